@@ -1,0 +1,64 @@
+#include "datamanager/StoreDatabase.h"
+
+#include <ibase.h>
+
+#include <QtCore/QUuid>
+
+#include "datamanager/StoreSchema.h"
+#include "shared/FDConnection.h"
+
+namespace {
+
+QString StatusText(const ISC_STATUS* status) {
+  QString text;
+  char buffer[1024];
+  const ISC_STATUS* vector = status;
+  while (fb_interpret(buffer, sizeof buffer, &vector) > 0) {
+    if (!text.isEmpty()) text += "; ";
+    text += QString::fromLocal8Bit(buffer);
+  }
+  return text;
+}
+
+QString Quoted(const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; }
+
+}  // namespace
+
+QString StoreDatabaseVersion() { return QStringLiteral("3.4.84.0"); }
+
+void CreateEmptyDatabase(const QString& path) {
+  if (path.trimmed().isEmpty()) throw EDatabaseError("No database path is given");
+  if (!IsServerPath(path) && QFileInfo::exists(path))
+    throw EDatabaseError(QString("The database %1 exists already").arg(path));
+  const DbCredentials credentials = StoreDbCredentials();
+  const QByteArray statement = QString("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 16384 "
+                                       "DEFAULT CHARACTER SET UTF8")
+                                   .arg(Quoted(path), Quoted(credentials.User), Quoted(credentials.Password))
+                                   .toUtf8();
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle db = 0;
+  isc_tr_handle tr = 0;
+  if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6, nullptr)) {
+    throw EDatabaseError(QString("Cannot create the database %1: %2").arg(path, StatusText(status)));
+  }
+  isc_detach_database(status, &db);
+}
+
+void CreateStoreDatabase(const QString& path, const ProgressFn& progress) {
+  CreateEmptyDatabase(path);
+  TFDConnection connection("CreateStoreDatabase-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  connection.Database = path;
+  connection.Open();
+  TFDTransaction transaction(connection);
+  const QStringList statements = StoreSchemaStatements();
+  int done = 0;
+  for (const QString& sql : statements) {
+    // DDL is committed one statement at a time, so later statements see the objects before them.
+    transaction.StartTransaction();
+    ExecSql(connection.Db(), sql);
+    transaction.Commit();
+    ++done;
+    if (progress) progress(done, statements.size(), sql.section(' ', 0, 2));
+  }
+  connection.Close();
+}

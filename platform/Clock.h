@@ -1,0 +1,27 @@
+#pragma once
+// The one source of the current date and time. Tests fix it or move it; the program never calls
+// QDateTime::currentDateTime() directly.
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+
+namespace platform {
+
+class Clock {
+public:
+  static QDateTime Now();  // local time
+  static QDate Date();
+  static QTime Time();
+
+  // Freezes the clock at `at` until Reset or another Set.
+  static void SetFixed(const QDateTime& at);
+  // Lets the clock run on from `at` (an offset to the real clock).
+  static void SetRunningFrom(const QDateTime& at);
+  // Moves a fixed or running clock by `ms`.
+  static void Advance(qint64 ms);
+  // Back to the real clock.
+  static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,186 @@
+#include "platform/IniFile.h"
+
+#include <climits>
+#include <optional>
+#include <gtest/gtest.h>
+
+#include "testsupport/TestEnv.h"
+
+using platform::IniError;
+using platform::IniFile;
+
+namespace {
+
+class IniFileTest : public testsupport::ProgramFolderTest {
+protected:
+  QString File() const { return Home.Path("files/setup.ini"); }
+};
+
+TEST_F(IniFileTest, ReadsWindowsIniAsWritten) {
+  // BOM, CRLF, a "[General]" section, comments, blanks around names, and values that QSettings would mangle.
+  Home.WriteFile("files/setup.ini",
+                 QString(QChar(0xFEFF)) +
+                     "; top comment\r\n"
+                     "[General]\r\n"
+                     "  Database Path = C:\\Quelto\\files\\DB.FDB  \r\n"
+                     "Formula=a=b;c\r\n"
+                     "Leading=;not a comment\r\n"
+                     "Quoted=\"x y\"\r\n"
+                     "Empty=\r\n"
+                     "Dup=first\r\n"
+                     "dup=second\r\n"
+                     "#Hidden=1\r\n"
+                     "\r\n"
+                     "[Till]\r\n"
+                     "Number=3\r\n"
+                     "[GENERAL]\r\n"
+                     "Later=from the repeated section\r\n"
+                     "DUP=third\r\n");
+  const IniFile ini(File());
+
+  struct Case {
+    const char* section;
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"General", "Database Path", "C:\\Quelto\\files\\DB.FDB"},
+      {"general", "DATABASE PATH", "C:\\Quelto\\files\\DB.FDB"},
+      {"General", "Formula", "a=b;c"},
+      {"General", "Leading", ";not a comment"},
+      {"General", "Quoted", "\"x y\""},
+      {"General", "Empty", ""},
+      {"General", "Dup", "first"},
+      {"General", "Later", "from the repeated section"},
+      {"till", "number", "3"},
+      {"General", "#Hidden", "<def>"},
+      {"General", "Number", "<def>"},
+      {"Nowhere", "Number", "<def>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ini.ReadString(c.section, c.name, "<def>"), QString(c.expected)) << c.section << "/" << c.name;
+
+  EXPECT_TRUE(ini.ValueExists("GENERAL", "empty"));
+  EXPECT_FALSE(ini.ValueExists("General", "Hidden"));
+  EXPECT_EQ(ini.ReadSections(), QStringList({"General", "Till"}));
+  EXPECT_EQ(ini.ReadSection("general"),
+            QStringList({"Database Path", "Formula", "Leading", "Quoted", "Empty", "Dup", "Later"}));
+  const auto values = ini.ReadSectionValues("Till");
+  ASSERT_EQ(values.size(), 1);
+  EXPECT_EQ(values[0], qMakePair(QString("Number"), QString("3")));
+}
+
+TEST_F(IniFileTest, RewriteKeepsCommentsAndPlacesNewValues) {
+  Home.WriteFile("files/setup.ini",
+                 "; Quelto settings\r\n"
+                 "[General]\r\n"
+                 "Path=C:\\old\r\n"
+                 "# keep me\r\n"
+                 "Port = 3050\r\n"
+                 "\r\n"
+                 "; about the till\r\n"
+                 "[Till]\r\n"
+                 "Number=1\r\n");
+  IniFile ini(File());
+  ini.WriteString("GENERAL", "path", "D:\\new\\=;x");
+  ini.WriteString("General", "Added", "yes");
+  ini.WriteInteger("Printer", "Copies", 2);
+  ini.WriteBool("till", "Open", true);
+
+  const QString expected =
+      "; Quelto settings\n"
+      "[General]\n"
+      "Path=D:\\new\\=;x\n"
+      "# keep me\n"
+      "Port = 3050\n"
+      "Added=yes\n"
+      "\n"
+      "; about the till\n"
+      "[Till]\n"
+      "Number=1\n"
+      "Open=1\n"
+      "[Printer]\n"
+      "Copies=2\n";
+  EXPECT_EQ(ini.Text(), expected);
+  EXPECT_EQ(Home.ReadFile("files/setup.ini"), expected);
+  EXPECT_EQ(IniFile(File()).ReadString("general", "PATH", {}), "D:\\new\\=;x");
+}
+
+TEST_F(IniFileTest, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
+  const QString file = Home.Path("files/new/deeper/grid.ini");
+  IniFile ini(file);
+  EXPECT_TRUE(ini.ReadSections().isEmpty());
+  EXPECT_EQ(ini.ReadString("Grid", "Width", "80"), "80");
+  EXPECT_FALSE(ini.SectionExists("Grid"));
+
+  ini.WriteFloat("Grid", "Width", 0.1);
+  EXPECT_EQ(Home.ReadFile("files/new/deeper/grid.ini"), "[Grid]\nWidth=0.1\n");
+  EXPECT_DOUBLE_EQ(IniFile(file).ReadFloat("grid", "width", 0), 0.1);
+}
+
+TEST_F(IniFileTest, NumbersAndBooleansFromText) {
+  struct Case {
+    const char* text;
+    std::optional<int> number;  // nullopt: not a number, the default is read
+  };
+  const Case cases[] = {
+      {"12", 12},          {"-5", -5},          {"+3", 3},        {"0", 0},
+      {"00", 0},           {"$1F", 31},         {"0x1f", 31},     {"$FFFFFFFF", -1},
+      {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"2147483648", {}}, {"1.5", {}},
+      {"12abc", {}},       {"true", {}},        {"", {}},         {"$", {}},
+      {"0x", {}},          {"- 1", {}},
+  };
+  QString text = "[S]\n";
+  for (size_t i = 0; i < std::size(cases); ++i) text += QString("V%1=%2\n").arg(i).arg(cases[i].text);
+  Home.WriteFile("files/setup.ini", text);
+  const IniFile ini(File());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QString name = QString("V%1").arg(i);
+    const auto& c = cases[i];
+    EXPECT_EQ(ini.ReadInteger("S", name, 77), c.number.value_or(77)) << "\"" << c.text << "\"";
+    EXPECT_EQ(ini.ReadBool("S", name, true), c.number ? *c.number != 0 : true) << "\"" << c.text << "\"";
+    EXPECT_EQ(ini.ReadBool("S", name, false), c.number ? *c.number != 0 : false) << "\"" << c.text << "\"";
+  }
+  EXPECT_EQ(ini.ReadInteger("S", "Missing", -9), -9);
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
+  Home.WriteFile("files/setup.ini",
+                 "[A]\nx=1\ny=2\n; about B\n[B]\nz=3\n[a]\nx=again\nw=4\n");
+  IniFile ini(File());
+  ini.DeleteKey("a", "X");
+  EXPECT_FALSE(ini.ValueExists("A", "x")) << "a repeated value must not show through";
+  EXPECT_EQ(ini.ReadString("A", "w", {}), "4");
+
+  ini.EraseSection("A");
+  EXPECT_FALSE(ini.SectionExists("a"));
+  EXPECT_EQ(Home.ReadFile("files/setup.ini"), "[B]\nz=3\n");
+}
+
+TEST_F(IniFileTest, FailedSaveThrowsAndKeepsTheOldValue) {
+  Home.WriteFile("files/blocker", "a file where a folder should be");
+  IniFile ini(Home.Path("files/blocker/setup.ini"));
+  EXPECT_THROW(ini.WriteString("General", "Path", "x"), IniError);
+  EXPECT_FALSE(ini.ValueExists("General", "Path"));
+}
+
+TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldNotReadBack) {
+  IniFile ini(File());
+  EXPECT_THROW(ini.WriteString("General", "a=b", "1"), IniError);
+  EXPECT_THROW(ini.WriteString("General", ";note", "1"), IniError);
+  EXPECT_THROW(ini.WriteString("General", "", "1"), IniError);
+  EXPECT_THROW(ini.WriteString("", "Name", "1"), IniError);
+  EXPECT_THROW(ini.WriteString("General", "Name", "two\nlines"), IniError);
+  EXPECT_FALSE(QFile::exists(File()));
+}
+
+TEST_F(IniFileTest, ReloadSeesAnotherWriter) {
+  IniFile reader(File());
+  IniFile writer(File());
+  writer.WriteString("General", "Till", "4");
+  EXPECT_FALSE(reader.ValueExists("General", "Till"));
+  reader.Reload();
+  EXPECT_EQ(reader.ReadInteger("General", "Till", 0), 4);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "pos/core/ProgramStartUp.h"
+
+int main(int argc, char** argv) { return RunPointOfSale(argc, argv); }

@@ -1,0 +1,78 @@
+#include "pos/core/ProgramStartUp.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/SplashUnit.h"
+#include "shared/DBConnectionModU.h"
+
+namespace {
+
+// Everything the program block creates lives until the program ends, freed in reverse order.
+struct StartUpObjects {
+  std::unique_ptr<TdmDBConnection> connection;
+  std::unique_ptr<TMainForm> mainForm;
+  ~StartUpObjects() {
+    MainForm = nullptr;
+    mainForm.reset();
+    dmDBConnection = nullptr;
+    connection.reset();
+  }
+};
+
+int Run(QApplication& app) {
+  platform::SingleInstance instance(kSingleInstanceName);
+  {
+    platform::Registry registry;
+    if (!registry.ReadBool("General", "Multiple", false) && !instance.TryAcquire()) {
+      // Another copy runs: end at once, silently.
+      return 0;
+    }
+    // The log-in form picks the database profile when "LogIn" is on; until it does, the profile chosen
+    // last (files/setup.ini [StartUp] "db") stays in force.
+    (void)registry.ReadBool("General", "LogIn", true);
+  }
+
+  auto splash = std::make_unique<TSplashForm>();
+  SplashForm = splash.get();
+  splash->show();
+  splash->repaint();
+
+  QApplication::setApplicationName("QueltoPointOfSale");
+  QApplication::setApplicationDisplayName("Quelto Point Of Sale");
+
+  StartUpObjects objects;
+  objects.connection = std::make_unique<TdmDBConnection>();
+  dmDBConnection = objects.connection.get();
+  objects.mainForm = std::make_unique<TMainForm>();
+  MainForm = objects.mainForm.get();
+  // The home screen, the shared forms and the application data modules take their places here.
+  splash->repaint();
+
+  // The splash stays until its timer has fired, however fast the forms were made.
+  while (!splash->CanClose()) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  splash->hide();
+  SplashForm = nullptr;
+  splash.reset();
+
+  MainForm->show();
+  return app.exec();
+}
+
+}  // namespace
+
+int RunPointOfSale(int argc, char** argv) {
+  QApplication app(argc, argv);
+  try {
+    return Run(app);
+  } catch (const std::exception& e) {
+    // The last-chance handler: say what went wrong and end.
+    std::fprintf(stderr, "QueltoPointOfSale: %s\n", e.what());
+    platform::MessageDlg(QString::fromLocal8Bit(e.what()), platform::MsgType::Error, platform::mbOK);
+    return 1;
+  }
+}

@@ -1,0 +1,114 @@
+// Start-up of the point-of-sale program: one running copy unless "Multiple" is set, the splash's minimum
+// time, and the main form's connection to the store database.
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "platform/Registry.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/ProgramStartUp.h"
+#include "pos/core/SplashUnit.h"
+#include "shared/DBConnectionModU.h"
+#include "testsupport/ScriptedDialogs.h"
+#include "testsupport/StoreDb.h"
+
+namespace {
+
+class ProgramTest : public testsupport::ProgramFolderTest {
+protected:
+  ~ProgramTest() override {
+    for (auto* p : fProcesses) {
+      p->kill();
+      p->waitForFinished(5000);
+      delete p;
+    }
+  }
+  QProcess* Start() {
+    auto* p = new QProcess;
+    fProcesses << p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p->setProcessEnvironment(env);  // QUELTO_HOME, QUELTO_REGISTRY and XDG_RUNTIME_DIR of this test
+    p->start(testsupport::BinFolder() + "/QueltoPointOfSale", {});
+    EXPECT_TRUE(p->waitForStarted(5000));
+    return p;
+  }
+  // Waits until the first copy holds the single-instance lock.
+  void WaitForLock() {
+    const QString lock = Home.Path(QString("runtime/%1.lock").arg(kSingleInstanceName));
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(lock) && t.elapsed() < 10000) QTest::qWait(20);
+    ASSERT_TRUE(QFile::exists(lock));
+  }
+
+private:
+  QList<QProcess*> fProcesses;
+};
+
+TEST_F(ProgramTest, SecondCopyEndsAtOnceWithExitCodeZero) {
+  QProcess* first = Start();
+  WaitForLock();
+  QProcess* second = Start();
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(second->waitForFinished(10000));
+  EXPECT_LT(t.elapsed(), 3000) << "the second copy must not show its splash";
+  EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second->exitCode(), 0);
+  EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, MultipleLetsASecondCopyRun) {
+  platform::Registry().WriteBool("General", "Multiple", true);
+  QProcess* first = Start();
+  QTest::qWait(500);
+  QProcess* second = Start();
+  EXPECT_FALSE(second->waitForFinished(3000)) << "exit code " << second->exitCode();
+  EXPECT_EQ(first->state(), QProcess::Running);
+  EXPECT_EQ(second->state(), QProcess::Running);
+}
+
+TEST(Splash, StaysAtLeastFourSeconds) {
+  QElapsedTimer t;
+  t.start();
+  TSplashForm splash;
+  splash.show();
+  EXPECT_FALSE(splash.CanClose());
+  EXPECT_FALSE(splash.close()) << "the close query refuses while the timer runs";
+  while (!splash.CanClose() && t.elapsed() < 8000) QTest::qWait(50);
+  EXPECT_GE(t.elapsed(), 3990);
+  EXPECT_TRUE(splash.close());
+}
+
+class MainFormStartUpTest : public testsupport::StoreDbTest {};
+
+TEST_F(MainFormStartUpTest, ConnectsToTheDatabaseOfSetupIni) {
+  Db->QueltoDBConnection.Close();
+  TMainForm form;
+  MainForm = &form;
+  form.show();
+  QTRY_VERIFY_WITH_TIMEOUT(Db->QueltoDBConnection.Connected(), 5000);
+  EXPECT_TRUE(Db->MainTransaction.Active());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowTitle(), "Quelto Point Of Sale");
+  MainForm = nullptr;
+}
+
+TEST_F(MainFormStartUpTest, MissingDatabaseTellsTheUserAndAsksForTheLogInNextTime) {
+  Db->QueltoDBConnection.Close();
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + Home.Path("db/gone.fdb") + "\n");
+  platform::Registry().WriteBool("General", "LogIn", false);
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("was unable to establish a connection with the database");
+  TMainForm form;
+  MainForm = &form;
+  form.show();
+  QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
+  EXPECT_TRUE(dialogs->Messages().value(0).contains("gone.fdb"));
+  EXPECT_TRUE(platform::Registry().ReadBool("General", "LogIn", false));
+  MainForm = nullptr;
+}
+
+}  // namespace

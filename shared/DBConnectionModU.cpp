@@ -1,0 +1,155 @@
+#include "shared/DBConnectionModU.h"
+
+#include <QtSql/QSqlQuery>
+
+#include "shared/DMServerConnection.h"
+#include "shared/SetupIni.h"
+
+TdmDBConnection* dmDBConnection = nullptr;
+
+TdmDBConnection::TdmDBConnection(QObject* owner, const QString& connectionName)
+    : QObject(owner), QueltoDBConnection(connectionName), MainTransaction(QueltoDBConnection) {
+  setObjectName("dmDBConnection");
+  ServerPath = [] { return ClientTerminalServerPath(); };
+  DataModuleCreate();
+}
+
+TdmDBConnection::~TdmDBConnection() { DataModuleDestroy(); }
+
+void TdmDBConnection::DataModuleCreate() {
+  QueltoDBConnection.Close();
+  fClient_Terminal = false;
+}
+
+void TdmDBConnection::DataModuleDestroy() {
+  if (MainTransaction.Active() && QueltoDBConnection.Connected()) {
+    try {
+      MainTransaction.Rollback();
+    } catch (const EDatabaseError&) {
+    }
+  }
+  MainTransaction.Reset();
+  QueltoDBConnection.Close();
+}
+
+namespace {
+
+constexpr int kMaxGeneratorName = 31;
+
+// Reads NEXT VALUE FOR `generator` as the signed 32-bit key the tables hold.
+qint64 ReadGenerator(const QSqlDatabase& db, const QString& generator) {
+  // The name comes from the catalogue and the naming rule; refuse anything else before it reaches SQL.
+  if (!IsSqlIdentifier(generator)) throw EDatabaseError(QString("Invalid generator name '%1'").arg(generator));
+  QSqlQuery q = ExecSql(db, "SELECT NEXT VALUE FOR " + generator.toUpper() + " FROM RDB$DATABASE");
+  if (!q.next()) throw EDatabaseError("No value from generator " + generator);
+  return static_cast<qint32>(q.value(0).toLongLong());
+}
+
+qint64 GeneratorValue(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
+  if (!IsSqlIdentifier(tableName)) throw platform::Exception(QString("GEN: Table not found: '%1'").arg(tableName));
+  QSqlQuery q = ExecSql(db,
+                        "select first 1 f.rdb$field_name as field_name from rdb$relation_fields f  where "
+                        "f.rdb$relation_name = :TBName order by RDB$FIELD_POSITION asc ",
+                        {tableName.toUpper()});
+  if (!q.next()) throw platform::Exception(QString("GEN: Table not found: '%1'").arg(tableName));
+  const QString column = q.value(0).toString().trimmed();
+  q.finish();
+
+  QString primary = "GEN_" + tableName + "_" + column;
+  const QString shortName = "GEN_" + column;
+  if (primary.size() > kMaxGeneratorName) primary = shortName;
+
+  qint64 value = -1;
+  if (!(transactIdRule && column == "TRANSACTID")) {
+    try {
+      value = ReadGenerator(db, primary);
+    } catch (const EDatabaseError&) {
+      value = -1;
+    }
+  }
+  // The short name is the fall-back; its database error reaches the caller.
+  if (value < 0) value = ReadGenerator(db, shortName);
+  if (value < 0) throw platform::Exception(QString("GEN was not found '%1'").arg(tableName));
+  return value;
+}
+
+}  // namespace
+
+qint64 NextDataSetGeneratorValue(TDataSet* pDataSet, const QSqlDatabase& db) {
+  if (!pDataSet || pDataSet->TableName().isEmpty()) return -1;
+  return GeneratorValue(pDataSet->TableName(), db, true);
+}
+
+qint64 NextGeneratorValue(const QString& tableName, const QSqlDatabase& db) {
+  return GeneratorValue(tableName, db, false);
+}
+
+qint64 TdmDBConnection::GetNextGenValue(TDataSet* pDataSet, bool pGetServer_CientTerminal) {
+  if (!(pGetServer_CientTerminal && fClient_Terminal)) return NextDataSetGeneratorValue(pDataSet, QueltoDBConnection.Db());
+  if (!pDataSet || pDataSet->TableName().isEmpty()) return -1;
+
+  // Keys of shared tables come from the server, so two tills never hand out the same number.
+  auto server = std::make_unique<TDMServer>();
+  DMServer = server.get();
+  struct Clear {
+    ~Clear() { DMServer = nullptr; }
+  } clear;
+  server->fServerPath = ServerPath ? ServerPath() : QString();
+  QString message;
+  server->MakeTheConnection(message, false);
+  // An unconnected server fails in the look-up with the database error, which reaches the caller.
+  const qint64 value = NextDataSetGeneratorValue(pDataSet, server->QueltoDBServer.Db());
+  server->CloseTheConnection();
+  return value;
+}
+
+qint64 TdmDBConnection::GetDatasetRecordCount(TDataSet* pDataSet) {
+  if (!pDataSet) return 0;
+  const QSqlDatabase db = pDataSet->Connection ? pDataSet->Connection->Db() : QueltoDBConnection.Db();
+  // Counting in the server gives the same number as fetching every row, without moving them.
+  QSqlQuery q = ExecSql(db, "select count(*) from (" + pDataSet->SelectText() + ")", pDataSet->SelectParams());
+  return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+const QList<QPair<QString, QString>>& TdmDBConnection::SyncGeneratorList(int pNum) {
+  static const QList<QPair<QString, QString>> list1 = {
+      {"PAYMENT", "PAYMENTID"},       {"VOSK_SYNC_LOG", "VSL_ID"},   {"PAYMENTTEMP", "PAYMENTID"},
+      {"PRODUCT", "PRODUCTID"},       {"BARCODE", "BARCODEID"},      {"SUPPLIER", "SUPPLIERID"},
+      {"RELATEDSUPPP", "RELATEDSUPPPID"}, {"MAKE", "LINKID"},        {"MAKER", "MAKERID"},
+      {"BUTTONS", "BID"},             {"LOCATION", "RACKID"},        {"ACCESS", "ACCESSID"},
+      {"CATEGORY", "CATEGORYID"},     {"DISCOUNT", "DISCOUNTID"},    {"GIVEDISCOUNT", "GIVEDISCOUNTID"},
+      {"USERS", "USERID"},            {"PERBARCODE", "PERBARCODEID"}, {"QOPTION", "OID"},
+      {"QPRODUCT", "QID"},            {"YOURINFO", "MYINFOID"},
+  };
+  static const QList<QPair<QString, QString>> list2 = {
+      {"PRODUCTCREDIT", "PCREDITID"}, {"VOIDTABLE", "VOIDID"},     {"VOSK_SYNC_LOG", "VSL_ID"},
+      {"CLIENTTRANS", "TRANSACTIONID"}, {"SLIPDETAILS", "SLIPID"}, {"ORDERS", "ORDERINDEX"},
+      {"CLIENTPAYMENT", "PAYMENTID"},
+  };
+  static const QList<QPair<QString, QString>> none;
+  return pNum == 1 ? list1 : pNum == 2 ? list2 : none;
+}
+
+QString TdmDBConnection::ResetSyncGenerators(int pNum) {
+  try {
+    MainTransaction.StartTransaction();
+    const QSqlDatabase db = QueltoDBConnection.Db();
+    // Brings each generator to 0, then up to the highest key; an empty table leaves it at 0.
+    // Generators are not transactional: those done before a failing block keep their values.
+    for (const auto& [table, key] : SyncGeneratorList(pNum)) {
+      const QString generator = "GEN_" + table + "_" + key;
+      ExecSql(db, QString("execute block as\n"
+                          "declare variable i bigint;\n"
+                          "begin\n"
+                          "  i = gen_id(%3, -gen_id(%3, 0));\n"
+                          "  select max(%2) from %1 into :i;\n"
+                          "  if (i is not null) then i = gen_id(%3, i);\n"
+                          "end")
+                      .arg(table, key, generator));
+    }
+    MainTransaction.Commit();
+    return QString();
+  } catch (const platform::Exception& e) {
+    return e.Message();
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The server data module: a client terminal's second connection, to the store database of the server PC.
+// Created on demand into one global variable, used and freed by the same caller.
+
+#include <QtCore/QString>
+
+#include "shared/FDConnection.h"
+
+class TDMServer {
+public:
+  TDMServer();
+  ~TDMServer();
+
+  TFDConnection QueltoDBServer;
+  // The server database in Firebird form (host, optional port, path); set by every user after creation.
+  QString fServerPath;
+
+  void DataModuleCreate();
+  void DataModuleDestroy();
+  // Connects and checks the server's company row (YourKey 1). pMessage gets the outcome: the server's
+  // database version when pPrompt is set, else empty on success, or the reason of the failure.
+  bool MakeTheConnection(QString& pMessage, bool pPrompt);
+  void CloseTheConnection();
+};
+
+extern TDMServer* DMServer;

@@ -1,0 +1,78 @@
+#pragma once
+// A connection to a Firebird store database and its explicit transaction, over Qt's QIBASE driver.
+// A local file path opens the database embedded (no server); "host/port:path" or "host:path" reaches a
+// Firebird server. Text is UTF-8 and NUMERIC columns arrive as exact text (see platform::Currency).
+
+#include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
+
+#include "platform/Exception.h"
+
+class QSqlQuery;
+
+// Every failure of the database layer: the driver's message, never the password.
+class EDatabaseError : public platform::Exception {
+public:
+  using platform::Exception::Exception;
+};
+
+// The administrator account every program of the suite connects with. The password is a setting of the
+// installation ("files/firebird.ini", section "Firebird", values "User" and "Password"), defaulting to the
+// value the suite has always shipped with; it is never logged or shown.
+struct DbCredentials {
+  QString User;
+  QString Password;
+};
+DbCredentials StoreDbCredentials();
+
+// True when `database` names a server ("host/3050:path", "host:path"), false for a local file path.
+bool IsServerPath(const QString& database);
+
+class TFDConnection {
+public:
+  explicit TFDConnection(QString connectionName);
+  ~TFDConnection();
+  TFDConnection(const TFDConnection&) = delete;
+  TFDConnection& operator=(const TFDConnection&) = delete;
+
+  // Connection parameters, read when Open runs.
+  QString Database;
+  QString UserName;
+  QString Password;
+
+  // Opens with the parameters; EDatabaseError with the driver's message on failure. Opening an open
+  // connection does nothing.
+  void Open();
+  void Close();
+  bool Connected() const;
+  // Re-opens a connection whose link was lost (the server restarted); false when it cannot.
+  bool Reconnect();
+
+  const QString& ConnectionName() const { return fName; }
+  QSqlDatabase Db() const;
+
+private:
+  QString fName;
+};
+
+// The explicit transaction of one connection. Statements prepared inside it must not be reused after
+// Commit or Rollback (the driver binds them to the transaction).
+class TFDTransaction {
+public:
+  explicit TFDTransaction(TFDConnection& connection) : fConnection(connection) {}
+
+  bool Active() const { return fActive; }
+  void StartTransaction();  // EDatabaseError when the driver refuses
+  void Commit();            // EDatabaseError; the transaction stays active when the commit fails
+  void Rollback();
+  // Forgets the transaction after the connection closed underneath it.
+  void Reset() { fActive = false; }
+
+private:
+  TFDConnection& fConnection;
+  bool fActive = false;
+};
+
+// Runs a statement with bound parameters (positional "?" or named ":name" in the order given) on `db`;
+// throws EDatabaseError naming the statement's first words and the driver's message.
+QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});

@@ -1,0 +1,103 @@
+// The store connection over the real embedded Firebird: paths, opening, transactions, bound parameters
+// and exact money values.
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "platform/Currency.h"
+#include "shared/DBConnectionModU.h"
+#include "testsupport/StoreDb.h"
+
+using platform::Currency;
+
+TEST(IsServerPath, TellsServerFromLocalPaths) {
+  const struct {
+    const char* path;
+    bool server;
+  } cases[] = {
+      {"/var/lib/quelto/QUELTOPOS.FDB", false},
+      {"db/QUELTOPOS.FDB", false},
+      {"C:\\Sundrel 2.1\\db\\QUELTOPOS.FDB", false},
+      {"127.0.0.1/3050:/data/QUELTOPOS.FDB", true},
+      {"server:/data/QUELTOPOS.FDB", true},
+      {"shop-pc/3051:C:\\db\\QUELTOPOS.FDB", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsServerPath(c.path), c.server) << c.path;
+}
+
+class ConnectionTest : public testsupport::StoreDbTest {};
+
+TEST_F(ConnectionTest, FailedOpenNamesThePathButNeverThePassword) {
+  TFDConnection connection("bad");
+  connection.Database = Home.Path("db/missing.fdb");
+  connection.Password = "s3cret-word";
+  try {
+    connection.Open();
+    FAIL() << "opened a missing database";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains("missing.fdb")) << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains("s3cret-word"));
+  }
+  EXPECT_FALSE(connection.Connected());
+}
+
+TEST_F(ConnectionTest, CommitIsSeenByAnotherConnectionAndRollbackIsNot) {
+  TFDConnection other("other");
+  other.Database = DbPath;
+  other.Open();
+  auto count = [&] {
+    TFDTransaction t(other);
+    t.StartTransaction();
+    QSqlQuery q = ExecSql(other.Db(), "select count(*) from CATEGORY");
+    q.next();
+    const int n = q.value(0).toInt();
+    q.finish();
+    t.Commit();
+    return n;
+  };
+
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Db->QueltoDBConnection.Db(), "insert into CATEGORY (CATEGORY) values (?)", {"Bakery"});
+  Db->MainTransaction.Rollback();
+  EXPECT_EQ(count(), 0);
+
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Db->QueltoDBConnection.Db(), "insert into CATEGORY (CATEGORY) values (?)", {"Dairy"});
+  EXPECT_EQ(count(), 0) << "uncommitted work must not show";
+  Db->MainTransaction.Commit();
+  EXPECT_FALSE(Db->MainTransaction.Active());
+  EXPECT_EQ(count(), 1);
+}
+
+TEST_F(ConnectionTest, ParametersAreBoundNotPasted) {
+  Db->MainTransaction.StartTransaction();
+  const QString hostile = "x'); delete from CATEGORY; --";
+  ExecSql(Db->QueltoDBConnection.Db(), "insert into CATEGORY (CATEGORY) values (:NAME)", {hostile});
+  QSqlQuery q = ExecSql(Db->QueltoDBConnection.Db(), "select CATEGORY from CATEGORY");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), hostile);
+}
+
+TEST_F(ConnectionTest, MoneyAndTextSurviveTheRoundTripExactly) {
+  Db->MainTransaction.StartTransaction();
+  const QList<Currency> amounts = {Currency::FromString(u"0.0001"), Currency::FromString(u"-12345678901.9999"),
+                                   Currency::FromString(u"19.99"), Currency(0)};
+  for (const Currency& amount : amounts)
+    ExecSql(Db->QueltoDBConnection.Db(), "insert into TRANSACT (AMOUNT, DESCRIPTION) values (?, ?)",
+            {amount.ToVariant(), QString::fromUtf8("Crème brûlée ₦")});
+  QSqlQuery q = ExecSql(Db->QueltoDBConnection.Db(), "select AMOUNT, DESCRIPTION from TRANSACT order by TRANSACTID");
+  for (const Currency& amount : amounts) {
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(Currency::FromVariant(q.value(0)), amount) << q.value(0).toString().toStdString();
+    EXPECT_EQ(q.value(1).toString(), QString::fromUtf8("Crème brûlée ₦"));
+  }
+}
+
+TEST_F(ConnectionTest, StatementErrorNamesTheStatement) {
+  try {
+    ExecSql(Db->QueltoDBConnection.Db(), "select NOSUCHCOLUMN from CATEGORY");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains("NOSUCHCOLUMN")) << e.Message().toStdString();
+  }
+}

@@ -1,0 +1,80 @@
+#include "testsupport/StoreDb.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <cstdlib>
+
+#include "shared/DBConnectionModU.h"
+#include "shared/SetupIni.h"
+
+namespace testsupport {
+
+void CopyTemplateStoreDatabase(const QString& path) {
+  const QString source = qEnvironmentVariable("QUELTO_TEMPLATE_DB");
+  if (source.isEmpty() || !QFile::exists(source))
+    throw std::runtime_error("the template store database is missing (QUELTO_TEMPLATE_DB); build target store_template");
+  QFile::remove(path);
+  if (!QFile::copy(source, path)) throw std::runtime_error("cannot copy the template store database to " + path.toStdString());
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+namespace {
+
+int ReadPort(const QString& dir) {
+  QFile f(dir + "/port");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  return QString::fromLatin1(f.readAll()).trimmed().toInt();
+}
+
+QString ServerScript() { return SourceFolder() + "/testsupport/fbserver.sh"; }
+
+// A server this process started because no CTest fixture runs one; stopped when the process ends.
+QTemporaryDir* gOwnServer = nullptr;
+void StopOwnServer() {
+  if (!gOwnServer) return;
+  QProcess::execute(ServerScript(), {"stop", gOwnServer->path() + "/fb"});
+  delete gOwnServer;
+  gOwnServer = nullptr;
+}
+
+}  // namespace
+
+LoopbackFirebird& LoopbackFirebird::Instance() {
+  static LoopbackFirebird server;
+  return server;
+}
+
+LoopbackFirebird::LoopbackFirebird() {
+  const QString shared = qEnvironmentVariable("QUELTO_FBSERVER_DIR");
+  fPort = shared.isEmpty() ? 0 : ReadPort(shared);
+  if (fPort > 0) return;
+  gOwnServer = new QTemporaryDir;
+  const QString dir = gOwnServer->path() + "/fb";
+  if (QProcess::execute(ServerScript(), {"start", dir}) != 0) throw std::runtime_error("cannot start the loopback Firebird server");
+  std::atexit(StopOwnServer);
+  fPort = ReadPort(dir);
+  if (fPort <= 0) throw std::runtime_error("the loopback Firebird server gave no port");
+}
+
+QString LoopbackFirebird::ServerPath(const QString& localPath) const {
+  return QString("127.0.0.1/%1:%2").arg(fPort).arg(localPath);
+}
+
+void StoreDbTest::SetUp() {
+  DbPath = Home.Path("db/QUELTOPOS.FDB");
+  QDir().mkpath(Home.Path("db"));
+  CopyTemplateStoreDatabase(DbPath);
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + DbPath + "\n");
+  Db = std::make_unique<TdmDBConnection>();
+  dmDBConnection = Db.get();
+  Db->QueltoDBConnection.Database = DbPath;
+  Db->QueltoDBConnection.Open();
+}
+
+void StoreDbTest::TearDown() {
+  dmDBConnection = nullptr;
+  Db.reset();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,41 @@
+#pragma once
+// Store databases for tests: a fresh copy of the template the build made, per test, and the loopback
+// Firebird server for "host/port:path" connections.
+
+#include <QtCore/QString>
+#include <memory>
+
+#include "testsupport/TestEnv.h"
+
+class TdmDBConnection;
+
+namespace testsupport {
+
+// Copies the template store database to `path` (any existing file there is replaced).
+void CopyTemplateStoreDatabase(const QString& path);
+
+// The loopback Firebird server of this test run: the one CTest started, or one of this process's own.
+class LoopbackFirebird {
+public:
+  static LoopbackFirebird& Instance();
+  int Port() const { return fPort; }
+  // "127.0.0.1/PORT:path" for a database file on this machine.
+  QString ServerPath(const QString& localPath) const;
+
+private:
+  LoopbackFirebird();
+  int fPort = 0;
+};
+
+// A test with its own program folder and a fresh store database, opened through the global connection
+// module `dmDBConnection` (set up before each test, freed after it).
+class StoreDbTest : public ProgramFolderTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString DbPath;  // the fresh copy
+  std::unique_ptr<TdmDBConnection> Db;
+};
+
+}  // namespace testsupport

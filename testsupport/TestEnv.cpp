@@ -1,0 +1,59 @@
+#include "testsupport/TestEnv.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include "platform/Clock.h"
+
+namespace testsupport {
+
+TempProgramFolder::TempProgramFolder()
+    : fOldHome(qgetenv("QUELTO_HOME")), fOldRegistry(qgetenv("QUELTO_REGISTRY")), fOldRuntime(qgetenv("XDG_RUNTIME_DIR")) {
+  if (!fDir.isValid()) throw std::runtime_error("cannot create a temporary program folder");
+  QDir(fDir.path()).mkpath("files");
+  QDir(fDir.path()).mkpath("runtime");
+  QFile::setPermissions(fDir.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("QUELTO_HOME", fDir.path().toUtf8());
+  qputenv("QUELTO_REGISTRY", RegistryFile().toUtf8());
+  qputenv("XDG_RUNTIME_DIR", (fDir.path() + "/runtime").toUtf8());
+  platform::Clock::Reset();
+}
+
+TempProgramFolder::~TempProgramFolder() {
+  auto restore = [](const char* name, const QByteArray& old) {
+    if (old.isNull()) qunsetenv(name); else qputenv(name, old);
+  };
+  restore("QUELTO_HOME", fOldHome);
+  restore("QUELTO_REGISTRY", fOldRegistry);
+  restore("XDG_RUNTIME_DIR", fOldRuntime);
+  platform::Clock::Reset();
+}
+
+QString TempProgramFolder::Folder() const { return fDir.path() + "/"; }
+QString TempProgramFolder::Path(const QString& relative) const { return Folder() + relative; }
+QString TempProgramFolder::RegistryFile() const { return Folder() + "registry/CR.ini"; }
+
+void TempProgramFolder::WriteFile(const QString& relative, const QString& text) const {
+  const QString path = Path(relative);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write " + path.toStdString());
+  f.write(text.toUtf8());
+}
+
+QString TempProgramFolder::ReadFile(const QString& relative) const {
+  QFile f(Path(relative));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+QString BinFolder() {
+  const QString env = qEnvironmentVariable("QUELTO_BIN_DIR");
+  return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
+}
+
+QString SourceFolder() { return qEnvironmentVariable("QUELTO_SOURCE_DIR"); }
+
+}  // namespace testsupport

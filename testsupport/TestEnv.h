@@ -1,0 +1,41 @@
+#pragma once
+// A fresh world for one test: a temporary program folder (QUELTO_HOME) with its "files" folder, a
+// registry file of its own (QUELTO_REGISTRY), a runtime folder for locks, and the real clock.
+
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+class TempProgramFolder {
+public:
+  TempProgramFolder();
+  ~TempProgramFolder();
+
+  // The program folder, with a trailing "/".
+  QString Folder() const;
+  // A path below it ("files/setup.ini").
+  QString Path(const QString& relative) const;
+  QString RegistryFile() const;
+  // Writes a text file below the program folder, creating folders as needed.
+  void WriteFile(const QString& relative, const QString& text) const;
+  QString ReadFile(const QString& relative) const;
+
+private:
+  QTemporaryDir fDir;
+  QByteArray fOldHome, fOldRegistry, fOldRuntime;
+};
+
+// A test fixture that gives each test its own program folder.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+  TempProgramFolder Home;
+};
+
+// Folder of the built programs (QueltoPointOfSale and the tools).
+QString BinFolder();
+// The source tree (for scripts the tests run).
+QString SourceFolder();
+
+}  // namespace testsupport

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# A private Firebird server on loopback for tests: its own root folder, security database, lock folder and
+# port, so it never touches the machine's own Firebird set-up.
+#   fbserver.sh start DIR   starts it, writes DIR/port and DIR/pid
+#   fbserver.sh stop DIR    stops it and removes DIR
+set -euo pipefail
+
+cmd="${1:?start or stop}"
+dir="${2:?folder}"
+base=/usr/lib/x86_64-linux-gnu/firebird/3.0
+[ -d "$base" ] || base="$(dirname "$(dirname "$(readlink -f /usr/sbin/firebird)")")/lib/$(uname -m)-linux-gnu/firebird/3.0"
+password="${QUELTO_FB_PASSWORD:-plumbline}"
+
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+stop() {
+  if [ -f "$dir/pid" ]; then
+    local pid; pid="$(cat "$dir/pid")"
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+
+start() {
+  [ -x /usr/sbin/firebird ] || { echo "fbserver: /usr/sbin/firebird is missing (package firebird3.0-server)" >&2; exit 1; }
+  stop
+  mkdir -p "$dir/root" "$dir/lock" "$dir/data"
+  for f in firebird.msg intl plugins lib UDF plugins.conf; do
+    [ -e "$base/$f" ] && ln -s "$base/$f" "$dir/root/$f"
+  done
+  local port
+  for port in $(seq 30500 30999); do port_in_use "$port" || break; done
+  # A fresh security database from the installed one, with our own SYSDBA password.
+  cp /var/lib/firebird/3.0/system/security3.fdb "$dir/root/security3.fdb"
+  cat > "$dir/root/firebird.conf" <<CONF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $dir/root/security3.fdb
+UdfAccess = None
+AuthServer = Srp
+UserManager = Srp
+CONF
+  echo "security.db = $dir/root/security3.fdb" > "$dir/root/databases.conf"
+  echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" |
+    FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/root/security3.fdb" >/dev/null
+  FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" setsid /usr/sbin/firebird -p "$port" >"$dir/server.log" 2>&1 </dev/null &
+  echo $! > "$dir/pid"
+  for _ in $(seq 100); do
+    if port_in_use "$port"; then echo "$port" > "$dir/port"; echo "fbserver: listening on 127.0.0.1/$port"; return 0; fi
+    sleep 0.1
+  done
+  echo "fbserver: the server did not start" >&2
+  cat "$dir/server.log" >&2 || true
+  stop
+  exit 1
+}
+
+case "$cmd" in
+  start) start ;;
+  stop) stop ;;
+  *) echo "usage: fbserver.sh start|stop DIR" >&2; exit 2 ;;
+esac
