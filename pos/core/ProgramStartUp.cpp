@@ -1,5 +1,6 @@
 #include "pos/core/ProgramStartUp.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -59,7 +60,9 @@ int Run(QApplication& app) {
   SplashForm = nullptr;
   splash.reset();
 
-  MainForm->show();
+  // Maximised; without a window manager (a bare X server) take the screen's size ourselves.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) MainForm->setGeometry(screen->availableGeometry());
+  MainForm->showMaximized();
   return app.exec();
 }
 
