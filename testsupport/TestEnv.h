@@ -6,6 +6,8 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "testsupport/QtPrinters.h"
+
 namespace testsupport {
 
 class TempProgramFolder {

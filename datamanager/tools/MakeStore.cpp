@@ -1,9 +1,11 @@
-// QueltoMakeStore PATH [--replace]: creates a new store database (used by "./quelto run" for the
-// demo store and by the build for the tests' template database).
+// QueltoMakeStore PATH [--replace] [--history]: creates a new store database (used by "./quelto run" for
+// the demo store and by the build for the tests' template database). --history builds it from the whole
+// schema history and lists every release script that failed.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <cstdio>
 
+#include "datamanager/SchemaHistory.h"
 #include "datamanager/StoreDatabase.h"
 #include "platform/Exception.h"
 
@@ -11,8 +13,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   const bool replace = args.removeAll("--replace") > 0;
+  const bool history = args.removeAll("--history") > 0;
   if (args.size() != 1) {
-    std::fprintf(stderr, "usage: QueltoMakeStore PATH [--replace]\n");
+    std::fprintf(stderr, "usage: QueltoMakeStore PATH [--replace] [--history]\n");
     return 2;
   }
   const QString path = args.first();
@@ -20,13 +23,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "QueltoMakeStore: cannot replace %s\n", qPrintable(path));
     return 1;
   }
+  int lastPercent = -1;
+  auto progress = [&](int done, int total, const QString&) {
+    const int percent = total ? done * 100 / total : 100;
+    if (percent / 10 != lastPercent / 10) std::fprintf(stderr, "  %3d%%\n", percent);
+    lastPercent = percent;
+  };
   try {
-    int lastPercent = -1;
-    CreateStoreDatabase(path, [&](int done, int total, const QString&) {
-      const int percent = total ? done * 100 / total : 100;
-      if (percent / 10 != lastPercent / 10) std::fprintf(stderr, "  %3d%%\n", percent);
-      lastPercent = percent;
-    });
+    if (history) {
+      const QList<ScriptFailure> failures = CreateStoreDatabaseFromHistory(path, progress);
+      for (const ScriptFailure& f : failures)
+        std::printf("R%d: %s\n", f.Number, qPrintable(QString(f.Message).replace('\n', ' ')));
+      std::printf("%lld failed script(s)\n", static_cast<long long>(failures.size()));
+      return failures.isEmpty() ? 0 : 1;
+    }
+    CreateStoreDatabase(path, progress);
   } catch (const platform::Exception& e) {
     std::fprintf(stderr, "QueltoMakeStore: %s\n", qPrintable(e.Message()));
     QFile::remove(path);

@@ -32,6 +32,8 @@ public:
   // The next start shows the log-in form.
   void Set_ShowLoginform();
 
+  // --- Money, VAT, rounding and date helpers (MainUnitMoney.cpp) ---
+
 protected:
   void FormShow() override;
 

@@ -1,0 +1,3 @@
+#include "datamanager/BaselineSchema.h"
+
+QString BaselineSchemaScript() { return {}; }

@@ -1,0 +1,3 @@
+#include "datamanager/ReleaseScripts.h"
+
+QString ReleaseScriptText175(int) { return {}; }

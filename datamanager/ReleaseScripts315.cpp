@@ -1,0 +1,3 @@
+#include "datamanager/ReleaseScripts.h"
+
+QString ReleaseScriptText315(int) { return {}; }
