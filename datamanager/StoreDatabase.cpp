@@ -2,9 +2,8 @@
 
 #include <ibase.h>
 
-#include <QtCore/QUuid>
 
-#include "datamanager/StoreSchema.h"
+#include "datamanager/SchemaHistory.h"
 #include "shared/FDConnection.h"
 
 namespace {
@@ -45,20 +44,11 @@ void CreateEmptyDatabase(const QString& path) {
 }
 
 void CreateStoreDatabase(const QString& path, const ProgressFn& progress) {
-  CreateEmptyDatabase(path);
-  TFDConnection connection("CreateStoreDatabase-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
-  connection.Database = path;
-  connection.Open();
-  TFDTransaction transaction(connection);
-  const QStringList statements = StoreSchemaStatements();
-  int done = 0;
-  for (const QString& sql : statements) {
-    // DDL is committed one statement at a time, so later statements see the objects before them.
-    transaction.StartTransaction();
-    ExecSql(connection.Db(), sql);
-    transaction.Commit();
-    ++done;
-    if (progress) progress(done, statements.size(), sql.section(' ', 0, 2));
-  }
-  connection.Close();
+  const QList<ScriptFailure> failures = CreateStoreDatabaseFromHistory(path, progress);
+  if (failures.isEmpty()) return;
+  // A new database must come out whole; a half-made one is no use to anybody.
+  if (!IsServerPath(path)) QFile::remove(path);
+  QStringList lines;
+  for (const ScriptFailure& f : failures) lines << FailureText(f).replace('\n', ": ");
+  throw EDatabaseError(QString("The store database %1 could not be made:\n%2").arg(path, lines.join('\n')));
 }

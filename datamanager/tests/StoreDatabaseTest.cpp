@@ -1,24 +1,25 @@
-// A new store database: how it is made, what it carries, and that an existing file is never overwritten.
+// A new store database: made from the whole schema history, what it carries, and that an existing file
+// is never overwritten.
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
 #include "datamanager/StoreDatabase.h"
 #include "shared/DBConnectionModU.h"
-#include "testsupport/TestEnv.h"
+#include "testsupport/StoreDb.h"
 
 namespace {
 
 class StoreDatabaseTest : public testsupport::ProgramFolderTest {};
 
-TEST_F(StoreDatabaseTest, NewDatabaseIsUtf8Dialect3WithItsVersionRow) {
+TEST_F(StoreDatabaseTest, NewDatabaseIsUtf8Dialect3AtTheCurrentVersion) {
   const QString path = Home.Path("new.fdb");
-  int lastDone = 0, total = 0;
+  int lastDone = -1, total = 0;
   CreateStoreDatabase(path, [&](int done, int all, const QString&) {
-    EXPECT_EQ(done, lastDone + 1);
+    EXPECT_GE(done, lastDone);
     lastDone = done;
     total = all;
   });
-  EXPECT_EQ(lastDone, total);
+  EXPECT_EQ(lastDone, total) << "progress reaches the end";
 
   TFDConnection c("check");
   c.Database = path;
@@ -30,23 +31,20 @@ TEST_F(StoreDatabaseTest, NewDatabaseIsUtf8Dialect3WithItsVersionRow) {
   EXPECT_EQ(q.value(0).toString().trimmed(), "UTF8");
   EXPECT_EQ(q.value(1).toInt(), 3);
   EXPECT_EQ(q.value(2).toInt(), 16384);
-  q = ExecSql(c.Db(), "select DBVERSION, YOURKEY from YOURINFO");
+  q = ExecSql(c.Db(), "select DBVERSION from YOURINFO where YOURKEY = 1");
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(0).toString(), StoreDatabaseVersion());
-  EXPECT_EQ(q.value(1).toInt(), 1);
   EXPECT_FALSE(q.next()) << "one company row";
 }
 
-TEST_F(StoreDatabaseTest, KeyTriggersFillEmptyAndMinusOneKeys) {
-  const QString path = Home.Path("keys.fdb");
-  CreateStoreDatabase(path);
-  TFDConnection c("keys");
-  c.Database = path;
-  c.Open();
-  ExecSql(c.Db(), "insert into PAYMENT (AMOUNT) values (1)");
-  ExecSql(c.Db(), "insert into PAYMENT (PAYMENTID, AMOUNT) values (-1, 2)");
-  ExecSql(c.Db(), "insert into PAYMENT (PAYMENTID, AMOUNT) values (40, 3)");
-  QSqlQuery q = ExecSql(c.Db(), "select PAYMENTID from PAYMENT order by AMOUNT");
+class TemplateDatabaseTest : public testsupport::StoreDbTest {};
+
+TEST_F(TemplateDatabaseTest, KeyTriggersFillEmptyAndMinusOneKeys) {
+  const QSqlDatabase db = Db->QueltoDBConnection.Db();
+  ExecSql(db, "insert into VOIDTABLE (PRODUCTSSOLDID) values (1)");
+  ExecSql(db, "insert into VOIDTABLE (VOIDID, PRODUCTSSOLDID) values (-1, 2)");
+  ExecSql(db, "insert into VOIDTABLE (VOIDID, PRODUCTSSOLDID) values (40, 3)");
+  QSqlQuery q = ExecSql(db, "select VOIDID from VOIDTABLE order by PRODUCTSSOLDID");
   QList<int> keys;
   while (q.next()) keys << q.value(0).toInt();
   EXPECT_EQ(keys, QList<int>({1, 2, 40}));

@@ -97,7 +97,7 @@ TEST_F(GeneratorKeyTest, RecordCountOfTablesAndQueries) {
 
 TEST_F(GeneratorKeyTest, ResetAlignsGeneratorsToTheHighestKeys) {
   Db->MainTransaction.StartTransaction();
-  ExecSql(db(), "insert into PAYMENT (PAYMENTID, AMOUNT) values (57, 1)");
+  ExecSql(db(), "insert into PAYMENT (PAYMENTID, TOTAL) values (57, 1)");
   ExecSql(db(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (1200, 'Bread')");
   ExecSql(db(), "insert into VOIDTABLE (VOIDID) values (9)");
   Db->MainTransaction.Commit();
