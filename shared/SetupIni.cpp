@@ -1,5 +1,7 @@
 #include "shared/SetupIni.h"
 
+#include <QtCore/QFileInfo>
+
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -9,4 +11,11 @@ QString StartUpDatabasePath() { return platform::IniFile(SetupIniFileName()).Rea
 
 QString ClientTerminalServerPath() {
   return platform::IniFile(SetupIniFileName()).ReadString("ClientTerminal", "Server", QString());
+}
+
+bool SetClientTerminalServerPath(const QString& path) {
+  const QString file = SetupIniFileName();
+  if (!QFileInfo::exists(file)) return false;
+  platform::IniFile(file).WriteString("ClientTerminal", "Server", path);
+  return true;
 }

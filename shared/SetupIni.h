@@ -10,3 +10,5 @@ QString SetupIniFileName();
 QString StartUpDatabasePath();
 // [ClientTerminal] "Server": the server database a client terminal takes shared keys and master data from.
 QString ClientTerminalServerPath();
+// Writes [ClientTerminal] "Server", only when files/setup.ini exists; false when it does not.
+bool SetClientTerminalServerPath(const QString& path);

@@ -1,0 +1,351 @@
+#include "pos/core/RegistrySettings.h"
+
+#include <QtCore/QHash>
+#include <stdexcept>
+
+#include "platform/Registry.h"
+
+namespace {
+
+constexpr TRegType B = TRegType::Boolean;
+constexpr TRegType I = TRegType::Integer;
+constexpr TRegType T = TRegType::Text;
+
+// Where two screens once read a value with different defaults, the default of the screen that acts on
+// the value is kept here; the comments name the values where the settings editor or another screen
+// used to show another one.
+constexpr TRegSetting kSettings[] = {
+    // General
+    // The settings editor showed it off; the program start reads it on.
+    {"General", "LogIn", B, "1", "program start shows the database-profile log-in form"},
+    {"General", "Multiple", B, "0", "several copies of the program may run at once"},
+    {"General", "AutoServerConnect", B, "0", "take the database host from the LAN discovery"},
+    {"General", "ServerOrClient", T, "", "this PC's role in the LAN discovery: \"server\" or \"client\""},
+    // The settings editor showed it off; the start-up reads it on.
+    {"General", "RemindSignIn", B, "1", "cloud sign-in reminder on"},
+    {"General", "BatchTracking", B, "0", "product batches are tracked"},
+    {"General", "ShowCaseSize", B, "0", "case sizes are shown"},
+    {"General", "InStoreServer", B, "0", "start the local application server from the home screen"},
+    {"General", "VoskGlobalSettings", B, "0", "apply the global settings file at start-up and after a cloud import"},
+    {"General", "CregID", I, "-1", "this till's cash-register number; -1 means not set"},
+    {"General", "OrderPrefix", T, "", "prefix of order numbers"},
+    {"General", "CellLower", I, "9", "a cell-phone number must be longer than this"},
+    {"General", "CellUpper", I, "12", "a cell-phone number must be shorter than this"},
+    {"General", "NoCharge", B, "0", "no-charge items allowed on the sales screen"},
+    {"General", "NoChargeSticky", B, "0", "the no-charge choice stays set between lines"},
+    {"General", "ReturnGoods", B, "1", "returned goods go back into stock"},
+    {"General", "ScaleOutPut", T, "", "folder of the scale label files"},
+    // The settings editor showed it on; the daily summary timer runs only when it is set.
+    {"General", "SendDaily", B, "0", "run the daily summary"},
+    {"General", "SendDailyAt", T, "23:00:00", "time of day after which the daily summary is due"},
+    // The daily summary timer takes an empty value as yesterday.
+    {"General", "SendDailyLast", T, "", "date of the last daily summary"},
+    {"General", "BackupAfterSum", B, "0", "back the database up to the cloud after the daily summary"},
+    {"General", "ResetOrder", B, "1", "reset the order numbers every day"},
+    {"General", "ResetOrder_date", T, "0", "moment of the next order-number reset, as a date-time number"},
+    {"General", "OrderStartValue", I, "0", "value the order numbers are reset to"},
+    {"General", "AutoSync", B, "0", "automatic cloud sync on"},
+    {"General", "EnableMoneyDrop", B, "0", "money drops in the cash-up"},
+    {"General", "PreventPricePrompt", B, "0", "no price prompt when a product is added"},
+    {"General", "TakeOutOption", B, "0", "take-out choice for a new sale"},
+    {"General", "VoskClientSearch", B, "0", "client search through the cloud service"},
+    {"General", "BackupDaily", B, "0", "cloud backup after a shift close"},
+    {"General", "ForceMoneyCount", B, "1", "the cash-up needs a money count"},
+    {"General", "ManageUsersInVosk", B, "0", "users are managed in the cloud"},
+    {"General", "PrintCashupWB", B, "0", "print the cash-up"},
+    {"General", "PrintMoneyCount", B, "1", "print the money count"},
+    {"General", "VarReportInvDesc", B, "0", "variance report shows the invoice description"},
+    {"General", "OnScreenCredits", B, "0", "removed lines are booked as separate reversal lines"},
+    {"General", "Vosk_Sync_Version_2", T, "V2", "\"V2\" selects the second cloud sync version"},
+
+    // CReg
+    {"CReg", "terminal", T, "", "this terminal's branch identity in the LAN and the cloud"},
+    {"CReg", "ClientTerminal", B, "0", "this PC is a client terminal"},
+    {"CReg", "BtnInterfaceImage", B, "0", "pictures on buttons"},
+    {"CReg", "UseFingerPrint", B, "0", "staff sign in by fingerprint"},
+    {"CReg", "Use_Client_FingerPrint", B, "0", "clients identified by fingerprint"},
+    {"CReg", "ShowKeyPad", B, "0", "on-screen key pad"},
+    {"CReg", "ShowButons", B, "0", "the sales screen shows the product buttons"},
+    {"CReg", "TotalPos", T, "right", "side of the totals panel on the sales screen"},
+    {"CReg", "Main", I, "0", "not 0: the sales screen shows the \"Menu\" tab first, 0: the \"Scan\" tab"},
+    {"CReg", "ClearItems", B, "1", "the \"Clear Items\" button is visible"},
+    {"CReg", "Description", B, "1", "show the product description"},
+    // The settings editor showed it off; the sales screen hides the panel unless it is set off.
+    {"CReg", "HideBPanel", B, "1", "the button panel is hidden when the sales screen shows"},
+    {"CReg", "SaveTenderFrom", B, "0", "store the sale when the tender form shows"},
+    {"CReg", "ShowOrders", B, "0", "the sales screen opens on the kitchen-order page"},
+    {"CReg", "Client", B, "0", "a new sale asks for the client"},
+    {"CReg", "UseOrders", B, "0", "the sale must be sent as an order"},
+    {"CReg", "InvCheck", B, "0", "check invoice numbers"},
+    {"CReg", "AllowNegativeSale", B, "0", "selling below zero stock allowed"},
+    {"CReg", "AutoLockPOS", B, "0", "the sales screen locks itself"},
+    {"CReg", "AutoCloseShift", B, "0", "close the shift silently before the daily summary"},
+    // The settings editor showed rounding on with a step of 10; the sale rounding reads off and 5.
+    {"CReg", "Round", B, "0", "cash rounding on"},
+    {"CReg", "CentsToRound", I, "5", "rounding step in cents"},
+    {"CReg", "MiscSales", B, "0", "the sales screen sells miscellaneous items only"},
+    {"CReg", "PassToClosePOS", B, "0", "leaving the sales screen needs a password"},
+    {"CReg", "DisableShortcuts", B, "0", "keyboard shortcuts off"},
+    {"CReg", "QtyAdjuFromLocation", B, "0", "quantity adjustments come from a location"},
+    {"CReg", "STCountColumns", B, "0", "stock sheets show the count columns"},
+    {"CReg", "ScanQtySticky", B, "1", "the scan quantity stays set between scans"},
+    {"CReg", "SendOrderNewSale", B, "1", "kitchen orders are sent when a new sale starts"},
+    {"CReg", "AskForPass", B, "0", "back-office commands keep the signed-in user"},
+    {"CReg", "CustDisplay_3", B, "0", "kitchen display 3 also serves as customer display"},
+    {"CReg", "ForceVoskSync", B, "0", "cloud sync forced on the partner edition"},
+    {"CReg", "StockTakeShowInStock", B, "1", "stock take shows the quantity in stock"},
+    {"CReg", "HideLoyaltyKeyPad", B, "0", "the loyalty screen hides its key pad"},
+    {"CReg", "ForceStocktake", B, "0", "the user cash-up needs a stock take"},
+    {"CReg", "PrintCancelOrder", B, "0", "print a cancellation slip for removed order lines"},
+    {"CReg", "CashupClockOut", B, "1", "the user cash-up clocks the user out"},
+    {"CReg", "AutoBackup", B, "0", "the seven-day cloud backup reminder is not shown"},
+    {"CReg", "LoyaltyPrompt", B, "0", "PAY asks for the loyalty card"},
+    {"CReg", "ForceTenderAmount", B, "0", "the tender needs an amount"},
+    {"CReg", "DisableCheque", B, "0", "hide the cheque tender"},
+    {"CReg", "DisableZapper", B, "0", "hide the Zapper tender"},
+    {"CReg", "DisableAccount", B, "0", "hide the account tender"},
+    {"CReg", "DisableCash", B, "0", "hide the cash tender"},
+    {"CReg", "DisableCard", B, "0", "hide the card tender"},
+    {"CReg", "DisableVoucher", B, "0", "hide the voucher tender"},
+    {"CReg", "DisableEFT", B, "0", "hide the EFT tender"},
+    {"CReg", "DisableSnapscan", B, "0", "hide the SnapScan tender"},
+    {"CReg", "DisableCashGuard", B, "0", "hide the cash-recycler tender"},
+    {"CReg", "DisableUserTender", B, "0", "hide the user tender"},
+    {"CReg", "DisableRoomCharge", B, "0", "hide the room-charge tender"},
+    {"CReg", "DisableServiceCharge", B, "0", "hide the service charge"},
+    {"CReg", "MTCChange", B, "0", "change offered in the other currencies"},
+    {"CReg", "CloseAddProduct", B, "1", "the price list closes after adding a product"},
+    {"CReg", "SimpleViewSelect", B, "0", "the till home menu uses the simple view"},
+    {"CReg", "SimpleView", B, "0", "the sales screen and tender use the simple view"},
+    {"CReg", "TenderPriceUpdate", B, "0", "the tender form may update prices"},
+    // The settings editor showed it on; the rounding reads it off.
+    {"CReg", "RoundUpCreditOnly", B, "0", "the other rounding rule only for credit notes"},
+    {"CReg", "RoundUp", B, "0", "the other rounding rule"},
+    {"CReg", "RoundCashOnly", B, "1", "round cash tenders only"},
+    {"CReg", "ForceLoyalty", B, "0", "the loyalty screen is required"},
+    {"CReg", "StockViewOrderBy", I, "0", "sort choice of the inventory screen"},
+    {"CReg", "SendStockTakeOnProcess", B, "0", "e-mail the stock take when it is processed"},
+    {"CReg", "ClientLinkIndex", I, "2", "search choice of the client link screen"},
+    {"CReg", "SMSCustomerOrder", B, "0", "text the customer about the order"},
+    {"CReg", "SMSCustomerTotal", B, "0", "text the customer the sale total"},
+    {"CReg", "RewardTenderCheck", B, "0", "PAY checks reward tenders"},
+    {"CReg", "ModTapNext", B, "1", "a tap on a modifier answer moves to the next question"},
+    {"CReg", "DefaultPrintKitchen", B, "0", "a product without a button prints in the kitchen"},
+    {"CReg", "KitchenPrompt", B, "0", "ask the cashier for the print location"},
+    {"CReg", "KitchenPromptForce", B, "0", "the print location must be chosen"},
+    {"CReg", "CardMaxMatchInv", B, "0", "card amount may not exceed the invoice"},
+    {"CReg", "CashupSnapShotProduct", B, "0", "stock snapshot at the cash-up"},
+    {"CReg", "DefaultRoomCharge", B, "0", "room charge is the default tender"},
+    {"CReg", "EmailCasup", B, "1", "e-mail the cash-up"},
+    {"CReg", "EmailItemsSold", B, "0", "e-mail the items sold"},
+    {"CReg", "EmailPriceVariance", B, "1", "e-mail the price variance"},
+    {"CReg", "EmailProductsPerHour", B, "1", "e-mail the products sold per hour"},
+    {"CReg", "EmailStockLow", B, "1", "e-mail the low-stock list"},
+    {"CReg", "EmailStockSoldA4", B, "1", "e-mail the stock sold on A4"},
+    {"CReg", "EmailSummary", B, "1", "e-mail the summary"},
+    {"CReg", "EmailVariance", B, "1", "e-mail the variance"},
+    {"CReg", "ExitModifiers", B, "0", "modifier questions may be left"},
+    {"CReg", "ProdSnapShot_Daily", B, "0", "daily stock snapshot"},
+    {"CReg", "SearchModifiers", B, "0", "modifiers can be searched"},
+    {"CReg", "SlipAccBalance", B, "0", "the slip shows the account balance"},
+    {"CReg", "freePrintDll", B, "1", "free the print library after printing"},
+    {"CReg", "CheckOrderNum", B, "1", "check the order number on the client link screen"},
+    {"CReg", "Zero", B, "0", "zero sales are removed even when they carry voids"},
+    {"CReg", "SelectReturn", B, "0", "after a sale the screen returns to the till home menu"},
+
+    // Slip
+    {"Slip", "SlipNumber", I, "1", "next slip number"},
+    {"Slip", "AskNumber", B, "0", "ask for a number on the slip"},
+    {"Slip", "ShowScanBarcode", B, "1", "show the barcode entry line"},
+    {"Slip", "ShowStockLowB", B, "0", "show the low-stock button"},
+    {"Slip", "ShowTel", B, "0", "show the telephone number on the slip"},
+    {"Slip", "Vat", T, "15", "VAT percentage that seeds an empty company row"},
+    {"Slip", "Tax1", T, "", "second tax percentage that seeds an empty company row"},
+    {"Slip", "ServiceCharge", T, "", "service charge percentage that seeds an empty company row"},
+    {"Slip", "TableNumber", I, "1", "next order number"},
+    {"Slip", "GlobalOrderNum", B, "1", "order numbers come from the database's shared counter"},
+    // The tender read it on; the sales screen and the till home menu, which ask for the T-number, read off.
+    {"Slip", "TNum", B, "0", "every sale asks for a T-number"},
+    {"Slip", "oki", T, "", "printer of the role \"inv_p\""},
+    {"Slip", "thermal", T, "", "printer of the role \"slip_p\""},
+    {"Slip", "kitchen", T, "", "printer of the role \"kitchen_p\""},
+    {"Slip", "kitchen2", T, "", "printer of the role \"kitchen2_p\""},
+    {"Slip", "kitchen3", T, "", "printer of the role \"kitchen3_p\""},
+    {"Slip", "kitchen4", T, "", "printer of the role \"kitchen4_p\""},
+    {"Slip", "kitchen5", T, "", "printer of the role \"kitchen5_p\""},
+    {"Slip", "kitchen6", T, "", "printer of the role \"kitchen6_p\""},
+    {"Slip", "kitchen_name", T, "Kitchen", "name of the first kitchen printer"},
+    {"Slip", "kitchen2_name", T, "Bar", "name of the second kitchen printer"},
+    {"Slip", "kitchen3_name", T, "Kitchen 2", "name of the third kitchen printer"},
+    {"Slip", "kitchen4_name", T, "Bar 2", "name of the fourth kitchen printer"},
+    {"Slip", "kitchen5_name", T, "Kitchen 3", "name of the fifth kitchen printer"},
+    {"Slip", "kitchen6_name", T, "Bar 3", "name of the sixth kitchen printer"},
+    {"Slip", "PreventTip", B, "0", "the tender form takes no tip"},
+    {"Slip", "PrintClientPayout", B, "1", "print the client pay-out slip"},
+    {"Slip", "ShowDiscountReason", B, "0", "the slip shows the discount reason"},
+    {"Slip", "TipPrompt", B, "0", "ask for a tip at the end of the sale"},
+    {"Slip", "Image", B, "0", "the slip carries the logo"},
+    {"Slip", "OrderSplit", B, "0", "kitchen orders are split"},
+    {"Slip", "ShowLoyaltyQR", B, "0", "the slip shows the loyalty QR code"},
+    {"Slip", "TipPayout", B, "1", "tips are paid out"},
+    // The settings editor showed it off; the kitchen-order sending reads it on.
+    {"Slip", "KDS_Old", B, "1", "kitchen orders go through the older kitchen-display server call"},
+
+    // TillMode
+    {"TillMode", "getuser", B, "0", "false until the program has run once for this user"},
+    {"TillMode", "UserInfo", T, "0", "user preset in the till-user dialog"},
+    {"TillMode", "Startup", B, "0", "open the sales screen at the end of start-up"},
+    {"TillMode", "IsTillMode", B, "1", "till mode"},
+    {"TillMode", "frames", T, "no", "\"yes\" switches the picture-framing screens on"},
+    {"TillMode", "Attendence", B, "0", "open the attendance screen after start-up"},
+    {"TillMode", "win Startup", B, "0", "start with the operating system"},
+
+    // CDraw: cash drawer and pole display
+    {"CDraw", "Port", T, "COM1", "cash drawer port"},
+    {"CDraw", "BaudRate", T, "br9600", "cash drawer baud rate"},
+    {"CDraw", "DataBits", T, "dbEight", "cash drawer data bits"},
+    {"CDraw", "StopBits", T, "sbOneStopBit", "cash drawer stop bits"},
+    {"CDraw", "Port2", T, "COM3", "pole display port"},
+    {"CDraw", "BaudRate2", T, "br9600", "pole display baud rate"},
+    {"CDraw", "DataBits2", T, "dbEight", "pole display data bits"},
+    {"CDraw", "StopBits2", T, "sbOneStopBit", "pole display stop bits"},
+    {"CDraw", "Data", T, "07", "data sent to open the drawer"},
+    {"CDraw", "USBData", T, "7", "data sent to open a USB drawer"},
+    {"CDraw", "OpenVia", T, "serial", "how the drawer is opened"},
+    {"CDraw", "Open", B, "0", "cash drawer in use"},
+    {"CDraw", "DrawFlagCashOnly", B, "0", "open the drawer for cash sales only"},
+    {"CDraw", "RTSTogle", B, "0", "RTS toggle flow control on the drawer port"},
+    {"CDraw", "TillUserCheckPass", B, "1", "the till-user dialog asks for the password"},
+
+    // Scale
+    {"Scale", "Port3", T, "COM2", "scale port"},
+    {"Scale", "BaudRate3", T, "br9600", "scale baud rate"},
+    {"Scale", "DataBits3", T, "dbEight", "scale data bits"},
+    {"Scale", "StopBits3", T, "sbOneStopBit", "scale stop bits"},
+    {"Scale", "DP_Weight_1", I, "5", "position of the weight in the scale's reply"},
+    {"Scale", "DP_Weight_2", I, "6", "length of the weight"},
+    {"Scale", "DP_Tara_1", I, "13", "position of the tare"},
+    {"Scale", "DP_Tara_2", I, "6", "length of the tare"},
+    {"Scale", "DP_UnitPrice_1", I, "21", "position of the unit price"},
+    {"Scale", "DP_UnitPrice_2", I, "6", "length of the unit price"},
+    {"Scale", "DP_Amount_1", I, "29", "position of the amount"},
+    {"Scale", "DP_Amount_2", I, "7", "length of the amount"},
+    {"Scale", "Open", B, "0", "serial scale in use"},
+    {"Scale", "Hisense", B, "0", "the Hisense counter scale in use"},
+    {"Scale", "MeasureInGrams", B, "0", "weights are entered in grams"},
+    {"Scale", "ShowTara", B, "0", "the weighed-item dialog shows the tare"},
+    {"Scale", "AutoClose", B, "0", "the weighed-item dialog closes by itself"},
+    {"Scale", "4CustProdName", I, "21", "length of the product name in the scale file"},
+
+    // Other sections
+    {"COTD", "COTDP1", T, "N\\A", "coffee-of-the-day slot 1"},
+    {"COTD", "COTDP2", T, "N\\A", "coffee-of-the-day slot 2"},
+    {"COTD", "COTDP3", T, "N\\A", "coffee-of-the-day slot 3"},
+    {"COTD", "COTDP4", T, "N\\A", "coffee-of-the-day slot 4"},
+    {"COTD", "COTDP5", T, "N\\A", "coffee-of-the-day slot 5"},
+    {"COTD", "COTDP6", T, "N\\A", "coffee-of-the-day slot 6"},
+    {"COTD", "COTDPID", I, "0", "coffee of the day"},
+    // The float dialog showed "300" as the current float; the start-up takes the float as 0.
+    {"Float", "Amount", T, "0", "the till float"},
+    {"FinYear", "Year", I, "2003", "the financial year"},
+    {"FinYear", "StartMonth", I, "1", "first month of the financial year"},
+    {"FinYear", "VATReg", B, "1", "VAT registered"},
+    {"Program", "Location", T, "", "the program folder at the last close"},
+    {"Invoice", "Header", T, "TAX INVOICE", "heading of printed invoices and slips"},
+    {"Integration", "Q2BDescription", T, "Room Charge", "text of room-charge lines"},
+    {"Integration", "Interswitch_PORT", T, "", "port of the Interswitch terminal"},
+    {"Statement", "LogoLoc", T, "", "logo file printed on slips and statements"},
+    {"Statement", "ShowLogo", B, "0", "statements show the logo"},
+    {"Statement", "ShowSalesRep", B, "1", "statements show the sales representative"},
+    {"Statement", "TenderAmount", B, "1", "statements show the tendered amount"},
+    {"Statement", "Clients", T, "25", "day of the month of client statements"},
+    {"CompanyLogo", "PicPath", T, "", "company logo picture on the till home menu"},
+    {"CompanyLogo", "AutoSize", B, "1", "the logo sizes itself"},
+    {"CompanyLogo", "Height", I, "190", "logo height"},
+    {"CompanyLogo", "Left", I, "10", "logo left"},
+    {"CompanyLogo", "Top", I, "10", "logo top"},
+    {"CompanyLogo", "Width", I, "500", "logo width"},
+    {"KeyPad", "Left", I, "0", "key pad position, left"},
+    {"KeyPad", "Top", I, "0", "key pad position, top"},
+    {"Buttons", "UpsellButtonPage", I, "0", "button page of the upsell buttons"},
+    {"Buttons", "UpsellButtons", T, "", "name of the upsell button set"},
+    {"Buttons", "RefreshDaily", B, "0", "the upsell buttons refresh daily"},
+    {"Buttons", "ButtonsHomeScreen", B, "0", "the upsell buttons show on the sales screen start"},
+    {"ButtonImport", "AutoUpload", B, "0", "upload the buttons automatically"},
+    {"ButtonImport", "Users", B, "0", "the cloud import brings users and access"},
+    {"ButtonImport", "YourInfo", B, "0", "the cloud import brings the company row"},
+    {"Stocktake", "Showcost", B, "1", "stock take shows the cost"},
+    {"inventory", "viewall", B, "1", "the inventory shows every product"},
+    {"keyboard", "pricelist", B, "0", "on-screen keyboard on the price list"},
+    {"keyboard", "stocktake", B, "1", "on-screen keyboard on the stock take"},
+    {"Pole", "EnablePole", B, "0", "the pole display is in use"},
+    {"Pole", "Scroll", B, "0", "the pole display scrolls its welcome text"},
+
+    // The calculator's own key "CR\Calc", section "Options".
+    {"Calc\\Options", "VATName", T, "VAT", "the calculator's tax name"},
+    // The calculator's options dialog offered 15; the calculator computes with 14.
+    {"Calc\\Options", "VAT", T, "14", "the calculator's VAT rate in percent"},
+    {"Calc\\Options", "NumOfDes", I, "2", "decimals of the calculator"},
+    {"Calc\\Options", "Top", I, "195", "calculator position, top"},
+    {"Calc\\Options", "Left", I, "135", "calculator position, left"},
+    {"Calc\\Options", "IconTray", B, "0", "start the calculator with the system"},
+};
+
+QString Key(const QString& section, const QString& value) {
+  return section.trimmed().toCaseFolded() + QChar(0x1f) + value.trimmed().toCaseFolded();
+}
+
+const QHash<QString, const TRegSetting*>& Index() {
+  static const QHash<QString, const TRegSetting*> index = [] {
+    QHash<QString, const TRegSetting*> h;
+    for (const TRegSetting& s : kSettings) h.insert(Key(s.Section, s.Value), &s);
+    return h;
+  }();
+  return index;
+}
+
+const TRegSetting& Typed(const QString& section, const QString& value, TRegType type) {
+  const TRegSetting& s = RegSetting(section, value);
+  if (s.Type != type)
+    throw std::logic_error(QString("registry value %1\\%2 read with the wrong type").arg(section, value).toStdString());
+  return s;
+}
+
+}  // namespace
+
+std::span<const TRegSetting> RegistrySettings() { return kSettings; }
+
+const TRegSetting* FindRegSetting(const QString& section, const QString& value) {
+  return Index().value(Key(section, value), nullptr);
+}
+
+const TRegSetting& RegSetting(const QString& section, const QString& value) {
+  const TRegSetting* s = FindRegSetting(section, value);
+  if (!s)
+    throw std::logic_error(QString("registry value %1\\%2 has no listed default").arg(section, value).toStdString());
+  return *s;
+}
+
+bool RegDefaultBool(const QString& section, const QString& value) {
+  return QString(Typed(section, value, TRegType::Boolean).Default) != "0";
+}
+
+int RegDefaultInteger(const QString& section, const QString& value) {
+  return QString(Typed(section, value, TRegType::Integer).Default).toInt();
+}
+
+QString RegDefaultText(const QString& section, const QString& value) {
+  return QString(Typed(section, value, TRegType::Text).Default);
+}
+
+bool RegReadBool(const platform::Registry& registry, const QString& section, const QString& value) {
+  return registry.ReadBool(section, value, RegDefaultBool(section, value));
+}
+
+int RegReadInteger(const platform::Registry& registry, const QString& section, const QString& value) {
+  return registry.ReadInteger(section, value, RegDefaultInteger(section, value));
+}
+
+QString RegReadText(const platform::Registry& registry, const QString& section, const QString& value) {
+  return registry.ReadString(section, value, RegDefaultText(section, value));
+}

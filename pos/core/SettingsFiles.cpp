@@ -1,0 +1,113 @@
+#include "pos/core/SettingsFiles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtNetwork/QTcpSocket>
+#include <QtSql/QSqlQuery>
+
+#include "platform/Currency.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "shared/FDConnection.h"
+
+namespace settings {
+
+QString TerminalSettingsFileName() { return platform::ProgramFile("files/settings.ini"); }
+
+QString DefaultCloudHost(const QString& systemOwner, bool forceVoskSync) {
+  return systemOwner != "norvique" || forceVoskSync ? kMakerCloudHost : kPartnerCloudHost;
+}
+
+void EnsureProgramFolders(const QString& programFolder) {
+  for (const char* sub : {"temp", "files"}) {
+    const QString folder = platform::ResolveNoCase(programFolder + sub);
+    if (!QDir().mkpath(folder)) throw platform::Exception("Cannot create " + programFolder + sub + "/");
+  }
+}
+
+bool EnsureTerminalSettingsFile(const QString& defaultHost) {
+  const QString file = TerminalSettingsFileName();
+  if (QFileInfo::exists(file)) return true;
+  try {
+    platform::IniFile ini(file);
+    ini.WriteString("server", "ip", defaultHost);
+    ini.WriteString("server", "port", kDefaultCloudPort);
+    return true;
+  } catch (const platform::IniError&) {
+    return false;
+  }
+}
+
+QString CloudServerValue(const QString& ans, const QString& defaultHost) {
+  if (ans == "ip") return platform::IniFile(TerminalSettingsFileName()).ReadString("server", "ip", defaultHost);
+  if (ans == "port")
+    return platform::IniFile(TerminalSettingsFileName()).ReadString("server", "port", kDefaultCloudPort);
+  return {};
+}
+
+QString AccountingExportFolder(const QString& programFolder, const QDate& day) {
+  return platform::ResolveNoCase(programFolder + "temp/") + "AccountingExport_" + day.toString("ddMMyyyy");
+}
+
+QString PrepareAccountingExport(const QString& programFolder, const QDate& day, const QString& fileName,
+                                bool deleteFolder, QString& failedFolder) {
+  failedFolder.clear();
+  // A name from a caller may carry folders of its own ("..\x.csv"); the export stays in the day's folder.
+  const QString name = QString(fileName).replace('\\', '/').section('/', -1).trimmed();
+  const QString folder = AccountingExportFolder(programFolder, day);
+  QDir dir(folder);
+  if (dir.exists() && deleteFolder) dir.removeRecursively();
+  if (!QDir().mkpath(folder)) {
+    failedFolder = folder;
+    return {};
+  }
+  if (name.isEmpty() || name == "." || name == "..") return {};
+  return folder + "/" + name;
+}
+
+bool IsTcpServiceReachable(const QString& host, int port, int timeoutMs) {
+  if (host.trimmed().isEmpty() || port <= 0 || port > 65535) return false;
+  QTcpSocket socket;
+  socket.connectToHost(host.trimmed(), static_cast<quint16>(port));
+  const bool connected = socket.waitForConnected(timeoutMs);
+  socket.abort();
+  return connected;
+}
+
+namespace {
+
+// RFC 4180: a field with a separator, a quote or a line break is quoted, its quotes doubled.
+QString CsvField(QString text) {
+  if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r')) return text;
+  return '"' + text.replace('"', "\"\"") + '"';
+}
+
+}  // namespace
+
+int WriteCostAboveRetailFile(const QSqlDatabase& db, double perVat, const QString& fileName) {
+  const platform::Currency vat = platform::Currency::FromDouble(perVat);
+  QString text = "Cost is more than the retail for the following products\n\nCount,Product Name,Cost,Retail,sold per\n";
+  int count = 0;
+  QSqlQuery q = ExecSql(db, "select PRODUCTNAME, COSTPRICE, RETAILPRICE, UNIT from PRODUCT order by PRODUCTID");
+  while (q.next()) {
+    const platform::Currency cost = platform::Currency::FromVariant(q.value(1));
+    const platform::Currency retail = platform::Currency::FromVariant(q.value(2));
+    if (cost + cost * vat / 100 <= retail) continue;
+    ++count;
+    text += QStringList{QString::number(count), CsvField(q.value(0).toString()), cost.ToString(), retail.ToString(),
+                        CsvField(q.value(3).toString())}
+                .join(',') +
+            "\n";
+  }
+  text += "\ndone\n";
+  QDir().mkpath(QFileInfo(fileName).absolutePath());
+  QSaveFile file(fileName);
+  const QByteArray bytes = text.toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw platform::Exception("Cannot write " + fileName + ": " + file.errorString());
+  return count;
+}
+
+}  // namespace settings
