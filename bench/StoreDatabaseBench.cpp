@@ -1,0 +1,33 @@
+// The time to make a new store database: the first-release baseline and every release script.
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include "datamanager/StoreDatabase.h"
+
+namespace {
+
+void BM_CreateStoreDatabase(benchmark::State& state) {
+  QTemporaryDir dir;
+  int n = 0;
+  for (auto _ : state) {
+    const QString path = QString("%1/store%2.fdb").arg(dir.path()).arg(n++);
+    CreateStoreDatabase(path);
+    state.PauseTiming();
+    QFile::remove(path);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CreateStoreDatabase)->Iterations(2)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
