@@ -1,8 +1,7 @@
 // Keys per second from the generator look-up, embedded and through the loopback server, against plain
 // GEN_ID selects; and a 20-row parameterised insert in one transaction, the floor for storing a sale.
-#include <benchmark/benchmark.h>
+#include "bench/BenchMain.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -96,10 +95,4 @@ BENCHMARK(BM_Insert20RowsOneTransaction)->Arg(0)->Arg(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN()

@@ -1,7 +1,6 @@
 // The time to make a new store database: the first-release baseline and every release script.
-#include <benchmark/benchmark.h>
+#include "bench/BenchMain.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -24,10 +23,4 @@ BENCHMARK(BM_CreateStoreDatabase)->Iterations(2)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN()
