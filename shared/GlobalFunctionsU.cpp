@@ -17,6 +17,10 @@
 #include "platform/Paths.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
+#include "shared/InstallationSecrets.h"
+#include "platform/Exception.h"
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QMessageAuthenticationCode>
 
 namespace {
 
@@ -306,3 +310,36 @@ QString FileVersionText(const QString& fileName) {
   if (major == 0 && minor == 0 && release == 0 && build == 0) return {};
   return QString("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build);
 }
+
+// ---- access-code scramble and the stored form of access codes ----
+
+QString ScrambleAccessCode(const QString& text) {
+  const quint8 mask = InstallationSecrets().AccessMask;
+  const QByteArray bytes = text.toLatin1().left(255);
+  QString hex;
+  hex.reserve(bytes.size() * 2);
+  for (const char b : bytes) hex += QString("%1").arg(quint8(b) ^ mask, 2, 16, QChar('0')).toUpper();
+  return hex;
+}
+
+QString UnscrambleAccessCode(const QString& hex) {
+  const quint8 mask = InstallationSecrets().AccessMask;
+  QByteArray bytes;
+  for (qsizetype i = 0; i + 1 < hex.size() && bytes.size() < 255; i += 2) {
+    bool ok = false;
+    const uint code = hex.mid(i, 2).toUInt(&ok, 16);
+    if (!ok || hex[i] == '+' || hex[i] == '-' || hex[i].isSpace())
+      throw platform::Exception(QString("'%1' is not a valid hexadecimal value").arg(hex.mid(i, 2)));
+    bytes += char(quint8(code) ^ mask);
+  }
+  return QString::fromLatin1(bytes);
+}
+
+QString AccessCodeHash(const QString& code, const QByteArray& secret) {
+  return QString::fromLatin1(
+      QMessageAuthenticationCode::hash(code.toUtf8(), secret, QCryptographicHash::Sha256).toBase64());
+}
+
+QString StoredAccessCode(const QString& code) { return AccessCodeHash(code, InstallationSecrets().AccessCodeSecret); }
+
+QString StoredAccessCodeFromScrambled(const QString& hex) { return StoredAccessCode(UnscrambleAccessCode(hex)); }

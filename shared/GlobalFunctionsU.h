@@ -78,3 +78,19 @@ void GetFileVersionNumbers(const QString& fileName, uint16_t& major, uint16_t& m
                            uint16_t& build);
 // "major.minor.release.build", or empty text when all four are 0.
 QString FileVersionText(const QString& fileName);
+
+// The access-code scramble of stored integration settings and of what cloud peers send: each byte of the
+// text (Latin-1, first 255) combined with the installation's mask and written as two upper-case hex
+// digits. Obfuscation only; user access codes are stored with StoredAccessCode instead.
+QString ScrambleAccessCode(const QString& text);
+// The text back; a final single digit is ignored; platform::Exception for a pair that is not hexadecimal.
+QString UnscrambleAccessCode(const QString& hex);
+
+// The stored form of a user access code (USERS.UserKey): a keyed one-way hash, HMAC-SHA-256 under the
+// installation's secret, as base64 (44 characters). The same code always gives the same stored form on
+// one installation, so a code alone finds its user; the code cannot be read back from it.
+QString StoredAccessCode(const QString& code);
+// The same under a given secret.
+QString AccessCodeHash(const QString& code, const QByteArray& secret);
+// The stored form of a code that a peer sent in the access-code scramble.
+QString StoredAccessCodeFromScrambled(const QString& hex);

@@ -9,3 +9,7 @@
 bool IsInvalidEmail(const QString& text);
 // The version of a program file of this suite as "major.minor.release.build"; empty when it has none.
 QString FileVersionText(const QString& fileName);
+
+// A new GUID in its braced upper-case form, scrambled with the installation's user-key key (lower 0,
+// upper 5).
+QString NewScrambledGuid();

@@ -1,21 +1,26 @@
-// QueltoMakeStore PATH [--replace] [--history]: creates a new store database (used by "./quelto run" for
-// the demo store and by the build for the tests' template database). --history builds it from the whole
-// schema history and lists every release script that failed.
+// QueltoMakeStore PATH [--replace] [--history] [--demo]: creates a new store database (used by
+// "./quelto run" for the demo store and by the build for the tests' template database). --history lists
+// every release script that failed instead of stopping; --demo fills the demo store's data (its access
+// codes are stored with the secret of the program folder, QUELTO_HOME).
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <cstdio>
 
+#include "datamanager/DemoStore.h"
 #include "datamanager/SchemaHistory.h"
 #include "datamanager/StoreDatabase.h"
 #include "platform/Exception.h"
+#include "shared/FDConnection.h"
+#include "shared/GlobalFunctionsU.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   const bool replace = args.removeAll("--replace") > 0;
   const bool history = args.removeAll("--history") > 0;
+  const bool demo = args.removeAll("--demo") > 0;
   if (args.size() != 1) {
-    std::fprintf(stderr, "usage: QueltoMakeStore PATH [--replace] [--history]\n");
+    std::fprintf(stderr, "usage: QueltoMakeStore PATH [--replace] [--history] [--demo]\n");
     return 2;
   }
   const QString path = args.first();
@@ -38,6 +43,14 @@ int main(int argc, char** argv) {
       return failures.isEmpty() ? 0 : 1;
     }
     CreateStoreDatabase(path, progress);
+    if (demo) {
+      std::fprintf(stderr, "filling the demo store\n");
+      TFDConnection connection("demo");
+      connection.Database = path;
+      connection.Open();
+      lastPercent = -1;
+      FillDemoStore(connection, StoredAccessCode, progress);
+    }
   } catch (const platform::Exception& e) {
     std::fprintf(stderr, "QueltoMakeStore: %s\n", qPrintable(e.Message()));
     QFile::remove(path);

@@ -6,6 +6,9 @@
 #include <QtWidgets/QMenuBar>
 
 #include "platform/Form.h"
+#include "pos/devices/CashDrawer.h"
+#include "pos/devices/PoleDisplay.h"
+#include "pos/devices/Scale.h"
 
 class TMainForm : public platform::Form {
   Q_OBJECT
@@ -54,9 +57,162 @@ public:
   // True when CH lies after the lock date.
   bool Is_Date_OK(const QDateTime& CH);
 
+  // --- Till devices (MainUnitDevices.cpp) ---
+  // Cash drawers, slip-printer control codes, pole display and scales live in pos/devices; these are the
+  // main form's names for them. A kick, cut or display write that does not go out is reported as failed.
+  devices::TCashDrawer Drawer{[this] { return SlipRawPrinter(); }};
+  devices::TPoleDisplay Pole;
+  devices::TScale Scale;
+  QSerialPort& cp_Drawer_G = Drawer.cp_Drawer_G;
+  QSerialPort& cp_Drawer_User = Drawer.cp_Drawer_User;
+  QSerialPort& cp_PoleDisplay = Pole.cp_PoleDisplay;
+  QSerialPort& cp_Scale = Scale.cp_Scale;
+  QString& PData = Drawer.PData;
+  QString& USBData = Drawer.USBData;
+  QString& gDrawer_Type = Drawer.gDrawer_Type;
+  bool& DrawFlag = Drawer.DrawFlag;
+  bool& DrawFlagCashOnly = Drawer.DrawFlagCashOnly;
+  bool& Scale_Teraoka = Scale.Scale_Teraoka;
+  bool& Scale_Hisense = Scale.Scale_Hisense;
+  QString& ScrollString = Pole.ScrollString;
+  int& PoleStep = Pole.PoleStep;
+  // The start-up's reading of the device settings: drawer, pole and scale ports (not opened) and fields.
+  void ReadDeviceSettings();
+  // The slip printer as a raw target: "thermal" of "Slip" when it is tcp:// or a path, else the installed
+  // printer of the role "slip_p"; empty when none.
+  QString SlipRawPrinter();
+  // True when the drawer's kick went out.
+  bool OpenDrawer();
+  bool Open_User_Drawer();
+  bool PrintOUT(const QString& a1, const QString& a2, const QString& a3, const QString& a4, const QString& a5);
+  // These return their setting as callers expect; a cut or kick that failed is logged.
+  bool CutReceipt1();
+  bool Open_ViaPrinter();
+  // "poledisplay" or "cashdrawer" (exactly); nullptr for any other key.
+  QSerialPort* GetDeviceComPort(const QString& pDevice);
+  bool ShowPole();
+  bool Scroll();
+  bool DigiPolePole() const;
+  bool ProLinePole() const;
+  bool setPoleInfo(const QString& Info, const QString& Money);
+  bool ClearPoleDisplay();
+  bool SetPoleCommand(const QString& Command);
+  bool ScrolleMessage(const QString& MesAns);
+  QString ScrollText();
+  bool ShowPoleWelcome();
+  bool ReadScaleValues(QString& pWeight, QString& pTara, QString& pUnitPrice, QString& pAmount);
+  QString Scale_Hisense_ReadScale(QString& pScaleValue);
+  QString Scale_Hisense_SetTara(QString& pScaleValue, const QString& pSetValue);
+  QString Scale_Hisense_ZeroTara();
+  QString Scale_Hisense_Zero();
+  QString Scale_Hisense_Default();
+  // Till flags, read at each call.
+  bool ForceClockoffCheck() const;
+  bool ReturnToSelect() const;
+  bool KDS_Active() const;
+  bool KDS_Old() const;
+  bool DisableKitchenPrinter() const;
+  bool POSCashBack() const;
+  QString FIRS_DEVICE() const;
+  int GetSlipNumber() const;
+  // True when the user may give PDisc percent; a refusal names the user's limit.
+  bool CheckDiscount(double PDisc, int pUserID);
+  // The sales screen's running totals for the print-counter trace (set by the sales screen).
+  std::function<void(double& pTotal, double& pTableVat)> SaleTotalsForTrace;
+  void UpdatePrintCounter(int pOTID, const QString& pCounter);
+  int PrintCounter(int pOTID, const QString& pCounter);
+  QString Create_New_GUID();
+  QString ConvertVSDDate(const QString& pValue) const;
+  void setFormPosition(const QString& pFormName, int& pTop, int& pLeft, const QString& pSetGet);
+
   // --- Service helpers, access rights (MainUnitServices.cpp, MainUnitAccess.cpp) ---
+  // Branding and theme, set at creation (Load_Branding). Colours in the class library's notation.
+  QString fFontColor = QStringLiteral("clBlack");
+  QString fHotColor = QStringLiteral("$0017ADFB");
+  QString fDownColor = QStringLiteral("$0071CCFD");
+  QString fVoskURL = QStringLiteral("https://vosk.quelto.com/");
+  QString fWebsite = QStringLiteral("https://www.quelto.com/");
+  QString fEmail = QStringLiteral("support@quelto.com");
+  QString fProductName = QStringLiteral("Quelto Point Of Sale");
+  QString fTerms = QStringLiteral("https://www.quelto.com/terms");
+  QString fIntroduction = QStringLiteral("https://help.quelto.com/introduction");
+  void Load_Branding();
+
+  // Commits the main transaction and always leaves a new one open. A commit that fails twice is rolled
+  // back, logged and shown, and the result is false: the caller's changes are gone. Only a failure to
+  // start the new transaction throws.
+  bool CommitWork();
+
+  // A field of the company row (YOURINFO, YourKey 1) as text; "N\A" without that row. A field name that
+  // is no column throws EDatabaseError.
+  QString Get_CompInfo(const QString& FieldN);
+  // Sets the field ("true"/"false" in any case as Booleans, anything else as text) and commits. False,
+  // with the failure logged, when the row is missing or the write or commit failed.
+  bool Set_CompInfo(const QString& FieldN, const QString& F_Value);
+
+  // Appends one E_REPORT row (pUserID -1: the signed-in user) through the log's own connection and
+  // transaction, so it survives a rollback of the main transaction and commits nothing of it. Texts
+  // longer than their columns are cut. Never throws; false when the row could not be written.
+  bool LogError(const QString& pDescription, int pUserID, const QString& pERP_METHOD,
+                const QString& pERP_OLDVALUE = QString(), const QString& pERP_NEWVALUE = QString());
+  // An access event: pWhat as description, pWhere as method.
+  bool LogUserAccess(const QString& pWhere, const QString& pWhat, int pUserID);
+
+  // "First Last" of the user, "N\A" when there is none; with PromptFlag also shown to the user.
+  QString DoneBy(int uid, bool PromptFlag);
+
+  // Order (table) numbers. Read mode (pSetOrGet 0) gives "TableNumber" of "Slip"; advance mode takes the
+  // next one from GEN_ORDERNUMBER ("GlobalOrderNum" on) or this till's own count, and stores it.
+  // A generator that fails throws platform::Exception (logged) and stores nothing.
+  int Table_Number(QString& pPrefix, int pSetOrGet);
+  // Restarts the order-number generator at pValue and stores pValue as "TableNumber"; false on failure.
+  bool Set_NextOrder_GenValue(int pValue);
+
+  // Printers of the system, names in order (the last look-up's list; the Windows program's hidden
+  // list box). InstalledPrinters gives the system's printers (tests replace it).
+  QStringList ListBox1;
+  std::function<QStringList()> InstalledPrinters;
+  // The installed printer set for a printing role ("inv_p", "slip_p", "kitchen_p", "kitchen2_p" ..
+  // "kitchen6_p"): true with its index in ListBox1. False, index unchanged, for a role without a printer;
+  // false, shown to the user, for no printers at all or a configured printer that is not installed.
+  bool GetPrinterIndex(int& P_Index, const QString& P_Name);
+  bool GetPrinterIndex(int& P_Index, const QString& P_Name, QString& pSystemPrinter);
+  bool getOverloadedPrinterIndex(int& P_Index, const QString& P_Name, QString& pSystemPrinter);
+
+  // A new GUID, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper case.
+  QString Get_System_Guid();
+  // Empties a folder tree, keeping files whose names contain ".txt" or ".log" (any case).
+  static void Clear_Folder(const QString& pPath);
+  // The category's stock account when above 0, else pExpCatID.
+  int GetGLAccountForCat(int pExpCatID, const QString& pCat);
+
+  // Access rights (MainUnitAccess.cpp). True when the user holds right ANum; with PromptF another user may
+  // authorise with a user code. Every check is logged; an inactive user is always refused.
+  bool CheckAccess(int ANum, int User, bool PromptF);
+  // The test behind the user-code prompt: the code's owner becomes the signed-in user; true when the
+  // owner is active and holds ANum (YesFlag then too).
+  bool AllowAccess(int ANum, const QString& userPass);
+  static QString Get_AccessName(int ch);
+  bool YesFlag = false;
+  // Asks for a user code that may authorise ANum; false when given up. The till's own prompt form
+  // replaces this through the same seam.
+  std::function<bool(int ANum)> AskUserCode;
+
+private:
+  std::shared_ptr<class TFDConnection> fLogConnection;
+  // The log's connection, opened on the main connection's database; null when it cannot be opened.
+  TFDConnection* LogConnection();
+
+public:
 
   // --- Data-module refresh services (MainUnitData.cpp) ---
+  // Commits the main transaction (and opens the next); an error goes to the standard error display.
+  void OpenAllTables();
+  // Reads the current product row again so that screens see quantities other code changed.
+  void Refresf_Product_Qty();
+  // Commits, then re-reads every open shared table data set in a fixed order; a database error ends the
+  // refresh silently. Skipped after the commit on the partner edition unless its sync is forced.
+  void RefreshAllTables();
 
   // --- Registry settings, paths, files and settings accessors (MainUnitSettings.cpp) ---
   // Signed-in user and the user who granted the last right; Clear_User forgets both.

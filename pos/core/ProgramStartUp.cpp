@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -53,6 +54,14 @@ int Run(QApplication& app) {
   MainForm = objects.mainForm.get();
   // The home screen, the shared forms and the application data modules take their places here.
   splash->repaint();
+  // The application data modules, in their order; one that cannot be made ends the program at once.
+  TApplicationDataModules dataModules;
+  if (!CreateApplicationDataModules(dataModules, [&](int i) {
+        if (i < 8) splash->repaint();
+      })) {
+    splash->hide();
+    return 1;
+  }
 
   // The splash stays until its timer has fired, however fast the forms were made.
   while (!splash->CanClose()) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -152,6 +152,9 @@ constexpr TRegSetting kSettings[] = {
     {"CReg", "CheckOrderNum", B, "1", "check the order number on the client link screen"},
     {"CReg", "Zero", B, "0", "zero sales are removed even when they carry voids"},
     {"CReg", "SelectReturn", B, "0", "after a sale the screen returns to the till home menu"},
+    {"CReg", "WaitorForceClockOff", B, "0", "waiters clock out before their report is printed"},
+    {"CReg", "DisableKitchPrinter", B, "0", "sent orders print no kitchen tickets"},
+    {"CReg", "POSCashBack", B, "0", "a card payment above the amount due is taken as cash back"},
 
     // Slip
     {"Slip", "SlipNumber", I, "1", "next slip number"},
@@ -190,6 +193,13 @@ constexpr TRegSetting kSettings[] = {
     {"Slip", "TipPayout", B, "1", "tips are paid out"},
     // The settings editor showed it off; the kitchen-order sending reads it on.
     {"Slip", "KDS_Old", B, "1", "kitchen orders go through the older kitchen-display server call"},
+    {"Slip", "KDS_Active", B, "0", "sent orders also go to the kitchen displays"},
+    {"Slip", "SlipNoToPrint", I, "1", "copies of a slip"},
+    {"Slip", "CutInvoice", B, "0", "send the paper cut after each slip"},
+    {"Slip", "CutInvoice_C", T, "m", "the character sent after ESC to cut"},
+    {"Slip", "ProtName", T, "", "raw printer target of the cut: a CUPS queue, a device path or tcp://host:port"},
+    {"Slip", "Open_C", B, "0", "kick the drawer through the slip printer after each slip"},
+    {"Slip", "Open_PC", T, "a", "the characters sent after ESC to kick the drawer through the slip printer"},
 
     // TillMode
     {"TillMode", "getuser", B, "0", "false until the program has run once for this user"},
@@ -216,6 +226,16 @@ constexpr TRegSetting kSettings[] = {
     {"CDraw", "DrawFlagCashOnly", B, "0", "open the drawer for cash sales only"},
     {"CDraw", "RTSTogle", B, "0", "RTS toggle flow control on the drawer port"},
     {"CDraw", "TillUserCheckPass", B, "1", "the till-user dialog asks for the password"},
+    {"CDraw", "Esc1", T, "27", "first byte of the raw drawer command, decimal"},
+    {"CDraw", "Esc2", T, "112", "second byte of the raw drawer command"},
+    {"CDraw", "Esc3", T, "48", "third byte of the raw drawer command"},
+    {"CDraw", "Esc4", T, "112", "fourth byte of the raw drawer command"},
+    {"CDraw", "Esc5", T, "", "fifth byte of the raw drawer command"},
+    {"CDraw", "UserDrawer", T, "", "\"user\": each user has a drawer of their own"},
+    {"CDraw", "BaudRate4", T, "br9600", "per-user drawer baud rate"},
+    {"CDraw", "DataBits4", T, "dbEight", "per-user drawer data bits"},
+    {"CDraw", "StopBits4", T, "sbOneStopBit", "per-user drawer stop bits"},
+    {"CDraw", "USBDriver", T, "libusbcr.so", "USB cash-drawer driver library: a path, or a file name in the program folder or the library path"},
 
     // Scale
     {"Scale", "Port3", T, "COM2", "scale port"},
@@ -236,6 +256,7 @@ constexpr TRegSetting kSettings[] = {
     {"Scale", "ShowTara", B, "0", "the weighed-item dialog shows the tare"},
     {"Scale", "AutoClose", B, "0", "the weighed-item dialog closes by itself"},
     {"Scale", "4CustProdName", I, "21", "length of the product name in the scale file"},
+    {"Scale", "HisenseDriver", T, "libpos_ad.so", "Hisense scale driver library: a path, or a file name in the program folder or the library path"},
 
     // Other sections
     {"COTD", "COTDP1", T, "N\\A", "coffee-of-the-day slot 1"},
@@ -280,6 +301,13 @@ constexpr TRegSetting kSettings[] = {
     {"keyboard", "stocktake", B, "1", "on-screen keyboard on the stock take"},
     {"Pole", "EnablePole", B, "0", "the pole display is in use"},
     {"Pole", "Scroll", B, "0", "the pole display scrolls its welcome text"},
+    {"Pole", "PosiFlex", B, "1", "the clear command includes the byte 0x0E"},
+    {"Pole", "DigiPos", B, "0", "the clear command includes 0x0C; the display is cleared before each write"},
+    {"Pole", "ProLineVFD335", B, "0", "the second line is placed with ESC \"H\" 0x00"},
+    {"Pole", "PoleNewLine", B, "0", "the first line starts with 0x05 instead of 0x0E"},
+    {"Pole", "MessageEnable", B, "0", "a welcome text is shown while the till is idle"},
+    {"Pole", "Message", T, "Point of sale powered by Quelto", "the welcome text"},
+    {"FIRS", "Device", T, "", "fiscal device id of the FIRS integration"},
 
     // The calculator's own key "CR\Calc", section "Options".
     {"Calc\\Options", "VATName", T, "VAT", "the calculator's tax name"},

@@ -1,0 +1,49 @@
+#pragma once
+// Outside HTTP calls over libcurl. Blocking: call it from a worker thread, never from the UI thread.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+
+namespace platform {
+
+class Http {
+public:
+  struct Request {
+    QByteArray Method = "GET";
+    QString Url;
+    QList<QPair<QByteArray, QByteArray>> Headers;
+    QByteArray Body;
+    int ConnectTimeoutMs = 30000;
+    int TimeoutMs = 60000;  // the whole exchange; 0 waits for ever
+    // Certificate authorities that https peers are checked against; empty: the system's.
+    QString CaFile;
+    // Certificate and host name are checked unless a caller turns this off on purpose.
+    bool VerifyPeer = true;
+    // Basic authentication; sent when either is not empty.
+    QString User;
+    QString Password;
+  };
+
+  enum class Failure {
+    None,      // an answer arrived (any status code)
+    Connect,   // host unknown or refused, no route
+    Timeout,   // connect or exchange took too long
+    Tls,       // handshake or certificate check failed
+    Transfer,  // connection lost or answer not readable as HTTP
+  };
+
+  struct Response {
+    Failure Failed = Failure::None;
+    long Status = 0;
+    QByteArray Body;
+    QString Error;  // the transport's text when Failed is not None
+    bool Ok() const { return Failed == Failure::None; }
+  };
+
+  // Never throws for transport faults: they come back in Response::Failed and Response::Error.
+  static Response Send(const Request& request);
+};
+
+}  // namespace platform

@@ -1,0 +1,272 @@
+// Services of the main form that nearly every screen calls: commit, the company row, the error and trace
+// log, user names, order numbers, printer roles, GUIDs and the temp-folder clean-up.
+#include <QtCore/QDir>
+#include <QtCore/QUuid>
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/DataSet.h"
+
+namespace {
+
+QSqlDatabase MainDb() { return dmDBConnection->QueltoDBConnection.Db(); }
+
+// E_REPORT's VARCHAR(150) columns.
+constexpr int kLogText = 150;
+
+}  // namespace
+
+void TMainForm::Load_Branding() {
+  fFontColor = QStringLiteral("clBlack");
+  fHotColor = QStringLiteral("$0017ADFB");
+  fDownColor = QStringLiteral("$0071CCFD");
+  fProductName = QStringLiteral("Quelto Point Of Sale");
+  gSystemOwner = QStringLiteral("quelto");
+}
+
+// ---- transactions ----
+
+bool TMainForm::CommitWork() {
+  TFDTransaction& t = dmDBConnection->MainTransaction;
+  QString failure;
+  if (t.Active()) {
+    try {
+      t.Commit();
+    } catch (const platform::Exception&) {
+      try {
+        if (t.Active()) t.Commit();
+      } catch (const platform::Exception& e) {
+        failure = e.Message();
+        try {
+          t.Rollback();
+        } catch (const platform::Exception&) {
+        }
+        // The driver may have lost the transaction: reconnecting ends it on the server, so nothing of it
+        // stays locked or can be committed later by accident.
+        if (!dmDBConnection->QueltoDBConnection.Reconnect()) t.Reset();
+      }
+    }
+  }
+  if (!t.Active()) t.StartTransaction();
+  if (failure.isEmpty()) return true;
+  LogError("Commit failed, changes undone: " + failure, -1, "CommitWork");
+  platform::ShowMessage("The changes could not be saved and were undone.\n" + failure);
+  return false;
+}
+
+// ---- company information ----
+
+QString TMainForm::Get_CompInfo(const QString& FieldN) {
+  if (!IsSqlIdentifier(FieldN)) throw EDatabaseError("Field '" + FieldN + "' not found");
+  QSqlQuery q = ExecSql(MainDb(), QString("select %1 from YOURINFO where YOURKEY = 1").arg(FieldN));
+  if (!q.next()) return QStringLiteral("N\\A");
+  const QVariant v = q.value(0);
+  if (v.isNull()) return QString();
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  return v.toString();
+}
+
+bool TMainForm::Set_CompInfo(const QString& FieldN, const QString& F_Value) {
+  QString failure;
+  try {
+    if (!IsSqlIdentifier(FieldN)) throw EDatabaseError("Field '" + FieldN + "' not found");
+    QVariant value = F_Value;
+    if (F_Value.compare("true", Qt::CaseInsensitive) == 0) value = true;
+    else if (F_Value.compare("false", Qt::CaseInsensitive) == 0) value = false;
+    dmDBConnection->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(MainDb(), QString("update YOURINFO set %1 = ? where YOURKEY = 1").arg(FieldN), {value});
+    if (q.numRowsAffected() < 1) failure = "the company information row is missing";
+    else if (!CommitWork()) failure = "the commit failed";
+  } catch (const platform::Exception& e) {
+    failure = e.Message();
+  }
+  if (failure.isEmpty()) return true;
+  // The value itself is not logged: some company fields hold credentials.
+  LogError("Company information not saved: " + failure, -1, "Set_CompInfo", FieldN);
+  return false;
+}
+
+// ---- log ----
+
+TFDConnection* TMainForm::LogConnection() {
+  if (!dmDBConnection) return nullptr;
+  const TFDConnection& main = dmDBConnection->QueltoDBConnection;
+  if (fLogConnection && fLogConnection->Database != main.Database) fLogConnection.reset();
+  if (!fLogConnection) {
+    fLogConnection = std::make_shared<TFDConnection>(main.ConnectionName() + "_Log_" +
+                                                     QString::number(quintptr(this), 16));
+    fLogConnection->Database = main.Database;
+    fLogConnection->UserName = main.UserName;
+    fLogConnection->Password = main.Password;
+  }
+  try {
+    fLogConnection->Open();
+  } catch (const platform::Exception&) {
+    return nullptr;
+  }
+  return fLogConnection.get();
+}
+
+bool TMainForm::LogError(const QString& pDescription, int pUserID, const QString& pERP_METHOD,
+                         const QString& pERP_OLDVALUE, const QString& pERP_NEWVALUE) {
+  TFDConnection* c = LogConnection();
+  if (!c) return false;
+  QSqlDatabase db = c->Db();
+  TFDTransaction t(*c);
+  try {
+    t.StartTransaction();
+    const qint64 id = NextGeneratorValue("E_REPORT", db);
+    ExecSql(db,
+            "insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
+            "ERP_NEWVALUE) values (?, ?, ?, ?, ?, ?, ?)",
+            {id, platform::Clock::Now(), pDescription, pUserID == -1 ? The_UserID : pUserID,
+             pERP_METHOD.left(kLogText), pERP_OLDVALUE.left(kLogText), pERP_NEWVALUE.left(kLogText)});
+    t.Commit();
+    return true;
+  } catch (const platform::Exception&) {
+  }
+  try {
+    t.Rollback();
+  } catch (const platform::Exception&) {
+  }
+  // Brings the generator back to the highest key, so the next row gets a free one.
+  try {
+    t.StartTransaction();
+    ExecSql(db,
+            " execute block  as  declare i int = 0;  declare temp int = 0;  begin    i = (select max(ERP_ID) from "
+            "E_REPORT);    temp = gen_id(GEN_E_REPORT_ERP_ID,-(gen_id(GEN_E_REPORT_ERP_ID,0)));    temp = "
+            "gen_id(GEN_E_REPORT_ERP_ID,:i);  end ");
+    t.Commit();
+  } catch (const platform::Exception&) {
+    try {
+      t.Rollback();
+    } catch (const platform::Exception&) {
+    }
+  }
+  return false;
+}
+
+bool TMainForm::LogUserAccess(const QString& pWhere, const QString& pWhat, int pUserID) {
+  return LogError(pWhat, pUserID, pWhere);
+}
+
+// ---- users ----
+
+QString TMainForm::DoneBy(int uid, bool PromptFlag) {
+  QSqlQuery q = ExecSql(MainDb(), "select FIRSTNAME, LASTNAME from USERS where USERID = ?", {uid});
+  if (!q.next()) {
+    if (PromptFlag) platform::ShowMessage("Information not available");
+    return QStringLiteral("N\\A");
+  }
+  const QString name = q.value(0).toString() + " " + q.value(1).toString();
+  if (PromptFlag) platform::ShowMessage("Done by " + name);
+  return name;
+}
+
+// ---- order numbers ----
+
+int TMainForm::Table_Number(QString& pPrefix, int pSetOrGet) {
+  platform::Registry reg;
+  pPrefix = RegReadText(reg, "General", "OrderPrefix");
+  if (pSetOrGet == 0) return RegReadInteger(reg, "Slip", "TableNumber");
+  int number = 0;
+  if (RegReadBool(reg, "Slip", "GlobalOrderNum")) {
+    try {
+      QSqlQuery q = ExecSql(MainDb(), "SELECT NEXT VALUE FOR GEN_ORDERNUMBER FROM RDB$DATABASE");
+      if (!q.next()) throw EDatabaseError("GEN_ORDERNUMBER gave no value");
+      number = q.value(0).toInt();
+    } catch (const platform::Exception& e) {
+      LogError("Order number not taken: " + e.Message(), -1, "Table_Number");
+      throw platform::Exception("The next order number could not be taken.\n" + e.Message());
+    }
+  } else {
+    number = reg.ReadInteger("Slip", "TableNumber", 0) + 1;
+  }
+  reg.WriteInteger("Slip", "TableNumber", number);
+  return number;
+}
+
+bool TMainForm::Set_NextOrder_GenValue(int pValue) {
+  try {
+    dmDBConnection->MainTransaction.StartTransaction();
+    ExecSql(MainDb(), QString("SET GENERATOR GEN_ORDERNUMBER TO %1").arg(pValue));
+    if (!CommitWork()) return false;
+    platform::Registry().WriteInteger("Slip", "TableNumber", pValue);
+    return true;
+  } catch (const platform::Exception& e) {
+    LogError("Order number not reset: " + e.Message(), -1, "Set_NextOrder_GenValue", QString(),
+             QString::number(pValue));
+    return false;
+  }
+}
+
+// ---- printers ----
+
+bool TMainForm::GetPrinterIndex(int& P_Index, const QString& P_Name) {
+  QString printer;
+  return getOverloadedPrinterIndex(P_Index, P_Name, printer);
+}
+
+bool TMainForm::GetPrinterIndex(int& P_Index, const QString& P_Name, QString& pSystemPrinter) {
+  return getOverloadedPrinterIndex(P_Index, P_Name, pSystemPrinter);
+}
+
+bool TMainForm::getOverloadedPrinterIndex(int& P_Index, const QString& P_Name, QString& pSystemPrinter) {
+  pSystemPrinter.clear();
+  ListBox1 = InstalledPrinters ? InstalledPrinters() : QPrinterInfo::availablePrinterNames();
+  if (ListBox1.isEmpty()) {
+    platform::ShowMessage("No Printers was found on the system");
+    P_Index = 0;
+    return false;
+  }
+  static const QHash<QString, QString> roles{
+      {"inv_p", "oki"},           {"slip_p", "thermal"},       {"kitchen_p", "kitchen"},
+      {"kitchen2_p", "kitchen2"}, {"kitchen3_p", "kitchen3"}, {"kitchen4_p", "kitchen4"},
+      {"kitchen5_p", "kitchen5"}, {"kitchen6_p", "kitchen6"},
+  };
+  const auto role = roles.constFind(P_Name);
+  if (role == roles.constEnd()) return false;
+  const QString configured = RegReadText(platform::Registry(), "Slip", *role);
+  if (configured.isEmpty()) return false;
+  pSystemPrinter = configured;
+  for (int i = 0; i < ListBox1.size(); ++i) {
+    if (ListBox1[i].compare(configured, Qt::CaseInsensitive) == 0) {
+      P_Index = i;
+      return true;
+    }
+  }
+  // Another printer would print the documents somewhere nobody expects them.
+  platform::ShowMessage("The printer \"" + configured + "\" set for " + P_Name + " is not installed on this system");
+  return false;
+}
+
+// ---- other services ----
+
+QString TMainForm::Get_System_Guid() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
+
+void TMainForm::Clear_Folder(const QString& pPath) {
+  QDir dir(pPath);
+  if (!dir.exists()) return;
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (entry.isDir() && !entry.isSymLink()) {
+      Clear_Folder(entry.absoluteFilePath());
+      dir.rmdir(entry.fileName());  // stays when something was kept in it
+    } else if (!entry.fileName().contains(".txt", Qt::CaseInsensitive) &&
+               !entry.fileName().contains(".log", Qt::CaseInsensitive)) {
+      dir.remove(entry.fileName());
+    }
+  }
+}
+
+int TMainForm::GetGLAccountForCat(int pExpCatID, const QString& pCat) {
+  QSqlQuery q = ExecSql(MainDb(), "select STOCK_ACC from CATEGORY where CATEGORY = ?", {pCat});
+  if (q.next() && q.value(0).toInt() > 0) return q.value(0).toInt();
+  return pExpCatID;
+}

@@ -1,0 +1,53 @@
+#include "pos/devices/TillFlags.h"
+
+#include <QtCore/QStringList>
+
+#include "platform/Registry.h"
+#include "shared/FDConnection.h"
+
+namespace devices {
+
+int SlipCopies(int slipNoToPrint) { return slipNoToPrint > 50 ? 1 : slipNoToPrint; }
+
+QString ConvertVSDDate(const QString& pValue) {
+  return pValue.mid(0, 4) + '/' + pValue.mid(4, 2) + '/' + pValue.mid(6, 2) + ' ' + pValue.mid(8, 2) + ':' +
+         pValue.mid(10, 2) + ':' + pValue.mid(12, 2);
+}
+
+void ReadFormPosition(const QString& pFormName, int& pTop, int& pLeft) {
+  platform::Registry reg;
+  pTop = reg.ReadInteger("Forms", pFormName + "_Top", 0);
+  pLeft = reg.ReadInteger("Forms", pFormName + "_Left", 0);
+}
+
+void WriteFormPosition(const QString& pFormName, int pTop, int pLeft) {
+  platform::Registry reg;
+  reg.WriteInteger("Forms", pFormName + "_Top", pTop);
+  reg.WriteInteger("Forms", pFormName + "_Left", pLeft);
+}
+
+bool IsPrintCounterColumn(const QString& pCounter) {
+  static const QStringList columns{"PRINTCOUNT", "ORDERSENDCOUNT", "ORDERRESENDCOUNT"};
+  return columns.contains(pCounter);
+}
+
+bool AddToPrintCounter(QSqlDatabase db, int pOTID, const QString& pCounter) {
+  // The column name is pasted into the statement, so only the known counters pass.
+  if (!IsPrintCounterColumn(pCounter)) return false;
+  QSqlQuery q = ExecSql(db, QString("update OPENTABLETEMP set %1 = coalesce(%1, 0) + 1 where OPENTABLEID = ?").arg(pCounter),
+                        {pOTID});
+  return q.numRowsAffected() > 0;
+}
+
+int ReadPrintCounter(QSqlDatabase db, int pOTID) {
+  QSqlQuery q = ExecSql(db, "select coalesce(PRINTCOUNT, 0) from OPENTABLETEMP where OPENTABLEID = ?", {pOTID});
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
+std::optional<TUserDiscount> UserDiscount(QSqlDatabase db, int pUserID) {
+  QSqlQuery q = ExecSql(db, "select FIRSTNAME, DISC from USERS where USERID = ?", {pUserID});
+  if (!q.next()) return std::nullopt;
+  return TUserDiscount{q.value(0).toString(), q.value(1).toDouble()};
+}
+
+}  // namespace devices

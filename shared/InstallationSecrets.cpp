@@ -1,0 +1,98 @@
+#include "shared/InstallationSecrets.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QRandomGenerator>
+#include <mutex>
+
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+namespace {
+
+constexpr const char* kSection = "Secrets";
+// Membership of the symbol set; the order comes from the installation.
+constexpr const char* kSymbolSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+QString Shuffled(QString s) {
+  auto* random = QRandomGenerator::system();
+  for (qsizetype i = s.size() - 1; i > 0; --i) std::swap(s[i], s[qsizetype(random->bounded(quint32(i + 1)))]);
+  return s;
+}
+
+// Writes the text so that no other user can read it at any moment, then puts it in place.
+void WritePrivate(const QString& fileName, const QString& text) {
+  QDir().mkpath(QFileInfo(fileName).absolutePath());
+  const QString temp = fileName + ".new";
+  QFile::remove(temp);
+  QFile f(temp);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      f.write(text.toUtf8()) < 0 || !f.flush()) {
+    f.remove();
+    throw platform::Exception("Cannot write the installation's secrets file " + fileName);
+  }
+  f.close();
+  QFile::remove(fileName);
+  if (!QFile::rename(temp, fileName)) {
+    QFile::remove(temp);
+    throw platform::Exception("Cannot write the installation's secrets file " + fileName);
+  }
+}
+
+std::mutex gMutex;
+QHash<QString, RInstallationSecrets> gCache;
+
+}  // namespace
+
+QString InstallationSecretsFile() { return platform::ProgramFile("files/secrets.ini"); }
+
+RInstallationSecrets InstallationSecrets() {
+  const QString fileName = InstallationSecretsFile();
+  std::lock_guard lock(gMutex);
+  if (const auto it = gCache.constFind(fileName); it != gCache.constEnd() && QFile::exists(fileName)) return *it;
+
+  const platform::IniFile ini(fileName);
+  RInstallationSecrets s;
+  s.Symbols = ini.ReadString(kSection, "Symbols", {});
+  s.GeneralKey = ini.ReadString(kSection, "GeneralKey", {});
+  s.UserKeyKey = ini.ReadString(kSection, "UserKeyKey", {});
+  const int mask = ini.ReadInteger(kSection, "AccessMask", 0);
+  s.AccessCodeSecret = QByteArray::fromBase64(ini.ReadString(kSection, "AccessCodeSecret", {}).toLatin1());
+
+  bool made = false;
+  if (s.Symbols.isEmpty()) {
+    s.Symbols = Shuffled(QString::fromLatin1(kSymbolSet));
+    made = true;
+  }
+  if (s.GeneralKey.isEmpty()) {
+    s.GeneralKey = Shuffled(s.Symbols).left(16);
+    made = true;
+  }
+  if (s.UserKeyKey.isEmpty()) {
+    s.UserKeyKey = Shuffled(s.Symbols).left(16);
+    made = true;
+  }
+  if (mask > 0 && mask < 256) {
+    s.AccessMask = quint8(mask);
+  } else {
+    s.AccessMask = quint8(QRandomGenerator::system()->bounded(1, 256));
+    made = true;
+  }
+  if (s.AccessCodeSecret.size() < 32) {
+    s.AccessCodeSecret.resize(32);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(s.AccessCodeSecret.data()), 8);
+    made = true;
+  }
+  if (made) {
+    const QString text = QString("[%1]\nSymbols=%2\nGeneralKey=%3\nUserKeyKey=%4\nAccessMask=%5\nAccessCodeSecret=%6\n")
+                             .arg(kSection, s.Symbols, s.GeneralKey, s.UserKeyKey)
+                             .arg(s.AccessMask)
+                             .arg(QString::fromLatin1(s.AccessCodeSecret.toBase64()));
+    WritePrivate(fileName, text);
+  }
+  gCache.insert(fileName, s);
+  return s;
+}

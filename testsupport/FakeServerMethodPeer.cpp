@@ -1,0 +1,186 @@
+#include "testsupport/FakeServerMethodPeer.h"
+
+#include "shared/LocalServerProxyU.h"
+#include "shared/ServerProxyU.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslKey>
+#include <QtNetwork/QTcpSocket>
+
+#include <future>
+
+namespace testsupport {
+
+namespace {
+
+void RunOpenSsl(const QString& folder, const QStringList& arguments) {
+  QProcess openssl;
+  openssl.setWorkingDirectory(folder);
+  openssl.start(QStringLiteral("openssl"), arguments);
+  if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+    throw std::runtime_error(("openssl failed: " + openssl.readAllStandardError()).toStdString());
+}
+
+QJsonValue EmptyValue(TParamKind kind) {
+  switch (kind) {
+    case TParamKind::Text: return QString();
+    case TParamKind::Integer: return 0;
+    case TParamKind::LongInteger: return ServerMethodWire::LongInteger(0);
+    case TParamKind::Boolean: return false;
+    case TParamKind::Currency: return ServerMethodWire::Currency({});
+    case TParamKind::DateTime: return 0.0;
+    case TParamKind::Table: return QJsonArray();
+    case TParamKind::JsonObject: return QJsonObject();
+    default: return QJsonValue::Null;
+  }
+}
+
+}  // namespace
+
+TestCertificates::TestCertificates() {
+  if (!fDir.isValid()) throw std::runtime_error("no temporary folder for the test certificates");
+  const QString folder = fDir.path();
+  const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+  RunOpenSsl(folder, QStringList{"req", "-x509"} + ec + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Quelto Test CA"});
+  RunOpenSsl(folder, QStringList{"req"} + ec + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"});
+  QFile ext(fDir.filePath("server.ext"));
+  ext.open(QIODevice::WriteOnly);
+  ext.write("basicConstraints=CA:FALSE\nsubjectAltName=DNS:localhost,IP:127.0.0.1\n");
+  ext.close();
+  RunOpenSsl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                      "-out", "server.pem", "-days", "2", "-extfile", "server.ext"});
+}
+
+class FakeServerMethodPeer::Server : public ServerMethodServer {
+public:
+  explicit Server(FakeServerMethodPeer* peer) : fPeer(peer) {
+    SetAuthenticator([peer](const QString& user, const QString& password) {
+      QMutexLocker lock(&peer->fLock);
+      return !peer->fCredentials || (peer->fCredentials->first == user && peer->fCredentials->second == password);
+    });
+    for (const auto& method : peer->fMethods) {
+      AddMethod(peer->fServerClass, method, [peer, method](const ServerMethodCall& call) {
+        QMutexLocker lock(&peer->fLock);
+        const Script script = peer->fScripts.value(call.Method);
+        if (!script.Error.isEmpty()) throw std::runtime_error(script.Error.toStdString());
+        return script.Reply.value_or(EmptyReply(method));
+      });
+    }
+  }
+
+protected:
+  bool Intercept(const ServerMethodCall& call, QTcpSocket* socket) override {
+    Script script;
+    {
+      QMutexLocker lock(&fPeer->fLock);
+      fPeer->fCalls.append({call.Method, call.Sent, call.User, call.Password});
+      script = fPeer->fScripts.value(call.Method);
+    }
+    if (script.DelayMs > 0) QThread::msleep(static_cast<unsigned long>(script.DelayMs));
+    if (script.Drop) {
+      socket->abort();
+      return true;
+    }
+    if (script.RawBody) {
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                    QByteArray::number(script.RawBody->size()) + "\r\n\r\n" + *script.RawBody);
+      return true;
+    }
+    return false;
+  }
+
+private:
+  FakeServerMethodPeer* fPeer;
+};
+
+FakeServerMethodPeer::FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls)
+    : fServerClass(std::move(serverClass)), fMethods(std::move(methods)), fTls(tls) {
+  auto listening = std::make_shared<std::promise<quint16>>();
+  auto port = listening->get_future();
+  fThread = QThread::create([this, listening] {
+    Server server(this);
+    if (fTls) {
+      QFile cert(fTls->CertFile()), key(fTls->KeyFile());
+      cert.open(QIODevice::ReadOnly);
+      key.open(QIODevice::ReadOnly);
+      server.sslSetup(QSslCertificate(&cert, QSsl::Pem), QSslKey(&key, QSsl::Ec, QSsl::Pem));
+    }
+    listening->set_value(server.listen(QHostAddress::LocalHost, 0));
+    QEventLoop loop;
+    loop.exec();
+  });
+  fThread->start();
+  fPort = port.get();
+  if (fPort == 0) throw std::runtime_error("the fake server-method peer could not listen");
+}
+
+FakeServerMethodPeer::~FakeServerMethodPeer() {
+  fThread->quit();
+  fThread->wait();
+  delete fThread;
+}
+
+ServerMethodEndpoint FakeServerMethodPeer::Endpoint() const {
+  ServerMethodEndpoint endpoint;
+  endpoint.HostName = fTls ? QStringLiteral("localhost") : QStringLiteral("127.0.0.1");
+  endpoint.Port = fPort;
+  endpoint.Tls = fTls != nullptr;
+  if (fTls) endpoint.CaFile = fTls->CaFile();
+  QMutexLocker lock(&fLock);
+  if (fCredentials) {
+    endpoint.User = fCredentials->first;
+    endpoint.Password = fCredentials->second;
+  }
+  return endpoint;
+}
+
+void FakeServerMethodPeer::RequireCredentials(const QString& user, const QString& password) {
+  QMutexLocker lock(&fLock);
+  fCredentials = std::make_pair(user, password);
+}
+
+void FakeServerMethodPeer::SetScript(const QString& method, Script script) {
+  QMutexLocker lock(&fLock);
+  fScripts.insert(method, std::move(script));
+}
+
+void FakeServerMethodPeer::Reply(const QString& method, QJsonArray values) {
+  QMutexLocker lock(&fLock);
+  fScripts[method].Reply = std::move(values);
+}
+
+QList<FakeServerMethodPeer::Call> FakeServerMethodPeer::Calls() const {
+  QMutexLocker lock(&fLock);
+  return fCalls;
+}
+
+QList<FakeServerMethodPeer::Call> FakeServerMethodPeer::CallsOf(const QString& method) const {
+  QList<Call> calls;
+  for (const auto& call : Calls())
+    if (call.Method == method) calls.append(call);
+  return calls;
+}
+
+QJsonArray FakeServerMethodPeer::EmptyReply(const TServerMethodInfo& method) {
+  QJsonArray values;
+  for (const auto& p : method.Params)
+    if (p.Returned()) values.append(EmptyValue(p.Kind));
+  if (method.Result != TParamKind::None) values.append(EmptyValue(method.Result));
+  return values;
+}
+
+std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates) {
+  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), ServerProxyU::TServerMethods1Client::Methods(), &certificates);
+}
+
+std::unique_ptr<FakeServerMethodPeer> FakeLocalServer() {
+  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), LocalServerProxyU::TServerMethods1Client::Methods());
+}
+
+}  // namespace testsupport

@@ -1,0 +1,83 @@
+#pragma once
+// A fake peer of the server-method channel on loopback: a real ServerMethodServer in a thread of its own,
+// built from a proxy's method table. Each method answers its kind's empty values unless scripted
+// (reply, delay, dropped connection, server error, raw reply); every call is recorded as the peer saw it.
+
+#include "shared/ServerMethodChannel.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+class QThread;
+
+namespace testsupport {
+
+// A test certificate authority and a server certificate for "localhost" and 127.0.0.1 signed by it, made
+// with the openssl command in a temporary folder.
+class TestCertificates {
+public:
+  TestCertificates();
+  QString CaFile() const { return fDir.filePath("ca.pem"); }
+  QString CertFile() const { return fDir.filePath("server.pem"); }
+  QString KeyFile() const { return fDir.filePath("server.key"); }
+
+private:
+  QTemporaryDir fDir;
+};
+
+class FakeServerMethodPeer {
+public:
+  struct Script {
+    std::optional<QJsonArray> Reply{};  // outs and result in declaration order
+    int DelayMs = 0;
+    bool Drop = false;            // close the connection without answering
+    QString Error{};                // answer as a failing server method with this message
+    std::optional<QByteArray> RawBody{};  // answer 200 with this body as it stands
+  };
+  struct Call {
+    QString Method;
+    QJsonArray Sent;
+    QString User;
+    QString Password;
+  };
+
+  // TLS when `tls` is given (the peer keeps the pointer; the certificates must outlive it).
+  FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls = nullptr);
+  ~FakeServerMethodPeer();
+  FakeServerMethodPeer(const FakeServerMethodPeer&) = delete;
+  FakeServerMethodPeer& operator=(const FakeServerMethodPeer&) = delete;
+
+  quint16 Port() const { return fPort; }
+  // What a client needs to reach this peer, with the accepted credentials.
+  ServerMethodEndpoint Endpoint() const;
+  // Only these credentials pass; by default every caller passes.
+  void RequireCredentials(const QString& user, const QString& password);
+
+  void SetScript(const QString& method, Script script);
+  void Reply(const QString& method, QJsonArray values);
+  QList<Call> Calls() const;
+  QList<Call> CallsOf(const QString& method) const;
+
+  // The empty values of a method's outs and result, as the peer answers by default.
+  static QJsonArray EmptyReply(const TServerMethodInfo& method);
+
+private:
+  class Server;
+  QString fServerClass;
+  QList<TServerMethodInfo> fMethods;
+  const TestCertificates* fTls;
+  mutable QMutex fLock;
+  QHash<QString, Script> fScripts;
+  QList<Call> fCalls;
+  std::optional<std::pair<QString, QString>> fCredentials;
+  QThread* fThread = nullptr;
+  quint16 fPort = 0;
+};
+
+// The cloud service over TLS, and the local application server over plain HTTP.
+std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates);
+std::unique_ptr<FakeServerMethodPeer> FakeLocalServer();
+
+}  // namespace testsupport
