@@ -5,6 +5,9 @@
 const std::vector<RNamedQuery>& NamedQueryCatalogue() {
   static const std::vector<RNamedQuery> catalogue = {
 #include "pos/core/DataModuleQueries.inc"
+#include "pos/core/DataModuleQueries_4_5_9.inc"
+#include "pos/core/DataModuleQueries_6_7.inc"
+#include "pos/core/DataModuleQueries_8.inc"
   };
   return catalogue;
 }
