@@ -3,6 +3,7 @@
 // Created on demand into one global variable, used and freed by the same caller.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "shared/FDConnection.h"
 
@@ -21,6 +22,14 @@ public:
   // database version when pPrompt is set, else empty on success, or the reason of the failure.
   bool MakeTheConnection(QString& pMessage, bool pPrompt);
   void CloseTheConnection();
+  // Replaces this terminal's master data with the server's: checks the connection, the database versions
+  // and that the server is another database, copies the master tables, re-aligns the local generators and
+  // commits. True with "Sync completed successfully"; false with the reason when a check fails (nothing
+  // local changed). A database error during the copy rolls the copy back and throws EDatabaseError.
+  bool SyncWithServer(QString& pMessage);
+
+  // The master tables copied, in order.
+  static const QStringList& SyncTables();
 };
 
 extern TDMServer* DMServer;

@@ -400,14 +400,23 @@ QVariantList TFDQuery::SelectParams() const {
 
 void TFDQuery::ReadRow() {
   if (fQuery && fQuery->next()) {
-    fRecord = fQuery->record();
+    // The record's shape is read once; per row only the values change (the driver's record() looks the
+    // columns up again every time, which made long lists slow).
+    if (fRecord.isEmpty()) {
+      fRecord = fQuery->record();
+      fColumns = fRecord.count();
+    }
+    for (int i = 0; i < fColumns; ++i) fRecord.setValue(i, fQuery->value(i));
     if (OnCalcFields) OnCalcFields(fRecord);
     fEof = false;
-  } else {
-    fEof = true;
-    if (fQuery && fRecord.isEmpty()) fRecord = fQuery->record();
-    if (fRecord.isEmpty() == false && fBof) fRecord.clearValues();
+    return;
   }
+  // Firebird reports some faults (truncation, conversion) only while rows are read: that is no end of data.
+  if (fQuery && fQuery->lastError().isValid())
+    throw EDatabaseError(QString("%1: %2").arg(Name, fQuery->lastError().text()));
+  fEof = true;
+  if (fQuery && fRecord.isEmpty()) fRecord = fQuery->record();
+  if (fRecord.isEmpty() == false && fBof) fRecord.clearValues();
 }
 
 void TFDQuery::Open() {
@@ -415,6 +424,7 @@ void TFDQuery::Open() {
   fQuery = std::make_unique<QSqlQuery>(Exec(SQL, SelectParams()));
   fState = TDataSetState::dsBrowse;
   fRecord = QSqlRecord();
+  fColumns = 0;
   fBof = true;
   ReadRow();
   fBof = fEof;

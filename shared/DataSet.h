@@ -203,6 +203,7 @@ public:
 private:
   void ReadRow();
   std::unique_ptr<QSqlQuery> fQuery;
+  int fColumns = 0;  // columns the statement returns (calculated fields come after them)
   QMap<QString, QVariant> fNamed;  // upper-cased name -> value
 };
 

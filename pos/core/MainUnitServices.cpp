@@ -1,7 +1,10 @@
 // Services of the main form that nearly every screen calls: commit, the company row, the error and trace
-// log, user names, order numbers, printer roles, GUIDs and the temp-folder clean-up.
+// log, user names, order numbers, printer roles, date pickers, GUIDs, button theming, the temp-folder
+// clean-up, the client terminal's copy of the server's master data, the cash recycler and the credit link.
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtCore/QUuid>
+#include <QtGui/QGuiApplication>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -12,6 +15,9 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 #include "shared/DBConnectionModU.h"
+#include "pos/sales/TillUserU.h"
+#include "pos/settings/SelectDateU.h"
+#include "shared/DMServerConnection.h"
 #include "shared/DataSet.h"
 
 namespace {
@@ -269,4 +275,175 @@ int TMainForm::GetGLAccountForCat(int pExpCatID, const QString& pCat) {
   QSqlQuery q = ExecSql(MainDb(), "select STOCK_ACC from CATEGORY where CATEGORY = ?", {pCat});
   if (q.next() && q.value(0).toInt() > 0) return q.value(0).toInt();
   return pExpCatID;
+}
+
+// ---- date and time pickers ----
+
+namespace {
+
+// The picker with only the single-date part on; pTimeToo adds the end-time picker.
+int ShowDatePicker(TSelectDateForm& form, bool pTimeToo) {
+  form.DatePicker->setEnabled(true);
+  form.BitBtn3->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{form.FromPicker, form.ToPicker, form.BitBtn2, form.MonthComboBox,
+                                                    form.MonthButton, form.YearEdit})
+    w->setEnabled(false);
+  if (pTimeToo) {
+    form.dpStartTime->setEnabled(false);
+    form.dpEndTime->setEnabled(true);
+  }
+  form.CurrentDate = true;
+  return form.ShowModal();
+}
+
+}  // namespace
+
+bool TMainForm::GetDate(QDateTime& pDate) {
+  pDate = platform::Clock::Now();
+  TSelectDateForm form(this);
+  if (ShowDatePicker(form, false) == platform::mrCancel) return false;
+  pDate = form.StartDate;
+  return true;
+}
+
+bool TMainForm::GetTime(QDateTime& pTime) {
+  pTime = platform::Clock::Now();
+  TSelectDateForm form(this);
+  if (ShowDatePicker(form, true) == platform::mrCancel) return false;
+  pTime = form.dpEndTime->dateTime();
+  return true;
+}
+
+// ---- till user ----
+
+bool TMainForm::GetTableNumAndUser(QString& AStr, int& lTableUserID) {
+  AStr.clear();
+  lTableUserID = RegReadText(platform::Registry(), "TillMode", "UserInfo").toInt();
+  TfrmTillUser form(this);
+  form.SelectUser(lTableUserID);
+  form.PasswordCheck = TillUserPasswordCheck();
+  form.ShowModal();
+  if (!form.ClickedOK) return false;
+  AStr = form.GetTNumber();
+  lTableUserID = form.GetUserID();
+  return true;
+}
+
+// ---- client terminal ----
+
+void TMainForm::SyncClientTerminalWithServer() {
+  const QString path = GetServerPath();
+  if (path.trimmed().isEmpty()) {
+    platform::ShowMessage("server path not set");
+    return;
+  }
+  if (platform::MessageDlg("Ensure you backup your data before doing this sync. The sync can not be reversed.\n"
+                           "Would you like to override data on this machine?",
+                           platform::MsgType::Warning, platform::mbYesNo) != platform::mrYes)
+    return;
+  auto server = std::make_unique<TDMServer>();
+  DMServer = server.get();
+  struct Restore {
+    Restore() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Restore() {
+      QGuiApplication::restoreOverrideCursor();
+      DMServer = nullptr;
+    }
+  } restore;
+  server->fServerPath = path;
+  QString message;
+  bool ok = false;
+  try {
+    ok = server->SyncWithServer(message);
+  } catch (const platform::Exception& e) {
+    message = e.Message();
+  }
+  platform::ShowMessage(ok ? message : "Sync Error: " + message);
+}
+
+// ---- timers ----
+
+QTimer* TMainForm::NewSync_DateTimer() {
+  auto* timer = new QTimer(this);
+  timer->setObjectName("Sync_Date");
+  timer->setInterval(5000);
+  connect(timer, &QTimer::timeout, this, &TMainForm::Sync_DateTimer);
+  return timer;
+}
+
+void TMainForm::Sync_DateTimer() {
+  Sync_Date->stop();
+  const QDateTime now = platform::Clock::Now();
+  if (SyncADate) SyncADate(now, now);
+}
+
+// ---- button theme and pictures ----
+
+void TMainForm::Set_BtnColors(TAdvGlowButton* pButton, bool pApplyMirror) {
+  if (!pButton) return;
+  bool whole = false;
+  const quint32 font = fFontColor.toUInt(&whole);
+  pButton->SetFontColor(whole && font <= 0xFFFFFF ? TColorToQColor(font) : QColor(Qt::black));
+  if (!fHotColor.trimmed().isEmpty())
+    if (const auto c = StringToColor(fHotColor)) pButton->SetColorDown(*c);
+  if (!fDownColor.isEmpty()) {
+    if (const auto c = StringToColor(fDownColor)) {
+      pButton->SetColorHot(*c);
+      if (pApplyMirror) pButton->SetColorMirror(*c);
+    }
+  }
+}
+
+// The pictures live in the static pos library, whose resource registration the linker would drop.
+static void RegisterProgramResources() { Q_INIT_RESOURCE(resources); }
+
+namespace {
+
+QPixmap ResourcePicture(const QString& name) {
+  static const bool registered = (RegisterProgramResources(), true);
+  (void)registered;
+  return QPixmap(":/" + name);
+}
+
+}  // namespace
+
+void TMainForm::Set_BtnImage(TAdvGlowButton* pButton, const QString& pImage, bool pApplyMirror) {
+  if (!pButton) return;
+  Set_BtnColors(pButton, pApplyMirror);
+  pButton->SetPicture(ResourcePicture(pImage));
+}
+
+void TMainForm::Set_Image(QLabel* pImage, const QString& pTheImage) {
+  if (pImage) pImage->setPixmap(ResourcePicture(pTheImage));
+}
+
+// ---- cash recycler ----
+
+TCashGuard_Connection* TMainForm::CashGuard_Terminal() {
+  if (!fCashGuard_Connection)
+    fCashGuard_Connection = std::make_unique<TCashGuard_Connection>(fCashGuard_IP, fCashGuard_Port, fCashGuard_CR);
+  return fCashGuard_Connection.get();
+}
+
+// ---- credit-note link ----
+
+void TMainForm::SetCreditDate(int ACreditID) {
+  if (!CashFormCreditDetails) return;
+  RCreditDetails& credit = *CashFormCreditDetails;
+  credit.CreditDate = platform::Clock::Now();
+  credit.CreditLink_OTID = ACreditID;
+  if (ACreditID == 0) return;
+  for (const char* table : {"OPENTABEL", "OPENTABLETEMP"}) {
+    QSqlQuery q = ExecSql(MainDb(), QString("select INVDATESTAMP from %1 where OPENTABLEID = :TID").arg(table), {ACreditID});
+    if (q.next()) {
+      credit.CreditDate = q.value(0).toDateTime();
+      return;
+    }
+  }
+}
+
+QString TMainForm::GetCreditDetailStr() {
+  if (!CashFormCreditDetails || CashFormCreditDetails->CreditLink_OTID == 0) return QString();
+  return "Inv Ref: " + QString::number(CashFormCreditDetails->CreditLink_OTID) +
+         " Date: " + QLocale().toString(CashFormCreditDetails->CreditDate.date(), QLocale::ShortFormat);
 }

@@ -142,6 +142,19 @@ TEST_F(DataSetTest, StatementsWorkAcrossCommitsOfTheMainTransaction) {
   EXPECT_THROW(q.SetParam("Nope", 1), std::exception);
 }
 
+TEST_F(DataSetTest, AFaultWhileReadingRowsIsAnErrorNotAnEmptyList) {
+  TFDQuery q(&Db->QueltoDBConnection);
+  q.Transaction = &Db->MainTransaction;
+  // Firebird checks the cast only when the row is fetched.
+  q.SQL = "select cast(:Text as varchar(2)) as SHORTTEXT from RDB$DATABASE";
+  q.SetParam("Text", "too long");
+  EXPECT_THROW(q.Open(), EDatabaseError);
+  q.Close();
+  q.SetParam("Text", "ok");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("SHORTTEXT").AsString(), "ok");
+}
+
 TEST_F(DataSetTest, TableAndQueryNamesAreCheckedIdentifiers) {
   EXPECT_THROW(TFDTable("Category; drop table Product"), std::exception);
   EXPECT_THROW(Table.SetIndexFieldNames("GROUPEDBY desc"), std::exception);

@@ -301,7 +301,7 @@ const RExpectedQuery kExpected[] = {
   {"TDMod8", "TraAccGroupedQ", "SDate,EDate,TACCID", "PAYMETHOD,EXPENSECAT,EXPENSESUPP,TRANSACT,PETICASH"},
   {"TDMod8", "G_GoodsT_AllQ", "SDate,EDate,CNote", "GOODSRECIEVED"},
   {"TDMod8", "GPayDateAllTQ", "SDate,EDate,Pay", "GOODSDEBIT,TRANSACT"},
-  {"TDMod8", "qStock_Cost_OfSale", "sOpenDate,Edate,edate,sdate", "STOCKHOLDING,GOODSRECIEVED"},
+  {"TDMod8", "qStock_Cost_OfSale", "sOpenDate,Edate,sdate", "STOCKHOLDING,GOODSRECIEVED"},  // "Edate" and "edate" are one parameter
   {"TDMod9", "SuppProdQ", "PID", "SUPPLIER,RELATEDSUPPP"},
   {"TDMod9", "FirstCashOffQ", "CName", "OPENTABEL,OPENTABLETEMP"},
   {"TDMod9", "CreditTimeQ", "StartD,EndD,CName", "OPENTABEL,PRODUCTCREDIT,OPENTABLETEMP"},
@@ -360,8 +360,8 @@ const std::vector<std::pair<const char*, QStringList>> kColumns = {
     {"Button_PQuery", {"NAME", "PRODUCTNAME", "CAPTION", "PAGE", "SUBMENU", "SUBPAGENUM", "HINT", "LISTPRICE",
                        "IMAGEPATH", "PRINTLOCATION", "BID", "PRODUCTID", "PRICEONBUTTON", "USERACCESS", "RETAILPRICE",
                        "CATEGORIE", "UNIT", "DISC", "PRICELOCATION", "QTYLOCATION"}},
-    {"SLinkOTIDQ", {"PSLINKID", "PRODUCTID", "PRODUCTNAME", "QUANTITY", "RETAILPRICE", "WHY", "VOIDQTY", "WRITEOFF",
-                    "INSTOCK", "PRODUCTSSOLDID"}},
+    {"SLinkOTIDQ", {"PSLINKID", "PRODUCTID", "PRODUCTNAME", "QUANTITY", "RETAILPRICE", "REMOVESTR", "REMOVEQTY",
+                    "WRITEOFFQTY", "INSTOCK", "PRODUCTSSOLDID"}},
     {"OTRefQuery", {"OPENTABLEID", "CLIENTNAME"}},
     {"OpenTableTempQ", {"OPENTABLEID", "CLIENT"}},
     {"G_InvSID_NoQ", {"TOTAL", "VAT"}},
@@ -409,8 +409,7 @@ TEST_F(NamedQueriesTest, EveryQueryPreparesWithItsParametersTablesAndColumns) {
   EXPECT_EQ(seen.size(), static_cast<int>(catalogue.size())) << "the catalogue holds a query nobody expects";
 }
 
-// Not all statements are written yet; enable once the catalogue holds every query.
-TEST(NamedQueryCatalogue, DISABLED_HoldsEveryQueryOfEveryModule) {
+TEST(NamedQueryCatalogue, HoldsEveryQueryOfEveryModule) {
   QStringList missing;
   for (const RExpectedQuery& e : kExpected) {
     bool found = false;

@@ -1,0 +1,263 @@
+// Making the nine data modules, and the named queries the till runs while selling, against an empty store
+// and against a store with 100,000 products and 1,000,000 sold lines. A query that reads only the rows it
+// needs costs about the same in both; one that walks a whole table grows with the store.
+#include "bench/BenchMain.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <cstdio>
+
+#include "pos/core/DataModuleBase.h"
+#include "shared/DBConnectionModU.h"
+
+namespace {
+
+const int kProducts = 100000;
+const int kSales = 200000;  // five lines each: 1,000,000 sold lines
+const int kCurrentSales = 2000;
+const int kCurrentSale = kSales + 1;  // keys of the current period follow the permanent ones
+
+// The store's generated history, in blocks of one statement each, so that it is made in seconds.
+const char* kProductsBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
+declare i integer;
+begin
+  i = first_id;
+  while (i <= last_id) do begin
+    insert into PRODUCT (PRODUCTID, PRODUCTNAME, INVDESCRIPTION, CATEGORIE, UNIT, QUANTITY, COSTPRICE, RETAILPRICE, ONHOLD)
+    values (:i, 'Product ' || :i, 'Product ' || :i, 'Category ' || mod(:i, 40), 'each', 100, 5, 10, 'no');
+    insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (:i, :i, 'Bar C', '600' || lpad(:i, 10, '0'));
+    i = i + 1;
+  end
+end)SQL";
+
+const char* kSalesBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
+declare s integer;
+declare l integer;
+declare line integer;
+declare product integer;
+declare stamp timestamp;
+begin
+  s = first_id;
+  while (s <= last_id) do begin
+    stamp = dateadd(s * 150 second to timestamp '2023-01-01 08:00:00');
+    insert into OPENTABEL (OPENTABLEID, OPENTABLEDATE, OPENTABLETIME, INVDATESTAMP, COMMENT, USERID, TOTAL, TABLEVAT, TABLENUMBER)
+    values (:s, cast(:stamp as date), cast(:stamp as time), :stamp, iif(mod(:s, 20) = 0, 'credit', 'closed'), 1, 50, 6.5, 'T1');
+    l = 0;
+    while (l < 5) do begin
+      line = (s - 1) * 5 + l + 1;
+      product = mod(line * 7919, 100000) + 1;
+      insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, CATEGORIE, RETAILPRICE, COSTPRICE)
+      values (:line, :product, 'Product ' || :product, 'Category ' || mod(:product, 40), 10, 5);
+      insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values (:line, :s, :line, 1, 10);
+      l = l + 1;
+    end
+    insert into PAYMENT (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (:s, :s, 'Cash', 50);
+    s = s + 1;
+  end
+end)SQL";
+
+// The current period: stored and open sales of the till's user, with their lines and payments.
+const char* kCurrentBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
+declare s integer;
+declare line integer;
+declare stamp timestamp;
+begin
+  s = first_id;
+  while (s <= last_id) do begin
+    stamp = dateadd((s - first_id) * 10 second to timestamp '2024-06-03 08:00:00');
+    insert into OPENTABLETEMP (OPENTABLEID, OPENTABLEDATE, OPENTABLETIME, INVDATESTAMP, COMMENT, USERID, TOTAL, TABLEVAT, TABLENUMBER)
+    values (:s, cast(:stamp as date), cast(:stamp as time), :stamp,
+            decode(mod(:s, 10), 0, 'open', 1, 'quote', 2, 'laybuy', 'closed'), 1, 20, 2.6, 'T2');
+    line = s * 2;
+    insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, RETAILPRICE, COSTPRICE) values (:line, 17, 'Product 17', 10, 5);
+    insert into SOLDLINKSTEMP (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values (:line, :s, :line, 2, 20);
+    insert into PAYMENTTEMP (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (:s, :s, 'Cash', 20);
+    s = s + 1;
+  end
+end)SQL";
+
+const char* kButtonsBlock = R"SQL(execute block as
+declare b integer = 1;
+begin
+  while (b <= 30) do begin
+    insert into BUTTONS (BID, NAME, PAGE, CAPTION, PRODUCTID, VISIBLE, LISTPRICE)
+    values (:b, 'Button' || :b, 1, 'Product ' || (:b * 997), :b * 997, 'yes', false);
+    b = b + 1;
+  end
+end)SQL";
+
+struct Store {
+  QTemporaryDir dir;
+  QString path;
+  std::unique_ptr<TdmDBConnection> db;
+
+  explicit Store(bool big) {
+    path = dir.path() + (big ? "/big.fdb" : "/empty.fdb");
+    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A scratch copy: no forced writes, so that filling it is not bound by the disk's flushes.
+    if (big) QProcess::execute("gfix", {"-user", "SYSDBA", "-write", "async", path});
+    db = std::make_unique<TdmDBConnection>(nullptr, big ? "bench_big" : "bench_empty");
+    db->QueltoDBConnection.Database = path;
+    db->QueltoDBConnection.Open();
+    if (big) Fill();
+  }
+
+  void Block(const char* sql, int first, int last, int chunk) {
+    for (int from = first; from <= last; from += chunk)
+      ExecSql(db->QueltoDBConnection.Db(), sql, {from, std::min(last, from + chunk - 1)});
+  }
+
+  void Fill() {
+    QElapsedTimer timer;
+    timer.start();
+    // Indexes other than the keys are rebuilt once at the end rather than kept up row by row.
+    QStringList indexes;
+    db->MainTransaction.StartTransaction();
+    QSqlQuery list = ExecSql(db->QueltoDBConnection.Db(),
+                             "select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$RELATION_NAME in ('PRODUCT', "
+                             "'BARCODE', 'OPENTABEL', 'PRODUCTSSOLD', 'SOLDLINKS', 'PAYMENT') and RDB$FOREIGN_KEY is null "
+                             "and coalesce(RDB$UNIQUE_FLAG, 0) = 0 and coalesce(RDB$INDEX_INACTIVE, 0) = 0");
+    while (list.next()) indexes << list.value(0).toString();
+    list.finish();
+    for (const QString& index : indexes)
+      ExecSql(db->QueltoDBConnection.Db(), QString("alter index %1 inactive").arg(index));
+    db->MainTransaction.Commit();
+    db->MainTransaction.StartTransaction();
+    Block(kProductsBlock, 1, kProducts, 20000);
+    Block(kSalesBlock, 1, kSales, 20000);
+    Block(kCurrentBlock, kCurrentSale, kCurrentSale + kCurrentSales - 1, kCurrentSales);
+    ExecSql(db->QueltoDBConnection.Db(), kButtonsBlock);
+    db->MainTransaction.Commit();
+    db->MainTransaction.StartTransaction();
+    for (const QString& index : indexes)
+      ExecSql(db->QueltoDBConnection.Db(), QString("alter index %1 active").arg(index));
+    db->MainTransaction.Commit();
+    std::fprintf(stderr, "big store made in %.1f s\n", timer.elapsed() / 1000.0);
+  }
+};
+
+Store& TheStore(bool big) {
+  static Store empty(false);
+  if (!big) return empty;
+  static Store full(true);
+  return full;
+}
+
+// The till's user, a stored sale of the current period, a product, the button page, a busy day.
+const QDateTime kDayStart(QDate(2023, 4, 2), QTime(0, 0));
+const QDateTime kDayEnd(QDate(2023, 4, 2), QTime(23, 59, 59));
+QVariant ParamValue(const QString& name) {
+  static const QMap<QString, QVariant> values = {
+      {"BCODE", "6000000054321"}, {"PNUMBER", 1},       {"THEUSERID", 1},       {"COMMENT1", "open"},
+      {"COMMENT2", "quote"},      {"COMMENT3", "laybuy"}, {"COMMENT4", "pfinv"}, {"TABLEID", kCurrentSale + 500},
+      {"OTID", kCurrentSale + 500},       {"PID", 54321},       {"STARTDATE", kDayStart}, {"ENDDATE", kDayEnd},
+      {"STDATE", kDayStart.date()}, {"EDATE", kDayEnd.date()}, {"COMMENT", "closed"}, {"PAYMENT", "Cash"},
+  };
+  return values.value(name.toUpper());
+}
+
+// What the till runs while selling: scanning, the button page, stored sales, reopening one sale (header,
+// lines, payments, extras), a made product's recipe, and the drawer's totals at the end of the day.
+struct RSalePathQuery {
+  const char* Module;
+  const char* Name;
+};
+const RSalePathQuery kSalePath[] = {
+    {"TDMod4", "LocateBcodeQ"},           {"TDMod4", "Button_PQuery"},      {"TDataModule1", "ReopenTable_TempQ"},
+    {"TDataModule1", "Temp_OpenQ"},       {"TDataModule3", "PayMentQuery"}, {"TDataModule1", "MiscQuery"},
+    {"TDataModule1", "VoidQuery"},        {"TDataModule3", "Link_Query"},   {"TDMod4", "PaymentQuery"},
+    {"TDataModule1", "OpenTableQuery"},   {"TDataModule2", "TotalSales_Query"}, {"TDMod5", "OpenTableTempQ"},
+    {"TDMod5", "OTRefQuery"},             {"TDMod4", "SLinkOTIDQ"},         {"TDMod4", "SLinkOTIDTempQ"},
+};
+
+struct Modules {
+  TApplicationDataModules holder;
+  explicit Modules(Store& store) {
+    dmDBConnection = store.db.get();
+    CreateApplicationDataModules(holder);
+  }
+  ~Modules() { dmDBConnection = nullptr; }
+  TQueltoDataModule* Module(const char* className) {
+    for (const auto& m : holder.Modules)
+      if (m->ClassName() == className) return m.get();
+    return nullptr;
+  }
+};
+
+void BM_CreateDataModules(benchmark::State& state) {
+  Store& store = TheStore(state.range(0) == 1);
+  dmDBConnection = store.db.get();
+  for (auto _ : state) {
+    TApplicationDataModules holder;
+    benchmark::DoNotOptimize(CreateApplicationDataModules(holder));
+  }
+  dmDBConnection = nullptr;
+  state.SetLabel(state.range(0) == 1 ? "big store" : "empty store");
+}
+BENCHMARK(BM_CreateDataModules)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Arguments: the query, the store (0 empty, 1 big), the way (0 through the module's data set as screens read
+// it, 1 through the driver alone: the statement's own cost).
+void BM_SalePathQuery(benchmark::State& state) {
+  const RSalePathQuery& which = kSalePath[state.range(0)];
+  const bool big = state.range(1) == 1;
+  const bool driver = state.range(2) == 1;
+  Store& store = TheStore(big);
+  Modules modules(store);
+  state.SetLabel(QString("%1.%2, %3, %4")
+                     .arg(which.Module, which.Name, big ? "big store" : "empty store", driver ? "driver" : "data set")
+                     .toStdString());
+  TQueltoDataModule* module = modules.Module(which.Module);
+  TFDQuery* q = nullptr;
+  try {
+    q = module ? module->Query(which.Name) : nullptr;
+  } catch (const std::exception&) {
+  }
+  if (!q || q->SQL.isEmpty()) return state.SkipWithError("the query is not written yet");
+  QVariantList params;
+  for (const QString& place : SqlParamPlaces(q->SQL)) {
+    if (!ParamValue(place).isValid()) return state.SkipWithError(qPrintable("no value for :" + place));
+    params << ParamValue(place);
+  }
+  for (const QString& name : q->ParamNames()) q->SetParam(name, ParamValue(name));
+  const QSqlDatabase db = store.db->QueltoDBConnection.Db();
+  store.db->MainTransaction.StartTransaction();
+  // The data set ends quietly on a fetch error; the driver reports it.
+  const auto runDirect = [&](QString& error) {
+    QSqlQuery direct = ExecSql(db, q->SQL, params);
+    int64_t n = 0;
+    while (direct.next()) ++n;
+    if (direct.lastError().isValid()) error = direct.lastError().text();
+    return n;
+  };
+  QString error;
+  int64_t rows = runDirect(error);
+  if (!error.isEmpty()) {
+    store.db->MainTransaction.Rollback();
+    return state.SkipWithError(qPrintable(error));
+  }
+  for (auto _ : state) {
+    if (driver) {
+      rows = runDirect(error);
+    } else {
+      q->Close();
+      q->Open();
+      for (rows = 0; !q->Eof(); q->Next()) ++rows;
+    }
+  }
+  q->Close();
+  store.db->MainTransaction.Commit();
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_SalePathQuery)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kSalePath)) - 1, 1), {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+QUELTO_BENCHMARK_MAIN()

@@ -1,0 +1,122 @@
+// A client terminal replaces its master data with the server's. Both store databases are embedded files
+// here; the server path may name a local file as well as a server.
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "shared/DBConnectionModU.h"
+#include "shared/DMServerConnection.h"
+#include "testsupport/StoreDb.h"
+
+namespace {
+
+class ServerSyncTest : public testsupport::StoreDbTest {
+protected:
+  void SetUp() override {
+    StoreDbTest::SetUp();
+    ServerDb = Home.Path("db/SERVER.FDB");
+    testsupport::CopyTemplateStoreDatabase(ServerDb);
+    Server.Database = ServerDb;
+    Server.Open();
+    Reader.Database = DbPath;
+    Reader.Open();
+    // This terminal: a product of its own and its own marker in the company row, committed.
+    Db->MainTransaction.StartTransaction();
+    ExecSql(Main(), "insert into PRODUCT (PRODUCTID, RETAILPRICE) values (3, 1)");
+    ExecSql(Main(), "update YOURINFO set BUILDING2 = 'local-b2', COMPANY = 'Till Shop'");
+    Db->MainTransaction.Commit();
+    Db->MainTransaction.StartTransaction();
+  }
+  void TearDown() override {
+    Server.Close();
+    Reader.Close();
+    StoreDbTest::TearDown();
+  }
+  QSqlDatabase Main() { return Db->QueltoDBConnection.Db(); }
+  // What another program sees of this terminal's database: only committed rows.
+  QStringList Committed(const QString& sql) {
+    QStringList values;
+    QSqlQuery q = ExecSql(Reader.Db(), sql);
+    while (q.next()) values << q.value(0).toString();
+    return values;
+  }
+  bool Sync(const QString& path, QString& message) {
+    TDMServer module;
+    module.fServerPath = path;
+    return module.SyncWithServer(message);
+  }
+
+  QString ServerDb;
+  TFDConnection Server{"server-edit"};
+  TFDConnection Reader{"local-reader"};
+};
+
+TEST_F(ServerSyncTest, CopiesTheMasterTablesAndRealignsTheKeys) {
+  ExecSql(Server.Db(), "insert into PRODUCT (PRODUCTID, RETAILPRICE) values (500, 12.3456)");
+  ExecSql(Server.Db(), "insert into PRODUCT (PRODUCTID, RETAILPRICE) values (501, 0.0001)");
+  ExecSql(Server.Db(), "insert into CATEGORY (CATEGORYID, CATEGORY, STOCK_ACC) values (40, 'Drinks', 7)");
+  ExecSql(Server.Db(), "insert into USERS (USERID, FIRSTNAME, UACTIVE) values (9, 'SUP', true)");
+  ExecSql(Server.Db(), "update YOURINFO set BUILDING2 = 'srv-b2', COMPANY = 'Server Shop'");
+
+  QString message;
+  ASSERT_TRUE(Sync(ServerDb, message)) << message.toStdString();
+  EXPECT_EQ(message, "Sync completed successfully");
+
+  EXPECT_EQ(Committed("select PRODUCTID || ':' || RETAILPRICE from PRODUCT order by PRODUCTID"),
+            QStringList({"500:12.3456", "501:0.0001"}));
+  EXPECT_EQ(Committed("select CATEGORY || STOCK_ACC from CATEGORY"), QStringList{"Drinks7"});
+  EXPECT_EQ(Committed("select USERID from USERS order by USERID"), QStringList({"1", "9"}));
+  // The company row comes last, after the same-database probe put the local marker back.
+  EXPECT_EQ(Committed("select COMPANY || '/' || BUILDING2 from YOURINFO"), QStringList{"Server Shop/srv-b2"});
+
+  // New keys follow the copied ones.
+  EXPECT_EQ(NextGeneratorValue("PRODUCT", Main()), 501 + 1);
+  EXPECT_EQ(NextGeneratorValue("CATEGORY", Main()), 41);
+  EXPECT_EQ(NextGeneratorValue("USERS", Main()), 10);
+  EXPECT_TRUE(Db->MainTransaction.Active());
+  EXPECT_FALSE(DMServer);
+}
+
+TEST_F(ServerSyncTest, RefusedChecksLeaveTheLocalDataAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<QString()> prepare;  // gives the server path
+    QString message;
+  };
+  const std::vector<Case> cases{
+      {"no path", [] { return QString(); }, "Server path is not set"},
+      {"another release",
+       [&] {
+         ExecSql(Server.Db(), "update YOURINFO set DBVERSION = '3.4.85.0'");
+         return ServerDb;
+       },
+       "Client DB 3.4.84.0 and Server DB 3.4.85.0 versions do not match."},
+      {"this very database", [&] { return DbPath; }, "Database must differ - server can not point to itself"},
+      {"missing database", [&] { return Home.Path("db/NONE.FDB"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExecSql(Server.Db(), "insert into PRODUCT (PRODUCTID) values (800)");
+    QString message;
+    EXPECT_FALSE(Sync(c.prepare(), message));
+    if (!c.message.isEmpty()) EXPECT_EQ(message, c.message);
+    else EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(Committed("select PRODUCTID from PRODUCT"), QStringList{"3"});
+    EXPECT_EQ(Committed("select COMPANY || '/' || BUILDING2 from YOURINFO"), QStringList{"Till Shop/local-b2"});
+    ExecSql(Server.Db(), "delete from PRODUCT");
+    ExecSql(Server.Db(), "update YOURINFO set DBVERSION = '3.4.84.0'");
+  }
+}
+
+TEST_F(ServerSyncTest, ATableThatFailsRollsTheWholeCopyBack) {
+  ExecSql(Server.Db(), "insert into PRODUCT (PRODUCTID) values (500)");
+  // A table the local database cannot take, after PRODUCT was already replaced.
+  ExecSql(Server.Db(), "alter table QPRODUCT add SERVER_ONLY integer");
+  QString message;
+  EXPECT_THROW(Sync(ServerDb, message), EDatabaseError);
+  EXPECT_TRUE(Db->MainTransaction.Active());
+  // Nothing of the copy is left for the next commit to keep.
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(Committed("select PRODUCTID from PRODUCT"), QStringList{"3"});
+}
+
+}  // namespace
