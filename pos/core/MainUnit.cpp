@@ -3,13 +3,6 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QVBoxLayout>
 
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/Registry.h"
-#include "pos/core/SplashUnit.h"
-#include "shared/DBConnectionModU.h"
-#include "shared/SetupIni.h"
-
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget* owner) : Form(owner) {
@@ -23,18 +16,15 @@ TMainForm::TMainForm(QWidget* owner) : Form(owner) {
   layout->setSpacing(0);
   layout->setMenuBar(MainMenu);
   layout->addWidget(MdiArea);
+  Setup1->setObjectName("Setup1");
+  connect(Setup1, &QAction::triggered, this, &TMainForm::Setup1Click);
+  connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
   FormCreate();
 }
 
 TMainForm::~TMainForm() {
+  FormDestroy();
   if (MainForm == this) MainForm = nullptr;
-}
-
-void TMainForm::FormCreate() {
-  TheUnableToConnectStr = TheProductName + " was unable to establish a connection with the database. ";
-  theApplocation = platform::ProgramFolder();
-  setWindowTitle(TheProductName);
-  setWindowState(Qt::WindowMaximized);
 }
 
 void TMainForm::FormShow() {
@@ -42,21 +32,4 @@ void TMainForm::FormShow() {
   fStartedUp = true;
   // After the window is on screen, as the Windows program's show handler ran.
   QTimer::singleShot(0, this, &TMainForm::FormShowStartUp);
-}
-
-void TMainForm::Set_ShowLoginform() { platform::Registry().WriteBool("General", "LogIn", true); }
-
-void TMainForm::FormShowStartUp() {
-  try {
-    dmDBConnection->QueltoDBConnection.Database = StartUpDatabasePath();
-    dmDBConnection->QueltoDBConnection.Open();
-    dmDBConnection->MainTransaction.StartTransaction();
-  } catch (const platform::Exception& e) {
-    platform::Dialogs::Instance().MessageDlg(TheUnableToConnectStr + "\n" + e.Message(), platform::MsgType::Information,
-                                             platform::mbOK);
-    if (SplashForm) SplashForm->hide();
-    Set_ShowLoginform();
-    close();
-    return;
-  }
 }

@@ -2,10 +2,22 @@
 // The main window: an MDI frame with the back-office menu, and the hub of shared state and services that
 // every screen reaches through the global `MainForm`.
 
+#include <QtCore/QDate>
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenuBar>
+#include <memory>
 
+class QTimer;
+
+#include "platform/Currency.h"
 #include "platform/Form.h"
+#include "pos/core/GlowButton.h"
+#include "pos/devices/CashGuard.h"
+#include "pos/sales/CashRegisterUnit.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
@@ -28,12 +40,161 @@ public:
   // The show handler has run its start-up (it runs once).
   bool StartedUp() const { return fStartedUp; }
 
+  // --- Start-up (MainUnitStartUp.cpp) ---
   void FormCreate();
-  // Connects to the store database of files/setup.ini; on failure tells the user, asks for the log-in form
-  // at the next start and closes.
+  // The real start-up, run once after the window is first shown: connects to the store database of
+  // files/setup.ini, checks its version (handing over to QueltoDataManager when it is older), reads the
+  // settings, configures the till devices and starts the timers.
   void FormShowStartUp();
-  // The next start shows the log-in form.
-  void Set_ShowLoginform();
+  // The lowest store database version this program works with.
+  static constexpr const char* kRequiredDBVersion = "3.4.84.0";
+  // True when the company row's "DBVersion" is at least kRequiredDBVersion, compared part by part.
+  bool Check_version();
+  // The version text with every "." made "0", as a number; 0 when it does not convert.
+  static double GetVersionAsFloat(const QString& pVersion);
+  // The 800 by 600 offer on a smaller screen.
+  void SetTheScreen();
+  // Changes the display mode; 0 on success, else the failure code.
+  virtual int SetScreenResolution(int Width, int Height);
+  void Timer1Timer();
+  void Numlock_On();
+  // Opens the sales screen: setup mode when pSender is the "Setup" menu item, sale mode otherwise.
+  void Start1Click(QObject* pSender = nullptr);
+  void Setup1Click();
+  // The first run of the program for this user: writes the registry defaults and sets the fields.
+  void WriteFirstRunDefaults();
+  // The settings a normal start reads from the registry, and the tax rates of the company row.
+  void ReadStartUpSettings();
+  void ReadTaxRates();
+  // Drawer, pole display and scale ports from the fields; opens none. False when a setting failed.
+  bool ConfigureComPorts();
+  // Reads the integration flags and sets the timers that depend on them.
+  void ReadIntegrationFlags();
+  // True when the INTEGRATION row of that name exists and is active.
+  bool IsIntegrationActive(const QString& pName);
+  // Adds pQty to (pUseQtyVAR) or sets the product's quantity at a location, creating the LOCATION row;
+  // false, changing nothing, for a blank location.
+  bool UpdateProduct_Location_QTY(double& pLoc_QTY, int pPID, double pQty, const QString& pLocation,
+                                  bool pUseQtyVAR);
+
+  // Start-up state and settings held for the other screens.
+  QString TheVersion;
+  QString TheEmail;
+  QString MyCompName;
+  QString FileName;  // files/setup.ini
+  QColor The_CL_Quelto{0xFB, 0xAD, 0x17};
+  QColor The_CL_Totals{0xF0, 0xC8, 0x91};
+  int gZRA_Opentable_ID_VarTemp = -1;
+  int gZRA_STID_Temp = -1;
+  bool F_SIGNED_IN = false;
+  bool gAuto_Sign_In = true;
+  bool CashFormVis = false;
+  bool close_B = false;
+  bool Reg_isopen = false;
+  bool gAuto_ServerConnect = false;
+  QString gServer_or_Client;
+  QString gServer_IP;
+  bool gServer_or_Client_found = false;
+  bool gServer_or_Client_Message = false;
+  int userIDForTillMode = 0;
+  int COTDPID = 0;
+  QString PortA = QStringLiteral("COM1"), PortB = QStringLiteral("COM3"), PortC = QStringLiteral("COM2");
+  QString PBRate = QStringLiteral("br9600"), PDataBits = QStringLiteral("dbEight"),
+          PStopBits = QStringLiteral("sbOneStopBit");
+  QString PBRate2 = QStringLiteral("br9600"), PDataBits2 = QStringLiteral("dbEight"),
+          PStopBits2 = QStringLiteral("sbOneStopBit");
+  QString PBRate3 = QStringLiteral("br9600"), PDataBits3 = QStringLiteral("dbEight"),
+          PStopBits3 = QStringLiteral("sbOneStopBit");
+  bool DisableShortcuts = false;
+  bool gBatchTracking = false;
+  bool gShowCase = false;
+  platform::Currency Float;
+  // Fractions of an including price (rate / (rate + 100)) of VAT, the second tax and the service charge;
+  // their percentages are Per_Vat, Per_Tax and Per_Tax2.
+  double Vat = 15.0 / 115.0;
+  double Tax1_factor = 0;
+  double Tax2_factor = 0;
+  bool Attendence = false;
+  QDate System_StartDate;
+  bool fCaseLotActive = false, fQ2BActive = false, FIRS_Active = false, ZAR_Active = false;
+  bool fInnerGActie = false, fInnerTActie = false, fOnlineOrderActive = false, fLoyaltyActive = false;
+  bool fOnlinePayActive = false, fElectroniclineActive = false, fVetroLoyaltyActive = false;
+  bool fInfinityActive = false, fCashGuard = false, fGloCell = false, fFuel_Ulvvar_Active = false;
+  bool fCaseInventoryUpdate = false;
+  bool fAutoSyncActive = false;
+  bool fAutoClockOut = false;
+  int id3 = 0;
+  int OldWidth = 0, OldHeight = 0;
+  Qt::WindowStates Temp_wSate;
+  // The main form's timers the start-up starts or stops (their work: the timer handlers).
+  QTimer* Timer1 = NewTimer("Timer1", 8000);
+  QTimer* IamAServer = NewTimer("IamAServer", 5000);
+  QTimer* tmClientCheck = NewTimer("tmClientCheck", 1000);
+  QTimer* Integration_Timer = NewTimer("Integration_Timer", 60000);
+  QTimer* tmLoyaltyCheck = NewTimer("tmLoyaltyCheck", 15000);
+  QTimer* Vosk_Sync_Timer = NewTimer("Vosk_Sync_Timer", 170000);
+  QTimer* User_SignInCheck = NewTimer("User_SignInCheck", 120000);
+  QTimer* tmStartAttendance = NewTimer("tmStartAttendance", 3000);
+  // The "Setup" item of the main menu: Start1Click opens the sales screen in setup mode for it.
+  QAction* Setup1 = new QAction(QStringLiteral("Setup"), this);
+
+  // Screens and jobs the start-up and the close hand work to. Each does nothing until its screen or job
+  // is built; tests override them to see that they were asked.
+  virtual void ChoiceForm_SetCap() {}
+  virtual void ChoiceForm_ShowFramesButton(bool pVisible) { (void)pVisible; }
+  virtual void ChoiceForm_StartServer() {}
+  virtual void ChoiceForm_StopStartUpTimer() {}
+  virtual void ChoiceForm_InfoPanel_Open() {}
+  virtual void ChoiceForm_CreateForms() {}
+  virtual void Hide_ChoiceForm(bool ShowFlag) { (void)ShowFlag; }
+  // The program options form, modal; its modal result.
+  virtual int ShowProgramOptionForm() { return 0; }
+  // Creates the sales screen, prepares it for sale or setup mode and shows it.
+  virtual void ShowCashForm(bool pSetupMode) { (void)pSetupMode; }
+  // The sales screen's Done step (the close query runs it instead of closing).
+  virtual void CashForm_DoneButtonClick() {}
+  virtual void CloseCaselotNotification() {}
+  virtual void FreeLogInForm() {}
+  // Waits up to pTimeout ms for the server PC's announcement on the LAN.
+  virtual void WaitForServerBroadcast(int pTimeout) { (void)pTimeout; }
+  virtual void Auto_close_month() {}
+  virtual void SetSystemExpCat() {}
+  virtual void Terminal_CheckIn() {}
+  virtual void PerformServerCallBack() {}
+  virtual void PopulateFingerPrint() {}
+  virtual void Import_POS_Users(bool pShowMessage) { (void)pShowMessage; }
+  virtual void Import_PayTypes(bool pShowMessage) { (void)pShowMessage; }
+  virtual void Import_Global_Settings(bool pShowMessage) { (void)pShowMessage; }
+  // Opens a web page of the maker in the desktop's browser.
+  virtual void ShellOpen(const QString& pUrl);
+  // Starts another program of the suite by its full path; false when it could not be started.
+  virtual bool StartProgram(const QString& pProgram, const QStringList& pArguments);
+
+  // --- Shutdown and close checks (MainUnitShutdown.cpp) ---
+  // Running work that keeps the program open: the ledger build and stock snapshot workers, and the cloud
+  // requests, each slot set while its request runs (a freed request clears its slot by itself).
+  bool f_Build_GL_SyncThread_Running = false;
+  bool f_Snapshot_Thread_Running = false;
+  QPointer<QObject> fManageCon_CallBack, fManageCon_database, fManageCon_EditProd, fManageCon_products,
+      fManageCon_clients, fManageCon_users, fManageCon_clock_users, fManageCon_soldItems_batch,
+      fManageCon_soldItems_realtime, fManageCon_modifiers_realtime, fManageCon_modifiers_batch,
+      fManageCon_Payouts, fManageCon_GRV, fManageCon_voids_realtime, fManageCon_Transfer,
+      fManageCon_CashOffTotals, fManageCon_GLTotals, fManageCon_Summary, fManageCon_purchaseOrder,
+      fManageCon_2, fManageCon_3, fManageCon_4, fManageCon_5;
+  QPointer<QObject> fQueltoSendNotify, fQueltoSendNotify_2, fQueltoSendNotify_3, fQueltoSendNotify_4,
+      fQueltoSendNotify_5;
+  // True when no cloud request runs; else false with "Busy: " and the last busy slot's name. The database
+  // upload counts only without pIgNorDB.
+  bool CloseQueryCheck(QString& pMessage, bool pIgNorDB);
+  // The same over the notification requests (and the database upload), for the cash-up screen.
+  bool CloseQuery_CheckCashup(QString& pMessage, bool pIgNorDB);
+  void FormCloseQuery(bool& CanClose) override;
+  void FormClose() override;
+  void FormDestroy();
+  // Commits the main transaction and closes every table of the application data modules.
+  void Close_All_Tables();
+  // Whether the next start shows the log-in form.
+  void Set_ShowLoginform(bool Show = true);
 
   // --- Money, VAT, rounding and date helpers (MainUnitMoney.cpp) ---
   // Tax percentages of the store: VAT, a first further tax and the service charge (company row's VAT,
@@ -186,6 +347,45 @@ public:
   // The category's stock account when above 0, else pExpCatID.
   int GetGLAccountForCat(int pExpCatID, const QString& pCat);
 
+  // Date and time pickers: true, with the chosen date (at midnight) or the chosen time, unless cancelled.
+  bool GetDate(QDateTime& pDate);
+  bool GetTime(QDateTime& pTime);
+  // "Set user and T-Number": true when confirmed, with the typed T-number and the chosen user.
+  bool GetTableNumAndUser(QString& AStr, int& lTableUserID);
+
+  // After a warning, replaces this client terminal's master data with the server's (files/setup.ini).
+  void SyncClientTerminalWithServer();
+
+  // One shot, 5 s, started by the user cash-up: sends today's data to the cloud through SyncADate.
+  QTimer* Sync_Date = NewSync_DateTimer();
+  void Sync_DateTimer();
+  // The cloud send of one date range; installed by the cloud sync jobs.
+  std::function<void(const QDateTime& pStartDate, const QDateTime& pEndDate)> SyncADate;
+
+  // Theme colours of the branding on a glow button (the mirror colour with pApplyMirror); a colour that
+  // does not convert is left as it was.
+  void Set_BtnColors(TAdvGlowButton* pButton, bool pApplyMirror);
+  // The theme colours and the program's picture resource pImage.
+  void Set_BtnImage(TAdvGlowButton* pButton, const QString& pImage, bool pApplyMirror);
+  // The program's picture resource pTheImage (such as "QLT_LOGO_1") in an image control; needs no main form.
+  static void Set_Image(QLabel* pImage, const QString& pTheImage);
+
+  // The cash recycler: its stored address, port and this till's register number, and the connection,
+  // made on first use and kept until the main form closes.
+  QString fCashGuard_IP;
+  QString fCashGuard_Port;
+  QString fCashGuard_CR;
+  std::unique_ptr<TCashGuard_Connection> fCashGuard_Connection;
+  TCashGuard_Connection* CashGuard_Terminal();
+
+  // The credit-note link of the open sale: the sales screen's gCreditDetails while that screen exists.
+  RCreditDetails* CashFormCreditDetails = nullptr;
+  // Links the open sale to the credited sale ACreditID, dated with that sale's time stamp (now when the
+  // sale is not found or ACreditID is 0).
+  void SetCreditDate(int ACreditID);
+  // "Inv Ref: <id> Date: <short date>", empty without a link.
+  QString GetCreditDetailStr();
+
   // Access rights (MainUnitAccess.cpp). True when the user holds right ANum; with PromptF another user may
   // authorise with a user code. Every check is logged; an inactive user is always refused.
   bool CheckAccess(int ANum, int User, bool PromptF);
@@ -199,6 +399,7 @@ public:
   std::function<bool(int ANum)> AskUserCode;
 
 private:
+  QTimer* NewSync_DateTimer();
   std::shared_ptr<class TFDConnection> fLogConnection;
   // The log's connection, opened on the main connection's database; null when it cannot be opened.
   TFDConnection* LogConnection();
@@ -212,6 +413,10 @@ public:
   void Refresf_Product_Qty();
   // Commits, then re-reads every open shared table data set in a fixed order; a database error ends the
   // refresh silently. Skipped after the commit on the partner edition unless its sync is forced.
+  // Product template import (menu "Products" under "Import") and the duplicate clean-up it ends with.
+  bool Import_ProductFile(const QString& pFileName, bool pForceDelete);
+  void RemoveProductDups();
+  void Importproducts1Click();
   void RefreshAllTables();
 
   // --- Registry settings, paths, files and settings accessors (MainUnitSettings.cpp) ---
@@ -369,6 +574,18 @@ protected:
 
 private:
   bool fStartedUp = false;
+  // Start-up steps after the connection; false when the start-up stops there.
+  bool StartUpConnect();
+  void StartUpAfterVersionCheck();
+  bool CompanyRowCheck();
+  void ShowWelcome(const QString& pFirstLine);
+  void EnsurePlaceholderRows();
+  void EnsureMiscellaneousCategory();
+  void SyncLogHousekeeping();
+  void StartTimers();
+  void HandOverToDataManager();
+  void CloseSplash();
+  QTimer* NewTimer(const char* pName, int pInterval);
 };
 
 extern TMainForm* MainForm;

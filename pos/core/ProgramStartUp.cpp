@@ -8,35 +8,56 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "pos/core/DataModuleBase.h"
+#include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
+#include "pos/sales/KeyPadU.h"
+#include "pos/sales/KeyboardU.h"
+#include "pos/sales/PasswordU.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
 
 // Everything the program block creates lives until the program ends, freed in reverse order.
 struct StartUpObjects {
+  std::unique_ptr<TLoginForm> loginForm;
   std::unique_ptr<TdmDBConnection> connection;
   std::unique_ptr<TMainForm> mainForm;
+  std::unique_ptr<TKeyPadF> keyPad;
+  std::unique_ptr<TfrmKeyboard> keyboard;
   ~StartUpObjects() {
+    KeyPadF = nullptr;
+    keyPad.reset();
+    frmKeyboard = nullptr;
+    keyboard.reset();
     MainForm = nullptr;
     mainForm.reset();
     dmDBConnection = nullptr;
     connection.reset();
+    LoginForm = nullptr;
+    loginForm.reset();
   }
 };
 
 int Run(QApplication& app) {
   platform::SingleInstance instance(kSingleInstanceName);
+  StartUpObjects objects;
+  bool showLogIn = true;
   {
     platform::Registry registry;
     if (!registry.ReadBool("General", "Multiple", false) && !instance.TryAcquire()) {
       // Another copy runs: end at once, silently.
       return 0;
     }
-    // The log-in form picks the database profile when "LogIn" is on; until it does, the profile chosen
-    // last (files/setup.ini [StartUp] "db") stays in force.
-    (void)registry.ReadBool("General", "LogIn", true);
+    showLogIn = registry.ReadBool("General", "LogIn", true);
+  }
+  // The log-in form picks the database profile and writes it to files/setup.ini [StartUp] "db"; without
+  // it the profile chosen last stays in force. Closing it without logging on ends the program.
+  if (showLogIn) {
+    objects.loginForm = std::make_unique<TLoginForm>();
+    LoginForm = objects.loginForm.get();
+    LoginForm->ShowModal();
+    if (!LoginForm->Ok_Flag) return 0;
   }
 
   auto splash = std::make_unique<TSplashForm>();
@@ -47,12 +68,16 @@ int Run(QApplication& app) {
   QApplication::setApplicationName("QueltoPointOfSale");
   QApplication::setApplicationDisplayName("Quelto Point Of Sale");
 
-  StartUpObjects objects;
   objects.connection = std::make_unique<TdmDBConnection>();
   dmDBConnection = objects.connection.get();
   objects.mainForm = std::make_unique<TMainForm>();
   MainForm = objects.mainForm.get();
-  // The home screen, the shared forms and the application data modules take their places here.
+  // The shared forms: the floating key pad, the touch keyboard, and the user-code prompt behind CheckAccess.
+  objects.keyPad = std::make_unique<TKeyPadF>();
+  KeyPadF = objects.keyPad.get();
+  objects.keyboard = std::make_unique<TfrmKeyboard>();
+  frmKeyboard = objects.keyboard.get();
+  InstallUserCodePrompt(*MainForm);
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

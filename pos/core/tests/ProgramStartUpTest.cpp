@@ -86,6 +86,7 @@ class MainFormStartUpTest : public testsupport::StoreDbTest {};
 
 TEST_F(MainFormStartUpTest, ConnectsToTheDatabaseOfSetupIni) {
   Db->QueltoDBConnection.Close();
+  platform::Registry().WriteBool("TillMode", "getuser", true);  // not the first run: no welcome box
   TMainForm form;
   MainForm = &form;
   form.show();

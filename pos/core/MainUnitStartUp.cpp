@@ -1,0 +1,702 @@
+// The main form comes to life: its create handler, the start-up its first showing runs, the version
+// check with the hand-over to the schema updater, and the opening of the sales screen.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QScreen>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QApplication>
+#include <zip.h>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
+#include "pos/core/SplashUnit.h"
+#include "pos/devices/DeviceBytes.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/GlobalFunctionsU.h"
+#include "shared/Versions.h"
+
+namespace {
+
+QSqlDatabase MainDb() { return dmDBConnection->QueltoDBConnection.Db(); }
+bool RegBool(const char* section, const char* value) { return RegReadBool(platform::Registry(), section, value); }
+QString RegText(const char* section, const char* value) { return RegReadText(platform::Registry(), section, value); }
+
+constexpr const char* kUpdateMessage =
+    "It is time for a database update.\nPlease click \"OK\" to continue.\nNew DB Version: 3.4.84.0";
+constexpr const char* kDataManagerProgram = "QueltoDataManager";
+
+// Unpacks the archive the updater left into `folder`, overwriting. Names that would land outside the
+// folder (absolute, or climbing with "..") are skipped: the archive comes from outside the program.
+bool ExtractArchive(const QString& archive, const QString& folder) {
+  int error = 0;
+  zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+  if (!zip) return false;
+  bool ok = true;
+  const QDir root(folder);
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const QString name = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0)).replace('\\', '/');
+    const QString cleaned = QDir::cleanPath(name);
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || cleaned == ".." || cleaned.startsWith("../")) continue;
+    const QString target = root.filePath(cleaned);
+    if (name.endsWith('/')) {
+      root.mkpath(cleaned);
+      continue;
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    zip_file_t* entry = zip_fopen_index(zip, zip_uint64_t(i), 0);
+    QFile out(target);
+    if (!entry || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      if (entry) zip_fclose(entry);
+      ok = false;
+      continue;
+    }
+    char buffer[65536];
+    zip_int64_t n;
+    while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0) out.write(buffer, n);
+    if (n < 0) ok = false;
+    zip_fclose(entry);
+  }
+  zip_discard(zip);
+  return ok;
+}
+
+// Rate text of the company row or registry: percentage and the fraction of an including price.
+bool RateOf(const QString& text, double& percent, double& factor) {
+  bool ok = false;
+  const double r = text.trimmed().toDouble(&ok);
+  if (!ok || r + 100 == 0) return false;
+  percent = r;
+  factor = r / (r + 100);
+  return true;
+}
+
+// The serial library's names: "br9600", "dbEight", "sbOneStopBit".
+bool KnownLineSettings(const devices::SerialSettings& s) {
+  static const QStringList dataBits{"dbfive", "dbsix", "dbseven", "dbeight"};
+  static const QStringList stopBits{"sbonestopbit", "sbone5stopbits", "sbtwostopbits"};
+  const QString baud = s.BaudRate.trimmed();
+  bool ok = false;
+  const int rate = baud.mid(2).toInt(&ok);
+  return baud.startsWith(QLatin1String("br"), Qt::CaseInsensitive) && ok && rate > 0 &&
+         dataBits.contains(s.DataBits.trimmed().toLower()) && stopBits.contains(s.StopBits.trimmed().toLower());
+}
+
+}  // namespace
+
+QTimer* TMainForm::NewTimer(const char* pName, int pInterval) {
+  auto* timer = new QTimer(this);
+  timer->setObjectName(pName);
+  timer->setInterval(pInterval);
+  return timer;
+}
+
+// ---- create handler ----
+
+void TMainForm::FormCreate() {
+  gZRA_Opentable_ID_VarTemp = -1;
+  gZRA_STID_Temp = -1;
+  gAuto_Sign_In = true;
+  QDir().mkpath(platform::ProgramFolder() + "dataImport");
+
+  Load_Branding();
+  TheProductName = fProductName;
+  TheEmail = fEmail;
+  MyCompName = fWebsite;
+  TheUnableToConnectStr = TheProductName + " was unable to establish a connection with the database. ";
+  The_CL_Quelto = QColor(0xFB, 0xAD, 0x17);
+  The_CL_Totals = QColor(0xF0, 0xC8, 0x91);
+  // The OpenSSL libraries are the system's here, linked where they are used.
+  theApplocation = platform::ProgramFolder();
+
+  // An update the updater left for this start.
+  const QString archive = platform::ProgramFile("Updates/updater/patchrun.zip");
+  if (QFileInfo::exists(archive)) {
+    ExtractArchive(archive, theApplocation);
+    QFile::remove(archive);
+  }
+
+  F_SIGNED_IN = false;
+  TheVersion = FileVersionText(QCoreApplication::applicationFilePath());
+  FileName = platform::ProgramFile("files/setup.ini");
+  if (QFileInfo::exists(FileName)) {
+    try {
+      platform::IniFile(FileName).WriteString("General", "version", TheVersion);
+    } catch (const std::exception&) {
+      // A read-only setup.ini only loses the note of the version.
+    }
+  }
+  Reg_isopen = false;
+  DrawFlag = false;
+  Scale_Teraoka = false;
+  Scale_Hisense = false;
+  DisableShortcuts = false;
+  DrawFlagCashOnly = false;
+  setWindowTitle(TheProductName);
+  setWindowState(Qt::WindowMaximized);
+  // F12 was a system-wide hot key nothing acted on; there are none on this platform.
+  id3 = 0;
+  Numlock_On();
+}
+
+void TMainForm::Numlock_On() {
+  // The keyboard's lock state belongs to the window system here; nothing to switch.
+}
+
+// ---- show handler ----
+
+void TMainForm::CloseSplash() {
+  // The program block owns the splash; hiding it and dropping the reference is all that is ours to do.
+  if (SplashForm && SplashForm->isVisible()) SplashForm->hide();
+  SplashForm = nullptr;
+}
+
+void TMainForm::Set_ShowLoginform(bool Show) { platform::Registry().WriteBool("General", "LogIn", Show); }
+
+bool TMainForm::StartUpConnect() {
+  try {
+    if (gAuto_ServerConnect && gServer_or_Client == QLatin1String("client")) WaitForServerBroadcast(6000);
+    if (!dmDBConnection) throw EDatabaseError("No store database connection");
+    TFDConnection& connection = dmDBConnection->QueltoDBConnection;
+    connection.Database = GetCurrentDBPath();
+    connection.Open();
+    if (!dmDBConnection->MainTransaction.Active()) dmDBConnection->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(MainDb(), "select WAREHOUSE_SYNC_ID from YOURINFO where YOURKEY = 1");
+    const QString syncId = q.next() ? q.value(0).toString().trimmed() : QString();
+    platform::Registry registry;
+    if (RegReadText(registry, "CReg", "terminal").isEmpty() && !syncId.isEmpty())
+      registry.WriteString("CReg", "terminal", syncId);
+    return true;
+  } catch (const std::exception& e) {
+    platform::MessageDlg(TheUnableToConnectStr + "\n" + QString::fromStdString(e.what()), platform::MsgType::Information,
+                         platform::mbOK);
+    CloseSplash();
+    Set_ShowLoginform(true);
+    close();
+    return false;
+  }
+}
+
+bool TMainForm::Check_version() {
+  return CompareVersions(Get_CompInfo("DBVersion"), QString::fromLatin1(kRequiredDBVersion)) >= 0;
+}
+
+double TMainForm::GetVersionAsFloat(const QString& pVersion) {
+  QString digits = pVersion;
+  digits.replace('.', '0');
+  bool ok = false;
+  const double value = digits.toDouble(&ok);
+  return ok ? value : 0;
+}
+
+void TMainForm::HandOverToDataManager() {
+  platform::MessageDlg(kUpdateMessage, platform::MsgType::Information, platform::mbOK);
+  close_B = true;
+  try {
+    Close_All_Tables();
+  } catch (const std::exception&) {
+  }
+  try {
+    dmDBConnection->MainTransaction.Reset();
+    dmDBConnection->QueltoDBConnection.Close();
+  } catch (const std::exception&) {
+  }
+  // The updater finds the database itself, through files/setup.ini.
+  if (!StartProgram(platform::ProgramFolder() + kDataManagerProgram, {}))
+    platform::MessageDlg("Use patchrun to ensure you have all the lates files", platform::MsgType::Error, platform::mbOK);
+  close();
+}
+
+void TMainForm::FormShowStartUp() {
+  gServer_IP.clear();
+  gServer_or_Client_Message = false;
+  gServer_or_Client_found = false;
+  IamAServer->stop();
+  gAuto_ServerConnect = RegBool("General", "AutoServerConnect");
+  gServer_or_Client = RegText("General", "ServerOrClient");
+  if (!StartUpConnect()) return;
+
+  CashFormVis = false;
+  SetTheScreen();
+  if (!Set_CompInfo("version", TheVersion)) CloseSplash();
+
+  if (!Check_version()) {
+    HandOverToDataManager();
+    return;
+  }
+  try {
+    StartUpAfterVersionCheck();
+  } catch (const std::exception& e) {
+    // What the program's exception display showed; the window stays.
+    CloseSplash();
+    platform::MessageDlg(QString::fromStdString(e.what()), platform::MsgType::Error, platform::mbOK);
+  }
+}
+
+void TMainForm::StartUpAfterVersionCheck() {
+  ChoiceForm_SetCap();
+  EnsurePlaceholderRows();
+  CloseSplash();
+  try {
+    ExecSql(MainDb(), "delete from LASTCLOCKED where not exists (select 1 from USERS where USERS.USERID = LASTCLOCKED.USERID)");
+    CommitWork();
+  } catch (const std::exception&) {
+  }
+
+  close_B = false;
+  const bool normalStart = RegBool("TillMode", "getuser");
+  dmDBConnection->fClient_Terminal = RegBool("CReg", "ClientTerminal");
+  gAuto_Sign_In = RegBool("General", "RemindSignIn");
+  if (normalStart) {
+    ReadStartUpSettings();
+    ReadTaxRates();
+  } else {
+    WriteFirstRunDefaults();
+    ShellOpen(fIntroduction);
+    ShellOpen(fTerms);
+    ShowWelcome("Welcome to Quelto Retail!");
+    ShowProgramOptionForm();
+    ChoiceForm_SetCap();
+  }
+  Frames = RegText("TillMode", "frames");
+  Attendence = RegBool("TillMode", "Attendence");
+  if (RegBool("General", "InStoreServer")) ChoiceForm_StartServer();
+  if (!ConfigureComPorts())
+    platform::MessageDlg("There was a error setting the Com port", platform::MsgType::Information, platform::mbOK);
+  ChoiceForm_ShowFramesButton(Frames == QLatin1String("yes"));
+  if (!CompanyRowCheck()) return;
+
+  if (!Is_Date_OK(platform::Clock::Now()))
+    platform::MessageDlg("This month has been closed off and sales will not be allowed!", platform::MsgType::Information,
+                         platform::mbOK);
+  Auto_close_month();
+  Close_All_Tables();
+  SetSystemExpCat();
+  double mainStoreQty = 0;
+  UpdateProduct_Location_QTY(mainStoreQty, -999, 0, "Main Store", true);
+  EnsureMiscellaneousCategory();
+
+  Terminal_CheckIn();
+  PerformServerCallBack();
+  PopulateFingerPrint();
+  ReadIntegrationFlags();
+  SyncLogHousekeeping();
+  StartTimers();
+  Import_POS_Users(false);
+  Import_PayTypes(false);
+  try {
+    if (gAuto_ServerConnect) {
+      if (gServer_or_Client == QLatin1String("client")) tmClientCheck->start();
+      if (gServer_or_Client == QLatin1String("server")) IamAServer->start();
+    }
+  } catch (const std::exception& e) {
+    platform::ShowMessage("Auto Server Connect: " + QString::fromStdString(e.what()));
+  }
+  if (CReg_Global("General", "VoskGlobalSettings", false)) {
+    Set_GlobalSetting(platform::ProgramFile("files/settings.config"));
+    Import_Global_Settings(false);
+  }
+  if (start_POS) Start1Click(nullptr);
+}
+
+void TMainForm::EnsurePlaceholderRows() {
+  const QDateTime now = platform::Clock::Now();
+  struct Placeholder {
+    const char* table;
+    const char* insert;
+    QVariantList values;
+  };
+  // The key of each placeholder is the row count at that moment, so 0.
+  const Placeholder rows[] = {
+      {"VOIDMISC", "insert into VOIDMISC (VOIDMISCID, OPENTABLEID, PRODUCTNAME, AMOUNT, USERID) values (?, 0, '0', 0, 0)", {}},
+      {"BEANSSOLD", "insert into BEANSSOLD (BEANSID, OPENTABLEID, PRODUCTID) values (?, 0, 0)", {}},
+      {"VOIDTABLE", "insert into VOIDTABLE (VOIDID, LASTUPDATED, OPENTABLEID, PRODUCTSSOLDID, USERID) values (?, ?, 0, 0, 0)",
+       {now}},
+      {"FLOATINTILL",
+       "insert into FLOATINTILL (FLOATID, FLOATFORSHIFT, CREGNAMEID, SHIFTDATE, SHIFTTIME, ENDSHIFT, STARTSHIFT, USERID, "
+       "ACTUALAMOUNT, AMOUNT, DIFFERENCE, CASHEDOFF) values (?, 0, 1, ?, ?, ?, ?, 0, 0, 0, 0, false)",
+       {now, now, now, now}},
+  };
+  for (const Placeholder& p : rows) {
+    QSqlQuery count = ExecSql(MainDb(), QString("select count(*) from %1").arg(p.table));
+    const qint64 n = count.next() ? count.value(0).toLongLong() : 0;
+    if (n != 0) continue;
+    ExecSql(MainDb(), p.insert, QVariantList{n} + p.values);
+  }
+  CommitWork();
+}
+
+void TMainForm::WriteFirstRunDefaults() {
+  platform::Registry r;
+  for (const char* v : {"BtnInterfaceImage", "UseFingerPrint", "Use_Client_FingerPrint", "ShowKeyPad"})
+    r.WriteBool("CReg", v, false);
+  r.WriteBool("FinYear", "VATReg", true);
+  r.WriteBool("TillMode", "getuser", true);
+  r.WriteString("TillMode", "UserInfo", "0");
+  r.WriteBool("TillMode", "Startup", false);
+  r.WriteBool("TillMode", "win Startup", false);
+  r.WriteString("TillMode", "frames", "no");
+  r.WriteBool("TillMode", "IsTillMode", false);
+  r.WriteString("Float", "Amount", "0");
+  r.WriteString("Slip", "Vat", "15");
+  r.WriteString("Slip", "Tax1", "");
+  r.WriteString("Slip", "ServiceCharge", "");
+  r.WriteInteger("Slip", "TableNumber", 1);
+  r.WriteBool("Slip", "ShowTel", false);
+  r.WriteInteger("Slip", "SlipNumber", 1);
+  r.WriteBool("Slip", "AskNumber", false);
+  r.WriteBool("Slip", "ShowScanBarcode", true);
+  r.WriteBool("Slip", "ShowStockLowB", false);
+  for (int i = 1; i <= 6; ++i) r.WriteString("COTD", QString("COTDP%1").arg(i), "N\\A");
+  r.WriteInteger("COTD", "COTDPID", 0);
+  r.WriteString("CDraw", "Port", "COM1");
+  r.WriteString("CDraw", "Port2", "COM3");
+  r.WriteString("CDraw", "Data", "07");
+  r.WriteString("CDraw", "BaudRate", "br9600");
+  r.WriteString("CDraw", "DataBits", "dbEight");
+  r.WriteString("CDraw", "StopBits", "sbOneStopBit");
+  r.WriteBool("CDraw", "Open", true);
+  r.WriteString("CDraw", "OpenVia", "serial");
+
+  // In memory for the rest of this run.
+  gDrawer_Type = "serial";
+  Frames = "no";
+  start_POS = false;
+  Float = platform::Currency();
+  FlagForTilMode = false;
+  userIDForTillMode = 0;
+  COTDPID = 0;
+  Per_Vat = 15;
+  Per_Tax = 0;
+  Per_Tax2 = 0;
+  SlipNumber = 1;
+  Ask_Flag = false;
+  ShowScanBarcode = true;
+  BtnInterfaceImage = false;
+  StockLow_B = false;
+  PortA = "COM1";
+  PortB = "COM1";
+  PortC = "COM2";
+  PData = "07";
+  USBData = "7";
+  PBRate = PBRate2 = PBRate3 = "br9600";
+  PDataBits = PDataBits2 = PDataBits3 = "dbEight";
+  PStopBits = PStopBits2 = PStopBits3 = "sbOneStopBit";
+  Scale.DP_Weight_1 = 5;
+  Scale.DP_Weight_2 = 6;
+  Scale.DP_Tara_1 = 13;
+  Scale.DP_Tara_2 = 6;
+  Scale.DP_UnitPrice_1 = 21;
+  Scale.DP_UnitPrice_2 = 6;
+  Scale.DP_Amount_1 = 29;
+  Scale.DP_Amount_2 = 7;
+  DrawFlag = Scale_Teraoka = Scale_Hisense = DrawFlagCashOnly = DisableShortcuts = false;
+  gBatchTracking = gShowCase = false;
+}
+
+void TMainForm::ReadStartUpSettings() {
+  platform::Registry r;
+  BtnInterfaceImage = RegReadBool(r, "CReg", "BtnInterfaceImage");
+  UseFingerPrint = RegReadBool(r, "CReg", "UseFingerPrint");
+  Use_Client_FingerPrint = RegReadBool(r, "CReg", "Use_Client_FingerPrint");
+  ShowKeyPad = RegReadBool(r, "CReg", "ShowKeyPad");
+  Frames = RegReadText(r, "TillMode", "frames");
+  userIDForTillMode = RegReadText(r, "TillMode", "UserInfo").trimmed().toInt();
+  start_POS = RegReadBool(r, "TillMode", "Startup");
+  FlagForTilMode = RegReadBool(r, "TillMode", "IsTillMode");
+  SlipNumber = RegReadInteger(r, "Slip", "SlipNumber");
+  Ask_Flag = RegReadBool(r, "Slip", "AskNumber");
+  ShowScanBarcode = RegReadBool(r, "Slip", "ShowScanBarcode");
+  StockLow_B = RegReadBool(r, "Slip", "ShowStockLowB");
+  COTDPID = RegReadInteger(r, "COTD", "COTDPID");
+  Drawer.RTSTogle = RegReadBool(r, "CDraw", "RTSTogle");
+  PortA = RegReadText(r, "CDraw", "Port");
+  PortB = RegReadText(r, "CDraw", "Port2");
+  PortC = RegReadText(r, "Scale", "Port3");
+  PData = RegReadText(r, "CDraw", "Data");
+  USBData = RegReadText(r, "CDraw", "USBData");
+  PBRate = RegReadText(r, "CDraw", "BaudRate");
+  PDataBits = RegReadText(r, "CDraw", "DataBits");
+  PStopBits = RegReadText(r, "CDraw", "StopBits");
+  PBRate2 = RegReadText(r, "CDraw", "BaudRate2");
+  PDataBits2 = RegReadText(r, "CDraw", "DataBits2");
+  PStopBits2 = RegReadText(r, "CDraw", "StopBits2");
+  PBRate3 = RegReadText(r, "Scale", "BaudRate3");
+  PDataBits3 = RegReadText(r, "Scale", "DataBits3");
+  PStopBits3 = RegReadText(r, "Scale", "StopBits3");
+  Scale.DP_Weight_1 = RegReadInteger(r, "Scale", "DP_Weight_1");
+  Scale.DP_Weight_2 = RegReadInteger(r, "Scale", "DP_Weight_2");
+  Scale.DP_Tara_1 = RegReadInteger(r, "Scale", "DP_Tara_1");
+  Scale.DP_Tara_2 = RegReadInteger(r, "Scale", "DP_Tara_2");
+  Scale.DP_UnitPrice_1 = RegReadInteger(r, "Scale", "DP_UnitPrice_1");
+  Scale.DP_UnitPrice_2 = RegReadInteger(r, "Scale", "DP_UnitPrice_2");
+  Scale.DP_Amount_1 = RegReadInteger(r, "Scale", "DP_Amount_1");
+  Scale.DP_Amount_2 = RegReadInteger(r, "Scale", "DP_Amount_2");
+  DrawFlagCashOnly = RegReadBool(r, "CDraw", "DrawFlagCashOnly");
+  DrawFlag = RegReadBool(r, "CDraw", "Open");
+  Scale_Teraoka = RegReadBool(r, "Scale", "Open");
+  Scale_Hisense = RegReadBool(r, "Scale", "Hisense");
+  gDrawer_Type = RegReadText(r, "CDraw", "OpenVia");
+  DisableShortcuts = RegReadBool(r, "CReg", "DisableShortcuts");
+  Float = platform::Currency::Parse(RegReadText(r, "Float", "Amount").trimmed()).value_or(platform::Currency());
+  gBatchTracking = RegReadBool(r, "General", "BatchTracking");
+  gShowCase = RegReadBool(r, "General", "ShowCaseSize");
+}
+
+void TMainForm::ReadTaxRates() {
+  platform::Registry r;
+  QString vat = RegReadText(r, "Slip", "Vat");
+  QString tax1 = RegReadText(r, "Slip", "Tax1");
+  QString service = RegReadText(r, "Slip", "ServiceCharge");
+  QSqlQuery q = ExecSql(MainDb(), "select VAT, TAX1, SERVICECHARGE from YOURINFO where YOURKEY = 1");
+  if (q.next()) {
+    if (q.value(0).isNull()) {
+      // An empty company row takes the rates this till had; a text that is no number stays empty.
+      const auto number = [](const QString& text) {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        return ok ? QVariant(value) : QVariant();
+      };
+      ExecSql(MainDb(), "update YOURINFO set VAT = ?, TAX1 = ?, SERVICECHARGE = ? where YOURKEY = 1",
+              {number(vat), number(tax1), number(service)});
+      CommitWork();
+      q = ExecSql(MainDb(), "select VAT, TAX1, SERVICECHARGE from YOURINFO where YOURKEY = 1");
+      q.next();
+    }
+    vat = q.value(0).toString();
+    tax1 = q.value(1).toString();
+    service = q.value(2).toString();
+  }
+  if (!RateOf(vat, Per_Vat, Vat)) {
+    Per_Vat = 15;
+    Vat = 15.0 / 115.0;
+  }
+  if (!RateOf(tax1, Per_Tax, Tax1_factor)) Per_Tax = Tax1_factor = 0;
+  if (!RateOf(service, Per_Tax2, Tax2_factor)) Per_Tax2 = Tax2_factor = 0;
+}
+
+bool TMainForm::ConfigureComPorts() {
+  const devices::SerialSettings drawer{PortA, PBRate, PDataBits, PStopBits};
+  const devices::SerialSettings pole{PortB, PBRate2, PDataBits2, PStopBits2};
+  const devices::SerialSettings scale{PortC, PBRate3, PDataBits3, PStopBits3};
+  // Each device opens its port when it is first used.
+  devices::ApplySerialSettings(cp_Drawer_G, drawer);
+  devices::ApplySerialSettings(cp_PoleDisplay, pole);
+  devices::ApplySerialSettings(cp_Scale, scale);
+  // RTS toggling ("RTSTogle") is done by the drawer's own write, around each kick.
+  return KnownLineSettings(drawer) && KnownLineSettings(pole) && KnownLineSettings(scale);
+}
+
+bool TMainForm::CompanyRowCheck() {
+  try {
+    QSqlQuery q = ExecSql(MainDb(), "select SIGNEDIN, STARTDATE from YOURINFO where YOURKEY = 1");
+    if (q.next()) {
+      F_SIGNED_IN = q.value(0).toBool();
+      System_StartDate = q.value(1).toDate();
+      if (Read_CReg_ID() == 0) {
+        ShowWelcome("Welcome to Quelto Point Of Sale!");
+        ShowProgramOptionForm();
+      }
+    } else {
+      QSqlQuery first = ExecSql(MainDb(), "select first 1 SIGNEDIN from YOURINFO");
+      F_SIGNED_IN = first.next() && first.value(0).toBool();
+      ShowProgramOptionForm();
+      ChoiceForm_SetCap();
+    }
+    return true;
+  } catch (const std::exception&) {
+    platform::MessageDlg(TheUnableToConnectStr, platform::MsgType::Information, platform::mbOK);
+    CloseSplash();
+    Set_ShowLoginform(true);
+    return false;
+  }
+}
+
+void TMainForm::ShowWelcome(const QString& pFirstLine) {
+  platform::MessageDlg(pFirstLine + "\n\n" +
+                           "Sign in with the user access code set when this store was installed whenever the "
+                           "password prompt is shown.\n" +
+                           "Next up, setting your program options...",
+                       platform::MsgType::Information, platform::mbOK);
+}
+
+void TMainForm::EnsureMiscellaneousCategory() {
+  QSqlQuery q = ExecSql(MainDb(), "select 1 from CATEGORY where upper(CATEGORY) = 'MISCELLANEOUS'");
+  if (q.next()) return;
+  const qint64 id = NextGeneratorValue("CATEGORY", MainDb());
+  // A group of its own: its group key is its own key.
+  ExecSql(MainDb(),
+          "insert into CATEGORY (CATEGORYID, CATEGORY, CASHOFFCAT, CATTYPE, SUBID, CATGROUP) "
+          "values (?, 'MISCELLANEOUS', false, 1, 0, ?)",
+          {id, id});
+  CommitWork();
+}
+
+bool TMainForm::UpdateProduct_Location_QTY(double& pLoc_QTY, int pPID, double pQty, const QString& pLocation,
+                                           bool pUseQtyVAR) {
+  const QString location = pLocation.trimmed().toUpper();
+  if (location.isEmpty()) return false;
+  const QDateTime now = platform::Clock::Now();
+  QSqlQuery q = ExecSql(MainDb(), "select RACKID from LOCATION where TABLEID = ? and upper(LOCATION) = ?", {pPID, location});
+  if (!q.next()) {
+    ExecSql(MainDb(), "insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (?, ?, ?, 0)",
+            {NextGeneratorValue("LOCATION", MainDb()), pPID, location});
+    q = ExecSql(MainDb(), "select RACKID from LOCATION where TABLEID = ? and upper(LOCATION) = ?", {pPID, location});
+    q.next();
+  }
+  const QVariant rack = q.value(0);
+  // One statement, so that two tills cannot overwrite each other's change.
+  ExecSql(MainDb(),
+          pUseQtyVAR ? "update LOCATION set QUANTITY = coalesce(QUANTITY, 0) + ?, QUANTITYADDED = ?, LASTUPDATED = ? "
+                       "where RACKID = ?"
+                     : "update LOCATION set QUANTITY = ?, QUANTITYADDED = ?, LASTUPDATED = ? where RACKID = ?",
+          {pQty, pQty, now, rack});
+  QSqlQuery after = ExecSql(MainDb(), "select QUANTITY from LOCATION where RACKID = ?", {rack});
+  pLoc_QTY = after.next() ? after.value(0).toDouble() : 0;
+  return true;
+}
+
+bool TMainForm::IsIntegrationActive(const QString& pName) {
+  QSqlQuery q = ExecSql(MainDb(), "select INT_ACTIVE from INTEGRATION where INT_NAME = ?", {pName});
+  return q.next() && q.value(0).toBool();
+}
+
+void TMainForm::ReadIntegrationFlags() {
+  fCaseInventoryUpdate = false;
+  const std::pair<const char*, bool*> flags[] = {
+      {"caselot", &fCaseLotActive},
+      {"q2b", &fQ2BActive},
+      {"firs_nigeria", &FIRS_Active},
+      {"zar_zambia", &ZAR_Active},
+      {"innervation", &fInnerGActie},
+      {"onlineorder", &fOnlineOrderActive},
+      {"queltoLoyalty", &fLoyaltyActive},
+      {"onlinepayment", &fOnlinePayActive},
+      {"electronicline", &fElectroniclineActive},
+      {"vetroLoyalty", &fVetroLoyaltyActive},
+      {"infinityLoyalty", &fInfinityActive},
+      {"cashguard", &fCashGuard},
+      {"glocell", &fGloCell},
+      {"fuel_ulvvar", &fFuel_Ulvvar_Active},
+  };
+  for (const auto& [name, field] : flags) *field = IsIntegrationActive(name);
+  if (fCaseLotActive || fOnlineOrderActive) Integration_Timer->start();
+  else Integration_Timer->stop();
+  if (fVetroLoyaltyActive) tmLoyaltyCheck->start();
+  else tmLoyaltyCheck->stop();
+  if (!fInnerGActie) fInnerTActie = false;
+}
+
+void TMainForm::SyncLogHousekeeping() {
+  const QDate today = platform::Clock::Date();
+  // "On or before today minus 15 days" ends where today minus 14 days begins.
+  ExecSql(MainDb(), "delete from VOSK_SYNC_LOG where VSL_TRANSACTION_DATE < ?", {QDateTime(today.addDays(-14), QTime(0, 0))});
+  ExecSql(MainDb(),
+          "update VOSK_SYNC_LOG set VSL_STATUS = 'CANCELLED' where VSL_STATUS in ('PENDING', 'PROCESSING') "
+          "and VSL_TRANSACTION_DATE < ?",
+          {QDateTime(today.addDays(-1), QTime(0, 0))});
+  CommitWork();
+}
+
+void TMainForm::StartTimers() {
+  fAutoSyncActive = RegBool("General", "AutoSync");
+  if (fAutoSyncActive) Vosk_Sync_Timer->start();
+  else Vosk_Sync_Timer->stop();
+  fAutoClockOut = true;
+  User_SignInCheck->start();
+  if (Attendence) tmStartAttendance->start();
+}
+
+// ---- resolution offer ----
+
+void TMainForm::SetTheScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QSize size = screen->size();
+  if (size.width() >= 800 && size.height() >= 600) return;
+  if (platform::MessageDlg(TheProductName + " is best viewed in a 800 by 600 screen resolution!" +
+                               " Your current screen resulotion is " + QString::number(size.width()) + " by " +
+                               QString::number(size.height()) + " Would you like to change it to 800 by 600?",
+                           platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
+    return;
+  OldWidth = size.width();
+  OldHeight = size.height();
+  if (SetScreenResolution(800, 600) != 0) return;
+  Timer1->start();
+  const int answer = platform::MessageDlg("Would you like to keep this setting 800 by 600?",
+                                          platform::MsgType::Confirmation, platform::mbYesNo);
+  if (answer != platform::mrYes && Timer1->isActive()) SetScreenResolution(OldWidth, OldHeight);
+  Timer1->stop();
+}
+
+int TMainForm::SetScreenResolution(int Width, int Height) {
+  (void)Width;
+  (void)Height;
+  // The display mode belongs to the window system here; the change is refused.
+  return -1;
+}
+
+void TMainForm::Timer1Timer() {
+  Timer1->stop();
+  SetScreenResolution(OldWidth, OldHeight);
+}
+
+// ---- the sales screen ----
+
+void TMainForm::Start1Click(QObject* pSender) {
+  if (fOnlineOrderActive || fCaseLotActive) CloseCaselotNotification();
+  if (Read_CReg_ID() == 0) {
+    ChoiceForm_StopStartUpTimer();
+    ShowProgramOptionForm();
+    return;
+  }
+  Numlock_On();
+  const bool setupMode = pSender != nullptr && pSender == Setup1;
+  if (setupMode && !CheckAccess(4, The_UserID, true)) return;
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Hide_ChoiceForm(true);
+  CashFormVis = true;
+  Temp_wSate = windowState();
+  setWindowState(windowState() | Qt::WindowMaximized);
+  if (setupMode) {
+    UseFingerPrint = false;
+    Use_Client_FingerPrint = false;
+    ShowKeyPad = false;
+    ShowCashForm(true);
+  } else {
+    ShowCashForm(false);
+    platform::Registry r;
+    ShowKeyPad = RegReadBool(r, "CReg", "ShowKeyPad");
+    UseFingerPrint = RegReadBool(r, "CReg", "UseFingerPrint");
+    Use_Client_FingerPrint = RegReadBool(r, "CReg", "Use_Client_FingerPrint");
+  }
+  ChoiceForm_CreateForms();
+  if (!setupMode) CashForm_DoneButtonClick();
+  QApplication::restoreOverrideCursor();
+  ChoiceForm_InfoPanel_Open();
+}
+
+void TMainForm::Setup1Click() {
+  Start1Click(Setup1);
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
+
+void TMainForm::ShellOpen(const QString& pUrl) { QDesktopServices::openUrl(QUrl(pUrl)); }
+
+bool TMainForm::StartProgram(const QString& pProgram, const QStringList& pArguments) {
+  if (!QFileInfo(pProgram).isExecutable()) return false;
+  return QProcess::startDetached(pProgram, pArguments, platform::ProgramFolder());
+}
