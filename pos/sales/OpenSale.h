@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "platform/Currency.h"
-#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/SaleRecords.h"
 
 // The main form's tax rates and display switches that the totals and the grid depend on. The sales screen
 // fills it from the main form; tests set it directly.

@@ -1,0 +1,447 @@
+#include "pos/sales/CashRegisterUnit.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QTimer>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "pos/core/GlowButton.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
+#include "shared/FDConnection.h"
+#include <QtSql/QSqlQuery>
+
+TCashForm* CashForm = nullptr;
+bool TCashForm::CashFormVis = false;
+bool TCashForm::Reg_isopen = false;
+
+std::function<platform::Form*(TCashForm*)> TCashFormHooks::CreateTenderOptionForm;
+std::function<platform::Form*(TCashForm*)> TCashFormHooks::CreateLoyaltyTenderForm;
+std::function<platform::Form*(TCashForm*)> TCashFormHooks::CreateClientLinkForm;
+std::function<platform::Form*(TCashForm*)> TCashFormHooks::CreateCustomerLoyaltyForm;
+std::function<QByteArray(const QString&)> TCashFormHooks::BuiltInReport;
+std::function<void(TCashForm&)> TCashFormHooks::DoneStep;
+std::function<void(TCashForm&)> TCashFormHooks::ShowSelectForm;
+std::function<void(TCashForm&)> TCashFormHooks::SelectTakeOut;
+std::function<void(TCashForm&)> TCashFormHooks::PickATable;
+std::function<void(TCashForm&)> TCashFormHooks::OrdersSendAndUpdate;
+std::function<void(TCashForm&, int)> TCashFormHooks::MoveButtonPage;
+std::function<void(TCashForm&)> TCashFormHooks::SaveButtonPositions;
+std::function<void(TCashForm&)> TCashFormHooks::ResetLoyaltyState;
+
+namespace {
+
+bool Reg(const char* section, const char* value) {
+  return RegReadBool(platform::Registry(), section, value);
+}
+
+// Writes the built-in copies of the report templates, only into a folder made here: existing templates
+// are the shop's own.
+void WriteReportTemplates(const QString& home) {
+  if (!TCashFormHooks::BuiltInReport) return;
+  const auto save = [](const QString& path, const QString& name) {
+    const QByteArray data = TCashFormHooks::BuiltInReport(name);
+    if (data.isEmpty() || QFile::exists(path)) return;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(data);
+  };
+  QDir dir(home);
+  if (!dir.exists("reports") && dir.mkpath("reports") && dir.mkpath("reports/slip"))
+    save(home + "reports/slip/CashSlip.fr3", "CashSlip.fr3");
+  if (!dir.exists("reports/kitchenOrder") && dir.mkpath("reports/kitchenOrder")) {
+    save(home + "reports/kitchenOrder/KitchenOrder.fr3", "KitchenOrder.fr3");
+    save(home + "reports/kitchenOrder/OrderPerProduct.fr3", "OrderPerProduct.fr3");
+  }
+}
+
+TAdvGlowButton* Button(const QString& caption, QWidget* parent, QLayout* layout) {
+  auto* b = new TAdvGlowButton(caption, parent);
+  b->setMinimumHeight(40);
+  layout->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+TCashForm::TCashForm(QWidget* owner) : platform::Form(owner) {
+  setObjectName("CashForm");
+  setWindowTitle("Point Of Sale");
+  DecimalSeparator = QLocale().decimalPoint().at(0);
+  BuildControls();
+  Store.ShowProgress = [this](int max) {
+    ProgressBar->setVisible(max > 0);
+    ProgressBar->setMaximum(std::max(max, 1));
+    ProgressBar->setValue(0);
+  };
+  Store.StepProgress = [this](int pos) { ProgressBar->setValue(pos); };
+}
+
+TCashForm::~TCashForm() {
+  FormDestroy();
+  if (CashForm == this) CashForm = nullptr;
+}
+
+void TCashForm::BuildControls() {
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  root->addLayout(top);
+  HomeButton = Button("", this, top);
+  HomeButton->setToolTip("Return To POS Home Screen");
+  AdvGlowButton1 = Button("", this, top);
+  AdvGlowButton1->setToolTip("Menu - See more options");
+  Label_4 = new QLabel("Inv no:", this);
+  BTN_Label = new QLabel("NEW", this);
+  TnumPanel = new QLabel(this);
+  UserLabel = new QLabel(this);
+  Tipe_Label = new QLabel("Scan items for new sale", this);
+  for (QLabel* l : {Label_4, BTN_Label, TnumPanel, UserLabel, Tipe_Label}) top->addWidget(l);
+  top->addStretch();
+
+  auto* body = new QHBoxLayout;
+  root->addLayout(body, 1);
+  auto* left = new QVBoxLayout;
+  body->addLayout(left, 3);
+  Menue_Panel = new QLabel("0", this);
+  left->addWidget(Menue_Panel);
+  PageControl = new QTabWidget(this);
+  TabSheet2 = new QWidget;
+  TabSheet1 = new QWidget;
+  TabSheet14 = new QWidget;
+  PageControl->addTab(TabSheet2, "Menu");
+  PageControl->addTab(TabSheet1, "Items");
+  PageControl->addTab(TabSheet14, "Scan");
+  auto* scan = new QVBoxLayout(TabSheet14);
+  CodeEdit = new QLineEdit(TabSheet14);
+  CodeEdit->setObjectName("CodeEdit");
+  scan->addWidget(CodeEdit);
+  BarcodeGrid = new QTableWidget(TabSheet14);
+  BarcodeGrid->setObjectName("BarcodeGrid");
+  BarcodeGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  BarcodeGrid->verticalHeader()->setVisible(false);
+  BarcodeGrid->horizontalHeader()->setVisible(false);
+  scan->addWidget(BarcodeGrid);
+  left->addWidget(PageControl, 1);
+  ProgressBar = new QProgressBar(this);
+  ProgressBar->setVisible(false);
+  left->addWidget(ProgressBar);
+  auto* info = new QHBoxLayout;
+  PInfoLabel = new QLabel("Product info", this);
+  QTYLabel = new QLabel("QTY", this);
+  pInfoPannel = new QLabel(this);
+  for (QLabel* l : {PInfoLabel, QTYLabel, pInfoPannel}) info->addWidget(l);
+  left->addLayout(info);
+
+  auto* right = new QVBoxLayout;
+  body->addLayout(right, 2);
+  RightPageControl = new QTabWidget(this);
+  OrderTab = new QWidget;
+  InvoiceTab = new QWidget;
+  RightPageControl->addTab(OrderTab, "Kitchen Order");
+  RightPageControl->addTab(InvoiceTab, "Customer Invoice");
+  auto* orders = new QVBoxLayout(OrderTab);
+  Order_Box = new QTableWidget(0, 2, OrderTab);
+  Confirmed_Box = new QTableWidget(0, 2, OrderTab);
+  orders->addWidget(Order_Box);
+  orders->addWidget(Confirmed_Box);
+  auto* invoice = new QVBoxLayout(InvoiceTab);
+  ListBox1 = new QListWidget(InvoiceTab);
+  invoice->addWidget(ListBox1);
+  right->addWidget(RightPageControl, 1);
+  auto* totals = new QGridLayout;
+  CountLabel = new QLabel("0", this);
+  BDateLabel = new QLabel(this);
+  BTimeLabel = new QLabel(this);
+  DiscLabel = new QLabel(this);
+  DiscLabel->setVisible(false);
+  ToTalEdit = new QLabel("0", this);
+  ToTalEdit->setObjectName("ToTalEdit");
+  QFont big = ToTalEdit->font();
+  big.setPointSize(big.pointSize() * 2);
+  ToTalEdit->setFont(big);
+  totals->addWidget(new QLabel("Items:", this), 0, 0);
+  totals->addWidget(CountLabel, 0, 1);
+  totals->addWidget(BDateLabel, 1, 0);
+  totals->addWidget(BTimeLabel, 1, 1);
+  totals->addWidget(DiscLabel, 2, 0, 1, 2);
+  totals->addWidget(new QLabel("Total:", this), 3, 0);
+  totals->addWidget(ToTalEdit, 3, 1);
+  right->addLayout(totals);
+
+  ButtonPanel = new QWidget(this);
+  auto* buttons = new QHBoxLayout(ButtonPanel);
+  PayButton = Button("PAY", ButtonPanel, buttons);
+  NewButton = Button("New", ButtonPanel, buttons);
+  OpenButton = Button("Open", ButtonPanel, buttons);
+  SaveButton = Button("Save", ButtonPanel, buttons);
+  SplitButton = Button("Split", ButtonPanel, buttons);
+  TransferButton = Button("Transfer", ButtonPanel, buttons);
+  ClearItemsButton = Button("Clear Items", ButtonPanel, buttons);
+  NoChargeButton = Button("No Charge", ButtonPanel, buttons);
+  ReturnButton = Button("Return", ButtonPanel, buttons);
+  ServiceChargeButton = Button("Service Charge", ButtonPanel, buttons);
+  FuelButton = Button("Fuel", ButtonPanel, buttons);
+  ExportDestinationButton = Button("Export Destination", ButtonPanel, buttons);
+  SetCurrencyButton = Button("Set Currency", ButtonPanel, buttons);
+  root->addWidget(ButtonPanel);
+
+  tmLock = new QTimer(this);
+  tmLock->setInterval(60000);
+  connect(tmLock, &QTimer::timeout, this, [this] { tmLockTimer(); });
+  connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
+  connect(NewButton, &QPushButton::clicked, this, [this] { BitBtn604Click(); });
+  connect(OpenButton, &QPushButton::clicked, this, [this] { BitBtn605Click(); });
+  auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+  connect(f2, &QShortcut::activated, this, [this] { BitBtn604Click(); });
+  auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+  connect(f4, &QShortcut::activated, this, [this] { BitBtn605Click(); });
+}
+
+void TCashForm::ReadEnvironment() {
+  if (!MainForm) return;
+  Env.The_UserID = MainForm->The_UserID;
+  Env.The_User_GrantAccess = MainForm->The_User_GrantAccess;
+  Env.CRegID = MainForm->Read_CReg_ID();
+  Env.MyCompName = MainForm->fProductName;
+  if (!Env.CheckAccess) Env.CheckAccess = [](int right) { return MainForm->CheckAccess(right, MainForm->The_UserID, true); };
+  Settings = RSaleSettings::FromRates(MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2);
+}
+
+void TCashForm::FormCreate() {
+  gScanQtySticky = false;
+  gSendOrderBusy = false;
+  gIsWasteButton = false;
+  CashFormVis = true;
+  if (MainForm) WriteReportTemplates(MainForm->theApplocation);
+
+  if (MainForm) {
+    const std::pair<TAdvGlowButton*, const char*> pictures[] = {
+        {HomeButton, "QLT_IMG_108"}, {AdvGlowButton1, "QLT_IMG_109"}, {PayButton, "QLT_IMG_112"},
+        {OpenButton, "QLT_IMG_120"}, {NewButton, "QLT_IMG_121"},     {SaveButton, "QLT_IMG_122"},
+        {SplitButton, "QLT_IMG_125"}, {TransferButton, "QLT_IMG_125"}};
+    for (const auto& [b, image] : pictures) MainForm->Set_BtnImage(b, image, false);
+    for (TAdvGlowButton* b : {ClearItemsButton, NoChargeButton, ReturnButton, ServiceChargeButton, FuelButton})
+      MainForm->Set_BtnColors(b, false);
+  }
+  for (QTableWidget* g : {Order_Box, Confirmed_Box}) {
+    g->setColumnWidth(0, 40);
+    g->setColumnWidth(1, 275);
+  }
+
+  fAllowNegativeSale = Reg("CReg", "AllowNegativeSale");
+  try {
+    fVatTag = MainForm && MainForm->Get_CompInfo("VATReg") == QLatin1String("yes") ? QStringLiteral("#") : QString();
+  } catch (const platform::Exception&) {
+    fVatTag.clear();
+  }
+  fSaleCount = 0;
+  lLastSentFlag = platform::Clock::Now();
+  if (MainForm) MainForm->CommitWork();
+
+  gSaveOnShowTender = gForceClientSale = g_ButtonEdit = false;
+  Edit_Cat_ButtonFlag = Edit_Prod_ButtonFlag = Flag_For_Drag = false;
+  SelectPage = 1;
+  ShowTender = false;
+
+  Open_Tables();
+  SaleState.ShowSelect = true;
+
+  const std::pair<std::function<platform::Form*(TCashForm*)>*, const char*> satellites[] = {
+      {&TCashFormHooks::CreateTenderOptionForm, "Tender form could not be loaded"},
+      {&TCashFormHooks::CreateLoyaltyTenderForm, "Loyalty tender form could not be loaded"},
+      {&TCashFormHooks::CreateClientLinkForm, "Client link form could not be loaded"},
+      {&TCashFormHooks::CreateCustomerLoyaltyForm, "Error on reward check"}};
+  for (const auto& [factory, failure] : satellites) {
+    if (!*factory) continue;
+    try {
+      if (platform::Form* f = (*factory)(this)) SatelliteForms << f;
+    } catch (const std::exception&) {
+      platform::ShowMessage(failure);
+    }
+  }
+
+  Reg_isopen = true;
+  SplitCreditFlag = SplitFlag = false;
+  if (MainForm) {
+    MainForm->CashFormCreditDetails = &gCreditDetails;
+    MainForm->SaleTotalsForTrace = [this](double& pTotal, double& pTableVat) {
+      pTotal = Life.StoredTotal().ToDouble();
+      pTableVat = Table_Vat.ToDouble();
+    };
+  }
+  RegisterHotKeys();
+  TakeOut.clear();
+  Set_POS_Location();
+}
+
+void TCashForm::Open_Tables() {
+  VATReg = "yes";
+  if (!MainForm) return;
+  try {
+    QSqlQuery q = ExecSql(TSaleLifecycle::Db(),
+                          "select PHYSICALADDRESS, POSTALADDRESS, BUILDING, CITYPH, TEL, WEBADDRESS, EMAIL, VATREG, "
+                          "VATREGNO, COST, COREGNO, CITYPA, POSTALCODEPA, POSTALCODEPH from YOURINFO where YOURKEY = 1");
+    if (q.next()) {
+      PhysicalAddress = q.value(0).toString();
+      PostalAddress = q.value(1).toString();
+      Building = q.value(2).toString();
+      CityPH = q.value(3).toString();
+      Tel = q.value(4).toString();
+      Website = q.value(5).toString();
+      email = q.value(6).toString();
+      VATReg = q.value(7).toString();
+      VATRegNo = q.value(8).toString();
+      Cost = q.value(9).toString();
+      CoRegNo = q.value(10).toString();
+      CityPA = q.value(11).toString();
+      PostalCodePA = q.value(12).toString();
+      PostalCodePH = q.value(13).toString();
+    }
+  } catch (const platform::Exception&) {
+    platform::ShowMessage("Your info could not be loaded");
+  }
+  // The data sets of the data modules read on demand; refreshing them is opening them here.
+  try {
+    MainForm->RefreshAllTables();
+  } catch (const platform::Exception&) {
+    platform::MessageDlg("One or more tables could not be opend.", platform::MsgType::Warning, platform::mbOK);
+  }
+}
+
+void TCashForm::FormShow() {
+  ReadEnvironment();
+  ExportDestinationButton->setVisible(false);
+  SetCurrencyButton->setVisible(false);
+  ItemsSelected = QList<bool>(50, false);
+  Confirmed_Box->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ServiceChargeButton->setVisible(!(MainForm && MainForm->SimpleView()));
+  FuelButton->setVisible(false);
+  SaleState.fCanClose = false;
+  Set_POS_Location();
+  if (DecimalSeparator == QLatin1Char(','))
+    platform::ShowMessage("Friendly reminder, your currency decimal seperator is set to ,");
+  RightPageControl->setCurrentIndex(0);
+  RightPageControl->setTabVisible(0, true);
+  RightPageControl->setTabVisible(1, true);
+  Rec_Num = 0;
+
+  RightPageControl->setCurrentWidget(Reg("CReg", "ShowOrders") ? OrderTab : InvoiceTab);
+  HideBPanel = Reg("CReg", "HideBPanel");
+  CDesc = Reg("CReg", "Description");
+  const int main = RegReadInteger(platform::Registry(), "CReg", "Main");
+  if (main != 0 && PageControl->isTabVisible(0)) PageControl->setCurrentWidget(TabSheet2);
+  else if (main == 0 && PageControl->isTabVisible(2)) PageControl->setCurrentWidget(TabSheet14);
+  ClearItemsButton->setVisible(Reg("CReg", "ClearItems"));
+  NoChargeButton->setVisible(Reg("General", "NoCharge"));
+  gSaveOnShowTender = Reg("CReg", "SaveTenderFrom");
+  ReturnButton->setVisible(MainForm && MainForm->GetReturnGoods());
+  SaleState.OInsertFlag = false;
+  if (HideBPanel) ButtonPanel->setVisible(false);
+  ShowSale();
+}
+
+void TCashForm::FormCloseQuery(bool& CanClose) { CanClose = SaleState.fCanClose; }
+
+void TCashForm::FormClose() {
+  if (TCashFormHooks::SaveButtonPositions) TCashFormHooks::SaveButtonPositions(*this);
+  Reg_isopen = false;
+  if (MainForm) {
+    MainForm->setWindowTitle("Point Of Sale");
+    if (MainForm->gDrawer_Type == QLatin1String("serial") && MainForm->cp_Drawer_G.isOpen()) {
+      MainForm->cp_Drawer_G.close();
+      if (MainForm->cp_Drawer_G.error() != QSerialPort::NoError)
+        platform::ShowMessage("There was a error closing the com port");
+    }
+  }
+  CashFormVis = false;
+  tmLock->stop();
+  for (platform::Form* f : SatelliteForms) delete f;
+  SatelliteForms.clear();
+  if (MainForm) MainForm->CommitWork();
+  // The form frees itself once closed.
+  if (FreeOnClose) deleteLater();
+}
+
+void TCashForm::FormDestroy() {
+  UnregisterHotKeys();
+  if (MainForm && MainForm->CashFormCreditDetails == &gCreditDetails) {
+    MainForm->CashFormCreditDetails = nullptr;
+    MainForm->SaleTotalsForTrace = nullptr;
+  }
+  for (platform::Form* f : SatelliteForms) delete f;
+  SatelliteForms.clear();
+}
+
+void TCashForm::logInToCashGuard() {
+  if (!MainForm || MainForm->fCashGuard_IP.isEmpty()) return;
+  TCashGuard_Connection* cg = MainForm->CashGuard_Terminal();
+  if (!cg || cg->fLogInState != 0) return;
+  QString response;
+  if (!cg->Make_CG_Connection(response)) platform::ShowMessage(response);
+}
+
+void TCashForm::AdvGlowButton1Click() { ButtonPanel->setVisible(!ButtonPanel->isVisible()); }
+
+void TCashForm::RegisterHotKeys() {
+  if (fUpHotkey) return;
+  fUpHotkey = new QShortcut(QKeySequence(Qt::Key_Up), this);
+  fDownHotkey = new QShortcut(QKeySequence(Qt::Key_Down), this);
+  fUpHotkey->setContext(Qt::ApplicationShortcut);
+  fDownHotkey->setContext(Qt::ApplicationShortcut);
+  connect(fUpHotkey, &QShortcut::activated, this, [this] {
+    if (TCashFormHooks::MoveButtonPage) TCashFormHooks::MoveButtonPage(*this, -1);
+  });
+  connect(fDownHotkey, &QShortcut::activated, this, [this] {
+    if (TCashFormHooks::MoveButtonPage) TCashFormHooks::MoveButtonPage(*this, 1);
+  });
+}
+
+void TCashForm::UnregisterHotKeys() {
+  delete fUpHotkey;
+  delete fDownHotkey;
+  fUpHotkey = fDownHotkey = nullptr;
+}
+
+// ---- showing the sale ----
+
+void TCashForm::ShowDisplay() {
+  const TGridText& g = Display.BarcodeGrid;
+  BarcodeGrid->clear();
+  BarcodeGrid->setRowCount(g.RowCount());
+  BarcodeGrid->setColumnCount(g.ColCount());
+  for (int c = 0; c < g.ColCount(); ++c) BarcodeGrid->setColumnWidth(c, g.ColWidths[c]);
+  for (int r = 0; r < g.RowCount(); ++r)
+    for (int c = 0; c < g.Cells[r].size() && c < g.ColCount(); ++c)
+      BarcodeGrid->setItem(r, c, new QTableWidgetItem(g.Cells[r][c]));
+  ListBox1->clear();
+  ListBox1->addItems(Display.ListBox1);
+  CountLabel->setText(Display.CountLabel);
+  BDateLabel->setText(Display.BDateLabel);
+  BTimeLabel->setText(Display.BTimeLabel);
+  ToTalEdit->setText(Display.ToTalEdit);
+  DiscLabel->setText(Display.DiscLabel);
+  DiscLabel->setVisible(Display.DiscLabelVisible);
+}
+
+void TCashForm::ShowSale() {
+  if (ProductsSold.isEmpty()) ClearBarcodeGrid();
+  else AddAllToList();
+  ShowDisplay();
+  SetTnumLabel(NewTableFlag);
+  UserLabel->setText(ServerName);
+}

@@ -1,0 +1,236 @@
+// The sales screen's sale commands: starting, reopening, numbering labels and the lock. The work itself is
+// TSaleLifecycle's and TSaleStore's; these arrange the screen around it.
+#include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabWidget>
+
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "pos/core/GlowButton.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
+#include "pos/sales/CashRegisterUnit.h"
+
+namespace {
+
+bool Reg(const char* section, const char* value) { return RegReadBool(platform::Registry(), section, value); }
+
+}  // namespace
+
+void TCashForm::StartTheCashReg() {
+  const bool buttons = Reg("CReg", "ShowButons");
+  PageControl->setTabVisible(PageControl->indexOf(TabSheet2), buttons);
+  PageControl->setTabVisible(PageControl->indexOf(TabSheet1), buttons);
+  PageControl->setTabVisible(PageControl->indexOf(TabSheet14), Reg("Slip", "ShowScanBarcode"));
+  if (RegReadInteger(platform::Registry(), "CReg", "Main") != 0) {
+    PageControl->setCurrentWidget(TabSheet2);
+  } else {
+    PageControl->setCurrentWidget(TabSheet14);
+    Menue_Panel->setText("Scan item");
+  }
+  if (MainForm && MainForm->Buttons_UpsellHomeScreen() && !MainForm->Buttons_GetName().isEmpty() &&
+      MainForm->Buttons_GetPage() > 0)
+    Menue_Panel->setText(MainForm->Buttons_GetName());
+}
+
+void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
+  (void)skip_client;  // the client question belongs to the tender options form
+  ReadEnvironment();
+  Life.ResetCurrency();
+  if (TCashFormHooks::ResetLoyaltyState) TCashFormHooks::ResetLoyaltyState(*this);
+  if (MainForm) MainForm->CommitWork();
+  SaleState.gPatronNumber = 1;
+  TakeOut.clear();
+  if (MainForm && MainForm->TakeOutOption() && TCashFormHooks::SelectTakeOut) TCashFormHooks::SelectTakeOut(*this);
+  pClientInfo.clear();
+  ToTalEdit->setText("0");
+  Menue_Panel->setText("0");
+
+  if (Env.GetfloatDate && !Env.GetfloatDate()) {
+    if (TCashFormHooks::ShowSelectForm) TCashFormHooks::ShowSelectForm(*this);
+    if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
+    return;
+  }
+  if (!Check_InvNumbers()) {
+    if (TCashFormHooks::DoneStep) TCashFormHooks::DoneStep(*this);
+    return;
+  }
+  try {
+    gClientDetails.TempTitle = Tipe_Label->text();
+    Life.NewSaleState(pTNumber);
+    TnumPanel->setText(ServerTableNum);
+    if (RegReadInteger(platform::Registry(), "CReg", "Main") == 1) ToTalEdit->setText("0");
+    QTYLabel->setText("0");
+    DiscLabel->setVisible(false);
+    SplitButton->setEnabled(true);
+    TransferButton->setEnabled(true);
+    if (gClientDetails.ClientID != 0) {
+      TnumPanel->setText(gClientDetails.Client_Name + " " + TnumPanel->text());
+      pClientInfo = gClientDetails.Client_PayInfo;
+    } else if (TnumPanel->text().trimmed().isEmpty()) {
+      TnumPanel->setText("NEW");
+    }
+  } catch (const std::exception&) {
+    platform::ShowMessage("Error at clearing details");
+  }
+  if (gClientDetails.ClientID != 0) {
+    Tipe_Label->setText("CLIENT: " + gClientDetails.Client_Name);
+    TnumPanel->setText("CLIENT: " + gClientDetails.Client_Name + " " + TnumPanel->text());
+    pClientInfo = gClientDetails.Client_PayInfo;
+  } else {
+    Tipe_Label->setText("Scan items for new sale");
+    ToTalEdit->setText("0");
+    Menue_Panel->setText("0");
+  }
+  gClientDetails.TempTitle = Tipe_Label->text();
+  ShowSale();
+  if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
+  tmLock->start();
+}
+
+void TCashForm::ReopenT(bool /*show_Option*/) {
+  ReadEnvironment();
+  Life.ReopenState();
+  if (TCashFormHooks::ResetLoyaltyState) TCashFormHooks::ResetLoyaltyState(*this);
+  if (MainForm) MainForm->CommitWork();
+  if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
+}
+
+bool TCashForm::Check_InvNumbers() {
+  try {
+    return Life.Check_InvNumbers(Reg("CReg", "InvCheck"));
+  } catch (const platform::Exception&) {
+    return true;  // an unreadable table leaves the check to maintenance
+  }
+}
+
+void TCashForm::Set_POS_Location() { Life.Set_POS_Location(MainForm ? MainForm->Read_CRegLocation() : QString()); }
+
+bool TCashForm::GetTnumState() const { return Reg("Slip", "TNum"); }
+
+void TCashForm::SetTnumLabel(bool NewFlag) {
+  const RTnumLabel t = Life.TnumLabel(NewFlag, GetTnumState());
+  Label_4->setText(t.Label_4);
+  BTN_Label->setText(t.BTN_Label);
+}
+
+bool TCashForm::addProduct(bool Open_T, bool pUpdateProductDB) {
+  ReadEnvironment();
+  const bool ok = Store.addProduct(Open_T, pUpdateProductDB);
+  if (ok) UpdateTableFlag = false;
+  SetTnumLabel(NewTableFlag);
+  return ok;
+}
+
+double TCashForm::addArrayItemsToList(bool pUpdateProductDB) {
+  ReadEnvironment();
+  const double total = Store.addArrayItemsToList(pUpdateProductDB);
+  ShowSale();
+  return total;
+}
+
+void TCashForm::BitBtn604Click() {
+  if ((MainForm && MainForm->ReturnToSelect()) || GetTnumState()) {
+    if (TCashFormHooks::DoneStep) TCashFormHooks::DoneStep(*this);
+    return;
+  }
+  if (MainForm) MainForm->CommitWork();
+  ReadEnvironment();
+  if (UpdateTableFlag && !ToTalEdit->text().trimmed().isEmpty() && Env.CheckAccess && !Env.CheckAccess(42)) {
+    platform::ShowMessage("Please close the sale");
+    return;
+  }
+  if (MainForm) MainForm->RefreshAllTables();
+  if (!SaleState.ClickFlag) return;
+
+  QString tNumber;
+  if (!NewTableFlag || UpdateTableFlag) {
+    // A sale that could not be stored stays on the screen rather than being replaced by a new one.
+    if (UpdateTableFlag && !addProduct(true, false)) return;
+    if (TCashFormHooks::OrdersSendAndUpdate) {
+      try {
+        TCashFormHooks::OrdersSendAndUpdate(*this);
+      } catch (const std::exception& e) {
+        platform::MessageDlg(QString("There was a printer error") + e.what(), platform::MsgType::Error, platform::mbOK);
+        if (MainForm) MainForm->LogError(QString(e.what()) + " printer error", -1, "BitBtn604Click");
+      }
+    }
+    PInfoLabel->setText("Product info");
+    DiscLabel->setVisible(false);
+    QTYLabel->setText("QTY");
+    ListBox1->clear();
+    ClearBarcodeGrid();
+  } else {
+    SetTnumLabel(true);
+  }
+
+  if (MainForm && MainForm->Ask_Flag) {
+    UnregisterHotKeys();
+    int user = 0;
+    const bool confirmed = MainForm->GetTableNumAndUser(tNumber, user);
+    RegisterHotKeys();
+    if (confirmed && !tNumber.trimmed().isEmpty()) {
+      if (Life.TNumberIsOpen(tNumber)) {
+        platform::MessageDlg("Table " + tNumber + " already OPEN", platform::MsgType::Information, platform::mbOK);
+        CodeEdit->setFocus();
+        return;
+      }
+      tNumber = tNumber.trimmed().toUpper();
+    } else {
+      // No T-number given: the automatic one, and the counter moves on.
+      QString prefix;
+      try {
+        const int number = MainForm->Table_Number(prefix, 1);
+        tNumber = (prefix + QString::number(number)).trimmed();
+      } catch (const platform::Exception& e) {
+        platform::ShowMessage(e.Message());
+        tNumber.clear();
+      }
+    }
+    if (user > 0 && MainForm->FlagForTilMode) MainForm->The_UserID = user;
+  }
+  SplitButton->setEnabled(true);
+  TransferButton->setEnabled(true);
+  // The T-number chosen here is the sale's; New_T only makes one up when none was chosen.
+  New_T(false, tNumber);
+  CodeEdit->setFocus();
+}
+
+void TCashForm::BitBtn605Click() {
+  if (MainForm) MainForm->RefreshAllTables();
+  if (!SaleState.ClickFlag) return;
+  UpdateTableFlag = true;
+  if (!addProduct(true, false)) return;  // the unsaved sale stays on the screen
+  UpdateTableFlag = false;
+  if (TCashFormHooks::OrdersSendAndUpdate) {
+    try {
+      TCashFormHooks::OrdersSendAndUpdate(*this);
+    } catch (const std::exception& e) {
+      platform::MessageDlg(QString("You have a printer error") + e.what(), platform::MsgType::Error, platform::mbOK);
+      if (MainForm) MainForm->LogError(QString(e.what()) + " printer error", -1, "BitBtn605Click");
+    }
+  }
+  UnregisterHotKeys();
+  if (TCashFormHooks::PickATable) TCashFormHooks::PickATable(*this);
+  Menue_Panel->setText("0");
+  SplitButton->setEnabled(true);
+  TransferButton->setEnabled(true);
+  if (PageControl->currentWidget() != TabSheet14) RegisterHotKeys();
+  TnumPanel->setText("TBL " + ServerTableNum);
+  if (gClientDetails.ClientID != 0) {
+    TnumPanel->setText(gClientDetails.Client_Name + " " + TnumPanel->text());
+    pClientInfo = gClientDetails.Client_PayInfo;
+  }
+  CodeEdit->setFocus();
+  if (MainForm && MainForm->The_UserID == 0 && TCashFormHooks::DoneStep) TCashFormHooks::DoneStep(*this);
+}
+
+void TCashForm::tmLockTimer() {
+  const bool autoLock = MainForm ? MainForm->CReg_Global("CReg", "AutoLockPOS", false) : Reg("CReg", "AutoLockPOS");
+  if (!Life.LockTick(autoLock)) return;
+  tmLock->stop();
+  // What "Return To POS Home Screen" does.
+  if (TCashFormHooks::DoneStep) TCashFormHooks::DoneStep(*this);
+}

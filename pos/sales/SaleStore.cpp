@@ -1,0 +1,574 @@
+#include "pos/sales/SaleStore.h"
+
+#include <QtSql/QSqlQuery>
+#include <cmath>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "pos/core/DataModuleBase.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/MoneyHelpers.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+using platform::Clock;
+using platform::Currency;
+
+namespace {
+
+const char* kSavePoint = "SAVEPOINT SALE_SAVE_POINT";
+const char* kUndoSavePoint = "ROLLBACK TO SAVEPOINT SALE_SAVE_POINT";
+const char* kReleaseSavePoint = "RELEASE SAVEPOINT SALE_SAVE_POINT";
+
+QString NamedQuerySql(const char* module, const char* name) {
+  for (const RNamedQuery& q : NamedQueryCatalogue())
+    if (qstrcmp(q.Module, module) == 0 && qstrcmp(q.Name, name) == 0) return QString::fromUtf8(q.SQL);
+  throw platform::Exception(QString("Query %1 is missing").arg(name));
+}
+
+// FLOAT columns keep single precision: compare what was stored with what the line holds.
+bool SameReal(double a, double b) { return std::fabs(a - b) <= 1e-5 * std::max(1.0, std::fabs(a)); }
+
+// One stored line of the sale: its link and the product row it points to.
+struct RStoredLine {
+  int PSLinkID = 0;
+  int ProductsSoldID = 0;
+  int ProductID = 0;
+  Currency RetailPrice, CostPrice;
+  QString Discount, VatInc, Categorie, SerialNumber, QtyLocation, BatchNo, ProdGuid;
+  double Disc = 0, Weight = 0;
+  int AirTime = 0;
+};
+
+double StoredDisc(const RProductDetails& l) { return l.P_DiscArray == QLatin1String("no") ? 0 : l.P_Discount; }
+
+bool Matches(const RStoredLine& s, const RProductDetails& l) {
+  return s.PSLinkID == l.PSLinkID && s.ProductID == l.PID_Array &&
+         s.RetailPrice == Currency::FromDouble(l.P_RealRetail) && s.CostPrice == Currency::FromDouble(l.P_CostArray) &&
+         s.Discount == l.P_DiscArray && s.VatInc == l.P_SoldWith_VAT_Array && SameReal(s.Disc, StoredDisc(l)) &&
+         s.Categorie == l.P_CatArray && s.SerialNumber == l.P_Serial_Num &&
+         s.QtyLocation == l.P_LocationQtyAdjust.toUpper() && s.AirTime == l.P_AirTimeArray &&
+         s.BatchNo == l.P_Batch.BatchNo.trimmed() && s.ProdGuid == l.P_Prod_GUID && SameReal(s.Weight, l.P_WeightArray);
+}
+
+QList<RStoredLine> ReadStoredLines(int otid) {
+  QList<RStoredLine> lines;
+  TFDQuery q(&dmDBConnection->QueltoDBConnection);
+  q.Transaction = &dmDBConnection->MainTransaction;
+  q.SQL = NamedQuerySql("TDMod4", "SLinkOTIDTempQ");
+  q.SetParam("OTID", otid);
+  q.Open();
+  while (!q.Eof()) {
+    RStoredLine s;
+    s.PSLinkID = q.FieldValue("PSLINKID").toInt();
+    s.ProductsSoldID = q.FieldValue("PRODUCTSSOLDID").toInt();
+    s.ProductID = q.FieldValue("PRODUCTID").toInt();
+    s.RetailPrice = Currency::FromVariant(q.FieldValue("RETAILPRICE"));
+    s.CostPrice = Currency::FromVariant(q.FieldValue("COSTPRICE"));
+    s.Discount = q.FieldValue("DISCOUNT").toString();
+    s.VatInc = q.FieldValue("VATINC").toString();
+    s.Disc = q.FieldValue("DISC").toDouble();
+    s.Categorie = q.FieldValue("CATEGORIE").toString();
+    s.SerialNumber = q.FieldValue("SERIALNUMBER").toString();
+    s.QtyLocation = q.FieldValue("QTYLOCATION").toString();
+    s.AirTime = q.FieldValue("AIRTIME").toInt();
+    s.BatchNo = q.FieldValue("BATCHNO").toString();
+    s.ProdGuid = q.FieldValue("PROD_GUID").toString();
+    s.Weight = q.FieldValue("WEIGHT").toDouble();
+    lines << s;
+    q.Next();
+  }
+  q.Close();
+  return lines;
+}
+
+// What a failed save point puts back in memory.
+struct RSaleSnapshot {
+  int Id, User;
+  QString Guid;
+  QDateTime InvDate;
+  QDate TableDate;
+  QTime TableTime;
+  bool NewTableFlag, UpdateTableFlag, SplitCreditFlag;
+  QList<int> LinkIds;
+  QList<double> WTotalExcl;
+
+  explicit RSaleSnapshot(const TOpenSale& s)
+      : Id(s.opentable_ID_Var), User(s.opentable_ID_User), Guid(s.opentable_ID_GUID), InvDate(s.opentable_INVDate),
+        TableDate(s.TableDate), TableTime(s.TableTime), NewTableFlag(s.NewTableFlag),
+        UpdateTableFlag(s.UpdateTableFlag), SplitCreditFlag(s.SplitCreditFlag) {
+    for (const RProductDetails& l : s.ProductsSold) {
+      LinkIds << l.PSLinkID;
+      WTotalExcl << l.P_WTotalExclArray;
+    }
+  }
+  void Restore(TOpenSale& s) const {
+    s.opentable_ID_Var = Id;
+    s.opentable_ID_User = User;
+    s.opentable_ID_GUID = Guid;
+    s.opentable_INVDate = InvDate;
+    s.TableDate = TableDate;
+    s.TableTime = TableTime;
+    s.NewTableFlag = NewTableFlag;
+    s.UpdateTableFlag = UpdateTableFlag;
+    s.SplitCreditFlag = SplitCreditFlag;
+    for (int i = 0; i < LinkIds.size() && i < s.ProductsSold.size(); ++i) {
+      s.ProductsSold[i].PSLinkID = LinkIds[i];
+      s.ProductsSold[i].P_WTotalExclArray = WTotalExcl[i];
+    }
+  }
+};
+
+}  // namespace
+
+int TSaleStore::FindProductRow(const RProductDetails& l) {
+  // Keyed on PRODUCTID (indexed); the other eleven columns only filter that product's rows. "+ 0" keeps the
+  // optimizer from walking the whole key index in order instead.
+  QSqlQuery q = ExecSql(
+      TSaleLifecycle::Db(),
+      "select first 1 PRODUCTSSOLDID from PRODUCTSSOLDTEMP where PRODUCTID = ? and RETAILPRICE = ? and COSTPRICE = ? "
+      "and DISCOUNT is not distinct from ? and VATINC is not distinct from ? and abs(coalesce(DISC, 0) - ?) < 0.00001 "
+      "and CATEGORIE is not distinct from ? and SERIALNUMBER is not distinct from ? and "
+      "QTYLOCATION is not distinct from ? and AIRTIME is not distinct from ? and BATCHNO is not distinct from ? and "
+      "PROD_GUID is not distinct from ? order by PRODUCTSSOLDID + 0",
+      {l.PID_Array, Currency::FromDouble(l.P_RealRetail).ToVariant(), Currency::FromDouble(l.P_CostArray).ToVariant(),
+       l.P_DiscArray, l.P_SoldWith_VAT_Array, StoredDisc(l), l.P_CatArray, l.P_Serial_Num,
+       l.P_LocationQtyAdjust.toUpper(), l.P_AirTimeArray, l.P_Batch.BatchNo.trimmed(), l.P_Prod_GUID});
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
+void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
+  const QSqlDatabase db = TSaleLifecycle::Db();
+  QList<RStoredLine> stored;
+  if (!Sale.NewTableFlag) stored = ReadStoredLines(Sale.opentable_ID_Var);
+  if (Sale.ProductsSold.isEmpty()) return;
+  if (ShowProgress) ShowProgress(int(Sale.ProductsSold.size()));
+
+  for (int i = 0; i < Sale.ProductsSold.size(); ++i) {
+    if (Sale.NewTableFlag) {
+      Sale.NewTableFlag = false;
+      bool made = false;
+      try {
+        made = Life.InsertHeader(0);
+      } catch (const platform::Exception& e) {
+        throw ESaleStep("Invoice table error\nPlease contact: " + Env.MyCompName,
+                        "Invoice table error, unable to create invoice number: " + e.Message());
+      }
+      if (!made) {
+        // The clock check refused: the sale stays without a header, and the next save point tries again.
+        Sale.NewTableFlag = true;
+        headerRefused = true;
+        return;
+      }
+      stored.clear();
+    }
+    RProductDetails& l = Sale.ProductsSold[i];
+    const int otid = Sale.opentable_ID_Var;
+
+    // The VAT exclusive amount a line sometimes carries as the inclusive one.
+    const auto repairVat = [&](const char* method) {
+      if (l.P_WTotalArray == l.P_WTotalExclArray && l.P_SoldWith_VAT_Array != QLatin1String("no") &&
+          Sale.VATReg == QLatin1String("yes")) {
+        const double before = l.P_WTotalExclArray;
+        l.P_WTotalExclArray = money::ExclVat(l.P_WTotalArray, 1, Sale.Settings.TotalRate());
+        Life.Journey(method, QString::number(before), QString::number(l.P_WTotalExclArray));
+        Life.TraceTotals();
+      }
+    };
+
+    int psid = 0;
+    int found = -1;
+    for (int k = 0; k < stored.size(); ++k)
+      if (Matches(stored[k], l)) {
+        found = k;
+        break;
+      }
+
+    bool written = false;
+    if (found >= 0) {
+      psid = stored[found].ProductsSoldID;
+      if (l.Q_Array != 0) {
+        repairVat("EditSoldLinksValues_VAT_ISSUE");
+        const double rate = Sale.Settings.TotalRate();
+        const Currency cost = Currency::FromDouble(l.Q_Array < 1 ? std::fabs(l.P_CostArray) * l.Q_Array
+                                                                  : l.P_CostArray * l.Q_Array);
+        try {
+          const int n = ExecSql(db, "update SOLDLINKSTEMP set QUANTITY = ?, WEIGHT = ?, TOTAL = ?, EXCL = ?, COST = ? "
+                                    "where PSLINKID = ? and OPENTABLEID = ?",
+                                {double(l.Q_Array), l.P_WeightArray,
+                                 Currency::FromDouble(money::DiscountedInclVat(l.P_WTotalArray, l.P_Discount, l.Q_Array, rate)).ToVariant(),
+                                 Currency::FromDouble(money::DiscountedInclVat(l.P_WTotalExclArray, l.P_Discount, l.Q_Array, rate)).ToVariant(),
+                                 cost.ToVariant(), l.PSLinkID, otid})
+                            .numRowsAffected();
+          written = n > 0;
+        } catch (const platform::Exception& e) {
+          throw ESaleStep("sold links was not updated", "sold links was not updated: " + e.Message());
+        }
+        if (!written) Life.Journey("Sold links not found. In cashreg AddaProduct", QString::number(l.PSLinkID));
+      } else {
+        try {
+          ExecSql(db, "delete from SOLDLINKSTEMP where PSLINKID = ? and OPENTABLEID = ?", {l.PSLinkID, otid});
+        } catch (const platform::Exception& e) {
+          throw ESaleStep("Item could not be removed from invoice", "Item could not be removed from invoice: " + e.Message());
+        }
+        stored.removeAt(found);
+        written = true;
+      }
+    }
+
+    // A line not stored yet, or whose link row has gone, is written (again).
+    if (!written && l.Q_Array != 0) {
+      try {
+        psid = l.P_CatArray == QLatin1String(kCatPromotion) ? 0 : FindProductRow(l);
+        // A row made here already carries the line's description and batch; a shared one takes them.
+        if (psid == 0) {
+          psid = Life.InsertProductRow(i);
+        } else {
+          const QVariant exDate = l.P_Batch.BatchExDate.isValid() ? QVariant(l.P_Batch.BatchExDate)
+                                                                  : QVariant(QMetaType(QMetaType::QDate));
+          ExecSql(db, "update PRODUCTSSOLDTEMP set INVDESCRIPTION = ?, BATCHNO = ?, BATCHEXDATE = ?, BATCHID = ? "
+                      "where PRODUCTSSOLDID = ?",
+                  {l.P_DescArray, l.P_Batch.BatchNo.trimmed(), exDate, l.P_Batch.BatchID, psid});
+        }
+      } catch (const platform::Exception& e) {
+        throw ESaleStep("Products sold was not updated", "Products sold was not updated: " + e.Message());
+      }
+      repairVat("EditSoldLinksValues_VAT_ISSUE_2");
+      try {
+        l.PSLinkID = Life.WriteLink(false, Sale.opentable_INVDate.isValid() ? Sale.opentable_INVDate : Clock::Now(),
+                                    psid, otid, l.Q_Array, l.P_WeightArray, l.P_WTotalArray, l.P_WTotalExclArray,
+                                    l.P_CostArray, l.P_Discount, l.P_Batch.BatchNo, l.P_Batch.BatchExDate,
+                                    l.P_Batch.BatchID, l.PSLinkID, l.P_Special);
+      } catch (const platform::Exception& e) {
+        throw ESaleStep("Sold links was not updated", "Sold links was not updated: " + e.Message());
+      }
+    }
+
+    if (psid > 0) WriteVoid(psid, i);
+    if (pUpdateProductDB && Env.StockDeduction)
+      Env.StockDeduction(-1, l.PID_Array, -l.Q_Array, l.P_WriteOff_Q_Array, l.P_WeightArray, l.IsWeighed(),
+                         l.P_Batch.BatchID, i, l.P_LocationQtyAdjust);
+    if (StepProgress) StepProgress(i + 1);
+  }
+}
+
+bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
+  Life.Journey("addProduct", QString::number(Sale.opentable_ID_Var));
+  Life.TraceTotals();
+  QSqlDatabase db;
+  try {
+    db = TSaleLifecycle::Db();
+    ExecSql(db, kSavePoint);
+  } catch (const platform::Exception&) {
+    platform::ShowMessage("Tables could not be opend");
+    return false;
+  }
+
+  const RSaleSnapshot before(Sale);
+  try {
+    bool headerRefused = false;
+    StoreLines(pUpdateProductDB, headerRefused);
+    if (ShowProgress) ShowProgress(0);
+    Sale.SplitCreditFlag = false;
+    if (!headerRefused) {
+      WriteClientTransaction();
+      WriteCreditLink();
+      if (Env.Link_Loyalty_Voucher && Sale.opentable_ID_Var != 0 && !Sale.gLoyatyInvRef.isEmpty() &&
+          !Env.Link_Loyalty_Voucher(Sale.opentable_ID_Var, Sale.gLoyatyInvRef))
+        throw ESaleStep("The loyalty voucher could not be linked to the sale", "Link_Loyalty_Voucher failed");
+      WriteHeaderTotals();
+    }
+    ExecSql(db, kReleaseSavePoint);
+  } catch (const platform::Exception& e) {
+    if (ShowProgress) ShowProgress(0);
+    const ESaleStep* step = dynamic_cast<const ESaleStep*>(&e);
+    const QString message = step ? step->Message() : e.Message();
+    try {
+      ExecSql(db, kUndoSavePoint);
+    } catch (const platform::Exception&) {
+      // The transaction itself is gone; the commit below starts a new one.
+    }
+    before.Restore(Sale);
+    if (MainForm) {
+      MainForm->LogError(step ? step->Trace : message, -1, "addProduct", QString::number(before.Id));
+      MainForm->CommitWork();
+    }
+    platform::MessageDlg(message + "\nThe sale was not saved; nothing of this save was stored.",
+                         platform::MsgType::Error, platform::mbOK);
+    return false;
+  }
+  if (MainForm && !MainForm->CommitWork()) {
+    // CommitWork undid the transaction and told the cashier.
+    before.Restore(Sale);
+    return false;
+  }
+  if (!MainForm) dmDBConnection->MainTransaction.Commit();
+  return true;
+}
+
+void TSaleStore::WriteClientTransaction() {
+  const int otid = Sale.opentable_ID_Var;
+  if (Sale.gClientDetails.ClientID == 0 || otid == 0) return;
+  try {
+    const QSqlDatabase db = TSaleLifecycle::Db();
+    if (ExecSql(db, "select first 1 1 from CLIENTTRANS where OPENTABLEID = ?", {otid}).next()) return;
+    const int key = int(TSaleLifecycle::NextKey("CLIENTTRANS"));
+    ExecSql(db, "insert into CLIENTTRANS (TRANSACTIONID, BRANCHID, REPID, CLIENTID, ORDERNUMBER, OPENTABLEID, STATUS) "
+                "values (?, ?, ?, ?, ?, ?, ?)",
+            {key, Env.ClientBranchID, Env.ClientRepID, Sale.gClientDetails.ClientID,
+             Env.ClientOrderNumber.trimmed().left(40), otid,
+             Sale.gCreditDetails.CreditFlag ? QStringLiteral("credit") : QStringLiteral("debit")});
+  } catch (const platform::Exception& e) {
+    throw ESaleStep("There was a error inserting the client sale", "There was a error inserting the client sale: " + e.Message());
+  }
+}
+
+void TSaleStore::WriteCreditLink() {
+  const int otid = Sale.opentable_ID_Var;
+  const RCreditDetails& c = Sale.gCreditDetails;
+  if (!c.CreditFlag || c.CreditLink_OTID == 0 || otid == 0) return;
+  try {
+    const QSqlDatabase db = TSaleLifecycle::Db();
+    const int n = ExecSql(db, "update PRODUCTCREDIT set MFDRAW = 'no', LINKTOOTID = ? where OPENTABLEID = ?",
+                          {c.CreditLink_OTID, otid})
+                      .numRowsAffected();
+    if (n <= 0) {
+      const int key = int(TSaleLifecycle::NextKey("PRODUCTCREDIT"));
+      ExecSql(db, "insert into PRODUCTCREDIT (PCREDITID, MFDRAW, LINKTOOTID, OPENTABLEID) values (?, 'no', ?, ?)",
+              {key, c.CreditLink_OTID, otid});
+    }
+  } catch (const platform::Exception& e) {
+    throw ESaleStep("The credit note could not be linked to its sale", "PRODUCTCREDIT not written: " + e.Message());
+  }
+}
+
+void TSaleStore::WriteHeaderTotals() {
+  const int otid = Sale.opentable_ID_Var;
+  if (otid == 0) return;
+  const QSqlDatabase db = TSaleLifecycle::Db();
+  QSqlQuery h = ExecSql(db, "select TOTAL, TABLEVAT from OPENTABLETEMP where OPENTABLEID = ?", {otid});
+  if (h.next()) {
+    const Currency total = Life.StoredTotal();
+    Life.Journey("UpdateOpentableCounter", QString::number(otid));
+    Life.Journey("Total", Currency::FromVariant(h.value(0)).Format(2), total.Format(2));
+    Life.Journey("TABLEVAT", Currency::FromVariant(h.value(1)).Format(2), Sale.Table_Vat.Format(2));
+    ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, TABLEVAT = ?, LASTUPDATE = ?, "
+                "EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1, EP_COUNTRY_CODE = ?, EP_DEST_COUNTRY = ? "
+                "where OPENTABLEID = ?",
+            {total.ToVariant(), Sale.Table_Vat.ToVariant(), Clock::Now(), Sale.gCurrency.CountryCode.left(5),
+             Sale.gCurrency.Country.left(50), otid});
+  }
+  if (Env.fVetroLoyaltyActive && Env.InsertVetroLoyaltyLog) Env.InsertVetroLoyaltyLog(otid);
+}
+
+bool TSaleStore::UpdateOpentableCounter() {
+  try {
+    WriteHeaderTotals();
+    return true;
+  } catch (const platform::Exception& e) {
+    if (MainForm) MainForm->LogError("UpdateOpentableCounter: " + e.Message(), -1, "UpdateOpentableCounter");
+    return false;
+  }
+}
+
+void TSaleStore::WriteVoid(int PSOLDid, int i2) {
+  const RProductDetails& l = Sale.ProductsSold.at(i2);
+  if (l.P_NameArray == QLatin1String(kNameRounding) || l.P_Void_String.isEmpty() || l.P_VoidQ_Array == 0) return;
+  const double voidQty = l.IsWeighed() ? l.P_VoidQ_Array * std::fabs(l.P_WeightArray) : double(l.P_VoidQ_Array);
+  if (voidQty > 0) return;
+  const int otid = Sale.opentable_ID_Var;
+  const double retail = std::fabs(l.P_RealRetail);
+  const Currency total = Currency::FromDouble(std::abs(l.P_VoidQ_Array) * retail);
+  try {
+    const QSqlDatabase db = TSaleLifecycle::Db();
+    const int n = ExecSql(db, "update VOIDTABLE set QUANTITY = ?, RETAIL = ?, TOTAL = ?, LASTUPDATED = ? "
+                              "where OPENTABLEID = ? and PRODUCTSSOLDID = ?",
+                          {double(std::abs(l.P_VoidQ_Array)), Currency::FromDouble(retail).ToVariant(),
+                           total.ToVariant(), Clock::Now(), otid, PSOLDid})
+                      .numRowsAffected();
+    if (n > 0) return;
+    const int key = int(TSaleLifecycle::NextKey("VOIDTABLE"));
+    ExecSql(db, "insert into VOIDTABLE (LASTUPDATED, VOIDID, OPENTABLEID, PRODUCTSSOLDID, USERID, WHY, ORDERSENT, "
+                "PRODUCTNAME, RETAIL, TOTAL, VOIDDATE, QUANTITY, WRITEOFF) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {Clock::Now(), key, otid, PSOLDid, Env.The_User_GrantAccess, l.P_Void_String.left(60), l.P_VoidOrderSent,
+             l.P_NameArray.left(150), Currency::FromDouble(retail).ToVariant(), total.ToVariant(), Clock::Now(),
+             std::fabs(voidQty), double(std::abs(l.P_WriteOff_Q_Array))});
+  } catch (const platform::Exception& e) {
+    throw ESaleStep("Void table was not updated", "Void table was not updated: " + e.Message());
+  }
+}
+
+bool TSaleStore::Enter_Void(int PSOLDid, int i2) {
+  try {
+    WriteVoid(PSOLDid, i2);
+    return true;
+  } catch (const ESaleStep& e) {
+    platform::ShowMessage(e.Message());
+    return false;
+  }
+}
+
+// ---- loading ----
+
+double TSaleStore::addArrayItemsToList(bool pUpdateProductDB) {
+  if (ShowProgress) ShowProgress(5);
+  if (MainForm) MainForm->RefreshAllTables();
+  const QSqlDatabase db = TSaleLifecycle::Db();
+  const int otid = Sale.opentable_ID_Var;
+  double result = 0;
+  bool permanent = false;
+  int headerUser = 0;
+
+  const auto readHeader = [&](QSqlQuery& h, bool credit) {
+    Sale.DiscountTotal = Currency::FromVariant(h.value("DISCOUNTED"));
+    Sale.TableDate = h.value("OPENTABLEDATE").toDate();
+    Sale.TableTime = h.value("OPENTABLETIME").toTime();
+    result = Currency::FromVariant(h.value("TOTAL")).ToDouble();
+    headerUser = h.value("USERID").toInt();
+    Sale.opentable_ID_User = headerUser;
+    Sale.gCurrency.TheSymbol = h.value("EXR_SYMBOL").toString();
+    Sale.gCurrency.TheRate = RCurrency::ReadRate(h.value("EXR_RATE").toDouble());
+    Sale.gCurrency.TheCode = h.value("EXR_CODE").toString();
+    Sale.gCurrency.CountryCode = h.value("EP_COUNTRY_CODE").toString();
+    Sale.gCurrency.Country = h.value("EP_DEST_COUNTRY").toString();
+    Sale.gCreditDetails.CreditFlag = credit;
+  };
+  const char* headerColumns = "select DISCOUNTED, OPENTABLEDATE, OPENTABLETIME, TOTAL, USERID, EXR_SYMBOL, EXR_RATE, "
+                              "EXR_CODE, EP_COUNTRY_CODE, EP_DEST_COUNTRY, SALEISACREDIT, COMMENT from ";
+  QSqlQuery h = ExecSql(db, QString(headerColumns) + "OPENTABLETEMP where OPENTABLEID = ?", {otid});
+  if (h.next()) {
+    readHeader(h, h.value("SALEISACREDIT").toBool());
+  } else {
+    QSqlQuery p = ExecSql(db, QString(headerColumns) + "OPENTABEL where OPENTABLEID = ?", {otid});
+    if (p.next()) {
+      permanent = true;
+      readHeader(p, p.value("COMMENT").toString() == QLatin1String("credit"));
+    } else {
+      Sale.DiscountTotal = Currency();
+      Sale.TableDate = Clock::Date();
+      Sale.TableTime = Clock::Time();
+    }
+  }
+  if (StepProgress) StepProgress(1);
+
+  QSqlQuery u = ExecSql(db, "select FIRSTNAME from USERS where USERID = ?", {headerUser});
+  if (u.next()) {
+    Sale.ServerName = u.value(0).toString();
+  } else {
+    QSqlQuery me = ExecSql(db, "select FIRSTNAME from USERS where USERID = ?", {Env.The_UserID});
+    Sale.ServerName = me.next() ? me.value(0).toString() : QString();
+  }
+
+  // Modifier groups of the sale, handed out to the lines of their owner product in turn.
+  struct RGroup {
+    int Owner;
+    QString Group;
+    bool Used = false;
+  };
+  QList<RGroup> groups;
+  QSqlQuery g = ExecSql(db, "select distinct INS_OWNER_PID, INS_GROUP from ORDERS where INVNUMBER = ?", {otid});
+  while (g.next()) groups << RGroup{g.value(0).toInt(), g.value(1).toString()};
+  if (StepProgress) StepProgress(2);
+
+  TFDQuery q(&dmDBConnection->QueltoDBConnection);
+  q.Transaction = &dmDBConnection->MainTransaction;
+  q.SQL = NamedQuerySql("TDMod4", permanent ? "SLinkOTIDQ" : "SLinkOTIDTempQ");
+  q.SetParam("OTID", otid);
+  q.Open();
+  Sale.ProductsSold.clear();
+  while (!q.Eof()) {
+    Sale.setArrayLength(0);
+    RProductDetails& l = Sale.ProductsSold.last();
+    l.PID_Array = q.FieldValue("PRODUCTID").toInt();
+
+    for (RGroup& grp : groups) {
+      if (grp.Used || grp.Owner != l.PID_Array) continue;
+      grp.Used = true;
+      QSqlQuery m = ExecSql(db, "select INS_PID, INS_ADJ_RETAIL, INS_ADJ_COST, DESCRIPTION, INS_QTY, INS_GROUP, ORDERSENT, "
+                                "INS_OWNER_PID, QTY from ORDERS where INVNUMBER = ? and INS_GROUP is not distinct from ? "
+                                "and INS_OWNER_PID = ? order by ORDERINDEX, INS_GROUP, DESCRIPTION",
+                            {otid, grp.Group, grp.Owner});
+      while (m.next()) {
+        if (m.value(0).isNull() || m.value(0).toInt() < 0) continue;
+        RModifier mod;
+        mod.PID = m.value(0).toInt();
+        mod.Retail = Currency::FromVariant(m.value(1));
+        mod.Cost = Currency::FromVariant(m.value(2));
+        mod.Name = m.value(3).toString();
+        mod.INS_Qty = m.value(4).toDouble();
+        mod.Group = m.value(5).toString();
+        const QString sent = m.value(6).toString();
+        mod.OrderSent = sent.compare("true", Qt::CaseInsensitive) == 0 || sent.compare("yes", Qt::CaseInsensitive) == 0;
+        mod.PID_Owner = m.value(7).toInt();
+        bool ok = false;
+        const double sold = m.value(8).toString().toDouble(&ok);
+        mod.Sold_QTY = ok ? sold : 1;
+        mod.QtyAdj = true;
+        l.P_InstructArray << mod;
+      }
+      break;
+    }
+
+    l.P_Batch.BatchNo = q.FieldValue("BATCHNO").toString().trimmed();
+    l.P_Batch.BatchExDate = q.FieldValue("BATCHEXDATE").toDate();
+    l.P_Batch.BatchID = q.FieldValue("BATCHID").isNull() ? -1 : q.FieldValue("BATCHID").toInt();
+    l.P_Batch.BatchQTY = 0;
+    l.P_CrVoidString.clear();
+    l.P_CFromDraw.clear();
+    l.P_SCode.clear();
+    l.P_FLAVOUR.clear();
+    l.P_SIZE.clear();
+    l.P_Void_String = q.FieldValue("REMOVESTR").toString();
+    l.P_VoidOrderSent = false;
+    l.P_VoidQ_Array = -std::abs(int(std::lround(q.FieldValue("REMOVEQTY").toDouble())));
+    l.P_WriteOff_Q_Array = -std::abs(int(std::lround(q.FieldValue("WRITEOFFQTY").toDouble())));
+    l.PSLinkID = q.FieldValue("PSLINKID").toInt();
+    l.U_Array = q.FieldValue("UNIT").toString();
+    l.P_NameArray = q.FieldValue("PRODUCTNAME").toString();
+    l.P_AttVolumeArray = q.FieldValue("VOLUME_CONSTRAINT").toDouble();
+    l.P_ModifierCost = q.FieldValue("MODIFIERCOST").toBool();
+    l.P_VoucherWeight = q.FieldValue("VOUCHERWEIGTH").toDouble();
+    l.P_Prod_GUID = q.FieldValue("PROD_GUID").toString();
+    l.P_AirTimeArray = q.FieldValue("AIRTIME").toInt();
+    l.P_Serial_Num = q.FieldValue("SERIALNUMBER").toString();
+    l.P_LocationQtyAdjust = q.FieldValue("QTYLOCATION").toString();
+    l.P_SuppIDArray = q.FieldValue("SUPPID").toInt();
+    l.P_DescArray = q.FieldValue("INVDESCRIPTION").toString();
+    l.Q_Array = int(std::lround(q.FieldValue("QUANTITY").toDouble()));
+    l.P_CaseSize = 0;
+    if (Env.gShowCase) {
+      QSqlQuery c = ExecSql(db, "select CASESIZE from PRODUCT where PRODUCTID = ?", {l.PID_Array});
+      if (c.next()) l.P_CaseSize = c.value(0).toDouble();
+    }
+    l.P_RealRetail = Currency::FromVariant(q.FieldValue("RETAILPRICE")).ToDouble();
+    if (Env.GetWholesalePrice) Env.GetWholesalePrice(l.PID_Array, l.P_Wholesale1, l.P_Wholesale2, l.P_Wholesale3);
+    l.P_CostArray = Currency::FromVariant(q.FieldValue("COSTPRICE")).ToDouble();
+    l.P_WeightArray = q.FieldValue("WEIGHT").toDouble();
+    l.P_DiscArray = q.FieldValue("DISCOUNT").toString();
+    l.P_Discount = q.FieldValue("DISC").toDouble();
+    l.P_CatArray = q.FieldValue("CATEGORIE").toString();
+    l.P_Special = SpecialFromVariant(q.FieldValue("SOLDONSPECIAL"));
+    l.P_SoldWith_VAT_Array = q.FieldValue("VATINC").toString();
+    l.P_VAT_Rate = q.FieldValue("VATRATE").toString();
+
+    l.P_SPKGArray = QStringLiteral("no");
+    l.P_WTotalArray = l.P_RealRetail;
+    if (l.U_Array != QLatin1String(kUnitCount) && l.U_Array != QLatin1String(kUnitOther)) {
+      l.P_SPKGArray = QStringLiteral("yes");
+      l.P_WTotalArray = l.P_RealRetail * std::fabs(l.P_WeightArray);
+    }
+    l.P_WTotalExclArray = l.P_SoldWith_VAT_Array == QLatin1String("no")
+                              ? l.P_WTotalArray
+                              : money::ExclVat(l.P_WTotalArray, 1, Sale.Settings.TotalRate());
+    if (Env.getStockCode) l.P_SCode = Env.getStockCode(l.PID_Array);
+    if (pUpdateProductDB && Env.StockDeduction)
+      Env.StockDeduction(1, l.PID_Array, l.Q_Array, l.P_WriteOff_Q_Array, l.P_WeightArray, l.IsWeighed(),
+                         l.P_Batch.BatchID, int(Sale.ProductsSold.size()) - 1, l.P_LocationQtyAdjust);
+    q.Next();
+  }
+  q.Close();
+  if (Env.Get_Redeemed_Voucher) Env.Get_Redeemed_Voucher(otid);
+  if (ShowProgress) ShowProgress(0);
+  Sale.ShowTender = true;
+  return result;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Storing the open sale in the current-period sale tables at a save point, and loading a stored sale back
+// into the line array. No widgets: the sales screen calls these from its methods of the same names.
+//
+// A save point is one unit: the header, product rows, links, voids, stock postings, client transaction,
+// credit link, voucher link and header totals of one save commit together, or none of them does and the
+// cashier is told. The lines' link keys and the sale number in memory then return to what they were, so
+// the next save point writes the sale again.
+
+#include <functional>
+
+#include "pos/sales/SaleLifecycle.h"
+
+class TSaleStore {
+public:
+  explicit TSaleStore(TSaleLifecycle& life) : Life(life), Sale(life.Sale), Env(life.Env) {}
+
+  TSaleLifecycle& Life;
+  TOpenSale& Sale;
+  RSaleEnv& Env;
+
+  // The progress bar of the screen: max (0 hides it) and position.
+  std::function<void(int max)> ShowProgress;
+  std::function<void(int pos)> StepProgress;
+
+  // Writes the open sale; true when the save point committed. Open_T is kept for the callers' sake.
+  bool addProduct(bool Open_T, bool pUpdateProductDB);
+  // Writes the header totals of the stored sale (order sending and the order note call it on their own).
+  bool UpdateOpentableCounter();
+  // Writes or updates the void row of line i2 under product row PSOLDid; true when it wrote none or one.
+  bool Enter_Void(int PSOLDid, int i2);
+  // Loads sale opentable_ID_Var (current period, else the permanent tables) into the lines and header
+  // fields; returns the stored total.
+  double addArrayItemsToList(bool pUpdateProductDB);
+
+private:
+  // The throwing forms used inside a save point.
+  void WriteHeaderTotals();
+  void WriteVoid(int PSOLDid, int i2);
+  void WriteClientTransaction();
+  void WriteCreditLink();
+  // The product row of the period that a line shares, by its twelve columns; 0 when none.
+  int FindProductRow(const RProductDetails& line);
+  void StoreLines(bool pUpdateProductDB, bool& headerRefused);
+};

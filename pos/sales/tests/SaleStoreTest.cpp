@@ -1,0 +1,325 @@
+// Storing the open sale at save points and loading it back: rows written, rows reused, lines removed,
+// failures that leave the store as it was, and the line array that comes back.
+#include "pos/sales/tests/SaleTestSupport.h"
+
+using platform::Currency;
+using saletest::Line;
+
+namespace {
+
+class SaleStoreTest : public saletest::SaleDbTest {
+protected:
+  void ThreeLines() {
+    AddLines({Line(11, "Apple", 2, 10), Line(12, "Bread", 1, 25.5), Line(13, "Cheese", 3, 7.25)});
+  }
+  int Links() { return Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ?", {Sale.opentable_ID_Var}); }
+};
+
+TEST_F(SaleStoreTest, ThreeLineSaleStoresHeaderLinksAndProductRows) {
+  ThreeLines();
+  ASSERT_TRUE(Store.addProduct(true, false));
+
+  const int id = Sale.opentable_ID_Var;
+  ASSERT_GT(id, 0);
+  EXPECT_FALSE(Sale.NewTableFlag);
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP"), 1);
+  EXPECT_EQ(Value("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}).toString(), "open");
+  EXPECT_EQ(Value("select INVREF from OPENTABLETEMP where OPENTABLEID = ?", {id}).toInt(), id);
+  EXPECT_EQ(Currency::FromVariant(Value("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id})),
+            Currency::FromString(u"67.25"));
+  // Created at 1, raised by the header update of the same save point.
+  EXPECT_EQ(Value("select EDITCOUNTER from OPENTABLETEMP where OPENTABLEID = ?", {id}).toInt(), 2);
+  EXPECT_EQ(Links(), 3);
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ? and COMMENT = 'open'", {id}), 3);
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 3);
+  for (const RProductDetails& l : Sale.ProductsSold) {
+    EXPECT_GT(l.PSLinkID, 0) << l.P_NameArray.toStdString();
+    EXPECT_EQ(Count("select QUANTITY from SOLDLINKSTEMP L join PRODUCTSSOLDTEMP P on P.PRODUCTSSOLDID = "
+                    "L.PRODUCTSSOLDID where L.PSLINKID = ? and P.PRODUCTID = ?",
+                    {l.PSLinkID, l.PID_Array}),
+              l.Q_Array);
+  }
+  EXPECT_EQ(Currency::FromVariant(Value("select TOTAL from SOLDLINKSTEMP where PSLINKID = ?",
+                                        {Sale.ProductsSold[2].PSLinkID})),
+            Currency::FromString(u"21.75"));
+  // Every step left a trace, through the log's own connection.
+  EXPECT_GT(Count("select count(*) from E_REPORT where ERRORLOG = 'Journey' and ERP_METHOD = 'Set_InvNo'"), 0);
+}
+
+TEST_F(SaleStoreTest, SecondSaveAddsNoRowsAndRaisesTheEditCounterByOne) {
+  ThreeLines();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int id = Sale.opentable_ID_Var;
+  const QList<int> links{Sale.ProductsSold[0].PSLinkID, Sale.ProductsSold[1].PSLinkID, Sale.ProductsSold[2].PSLinkID};
+
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Sale.opentable_ID_Var, id);
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP"), 1);
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP"), 3);
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 3);
+  EXPECT_EQ(Value("select EDITCOUNTER from OPENTABLETEMP where OPENTABLEID = ?", {id}).toInt(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Sale.ProductsSold[i].PSLinkID, links[i]);
+
+  // A changed quantity rewrites its link in place.
+  Sale.ProductsSold[1].Q_Array = 4;
+  Sale.AddAllToList();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP"), 3);
+  EXPECT_EQ(Count("select QUANTITY from SOLDLINKSTEMP where PSLINKID = ?", {links[1]}), 4);
+  EXPECT_EQ(Currency::FromVariant(Value("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id})),
+            Currency::FromString(u"143.75"));
+}
+
+TEST_F(SaleStoreTest, LineBroughtToZeroLosesItsLinkButNotItsProductRow) {
+  ThreeLines();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int gone = Sale.ProductsSold[1].PSLinkID;
+  Sale.ProductsSold[1].Q_Array = 0;
+  Sale.AddAllToList();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Links(), 2);
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP where PSLINKID = ?", {gone}), 0);
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 3);
+}
+
+TEST_F(SaleStoreTest, LineWhoseLinkRowWentMissingIsWrittenAgain) {
+  ThreeLines();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  // Another till (or a clean-up) removed one link row.
+  ExecSql(Main(), "delete from SOLDLINKSTEMP where PSLINKID = ?", {Sale.ProductsSold[2].PSLinkID});
+  Db->MainTransaction.Commit();
+  ASSERT_EQ(Links(), 2);
+
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Links(), 3);
+  EXPECT_EQ(Count("select QUANTITY from SOLDLINKSTEMP where PSLINKID = ?", {Sale.ProductsSold[2].PSLinkID}), 3);
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 3);  // its product row is reused
+}
+
+TEST_F(SaleStoreTest, SalesShareProductRowsExceptPromotionLines) {
+  AddLines({Line(11, "Apple", 1, 10), Line(90, "Promo", 1, -2, 0, "PROMOTION")});
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int first = Sale.opentable_ID_Var;
+
+  Sale.ProductsSold.clear();
+  Sale.NewTableFlag = true;
+  Sale.opentable_ID_Var = 0;
+  AddLines({Line(11, "Apple", 5, 10), Line(11, "Apple", 1, 12), Line(90, "Promo", 1, -2, 0, "PROMOTION")});
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_NE(Sale.opentable_ID_Var, first);
+  // Apple at 10 shared, Apple at 12 new, each promotion line its own row.
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP where PRODUCTID = 11"), 2);
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP where PRODUCTID = 90"), 2);
+}
+
+TEST_F(SaleStoreTest, LoadingGivesBackAnEqualLineArray) {
+  RProductDetails weighed = Line(14, "Dates", 1, 80, 30);
+  weighed.U_Array = "kg";
+  weighed.P_SPKGArray = "yes";
+  weighed.P_WeightArray = 0.75;
+  weighed.P_WTotalArray = 60;
+  weighed.P_WTotalExclArray = 60 / 1.15;
+  RProductDetails plain = Line(12, "Bread", 1, 25.5);
+  plain.P_SoldWith_VAT_Array = "no";
+  plain.P_WTotalExclArray = 25.5;
+  plain.P_Special = "TRUE";
+  plain.P_Batch.BatchNo = "B-7";
+  plain.P_Batch.BatchID = 7;
+  plain.P_Batch.BatchExDate = QDate(2027, 1, 31);
+  RProductDetails discounted = Line(11, "Apple", 2, 10);
+  discounted.P_DiscArray = "yes";
+  discounted.P_Discount = 12.5;
+  discounted.P_Serial_Num = "SN-1";
+  discounted.P_VAT_Rate = "standard";
+  AddLines({discounted, plain, Line(13, "Cheese", 3, 7.25), weighed});
+  ASSERT_TRUE(Store.addProduct(true, false));
+  Db->MainTransaction.Commit();
+
+  TOpenSale loaded;
+  loaded.Settings = Sale.Settings;
+  RSaleState state;
+  RSaleEnv env = Env;
+  TSaleLifecycle life(loaded, state, env);
+  TSaleStore store(life);
+  loaded.opentable_ID_Var = Sale.opentable_ID_Var;
+  const double total = store.addArrayItemsToList(false);
+  EXPECT_DOUBLE_EQ(total, Sale.TheTotalSales.Rounded(2).ToDouble());
+  EXPECT_TRUE(loaded.ShowTender);
+
+  ASSERT_EQ(loaded.ProductsSold.size(), Sale.ProductsSold.size());
+  for (int i = 0; i < Sale.ProductsSold.size(); ++i) {
+    const RProductDetails& a = Sale.ProductsSold[i];
+    const RProductDetails& b = loaded.ProductsSold[i];
+    SCOPED_TRACE(a.P_NameArray.toStdString());
+    EXPECT_EQ(b.PID_Array, a.PID_Array);
+    EXPECT_EQ(b.U_Array, a.U_Array);
+    EXPECT_EQ(b.P_NameArray, a.P_NameArray);
+    EXPECT_EQ(b.P_DescArray, a.P_DescArray);
+    EXPECT_EQ(b.P_Serial_Num, a.P_Serial_Num);
+    EXPECT_EQ(b.Q_Array, a.Q_Array);
+    EXPECT_DOUBLE_EQ(b.P_RealRetail, a.P_RealRetail);
+    EXPECT_DOUBLE_EQ(b.P_CostArray, a.P_CostArray);
+    EXPECT_EQ(b.P_CatArray, a.P_CatArray);
+    EXPECT_EQ(b.P_Special, a.P_Special);
+    EXPECT_EQ(b.P_DiscArray, a.P_DiscArray);
+    EXPECT_NEAR(b.P_Discount, a.P_Discount, 1e-6);
+    EXPECT_EQ(b.P_SoldWith_VAT_Array, a.P_SoldWith_VAT_Array);
+    EXPECT_EQ(b.P_VAT_Rate, a.P_VAT_Rate);
+    EXPECT_EQ(b.P_SPKGArray, a.P_SPKGArray);
+    EXPECT_NEAR(b.P_WeightArray, a.P_WeightArray, 1e-6);
+    EXPECT_NEAR(b.P_WTotalArray, a.P_WTotalArray, 1e-6);
+    EXPECT_NEAR(b.P_WTotalExclArray, a.P_WTotalExclArray, 1e-6);
+    EXPECT_EQ(b.P_LocationQtyAdjust, a.P_LocationQtyAdjust);
+    EXPECT_EQ(b.P_Batch.BatchNo, a.P_Batch.BatchNo);
+    EXPECT_EQ(b.P_Batch.BatchID, a.P_Batch.BatchID);
+    EXPECT_EQ(b.P_Batch.BatchExDate, a.P_Batch.BatchExDate);
+    EXPECT_EQ(b.P_Prod_GUID, a.P_Prod_GUID);
+    EXPECT_EQ(b.PSLinkID, a.PSLinkID);
+    EXPECT_EQ(b.P_SuppIDArray, a.P_SuppIDArray);
+  }
+  // The totals rebuilt from the loaded lines are those that were stored.
+  loaded.AddAllToList();
+  EXPECT_EQ(loaded.TheTotalSales, Sale.TheTotalSales);
+  EXPECT_EQ(loaded.Display.BarcodeGrid.Cells, Sale.Display.BarcodeGrid.Cells);
+}
+
+TEST_F(SaleStoreTest, CreditNoteCarriesItsReference) {
+  Sale.gCreditDetails.CreditFlag = true;
+  Sale.gCreditDetails.CreditLink_OTID = 77;
+  Sale.gClientDetails.ClientID = 5;
+  AddLines({Line(11, "Apple", -1, 10)});
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int id = Sale.opentable_ID_Var;
+  EXPECT_EQ(Value("select INVREF from OPENTABLETEMP where OPENTABLEID = ?", {id}).toInt(), 77);
+  EXPECT_TRUE(Value("select SALEISACREDIT from OPENTABLETEMP where OPENTABLEID = ?", {id}).toBool());
+  EXPECT_EQ(Value("select LINKTOOTID from PRODUCTCREDIT where OPENTABLEID = ?", {id}).toInt(), 77);
+  EXPECT_EQ(Value("select MFDRAW from PRODUCTCREDIT where OPENTABLEID = ?", {id}).toString(), "no");
+  EXPECT_EQ(Value("select STATUS from CLIENTTRANS where OPENTABLEID = ?", {id}).toString(), "credit");
+
+  // Saved again: still one credit link and one client transaction.
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Count("select count(*) from PRODUCTCREDIT"), 1);
+  EXPECT_EQ(Count("select count(*) from CLIENTTRANS"), 1);
+}
+
+TEST_F(SaleStoreTest, SaleWithoutLinesHasNoNumber) {
+  Sale.gClientDetails.ClientID = 5;
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Sale.opentable_ID_Var, 0);
+  EXPECT_TRUE(Sale.NewTableFlag);
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP"), 0);
+  EXPECT_EQ(Count("select count(*) from CLIENTTRANS"), 0);
+}
+
+TEST_F(SaleStoreTest, ClockBeforeTheLastCashUpWritesNoHeader) {
+  Env.GetfloatDate = [] { return false; };
+  ThreeLines();
+  EXPECT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Sale.opentable_ID_Var, 0);
+  EXPECT_TRUE(Sale.NewTableFlag);  // the next save point tries again
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP"), 0);
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP"), 0);
+}
+
+TEST_F(SaleStoreTest, VoidRowsOnlyForRemovedQuantities) {
+  RProductDetails voided = Line(11, "Apple", 1, 10);
+  voided.P_Void_String = "Wrong item";
+  voided.P_VoidQ_Array = -2;
+  voided.P_WriteOff_Q_Array = -1;
+  RProductDetails positive = Line(12, "Bread", 1, 25.5);
+  positive.P_Void_String = "Odd";
+  positive.P_VoidQ_Array = 1;  // a void quantity above 0 writes nothing
+  AddLines({voided, positive});
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int id = Sale.opentable_ID_Var;
+  EXPECT_EQ(Count("select count(*) from VOIDTABLE where OPENTABLEID = ?", {id}), 1);
+  EXPECT_EQ(Value("select WHY from VOIDTABLE where OPENTABLEID = ?", {id}).toString(), "Wrong item");
+  EXPECT_EQ(Count("select QUANTITY from VOIDTABLE where OPENTABLEID = ?", {id}), 2);
+  EXPECT_EQ(Count("select WRITEOFF from VOIDTABLE where OPENTABLEID = ?", {id}), 1);
+  EXPECT_EQ(Currency::FromVariant(Value("select TOTAL from VOIDTABLE where OPENTABLEID = ?", {id})),
+            Currency::FromString(u"20"));
+  // Saved again, the row is updated, not repeated.
+  Sale.ProductsSold[0].P_VoidQ_Array = -3;
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Count("select count(*) from VOIDTABLE where OPENTABLEID = ?", {id}), 1);
+  EXPECT_EQ(Count("select QUANTITY from VOIDTABLE where OPENTABLEID = ?", {id}), 3);
+}
+
+// A link that breaks a rule of the database halfway through a save point.
+class FailingSaveTest : public SaleStoreTest {
+protected:
+  void SetUp() override {
+    SaleStoreTest::SetUp();
+    Ddl("alter table SOLDLINKSTEMP add constraint CK_TEST_QTY check (QUANTITY < 50)");
+  }
+};
+
+TEST_F(FailingSaveTest, FailedSaveOfAStoredSaleLeavesTheStoreAsItWas) {
+  Sale.gClientDetails.ClientID = 5;
+  AddLines({Line(11, "Apple", 2, 10), Line(12, "Bread", 1, 25.5)});
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int id = Sale.opentable_ID_Var;
+  const int links = Count("select count(*) from SOLDLINKSTEMP");
+  const int products = Count("select count(*) from PRODUCTSSOLDTEMP");
+  const QVariant total = Value("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id});
+
+  // The first line changes and a voided third line breaks the rule as the last link is written.
+  Sale.ProductsSold[0].Q_Array = 5;
+  Sale.ProductsSold[0].P_Void_String = "Spilt";
+  Sale.ProductsSold[0].P_VoidQ_Array = -1;
+  Sale.ProductsSold << Line(13, "Cheese", 99, 7.25);
+  Sale.AddAllToList();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Sold links was not updated");
+    EXPECT_FALSE(Store.addProduct(true, false));
+  }
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP"), links);
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), products);
+  EXPECT_EQ(Count("select count(*) from VOIDTABLE"), 0);
+  EXPECT_EQ(Count("select QUANTITY from SOLDLINKSTEMP where PSLINKID = ?", {Sale.ProductsSold[0].PSLinkID}), 2);
+  EXPECT_EQ(Value("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id}), total);
+  EXPECT_EQ(Value("select EDITCOUNTER from OPENTABLETEMP where OPENTABLEID = ?", {id}).toInt(), 2);
+  EXPECT_EQ(Sale.ProductsSold[2].PSLinkID, -1);
+  // The failure is on record although the save was undone.
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERRORLOG starting with 'Sold links was not updated'"), 1);
+
+  // Put right, the next save point stores everything.
+  Sale.ProductsSold[2].Q_Array = 9;
+  Sale.AddAllToList();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP"), 3);
+  EXPECT_EQ(Count("select count(*) from VOIDTABLE"), 1);
+  EXPECT_EQ(Count("select count(*) from CLIENTTRANS"), 1);
+}
+
+TEST_F(FailingSaveTest, FailedFirstSaveLeavesNoHeaderAndNoNumber) {
+  Sale.gClientDetails.ClientID = 5;
+  AddLines({Line(11, "Apple", 2, 10), Line(13, "Cheese", 99, 7.25)});
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Sold links was not updated");
+    EXPECT_FALSE(Store.addProduct(true, false));
+  }
+  EXPECT_EQ(Sale.opentable_ID_Var, 0);
+  EXPECT_TRUE(Sale.NewTableFlag);
+  EXPECT_EQ(Sale.ProductsSold[0].PSLinkID, -1);
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP"), 0);
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP"), 0);
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 0);
+  EXPECT_EQ(Count("select count(*) from CLIENTTRANS"), 0);
+}
+
+TEST_F(SaleStoreTest, FailingStockDeductionUndoesTheSavePoint) {
+  ThreeLines();
+  Env.StockDeduction = [](int, int pid, int, int, double, bool, int, int, const QString&) {
+    if (pid == 13) throw EDatabaseError("stock row locked");
+  };
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("stock row locked");
+  EXPECT_FALSE(Store.addProduct(true, true));
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP"), 0);
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP"), 0);
+}
+
+}  // namespace
