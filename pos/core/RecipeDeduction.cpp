@@ -1,0 +1,443 @@
+#include "pos/core/RecipeDeduction.h"
+
+#include <QtCore/QThread>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+
+#include "platform/Clock.h"
+#include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/DataSet.h"
+#include "shared/GlobalFunctionsU.h"
+
+namespace {
+
+const QString kMainStore = QStringLiteral("MAIN STORE");
+
+double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+}  // namespace
+
+bool IsMainStore(const QString& location) { return location.trimmed().toUpper() == kMainStore; }
+
+void RethrowStockError(const platform::Exception& e) {
+  const QString text = e.Message().toLower();
+  if (text.contains("update conflicts") || text.contains("deadlock") || text.contains("lock conflict"))
+    throw EStockConflict(e.Message());
+  throw;
+}
+
+// ---- prepared statements ----
+
+QSqlQuery& TStatements::Run(const char* sql, const QVariantList& params) {
+  auto& slot = fQueries[sql];
+  if (!slot) {
+    slot = std::make_unique<QSqlQuery>(fDb);
+    slot->setForwardOnly(true);
+    if (!slot->prepare(QString::fromLatin1(sql))) {
+      const QString error = slot->lastError().text();
+      slot.reset();
+      throw EDatabaseError(QString("%1\n%2").arg(error, QString::fromLatin1(sql).simplified().left(120)));
+    }
+  }
+  QSqlQuery& q = *slot;
+  q.finish();
+  for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+  if (!q.exec()) throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), QString::fromLatin1(sql).simplified().left(120)));
+  return q;
+}
+
+// ---- stock-change log ----
+
+TStockChangeLog::TStockChangeLog(const TFDConnection& main) : fMain(main) {}
+
+TStockChangeLog::~TStockChangeLog() = default;
+
+TFDConnection& TStockChangeLog::Connection() {
+  if (fConnection && fConnection->Database != fMain.Database) fConnection.reset();
+  if (!fConnection) {
+    fConnection = std::make_unique<TFDConnection>(fMain.ConnectionName() + "_StockLog_" +
+                                                  QString::number(quintptr(this), 16));
+    fConnection->Database = fMain.Database;
+    fConnection->UserName = fMain.UserName;
+    fConnection->Password = fMain.Password;
+  }
+  fConnection->Open();
+  return *fConnection;
+}
+
+bool TStockChangeLog::SaveTrackQtyUpdate(const RStockChange& row) {
+  Save({row});
+  return true;
+}
+
+void TStockChangeLog::Hold() { ++fHold; }
+
+void TStockChangeLog::Release() {
+  if (fHold > 0 && --fHold > 0) return;
+  QList<RStockChange> rows;
+  rows.swap(fPending);
+  Save(rows);
+}
+
+void TStockChangeLog::Save(const QList<RStockChange>& rows) {
+  if (rows.isEmpty()) return;
+  if (fHold > 0) {
+    fPending << rows;
+    return;
+  }
+  TFDConnection& c = Connection();
+  const QSqlDatabase db = c.Db();
+  TFDTransaction t(c);
+  for (int attempt = 0;; ++attempt) {
+    try {
+      t.StartTransaction();
+      TStatements sql(db);
+      for (const RStockChange& row : rows) Write(sql, db, row);
+      t.Commit();
+      return;
+    } catch (const platform::Exception&) {
+      try {
+        t.Rollback();
+      } catch (const platform::Exception&) {
+      }
+      if (attempt > 0) throw;
+      QThread::msleep(100);
+    }
+  }
+}
+
+const char* TStockChangeLog::InsertSql(const QSqlDatabase& db) {
+  if (fInsertSql.isEmpty()) {
+    // The key generator by the naming rule of the table's first column, found once per log instead of
+    // once per row.
+    QSqlQuery q = ExecSql(db,
+                          "select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = "
+                          "'TRACKQTYUPDATE' order by rdb$field_position rows 1");
+    if (!q.next()) throw EDatabaseError("GEN: Table not found: 'TRACKQTYUPDATE'");
+    const QString column = q.value(0).toString();
+    q.finish();
+    QString generator = "GEN_TRACKQTYUPDATE_" + column;
+    QSqlQuery g = ExecSql(db, "select 1 from rdb$generators where rdb$generator_name = ?", {generator});
+    if (generator.size() > 31 || !g.next()) generator = "GEN_" + column;
+    if (!IsSqlIdentifier(generator)) throw EDatabaseError("Invalid generator name '" + generator + "'");
+    fInsertSql = QString("insert into TRACKQTYUPDATE (TRACKQTYID, NOTES, QTYOLD, QTYTOLD, USER_NOTE, STOCKTAKEID, "
+                         "ADDDATE, ADDTIME, USERID, PRODUCTID, QTY, QTYT, PRODUCTNAME, CATEGORY, ITEMCODE, QTYVAR, "
+                         "COSTPRICE, COSTNEG, COSTPOS, QUANTITY, PRODCOSTOLD, PRODCOSTNEW, PRODRETAILOLD, PRODRETAILNEW, "
+                         "PRICEUPDATE, RETAILTYPE, VATINC, OTID_LINK, QTY_SINGLE, QTY_PACK, QTY_CASE, QTY_PALLET) values "
+                         "(gen_id(%1, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?, ?, ?, ?)")
+                     .arg(generator)
+                     .toLatin1();
+  }
+  return fInsertSql.constData();
+}
+
+void TStockChangeLog::Write(TStatements& sql, const QSqlDatabase& db, const RStockChange& row) {
+  const QDateTime now = platform::Clock::Now();
+  qint64 key = -1;
+  bool update = false;
+  if (row.UpdateInSheet) {
+    QString find = "select first 1 TRACKQTYID, NOTES from TRACKQTYUPDATE where STOCKTAKEID = ? and PRODUCTID = ?";
+    QVariantList params{row.StockTakeID, row.ProductID};
+    if (row.TrackQtyID >= 1) {
+      find += " and TRACKQTYID = ?";
+      params << row.TrackQtyID;
+    }
+    QSqlQuery q = ExecSql(db, find + " order by TRACKQTYID", params);
+    if (q.next()) {
+      key = q.value(0).toLongLong();
+      update = true;
+      // A line's own note stays once it has one.
+      if (q.value(1).toString().isEmpty())
+        ExecSql(db, "update TRACKQTYUPDATE set NOTES = ? where TRACKQTYID = ?", {row.Note, key});
+    }
+  }
+  const QVariantList values{row.QTYold,
+                            row.QTYTold,
+                            row.Note,
+                            row.StockTakeID,
+                            now,
+                            now,
+                            row.UserID,
+                            row.ProductID,
+                            row.QTY,
+                            row.QTYT,
+                            row.ProductName,
+                            row.Category,
+                            row.ItemCode,
+                            row.QtyVAR,
+                            row.CostPrice.ToVariant(),
+                            row.CostNeg.ToVariant(),
+                            row.CostPos.ToVariant(),
+                            row.QTY,
+                            row.ProdCostOld.ToVariant(),
+                            row.ProdCostNew.ToVariant(),
+                            row.ProdRetailOld.ToVariant(),
+                            row.ProdRetailNew.ToVariant(),
+                            row.PriceUpdate,
+                            row.RetailType,
+                            row.VatInc,
+                            row.OTID_LINK,
+                            row.QTY_SINGLE,
+                            row.QTY_PACK,
+                            row.QTY_CASE,
+                            row.QTY_PALLET};
+  if (update) {
+    QVariantList params = values;
+    params << key;
+    ExecSql(db,
+            "update TRACKQTYUPDATE set QTYOLD = ?, QTYTOLD = ?, USER_NOTE = ?, STOCKTAKEID = ?, ADDDATE = ?, "
+            "ADDTIME = ?, USERID = ?, PRODUCTID = ?, QTY = ?, QTYT = ?, PRODUCTNAME = ?, CATEGORY = ?, ITEMCODE = ?, "
+            "QTYVAR = ?, COSTPRICE = ?, COSTNEG = ?, COSTPOS = ?, QUANTITY = ?, PRODCOSTOLD = ?, PRODCOSTNEW = ?, "
+            "PRODRETAILOLD = ?, PRODRETAILNEW = ?, PRICEUPDATE = ?, RETAILTYPE = ?, VATINC = ?, OTID_LINK = ?, "
+            "QTY_SINGLE = ?, QTY_PACK = ?, QTY_CASE = ?, QTY_PALLET = ? where TRACKQTYID = ?",
+            params);
+    return;
+  }
+  QVariantList params{row.Note};
+  params << values;
+  sql.Run(InsertSql(db), params);
+}
+
+// ---- locations ----
+
+double UpdateLocationQty(const QSqlDatabase& db, int pid, double qty, const QString& location, bool pAdd) {
+  const QString name = location.trimmed().toUpper();
+  const QDateTime now = platform::Clock::Now();
+  try {
+    const QString set = pAdd ? "round(coalesce(QUANTITY, 0) + ?, 3)" : "?";
+    QSqlQuery u = ExecSql(db,
+                          "update LOCATION set LASTUPDATED = ?, QUANTITY = " + set +
+                              ", QUANTITYADDED = ? where TABLEID = ? and upper(LOCATION) = ?",
+                          {now, qty, qty, pid, name});
+    if (u.numRowsAffected() < 1) {
+      const qint64 key = NextGeneratorValue("LOCATION", db);
+      ExecSql(db,
+              "insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY, QUANTITYADDED, LASTUPDATED) "
+              "values (?, ?, ?, round(?, 3), ?, ?)",
+              {key, pid, name, qty, qty, now});
+    }
+    QSqlQuery r = ExecSql(db, "select sum(QUANTITY) from LOCATION where TABLEID = ? and upper(LOCATION) = ?",
+                          {pid, name});
+    return r.next() ? Num(r.value(0)) : 0.0;
+  } catch (const platform::Exception& e) {
+    RethrowStockError(e);
+  }
+}
+
+// ---- recipe deduction ----
+
+struct TRecipeDeduction::RCall {
+  int UserID = 0;
+  int P = 0;
+  double Q = 0;
+  int SaleID = 0;
+  QString L;
+  int StockSheetID = -1;
+  QString Note;
+  int R = -1;
+  QList<RStockChange> Log;
+  std::unique_ptr<TStatements> Sql;
+};
+
+TRecipeDeduction::TRecipeDeduction(TFDConnection& connection, TFDTransaction& transaction, TStockChangeLog& log)
+    : fConnection(connection), fTransaction(transaction), fLog(log) {
+  QtyAdjustFromLocation = RegReadBool(platform::Registry(), "CReg", "QtyAdjuFromLocation");
+}
+
+QString TRecipeDeduction::ValidStockLocation(const QString& name) {
+  QSqlQuery q = ExecSql(Db(), "select first 1 1 from LOCATION where upper(LOCATION) = ?", {name.trimmed().toUpper()});
+  return q.next() ? name : kMainStore;
+}
+
+QList<TRecipeDeduction::RLink> TRecipeDeduction::PacksOf(RCall& call, int component) {
+  // Only pack links: a "formula" or an ordinary recipe that uses the component is no pack of it.
+  QList<RLink> links;
+  QSqlQuery& q = call.Sql->Run(
+                        "select M.PRODUCTID, M.QUANTITY, M.PACK, M.PACKQTY, P.QUANTITY from MAKE M "
+                        "left join PRODUCT P on P.PRODUCTID = M.PRODUCTLINK "
+                        "where M.PRODUCTLINK = ? and (upper(M.MAKETYPE) = 'CONSISTS' or M.PACK) order by M.LINKID",
+                        {component});
+  while (q.next())
+    links.append({q.value(0).toInt(), component, Num(q.value(1)), q.value(2).toBool(), Num(q.value(3)),
+                  Num(q.value(4))});
+  return links;
+}
+
+void TRecipeDeduction::DeductRecipeStock(int userId, int P, double Q, int saleId, const QString& location,
+                                         int stockSheetId, int /*stockSheetLineId*/, const QString& note) {
+  RCall call;
+  call.UserID = userId;
+  call.P = P;
+  call.Q = Q;
+  call.SaleID = saleId;
+  call.StockSheetID = stockSheetId;
+  call.Note = note;
+  fTransaction.StartTransaction();
+  call.Sql = std::make_unique<TStatements>(Db());
+  try {
+    call.L = location;
+    if (location.trimmed().isEmpty() || !QtyAdjustFromLocation) call.L = kMainStore;
+    else if (!IsMainStore(call.L)) call.L = ValidStockLocation(call.L);
+
+    call.R = saleId >= 1 ? LogRecipeTrack(call) : -1;
+
+    QSqlQuery made = ExecSql(Db(), "select first 1 MAKETYPE from MAKE where PRODUCTID = ? order by LINKID", {P});
+    if (made.next()) {
+      const QString type = made.value(0).toString();
+      // A manufacturing formula is produced, not consumed on sale: nothing else moves.
+      if (type == QLatin1String("formula")) return;
+      made.finish();
+      WalkComponents(call, type);
+    } else {
+      made.finish();
+    }
+    WalkPacksOf(call);
+  } catch (const platform::Exception& e) {
+    // The log keeps what was done even when a later step fails.
+    try {
+      fLog.Save(call.Log);
+    } catch (const platform::Exception&) {
+    }
+    if (dynamic_cast<const EStockConflict*>(&e)) throw;
+    RethrowStockError(e);
+  }
+  fLog.Save(call.Log);
+}
+
+void TRecipeDeduction::WalkPacksOf(RCall& call) {
+  {
+    QSqlQuery pack = ExecSql(Db(),
+                             "select first 1 MAKETYPE from MAKE where PRODUCTLINK = ? and upper(MAKETYPE) = 'CONSISTS' "
+                             "order by LINKID",
+                             {call.P});
+    if (pack.next()) {
+      const QString type = pack.value(0).toString();
+      pack.finish();
+      WalkPacks(call, call.P, 1.0, 1, type);
+    }
+  }
+}
+
+void TRecipeDeduction::WalkComponents(RCall& call, const QString& type) {
+  // The whole tree, four levels down, in one statement: each component with the product of the link
+  // quantities above it times Q. A pack link moves nothing itself but its components still do.
+  QList<QPair<int, double>> moves;
+  {
+    QSqlQuery& q = call.Sql->Run(
+        "with recursive TREE (COMPONENT, FACTOR, PACK, LVL) as ("
+        " select PRODUCTLINK, cast(QUANTITY as double precision) * cast(? as double precision), PACK, 1"
+        " from MAKE where PRODUCTID = ?"
+        " union all"
+        " select M.PRODUCTLINK, T.FACTOR * M.QUANTITY, M.PACK, T.LVL + 1 from MAKE M join TREE T on"
+        " M.PRODUCTID = T.COMPONENT where T.LVL < 4)"
+        " select COMPONENT, FACTOR, PACK from TREE",
+        {call.Q, call.P});
+    while (q.next())
+      if (!q.value(2).toBool()) moves << qMakePair(q.value(0).toInt(), Num(q.value(1)));
+  }
+  for (const auto& [component, x] : moves) AddProductQty(call, component, x, type);
+}
+
+void TRecipeDeduction::WalkPacks(RCall& call, int component, double divisor, int level, const QString& type) {
+  double B = 0;
+  {
+    QSqlQuery q = ExecSql(Db(), "select QUANTITY from PRODUCT where PRODUCTID = ?", {call.P});
+    if (q.next()) B = Num(q.value(0));
+  }
+  for (const RLink& link : PacksOf(call, component)) {
+    if (link.Pack) {
+      // The component ran out: open one pack into it.
+      if (link.InStock < 0) {
+        AddProductQty(call, link.Product, -link.PackQty, type);
+        AddProductQty(call, component, link.Quantity, type);
+      }
+    } else {
+      // A pack size of 0 gives no stock to divide; the link is left alone.
+      if (link.Quantity == 0) continue;
+      SetProductQty(call, link.Product, B / (divisor * link.Quantity), type);
+    }
+    if (level < 4 && link.Quantity != 0) WalkPacks(call, link.Product, divisor * link.Quantity, level + 1, type);
+  }
+}
+
+int TRecipeDeduction::LogRecipeTrack(RCall& call) {
+  if (call.Q == 0) {
+    ExecSql(Db(),
+            "delete from TRACK_RECIPE where TRP_ID = (select max(TRP_ID) from TRACK_RECIPE where TRP_OPENTABLEID = ? "
+            "and TRP_PRODUCTID = ?)",
+            {call.SaleID, call.P});
+    return -1;
+  }
+  const qint64 id = NextGeneratorValue("TRACK_RECIPE", Db());
+  ExecSql(Db(),
+          "insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) values (?, ?, ?, "
+          "?, ?)",
+          {id, call.SaleID, platform::Clock::Now(), call.P, call.Q});
+  return int(id);
+}
+
+void TRecipeDeduction::AddProductQty(RCall& call, int product, double x, const QString& type) {
+  const QDateTime now = platform::Clock::Now();
+  const bool units = type == QLatin1String("units");
+  const bool main = IsMainStore(call.L);
+  // The main-store quantity moves in the statement itself; a location's row moves after it.
+  QSqlQuery& q = call.Sql->Run(
+                        "update PRODUCT set LOGDATE = ?, DATESOLD = ?, QUANTITY = iif(cast(? as smallint) = 1 and "
+                        "UNIT is distinct from 'uos' and not (coalesce(PLINKEDFLAG, false) and cast(? as smallint) = 1), "
+                        "round(coalesce(QUANTITY, 0) + cast(? as double precision), 3), QUANTITY) where PRODUCTID = ? "
+                        "returning old.QUANTITY, QUANTITYTOTAL, PRODUCTNAME, CATEGORIE, VATINC, PLINKEDFLAG, PRODUCTID",
+                        {now, now, main ? 1 : 0, units ? 1 : 0, x, product});
+  if (!q.next() || q.value(6).isNull()) return;
+  const bool linked = q.value(5).toBool();
+  RStockChange row;
+  row.UserID = call.UserID;
+  row.QTY = row.QTYT = row.QtyVAR = RoundTo(x, 3);
+  row.QTYold = Num(q.value(0));
+  row.QTYTold = Num(q.value(1));
+  row.ProductID = product;
+  row.StockTakeID = call.StockSheetID;
+  row.ProductName = q.value(2).toString();
+  row.Category = q.value(3).toString();
+  row.RetailType = QStringLiteral("RetailPrice");
+  row.VatInc = q.value(4).toString();
+  row.OTID_LINK = call.R;
+  row.Note = QStringLiteral("Make_Update_Product_Qty");
+  q.finish();
+  if (!main && !(linked && units)) UpdateLocationQty(Db(), product, x, call.L, true);
+  call.Log.append(row);
+}
+
+void TRecipeDeduction::SetProductQty(RCall& call, int product, double y, const QString& type) {
+  const QDateTime now = platform::Clock::Now();
+  const bool units = type == QLatin1String("units");
+  const bool main = IsMainStore(call.L);
+  const double value = RoundTo(y, 3);
+  QSqlQuery& q = call.Sql->Run(
+                        "update PRODUCT set LOGDATE = ?, DATESOLD = ?, QUANTITY = iif(cast(? as smallint) = 1 and "
+                        "UNIT is distinct from 'uos' and not (coalesce(PLINKEDFLAG, false) and cast(? as smallint) = 1), "
+                        "cast(? as double precision), QUANTITY) where PRODUCTID = ? "
+                        "returning old.QUANTITY, QUANTITYTOTAL, PRODUCTNAME, CATEGORIE, VATINC, PLINKEDFLAG, PRODUCTID",
+                        {now, now, main ? 1 : 0, units ? 1 : 0, value, product});
+  if (!q.next() || q.value(6).isNull()) return;
+  const bool linked = q.value(5).toBool();
+  RStockChange row;
+  row.UserID = call.UserID;
+  row.QTY = row.QTYT = value;
+  row.QTYold = Num(q.value(0));
+  row.QTYTold = Num(q.value(1));
+  row.QtyVAR = RoundTo(y - row.QTYold, 3);
+  row.ProductID = product;
+  row.StockTakeID = call.StockSheetID;
+  row.ProductName = q.value(2).toString();
+  row.Category = q.value(3).toString();
+  row.RetailType = QStringLiteral("RetailPrice");
+  row.VatInc = q.value(4).toString();
+  row.OTID_LINK = call.R;
+  row.Note = call.Note;
+  q.finish();
+  if (!main && !(linked && units)) UpdateLocationQty(Db(), product, value, call.L, false);
+  call.Log.append(row);
+}

@@ -1,0 +1,149 @@
+#pragma once
+// Stock that follows a product's stock change through its recipes: the components it is made of (four
+// levels down) and the pack products that consist of it (four levels up), the per-sale recipe trace
+// (TRACK_RECIPE), and the stock-change log (TRACKQTYUPDATE).
+//
+// Every stock change here is one statement on the caller's transaction (QUANTITY = QUANTITY + delta),
+// never a value read earlier and written back, so two tills cannot overwrite each other; the caller's
+// commit makes them durable. Log rows go through a connection of their own and commit at once, so they
+// survive a rollback of the caller's work and commit nothing of it.
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
+#include <map>
+#include <memory>
+
+#include "platform/Currency.h"
+#include "shared/FDConnection.h"
+
+// A statement that lost a race with another till's committed change of the same stock row (Firebird's
+// update conflict or deadlock). Nothing was overwritten; the caller rolls its transaction back and runs
+// the whole save again, which then sees the other till's stock.
+class EStockConflict : public EDatabaseError {
+public:
+  using EDatabaseError::EDatabaseError;
+};
+// Rethrows a database error as EStockConflict when it is an update conflict, else as it is.
+[[noreturn]] void RethrowStockError(const platform::Exception& e);
+
+// Statements prepared once and run many times within one transaction of `db` (the driver ties a prepared
+// statement to its transaction, so a cache lives no longer than that transaction). Errors throw
+// EDatabaseError as ExecSql does.
+class TStatements {
+public:
+  explicit TStatements(QSqlDatabase db) : fDb(std::move(db)) {}
+  // Runs the statement (prepared on first use) with the values bound in order; the query stays valid
+  // until the same statement runs again.
+  QSqlQuery& Run(const char* sql, const QVariantList& params);
+
+private:
+  QSqlDatabase fDb;
+  std::map<const char*, std::unique_ptr<QSqlQuery>> fQueries;
+};
+
+// One row of the stock-change log.
+struct RStockChange {
+  int UserID = 0;
+  double QTY = 0;       // the new quantity
+  double QTYT = 0;
+  double QTYold = 0;    // the quantity before the change
+  double QTYTold = 0;
+  double QtyVAR = 0;    // the change
+  int ProductID = 0;
+  int StockTakeID = -1;  // the stock sheet, -1 for none
+  int TrackQtyID = -1;   // the sheet line to update, below 1 for none
+  QString ProductName;
+  QString Category;
+  QString ItemCode;
+  QString RetailType;
+  platform::Currency CostPrice, CostNeg, CostPos;
+  platform::Currency ProdCostOld, ProdCostNew, ProdRetailOld, ProdRetailNew;
+  bool PriceUpdate = false;
+  QString VatInc;
+  int OTID_LINK = -1;    // the sale, or the recipe-trace row
+  double QTY_SINGLE = 0, QTY_PACK = 0, QTY_CASE = 0, QTY_PALLET = 0;
+  QString Note;
+  bool UpdateInSheet = false;  // update the sheet's line of this product instead of adding a row
+};
+
+// The writer of TRACKQTYUPDATE rows, on its own connection to the main connection's database.
+class TStockChangeLog {
+public:
+  explicit TStockChangeLog(const TFDConnection& main);
+  ~TStockChangeLog();
+  TStockChangeLog(const TStockChangeLog&) = delete;
+  TStockChangeLog& operator=(const TStockChangeLog&) = delete;
+
+  // Writes one row in a transaction of its own (SaveTrackQtyUpdate). A failed write is tried once more
+  // after 100 ms; a second failure rolls back and throws.
+  bool SaveTrackQtyUpdate(const RStockChange& row);
+  // Writes the rows together, in one transaction of their own, with the same retry.
+  void Save(const QList<RStockChange>& rows);
+  // Between Hold and the matching Release, rows are kept and then written together at the Release (one
+  // transaction for a whole sale rather than one per line). Release throws as Save does.
+  void Hold();
+  void Release();
+
+private:
+  void Write(TStatements& sql, const QSqlDatabase& db, const RStockChange& row);
+  const char* InsertSql(const QSqlDatabase& db);
+  QByteArray fInsertSql;
+  int fHold = 0;
+  QList<RStockChange> fPending;
+  const TFDConnection& fMain;
+  std::unique_ptr<TFDConnection> fConnection;
+  TFDConnection& Connection();
+};
+
+// Adds `qty` to (pAdd) or sets the stock of product `pid` at the named location, creating the LOCATION row
+// (key from its generator, name trimmed and upper case) when the product has none there. Runs on `db` in
+// its current transaction. Returns the resulting quantity at the location.
+double UpdateLocationQty(const QSqlDatabase& db, int pid, double qty, const QString& location, bool pAdd);
+
+// The recipe deduction of one stock change (DeductRecipeStock), on the caller's connection and
+// transaction. The caller commits.
+class TRecipeDeduction {
+public:
+  TRecipeDeduction(TFDConnection& connection, TFDTransaction& transaction, TStockChangeLog& log);
+
+  // "QtyAdjuFromLocation" of "CReg": stock of named locations is kept per location. Read from the
+  // registry when made; tests set it.
+  bool QtyAdjustFromLocation = false;
+
+  // Moves the stock of product P's recipe components by their share of Q, keeps its pack products in step,
+  // traces the consumption for the sale (saleId 1 or more) and logs each adjusted product. The stock-sheet
+  // line id is not used. Database errors reach the caller (an update conflict as EStockConflict).
+  void DeductRecipeStock(int userId, int P, double Q, int saleId, const QString& location, int stockSheetId,
+                         int stockSheetLineId, const QString& note);
+
+  // The name when a LOCATION row carries it (upper case compared), else "MAIN STORE".
+  QString ValidStockLocation(const QString& name);
+
+private:
+  struct RLink {
+    int Product = 0;    // the made or pack product
+    int Component = 0;
+    double Quantity = 0;
+    bool Pack = false;
+    double PackQty = 0;
+    double InStock = 0;  // the component's stock (pack walk)
+  };
+  struct RCall;
+  QList<RLink> PacksOf(RCall& call, int component);
+  void WalkComponents(RCall& call, const QString& type);
+  void WalkPacksOf(RCall& call);
+  void WalkPacks(RCall& call, int component, double divisor, int level, const QString& type);
+  int LogRecipeTrack(RCall& call);
+  void AddProductQty(RCall& call, int product, double x, const QString& type);
+  void SetProductQty(RCall& call, int product, double y, const QString& type);
+  QSqlDatabase Db() const { return fConnection.Db(); }
+
+  TFDConnection& fConnection;
+  TFDTransaction& fTransaction;
+  TStockChangeLog& fLog;
+};
+
+// True when the location name means the product row's own stock.
+bool IsMainStore(const QString& location);

@@ -1,0 +1,416 @@
+// Stock of a sale's lines: the final save takes it out, a reopen or a credit note puts it back; waste on the
+// day's write-off sheet, batches, modifiers, locations, automatic production, and two tills selling the
+// same product at once.
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "pos/core/tests/StockFixture.h"
+#include "pos/sales/StockDeduction.h"
+
+namespace {
+
+using stocktest::Product;
+
+RProductDetails Line(int pid, int qty, const QString& name = "Item") {
+  RProductDetails line;
+  line.PID_Array = pid;
+  line.Q_Array = qty;
+  line.P_NameArray = name;
+  return line;
+}
+
+class StockDeductionTest : public stocktest::StockDbTest {
+protected:
+  void SetUp() override {
+    StockDbTest::SetUp();
+    platform::Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    Sale.opentable_ID_Var = 4100;
+  }
+  void TearDown() override {
+    fDeduction.reset();
+    platform::Clock::Reset();
+    StockDbTest::TearDown();
+  }
+  TStockDeduction& Deduction() {
+    if (!fDeduction) {
+      fDeduction = std::make_unique<TStockDeduction>(Conn(), Tx(), StockLog());
+      fDeduction->UserID = 3;
+    }
+    return *fDeduction;
+  }
+  // The tender's final save (-1) or a closed sale loaded again (1).
+  void Save(int direction = -1) { Deduction().DeductSale(Sale, direction); }
+  double BatchQty(int batch) {
+    QSqlQuery q = ExecSql(Sql(), "select QTY from PRODUCTBATCH where BATCHID = ?", {batch});
+    return q.next() ? q.value(0).toDouble() : std::nan("");
+  }
+
+  TOpenSale Sale;
+  std::unique_ptr<TStockDeduction> fDeduction;
+};
+
+TEST_F(StockDeductionTest, TheFinalSaveTakesStockOutAndAReopenPutsItBack) {
+  Add({1, "Coke", 10});
+  Add({2, "Bread", 4});
+  Sale.ProductsSold = {Line(1, 3), Line(2, 1), Line(-2, 1, "rounding")};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 7);
+  EXPECT_DOUBLE_EQ(Qty(2), 3);
+  QSqlQuery q = ExecSql(Sql(), "select DATESOLD from PRODUCT where PRODUCTID = 1");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toDateTime(), platform::Clock::Now());
+  Save(1);
+  EXPECT_DOUBLE_EQ(Qty(1), 10);
+  EXPECT_DOUBLE_EQ(Qty(2), 4);
+}
+
+TEST_F(StockDeductionTest, TheBurgerRecipeFollowsTheSale) {
+  Add({1, "Burger", 50});
+  Add({2, "Bun", 100});
+  Add({3, "Patty mix", 10});
+  Add({4, "Mince", 20});
+  Link(1, 2, 1);
+  Link(1, 3, 0.15);
+  Link(3, 4, 0.8);
+  Sale.ProductsSold = {Line(1, 2, "Burger")};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 48);
+  EXPECT_NEAR(Qty(2), 98, 1e-4);
+  EXPECT_NEAR(Qty(3), 9.7, 1e-4);
+  EXPECT_NEAR(Qty(4), 19.76, 1e-4);
+  EXPECT_EQ(Count("select count(*) from TRACK_RECIPE where TRP_OPENTABLEID = 4100 and TRP_QUANTITY = -2"), 1);
+  Save(1);
+  EXPECT_NEAR(Qty(2), 100, 1e-4);
+  EXPECT_NEAR(Qty(4), 20, 1e-4);
+}
+
+TEST_F(StockDeductionTest, SixCansSoldSingleLeaveOneSixPackLess) {
+  Add({1, "Can", 60});
+  Add({2, "Six-pack", 10});
+  Link(2, 1, 6, "consists");
+  Sale.ProductsSold = {Line(1, 6, "Can")};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 54);
+  EXPECT_DOUBLE_EQ(Qty(2), 9);
+}
+
+TEST_F(StockDeductionTest, SellingASingleFromAnEmptyShelfOpensAPack) {
+  Add({1, "Can", 0});
+  Add({2, "Case of 24", 5});
+  Link(2, 1, 24, "consists", true, 1);
+  Sale.ProductsSold = {Line(1, 1, "Can")};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(2), 4);
+  EXPECT_DOUBLE_EQ(Qty(1), 23);
+}
+
+TEST_F(StockDeductionTest, ProductsThatKeepTheirOwnQuantityStillPassTheirRecipe) {
+  Add({1, "Sauce by weight", 5, "uos"});
+  Add({2, "Combo", 5, "unit", true});
+  Add({3, "Chips", 40});
+  Add({4, "Tomato", 40});
+  Link(2, 3, 1, "units");
+  Link(1, 4, 2, "units");
+  Sale.ProductsSold = {Line(1, 1), Line(2, 2)};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 5);
+  EXPECT_DOUBLE_EQ(Qty(2), 5);
+  EXPECT_DOUBLE_EQ(Qty(3), 38);
+  EXPECT_DOUBLE_EQ(Qty(4), 38);
+}
+
+TEST_F(StockDeductionTest, AMissingProductIsSkipped) {
+  Add({1, "Coke", 10});
+  Sale.ProductsSold = {Line(55, 1), Line(1, 1)};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 9);
+}
+
+TEST_F(StockDeductionTest, WasteGoesOnTheDaysWriteOffSheetAndStaysOutOnReopen) {
+  Add({1, "Pie", 20});
+  Add({2, "Pastry", 100});
+  Link(1, 2, 1);
+  RProductDetails sold = Line(1, 3, "Pie");
+  sold.P_Batch.BatchID = 70;
+  // One pie came back but was dropped: reversed, with the reversal written off.
+  RProductDetails waste = Line(1, -1, "Pie");
+  waste.P_Void_String = "Dropped";
+  waste.P_VoidQ_Array = -1;
+  waste.P_WriteOff_Q_Array = -1;
+  waste.P_SCode = "PIE01";
+  waste.P_Batch.BatchID = 70;
+  ExecSql(Sql(), "insert into PRODUCTBATCH (BATCHID, PRODUCTID, DESCRIPTION, QTY) values (70, 1, 'B70', 10.5)");
+  Sale.ProductsSold = {sold, waste};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 17);  // three left the shelf, none went back
+  EXPECT_DOUBLE_EQ(Qty(2), 97);
+  EXPECT_DOUBLE_EQ(BatchQty(70), 8.5);  // the batch moves by the sold part only
+
+  QSqlQuery sheet = ExecSql(Sql(), "select STOCKTAKEID, STOCKTAKE_TYPE, PROCESS_STATUS, MOVED_FROM from STOCKTAKES "
+                                   "where STOCKTAKE = 'WriteOff 05032024'");
+  ASSERT_TRUE(sheet.next());
+  const int sheetId = sheet.value(0).toInt();
+  EXPECT_EQ(sheet.value(1).toString(), "WriteOff");
+  EXPECT_EQ(sheet.value(2).toString(), "Complete");
+  EXPECT_FALSE(sheet.next());
+  const auto rows = LogRows("QTYVAR, QTYOLD, NOTES, ITEMCODE, COSTPRICE, COSTNEG, USERID", "STOCKTAKEID = ? and PRODUCTID = 1",
+                            {sheetId});
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), -1);
+  EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 17);  // after the sold line
+  EXPECT_EQ(rows[0][2].toString(), "Dropped");
+  EXPECT_EQ(rows[0][3].toString(), "PIE01");
+  EXPECT_EQ(platform::Currency::FromVariant(rows[0][4]), platform::Currency::FromString(u"-2.5"));
+  EXPECT_EQ(platform::Currency::FromVariant(rows[0][5]), platform::Currency::FromString(u"-2.5"));
+  EXPECT_EQ(rows[0][6].toInt(), 3);
+
+  // A second save on the same day books on the same sheet; the reopen returns exactly what was taken.
+  Save(1);
+  EXPECT_DOUBLE_EQ(Qty(1), 20);
+  EXPECT_DOUBLE_EQ(Qty(2), 100);
+  EXPECT_DOUBLE_EQ(BatchQty(70), 10.5);
+  EXPECT_EQ(Count("select count(*) from STOCKTAKES"), 1);
+}
+
+TEST_F(StockDeductionTest, ACreditNotePutsStockBackIntoABatchCredit) {
+  Add({1, "Cheese", 10, "kg"});
+  Add({2, "Wine", 10});
+  Deduction().gBatchTracking = true;
+  Sale.gCreditDetails.CreditFlag = true;
+  RProductDetails cheese = Line(1, 1, "Cheese");
+  cheese.P_SPKGArray = "yes";
+  cheese.P_WeightArray = 0.25;
+  Sale.ProductsSold = {cheese, Line(2, 2, "Wine")};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 10.25);
+  EXPECT_DOUBLE_EQ(Qty(2), 12);
+  QSqlQuery q = ExecSql(Sql(), "select BATCHID, QTY, ACTIVEBATCH, EXPIRYDATE from PRODUCTBATCH where PRODUCTID = 1 and "
+                               "DESCRIPTION = 'Batch Credit'");
+  ASSERT_TRUE(q.next());
+  const int batch = q.value(0).toInt();
+  EXPECT_GT(batch, 0);
+  EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 0.25);
+  EXPECT_TRUE(q.value(2).toBool());
+  EXPECT_EQ(q.value(3).toDate(), QDate(1899, 12, 30));
+  // A second credit grows the same batch and keeps the fraction.
+  Save();
+  EXPECT_DOUBLE_EQ(BatchQty(batch), 0.5);
+  EXPECT_EQ(Count("select count(*) from PRODUCTBATCH where DESCRIPTION = 'Batch Credit'"), 2);  // cheese and wine
+  // An ordinary sale takes nothing out of a batch it has not got.
+  Sale.gCreditDetails.CreditFlag = false;
+  Save();
+  EXPECT_DOUBLE_EQ(BatchQty(batch), 0.5);
+  EXPECT_DOUBLE_EQ(Qty(1), 10.25);
+}
+
+TEST_F(StockDeductionTest, AWeighedLineWithABatchKeepsTheFraction) {
+  Add({1, "Ham", 10, "kg"});
+  ExecSql(Sql(), "insert into PRODUCTBATCH (BATCHID, PRODUCTID, DESCRIPTION, QTY) values (5, 1, 'B5', 3)");
+  RProductDetails ham = Line(1, 2, "Ham");
+  ham.P_SPKGArray = "yes";
+  ham.P_WeightArray = -0.125;  // the weight's sign does not matter
+  ham.P_Batch.BatchID = 5;
+  Sale.ProductsSold = {ham};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 9.75);
+  EXPECT_DOUBLE_EQ(BatchQty(5), 2.75);
+}
+
+TEST_F(StockDeductionTest, StockPerLocationFollowsTheSetting) {
+  Add({1, "Beer", 50});
+  Location(1, "BAR", 20);
+  RProductDetails atBar = Line(1, 2, "Beer");
+  atBar.P_LocationQtyAdjust = "Bar";
+  Sale.ProductsSold = {atBar};
+  Save();  // the setting is off: the product row moves
+  EXPECT_DOUBLE_EQ(Qty(1), 48);
+  EXPECT_DOUBLE_EQ(LocQty(1, "BAR"), 20);
+  Deduction().QtyAdjuFromLocation = true;
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 48);
+  EXPECT_DOUBLE_EQ(LocQty(1, "BAR"), 18);
+  // A line without a location still draws on the main store.
+  Sale.ProductsSold = {Line(1, 1, "Beer")};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 47);
+  // A location the product has no row at gets one.
+  atBar.P_LocationQtyAdjust = "Terrace";
+  Sale.ProductsSold = {atBar};
+  Save();
+  EXPECT_DOUBLE_EQ(LocQty(1, "TERRACE"), -2);
+}
+
+TEST_F(StockDeductionTest, OnlyActiveModifiersTakeStock) {
+  Add({1, "Coffee", 100});
+  Add({2, "Extra shot", 50});
+  Add({3, "Oat milk", 50});
+  Add({4, "Beans", 1000});
+  Link(2, 4, 8);  // a shot is 8 g of beans
+  RModifier shot;
+  shot.PID = 2;
+  shot.INS_Qty = 2;
+  shot.QtyAdj = true;
+  RModifier milk = shot;
+  milk.PID = 3;
+  milk.QtyAdj = false;
+  RModifier self = shot;
+  self.PID = 1;
+  RProductDetails coffee = Line(1, 1, "Coffee");
+  coffee.P_InstructArray = {shot, milk, self};
+  Sale.ProductsSold = {coffee};
+  Save();
+  EXPECT_DOUBLE_EQ(Qty(1), 99);
+  EXPECT_DOUBLE_EQ(Qty(2), 48);
+  EXPECT_DOUBLE_EQ(Qty(3), 50);
+  EXPECT_DOUBLE_EQ(Qty(4), 984);
+  const auto rows = LogRows("QTY, QTYOLD, QTYVAR", "PRODUCTID = 2");
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0], (QVariantList{48.0, 50.0, -2.0}));
+  Save(1);
+  EXPECT_DOUBLE_EQ(Qty(2), 50);
+  EXPECT_DOUBLE_EQ(Qty(4), 1000);
+}
+
+// Production hooks that write the run as the manufacturing services would, and record the calls.
+struct ProductionCalls {
+  QStringList references;
+  QList<double> produceCosts, unitCosts, quantities;
+};
+
+TEST_F(StockDeductionTest, AutomaticProductionRunsAfterASaleOnly) {
+  Add({1, "Soup", 2});
+  Add({2, "Carrots", 100, "unit", false, "1.5000"});
+  ExecSql(Sql(), "insert into FORMULA (FOR_ID, FOR_NAME, FOR_PRODUCTID, FOR_AUTOMAN, FOR_AUTOMAN_QTY, "
+                 "FOR_TRIGGERALWAYS, FOR_TRIGGERQTY) values (9, 'Soup pot', 1, true, 12, false, 5)");
+  ExecSql(Sql(), "insert into FORMULA_BOM (FBOM_ID, FBOM_FOR_ID, FBOM_PRODUCTID, FBOM_QTY, FBOM_COST, FBOM_TYPE) "
+                 "values (1, 9, -1, 1, 4, 'cost')");
+  ExecSql(Sql(), "insert into FORMULA_BOM (FBOM_ID, FBOM_FOR_ID, FBOM_PRODUCTID, FBOM_QTY, FBOM_TYPE) values (2, 9, 2, 3, 'item')");
+  ExecSql(Sql(), "insert into MANUFACTURE (MAN_ID, MAN_REFERENCE) values (1, 'MAN10041')");
+  ProductionCalls calls;
+  Deduction().Manufacture.UpdateManufactureTables = [&](TDataSet* bom, const QString& ref, int pid, int formId,
+                                                         const QString&, const QString& notes, const QString&, bool,
+                                                         double produceCost, double qty, double, double, double) {
+    EXPECT_EQ(pid, 1);
+    EXPECT_EQ(formId, 9);
+    EXPECT_EQ(notes, "Auto Manufacture");
+    EXPECT_DOUBLE_EQ(qty, 1.0);
+    calls.references << ref;
+    calls.produceCosts << produceCost;
+    ExecSql(Sql(), "insert into MANUFACTURE (MAN_ID, MAN_REFERENCE) values (2, ?)", {ref});
+    int line = 10;
+    for (; !bom->Eof(); static_cast<TFDQuery*>(bom)->Next())
+      ExecSql(Sql(), "insert into MANUFACTURE_BOM (MBOM_ID, MBOM_MAN_ID, MBOM_PID, MBOM_QTY, MBOM_ACTUAL, MBOM_COST) "
+                     "values (?, 2, ?, ?, ?, ?)",
+              {++line, bom->FieldValue("PRODUCTID"), bom->FieldValue("FBOM_QTY"), bom->FieldValue("FBOM_QTY"),
+               bom->FieldValue("COSTPRICE")});
+    return QString();
+  };
+  Deduction().Manufacture.ManufactureItem = [&](const QString& name, double, double unitCost, int pid, TDataSet* run,
+                                                double qty, bool, bool, const QString& ref, const QString&,
+                                                const QString&, bool, double, double, double, double, bool prompt) {
+    EXPECT_EQ(name, "Soup");
+    EXPECT_EQ(pid, 1);
+    EXPECT_EQ(ref, calls.references.last());
+    EXPECT_FALSE(prompt);
+    EXPECT_FALSE(run->Eof());  // handed over from its first row
+    calls.unitCosts << unitCost;
+    calls.quantities << qty;
+    return true;
+  };
+  Sale.ProductsSold = {Line(1, 1, "Soup")};
+  Save();  // 1 left, below the trigger of 5
+  ASSERT_EQ(calls.references, QStringList{"MAN10042"});
+  EXPECT_DOUBLE_EQ(calls.produceCosts[0], 4.5);  // the last formula line's cost: 3 x 1.50
+  EXPECT_DOUBLE_EQ(calls.unitCosts[0], 8.5);     // all run lines: 4 + 3 x 1.50
+  EXPECT_DOUBLE_EQ(calls.quantities[0], 12);
+  Save(1);  // putting the sale back produces nothing
+  Sale.gCreditDetails.CreditFlag = true;
+  Save();  // nor does a credit note
+  EXPECT_EQ(calls.references.size(), 1);
+  ExecSql(Sql(), "update PRODUCT set QUANTITY = 50 where PRODUCTID = 1");
+  Sale.gCreditDetails.CreditFlag = false;
+  Save();  // enough in stock
+  EXPECT_EQ(calls.references.size(), 1);
+}
+
+// Two tills, each on its own connection and transaction, sell the same products at the same moment, as
+// the final save does: deduct, commit; a lost race rolls back and saves again.
+TEST_F(StockDeductionTest, TwoTillsSellingAtOnceDeductBothSales) {
+  Add({1, "Coke", 1000});
+  Add({2, "Syrup", 1000});
+  Link(1, 2, 0.5);
+  Tx().Commit();
+  const QString path = DbPath;
+  std::atomic<int> conflicts{0};
+  std::atomic<bool> failed{false};
+  const auto till = [&](int number, int sales, int qty) {
+    try {
+      TFDConnection c(QString("till%1").arg(number));
+      c.Database = path;
+      c.Open();
+      TFDTransaction t(c);
+      TStockChangeLog log(c);
+      TStockDeduction deduction(c, t, log);
+      TOpenSale sale;
+      sale.opentable_ID_Var = 9000 + number;
+      sale.ProductsSold = {Line(1, qty, "Coke")};
+      for (int i = 0; i < sales; ++i) {
+        for (;;) {
+          t.StartTransaction();
+          try {
+            deduction.DeductSale(sale, -1);
+            t.Commit();
+            break;
+          } catch (const EStockConflict&) {
+            ++conflicts;
+            t.Rollback();
+          }
+        }
+      }
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "till " << number << ": " << e.what();
+      failed = true;
+    }
+  };
+  std::thread a(till, 1, 15, 1);
+  std::thread b(till, 2, 15, 2);
+  a.join();
+  b.join();
+  ASSERT_FALSE(failed);
+  Tx().StartTransaction();
+  EXPECT_DOUBLE_EQ(Qty(1), 1000 - 15 * 1 - 15 * 2);
+  EXPECT_DOUBLE_EQ(Qty(2), 1000 - 0.5 * 45);
+  RecordProperty("conflicts", conflicts.load());
+}
+
+// The same race, made certain: till B's transaction starts before till A commits its sale. B's change must
+// not overwrite A's; it fails as a conflict, and B's save run again deducts on top of A's.
+TEST_F(StockDeductionTest, AStaleTransactionCannotOverwriteAnotherTillsSale) {
+  Add({1, "Coke", 100});
+  Tx().Commit();
+  TFDConnection other("till_b");
+  other.Database = DbPath;
+  other.Open();
+  TFDTransaction otherTx(other);
+  TStockChangeLog otherLog(other);
+  TStockDeduction tillB(other, otherTx, otherLog);
+  TOpenSale saleB;
+  saleB.ProductsSold = {Line(1, 5, "Coke")};
+
+  Tx().StartTransaction();
+  otherTx.StartTransaction();
+  ExecSql(other.Db(), "select QUANTITY from PRODUCT where PRODUCTID = 1");  // B has seen the old stock
+  Sale.ProductsSold = {Line(1, 3, "Coke")};
+  Save();
+  Tx().Commit();
+  EXPECT_THROW(tillB.DeductSale(saleB, -1), EStockConflict);
+  otherTx.Rollback();
+  otherTx.StartTransaction();
+  tillB.DeductSale(saleB, -1);
+  otherTx.Commit();
+  Tx().StartTransaction();
+  EXPECT_DOUBLE_EQ(Qty(1), 92);
+}
+
+}  // namespace
