@@ -1,0 +1,40 @@
+#pragma once
+// The fingerprint reader's outside library, loaded at run time from the path in the setting
+// "CReg"/"FingerprintDriver". It is reached only through the C export below; our simulator
+// (pos/devices/sim/FingerprintSim.cpp) exports the same function, so tests and the demo load it like the
+// real library.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <cstdint>
+
+extern "C" {
+// Captures one finger and compares it with `count` enrolled templates (templates[i], sizes[i] bytes).
+// Returns 0 when the reader worked; *match is then the index of the matching template, or -1 when none
+// matched or the capture was cancelled. Any other value is a reader fault, described in `message`
+// (UTF-8, zero-terminated, at most messageSize bytes).
+using Verify_Finger_t = int32_t (*)(const uint8_t* const* templates, const int32_t* sizes, int32_t count,
+                                    int32_t* match, char* message, int32_t messageSize);
+}
+
+namespace devices {
+
+// The library setting's value name and default.
+inline constexpr const char* kFingerprintDriverSection = "CReg";
+inline constexpr const char* kFingerprintDriverValue = "FingerprintDriver";
+inline constexpr const char* kFingerprintDriverDefault = "libfingerprint.so";
+
+// Reads one finger through the library named by `driverSetting` and gives the index of the matching
+// template, -1 for none. A library that does not load, lacks the export or reports a fault throws
+// platform::Exception with the reason.
+int VerifyFinger(const QString& driverSetting, const QList<QByteArray>& templates);
+
+}  // namespace devices
+
+// The main form's fingerprint check (staff, time and wages): reads a finger and matches it against the
+// active enrolled fingers of the kind `filter` ("user" or "client"). True with the owner's id and kind when
+// it matched an active owner. A library failure is shown as "Biometrics issue - Use fingerprint will be
+// disabled " with the reason, switches fingerprint sign-in off (registry and main form) and gives false.
+// Database errors reach the caller.
+bool VerifyUserFinger(int& pUserID, QString& pUserType, const QString& filter);
