@@ -1,0 +1,621 @@
+#include "platform/Report.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QImageReader>
+#include <algorithm>
+#include <set>
+
+#include "platform/Exception.h"
+#include "platform/ReportInternal.h"
+
+namespace platform {
+
+// ---- objects and bands ----
+
+QStringList ReportObject::Lines() const {
+  if (text.isEmpty()) return oneBlankLine ? QStringList{QString()} : QStringList();
+  QString t = text;
+  t.remove(QLatin1Char('\r'));
+  return t.split(QLatin1Char('\n'));
+}
+
+void ReportObject::SetLines(const QStringList& lines) {
+  text = lines.join(QLatin1Char('\n'));
+  oneBlankLine = lines.size() == 1 && lines.first().isEmpty();
+}
+
+void ReportObject::AddLine(const QString& line) {
+  if (text.isEmpty() && !oneBlankLine) {
+    text = line;
+    oneBlankLine = line.isEmpty();
+  } else {
+    text += QLatin1Char('\n') + line;
+    oneBlankLine = false;
+  }
+}
+
+bool ReportObject::LoadPicture(const QString& fileName) {
+  QImageReader reader(fileName);
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  picture = image;
+  return !image.isNull();
+}
+
+static ReportObject& AddObject(ReportBand& band, const QString& name, ReportObjectKind kind, double left, double top,
+                               double width, double height) {
+  ReportObject& o = band.objects.emplace_back();
+  o.name = name;
+  o.kind = kind;
+  o.left = left;
+  o.top = top;
+  o.width = width;
+  o.height = height;
+  return o;
+}
+
+ReportObject& ReportBand::AddMemo(const QString& name, double left, double top, double width, double height,
+                                  const QString& text) {
+  ReportObject& o = AddObject(*this, name, ReportObjectKind::Memo, left, top, width, height);
+  o.text = text;
+  return o;
+}
+
+ReportObject& ReportBand::AddPicture(const QString& name, double left, double top, double width, double height) {
+  return AddObject(*this, name, ReportObjectKind::Picture, left, top, width, height);
+}
+
+ReportObject& ReportBand::AddBarcode(const QString& name, ReportBarcodeType type, double left, double top, double width,
+                                     double height, const QString& text) {
+  ReportObject& o = AddObject(*this, name, ReportObjectKind::Barcode, left, top, width, height);
+  o.barcodeType = type;
+  o.text = text;
+  o.showText = type == ReportBarcodeType::Code128;
+  return o;
+}
+
+ReportObject& ReportBand::AddLine(const QString& name, double x1, double y1, double x2, double y2) {
+  return AddObject(*this, name, ReportObjectKind::Line, x1, y1, x2 - x1, y2 - y1);
+}
+
+ReportObject& ReportBand::AddShape(const QString& name, double left, double top, double width, double height) {
+  ReportObject& o = AddObject(*this, name, ReportObjectKind::Shape, left, top, width, height);
+  o.frame.sides = FrameAll;
+  return o;
+}
+
+ReportObject* ReportBand::FindObject(const QString& objectName) {
+  for (auto& o : objects)
+    if (o.name.compare(objectName, Qt::CaseInsensitive) == 0) return &o;
+  return nullptr;
+}
+
+QVariant ReportListDataSource::Value(const QString& field) const {
+  if (fRows.empty()) return {};
+  const QVariantMap& row = fRows[std::min(fPos, fRows.size() - 1)];
+  auto it = row.constFind(field);
+  if (it != row.constEnd()) return it.value();
+  for (auto i = row.constBegin(); i != row.constEnd(); ++i)
+    if (i.key().compare(field, Qt::CaseInsensitive) == 0) return i.value();
+  return {};
+}
+
+// ---- report ----
+
+ReportBand& Report::AddBand(const QString& bandName, ReportBandType type, double height, const QString& parent) {
+  if (FindBand(bandName)) throw Exception(QStringLiteral("The report already has a band named %1").arg(bandName));
+  ReportBand* parentBand = nullptr;
+  if (!parent.isEmpty()) parentBand = &Band(parent);
+  ReportBand& b = bands.emplace_back();
+  b.name = bandName;
+  b.type = type;
+  b.height = height;
+  if (parentBand) parentBand->child = bandName;
+  return b;
+}
+
+ReportBand* Report::FindBand(const QString& bandName) {
+  for (auto& b : bands)
+    if (b.name.compare(bandName, Qt::CaseInsensitive) == 0) return &b;
+  return nullptr;
+}
+
+const ReportBand* Report::FindBand(const QString& bandName) const {
+  return const_cast<Report*>(this)->FindBand(bandName);
+}
+
+ReportBand& Report::Band(const QString& bandName) {
+  ReportBand* b = FindBand(bandName);
+  if (!b) throw Exception(QStringLiteral("The report has no band named %1").arg(bandName));
+  return *b;
+}
+
+ReportObject* Report::FindObject(const QString& objectName) {
+  for (auto& b : bands)
+    if (ReportObject* o = b.FindObject(objectName)) return o;
+  return nullptr;
+}
+
+ReportObject& Report::Object(const QString& objectName) {
+  ReportObject* o = FindObject(objectName);
+  if (!o) throw Exception(QStringLiteral("The report has no object named %1").arg(objectName));
+  return *o;
+}
+
+void Report::SetDataSource(const QString& sourceName, ReportDataSource* source) {
+  for (auto& s : fSources) {
+    if (s.first.compare(sourceName, Qt::CaseInsensitive) == 0) {
+      s.second = source;
+      return;
+    }
+  }
+  fSources.emplace_back(sourceName, source);
+}
+
+// ---- layout ----
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+// A laid-out band: its height and its primitives relative to the band's top left corner.
+struct LaidBand {
+  double height = 0;
+  std::vector<PreparedItem> items;
+};
+
+}  // namespace
+
+class ReportEngine {
+public:
+  ReportEngine(const Report& report, int totalPages) : fR(report), fTotalPages(totalPages) {}
+
+  PreparedReport Run();
+  bool UsesTotalPages() const { return fUsesTotalPages; }
+
+private:
+  const ReportBand* Find(const QString& name) const { return name.isEmpty() ? nullptr : fR.FindBand(name); }
+  const ReportBand* FirstOfType(ReportBandType type) const;
+  ReportDataSource* Source(const QString& name) const;
+  void CheckChains() const;
+
+  double PrintableHeight() const { return fR.page.height - fR.page.topMargin - fR.page.bottomMargin; }
+  double Available() const;
+  void StartPage(bool withHeader);
+  void EndPage(bool last);
+  void ShowBand(const ReportBand& band, bool allowBreak = true);
+  void Place(const LaidBand& laid);
+  LaidBand LayoutBand(const ReportBand& band);
+  void LayoutMemo(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out);
+  void LayoutBarcode(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out);
+  QString Expand(const QString& text);
+  QVariant Lookup(const QString& name);
+
+  const Report& fR;
+  int fTotalPages;
+  bool fUsesTotalPages = false;
+  PreparedReport fOut;
+  double fY = 0;        // mm below the top margin on the current page
+  double fBodyTop = 0;  // where the current page's body starts (below the page header)
+  double fFooterReserve = 0;
+  int fPageNo = 0;
+  const ReportBand* fMaster = nullptr;  // the data band being fed, for header reprints and fields
+  ReportDataSource* fMasterSource = nullptr;
+};
+
+const ReportBand* ReportEngine::FirstOfType(ReportBandType type) const {
+  for (const auto& b : fR.bands)
+    if (b.type == type) return &b;
+  return nullptr;
+}
+
+ReportDataSource* ReportEngine::Source(const QString& name) const {
+  for (const auto& s : fR.fSources)
+    if (s.first.compare(name, Qt::CaseInsensitive) == 0) return s.second;
+  return nullptr;
+}
+
+void ReportEngine::CheckChains() const {
+  for (const auto& b : fR.bands) {
+    std::set<const ReportBand*> seen{&b};
+    for (const ReportBand* c = Find(b.child); c; c = Find(c->child)) {
+      if (!seen.insert(c).second) throw Exception(QStringLiteral("The report's band chain at %1 loops").arg(b.name));
+    }
+    if (!b.child.isEmpty() && !Find(b.child))
+      throw Exception(QStringLiteral("The report's band %1 names a missing child band %2").arg(b.name, b.child));
+  }
+}
+
+double ReportEngine::Available() const {
+  if (fR.page.continuous) return 1e12;
+  return PrintableHeight() - fFooterReserve;
+}
+
+void ReportEngine::StartPage(bool withHeader) {
+  PreparedPage& p = fOut.pages.emplace_back();
+  p.width = fR.page.width;
+  p.height = fR.page.height;
+  ++fPageNo;
+  fY = 0;
+  if (withHeader) {
+    if (const ReportBand* ph = FirstOfType(ReportBandType::PageHeader)) ShowBand(*ph, false);
+  }
+  if (fMaster && fMaster->reprintHeaderOnNewPage) {
+    if (const ReportBand* h = Find(fMaster->header)) ShowBand(*h, false);
+  }
+  fBodyTop = fY;
+}
+
+void ReportEngine::EndPage(bool last) {
+  PreparedPage& p = fOut.pages.back();
+  const ReportBand* pf = FirstOfType(ReportBandType::PageFooter);
+  LaidBand footer;
+  bool printFooter = pf && pf->visible && (!last || fR.page.pageFooterOnLastPage);
+  if (printFooter) footer = LayoutBand(*pf);
+  if (fR.page.continuous) p.height = fR.page.topMargin + fY + footer.height + fR.page.bottomMargin;
+  if (printFooter) {
+    fY = fR.page.continuous ? fY : PrintableHeight() - footer.height;
+    Place(footer);
+    if (const ReportBand* c = Find(pf->child)) ShowBand(*c, false);
+  }
+  if (fR.page.frame.sides) {
+    PreparedItem f;
+    f.kind = PreparedItem::Kind::Frame;
+    f.frame = fR.page.frame;
+    f.rect = QRectF(fR.page.leftMargin, fR.page.topMargin, fR.page.width - fR.page.leftMargin - fR.page.rightMargin,
+                    p.height - fR.page.topMargin - fR.page.bottomMargin);
+    p.items.push_back(f);
+  }
+}
+
+void ReportEngine::Place(const LaidBand& laid) {
+  PreparedPage& p = fOut.pages.back();
+  const QPointF offset(fR.page.leftMargin, fR.page.topMargin + fY);
+  for (PreparedItem item : laid.items) {
+    item.rect.translate(offset);
+    p.items.push_back(std::move(item));
+  }
+  fY += laid.height;
+}
+
+void ReportEngine::ShowBand(const ReportBand& band, bool allowBreak) {
+  if (band.visible) {
+    LaidBand laid = LayoutBand(band);
+    if (allowBreak && !fR.page.continuous && fY + laid.height > Available() + kEps && fY > fBodyTop + kEps) {
+      EndPage(false);
+      StartPage(true);
+      laid = LayoutBand(band);  // page numbers may have changed
+    }
+    Place(laid);
+  } else if (!band.printChildIfInvisible) {
+    return;
+  }
+  if (const ReportBand* c = Find(band.child)) ShowBand(*c, allowBreak);
+}
+
+PreparedReport ReportEngine::Run() {
+  CheckChains();
+  const ReportPage& pg = fR.page;
+  if (pg.width <= 0 || pg.height <= 0 || pg.width - pg.leftMargin - pg.rightMargin <= 0 ||
+      (!pg.continuous && PrintableHeight() <= 0))
+    throw Exception(QStringLiteral("The report's page size leaves no room to print"));
+  fOut.printerName = fR.printerName;
+  fOut.jobTitle = fR.jobTitle;
+  for (const auto& s : fR.fSources)
+    if (s.second) s.second->First();
+
+  if (const ReportBand* pf = FirstOfType(ReportBandType::PageFooter); pf && pf->visible && !pg.continuous)
+    fFooterReserve = LayoutBand(*pf).height;
+
+  StartPage(false);
+  for (const auto& b : fR.bands)
+    if (b.type == ReportBandType::ReportTitle) ShowBand(b);
+  if (pg.pageHeaderOnFirstPage && fPageNo == 1)
+    if (const ReportBand* ph = FirstOfType(ReportBandType::PageHeader)) ShowBand(*ph, false);
+  fBodyTop = fY;
+
+  bool anyData = false, anyMaster = false;
+  for (const auto& b : fR.bands) {
+    if (b.type != ReportBandType::MasterData) continue;
+    anyMaster = true;
+    ReportDataSource* src = nullptr;
+    if (!b.dataSource.isEmpty()) {
+      src = Source(b.dataSource);
+      if (!src)
+        throw Exception(QStringLiteral("The report's data source %1 of band %2 is not set").arg(b.dataSource, b.name));
+      src->First();
+    }
+    bool hasRows = src ? !src->Eof() : true;
+    anyData = anyData || hasRows;
+    const ReportBand* header = Find(b.header);
+    const ReportBand* footer = Find(b.footer);
+    if (header && (hasRows || b.printIfDetailEmpty)) ShowBand(*header);
+    fMaster = &b;
+    fMasterSource = src;
+    if (!src) {
+      ShowBand(b);
+    } else {
+      for (qint64 guard = 0; !src->Eof(); src->Next()) {
+        if (++guard > 10'000'000)
+          throw Exception(QStringLiteral("The report's data source %1 never ends").arg(b.dataSource));
+        ShowBand(b);
+      }
+    }
+    fMaster = nullptr;
+    if (footer && (hasRows || b.printIfDetailEmpty)) ShowBand(*footer);
+  }
+  if (anyMaster && !anyData && !pg.printIfEmpty) {
+    fOut.pages.clear();
+    return std::move(fOut);
+  }
+  for (const auto& b : fR.bands)
+    if (b.type == ReportBandType::Summary) ShowBand(b);
+  EndPage(true);
+  return std::move(fOut);
+}
+
+// ---- expressions ----
+
+QVariant ReportEngine::Lookup(const QString& rawName) {
+  QString name = rawName.trimmed();
+  if (auto it = fR.fVariables.find(name); it != fR.fVariables.end()) return it->second;
+  for (const auto& v : fR.fVariables)
+    if (v.first.compare(name, Qt::CaseInsensitive) == 0) return v.second;
+  // Source."Field" or Source.Field names the source.
+  int dot = name.indexOf(QLatin1Char('.'));
+  if (dot > 0) {
+    if (ReportDataSource* s = Source(name.left(dot).trimmed())) {
+      QString field = name.mid(dot + 1).trimmed();
+      if (field.size() >= 2 && field.startsWith(QLatin1Char('"')) && field.endsWith(QLatin1Char('"')))
+        field = field.mid(1, field.size() - 2);
+      return s->Value(field);
+    }
+  }
+  if (fMasterSource) {
+    QVariant v = fMasterSource->Value(name);
+    if (v.isValid()) return v;
+  }
+  for (const auto& s : fR.fSources) {
+    if (!s.second || s.second == fMasterSource) continue;
+    QVariant v = s.second->Value(name);
+    if (v.isValid()) return v;
+  }
+  if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0) return fPageNo;
+  if (name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0) {
+    fUsesTotalPages = true;
+    return fTotalPages > 0 ? fTotalPages : fPageNo;
+  }
+  return {};
+}
+
+QString ReportEngine::Expand(const QString& text) {
+  if (!text.contains(QLatin1Char('['))) return text;
+  static const QRegularExpression re(QStringLiteral("\\[([^\\[\\]\\n]+)\\]"));
+  QString out;
+  qsizetype last = 0;
+  for (auto it = re.globalMatch(text); it.hasNext();) {
+    QRegularExpressionMatch m = it.next();
+    out += QStringView(text).mid(last, m.capturedStart() - last);
+    QVariant v = Lookup(m.captured(1));
+    // Unknown names stay as written, so bracketed text in data is not eaten.
+    out += v.isValid() ? v.toString() : m.captured(0);
+    last = m.capturedEnd();
+  }
+  out += QStringView(text).mid(last);
+  return out;
+}
+
+// ---- objects ----
+
+LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
+  struct Laid {
+    const ReportObject* o;
+    QRectF box;  // after growth, before shifting
+    double growth = 0;
+    double shift = 0;
+    std::vector<PreparedItem> items;
+  };
+  std::vector<Laid> laid;
+  for (const auto& o : band.objects) {
+    if (!o.visible) continue;
+    Laid l{&o, QRectF(o.left, o.top, o.width, o.height), 0, 0, {}};
+    switch (o.kind) {
+      case ReportObjectKind::Memo:
+        LayoutMemo(o, l.box, l.items);
+        break;
+      case ReportObjectKind::Barcode:
+        LayoutBarcode(o, l.box, l.items);
+        break;
+      case ReportObjectKind::Picture: {
+        if (o.frame.sides) {
+          PreparedItem f;
+          f.kind = PreparedItem::Kind::Frame;
+          f.frame = o.frame;
+          f.rect = l.box;
+          l.items.push_back(f);
+        }
+        if (!o.picture.isNull() && o.width > 0 && o.height > 0) {
+          PreparedItem img;
+          img.kind = PreparedItem::Kind::Image;
+          img.image = o.picture;
+          QSizeF size(o.width, o.height);
+          if (o.keepAspect) size = QSizeF(o.picture.size()).scaled(size, Qt::KeepAspectRatio);
+          QPointF at(o.left, o.top);
+          if (o.centerPicture) at += QPointF((o.width - size.width()) / 2, (o.height - size.height()) / 2);
+          img.rect = QRectF(at, size);
+          l.items.push_back(img);
+        }
+        break;
+      }
+      case ReportObjectKind::Line: {
+        PreparedItem line;
+        line.kind = PreparedItem::Kind::Line;
+        line.frame = o.frame;
+        line.rect = QRectF(o.left, o.top, o.width, o.height);
+        l.items.push_back(line);
+        break;
+      }
+      case ReportObjectKind::Shape: {
+        PreparedItem f;
+        f.kind = PreparedItem::Kind::Frame;
+        f.frame = o.frame;
+        if (!f.frame.sides) f.frame.sides = FrameAll;
+        f.rect = l.box;
+        l.items.push_back(f);
+        break;
+      }
+    }
+    l.growth = std::max(0.0, l.box.height() - o.height);
+    laid.push_back(std::move(l));
+  }
+
+  // Objects below a grown object move down by its growth (and by what moved it).
+  std::vector<size_t> order(laid.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return laid[a].o->top < laid[b].o->top; });
+  for (size_t oi = 0; oi < order.size(); ++oi) {
+    Laid& me = laid[order[oi]];
+    if (!me.o->shiftWithGrowth) continue;
+    for (size_t oj = 0; oj < oi; ++oj) {
+      const Laid& above = laid[order[oj]];
+      double aboveBottom = above.o->top + above.o->height;
+      bool below = aboveBottom <= me.o->top + kEps;
+      bool overlaps = above.box.left() < me.box.right() - kEps && me.box.left() < above.box.right() - kEps;
+      if (below && overlaps) me.shift = std::max(me.shift, above.shift + above.growth);
+    }
+  }
+
+  LaidBand out;
+  out.height = band.height;
+  for (auto& l : laid) {
+    if (band.stretch && (l.growth > kEps || l.shift > kEps))
+      out.height = std::max(out.height, l.box.bottom() + l.shift);
+  }
+  if (band.frame.sides) {
+    PreparedItem f;
+    f.kind = PreparedItem::Kind::Frame;
+    f.frame = band.frame;
+    f.rect = QRectF(0, 0, fR.page.width - fR.page.leftMargin - fR.page.rightMargin, out.height);
+    out.items.push_back(f);
+  }
+  for (auto& l : laid) {
+    for (auto& item : l.items) {
+      item.rect.translate(0, l.shift);
+      out.items.push_back(std::move(item));
+    }
+  }
+  return out;
+}
+
+void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out) {
+  QStringList source;
+  for (const QString& line : o.Lines()) {
+    // A field's value may bring lines of its own.
+    QString expanded = o.allowExpressions ? Expand(line) : line;
+    expanded.remove(QLatin1Char('\r'));
+    source += expanded.split(QLatin1Char('\n'));
+  }
+  const QFont font = report_detail::MakeFont(o.font);
+  const double lineHeight = report_detail::LineHeightMm(font);
+  QStringList lines;
+  const double inner = o.width - 2 * o.gapX;
+  for (const QString& s : source) {
+    if (o.wordWrap && !o.autoWidth)
+      lines += report_detail::WrapLine(s, font, inner);
+    else
+      lines += s;
+  }
+  if (o.autoWidth) {
+    double w = 0;
+    for (const QString& s : lines) w = std::max(w, report_detail::TextWidthMm(font, s));
+    w += 2 * o.gapX + 0.1;
+    if (w > o.width) {
+      double extra = w - o.width;
+      double left = o.left;
+      if (o.hAlign == ReportHAlign::Right) left -= extra;
+      if (o.hAlign == ReportHAlign::Center) left -= extra / 2;
+      box.setLeft(left);
+      box.setWidth(w);
+    }
+  }
+  const double content = lines.isEmpty() ? 0 : lines.size() * lineHeight + 2 * o.gapY;
+  switch (o.stretch) {
+    case ReportStretch::None:
+      break;
+    case ReportStretch::Grow:
+      box.setHeight(std::max(o.height, content));
+      break;
+    case ReportStretch::Actual:
+      box.setHeight(content);
+      break;
+  }
+  if (o.frame.sides) {
+    PreparedItem f;
+    f.kind = PreparedItem::Kind::Frame;
+    f.frame = o.frame;
+    f.rect = box;
+    out.push_back(f);
+  }
+  if (source.isEmpty()) return;
+  PreparedItem t;
+  t.kind = PreparedItem::Kind::Text;
+  t.rect = box;
+  t.lines = lines;
+  t.sourceLines = source;
+  t.font = o.font;
+  t.hAlign = o.hAlign;
+  t.vAlign = o.vAlign;
+  t.lineHeight = lineHeight;
+  t.gapX = o.gapX;
+  t.gapY = o.gapY;
+  out.push_back(std::move(t));
+}
+
+void ReportEngine::LayoutBarcode(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out) {
+  const QString data = o.allowExpressions ? Expand(o.text) : o.text;
+  if (data.isEmpty()) return;
+  QImage modules = report_detail::EncodeBarcode(o.barcodeType, data, o.qrLevel, o.quietZone);
+  if (modules.isNull()) throw Exception(QStringLiteral("The bar code %1 cannot hold \"%2\"").arg(o.name, data));
+  const double module = o.moduleMm > 0 ? o.moduleMm : 0.5;
+  const double codeWidth = modules.width() * module;
+  double left = o.left;
+  if (o.hAlign == ReportHAlign::Center) left += (o.width - codeWidth) / 2;
+  if (o.hAlign == ReportHAlign::Right) left += o.width - codeWidth;
+  PreparedItem code;
+  code.kind = PreparedItem::Kind::Barcode;
+  code.image = modules;
+  if (o.barcodeType == ReportBarcodeType::QRCode) {
+    code.rect = QRectF(left, o.top, codeWidth, modules.height() * module);
+    box = QRectF(std::min(o.left, left), o.top, std::max(o.width, codeWidth), std::max(o.height, code.rect.height()));
+    out.push_back(std::move(code));
+    return;
+  }
+  const QFont font = report_detail::MakeFont(o.font);
+  const double textHeight = o.showText ? report_detail::LineHeightMm(font) : 0;
+  const double bars = std::max(o.height - textHeight, 2.0);
+  code.rect = QRectF(left, o.top, codeWidth, bars);
+  box = QRectF(std::min(o.left, left), o.top, std::max(o.width, codeWidth), bars + textHeight);
+  out.push_back(std::move(code));
+  if (o.showText) {
+    PreparedItem t;
+    t.kind = PreparedItem::Kind::Text;
+    t.rect = QRectF(left, o.top + bars, codeWidth, textHeight);
+    t.lines = t.sourceLines = QStringList{data};
+    t.font = o.font;
+    t.hAlign = ReportHAlign::Center;
+    t.lineHeight = textHeight;
+    out.push_back(std::move(t));
+  }
+}
+
+PreparedReport Report::Prepare() const {
+  ReportEngine first(*this, 0);
+  PreparedReport result = first.Run();
+  if (first.UsesTotalPages()) {
+    ReportEngine second(*this, result.PageCount());
+    result = second.Run();
+  }
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,488 @@
+#define ZX_USE_UTF8 1
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtWidgets/QPushButton>
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include "platform/Exception.h"
+#include "platform/Report.h"
+#include "platform/ReportPreview.h"
+#include "testsupport/QtPrinters.h"
+#include "testsupport/ScriptedDialogs.h"
+
+using namespace platform;
+
+namespace {
+
+// A report of single-memo bands: each band shows its own name unless told otherwise.
+ReportBand& AddNamedBand(Report& r, const QString& name, ReportBandType type, const QString& parent = {},
+                         double height = 6) {
+  ReportBand& b = r.AddBand(name, type, height, parent);
+  b.AddMemo(name + "Memo", 0, 0, 60, 5, name);
+  return b;
+}
+
+Report SmallReport() {
+  Report r;
+  r.page.width = 80;
+  r.page.height = 120;
+  r.page.leftMargin = r.page.rightMargin = 3;
+  r.page.topMargin = r.page.bottomMargin = 4;
+  return r;
+}
+
+const PreparedItem* FindText(const PreparedReport& p, const QString& firstLine, int* pageOut = nullptr) {
+  for (int pi = 0; pi < p.PageCount(); ++pi)
+    for (const auto& item : p.pages[size_t(pi)].items)
+      if (item.kind == PreparedItem::Kind::Text && !item.sourceLines.isEmpty() &&
+          item.sourceLines.first() == firstLine) {
+        if (pageOut) *pageOut = pi;
+        return &item;
+      }
+  return nullptr;
+}
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& file) {
+  const QString info = RunTool("pdfinfo", {file});
+  for (const QString& line : info.split('\n'))
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+std::optional<std::string> Decode(const QImage& page, ZXing::BarcodeFormat format) {
+  const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
+  ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                        int(gray.bytesPerLine()));
+  ZXing::DecodeHints hints;
+  hints.setFormats(format);
+  hints.setTryHarder(true);
+  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+  if (!result.isValid()) return std::nullopt;
+  return result.text();
+}
+
+// A slip-like report fed by rows: title chain, column header, one band per row, closing chain with codes.
+struct SlipFixture {
+  Report report = SmallReport();
+  ReportListDataSource rows{{
+      {{"Qty", "2"}, {"Item", "Coffee"}, {"Total", "12.50"}},
+      {{"Qty", "1"}, {"Item", "Croissant [large]"}, {"Total", "4.20"}},
+      {{"Qty", "3"}, {"Item", "Water"}, {"Total", "6.00"}},
+  }};
+
+  SlipFixture() {
+    report.page.continuous = true;
+    report.jobTitle = "QueltoSlip";
+    ReportBand& title = report.AddBand("ReportTitle1", ReportBandType::ReportTitle, 8);
+    title.AddMemo("Company", 0, 0, 74, 6, "[Company]").hAlign = ReportHAlign::Center;
+    report.AddBand("Child1", ReportBandType::Child, 5, "ReportTitle1").AddMemo("Address", 0, 0, 74, 5, "[Address]");
+    ReportBand& header = report.AddBand("Header1", ReportBandType::Header, 5);
+    header.AddMemo("Memo1", 0, 0, 8, 5, "QTY");
+    header.AddMemo("Memo2", 10, 0, 40, 5, "ITEM");
+    header.AddMemo("Memo3", 52, 0, 22, 5, "TOTAL").hAlign = ReportHAlign::Right;
+    ReportBand& master = report.AddBand("MasterData1", ReportBandType::MasterData, 5);
+    master.dataSource = "Feed";
+    master.header = "Header1";
+    master.AddMemo("Qty", 0, 0, 8, 5, "[Qty]");
+    master.AddMemo("Item", 10, 0, 40, 5, "[Item]");
+    master.AddMemo("Total", 52, 0, 22, 5, "[Total]").hAlign = ReportHAlign::Right;
+    ReportBand& summary = report.AddBand("ReportSummary1", ReportBandType::Summary, 6);
+    summary.AddMemo("TotalsMemo", 0, 0, 30, 5, "TOTAL");
+    summary.AddMemo("PriceTotals_Memo", 40, 0, 34, 5, "22.70").hAlign = ReportHAlign::Right;
+    ReportBand& qr = report.AddBand("cbLoyalty", ReportBandType::Child, 30, "ReportSummary1");
+    ReportObject& code = qr.AddBarcode("QR", ReportBarcodeType::QRCode, 0, 2, 74, 25, "[QRText]");
+    code.moduleMm = 0.8;
+    code.hAlign = ReportHAlign::Center;
+    ReportBand& voucher = report.AddBand("cLoyaltyInv", ReportBandType::Child, 18, "cbLoyalty");
+    ReportObject& bars = voucher.AddBarcode("Voucher", ReportBarcodeType::Code128, 4, 2, 70, 14, "[voucherReference]");
+    bars.moduleMm = 0.35;
+    report.SetDataSource("Feed", &rows);
+    report.SetVariable("Company", "Quelto Corner Shop");
+    report.SetVariable("Address", "1 Main Road");
+    report.SetVariable("QRText", "https://loyalty.example/c/000123");
+    report.SetVariable("voucherReference", "VCH-2026-0042");
+  }
+};
+
+}  // namespace
+
+TEST(ReportLayoutTest, BandsPrintInTypeOrderWithChildChainsAndPageFooterAtTheBottom) {
+  Report r = SmallReport();
+  // Added out of print order on purpose: the band types decide where they print.
+  AddNamedBand(r, "PageFooter1", ReportBandType::PageFooter);
+  AddNamedBand(r, "Summary1", ReportBandType::Summary);
+  AddNamedBand(r, "SummaryChild", ReportBandType::Child, "Summary1");
+  AddNamedBand(r, "Master1", ReportBandType::MasterData).header = "Header1";
+  r.Band("Master1").footer = "Footer1";
+  AddNamedBand(r, "Header1", ReportBandType::Header);
+  AddNamedBand(r, "Footer1", ReportBandType::Footer);
+  AddNamedBand(r, "PageHeader1", ReportBandType::PageHeader);
+  AddNamedBand(r, "Title1", ReportBandType::ReportTitle);
+  AddNamedBand(r, "TitleChild1", ReportBandType::Child, "Title1");
+  AddNamedBand(r, "TitleChild2", ReportBandType::Child, "TitleChild1");
+
+  PreparedReport p = r.Prepare();
+  ASSERT_EQ(p.PageCount(), 1);
+  EXPECT_EQ(p.TextLines(), (QStringList{"Title1", "TitleChild1", "TitleChild2", "PageHeader1", "Header1", "Master1",
+                                        "Footer1", "Summary1", "SummaryChild", "PageFooter1"}));
+  // Body bands stack from the top margin; the page footer sits on the bottom margin.
+  const QStringList body{"Title1",  "TitleChild1", "TitleChild2", "PageHeader1", "Header1",
+                         "Master1", "Footer1",     "Summary1",    "SummaryChild"};
+  for (int i = 0; i < body.size(); ++i)
+    EXPECT_DOUBLE_EQ(FindText(p, body[i])->rect.top(), 4 + 6 * i) << body[i].toStdString();
+  EXPECT_DOUBLE_EQ(FindText(p, "PageFooter1")->rect.top(), 120 - 4 - 6);
+
+  // A chain that loops is refused instead of printing forever.
+  r.Band("TitleChild2").child = "Title1";
+  EXPECT_THROW(r.Prepare(), Exception);
+}
+
+TEST(ReportLayoutTest, HiddenBandsAndObjects) {
+  struct Case {
+    const char* what;
+    std::function<void(Report&)> change;
+    QStringList expected;
+    double summaryTop;
+  };
+  const std::vector<Case> cases = {
+      {"all shown", [](Report&) {}, {"Title1", "Child1", "Child2", "Summary1"}, 22},
+      {"hidden band hides its chain", [](Report& r) { r.SetBandVisible("Child1", false); }, {"Title1", "Summary1"}, 10},
+      {"chain goes on when asked",
+       [](Report& r) {
+         r.SetBandVisible("Child1", false);
+         r.Band("Child1").printChildIfInvisible = true;
+       },
+       {"Title1", "Child2", "Summary1"},
+       16},
+      {"hidden last child", [](Report& r) { r.SetBandVisible("child2", false); }, {"Title1", "Child1", "Summary1"}, 16},
+      {"hidden object",
+       [](Report& r) { r.Object("Child1Memo").visible = false; },
+       {"Title1", "Child2", "Summary1"},
+       22},
+  };
+  for (const auto& c : cases) {
+    Report r = SmallReport();
+    AddNamedBand(r, "Title1", ReportBandType::ReportTitle);
+    AddNamedBand(r, "Child1", ReportBandType::Child, "Title1");
+    AddNamedBand(r, "Child2", ReportBandType::Child, "Child1");
+    AddNamedBand(r, "Summary1", ReportBandType::Summary);
+    c.change(r);
+    PreparedReport p = r.Prepare();
+    EXPECT_EQ(p.TextLines(), c.expected) << c.what;
+    // No gap where a hidden band would have been; a band with a hidden object still takes its room.
+    EXPECT_DOUBLE_EQ(FindText(p, "Summary1")->rect.top(), c.summaryTop) << c.what;
+  }
+  Report r = SmallReport();
+  EXPECT_THROW(r.SetBandVisible("cbLoyalty", false), Exception);
+  EXPECT_EQ(r.FindObject("Picture1"), nullptr);
+}
+
+TEST(ReportLayoutTest, MemosGrowWithTheirLinesAndPushWhatFollows) {
+  Report r = SmallReport();
+  ReportBand& items = r.AddBand("ChildBand4", ReportBandType::ReportTitle, 10);
+  items.AddMemo("QRLabel", 0, 0, 10, 4, "QTY");
+  ReportObject& product = items.AddMemo("ProductMemo", 10, 4, 40, 4);
+  product.SetLines({"Bread", "Milk", "Eggs", "Butter", "Cheese", "Apples"});
+  items.AddMemo("Below", 10, 8, 40, 5, "under the list");
+  // A label that stretches to its text keeps its right edge when right-aligned.
+  ReportObject& label = items.AddMemo("ItemTotal_Label", 60, 0, 5, 5, "TOTAL (R)");
+  label.autoWidth = true;
+  label.hAlign = ReportHAlign::Right;
+  ReportObject& wrapped =
+      items.AddMemo("Long", 52, 4, 20, 4, "A description far too long for one line of this narrow column");
+  wrapped.font.pointSize = 8;
+  // A blank label in an address band takes no room when it may shrink to its text.
+  ReportBand& address = r.AddBand("ChildBand1", ReportBandType::Child, 0.25, "ChildBand4");
+  address.AddMemo("WebLabel", 4, 0.4, 59, 4).stretch = ReportStretch::Actual;
+  ReportBand& next = AddNamedBand(r, "Next", ReportBandType::Child, "ChildBand1");
+  // Lines added one by one keep a leading blank line.
+  ReportObject& notes = next.AddMemo("Notes", 0, 6, 60, 4);
+  notes.AddLine("");
+  notes.AddLine("Thank you");
+
+  PreparedReport p = r.Prepare();
+  const PreparedItem* productText = FindText(p, "Bread");
+  ASSERT_NE(productText, nullptr);
+  EXPECT_EQ(productText->lines.size(), 6);
+  const double grown = productText->rect.height();
+  EXPECT_NEAR(grown, 6 * productText->lineHeight, 1e-9);
+  EXPECT_GT(grown, 4);
+  // The object under the list moved down by the list's growth.
+  EXPECT_NEAR(FindText(p, "under the list")->rect.top(), 4 + 8 + (grown - 4), 1e-9);
+  // The long line wraps on paper but reads back as the one line it is.
+  const PreparedItem* longText = FindText(p, wrapped.text);
+  ASSERT_NE(longText, nullptr);
+  EXPECT_GT(longText->lines.size(), 2);
+  EXPECT_EQ(longText->lines.join(' '), wrapped.text);
+  // The band grew to hold everything, and the next band starts right after it and the empty address band.
+  const double bandHeight = std::max({4 + grown, 8 + (grown - 4) + 5, 4 + longText->rect.height()});
+  EXPECT_NEAR(FindText(p, "Next")->rect.top(), 4 + bandHeight + 0.25, 1e-9);
+  const PreparedItem* labelText = FindText(p, "TOTAL (R)");
+  EXPECT_EQ(labelText->lines, QStringList{"TOTAL (R)"});
+  EXPECT_GT(labelText->rect.width(), 10);
+  EXPECT_NEAR(labelText->rect.right(), 3 + 65, 1e-9);
+  EXPECT_EQ(p.TextLines(), (QStringList{"QTY", "Bread", "Milk", "Eggs", "Butter", "Cheese", "Apples", "under the list",
+                                        "TOTAL (R)", wrapped.text, "Next", "", "Thank you"}));
+}
+
+TEST(ReportLayoutTest, MasterBandPrintsOneBandPerRecordWithFieldsFilled) {
+  SlipFixture f;
+  f.report.SetBandVisible("cbLoyalty", false);
+  f.report.SetVariable("Address", "1 Main Road\nSpringfield");
+  // After the records the feed still answers with its last record, named with its source.
+  f.report.Object("TotalsMemo").text = "TOTAL [Feed.\"Item\"]";
+  PreparedReport p = f.report.Prepare();
+  EXPECT_EQ(p.TextLines(),
+            (QStringList{"Quelto Corner Shop", "1 Main Road", "Springfield", "QTY", "ITEM", "TOTAL", "2", "Coffee",
+                         "12.50", "1", "Croissant [large]", "4.20", "3", "Water", "6.00", "TOTAL Water", "22.70"}));
+
+  // Without records, the header is left out too; a callback feed works like a list.
+  int pos = 0;
+  ReportCallbackDataSource feed;
+  feed.onFirst = [&] { pos = 0; };
+  feed.onEof = [&] { return pos >= 0; };
+  feed.onNext = [&] { ++pos; };
+  feed.onValue = [](const QString&) { return QVariant(); };
+  f.report.SetDataSource("Feed", &feed);
+  f.report.Object("TotalsMemo").text = "TOTAL";
+  EXPECT_EQ(f.report.Prepare().TextLines(),
+            (QStringList{"Quelto Corner Shop", "1 Main Road", "Springfield", "TOTAL", "22.70"}));
+
+  // A band fed by a source nobody set is an error, not a silent empty report.
+  f.report.Band("MasterData1").dataSource = "Missing";
+  EXPECT_THROW(f.report.Prepare(), Exception);
+}
+
+TEST(ReportLayoutTest, RecordsFlowOverPagesWithHeadersAndNumberedFooters) {
+  Report r = SmallReport();  // 112 mm of printable height
+  ReportListDataSource rows;
+  for (int i = 1; i <= 40; ++i) rows.AddRow({{"Line", QString("Row %1").arg(i)}});
+  r.SetDataSource("Rows", &rows);
+  AddNamedBand(r, "Title", ReportBandType::ReportTitle, {}, 10);
+  AddNamedBand(r, "Columns", ReportBandType::Header);
+  ReportBand& master = r.AddBand("Master", ReportBandType::MasterData, 5);
+  master.dataSource = "Rows";
+  master.header = "Columns";
+  master.AddMemo("LineMemo", 0, 0, 60, 5, "[Line]");
+  r.AddBand("Footer", ReportBandType::PageFooter, 6).AddMemo("PageMemo", 0, 0, 60, 5, "Page [Page] of [TotalPages]");
+
+  PreparedReport p = r.Prepare();
+  ASSERT_EQ(p.PageCount(), 3);  // 106 mm above the footer: title, header and 18 rows; header and 20 rows; 2 rows
+  QStringList expected{"Title", "Columns"};
+  for (int i = 1; i <= 40; ++i) {
+    if (i == 19 || i == 39) expected << QString("Page %1 of 3").arg(i == 19 ? 1 : 2) << "Columns";
+    expected << QString("Row %1").arg(i);
+  }
+  expected << "Page 3 of 3";
+  EXPECT_EQ(p.TextLines(), expected);
+  for (int page = 0; page < 3; ++page) {
+    for (const auto& item : p.pages[size_t(page)].items)
+      EXPECT_LE(item.rect.bottom(), 120 - 4 + 1e-9) << item.sourceLines.join('|').toStdString();
+  }
+  int page = -1;
+  EXPECT_DOUBLE_EQ(FindText(p, "Row 19", &page)->rect.top(), 4 + 6);
+  EXPECT_EQ(page, 1);
+}
+
+TEST(ReportLayoutTest, ContinuousRollIsAsLongAsItsContent) {
+  SlipFixture f;
+  f.report.SetBandVisible("cbLoyalty", false);
+  f.report.SetBandVisible("ReportSummary1", false);
+  f.report.page.frame.sides = FrameAll;
+  PreparedReport p = f.report.Prepare();
+  ASSERT_EQ(p.PageCount(), 1);
+  EXPECT_DOUBLE_EQ(p.pages[0].width, 80);
+  EXPECT_DOUBLE_EQ(p.pages[0].height, 4 + 8 + 5 + 5 + 3 * 5 + 4);
+  // And a slip with many lines simply grows.
+  for (int i = 0; i < 100; ++i) f.rows.AddRow({{"Qty", "1"}, {"Item", "Extra"}, {"Total", "1.00"}});
+  p = f.report.Prepare();
+  ASSERT_EQ(p.PageCount(), 1);
+  EXPECT_DOUBLE_EQ(p.pages[0].height, 4 + 8 + 5 + 5 + 103 * 5 + 4);
+}
+
+TEST(ReportOutputTest, QrAndCode128DecodeFromTheRenderedPage) {
+  SlipFixture f;
+  PreparedReport p = f.report.Prepare();
+  const QImage page = p.RenderPage(0, 300);
+  EXPECT_EQ(Decode(page, ZXing::BarcodeFormat::QRCode), std::optional<std::string>("https://loyalty.example/c/000123"));
+  EXPECT_EQ(Decode(page, ZXing::BarcodeFormat::Code128), std::optional<std::string>("VCH-2026-0042"));
+  // The bar code's own text prints under its bars.
+  EXPECT_EQ(p.TextLines().last(), "VCH-2026-0042");
+
+  // The QR code keeps its modules square and centred in its box.
+  for (const auto& item : p.pages[0].items) {
+    if (item.kind != PreparedItem::Kind::Barcode || item.image.width() != item.image.height()) continue;
+    EXPECT_NEAR(item.rect.width(), item.image.width() * 0.8, 1e-9);
+    EXPECT_NEAR(item.rect.center().x(), 3 + 37, 1e-9);
+  }
+
+  // Code 128 carries ASCII only; anything else is a clear error, and an empty code draws nothing.
+  f.report.SetVariable("voucherReference", QString::fromUtf8("Caf\xc3\xa9"));
+  EXPECT_THROW(f.report.Prepare(), Exception);
+  f.report.SetVariable("voucherReference", "");
+  f.report.SetVariable("QRText", "");
+  for (const auto& item : f.report.Prepare().pages[0].items) EXPECT_NE(item.kind, PreparedItem::Kind::Barcode);
+}
+
+TEST(ReportOutputTest, PdfCarriesTheFieldsAndThePageSize) {
+  QTemporaryDir dir;
+  SlipFixture f;
+  PreparedReport p = f.report.Prepare();
+  const QString pdf = dir.filePath("slip.pdf");
+  p.SavePdf(pdf);
+  const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+  for (const char* expected :
+       {"Quelto Corner Shop", "1 Main Road", "Coffee", "12.50", "Croissant [large]", "22.70", "VCH-2026-0042"})
+    EXPECT_TRUE(text.contains(expected)) << expected << " missing from:\n" << text.toStdString();
+  EXPECT_LT(text.indexOf("Coffee"), text.indexOf("Water"));
+  // 80 mm wide roll, as long as the slip.
+  const QString info = RunTool("pdfinfo", {pdf});
+  const QRegularExpressionMatch size = QRegularExpression("Page size: *([0-9.]+) x ([0-9.]+) pts").match(info);
+  ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+  EXPECT_NEAR(size.captured(1).toDouble(), 80 / 25.4 * 72, 1);
+  EXPECT_NEAR(size.captured(2).toDouble(), p.pages[0].height / 25.4 * 72, 1);
+
+  EXPECT_THROW(p.SavePdf(dir.filePath("no/such/folder/slip.pdf")), Exception);
+}
+
+TEST(ReportOutputTest, CopiesRepeatThePagesInOrder) {
+  QTemporaryDir dir;
+  Report r = SmallReport();
+  ReportListDataSource rows;
+  for (int i = 1; i <= 30; ++i) rows.AddRow({{"Line", QString("Row %1").arg(i)}});
+  r.SetDataSource("Rows", &rows);
+  ReportBand& master = r.AddBand("Master", ReportBandType::MasterData, 5);
+  master.dataSource = "Rows";
+  master.AddMemo("LineMemo", 0, 0, 60, 5, "[Line]");
+  PreparedReport p = r.Prepare();
+  ASSERT_EQ(p.PageCount(), 2);
+
+  for (int copies : {1, 3}) {
+    const QString pdf = dir.filePath(QString("copies%1.pdf").arg(copies));
+    {
+      QPdfWriter writer(pdf);
+      p.Render(writer, copies);
+    }
+    EXPECT_EQ(PdfPages(pdf), 2 * copies) << copies;
+    if (copies == 3) {
+      const QString text = RunTool("pdftotext", {pdf, "-"});
+      EXPECT_EQ(text.count("Row 30\n"), 3);
+      EXPECT_LT(text.indexOf("Row 30\n"), text.indexOf("Row 1\n", text.indexOf("Row 30\n")));
+    }
+  }
+}
+
+TEST(ReportOutputTest, PreparedReportFileReloadsTheSamePages) {
+  QTemporaryDir dir;
+  SlipFixture f;
+  f.report.printerName = "SlipPrinter";
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  ReportBand& logoBand = f.report.AddBand("Child7", ReportBandType::Child, 16, "Child1");
+  logoBand.child = "";
+  logoBand.AddPicture("Picture1", 10, 1, 50, 14).picture = logo;
+  f.report.Band("ReportTitle1").frame.sides = FrameTop | FrameBottom;
+  f.report.Band("ReportTitle1").frame.style = ReportLineStyle::Dot;
+  f.report.Band("Child1").child = "Child7";
+  PreparedReport p = f.report.Prepare();
+  const QString file = dir.filePath("Slip_fr1.fp3");
+  p.SaveToFile(file);
+
+  PreparedReport back = PreparedReport::LoadFromFile(file);
+  EXPECT_EQ(back.printerName, "SlipPrinter");
+  EXPECT_EQ(back.jobTitle, "QueltoSlip");
+  EXPECT_EQ(back.TextLines(), p.TextLines());
+  ASSERT_EQ(back.PageCount(), p.PageCount());
+  const QImage before = p.RenderPage(0, 200), after = back.RenderPage(0, 200);
+  EXPECT_EQ(after, before);
+  // The logo is really on the page (not just white).
+  EXPECT_NE(before.pixelColor(before.width() / 2, int(DotsFromMm(4 + 8 + 5 + 8, 200))), QColor(Qt::white));
+
+  // Damaged and foreign files are refused with a clear error.
+  QFile::copy(file, dir.filePath("cut.fp3"));
+  QFile cut(dir.filePath("cut.fp3"));
+  ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+  cut.resize(cut.size() / 2);
+  cut.close();
+  QFile junk(dir.filePath("junk.fp3"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("<?xml version=\"1.0\"?><preparedreport/>");
+  junk.close();
+  for (const char* name : {"cut.fp3", "junk.fp3", "missing.fp3"})
+    EXPECT_THROW(PreparedReport::LoadFromFile(dir.filePath(name)), Exception) << name;
+}
+
+TEST(ReportOutputTest, MissingPrinterIsAnError) {
+  SlipFixture f;
+  PreparedReport p = f.report.Prepare();
+  try {
+    p.Print("Quelto No Such Printer", 1);
+    FAIL() << "printing on a missing printer succeeded";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains("Quelto No Such Printer")) << e.Message().toStdString();
+  }
+  // The printer stored with a prepared report is the one a reprint uses.
+  p.printerName = "Stored Slip Printer";
+  try {
+    p.Print();
+    FAIL() << "printing on a missing stored printer succeeded";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains("Stored Slip Printer")) << e.Message().toStdString();
+  }
+}
+
+TEST(ReportOutputTest, PreviewShowsThePagesThroughTheDialogsAndSaves) {
+  QTemporaryDir dir;
+  SlipFixture f;
+  PreparedReport p = f.report.Prepare();
+  const QString pdf = dir.filePath("preview.pdf");
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("platform::ReportPreviewForm", [&](Form& form) {
+    auto& preview = dynamic_cast<ReportPreviewForm&>(form);
+    EXPECT_EQ(preview.PageLabels.size(), 1u);
+    preview.SaveButton->click();
+    return int(mrClose);
+  });
+  dialogs->ExpectSaveFile(pdf);
+  EXPECT_EQ(p.ShowPreview(), mrClose);
+  EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains("Coffee"));
+}
+
+TEST(ReportOutputTest, LayoutFileRoundTripsAndABadOneChangesNothing) {
+  QTemporaryDir dir;
+  SlipFixture f;
+  f.report.Object("Company").font = ReportFont{"Courier New", 14, true, false, true};
+  f.report.Band("cbLoyalty").printChildIfInvisible = true;
+  const QString file = dir.filePath("CashSlip.json");
+  f.report.SaveLayout(file);
+
+  SlipFixture g;
+  for (auto& b : g.report.bands) b.objects.clear();
+  g.report.LoadLayout(file);
+  EXPECT_EQ(g.report.Object("Company").font, f.report.Object("Company").font);
+  EXPECT_TRUE(g.report.Band("cbLoyalty").printChildIfInvisible);
+  PreparedReport a = f.report.Prepare(), b = g.report.Prepare();
+  EXPECT_EQ(b.TextLines(), a.TextLines());
+  EXPECT_EQ(b.RenderPage(0, 150), a.RenderPage(0, 150));
+
+  QFile bad(dir.filePath("bad.json"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write(R"({"format":"QueltoReportLayout","version":1,"bands":[{"name":"X","type":"Sideways"}]})");
+  bad.close();
+  EXPECT_THROW(g.report.LoadLayout(bad.fileName()), Exception);
+  EXPECT_EQ(g.report.Prepare().TextLines(), a.TextLines());
+}
