@@ -10,6 +10,7 @@
 #include "pos/core/DMod8U.h"
 #include "pos/core/Dmod4U.h"
 #include "pos/core/MainUnit.h"
+#include "pos/analysis/ProductImport.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
@@ -73,3 +74,13 @@ void TMainForm::RefreshAllTables() {
     // A lost table or link: the rest stays as it is, and the screens carry on.
   }
 }
+
+bool TMainForm::Import_ProductFile(const QString& pFileName, bool pForceDelete) {
+  return analysis::Import_ProductFile(pFileName, pForceDelete);
+}
+
+void TMainForm::RemoveProductDups() {
+  if (dmDBConnection) analysis::RemoveProductDups(*dmDBConnection, [this] { return CommitWork(); });
+}
+
+void TMainForm::Importproducts1Click() { analysis::RunImportProductsMenu(); }

@@ -200,6 +200,23 @@ constexpr TRegSetting kSettings[] = {
     {"Slip", "ProtName", T, "", "raw printer target of the cut: a CUPS queue, a device path or tcp://host:port"},
     {"Slip", "Open_C", B, "0", "kick the drawer through the slip printer after each slip"},
     {"Slip", "Open_PC", T, "a", "the characters sent after ESC to kick the drawer through the slip printer"},
+    // Till slip content and its report fields.
+    {"Slip", "ShowSCode", B, "1", "the slip shows each line's stock code"},
+    {"Slip", "ShowUnitPrice", B, "0", "slip lines of more than one item start with the unit price"},
+    {"Slip", "SlipExclVAT", B, "0", "slip amounts of VAT lines without VAT, with a sub-total before the taxes"},
+    {"Slip", "ShowDisc", B, "0", "the slip shows line discount percentages"},
+    {"Slip", "CharCount", I, "20", "width of slip descriptions in characters"},
+    {"Slip", "CharWrapCount", I, "200", "characters that fit on one line of the slip's description column"},
+    {"Slip", "SlipShowVAT", B, "1", "the slip's totals show the tax lines"},
+    {"Slip", "LMargin", I, "0", "left margin of the slip in millimetres"},
+    {"Slip", "TShift", I, "0", "narrows the slip layout by this many design pixels"},
+    {"Slip", "ShowModifier", B, "0", "the slip lists each line's modifiers"},
+    {"Slip", "ShowModPriceOnly", B, "0", "the slip lists only modifiers with a price"},
+    {"Slip", "ShowModPrice", B, "0", "the slip shows modifier prices"},
+    {"Slip", "TTableNum", B, "0", "the slip shows the order number"},
+    {"Slip", "ShowCost", B, "0", "the slip's totals show the cost and the margin"},
+    {"Slip", "InvoiceViewerURL", T, "https://vosk.quelto.com/invoice",
+     "online client-invoice viewer of the slip's QR link"},
 
     // TillMode
     {"TillMode", "getuser", B, "0", "false until the program has run once for this user"},
@@ -236,6 +253,7 @@ constexpr TRegSetting kSettings[] = {
     {"CDraw", "DataBits4", T, "dbEight", "per-user drawer data bits"},
     {"CDraw", "StopBits4", T, "sbOneStopBit", "per-user drawer stop bits"},
     {"CDraw", "USBDriver", T, "libusbcr.so", "USB cash-drawer driver library: a path, or a file name in the program folder or the library path"},
+    {"CReg", "FingerprintDriver", T, "libfingerprint.so", "fingerprint reader driver library: a path, or a file name in the program folder or the library path"},
 
     // Scale
     {"Scale", "Port3", T, "COM2", "scale port"},

@@ -1,0 +1,139 @@
+#include "platform/Csv.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QStringDecoder>
+
+#include "platform/Exception.h"
+
+namespace platform {
+
+namespace {
+
+// Windows-1252 at 0x80..0x9F, where it differs from Latin-1 (0 = unassigned, kept as the Latin-1 char).
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString FromWindows1252(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  for (char b : bytes) {
+    const auto u = static_cast<unsigned char>(b);
+    const char16_t high = u >= 0x80 && u < 0xA0 ? kCp1252High[u - 0x80] : 0;
+    text += QChar(high ? high : char16_t(u));
+  }
+  return text;
+}
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// Line breaks in `text`: CR LF, LF or CR, each counting once.
+int LineBreaks(const QString& text) {
+  int count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) ++count;
+  return count;
+}
+
+// Parses the fields of one record from `pos`, leaving `pos` at its line break or the end of the text.
+// With `multiLine` a quoted field may hold line breaks; false when such a field is never closed.
+bool ParseRecord(const QString& text, qsizetype& pos, QStringList& fields, bool multiLine) {
+  const qsizetype n = text.size();
+  fields.clear();
+  for (;;) {
+    QString field;
+    if (pos < n && text[pos] == u'"') {
+      ++pos;
+      bool closed = false;
+      while (pos < n) {
+        const QChar c = text[pos];
+        if (c == u'"') {
+          if (pos + 1 < n && text[pos + 1] == u'"') {
+            field += u'"';
+            pos += 2;
+            continue;
+          }
+          ++pos;
+          closed = true;
+          break;
+        }
+        if (!multiLine && IsLineBreak(c)) break;
+        field += c;
+        ++pos;
+      }
+      if (!closed && multiLine) return false;
+    }
+    while (pos < n && text[pos] != u',' && !IsLineBreak(text[pos])) field += text[pos++];
+    fields << field;
+    if (pos < n && text[pos] == u',') {
+      ++pos;
+      continue;
+    }
+    return true;
+  }
+}
+
+}  // namespace
+
+QString DecodeTextFile(const QByteArray& bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+  if (bytes.startsWith("\xFF\xFE")) {
+    QStringDecoder decoder(QStringDecoder::Utf16LE);
+    return decoder.decode(bytes.mid(2));
+  }
+  if (bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder decoder(QStringDecoder::Utf16BE);
+    return decoder.decode(bytes.mid(2));
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  return FromWindows1252(bytes);
+}
+
+QList<CsvRecord> ReadCsvRecords(const QString& text) {
+  QList<CsvRecord> records;
+  const qsizetype n = text.size();
+  qsizetype pos = 0;
+  int line = 1;
+  while (pos < n) {
+    CsvRecord record;
+    record.Line = line;
+    const qsizetype start = pos;
+    if (!IsLineBreak(text[pos]) && !ParseRecord(text, pos, record.Fields, true)) {
+      pos = start;
+      ParseRecord(text, pos, record.Fields, false);
+    }
+    record.Raw = text.mid(start, pos - start);
+    line += LineBreaks(record.Raw);
+    if (pos < n && text[pos] == u'\r') {
+      ++pos;
+      if (pos < n && text[pos] == u'\n') ++pos;
+    } else if (pos < n && text[pos] == u'\n') {
+      ++pos;
+    }
+    ++line;
+    records << record;
+  }
+  return records;
+}
+
+QStringList SplitCsvLine(const QString& line) {
+  QStringList fields;
+  if (line.isEmpty()) return fields;
+  qsizetype pos = 0;
+  ParseRecord(line, pos, fields, false);
+  return fields;
+}
+
+QList<CsvRecord> ReadCsvFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw Exception("Cannot open file \"" + path + "\". " + file.errorString());
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw Exception("Cannot read file \"" + path + "\". " + file.errorString());
+  return ReadCsvRecords(DecodeTextFile(bytes));
+}
+
+}  // namespace platform

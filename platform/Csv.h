@@ -1,0 +1,36 @@
+#pragma once
+// The one CSV reader: comma-separated records with RFC 4180 quoting, read from a whole file in memory.
+// A record is one line, unless a quoted field holds a line break. Empty lines are kept as records without
+// fields, so that callers counting lines see them.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace platform {
+
+struct CsvRecord {
+  QStringList Fields;  // empty for an empty line
+  QString Raw;         // the record's text as it stood in the file, without its line break
+  int Line = 0;        // 1-based number of the record's first line
+};
+
+// Text of a file's bytes: a byte-order mark selects UTF-8 or UTF-16 (LE/BE); without one the bytes are
+// UTF-8, or Latin-1 when they are not valid UTF-8 (files saved in a Windows "ANSI" code page).
+QString DecodeTextFile(const QByteArray& bytes);
+
+// Splits `text` into records. A field that begins with a double quote runs to its closing quote; two
+// double quotes inside stand for one, and commas and line breaks inside do not split; text after the
+// closing quote belongs to the field. Other fields are taken as they stand, blanks included. A comma at
+// the end of a record gives a last, empty field. Lines end with CR LF, LF or CR. A quote that is never
+// closed runs to the end of its own line only, so it cannot swallow the records after it.
+QList<CsvRecord> ReadCsvRecords(const QString& text);
+
+// The fields of one line (the same rules, without line breaks).
+QStringList SplitCsvLine(const QString& line);
+
+// Reads and decodes a whole file; throws platform::Exception with the system's reason when it cannot.
+QList<CsvRecord> ReadCsvFile(const QString& path);
+
+}  // namespace platform
