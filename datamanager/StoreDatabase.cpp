@@ -2,22 +2,11 @@
 
 #include <ibase.h>
 
-
 #include "datamanager/SchemaHistory.h"
 #include "shared/FDConnection.h"
+#include "shared/FirebirdServices.h"
 
 namespace {
-
-QString StatusText(const ISC_STATUS* status) {
-  QString text;
-  char buffer[1024];
-  const ISC_STATUS* vector = status;
-  while (fb_interpret(buffer, sizeof buffer, &vector) > 0) {
-    if (!text.isEmpty()) text += "; ";
-    text += QString::fromLocal8Bit(buffer);
-  }
-  return text;
-}
 
 QString Quoted(const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; }
 
@@ -38,7 +27,7 @@ void CreateEmptyDatabase(const QString& path) {
   isc_db_handle db = 0;
   isc_tr_handle tr = 0;
   if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6, nullptr)) {
-    throw EDatabaseError(QString("Cannot create the database %1: %2").arg(path, StatusText(status)));
+    throw EDatabaseError(QString("Cannot create the database %1: %2").arg(path, FbStatusText(status)));
   }
   isc_detach_database(status, &db);
 }

@@ -8,16 +8,6 @@
 
 namespace {
 
-QString StatusText(const ISC_STATUS* status) {
-  QString text;
-  char buffer[1024];
-  const ISC_STATUS* vector = status;
-  while (fb_interpret(buffer, sizeof buffer, &vector) > 0) {
-    if (!text.isEmpty()) text += "; ";
-    text += QString::fromLocal8Bit(buffer);
-  }
-  return text;
-}
 
 bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
 
@@ -55,7 +45,7 @@ public:
     if (isc_service_attach(status, static_cast<unsigned short>(name.size()), name.constData(), &fHandle,
                            static_cast<unsigned short>(spb.size()), spb.constData())) {
       fHandle = 0;
-      throw EDatabaseError(QString("Cannot reach the Firebird service %1: %2").arg(service, StatusText(status)));
+      throw EDatabaseError(QString("Cannot reach the Firebird service %1: %2").arg(service, FbStatusText(status)));
     }
   }
   ~ServiceManager() {
@@ -70,18 +60,18 @@ public:
   void Run(const QByteArray& action, const QString& what) {
     ISC_STATUS_ARRAY status{};
     if (isc_service_start(status, &fHandle, nullptr, static_cast<unsigned short>(action.size()), action.constData()))
-      throw EDatabaseError(what + ": " + StatusText(status));
+      throw EDatabaseError(what + ": " + FbStatusText(status));
     // Read the service's output to its end; the end also carries the service's own failure.
     const char request[] = {char(isc_info_svc_line)};
     for (;;) {
       char buffer[4096];
       if (isc_service_query(status, &fHandle, nullptr, 0, nullptr, sizeof request, request, sizeof buffer, buffer))
-        throw EDatabaseError(what + ": " + StatusText(status));
+        throw EDatabaseError(what + ": " + FbStatusText(status));
       if (buffer[0] != char(isc_info_svc_line)) throw EDatabaseError(what + ": the service gave an answer not understood");
       const int length = isc_vax_integer(buffer + 1, 2);
       if (length == 0) break;  // no more lines: the service has ended
     }
-    if (Failed(status)) throw EDatabaseError(what + ": " + StatusText(status));
+    if (Failed(status)) throw EDatabaseError(what + ": " + FbStatusText(status));
   }
 
 private:
@@ -89,6 +79,17 @@ private:
 };
 
 }  // namespace
+
+QString FbStatusText(const ISC_STATUS* status) {
+  QString text;
+  char buffer[1024];
+  const ISC_STATUS* vector = status;
+  while (fb_interpret(buffer, sizeof buffer, &vector) > 0) {
+    if (!text.isEmpty()) text += "; ";
+    text += QString::fromLocal8Bit(buffer);
+  }
+  return text;
+}
 
 RFbServiceTarget FbServiceTarget(const QString& database) {
   const QString server = DatabaseServerPart(database);

@@ -8,6 +8,8 @@
 
 #include "shared/FDConnection.h"
 
+#include <ibase.h>
+
 // Where the service runs and what it is told: "host/port:service_mgr" (or "service_mgr" embedded) and the
 // database path on that side.
 struct RFbServiceTarget {
@@ -21,3 +23,6 @@ void FbBackupDatabase(const QString& database, const QString& backupFile, const 
 // Restores `backupFile` (a path on the target's side) into the new database `database` (local or server
 // path); an existing file there is left alone and the restore fails.
 void FbRestoreDatabase(const QString& backupFile, const QString& database, const DbCredentials& credentials);
+
+// The text of a Firebird status vector, its messages joined by "; ".
+QString FbStatusText(const ISC_STATUS* status);

@@ -380,55 +380,43 @@ int TRecipeDeduction::LogRecipeTrack(RCall& call) {
 }
 
 void TRecipeDeduction::AddProductQty(RCall& call, int product, double x, const QString& type) {
-  const QDateTime now = platform::Clock::Now();
-  const bool units = type == QLatin1String("units");
-  const bool main = IsMainStore(call.L);
-  // The main-store quantity moves in the statement itself; a location's row moves after it.
-  QSqlQuery& q = call.Sql->Run(
-                        "update PRODUCT set LOGDATE = ?, DATESOLD = ?, QUANTITY = iif(cast(? as smallint) = 1 and "
-                        "UNIT is distinct from 'uos' and not (coalesce(PLINKEDFLAG, false) and cast(? as smallint) = 1), "
-                        "round(coalesce(QUANTITY, 0) + cast(? as double precision), 3), QUANTITY) where PRODUCTID = ? "
-                        "returning old.QUANTITY, QUANTITYTOTAL, PRODUCTNAME, CATEGORIE, VATINC, PLINKEDFLAG, PRODUCTID",
-                        {now, now, main ? 1 : 0, units ? 1 : 0, x, product});
-  if (!q.next() || q.value(6).isNull()) return;
-  const bool linked = q.value(5).toBool();
-  RStockChange row;
-  row.UserID = call.UserID;
-  row.QTY = row.QTYT = row.QtyVAR = RoundTo(x, 3);
-  row.QTYold = Num(q.value(0));
-  row.QTYTold = Num(q.value(1));
-  row.ProductID = product;
-  row.StockTakeID = call.StockSheetID;
-  row.ProductName = q.value(2).toString();
-  row.Category = q.value(3).toString();
-  row.RetailType = QStringLiteral("RetailPrice");
-  row.VatInc = q.value(4).toString();
-  row.OTID_LINK = call.R;
-  row.Note = QStringLiteral("Make_Update_Product_Qty");
-  q.finish();
-  if (!main && !(linked && units)) UpdateLocationQty(Db(), product, x, call.L, true);
-  call.Log.append(row);
+  ChangeProductQty(call, product, x, type, false);
 }
 
 void TRecipeDeduction::SetProductQty(RCall& call, int product, double y, const QString& type) {
+  ChangeProductQty(call, product, y, type, true);
+}
+
+// Moves a product's quantity by `amount`, or sets it to `amount` (a pack following its component), in one
+// statement; the main-store quantity moves in the statement itself, a location's row after it.
+void TRecipeDeduction::ChangeProductQty(RCall& call, int product, double amount, const QString& type, bool set) {
   const QDateTime now = platform::Clock::Now();
   const bool units = type == QLatin1String("units");
   const bool main = IsMainStore(call.L);
-  const double value = RoundTo(y, 3);
-  QSqlQuery& q = call.Sql->Run(
-                        "update PRODUCT set LOGDATE = ?, DATESOLD = ?, QUANTITY = iif(cast(? as smallint) = 1 and "
-                        "UNIT is distinct from 'uos' and not (coalesce(PLINKEDFLAG, false) and cast(? as smallint) = 1), "
-                        "cast(? as double precision), QUANTITY) where PRODUCTID = ? "
-                        "returning old.QUANTITY, QUANTITYTOTAL, PRODUCTNAME, CATEGORIE, VATINC, PLINKEDFLAG, PRODUCTID",
-                        {now, now, main ? 1 : 0, units ? 1 : 0, value, product});
+  const double value = set ? RoundTo(amount, 3) : amount;
+  static const char* const kSetSql =
+      "update PRODUCT set LOGDATE = ?, DATESOLD = ?, QUANTITY = iif(cast(? as smallint) = 1 and UNIT is distinct "
+      "from 'uos' and not (coalesce(PLINKEDFLAG, false) and cast(? as smallint) = 1), cast(? as double precision), "
+      "QUANTITY) where PRODUCTID = ? returning old.QUANTITY, QUANTITYTOTAL, PRODUCTNAME, CATEGORIE, VATINC, "
+      "PLINKEDFLAG, PRODUCTID";
+  static const char* const kAddSql =
+      "update PRODUCT set LOGDATE = ?, DATESOLD = ?, QUANTITY = iif(cast(? as smallint) = 1 and UNIT is distinct "
+      "from 'uos' and not (coalesce(PLINKEDFLAG, false) and cast(? as smallint) = 1), round(coalesce(QUANTITY, 0) "
+      "+ cast(? as double precision), 3), QUANTITY) where PRODUCTID = ? returning old.QUANTITY, QUANTITYTOTAL, "
+      "PRODUCTNAME, CATEGORIE, VATINC, PLINKEDFLAG, PRODUCTID";
+  QSqlQuery& q = call.Sql->Run(set ? kSetSql : kAddSql, {now, now, main ? 1 : 0, units ? 1 : 0, value, product});
   if (!q.next() || q.value(6).isNull()) return;
   const bool linked = q.value(5).toBool();
   RStockChange row;
   row.UserID = call.UserID;
-  row.QTY = row.QTYT = value;
   row.QTYold = Num(q.value(0));
   row.QTYTold = Num(q.value(1));
-  row.QtyVAR = RoundTo(y - row.QTYold, 3);
+  if (set) {
+    row.QTY = row.QTYT = value;
+    row.QtyVAR = RoundTo(amount - row.QTYold, 3);
+  } else {
+    row.QTY = row.QTYT = row.QtyVAR = RoundTo(amount, 3);
+  }
   row.ProductID = product;
   row.StockTakeID = call.StockSheetID;
   row.ProductName = q.value(2).toString();
@@ -436,8 +424,8 @@ void TRecipeDeduction::SetProductQty(RCall& call, int product, double y, const Q
   row.RetailType = QStringLiteral("RetailPrice");
   row.VatInc = q.value(4).toString();
   row.OTID_LINK = call.R;
-  row.Note = call.Note;
+  row.Note = set ? call.Note : QStringLiteral("Make_Update_Product_Qty");
   q.finish();
-  if (!main && !(linked && units)) UpdateLocationQty(Db(), product, value, call.L, false);
+  if (!main && !(linked && units)) UpdateLocationQty(Db(), product, value, call.L, !set);
   call.Log.append(row);
 }

@@ -138,6 +138,7 @@ private:
   int LogRecipeTrack(RCall& call);
   void AddProductQty(RCall& call, int product, double x, const QString& type);
   void SetProductQty(RCall& call, int product, double y, const QString& type);
+  void ChangeProductQty(RCall& call, int product, double amount, const QString& type, bool set);
   QSqlDatabase Db() const { return fConnection.Db(); }
 
   TFDConnection& fConnection;
