@@ -138,21 +138,29 @@ public:
   // The "Setup" item of the main menu: Start1Click opens the sales screen in setup mode for it.
   QAction* Setup1 = new QAction(QStringLiteral("Setup"), this);
 
+  // The home screen's part in the start-up and around the sales screen (MainUnitScreens.cpp); each does
+  // nothing while there is no home screen.
+  void ChoiceForm_SetCap();
+  void ChoiceForm_ShowFramesButton(bool pVisible);
+  void ChoiceForm_StartServer();
+  void ChoiceForm_StopStartUpTimer();
+  void ChoiceForm_InfoPanel_Open();
+  void ChoiceForm_CreateForms();
+  // True closes the home screen and removes the main menu (the sales screen opens); false brings both back.
+  void Hide_ChoiceForm(bool ShowFlag);
+  // Says plainly that a screen is not part of this version.
+  static void ScreenNotAvailable(const QString& pScreen);
+  static QString ScreenNotAvailableText(const QString& pScreen);
+  // Set while the supplier invoice register is showing; the home screen's settle buttons then only close.
+  bool Goods_Vis = false;
   // Screens and jobs the start-up and the close hand work to. Each does nothing until its screen or job
   // is built; tests override them to see that they were asked.
-  virtual void ChoiceForm_SetCap() {}
-  virtual void ChoiceForm_ShowFramesButton(bool pVisible) { (void)pVisible; }
-  virtual void ChoiceForm_StartServer() {}
-  virtual void ChoiceForm_StopStartUpTimer() {}
-  virtual void ChoiceForm_InfoPanel_Open() {}
-  virtual void ChoiceForm_CreateForms() {}
-  virtual void Hide_ChoiceForm(bool ShowFlag) { (void)ShowFlag; }
   // The program options form, modal; its modal result.
   virtual int ShowProgramOptionForm() { return 0; }
-  // Creates the sales screen, prepares it for sale or setup mode and shows it.
-  virtual void ShowCashForm(bool pSetupMode) { (void)pSetupMode; }
+  // Creates the sales screen, prepares it for sale or setup mode and shows it (tests record instead).
+  virtual void ShowCashForm(bool pSetupMode);
   // The sales screen's Done step (the close query runs it instead of closing).
-  virtual void CashForm_DoneButtonClick() {}
+  virtual void CashForm_DoneButtonClick();
   virtual void CloseCaselotNotification() {}
   virtual void FreeLogInForm() {}
   // Waits up to pTimeout ms for the server PC's announcement on the LAN.

@@ -11,9 +11,11 @@
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
+#include "pos/core/StartUpUnit.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
+#include "pos/sales/SelectU.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
@@ -30,6 +32,7 @@ struct StartUpObjects {
     keyPad.reset();
     frmKeyboard = nullptr;
     keyboard.reset();
+    ChoiceForm = nullptr;
     MainForm = nullptr;
     mainForm.reset();
     dmDBConnection = nullptr;
@@ -72,12 +75,16 @@ int Run(QApplication& app) {
   dmDBConnection = objects.connection.get();
   objects.mainForm = std::make_unique<TMainForm>();
   MainForm = objects.mainForm.get();
+  // The home screen: the main form's maximised MDI child, freed with it.
+  ChoiceForm = new TChoiceForm;
+  ChoiceForm->PlaceIn(MainForm->MdiArea);
   // The shared forms: the floating key pad, the touch keyboard, and the user-code prompt behind CheckAccess.
   objects.keyPad = std::make_unique<TKeyPadF>();
   KeyPadF = objects.keyPad.get();
   objects.keyboard = std::make_unique<TfrmKeyboard>();
   frmKeyboard = objects.keyboard.get();
   InstallUserCodePrompt(*MainForm);
+  InstallSelectForm();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;
@@ -85,6 +92,7 @@ int Run(QApplication& app) {
         if (i < 8) splash->repaint();
       })) {
     splash->hide();
+    ChoiceForm->Start_Up->stop();
     return 1;
   }
 

@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
+#include "pos/documents/SalePrintButtons.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 #include "shared/FDConnection.h"
@@ -32,15 +33,23 @@ bool TCashForm::CashFormVis = false;
 bool TCashForm::Reg_isopen = false;
 
 std::function<platform::Form*(TCashForm*)> TCashFormHooks::CreateTenderOptionForm;
+std::function<void(TCashForm&)> TCashFormHooks::OpenPrintForm;
+std::function<void(TCashForm&)> TCashFormHooks::ShowReprintForm;
 std::function<platform::Form*(TCashForm*)> TCashFormHooks::CreateLoyaltyTenderForm;
 std::function<platform::Form*(TCashForm*)> TCashFormHooks::CreateClientLinkForm;
 std::function<platform::Form*(TCashForm*)> TCashFormHooks::CreateCustomerLoyaltyForm;
 std::function<QByteArray(const QString&)> TCashFormHooks::BuiltInReport;
-std::function<void(TCashForm&)> TCashFormHooks::DoneStep;
+std::function<void(TCashForm&, RTenderHandOff&)> TCashFormHooks::ShowTenderForm;
+std::function<void(TCashForm&)> TCashFormHooks::btnLoyaltyDiscClick;
+std::function<void(TCashForm&)> TCashFormHooks::ClientLookupClick;
+std::function<void(TCashForm&)> TCashFormHooks::OrdersSendAndUpdate = [](TCashForm& f) { f.OrdersSendAndUpdate(); };
+std::function<void(const QString&)> TCashFormHooks::DoAutoSync;
+std::function<void(TCashForm&, bool, bool, const QString&)> TCashFormHooks::Print_Order;
+std::function<void(TCashForm&, bool)> TCashFormHooks::SaveOrsendorder;
+std::function<void(TCashForm&)> TCashFormHooks::setCreditCaption;
 std::function<void(TCashForm&)> TCashFormHooks::ShowSelectForm;
 std::function<void(TCashForm&)> TCashFormHooks::SelectTakeOut;
 std::function<void(TCashForm&)> TCashFormHooks::PickATable;
-std::function<void(TCashForm&)> TCashFormHooks::OrdersSendAndUpdate;
 std::function<void(TCashForm&, int)> TCashFormHooks::MoveButtonPage;
 std::function<void(TCashForm&)> TCashFormHooks::SaveButtonPositions;
 std::function<void(TCashForm&)> TCashFormHooks::ResetLoyaltyState;
@@ -185,10 +194,13 @@ void TCashForm::BuildControls() {
 
   ButtonPanel = new QWidget(this);
   auto* buttons = new QHBoxLayout(ButtonPanel);
-  PayButton = Button("PAY", ButtonPanel, buttons);
+  AdvGlowButton28 = Button("PAY", ButtonPanel, buttons);
+  AdvGlowButton28->setToolTip("Tender - Receive Payment");
   NewButton = Button("New", ButtonPanel, buttons);
   OpenButton = Button("Open", ButtonPanel, buttons);
-  SaveButton = Button("Save", ButtonPanel, buttons);
+  AdvGlowButton8 = Button("Save", ButtonPanel, buttons);
+  AdvGlowButton3 = Button("Print...", ButtonPanel, buttons);
+  AdvGlowButton41 = Button("Reprint", ButtonPanel, buttons);
   SplitButton = Button("Split", ButtonPanel, buttons);
   TransferButton = Button("Transfer", ButtonPanel, buttons);
   ClearItemsButton = Button("Clear Items", ButtonPanel, buttons);
@@ -199,6 +211,11 @@ void TCashForm::BuildControls() {
   ExportDestinationButton = Button("Export Destination", ButtonPanel, buttons);
   SetCurrencyButton = Button("Set Currency", ButtonPanel, buttons);
   root->addWidget(ButtonPanel);
+  // The keyboard's buttons: hidden, reached through their keys.
+  PayTButton = Button("PAY (0)", this, buttons);
+  DoneButton = Button("Save (7)", this, buttons);
+  BCButton = Button("Scan (6)", this, buttons);
+  for (TAdvGlowButton* b : {PayTButton, DoneButton, BCButton}) b->setVisible(false);
 
   tmLock = new QTimer(this);
   tmLock->setInterval(60000);
@@ -206,6 +223,12 @@ void TCashForm::BuildControls() {
   connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
   connect(NewButton, &QPushButton::clicked, this, [this] { BitBtn604Click(); });
   connect(OpenButton, &QPushButton::clicked, this, [this] { BitBtn605Click(); });
+  connect(AdvGlowButton28, &QPushButton::clicked, this, [this] { PayTButtonClick(); });
+  connect(PayTButton, &QPushButton::clicked, this, [this] { PayTButtonClick(); });
+  connect(AdvGlowButton8, &QPushButton::clicked, this, [this] { AdvGlowButton8Click(); });
+  connect(AdvGlowButton3, &QPushButton::clicked, this, [this] { AdvGlowButton3Click(); });
+  connect(AdvGlowButton41, &QPushButton::clicked, this, [this] { AdvGlowButton41Click(); });
+  connect(DoneButton, &QPushButton::clicked, this, [this] { DoneButtonClick(); });
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
   connect(f2, &QShortcut::activated, this, [this] { BitBtn604Click(); });
   auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
@@ -231,8 +254,8 @@ void TCashForm::FormCreate() {
 
   if (MainForm) {
     const std::pair<TAdvGlowButton*, const char*> pictures[] = {
-        {HomeButton, "QLT_IMG_108"}, {AdvGlowButton1, "QLT_IMG_109"}, {PayButton, "QLT_IMG_112"},
-        {OpenButton, "QLT_IMG_120"}, {NewButton, "QLT_IMG_121"},     {SaveButton, "QLT_IMG_122"},
+        {HomeButton, "QLT_IMG_108"}, {AdvGlowButton1, "QLT_IMG_109"}, {AdvGlowButton28, "QLT_IMG_112"},
+        {OpenButton, "QLT_IMG_120"}, {NewButton, "QLT_IMG_121"},     {AdvGlowButton8, "QLT_IMG_122"},
         {SplitButton, "QLT_IMG_125"}, {TransferButton, "QLT_IMG_125"}};
     for (const auto& [b, image] : pictures) MainForm->Set_BtnImage(b, image, false);
     for (TAdvGlowButton* b : {ClearItemsButton, NoChargeButton, ReturnButton, ServiceChargeButton, FuelButton})
@@ -369,10 +392,19 @@ void TCashForm::FormClose() {
     }
   }
   CashFormVis = false;
+  if (MainForm) {
+    // Back to the home screen and the main menu, in the window state the main form had before the sale.
+    MainForm->Hide_ChoiceForm(false);
+    MainForm->CashFormVis = false;
+    MainForm->setWindowState(MainForm->Temp_wSate);
+  }
   tmLock->stop();
   for (platform::Form* f : SatelliteForms) delete f;
   SatelliteForms.clear();
-  if (MainForm) MainForm->CommitWork();
+  if (MainForm) {
+    MainForm->CommitWork();
+    MainForm->Close_All_Tables();
+  }
   // The form frees itself once closed.
   if (FreeOnClose) deleteLater();
 }
@@ -439,9 +471,42 @@ void TCashForm::ShowDisplay() {
 }
 
 void TCashForm::ShowSale() {
-  if (ProductsSold.isEmpty()) ClearBarcodeGrid();
-  else AddAllToList();
+  if (ProductsSold.isEmpty()) {
+    // An empty sale shows nothing of the sale before it.
+    ClearBarcodeGrid();
+    ClrCashDisplay();
+    Display.ToTalEdit = QStringLiteral("0");
+    Display.CountLabel = QStringLiteral("0");
+    Display.DiscLabelVisible = false;
+  } else {
+    AddAllToList();
+  }
   ShowDisplay();
   SetTnumLabel(NewTableFlag);
   UserLabel->setText(ServerName);
+}
+
+void TCashForm::AdvGlowButton3Click() {
+  RSalePrintButtons screen;
+  screen.HideBPanel = HideBPanel;
+  screen.HideButtonPanel = [this] { ButtonPanel->setVisible(false); };
+  screen.OpenPrintForm = [this] {
+    if (TCashFormHooks::OpenPrintForm) TCashFormHooks::OpenPrintForm(*this);
+    else TMainForm::ScreenNotAvailable("Print");
+  };
+  PrintButtonClick(screen);
+}
+
+void TCashForm::AdvGlowButton41Click() {
+  RSalePrintButtons screen;
+  screen.CheckAccess = [](int right) { return MainForm && MainForm->CheckAccess(right, MainForm->The_UserID, true); };
+  screen.UnregisterArrowHotKeys = [this] { UnregisterHotKeys(); };
+  screen.ShowReprintForm = [this] {
+    if (TCashFormHooks::ShowReprintForm) TCashFormHooks::ShowReprintForm(*this);
+    else TMainForm::ScreenNotAvailable("Reprint");
+  };
+  screen.OnScanPage = [this] { return PageControl->currentWidget() == TabSheet14; };
+  screen.RegisterArrowHotKeys = [this] { RegisterHotKeys(); };
+  screen.NewSale = [this] { BitBtn604Click(); };
+  ReprintButtonClick(screen);
 }

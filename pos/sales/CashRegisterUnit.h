@@ -14,6 +14,7 @@
 #include "pos/sales/SaleRecords.h"
 #include "pos/sales/SaleStore.h"
 
+class QColor;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,6 +26,17 @@ class QTimer;
 class TAdvGlowButton;
 class TCashForm;
 
+// What PAY and the client payment hand the tender form, and what it gives back.
+struct RTenderHandOff {
+  QStringList DetailMemo;      // "Invoice/Client details"
+  // Client payment: "INV DISC" disabled, "Send invoice to client" shown, edt_Mail hidden.
+  bool ClientPayment = false;
+  bool OK_Done = false;        // the tender completed the sale
+  bool C_Flag = false;         // show the change on the sales screen
+  QString ChangeEdit;          // the change as text
+  QString Amount_Edit;         // the tendered amount as text
+};
+
 // What the sales screen reaches of other screens. Each is set by the unit that builds that screen; an
 // empty hook does nothing (or answers false).
 struct TCashFormHooks {
@@ -35,16 +47,29 @@ struct TCashFormHooks {
   static std::function<platform::Form*(TCashForm* owner)> CreateCustomerLoyaltyForm;
   // The built-in copy of a report template ("CashSlip.fr3", "KitchenOrder.fr3", "OrderPerProduct.fr3").
   static std::function<QByteArray(const QString& name)> BuiltInReport;
-  // The Done step (closing a sale and the till home menu).
-  static std::function<void(TCashForm&)> DoneStep;
+  // The tender form: created, handed the sale (the sales screen) and the hand-off, shown modally, freed.
+  static std::function<void(TCashForm&, RTenderHandOff&)> ShowTenderForm;
+  // The print chooser of the open sale ("Print...") and the slip reprint dialog ("Reprint"), modal.
+  static std::function<void(TCashForm&)> OpenPrintForm;
+  static std::function<void(TCashForm&)> ShowReprintForm;
+  // Loyalty at PAY: the reward check ("Reward") and the loyalty look-up ("Loyalty").
+  static std::function<void(TCashForm&)> btnLoyaltyDiscClick;
+  static std::function<void(TCashForm&)> ClientLookupClick;
+  // The main form's automatic cloud sync of a kind ("syncAll").
+  static std::function<void(const QString& kind)> DoAutoSync;
+  // Kitchen orders: the tickets of the sale and the order rows saved (or sent when pSend).
+  static std::function<void(TCashForm&, bool PreviewFlag, bool ResendFlag, const QString& pPrinter)> Print_Order;
+  static std::function<void(TCashForm&, bool pSend)> SaveOrsendorder;
+  // The kitchen-order step of a save point for code outside the form: TCashForm::OrdersSendAndUpdate.
+  static std::function<void(TCashForm&)> OrdersSendAndUpdate;
+  // The credit-note caption of the screen.
+  static std::function<void(TCashForm&)> setCreditCaption;
   // The till home menu shown modally.
   static std::function<void(TCashForm&)> ShowSelectForm;
   // The take-away picker; fills TakeOut.
   static std::function<void(TCashForm&)> SelectTakeOut;
   // The transactions list for reopening: it runs ReopenT and loads the chosen sale.
   static std::function<void(TCashForm&)> PickATable;
-  // Order sending at save points; exceptions are shown by the caller.
-  static std::function<void(TCashForm&)> OrdersSendAndUpdate;
   // Up/Down through the button pages.
   static std::function<void(TCashForm&, int direction)> MoveButtonPage;
   // Saves the category and product button positions without asking.
@@ -96,10 +121,15 @@ public:
   QWidget* ButtonPanel = nullptr;
   TAdvGlowButton* AdvGlowButton1 = nullptr;  // the menu button
   TAdvGlowButton* HomeButton = nullptr;      // "Return To POS Home Screen"
-  TAdvGlowButton* PayButton = nullptr;
+  TAdvGlowButton* AdvGlowButton28 = nullptr;  // "PAY"
   TAdvGlowButton* NewButton = nullptr;
   TAdvGlowButton* OpenButton = nullptr;
-  TAdvGlowButton* SaveButton = nullptr;
+  TAdvGlowButton* AdvGlowButton8 = nullptr;   // "Save"
+  TAdvGlowButton* AdvGlowButton3 = nullptr;   // "Print..."
+  TAdvGlowButton* AdvGlowButton41 = nullptr;  // "Reprint"
+  TAdvGlowButton* PayTButton = nullptr;       // hidden "PAY (0)"
+  TAdvGlowButton* DoneButton = nullptr;       // hidden "Save (7)"
+  TAdvGlowButton* BCButton = nullptr;         // "Scan (6)"
   TAdvGlowButton* SplitButton = nullptr;
   TAdvGlowButton* TransferButton = nullptr;
   TAdvGlowButton* ClearItemsButton = nullptr;
@@ -129,6 +159,9 @@ public:
   int fSaleCount = 0;
   QDateTime lLastSentFlag;
   QString pClientInfo;
+  QString TempCap;
+  // Keys reach the form's key handler before the focused control.
+  bool KeyPreview = true;
   QList<platform::Form*> SatelliteForms;  // tender options, loyalty tender, client link, customer loyalty
   // While the sales screen lives (the main form's CashFormVis and Reg_isopen).
   static bool CashFormVis;
@@ -173,6 +206,21 @@ public:
   void BitBtn604Click();  // "New (F2)"
   void BitBtn605Click();  // "Reopen (F4)"
   void tmLockTimer();
+
+  // --- Closing the sale: PAY, the Done step, kitchen orders, client payment, pole total ---
+  void PayTButtonClick();
+  void DoneSale(QObject* Sender = nullptr);
+  void DoneButtonClick();
+  void AdvGlowButton8Click();  // "Save"
+  void AdvGlowButton3Click();   // "Print...": the print chooser of the open sale
+  void AdvGlowButton41Click();  // "Reprint": a stored slip again, right 51
+  void Save1Click();           // "Main menu"
+  void OrdersSendAndUpdate();
+  bool Check_SendOrder() const;
+  bool UpdateOrderSent(const QString& pGUID);
+  void Process_Client_Payment();
+  void DisplayPoleTotal();
+  void Set_Change_Amount(const QString& Amount, const QString& Tender, const QString& Total, const QColor& TheColor);
 
   // --- Storing and loading ---
   bool addProduct(bool Open_T, bool pUpdateProductDB);

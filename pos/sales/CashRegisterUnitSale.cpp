@@ -54,7 +54,7 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
     return;
   }
   if (!Check_InvNumbers()) {
-    if (TCashFormHooks::DoneStep) TCashFormHooks::DoneStep(*this);
+    DoneSale();
     return;
   }
   try {
@@ -133,7 +133,7 @@ double TCashForm::addArrayItemsToList(bool pUpdateProductDB) {
 
 void TCashForm::BitBtn604Click() {
   if ((MainForm && MainForm->ReturnToSelect()) || GetTnumState()) {
-    if (TCashFormHooks::DoneStep) TCashFormHooks::DoneStep(*this);
+    DoneSale();
     return;
   }
   if (MainForm) MainForm->CommitWork();
@@ -149,13 +149,11 @@ void TCashForm::BitBtn604Click() {
   if (!NewTableFlag || UpdateTableFlag) {
     // A sale that could not be stored stays on the screen rather than being replaced by a new one.
     if (UpdateTableFlag && !addProduct(true, false)) return;
-    if (TCashFormHooks::OrdersSendAndUpdate) {
-      try {
-        TCashFormHooks::OrdersSendAndUpdate(*this);
-      } catch (const std::exception& e) {
-        platform::MessageDlg(QString("There was a printer error") + e.what(), platform::MsgType::Error, platform::mbOK);
-        if (MainForm) MainForm->LogError(QString(e.what()) + " printer error", -1, "BitBtn604Click");
-      }
+    try {
+      OrdersSendAndUpdate();
+    } catch (const std::exception& e) {
+      platform::MessageDlg(QString("There was a printer error") + e.what(), platform::MsgType::Error, platform::mbOK);
+      if (MainForm) MainForm->LogError(QString(e.what()) + " printer error", -1, "BitBtn604Click");
     }
     PInfoLabel->setText("Product info");
     DiscLabel->setVisible(false);
@@ -204,13 +202,11 @@ void TCashForm::BitBtn605Click() {
   UpdateTableFlag = true;
   if (!addProduct(true, false)) return;  // the unsaved sale stays on the screen
   UpdateTableFlag = false;
-  if (TCashFormHooks::OrdersSendAndUpdate) {
-    try {
-      TCashFormHooks::OrdersSendAndUpdate(*this);
-    } catch (const std::exception& e) {
-      platform::MessageDlg(QString("You have a printer error") + e.what(), platform::MsgType::Error, platform::mbOK);
-      if (MainForm) MainForm->LogError(QString(e.what()) + " printer error", -1, "BitBtn605Click");
-    }
+  try {
+    OrdersSendAndUpdate();
+  } catch (const std::exception& e) {
+    platform::MessageDlg(QString("You have a printer error") + e.what(), platform::MsgType::Error, platform::mbOK);
+    if (MainForm) MainForm->LogError(QString(e.what()) + " printer error", -1, "BitBtn605Click");
   }
   UnregisterHotKeys();
   if (TCashFormHooks::PickATable) TCashFormHooks::PickATable(*this);
@@ -224,7 +220,7 @@ void TCashForm::BitBtn605Click() {
     pClientInfo = gClientDetails.Client_PayInfo;
   }
   CodeEdit->setFocus();
-  if (MainForm && MainForm->The_UserID == 0 && TCashFormHooks::DoneStep) TCashFormHooks::DoneStep(*this);
+  if (MainForm && MainForm->The_UserID == 0) DoneSale();
 }
 
 void TCashForm::tmLockTimer() {
@@ -232,5 +228,5 @@ void TCashForm::tmLockTimer() {
   if (!Life.LockTick(autoLock)) return;
   tmLock->stop();
   // What "Return To POS Home Screen" does.
-  if (TCashFormHooks::DoneStep) TCashFormHooks::DoneStep(*this);
+  DoneSale();
 }

@@ -8,6 +8,7 @@
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
+#include "pos/core/RecipeDeduction.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -252,48 +253,100 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
   }
 }
 
+TSaleStore::~TSaleStore() = default;
+
+void TSaleStore::DeductStock(int direction) {
+  if (!dmDBConnection) return;
+  // The log writes on a connection of its own to the store database; a new store connection needs a new log.
+  if (!fStockLog || fStockLogFor != &dmDBConnection->QueltoDBConnection) {
+    fStockLog = std::make_unique<TStockChangeLog>(dmDBConnection->QueltoDBConnection);
+    fStockLogFor = &dmDBConnection->QueltoDBConnection;
+  }
+  TStockDeduction stock(dmDBConnection->QueltoDBConnection, dmDBConnection->MainTransaction, *fStockLog);
+  stock.UserID = Env.The_UserID;
+  stock.Manufacture = Manufacture;
+  stock.DeductSale(Sale, direction);
+}
+
+void TSaleStore::SaveUnit(bool pUpdateProductDB) {
+  bool headerRefused = false;
+  StoreLines(pUpdateProductDB, headerRefused);
+  if (ShowProgress) ShowProgress(0);
+  Sale.SplitCreditFlag = false;
+  if (headerRefused) return;
+  // A per-line stock hook, when one is set, has already moved the stock in the line loop.
+  if (pUpdateProductDB && !Env.StockDeduction) DeductStock(-1);
+  WriteClientTransaction();
+  WriteCreditLink();
+  if (Env.Link_Loyalty_Voucher && Sale.opentable_ID_Var != 0 && !Sale.gLoyatyInvRef.isEmpty() &&
+      !Env.Link_Loyalty_Voucher(Sale.opentable_ID_Var, Sale.gLoyatyInvRef))
+    throw ESaleStep("The loyalty voucher could not be linked to the sale", "Link_Loyalty_Voucher failed");
+  WriteHeaderTotals();
+  if (pUpdateProductDB && FinalSaveRows) FinalSaveRows();
+}
+
 bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
   Life.Journey("addProduct", QString::number(Sale.opentable_ID_Var));
   Life.TraceTotals();
-  QSqlDatabase db;
-  try {
-    db = TSaleLifecycle::Db();
-    ExecSql(db, kSavePoint);
-  } catch (const platform::Exception&) {
-    platform::ShowMessage("Tables could not be opend");
-    return false;
-  }
-
   const RSaleSnapshot before(Sale);
-  try {
-    bool headerRefused = false;
-    StoreLines(pUpdateProductDB, headerRefused);
-    if (ShowProgress) ShowProgress(0);
-    Sale.SplitCreditFlag = false;
-    if (!headerRefused) {
-      WriteClientTransaction();
-      WriteCreditLink();
-      if (Env.Link_Loyalty_Voucher && Sale.opentable_ID_Var != 0 && !Sale.gLoyatyInvRef.isEmpty() &&
-          !Env.Link_Loyalty_Voucher(Sale.opentable_ID_Var, Sale.gLoyatyInvRef))
-        throw ESaleStep("The loyalty voucher could not be linked to the sale", "Link_Loyalty_Voucher failed");
-      WriteHeaderTotals();
+  for (int attempt = 1;; ++attempt) {
+    QSqlDatabase db;
+    try {
+      db = TSaleLifecycle::Db();
+      ExecSql(db, kSavePoint);
+    } catch (const platform::Exception&) {
+      platform::ShowMessage("Tables could not be opend");
+      return false;
     }
-    ExecSql(db, kReleaseSavePoint);
-  } catch (const platform::Exception& e) {
-    if (ShowProgress) ShowProgress(0);
-    const ESaleStep* step = dynamic_cast<const ESaleStep*>(&e);
-    const QString message = step ? step->Message() : e.Message();
+
+    QString conflict;
+    try {
+      SaveUnit(pUpdateProductDB);
+      ExecSql(db, kReleaseSavePoint);
+      break;
+    } catch (const EStockConflict& e) {
+      if (ShowProgress) ShowProgress(0);
+      before.Restore(Sale);
+      if (attempt < kStockAttempts) {
+        // Another till sold the same stock after this transaction began: only a new transaction sees its
+        // stock, so the whole save runs again on one.
+        Life.Journey("addProduct stock conflict", QString::number(attempt), e.Message());
+        try {
+          dmDBConnection->MainTransaction.Rollback();
+        } catch (const platform::Exception&) {
+          dmDBConnection->MainTransaction.Reset();
+        }
+        continue;
+      }
+      conflict = e.Message();
+    } catch (const platform::Exception& e) {
+      if (ShowProgress) ShowProgress(0);
+      const ESaleStep* step = dynamic_cast<const ESaleStep*>(&e);
+      const QString message = step ? step->Message() : e.Message();
+      try {
+        ExecSql(db, kUndoSavePoint);
+      } catch (const platform::Exception&) {
+        // The transaction itself is gone; the commit below starts a new one.
+      }
+      before.Restore(Sale);
+      if (MainForm) {
+        MainForm->LogError(step ? step->Trace : message, -1, "addProduct", QString::number(before.Id));
+        MainForm->CommitWork();
+      }
+      platform::MessageDlg(message + "\nThe sale was not saved; nothing of this save was stored.",
+                           platform::MsgType::Error, platform::mbOK);
+      return false;
+    }
+    // Lost the stock race every time.
     try {
       ExecSql(db, kUndoSavePoint);
     } catch (const platform::Exception&) {
-      // The transaction itself is gone; the commit below starts a new one.
     }
-    before.Restore(Sale);
     if (MainForm) {
-      MainForm->LogError(step ? step->Trace : message, -1, "addProduct", QString::number(before.Id));
+      MainForm->LogError("Stock conflict: " + conflict, -1, "addProduct", QString::number(before.Id));
       MainForm->CommitWork();
     }
-    platform::MessageDlg(message + "\nThe sale was not saved; nothing of this save was stored.",
+    platform::MessageDlg(conflict + "\nThe sale was not saved; nothing of this save was stored.",
                          platform::MsgType::Error, platform::mbOK);
     return false;
   }
@@ -304,6 +357,51 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
   }
   if (!MainForm) dmDBConnection->MainTransaction.Commit();
   return true;
+}
+
+void TSaleStore::PutStockBack() {
+  for (int attempt = 1;; ++attempt) {
+    QSqlDatabase db;
+    try {
+      db = TSaleLifecycle::Db();
+      ExecSql(db, kSavePoint);
+      DeductStock(1);
+      ExecSql(db, kReleaseSavePoint);
+    } catch (const EStockConflict& e) {
+      if (attempt < kStockAttempts) {
+        // Loading wrote nothing, so a new transaction loses nothing.
+        Life.Journey("addArrayItemsToList stock conflict", QString::number(attempt), e.Message());
+        try {
+          dmDBConnection->MainTransaction.Rollback();
+        } catch (const platform::Exception&) {
+          dmDBConnection->MainTransaction.Reset();
+        }
+        continue;
+      }
+      try {
+        ExecSql(db, kUndoSavePoint);
+      } catch (const platform::Exception&) {
+      }
+      if (MainForm) MainForm->LogError("Stock conflict: " + e.Message(), -1, "addArrayItemsToList",
+                                       QString::number(Sale.opentable_ID_Var));
+      platform::MessageDlg(e.Message() + "\nThe stock of the sale was not put back.", platform::MsgType::Error,
+                           platform::mbOK);
+      return;
+    } catch (const platform::Exception& e) {
+      try {
+        ExecSql(db, kUndoSavePoint);
+      } catch (const platform::Exception&) {
+      }
+      if (MainForm) MainForm->LogError(e.Message(), -1, "addArrayItemsToList", QString::number(Sale.opentable_ID_Var));
+      platform::MessageDlg(e.Message() + "\nThe stock of the sale was not put back.", platform::MsgType::Error,
+                           platform::mbOK);
+      return;
+    }
+    // The stock returned by a reopen is durable at once, not only with the next save of the sale.
+    if (MainForm) MainForm->CommitWork();
+    else dmDBConnection->MainTransaction.Commit();
+    return;
+  }
 }
 
 void TSaleStore::WriteClientTransaction() {
@@ -567,6 +665,7 @@ double TSaleStore::addArrayItemsToList(bool pUpdateProductDB) {
     q.Next();
   }
   q.Close();
+  if (pUpdateProductDB && !Env.StockDeduction) PutStockBack();
   if (Env.Get_Redeemed_Voucher) Env.Get_Redeemed_Voucher(otid);
   if (ShowProgress) ShowProgress(0);
   Sale.ShowTender = true;

@@ -8,12 +8,18 @@
 // the next save point writes the sale again.
 
 #include <functional>
+#include <memory>
 
 #include "pos/sales/SaleLifecycle.h"
+#include "pos/sales/StockDeduction.h"
+
+class TFDConnection;
+class TStockChangeLog;
 
 class TSaleStore {
 public:
   explicit TSaleStore(TSaleLifecycle& life) : Life(life), Sale(life.Sale), Env(life.Env) {}
+  ~TSaleStore();
 
   TSaleLifecycle& Life;
   TOpenSale& Sale;
@@ -24,7 +30,18 @@ public:
   std::function<void(int pos)> StepProgress;
 
   // Writes the open sale; true when the save point committed. Open_T is kept for the callers' sake.
+  // pUpdateProductDB is the tender's final save: the sale's stock leaves the shelves inside the same
+  // unit. Another till changing the same stock row meanwhile (EStockConflict) rolls the main transaction
+  // back and runs the whole save again on a fresh one, so work left uncommitted in the main transaction
+  // before a final save must go in FinalSaveRows.
   bool addProduct(bool Open_T, bool pUpdateProductDB);
+  // Rows the tender writes with its final save (payments, the closing state): run inside the save unit
+  // once the sale is written, and again whenever the unit is retried.
+  std::function<void()> FinalSaveRows;
+  // Production services for the automatic production a sale can start; empty: nothing is produced.
+  RAutoManufacture Manufacture;
+  // How often a final save or a reopen runs again after losing a stock race before it gives up.
+  static constexpr int kStockAttempts = 5;
   // Writes the header totals of the stored sale (order sending and the order note call it on their own).
   bool UpdateOpentableCounter();
   // Writes or updates the void row of line i2 under product row PSOLDid; true when it wrote none or one.
@@ -42,4 +59,13 @@ private:
   // The product row of the period that a line shares, by its twelve columns; 0 when none.
   int FindProductRow(const RProductDetails& line);
   void StoreLines(bool pUpdateProductDB, bool& headerRefused);
+  // Everything one save point writes; throws on the first failure.
+  void SaveUnit(bool pUpdateProductDB);
+  // The sale's stock: -1 out (final save), 1 back (reopen), on the main transaction.
+  void DeductStock(int direction);
+  // Puts a reopened sale's stock back as one committed unit, again after a lost stock race.
+  void PutStockBack();
+
+  std::unique_ptr<TStockChangeLog> fStockLog;
+  const TFDConnection* fStockLogFor = nullptr;
 };

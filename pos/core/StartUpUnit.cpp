@@ -1,0 +1,519 @@
+#include "pos/core/StartUpUnit.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "pos/core/DMod6U.h"
+#include "pos/core/GlowButton.h"
+#include "pos/core/MainUnit.h"
+#include "pos/documents/InvoiceU.h"
+#include "pos/documents/SlipReportU.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/PasswordU.h"
+
+TChoiceForm* ChoiceForm = nullptr;
+TSlipReport* SlipReport = nullptr;
+TInvoiceR* InvoiceR = nullptr;
+
+namespace {
+
+// Picture kinds of AddButton besides a resource name.
+constexpr const char* kColours = "";       // theme colours only
+constexpr const char* kDesign = nullptr;   // the look it was designed with
+
+// The store page of the warehouse app for Android devices.
+constexpr const char* kAndroidAppUrl = "https://play.google.com/store/apps/details?id=com.quelto.warehouse";
+
+QString Upper(const QString& s) { return s.toUpper(); }
+
+}  // namespace
+
+bool IsProcessRunning(const QString& pName) {
+  const QString name = Upper(pName);
+  const QDir proc("/proc");
+  for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool numeric = false;
+    pid.toInt(&numeric);
+    if (!numeric) continue;
+    // Processes of other users may not show their executable; they cannot match then.
+    const QString exe = QFileInfo(proc.filePath(pid + "/exe")).symLinkTarget();
+    if (exe.isEmpty()) continue;
+    if (Upper(QFileInfo(exe).fileName()) == name || Upper(exe) == name) return true;
+  }
+  return false;
+}
+
+TChoiceForm::TChoiceForm(QWidget* owner) : platform::Form(owner) {
+  setObjectName("ChoiceForm");
+  BuildControls();
+  FormCreate();
+}
+
+TChoiceForm::~TChoiceForm() {
+  if (SlipReport == fSlipReport.get()) SlipReport = nullptr;
+  if (InvoiceR == fInvoiceR.get()) InvoiceR = nullptr;
+  if (ChoiceForm == this) ChoiceForm = nullptr;
+}
+
+TAdvGlowButton* TChoiceForm::AddButton(QWidget* pPage, const QString& pCaption, const char* pPicture,
+                                       std::function<void()> pClick) {
+  auto* b = new TAdvGlowButton(pCaption, pPage);
+  b->setFixedSize(169, 120);
+  b->setObjectName(pCaption);
+  if (MainForm && pPicture) {
+    if (*pPicture) MainForm->Set_BtnImage(b, pPicture, false);
+    else MainForm->Set_BtnColors(b, false);
+  }
+  connect(b, &QPushButton::clicked, this, [click = std::move(pClick)] {
+    // A database error in a check or a screen is told, not let through the event loop.
+    try {
+      click();
+    } catch (const std::exception& e) {
+      platform::MessageDlg(QString::fromLocal8Bit(e.what()), platform::MsgType::Error, platform::mbOK);
+    }
+  });
+  auto* grid = static_cast<QGridLayout*>(pPage->layout());
+  const int n = fButtons[pPage].size();
+  grid->addWidget(b, n / 4, n % 4);
+  fButtons[pPage] << b;
+  return b;
+}
+
+TAdvGlowButton* TChoiceForm::Button(QWidget* pPage, const QString& pCaption) const {
+  for (TAdvGlowButton* b : fButtons.value(pPage))
+    if (b->text() == pCaption) return b;
+  return nullptr;
+}
+
+QList<QWidget*> TChoiceForm::Pages() const {
+  return {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6,
+          TabSheet7, TabSheet8, TabSheet9, TabSheet10, TabSheet11};
+}
+
+QStringList TChoiceForm::Captions(QWidget* pPage) const {
+  QStringList captions;
+  for (TAdvGlowButton* b : fButtons.value(pPage)) captions << b->text();
+  return captions;
+}
+
+void TChoiceForm::BuildControls() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+
+  Panel4 = new QWidget(this);
+  Panel4->setVisible(false);
+  auto* toolbar = new QHBoxLayout(Panel4);
+  const auto speed = [&](const QString& caption, std::function<void()> click) {
+    auto* b = new QPushButton(caption, Panel4);
+    b->setFlat(true);
+    connect(b, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
+    toolbar->addWidget(b);
+    return b;
+  };
+  SpeedButton1 = speed("Start POS", [this] {
+    MainForm->Start1Click(nullptr);
+    InfoPanel_Open();
+  });
+  speed("&Stock", [this] { Guarded(20, "Inventory"); });
+  speed("BackOffice", [this] { AdvGlowButton30Click(); });
+  speed("C&lients", [this] { Guarded(32, "Clients"); });
+  speed("S&taff", [this] { Guarded(14, "Hours Worked"); });
+  SpeedButton9 = speed("&Lock", [this] { SpeedButton9Click(); });
+  speed("Clock IN\\OUT", [this] { Plain("Clock In\\Out"); });
+  FramesButton = speed("&Framing", [this] { Guarded(35, "Framing"); });
+  FramesButton->setVisible(false);
+  root->addWidget(Panel4);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  const char* titles[] = {"Home", "Invoice", "Clients", "Inventory", "Staff", "Accounts",
+                          "The Vosk", "Labels", "In-Store", "Supplier", "Reports"};
+  QWidget** sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,  &TabSheet5, &TabSheet6,
+                        &TabSheet7, &TabSheet8, &TabSheet9, &TabSheet10, &TabSheet11};
+  for (int i = 0; i < 11; ++i) {
+    *sheets[i] = new QWidget;
+    (*sheets[i])->setObjectName(QString("TabSheet%1").arg(i + 1));
+    auto* grid = new QGridLayout(*sheets[i]);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    PageControl1->addTab(*sheets[i], titles[i]);
+  }
+  root->addWidget(PageControl1, 1);
+
+  // Home
+  AddButton(TabSheet1, "Point Of Sale", "QLT_IMG_1", [this] { ShowPage(TabSheet2); });
+  AddButton(TabSheet1, "Inventory", "QLT_IMG_2", [this] { ShowPage(TabSheet4); });
+  AddButton(TabSheet1, "Accounts", "QLT_IMG_3", [this] { ShowPage(TabSheet6); });
+  AddButton(TabSheet1, "The Vosk", "QLT_IMG_4", [this] { ShowPage(TabSheet7); });
+  AddButton(TabSheet1, "Attendance", "QLT_IMG_5", [this] { Plain("Attendance"); });
+  AddButton(TabSheet1, "Users", "QLT_IMG_6", [this] { ShowPage(TabSheet5); });
+  AddButton(TabSheet1, "Clients", "QLT_IMG_7", [this] { ShowPage(TabSheet3); });
+  AddButton(TabSheet1, "Reports", "QLT_IMG_H_8", [this] { ShowPage(TabSheet11); });
+
+  // Invoice
+  AddButton(TabSheet2, "Start Touch Interface", "QLT_IMG_14", [this] { StartTouchInterface(); });
+  AddButton(TabSheet2, "Start Scan Interface", "QLT_IMG_15", [this] { StartScanInterface(); });
+  AddButton(TabSheet2, "Setup Touch", "QLT_IMG_18", [this] {
+    MainForm->Setup1Click();
+    ShowPage(TabSheet1);
+  });
+  AddButton(TabSheet2, "Find Invoice", "QLT_IMG_19", [this] { AdvGlowButton42Click(); });
+  AddButton(TabSheet2, "View Items sold", "QLT_IMG_16", [this] { Guarded(21, "View Items sold"); });
+  AddButton(TabSheet2, "Graphs", "QLT_IMG_17", [this] { Guarded(39, "Graphs"); });
+  AddButton(TabSheet2, "Cashup", "QLT_IMG_20", [this] { AdvGlowButton76Click(); });
+  AddButton(TabSheet2, "Vosk Sync", "QLT_IMG_21", [this] { btnCashupSynClick(); });
+
+  // Clients
+  AddButton(TabSheet3, "Payment", "QLT_IMG_24", [this] { Guarded(63, "Client Payment"); });
+  AddButton(TabSheet3, "History", "QLT_IMG_22", [this] { Guarded(32, "Clients"); });
+  AddButton(TabSheet3, "Add Client", "QLT_IMG_23", [this] { Guarded(32, "Add Client"); });
+  AddButton(TabSheet3, "Report Outstanding", "QLT_IMG_25", [this] { Plain("Outstanding client payments"); });
+  AddButton(TabSheet3, "Vosk Sync", "QLT_IMG_27", [this] { Plain("Vosk Sync"); });
+  AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [this] { Plain("Sales and Note Summary"); });
+  AddButton(TabSheet3, "Vosk Payments", kDesign, [this] { Plain("Vosk Payments"); });
+
+  // Inventory
+  AddButton(TabSheet4, "Inventory", "QLT_IMG_28", [this] { Guarded(20, "Inventory"); });
+  AddButton(TabSheet4, "Purchase Order", "QLT_IMG_32", [this] { AdvGlowButton19Click(); });
+  AddButton(TabSheet4, "Manufacture", kColours, [this] { AdvGlowButton20Click(); });
+  AddButton(TabSheet4, "Stock Location", kColours, [this] { AdvGlowButton21Click(); });
+  AddButton(TabSheet4, "Recipe", "QLT_IMG_31", [this] { Guarded(20, "Recipe"); });
+  AddButton(TabSheet4, "Supplier History", kColours, [this] { Guarded(7, "Supplier History"); });
+  AddButton(TabSheet4, "Stocktake", "QLT_IMG_29", [this] { Guarded(53, "Stocktake"); });
+  AddButton(TabSheet4, "Suppliers", kColours, [this] { ShowPage(TabSheet10); });
+  AddButton(TabSheet4, "Vosk Sync", kDesign, [this] { Plain("Vosk Sync"); });
+  AddButton(TabSheet4, "Capture Invoice", kColours, [this] { Guarded(20, "Capture Invoice"); });
+  AddButton(TabSheet4, "Promotions", "QLT_IMG_30", [this] { AdvGlowButton73Click(); });
+  AddButton(TabSheet4, "Stock Low", kColours, [this] { Plain("Stock Low"); });
+  AddButton(TabSheet4, "Labels", kColours, [this] { ShowPage(TabSheet8); });
+  AddButton(TabSheet4, "Branch Transfer", kColours, [this] { Guarded(53, "Branch Transfer"); });
+  AddButton(TabSheet4, "Movement", kColours, [this] { Plain("Stock Movement"); });
+  AddButton(TabSheet4, "Price Updates", kColours, [this] { Guarded(70, "Price Updates"); });
+
+  // Staff
+  AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", [this] { Guarded(14, "Hours Worked"); });
+  AddButton(TabSheet5, "Access", "QLT_IMG_38", [this] { Guarded(15, "Access"); });
+  AddButton(TabSheet5, "Staff Details", "QLT_IMG_37", [this] { Guarded(15, "Staff Details"); });
+  AddButton(TabSheet5, "Clock In\\Out", "QLT_IMG_35", [this] { Plain("Clock In\\Out"); });
+  AddButton(TabSheet5, "Pay Staff", "QLT_IMG_36", [this] { Guarded(8, "Pay Staff"); });
+  AddButton(TabSheet5, "Attendance", "QLT_IMG_40", [this] { Plain("Attendance"); });
+  AddButton(TabSheet5, "Staff Clocked In", "QLT_IMG_41", [this] { Plain("Staff Clocked In"); });
+
+  // Accounts
+  AddButton(TabSheet6, "Profit and Loss", "QLT_IMG_45", [this] { Guarded(17, "Profit and Loss"); });
+  AddButton(TabSheet6, "Capture Expense", "QLT_IMG_46", [this] { Guarded(6, "Capture Expense"); });
+  AddButton(TabSheet6, "Back Office", "QLT_IMG_42", [this] { AdvGlowButton30Click(); });
+  AddButton(TabSheet6, "Clients receivable", kColours, [this] { Guarded(32, "Clients receivable"); });
+  AddButton(TabSheet6, "Suppliers to settle", kColours, [this] { SuppliersToSettle(); });
+  AddButton(TabSheet6, "Graphs", "QLT_IMG_47", [this] { Guarded(39, "Graphs"); });
+  AddButton(TabSheet6, "Pay Supplier", "QLT_IMG_43", [this] { Guarded(7, "Pay Supplier"); });
+  AddButton(TabSheet6, "Receive Payment", "QLT_IMG_44", [this] { Guarded(63, "Client Payment"); });
+  AddButton(TabSheet6, "Vosk Sync", "QLT_IMG_48", [this] { Plain("Vosk Sync"); });
+
+  // The Vosk
+  AddButton(TabSheet7, "Sync Log", "QLT_IMG_55", [this] { Guarded(67, "Sync Log"); });
+  AddButton(TabSheet7, "Make Backup", "QLT_IMG_49", [this] { Plain("Make Backup"); });
+  AddButton(TabSheet7, "Patchrun", "QLT_IMG_53", [this] { Plain("Patchrun"); });
+  AddButton(TabSheet7, "Sign In", "QLT_IMG_52", [this] { Plain("Sign In"); });
+  AddButton(TabSheet7, "In-Store Apps", "QLT_IMG_8", [this] { ShowPage(TabSheet9); });
+  AddButton(TabSheet7, "Import POS Buttons", "QLT_IMG_61", [this] { Plain("Import POS Buttons"); });
+  AddButton(TabSheet7, "Export POS Buttons", "QLT_IMG_62", [this] { Plain("Export POS Buttons"); })
+      ->setToolTip("Send Buttons and Inventory to Tablets");
+
+  // Labels
+  AddButton(TabSheet8, "Create Label", "QLT_IMG_57", [this] { Plain("Create Label"); });
+  AddButton(TabSheet8, "Label List", "QLT_IMG_58", [this] { Plain("Label List"); });
+
+  // In-Store
+  AddButton(TabSheet9, "Start Server", "QLT_IMG_59", [this] { AdvGlowButton56Click(); });
+  AddButton(TabSheet9, "In-Store App", "QLT_IMG_64", [this] { StartWarehouseApp(); });
+  AddButton(TabSheet9, "Android App", "QLT_IMG_63", [] {
+    MainForm->ShellOpen(kAndroidAppUrl);
+    platform::ShowMessage("Message was sent to your Browser to open Quelto Warehouse in the Play Store");
+  });
+  AddButton(TabSheet9, "Caselot Integration", "QLT_IMG_60", [this] { Plain("Caselot Integration"); });
+
+  // Supplier
+  AddButton(TabSheet10, "Add Supplier", "QLT_IMG_66", [this] { AdvGlowButton67Click(); });
+  AddButton(TabSheet10, "Payment", "QLT_IMG_67", [this] { Guarded(7, "Pay Supplier"); });
+  AddButton(TabSheet10, "Report to settle", "QLT_IMG_68", [this] { SuppliersToSettle(); });
+  AddButton(TabSheet10, "Capture Supplier Invoice - GRV", "QLT_IMG_69", [this] { Guarded(20, "Capture Invoice"); });
+  AddButton(TabSheet10, "History", "QLT_IMG_65", [this] { Guarded(7, "Supplier History"); });
+  AddButton(TabSheet10, "Vosk Payment", kDesign, [this] { Plain("Vosk Payments"); });
+
+  // Reports
+  AddButton(TabSheet11, "1. Summary View Turnover And Cash Up", kColours, [this] { AdvGlowButton78Click(); });
+  AddButton(TabSheet11, "2. Hourly Sales And Basket Value", kColours, [this] { Guarded(21, "Hourly Sales"); });
+  AddButton(TabSheet11, "3. Items Sold GP % For Period", kColours, [this] { Guarded(21, "Items Sold"); });
+  AddButton(TabSheet11, "4. Department Sales And Purchases", kColours,
+            [this] { Guarded(21, "Department Sales"); });
+  AddButton(TabSheet11, "5. Stock Valuation Report", kColours, [this] { Guarded(54, "Stock Valuation"); });
+  AddButton(TabSheet11, "6. Movement History Date Range", kColours, [this] { Guarded(54, "Movement History"); });
+  AddButton(TabSheet11, "7. Stock Movement Report", kColours, [this] { Guarded(20, "Stock Movement"); });
+  AddButton(TabSheet11, "8. Stocktake Figures Entered Per Department", kColours,
+            [this] { Guarded(53, "Stocktake"); });
+  for (TAdvGlowButton* b : fButtons.value(TabSheet11)) b->setFixedSize(340, 60);
+
+  SetupButton = new TAdvGlowButton("1. Main menu", this);
+  SetupButton->setToolTip("Enter the main menu");
+  SetupButton->setVisible(false);
+  SetupButton->setEnabled(false);
+  connect(SetupButton, &QPushButton::clicked, this, [this] { SetupButtonClick(); });
+
+  Panel3 = new QWidget(this);
+  auto* bar = new QHBoxLayout(Panel3);
+  ChoiceImage = new QPushButton(Panel3);
+  ChoiceImage->setFlat(true);
+  ChoiceImage->setFixedSize(200, 64);
+  ChoiceImage->setIconSize(QSize(196, 60));
+  bar->addWidget(ChoiceImage);
+  bar->addStretch();
+  const auto barButton = [&](TAdvGlowButton*& b, const char* picture, std::function<void()> click) {
+    b = new TAdvGlowButton(Panel3);
+    b->setFixedSize(72, 64);
+    if (MainForm) MainForm->Set_BtnImage(b, picture, false);
+    connect(b, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
+    bar->addWidget(b);
+  };
+  barButton(btn_Home, "QLT_IMG_9", [this] { ShowPage(TabSheet1); });
+  barButton(AdvGlowButton35, "QLT_IMG_10", [this] { SpeedButton9Click(); });
+  barButton(AdvGlowButton43, "QLT_IMG_11", [this] { Plain("Quick Find"); });
+  barButton(AdvGlowButton2, "QLT_IMG_12", [this] { Guarded(22, "Program options"); });
+  root->addWidget(Panel3);
+
+  auto* status = new QHBoxLayout;
+  InfoPanel = new QLabel(this);
+  InfoPanel->setObjectName("InfoPanel");
+  InfoPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QFont f("Arial");
+  f.setBold(true);
+  InfoPanel->setFont(f);
+  status->addWidget(InfoPanel, 1);
+  Panel_2 = new QPushButton(this);
+  Panel_2->setFlat(true);
+  status->addWidget(Panel_2);
+  root->addLayout(status);
+  connect(ChoiceImage, &QPushButton::clicked, this, [] { MainForm->ShellOpen(MainForm->fVoskURL); });
+  connect(Panel_2, &QPushButton::clicked, this, [this] { Plain("About"); });
+
+  Start_Up = new QTimer(this);
+  Start_Up->setInterval(2000);
+  Start_Up->setSingleShot(true);
+  connect(Start_Up, &QTimer::timeout, this, [this] { Start_UpTimer(); });
+  tmViewMovement = new QTimer(this);
+  tmViewMovement->setInterval(1000);
+  tmViewMovement->setSingleShot(true);
+  connect(tmViewMovement, &QTimer::timeout, this, [this] { tmViewMovementTimer(); });
+}
+
+void TChoiceForm::FormCreate() {
+  // The logo keeps its proportions for one system owner only.
+  const bool stretch = !(MainForm && MainForm->gSystemOwner == QLatin1String("ulvar"));
+  QLabel logo;
+  TMainForm::Set_Image(&logo, "QLT_LOGO_1");
+  const QPixmap pic = logo.pixmap();
+  ChoiceImage->setIcon(QIcon(stretch ? pic.scaled(ChoiceImage->iconSize(), Qt::IgnoreAspectRatio,
+                                                  Qt::SmoothTransformation)
+                                     : pic));
+  Start_Up->stop();
+}
+
+void TChoiceForm::FormShow() {
+  for (int i = 0; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
+  // Hidden tabs still leave the bar's frame; pages change only through the buttons.
+  PageControl1->tabBar()->setVisible(false);
+  fKeyPreview = true;
+  if (MainForm) Panel_2->setText(MainForm->TheProductName + " " + MainForm->TheVersion);
+  InfoPanel_Open();
+  ShowPage(TabSheet1);
+  if (QPushButton* b = Button(TabSheet9, "Android App")) b->setVisible(true);
+  if (QPushButton* b = Button(TabSheet9, "In-Store App")) b->setEnabled(true);
+  if (QPushButton* b = Button(TabSheet9, "Start Server")) b->setEnabled(true);
+}
+
+void TChoiceForm::FormCloseQuery(bool& CanClose) {
+  // Without a minimise box a close request leaves the home screen on screen; only the sales screen
+  // closes it.
+  CanClose = fClosingForSales;
+  if (!CanClose) FormClose();
+}
+
+void TChoiceForm::FormClose() { fKeyPreview = false; }
+
+void TChoiceForm::PlaceIn(QMdiArea* pArea) {
+  // A dialog border with only a maximise box.
+  SubWindow = pArea->addSubWindow(
+      this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
+  // Closing hides it for the sales screen; it lives until the program ends.
+  SubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+  SubWindow->setWindowTitle(windowTitle());
+  SubWindow->showMaximized();
+}
+
+void TChoiceForm::CloseForSalesScreen() {
+  fClosingForSales = true;
+  if (SubWindow) SubWindow->close();
+  else close();
+  fClosingForSales = false;
+}
+
+void TChoiceForm::keyPressEvent(QKeyEvent* event) {
+  if (fKeyPreview) FormKeyDown(event->key() == Qt::Key_Escape ? 27 : event->key());
+  platform::Form::keyPressEvent(event);
+}
+
+void TChoiceForm::FormKeyDown(int Key) {
+  if (!fKeyPreview) return;
+  if (Key == 27) SpeedButton9Click();
+}
+
+void TChoiceForm::ShowPage(QWidget* pPage) { PageControl1->setCurrentWidget(pPage); }
+
+void TChoiceForm::InfoPanel_Open() {
+  if (MainForm && MainForm->The_UserID != 0) {
+    InfoPanel->setText("Warning, please lock when not in use");
+    InfoPanel->setStyleSheet("color: red;");
+  } else {
+    InfoPanel->setText("Locked, password will be required");
+    InfoPanel->setStyleSheet("color: black;");
+  }
+}
+
+void TChoiceForm::SpeedButton9Click() {
+  if (MainForm) MainForm->The_UserID = 0;
+  InfoPanel_Open();
+}
+
+void TChoiceForm::SetCap() {
+  if (!DMod6) return;
+  TFDTable& info = DMod6->YourInfo;
+  bool opened = false;
+  try {
+    if (!info.Active()) {
+      info.Open();
+      opened = true;
+    }
+    QString caption = "Company info required!";
+    if (info.Locate("YourKey", 1)) caption = info.FieldValue("Company").toString();
+    setWindowTitle(caption);
+    if (SubWindow) SubWindow->setWindowTitle(caption);
+  } catch (const std::exception&) {
+    // The caption keeps its last value.
+  }
+  try {
+    if (opened) info.Close();
+  } catch (const std::exception&) {
+  }
+}
+
+void TChoiceForm::CreateForms() {
+  fSlipReport = std::make_unique<TSlipReport>();
+  SlipReport = fSlipReport.get();
+  fInvoiceR = std::make_unique<TInvoiceR>();
+  InvoiceR = fInvoiceR.get();
+  // "MiscSales" makes the sales screen sell miscellaneous items only; neither that flag of the sales screen
+  // nor the miscellaneous-item dialog exists in this version, so the setting is not read yet.
+}
+
+void TChoiceForm::Guarded(int pRight, const QString& pScreen, bool pClear) {
+  if (!MainForm) return;
+  if (!MainForm->CheckAccess(pRight, MainForm->The_UserID, true)) return;
+  TMainForm::ScreenNotAvailable(pScreen);
+  if (pClear) {
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  }
+}
+
+void TChoiceForm::Plain(const QString& pScreen) { TMainForm::ScreenNotAvailable(pScreen); }
+
+void TChoiceForm::SuppliersToSettle() {
+  if (MainForm && MainForm->Goods_Vis) {
+    close();
+    return;
+  }
+  Guarded(7, "Suppliers to settle");
+}
+
+void TChoiceForm::AdvGlowButton30Click() { Guarded(18, "Back Office"); }
+void TChoiceForm::AdvGlowButton42Click() { Guarded(9, "Find Invoice"); }
+void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
+void TChoiceForm::AdvGlowButton19Click() { Guarded(20, "Purchase Order"); }
+void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }
+void TChoiceForm::AdvGlowButton73Click() { Plain("Promotions"); }
+void TChoiceForm::AdvGlowButton67Click() { Plain("Add Supplier"); }
+void TChoiceForm::AdvGlowButton76Click() { Guarded(5, "Cashup"); }
+void TChoiceForm::AdvGlowButton78Click() { Guarded(5, "Summary View Turnover And Cash Up"); }
+void TChoiceForm::btnCashupSynClick() { Plain("Vosk Sync"); }
+
+void TChoiceForm::SetupButtonClick() {
+  TPassword_Form prompt(this);
+  prompt.PassNum = 0;
+  prompt.ShowModal();
+  if (prompt.UserFound) Plain("Main Menu");
+  SetCap();
+}
+
+void TChoiceForm::StartTouchInterface() {
+  QString branch;
+  if (DMod6) {
+    TFDTable& info = DMod6->YourInfo;
+    if (!info.Active()) info.Open();
+    branch = info.FieldValue("WAREHOUSE_SYNC_ID").toString();
+  }
+  if (branch.isEmpty()) {
+    platform::ShowMessage("Use program options to set-link your Branch");
+    return;
+  }
+  platform::Registry r;
+  r.WriteBool("CReg", "ShowKeyPad", true);
+  r.WriteBool("CReg", "ShowButons", true);
+  r.WriteBool("Slip", "ShowScanBarcode", true);
+  MainForm->ShowScanBarcode = true;
+  MainForm->Start1Click(nullptr);
+  ShowPage(TabSheet1);
+}
+
+void TChoiceForm::StartScanInterface() {
+  platform::Registry r;
+  r.WriteBool("CReg", "ShowButons", false);
+  r.WriteBool("Slip", "ShowScanBarcode", true);
+  MainForm->ShowScanBarcode = true;
+  MainForm->Start1Click(nullptr);
+  ShowPage(TabSheet1);
+}
+
+void TChoiceForm::AdvGlowButton56Click() {
+  if (IsProcessRunning(kLocalServerProgram)) return;
+  // Failure to start is not reported: the caller retries or the user sees no server.
+  if (MainForm) MainForm->StartProgram(platform::ProgramFolder() + kLocalServerProgram, {});
+}
+
+void TChoiceForm::StartWarehouseApp() {
+  if (MainForm) MainForm->StartProgram(platform::ProgramFolder() + kWarehouseProgram, {});
+}
+
+void TChoiceForm::Start_UpTimer() {
+  Start_Up->stop();
+  QApplication::restoreOverrideCursor();
+  if (MainForm) MainForm->Start1Click(nullptr);
+}
+
+void TChoiceForm::tmViewMovementTimer() {
+  tmViewMovement->stop();
+  if (TAdvGlowButton* b = Button(TabSheet11, "7. Stock Movement Report")) b->click();
+}

@@ -1,0 +1,389 @@
+// The home screen on a real store database: every button's access right and what it opens, the lock
+// panel and Escape, starting the local server from the program folder, the sales screen opened from it,
+// and a picture of the screen.
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QTabWidget>
+#include <gtest/gtest.h>
+
+#include "platform/Registry.h"
+#include "pos/core/DataModuleBase.h"
+#include "pos/core/GlowButton.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/StartUpUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/GlobalFunctionsU.h"
+#include "testsupport/ScriptedDialogs.h"
+#include "testsupport/StoreDb.h"
+
+namespace {
+
+constexpr int kHolder = 10;  // holds every right a home-screen button asks for
+constexpr int kNobody = 11;  // holds none
+
+// The main form without its start-up (the database is already open); the sales screen's Done step
+// belongs to the sales screen and is only counted.
+class TCountingMainForm : public TMainForm {
+public:
+  int DoneClicks = 0;
+  void CashForm_DoneButtonClick() override { ++DoneClicks; }
+
+protected:
+  void FormShow() override {}
+};
+
+class ChoiceFormTest : public testsupport::StoreDbTest {
+protected:
+  void SetUp() override {
+    StoreDbTest::SetUp();
+    ASSERT_TRUE(CreateApplicationDataModules(Modules));
+    Db->MainTransaction.StartTransaction();
+    const QSqlDatabase db = Db->QueltoDBConnection.Db();
+    for (int user : {kHolder, kNobody})
+      ExecSql(db, "insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (?, 'F', 'L', ?, true)",
+              {user, StoredAccessCode(QString::number(user * 1111))});
+    for (int right : {5, 6, 7, 8, 9, 14, 15, 17, 18, 20, 21, 22, 32, 39, 53, 54, 63, 67, 70})
+      ExecSql(db, "insert into ACCESS (USERID, ACCESSNUMBER) values (?, ?)", {kHolder, right});
+    Db->MainTransaction.Commit();
+    Db->MainTransaction.StartTransaction();
+    Form = std::make_unique<TCountingMainForm>();
+    MainForm = Form.get();
+    Form->resize(1024, 768);
+    ChoiceForm = new TChoiceForm;
+    ChoiceForm->PlaceIn(Form->MdiArea);
+    Choice = ChoiceForm;
+  }
+  void TearDown() override {
+    delete CashForm;
+    Form.reset();
+    MainForm = nullptr;
+    Modules.Modules.clear();
+    StoreDbTest::TearDown();
+  }
+  // Shows the main form with the home screen.
+  void Show() {
+    Form->show();
+    QCoreApplication::processEvents();
+  }
+  TAdvGlowButton* Button(int page, const QString& caption) {
+    TAdvGlowButton* b = Choice->Button(Choice->Pages().at(page), caption);
+    EXPECT_NE(b, nullptr) << caption.toStdString();
+    return b;
+  }
+
+  TApplicationDataModules Modules;
+  std::unique_ptr<TCountingMainForm> Form;
+  TChoiceForm* Choice = nullptr;
+};
+
+enum Page { Home, Invoice, Clients, Inventory, Staff, Accounts, Vosk, Labels, InStore, Supplier, Reports };
+
+struct ButtonCase {
+  Page page;
+  const char* caption;
+  int right;           // 0: no check
+  const char* screen;  // the screen it opens (not in this version), or nullptr for a page
+  Page goesTo = Home;
+};
+
+// Every button of the home screen that opens a screen or a page, with the right it checks.
+const ButtonCase kButtons[] = {
+    {Home, "Point Of Sale", 0, nullptr, Invoice},
+    {Home, "Inventory", 0, nullptr, Inventory},
+    {Home, "Accounts", 0, nullptr, Accounts},
+    {Home, "The Vosk", 0, nullptr, Vosk},
+    {Home, "Attendance", 0, "Attendance"},
+    {Home, "Users", 0, nullptr, Staff},
+    {Home, "Clients", 0, nullptr, Clients},
+    {Home, "Reports", 0, nullptr, Reports},
+    {Invoice, "Find Invoice", 9, "Find Invoice"},
+    {Invoice, "View Items sold", 21, "View Items sold"},
+    {Invoice, "Graphs", 39, "Graphs"},
+    {Invoice, "Cashup", 5, "Cashup"},
+    {Invoice, "Vosk Sync", 0, "Vosk Sync"},
+    {Clients, "Payment", 63, "Client Payment"},
+    {Clients, "History", 32, "Clients"},
+    {Clients, "Add Client", 32, "Add Client"},
+    {Clients, "Report Outstanding", 0, "Outstanding client payments"},
+    {Clients, "Vosk Sync", 0, "Vosk Sync"},
+    {Clients, "Sales and Note Summary", 0, "Sales and Note Summary"},
+    {Clients, "Vosk Payments", 0, "Vosk Payments"},
+    {Inventory, "Inventory", 20, "Inventory"},
+    {Inventory, "Purchase Order", 20, "Purchase Order"},
+    {Inventory, "Manufacture", 20, "Manufacture"},
+    {Inventory, "Stock Location", 20, "Stock Location"},
+    {Inventory, "Recipe", 20, "Recipe"},
+    {Inventory, "Supplier History", 7, "Supplier History"},
+    {Inventory, "Stocktake", 53, "Stocktake"},
+    {Inventory, "Suppliers", 0, nullptr, Supplier},
+    {Inventory, "Vosk Sync", 0, "Vosk Sync"},
+    {Inventory, "Capture Invoice", 20, "Capture Invoice"},
+    {Inventory, "Promotions", 0, "Promotions"},
+    {Inventory, "Stock Low", 0, "Stock Low"},
+    {Inventory, "Labels", 0, nullptr, Labels},
+    {Inventory, "Branch Transfer", 53, "Branch Transfer"},
+    {Inventory, "Movement", 0, "Stock Movement"},
+    {Inventory, "Price Updates", 70, "Price Updates"},
+    {Staff, "Hours Worked", 14, "Hours Worked"},
+    {Staff, "Access", 15, "Access"},
+    {Staff, "Staff Details", 15, "Staff Details"},
+    {Staff, "Clock In\\Out", 0, "Clock In\\Out"},
+    {Staff, "Pay Staff", 8, "Pay Staff"},
+    {Staff, "Attendance", 0, "Attendance"},
+    {Staff, "Staff Clocked In", 0, "Staff Clocked In"},
+    {Accounts, "Profit and Loss", 17, "Profit and Loss"},
+    {Accounts, "Capture Expense", 6, "Capture Expense"},
+    {Accounts, "Back Office", 18, "Back Office"},
+    {Accounts, "Clients receivable", 32, "Clients receivable"},
+    {Accounts, "Suppliers to settle", 7, "Suppliers to settle"},
+    {Accounts, "Graphs", 39, "Graphs"},
+    {Accounts, "Pay Supplier", 7, "Pay Supplier"},
+    {Accounts, "Receive Payment", 63, "Client Payment"},
+    {Accounts, "Vosk Sync", 0, "Vosk Sync"},
+    {Vosk, "Sync Log", 67, "Sync Log"},
+    {Vosk, "Make Backup", 0, "Make Backup"},
+    {Vosk, "Patchrun", 0, "Patchrun"},
+    {Vosk, "Sign In", 0, "Sign In"},
+    {Vosk, "In-Store Apps", 0, nullptr, InStore},
+    {Vosk, "Import POS Buttons", 0, "Import POS Buttons"},
+    {Vosk, "Export POS Buttons", 0, "Export POS Buttons"},
+    {Labels, "Create Label", 0, "Create Label"},
+    {Labels, "Label List", 0, "Label List"},
+    {InStore, "Caselot Integration", 0, "Caselot Integration"},
+    {Supplier, "Add Supplier", 0, "Add Supplier"},
+    {Supplier, "Payment", 7, "Pay Supplier"},
+    {Supplier, "Report to settle", 7, "Suppliers to settle"},
+    {Supplier, "Capture Supplier Invoice - GRV", 20, "Capture Invoice"},
+    {Supplier, "History", 7, "Supplier History"},
+    {Supplier, "Vosk Payment", 0, "Vosk Payments"},
+    {Reports, "1. Summary View Turnover And Cash Up", 5, "Summary View Turnover And Cash Up"},
+    {Reports, "2. Hourly Sales And Basket Value", 21, "Hourly Sales"},
+    {Reports, "3. Items Sold GP % For Period", 21, "Items Sold"},
+    {Reports, "4. Department Sales And Purchases", 21, "Department Sales"},
+    {Reports, "5. Stock Valuation Report", 54, "Stock Valuation"},
+    {Reports, "6. Movement History Date Range", 54, "Movement History"},
+    {Reports, "7. Stock Movement Report", 20, "Stock Movement"},
+    {Reports, "8. Stocktake Figures Entered Per Department", 53, "Stocktake"},
+};
+
+TEST_F(ChoiceFormTest, EachButtonChecksItsRightBeforeItOpensAnything) {
+  Show();
+  for (const ButtonCase& c : kButtons) {
+    SCOPED_TRACE(QString("%1 / %2").arg(int(c.page)).arg(c.caption).toStdString());
+    TAdvGlowButton* button = Button(c.page, c.caption);
+    if (!button) continue;
+    const QString opened = c.screen ? QString("\"%1\" is not available in this version.").arg(c.screen) : QString();
+
+    if (c.right != 0) {
+      // Without the right: the check asks for another user's code; given up, nothing opens.
+      Choice->ShowPage(Choice->Pages().at(c.page));
+      Form->The_UserID = kNobody;
+      {
+        testsupport::ScopedDialogs dialogs;
+        dialogs->ExpectInput("Enter a user code that may authorise: " + TMainForm::Get_AccessName(c.right),
+                             std::nullopt);
+        button->click();
+        EXPECT_TRUE(dialogs->Messages().isEmpty());
+      }
+      EXPECT_EQ(Choice->PageControl1->currentWidget(), Choice->Pages().at(c.page));
+      EXPECT_EQ(Form->The_UserID, kNobody) << "a refusal signs nobody out";
+    }
+
+    // With the right (or without a check): the screen or the page.
+    Choice->ShowPage(Choice->Pages().at(c.page));
+    Form->The_UserID = kHolder;
+    Choice->InfoPanel_Open();
+    {
+      testsupport::ScopedDialogs dialogs;
+      if (c.screen) dialogs->ExpectMessage(opened);
+      button->click();
+    }
+    if (!c.screen) {
+      EXPECT_EQ(Choice->PageControl1->currentWidget(), Choice->Pages().at(c.goesTo));
+    }
+    if (c.right != 0) {
+      EXPECT_EQ(Form->The_UserID, 0) << "a guarded screen forgets the user afterwards";
+      EXPECT_EQ(Choice->InfoPanel->text(), "Locked, password will be required");
+    } else {
+      EXPECT_EQ(Form->The_UserID, kHolder) << "no check, nobody forgotten";
+    }
+  }
+}
+
+TEST_F(ChoiceFormTest, SuppliersToSettleWhileTheRegisterShowsOpensNothing) {
+  Show();
+  Form->Goods_Vis = true;
+  Form->The_UserID = kHolder;
+  testsupport::ScopedDialogs dialogs;  // no prompt, no message
+  Button(Accounts, "Suppliers to settle")->click();
+  EXPECT_TRUE(Choice->isVisible()) << "the close request leaves the home screen";
+  EXPECT_EQ(Form->The_UserID, kHolder);
+}
+
+TEST_F(ChoiceFormTest, LockPanelFollowsTheSignedInUser) {
+  Show();
+  EXPECT_EQ(Choice->InfoPanel->text(), "Locked, password will be required");
+  EXPECT_TRUE(Choice->InfoPanel->styleSheet().contains("black"));
+
+  Form->The_UserID = kHolder;
+  Choice->InfoPanel_Open();
+  EXPECT_EQ(Choice->InfoPanel->text(), "Warning, please lock when not in use");
+  EXPECT_TRUE(Choice->InfoPanel->styleSheet().contains("red"));
+
+  // The lock buttons sign the user out.
+  for (QAbstractButton* lock : {static_cast<QAbstractButton*>(Choice->AdvGlowButton35),
+                                static_cast<QAbstractButton*>(Choice->SpeedButton9)}) {
+    Form->The_UserID = kHolder;
+    lock->click();
+    EXPECT_EQ(Form->The_UserID, 0);
+    EXPECT_EQ(Choice->InfoPanel->text(), "Locked, password will be required");
+  }
+
+  // So does Escape while the form is showing.
+  Form->The_UserID = kHolder;
+  QTest::keyClick(Choice, Qt::Key_Escape);
+  EXPECT_EQ(Form->The_UserID, 0);
+
+  // A close request leaves the home screen on screen but stops Escape until the next show.
+  Choice->close();
+  EXPECT_TRUE(Choice->isVisible());
+  Form->The_UserID = kHolder;
+  QTest::keyClick(Choice, Qt::Key_Escape);
+  EXPECT_EQ(Form->The_UserID, kHolder);
+  Form->Hide_ChoiceForm(true);
+  EXPECT_FALSE(Choice->isVisible());
+  EXPECT_FALSE(Form->MainMenu->isVisible());
+  Form->Hide_ChoiceForm(false);
+  EXPECT_TRUE(Choice->isVisible());
+  EXPECT_TRUE(Choice->SubWindow->isMaximized());
+  EXPECT_EQ(Choice->PageControl1->currentWidget(), Choice->TabSheet1);
+  EXPECT_EQ(Choice->InfoPanel->text(), "Warning, please lock when not in use");
+  QTest::keyClick(Choice, Qt::Key_Escape);
+  EXPECT_EQ(Form->The_UserID, 0);
+
+  // With "AskForPass" on, a guarded screen keeps the user signed in.
+  platform::Registry().WriteBool("CReg", "AskForPass", true);
+  Form->The_UserID = kHolder;
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("\"Inventory\" is not available in this version.");
+    Button(Inventory, "Inventory")->click();
+  }
+  EXPECT_EQ(Form->The_UserID, kHolder);
+  EXPECT_EQ(Choice->InfoPanel->text(), "Warning, please lock when not in use");
+}
+
+TEST_F(ChoiceFormTest, StartServerStartsTheProgramFolderCopyUnlessOneRuns) {
+  if (IsProcessRunning(kLocalServerProgram)) GTEST_SKIP() << "a local server runs on this machine";
+  const QString marker = Home.Path("server-started");
+  Home.WriteFile(kLocalServerProgram, "#!/bin/sh\necho \"args:$#\" > '" + marker + "'\n");
+  QFile::setPermissions(Home.Path(kLocalServerProgram),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  // A copy running from another folder, its name in other letter case, counts as running.
+  QTemporaryDir other;
+  const QString running = other.filePath("QUELTOLOCALSERVER");
+  ASSERT_TRUE(QFile::copy("/bin/sleep", running));
+  QProcess sleeper;
+  sleeper.start(running, {"30"});
+  ASSERT_TRUE(sleeper.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(IsProcessRunning(kLocalServerProgram), 2000);
+  Button(InStore, "Start Server")->click();
+  QTest::qWait(500);
+  EXPECT_FALSE(QFile::exists(marker));
+  sleeper.kill();
+  sleeper.waitForFinished();
+  QTRY_VERIFY_WITH_TIMEOUT(!IsProcessRunning(kLocalServerProgram), 2000);
+
+  // Nothing runs: the program folder's copy starts, without arguments; the main form's start-up uses the same.
+  Button(InStore, "Start Server")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(Home.ReadFile("server-started").trimmed(), QString("args:0"), 2000);
+  QFile::remove(marker);
+  Form->ChoiceForm_StartServer();
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+}
+
+TEST_F(ChoiceFormTest, SalesScreenOpensFromTheInvoicePage) {
+  Show();
+  platform::Registry().WriteInteger("General", "CregID", 1);
+  ExecSql(Db->QueltoDBConnection.Db(), "update YOURINFO set WAREHOUSE_SYNC_ID = null");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+
+  // The touch interface needs the branch link: without it nothing is written and nothing opens.
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Use program options to set-link your Branch");
+    Button(Invoice, "Start Touch Interface")->click();
+  }
+  EXPECT_EQ(platform::Registry().ReadString("CReg", "ShowButons", "<missing>"), "<missing>");
+  EXPECT_EQ(CashForm, nullptr);
+  EXPECT_TRUE(Choice->isVisible());
+
+  // The scan interface needs none: the sales screen opens for sales, the home screen makes way.
+  Form->ShowScanBarcode = false;
+  Choice->ShowPage(Choice->TabSheet2);
+  Button(Invoice, "Start Scan Interface")->click();
+  ASSERT_NE(CashForm, nullptr);
+  EXPECT_TRUE(Form->ShowScanBarcode);
+  EXPECT_EQ(platform::Registry().ReadString("CReg", "ShowButons", ""), "0");
+  EXPECT_EQ(platform::Registry().ReadString("Slip", "ShowScanBarcode", ""), "1");
+  EXPECT_TRUE(Form->CashFormVis);
+  EXPECT_FALSE(Choice->isVisible());
+  EXPECT_FALSE(Form->MainMenu->isVisible());
+  EXPECT_TRUE(CashForm->isVisible());
+  EXPECT_TRUE(CashForm->PayTButton->isEnabled());
+  EXPECT_TRUE(CashForm->SaleState.ClickFlag);
+  EXPECT_FALSE(CashForm->g_ButtonEdit);
+  EXPECT_EQ(Form->DoneClicks, 1) << "a sale starts with the Done step";
+  EXPECT_FALSE(CashForm->PageControl->isTabVisible(CashForm->PageControl->indexOf(CashForm->TabSheet2)));
+  EXPECT_FALSE(CashForm->PageControl->isTabVisible(CashForm->PageControl->indexOf(CashForm->TabSheet1)));
+  EXPECT_NE(SlipReport, nullptr) << "the sales screen's layouts are made";
+  EXPECT_NE(InvoiceR, nullptr);
+  EXPECT_EQ(Choice->PageControl1->currentWidget(), Choice->TabSheet1);
+  delete CashForm;
+
+  // Setup mode: the button layout is edited, nothing is sold.
+  Form->The_UserID = kHolder;
+  ExecSql(Db->QueltoDBConnection.Db(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 4)", {kHolder});
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  Form->Hide_ChoiceForm(false);
+  Button(Invoice, "Setup Touch")->click();
+  ASSERT_NE(CashForm, nullptr);
+  EXPECT_TRUE(CashForm->g_ButtonEdit);
+  EXPECT_FALSE(CashForm->PayTButton->isEnabled());
+  EXPECT_FALSE(CashForm->SaleState.ClickFlag);
+  EXPECT_EQ(CashForm->Menue_Panel->text(), "Menu");
+  EXPECT_EQ(Form->The_UserID, 0) << "setup forgets the user afterwards";
+  EXPECT_EQ(Form->DoneClicks, 1) << "no Done step in setup mode";
+}
+
+TEST_F(ChoiceFormTest, ScreenshotOfTheHomeScreen) {
+  Show();
+  Form->ChoiceForm_SetCap();
+  QSqlQuery q = ExecSql(Db->QueltoDBConnection.Db(), "select COMPANY from YOURINFO where YOURKEY = 1");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(Choice->windowTitle(), q.value(0).toString());
+  Form->ChoiceForm_ShowFramesButton(true);
+  EXPECT_FALSE(Choice->FramesButton->isHidden());
+
+  QCoreApplication::processEvents();
+  const QImage image = Choice->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  QDir().mkpath(QUELTO_SCREENSHOTS);
+  const QString path = QString(QUELTO_SCREENSHOTS) + "/choiceform.png";
+  ASSERT_TRUE(image.save(path));
+  EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,608 @@
+// The till home menu on a real store database with the real sales screen: its keys, the lock state,
+// starting a sale for a signed-in user and in till mode, the guarded commands (a supervisor's code
+// authorises one action and leaves nobody signed in), the own password change, exit and the look.
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+#include "platform/Registry.h"
+#include "pos/core/MainUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/InPutKey3.h"
+#include "pos/sales/PasswordU.h"
+#include "pos/sales/SelectCommands.h"
+#include "pos/sales/SelectU.h"
+#include "pos/sales/TillUserU.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+#include "shared/GlobalFunctionsU.h"
+#include "testsupport/ScriptedDialogs.h"
+#include "testsupport/StoreDb.h"
+
+using namespace selectmenu;
+
+namespace {
+
+constexpr int kCarla = 10, kSam = 11, kSue = 12, kMissing = 99;
+
+class SelectFormTest : public testsupport::StoreDbTest {
+protected:
+  void SetUp() override {
+    StoreDbTest::SetUp();
+    Db->MainTransaction.StartTransaction();
+    const struct {
+      int id;
+      const char* first;
+      const char* code;
+      std::vector<int> rights;
+      bool clockedIn;
+    } users[] = {
+        {kCarla, "Carla", "1111", {}, true},
+        {kSam, "Sam", "2222", {20, 21, 22, 23, 44, 47, 48, 51, 62, 78}, true},
+        {kSue, "Sue", "3333", {47}, false},
+    };
+    for (const auto& u : users) {
+      ExecSql(Main(), "insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (?, ?, 'L', ?, true)",
+              {u.id, u.first, StoredAccessCode(u.code)});
+      for (int r : u.rights) ExecSql(Main(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, ?)", {u.id, r});
+      if (u.clockedIn)
+        ExecSql(Main(), "insert into CLOCKIN (USERID, CLOCKINDATE, CLOCKOUTDATE) values (?, current_timestamp, null)",
+                {u.id});
+    }
+    Db->MainTransaction.Commit();
+    Db->MainTransaction.StartTransaction();
+    Main_ = std::make_unique<TMainForm>();
+    MainForm = Main_.get();
+    MainForm->theApplocation = Home.Path("") + "/";
+    MainForm->FlagForTilMode = false;
+    Cash = std::make_unique<TCashForm>();
+    Cash->FreeOnClose = false;
+    Cash->DecimalSeparator = '.';
+    Cash->FormCreate();
+    CashForm = Cash.get();
+    Reg.WriteString("General", "OrderPrefix", "A");
+    Reg.WriteInteger("Slip", "TableNumber", 41);
+  }
+  void TearDown() override {
+    Menu.reset();
+    SelectLinks = {};
+    Input3Links = {};
+    TCashFormHooks::ShowSelectForm = nullptr;
+    CashForm = nullptr;
+    Cash.reset();
+    MainForm = nullptr;
+    Main_.reset();
+    StoreDbTest::TearDown();
+  }
+  QSqlDatabase Main() { return Db->QueltoDBConnection.Db(); }
+  TSelectForm& NewMenu(bool shown = false) {
+    Menu = std::make_unique<TSelectForm>();
+    if (shown) {
+      Menu->show();
+      QApplication::processEvents();
+    }
+    return *Menu;
+  }
+  QString StoredCodeOf(int user) {
+    QSqlQuery q = ExecSql(Main(), "select USERKEY from USERS where USERID = ?", {user});
+    return q.next() ? q.value(0).toString() : QString();
+  }
+  void SignIn(int user) {
+    MainForm->The_UserID = user;
+    MainForm->The_User_GrantAccess = user;
+  }
+
+  platform::Registry Reg;
+  testsupport::ScopedDialogs Dialogs;
+  std::unique_ptr<TMainForm> Main_;
+  std::unique_ptr<TCashForm> Cash;
+  std::unique_ptr<TSelectForm> Menu;
+};
+
+TEST(SelectKeys, KeyTable) {
+  const Qt::KeyboardModifiers none, pad = Qt::KeypadModifier, ctrl = Qt::ControlModifier;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+    TKeyCommand expected;
+  } cases[] = {
+      {Qt::Key_1, none, TKeyCommand::NewSale},        {Qt::Key_1, pad, TKeyCommand::NewSale},
+      {Qt::Key_Home, none, TKeyCommand::NewSale},     {Qt::Key_F2, none, TKeyCommand::NewSale},
+      // The number rows ignore Ctrl, Shift and Alt.
+      {Qt::Key_1, ctrl | Qt::ShiftModifier, TKeyCommand::NewSale},
+      {Qt::Key_2, Qt::AltModifier, TKeyCommand::Reopen}, {Qt::Key_F4, none, TKeyCommand::Reopen},
+      {Qt::Key_3, pad, TKeyCommand::Reprint},         {Qt::Key_F3, none, TKeyCommand::Reprint},
+      {Qt::Key_4, none, TKeyCommand::Find},           {Qt::Key_PageDown, none, TKeyCommand::Find},
+      {Qt::Key_5, pad, TKeyCommand::Exit},            {Qt::Key_6, none, TKeyCommand::ClientSale},
+      {Qt::Key_7, pad, TKeyCommand::PayOut},          {Qt::Key_8, none, TKeyCommand::Menu},
+      {Qt::Key_9, pad, TKeyCommand::Credit},          {Qt::Key_P, ctrl, TKeyCommand::ProgramOptions},
+      {Qt::Key_F1, ctrl, TKeyCommand::ProgramOptions}, {Qt::Key_O, ctrl, TKeyCommand::OpenDrawer},
+      {Qt::Key_Slash, ctrl | pad, TKeyCommand::OpenDrawer}, {Qt::Key_Escape, none, TKeyCommand::ClearUser},
+      // Not commands: P and O without Ctrl, divide without Ctrl, F1 alone, 0.
+      {Qt::Key_P, none, TKeyCommand::None},           {Qt::Key_O, none, TKeyCommand::None},
+      {Qt::Key_Slash, pad, TKeyCommand::None},        {Qt::Key_F1, none, TKeyCommand::None},
+      {Qt::Key_0, none, TKeyCommand::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyCommand(c.key, c.mods), c.expected) << QKeySequence(c.key | c.mods.toInt()).toString().toStdString();
+}
+
+TEST_F(SelectFormTest, LockStateTable) {
+  const struct {
+    int user;
+    QString text;
+    QColor colour;
+    int userAfter;
+  } cases[] = {
+      {0, "Locked, password will be required", Qt::black, 0},
+      {kSue, "Locked, please clock in", Qt::red, 0},  // signed in, not clocked in: signed out
+      {kCarla, "Warning, please lock when not in use", Qt::red, kCarla},
+  };
+  TSelectForm& menu = NewMenu();
+  for (const auto& c : cases) {
+    SignIn(c.user);
+    menu.CheckPass();
+    EXPECT_EQ(menu.StatusBar2->text(), c.text) << c.user;
+    EXPECT_TRUE(menu.StatusBar2->styleSheet().contains(c.colour.name())) << c.user;
+    EXPECT_EQ(MainForm->The_UserID, c.userAfter) << c.user;
+  }
+  // A clock check that throws counts as not clocked in.
+  EXPECT_TRUE(LockStateOf(kCarla, [](int) -> bool { throw std::runtime_error("no table"); }).SignOut);
+}
+
+TEST_F(SelectFormTest, NewSaleForTheSignedInUserTakesTheCurrentOrderNumberAndClosesTheMenu) {
+  SignIn(kCarla);
+  TSelectForm& menu = NewMenu(true);
+  SignIn(kCarla);  // showing the menu forgot the user (AskForPass is off)
+  menu.CashSale_B->click();
+  EXPECT_TRUE(menu.closeFlag);
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(CashForm->ServerTableNum, "A41");
+  EXPECT_EQ(CashForm->TnumPanel->text(), "A41");
+  EXPECT_EQ(Reg.ReadInteger("Slip", "TableNumber", 0), 41);  // read mode: the counter stays
+}
+
+TEST_F(SelectFormTest, NewSaleRefusals) {
+  // A signed-in user who is no longer in the users table is locked out; the menu stays.
+  {
+    TSelectForm& menu = NewMenu();
+    SignIn(kMissing);
+    menu.CashSaleClick();
+    EXPECT_EQ(MainForm->The_UserID, 0);
+    EXPECT_FALSE(menu.closeFlag);
+  }
+  // Nobody signed in: the user-code prompt of a new sale, which is not on this till yet.
+  {
+    TSelectForm& menu = NewMenu();
+    SignIn(0);
+    Dialogs->ExpectMessage("\"PASSWORD\" is not available");
+    menu.CashSaleClick();
+    EXPECT_FALSE(menu.closeFlag);
+    int promptUser = 0;
+    QString promptTNumber = "x";
+    SelectLinks.UserCodePrompt = [&](TSelectForm&, const QString& t, int user, int) {
+      promptUser = user;
+      promptTNumber = t;
+    };
+    menu.CashSaleClick();
+    EXPECT_EQ(promptUser, -1);
+    EXPECT_EQ(promptTNumber, "");
+  }
+  // A closed month: no new sale.
+  {
+    QSqlQuery q = ExecSql(Main(), "update YOURINFO set LOCKDATE = ? where YOURKEY = 1",
+                          {QDateTime::currentDateTime().addDays(2)});
+    ASSERT_EQ(q.numRowsAffected(), 1);
+    TSelectForm& menu = NewMenu();
+    SignIn(kCarla);
+    Dialogs->ExpectMessage(kMonthClosed);
+    menu.CashSaleClick();
+    EXPECT_FALSE(menu.closeFlag);
+  }
+}
+
+TEST_F(SelectFormTest, TillModeSaleTable) {
+  ExecSql(Main(), "insert into OPENTABLETEMP (OPENTABLEID, COMMENT, TABLENUMBER) values (900, 'open', 'T7')");
+  MainForm->FlagForTilMode = true;
+  Reg.WriteBool("Slip", "GlobalOrderNum", false);  // this till's own count
+  const struct {
+    const char* name;
+    int tillUser;
+    bool askFlag;
+    QString typedTNumber;  // the "Set user and T-Number" dialog (ask mode)
+    int chosenUser;
+    QString message;       // expected box, empty for none
+    bool closes;
+    QString number;
+    int userAfter;
+    int counterAfter;
+  } cases[] = {
+      {"till user missing", kMissing, false, {}, 0, kTillUserMissing, false, {}, 0, 41},
+      {"till user not clocked in", kSue, false, {}, 0, "Clock in first!", false, {}, 0, 41},
+      {"order number, counter moves on", kCarla, false, {}, 0, {}, true, "A41", kCarla, 42},
+      {"typed T-number and chosen user", kCarla, true, "t5", kSam, {}, true, "T5", kSam, 41},
+      {"T-number already open", kCarla, true, "t7", kSam, "Transaction T7 already OPEN", false, {}, 0, 41},
+      {"blank T-number: nothing", kCarla, true, "", kSam, {}, false, {}, 0, 41},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reg.WriteInteger("Slip", "TableNumber", 41);
+    TSelectForm& menu = NewMenu(true);
+    MainForm->userIDForTillMode = c.tillUser;
+    MainForm->Ask_Flag = c.askFlag;
+    SignIn(0);
+    CashForm->ServerTableNum.clear();
+    if (c.askFlag)
+      Dialogs->ExpectModal("TfrmTillUser", [&](platform::Form& f) {
+        auto& d = static_cast<TfrmTillUser&>(f);
+        d.fTillTNumber = c.typedTNumber;
+        d.fTillUser = c.chosenUser;
+        d.ClickedOK = true;
+        return platform::mrOk;
+      });
+    if (!c.message.isEmpty()) Dialogs->ExpectMessage(c.message);
+    menu.CashSaleClick();
+    EXPECT_EQ(menu.closeFlag, c.closes);
+    EXPECT_EQ(menu.isVisible(), !c.closes);
+    if (c.closes) {
+      EXPECT_EQ(CashForm->ServerTableNum, c.number);
+    }
+    EXPECT_EQ(MainForm->The_UserID, c.userAfter);
+    EXPECT_EQ(Reg.ReadInteger("Slip", "TableNumber", 0), c.counterAfter);
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+  }
+}
+
+TEST_F(SelectFormTest, ClientPaymentWithoutAClientLeavesTheMenuOpen) {
+  TSelectForm& menu = NewMenu(true);
+  SignIn(kSam);
+  bool paid = false;
+  SelectLinks.ProcessClientPayment = [&] { paid = true; };
+  menu.Client_B->click();
+  EXPECT_FALSE(paid);
+  EXPECT_FALSE(menu.closeFlag);
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_TRUE(CashForm->gForceClientSale);
+}
+
+TEST_F(SelectFormTest, DrawerTable) {
+  const QString kick = Home.Path("drawer.raw");
+  Reg.WriteString("CDraw", "OpenVia", "slipkick");
+  for (const char* n : {"Esc1", "Esc2", "Esc3"}) Reg.WriteString("CDraw", n, "27");
+  Reg.WriteString("Slip", "thermal", kick);
+  const struct {
+    const char* name;
+    bool drawFlag;
+    int signedIn;
+    std::optional<QString> code;  // asked for when the user lacks right 23; nullopt gives up
+    bool askForPass;              // Clear_User keeps the user
+    bool kicked;
+    int userAfter;
+  } cases[] = {
+      // The mend: a supervisor's code opens the drawer and does not sign them in on the till.
+      {"nobody signed in, supervisor authorises", true, 0, "2222", true, true, 0},
+      {"cashier signed in, supervisor authorises", true, kCarla, "2222", true, true, kCarla},
+      {"user holds the right, then signed out", true, kSam, std::nullopt, false, true, 0},
+      {"nobody signed in, code given up", true, 0, std::nullopt, true, false, 0},
+      {"no drawer", false, kCarla, std::nullopt, true, false, kCarla},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(kick);
+    Reg.WriteBool("CReg", "AskForPass", c.askForPass);
+    MainForm->DrawFlag = c.drawFlag;
+    TSelectForm& menu = NewMenu();
+    SignIn(c.signedIn);
+    const bool prompts = c.drawFlag && c.signedIn != kSam;
+    if (prompts) Dialogs->ExpectInput("User Code", c.code);
+    menu.OpenDrawer_B->click();
+    EXPECT_EQ(QFile(kick).size() > 0, c.kicked);
+    EXPECT_EQ(MainForm->The_UserID, c.userAfter);
+  }
+}
+
+TEST_F(SelectFormTest, ReopenTable) {
+  const struct {
+    const char* name;
+    void (TSelectForm::*command)();
+    int signedIn;
+    bool listOpensASale;  // the transactions list sets closeFlag
+    QString message;
+    bool listShown, floorPlan, closes;
+  } cases[] = {
+      {"reopen, a sale opened", &TSelectForm::ReopenButtonClick, kCarla, true, {}, true, false, true},
+      {"reopen, list left without a sale", &TSelectForm::ReopenButtonClick, kCarla, false, {}, true, false, false},
+      {"floor plan", &TSelectForm::FloorPlanClick, kCarla, true, {}, true, true, true},
+      {"not clocked in", &TSelectForm::ReopenButtonClick, kSue, true, "Clock in first!", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSelectForm& menu = NewMenu(true);
+    SignIn(c.signedIn);
+    bool shown = false, floorPlan = false;
+    SelectLinks.ShowReopenList = [&](TSelectForm& m, bool plan) {
+      shown = true;
+      floorPlan = plan;
+      if (c.listOpensASale) m.closeFlag = true;
+    };
+    if (!c.message.isEmpty()) Dialogs->ExpectMessage(c.message);
+    (menu.*c.command)();
+    EXPECT_EQ(shown, c.listShown);
+    EXPECT_EQ(floorPlan, c.floorPlan);
+    EXPECT_EQ(menu.isVisible(), !c.closes);
+    if (c.listShown) {
+      EXPECT_EQ(CashForm->ServerName, "Carla");
+    }
+    EXPECT_EQ(MainForm->userIDForTillMode, 0);  // borrowed for the call only
+    if (menu.isVisible()) {
+      menu.closeFlag = true;
+      menu.close();
+    }
+  }
+}
+
+TEST_F(SelectFormTest, DrawerThroughTheTillsOwnCodePromptLeavesNobodySignedIn) {
+  InstallUserCodePrompt(*MainForm);
+  Reg.WriteBool("CReg", "AskForPass", true);  // Clear_User alone would keep whoever is signed in
+  MainForm->DrawFlag = true;
+  bool opened = false;
+  TSelectForm& menu = NewMenu();
+  SignIn(0);
+  Dialogs->ExpectModal("TPassword_Form", [&opened](platform::Form& f) {
+    auto& p = static_cast<TPassword_Form&>(f);
+    EXPECT_EQ(p.PassNum, 23);
+    p.PassEdit->setText("2222");
+    p.Ok_ButtonClick();
+    opened = p.UserFound;
+    return p.ModalResult();
+  });
+  menu.OpenDrawerClick();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(MainForm->The_UserID, 0);
+  EXPECT_EQ(MainForm->The_User_GrantAccess, kSam);  // the authoriser stays on record
+  menu.CheckPass();
+  EXPECT_EQ(menu.StatusBar2->text(), "Locked, password will be required");
+}
+
+TEST_F(SelectFormTest, ReopenWithNobodySignedInAsksForTheCodeAndKeepsTheFloorPlanChoice) {
+  InstallSelectForm();
+  TSelectForm& menu = NewMenu(true);
+  SignIn(0);
+  bool floorPlan = false;
+  Input3Links.ShowReopenList = [&](platform::Form&, bool plan) {
+    floorPlan = plan;
+    menu.closeFlag = true;  // the list opened a sale
+  };
+  Dialogs->ExpectModal("TInput3Form", [](platform::Form& f) {
+    auto& p = static_cast<TInput3Form&>(f);
+    p.Edit1->setText("1111");
+    p.Ok_ButtonClick();
+    return p.ModalResult();
+  });
+  menu.FloorPlanClick();
+  EXPECT_TRUE(floorPlan);
+  EXPECT_EQ(MainForm->The_UserID, kCarla);
+  EXPECT_EQ(CashForm->ServerName, "Carla");
+  EXPECT_FALSE(menu.isVisible());
+}
+
+TEST_F(SelectFormTest, OwnPasswordChangeTable) {
+  const struct {
+    const char* name;
+    QString first, second;  // the two entries; the second is asked only after a first one
+    QString message;        // the closing box, empty for none
+    QString storedAfter;
+  } cases[] = {
+      // Another user's code is refused, and the refusal names nobody.
+      {"another user's code", "2222", "2222", kCodeNotAllowed, "3333"},
+      {"the own current code", "3333", "3333", "Sue L Your new password has been set", "3333"},
+      {"a new code", "7777", "7777", "Sue L Your new password has been set", "7777"},
+      {"entries differ", "7777", "7778", "Sue L Your passwords do not match", "3333"},
+      {"blank first entry", "", {}, {}, "3333"},
+      {"blank second entry", "7777", "", {}, "3333"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExecSql(Main(), "update USERS set USERKEY = ? where USERID = ?", {StoredAccessCode("3333"), kSue});
+    TSelectForm& menu = NewMenu();
+    SignIn(kCarla);  // locked first: the code typed now is whose password changes
+    Dialogs->ExpectInput("User Code", "3333");
+    QStringList titles;
+    const auto entry = [&titles](const QString& typed) {
+      return [&titles, typed](platform::Form& f) {
+        auto& p = static_cast<TPassword_Form&>(f);
+        titles << p.windowTitle();
+        EXPECT_TRUE(p.getPassValue);
+        p.PassEdit->setText(typed);
+        return platform::mrOk;
+      };
+    };
+    Dialogs->ExpectModal("TPassword_Form", entry(c.first));
+    if (!c.first.isEmpty()) Dialogs->ExpectModal("TPassword_Form", entry(c.second));
+    if (!c.message.isEmpty()) Dialogs->ExpectMessage(c.message);
+    const int before = int(Dialogs->ShownDialogs().size());
+    menu.SetPass_B->click();
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+    EXPECT_EQ(titles.value(0), "Sue L Enter new password");
+    if (!c.first.isEmpty()) {
+      EXPECT_EQ(titles.value(1), "Sue L Please re-enter your password");
+    }
+    const auto& shown = Dialogs->ShownDialogs();
+    for (size_t i = size_t(before); i < shown.size(); ++i) {
+      if (shown[i].kind != testsupport::ScriptedDialogs::Kind::Message) continue;
+      // No message tells whose code was typed.
+      for (const char* other : {"Sam", "Carla"}) EXPECT_FALSE(shown[i].text.contains(other)) << shown[i].text.toStdString();
+    }
+    EXPECT_EQ(StoredCodeOf(kSue), StoredAccessCode(c.storedAfter));
+    EXPECT_EQ(StoredCodeOf(kSam), StoredAccessCode("2222"));
+    EXPECT_EQ(MainForm->The_UserID, 0);  // locked again afterwards
+  }
+}
+
+TEST_F(SelectFormTest, OwnPasswordChangeRefusedWithoutTheRight) {
+  TSelectForm& menu = NewMenu();
+  // Carla lacks right 47: her code is not taken, and giving up changes nothing and leaves nobody in.
+  Dialogs->ExpectInput("User Code", "1111");
+  Dialogs->ExpectInput("User Code", std::nullopt);
+  menu.SetPassClick();
+  EXPECT_EQ(StoredCodeOf(kCarla), StoredAccessCode("1111"));
+  EXPECT_EQ(MainForm->The_UserID, 0);
+  EXPECT_EQ(MainForm->The_User_GrantAccess, 0);
+}
+
+TEST_F(SelectFormTest, GuardedScreensTable) {
+  int opened = 0;
+  const auto count = [&opened](TSelectForm&) { ++opened; };
+  SelectLinks.ShowReprintForm = count;
+  SelectLinks.ShowPayOutForm = count;
+  SelectLinks.ShowViewPForm = count;
+  SelectLinks.ShowStockTake = count;
+  SelectLinks.ShowHourlySales = count;
+  SelectLinks.ShowForecast = count;
+  const struct {
+    const char* name;
+    void (TSelectForm::*command)();
+    int signedIn;
+    std::optional<QString> code;  // typed when the signed-in user lacks the right
+    bool opens;
+    int userAfter;
+  } cases[] = {
+      {"reprint, right held; locks afterwards", &TSelectForm::ReprintClick, kSam, std::nullopt, true, 0},
+      {"reprint authorised for a cashier; locks", &TSelectForm::ReprintClick, kCarla, "2222", true, 0},
+      {"reprint refused", &TSelectForm::ReprintClick, kCarla, std::nullopt, false, kCarla},
+      {"pay out authorised, nobody left in", &TSelectForm::CashD_BClick, 0, "2222", true, 0},
+      {"pay out refused", &TSelectForm::CashD_BClick, 0, std::nullopt, false, 0},
+      {"supplier invoice", &TSelectForm::SupplierInvoiceClick, kCarla, "2222", true, kCarla},
+      {"supplier invoice refused", &TSelectForm::SupplierInvoiceClick, kCarla, std::nullopt, false, kCarla},
+      {"count stock", &TSelectForm::CountStockClick, kCarla, "2222", true, 0},
+      {"hourly sales", &TSelectForm::HourlySalesClick, kCarla, "2222", true, kCarla},
+      {"forecast refused", &TSelectForm::ForecastClick, kCarla, std::nullopt, false, kCarla},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    opened = 0;
+    TSelectForm& menu = NewMenu();
+    SignIn(c.signedIn);
+    if (c.signedIn != kSam) Dialogs->ExpectInput("User Code", c.code);
+    (menu.*c.command)();
+    EXPECT_EQ(opened, c.opens ? 1 : 0);
+    EXPECT_EQ(MainForm->The_UserID, c.userAfter);
+  }
+}
+
+TEST_F(SelectFormTest, CommandsWithoutTheirScreenSaySo) {
+  const struct {
+    void (TSelectForm::*command)();
+    const char* what;
+  } cases[] = {
+      {&TSelectForm::FindClick, "Find..."},
+      {&TSelectForm::MenuClick, "Menu"},
+      {&TSelectForm::RefundClick, "Credit a sale"},
+      {&TSelectForm::ClockInClick, "Clock In\\Out"},
+      {&TSelectForm::Top40Click, "Your Top 40 Items"},
+      {&TSelectForm::VoskSyncClick, "Vosk Sync"},
+      {&TSelectForm::CashupClick, "Cashup"},
+      {&TSelectForm::PayOutPromptClick, "Payout or Gift Card Load"},
+      {&TSelectForm::LogoImageDblClick, "Company Logo"},
+      {&TSelectForm::ReprintClick, "Reprtint Slip"},
+  };
+  for (const auto& c : cases) {
+    TSelectForm& menu = NewMenu();
+    SignIn(kSam);
+    Dialogs->ExpectMessage(NotAvailable(c.what));
+    (menu.*c.command)();
+    EXPECT_EQ(Dialogs->Pending(), 0u) << c.what;
+  }
+}
+
+TEST_F(SelectFormTest, ExitTable) {
+  QObject backup;
+  const struct {
+    const char* name;
+    bool viaButton;  // "Exit" tests for a running backup, digit 5 does not
+    bool backupRunning;
+    bool passToClose;
+    std::optional<QString> code;
+    QString message;
+    bool closes;
+  } cases[] = {
+      {"button during a backup", true, true, false, std::nullopt, "Please wait a moment for backup to complete", false},
+      {"digit 5 during a backup", false, true, false, std::nullopt, {}, true},
+      {"button, no password needed", true, false, false, std::nullopt, {}, true},
+      {"password needed and given", true, false, true, "2222", {}, true},
+      {"password needed, given up", true, false, true, std::nullopt, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm->fManageCon_database = c.backupRunning ? &backup : nullptr;
+    Reg.WriteBool("CReg", "PassToClosePOS", c.passToClose);
+    TSelectForm& menu = NewMenu(true);
+    CashForm->SaleState.fCanClose = false;
+    if (!c.message.isEmpty()) Dialogs->ExpectMessage(c.message);
+    if (c.passToClose) Dialogs->ExpectInput("User Code", c.code);
+    if (c.viaButton) menu.Exit_B->click();
+    else menu.RunKey(Qt::Key_5, Qt::NoModifier);
+    EXPECT_EQ(menu.closeFlag, c.closes);
+    EXPECT_EQ(menu.isVisible(), !c.closes);
+    EXPECT_EQ(CashForm->SaleState.fCanClose, c.closes);
+    EXPECT_EQ(MainForm->The_UserID, 0);
+    if (menu.isVisible()) {
+      menu.closeFlag = true;
+      menu.close();
+    }
+  }
+  MainForm->fManageCon_database = nullptr;
+}
+
+TEST_F(SelectFormTest, TheMenuClosesOnlyWithCloseFlag) {
+  TSelectForm& menu = NewMenu(true);
+  menu.close();
+  EXPECT_TRUE(menu.isVisible());
+  SignIn(kCarla);
+  menu.Lock_B->click();
+  EXPECT_EQ(MainForm->The_UserID, 0);
+  EXPECT_EQ(menu.StatusBar2->text(), "Locked, password will be required");
+  EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(SelectFormTest, SimpleViewHidesAllButFiveButtonsAndTheKeysStillWork) {
+  Reg.WriteBool("CReg", "SimpleViewSelect", true);
+  TSelectForm& menu = NewMenu(true);
+  QStringList visible;
+  for (TAdvGlowButton* b : menu.findChildren<TAdvGlowButton*>())
+    if (b->isVisible()) visible << b->text();
+  visible.sort();
+  EXPECT_EQ(visible, QStringList({"Cash Sale 1", "Clock In", "Exit", "Lock", "Reopen 2"}));
+  // Digit 3 still reaches the hidden reprint: it asks for right 51.
+  Dialogs->ExpectInput("User Code", std::nullopt);
+  QTest::keyClick(&menu, Qt::Key_3);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+}
+
+TEST_F(SelectFormTest, ShowSetsTheTitleAndTheLockStateAndRendersTheMenu) {
+  SignIn(kCarla);
+  TSelectForm& menu = NewMenu();
+  menu.resize(1280, 800);
+  menu.show();
+  QApplication::processEvents();
+  EXPECT_EQ(menu.windowTitle(), "Point of sale station");
+  EXPECT_EQ(MainForm->The_UserID, 0);  // shown: the user is forgotten (AskForPass off)
+  EXPECT_EQ(menu.StatusBar2->text(), "Locked, password will be required");
+  EXPECT_FALSE(CashForm->tmLock->isActive());
+  menu.Timer3Timer();
+  EXPECT_TRUE(menu.LogoImage->isVisible());
+  QApplication::processEvents();
+
+  QDir().mkpath(QUELTO_SCREENSHOTS);
+  const QString png = QString(QUELTO_SCREENSHOTS) + "/till-home-menu.png";
+  ASSERT_TRUE(menu.grab().save(png));
+  EXPECT_GT(QFile(png).size(), 0);
+}
+
+}  // namespace
