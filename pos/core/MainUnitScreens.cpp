@@ -2,6 +2,8 @@
 // screen, and the sales screen itself in sale or setup mode.
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabWidget>
@@ -59,6 +61,17 @@ void TMainForm::Hide_ChoiceForm(bool ShowFlag) {
   else ChoiceForm->showMaximized();
 }
 
+namespace {
+
+// The sales screen covers the screen, as the maximised child it is; without a window manager (a bare X
+// server) take the screen's size ourselves.
+void ShowFullScreen(QWidget* form) {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) form->setGeometry(screen->availableGeometry());
+  form->showMaximized();
+}
+
+}  // namespace
+
 void TMainForm::ShowCashForm(bool pSetupMode) {
   auto* form = new TCashForm();
   CashForm = form;
@@ -80,7 +93,7 @@ void TMainForm::ShowCashForm(bool pSetupMode) {
       form->PageControl->setTabVisible(form->PageControl->indexOf(form->TabSheet2), false);
       form->PageControl->setTabVisible(form->PageControl->indexOf(form->TabSheet1), false);
     }
-    form->show();
+    ShowFullScreen(form);
     form->repaint();
     return;
   }
@@ -95,7 +108,7 @@ void TMainForm::ShowCashForm(bool pSetupMode) {
   form->DoneFlag = false;
   form->PageControl->setCurrentWidget(form->TabSheet2);
   form->Menue_Panel->setText(form->PageControl->tabText(form->PageControl->indexOf(form->TabSheet2)));
-  form->show();
+  ShowFullScreen(form);
   form->repaint();
 }
 
