@@ -25,6 +25,7 @@
 #include "pos/documents/SlipReportU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
+#include "pos/staff/ClockInU.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -134,7 +135,7 @@ void TChoiceForm::BuildControls() {
   speed("C&lients", [this] { Guarded(32, "Clients"); });
   speed("S&taff", [this] { Guarded(14, "Hours Worked"); });
   SpeedButton9 = speed("&Lock", [this] { SpeedButton9Click(); });
-  speed("Clock IN\\OUT", [this] { Plain("Clock In\\Out"); });
+  speed("Clock IN\\OUT", [this] { ShowClockInForm(this); });
   FramesButton = speed("&Framing", [this] { Guarded(35, "Framing"); });
   FramesButton->setVisible(false);
   root->addWidget(Panel4);
@@ -208,7 +209,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", [this] { Guarded(14, "Hours Worked"); });
   AddButton(TabSheet5, "Access", "QLT_IMG_38", [this] { Guarded(15, "Access"); });
   AddButton(TabSheet5, "Staff Details", "QLT_IMG_37", [this] { Guarded(15, "Staff Details"); });
-  AddButton(TabSheet5, "Clock In\\Out", "QLT_IMG_35", [this] { Plain("Clock In\\Out"); });
+  AddButton(TabSheet5, "Clock In\\Out", "QLT_IMG_35", [this] { ShowClockInForm(this); });
   AddButton(TabSheet5, "Pay Staff", "QLT_IMG_36", [this] { Guarded(8, "Pay Staff"); });
   AddButton(TabSheet5, "Attendance", "QLT_IMG_40", [this] { Plain("Attendance"); });
   AddButton(TabSheet5, "Staff Clocked In", "QLT_IMG_41", [this] { Plain("Staff Clocked In"); });

@@ -18,6 +18,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InPutKey3.h"
+#include "pos/sales/InputKeyU.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectCommands.h"
 
@@ -746,4 +747,5 @@ void InstallSelectForm() {
   Input3Links.Close_All_Tables = [] {
     if (MainForm) MainForm->Close_All_Tables();
   };
+  InstallInputKeyForm();
 }

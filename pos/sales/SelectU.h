@@ -49,6 +49,10 @@ extern TSelectFormLinks SelectLinks;
 class TSelectForm : public platform::Form {
   Q_OBJECT
 public:
+  // Sets closeFlag, hides and closes the menu.
+  void CloseMenu();
+  // The sale's number and the T-number panel, with the client's name in front when the sale has one.
+  void SetSaleNumber(const QString& number);
   explicit TSelectForm(QWidget* owner = nullptr);
   ~TSelectForm() override;
 
@@ -147,16 +151,12 @@ private:
   bool WithRight(int right, const std::function<void()>& action);
   // The screen behind a link, or word that it is not there yet.
   void Open(const std::function<void(TSelectForm&)>& link, const QString& what);
-  // Sets closeFlag, hides and closes the menu.
-  void CloseMenu();
   bool MonthClosed();
   bool FloatDateOk();
   void OpenTables();
   void CloseAllTables();
   void PleaseClockIN();
   void PoleWelcome();
-  // The sale's number and the T-number panel, with the client's name in front when the sale has one.
-  void SetSaleNumber(const QString& number);
   bool fKeyPreview = false;
 };
 

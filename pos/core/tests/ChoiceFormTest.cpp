@@ -135,7 +135,6 @@ const ButtonCase kButtons[] = {
     {Staff, "Hours Worked", 14, "Hours Worked"},
     {Staff, "Access", 15, "Access"},
     {Staff, "Staff Details", 15, "Staff Details"},
-    {Staff, "Clock In\\Out", 0, "Clock In\\Out"},
     {Staff, "Pay Staff", 8, "Pay Staff"},
     {Staff, "Attendance", 0, "Attendance"},
     {Staff, "Staff Clocked In", 0, "Staff Clocked In"},
