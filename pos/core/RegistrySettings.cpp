@@ -254,6 +254,7 @@ constexpr TRegSetting kSettings[] = {
     {"CDraw", "StopBits4", T, "sbOneStopBit", "per-user drawer stop bits"},
     {"CDraw", "USBDriver", T, "libusbcr.so", "USB cash-drawer driver library: a path, or a file name in the program folder or the library path"},
     {"CReg", "FingerprintDriver", T, "libfingerprint.so", "fingerprint reader driver library: a path, or a file name in the program folder or the library path"},
+    {"CReg", "CashGuardDriver", T, "libcashguard.so", "cash recycler driver library: a path, or a file name in the program folder or the library path"},
 
     // Scale
     {"Scale", "Port3", T, "COM2", "scale port"},

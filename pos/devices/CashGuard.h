@@ -31,6 +31,28 @@ public:
   QStringList Calls;  // "init 10.0.0.5:8000", "login 3", "register", "logout", "exit"
 };
 
+// The vendor's library, loaded from the path in "CReg" "CashGuardDriver" like the other device drivers. Its C
+// exports fill a response buffer with the device's text:
+//   int32_t initCG(const char* ip, const char* port, char* response, int32_t size);
+//   int32_t loginStrCG(const char* registerNumber, char* response, int32_t size);
+//   int32_t registerEvents3CG(char* response, int32_t size);
+//   int32_t logoutCG(); int32_t exitCG();
+// A library that does not load, or lacks an export, answers every call with an error naming why.
+class TCashGuardLibrary : public TCashGuardDriver {
+public:
+  explicit TCashGuardLibrary(const QString& setting);
+  ~TCashGuardLibrary() override;
+  int initCG(const QString& ip, const QString& port, QString& response) override;
+  int loginStrCG(const QString& registerNumber, QString& response) override;
+  int registerEvents3CG(QString& response) override;
+  int logoutCG() override;
+  int exitCG() override;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
 class TCashGuard_Connection {
 public:
   // Logged out; an empty register number becomes "1". Raises nothing.
@@ -47,8 +69,8 @@ public:
   // Logs the till out and ends the library connection.
   void Close_CGConnection();
 
-  // Makes the library driver of each new connection; none is installed until the cash-recycler
-  // integration provides one (tests and the demo install the simulator).
+  // Makes the library driver of each new connection: the vendor's library of the settings unless another
+  // is installed (tests and the demo install the simulator).
   static std::function<std::unique_ptr<TCashGuardDriver>()> DriverFactory;
   TCashGuardDriver* Driver() const { return fDriver.get(); }
 

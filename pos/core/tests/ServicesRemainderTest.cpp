@@ -26,10 +26,11 @@ protected:
     platform::Clock::SetFixed(kNow);
     Db->MainTransaction.StartTransaction();
     Form = std::make_unique<TMainForm>();
+    fLibraryFactory = TCashGuard_Connection::DriverFactory;
   }
   void TearDown() override {
     Form.reset();
-    TCashGuard_Connection::DriverFactory = nullptr;
+    TCashGuard_Connection::DriverFactory = fLibraryFactory;
     platform::Clock::Reset();
     StoreDbTest::TearDown();
   }
@@ -37,6 +38,7 @@ protected:
 
   std::unique_ptr<TMainForm> Form;
   testsupport::ScopedDialogs Dialogs;
+  std::function<std::unique_ptr<TCashGuardDriver>()> fLibraryFactory;
 };
 
 // ---- date and time pickers ----
@@ -287,9 +289,19 @@ TEST_F(ServicesRemainderTest, CashGuardConnectionIsMadeOnceFromTheStoredSettings
   EXPECT_FALSE(response.isEmpty());
   EXPECT_EQ(unreachable.fLogInState, 0);
 
-  TCashGuard_Connection::DriverFactory = nullptr;
+  // The vendor's library of the settings: one that is not there is named in the answer, and nothing crashes.
+  TCashGuard_Connection::DriverFactory = fLibraryFactory;
+  platform::Registry().WriteString("CReg", "CashGuardDriver", Home.Path("drivers/libcashguard.so"));
   TCashGuard_Connection noLibrary("127.0.0.1", "8000", "4");
   EXPECT_FALSE(noLibrary.Make_CG_Connection(response));
+  EXPECT_TRUE(response.startsWith("The CashGuard library could not be loaded")) << response.toStdString();
+  EXPECT_TRUE(response.contains("libcashguard.so")) << response.toStdString();
+  EXPECT_EQ(noLibrary.fLogInState, 0);
+  noLibrary.Close_CGConnection();
+
+  TCashGuard_Connection::DriverFactory = nullptr;
+  TCashGuard_Connection noDriver("127.0.0.1", "8000", "4");
+  EXPECT_FALSE(noDriver.Make_CG_Connection(response));
   EXPECT_EQ(response, "The CashGuard library is not installed");
 }
 
