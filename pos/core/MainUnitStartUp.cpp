@@ -487,6 +487,8 @@ void TMainForm::ReadTaxRates() {
 }
 
 bool TMainForm::ConfigureComPorts() {
+  // The devices' own settings (kick data, drawer kind, pole layout, scale driver), then the ports as read here.
+  ReadDeviceSettings();
   const devices::SerialSettings drawer{PortA, PBRate, PDataBits, PStopBits};
   const devices::SerialSettings pole{PortB, PBRate2, PDataBits2, PStopBits2};
   const devices::SerialSettings scale{PortC, PBRate3, PDataBits3, PStopBits3};
