@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/documents/SlipFieldFeed.h"
+#include "pos/documents/tests/SlipTestLines.h"
 #include "pos/sales/OpenSale.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -16,71 +17,7 @@ using platform::Currency;
 
 namespace {
 
-Currency Money(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
-
-// One sale line, built up from its description: L("Tea").Qty(2).Price(15).
-struct Line {
-  QString desc;
-  int qty = 1;
-  double price = 10;
-  QString vat = "yes";
-  QString rate = "standard";
-  QString disc = "no";
-  double discount = 0;
-  bool weighed = false;
-  double weight = 0;
-  QString unit = "unit";
-  QString code;
-  QString serial = "-1";
-  int airtime = 0;
-  QList<RModifier> modifiers;
-
-  Line& Qty(int v) { qty = v; return *this; }
-  Line& Price(double v) { price = v; return *this; }
-  Line& Vat(const QString& v) { vat = v; return *this; }
-  Line& Rate(const QString& v) { rate = v; return *this; }
-  Line& Disc(const QString& v) { disc = v; return *this; }
-  Line& Discount(double v) { discount = v; return *this; }
-  Line& Weighed(bool v) { weighed = v; return *this; }
-  Line& Weight(double v) { weight = v; return *this; }
-  Line& Unit(const QString& v) { unit = v; return *this; }
-  Line& Code(const QString& v) { code = v; return *this; }
-  Line& Serial(const QString& v) { serial = v; return *this; }
-  Line& Airtime(int v) { airtime = v; return *this; }
-  Line& Mods(const QList<RModifier>& v) { modifiers = v; return *this; }
-};
-Line L(const QString& desc) {
-  Line l;
-  l.desc = desc;
-  return l;
-}
-
-RModifier Modifier(const QString& name, const char* retail) {
-  RModifier m;
-  m.Name = name;
-  m.Retail = Money(retail);
-  return m;
-}
-
-RProductDetails Make(const Line& l) {
-  RProductDetails d;
-  d.P_DescArray = l.desc;
-  d.Q_Array = l.qty;
-  d.P_RealRetail = l.weighed ? l.price / l.weight : l.price;
-  d.P_WTotalArray = l.price;
-  d.P_SoldWith_VAT_Array = l.vat;
-  d.P_VAT_Rate = l.rate;
-  d.P_DiscArray = l.disc;
-  d.P_Discount = l.discount;
-  d.P_SPKGArray = l.weighed ? "yes" : "no";
-  d.P_WeightArray = l.weight;
-  d.U_Array = l.unit;
-  d.P_SCode = l.code;
-  d.P_Serial_Num = l.serial;
-  d.P_AirTimeArray = l.airtime;
-  d.P_InstructArray = l.modifiers;
-  return d;
-}
+using namespace slipfixture;
 
 void Fill(TOpenSale& sale, const QList<Line>& lines) {
   sale.VATReg = "yes";
