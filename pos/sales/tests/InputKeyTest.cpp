@@ -17,6 +17,7 @@
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "pos/sales/tests/TillFixture.h"
 #include "testsupport/StoreDb.h"
 
 namespace {
@@ -28,38 +29,16 @@ protected:
   void SetUp() override {
     StoreDbTest::SetUp();
     Db->MainTransaction.StartTransaction();
-    const struct {
-      int id;
-      const char* first;
-      const char* code;
-      bool credit;  // holds right 31
-      bool clockedIn;
-    } users[] = {
-        {kCarla, "Carla", "1111", false, true},
-        {kSam, "Sam", "2222", true, true},
-        {kSue, "Sue", "3333", false, false},
+    // Sam holds right 31 ("Credit a sale").
+    const tillfixture::RTillUser users[] = {
+        {kCarla, "Carla", "1111", {}, true},
+        {kSam, "Sam", "2222", {31}, true},
+        {kSue, "Sue", "3333", {}, false},
     };
-    for (const auto& u : users) {
-      ExecSql(Main(), "insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (?, ?, 'L', ?, true)",
-              {u.id, u.first, StoredAccessCode(u.code)});
-      if (u.credit) ExecSql(Main(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 31)", {u.id});
-      if (u.clockedIn)
-        ExecSql(Main(), "insert into CLOCKIN (USERID, CLOCKINDATE, CLOCKOUTDATE) values (?, current_timestamp, null)",
-                {u.id});
-    }
+    for (const auto& u : users) tillfixture::AddTillUser(Main(), u);
     Db->MainTransaction.Commit();
     Db->MainTransaction.StartTransaction();
-    Main_ = std::make_unique<TMainForm>();
-    MainForm = Main_.get();
-    MainForm->theApplocation = Home.Path("") + "/";
-    MainForm->FlagForTilMode = false;
-    Cash = std::make_unique<TCashForm>();
-    Cash->FreeOnClose = false;
-    Cash->DecimalSeparator = '.';
-    Cash->FormCreate();
-    CashForm = Cash.get();
-    Reg.WriteString("General", "OrderPrefix", "A");
-    Reg.WriteInteger("Slip", "TableNumber", 41);
+    tillfixture::StartTill(Main_, Cash, Home.Path("") + "/", Reg);
   }
   void TearDown() override {
     TInputKeyForm::ShowClockInForm = [](QWidget* owner) { ShowClockInForm(owner); };

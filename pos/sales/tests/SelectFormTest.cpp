@@ -23,6 +23,7 @@
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "pos/sales/tests/TillFixture.h"
 #include "testsupport/StoreDb.h"
 
 using namespace selectmenu;
@@ -36,38 +37,15 @@ protected:
   void SetUp() override {
     StoreDbTest::SetUp();
     Db->MainTransaction.StartTransaction();
-    const struct {
-      int id;
-      const char* first;
-      const char* code;
-      std::vector<int> rights;
-      bool clockedIn;
-    } users[] = {
+    const tillfixture::RTillUser users[] = {
         {kCarla, "Carla", "1111", {}, true},
         {kSam, "Sam", "2222", {20, 21, 22, 23, 44, 47, 48, 51, 62, 78}, true},
         {kSue, "Sue", "3333", {47}, false},
     };
-    for (const auto& u : users) {
-      ExecSql(Main(), "insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (?, ?, 'L', ?, true)",
-              {u.id, u.first, StoredAccessCode(u.code)});
-      for (int r : u.rights) ExecSql(Main(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, ?)", {u.id, r});
-      if (u.clockedIn)
-        ExecSql(Main(), "insert into CLOCKIN (USERID, CLOCKINDATE, CLOCKOUTDATE) values (?, current_timestamp, null)",
-                {u.id});
-    }
+    for (const auto& u : users) tillfixture::AddTillUser(Main(), u);
     Db->MainTransaction.Commit();
     Db->MainTransaction.StartTransaction();
-    Main_ = std::make_unique<TMainForm>();
-    MainForm = Main_.get();
-    MainForm->theApplocation = Home.Path("") + "/";
-    MainForm->FlagForTilMode = false;
-    Cash = std::make_unique<TCashForm>();
-    Cash->FreeOnClose = false;
-    Cash->DecimalSeparator = '.';
-    Cash->FormCreate();
-    CashForm = Cash.get();
-    Reg.WriteString("General", "OrderPrefix", "A");
-    Reg.WriteInteger("Slip", "TableNumber", 41);
+    tillfixture::StartTill(Main_, Cash, Home.Path("") + "/", Reg);
   }
   void TearDown() override {
     Menu.reset();
