@@ -13,17 +13,20 @@ function(quelto_library name)
   target_precompile_headers(${name} PRIVATE ${QUELTO_PCH})
 endfunction()
 
-# quelto_tests(NAME SOURCES... LIBS ... [DB] [SERVER]): one GoogleTest program of a folder, each case its own
-# CTest test. DB marks programs that copy the template store database; SERVER those whose cases use the
-# loopback Firebird server.
+# quelto_tests(NAME SOURCES... LIBS ... [DB] [SERVER] [SCREENSHOTS]): one GoogleTest program of a folder, each
+# case its own CTest test. DB marks programs that copy the template store database; SERVER those whose cases
+# use the loopback Firebird server; SCREENSHOTS those that leave pictures of screens in QUELTO_SCREENSHOTS.
 function(quelto_tests name)
-  cmake_parse_arguments(ARG "DB;SERVER" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DB;SERVER;SCREENSHOTS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_precompile_headers(${name} PRIVATE ${QUELTO_PCH})
   if(ARG_DB OR ARG_SERVER)
     add_dependencies(${name} store_template)
+  endif()
+  if(ARG_SCREENSHOTS)
+    target_compile_definitions(${name} PRIVATE QUELTO_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots")
   endif()
   set(props TIMEOUT 300)
   if(ARG_SERVER)
@@ -41,4 +44,24 @@ function(quelto_benchmark name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   add_dependencies(${name} store_template)
   target_compile_definitions(${name} PRIVATE QUELTO_TEMPLATE_DB="${QUELTO_TEMPLATE_DB}" QUELTO_FBSERVER_SCRIPT="${CMAKE_SOURCE_DIR}/testsupport/fbserver.sh")
+endfunction()
+
+# quelto_device_sim(NAME SOURCE): a simulator of an outside driver library, loaded like the vendor's, and
+# NAME_partial, the same build lacking exports as a broken driver would.
+function(quelto_device_sim name source)
+  foreach(t ${name} ${name}_partial)
+    add_library(${t} MODULE ${source})
+    target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(${t} PRIVATE -Wall -Wextra -fvisibility=hidden)
+    set_target_properties(${t} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endforeach()
+  target_compile_definitions(${name}_partial PRIVATE QUELTO_SIM_PARTIAL)
+endfunction()
+
+# quelto_use_device_sim(TEST MACRO SIM): a test program loads SIM from the path in MACRO and its partial
+# build from MACRO_PARTIAL.
+function(quelto_use_device_sim test macro sim)
+  add_dependencies(${test} ${sim} ${sim}_partial)
+  target_compile_definitions(${test} PRIVATE
+    ${macro}="$<TARGET_FILE:${sim}>" ${macro}_PARTIAL="$<TARGET_FILE:${sim}_partial>")
 endfunction()

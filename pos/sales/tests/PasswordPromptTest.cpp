@@ -429,8 +429,8 @@ TEST_F(PasswordPromptTest, Screenshot) {
   QCoreApplication::processEvents();
   const QImage image = p.grab().toImage();
   ASSERT_FALSE(image.isNull());
-  QDir().mkpath(QUELTO_SCREENSHOT_DIR);
-  const QString path = QString(QUELTO_SCREENSHOT_DIR) + "/password.png";
+  QDir().mkpath(QUELTO_SCREENSHOTS);
+  const QString path = QString(QUELTO_SCREENSHOTS) + "/password.png";
   ASSERT_TRUE(image.save(path));
   EXPECT_GT(QFileInfo(path).size(), 0);
   EXPECT_EQ(p.PassEdit->displayText(), "**");
