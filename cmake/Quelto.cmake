@@ -1,6 +1,8 @@
 # Shared build rules of the suite's targets.
 
-set(QUELTO_PCH ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+# Named as an include, not by its path, so the generated header is the same in every checkout and the
+# build cache can share its results between them.
+set(QUELTO_PCH "<cmake/pch.h>")
 set(QUELTO_TEMPLATE_DB ${CMAKE_BINARY_DIR}/testdata/store-template.fdb)
 
 # quelto_library(NAME SOURCES... [LIBS ...]): one folder, one library target.
