@@ -15,20 +15,17 @@ function(quelto_library name)
   target_precompile_headers(${name} PRIVATE ${QUELTO_PCH})
 endfunction()
 
-# quelto_tests(NAME SOURCES... LIBS ... [DB] [SERVER] [SCREENSHOTS]): one GoogleTest program of a folder, each
-# case its own CTest test. DB marks programs that copy the template store database; SERVER those whose cases
-# use the loopback Firebird server; SCREENSHOTS those that leave pictures of screens in QUELTO_SCREENSHOTS.
+# quelto_tests(NAME SOURCES... LIBS ... [DB] [SERVER]): one GoogleTest program of a folder, each case its own
+# CTest test. DB marks programs that copy the template store database; SERVER those whose cases use the
+# loopback Firebird server.
 function(quelto_tests name)
-  cmake_parse_arguments(ARG "DB;SERVER;SCREENSHOTS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DB;SERVER" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_precompile_headers(${name} PRIVATE ${QUELTO_PCH})
   if(ARG_DB OR ARG_SERVER)
     add_dependencies(${name} store_template)
-  endif()
-  if(ARG_SCREENSHOTS)
-    target_compile_definitions(${name} PRIVATE QUELTO_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots")
   endif()
   set(props TIMEOUT 300)
   if(ARG_SERVER)
@@ -60,10 +57,11 @@ function(quelto_device_sim name source)
   target_compile_definitions(${name}_partial PRIVATE QUELTO_SIM_PARTIAL)
 endfunction()
 
-# quelto_use_device_sim(TEST MACRO SIM): a test program loads SIM from the path in MACRO and its partial
-# build from MACRO_PARTIAL.
-function(quelto_use_device_sim test macro sim)
-  add_dependencies(${test} ${sim} ${sim}_partial)
-  target_compile_definitions(${test} PRIVATE
-    ${macro}="$<TARGET_FILE:${sim}>" ${macro}_PARTIAL="$<TARGET_FILE:${sim}_partial>")
-endfunction()
+# Qt's test target defines its users' source and build folders as absolute paths, which differ in every
+# checkout and so would keep the build cache from sharing any test's compile; take its headers and library
+# without them.
+add_library(quelto_qttest INTERFACE)
+get_target_property(QUELTO_QTTEST_INCLUDES Qt6::Test INTERFACE_INCLUDE_DIRECTORIES)
+target_include_directories(quelto_qttest SYSTEM INTERFACE ${QUELTO_QTTEST_INCLUDES})
+target_compile_definitions(quelto_qttest INTERFACE QT_TESTLIB_LIB)
+target_link_libraries(quelto_qttest INTERFACE $<TARGET_LINKER_FILE:Qt6::Test> Qt6::Core)

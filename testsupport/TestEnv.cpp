@@ -56,4 +56,12 @@ QString BinFolder() {
 
 QString SourceFolder() { return qEnvironmentVariable("QUELTO_SOURCE_DIR"); }
 
+QString ScreenshotFolder() {
+  const QString folder = QDir(BinFolder()).absoluteFilePath("../screenshots");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+QString SimLibrary(const QString& name) { return BinFolder() + "/lib" + name + ".so"; }
+
 }  // namespace testsupport

@@ -39,5 +39,9 @@ protected:
 QString BinFolder();
 // The source tree (for scripts the tests run).
 QString SourceFolder();
+// Where tests leave pictures of screens (build/screenshots), made when missing.
+QString ScreenshotFolder();
+// Path of a device simulator library built beside the programs ("quelto_usbcr_sim").
+QString SimLibrary(const QString& name);
 
 }  // namespace testsupport

@@ -23,6 +23,7 @@
 #include "shared/GlobalFunctionsU.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
+#include "testsupport/TestEnv.h"
 
 namespace {
 
@@ -379,8 +380,7 @@ TEST_F(ChoiceFormTest, ScreenshotOfTheHomeScreen) {
   QCoreApplication::processEvents();
   const QImage image = Choice->grab().toImage();
   ASSERT_FALSE(image.isNull());
-  QDir().mkpath(QUELTO_SCREENSHOTS);
-  const QString path = QString(QUELTO_SCREENSHOTS) + "/choiceform.png";
+  const QString path = testsupport::ScreenshotFolder() + "/choiceform.png";
   ASSERT_TRUE(image.save(path));
   EXPECT_GT(QFileInfo(path).size(), 0);
 }

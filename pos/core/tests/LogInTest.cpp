@@ -410,8 +410,7 @@ TEST_F(LogInTest, Screenshot) {
   TLoginForm form;
   form.show();
   Select(form, 3);
-  const QString folder = QDir(qEnvironmentVariable("QUELTO_BIN_DIR") + "/../screenshots").absolutePath();
-  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString folder = testsupport::ScreenshotFolder();
   const QString file = folder + "/LoginForm.png";
   QFile::remove(file);
   ASSERT_TRUE(form.grab().save(file, "PNG"));

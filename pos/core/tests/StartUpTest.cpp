@@ -399,8 +399,7 @@ TEST_F(StartUpTest, MainWindowAfterStartUpIsDrawn) {
   testsupport::ScopedDialogs dialogs;
   TRecordingMainForm& form = Start();
   ASSERT_TRUE(form.isVisible());
-  const QString folder = QDir(testsupport::BinFolder()).absoluteFilePath("../screenshots");
-  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString folder = testsupport::ScreenshotFolder();
   const QString file = folder + "/main-window-after-start-up.png";
   QFile::remove(file);
   const QPixmap shot = form.grab();

@@ -173,7 +173,7 @@ TEST_F(CashDrawerTest, ACutOrPrinterKickThatDoesNotGoOutIsReportedAsFailed) {
 
 TEST_F(CashDrawerTest, UsbDrawerCallsTheDriverInOrder) {
   Reg.WriteString("CDraw", "OpenVia", "usb");
-  Reg.WriteString("CDraw", "USBDriver", QUELTO_USBCR_SIM);
+  Reg.WriteString("CDraw", "USBDriver", testsupport::SimLibrary("quelto_usbcr_sim"));
   Drawer.USBData = " 3 ";
   EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Sent);
   EXPECT_EQ(UsbCalls(), QStringList({"OpenUSBcr", "DrawerOpen 3", "CloseUSBcr"}));
@@ -181,7 +181,7 @@ TEST_F(CashDrawerTest, UsbDrawerCallsTheDriverInOrder) {
 
 TEST_F(CashDrawerTest, UsbDriverFailuresAreShownAndTheDriverIsStillClosed) {
   Reg.WriteString("CDraw", "OpenVia", "usb");
-  Reg.WriteString("CDraw", "USBDriver", QUELTO_USBCR_SIM);
+  Reg.WriteString("CDraw", "USBDriver", testsupport::SimLibrary("quelto_usbcr_sim"));
   qputenv("QUELTO_USBCR_SIM_OPEN", "5");
   qputenv("QUELTO_USBCR_SIM_DRAWER", "1");
   Dialogs->ExpectMessage("USB port could not be opened")
@@ -192,7 +192,7 @@ TEST_F(CashDrawerTest, UsbDriverFailuresAreShownAndTheDriverIsStillClosed) {
 
 TEST_F(CashDrawerTest, UsbDriverWithoutDrawerOpenSaysSoAndStillCloses) {
   Reg.WriteString("CDraw", "OpenVia", "usb");
-  Reg.WriteString("CDraw", "USBDriver", QUELTO_USBCR_SIM_PARTIAL);
+  Reg.WriteString("CDraw", "USBDriver", testsupport::SimLibrary("quelto_usbcr_sim_partial"));
   Dialogs->ExpectMessage("Function DrawerOpen does not exists...");
   EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Failed);
   EXPECT_EQ(UsbCalls(), QStringList({"OpenUSBcr", "CloseUSBcr"}));
@@ -205,7 +205,7 @@ TEST_F(CashDrawerTest, MissingUsbDriverOrBadAddressIsAClearMessage) {
   EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Failed);
   EXPECT_TRUE(Dialogs->Messages().last().contains("libnothere.so")) << "the message names the file tried";
 
-  Reg.WriteString("CDraw", "USBDriver", QUELTO_USBCR_SIM);
+  Reg.WriteString("CDraw", "USBDriver", testsupport::SimLibrary("quelto_usbcr_sim"));
   Drawer.USBData = "x7";
   Dialogs->ExpectMessage("Only integer values for USB drawer address");
   EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Failed);

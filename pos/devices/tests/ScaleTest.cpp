@@ -87,7 +87,7 @@ class HisenseScaleTest : public testsupport::ProgramFolderTest {
 protected:
   void SetUp() override {
     Reg.WriteBool("Scale", "Hisense", true);
-    Reg.WriteString("Scale", "HisenseDriver", QUELTO_HISENSE_SIM);
+    Reg.WriteString("Scale", "HisenseDriver", testsupport::SimLibrary("quelto_hisense_sim"));
     Scale.ReadSettings();
     qputenv("QUELTO_HISENSE_SIM_LOG", QFile::encodeName(Home.Path("hisense.log")));
   }
@@ -151,7 +151,7 @@ TEST_F(HisenseScaleTest, MissingDriverOrExportsGiveTheirMessages) {
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.weight.isEmpty());
 
-  Reg.WriteString("Scale", "HisenseDriver", QUELTO_HISENSE_SIM_PARTIAL);
+  Reg.WriteString("Scale", "HisenseDriver", testsupport::SimLibrary("quelto_hisense_sim_partial"));
   Dialogs->ExpectMessage("Scale error").ExpectMessage("Scale Error");
   EXPECT_EQ(Scale.Scale_Hisense_ReadScale(value), "-3");
   EXPECT_EQ(Scale.Scale_Hisense_Zero(), "");

@@ -28,6 +28,7 @@
 #include "shared/FDConnection.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
+#include "testsupport/TestEnv.h"
 
 using platform::PreparedItem;
 using platform::PreparedReport;
@@ -247,7 +248,7 @@ TEST_F(SlipPrintTest, SlipCarriesTheSaleAsPdfTextAndAScannableQrCode) {
     }
   }
 
-  const QString shots = QString::fromUtf8(QUELTO_SCREENSHOTS);
+  const QString shots = testsupport::ScreenshotFolder();
   QDir().mkpath(shots);
   EXPECT_TRUE(p.RenderPage(0, 203).save(shots + "/slip_template.png"));
   // Stored for reprint under the slip counter.
@@ -501,7 +502,7 @@ TEST_F(SlipReportTest, FilledFromTheSlipTextAndPrintedAsPdf) {
   const QString out = RunTool("pdftotext", {"-layout", pdf, "-"});
   for (const QString& expected : QStringList{"Quelto Corner Shop", "QTY", "ITEM", "TAX SUMMARY"} + text.Slip.ProductMemo)
     EXPECT_TRUE(out.contains(expected.trimmed())) << expected.toStdString() << "\n" << out.toStdString();
-  const QString shots = QString::fromUtf8(QUELTO_SCREENSHOTS);
+  const QString shots = testsupport::ScreenshotFolder();
   QDir().mkpath(shots);
   EXPECT_TRUE(slip.Prepare().RenderPage(0, 203).save(shots + "/slip_layout.png"));
 }

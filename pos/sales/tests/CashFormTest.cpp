@@ -9,6 +9,7 @@
 
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/tests/SaleTestSupport.h"
+#include "testsupport/TestEnv.h"
 
 using saletest::Line;
 
@@ -67,9 +68,7 @@ TEST_F(CashFormTest, ShowsAStoredSaleLoadedFromTheDatabase) {
   EXPECT_EQ(form->CountLabel->text(), form->Display.CountLabel);
   EXPECT_EQ(form->BTN_Label->text(), QString::number(id));
   EXPECT_EQ(form->UserLabel->text(), "Thandi");
-
-  QDir().mkpath(QUELTO_SCREENSHOTS);
-  const QString png = QString(QUELTO_SCREENSHOTS) + "/sales-screen-stored-sale.png";
+  const QString png = testsupport::ScreenshotFolder() + "/sales-screen-stored-sale.png";
   ASSERT_TRUE(form->grab().save(png));
   EXPECT_GT(QFile(png).size(), 0);
   form->SaleState.fCanClose = true;

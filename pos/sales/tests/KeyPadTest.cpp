@@ -61,8 +61,7 @@ void Screenshot(QWidget& w, const QString& file) {
   for (int y = 0; y < image.height() && !varied; y += 3)
     for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
   EXPECT_TRUE(varied) << file.toStdString();
-  QDir().mkpath(QUELTO_SCREENSHOTS);
-  const QString path = QString(QUELTO_SCREENSHOTS) + "/" + file;
+  const QString path = testsupport::ScreenshotFolder() + "/" + file;
   ASSERT_TRUE(image.save(path));
   EXPECT_GT(QFileInfo(path).size(), 0);
 }

@@ -19,6 +19,7 @@
 #include "shared/GlobalFunctionsU.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
+#include "testsupport/TestEnv.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
     Db->MainTransaction.StartTransaction();
     Form = std::make_unique<TMainForm>();
     MainForm = Form.get();
-    platform::Registry().WriteString("CReg", devices::kFingerprintDriverValue, QUELTO_FINGER_SIM);
+    platform::Registry().WriteString("CReg", devices::kFingerprintDriverValue, testsupport::SimLibrary("quelto_fingerprint_sim"));
   }
   void TearDown() override {
     delete KeyPadF;
@@ -311,18 +312,18 @@ TEST_F(PasswordPromptTest, FingerOnTheReader) {
 TEST_F(PasswordPromptTest, ReaderFailuresLeaveTypingWorking) {
   const struct {
     const char* why;
-    const char* library;
+    QString library;
     QByteArray faultCode;
     bool dropTable;
     QString message;
     bool switchedOff;
   } cases[] = {
-      {"reader fault", QUELTO_FINGER_SIM, "5", false, "Biometrics issue - Use fingerprint will be disabled ", true},
-      {"library lacks the export", QUELTO_FINGER_SIM_PARTIAL, "", false,
+      {"reader fault", testsupport::SimLibrary("quelto_fingerprint_sim"), "5", false, "Biometrics issue - Use fingerprint will be disabled ", true},
+      {"library lacks the export", testsupport::SimLibrary("quelto_fingerprint_sim_partial"), "", false,
        "Biometrics issue - Use fingerprint will be disabled ", true},
       {"library missing", "/nonexistent/libfingerprint.so", "", false,
        "Biometrics issue - Use fingerprint will be disabled ", true},
-      {"the fingers cannot be read", QUELTO_FINGER_SIM, "", true, "There is an issue with biometric setup", false},
+      {"the fingers cannot be read", testsupport::SimLibrary("quelto_fingerprint_sim"), "", true, "There is an issue with biometric setup", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -429,8 +430,7 @@ TEST_F(PasswordPromptTest, Screenshot) {
   QCoreApplication::processEvents();
   const QImage image = p.grab().toImage();
   ASSERT_FALSE(image.isNull());
-  QDir().mkpath(QUELTO_SCREENSHOTS);
-  const QString path = QString(QUELTO_SCREENSHOTS) + "/password.png";
+  const QString path = testsupport::ScreenshotFolder() + "/password.png";
   ASSERT_TRUE(image.save(path));
   EXPECT_GT(QFileInfo(path).size(), 0);
   EXPECT_EQ(p.PassEdit->displayText(), "**");

@@ -25,6 +25,7 @@
 #include "testsupport/ScriptedDialogs.h"
 #include "pos/sales/tests/TillFixture.h"
 #include "testsupport/StoreDb.h"
+#include "testsupport/TestEnv.h"
 
 using namespace selectmenu;
 
@@ -576,9 +577,7 @@ TEST_F(SelectFormTest, ShowSetsTheTitleAndTheLockStateAndRendersTheMenu) {
   menu.Timer3Timer();
   EXPECT_TRUE(menu.LogoImage->isVisible());
   QApplication::processEvents();
-
-  QDir().mkpath(QUELTO_SCREENSHOTS);
-  const QString png = QString(QUELTO_SCREENSHOTS) + "/till-home-menu.png";
+  const QString png = testsupport::ScreenshotFolder() + "/till-home-menu.png";
   ASSERT_TRUE(menu.grab().save(png));
   EXPECT_GT(QFile(png).size(), 0);
 }
