@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "pos/core/CalculatorU.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
@@ -15,6 +16,7 @@
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
+#include "pos/sales/InfoU.h"
 #include "pos/sales/SelectU.h"
 #include "shared/DBConnectionModU.h"
 
@@ -27,7 +29,11 @@ struct StartUpObjects {
   std::unique_ptr<TMainForm> mainForm;
   std::unique_ptr<TKeyPadF> keyPad;
   std::unique_ptr<TfrmKeyboard> keyboard;
+  std::unique_ptr<TCalculator> calculator;
+  std::unique_ptr<TInfo_Form> infoForm;
   ~StartUpObjects() {
+    infoForm.reset();
+    calculator.reset();
     KeyPadF = nullptr;
     keyPad.reset();
     frmKeyboard = nullptr;
@@ -83,6 +89,11 @@ int Run(QApplication& app) {
   KeyPadF = objects.keyPad.get();
   objects.keyboard = std::make_unique<TfrmKeyboard>();
   frmKeyboard = objects.keyboard.get();
+  // The pop-up calculator and the "please wait" box, one each for the whole run.
+  objects.calculator = std::make_unique<TCalculator>();
+  Calculator = objects.calculator.get();
+  objects.infoForm = std::make_unique<TInfo_Form>();
+  Info_Form = objects.infoForm.get();
   InstallUserCodePrompt(*MainForm);
   InstallSelectForm();
   splash->repaint();

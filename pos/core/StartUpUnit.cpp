@@ -19,6 +19,8 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "pos/core/DMod6U.h"
+#include "pos/core/FindRefU.h"
+#include "pos/core/OptionUnit.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceU.h"
@@ -136,7 +138,7 @@ void TChoiceForm::BuildControls() {
   speed("S&taff", [this] { Guarded(14, "Hours Worked"); });
   SpeedButton9 = speed("&Lock", [this] { SpeedButton9Click(); });
   speed("Clock IN\\OUT", [this] { ShowClockInForm(this); });
-  FramesButton = speed("&Framing", [this] { Guarded(35, "Framing"); });
+  FramesButton = speed("&Framing", [] { MainForm->Frameworkout2Click(); });
   FramesButton->setVisible(false);
   root->addWidget(Panel4);
 
@@ -292,8 +294,11 @@ void TChoiceForm::BuildControls() {
   };
   barButton(btn_Home, "QLT_IMG_9", [this] { ShowPage(TabSheet1); });
   barButton(AdvGlowButton35, "QLT_IMG_10", [this] { SpeedButton9Click(); });
-  barButton(AdvGlowButton43, "QLT_IMG_11", [this] { Plain("Quick Find"); });
-  barButton(AdvGlowButton2, "QLT_IMG_12", [this] { Guarded(22, "Program options"); });
+  barButton(AdvGlowButton43, "QLT_IMG_11", [] {
+    TfindRefFrm find;
+    find.ShowModal();
+  });
+  barButton(AdvGlowButton2, "QLT_IMG_12", [] { MainForm->Programoptions1Click(); });
   root->addWidget(Panel3);
 
   auto* status = new QHBoxLayout;
@@ -309,7 +314,7 @@ void TChoiceForm::BuildControls() {
   status->addWidget(Panel_2);
   root->addLayout(status);
   connect(ChoiceImage, &QPushButton::clicked, this, [] { MainForm->ShellOpen(MainForm->fVoskURL); });
-  connect(Panel_2, &QPushButton::clicked, this, [this] { Plain("About"); });
+  connect(Panel_2, &QPushButton::clicked, this, [] { MainForm->About1Click(); });
 
   Start_Up = new QTimer(this);
   Start_Up->setInterval(2000);
@@ -465,7 +470,10 @@ void TChoiceForm::SetupButtonClick() {
   TPassword_Form prompt(this);
   prompt.PassNum = 0;
   prompt.ShowModal();
-  if (prompt.UserFound) Plain("Main Menu");
+  if (prompt.UserFound) {
+    TSetupOptionForm menu(this);
+    menu.ShowModal();
+  }
   SetCap();
 }
 

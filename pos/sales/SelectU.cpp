@@ -21,6 +21,7 @@
 #include "pos/sales/InputKeyU.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectCommands.h"
+#include "pos/sales/SelectMenuU.h"
 
 using namespace selectmenu;
 
@@ -748,4 +749,5 @@ void InstallSelectForm() {
     if (MainForm) MainForm->Close_All_Tables();
   };
   InstallInputKeyForm();
+  InstallMenuForm();
 }

@@ -1,0 +1,291 @@
+// The back-office main menu of the main window: every item, and the commands that open screens, start the
+// other programs and open the maker's pages.
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QMenu>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "pos/core/AboutSN.h"
+#include "pos/core/CalculatorU.h"
+#include "pos/core/DMod6U.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/ViewQReportsU.h"
+#include "pos/staff/ClockInU.h"
+
+namespace {
+
+struct TMenuItem {
+  const char* caption;  // "" for a sub-menu's end
+  const char* name;     // the handler's name without "Click"; nullptr for a sub-menu
+  std::function<void(TMainForm&)> run;
+  const char* subMenu = nullptr;  // items up to the next "" go below this caption
+};
+
+// A screen of a later version, reached without an access check.
+std::function<void(TMainForm&)> NotYet(const char* screen) {
+  return [screen](TMainForm&) { TMainForm::ScreenNotAvailable(screen); };
+}
+
+}  // namespace
+
+void TMainForm::BuildMainMenu() {
+  MainMenu->clear();
+  QMenu* menu = nullptr;
+  QMenu* sub = nullptr;
+  const auto top = [&](const char* caption) {
+    menu = MainMenu->addMenu(caption);
+    sub = nullptr;
+  };
+  const auto item = [&](const char* caption, const char* name, std::function<void(TMainForm&)> run) {
+    QAction* a = (sub ? sub : menu)->addAction(caption);
+    a->setObjectName(name);
+    if (run)
+      connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+        // A database error in a command is told, not let through the event loop.
+        try {
+          run(*this);
+        } catch (const std::exception& e) {
+          platform::MessageDlg(QString::fromLocal8Bit(e.what()), platform::MsgType::Error, platform::mbOK);
+        }
+      });
+    return a;
+  };
+  const auto subMenu = [&](const char* caption) { sub = menu->addMenu(caption); };
+  const auto endSub = [&] { sub = nullptr; };
+
+  top("Cloud");
+  item("Patchrun...", "CheckforUpdates1", &TMainForm::CheckforUpdates1Click);
+  item("Read Global Settings", "ReadGlobalSettings1", &TMainForm::ReadGlobalSettingsMenuClick);
+  menu->addSeparator();
+  item("Sign In", "SignIn1", NotYet("Sign In"));
+  item("Sign Out", "Signout1", NotYet("Sign Out"));
+  item("Sync...", "Sync1", NotYet("Sync"));
+  item("Initial Sync", "InitialSync1", NotYet("Initial Sync"));
+  item("Local Backup", "LocalBackup1", NotYet("Local Backup"));
+  item("Local Restore", "LocalRestore1", NotYet("Local Restore"));
+  item("Say Hello", "SayHello1", NotYet("Say Hello"));
+  item("Open Cloud Interface", "OnlineQueltoMobile1", &TMainForm::OnlineQueltoMobile1Click);
+  item("KDS Test", "KDSTest1", &TMainForm::KDSTest1Click);
+  item("Send FIRS", "SendFIRS1", NotYet("Send FIRS"));
+  item("Disconnect", "Disconnect1", NotYet("Disconnect"));
+  subMenu("Random");
+  item("Test", "est1", NotYet("Test"));
+  item("Random Fix", "RandomFix1", &TMainForm::RandomFix1Click);
+  item("Encrypt", "RandomFix21", &TMainForm::RandomFix21Click);
+  item("Decrypt", "Decrypt1", &TMainForm::Decrypt1Click);
+  endSub();
+  menu->addSeparator();
+  item("Exit", "Exit1", &TMainForm::Exit1Click);
+
+  top("PO&S");
+  item("Start...", "Start1", [](TMainForm& f) { f.Start1Click(nullptr); });
+  item("View Invoices...", "ViewInvoices1", &TMainForm::ViewInvoices1Click);
+  item("Graphs", "Graphs1", &TMainForm::Graphs1Click);
+  item("Close Shift Silent", "CloseShiftSileint1", NotYet("Close Shift Silent"));
+  item("Money count", "Moneycount1", &TMainForm::Moneycount1Click);
+  item("Audit trails", "Audittrails1", NotYet("Audit trails"));
+  item("Calculator", "Calculator1", &TMainForm::Calculator1Click)->setShortcut(QKeySequence("Ctrl+C"));
+  menu->addSeparator();
+  menu->addAction(Setup1);
+
+  top("&Stock");
+  item("Open...", "AddEditstock1", &TMainForm::AddEditstock1Click);
+  subMenu("Import");
+  item("Products", "Importproducts1", &TMainForm::Importproducts1Click);
+  item("Get template", "Gettemplate1", NotYet("Get template"));
+  endSub();
+  subMenu("Export");
+  item("Products", "Products1", NotYet("Export products"));
+  endSub();
+  item("Manufacture", "Manufacture1", &TMainForm::Manufacture1Click);
+  subMenu("Purchase Order");
+  item("Process", "Process1", &TMainForm::Process1Click);
+  item("Create", "Create1", NotYet("Purchase Order"));
+  endSub();
+  item("Stock sold", "Stocksold1", &TMainForm::Stocksold1Click);
+  item("Add/Edit item codes", "Editstockcode1", &TMainForm::Editstockcode1Click);
+  subMenu("Month end");
+  item("Save month end totals", "S1", &TMainForm::S1Click);
+  item("View month end totals", "Viewmonthendtotals1", &TMainForm::Viewmonthendtotals1Click);
+  endSub();
+
+  top("Back &Office");
+  item("Open...", "Cashflow1", &TMainForm::Cashflow1Click);
+  item("Profit && loss statement", "Profitlost1", &TMainForm::Profitlost1Click);
+
+  top("&Clients");
+  item("Open...", "Viewall1", &TMainForm::Viewall1Click);
+  item("Add/Edit client details", "Addclient1", &TMainForm::Addclient1Click);
+  item("Birthdays", "Birthdays1", NotYet("Birthdays"));
+
+  top("Sta&ff");
+  item("Open...", "Staff2", &TMainForm::Staff2Click);
+  item("Add/Edit", "Setup2", &TMainForm::Setup2Click);
+  item("Clock IN/OUT", "ClockIN1", &TMainForm::ClockIN1Click);
+  item("Birthdays", "Birthdays2", NotYet("Staff birthdays"));
+  item("Pay staff", "Paystaff1", {});
+  item("View all", "Viewall2", &TMainForm::Viewall2Click);
+  item("Attendance", "Attendance1", NotYet("Attendance"));
+  item("Clock out all staff", "RunAutoClockOut1", NotYet("Clock out all staff"));
+  item("Run auto clock out", "Runautoclockout2", NotYet("Run auto clock out"));
+
+  top("&Framings");
+  item("Open...", "Frameworkout2", &TMainForm::Frameworkout2Click);
+
+  top("Labels");
+  item("Print Labes", "SundrelLabels1", &TMainForm::SundrelLabels1Click);
+  item("View label list", "Viewlabellist1", &TMainForm::Viewlabellist1Click);
+
+  top("Reports");
+  item("View QRP reports", "Savedreports1", &TMainForm::Savedreports1Click);
+  item("Help", "Help2", &TMainForm::Help2Click);
+
+  top("Settings");
+  item("Print options", "Printoptions1", &TMainForm::Printoptions1Click);
+  item("Program options", "Programoptions1", &TMainForm::Programoptions1Click);
+
+  top("&Help");
+  item("User Agreement", "UserAgreement1", NotYet("User Agreement"));
+  item("Home Page - Web", "QueltoHome1", &TMainForm::QueltoHome1Click);
+  item("Online Help", "OnlineHelp1", &TMainForm::OnlineHelp1Click);
+  item("Reset GENs", "ResetGENs1", NotYet("Reset GENs"));
+  menu->addSeparator();
+  item("About", "About1", &TMainForm::About1Click);
+}
+
+QAction* TMainForm::MenuAction(const QString& pName) const {
+  for (QAction* a : MainMenu->findChildren<QAction*>())
+    if (a->objectName() == pName) return a;
+  return nullptr;
+}
+
+bool TMainForm::MenuScreen(int pRight, const QString& pScreen, bool pClear, bool pInfoPanel) {
+  if (pRight > 0 && !CheckAccess(pRight, The_UserID, true)) return false;
+  ScreenNotAvailable(pScreen);
+  if (pClear) Clear_User();
+  if (pInfoPanel) ChoiceForm_InfoPanel_Open();
+  return true;
+}
+
+// ---- Cloud ----
+
+void TMainForm::CheckforUpdates1Click() {
+  // The updater replaces the program's files: it starts only once this program has closed.
+  if (!close()) return;
+  if (!StartProgram(platform::ProgramFolder() + kUpdaterProgram, {}))
+    platform::ShowMessage("Unable to start the application Patchrun.exe");
+}
+
+void TMainForm::OnlineQueltoMobile1Click() { ShellOpen(fVoskURL); }
+
+void TMainForm::Exit1Click() { close(); }
+
+// ---- POS ----
+
+void TMainForm::ViewInvoices1Click() { MenuScreen(9, "Invoices", false, true); }
+
+void TMainForm::Graphs1Click() { MenuScreen(39, "Graphs", true, true); }
+
+void TMainForm::Moneycount1Click() {
+  RefreshAllTables();
+  ScreenNotAvailable("Money count");
+}
+
+void TMainForm::Calculator1Click() {
+  TCalculator& calculator = TheCalculator();
+  if (!calculator.isVisible()) calculator.ShowModal();
+}
+
+// ---- Stock ----
+
+void TMainForm::AddEditstock1Click() { MenuScreen(20, "Inventory", true, true); }
+void TMainForm::Manufacture1Click() { MenuScreen(20, "Manufacture", true, true); }
+void TMainForm::Process1Click() { MenuScreen(20, "Purchase Order", true, true); }
+void TMainForm::Stocksold1Click() { MenuScreen(21, "Items sold", true, true); }
+void TMainForm::Editstockcode1Click() { MenuScreen(25, "Item codes", false, true); }
+void TMainForm::S1Click() { ScreenNotAvailable("Save month end totals"); }
+void TMainForm::Viewmonthendtotals1Click() { Show_MonthEndTotals(); }
+void TMainForm::Show_MonthEndTotals() { ScreenNotAvailable("Month end totals"); }
+
+// ---- Back office, clients, staff ----
+
+void TMainForm::Cashflow1Click() {
+  Auto_close_month();
+  MenuScreen(18, "Back Office", true, true);
+}
+
+void TMainForm::Profitlost1Click() { MenuScreen(17, "Profit and Loss", true, true); }
+void TMainForm::Viewall1Click() { MenuScreen(32, "Clients", true, true); }
+void TMainForm::Addclient1Click() { MenuScreen(32, "Add Client", true, true); }
+
+void TMainForm::Staff2Click() {
+  if (!CheckAccess(14, The_UserID, true)) return;
+  ScreenNotAvailable("Hours Worked");
+  ChoiceForm_InfoPanel_Open();
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
+
+void TMainForm::Setup2Click() { MenuScreen(15, "Staff Details", true, true); }
+
+void TMainForm::ClockIN1Click() {
+  RefreshAllTables();
+  ShowClockInForm(this);
+}
+
+void TMainForm::Viewall2Click() { MenuScreen(15, "Staff list", false, true); }
+
+// ---- Framing, labels, reports, settings, help ----
+
+void TMainForm::Frameworkout2Click() {
+  if (Frames == QLatin1String("no")) {
+    platform::MessageDlg("This setting must first be switched on in the program options",
+                         platform::MsgType::Information, platform::mbOK);
+    return;
+  }
+  if (!Is_Date_OK(platform::Clock::Now())) {
+    platform::MessageDlg("This month has been closed off and frame constructions will not be allowed!",
+                         platform::MsgType::Information, platform::mbOK);
+    return;
+  }
+  MenuScreen(35, "Framing", false, true);
+}
+
+void TMainForm::SundrelLabels1Click() { StartProgram(platform::ProgramFolder() + kLabelDesignerProgram, {}); }
+
+void TMainForm::Viewlabellist1Click() { StartProgram(platform::ProgramFolder() + kLabelListProgram, {}); }
+
+void TMainForm::Savedreports1Click() {
+  TViewQuickReport viewer(this);
+  viewer.Preview();
+}
+
+void TMainForm::Help2Click() {
+  platform::MessageDlg("For Reports and Printing Options \nplease inspect the individual forms.",
+                       platform::MsgType::Information, platform::mbOK);
+}
+
+void TMainForm::Printoptions1Click() { MenuScreen(22, "Print options", false, false); }
+
+void TMainForm::Programoptions1Click() {
+  if (!CheckAccess(22, The_UserID, true)) return;
+  try {
+    if (DMod6 && !DMod6->YourInfo.Active()) DMod6->YourInfo.Open();
+  } catch (const std::exception&) {
+    // The options open without the company row.
+  }
+  ScreenNotAvailable("Program options");
+  ChoiceForm_ShowFramesButton(Frames == QLatin1String("yes"));
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
+
+void TMainForm::QueltoHome1Click() { ShellOpen(fWebsite); }
+
+void TMainForm::OnlineHelp1Click() { ShellOpen(fIntroduction); }
+
+void TMainForm::About1Click() {
+  TAboutSNForm about(this);
+  about.ShowModal();
+}

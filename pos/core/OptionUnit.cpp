@@ -1,0 +1,33 @@
+#include "pos/core/OptionUnit.h"
+
+#include <QtWidgets/QPushButton>
+
+#include "pos/core/MainUnit.h"
+#include "pos/core/MoreU.h"
+#include "pos/core/OptionTableU.h"
+#include "pos/core/ProductOptionU.h"
+
+TSetupOptionForm::TSetupOptionForm(QWidget* owner) : TNumberedMenu(owner, "Main Menu") {
+  setObjectName("SetupOptionForm");
+  AddItem(1, "1. STOCK", [this] {
+    TProductOptionForm menu(this);
+    menu.ShowModal();
+  });
+  AddItem(2, "2. Goods Received/CREDITORS", [] {
+    if (Allowed(7)) TMainForm::ScreenNotAvailable("Supplier invoices");
+  });
+  AddItem(3, "3. Clients/DEBTORS", [] {
+    if (Allowed(32)) TMainForm::ScreenNotAvailable("Clients");
+  });
+  AddItem(4, "4. CASH FLOW", [] { TMainForm::ScreenNotAvailable("Income and Expenses"); });
+  AddItem(5, "5. TRANSACTIONS", [this] {
+    TTableOptionForm menu(this);
+    menu.ShowModal();
+  });
+  AddItem(6, "6. STAFF", [] { TMainForm::ScreenNotAvailable("Staff"); });
+  AddItem(7, "7. MORE...", [this] {
+    TMoreForm menu(this);
+    menu.ShowModal();
+  });
+  AddItem(0, kExitCaption, [this] { close(); });
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The kitchen-display sender: one worker thread per order message and display, so that a slow or
+// switched-off display never holds up the till. It delivers the JSON order as one text line over TCP, or,
+// for an older kitchen-display server, through that server's method "TServerMethods1.Send_KDS_Order".
+
+#include <QtCore/QString>
+#include <QtCore/QThread>
+#include <functional>
+
+class TSend_KDS_Orders_Thread : public QThread {
+  Q_OBJECT
+public:
+  // Starts at once and frees itself when it ends; connect to finished() for the end (it arrives on the
+  // creator's thread). A port that is not a whole number throws platform::Exception and starts nothing.
+  static TSend_KDS_Orders_Thread* Create(const QString& pPort, const QString& pIP, const QString& pOrder, bool pOld,
+                                         QObject* pReceiver = nullptr, std::function<void()> pOnTerminate = {});
+
+  // Empty, or the error of the last failed reachability test.
+  QString Get_Response() const;
+
+  static constexpr const char* kUnreachable = "-201:Unable to reach Quelto KDS";
+
+protected:
+  void run() override;
+
+private:
+  TSend_KDS_Orders_Thread(quint16 pPort, QString pIP, QString pOrder, bool pOld);
+  bool CanReachDisplay();
+  void SendOverTcp();
+  void SendOverDataSnap();
+
+  bool fOld;
+  QString fOrder;
+  QString fResponse;
+  quint16 fPort;
+  QString fIP;
+};

@@ -1,0 +1,133 @@
+#include "pos/sales/SelectMenuU.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/Dialogs.h"
+#include "pos/core/GlowButton.h"
+#include "pos/core/MainUnit.h"
+#include "pos/sales/SelectU.h"
+
+TMenuForm::TMenuForm(QWidget* owner) : Form(owner, Qt::Dialog) {
+  setObjectName("MenuForm");
+  setWindowTitle("Menu");
+  auto* root = new QVBoxLayout(this);
+  Label1 = new QLabel("Select an option", this);
+  QFont f = Label1->font();
+  f.setPointSize(14);
+  f.setBold(true);
+  Label1->setFont(f);
+  root->addWidget(Label1);
+  auto* grid = new QGridLayout;
+  root->addLayout(grid);
+  int n = 0;
+  const auto button = [&](const QString& caption, const char* picture, void (TMenuForm::*handler)()) {
+    auto* b = new TAdvGlowButton(caption, this);
+    b->setObjectName(caption);
+    b->setMinimumSize(170, 64);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (MainForm) {
+      if (picture) MainForm->Set_BtnImage(b, picture, false);
+      else MainForm->Set_BtnColors(b, false);
+    }
+    grid->addWidget(b, n / 3, n % 3);
+    ++n;
+    if (handler) connect(b, &QPushButton::clicked, this, handler);
+    return b;
+  };
+  Sold_B = button("1. Items Sold", "QLT_IMG_80", &TMenuForm::SoldClick);
+  Invoices_B = button("2. Find Invoice", "QLT_IMG_81", &TMenuForm::InvoicesClick);
+  Cashup_B = button("3. Cashup", "QLT_IMG_82", &TMenuForm::CashupClick);
+  PayStaff_B = button("4 Pay Staff", "QLT_IMG_83", &TMenuForm::PayStaffClick);
+  BackOffice_B = button("5. Back Office", "QLT_IMG_84", &TMenuForm::BackOfficeClick);
+  Clients_B = button("6. Clients", "QLT_IMG_85", &TMenuForm::ClientsClick);
+  Stock_B = button("6. Inventory", "QLT_IMG_86", &TMenuForm::StockClick);
+  Graphs_B = button("9. Graphs", "QLT_IMG_87", &TMenuForm::GraphsClick);
+  Exit_B = button("Exit", "QLT_IMG_88", nullptr);
+  connect(Exit_B, &QPushButton::clicked, this, [this] { close(); });
+  StockLow_B = button("Stock Low", nullptr, &TMenuForm::StockLowClick);
+  Label2 = new QLabel("\"Esc\" to close...", this);
+  root->addWidget(Label2);
+
+  const auto speed = [&](const QString& caption, void (TMenuForm::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setVisible(false);
+    if (handler) connect(b, &QPushButton::clicked, this, handler);
+    return b;
+  };
+  SpeedButton1 = speed("1. &Sold", &TMenuForm::SoldClick);
+  SpeedButton2 = speed("2. &Invoices", &TMenuForm::InvoicesClick);
+  SpeedButton3 = speed("3. &Cash up", &TMenuForm::CashupClick);
+  SpeedButton4 = speed("4. &Pay staff", &TMenuForm::PayStaffClick);
+  SpeedButton5 = speed("5. &Back office", &TMenuForm::BackOfficeClick);
+  SpeedButton6 = speed("6. C&lients", &TMenuForm::ClientsClick);
+  SpeedButton7 = speed("7. S&tock", &TMenuForm::StockClick);
+  SpeedButton8 = speed("8. &Framing", nullptr);
+  SpeedButton9 = speed("9. &Graphs", &TMenuForm::GraphsClick);
+}
+
+void TMenuForm::FormShow() {
+  if (auto* home = qobject_cast<TSelectForm*>(parentWidget())) {
+    const QRect r = home->frameGeometry();
+    move(r.left() + 2, r.top() + home->StatusBar1->height() + 7);
+  }
+  fKeyPreview = true;
+  SpeedButton8->setEnabled(MainForm && MainForm->Frames == QLatin1String("yes"));
+}
+
+void TMenuForm::FormClose() {
+  hide();
+  fKeyPreview = false;
+}
+
+void TMenuForm::FormKeyDown(int Key) {
+  if (!fKeyPreview) return;
+  if (Key == 27) {
+    close();
+    return;
+  }
+  int digit = 0;
+  if (Key >= 49 && Key <= 57) digit = Key - 48;
+  else if (Key >= 97 && Key <= 105) digit = Key - 96;
+  QPushButton* keys[] = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5,
+                         SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton9};
+  if (digit > 0 && keys[digit - 1]->isEnabled()) keys[digit - 1]->click();
+}
+
+void TMenuForm::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Escape) FormKeyDown(27);
+  else if (key >= Qt::Key_1 && key <= Qt::Key_9)
+    FormKeyDown((event->modifiers() & Qt::KeypadModifier ? 97 : 49) + key - Qt::Key_1);
+  else Form::keyPressEvent(event);
+}
+
+void TMenuForm::Entry(int pRight, const QString& pScreen, bool pRefresh) {
+  if (!MainForm || !MainForm->CheckAccess(pRight, MainForm->The_UserID, true)) return;
+  // The menu gives its place to the screen and is gone when the screen closes.
+  close();
+  repaint();
+  if (pRefresh) MainForm->RefreshAllTables();
+  TMainForm::ScreenNotAvailable(pScreen);
+}
+
+void TMenuForm::SoldClick() { Entry(21, "Items sold", false); }
+void TMenuForm::InvoicesClick() { Entry(9, "Invoices", true); }
+void TMenuForm::CashupClick() { Entry(5, "Cashup", true); }
+void TMenuForm::PayStaffClick() { Entry(8, "Pay Staff", false); }
+void TMenuForm::BackOfficeClick() { Entry(6, "Back Office", true); }
+void TMenuForm::ClientsClick() { Entry(32, "Clients", false); }
+void TMenuForm::StockClick() { Entry(20, "Inventory", false); }
+void TMenuForm::GraphsClick() { Entry(39, "Graphs", false); }
+// The menu stays open behind the forecast.
+void TMenuForm::StockLowClick() { TMainForm::ScreenNotAvailable("Stock Low"); }
+
+void InstallMenuForm() {
+  SelectLinks.ShowMenuForm = [](TSelectForm& home) {
+    TMenuForm menu(&home);
+    menu.ShowModal();
+  };
+}
