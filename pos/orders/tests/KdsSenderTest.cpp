@@ -1,5 +1,6 @@
 // The kitchen-display sender against real loopback peers: a plain TCP display, an older display server
 // behind the server-method channel, and an address where nothing listens.
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
