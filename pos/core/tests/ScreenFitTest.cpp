@@ -176,7 +176,7 @@ TEST_F(ScreenFitTest, HomeScreenFitsEveryDisplay) {
       ChoiceForm->ShowPage(ChoiceForm->Pages()[i]);
       QApplication::processEvents();
       EXPECT_TRUE(Fits(*Form)) << names[i].toStdString();
-      if (QStringList{"home", "inventory", "reports"}.contains(names[i]))
+      if (QStringList{"home", "invoice", "clients", "inventory", "reports"}.contains(names[i]))
         testsupport::Screenshot(*Form, "home-screen-" + names[i] + "-" + SizeName(size));
     }
     // Where there is room the page buttons keep their designed size.
