@@ -2,12 +2,62 @@
 
 #include <QtCore/QEventLoop>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLayout>
+
+#include <algorithm>
 
 #include "platform/Dialogs.h"
 
 namespace platform {
 
-Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+Form::Form(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags),
+      fPosition((flags & Qt::WindowType_Mask) == Qt::Dialog ? poOwnerFormCenter : poDesigned) {}
+
+void KeepOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen || !window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return;
+  const QRect area = screen->availableGeometry();
+  // The frame (title bar and borders) counts; it is known only once the window system placed the window.
+  const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                       window.geometry().top() - window.frameGeometry().top(),
+                       window.frameGeometry().right() - window.geometry().right(),
+                       window.frameGeometry().bottom() - window.geometry().bottom());
+  const QRect room = area.marginsRemoved(frame);
+  if (window.width() > room.width() || window.height() > room.height())
+    window.resize(window.size().boundedTo(room.size()));
+  QRect r = window.geometry();
+  r.moveLeft(std::clamp(r.left(), room.left(), std::max(room.left(), room.right() - r.width() + 1)));
+  r.moveTop(std::clamp(r.top(), room.top(), std::max(room.top(), room.bottom() - r.height() + 1)));
+  if (r.topLeft() != window.geometry().topLeft()) window.move(r.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void Form::setVisible(bool visible) {
+  // A window opens on the screen of the window it belongs to.
+  if (visible && isWindow() && !isVisible() && parentWidget())
+    if (QScreen* s = parentWidget()->window()->screen(); s && s != screen()) setScreen(s);
+  QWidget::setVisible(visible);
+}
+
+void Form::Place() {
+  if (!isWindow()) return;
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  // Changes the show handler made to the contents settle the size first.
+  if (layout()) layout()->activate();
+  const QScreen* where = screen();
+  const QRect frame(QPoint(0, 0), frameGeometry().size());
+  if (fPosition == poOwnerFormCenter && owner && owner->isVisible()) {
+    move(owner->frameGeometry().center() - frame.center());
+  } else if (fPosition != poDesigned && where) {
+    move(where->availableGeometry().center() - frame.center());
+  }
+  KeepOnScreen(*this);
+}
 
 Form::~Form() {
   if (fLoop) fLoop->exit(mrCancel);
@@ -46,6 +96,17 @@ void Form::SetModalResult(int result) {
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   FormShow();
+  // After the show handler, which may change what the window holds.
+  if (!event->spontaneous()) Place();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && fCancelButton &&
+      fCancelButton->isVisible() && fCancelButton->isEnabled()) {
+    fCancelButton->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,8 @@
 // Base of every screen. A form keeps its original class name; its controls are members and its event
 // handlers member functions. Modal showing goes through the Dialogs seam so tests can answer for it.
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
 
 class QEventLoop;
@@ -23,6 +25,17 @@ public:
   // A non-zero result ends a running modal loop, as in the Windows program.
   void SetModalResult(int result);
 
+  // Where a window opens. Dialogs open centred on the window they belong to (the screen when they have
+  // none); other windows where they were put. Every window is kept on its screen.
+  enum TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
+  TPosition Position() const { return fPosition; }
+  void SetPosition(TPosition position) { fPosition = position; }
+  // The button that Esc presses (a Cancel or Close button).
+  void SetCancelButton(QAbstractButton* button) { fCancelButton = button; }
+  QAbstractButton* CancelButton() const { return fCancelButton; }
+
+  void setVisible(bool visible) override;
+
 protected:
   // Event hooks named after the Windows events; the defaults do nothing.
   virtual void FormShow() {}
@@ -31,10 +44,18 @@ protected:
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Puts a shown window in its place (Position) and keeps it on its screen; runs after the show handler.
+  void Place();
 
 private:
   int fModalResult = 0;
   QEventLoop* fLoop = nullptr;
+  TPosition fPosition;
+  QPointer<QAbstractButton> fCancelButton;
 };
+
+// Moves (and if need be shrinks) a window so that it lies wholly on the available part of its screen.
+void KeepOnScreen(QWidget& window);
 
 }  // namespace platform

@@ -1,16 +1,40 @@
 #pragma once
 // The themed push button of the touch screens (the Windows program's glow button): a font colour, a
-// picture, and the colours of its pressed, hover and mirror (lower half) states.
+// picture beside or above the caption, and the colours of its pressed, hover and mirror (lower half) states.
+// A caption that does not fit the button takes more lines, then a smaller font, rather than being cut.
 
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtWidgets/QPushButton>
 #include <optional>
 
 class TAdvGlowButton : public QPushButton {
   Q_OBJECT
+  // What the button draws at its present size, in its own coordinates: layout checks read these.
+  Q_PROPERTY(QStringList captionLines READ CaptionLines)
+  Q_PROPERTY(QFont captionFont READ CaptionFont)
+  Q_PROPERTY(QRect captionRect READ CaptionRect)
+  Q_PROPERTY(QRect pictureRect READ PictureRect)
 public:
-  explicit TAdvGlowButton(QWidget* parent = nullptr) : QPushButton(parent) {}
-  explicit TAdvGlowButton(const QString& caption, QWidget* parent = nullptr) : QPushButton(caption, parent) {}
+  explicit TAdvGlowButton(QWidget* parent = nullptr);
+  explicit TAdvGlowButton(const QString& caption, QWidget* parent = nullptr);
+
+  // Where the picture stands: left of the caption (the default) or above it.
+  enum TButtonLayout { blGlyphLeft, blGlyphTop };
+  TButtonLayout Layout() const { return fLayout; }
+  void SetLayout(TButtonLayout layout);
+
+  // The smallest caption font, in points, before a caption is allowed to overflow.
+  static constexpr double kMinCaptionPt = 7;
+
+  QStringList CaptionLines() const { return Face(size()).Lines; }
+  QFont CaptionFont() const { return Face(size()).Font; }
+  QRect CaptionRect() const { return Face(size()).Text; }
+  QRect PictureRect() const { return Face(size()).Picture; }
+
+  QSize sizeHint() const override;
+  // Small enough to let a layout squeeze the button as far as its caption can still be fitted.
+  QSize minimumSizeHint() const override;
 
   struct TAppearance {
     QColor ColorDown;    // pressed
@@ -26,10 +50,24 @@ public:
   // The picture shown beside the caption.
   void SetPicture(const QPixmap& picture);
 
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
 private:
+  // The picture and caption laid out in a button of `size`.
+  struct TFace {
+    QRect Picture;
+    QStringList Lines;
+    QFont Font;
+    QRect Text;
+  };
+  TFace Face(const QSize& size) const;
+  QRect ContentRect(const QSize& size) const;
   void ApplyStyle();
   TAppearance fAppearance;
   QColor fFontColor = Qt::black;
+  bool fStyled = false;
+  TButtonLayout fLayout = blGlyphLeft;
 };
 
 // A colour in the class library's notation: a name such as "clBlack", "$00BBGGRR", or a whole number

@@ -40,6 +40,7 @@ TLoginForm::TLoginForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   setObjectName("LoginForm");
   setWindowTitle("Log in...");
   setFixedSize(316, 448);
+  SetPosition(poScreenCenter);
 
   MainMenu1 = new QMenuBar(this);
   QMenu* file = MainMenu1->addMenu("File");

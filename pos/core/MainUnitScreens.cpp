@@ -63,10 +63,14 @@ void TMainForm::Hide_ChoiceForm(bool ShowFlag) {
 
 namespace {
 
-// The sales screen covers the screen, as the maximised child it is; without a window manager (a bare X
-// server) take the screen's size ourselves.
-void ShowFullScreen(QWidget* form) {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) form->setGeometry(screen->availableGeometry());
+// The sales screen covers the main form's screen, as the maximised child it is; without a window manager
+// (a bare X server) take the screen's size ourselves.
+void ShowFullScreen(QWidget* form, const QWidget* owner) {
+  QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    form->setScreen(screen);
+    form->setGeometry(screen->availableGeometry());
+  }
   form->showMaximized();
 }
 
@@ -93,7 +97,7 @@ void TMainForm::ShowCashForm(bool pSetupMode) {
       form->PageControl->setTabVisible(form->PageControl->indexOf(form->TabSheet2), false);
       form->PageControl->setTabVisible(form->PageControl->indexOf(form->TabSheet1), false);
     }
-    ShowFullScreen(form);
+    ShowFullScreen(form, this);
     form->repaint();
     return;
   }
@@ -108,7 +112,7 @@ void TMainForm::ShowCashForm(bool pSetupMode) {
   form->DoneFlag = false;
   form->PageControl->setCurrentWidget(form->TabSheet2);
   form->Menue_Panel->setText(form->PageControl->tabText(form->PageControl->indexOf(form->TabSheet2)));
-  ShowFullScreen(form);
+  ShowFullScreen(form, this);
   form->repaint();
 }
 

@@ -76,7 +76,10 @@ TChoiceForm::~TChoiceForm() {
 TAdvGlowButton* TChoiceForm::AddButton(QWidget* pPage, const QString& pCaption, const char* pPicture,
                                        std::function<void()> pClick) {
   auto* b = new TAdvGlowButton(pCaption, pPage);
-  b->setFixedSize(169, 120);
+  // At most the designed 169 by 120, less when the display is smaller; the picture stands above the caption.
+  b->SetLayout(TAdvGlowButton::blGlyphTop);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  b->setMaximumSize(169, 120);
   b->setObjectName(pCaption);
   if (MainForm && pPicture) {
     if (*pPicture) MainForm->Set_BtnImage(b, pPicture, false);
@@ -92,7 +95,9 @@ TAdvGlowButton* TChoiceForm::AddButton(QWidget* pPage, const QString& pCaption, 
   });
   auto* grid = static_cast<QGridLayout*>(pPage->layout());
   const int n = fButtons[pPage].size();
-  grid->addWidget(b, n / 4, n % 4);
+  // The report buttons are wide: two to a row.
+  const int columns = pPage == TabSheet11 ? 2 : 4;
+  grid->addWidget(b, n / columns, n % columns);
   fButtons[pPage] << b;
   return b;
 }
@@ -152,6 +157,7 @@ void TChoiceForm::BuildControls() {
     *sheets[i] = new QWidget;
     (*sheets[i])->setObjectName(QString("TabSheet%1").arg(i + 1));
     auto* grid = new QGridLayout(*sheets[i]);
+    // The buttons grow to their largest size where there is room; the grid stays at the top, centred.
     grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     PageControl1->addTab(*sheets[i], titles[i]);
   }
@@ -269,7 +275,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet11, "7. Stock Movement Report", kColours, [this] { Guarded(20, "Stock Movement"); });
   AddButton(TabSheet11, "8. Stocktake Figures Entered Per Department", kColours,
             [this] { Guarded(53, "Stocktake"); });
-  for (TAdvGlowButton* b : fButtons.value(TabSheet11)) b->setFixedSize(340, 60);
+  for (TAdvGlowButton* b : fButtons.value(TabSheet11)) b->setMaximumSize(340, 60);
 
   SetupButton = new TAdvGlowButton("1. Main menu", this);
   SetupButton->setToolTip("Enter the main menu");
@@ -506,15 +512,31 @@ void TChoiceForm::StartScanInterface() {
   ShowPage(TabSheet1);
 }
 
-void TChoiceForm::AdvGlowButton56Click() {
-  if (IsProcessRunning(kLocalServerProgram)) return;
-  // Failure to start is not reported: the caller retries or the user sees no server.
-  if (MainForm) MainForm->StartProgram(platform::ProgramFolder() + kLocalServerProgram, {});
+QString CompanionMissingText(const QString& pProgram) {
+  return pProgram + " is not installed: " + platform::ProgramFolder() + pProgram + " was not found.";
 }
 
-void TChoiceForm::StartWarehouseApp() {
-  if (MainForm) MainForm->StartProgram(platform::ProgramFolder() + kWarehouseProgram, {});
+namespace {
+
+// Starts a companion program from the program folder; a missing or failing program is named.
+void StartCompanion(const QString& pProgram) {
+  if (!MainForm) return;
+  const QString path = platform::ProgramFolder() + pProgram;
+  if (!QFileInfo(path).isFile()) {
+    platform::ShowMessage(CompanionMissingText(pProgram));
+    return;
+  }
+  if (!MainForm->StartProgram(path, {})) platform::ShowMessage(pProgram + " could not be started.");
 }
+
+}  // namespace
+
+void TChoiceForm::AdvGlowButton56Click() {
+  if (IsProcessRunning(kLocalServerProgram)) return;
+  StartCompanion(kLocalServerProgram);
+}
+
+void TChoiceForm::StartWarehouseApp() { StartCompanion(kWarehouseProgram); }
 
 void TChoiceForm::Start_UpTimer() {
   Start_Up->stop();

@@ -20,6 +20,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FlowLayout.h"
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
 #include "pos/documents/SalePrintButtons.h"
@@ -78,6 +79,32 @@ void WriteReportTemplates(const QString& home) {
     save(home + "reports/kitchenOrder/OrderPerProduct.fr3", "OrderPerProduct.fr3");
   }
 }
+
+// The designed column widths, narrowed in proportion when the grid is narrower than their sum.
+void FitColumns(QTableWidget& grid, const QList<int>& widths) {
+  qint64 total = 0;
+  for (int w : widths) total += w;
+  const int room = grid.viewport()->width();
+  for (int c = 0; c < widths.size() && c < grid.columnCount(); ++c)
+    grid.setColumnWidth(c, total > room && total > 0 ? int(widths[c] * qint64(room) / total) : widths[c]);
+}
+
+// Fits the sale's grid to its width whenever that changes.
+class TFitColumnsFilter : public QObject {
+public:
+  TFitColumnsFilter(QTableWidget& grid, std::function<QList<int>()> widths)
+      : QObject(&grid), fGrid(grid), fWidths(std::move(widths)) {
+    grid.viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == fGrid.viewport()) FitColumns(fGrid, fWidths());
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QTableWidget& fGrid;
+  std::function<QList<int>()> fWidths;
+};
 
 TAdvGlowButton* Button(const QString& caption, QWidget* parent, QLayout* layout) {
   auto* b = new TAdvGlowButton(caption, parent);
@@ -144,6 +171,7 @@ void TCashForm::BuildControls() {
   BarcodeGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   BarcodeGrid->verticalHeader()->setVisible(false);
   BarcodeGrid->horizontalHeader()->setVisible(false);
+  new TFitColumnsFilter(*BarcodeGrid, [this] { return Display.BarcodeGrid.ColWidths; });
   scan->addWidget(BarcodeGrid);
   left->addWidget(PageControl, 1);
   ProgressBar = new QProgressBar(this);
@@ -193,7 +221,8 @@ void TCashForm::BuildControls() {
   right->addLayout(totals);
 
   ButtonPanel = new QWidget(this);
-  auto* buttons = new QHBoxLayout(ButtonPanel);
+  // As many rows as the screen's width needs.
+  auto* buttons = new platform::FlowLayout(ButtonPanel);
   AdvGlowButton28 = Button("PAY", ButtonPanel, buttons);
   AdvGlowButton28->setToolTip("Tender - Receive Payment");
   NewButton = Button("New", ButtonPanel, buttons);
@@ -456,7 +485,7 @@ void TCashForm::ShowDisplay() {
   BarcodeGrid->clear();
   BarcodeGrid->setRowCount(g.RowCount());
   BarcodeGrid->setColumnCount(g.ColCount());
-  for (int c = 0; c < g.ColCount(); ++c) BarcodeGrid->setColumnWidth(c, g.ColWidths[c]);
+  FitColumns(*BarcodeGrid, g.ColWidths);
   for (int r = 0; r < g.RowCount(); ++r)
     for (int c = 0; c < g.Cells[r].size() && c < g.ColCount(); ++c)
       BarcodeGrid->setItem(r, c, new QTableWidgetItem(g.Cells[r][c]));

@@ -1,7 +1,6 @@
 #include "pos/sales/InPutKey3.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Dialogs.h"
@@ -44,8 +43,6 @@ TInput3Form::TInput3Form(QWidget* owner) : Form(owner, Qt::Dialog) {
 }
 
 void TInput3Form::FormShow() {
-  adjustSize();
-  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
   fFingerUser = 0;
   Edit1->setEnabled(true);
   Edit1->clear();

@@ -41,7 +41,7 @@ TInputKeyForm::TInputKeyForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   Table_NumEdit->setPlaceholderText("T-Number");
   Table_NumEdit->setFont(PassEdit->font());
   Table_NumEdit->setAlignment(Qt::AlignCenter);
-  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(Table_NumEdit, 3, 1, 1, 2);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(Table_NumEdit, 4, 1, 1, 2);
   connect(Ok_Button, &QPushButton::clicked, this, &TInputKeyForm::Ok_ButtonClick);
   connect(PassEdit, &QLineEdit::returnPressed, this, &TInputKeyForm::Ok_ButtonClick);
   connect(Table_NumEdit, &QLineEdit::returnPressed, this, &TInputKeyForm::Ok_ButtonClick);

@@ -47,6 +47,9 @@ TKeyPadF::TKeyPadF(QWidget* owner) : Form(owner, Qt::Dialog | Qt::WindowStaysOnT
   AdvGlowButton2->setMinimumHeight(TTouchKeyboard::kKeySize);
   grid->addWidget(AdvGlowButton2, 4, 0, 1, 3);
   connect(AdvGlowButton2, &QPushButton::clicked, this, &TKeyPadF::AdvGlowButton2Click);
+  SetCancelButton(AdvGlowButton2);
+  // It opens where the user last put it (kept on the screen), not centred.
+  SetPosition(poDesigned);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
   if (MainForm) MainForm->Set_BtnImage(AdvGlowButton2, "QLT_IMG_70", false);

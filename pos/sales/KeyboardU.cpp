@@ -1,6 +1,5 @@
 #include "pos/sales/KeyboardU.h"
 
-#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -49,6 +48,7 @@ TfrmKeyboard::TfrmKeyboard(QWidget* owner) : Form(owner, Qt::Dialog | Qt::Window
   connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmKeyboard::AdvGlowButton2Click);
   connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmKeyboard::AdvGlowButton3Click);
   connect(Edit1, &QLineEdit::returnPressed, this, &TfrmKeyboard::AdvGlowButton1Click);
+  SetCancelButton(AdvGlowButton2);
   // The layout keys must not take the focus from the answer.
   for (QPushButton* b : {static_cast<QPushButton*>(AdvGlowButton1), static_cast<QPushButton*>(AdvGlowButton2),
                          static_cast<QPushButton*>(AdvGlowButton3)})
@@ -65,7 +65,6 @@ void TfrmKeyboard::FormShow() {
   lbInfo->setText(windowTitle());
   Edit1->setFocus();
   adjustSize();
-  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmKeyboard::FormClose() { gSetValue.clear(); }
@@ -89,4 +88,5 @@ void TfrmKeyboard::AdvGlowButton3Click() {
     AdvGlowButton3->setText("Keyboard");
   }
   adjustSize();
+  if (isVisible()) Place();
 }

@@ -41,6 +41,7 @@ TMiscForm::TMiscForm(QWidget* owner, TOpenSale* sale) : Form(owner, Qt::Dialog),
   connect(Edit2, &QLineEdit::returnPressed, this, &TMiscForm::DescriptionEnter);
   connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
   connect(CancelButton, &QPushButton::clicked, this, &TMiscForm::CancelButtonClick);
+  SetCancelButton(CancelButton);
 }
 
 TMiscForm::~TMiscForm() = default;

@@ -1,7 +1,6 @@
 #include "pos/sales/PasswordU.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
@@ -26,11 +25,6 @@ public:
   }
 };
 
-void CentreOnScreen(QWidget& w) {
-  w.adjustSize();
-  if (const QScreen* screen = w.screen()) w.move(screen->availableGeometry().center() - w.rect().center());
-}
-
 }  // namespace
 
 TCodePromptParts BuildCodePrompt(platform::Form& form, const QString& editName) {
@@ -38,6 +32,15 @@ TCodePromptParts BuildCodePrompt(platform::Form& form, const QString& editName) 
   TCodePromptParts p{};
   QFont big = form.font();
   big.setPointSize(18);
+  p.Prompt = new QLabel(&form);
+  p.Prompt->setObjectName("PromptLabel");
+  p.Prompt->setWordWrap(true);
+  p.Prompt->setAlignment(Qt::AlignCenter);
+  QFont prompt = form.font();
+  prompt.setPointSize(12);
+  prompt.setBold(true);
+  p.Prompt->setFont(prompt);
+  p.Prompt->setVisible(false);
   p.Edit = new QLineEdit(&form);
   p.Edit->setObjectName(editName);
   p.Edit->setAlignment(Qt::AlignCenter);
@@ -65,11 +68,12 @@ TCodePromptParts BuildCodePrompt(platform::Form& form, const QString& editName) 
   p.Timer1->setInterval(500);
 
   auto* grid = new QGridLayout(&form);
-  grid->addWidget(p.Image1, 0, 0, 2, 1, Qt::AlignCenter);
-  grid->addWidget(p.Edit, 0, 1, 1, 2);
-  grid->addWidget(p.TouchKeyboard1, 1, 1, 1, 2);
-  grid->addWidget(p.Ok_Button, 2, 1);
-  grid->addWidget(p.AdvGlowButton2, 2, 2);
+  grid->addWidget(p.Prompt, 0, 0, 1, 3);
+  grid->addWidget(p.Image1, 1, 0, 2, 1, Qt::AlignCenter);
+  grid->addWidget(p.Edit, 1, 1, 1, 2);
+  grid->addWidget(p.TouchKeyboard1, 2, 1, 1, 2);
+  grid->addWidget(p.Ok_Button, 3, 1);
+  grid->addWidget(p.AdvGlowButton2, 3, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
   if (MainForm) {
@@ -94,6 +98,7 @@ int ReadUserFinger() {
 TPassword_Form::TPassword_Form(QWidget* owner) : Form(owner, Qt::Dialog) {
   setObjectName("Password_Form");
   const TCodePromptParts p = BuildCodePrompt(*this, "PassEdit");
+  PromptLabel = p.Prompt;
   PassEdit = p.Edit;
   Ok_Button = p.Ok_Button;
   AdvGlowButton2 = p.AdvGlowButton2;
@@ -106,11 +111,18 @@ TPassword_Form::TPassword_Form(QWidget* owner) : Form(owner, Qt::Dialog) {
   connect(Timer1, &QTimer::timeout, this, &TPassword_Form::Timer1Timer);
 }
 
+QString TPassword_Form::PromptText() const {
+  if (getPassValue) return QString();
+  if (PassNum == 0) return QStringLiteral("Enter your user code to sign in");
+  return "Enter a user code that may authorise: " + TMainForm::Get_AccessName(PassNum);
+}
+
 void TPassword_Form::FormShow() {
+  PromptLabel->setText(PromptText());
+  PromptLabel->setVisible(!PromptLabel->text().isEmpty());
   if (!MainForm) return;
   // Codes changed at another till count.
   MainForm->RefreshAllTables();
-  CentreOnScreen(*this);
   fFingerUser = 0;
   PassEdit->setEnabled(true);
   PassEdit->clear();

@@ -20,6 +20,7 @@ class TMainForm;
 // The look the two code prompts share: a masked entry line, "Login" and "Exit", the padlock, a numeric
 // touch pad and the 500 ms timer that presses "Login" after a finger was recognised.
 struct TCodePromptParts {
+  QLabel* Prompt;  // what the code is asked for, above the entry line; hidden until a prompt sets it
   QLineEdit* Edit;
   TAdvGlowButton* Ok_Button;
   TAdvGlowButton* AdvGlowButton2;
@@ -37,6 +38,7 @@ class TPassword_Form : public platform::Form {
 public:
   explicit TPassword_Form(QWidget* owner = nullptr);
 
+  QLabel* PromptLabel;             // names the right the code must hold
   QLineEdit* PassEdit;
   TAdvGlowButton* Ok_Button;       // "Login"
   TAdvGlowButton* AdvGlowButton2;  // "Exit"
@@ -51,6 +53,9 @@ public:
   void Ok_ButtonClick();
   void AdvGlowButton2Click();
   void Timer1Timer();
+  // What the prompt asks the code for: the right's name, or signing in (PassNum 0); empty when it only
+  // collects what is typed.
+  QString PromptText() const;
 
 protected:
   void FormShow() override;

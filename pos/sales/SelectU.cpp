@@ -53,6 +53,8 @@ private:
 TSelectForm::TSelectForm(QWidget* owner) : Form(owner, Qt::Window) {
   setObjectName("SelectForm");
   setWindowTitle("Point of sale station");
+  // Full screen over the sales screen, on that screen.
+  setWindowState(Qt::WindowMaximized);
   auto* root = new QVBoxLayout(this);
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
@@ -65,8 +67,10 @@ TSelectForm::TSelectForm(QWidget* owner) : Form(owner, Qt::Window) {
   LogoImage->setContextMenuPolicy(Qt::CustomContextMenu);
   panel->addWidget(LogoImage, 0, Qt::AlignLeft);
   auto* grid = new QGridLayout;
-  panel->addLayout(grid);
+  // The buttons grow to fill the screen, up to their largest height; the five columns are equal.
+  panel->addLayout(grid, 1);
   panel->addStretch();
+  for (int c = 0; c < 5; ++c) grid->setColumnStretch(c, 1);
 
   QFont big = font();
   big.setPointSize(14);
@@ -75,7 +79,10 @@ TSelectForm::TSelectForm(QWidget* owner) : Form(owner, Qt::Window) {
     auto* b = new TAdvGlowButton(caption, Panel1);
     b->setObjectName(name);
     b->setFont(big);
-    b->setMinimumSize(190, 70);
+    // The five columns share the width; a caption that does not fit takes two lines or a smaller font.
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    b->setMinimumHeight(70);
+    b->setMaximumHeight(120);
     b->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(b, n / 5, n % 5);
     ++n;
@@ -725,9 +732,10 @@ void TSelectForm::Timer3Timer() {
   }
   const bool autoSize = RegBool("CompanyLogo", "AutoSize");
   LogoImage->setScaledContents(!autoSize);
+  // The margins first: the picture's own size comes on top of them.
+  LogoImage->setContentsMargins(RegInt("CompanyLogo", "Left"), RegInt("CompanyLogo", "Top"), 0, 0);
   if (autoSize) LogoImage->setFixedSize(LogoImage->sizeHint());
   else LogoImage->setFixedSize(RegInt("CompanyLogo", "Width"), RegInt("CompanyLogo", "Height"));
-  LogoImage->setContentsMargins(RegInt("CompanyLogo", "Left"), RegInt("CompanyLogo", "Top"), 0, 0);
   LogoImage->setVisible(true);
 }
 

@@ -50,6 +50,7 @@ TfrmTillUser::TfrmTillUser(QWidget* owner) : Form(owner, Qt::Dialog) {
   connect(edtPassword, &QLineEdit::returnPressed, this, &TfrmTillUser::btnOkClick);
   connect(btnOk, &QPushButton::clicked, this, &TfrmTillUser::btnOkClick);
   connect(btnExit, &QPushButton::clicked, this, [this] { SetModalResult(platform::mrCancel); });
+  SetCancelButton(btnExit);
   LoadUsers();
 }
 

@@ -47,6 +47,8 @@ QPushButton* TTouchKeyboard::AddKey(const TKeyDef& key) {
   // Fires on press, not on release: a finger that slides off the key still typed it.
   connect(button, &QPushButton::pressed, this, [this, key] { Press(key); });
   fGrid->addWidget(button, key.Row, key.Col, key.RowSpan, key.ColSpan);
+  // Shown now, not later by the layout: the window's new size must count it at once.
+  button->show();
   fKeys.append(button);
   return button;
 }

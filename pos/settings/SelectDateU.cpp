@@ -61,6 +61,7 @@ TSelectDateForm::TSelectDateForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   connect(BitBtn2, &QPushButton::clicked, this, &TSelectDateForm::BitBtn2Click);
   connect(MonthButton, &QPushButton::clicked, this, &TSelectDateForm::MonthButtonClick);
   connect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(platform::mrCancel); });
+  SetCancelButton(CancelBtn);
   SetPickersToNow();
 }
 

@@ -63,6 +63,7 @@ TClockInForm::TClockInForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   connect(ClockOut_Button, &QPushButton::clicked, this, &TClockInForm::ClockOut_ButtonClick);
   connect(Till_Button, &QPushButton::clicked, this, &TClockInForm::Till_ButtonClick);
   connect(Close_Button, &QPushButton::clicked, this, [this] { SetModalResult(platform::mrCancel); });
+  SetCancelButton(Close_Button);
   ShowState();
 }
 

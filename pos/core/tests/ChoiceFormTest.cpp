@@ -312,6 +312,31 @@ TEST_F(ChoiceFormTest, StartServerStartsTheProgramFolderCopyUnlessOneRuns) {
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
 }
 
+TEST_F(ChoiceFormTest, CompanionProgramsThatCannotStartAreNamed) {
+  if (IsProcessRunning(kLocalServerProgram)) GTEST_SKIP() << "a local server runs on this machine";
+  const struct {
+    const char* button;
+    const char* program;
+  } buttons[] = {{"Start Server", kLocalServerProgram}, {"In-Store App", kWarehouseProgram}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button);
+    {
+      // Not in the program folder.
+      testsupport::ScopedDialogs dialogs;
+      dialogs->ExpectMessage(CompanionMissingText(b.program));
+      Button(InStore, b.button)->click();
+    }
+    EXPECT_TRUE(CompanionMissingText(b.program).contains(Home.Folder() + b.program));
+    {
+      // There, but not a program that can run.
+      Home.WriteFile(b.program, "not a program");
+      testsupport::ScopedDialogs dialogs;
+      dialogs->ExpectMessage(QString(b.program) + " could not be started.");
+      Button(InStore, b.button)->click();
+    }
+  }
+}
+
 TEST_F(ChoiceFormTest, SalesScreenOpensFromTheInvoicePage) {
   Show();
   platform::Registry().WriteInteger("General", "CregID", 1);

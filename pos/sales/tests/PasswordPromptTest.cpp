@@ -230,6 +230,42 @@ TEST_F(PasswordPromptTest, CheckAccessAsksThroughThePromptAndKeepsTheTillUser) {
   }
 }
 
+TEST_F(PasswordPromptTest, PromptNamesWhatTheCodeIsFor) {
+  const struct {
+    int passNum;
+    bool collect;
+    const char* says;  // empty: no prompt line
+  } cases[] = {
+      {3, false, "Enter a user code that may authorise: Discount invoice"},
+      {22, false, "Enter a user code that may authorise: Edit program options"},
+      {0, false, "Enter your user code to sign in"},
+      {3, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.passNum);
+    TPassword_Form p;
+    p.PassNum = c.passNum;
+    p.getPassValue = c.collect;
+    p.show();
+    EXPECT_EQ(p.PromptLabel->text(), c.says);
+    EXPECT_EQ(p.PromptLabel->isVisible(), *c.says != 0);
+    p.close();
+  }
+  // The access check's own prompt names the right it checks.
+  InstallUserCodePrompt(*Form);
+  testsupport::ScopedDialogs dialogs;
+  QString shown;
+  dialogs->ExpectModal("TPassword_Form", [&shown](platform::Form& f) {
+    auto& p = dynamic_cast<TPassword_Form&>(f);
+    p.show();
+    shown = p.PromptLabel->text();
+    return int(platform::mrCancel);
+  });
+  Form->The_UserID = kCashier;
+  EXPECT_FALSE(Form->CheckAccess(2, kCashier, true));
+  EXPECT_EQ(shown, "Enter a user code that may authorise: " + TMainForm::Get_AccessName(2));
+}
+
 TEST_F(PasswordPromptTest, FloatingKeyPadTypesTheCodeIntoThePrompt) {
   Form->ShowKeyPad = true;
   KeyPadF = new TKeyPadF;

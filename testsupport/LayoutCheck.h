@@ -1,0 +1,37 @@
+#pragma once
+// Whether a screen fits the display it is on: the check every screen's test calls at the till's display
+// sizes, and the pictures it leaves.
+
+#include <QtCore/QList>
+#include <QtCore/QSize>
+#include <QtCore/QStringList>
+#include <gtest/gtest.h>
+
+class QScreen;
+class QWidget;
+
+namespace testsupport {
+
+// The displays a till runs on: 1024 by 768, 1280 by 800 and 1920 by 1080.
+QList<QSize> TillDisplays();
+// The offscreen screen of that size (the test main adds one of each beside the default screen); nullptr,
+// with a test failure, when there is none.
+QScreen* TillScreen(const QSize& size);
+// "1280x800".
+QString SizeName(const QSize& size);
+
+// What keeps a shown window (or widget) from being read and used at its present size, one line each;
+// empty when it fits:
+// - the window does not lie wholly on its screen;
+// - a visible child lies outside its parent (content scrolled inside a view is exempt);
+// - two visible buttons or labels overlap;
+// - a caption is wider or taller than its button or label, or smaller than a readable font;
+// - a button is squeezed to nothing.
+QStringList CheckFits(const QWidget& window);
+// The same as a test assertion: EXPECT_TRUE(testsupport::Fits(form)).
+::testing::AssertionResult Fits(const QWidget& window);
+
+// Saves a picture of the widget as ScreenshotFolder()/<name>.png and returns the path.
+QString Screenshot(QWidget& widget, const QString& name);
+
+}  // namespace testsupport
