@@ -1,5 +1,6 @@
 // The launcher menus of the back office, Quick Find over both sale periods and the other record kinds, the
 // About box and the saved-report viewer, on a real store database; pictures of the new windows.
+#include <QtGui/QScreen>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlQuery>
@@ -21,6 +22,7 @@
 #include "pos/core/ProductOptionU.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnv.h"
 
 namespace {
@@ -29,9 +31,19 @@ using namespace backoffice;
 
 class LauncherTest : public BackOfficeTest {
 protected:
+  // Shows the window on each till display, checks that it fits there, and keeps a picture of it.
   void Snap(QWidget& w, const char* file) {
-    w.show();
-    QCoreApplication::processEvents();
+    for (const QSize& size : testsupport::TillDisplays()) {
+      SCOPED_TRACE(testsupport::SizeName(size).toStdString() + " " + file);
+      QScreen* screen = testsupport::TillScreen(size);
+      ASSERT_NE(screen, nullptr);
+      w.hide();
+      w.setScreen(screen);
+      w.move(screen->availableGeometry().center() - QPoint(w.width() / 2, w.height() / 2));
+      w.show();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(testsupport::Fits(w));
+    }
     ASSERT_TRUE(w.grab().save(testsupport::ScreenshotFolder() + "/" + file));
   }
 };

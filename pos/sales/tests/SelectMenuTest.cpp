@@ -1,5 +1,6 @@
 // The till's back-office menu opened from the till home menu on a real store database, the "please wait"
 // box and the progress window.
+#include <QtGui/QScreen>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -15,8 +16,10 @@
 #include "pos/sales/WaitFormU.h"
 #include "pos/sales/tests/TillFixture.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/LayoutCheck.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
+#include "testsupport/TestEnv.h"
 
 namespace {
 
@@ -121,7 +124,17 @@ TEST_F(SelectMenuTest, PictureOfTheMenu) {
   menu.show();
   QApplication::processEvents();
   ASSERT_TRUE(menu.grab().save(testsupport::ScreenshotFolder() + "/menuform.png"));
-  EXPECT_LE(menu.frameGeometry().bottom(), 768);
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+    QScreen* screen = testsupport::TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    menu.hide();
+    menu.setScreen(screen);
+    menu.move(screen->availableGeometry().center() - QPoint(menu.width() / 2, menu.height() / 2));
+    menu.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::Fits(menu));
+  }
 }
 
 // ---- the "please wait" box and the progress window ----
