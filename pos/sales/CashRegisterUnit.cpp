@@ -233,6 +233,7 @@ void TCashForm::BuildControls() {
   connect(f2, &QShortcut::activated, this, [this] { BitBtn604Click(); });
   auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
   connect(f4, &QShortcut::activated, this, [this] { BitBtn605Click(); });
+  BuildEntryControls();
 }
 
 void TCashForm::ReadEnvironment() {
@@ -242,6 +243,9 @@ void TCashForm::ReadEnvironment() {
   Env.CRegID = MainForm->Read_CReg_ID();
   Env.MyCompName = MainForm->fProductName;
   if (!Env.CheckAccess) Env.CheckAccess = [](int right) { return MainForm->CheckAccess(right, MainForm->The_UserID, true); };
+  if (!Env.getStockCode) Env.getStockCode = [](int pid) { return MainForm->getStockCode(pid); };
+  if (!Env.GetWholesalePrice)
+    Env.GetWholesalePrice = [this](int pid, double& w1, double& w2, double& w3) { GetWholesalePrice(pid, w1, w2, w3); };
   Settings = RSaleSettings::FromRates(MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2);
 }
 
