@@ -2,6 +2,7 @@
 // with its price prompt, order-box rows, modifiers and listed links.
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
@@ -84,11 +85,16 @@ void TCashForm::BuildEntryControls() {
   MiscButton->setMinimumHeight(40);
   panel->insertWidget(2, MiscButton);
 
+  // The scan tab's QTY sits beside the code edit.
   auto* scan = static_cast<QBoxLayout*>(TabSheet14->layout());
   AdvGlowButton37 = new TAdvGlowButton("QTY", TabSheet14);
   AdvGlowButton37->setObjectName("AdvGlowButton37");
-  AdvGlowButton37->setMinimumHeight(40);
-  scan->insertWidget(1, AdvGlowButton37);
+  AdvGlowButton37->setMinimumSize(100, 40);
+  auto* codeRow = new QHBoxLayout;
+  scan->removeWidget(CodeEdit);
+  codeRow->addWidget(CodeEdit, 1);
+  codeRow->addWidget(AdvGlowButton37);
+  scan->insertLayout(0, codeRow);
   CodeEdit->installEventFilter(new TDrawerKeyFilter(this, CodeEdit));
 
   // The price panel of the product tab: the last product's name and price.

@@ -4,11 +4,14 @@
 // specials read from the store, weighed items and the drawer shortcut.
 #include <QtCore/QFile>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include "platform/Clock.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/NotFoundU.h"
+#include "testsupport/TestEnv.h"
 
 using namespace entrytest;
 using platform::Currency;
@@ -85,6 +88,14 @@ TEST_F(ProductEntryTest, ButtonAddsTheProductAtItsLocationPriceAndARepeatJoinsTh
   EXPECT_EQ(OrderRows[1].pGUID_Group, Cash->gModifierParent.GroupGUID);
   EXPECT_NE(OrderRows[0].pGUID_Group, OrderRows[1].pGUID_Group);
   EXPECT_EQ(Cash->ButtonCaption, "Cola");
+
+  Cash->resize(1024, 768);
+  Cash->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Cash->ToTalEdit->text(), "27.00");
+  ASSERT_TRUE(Cash->grab().save(testsupport::ScreenshotFolder() + "/sales-screen-button-press.png"));
+  Cash->SaleState.fCanClose = true;
+  Cash->hide();
 }
 
 TEST_F(ProductEntryTest, ClientCategoryWinsOverTheLocationPrice) {

@@ -23,6 +23,7 @@ TEST(NotFoundFormTest, ShowsItsTextBlinksAndClosesOnEscOrClose) {
     const QString before = notice.Panel1->styleSheet();
     notice.Timer1Timer();
     EXPECT_NE(notice.Panel1->styleSheet(), before);
+    notice.Timer1Timer();  // and back to black
     if (esc) {
       const QString png = testsupport::ScreenshotFolder() + "/notice.png";
       ASSERT_TRUE(notice.grab().save(png));
