@@ -114,8 +114,15 @@ inline constexpr int kSam = 11, kCasey = 12;
 // A store database, the main form and a sales screen in sale mode with an empty sale; Casey signed in.
 class EntryTest : public testsupport::StoreDbTest {
 protected:
+  // Tills on one server: the store is reached through the loopback Firebird server.
+  virtual bool ThroughServer() const { return false; }
   void SetUp() override {
     StoreDbTest::SetUp();
+    if (ThroughServer()) {
+      Db->QueltoDBConnection.Close();
+      Db->QueltoDBConnection.Database = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
+      Db->QueltoDBConnection.Open();
+    }
     Db->MainTransaction.StartTransaction();
     const tillfixture::RTillUser users[] = {
         {kSam, "Sam", "2222", {2, 23, 30, 68, 69, 72, 88}, true},
