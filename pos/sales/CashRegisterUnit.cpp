@@ -456,16 +456,33 @@ void TCashForm::UnregisterHotKeys() {
 // ---- showing the sale ----
 
 void TCashForm::ShowDisplay() {
+  // The cells are updated in place: a redraw after each entry then costs the same on a long sale as on a
+  // short one, where making every item anew did not.
   const TGridText& g = Display.BarcodeGrid;
-  BarcodeGrid->clear();
+  BarcodeGrid->setUpdatesEnabled(false);
   BarcodeGrid->setRowCount(g.RowCount());
   BarcodeGrid->setColumnCount(g.ColCount());
-  for (int c = 0; c < g.ColCount(); ++c) BarcodeGrid->setColumnWidth(c, g.ColWidths[c]);
+  for (int c = 0; c < g.ColCount(); ++c)
+    if (BarcodeGrid->columnWidth(c) != g.ColWidths[c]) BarcodeGrid->setColumnWidth(c, g.ColWidths[c]);
   for (int r = 0; r < g.RowCount(); ++r)
-    for (int c = 0; c < g.Cells[r].size() && c < g.ColCount(); ++c)
-      BarcodeGrid->setItem(r, c, new QTableWidgetItem(g.Cells[r][c]));
-  ListBox1->clear();
-  ListBox1->addItems(Display.ListBox1);
+    for (int c = 0; c < g.ColCount(); ++c) {
+      const QString text = c < g.Cells[r].size() ? g.Cells[r][c] : QString();
+      if (QTableWidgetItem* item = BarcodeGrid->item(r, c)) {
+        if (item->text() != text) item->setText(text);
+      } else if (!text.isEmpty()) {
+        BarcodeGrid->setItem(r, c, new QTableWidgetItem(text));
+      }
+    }
+  BarcodeGrid->setUpdatesEnabled(true);
+  const int lines = int(Display.ListBox1.size());
+  while (ListBox1->count() > lines) delete ListBox1->takeItem(ListBox1->count() - 1);
+  for (int i = 0; i < lines; ++i) {
+    if (i < ListBox1->count()) {
+      if (ListBox1->item(i)->text() != Display.ListBox1[i]) ListBox1->item(i)->setText(Display.ListBox1[i]);
+    } else {
+      ListBox1->addItem(Display.ListBox1[i]);
+    }
+  }
   CountLabel->setText(Display.CountLabel);
   BDateLabel->setText(Display.BDateLabel);
   BTimeLabel->setText(Display.BTimeLabel);
