@@ -80,7 +80,7 @@ void TCashForm::BuildEntryControls() {
   AdvGlowButton27->setObjectName("AdvGlowButton27");
   AdvGlowButton27->setMinimumHeight(40);
   panel->insertWidget(1, AdvGlowButton27);
-  MiscButton = new TAdvGlowButton("Misc (5)", ButtonPanel);
+  MiscButton = new TAdvGlowButton("Misc", ButtonPanel);
   MiscButton->setObjectName("MiscButton");
   MiscButton->setMinimumHeight(40);
   panel->insertWidget(2, MiscButton);
@@ -113,7 +113,10 @@ void TCashForm::BuildEntryControls() {
 
   for (TAdvGlowButton* b : {AdvGlowButton27, AdvGlowButton37, AdvGlowButton40})
     connect(b, &QPushButton::clicked, this, [this] { AdvGlowButton27Click(); });
-  connect(MiscButton, &QPushButton::clicked, this, [this] { MiscButtonClick(); });
+  connect(MiscButton, &QPushButton::clicked, this, [this] {
+    if (HideBPanel) ButtonPanel->setVisible(false);
+    MiscButtonClick();
+  });
 }
 
 // ---- the page trail ----

@@ -256,7 +256,7 @@ public:
   TAdvGlowButton* AdvGlowButton27 = nullptr;  // "QTY" of the button panel
   TAdvGlowButton* AdvGlowButton37 = nullptr;  // "QTY" of the scan tab
   TAdvGlowButton* AdvGlowButton40 = nullptr;  // "QTY" of the product tab
-  TAdvGlowButton* MiscButton = nullptr;       // "Misc (5)"
+  TAdvGlowButton* MiscButton = nullptr;       // "Misc" of the button panel
   // Makes the controls above and hands them their handlers.
   void BuildEntryControls();
 

@@ -316,6 +316,30 @@ TEST_F(ProductEntryTest, ListedLinksBecomeLinesOfTheirOwn) {
   EXPECT_EQ(Cash->gModifierParent.ParentID, 152);
 }
 
+TEST_F(ProductEntryTest, ModifierSumsAreConvertedLikeThePrice) {
+  Product({.id = 155, .name = "Steak", .retail = "100.0000", .cost = "40.0000"});
+  TEntryHooks::Get_Modifiers = [](TCashForm& form, int qty, int pid, const QString& caption, double& cost,
+                                  double& price, bool, const QString&, const QString& group) {
+    EXPECT_EQ(qty, 1);
+    EXPECT_EQ(pid, 155);
+    EXPECT_EQ(caption, "Steak");
+    EXPECT_DOUBLE_EQ(price, 50);
+    EXPECT_DOUBLE_EQ(cost, 20);
+    EXPECT_EQ(group, form.gModifierParent.GroupGUID);
+    RModifier sauce;
+    sauce.Name = "Pepper sauce";
+    form.P_instruction = {sauce};
+    return RModifierSums{10, 4};
+  };
+  Cash->gCurrency.TheRate = 2;
+  Cash->AddNew(155, 1, Currency(), QString(), "Steak", "MAIN STORE", QString(), -1, false, QString());
+  ASSERT_EQ(Lines().size(), 1);
+  EXPECT_DOUBLE_EQ(Lines()[0].P_RealRetail, 55);
+  EXPECT_DOUBLE_EQ(Lines()[0].P_CostArray, 22);
+  ASSERT_EQ(Lines()[0].P_InstructArray.size(), 1);
+  EXPECT_EQ(Lines()[0].P_InstructArray[0].Name, "Pepper sauce");
+}
+
 TEST_F(ProductEntryTest, ABatchBelongsToTheEntryItWasChosenFor) {
   Product({.id = 160, .name = "Milk"});
   Product({.id = 161, .name = "Bread"});

@@ -174,6 +174,9 @@ TEST_F(QuantityTest, RecalcRetailRepricesAtALevel) {
     const RProductDetails& soap = Cash->ProductsSold[0];
     EXPECT_DOUBLE_EQ(soap.P_RealRetail, c.soap);
     EXPECT_DOUBLE_EQ(soap.P_WTotalArray, c.soap);
+    if (c.soapRepriced) {
+      EXPECT_NEAR(soap.P_WTotalExclArray, c.soap / 1.15, 1e-9);  // the amount without VAT follows
+    }
     EXPECT_DOUBLE_EQ(soap.P_Discount, c.soapRepriced ? 0 : 10);
     EXPECT_EQ(soap.P_Special, c.soapRepriced ? "FALSE" : "TRUE");
     if (c.soapRepriced) {
