@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "datamanager/BaselineSchema.h"
+#include "datamanager/IndexStep.h"
 #include "datamanager/ScriptEngine.h"
 #include "shared/FDConnection.h"
 #include "shared/Versions.h"
@@ -79,6 +80,8 @@ QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const P
   if (progress) progress(0, int(RetailApplyList().size()), "baseline");
   QList<ScriptFailure> failures =
       ApplyReleaseScripts(connection, transaction, RetailApplyList(), BaselineVersion(), true, progress);
+  const QString indexes = ApplyIndexStep(connection, transaction);
+  if (!indexes.isEmpty()) failures << ScriptFailure{0, indexes};
   RaiseStoreVersion(connection, transaction, StoreDatabaseVersion());
   transaction.Commit();
   connection.Close();

@@ -638,6 +638,21 @@ private:
   void RunNameScramble(bool pEncrypt);
 
 public:
+  // --- Product entry services (MainUnitEntry.cpp) ---
+  // The value and kind ("weight", else a price) embedded in the last scanned barcode; 0 when none.
+  platform::Currency Barcode_Price;
+  QString Barcode_Type = QStringLiteral("price");
+  // The product's item code: its "Stock C" code, else "Part N", "Bar C" or "Cost C"; empty when none.
+  QString getStockCode(int ans2);
+  // Time and date windows of specials; the bounds lie outside (pos/stockservices/TimeWindows.h).
+  bool Check_Time_InWindow(const QTime& Start_Time, const QTime& The_Time, const QTime& End_Time) const;
+  bool Check_Date_In_Window(const QDate& S_Date, const QDate& E_Date, const QDate& The_Date, const QTime& Start_Time,
+                            const QTime& End_Time, const QTime& The_Time) const;
+  // False when the cost lies more than 0.1 above the retail price (without VAT when VAT is "yes"); a
+  // retail price of 0 always passes. With pPrompt a refusal is shown.
+  bool Retail_biggerCost(double Retail, double cost, const QString& VAT, bool pPrompt) const;
+  // "ClientOverrideMaxDisc" of "CReg": a client's discount may pass the product's maximum.
+  bool ClientOverrideMaxDisc() const;
 
 protected:
   void FormShow() override;

@@ -147,6 +147,7 @@ constexpr TRegSetting kSettings[] = {
     {"CReg", "ExitModifiers", B, "0", "modifier questions may be left"},
     {"CReg", "ProdSnapShot_Daily", B, "0", "daily stock snapshot"},
     {"CReg", "SearchModifiers", B, "0", "modifiers can be searched"},
+    {"CReg", "ClientOverrideMaxDisc", B, "1", "a client's discount may pass the product's maximum discount"},
     {"CReg", "SlipAccBalance", B, "0", "the slip shows the account balance"},
     {"CReg", "freePrintDll", B, "1", "free the print library after printing"},
     {"CReg", "CheckOrderNum", B, "1", "check the order number on the client link screen"},

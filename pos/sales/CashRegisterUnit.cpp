@@ -85,8 +85,10 @@ void FitColumns(QTableWidget& grid, const QList<int>& widths) {
   qint64 total = 0;
   for (int w : widths) total += w;
   const int room = grid.viewport()->width();
-  for (int c = 0; c < widths.size() && c < grid.columnCount(); ++c)
-    grid.setColumnWidth(c, total > room && total > 0 ? int(widths[c] * qint64(room) / total) : widths[c]);
+  for (int c = 0; c < widths.size() && c < grid.columnCount(); ++c) {
+    const int width = total > room && total > 0 ? int(widths[c] * qint64(room) / total) : widths[c];
+    if (grid.columnWidth(c) != width) grid.setColumnWidth(c, width);
+  }
 }
 
 // Fits the sale's grid to its width whenever that changes.
@@ -262,6 +264,7 @@ void TCashForm::BuildControls() {
   connect(f2, &QShortcut::activated, this, [this] { BitBtn604Click(); });
   auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
   connect(f4, &QShortcut::activated, this, [this] { BitBtn605Click(); });
+  BuildEntryControls();
 }
 
 void TCashForm::ReadEnvironment() {
@@ -271,6 +274,9 @@ void TCashForm::ReadEnvironment() {
   Env.CRegID = MainForm->Read_CReg_ID();
   Env.MyCompName = MainForm->fProductName;
   if (!Env.CheckAccess) Env.CheckAccess = [](int right) { return MainForm->CheckAccess(right, MainForm->The_UserID, true); };
+  if (!Env.getStockCode) Env.getStockCode = [](int pid) { return MainForm->getStockCode(pid); };
+  if (!Env.GetWholesalePrice)
+    Env.GetWholesalePrice = [this](int pid, double& w1, double& w2, double& w3) { GetWholesalePrice(pid, w1, w2, w3); };
   Settings = RSaleSettings::FromRates(MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2);
 }
 
@@ -481,16 +487,32 @@ void TCashForm::UnregisterHotKeys() {
 // ---- showing the sale ----
 
 void TCashForm::ShowDisplay() {
+  // The cells are updated in place: a redraw after each entry then costs the same on a long sale as on a
+  // short one, where making every item anew did not.
   const TGridText& g = Display.BarcodeGrid;
-  BarcodeGrid->clear();
+  BarcodeGrid->setUpdatesEnabled(false);
   BarcodeGrid->setRowCount(g.RowCount());
   BarcodeGrid->setColumnCount(g.ColCount());
   FitColumns(*BarcodeGrid, g.ColWidths);
   for (int r = 0; r < g.RowCount(); ++r)
-    for (int c = 0; c < g.Cells[r].size() && c < g.ColCount(); ++c)
-      BarcodeGrid->setItem(r, c, new QTableWidgetItem(g.Cells[r][c]));
-  ListBox1->clear();
-  ListBox1->addItems(Display.ListBox1);
+    for (int c = 0; c < g.ColCount(); ++c) {
+      const QString text = c < g.Cells[r].size() ? g.Cells[r][c] : QString();
+      if (QTableWidgetItem* item = BarcodeGrid->item(r, c)) {
+        if (item->text() != text) item->setText(text);
+      } else if (!text.isEmpty()) {
+        BarcodeGrid->setItem(r, c, new QTableWidgetItem(text));
+      }
+    }
+  BarcodeGrid->setUpdatesEnabled(true);
+  const int lines = int(Display.ListBox1.size());
+  while (ListBox1->count() > lines) delete ListBox1->takeItem(ListBox1->count() - 1);
+  for (int i = 0; i < lines; ++i) {
+    if (i < ListBox1->count()) {
+      if (ListBox1->item(i)->text() != Display.ListBox1[i]) ListBox1->item(i)->setText(Display.ListBox1[i]);
+    } else {
+      ListBox1->addItem(Display.ListBox1[i]);
+    }
+  }
   CountLabel->setText(Display.CountLabel);
   BDateLabel->setText(Display.BDateLabel);
   BTimeLabel->setText(Display.BTimeLabel);

@@ -238,6 +238,73 @@ public:
   void RegisterHotKeys();
   void UnregisterHotKeys();
 
+  // --- Product entry: button presses, price resolution, quantities, batches, price levels (pos/entry) ---
+  // The page shown, the last pressed button (caption without its price) and the page trail of "<== back".
+  int PageNum = 1;
+  QString ButtonName;
+  QString ButtonCaption;
+  QList<int> fLastPageNum{1};
+  bool gHasSubMenu = false;
+  // The till takes miscellaneous amounts at the scan point only.
+  bool MiscOnly = false;
+  // Current-product fields the open sale does not keep.
+  double P_Quantity = 0;
+  bool P_HasLinkFlag = false;
+  double AmountPerKg = 0;
+  QLabel* ButtonNameLabel = nullptr;
+  QLabel* ButtonPriceLabel = nullptr;
+  TAdvGlowButton* AdvGlowButton27 = nullptr;  // "QTY" of the button panel
+  TAdvGlowButton* AdvGlowButton37 = nullptr;  // "QTY" of the scan tab
+  TAdvGlowButton* AdvGlowButton40 = nullptr;  // "QTY" of the product tab
+  TAdvGlowButton* MiscButton = nullptr;       // "Misc" of the button panel
+  // Makes the controls above and hands them their handlers.
+  void BuildEntryControls();
+
+  // A press on a touch button of the pages with quantity Qua; any other sender is ignored.
+  void ButtonsClicked(QObject* Sender, int Qua);
+  // Adds product PID as the button, scan, finder and voucher paths do: one line (new or merged), its
+  // order-box rows, its listed links as lines of their own, and the sale shown again. Nothing happens
+  // when the product is refused (the refusal has been shown).
+  void AddNew(int PID, int Qua, platform::Currency pButtonLocationPrice, const QString& BCODES, const QString& BCap,
+              const QString& pLocationQtyAdjust, const QString& pPrintLocation, int pButtonID, bool pExchange,
+              const QString& pExcReason);
+  // Resolves product ButtonsID into the current-product fields; false when it may not be sold (the
+  // reason has been shown and the fields must not be used).
+  bool GetButtonAmmount(int ButtonsID, int p_Qty, platform::Currency pButtonLocationPrice,
+                        const QString& pLocationQtyAdjust, bool& pExchange);
+  // True when the sale's volume plus pQty units of pVolume stays within the active limit; pLimit gets the
+  // limit as text.
+  bool Check_VolumeConstraint(double pVolume, double pQty, QString& pLimit);
+  // The removal of sale lines in waste mode, after a waste button's product was added.
+  void Remove_WasteItem();
+  // The QTY buttons.
+  void AdvGlowButton27Click();
+  // The quantity (or batch and quantity) for the product finder; false when none was chosen.
+  bool GetQTY_and_BatchDetails(const QString& pProductName, int ProductID, int& pQTY, RBatch& BatchDetails);
+  // Re-prices the sale at a price level ("retailprice", "wholesale_1" .. "wholesale_3", "rrp_1", "rrp_2").
+  void RecalcRetail(const QString& pResetPrice);
+  // The product's three wholesale prices in the sale currency; all 0 without the product.
+  void GetWholesalePrice(int pPID, double& pWholesale1, double& pWholesale2, double& pWholesale3);
+  // The location's retail price of the product, -1.00 when there is none.
+  platform::Currency Get_LocationPrice(const QString& pLocation, int pPID);
+  // The stock location of a button, upper case; the till's own unless the button names a known one.
+  QString Get_QtyLocation(int pBID);
+  double Get_LocationQty(const QString& pLocation, int pPID);
+  // "Misc (5)": a non-stock item.
+  void MiscButtonClick();
+  // A product button's caption with its price, remaining orders or discount.
+  QString Get_ButtonPriceCaption(const QString& pCaption, int pPID, int pPage);
+  // The unit text of sale line ans (from 0).
+  QString getUnit(int ans) const;
+  // The page trail.
+  void Set_LastPageNum(int pPage);
+  int Get_LastPageNum();
+  // The caption without a trailing bracketed price: "Coke (R 12.50)" gives "Coke".
+  static QString StripCaptionPrice(const QString& pCaption);
+  // Ctrl+O or Ctrl with the numeric-pad divide key in the code edit: the cash drawer, for a user who holds
+  // right 23 or is granted it.
+  void OpenDrawerShortcut();
+
 protected:
   void FormShow() override;
   void FormCloseQuery(bool& CanClose) override;

@@ -1,0 +1,274 @@
+#include "pos/entry/ProductRows.h"
+
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+
+#include "shared/FDConnection.h"
+
+namespace entry {
+
+namespace {
+
+double Money(const QVariant& v) { return platform::Currency::FromVariant(v).ToDouble(); }
+QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+RSpecialWindow ReadWindow(const QSqlQuery& q) {
+  const QSqlRecord r = q.record();
+  RSpecialWindow w;
+  w.PriceSpecialID = r.value("PRICESPECIALID").toInt();
+  w.Active = r.value("ACTIVE").toBool();
+  w.Category = Text(r.value("CATEGORY"));
+  w.AllowOnly = Text(r.value("ALLOWONLY")).trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+  w.SpecificDays = r.value("SPECIFICDAYS").toBool();
+  static const char* const days[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
+  static const char* const prefixes[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+  for (int d = 0; d < 7; ++d) {
+    w.Days[d] = r.value(days[d]).toBool();
+    w.DayStart[d] = r.value(QString(prefixes[d]) + "_START").toTime();
+    w.DayEnd[d] = r.value(QString(prefixes[d]) + "_END").toTime();
+  }
+  w.PerDaySpecial = r.value("PERDAYSPECIAL").toBool();
+  w.StartTime = r.value("STARTTIME").toTime();
+  w.EndTime = r.value("ENDTIME").toTime();
+  w.StartDate = r.value("STARTDATE").toDate();
+  w.EndDate = r.value("ENDDATE").toDate();
+  w.LoyaltyInv = r.value("LOYALTYINV").toBool();
+  w.LoyaltyInvDisc = r.value("LOYALTYINVDISC").toDouble();
+  w.LoyaltyDaysValid = r.value("LOYALTYDAYSVALID").toInt();
+  return w;
+}
+
+constexpr const char* kButtonColumns =
+    "BID, NAME, PAGE, CAPTION, PRODUCTID, SUBMENU, SUBPAGENUM, LISTPRICE, PRICELOCATION, QTYLOCATION, HINT, "
+    "USERACCESS";
+
+std::optional<RButtonRow> ButtonFrom(QSqlQuery& q) {
+  if (!q.next()) return std::nullopt;
+  RButtonRow b;
+  b.BID = q.value(0).toInt();
+  b.Name = Text(q.value(1));
+  b.Page = q.value(2).toInt();
+  b.Caption = Text(q.value(3));
+  b.ProductID = q.value(4).toInt();
+  b.SubMenu = q.value(5).toBool();
+  b.SubPageNum = q.value(6).toInt();
+  b.ListPrice = q.value(7).toBool();
+  b.PriceLocation = Text(q.value(8));
+  b.QtyLocation = Text(q.value(9));
+  b.Hint = Text(q.value(10));
+  b.UserAccess = q.value(11).toBool();
+  return b;
+}
+
+}  // namespace
+
+bool IsYes(const QString& flag) { return flag.trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0; }
+bool IsNo(const QString& flag) { return flag.trimmed().compare(QLatin1String("no"), Qt::CaseInsensitive) == 0; }
+
+std::optional<RProductRow> ReadProductRow(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db,
+                        "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION, AIRTIME, VOLUME_CONSTRAINT, CASESIZE, "
+                        "MODIFIERCOST, GUID, ONHOLD, EXCHANGEITEM, DISALLOWRETURN, SOLDNEGATIVE, QUANTITY, "
+                        "PLINKEDFLAG, SERIALNUMBER, RETAILPRICE, WHOLESALE, OTHER, OTHER2, COSTPRICE, CATEGORIE, "
+                        "SELPERKILOGRAM, ATT_3, VATINC, UNIT, FLAVOUR, \"SIZE\", ALLOWCLIENTDISC, MAXDISCOUNT, "
+                        "PERBARCODE, MIN_AMOUNT, SPECIALID, SPECIALPRICE, SPECIALCOST, RRP_1, RRP_2 "
+                        "from PRODUCT where PRODUCTID = ?",
+                        {productId});
+  if (!q.next()) return std::nullopt;
+  const QSqlRecord r = q.record();
+  RProductRow p;
+  p.Price.ProductID = r.value("PRODUCTID").toInt();
+  p.ProductName = Text(r.value("PRODUCTNAME"));
+  p.InvDescription = Text(r.value("INVDESCRIPTION"));
+  p.AirTime = r.value("AIRTIME").toInt();
+  p.VolumeConstraint = r.value("VOLUME_CONSTRAINT").toDouble();
+  p.CaseSize = r.value("CASESIZE").toDouble();
+  p.ModifierCost = r.value("MODIFIERCOST").toBool();
+  p.Guid = Text(r.value("GUID"));
+  p.OnHold = Text(r.value("ONHOLD"));
+  p.ExchangeItem = Text(r.value("EXCHANGEITEM"));
+  p.DisallowReturn = Text(r.value("DISALLOWRETURN"));
+  p.SoldNegative = Text(r.value("SOLDNEGATIVE"));
+  p.Quantity = r.value("QUANTITY").toDouble();
+  p.PLinkedFlag = r.value("PLINKEDFLAG").toBool();
+  p.SerialNumber = Text(r.value("SERIALNUMBER"));
+  p.Price.RetailPrice = Money(r.value("RETAILPRICE"));
+  p.Price.WholeSale = Money(r.value("WHOLESALE"));
+  p.Price.Other = Money(r.value("OTHER"));
+  p.Price.Other2 = Money(r.value("OTHER2"));
+  p.Price.CostPrice = Money(r.value("COSTPRICE"));
+  p.Price.Categorie = Text(r.value("CATEGORIE"));
+  p.Price.SelPerKilogram = Text(r.value("SELPERKILOGRAM"));
+  p.VatRate = Text(r.value("ATT_3"));
+  p.VATInc = Text(r.value("VATINC"));
+  p.Unit = Text(r.value("UNIT"));
+  p.Flavour = Text(r.value("FLAVOUR"));
+  p.Size = Text(r.value("SIZE"));
+  p.Price.AllowClientDisc = r.value("ALLOWCLIENTDISC").toBool();
+  p.Price.MaxDiscount = r.value("MAXDISCOUNT").toDouble();
+  p.Price.PerBarcode = r.value("PERBARCODE").toBool();
+  p.MinAmount = Money(r.value("MIN_AMOUNT"));
+  p.Price.SpecialID = r.value("SPECIALID").toInt();
+  p.Price.SpecialPrice = Money(r.value("SPECIALPRICE"));
+  p.Price.SpecialCost = Money(r.value("SPECIALCOST"));
+  p.Rrp1 = Money(r.value("RRP_1"));
+  p.Rrp2 = Money(r.value("RRP_2"));
+  return p;
+}
+
+std::optional<int> ReadSupplierLink(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db, "select first 1 SUPPLIERID from RELATEDSUPPP where PRODUCTID = ? order by RELATEDSUPPPID",
+                        {productId});
+  if (!q.next()) return std::nullopt;
+  return q.value(0).toInt();
+}
+
+std::optional<double> ReadOrdersRemaining(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db,
+                        "select first 1 OR_REMAIN from ORDERSREMAIN where OR_PID = ? and OR_ACTIVE = true "
+                        "order by OR_ID",
+                        {productId});
+  if (!q.next()) return std::nullopt;
+  return q.value(0).toDouble();
+}
+
+RSpecialRows ReadSpecialRows(const QSqlDatabase& db, const QString& category, int specialId) {
+  // One pass over the few special rows; the first of each kind counts.
+  QSqlQuery q = ExecSql(db,
+                        "select * from SPECIALPRICECAT where (LOYALTYINV = true and ACTIVE = true) "
+                        "or (CATEGORY = ? and ALLOWONLY = 'T') or PRICESPECIALID = ? order by PRICESPECIALID",
+                        {category, specialId});
+  RSpecialRows rows;
+  while (q.next()) {
+    const RSpecialWindow w = ReadWindow(q);
+    if (!rows.LoyaltyOffer && w.LoyaltyInv && w.Active) rows.LoyaltyOffer = w;
+    if (!rows.CategoryRestriction && w.Category == category && w.AllowOnly) rows.CategoryRestriction = w;
+    if (!rows.ProductSpecial && w.PriceSpecialID == specialId) rows.ProductSpecial = w;
+  }
+  return rows;
+}
+
+RDiscountRows ReadDiscountRows(const QSqlDatabase& db, int productId, const QString& buttonCaption, int page) {
+  QSqlQuery q = ExecSql(db,
+                        "select CAPTION, PAGE, DISC from DISCOUNT where PRODUCTID = ? "
+                        "and ((CAPTION = 'Discounted' and PAGE = 0) or (CAPTION = ? and PAGE = ?)) order by DISCOUNTID",
+                        {productId, buttonCaption, page});
+  RDiscountRows rows;
+  while (q.next()) {
+    const bool standing = q.value(0).toString() == QLatin1String("Discounted") && q.value(1).toInt() == 0;
+    if (standing && !rows.Standing) rows.Standing = q.value(2).toDouble();
+    if (q.value(0).toString() == buttonCaption && q.value(1).toInt() == page && !rows.Button)
+      rows.Button = q.value(2).toDouble();
+  }
+  return rows;
+}
+
+std::optional<double> ReadCaptionDiscount(const QSqlDatabase& db, const QString& caption, int page) {
+  QSqlQuery q = ExecSql(db, "select first 1 DISC from DISCOUNT where CAPTION = ? and PAGE = ? order by DISCOUNTID",
+                        {caption, page});
+  if (!q.next()) return std::nullopt;
+  return q.value(0).toDouble();
+}
+
+double ReadVolumeLimit(const QSqlDatabase& db) {
+  QSqlQuery q = ExecSql(db, "select sum(INVC_CONSTRAINT) as volume from INVCONSTRAINTS where INVC_STATUS = 'A' ");
+  return q.next() ? q.value(0).toDouble() : 0;
+}
+
+QString ReadFirstMakeType(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db, "select first 1 MAKETYPE from MAKE where PRODUCTID = ? order by LINKID", {productId});
+  return q.next() ? Text(q.value(0)) : QString();
+}
+
+QList<RMakeLink> ReadListedLinks(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db,
+                        "select PRODUCTLINK, QUANTITY from MAKE where PRODUCTID = ? and LISTONINV = true "
+                        "order by LINKID",
+                        {productId});
+  QList<RMakeLink> links;
+  while (q.next()) links << RMakeLink{q.value(0).toInt(), int(q.value(1).toDouble())};
+  return links;
+}
+
+platform::Currency ReadLocationPrice(const QSqlDatabase& db, const QString& location, int productId) {
+  const platform::Currency none = platform::Currency::FromRaw(-platform::Currency::Scale);
+  if (location.trimmed().isEmpty()) return none;
+  QSqlQuery q = ExecSql(db,
+                        "select first 1 L.RETAILPRICE, P.RETAILPRICE from LOCATION L "
+                        "join PRODUCT P on P.PRODUCTID = L.TABLEID "
+                        "where L.TABLEID = ? and upper(L.LOCATION) = upper(?) and L.USERETAILPRICE = true "
+                        "order by L.RACKID",
+                        {productId, location.trimmed()});
+  if (!q.next()) return none;
+  const platform::Currency own = platform::Currency::FromVariant(q.value(0));
+  return own > platform::Currency() ? own : platform::Currency::FromVariant(q.value(1));
+}
+
+double ReadLocationQty(const QSqlDatabase& db, const QString& location, int productId) {
+  if (location.trimmed().isEmpty()) return 0;
+  QSqlQuery q = ExecSql(db,
+                        "select first 1 QUANTITY from LOCATION where TABLEID = ? and upper(LOCATION) = upper(?) "
+                        "order by RACKID",
+                        {productId, location.trimmed()});
+  return q.next() ? q.value(0).toDouble() : 0;
+}
+
+bool LocationExists(const QSqlDatabase& db, const QString& location) {
+  return ExecSql(db, "select first 1 1 from LOCATION where upper(LOCATION) = ?", {location.trimmed().toUpper()}).next();
+}
+
+QString ReadStockCode(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db, "select TYPE, BARCODE from BARCODE where PRODUCTID = ? order by BARCODEID", {productId});
+  static const char* const order[] = {"Stock C", "Part N", "Bar C", "Cost C"};
+  QString found[4];
+  while (q.next()) {
+    const QString type = q.value(0).toString();
+    for (int i = 0; i < 4; ++i)
+      if (found[i].isNull() && type == QLatin1String(order[i])) found[i] = Text(q.value(1));
+  }
+  for (const QString& code : found)
+    if (!code.isNull()) return code;
+  return QString();
+}
+
+std::optional<RButtonRow> ReadButton(const QSqlDatabase& db, const QString& name, int page) {
+  QSqlQuery q = ExecSql(db, QString("select first 1 %1 from BUTTONS where NAME = ? and PAGE = ? order by BID")
+                                .arg(kButtonColumns),
+                        {name, page});
+  return ButtonFrom(q);
+}
+
+std::optional<RButtonRow> ReadSubMenuButton(const QSqlDatabase& db, const QString& name, int page) {
+  QSqlQuery q = ExecSql(
+      db, QString("select first 1 %1 from BUTTONS where NAME = ? and PAGE = ? and SUBMENU = true order by BID")
+              .arg(kButtonColumns),
+      {name, page});
+  return ButtonFrom(q);
+}
+
+std::optional<RButtonRow> ReadButtonByBID(const QSqlDatabase& db, int bid) {
+  QSqlQuery q = ExecSql(db, QString("select %1 from BUTTONS where BID = ?").arg(kButtonColumns), {bid});
+  return ButtonFrom(q);
+}
+
+std::optional<RPriceLevels> ReadPriceLevels(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db,
+                        "select RETAILPRICE, WHOLESALE as WHOLESALE_1, OTHER as WHOLESALE_2, OTHER2 as WHOLESALE_3, "
+                        "RRP_1, RRP_2, COSTPRICE, UNIT, PERBARCODE, SELPERKILOGRAM from PRODUCT where PRODUCTID = ?",
+                        {productId});
+  if (!q.next()) return std::nullopt;
+  RPriceLevels l;
+  l.RetailPrice = Money(q.value(0));
+  l.Wholesale1 = Money(q.value(1));
+  l.Wholesale2 = Money(q.value(2));
+  l.Wholesale3 = Money(q.value(3));
+  l.Rrp1 = Money(q.value(4));
+  l.Rrp2 = Money(q.value(5));
+  l.CostPrice = Money(q.value(6));
+  l.Unit = Text(q.value(7));
+  l.PerBarcode = q.value(8).toBool();
+  l.SelPerKilogram = Text(q.value(9));
+  return l;
+}
+
+}  // namespace entry

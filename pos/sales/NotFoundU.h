@@ -1,0 +1,35 @@
+#pragma once
+// The notice: one blinking line ("Item code not found", "Item is out of stock" and the like) that the
+// cashier closes with Esc or "Close". Callers set the text and show it modally.
+
+#include "platform/Form.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class TNotFoundForm : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TNotFoundForm(QWidget* owner = nullptr);
+
+  QLabel* Panel1;            // the notice text
+  QPushButton* CloseButton;  // "Close"
+  QTimer* Timer1;            // the blink, every 500 ms
+
+  QString Text() const;
+  void SetText(const QString& text);
+
+  void Timer1Timer();
+
+protected:
+  void FormShow() override;
+  void FormClose() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  bool fDim = false;
+};
+
+// Shows the notice with `text` and waits until it is closed.
+void ShowNotice(const QString& text, QWidget* owner = nullptr);
