@@ -12,6 +12,12 @@ FlowLayout::~FlowLayout() {
 }
 
 void FlowLayout::addItem(QLayoutItem* item) { fItems.append(item); }
+void FlowLayout::insertWidget(int index, QWidget* widget) {
+  addChildWidget(widget);
+  fItems.insert(qBound(0, index, int(fItems.size())), new QWidgetItem(widget));
+  invalidate();
+}
+
 int FlowLayout::count() const { return int(fItems.size()); }
 QLayoutItem* FlowLayout::itemAt(int index) const { return fItems.value(index); }
 

@@ -13,6 +13,8 @@ public:
   ~FlowLayout() override;
 
   void addItem(QLayoutItem* item) override;
+  // Puts the widget at that place in the flow (at the end when the index is past it).
+  void insertWidget(int index, QWidget* widget);
   int count() const override;
   QLayoutItem* itemAt(int index) const override;
   QLayoutItem* takeAt(int index) override;

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FlowLayout.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/entry/EntryHooks.h"
@@ -75,7 +76,7 @@ void OpenSubPage(TCashForm& form, int subPage, const QString& caption) {
 }  // namespace
 
 void TCashForm::BuildEntryControls() {
-  auto* panel = static_cast<QBoxLayout*>(ButtonPanel->layout());
+  auto* panel = static_cast<platform::FlowLayout*>(ButtonPanel->layout());
   AdvGlowButton27 = new TAdvGlowButton("QTY", ButtonPanel);
   AdvGlowButton27->setObjectName("AdvGlowButton27");
   AdvGlowButton27->setMinimumHeight(40);
