@@ -179,6 +179,12 @@ public:
   // Starts another program of the suite by its full path; false when it could not be started.
   virtual bool StartProgram(const QString& pProgram, const QStringList& pArguments);
 
+  // --- First start of a store in which no user has a code (MainUnitStartUp.cpp) ---
+  // When no active user has a code, asks the store's administrator (the first active user who may add
+  // and edit staff) for a new code, as "Set Pass" does, until one is stored. False when given up: the
+  // store cannot be used then.
+  bool AskFirstAdministratorCode();
+
   // --- Shutdown and close checks (MainUnitShutdown.cpp) ---
   // Running work that keeps the program open: the ledger build and stock snapshot workers, and the cloud
   // requests, each slot set while its request runs (a freed request clears its slot by itself).
