@@ -435,8 +435,6 @@ private:
   // Counts a wrong code and logs it with the place, this till and the time (never the code).
   void WrongUserCode(const QString& pWhere);
 
-public:
-
 private:
   QTimer* NewSync_DateTimer();
   std::shared_ptr<class TFDConnection> fLogConnection;

@@ -227,7 +227,8 @@ TMainForm::RCodeOwner TMainForm::FindCodeOwner(const QString& pCode, const QStri
 }
 
 bool TMainForm::CheckUserCode(int pUser, const QString& pCode, const QString& pWhere) {
-  if (!CodesTaken(UserCodeLimit)) return false;
+  // Nothing typed is no guess.
+  if (pCode.isEmpty() || !CodesTaken(UserCodeLimit)) return false;
   QSqlQuery q = ExecSql(MainDb(), "select USERKEY from USERS where USERID = ?", {pUser});
   if (q.next() && q.value(0).toString() == StoredAccessCode(pCode)) {
     UserCodePassed();

@@ -10,7 +10,6 @@
 #include "pos/staff/ClockInU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
-#include "shared/GlobalFunctionsU.h"
 
 TInput3Links Input3Links;
 

@@ -10,7 +10,6 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
-#include "shared/GlobalFunctionsU.h"
 
 namespace {
 

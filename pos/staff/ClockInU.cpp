@@ -12,7 +12,6 @@
 #include "pos/sales/InPutKey3.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
-#include "shared/GlobalFunctionsU.h"
 
 namespace {
 
