@@ -1,6 +1,7 @@
 #include "shared/DBConnectionModU.h"
 
 #include <QtSql/QSqlQuery>
+#include <limits>
 
 #include "shared/DMServerConnection.h"
 #include "shared/SetupIni.h"
@@ -36,40 +37,62 @@ namespace {
 
 constexpr int kMaxGeneratorName = 31;
 
-// Reads NEXT VALUE FOR `generator` as the signed 32-bit key the tables hold.
+// Reads NEXT VALUE FOR `generator` as the 64-bit value a Firebird generator holds.
 qint64 ReadGenerator(const QSqlDatabase& db, const QString& generator) {
   // The name comes from the catalogue and the naming rule; refuse anything else before it reaches SQL.
   if (!IsSqlIdentifier(generator)) throw EDatabaseError(QString("Invalid generator name '%1'").arg(generator));
   QSqlQuery q = ExecSql(db, "SELECT NEXT VALUE FOR " + generator.toUpper() + " FROM RDB$DATABASE");
   if (!q.next()) throw EDatabaseError("No value from generator " + generator);
-  return static_cast<qint32>(q.value(0).toLongLong());
+  return q.value(0).toLongLong();
+}
+
+// Which of the two names exist as generators (upper-cased, as the catalogue keeps them).
+QStringList ExistingGenerators(const QSqlDatabase& db, const QString& a, const QString& b) {
+  QSqlQuery q = ExecSql(db, "select trim(rdb$generator_name) from rdb$generators where rdb$generator_name in (?, ?)",
+                        {a.toUpper(), b.toUpper()});
+  QStringList names;
+  while (q.next()) names << q.value(0).toString();
+  return names;
+}
+
+// The highest key a column of this catalogue type holds; 0 when the type has no smaller range than a generator.
+qint64 KeyColumnMax(int fieldType) {
+  switch (fieldType) {
+    case 7: return std::numeric_limits<qint16>::max();   // SMALLINT
+    case 8: return std::numeric_limits<qint32>::max();   // INTEGER
+    default: return 0;
+  }
 }
 
 qint64 GeneratorValue(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
   if (!IsSqlIdentifier(tableName)) throw platform::Exception(QString("GEN: Table not found: '%1'").arg(tableName));
   QSqlQuery q = ExecSql(db,
-                        "select first 1 f.rdb$field_name as field_name from rdb$relation_fields f  where "
-                        "f.rdb$relation_name = :TBName order by RDB$FIELD_POSITION asc ",
+                        "select first 1 f.rdb$field_name as field_name, t.rdb$field_type from rdb$relation_fields f "
+                        "left join rdb$fields t on t.rdb$field_name = f.rdb$field_source where "
+                        "f.rdb$relation_name = :TBName order by f.RDB$FIELD_POSITION asc ",
                         {tableName.toUpper()});
   if (!q.next()) throw platform::Exception(QString("GEN: Table not found: '%1'").arg(tableName));
   const QString column = q.value(0).toString().trimmed();
+  const qint64 max = KeyColumnMax(q.value(1).toInt());
   q.finish();
 
   QString primary = "GEN_" + tableName + "_" + column;
   const QString shortName = "GEN_" + column;
   if (primary.size() > kMaxGeneratorName) primary = shortName;
 
-  qint64 value = -1;
-  if (!(transactIdRule && column == "TRANSACTID")) {
-    try {
-      value = ReadGenerator(db, primary);
-    } catch (const EDatabaseError&) {
-      value = -1;
-    }
-  }
-  // The short name is the fall-back; its database error reaches the caller.
-  if (value < 0) value = ReadGenerator(db, shortName);
-  if (value < 0) throw platform::Exception(QString("GEN was not found '%1'").arg(tableName));
+  // The short name only stands in for a long one that does not exist: two generators of one table
+  // would hand out keys already used. Errors of the read itself reach the caller.
+  const QStringList existing = ExistingGenerators(db, primary, shortName);
+  QString generator = shortName;
+  if (!(transactIdRule && column == "TRANSACTID") && existing.contains(primary.toUpper())) generator = primary;
+  if (!existing.contains(generator.toUpper()))
+    throw platform::Exception(QString("GEN was not found '%1'").arg(tableName));
+  const qint64 value = ReadGenerator(db, generator);
+  if (value < 0 || (max > 0 && value > max))
+    throw platform::Exception(QString("GEN: %1 gave %2, outside the range of %3.%4")
+                                  .arg(generator.toUpper())
+                                  .arg(value)
+                                  .arg(tableName, column));
   return value;
 }
 

@@ -46,8 +46,9 @@ public:
 extern TdmDBConnection* dmDBConnection;
 
 // The generator look-up of a table data set on `db`: "GEN_" + table + "_" + first column, or "GEN_" +
-// first column when that is longer than 31 characters, or GEN_TRANSACTID for a TRANSACTID key. Advances
-// the generator it reads. -1 for a data set that is no table.
+// first column when that is longer than 31 characters or does not exist, or GEN_TRANSACTID for a
+// TRANSACTID key. Advances the generator it reads. -1 for a data set that is no table. A value the key
+// column cannot hold (or below 0) throws, naming the generator; database errors reach the caller.
 qint64 NextDataSetGeneratorValue(TDataSet* pDataSet, const QSqlDatabase& db);
 // The same for a table given by name, without the TRANSACTID rule.
 qint64 NextGeneratorValue(const QString& tableName, const QSqlDatabase& db);

@@ -2,10 +2,12 @@
 
 #include <QtCore/QFile>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 
 #include "platform/Currency.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
@@ -67,11 +69,21 @@ TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& bra
     if (*kind == "company") {
       out.HasCompany = true;
       if (!name || !value) continue;
-      for (const TCompanyKey& k : kCompanyKeys)
-        if (*name == k.Key) out.Company.insert(k.Key, *value);
+      const auto known = std::find_if(std::begin(kCompanyKeys), std::end(kCompanyKeys),
+                                      [&](const TCompanyKey& k) { return *name == k.Key; });
+      if (known == std::end(kCompanyKeys)) {
+        out.Refused << "company " + *name;
+        continue;
+      }
+      out.Company.insert(known->Key, *value);
     } else if (*kind == "settingbool" || *kind == "settingstring" || *kind == "settinginteger") {
       // A registry value needs a section and a name.
       if (!value || section->isEmpty() || name->isEmpty()) continue;
+      // A file from outside must not switch off the log-in, a password prompt or anything else of the till's own.
+      if (!HeadOfficeMaySet(*section, *name)) {
+        out.Refused << *section + "\\" + *name;
+        continue;
+      }
       out.Settings.push_back({*kind, *section, *name, *value});
     }
   }

@@ -5,7 +5,8 @@
 //   branch, -, kind, -, -, section, name or company key, value
 // Double quotes are dropped and every comma separates (a value cannot hold a comma). Kinds: "company",
 // "settingbool", "settingstring", "settinginteger". Lines too short to hold what their kind needs are
-// skipped.
+// skipped. Only the company keys below and the registry values a head office may set
+// (HeadOfficeMaySet) are taken; a line for anything else is refused.
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -31,6 +32,8 @@ struct TGlobalSettings {
   bool HasCompany = false;  // the branch has company lines (known keys or not)
   // Company keys present in the file ("cname", ...), the last line of a key winning.
   QMap<QString, QString> Company;
+  // What the refused lines name ("CReg\\AskForPass", "company key"), in file order; never their values.
+  QStringList Refused;
 };
 
 // A company key of the file and the YOURINFO column it sets.

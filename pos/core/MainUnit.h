@@ -16,6 +16,7 @@ class QTimer;
 #include "platform/Currency.h"
 #include "platform/Form.h"
 #include "pos/core/GlowButton.h"
+#include "pos/core/UserCodeLimit.h"
 #include "pos/devices/CashGuard.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/devices/CashDrawer.h"
@@ -177,6 +178,12 @@ public:
   virtual void ShellOpen(const QString& pUrl);
   // Starts another program of the suite by its full path; false when it could not be started.
   virtual bool StartProgram(const QString& pProgram, const QStringList& pArguments);
+
+  // --- First start of a store in which no user has a code (MainUnitStartUp.cpp) ---
+  // When no active user has a code, asks the store's administrator (the first active user who may add
+  // and edit staff) for a new code, as "Set Pass" does, until one is stored. False when given up: the
+  // store cannot be used then.
+  bool AskFirstAdministratorCode();
 
   // --- Shutdown and close checks (MainUnitShutdown.cpp) ---
   // Running work that keeps the program open: the ledger build and stock snapshot workers, and the cloud
@@ -405,6 +412,28 @@ public:
   // Asks for a user code that may authorise ANum; false when given up. The till's own prompt form
   // replaces this through the same seam.
   std::function<bool(int ANum)> AskUserCode;
+
+  // --- User codes typed at any prompt, and this till's limit on guessing them (MainUnitAccess.cpp) ---
+  struct RCodeOwner {
+    int UserID = 0;  // 0: nobody has the code, or codes are locked out
+    bool Active = false;
+    QString FirstName;
+    bool LockedOut = false;  // refused unseen while codes are locked out; the wait was shown
+  };
+  // The one look-up of a typed code. A code nobody has counts against the limit and writes a log row
+  // naming pWhere, the till and the time, never the code. The caller calls UserCodePassed when the code
+  // passes its own check.
+  RCodeOwner FindCodeOwner(const QString& pCode, const QString& pWhere);
+  // True when pCode is pUser's code (then the limit starts over); a wrong code counts as above.
+  bool CheckUserCode(int pUser, const QString& pCode, const QString& pWhere);
+  void UserCodePassed();
+  TUserCodeLimit UserCodeLimit;
+
+private:
+  // Codes AllowAccess turned down for their owner (inactive, or without the right); each was logged.
+  int fRefusedAuthorisers = 0;
+  // Counts a wrong code and logs it with the place, this till and the time (never the code).
+  void WrongUserCode(const QString& pWhere);
 
 private:
   QTimer* NewSync_DateTimer();

@@ -1,9 +1,12 @@
 // Numbered access rights: a right is held when ACCESS has a row for it and the user; a supervisor may
 // authorise a missing right with a user code. Every check is logged in E_REPORT.
+#include <QtCore/QSysInfo>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
 
@@ -111,6 +114,7 @@ QString TMainForm::Get_AccessName(int ch) { return AccessNames().value(ch, QStri
 bool TMainForm::CheckAccess(int ANum, int User, bool PromptF) {
   const QString name = Get_AccessName(ANum);
   LogUserAccess(name, "Access Check", User);
+  const int userBefore = The_UserID, grantBefore = The_User_GrantAccess;
   bool result = false;
   if (HoldsRight(ANum, User)) {
     result = true;
@@ -119,6 +123,7 @@ bool TMainForm::CheckAccess(int ANum, int User, bool PromptF) {
   } else {
     const int saved = User != 0 ? The_UserID : 0;
     if (PromptF) {
+      const int refusedBefore = fRefusedAuthorisers;
       const bool userFound = AskUserCode ? AskUserCode(ANum) : [&] {
         // Stays open until a code's owner may authorise, or the user gives up; a wrong code says nothing.
         for (;;) {
@@ -129,16 +134,17 @@ bool TMainForm::CheckAccess(int ANum, int User, bool PromptF) {
           if (AllowAccess(ANum, code)) return true;
         }
       }();
-      if (userFound) {
-        if (HoldsRight(ANum, The_UserID)) {
-          The_User_GrantAccess = The_UserID;
-          result = true;
-          if (User != 0) The_UserID = saved;
-          LogUserAccess(name, "Access Granted", The_User_GrantAccess);
-        }
-      } else {
+      if (userFound && HoldsRight(ANum, The_UserID)) {
+        The_User_GrantAccess = The_UserID;
+        result = true;
         if (User != 0) The_UserID = saved;
-        LogUserAccess(name, "Access not allowed", The_UserID);
+        LogUserAccess(name, "Access Granted", The_User_GrantAccess);
+      } else {
+        // A refused check signs nobody in, whichever prompt asked.
+        The_UserID = userBefore;
+        The_User_GrantAccess = grantBefore;
+        // A code turned down for its owner was logged under that owner already.
+        if (!userFound && fRefusedAuthorisers == refusedBefore) LogUserAccess(name, "Access not allowed", The_UserID);
       }
     }
     if (User != 0) The_UserID = saved;
@@ -154,14 +160,82 @@ bool TMainForm::CheckAccess(int ANum, int User, bool PromptF) {
 bool TMainForm::AllowAccess(int ANum, const QString& userPass) {
   YesFlag = false;
   if (userPass.isEmpty()) return false;
-  QSqlQuery q = ExecSql(MainDb(), "select USERID, UACTIVE from USERS where USERKEY = ?", {StoredAccessCode(userPass)});
-  if (!q.next()) return false;
-  const int user = q.value(0).toInt();
-  // An inactive user's code authorises nothing and signs nobody in.
-  if (!q.value(1).toBool()) return false;
-  The_UserID = user;
-  The_User_GrantAccess = user;
-  if (!HoldsRight(ANum, user)) return false;
+  const QString name = Get_AccessName(ANum);
+  const RCodeOwner owner = FindCodeOwner(userPass, name);
+  if (owner.UserID == 0) return false;
+  // An inactive user's code authorises nothing and signs nobody in; the refusal names whose code it was.
+  if (!owner.Active) {
+    ++fRefusedAuthorisers;
+    LogUserAccess(name, "Access User Not Active", owner.UserID);
+    return false;
+  }
+  The_UserID = owner.UserID;
+  The_User_GrantAccess = owner.UserID;
+  if (!HoldsRight(ANum, owner.UserID)) {
+    ++fRefusedAuthorisers;
+    LogUserAccess(name, "Access not allowed", owner.UserID);
+    return false;
+  }
+  UserCodePassed();
   YesFlag = true;
   return true;
 }
+
+// ---- user codes and the limit on guessing them ----
+
+void TMainForm::WrongUserCode(const QString& pWhere) {
+  const int lockSeconds = UserCodeLimit.Wrong();
+  const QString till = QString("Till %1 on %2")
+                           .arg(RegReadInteger(platform::Registry(), "General", "CregID"))
+                           .arg(QSysInfo::machineHostName());
+  LogError("Wrong User Code", The_UserID, pWhere, till,
+           lockSeconds ? QString("Codes refused for %1 s").arg(lockSeconds) : QString());
+}
+
+namespace {
+
+// False, with the wait shown, while wrong codes keep codes locked out on this till.
+bool CodesTaken(const TUserCodeLimit& limit) {
+  const int seconds = limit.SecondsLocked();
+  if (seconds == 0) return true;
+  platform::ShowMessage(
+      QString("Too many wrong codes. Try again in %1 %2.").arg(seconds).arg(seconds == 1 ? "second" : "seconds"));
+  return false;
+}
+
+}  // namespace
+
+TMainForm::RCodeOwner TMainForm::FindCodeOwner(const QString& pCode, const QString& pWhere) {
+  RCodeOwner owner;
+  if (!CodesTaken(UserCodeLimit)) {
+    owner.LockedOut = true;
+    return owner;
+  }
+  // Codes are unique; should two users share one, the active one is its owner.
+  QSqlQuery q = ExecSql(MainDb(),
+                        "select USERID, UACTIVE, FIRSTNAME from USERS where USERKEY = ? "
+                        "order by case when UACTIVE then 0 else 1 end, USERID rows 1",
+                        {StoredAccessCode(pCode)});
+  if (q.next()) {
+    owner.UserID = q.value(0).toInt();
+    owner.Active = q.value(1).toBool();
+    owner.FirstName = q.value(2).toString();
+    return owner;
+  }
+  WrongUserCode(pWhere);
+  return owner;
+}
+
+bool TMainForm::CheckUserCode(int pUser, const QString& pCode, const QString& pWhere) {
+  // Nothing typed is no guess.
+  if (pCode.isEmpty() || !CodesTaken(UserCodeLimit)) return false;
+  QSqlQuery q = ExecSql(MainDb(), "select USERKEY from USERS where USERID = ?", {pUser});
+  if (q.next() && q.value(0).toString() == StoredAccessCode(pCode)) {
+    UserCodePassed();
+    return true;
+  }
+  WrongUserCode(pWhere);
+  return false;
+}
+
+void TMainForm::UserCodePassed() { UserCodeLimit.Passed(); }

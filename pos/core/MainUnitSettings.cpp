@@ -284,6 +284,7 @@ bool TMainForm::Set_GlobalSetting(const QString& pFile) {
   if (branch.isEmpty()) return false;
 
   const TGlobalSettings found = ParseGlobalSettings(ReadGlobalSettingsLines(file), branch);
+  for (const QString& refused : found.Refused) LogError("Global Setting Refused", -1, "settings.config", refused);
   platform::Registry registry;
   ApplyGlobalRegistrySettings(found, registry);
   WriteGlobalCompanyRow(*dmDBConnection, found, FileVersionText(QCoreApplication::applicationFilePath()));

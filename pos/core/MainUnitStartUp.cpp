@@ -22,6 +22,8 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SplashUnit.h"
 #include "pos/devices/DeviceBytes.h"
+#include "pos/sales/PasswordU.h"
+#include "pos/sales/SelectCommands.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
 #include "shared/Versions.h"
@@ -236,11 +238,50 @@ void TMainForm::FormShowStartUp() {
     return;
   }
   try {
+    if (!AskFirstAdministratorCode()) {
+      close_B = true;
+      close();
+      return;
+    }
     StartUpAfterVersionCheck();
   } catch (const std::exception& e) {
     // What the program's exception display showed; the window stays.
     CloseSplash();
     platform::MessageDlg(QString::fromStdString(e.what()), platform::MsgType::Error, platform::mbOK);
+  }
+}
+
+bool TMainForm::AskFirstAdministratorCode() {
+  const QSqlDatabase db = MainDb();
+  if (ExecSql(db, "select 1 from USERS where UACTIVE = true and coalesce(USERKEY, '') <> '' rows 1").next())
+    return true;
+  QSqlQuery admin = ExecSql(db,
+                            "select USERID from USERS u where UACTIVE = true and exists (select 1 from ACCESS a "
+                            "where a.USERID = u.USERID and a.ACCESSNUMBER = 15) order by USERID rows 1");
+  // Nobody to give a code to; the staff screens are the place to mend that.
+  if (!admin.next()) return true;
+  const int user = admin.value(0).toInt();
+  admin.finish();
+  CloseSplash();
+  const QString name = DoneBy(user, false);
+  for (;;) {
+    QString code;
+    const selectmenu::TNewCodeResult asked = AskNewUserCode(this, user, name, code);
+    if (asked == selectmenu::TNewCodeResult::Blank) {
+      platform::MessageDlg("The store cannot be used until its administrator has an access code.",
+                           platform::MsgType::Information, platform::mbOK);
+      return false;
+    }
+    if (asked != selectmenu::TNewCodeResult::Accepted) continue;
+    try {
+      if (selectmenu::StoreOwnCode(user, code) && CommitWork()) {
+        platform::ShowMessage(name + " Your new password has been set");
+        return true;
+      }
+      platform::ShowMessage("Password could not be set");
+    } catch (const platform::Exception& e) {
+      platform::ShowMessage("Password could not be set: " + e.Message());
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "pos/core/RegistrySettings.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <stdexcept>
 
 #include "platform/Registry.h"
@@ -339,6 +340,58 @@ constexpr TRegSetting kSettings[] = {
     {"Calc\\Options", "IconTray", B, "0", "start the calculator with the system"},
 };
 
+// The values a head office may set for every till through the global settings file (each one listed in
+// kSettings). Sign-in, single copy, client terminal, password prompts, user and access imports, paths,
+// printers, ports, devices and driver libraries stay with each till.
+constexpr std::pair<const char*, const char*> kHeadOfficeSettings[] = {
+    {"General", "BatchTracking"}, {"General", "ShowCaseSize"}, {"General", "OrderPrefix"},
+    {"General", "CellLower"}, {"General", "CellUpper"}, {"General", "NoCharge"}, {"General", "NoChargeSticky"},
+    {"General", "ReturnGoods"}, {"General", "ResetOrder"}, {"General", "OrderStartValue"},
+    {"General", "EnableMoneyDrop"}, {"General", "PreventPricePrompt"}, {"General", "TakeOutOption"},
+    {"General", "ForceMoneyCount"}, {"General", "PrintCashupWB"}, {"General", "PrintMoneyCount"},
+    {"General", "VarReportInvDesc"}, {"General", "OnScreenCredits"},
+    {"CReg", "BtnInterfaceImage"}, {"CReg", "ShowKeyPad"}, {"CReg", "ShowButons"}, {"CReg", "TotalPos"},
+    {"CReg", "Main"}, {"CReg", "ClearItems"}, {"CReg", "Description"}, {"CReg", "HideBPanel"},
+    {"CReg", "SaveTenderFrom"}, {"CReg", "ShowOrders"}, {"CReg", "Client"}, {"CReg", "UseOrders"},
+    {"CReg", "InvCheck"}, {"CReg", "AllowNegativeSale"}, {"CReg", "Round"}, {"CReg", "CentsToRound"},
+    {"CReg", "MiscSales"}, {"CReg", "ScanQtySticky"}, {"CReg", "StockTakeShowInStock"},
+    {"CReg", "ForceStocktake"}, {"CReg", "PrintCancelOrder"}, {"CReg", "CashupClockOut"},
+    {"CReg", "LoyaltyPrompt"}, {"CReg", "ForceTenderAmount"}, {"CReg", "DisableCheque"},
+    {"CReg", "DisableZapper"}, {"CReg", "DisableAccount"}, {"CReg", "DisableCash"}, {"CReg", "DisableCard"},
+    {"CReg", "DisableVoucher"}, {"CReg", "DisableEFT"}, {"CReg", "DisableSnapscan"},
+    {"CReg", "DisableCashGuard"}, {"CReg", "DisableUserTender"}, {"CReg", "DisableRoomCharge"},
+    {"CReg", "DisableServiceCharge"}, {"CReg", "MTCChange"}, {"CReg", "CloseAddProduct"},
+    {"CReg", "SimpleViewSelect"}, {"CReg", "SimpleView"}, {"CReg", "TenderPriceUpdate"},
+    {"CReg", "RoundUpCreditOnly"}, {"CReg", "RoundUp"}, {"CReg", "RoundCashOnly"}, {"CReg", "ForceLoyalty"},
+    {"CReg", "SMSCustomerOrder"}, {"CReg", "SMSCustomerTotal"}, {"CReg", "RewardTenderCheck"},
+    {"CReg", "ModTapNext"}, {"CReg", "DefaultPrintKitchen"}, {"CReg", "KitchenPrompt"},
+    {"CReg", "KitchenPromptForce"}, {"CReg", "CardMaxMatchInv"}, {"CReg", "EmailCasup"},
+    {"CReg", "EmailItemsSold"}, {"CReg", "EmailPriceVariance"}, {"CReg", "EmailProductsPerHour"},
+    {"CReg", "EmailStockLow"}, {"CReg", "EmailStockSoldA4"}, {"CReg", "EmailSummary"},
+    {"CReg", "EmailVariance"}, {"CReg", "ExitModifiers"}, {"CReg", "SearchModifiers"},
+    {"CReg", "SlipAccBalance"}, {"CReg", "Zero"}, {"CReg", "SelectReturn"}, {"CReg", "WaitorForceClockOff"},
+    {"CReg", "POSCashBack"},
+    {"Slip", "SlipNumber"}, {"Slip", "AskNumber"}, {"Slip", "ShowScanBarcode"}, {"Slip", "ShowStockLowB"},
+    {"Slip", "ShowTel"}, {"Slip", "Vat"}, {"Slip", "Tax1"}, {"Slip", "ServiceCharge"},
+    {"Slip", "GlobalOrderNum"}, {"Slip", "TNum"}, {"Slip", "PreventTip"}, {"Slip", "PrintClientPayout"},
+    {"Slip", "ShowDiscountReason"}, {"Slip", "TipPrompt"}, {"Slip", "Image"}, {"Slip", "OrderSplit"},
+    {"Slip", "ShowLoyaltyQR"}, {"Slip", "TipPayout"}, {"Slip", "SlipNoToPrint"}, {"Slip", "ShowSCode"},
+    {"Slip", "ShowUnitPrice"}, {"Slip", "SlipExclVAT"}, {"Slip", "ShowDisc"}, {"Slip", "CharCount"},
+    {"Slip", "CharWrapCount"}, {"Slip", "SlipShowVAT"}, {"Slip", "ShowModifier"}, {"Slip", "ShowModPriceOnly"},
+    {"Slip", "ShowModPrice"}, {"Slip", "TTableNum"}, {"Slip", "ShowCost"},
+    {"TillMode", "Startup"}, {"TillMode", "IsTillMode"}, {"TillMode", "frames"},
+    {"FinYear", "Year"}, {"FinYear", "StartMonth"}, {"FinYear", "VATReg"},
+    {"Invoice", "Header"},
+    {"Integration", "Q2BDescription"},
+    {"Statement", "ShowLogo"}, {"Statement", "ShowSalesRep"}, {"Statement", "TenderAmount"},
+    {"Statement", "Clients"},
+    {"Buttons", "UpsellButtonPage"}, {"Buttons", "UpsellButtons"}, {"Buttons", "RefreshDaily"},
+    {"Buttons", "ButtonsHomeScreen"},
+    {"Stocktake", "Showcost"},
+    {"inventory", "viewall"},
+    {"Pole", "Scroll"}, {"Pole", "MessageEnable"}, {"Pole", "Message"},
+};
+
 QString Key(const QString& section, const QString& value) {
   return section.trimmed().toCaseFolded() + QChar(0x1f) + value.trimmed().toCaseFolded();
 }
@@ -347,6 +400,15 @@ const QHash<QString, const TRegSetting*>& Index() {
   static const QHash<QString, const TRegSetting*> index = [] {
     QHash<QString, const TRegSetting*> h;
     for (const TRegSetting& s : kSettings) h.insert(Key(s.Section, s.Value), &s);
+    return h;
+  }();
+  return index;
+}
+
+const QSet<QString>& HeadOfficeIndex() {
+  static const QSet<QString> index = [] {
+    QSet<QString> h;
+    for (const auto& [section, value] : kHeadOfficeSettings) h.insert(Key(section, value));
     return h;
   }();
   return index;
@@ -365,6 +427,12 @@ std::span<const TRegSetting> RegistrySettings() { return kSettings; }
 
 const TRegSetting* FindRegSetting(const QString& section, const QString& value) {
   return Index().value(Key(section, value), nullptr);
+}
+
+std::span<const std::pair<const char*, const char*>> HeadOfficeSettings() { return kHeadOfficeSettings; }
+
+bool HeadOfficeMaySet(const QString& section, const QString& value) {
+  return FindRegSetting(section, value) && HeadOfficeIndex().contains(Key(section, value));
 }
 
 const TRegSetting& RegSetting(const QString& section, const QString& value) {

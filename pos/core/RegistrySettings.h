@@ -9,6 +9,7 @@
 
 #include <QtCore/QString>
 #include <span>
+#include <utility>
 
 namespace platform {
 class Registry;
@@ -29,6 +30,11 @@ struct TRegSetting {
 std::span<const TRegSetting> RegistrySettings();
 // The entry of a value, names compared without case; nullptr when the table does not list it.
 const TRegSetting* FindRegSetting(const QString& section, const QString& value);
+// True when the global settings file may write the value: a listed value that a head office may set for
+// every till. Names compare without case.
+bool HeadOfficeMaySet(const QString& section, const QString& value);
+// The (section, value) pairs a head office may set.
+std::span<const std::pair<const char*, const char*>> HeadOfficeSettings();
 // The entry of a value the program reads by name; std::logic_error when the table does not list it
 // (a value read with no default of its own is a programming error, not a user error).
 const TRegSetting& RegSetting(const QString& section, const QString& value);

@@ -6,9 +6,9 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/KeyPadU.h"
+#include "pos/staff/ClockInU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
-#include "shared/GlobalFunctionsU.h"
 
 TInput3Links Input3Links;
 
@@ -66,18 +66,23 @@ void TInput3Form::Timer1Timer() {
 void TInput3Form::Ok_ButtonClick() {
   if (fFingerUser == 0 && Edit1->text().isEmpty()) return;
   // An inactive user's code signs nobody in, as everywhere else.
-  QSqlQuery q = fFingerUser != 0
-                    ? ExecSql(MainDb(), "select USERID, FIRSTNAME from USERS where USERID = ? and UACTIVE = true",
-                              {fFingerUser})
-                    : ExecSql(MainDb(), "select USERID, FIRSTNAME from USERS where USERKEY = ? and UACTIVE = true",
-                              {StoredAccessCode(Edit1->text())});
-  if (!q.next()) {
-    platform::ShowMessage("Password not valid!");
+  int user = 0;
+  QString firstName;
+  bool lockedOut = false;
+  if (fFingerUser != 0) {
+    QSqlQuery q = ExecSql(MainDb(), "select USERID, FIRSTNAME from USERS where USERID = ? and UACTIVE = true",
+                          {fFingerUser});
+    if (q.next()) {
+      user = q.value(0).toInt();
+      firstName = q.value(1).toString();
+    }
+  } else {
+    user = UserOfAccessCode(Edit1->text(), "Reopen", &firstName, &lockedOut);
+  }
+  if (user == 0) {
+    if (!lockedOut) platform::ShowMessage("Password not valid!");
     CloseAllTables();
   } else {
-    const int user = q.value(0).toInt();
-    const QString firstName = q.value(1).toString();
-    q.finish();
     if (MainForm) {
       MainForm->The_UserID = user;
       MainForm->The_User_GrantAccess = user;

@@ -67,13 +67,14 @@ void TInputKeyForm::Ok_ButtonClick() {
   if (!MainForm || !CashForm) return;
   int user = 0;
   QString firstName;
+  bool lockedOut = false;
   try {
     if (FloorPlanUser > 0) {
       firstName = FirstNameOf(FloorPlanUser);
       if (!firstName.isNull()) user = FloorPlanUser;
     } else {
       if (PassEdit->text().isEmpty()) return;
-      user = UserOfAccessCode(PassEdit->text(), &firstName);
+      user = UserOfAccessCode(PassEdit->text(), "Start sale", &firstName, &lockedOut);
     }
   } catch (const platform::Exception& e) {
     platform::ShowMessage(e.Message());
@@ -81,7 +82,7 @@ void TInputKeyForm::Ok_ButtonClick() {
   }
   PassEdit->clear();
   if (user == 0) {
-    platform::ShowMessage("Password not valid!");
+    if (!lockedOut) platform::ShowMessage("Password not valid!");
     return;
   }
   MainForm->The_UserID = user;

@@ -10,6 +10,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/devices/Fingerprint.h"
 #include "pos/sales/KeyPadU.h"
+#include "pos/sales/SelectCommands.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -218,4 +219,26 @@ void InstallUserCodePrompt(TMainForm& mainForm) {
     if (prompt.UserFound) mainForm.The_UserID = mainForm.The_User_GrantAccess;
     return prompt.UserFound;
   };
+}
+
+selectmenu::TNewCodeResult AskNewUserCode(QWidget* owner, int user, const QString& name, QString& code) {
+  using selectmenu::TNewCodeResult;
+  const auto ask = [owner](const QString& caption) {
+    TPassword_Form prompt(owner);
+    prompt.setWindowTitle(caption);
+    prompt.getPassValue = true;
+    if (prompt.ShowModal() != platform::mrOk) return QString();
+    return prompt.PassEdit->text();
+  };
+  const QString first = ask(name + " Enter new password");
+  const QString second = first.isEmpty() ? QString() : ask(name + " Please re-enter your password");
+  const TNewCodeResult result =
+      selectmenu::CheckNewCode(first, second, [&] { return selectmenu::CodeHeldByOtherUser(user, first); });
+  switch (result) {
+    case TNewCodeResult::Mismatch: platform::ShowMessage(name + " Your passwords do not match"); break;
+    case TNewCodeResult::Held: platform::ShowMessage(selectmenu::kCodeNotAllowed); break;
+    case TNewCodeResult::Accepted: code = first; break;
+    case TNewCodeResult::Blank: break;
+  }
+  return result;
 }

@@ -75,3 +75,11 @@ private:
 
 // Makes TMainForm::CheckAccess ask for an authorising code with this prompt.
 void InstallUserCodePrompt(TMainForm& mainForm);
+
+namespace selectmenu {
+enum class TNewCodeResult;
+}
+// A new own code for `user`, named `name` in the captions: asked twice with the prompt in collect mode
+// and checked as every new code is (blank stops without a word, a mismatch or another user's code is
+// told). On Accepted `code` holds it; nothing is stored.
+selectmenu::TNewCodeResult AskNewUserCode(QWidget* owner, int user, const QString& name, QString& code);

@@ -68,8 +68,9 @@ TNewCodeResult CheckNewCode(const QString& first, const QString& second, const s
 }
 
 bool CodeHeldByOtherUser(int user, const QString& code) {
-  // Codes are found by their stored form alone, so two users must never share one.
-  return ExecSql(MainDb(), "select 1 from USERS where upper(USERKEY) = upper(?) and USERID <> ? rows 1",
+  // Codes are found by their stored form alone, so two users must never share one. The stored form is
+  // base64, where letter case counts.
+  return ExecSql(MainDb(), "select 1 from USERS where USERKEY = ? and USERID <> ? rows 1",
                  {StoredAccessCode(code), user})
       .next();
 }

@@ -687,25 +687,12 @@ void TSelectForm::SetPassClick() {
   }
   const int user = MainForm->The_UserID;
   const QString name = MainForm->DoneBy(user, false);
-  const auto ask = [this](const QString& text) {
-    TPassword_Form prompt(this);
-    prompt.setWindowTitle(text);
-    prompt.getPassValue = true;
-    if (prompt.ShowModal() != platform::mrOk) return QString();
-    return prompt.PassEdit->text();
-  };
-  const QString first = ask(name + " Enter new password");
-  const QString second = first.isEmpty() ? QString() : ask(name + " Please re-enter your password");
-  switch (CheckNewCode(first, second, [&] { return CodeHeldByOtherUser(user, first); })) {
-    case TNewCodeResult::Blank: break;
-    case TNewCodeResult::Mismatch: platform::ShowMessage(name + " Your passwords do not match"); break;
-    case TNewCodeResult::Held: platform::ShowMessage(kCodeNotAllowed); break;
-    case TNewCodeResult::Accepted:
-      if (StoreOwnCode(user, first) && MainForm->CommitWork())
-        platform::ShowMessage(name + " Your new password has been set");
-      else
-        platform::ShowMessage("Password could not be set");
-      break;
+  QString code;
+  if (AskNewUserCode(this, user, name, code) == TNewCodeResult::Accepted) {
+    if (StoreOwnCode(user, code) && MainForm->CommitWork())
+      platform::ShowMessage(name + " Your new password has been set");
+    else
+      platform::ShowMessage("Password could not be set");
   }
   Lock();
 }

@@ -8,8 +8,8 @@
 #include <QtWidgets/QPushButton>
 
 #include "platform/Dialogs.h"
+#include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
-#include "shared/GlobalFunctionsU.h"
 
 namespace {
 
@@ -80,9 +80,8 @@ void TfrmTillUser::btnOkClick() {
   const QVariant user = cbUser->currentData();
   // The box is disabled on showing when no password is asked; a scripted answer may not show it.
   if (PasswordCheck) {
-    if (!user.isValid()) return;
-    QSqlQuery q = ExecSql(MainDb(), "select USERKEY from USERS where USERID = ?", {user});
-    if (!q.next() || q.value(0).toString() != StoredAccessCode(edtPassword->text())) return;
+    if (!user.isValid() || !MainForm || !MainForm->CheckUserCode(user.toInt(), edtPassword->text(), windowTitle()))
+      return;
   }
   ClickedOK = true;
   fTillTNumber = tNumber;

@@ -12,7 +12,6 @@
 #include "pos/sales/InPutKey3.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
-#include "shared/GlobalFunctionsU.h"
 
 namespace {
 
@@ -20,14 +19,16 @@ QSqlDatabase MainDb() { return dmDBConnection->QueltoDBConnection.Db(); }
 
 }  // namespace
 
-int UserOfAccessCode(const QString& code, QString* firstName) {
-  if (code.isEmpty()) return 0;
+int UserOfAccessCode(const QString& code, const QString& where, QString* firstName, bool* lockedOut) {
+  if (lockedOut) *lockedOut = false;
+  if (code.isEmpty() || !MainForm) return 0;
+  const TMainForm::RCodeOwner owner = MainForm->FindCodeOwner(code, where);
+  if (lockedOut) *lockedOut = owner.LockedOut;
   // An inactive user's code identifies nobody, as everywhere else.
-  QSqlQuery q = ExecSql(MainDb(), "select USERID, FIRSTNAME from USERS where USERKEY = ? and UACTIVE = true",
-                        {StoredAccessCode(code)});
-  if (!q.next()) return 0;
-  if (firstName) *firstName = q.value(1).toString();
-  return q.value(0).toInt();
+  if (owner.UserID == 0 || !owner.Active) return 0;
+  MainForm->UserCodePassed();
+  if (firstName) *firstName = owner.FirstName;
+  return owner.UserID;
 }
 
 void ShowClockInForm(QWidget* owner) {
@@ -74,14 +75,15 @@ void TClockInForm::FormShow() {
 
 void TClockInForm::Find_ButtonClick() {
   fFirstName.clear();
+  bool lockedOut = false;
   try {
-    fUserID = UserOfAccessCode(CodeEdit->text(), &fFirstName);
+    fUserID = UserOfAccessCode(CodeEdit->text(), windowTitle(), &fFirstName, &lockedOut);
   } catch (const platform::Exception& e) {
     fUserID = 0;
     platform::ShowMessage(e.Message());
   }
   CodeEdit->clear();
-  if (fUserID == 0) platform::ShowMessage("Password not valid!");
+  if (fUserID == 0 && !lockedOut) platform::ShowMessage("Password not valid!");
   ShowState();
 }
 

@@ -43,8 +43,11 @@ private:
   QString fFirstName;
 };
 
-// The identified user of an access code: the active user whose stored code matches; 0 when none.
-int UserOfAccessCode(const QString& code, QString* firstName = nullptr);
+// The identified user of an access code typed at `where`: the active user whose stored code matches; 0
+// when none. The code counts against the till's limit on guessing codes; `lockedOut` tells that it was
+// refused unseen because codes are locked out (the wait has been shown).
+int UserOfAccessCode(const QString& code, const QString& where, QString* firstName = nullptr,
+                     bool* lockedOut = nullptr);
 
 // Opens the clock form owned by `owner`, modally, and frees it.
 void ShowClockInForm(QWidget* owner);

@@ -46,6 +46,22 @@ TEST_F(ClientTerminalKeyTest, SharedTableKeysComeFromTheServer) {
   EXPECT_EQ(DMServer, nullptr) << "the server module is freed after each key";
 }
 
+TEST_F(ClientTerminalKeyTest, ServerKeyBeyondTheColumnIsAnErrorNamingTheGenerator) {
+  TFDConnection server("server-check");
+  server.Database = ServerPath;
+  server.Open();
+  ExecSql(server.Db(), "alter sequence GEN_PAYMENTTEMP_PAYMENTID restart with 2147483647");
+  TFDTable payments("PAYMENTTEMP", &Db->QueltoDBConnection);
+  Db->fClient_Terminal = true;
+  try {
+    Db->GetNextGenValue(&payments, true);
+    FAIL() << "no error";
+  } catch (const platform::Exception& e) {
+    EXPECT_TRUE(e.Message().contains("GEN_PAYMENTTEMP_PAYMENTID gave 2147483648")) << e.Message().toStdString();
+  }
+  EXPECT_EQ(DMServer, nullptr);
+}
+
 TEST_F(ClientTerminalKeyTest, UnreachableServerFailsTheKey) {
   Home.WriteFile("files/setup.ini", "[ClientTerminal]\nServer=" + testsupport::LoopbackFirebird::Instance().ServerPath(Home.Path("db/none.fdb")) + "\n");
   TFDTable payments("PAYMENTTEMP", &Db->QueltoDBConnection);

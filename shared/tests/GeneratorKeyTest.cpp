@@ -1,5 +1,6 @@
-// New record keys from the store database's generators: the naming rule and its exceptions, the fall-back
-// to the short name, record counts, and the re-alignment of copied tables' generators.
+// New record keys from the store database's generators: the naming rule and its exceptions, the short
+// name only where the long one is missing, the key column's range, record counts, and the re-alignment
+// of copied tables' generators.
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -52,22 +53,81 @@ TEST_F(GeneratorKeyTest, TransactIdKeyNeverUsesATableNamedGenerator) {
   EXPECT_EQ(NextGeneratorValue("TRANSACT", db()), 501);
 }
 
-TEST_F(GeneratorKeyTest, ValueBeyond32BitsFallsThroughToTheShortName) {
-  SetGenerator("GEN_OPENTABLETEMP_OPENTABLEID", 3000000000LL);
-  // No short-name generator: its database error reaches the caller.
-  EXPECT_THROW(Key("OpentableTemp"), EDatabaseError);
+// PAYMENT has both a long (GEN_PAYMENT_PAYMENTID) and, here, a short generator (GEN_PAYMENTID); WIDGETS
+// has only a short one. The short one is read only when the long one does not exist, and a value the
+// INTEGER key cannot hold is an error naming the generator.
+TEST_F(GeneratorKeyTest, GeneratorsAreReadAsSixtyFourBitsAndNeverFallBack) {
+  ExecSql(db(), "create sequence GEN_PAYMENTID");
+  ExecSql(db(), "create table WIDGETS (WIDGETID integer not null, NAME varchar(10))");
+  ExecSql(db(), "create sequence GEN_WIDGETID");
+  const struct {
+    const char* why;
+    const char* table;
+    const char* generator;  // the one set to `at`
+    qint64 at;
+    qint64 key;         // when no error
+    const char* error;  // part of the message, or nullptr
+  } cases[] = {
+      {"the last key an INTEGER holds", "PAYMENT", "GEN_PAYMENT_PAYMENTID", 2147483646, 2147483647, nullptr},
+      {"one past an INTEGER", "PAYMENT", "GEN_PAYMENT_PAYMENTID", 2147483647, 0,
+       "GEN: GEN_PAYMENT_PAYMENTID gave 2147483648, outside the range of PAYMENT.PAYMENTID"},
+      {"beyond 32 bits", "PAYMENT", "GEN_PAYMENT_PAYMENTID", 3000000000LL, 0, "GEN_PAYMENT_PAYMENTID gave 3000000001"},
+      {"below zero", "PAYMENT", "GEN_PAYMENT_PAYMENTID", -10, 0, "GEN_PAYMENT_PAYMENTID gave -9"},
+      {"no long generator", "WIDGETS", "GEN_WIDGETID", 5, 6, nullptr},
+      {"no long generator, short one too big", "WIDGETS", "GEN_WIDGETID", 2147483647, 0, "GEN_WIDGETID gave 2147483648"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    SetGenerator("GEN_PAYMENTID", 5);
+    SetGenerator(c.generator, c.at);
+    if (c.error) {
+      try {
+        Key(c.table);
+        ADD_FAILURE() << "no error";
+      } catch (const platform::Exception& e) {
+        EXPECT_TRUE(e.Message().contains(c.error)) << e.Message().toStdString();
+      }
+    } else {
+      EXPECT_EQ(Key(c.table), c.key);
+    }
+    EXPECT_EQ(Current("GEN_PAYMENTID"), 5) << "the short generator of PAYMENT is never read";
+  }
 
-  ExecSql(db(), "create sequence GEN_OPENTABLEID");
-  SetGenerator("GEN_OPENTABLEID", 99);
-  EXPECT_EQ(Key("OpentableTemp"), 100);
-
-  SetGenerator("GEN_OPENTABLEID", 3000000000LL);
+  ExecSql(db(), "drop sequence GEN_WIDGETID");
   try {
-    Key("OpentableTemp");
+    Key("WIDGETS");
     FAIL();
   } catch (const platform::Exception& e) {
-    EXPECT_EQ(e.Message(), "GEN was not found 'OpentableTemp'");
+    EXPECT_EQ(e.Message(), "GEN was not found 'WIDGETS'");
   }
+}
+
+TEST_F(GeneratorKeyTest, BigintKeyTakesValuesBeyond32Bits) {
+  ExecSql(db(), "create table BIGKEYS (BIGKEYSID bigint not null, NAME varchar(10))");
+  ExecSql(db(), "create sequence GEN_BIGKEYS_BIGKEYSID");
+  SetGenerator("GEN_BIGKEYS_BIGKEYSID", 3000000000LL);
+  EXPECT_EQ(Key("BIGKEYS"), 3000000001LL);
+}
+
+// A database error on the long generator reaches the caller instead of a look-up of the short one: here
+// a user that may use the short generator but not the long one.
+TEST_F(GeneratorKeyTest, ErrorOnTheLongGeneratorReachesTheCaller) {
+  ExecSql(db(), "create sequence GEN_PAYMENTID");
+  ExecSql(db(), "grant usage on sequence GEN_PAYMENTID to CLERK");
+  SetGenerator("GEN_PAYMENTID", 5);
+  TFDConnection clerk("clerk");
+  clerk.Database = DbPath;
+  clerk.UserName = "CLERK";
+  clerk.Password = "unused";
+  clerk.Open();
+  EXPECT_THROW(NextGeneratorValue("PAYMENT", clerk.Db()), EDatabaseError);
+  EXPECT_EQ(Current("GEN_PAYMENTID"), 5);
+  // Once the user may use it, the long generator gives the key.
+  ExecSql(db(), "grant usage on sequence GEN_PAYMENT_PAYMENTID to CLERK");
+  SetGenerator("GEN_PAYMENT_PAYMENTID", 70);
+  clerk.Close();
+  clerk.Open();
+  EXPECT_EQ(NextGeneratorValue("PAYMENT", clerk.Db()), 71);
 }
 
 TEST_F(GeneratorKeyTest, MissingTableAndNonTableDataSets) {

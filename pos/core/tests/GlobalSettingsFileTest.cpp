@@ -22,8 +22,8 @@ TEST_F(GlobalSettingsParseTest, OnlyThisBranchsCompleteLinesCount) {
       "WH-2,x,settingstring,,,Invoice,Header,OTHER BRANCH",
       "wh-1,x,settingstring,,,Invoice,Header,CASE COUNTS",
       "  WH-1 , x , settingbool , , , CReg , RoundUp , yes  ",
-      "WH-1,x,settingstring,,,Slip,oki,Laser,extra field",
-      "WH-1,x,settingstring,,,Slip,thermal,EPSON, TM-T20",  // the comma splits the value
+      "WH-1,x,settingstring,,,Pole,Message,Welcome,extra field",
+      "WH-1,x,settingstring,,,Statement,Clients,25, then 26",  // the comma splits the value
       "WH-1,x,SettingString,,,Slip,kitchen,kinds are lower case",
       "WH-1,x,settingstring,,,Slip,kitchen2",  // no value
       "WH-1,x,settingstring,,,,Header,no section",
@@ -39,8 +39,8 @@ TEST_F(GlobalSettingsParseTest, OnlyThisBranchsCompleteLinesCount) {
   ASSERT_EQ(s.Settings.size(), 4);
   const QStringList expected[] = {{"settingstring", "Invoice", "Header", "INVOICE"},
                                   {"settingbool", "CReg", "RoundUp", "yes"},
-                                  {"settingstring", "Slip", "oki", "Laser"},
-                                  {"settingstring", "Slip", "thermal", "EPSON"}};
+                                  {"settingstring", "Pole", "Message", "Welcome"},
+                                  {"settingstring", "Statement", "Clients", "25"}};
   for (int i = 0; i < 4; ++i) {
     const auto& got = s.Settings[i];
     EXPECT_EQ((QStringList{got.Kind, got.Section, got.Name, got.Value}), expected[i]) << i;
@@ -48,6 +48,7 @@ TEST_F(GlobalSettingsParseTest, OnlyThisBranchsCompleteLinesCount) {
   EXPECT_TRUE(s.HasCompany);
   EXPECT_EQ(s.Company.keys(), QStringList{"cemail"});
   EXPECT_EQ(s.Company.value("cemail"), "shop@b.example");
+  EXPECT_EQ(s.Refused, QStringList{"company nickname"});
 
   EXPECT_FALSE(ParseGlobalSettings({"WH-1,x,settingbool,,,CReg,RoundUp,yes"}, "WH-1").HasCompany);
   EXPECT_TRUE(ParseGlobalSettings(lines, "WH-9").Settings.isEmpty());
@@ -58,23 +59,23 @@ TEST_F(GlobalSettingsParseTest, RegistrySettingsAreWrittenInTheirStorageForm) {
   reg.WriteInteger("Slip", "SlipNumber", 40);
   const TGlobalSettings s = ParseGlobalSettings(
       {
-          "B,x,settingbool,,,CReg,A,Yes",
-          "B,x,settingbool,,,CReg,B,TRUE",
-          "B,x,settingbool,,,CReg,C,1",  // as the registry stores true
-          "B,x,settingbool,,,CReg,D,no",
-          "B,x,settingbool,,,CReg,E,0",
-          "B,x,settingbool,,,CReg,F,on",
+          "B,x,settingbool,,,CReg,Round,Yes",
+          "B,x,settingbool,,,CReg,RoundUp,TRUE",
+          "B,x,settingbool,,,CReg,Client,1",  // as the registry stores true
+          "B,x,settingbool,,,CReg,UseOrders,no",
+          "B,x,settingbool,,,CReg,InvCheck,0",
+          "B,x,settingbool,,,CReg,MiscSales,on",
           "B,x,settingstring,,,Invoice,Header,TAX INVOICE 2",
-          "B,x,settinginteger,,,Slip,TableNumber,-12",
+          "B,x,settinginteger,,,Slip,SlipNoToPrint,-12",
           "B,x,settinginteger,,,Slip,SlipNumber,4.5",  // not a whole number: skipped
           "B,x,settinginteger,,,Slip,SlipNumber,many",
-          "B,x,settingstring,,,creg,a,written twice",
+          "B,x,settingstring,,,creg,round,written twice",
       },
       "B");
   ApplyGlobalRegistrySettings(s, reg);
   EXPECT_EQ(Home.ReadFile("registry/CR.ini"),
-            "[Slip]\nSlipNumber=40\nTableNumber=-12\n"
-            "[CReg]\nA=written twice\nB=1\nC=1\nD=0\nE=0\nF=0\n"
+            "[Slip]\nSlipNumber=40\nSlipNoToPrint=-12\n"
+            "[CReg]\nRound=written twice\nRoundUp=1\nClient=1\nUseOrders=0\nInvCheck=0\nMiscSales=0\n"
             "[Invoice]\nHeader=TAX INVOICE 2\n");
 }
 
@@ -133,22 +134,82 @@ TEST_F(GlobalSettingsApplyTest, OtherBranchesLinesChangeNothingButTheFieldsAreRe
 TEST_F(GlobalSettingsApplyTest, ThisBranchsSettingsReachTheRegistryAndTheMainForm) {
   Home.WriteFile("files/Settings.config",
                  "\"WH-1\",\"1\",\"settingbool\",\"\",\"\",\"CReg\",\"ShowKeyPad\",\"Yes\"\n"
-                 "WH-1,2,settingbool,,,CReg,UseFingerPrint,1\n"
+                 "WH-1,2,settingbool,,,CReg,BtnInterfaceImage,1\n"
                  "WH-1,3,settinginteger,,,Slip,SlipNumber,120\n"
                  "WH-1,4,settingstring,,,TillMode,frames,yes\n"
                  "WH-1,5,settingbool,,,Slip,ShowScanBarcode,false\n"
                  "WH-2,6,settingbool,,,Slip,AskNumber,yes\n");
-  Form().UseFingerPrint = false;
+  Form().BtnInterfaceImage = false;
   EXPECT_TRUE(Form().Set_GlobalSetting(Home.Path("files/settings.config")));
   EXPECT_EQ(
       Home.ReadFile("registry/CR.ini"),
-      "[CReg]\nShowKeyPad=1\nUseFingerPrint=1\n[Slip]\nSlipNumber=120\nShowScanBarcode=0\n[TillMode]\nframes=yes\n");
+      "[CReg]\nShowKeyPad=1\nBtnInterfaceImage=1\n[Slip]\nSlipNumber=120\nShowScanBarcode=0\n[TillMode]\nframes=yes\n");
   EXPECT_TRUE(Form().ShowKeyPad);
-  EXPECT_TRUE(Form().UseFingerPrint);
+  EXPECT_TRUE(Form().BtnInterfaceImage);
   EXPECT_EQ(Form().SlipNumber, 120);
   EXPECT_EQ(Form().Frames, "yes");
   EXPECT_FALSE(Form().ShowScanBarcode);
   EXPECT_FALSE(Form().Ask_Flag);
+}
+
+// A file from outside may set only what a head office may set: the log-in, the single copy, the client
+// terminal, password prompts and anything unlisted stay as the till has them. Each refused line is logged
+// once, by name and never by value, and the other lines still apply.
+TEST_F(GlobalSettingsApplyTest, LinesForTheTillsOwnSettingsAreRefusedAndLogged) {
+  platform::Registry reg;
+  reg.WriteBool("General", "LogIn", true);
+  reg.WriteBool("CReg", "AskForPass", false);
+  const struct {
+    const char* line;
+    const char* refused;  // what the log names; nullptr when the line applies
+  } lines[] = {
+      {"WH-1,1,settingbool,,,General,LogIn,no", "General\\LogIn"},
+      {"WH-1,2,settingbool,,,General,Multiple,yes", "General\\Multiple"},
+      {"WH-1,3,settingbool,,,CReg,ClientTerminal,yes", "CReg\\ClientTerminal"},
+      {"WH-1,4,settingbool,,,creg,askforpass,yes", "creg\\askforpass"},
+      {"WH-1,5,settingbool,,,CDraw,TillUserCheckPass,no", "CDraw\\TillUserCheckPass"},
+      {"WH-1,6,settingstring,,,CDraw,USBDriver,/tmp/evil.so", "CDraw\\USBDriver"},
+      {"WH-1,7,settingstring,,,Secret,Token,s3cr3t-value", "Secret\\Token"},
+      {"WH-1,8,company,,,,WAREHOUSE_SYNC_ID,WH-9", "company WAREHOUSE_SYNC_ID"},
+      {"WH-1,9,settingstring,,,Invoice,Header,GROUP INVOICE", nullptr},
+      {"WH-1,10,settingbool,,,TillMode,Startup,yes", nullptr},
+      {"WH-1,11,company,,,,cemail,shop@b.example", nullptr},
+  };
+  QString text;
+  for (const auto& l : lines) text += QString(l.line) + "\n";
+  Home.WriteFile("files/settings.config", text);
+  EXPECT_TRUE(Form().Set_GlobalSetting(Config()));
+
+  platform::Registry after;
+  EXPECT_TRUE(after.ReadBool("General", "LogIn", false));
+  EXPECT_FALSE(after.ReadBool("General", "Multiple", false));
+  EXPECT_FALSE(after.ReadBool("CReg", "ClientTerminal", false));
+  EXPECT_FALSE(after.ReadBool("CReg", "AskForPass", false));
+  EXPECT_EQ(after.ReadString("CDraw", "USBDriver", "unset"), "unset");
+  EXPECT_EQ(after.ReadString("Invoice", "Header", ""), "GROUP INVOICE");
+  EXPECT_TRUE(Form().start_POS);
+  QSqlQuery company =
+      ExecSql(Db->QueltoDBConnection.Db(), "select EMAIL, WAREHOUSE_SYNC_ID from YOURINFO where YOURKEY = 1");
+  ASSERT_TRUE(company.next());
+  EXPECT_EQ(company.value(0).toString(), "shop@b.example");
+  EXPECT_EQ(company.value(1).toString(), "WH-1");
+
+  TFDConnection reader("reader");
+  reader.Database = DbPath;
+  reader.Open();
+  QStringList logged;
+  QSqlQuery log = ExecSql(reader.Db(),
+                          "select ERP_METHOD, ERP_OLDVALUE, ERP_NEWVALUE from E_REPORT "
+                          "where ERRORLOG = 'Global Setting Refused' order by ERP_ID");
+  while (log.next()) {
+    EXPECT_EQ(log.value(0).toString(), "settings.config");
+    EXPECT_TRUE(log.value(2).toString().isEmpty()) << "values are never logged";
+    logged << log.value(1).toString();
+  }
+  QStringList expected;
+  for (const auto& l : lines)
+    if (l.refused) expected << l.refused;
+  EXPECT_EQ(logged, expected);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pos/core/ProgramStartUp.h"
 #include "pos/core/SplashUnit.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/GlobalFunctionsU.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
 
@@ -85,6 +86,8 @@ TEST(Splash, StaysAtLeastFourSeconds) {
 class MainFormStartUpTest : public testsupport::StoreDbTest {};
 
 TEST_F(MainFormStartUpTest, ConnectsToTheDatabaseOfSetupIni) {
+  // A store in use: its administrator has a code.
+  ExecSql(Db->QueltoDBConnection.Db(), "update USERS set USERKEY = ? where USERID = 1", {StoredAccessCode("1234")});
   Db->QueltoDBConnection.Close();
   platform::Registry().WriteBool("TillMode", "getuser", true);  // not the first run: no welcome box
   TMainForm form;

@@ -49,6 +49,24 @@ TEST(RegistrySettingsTable, EveryValueHasOneDefaultOfItsType) {
   EXPECT_THROW(RegDefaultInteger("CReg", "TotalPos"), std::logic_error) << "a text read as an integer";
 }
 
+TEST(RegistrySettingsTable, HeadOfficeMaySetOnlyListedValuesThatAreNotTheTillsOwn) {
+  for (const auto& [section, value] : HeadOfficeSettings()) {
+    EXPECT_NE(FindRegSetting(section, value), nullptr) << section << "\\" << value << " is not in the table";
+    EXPECT_TRUE(HeadOfficeMaySet(section, value)) << section << "\\" << value;
+  }
+  EXPECT_TRUE(HeadOfficeMaySet("creg", "round")) << "names compare without case";
+  const std::pair<const char*, const char*> tillsOwn[] = {
+      {"General", "LogIn"},        {"General", "Multiple"},          {"CReg", "ClientTerminal"},
+      {"CReg", "AskForPass"},      {"CReg", "PassToClosePOS"},       {"CDraw", "TillUserCheckPass"},
+      {"CReg", "AutoLockPOS"},     {"CReg", "UseFingerPrint"},       {"ButtonImport", "Users"},
+      {"General", "CregID"},       {"General", "VoskGlobalSettings"}, {"General", "ServerOrClient"},
+      {"Slip", "thermal"},         {"CDraw", "Port"},                {"CDraw", "USBDriver"},
+      {"CReg", "CashGuardDriver"}, {"Statement", "LogoLoc"},         {"General", "ScaleOutPut"},
+      {"Program", "Location"},     {"General", "NoSuchValue"},
+  };
+  for (const auto& [section, value] : tillsOwn) EXPECT_FALSE(HeadOfficeMaySet(section, value)) << section << "\\" << value;
+}
+
 TEST_F(RegistrySettingsTest, EveryAccessorGivesItsDefaultOnAFreshRegistry) {
   using F = std::function<QString(TMainForm&)>;
   const struct {

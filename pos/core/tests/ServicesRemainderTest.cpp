@@ -94,6 +94,11 @@ protected:
     ExecSql(Main(), "insert into OPENTABLETEMP (OPENTABLEID, TABLENUMBER, COMMENT) values (50, 'T5', 'open')");
     ExecSql(Main(), "insert into OPENTABLETEMP (OPENTABLEID, TABLENUMBER, COMMENT) values (51, 'T9', 'closed')");
     platform::Registry().WriteString("TillMode", "UserInfo", "2");
+    MainForm = Form.get();  // the dialog checks codes through the till's main form
+  }
+  void TearDown() override {
+    MainForm = nullptr;
+    ServicesRemainderTest::TearDown();
   }
 };
 

@@ -8,13 +8,17 @@
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 #include <zip.h>
 
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
+#include "pos/sales/PasswordU.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/GlobalFunctionsU.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
 
@@ -40,6 +44,8 @@ protected:
     ASSERT_TRUE(CreateApplicationDataModules(Modules));
     // A store that has run before; the first-run test clears this.
     platform::Registry().WriteBool("TillMode", "getuser", true);
+    // Its administrator has a code; the first-code test clears it.
+    Exec("update USERS set USERKEY = ? where USERID = 1", {StoredAccessCode("1234")});
   }
   void TearDown() override {
     Form.reset();
@@ -410,6 +416,86 @@ TEST_F(StartUpTest, MainWindowAfterStartUpIsDrawn) {
   EXPECT_GT(QFileInfo(file).size(), 0);
   EXPECT_GE(image.width(), 200);
   EXPECT_GE(image.height(), 200);
+}
+
+// ---- first start of a store in which nobody has a code ----
+
+// A new store's administrator has no code. Before anything else the start-up asks for one, twice, with
+// the rules of "Set Pass", and stores it as every code is stored; giving up closes the program.
+TEST_F(StartUpTest, FirstStartAsksForTheAdministratorsCode) {
+  // One step of the dialogue: an entry typed into the prompt (nullopt gives up), or a message shown.
+  struct Step {
+    bool message;
+    std::optional<QString> text;
+  };
+  const auto typed = [](const char* code) { return Step{false, code ? std::optional<QString>(code) : std::nullopt}; };
+  const auto told = [](const char* text) { return Step{true, QString(text)}; };
+  const char* const kSet = "ADMIN ADMIN Your new password has been set";
+  const char* const kUnusable = "The store cannot be used until its administrator has an access code.";
+  const struct {
+    const char* why;
+    std::vector<Step> steps;
+    const char* stored;  // the administrator's code afterwards, nullptr for none
+  } cases[] = {
+      {"the same code twice", {typed("4321"), typed("4321"), told(kSet)}, "4321"},
+      {"entries differ, then agree",
+       {typed("4321"), typed("4322"), told("ADMIN ADMIN Your passwords do not match"), typed("5678"), typed("5678"),
+        told(kSet)},
+       "5678"},
+      {"another user's code",
+       {typed("9999"), typed("9999"), told("Password is not allowed! Please enter a new password"), typed("4321"),
+        typed("4321"), told(kSet)},
+       "4321"},
+      {"given up", {typed(nullptr), told(kUnusable)}, nullptr},
+      {"given up at the second entry", {typed("4321"), typed(nullptr), told(kUnusable)}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Exec("update USERS set USERKEY = null where USERID = 1");
+    // An inactive user's code counts for nothing, but nobody may share it.
+    Exec("update or insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (7, 'Old', 'Hand', ?, "
+         "false) matching (USERID)",
+         {StoredAccessCode("9999")});
+    Exec("delete from VOIDMISC");
+    QStringList captions;
+    {
+      testsupport::ScopedDialogs dialogs;
+      for (const Step& step : c.steps) {
+        if (step.message) {
+          dialogs->ExpectMessage(*step.text);
+          continue;
+        }
+        dialogs->ExpectModal("TPassword_Form", [&captions, entry = step.text](platform::Form& f) {
+          auto& p = static_cast<TPassword_Form&>(f);
+          captions << p.windowTitle();
+          EXPECT_TRUE(p.getPassValue);
+          if (!entry) return int(platform::mrCancel);
+          p.PassEdit->setText(*entry);
+          return int(platform::mrOk);
+        });
+      }
+      Form.reset();
+      Form = std::make_unique<TRecordingMainForm>();
+      MainForm = Form.get();
+      Form->show();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < captions.size(); ++i)
+      EXPECT_EQ(captions[i], i % 2 ? "ADMIN ADMIN Please re-enter your password" : "ADMIN ADMIN Enter new password");
+    const QVariant key = Value("select USERKEY from USERS where USERID = 1");
+    if (c.stored) {
+      EXPECT_EQ(key.toString(), StoredAccessCode(c.stored));
+      EXPECT_TRUE(Form->isVisible());
+      EXPECT_EQ(Value("select count(*) from VOIDMISC").toInt(), 1) << "the start-up went on";
+      EXPECT_TRUE(Form->AllowAccess(15, c.stored));
+      EXPECT_EQ(Form->The_UserID, 1);
+    } else {
+      EXPECT_TRUE(key.isNull() || key.toString().isEmpty());
+      EXPECT_FALSE(Form->isVisible()) << "the program ends";
+      EXPECT_EQ(Value("select count(*) from VOIDMISC").toInt(), 0) << "nothing else of the start-up ran";
+    }
+  }
 }
 
 }  // namespace

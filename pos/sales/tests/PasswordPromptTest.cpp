@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
@@ -86,6 +87,7 @@ protected:
     Input3Links = {};
     MainForm = nullptr;
     Form.reset();
+    platform::Clock::Reset();
     StoreDbTest::TearDown();
   }
   std::unique_ptr<TMainForm> Form;
@@ -264,6 +266,48 @@ TEST_F(PasswordPromptTest, PromptNamesWhatTheCodeIsFor) {
   Form->The_UserID = kCashier;
   EXPECT_FALSE(Form->CheckAccess(2, kCashier, true));
   EXPECT_EQ(shown, "Enter a user code that may authorise: " + TMainForm::Get_AccessName(2));
+}
+
+// Through the till's own prompt: an inactive user's code is logged under that user, and after five wrong
+// codes even a supervisor's code is refused, with the wait shown and the prompt left open.
+TEST_F(PasswordPromptTest, ThePromptNamesRefusedAuthorisersAndLocksOutGuessing) {
+  InstallUserCodePrompt(*Form);
+  Form->The_UserID = kCashier;
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TPassword_Form", [](platform::Form& f) {
+      auto& p = dynamic_cast<TPassword_Form&>(f);
+      p.show();
+      QTest::keyClicks(p.PassEdit, "4444");
+      QTest::keyClick(p.PassEdit, Qt::Key_Return);
+      QTest::mouseClick(p.AdvGlowButton2, Qt::LeftButton);
+      return p.ModalResult();
+    });
+    EXPECT_FALSE(Form->CheckAccess(3, kCashier, true));
+  }
+  TFDConnection reader("reader");
+  reader.Database = DbPath;
+  reader.Open();
+  QSqlQuery q = ExecSql(reader.Db(), "select ERRORLOG, ERP_USERID from E_REPORT order by ERP_ID");
+  QStringList rows;
+  while (q.next()) rows << q.value(0).toString() + " " + q.value(1).toString();
+  EXPECT_EQ(rows, (QStringList{"Access Check 10", "Access User Not Active 13"}));
+
+  platform::Clock::SetFixed(QDateTime(QDate(2024, 5, 17), QTime(10, 0)));
+  TPassword_Form p;
+  p.PassNum = 3;
+  p.show();
+  for (const char* wrong : {"9001", "9002", "9003", "9004", "9005"}) Work(p, {wrong, Act::Enter});
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Too many wrong codes. Try again in 30 seconds.");
+    Work(p, {"2222", Act::Enter});
+  }
+  EXPECT_FALSE(p.UserFound);
+  EXPECT_FALSE(Closed(p));
+  platform::Clock::Advance(30 * 1000);
+  Work(p, {"2222", Act::Enter});
+  EXPECT_TRUE(p.UserFound);
 }
 
 TEST_F(PasswordPromptTest, FloatingKeyPadTypesTheCodeIntoThePrompt) {

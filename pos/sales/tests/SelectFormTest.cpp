@@ -424,6 +424,18 @@ TEST_F(SelectFormTest, OwnPasswordChangeTable) {
   }
 }
 
+TEST_F(SelectFormTest, AnotherUsersStoredCodeMatchesOnlyExactly) {
+  const QString held = StoredAccessCode("7777");
+  QString otherCase = held;
+  for (QChar& c : otherCase) c = c.isUpper() ? c.toLower() : c.toUpper();
+  ASSERT_NE(otherCase, held);
+  ExecSql(Main(), "update USERS set USERKEY = ? where USERID = ?", {otherCase, kSam});
+  EXPECT_FALSE(CodeHeldByOtherUser(kSue, "7777")) << "a stored code that differs in letter case is another code";
+  ExecSql(Main(), "update USERS set USERKEY = ? where USERID = ?", {held, kSam});
+  EXPECT_TRUE(CodeHeldByOtherUser(kSue, "7777"));
+  EXPECT_FALSE(CodeHeldByOtherUser(kSam, "7777")) << "the user's own code is not another's";
+}
+
 TEST_F(SelectFormTest, OwnPasswordChangeRefusedWithoutTheRight) {
   TSelectForm& menu = NewMenu();
   // Carla lacks right 47: her code is not taken, and giving up changes nothing and leaves nobody in.
