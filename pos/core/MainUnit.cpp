@@ -19,6 +19,7 @@ TMainForm::TMainForm(QWidget* owner) : Form(owner) {
   Setup1->setObjectName("Setup1");
   connect(Setup1, &QAction::triggered, this, &TMainForm::Setup1Click);
   connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+  SetUpTimers();
   FormCreate();
 }
 
