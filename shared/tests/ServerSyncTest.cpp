@@ -126,15 +126,16 @@ TEST_F(ServerSyncTest, ATableThatFailsRollsTheWholeCopyBackAndKeepsTheMainWork) 
             productKeyBefore);
 }
 
-TEST_F(ServerSyncTest, CopiesAStoreOfFiftyThousandProductsWholeOrNotAtAll) {
-  constexpr int kProducts = 50000;
+// The 50,000-product store is bench_master_data's; this one shows the copy whole or not at all.
+TEST_F(ServerSyncTest, CopiesAStoreWholeOrNotAtAll) {
+  constexpr int kProducts = 2000;
   ExecSql(Server.Db(), QString("execute block as declare i integer = 1; begin "
                                "while (i <= %1) do begin "
                                "insert into PRODUCT (PRODUCTID, PRODUCTNAME, RETAILPRICE) values (:i, 'Product ' || :i, :i / 100.0); "
                                "insert into BARCODE (BARCODEID, PRODUCTID, BARCODE) values (:i, :i, '600' || :i); "
                                "i = i + 1; end end")
                            .arg(kProducts));
-  // First the company row, the last table copied, cannot be taken: all 50,000 products go again.
+  // First the company row, the last table copied, cannot be taken: all the products go again.
   ExecSql(Server.Db(), "alter table YOURINFO add SERVER_ONLY integer");
   QString message;
   QStringList progress;
@@ -150,9 +151,12 @@ TEST_F(ServerSyncTest, CopiesAStoreOfFiftyThousandProductsWholeOrNotAtAll) {
   progress.clear();
   ASSERT_TRUE(module.SyncWithServer(message)) << message.toStdString();
   EXPECT_EQ(progress.size(), TDMServer::SyncTables().size() + 1);
-  EXPECT_EQ(Committed("select count(*) || '/' || max(PRODUCTID) || '/' || sum(RETAILPRICE) from PRODUCT"),
-            QStringList{"50000/50000/12500250.0000"});
-  EXPECT_EQ(Committed("select count(*) from BARCODE"), QStringList{"50000"});
+  const QString products = "select count(*) || '/' || max(PRODUCTID) || '/' || sum(RETAILPRICE) || '/' || "
+                           "sum(char_length(PRODUCTNAME)) from PRODUCT";
+  QSqlQuery server = ExecSql(Server.Db(), products);
+  ASSERT_TRUE(server.next());
+  EXPECT_EQ(Committed(products), QStringList{server.value(0).toString()});
+  EXPECT_EQ(Committed("select count(*) from BARCODE"), QStringList{"2000"});
   EXPECT_EQ(NextGeneratorValue("PRODUCT", Main()), kProducts + 1);
 }
 

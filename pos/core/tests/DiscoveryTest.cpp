@@ -1,7 +1,10 @@
 // LAN discovery of the database server: what counts as a proven announcement, a till that follows a
 // server announcing itself from another process on loopback, forged and unproven announcements that
 // change nothing without a user's word, and a move that waits for the open sale.
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkDatagram>
@@ -155,10 +158,14 @@ TEST_F(DiscoveryTest, AtStartUpATillFollowsTheServerAnnouncingFromAnotherProcess
 }
 
 TEST_F(DiscoveryTest, AForgedAnnouncementFromAnotherProcessIsRefused) {
-  testsupport::TempProgramFolder attacker;
-  attacker.WriteFile("files/secrets.ini", "[Discovery]\nStoreSecret=guessed\n");
+  QTemporaryDir attacker;
+  QDir().mkpath(attacker.filePath("files"));
+  QFile secrets(attacker.filePath("files/secrets.ini"));
+  ASSERT_TRUE(secrets.open(QIODevice::WriteOnly));
+  secrets.write("[Discovery]\nStoreSecret=guessed\n");
+  secrets.close();
   ASSERT_TRUE(Form->StartServerListener());
-  ASSERT_TRUE(RunAnnouncer(attacker.Folder(), 5));
+  ASSERT_TRUE(RunAnnouncer(attacker.path() + "/", 5));
   EXPECT_FALSE(Form->gServer_or_Client_found);
   EXPECT_EQ(StartUpDb(), kOldPath);
   EXPECT_EQ(Db->QueltoDBConnection.Database, DbPath);

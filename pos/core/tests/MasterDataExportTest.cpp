@@ -1,6 +1,6 @@
 // The master-data export: how values and names are written, an archive whose statements another store
-// database replays into the same master data (less the users' access codes), and a store of 50,000
-// products.
+// database replays into the same master data (less the users' access codes), and a store of many
+// products (bench_master_data exports one of 50,000).
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtSql/QSqlQuery>
@@ -158,8 +158,8 @@ TEST_F(MasterDataExportTest, AnotherStoreReplaysTheArchiveIntoTheSameMasterData)
   }
 }
 
-TEST_F(MasterDataExportTest, ExportsAStoreOfFiftyThousandProducts) {
-  ExecSql(Source.Db(), "execute block as declare i integer = 1; begin while (i <= 50000) do begin "
+TEST_F(MasterDataExportTest, ExportsEveryProductOfAStore) {
+  ExecSql(Source.Db(), "execute block as declare i integer = 1; begin while (i <= 3000) do begin "
                        "insert into PRODUCT (PRODUCTID, PRODUCTNAME, RETAILPRICE, QUANTITY) values (:i, 'Product ' || :i, "
                        ":i / 100.0, 3); i = i + 1; end end");
   TDM_Global module;
@@ -170,8 +170,8 @@ TEST_F(MasterDataExportTest, ExportsAStoreOfFiftyThousandProducts) {
   const auto entries = ReadArchive(file);
   ASSERT_EQ(entries.size(), 20);
   const QString products = entries[1].second;
-  EXPECT_EQ(products.count("\r\n"), 50000);
-  EXPECT_TRUE(products.contains("VALUES ( 50000 , 'Product 50000' ,"));
+  EXPECT_EQ(products.count("\r\n"), 3000);
+  EXPECT_TRUE(products.contains("VALUES ( 3000 , 'Product 3000' ,"));
   EXPECT_EQ(steps, 21);
 }
 
