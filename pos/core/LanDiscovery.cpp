@@ -5,7 +5,7 @@
 #include <QtNetwork/QUdpSocket>
 
 #include "platform/IniFile.h"
-#include "shared/InstallationSecrets.h"
+#include "platform/Paths.h"
 
 namespace discovery {
 
@@ -57,7 +57,10 @@ TAnnouncement ReadAnnouncement(const QByteArray& pDatagram, const QHostAddress& 
 }
 
 QByteArray StoreSecret() {
-  return platform::IniFile(InstallationSecretsFile()).ReadString("Discovery", "StoreSecret", QString()).trimmed().toUtf8();
+  return platform::IniFile(platform::ProgramFile("files/discovery.ini"))
+      .ReadString("Discovery", "StoreSecret", QString())
+      .trimmed()
+      .toUtf8();
 }
 
 QList<RTarget> BroadcastTargets() {

@@ -33,8 +33,8 @@ enum class TAnnouncement {
 TAnnouncement ReadAnnouncement(const QByteArray& pDatagram, const QHostAddress& pSender, const QByteArray& pSecret,
                                const QDateTime& pNow);
 
-// The store's discovery secret: "StoreSecret" of section "Discovery" in files/secrets.ini (readable by its
-// owner only); empty when none is set up.
+// The store's discovery secret: "StoreSecret" of section "Discovery" in files/discovery.ini of the program
+// folder (keep it readable by its owner only); empty when none is set up.
 QByteArray StoreSecret();
 
 // Where the server sends: each IPv4 network it is on, to that network's broadcast address, naming its

@@ -81,7 +81,7 @@ class DiscoveryTest : public testsupport::StoreDbTest {
 protected:
   void SetUp() override {
     StoreDbTest::SetUp();
-    Home.WriteFile("files/secrets.ini", "[Discovery]\nStoreSecret=" + QString::fromUtf8(kSecret) + "\n");
+    Home.WriteFile("files/discovery.ini", "[Discovery]\nStoreSecret=" + QString::fromUtf8(kSecret) + "\n");
     Home.WriteFile("files/setup.ini", "[General]\nName=Main\ndb=" + kOldPath + "\n[StartUp]\ndb=" + kOldPath + "\n");
     Form = std::make_unique<TDiscoveryMainForm>();
     MainForm = Form.get();
@@ -160,7 +160,7 @@ TEST_F(DiscoveryTest, AtStartUpATillFollowsTheServerAnnouncingFromAnotherProcess
 TEST_F(DiscoveryTest, AForgedAnnouncementFromAnotherProcessIsRefused) {
   QTemporaryDir attacker;
   QDir().mkpath(attacker.filePath("files"));
-  QFile secrets(attacker.filePath("files/secrets.ini"));
+  QFile secrets(attacker.filePath("files/discovery.ini"));
   ASSERT_TRUE(secrets.open(QIODevice::WriteOnly));
   secrets.write("[Discovery]\nStoreSecret=guessed\n");
   secrets.close();
