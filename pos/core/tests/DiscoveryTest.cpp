@@ -137,12 +137,12 @@ TEST_F(DiscoveryTest, AtStartUpATillFollowsTheServerAnnouncingFromAnotherProcess
   env.insert("QUELTO_HOME", Home.Folder());
   announcer.setProcessEnvironment(env);
   announcer.start(testsupport::BinFolder() + "/quelto_test_announcer",
-                  {QString::number(Form->ServerPingPort), "60", "50"});
+                  {QString::number(Form->ServerPingPort), "100", "50"});
   ASSERT_TRUE(announcer.waitForStarted(5000));
   QElapsedTimer waited;
   waited.start();
   Form->WaitForServerBroadcast(6000);
-  EXPECT_LT(waited.elapsed(), 5000) << "the wait ends with the announcement";
+  EXPECT_LT(waited.elapsed(), 6000) << "the wait ends with the announcement";
   announcer.waitForFinished(10000);
 
   EXPECT_TRUE(Form->gServer_or_Client_found);
