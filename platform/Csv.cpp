@@ -1,6 +1,10 @@
 #include "platform/Csv.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
 #include <QtCore/QStringDecoder>
 
 #include "platform/Exception.h"
@@ -134,6 +138,35 @@ QList<CsvRecord> ReadCsvFile(const QString& path) {
   if (file.error() != QFileDevice::NoError)
     throw Exception("Cannot read file \"" + path + "\". " + file.errorString());
   return ReadCsvRecords(DecodeTextFile(bytes));
+}
+
+QString CsvField(const QString& text) {
+  if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
+  QString quoted = text;
+  return u'"' + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString CsvCell(const QString& text) {
+  static const QRegularExpression number(QStringLiteral(R"(^[+-]?[0-9]+([.,][0-9]+)?$)"));
+  if (!text.isEmpty() && QStringView(u"=+-@\t\r").contains(text[0]) && !number.match(text).hasMatch())
+    return CsvField(u'\'' + text);
+  return CsvField(text);
+}
+
+QString CsvLine(const QStringList& fields) {
+  QStringList encoded;
+  encoded.reserve(fields.size());
+  for (const QString& f : fields) encoded << CsvField(f);
+  return encoded.join(u',');
+}
+
+void WriteCsvFile(const QString& path, const QStringList& lines) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw Exception("Cannot write file \"" + path + "\". " + file.errorString());
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
-// The one CSV reader: comma-separated records with RFC 4180 quoting, read from a whole file in memory.
-// A record is one line, unless a quoted field holds a line break. Empty lines are kept as records without
-// fields, so that callers counting lines see them.
+// The one CSV reader and writer: comma-separated records with RFC 4180 quoting. The reader takes a whole
+// file in memory; a record is one line, unless a quoted field holds a line break. Empty lines are kept as
+// records without fields, so that callers counting lines see them.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -32,5 +32,19 @@ QStringList SplitCsvLine(const QString& line);
 
 // Reads and decodes a whole file; throws platform::Exception with the system's reason when it cannot.
 QList<CsvRecord> ReadCsvFile(const QString& path);
+
+// --- Writing ---
+
+// One field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds a comma, a quote or a
+// line break; otherwise as it stands. The value itself is never changed.
+QString CsvField(const QString& text);
+// A field for a file a spreadsheet opens: a text that the spreadsheet would run as a formula (it begins
+// with "=", "+", "-", "@", a tab or a carriage return and is not a plain number) gets a leading "'".
+QString CsvCell(const QString& text);
+// The fields joined into one record's text (CsvField each).
+QString CsvLine(const QStringList& fields);
+// Writes the records' texts, each ended by CR LF, as UTF-8 without byte-order mark. The file is replaced
+// whole or not at all; throws platform::Exception with the system's reason when it cannot be written.
+void WriteCsvFile(const QString& path, const QStringList& lines);
 
 }  // namespace platform

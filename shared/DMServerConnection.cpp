@@ -77,20 +77,70 @@ void CopyTable(const QString& table, const QSqlDatabase& server, const QSqlDatab
   }
 }
 
+// Raises each generator to the highest key of its table, inside the copy's transaction. Generators are not
+// transactional, so they are only ever raised: a copy that rolls back then leaves no key that could be
+// handed out twice, only a gap.
+void RaiseSyncGenerators(const QSqlDatabase& db, const QList<QPair<QString, QString>>& list) {
+  for (const auto& [table, key] : list) {
+    const QString generator = "GEN_" + table + "_" + key;
+    ExecSql(db, QString("execute block as\n"
+                        "declare variable m bigint;\n"
+                        "declare variable g bigint;\n"
+                        "begin\n"
+                        "  select max(%2) from %1 into :m;\n"
+                        "  g = gen_id(%3, 0);\n"
+                        "  if (m is not null and m > g) then g = gen_id(%3, m - g);\n"
+                        "end")
+                    .arg(table, key, generator));
+  }
+}
+
 }  // namespace
 
 bool TDMServer::SyncWithServer(QString& pMessage) {
   if (!MakeTheConnection(pMessage, false)) return false;
+  struct CloseServer {
+    TDMServer* module;
+    ~CloseServer() { module->CloseTheConnection(); }
+  } closeServer{this};
+
+  // The main transaction's own work is committed first: the copy must neither take it along nor wait on
+  // its locks, and a failed copy must not roll it back. It is open again afterwards, whatever happens.
   TFDTransaction& main = dmDBConnection->MainTransaction;
-  const QSqlDatabase local = dmDBConnection->QueltoDBConnection.Db();
+  struct ReopenMain {
+    TFDTransaction& main;
+    ~ReopenMain() {
+      try {
+        main.StartTransaction();
+      } catch (const platform::Exception&) {
+      }
+    }
+  } reopenMain{main};
+  main.Commit();
+
+  // The copy runs on a connection and in a transaction of its own.
+  TFDConnection copy("QueltoDBCopy");
+  copy.Database = dmDBConnection->QueltoDBConnection.Database;
+  copy.Open();
+  TFDTransaction work(copy);
+  // Whatever ends the copy early leaves no transaction open on its connection.
+  struct RollbackWork {
+    TFDTransaction& work;
+    ~RollbackWork() {
+      try {
+        work.Rollback();
+      } catch (const platform::Exception&) {
+      }
+    }
+  } rollbackWork{work};
+  const QSqlDatabase local = copy.Db();
   const QSqlDatabase server = QueltoDBServer.Db();
 
-  main.StartTransaction();
+  work.StartTransaction();
   const QString localVersion = FirstText(local, "select DBVERSION from yourinfo");
   const QString serverVersion = FirstText(server, "select DBVERSION from yourinfo");
   if (localVersion != serverVersion) {
     pMessage = "Client DB " + localVersion + " and Server DB " + serverVersion + " versions do not match.";
-    CloseTheConnection();
     return false;
   }
 
@@ -107,34 +157,32 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
     mark = QString::number(QRandomGenerator::global()->bounded(1, 656));
   } while (mark == serverBefore);
   ExecSql(local, "update yourinfo set BUILDING2 = :TempValue ", {mark});
-  main.Commit();
-  main.StartTransaction();
-  const QString serverProbe = FirstText(server, "select BUILDING2 from yourinfo");
+  work.Commit();
+  QString serverProbe, probeFailure;
+  try {
+    serverProbe = FirstText(server, "select BUILDING2 from yourinfo");
+  } catch (const platform::Exception& e) {
+    probeFailure = e.Message();
+  }
+  work.StartTransaction();
   for (const auto& [key, value] : saved) ExecSql(local, "update yourinfo set BUILDING2 = ? where MYINFOID = ?", {value, key});
-  main.Commit();
-  main.StartTransaction();
+  work.Commit();
+  if (!probeFailure.isEmpty()) throw EDatabaseError(probeFailure);
   if (serverProbe == mark) {
     pMessage = "Database must differ - server can not point to itself";
-    CloseTheConnection();
     return false;
   }
 
-  // The copy is one unit: a table that fails leaves nothing of it for the next commit to keep.
-  try {
-    for (const QString& table : SyncTables()) CopyTable(table, server, local);
-    const QString failure = dmDBConnection->ResetSyncGenerators(1);
-    if (!failure.isEmpty()) throw EDatabaseError(failure);
-  } catch (const platform::Exception&) {
-    try {
-      main.Rollback();
-    } catch (const platform::Exception&) {
-    }
-    main.StartTransaction();
-    CloseTheConnection();
-    throw;
+  // The copy is one unit: every table and the key re-alignment commit together or not at all.
+  work.StartTransaction();
+  const QStringList& tables = SyncTables();
+  for (int i = 0; i < tables.size(); ++i) {
+    if (Progress) Progress(tables[i], i, int(tables.size()));
+    CopyTable(tables[i], server, local);
   }
-  main.StartTransaction();
-  CloseTheConnection();
+  RaiseSyncGenerators(local, TdmDBConnection::SyncGeneratorList(1));
+  work.Commit();
+  if (Progress) Progress(QString(), int(tables.size()), int(tables.size()));
   pMessage = "Sync completed successfully";
   return true;
 }

@@ -9,6 +9,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr const char* kSelectDatabase = "Please select data base to access";
 constexpr const char* kHelpPage = "https://help.quelto.com/welcome";
-// The announcement of the server PC: these 11 bytes, nothing more.
-constexpr QByteArrayView kServerPing = "server_ping";
 
 // The folder part of a path on either kind of host, with its separator ("C:\db\" or "/srv/db/").
 QString FolderOf(const QString& path) {
@@ -336,13 +335,15 @@ void TLoginForm::Findmyserver1Click() {
 
 void TLoginForm::IdUDPServer_ClientUDPRead() {
   while (IdUDPServer_Client->hasPendingDatagrams()) {
-    // Anything but the exact 11 bytes from an IPv4 sender is not the announcement.
-    const qint64 size = IdUDPServer_Client->pendingDatagramSize();
-    const QNetworkDatagram datagram = IdUDPServer_Client->receiveDatagram(64);
-    if (size != kServerPing.size() || datagram.data() != kServerPing) continue;
+    // Only an announcement from an IPv4 sender; one whose proof fails is no server of this store. The
+    // user confirms the address before it is used.
+    const QNetworkDatagram datagram = IdUDPServer_Client->receiveDatagram(512);
     bool ok = false;
     const QHostAddress sender(datagram.senderAddress().toIPv4Address(&ok));
     if (!ok || sender.isNull()) continue;
+    const discovery::TAnnouncement kind =
+        discovery::ReadAnnouncement(datagram.data(), sender, discovery::StoreSecret(), platform::Clock::Now());
+    if (kind != discovery::TAnnouncement::Proven && kind != discovery::TAnnouncement::Unproven) continue;
     gNewIP = sender.toString();
     // The first ping starts the second's wait; later ones only replace the address.
     if (!Timer1->isActive()) Timer1->start();

@@ -20,6 +20,7 @@ TMainForm::TMainForm(QWidget* owner) : Form(owner) {
   connect(Setup1, &QAction::triggered, this, &TMainForm::Setup1Click);
   connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
   BuildMainMenu();
+  SetUpTimers();
   FormCreate();
 }
 

@@ -10,13 +10,17 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenuBar>
 #include <memory>
+#include <optional>
 
 class QTimer;
+class QUdpSocket;
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
+#include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/UserCodeLimit.h"
+#include "pos/core/LanDiscovery.h"
 #include "pos/devices/CashGuard.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/devices/CashDrawer.h"
@@ -164,8 +168,9 @@ public:
   virtual void CashForm_DoneButtonClick();
   virtual void CloseCaselotNotification() {}
   virtual void FreeLogInForm() {}
-  // Waits up to pTimeout ms for the server PC's announcement on the LAN.
-  virtual void WaitForServerBroadcast(int pTimeout) { (void)pTimeout; }
+  // Listens for the server PC's announcement on the LAN and pumps messages until one was handled or
+  // pTimeout ms passed (MainUnitDiscovery.cpp); does nothing unless the start-up path names a server.
+  virtual void WaitForServerBroadcast(int pTimeout);
   virtual void Auto_close_month() {}
   virtual void SetSystemExpCat() {}
   virtual void Terminal_CheckIn() {}
@@ -184,6 +189,127 @@ public:
   // and edit staff) for a new code, as "Set Pass" does, until one is stored. False when given up: the
   // store cannot be used then.
   bool AskFirstAdministratorCode();
+  // --- LAN discovery of the database server (MainUnitDiscovery.cpp) ---
+  // The UDP component: the listener of a client till, the sender of the server PC.
+  QUdpSocket* IdUDPServer_Client = NewUdpComponent();
+  quint16 ServerPingPort = 1235;
+  // Where the server PC's announcement goes (each network's broadcast address; tests: loopback).
+  std::function<QList<discovery::RTarget>()> AnnouncementTargets;
+  // The server PC: restarts the UDP component and sends the announcement; a failure is retried next tick.
+  void IamAServerTimer();
+  // A client till: each announcement. A proven one moves the till to its sender; an unproven one only
+  // when a user who may change the program options confirms it (asked once per address); a forged one
+  // is ignored. The move waits while a sale is open or the main transaction's work is not committed.
+  void IdUDPServer_ClientUDPRead();
+  // (Re)starts listening on ServerPingPort; false, with the reason logged, when the port cannot be had.
+  bool StartServerListener();
+  // Rewrites "db" of [General] and [StartUp] in files/setup.ini for the server at pAddress.
+  void SetDBServerIP(const QString& pAddress);
+  // Moves the store connection to the server at pHost; false when it has to wait (open sale, work that
+  // cannot be committed on a server that still answers).
+  bool SwitchDatabaseServer(const QString& pHost);
+  // A server the till has been told about but could not move to yet; tried again on its next announcement.
+  QString fPendingServer;
+  // Unproven servers a user was asked about and did not accept; servers whose proof failed (logged once).
+  QStringList fDeclinedServers;
+  QStringList fRefusedServers;
+  // The branch check of a client till, once after the start-up.
+  void tmClientCheckTimer();
+  // The branch the user picks in the cloud's warehouse picker; false (and empty) when none was chosen.
+  bool SelectWarehouse(QString& pWarehouseSyncId);
+  // Program options: "Find My Server" and "Broadcast Server IP".
+  void FindMyServer();
+  void BroadcastServerIP();
+  // True while the sales screen holds a sale that is not finished.
+  virtual bool SaleIsOpen() const;
+  // Hooks of other screens: the cloud account sign-in, the cloud's branch picker (true with the chosen
+  // branch's WH_SYNCID), and the immediate end of the program.
+  virtual void DoUserSignIn(bool pPrompt) { (void)pPrompt; }
+  virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, QString& pWarehouseSyncId);
+  virtual void EndProgramNow();
+private:
+  QUdpSocket* NewUdpComponent();
+  bool fReadingAnnouncement = false;
+public:
+
+  // --- Grid and CSV services (MainUnitGrids.cpp) ---
+  // A quick filter on one column: FindStr up to its first apostrophe; a whole number or, without
+  // pDirectMatch, any text matches every value that begins with it; pDirectMatch wants the value itself.
+  void Filter_Grid(const QString& FilterOn, const QString& filterAns, const QString& FindStr, TClientDataSet* Data_Set,
+                   bool pDirectMatch);
+  // The sum of FName over the records; a record whose FName2 is exactly "credit" counts as minus its size.
+  double GetGridTotal(TClientDataSet* TheDataSet, const QString& FName, const QString& FName2);
+  // A grid's column layout in section "PGrid" of an INI file: Name, Caption, Width and Align per column.
+  void saveColums(const QString& File_Name, TDBGrid* dbg);
+  void ReadColums(const QString& File_Name, TDBGrid* dbg);
+  void Del_Columns(const QString& File_Name);
+  void SelectAllRows(TDBGrid* dbg);
+  // Orders the data set by the field through the index FIELD__IdxA or FIELD__IdxD; false without the field.
+  bool SortCustomClientDataSet(TClientDataSet* DataSet, const QString& FieldName, bool pToggle);
+  // The CSV text of the next save, one record per line (the hidden list box of the Windows program).
+  QStringList ListBox2;
+  void ClearCSVBOX();
+  // Appends the title, up to three header lines (pHeader split at ";"), the column titles and the
+  // selected rows as CSV records (RFC 4180; values as they are, a formula made text). With GetBarcode each
+  // row adds its product's first two suppliers and its item codes. False, after the title and headers,
+  // when no row is selected.
+  bool ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarcode, const QString& pHeader);
+  // Asks where to save (suggesting FName) and writes the CSV text there; nothing when cancelled.
+  void SaveCSV_FILE(const QString& FName);
+
+  // --- Timers and scheduled work (MainUnitTimers.cpp) ---
+  // Timers of the main form not started elsewhere; each fires on the UI thread. Those marked "on" run
+  // from creation: the daily job every minute, the housekeeping every ten minutes and the cloud job poll.
+  QTimer* tmSummaryReports = NewTimer("tmSummaryReports", 60000);   // on
+  QTimer* HouseKeeping = NewTimer("HouseKeeping", 600000);          // on
+  QTimer* tmMakeBackup = NewTimer("tmMakeBackup", 120000);
+  QTimer* tmWaitForBackup = NewTimer("tmWaitForBackup", 60000);
+  QTimer* tm_Say_Hello = NewTimer("tm_Say_Hello", 3600000);
+  QTimer* Server_CallBack = NewTimer("Server_CallBack", 120000);    // on
+  QTimer* SignOutTimer = NewTimer("SignOutTimer", 3000);
+  QTimer* DoSummaryCheck = NewTimer("DoSummaryCheck", 10000);
+  QTimer* tmLoadLoyalty = NewTimer("tmLoadLoyalty", 500);
+  QTimer* RunZraTimer = NewTimer("RunZraTimer", 500);
+  QTimer* RunZraTimer_Import = NewTimer("RunZraTimer_Import", 500);
+  // Connects every timer to its handler and starts those that run from creation.
+  void SetUpTimers();
+  // The daily job: order-number reset at 04:00, then the daily summary once a day after "SendDailyAt".
+  // A step that fails is logged and the timer always starts again.
+  void tmSummaryReportsTimer();
+  void HouseKeepingTimer();
+  void tmMakeBackupTimer();
+  void tmWaitForBackupTimer();
+  void tm_Say_HelloTimer();
+  void tmStartAttendanceTimer();
+  // The cloud terminal check-in (also the menu's "Say Hello").
+  void SayHello();
+  // Closes the current shift without dialogs, then forgets the signed-in user.
+  void AutoCloseShift();
+  // "SendDailyLast" as stored (empty when absent); ClearReportDateSent makes the summary due again.
+  QString GetReportDateSent() const;
+  void ClearReportDateSent();
+  // A date-time as the number the settings store (days since 30 December 1899, the time as fraction),
+  // and back; nullopt for a text that is no such number or no valid moment.
+  static QString DateTimeToSettingText(const QDateTime& pAt);
+  static std::optional<QDateTime> SettingTextToDateTime(const QString& pText);
+  // Work of other screens and jobs that these timers start; each does nothing until its screen or job is
+  // built, and tests override them to see that they were asked.
+  virtual void CloseShiftSilently() {}                         // the cash-up's silent close
+  virtual void SendDailyStockReports() {}                      // the daily stock reports
+  virtual void Cloudbackup() {}                                // cloud backup of the database
+  virtual void Do_AutoClockOut(const QString& pMode) { (void)pMode; }
+  virtual void EL_EarnPoints_Processed_Failed() {}             // retry of failed loyalty postings
+  virtual void Attendance1Click() {}                           // the attendance screen
+  virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
+  virtual void Server_CallBackTimer() {}                       // cloud job poll
+  virtual void Integration_TimerTimer() {}                     // online-order check
+  virtual void User_SignInCheckTimer() {}                      // cloud sign-in reminder
+  virtual void SignOutTimerTimer() {}                          // completes a cloud sign-out
+  virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
+  virtual void tmLoyaltyCheckTimer() {}                        // pending loyalty postings
+  virtual void tmLoadLoyaltyTimer() {}                         // a loyalty balance
+  virtual void RunZraTimerTimer() {}                           // deferred tax-authority submissions
+  virtual void RunZraTimer_ImportTimer() {}                    // deferred tax-authority imports
 
   // --- Shutdown and close checks (MainUnitShutdown.cpp) ---
   // Running work that keeps the program open: the ledger build and stock snapshot workers, and the cloud

@@ -8,6 +8,7 @@
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtWidgets/QProgressDialog>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -351,6 +352,14 @@ void TMainForm::SyncClientTerminalWithServer() {
     }
   } restore;
   server->fServerPath = path;
+  QProgressDialog progress("Copying the master data from the server...", QString(), 0,
+                           int(TDMServer::SyncTables().size()), this);
+  progress.setWindowTitle("Sync with server");
+  progress.setMinimumDuration(0);
+  server->Progress = [&progress](const QString& pTable, int pDone, int) {
+    progress.setLabelText(pTable.isEmpty() ? QString("Done") : "Copying " + pTable + "...");
+    progress.setValue(pDone);
+  };
   QString message;
   bool ok = false;
   try {

@@ -6,6 +6,7 @@
 #include <QtNetwork/QTcpSocket>
 #include <QtSql/QSqlQuery>
 
+#include "platform/Csv.h"
 #include "platform/Currency.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -76,16 +77,6 @@ bool IsTcpServiceReachable(const QString& host, int port, int timeoutMs) {
   return connected;
 }
 
-namespace {
-
-// RFC 4180: a field with a separator, a quote or a line break is quoted, its quotes doubled.
-QString CsvField(QString text) {
-  if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r')) return text;
-  return '"' + text.replace('"', "\"\"") + '"';
-}
-
-}  // namespace
-
 int WriteCostAboveRetailFile(const QSqlDatabase& db, double perVat, const QString& fileName) {
   const platform::Currency vat = platform::Currency::FromDouble(perVat);
   QString text = "Cost is more than the retail for the following products\n\nCount,Product Name,Cost,Retail,sold per\n";
@@ -96,8 +87,8 @@ int WriteCostAboveRetailFile(const QSqlDatabase& db, double perVat, const QStrin
     const platform::Currency retail = platform::Currency::FromVariant(q.value(2));
     if (cost + cost * vat / 100 <= retail) continue;
     ++count;
-    text += QStringList{QString::number(count), CsvField(q.value(0).toString()), cost.ToString(), retail.ToString(),
-                        CsvField(q.value(3).toString())}
+    text += QStringList{QString::number(count), platform::CsvField(q.value(0).toString()), cost.ToString(), retail.ToString(),
+                        platform::CsvField(q.value(3).toString())}
                 .join(',') +
             "\n";
   }

@@ -104,4 +104,43 @@ TEST_F(ClientTerminalKeyTest, ServerConnectionChecksAndMessages) {
   EXPECT_EQ(message, "Server information was not found");
 }
 
+TEST_F(ClientTerminalKeyTest, MasterDataCopyThroughTheServersFirebirdRollsBackWhole) {
+  TFDConnection server("server-data");
+  server.Database = ServerPath;
+  server.Open();
+  ExecSql(server.Db(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (41, 'From the server')");
+  ExecSql(server.Db(), "insert into USERS (USERID, FIRSTNAME) values (12, 'Server user')");
+  // This till's own product, and work its main transaction holds when the copy starts.
+  ExecSql(Db->QueltoDBConnection.Db(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (3, 'Till product')");
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Db->QueltoDBConnection.Db(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (66, 'Till work')");
+  const auto local = [&](const QString& sql) {
+    TFDConnection reader("local-reader");
+    reader.Database = DbPath;
+    reader.Open();
+    QStringList values;
+    QSqlQuery q = ExecSql(reader.Db(), sql);
+    while (q.next()) values << q.value(0).toString();
+    return values;
+  };
+
+  // The server's USERS cannot be taken here: nothing of the copy stays, the till's work does.
+  ExecSql(server.Db(), "alter table USERS add SERVER_ONLY integer");
+  TDMServer failing;
+  failing.fServerPath = ServerPath;
+  QString message;
+  EXPECT_THROW(failing.SyncWithServer(message), EDatabaseError);
+  EXPECT_EQ(local("select PRODUCTNAME from PRODUCT"), QStringList{"Till product"});
+  EXPECT_EQ(local("select CATEGORY from CATEGORY where CATEGORYID = 66"), QStringList{"Till work"});
+  EXPECT_TRUE(Db->MainTransaction.Active());
+
+  ExecSql(server.Db(), "alter table USERS drop SERVER_ONLY");
+  TDMServer copy;
+  copy.fServerPath = ServerPath;
+  ASSERT_TRUE(copy.SyncWithServer(message)) << message.toStdString();
+  EXPECT_EQ(message, "Sync completed successfully");
+  EXPECT_EQ(local("select PRODUCTNAME from PRODUCT"), QStringList{"From the server"});
+  EXPECT_EQ(local("select FIRSTNAME from USERS where USERID = 12"), QStringList{"Server user"});
+}
+
 }  // namespace

@@ -107,16 +107,57 @@ TEST_F(ServerSyncTest, RefusedChecksLeaveTheLocalDataAsItWas) {
   }
 }
 
-TEST_F(ServerSyncTest, ATableThatFailsRollsTheWholeCopyBack) {
+TEST_F(ServerSyncTest, ATableThatFailsRollsTheWholeCopyBackAndKeepsTheMainWork) {
   ExecSql(Server.Db(), "insert into PRODUCT (PRODUCTID) values (500)");
   // A table the local database cannot take, after PRODUCT was already replaced.
   ExecSql(Server.Db(), "alter table QPRODUCT add SERVER_ONLY integer");
+  // Work of the till that the main transaction holds when the copy starts.
+  ExecSql(Main(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (77, 'Till work')");
+  const qint64 productKeyBefore = Committed("select gen_id(GEN_PRODUCT_PRODUCTID, 0) from rdb$database").value(0).toLongLong();
+
   QString message;
   EXPECT_THROW(Sync(ServerDb, message), EDatabaseError);
   EXPECT_TRUE(Db->MainTransaction.Active());
-  // Nothing of the copy is left for the next commit to keep.
-  Db->MainTransaction.Commit();
+  // Nothing of the copy is left, and the till's own work was committed, not rolled back with it.
   EXPECT_EQ(Committed("select PRODUCTID from PRODUCT"), QStringList{"3"});
+  EXPECT_EQ(Committed("select CATEGORY from CATEGORY where CATEGORYID = 77"), QStringList{"Till work"});
+  EXPECT_EQ(Committed("select COMPANY || '/' || BUILDING2 from YOURINFO"), QStringList{"Till Shop/local-b2"});
+  EXPECT_EQ(Committed("select gen_id(GEN_PRODUCT_PRODUCTID, 0) from rdb$database").value(0).toLongLong(),
+            productKeyBefore);
+}
+
+// The 50,000-product store is bench_master_data's; this one shows the copy whole or not at all.
+TEST_F(ServerSyncTest, CopiesAStoreWholeOrNotAtAll) {
+  constexpr int kProducts = 2000;
+  ExecSql(Server.Db(), QString("execute block as declare i integer = 1; begin "
+                               "while (i <= %1) do begin "
+                               "insert into PRODUCT (PRODUCTID, PRODUCTNAME, RETAILPRICE) values (:i, 'Product ' || :i, :i / 100.0); "
+                               "insert into BARCODE (BARCODEID, PRODUCTID, BARCODE) values (:i, :i, '600' || :i); "
+                               "i = i + 1; end end")
+                           .arg(kProducts));
+  // First the company row, the last table copied, cannot be taken: all the products go again.
+  ExecSql(Server.Db(), "alter table YOURINFO add SERVER_ONLY integer");
+  QString message;
+  QStringList progress;
+  TDMServer module;
+  module.fServerPath = ServerDb;
+  module.Progress = [&](const QString& table, int, int) { progress << table; };
+  EXPECT_THROW(module.SyncWithServer(message), EDatabaseError);
+  EXPECT_EQ(progress.last(), "YOURINFO");
+  EXPECT_EQ(Committed("select count(*) from PRODUCT"), QStringList{"1"});
+  EXPECT_EQ(Committed("select count(*) from BARCODE"), QStringList{"0"});
+
+  ExecSql(Server.Db(), "alter table YOURINFO drop SERVER_ONLY");
+  progress.clear();
+  ASSERT_TRUE(module.SyncWithServer(message)) << message.toStdString();
+  EXPECT_EQ(progress.size(), TDMServer::SyncTables().size() + 1);
+  const QString products = "select count(*) || '/' || max(PRODUCTID) || '/' || sum(RETAILPRICE) || '/' || "
+                           "sum(char_length(PRODUCTNAME)) from PRODUCT";
+  QSqlQuery server = ExecSql(Server.Db(), products);
+  ASSERT_TRUE(server.next());
+  EXPECT_EQ(Committed(products), QStringList{server.value(0).toString()});
+  EXPECT_EQ(Committed("select count(*) from BARCODE"), QStringList{"2000"});
+  EXPECT_EQ(NextGeneratorValue("PRODUCT", Main()), kProducts + 1);
 }
 
 }  // namespace

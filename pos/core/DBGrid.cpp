@@ -1,0 +1,304 @@
+#include "pos/core/DBGrid.h"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <QtWidgets/QHeaderView>
+#include <algorithm>
+
+// ---- data set ----
+
+void TClientDataSet::LoadFrom(QSqlQuery& pQuery) {
+  const QSqlRecord record = pQuery.record();
+  QStringList fields;
+  for (int i = 0; i < record.count(); ++i) fields << record.fieldName(i);
+  QList<QVariantList> rows;
+  while (pQuery.next()) {
+    QVariantList row;
+    row.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) row << pQuery.value(i);
+    rows << row;
+  }
+  SetData(fields, rows);
+}
+
+void TClientDataSet::SetData(const QStringList& pFieldNames, const QList<QVariantList>& pRows) {
+  fFields = pFieldNames;
+  fRows = pRows;
+  Rebuild();
+  First();
+}
+
+int TClientDataSet::FieldIndex(const QString& pName) const {
+  for (int i = 0; i < fFields.size(); ++i)
+    if (fFields[i].compare(pName.trimmed(), Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+void TClientDataSet::SetFilter(const QString& pFilter) {
+  fFilter = pFilter;
+  if (fFiltered) SetFiltered(true);
+}
+
+TClientDataSet::RCondition TClientDataSet::ParseFilter(const QString& pFilter) const {
+  static const QRegularExpression form(R"(^\s*([A-Za-z_][A-Za-z0-9_$]*)\s*(<>|<=|>=|=|<|>)\s*'([^']*)'\s*$)");
+  const auto m = form.match(pFilter);
+  if (!m.hasMatch()) throw platform::Exception("Filter expression incorrectly formed: " + pFilter);
+  RCondition c;
+  c.Field = FieldIndex(m.captured(1));
+  if (c.Field < 0) throw platform::Exception("Field '" + m.captured(1) + "' not found");
+  c.Op = m.captured(2);
+  c.Value = m.captured(3);
+  // The value must suit the column's type, as a typed filter would convert it.
+  for (const QVariantList& row : fRows) {
+    const QVariant& v = row[c.Field];
+    if (v.isNull()) continue;
+    const int type = v.typeId();
+    bool ok = true;
+    if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong)
+      c.Value.toLongLong(&ok);
+    else if (type == QMetaType::Double)
+      c.Value.toDouble(&ok);
+    else if (type == QMetaType::Bool)
+      ok = c.Value.compare("true", Qt::CaseInsensitive) == 0 || c.Value.compare("false", Qt::CaseInsensitive) == 0;
+    if (!ok) throw EConvertError("'" + c.Value + "' is not a valid value for field '" + fFields[c.Field] + "'");
+    break;
+  }
+  return c;
+}
+
+bool TClientDataSet::Matches(const QVariantList& pRow, const RCondition& c) const {
+  const QVariant& v = pRow[c.Field];
+  const Qt::CaseSensitivity cs = FilterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  if (c.Op == "=" && c.Value.endsWith('*'))
+    return !v.isNull() && v.toString().startsWith(c.Value.chopped(1), cs);
+  int order;
+  const int type = v.typeId();
+  if (v.isNull()) return false;
+  if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong ||
+      type == QMetaType::Double) {
+    const double a = v.toDouble(), b = c.Value.toDouble();
+    order = a < b ? -1 : a > b ? 1 : 0;
+  } else if (type == QMetaType::Bool) {
+    order = v.toBool() == (c.Value.compare("true", Qt::CaseInsensitive) == 0) ? 0 : 1;
+  } else {
+    order = v.toString().compare(c.Value, cs);
+  }
+  if (c.Op == "=") return order == 0;
+  if (c.Op == "<>") return order != 0;
+  if (c.Op == "<") return order < 0;
+  if (c.Op == ">") return order > 0;
+  if (c.Op == "<=") return order <= 0;
+  return order >= 0;
+}
+
+void TClientDataSet::SetFiltered(bool pOn) {
+  if (pOn) ParseFilter(fFilter);  // throws before anything changes
+  fFiltered = pOn;
+  Rebuild();
+  First();
+}
+
+void TClientDataSet::SetIndexName(const QString& pName) {
+  const bool known = pName.isEmpty() || std::any_of(IndexDefs.cbegin(), IndexDefs.cend(), [&](const TIndexDef& d) {
+                       return d.Name.compare(pName, Qt::CaseInsensitive) == 0;
+                     });
+  if (!known) throw platform::Exception("Index '" + pName + "' not found");
+  const int bookmark = Bookmark();
+  fIndexName = pName;
+  Rebuild();
+  if (!GotoBookmark(bookmark)) First();
+}
+
+void TClientDataSet::Rebuild() {
+  fVisible.clear();
+  const RCondition condition = fFiltered ? ParseFilter(fFilter) : RCondition();
+  for (int i = 0; i < fRows.size(); ++i)
+    if (!fFiltered || Matches(fRows[i], condition)) fVisible << i;
+  for (const TIndexDef& d : IndexDefs) {
+    if (fIndexName.isEmpty() || d.Name.compare(fIndexName, Qt::CaseInsensitive) != 0) continue;
+    QList<int> keys;
+    for (const QString& f : d.Fields.split(';', Qt::SkipEmptyParts)) keys << FieldIndex(f);
+    std::stable_sort(fVisible.begin(), fVisible.end(), [&](int a, int b) {
+      for (int k : keys) {
+        if (k < 0) continue;
+        const QVariant& x = fRows[a][k];
+        const QVariant& y = fRows[b][k];
+        const QPartialOrdering o = QVariant::compare(x, y);
+        if (o == QPartialOrdering::Less) return !d.Descending;
+        if (o == QPartialOrdering::Greater) return d.Descending;
+      }
+      return false;
+    });
+  }
+  Changed();
+}
+
+void TClientDataSet::Changed() {
+  if (fDisabled > 0) {
+    fPendingChange = true;
+    return;
+  }
+  if (OnChange) OnChange();
+}
+
+void TClientDataSet::EnableControls() {
+  if (fDisabled > 0) --fDisabled;
+  if (fDisabled == 0 && fPendingChange) {
+    fPendingChange = false;
+    if (OnChange) OnChange();
+  }
+}
+
+void TClientDataSet::SetRecNo(int pRecNo) {
+  if (fVisible.isEmpty()) return;
+  fPos = std::clamp(pRecNo - 1, 0, int(fVisible.size()) - 1);
+  fEof = false;
+}
+
+void TClientDataSet::First() {
+  fPos = 0;
+  fEof = fVisible.isEmpty();
+}
+
+void TClientDataSet::Next() {
+  if (fEof) return;
+  if (fPos + 1 < fVisible.size()) ++fPos;
+  else fEof = true;
+}
+
+void TClientDataSet::Last() {
+  fPos = fVisible.isEmpty() ? 0 : int(fVisible.size()) - 1;
+  fEof = fVisible.isEmpty();
+}
+
+bool TClientDataSet::GotoBookmark(int pBookmark) {
+  const int at = int(fVisible.indexOf(pBookmark));
+  if (at < 0) return false;
+  fPos = at;
+  fEof = false;
+  return true;
+}
+
+QVariant TClientDataSet::FieldValue(const QString& pName) const {
+  const int i = FieldIndex(pName);
+  if (i < 0) throw platform::Exception("Field '" + pName + "' not found");
+  if (fVisible.isEmpty()) return QVariant();
+  return fRows[fVisible[fPos]][i];
+}
+
+QVariant TClientDataSet::Value(int pRow, int pField) const {
+  if (pRow < 0 || pRow >= fVisible.size() || pField < 0 || pField >= fFields.size()) return QVariant();
+  return fRows[fVisible[pRow]][pField];
+}
+
+// ---- grid ----
+
+class TDBGrid::TModel : public QAbstractTableModel {
+public:
+  explicit TModel(TDBGrid* grid) : QAbstractTableModel(grid), fGrid(grid) {}
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() || !fGrid->fDataSet ? 0 : fGrid->fDataSet->RecordCount();
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(fGrid->Columns.size()); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!fGrid->fDataSet || index.column() >= fGrid->Columns.size()) return QVariant();
+    const TColumn& c = fGrid->Columns[index.column()];
+    if (role == Qt::DisplayRole) return fGrid->fDataSet->Value(index.row(), fGrid->fDataSet->FieldIndex(c.FieldName));
+    if (role == Qt::TextAlignmentRole) return int(Align(c.Alignment));
+    return QVariant();
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < fGrid->Columns.size())
+      return fGrid->Columns[section].Caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  static Qt::Alignment Align(TAlignment a) {
+    switch (a) {
+      case TAlignment::taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+      case TAlignment::taCenter:
+        return Qt::AlignCenter;
+      default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+  }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+private:
+  TDBGrid* fGrid;
+};
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), fModel(new TModel(this)) {
+  setModel(fModel);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionFromView(); });
+}
+
+TDBGrid::~TDBGrid() {
+  if (fDataSet) fDataSet->OnChange = nullptr;
+}
+
+void TDBGrid::SetDataSet(TClientDataSet* pDataSet) {
+  if (fDataSet) fDataSet->OnChange = nullptr;
+  fDataSet = pDataSet;
+  if (fDataSet) fDataSet->OnChange = [this] { RefreshGrid(); };
+  RefreshGrid();
+}
+
+void TDBGrid::RefreshGrid() {
+  fSyncing = true;
+  fModel->Reset();
+  for (int i = 0; i < Columns.size(); ++i) setColumnWidth(i, Columns[i].Width);
+  // The records that stay visible stay selected.
+  if (fDataSet) {
+    QHash<int, int> rowOf;
+    const QList<int>& visible = fDataSet->VisibleBookmarks();
+    for (int row = 0; row < visible.size(); ++row) rowOf.insert(visible[row], row);
+    QItemSelection selection;
+    const int lastColumn = std::max(0, int(Columns.size()) - 1);
+    for (int b : SelectedRows) {
+      const auto it = rowOf.constFind(b);
+      if (it != rowOf.constEnd()) selection.select(fModel->index(*it, 0), fModel->index(*it, lastColumn));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  }
+  fSyncing = false;
+}
+
+void TDBGrid::ClearSelection() {
+  SelectedRows.clear();
+  fSyncing = true;
+  selectionModel()->clearSelection();
+  fSyncing = false;
+}
+
+void TDBGrid::SelectBookmark(int pBookmark) {
+  if (pBookmark < 0 || SelectedRows.contains(pBookmark)) return;
+  SelectedRows << pBookmark;
+  if (fDataSet && !fDataSet->ControlsDisabled()) RefreshGrid();
+}
+
+void TDBGrid::SelectionFromView() {
+  if (fSyncing || !fDataSet) return;
+  const QList<int>& visible = fDataSet->VisibleBookmarks();
+  QSet<int> now;
+  for (const QModelIndex& i : selectionModel()->selectedRows())
+    if (i.row() < visible.size()) now.insert(visible[i.row()]);
+  // Kept in the order of selection: those still selected, then the new ones.
+  QList<int> ordered;
+  for (int b : SelectedRows)
+    if (now.remove(b)) ordered << b;
+  QList<int> added(now.cbegin(), now.cend());
+  std::sort(added.begin(), added.end(), [&](int a, int b) { return visible.indexOf(a) < visible.indexOf(b); });
+  SelectedRows = ordered + added;
+}
+
+void FitGridColumns(TDBGrid*) {}
