@@ -2,10 +2,12 @@
 
 #include <QtCore/QFile>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 
 #include "platform/Currency.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "platform/TextFile.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
@@ -54,19 +56,35 @@ std::span<const TCompanyKey> GlobalCompanyKeys() { return kCompanyKeys; }
 
 TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& branchId) {
   TGlobalSettings out;
-  for (QString line : lines) {
+  for (qsizetype n = 0; n < lines.size(); ++n) {
+    QString line = lines[n];
     line.remove('"');
     QStringList fields = line.trimmed().split(',');
     for (QString& f : fields) f = f.trimmed();
     const QString* branch = Field(fields, 1);
     const QString* kind = Field(fields, 3);
     if (!branch || !kind || *branch != branchId) continue;
+    const auto skip = [&](const QString& reason) {
+      out.Skipped << QStringLiteral("Global settings line %1 skipped: %2").arg(n + 1).arg(reason);
+    };
+    // A NUL or line break in a field would reach the registry file or the company row.
+    const auto control = std::find_if(fields.cbegin(), fields.cend(), [](const QString& f) {
+      return std::any_of(f.cbegin(), f.cend(), platform::IsControlChar);
+    });
+    if (control != fields.cend()) {
+      skip(QStringLiteral("field %1 holds a control character").arg(control - fields.cbegin() + 1));
+      continue;
+    }
     const QString* section = Field(fields, 6);
     const QString* name = Field(fields, 7);
     const QString* value = Field(fields, 8);
     if (*kind == "company") {
       out.HasCompany = true;
       if (!name || !value) continue;
+      if (*name == "cvatper" && !value->isEmpty() && !platform::Currency::Parse(*value)) {
+        skip("the VAT percentage \"" + *value + "\" is not a number");
+        continue;
+      }
       for (const TCompanyKey& k : kCompanyKeys)
         if (*name == k.Key) out.Company.insert(k.Key, *value);
     } else if (*kind == "settingbool" || *kind == "settingstring" || *kind == "settinginteger") {
@@ -81,31 +99,39 @@ TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& bra
 QStringList ReadGlobalSettingsLines(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw platform::Exception("Cannot read " + fileName + ": " + file.errorString());
-  QString text = QString::fromUtf8(file.readAll());
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  QStringList lines = text.split('\n');
+  // A CR alone does not end a line: inside a value it makes the line one that is skipped.
+  QStringList lines = platform::DecodeText(file.readAll()).Text.split('\n');
   for (QString& l : lines)
     if (l.endsWith('\r')) l.chop(1);
   return lines;
 }
 
-void ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry) {
+QStringList ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry) {
+  QStringList skipped;
   for (const TGlobalSettings::Setting& s : settings.Settings) {
-    if (s.Kind == "settingbool") {
-      // "1" is true as the registry itself stores it, as are "true" and "yes".
-      bool numeric = false;
-      const int n = s.Value.toInt(&numeric, 10);
-      const bool on = s.Value.compare("true", Qt::CaseInsensitive) == 0 ||
-                      s.Value.compare("yes", Qt::CaseInsensitive) == 0 || (numeric && n != 0);
-      registry.WriteBool(s.Section, s.Name, on);
-    } else if (s.Kind == "settingstring") {
-      registry.WriteString(s.Section, s.Name, s.Value);
-    } else {
-      bool ok = false;
-      const int n = s.Value.toInt(&ok, 10);
-      if (ok) registry.WriteInteger(s.Section, s.Name, n);
+    const QString what = QStringLiteral("Global setting [%1] %2 skipped: ").arg(s.Section, s.Name);
+    // One setting the registry cannot hold must not keep the others, or the company row, from applying.
+    try {
+      if (s.Kind == "settingbool") {
+        // "1" is true as the registry itself stores it, as are "true" and "yes".
+        bool numeric = false;
+        const int n = s.Value.toInt(&numeric, 10);
+        const bool on = s.Value.compare("true", Qt::CaseInsensitive) == 0 ||
+                        s.Value.compare("yes", Qt::CaseInsensitive) == 0 || (numeric && n != 0);
+        registry.WriteBool(s.Section, s.Name, on);
+      } else if (s.Kind == "settingstring") {
+        registry.WriteString(s.Section, s.Name, s.Value);
+      } else {
+        bool ok = false;
+        const int n = s.Value.toInt(&ok, 10);
+        if (ok) registry.WriteInteger(s.Section, s.Name, n);
+        else skipped << what + "\"" + s.Value + "\" is not a whole number";
+      }
+    } catch (const std::exception& e) {
+      skipped << what + QString::fromUtf8(e.what());
     }
   }
+  return skipped;
 }
 
 QString CompanyBranchId(TdmDBConnection& db) {

@@ -5,7 +5,8 @@
 //   branch, -, kind, -, -, section, name or company key, value
 // Double quotes are dropped and every comma separates (a value cannot hold a comma). Kinds: "company",
 // "settingbool", "settingstring", "settinginteger". Lines too short to hold what their kind needs are
-// skipped.
+// skipped; a line of the branch that cannot be applied (a control character in a field, a value the
+// registry refuses, a VAT percentage that is no number) is skipped with its reason, and the rest applies.
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -31,6 +32,8 @@ struct TGlobalSettings {
   bool HasCompany = false;  // the branch has company lines (known keys or not)
   // Company keys present in the file ("cname", ...), the last line of a key winning.
   QMap<QString, QString> Company;
+  // Lines of the branch that were skipped, each with its number and reason, for the log.
+  QStringList Skipped;
 };
 
 // A company key of the file and the YOURINFO column it sets.
@@ -45,17 +48,17 @@ inline constexpr const char* kPlaceholderCompanyName = "Market By the Moon";
 
 // The lines of `lines` meant for `branchId` (compared exactly).
 TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& branchId);
-// Reads the file's lines (UTF-8); platform::Exception when it exists but cannot be read.
+// Reads the file's lines (UTF-8, or UTF-16 or ANSI as platform::DecodeText recognises them);
+// platform::Exception when it exists but cannot be read.
 QStringList ReadGlobalSettingsLines(const QString& fileName);
 
 // Writes the registry settings in file order. A "settingbool" is true for "true" or "yes" (any case) and
 // for a whole number other than 0, as the registry reads a Boolean; a "settinginteger" that is no whole
-// number is skipped.
-void ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry);
+// number is skipped. Returns a reason for each setting skipped (also one the registry refuses).
+QStringList ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry);
 
 // Writes the company keys present in the file to the company row (YourKey 1), leaving the other columns
-// as they are; creates the row when it is missing. Commits. Database errors and a VAT percentage that is
-// not a number throw, with the row unchanged.
+// as they are; creates the row when it is missing. Commits. Database errors throw, with the row unchanged.
 void WriteGlobalCompanyRow(TdmDBConnection& db, const TGlobalSettings& settings, const QString& programVersion);
 
 // The branch identifier of this store: the company row's WAREHOUSE_SYNC_ID, or "N\A" when there is no

@@ -2,6 +2,7 @@
 // files, and the global settings file. The logic that needs no window is in RegistrySettings.cpp,
 // SettingsFiles.cpp and GlobalSettingsFile.cpp.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -285,7 +286,11 @@ bool TMainForm::Set_GlobalSetting(const QString& pFile) {
 
   const TGlobalSettings found = ParseGlobalSettings(ReadGlobalSettingsLines(file), branch);
   platform::Registry registry;
-  ApplyGlobalRegistrySettings(found, registry);
+  const QStringList skipped = found.Skipped + ApplyGlobalRegistrySettings(found, registry);
+  for (const QString& reason : skipped) {
+    qWarning().noquote() << reason;
+    LogError(reason, -1, "Set_GlobalSetting");
+  }
   WriteGlobalCompanyRow(*dmDBConnection, found, FileVersionText(QCoreApplication::applicationFilePath()));
 
   BtnInterfaceImage = RegReadBool(registry, "CReg", "BtnInterfaceImage");
