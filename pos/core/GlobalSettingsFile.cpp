@@ -90,6 +90,12 @@ TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& bra
     } else if (*kind == "settingbool" || *kind == "settingstring" || *kind == "settinginteger") {
       // A registry value needs a section and a name.
       if (!value || section->isEmpty() || name->isEmpty()) continue;
+      bool whole = true;
+      if (*kind == "settinginteger") value->toInt(&whole, 10);
+      if (!whole) {
+        skip("the value \"" + *value + "\" of [" + *section + "] " + *name + " is not a whole number");
+        continue;
+      }
       out.Settings.push_back({*kind, *section, *name, *value});
     }
   }
@@ -106,32 +112,23 @@ QStringList ReadGlobalSettingsLines(const QString& fileName) {
   return lines;
 }
 
-QStringList ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry) {
-  QStringList skipped;
+void ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry) {
   for (const TGlobalSettings::Setting& s : settings.Settings) {
-    const QString what = QStringLiteral("Global setting [%1] %2 skipped: ").arg(s.Section, s.Name);
-    // One setting the registry cannot hold must not keep the others, or the company row, from applying.
-    try {
-      if (s.Kind == "settingbool") {
-        // "1" is true as the registry itself stores it, as are "true" and "yes".
-        bool numeric = false;
-        const int n = s.Value.toInt(&numeric, 10);
-        const bool on = s.Value.compare("true", Qt::CaseInsensitive) == 0 ||
-                        s.Value.compare("yes", Qt::CaseInsensitive) == 0 || (numeric && n != 0);
-        registry.WriteBool(s.Section, s.Name, on);
-      } else if (s.Kind == "settingstring") {
-        registry.WriteString(s.Section, s.Name, s.Value);
-      } else {
-        bool ok = false;
-        const int n = s.Value.toInt(&ok, 10);
-        if (ok) registry.WriteInteger(s.Section, s.Name, n);
-        else skipped << what + "\"" + s.Value + "\" is not a whole number";
-      }
-    } catch (const std::exception& e) {
-      skipped << what + QString::fromUtf8(e.what());
+    if (s.Kind == "settingbool") {
+      // "1" is true as the registry itself stores it, as are "true" and "yes".
+      bool numeric = false;
+      const int n = s.Value.toInt(&numeric, 10);
+      const bool on = s.Value.compare("true", Qt::CaseInsensitive) == 0 ||
+                      s.Value.compare("yes", Qt::CaseInsensitive) == 0 || (numeric && n != 0);
+      registry.WriteBool(s.Section, s.Name, on);
+    } else if (s.Kind == "settingstring") {
+      registry.WriteString(s.Section, s.Name, s.Value);
+    } else {
+      bool ok = false;
+      const int n = s.Value.toInt(&ok, 10);
+      if (ok) registry.WriteInteger(s.Section, s.Name, n);
     }
   }
-  return skipped;
 }
 
 QString CompanyBranchId(TdmDBConnection& db) {

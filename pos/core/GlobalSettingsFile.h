@@ -5,8 +5,8 @@
 //   branch, -, kind, -, -, section, name or company key, value
 // Double quotes are dropped and every comma separates (a value cannot hold a comma). Kinds: "company",
 // "settingbool", "settingstring", "settinginteger". Lines too short to hold what their kind needs are
-// skipped; a line of the branch that cannot be applied (a control character in a field, a value the
-// registry refuses, a VAT percentage that is no number) is skipped with its reason, and the rest applies.
+// skipped; a line of the branch that cannot be applied (a control character in a field, a number that is
+// none) is skipped with its reason in Skipped.
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -54,8 +54,8 @@ QStringList ReadGlobalSettingsLines(const QString& fileName);
 
 // Writes the registry settings in file order. A "settingbool" is true for "true" or "yes" (any case) and
 // for a whole number other than 0, as the registry reads a Boolean; a "settinginteger" that is no whole
-// number is skipped. Returns a reason for each setting skipped (also one the registry refuses).
-QStringList ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry);
+// number is skipped.
+void ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry);
 
 // Writes the company keys present in the file to the company row (YourKey 1), leaving the other columns
 // as they are; creates the row when it is missing. Commits. Database errors throw, with the row unchanged.

@@ -286,7 +286,17 @@ bool TMainForm::Set_GlobalSetting(const QString& pFile) {
 
   const TGlobalSettings found = ParseGlobalSettings(ReadGlobalSettingsLines(file), branch);
   platform::Registry registry;
-  const QStringList skipped = found.Skipped + ApplyGlobalRegistrySettings(found, registry);
+  QStringList skipped = found.Skipped;
+  // One setting the registry cannot hold must not keep the others, or the company row, from applying.
+  for (const TGlobalSettings::Setting& setting : found.Settings) {
+    TGlobalSettings one;
+    one.Settings = {setting};
+    try {
+      ApplyGlobalRegistrySettings(one, registry);
+    } catch (const std::exception& e) {
+      skipped << QString("Global setting [%1] %2 skipped: %3").arg(setting.Section, setting.Name, e.what());
+    }
+  }
   for (const QString& reason : skipped) {
     qWarning().noquote() << reason;
     LogError(reason, -1, "Set_GlobalSetting");

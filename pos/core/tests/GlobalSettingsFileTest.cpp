@@ -6,6 +6,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "platform/Currency.h"
+#include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "pos/core/GlobalSettingsFile.h"
 #include "pos/core/MainUnit.h"
@@ -182,15 +183,15 @@ TEST_F(GlobalSettingsApplyTest, LinesThatCannotBeAppliedAreSkippedAndLogged) {
   QSqlQuery log = ExecSql(Db->QueltoDBConnection.Db(),
                           "select ERRORLOG from E_REPORT where ERP_METHOD = 'Set_GlobalSetting' order by ERP_ID");
   while (log.next()) logged << log.value(0).toString();
-  const char* expected[] = {"line 6 skipped: field 8", "line 7 skipped: field 8", "[Slip] a=b", "[Slip] ;note",
-                            "[Slip] #hidden", "[Slip] [odd", "[Slip] SlipNumber skipped: \"many\""};
+  const char* expected[] = {"line 6 skipped: field 8", "line 7 skipped: field 8", "line 8 skipped: the value \"many\"",
+                            "[Slip] a=b", "[Slip] ;note", "[Slip] #hidden", "[Slip] [odd"};
   ASSERT_EQ(logged.size(), qsizetype(std::size(expected))) << logged.join(" | ").toStdString();
   for (size_t i = 0; i < std::size(expected); ++i)
     EXPECT_TRUE(logged[i].contains(expected[i])) << logged[i].toStdString() << " / " << expected[i];
 }
 
-// Mutated lines of this branch: nothing throws, and a setting that is reported skipped left the registry
-// file as it was.
+// Mutated lines of this branch: each is skipped with its reason or kept, and a kept setting is written to
+// the registry or refused with the registry file as it was.
 TEST_F(GlobalSettingsParseTest, MutatedLinesApplyOrAreSkippedWithoutAChange) {
   const QByteArray base =
       "WH-1,1,settingbool,,,CReg,ShowKeyPad,yes\n"
@@ -215,12 +216,11 @@ TEST_F(GlobalSettingsParseTest, MutatedLinesApplyOrAreSkippedWithoutAChange) {
       TGlobalSettings one;
       one.Settings = {setting};
       const QByteArray before = Home.ReadBytes("registry/CR.ini");
-      QStringList skipped;
-      ASSERT_NO_THROW(skipped = ApplyGlobalRegistrySettings(one, reg)) << where();
-      if (!skipped.isEmpty()) {
-        ASSERT_EQ(Home.ReadBytes("registry/CR.ini"), before) << skipped.join(' ').toStdString() << "; " << where();
-      } else {
+      try {
+        ApplyGlobalRegistrySettings(one, reg);
         ASSERT_TRUE(reg.ValueExists(setting.Section, setting.Name)) << where();
+      } catch (const platform::IniError& e) {
+        ASSERT_EQ(Home.ReadBytes("registry/CR.ini"), before) << e.what() << "; " << where();
       }
     }
   }
