@@ -337,7 +337,8 @@ TEST(ReportOutputTest, QrAndCode128DecodeFromTheRenderedPage) {
   EXPECT_THROW(f.report.Prepare(), Exception);
   f.report.SetVariable("voucherReference", "");
   f.report.SetVariable("QRText", "");
-  for (const auto& item : f.report.Prepare().pages[0].items) EXPECT_NE(item.kind, PreparedItem::Kind::Barcode);
+  const PreparedReport withoutCodes = f.report.Prepare();  // kept: the loop must not outlive it
+  for (const auto& item : withoutCodes.pages[0].items) EXPECT_NE(item.kind, PreparedItem::Kind::Barcode);
 }
 
 TEST(ReportOutputTest, PdfCarriesTheFieldsAndThePageSize) {
