@@ -8,27 +8,11 @@
 #include <QtCore/QStringDecoder>
 
 #include "platform/Exception.h"
+#include "platform/TextFile.h"
 
 namespace platform {
 
 namespace {
-
-// Windows-1252 at 0x80..0x9F, where it differs from Latin-1 (0 = unassigned, kept as the Latin-1 char).
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-QString FromWindows1252(const QByteArray& bytes) {
-  QString text;
-  text.reserve(bytes.size());
-  for (char b : bytes) {
-    const auto u = static_cast<unsigned char>(b);
-    const char16_t high = u >= 0x80 && u < 0xA0 ? kCp1252High[u - 0x80] : 0;
-    text += QChar(high ? high : char16_t(u));
-  }
-  return text;
-}
 
 bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
@@ -80,21 +64,7 @@ bool ParseRecord(const QString& text, qsizetype& pos, QStringList& fields, bool 
 
 }  // namespace
 
-QString DecodeTextFile(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-  if (bytes.startsWith("\xFF\xFE")) {
-    QStringDecoder decoder(QStringDecoder::Utf16LE);
-    return decoder.decode(bytes.mid(2));
-  }
-  if (bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder decoder(QStringDecoder::Utf16BE);
-    return decoder.decode(bytes.mid(2));
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) return text;
-  return FromWindows1252(bytes);
-}
+QString DecodeTextFile(const QByteArray& bytes) { return DecodeText(bytes).Text; }
 
 QList<CsvRecord> ReadCsvRecords(const QString& text) {
   QList<CsvRecord> records;

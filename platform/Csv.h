@@ -16,8 +16,8 @@ struct CsvRecord {
   int Line = 0;        // 1-based number of the record's first line
 };
 
-// Text of a file's bytes: a byte-order mark selects UTF-8 or UTF-16 (LE/BE); without one the bytes are
-// UTF-8, or Latin-1 when they are not valid UTF-8 (files saved in a Windows "ANSI" code page).
+// Text of a file's bytes, as platform::DecodeText reads them (byte-order mark, UTF-16 without one, UTF-8,
+// else Windows-1252).
 QString DecodeTextFile(const QByteArray& bytes);
 
 // Splits `text` into records. A field that begins with a double quote runs to its closing quote; two

@@ -13,9 +13,22 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Collected {
+  QByteArray* Body;
+  qint64 Max;
+  bool TooLarge = false;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* target) {
-  static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
-  return size * count;
+  auto* c = static_cast<Collected*>(target);
+  const size_t n = size * count;
+  // An answer of any size must not fill the memory: past the limit the transfer is broken off.
+  if (c->Max > 0 && c->Body->size() + qint64(n) > c->Max) {
+    c->TooLarge = true;
+    return 0;
+  }
+  c->Body->append(data, static_cast<qsizetype>(n));
+  return n;
 }
 
 Http::Failure Classify(CURLcode code) {
@@ -80,13 +93,16 @@ Http::Response Http::Send(const Request& request) {
   // No "Expect: 100-continue" round trip for larger bodies.
   headers = curl_slist_append(headers, "Expect:");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  Collected collected{&response.Body, request.MaxResponseBytes};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.Body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &collected);
+  if (request.MaxResponseBytes > 0)
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.MaxResponseBytes));
 
   const CURLcode code = curl_easy_perform(h);
   curl_slist_free_all(headers);
   if (code != CURLE_OK) {
-    response.Failed = Classify(code);
+    response.Failed = collected.TooLarge || code == CURLE_FILESIZE_EXCEEDED ? Failure::TooLarge : Classify(code);
     response.Error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
     response.Body.clear();
     return response;

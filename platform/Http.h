@@ -24,6 +24,8 @@ public:
     // Basic authentication; sent when either is not empty.
     QString User;
     QString Password;
+    // An answer body larger than this ends the call with Failure::TooLarge; 0: no limit.
+    qint64 MaxResponseBytes = 0;
   };
 
   enum class Failure {
@@ -32,6 +34,7 @@ public:
     Timeout,   // connect or exchange took too long
     Tls,       // handshake or certificate check failed
     Transfer,  // connection lost or answer not readable as HTTP
+    TooLarge,  // the answer's body passed Request::MaxResponseBytes
   };
 
   struct Response {

@@ -1,11 +1,12 @@
 #include "platform/IniFile.h"
 
+#include "platform/TextFile.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QSaveFile>
-#include <QtCore/QStringDecoder>
 #include <QtCore/QSet>
 #include <optional>
 #include <cmath>
@@ -15,19 +16,6 @@ namespace platform {
 namespace {
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// Files from the Windows program may still be in the ANSI code page; anything that is not valid UTF-8 is
-// read as Windows-1252 (or Latin-1 where no converter for it is available).
-QString Decode(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8);
-  QString text = utf8(bytes);
-  if (utf8.hasError()) {
-    QStringDecoder ansi("windows-1252");
-    text = ansi.isValid() ? QString(ansi(bytes)) : QString::fromLatin1(bytes);
-  }
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  return text;
-}
 
 // A name or value that would not read back as written would corrupt the file.
 void CheckWritable(const QString& section, const QString& name, const QString& value) {
@@ -82,18 +70,31 @@ IniFile::IniFile(QString fileName) : fFileName(std::move(fileName)) { Reload(); 
 
 void IniFile::Reload() {
   fLines.clear();
+  fEncoding = TextEncoding::Utf8;
   if (fFileName.isEmpty()) return;
   QFile file(fFileName);
   if (!file.open(QIODevice::ReadOnly)) return;
-  Parse(Decode(file.readAll()));
+  // Notepad's "Unicode" files are UTF-16; they are written back as they came.
+  DecodedText decoded = DecodeText(file.readAll());
+  fEncoding = decoded.Encoding;
+  // NUL characters are damage, not settings; written back they would make the file look like UTF-16.
+  decoded.Text.remove(QChar(0));
+  Parse(decoded.Text);
 }
 
 void IniFile::Parse(const QString& text) {
-  QStringList raw = text.split('\n');
-  if (!raw.isEmpty() && raw.last().isEmpty()) raw.removeLast();  // the final line end
+  // CR LF, LF and a lone CR each end a line.
+  QStringList raw;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r' && text[i] != u'\n') continue;
+    raw << text.mid(start, i - start);
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) raw << text.mid(start);
   bool inSection = false;
-  for (QString& lineText : raw) {
-    if (lineText.endsWith('\r')) lineText.chop(1);
+  for (const QString& lineText : raw) {
     Line line;
     line.text = lineText;
     const QString t = lineText.trimmed();
@@ -134,7 +135,7 @@ void IniFile::Save() {
   QSaveFile file(fFileName);
   if (!file.open(QIODevice::WriteOnly))
     throw IniError("cannot write " + fFileName.toStdString() + ": " + file.errorString().toStdString());
-  const QByteArray bytes = Text().toUtf8();
+  const QByteArray bytes = EncodeText(Text(), fEncoding);
   if (file.write(bytes) != bytes.size() || !file.commit())
     throw IniError("cannot write " + fFileName.toStdString() + ": " + file.errorString().toStdString());
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Windows INI files as the suite's settings files expect them: section and value names compare without
 // case, "[General]" is an ordinary section, values are kept exactly as written (no escaping, no quote
-// stripping), a missing file reads as empty, and every write goes straight to disk.
+// stripping), a missing file reads as empty, and every write goes straight to disk. CR LF, LF and CR all
+// end a line; a file is written back in the encoding it was read in (UTF-16 stays UTF-16).
 
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <stdexcept>
+
+#include "platform/TextFile.h"
 
 namespace platform {
 
@@ -67,6 +70,7 @@ private:
 
   QString fFileName;
   QList<Line> fLines;
+  TextEncoding fEncoding = TextEncoding::Utf8;
 };
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSaveFile>
+#include <QtCore/QtEndian>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Exception.h"
@@ -22,6 +24,9 @@ constexpr quint32 kPreparedMagic = 0x51525046;  // "QRPF"
 constexpr quint16 kPreparedVersion = 1;
 constexpr quint32 kMaxPages = 100000;
 constexpr quint32 kMaxItems = 1000000;
+// The fewest bytes a page (its size and item count) and an item take in the file.
+constexpr quint32 kMinPageBytes = 20;
+constexpr quint32 kMinItemBytes = 80;
 
 void WriteFrame(QDataStream& s, const ReportFrame& f) {
   s << quint32(f.sides) << quint8(f.style) << f.widthMm;
@@ -41,6 +46,26 @@ public:
     T v{};
     fS >> v;
     return v;
+  }
+  // A count or length read from the file, checked against what is left of the file before anything is
+  // allocated for it: each of its units takes at least `unitBytes` there.
+  quint32 Count(quint32 unitBytes) {
+    const quint32 n = Read<quint32>();
+    if (!ok() || quint64(n) * unitBytes > Remaining()) fOk = false;
+    return ok() ? n : 0;
+  }
+  // Texts and lists are read by QDataStream, which sizes them from their length field: that field is
+  // checked first (0xFFFFFFFF is a null text).
+  QString Text() {
+    if (!NextLengthFits(1)) return {};
+    return Read<QString>();
+  }
+  QStringList TextList() {
+    if (!NextLengthFits(4)) return {};
+    QStringList list;
+    const quint32 n = Count(4);
+    for (quint32 i = 0; i < n && ok(); ++i) list << Text();
+    return list;
   }
   double Number() {
     double d = Read<double>();
@@ -63,7 +88,7 @@ public:
   }
   ReportFont Font() {
     ReportFont f;
-    f.family = Read<QString>();
+    f.family = Text();
     f.pointSize = Number();
     f.bold = Read<bool>();
     f.italic = Read<bool>();
@@ -73,6 +98,18 @@ public:
   void Fail() { fOk = false; }
 
 private:
+  quint64 Remaining() const {
+    const QIODevice* d = fS.device();
+    return quint64(std::max<qint64>(0, d->size() - d->pos()));
+  }
+  bool NextLengthFits(quint32 unitBytes) {
+    const QByteArray head = fS.device()->peek(4);
+    if (head.size() < 4) fOk = false;
+    else if (const quint32 n = qFromBigEndian<quint32>(head.constData()); n != 0xFFFFFFFF && quint64(n) * unitBytes + 4 > Remaining())
+      fOk = false;
+    return ok();
+  }
+
   QDataStream& fS;
   bool fOk = true;
 };
@@ -118,24 +155,24 @@ PreparedReport PreparedReport::LoadFromFile(const QString& fileName) {
                         .arg(fileName)
                         .arg(version));
   PreparedReport out;
-  out.printerName = r.Read<QString>();
-  out.jobTitle = r.Read<QString>();
-  const quint32 pageCount = r.Read<quint32>();
+  out.printerName = r.Text();
+  out.jobTitle = r.Text();
+  const quint32 pageCount = r.Count(kMinPageBytes);
   if (!r.ok() || pageCount > kMaxPages) throw Exception(damaged);
   for (quint32 pi = 0; pi < pageCount && r.ok(); ++pi) {
     PreparedPage& page = out.pages.emplace_back();
     page.width = r.Number();
     page.height = r.Number();
     if (page.width <= 0 || page.height <= 0) r.Fail();
-    const quint32 itemCount = r.Read<quint32>();
+    const quint32 itemCount = r.Count(kMinItemBytes);
     if (itemCount > kMaxItems) r.Fail();
     for (quint32 ii = 0; ii < itemCount && r.ok(); ++ii) {
       PreparedItem& item = page.items.emplace_back();
       item.kind = r.Enum<PreparedItem::Kind>(5);
       item.rect = r.Read<QRectF>();
       item.frame = r.Frame();
-      item.lines = r.Read<QStringList>();
-      item.sourceLines = r.Read<QStringList>();
+      item.lines = r.TextList();
+      item.sourceLines = r.TextList();
       item.font = r.Font();
       item.hAlign = r.Enum<ReportHAlign>(3);
       item.vAlign = r.Enum<ReportVAlign>(3);

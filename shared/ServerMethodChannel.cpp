@@ -6,8 +6,14 @@
 #include <QtCore/QUrl>
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
+#include <QtCore/QSet>
+#include <QtCore/QTimer>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslServer>
+#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -224,6 +230,7 @@ QJsonArray ServerMethodClient::Call(const QString& serverClass, const TServerMet
   request.VerifyPeer = true;
   request.User = fEndpoint.User;
   request.Password = fEndpoint.Password;
+  request.MaxResponseBytes = fEndpoint.MaxReplyBytes;
 
   const auto response = platform::Http::Send(request);
   const QString where = serverClass + QLatin1Char('.') + method.Name;
@@ -235,6 +242,10 @@ QJsonArray ServerMethodClient::Call(const QString& serverClass, const TServerMet
       throw ServerMethodError::InternalError(QStringLiteral("%1: the server did not answer in time (%2)").arg(where, response.Error));
     case platform::Http::Failure::Transfer:
       throw ServerMethodError::InternalError(QStringLiteral("%1: the connection failed (%2)").arg(where, response.Error));
+    case platform::Http::Failure::TooLarge:
+      throw ServerMethodError::InternalError(QStringLiteral("%1: the server's answer is larger than %2 MB and was refused")
+                                                 .arg(where)
+                                                 .arg(fEndpoint.MaxReplyBytes / (1024.0 * 1024.0), 0, 'f', 1));
   }
   if (response.Status == 401 || response.Status == 403) throw ServerMethodError::Refused(QString::fromUtf8(response.Body));
 
@@ -304,14 +315,225 @@ void ServerMethodDataSet::Open() {
 
 namespace {
 
+constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+// How long a refused connection is drained, so that the client reads the answer instead of a reset.
+constexpr int kDrainMs = 2000;
+
+QByteArray ReasonPhrase(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    default: return "Error";
+  }
+}
+
+// Base64 exactly as RFC 4648 writes it: padded, no blanks, no other alphabet, no stray bits.
+std::optional<QByteArray> StrictBase64(const QByteArray& text) {
+  if (text.isEmpty() || text.size() % 4 != 0) return std::nullopt;
+  auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded || decoded.decoded.toBase64() != text) return std::nullopt;
+  return decoded.decoded;
+}
+
+// What a request's head says, as far as the checks before its body need it.
+struct RequestHead {
+  qsizetype Bytes = 0;  // of the head, with its closing empty line
+  int Status = 0;       // a refusal, or 0
+  QString Problem;
+  int Authorizations = 0;
+  QByteArray Authorization;
+  qint64 ContentLength = 0;
+};
+
+// The head ends at the first empty line (CR LF or LF line ends, as the HTTP layer reads them); nullopt
+// while it has not all arrived.
+std::optional<RequestHead> ReadHead(const QByteArray& bytes) {
+  qsizetype end = -1;
+  for (qsizetype i = bytes.indexOf('\n'); i >= 0; i = bytes.indexOf('\n', i + 1)) {
+    const qsizetype next = i + 1;
+    if (next < bytes.size() && bytes[next] == '\n') { end = next; break; }
+    if (next + 1 < bytes.size() && bytes[next] == '\r' && bytes[next + 1] == '\n') { end = next + 1; break; }
+  }
+  if (end < 0) return std::nullopt;
+  RequestHead head;
+  head.Bytes = end + 1;
+  const auto refuse = [&head](int status, const QString& problem) {
+    if (head.Status == 0) {
+      head.Status = status;
+      head.Problem = problem;
+    }
+  };
+  int lengths = 0;
+  QList<QByteArray> lines = bytes.left(end).split('\n');
+  lines.removeFirst();  // the request line, read by the HTTP layer
+  for (QByteArray line : lines) {
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.isEmpty()) continue;
+    if (line.startsWith(' ') || line.startsWith('\t')) {
+      refuse(400, QStringLiteral("A folded header line is not accepted"));
+      continue;
+    }
+    const qsizetype colon = line.indexOf(':');
+    const QByteArray name = line.left(colon);
+    if (colon <= 0 || name.contains(' ') || name.contains('\t')) {
+      refuse(400, QStringLiteral("A header line is not valid"));
+      continue;
+    }
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (name.compare("Authorization", Qt::CaseInsensitive) == 0) {
+      ++head.Authorizations;
+      head.Authorization = value;
+    } else if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+      bool ok = !value.isEmpty() && value.size() <= 18 &&
+                std::all_of(value.cbegin(), value.cend(), [](char c) { return c >= '0' && c <= '9'; });
+      head.ContentLength = ok ? value.toLongLong() : 0;
+      if (!ok || ++lengths > 1) refuse(400, QStringLiteral("The Content-Length header is not valid"));
+    } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+      refuse(411, QStringLiteral("A call's body must state its length"));
+    }
+  }
+  if (head.Authorizations > 1) {
+    head.Status = 400;
+    head.Problem = QStringLiteral("A call must carry one Authorization header, not %1").arg(head.Authorizations);
+  }
+  return head;
+}
+
+// The credentials of a Basic "Authorization" value (the scheme in any case); nullopt when malformed.
+// Another scheme carries none.
+std::optional<std::pair<QString, QString>> BasicCredentials(const QByteArray& value) {
+  const qsizetype blank = value.indexOf(' ');
+  const QByteArray scheme = blank < 0 ? value : value.left(blank);
+  if (scheme.compare("Basic", Qt::CaseInsensitive) != 0) return std::make_pair(QString(), QString());
+  const auto decoded = StrictBase64(value.mid(blank + 1).trimmed());
+  if (blank < 0 || !decoded) return std::nullopt;
+  const QString pair = QString::fromUtf8(*decoded);
+  const qsizetype colon = pair.indexOf(QLatin1Char(':'));
+  return std::make_pair(pair.left(colon), colon < 0 ? QString() : pair.mid(colon + 1));
+}
+
+// A listening server whose new connections pass the gate before the HTTP layer takes them: the HTTP
+// layer asks for pending connections, and a connection is pending for it only once the gate admits it.
+template <class Base>
+class GatedServer : public Base {
+public:
+  using GateFn = std::function<void(QTcpSocket*, const std::function<void()>&)>;
+  GatedServer(QObject* parent, GateFn gate) : Base(parent), fGate(std::move(gate)) {}
+
+  QTcpSocket* nextPendingConnection() override {
+    while (QTcpSocket* socket = Base::nextPendingConnection()) {
+      if (fAdmitted.remove(socket)) return socket;
+      fGate(socket, [this, socket] {
+        fAdmitted.insert(socket);
+        this->addPendingConnection(socket);
+        // The head is still waiting in the socket: let the HTTP layer read it now.
+        Q_EMIT socket->readyRead();
+      });
+    }
+    return nullptr;
+  }
+
+private:
+  GateFn fGate;
+  QSet<QTcpSocket*> fAdmitted;
+};
+
 void WriteError(QHttpServerResponder&& responder, QHttpServerResponder::StatusCode status, const QString& message) {
-  responder.write(QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}), status);
+  // One call per connection: the answer closes it.
+  responder.write(QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}), {{"Connection", "close"}}, status);
 }
 
 }  // namespace
 
 ServerMethodServer::ServerMethodServer(QObject* parent) : QAbstractHttpServer(parent) {}
 ServerMethodServer::~ServerMethodServer() = default;
+
+quint16 ServerMethodServer::listen(const QHostAddress& address, quint16 port) {
+  const auto gate = [this](QTcpSocket* socket, const std::function<void()>& admit) { Gate(socket, admit); };
+  QTcpServer* server = nullptr;
+  if (fSsl) {
+    auto* ssl = new GatedServer<QSslServer>(this, gate);
+    ssl->setSslConfiguration(*fSsl);
+    server = ssl;
+  } else {
+    server = new GatedServer<QTcpServer>(this, gate);
+  }
+  if (!server->listen(address, port)) {
+    delete server;
+    return 0;
+  }
+  bind(server);
+  return server->serverPort();
+}
+
+void ServerMethodServer::sslSetup(const QSslCertificate& certificate, const QSslKey& privateKey, QSsl::SslProtocol protocol) {
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  configuration.setLocalCertificate(certificate);
+  configuration.setPrivateKey(privateKey);
+  configuration.setProtocol(protocol);
+  sslSetup(configuration);
+}
+
+void ServerMethodServer::sslSetup(const QSslConfiguration& configuration) {
+  fSsl = std::make_unique<QSslConfiguration>(configuration);
+}
+
+void ServerMethodServer::Gate(QTcpSocket* socket, const std::function<void()>& admit) {
+  auto connections = std::make_shared<QList<QMetaObject::Connection>>();
+  const auto check = [this, socket, admit, connections] {
+    const std::optional<RequestHead> head = ReadHead(socket->peek(kMaxHeadBytes + 4));
+    if (!head) {
+      if (socket->bytesAvailable() > kMaxHeadBytes) {
+        for (const auto& c : *connections) QObject::disconnect(c);
+        Refuse(socket, 431, QStringLiteral("The call's headers are too large"), socket->bytesAvailable());
+      }
+      return;
+    }
+    for (const auto& c : *connections) QObject::disconnect(c);
+    const qint64 call = head->Bytes + std::min(head->ContentLength, fMaxBodyBytes);
+    if (head->Status != 0) return Refuse(socket, head->Status, head->Problem, call);
+    std::pair<QString, QString> credentials;
+    if (head->Authorizations == 1) {
+      const auto parsed = BasicCredentials(head->Authorization);
+      if (!parsed) return Refuse(socket, 401, QStringLiteral("Unable to authenticate User"), call);
+      credentials = *parsed;
+    }
+    if (fAuthenticate && !fAuthenticate(credentials.first, credentials.second))
+      return Refuse(socket, 401, QStringLiteral("Unable to authenticate User"), call);
+    if (head->ContentLength > fMaxBodyBytes)
+      return Refuse(socket, 413, QStringLiteral("A call's body may hold %1 bytes at most").arg(fMaxBodyBytes), call);
+    fAdmitted.insert(socket, {credentials.first, credentials.second});
+    QObject::connect(socket, &QObject::destroyed, this, [this, socket] { fAdmitted.remove(socket); });
+    admit();
+  };
+  *connections << QObject::connect(socket, &QTcpSocket::readyRead, this, check)
+               << QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  if (socket->bytesAvailable() > 0) check();
+}
+
+void ServerMethodServer::Refuse(QTcpSocket* socket, int status, const QString& message, qint64 drainBytes) {
+  const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}).toJson(QJsonDocument::Compact);
+  socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + ReasonPhrase(status) +
+                "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                "\r\nConnection: close\r\n\r\n" + body);
+  // What the client still sends of its call is read and dropped, never kept, so that the refusal reaches
+  // it before the connection closes (closing on unread data would reset the connection).
+  auto left = std::make_shared<qint64>(drainBytes);
+  const auto drain = [socket, left] {
+    *left -= socket->skip(socket->bytesAvailable());
+    if (*left <= 0) socket->disconnectFromHost();
+  };
+  QObject::connect(socket, &QTcpSocket::readyRead, socket, drain);
+  QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  QTimer::singleShot(kDrainMs, socket, [socket] { socket->abort(); socket->deleteLater(); });
+  drain();
+}
 
 void ServerMethodServer::AddMethod(const QString& serverClass, const TServerMethodInfo& method, Handler handler) {
   fMethods.insert(serverClass + QLatin1Char('/') + method.Name, Entry{method, std::move(handler)});
@@ -326,40 +548,39 @@ bool ServerMethodServer::Intercept(const ServerMethodCall&, QTcpSocket*) { retur
 void ServerMethodServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
   WriteError(makeResponder(request, socket), QHttpServerResponder::StatusCode::NotFound,
              QStringLiteral("No server method at %1").arg(request.url().path()));
+  socket->disconnectFromHost();
 }
 
 bool ServerMethodServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
   using Status = QHttpServerResponder::StatusCode;
+  // Only the call whose head the gate checked is served; anything sent after it on the connection is not.
+  const auto admitted = fAdmitted.constFind(socket);
+  if (admitted == fAdmitted.cend()) {
+    socket->abort();
+    return true;
+  }
+  ServerMethodCall call;
+  call.User = admitted->User;
+  call.Password = admitted->Password;
+  fAdmitted.erase(admitted);
+  const auto answer = [&](Status status, const QString& message) {
+    WriteError(makeResponder(request, socket), status, message);
+    socket->disconnectFromHost();
+    return true;
+  };
+
   static const QString prefix = QStringLiteral("/datasnap/rest/");
   const QString path = request.url().path();
-  if (!path.startsWith(prefix)) return false;
   const QStringList parts = path.mid(prefix.size()).split(QLatin1Char('/'));
-  if (parts.size() != 2) return false;
-
-  ServerMethodCall call;
+  if (!path.startsWith(prefix) || parts.size() != 2)
+    return answer(Status::NotFound, QStringLiteral("No server method at %1").arg(path));
   call.ServerClass = parts[0];
   call.Method = parts[1];
-  for (const auto& [key, value] : request.headers()) {
-    if (key.compare("Authorization", Qt::CaseInsensitive) != 0 || !value.startsWith("Basic ")) continue;
-    const QString pair = QString::fromUtf8(QByteArray::fromBase64(value.mid(6).trimmed()));
-    const qsizetype colon = pair.indexOf(QLatin1Char(':'));
-    call.User = pair.left(colon);
-    call.Password = colon < 0 ? QString() : pair.mid(colon + 1);
-  }
-  if (fAuthenticate && !fAuthenticate(call.User, call.Password)) {
-    WriteError(makeResponder(request, socket), Status::Unauthorized, QStringLiteral("Unable to authenticate User"));
-    return true;
-  }
   const auto entry = fMethods.constFind(call.ServerClass + QLatin1Char('/') + call.Method);
-  if (entry == fMethods.cend()) {
-    WriteError(makeResponder(request, socket), Status::NotFound,
-               QStringLiteral("Server method %1.%2 not found").arg(call.ServerClass, call.Method));
-    return true;
-  }
-  if (request.method() != QHttpServerRequest::Method::Post) {
-    WriteError(makeResponder(request, socket), Status::MethodNotAllowed, QStringLiteral("Server methods are called by POST"));
-    return true;
-  }
+  if (entry == fMethods.cend())
+    return answer(Status::NotFound, QStringLiteral("Server method %1.%2 not found").arg(call.ServerClass, call.Method));
+  if (request.method() != QHttpServerRequest::Method::Post)
+    return answer(Status::MethodNotAllowed, QStringLiteral("Server methods are called by POST"));
   const TServerMethodInfo& method = entry->Method;
   const QJsonDocument body = QJsonDocument::fromJson(request.body());
   call.Sent = body.array();
@@ -367,23 +588,20 @@ bool ServerMethodServer::handleRequest(const QHttpServerRequest& request, QTcpSo
   for (int i = 0, p = 0; fits && p < method.Params.size(); ++p) {
     if (method.Params[p].Sent()) fits = ServerMethodWire::Fits(method.Params[p].Kind, call.Sent.at(i++));
   }
-  if (!fits) {
-    WriteError(makeResponder(request, socket), Status::BadRequest,
-               QStringLiteral("The parameters of %1.%2 do not match the method").arg(call.ServerClass, call.Method));
-    return true;
-  }
+  if (!fits)
+    return answer(Status::BadRequest,
+                  QStringLiteral("The parameters of %1.%2 do not match the method").arg(call.ServerClass, call.Method));
   if (Intercept(call, socket)) return true;
 
   QJsonArray values;
   try {
     values = entry->Run(call);
   } catch (const ServerMethodError& e) {
-    WriteError(makeResponder(request, socket), Status::InternalServerError, e.Detail().isEmpty() ? e.CodedText() : e.Detail());
-    return true;
+    return answer(Status::InternalServerError, e.Detail().isEmpty() ? e.CodedText() : e.Detail());
   } catch (const std::exception& e) {
-    WriteError(makeResponder(request, socket), Status::InternalServerError, QString::fromUtf8(e.what()));
-    return true;
+    return answer(Status::InternalServerError, QString::fromUtf8(e.what()));
   }
-  makeResponder(request, socket).write(QJsonDocument(QJsonObject{{QStringLiteral("result"), values}}));
+  makeResponder(request, socket).write(QJsonDocument(QJsonObject{{QStringLiteral("result"), values}}), {{"Connection", "close"}});
+  socket->disconnectFromHost();
   return true;
 }

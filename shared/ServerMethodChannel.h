@@ -16,12 +16,17 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <QtHttpServer/QAbstractHttpServer>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QSsl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
+class QSslCertificate;
 class QSslConfiguration;
+class QSslKey;
 
 // Value kinds of server-method parameters and results.
 enum class TParamKind { None, Text, Integer, LongInteger, Boolean, Currency, DateTime, Variant, Stream, StringList, Object, Table, JsonObject };
@@ -120,6 +125,8 @@ struct ServerMethodEndpoint {
   QString Password;
   int ConnectTimeoutMs = 30000;
   int CallTimeoutMs = 30000;
+  // A larger answer is refused (streams of exported files travel in answers, hence the room).
+  qint64 MaxReplyBytes = 128 * 1024 * 1024;
 };
 
 // The client side: one blocking call per server-method invocation, over platform::Http. Use it from
@@ -172,16 +179,28 @@ struct ServerMethodCall {
 
 // The server side, on Qt HttpServer. Handlers return the outs and result in declaration order, or throw:
 // ServerMethodError and std::exception reach the client as a server error carrying their message.
+// Each connection carries one call. Its head is checked before any of its body is read: two
+// "Authorization" headers or a folded header give 400, credentials that are not strict base64 or that the
+// authenticator refuses 401, a body over the limit 413, a body of unstated length 411.
 class ServerMethodServer : public QAbstractHttpServer {
   Q_OBJECT
 public:
   using Handler = std::function<QJsonArray(const ServerMethodCall&)>;
+  static constexpr qint64 kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+
   explicit ServerMethodServer(QObject* parent = nullptr);
   ~ServerMethodServer() override;
+
+  // These hide the base class's own, whose connections would bypass the checks of a call's head.
+  quint16 listen(const QHostAddress& address = QHostAddress::Any, quint16 port = 0);
+  void sslSetup(const QSslCertificate& certificate, const QSslKey& privateKey,
+                QSsl::SslProtocol protocol = QSsl::SecureProtocols);
+  void sslSetup(const QSslConfiguration& configuration);
 
   void AddMethod(const QString& serverClass, const TServerMethodInfo& method, Handler handler);
   // Connections whose credentials this refuses get 401 ("-201" at the client). None set: all accepted.
   void SetAuthenticator(std::function<bool(const QString& user, const QString& password)> check);
+  void SetMaxBodyBytes(qint64 bytes) { fMaxBodyBytes = bytes; }
 
 protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -194,8 +213,21 @@ private:
     TServerMethodInfo Method;
     Handler Run;
   };
+  struct Credentials {
+    QString User;
+    QString Password;
+  };
+  // Checks a new connection's head, then hands it to the HTTP layer or answers it and closes it.
+  void Gate(QTcpSocket* socket, const std::function<void()>& admit);
+  // The error answer that ends a connection, after `drainBytes` more of the call have been dropped.
+  void Refuse(QTcpSocket* socket, int status, const QString& message, qint64 drainBytes);
+
   QHash<QString, Entry> fMethods;  // "Class/Method"
   std::function<bool(const QString&, const QString&)> fAuthenticate;
+  qint64 fMaxBodyBytes = kDefaultMaxBodyBytes;
+  std::unique_ptr<QSslConfiguration> fSsl;
+  // Credentials of the connections let through, until their one call is handled.
+  QHash<QTcpSocket*, Credentials> fAdmitted;
 };
 
 // Base of the typed proxies: the channel client a proxy calls through, and the server class it names.

@@ -87,6 +87,15 @@ protected:
       socket->abort();
       return true;
     }
+    if (script.RawBody && script.Chunked) {
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+      for (qsizetype at = 0; at < script.RawBody->size(); at += 512) {
+        const QByteArray chunk = script.RawBody->mid(at, 512);
+        socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+      }
+      socket->write("0\r\n\r\n");
+      return true;
+    }
     if (script.RawBody) {
       socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                     QByteArray::number(script.RawBody->size()) + "\r\n\r\n" + *script.RawBody);

@@ -35,6 +35,7 @@ public:
     bool Drop = false;            // close the connection without answering
     QString Error{};                // answer as a failing server method with this message
     std::optional<QByteArray> RawBody{};  // answer 200 with this body as it stands
+    bool Chunked = false;                 // send RawBody in chunks, without a stated length
   };
   struct Call {
     QString Method;

@@ -36,17 +36,23 @@ QString TempProgramFolder::Path(const QString& relative) const { return Folder()
 QString TempProgramFolder::RegistryFile() const { return Folder() + "registry/CR.ini"; }
 
 void TempProgramFolder::WriteFile(const QString& relative, const QString& text) const {
+  WriteBytes(relative, text.toUtf8());
+}
+
+QString TempProgramFolder::ReadFile(const QString& relative) const { return QString::fromUtf8(ReadBytes(relative)); }
+
+void TempProgramFolder::WriteBytes(const QString& relative, const QByteArray& bytes) const {
   const QString path = Path(relative);
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write " + path.toStdString());
-  f.write(text.toUtf8());
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-QString TempProgramFolder::ReadFile(const QString& relative) const {
+QByteArray TempProgramFolder::ReadBytes(const QString& relative) const {
   QFile f(Path(relative));
   if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll());
+  return f.readAll();
 }
 
 QString BinFolder() {

@@ -2,6 +2,7 @@
 // A fresh world for one test: a temporary program folder (QUELTO_HOME) with its "files" folder, a
 // registry file of its own (QUELTO_REGISTRY), a runtime folder for locks, and the real clock.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ public:
   // Writes a text file below the program folder, creating folders as needed.
   void WriteFile(const QString& relative, const QString& text) const;
   QString ReadFile(const QString& relative) const;
+  // The same for bytes as they stand (other encodings, damaged files).
+  void WriteBytes(const QString& relative, const QByteArray& bytes) const;
+  QByteArray ReadBytes(const QString& relative) const;
 
 private:
   QTemporaryDir fDir;

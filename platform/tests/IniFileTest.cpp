@@ -4,10 +4,13 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include "platform/TextFile.h"
+#include "testsupport/Mutator.h"
 #include "testsupport/TestEnv.h"
 
 using platform::IniError;
 using platform::IniFile;
+using platform::TextEncoding;
 
 namespace {
 
@@ -181,6 +184,82 @@ TEST_F(IniFileTest, ReloadSeesAnotherWriter) {
   EXPECT_FALSE(reader.ValueExists("General", "Till"));
   reader.Reload();
   EXPECT_EQ(reader.ReadInteger("General", "Till", 0), 4);
+}
+
+// What Notepad and other Windows editors save: UTF-16 with a mark, UTF-8 with or without one, and the
+// three line ends. A value is read, and a write keeps the encoding and every other value.
+TEST_F(IniFileTest, OtherEncodingsAndLineEndsReadAndAreWrittenBackAsTheyCame) {
+  const QString text = QString::fromUtf8("[StartUp]\r\ndb=C:\\Quelto\\Db.fdb\r\n[General]\r\nName=Caf\xC3\xA9 \xE2\x82\xAC\r\n");
+  const auto utf16 = [](const QString& t, bool le) { return platform::EncodeText(t, le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE); };
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QByteArray startsWith;  // of the file after a write
+  };
+  const Case cases[] = {
+      {"UTF-16 LE with mark", utf16(text, true), "\xFF\xFE"},
+      {"UTF-16 BE with mark", utf16(text, false), "\xFE\xFF"},
+      {"UTF-16 LE without mark", utf16(text, true).mid(2), "\xFF\xFE"},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" + text.toUtf8(), "\xEF\xBB\xBF"},
+      {"UTF-8, CR line ends", QString(text).replace("\r\n", "\r").toUtf8(), "[StartUp]\n"},
+      {"UTF-8, LF line ends", QString(text).replace("\r\n", "\n").toUtf8(), "[StartUp]\n"},
+      {"UTF-8, mixed line ends", QString(text).replace("db=", "\rdb=").toUtf8(), "[StartUp]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home.WriteBytes("files/setup.ini", c.bytes);
+    IniFile ini(File());
+    EXPECT_EQ(ini.ReadString("StartUp", "db", "<none>"), "C:\\Quelto\\Db.fdb");
+    EXPECT_EQ(ini.ReadString("General", "Name", "<none>"), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    ini.WriteString("General", "version", "3.4.84.0");
+
+    const QByteArray written = Home.ReadBytes("files/setup.ini");
+    EXPECT_TRUE(written.startsWith(c.startsWith)) << written.left(8).toHex().toStdString();
+    const platform::DecodedText back = platform::DecodeText(written);
+    EXPECT_FALSE(back.Text.contains(QChar(0))) << "no NUL characters in a re-saved file";
+    const IniFile again(File());
+    EXPECT_EQ(again.ReadString("StartUp", "db", "<none>"), "C:\\Quelto\\Db.fdb");
+    EXPECT_EQ(again.ReadString("General", "Name", "<none>"), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    EXPECT_EQ(again.ReadString("General", "version", "<none>"), "3.4.84.0");
+  }
+}
+
+// Damaged files: whatever they hold reads without a crash, a write keeps every value that was read, and a
+// write the layer refuses leaves the file as it was.
+TEST_F(IniFileTest, MutatedFilesReadAndWritesKeepTheirValues) {
+  const QString base = "; settings\r\n[StartUp]\r\ndb=/srv/db/QUELTOPOS.FDB\r\nuser = SYSDBA\r\n\r\n[General]\r\n"
+                       "version=3.4.84.0\r\nName=Caf\u00e9\r\n[Till]\r\nNumber=3\r\n";
+  const QByteArray seeds[] = {base.toUtf8(), platform::EncodeText(base, TextEncoding::Utf16LE),
+                              platform::EncodeText(base, TextEncoding::Utf8Bom), QString(base).replace("\r\n", "\r").toUtf8()};
+  testsupport::Mutator mutator(2101);
+  for (int i = 0; i < 3000; ++i) {
+    const QByteArray input = mutator.Mutate(seeds[i % std::size(seeds)]);
+    const auto where = [&] { return "input " + std::to_string(i) + ": " + input.toHex().toStdString(); };
+    // A new file each time: rewriting one in place makes the file system flush it on every close.
+    const QString relative = QString("files/mutated%1.ini").arg(i);
+    const QString file = Home.Path(relative);
+    Home.WriteBytes(relative, input);
+    IniFile ini(file);
+    QList<std::tuple<QString, QString, QString>> before;
+    for (const QString& section : ini.ReadSections())
+      for (const auto& [name, value] : ini.ReadSectionValues(section)) before.push_back({section, name, value});
+    ASSERT_THROW(ini.WriteString("General", "a=b", "x"), IniError) << where();
+    ASSERT_EQ(Home.ReadBytes(relative), input) << "a refused write changed the file; " << where();
+    // Each save waits for the disk: one input in twenty is written back.
+    if (i % 20 != 0) {
+      QFile::remove(file);
+      continue;
+    }
+    ini.WriteString("Quelto Probe", "Written", "1");
+    const IniFile again(file);
+    ASSERT_EQ(again.ReadString("Quelto Probe", "Written", {}), "1") << where();
+    for (const auto& [section, name, value] : before) {
+      if (section.compare("Quelto Probe", Qt::CaseInsensitive) == 0) continue;
+      ASSERT_EQ(again.ReadString(section, name, "<lost>"), value)
+          << section.toStdString() << "/" << name.toStdString() << "; " << where();
+    }
+    QFile::remove(file);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #define ZX_USE_UTF8 1
+#include <QtCore/QDataStream>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "platform/Exception.h"
 #include "platform/Report.h"
 #include "platform/ReportPreview.h"
+#include "testsupport/Mutator.h"
 #include "testsupport/QtPrinters.h"
 #include "testsupport/ScriptedDialogs.h"
 
@@ -335,7 +337,8 @@ TEST(ReportOutputTest, QrAndCode128DecodeFromTheRenderedPage) {
   EXPECT_THROW(f.report.Prepare(), Exception);
   f.report.SetVariable("voucherReference", "");
   f.report.SetVariable("QRText", "");
-  for (const auto& item : f.report.Prepare().pages[0].items) EXPECT_NE(item.kind, PreparedItem::Kind::Barcode);
+  const PreparedReport withoutCodes = f.report.Prepare();  // kept: the loop must not outlive it
+  for (const auto& item : withoutCodes.pages[0].items) EXPECT_NE(item.kind, PreparedItem::Kind::Barcode);
 }
 
 TEST(ReportOutputTest, PdfCarriesTheFieldsAndThePageSize) {
@@ -424,6 +427,78 @@ TEST(ReportOutputTest, PreparedReportFileReloadsTheSamePages) {
   junk.close();
   for (const char* name : {"cut.fp3", "junk.fp3", "missing.fp3"})
     EXPECT_THROW(PreparedReport::LoadFromFile(dir.filePath(name)), Exception) << name;
+}
+
+// A length field that claims more than the file holds is refused before anything is allocated for it.
+TEST(ReportOutputTest, PreparedReportLengthFieldsAreCheckedAgainstTheFile) {
+  QTemporaryDir dir;
+  // A file of one page holding one item, cut off where the field under test stands.
+  const auto file = [&](const std::function<void(QDataStream&)>& tail, bool wholeHeader) {
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << quint32(0x51525046) << quint16(1);
+    if (wholeHeader) {
+      s << QString() << QString("Slip") << quint32(1) << 80.0 << 100.0 << quint32(1);
+      s << quint8(0) << QRectF(0, 0, 10, 5) << quint32(0) << quint8(0) << 0.0;
+    }
+    tail(s);
+    s << QByteArray(64, 'x');
+    const QString path = dir.filePath("bad.fp3");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    return path;
+  };
+  const struct {
+    const char* name;
+    std::function<void(QDataStream&)> tail;
+    bool wholeHeader;
+  } cases[] = {
+      {"text list of four thousand million lines", [](QDataStream& s) { s << quint32(0xFFFFFFF0); }, true},
+      {"text of two gigabytes", [](QDataStream& s) { s << quint32(1) << quint32(0x7FFFFFFE); }, true},
+      {"printer name of two gigabytes", [](QDataStream& s) { s << quint32(0x7FFFFFFE); }, false},
+      {"more pages than the file holds", [](QDataStream& s) { s << QString() << QString() << quint32(99999); }, false},
+      {"more items than the file holds",
+       [](QDataStream& s) { s << QString() << QString() << quint32(1) << 80.0 << 100.0 << quint32(999999); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(PreparedReport::LoadFromFile(file(c.tail, c.wholeHeader)), Exception);
+  }
+}
+
+// Mutated prepared-report files load or are refused with the file's own error, never anything else.
+TEST(ReportOutputTest, MutatedPreparedReportFilesLoadOrAreRefused) {
+  QTemporaryDir dir;
+  SlipFixture f;
+  QImage logo(8, 4, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  f.report.Band("Child1").AddPicture("Picture1", 60, 0, 8, 4).picture = logo;
+  const QString path = dir.filePath("Slip_fr1.fp3");
+  f.report.Prepare().SaveToFile(path);
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray base = saved.readAll();
+  saved.close();
+  testsupport::Mutator mutator(2106);
+  for (int i = 0; i < 3000; ++i) {
+    const QByteArray input = mutator.Mutate(base);
+    // A new file each time: rewriting one in place makes the file system flush it on every close.
+    const QString name = dir.filePath(QString("Slip_%1.fp3").arg(i));
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(input);
+    out.close();
+    try {
+      PreparedReport::LoadFromFile(name);
+    } catch (const Exception& e) {
+      ASSERT_TRUE(e.Message().contains(QString("Slip_%1.fp3").arg(i))) << e.Message().toStdString();
+    } catch (const std::exception& e) {
+      FAIL() << "input " << i << ": " << e.what() << " for " << input.toHex().toStdString();
+    }
+    QFile::remove(name);
+  }
 }
 
 TEST(ReportOutputTest, MissingPrinterIsAnError) {

@@ -20,6 +20,7 @@
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/TextFile.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 
@@ -179,7 +180,16 @@ void SaveLog(const QString& path, const QStringList& lines) {
 
 }  // namespace
 
-QString CleanStringField(const QString& pField) { return pField.trimmed(); }
+QString CleanStringField(const QString& pField) {
+  // A NUL or a line break has no place in a product's texts: blanks stand in for the white-space ones.
+  QString clean;
+  clean.reserve(pField.size());
+  for (QChar c : pField) {
+    if (!platform::IsControlChar(c)) clean += c;
+    else if (c.isSpace()) clean += u' ';
+  }
+  return clean.trimmed();
+}
 
 QString CleanNumberField(const QString& pField) {
   const QString trimmed = pField.trimmed();

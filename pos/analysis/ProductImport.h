@@ -44,7 +44,8 @@ struct TProductImportResult {
 };
 
 // The field cleaning of the product template, shared by the other product imports:
-// a "string" field trimmed (blank gives empty); a "number" field trimmed, blank gives "0", otherwise
+// a "string" field without control characters (tabs and line breaks become blanks) and trimmed (blank
+// gives empty); a "number" field trimmed, blank gives "0", otherwise
 // without spaces and without characters outside codes 32..127 (currency signs, non-breaking spaces).
 QString CleanStringField(const QString& pField);
 QString CleanNumberField(const QString& pField);

@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "pos/core/RegistrySettings.h"
+#include "platform/TextFile.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
@@ -56,13 +57,25 @@ std::span<const TCompanyKey> GlobalCompanyKeys() { return kCompanyKeys; }
 
 TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& branchId) {
   TGlobalSettings out;
-  for (QString line : lines) {
+  for (qsizetype n = 0; n < lines.size(); ++n) {
+    QString line = lines[n];
     line.remove('"');
     QStringList fields = line.trimmed().split(',');
     for (QString& f : fields) f = f.trimmed();
     const QString* branch = Field(fields, 1);
     const QString* kind = Field(fields, 3);
     if (!branch || !kind || *branch != branchId) continue;
+    const auto skip = [&](const QString& reason) {
+      out.Skipped << QStringLiteral("Global settings line %1 skipped: %2").arg(n + 1).arg(reason);
+    };
+    // A NUL or line break in a field would reach the registry file or the company row.
+    const auto control = std::find_if(fields.cbegin(), fields.cend(), [](const QString& f) {
+      return std::any_of(f.cbegin(), f.cend(), platform::IsControlChar);
+    });
+    if (control != fields.cend()) {
+      skip(QStringLiteral("field %1 holds a control character").arg(control - fields.cbegin() + 1));
+      continue;
+    }
     const QString* section = Field(fields, 6);
     const QString* name = Field(fields, 7);
     const QString* value = Field(fields, 8);
@@ -75,6 +88,10 @@ TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& bra
         out.Refused << "company " + *name;
         continue;
       }
+      if (*name == "cvatper" && !value->isEmpty() && !platform::Currency::Parse(*value)) {
+        skip("the VAT percentage \"" + *value + "\" is not a number");
+        continue;
+      }
       out.Company.insert(known->Key, *value);
     } else if (*kind == "settingbool" || *kind == "settingstring" || *kind == "settinginteger") {
       // A registry value needs a section and a name.
@@ -82,6 +99,12 @@ TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& bra
       // A file from outside must not switch off the log-in, a password prompt or anything else of the till's own.
       if (!HeadOfficeMaySet(*section, *name)) {
         out.Refused << *section + "\\" + *name;
+        continue;
+      }
+      bool whole = true;
+      if (*kind == "settinginteger") value->toInt(&whole, 10);
+      if (!whole) {
+        skip("the value \"" + *value + "\" of [" + *section + "] " + *name + " is not a whole number");
         continue;
       }
       out.Settings.push_back({*kind, *section, *name, *value});
@@ -93,9 +116,8 @@ TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& bra
 QStringList ReadGlobalSettingsLines(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw platform::Exception("Cannot read " + fileName + ": " + file.errorString());
-  QString text = QString::fromUtf8(file.readAll());
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  QStringList lines = text.split('\n');
+  // A CR alone does not end a line: inside a value it makes the line one that is skipped.
+  QStringList lines = platform::DecodeText(file.readAll()).Text.split('\n');
   for (QString& l : lines)
     if (l.endsWith('\r')) l.chop(1);
   return lines;

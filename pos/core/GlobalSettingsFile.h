@@ -6,7 +6,8 @@
 // Double quotes are dropped and every comma separates (a value cannot hold a comma). Kinds: "company",
 // "settingbool", "settingstring", "settinginteger". Lines too short to hold what their kind needs are
 // skipped. Only the company keys below and the registry values a head office may set
-// (HeadOfficeMaySet) are taken; a line for anything else is refused.
+// (HeadOfficeMaySet) are taken; a line for anything else is refused. A line of the branch that cannot be
+// applied (a control character in a field, a number that is none) is skipped with its reason in Skipped.
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -34,6 +35,8 @@ struct TGlobalSettings {
   QMap<QString, QString> Company;
   // What the refused lines name ("CReg\\AskForPass", "company key"), in file order; never their values.
   QStringList Refused;
+  // Lines of the branch that were skipped, each with its number and reason, for the log.
+  QStringList Skipped;
 };
 
 // A company key of the file and the YOURINFO column it sets.
@@ -48,7 +51,8 @@ inline constexpr const char* kPlaceholderCompanyName = "Market By the Moon";
 
 // The lines of `lines` meant for `branchId` (compared exactly).
 TGlobalSettings ParseGlobalSettings(const QStringList& lines, const QString& branchId);
-// Reads the file's lines (UTF-8); platform::Exception when it exists but cannot be read.
+// Reads the file's lines (UTF-8, or UTF-16 or ANSI as platform::DecodeText recognises them);
+// platform::Exception when it exists but cannot be read.
 QStringList ReadGlobalSettingsLines(const QString& fileName);
 
 // Writes the registry settings in file order. A "settingbool" is true for "true" or "yes" (any case) and
@@ -57,8 +61,7 @@ QStringList ReadGlobalSettingsLines(const QString& fileName);
 void ApplyGlobalRegistrySettings(const TGlobalSettings& settings, platform::Registry& registry);
 
 // Writes the company keys present in the file to the company row (YourKey 1), leaving the other columns
-// as they are; creates the row when it is missing. Commits. Database errors and a VAT percentage that is
-// not a number throw, with the row unchanged.
+// as they are; creates the row when it is missing. Commits. Database errors throw, with the row unchanged.
 void WriteGlobalCompanyRow(TdmDBConnection& db, const TGlobalSettings& settings, const QString& programVersion);
 
 // The branch identifier of this store: the company row's WAREHOUSE_SYNC_ID, or "N\A" when there is no

@@ -2,6 +2,7 @@
 // files, and the global settings file. The logic that needs no window is in RegistrySettings.cpp,
 // SettingsFiles.cpp and GlobalSettingsFile.cpp.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -286,7 +287,21 @@ bool TMainForm::Set_GlobalSetting(const QString& pFile) {
   const TGlobalSettings found = ParseGlobalSettings(ReadGlobalSettingsLines(file), branch);
   for (const QString& refused : found.Refused) LogError("Global Setting Refused", -1, "settings.config", refused);
   platform::Registry registry;
-  ApplyGlobalRegistrySettings(found, registry);
+  QStringList skipped = found.Skipped;
+  // One setting the registry cannot hold must not keep the others, or the company row, from applying.
+  for (const TGlobalSettings::Setting& setting : found.Settings) {
+    TGlobalSettings one;
+    one.Settings = {setting};
+    try {
+      ApplyGlobalRegistrySettings(one, registry);
+    } catch (const std::exception& e) {
+      skipped << QString("Global setting [%1] %2 skipped: %3").arg(setting.Section, setting.Name, e.what());
+    }
+  }
+  for (const QString& reason : skipped) {
+    qWarning().noquote() << reason;
+    LogError(reason, -1, "Set_GlobalSetting");
+  }
   WriteGlobalCompanyRow(*dmDBConnection, found, FileVersionText(QCoreApplication::applicationFilePath()));
 
   BtnInterfaceImage = RegReadBool(registry, "CReg", "BtnInterfaceImage");

@@ -1,6 +1,7 @@
 // The main form comes to life: its create handler, the start-up its first showing runs, the version
 // check with the hand-over to the schema updater, and the opening of the sales screen.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -11,7 +12,6 @@
 #include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QApplication>
-#include <zip.h>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -21,6 +21,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SplashUnit.h"
+#include "pos/core/UpdateArchive.h"
 #include "pos/devices/DeviceBytes.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectCommands.h"
@@ -37,42 +38,6 @@ QString RegText(const char* section, const char* value) { return RegReadText(pla
 constexpr const char* kUpdateMessage =
     "It is time for a database update.\nPlease click \"OK\" to continue.\nNew DB Version: 3.4.84.0";
 constexpr const char* kDataManagerProgram = "QueltoDataManager";
-
-// Unpacks the archive the updater left into `folder`, overwriting. Names that would land outside the
-// folder (absolute, or climbing with "..") are skipped: the archive comes from outside the program.
-bool ExtractArchive(const QString& archive, const QString& folder) {
-  int error = 0;
-  zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
-  if (!zip) return false;
-  bool ok = true;
-  const QDir root(folder);
-  const zip_int64_t count = zip_get_num_entries(zip, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const QString name = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0)).replace('\\', '/');
-    const QString cleaned = QDir::cleanPath(name);
-    if (name.isEmpty() || QDir::isAbsolutePath(name) || cleaned == ".." || cleaned.startsWith("../")) continue;
-    const QString target = root.filePath(cleaned);
-    if (name.endsWith('/')) {
-      root.mkpath(cleaned);
-      continue;
-    }
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    zip_file_t* entry = zip_fopen_index(zip, zip_uint64_t(i), 0);
-    QFile out(target);
-    if (!entry || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      if (entry) zip_fclose(entry);
-      ok = false;
-      continue;
-    }
-    char buffer[65536];
-    zip_int64_t n;
-    while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0) out.write(buffer, n);
-    if (n < 0) ok = false;
-    zip_fclose(entry);
-  }
-  zip_discard(zip);
-  return ok;
-}
 
 // Rate text of the company row or registry: percentage and the fraction of an including price.
 bool RateOf(const QString& text, double& percent, double& factor) {
@@ -125,8 +90,19 @@ void TMainForm::FormCreate() {
   // An update the updater left for this start.
   const QString archive = platform::ProgramFile("Updates/updater/patchrun.zip");
   if (QFileInfo::exists(archive)) {
-    ExtractArchive(archive, theApplocation);
-    QFile::remove(archive);
+    const TUpdateInstall update = InstallUpdateArchive(archive, theApplocation);
+    for (const QString& name : update.Skipped)
+      qWarning().noquote() << "The update archive's entry" << name << "lies outside the program folder; skipped";
+    if (update.Installed) {
+      QFile::remove(archive);
+    } else {
+      // Kept for the next try or a look; the installed files are as they were.
+      const QString message = QString("The update %1 could not be installed: %2\n"
+                                      "The program files were left as they were and the update was kept.")
+                                  .arg(QDir::toNativeSeparators(archive), update.Error);
+      qWarning().noquote() << message;
+      platform::ShowMessage(message);
+    }
   }
 
   F_SIGNED_IN = false;

@@ -1,5 +1,6 @@
 #include "pos/devices/Scale.h"
 
+#include <QtCore/QRegularExpression>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -68,6 +69,19 @@ void TScale::CutFields(const QString& text, QString& pWeight, QString& pTara, QS
   pAmount = cut(DP_Amount_1, DP_Amount_2);
 }
 
+bool TScale::TakeFrame(const QString& text, QString& pWeight, QString& pTara, QString& pUnitPrice,
+                       QString& pAmount) const {
+  // Noise on the line or a frame cut in the wrong place must not pass for a weight.
+  static const QRegularExpression kNumber(QStringLiteral(R"(^[+-]?\d+([.,]\d+)?$)"));
+  CutFields(text, pWeight, pTara, pUnitPrice, pAmount);
+  if (kNumber.match(pWeight).hasMatch()) return true;
+  pWeight.clear();
+  pTara.clear();
+  pUnitPrice.clear();
+  pAmount.clear();
+  return false;
+}
+
 bool TScale::ReadScaleValues(QString& pWeight, QString& pTara, QString& pUnitPrice, QString& pAmount) {
   pWeight.clear();
   pTara.clear();
@@ -90,11 +104,7 @@ bool TScale::ReadScaleValues(QString& pWeight, QString& pTara, QString& pUnitPri
       // Take what the driver holds now: the scale streams, the entry polls.
       cp_Scale.waitForReadyRead(0);
       const QString text = FromDeviceBytes(cp_Scale.readAll());
-      result = false;
-      if (!text.isEmpty()) {
-        CutFields(text, pWeight, pTara, pUnitPrice, pAmount);
-        result = true;
-      }
+      result = !text.isEmpty() && TakeFrame(text, pWeight, pTara, pUnitPrice, pAmount);
     }
   } catch (const std::exception&) {
     result = false;

@@ -28,6 +28,9 @@ public:
   bool ReadScaleValues(QString& pWeight, QString& pTara, QString& pUnitPrice, QString& pAmount);
   // Cuts the four fields out of a serial scale's text.
   void CutFields(const QString& text, QString& pWeight, QString& pTara, QString& pUnitPrice, QString& pAmount) const;
+  // A reading from the serial scale's text: the four fields when the weight field holds a number (a
+  // scale frame), else false with all four empty.
+  bool TakeFrame(const QString& text, QString& pWeight, QString& pTara, QString& pUnitPrice, QString& pAmount) const;
 
   // The Hisense driver's operations; each returns the driver's result code as text. A driver that cannot
   // be loaded throws platform::Exception("Unable to Load DLL").

@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include "testsupport/Mutator.h"
 
 namespace {
 
@@ -217,6 +221,159 @@ TEST(ServerMethodChannelTest, WireFormsAreExact) {
   EXPECT_THROW(W::ToLongInteger(QJsonValue(12)), ServerMethodError);
   EXPECT_THROW(W::ToCurrency(QString("12,5")), ServerMethodError);
   EXPECT_THROW(W::ToTable(QJsonArray{1, 2}), ServerMethodError);
+}
+
+// ---- the server's checks of a call's head, and the client's limit ----
+
+const QByteArray kEchoPath = "POST /datasnap/rest/TServerMethods1/EchoString HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+
+QByteArray Basic(const QByteArray& pair) { return "Authorization: Basic " + pair.toBase64() + "\r\n"; }
+
+// Sends `bytes` on a connection of its own; the answer's status code, or 0 when none came in time.
+int RawStatus(quint16 port, const QByteArray& bytes, int waitMs = 1500) {
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  if (!socket.waitForConnected(2000)) return -1;
+  socket.write(bytes);
+  socket.waitForBytesWritten(1000);
+  QByteArray answer;
+  QElapsedTimer timer;
+  timer.start();
+  while (!answer.contains("\r\n") && timer.elapsed() < waitMs && socket.waitForReadyRead(int(waitMs - timer.elapsed())))
+    answer += socket.readAll();
+  return answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0;
+}
+
+TEST(ServerMethodChannelTest, ServerChecksTheCallsHeadBeforeItsBody) {
+  auto peer = testsupport::FakeLocalServer();
+  peer->RequireCredentials("owner", "right key");
+  const QByteArray body = R"(["x"])";
+  const QByteArray length = "Content-Length: 5\r\n";
+  const QByteArray right = QByteArray("owner:right key").toBase64();
+  struct Case {
+    const char* name;
+    QByteArray head;  // below the request line; the body follows only when `sendBody`
+    bool sendBody;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"right credentials", Basic("owner:right key") + length, true, 200},
+      {"scheme in lower case", "Authorization: basic " + right + "\r\n" + length, true, 200},
+      {"scheme in upper case", "AUTHORIZATION: BASIC " + right + "\r\n" + length, true, 200},
+      {"two Authorization headers", Basic("owner:right key") + Basic("owner:right key") + length, true, 400},
+      {"a wrong one and a right one", Basic("owner:wrong") + Basic("owner:right key") + length, true, 400},
+      {"base64 without padding", "Authorization: Basic " + QByteArray("owner:right ke").toBase64().replace("=", "") +
+                                     "\r\n" + length, true, 401},
+      {"base64 with a blank inside", "Authorization: Basic " + right.left(8) + " " + right.mid(8) + "\r\n" + length,
+       true, 401},
+      {"base64 of another alphabet", "Authorization: Basic " + QByteArray("owner:right key?>").toBase64(
+                                         QByteArray::Base64UrlEncoding) + "\r\n" + length, true, 401},
+      {"no credentials", length, true, 401},
+      {"folded header", Basic("owner:right key") + " continued\r\n" + length, true, 400},
+      {"two lengths", Basic("owner:right key") + length + length, true, 400},
+      {"length of unstated size", Basic("owner:right key") + "Transfer-Encoding: chunked\r\n", false, 411},
+      {"wrong password, large body not sent", Basic("owner:wrong") + "Content-Length: 10000000\r\n", false, 401},
+      {"body over the limit not sent",
+       Basic("owner:right key") + "Content-Length: " + QByteArray::number(ServerMethodServer::kDefaultMaxBodyBytes + 1) +
+           "\r\n", false, 413},
+      {"headers too large", Basic("owner:right key") + "X-Filler: " + QByteArray(70000, 'f') + "\r\n", false, 431},
+  };
+  int served = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(RawStatus(peer->Port(), kEchoPath + c.head + "\r\n" + (c.sendBody ? body : QByteArray())), c.status);
+    EXPECT_LT(timer.elapsed(), 1000) << "answered without waiting for the body";
+    served += c.status == 200;
+  }
+  const auto calls = peer->CallsOf("EchoString");
+  ASSERT_EQ(calls.size(), served) << "only calls with the right credentials reach the method";
+  for (const auto& call : calls) EXPECT_EQ(call.Password, "right key");
+
+  // Through the client: a refusal of the head is a refusal of the login.
+  ServerMethodEndpoint endpoint = peer->Endpoint();
+  endpoint.Password = "wrong";
+  const ServerMethodClient client(endpoint);
+  try {
+    LocalProxy(&client).EchoString("x");
+    ADD_FAILURE() << "a wrong password was accepted";
+  } catch (const ServerMethodError& e) {
+    EXPECT_EQ(e.CodedText(), kRefused);
+  }
+}
+
+TEST(ServerMethodChannelTest, ClientRefusesAnswersOverItsLimit) {
+  auto peer = testsupport::FakeLocalServer();
+  const QByteArray big = "{\"result\":[\"" + QByteArray(4000, 'a') + "\"]}";
+  for (const bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked" : "with its length");
+    peer->SetScript("EchoString", {.RawBody = big, .Chunked = chunked});
+    ServerMethodEndpoint endpoint = peer->Endpoint();
+    endpoint.MaxReplyBytes = 1024;
+    const ServerMethodClient limited(endpoint);
+    try {
+      LocalProxy(&limited).EchoString("x");
+      ADD_FAILURE() << "an answer over the limit was taken";
+    } catch (const ServerMethodError& e) {
+      EXPECT_EQ(e.ErrorCode(), -999);
+      EXPECT_TRUE(e.CodedText().contains("larger than")) << e.CodedText().toStdString();
+    }
+    const ServerMethodClient roomy(peer->Endpoint());
+    EXPECT_EQ(LocalProxy(&roomy).EchoString("x"), QString(4000, 'a'));
+  }
+}
+
+// Mutated calls, many connections at a time: none reaches a method without the right credentials, and the
+// server still serves a right call afterwards.
+TEST(ServerMethodChannelTest, MutatedCallsNeverReachAMethodUnchecked) {
+  auto peer = testsupport::FakeLocalServer();
+  peer->RequireCredentials("owner", "right key");
+  const QByteArray base = kEchoPath + Basic("owner:right key") + "Content-Type: application/json\r\nContent-Length: 5\r\n\r\n" +
+                          R"(["x"])";
+  testsupport::Mutator mutator(2108);
+  for (int batch = 0; batch < 10; ++batch) {
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < 100; ++i) {
+      auto socket = std::make_unique<QTcpSocket>();
+      socket->connectToHost(QHostAddress::LocalHost, peer->Port());
+      ASSERT_TRUE(socket->waitForConnected(2000));
+      socket->write(mutator.Mutate(base));
+      sockets.push_back(std::move(socket));
+    }
+    for (auto& socket : sockets) socket->waitForBytesWritten(200);
+    QThread::msleep(150);  // the answers that will come have come; the rest wait for bytes never sent
+    for (auto& socket : sockets) {
+      socket->waitForReadyRead(0);
+      const QByteArray answer = socket->readAll();
+      if (!answer.isEmpty()) {
+        ASSERT_TRUE(answer.startsWith("HTTP/1.1 ")) << answer.left(40).toStdString();
+      }
+    }
+  }
+  for (const auto& call : peer->Calls()) {
+    EXPECT_EQ(call.User, "owner");
+    EXPECT_EQ(call.Password, "right key");
+  }
+  EXPECT_EQ(RawStatus(peer->Port(), base), 200);
+}
+
+// Mutated answers: the client returns checked values or a ServerMethodError, nothing else.
+TEST(ServerMethodChannelTest, MutatedAnswersGiveValuesOrAServerMethodError) {
+  auto peer = testsupport::FakeLocalServer();
+  const ServerMethodClient client(peer->Endpoint());
+  const QByteArray base = R"({"result":["-101;Ärger \"quoted\" 中文"]})";
+  testsupport::Mutator mutator(2109);
+  for (int i = 0; i < 300; ++i) {
+    const QByteArray reply = mutator.Mutate(base);
+    peer->SetScript("EchoString", {.RawBody = reply});
+    try {
+      LocalProxy(&client).EchoString("x");
+    } catch (const ServerMethodError&) {
+    } catch (const std::exception& e) {
+      FAIL() << e.what() << " for " << reply.toHex().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(CsvReaderTest, NumbersRecordsByTheirFirstLine) {
   EXPECT_EQ(records[3].Line, 5);
 }
 
-TEST(CsvReaderTest, DecodesByByteOrderMarkElseUtf8ElseWindows1252) {
+TEST(CsvReaderTest, DecodesByByteOrderMarkElseUtf16ByItsZerosElseUtf8ElseWindows1252) {
   const QString text = QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
   QByteArray utf16le("\xFF\xFE", 2);
   for (QChar c : text) utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
@@ -64,6 +64,8 @@ TEST(CsvReaderTest, DecodesByByteOrderMarkElseUtf8ElseWindows1252) {
       {"UTF-8 without BOM", text.toUtf8()},
       {"UTF-16 LE", utf16le},
       {"UTF-16 BE", utf16be},
+      {"UTF-16 LE without BOM", utf16le.mid(2)},
+      {"UTF-16 BE without BOM", utf16be.mid(2)},
       {"Windows-1252", QByteArray("Caf\xE9 \x80")},
   };
   for (const auto& c : cases) {

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "platform/Csv.h"
 #include "platform/Currency.h"
+#include "platform/TextFile.h"
 #include "pos/analysis/ProductImport.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
+#include "testsupport/Mutator.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
 
@@ -60,7 +63,8 @@ QString Line(const std::map<int, QString>& values, int count = 56) {
   QStringList fields;
   for (int i = 0; i < count; ++i) {
     QString f = values.count(i) ? values.at(i) : QString();
-    if (f.contains(',') || f.contains('"')) f = '"' + f.replace("\"", "\"\"") + '"';
+    if (f.contains(',') || f.contains('"') || f.contains('\n') || f.contains('\r'))
+      f = '"' + f.replace("\"", "\"\"") + '"';
     fields << f;
   }
   return fields.join(',');
@@ -432,6 +436,82 @@ TEST_F(ProductImportTest, MenuChecksTheRightPicksTheFileAndShowsTheLog) {
   }
   EXPECT_EQ(ProductNames(), QStringList{"Tea"});
   EXPECT_EQ(shown, QStringList{Home.Path("data/LogFile_stock.csv")});
+}
+
+// Text from outside: control characters leave the product's texts, and a UTF-16 file saved without its
+// byte-order mark reads as UTF-16 instead of failing line by line.
+TEST_F(ProductImportTest, ControlCharactersAndUtf16FilesImportCleanly) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString product, note;
+  } cases[] = {
+      {"NUL and a line break in fields",
+       (QStringList{kHeader, Line({{cName, QString("Mi") + QChar(0) + "lk\x01"}, {cNote, "two\r\nlines\x7f"}})}.join("\r\n") +
+        "\r\n").toUtf8(),
+       "Milk", "two  lines"},
+      {"UTF-16 LE without mark",
+       platform::EncodeText(kHeader + "\r\n" + Line({{cName, "Th\u00e9 vert"}, {cNote, "caf\u00e9"}}) + "\r\n",
+                            platform::TextEncoding::Utf16LE).mid(2),
+       "Th\u00e9 vert", "caf\u00e9"},
+      {"UTF-16 BE without mark",
+       platform::EncodeText(kHeader + "\r\n" + Line({{cName, "Rooibos"}}) + "\r\n", platform::TextEncoding::Utf16BE).mid(2),
+       "Rooibos", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home.WriteBytes("data/stock.csv", c.bytes);
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Number of records processed 1\n Number of lines not imported 0");
+    ASSERT_TRUE(analysis::Import_ProductFile(Home.Path("data/stock.csv"), false));
+    QSqlQuery p = Committed("select PRODUCTID from PRODUCT where PRODUCTNAME = ?", {c.product});
+    ASSERT_TRUE(p.next()) << ProductNames().join(" | ").toStdString();
+    EXPECT_EQ(One("select coalesce(max(NOTE), '') from DESCRIPTION where TABLEID = ?", {p.value(0)}).toString(), c.note);
+  }
+}
+
+// Mutated template files: the import ends with its summary or a clear refusal, stores no control
+// character, and a product no line names stays as it was.
+TEST_F(ProductImportTest, MutatedFilesImportOrAreRefusedWithoutHarm) {
+  AddProduct(500, "Cola", "COLA-GUID", 10);
+  const QByteArray base = (QStringList{kHeader, Line({{cName, "Milk 1L"}, {cRetail, "12.50"}, {cQuantity, "3"},
+                                                     {cGroup, "Food"}, {cNote, "Keep cold"}}),
+                                       Line({{cName, "Beef, minced"}, {cUnit, "kg"}, {cRetail, "89.99"}})}
+                               .join("\r\n") + "\r\n").toUtf8();
+  testsupport::Mutator mutator(2103);
+  for (int i = 0; i < 60; ++i) {
+    const QByteArray input = mutator.Mutate(base);
+    Home.WriteBytes("data/stock.csv", input);
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("");
+    analysis::Import_ProductFile(Home.Path("data/stock.csv"), false);
+    const QString shown = dialogs->Messages().value(0);
+    ASSERT_TRUE(shown.startsWith("Number of records processed")) << shown.toStdString() << " for " << input.toHex().toStdString();
+  }
+  for (const QString& text : Column("select PRODUCTNAME || coalesce(UNIT, '') || coalesce(CATEGORIE, '') from PRODUCT "
+                                    "union all select NOTE from DESCRIPTION"))
+    EXPECT_FALSE(std::any_of(text.cbegin(), text.cend(), platform::IsControlChar)) << text.toStdString();
+  QSqlQuery cola = Committed("select PRODUCTNAME, GUID, QUANTITY from PRODUCT where PRODUCTID = 500");
+  ASSERT_TRUE(cola.next());
+  EXPECT_EQ(cola.value(0).toString(), "Cola");
+  EXPECT_EQ(cola.value(1).toString(), "COLA-GUID");
+  EXPECT_DOUBLE_EQ(cola.value(2).toDouble(), 10);
+}
+
+// The reader and the field cleaning alone, on many more inputs: no crash, and no control character in
+// a cleaned field.
+TEST(ProductImportFields, MutatedRecordsCleanToFieldsWithoutControlCharacters) {
+  const QByteArray base = (kHeader + "\r\n" + Line({{cName, "\"Beef, minced\""}, {cNote, "two\nlines"}}) + "\r\n").toUtf8();
+  testsupport::Mutator mutator(2104);
+  for (int i = 0; i < 3000; ++i) {
+    const QByteArray input = mutator.Mutate(base);
+    for (const platform::CsvRecord& record : platform::ReadCsvRecords(platform::DecodeTextFile(input)))
+      for (const QString& field : record.Fields) {
+        const QString clean = analysis::CleanStringField(field);
+        ASSERT_FALSE(std::any_of(clean.cbegin(), clean.cend(), platform::IsControlChar)) << input.toHex().toStdString();
+        ASSERT_EQ(clean, clean.trimmed());
+      }
+  }
 }
 
 }  // namespace

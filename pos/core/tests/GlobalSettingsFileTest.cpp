@@ -5,10 +5,13 @@
 
 #include <QtSql/QSqlQuery>
 
+#include "platform/Currency.h"
+#include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "pos/core/GlobalSettingsFile.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/Mutator.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
 
@@ -210,6 +213,84 @@ TEST_F(GlobalSettingsApplyTest, LinesForTheTillsOwnSettingsAreRefusedAndLogged) 
   for (const auto& l : lines)
     if (l.refused) expected << l.refused;
   EXPECT_EQ(logged, expected);
+}
+
+// A line the registry refuses or that holds a control character is skipped and logged; the lines after it
+// and the company row still apply.
+TEST_F(GlobalSettingsApplyTest, LinesThatCannotBeAppliedAreSkippedAndLogged) {
+  Home.WriteFile("files/settings.config",
+                 QString("WH-1,1,settingbool,,,CReg,ShowKeyPad,yes\n"
+                         "WH-1,2,settingstring,,,Slip,a=b,1\n"
+                         "WH-1,3,settingstring,,,Slip,;note,1\n"
+                         "WH-1,4,settingstring,,,Slip,#hidden,1\n"
+                         "WH-1,5,settingstring,,,Slip,[odd,1\n"
+                         "WH-1,6,settingstring,,,Invoice,Header,one\rtwo\n"
+                         "WH-1,7,settingstring,,,Invoice,Footer,nul") +
+                     QChar(0) +
+                     "inside\n"
+                     "WH-1,8,settinginteger,,,Slip,SlipNumber,many\n"
+                     "WH-1,9,settinginteger,,,Slip,SlipNumber,120\n"
+                     "WH-2,10,settingstring,,,Slip,a=b,another branch's line is not ours to log\n"
+                     "WH-1,11,company,,,,cname,Later Market\n");
+  ASSERT_TRUE(Form().Set_GlobalSetting(Config()));
+  EXPECT_EQ(Home.ReadFile("registry/CR.ini"), "[CReg]\nShowKeyPad=1\n[Slip]\nSlipNumber=120\n");
+  EXPECT_TRUE(Form().ShowKeyPad);
+  EXPECT_EQ(Form().SlipNumber, 120);
+  QSqlQuery company = ExecSql(Db->QueltoDBConnection.Db(), "select COMPANY from YOURINFO where YOURKEY = 1");
+  ASSERT_TRUE(company.next());
+  EXPECT_EQ(company.value(0).toString(), "Later Market");
+
+  QStringList logged;
+  QSqlQuery log = ExecSql(Db->QueltoDBConnection.Db(),
+                          "select ERRORLOG from E_REPORT where ERP_METHOD = 'Set_GlobalSetting' order by ERP_ID");
+  while (log.next()) logged << log.value(0).toString();
+  const char* expected[] = {"line 6 skipped: field 8", "line 7 skipped: field 8", "line 8 skipped: the value \"many\""};
+  ASSERT_EQ(logged.size(), qsizetype(std::size(expected))) << logged.join(" | ").toStdString();
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_TRUE(logged[i].contains(expected[i])) << logged[i].toStdString() << " / " << expected[i];
+  // Names the registry file cannot hold are no head-office settings: refused before they reach it.
+  QStringList refused;
+  QSqlQuery refusals = ExecSql(Db->QueltoDBConnection.Db(),
+                               "select ERP_OLDVALUE from E_REPORT where ERRORLOG = 'Global Setting Refused' "
+                               "order by ERP_ID");
+  while (refusals.next()) refused << refusals.value(0).toString();
+  EXPECT_EQ(refused, (QStringList{"Slip\\a=b", "Slip\\;note", "Slip\\#hidden", "Slip\\[odd"}));
+}
+
+// Mutated lines of this branch: each is skipped with its reason or kept, and a kept setting is written to
+// the registry or refused with the registry file as it was.
+TEST_F(GlobalSettingsParseTest, MutatedLinesApplyOrAreSkippedWithoutAChange) {
+  const QByteArray base =
+      "WH-1,1,settingbool,,,CReg,ShowKeyPad,yes\n"
+      "\"WH-1\",\"2\",\"settingstring\",\"\",\"\",\"Invoice\",\"Header\",\"TAX INVOICE\"\r\n"
+      "WH-1,3,settinginteger,,,Slip,SlipNumber,120\n"
+      "WH-1,4,company,,,,cvatper,15\n"
+      "WH-1,5,company,,,,cname,Moon Market\n";
+  platform::Registry reg(Home.RegistryFile());
+  testsupport::Mutator mutator(2102);
+  for (int i = 0; i < 3000; ++i) {
+    const QByteArray input = mutator.Mutate(base);
+    const auto where = [&] { return "input " + std::to_string(i) + ": " + input.toHex().toStdString(); };
+    const TGlobalSettings parsed = ParseGlobalSettings(QString::fromUtf8(input).split('\n'), "WH-1");
+    for (const QString& reason : parsed.Skipped) {
+      ASSERT_TRUE(reason.startsWith("Global settings line")) << reason.toStdString();
+    }
+    if (parsed.Company.contains("cvatper") && !parsed.Company.value("cvatper").isEmpty()) {
+      ASSERT_TRUE(platform::Currency::Parse(parsed.Company.value("cvatper")).has_value()) << where();
+    }
+    if (i % 20 != 0) continue;  // each registry write goes to the disk: a twentieth of the inputs is applied
+    for (const TGlobalSettings::Setting& setting : parsed.Settings) {
+      TGlobalSettings one;
+      one.Settings = {setting};
+      const QByteArray before = Home.ReadBytes("registry/CR.ini");
+      try {
+        ApplyGlobalRegistrySettings(one, reg);
+        ASSERT_TRUE(reg.ValueExists(setting.Section, setting.Name)) << where();
+      } catch (const platform::IniError& e) {
+        ASSERT_EQ(Home.ReadBytes("registry/CR.ini"), before) << e.what() << "; " << where();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -109,11 +109,12 @@ TEST_F(SettingsStoreSchemaTest, AFileWithSomeCompanyKeysLeavesTheOthersAsTheyAre
   EXPECT_EQ(c.value("VAT"), "15");
   EXPECT_EQ(c.value("TEL"), "031");
 
-  // A VAT key that is there but empty is 0; one that is no number changes nothing and says so.
+  // A VAT key that is there but empty is 0; one that is no number is skipped and the other keys apply.
   ASSERT_TRUE(Apply("WH-1,x,company,,,,cvatper,\n"));
   EXPECT_EQ(Company().value("VAT"), "0");
-  EXPECT_THROW(Apply("WH-1,x,company,,,,cvatper,15%\nWH-1,x,company,,,,tell,999\n"), platform::Exception);
-  EXPECT_EQ(Company().value("TEL"), "031");
+  ASSERT_TRUE(Apply("WH-1,x,company,,,,cvatper,15%\nWH-1,x,company,,,,tell,999\n"));
+  EXPECT_EQ(Company().value("VAT"), "0");
+  EXPECT_EQ(Company().value("TEL"), "999");
 }
 
 TEST_F(SettingsStoreSchemaTest, TheCompanyWriteCommitsAndKeepsTheMainTransactionOpen) {

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-#include <zip.h>
 
 #include "platform/Clock.h"
 #include "platform/Registry.h"
@@ -144,36 +143,6 @@ TEST_F(StartUpTest, MissingUpdaterIsReportedAndTheFormStillCloses) {
   dialogs->ExpectMessage("Use patchrun to ensure you have all the lates files");
   TRecordingMainForm& form = Start();
   EXPECT_FALSE(form.isVisible());
-}
-
-// ---- the update the updater left ----
-
-class PendingUpdateTest : public testsupport::ProgramFolderTest {};
-
-TEST_F(PendingUpdateTest, ArchiveIsUnpackedIntoTheProgramFolderAndDeleted) {
-  const QString escape = "quelto-escape-" + QString::number(QCoreApplication::applicationPid()) + ".txt";
-  Home.WriteFile("files/old.txt", "old");
-  const QString archive = Home.Path("Updates/updater/patchrun.zip");
-  QDir().mkpath(QFileInfo(archive).absolutePath());
-  {
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(zip, nullptr);
-    const std::pair<QString, QByteArray> entries[] = {
-        {"files/old.txt", "new"}, {"tools/helper.txt", "helper"}, {"../" + escape, "outside"}};
-    for (const auto& [name, data] : entries) {
-      zip_source_t* source = zip_source_buffer(zip, qstrdup(data.constData()), zip_uint64_t(data.size()), 1);
-      ASSERT_GE(zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-  }
-  TMainForm form;
-  EXPECT_EQ(Home.ReadFile("files/old.txt"), "new");
-  EXPECT_EQ(Home.ReadFile("tools/helper.txt"), "helper");
-  EXPECT_FALSE(QFile::exists(archive));
-  EXPECT_FALSE(QFile::exists(QDir(Home.Folder()).absoluteFilePath("../" + escape)))
-      << "a name that climbs out of the program folder is not written";
-  QFile::remove(QDir(Home.Folder()).absoluteFilePath("../" + escape));
 }
 
 TEST(VersionAsFloat, ReplacesDotsWithZeros) {

@@ -1,12 +1,15 @@
 // The scales: the serial scale's text on a socat pty pair cut into its four fields, and the Hisense
 // driver through our simulator library, loaded and unloaded per call like the vendor's.
+#include <QtCore/QLocale>
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "pos/devices/DeviceBytes.h"
 #include "pos/devices/Scale.h"
 #include "pos/devices/tests/DeviceTestSupport.h"
+#include "testsupport/Mutator.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/TestEnv.h"
 
@@ -54,7 +57,10 @@ TEST_F(SerialScaleTest, FramesAreCutAtTheConfiguredPositions) {
       //               1   5     11  13    19  21    27  29     36
       {"full frame", "ST,  1.235kg 0.020kg 45.99/k  56.80R\r\n", {true, "1.235", "0.020", "45.99", "56.80"}},
       {"short frame", "ST,  0.500kg 0.0", {true, "0.500", "0.0", "", ""}},
-      {"garbage", "\x02??", {true, "", "", "", ""}},
+      {"garbage", "\x02??", {false, "", "", "", ""}},
+      {"zero bytes", QByteArray(40, '\0'), {false, "", "", "", ""}},
+      {"letters where the weight stands", "ST,  1.2x5kg 0.020kg 45.99/k  56.80R\r\n", {false, "", "", "", ""}},
+      {"negative weight", "ST, -0.005kg 0.020kg 45.99/k  56.80R\r\n", {true, "-0.005", "0.020", "45.99", "56.80"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,6 +169,26 @@ TEST(HisenseWeight, TrimsControlCharactersAndZeroBytes) {
   buffer.replace(0, 12, QByteArray("\x02\t 0.750P12"));
   EXPECT_EQ(devices::TScale::HisenseWeight(buffer), "0.750");
   EXPECT_EQ(devices::TScale::HisenseWeight(QByteArray(16, '\0')), "");
+}
+
+// Mutated frames: a reading is taken only when the weight field holds a number; otherwise all four
+// fields are empty.
+TEST(ScaleFrames, MutatedFramesGiveAWeightOrNoReading) {
+  devices::TScale scale;
+  const QByteArray base = "ST,  1.235kg 0.020kg 45.99/k  56.80R\r\n";
+  testsupport::Mutator mutator(2107);
+  for (int i = 0; i < 3000; ++i) {
+    const QString text = devices::FromDeviceBytes(mutator.Mutate(base));
+    Reading r;
+    r.ok = scale.TakeFrame(text, r.weight, r.tara, r.unitPrice, r.amount);
+    bool number = false;
+    QLocale::c().toDouble(QString(r.weight).replace(',', '.'), &number);
+    if (r.ok) {
+      ASSERT_TRUE(number) << r.weight.toStdString();
+    } else {
+      ASSERT_TRUE(r.weight.isEmpty() && r.tara.isEmpty() && r.unitPrice.isEmpty() && r.amount.isEmpty());
+    }
+  }
 }
 
 }  // namespace
