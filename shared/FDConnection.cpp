@@ -195,6 +195,23 @@ void TFDTransaction::Rollback() {
   if (!db.rollback()) throw EDatabaseError("Rollback failed: " + db.lastError().text());
 }
 
+namespace {
+
+// Asked before the client library shuts its connections down; non-zero keeps them.
+int RefuseShutdownOnSignal(const int reason, const int mask, void*) {
+  return (mask & fb_shut_confirmation) && reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+}  // namespace
+
+void KeepDatabaseConnectionsOnTerminationSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, RefuseShutdownOnSignal, fb_shut_confirmation, nullptr);
+  });
+}
+
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q(db);
   q.setForwardOnly(true);

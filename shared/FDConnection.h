@@ -100,6 +100,11 @@ private:
   quint64 fEpoch = 0;
 };
 
+// For a program that ends itself on SIGTERM and SIGINT, through its normal close that commits and closes
+// its connections: the client library then leaves the connections alone at the signal instead of shutting
+// every one of them down under the program's feet.
+void KeepDatabaseConnectionsOnTerminationSignals();
+
 // Runs a statement with bound parameters (positional "?" or named ":name" in the order given) on `db`;
 // throws EDatabaseError naming the statement's first words and the driver's message.
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
