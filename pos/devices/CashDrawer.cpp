@@ -54,6 +54,7 @@ TDeviceOutcome TCashDrawer::Kick(QSerialPort& port, bool rtsToggle) {
     platform::ShowMessage("The cash drawer did not open: " + why);
     return Failed(why);
   };
+  if (port.portName().trimmed().isEmpty()) return failedKick("no drawer port is set");
   if (!EnsureOpen(port))
     return failedKick("the drawer port " + port.portName() + " cannot be opened: " + port.errorString());
   if (PData.trimmed().isEmpty()) return {};

@@ -343,6 +343,7 @@ TEST_F(SelectFormTest, DrawerThroughTheTillsOwnCodePromptLeavesNobodySignedIn) {
     opened = p.UserFound;
     return p.ModalResult();
   });
+  Dialogs->ExpectMessage("The cash drawer did not open: no drawer port is set");
   menu.OpenDrawerClick();
   EXPECT_TRUE(opened);
   EXPECT_EQ(MainForm->The_UserID, 0);
