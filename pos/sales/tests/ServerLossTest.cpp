@@ -71,6 +71,18 @@ TEST_F(ServerLossTest, ServerStoppedDuringASaveAndStartedAgainLosesNothing) {
   // The trace connects again too: the last save's steps are on record.
   EXPECT_GT(Count("select count(*) from E_REPORT where ERP_METHOD = 'Get_LAST_SoldID' and ERP_OLDVALUE = ?", {id}),
             0);
+
+  // The server restarts between two saves, unnoticed: the next save drops the dead transaction, connects
+  // again and stores the sale at once, without a message.
+  Server->Kill();
+  Server->Restart();
+  Sale.ProductsSold[3].Q_Array = 2;
+  Sale.AddAllToList();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  ASSERT_TRUE(Reader->Reconnect());
+  EXPECT_EQ(Count("select QUANTITY from SOLDLINKSTEMP where PSLINKID = ?", {Sale.ProductsSold[3].PSLinkID}), 2);
+  EXPECT_EQ(Currency::FromVariant(Value("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id})),
+            Currency::FromString(u"204.50"));
 }
 
 }  // namespace
