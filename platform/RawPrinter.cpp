@@ -2,7 +2,13 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtNetwork/QTcpSocket>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -34,18 +40,44 @@ bool SendTcp(const QString& host, quint16 port, const QByteArray& data, QString&
   return true;
 }
 
-bool SendFile(const QString& path, const QByteArray& data, QString& error) {
-  QFile file(path);
-  // Append: a device ignores it, a file collects the jobs one after another as a printer would.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-    error = QString("%1 cannot be opened: %2").arg(path, file.errorString());
+QString SystemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+bool SendDevice(const QString& path, const QByteArray& data, QString& error) {
+  // Opened without creating anything and checked on the open handle: only a character device (a
+  // printer port, a USB printer, a serial line) takes the job, never an ordinary file.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = QString("%1 cannot be opened: %2").arg(path, SystemError(errno));
     return false;
   }
-  if (file.write(data) != data.size() || !file.flush()) {
-    error = QString("%1 did not take the job: %2").arg(path, file.errorString());
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+    ::close(fd);
+    error = QString("%1 is not a printer device").arg(path);
     return false;
   }
-  file.close();
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  qsizetype written = 0;
+  while (written < data.size()) {
+    const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += n;
+  }
+  const int writeError = errno;
+  ::close(fd);
+  if (written != data.size()) {
+    error = QString("%1 did not take the job: %2").arg(path, SystemError(writeError));
+    return false;
+  }
+  return true;
+}
+
+// A name CUPS accepts for a queue: printable, without blanks, "/", "\\", "?", quotes or "#".
+bool IsQueueName(const QString& name) {
+  if (name.isEmpty() || name.size() > 127) return false;
+  for (const QChar c : name)
+    if (c.unicode() <= 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\?'\"#").contains(c)) return false;
   return true;
 }
 
@@ -98,7 +130,16 @@ RawPrinter::Kind RawPrinter::Classify(const QString& target, QString& where, qui
     return Kind::Tcp;
   }
   where = t;
-  return t.contains('/') ? Kind::File : Kind::Queue;
+  if (t.contains('/')) return Kind::Device;
+  static const QRegularExpression hostPort(R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9][A-Za-z0-9.\-]*):([0-9]{1,5})$)");
+  const QRegularExpressionMatch m = hostPort.match(t);
+  if (m.hasMatch()) {
+    where = m.captured(1);
+    if (where.startsWith('[')) where = where.mid(1, where.size() - 2);
+    port = m.captured(2).toUShort();
+    return Kind::Tcp;
+  }
+  return IsQueueName(t) ? Kind::Queue : Kind::Refused;
 }
 
 bool RawPrinter::Send(const QString& target, const QByteArray& data, QString& error, const QString& jobName) {
@@ -117,10 +158,13 @@ bool RawPrinter::Send(const QString& target, const QByteArray& data, QString& er
         return false;
       }
       return SendTcp(where, port, data, error);
-    case Kind::File:
-      return SendFile(where, data, error);
+    case Kind::Device:
+      return SendDevice(where, data, error);
     case Kind::Queue:
       return SendQueue(where, data, jobName, error);
+    case Kind::Refused:
+      error = QString("%1 is no printer: give a printer device, a CUPS queue or host:port").arg(target.trimmed());
+      return false;
   }
   return false;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Raw bytes to a receipt printer, untouched by any driver: drawer kicks, paper cuts and other control codes.
 // A target is given as text:
-//   "tcp://host:port"  a network printer's raw port (port 9100 when none is given);
-//   a path ("/dev/usb/lp0", "/tmp/slip.bin")  a device or file, the bytes appended;
-//   anything else      a CUPS queue, printed with `lp -d QUEUE -o raw`.
-// A job that cannot be delivered is reported as failed with a reason; nothing is ever taken as sent
-// without its transport saying so.
+//   "tcp://host:port" or "host:port"  a network printer's raw port ("tcp://host" takes port 9100);
+//   a path ("/dev/usb/lp0")            a printer device, which must be a character device;
+//   a plain name ("Thermal_80")        a CUPS queue, printed with `lp -d QUEUE -o raw`.
+// Anything else, an ordinary file or a name no CUPS queue can have, is refused with a reason, and a job
+// that cannot be delivered is reported as failed with one: nothing is ever taken as sent without its
+// transport saying so, and no file is ever created.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -14,7 +15,7 @@ namespace platform {
 
 class RawPrinter {
 public:
-  enum class Kind { Tcp, File, Queue };
+  enum class Kind { Tcp, Device, Queue, Refused };
 
   // How `target` is reached; host and port for Tcp, else the path or queue name in `where`.
   static Kind Classify(const QString& target, QString& where, quint16& port);

@@ -11,6 +11,8 @@ TdmDBConnection* dmDBConnection = nullptr;
 TdmDBConnection::TdmDBConnection(QObject* owner, const QString& connectionName)
     : QObject(owner), QueltoDBConnection(connectionName), MainTransaction(QueltoDBConnection) {
   setObjectName("dmDBConnection");
+  // The main transaction stays open between commits; it must still see what other tills commit.
+  QueltoDBConnection.ReadCommitted = true;
   ServerPath = [] { return ClientTerminalServerPath(); };
   DataModuleCreate();
 }

@@ -1,11 +1,72 @@
 #include "shared/FDConnection.h"
 
+#include <ibase.h>
+
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlQuery>
+#include <cstdarg>
+#include <mutex>
+#include <set>
+#include <vector>
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+
+// ---- read-committed transactions ----
+//
+// Qt's Firebird driver starts every transaction with the server's defaults, a snapshot of the moment it
+// began. The store connection keeps one transaction open between commits, so a snapshot would hide other
+// tills' committed work and turn their changes into update conflicts. The driver offers no way to ask
+// otherwise, so this process provides isc_start_transaction itself (the build exports it from every
+// program): attachments registered here get read-committed parameters, every other transaction starts
+// exactly as asked, through the client library's isc_start_multiple.
+
+namespace {
+
+std::mutex gReadCommittedMutex;
+std::set<isc_db_handle> gReadCommitted;
+
+const char kReadCommittedTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                  isc_tpb_wait};
+
+// The client library's transaction element block.
+struct RTeb {
+  isc_db_handle* Db;
+  int TpbLength;
+  const char* Tpb;
+};
+
+isc_db_handle AttachmentOf(const QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return 0;
+  const QVariant v = db.driver()->handle();
+  if (!v.isValid() || v.metaType() != QMetaType::fromType<isc_db_handle>()) return 0;
+  return *static_cast<const isc_db_handle*>(v.constData());
+}
+
+}  // namespace
+
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* transaction,
+                                                              short count, ...) {
+  std::vector<RTeb> tebs(count > 0 ? size_t(count) : 0);
+  va_list args;
+  va_start(args, count);
+  for (RTeb& t : tebs) {
+    t.Db = va_arg(args, isc_db_handle*);
+    t.TpbLength = va_arg(args, int);
+    t.Tpb = va_arg(args, const char*);
+  }
+  va_end(args);
+  {
+    const std::lock_guard lock(gReadCommittedMutex);
+    for (RTeb& t : tebs)
+      if (t.TpbLength == 0 && t.Db && gReadCommitted.count(*t.Db)) {
+        t.Tpb = kReadCommittedTpb;
+        t.TpbLength = int(sizeof kReadCommittedTpb);
+      }
+  }
+  return isc_start_multiple(status, transaction, count, tebs.data());
+}
 
 DbCredentials StoreDbCredentials() {
   const platform::IniFile ini(platform::ProgramFile("files/firebird.ini"));
@@ -54,13 +115,42 @@ void TFDConnection::Open() {
     db.setPassword(QString());
     throw EDatabaseError(QString("Cannot open the database %1: %2").arg(Database, message));
   }
+  fLinkLost = false;
+  ++fEpoch;
+  if (ReadCommitted) {
+    const std::lock_guard lock(gReadCommittedMutex);
+    gReadCommitted.insert(AttachmentOf(db));
+  }
 }
 
 void TFDConnection::Close() {
-  if (QSqlDatabase::contains(fName)) {
-    QSqlDatabase db = Db();
-    if (db.isOpen()) db.close();
+  if (!QSqlDatabase::contains(fName)) return;
+  QSqlDatabase db = Db();
+  if (!db.isOpen()) return;
+  {
+    const std::lock_guard lock(gReadCommittedMutex);
+    gReadCommitted.erase(AttachmentOf(db));
   }
+  // The driver keeps its transaction handle across a close; ending it here lets the connection open and
+  // start transactions again. Over a dead link the client library ends it locally.
+  db.rollback();
+  db.close();
+  ++fEpoch;
+}
+
+bool TFDConnection::Alive() const {
+  const QSqlDatabase db = Db();
+  isc_db_handle handle = AttachmentOf(db);
+  if (!handle) return false;
+  ISC_STATUS_ARRAY status;
+  return fb_ping(status, &handle) == 0;
+}
+
+bool TFDConnection::DropIfLost() {
+  if (!Connected() || Alive()) return false;
+  Close();
+  fLinkLost = true;
+  return true;
 }
 
 bool TFDConnection::Reconnect() {
@@ -69,30 +159,57 @@ bool TFDConnection::Reconnect() {
     Open();
     return true;
   } catch (const EDatabaseError&) {
+    fLinkLost = true;
     return false;
   }
 }
 
 void TFDTransaction::StartTransaction() {
-  if (fActive) return;
+  if (Active()) return;
+  fActive = false;
+  // A link dropped after its server went away is tried again here, at the next piece of work.
+  if (!fConnection.Connected() && fConnection.LinkLost()) fConnection.Open();
   QSqlDatabase db = fConnection.Db();
   if (!db.isOpen()) throw EDatabaseError("The database is not connected");
   if (!db.transaction()) throw EDatabaseError("Cannot start a transaction: " + db.lastError().text());
   fActive = true;
+  fEpoch = fConnection.Epoch();
 }
 
 void TFDTransaction::Commit() {
   if (!fActive) return;
+  if (Lost()) throw EDatabaseError(QString(kLostLinkMessage) + " The changes were not saved.");
   QSqlDatabase db = fConnection.Db();
   if (!db.commit()) throw EDatabaseError("Commit failed: " + db.lastError().text());
   fActive = false;
 }
 
 void TFDTransaction::Rollback() {
-  if (!fActive) return;
+  if (!Active()) {
+    // Nothing left to undo: a lost transaction ended with its connection.
+    fActive = false;
+    return;
+  }
   QSqlDatabase db = fConnection.Db();
   fActive = false;
   if (!db.rollback()) throw EDatabaseError("Rollback failed: " + db.lastError().text());
+}
+
+namespace {
+
+// Asked before the client library shuts its connections down; non-zero keeps them.
+int RefuseShutdownOnSignal(const int reason, const int mask, void*) {
+  return (mask & fb_shut_confirmation) && reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+}  // namespace
+
+void KeepDatabaseConnectionsOnTerminationSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, RefuseShutdownOnSignal, fb_shut_confirmation, nullptr);
+  });
 }
 
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {

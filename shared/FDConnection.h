@@ -28,6 +28,9 @@ DbCredentials StoreDbCredentials();
 // True when `database` names a server ("host/3050:path", "host:path"), false for a local file path.
 bool IsServerPath(const QString& database);
 
+// The message of a connection whose server stopped answering.
+inline constexpr const char* kLostLinkMessage = "The connection to the database server was lost.";
+
 class TFDConnection {
 public:
   explicit TFDConnection(QString connectionName);
@@ -39,20 +42,37 @@ public:
   QString Database;
   QString UserName;
   QString Password;
+  // Its transactions read what other connections have committed at each statement (read committed)
+  // instead of a snapshot taken when they began. Read when Open runs.
+  bool ReadCommitted = false;
 
   // Opens with the parameters; EDatabaseError with the driver's message on failure. Opening an open
   // connection does nothing.
   void Open();
+  // Closes, rolling back a transaction the driver still holds.
   void Close();
   bool Connected() const;
   // Re-opens a connection whose link was lost (the server restarted); false when it cannot.
   bool Reconnect();
+
+  // True while the server answers on the open connection (one round trip).
+  bool Alive() const;
+  // Called after a failed statement: when the server no longer answers, the connection is dropped (its
+  // transaction ended with it) and true is returned. A dropped connection opens again at the next Open or
+  // at the next StartTransaction of one of its transactions.
+  bool DropIfLost();
+  // Dropped after a lost link and not opened since.
+  bool LinkLost() const { return fLinkLost; }
+  // Changes whenever the connection opens or closes: a transaction begun under another value has ended.
+  quint64 Epoch() const { return fEpoch; }
 
   const QString& ConnectionName() const { return fName; }
   QSqlDatabase Db() const;
 
 private:
   QString fName;
+  bool fLinkLost = false;
+  quint64 fEpoch = 0;
 };
 
 // The explicit transaction of one connection. Statements prepared inside it must not be reused after
@@ -61,9 +81,15 @@ class TFDTransaction {
 public:
   explicit TFDTransaction(TFDConnection& connection) : fConnection(connection) {}
 
-  bool Active() const { return fActive; }
-  void StartTransaction();  // EDatabaseError when the driver refuses
-  void Commit();            // EDatabaseError; the transaction stays active when the commit fails
+  // Running on the connection as it is now open.
+  bool Active() const { return fActive && fEpoch == fConnection.Epoch(); }
+  // Begun, but the connection closed or was dropped since: its work is gone.
+  bool Lost() const { return fActive && fEpoch != fConnection.Epoch(); }
+  // Starts one unless one is active; opens a connection that was dropped after a lost link first.
+  // EDatabaseError when the driver refuses or the server does not answer.
+  void StartTransaction();
+  // EDatabaseError; the transaction stays active when the commit fails, and a lost one cannot commit.
+  void Commit();
   void Rollback();
   // Forgets the transaction after the connection closed underneath it.
   void Reset() { fActive = false; }
@@ -71,7 +97,13 @@ public:
 private:
   TFDConnection& fConnection;
   bool fActive = false;
+  quint64 fEpoch = 0;
 };
+
+// For a program that ends itself on SIGTERM and SIGINT, through its normal close that commits and closes
+// its connections: the client library then leaves the connections alone at the signal instead of shutting
+// every one of them down under the program's feet.
+void KeepDatabaseConnectionsOnTerminationSignals();
 
 // Runs a statement with bound parameters (positional "?" or named ":name" in the order given) on `db`;
 // throws EDatabaseError naming the statement's first words and the driver's message.

@@ -61,6 +61,30 @@ QString LoopbackFirebird::ServerPath(const QString& localPath) const {
   return QString("127.0.0.1/%1:%2").arg(fPort).arg(localPath);
 }
 
+PrivateFirebird::PrivateFirebird() : fDir(std::make_unique<QTemporaryDir>()) {
+  if (QProcess::execute(ServerScript(), {"start", Dir()}) != 0)
+    throw std::runtime_error("cannot start a private Firebird server");
+  fPort = ReadPort(Dir());
+  if (fPort <= 0) throw std::runtime_error("the private Firebird server gave no port");
+}
+
+PrivateFirebird::~PrivateFirebird() { QProcess::execute(ServerScript(), {"stop", Dir()}); }
+
+QString PrivateFirebird::Dir() const { return fDir->path() + "/fb"; }
+
+QString PrivateFirebird::ServerPath(const QString& localPath) const {
+  return QString("127.0.0.1/%1:%2").arg(fPort).arg(localPath);
+}
+
+void PrivateFirebird::Kill() {
+  if (QProcess::execute(ServerScript(), {"kill", Dir()}) != 0) throw std::runtime_error("cannot stop the private server");
+}
+
+void PrivateFirebird::Restart() {
+  if (QProcess::execute(ServerScript(), {"restart", Dir()}) != 0)
+    throw std::runtime_error("cannot start the private server again");
+}
+
 void StoreDbTest::SetUp() {
   DbPath = Home.Path("db/QUELTOPOS.FDB");
   QDir().mkpath(Home.Path("db"));

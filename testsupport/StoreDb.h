@@ -3,6 +3,7 @@
 // Firebird server for "host/port:path" connections.
 
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 #include <memory>
 
 #include "testsupport/TestEnv.h"
@@ -24,6 +25,29 @@ public:
 
 private:
   LoopbackFirebird();
+  int fPort = 0;
+};
+
+// A Firebird server of one test's own on loopback, for tests that stop and start a server (the shared
+// one keeps running for everyone else). Started when made, stopped and removed with the object.
+class PrivateFirebird {
+public:
+  PrivateFirebird();
+  ~PrivateFirebird();
+  PrivateFirebird(const PrivateFirebird&) = delete;
+  PrivateFirebird& operator=(const PrivateFirebird&) = delete;
+
+  int Port() const { return fPort; }
+  // "127.0.0.1/PORT:path" for a database file on this machine.
+  QString ServerPath(const QString& localPath) const;
+  // Ends the server process at once, as a crash or a pulled cable would.
+  void Kill();
+  // Starts it again on the same port.
+  void Restart();
+
+private:
+  QString Dir() const;
+  std::unique_ptr<QTemporaryDir> fDir;
   int fPort = 0;
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A private Firebird server on loopback for tests: its own root folder, security database, lock folder and
 # port, so it never touches the machine's own Firebird set-up.
-#   fbserver.sh start DIR   starts it, writes DIR/port and DIR/pid
-#   fbserver.sh stop DIR    stops it and removes DIR
+#   fbserver.sh start DIR     starts it, writes DIR/port and DIR/pid
+#   fbserver.sh stop DIR      stops it and removes DIR
+#   fbserver.sh kill DIR      ends the server process at once, as a crash would; DIR stays
+#   fbserver.sh restart DIR   starts the server of DIR again on its port
 set -euo pipefail
 
 cmd="${1:?start or stop}"
@@ -12,12 +14,14 @@ base=/usr/lib/x86_64-linux-gnu/firebird/3.0
 password="${QUELTO_FB_PASSWORD:-plumbline}"
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# A process that has ended counts as gone even before its new parent reaps it.
+running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
 
 stop() {
   if [ -f "$dir/pid" ]; then
     local pid; pid="$(cat "$dir/pid")"
     kill "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   fi
   rm -rf "$dir"
@@ -45,20 +49,46 @@ CONF
   echo "security.db = $dir/root/security3.fdb" > "$dir/root/databases.conf"
   echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" |
     FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/root/security3.fdb" >/dev/null
-  FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" setsid /usr/sbin/firebird -p "$port" >"$dir/server.log" 2>&1 </dev/null &
-  echo $! > "$dir/pid"
-  for _ in $(seq 100); do
-    if port_in_use "$port"; then echo "$port" > "$dir/port"; echo "fbserver: listening on 127.0.0.1/$port"; return 0; fi
-    sleep 0.1
+  launch "$port" || { stop; exit 1; }
+}
+
+# Starts the server of $dir on port $1 and waits until it listens.
+launch() {
+  local port="$1" pid
+  FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" setsid /usr/sbin/firebird -p "$port" >>"$dir/server.log" 2>&1 </dev/null &
+  pid=$!
+  echo "$pid" > "$dir/pid"
+  for _ in $(seq 200); do
+    if port_in_use "$port" && running "$pid"; then
+      echo "$port" > "$dir/port"
+      echo "fbserver: listening on 127.0.0.1/$port"
+      return 0
+    fi
+    sleep 0.05
   done
   echo "fbserver: the server did not start" >&2
   cat "$dir/server.log" >&2 || true
-  stop
-  exit 1
+  return 1
+}
+
+kill_server() {
+  [ -f "$dir/pid" ] || return 0
+  local pid; pid="$(cat "$dir/pid")"
+  kill -9 "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do running "$pid" || break; sleep 0.05; done
+  rm -f "$dir/pid"
+}
+
+restart() {
+  [ -f "$dir/port" ] || { echo "fbserver: $dir holds no server" >&2; exit 1; }
+  kill_server
+  launch "$(cat "$dir/port")" || exit 1
 }
 
 case "$cmd" in
   start) start ;;
   stop) stop ;;
-  *) echo "usage: fbserver.sh start|stop DIR" >&2; exit 2 ;;
+  kill) kill_server ;;
+  restart) restart ;;
+  *) echo "usage: fbserver.sh start|stop|kill|restart DIR" >&2; exit 2 ;;
 esac

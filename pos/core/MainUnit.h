@@ -440,9 +440,10 @@ public:
   QString fIntroduction = QStringLiteral("https://help.quelto.com/introduction");
   void Load_Branding();
 
-  // Commits the main transaction and always leaves a new one open. A commit that fails twice is rolled
-  // back, logged and shown, and the result is false: the caller's changes are gone. Only a failure to
-  // start the new transaction throws.
+  // Commits the main transaction and leaves a new one open. A commit that fails twice is rolled back,
+  // logged and shown, and the result is false: the caller's changes are gone. When the server has gone
+  // away the connection is dropped, no transaction is left open, and the next piece of work connects
+  // again; only a live connection that refuses to start a transaction throws.
   bool CommitWork();
 
   // A field of the company row (YOURINFO, YourKey 1) as text; "N\A" without that row. A field name that

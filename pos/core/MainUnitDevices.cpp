@@ -3,6 +3,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "platform/Dialogs.h"
+#include "platform/RawPrinter.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
@@ -28,8 +29,10 @@ QString TMainForm::SlipRawPrinter() {
   const QString configured = RegText("Slip", "thermal").trimmed();
   if (configured.isEmpty()) return QString();
   // A network printer's raw port or a device is no installed printer: take it as it stands.
-  if (configured.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive) || configured.contains('/'))
-    return configured;
+  QString where;
+  quint16 port = 0;
+  const platform::RawPrinter::Kind kind = platform::RawPrinter::Classify(configured, where, port);
+  if (kind == platform::RawPrinter::Kind::Tcp || kind == platform::RawPrinter::Kind::Device) return configured;
   int index = -1;
   if (!GetPrinterIndex(index, "slip_p") || index < 0 || index >= ListBox1.size()) return QString();
   return ListBox1[index];
@@ -132,8 +135,8 @@ void TMainForm::UpdatePrintCounter(int pOTID, const QString& pCounter) {
   CommitWork();
 }
 
-int TMainForm::PrintCounter(int pOTID, const QString& /*pCounter: always PRINTCOUNT*/) {
-  return devices::ReadPrintCounter(MainDb(), pOTID);
+int TMainForm::PrintCounter(int pOTID, const QString& pCounter) {
+  return devices::ReadPrintCounter(MainDb(), pOTID, pCounter);
 }
 
 QString TMainForm::Create_New_GUID() { return Get_System_Guid(); }

@@ -42,26 +42,33 @@ void TMainForm::Load_Branding() {
 
 bool TMainForm::CommitWork() {
   TFDTransaction& t = dmDBConnection->MainTransaction;
+  TFDConnection& c = dmDBConnection->QueltoDBConnection;
   QString failure;
-  if (t.Active()) {
+  if (t.Active() || t.Lost()) {
     try {
       t.Commit();
     } catch (const platform::Exception&) {
       try {
-        if (t.Active()) t.Commit();
+        if (t.Active() || t.Lost()) t.Commit();
       } catch (const platform::Exception& e) {
         failure = e.Message();
         try {
           t.Rollback();
         } catch (const platform::Exception&) {
         }
-        // The driver may have lost the transaction: reconnecting ends it on the server, so nothing of it
-        // stays locked or can be committed later by accident.
-        if (!dmDBConnection->QueltoDBConnection.Reconnect()) t.Reset();
+        // A dead link is dropped and opened again at the next piece of work. On a live one the driver may
+        // have lost the transaction: reconnecting ends it on the server, so nothing of it stays locked or
+        // can be committed later by accident.
+        if (!c.DropIfLost() && !c.Reconnect()) t.Reset();
       }
     }
   }
-  if (!t.Active()) t.StartTransaction();
+  try {
+    t.StartTransaction();
+  } catch (const EDatabaseError&) {
+    // The server is gone: the next piece of work connects again. What was committed above stays saved.
+    if (!c.LinkLost() && !c.DropIfLost()) throw;
+  }
   if (failure.isEmpty()) return true;
   LogError("Commit failed, changes undone: " + failure, -1, "CommitWork");
   platform::ShowMessage("The changes could not be saved and were undone.\n" + failure);
@@ -123,41 +130,46 @@ TFDConnection* TMainForm::LogConnection() {
 
 bool TMainForm::LogError(const QString& pDescription, int pUserID, const QString& pERP_METHOD,
                          const QString& pERP_OLDVALUE, const QString& pERP_NEWVALUE) {
-  TFDConnection* c = LogConnection();
-  if (!c) return false;
-  QSqlDatabase db = c->Db();
-  TFDTransaction t(*c);
-  try {
-    t.StartTransaction();
-    const qint64 id = NextGeneratorValue("E_REPORT", db);
-    ExecSql(db,
-            "insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
-            "ERP_NEWVALUE) values (?, ?, ?, ?, ?, ?, ?)",
-            {id, platform::Clock::Now(), pDescription, pUserID == -1 ? The_UserID : pUserID,
-             pERP_METHOD.left(kLogText), pERP_OLDVALUE.left(kLogText), pERP_NEWVALUE.left(kLogText)});
-    t.Commit();
-    return true;
-  } catch (const platform::Exception&) {
-  }
-  try {
-    t.Rollback();
-  } catch (const platform::Exception&) {
-  }
-  // Brings the generator back to the highest key, so the next row gets a free one.
-  try {
-    t.StartTransaction();
-    ExecSql(db,
-            " execute block  as  declare i int = 0;  declare temp int = 0;  begin    i = (select max(ERP_ID) from "
-            "E_REPORT);    temp = gen_id(GEN_E_REPORT_ERP_ID,-(gen_id(GEN_E_REPORT_ERP_ID,0)));    temp = "
-            "gen_id(GEN_E_REPORT_ERP_ID,:i);  end ");
-    t.Commit();
-  } catch (const platform::Exception&) {
+  for (int attempt = 0;; ++attempt) {
+    TFDConnection* c = LogConnection();
+    if (!c) return false;
+    QSqlDatabase db = c->Db();
+    TFDTransaction t(*c);
+    try {
+      t.StartTransaction();
+      const qint64 id = NextGeneratorValue("E_REPORT", db);
+      ExecSql(db,
+              "insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
+              "ERP_NEWVALUE) values (?, ?, ?, ?, ?, ?, ?)",
+              {id, platform::Clock::Now(), pDescription, pUserID == -1 ? The_UserID : pUserID,
+               pERP_METHOD.left(kLogText), pERP_OLDVALUE.left(kLogText), pERP_NEWVALUE.left(kLogText)});
+      t.Commit();
+      return true;
+    } catch (const platform::Exception&) {
+    }
     try {
       t.Rollback();
     } catch (const platform::Exception&) {
     }
+    // The server went away and came back since the last row: the log connects again and writes it.
+    if (attempt == 0 && c->DropIfLost()) continue;
+    if (c->LinkLost()) return false;
+    // Brings the generator back to the highest key, so the next row gets a free one.
+    try {
+      t.StartTransaction();
+      ExecSql(db,
+              " execute block  as  declare i int = 0;  declare temp int = 0;  begin    i = (select max(ERP_ID) from "
+              "E_REPORT);    temp = gen_id(GEN_E_REPORT_ERP_ID,-(gen_id(GEN_E_REPORT_ERP_ID,0)));    temp = "
+              "gen_id(GEN_E_REPORT_ERP_ID,:i);  end ");
+      t.Commit();
+    } catch (const platform::Exception&) {
+      try {
+        t.Rollback();
+      } catch (const platform::Exception&) {
+      }
+    }
+    return false;
   }
-  return false;
 }
 
 bool TMainForm::LogUserAccess(const QString& pWhere, const QString& pWhat, int pUserID) {

@@ -1,13 +1,16 @@
 #include "pos/core/ProgramStartUp.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <cstdio>
 
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "pos/core/CalculatorU.h"
+#include "platform/TerminationSignals.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
@@ -19,6 +22,38 @@
 #include "pos/sales/InfoU.h"
 #include "pos/sales/SelectU.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+namespace {
+
+bool gTerminationRequested = false;
+
+// Modal dialogs and forms are ended from the outside in, a round of the event loop apart, so that each
+// one's own loop returns before the next is closed; one that will not close holds the main form's close
+// back only for a few rounds.
+void EndModalsThenClose(int round) {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && round < 20) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+    else modal->close();
+    QTimer::singleShot(0, [round] { EndModalsThenClose(round + 1); });
+    return;
+  }
+  if (MainForm && MainForm->isVisible()) MainForm->close();
+}
+
+}  // namespace
+
+void CloseOnTerminationSignal() {
+  gTerminationRequested = true;
+  EndModalsThenClose(0);
+}
+
+bool TerminationRequested() { return gTerminationRequested; }
+
+void HandleTerminationSignals() {
+  platform::OnTerminationSignal(CloseOnTerminationSignal);
+  KeepDatabaseConnectionsOnTerminationSignals();
+}
 
 namespace {
 
@@ -49,6 +84,8 @@ struct StartUpObjects {
 };
 
 int Run(QApplication& app) {
+  gTerminationRequested = false;
+  HandleTerminationSignals();
   platform::SingleInstance instance(kSingleInstanceName);
   StartUpObjects objects;
   bool showLogIn = true;
@@ -66,7 +103,7 @@ int Run(QApplication& app) {
     objects.loginForm = std::make_unique<TLoginForm>();
     LoginForm = objects.loginForm.get();
     LoginForm->ShowModal();
-    if (!LoginForm->Ok_Flag) return 0;
+    if (!LoginForm->Ok_Flag || gTerminationRequested) return 0;
   }
 
   auto splash = std::make_unique<TSplashForm>();
@@ -108,10 +145,16 @@ int Run(QApplication& app) {
   }
 
   // The splash stays until its timer has fired, however fast the forms were made.
-  while (!splash->CanClose()) app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  while (!splash->CanClose() && !gTerminationRequested)
+    app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   splash->hide();
   SplashForm = nullptr;
   splash.reset();
+  // Asked to end before the main form started anything: nothing to close yet.
+  if (gTerminationRequested) {
+    ChoiceForm->Start_Up->stop();
+    return 0;
+  }
 
   // Maximised; without a window manager (a bare X server) take the screen's size ourselves.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) MainForm->setGeometry(screen->availableGeometry());

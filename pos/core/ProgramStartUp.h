@@ -6,3 +6,13 @@
 inline constexpr const char* kSingleInstanceName = "6EACD0BF-F3E0-44D9-91E7-48467B5A2B6B";
 
 int RunPointOfSale(int argc, char** argv);
+
+// Makes SIGTERM and SIGINT close the program (CloseOnTerminationSignal) with its database connections
+// still open for the close to commit through.
+void HandleTerminationSignals();
+// What SIGTERM and SIGINT do: a modal dialog or form ends as if cancelled, then the main form closes the
+// normal way, through its close checks and its close (a refused close leaves the program running, as a
+// click on the close box would); before the main form shows, the start-up ends there.
+void CloseOnTerminationSignal();
+// A termination signal arrived.
+bool TerminationRequested();

@@ -1,6 +1,5 @@
 #include "pos/core/RecipeDeduction.h"
 
-#include <QtCore/QThread>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
@@ -21,10 +20,13 @@ double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 bool IsMainStore(const QString& location) { return location.trimmed().toUpper() == kMainStore; }
 
+bool IsUpdateConflict(const QString& message) {
+  const QString text = message.toLower();
+  return text.contains("update conflicts") || text.contains("deadlock") || text.contains("lock conflict");
+}
+
 void RethrowStockError(const platform::Exception& e) {
-  const QString text = e.Message().toLower();
-  if (text.contains("update conflicts") || text.contains("deadlock") || text.contains("lock conflict"))
-    throw EStockConflict(e.Message());
+  if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
   throw;
 }
 
@@ -50,22 +52,9 @@ QSqlQuery& TStatements::Run(const char* sql, const QVariantList& params) {
 
 // ---- stock-change log ----
 
-TStockChangeLog::TStockChangeLog(const TFDConnection& main) : fMain(main) {}
+TStockChangeLog::TStockChangeLog(const TFDConnection& connection) : fConnection(connection) {}
 
 TStockChangeLog::~TStockChangeLog() = default;
-
-TFDConnection& TStockChangeLog::Connection() {
-  if (fConnection && fConnection->Database != fMain.Database) fConnection.reset();
-  if (!fConnection) {
-    fConnection = std::make_unique<TFDConnection>(fMain.ConnectionName() + "_StockLog_" +
-                                                  QString::number(quintptr(this), 16));
-    fConnection->Database = fMain.Database;
-    fConnection->UserName = fMain.UserName;
-    fConnection->Password = fMain.Password;
-  }
-  fConnection->Open();
-  return *fConnection;
-}
 
 bool TStockChangeLog::SaveTrackQtyUpdate(const RStockChange& row) {
   Save({row});
@@ -87,25 +76,9 @@ void TStockChangeLog::Save(const QList<RStockChange>& rows) {
     fPending << rows;
     return;
   }
-  TFDConnection& c = Connection();
-  const QSqlDatabase db = c.Db();
-  TFDTransaction t(c);
-  for (int attempt = 0;; ++attempt) {
-    try {
-      t.StartTransaction();
-      TStatements sql(db);
-      for (const RStockChange& row : rows) Write(sql, db, row);
-      t.Commit();
-      return;
-    } catch (const platform::Exception&) {
-      try {
-        t.Rollback();
-      } catch (const platform::Exception&) {
-      }
-      if (attempt > 0) throw;
-      QThread::msleep(100);
-    }
-  }
+  const QSqlDatabase db = fConnection.Db();
+  TStatements sql(db);
+  for (const RStockChange& row : rows) Write(sql, db, row);
 }
 
 const char* TStockChangeLog::InsertSql(const QSqlDatabase& db) {
@@ -296,7 +269,7 @@ void TRecipeDeduction::DeductRecipeStock(int userId, int P, double Q, int saleId
     }
     WalkPacksOf(call);
   } catch (const platform::Exception& e) {
-    // The log keeps what was done even when a later step fails.
+    // The rows of what was done go with it, whichever way the caller ends the transaction.
     try {
       fLog.Save(call.Log);
     } catch (const platform::Exception&) {

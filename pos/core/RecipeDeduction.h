@@ -5,8 +5,7 @@
 //
 // Every stock change here is one statement on the caller's transaction (QUANTITY = QUANTITY + delta),
 // never a value read earlier and written back, so two tills cannot overwrite each other; the caller's
-// commit makes them durable. Log rows go through a connection of their own and commit at once, so they
-// survive a rollback of the caller's work and commit nothing of it.
+// commit makes them durable, and the log rows and recipe trace with them.
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -25,6 +24,9 @@ class EStockConflict : public EDatabaseError {
 public:
   using EDatabaseError::EDatabaseError;
 };
+// True for the driver's text of a lost race with another transaction (update conflict, deadlock, lock
+// conflict).
+bool IsUpdateConflict(const QString& message);
 // Rethrows a database error as EStockConflict when it is an update conflict, else as it is.
 [[noreturn]] void RethrowStockError(const platform::Exception& e);
 
@@ -68,21 +70,22 @@ struct RStockChange {
   bool UpdateInSheet = false;  // update the sheet's line of this product instead of adding a row
 };
 
-// The writer of TRACKQTYUPDATE rows, on its own connection to the main connection's database.
+// The writer of TRACKQTYUPDATE rows, in the current transaction of the connection whose stock they
+// describe: a row commits or rolls back with its stock change, so the log never tells of stock that did
+// not move.
 class TStockChangeLog {
 public:
-  explicit TStockChangeLog(const TFDConnection& main);
+  explicit TStockChangeLog(const TFDConnection& connection);
   ~TStockChangeLog();
   TStockChangeLog(const TStockChangeLog&) = delete;
   TStockChangeLog& operator=(const TStockChangeLog&) = delete;
 
-  // Writes one row in a transaction of its own (SaveTrackQtyUpdate). A failed write is tried once more
-  // after 100 ms; a second failure rolls back and throws.
+  // Writes one row (SaveTrackQtyUpdate); a database error throws.
   bool SaveTrackQtyUpdate(const RStockChange& row);
-  // Writes the rows together, in one transaction of their own, with the same retry.
+  // Writes the rows.
   void Save(const QList<RStockChange>& rows);
   // Between Hold and the matching Release, rows are kept and then written together at the Release (one
-  // transaction for a whole sale rather than one per line). Release throws as Save does.
+  // prepared insert for a whole sale rather than one per line). Release throws as Save does.
   void Hold();
   void Release();
 
@@ -92,9 +95,7 @@ private:
   QByteArray fInsertSql;
   int fHold = 0;
   QList<RStockChange> fPending;
-  const TFDConnection& fMain;
-  std::unique_ptr<TFDConnection> fConnection;
-  TFDConnection& Connection();
+  const TFDConnection& fConnection;
 };
 
 // Adds `qty` to (pAdd) or sets the stock of product `pid` at the named location, creating the LOCATION row

@@ -48,18 +48,23 @@ TDeviceOutcome TCashDrawer::Kick(QSerialPort& port, bool rtsToggle) {
       if (p.isOpen()) p.close();
     }
   } closer{port};
-  if (!EnsureOpen(port)) return Failed("the drawer port " + port.portName() + " cannot be opened: " + port.errorString());
+  // A kick that does not go out is told each time and leaves the drawer switched on, so the next kick,
+  // after the cable or the drawer is put right, tries again.
+  const auto failedKick = [](const QString& why) {
+    platform::ShowMessage("The cash drawer did not open: " + why);
+    return Failed(why);
+  };
+  if (port.portName().trimmed().isEmpty()) return failedKick("no drawer port is set");
+  if (!EnsureOpen(port))
+    return failedKick("the drawer port " + port.portName() + " cannot be opened: " + port.errorString());
   if (PData.trimmed().isEmpty()) return {};
   const std::optional<quint8> kick = HexByte(PData);
   if (!kick) {
     platform::ShowMessage("Only enter Hex values like a7 or 10");
     return Failed("the kick byte is not hexadecimal");
   }
-  if (!WriteAll(port, QByteArray(1, char(*kick)), rtsToggle)) {
-    // No drawer opens after sales until the settings are saved again or the program restarts.
-    DrawFlag = false;
-    return Failed("the drawer port " + port.portName() + " did not take the kick: " + port.errorString());
-  }
+  if (!WriteAll(port, QByteArray(1, char(*kick)), rtsToggle))
+    return failedKick("the drawer port " + port.portName() + " did not take the kick: " + port.errorString());
   return Sent();
 }
 

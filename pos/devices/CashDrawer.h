@@ -36,7 +36,7 @@ public:
   QString PData = QStringLiteral("07");  // the kick byte, hexadecimal without prefix
   QString USBData = QStringLiteral("7");  // USB drawer address, 0 to 7
   QString gDrawer_Type = QStringLiteral("serial");
-  bool DrawFlag = false;  // cleared when a serial kick fails
+  bool DrawFlag = false;  // drawer opening is switched on
   bool DrawFlagCashOnly = false;
   bool RTSTogle = false;
 

@@ -39,8 +39,11 @@ bool AddToPrintCounter(QSqlDatabase db, int pOTID, const QString& pCounter) {
   return q.numRowsAffected() > 0;
 }
 
-int ReadPrintCounter(QSqlDatabase db, int pOTID) {
-  QSqlQuery q = ExecSql(db, "select coalesce(PRINTCOUNT, 0) from OPENTABLETEMP where OPENTABLEID = ?", {pOTID});
+int ReadPrintCounter(QSqlDatabase db, int pOTID, const QString& pCounter) {
+  // The column name is pasted into the statement, so only the known counters pass.
+  if (!IsPrintCounterColumn(pCounter)) return 0;
+  QSqlQuery q = ExecSql(db, QString("select coalesce(%1, 0) from OPENTABLETEMP where OPENTABLEID = ?").arg(pCounter),
+                        {pOTID});
   return q.next() ? q.value(0).toInt() : 0;
 }
 

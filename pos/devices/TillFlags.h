@@ -23,8 +23,8 @@ bool IsPrintCounterColumn(const QString& pCounter);
 // Adds one to the counter (a null counts as 0) of the sale in the caller's transaction; false when the
 // column is not one of the counters or no row changed. A database error throws platform::Exception.
 bool AddToPrintCounter(QSqlDatabase db, int pOTID, const QString& pCounter);
-// PRINTCOUNT of the sale, null as 0; 0 when there is no such sale.
-int ReadPrintCounter(QSqlDatabase db, int pOTID);
+// The counter of the sale, null as 0; 0 when there is no such sale or the column is not a counter.
+int ReadPrintCounter(QSqlDatabase db, int pOTID, const QString& pCounter = QStringLiteral("PRINTCOUNT"));
 
 // The user's discount limit (USERS.DISC) and first name; nullopt when there is no such user.
 struct TUserDiscount {

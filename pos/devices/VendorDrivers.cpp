@@ -9,8 +9,9 @@ namespace devices {
 QString DriverFile(const QString& setting) {
   const QString s = setting.trimmed();
   if (s.isEmpty() || QFileInfo(s).isAbsolute() || s.contains('/')) return s;
-  const QString local = platform::ProgramFile(s);
-  return QFileInfo::exists(local) ? local : s;
+  // Never the system's library search path, where anyone who can set LD_LIBRARY_PATH or drop a file in
+  // a searched folder would choose the code the till runs.
+  return platform::ProgramFile(s);
 }
 
 DriverLibrary::DriverLibrary(const QString& setting) : fLibrary(DriverFile(setting)) {

@@ -27,8 +27,7 @@ namespace devices {
 // Size of the buffers handed to the scale driver.
 constexpr int kScaleBufferSize = 32768;
 
-// The file a driver setting names: an absolute path as given; a bare file name from the program folder
-// when it is there, else by the system's library search.
+// The file a driver setting names: a path as given; a bare file name in the program folder only.
 QString DriverFile(const QString& setting);
 
 // One loading of a driver library; unloaded when it goes out of scope.

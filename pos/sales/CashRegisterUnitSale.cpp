@@ -170,12 +170,13 @@ void TCashForm::BitBtn604Click() {
     const bool confirmed = MainForm->GetTableNumAndUser(tNumber, user);
     RegisterHotKeys();
     if (confirmed && !tNumber.trimmed().isEmpty()) {
+      // Named as it is stored and shown on the sale.
+      tNumber = tNumber.trimmed().toUpper();
       if (Life.TNumberIsOpen(tNumber)) {
         platform::MessageDlg("Table " + tNumber + " already OPEN", platform::MsgType::Information, platform::mbOK);
         CodeEdit->setFocus();
         return;
       }
-      tNumber = tNumber.trimmed().toUpper();
     } else {
       // No T-number given: the automatic one, and the counter moves on.
       QString prefix;

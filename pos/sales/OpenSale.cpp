@@ -411,7 +411,8 @@ bool TOpenSale::AddAllToList(bool /*pCalcServiceCharge*/) {
 
   Display.ToTalEdit = (TheTotalSales - DiscountTotal).Format(2);
 
-  if (dropDiscount && opentable_ID_Var != 0) DropStoredSaleDiscount(opentable_ID_Var, Table_Vat);
+  if (dropDiscount && opentable_ID_Var != 0)
+    DropStoredSaleDiscount(opentable_ID_Var, TheTotalSales.Rounded(2), Table_Vat);
 
   ShowTender = true;
   return dropDiscount;
@@ -424,15 +425,23 @@ RChangeTexts ChangeAmountTexts(const QString& Amount, const QString& Tender, con
   return t;
 }
 
-void DropStoredSaleDiscount(int openTableId, Currency tableVat) {
+void DropStoredSaleDiscount(int openTableId, Currency total, Currency tableVat) {
   if (MainForm) MainForm->LogError("Journey", -1, "AddAllToList_EditCounter", QString::number(openTableId));
   if (!dmDBConnection) return;
-  const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
+  QSqlDatabase db;
   try {
+    dmDBConnection->MainTransaction.StartTransaction();
+    db = dmDBConnection->QueltoDBConnection.Db();
+  } catch (const EDatabaseError&) {
+    return;  // no connection: the next save point writes the header
+  }
+  try {
+    // The total goes with the discount: a total less a discount that is no longer there would stay
+    // negative.
     ExecSql(db,
-            "update OPENTABLETEMP set DISCOUNTED = 0, LASTUPDATE = ?, EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1, "
-            "TABLEVAT = ? where OPENTABLEID = ?",
-            {platform::Clock::Now(), tableVat.ToVariant(), openTableId});
+            "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = 0, TABLEVAT = ?, LASTUPDATE = ?, "
+            "EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1 where OPENTABLEID = ?",
+            {total.ToVariant(), tableVat.ToVariant(), platform::Clock::Now(), openTableId});
   } catch (const EDatabaseError&) {
     // The header is written again at the next save point.
   }

@@ -203,10 +203,11 @@ struct RChangeTexts {
 };
 RChangeTexts ChangeAmountTexts(const QString& Amount, const QString& Tender, const QString& Total, int formWidth);
 
-// Drops the stored discount of sale openTableId: its header gets Discounted 0, a new LASTUPDATE, the next
-// EditCounter and tableVat; its GIVEDISCOUNT row goes. Runs in the main transaction of the store
-// connection; a failed header update is ignored, a failed GIVEDISCOUNT delete shows "Discount error".
-void DropStoredSaleDiscount(int openTableId, platform::Currency tableVat);
+// Drops the stored discount of sale openTableId: its header gets Discounted 0 with the undiscounted
+// total and tableVat, a new LASTUPDATE and the next EditCounter; its GIVEDISCOUNT row goes. Runs in the
+// main transaction of the store connection; a failed header update is ignored (the next save point
+// writes the header again), a failed GIVEDISCOUNT delete shows "Discount error".
+void DropStoredSaleDiscount(int openTableId, platform::Currency total, platform::Currency tableVat);
 
 // Money as the sale shows it: fixed, two decimals, no thousands separator.
 QString FormatFixed(double value, int decimals);

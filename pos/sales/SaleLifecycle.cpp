@@ -33,7 +33,8 @@ QString SpecialFromVariant(const QVariant& v) {
 
 QSqlDatabase TSaleLifecycle::Db() {
   if (!dmDBConnection) throw EDatabaseError("The database is not connected");
-  if (!dmDBConnection->MainTransaction.Active()) dmDBConnection->MainTransaction.StartTransaction();
+  // Also connects again when the link to the server was lost since the last piece of work.
+  dmDBConnection->MainTransaction.StartTransaction();
   return dmDBConnection->QueltoDBConnection.Db();
 }
 
@@ -238,11 +239,12 @@ bool TSaleLifecycle::InsertHeader(int pInvRef) {
   const QString location = Sale.TakeOut.isEmpty() ? Get_POSLocation() : Sale.TakeOut;
   const QDateTime at = Sale.opentable_INVDate;
   ExecSql(db,
-          "insert into OPENTABLETEMP (GUID, OPENTABLEID, INVREF, COMMENT, TOTAL, TABLEVAT, CREGNAMEID, USERID, "
-          "TABLENUMBER, OPENTABLEDATE, OPENTABLETIME, INVDATESTAMP, SALEISACREDIT, TAX1, SERVICECHARGE, PATRON, "
-          "EDITCOUNTER, EXR_SYMBOL, EXR_RATE, EXR_CODE, EP_COUNTRY_CODE, EP_DEST_COUNTRY, LOCATION, LASTUPDATE) "
-          "values (?, ?, ?, 'open', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 1, ?, ?, ?, ?, ?, ?, ?)",
-          {guid, newId, invRef, StoredTotal().ToVariant(), Sale.Table_Vat.ToVariant(), Env.CRegID, Env.The_UserID,
+          "insert into OPENTABLETEMP (GUID, OPENTABLEID, INVREF, COMMENT, TOTAL, DISCOUNTED, TABLEVAT, CREGNAMEID, "
+          "USERID, TABLENUMBER, OPENTABLEDATE, OPENTABLETIME, INVDATESTAMP, SALEISACREDIT, TAX1, SERVICECHARGE, "
+          "PATRON, EDITCOUNTER, EXR_SYMBOL, EXR_RATE, EXR_CODE, EP_COUNTRY_CODE, EP_DEST_COUNTRY, LOCATION, "
+          "LASTUPDATE) values (?, ?, ?, 'open', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 1, ?, ?, ?, ?, ?, ?, ?)",
+          {guid, newId, invRef, StoredTotal().ToVariant(), Sale.DiscountTotal.ToVariant(),
+           Sale.Table_Vat.ToVariant(), Env.CRegID, Env.The_UserID,
            Sale.ServerTableNum.left(20), at.date(), at.time(), at, Sale.gCreditDetails.CreditFlag, State.gPatronNumber,
            Sale.gCurrency.TheSymbol.left(5), RCurrency::ReadRate(Sale.gCurrency.TheRate), Sale.gCurrency.TheCode.left(5),
            Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50), location.left(20), Clock::Now()});

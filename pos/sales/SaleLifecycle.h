@@ -143,7 +143,8 @@ public:
   // A tick of the lock timer: true when the screen should return home (and the timer stops).
   bool LockTick(bool autoLockOn);
 
-  // The store connection's database, with the main transaction open.
+  // The store connection's database, with the main transaction open (connecting again first when the
+  // link to the server was lost). EDatabaseError while the server does not answer.
   static QSqlDatabase Db();
   static qint64 NextKey(const QString& table);
 };

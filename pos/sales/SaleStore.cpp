@@ -257,7 +257,7 @@ TSaleStore::~TSaleStore() = default;
 
 void TSaleStore::DeductStock(int direction) {
   if (!dmDBConnection) return;
-  // The log writes on a connection of its own to the store database; a new store connection needs a new log.
+  // The log writes in the main transaction; a new store connection needs a new log.
   if (!fStockLog || fStockLogFor != &dmDBConnection->QueltoDBConnection) {
     fStockLog = std::make_unique<TStockChangeLog>(dmDBConnection->QueltoDBConnection);
     fStockLogFor = &dmDBConnection->QueltoDBConnection;
@@ -285,32 +285,72 @@ void TSaleStore::SaveUnit(bool pUpdateProductDB) {
   if (pUpdateProductDB && FinalSaveRows) FinalSaveRows();
 }
 
+// The main connection, whose link to the server a failed statement may have lost.
+bool TSaleStore::LinkLost() {
+  if (!dmDBConnection) return false;
+  TFDConnection& c = dmDBConnection->QueltoDBConnection;
+  return c.DropIfLost() || c.LinkLost();
+}
+
+void TSaleStore::ReportLostLink(const QString& detail) {
+  // The dead transaction is gone with its link; this message is its report, not a later commit's.
+  if (dmDBConnection) dmDBConnection->MainTransaction.Reset();
+  if (MainForm) MainForm->LogError(QString(kLostLinkMessage) + " " + detail, -1, "addProduct",
+                                   QString::number(Sale.opentable_ID_Var));
+  platform::MessageDlg(QString(kLostLinkMessage) +
+                           "\nThe sale was not saved; it stays on the screen and is stored whole at the next save.",
+                       platform::MsgType::Error, platform::mbOK);
+}
+
+bool TSaleStore::OpenSavePoint(QSqlDatabase& db) {
+  QString failure;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      db = TSaleLifecycle::Db();
+      ExecSql(db, kSavePoint);
+      return true;
+    } catch (const platform::Exception& e) {
+      failure = e.Message();
+      // A link lost since the last piece of work is dropped here, and its dead transaction with it; the
+      // second try connects again.
+      if (!LinkLost()) {
+        platform::ShowMessage("Tables could not be opend");
+        return false;
+      }
+    }
+  }
+  ReportLostLink(failure);
+  return false;
+}
+
 bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
   Life.Journey("addProduct", QString::number(Sale.opentable_ID_Var));
   Life.TraceTotals();
   const RSaleSnapshot before(Sale);
   for (int attempt = 1;; ++attempt) {
     QSqlDatabase db;
-    try {
-      db = TSaleLifecycle::Db();
-      ExecSql(db, kSavePoint);
-    } catch (const platform::Exception&) {
-      platform::ShowMessage("Tables could not be opend");
-      return false;
-    }
+    if (!OpenSavePoint(db)) return false;
 
     QString conflict;
     try {
       SaveUnit(pUpdateProductDB);
       ExecSql(db, kReleaseSavePoint);
       break;
-    } catch (const EStockConflict& e) {
+    } catch (const platform::Exception& e) {
       if (ShowProgress) ShowProgress(0);
       before.Restore(Sale);
-      if (attempt < kStockAttempts) {
-        // Another till sold the same stock after this transaction began: only a new transaction sees its
-        // stock, so the whole save runs again on one.
-        Life.Journey("addProduct stock conflict", QString::number(attempt), e.Message());
+      const ESaleStep* step = dynamic_cast<const ESaleStep*>(&e);
+      if (LinkLost()) {
+        // Nothing of the transaction reached the store; the sale in memory is as before this save.
+        ReportLostLink(step ? step->Trace : e.Message());
+        return false;
+      }
+      const bool race = dynamic_cast<const EStockConflict*>(&e) || IsUpdateConflict(e.Message()) ||
+                        (step && IsUpdateConflict(step->Trace));
+      if (race && attempt < kStockAttempts) {
+        // Another till changed a row of this save after the statement began: the whole save runs again
+        // on a new transaction, which sees that till's work.
+        Life.Journey("addProduct stock conflict", QString::number(attempt), step ? step->Trace : e.Message());
         try {
           dmDBConnection->MainTransaction.Rollback();
         } catch (const platform::Exception&) {
@@ -318,26 +358,25 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
         }
         continue;
       }
-      conflict = e.Message();
-    } catch (const platform::Exception& e) {
-      if (ShowProgress) ShowProgress(0);
-      const ESaleStep* step = dynamic_cast<const ESaleStep*>(&e);
-      const QString message = step ? step->Message() : e.Message();
-      try {
-        ExecSql(db, kUndoSavePoint);
-      } catch (const platform::Exception&) {
-        // The transaction itself is gone; the commit below starts a new one.
+      if (race) {
+        conflict = step ? step->Trace : e.Message();
+      } else {
+        const QString message = step ? step->Message() : e.Message();
+        try {
+          ExecSql(db, kUndoSavePoint);
+        } catch (const platform::Exception&) {
+          // The transaction itself is gone; the commit below starts a new one.
+        }
+        if (MainForm) {
+          MainForm->LogError(step ? step->Trace : message, -1, "addProduct", QString::number(before.Id));
+          MainForm->CommitWork();
+        }
+        platform::MessageDlg(message + "\nThe sale was not saved; nothing of this save was stored.",
+                             platform::MsgType::Error, platform::mbOK);
+        return false;
       }
-      before.Restore(Sale);
-      if (MainForm) {
-        MainForm->LogError(step ? step->Trace : message, -1, "addProduct", QString::number(before.Id));
-        MainForm->CommitWork();
-      }
-      platform::MessageDlg(message + "\nThe sale was not saved; nothing of this save was stored.",
-                           platform::MsgType::Error, platform::mbOK);
-      return false;
     }
-    // Lost the stock race every time.
+    // Lost the race every time.
     try {
       ExecSql(db, kUndoSavePoint);
     } catch (const platform::Exception&) {
@@ -350,12 +389,22 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
                          platform::MsgType::Error, platform::mbOK);
     return false;
   }
-  if (MainForm && !MainForm->CommitWork()) {
-    // CommitWork undid the transaction and told the cashier.
+  if (MainForm) {
+    if (!MainForm->CommitWork()) {
+      // CommitWork undid the transaction and told the cashier.
+      before.Restore(Sale);
+      return false;
+    }
+    return true;
+  }
+  try {
+    dmDBConnection->MainTransaction.Commit();
+  } catch (const platform::Exception& e) {
     before.Restore(Sale);
+    platform::MessageDlg(e.Message() + "\nThe sale was not saved; nothing of this save was stored.",
+                         platform::MsgType::Error, platform::mbOK);
     return false;
   }
-  if (!MainForm) dmDBConnection->MainTransaction.Commit();
   return true;
 }
 
@@ -450,11 +499,12 @@ void TSaleStore::WriteHeaderTotals() {
     Life.Journey("UpdateOpentableCounter", QString::number(otid));
     Life.Journey("Total", Currency::FromVariant(h.value(0)).Format(2), total.Format(2));
     Life.Journey("TABLEVAT", Currency::FromVariant(h.value(1)).Format(2), Sale.Table_Vat.Format(2));
-    ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, TABLEVAT = ?, LASTUPDATE = ?, "
+    // The three together, so that TOTAL + DISCOUNTED is always the value of the lines.
+    ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, TABLEVAT = ?, LASTUPDATE = ?, "
                 "EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1, EP_COUNTRY_CODE = ?, EP_DEST_COUNTRY = ? "
                 "where OPENTABLEID = ?",
-            {total.ToVariant(), Sale.Table_Vat.ToVariant(), Clock::Now(), Sale.gCurrency.CountryCode.left(5),
-             Sale.gCurrency.Country.left(50), otid});
+            {total.ToVariant(), Sale.DiscountTotal.ToVariant(), Sale.Table_Vat.ToVariant(), Clock::Now(),
+             Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50), otid});
   }
   if (Env.fVetroLoyaltyActive && Env.InsertVetroLoyaltyLog) Env.InsertVetroLoyaltyLog(otid);
 }

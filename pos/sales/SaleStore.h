@@ -31,16 +31,18 @@ public:
 
   // Writes the open sale; true when the save point committed. Open_T is kept for the callers' sake.
   // pUpdateProductDB is the tender's final save: the sale's stock leaves the shelves inside the same
-  // unit. Another till changing the same stock row meanwhile (EStockConflict) rolls the main transaction
-  // back and runs the whole save again on a fresh one, so work left uncommitted in the main transaction
-  // before a final save must go in FinalSaveRows.
+  // unit, with its stock-change rows. Another till changing a row of the save meanwhile (an update
+  // conflict) rolls the main transaction back and runs the whole save again on a fresh one, so work left
+  // uncommitted in the main transaction before a final save must go in FinalSaveRows. A lost link to the
+  // server is a failed save with its message: the sale stays in memory as before it, and the next save,
+  // once the server answers again, stores it whole.
   bool addProduct(bool Open_T, bool pUpdateProductDB);
   // Rows the tender writes with its final save (payments, the closing state): run inside the save unit
   // once the sale is written, and again whenever the unit is retried.
   std::function<void()> FinalSaveRows;
   // Production services for the automatic production a sale can start; empty: nothing is produced.
   RAutoManufacture Manufacture;
-  // How often a final save or a reopen runs again after losing a stock race before it gives up.
+  // How often a save or a reopen runs again after losing a race with another till before it gives up.
   static constexpr int kStockAttempts = 5;
   // Writes the header totals of the stored sale (order sending and the order note call it on their own).
   bool UpdateOpentableCounter();
@@ -65,6 +67,12 @@ private:
   void DeductStock(int direction);
   // Puts a reopened sale's stock back as one committed unit, again after a lost stock race.
   void PutStockBack();
+  // Opens the save point, connecting again when the link to the server was lost; false, told, when it
+  // cannot.
+  bool OpenSavePoint(QSqlDatabase& db);
+  // After a failure: true when the store connection's server no longer answers (the link is dropped).
+  static bool LinkLost();
+  void ReportLostLink(const QString& detail);
 
   std::unique_ptr<TStockChangeLog> fStockLog;
   const TFDConnection* fStockLogFor = nullptr;

@@ -5,9 +5,10 @@
 // movement to the recipe deduction, takes the stock of its active modifiers and starts an automatic
 // production run when the product's formula asks for one.
 //
-// Everything runs in the caller's transaction, so the stock commits with the sale's final save or not at
-// all; the stock-change log rows commit on their own connection. A concurrent till's committed change of
-// the same stock row surfaces as EStockConflict: the caller rolls back and runs the save again.
+// Everything runs in the caller's transaction, the stock-change log rows, the recipe trace and the day's
+// write-off sheet included, so all of it commits with the sale's final save or not at all. A concurrent
+// till's change of the same stock row surfaces as EStockConflict: the caller rolls back and runs the save
+// again.
 
 #include <QtCore/QList>
 #include <QtCore/QString>

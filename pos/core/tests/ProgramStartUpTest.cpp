@@ -4,6 +4,7 @@
 #include <QtCore/QProcess>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <csignal>
 
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
@@ -71,6 +72,28 @@ TEST_F(ProgramTest, MultipleLetsASecondCopyRun) {
   EXPECT_EQ(second->state(), QProcess::Running);
 }
 
+// A service stop (SIGTERM) or Ctrl+C (SIGINT) ends the program with exit code 0 and frees its single-copy
+// lock, whether it waits at the log-in form or is starting up.
+TEST_F(ProgramTest, TerminationSignalsEndTheProgramWithExitCodeZeroAndFreeTheLock) {
+  const struct {
+    int signal;
+    bool logIn;
+  } cases[] = {{SIGTERM, true}, {SIGINT, false}, {SIGTERM, false}};
+  const QString lock = Home.Path(QString("runtime/%1.lock").arg(kSingleInstanceName));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "signal " << c.signal << (c.logIn ? " at the log-in form" : " starting up"));
+    platform::Registry().WriteBool("General", "LogIn", c.logIn);
+    QProcess* p = Start();
+    WaitForLock();
+    QTest::qWait(200);
+    ASSERT_EQ(::kill(pid_t(p->processId()), c.signal), 0);
+    ASSERT_TRUE(p->waitForFinished(5000));
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(lock));
+  }
+}
+
 TEST(Splash, StaysAtLeastFourSeconds) {
   QElapsedTimer t;
   t.start();
@@ -97,6 +120,48 @@ TEST_F(MainFormStartUpTest, ConnectsToTheDatabaseOfSetupIni) {
   EXPECT_TRUE(Db->MainTransaction.Active());
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.windowTitle(), "Quelto Point Of Sale");
+  MainForm = nullptr;
+}
+
+// The handlers go in before the first database connection, as at the program's start.
+class TerminationSignalTest : public MainFormStartUpTest {
+protected:
+  void SetUp() override {
+    HandleTerminationSignals();
+    MainFormStartUpTest::SetUp();
+    // A store in use: its administrator has a code.
+    ExecSql(Db->QueltoDBConnection.Db(), "update USERS set USERKEY = ? where USERID = 1", {StoredAccessCode("1234")});
+  }
+};
+
+// A termination signal closes a running program the normal way: through the close checks, which may
+// refuse as they would a click on the close box, and then through the close itself, whose commit still
+// finds its database connection open.
+TEST_F(TerminationSignalTest, TerminationSignalClosesTheMainFormTheNormalWay) {
+  Db->QueltoDBConnection.Close();
+  platform::Registry().WriteBool("TillMode", "getuser", true);
+  TMainForm form;
+  MainForm = &form;
+  form.show();
+  QTRY_VERIFY_WITH_TIMEOUT(Db->QueltoDBConnection.Connected(), 5000);
+  form.SlipNumber = 17;
+
+  form.f_Build_GL_SyncThread_Running = true;
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("is busy building your ledger");
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs->Pending() == 0, 5000);
+  }
+  EXPECT_TRUE(TerminationRequested());
+  EXPECT_TRUE(form.isVisible());
+
+  form.f_Build_GL_SyncThread_Running = false;
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
+  EXPECT_TRUE(Db->QueltoDBConnection.Alive());
+  EXPECT_EQ(platform::Registry().ReadInteger("Slip", "SlipNumber", 0), 17);
+  EXPECT_EQ(platform::Registry().ReadString("Program", "Location", ""), form.theApplocation);
   MainForm = nullptr;
 }
 

@@ -1,5 +1,5 @@
 // The recipe deduction: components down four levels, pack products kept in step and broken open, the
-// per-sale recipe trace, stock locations, and the stock-change log on its own connection.
+// per-sale recipe trace, stock locations, and the stock-change log in the caller's transaction.
 #include <cmath>
 
 #include "pos/core/tests/StockFixture.h"
@@ -228,7 +228,8 @@ TEST_F(RecipeDeductionTest, AZeroChangeForASaleRemovesItsNewestTrace) {
   EXPECT_EQ(left, (QList<QPair<int, double>>{{900, -1}, {901, -1}}));
 }
 
-TEST_F(RecipeDeductionTest, LogRowsSurviveARollbackAndCommitNothingOfTheStock) {
+// The log and the recipe trace tell only of stock that moved: they go with the caller's transaction.
+TEST_F(RecipeDeductionTest, LogRowsAndTheTraceCommitOrRollBackWithTheStock) {
   Burger();
   Tx().Commit();
   Tx().StartTransaction();
@@ -237,6 +238,13 @@ TEST_F(RecipeDeductionTest, LogRowsSurviveARollbackAndCommitNothingOfTheStock) {
   Tx().StartTransaction();
   EXPECT_DOUBLE_EQ(Qty(2), 100);
   EXPECT_EQ(Count("select count(*) from TRACK_RECIPE"), 0);
+  EXPECT_TRUE(LogRows("PRODUCTID").isEmpty());
+
+  Deduct(1, -2, 502);
+  Tx().Commit();
+  Tx().StartTransaction();
+  EXPECT_LT(Qty(2), 100);
+  EXPECT_EQ(Count("select count(*) from TRACK_RECIPE"), 1);
   EXPECT_EQ(LogRows("PRODUCTID").size(), 3);
 }
 

@@ -72,21 +72,15 @@ protected:
     QSqlQuery q = ExecSql(Sql(), sql, params);
     return q.next() ? q.value(0).toInt() : -1;
   }
-  // Log rows are committed on their own connection; a fresh statement of the main one sees them once its
-  // transaction is newer than theirs, so they are read through a connection of the test's own.
+  // Log rows go in the stock's own transaction, so they are read through it.
   QList<QVariantList> LogRows(const QString& columns, const QString& where = "1 = 1", const QVariantList& params = {}) {
-    TFDConnection reader("stocktest_reader");
-    reader.Database = Conn().Database;
-    reader.Open();
     QList<QVariantList> rows;
-    {
-      QSqlQuery q = ExecSql(reader.Db(), "select " + columns + " from TRACKQTYUPDATE where " + where +
-                                             " order by TRACKQTYID", params);
-      while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
-        rows << row;
-      }
+    QSqlQuery q = ExecSql(Sql(), "select " + columns + " from TRACKQTYUPDATE where " + where + " order by TRACKQTYID",
+                          params);
+    while (q.next()) {
+      QVariantList row;
+      for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
+      rows << row;
     }
     return rows;
   }

@@ -1,5 +1,5 @@
-// The cash drawer and the slip-printer codes on real peers: a socat pty pair for the drawer port, a
-// loopback listener and a file for raw print jobs, and our driver simulator loaded as a library.
+// The cash drawer and the slip-printer codes on real peers: a socat pty pair for the drawer port and a
+// printer device, a loopback listener for raw print jobs, and our driver simulator loaded as a library.
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
@@ -72,23 +72,33 @@ TEST_F(CashDrawerTest, OnlyTheExactWaysOpenADrawer) {
   EXPECT_TRUE(Pty.Drain().isEmpty());
 }
 
-TEST_F(CashDrawerTest, APortThatWillNotOpenIsAFailedKickWithoutAMessage) {
-  Reg.WriteString("CDraw", "Port", Home.Path("no-such-port"));
-  Drawer.ReadSettings();
-  Drawer.DrawFlag = true;
-  const auto r = Drawer.OpenDrawer();
-  EXPECT_EQ(r.Result, TDeviceResult::Failed);
-  EXPECT_TRUE(Drawer.DrawFlag) << "only a failed write switches the drawer off";
-}
-
-TEST_F(CashDrawerTest, AKickOnACutCableFailsAndSwitchesTheDrawerOff) {
+// A kick that does not go out is told every time and leaves the drawer on: once the drawer's cable is
+// back, the next kick opens it.
+TEST_F(CashDrawerTest, AFailedKickIsReportedEachTimeAndTheNextKickTriesAgain) {
   Drawer.DrawFlag = true;
   ASSERT_TRUE(devices::EnsureOpen(Drawer.cp_Drawer_G));
   Pty.Cut();
-  const auto r = Drawer.OpenDrawer();
-  EXPECT_EQ(r.Result, TDeviceResult::Failed);
-  EXPECT_FALSE(Drawer.DrawFlag);
-  EXPECT_FALSE(Drawer.cp_Drawer_G.isOpen());
+  for (int i = 0; i < 2; ++i) {
+    Dialogs->ExpectMessage("The cash drawer did not open: ");
+    EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Failed);
+    EXPECT_TRUE(Drawer.DrawFlag);
+    EXPECT_FALSE(Drawer.cp_Drawer_G.isOpen());
+  }
+
+  // A port that will not open at all is a failed kick too, told the same way.
+  Reg.WriteString("CDraw", "Port", Home.Path("no-such-port"));
+  Drawer.ReadSettings();
+  Drawer.DrawFlag = true;
+  Dialogs->ExpectMessage("cannot be opened");
+  EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Failed);
+  EXPECT_TRUE(Drawer.DrawFlag);
+
+  devicetests::PtyPair newCable;
+  ASSERT_TRUE(newCable.Ready());
+  Reg.WriteString("CDraw", "Port", newCable.DevicePath());
+  Drawer.ReadSettings();
+  EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Sent);
+  EXPECT_EQ(newCable.Read(1), QByteArray(1, 0x07));
 }
 
 TEST_F(CashDrawerTest, SlipKickSendsTheLeadingRunOfEscValuesAsOneRawJob) {
@@ -133,19 +143,18 @@ TEST_F(CashDrawerTest, SlipKickFailuresAreReportedNotTakenAsDone) {
 }
 
 TEST_F(CashDrawerTest, CutAndPrinterKickGoToThePrinterAsRawBytes) {
-  const QString cutFile = Home.Path("lpt1.bin");
-  Reg.WriteString("Slip", "ProtName", cutFile);
+  // The cut goes to the printer port, a device.
+  Reg.WriteString("Slip", "ProtName", Pty.DevicePath());
   devices::TDeviceOutcome r;
   EXPECT_FALSE(Drawer.CutReceipt1(&r)) << "cutting is off by default";
   EXPECT_EQ(r.Result, TDeviceResult::Off);
-  EXPECT_FALSE(QFile::exists(cutFile));
+  EXPECT_TRUE(Pty.Drain().isEmpty());
 
   Reg.WriteBool("Slip", "CutInvoice", true);
   EXPECT_TRUE(Drawer.CutReceipt1(&r));
   EXPECT_EQ(r.Result, TDeviceResult::Sent);
-  QFile f(cutFile);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("\x1b\r\n").repeated(10) + "\x1bm\r\n");
+  const QByteArray cut = QByteArray("\x1b\r\n").repeated(10) + "\x1bm\r\n";
+  EXPECT_EQ(Pty.Read(int(cut.size())), cut);
 
   devicetests::RawPortListener printer;
   SlipTarget = printer.Target();
@@ -210,6 +219,36 @@ TEST_F(CashDrawerTest, MissingUsbDriverOrBadAddressIsAClearMessage) {
   Dialogs->ExpectMessage("Only integer values for USB drawer address");
   EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Failed);
   EXPECT_TRUE(UsbCalls().isEmpty()) << "the driver is not even loaded";
+}
+
+// An ordinary file is no printer: a slip kick to one is refused with a message, and no file is made or
+// written.
+TEST_F(CashDrawerTest, AnOrdinaryFileIsNoSlipPrinter) {
+  Reg.WriteString("CDraw", "OpenVia", "slipkick");
+  Home.WriteFile("slip.bin", "kept");
+  for (const QString& file : {Home.Path("slip.bin"), Home.Path("new-slip.bin")}) {
+    SCOPED_TRACE(file.toStdString());
+    SlipTarget = file;
+    Dialogs->ExpectMessage("Error : ");
+    EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Failed);
+  }
+  EXPECT_EQ(Home.ReadFile("slip.bin"), "kept");
+  EXPECT_FALSE(QFile::exists(Home.Path("new-slip.bin")));
+}
+
+// A driver given by a bare name comes from the program folder and nowhere else: not from the system's
+// library search, where the till would run whatever library of that name comes first.
+TEST_F(CashDrawerTest, ABareDriverNameIsLookedForInTheProgramFolderOnly) {
+  Reg.WriteString("CDraw", "OpenVia", "usb");
+  Reg.WriteString("CDraw", "USBDriver", "libm.so.6");  // found by the system's search, not in the folder
+  Dialogs->ExpectMessage("Cash drawer DLL not found: USBCR.DLL");
+  EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Failed);
+  EXPECT_TRUE(Dialogs->Messages().last().contains(Home.Path("libm.so.6"))) << Dialogs->Messages().last().toStdString();
+
+  ASSERT_TRUE(QFile::copy(testsupport::SimLibrary("quelto_usbcr_sim"), Home.Path("usbcr.so")));
+  Reg.WriteString("CDraw", "USBDriver", "usbcr.so");
+  EXPECT_EQ(Drawer.OpenDrawer().Result, TDeviceResult::Sent);
+  EXPECT_EQ(UsbCalls(), QStringList({"OpenUSBcr", "DrawerOpen 7", "CloseUSBcr"}));
 }
 
 TEST_F(CashDrawerTest, UserDrawerKicksOnlyForUsersWithAPort) {

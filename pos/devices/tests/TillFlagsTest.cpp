@@ -72,7 +72,11 @@ TEST_F(TillFormTest, PrintCountersCountFromNull) {
   Form->UpdatePrintCounter(sale, "PRINTCOUNT");
   Form->UpdatePrintCounter(sale, "PRINTCOUNT");
   Form->UpdatePrintCounter(sale, "ORDERSENDCOUNT");
-  EXPECT_EQ(Form->PrintCounter(sale, "ORDERSENDCOUNT"), 2) << "the reading is always PRINTCOUNT";
+  // Each counter is read from its own column.
+  EXPECT_EQ(Form->PrintCounter(sale, "PRINTCOUNT"), 2);
+  EXPECT_EQ(Form->PrintCounter(sale, "ORDERSENDCOUNT"), 1);
+  EXPECT_EQ(Form->PrintCounter(sale, "ORDERRESENDCOUNT"), 0);
+  EXPECT_EQ(Form->PrintCounter(sale, "TOTAL"), 0) << "only the counters are read";
   QSqlQuery q = ExecSql(Main(), "select ORDERSENDCOUNT, ORDERRESENDCOUNT from OPENTABLETEMP where OPENTABLEID = ?",
                         {sale});
   ASSERT_TRUE(q.next());

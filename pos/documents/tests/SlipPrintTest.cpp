@@ -301,8 +301,8 @@ TEST_F(SlipPrintTest, PreviewShowsTheSlipAndStoresItWithoutPrinting) {
 }
 
 TEST_F(SlipPrintTest, StoredSlipReloadsAndPrintsTheSame) {
-  const QString device = Home.Path("printer.bin");
-  UsePrinter(device);
+  LoopbackPrinter printer;
+  UsePrinter(printer.Target());
   Registry.WriteBool("Slip", "CutInvoice", false);
   Registry.WriteBool("Slip", "Open_C", false);
   SlipNumber = 7;
@@ -311,14 +311,11 @@ TEST_F(SlipPrintTest, StoredSlipReloadsAndPrintsTheSame) {
   EXPECT_EQ(stored.TextLines(), Slip->Prepared().TextLines());
   EXPECT_TRUE(stored.TextLines().contains("Flat White"));
   // The reprint of the stored pages sends the very bytes of the first print.
-  QFile printed(device);
-  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-  const QByteArray first = printed.readAll();
-  printed.close();
-  QFile::remove(device);
-  PrintSlipPages(stored, device, 1, "QueltoSlipReprint");
-  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-  EXPECT_EQ(printed.readAll(), first);
+  PrintSlipPages(stored, printer.Target(), 1, "QueltoSlipReprint");
+  const QList<QByteArray> jobs = printer.Jobs(2);
+  ASSERT_EQ(jobs.size(), 2);
+  EXPECT_FALSE(jobs[0].isEmpty());
+  EXPECT_EQ(jobs[1], jobs[0]);
 }
 
 TEST_F(SlipPrintTest, RingOfFiftyStoredSlipsOverwritesTheOldest) {

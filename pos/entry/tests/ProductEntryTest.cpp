@@ -8,6 +8,7 @@
 #include <QtWidgets/QLabel>
 
 #include "platform/Clock.h"
+#include "pos/devices/tests/DeviceTestSupport.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/NotFoundU.h"
@@ -537,10 +538,12 @@ TEST_F(ProductEntryTest, EmbeddedBarcodePriceGivesACostInProportion) {
 }
 
 TEST_F(ProductEntryTest, DrawerShortcutOpensForAHolderOfTheRightOrAGrantedUser) {
-  const QString kick = Home.Path("drawer.raw");
+  // The slip printer is a serial device: a pty pair, the test reading the printer's end.
+  devicetests::PtyPair printer;
+  ASSERT_TRUE(printer.Ready());
   Reg.WriteString("CDraw", "OpenVia", "slipkick");
   for (const char* n : {"Esc1", "Esc2", "Esc3"}) Reg.WriteString("CDraw", n, "27");
-  Reg.WriteString("Slip", "thermal", kick);
+  Reg.WriteString("Slip", "thermal", printer.DevicePath());
   const struct {
     const char* name;
     int user;
@@ -556,13 +559,12 @@ TEST_F(ProductEntryTest, DrawerShortcutOpensForAHolderOfTheRightOrAGrantedUser) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(kick);
     MainForm->DrawFlag = c.drawFlag;
     MainForm->DisableShortcuts = c.disabled;
     SignIn(c.user);
     if (c.user == kCasey) Dialogs->ExpectInput("User Code", c.code);
     QTest::keyClick(Cash->CodeEdit, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(QFile(kick).size() > 0, c.kicked);
+    EXPECT_EQ(!(c.kicked ? printer.Read(3, 2000) : printer.Drain(200)).isEmpty(), c.kicked);
     EXPECT_EQ(MainForm->The_UserID, c.user);
   }
 }

@@ -7,7 +7,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 
+#include "platform/Registry.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/TillUserU.h"
 #include "pos/sales/tests/SaleTestSupport.h"
 #include "testsupport/TestEnv.h"
 
@@ -146,6 +148,33 @@ TEST_F(CashFormTest, NewCommandStoresTheSaleAndKeepsOneThatCouldNotBeStored) {
   EXPECT_TRUE(form->ProductsSold.isEmpty());
   EXPECT_EQ(form->opentable_ID_Var, 0);
   EXPECT_EQ(form->BTN_Label->text(), "NEW");
+}
+
+// Another till opens the T-number while the cashier types it for a new sale: the sale is refused, and
+// the message names the T-number as it is stored and shown.
+TEST_F(CashFormTest, NewSaleOnAnOpenTNumberNamesItAsStored) {
+  auto form = NewForm();
+  form->SaleState.ClickFlag = true;
+  form->New_T(true, QString());
+  MainForm->Ask_Flag = true;
+  platform::Registry().WriteBool("CDraw", "TillUserCheckPass", false);
+  testsupport::ScopedDialogs dialogs;
+  dialogs
+      ->ExpectModal("TfrmTillUser",
+                    [this](platform::Form& f) {
+                      auto& d = static_cast<TfrmTillUser&>(f);
+                      d.edtTNumber->setText(" t7");
+                      d.btnOk->click();
+                      QSqlDatabase other = Reader->Db();
+                      other.transaction();
+                      ExecSql(other, "insert into OPENTABLETEMP (OPENTABLEID, TABLENUMBER, COMMENT) values (90, 'T7', "
+                                     "'open')");
+                      other.commit();
+                      return d.ModalResult();
+                    })
+      .ExpectMessage("Table T7 already OPEN");
+  form->BitBtn604Click();
+  EXPECT_EQ(dialogs->Messages(), QStringList{"Table T7 already OPEN"});
 }
 
 }  // namespace

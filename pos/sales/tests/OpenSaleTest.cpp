@@ -673,7 +673,7 @@ protected:
     MainForm = Form.get();  // the global the program start sets
     ExecSql(Main(),
             "insert into OPENTABLETEMP (OPENTABLEID, COMMENT, TOTAL, TABLEVAT, DISCOUNTED, EDITCOUNTER) "
-            "values (501, 'open', 115, 0, 120, 3)");
+            "values (501, 'open', -5, 0, 120, 3)");
     ExecSql(Main(), "insert into GIVEDISCOUNT (GIVEDISCOUNTID, USERID, OPENTABLEID) values (1, 1, 501)");
     ExecSql(Main(), "insert into GIVEDISCOUNT (GIVEDISCOUNTID, USERID, OPENTABLEID) values (2, 1, 502)");
   }
@@ -695,13 +695,15 @@ TEST_F(StoredDiscountTest, StoredSaleLosesTheDiscountTheScreenDropped) {
   sale.DiscountTotal = Money("120");
   EXPECT_TRUE(sale.AddAllToList());
 
-  QSqlQuery h = ExecSql(Main(), "select DISCOUNTED, EDITCOUNTER, TABLEVAT, LASTUPDATE from OPENTABLETEMP "
+  QSqlQuery h = ExecSql(Main(), "select DISCOUNTED, EDITCOUNTER, TABLEVAT, LASTUPDATE, TOTAL from OPENTABLETEMP "
                                 "where OPENTABLEID = 501");
   ASSERT_TRUE(h.next());
   EXPECT_TRUE(Currency::FromVariant(h.value(0)).IsZero());
   EXPECT_EQ(h.value(1).toInt(), 4);
   EXPECT_EQ(Currency::FromVariant(h.value(2)), Money("15"));  // the VAT of what is charged
   EXPECT_FALSE(h.value(3).isNull());
+  // The total no longer has the dropped discount taken off (it was 115 less 120).
+  EXPECT_EQ(Currency::FromVariant(h.value(4)), Money("115"));
   EXPECT_FALSE(ExecSql(Main(), "select 1 from GIVEDISCOUNT where OPENTABLEID = 501").next());
   EXPECT_TRUE(ExecSql(Main(), "select 1 from GIVEDISCOUNT where OPENTABLEID = 502").next());
 

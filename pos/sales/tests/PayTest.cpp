@@ -442,30 +442,74 @@ TEST_F(FinalSaveStockTest, AFailureAfterTheDeductionLeavesStockAndSaleUnchanged)
   EXPECT_DOUBLE_EQ(Stock(13), 47);
 }
 
-// Another till sells the same product after this till's transaction began: the final save loses the race,
-// rolls back and saves again on a fresh transaction, with the keys in memory as before the first try.
+// Another till holds a change of the same stock row while this till's final save runs: the save waits for
+// it, loses the race, rolls back and saves again on a fresh transaction, with the keys in memory as before
+// the first try.
 TEST_F(FinalSaveStockTest, ALostStockRaceSavesTheWholeSaleAgain) {
   ThreeLines();
   ASSERT_TRUE(Store.addProduct(true, false));
   const int id = Sale.opentable_ID_Var;
   const QList<int> links{Sale.ProductsSold[0].PSLinkID, Sale.ProductsSold[1].PSLinkID, Sale.ProductsSold[2].PSLinkID};
-  ExecSql(Main(), "select QUANTITY from PRODUCT where PRODUCTID = 13");  // this till's snapshot is taken
 
-  TFDConnection other("till_b");
-  other.Database = DbPath;
-  other.Open();
-  QSqlDatabase b = other.Db();
-  b.transaction();
-  ExecSql(b, "update PRODUCT set QUANTITY = QUANTITY - 5 where PRODUCTID = 13");
-  b.commit();
-
-  ASSERT_TRUE(Store.addProduct(true, true));
+  std::atomic<bool> holding{false};
+  std::thread tillB([&] {
+    TFDConnection other("till_b");
+    other.Database = DbPath;
+    other.Open();
+    QSqlDatabase b = other.Db();
+    b.transaction();
+    ExecSql(b, "update PRODUCT set QUANTITY = QUANTITY - 5 where PRODUCTID = 13");
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    b.commit();
+  });
+  while (!holding) std::this_thread::yield();
+  const bool saved = Store.addProduct(true, true);
+  tillB.join();
+  ASSERT_TRUE(saved);
   EXPECT_DOUBLE_EQ(Stock(13), 50 - 5 - 3);
   EXPECT_DOUBLE_EQ(Stock(11), 48);
   EXPECT_EQ(Sale.opentable_ID_Var, id);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Sale.ProductsSold[i].PSLinkID, links[i]);
   EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ?", {id}), 3);
   EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'addProduct stock conflict'"), 1);
+}
+
+// The stock-change rows of a sale (its waste on the day's write-off sheet, the recipe trace and the log of
+// what moved) are part of its final save: a save that fails after the stock step leaves none behind, so
+// finishing the sale later counts the waste once.
+TEST_F(FinalSaveStockTest, AFinalSaveFailingAfterTheStockStepLeavesNoStockChangeRow) {
+  // Cheese is made of two of product 11.
+  ExecSql(Main(), "insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE, PACK, PACKQTY) "
+                  "values (1, 13, 11, 2, 'units', false, 0)");
+  Db->MainTransaction.Commit();
+  RProductDetails waste = Line(12, "Bread", 1, 25.5);
+  waste.P_Void_String = "Dropped";
+  waste.P_VoidQ_Array = -1;
+  waste.P_WriteOff_Q_Array = -1;
+  AddLines({Line(13, "Cheese", 3, 7.25), waste});
+  const auto stockRows = [this] {
+    return QList<int>{Count("select count(*) from TRACKQTYUPDATE"), Count("select count(*) from TRACK_RECIPE"),
+                      Count("select count(*) from STOCKTAKES where STOCKTAKE_TYPE = 'WriteOff'")};
+  };
+
+  Store.FinalSaveRows = [] { throw EDatabaseError("payment row refused"); };
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("payment row refused");
+    EXPECT_FALSE(Store.addProduct(true, true));
+  }
+  EXPECT_EQ(stockRows(), (QList<int>{0, 0, 0}));
+  for (int pid : {11, 12, 13}) EXPECT_DOUBLE_EQ(Stock(pid), 50) << pid;
+
+  Store.FinalSaveRows = nullptr;
+  ASSERT_TRUE(Store.addProduct(true, true));
+  EXPECT_DOUBLE_EQ(Stock(12), 50 - 1 - 1);
+  EXPECT_DOUBLE_EQ(Stock(11), 50 - 6);
+  EXPECT_EQ(Count("select count(*) from TRACKQTYUPDATE T join STOCKTAKES S on S.STOCKTAKEID = T.STOCKTAKEID "
+                  "where S.STOCKTAKE_TYPE = 'WriteOff' and T.PRODUCTID = 12"),
+            1);
+  EXPECT_EQ(stockRows(), (QList<int>{2, 2, 1}));
 }
 
 // Two tills finish sales of the same product at the same time, each on its own connection: every sale's

@@ -1,5 +1,8 @@
 // Storing the open sale at save points and loading it back: rows written, rows reused, lines removed,
 // failures that leave the store as it was, and the line array that comes back.
+#include <atomic>
+#include <thread>
+
 #include "pos/sales/tests/SaleTestSupport.h"
 
 using platform::Currency;
@@ -42,6 +45,8 @@ TEST_F(SaleStoreTest, ThreeLineSaleStoresHeaderLinksAndProductRows) {
   EXPECT_EQ(Currency::FromVariant(Value("select TOTAL from SOLDLINKSTEMP where PSLINKID = ?",
                                         {Sale.ProductsSold[2].PSLinkID})),
             Currency::FromString(u"21.75"));
+  // A new header carries no discount, as 0: TOTAL + DISCOUNTED is the value of its lines.
+  EXPECT_EQ(Value("select DISCOUNTED from OPENTABLETEMP where OPENTABLEID = ?", {id}), QVariant(0));
   // Every step left a trace, through the log's own connection.
   EXPECT_GT(Count("select count(*) from E_REPORT where ERRORLOG = 'Journey' and ERP_METHOD = 'Set_InvNo'"), 0);
 }
@@ -70,6 +75,26 @@ TEST_F(SaleStoreTest, SecondSaveAddsNoRowsAndRaisesTheEditCounterByOne) {
             Currency::FromString(u"143.75"));
 }
 
+// The header's total, discount and VAT are written together at every save point.
+TEST_F(SaleStoreTest, HeaderTotalAndDiscountAddUpToTheLines) {
+  ThreeLines();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int id = Sale.opentable_ID_Var;
+  Sale.DiscountTotal = Currency::FromString(u"7.25");
+  Sale.AddAllToList();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  QSqlDatabase db = Reader->Db();
+  db.transaction();
+  QSqlQuery h = ExecSql(db, "select TOTAL, DISCOUNTED, TABLEVAT from OPENTABLETEMP where OPENTABLEID = ?", {id});
+  ASSERT_TRUE(h.next());
+  EXPECT_EQ(Currency::FromVariant(h.value(0)), Currency::FromString(u"60"));
+  EXPECT_EQ(Currency::FromVariant(h.value(1)), Currency::FromString(u"7.25"));
+  EXPECT_EQ(Currency::FromVariant(h.value(0)) + Currency::FromVariant(h.value(1)), Sale.TheTotalSales);
+  EXPECT_EQ(Currency::FromVariant(h.value(2)), Sale.Table_Vat);
+  h.finish();
+  db.commit();
+}
+
 TEST_F(SaleStoreTest, LineBroughtToZeroLosesItsLinkButNotItsProductRow) {
   ThreeLines();
   ASSERT_TRUE(Store.addProduct(true, false));
@@ -94,6 +119,56 @@ TEST_F(SaleStoreTest, LineWhoseLinkRowWentMissingIsWrittenAgain) {
   EXPECT_EQ(Links(), 3);
   EXPECT_EQ(Count("select QUANTITY from SOLDLINKSTEMP where PSLINKID = ?", {Sale.ProductsSold[2].PSLinkID}), 3);
   EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 3);  // its product row is reused
+}
+
+// Another till removes a link row of this sale while this till's transaction is open (it stays open
+// between save points): the next save sees that till's work and writes the line again.
+TEST_F(SaleStoreTest, LinkDeletedByAnotherTillIsWrittenAgainAtTheNextSave) {
+  ThreeLines();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  ASSERT_TRUE(Db->MainTransaction.Active());
+  ExecSql(Main(), "select count(*) from SOLDLINKSTEMP");  // this till has read since its last commit
+  QSqlDatabase other = Reader->Db();
+  other.transaction();
+  ExecSql(other, "delete from SOLDLINKSTEMP where PSLINKID = ?", {Sale.ProductsSold[1].PSLinkID});
+  other.commit();
+  ASSERT_EQ(Links(), 2);
+
+  ASSERT_TRUE(Store.addProduct(true, false));
+  EXPECT_EQ(Links(), 3);
+  EXPECT_EQ(Count("select QUANTITY from SOLDLINKSTEMP where PSLINKID = ?", {Sale.ProductsSold[1].PSLinkID}), 1);
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'addProduct stock conflict'"), 0);
+}
+
+// Another till holds a change of this sale's header while this till saves it: the save waits, loses the
+// race and runs again on a fresh transaction, storing the sale whole.
+TEST_F(SaleStoreTest, HeaderChangedByAnotherTillDuringASaveRunsTheSaveAgain) {
+  ThreeLines();
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int id = Sale.opentable_ID_Var;
+  Sale.ProductsSold[0].Q_Array = 6;
+  Sale.AddAllToList();
+  std::atomic<bool> holding{false};
+  std::thread tillB([&] {
+    TFDConnection other("till_b");
+    other.Database = DbPath;
+    other.Open();
+    QSqlDatabase b = other.Db();
+    b.transaction();
+    ExecSql(b, "update OPENTABLETEMP set PRINTCOUNT = 1 where OPENTABLEID = ?", {id});
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    b.commit();
+  });
+  while (!holding) std::this_thread::yield();
+  const bool saved = Store.addProduct(true, false);
+  tillB.join();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(Count("select QUANTITY from SOLDLINKSTEMP where PSLINKID = ?", {Sale.ProductsSold[0].PSLinkID}), 6);
+  EXPECT_EQ(Currency::FromVariant(Value("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id})),
+            Sale.TheTotalSales.Rounded(2));
+  EXPECT_EQ(Count("select PRINTCOUNT from OPENTABLETEMP where OPENTABLEID = ?", {id}), 1);
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'addProduct stock conflict'"), 1);
 }
 
 TEST_F(SaleStoreTest, SalesShareProductRowsExceptPromotionLines) {

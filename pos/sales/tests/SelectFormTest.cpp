@@ -13,6 +13,7 @@
 
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/devices/tests/DeviceTestSupport.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InPutKey3.h"
 #include "pos/sales/PasswordU.h"
@@ -23,6 +24,7 @@
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "pos/devices/tests/DeviceTestSupport.h"
 #include "pos/sales/tests/TillFixture.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
@@ -251,10 +253,10 @@ TEST_F(SelectFormTest, ClientPaymentWithoutAClientLeavesTheMenuOpen) {
 }
 
 TEST_F(SelectFormTest, DrawerTable) {
-  const QString kick = Home.Path("drawer.raw");
+  devicetests::RawPortListener printer;
   Reg.WriteString("CDraw", "OpenVia", "slipkick");
   for (const char* n : {"Esc1", "Esc2", "Esc3"}) Reg.WriteString("CDraw", n, "27");
-  Reg.WriteString("Slip", "thermal", kick);
+  Reg.WriteString("Slip", "thermal", printer.Target());
   const struct {
     const char* name;
     bool drawFlag;
@@ -273,7 +275,6 @@ TEST_F(SelectFormTest, DrawerTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(kick);
     Reg.WriteBool("CReg", "AskForPass", c.askForPass);
     MainForm->DrawFlag = c.drawFlag;
     TSelectForm& menu = NewMenu();
@@ -281,7 +282,8 @@ TEST_F(SelectFormTest, DrawerTable) {
     const bool prompts = c.drawFlag && c.signedIn != kSam;
     if (prompts) Dialogs->ExpectInput("User Code", c.code);
     menu.OpenDrawer_B->click();
-    EXPECT_EQ(QFile(kick).size() > 0, c.kicked);
+    // The kick's job is complete when the click returns; no connection within a moment is no kick.
+    EXPECT_EQ(printer.NextJob(c.kicked ? 3000 : 100) != QByteArray("<no job>"), c.kicked);
     EXPECT_EQ(MainForm->The_UserID, c.userAfter);
   }
 }
@@ -341,6 +343,7 @@ TEST_F(SelectFormTest, DrawerThroughTheTillsOwnCodePromptLeavesNobodySignedIn) {
     opened = p.UserFound;
     return p.ModalResult();
   });
+  Dialogs->ExpectMessage("The cash drawer did not open: no drawer port is set");
   menu.OpenDrawerClick();
   EXPECT_TRUE(opened);
   EXPECT_EQ(MainForm->The_UserID, 0);
