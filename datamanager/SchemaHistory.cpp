@@ -5,6 +5,7 @@
 
 #include "datamanager/BaselineSchema.h"
 #include "datamanager/ScriptEngine.h"
+#include "datamanager/SchemaUpkeep.h"
 #include "shared/FDConnection.h"
 #include "shared/Versions.h"
 
@@ -81,6 +82,13 @@ QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const P
       ApplyReleaseScripts(connection, transaction, RetailApplyList(), BaselineVersion(), true, progress);
   RaiseStoreVersion(connection, transaction, StoreDatabaseVersion());
   transaction.Commit();
+  if (failures.isEmpty()) {
+    try {
+      ApplyUpkeepSteps(connection, transaction);
+    } catch (const EDatabaseError& e) {
+      failures << ScriptFailure{0, "Upkeep: " + e.Message()};
+    }
+  }
   connection.Close();
   return failures;
 }
