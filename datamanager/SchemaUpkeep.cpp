@@ -18,6 +18,7 @@ const std::vector<SpeedIndex>& SpeedIndexes() {
       {"I_CASHDROP_CREG", "CASHDROP", "CHD_CREGID"},
       {"I_CASHDROP_FLOAT", "CASHDROP", "CHD_FLOATID"},
       {"I_PRODUCTCREDIT_OTID", "PRODUCTCREDIT", "OPENTABLEID"},
+      {"I_PETICASH_TRANSACTID", "PETICASH", "TRANSACTID"},
       {"I_CLOCKIN_DATE", "CLOCKIN", "CLOCKINDATE"},
   };
   return list;

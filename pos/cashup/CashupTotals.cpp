@@ -41,6 +41,10 @@ QVariantList SaleParams(const RCashupSelection& sel, bool drawer) {
   return p;
 }
 
+// Joins from a sale header to its rows are written "o.OPENTABLEID + 0" (and categories "CATEGORIE || ''")
+// so that the optimizer always starts from the headers of the period and never walks a whole line or
+// payment table towards them, whatever the index statistics of the store say.
+
 // A line's real quantity: count times weight for a weighed line.
 const char* const kRealQty = "(case when coalesce(l.WEIGHT, 0) <> 0 then l.QUANTITY * l.WEIGHT else l.QUANTITY end)";
 
@@ -140,7 +144,7 @@ void TCashupTotals::updateTotals(RCashupSelection& sel, RCashupFigures& f) {
     QSqlQuery q = ExecSql(fDb,
                           "select x.COMMENT, x.WAYOFPAYMENT, sum(x.TOTAL) from (" +
                               BothSets("select o.COMMENT, p.WAYOFPAYMENT, p.TOTAL from $H o "
-                                       "join $P p on p.OPENTABLEID = o.OPENTABLEID "
+                                       "join $P p on p.OPENTABLEID = o.OPENTABLEID + 0 "
                                        "where o.COMMENT in ('closed', 'credit') and " +
                                        SaleWhere(sel, true)) +
                               ") x group by x.COMMENT, x.WAYOFPAYMENT",
@@ -162,7 +166,7 @@ void TCashupTotals::updateTotals(RCashupSelection& sel, RCashupFigures& f) {
         fDb,
         "select sum(x.T) from (" +
             BothSets("select case when o.COMMENT = 'credit' then -l.TOTAL else l.TOTAL end as T from $H o "
-                     "join $L l on l.OPENTABLEID = o.OPENTABLEID join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
+                     "join $L l on l.OPENTABLEID = o.OPENTABLEID + 0 join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
                      "where o.COMMENT in ('closed', 'credit') and lower(s.CATEGORIE) = 'service charge' and " +
                      SaleWhere(sel, true)) +
             ") x",
@@ -241,9 +245,9 @@ void TCashupTotals::CategorySales(const RCashupSelection& sel, const QStringList
   drawerSel.Time_Flag = true;
   const QString part = QString("select s.PRODUCTNAME, s.PRODUCTID, s.CATEGORIE, l.QUANTITY as QTY, l.TOTAL, "
                                "cast(s.COSTPRICE * %1 as numeric(18, 4)) as COST from $H o "
-                               "join $L l on l.OPENTABLEID = o.OPENTABLEID "
+                               "join $L l on l.OPENTABLEID = o.OPENTABLEID + 0 "
                                "join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
-                               "where o.COMMENT = 'closed' and %2 and s.CATEGORIE in (%3)")
+                               "where o.COMMENT = 'closed' and %2 and s.CATEGORIE || '' in (%3)")
                            .arg(kRealQty, SaleWhere(drawerSel, true), places.join(", "));
   QVariantList params = SaleParams(drawerSel, true) + catParams;
   QSqlQuery q = ExecSql(fDb,
@@ -279,7 +283,7 @@ void TCashupTotals::UnitsPerSale(const RCashupSelection& sel, RCashupFigures& f)
   QSqlQuery items = ExecSql(
       fDb,
       "select sum(x.QUANTITY) from (" +
-          BothSets("select l.QUANTITY from $H o join $L l on l.OPENTABLEID = o.OPENTABLEID "
+          BothSets("select l.QUANTITY from $H o join $L l on l.OPENTABLEID = o.OPENTABLEID + 0 "
                    "join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
                    "where l.COMMENT = 'closed' and lower(coalesce(s.PRODUCTNAME, '')) <> 'rounding' "
                    "and exists (select 1 from USERS u where u.USERID = l.USERID) and " +
@@ -372,7 +376,7 @@ void TCashupTotals::TillTransactionLists(const RCashupSelection& sel, RCashupFig
 void TCashupTotals::Voids(const RCashupSelection& sel, RCashupFigures& f) {
   QSqlQuery q = ExecSql(fDb,
                         BothSets("select v.WHY, v.WRITEOFF, v.QUANTITY, coalesce(s.RETAILPRICE, v.RETAIL) "
-                                 "from $H o join VOIDTABLE v on v.OPENTABLEID = o.OPENTABLEID "
+                                 "from $H o join VOIDTABLE v on v.OPENTABLEID = o.OPENTABLEID + 0 "
                                  "left join $S s on s.PRODUCTSSOLDID = v.PRODUCTSSOLDID where " +
                                  SaleWhere(sel, true)),
                         Twice(SaleParams(sel, true)));
@@ -462,7 +466,7 @@ void TCashupTotals::ForeignCurrency(const RCashupSelection& sel, RCashupFigures&
                    "case when coalesce(e.EXP_RATE, 0) = 0 then 0 else cast(e.EXP_AMOUNT / e.EXP_RATE as numeric(18, 4)) end "
                    "as LOCALTOTAL, "
                    "case when o.COMMENT = 'credit' then -e.EXP_AMOUNT else e.EXP_AMOUNT end as CURRTOTAL "
-                   "from $H o join EXCHANGE_PAYMENT e on e.EXP_INV = o.OPENTABLEID where " +
+                   "from $H o join EXCHANGE_PAYMENT e on e.EXP_INV = o.OPENTABLEID + 0 where " +
                    SaleWhere(sel, true)) +
           ") x group by x.CURRTYPE, x.WAYOFPAYMENT",
       Twice(SaleParams(sel, true)));
@@ -484,13 +488,13 @@ QString TipRows(const RCashupSelection& sel, bool drawer) {
       "case when o.COMMENT = 'credit' then -1 else 1 end * abs(case when sum(p.TOTAL) - o.TOTAL > 0 "
       "then sum(p.TOTAL) - o.TOTAL else 0 end) as TIP, "
       "case when o.COMMENT = 'credit' then -abs(sum(p.TOTAL)) else sum(p.TOTAL) end as TOTAL "
-      "from $H o join $P p on p.OPENTABLEID = o.OPENTABLEID where p.WAYOFPAYMENT <> 'Cash' and " +
+      "from $H o join $P p on p.OPENTABLEID = o.OPENTABLEID + 0 where p.WAYOFPAYMENT <> 'Cash' and " +
       where + " group by o.OPENTABLEID, o.COMMENT, o.TOTAL, o.USERID, p.WAYOFPAYMENT";
   const QString cash =
       "select p.WAYOFPAYMENT, o.USERID, "
       "case when o.COMMENT = 'credit' then -abs(coalesce(p.TIP, 0)) else coalesce(p.TIP, 0) end as TIP, "
       "case when o.COMMENT = 'credit' then -abs(coalesce(p.TOTAL, 0)) else coalesce(p.TOTAL, 0) end as TOTAL "
-      "from $H o join $P p on p.OPENTABLEID = o.OPENTABLEID where p.WAYOFPAYMENT = 'Cash' and " +
+      "from $H o join $P p on p.OPENTABLEID = o.OPENTABLEID + 0 where p.WAYOFPAYMENT = 'Cash' and " +
       where;
   return BothSets(noncash) + "\nunion all\n" + BothSets(cash);
 }
@@ -523,12 +527,24 @@ void TCashupTotals::RunTenderQuery(const RCashupSelection& sel, RCashupFigures& 
   // Tips per staff member: all drawers, the period only.
   f.StaffTips.clear();
   {
+    // Summed per user first and named afterwards: a join of the sale rows to USERS lets the optimizer
+    // walk every sale of every user.
+    std::map<int, std::pair<Currency, Currency>> byUser;
     QSqlQuery q = ExecSql(fDb,
-                          "select U.FIRSTNAME, sum(x.TIP), sum(x.TOTAL) from (" + TipRows(sel, false) +
-                              ") x join USERS U on U.USERID = x.USERID where x.TIP <> 0 "
-                              "group by U.FIRSTNAME order by U.FIRSTNAME",
+                          "select x.USERID, sum(x.TIP), sum(x.TOTAL) from (" + TipRows(sel, false) +
+                              ") x where x.TIP <> 0 group by x.USERID",
                           TipParams(sel, false));
-    while (q.next()) f.StaffTips.push_back({q.value(0).toString(), Money(q.value(1)), Money(q.value(2))});
+    while (q.next()) byUser[q.value(0).toInt()] = {Money(q.value(1)), Money(q.value(2))};
+    std::map<QString, RStaffTip> byName;
+    for (const auto& [user, sums] : byUser) {
+      QSqlQuery u = ExecSql(fDb, "select FIRSTNAME from USERS where USERID = ?", {user});
+      if (!u.next()) continue;
+      RStaffTip& t = byName[u.value(0).toString()];
+      t.FirstName = u.value(0).toString();
+      t.Tip += sums.first;
+      t.Total += sums.second;
+    }
+    for (const auto& [name, tip] : byName) f.StaffTips.push_back(tip);
   }
 
   // Tender lines: the takings, the counted amounts and the till transactions per way of payment. A supplier
@@ -601,9 +617,9 @@ void TCashupTotals::RunTenderQuery(const RCashupSelection& sel, RCashupFigures& 
         "select x.CATEGORIE, x.PRODUCTNAME, sum(x.COST) from (" +
             BothSets("select s.CATEGORIE, s.PRODUCTNAME, "
                      "case when o.COMMENT = 'credit' then l.TOTAL else -l.TOTAL end as COST from $H o "
-                     "join $L l on l.OPENTABLEID = o.OPENTABLEID join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
+                     "join $L l on l.OPENTABLEID = o.OPENTABLEID + 0 join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
                      "where o.COMMENT in ('closed', 'credit') "
-                     "and s.CATEGORIE in ('PROMOTION', 'CUSTOM DISCOUNT', 'LOYALTY CARD') and " +
+                     "and s.CATEGORIE || '' in ('PROMOTION', 'CUSTOM DISCOUNT', 'LOYALTY CARD') and " +
                      SaleWhere(sel, true)) +
             ") x group by x.CATEGORIE, x.PRODUCTNAME order by x.CATEGORIE, x.PRODUCTNAME",
         Twice(SaleParams(sel, true)));
@@ -645,7 +661,7 @@ void TCashupTotals::CategoryProfit(const RCashupSelection& sel, RCashupFigures& 
   QSqlQuery q = ExecSql(
       fDb,
       BothSets(QString("select s.CATEGORIE, l.QUANTITY, s.RETAILPRICE, s.DISC, s.VATINC, s.COSTPRICE * %1 from $H o "
-                       "join $L l on l.OPENTABLEID = o.OPENTABLEID join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
+                       "join $L l on l.OPENTABLEID = o.OPENTABLEID + 0 join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
                        "where o.COMMENT = 'closed' and ")
                    .arg(kRealQty) +
                SaleWhere(sel, true)),
