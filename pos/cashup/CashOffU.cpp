@@ -597,6 +597,7 @@ void TCashOffForm::ShowCloseShiftControls(bool pVisible) {
 void TCashOffForm::ShowPeriodTotals(bool pQuickOnly, bool pUseCurrentPeriod) {
   ShowCloseShiftControls(false);
   if (pUseCurrentPeriod) {
+    first_flag = pQuickOnly;
     RunPeriodTotals(StartDate, EndDate);
   } else {
     TSelectDateForm picker(this);
@@ -606,7 +607,6 @@ void TCashOffForm::ShowPeriodTotals(bool pQuickOnly, bool pUseCurrentPeriod) {
     }
   }
   SaveChangesBtn->hide();
-  first_flag = first_flag && pQuickOnly;
 }
 
 void TCashOffForm::RunPeriodTotals(const QDateTime& pStart, const QDateTime& pEnd) {
