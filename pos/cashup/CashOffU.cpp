@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/WaitFormU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
@@ -403,6 +404,18 @@ void TCashOffForm::BuildMenu() {
   later(options, {"Set cash off category", "Money Drop Float Edit"});
 }
 
+QString TCashOffForm::TillLocation() const {
+  // The sales screen's location while it is open, else (and when that cannot be read) the till's own.
+  if (CashForm) {
+    try {
+      const QString location = CashForm->Get_POSLocation();
+      if (!location.isEmpty()) return location;
+    } catch (const std::exception&) {
+    }
+  }
+  return MainForm ? MainForm->Read_CRegLocation() : QString();
+}
+
 void TCashOffForm::NotAvailable(const QString& pWhat) { TMainForm::ScreenNotAvailable(pWhat); }
 
 void TCashOffForm::ShowError(const QString& pWhat, const std::exception& e) {
@@ -429,6 +442,11 @@ void TCashOffForm::FormCreate() {
   }
   gPayment.clear();
   SavePDFReport = false;
+  try {
+    if (MainForm) MainForm->CommitWork();
+  } catch (const std::exception&) {
+    // A lost connection shows when the totals are asked for.
+  }
   PageControl1->setCurrentWidget(TabSold);
   CoffFilter = QStringLiteral("NA");
   ReloadDrawers();
@@ -454,7 +472,7 @@ void TCashOffForm::DoFormShow() {
     ItemsSoldEmail1->setChecked(MainForm->GetBool_RegInfo("General", "ItemsSoldEmail", false));
   }
   ViewInt = 1;
-  LocationLabel->setText(MainForm ? MainForm->Read_CRegLocation() : QString());
+  LocationLabel->setText(TillLocation());
   if (MainForm) MainForm->CommitWork();
   const int drawer = MainForm ? MainForm->Read_CReg_ID() : 0;
   if (drawer != 0) SelectDrawer(drawer);

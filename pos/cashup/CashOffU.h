@@ -150,6 +150,7 @@ private:
   void ClearFigureBoxes();
   void ShowBalance(const QString& pCounted, const QString& pDifference);
   void SelectDrawer(int pID);
+  QString TillLocation() const;
   // Runs a command of a later version: says so.
   void NotAvailable(const QString& pWhat);
   // A database failure of a command: shown, never past the screen.

@@ -59,7 +59,7 @@ void TCashOffForm::From_last_shift(bool last_Date_Flag) {
     platform::MessageDlg("Please select drawer name!", platform::MsgType::Warning, platform::mbOK);
     return;
   }
-  LocationLabel->setText(MainForm ? MainForm->Read_CRegLocation() : QString());
+  LocationLabel->setText(TillLocation());
   fMoneyCountID = -1;
   ShowCloseShiftControls(true);
   QDateTime cOffDate;
