@@ -4,8 +4,8 @@
 #include <QtSql/QSqlQuery>
 
 #include "datamanager/BaselineSchema.h"
-#include "datamanager/IndexStep.h"
 #include "datamanager/ScriptEngine.h"
+#include "datamanager/SchemaUpkeep.h"
 #include "shared/FDConnection.h"
 #include "shared/Versions.h"
 
@@ -80,8 +80,8 @@ QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const P
   if (progress) progress(0, int(RetailApplyList().size()), "baseline");
   QList<ScriptFailure> failures =
       ApplyReleaseScripts(connection, transaction, RetailApplyList(), BaselineVersion(), true, progress);
-  const QString indexes = ApplyIndexStep(connection, transaction);
-  if (!indexes.isEmpty()) failures << ScriptFailure{0, indexes};
+  const QString upkeep = ApplyUpkeepSteps(connection, transaction);
+  if (!upkeep.isEmpty()) failures << ScriptFailure{0, upkeep};
   RaiseStoreVersion(connection, transaction, StoreDatabaseVersion());
   transaction.Commit();
   connection.Close();

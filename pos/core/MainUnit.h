@@ -153,6 +153,11 @@ public:
   void ChoiceForm_CreateForms();
   // True closes the home screen and removes the main menu (the sales screen opens); false brings both back.
   void Hide_ChoiceForm(bool ShowFlag);
+  // --- Cash-up screen (MainUnitScreens.cpp) ---
+  // Creates the cash-up screen, shows it modally (on the whole current month for the home screen's summary
+  // entry) and frees it; tests record instead.
+  virtual void ShowCashOffForm(bool pCurrentMonth);
+
   // Says plainly that a screen is not part of this version.
   static void ScreenNotAvailable(const QString& pScreen);
   static QString ScreenNotAvailableText(const QString& pScreen);

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "pos/cashup/CashOffU.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
@@ -118,4 +119,10 @@ void TMainForm::ShowCashForm(bool pSetupMode) {
 
 void TMainForm::CashForm_DoneButtonClick() {
   if (CashForm) CashForm->DoneButtonClick();
+}
+
+void TMainForm::ShowCashOffForm(bool pCurrentMonth) {
+  TCashOffForm form(this);
+  form.CurrentMonth = pCurrentMonth;
+  form.ShowModal();
 }

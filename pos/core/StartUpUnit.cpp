@@ -468,8 +468,20 @@ void TChoiceForm::AdvGlowButton19Click() { Guarded(20, "Purchase Order"); }
 void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }
 void TChoiceForm::AdvGlowButton73Click() { Plain("Promotions"); }
 void TChoiceForm::AdvGlowButton67Click() { Plain("Add Supplier"); }
-void TChoiceForm::AdvGlowButton76Click() { Guarded(5, "Cashup"); }
-void TChoiceForm::AdvGlowButton78Click() { Guarded(5, "Summary View Turnover And Cash Up"); }
+void TChoiceForm::AdvGlowButton76Click() {
+  if (!MainForm || !MainForm->CheckAccess(5, MainForm->The_UserID, true)) return;
+  MainForm->ShowCashOffForm(false);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
+
+void TChoiceForm::AdvGlowButton78Click() {
+  if (!MainForm || !MainForm->CheckAccess(5, MainForm->The_UserID, true)) return;
+  MainForm->RefreshAllTables();
+  MainForm->ShowCashOffForm(true);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
 void TChoiceForm::btnCashupSynClick() { Plain("Vosk Sync"); }
 
 void TChoiceForm::SetupButtonClick() {

@@ -36,6 +36,8 @@ class TCountingMainForm : public TMainForm {
 public:
   int DoneClicks = 0;
   void CashForm_DoneButtonClick() override { ++DoneClicks; }
+  QList<bool> CashOffShown;  // the cash-up screen, with its current-month flag
+  void ShowCashOffForm(bool pCurrentMonth) override { CashOffShown << pCurrentMonth; }
 
 protected:
   void FormShow() override {}
@@ -108,7 +110,7 @@ const ButtonCase kButtons[] = {
     {Invoice, "Find Invoice", 9, "Find Invoice"},
     {Invoice, "View Items sold", 21, "View Items sold"},
     {Invoice, "Graphs", 39, "Graphs"},
-    {Invoice, "Cashup", 5, "Cashup"},
+    {Invoice, "Cashup", 5, nullptr, Invoice},
     {Invoice, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Payment", 63, "Client Payment"},
     {Clients, "History", 32, "Clients"},
@@ -164,7 +166,7 @@ const ButtonCase kButtons[] = {
     {Supplier, "Capture Supplier Invoice - GRV", 20, "Capture Invoice"},
     {Supplier, "History", 7, "Supplier History"},
     {Supplier, "Vosk Payment", 0, "Vosk Payments"},
-    {Reports, "1. Summary View Turnover And Cash Up", 5, "Summary View Turnover And Cash Up"},
+    {Reports, "1. Summary View Turnover And Cash Up", 5, nullptr, Reports},
     {Reports, "2. Hourly Sales And Basket Value", 21, "Hourly Sales"},
     {Reports, "3. Items Sold GP % For Period", 21, "Items Sold"},
     {Reports, "4. Department Sales And Purchases", 21, "Department Sales"},
@@ -216,6 +218,15 @@ TEST_F(ChoiceFormTest, EachButtonChecksItsRightBeforeItOpensAnything) {
       EXPECT_EQ(Form->The_UserID, kHolder) << "no check, nobody forgotten";
     }
   }
+}
+
+TEST_F(ChoiceFormTest, CashupEntriesOpenTheCashupScreen) {
+  Show();
+  Form->The_UserID = kHolder;
+  Button(Invoice, "Cashup")->click();
+  Form->The_UserID = kHolder;
+  Button(Reports, "1. Summary View Turnover And Cash Up")->click();
+  EXPECT_EQ(Form->CashOffShown, (QList<bool>{false, true}));
 }
 
 TEST_F(ChoiceFormTest, SuppliersToSettleWhileTheRegisterShowsOpensNothing) {

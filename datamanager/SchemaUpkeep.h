@@ -1,0 +1,19 @@
+#pragma once
+// The steps the schema updater runs after the release scripts, on a new database and on every update: the
+// indexes that keep the till's everyday queries reading only the rows they return, and one-off data
+// repairs. Each step is safe to run again; each reports what it did through the progress text.
+
+#include <QtCore/QStringList>
+
+#include "datamanager/StoreDatabase.h"
+
+class TFDConnection;
+class TFDTransaction;
+
+// Sales saved without a user (USERID 0) are given the lowest user, so that the lists that join the sale's
+// user see them; commits and returns how many sale headers changed.
+int RepairSalesWithoutUser(TFDConnection& connection, TFDTransaction& transaction);
+
+// The index step (IndexStep.h), then the repair, each reported through `progress` ("index step: ...",
+// "repair: ..."); "" or the first error.
+QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress = {});

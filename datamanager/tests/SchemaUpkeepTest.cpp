@@ -1,0 +1,46 @@
+// The upkeep steps after the release scripts: the index step and the repair of sales without a user, each
+// safe to run again.
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "datamanager/SchemaUpkeep.h"
+#include "shared/DBConnectionModU.h"
+#include "testsupport/StoreDb.h"
+
+namespace {
+
+class SchemaUpkeepTest : public testsupport::StoreDbTest {
+protected:
+  QSqlDatabase Sql() { return Db->QueltoDBConnection.Db(); }
+  QVariant Scalar(const QString& sql) {
+    Db->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(Sql(), sql);
+    return q.next() ? q.value(0) : QVariant();
+  }
+};
+
+TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
+  QStringList said;
+  EXPECT_EQ(ApplyUpkeepSteps(Db->QueltoDBConnection, Db->MainTransaction,
+                             [&said](int, int, const QString& text) { said << text; }),
+            QString());
+  EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user"}));
+}
+
+TEST_F(SchemaUpkeepTest, SalesWithoutAUserGetTheLowestUserOnce) {
+  Db->MainTransaction.StartTransaction();
+  for (int id : {30, 31}) ExecSql(Sql(), "insert into USERS (USERID, FIRSTNAME) values (?, 'U')", {id});
+  ExecSql(Sql(), "insert into OPENTABLETEMP (OPENTABLEID, USERID, COMMENT) values (1, 0, 'open')");
+  ExecSql(Sql(), "insert into OPENTABEL (OPENTABLEID, USERID, COMMENT) values (2, 0, 'closed')");
+  ExecSql(Sql(), "insert into OPENTABEL (OPENTABLEID, USERID, COMMENT) values (3, 31, 'closed')");
+  Db->MainTransaction.Commit();
+  const int lowest = Scalar("select min(USERID) from USERS").toInt();
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(RepairSalesWithoutUser(Db->QueltoDBConnection, Db->MainTransaction), 2);
+  EXPECT_EQ(Scalar("select USERID from OPENTABLETEMP where OPENTABLEID = 1").toInt(), lowest);
+  EXPECT_EQ(Scalar("select USERID from OPENTABEL where OPENTABLEID = 3").toInt(), 31);
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(RepairSalesWithoutUser(Db->QueltoDBConnection, Db->MainTransaction), 0);
+}
+
+}  // namespace

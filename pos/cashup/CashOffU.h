@@ -1,0 +1,159 @@
+#pragma once
+// "Totals...": the cash-up screen. It shows the totals of one cash drawer for its current shift, or of all
+// drawers for a period, and is where a shift is counted and closed. The same form also runs unseen
+// (gSilent): the silent shift close, the cloud recalculation and the daily summary create it, prepare it
+// with DoFormShow and call its operations. The figures come from cashup::TCashupTotals; this form only
+// shows them.
+
+#include <QtCore/QDateTime>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTabWidget>
+
+#include "platform/Form.h"
+#include "pos/cashup/CashupTotals.h"
+#include "pos/core/GlowButton.h"
+
+class TCashOffForm : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TCashOffForm(QWidget* owner = nullptr);
+  ~TCashOffForm() override;
+
+  // --- State ---
+  bool gSilent = false;
+  bool gCanClose = false;
+  bool fuserClicked = false;
+  bool CurrentMonth = false;
+  bool first_flag = true;
+  bool Time_Flag = false;
+  bool ShowStep = false;
+  bool View_last = false;
+  bool SavePDFReport = false;
+  bool ShowCatProfit = false;
+  int fMoneyCountID = -1;
+  int gNextFloatID = -1;
+  QString CoffFilter = QStringLiteral("NA");
+  QString gPayment;
+  int ViewInt = 1;
+  QDateTime StartDate, EndDate;
+  // Float of the closed shift being viewed.
+  double Float = 0;
+  // Every figure of the last computation, and the numbers kept for the day-end posting.
+  cashup::RCashupFigures Figures;
+  platform::Currency Total, TinTill;
+  int Num_Off_Trans = 0, Num_Off_Credit_Trans = 0;
+  double T_Cash = 0, T_CC = 0, T_CH = 0, T_RCS = 0, T_SnapScan = 0, T_Zapper = 0, T_RoomCharge = 0, T_bank = 0,
+         T_Account = 0, T_UserTenders = 0, T_UserTenders_R = 0, T_Voucher = 0, GoodsFT = 0;
+
+  // --- Controls ---
+  QMenuBar* MainMenu;
+  QLabel* OpenSalesLabel;  // info panel: open sales of all drawers
+  TAdvGlowButton *InfoCloseShiftBtn, *PreviousCashupBtn, *FindInvoiceBtn;
+  QLabel* PeriodLabel;
+  TAdvGlowButton *TablesOpenBtn, *SendTotalsBtn;
+  QTabWidget* PageControl1;
+  QWidget *TabSold, *TabManual, *TabStaff, *TabCashOnHand, *TabManagement, *TabTop10, *TabTips;
+  QComboBox* CRNameBox;
+  QComboBox* CRNameBox2;
+  QCheckBox* DateFilterBox;  // "Date Filter Per Drawer"
+  QLabel* LocationLabel;
+  // Figures of the "Sold" tab.
+  QLineEdit *TotalVatEdit, *TotalEdit, *CreditFDraw;  // hidden
+  QLineEdit *SMCEdit, *SMCVEdit, *VATSalesEdit, *NoVATSalesEdit, *SalesTotalEdit, *edtRefundTotal, *CreditVATEdit,
+      *creditEdit, *CashEdit, *CREdit, *CreditCardEdit, *CCREdit, *ChequeEdit, *CHREdit, *VoucherEdit, *VREdit,
+      *AccEdit, *ACCREdit, *BankEdit, *BankReEdit, *edtSnapScan, *edtSnapScan_C, *edtZapper, *edtZapper_C,
+      *edtRoomCharge, *edtRoomCharge_C, *edtUserTenders, *edtUserRefunds;
+  QLineEdit *Total_TillEdit, *Actual_Edit, *Dif_Edit, *edtTotal_Cash, *FloatEdit, *DiscountEdit, *Void_Edit,
+      *Void_Correct_Edit, *Void_Wastage_Edit, *edtUnitsPerSale, *edtTurnOverTotal;
+  QLabel *DifLabel, *FloatLabel;
+  TAdvGlowButton *OpenDrawerBtn, *CombineDrawersBtn, *CloseShiftBtn, *CountCloseBtn, *ManagementBtn, *TipsBtn,
+      *CorrectionsBtn, *ShiftButton1, *SaveChangesBtn, *SpeedButton1;
+  // Lower pages of the "Sold" tab.
+  QTabWidget* LowerPages;
+  QTableWidget *CashGrid, *BankGrid, *CatGrid, *CurrencyGrid;
+  QLineEdit *FromCDEdit, *edtDebtorTotal, *CatAmountEdit, *CatSoldEdit;
+  TAdvGlowButton *BitBtn1, *SpeedButton2, *SpeedButton3, *ViewDetailsBtn;
+  QPlainTextEdit* UserTenderMemo;
+  // "Manual Cashup".
+  TAdvGlowButton *ShiftButton2, *ManualCloseBtn, *CalculateBtn, *MoneyCountBtn;
+  QLabel* ManualStatusLabel;
+  // "TIPS - Cash Back".
+  QLabel* TipsNoteLabel;
+  QLineEdit *edtServiceCharge, *edtCardTips, *edtCashTips, *edtTip, *edtTipCashSales, *edtTipPayouts, *edtCashOnHand,
+      *edtTurnover_OH;
+  QTableWidget* TipsGrid;
+  // Menu items this screen answers itself.
+  QAction *Exit1, *PrintItemsSold1, *ItemsSoldEmail1, *Totalsfromlastshift1, *Stilltocashoff1;
+
+  // --- Life cycle ---
+  void FormCreate();
+  // Prepares the screen for today's shift of this till's drawer; also run by callers that never show it.
+  void DoFormShow();
+  void Exit1Click();
+
+  // --- Totals of a period ---
+  void ShowPeriodTotals(bool pQuickOnly, bool pUseCurrentPeriod);
+  void RunPeriodTotals(const QDateTime& pStart, const QDateTime& pEnd);
+  void ShowPeriodCaption(const QString& pPrefix);
+  void ShowCloseShiftControls(bool pVisible);
+  void ReloadDrawers();
+  bool CheckOpenSales();
+  bool CheckDrawerOpenSales();
+  // Computes and shows every figure of the selection; a database error reaches the caller after the
+  // figures computed so far are shown.
+  void updateTotals(const QString& Wait_Cap);
+  void RunTenderQuery();
+  void ShowCashHeld();
+  platform::Currency GetCashOnHand(int pDrawer);
+
+  // --- The drawer's current shift ---
+  bool Get_Last_cashOff(QDateTime& COff_Date, bool Prompt_Flag);
+  void From_last_shift(bool last_Date_Flag);
+  bool ShiftHasActivity(bool Prompt_Flag);
+  int Get_Current_FloatID();
+  void CRNameBoxClick(QObject* pSender);
+  void ShiftButton1Click();
+  void Totalsfromlastshift1Click();
+  void Stilltocashoff1Click();
+  void BitBtn1Click();
+
+  // --- Storing a cash-up ---
+  void SaveShiftCashupTotals();
+
+  // --- Small commands ---
+  void SpeedButton1Click();
+  void PrintItemsSold1Click();
+
+  // The selected drawer (key of the look-up), 0 when none; its name.
+  int DrawerID() const;
+  QString DrawerName() const;
+  // The settings the totals read, from the main form.
+  static cashup::RCashupSettings CurrentSettings();
+
+protected:
+  void FormShow() override;
+  void FormCloseQuery(bool& CanClose) override;
+  void FormClose() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void BuildSoldTab();
+  void BuildOtherTabs();
+  void BuildMenu();
+  void ShowFigures();
+  void ClearFigureBoxes();
+  void ShowBalance(const QString& pCounted, const QString& pDifference);
+  void SelectDrawer(int pID);
+  QString TillLocation() const;
+  // Runs a command of a later version: says so.
+  void NotAvailable(const QString& pWhat);
+  // A database failure of a command: shown, never past the screen.
+  void ShowError(const QString& pWhat, const std::exception& e);
+  QList<QLineEdit*> fFigureBoxes;
+};

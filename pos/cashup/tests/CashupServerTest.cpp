@@ -1,0 +1,86 @@
+// The cash-up totals through the loopback Firebird server, computed on a worker thread with its own
+// connection while a till writes, as the close, the recalculation and the reports run them.
+#include <QtCore/QThread>
+#include <QtCore/QUuid>
+#include <gtest/gtest.h>
+
+#include "pos/cashup/CashupRecords.h"
+#include "pos/cashup/CashupTotals.h"
+#include "pos/cashup/tests/CashupDay.h"
+#include "shared/DBConnectionModU.h"
+#include "testsupport/StoreDb.h"
+
+namespace {
+
+using namespace cashupday;
+using platform::Currency;
+
+class CashupServerTest : public testsupport::ProgramFolderTest {};
+
+cashup::RCashupSelection DrawerShift() {
+  cashup::RCashupSelection s;
+  s.StartDate = kShiftStart;
+  s.EndDate = kShiftEnd;
+  s.Time_Flag = true;
+  s.Drawer = 1;
+  s.DrawerName = "CDrawer01";
+  return s;
+}
+
+TEST_F(CashupServerTest, WorkerThreadComputesTheShiftOnItsOwnConnection) {
+  const QString local = Home.Path("server.fdb");
+  testsupport::CopyTemplateStoreDatabase(local);
+  const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(local);
+  TdmDBConnection till(nullptr, "cashup_till");
+  till.QueltoDBConnection.Database = path;
+  till.QueltoDBConnection.Open();
+  till.MainTransaction.StartTransaction();
+  WriteDay(till.QueltoDBConnection.Db());
+  till.MainTransaction.Commit();
+  // A sale the till has not committed yet is not part of what the worker reads.
+  till.MainTransaction.StartTransaction();
+  AddSale(till.QueltoDBConnection.Db(), {120, false, 1, "closed", "99.00", "0", "0", kAnn, At(18)});
+
+  cashup::RCashupFigures figures;
+  QString error;
+  QThread* worker = QThread::create([&] {
+    try {
+      TFDConnection connection("cashup_worker_" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+      connection.Database = path;
+      connection.Open();
+      TFDTransaction transaction(connection);
+      transaction.StartTransaction();
+      cashup::RCashupSelection sel = DrawerShift();
+      cashup::TCashupTotals(connection.Db(), cashup::RCashupSettings{}).updateTotals(sel, figures);
+      transaction.Commit();
+      connection.Close();
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+  });
+  worker->start();
+  ASSERT_TRUE(worker->wait(60000));
+  delete worker;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(figures.SalesTotal, Currency::FromString(u"468.50"));
+  EXPECT_EQ(figures.ExpectedCash, Currency::FromString(u"119.50"));
+  till.MainTransaction.Rollback();
+  till.QueltoDBConnection.Close();
+}
+
+TEST_F(CashupServerTest, LostConnectionIsAnErrorAndLeavesTheFiguresAsTheyWere) {
+  const QString local = Home.Path("server.fdb");
+  testsupport::CopyTemplateStoreDatabase(local);
+  TdmDBConnection db(nullptr, "cashup_lost");
+  db.QueltoDBConnection.Database = testsupport::LoopbackFirebird::Instance().ServerPath(local);
+  db.QueltoDBConnection.Open();
+  const QSqlDatabase sql = db.QueltoDBConnection.Db();
+  db.QueltoDBConnection.Close();
+  cashup::RCashupFigures figures;
+  figures.SalesTotal = Currency(5);
+  cashup::RCashupSelection sel = DrawerShift();
+  EXPECT_THROW(cashup::TCashupTotals(sql, {}).updateTotals(sel, figures), EDatabaseError);
+  EXPECT_EQ(figures.SalesTotal, Currency(5));
+}
+
+}  // namespace
