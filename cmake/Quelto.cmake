@@ -5,6 +5,20 @@
 set(QUELTO_PCH "<cmake/pch.h>")
 set(QUELTO_TEMPLATE_DB ${CMAKE_BINARY_DIR}/testdata/store-template.fdb)
 
+# The header is compiled once and every target reuses it: one per target cost a compile and about 180 MB
+# each, which filled the disk of a machine holding several checkouts.
+add_library(quelto_pch STATIC cmake/pch.cpp)
+# Only Qt Core's definitions: a module's QT_*_LIB defined here would make the header unusable for targets
+# that do not link that module.
+target_link_libraries(quelto_pch PRIVATE Qt6::Core)
+target_include_directories(quelto_pch SYSTEM PRIVATE
+  $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+target_include_directories(quelto_pch PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(quelto_pch PRIVATE -Wall -Wextra)
+target_precompile_headers(quelto_pch PRIVATE ${QUELTO_PCH})
+
 # quelto_library(NAME SOURCES... [LIBS ...]): one folder, one library target.
 function(quelto_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -12,7 +26,7 @@ function(quelto_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
-  target_precompile_headers(${name} PRIVATE ${QUELTO_PCH})
+  target_precompile_headers(${name} REUSE_FROM quelto_pch)
 endfunction()
 
 # quelto_tests(NAME SOURCES... LIBS ... [DB] [SERVER]): one GoogleTest program of a folder, each case its own
@@ -23,7 +37,7 @@ function(quelto_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
-  target_precompile_headers(${name} PRIVATE ${QUELTO_PCH})
+  target_precompile_headers(${name} REUSE_FROM quelto_pch)
   if(ARG_DB OR ARG_SERVER)
     add_dependencies(${name} store_template)
   endif()
