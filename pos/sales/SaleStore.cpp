@@ -85,7 +85,9 @@ QList<RStoredLine> ReadStoredLines(int otid) {
 }
 
 // A new line of the sale in one call to the server: the period's product row it shares (the same twelve
-// columns as FindProductRow) or a new one, then its link row, each key from its table's generator.
+// columns as FindProductRow; its description and batch rewritten only where they differ, since a new
+// version of a shared row dirties a page of its own) or a new one, then its link row, each key from its
+// table's generator.
 // Parameters: find (1: look for a shared row), the product row's values (kProductRowColumns), the
 // discount as compared, the link's values (kLinkRowColumns). Returns the product row, the link and
 // whether the product row is new.
@@ -115,7 +117,9 @@ QString NewLineBlock(const QString& productGenerator, const QString& linkGenerat
              "    insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, %3) values (:PSID, %4);\n"
              "  end else\n"
              "    update PRODUCTSSOLDTEMP set INVDESCRIPTION = :P_INVDESCRIPTION, BATCHNO = :P_BATCHNO, "
-             "BATCHEXDATE = :P_BATCHEXDATE, BATCHID = :P_BATCHID where PRODUCTSSOLDID = :PSID;\n"
+             "BATCHEXDATE = :P_BATCHEXDATE, BATCHID = :P_BATCHID where PRODUCTSSOLDID = :PSID and "
+             "(INVDESCRIPTION is distinct from :P_INVDESCRIPTION or BATCHNO is distinct from :P_BATCHNO or "
+             "BATCHEXDATE is distinct from :P_BATCHEXDATE or BATCHID is distinct from :P_BATCHID);\n"
              "  LINKID = next value for %5;\n"
              "  insert into SOLDLINKSTEMP (PSLINKID, PRODUCTSSOLDID, %6, COMMENT) values (:LINKID, :PSID, %7, 'open');\n"
              "  suspend;\n"
@@ -323,9 +327,12 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
         } else {
           const QVariant exDate = l.P_Batch.BatchExDate.isValid() ? QVariant(l.P_Batch.BatchExDate)
                                                                   : QVariant(QMetaType(QMetaType::QDate));
+          // Only a row that differs is written: a new version of a shared row dirties a page of its own.
           ExecSql(db, "update PRODUCTSSOLDTEMP set INVDESCRIPTION = ?, BATCHNO = ?, BATCHEXDATE = ?, BATCHID = ? "
-                      "where PRODUCTSSOLDID = ?",
-                  {l.P_DescArray, l.P_Batch.BatchNo.trimmed(), exDate, l.P_Batch.BatchID, psid});
+                      "where PRODUCTSSOLDID = ? and (INVDESCRIPTION is distinct from ? or BATCHNO is distinct from ? "
+                      "or BATCHEXDATE is distinct from ? or BATCHID is distinct from ?)",
+                  {l.P_DescArray, l.P_Batch.BatchNo.trimmed(), exDate, l.P_Batch.BatchID, psid, l.P_DescArray,
+                   l.P_Batch.BatchNo.trimmed(), exDate, l.P_Batch.BatchID});
         }
       } catch (const platform::Exception& e) {
         throw ESaleStep("Products sold was not updated", "Products sold was not updated: " + e.Message());
