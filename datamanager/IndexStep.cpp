@@ -33,6 +33,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_OPENTABLETEMP_STATE_DAY", "OPENTABLETEMP", "(COMMENT, OPENTABLEDATE)"},
       {"I_OPENTABLETEMP_STATE_USER", "OPENTABLETEMP", "(COMMENT, USERID)"},
       {"I_MISALLANIOUS_OTID", "MISALLANIOUS", "(OPENTABLEID)"},
+      // A scanned product's first code of each kind and its first recipe rows, read in key order within the
+      // product instead of along the whole key index.
+      {"I_BARCODE_PID_ID", "BARCODE", "(PRODUCTID, BARCODEID)"},
+      {"I_MAKE_PID_LINKID", "MAKE", "(PRODUCTID, LINKID)"},
+      {"I_MAKE_LINK_LINKID", "MAKE", "(PRODUCTLINK, LINKID)"},
   };
   return indexes;
 }

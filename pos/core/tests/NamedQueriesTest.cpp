@@ -436,7 +436,10 @@ TEST_F(NamedQueriesTest, TillQueriesReadThroughTheirIndexes) {
     const char* Name;
     const char* Index;
   } cases[] = {
-      {"TDMod4", "LocateBcodeQ", "I_BARCODE_LOWER"},
+      {"TDMod4", "LocateBcodeQ", "I_BARCODE_LOWER)"},
+      {"TDMod4", "LocateBcodeQ", "X ORDER I_BARCODE_PID_ID"},
+      {"TDMod4", "LocateBcodeQ", "M ORDER I_MAKE_PID_LINKID"},
+      {"TDMod4", "LocateBcodeQ", "X ORDER I_MAKE_LINK_LINKID"},
       {"TDataModule1", "OpenTableQuery", "O INDEX (I_OPENTABEL_STATE_DAY)"},
       {"TDataModule1", "OpenTableQuery", "O INDEX (I_OPENTABLETEMP_STATE_DAY)"},
       {"TDataModule2", "TotalSales_Query", "OPENTABEL INDEX (I_OPENTABEL_STATE_DAY)"},
