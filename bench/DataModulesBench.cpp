@@ -1,6 +1,7 @@
-// Making the nine data modules, and the named queries the till runs while selling, against an empty store
-// and against a store with 100,000 products and 1,000,000 sold lines. A query that reads only the rows it
-// needs costs about the same in both; one that walks a whole table grows with the store.
+// Making the nine data modules, and the named queries the till runs while selling, on a store with 100,000
+// products and 1,000,000 sold lines against a small store holding only the rows those queries return. A
+// query that reads only the rows it needs costs about the same in both; one that walks a whole table grows
+// with the store.
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -90,21 +91,30 @@ begin
   end
 end)SQL";
 
+// The day the period queries ask for (2023-04-02) holds sales 52224 to 52799 of the history; product
+// 54321 is the one scanned; the button page shows products 997, 1994, ... 29910.
+const int kDayFirstSale = 52224;
+const int kDayLastSale = 52799;
+const int kScannedProduct = 54321;
+
 struct Store {
   QTemporaryDir dir;
   QString path;
   std::unique_ptr<TdmDBConnection> db;
 
+  // big: 100,000 products and 1,000,000 sold lines. Otherwise a small store holding only the rows the
+  // sale-path queries return (the scanned product, the buttons' products, the asked day's sales, the
+  // current period): the same query there is the floor a query that reads only its own rows stays near.
   explicit Store(bool big) {
-    path = dir.path() + (big ? "/big.fdb" : "/empty.fdb");
+    path = dir.path() + (big ? "/big.fdb" : "/small.fdb");
     QFile::copy(QUELTO_TEMPLATE_DB, path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A scratch copy: no forced writes, so that filling it is not bound by the disk's flushes.
-    if (big) QProcess::execute("gfix", {"-user", "SYSDBA", "-write", "async", path});
-    db = std::make_unique<TdmDBConnection>(nullptr, big ? "bench_big" : "bench_empty");
+    QProcess::execute("gfix", {"-user", "SYSDBA", "-write", "async", path});
+    db = std::make_unique<TdmDBConnection>(nullptr, big ? "bench_big" : "bench_small");
     db->QueltoDBConnection.Database = path;
     db->QueltoDBConnection.Open();
-    if (big) Fill();
+    Fill(big);
   }
 
   void Block(const char* sql, int first, int last, int chunk) {
@@ -112,10 +122,11 @@ struct Store {
       ExecSql(db->QueltoDBConnection.Db(), sql, {from, std::min(last, from + chunk - 1)});
   }
 
-  void Fill() {
+  void Fill(bool big) {
     QElapsedTimer timer;
     timer.start();
-    // Indexes other than the keys are rebuilt once at the end rather than kept up row by row.
+    // Indexes other than the keys are rebuilt once at the end rather than kept up row by row; both stores
+    // get their index statistics the same way.
     QStringList indexes;
     db->MainTransaction.StartTransaction();
     QSqlQuery list = ExecSql(db->QueltoDBConnection.Db(),
@@ -128,8 +139,14 @@ struct Store {
       ExecSql(db->QueltoDBConnection.Db(), QString("alter index %1 inactive").arg(index));
     db->MainTransaction.Commit();
     db->MainTransaction.StartTransaction();
-    Block(kProductsBlock, 1, kProducts, 20000);
-    Block(kSalesBlock, 1, kSales, 20000);
+    if (big) {
+      Block(kProductsBlock, 1, kProducts, 20000);
+      Block(kSalesBlock, 1, kSales, 20000);
+    } else {
+      Block(kProductsBlock, kScannedProduct, kScannedProduct, 1);
+      for (int b = 1; b <= 30; ++b) Block(kProductsBlock, b * 997, b * 997, 1);
+      Block(kSalesBlock, kDayFirstSale, kDayLastSale, 1000);
+    }
     Block(kCurrentBlock, kCurrentSale, kCurrentSale + kCurrentSales - 1, kCurrentSales);
     ExecSql(db->QueltoDBConnection.Db(), kButtonsBlock);
     db->MainTransaction.Commit();
@@ -137,13 +154,13 @@ struct Store {
     for (const QString& index : indexes)
       ExecSql(db->QueltoDBConnection.Db(), QString("alter index %1 active").arg(index));
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "big store made in %.1f s\n", timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "%s store made in %.1f s\n", big ? "big" : "small", timer.elapsed() / 1000.0);
   }
 };
 
 Store& TheStore(bool big) {
-  static Store empty(false);
-  if (!big) return empty;
+  static Store small(false);
+  if (!big) return small;
   static Store full(true);
   return full;
 }
@@ -197,65 +214,106 @@ void BM_CreateDataModules(benchmark::State& state) {
     benchmark::DoNotOptimize(CreateApplicationDataModules(holder));
   }
   dmDBConnection = nullptr;
-  state.SetLabel(state.range(0) == 1 ? "big store" : "empty store");
+  state.SetLabel(state.range(0) == 1 ? "big store" : "small store");
 }
 BENCHMARK(BM_CreateDataModules)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Arguments: the query, the store (0 empty, 1 big), the way (0 through the module's data set as screens read
-// it, 1 through the driver alone: the statement's own cost).
+// One named query bound to a store, with its parameters.
+struct RBoundQuery {
+  std::unique_ptr<Modules> modules;
+  TFDQuery* q = nullptr;
+  QVariantList params;
+  Store* store = nullptr;
+  QString error;
+
+  RBoundQuery(const RSalePathQuery& which, Store& s) : store(&s) {
+    modules = std::make_unique<Modules>(s);
+    TQueltoDataModule* module = modules->Module(which.Module);
+    try {
+      q = module ? module->Query(which.Name) : nullptr;
+    } catch (const std::exception&) {
+    }
+    if (!q || q->SQL.isEmpty()) {
+      error = "the query is not written yet";
+      return;
+    }
+    for (const QString& place : SqlParamPlaces(q->SQL)) {
+      if (!ParamValue(place).isValid()) {
+        error = "no value for :" + place;
+        return;
+      }
+      params << ParamValue(place);
+    }
+    for (const QString& name : q->ParamNames()) q->SetParam(name, ParamValue(name));
+  }
+
+  // One run, through the module's data set as screens read it or through the driver alone (the
+  // statement's own cost); the rows it gave. The data set ends quietly on a fetch error; the driver
+  // reports it.
+  int64_t Run(bool driver) {
+    int64_t n = 0;
+    if (driver) {
+      QSqlQuery direct = ExecSql(store->db->QueltoDBConnection.Db(), q->SQL, params);
+      while (direct.next()) ++n;
+      if (direct.lastError().isValid()) error = direct.lastError().text();
+      return n;
+    }
+    q->Close();
+    q->Open();
+    for (; !q->Eof(); q->Next()) ++n;
+    return n;
+  }
+};
+
+// Arguments: the query, the way (0 through the module's data set, 1 through the driver alone). Each
+// iteration runs the query on the big store and on the small one, in turn; "vs_small_store" is the big
+// store's time over the small one's, "big_ms" the big store's time per run.
 void BM_SalePathQuery(benchmark::State& state) {
   const RSalePathQuery& which = kSalePath[state.range(0)];
-  const bool big = state.range(1) == 1;
-  const bool driver = state.range(2) == 1;
-  Store& store = TheStore(big);
-  Modules modules(store);
-  state.SetLabel(QString("%1.%2, %3, %4")
-                     .arg(which.Module, which.Name, big ? "big store" : "empty store", driver ? "driver" : "data set")
-                     .toStdString());
-  TQueltoDataModule* module = modules.Module(which.Module);
-  TFDQuery* q = nullptr;
-  try {
-    q = module ? module->Query(which.Name) : nullptr;
-  } catch (const std::exception&) {
-  }
-  if (!q || q->SQL.isEmpty()) return state.SkipWithError("the query is not written yet");
-  QVariantList params;
-  for (const QString& place : SqlParamPlaces(q->SQL)) {
-    if (!ParamValue(place).isValid()) return state.SkipWithError(qPrintable("no value for :" + place));
-    params << ParamValue(place);
-  }
-  for (const QString& name : q->ParamNames()) q->SetParam(name, ParamValue(name));
-  const QSqlDatabase db = store.db->QueltoDBConnection.Db();
-  store.db->MainTransaction.StartTransaction();
-  // The data set ends quietly on a fetch error; the driver reports it.
-  const auto runDirect = [&](QString& error) {
-    QSqlQuery direct = ExecSql(db, q->SQL, params);
-    int64_t n = 0;
-    while (direct.next()) ++n;
-    if (direct.lastError().isValid()) error = direct.lastError().text();
-    return n;
+  const bool driver = state.range(1) == 1;
+  state.SetLabel(QString("%1.%2, %3").arg(which.Module, which.Name, driver ? "driver" : "data set").toStdString());
+  Store& small = TheStore(false);
+  Store& big = TheStore(true);
+  RBoundQuery onSmall(which, small);
+  RBoundQuery onBig(which, big);
+  dmDBConnection = nullptr;
+  if (!onBig.error.isEmpty()) return state.SkipWithError(qPrintable(onBig.error));
+  small.db->MainTransaction.StartTransaction();
+  big.db->MainTransaction.StartTransaction();
+  const auto end = [&] {
+    onSmall.q->Close();
+    onBig.q->Close();
+    small.db->MainTransaction.Commit();
+    big.db->MainTransaction.Commit();
   };
-  QString error;
-  int64_t rows = runDirect(error);
-  if (!error.isEmpty()) {
-    store.db->MainTransaction.Rollback();
-    return state.SkipWithError(qPrintable(error));
+  int64_t rows = onBig.Run(true);
+  const int64_t smallRows = onSmall.Run(true);
+  if (!onBig.error.isEmpty() || !onSmall.error.isEmpty()) {
+    end();
+    return state.SkipWithError(qPrintable(onBig.error + onSmall.error));
   }
+  double bigNs = 0;
+  double smallNs = 0;
   for (auto _ : state) {
-    if (driver) {
-      rows = runDirect(error);
-    } else {
-      q->Close();
-      q->Open();
-      for (rows = 0; !q->Eof(); q->Next()) ++rows;
-    }
+    QElapsedTimer timer;
+    timer.start();
+    rows = onBig.Run(driver);
+    bigNs += double(timer.nsecsElapsed());
+    state.PauseTiming();
+    timer.restart();
+    benchmark::DoNotOptimize(onSmall.Run(driver));
+    smallNs += double(timer.nsecsElapsed());
+    state.ResumeTiming();
   }
-  q->Close();
-  store.db->MainTransaction.Commit();
+  end();
   state.counters["rows"] = double(rows);
+  state.counters["small_rows"] = double(smallRows);
+  state.counters["big_ms"] = bigNs / 1e6 / double(state.iterations());
+  state.counters["small_ms"] = smallNs / 1e6 / double(state.iterations());
+  state.counters["vs_small_store"] = bigNs / smallNs;
 }
 BENCHMARK(BM_SalePathQuery)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kSalePath)) - 1, 1), {0, 1}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kSalePath)) - 1, 1), {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Keys per second from the generator look-up, embedded and through the loopback server, against plain
-// GEN_ID selects; and a 20-row parameterised insert in one transaction, the floor for storing a sale.
+// generator selects (and as a ratio to them, measured in turns); and a 20-row parameterised insert in one
+// transaction, the floor for storing a sale.
 #include "bench/BenchMain.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -50,6 +52,12 @@ std::unique_ptr<TdmDBConnection> Open(bool server, const QString& name) {
   return db;
 }
 
+qint64 PlainGenIdSelect(TdmDBConnection& db) {
+  QSqlQuery q = ExecSql(db.QueltoDBConnection.Db(), "SELECT NEXT VALUE FOR GEN_PAYMENT_PAYMENTID FROM RDB$DATABASE");
+  q.next();
+  return q.value(0).toLongLong();
+}
+
 void BM_GetNextGenValue(benchmark::State& state) {
   auto db = Open(state.range(0) == 1, "keys");
   TFDTable table("PAYMENT", &db->QueltoDBConnection);
@@ -61,15 +69,38 @@ BENCHMARK(BM_GetNextGenValue)->Arg(0)->Arg(1);
 
 void BM_PlainGenIdSelect(benchmark::State& state) {
   auto db = Open(state.range(0) == 1, "genid");
-  for (auto _ : state) {
-    QSqlQuery q = ExecSql(db->QueltoDBConnection.Db(), "SELECT NEXT VALUE FOR GEN_PAYMENT_PAYMENTID FROM RDB$DATABASE");
-    q.next();
-    benchmark::DoNotOptimize(q.value(0).toLongLong());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(PlainGenIdSelect(*db));
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(state.range(0) == 1 ? "loopback server" : "embedded");
 }
 BENCHMARK(BM_PlainGenIdSelect)->Arg(0)->Arg(1);
+
+// The key look-up against its floor, the plain generator select, in turns of 50 on one connection, so that
+// both see the same load on the machine. "vs_plain_select" is the look-up's time over the floor's. Both run
+// in the main transaction, as the till takes its keys, so that no commit's disk flush hides their cost.
+void BM_GetNextGenValueVsPlainSelect(benchmark::State& state) {
+  auto db = Open(state.range(0) == 1, "keys_vs_plain");
+  TFDTable table("PAYMENT", &db->QueltoDBConnection);
+  db->MainTransaction.StartTransaction();
+  db->GetNextGenValue(&table, false);  // the first look-up of a connection reads the catalogue
+  double keysNs = 0;
+  double plainNs = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 50; ++i) benchmark::DoNotOptimize(db->GetNextGenValue(&table, false));
+    keysNs += double(timer.nsecsElapsed());
+    timer.restart();
+    for (int i = 0; i < 50; ++i) benchmark::DoNotOptimize(PlainGenIdSelect(*db));
+    plainNs += double(timer.nsecsElapsed());
+  }
+  db->MainTransaction.Commit();
+  state.counters["key_us"] = keysNs / 1e3 / (50.0 * double(state.iterations()));
+  state.counters["plain_us"] = plainNs / 1e3 / (50.0 * double(state.iterations()));
+  state.counters["vs_plain_select"] = keysNs / plainNs;
+  state.SetLabel(state.range(0) == 1 ? "loopback server" : "embedded");
+}
+BENCHMARK(BM_GetNextGenValueVsPlainSelect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Insert20RowsOneTransaction(benchmark::State& state) {
   auto db = Open(state.range(0) == 1, "insert");

@@ -1,11 +1,13 @@
 // Storing a 20-line sale at a save point in a store whose current period already holds 100,000 sold lines,
-// against the floor of a plain 20-row parameterised insert in one transaction on the same database. The
+// embedded and through the loopback server, against the floor of a plain 20-row parameterised insert in
+// one transaction on the same connection. The
 // counter "vs_insert_floor" is the save point's time over the floor's; a product look-up that walked the
 // period's rows would make it grow with the period.
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -51,15 +53,27 @@ end)SQL";
 struct Store {
   QTemporaryDir dir;
   QString path;
+  QString serverDir;
   std::unique_ptr<TdmDBConnection> db;
 
-  Store() {
+  explicit Store(bool server) {
     path = dir.path() + "/period.fdb";
     QFile::copy(QUELTO_TEMPLATE_DB, path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_sale_store");
-    dmDBConnection = db.get();
-    db->QueltoDBConnection.Database = path;
+    QString database = path;
+    if (server) {
+      // Every statement a round trip over loopback, as at a till of a store with a server PC.
+      serverDir = dir.path() + "/fb";
+      if (QProcess::execute(QUELTO_FBSERVER_SCRIPT, {"start", serverDir}) != 0) {
+        std::fprintf(stderr, "the loopback server did not start\n");
+        return;
+      }
+      QFile f(serverDir + "/port");
+      f.open(QIODevice::ReadOnly);
+      database = QString("127.0.0.1/%1:%2").arg(f.readAll().trimmed().toInt()).arg(path);
+    }
+    db = std::make_unique<TdmDBConnection>(nullptr, server ? "bench_sale_store_server" : "bench_sale_store");
+    db->QueltoDBConnection.Database = database;
     db->QueltoDBConnection.Open();
     QElapsedTimer timer;
     timer.start();
@@ -77,8 +91,21 @@ struct Store {
     db->MainTransaction.Commit();
     std::fprintf(stderr, "period of %d sold lines made in %.1f s\n", lines, timer.elapsed() / 1000.0);
   }
-  ~Store() { dmDBConnection = nullptr; }
+  ~Store() {
+    if (dmDBConnection == db.get()) dmDBConnection = nullptr;
+    db.reset();
+    if (!serverDir.isEmpty()) QProcess::execute(QUELTO_FBSERVER_SCRIPT, {"stop", serverDir});
+  }
 };
+
+Store& TheStore(bool server) {
+  if (!server) {
+    static Store embedded(false);
+    return embedded;
+  }
+  static Store loopback(true);
+  return loopback;
+}
 
 // The floor: 20 parameterised rows inserted in one transaction.
 double InsertFloorMs(Store& store, int runs) {
@@ -121,7 +148,10 @@ RProductDetails Line(int i) {
 }
 
 void BM_StoreTwentyLineSale(benchmark::State& state) {
-  static Store store;
+  const bool server = state.range(1) == 1;
+  Store& store = TheStore(server);
+  if (!store.db) return state.SkipWithError("no database");
+  dmDBConnection = store.db.get();
   TOpenSale sale;
   sale.VATReg = "yes";
   sale.Settings = RSaleSettings::FromRates(15, 0, 0);
@@ -160,9 +190,12 @@ void BM_StoreTwentyLineSale(benchmark::State& state) {
   state.counters["floor_ms"] = floorMs / double(state.iterations());
   state.counters["vs_insert_floor"] = totalMs / floorMs;
   state.SetItemsProcessed(state.iterations() * 20);
-  state.SetLabel(again ? "stored again" : "first save");
+  state.SetLabel(QString("%1, %2").arg(again ? "stored again" : "first save", server ? "loopback server" : "embedded")
+                     .toStdString());
+  dmDBConnection = nullptr;
 }
-BENCHMARK(BM_StoreTwentyLineSale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: first save (0) or stored again (1); embedded (0) or through the loopback server (1).
+BENCHMARK(BM_StoreTwentyLineSale)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

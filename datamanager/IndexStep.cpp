@@ -26,6 +26,18 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCTCREDIT_OTID", "PRODUCTCREDIT", "(OPENTABLEID)"},
       {"I_PETICASH_TRANSACTID", "PETICASH", "(TRANSACTID)"},
       {"I_CLOCKIN_DATE", "CLOCKIN", "(CLOCKINDATE)"},
+      // The till while selling: a scan compares barcodes without case; the period totals, payment totals
+      // and sale lists take a state word and a day range; the open-sale lists a state word (and a user).
+      {"I_BARCODE_LOWER", "BARCODE", "COMPUTED BY (LOWER(BARCODE))"},
+      {"I_OPENTABEL_STATE_DAY", "OPENTABEL", "(COMMENT, OPENTABLEDATE)"},
+      {"I_OPENTABLETEMP_STATE_DAY", "OPENTABLETEMP", "(COMMENT, OPENTABLEDATE)"},
+      {"I_OPENTABLETEMP_STATE_USER", "OPENTABLETEMP", "(COMMENT, USERID)"},
+      {"I_MISALLANIOUS_OTID", "MISALLANIOUS", "(OPENTABLEID)"},
+      // A scanned product's first code of each kind and its first recipe rows, read in key order within the
+      // product instead of along the whole key index.
+      {"I_BARCODE_PID_ID", "BARCODE", "(PRODUCTID, BARCODEID)"},
+      {"I_MAKE_PID_LINKID", "MAKE", "(PRODUCTID, LINKID)"},
+      {"I_MAKE_LINK_LINKID", "MAKE", "(PRODUCTLINK, LINKID)"},
   };
   return indexes;
 }

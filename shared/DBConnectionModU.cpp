@@ -2,7 +2,9 @@
 
 #include <QtSql/QSqlQuery>
 #include <limits>
+#include <mutex>
 
+#include "shared/ConnectionMemory.h"
 #include "shared/DMServerConnection.h"
 #include "shared/SetupIni.h"
 
@@ -66,35 +68,120 @@ qint64 KeyColumnMax(int fieldType) {
   }
 }
 
-qint64 GeneratorValue(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
-  if (!IsSqlIdentifier(tableName)) throw platform::Exception(QString("GEN: Table not found: '%1'").arg(tableName));
+// What a table's key look-up learnt from the catalogue: its generator and the key column's range.
+struct RTableGenerator {
+  QString Generator;  // upper-cased, as the catalogue keeps it
+  QString Column;
+  qint64 Max = 0;
+};
+
+RTableGenerator FindTableGenerator(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
   QSqlQuery q = ExecSql(db,
                         "select first 1 f.rdb$field_name as field_name, t.rdb$field_type from rdb$relation_fields f "
                         "left join rdb$fields t on t.rdb$field_name = f.rdb$field_source where "
                         "f.rdb$relation_name = :TBName order by f.RDB$FIELD_POSITION asc ",
                         {tableName.toUpper()});
   if (!q.next()) throw platform::Exception(QString("GEN: Table not found: '%1'").arg(tableName));
-  const QString column = q.value(0).toString().trimmed();
-  const qint64 max = KeyColumnMax(q.value(1).toInt());
+  RTableGenerator found;
+  found.Column = q.value(0).toString().trimmed();
+  found.Max = KeyColumnMax(q.value(1).toInt());
   q.finish();
 
-  QString primary = "GEN_" + tableName + "_" + column;
-  const QString shortName = "GEN_" + column;
+  QString primary = "GEN_" + tableName + "_" + found.Column;
+  const QString shortName = "GEN_" + found.Column;
   if (primary.size() > kMaxGeneratorName) primary = shortName;
 
   // The short name only stands in for a long one that does not exist: two generators of one table
   // would hand out keys already used. Errors of the read itself reach the caller.
   const QStringList existing = ExistingGenerators(db, primary, shortName);
   QString generator = shortName;
-  if (!(transactIdRule && column == "TRANSACTID") && existing.contains(primary.toUpper())) generator = primary;
+  if (!(transactIdRule && found.Column == "TRANSACTID") && existing.contains(primary.toUpper())) generator = primary;
   if (!existing.contains(generator.toUpper()))
     throw platform::Exception(QString("GEN was not found '%1'").arg(tableName));
-  const qint64 value = ReadGenerator(db, generator);
-  if (value < 0 || (max > 0 && value > max))
+  found.Generator = generator.toUpper();
+  return found;
+}
+
+// The catalogue answers above, remembered per connection for as long as that connection stays open, so
+// that a key costs one statement. Keyed by connection name; a new serial (the connection closed or opened
+// again, perhaps on another database) forgets everything learnt before.
+struct RConnectionGenerators {
+  quint64 Serial = 0;
+  QHash<QString, RTableGenerator> Tables;  // upper-cased table name, "|T" for the TRANSACTID rule
+};
+std::mutex gGeneratorsMutex;
+QHash<QString, RConnectionGenerators> gGenerators;
+
+QString GeneratorKey(const QString& tableName, bool transactIdRule) {
+  return tableName.toUpper() + (transactIdRule ? "|T" : "");
+}
+
+bool RememberedGenerator(const QSqlDatabase& db, const QString& key, RTableGenerator& out) {
+  const quint64 serial = ConnectionSerial(db);
+  if (serial == 0) return false;
+  const std::lock_guard lock(gGeneratorsMutex);
+  RConnectionGenerators& c = gGenerators[db.connectionName()];
+  if (c.Serial != serial) {
+    c.Serial = serial;
+    c.Tables.clear();
+    return false;
+  }
+  const auto it = c.Tables.constFind(key);
+  if (it == c.Tables.constEnd()) return false;
+  out = *it;
+  return true;
+}
+
+void RememberGenerator(const QSqlDatabase& db, const QString& key, const RTableGenerator& g) {
+  const quint64 serial = ConnectionSerial(db);
+  if (serial == 0) return;
+  const std::lock_guard lock(gGeneratorsMutex);
+  RConnectionGenerators& c = gGenerators[db.connectionName()];
+  if (c.Serial != serial) {
+    c.Serial = serial;
+    c.Tables.clear();
+  }
+  c.Tables.insert(key, g);
+}
+
+void ForgetGenerator(const QSqlDatabase& db, const QString& key) {
+  const std::lock_guard lock(gGeneratorsMutex);
+  const auto it = gGenerators.find(db.connectionName());
+  if (it != gGenerators.end()) it->Tables.remove(key);
+}
+
+RTableGenerator TableGenerator(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
+  if (!IsSqlIdentifier(tableName)) throw platform::Exception(QString("GEN: Table not found: '%1'").arg(tableName));
+  const QString key = GeneratorKey(tableName, transactIdRule);
+  RTableGenerator g;
+  if (RememberedGenerator(db, key, g)) return g;
+  g = FindTableGenerator(tableName, db, transactIdRule);
+  RememberGenerator(db, key, g);
+  return g;
+}
+
+qint64 GeneratorValue(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
+  const QString key = GeneratorKey(tableName, transactIdRule);
+  RTableGenerator g;
+  qint64 value = 0;
+  if (RememberedGenerator(db, key, g)) {
+    try {
+      value = ReadGenerator(db, g.Generator);
+    } catch (const EDatabaseError&) {
+      // The generator may have gone since it was learnt: look it up again, and let a second failure through.
+      ForgetGenerator(db, key);
+      g = TableGenerator(tableName, db, transactIdRule);
+      value = ReadGenerator(db, g.Generator);
+    }
+  } else {
+    g = TableGenerator(tableName, db, transactIdRule);
+    value = ReadGenerator(db, g.Generator);
+  }
+  if (value < 0 || (g.Max > 0 && value > g.Max))
     throw platform::Exception(QString("GEN: %1 gave %2, outside the range of %3.%4")
-                                  .arg(generator.toUpper())
+                                  .arg(g.Generator)
                                   .arg(value)
-                                  .arg(tableName, column));
+                                  .arg(tableName, g.Column));
   return value;
 }
 
@@ -107,6 +194,10 @@ qint64 NextDataSetGeneratorValue(TDataSet* pDataSet, const QSqlDatabase& db) {
 
 qint64 NextGeneratorValue(const QString& tableName, const QSqlDatabase& db) {
   return GeneratorValue(tableName, db, false);
+}
+
+QString DataSetGeneratorName(const QString& tableName, const QSqlDatabase& db) {
+  return TableGenerator(tableName, db, true).Generator;
 }
 
 qint64 TdmDBConnection::GetNextGenValue(TDataSet* pDataSet, bool pGetServer_CientTerminal) {

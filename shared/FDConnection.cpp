@@ -6,12 +6,14 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlQuery>
 #include <cstdarg>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "shared/ConnectionMemory.h"
 
 // ---- read-committed transactions ----
 //
@@ -26,6 +28,14 @@ namespace {
 
 std::mutex gReadCommittedMutex;
 std::set<isc_db_handle> gReadCommitted;
+// Per connection name, the serial of its latest open or close.
+std::map<QString, quint64> gConnectionSerials;
+quint64 gLastSerial = 0;
+
+void NewSerial(const QString& name) {
+  const std::lock_guard lock(gReadCommittedMutex);
+  gConnectionSerials[name] = ++gLastSerial;
+}
 
 const char kReadCommittedTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                   isc_tpb_wait};
@@ -117,6 +127,7 @@ void TFDConnection::Open() {
   }
   fLinkLost = false;
   ++fEpoch;
+  NewSerial(fName);
   if (ReadCommitted) {
     const std::lock_guard lock(gReadCommittedMutex);
     gReadCommitted.insert(AttachmentOf(db));
@@ -136,6 +147,7 @@ void TFDConnection::Close() {
   db.rollback();
   db.close();
   ++fEpoch;
+  NewSerial(fName);
 }
 
 bool TFDConnection::Alive() const {
@@ -212,6 +224,12 @@ void KeepDatabaseConnectionsOnTerminationSignals() {
   });
 }
 
+quint64 ConnectionSerial(const QSqlDatabase& db) {
+  const std::lock_guard lock(gReadCommittedMutex);
+  const auto it = gConnectionSerials.find(db.connectionName());
+  return it == gConnectionSerials.end() ? 0 : it->second;
+}
+
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
@@ -222,5 +240,24 @@ QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList
   if (!q.exec()) {
     throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), sql.simplified().left(120)));
   }
+  return q;
+}
+
+TPreparedStatements::~TPreparedStatements() { Clear(); }
+
+void TPreparedStatements::Clear() { fQueries.clear(); }
+
+QSqlQuery& TPreparedStatements::Exec(const QString& sql, const QVariantList& params) {
+  auto it = fQueries.find(sql);
+  if (it == fQueries.end()) {
+    auto q = std::make_unique<QSqlQuery>(fDb);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) throw EDatabaseError(QString("%1\n%2").arg(q->lastError().text(), sql.simplified().left(120)));
+    it = fQueries.emplace(sql, std::move(q)).first;
+  }
+  QSqlQuery& q = *it->second;
+  q.finish();
+  for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+  if (!q.exec()) throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), sql.simplified().left(120)));
   return q;
 }

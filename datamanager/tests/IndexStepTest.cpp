@@ -1,9 +1,13 @@
-// The index step: a new store carries the indexes the till's paths need, and the step puts back a
-// missing one without touching the others.
+// The index step: a new store carries the indexes the till's paths need, the step puts back a missing one
+// without touching the others, and a store made before the till's indexes existed gets them with its version
+// and data as they were.
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
 
 #include "datamanager/IndexStep.h"
+#include "datamanager/SchemaUpkeep.h"
+#include "datamanager/StoreDatabase.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
 
@@ -34,6 +38,70 @@ TEST_F(IndexStepTest, NewStoreHasTheIndexesAndTheStepPutsBackAMissingOne) {
   EXPECT_EQ(ApplyIndexStep(Db->QueltoDBConnection, Db->MainTransaction), QString());
   EXPECT_EQ(Present().size(), all);
   EXPECT_EQ(ApplyIndexStep(Db->QueltoDBConnection, Db->MainTransaction), QString());  // again: nothing to do
+}
+
+// A store made before the till's own indexes: the upkeep steps of an update add them, keep DBVERSION and
+// every row, and a second run changes nothing.
+TEST_F(IndexStepTest, OlderStoreGetsTheTillIndexesAndKeepsItsVersionAndData) {
+  const QSqlDatabase db = Db->QueltoDBConnection.Db();
+  const QStringList tillIndexes{"I_BARCODE_LOWER", "I_OPENTABEL_STATE_DAY", "I_OPENTABLETEMP_STATE_DAY",
+                                "I_OPENTABLETEMP_STATE_USER", "I_MISALLANIOUS_OTID"};
+  Db->MainTransaction.StartTransaction();
+  for (const QString& index : tillIndexes) ExecSql(db, "drop index " + index);
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  ExecSql(db, "insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (7, 'Rye')");
+  ExecSql(db, "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (1, 7, 'Bar C', 'AbC-123')");
+  ExecSql(db, "insert into OPENTABEL (OPENTABLEID, OPENTABLEDATE, COMMENT, USERID, TOTAL) "
+              "values (1, date '2024-03-01', 'closed', 1, 12.5)");
+  ExecSql(db, "insert into OPENTABLETEMP (OPENTABLEID, OPENTABLEDATE, COMMENT, USERID, TOTAL) "
+              "values (2, date '2024-03-02', 'open', 1, 3)");
+  ExecSql(db, "insert into MISALLANIOUS (MISID, OPENTABLEID) values (1, 2)");
+  Db->MainTransaction.Commit();
+
+  const auto snapshot = [&](const QString& sql) {
+    Db->MainTransaction.StartTransaction();
+    QStringList rows;
+    QSqlQuery q = ExecSql(db, sql);
+    while (q.next()) {
+      QStringList cells;
+      for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+      rows << cells.join('|');
+    }
+    q.finish();
+    Db->MainTransaction.Commit();
+    return rows;
+  };
+  const QString data = "select 'P', PRODUCTID, PRODUCTNAME from PRODUCT union all "
+                       "select 'B', BARCODEID, BARCODE from BARCODE union all "
+                       "select 'O', OPENTABLEID, COMMENT || TOTAL from OPENTABEL union all "
+                       "select 'T', OPENTABLEID, COMMENT || TOTAL from OPENTABLETEMP union all "
+                       "select 'M', MISID, OPENTABLEID from MISALLANIOUS";
+  const QString indexes = "select trim(i.RDB$INDEX_NAME), trim(i.RDB$RELATION_NAME), coalesce(i.RDB$INDEX_INACTIVE, 0), "
+                          "cast(i.RDB$EXPRESSION_SOURCE as varchar(200)), "
+                          "(select list(trim(s.RDB$FIELD_NAME)) from RDB$INDEX_SEGMENTS s "
+                          "where s.RDB$INDEX_NAME = i.RDB$INDEX_NAME) "
+                          "from RDB$INDICES i where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0 order by 1";
+  const QString version = "select DBVERSION from YOURINFO where YOURKEY = 1";
+  const QStringList dataBefore = snapshot(data);
+  const QStringList versionBefore = snapshot(version);
+  ASSERT_EQ(dataBefore.size(), 5);
+  EXPECT_EQ(versionBefore, QStringList{StoreDatabaseVersion()});
+  for (const QString& index : tillIndexes) EXPECT_FALSE(Present().contains(index)) << index.toStdString();
+
+  EXPECT_EQ(ApplyUpkeepSteps(Db->QueltoDBConnection, Db->MainTransaction), QString());
+  EXPECT_EQ(Present().size(), qsizetype(SpeedIndexes().size()));
+  const QStringList indexesAfter = snapshot(indexes);
+  EXPECT_TRUE(indexesAfter.contains("I_BARCODE_LOWER|BARCODE|0|(LOWER(BARCODE))|")) << indexesAfter.join('\n').toStdString();
+  EXPECT_TRUE(indexesAfter.contains("I_OPENTABEL_STATE_DAY|OPENTABEL|0||COMMENT,OPENTABLEDATE"));
+  EXPECT_EQ(snapshot(version), versionBefore);
+  EXPECT_EQ(snapshot(data), dataBefore);
+
+  // Again, as at the end of every update run: nothing changes.
+  EXPECT_EQ(ApplyUpkeepSteps(Db->QueltoDBConnection, Db->MainTransaction), QString());
+  EXPECT_EQ(snapshot(indexes), indexesAfter);
+  EXPECT_EQ(snapshot(version), versionBefore);
+  EXPECT_EQ(snapshot(data), dataBefore);
 }
 
 }  // namespace

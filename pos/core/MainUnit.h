@@ -466,6 +466,14 @@ public:
   // An access event: pWhat as description, pWhere as method.
   bool LogUserAccess(const QString& pWhere, const QString& pWhat, int pUserID);
 
+  // --- Trace rows written together (MainUnitServices.cpp) ---
+  // While a batch is open, "Journey" rows wait in memory (with the time of their call) and are written in
+  // one transaction of the log connection when the outermost batch closes: one commit, one disk flush, per
+  // save point instead of one per row. Any other row is written at once, after those waiting before it.
+  // LogError's result for a waiting row is true.
+  void BeginLogBatch();
+  void EndLogBatch();
+
   // "First Last" of the user, "N\A" when there is none; with PromptFlag also shown to the user.
   QString DoneBy(int uid, bool PromptFlag);
 
@@ -572,6 +580,18 @@ private:
   std::shared_ptr<class TFDConnection> fLogConnection;
   // The log's connection, opened on the main connection's database; null when it cannot be opened.
   TFDConnection* LogConnection();
+
+  // Trace rows of an open log batch.
+  struct RLogRow {
+    QDateTime Time;
+    QString Description;
+    int UserID;
+    QString Method, OldValue, NewValue;
+  };
+  int fLogBatchDepth = 0;
+  QList<RLogRow> fPendingLog;
+  // Writes the rows in one transaction of the log connection; false (rows lost) when that failed.
+  bool WriteLogRows(const QList<RLogRow>& rows);
 
 public:
 

@@ -6,15 +6,18 @@
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <QtWidgets/QProgressDialog>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "pos/sales/TillUserU.h"
 #include "pos/settings/SelectDateU.h"
@@ -130,6 +133,27 @@ TFDConnection* TMainForm::LogConnection() {
 
 bool TMainForm::LogError(const QString& pDescription, int pUserID, const QString& pERP_METHOD,
                          const QString& pERP_OLDVALUE, const QString& pERP_NEWVALUE) {
+  const RLogRow row{platform::Clock::Now(), pDescription, pUserID == -1 ? The_UserID : pUserID,
+                    pERP_METHOD.left(kLogText), pERP_OLDVALUE.left(kLogText), pERP_NEWVALUE.left(kLogText)};
+  if (fLogBatchDepth > 0) {
+    fPendingLog << row;
+    if (pDescription == QLatin1String("Journey")) return true;
+    // An error is durable at once, and the trace that led to it with it.
+    const QList<RLogRow> rows = std::exchange(fPendingLog, {});
+    return WriteLogRows(rows);
+  }
+  return WriteLogRows({row});
+}
+
+void TMainForm::BeginLogBatch() { ++fLogBatchDepth; }
+
+void TMainForm::EndLogBatch() {
+  if (fLogBatchDepth == 0 || --fLogBatchDepth > 0) return;
+  const QList<RLogRow> rows = std::exchange(fPendingLog, {});
+  if (!rows.isEmpty()) WriteLogRows(rows);
+}
+
+bool TMainForm::WriteLogRows(const QList<RLogRow>& rows) {
   for (int attempt = 0;; ++attempt) {
     TFDConnection* c = LogConnection();
     if (!c) return false;
@@ -137,12 +161,22 @@ bool TMainForm::LogError(const QString& pDescription, int pUserID, const QString
     TFDTransaction t(*c);
     try {
       t.StartTransaction();
-      const qint64 id = NextGeneratorValue("E_REPORT", db);
-      ExecSql(db,
-              "insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
-              "ERP_NEWVALUE) values (?, ?, ?, ?, ?, ?, ?)",
-              {id, platform::Clock::Now(), pDescription, pUserID == -1 ? The_UserID : pUserID,
-               pERP_METHOD.left(kLogText), pERP_OLDVALUE.left(kLogText), pERP_NEWVALUE.left(kLogText)});
+      // One statement prepared for all rows; each takes its key from the table's generator as it goes in.
+      QSqlQuery insert(db);
+      if (!insert.prepare("insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
+                          "ERP_NEWVALUE) values (next value for " + DataSetGeneratorName("E_REPORT", db) +
+                          ", ?, ?, ?, ?, ?, ?)"))
+        throw EDatabaseError(insert.lastError().text());
+      for (const RLogRow& r : rows) {
+        insert.addBindValue(r.Time);
+        insert.addBindValue(r.Description);
+        insert.addBindValue(r.UserID);
+        insert.addBindValue(r.Method);
+        insert.addBindValue(r.OldValue);
+        insert.addBindValue(r.NewValue);
+        if (!insert.exec()) throw EDatabaseError(insert.lastError().text());
+      }
+      insert.finish();
       t.Commit();
       return true;
     } catch (const platform::Exception&) {

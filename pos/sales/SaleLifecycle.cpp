@@ -266,23 +266,37 @@ bool TSaleLifecycle::Set_InvNo(int pInvRef) {
   }
 }
 
+const char* const TSaleLifecycle::kProductRowColumns =
+    "UNIT, PRODUCTID, PRODUCTNAME, INVDESCRIPTION, RETAILPRICE, COSTPRICE, DISCOUNT, DISC, VATINC, VATRATE, "
+    "CATEGORIE, SERIALNUMBER, QTYLOCATION, AIRTIME, SUPPID, PROD_GUID, VOLUME_CONSTRAINT, MODIFIERCOST, "
+    "VOUCHERWEIGTH, BATCHNO, BATCHEXDATE, BATCHID";
+
+const char* const TSaleLifecycle::kLinkRowColumns =
+    "SOLDONSPECIAL, BATCHNO, BATCHEXDATE, BATCHID, INVREF, OPENTABLEID, SELLTIME, QUANTITY, WEIGHT, TOTAL, EXCL, "
+    "COST, INVDATE";
+
+QVariantList TSaleLifecycle::ProductRowValues(int i2) const {
+  const RProductDetails& l = Sale.ProductsSold.at(i2);
+  const double disc = l.P_DiscArray == QLatin1String("no") ? 0 : l.P_Discount;
+  return {l.U_Array, l.PID_Array, l.P_NameArray, l.P_DescArray, Currency::FromDouble(l.P_RealRetail).ToVariant(),
+          Currency::FromDouble(l.P_CostArray).ToVariant(), l.P_DiscArray, disc, l.P_SoldWith_VAT_Array, l.P_VAT_Rate,
+          l.P_CatArray, l.P_Serial_Num, l.P_LocationQtyAdjust.toUpper(), l.P_AirTimeArray, l.P_SuppIDArray,
+          l.P_Prod_GUID, l.P_AttVolumeArray, l.P_ModifierCost, l.P_VoucherWeight, l.P_Batch.BatchNo.trimmed(),
+          DateOrNull(l.P_Batch.BatchExDate), l.P_Batch.BatchID};
+}
+
 int TSaleLifecycle::InsertProductRow(int i2) {
   Journey("Get_LAST_P_SoldID", QString::number(Sale.opentable_ID_Var));
   TraceTotals();
-  const RProductDetails& l = Sale.ProductsSold.at(i2);
   const QSqlDatabase db = Db();
   const int key = int(NextKey("PRODUCTSSOLDTEMP"));
-  const double disc = l.P_DiscArray == QLatin1String("no") ? 0 : l.P_Discount;
+  QVariantList p{key};
+  p << ProductRowValues(i2);
   ExecSql(db,
-          "insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, UNIT, PRODUCTID, PRODUCTNAME, INVDESCRIPTION, RETAILPRICE, "
-          "COSTPRICE, DISCOUNT, DISC, VATINC, VATRATE, CATEGORIE, SERIALNUMBER, QTYLOCATION, AIRTIME, SUPPID, "
-          "PROD_GUID, VOLUME_CONSTRAINT, MODIFIERCOST, VOUCHERWEIGTH, BATCHNO, BATCHEXDATE, BATCHID) "
-          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {key, l.U_Array, l.PID_Array, l.P_NameArray, l.P_DescArray, Currency::FromDouble(l.P_RealRetail).ToVariant(),
-           Currency::FromDouble(l.P_CostArray).ToVariant(), l.P_DiscArray, disc, l.P_SoldWith_VAT_Array, l.P_VAT_Rate,
-           l.P_CatArray, l.P_Serial_Num, l.P_LocationQtyAdjust.toUpper(), l.P_AirTimeArray, l.P_SuppIDArray,
-           l.P_Prod_GUID, l.P_AttVolumeArray, l.P_ModifierCost, l.P_VoucherWeight, l.P_Batch.BatchNo.trimmed(),
-           DateOrNull(l.P_Batch.BatchExDate), l.P_Batch.BatchID});
+          QString("insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, %1) "
+                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+              .arg(kProductRowColumns),
+          p);
   return key;
 }
 
@@ -298,6 +312,18 @@ bool TSaleLifecycle::Get_LAST_P_SoldID(int i2, int& newId) {
   }
 }
 
+QVariantList TSaleLifecycle::LinkRowValues(const QDateTime& pINVDate, int OTID, int QTY, double pWeight,
+                                           double pTotal, double pTotalExcl, double pTotalCost, double pDisc,
+                                           const QString& BatchNo, const QDate& BatchExDate, int BatchID,
+                                           const QString& pSpecial) const {
+  const double rate = Sale.Settings.TotalRate();
+  const Currency total = Currency::FromDouble(money::DiscountedInclVat(pTotal, pDisc, QTY, rate));
+  const Currency excl = Currency::FromDouble(money::DiscountedInclVat(pTotalExcl, pDisc, QTY, rate));
+  const Currency cost = Currency::FromDouble(QTY < 1 ? std::fabs(pTotalCost) * QTY : pTotalCost * QTY);
+  return {SpecialToBool(pSpecial), BatchNo.trimmed(), DateOrNull(BatchExDate), BatchID, OTID, OTID, Clock::Now(),
+          double(QTY), pWeight, total.ToVariant(), excl.ToVariant(), cost.ToVariant(), DateOrNull(pINVDate.date())};
+}
+
 int TSaleLifecycle::WriteLink(bool pProHasCorrect, const QDateTime& pINVDate, int PSID, int OTID, int QTY,
                               double pWeight, double pTotal, double pTotalExcl, double pTotalCost, double pDisc,
                               const QString& BatchNo, const QDate& BatchExDate, int BatchID, int PSLinkID,
@@ -305,23 +331,18 @@ int TSaleLifecycle::WriteLink(bool pProHasCorrect, const QDateTime& pINVDate, in
   Journey("Get_LAST_SoldID", QString::number(OTID));
   TraceTotals();
   const QSqlDatabase db = Db();
-  const double rate = Sale.Settings.TotalRate();
-  const Currency total = Currency::FromDouble(money::DiscountedInclVat(pTotal, pDisc, QTY, rate));
-  const Currency excl = Currency::FromDouble(money::DiscountedInclVat(pTotalExcl, pDisc, QTY, rate));
-  const Currency cost = Currency::FromDouble(QTY < 1 ? std::fabs(pTotalCost) * QTY : pTotalCost * QTY);
-  const QVariantList values{SpecialToBool(pSpecial), BatchNo.trimmed(), DateOrNull(BatchExDate), BatchID, OTID, OTID,
-                            PSID, Clock::Now(), double(QTY), pWeight, total.ToVariant(), excl.ToVariant(),
-                            cost.ToVariant(), DateOrNull(pINVDate.date())};
+  const QVariantList values = LinkRowValues(pINVDate, OTID, QTY, pWeight, pTotal, pTotalExcl, pTotalCost, pDisc,
+                                            BatchNo, BatchExDate, BatchID, pSpecial);
 
   // A line never stored (key -1) has no link to find.
   if (PSLinkID > 0 && ExecSql(db, "select first 1 PSLINKID from SOLDLINKSTEMP where PRODUCTSSOLDID = ? and "
                                   "PSLINKID = ? and OPENTABLEID = ?", {PSID, PSLinkID, OTID}).next()) {
     QVariantList p = values;
-    p << PSLinkID;
+    p << PSID << PSLinkID;
     ExecSql(db,
             "update SOLDLINKSTEMP set SOLDONSPECIAL = ?, BATCHNO = ?, BATCHEXDATE = ?, BATCHID = ?, INVREF = ?, "
-            "OPENTABLEID = ?, PRODUCTSSOLDID = ?, SELLTIME = ?, QUANTITY = ?, WEIGHT = ?, TOTAL = ?, EXCL = ?, "
-            "COST = ?, INVDATE = ?, COMMENT = 'open' where PSLINKID = ?",
+            "OPENTABLEID = ?, SELLTIME = ?, QUANTITY = ?, WEIGHT = ?, TOTAL = ?, EXCL = ?, "
+            "COST = ?, INVDATE = ?, PRODUCTSSOLDID = ?, COMMENT = 'open' where PSLINKID = ?",
             p);
     return PSLinkID;
   }
@@ -329,12 +350,12 @@ int TSaleLifecycle::WriteLink(bool pProHasCorrect, const QDateTime& pINVDate, in
   if (PSLinkID > 0 && !pProHasCorrect)
     ExecSql(db, "delete from SOLDLINKSTEMP where PSLINKID = ? and OPENTABLEID = ?", {PSLinkID, OTID});
   const int key = int(NextKey("SOLDLINKSTEMP"));
-  QVariantList p{key};
+  QVariantList p{key, PSID};
   p << values;
   ExecSql(db,
-          "insert into SOLDLINKSTEMP (PSLINKID, SOLDONSPECIAL, BATCHNO, BATCHEXDATE, BATCHID, INVREF, OPENTABLEID, "
-          "PRODUCTSSOLDID, SELLTIME, QUANTITY, WEIGHT, TOTAL, EXCL, COST, INVDATE, COMMENT) "
-          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'open')",
+          QString("insert into SOLDLINKSTEMP (PSLINKID, PRODUCTSSOLDID, %1, COMMENT) "
+                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'open')")
+              .arg(kLinkRowColumns),
           p);
   return key;
 }

@@ -134,6 +134,14 @@ public:
   int WriteLink(bool pProHasCorrect, const QDateTime& pINVDate, int PSID, int OTID, int QTY, double pWeight,
                 double pTotal, double pTotalExcl, double pTotalCost, double pDisc, const QString& BatchNo,
                 const QDate& BatchExDate, int BatchID, int PSLinkID, const QString& pSpecial);
+  // The values of line i2's product row in the column order of kProductRowColumns, its key left out.
+  QVariantList ProductRowValues(int i2) const;
+  // The values of a link row in the column order of kLinkRowColumns, its key and product row left out.
+  QVariantList LinkRowValues(const QDateTime& pINVDate, int OTID, int QTY, double pWeight, double pTotal,
+                             double pTotalExcl, double pTotalCost, double pDisc, const QString& BatchNo,
+                             const QDate& BatchExDate, int BatchID, const QString& pSpecial) const;
+  static const char* const kProductRowColumns;
+  static const char* const kLinkRowColumns;
 
   // --- Location, label, lock ---
   // The location as configured: blank or "Main Store" is the main store; another one must exist in LOCATION.

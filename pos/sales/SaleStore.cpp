@@ -9,6 +9,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/RecipeDeduction.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -82,6 +83,63 @@ QList<RStoredLine> ReadStoredLines(int otid) {
   q.Close();
   return lines;
 }
+
+// A new line of the sale in one call to the server: the period's product row it shares (the same twelve
+// columns as FindProductRow; its description and batch rewritten only where they differ, since a new
+// version of a shared row dirties a page of its own) or a new one, then its link row, each key from its
+// table's generator.
+// Parameters: find (1: look for a shared row), the product row's values (kProductRowColumns), the
+// discount as compared, the link's values (kLinkRowColumns). Returns the product row, the link and
+// whether the product row is new.
+QString NewLineBlock(const QString& productGenerator, const QString& linkGenerator) {
+  const QStringList product = QString(TSaleLifecycle::kProductRowColumns).split(", ");
+  const QStringList link = QString(TSaleLifecycle::kLinkRowColumns).split(", ");
+  QStringList inputs{"FIND smallint = ?"};
+  for (const QString& c : product) inputs << QString("P_%1 type of column PRODUCTSSOLDTEMP.%1 = ?").arg(c);
+  inputs << "FIND_DISC double precision = ?";
+  for (const QString& c : link) inputs << QString("L_%1 type of column SOLDLINKSTEMP.%1 = ?").arg(c);
+  QStringList productValues, linkValues;
+  for (const QString& c : product) productValues << ":P_" + c;
+  for (const QString& c : link) linkValues << ":L_" + c;
+  return QString(
+             "execute block (%1)\nreturns (PSID integer, LINKID integer, MADE smallint) as\nbegin\n"
+             "  PSID = null;\n  MADE = 0;\n"
+             "  if (FIND = 1) then\n"
+             "    select first 1 PRODUCTSSOLDID from PRODUCTSSOLDTEMP where PRODUCTID = :P_PRODUCTID and "
+             "RETAILPRICE = :P_RETAILPRICE and COSTPRICE = :P_COSTPRICE and DISCOUNT is not distinct from :P_DISCOUNT "
+             "and VATINC is not distinct from :P_VATINC and abs(coalesce(DISC, 0) - :FIND_DISC) < 0.00001 and "
+             "CATEGORIE is not distinct from :P_CATEGORIE and SERIALNUMBER is not distinct from :P_SERIALNUMBER and "
+             "QTYLOCATION is not distinct from :P_QTYLOCATION and AIRTIME is not distinct from :P_AIRTIME and "
+             "BATCHNO is not distinct from :P_BATCHNO and PROD_GUID is not distinct from :P_PROD_GUID "
+             "order by PRODUCTSSOLDID + 0 into :PSID;\n"
+             "  if (PSID is null) then begin\n"
+             "    PSID = next value for %2;\n    MADE = 1;\n"
+             "    insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, %3) values (:PSID, %4);\n"
+             "  end else\n"
+             "    update PRODUCTSSOLDTEMP set INVDESCRIPTION = :P_INVDESCRIPTION, BATCHNO = :P_BATCHNO, "
+             "BATCHEXDATE = :P_BATCHEXDATE, BATCHID = :P_BATCHID where PRODUCTSSOLDID = :PSID and "
+             "(INVDESCRIPTION is distinct from :P_INVDESCRIPTION or BATCHNO is distinct from :P_BATCHNO or "
+             "BATCHEXDATE is distinct from :P_BATCHEXDATE or BATCHID is distinct from :P_BATCHID);\n"
+             "  LINKID = next value for %5;\n"
+             "  insert into SOLDLINKSTEMP (PSLINKID, PRODUCTSSOLDID, %6, COMMENT) values (:LINKID, :PSID, %7, 'open');\n"
+             "  suspend;\n"
+             "end")
+      .arg(inputs.join(",\n "), productGenerator, product.join(", "), productValues.join(", "), linkGenerator,
+           link.join(", "), linkValues.join(", "));
+}
+
+// Trace rows of one save point go out together when it ends.
+struct RTraceBatch {
+  TMainForm* Form = MainForm;
+  RTraceBatch() {
+    if (Form) Form->BeginLogBatch();
+  }
+  ~RTraceBatch() {
+    if (Form) Form->EndLogBatch();
+  }
+  RTraceBatch(const RTraceBatch&) = delete;
+  RTraceBatch& operator=(const RTraceBatch&) = delete;
+};
 
 // What a failed save point puts back in memory.
 struct RSaleSnapshot {
@@ -166,15 +224,22 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
     RProductDetails& l = Sale.ProductsSold[i];
     const int otid = Sale.opentable_ID_Var;
 
-    // The VAT exclusive amount a line sometimes carries as the inclusive one.
-    const auto repairVat = [&](const char* method) {
+    // The VAT exclusive amount a line sometimes carries as the inclusive one. Its trace is given back
+    // when the caller writes it later, in the order the rows were written.
+    const auto repairVat = [&](const char* method, bool traceLater = false) -> std::function<void()> {
       if (l.P_WTotalArray == l.P_WTotalExclArray && l.P_SoldWith_VAT_Array != QLatin1String("no") &&
           Sale.VATReg == QLatin1String("yes")) {
         const double before = l.P_WTotalExclArray;
         l.P_WTotalExclArray = money::ExclVat(l.P_WTotalArray, 1, Sale.Settings.TotalRate());
-        Life.Journey(method, QString::number(before), QString::number(l.P_WTotalExclArray));
-        Life.TraceTotals();
+        const double after = l.P_WTotalExclArray;
+        const auto trace = [this, method, before, after] {
+          Life.Journey(method, QString::number(before), QString::number(after));
+          Life.TraceTotals();
+        };
+        if (!traceLater) trace();
+        return trace;
       }
+      return {};
     };
 
     int psid = 0;
@@ -194,13 +259,12 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
         const Currency cost = Currency::FromDouble(l.Q_Array < 1 ? std::fabs(l.P_CostArray) * l.Q_Array
                                                                   : l.P_CostArray * l.Q_Array);
         try {
-          const int n = ExecSql(db, "update SOLDLINKSTEMP set QUANTITY = ?, WEIGHT = ?, TOTAL = ?, EXCL = ?, COST = ? "
-                                    "where PSLINKID = ? and OPENTABLEID = ?",
-                                {double(l.Q_Array), l.P_WeightArray,
+          const QString update = "update SOLDLINKSTEMP set QUANTITY = ?, WEIGHT = ?, TOTAL = ?, EXCL = ?, COST = ? "
+                                 "where PSLINKID = ? and OPENTABLEID = ?";
+          const int n = RunCount(update, {double(l.Q_Array), l.P_WeightArray,
                                  Currency::FromDouble(money::DiscountedInclVat(l.P_WTotalArray, l.P_Discount, l.Q_Array, rate)).ToVariant(),
                                  Currency::FromDouble(money::DiscountedInclVat(l.P_WTotalExclArray, l.P_Discount, l.Q_Array, rate)).ToVariant(),
-                                 cost.ToVariant(), l.PSLinkID, otid})
-                            .numRowsAffected();
+                                 cost.ToVariant(), l.PSLinkID, otid});
           written = n > 0;
         } catch (const platform::Exception& e) {
           throw ESaleStep("sold links was not updated", "sold links was not updated: " + e.Message());
@@ -217,6 +281,42 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
       }
     }
 
+    // A line never stored goes in with one call: its product row (shared or new) and its link.
+    if (!written && l.Q_Array != 0 && l.PSLinkID <= 0 && fStatements && !(dmDBConnection && dmDBConnection->fClient_Terminal)) {
+      const std::function<void()> repaired = repairVat("EditSoldLinksValues_VAT_ISSUE_2", true);
+      QVariantList p{l.P_CatArray == QLatin1String(kCatPromotion) ? 0 : 1};
+      p << Life.ProductRowValues(i) << StoredDisc(l);
+      QVariantList link = Life.LinkRowValues(Sale.opentable_INVDate.isValid() ? Sale.opentable_INVDate : Clock::Now(), otid,
+                                             l.Q_Array, l.P_WeightArray, l.P_WTotalArray, l.P_WTotalExclArray,
+                                             l.P_CostArray, l.P_Discount, l.P_Batch.BatchNo, l.P_Batch.BatchExDate,
+                                             l.P_Batch.BatchID, l.P_Special);
+      p << link;
+      bool made = false;
+      try {
+        QSqlQuery& q = fStatements->Exec(fNewLineSql, p);
+        // The block runs as its row is fetched: a refused row shows there.
+        if (!q.next())
+          throw EDatabaseError(q.lastError().isValid() ? q.lastError().text() : QString("No keys from the new line"));
+        psid = q.value(0).toInt();
+        l.PSLinkID = q.value(1).toInt();
+        made = q.value(2).toInt() == 1;
+      } catch (const platform::Exception& e) {
+        // The cashier hears which of the two rows the database refused, as when they went in one by one.
+        // (the last line of the message is the statement itself, which names both tables)
+        if (e.Message().section('\n', 0, -2).contains("SOLDLINKSTEMP"))
+          throw ESaleStep("Sold links was not updated", "Sold links was not updated: " + e.Message());
+        throw ESaleStep("Products sold was not updated", "Products sold was not updated: " + e.Message());
+      }
+      if (made) {
+        Life.Journey("Get_LAST_P_SoldID", QString::number(otid));
+        Life.TraceTotals();
+      }
+      if (repaired) repaired();
+      Life.Journey("Get_LAST_SoldID", QString::number(otid));
+      Life.TraceTotals();
+      written = true;
+    }
+
     // A line not stored yet, or whose link row has gone, is written (again).
     if (!written && l.Q_Array != 0) {
       try {
@@ -227,9 +327,12 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
         } else {
           const QVariant exDate = l.P_Batch.BatchExDate.isValid() ? QVariant(l.P_Batch.BatchExDate)
                                                                   : QVariant(QMetaType(QMetaType::QDate));
+          // Only a row that differs is written: a new version of a shared row dirties a page of its own.
           ExecSql(db, "update PRODUCTSSOLDTEMP set INVDESCRIPTION = ?, BATCHNO = ?, BATCHEXDATE = ?, BATCHID = ? "
-                      "where PRODUCTSSOLDID = ?",
-                  {l.P_DescArray, l.P_Batch.BatchNo.trimmed(), exDate, l.P_Batch.BatchID, psid});
+                      "where PRODUCTSSOLDID = ? and (INVDESCRIPTION is distinct from ? or BATCHNO is distinct from ? "
+                      "or BATCHEXDATE is distinct from ? or BATCHID is distinct from ?)",
+                  {l.P_DescArray, l.P_Batch.BatchNo.trimmed(), exDate, l.P_Batch.BatchID, psid, l.P_DescArray,
+                   l.P_Batch.BatchNo.trimmed(), exDate, l.P_Batch.BatchID});
         }
       } catch (const platform::Exception& e) {
         throw ESaleStep("Products sold was not updated", "Products sold was not updated: " + e.Message());
@@ -323,7 +426,13 @@ bool TSaleStore::OpenSavePoint(QSqlDatabase& db) {
   return false;
 }
 
+int TSaleStore::RunCount(const QString& sql, const QVariantList& params) {
+  if (fStatements) return fStatements->Exec(sql, params).numRowsAffected();
+  return ExecSql(TSaleLifecycle::Db(), sql, params).numRowsAffected();
+}
+
 bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
+  const RTraceBatch trace;
   Life.Journey("addProduct", QString::number(Sale.opentable_ID_Var));
   Life.TraceTotals();
   const RSaleSnapshot before(Sale);
@@ -333,10 +442,15 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
 
     QString conflict;
     try {
+      // Prepared for this transaction only: dropped before it commits or rolls back.
+      fStatements = std::make_unique<TPreparedStatements>(db);
+      fNewLineSql = NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db));
       SaveUnit(pUpdateProductDB);
+      fStatements.reset();
       ExecSql(db, kReleaseSavePoint);
       break;
     } catch (const platform::Exception& e) {
+      fStatements.reset();
       if (ShowProgress) ShowProgress(0);
       before.Restore(Sale);
       const ESaleStep* step = dynamic_cast<const ESaleStep*>(&e);

@@ -12,6 +12,7 @@
 
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/sales/StockDeduction.h"
+#include "shared/ConnectionMemory.h"
 
 class TFDConnection;
 class TStockChangeLog;
@@ -76,4 +77,11 @@ private:
 
   std::unique_ptr<TStockChangeLog> fStockLog;
   const TFDConnection* fStockLogFor = nullptr;
+
+  // Statements the lines of one save point run again and again, prepared once per save attempt; the
+  // text of the new-line block with this store's generators.
+  std::unique_ptr<TPreparedStatements> fStatements;
+  QString fNewLineSql;
+  // numRowsAffected of a statement, run through fStatements while a save point is open.
+  int RunCount(const QString& sql, const QVariantList& params);
 };

@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
 
@@ -100,6 +101,34 @@ TEST_F(GeneratorKeyTest, GeneratorsAreReadAsSixtyFourBitsAndNeverFallBack) {
   } catch (const platform::Exception& e) {
     EXPECT_EQ(e.Message(), "GEN was not found 'WIDGETS'");
   }
+}
+
+// A table's generator is learnt once per connection: a long generator made later on the same connection is
+// not seen until the connection opens again, and one that went away is looked up afresh.
+TEST_F(GeneratorKeyTest, GeneratorIsRememberedUntilTheConnectionOpensAgain) {
+  ExecSql(db(), "create table WIDGETS (WIDGETID integer not null, NAME varchar(10))");
+  ExecSql(db(), "create sequence GEN_WIDGETID");
+  EXPECT_EQ(Key("WIDGETS"), 1);
+  ExecSql(db(), "create sequence GEN_WIDGETS_WIDGETID");
+  SetGenerator("GEN_WIDGETS_WIDGETID", 100);
+  EXPECT_EQ(Key("WIDGETS"), 2) << "the remembered short generator";
+  EXPECT_EQ(NextGeneratorValue("WIDGETS", db()), 101) << "by table name: learnt now, separately";
+
+  Db->QueltoDBConnection.Close();
+  Db->QueltoDBConnection.Open();
+  EXPECT_EQ(Key("WIDGETS"), 102) << "a new link learns the long one";
+  EXPECT_EQ(Current("GEN_WIDGETID"), 2);
+
+  // The remembered generator is dropped by someone else: the look-up runs again and finds the short one.
+  {
+    TFDConnection ddl("ddl");
+    ddl.Database = DbPath;
+    ddl.Open();
+    ExecSql(ddl.Db(), "drop sequence GEN_WIDGETS_WIDGETID");
+  }
+  EXPECT_EQ(Key("WIDGETS"), 3);
+  EXPECT_EQ(DataSetGeneratorName("WIDGETS", db()), "GEN_WIDGETID");
+  EXPECT_EQ(DataSetGeneratorName("TRANSACT", db()), "GEN_TRANSACTID");
 }
 
 TEST_F(GeneratorKeyTest, BigintKeyTakesValuesBeyond32Bits) {

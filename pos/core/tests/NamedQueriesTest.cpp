@@ -1,9 +1,12 @@
 // Every named query of the data modules prepares against a new store database, with exactly its
 // parameters, over the tables it reads, yielding the columns the screens use.
+#include <ibase.h>
+
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtSql/QSqlResult>
 #include <gtest/gtest.h>
 
 #include "pos/core/DataModuleBase.h"
@@ -407,6 +410,55 @@ TEST_F(NamedQueriesTest, EveryQueryPreparesWithItsParametersTablesAndColumns) {
     }
   }
   EXPECT_EQ(seen.size(), static_cast<int>(catalogue.size())) << "the catalogue holds a query nobody expects";
+}
+
+// The access plan the server chose for a prepared statement, as SET PLAN shows it.
+QString PlanOf(const QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q(db);
+  if (!q.prepare(sql)) return "not prepared: " + q.lastError().text();
+  const QVariant handle = q.result()->handle();
+  if (!handle.isValid() || handle.metaType() != QMetaType::fromType<isc_stmt_handle>()) return "no statement handle";
+  isc_stmt_handle statement = *static_cast<const isc_stmt_handle*>(handle.constData());
+  const char item = isc_info_sql_get_plan;
+  char buffer[8192] = {};
+  ISC_STATUS_ARRAY status{};
+  if (isc_dsql_sql_info(status, &statement, 1, &item, sizeof buffer, buffer) || buffer[0] != isc_info_sql_get_plan)
+    return "no plan";
+  const int length = int(isc_vax_integer(buffer + 1, 2));
+  return QString::fromUtf8(buffer + 3, length).simplified();
+}
+
+// The till's queries while selling read through the indexes the index step makes for them, not through a
+// walk of a table that grows with the store.
+TEST_F(NamedQueriesTest, TillQueriesReadThroughTheirIndexes) {
+  const struct {
+    const char* Module;
+    const char* Name;
+    const char* Index;
+  } cases[] = {
+      {"TDMod4", "LocateBcodeQ", "I_BARCODE_LOWER)"},
+      {"TDMod4", "LocateBcodeQ", "X ORDER I_BARCODE_PID_ID"},
+      {"TDMod4", "LocateBcodeQ", "M ORDER I_MAKE_PID_LINKID"},
+      {"TDMod4", "LocateBcodeQ", "X ORDER I_MAKE_LINK_LINKID"},
+      {"TDataModule1", "OpenTableQuery", "O INDEX (I_OPENTABEL_STATE_DAY)"},
+      {"TDataModule1", "OpenTableQuery", "O INDEX (I_OPENTABLETEMP_STATE_DAY)"},
+      {"TDataModule2", "TotalSales_Query", "OPENTABEL INDEX (I_OPENTABEL_STATE_DAY)"},
+      {"TDataModule2", "TotalSales_Query", "OPENTABLETEMP INDEX (I_OPENTABLETEMP_STATE_DAY)"},
+      {"TDataModule1", "ReopenTable_TempQ", "O INDEX (I_OPENTABLETEMP_STATE_USER"},
+      {"TDataModule1", "Temp_OpenQ", "O INDEX (I_OPENTABLETEMP_STATE_USER"},
+      {"TDMod5", "OpenTableTempQ", "O INDEX (I_OPENTABLETEMP_STATE_USER"},
+      {"TDataModule1", "MiscQuery", "I_MISALLANIOUS_OTID"},
+  };
+  const QSqlDatabase db = Db->QueltoDBConnection.Db();
+  Db->MainTransaction.StartTransaction();
+  for (const auto& c : cases) {
+    QString sql;
+    for (const RNamedQuery& q : NamedQueryCatalogue())
+      if (QString(q.Module) == c.Module && QString(q.Name) == c.Name) sql = QString::fromUtf8(q.SQL);
+    const QString plan = PlanOf(db, sql);
+    EXPECT_TRUE(plan.contains(c.Index)) << c.Name << ": " << plan.toStdString();
+  }
+  Db->MainTransaction.Rollback();
 }
 
 TEST(NamedQueryCatalogue, HoldsEveryQueryOfEveryModule) {

@@ -5,6 +5,7 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -134,6 +135,44 @@ TEST_F(ServicesTest, LogErrorNeverBreaksTheCaller) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1].log, "after");
   EXPECT_TRUE(Db->MainTransaction.Active());
+}
+
+// While a batch is open the trace waits in memory and goes out in one transaction when the outermost batch
+// closes; an error goes out at once, after the trace that led to it. Every row keeps the time of its call.
+TEST_F(ServicesTest, TraceOfABatchIsWrittenWhenItCloses) {
+  const QDateTime start(QDate(2024, 5, 6), QTime(9, 0));
+  platform::Clock::SetFixed(start);
+  const auto times = [&] {
+    QStringList t;
+    QSqlQuery q = Committed("select ERRORTIME from E_REPORT order by ERP_ID");
+    while (q.next()) t << q.value(0).toDateTime().toString("HH:mm:ss");
+    return t;
+  };
+  Form->BeginLogBatch();
+  EXPECT_TRUE(Form->LogError("Journey", 3, "first"));
+  Form->BeginLogBatch();  // a nested batch joins the outer one
+  platform::Clock::Advance(1000);
+  EXPECT_TRUE(Form->LogError("Journey", 3, "second"));
+  Form->EndLogBatch();
+  EXPECT_TRUE(Log().empty()) << "nothing is written before the outermost batch closes";
+
+  platform::Clock::Advance(1000);
+  EXPECT_TRUE(Form->LogError("Sale not saved", 3, "error"));
+  ASSERT_EQ(Log().size(), 3u) << "an error takes the waiting trace with it";
+  platform::Clock::Advance(1000);
+  EXPECT_TRUE(Form->LogError("Journey", 3, "after the error"));
+  EXPECT_EQ(Log().size(), 3u);
+  platform::Clock::Advance(5000);
+  Form->EndLogBatch();
+
+  std::vector<QString> methods;
+  for (const LogRow& row : Log()) methods.push_back(row.method);
+  EXPECT_EQ(methods, (std::vector<QString>{"first", "second", "error", "after the error"}));
+  EXPECT_EQ(times(), (QStringList{"09:00:00", "09:00:01", "09:00:02", "09:00:03"}));
+  Form->EndLogBatch();  // one close too many does nothing
+  EXPECT_TRUE(Form->LogError("Journey", 3, "alone"));
+  EXPECT_EQ(Log().size(), 5u) << "without a batch each row is written at once";
+  platform::Clock::Reset();
 }
 
 TEST_F(ServicesTest, CompanyInformation) {

@@ -1,8 +1,10 @@
 // Storing the open sale at save points and loading it back: rows written, rows reused, lines removed,
 // failures that leave the store as it was, and the line array that comes back.
+#include <QtSql/QSqlRecord>
 #include <atomic>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "pos/sales/tests/SaleTestSupport.h"
 
 using platform::Currency;
@@ -169,6 +171,116 @@ TEST_F(SaleStoreTest, HeaderChangedByAnotherTillDuringASaveRunsTheSaveAgain) {
             Sale.TheTotalSales.Rounded(2));
   EXPECT_EQ(Count("select PRINTCOUNT from OPENTABLETEMP where OPENTABLEID = ?", {id}), 1);
   EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'addProduct stock conflict'"), 1);
+}
+
+// Lines of many kinds stored for the first time go in with one call each; the rows they leave are the rows
+// the statement-by-statement path writes (a client terminal's, whose keys come from the server database),
+// column for column, with the same trace in the same order.
+TEST_F(SaleStoreTest, NewLinesInOneCallLeaveTheRowsOfTheStatementByStatementPath) {
+  platform::Clock::SetFixed(QDateTime(QDate(2024, 6, 3), QTime(10, 30)));
+  const auto lines = [] {
+    RProductDetails discounted = Line(12, "Bread", 3, 25.5);
+    discounted.P_DiscArray = "yes";
+    discounted.P_Discount = 10;
+    RProductDetails batch = Line(13, "Cheese", 1, 7.25);
+    batch.P_Batch.BatchNo = " B7 ";
+    batch.P_Batch.BatchExDate = QDate(2025, 1, 31);
+    batch.P_Batch.BatchID = 4;
+    RProductDetails weighed = Line(14, "Ham", 1, 80, 40);
+    weighed.U_Array = "kg";
+    weighed.P_SPKGArray = "yes";
+    weighed.P_WeightArray = 0.35;
+    weighed.P_WTotalArray = 28;
+    weighed.P_WTotalExclArray = 28 / 1.15;
+    RProductDetails inclusiveAsExclusive = Line(15, "Soap", 2, 20);
+    inclusiveAsExclusive.P_WTotalExclArray = inclusiveAsExclusive.P_WTotalArray;
+    RProductDetails special = Line(16, "Milk", 4, 1.5);
+    special.P_Special = "TRUE";
+    special.P_Serial_Num = "SN1";
+    special.P_AirTimeArray = 2;
+    special.P_VAT_Rate = "zero";
+    special.P_SoldWith_VAT_Array = "no";
+    special.P_LocationQtyAdjust = "back room";
+    return QList<RProductDetails>{Line(11, "Apple", 2, 10), discounted, batch, weighed, inclusiveAsExclusive,
+                                  special, Line(90, "Promo", 1, -2, 0, "PROMOTION"), Line(11, "Apple", 1, 10)};
+  };
+  const auto rowsOf = [&](int id) {
+    QList<QVariantMap> rows;
+    QSqlDatabase db = Reader->Db();
+    db.transaction();
+    QSqlQuery q = ExecSql(db, "select L.*, P.* from SOLDLINKSTEMP L join PRODUCTSSOLDTEMP P on P.PRODUCTSSOLDID = "
+                              "L.PRODUCTSSOLDID where L.OPENTABLEID = ? order by L.PSLINKID", {id});
+    while (q.next()) {
+      QVariantMap row;
+      for (int i = 0; i < q.record().count(); ++i) row.insert(q.record().fieldName(i), q.value(i));
+      EXPECT_EQ(row.value("INVREF").toInt(), id);
+      for (const char* key : {"PSLINKID", "PRODUCTSSOLDID", "OPENTABLEID", "INVREF"}) row.remove(key);
+      rows << row;
+    }
+    q.finish();
+    db.commit();
+    return rows;
+  };
+  const auto trace = [&](int fromId) {
+    QStringList methods;
+    QSqlDatabase db = Reader->Db();
+    db.transaction();
+    QSqlQuery q = ExecSql(db, "select ERP_METHOD from E_REPORT where ERP_ID > ? order by ERP_ID", {fromId});
+    while (q.next()) methods << q.value(0).toString();
+    q.finish();
+    db.commit();
+    return methods;
+  };
+  const auto store = [&] {
+    Sale.ProductsSold.clear();
+    Sale.NewTableFlag = true;
+    Sale.opentable_ID_Var = 0;
+    for (const RProductDetails& l : lines()) Sale.ProductsSold << l;
+    Sale.UpdateTableFlag = true;
+    Sale.AddAllToList();
+    const int traceFrom = Count("select coalesce(max(ERP_ID), 0) from E_REPORT");
+    EXPECT_TRUE(Store.addProduct(true, false))
+        << Value("select first 1 ERRORLOG from E_REPORT where ERRORLOG <> 'Journey' order by ERP_ID desc")
+               .toString()
+               .toStdString();
+    return std::make_pair(rowsOf(Sale.opentable_ID_Var), trace(traceFrom));
+  };
+
+  const auto [oneCall, oneCallTrace] = store();
+  ASSERT_EQ(oneCall.size(), 8);
+  EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 7) << "the second Apple line shares the first's row";
+  // Nothing of the first sale may be shared by the second.
+  Ddl("delete from SOLDLINKSTEMP");
+  Ddl("delete from PRODUCTSSOLDTEMP");
+  Ddl("delete from OPENTABLETEMP");
+
+  Db->fClient_Terminal = true;
+  Db->ServerPath = [this] { return DbPath; };
+  const auto [byStatement, byStatementTrace] = store();
+  Db->fClient_Terminal = false;
+  ASSERT_EQ(byStatement.size(), oneCall.size());
+  for (qsizetype i = 0; i < oneCall.size(); ++i)
+    for (const QString& column : oneCall[i].keys())
+      EXPECT_EQ(oneCall[i].value(column), byStatement[i].value(column)) << "line " << i << " " << column.toStdString();
+  EXPECT_EQ(oneCallTrace, byStatementTrace);
+  EXPECT_TRUE(oneCallTrace.contains("EditSoldLinksValues_VAT_ISSUE_2"));
+  platform::Clock::Reset();
+}
+
+// The trace of a save point is written when it ends, in one piece: nothing of it while the save runs.
+TEST_F(SaleStoreTest, TraceOfASavePointIsWrittenWhenItEnds) {
+  ThreeLines();
+  const int before = Count("select count(*) from E_REPORT");
+  const int lastKey = Count("select coalesce(max(ERP_ID), 0) from E_REPORT");
+  QList<int> seenDuringTheSave;
+  Env.StockDeduction = [&](int, int, int, int, double, bool, int, int, const QString&) {
+    seenDuringTheSave << Count("select count(*) from E_REPORT");
+  };
+  ASSERT_TRUE(Store.addProduct(true, true));
+  EXPECT_EQ(seenDuringTheSave, (QList<int>{before, before, before}));
+  EXPECT_GT(Count("select count(*) from E_REPORT"), before + 10);
+  EXPECT_EQ(Value("select first 1 ERP_METHOD from E_REPORT where ERP_ID > ? order by ERP_ID", {lastKey}).toString(),
+            "addProduct");
 }
 
 TEST_F(SaleStoreTest, SalesShareProductRowsExceptPromotionLines) {
