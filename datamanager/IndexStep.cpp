@@ -26,6 +26,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCTCREDIT_OTID", "PRODUCTCREDIT", "(OPENTABLEID)"},
       {"I_PETICASH_TRANSACTID", "PETICASH", "(TRANSACTID)"},
       {"I_CLOCKIN_DATE", "CLOCKIN", "(CLOCKINDATE)"},
+      // Scan tab: item codes are looked up without regard to case.
+      {"I_BARCODE_LOWER", "BARCODE", "COMPUTED BY (LOWER(BARCODE))"},
   };
   return indexes;
 }
