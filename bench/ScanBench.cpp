@@ -109,6 +109,8 @@ struct Till {
     db->MainTransaction.StartTransaction();
     std::fprintf(stderr, "store of %d products and %d codes made in %.1f s\n", kProducts, 2 * kProducts,
                  timer.elapsed() / 1000.0);
+    // The new rows' pages read once, as a till that has been selling has them.
+    for (const char* code : {"6000087654", "2187654012349", "2100000012349"}) Scan(code);
   }
 
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }

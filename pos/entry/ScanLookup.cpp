@@ -1,7 +1,5 @@
 #include "pos/entry/ScanLookup.h"
 
-#include "platform/Exception.h"
-#include "pos/core/DataModuleBase.h"
 #include "shared/DataSet.h"
 #include "shared/DBConnectionModU.h"
 
@@ -9,15 +7,16 @@ namespace entry {
 
 namespace {
 
-QString LookupSql() {
-  static const QString sql = [] {
-    for (const RNamedQuery& q : NamedQueryCatalogue())
-      if (qstrcmp(q.Module, "TDMod4") == 0 && qstrcmp(q.Name, "Locate_BcodeQ_NotBin") == 0)
-        return QString::fromUtf8(q.SQL);
-    throw platform::Exception("Query Locate_BcodeQ_NotBin is missing");
-  }();
-  return sql;
-}
+// The rows of the data module's Locate_BcodeQ_NotBin as the scan tab counts them: its other columns
+// follow from the product, so rows differ only by product, code text and the pack note of a MAKE row
+// that points at the product. Fewer columns make a statement the server prepares in a fraction of the
+// time, which is most of a scan's cost.
+const char* kLookupSql = R"SQL(select first 1000 distinct P.PRODUCTID, P.PRODUCTNAME, P.RETAILPRICE, P.QUANTITY,
+ P.SELPERKILOGRAM, P.UNIT, B.BARCODE,
+ (select first 1 X.USER_NOTE from MAKE X where X.PRODUCTLINK = M.PRODUCTID order by X.LINKID + 0) as THECASE
+from BARCODE B join PRODUCT P on P.PRODUCTID = B.PRODUCTID left join MAKE M on M.PRODUCTLINK = P.PRODUCTID
+where lower(B.BARCODE) = lower(:BCode) and B.TYPE <> 'Cost C' and coalesce(P.ONHOLD, 'no') <> 'yes'
+order by P.PRODUCTNAME)SQL";
 
 }  // namespace
 
@@ -25,7 +24,7 @@ RScanMatch LocateCode(const QString& code) {
   RScanMatch match;
   TFDQuery q(&dmDBConnection->QueltoDBConnection);
   q.Transaction = &dmDBConnection->MainTransaction;
-  q.SQL = LookupSql();
+  q.SQL = QString::fromLatin1(kLookupSql);
   q.SetParam("BCode", code);
   q.Open();
   while (!q.Eof()) {
