@@ -508,7 +508,8 @@ void TCashForm::OpenProductFinder(bool pExchange, bool pNoPreSearch) {
 // ---- the tab ----
 
 void TCashForm::TabSheet14Enter() {
-  Menue_Panel->setText("Scan item");
+  // The button-layout editor keeps its own caption.
+  if (!g_ButtonEdit) Menue_Panel->setText("Scan item");
   UnregisterHotKeys();
   if (ProductsSold.isEmpty()) PInfoLabel->setText("Product info");
   const bool extra = MainForm && MainForm->ShowScanBarcode;

@@ -1,5 +1,6 @@
 // The scan tab: codes typed or scanned into the code edit, price- and weight-embedded barcodes, command
 // digits and the keys of the code edit, and the item-code services of the main form.
+#include <QtGui/QShortcut>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -355,6 +356,26 @@ TEST_F(ScanTest, PriceAdjustNeedsRight88) {
   SignIn(kSam);
   Cash->cbPriceUpdateChange();
   EXPECT_DOUBLE_EQ(Lines()[0].P_RealRetail, 15.0);
+}
+
+TEST_F(ScanTest, ArrowHotKeysAreReleasedOnTheScanTabAndAroundTheFinder) {
+  const auto arrowKeys = [this] {
+    int n = 0;
+    for (QShortcut* s : Cash->findChildren<QShortcut*>())
+      if (s->key() == QKeySequence(Qt::Key_Up) || s->key() == QKeySequence(Qt::Key_Down)) ++n;
+    return n;
+  };
+  EXPECT_EQ(arrowKeys(), 0);  // the scan tab is showing
+  Cash->PageControl->setCurrentWidget(Cash->TabSheet2);
+  EXPECT_EQ(arrowKeys(), 2);
+  int duringFinder = -1;
+  TScanHooks::ProductFinder = [&](TCashForm&, bool, const QString&) { duringFinder = arrowKeys(); };
+  Cash->OpenProductFinder(false, true);
+  EXPECT_EQ(duringFinder, 0);
+  EXPECT_EQ(arrowKeys(), 2);  // taken again off the scan tab
+  Cash->PageControl->setCurrentWidget(Cash->TabSheet14);
+  EXPECT_EQ(arrowKeys(), 0);
+  EXPECT_EQ(Cash->Menue_Panel->text(), "Scan item");
 }
 
 TEST_F(ScanTest, ItemCodesAreStoredOnceTrimmedAndInUpperCase) {
