@@ -835,6 +835,20 @@ public:
   // "ClientOverrideMaxDisc" of "CReg": a client's discount may pass the product's maximum.
   bool ClientOverrideMaxDisc() const;
 
+  // --- Item codes and the scan tab (MainUnitEntry.cpp) ---
+  // Adds or replaces (OldBar) one code of product SP_ID: trimmed, upper case, once per product and kind;
+  // a code another row holds is refused, or asked about with "DuplicateItemCodes" on (cost codes repeat
+  // freely). Commits.
+  void Store_BarCode(const QString& OldBar, const QString& TheBarcode, const QString& B_Type, int SP_ID);
+  // Deletes one code of the product after a question; true when one was deleted. Does not commit.
+  bool Remove_BarCode(const QString& B_Type, int DP_ID, const QString& pBarcode);
+  // The product-code part of a barcode with an embedded price or weight (empty when it is none); the
+  // value goes into BarcodePrice and its kind into BarcodeType. A value that is no number is shown.
+  QString Get_BarcodePrice(QString& BarcodeType, platform::Currency& BarcodePrice, const QString& Barcode,
+                           bool secondTry);
+  // "EscCancel" of "CReg": Esc on the scan tab drops the sale's unsaved mark.
+  bool CanselEsc() const;
+
 protected:
   void FormShow() override;
 

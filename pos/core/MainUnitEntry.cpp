@@ -5,7 +5,9 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/entry/ProductRows.h"
 #include "pos/sales/SaleLifecycle.h"
+#include "pos/stockservices/ItemCodes.h"
 #include "pos/stockservices/TimeWindows.h"
+#include "shared/FDConnection.h"
 
 QString TMainForm::getStockCode(int ans2) { return entry::ReadStockCode(TSaleLifecycle::Db(), ans2); }
 
@@ -30,3 +32,75 @@ bool TMainForm::Retail_biggerCost(double Retail, double cost, const QString& VAT
 bool TMainForm::ClientOverrideMaxDisc() const {
   return RegReadBool(platform::Registry(), "CReg", "ClientOverrideMaxDisc");
 }
+
+// ---- item codes ----
+
+void TMainForm::Store_BarCode(const QString& OldBar, const QString& TheBarcode, const QString& B_Type, int SP_ID) {
+  const QString oldCode = OldBar.trimmed().toUpper();
+  const QString code = TheBarcode.trimmed().toUpper();
+  const QSqlDatabase db = TSaleLifecycle::Db();
+  try {
+    switch (stock::CheckNewCode(db, code, B_Type, SP_ID)) {
+      case stock::TStoreCheck::Empty:
+      case stock::TStoreCheck::AlreadyThere: return;
+      case stock::TStoreCheck::Duplicate:
+        if (!RegReadBool(platform::Registry(), "General", "DuplicateItemCodes")) return;
+        if (platform::MessageDlg("The item code \"" + code + "\" is already used! Would you like to use the item code again?",
+                                 platform::MsgType::Warning, platform::mbYesNo) != platform::mrYes)
+          return;
+        break;
+      case stock::TStoreCheck::Store: break;
+    }
+    // The product's stamp and its code go in together or not at all.
+    ExecSql(db, "SAVEPOINT ITEM_CODE");
+    try {
+      stock::WriteCode(db, oldCode, code, B_Type, SP_ID);
+    } catch (const platform::Exception&) {
+      ExecSql(db, "ROLLBACK TO SAVEPOINT ITEM_CODE");
+      throw;
+    }
+    ExecSql(db, "RELEASE SAVEPOINT ITEM_CODE");
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The item code could not be stored: " + e.Message());
+    return;
+  }
+  CommitWork();
+}
+
+bool TMainForm::Remove_BarCode(const QString& B_Type, int DP_ID, const QString& pBarcode) {
+  const QSqlDatabase db = TSaleLifecycle::Db();
+  try {
+    const std::optional<stock::RCodeRow> row = stock::FindCodeToRemove(db, B_Type, DP_ID, pBarcode);
+    if (!row) return false;
+    if (platform::MessageDlg("Delete " + stock::CodeKindName(B_Type) + " " + row->Code + " from product?",
+                             platform::MsgType::Warning, platform::mbYesNo) != platform::mrYes)
+      return false;
+    stock::DeleteCode(db, row->BarcodeID);
+    return true;
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The item code could not be deleted: " + e.Message());
+    return false;
+  }
+}
+
+QString TMainForm::Get_BarcodePrice(QString& BarcodeType, platform::Currency& BarcodePrice, const QString& Barcode,
+                                    bool secondTry) {
+  BarcodeType = QStringLiteral("price");
+  if (Barcode.size() < 13 || Barcode.at(12).isSpace()) return QString();
+  QList<stock::RBarcodeLayout> layouts;
+  try {
+    layouts = stock::ReadBarcodeLayouts(TSaleLifecycle::Db());
+  } catch (const platform::Exception& e) {
+    LogError("Barcode layouts: " + e.Message(), The_UserID, "Get_BarcodePrice");
+    return QString();
+  }
+  const stock::RDecodedBarcode decoded = stock::DecodeBarcode(layouts, Barcode, secondTry);
+  if (decoded.BadValue) platform::ShowMessage("Barcode price not valid");
+  if (decoded.Value) {
+    BarcodePrice = *decoded.Value;
+    BarcodeType = decoded.Type;
+  }
+  return decoded.Code;
+}
+
+bool TMainForm::CanselEsc() const { return RegReadBool(platform::Registry(), "CReg", "EscCancel"); }

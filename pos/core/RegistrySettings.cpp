@@ -330,6 +330,10 @@ constexpr TRegSetting kSettings[] = {
     {"Pole", "Message", T, "Point of sale powered by Quelto", "the welcome text"},
     {"FIRS", "Device", T, "", "fiscal device id of the FIRS integration"},
 
+    // The scan tab and item codes.
+    {"CReg", "EscCancel", B, "0", "Esc on the scan tab drops the sale's unsaved mark"},
+    {"General", "DuplicateItemCodes", B, "0", "an item code may be given to more than one product"},
+
     // The calculator's own key "CR\Calc", section "Options".
     {"Calc\\Options", "VATName", T, "VAT", "the calculator's tax name"},
     // The calculator's options dialog offered 15; the calculator computes with 14.

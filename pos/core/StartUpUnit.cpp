@@ -437,8 +437,6 @@ void TChoiceForm::CreateForms() {
   SlipReport = fSlipReport.get();
   fInvoiceR = std::make_unique<TInvoiceR>();
   InvoiceR = fInvoiceR.get();
-  // "MiscSales" makes the sales screen sell miscellaneous items only; neither that flag of the sales screen
-  // nor the miscellaneous-item dialog exists in this version, so the setting is not read yet.
 }
 
 void TChoiceForm::Guarded(int pRight, const QString& pScreen, bool pClear) {

@@ -35,29 +35,6 @@ std::function<void(TCashForm&)> TEntryHooks::RemoveWasteItem;
 
 namespace {
 
-// Ctrl+O and Ctrl with the numeric-pad divide key in the code edit.
-class TDrawerKeyFilter : public QObject {
-public:
-  TDrawerKeyFilter(TCashForm* form, QObject* parent) : QObject(parent), fForm(form) {}
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
-      const bool pad = key->modifiers().testFlag(Qt::KeypadModifier);
-      if (ctrl && (key->key() == Qt::Key_O || (key->key() == Qt::Key_Slash && pad))) {
-        fForm->OpenDrawerShortcut();
-        return true;
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  TCashForm* fForm;
-};
-
 void AddOrderRow(TCashForm& form, const ROrderBoxRow& row) {
   if (TEntryHooks::Add_To_Order_Box) TEntryHooks::Add_To_Order_Box(form, row);
 }
@@ -96,7 +73,6 @@ void TCashForm::BuildEntryControls() {
   codeRow->addWidget(CodeEdit, 1);
   codeRow->addWidget(AdvGlowButton37);
   scan->insertLayout(0, codeRow);
-  CodeEdit->installEventFilter(new TDrawerKeyFilter(this, CodeEdit));
 
   // The price panel of the product tab: the last product's name and price.
   auto* items = new QVBoxLayout(TabSheet1);
@@ -118,6 +94,7 @@ void TCashForm::BuildEntryControls() {
     if (HideBPanel) ButtonPanel->setVisible(false);
     MiscButtonClick();
   });
+  BuildScanControls();
 }
 
 // ---- the page trail ----

@@ -400,6 +400,7 @@ void TCashForm::FormShow() {
 
   RightPageControl->setCurrentWidget(Reg("CReg", "ShowOrders") ? OrderTab : InvoiceTab);
   HideBPanel = Reg("CReg", "HideBPanel");
+  MiscOnly = Reg("CReg", "MiscSales");
   CDesc = Reg("CReg", "Description");
   const int main = RegReadInteger(platform::Registry(), "CReg", "Main");
   if (main != 0 && PageControl->isTabVisible(0)) PageControl->setCurrentWidget(TabSheet2);

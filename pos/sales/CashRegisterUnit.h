@@ -13,8 +13,10 @@
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/sales/SaleRecords.h"
 #include "pos/sales/SaleStore.h"
+#include "pos/entry/ScanLookup.h"
 
 class QColor;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -304,6 +306,47 @@ public:
   // Ctrl+O or Ctrl with the numeric-pad divide key in the code edit: the cash drawer, for a user who holds
   // right 23 or is granted it.
   void OpenDrawerShortcut();
+
+  // --- The scan tab: code entry, its keys, the scan grid and "Price Adjust" (pos/entry/CashRegisterUnitScan.cpp) ---
+  QLabel* DescPanel = nullptr;            // the scanned product's description; hidden after a failed look-up
+  QComboBox* cbPriceUpdate = nullptr;     // "Price Adjust": price level of the whole sale
+  TAdvGlowButton* BitBtn604 = nullptr;    // "New (F2)" on the scan tab
+  TAdvGlowButton* BitBtn605 = nullptr;    // "Reopen (F4)"
+  TAdvGlowButton* Button4 = nullptr;      // "Reprint (F3)"
+  int fLastTab = -1;                      // the page shown before the current one
+  void BuildScanControls();
+  // The code edit's key handler with Windows key codes (13 Enter, 27 Esc, 112 F1, ...); true when the key
+  // was used and must not reach the edit.
+  bool BarcodeEditKeyDown(int Key, Qt::KeyboardModifiers Shift);
+  void BarcodeEditKeyUp(int Key);
+  void BarcodeEditEnter();
+  void BarcodeEditExit();
+  void BarcodeEditClick();
+  void FocusTheBarcodeEdit();
+  void TabSheet14Enter();
+  void TabSheet14Show();
+  void TabSheet14Exit();
+  void TabSheet14ContextPopup();
+  void BCButtonClick();
+  void BarcodeGridEnter();
+  void BarcodeGridKeyDown(int Key);
+  void BarcodeGridDblClick();
+  void cbPriceUpdateChange();
+  // Ctrl+Enter on a product button: the press with a typed quantity.
+  void BitBtn1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+  // The product finder in add-to-sale mode, with the code edit's text searched first unless pNoPreSearch.
+  void OpenProductFinder(bool pExchange, bool pNoPreSearch);
+  // Esc and Enter in the code edit.
+  void BarcodeEditEscape();
+  void BarcodeEditReturn(bool pCtrl);
+  // The look-up of a typed or scanned code: the number of products found (the first in pRow). Leaves an
+  // embedded price or weight in the main form's Barcode_Type and Barcode_Price.
+  int LocateBarcode(const QString& pText, entry::RScanRow& pRow);
+  // Hands one found product to AddNew with the typed, pending or sticky quantity; false when the
+  // Ctrl+Enter quantity prompt was cancelled or its answer refused.
+  bool AddScannedProduct(const entry::RScanRow& pRow, const QString& pText, bool pCtrl);
+  // Exactly "0", "4", "5", "8" or "9".
+  static bool IsCommandDigit(const QString& pText);
 
 protected:
   void FormShow() override;
