@@ -26,6 +26,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCTCREDIT_OTID", "PRODUCTCREDIT", "(OPENTABLEID)"},
       {"I_PETICASH_TRANSACTID", "PETICASH", "(TRANSACTID)"},
       {"I_CLOCKIN_DATE", "CLOCKIN", "(CLOCKINDATE)"},
+      // Modifier questions: the questions a product asks, a question's options, a modifier button's options.
+      {"I_QPRODUCTLINK_PID", "QPRODUCTLINK", "(PID)"},
+      {"I_QPRODUCTLINK_QID", "QPRODUCTLINK", "(QID)"},
+      {"I_QOPTION_QID", "QOPTION", "(QID)"},
+      {"I_QOPTION_PID_PAGE", "QOPTION", "(PID, PAGENUM)"},
   };
   return indexes;
 }
