@@ -2,6 +2,7 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -51,6 +53,20 @@ bool Ask(const QString& caption, const QString& prompt, QString& value) {
   return Dialogs::Instance().InputQuery(caption, prompt, value);
 }
 
+// Options made from a product stand out in the main form's accent colour.
+class TProductOptionDelegate : public QStyledItemDelegate {
+public:
+  TProductOptionDelegate(const TClientDataSet* data, QObject* parent) : QStyledItemDelegate(parent), fData(data) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (fData->Value(index.row(), fData->FieldIndex("PID")).toInt() > 0 && !(option.state & QStyle::State_Selected))
+      painter->fillRect(option.rect, MainForm ? MainForm->The_CL_Quelto : QColor(0xFB, 0xAD, 0x17));
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+
+private:
+  const TClientDataSet* fData;
+};
+
 }  // namespace
 
 TQuestionForm::TQuestionForm(QWidget* owner) : Form(owner, Qt::Dialog) {
@@ -80,9 +96,10 @@ TQuestionForm::TQuestionForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   DBGrid1 = grid("DBGrid1", &QuestionData, {{"QID_ORDER", "Seq", 30, right}, {"QUESTION", "Question", 180}, {"SELECTIONCOUNT", "Count", 60, right}});
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid2 = grid("DBGrid2", &OptionData,
-                 {{"QOPTION_ORDER", "Seq", 30, right}, {"OPTIONS", "Options", 200}, {"RETAIL", "Adjust R", 50, right},
-                  {"COST", "Adjust C", 50, right}, {"QTY", "Qty", 50, right}, {"PID", "Prod ID", 64, right},
+                 {{"QOPTION_ORDER", "Seq", 30, right}, {"OPTIONS", "Options", 200}, {"RETAIL", "Adjust R", 72, right},
+                  {"COST", "Adjust C", 72, right}, {"QTY", "Qty", 50, right}, {"PID", "Prod ID", 64, right},
                   {"PAGENUM", "Page", 70, right}});
+  DBGrid2->setItemDelegate(new TProductOptionDelegate(&OptionData, DBGrid2));
   DBGrid3 = grid("DBGrid3", &ProductData, {{"PRODUCTNAME", "Product Name", 234}});
   DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid4 = grid("DBGrid4", &ShowProductData, {{"PRODUCTNAME", "Product Name", 300}});
@@ -145,7 +162,7 @@ TQuestionForm::TQuestionForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   layout->addWidget(NameLabel, 0, 0, 1, 3);
   auto column = [&](int col, std::initializer_list<QWidget*> top, std::initializer_list<TAdvGlowButton*> buttons) {
     auto* box = new QVBoxLayout;
-    for (QWidget* w : top) box->addWidget(w, qobject_cast<TDBGrid*>(w) && w != DBGrid4 ? 1 : 0);
+    for (QWidget* w : top) box->addWidget(w, (qobject_cast<TDBGrid*>(w) && w != DBGrid4) || w == fRightStretch ? 1 : 0);
     auto* holder = new QWidget(this);
     auto* flow = new platform::FlowLayout(holder);
     for (TAdvGlowButton* b : buttons) flow->addWidget(b);
@@ -155,13 +172,17 @@ TQuestionForm::TQuestionForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   auto* questionsCaption = new QLabel("Questions", this);
   auto* optionsCaption = new QLabel("Options", this);
   auto* globalCaption = new QLabel("Global Questions", this);
-  auto* productsCaption = new QLabel("Products with modifiers", this);
+  fProductsCaption = new QLabel("Products with modifiers", this);
+  auto* productsCaption = fProductsCaption;
+  // Takes the room of the products list while the list is hidden.
+  fRightStretch = new QWidget(this);
+  fRightStretch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   column(0, {questionsCaption, DBGrid1},
          {AddButton, EditQuestionButton, RemoveQuestionButton, QuestionSequenceButton, CountButton, CopyButton});
   column(1, {optionsCaption, DBGrid2, DBGrid4},
          {AddInstructionButton, AddProductButton, EditOptionButton, RemoveOptionButton, OptionSequenceButton,
           SelectAllButton, CreateButtonsButton, ExportButton});
-  column(2, {globalCaption, DBLookupComboBox1, cbCostBox, productsCaption, DBGrid3},
+  column(2, {globalCaption, DBLookupComboBox1, cbCostBox, productsCaption, DBGrid3, fRightStretch},
          {AddToProductButton, RenameButton, LinkInBulkButton, ViewButton, GlobalButton});
   layout->setColumnStretch(0, 3);
   layout->setColumnStretch(1, 4);
@@ -247,7 +268,10 @@ bool TQuestionForm::GotoQuestion(qint64 qid) {
   return false;
 }
 
-void TQuestionForm::GotoOption(int row) { DBGrid2->setCurrentIndex(DBGrid2->model()->index(row, 1)); }
+// Moving through the options selects none of them: a selection is made on purpose, for the page buttons.
+void TQuestionForm::GotoOption(int row) {
+  DBGrid2->selectionModel()->setCurrentIndex(DBGrid2->model()->index(row, 1), QItemSelectionModel::NoUpdate);
+}
 
 // ---- loading ----
 
@@ -283,6 +307,8 @@ void TQuestionForm::LoadQuestions() {
       AddToProductButton->setVisible(true);
     }
     DBGrid3->setVisible(PID == -1);
+    fProductsCaption->setVisible(PID == -1);
+    fRightStretch->setVisible(PID != -1);
     LoadGlobalList();
   } catch (const platform::Exception& e) {
     platform::ShowMessage("The modifier questions could not be read: " + e.Message());

@@ -113,7 +113,9 @@ private:
   bool HasCurrent(TDBGrid* grid) const;
   bool ButtonSelectionChecks();
   void LoadGlobalList();
-  QList<std::pair<qint64, int>> fGlobalCounts;  // per entry of the "Global Questions" list: QID and count
+  QList<std::pair<qint64, int>> fGlobalCounts;
+  QLabel* fProductsCaption = nullptr;
+  QWidget* fRightStretch = nullptr;  // per entry of the "Global Questions" list: QID and count
 };
 
 // Opens the editor for product pid (-1: global) with its name label text; pButtons shows "Select All" and

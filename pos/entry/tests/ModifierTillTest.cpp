@@ -1,6 +1,8 @@
 // Modifier questions at the till on a real store: the question dialog asked when a product is added,
 // counts and their refusals, Cancel and Next by the settings, the item cost built from the options,
 // modifier buttons, prices in a foreign-currency sale, and a sale with modifiers stored and loaded back.
+#include <QtCore/QCoreApplication>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTableWidget>

@@ -2,7 +2,9 @@
 // refusals, removal, copies with new keys, sequence numbers left empty, pick counts for one product or all,
 // options and their edits, the export of options made from products, options as buttons of a page, and
 // the same editing through the loopback server.
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 
 #include "platform/Csv.h"
@@ -200,10 +202,13 @@ TEST_F(QuestionEditorTest, EmptySequenceNumbersSortAsTen) {
   Dialogs->ExpectInput("Enter order of question", QString("first"));
   Dialogs->ExpectMessage("Only enter integer values");
   form->QuestionSequenceClick();
+  form->GotoQuestion(q);
+  form->LoadOptions();
+  ASSERT_EQ(form->OptionData.RecordCount(), 3);
   form->GotoOption(1);
   Dialogs->ExpectInput("Enter order of modifier", QString("2"));
   form->OptionSequenceClick();
-  EXPECT_EQ(Column(form->OptionData, "OPTIONS").first(), "Empty");
+  EXPECT_EQ(Column(form->OptionData, "OPTIONS"), (QStringList{"Empty", "Five", "Eleven"}));
 
   // The global list has no sequence of its own.
   auto global = Open(-1);
@@ -425,8 +430,8 @@ TEST_F(QuestionEditorTest, EditorFitsTheTillDisplays) {
     ASSERT_NE(screen, nullptr);
     form->hide();
     form->setScreen(screen);
-    form->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
-    form->show();
+    form->setGeometry(screen->availableGeometry());
+    form->showMaximized();
     QCoreApplication::processEvents();
     EXPECT_TRUE(testsupport::Fits(*form));
     if (size == QSize(1024, 768)) testsupport::Screenshot(*form, "modifier-editor-1024x768");
