@@ -386,3 +386,36 @@ TEST_F(ModifierTillTest, QuestionDialogFitsTheTillDisplays) {
 }
 
 }  // namespace
+
+namespace {
+
+class ModifierTillServerTest : public ModifierTillTest {
+protected:
+  bool ThroughServer() const override { return true; }
+};
+
+// Two tills on one server: an option another till adds is offered at this till's next sale of the product.
+TEST_F(ModifierTillServerTest, AnotherTillsNewOptionIsAskedNext) {
+  MainForm->CommitWork();
+  TFDConnection other("other-till");
+  other.Database = Db->QueltoDBConnection.Database;
+  other.Open();
+  TFDTransaction otherWork(other);
+  otherWork.StartTransaction();
+  AddOption(other.Db(), Sauce, {.name = "Garlic", .retail = "4"});
+  otherWork.Commit();
+  MainForm->CommitWork();
+
+  Reg.WriteBool("CReg", "ExitModifiers", true);
+  ExpectAnswers([](TAnswerForm& a) {
+    ASSERT_EQ(a.OptionGrid->rowCount(), 3);
+    EXPECT_EQ(a.OptionGrid->item(2, 0)->text(), "Garlic");
+    a.OptionGridClick(2);
+    a.AdvGlowButton1Click();  // the extras are left out
+  });
+  Burger();
+  ASSERT_EQ(Lines().size(), 1);
+  EXPECT_TRUE(Lines()[0].P_InstructArray.isEmpty());
+}
+
+}  // namespace
