@@ -38,6 +38,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BARCODE_PID_ID", "BARCODE", "(PRODUCTID, BARCODEID)"},
       {"I_MAKE_PID_LINKID", "MAKE", "(PRODUCTID, LINKID)"},
       {"I_MAKE_LINK_LINKID", "MAKE", "(PRODUCTLINK, LINKID)"},
+      // Modifier questions: the questions a product asks, a question's options, a modifier button's options.
+      {"I_QPRODUCTLINK_PID", "QPRODUCTLINK", "(PID)"},
+      {"I_QPRODUCTLINK_QID", "QPRODUCTLINK", "(QID)"},
+      {"I_QOPTION_QID", "QOPTION", "(QID)"},
+      {"I_QOPTION_PID_PAGE", "QOPTION", "(PID, PAGENUM)"},
   };
   return indexes;
 }

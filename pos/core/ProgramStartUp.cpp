@@ -17,6 +17,7 @@
 #include "pos/core/SplashUnit.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
+#include "pos/entry/ModifierHooks.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
@@ -135,6 +136,7 @@ int Run(QApplication& app) {
   InstallUserCodePrompt(*MainForm);
   InstallSelectForm();
   InstallWeighingForm();
+  InstallModifiers();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

@@ -347,6 +347,18 @@ public:
   bool AddScannedProduct(const entry::RScanRow& pRow, const QString& pText, bool pCtrl);
   // Exactly "0", "4", "5", "8" or "9".
   static bool IsCommandDigit(const QString& pText);
+  // --- Modifier questions and modifier buttons (pos/entry/CashRegisterUnitModifiers.cpp) ---
+  // Asks product PID's modifier questions for Qua units; leaves the chosen modifiers in P_instruction (in
+  // the sale currency) and their retail and cost sums in the till's own currency in pRetail and pCost (0
+  // when none were chosen). pAnswered is false when the questions were left with Cancel. With
+  // pModifierCost the item cost pItemCost may become the sum of the options' product costs.
+  void Get_Modifiers(int Qua, int PID, const QString& pDesc, bool& pAnswered, double& pRetail, double& pCost,
+                     double& pItemCost, double pPrice, bool pModifierCost, const QString& pVAT, const QString& pGroup);
+  // The item cost from the chosen options' products, when pModifierCost and the price allows it.
+  void Get_ModifierCost(bool pModifierCost, const QList<RModifier>& pOptions, double pPrice, double& pCost,
+                        const QString& pVAT);
+  // A modifier button: attaches product pProductID's option to the line of the product resolved last.
+  void Add_ModifierButton(int Qua, int pProductID);
 
 protected:
   void FormShow() override;
