@@ -16,6 +16,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/entry/ButtonPagesHooks.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
@@ -133,6 +134,7 @@ int Run(QApplication& app) {
   Info_Form = objects.infoForm.get();
   InstallUserCodePrompt(*MainForm);
   InstallSelectForm();
+  InstallButtonPages();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;
