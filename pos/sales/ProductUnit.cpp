@@ -71,6 +71,7 @@ TProductForm::TProductForm(TCashForm* cash) : platform::Form(cash, Qt::Dialog), 
   ProductGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ProductGrid->verticalHeader()->setVisible(false);
   ProductGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int c = 1; c <= 3; ++c) ProductGrid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   root->addWidget(ProductGrid, 1);
 
   auto* button = new QGroupBox("Button", this);

@@ -13,6 +13,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -99,11 +100,13 @@ void Draw(QChartView* view, const QList<upsell::RBar>& bars, const QColor& color
   auto* set = new QBarSet(chart->title());
   set->setColor(color);
   QStringList keys;
-  double top = 0;
+  // Refunds can leave a bar below zero.
+  double top = 0, bottom = 0;
   for (const upsell::RBar& b : bars) {
     *set << b.Total.ToDouble();
     keys << QString::number(b.Key);
     top = std::max(top, b.Total.ToDouble());
+    bottom = std::min(bottom, b.Total.ToDouble());
   }
   auto* series = new QBarSeries;
   series->append(set);
@@ -113,7 +116,7 @@ void Draw(QChartView* view, const QList<upsell::RBar>& bars, const QColor& color
   chart->addAxis(x, Qt::AlignBottom);
   series->attachAxis(x);
   auto* y = new QValueAxis;
-  y->setRange(0, top > 0 ? top : 1);
+  y->setRange(bottom, top > bottom ? top : bottom + 1);
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
 }
