@@ -40,7 +40,7 @@ begin
   end
   n = 1;
   while (n <= 66) do begin
-    insert into BUTTONS (NAME, PAGE, CAPTION, VISIBLE) values ('Select' || mod(:n - 1, 33) + 1, (:n - 1) / 33 + 1,
+    insert into BUTTONS (NAME, PAGE, CAPTION, VISIBLE) values ('Select' || (mod(:n - 1, 33) + 1), (:n - 1) / 33 + 1,
                          'Category', 'true');
     n = n + 1;
   end
