@@ -12,6 +12,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_DISCOUNT_CAPTION", "DISCOUNT", "(CAPTION, PAGE)"},
       {"I_PRODUCTBATCH_PID", "PRODUCTBATCH", "(PRODUCTID)"},
       {"I_LOCATION_NAME", "LOCATION", "COMPUTED BY (UPPER(LOCATION))"},
+      // Button pages: the rows of one page.
+      {"I_BUTTONS_PAGENUM", "BUTTONS", "(PAGE)"},
       // Cash-up: till transactions and shift records of a period or a drawer.
       {"I_TRANSACT_T_DATE_TS", "TRANSACT", "(T_DATE_TS)"},
       {"I_TRANSACT_TDATESTAMP", "TRANSACT", "(TDATESTAMP)"},

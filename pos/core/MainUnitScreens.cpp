@@ -111,6 +111,7 @@ void TMainForm::ShowCashForm(bool pSetupMode) {
   form->PayTButton->setEnabled(false);
   form->SaleState.ClickFlag = false;
   form->DoneFlag = false;
+  form->AddsetupButtons();
   form->PageControl->setCurrentWidget(form->TabSheet2);
   form->Menue_Panel->setText(form->PageControl->tabText(form->PageControl->indexOf(form->TabSheet2)));
   ShowFullScreen(form, this);

@@ -18,6 +18,7 @@
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
+#include "pos/entry/ButtonPagesHooks.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
@@ -137,6 +138,7 @@ int Run(QApplication& app) {
   InstallSelectForm();
   InstallWeighingForm();
   InstallModifiers();
+  InstallButtonPages();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

@@ -359,6 +359,56 @@ public:
                         const QString& pVAT);
   // A modifier button: attaches product pProductID's option to the line of the product resolved last.
   void Add_ModifierButton(int Qua, int pProductID);
+  // --- Button pages: category and product buttons from BUTTONS, the top-sellers page, assigning
+  // products to buttons (pos/entry/CashRegisterUnitButtons*.cpp) ---
+  QWidget* MainPanel = nullptr;              // the category buttons "Select1".."Select33"
+  QWidget* T1Panel = nullptr;                // the product buttons "BitBtn1".."BitBtn65"
+  QList<TAdvGlowButton*> SelectButtons;      // [n - 1] is "Select<n>"
+  QList<TAdvGlowButton*> ProductButtons;     // [n - 1] is "BitBtn<n>"
+  QObject* gSelectedButton = nullptr;        // the last pressed button, or the last one a build showed
+  int ButtonTag = 0;
+  int TabsheetNumber = 0;                    // 1 on the product tab, 13 on the scan tab
+  QTimer* tmRefreshTop10 = nullptr;          // the hourly top-sellers fill
+  bool TopSellersRunning = false;            // a fill is reading its list off the screen's thread
+  // Remembered by "Add product to Button" between uses.
+  int ProductFormRow = 0;
+  QString ProductFormCategory;
+  QString ProductFormSearchField;
+  void BuildButtonPages();
+  // Builds product page pPageNum (raised on category page 2); false when a navigation sender toggled
+  // the category page instead.
+  bool StartPage(int& pPageNum, QObject* Sender);
+  // Builds category page SelectPage and the scan button's row.
+  void AddsetupButtons();
+  void EditButtonExecute(QObject* Sender);
+  void CategoryButtonPress();
+  void SubMenuClickExecute(QObject* Sender);
+  void Get_Next_SelectPage();
+  void Action4Execute(QObject* Sender);
+  // "Main menu": the category tab with category page 1.
+  void SelectButtonClick();
+  void setTabPage1();
+  void TabSheet2Show();
+  // The Up (-1) and Down (1) hot keys.
+  void HotKeyMove(int direction);
+  void StepButtonFocus(QWidget* panel, int direction, int step);
+  // Layout saves: only in edit mode with the matching flag set.
+  void save_P_Button_positions();
+  void save_CAT_Buttons_positions();
+  // Names (and links) button ButtonName of page PageNum; false when the caption is taken on the page.
+  bool SetButtonName(const QString& NewCaption, const QString& PID, bool ChFlag, bool pModifier);
+  void HideAllPanelButtons(bool pAsk);
+  void Set_Button_color(const QString& pName, qint64 pColor, bool pAsk);
+  // The picture of the current button; a path outside the images folder is refused with a message.
+  bool SetButtonImage(const QString& pPath, bool pProductPage);
+  // The program's folder of button pictures.
+  static QString ButtonImagesFolder();
+  // The top-sellers fill: the list is read off the screen's thread, the buttons written when it is in.
+  void tmRefreshTop10Timer();
+  // Called on the screen's thread when a fill has ended, written or not (tests wait for it).
+  std::function<void()> OnTopSellersDone;
+  // "Add product to Button" for ButtonName on PageNum.
+  void AddProductToButton();
 
 protected:
   void FormShow() override;

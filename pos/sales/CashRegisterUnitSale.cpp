@@ -11,6 +11,7 @@
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/entry/ButtonPages.h"
 #include "pos/sales/CashRegisterUnit.h"
 
 namespace {
@@ -24,6 +25,7 @@ void TCashForm::StartTheCashReg() {
   PageControl->setTabVisible(PageControl->indexOf(TabSheet2), buttons);
   PageControl->setTabVisible(PageControl->indexOf(TabSheet1), buttons);
   PageControl->setTabVisible(PageControl->indexOf(TabSheet14), Reg("Slip", "ShowScanBarcode"));
+  if (buttons) AddsetupButtons();
   if (RegReadInteger(platform::Registry(), "CReg", "Main") != 0) {
     PageControl->setCurrentWidget(TabSheet2);
   } else {
@@ -31,8 +33,13 @@ void TCashForm::StartTheCashReg() {
     Menue_Panel->setText("Scan item");
   }
   if (MainForm && MainForm->Buttons_UpsellHomeScreen() && !MainForm->Buttons_GetName().isEmpty() &&
-      MainForm->Buttons_GetPage() > 0)
+      MainForm->Buttons_GetPage() > 0) {
+    // The sales screen opens on the top-sellers page.
     Menue_Panel->setText(MainForm->Buttons_GetName());
+    Set_LastPageNum(1);
+    PageNum = entry::TopSellersPage(MainForm->Buttons_GetPage());
+    CategoryButtonPress();
+  }
 }
 
 void TCashForm::New_T(bool skip_client, const QString& pTNumber) {

@@ -265,6 +265,11 @@ void TSelectForm::FormShow() {
   }
   StatusBar1->clear();
   closeFlag = false;
+  // The top-sellers page refreshes hourly when the setting says so.
+  if (CashForm && CashForm->tmRefreshTop10) {
+    if (MainForm->Buttons_Upsell_AutoRefresh()) CashForm->tmRefreshTop10->start();
+    else CashForm->tmRefreshTop10->stop();
+  }
   Timer1->start();
   if (MainForm->Scroll()) ScrollTimer->start();
   if (!fKeyPreview) qApp->installEventFilter(this);

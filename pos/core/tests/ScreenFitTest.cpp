@@ -340,6 +340,30 @@ TEST_F(ScreenFitTest, EscClosesFormsThatHaveACancelOrClose) {
   }
 }
 
+// The touch pages of the demo store: its category page and the product page of its first category.
+TEST_F(ScreenFitTest, ButtonPagesOfTheDemoStoreFitEveryDisplay) {
+  platform::Registry().WriteBool("CReg", "ShowButons", true);
+  platform::Registry().WriteInteger("CReg", "Main", 1);
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(SizeName(size).toStdString());
+    OpenOn(size);
+    Form->ShowCashForm(false);
+    ASSERT_NE(CashForm, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(CashForm->PageControl->currentWidget(), CashForm->TabSheet2);
+    EXPECT_FALSE(CashForm->SelectButtons[0]->isHidden());
+    EXPECT_TRUE(Fits(*CashForm));
+    testsupport::Screenshot(*CashForm, "button-pages-category-" + SizeName(size));
+
+    CashForm->EditButtonExecute(CashForm->SelectButtons[0]);
+    QApplication::processEvents();
+    ASSERT_EQ(CashForm->PageControl->currentWidget(), CashForm->TabSheet1);
+    EXPECT_FALSE(CashForm->ProductButtons[0]->isHidden());
+    EXPECT_TRUE(Fits(*CashForm));
+    testsupport::Screenshot(*CashForm, "button-pages-product-" + SizeName(size));
+  }
+}
+
 TEST_F(ScreenFitTest, PicturesForTheReadme) {
   // The home screen and a sale on the sales screen at 1280 by 800, small enough to keep in the repository.
   OpenOn(QSize(1280, 800));

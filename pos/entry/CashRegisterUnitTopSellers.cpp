@@ -1,0 +1,107 @@
+// The sales screen's top-sellers page: the hourly fill from the month's sales, and the wiring of the
+// button pages into product entry, the sales screen's hooks and the till home menu.
+#include <QtCore/QTimer>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "pos/core/MainUnit.h"
+#include "pos/entry/ButtonPages.h"
+#include "pos/entry/ButtonPagesHooks.h"
+#include "pos/entry/EntryHooks.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/ProductUnit.h"
+#include "pos/sales/SelectU.h"
+#include "pos/sales/UpsellU.h"
+#include "shared/DBConnectionModU.h"
+
+namespace {
+
+// The fill puts the ten best sellers on the page.
+constexpr int kTopSellerButtons = 10;
+
+}  // namespace
+
+void TCashForm::tmRefreshTop10Timer() {
+  const QString name = MainForm ? MainForm->Buttons_GetName() : QString();
+  if (name.isEmpty() || g_ButtonEdit || TopSellersRunning) return;
+  tmRefreshTop10->stop();
+  const int remembered = PageNum;
+  // Whatever the fill came to, the page that was showing and the hourly timer come back.
+  auto restore = [this, remembered](bool rebuild) {
+    PageNum = remembered;
+    tmRefreshTop10->start();
+    // The panel shows the page the buttons act on again.
+    if (rebuild) StartPage(PageNum, nullptr);
+    if (OnTopSellersDone) OnTopSellersDone();
+  };
+
+  std::optional<int> bid;
+  try {
+    bid = entry::TopSellersButtonID(TSaleLifecycle::Db(), name);
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The top sellers could not be read: " + e.Message());
+  }
+  if (!bid) {
+    restore(false);
+    return;
+  }
+
+  // The month's sales are read on a connection of their own, so the till stays free meanwhile.
+  TopSellersRunning = true;
+  auto list = std::make_shared<QList<entry::RTopSeller>>();
+  const QDateTime to = platform::Clock::Now();
+  const QDateTime from = entry::TopSellersFrom(to);
+  entry::ReadOffThread(
+      this, [list, from, to](const QSqlDatabase& db) { *list = entry::TopSellers(db, from, to, kTopSellerButtons); },
+      [this, list, page = *bid, restore](const QString& error) {
+        TopSellersRunning = false;
+        if (!error.isEmpty()) platform::ShowMessage("The top sellers could not be read: " + error);
+        if (!error.isEmpty() || list->isEmpty()) {
+          restore(false);
+          return;
+        }
+        PageNum = entry::TopSellersPage(page);
+        HideAllPanelButtons(false);
+        ButtonName = QStringLiteral("BitBtn1");
+        SetButtonName(QStringLiteral("<== back"), QString(), true, false);
+        Set_Button_color(QStringLiteral("BitBtn1"), entry::kBackButtonColor, false);
+        for (int i = 0; i < list->size(); ++i) {
+          ButtonName = QString("BitBtn%1").arg(i + 2);
+          SetButtonName((*list)[i].ProductName, QString::number((*list)[i].ProductID), true, false);
+        }
+        if (MainForm) MainForm->CommitWork();
+        restore(true);
+      });
+}
+
+void TCashForm::AddProductToButton() {
+  UnregisterHotKeys();
+  TProductForm form(this);
+  if (form.Prepare(*this)) {
+    form.ShowModal();
+    if (form.updateView) StartPage(PageNum, nullptr);
+  }
+  if (PageControl->currentWidget() != TabSheet14) RegisterHotKeys();
+}
+
+void InstallButtonPages() {
+  TEntryHooks::StartPage = [](TCashForm& form, int& page, QObject* sender) { return form.StartPage(page, sender); };
+  TEntryHooks::Action4Execute = [](TCashForm& form, QObject* sender) { form.Action4Execute(sender); };
+  // Back to the category page from a product page.
+  TEntryHooks::ButtonEditHome = [](TCashForm& form) {
+    form.PageControl->setCurrentWidget(form.TabSheet2);
+    form.AddsetupButtons();
+  };
+  TCashFormHooks::MoveButtonPage = [](TCashForm& form, int direction) { form.HotKeyMove(direction); };
+  TCashFormHooks::SaveButtonPositions = [](TCashForm& form) {
+    form.save_CAT_Buttons_positions();
+    form.save_P_Button_positions();
+  };
+  SelectLinks.ShowUpsell = [](TSelectForm& menu) {
+    TfrmUpsell upsell(&menu);
+    upsell.AdvGlowButton1->setVisible(true);  // "Refresh Top 40 Buttons"
+    upsell.ShowModal();
+  };
+}
