@@ -343,16 +343,19 @@ void TTenderForm::Refresh() {
 
 void TTenderForm::FormShow() {
   Model.FormShow();
-  move(Model.Left, Model.Top);
+  // The stored position is on the form's own screen.
+  const QScreen* where = parentWidget() ? parentWidget()->window()->screen() : screen();
+  const QPoint origin = where ? where->geometry().topLeft() : QPoint();
+  move(origin + QPoint(Model.Left, Model.Top));
   Refresh();
 }
 
 void TTenderForm::FormCloseQuery(bool& CanClose) { CanClose = Model.FormCloseQuery(); }
 
 void TTenderForm::FormClose() {
-  Model.Left = x();
-  Model.Top = y();
   const QRect screenRect = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+  Model.Left = x() - screenRect.x();
+  Model.Top = y() - screenRect.y();
   Model.FormClose(screenRect.width(), screenRect.height());
 }
 

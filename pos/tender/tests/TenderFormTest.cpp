@@ -139,6 +139,8 @@ TEST_F(TenderFormTest, TheFormFitsTheTillDisplays) {
     QScreen* screen = testsupport::TillScreen(size);
     Cash->setScreen(screen);
     Cash->setGeometry(screen->availableGeometry());
+    Cash->show();
+    QApplication::processEvents();
     TTenderForm form(*Cash);
     form.Model.DetailMemo = "Thandi Mokoena\n12 Long Street";
     form.setScreen(screen);
