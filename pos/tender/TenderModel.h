@@ -82,15 +82,8 @@ struct TTenderHooks {
   // Prints the client payment's receipt.
   static std::function<void(TTenderModel&, platform::Currency amount, const QString& description, bool credit)>
       PrintPayOutSlip;
-  // The buttons of the form that open screens of later work, by their caption.
-  static std::function<void(TTenderModel&, const QString& caption)> OpenScreen;
 };
 
-// One client-payment summary line: the tender name and its amount.
-struct RClientPaymentLine {
-  QString Tender;
-  QString Amount;
-};
 struct RClientPaymentReceipt {
   QString Description;        // the client's name, then "tender : amount", each line ended by CR LF
   platform::Currency Total;   // the amounts summed

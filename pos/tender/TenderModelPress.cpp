@@ -25,7 +25,6 @@ std::function<bool(TTenderModel&, bool)> TTenderHooks::ClientLink;
 std::function<std::optional<QString>(int, int)> TTenderHooks::Acc_StatusOk;
 std::function<bool(TTenderModel&, const QString&, bool, QString&)> TTenderHooks::ReceiveClientPayment;
 std::function<void(TTenderModel&, Currency, const QString&, bool)> TTenderHooks::PrintPayOutSlip;
-std::function<void(TTenderModel&, const QString&)> TTenderHooks::OpenScreen;
 
 namespace {
 

@@ -318,4 +318,48 @@ TEST_F(TenderPressTest, IntegrationsOfLaterWorkSayTheyAreNotAvailable) {
   }
 }
 
+TEST_F(TenderPressTest, AClientPaymentIsCheckedBeforeItIsRecorded) {
+  Cash->SaleState.Process_ClientPayment = 1;
+  TTenderModel& m = Open();
+  // Exactly 10,000.00 needs no confirmation; the reference keyboard then asks.
+  m.Fields[tCash].Text = "10000.00";
+  Dialogs->ExpectModal("TfrmKeyboard", [](platform::Form&) { return platform::mrCancel; });
+  Dialogs->ExpectMessage("\"Receive client payments\" is not available in this version.");
+  m.Pay_ButtonClick();
+  m.Fields[tCash].Text = "10000.01";
+  Dialogs->ExpectMessage("Continue?", platform::mrNo);
+  m.Pay_ButtonClick();
+  m.Fields[tAccount].Text = "5";
+  Dialogs->ExpectMessage("Account tender type is not accepted");
+  m.Pay_ButtonClick();
+  m.Fields[tAccount].Text.clear();
+  m.Fields[tCash].Text.clear();
+  Dialogs->ExpectMessage("Please enter amount");
+  m.Pay_ButtonClick();
+
+  // The recorded payment's summary becomes the receipt's lines and total.
+  const RClientPaymentReceipt r =
+      ClientPaymentReceipt("Thandi Mokoena\\\\n150.00::Cash\\\\\\n50.5::Credit Card\\\\\\nbroken\\\\n9::Cheque\\");
+  EXPECT_EQ(r.Description, "Thandi Mokoena\r\nCash : 150.00\r\nCredit Card : 50.5\r\n");
+  EXPECT_EQ(r.Total, Currency::FromString(u"200.50"));
+}
+
+TEST_F(TenderPressTest, ASaleSavedOnShowingTheTenderMustBeClosedFirst) {
+  Cash->gSaveOnShowTender = true;
+  Reg.WriteBool("CReg", "AllCash", true);
+  Scan(1, 2);
+  TTenderModel& m = Open();
+  Dialogs->ExpectMessage("Please close the sale");
+  EXPECT_FALSE(m.FormCloseQuery());
+  m.Fields[tCash].Text = "20";
+  m.Pay_ButtonClick();
+  EXPECT_TRUE(m.FormCloseQuery());
+  // The place of the form is kept unless it was dragged (nearly) off the screen.
+  m.Left = 900;
+  m.Top = 30;
+  m.FormClose(1024, 768);
+  EXPECT_EQ(Reg.ReadInteger("CReg", "TenderLeft", -1), -1);
+  EXPECT_EQ(Reg.ReadInteger("CReg", "TenderTop", -1), 30);
+}
+
 }  // namespace
