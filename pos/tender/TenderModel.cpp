@@ -94,12 +94,6 @@ std::optional<Currency> TTenderModel::FieldAmount(TTender t) const {
   return Currency::Parse(text);
 }
 
-void TTenderModel::SetDisplay(Currency tendered, Currency change, bool red) {
-  Amount_Edit = Symbol() + tendered.Format(2);
-  ChangeEdit = Symbol() + change.Format(2);
-  ChangeRed = red;
-}
-
 void TTenderModel::RecalcTenderTotals() {
   gFIRS_PaymentType = QStringLiteral("C");
   TCash = TCC = TRCS = TCH = TUT = TVH = TAcc = TBank = TZapper = TRoomCharge = TSnapScan = Currency();

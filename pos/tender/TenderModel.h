@@ -4,8 +4,8 @@
 // press as a sequence of steps that ends in one hand-off to the completion (TTenderCompletion::Do_Done).
 // TTenderForm shows it; tests drive it directly on a sales screen that is never shown.
 //
-// The model works on the sales screen's open sale and reads the main form's settings and devices through
-// the globals CashForm and MainForm (a missing main form means: no devices, no integrations).
+// The model works on the open sale of the sales screen it is given and reaches the main form's settings
+// and devices through the global MainForm (a missing main form means: no devices, no integrations).
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -183,7 +183,7 @@ public:
   // --- Opening (TenderModelShow.cpp) ---
   void FormCreate();
   void FormShow();
-  // The stored payments of a reopened sale into the fields; false when reading them failed (silently).
+  // The stored payments of a reopened sale into the fields, and its stored customer details.
   bool ReloadStoredPayments(const QList<RStoredPayment>& rows);
 
   // --- Entry and running totals (TenderModel.cpp) ---
@@ -265,14 +265,11 @@ private:
   bool UserTenderWithoutType();
   void OpenDrawers();
   bool AccountTenderInUse() const;
-  void SetDisplay(platform::Currency tendered, platform::Currency change, bool red);
 
   std::shared_ptr<int> fAlive = std::make_shared<int>(0);
   int fPress = 0;
   int fPressCount = 0;
   bool fWaiting = false;
-  bool fDoneCalled = false;
-  bool fCloseQueryShown = false;
 };
 
 // The user tender types (PAYMETHOD rows of type "user"), by PAYMETHODID.
