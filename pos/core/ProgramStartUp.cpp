@@ -24,6 +24,7 @@
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/InfoU.h"
 #include "pos/sales/SelectU.h"
+#include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -139,6 +140,7 @@ int Run(QApplication& app) {
   InstallWeighingForm();
   InstallModifiers();
   InstallButtonPages();
+  InstallTenderForm();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

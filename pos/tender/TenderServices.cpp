@@ -1,0 +1,99 @@
+// The services of later work as this version has them: each says so and refuses.
+#include "pos/tender/TenderServices.h"
+
+#include "pos/core/MainUnit.h"
+#include "pos/tender/TenderModel.h"
+
+using platform::Currency;
+
+namespace tender {
+
+void ServiceNotAvailable(const QString& service) { TMainForm::ScreenNotAvailable(service); }
+
+bool TTenderCardTerminal::CardTyped(TTenderModel&) {
+  ServiceNotAvailable(QStringLiteral("Card terminal"));
+  return false;
+}
+
+std::optional<Currency> TTenderCardTerminal::GetCardPayment(TTenderModel&, Currency) {
+  ServiceNotAvailable(QStringLiteral("Card terminal"));
+  return std::nullopt;
+}
+
+void TTenderCashRecycler::AtShow(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Cash recycler")); }
+
+bool TTenderCashRecycler::StartOfPress(TTenderModel&) {
+  ServiceNotAvailable(QStringLiteral("Cash recycler"));
+  return false;
+}
+
+bool TTenderCashRecycler::Pay(TTenderModel&) {
+  ServiceNotAvailable(QStringLiteral("Cash recycler"));
+  return false;
+}
+
+void TTenderCashRecycler::ReturnInsertedCash(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Cash Guard Return")); }
+
+void TTenderLoyalty::CustomerLoyalty(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Loyalty")); }
+
+void TTenderLoyalty::VoucherRedeem(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Voucher Redeem")); }
+
+bool TTenderLoyalty::RedeemAtTender(TTenderModel& model) {
+  // Without the loyalty service there is no loyalty voucher to redeem.
+  if (!MainForm || !MainForm->fLoyaltyActive || model.TVH.IsZero()) return true;
+  ServiceNotAvailable(QStringLiteral("Loyalty voucher redemption"));
+  return false;
+}
+
+void TTenderLoyalty::LoadGiftCards(TTenderModel& model, bool) {
+  if (model.Cash.SaleState.Process_GiftCard_Payment > 0) ServiceNotAvailable(QStringLiteral("Gift card load"));
+}
+
+void TTenderLoyalty::PostBeforeCompletion(TTenderModel&, const TPressTicket& ticket) {
+  ServiceNotAvailable(QStringLiteral("Loyalty postings"));
+  ticket.Resume(false);
+}
+
+void TTenderFiscal::SendSale(TTenderModel&, const QString& authority, const TPressTicket& ticket) {
+  ServiceNotAvailable(authority == QLatin1String("ZRA") ? QStringLiteral("ZRA smart invoice")
+                                                        : QStringLiteral("FIRS e-receipt"));
+  ticket.Resume(false);
+}
+
+void TTenderOnlinePayments::SendPayment(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Send Payment...")); }
+
+void TTenderOnlinePayments::ConfirmOfflinePayment(TTenderModel&) {
+  ServiceNotAvailable(QStringLiteral("Confirm Offline Card Payment"));
+}
+
+void TTenderRoomCharge::ChargeToRoom(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Room Charge")); }
+
+void TTenderCompletion::ReceiptChoice(TTenderModel&) {}
+
+void TTenderCompletion::SlipTexts(TTenderModel&, bool) {}
+
+void TTenderCompletion::Do_Done(TTenderModel& model) {
+  model.OK_Done = true;
+  if (model.CloseForm) model.CloseForm();
+  else model.CloseRequested = true;
+}
+
+std::unique_ptr<TTenderCardTerminal> TTenderServices::CardTerminal = std::make_unique<TTenderCardTerminal>();
+std::unique_ptr<TTenderCashRecycler> TTenderServices::CashRecycler = std::make_unique<TTenderCashRecycler>();
+std::unique_ptr<TTenderLoyalty> TTenderServices::Loyalty = std::make_unique<TTenderLoyalty>();
+std::unique_ptr<TTenderFiscal> TTenderServices::Fiscal = std::make_unique<TTenderFiscal>();
+std::unique_ptr<TTenderOnlinePayments> TTenderServices::OnlinePayments = std::make_unique<TTenderOnlinePayments>();
+std::unique_ptr<TTenderRoomCharge> TTenderServices::RoomCharge = std::make_unique<TTenderRoomCharge>();
+std::unique_ptr<TTenderCompletion> TTenderServices::Completion = std::make_unique<TTenderCompletion>();
+
+void TTenderServices::Reset() {
+  CardTerminal = std::make_unique<TTenderCardTerminal>();
+  CashRecycler = std::make_unique<TTenderCashRecycler>();
+  Loyalty = std::make_unique<TTenderLoyalty>();
+  Fiscal = std::make_unique<TTenderFiscal>();
+  OnlinePayments = std::make_unique<TTenderOnlinePayments>();
+  RoomCharge = std::make_unique<TTenderRoomCharge>();
+  Completion = std::make_unique<TTenderCompletion>();
+}
+
+}  // namespace tender

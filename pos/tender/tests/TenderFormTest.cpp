@@ -1,0 +1,158 @@
+// The tender form on the demo store: a cash sale and a card sale paid from the sales screen with clicks and
+// keys, and the form at the till's display sizes.
+#include <QtSql/QSqlQuery>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include "datamanager/DemoStore.h"
+#include "platform/Registry.h"
+#include "pos/core/DataModuleBase.h"
+#include "pos/core/DMUnit.h"
+#include "pos/core/MainUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/tests/TillFixture.h"
+#include "pos/tender/TenderForm.h"
+#include "pos/tender/TenderServices.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+#include "shared/GlobalFunctionsU.h"
+#include "testsupport/LayoutCheck.h"
+#include "testsupport/ScriptedDialogs.h"
+#include "testsupport/StoreDb.h"
+
+using tender::TTender;
+
+namespace {
+
+class TenderFormTest : public testsupport::StoreDbTest {
+protected:
+  void SetUp() override {
+    StoreDbTest::SetUp();
+    FillDemoStore(Db->QueltoDBConnection, StoredAccessCode);
+    ASSERT_TRUE(CreateApplicationDataModules(Modules));
+    Db->MainTransaction.StartTransaction();
+    DataModule1->UserTable.Open();
+    tillfixture::StartTill(Main, Cash, Home.Path("") + "/", Reg);
+    Reg.WriteInteger("General", "CregID", 1);
+    Reg.WriteBool("CReg", "AllCash", true);
+    QSqlQuery q = ExecSql(Sql(), "select USERID from USERS where FIRSTNAME = 'Sam'");
+    ASSERT_TRUE(q.next());
+    MainForm->The_UserID = MainForm->The_User_GrantAccess = q.value(0).toInt();
+    Cash->SaleState.ClickFlag = true;
+    Cash->DoneFlag = true;
+    Cash->gCurrency.TheSymbol = "R";
+    Cash->resize(1024, 768);
+    InstallTenderForm();
+  }
+  void TearDown() override {
+    TCashFormHooks::ShowTenderForm = nullptr;
+    TCashFormHooks::CreateTenderOptionForm = nullptr;
+    tender::TTenderServices::Reset();
+    CashForm = nullptr;
+    Cash.reset();
+    MainForm = nullptr;
+    Main.reset();
+    Modules.Modules.clear();
+    StoreDbTest::TearDown();
+  }
+  QSqlDatabase Sql() { return Db->QueltoDBConnection.Db(); }
+  // Two demo products, as the scan tab hands them over.
+  void RingUp() {
+    QSqlQuery q = ExecSql(Sql(), "select first 2 PRODUCTID from PRODUCT where RETAILPRICE > 0 order by PRODUCTID");
+    while (q.next())
+      Cash->AddNew(q.value(0).toInt(), 1, platform::Currency(), QString(), QString(), Cash->Get_POSLocation(),
+                   QString(), -1, false, QString());
+    Cash->ShowSale();
+    ASSERT_FALSE(Cash->ToTalEdit->text().isEmpty());
+  }
+  // PAY on the sales screen; `work` handles the tender form shown for it.
+  void PayOnTheSalesScreen(const std::function<void(TTenderForm&)>& work) {
+    Dialogs->ExpectModal("TTenderForm", [&](platform::Form& f) {
+      auto& form = static_cast<TTenderForm&>(f);
+      form.show();
+      QApplication::processEvents();
+      work(form);
+      QApplication::processEvents();
+      return form.isVisible() ? platform::mrCancel : platform::mrOk;
+    });
+    Cash->PayTButtonClick();
+  }
+  int Count(const QString& sql, const QVariantList& params = {}) {
+    QSqlQuery q = ExecSql(Sql(), sql, params);
+    return q.next() ? q.value(0).toInt() : -1;
+  }
+
+  TApplicationDataModules Modules;
+  platform::Registry Reg;
+  testsupport::ScopedDialogs Dialogs;
+  std::unique_ptr<TMainForm> Main;
+  std::unique_ptr<TCashForm> Cash;
+};
+
+TEST_F(TenderFormTest, ACashSalePaidWithQuickAmounts) {
+  RingUp();
+  const QString total = Cash->ToTalEdit->text();
+  QString change;
+  PayOnTheSalesScreen([&](TTenderForm& form) {
+    EXPECT_TRUE(form.CashEdit->hasFocus());
+    EXPECT_EQ(form.DueLabel->text(), "R" + total);
+    QTest::mouseClick(form.AdvGlowButton6, Qt::LeftButton);  // "100"
+    EXPECT_EQ(form.CashEdit->text(), "100.00");
+    EXPECT_EQ(form.Amount_Edit->text(), "R100.00");
+    change = form.ChangeEdit->text();
+    QTest::mouseClick(form.Pay_Button, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.ChangeLabel->text(), "CHANGE");
+  });
+  const int sale = Count("select max(OPENTABLEID) from OPENTABLETEMP");
+  EXPECT_GT(sale, 0);
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ?", {sale}), 2);
+  // The sales screen shows the change of the finished tender.
+  EXPECT_TRUE(Cash->Menue_Panel->text().contains(change.mid(1))) << Cash->Menue_Panel->text().toStdString();
+}
+
+TEST_F(TenderFormTest, ACardSaleTypedIntoTheCardField) {
+  RingUp();
+  const QString total = Cash->ToTalEdit->text();
+  PayOnTheSalesScreen([&](TTenderForm& form) {
+    QTest::mouseClick(form.WayOfPayBox->viewport(), Qt::LeftButton, {},
+                      form.WayOfPayBox->visualItemRect(form.WayOfPayBox->item(3)).center());
+    EXPECT_TRUE(form.CCEdit->hasFocus());
+    EXPECT_EQ(form.WayOfPayBox->currentRow(), 2);
+    QTest::keyClicks(form.CCEdit, total);
+    EXPECT_EQ(form.Model.gFIRS_PaymentType, "D");
+    EXPECT_EQ(form.ChangeEdit->text(), "R0.00");
+    QTest::keyClick(form.CCEdit, Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Model.TenderList, "Credit Card");
+  });
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP"), 1);
+}
+
+TEST_F(TenderFormTest, TheFormFitsTheTillDisplays) {
+  RingUp();
+  Reg.WriteBool("CReg", "TenderPriceUpdate", true);
+  ExecSql(Sql(), "insert into PAYMETHOD (PAYMETHODID, METHOD, METHODTYPE) values (40, 'Staff Meal', 'user')");
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+    QScreen* screen = testsupport::TillScreen(size);
+    Cash->setScreen(screen);
+    Cash->setGeometry(screen->availableGeometry());
+    Cash->show();
+    QApplication::processEvents();
+    TTenderForm form(*Cash);
+    form.Model.DetailMemo = "Thandi Mokoena\n12 Long Street";
+    form.setScreen(screen);
+    form.show();
+    QApplication::processEvents();
+    form.Model.SetFieldText(tender::tCard, "20");
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::Fits(form));
+    if (size.width() == 1024) testsupport::Screenshot(form, "tender-form-1024x768");
+    form.Model.gCloseFlag = true;
+    form.close();
+  }
+}
+
+}  // namespace
