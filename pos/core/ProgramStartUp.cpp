@@ -20,6 +20,7 @@
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/InfoU.h"
+#include "pos/sales/IndDiscU.h"
 #include "pos/sales/SelectU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -133,6 +134,7 @@ int Run(QApplication& app) {
   Info_Form = objects.infoForm.get();
   InstallUserCodePrompt(*MainForm);
   InstallSelectForm();
+  InstallDiscountDialogs();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

@@ -265,6 +265,7 @@ void TCashForm::BuildControls() {
   auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
   connect(f4, &QShortcut::activated, this, [this] { BitBtn605Click(); });
   BuildEntryControls();
+  BuildPromotionControls();
 }
 
 void TCashForm::ReadEnvironment() {
