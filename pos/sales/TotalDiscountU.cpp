@@ -22,8 +22,8 @@ namespace {
 // headers (indexed by time stamp).
 QString DiscountRowsSql(const char* table) {
   return QString(
-             "select trim(coalesce(U.FIRSTNAME, '') || ' ' || coalesce(U.LASTNAME, '')), "
-             "trim(coalesce(S.FIRSTNAME, '') || ' ' || coalesce(S.LASTNAME, '')), "
+             "select trim(coalesce(U.FIRSTNAME, '') || ' ' || coalesce(U.LASTNAME, '')) as GIVENBY, "
+             "trim(coalesce(S.FIRSTNAME, '') || ' ' || coalesce(S.LASTNAME, '')) as GIVENTO, "
              "O.TOTAL, O.DISCOUNTED, O.OPENTABLEID, G.REASON, O.TABLENUMBER, O.INVDATESTAMP, G.GIVEDISCOUNTID "
              "from %1 O join GIVEDISCOUNT G on G.OPENTABLEID = O.OPENTABLEID "
              "join USERS U on U.USERID = G.USERID left join USERS S on S.USERID = G.STAFFDISCOUNT "
