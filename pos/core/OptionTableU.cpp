@@ -1,6 +1,7 @@
 #include "pos/core/OptionTableU.h"
 
 #include "pos/core/MainUnit.h"
+#include "pos/sales/TotalDiscountU.h"
 
 TTableOptionForm::TTableOptionForm(QWidget* owner) : TNumberedMenu(owner, "Transactions") {
   setObjectName("TableOptionForm");
@@ -9,6 +10,6 @@ TTableOptionForm::TTableOptionForm(QWidget* owner) : TNumberedMenu(owner, "Trans
   });
   AddItem(2, "2. Transactions Still Open", [] { TMainForm::ScreenNotAvailable("Transactions Still Open"); });
   AddItem(3, "3. Products Voided", [] { TMainForm::ScreenNotAvailable("Invoice adjustments"); });
-  AddItem(4, "4. View Discount", [] { TMainForm::ScreenNotAvailable("Discounts given"); });
+  AddItem(4, "4. View Discount", [this] { ShowDiscountsGiven(this); });
   AddItem(5, kExitCaption, [this] { close(); });
 }

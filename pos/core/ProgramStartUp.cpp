@@ -23,6 +23,7 @@
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/InfoU.h"
+#include "pos/sales/IndDiscU.h"
 #include "pos/sales/SelectU.h"
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
@@ -141,6 +142,7 @@ int Run(QApplication& app) {
   InstallModifiers();
   InstallButtonPages();
   InstallTenderForm();
+  InstallDiscountDialogs();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

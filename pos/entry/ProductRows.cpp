@@ -271,4 +271,12 @@ std::optional<RPriceLevels> ReadPriceLevels(const QSqlDatabase& db, int productI
   return l;
 }
 
+// Every special-price row, for the schedules of promotion rules.
+QList<RSpecialWindow> ReadAllSpecialRows(const QSqlDatabase& db) {
+  QSqlQuery q = ExecSql(db, "select * from SPECIALPRICECAT order by PRICESPECIALID");
+  QList<RSpecialWindow> rows;
+  while (q.next()) rows.append(ReadWindow(q));
+  return rows;
+}
+
 }  // namespace entry

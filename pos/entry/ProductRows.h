@@ -106,4 +106,7 @@ struct RPriceLevels {
 };
 std::optional<RPriceLevels> ReadPriceLevels(const QSqlDatabase& db, int productId);
 
+// Every SPECIALPRICECAT row, in key order.
+QList<RSpecialWindow> ReadAllSpecialRows(const QSqlDatabase& db);
+
 }  // namespace entry

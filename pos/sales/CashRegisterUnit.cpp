@@ -266,6 +266,7 @@ void TCashForm::BuildControls() {
   connect(f4, &QShortcut::activated, this, [this] { BitBtn605Click(); });
   BuildEntryControls();
   BuildButtonPages();
+  BuildPromotionControls();
 }
 
 void TCashForm::ReadEnvironment() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Form.h"
+#include "pos/promotions/PromotionRules.h"
 #include "pos/sales/OpenSale.h"
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/sales/SaleRecords.h"
@@ -409,6 +410,35 @@ public:
   std::function<void()> OnTopSellersDone;
   // "Add product to Button" for ButtonName on PageNum.
   void AddProductToButton();
+  // --- Promotions and discounts at the till (pos/promotions) ---
+  // The rules of one type (COM_TYPE) and the schedules that limit them, from one load to the next.
+  promotions::TComboArray gCombosArray;
+  promotions::TSchedules gPromoSchedules;
+  // Empties pCombosArray and fills it with the rules of pComboType; the schedules are read with them. A
+  // read failure is shown and leaves no rules.
+  void CatOrProdTrigger(promotions::TComboArray& pCombosArray, const QString& pComboType);
+  // A new or reopened sale: the "combo" rules, and the pass after every change of the sale's lines.
+  void LoadSalePromotions();
+  // The promotion pass over the open sale at the clock's time (ApplyPromotions runs it).
+  void RunPromotionPass();
+  void AddPromoDiscount(double pRetail, double pCost, const QString& pProductName, int pPromoID,
+                        const QString& pPromoType, int pPromoWeight, bool pDoLoyaltyCard,
+                        const QString& pQuelto_Voucher_Type, const QString& pQuelto_Voucher_Code);
+  void Add_Loyalty_Discount(double pRetail, double pCost, const QString& pProductName, int pPromoID,
+                            const QString& pPromoType, int pPromoWeight, bool pDoLoyaltyCard,
+                            const QString& pQuelto_Voucher_Type, const QString& pQuelto_Voucher_Code);
+  // The line discount (false) or cost-plus price (true) of the line selected in the scan grid.
+  void GiveDiscount(bool Cost_flag);
+  // A discount of one of the store's discount types off the whole sale.
+  void DoCustomDiscount();
+  // Adds a "CUSTOM DISCOUNT" line of minus pAmount named pType; false when the amount is not above 0.
+  bool Add_Custom_Discount(const QString& pType, double pAmount);
+  // The sale line shown in row `row` of the scan grid (row 0 is the header); -1 when none.
+  int LineOfGridRow(int row) const;
+  TAdvGlowButton* BitBtn66 = nullptr;             // "Disc (F11)"
+  TAdvGlowButton* CustomDiscountButton = nullptr;  // "Custom Discount"
+  // The discount buttons, the sale grid's popup entries and the keys F10 and F11.
+  void BuildPromotionControls();
 
 protected:
   void FormShow() override;

@@ -92,6 +92,7 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
     Menue_Panel->setText("0");
   }
   gClientDetails.TempTitle = Tipe_Label->text();
+  LoadSalePromotions();
   ShowSale();
   if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
   tmLock->start();
@@ -102,6 +103,7 @@ void TCashForm::ReopenT(bool /*show_Option*/) {
   Life.ReopenState();
   if (TCashFormHooks::ResetLoyaltyState) TCashFormHooks::ResetLoyaltyState(*this);
   if (MainForm) MainForm->CommitWork();
+  LoadSalePromotions();
   if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
 }
 
