@@ -26,6 +26,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCTCREDIT_OTID", "PRODUCTCREDIT", "(OPENTABLEID)"},
       {"I_PETICASH_TRANSACTID", "PETICASH", "(TRANSACTID)"},
       {"I_CLOCKIN_DATE", "CLOCKIN", "(CLOCKINDATE)"},
+      // Shift close: one shift row per drawer and start, so two tills cannot close the same shift.
+      {"I_FLOATINTILL_SHIFT", "FLOATINTILL", "(CREGNAMEID, STARTSHIFT)", true},
   };
   return indexes;
 }
@@ -37,11 +39,12 @@ QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction) {
       const bool exists =
           ExecSql(connection.Db(), "select 1 from RDB$INDICES where RDB$INDEX_NAME = ?", {index.Name}).next();
       if (!exists)
-        ExecSql(connection.Db(),
-                QString("CREATE INDEX %1 ON %2 %3").arg(index.Name, index.Table, index.Definition));
+        ExecSql(connection.Db(), QString("CREATE %1INDEX %2 ON %3 %4")
+                                     .arg(index.Unique ? "UNIQUE " : "", index.Name, index.Table, index.Definition));
       transaction.Commit();
     } catch (const EDatabaseError& e) {
       transaction.Rollback();
+      if (index.Unique && e.Message().contains("duplicate", Qt::CaseInsensitive)) continue;
       return QString("Index %1: %2").arg(index.Name, e.Message());
     }
   }
