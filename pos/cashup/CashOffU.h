@@ -193,6 +193,8 @@ public:
   // The "Cashup Report": one row per day from StartDate to fEndDate.
   QDateTime fEndDate;
   platform::PreparedReport CashupReport(const QDateTime& pStart, const QDateTime& pEnd);
+  // "Totals for period" and "Daily Total For Period": the "Cashup Report" of a chosen period.
+  void Totalsforperiod1Click();
   // Stock-movement totals of StartDate..EndDate by sheet type: the sums of COSTNEG and COSTPOS.
   struct RMovementTotal {
     QString Type;

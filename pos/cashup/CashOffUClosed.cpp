@@ -10,6 +10,7 @@
 #include "pos/cashup/ShiftClose.h"
 #include "pos/cashup/TillFloatU.h"
 #include "pos/core/MainUnit.h"
+#include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -95,9 +96,17 @@ void TCashOffForm::ConnectCloseCommands() {
       {"View previous cash off", &TCashOffForm::PreviousCashOff1Click},
       {"Set Float", &TCashOffForm::SetFloat1Click},
       {"Money Drop Float Edit", &TCashOffForm::MoneyDropFloatEdit1Click},
+      {"Totals for period", &TCashOffForm::Totalsforperiod1Click},
+      {"Daily Total For Period", &TCashOffForm::Totalsforperiod1Click},
   };
   for (const auto& [text, handler] : menu)
     action(FindAction(MainMenu, text), guarded("The command failed.", handler));
+}
+
+void TCashOffForm::Totalsforperiod1Click() {
+  TSelectDateForm picker(this);
+  if (picker.ShowModal() == platform::mrCancel || !picker.StartDate.isValid()) return;
+  CashupReport(picker.StartDate, picker.EndDate).ShowPreview();
 }
 
 void TCashOffForm::PreviousCashOff1Click() {

@@ -122,6 +122,7 @@ void TTillFloatForm::SetDbGrid() {
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       if (c < 2) item->setTextAlignment(Qt::AlignCenter);
+      else if (c >= 4 && c <= 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       DBGrid1->setItem(i, c, item);
     }
   }

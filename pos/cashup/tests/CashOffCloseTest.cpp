@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -266,9 +267,17 @@ TEST_F(CashOffCloseTest, ClosedShiftListOpensAShiftAndSaveChangesWritesBothRecor
     EXPECT_EQ(list.DBGrid1->rowCount(), 1);
     EXPECT_EQ(list.DBGrid1->item(0, 0)->text(), "7");
     EXPECT_EQ(list.DBGrid1->item(0, 8)->text(), "Ann");
-    list.resize(1024, 700);
-    EXPECT_TRUE(testsupport::Fits(list));
-    testsupport::Screenshot(list, "ClosedShifts");
+    for (const QSize& size : testsupport::TillDisplays()) {
+      SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+      QScreen* screen = testsupport::TillScreen(size);
+      list.hide();
+      list.setScreen(screen);
+      list.setGeometry(screen->availableGeometry().adjusted(40, 40, -40, -80));
+      list.show();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(testsupport::Fits(list));
+      if (size == QSize(1024, 768)) testsupport::Screenshot(list, "closed-shifts-1024x768");
+    }
     list.Viewshifttotals1Click();
     return platform::mrOk;
   });
@@ -297,7 +306,7 @@ TEST_F(CashOffCloseTest, DefaultFloatIsCheckedAndStored) {
   form.resize(1024, 768);
   form.adjustSize();
   EXPECT_TRUE(testsupport::Fits(form));
-  testsupport::Screenshot(form, "FloatAmount");
+  testsupport::Screenshot(form, "float-amount");
   const struct {
     const char* entry;
     const char* message;  // "" for none
