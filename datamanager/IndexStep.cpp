@@ -27,7 +27,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PETICASH_TRANSACTID", "PETICASH", "(TRANSACTID)"},
       {"I_CLOCKIN_DATE", "CLOCKIN", "(CLOCKINDATE)"},
       // Shift close: one shift row per drawer and start, so two tills cannot close the same shift.
-      {"I_FLOATINTILL_SHIFT", "FLOATINTILL", "(CREGNAMEID, STARTSHIFT)", true},
+      // Rows without a start (older stores) are left out of the key, so they never clash.
+      {"I_FLOATINTILL_SHIFT", "FLOATINTILL",
+       "COMPUTED BY (iif(STARTSHIFT is null, null, CREGNAMEID || ' ' || cast(STARTSHIFT as varchar(24))))", true},
   };
   return indexes;
 }
