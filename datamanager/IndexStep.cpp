@@ -45,6 +45,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_QPRODUCTLINK_QID", "QPRODUCTLINK", "(QID)"},
       {"I_QOPTION_QID", "QOPTION", "(QID)"},
       {"I_QOPTION_PID_PAGE", "QOPTION", "(PID, PAGENUM)"},
+      // Shift close: one shift row per drawer and start, so two tills cannot close the same shift.
+      // Rows without a start (older stores) are left out of the key, so they never clash.
+      {"I_FLOATINTILL_SHIFT", "FLOATINTILL",
+       "COMPUTED BY (iif(STARTSHIFT is null, null, CREGNAMEID || ' ' || cast(STARTSHIFT as varchar(24))))", true},
   };
   return indexes;
 }
@@ -56,11 +60,12 @@ QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction) {
       const bool exists =
           ExecSql(connection.Db(), "select 1 from RDB$INDICES where RDB$INDEX_NAME = ?", {index.Name}).next();
       if (!exists)
-        ExecSql(connection.Db(),
-                QString("CREATE INDEX %1 ON %2 %3").arg(index.Name, index.Table, index.Definition));
+        ExecSql(connection.Db(), QString("CREATE %1INDEX %2 ON %3 %4")
+                                     .arg(index.Unique ? "UNIQUE " : "", index.Name, index.Table, index.Definition));
       transaction.Commit();
     } catch (const EDatabaseError& e) {
       transaction.Rollback();
+      if (index.Unique && e.Message().contains("duplicate", Qt::CaseInsensitive)) continue;
       return QString("Index %1: %2").arg(index.Name, e.Message());
     }
   }

@@ -13,6 +13,9 @@ struct RSpeedIndex {
   const char* Name;
   const char* Table;
   const char* Definition;  // what follows "ON <table>": a column list or "COMPUTED BY (...)"
+  // A key the program relies on to refuse a second row. Rows stored before it existed that break it keep
+  // it from being made; the step then goes on without it.
+  bool Unique = false;
 };
 
 const std::vector<RSpeedIndex>& SpeedIndexes();

@@ -130,6 +130,7 @@ TCashOffForm::TCashOffForm(QWidget* owner) : platform::Form(owner, Qt::Window) {
       {MoneyCountBtn, "Money Count"}, {SaveChangesBtn, "Save changes"}};
   for (const auto& [button, what] : later)
     connect(button, &QPushButton::clicked, this, [this, what = what] { NotAvailable(what); });
+  ConnectCloseCommands();
   FormCreate();
 }
 

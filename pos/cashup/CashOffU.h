@@ -15,7 +15,11 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTabWidget>
 
+#include <map>
+#include <optional>
+
 #include "platform/Form.h"
+#include "platform/Report.h"
 #include "pos/cashup/CashupTotals.h"
 #include "pos/core/GlowButton.h"
 
@@ -136,6 +140,72 @@ public:
   // The settings the totals read, from the main form.
   static cashup::RCashupSettings CurrentSettings();
 
+  // --- Closing a shift, recalculating saved totals, closed shifts and floats, the cash book and the
+  // day-end reports (CashOffUClose.cpp, CashupRecalc.cpp, CashOffUReports.cpp) ---
+  // Closes the selected drawer's current shift: refusals and questions, the shift and totals rows, the
+  // money count, the VAT, the cash book, the slip, the notifications, today's day totals and the summary.
+  void DoUserCashupClick();
+  // Adds the till receipts of StartDate..EndDate to T_Cash and T_CC and posts every tender to the cash book.
+  void PostShiftToCashBook(const QDateTime& pTranDate);
+  // The cash-up slip of the figures shown: printed (PrintFlag), shown first (pPreview), saved as a
+  // spreadsheet (pSaveToFile1) and as PDF (pSaveToFile2) when those names are given.
+  void Print_SLip(bool PrintFlag, bool pShowDetails, const QString& pSaveToFile1, const QString& pSaveToFile2,
+                  bool pPreview);
+  // The file names of a closed shift, stamped with EndDate.
+  QString SlipFileName(const QString& pExtension) const;
+  QString ShiftMoneyCountFileName() const;
+  // The answers of a close nobody attends; installed around DoUserCashupClick by the silent callers.
+  static void CloseShiftSilent();
+  // Recalculation of saved totals.
+  void DoCashupRecalc(bool pPrompt);
+  void DoCashupRecalc_Drawer(bool pPrompt);
+  void RecalcTotals(const QDateTime& pStart, const QDateTime& pEnd, const QString& pType);
+  void RecalcSavedTotals(const QDateTime& pStart, const QDateTime& pEnd, const QString& pType);
+  void CashoffDate1Click() { DoCashupRecalc(true); }
+  void Cashuptoalsperperiod1Click() { DoCashupRecalc_Drawer(true); }
+  // Closed shifts and floats.
+  void PreviousCashOff1Click();
+  void SaveCounted_BClick();
+  void MoneyDropFloatEdit1Click();
+  void SetFloat1Click();
+  // The money-count list of the "Cash on Hand" page the float edit works on: the selected count's key,
+  // shift and float (filled by the money-count lists).
+  struct RSelectedCount {
+    int CHD_ID = 0, CHD_FLOATID = -1;
+    platform::Currency CHD_FLOAT;
+  };
+  std::optional<RSelectedCount> SelectedMoneyCount;
+  // Day-end and summary reports.
+  void SummaryDayEndReport(const QDateTime& pStartDate, const QDateTime& pEndDate);
+  void SendSummaryReport();
+  void SummaryReport2Click();
+  void SummaryReportMonthtodate1Click();
+  // The combined totals of all drawers for StartDate..EndDate, then the summary's own figures.
+  void DoPeriodTotals();
+  // The summary report's figures beyond the cash-up's, and whether a summary has been computed.
+  struct RSummaryFigures {
+    std::map<QString, QString> Boxes;  // summary figures by report variable
+  } Summary;
+  bool fSummaryDone = false;
+  QVariant frxUserSummaryGetValue(const QString& VarName) const;
+  QVariant frxUserDataSet1GetValue(const QString& VarName) const;
+  QVariant frxUserDataSet2GetValue(const QString& VarName) const;
+  // The "Cashup Report": one row per day from StartDate to fEndDate.
+  QDateTime fEndDate;
+  platform::PreparedReport CashupReport(const QDateTime& pStart, const QDateTime& pEnd);
+  // "Totals for period" and "Daily Total For Period": the "Cashup Report" of a chosen period.
+  void Totalsforperiod1Click();
+  // Stock-movement totals of StartDate..EndDate by sheet type: the sums of COSTNEG and COSTPOS.
+  struct RMovementTotal {
+    QString Type;
+    platform::Currency CostNeg, CostPos;
+  };
+  std::vector<RMovementTotal> OpenMovementTotals();
+  // The summary package's files of the last send.
+  QStringList LastSummaryFiles;
+  // What went wrong in the last close (shown and logged as well).
+  QString LastCloseError;
+
 protected:
   void FormShow() override;
   void FormCloseQuery(bool& CanClose) override;
@@ -155,5 +225,7 @@ private:
   void NotAvailable(const QString& pWhat);
   // A database failure of a command: shown, never past the screen.
   void ShowError(const QString& pWhat, const std::exception& e);
+  // Wires the close, recalculation, closed-shift and report commands to their handlers.
+  void ConnectCloseCommands();
   QList<QLineEdit*> fFigureBoxes;
 };

@@ -79,7 +79,7 @@ void TCashOffForm::From_last_shift(bool last_Date_Flag) {
   if (cashup::PeriodDays(StartDate, EndDate) < 0) {
     gCanClose = true;
     platform::ShowMessage("There is a problem with the date. The date of your PC is less than the last cash up date");
-    NotAvailable("View previous cash off");
+    PreviousCashOff1Click();
     View_last = false;
     ShowStep = false;
     return;

@@ -158,6 +158,36 @@ public:
   // entry) and frees it; tests record instead.
   virtual void ShowCashOffForm(bool pCurrentMonth);
 
+  // --- Closing a shift: what the close asks of the main form (pos/cashup/MainUnitCashup.cpp) ---
+  // The cloud notification on the fifth slot and the long form: handed to ServerNotify, which the cloud
+  // link installs; without it nothing goes out.
+  struct RServerNotify {
+    QString MType, Subject, Message;
+    QStringList Files;
+    QString Email;
+    bool Notify = false, ByPassFileCheck = false, DeleteFile = false;
+  };
+  std::function<void(const RServerNotify&)> ServerNotify;
+  void SendServerNotifyMessage_5(const QString& pMType, const QString& pSubject, const QString& pMessage,
+                                         const QString& pFileToSend1, const QString& pFileToSend2,
+                                         const QString& pFileToSend3, const QString& pFileToSend4,
+                                         const QString& pEmail, bool pNotify);
+  void SendServerNotifyMessage(const QString& pMType, const QString& pSubject, const QString& pMessage,
+                                       const QString& pFileToSend1, const QString& pFileToSend2,
+                                       const QString& pFileToSend3, const QString& pFileToSend4,
+                                       const QString& pEmail, bool pNotify, bool pByPassFileCheck, bool pDeleteFile);
+  // Starts the stand-alone cash-up program (CReg\ExCashup, default on).
+  void Run_Cashup();
+  // Appends a STOCKHOLDING row when SaveStockHolding is set or pForce, and clears the flag.
+  void Save_Stock_Holding(bool pForce);
+  bool SaveStockHolding = false;
+  // Clocks every clocked-in user out before a shift closes (the staff screens do it once they exist).
+  virtual void ClockoutAll() {}
+  // The "temp" folder below the program folder, with a trailing "/", made when missing.
+  QString TempFolder() const;
+  // Main menu "Close Shift Silent": right 5 ("Cash Off") with the authorising prompt, then the silent close.
+  void CloseShiftSileint1Click();
+
   // Says plainly that a screen is not part of this version.
   static void ScreenNotAvailable(const QString& pScreen);
   static QString ScreenNotAvailableText(const QString& pScreen);
@@ -299,7 +329,7 @@ public:
   static std::optional<QDateTime> SettingTextToDateTime(const QString& pText);
   // Work of other screens and jobs that these timers start; each does nothing until its screen or job is
   // built, and tests override them to see that they were asked.
-  virtual void CloseShiftSilently() {}                         // the cash-up's silent close
+  virtual void CloseShiftSilently();                           // the cash-up's silent close
   virtual void SendDailyStockReports() {}                      // the daily stock reports
   virtual void Cloudbackup() {}                                // cloud backup of the database
   virtual void Do_AutoClockOut(const QString& pMode) { (void)pMode; }

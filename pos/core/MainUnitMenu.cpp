@@ -82,7 +82,7 @@ void TMainForm::BuildMainMenu() {
   item("Start...", "Start1", [](TMainForm& f) { f.Start1Click(nullptr); });
   item("View Invoices...", "ViewInvoices1", &TMainForm::ViewInvoices1Click);
   item("Graphs", "Graphs1", &TMainForm::Graphs1Click);
-  item("Close Shift Silent", "CloseShiftSileint1", NotYet("Close Shift Silent"));
+  item("Close Shift Silent", "CloseShiftSileint1", &TMainForm::CloseShiftSileint1Click);
   item("Money count", "Moneycount1", &TMainForm::Moneycount1Click);
   item("Audit trails", "Audittrails1", NotYet("Audit trails"));
   item("Calculator", "Calculator1", &TMainForm::Calculator1Click)->setShortcut(QKeySequence("Ctrl+C"));

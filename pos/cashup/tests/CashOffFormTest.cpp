@@ -103,7 +103,7 @@ TEST_F(CashOffFormTest, ClockADayBehindTheLastShiftComputesNothing) {
   form->SalesTotalEdit->setText("kept");
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("There is a problem with the date. The date of your PC is less than the last cash up date");
-  dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("View previous cash off"));
+  dialogs->ExpectModal("TTillFloatForm", [](platform::Form&) { return platform::mrCancel; });
   form->Totalsfromlastshift1Click();
   EXPECT_EQ(form->SalesTotalEdit->text(), "kept");
   // Two hours behind passes: an empty period.

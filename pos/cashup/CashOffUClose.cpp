@@ -1,0 +1,299 @@
+// Closing a drawer's shift from the cash-up screen, attended or silent, and posting it to the cash book.
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QTextStream>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "pos/cashup/CashBook.h"
+#include "pos/cashup/CashOffU.h"
+#include "pos/cashup/ShiftClose.h"
+#include "pos/core/MainUnit.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+using platform::Currency;
+
+namespace {
+
+QSqlDatabase StoreDb() {
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
+
+void Commit() {
+  if (MainForm) {
+    if (!MainForm->CommitWork()) throw platform::Exception("The changes could not be saved; the connection was lost");
+  } else {
+    dmDBConnection->MainTransaction.Commit();
+  }
+}
+
+void Rollback() {
+  try {
+    dmDBConnection->MainTransaction.Rollback();
+  } catch (const std::exception&) {
+    // Nothing of ours is left to undo on a lost connection.
+  }
+}
+
+QString ErrorText(const std::exception& e) {
+  const auto* pe = dynamic_cast<const platform::Exception*>(&e);
+  return pe ? pe->Message() : QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+QString TCashOffForm::SlipFileName(const QString& pExtension) const {
+  const QString folder = MainForm ? MainForm->TempFolder() : QString();
+  return folder + "CashUp_" + CoffFilter + "_Drawer_" + QString::number(DrawerID()) + "_Ending_" +
+         cashup::FileStamp(EndDate) + pExtension;
+}
+
+QString TCashOffForm::ShiftMoneyCountFileName() const {
+  const QString folder = MainForm ? MainForm->TempFolder() : QString();
+  return folder + "MoneyCount_Drawer_" + QString::number(DrawerID()) + "_Ending_" +
+         QLocale::c().toString(EndDate, "ddMMMyyyy") + ".pdf";
+}
+
+void TCashOffForm::CloseShiftSilent() {
+  // Nobody answers at an unattended close: every question gets its configured answer and is logged.
+  cashup::TUnattendedScope unattended([](const QString& text) {
+    if (MainForm) MainForm->LogError(("Close shift: " + text).left(150), -1, "CloseShiftSilent");
+  });
+  TCashOffForm form(MainForm);
+  form.gSilent = true;
+  form.gCanClose = true;
+  form.fuserClicked = false;
+  try {
+    form.DoFormShow();
+    form.DoUserCashupClick();
+  } catch (const std::exception& e) {
+    if (MainForm) MainForm->LogError(("Close shift: " + ErrorText(e)).left(150), -1, "CloseShiftSilent");
+  }
+}
+
+void TCashOffForm::DoUserCashupClick() {
+  LastCloseError.clear();
+  const auto closeScreen = [this] {
+    gCanClose = true;
+    if (!gSilent) close();
+  };
+  const QString drawerName = DrawerName();
+  const int drawer = DrawerID();
+  int userId = 0;
+  bool print = false;
+  try {
+    // Refusals and questions; nothing is written before the shift row.
+    if (MainForm && MainForm->ForceStocktake() &&
+        !cashup::CompletedStockTakeOn(StoreDb(), platform::Clock::Now().date())) {
+      platform::ShowMessage("You need to complete a stocktake prior to cashup");
+      return;
+    }
+    if (Get_Current_FloatID() > std::max(gNextFloatID, 0)) {
+      platform::ShowMessage("Seems this cashup has been closed already. Please close this screen before doing a cashup");
+      closeScreen();
+      return;
+    }
+    if (!gSilent && MainForm && !MainForm->CheckAccess(5, MainForm->The_UserID, true)) return;
+    userId = MainForm ? MainForm->The_UserID : 0;
+    if (userId == 0 && MainForm && !gSilent) userId = MainForm->The_User_GrantAccess;
+    if (userId == 0) userId = cashup::SystemUserID(StoreDb());
+    if (fuserClicked) return;
+    fuserClicked = true;
+    // The shift ends now: the totals are computed again up to this moment, so a sale saved since the
+    // screen computed them falls in this shift, not between two.
+    EndDate = platform::Clock::Now();
+    Time_Flag = true;
+    CoffFilter = QStringLiteral("NA");
+    updateTotals(QString());
+    if (const auto future = cashup::SaleAfter(StoreDb(), EndDate)) {
+      gCanClose = true;
+      const QString text =
+          "There is an transaction in the future. Please remove all items from the sale and close the sale - Inv: ";
+      if (MainForm)
+        MainForm->LogError(text + QString::number(future->OpenTableID) + " " + QString::number(userId), userId,
+                           "DoUserCashupClick");
+      platform::ShowMessage(text + QString::number(future->OpenTableID));
+      closeScreen();
+      return;
+    }
+    if (CheckDrawerOpenSales()) {
+      const QString text = "There are open transactions! Please close them before you continue.";
+      ManualStatusLabel->setText(text);
+      platform::MessageDlg(text, platform::MsgType::Warning, platform::mbOK);
+      closeScreen();
+      return;
+    }
+    const QDateTime start = StartDate, end = EndDate;
+    const bool active = ShiftHasActivity(true);
+    StartDate = start;
+    EndDate = end;
+    if (!active) {
+      gCanClose = true;
+      if (!gSilent) platform::MessageDlg("Nothing to cash off", platform::MsgType::Information, platform::mbOK);
+      ManualStatusLabel->setText("Nothing to cash off");
+      closeScreen();
+      return;
+    }
+    if (MainForm && MainForm->ForceUserCashupClockOut()) MainForm->ClockoutAll();
+    if (platform::MessageDlg("Would you like to end the shift: " + drawerName + "?", platform::MsgType::Information,
+                             platform::mbYesNo) != platform::mrYes) {
+      fuserClicked = false;
+      return;
+    }
+    print = gSilent ? (MainForm && MainForm->GetBool_RegInfo("General", "PrintCashupWB", false))
+                    : platform::MessageDlg("PRINT?", platform::MsgType::Confirmation, platform::mbYesNo) ==
+                          platform::mrYes;
+  } catch (const std::exception& e) {
+    Rollback();
+    fuserClicked = false;
+    LastCloseError = ErrorText(e);
+    ShowError("The shift could not be closed.", e);
+    return;
+  }
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool stored = false;
+  try {
+    // Only the shift row and what belongs to it go in this transaction.
+    Commit();
+    cashup::RShiftRow row;
+    row.FloatForShift = MainForm ? MainForm->Float : Currency();
+    row.CregNameID = drawer;
+    row.ShiftDate = row.ShiftTime = row.StartShift = StartDate;
+    row.EndShift = EndDate;
+    row.UserID = userId;
+    row.ActualAmount = Currency::Parse(Actual_Edit->text()).value_or(Currency());
+    row.Amount = Currency::Parse(Total_TillEdit->text()).value_or(Currency());
+    row.Difference = Currency::Parse(Dif_Edit->text()).value_or(Currency());
+    row.Location = MainForm ? MainForm->Read_CRegLocation() : QString();
+    row.CashedOff = false;
+    row.CashedOffDate = cashup::ZeroDate();
+    gCanClose = false;
+    int floatId = 0;
+    try {
+      floatId = cashup::RecordClosedShift(StoreDb(), row, gNextFloatID);
+      Commit();
+    } catch (const cashup::EShiftClosedAlready& e) {
+      Rollback();
+      QApplication::restoreOverrideCursor();
+      fuserClicked = false;
+      LastCloseError = e.Message();
+      platform::ShowMessage(e.Message());
+      closeScreen();
+      return;
+    }
+    stored = true;
+    CoffFilter = QString::number(floatId);
+    EndDate = row.EndShift;
+
+    if (FloatEdit->text().trimmed().isEmpty()) FloatEdit->setText("0");
+    const Currency shiftFloat = Currency::Parse(FloatEdit->text().trimmed()).value_or(Currency());
+    cashup::SaveCashDrop_Float(StoreDb(), fMoneyCountID, floatId, drawer, "counted", shiftFloat);
+    Commit();
+
+    cashup::DoVATCalcs(StoreDb(), cashup::SalesOfPeriod(StoreDb(), StartDate, EndDate),
+                       MainForm ? MainForm->Per_Vat : 15);
+    Commit();
+    PostShiftToCashBook(StartDate);
+    Commit();
+    SaveShiftCashupTotals();
+
+    const QString xls = SlipFileName(".xls"), pdf = SlipFileName(".pdf"), count = ShiftMoneyCountFileName();
+    const bool manualTab = PageControl1->currentWidget() == TabManual;
+    if (gSilent) {
+      if (print) Print_SLip(true, true, xls, pdf, true);
+    } else if (manualTab) {
+      Print_SLip(print, false, xls, pdf, print);
+    } else {
+      Print_SLip(print, true, xls, pdf, print);
+    }
+
+    if (MainForm) {
+      const QString subject = "Cashup " + MainForm->Get_CompInfo("Company");
+      const QString message = "Please see attached cashup ending: " + cashup::FileStamp(EndDate);
+      if (MainForm->GetBool_RegInfo("CReg", "EmailCasup", true)) {
+        if (QFile::exists(xls) && MainForm->fAutoSyncActive)
+          MainForm->SendServerNotifyMessage_5("pos_cashup", subject, message, xls, pdf, count, QString(), QString(), false);
+      } else {
+        MainForm->SendServerNotifyMessage_5("pos_cashup", subject, message, QString(), QString(), QString(), QString(),
+                                            QString(), false);
+      }
+    }
+  } catch (const std::exception& e) {
+    Rollback();
+    LastCloseError = ErrorText(e);
+    const QString text = "Cashup :" + LastCloseError;
+    if (MainForm) MainForm->LogError(text.left(150), userId, "DoUserCashupClick");
+    platform::ShowMessage(text);
+  }
+  QApplication::restoreOverrideCursor();
+  ManualStatusLabel->setText("Refreshed shift for: " + drawerName);
+  if (!stored) {
+    fuserClicked = false;
+    gCanClose = true;
+    return;
+  }
+
+  // After the shift is stored: each step on its own, so one failure does not keep the rest from running.
+  const auto step = [this, userId](const char* what, const std::function<void()>& work) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      Rollback();
+      if (MainForm) MainForm->LogError((QString("Cashup : ") + what + ": " + ErrorText(e)).left(150), userId,
+                                       "DoUserCashupClick");
+    }
+  };
+  step("stock holding", [] {
+    if (!MainForm) return;
+    MainForm->SaveStockHolding = true;
+    MainForm->Save_Stock_Holding(false);
+  });
+  const QDate today = platform::Clock::Now().date();
+  step("day totals", [&] {
+    StartDate = QDateTime(today, QTime(0, 0));
+    EndDate = QDateTime(today, QTime(23, 59, 59));
+    RecalcTotals(StartDate, EndDate, "DayTotals");
+  });
+  step("summary", [&] {
+    if (!MainForm || !MainForm->GetBool_RegInfo("CReg", "EmailSummary", true)) return;
+    StartDate = QDateTime(today, QTime(0, 0));
+    EndDate = QDateTime(today, QTime(23, 59, 59, 999));
+    DoPeriodTotals();
+    SendSummaryReport();
+  });
+  step("current shift", [&] { From_last_shift(true); });
+  fuserClicked = false;
+  step("cash-up program", [] {
+    if (!MainForm) return;
+    if (MainForm->GetBool_RegInfo("General", "BackupDaily", false)) MainForm->tmMakeBackup->start();
+    else MainForm->Run_Cashup();
+    MainForm->Sync_Date->start();
+  });
+  gCanClose = true;
+  if (gSilent) close();
+  else step("drawers", [&] { ReloadDrawers(); });
+}
+
+void TCashOffForm::PostShiftToCashBook(const QDateTime& pTranDate) {
+  cashup::RCashBookFigures f;
+  f.T_Cash = T_Cash;
+  f.T_CC = T_CC;
+  f.T_RCS = T_RCS;
+  f.T_CH = T_CH;
+  f.T_Voucher = T_Voucher;
+  f.T_bank = T_bank;
+  f.T_SnapScan = T_SnapScan;
+  f.T_Zapper = T_Zapper;
+  f.T_RoomCharge = T_RoomCharge;
+  f.arUserTenders = Figures.arUserTenders;
+  const QSqlDatabase db = StoreDb();
+  const auto postings = cashup::CashBookPostings(db, f, StartDate, EndDate);
+  T_Cash = f.T_Cash;
+  T_CC = f.T_CC;
+  cashup::PostToCashBook(db, postings, pTranDate);
+}

@@ -1,0 +1,96 @@
+// What closing a shift asks of the main form: the notifications, the stand-alone cash-up program, the
+// stock-holding row and the temp folder the cash office writes its files to.
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "pos/cashup/CashOffU.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
+#include "platform/Registry.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+namespace {
+constexpr const char* kCashupProgram = "QueltoCashUp";
+}
+
+void TMainForm::SendServerNotifyMessage_5(const QString& pMType, const QString& pSubject, const QString& pMessage,
+                                          const QString& pFileToSend1, const QString& pFileToSend2,
+                                          const QString& pFileToSend3, const QString& pFileToSend4,
+                                          const QString& pEmail, bool pNotify) {
+  SendServerNotifyMessage(pMType, pSubject, pMessage, pFileToSend1, pFileToSend2, pFileToSend3, pFileToSend4, pEmail,
+                          pNotify, false, false);
+}
+
+void TMainForm::SendServerNotifyMessage(const QString& pMType, const QString& pSubject, const QString& pMessage,
+                                        const QString& pFileToSend1, const QString& pFileToSend2,
+                                        const QString& pFileToSend3, const QString& pFileToSend4,
+                                        const QString& pEmail, bool pNotify, bool pByPassFileCheck, bool pDeleteFile) {
+  if (!ServerNotify) return;
+  // Attachments that are not there are dropped; a notification never stops the caller.
+  QStringList files;
+  for (const QString& f : {pFileToSend1, pFileToSend2, pFileToSend3, pFileToSend4})
+    if (!f.isEmpty() && QFile::exists(f)) files << f;
+  try {
+    ServerNotify({pMType, pSubject, pMessage, files, pEmail, pNotify, pByPassFileCheck, pDeleteFile});
+  } catch (const std::exception& e) {
+    LogError(("Notification " + pMType + ": " + e.what()).left(150), -1, "SendServerNotifyMessage");
+  }
+}
+
+void TMainForm::Run_Cashup() {
+  if (!GetBool_RegInfo("CReg", "ExCashup", true)) return;
+  const QString program = platform::ProgramFolder() + kCashupProgram;
+  if (!QFile::exists(program)) {
+    platform::ShowMessage(
+        "The Cash Up application could not be found.\r\nPlease run the updater program (" + QString(kUpdaterProgram) +
+        ") to install it, or contact your service provider.");
+    return;
+  }
+  StartProgram(program, {});
+}
+
+void TMainForm::Save_Stock_Holding(bool pForce) {
+  if (!SaveStockHolding && !pForce) return;
+  SaveStockHolding = false;
+  try {
+    dmDBConnection->MainTransaction.StartTransaction();
+    const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
+    // One statement: the totals of the products in stock at this moment.
+    ExecSql(db,
+            "insert into STOCKHOLDING (STHID, TOTALCOST, TOTALRETAIL, TOTALVALUE, GPPER, DATECAPTURED) "
+            "select gen_id(GEN_STOCKHOLDING_STHID, 1), c, r, r - c, "
+            "case when r = 0 then 0 else (r - c) * 100 / r end, ? from ("
+            "select coalesce(sum(QUANTITY * COSTPRICE), 0) c, coalesce(sum(QUANTITY * RETAILPRICE), 0) r "
+            "from PRODUCT where QUANTITY > 0)",
+            {platform::Clock::Now()});
+    CommitWork();
+  } catch (const std::exception& e) {
+    dmDBConnection->MainTransaction.Rollback();
+    LogError(QString("Stock holding: ") + e.what(), -1, "Save_Stock_Holding");
+  }
+}
+
+QString TMainForm::TempFolder() const {
+  QString folder = theApplocation.isEmpty() ? platform::ProgramFolder() : theApplocation;
+  if (!folder.endsWith('/')) folder += '/';
+  folder += "temp/";
+  QDir().mkpath(folder);
+  return folder;
+}
+
+void TMainForm::CloseShiftSilently() {
+  TCashOffForm::CloseShiftSilent();
+}
+
+void TMainForm::CloseShiftSileint1Click() {
+  if (!CheckAccess(5, The_UserID, true)) return;
+  struct Forget {
+    TMainForm* form;
+    ~Forget() { form->Clear_User(); }
+  } forget{this};
+  TCashOffForm::CloseShiftSilent();
+}

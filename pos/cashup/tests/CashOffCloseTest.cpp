@@ -1,0 +1,348 @@
+// Closing the fixture day's shift from the cash-up screen, attended and silent: the shift and totals rows,
+// the counted amounts, the float carried, the cash book, the files and their text, the notifications and
+// the refusals; the recalculation of saved totals; the closed-shift list, "Save changes" and the float.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "pos/cashup/CashOffU.h"
+#include "pos/cashup/ShiftClose.h"
+#include "pos/cashup/TillFloatU.h"
+#include "pos/cashup/tests/CashupDay.h"
+#include "pos/core/tests/BackOfficeFixture.h"
+#include "testsupport/LayoutCheck.h"
+#include "testsupport/TestEnv.h"
+
+namespace {
+
+using namespace cashupday;
+using namespace backoffice;
+using platform::Currency;
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class CashOffCloseTest : public BackOfficeTest {
+protected:
+  void SetUp() override {
+    BackOfficeTest::SetUp();
+    WriteDay(Sql());
+    // The open sale and the next day's sale would refuse the close; the refusal test puts them back.
+    ExecSql(Sql(), "delete from OPENTABLETEMP where OPENTABLEID in (109, 110)");
+    Commit();
+    Form->Set_CReg_ID(1, "MAIN STORE");
+    Form->The_UserID = kHolder;
+    Form->ServerNotify = [this](const TMainForm::RServerNotify& n) { Sent.push_back(n); };
+    platform::Clock::SetFixed(kShiftEnd);
+    QFile cashup(platform::ProgramFolder() + "QueltoCashUp");
+    ASSERT_TRUE(cashup.open(QIODevice::WriteOnly));
+  }
+  void TearDown() override {
+    platform::Clock::Reset();
+    BackOfficeTest::TearDown();
+  }
+  std::unique_ptr<TCashOffForm> Open() {
+    auto form = std::make_unique<TCashOffForm>();
+    form->show();
+    QCoreApplication::processEvents();
+    return form;
+  }
+  int Shifts() { return Scalar("select count(*) from FLOATINTILL where CREGNAMEID = 1").toInt(); }
+  Currency Money(const QString& sql, const QVariantList& params = {}) { return Currency::FromVariant(Scalar(sql, params)); }
+  std::vector<TMainForm::RServerNotify> Sent;
+};
+
+TEST_F(CashOffCloseTest, AttendedCloseStoresTheShiftPostsTheCashBookAndMakesTheReports) {
+  testsupport::ScopedDialogs dialogs;
+  auto form = Open();
+  form->FloatEdit->setText("250.00");
+  dialogs->ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
+      .ExpectMessage("PRINT?", platform::mrNo);
+  form->DoUserCashupClick();
+  EXPECT_EQ(form->LastCloseError, "");
+  Commit();
+
+  QSqlQuery q = ExecSql(Sql(),
+                        "select FLOATID, STARTSHIFT, ENDSHIFT, USERID, AMOUNT, ACTUALAMOUNT, DIFFERENCE, CASHEDOFF "
+                        "from FLOATINTILL where CREGNAMEID = 1 and FLOATID <> 7");
+  ASSERT_TRUE(q.next());
+  const int id = q.value(0).toInt();
+  EXPECT_EQ(q.value(1).toDateTime(), kShiftStart);
+  EXPECT_EQ(q.value(2).toDateTime(), kShiftEnd);
+  EXPECT_EQ(q.value(3).toInt(), kHolder);
+  EXPECT_EQ(Currency::FromVariant(q.value(4)), Currency::FromString(u"119.50"));
+  EXPECT_EQ(Currency::FromVariant(q.value(5)), Currency::FromString(u"119.50"));
+  EXPECT_EQ(Currency::FromVariant(q.value(6)), Currency());
+  EXPECT_FALSE(q.value(7).toBool());
+  EXPECT_FALSE(q.next());
+  q.finish();
+
+  // The money counted during the shift now belongs to it; the totals row and today's day row exist.
+  EXPECT_EQ(Scalar("select CDT_FLOATIDID from CASHUPDETAILS where CDT_ID = 1").toInt(), id);
+  EXPECT_EQ(Money("select CUT_TURNOVER from CASHUPTOTALS where CUT_TYPE = 'Cashoff' and CUT_FLOATIDID = ?", {id}),
+            Currency::FromString(u"434.00"));
+  EXPECT_EQ(Scalar("select count(*) from CASHUPTOTALS where CUT_TYPE = 'DayTotals' and CUT_CREGNAMEID = 0").toInt(), 1);
+  // Cash book: counted cash 119.50 + cash receipts 98.00; card 96.50 - 40.00 + 15.00 (the transfer is no
+  // card receipt); MyTender 20.00, voucher 46.00, bank transfer 25.00.
+  EXPECT_EQ(Money("select CLOSINGBALANCE from BANKRECON where TYPE = 'pett' and \"MONTH\" = 3 and \"YEAR\" = 2026"),
+            Currency::FromString(u"380.00"));
+  EXPECT_EQ(Scalar("select count(*) from EXPENSECAT where EXPENSECAT in ('CASH SALES', 'CREDIT CARD SALES', "
+                   "'MyTender', 'VOUCHER SALES')")
+                .toInt(),
+            4);
+  EXPECT_EQ(Scalar("select count(*) from STOCKHOLDING").toInt(), 1);
+
+  // The slip files carry the shift number; the summary package went out with its four files.
+  const QString temp = Form->TempFolder();
+  const QString slip = temp + QString("CashUp_%1_Drawer_1_Ending_10Mar2026_200000").arg(id);
+  EXPECT_TRUE(QFile::exists(slip + ".xls"));
+  const QString slipText = PdfText(slip + ".pdf");
+  EXPECT_TRUE(slipText.contains("Cashup CDrawer01")) << slipText.toStdString();
+  EXPECT_TRUE(slipText.contains("Shift " + QString::number(id)));
+  EXPECT_TRUE(slipText.contains("119.50"));
+  ASSERT_EQ(Sent.size(), 1u);  // no "pos_cashup": automatic sync is off
+  EXPECT_EQ(Sent[0].MType, "pos_summaryreport");
+  EXPECT_EQ(Sent[0].Message, "Summary 10Mar2026_235959");
+  ASSERT_EQ(Sent[0].Files.size(), 4);
+  const QString summary = PdfText(Sent[0].Files[0]);
+  EXPECT_TRUE(summary.contains("Management Summary Report"));
+  EXPECT_TRUE(summary.contains("10032026 10032026"));
+  EXPECT_TRUE(PdfText(Sent[0].Files[2]).contains("Hourly Sales"));
+  EXPECT_TRUE(Form->Started.contains(platform::ProgramFolder() + "QueltoCashUp"));
+  // The screen shows the drawer's new open shift.
+  EXPECT_EQ(form->StartDate, kShiftEnd);
+  EXPECT_FALSE(form->fuserClicked);
+  EXPECT_EQ(form->gCanClose, true);
+}
+
+TEST_F(CashOffCloseTest, SilentCloseWithNobodySignedInRunsAsTheSystemUserAndAsksNobody) {
+  Form->The_UserID = 0;
+  platform::Registry().WriteBool("CReg", "EmailCasup", false);
+  platform::Registry().WriteBool("CReg", "EmailSummary", false);
+  testsupport::ScopedDialogs dialogs;  // nothing may reach the test's dialogs
+  Form->CloseShiftSilently();
+  Commit();
+  QSqlQuery q = ExecSql(Sql(),
+                        "select F.FLOATID, U.FIRSTNAME from FLOATINTILL F join USERS U on U.USERID = F.USERID "
+                        "where F.CREGNAMEID = 1 and F.FLOATID <> 7");
+  ASSERT_TRUE(q.next());
+  const int id = q.value(0).toInt();
+  EXPECT_EQ(q.value(1).toString(), "System");
+  q.finish();
+  // Not printed: no slip; the notification goes out without files.
+  EXPECT_FALSE(QFile::exists(Form->TempFolder() + QString("CashUp_%1_Drawer_1_Ending_10Mar2026_200000.xls").arg(id)));
+  ASSERT_EQ(Sent.size(), 1u);
+  EXPECT_EQ(Sent[0].MType, "pos_cashup");
+  EXPECT_EQ(Sent[0].Subject.left(7), "Cashup ");
+  EXPECT_EQ(Sent[0].Message, "Please see attached cashup ending: 10Mar2026_200000");
+  EXPECT_TRUE(Sent[0].Files.isEmpty());
+}
+
+TEST_F(CashOffCloseTest, SaleSavedBetweenComputingAndClosingBelongsToTheClosedShift) {
+  testsupport::ScopedDialogs dialogs;
+  auto form = Open();  // computed up to 20:00
+  AddSale(Sql(), {140, false, 1, "closed", "10.00", "1.30", "0", kAnn, At(20, 2)});
+  AddPayment(Sql(), 140, {140, false, "Cash", "10.00", "0"});
+  Commit();
+  platform::Clock::SetFixed(At(20, 5));
+  dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+  form->DoUserCashupClick();
+  Commit();
+  QSqlQuery q = ExecSql(Sql(), "select FLOATID, ENDSHIFT, AMOUNT from FLOATINTILL where CREGNAMEID = 1 and FLOATID <> 7");
+  ASSERT_TRUE(q.next());
+  const int id = q.value(0).toInt();
+  EXPECT_EQ(q.value(1).toDateTime(), At(20, 5));
+  EXPECT_EQ(Currency::FromVariant(q.value(2)), Currency::FromString(u"129.50"));
+  q.finish();
+  EXPECT_EQ(Money("select CUT_TURNOVER from CASHUPTOTALS where CUT_FLOATIDID = ?", {id}), Currency::FromString(u"444.00"));
+  EXPECT_EQ(form->StartDate, At(20, 5));  // the next shift starts where this one ended
+}
+
+TEST_F(CashOffCloseTest, RefusalsWriteNothing) {
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    const char* message;
+  } cases[] = {
+      {"open sale", [this] { AddSale(Sql(), {110, false, 1, "open", "70.00", "9.13", "0", kAnn, At(17)}); },
+       "There are open transactions! Please close them before you continue."},
+      {"sale in the future",
+       [this] { AddSale(Sql(), {109, false, 1, "closed", "500.00", "65.22", "0", kAnn, At(9, 0, 11)}); },
+       "There is an transaction in the future. Please remove all items from the sale and close the sale - Inv: 109"},
+      {"stock take required", [] { platform::Registry().WriteBool("CReg", "ForceStocktake", true); },
+       "You need to complete a stocktake prior to cashup"},
+      {"closed by another till",
+       [this] {
+         ExecSql(Sql(), "insert into FLOATINTILL (FLOATID, CREGNAMEID, STARTSHIFT, ENDSHIFT) values (8, 1, ?, ?)",
+                 {kShiftStart, At(19)});
+       },
+       "Seems this cashup has been closed already. Please close this screen before doing a cashup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedDialogs dialogs;
+    auto form = Open();
+    c.arrange();
+    Commit();
+    const int before = Shifts();
+    dialogs->ExpectMessage(c.message);
+    form->DoUserCashupClick();
+    Commit();
+    EXPECT_EQ(Shifts(), before);
+    EXPECT_EQ(Scalar("select count(*) from CASHUPTOTALS where CUT_TYPE = 'Cashoff'").toInt(), 0);
+    ExecSql(Sql(), "delete from OPENTABLETEMP where OPENTABLEID in (109, 110)");
+    ExecSql(Sql(), "delete from FLOATINTILL where FLOATID = 8");
+    Commit();
+    platform::Registry().WriteBool("CReg", "ForceStocktake", false);
+  }
+}
+
+TEST_F(CashOffCloseTest, DecliningLeavesNoShiftAndAllowsAnotherAttempt) {
+  testsupport::ScopedDialogs dialogs;
+  auto form = Open();
+  dialogs->ExpectMessage("Would you like to end the shift", platform::mrNo);
+  form->DoUserCashupClick();
+  EXPECT_EQ(Shifts(), 1);
+  EXPECT_FALSE(form->fuserClicked);
+  dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+  form->DoUserCashupClick();
+  Commit();
+  EXPECT_EQ(Shifts(), 2);
+}
+
+TEST_F(CashOffCloseTest, RecalculationWritesOneRowPerDayOrShiftAndRefusesAReversedPeriod) {
+  testsupport::ScopedDialogs dialogs;
+  auto form = Open();
+  const QDateTime from(QDate(2026, 3, 9), QTime(0, 0)), to(QDate(2026, 3, 11), QTime(23, 59, 59));
+  for (int run = 0; run < 2; ++run) {
+    form->RecalcTotals(from, to, "DayTotals");
+    form->StartDate = from;
+    form->EndDate = to;
+    form->DoCashupRecalc_Drawer(false);
+  }
+  Commit();
+  EXPECT_EQ(Scalar("select count(*) from CASHUPTOTALS where CUT_TYPE = 'DayTotals'").toInt(), 3);
+  EXPECT_EQ(Money("select CUT_TURNOVER from CASHUPTOTALS where CUT_TYPE = 'DayTotals' and CUT_DATE = ?",
+                  {QDateTime(QDate(2026, 3, 10), QTime(0, 0))}),
+            Currency::FromString(u"1434.00"));
+  // Shift 7 ended on the 10th; it is the drawer's only shift in the period.
+  QSqlQuery q = ExecSql(Sql(), "select CUT_FLOATIDID, CUT_CASHEDOFF from CASHUPTOTALS where CUT_TYPE = 'Cashoff'");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 7);
+  EXPECT_TRUE(q.value(1).toBool());
+  EXPECT_FALSE(q.next());
+  q.finish();
+
+  dialogs->ExpectMessage("Start date can not be bigger than the end date");
+  form->RecalcTotals(to, from, "DayTotals");
+  EXPECT_EQ(Scalar("select count(*) from CASHUPTOTALS").toInt(), 4);
+}
+
+TEST_F(CashOffCloseTest, ClosedShiftListOpensAShiftAndSaveChangesWritesBothRecords) {
+  testsupport::ScopedDialogs dialogs;
+  auto form = Open();
+  // Shift 7 ended on 10 March; one that ended on 1 April at 00:00 is not in March.
+  ExecSql(Sql(), "insert into FLOATINTILL (FLOATID, CREGNAMEID, STARTSHIFT, ENDSHIFT, SHIFTDATE, USERID) "
+                 "values (9, 1, ?, ?, ?, ?)",
+          {At(20), QDateTime(QDate(2026, 4, 1), QTime(0, 0)), At(20), kHolder});
+  ExecSql(Sql(), "update FLOATINTILL set USERID = ? where FLOATID = 7", {kAnn});
+  Commit();
+  dialogs->ExpectModal("TTillFloatForm", [&](platform::Form& f) {
+    auto& list = static_cast<TTillFloatForm&>(f);
+    list.show();
+    EXPECT_EQ(list.windowTitle(), "Closed shifts");
+    EXPECT_EQ(list.StartDate, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(list.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(list.DBGrid1->item(0, 0)->text(), "7");
+    EXPECT_EQ(list.DBGrid1->item(0, 8)->text(), "Ann");
+    for (const QSize& size : testsupport::TillDisplays()) {
+      SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+      QScreen* screen = testsupport::TillScreen(size);
+      list.hide();
+      list.setScreen(screen);
+      list.setGeometry(screen->availableGeometry().adjusted(40, 40, -40, -80));
+      list.show();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(testsupport::Fits(list));
+      if (size == QSize(1024, 768)) testsupport::Screenshot(list, "closed-shifts-1024x768");
+    }
+    list.Viewshifttotals1Click();
+    return platform::mrOk;
+  });
+  form->PreviousCashOff1Click();
+  EXPECT_EQ(form->CoffFilter, "7");
+  EXPECT_EQ(form->Actual_Edit->text(), "300.00");
+  EXPECT_TRUE(form->SaveChangesBtn->isVisibleTo(form.get()));
+  EXPECT_EQ(Scalar("select count(*) from CASHUPTOTALS where CUT_FLOATIDID = 7").toInt(), 1);
+
+  form->Actual_Edit->setText("310.00");
+  form->Dif_Edit->setText("10.00");
+  dialogs->ExpectMessage("Save new counted total?", platform::mrYes);
+  form->SaveCounted_BClick();
+  Commit();
+  EXPECT_EQ(Money("select ACTUALAMOUNT from FLOATINTILL where FLOATID = 7"), Currency(310));
+  EXPECT_EQ(Money("select DIFFERENCE from FLOATINTILL where FLOATID = 7"), Currency(10));
+  EXPECT_EQ(Money("select CUT_ACTUALAMOUNT from CASHUPTOTALS where CUT_FLOATIDID = 7"), Currency(310));
+  EXPECT_EQ(Money("select CUT_DIFFERENCE from CASHUPTOTALS where CUT_FLOATIDID = 7"), Currency(10));
+}
+
+TEST_F(CashOffCloseTest, DefaultFloatIsCheckedAndStored) {
+  testsupport::ScopedDialogs dialogs;
+  Form->Float = Currency(300);
+  TFloatForm form;
+  form.show();
+  form.resize(1024, 768);
+  form.adjustSize();
+  EXPECT_TRUE(testsupport::Fits(form));
+  testsupport::Screenshot(form, "float-amount");
+  const struct {
+    const char* entry;
+    const char* message;  // "" for none
+    const char* stored;
+  } cases[] = {
+      {"", "No Changes was made to the Float total!", ""},
+      {"abc", "Only enter real values for the Float", ""},
+      {"300", "", ""},
+      {"250.5", "Float was changed from 300.00 to 250.50", "250.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    platform::Registry().WriteString("Float", "Amount", "");
+    form.Edit1->setText(c.entry);
+    if (*c.message) dialogs->ExpectMessage(c.message);
+    form.OkBtnClick();
+    EXPECT_EQ(platform::Registry().ReadString("Float", "Amount", ""), c.stored);
+  }
+  EXPECT_EQ(Form->Float, Currency::FromString(u"250.5"));
+}
+
+TEST_F(CashOffCloseTest, CashupReportHasOneRowPerDayAndTheVariablesReadAsShown) {
+  testsupport::ScopedDialogs dialogs;
+  auto form = Open();
+  form->Time_Flag = false;
+  const auto rows = [](const platform::PreparedReport& r) {
+    return int(r.TextLines().filter(QRegularExpression("^\\d{8}$")).size());
+  };
+  EXPECT_EQ(rows(form->CashupReport(QDateTime(QDate(2026, 3, 9), QTime(0, 0)), QDateTime(QDate(2026, 3, 11), QTime(12, 0)))), 3);
+  EXPECT_EQ(rows(form->CashupReport(At(10), At(9))), 1);
+  EXPECT_EQ(form->frxUserDataSet1GetValue("cashupDate").toString(), "10032026");
+  EXPECT_EQ(form->frxUserSummaryGetValue("dateRange").toString(), "10032026 10032026");
+  EXPECT_FALSE(form->frxUserSummaryGetValue("DateRange").isValid());
+  EXPECT_EQ(form->frxUserDataSet2GetValue("drawer").toString(), "ALL");
+  form->Time_Flag = true;
+  EXPECT_EQ(form->frxUserDataSet2GetValue("drawer").toString(), "Drawer 1");
+}
+
+}  // namespace
