@@ -130,6 +130,8 @@ TCashOffForm::TCashOffForm(QWidget* owner) : platform::Form(owner, Qt::Window) {
       {MoneyCountBtn, "Money Count"}, {SaveChangesBtn, "Save changes"}};
   for (const auto& [button, what] : later)
     connect(button, &QPushButton::clicked, this, [this, what = what] { NotAvailable(what); });
+  // Money counts.
+  BuildMoneyCountControls();
   FormCreate();
 }
 
