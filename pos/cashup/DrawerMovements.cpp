@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
+#include "pos/core/RecipeDeduction.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -32,6 +33,14 @@ void SetAcc_NameTotal(const QSqlDatabase& db, int pAccID, const QString& pAddOrS
                         "and \"MONTH\" = ? and \"YEAR\" = ? and ACCID = ?",
                         {delta.ToVariant(), type, month, year, pAccID});
   if (u.numRowsAffected() > 0) return;
+  // The month's row is missing: the account's own row serialises two tills adding it at once (the later
+  // one meets an update conflict and books again, finding the row the first one added).
+  ExecSql(db, "update BANKACC set BALANCE = BALANCE where BANKACCID = ?", {pAccID});
+  QSqlQuery again = ExecSql(db,
+                            "update BANKRECON set CLOSINGBALANCE = coalesce(CLOSINGBALANCE, 0) + ? where TYPE = ? "
+                            "and \"MONTH\" = ? and \"YEAR\" = ? and ACCID = ?",
+                            {delta.ToVariant(), type, month, year, pAccID});
+  if (again.numRowsAffected() > 0) return;
   ExecSql(db,
           "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, CLOSINGBALANCE, OPENBALANCE, "
           "PLUS_OS_PAY, LESS_OS_DEP, ADJUP, ADJDOWN) values (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)",
@@ -43,7 +52,9 @@ int AddEdit_TransAct(const QSqlDatabase& db, const RTransAct& t) {
   if (t.UpdateBank) {
     try {
       SetAcc_NameTotal(db, account, t.Payment, QStringLiteral("no"), t.Amount, QDateTime(t.Date, QTime(0, 0)));
-    } catch (const platform::Exception&) {
+    } catch (const platform::Exception& e) {
+      // A lost race with another till is run again by the caller; anything else fails the account.
+      if (IsUpdateConflict(e.Message())) throw;
       throw EAccountNotUpdated();
     }
   }
