@@ -53,7 +53,8 @@ QTableWidget* Grid(QWidget* parent, const QStringList& columns, int height) {
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->verticalHeader()->setVisible(false);
   g->verticalHeader()->setDefaultSectionSize(22);
-  g->horizontalHeader()->setStretchLastSection(true);
+  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   g->setMinimumHeight(height);
   return g;
 }
@@ -241,25 +242,31 @@ QWidget* TMoneyCountForm::BuildMiddle() {
   CountModeBox->addItems({"Count cashup cash", "Count all the cash"});
   v->addWidget(CountModeBox);
 
-  auto* pad = new QGridLayout;
-  pad->setSpacing(3);
+  // Fixed in size, so that a short window never squeezes the keys together.
+  auto* padBox = new QWidget(w);
+  padBox->setFixedSize(3 * 52 + 2 * 4, 4 * 36 + 30 + 4 * 4);
+  auto* pad = new QGridLayout(padBox);
+  pad->setContentsMargins(0, 0, 0, 0);
+  pad->setSpacing(4);
   const QStringList keys{"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "<-"};
   for (int i = 0; i < keys.size(); ++i) {
-    auto* b = new TAdvGlowButton(keys[i], w);
+    auto* b = new TAdvGlowButton(keys[i], padBox);
     b->setObjectName("KeyPad_" + QString::number(i));
     b->setFixedSize(52, 36);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, [this, key = keys[i]] { KeyPadPress(key); });
     pad->addWidget(b, i / 3, i % 3);
   }
-  auto* clear = new TAdvGlowButton("Clear", w);
-  clear->setFixedSize(162, 30);
+  auto* clear = new TAdvGlowButton("Clear", padBox);
+  clear->setFixedSize(3 * 52 + 2 * 4, 30);
   clear->setFocusPolicy(Qt::NoFocus);
   connect(clear, &QPushButton::clicked, this, [this] { KeyPadPress(QString()); });
   pad->addWidget(clear, 4, 0, 1, 3);
-  v->addLayout(pad);
+  v->addWidget(padBox, 0, Qt::AlignHCenter);
 
-  auto* s = new QGridLayout;
+  SummaryBox = new QWidget(w);
+  auto* s = new QGridLayout(SummaryBox);
+  s->setContentsMargins(0, 0, 0, 0);
   s->setVerticalSpacing(2);
   r = 0;
   const auto sum = [&](const QString& caption, QLineEdit* box) {
@@ -277,7 +284,7 @@ QWidget* TMoneyCountForm::BuildMiddle() {
   sum("System Turnover", SystemTurnoverEdit = Box(w, "SystemTurnoverEdit", true));
   SystemTurnoverEdit->setToolTip("Sales Including VAT");
   sum("Balance", BalanceEdit = Box(w, "BalanceEdit", true));
-  v->addLayout(s);
+  v->addWidget(SummaryBox);
   ReconProblemLabel = new QLabel(w);
   ReconProblemLabel->setWordWrap(true);
   QPalette pal = ReconProblemLabel->palette();
@@ -293,9 +300,9 @@ QWidget* TMoneyCountForm::BuildTenderSide() {
   auto* v = new QVBoxLayout(w);
   v->setContentsMargins(0, 0, 0, 0);
   v->addWidget(new QLabel("Count Tender Types Incl Payouts", w));
-  TenderGrid = Grid(w, {"Tender Type", "System", "User", "Difference", "Tip"}, 150);
+  TenderGrid = Grid(w, {"Tender Type", "System", "User", "Difference", "Tip"}, 130);
   TenderGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-  v->addWidget(TenderGrid, 2);
+  v->addWidget(TenderGrid, 3);
   auto* totals = new QHBoxLayout;
   TotalsLabel = new QLabel("Totals", w);
   totals->addWidget(TotalsLabel);
@@ -314,8 +321,8 @@ QWidget* TMoneyCountForm::BuildTenderSide() {
   under->addWidget(ConsiderTipsBox);
   v->addLayout(under);
   v->addWidget(new QLabel("Payout or Payment Received (System Payouts)", w));
-  TillGrid = Grid(w, {"Description", "Type", "In / Out", "Amount"}, 100);
-  v->addWidget(TillGrid, 1);
+  TillGrid = Grid(w, {"Description", "Type", "In / Out", "Amount"}, 110);
+  v->addWidget(TillGrid, 2);
   v->addWidget(new QLabel("Non Banking Summary", w));
   NonBankingGrid = Grid(w, {"Non Banking Type", "Cost"}, 90);
   v->addWidget(NonBankingGrid, 1);
@@ -402,7 +409,6 @@ void TMoneyCountForm::ShowLists() {
     SetCell(NonBankingGrid, i, 0, f.PromotionLines[size_t(i)].PRODUCTNAME);
     SetCell(NonBankingGrid, i, 1, BoxText(f.PromotionLines[size_t(i)].COST));
   }
-  for (QTableWidget* g : {TenderGrid, TillGrid, NonBankingGrid}) g->resizeColumnsToContents();
   fFilling = false;
 }
 
@@ -430,8 +436,10 @@ void TMoneyCountForm::DoFormOnShow() {
   fFilling = false;
   DoOnShow(true);
   if (MoneyDrop) {
-    // A drop counts cash only: the tender side is left off.
+    // A drop counts cash only: the tenders and the turnover are left off.
     TenderSide->hide();
+    SummaryBox->hide();
+    layout()->activate();
     adjustSize();
   } else {
     // Every tender nobody has counted yet takes its system total as counted.

@@ -79,6 +79,7 @@ public:
   QWidget* TenderSide;
   QLineEdit *TenderTypeTotalEdit, *PayoutReceivedEdit, *OtherPayoutsEdit, *UnderOverEdit, *TipsEdit,
       *TurnoverReconEdit, *SystemTurnoverEdit, *BalanceEdit;
+  QWidget* SummaryBox;
   QLabel* ReconProblemLabel;
   TAdvGlowButton *ClearAllBtn, *OpenDrawerBtn, *TemplateBtn, *PrintBtn, *CancelBtn, *SaveBtn, *CloseShiftBtn;
   QCheckBox* PreviewBox;

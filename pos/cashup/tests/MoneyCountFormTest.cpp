@@ -37,7 +37,8 @@ protected:
     WriteDay(Sql());
     // The day's rows were written with their keys: the program's own rows take the next ones. Drops and
     // added cash are complete from the start, as the counter stores them.
-    ExecSql(Sql(), "select gen_id(GEN_CASHDROP_CHD_ID, 100), gen_id(GEN_CASHUPDETAILS_CDT_ID, 100) from RDB$DATABASE");
+    ExecSql(Sql(), "select gen_id(GEN_CASHDROP_CHD_ID, 100), gen_id(GEN_CASHUPDETAILS_CDT_ID, 100) from RDB$DATABASE")
+        .next();
     ExecSql(Sql(), "update CASHDROP set CHD_STATUS = 'complete' where CHD_TYPE <> 'cashup'");
     Commit();
     Form->Set_CReg_ID(1, "MAIN STORE");
@@ -317,27 +318,31 @@ TEST_F(MoneyCountFormTest, ShiftCountSavedAsPdfAndTemplateNeedsASlipPrinter) {
 TEST_F(MoneyCountFormTest, CounterFitsEveryTillDisplay) {
   auto screen = Open();
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectModal("TMoneyCountForm", [&](platform::Form& f) {
-    TMoneyCountForm& c = Shown(f);
-    Type(c.AmountEdits[size_t(Index("100"))], "100");
-    Type(c.NumberEdits[size_t(Index("20c"))], "7");
-    for (const QSize& size : testsupport::TillDisplays()) {
-      SCOPED_TRACE(testsupport::SizeName(size).toStdString());
-      QScreen* display = testsupport::TillScreen(size);
-      EXPECT_NE(display, nullptr);
-      if (!display) continue;
-      c.hide();
-      c.setScreen(display);
-      c.move(display->availableGeometry().topLeft());
-      c.show();
-      QCoreApplication::processEvents();
-      EXPECT_TRUE(testsupport::Fits(c));
-      if (size == QSize(1024, 768)) testsupport::Screenshot(c, "money-counter-1024x768");
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+    QScreen* display = testsupport::TillScreen(size);
+    ASSERT_NE(display, nullptr);
+    // The counter opens over the cash-up screen, on its display.
+    screen->hide();
+    screen->setScreen(display);
+    screen->setGeometry(display->availableGeometry().adjusted(0, 0, 0, -40));
+    screen->show();
+    QCoreApplication::processEvents();
+    for (bool drop : {false, true}) {
+      dialogs->ExpectModal("TMoneyCountForm", [&](platform::Form& f) {
+        TMoneyCountForm& c = Shown(f);
+        Type(c.AmountEdits[size_t(Index("100"))], "100");
+        Type(c.NumberEdits[size_t(Index("20c"))], "7");
+        EXPECT_TRUE(testsupport::Fits(c));
+        const QString name = drop ? "money-drop" : "money-counter";
+        if (size == QSize(1024, 768)) testsupport::Screenshot(c, name + "-1024x768");
+        if (size == testsupport::TillDisplays().last()) testsupport::Screenshot(c, name);
+        return platform::mrCancel;
+      });
+      if (drop) screen->btnMoneyCount->click();
+      else screen->MoneyCountBtn->click();
     }
-    testsupport::Screenshot(c, "money-counter");
-    return platform::mrCancel;
-  });
-  screen->MoneyCountBtn->click();
+  }
 }
 
 }  // namespace
