@@ -131,6 +131,8 @@ TCashOffForm::TCashOffForm(QWidget* owner) : platform::Form(owner, Qt::Window) {
   for (const auto& [button, what] : later)
     connect(button, &QPushButton::clicked, this, [this, what = what] { NotAvailable(what); });
   ConnectCloseCommands();
+  // Money counts.
+  BuildMoneyCountControls();
   FormCreate();
 }
 

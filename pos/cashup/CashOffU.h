@@ -21,6 +21,7 @@
 #include "platform/Form.h"
 #include "platform/Report.h"
 #include "pos/cashup/CashupTotals.h"
+#include "pos/cashup/MoneyCountU.h"
 #include "pos/core/GlowButton.h"
 
 class TCashOffForm : public platform::Form {
@@ -134,6 +135,27 @@ public:
   void SpeedButton1Click();
   void PrintItemsSold1Click();
 
+  // --- Money counts: the counter for the shown shift, money drops and added cash, the count slip
+  // (CashOffUMoneyCount.cpp) ---
+  TAdvGlowButton *btnMoneyCount, *AdvGlowButton3;  // "Remove Cash", "Add  Cash"
+  QTableWidget *MoneyCountGrid, *RunningBalanceGrid;
+  QAction *MoneyCountShow1, *Print13;  // "Report" > "Money Count" > "Show", "Print"
+  std::vector<cashup::RMoneyCountListRow> MoneyCountRows;
+  // The counter's shift: -1 for a date range or the open shift, else the shift shown.
+  int CounterShiftID() const;
+  // Counts the money of the shown shift; true when the counter closed with OK asking to close the shift
+  // (never while silent).
+  bool CountMoneyAndClose();
+  void PrintShiftMoneyCount(bool pSaveToFile);
+  QString MoneyCountFileName() const;
+  // Stores the counted value of a tender for the shift (-1: the open one) of the drawer and period.
+  void UpdateTenderEdit(int pFloatID, int pDetailID, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd,
+                        const QString& pTender, platform::Currency pSystem, platform::Currency pUser);
+  void btnMoneyCountClick();
+  void AdvGlowButton3Click();
+  // The drawer's counts of the period and its running balance, on the "Cash on Hand" tab.
+  void RefreshMoneyCounts(const QDateTime& pStart, const QDateTime& pEnd);
+
   // The selected drawer (key of the look-up), 0 when none; its name.
   int DrawerID() const;
   QString DrawerName() const;
@@ -223,6 +245,9 @@ private:
   QString TillLocation() const;
   // Runs a command of a later version: says so.
   void NotAvailable(const QString& pWhat);
+  // The money-count controls and their commands (CashOffUMoneyCount.cpp).
+  void BuildMoneyCountControls();
+  std::unique_ptr<TMoneyCountForm> NewMoneyCounter(TMoneyCountHost& pHost);
   // A database failure of a command: shown, never past the screen.
   void ShowError(const QString& pWhat, const std::exception& e);
   // Wires the close, recalculation, closed-shift and report commands to their handlers.

@@ -6,12 +6,17 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "pos/cashup/MoneyCountU.h"
+#include "pos/cashup/MoneyDrops.h"
+#include "pos/cashup/ShiftPeriods.h"
 #include "pos/core/AboutSN.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DMod6U.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/staff/ClockInU.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
 
 namespace {
 
@@ -189,7 +194,33 @@ void TMainForm::Graphs1Click() { MenuScreen(39, "Graphs", true, true); }
 
 void TMainForm::Moneycount1Click() {
   RefreshAllTables();
-  ScreenNotAvailable("Money count");
+  // Without a cash-up screen the counter works on this till's drawer's current shift, as that screen would.
+  std::unique_ptr<TMoneyCountHost> host;
+  try {
+    host = OwnFiguresHost();
+  } catch (const std::exception& e) {
+    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
+    platform::ShowMessage("The money counter cannot open.\n" + (pe ? pe->Message() : QString(e.what())));
+    return;
+  }
+  TMoneyCountForm counter(*host, this);
+  counter.CloseShiftBtn->hide();
+  counter.ShowFlag = true;
+  counter.fRealTime = true;
+  try {
+    dmDBConnection->MainTransaction.StartTransaction();
+    const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
+    const std::optional<cashup::RShiftStart> start = cashup::CurrentShiftStart(db, host->Drawer());
+    counter.fCHD_ID = cashup::CountForShift(db, -1, start ? start->LastFloatID : 0, host->Drawer());
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The money count of the shift could not be read.\n" + e.Message());
+    return;
+  }
+  const bool tipPayout = GetBool_RegInfo("Slip", "TipPayout", true);
+  const QString tips = cashup::BoxText(tipPayout ? host->Figures().CardTips : host->Figures().TipsTotal);
+  counter.TipTotalEdit->setText(tips);
+  counter.TipsEdit->setText(tips);
+  counter.ShowModal();
 }
 
 void TMainForm::Calculator1Click() {
