@@ -3,6 +3,7 @@
 #include <QtSql/QSqlQuery>
 #include <cmath>
 
+#include "pos/cashup/DrawerMovements.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -73,27 +74,6 @@ int SetCashflowCat(const QSqlDatabase& db, const QString& pCatName) {
           "values (?, ?, 'no', 'no', 'CASH FLOW', -1)",
           {id, pCatName.left(60)});
   return id;
-}
-
-bool SetAcc_NameTotal(const QSqlDatabase& db, int AccID, const QString& AddORSubb, const QString& remove_S,
-                      Currency Amount, const QDateTime& pTranDate) {
-  const QString type = AccID == 1 ? QStringLiteral("pett") : QStringLiteral("bank");
-  const int month = pTranDate.date().month(), year = pTranDate.date().year();
-  const QString where = "TYPE = ? and \"MONTH\" = ? and \"YEAR\" = ? and ACCID = ?";
-  const QVariantList key{type, month, year, AccID};
-  if (!ExecSql(db, "select first 1 1 from BANKRECON where " + where, key).next()) {
-    const int id = int(NextGeneratorValue("BANKRECON", db));
-    ExecSql(db,
-            "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, OPENBALANCE, PLUS_OS_PAY, LESS_OS_DEP, "
-            "ADJUP, ADJDOWN, CLOSINGBALANCE) values (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
-            {id, type, month, year, AccID});
-  }
-  bool add = AddORSubb.toLower() == QLatin1String("debit");
-  if (remove_S.toLower() == QLatin1String("yes")) add = !add;
-  const Currency delta = add ? Amount : -Amount;
-  ExecSql(db, "update BANKRECON set CLOSINGBALANCE = coalesce(CLOSINGBALANCE, 0) + ? where " + where,
-          QVariantList{delta.ToVariant()} + key);
-  return true;
 }
 
 void PostToCashBook(const QSqlDatabase& db, const std::vector<RCashBookPosting>& postings, const QDateTime& pTranDate) {

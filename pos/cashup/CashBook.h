@@ -37,12 +37,6 @@ std::vector<RCashBookPosting> CashBookPostings(const QSqlDatabase& db, RCashBook
 // The cash-flow category of that name (any case), made when missing; its EXPENSECATID.
 int SetCashflowCat(const QSqlDatabase& db, const QString& pCatName);
 
-// Adds pAmount to (AddORSubb "debit") or takes it from the closing balance of the BANKRECON row of the
-// account's month of pTranDate ("pett" for account 1, else "bank"), made with zero balances when missing;
-// remove_S "yes" swaps the direction. The balance changes in one statement.
-bool SetAcc_NameTotal(const QSqlDatabase& db, int AccID, const QString& AddORSubb, const QString& remove_S,
-                      platform::Currency Amount, const QDateTime& pTranDate);
-
 // Posts every posting under account 1 in the month of pTranDate.
 void PostToCashBook(const QSqlDatabase& db, const std::vector<RCashBookPosting>& postings, const QDateTime& pTranDate);
 

@@ -127,7 +127,7 @@ bool SaveCashDrop_Float(const QSqlDatabase& db, int pCHD_ID, int pFloatID, int p
   QSqlQuery q = ExecSql(db,
                         "update CASHDROP set CHD_FLOATID = ?, CHD_LASTUPDATED = ?, CHD_STATUS = ?, CHD_FLOAT = ? "
                         "where CHD_ID = ? and CHD_STATUS = 'pending'",
-                        {pFloatID, now, pStatus, pFloatAmount.ToVariant(), pCHD_ID});
+                        {pFloatID, now, pStatus.left(10), pFloatAmount.ToVariant(), pCHD_ID});
   return q.numRowsAffected() > 0;
 }
 

@@ -36,20 +36,6 @@ int RecordClosedShift(const QSqlDatabase& db, const RShiftRow& row, int pExpecte
   }
 }
 
-void SaveCashDrop_Float(const QSqlDatabase& db, int pCHD_ID, int pFloatID, int pCregNameID, const QString& pStatus,
-                        Currency pFloatAmount) {
-  const QDateTime now = platform::Clock::Now();
-  ExecSql(db,
-          "update CASHUPDETAILS set CDT_FLOATIDID = ?, CDT_LASTUPDATED = ? where CDT_FLOATIDID = -1 "
-          "and CDT_CREGNAMEID = ?",
-          {pFloatID, now, pCregNameID});
-  if (pCHD_ID == -1) return;
-  ExecSql(db,
-          "update CASHDROP set CHD_FLOATID = ?, CHD_LASTUPDATED = ?, CHD_STATUS = ?, CHD_FLOAT = ? "
-          "where CHD_ID = ? and CHD_STATUS = 'pending'",
-          {pFloatID, now, pStatus.left(10), pFloatAmount.ToVariant(), pCHD_ID});
-}
-
 bool CompletedStockTakeOn(const QSqlDatabase& db, const QDate& pDay) {
   QSqlQuery q = ExecSql(db,
                         "select first 1 1 from STOCKTAKES where DATE_STOCKTAKE = ? and PROCESS_STATUS = 'Complete' "

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/cashup/CashupRecords.h"
+#include "pos/cashup/MoneyDrops.h"
 
 namespace cashup {
 
@@ -29,11 +30,6 @@ public:
 // the unique key on drawer and start refuses a second till whose insert races this one. The caller
 // commits, or rolls back on any exception. Returns the new FLOATID.
 int RecordClosedShift(const QSqlDatabase& db, const RShiftRow& row, int pExpectedNewest);
-
-// Ties the drawer's counted tenders of the open shift (CDT_FLOATIDID -1) and the money-count row pCHD_ID
-// (while it is still "pending"; -1: none) to the shift pFloatID, with the count's status and float.
-void SaveCashDrop_Float(const QSqlDatabase& db, int pCHD_ID, int pFloatID, int pCregNameID, const QString& pStatus,
-                        platform::Currency pFloatAmount);
 
 // A completed quantity stock take dated on pDay.
 bool CompletedStockTakeOn(const QSqlDatabase& db, const QDate& pDay);
