@@ -146,6 +146,8 @@ public:
   // Counts the money of the shown shift; true when the counter closed with OK asking to close the shift
   // (never while silent).
   bool CountMoneyAndClose();
+  // Counts the shown shift's money and closes the shift when the counter asks for it.
+  void CountMoneyThenClose();
   void PrintShiftMoneyCount(bool pSaveToFile);
   QString MoneyCountFileName() const;
   // Stores the counted value of a tender for the shift (-1: the open one) of the drawer and period.

@@ -77,7 +77,7 @@ void TCashOffForm::ConnectCloseCommands() {
   button(CloseShiftBtn, [this] {
     // With a forced money count the count runs first and closes the shift itself.
     if (MainForm && MainForm->GetBool_RegInfo("General", "ForceMoneyCount", true)) {
-      NotAvailable("Count Money And Close Shift");
+      CountMoneyThenClose();
       return;
     }
     try {

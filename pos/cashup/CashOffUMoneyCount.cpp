@@ -136,9 +136,7 @@ void TCashOffForm::BuildMoneyCountControls() {
   connect(AdvGlowButton3, &QPushButton::clicked, this, [this] { AdvGlowButton3Click(); });
 
   // "Money Count" and "Count Money And Close Shift" count the shown shift.
-  const auto count = [this] {
-    if (CountMoneyAndClose()) NotAvailable("Close Shift");
-  };
+  const auto count = [this] { CountMoneyThenClose(); };
   for (TAdvGlowButton* b : {MoneyCountBtn, CountCloseBtn}) {
     disconnect(b, &QPushButton::clicked, this, nullptr);
     connect(b, &QPushButton::clicked, this, count);
@@ -201,6 +199,15 @@ bool TCashOffForm::CountMoneyAndClose() {
   Figures.OverShort = difference;
   RefreshMoneyCounts(StartDate, EndDate);
   return closeShift && !gSilent;
+}
+
+void TCashOffForm::CountMoneyThenClose() {
+  if (!CountMoneyAndClose()) return;
+  try {
+    DoUserCashupClick();
+  } catch (const std::exception& e) {
+    ShowError("The shift could not be closed.", e);
+  }
 }
 
 void TCashOffForm::PrintShiftMoneyCount(bool pSaveToFile) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/MoneyCountU.h"
@@ -170,6 +171,37 @@ TEST_F(MoneyCountFormTest, FailedOrDeclinedSaves) {
   });
   EXPECT_TRUE(screen->CountMoneyAndClose());
   EXPECT_EQ(Rows("CASHDROP where CHD_TYPE = 'cashup'"), 1);
+}
+
+// "Count Money And Close Shift": the count is stored, then the counter's close request closes the shift
+// and ties the count to it.
+TEST_F(MoneyCountFormTest, CountThenCloseTheShift) {
+  // The open sale and the next day's sale would refuse the close.
+  ExecSql(Sql(), "delete from OPENTABLETEMP where OPENTABLEID in (109, 110)");
+  Commit();
+  // The cash-up program the close starts afterwards.
+  QFile cashup(platform::ProgramFolder() + "QueltoCashUp");
+  ASSERT_TRUE(cashup.open(QIODevice::WriteOnly));
+  auto screen = Open();
+  testsupport::ScopedDialogs dialogs;
+  const int shiftsBefore = Rows("FLOATINTILL where CREGNAMEID = 1");
+  dialogs->ExpectModal("TMoneyCountForm", [&](platform::Form& f) {
+    TMoneyCountForm& c = Shown(f);
+    Type(c.AmountEdits[size_t(Index("100"))], "100");
+    c.CloseShiftBtnClick();
+    EXPECT_TRUE(c.DoCloseShift);
+    return c.ModalResult();
+  });
+  dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+  screen->CountCloseBtn->click();
+  EXPECT_EQ(Rows("FLOATINTILL where CREGNAMEID = 1"), shiftsBefore + 1);
+  const int shift =
+      Scalar("select first 1 FLOATID from FLOATINTILL where CREGNAMEID = 1 order by ENDSHIFT desc").toInt();
+  EXPECT_EQ(Scalar("select CHD_STATUS from CASHDROP where CHD_TYPE = 'cashup' and CHD_FLOATID = ? and "
+                   "CHD_COUNTED = 100",
+                   {shift})
+                .toString(),
+            "counted");
 }
 
 TEST_F(MoneyCountFormTest, DropsAndAddedCashOnTheCashOnHandTab) {
