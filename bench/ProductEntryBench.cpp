@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchDialogs.h"
 #include "platform/Dialogs.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
@@ -40,24 +41,6 @@ begin
   end
 end)SQL";
 
-// No dialog is expected while ringing up; one that shows stops the run.
-class NoDialogs : public platform::Dialogs {
-public:
-  int MessageDlg(const QString& text, platform::MsgType, platform::MsgButtons) override { Fail(text); return 0; }
-  void ShowMessage(const QString& text) override { Fail(text); }
-  bool InputQuery(const QString& caption, const QString&, QString&, bool) override { Fail(caption); return false; }
-  QString OpenFileName(const QString& c, const QString&, const QString&) override { Fail(c); return {}; }
-  QString SaveFileName(const QString& c, const QString&, const QString&) override { Fail(c); return {}; }
-  QString SelectDirectory(const QString& c, const QString&) override { Fail(c); return {}; }
-  int ShowModal(platform::Form& form) override { Fail(form.metaObject()->className()); return 0; }
-
-private:
-  [[noreturn]] static void Fail(const QString& what) {
-    std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(what));
-    std::abort();
-  }
-};
-
 struct Till {
   QTemporaryDir dir;
   std::unique_ptr<TdmDBConnection> db;
@@ -83,7 +66,7 @@ struct Till {
     db->MainTransaction.Commit();
     std::fprintf(stderr, "store of %d products made in %.1f s\n", kProducts, timer.elapsed() / 1000.0);
 
-    platform::Dialogs::Install(std::make_unique<NoDialogs>());
+    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
     main = std::make_unique<TMainForm>();
     MainForm = main.get();
     MainForm->theApplocation = dir.path() + "/";

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchDialogs.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -38,27 +39,6 @@ begin
   end
 end)SQL";
 
-// Only the not-found notice may show; any other dialog stops the run.
-class ScanDialogs : public platform::Dialogs {
-public:
-  int MessageDlg(const QString& text, platform::MsgType, platform::MsgButtons) override { Fail(text); return 0; }
-  void ShowMessage(const QString& text) override { Fail(text); }
-  bool InputQuery(const QString& caption, const QString&, QString&, bool) override { Fail(caption); return false; }
-  QString OpenFileName(const QString& c, const QString&, const QString&) override { Fail(c); return {}; }
-  QString SaveFileName(const QString& c, const QString&, const QString&) override { Fail(c); return {}; }
-  QString SelectDirectory(const QString& c, const QString&) override { Fail(c); return {}; }
-  int ShowModal(platform::Form& form) override {
-    if (qstrcmp(form.metaObject()->className(), "TNotFoundForm") != 0) Fail(form.metaObject()->className());
-    return platform::mrClose;
-  }
-
-private:
-  [[noreturn]] static void Fail(const QString& what) {
-    std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(what));
-    std::abort();
-  }
-};
-
 struct Till {
   QTemporaryDir dir;
   std::unique_ptr<TdmDBConnection> db;
@@ -82,7 +62,7 @@ struct Till {
     ExecSql(Sql(), kProductsBlock, {1, 100});
     db->MainTransaction.Commit();
 
-    platform::Dialogs::Install(std::make_unique<ScanDialogs>());
+    platform::Dialogs::Install(std::make_unique<BenchDialogs>("TNotFoundForm"));
     main = std::make_unique<TMainForm>();
     MainForm = main.get();
     MainForm->theApplocation = dir.path() + "/";
