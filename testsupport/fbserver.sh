@@ -14,6 +14,36 @@ base=/usr/lib/x86_64-linux-gnu/firebird/3.0
 password="${QUELTO_FB_PASSWORD:-plumbline}"
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# A port stays reserved for its server folder until that server is stopped for good, so a server that a
+# test has killed and will restart never finds its port taken by another test's new server.
+reserved="${TMPDIR:-/tmp}/quelto-fbports"
+reserve_port() {
+  mkdir -p "$reserved"
+  local port owner
+  for port in $(seq 30500 30999); do
+    port_in_use "$port" && continue
+    if [ -d "$reserved/$port" ]; then
+      owner="$(cat "$reserved/$port/owner" 2>/dev/null || true)"
+      # A reservation whose folder is gone was left by a run that ended without stopping its server.
+      [ -n "$owner" ] && [ ! -d "$owner" ] && mv "$reserved/$port" "$reserved/stale.$$.$port" 2>/dev/null &&
+        rm -rf "$reserved/stale.$$.$port"
+    fi
+    if mkdir "$reserved/$port" 2>/dev/null; then
+      echo "$dir" > "$reserved/$port/owner"
+      echo "$port" > "$dir/reserved"
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "fbserver: no free port" >&2
+  return 1
+}
+release_port() {
+  [ -f "$dir/reserved" ] || return 0
+  local port; port="$(cat "$dir/reserved")"
+  [ "$(cat "$reserved/$port/owner" 2>/dev/null || true)" = "$dir" ] && rm -rf "$reserved/$port"
+  return 0
+}
 # A process that has ended counts as gone even before its new parent reaps it.
 running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
 
@@ -24,6 +54,7 @@ stop() {
     for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   fi
+  release_port
   rm -rf "$dir"
 }
 
@@ -35,7 +66,7 @@ start() {
     [ -e "$base/$f" ] && ln -s "$base/$f" "$dir/root/$f"
   done
   local port
-  for port in $(seq 30500 30999); do port_in_use "$port" || break; done
+  port="$(reserve_port)"
   # A fresh security database from the installed one, with our own SYSDBA password.
   cp /var/lib/firebird/3.0/system/security3.fdb "$dir/root/security3.fdb"
   cat > "$dir/root/firebird.conf" <<CONF

@@ -22,6 +22,13 @@
 #include "platform/Dialogs.h"
 #include "platform/FlowLayout.h"
 #include "platform/Registry.h"
+#include "pos/core/DM2U.h"
+#include "pos/core/DM3U.h"
+#include "pos/core/DM4.h"
+#include "pos/core/DMUnit.h"
+#include "pos/core/DMod5U.h"
+#include "pos/core/DMod6U.h"
+#include "pos/core/Dmod4U.h"
 #include "pos/core/GlowButton.h"
 #include "pos/documents/SalePrintButtons.h"
 #include "pos/core/MainUnit.h"
@@ -375,8 +382,18 @@ void TCashForm::Open_Tables() {
   } catch (const platform::Exception&) {
     platform::ShowMessage("Your info could not be loaded");
   }
-  // The data sets of the data modules read on demand; refreshing them is opening them here.
+  // The data sets the sale works with, in their order; PAY refuses while the users table is not open.
   try {
+    if (DataModule1 && DataModule2 && DataModule3 && DMod4 && DMod5 && DMod6 && DMod9) {
+      const QList<TFDTable*> order = {
+          &DMod4->ButtonTable,     &DataModule1->ProductTabel,     &DMod9->QoptionTable,   &DMod9->QproductTable,
+          &DMod9->QPRODUCTLINK,    &DataModule1->RelatedSuppPTable, &DataModule2->DiscountTable,
+          &DMod9->SpecialPriceCat, &DataModule3->MakeTable,         &DataModule1->UserTable, &DMod6->ClientTrans,
+          &DMod5->SlipDetails,     &DMod9->QSoldTable,              &DMod4->BarcodeTable,   &DMod4->DescriptionTable,
+          &DMod4->AccessTable,     &DMod5->LastClocked,             &DMod4->LocationTable,  &DataModule1->MiscTable,
+          &DMod9->perbarcode,      &DMod9->Combos};
+      for (TFDTable* table : order) table->Open();
+    }
     MainForm->RefreshAllTables();
   } catch (const platform::Exception&) {
     platform::MessageDlg("One or more tables could not be opend.", platform::MsgType::Warning, platform::mbOK);

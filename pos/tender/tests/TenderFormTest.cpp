@@ -32,8 +32,9 @@ protected:
     FillDemoStore(Db->QueltoDBConnection, StoredAccessCode);
     ASSERT_TRUE(CreateApplicationDataModules(Modules));
     Db->MainTransaction.StartTransaction();
-    DataModule1->UserTable.Open();
+    // The sales screen opens its data sets itself (PAY refuses while the users table is closed).
     tillfixture::StartTill(Main, Cash, Home.Path("") + "/", Reg);
+    ASSERT_TRUE(DataModule1->UserTable.Active());
     Reg.WriteInteger("General", "CregID", 1);
     Reg.WriteBool("CReg", "AllCash", true);
     QSqlQuery q = ExecSql(Sql(), "select USERID from USERS where FIRSTNAME = 'Sam'");
