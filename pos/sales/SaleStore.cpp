@@ -1,5 +1,9 @@
 #include "pos/sales/SaleStore.h"
 
+#include <QtCore/QRandomGenerator>
+#include <chrono>
+#include <thread>
+
 #include <QtSql/QSqlQuery>
 #include <cmath>
 
@@ -17,6 +21,13 @@ using platform::Clock;
 using platform::Currency;
 
 namespace {
+
+// A till that lost a race waits a little, longer each time and not in step with the other till, so the
+// other till's transaction can end before the save runs again.
+void BackOffAfterConflict(int attempt) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(attempt * (10 + int(QRandomGenerator::global()->bounded(20)))));
+}
+
 
 const char* kSavePoint = "SAVEPOINT SALE_SAVE_POINT";
 const char* kUndoSavePoint = "ROLLBACK TO SAVEPOINT SALE_SAVE_POINT";
@@ -470,6 +481,7 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
         } catch (const platform::Exception&) {
           dmDBConnection->MainTransaction.Reset();
         }
+        BackOffAfterConflict(attempt);
         continue;
       }
       if (race) {
@@ -539,6 +551,7 @@ void TSaleStore::PutStockBack() {
         } catch (const platform::Exception&) {
           dmDBConnection->MainTransaction.Reset();
         }
+        BackOffAfterConflict(attempt);
         continue;
       }
       try {
