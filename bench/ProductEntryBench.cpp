@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "bench/BenchDialogs.h"
+#include "bench/BenchTill.h"
 #include "platform/Dialogs.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
@@ -49,15 +50,7 @@ struct Till {
   TProductsSold lines;  // the sale of 500 lines the runs start from
 
   Till() {
-    qputenv("QUELTO_HOME", dir.path().toUtf8());
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    const QString path = dir.path() + "/entry.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_entry");
-    dmDBConnection = db.get();
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    db = benchtill::OpenStoreCopy(dir, "entry");
     QElapsedTimer timer;
     timer.start();
     db->MainTransaction.StartTransaction();
@@ -67,16 +60,7 @@ struct Till {
     std::fprintf(stderr, "store of %d products made in %.1f s\n", kProducts, timer.elapsed() / 1000.0);
 
     platform::Dialogs::Install(std::make_unique<BenchDialogs>());
-    main = std::make_unique<TMainForm>();
-    MainForm = main.get();
-    MainForm->theApplocation = dir.path() + "/";
-    cash = std::make_unique<TCashForm>();
-    cash->FreeOnClose = false;
-    cash->FormCreate();
-    CashForm = cash.get();
-    cash->SaleState.ClickFlag = true;
-    cash->VATReg = "yes";
-    cash->gCurrency.TheSymbol = "R";
+    benchtill::StartSalesScreen(dir, main, cash);
     cash->gClientDetails.Client_ApplyVolume = false;
     cash->resize(1024, 768);
     cash->show();

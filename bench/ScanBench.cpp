@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bench/BenchDialogs.h"
+#include "bench/BenchTill.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -47,15 +48,7 @@ struct Till {
   double smallStoreSeconds = 0;
 
   Till() {
-    qputenv("QUELTO_HOME", dir.path().toUtf8());
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    const QString path = dir.path() + "/scan.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_scan");
-    dmDBConnection = db.get();
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    db = benchtill::OpenStoreCopy(dir, "scan");
     db->MainTransaction.StartTransaction();
     ExecSql(Sql(), "insert into PERBARCODE (PERBARCODEID, FLAG, CODESIZE, PRICESIZE, BARTYPE) "
                    "values (-1, '21', 5, 5, 'price')");
@@ -63,16 +56,7 @@ struct Till {
     db->MainTransaction.Commit();
 
     platform::Dialogs::Install(std::make_unique<BenchDialogs>("TNotFoundForm"));
-    main = std::make_unique<TMainForm>();
-    MainForm = main.get();
-    MainForm->theApplocation = dir.path() + "/";
-    cash = std::make_unique<TCashForm>();
-    cash->FreeOnClose = false;
-    cash->FormCreate();
-    CashForm = cash.get();
-    cash->SaleState.ClickFlag = true;
-    cash->VATReg = "yes";
-    cash->gCurrency.TheSymbol = "R";
+    benchtill::StartSalesScreen(dir, main, cash);
     cash->resize(1024, 768);
     cash->show();
     cash->PageControl->setCurrentWidget(cash->TabSheet14);
