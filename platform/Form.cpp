@@ -93,6 +93,16 @@ void Form::SetModalResult(int result) {
   }
 }
 
+void Form::EndModal(int result) {
+  if (!fLoop) {
+    hide();
+    return;
+  }
+  fModalResult = result;
+  FormClose();
+  fLoop->exit(result);
+}
+
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   FormShow();

@@ -24,6 +24,9 @@ public:
   int ModalResult() const { return fModalResult; }
   // A non-zero result ends a running modal loop, as in the Windows program.
   void SetModalResult(int result);
+  // Ends a running modal loop with `result` without asking the close query: the program is ending and a
+  // screen that only lets its own buttons close it must not hold that back.
+  void EndModal(int result);
 
   // Where a window opens. Dialogs open centred on the window they belong to (the screen when they have
   // none); other windows where they were put. Every window is kept on its screen.

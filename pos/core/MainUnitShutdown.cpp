@@ -12,6 +12,8 @@
 #include "pos/core/DMod8U.h"
 #include "pos/core/Dmod4U.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/ProgramStartUp.h"
+#include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
@@ -125,7 +127,12 @@ void TMainForm::FormCloseQuery(bool& CanClose) {
     // The sales screen ends its sale first; the program stays.
     CanClose = false;
     CashForm_DoneButtonClick();
-    return;
+    if (!TerminationRequested() || !CashForm) return;
+    // Ending the program: the sale is stored and its screen closes instead of showing the home menu.
+    CashForm->SaleState.fCanClose = true;
+    CashForm->close();
+    if (CashFormVis) return;
+    CanClose = true;
   }
   CanClose = true;
   if (!close_B) {

@@ -38,7 +38,8 @@ bool gTerminationRequested = false;
 // back only for a few rounds.
 void EndModalsThenClose(int round) {
   if (QWidget* modal = QApplication::activeModalWidget(); modal && round < 20) {
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+    if (auto* form = qobject_cast<platform::Form*>(modal)) form->EndModal(platform::mrCancel);
+    else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
     else modal->close();
     QTimer::singleShot(0, [round] { EndModalsThenClose(round + 1); });
     return;

@@ -1,5 +1,7 @@
 #include "pos/sales/SelectU.h"
 
+#include "pos/core/ProgramStartUp.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -737,6 +739,8 @@ void TSelectForm::LogoImageDblClick() { Open(SelectLinks.ShowLogoForm, "Company 
 
 void InstallSelectForm() {
   TCashFormHooks::ShowSelectForm = [](TCashForm& cash) {
+    // The program is ending: no new menu over the sale that was just stored.
+    if (TerminationRequested()) return;
     TSelectForm menu(&cash);
     menu.ShowModal();
   };

@@ -2,10 +2,13 @@
 // time, and the main form's connection to the store database.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <csignal>
 
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProgramStartUp.h"
@@ -162,6 +165,50 @@ TEST_F(TerminationSignalTest, TerminationSignalClosesTheMainFormTheNormalWay) {
   EXPECT_TRUE(Db->QueltoDBConnection.Alive());
   EXPECT_EQ(platform::Registry().ReadInteger("Slip", "SlipNumber", 0), 17);
   EXPECT_EQ(platform::Registry().ReadString("Program", "Location", ""), form.theApplocation);
+  MainForm = nullptr;
+}
+
+namespace {
+
+// A screen only its own buttons may close, like the till's home menu over the sales screen.
+class OwnButtonsOnlyForm : public platform::Form {
+public:
+  OwnButtonsOnlyForm(QWidget* owner) : platform::Form(owner, Qt::Dialog) {}
+  bool Closed = false;
+
+protected:
+  void FormCloseQuery(bool& CanClose) override { CanClose = false; }
+  void FormClose() override { Closed = true; }
+};
+
+}  // namespace
+
+// The signal ends such screens too (they would hold the program open until it is killed), innermost
+// first, each through its close handler, and then the main form closes.
+TEST_F(TerminationSignalTest, ScreensThatOnlyTheirButtonsCloseStillEndOnTheSignal) {
+  Db->QueltoDBConnection.Close();
+  platform::Registry().WriteBool("TillMode", "getuser", true);
+  TMainForm form;
+  MainForm = &form;
+  form.show();
+  QTRY_VERIFY_WITH_TIMEOUT(Db->QueltoDBConnection.Connected(), 5000);
+
+  OwnButtonsOnlyForm sales(&form);
+  OwnButtonsOnlyForm menu(&sales);
+  int menuResult = -1;
+  bool salesOpenWhenMenuEnded = false;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+    menuResult = menu.ExecModal();
+    salesOpenWhenMenuEnded = sales.isVisible();
+  });
+  const int salesResult = sales.ExecModal();
+  EXPECT_EQ(menuResult, platform::mrCancel);
+  EXPECT_TRUE(salesOpenWhenMenuEnded);
+  EXPECT_EQ(salesResult, platform::mrCancel);
+  EXPECT_TRUE(menu.Closed);
+  EXPECT_TRUE(sales.Closed);
+  QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
   MainForm = nullptr;
 }
 

@@ -8,11 +8,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
 #include <optional>
 
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/ProgramStartUp.h"
 #include "pos/devices/tests/DeviceTestSupport.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InPutKey3.h"
@@ -552,6 +554,22 @@ TEST_F(SelectFormTest, ExitTable) {
     }
   }
   MainForm->fManageCon_database = nullptr;
+}
+
+// A service stop while the sales screen is open ends the sale and closes the screen and the program; a
+// normal close would show the home menu again, which would keep the program running until it is killed.
+TEST_F(SelectFormTest, TerminationSignalClosesTheSalesScreenWithoutShowingTheMenu) {
+  InstallSelectForm();
+  HandleTerminationSignals();
+  CashForm->show();
+  MainForm->CashFormVis = true;  // as the home screen's "Point Of Sale" leaves it
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(TerminationRequested(), 5000);
+  // The main form's close, as the signal runs it on a shown main form.
+  EXPECT_TRUE(MainForm->close());
+  EXPECT_FALSE(CashForm->isVisible());
+  EXPECT_FALSE(MainForm->CashFormVis);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TSelectForm*>(w) && w->isVisible());
 }
 
 TEST_F(SelectFormTest, TheMenuClosesOnlyWithCloseFlag) {
