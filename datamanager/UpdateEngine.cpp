@@ -228,8 +228,11 @@ void TSchemaUpdater::RollbackQuietly() {
   fTransaction.Reset();
 }
 
-TSchemaUpdater::RRunResult TSchemaUpdater::Fail(int number, const QString& error) {
+TSchemaUpdater::RRunResult TSchemaUpdater::Fail(int number, const QString& failure) {
+  // A server that went away: the link is opened again at the next run or command.
+  const bool lost = fConnection.DropIfLost();
   RollbackQuietly();
+  const QString error = lost ? QString(kLostLinkMessage) + " " + failure : failure;
   const QString what = number ? "Error applying script: R" + QString::number(number) + "\n" + error : error;
   if (number) fLog("Error applying script: R" + QString::number(number));
   fLog(error);
@@ -262,18 +265,19 @@ TSchemaUpdater::RRunResult TSchemaUpdater::RunUpdate(const ProgressFn& progress,
           fLog(QString("R%1: already there, passed over: %2").arg(entry.Number).arg(s.text.simplified().left(100)));
           return true;
         };
-        fTransaction.StartTransaction();
-        QString error = RunScript(fConnection, fTransaction, text, passOver);
-        if (error.isEmpty()) {
-          // The script, its record and (at the end of its release) the version commit as one.
-          try {
+        QString error;
+        try {
+          fTransaction.StartTransaction();
+          error = RunScript(fConnection, fTransaction, text, passOver);
+          if (error.isEmpty()) {
+            // The script, its record and (at the end of its release) the version commit as one.
             fTransaction.StartTransaction();
             RecordScript(entry.Number, tag);
             if (groupEnd) StampVersion(tag);
             fTransaction.Commit();
-          } catch (const EDatabaseError& e) {
-            error = e.Message();
           }
+        } catch (const EDatabaseError& e) {
+          error = e.Message();
         }
         if (!error.isEmpty()) return Fail(entry.Number, error);
         fLog("Applying release script: R" + QString::number(entry.Number));

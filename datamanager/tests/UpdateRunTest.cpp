@@ -10,6 +10,7 @@
 #include "datamanager/UpdateEngine.h"
 #include "datamanager/tests/UpdateFixture.h"
 #include "platform/IniFile.h"
+#include "testsupport/StoreDb.h"
 
 namespace {
 
@@ -203,6 +204,31 @@ TEST_F(UpdateRunTest, ManualCommandsNeedTheSetUpRightAndAVersionText) {
   EXPECT_EQ(Version(db), "3.4.60.0");
   EXPECT_EQ(updater->ApplyScriptByHand(999), "");
   EXPECT_TRUE(Log.contains("Not applied release script: R999"));
+}
+
+// A store on a server that stops answering in the middle of the run: the run ends with the lost link and
+// the script it was on, the database keeps the last whole release, and a run after the server is back
+// finishes on the same updater.
+TEST_F(UpdateRunTest, ServerLostInTheMiddleOfTheRunIsReportedAndTheNextRunFinishes) {
+  testsupport::PrivateFirebird server;
+  const QString local = StoreAt("3.4.50.0");
+  const QString db = server.ServerPath(local);
+  auto updater = Updater(db);
+  const auto killedAt420 = [&server](int n) {
+    if (n == 420) server.Kill();
+    return ReleaseScriptText(n);
+  };
+  TSchemaUpdater::RRunResult result = updater->RunUpdate({}, killedAt420);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.FailedScript, 420);
+  EXPECT_TRUE(result.Error.contains(kLostLinkMessage)) << result.Error.toStdString();
+  server.Restart();
+  EXPECT_EQ(Version(db), "3.4.61.0") << "418 and 419 made 3.4.61.0 whole";
+  Log.clear();
+  result = updater->RunUpdate();
+  ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+  EXPECT_EQ(Applied().first(), "Applying release script: R420");
+  EXPECT_EQ(Version(db), "3.4.84.0");
 }
 
 TEST(DataManagerPlacesTest, EditionComesFromTheProgramsInTheFolder) {
