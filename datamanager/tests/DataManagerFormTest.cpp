@@ -32,7 +32,13 @@ protected:
   void ExpectPicker(testsupport::ScopedDialogs& dialogs, QString* preselected = nullptr) {
     dialogs->ExpectModal("TfrmDbSelect", [preselected](platform::Form& form) {
       auto& picker = static_cast<TfrmDbSelect&>(form);
-      if (preselected) *preselected = picker.SelectedLine().value_or("(none)");
+      if (preselected) {
+        *preselected = picker.SelectedLine().value_or("(none)");
+        picker.show();
+        EXPECT_TRUE(testsupport::Fits(picker));
+        testsupport::Screenshot(picker, "DataManagerPicker");
+        picker.hide();
+      }
       return platform::mrOk;
     });
   }

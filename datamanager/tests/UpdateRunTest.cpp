@@ -206,6 +206,23 @@ TEST_F(UpdateRunTest, ManualCommandsNeedTheSetUpRightAndAVersionText) {
   EXPECT_TRUE(Log.contains("Not applied release script: R999"));
 }
 
+TEST_F(UpdateRunTest, ProviderEditionWritesItsVersionIntoEveryRow) {
+  const QString db = StoreAt("3.4.50.0");
+  Sql(db, "update YOURINFO set DBVERSION = '3.0.0.08'");
+  Sql(db, "insert into YOURINFO (MYINFOID, YOURKEY, DBVERSION) values (-1, 2, '3.0.0.05')");
+  TSchemaUpdater updater(REdition{kProviderApp, "settings.ini", "3.0.0.08"}, [this](const QString& l) { Log << l; });
+  ASSERT_EQ(updater.Open(db), "");
+  QString version;
+  EXPECT_EQ(updater.CheckDBVersion(version), TSchemaUpdater::TCheck::Allowed);
+  EXPECT_EQ(version, "3.0.0.08") << "the first row is the provider's version row";
+  const TSchemaUpdater::RRunResult result = updater.RunUpdate();
+  ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+  EXPECT_EQ(Applied(), QStringList());
+  EXPECT_EQ(Sql(db, "select count(*) from YOURINFO where DBVERSION = '3.0.0.08'").toInt(), 2);
+  EXPECT_TRUE(updater.SetDBVersionByHand("3.0.0.07"));
+  EXPECT_EQ(Sql(db, "select count(*) from YOURINFO where DBVERSION = '3.0.0.07'").toInt(), 2);
+}
+
 // A store on a server that stops answering in the middle of the run: the run ends with the lost link and
 // the script it was on, the database keeps the last whole release, and a run after the server is back
 // finishes on the same updater.
