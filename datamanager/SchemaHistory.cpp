@@ -7,6 +7,7 @@
 #include "datamanager/ScriptEngine.h"
 #include "datamanager/SchemaUpkeep.h"
 #include "shared/FDConnection.h"
+#include "shared/FirebirdServices.h"
 #include "shared/Versions.h"
 
 QString FailureText(const ScriptFailure& failure) {
@@ -66,7 +67,8 @@ void RaiseStoreVersion(TFDConnection& connection, TFDTransaction& transaction, c
     ExecSql(connection.Db(), "update YOURINFO set DBVERSION = ? where YOURKEY = 1", {version});
 }
 
-QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const ProgressFn& progress) {
+QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const ProgressFn& progress,
+                                                    const std::function<QString(int)>& scriptText) {
   CreateEmptyDatabase(path);
   TFDConnection connection("StoreHistory-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
   connection.Database = path;
@@ -79,11 +81,31 @@ QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const P
   }
   if (progress) progress(0, int(RetailApplyList().size()), "baseline");
   QList<ScriptFailure> failures =
-      ApplyReleaseScripts(connection, transaction, RetailApplyList(), BaselineVersion(), true, progress);
+      ApplyReleaseScripts(connection, transaction, RetailApplyList(), BaselineVersion(), true, progress, scriptText);
   const QString upkeep = ApplyUpkeepSteps(connection, transaction);
   if (!upkeep.isEmpty()) failures << ScriptFailure{0, upkeep};
-  RaiseStoreVersion(connection, transaction, StoreDatabaseVersion());
+  if (failures.isEmpty()) RaiseStoreVersion(connection, transaction, StoreDatabaseVersion());
   transaction.Commit();
   connection.Close();
   return failures;
+}
+
+void CreateStoreDatabaseUpTo(const QString& path, const QString& version) {
+  CreateEmptyDatabase(path);
+  FbSetForcedWrites(path, false, StoreDbCredentials());
+  TFDConnection connection("StoreUpTo-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  connection.Database = path;
+  connection.Open();
+  TFDTransaction transaction(connection);
+  const QString baseline = ApplyBaseline(connection, transaction);
+  if (!baseline.isEmpty()) throw EDatabaseError(baseline);
+  std::vector<ApplyListEntry> upTo;
+  for (const ApplyListEntry& e : RetailApplyList())
+    if (CompareVersions(e.Tag, version) <= 0) upTo.push_back(e);
+  const QList<ScriptFailure> failures = ApplyReleaseScripts(connection, transaction, upTo, BaselineVersion(), true);
+  if (!failures.isEmpty()) throw EDatabaseError(FailureText(failures.first()));
+  transaction.StartTransaction();
+  ExecSql(connection.Db(), "update YOURINFO set DBVERSION = ?, VERSION = ? where YOURKEY = 1", {version, version});
+  transaction.Commit();
+  connection.Close();
 }

@@ -38,4 +38,11 @@ QList<ScriptFailure> ApplyReleaseScripts(TFDConnection& connection, TFDTransacti
 void RaiseStoreVersion(TFDConnection& connection, TFDTransaction& transaction, const QString& version);
 
 // Makes a new database at `path` from the whole history (baseline and retail list); returns the failures.
-QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const ProgressFn& progress = {});
+// Only a database whose every script ran is stamped with the current version; otherwise it keeps the
+// baseline's, so that nothing takes it for a whole store.
+QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const ProgressFn& progress = {},
+                                                    const std::function<QString(int)>& scriptText = ReleaseScriptText);
+
+// Makes a new database at `path` from the baseline and the retail scripts tagged up to `version`, stamped
+// with it and without forced writes: a store of an earlier release, for tests of the update.
+void CreateStoreDatabaseUpTo(const QString& path, const QString& version);

@@ -174,7 +174,8 @@ private:
 
 QList<ScriptStatement> SplitScript(const QString& script) { return Splitter(script).Run(); }
 
-QString RunScript(TFDConnection& connection, TFDTransaction& transaction, const QString& script) {
+QString RunScript(TFDConnection& connection, TFDTransaction& transaction, const QString& script,
+                  const PassOverFn& passOver) {
   try {
     transaction.StartTransaction();
     for (const ScriptStatement& s : SplitScript(script)) {
@@ -186,6 +187,7 @@ QString RunScript(TFDConnection& connection, TFDTransaction& transaction, const 
       QSqlQuery q(connection.Db());
       q.setForwardOnly(true);
       if (!q.exec(s.text)) {
+        if (passOver && passOver(s, q.lastError().text())) continue;
         return QString("%1 (line %2: %3)").arg(q.lastError().text(), QString::number(s.line), s.text.simplified().left(80));
       }
     }
@@ -193,4 +195,19 @@ QString RunScript(TFDConnection& connection, TFDTransaction& transaction, const 
   } catch (const EDatabaseError& e) {
     return e.Message();
   }
+}
+
+bool ScriptChangesData(const QString& script) {
+  static const QRegularExpression dml(R"(^(INSERT|UPDATE|DELETE|MERGE|EXECUTE\s+BLOCK)\b)",
+                                      QRegularExpression::CaseInsensitiveOption);
+  for (const ScriptStatement& s : SplitScript(script))
+    if (s.kind == ScriptStatement::Sql && dml.match(s.text).hasMatch()) return true;
+  return false;
+}
+
+bool IsAlreadyThereError(const QString& error) {
+  // A column added twice breaks the unique key of the system table of columns.
+  return error.contains("already exists", Qt::CaseInsensitive) ||
+         error.contains("second PRIMARY KEY", Qt::CaseInsensitive) ||
+         (error.contains("RDB$RELATION_FIELDS") && error.contains("UNIQUE KEY", Qt::CaseInsensitive));
 }

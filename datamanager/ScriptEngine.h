@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 
 class TFDConnection;
 class TFDTransaction;
@@ -20,7 +21,19 @@ struct ScriptStatement {
 // comments are dropped; "COLLATE NONE" is removed (Firebird refuses it in a UTF8 database).
 QList<ScriptStatement> SplitScript(const QString& script);
 
+// Decides whether a failing statement may be passed over (its error given); the script then goes on.
+using PassOverFn = std::function<bool(const ScriptStatement& statement, const QString& error)>;
+
 // Runs `script` in `transaction` (started when not active), statement by statement; a COMMIT commits and
-// starts the transaction again. Stops at the first failing statement: the statements before it stay done.
-// Returns that statement's error message, or "" when all ran.
-QString RunScript(TFDConnection& connection, TFDTransaction& transaction, const QString& script);
+// starts the transaction again. Stops at the first failing statement that `passOver` does not pass over:
+// the statements before it stay done. Returns that statement's error message, or "" when all ran.
+QString RunScript(TFDConnection& connection, TFDTransaction& transaction, const QString& script,
+                  const PassOverFn& passOver = {});
+
+// True when a script changes rows (inserts, updates, deletes or runs a block), not only the schema: such a
+// script must run once per store.
+bool ScriptChangesData(const QString& script);
+
+// True for the error of a statement whose object is there already: a table, index, generator, trigger,
+// a column or a primary key that a statement would add a second time.
+bool IsAlreadyThereError(const QString& error);

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QFile>
 
 #include "shared/SetupIni.h"
 
@@ -74,6 +75,27 @@ public:
     if (Failed(status)) throw EDatabaseError(what + ": " + FbStatusText(status));
   }
 
+  // Starts the action, whose output is the backup itself ("stdout"), and hands it to `write` block by block.
+  void Receive(const QByteArray& action, const QString& what, const std::function<void(const char*, int)>& write) {
+    ISC_STATUS_ARRAY status{};
+    if (isc_service_start(status, &fHandle, nullptr, static_cast<unsigned short>(action.size()), action.constData()))
+      throw EDatabaseError(what + ": " + FbStatusText(status));
+    const char request[] = {char(isc_info_svc_to_eof)};
+    QByteArray buffer(32000, Qt::Uninitialized);
+    for (;;) {
+      if (isc_service_query(status, &fHandle, nullptr, 0, nullptr, sizeof request, request,
+                            static_cast<unsigned short>(buffer.size()), buffer.data()))
+        throw EDatabaseError(what + ": " + FbStatusText(status));
+      const char* p = buffer.constData();
+      if (p[0] != char(isc_info_svc_to_eof)) throw EDatabaseError(what + ": the service gave an answer not understood");
+      const int length = isc_vax_integer(p + 1, 2);
+      if (length < 0 || length > buffer.size() - 4) throw EDatabaseError(what + ": the service gave an answer not understood");
+      if (length > 0) write(p + 3, length);
+      if (length == 0 && p[3] != char(isc_info_truncated)) break;
+    }
+    if (Failed(status)) throw EDatabaseError(what + ": " + FbStatusText(status));
+  }
+
 private:
   isc_svc_handle fHandle = 0;
 };
@@ -106,6 +128,46 @@ void FbBackupDatabase(const QString& database, const QString& backupFile, const 
   AddString(action, char(isc_spb_bkp_file), backupFile.toUtf8());
   ServiceManager manager(target.Service, credentials);
   manager.Run(action, QString("The backup of %1 failed").arg(database));
+}
+
+void FbBackupDatabaseToLocalFile(const QString& database, const QString& localFile, const DbCredentials& credentials,
+                                 const std::function<void(qint64)>& received) {
+  const RFbServiceTarget target = FbServiceTarget(database);
+  if (target.Path.isEmpty() || localFile.trimmed().isEmpty()) throw EDatabaseError("No database or backup file is given");
+  QFile file(localFile);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    throw EDatabaseError(QString("Cannot write the backup file %1: %2").arg(localFile, file.errorString()));
+  QByteArray action;
+  action.append(char(isc_action_svc_backup));
+  AddString(action, char(isc_spb_dbname), target.Path.toUtf8());
+  AddString(action, char(isc_spb_bkp_file), QByteArrayLiteral("stdout"));
+  qint64 total = 0;
+  try {
+    ServiceManager manager(target.Service, credentials);
+    manager.Receive(action, QString("The backup of %1 failed").arg(database), [&](const char* data, int length) {
+      if (file.write(data, length) != length)
+        throw EDatabaseError(QString("Cannot write the backup file %1: %2").arg(localFile, file.errorString()));
+      total += length;
+      if (received) received(total);
+    });
+    if (!file.flush()) throw EDatabaseError(QString("Cannot write the backup file %1: %2").arg(localFile, file.errorString()));
+    file.close();
+  } catch (...) {
+    file.close();
+    file.remove();
+    throw;
+  }
+}
+
+void FbSetForcedWrites(const QString& database, bool on, const DbCredentials& credentials) {
+  const RFbServiceTarget target = FbServiceTarget(database);
+  QByteArray action;
+  action.append(char(isc_action_svc_properties));
+  AddString(action, char(isc_spb_dbname), target.Path.toUtf8());
+  action.append(char(isc_spb_prp_write_mode));
+  action.append(char(on ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async));
+  ServiceManager manager(target.Service, credentials);
+  manager.Run(action, QString("The write mode of %1 could not be set").arg(database));
 }
 
 void FbRestoreDatabase(const QString& backupFile, const QString& database, const DbCredentials& credentials) {

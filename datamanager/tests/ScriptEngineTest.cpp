@@ -17,6 +17,27 @@ QStringList Texts(const QString& script) {
   return out;
 }
 
+// Scripts that change rows run once per store; schema-only scripts (procedures whose bodies update rows
+// included) may run again.
+TEST(SplitScript, ScriptsThatChangeDataAreTold) {
+  const struct {
+    const char* script;
+    bool changesData;
+  } cases[] = {
+      {"ALTER TABLE TRANSACT ADD TEMP_1 VARCHAR(6);\nCOMMIT;", false},
+      {"CREATE INDEX I_A ON A (X);", false},
+      {"CREATE OR ALTER PROCEDURE P AS BEGIN UPDATE A SET X = 1; DELETE FROM B; END", false},
+      {"SET TERM ^^ ;\nCREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN INSERT INTO B VALUES (1); END^^", false},
+      {"-- fills a copy\nUPDATE TRANSACT SET TEMP_1 = PAYMENT;", true},
+      {"insert into ACCESS (USERID, ACCESSNUMBER) select USERID, 67 from USERS;", true},
+      {"delete from X;", true},
+      {"set term #;\nexecute block as begin update A set X = 1; end#\nset term ;#", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScriptChangesData(c.script), c.changesData) << c.script;
+  for (int n : {191, 192, 193, 21, 109}) EXPECT_TRUE(ScriptChangesData(ReleaseScriptText(n))) << n;
+  for (int n : {190, 405, 453}) EXPECT_FALSE(ScriptChangesData(ReleaseScriptText(n))) << n;
+}
+
 TEST(SplitScript, EveryTextForm) {
   const struct {
     const char* name;

@@ -1,7 +1,8 @@
-// QueltoMakeStore PATH [--replace] [--history] [--demo]: creates a new store database (used by
+// QueltoMakeStore PATH [--replace] [--history] [--demo] [--upto VERSION]: creates a new store database (used by
 // "./quelto run" for the demo store and by the build for the tests' template database). --history lists
 // every release script that failed instead of stopping; --demo fills the demo store's data (its access
-// codes are stored with the secret of the program folder, QUELTO_HOME).
+// codes are stored with the secret of the program folder, QUELTO_HOME). --upto makes a store of an earlier
+// release (the scripts tagged up to VERSION), without forced writes, for the tests of the update.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <cstdio>
@@ -19,8 +20,13 @@ int main(int argc, char** argv) {
   const bool replace = args.removeAll("--replace") > 0;
   const bool history = args.removeAll("--history") > 0;
   const bool demo = args.removeAll("--demo") > 0;
+  QString upTo;
+  if (const qsizetype at = args.indexOf("--upto"); at >= 0 && at + 1 < args.size()) {
+    upTo = args.at(at + 1);
+    args.remove(at, 2);
+  }
   if (args.size() != 1) {
-    std::fprintf(stderr, "usage: QueltoMakeStore PATH [--replace] [--history] [--demo]\n");
+    std::fprintf(stderr, "usage: QueltoMakeStore PATH [--replace] [--history] [--demo] [--upto VERSION]\n");
     return 2;
   }
   const QString path = args.first();
@@ -35,6 +41,11 @@ int main(int argc, char** argv) {
     lastPercent = percent;
   };
   try {
+    if (!upTo.isEmpty()) {
+      CreateStoreDatabaseUpTo(path, upTo);
+      std::printf("store database at %s created: %s\n", qPrintable(upTo), qPrintable(path));
+      return 0;
+    }
     if (history) {
       const QList<ScriptFailure> failures = CreateStoreDatabaseFromHistory(path, progress);
       for (const ScriptFailure& f : failures)
