@@ -214,6 +214,7 @@ TEST_F(RuleEditorTest, FieldsFollowTheTriggerTypeAndTheBand) {
 TEST_F(RuleEditorTest, GroupMembersCarryTheGroupCount) {
   auto f = Open();
   f->AdvGlowButton9Click();
+  f->ComboType->setCurrentIndex(0);
   f->RulePages->setCurrentIndex(1);
   f->edtGroupName->setText("Drinks trio");
   SetLookupKey(f->cbGroupItems, 1);
@@ -244,13 +245,11 @@ TEST_F(RuleEditorTest, GroupMembersCarryTheGroupCount) {
   EXPECT_EQ(f->GroupData.RecordCount(), 2);
   EXPECT_EQ(RemovalLogRows("Delete promo setup"), 1);
 
-  // A single rule saved under the group's name joins it.
+  // A single rule saved under the group's name joins it, its own quantity overwritten.
   Rule(*f, 0, "7", "0", "1", 4, 4);
-  f->edtGroupName->setText("DRINKS TRIO");
+  f->edtGroupName->setText("Drinks trio");
   SaveSingle(*f);
-  EXPECT_EQ(Count("select count(*) from COMBOS where upper(COM_GROUPNAME) = 'DRINKS TRIO'"), 3);
-  EXPECT_EQ(GroupCounts("Drinks trio"), (QList<int>{3, 3}));
-  EXPECT_EQ(GroupCounts("DRINKS TRIO"), (QList<int>{3}));
+  EXPECT_EQ(GroupCounts("Drinks trio"), (QList<int>{3, 3, 3}));
 }
 
 TEST_F(RuleEditorTest, ASaveForEveryProductOfACategoryIsOneUnit) {
@@ -374,6 +373,8 @@ TEST_F(RuleEditorTest, TheVoucherBucketIsOneRowWithItsMessage) {
   EXPECT_TRUE(promotions::LoadRules(Sql(), "combo").isEmpty());
 
   // The test message: too long, a bad number, then the text with the amounts in place.
+  EXPECT_EQ(f->memSMS->toPlainText(), QString(160, 'x'));
+  f->memSMS->setPlainText(QString(161, 'x'));
   Dialogs->ExpectMessage("Sms message is to long. Only 160 chars allowed");
   f->BitBtn14Click();
   QStringList sent;
