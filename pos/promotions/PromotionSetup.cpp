@@ -339,9 +339,16 @@ int SaveRule(const QSqlDatabase& db, int comboId, const RRuleInput& r, bool grou
 
 void RecountGroup(const QSqlDatabase& db, const QString& name) {
   if (name.trimmed().isEmpty()) return;
-  QSqlQuery q = ExecSql(db, "select count(*) from COMBOS where upper(COM_GROUPNAME) = upper(?)", {name});
+  // The voucher bucket can carry a group's name too; it is no member, and its spend amount must stay.
+  QSqlQuery q = ExecSql(db,
+                        "select count(*) from COMBOS where upper(COM_GROUPNAME) = upper(?) and "
+                        "upper(coalesce(COM_TRIGERTYPE, '')) <> upper(?)",
+                        {name, QString(kDiscVoucher)});
   const int count = q.next() ? q.value(0).toInt() : 0;
-  ExecSql(db, "update COMBOS set COM_BUYQTY = ?, COM_BUYTOQTY = ? where COM_GROUPNAME = ?", {count, count, name});
+  ExecSql(db,
+          "update COMBOS set COM_BUYQTY = ?, COM_BUYTOQTY = ? where COM_GROUPNAME = ? and "
+          "upper(coalesce(COM_TRIGERTYPE, '')) <> upper(?)",
+          {count, count, name, QString(kDiscVoucher)});
 }
 
 std::optional<RRuleInput> LoadRule(const QSqlDatabase& db, int id) {

@@ -109,7 +109,8 @@ QString CheckRule(RRuleInput& rule);
 // Writes rule comboId (appends one with a new key when there is no such row) and recounts its group;
 // returns its key. `grouped`: the rule is a member of the group named in GroupName, made from GroupItem.
 int SaveRule(const QSqlDatabase& db, int comboId, const RRuleInput& rule, bool grouped, const QDateTime& now);
-// Sets COM_BUYQTY and COM_BUYTOQTY of the group's rows to the number of rows of that name (without case).
+// Sets COM_BUYQTY and COM_BUYTOQTY of the group's rows to the number of rows of that name (without case);
+// the voucher bucket is no member even when it carries the name.
 void RecountGroup(const QSqlDatabase& db, const QString& name);
 // The rule page's values of rule `id`; nullopt when there is none.
 std::optional<RRuleInput> LoadRule(const QSqlDatabase& db, int id);

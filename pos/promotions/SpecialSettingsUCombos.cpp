@@ -240,17 +240,17 @@ QWidget* TSpecialSettingsForm::BuildListPage() {
   const auto right = TAlignment::taRightJustify;
   DBGrid1 = ReadOnlyGrid("DBGrid1", &RuleData,
                          {{"COM_TRIGERTYPE", "Promo Type", 90},
-                          {"COM_GROUPNAME", "Grouped Items", 100},
-                          {"TRIGGERTEXT", "Buy Item", 150},
+                          {"COM_GROUPNAME", "Grouped Items", 110},
+                          {"TRIGGERTEXT", "Buy Item", 140},
                           {"COM_BUYQTY", "Buy Qty", 55, right},
                           {"COM_BUYTOQTY", "To Qty", 55, right},
                           {"COM_GETQTY", "Get Free", 60, right},
                           {"COM_GETDISC", "Disc %", 55, right},
-                          {"COM_FIXEDPRICE", "Fixed Price", 70, right},
+                          {"COM_FIXEDPRICE", "Fixed Price", 80, right},
                           {"COM_PRICECAT", "Price Cat", 80},
                           {"FREETEXT", "Promo Item", 150},
                           {"COM_TYPE", "Type", 60},
-                          {"COM_ACCESSDESC", "Allow", 110},
+                          {"COM_ACCESSDESC", "Allow", 120},
                           {"COM_DATECREATED", "Created", 130}},
                          page);
   DBGrid1->installEventFilter(this);

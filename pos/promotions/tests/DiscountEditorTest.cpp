@@ -175,11 +175,14 @@ TEST_F(DiscountEditorTest, PictureOfTheDiscountEditor) {
   for (const QSize& size : testsupport::TillDisplays()) {
     SCOPED_TRACE(size.width());
     auto f = std::make_unique<TDiscPForm>();
-    f->setScreen(testsupport::TillScreen(size));
     f->refreshGrid();
     f->SetProduct(4);
     f->ProductBoxClick();
     f->show();
+    f->hide();
+    f->setScreen(testsupport::TillScreen(size));
+    f->show();
+    QApplication::processEvents();
     EXPECT_TRUE(testsupport::Fits(*f));
     if (size == QSize(1024, 768)) testsupport::Screenshot(*f, "DiscountProduct");
   }

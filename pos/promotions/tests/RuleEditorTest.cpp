@@ -47,7 +47,9 @@ protected:
   }
   QList<int> GroupCounts(const QString& group) {
     QList<int> out;
-    QSqlQuery q = ExecSql(Sql(), "select COM_BUYQTY, COM_BUYTOQTY from COMBOS where COM_GROUPNAME = ? order by COM_ID",
+    QSqlQuery q = ExecSql(Sql(),
+                          "select COM_BUYQTY, COM_BUYTOQTY from COMBOS where COM_GROUPNAME = ? and "
+                          "coalesce(COM_TRIGERTYPE, '') <> 'Disc Voucher' order by COM_ID",
                           {group});
     while (q.next()) {
       EXPECT_EQ(q.value(0).toDouble(), q.value(1).toDouble());
@@ -169,7 +171,7 @@ TEST_F(RuleEditorTest, TriggerTypesStoreOnlyTheirOwnColumnsAndLoadBack) {
     EXPECT_EQ(LookupKey(g->DBLookupComboBox1), 10);
     EXPECT_EQ(LookupKey(g->DBLookupComboBox5), 7);
     EXPECT_EQ(g->cbAccess->currentIndex(), 1);
-    EXPECT_EQ(g->edtFree->isVisibleTo(g.get()), c.type < 3);
+    EXPECT_EQ(!g->edtFree->isHidden(), c.type < 3);
   }
 }
 
@@ -177,11 +179,11 @@ TEST_F(RuleEditorTest, FieldsFollowTheTriggerTypeAndTheBand) {
   auto f = Open();
   f->cb_TriggerType->setCurrentIndex(4);
   f->ArrangeTriggerFields();
-  EXPECT_FALSE(f->edtFree->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->edtFree->isHidden());
   EXPECT_EQ(f->Label8->text(), "At this price");
   f->cb_TriggerType->setCurrentIndex(1);
   f->ArrangeTriggerFields();
-  EXPECT_TRUE(f->edtFree->isVisibleTo(f.get()));
+  EXPECT_FALSE(f->edtFree->isHidden());
   EXPECT_EQ(f->Label8->text(), "At");
   f->edtBuy->setText("5");
   f->edtBuyTo->setText("3");
@@ -190,7 +192,7 @@ TEST_F(RuleEditorTest, FieldsFollowTheTriggerTypeAndTheBand) {
   EXPECT_EQ(f->Label16->text(), "To");
   f->cb_TriggerType->setCurrentIndex(0);
   f->ArrangeTriggerFields();
-  EXPECT_FALSE(f->edtBuyTo->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->edtBuyTo->isHidden());
   EXPECT_EQ(f->Label8->text(), "And Get");
 
   // Choosing one side's product clears that side's category, and the reverse.
@@ -245,11 +247,14 @@ TEST_F(RuleEditorTest, GroupMembersCarryTheGroupCount) {
   EXPECT_EQ(f->GroupData.RecordCount(), 2);
   EXPECT_EQ(RemovalLogRows("Delete promo setup"), 1);
 
+  // The bucket saved while the group's name is in its box keeps its amounts when the group is counted.
+  f->BitBtn11Click();
   // A single rule saved under the group's name joins it, its own quantity overwritten.
   Rule(*f, 0, "7", "0", "1", 4, 4);
   f->edtGroupName->setText("Drinks trio");
   SaveSingle(*f);
   EXPECT_EQ(GroupCounts("Drinks trio"), (QList<int>{3, 3, 3}));
+  EXPECT_EQ(Value("select COM_BUYQTY from COMBOS where COM_TRIGERTYPE = 'Disc Voucher'").toDouble(), 5000);
 }
 
 TEST_F(RuleEditorTest, ASaveForEveryProductOfACategoryIsOneUnit) {
@@ -412,8 +417,11 @@ TEST_F(RuleEditorTest, PicturesOfTheRulePages) {
     SCOPED_TRACE(size.width());
     TSpecialSettingsForm g;
     g.ShowCombo = true;
+    g.show();
+    g.hide();
     g.setScreen(testsupport::TillScreen(size));
     g.show();
+    QApplication::processEvents();
     for (QWidget* page : {g.tbGrid, g.TabSheet2, g.TabSheet3}) {
       g.ShowPage(page);
       if (page == g.TabSheet2) {
@@ -423,6 +431,7 @@ TEST_F(RuleEditorTest, PicturesOfTheRulePages) {
       EXPECT_TRUE(testsupport::Fits(g));
       if (size == QSize(1024, 768)) testsupport::Screenshot(g, "Promotions_" + g.PageCaption(page).remove('.').remove(' '));
     }
+    g.ShowPage(g.TabSheet2);
     g.RulePages->setCurrentIndex(1);
     EXPECT_TRUE(testsupport::Fits(g));
     if (size == QSize(1024, 768)) testsupport::Screenshot(g, "Promotions_GroupedProducts");

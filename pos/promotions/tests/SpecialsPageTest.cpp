@@ -208,8 +208,11 @@ TEST_F(SpecialsPageTest, PictureOfTheSpecialsPage) {
   for (const QSize& size : testsupport::TillDisplays()) {
     SCOPED_TRACE(size.width());
     TSpecialSettingsForm f;
+    f.show();
+    f.hide();
     f.setScreen(testsupport::TillScreen(size));
     f.show();
+    QApplication::processEvents();
     SetLookupKey(f.SpecialGroupBox, 7);
     f.SpecialGroupBoxClick();
     EXPECT_TRUE(testsupport::Fits(f));
