@@ -25,6 +25,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceU.h"
 #include "pos/documents/SlipReportU.h"
+#include "pos/promotions/SpecialSettingsU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/staff/ClockInU.h"
@@ -464,7 +465,9 @@ void TChoiceForm::AdvGlowButton42Click() { Guarded(9, "Find Invoice"); }
 void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
 void TChoiceForm::AdvGlowButton19Click() { Guarded(20, "Purchase Order"); }
 void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }
-void TChoiceForm::AdvGlowButton73Click() { Plain("Promotions"); }
+void TChoiceForm::AdvGlowButton73Click() {
+  ShowPromotionsEditor(this);
+}
 void TChoiceForm::AdvGlowButton67Click() { Plain("Add Supplier"); }
 void TChoiceForm::AdvGlowButton76Click() {
   if (!MainForm || !MainForm->CheckAccess(5, MainForm->The_UserID, true)) return;

@@ -95,6 +95,7 @@ struct ButtonCase {
   int right;           // 0: no check
   const char* screen;  // the screen it opens (not in this version), or nullptr for a page
   Page goesTo = Home;
+  const char* modal = nullptr;  // the form it shows modally instead
 };
 
 // Every button of the home screen that opens a screen or a page, with the right it checks.
@@ -129,7 +130,7 @@ const ButtonCase kButtons[] = {
     {Inventory, "Suppliers", 0, nullptr, Supplier},
     {Inventory, "Vosk Sync", 0, "Vosk Sync"},
     {Inventory, "Capture Invoice", 20, "Capture Invoice"},
-    {Inventory, "Promotions", 0, "Promotions"},
+    {Inventory, "Promotions", 0, nullptr, Inventory, "TSpecialSettingsForm"},
     {Inventory, "Stock Low", 0, "Stock Low"},
     {Inventory, "Labels", 0, nullptr, Labels},
     {Inventory, "Branch Transfer", 53, "Branch Transfer"},
@@ -206,6 +207,7 @@ TEST_F(ChoiceFormTest, EachButtonChecksItsRightBeforeItOpensAnything) {
     {
       testsupport::ScopedDialogs dialogs;
       if (c.screen) dialogs->ExpectMessage(opened);
+      if (c.modal) dialogs->ExpectModal(c.modal, [](platform::Form&) { return int(platform::mrOk); });
       button->click();
     }
     if (!c.screen) {
