@@ -261,6 +261,8 @@ void TPickATableForm::Reload() {
     // The list stays up, empty; the cashier can try again with "View My Orders".
     Say("The transactions could not be read. Please try again.\n" + e.Message());
   }
+  // The column layout resets the grid: the first row is the current one again.
+  if (fShown && fShown->Count() > 0 && !DBGrid1->currentIndex().isValid()) SelectRow(0);
   ShowSelectedNumber();
   NumEdit->setFocus();
   NumEdit->selectAll();
