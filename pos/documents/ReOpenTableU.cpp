@@ -20,10 +20,12 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/documents/FloorPlanChannel.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/CashRounding.h"
 #include "pos/sales/InPutKey3.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/SelectU.h"
+#include "shared/DBConnectionModU.h"
 
 using platform::Clock;
 
@@ -563,8 +565,15 @@ TSelectForm* HomeMenuOf(QWidget* w) {
 }  // namespace
 
 void InstallReopenList() {
+  // A removed sale takes the client-account payments booked for it along, in the remover's transaction.
+  TNonStockHooks::check_Client_toremovePayment = [](const QString& id) {
+    QStringList logRows;
+    reopen::RemoveClientPayments(dmDBConnection->QueltoDBConnection.Db(), id.toInt(), logRows);
+    if (MainForm)
+      for (const QString& row : logRows) MainForm->LogError(row, -1, "check_Client_toremovePayment");
+  };
+  // The sale on the screen stays as it is until a reopen has passed its checks (the list resets it then).
   TCashFormHooks::PickATable = [](TCashForm& cash) {
-    cash.ReopenT(false);
     TPickATableForm list(&cash);
     list.OpenTFlag = true;
     list.checkForSelect = false;

@@ -222,6 +222,15 @@ TEST_F(ReopenListTest, OpenLoadsTheTypedSaleIntoTheSalesScreen) {
   EXPECT_EQ(MainForm->The_UserID, kCasey);  // a reopen keeps the user signed in
 }
 
+TEST_F(ReopenListTest, TheFloorPlansOpenMessageOpensTheInvoiceAsIfTyped) {
+  const int id = RingUpSale(kCasey, "open");
+  Cash->New_T(true, "T98");
+  OpenList();
+  List->FloorPlanMessage(999999, id);
+  EXPECT_TRUE(List->freopen);
+  EXPECT_EQ(Cash->opentable_ID_Var, id);
+}
+
 TEST_F(ReopenListTest, EnterWithAnEmptyBoxOrTextDoesNothingButSay) {
   Header(kCasey, "open");
   OpenList();
