@@ -49,6 +49,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // Rows without a start (older stores) are left out of the key, so they never clash.
       {"I_FLOATINTILL_SHIFT", "FLOATINTILL",
        "COMPUTED BY (iif(STARTSHIFT is null, null, CREGNAMEID || ' ' || cast(STARTSHIFT as varchar(24))))", true},
+      // The transactions list: a page of one user's sales, or of everyone's, newest first.
+      {"I_OPENTABLETEMP_USER_ID_DESC", "OPENTABLETEMP", "(USERID, OPENTABLEID)", false, true},
+      {"I_OPENTABLETEMP_ID_DESC", "OPENTABLETEMP", "(OPENTABLEID)", false, true},
   };
   return indexes;
 }
@@ -60,8 +63,9 @@ QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction) {
       const bool exists =
           ExecSql(connection.Db(), "select 1 from RDB$INDICES where RDB$INDEX_NAME = ?", {index.Name}).next();
       if (!exists)
-        ExecSql(connection.Db(), QString("CREATE %1INDEX %2 ON %3 %4")
-                                     .arg(index.Unique ? "UNIQUE " : "", index.Name, index.Table, index.Definition));
+        ExecSql(connection.Db(), QString("CREATE %1%2INDEX %3 ON %4 %5")
+                                     .arg(index.Unique ? "UNIQUE " : "", index.Descending ? "DESCENDING " : "",
+                                          index.Name, index.Table, index.Definition));
       transaction.Commit();
     } catch (const EDatabaseError& e) {
       transaction.Rollback();

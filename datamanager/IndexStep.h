@@ -16,6 +16,8 @@ struct RSpeedIndex {
   // A key the program relies on to refuse a second row. Rows stored before it existed that break it keep
   // it from being made; the step then goes on without it.
   bool Unique = false;
+  // Firebird walks an index one way only: a list read newest first needs a descending one.
+  bool Descending = false;
 };
 
 const std::vector<RSpeedIndex>& SpeedIndexes();

@@ -15,6 +15,7 @@
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
+#include "pos/documents/ReOpenTableU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
@@ -144,6 +145,7 @@ int Run(QApplication& app) {
   InstallButtonPages();
   InstallTenderForm();
   InstallDiscountDialogs();
+  InstallReopenList();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

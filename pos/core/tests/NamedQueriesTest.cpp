@@ -444,8 +444,9 @@ TEST_F(NamedQueriesTest, TillQueriesReadThroughTheirIndexes) {
       {"TDataModule1", "OpenTableQuery", "O INDEX (I_OPENTABLETEMP_STATE_DAY)"},
       {"TDataModule2", "TotalSales_Query", "OPENTABEL INDEX (I_OPENTABEL_STATE_DAY)"},
       {"TDataModule2", "TotalSales_Query", "OPENTABLETEMP INDEX (I_OPENTABLETEMP_STATE_DAY)"},
-      {"TDataModule1", "ReopenTable_TempQ", "O INDEX (I_OPENTABLETEMP_STATE_USER"},
-      {"TDataModule1", "Temp_OpenQ", "O INDEX (I_OPENTABLETEMP_STATE_USER"},
+      // Newest first: walked down the descending key, one user's rows through their own index.
+      {"TDataModule1", "ReopenTable_TempQ", "O ORDER I_OPENTABLETEMP_ID_DESC INDEX (I_OPENTABLETEMP_USER_ID_DESC"},
+      {"TDataModule1", "Temp_OpenQ", "O ORDER I_OPENTABLETEMP_ID_DESC INDEX (I_OPENTABLETEMP_STATE_USER"},
       {"TDMod5", "OpenTableTempQ", "O INDEX (I_OPENTABLETEMP_STATE_USER"},
       {"TDataModule1", "MiscQuery", "I_MISALLANIOUS_OTID"},
   };
