@@ -166,6 +166,8 @@ public:
   // Keys reach the form's key handler before the focused control.
   bool KeyPreview = true;
   QList<platform::Form*> SatelliteForms;  // tender options, loyalty tender, client link, customer loyalty
+  // Sale completion: the last sale's change, T-number and invoice, for the screen after it.
+  QString ChangeText;
   // While the sales screen lives (the main form's CashFormVis and Reg_isopen).
   static bool CashFormVis;
   static bool Reg_isopen;

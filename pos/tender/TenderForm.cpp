@@ -261,6 +261,8 @@ void TTenderForm::BuildControls() {
     Model.cbUserTenderChange(name);
   });
   connect(edt_Mail, &QLineEdit::textEdited, this, [this](const QString& text) { Model.edt_Mail = text; });
+  connect(PreviewBox, &QCheckBox::toggled, this, [this](bool on) { Model.PreviewBox = on; });
+  connect(cbSendInv_ToClient, &QCheckBox::toggled, this, [this](bool on) { Model.cbSendInv_ToClient = on; });
   connect(DetailMemo, &QPlainTextEdit::textChanged, this, [this] {
     if (!fRefreshing) Model.DetailMemo = DetailMemo->toPlainText();
   });

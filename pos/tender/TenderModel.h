@@ -174,6 +174,16 @@ public:
   // The credited invoice has a client transaction (LocateCreditClientTrans).
   bool CreditClientTransFound = false;
 
+  // --- Sale completion: the document texts of PAY and the completion's own state ---
+  QString SlipHeading;              // the slip's heading (QRLabel2): "TAX INVOICE" or "TAX CREDIT NOTE"
+  QString SlipOrderLabel;           // lb_OrderNumber, shown when enabled
+  bool SlipOrderEnabled = false;
+  QStringList SlipAddressMemo;      // AddressMemo of the slip
+  bool PreviewBox = false;          // "Preview Invoice"
+  bool cbSendInv_ToClient = false;  // "Send invoice to client"
+  QString DeliveryMemo;             // the A4 invoice's delivery address
+  bool DeliverToVisible = false;    // the A4 invoice's "DELIVER TO:" label
+
   // The form closes (set by the form; without one the model only records it).
   std::function<void()> CloseForm;
   bool CloseRequested = false;

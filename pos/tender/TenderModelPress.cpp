@@ -316,10 +316,11 @@ bool TTenderModel::PressSteps() {
   TTenderServices::Completion->SlipTexts(*this, false);
 
   // The save point. A sale that could not be stored is not handed on as paid: the form stays open and
-  // PAY can be pressed again.
+  // PAY can be pressed again. Its stock leaves with the completion, in the same unit as the closing
+  // state and the payments, so a refusal of a later step leaves the sale saved, open and on the shelves.
   if (Cash.gCreditDetails.CreditFlag && Cash.gCreditDetails.CreditLink_OTID != 0) Cash.SplitCreditFlag = true;
   try {
-    if (!Cash.addProduct(false, true)) return false;
+    if (!Cash.addProduct(false, false)) return false;
   } catch (const std::exception& e) {
     platform::MessageDlg(QStringLiteral("Please inform the vendor of this error: ") + QString::fromUtf8(e.what()),
                          platform::MsgType::Error, platform::mbOK);

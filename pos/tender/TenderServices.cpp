@@ -2,6 +2,8 @@
 #include "pos/tender/TenderServices.h"
 
 #include "pos/core/MainUnit.h"
+#include "pos/tender/SaleCompletion.h"
+#include "pos/tender/SaleDocuments.h"
 #include "pos/tender/TenderModel.h"
 
 using platform::Currency;
@@ -84,7 +86,7 @@ std::unique_ptr<TTenderLoyalty> TTenderServices::Loyalty = std::make_unique<TTen
 std::unique_ptr<TTenderFiscal> TTenderServices::Fiscal = std::make_unique<TTenderFiscal>();
 std::unique_ptr<TTenderOnlinePayments> TTenderServices::OnlinePayments = std::make_unique<TTenderOnlinePayments>();
 std::unique_ptr<TTenderRoomCharge> TTenderServices::RoomCharge = std::make_unique<TTenderRoomCharge>();
-std::unique_ptr<TTenderCompletion> TTenderServices::Completion = std::make_unique<TTenderCompletion>();
+std::unique_ptr<TTenderCompletion> TTenderServices::Completion = std::make_unique<TSaleCompletion>();
 
 void TTenderServices::Reset() {
   CardTerminal = std::make_unique<TTenderCardTerminal>();
@@ -93,7 +95,9 @@ void TTenderServices::Reset() {
   Fiscal = std::make_unique<TTenderFiscal>();
   OnlinePayments = std::make_unique<TTenderOnlinePayments>();
   RoomCharge = std::make_unique<TTenderRoomCharge>();
-  Completion = std::make_unique<TTenderCompletion>();
+  Completion = std::make_unique<TSaleCompletion>();
+  TCompletionHooks::Reset();
+  TSaleDocumentHooks::Reset();
 }
 
 }  // namespace tender

@@ -22,6 +22,8 @@ public:
   virtual ~TTenderCardTerminal() = default;
   // The terminal's settings make the card the default tender.
   virtual bool TenderDefault() const { return false; }
+  // The terminal's settings print the receipt without asking.
+  virtual bool OverrideRPrompt() const { return false; }
   // An amount typed into the card field while the terminal is on: charges it; false stops the press.
   virtual bool CardTyped(TTenderModel& model);
   // Asks the terminal for `amount`; the approved amount, or nullopt when it was not paid.

@@ -16,6 +16,9 @@ protected:
     Product({.id = 1, .name = "Apple", .retail = "10.0000"});
     Product({.id = 2, .name = "Bread", .retail = "12.5000"});
     Reg.WriteInteger("General", "CregID", 1);
+    // No receipt question and no document printer unless a test sets them.
+    Reg.WriteBool("CReg", "PromptDisplay", false);
+    MainForm->InstalledPrinters = [] { return QStringList{"Office"}; };
   }
   void TearDown() override {
     Model.reset();

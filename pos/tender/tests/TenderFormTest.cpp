@@ -37,6 +37,8 @@ protected:
     ASSERT_TRUE(DataModule1->UserTable.Active());
     Reg.WriteInteger("General", "CregID", 1);
     Reg.WriteBool("CReg", "AllCash", true);
+    Reg.WriteBool("CReg", "PromptDisplay", false);
+    MainForm->InstalledPrinters = [] { return QStringList{"Office"}; };
     QSqlQuery q = ExecSql(Sql(), "select USERID from USERS where FIRSTNAME = 'Sam'");
     ASSERT_TRUE(q.next());
     MainForm->The_UserID = MainForm->The_User_GrantAccess = q.value(0).toInt();

@@ -1,0 +1,359 @@
+// Completing a paid sale.
+#include "pos/tender/SaleCompletion.h"
+
+#include <QtCore/QTimer>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QLabel>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "pos/core/MainUnit.h"
+#include "pos/documents/SlipReportU.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/tender/PaymentRows.h"
+#include "pos/tender/ReceiptChoice.h"
+#include "pos/tender/SaleDocuments.h"
+#include "pos/tender/StoredSlip.h"
+#include "pos/tender/TenderModel.h"
+#include "shared/FDConnection.h"
+
+using platform::Clock;
+using platform::Currency;
+
+namespace tender {
+
+std::function<void(const QString&, int)> TCompletionHooks::Mark_Loyalty_Voucher;
+std::function<QString(int, Currency, double, QDate&)> TCompletionHooks::Add_Loyalty_Voucher;
+std::function<void(QString&, int, int)> TCompletionHooks::LoadBranchDeliveryAddress;
+std::function<void(const QString&, const QString&, const QString&)> TCompletionHooks::ProcessOrderUpdate;
+std::function<void(const QList<std::pair<QString, double>>&)> TCompletionHooks::ProcessStockUpdates;
+std::function<void(const QString&, int, int)> TCompletionHooks::Process_Airtime;
+std::function<void(int, bool)> TCompletionHooks::ExportInvoice;
+std::function<void(TTenderModel&, bool)> TCompletionHooks::DoAccountPayment;
+std::function<void(const QString&, const QString&, const QString&, const QString&)> TCompletionHooks::Send_SMSNotify;
+std::function<Currency(int)> TCompletionHooks::ClientBalance;
+std::function<void(TTenderModel&)> TCompletionHooks::ShowDeliveryAfterSale;
+
+void TCompletionHooks::Reset() {
+  Mark_Loyalty_Voucher = nullptr;
+  Add_Loyalty_Voucher = nullptr;
+  LoadBranchDeliveryAddress = nullptr;
+  ProcessOrderUpdate = nullptr;
+  ProcessStockUpdates = nullptr;
+  Process_Airtime = nullptr;
+  ExportInvoice = nullptr;
+  DoAccountPayment = nullptr;
+  Send_SMSNotify = nullptr;
+  ClientBalance = nullptr;
+  ShowDeliveryAfterSale = nullptr;
+}
+
+QString CompletionState(bool creditNote) { return creditNote ? QStringLiteral("credit") : QStringLiteral("closed"); }
+
+namespace {
+
+// What the questions before the unit decided; the unit only writes.
+struct RCompletionPlan {
+  int OpenTableId = 0;
+  QString State;
+  Currency Total;
+  int Till = 0;
+  int UserId = 0;
+  // The client transaction.
+  int ClientId = 0;
+  int BranchId = 0;
+  int RepId = 0;
+  QString OrderNumber;
+  bool TransExisted = false;
+  // The credit-note link: money from the drawer.
+  bool CreditNote = false;
+  QString FromDrawer;
+  RPaymentPlan Payments;
+};
+
+void Log(const QString& text) {
+  if (MainForm) MainForm->LogError(text, -1, QStringLiteral("Do_Done"));
+}
+
+// Runs an outside step after the sale is stored: its failure is told and completion goes on.
+void After(const char* message, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    const QString what = QString::fromUtf8(e.what());
+    Log(QString::fromLatin1(message) + what);
+    platform::ShowMessage(QString::fromLatin1(message) + what);
+  }
+}
+
+void WriteClientTransaction(QSqlDatabase db, const RCompletionPlan& p) {
+  const QString status = p.CreditNote ? QStringLiteral("credit") : QStringLiteral("debit");
+  const int n = ExecSql(db, "update CLIENTTRANS set BRANCHID = ?, REPID = ?, STATUS = ?, ORDERNUMBER = ? "
+                            "where OPENTABLEID = ?",
+                        {p.BranchId, p.RepId, status, p.OrderNumber.left(40), p.OpenTableId})
+                    .numRowsAffected();
+  if (n > 0 || p.ClientId == 0 || p.OpenTableId == 0) return;
+  const qint64 key = TSaleLifecycle::NextKey(QStringLiteral("CLIENTTRANS"));
+  ExecSql(db, "insert into CLIENTTRANS (TRANSACTIONID, BRANCHID, REPID, CLIENTID, ORDERNUMBER, OPENTABLEID, STATUS) "
+              "values (?, ?, ?, ?, ?, ?, ?)",
+          {key, p.BranchId, p.RepId, p.ClientId, p.OrderNumber.left(40), p.OpenTableId, status});
+}
+
+void CloseHeader(QSqlDatabase db, TTenderModel& m, const RCompletionPlan& p) {
+  TCashForm& cash = m.Cash;
+  QSqlQuery h = ExecSql(db, "select INVDATESTAMP, USERID from OPENTABLETEMP where OPENTABLEID = ?", {p.OpenTableId});
+  if (!h.next()) return;
+  QDateTime stamp = h.value(0).toDateTime();
+  const QVariant user = h.value(1);
+  const QDateTime now = Clock::Now();
+  ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, CREGNAMEID = ?, COMMENT = ?, TABLEVAT = ?, TAX1 = ?, "
+              "SERVICECHARGE = ?, LASTUPDATE = ?, EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1 where OPENTABLEID = ?",
+          {p.Total.ToVariant(), cash.DiscountTotal.ToVariant(), p.Till, p.State, cash.Table_Vat.ToVariant(),
+           cash.Table_Tax1.ToVariant(), cash.Table_Tax2.ToVariant(), now, p.OpenTableId});
+  // This till closed a shift after the sale was dated: the sale belongs to the shift now running.
+  if (ExecSql(db, "select first 1 FLOATID, ENDSHIFT from FLOATINTILL where CREGNAMEID = :CREGNAMEID and "
+                  "ENDSHIFT > :OpenTDate order by ENDSHIFT desc",
+              {p.Till, stamp})
+          .next()) {
+    stamp = now;
+    ExecSql(db, "update OPENTABLETEMP set INVDATESTAMP = ?, OPENTABLETIME = ?, OPENTABLEDATE = ? where OPENTABLEID = ?",
+            {now, now.time(), now.date(), p.OpenTableId});
+  }
+  ExecSql(db, "update SOLDLINKSTEMP set INVDATE = ?, SELLTIME = ?, COMMENT = ?, USERID = ? where OPENTABLEID = ?",
+          {stamp.date(), stamp, p.State, user, p.OpenTableId});
+}
+
+void WriteCreditLink(QSqlDatabase db, const RCompletionPlan& p, int creditLink) {
+  if (!p.CreditNote || p.OpenTableId == 0) return;
+  const int n = ExecSql(db, "update PRODUCTCREDIT set MFDRAW = ?, LINKTOOTID = ? where OPENTABLEID = ?",
+                        {p.FromDrawer, creditLink, p.OpenTableId})
+                    .numRowsAffected();
+  if (n > 0) return;
+  const qint64 key = TSaleLifecycle::NextKey(QStringLiteral("PRODUCTCREDIT"));
+  ExecSql(db, "insert into PRODUCTCREDIT (PCREDITID, MFDRAW, LINKTOOTID, OPENTABLEID) values (?, ?, ?, ?)",
+          {key, p.FromDrawer, creditLink, p.OpenTableId});
+}
+
+// Everything the completion writes, inside the sale's final save.
+void WriteRows(TTenderModel& m, const RCompletionPlan& p) {
+  const QSqlDatabase db = TSaleLifecycle::Db();
+  const auto step = [](const char* message, const std::function<void()>& work) {
+    try {
+      work();
+    } catch (const ESaleStep&) {
+      throw;
+    } catch (const platform::Exception& e) {
+      throw ESaleStep(QString::fromLatin1(message), QString::fromLatin1(message) + QStringLiteral(": ") + e.Message());
+    }
+  };
+  step(p.TransExisted ? "There was a error updating the client sale" : "There was a error inserting the client sale",
+       [&] { WriteClientTransaction(db, p); });
+  step("Unable to update Invoice tabel", [&] { CloseHeader(db, m, p); });
+  step("Unable to update Invoice tabel", [&] { WriteCreditLink(db, p, m.Cash.gCreditDetails.CreditLink_OTID); });
+  step("error updating payment", [&] { WritePayments(m, p.Payments); });
+}
+
+void CaseLot(TTenderModel& m, const RCompletionPlan& p) {
+  if (!MainForm || !MainForm->fCaseLotActive) return;
+  QSqlQuery h = ExecSql(TSaleLifecycle::Db(), "select TABLENUMBER, TOTAL from OPENTABLETEMP where OPENTABLEID = ?",
+                        {p.OpenTableId});
+  if (!h.next()) return;
+  const QString table = h.value(0).toString().toUpper();
+  if (table.contains(QLatin1String("CASELOT")) && p.State == QLatin1String("closed")) {
+    const QString delivered = platform::MessageDlg(QStringLiteral("Was the order delivered?"),
+                                                   platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrNo
+                                  ? QStringLiteral("no")
+                                  : QStringLiteral("yes");
+    const QString order = QString(table).remove(QStringLiteral("CASELOT"), Qt::CaseInsensitive).trimmed();
+    const bool cancelled = Currency::FromVariant(h.value(1)).IsZero();
+    if (TCompletionHooks::ProcessOrderUpdate)
+      TCompletionHooks::ProcessOrderUpdate(order, cancelled ? QStringLiteral("Cancelled") : QStringLiteral("Completed"),
+                                           delivered);
+    else ServiceNotAvailable(QStringLiteral("Caselot order update"));
+  }
+  QList<std::pair<QString, double>> stock;
+  for (const RProductDetails& l : m.Cash.ProductsSold) {
+    if (l.PID_Array <= 0) continue;
+    QSqlQuery q = ExecSql(TSaleLifecycle::Db(),
+                          "select first 1 b.BARCODE, p.QUANTITY from PRODUCT p left join BARCODE b on b.PRODUCTID = "
+                          "p.PRODUCTID where p.PRODUCTID = ?",
+                          {l.PID_Array});
+    if (q.next() && !q.value(0).toString().isEmpty()) stock.append({q.value(0).toString(), q.value(1).toDouble()});
+  }
+  if (stock.isEmpty()) return;
+  if (TCompletionHooks::ProcessStockUpdates) TCompletionHooks::ProcessStockUpdates(stock);
+  else ServiceNotAvailable(QStringLiteral("Caselot stock update"));
+}
+
+void SmsAccountTotal(TTenderModel& m) {
+  TCashForm& cash = m.Cash;
+  const QString cell = cash.gClientDetails.ClientCell.trimmed();
+  if (!MainForm || !MainForm->SMSCustomerTotal() || cash.gClientDetails.ClientID == 0 || cell.isEmpty() ||
+      cash.gCreditDetails.CreditFlag || !MainForm->ValidCellNumber(cell))
+    return;
+  if (!TCompletionHooks::ClientBalance || !TCompletionHooks::Send_SMSNotify) {
+    ServiceNotAvailable(QStringLiteral("Account total message"));
+    return;
+  }
+  const Currency balance = TCompletionHooks::ClientBalance(cash.gClientDetails.ClientID);
+  QString text = MainForm->Get_CompInfo(QStringLiteral("Company")) + QStringLiteral(" \r\nAcc Balance: ") +
+                 balance.Format(2) + QStringLiteral("\r\nInvoice: ") + (cash.ToTalEdit ? cash.ToTalEdit->text() : QString()) +
+                 QStringLiteral("\r\n");
+  for (const RProductDetails& l : cash.ProductsSold)
+    text += QString::number(l.Q_Array) + QLatin1Char(' ') + l.P_DescArray + QStringLiteral("\r\n");
+  TCompletionHooks::Send_SMSNotify(cell, QStringLiteral("Client Sale"), QString::number(cash.gClientDetails.ClientID),
+                                   text.trimmed());
+}
+
+}  // namespace
+
+void TSaleCompletion::ReceiptChoice(TTenderModel& model) { tender::ReceiptChoice(model); }
+
+void TSaleCompletion::SlipTexts(TTenderModel& model, bool afterSave) {
+  if (afterSave) SlipTextsAfterSave(model);
+  else SlipTextsBeforeSave(model);
+}
+
+void TSaleCompletion::Do_Done(TTenderModel& m) {
+  // One completion per sale: a second call (a late answer, a double press) finds it done.
+  if (m.OK_Done) return;
+  TCashForm& cash = m.Cash;
+  platform::Registry reg;
+
+  RCompletionPlan p;
+  p.OpenTableId = cash.opentable_ID_Var;
+  p.CreditNote = cash.gCreditDetails.CreditFlag;
+  p.State = CompletionState(p.CreditNote);
+  p.Total = (cash.TheTotalSales - cash.DiscountTotal).Rounded(2);
+  p.Till = MainForm ? MainForm->Read_CReg_ID() : cash.Env.CRegID;
+  p.ClientId = cash.gClientDetails.ClientID;
+  // "No rep" and "no branch" are one value, 0, however the client link left them.
+  p.BranchId = cash.Env.ClientBranchID < 0 ? 0 : cash.Env.ClientBranchID;
+  p.RepId = cash.Env.ClientRepID < 0 ? 0 : cash.Env.ClientRepID;
+  p.FromDrawer = m.Fields[tCash].Text.trimmed().isEmpty() ? QStringLiteral("no") : QStringLiteral("yes");
+  const bool tNum = reg.ReadBool(QStringLiteral("Slip"), QStringLiteral("TNum"), true);
+  const bool tNumSet = reg.ValueExists(QStringLiteral("Slip"), QStringLiteral("TNum"));
+
+  // The questions, before anything is written.
+  try {
+    const QString typed = cash.Env.ClientOrderNumber.trimmed();
+    QSqlQuery t = ExecSql(TSaleLifecycle::Db(), "select ORDERNUMBER from CLIENTTRANS where OPENTABLEID = ?", {p.OpenTableId});
+    if (t.next()) {
+      p.TransExisted = true;
+      p.OrderNumber = t.value(0).toString();
+      if (!typed.isEmpty() && typed != p.OrderNumber &&
+          platform::MessageDlg(QStringLiteral("Change order number ") + p.OrderNumber + QStringLiteral(" to ") + typed +
+                                   QStringLiteral("?"),
+                               platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes)
+        p.OrderNumber = typed;
+    } else {
+      p.OrderNumber = typed;
+    }
+    p.Payments = PlanPayments(m);
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("Completion not started: ") + QString::fromUtf8(e.what()));
+    platform::MessageDlg(QString::fromUtf8(e.what()) + QStringLiteral("\nThe sale was not completed; PAY again."),
+                         platform::MsgType::Error, platform::mbOK);
+    return;
+  }
+
+  if (MainForm) {
+    const int user = MainForm->The_UserID;
+    MainForm->LogError(QStringLiteral("Journey"), user, QStringLiteral("Do_Done"), QString(), QString::number(p.OpenTableId));
+    MainForm->LogError(QStringLiteral("Journey"), user, QStringLiteral("Total"), QString(), p.Total.Format(2));
+    MainForm->LogError(QStringLiteral("Journey"), user, QStringLiteral("TABLEVAT"), QString(), cash.Table_Vat.Format(2));
+  }
+
+  // The one unit: the sale, its stock and every row of the completion.
+  cash.Store.FinalSaveRows = [&m, &p] { WriteRows(m, p); };
+  const bool saved = cash.addProduct(false, true);
+  cash.Store.FinalSaveRows = nullptr;
+  if (!saved) return;  // the save said why; the sale is as it was and PAY can be pressed again
+
+  m.OK_Done = true;
+  m.DeliverToVisible = true;
+  m.AlreadyPrinted = true;
+  if (TCompletionHooks::LoadBranchDeliveryAddress && (p.ClientId != 0))
+    After("Delivery address: ", [&] { TCompletionHooks::LoadBranchDeliveryAddress(m.DeliveryMemo, p.BranchId, p.RepId); });
+
+  // Loyalty vouchers of the sale.
+  After("Loyalty voucher: ", [&] {
+    if (!cash.gLoyatyInvRef.isEmpty() && TCompletionHooks::Mark_Loyalty_Voucher)
+      TCompletionHooks::Mark_Loyalty_Voucher(cash.gLoyatyInvRef, p.OpenTableId);
+    if (cash.gLoyatyInvDisc > 0 && cash.gLoyatyInvRef.trimmed().isEmpty()) {
+      if (TCompletionHooks::Add_Loyalty_Voucher) {
+        QDate expiry;
+        cash.gLoyatyInvRef = TCompletionHooks::Add_Loyalty_Voucher(p.OpenTableId, p.Total, cash.gLoyatyInvDisc, expiry);
+      } else {
+        ServiceNotAvailable(QStringLiteral("Loyalty invoice voucher"));
+      }
+    } else {
+      cash.gLoyatyInvRef.clear();
+    }
+  });
+
+  // Documents after the commit: a printer that fails cannot undo a paid sale.
+  After("Document: ", [&] { PrintSaleDocument(m); });
+  After("Invoice e-mail: ", [&] { EmailInvoice(m); });
+
+  After("Caselot: ", [&] { CaseLot(m, p); });
+  if (MainForm && MainForm->fGloCell) {
+    bool airtime = false;
+    for (const RProductDetails& l : cash.ProductsSold) airtime = airtime || l.P_AirTimeArray == 1;
+    if (airtime) {
+      if (TCompletionHooks::Process_Airtime) After("Airtime: ", [&] { TCompletionHooks::Process_Airtime(p.State, p.OpenTableId, p.Till); });
+      else ServiceNotAvailable(QStringLiteral("Prepaid vending"));
+    }
+  }
+  if (reg.ReadBool(QStringLiteral("General"), QStringLiteral("ExportFile"), false) && TCompletionHooks::ExportInvoice) {
+    try {
+      TCompletionHooks::ExportInvoice(p.OpenTableId, p.CreditNote);
+    } catch (const std::exception& e) {
+      Log(QStringLiteral("Export: ") + QString::fromUtf8(e.what()));
+    }
+  }
+  if (TCompletionHooks::DoAccountPayment) {
+    try {
+      TCompletionHooks::DoAccountPayment(m, !p.CreditNote);
+    } catch (const std::exception& e) {
+      platform::ShowMessage(QStringLiteral("Error updating clients: ") + QString::fromUtf8(e.what()));
+    }
+  }
+
+  if (tNumSet && !tNum) {
+    if (cash.Label_4) cash.Label_4->setText(QStringLiteral("Inv No:"));
+    if (cash.BTN_Label) cash.BTN_Label->setText(QString::number(p.OpenTableId));
+  }
+
+  // The slip kept for reprint.
+  try {
+    TSlipReport& report = *Documents().SlipReport;
+    FillSlipReport(m, report);
+    if (MainForm) SaveSlipFile(MainForm->theApplocation, MainForm->SlipNumber, StoredSlipFromReport(report));
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("error at saving slip: ") + QString::fromUtf8(e.what()));
+    platform::ShowMessage(QStringLiteral("error at saving slip"));
+  }
+
+  const QString panel = cash.Menue_Panel ? cash.Menue_Panel->text() : QString();
+  cash.ChangeText = panel + QStringLiteral(" T-Number ") + cash.ServerTableNum + QStringLiteral(" Inv ") +
+                    QString::number(p.OpenTableId);
+  if (cash.Menue_Panel)
+    cash.Menue_Panel->setText(m.Fields[tAccount].Text.trimmed().isEmpty() ? m.f_Menue_Panel_Cap : QStringLiteral("On Account"));
+
+  try {
+    if (m.CloseForm) m.CloseForm();
+    else m.CloseRequested = true;
+    if (TCompletionHooks::ShowDeliveryAfterSale) TCompletionHooks::ShowDeliveryAfterSale(m);
+  } catch (const std::exception&) {
+    platform::ShowMessage(QStringLiteral("Error at close tender form"));
+  }
+  After("Account total message: ", [&] { SmsAccountTotal(m); });
+  if (MainForm) {
+    MainForm->gZRA_Opentable_ID_VarTemp = p.OpenTableId;
+    if (MainForm->ZAR_Active && MainForm->RunZraTimer) MainForm->RunZraTimer->start();
+  }
+}
+
+}  // namespace tender

@@ -1,0 +1,57 @@
+#pragma once
+// The completion of a paid sale: the last step of PAY. Every row it writes (the sale's closing state and
+// dates, its sold links, the client transaction, the credit-note link, the payment rows) goes into the
+// sale's final save together with the stock leaving the shelves: one unit that commits whole or not at
+// all, and is retried whole when another till wins a race. Questions come before it; printing, e-mail,
+// the stored slip and the outside services after it.
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <functional>
+
+#include "platform/Currency.h"
+#include "pos/tender/TenderServices.h"
+
+namespace tender {
+
+class TTenderModel;
+
+// Services of other units the completion calls; empty ones are skipped, or said to be not available when
+// their integration is switched on.
+struct TCompletionHooks {
+  // Loyalty vouchers: marks one redeemed on the sale; issues an invoice voucher (its reference).
+  static std::function<void(const QString& reference, int openTableId)> Mark_Loyalty_Voucher;
+  static std::function<QString(int openTableId, platform::Currency total, double percent, QDate& expiry)>
+      Add_Loyalty_Voucher;
+  // The branch delivery address for the A4 invoice.
+  static std::function<void(QString& deliveryMemo, int branchId, int repId)> LoadBranchDeliveryAddress;
+  // The online-order marketplace: order state, stock levels.
+  static std::function<void(const QString& order, const QString& state, const QString& delivered)> ProcessOrderUpdate;
+  static std::function<void(const QList<std::pair<QString, double>>& skuAndStock)> ProcessStockUpdates;
+  // Prepaid vending.
+  static std::function<void(const QString& type, int openTableId, int till)> Process_Airtime;
+  // The exchange-file export of an invoice.
+  static std::function<void(int openTableId, bool credit)> ExportInvoice;
+  // The client-account posting of the sale's tenders.
+  static std::function<void(TTenderModel&, bool debit)> DoAccountPayment;
+  // Text messages to the client.
+  static std::function<void(const QString& cell, const QString& name, const QString& clientId, const QString& text)>
+      Send_SMSNotify;
+  // The client's account balance for the account message.
+  static std::function<platform::Currency(int clientId)> ClientBalance;
+  // The delivery-note forms after the sale.
+  static std::function<void(TTenderModel&)> ShowDeliveryAfterSale;
+  static void Reset();
+};
+
+class TSaleCompletion : public TTenderCompletion {
+public:
+  void ReceiptChoice(TTenderModel& model) override;
+  void SlipTexts(TTenderModel& model, bool afterSave) override;
+  void Do_Done(TTenderModel& model) override;
+};
+
+// The state word of a completed sale: "credit" for a credit note, else "closed".
+QString CompletionState(bool creditNote);
+
+}  // namespace tender

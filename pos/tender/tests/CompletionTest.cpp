@@ -1,0 +1,158 @@
+// Completing a paid sale: everything it writes commits as one unit with the sale's stock, or nothing does.
+#include <QtCore/QDir>
+#include <QtWidgets/QLabel>
+
+#include "platform/Clock.h"
+#include "pos/tender/SaleCompletion.h"
+#include "pos/tender/StoredSlip.h"
+#include "pos/tender/tests/CompletionFixture.h"
+#include "shared/FDConnection.h"
+
+using platform::Currency;
+using namespace tender;
+
+namespace {
+
+using tendertest::CompletionTest;
+
+TEST_F(CompletionTest, AClosedClientSaleWritesItsRowsStockAndSlipTogether) {
+  Cash->gClientDetails.ClientID = 7;
+  Cash->Env.ClientRepID = -1;  // no rep chosen
+  Cash->Env.ClientBranchID = -1;
+  MainForm->SlipNumber = 3;
+  TTenderModel& m = PayCash("50");
+  ASSERT_TRUE(m.OK_Done);
+  const int id = Cash->opentable_ID_Var;
+  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}), "closed");
+  EXPECT_EQ(Text("select CREGNAMEID from OPENTABLETEMP where OPENTABLEID = ?", {id}), "1");
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ? and COMMENT = 'closed'", {id}), 1);
+  EXPECT_EQ(Text("select STATUS || '/' || REPID || '/' || BRANCHID from CLIENTTRANS where OPENTABLEID = ?", {id}),
+            "debit/0/0");
+  EXPECT_EQ(Payments(id), (QList<RPaymentRow>{{"Cash", Currency(20), Currency()}}));
+  EXPECT_DOUBLE_EQ(Stock(1), 48);
+  EXPECT_TRUE(QFile::exists(SlipFile(3)));
+  EXPECT_EQ(MainForm->SlipNumber, 4);
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'Do_Done' and ERP_NEWVALUE = ?", {QString::number(id)}), 1);
+  EXPECT_TRUE(m.CloseRequested);
+
+  // A second completion of the same sale (a late answer of a service) writes nothing more.
+  TTenderServices::Completion->Do_Done(m);
+  EXPECT_EQ(Payments(id).size(), 1);
+  EXPECT_DOUBLE_EQ(Stock(1), 48);
+  EXPECT_EQ(MainForm->SlipNumber, 4);
+}
+
+TEST_F(CompletionTest, ACreditNoteIsCreditInEveryRowAndLinksTheInvoiceItCredits) {
+  Scan(2, 1);
+  Cash->gClientDetails.ClientID = 7;
+  Cash->gCreditDetails.CreditFlag = true;
+  Cash->gCreditDetails.CreditLink_OTID = 900;
+  ASSERT_TRUE(Cash->addProduct(false, false));
+  const int id = Cash->opentable_ID_Var;
+  TTenderModel& m = Open();
+  m.SetFieldText(tCash, "12.50");
+  TTenderServices::Completion->Do_Done(m);
+  ASSERT_TRUE(m.OK_Done);
+  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}), "credit");
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ? and COMMENT = 'credit'", {id}), 1);
+  EXPECT_EQ(Text("select STATUS from CLIENTTRANS where OPENTABLEID = ?", {id}), "credit");
+  EXPECT_EQ(Text("select MFDRAW || '/' || LINKTOOTID from PRODUCTCREDIT where OPENTABLEID = ?", {id}), "yes/900");
+  EXPECT_EQ(Count("select count(*) from PRODUCTCREDIT where OPENTABLEID = ?", {id}), 1);
+  EXPECT_EQ(Payments(id), (QList<RPaymentRow>{{"Cash", Currency::FromString(u"12.50"), Currency()}}));
+}
+
+// A store that refuses the payment rows (a trigger stands in for any failure in the middle of the unit):
+// the sale stays as it was before PAY, and PAY once the store accepts again completes it whole.
+TEST_F(CompletionTest, AFailureInTheMiddleLeavesTheSaleAsItWasBeforePay) {
+  ExecSql(Sql(), "create exception E_REFUSED 'payment refused'");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "create trigger T_REFUSE for PAYMENTTEMP before insert as begin exception E_REFUSED; end");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+
+  Cash->gClientDetails.ClientID = 7;
+  Scan(1, 2);
+  ASSERT_TRUE(Cash->addProduct(false, false));  // the sale as the cashier left it before PAY
+  const int id = Cash->opentable_ID_Var;
+  const auto state = [&] {
+    return QStringList{Text("select COMMENT || '/' || TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id}),
+                       Text("select list(COMMENT) from SOLDLINKSTEMP where OPENTABLEID = ?", {id}),
+                       Text("select list(STATUS || REPID || ORDERNUMBER) from CLIENTTRANS where OPENTABLEID = ?", {id}),
+                       QString::number(Count("select count(*) from PAYMENTTEMP where OPENTABLEID = ?", {id})),
+                       QString::number(Stock(1))};
+  };
+  const QStringList before = state();
+  MainForm->SlipNumber = 5;
+
+  TTenderModel& m = Open();
+  m.SetFieldText(tCash, "20");
+  Dialogs->ExpectMessage("error updating payment");
+  m.Pay_ButtonClick();
+  EXPECT_FALSE(m.OK_Done);
+  EXPECT_FALSE(m.CloseRequested);
+  EXPECT_EQ(state(), before);
+  EXPECT_FALSE(QFile::exists(SlipFile(5)));
+  EXPECT_EQ(MainForm->SlipNumber, 5);
+
+  ExecSql(Sql(), "drop trigger T_REFUSE");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(m.OK_Done);
+  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}), "closed");
+  EXPECT_DOUBLE_EQ(Stock(1), 48);
+  EXPECT_EQ(Payments(id).size(), 1);
+  EXPECT_TRUE(QFile::exists(SlipFile(5)));
+}
+
+// Only a cash-off of this till after the sale was dated moves the sale into the running shift.
+TEST_F(CompletionTest, ASaleThatSpansThisTillsCashOffIsRedated) {
+  struct RCase {
+    int till;
+    int minutesAfterSale;
+    bool redated;
+  };
+  for (const RCase& c : {RCase{1, 30, true}, RCase{2, 30, false}, RCase{1, -30, false}}) {
+    SCOPED_TRACE(QString("till %1, %2 min").arg(c.till).arg(c.minutesAfterSale).toStdString());
+    Scan(1, 1);
+    ASSERT_TRUE(Cash->addProduct(false, false));
+    const int id = Cash->opentable_ID_Var;
+    const QDateTime dated = QDateTime::currentDateTime().addDays(-1);
+    ExecSql(Sql(), "update OPENTABLETEMP set INVDATESTAMP = ? where OPENTABLEID = ?", {dated, id});
+    ExecSql(Sql(), "delete from FLOATINTILL");
+    ExecSql(Sql(), "insert into FLOATINTILL (FLOATID, CREGNAMEID, ENDSHIFT) values (1, ?, ?)",
+            {c.till, dated.addSecs(60 * c.minutesAfterSale)});
+    TTenderModel& m = Open();
+    m.SetFieldText(tCash, "10");
+    TTenderServices::Completion->Do_Done(m);
+    ASSERT_TRUE(m.OK_Done);
+    QSqlQuery q = ExecSql(Sql(), "select h.INVDATESTAMP, l.SELLTIME from OPENTABLETEMP h join SOLDLINKSTEMP l on "
+                                 "l.OPENTABLEID = h.OPENTABLEID where h.OPENTABLEID = ?",
+                          {id});
+    ASSERT_TRUE(q.next());
+    const QDateTime stamp = q.value(0).toDateTime();
+    EXPECT_EQ(stamp.date() == QDate::currentDate(), c.redated);
+    EXPECT_EQ(q.value(1).toDateTime(), stamp) << "the sold links follow the header";
+    Cash->setArrayLength(-1);
+    Cash->opentable_ID_Var = 0;
+    Cash->NewTableFlag = true;
+  }
+}
+
+// Tills on one server: the completion's unit runs through the loopback Firebird server as well.
+class CompletionServerTest : public CompletionTest {
+protected:
+  bool ThroughServer() const override { return true; }
+};
+
+TEST_F(CompletionServerTest, ACashSaleCompletesThroughTheServer) {
+  TTenderModel& m = PayCash("20");
+  ASSERT_TRUE(m.OK_Done);
+  const int id = Cash->opentable_ID_Var;
+  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}), "closed");
+  EXPECT_EQ(Payments(id), (QList<RPaymentRow>{{"Cash", Currency(20), Currency()}}));
+  EXPECT_DOUBLE_EQ(Stock(1), 48);
+}
+
+}  // namespace
