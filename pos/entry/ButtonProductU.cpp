@@ -111,7 +111,11 @@ void ToggleButtonColumn(const QSqlDatabase& db, TButtonColumn column, int bid) {
 }
 
 void ToggleWaste(const QSqlDatabase& db, int bid) {
-  ExecSql(db, "update BUTTONS set HINT = case when HINT = 'waste' then '' else 'waste' end where BID = ?", {bid});
+  // Cast, or the shorter text is padded to the longer one's length.
+  ExecSql(db,
+          "update BUTTONS set HINT = case when HINT = 'waste' then cast('' as varchar(150)) "
+          "else cast('waste' as varchar(150)) end where BID = ?",
+          {bid});
 }
 
 void ExtendPrintLocation(const QSqlDatabase& db, const QString& printLocation, int subPage, int levels) {

@@ -101,13 +101,17 @@ protected:
     switch (event->type()) {
       case QEvent::MouseButtonPress:
         if (!panel) fForm->ControlMouseDown(watched);
+        else fPressed = watched;
         break;
       case QEvent::MouseMove:
         if (!panel) fForm->ControlMouseMove(watched);
         break;
       case QEvent::MouseButtonRelease:
         if (panel) {
-          if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+          // A click is a press and a release on the panel itself, not a release a button passed up.
+          const bool click = fPressed == watched;
+          fPressed = nullptr;
+          if (click && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             if (watched == fForm->MainPanel) fForm->MainPanelClick();
             else fForm->T1PanelClick();
           }
@@ -123,6 +127,7 @@ protected:
 
 private:
   TCashForm* fForm;
+  QObject* fPressed = nullptr;
 };
 
 }  // namespace

@@ -20,7 +20,6 @@ TStretchHandle::TStretchHandle(QWidget* AOwner) : QWidget(AOwner) {
 
 TStretchHandle::~TStretchHandle() {
   if (fGrabbed) releaseMouse();
-  delete fBand;
 }
 
 QList<QRect> TStretchHandle::ChildRects() const {

@@ -88,6 +88,6 @@ private:
   int FGridY = 1;
   QList<QPointer<QWidget>> FChildList;
   entry::TCursorId FCursor = entry::crDefault;
-  QRubberBand* fBand = nullptr;
+  QPointer<QRubberBand> fBand;  // owned by the panel
   bool fGrabbed = false;
 };

@@ -32,6 +32,7 @@ TEST_F(ButtonEditTest, RenamingKeepsCaptionsUniqueOnThePageExceptTheBackButton) 
 
   for (const char* name : {"BitBtn1", "BitBtn3"}) {
     Cash->ButtonName = name;
+    Cash->ButtonCaption = QString("B") + name[6];
     Cash->SetSubbackbutton();
     EXPECT_EQ(Stored(name, 4)->caption, "<== back");
   }

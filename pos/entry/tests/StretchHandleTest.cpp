@@ -18,6 +18,8 @@ protected:
     Cash->resize(1024, 768);
     Cash->show();
     QApplication::processEvents();
+    Cash->PageControl->setCurrentWidget(Cash->TabSheet1);
+    QApplication::processEvents();
     Cash->Moveandresize();
     Handle = Cash->StretchHandle1;
   }
