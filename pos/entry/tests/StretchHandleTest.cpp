@@ -140,7 +140,14 @@ TEST_F(StretchHandleTest, TheBottomRightGripPulledFarLeavesAButtonOfNoSize) {
 }
 
 TEST_F(StretchHandleTest, TheEditorWithTheStretchHandleReadsWell) {
+  QScreen* screen = testsupport::TillScreen(QSize(1024, 768));
+  ASSERT_NE(screen, nullptr);
+  Cash->hide();
+  Cash->setScreen(screen);
+  Cash->setGeometry(screen->availableGeometry());
+  Cash->show();
   ShowButtons(5, 12);
+  QApplication::processEvents();
   EditPress(PB(7));
   QApplication::processEvents();
   ASSERT_TRUE(Handle->isVisible());
