@@ -8,6 +8,8 @@
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 
@@ -20,6 +22,7 @@
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/EntryHooks.h"
+#include "pos/entry/Handles.h"
 #include "pos/entry/ProductRows.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -129,6 +132,8 @@ void TCashForm::BuildButtonPages() {
   tmRefreshTop10 = new QTimer(this);
   tmRefreshTop10->setInterval(3600000);
   connect(tmRefreshTop10, &QTimer::timeout, this, [this] { tmRefreshTop10Timer(); });
+
+  BuildButtonEditControls();
 
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
     QWidget* tab = PageControl->widget(index);
@@ -273,6 +278,8 @@ void TCashForm::TabSheet2Show() {
   Set_LastPageNum(1);
   save_P_Button_positions();
   Flag_For_Drag = false;
+  if (Moveandresize2) Moveandresize2->setChecked(false);
+  if (Moveandresize3) Moveandresize3->setChecked(false);
 }
 
 // ---- a press ----
@@ -282,6 +289,10 @@ void TCashForm::EditButtonExecute(QObject* Sender) {
   gSelectedButton = Sender;
   auto* button = qobject_cast<TAdvGlowButton*>(Sender);
   if (!button) return;
+  if (Flag_For_Drag && StretchHandle1) {
+    const QString kind = button->objectName().left(6).trimmed().toUpper();
+    if (kind == QLatin1String("BITBTN") || kind == QLatin1String("SELECT")) StretchHandle1->Attach(button);
+  }
   ButtonName = button->objectName();
   ButtonCaption = StripCaptionPrice(button->text());
 

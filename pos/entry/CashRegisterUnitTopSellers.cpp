@@ -1,12 +1,16 @@
 // The sales screen's top-sellers page: the hourly fill from the month's sales, and the wiring of the
 // button pages into product entry, the sales screen's hooks and the till home menu.
 #include <QtCore/QTimer>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/entry/ButtonEditU.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/EntryHooks.h"
@@ -98,6 +102,22 @@ void InstallButtonPages() {
   TCashFormHooks::SaveButtonPositions = [](TCashForm& form) {
     form.save_CAT_Buttons_positions();
     form.save_P_Button_positions();
+  };
+  // Edit mode: the button edit dialog takes the pressed button and shows beside the screen.
+  TButtonPageHooks::EditButton = [](TCashForm& form, int kind, QWidget* button) {
+    TfrmButtonEdit* dialog = form.ButtonEditForm();
+    const QString caption = TCashForm::StripCaptionPrice(static_cast<QPushButton*>(button)->text());
+    const QRect g = button->geometry();
+    dialog->SetButtonDetails(kind, form.PageNum, form.Get_LastPageNum(), caption, button->objectName(), caption,
+                             form.Flag_For_Drag, g.width(), g.height(), g.top(), g.left(), kind == 2 ? button : nullptr,
+                             kind == 1 ? button : nullptr);
+    if (dialog->isHidden()) dialog->show();
+  };
+  TButtonPageHooks::PickColor = [](TCashForm& form, qint64 start) -> std::optional<qint64> {
+    const QColor chosen = QColorDialog::getColor(TColorToQColor(quint32(start)), &form, "Color");
+    if (!chosen.isValid()) return std::nullopt;
+    // Stored as Windows keeps colours: blue-green-red.
+    return qint64(chosen.red()) | (qint64(chosen.green()) << 8) | (qint64(chosen.blue()) << 16);
   };
   SelectLinks.ShowUpsell = [](TSelectForm& menu) {
     TfrmUpsell upsell(&menu);

@@ -28,6 +28,10 @@ class QTableWidget;
 class QTimer;
 class TAdvGlowButton;
 class TCashForm;
+class TStretchHandle;
+class TfrmButtonEdit;
+class QMenu;
+class QAction;
 
 // What PAY and the client payment hand the tender form, and what it gives back.
 struct RTenderHandOff {
@@ -412,6 +416,70 @@ public:
   std::function<void()> OnTopSellersDone;
   // "Add product to Button" for ButtonName on PageNum.
   void AddProductToButton();
+  // --- Editing button pages in edit mode: page operations, move and resize, the button edit dialog, the
+  // products-on-buttons list (pos/entry/CashRegisterUnitButtonEdit*.cpp) ---
+  TStretchHandle* StretchHandle1 = nullptr;  // the move-and-resize frame; its selection is what sizes apply to
+  bool inReposition = false;                 // a press on a touch button in move-and-resize mode
+  QMenu* CategoryPopup = nullptr;            // the category panel's menu (edit mode only)
+  QMenu* ProductPopup = nullptr;             // the product panel's menu (edit mode only)
+  QAction* Moveandresize2 = nullptr;         // "Move and resize" of the category menu
+  QAction* Moveandresize3 = nullptr;         // "Move and resize" of the product menu
+  void BuildButtonEditControls();
+  TfrmButtonEdit* ButtonEditForm();
+  bool HasButtonEditForm() const;
+  void DoButtonSaveAfterResize();
+  void setButtonPosition(int pH, int pW, int pT, int pL);
+  void Savebuttonpositions3Click();
+  void Savebuttonpositions2Click();
+  void ChangeSubButtonName(const QString& pCaption);
+  void ClearSubButton();
+  void SetSubbackbutton();
+  void HideSubbButton();
+  void Hideall1Click();
+  void HideallSubb();
+  void Addabutton1Click();
+  bool SetButtonSubMenu(const QString& pCaption, int pPage, bool pIsSubMenu);
+  bool ChangeSubPageButtonIndex(const QString& pCaption, int pPage);
+  bool ChangeSubButtonIndex(const QString& pCaption, int pPage);
+  void Createsubmenu();
+  void SetSubNextbutton() { Createsubmenu(); }
+  void Clearsubpage();
+  void Clearsubmenu();
+  void FontSizeSubb();
+  void SetAllFontSizeSubb();
+  void PanelButtonsFonts(QWidget* pPanel, int pSize);
+  void ColorSubb();
+  void Buttoncolor();
+  void AllSubFontColor();
+  void AllSubbbuttoncolor();
+  // Writes whole-number `pValue` into column "color" or "Bcolor" of every product row of the page.
+  void SetPageButtonsValue(const QString& pColumn, qint64 pValue);
+  void AddSubbImage(bool pAdd);
+  void ResetProductButtons(int pTop, int pLeft, int pWidth, int pHeight, int pVert, int pHor, int pCount);
+  void Resetbuttons(int pTop, int pLeft, int pWidth, int pHeight, int pVert, int pHor, int pCount);
+  void Addtobuttonwidth1Click();
+  void Removefrombuttonwidth1Click();
+  void LinkInventoryItemtoButton1Click();
+  void ViewSubButtDetails();
+  void SetCatButtonName(const QString& pName);
+  void Select_SetName(const QString& pCaption);
+  void RemoveCategory();
+  void AddCategory();
+  void AddPage2Click() { AddCategory(); }
+  void Setasbackbutton();
+  void FontSize();
+  void FontColor();
+  void ButtoncolorCat();
+  void CategoryAddImage(bool pAdd);
+  void Moveandresize();
+  void ControlMouseDown(QObject* Sender);
+  void ControlMouseMove(QObject* Sender);
+  void ControlMouseUp(QObject* Sender);
+  void MainPanelClick();
+  void T1PanelClick();
+  // A button's width never goes below this.
+  static constexpr int kMinButtonWidth = 20;
+
   // --- Promotions and discounts at the till (pos/promotions) ---
   // The rules of one type (COM_TYPE) and the schedules that limit them, from one load to the next.
   promotions::TComboArray gCombosArray;
@@ -451,6 +519,8 @@ private:
   void BuildControls();
   QShortcut* fUpHotkey = nullptr;
   QShortcut* fDownHotkey = nullptr;
+  // The button edit dialog, made on the first press in edit mode and freed with the screen.
+  QPointer<TfrmButtonEdit> fButtonEditForm;
 };
 
 // The one sales screen while it exists.

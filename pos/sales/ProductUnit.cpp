@@ -387,8 +387,9 @@ void TProductForm::OKButtonClick() {
   edtDiscPrice->setText(lblPrice->text());
   CheckDisc();
   // The button editor shows the button just linked.
-  if (TButtonPageHooks::EditButton)
-    if (QObject* button = fCash.findChild<QObject*>(fCash.ButtonName)) fCash.EditButtonExecute(button);
+  if (TButtonPageHooks::EditButton && fCash.g_ButtonEdit)
+    if (QObject* button = fCash.T1Panel->findChild<QObject*>(fCash.ButtonName, Qt::FindDirectChildrenOnly))
+      fCash.EditButtonExecute(button);
 }
 
 void TProductForm::SetNameClick() {
