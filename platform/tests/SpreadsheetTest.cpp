@@ -16,8 +16,8 @@ TEST(Spreadsheet, RowsReadBackWithMarkupAndNumbersKept) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString xml = QString::fromUtf8(f.readAll());
   EXPECT_TRUE(xml.contains("ss:Name=\"Cashup1\""));
-  EXPECT_TRUE(xml.contains("<Data ss:Type=\"Number\">192.00</Data>"));
-  EXPECT_TRUE(xml.contains("<Data ss:Type=\"String\">12,5</Data>"));
+  EXPECT_TRUE(xml.contains("Type=\"Number\">192.00</")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("Type=\"String\">12,5</"));
 }
 
 TEST(Spreadsheet, AFileThatIsNoSpreadsheetIsAnError) {

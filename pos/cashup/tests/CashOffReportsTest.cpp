@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QScreen>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -337,6 +338,35 @@ TEST_F(CashOffReportsTest, StaffTotalsListAndPrintTheStaffMembersSales) {
   EXPECT_TRUE(Scalar("select CLOCKOUTDATE from CLOCKIN where USERID = ?", {kBen}).isValid());
   EXPECT_TRUE(form->LastStaffSlip.contains("STAFF SALES SUMMARY")) << form->LastStaffSlip.toStdString();
   EXPECT_TRUE(form->LastStaffSlip.contains("Ben Smith"));
+}
+
+TEST_F(CashOffReportsTest, SummaryStaffCashOnHandAndManualTabsFitEveryTillDisplay) {
+  auto form = Open();
+  testsupport::ScopedDialogs dialogs;
+  form->StartDate = At(0);
+  form->EndDate = At(23, 59);
+  form->RefreshSummary();
+  form->AdvGlowButton1Click();
+  form->RefreshMoneyCounts(kShiftStart, kShiftEnd);
+  const std::pair<QWidget*, const char*> tabs[] = {{form->TabManagement, "cashup-management-summary"},
+                                                   {form->TabStaff, "cashup-staff-totals"},
+                                                   {form->TabCashOnHand, "cashup-cash-on-hand"},
+                                                   {form->TabManual, "cashup-manual"}};
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+    QScreen* screen = testsupport::TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    form->hide();
+    form->setScreen(screen);
+    form->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
+    form->show();
+    for (const auto& [tab, name] : tabs) {
+      form->PageControl1->setCurrentWidget(tab);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(testsupport::Fits(*form)) << name;
+      if (size == QSize(1024, 768)) testsupport::Screenshot(*form, QString(name) + "-1024x768");
+    }
+  }
 }
 
 }  // namespace

@@ -348,6 +348,9 @@ TEST_F(MoneyCountFormTest, ShiftCountSavedAsPdfAndTemplateNeedsASlipPrinter) {
 }
 
 TEST_F(MoneyCountFormTest, CounterFitsEveryTillDisplay) {
+  // Taking cash out asks the right of putting it in.
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 79)", {backoffice::kHolder});
+  Commit();
   auto screen = Open();
   testsupport::ScopedDialogs dialogs;
   for (const QSize& size : testsupport::TillDisplays()) {
