@@ -532,7 +532,7 @@ void TCashOffForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_O && (event->modifiers() & Qt::ControlModifier)) {
-    NotAvailable("Open Drawer");
+    OpenDrawerBtn->click();
     return;
   }
   platform::Form::keyPressEvent(event);
