@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/cashup/AuditU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/WaitFormU.h"
@@ -133,6 +134,15 @@ TCashOffForm::TCashOffForm(QWidget* owner) : platform::Form(owner, Qt::Window) {
   ConnectCloseCommands();
   // Money counts.
   BuildMoneyCountControls();
+  // The summary and staff tabs, the reports, e-mails, exports and the other commands.
+  BuildSummaryTab();
+  BuildStaffTab();
+  ConnectSendCommands();
+  ConnectScreenCommands();
+  SetCommand({"View", "Audit trails"}, [this] {
+    TAuditF audit(this);
+    audit.ShowModal();
+  });
   FormCreate();
 }
 
@@ -522,7 +532,7 @@ void TCashOffForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_O && (event->modifiers() & Qt::ControlModifier)) {
-    NotAvailable("Open Drawer");
+    OpenDrawerBtn->click();
     return;
   }
   platform::Form::keyPressEvent(event);
@@ -733,7 +743,9 @@ void TCashOffForm::RunTenderQuery() {
 
 Currency TCashOffForm::GetCashOnHand(int pDrawer) {
   dmDBConnection->MainTransaction.StartTransaction();
-  return cashup::TCashupTotals(dmDBConnection->QueltoDBConnection.Db(), CurrentSettings()).GetCashOnHand(pDrawer);
+  // A drawer of 0 or less means all drawers.
+  return cashup::TCashupTotals(dmDBConnection->QueltoDBConnection.Db(), CurrentSettings())
+      .GetCashOnHand(pDrawer <= 0 ? -1 : pDrawer);
 }
 
 void TCashOffForm::ShowCashHeld() {

@@ -15,13 +15,18 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTabWidget>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/Form.h"
 #include "platform/Report.h"
+#include "pos/cashup/CashupSlip.h"
 #include "pos/cashup/CashupTotals.h"
+#include "pos/cashup/ManagementSummary.h"
 #include "pos/cashup/MoneyCountU.h"
+#include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
 
 class TCashOffForm : public platform::Form {
@@ -230,6 +235,121 @@ public:
   // What went wrong in the last close (shown and logged as well).
   QString LastCloseError;
 
+  // --- The cash-up slip, the reports, e-mails and CSV exports of the screen (CashOffUSlip.cpp,
+  // CashOffUSend.cpp) ---
+  // What the slip is built from: the texts the screen shows and its lists.
+  cashup::RCashupSlipData SlipData() const;
+  // The slip of the last Print_SLip.
+  cashup::RCashupSlip LastSlip;
+  QString StampText() const;                       // EndDate as "DDMMMYYYY_HHMMSS"
+  QString TempFile(const QString& pName) const;    // a file in the program's temp folder
+  // E-mails through the cloud notifications.
+  void SendtoVosk1Click();
+  void SendSoldReportsToVosk1Click();
+  void EmailProductsSoldPerHour1Click();
+  void EmailStockSoldA41Click();
+  void EmailItemsSoldA4();
+  void EmailStockMovementReport1Click();
+  void EmailStockVarianceReport1Click();
+  void EmailStockPriceVarianceReport1Click();
+  void SendItemsSoldToVosk1Click();
+  // The payments of one way of payment in the selection; the payments-recon report of them (false when
+  // there are none, nothing shown).
+  struct RTenderPaymentRow {
+    int OpenTableID = 0;
+    QString WayOfPayment;
+    platform::Currency Total;
+    QString FirstName;
+  };
+  std::vector<RTenderPaymentRow> TenderPayments(const QString& pPayment);
+  bool PrintTenderPayments(bool pPrint, const QString& pPayment, const QString& pFileName);
+  QStringList UserTenderMethods();
+  void PaymentsRecon(const QString& pPayment, bool pPrint);
+  void UserTendersRecon(bool pPrint);
+  void PrintAll2Click();
+  // The shared sales reports.
+  void PrintItemsSold(const QString& pDrawer, const QDateTime& pStart, const QDateTime& pEnd, bool pPrint,
+                      bool pPerDrawer, const QString& pFileName);
+  void PrintMofifiersSold(const QString& pDrawer, const QDateTime& pStart, const QDateTime& pEnd, bool pPrint,
+                          bool pPerDrawer, const QString& pFileName);
+  void PrintCatturnover(bool pPrint);
+  // CSV exports of the lists.
+  void ExportGrid(QTableWidget* pGrid, bool pSelectAll, const QString& pTitle, const QString& pFileName);
+  void ExportToCSV3Click();
+  void ExportToCSV4Click();
+  void ExportToCSV5Click();
+  void ExporttoCSV2Click();
+  void ExporttoCSV1Click();
+  void ExportCSV1Click();
+  void ExportCSV2Click();
+  // A menu command by its path of captions; its handler, errors shown; a Preview/Print pair under it.
+  QAction* MenuPath(const QStringList& pPath) const;
+  void SetCommand(const QStringList& pPath, std::function<void()> pHandler);
+  void SetPreviewPrint(const QStringList& pPath, std::function<void()> pPreview, std::function<void()> pPrint);
+  void ConnectSendCommands();
+  // A service of a later version: says so, or logs it while silent.
+  void LaterService(const QString& pWhat);
+
+  // --- The screen's other commands, the cash-on-hand lists, the management summary and the staff totals
+  // (CashOffUCommands.cpp, CashOffUSummary.cpp, CashOffUStaff.cpp) ---
+  void ConnectScreenCommands();
+  // "Manual Cashup": the typed amounts and the three results.
+  QLineEdit *edtManCash, *edtManCard, *edtManCheque, *edtManVoucher, *edtManAccount, *edtManBank, *edtManSnapScan,
+      *edtManZapper, *edtManRoomCharge, *edtManTenderTotal, *edtManPayout, *edtManReceived, *edtManTotal,
+      *edtManTurnover, *edtManBalance;
+  void CalcManualCashup();
+  // The hourly sales report of the period as PDF, sent when asked; its file name.
+  QString MakeHourlySalesReport(bool pSend);
+  void ViewInvoices(bool pShowVoids);
+  void AdvGlowButton17Click();  // "Send totals to Vosk"
+  bool fSummaryCheckStarted = false;
+  // "Cash on Hand": cash in, drops and cash on hand per drawer.
+  QTableWidget* CashOnHandGrid = nullptr;
+  TAdvGlowButton *SearchCashOnHandBtn = nullptr, *PrintCashOnHandBtn = nullptr;
+  void AdvGlowButton6Click();  // "Search"
+  void AdvGlowButton5Click();  // print the selected money count
+  void PrintStoredMoneyCount(int pCHD_ID);
+  void Button1Click();         // "Open Drawer"
+  void SeeProfit_1Click();
+  void Itemssoldemailwithcashoff1Click();
+  void CountTotals1Click();    // "View previous cash off"
+  void AnalyseProducts1Click();
+  void Button2Click();         // the multicurrency details
+  QAction *SeeProfit_1 = nullptr;
+  // "Management Summary".
+  std::map<QString, QLineEdit*> SummaryBoxes;  // by box name (edtSumSale ...)
+  QLabel* lbStockHolding = nullptr;
+  TAdvGlowButton *btnSummaryRefresh = nullptr, *btnPrintSummary = nullptr;
+  QWidget *HourChartView = nullptr, *DayChartView = nullptr;
+  cashup::RManagementSummary LastSummary;
+  void BuildSummaryTab();
+  platform::PreparedReport ManagementSummaryReport() const;
+  platform::PreparedReport CorrectionsReport() const;
+  // Prints on the printer of a role; without one, says so (unless silent) and prints nothing.
+  bool PrintOnRole(const QString& pRole, const std::vector<platform::PreparedReport>& pReports);
+  void RefreshSummary();
+  void DoPeriodTotals(bool pAsk);
+  void PrintSummaryReports(bool pPrint, const QString& pSummaryFile = {}, const QString& pCorrectionsFile = {});
+  void PrintProductsPerHour(bool pPrint, const QString& pFile);
+  QString SummaryBox(const QString& pName) const;
+  // "Staff Totals".
+  QComboBox* NameBox = nullptr;
+  QCheckBox *cbPrintDetails = nullptr, *CheckBox1 = nullptr;
+  TDBGrid *DBGrid3 = nullptr, *DBGrid4 = nullptr;
+  std::unique_ptr<TClientDataSet> fStaffDetail, fStaffSummary;
+  void RefreshStaffSales();
+  void AdvGlowButton1Click();  // "View All"
+  void AdvGlowButton4Click();  // Print
+  void ExportStaffGrid(TDBGrid* pGrid, const QString& pTitle, const QString& pFileName);
+  void BuildStaffTab();
+  void ReloadStaff();
+  // True, after saying so and offering the open sales, when the staff member still has open sales.
+  bool StaffHasOpenTables(int pUserID);
+  // The staff sales slip of the view and period: previewed, or printed on the slip printer.
+  void PrintStaffSales(int pViewInt, const QString& pStaffMember, int pUserID, const QDateTime& pStart,
+                       const QDateTime& pEnd, bool pDetails, bool pPreview);
+  QString LastStaffSlip;
+
 protected:
   void FormShow() override;
   void FormCloseQuery(bool& CanClose) override;
@@ -256,3 +376,6 @@ private:
   void ConnectCloseCommands();
   QList<QLineEdit*> fFigureBoxes;
 };
+
+// A text (a company name) as part of a file name: letters, digits, blanks, "-" and "_" only.
+QString CashupSafeFileText(const QString& pText);

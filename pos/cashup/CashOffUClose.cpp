@@ -52,11 +52,7 @@ QString TCashOffForm::SlipFileName(const QString& pExtension) const {
          cashup::FileStamp(EndDate) + pExtension;
 }
 
-QString TCashOffForm::ShiftMoneyCountFileName() const {
-  const QString folder = MainForm ? MainForm->TempFolder() : QString();
-  return folder + "MoneyCount_Drawer_" + QString::number(DrawerID()) + "_Ending_" +
-         QLocale::c().toString(EndDate, "ddMMMyyyy") + ".pdf";
-}
+QString TCashOffForm::ShiftMoneyCountFileName() const { return MoneyCountFileName(); }
 
 void TCashOffForm::CloseShiftSilent() {
   // Nobody answers at an unattended close: every question gets its configured answer and is logged.

@@ -12,6 +12,7 @@
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/CashupRecords.h"
 #include "pos/cashup/MoneyDrops.h"
+#include "pos/cashup/ShiftClose.h"
 #include "pos/cashup/ShiftPeriods.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -123,8 +124,8 @@ void TCashOffForm::BuildMoneyCountControls() {
   MoneyCountGrid->setHorizontalHeaderLabels(columns);
   v->addWidget(MoneyCountGrid, 2);
   v->addWidget(new QLabel("Running Balance", TabCashOnHand));
-  RunningBalanceGrid = new QTableWidget(0, 5, TabCashOnHand);
-  RunningBalanceGrid->setHorizontalHeaderLabels({"Date", "Reference", "Cash In", "Cash Out", "Balance"});
+  RunningBalanceGrid = new QTableWidget(0, 6, TabCashOnHand);
+  RunningBalanceGrid->setHorizontalHeaderLabels({"Date", "Cash Counted", "Money Drop", "Balance", "Drawer", "Reference"});
   v->addWidget(RunningBalanceGrid, 1);
   for (QTableWidget* g : {MoneyCountGrid, RunningBalanceGrid}) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -235,8 +236,19 @@ void TCashOffForm::PrintShiftMoneyCount(bool pSaveToFile) {
 }
 
 QString TCashOffForm::MoneyCountFileName() const {
-  return QDir(platform::ProgramFolder()).filePath("temp/") + "MoneyCount_Drawer_" + QString::number(DrawerID()) + "_Ending_" +
-         QLocale::c().toString(EndDate.date(), "ddMMMyyyy") + ".pdf";
+  // The shift and the time of the period's end keep two shifts of one drawer on one day apart.
+  return QDir(platform::ProgramFolder()).filePath("temp/") + "MoneyCount_Drawer_" + QString::number(DrawerID()) +
+         "_Float_" + QString::number(CounterShiftID()) + "_Ending_" + cashup::FileStamp(EndDate) + ".pdf";
+}
+
+void TCashOffForm::PrintStoredMoneyCount(int pCHD_ID) {
+  TCashOffCounterHost host(*this);
+  std::unique_ptr<TMoneyCountForm> counter = NewMoneyCounter(host);
+  counter->fCHD_ID = pCHD_ID;
+  counter->ShowFlag = true;
+  counter->DoOnShow(true);
+  counter->PreviewBox->setChecked(true);
+  counter->btnPrintClick();
 }
 
 void TCashOffForm::UpdateTenderEdit(int pFloatID, int, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd,
@@ -247,6 +259,8 @@ void TCashOffForm::UpdateTenderEdit(int pFloatID, int, int pDrawer, const QDateT
 // ---- money drops and added cash ----
 
 void TCashOffForm::btnMoneyCountClick() {
+  // Taking cash out of the drawer is guarded like putting it in.
+  if (MainForm && !MainForm->CheckAccess(79, MainForm->The_UserID, true)) return;
   int key = -1;
   const int row = MoneyCountGrid->currentRow();
   if (row >= 0 && row < int(MoneyCountRows.size()) && MoneyCountRows[size_t(row)].Row.CHD_TYPE == "moneydrop") {
@@ -284,6 +298,7 @@ void TCashOffForm::RefreshMoneyCounts(const QDateTime& pStart, const QDateTime& 
     const QSqlDatabase db = StoreDb();
     MoneyCountRows = cashup::MoneyCounts(db, DrawerID(), pStart.date(), pEnd.date());
     const std::vector<cashup::RBalanceLine> balance = cashup::RunningBalance(db, DrawerID(), pStart.date(), pEnd.date());
+    const std::vector<cashup::RDrawerCashOnHand> onHand = cashup::CashOnHandPerDrawer(db);
     const QLocale c = QLocale::c();
     MoneyCountGrid->setRowCount(int(MoneyCountRows.size()));
     for (int i = 0; i < int(MoneyCountRows.size()); ++i) {
@@ -308,9 +323,17 @@ void TCashOffForm::RefreshMoneyCounts(const QDateTime& pStart, const QDateTime& 
     RunningBalanceGrid->setRowCount(int(balance.size()));
     for (int i = 0; i < int(balance.size()); ++i) {
       const cashup::RBalanceLine& l = balance[size_t(i)];
-      const QStringList cells{c.toString(l.Date, "dd/MM/yyyy"), QString::number(l.Reference), Text(l.CashIn),
-                              Text(l.CashOut), Text(l.Balance)};
+      const QStringList cells{c.toString(l.Date, "dd/MM/yyyy"), Text(l.CashIn), Text(l.CashOut), Text(l.Balance),
+                              QString::number(DrawerID()), QString::number(l.Reference)};
       for (int col = 0; col < cells.size(); ++col) RunningBalanceGrid->setItem(i, col, new QTableWidgetItem(cells[col]));
+    }
+    if (CashOnHandGrid) {
+      CashOnHandGrid->setRowCount(int(onHand.size()));
+      for (int i = 0; i < int(onHand.size()); ++i) {
+        const cashup::RDrawerCashOnHand& d = onHand[size_t(i)];
+        const QStringList cells{d.DrawerName, Text(d.CashIn), Text(d.CashDrop), Text(d.CashIn - d.CashDrop)};
+        for (int col = 0; col < cells.size(); ++col) CashOnHandGrid->setItem(i, col, new QTableWidgetItem(cells[col]));
+      }
     }
   };
   try {

@@ -7,8 +7,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
 #include "pos/cashup/CashOffU.h"
+#include "pos/cashup/ManagementSummary.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -59,74 +59,12 @@ Report LinesReport(const QString& title, const QStringList& header, const std::v
 
 }  // namespace
 
-// ---- the cash-up slip ----
-
-void TCashOffForm::Print_SLip(bool PrintFlag, bool pShowDetails, const QString& pSaveToFile1,
-                              const QString& pSaveToFile2, bool pPreview) {
-  std::vector<std::pair<QString, QString>> lines{
-      {"Turnover Total", SalesTotalEdit->text()}, {"VAT", SMCVEdit->text()},
-      {"Cash Sales", CashEdit->text()},           {"Cash Refunds", CREdit->text()},
-      {"Debit Card", CreditCardEdit->text()},     {"Cheque", ChequeEdit->text()},
-      {"Voucher", VoucherEdit->text()},           {"Account", AccEdit->text()},
-      {"Bank transfer", BankEdit->text()},        {"SnapScan", edtSnapScan->text()},
-      {"Zapper", edtZapper->text()},              {"Room Charge", edtRoomCharge->text()},
-      {"User Tenders", edtUserTenders->text()},   {"Pay outs", FromCDEdit->text()},
-      {"Cash On Hand", Total_TillEdit->text()},   {"Counted", Actual_Edit->text()},
-      {"Difference", Dif_Edit->text()},           {"Float", FloatEdit->text()},
-  };
-  if (pShowDetails) {
-    lines.insert(lines.begin() + 2, {{"Discounts", DiscountEdit->text()}, {"Voids", Void_Edit->text()}});
-  }
-  // A narrow slip printer: the layout shrinks by "Open_PC" millimetres.
-  double width = 72;
-  const platform::Registry reg;
-  if (reg.ReadString("Slip", "CutInvoice_C", "m") == QLatin1String("size")) {
-    bool ok = false;
-    const int narrow = reg.ReadString("Slip", "Open_PC", "0").trimmed().toInt(&ok);
-    if (ok && narrow > 0 && narrow < 60) width -= narrow;
-  }
-  const QString who = MainForm ? MainForm->Read_CRegLocation() : QString();
-  Report r = LinesReport("Cashup " + DrawerName(),
-                         {CompanyName(), who, "Shift " + CoffFilter,
-                          QLocale::c().toString(StartDate, "dd/MM/yyyy HH:mm") + " - " +
-                              QLocale::c().toString(EndDate, "dd/MM/yyyy HH:mm")},
-                         lines, width);
-  r.Band("Lines").AddMemo("DoneBy", 0, 5 * double(lines.size()) + 1, width, 5, "Done by:    ____________________");
-  r.Band("Lines").height += 6;
-  const platform::PreparedReport prepared = r.Prepare();
-  if (!pSaveToFile2.isEmpty()) prepared.SavePdf(pSaveToFile2);
-  if (!pSaveToFile1.isEmpty()) {
-    // The spreadsheet copy: tab-separated rows, which spreadsheet programs open as a sheet.
-    QFile f(pSaveToFile1);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw platform::Exception("Cannot write " + pSaveToFile1);
-    QTextStream out(&f);
-    for (const auto& [label, value] : lines) out << label << '\t' << value << '\n';
-  }
-  if (pPreview && !gSilent) prepared.ShowPreview();
-  else if (PrintFlag) {
-    int index = -1;
-    if (!MainForm || !MainForm->GetPrinterIndex(index, "slip_p") || index < 0 ||
-        index >= MainForm->ListBox1.size())
-      platform::ShowMessage("Use program options to setup printers");
-    else
-      prepared.Print(MainForm->ListBox1[index]);
-  }
-}
-
 // ---- the summary of a period ----
 
 std::vector<TCashOffForm::RMovementTotal> TCashOffForm::OpenMovementTotals() {
   std::vector<RMovementTotal> rows;
-  QSqlQuery q = ExecSql(StoreDb(),
-                        "select S.STOCKTAKE_TYPE, coalesce(sum(T.COSTNEG), 0), coalesce(sum(T.COSTPOS), 0) "
-                        "from TRACKQTYUPDATE T join STOCKTAKES S on S.STOCKTAKEID = T.STOCKTAKEID "
-                        "where S.PROCESS_TIMESTAMP >= ? and S.PROCESS_TIMESTAMP <= ? and T.PRICEUPDATE = ? "
-                        "and S.PROCESS_STATUS = 'Complete' and S.STOCKTAKE_TYPE in ('qtyUpdate', 'qtyStockTake', "
-                        "'WriteOff', 'Leftover', 'Damage', 'Wastage', 'Consumption', 'Manufacture', 'stockTransfer') "
-                        "group by S.STOCKTAKE_TYPE",
-                        {StartDate, EndDate, false});
-  while (q.next())
-    rows.push_back({q.value(0).toString(), Currency::FromVariant(q.value(1)), Currency::FromVariant(q.value(2))});
+  for (const cashup::RMovementCost& m : cashup::MovementTotals(StoreDb(), StartDate, EndDate))
+    rows.push_back({m.Type, m.CostNeg, m.CostPos});
   return rows;
 }
 

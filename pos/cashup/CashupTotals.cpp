@@ -373,6 +373,20 @@ void TCashupTotals::TillTransactionLists(const RCashupSelection& sel, RCashupFig
   }
 }
 
+RVoidValues ClassifyVoid(const QString& pWhy, double pWriteOff, double pQuantity, Currency pRetail) {
+  QString kind;
+  if (!pWhy.contains(':')) kind = pWriteOff > 0 ? QStringLiteral("Wastage") : QStringLiteral("Void");
+  else kind = pWhy.left(pWhy.indexOf(':'));
+  const double qty = std::fabs(pWriteOff != 0 ? pWriteOff : pQuantity);
+  if (pRetail < Currency()) pRetail = -pRetail;
+  const Currency value = pRetail * FromReal(qty);
+  RVoidValues v;
+  if (kind == QLatin1String("Correction")) v.Correction = value;
+  else if (kind == QLatin1String("Void")) v.Void = value;
+  else if (kind == QLatin1String("Wastage")) v.Wastage = value;
+  return v;
+}
+
 void TCashupTotals::Voids(const RCashupSelection& sel, RCashupFigures& f) {
   QSqlQuery q = ExecSql(fDb,
                         BothSets("select v.WHY, v.WRITEOFF, v.QUANTITY, coalesce(s.RETAILPRICE, v.RETAIL) "
@@ -382,18 +396,11 @@ void TCashupTotals::Voids(const RCashupSelection& sel, RCashupFigures& f) {
                         Twice(SaleParams(sel, true)));
   Currency voids, corrections, wastage;
   while (q.next()) {
-    const QString why = q.value(0).toString();
-    const double writeOff = q.value(1).toDouble();
-    QString kind;
-    if (!why.contains(':')) kind = writeOff > 0 ? QStringLiteral("Wastage") : QStringLiteral("Void");
-    else kind = why.left(why.indexOf(':'));
-    const double qty = std::fabs(writeOff != 0 ? writeOff : q.value(2).toDouble());
-    Currency price = Money(q.value(3));
-    if (price < Currency()) price = -price;
-    const Currency value = price * FromReal(qty);
-    if (kind == QLatin1String("Correction")) corrections += value;
-    else if (kind == QLatin1String("Void")) voids += value;
-    else if (kind == QLatin1String("Wastage")) wastage += value;
+    const RVoidValues v = ClassifyVoid(q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(),
+                                       Money(q.value(3)));
+    voids += v.Void;
+    corrections += v.Correction;
+    wastage += v.Wastage;
   }
   f.VoidTotal = voids;
   f.CorrectionTotal = corrections;

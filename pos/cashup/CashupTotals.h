@@ -145,6 +145,15 @@ struct RCashupFigures {
   std::vector<RStaffTip> StaffTips;
 };
 
+// What one void row adds to the voids, corrections and wastage: a reason "Kind: text" counts for its kind;
+// a reason without ":" is a void, or wastage when stock was written off. Valued at the retail price times
+// the written-off quantity, else the voided quantity. The cash-up and the management summary share it, so
+// a row counts once and the same way in both.
+struct RVoidValues {
+  Currency Void, Correction, Wastage;
+};
+RVoidValues ClassifyVoid(const QString& pWhy, double pWriteOff, double pQuantity, Currency pRetail);
+
 // A figure as its box shows it: two decimals, halves away from zero.
 inline Currency Shown(Currency c) { return c.Rounded(2); }
 

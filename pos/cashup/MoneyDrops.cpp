@@ -199,4 +199,19 @@ std::vector<RBalanceLine> RunningBalance(const QSqlDatabase& db, int pCreg, cons
   return lines;
 }
 
+std::vector<RDrawerCashOnHand> CashOnHandPerDrawer(const QSqlDatabase& db) {
+  QSqlQuery q = ExecSql(db,
+                        "select c.CREGNAMEID, c.NAME, "
+                        "(select sum(f.ACTUALAMOUNT) from FLOATINTILL f where f.CREGNAMEID = c.CREGNAMEID), "
+                        "(select sum(d.CHD_COUNTED) from CASHDROP d where d.CHD_CREGID = c.CREGNAMEID "
+                        "and d.CHD_TYPE in ('moneydrop', 'addcash')) from CREGNAME c order by c.CREGNAMEID");
+  std::vector<RDrawerCashOnHand> rows;
+  while (q.next()) {
+    if (q.value(2).isNull() && q.value(3).isNull()) continue;
+    rows.push_back({q.value(0).toInt(), q.value(1).toString(), Currency::FromVariant(q.value(2)),
+                    Currency::FromVariant(q.value(3))});
+  }
+  return rows;
+}
+
 }  // namespace cashup

@@ -91,4 +91,13 @@ struct RBalanceLine {
 };
 std::vector<RBalanceLine> RunningBalance(const QSqlDatabase& db, int pCreg, const QDate& pFirst, const QDate& pLast);
 
+// Cash on hand of every drawer over all time: the counted amounts of its shifts in, its drops and added
+// cash out. Drawers with neither have no row.
+struct RDrawerCashOnHand {
+  int Drawer = 0;
+  QString DrawerName;
+  Currency CashIn, CashDrop;
+};
+std::vector<RDrawerCashOnHand> CashOnHandPerDrawer(const QSqlDatabase& db);
+
 }  // namespace cashup

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "pos/cashup/AuditU.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/MoneyDrops.h"
 #include "pos/cashup/ShiftPeriods.h"
@@ -89,7 +90,10 @@ void TMainForm::BuildMainMenu() {
   item("Graphs", "Graphs1", &TMainForm::Graphs1Click);
   item("Close Shift Silent", "CloseShiftSileint1", &TMainForm::CloseShiftSileint1Click);
   item("Money count", "Moneycount1", &TMainForm::Moneycount1Click);
-  item("Audit trails", "Audittrails1", NotYet("Audit trails"));
+  item("Audit trails", "Audittrails1", [](TMainForm& f) {
+    TAuditF form(&f);
+    form.ShowModal();
+  });
   item("Calculator", "Calculator1", &TMainForm::Calculator1Click)->setShortcut(QKeySequence("Ctrl+C"));
   menu->addSeparator();
   menu->addAction(Setup1);

@@ -109,8 +109,8 @@ TEST_F(CashOffCloseTest, AttendedCloseStoresTheShiftPostsTheCashBookAndMakesTheR
   const QString slip = temp + QString("CashUp_%1_Drawer_1_Ending_10Mar2026_200000").arg(id);
   EXPECT_TRUE(QFile::exists(slip + ".xls"));
   const QString slipText = PdfText(slip + ".pdf");
-  EXPECT_TRUE(slipText.contains("Cashup CDrawer01")) << slipText.toStdString();
-  EXPECT_TRUE(slipText.contains("Shift " + QString::number(id)));
+  EXPECT_TRUE(slipText.contains("CDrawer01")) << slipText.toStdString();
+  EXPECT_TRUE(slipText.contains("CASH OFF NO: " + QString::number(id)));
   EXPECT_TRUE(slipText.contains("119.50"));
   ASSERT_EQ(Sent.size(), 1u);  // no "pos_cashup": automatic sync is off
   EXPECT_EQ(Sent[0].MType, "pos_summaryreport");

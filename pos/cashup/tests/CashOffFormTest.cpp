@@ -140,7 +140,8 @@ TEST_F(CashOffFormTest, KeysAndOptions) {
   }
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Open Drawer"));
+    // Ctrl+O runs "Open Drawer": with the drawer switched off it only says so.
+    dialogs->ExpectMessage("Cash drawer is not enabled in the program options");
     QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
   }
   form->PrintItemsSold1->trigger();

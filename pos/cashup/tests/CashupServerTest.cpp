@@ -6,6 +6,9 @@
 
 #include "pos/cashup/CashupRecords.h"
 #include "pos/cashup/CashupTotals.h"
+#include "pos/cashup/ManagementSummary.h"
+#include "pos/cashup/MoneyDrops.h"
+#include "pos/cashup/MultCurrRepU.h"
 #include "pos/cashup/tests/CashupDay.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
@@ -81,6 +84,45 @@ TEST_F(CashupServerTest, LostConnectionIsAnErrorAndLeavesTheFiguresAsTheyWere) {
   cashup::RCashupSelection sel = DrawerShift();
   EXPECT_THROW(cashup::TCashupTotals(sql, {}).updateTotals(sel, figures), EDatabaseError);
   EXPECT_EQ(figures.SalesTotal, Currency(5));
+}
+
+TEST_F(CashupServerTest, SummaryAndListsReadOnlyWhatOtherTillsCommitted) {
+  const QString local = Home.Path("summary.fdb");
+  testsupport::CopyTemplateStoreDatabase(local);
+  const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(local);
+  TdmDBConnection office(nullptr, "cashup_office"), till(nullptr, "cashup_other_till");
+  for (TdmDBConnection* c : {&office, &till}) {
+    c->QueltoDBConnection.Database = path;
+    c->QueltoDBConnection.Open();
+  }
+  till.MainTransaction.StartTransaction();
+  WriteDay(till.QueltoDBConnection.Db());
+  till.MainTransaction.Commit();
+  // Another till voids a line and takes dollars but has not committed yet.
+  till.MainTransaction.StartTransaction();
+  ExecSql(till.QueltoDBConnection.Db(),
+          "insert into VOIDTABLE (VOIDID, OPENTABLEID, PRODUCTSSOLDID, WHY, QUANTITY, WRITEOFF, RETAIL) "
+          "values (20, 103, 5, 'Void: late', 1, 0, 50)");
+  ExecSql(till.QueltoDBConnection.Db(),
+          "insert into EXCHANGE_PAYMENT (EXP_ID, EXP_CURRENCY, EXP_RATE, EXP_INV, EXP_WAYOFPAY, EXP_AMOUNT) "
+          "values (20, 'USD', 18.5, 103, 'Cash', 100)");
+
+  office.MainTransaction.StartTransaction();
+  const QSqlDatabase db = office.QueltoDBConnection.Db();
+  const auto summary = cashup::ComputeManagementSummary(db, At(0), At(23), cashup::RSummarySettings{});
+  EXPECT_EQ(summary.Voids, Currency::FromString(u"102.00"));
+  const auto tenders = cashup::MultiCurrencyTenders(db, kShiftStart, kShiftEnd);
+  EXPECT_EQ(tenders.size(), 2u);
+  const auto onHand = cashup::CashOnHandPerDrawer(db);
+  ASSERT_EQ(onHand.size(), 2u);
+  EXPECT_EQ(onHand[0].CashIn - onHand[0].CashDrop, Currency::FromString(u"180.00"));
+  office.MainTransaction.Commit();
+
+  till.MainTransaction.Commit();
+  office.MainTransaction.StartTransaction();
+  EXPECT_EQ(cashup::ComputeManagementSummary(db, At(0), At(23), cashup::RSummarySettings{}).Voids,
+            Currency::FromString(u"152.00"));
+  office.MainTransaction.Commit();
 }
 
 }  // namespace

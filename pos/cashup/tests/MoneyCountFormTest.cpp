@@ -325,7 +325,7 @@ TEST_F(MoneyCountFormTest, MainMenuCounterWorksOnThisTillsShift) {
 TEST_F(MoneyCountFormTest, ShiftCountSavedAsPdfAndTemplateNeedsASlipPrinter) {
   auto screen = Open();
   const QString file = screen->MoneyCountFileName();
-  EXPECT_TRUE(file.endsWith("/temp/MoneyCount_Drawer_1_Ending_10Mar2026.pdf")) << file.toStdString();
+  EXPECT_TRUE(file.endsWith("/temp/MoneyCount_Drawer_1_Float_-1_Ending_10Mar2026_200000.pdf")) << file.toStdString();
   testsupport::ScopedDialogs dialogs;
   screen->PrintShiftMoneyCount(true);
   ASSERT_TRUE(QFile::exists(file));
@@ -348,6 +348,9 @@ TEST_F(MoneyCountFormTest, ShiftCountSavedAsPdfAndTemplateNeedsASlipPrinter) {
 }
 
 TEST_F(MoneyCountFormTest, CounterFitsEveryTillDisplay) {
+  // Taking cash out asks the right of putting it in.
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 79)", {backoffice::kHolder});
+  Commit();
   auto screen = Open();
   testsupport::ScopedDialogs dialogs;
   for (const QSize& size : testsupport::TillDisplays()) {
