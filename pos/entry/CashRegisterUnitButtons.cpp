@@ -257,7 +257,8 @@ void TCashForm::Get_Next_SelectPage() {
 
 void TCashForm::SelectButtonClick() {
   if (!PageControl->isTabVisible(PageControl->indexOf(TabSheet2))) {
-    DoneButtonClick();
+    SaleState.ShowSelect = true;
+    DoneSale();
     return;
   }
   KeyPreview = true;
