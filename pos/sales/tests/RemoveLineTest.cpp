@@ -207,6 +207,39 @@ TEST_F(SaleCommandTest, ItemCodesNotOnTheSaleAreToldAndCleared) {
   EXPECT_EQ(Lines()[0].Q_Array, 1);
 }
 
+TEST_F(SaleCommandTest, RemovingOneUnitTakesExactlyTheSelectedModifierGroup) {
+  Scan(kCoke, 2);
+  const auto modifier = [](const char* name, const char* group) {
+    RModifier m;
+    m.Name = name;
+    m.PID_Owner = kCoke;
+    m.QtyAdj = true;
+    m.Sold_QTY = 1;
+    m.Group = group;
+    return m;
+  };
+  Cash->ProductsSold[0].P_InstructArray = {modifier("No ice", "G1"), modifier("Lemon", "G1"),
+                                           modifier("Large", "G2")};
+  TRemoveForm form(*Cash);
+  form.Mod_GUID_Group = "G2";
+  form.DoOnShow();
+  EXPECT_TRUE(form.ListBox1->item(1)->text().endsWith("G1"));
+  form.ListBox1->setCurrentRow(1);
+  Keyboard("1");
+  Keyboard("Changed order");
+  form.VoidButton->click();
+  ASSERT_FALSE(form.gJustExit);
+  EXPECT_EQ(form.Mod_GUID_Removed, "G2");
+  EXPECT_EQ(form.Mod_GUID_Group, "G2");
+  const QList<RModifier>& mods = Lines()[0].P_InstructArray;
+  EXPECT_EQ(mods[0].Sold_QTY, 1);
+  EXPECT_TRUE(mods[0].QtyAdj);
+  EXPECT_EQ(mods[1].Sold_QTY, 1);
+  EXPECT_EQ(mods[2].Sold_QTY, 0);
+  EXPECT_FALSE(mods[2].QtyAdj);
+  EXPECT_EQ(Lines()[0].Q_Array, 1);
+}
+
 TEST_F(SaleCommandTest, ClosingTheFormWithoutARemovalChangesNothing) {
   Scan(kCoke, 2);
   Store();

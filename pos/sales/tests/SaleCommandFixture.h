@@ -28,6 +28,7 @@ protected:
     tillfixture::AddTillUser(Sql(), {kRobin, "Robin", "3333", {2}, true});
     MainForm->CommitWork();
     InstallSaleCommands();
+    Cash->DoneFlag = true;  // opened for sales, as the home screen opens it
     SignIn(entrytest::kSam);
   }
   void TearDown() override {
