@@ -23,6 +23,7 @@
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
+#include "pos/sales/SaleCommands.h"
 #include "pos/sales/InfoU.h"
 #include "pos/sales/IndDiscU.h"
 #include "pos/sales/SelectU.h"
@@ -146,6 +147,7 @@ int Run(QApplication& app) {
   InstallTenderForm();
   InstallDiscountDialogs();
   InstallReopenList();
+  InstallSaleCommands();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

@@ -262,7 +262,8 @@ void TCashForm::Get_Next_SelectPage() {
 
 void TCashForm::SelectButtonClick() {
   if (!PageControl->isTabVisible(PageControl->indexOf(TabSheet2))) {
-    DoneButtonClick();
+    SaleState.ShowSelect = true;
+    DoneSale();
     return;
   }
   KeyPreview = true;

@@ -267,13 +267,10 @@ void TCashForm::BuildControls() {
   connect(AdvGlowButton3, &QPushButton::clicked, this, [this] { AdvGlowButton3Click(); });
   connect(AdvGlowButton41, &QPushButton::clicked, this, [this] { AdvGlowButton41Click(); });
   connect(DoneButton, &QPushButton::clicked, this, [this] { DoneButtonClick(); });
-  auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-  connect(f2, &QShortcut::activated, this, [this] { BitBtn604Click(); });
-  auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
-  connect(f4, &QShortcut::activated, this, [this] { BitBtn605Click(); });
   BuildEntryControls();
   BuildButtonPages();
   BuildPromotionControls();
+  BuildCommandControls();
 }
 
 void TCashForm::ReadEnvironment() {
@@ -402,8 +399,9 @@ void TCashForm::Open_Tables() {
 
 void TCashForm::FormShow() {
   ReadEnvironment();
-  ExportDestinationButton->setVisible(false);
-  SetCurrencyButton->setVisible(false);
+  // The sale's currency and destination are for the ZRA smart invoice.
+  ExportDestinationButton->setVisible(MainForm && MainForm->ZAR_Active);
+  SetCurrencyButton->setVisible(MainForm && MainForm->ZAR_Active);
   ItemsSelected = QList<bool>(50, false);
   Confirmed_Box->setSelectionBehavior(QAbstractItemView::SelectRows);
   ServiceChargeButton->setVisible(!(MainForm && MainForm->SimpleView()));
@@ -539,6 +537,7 @@ void TCashForm::ShowDisplay() {
   ToTalEdit->setText(Display.ToTalEdit);
   DiscLabel->setText(Display.DiscLabel);
   DiscLabel->setVisible(Display.DiscLabelVisible);
+  Set_Grid_Focus();
 }
 
 void TCashForm::ShowSale() {

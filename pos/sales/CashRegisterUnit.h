@@ -510,10 +510,41 @@ public:
   // The discount buttons, the sale grid's popup entries and the keys F10 and F11.
   void BuildPromotionControls();
 
+  // --- Sales screen commands: the keys, leaving the sale, removing lines, split and transfer, merge, the
+  // sale's currency and export destination, clearing, return and find (CashRegisterUnitCommands.cpp) ---
+  TAdvGlowButton* RemoveButton = nullptr;     // "Remove"
+  TAdvGlowButton* MenuButton = nullptr;       // "Menu": the category page
+  TAdvGlowButton* MergeButton = nullptr;      // "Merge"
+  TAdvGlowButton* FindButton = nullptr;       // the product finder, no caption
+  TAdvGlowButton* PayOutButton = nullptr;     // "PAY OUT"
+  // The keyboard table with Windows key codes; Shift carries the numeric-pad flag.
+  void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+  // Esc and "Return To POS Home Screen".
+  void EscapeSale();
+  // The removal form over the sale's lines; true when something was removed.
+  bool RemoveSaleItem(bool pFromOrderBox, bool pCorrection, bool pWaste);
+  void CorrectionButtonClick();
+  void SplitOrTransfer(bool pTransfer, int pTransferOTID);
+  void AdvGlowButton10Click();  // "Merge"
+  void AdvGlowButton18Click();  // "Set Currency"
+  void AdvGlowButton35Click();  // "Export Destination"
+  void ClearItemsClick();
+  void AdvGlowButton30Click();  // "Return"
+  void AdvGlowButton32Click();  // the find button
+  void BitBtnOld51Click();      // "Pay out (F5)"
+  void ClientDetailsClick();    // menu "Client Details"
+  void ProductList1Click();     // menu "Product list..."
+  void SaveAndReload();
+  void setCreditCaption();
+  void Set_Grid_Focus();
+  void BuildCommandControls();
+
 protected:
   void FormShow() override;
   void FormCloseQuery(bool& CanClose) override;
   void FormClose() override;
+  // Keys reach FormKeyDown while KeyPreview is on.
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void BuildControls();
