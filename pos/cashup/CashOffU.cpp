@@ -394,7 +394,11 @@ void TCashOffForm::BuildMenu() {
   connect(Totalsfromlastshift1, &QAction::triggered, this, [this] { Totalsfromlastshift1Click(); });
   Stilltocashoff1 = view->addAction("Cash Drawers Still To Cash Off...");
   connect(Stilltocashoff1, &QAction::triggered, this, [this] { Stilltocashoff1Click(); });
-  later(view, {"Graphs", "Audit trails"});
+  QAction* graphs = view->addAction("Graphs");
+  connect(graphs, &QAction::triggered, this, [] {
+    if (MainForm) MainForm->ShowGraphForm();
+  });
+  later(view, {"Audit trails"});
 
   QMenu* options = MainMenu->addMenu("Options");
   later(options, {"Set Float", "Run cashup tool", "Clock staff out"});

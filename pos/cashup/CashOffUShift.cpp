@@ -180,8 +180,7 @@ void TCashOffForm::Stilltocashoff1Click() {
 }
 
 void TCashOffForm::BitBtn1Click() {
-  if (MainForm && !MainForm->CheckAccess(44, MainForm->The_UserID, true)) return;
-  NotAvailable("Pay out");
+  if (!MainForm || !MainForm->ShowPayOutForm(DrawerID())) return;
   Totalsfromlastshift1Click();
 }
 

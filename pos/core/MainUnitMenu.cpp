@@ -190,7 +190,12 @@ void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::ViewInvoices1Click() { MenuScreen(9, "Invoices", false, true); }
 
-void TMainForm::Graphs1Click() { MenuScreen(39, "Graphs", true, true); }
+void TMainForm::Graphs1Click() {
+  if (!CheckAccess(39, The_UserID, true)) return;
+  OpenGraphForm();
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
 
 void TMainForm::Moneycount1Click() {
   RefreshAllTables();

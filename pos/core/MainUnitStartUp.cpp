@@ -615,6 +615,7 @@ void TMainForm::ReadIntegrationFlags() {
   if (fVetroLoyaltyActive) tmLoyaltyCheck->start();
   else tmLoyaltyCheck->stop();
   if (!fInnerGActie) fInnerTActie = false;
+  Read_InnerAuth();
 }
 
 void TMainForm::SyncLogHousekeeping() {

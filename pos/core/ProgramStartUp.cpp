@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "pos/core/CalculatorU.h"
+#include "pos/cashup/PayOutU.h"
 #include "platform/TerminationSignals.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/LogInU.h"
@@ -143,6 +144,7 @@ int Run(QApplication& app) {
   InstallButtonPages();
   InstallTenderForm();
   InstallDiscountDialogs();
+  InstallCashOffice();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

@@ -121,7 +121,12 @@ void TMenuForm::PayStaffClick() { Entry(8, "Pay Staff", false); }
 void TMenuForm::BackOfficeClick() { Entry(6, "Back Office", true); }
 void TMenuForm::ClientsClick() { Entry(32, "Clients", false); }
 void TMenuForm::StockClick() { Entry(20, "Inventory", false); }
-void TMenuForm::GraphsClick() { Entry(39, "Graphs", false); }
+void TMenuForm::GraphsClick() {
+  if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return;
+  close();
+  repaint();
+  MainForm->OpenGraphForm();
+}
 // The menu stays open behind the forecast.
 void TMenuForm::StockLowClick() { TMainForm::ScreenNotAvailable("Stock Low"); }
 
