@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/WaitFormU.h"
@@ -396,7 +397,7 @@ void TCashOffForm::BuildMenu() {
   connect(Stilltocashoff1, &QAction::triggered, this, [this] { Stilltocashoff1Click(); });
   QAction* graphs = view->addAction("Graphs");
   connect(graphs, &QAction::triggered, this, [] {
-    if (MainForm) MainForm->ShowGraphForm();
+    cashoffice::ShowGraphForm();
   });
   later(view, {"Audit trails"});
 

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/cashup/CashOffU.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/cashup/CashupRecords.h"
 #include "pos/cashup/ShiftPeriods.h"
 #include "pos/core/MainUnit.h"
@@ -180,7 +181,7 @@ void TCashOffForm::Stilltocashoff1Click() {
 }
 
 void TCashOffForm::BitBtn1Click() {
-  if (!MainForm || !MainForm->ShowPayOutForm(DrawerID())) return;
+  if (!cashoffice::ShowPayOutForm(DrawerID())) return;
   Totalsfromlastshift1Click();
 }
 

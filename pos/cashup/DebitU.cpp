@@ -13,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -483,7 +484,7 @@ bool TDebitForm::SavePayment(bool pPrompt) {
   p.InvoiceNos = ListedInvoices();
   const RWaitCursor wait;
   try {
-    if (MainForm) p.SuppliersCatID = MainForm->GetExpenseCat("SUPPLIERS", "CONTROL SUPPLIERS");
+    p.SuppliersCatID = cashoffice::GetExpenseCat("SUPPLIERS", "CONTROL SUPPLIERS");
   } catch (const std::exception& e) {
     ShowError("The payment could not be saved.", e);
     return false;

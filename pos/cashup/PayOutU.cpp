@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/cashup/DebitU.h"
 #include "pos/cashup/DrawerMovements.h"
 #include "pos/core/MainUnit.h"
@@ -227,7 +228,7 @@ void TPayOutForm::FormShow() {
   if (MainForm && MainForm->ShowKeyPad) KeyPad_FormName = QStringLiteral("PayOutForm");
   VATBox->setCurrentText("no");
   AmountEdit->setFocus();
-  const bool cashBack = MainForm && MainForm->Get_InnerCashBackDefault();
+  const bool cashBack = cashoffice::Get_InnerCashBackDefault();
   PayBox->setCurrentIndex(cashBack ? int(TPayOutKind::CashBack) : int(TPayOutKind::PaySupplier));
   PayBoxChange();
 }
@@ -265,7 +266,7 @@ void TPayOutForm::PayoutGLClick() {
 bool TPayOutForm::AdvGlowButton2Click() {
   if (!AdvGlowButton2->isEnabled()) return false;
   try {
-    if (MainForm && !MainForm->GetfloatDate()) return false;
+    if (!cashoffice::GetfloatDate()) return false;
     const QString company = MainForm ? MainForm->Get_CompInfo("Company").trimmed() : QStringLiteral("Shop");
     if (company.isEmpty()) {
       platform::ShowMessage("Please use program options to enter your company name before you continue");
@@ -330,7 +331,7 @@ QString TPayOutForm::ManualCashBackReference() {
 }
 
 bool TPayOutForm::CashBack(Currency pAmount) {
-  const TMainForm::RInnerAuth auth = MainForm ? MainForm->fInnerAuth : TMainForm::RInnerAuth();
+  const cashoffice::RInnerAuth auth = cashoffice::fInnerAuth;
   if (!auth.CashBack) {
     platform::ShowMessage("Cash back is not enabled");
     return false;
@@ -430,7 +431,7 @@ bool TPayOutForm::CardCashBack(const QString& pReference, Currency pAmount) {
   AdvGlowButton2->setEnabled(false);
   QString message;
   double tendered = 0;
-  const bool approved = MainForm->DoEFTPayment(pReference.toInt(), platform::Clock::Now(), pAmount.ToDouble(),
+  const bool approved = cashoffice::DoEFTPayment(pReference.toInt(), platform::Clock::Now(), pAmount.ToDouble(),
                                                pAmount.ToDouble(), "CB" + pReference, "Cash Back", message, tendered);
   if (!approved) platform::ShowMessage(message);
   AdvGlowButton2->setEnabled(true);
@@ -476,7 +477,7 @@ void TPayOutForm::btnAddSupplierClick() {
 
 void TPayOutForm::btnPayStaffClick() {
   if (!MainForm || !MainForm->CheckAccess(8, MainForm->The_UserID, true)) return;
-  MainForm->ShowPayWaiterForm();
+  cashoffice::ShowPayWaiterForm();
   close();
 }
 

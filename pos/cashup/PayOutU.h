@@ -41,9 +41,6 @@ void CaptureInvoice(const QSqlDatabase& db, const RCapturedInvoice& pInvoice, do
 
 }  // namespace cashup
 
-// Points the till's "pay out" commands at the pay-out window.
-void InstallCashOffice();
-
 class TPayOutForm : public platform::Form {
   Q_OBJECT
 public:

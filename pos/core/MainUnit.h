@@ -3,7 +3,6 @@
 // every screen reaches through the global `MainForm`.
 
 #include <QtCore/QDate>
-#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
@@ -158,46 +157,6 @@ public:
   // Creates the cash-up screen, shows it modally (on the whole current month for the home screen's summary
   // entry) and frees it; tests record instead.
   virtual void ShowCashOffForm(bool pCurrentMonth);
-
-  // --- Cash office: supplier payments, pay-outs, expenses and the sales graph (pos/cashup/MainUnitCashOffice.cpp) ---
-  // The supplier's next statement date (its STDATE day); today when there is no such supplier.
-  QDate get_stDate_supplier(int SID);
-  // The statement period that ends on STDate.
-  void GetStatmentDates(const QDate& STDate, QDate& SDate, QDate& EDate) const;
-  // The supplier's balance and its six ageing bands at statement date StDate.
-  void Get_P_Totals(platform::Currency& DTotal, platform::Currency& CurTotal, platform::Currency& Day30,
-                    platform::Currency& Day60, platform::Currency& Day90, platform::Currency& Day120,
-                    platform::Currency& Day150, int SID, const QDate& StDate);
-  // The EXPENSECAT key of that name and type (any case); -1 when there is none.
-  int GetExpenseCat(const QString& pCatName, const QString& pCatType);
-  // False, after telling the user, when the clock lies before the end of this till's last shift.
-  bool GetfloatDate();
-  // The card terminal's cash-back settings (from the "innervation" integration row).
-  struct RInnerAuth {
-    bool CashBack = false;
-    double CashBackLimit = 0;
-  };
-  RInnerAuth fInnerAuth;
-  void Read_InnerAuth();
-  // files/settings.ini [Innervation] CashBackDefault: the pay-out starts on "cash back".
-  bool Get_InnerCashBackDefault() const;
-  // One card-terminal transaction; true when approved, else false with the reason in pMessage. The card
-  // terminal's own unit replaces this; until then it refuses.
-  virtual bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, double pAmount, double pPOSCashBack,
-                            const QString& pInvoiceNumber, const QString& pType, QString& pMessage,
-                            double& pTenderAmount);
-  // The supplier payment window (it checks its own right); pSupplierID 0 preselects none.
-  virtual void ShowDebitForm(int pSupplierID);
-  // The pay-out window for drawer pCashDrawer (0: this till's) after right 44; true when it was shown.
-  virtual bool ShowPayOutForm(int pCashDrawer);
-  virtual void OpenPayOutForm(int pCashDrawer);
-  // The sales graph after right 39 with prompting; OpenGraphForm when the right was checked already.
-  void ShowGraphForm();
-  virtual void OpenGraphForm();
-  // The fixed expenses list after right 18.
-  void ShowFixedExpenseForm();
-  // The payslip window of the staff screens.
-  virtual void ShowPayWaiterForm() { ScreenNotAvailable("Payslip / Record of Earnings"); }
 
   // --- Closing a shift: what the close asks of the main form (pos/cashup/MainUnitCashup.cpp) ---
   // The cloud notification on the fifth slot and the long form: handed to ServerNotify, which the cloud

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/MoneyDrops.h"
 #include "pos/cashup/ShiftPeriods.h"
@@ -192,7 +193,7 @@ void TMainForm::ViewInvoices1Click() { MenuScreen(9, "Invoices", false, true); }
 
 void TMainForm::Graphs1Click() {
   if (!CheckAccess(39, The_UserID, true)) return;
-  OpenGraphForm();
+  cashoffice::OpenGraphForm();
   Clear_User();
   ChoiceForm_InfoPanel_Open();
 }

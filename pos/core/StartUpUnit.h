@@ -124,9 +124,6 @@ private:
   // A screen that opens without a check and leaves the user signed in.
   void Plain(const QString& pScreen);
   void SuppliersToSettle();
-  // The sales graph and the supplier payment window (each checks its own right), then forget the user.
-  void ShowGraph();
-  void PaySupplier();
   bool fKeyPreview = false;
   bool fClosingForSales = false;
   QHash<QWidget*, QList<TAdvGlowButton*>> fButtons;

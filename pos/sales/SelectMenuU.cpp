@@ -7,6 +7,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/SelectU.h"
@@ -125,7 +126,7 @@ void TMenuForm::GraphsClick() {
   if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return;
   close();
   repaint();
-  MainForm->OpenGraphForm();
+  cashoffice::OpenGraphForm();
 }
 // The menu stays open behind the forecast.
 void TMenuForm::StockLowClick() { TMainForm::ScreenNotAvailable("Stock Low"); }

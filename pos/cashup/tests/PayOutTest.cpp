@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/cashup/PayOutU.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/devices/tests/DeviceTestSupport.h"
@@ -40,8 +41,8 @@ protected:
     Commit();
     Form->The_UserID = backoffice::kHolder;
     Form->Set_CReg_ID(1, "MAIN STORE");
-    Form->fInnerAuth.CashBack = true;
-    Form->fInnerAuth.CashBackLimit = 200;
+    cashoffice::fInnerAuth.CashBack = true;
+    cashoffice::fInnerAuth.CashBackLimit = 200;
     ASSERT_TRUE(Pty.Ready());
     platform::Registry().WriteString("CDraw", "Port", Pty.DevicePath());
     Form->Drawer.ReadSettings();
@@ -90,7 +91,7 @@ TEST_F(PayOutTest, PaySupplierFromTheCashupsDrawerBooksOneMovementAndOpensTheDra
     EXPECT_FALSE(f.isVisible());
     return platform::mrOk;
   });
-  ASSERT_TRUE(Form->ShowPayOutForm(2));
+  ASSERT_TRUE(cashoffice::ShowPayOutForm(2));
   const QByteArray kicked = Pty.Drain();
   EXPECT_FALSE(kicked.isEmpty());
   EXPECT_EQ(kicked, OneKick());
@@ -177,12 +178,12 @@ TEST_F(PayOutTest, CashBackWithoutATerminalNeedsASupervisorAndTheTerminalsRefere
   const auto cashBack = [&](const char* amount) { return Window(TPayOutKind::CashBack, amount, ""); };
   testsupport::ScopedDialogs dialogs;
   {
-    Form->fInnerAuth.CashBack = false;
+    cashoffice::fInnerAuth.CashBack = false;
     auto f = cashBack("50");
     dialogs->ExpectMessage("Proceed with Cash Back - EFT Withdrawal", platform::mrYes)
         .ExpectMessage("Cash back is not enabled");
     EXPECT_FALSE(f->AdvGlowButton2Click());
-    Form->fInnerAuth.CashBack = true;
+    cashoffice::fInnerAuth.CashBack = true;
   }
   {
     auto f = cashBack("200.01");
