@@ -107,7 +107,7 @@ void ShowPayWaiterForm() {
   else TMainForm::ScreenNotAvailable("Payslip / Record of Earnings");
 }
 
-void ShowDebitForm(int pSupplierID) { TDebitForm::Execute(pSupplierID, MainForm); }
+bool ShowDebitForm(int pSupplierID) { return TDebitForm::Execute(pSupplierID, MainForm); }
 
 bool ShowPayOutForm(int pCashDrawer) {
   if (!MainForm || !MainForm->CheckAccess(44, MainForm->The_UserID, true)) return false;
@@ -121,9 +121,10 @@ void OpenPayOutForm(int pCashDrawer) {
   form.ShowModal();
 }
 
-void ShowGraphForm() {
-  if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return;
+bool ShowGraphForm() {
+  if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return false;
   OpenGraphForm();
+  return true;
 }
 
 void OpenGraphForm() {

@@ -49,14 +49,16 @@ bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, double pAmount, d
                   const QString& pInvoiceNumber, const QString& pType, QString& pMessage, double& pTenderAmount);
 void ShowPayWaiterForm();
 
-// The supplier payment window (it checks its own right); pSupplierID 0 preselects none.
-void ShowDebitForm(int pSupplierID);
+// The supplier payment window (it checks its own right); pSupplierID 0 preselects none. False when the
+// right was refused.
+bool ShowDebitForm(int pSupplierID);
 // The pay-out window for drawer pCashDrawer (0: this till's) after right 44; true when it was shown.
 // OpenPayOutForm when the right was checked already.
 bool ShowPayOutForm(int pCashDrawer);
 void OpenPayOutForm(int pCashDrawer);
-// The sales graph after right 39 with prompting; OpenGraphForm when the right was checked already.
-void ShowGraphForm();
+// The sales graph after right 39 with prompting (false when refused); OpenGraphForm when the right was
+// checked already.
+bool ShowGraphForm();
 void OpenGraphForm();
 // The fixed expenses list after right 18.
 void ShowFixedExpenseForm();

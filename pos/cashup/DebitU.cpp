@@ -142,7 +142,8 @@ TDebitForm::TDebitForm(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   auto* pv = new QGridLayout(periods);
   PeriodBox = new QButtonGroup(this);
   for (int i = 0; i < 6; ++i) {
-    PeriodButtons[size_t(i)] = new QRadioButton(cashup::kBandNames[size_t(i)], periods);
+    // "&" is no shortcut mark here.
+    PeriodButtons[size_t(i)] = new QRadioButton(QString(cashup::kBandNames[size_t(i)]).replace("&", "&&"), periods);
     PeriodBox->addButton(PeriodButtons[size_t(i)], i);
     pv->addWidget(PeriodButtons[size_t(i)], i / 2, i % 2);
   }
@@ -201,12 +202,13 @@ void TDebitForm::FormCreate() {
   ClearInvoiceGrid();
 }
 
-void TDebitForm::Execute(int pSupplierID, QWidget* owner) {
+bool TDebitForm::Execute(int pSupplierID, QWidget* owner) {
   // Whoever opens the window, paying a supplier needs its right.
-  if (MainForm && !MainForm->CheckAccess(7, MainForm->The_UserID, true)) return;
+  if (MainForm && !MainForm->CheckAccess(7, MainForm->The_UserID, true)) return false;
   TDebitForm form(owner);
   form.GSID = pSupplierID;
   form.ShowModal();
+  return true;
 }
 
 void TDebitForm::FormShow() {

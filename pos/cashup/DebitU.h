@@ -60,8 +60,9 @@ public:
   TAdvGlowButton* CloseButton;
 
   void FormCreate();
-  // Opens the window modally once its right (7) is granted; the opener's supplier is preselected.
-  static void Execute(int pSupplierID, QWidget* owner = nullptr);
+  // Opens the window modally once its right (7) is granted (false when refused); the opener's supplier is
+  // preselected.
+  static bool Execute(int pSupplierID, QWidget* owner = nullptr);
 
   void SuppBoxClick();
   void ShowSupplierAgeing();

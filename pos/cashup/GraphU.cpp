@@ -62,6 +62,8 @@ TGraphForm::TGraphForm(QWidget* owner) : platform::Form(owner, Qt::Window) {
   }
   Series->setLabelsVisible(true);
   Series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+  // Upright marks stay apart even on a month of day bars.
+  Series->setLabelsAngle(-90);
   Chart->addSeries(Series);
   AxisX = new QBarCategoryAxis;
   AxisY = new QValueAxis;

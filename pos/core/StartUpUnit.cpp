@@ -185,8 +185,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet2, "View Items sold", "QLT_IMG_16", [this] { Guarded(21, "View Items sold"); });
   AddButton(TabSheet2, "Graphs", "QLT_IMG_17", [this] {
     // The graph and the supplier payment window check their own right.
-    if (!MainForm) return;
-    cashoffice::ShowGraphForm();
+    if (!MainForm || !cashoffice::ShowGraphForm()) return;
     MainForm->Clear_User();
     InfoPanel_Open();
   });
@@ -237,14 +236,12 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet6, "Suppliers to settle", kColours, [this] { SuppliersToSettle(); });
   AddButton(TabSheet6, "Graphs", "QLT_IMG_47", [this] {
     // The graph and the supplier payment window check their own right.
-    if (!MainForm) return;
-    cashoffice::ShowGraphForm();
+    if (!MainForm || !cashoffice::ShowGraphForm()) return;
     MainForm->Clear_User();
     InfoPanel_Open();
   });
   AddButton(TabSheet6, "Pay Supplier", "QLT_IMG_43", [this] {
-    if (!MainForm) return;
-    cashoffice::ShowDebitForm(0);
+    if (!MainForm || !cashoffice::ShowDebitForm(0)) return;
     MainForm->Clear_User();
     InfoPanel_Open();
   });
@@ -277,8 +274,7 @@ void TChoiceForm::BuildControls() {
   // Supplier
   AddButton(TabSheet10, "Add Supplier", "QLT_IMG_66", [this] { AdvGlowButton67Click(); });
   AddButton(TabSheet10, "Payment", "QLT_IMG_67", [this] {
-    if (!MainForm) return;
-    cashoffice::ShowDebitForm(0);
+    if (!MainForm || !cashoffice::ShowDebitForm(0)) return;
     MainForm->Clear_User();
     InfoPanel_Open();
   });

@@ -3,6 +3,7 @@
 // cash back with and without an approving card terminal, the checks before a pay-out, adding a supplier,
 // and the window at each till display.
 #include <QtCore/QCoreApplication>
+#include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -324,7 +325,10 @@ TEST_F(PayOutTest, WindowFitsEveryTillDisplay) {
     for (const QSize& size : testsupport::TillDisplays()) {
       SCOPED_TRACE(testsupport::SizeName(size).toStdString());
       TPayOutForm f;
-      f.setScreen(testsupport::TillScreen(size));
+      QScreen* display = testsupport::TillScreen(size);
+      ASSERT_NE(display, nullptr);
+      f.setScreen(display);
+      f.move(display->availableGeometry().topLeft());
       f.show();
       f.PayBox->setCurrentIndex(int(kind));
       f.AmountEdit->setText("115.00");

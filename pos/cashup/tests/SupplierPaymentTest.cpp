@@ -3,6 +3,7 @@
 // with its allocation rows, the checks before a save, the window's own right, and a payment that fails
 // half way leaving nothing behind.
 #include <QtCore/QCoreApplication>
+#include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -91,8 +92,6 @@ protected:
     platform::Clock::SetFixed(kNow);
     ExecSql(Sql(), "update YOURINFO set COMPANY = 'Corner Shop'");
     ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME, STDATE) values (?, 'Acme', '31')", {kAcme});
-    ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE, VAT, FIXED) "
-                   "values (90, 'SUPPLIERS', 'CONTROL SUPPLIERS', 'no', 'no')");
     // February ("30-60 Days" on the statement date 31 March): two invoices, a credit note, a payment.
     Doc("A-1", D(2026, 2, 3), "869.57", "130.43", false);
     Doc("A-1", D(2026, 2, 3), "0", "0", false);  // a second line of the same invoice, same day
@@ -292,7 +291,9 @@ TEST_F(SupplierPaymentTest, WhereTheMoneyComesFromDecidesTheBooking) {
     EXPECT_EQ(t.value(2).toBool(), c.tender);
     EXPECT_EQ(Rows("PETICASH where TRANSACTID = " + QString::number(transact)), c.drawerBranch ? 1 : 0);
     if (!c.drawerBranch) {
-      EXPECT_EQ(t.value(3).toInt(), 90);  // "SUPPLIERS" of type "CONTROL SUPPLIERS"
+      // The store's "SUPPLIERS" category of type "CONTROL SUPPLIERS".
+      EXPECT_EQ(t.value(3), Scalar("select EXPENSECATID from EXPENSECAT where EXPENSECAT = 'SUPPLIERS' and "
+                                   "EXPTYPE = 'CONTROL SUPPLIERS'"));
       EXPECT_EQ(t.value(4).toString(), "Feb");
       EXPECT_EQ(t.value(5).toDate(), kNow.date());
     }
@@ -407,9 +408,10 @@ TEST_F(SupplierPaymentTest, WindowChecksItsOwnRightAndPreselectsTheCallersSuppli
     EXPECT_TRUE(f.cbFrom_Drawer->isChecked());
     f.set_radio_group(1);
     for (const QSize& size : testsupport::TillDisplays()) {
-      f.setScreen(testsupport::TillScreen(size));
-      f.resize(std::min(size.width(), 1000), std::min(size.height() - 60, 700));
-      f.move(0, 0);
+      QScreen* display = testsupport::TillScreen(size);
+      const QRect room = display->availableGeometry();
+      f.setScreen(display);
+      f.setGeometry(room.x() + 8, room.y() + 30, std::min(room.width() - 16, 1000), std::min(room.height() - 60, 700));
       QCoreApplication::processEvents();
       EXPECT_TRUE(testsupport::Fits(f)) << testsupport::SizeName(size).toStdString();
       if (size == QSize(1024, 768)) testsupport::Screenshot(f, "supplier-payment");
