@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/cashup/AuditU.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/WaitFormU.h"
@@ -404,7 +405,11 @@ void TCashOffForm::BuildMenu() {
   connect(Totalsfromlastshift1, &QAction::triggered, this, [this] { Totalsfromlastshift1Click(); });
   Stilltocashoff1 = view->addAction("Cash Drawers Still To Cash Off...");
   connect(Stilltocashoff1, &QAction::triggered, this, [this] { Stilltocashoff1Click(); });
-  later(view, {"Graphs", "Audit trails"});
+  QAction* graphs = view->addAction("Graphs");
+  connect(graphs, &QAction::triggered, this, [] {
+    cashoffice::ShowGraphForm();
+  });
+  later(view, {"Audit trails"});
 
   QMenu* options = MainMenu->addMenu("Options");
   later(options, {"Set Float", "Run cashup tool", "Clock staff out"});

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/cashup/CashOffU.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/cashup/CashupRecords.h"
 #include "pos/cashup/ShiftPeriods.h"
 #include "pos/core/MainUnit.h"
@@ -180,8 +181,7 @@ void TCashOffForm::Stilltocashoff1Click() {
 }
 
 void TCashOffForm::BitBtn1Click() {
-  if (MainForm && !MainForm->CheckAccess(44, MainForm->The_UserID, true)) return;
-  NotAvailable("Pay out");
+  if (!cashoffice::ShowPayOutForm(DrawerID())) return;
   Totalsfromlastshift1Click();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "pos/cashup/AuditU.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/MoneyDrops.h"
 #include "pos/cashup/ShiftPeriods.h"
@@ -194,7 +195,12 @@ void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::ViewInvoices1Click() { MenuScreen(9, "Invoices", false, true); }
 
-void TMainForm::Graphs1Click() { MenuScreen(39, "Graphs", true, true); }
+void TMainForm::Graphs1Click() {
+  if (!CheckAccess(39, The_UserID, true)) return;
+  cashoffice::OpenGraphForm();
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
 
 void TMainForm::Moneycount1Click() {
   RefreshAllTables();

@@ -18,6 +18,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SplashUnit.h"
@@ -615,6 +616,7 @@ void TMainForm::ReadIntegrationFlags() {
   if (fVetroLoyaltyActive) tmLoyaltyCheck->start();
   else tmLoyaltyCheck->stop();
   if (!fInnerGActie) fInnerTActie = false;
+  cashoffice::Read_InnerAuth();
 }
 
 void TMainForm::SyncLogHousekeeping() {

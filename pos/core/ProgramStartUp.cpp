@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "pos/core/CalculatorU.h"
+#include "pos/cashup/CashOffice.h"
 #include "platform/TerminationSignals.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/LogInU.h"
@@ -148,6 +149,7 @@ int Run(QApplication& app) {
   InstallDiscountDialogs();
   InstallReopenList();
   InstallSaleCommands();
+  cashoffice::InstallCashOffice();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

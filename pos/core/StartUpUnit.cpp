@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/core/DMod6U.h"
 #include "pos/core/FindRefU.h"
 #include "pos/core/OptionUnit.h"
@@ -183,7 +184,12 @@ void TChoiceForm::BuildControls() {
   });
   AddButton(TabSheet2, "Find Invoice", "QLT_IMG_19", [this] { AdvGlowButton42Click(); });
   AddButton(TabSheet2, "View Items sold", "QLT_IMG_16", [this] { Guarded(21, "View Items sold"); });
-  AddButton(TabSheet2, "Graphs", "QLT_IMG_17", [this] { Guarded(39, "Graphs"); });
+  AddButton(TabSheet2, "Graphs", "QLT_IMG_17", [this] {
+    // The graph and the supplier payment window check their own right.
+    if (!MainForm || !cashoffice::ShowGraphForm()) return;
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet2, "Cashup", "QLT_IMG_20", [this] { AdvGlowButton76Click(); });
   AddButton(TabSheet2, "Vosk Sync", "QLT_IMG_21", [this] { btnCashupSynClick(); });
 
@@ -229,8 +235,17 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet6, "Back Office", "QLT_IMG_42", [this] { AdvGlowButton30Click(); });
   AddButton(TabSheet6, "Clients receivable", kColours, [this] { Guarded(32, "Clients receivable"); });
   AddButton(TabSheet6, "Suppliers to settle", kColours, [this] { SuppliersToSettle(); });
-  AddButton(TabSheet6, "Graphs", "QLT_IMG_47", [this] { Guarded(39, "Graphs"); });
-  AddButton(TabSheet6, "Pay Supplier", "QLT_IMG_43", [this] { Guarded(7, "Pay Supplier"); });
+  AddButton(TabSheet6, "Graphs", "QLT_IMG_47", [this] {
+    // The graph and the supplier payment window check their own right.
+    if (!MainForm || !cashoffice::ShowGraphForm()) return;
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
+  AddButton(TabSheet6, "Pay Supplier", "QLT_IMG_43", [this] {
+    if (!MainForm || !cashoffice::ShowDebitForm(0)) return;
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet6, "Receive Payment", "QLT_IMG_44", [this] { Guarded(63, "Client Payment"); });
   AddButton(TabSheet6, "Vosk Sync", "QLT_IMG_48", [this] { Plain("Vosk Sync"); });
 
@@ -259,7 +274,11 @@ void TChoiceForm::BuildControls() {
 
   // Supplier
   AddButton(TabSheet10, "Add Supplier", "QLT_IMG_66", [this] { AdvGlowButton67Click(); });
-  AddButton(TabSheet10, "Payment", "QLT_IMG_67", [this] { Guarded(7, "Pay Supplier"); });
+  AddButton(TabSheet10, "Payment", "QLT_IMG_67", [this] {
+    if (!MainForm || !cashoffice::ShowDebitForm(0)) return;
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet10, "Report to settle", "QLT_IMG_68", [this] { SuppliersToSettle(); });
   AddButton(TabSheet10, "Capture Supplier Invoice - GRV", "QLT_IMG_69", [this] { Guarded(20, "Capture Invoice"); });
   AddButton(TabSheet10, "History", "QLT_IMG_65", [this] { Guarded(7, "Supplier History"); });
@@ -451,6 +470,7 @@ void TChoiceForm::Guarded(int pRight, const QString& pScreen, bool pClear) {
 }
 
 void TChoiceForm::Plain(const QString& pScreen) { TMainForm::ScreenNotAvailable(pScreen); }
+
 
 void TChoiceForm::SuppliersToSettle() {
   if (MainForm && MainForm->Goods_Vis) {

@@ -7,6 +7,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "pos/cashup/CashOffice.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/SelectU.h"
@@ -121,7 +122,12 @@ void TMenuForm::PayStaffClick() { Entry(8, "Pay Staff", false); }
 void TMenuForm::BackOfficeClick() { Entry(6, "Back Office", true); }
 void TMenuForm::ClientsClick() { Entry(32, "Clients", false); }
 void TMenuForm::StockClick() { Entry(20, "Inventory", false); }
-void TMenuForm::GraphsClick() { Entry(39, "Graphs", false); }
+void TMenuForm::GraphsClick() {
+  if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return;
+  close();
+  repaint();
+  cashoffice::OpenGraphForm();
+}
 // The menu stays open behind the forecast.
 void TMenuForm::StockLowClick() { TMainForm::ScreenNotAvailable("Stock Low"); }
 

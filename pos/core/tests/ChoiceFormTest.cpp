@@ -95,7 +95,7 @@ struct ButtonCase {
   int right;           // 0: no check
   const char* screen;  // the screen it opens (not in this version), or nullptr for a page
   Page goesTo = Home;
-  const char* modal = nullptr;  // the form it shows modally instead
+  const char* form = nullptr;  // the window it opens, when it is part of this version
 };
 
 // Every button of the home screen that opens a screen or a page, with the right it checks.
@@ -110,7 +110,7 @@ const ButtonCase kButtons[] = {
     {Home, "Reports", 0, nullptr, Reports},
     {Invoice, "Find Invoice", 9, "Find Invoice"},
     {Invoice, "View Items sold", 21, "View Items sold"},
-    {Invoice, "Graphs", 39, "Graphs"},
+    {Invoice, "Graphs", 39, "Graphs", Home, "TGraphForm"},
     {Invoice, "Cashup", 5, nullptr, Invoice},
     {Invoice, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Payment", 63, "Client Payment"},
@@ -147,8 +147,8 @@ const ButtonCase kButtons[] = {
     {Accounts, "Back Office", 18, "Back Office"},
     {Accounts, "Clients receivable", 32, "Clients receivable"},
     {Accounts, "Suppliers to settle", 7, "Suppliers to settle"},
-    {Accounts, "Graphs", 39, "Graphs"},
-    {Accounts, "Pay Supplier", 7, "Pay Supplier"},
+    {Accounts, "Graphs", 39, "Graphs", Home, "TGraphForm"},
+    {Accounts, "Pay Supplier", 7, "Pay Supplier", Home, "TDebitForm"},
     {Accounts, "Receive Payment", 63, "Client Payment"},
     {Accounts, "Vosk Sync", 0, "Vosk Sync"},
     {Vosk, "Sync Log", 67, "Sync Log"},
@@ -162,7 +162,7 @@ const ButtonCase kButtons[] = {
     {Labels, "Label List", 0, "Label List"},
     {InStore, "Caselot Integration", 0, "Caselot Integration"},
     {Supplier, "Add Supplier", 0, "Add Supplier"},
-    {Supplier, "Payment", 7, "Pay Supplier"},
+    {Supplier, "Payment", 7, "Pay Supplier", Home, "TDebitForm"},
     {Supplier, "Report to settle", 7, "Suppliers to settle"},
     {Supplier, "Capture Supplier Invoice - GRV", 20, "Capture Invoice"},
     {Supplier, "History", 7, "Supplier History"},
@@ -206,8 +206,8 @@ TEST_F(ChoiceFormTest, EachButtonChecksItsRightBeforeItOpensAnything) {
     Choice->InfoPanel_Open();
     {
       testsupport::ScopedDialogs dialogs;
-      if (c.screen) dialogs->ExpectMessage(opened);
-      if (c.modal) dialogs->ExpectModal(c.modal, [](platform::Form&) { return int(platform::mrOk); });
+      if (c.form) dialogs->ExpectModal(c.form, [](platform::Form&) { return platform::mrCancel; });
+      else if (c.screen) dialogs->ExpectMessage(opened);
       button->click();
     }
     if (!c.screen) {

@@ -34,11 +34,12 @@ struct ScreenItem {
   int right;
   const char* screen;
   bool clearsUser;
+  const char* form = nullptr;  // the window it opens, when it is part of this version
 };
 
 // Items that open a screen of a later version after their access check.
 const ScreenItem kScreenItems[] = {
-    {"ViewInvoices1", 9, "Invoices", false},      {"Graphs1", 39, "Graphs", true},
+    {"ViewInvoices1", 9, "Invoices", false},      {"Graphs1", 39, "Graphs", true, "TGraphForm"},
     {"AddEditstock1", 20, "Inventory", true},     {"Manufacture1", 20, "Manufacture", true},
     {"Process1", 20, "Purchase Order", true},     {"Stocksold1", 21, "Items sold", true},
     {"Editstockcode1", 25, "Item codes", false},  {"Cashflow1", 18, "Back Office", true},
@@ -47,6 +48,12 @@ const ScreenItem kScreenItems[] = {
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
     {"Printoptions1", 22, "Print options", false},
 };
+
+// What an item opens: its window, or the message that its screen is not in this version.
+void Opens(testsupport::ScriptedDialogs& dialogs, const ScreenItem& c) {
+  if (c.form) dialogs.ExpectModal(c.form, [](platform::Form&) { return platform::mrCancel; });
+  else dialogs.ExpectMessage(TMainForm::ScreenNotAvailableText(c.screen));
+}
 
 TEST_F(MainMenuTest, GuardedItemsCheckTheirRightThenForgetTheUserAsTheySay) {
   for (const ScreenItem& c : kScreenItems) {
@@ -65,7 +72,7 @@ TEST_F(MainMenuTest, GuardedItemsCheckTheirRightThenForgetTheUserAsTheySay) {
     {
       testsupport::ScopedDialogs dialogs;
       dialogs->ExpectInput(Prompt(c.right), QString::number(kBoss * 101));
-      dialogs->ExpectMessage(NotAvailable(c.screen));
+      Opens(*dialogs, c);
       Trigger(c.action);
     }
     EXPECT_EQ(Form->The_UserID, c.clearsUser ? 0 : kNobody);
@@ -73,7 +80,7 @@ TEST_F(MainMenuTest, GuardedItemsCheckTheirRightThenForgetTheUserAsTheySay) {
     Form->The_UserID = kHolder;
     {
       testsupport::ScopedDialogs dialogs;
-      dialogs->ExpectMessage(NotAvailable(c.screen));
+      Opens(*dialogs, c);
       Trigger(c.action);
     }
     EXPECT_EQ(Form->The_UserID, c.clearsUser ? 0 : kHolder);

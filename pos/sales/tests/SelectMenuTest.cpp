@@ -72,16 +72,18 @@ TEST_F(SelectMenuTest, DigitsFollowTheMenusOwnNumbering) {
   const struct {
     int key;  // Windows virtual key code
     const char* screen;
+    const char* form = nullptr;  // the window it opens, when it is part of this version
   } cases[] = {
       {49, "Items sold"}, {98, "Invoices"},    {51, "Cashup"},  {100, "Pay Staff"}, {53, "Back Office"},
-      {54, "Clients"},    {103, "Inventory"},  {57, "Graphs"},
+      {54, "Clients"},    {103, "Inventory"},  {57, "Graphs", "TGraphForm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     WithMenu([&](TMenuForm& menu) {
       // The menu clears the user before it shows: the manager's code authorises.
       Dialogs->ExpectInput("User Code", QString("5555"));
-      Dialogs->ExpectMessage(NotAvailable(c.screen));
+      if (c.form) Dialogs->ExpectModal(c.form, [](platform::Form&) { return platform::mrCancel; });
+      else Dialogs->ExpectMessage(NotAvailable(c.screen));
       menu.FormKeyDown(c.key);
       EXPECT_FALSE(menu.isVisible()) << "the menu makes way for the screen";
     });

@@ -1,0 +1,147 @@
+// The cash office's services of the main form: statement dates and supplier ageing, the till's clock
+// check, the card terminal's cash-back settings, and the screens of supplier payments, pay-outs, expenses
+// and the sales graph.
+#include "pos/cashup/CashOffice.h"
+
+#include <QtSql/QSqlQuery>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "pos/cashup/DebitU.h"
+#include "pos/cashup/ExpenseLogU.h"
+#include "pos/cashup/GraphU.h"
+#include "pos/cashup/PayOutU.h"
+#include "pos/cashup/SupplierPayment.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/SettingsFiles.h"
+#include "pos/entry/ScanHooks.h"
+#include "pos/sales/SelectU.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+using platform::Currency;
+
+namespace cashoffice {
+
+RInnerAuth fInnerAuth;
+std::function<bool(int, const QDateTime&, double, double, const QString&, const QString&, QString&, double&)>
+    THooks::DoEFTPayment;
+std::function<void()> THooks::ShowPayWaiterForm;
+
+namespace {
+
+QSqlDatabase Db() {
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
+
+}  // namespace
+
+QDate get_stDate_supplier(int SID) { return cashup::NextStatementDate(Db(), platform::Clock::Date(), SID); }
+
+void GetStatmentDates(const QDate& STDate, QDate& SDate, QDate& EDate) { cashup::GetStatmentDates(STDate, SDate, EDate); }
+
+void Get_P_Totals(Currency& DTotal, Currency& CurTotal, Currency& Day30, Currency& Day60, Currency& Day90,
+                  Currency& Day120, Currency& Day150, int SID, const QDate& StDate) {
+  const cashup::RAgeing a = cashup::SupplierAgeing(Db(), SID, StDate, MainForm ? MainForm->System_StartDate : QDate());
+  CurTotal = a.Bands[0];
+  Day30 = a.Bands[1];
+  Day60 = a.Bands[2];
+  Day90 = a.Bands[3];
+  Day120 = a.Bands[4];
+  Day150 = a.Bands[5];
+  DTotal = a.Total;
+}
+
+int GetExpenseCat(const QString& pCatName, const QString& pCatType) {
+  QSqlQuery q = ExecSql(Db(),
+                        "select first 1 EXPENSECATID from EXPENSECAT where upper(EXPENSECAT) = upper(?) and "
+                        "upper(EXPTYPE) = upper(?) order by EXPENSECATID",
+                        {pCatName, pCatType});
+  return q.next() ? q.value(0).toInt() : -1;
+}
+
+bool GetfloatDate() {
+  const int drawer = MainForm ? MainForm->Read_CReg_ID() : 1;
+  QSqlQuery q = ExecSql(Db(), "select max(ENDSHIFT) from FLOATINTILL where CREGNAMEID = ?", {drawer});
+  if (!q.next() || q.value(0).isNull()) return true;
+  if (q.value(0).toDateTime() < platform::Clock::Now()) return true;
+  if (MainForm)
+    MainForm->LogError("System date is less than the cashup. Current userID " + QString::number(MainForm->The_UserID),
+                       -1, "GetfloatDate");
+  platform::MessageDlg("Please correct the system date. It is less than the previous cashup",
+                       platform::MsgType::Information, platform::mbOK);
+  return false;
+}
+
+void Read_InnerAuth() {
+  fInnerAuth = RInnerAuth();
+  QSqlQuery q = ExecSql(Db(), "select INT_SETTING6_VALUE, INT_SETTING7_VALUE from INTEGRATION where INT_NAME = ?",
+                        {QStringLiteral("innervation")});
+  if (!q.next()) return;
+  const QString cashBack = q.value(0).toString().trimmed().toLower();
+  fInnerAuth.CashBack = cashBack == QLatin1String("true") || cashBack == QLatin1String("1") ||
+                        cashBack == QLatin1String("yes");
+  bool ok = false;
+  const double limit = q.value(1).toString().trimmed().toDouble(&ok);
+  fInnerAuth.CashBackLimit = ok ? limit : 0;
+}
+
+bool Get_InnerCashBackDefault() {
+  return platform::IniFile(settings::TerminalSettingsFileName()).ReadBool("Innervation", "CashBackDefault", false);
+}
+
+bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, double pAmount, double pPOSCashBack,
+                  const QString& pInvoiceNumber, const QString& pType, QString& pMessage, double& pTenderAmount) {
+  if (THooks::DoEFTPayment)
+    return THooks::DoEFTPayment(pOpentableID, pInvDate, pAmount, pPOSCashBack, pInvoiceNumber, pType, pMessage,
+                                pTenderAmount);
+  pTenderAmount = 0;
+  pMessage = TMainForm::ScreenNotAvailableText("Card terminal");
+  return false;
+}
+
+void ShowPayWaiterForm() {
+  if (THooks::ShowPayWaiterForm) THooks::ShowPayWaiterForm();
+  else TMainForm::ScreenNotAvailable("Payslip / Record of Earnings");
+}
+
+bool ShowDebitForm(int pSupplierID) { return TDebitForm::Execute(pSupplierID, MainForm); }
+
+bool ShowPayOutForm(int pCashDrawer) {
+  if (!MainForm || !MainForm->CheckAccess(44, MainForm->The_UserID, true)) return false;
+  OpenPayOutForm(pCashDrawer);
+  return true;
+}
+
+void OpenPayOutForm(int pCashDrawer) {
+  TPayOutForm form(MainForm);
+  if (pCashDrawer > 0) form.fCashDrawer = pCashDrawer;
+  form.ShowModal();
+}
+
+bool ShowGraphForm() {
+  if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return false;
+  OpenGraphForm();
+  return true;
+}
+
+void OpenGraphForm() {
+  TGraphForm form(MainForm);
+  form.ShowModal();
+}
+
+void ShowFixedExpenseForm() {
+  if (!MainForm || !MainForm->CheckAccess(18, MainForm->The_UserID, true)) return;
+  TFixedExpenseForm form(MainForm);
+  form.ShowModal();
+}
+
+void InstallCashOffice() {
+  // The till home menu checked the right already.
+  SelectLinks.ShowPayOutForm = [](TSelectForm&) { OpenPayOutForm(0); };
+  TScanHooks::BitBtnOld51Click = [](TCashForm&) { ShowPayOutForm(0); };
+}
+
+}  // namespace cashoffice
