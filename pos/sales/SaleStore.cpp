@@ -1,5 +1,7 @@
 #include "pos/sales/SaleStore.h"
 
+#include <algorithm>
+
 #include <QtCore/QRandomGenerator>
 #include <chrono>
 #include <thread>
@@ -589,7 +591,8 @@ void TSaleStore::WriteClientTransaction() {
     const int key = int(TSaleLifecycle::NextKey("CLIENTTRANS"));
     ExecSql(db, "insert into CLIENTTRANS (TRANSACTIONID, BRANCHID, REPID, CLIENTID, ORDERNUMBER, OPENTABLEID, STATUS) "
                 "values (?, ?, ?, ?, ?, ?, ?)",
-            {key, Env.ClientBranchID, Env.ClientRepID, Sale.gClientDetails.ClientID,
+            // "No rep" and "no branch" are stored as 0, as the completion stores them.
+            {key, std::max(Env.ClientBranchID, 0), std::max(Env.ClientRepID, 0), Sale.gClientDetails.ClientID,
              Env.ClientOrderNumber.trimmed().left(40), otid,
              Sale.gCreditDetails.CreditFlag ? QStringLiteral("credit") : QStringLiteral("debit")});
   } catch (const platform::Exception& e) {

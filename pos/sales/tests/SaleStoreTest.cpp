@@ -389,6 +389,18 @@ TEST_F(SaleStoreTest, CreditNoteCarriesItsReference) {
   EXPECT_EQ(Count("select count(*) from CLIENTTRANS"), 1);
 }
 
+// A client link that left "no rep" or "no branch" as -1 stores them as 0, the one value for none.
+TEST_F(SaleStoreTest, NoRepAndNoBranchAreStoredAsZero) {
+  Env.ClientRepID = -1;
+  Env.ClientBranchID = -1;
+  Sale.gClientDetails.ClientID = 5;
+  AddLines({Line(11, "Apple", 1, 10)});
+  ASSERT_TRUE(Store.addProduct(true, false));
+  const int id = Sale.opentable_ID_Var;
+  EXPECT_EQ(Value("select REPID from CLIENTTRANS where OPENTABLEID = ?", {id}).toInt(), 0);
+  EXPECT_EQ(Value("select BRANCHID from CLIENTTRANS where OPENTABLEID = ?", {id}).toInt(), 0);
+}
+
 TEST_F(SaleStoreTest, SaleWithoutLinesHasNoNumber) {
   Sale.gClientDetails.ClientID = 5;
   ASSERT_TRUE(Store.addProduct(true, false));
