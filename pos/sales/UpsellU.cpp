@@ -1,11 +1,7 @@
 #include "pos/sales/UpsellU.h"
 
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QHBoxLayout>
@@ -18,6 +14,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/cashup/SummaryCharts.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -91,34 +88,9 @@ QChartView* MakeChart(const QString& title, QWidget* parent) {
 }
 
 void Draw(QChartView* view, const QList<upsell::RBar>& bars, const QColor& color) {
-  QChart* chart = view->chart();
-  chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) {
-    chart->removeAxis(axis);
-    delete axis;
-  }
-  auto* set = new QBarSet(chart->title());
-  set->setColor(color);
-  QStringList keys;
-  // Refunds can leave a bar below zero.
-  double top = 0, bottom = 0;
-  for (const upsell::RBar& b : bars) {
-    *set << b.Total.ToDouble();
-    keys << QString::number(b.Key);
-    top = std::max(top, b.Total.ToDouble());
-    bottom = std::min(bottom, b.Total.ToDouble());
-  }
-  auto* series = new QBarSeries;
-  series->append(set);
-  chart->addSeries(series);
-  auto* x = new QBarCategoryAxis;
-  x->append(keys);
-  chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
-  auto* y = new QValueAxis;
-  y->setRange(bottom, top > bottom ? top : bottom + 1);
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(y);
+  std::vector<std::pair<QString, double>> labelled;
+  for (const upsell::RBar& b : bars) labelled.emplace_back(QString::number(b.Key), b.Total.ToDouble());
+  DrawSummaryChart(view, labelled, color);
 }
 
 }  // namespace
