@@ -13,6 +13,7 @@
 #include "pos/cashup/CashupRecords.h"
 #include "pos/cashup/CashupTotals.h"
 #include "shared/DBConnectionModU.h"
+#include "bench/BenchMain.h"
 
 namespace {
 
@@ -107,11 +108,4 @@ BENCHMARK(BM_Recalculate31Days)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+QUELTO_SCREEN_BENCHMARK_MAIN((void)0)

@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "pos/tender/TenderModel.h"
 #include "pos/tender/TenderServices.h"
+#include "bench/BenchMain.h"
 
 namespace {
 
@@ -116,12 +117,4 @@ BENCHMARK(BM_CompleteTwentyLineSale)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gTill.reset();
-  return 0;
-}
+QUELTO_SCREEN_BENCHMARK_MAIN(gTill.reset())

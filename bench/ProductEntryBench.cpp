@@ -18,6 +18,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
+#include "bench/BenchMain.h"
 
 namespace {
 
@@ -125,12 +126,4 @@ BENCHMARK(BM_AddLine)->Arg(1)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gTill.reset();
-  return 0;
-}
+QUELTO_SCREEN_BENCHMARK_MAIN(gTill.reset())

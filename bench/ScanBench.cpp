@@ -19,6 +19,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
+#include "bench/BenchMain.h"
 
 namespace {
 
@@ -135,12 +136,4 @@ BENCHMARK(BM_ScanNotFound)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gTill.reset();
-  return 0;
-}
+QUELTO_SCREEN_BENCHMARK_MAIN(gTill.reset())
