@@ -23,6 +23,7 @@
 #include "pos/documents/SlipTemplate.h"
 #include "pos/documents/SlipText.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/tender/ReceiptChoice.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/TenderServices.h"
 #include "shared/DBConnectionModU.h"
@@ -246,7 +247,33 @@ void ReadTaxDevice(TCashForm& cash) {
   cash.gCreditDetails.CreditReason = q.value(7).toString();
 }
 
-void PrintSlip(const RPrintJob& job, bool pPresentPayment) {
+// The client linked to the stored sale, back on the sale with its block for the slip.
+void PopulateClientDetails(TCashForm& cash) {
+  QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
+                        "select first 1 c.CLIENTID, c.CDISC, c.PRICECAT, c.APPLYVOLUME, c.APPLYLOYALTY from CLIENTDETAILS c "
+                        "join CLIENTTRANS t on t.CLIENTID = c.CLIENTID where t.OPENTABLEID = ? order by t.TRANSACTIONID desc",
+                        {cash.opentable_ID_Var});
+  if (!q.next()) return;
+  const tender::RClientCard card = tender::ReadClientCard(q.value(0).toInt());
+  RClientDetails& c = cash.gClientDetails;
+  c.ClientID = q.value(0).toInt();
+  c.ClientDisc = q.value(1).toDouble();
+  c.Client_Price_Cat = q.value(2).isNull() ? 1 : q.value(2).toInt();
+  c.Client_ApplyVolume = q.value(3).isNull() || q.value(3).toBool();
+  c.Client_ApplyLoyalty = q.value(4).isNull() || q.value(4).toBool();
+  c.Client_Email = card.Email.toLower();
+  c.ClientCell = card.Cell;
+  c.ACCNUMBER = card.AccNumber;
+  c.Client_Name = card.Name();
+  QString& memo = cash.gSlipInfo.Customer_Memo;
+  memo += QStringLiteral("TO: ") + c.Client_Name + QLatin1Char('\n');
+  for (const QString& line : card.AddressLines()) memo += line + QLatin1Char('\n');
+  if (!card.Cell.isEmpty()) memo += QStringLiteral("CELL:") + card.Cell + QLatin1Char('\n');
+  if (MainForm && MainForm->ZAR_Active && !card.AccNumber.isEmpty())
+    memo += QStringLiteral("TPIN: ") + card.AccNumber + QLatin1Char('\n');
+}
+
+void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
   TCashForm& cash = job.cash;
   platform::Registry reg;
   RSlipInfo& info = cash.gSlipInfo;
@@ -254,6 +281,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment) {
                                 &RSlipInfo::Invoice_Type, &RSlipInfo::OrderNumber, &RSlipInfo::InfoMemo,
                                 &RSlipInfo::Comment_Memo, &RSlipInfo::FIRS_SID, &RSlipInfo::FIRS_UID})
     (info.*f).clear();
+  if (pReprint) PopulateClientDetails(cash);
   TSlipText text(cash);
   text.CompanyName = CompInfo(QStringLiteral("Company"));
   try {
@@ -401,7 +429,7 @@ RInvoicePorts InvoicePortsOfMainForm(TCashForm* cash) {
 
 void Print_Invoice(TCashForm& cash, const QString& pType, const QString& Note, const QString& ClientD,
                    const QString& pEmail, bool okiFlag, bool pA4InvF, bool PreviewFlag, bool pEmailOnly,
-                   bool /*pReprint*/, bool pPresentPayment) {
+                   bool pReprint, bool pPresentPayment) {
   if ((cash.ToTalEdit && cash.ToTalEdit->text().isEmpty()) || cash.ProductsSold.isEmpty()) {
     platform::ShowMessage(QStringLiteral("Nothing to Print!!"));
     cash.FocusTheBarcodeEdit();
@@ -417,7 +445,7 @@ void Print_Invoice(TCashForm& cash, const QString& pType, const QString& Note, c
     else if (okiFlag) {
       if (HasPrintableLine(cash)) PrintContinuous(job, perPage, pageLength > 0 ? pageLength : 140);
     } else {
-      PrintSlip(job, pPresentPayment);
+      PrintSlip(job, pPresentPayment, pReprint);
     }
   } catch (const std::exception& e) {
     if (MainForm) MainForm->LogError(QStringLiteral("Print_Invoice: ") + QString::fromUtf8(e.what()), -1, "Print_Invoice");
@@ -459,6 +487,12 @@ void OpenPrintForm(TCashForm& cash, const QString& pType) {
     cash.KeyPreview = true;
   }
   cash.FocusTheBarcodeEdit();
+}
+
+void The_PrintButton(TCashForm& cash, const QString& pSendOrder, bool pAlwaysPrint) {
+  cash.SaleState.SendOrder = true;
+  if (TCashFormHooks::SaveOrsendorder) TCashFormHooks::SaveOrsendorder(cash, true);
+  if (pAlwaysPrint && TCashFormHooks::Print_Order) TCashFormHooks::Print_Order(cash, false, false, pSendOrder);
 }
 
 void InstallSalePrinting() {

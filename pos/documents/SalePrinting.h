@@ -39,6 +39,10 @@ void Print_Invoice(TCashForm& cash, const QString& pType, const QString& Note, c
 // `TCashForm.OpenPrintForm`: "", "quote" or "laybuy".
 void OpenPrintForm(TCashForm& cash, const QString& pType);
 
+// `TCashForm.The_PrintButton`: stores and sends the sale's kitchen orders and, with pAlwaysPrint, prints
+// the order tickets for the printer selector pSendOrder ("sendorder", "all").
+void The_PrintButton(TCashForm& cash, const QString& pSendOrder, bool pAlwaysPrint);
+
 // Wires the sales screen's "Print..." to the chooser.
 void InstallSalePrinting();
 

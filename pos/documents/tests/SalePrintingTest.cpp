@@ -230,6 +230,20 @@ TEST_F(SalePrintingTest, TheSlipCarriesTheHeadingCustomerAndTaxLines) {
   EXPECT_TRUE(Cash->gSlipInfo.OrderNumber.isEmpty());
 }
 
+TEST_F(SalePrintingTest, AReprintedSlipTakesTheSalesClientBack) {
+  Scan(1, 1);
+  ASSERT_TRUE(Cash->addProduct(true, false));
+  ExecSql(Sql(), "insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID) values (-1, 7, ?)",
+          {Cash->opentable_ID_Var});
+  Print_Invoice(*Cash, "open", "COPY TAX INVOICE", "", "", false, false, false, false, true, false);
+  EXPECT_EQ(Cash->gClientDetails.ClientID, 7);
+  EXPECT_EQ(Cash->gClientDetails.Client_Email, "ann@acme.test");
+  EXPECT_TRUE(Cash->gSlipInfo.Customer_Memo.startsWith("TO: Acme Traders\n")) << Cash->gSlipInfo.Customer_Memo.toStdString();
+  EXPECT_TRUE(Cash->gSlipInfo.Customer_Memo.contains("CELL:0821234567"));
+  ASSERT_EQ(Jobs.size(), 1u);
+  EXPECT_TRUE(Jobs[0].pages.Text().contains("COPY TAX INVOICE"));
+}
+
 TEST_F(SalePrintingTest, OpeningTheChooserAsksForThePrintRights) {
   ExecSql(Sql(), "delete from ACCESS where USERID = ?", {entrytest::kCasey});
   Scan(1, 1);
@@ -390,6 +404,20 @@ TEST_F(SalePrintingTest, SavingAsAQuoteClosesTheChooserAndSavesTheSale) {
   QSqlQuery q = ExecSql(Sql(), "select COMMENT from OPENTABLETEMP order by OPENTABLEID desc");
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(0).toString(), "quote");
+}
+
+TEST_F(SalePrintingTest, ThePrintButtonSendsTheOrdersAndPrintsTheTicketsWhenAsked) {
+  QStringList calls;
+  TCashFormHooks::SaveOrsendorder = [&](TCashForm&, bool send) { calls << QString("save %1").arg(send); };
+  TCashFormHooks::Print_Order = [&](TCashForm&, bool preview, bool resend, const QString& printer) {
+    calls << QString("print %1 %2 %3").arg(preview).arg(resend).arg(printer);
+  };
+  documents::The_PrintButton(*Cash, "all", true);
+  documents::The_PrintButton(*Cash, "sendorder", false);
+  EXPECT_EQ(calls, (QStringList{"save 1", "print 0 0 all", "save 1"}));
+  EXPECT_TRUE(Cash->SaleState.SendOrder);
+  TCashFormHooks::SaveOrsendorder = nullptr;
+  TCashFormHooks::Print_Order = nullptr;
 }
 
 TEST_F(SalePrintingTest, TheChooserFitsTheTillDisplays) {
