@@ -17,6 +17,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
 #include "pos/documents/ReOpenTableU.h"
+#include "pos/documents/SalePrinting.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
@@ -146,6 +147,7 @@ int Run(QApplication& app) {
   InstallModifiers();
   InstallButtonPages();
   InstallTenderForm();
+  documents::InstallSalePrinting();
   InstallDiscountDialogs();
   InstallReopenList();
   InstallSaleCommands();

@@ -102,7 +102,10 @@ TInvoiceR::TInvoiceR() {
   Label(c4, "CommentMemo", {}, 63.5, 1.1, 74.3, ReportHAlign::Left, 19.1).stretch = platform::ReportStretch::None;
   Label(c4, "QRLabel10", "SUB TOTAL", 140.8, 0.8, 19.3, R);
   Label(c4, "SubLabel", "SubLabel", 171.7, 0.8, 17.2, R).autoWidth = true;
-  Label(c4, "VATInfo", "VAT", 153.5, 5.8, 6.6, R);
+  // Widens to the left for the rate ("VAT @ 15%").
+  ReportObject& vatInfo = Label(c4, "VATInfo", "VAT", 153.5, 5.8, 6.6, R);
+  vatInfo.autoWidth = true;
+  vatInfo.wordWrap = false;
   Label(c4, "VATLabel", "VATLabel", 171.7, 5.8, 17.2, R).autoWidth = true;
   Label(c4, "DISCOUNT", "DISCOUNT", 142.9, 10.6, 17.2, R);
   Label(c4, "DiscLabel", "DiscLabel", 169.6, 10.6, 19.3, R).autoWidth = true;

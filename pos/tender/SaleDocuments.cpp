@@ -13,7 +13,9 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/documents/InvoiceA4U.h"
+#include "pos/documents/InvoiceContent.h"
 #include "pos/documents/InvoiceU.h"
+#include "pos/documents/SalePrinting.h"
 #include "pos/documents/SlipPrinting.h"
 #include "pos/documents/SlipReportU.h"
 #include "pos/documents/SlipTemplate.h"
@@ -42,48 +44,14 @@ void DefaultPrint(const PreparedReport& pages, const QString& printer, int copie
 
 void DefaultPreview(const PreparedReport& pages) { pages.ShowPreview(); }
 
-QString Fixed2(double v) { return QString::number(v, 'f', 2); }
-
 void DefaultMakeInvoice_A4(TTenderModel& m, TinvoiceA4& inv) {
-  QStringList code, desc, qty, price, amount;
-  for (const RProductDetails& l : m.Cash.ProductsSold) {
-    if (l.Q_Array == 0) continue;
-    code << l.P_SCode;
-    desc << l.P_DescArray;
-    qty << QString::number(l.Q_Array);
-    price << Fixed2(TOpenSale::UnitAmount(l));
-    amount << Fixed2(m.Cash.LineAmount(l, l.Q_Array));
-  }
-  inv.Control("CodeMemo").SetLines(code);
-  inv.Control("ProductMemo").SetLines(desc);
-  inv.Control("QTYMemo").SetLines(qty);
-  inv.Control("PriceMemo").SetLines(price);
-  inv.Control("PriceTMemo").SetLines(amount);
-  inv.Control("DateLabel").text = m.Cash.opentable_INVDate.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-  inv.Control("CompanyLabel").text = MainForm ? MainForm->Get_CompInfo(QStringLiteral("Company")) : QString();
-  const Currency total = (m.Cash.TheTotalSales - m.Cash.DiscountTotal).Rounded(2);
-  inv.Control("TotalsCaptions").SetLines({QStringLiteral("DISCOUNT"), QStringLiteral("VAT"), QStringLiteral("TOTAL")});
-  inv.Control("TotalsAmounts").SetLines({m.Cash.DiscountTotal.Format(2), m.Cash.Table_Vat.Format(2), total.Format(2)});
+  TInvoiceContent(m.Cash, documents::InvoicePortsOfMainForm(&m.Cash)).MakeInvoice_A4(inv);
 }
 
-void DefaultMakeInvoice(TTenderModel& m, TInvoiceR& inv, int page, int pages, int& position, int count, int) {
-  QStringList desc, qty, price, amount;
-  int seen = 0;
-  for (const RProductDetails& l : m.Cash.ProductsSold) {
-    if (l.Q_Array == 0) continue;
-    if (seen++ <= position) continue;
-    if (desc.size() >= count) break;
-    desc << l.P_DescArray;
-    qty << QString::number(l.Q_Array);
-    price << Fixed2(TOpenSale::UnitAmount(l));
-    amount << Fixed2(m.Cash.LineAmount(l, l.Q_Array));
-  }
-  position += int(desc.size());
-  inv.Control("ProductMemo").SetLines(desc);
-  inv.Control("QTYMemo").SetLines(qty);
-  inv.Control("PriceMemo").SetLines(price);
-  inv.Control("PriceTMemo").SetLines(amount);
-  inv.Control("PageLabel").text = QString::number(page) + QStringLiteral(" of ") + QString::number(pages);
+void DefaultMakeInvoice(TTenderModel& m, TInvoiceR& inv, int page, int pages, int& position, int count,
+                        int pageLength) {
+  TInvoiceContent(m.Cash, documents::InvoicePortsOfMainForm(&m.Cash))
+      .MakeInvoice(inv, page, pages, position, count, pageLength > 0 ? pageLength : 140);
 }
 
 std::optional<QString> RolePrinter(const char* role) {
@@ -245,8 +213,8 @@ void PrintContinuous(TTenderModel& m) {
   }
   for (int page = 1; page <= pages; ++page) {
     int lines;
-    if (perPage == 0) {
-      remaining = lines = 1;
+    if (perPage <= 0) {
+      lines = remaining;
     } else if (remaining / perPage >= 1) {
       lines = perPage;
       remaining -= perPage;
@@ -381,11 +349,7 @@ RSaleDocuments& Documents() {
 }
 
 int GetPageNum(const TTenderModel& m, int perPage, int& lines) {
-  lines = 0;
-  for (const RProductDetails& l : m.Cash.ProductsSold)
-    if (l.Q_Array != 0) ++lines;
-  if (perPage == 0) return 2;
-  return lines / perPage + (lines % perPage ? 1 : 0);
+  return ::GetPageNum(m.Cash, perPage, lines);
 }
 
 QString InvoiceName(const QString& appLocation, const QString& number, const QString& company) {

@@ -51,7 +51,8 @@ struct TSaleDocumentHooks {
   static void Reset();
 };
 
-// Pages of the continuous-paper invoice: `lines` := the sale lines with a quantity; perPage 0 gives 2.
+// Pages of the continuous-paper invoice: `lines` := the sale lines with a quantity; perPage 0 or less
+// puts them all on one page.
 int GetPageNum(const TTenderModel& model, int perPage, int& lines);
 
 // The PDF file of an invoice: temp/Inv_<number>_<company>.pdf below the program folder, the company
