@@ -64,20 +64,24 @@ void TCashForm::BuildDocumentControls() {
   item("Save as Laybuy", "SaveasLaybuy1", [this] { SaveasLaybuy1Click(); });
 }
 
-void TCashForm::SaveasQuote1Click() {
-  ReadEnvironment();
-  UpateOpentableComment(opentable_ID_Var, "quote");
+namespace {
+
+void KeepAsDocument(TCashForm& form, const QString& word) {
+  form.ReadEnvironment();
+  if (form.opentable_ID_Var == 0) {
+    platform::ShowMessage("Save the transaction before updating it");
+    return;
+  }
+  form.UpateOpentableComment(form.opentable_ID_Var, word);
 }
 
-void TCashForm::SaveasProforma1Click() {
-  ReadEnvironment();
-  UpateOpentableComment(opentable_ID_Var, "pfinv");
-}
+}  // namespace
 
-void TCashForm::SaveasLaybuy1Click() {
-  ReadEnvironment();
-  UpateOpentableComment(opentable_ID_Var, "laybuy");
-}
+void TCashForm::SaveasQuote1Click() { KeepAsDocument(*this, "quote"); }
+
+void TCashForm::SaveasProforma1Click() { KeepAsDocument(*this, "pfinv"); }
+
+void TCashForm::SaveasLaybuy1Click() { KeepAsDocument(*this, "laybuy"); }
 
 namespace {
 
@@ -143,6 +147,9 @@ bool TCashForm::Clone_OpenTable(int pIDToClone) {
                           {pIDToClone});
     if (!h.next()) {
       platform::ShowMessage(NotFound(pIDToClone));
+      if (MainForm)
+        MainForm->LogError("Clone_OpenTable", user, "Clone_OpenTable", "OTID:0", "Clone of:" + QString::number(pIDToClone));
+      return false;
     } else {
       const QString word = h.value(0).toString();
       if (!IsDocumentWord(word)) {

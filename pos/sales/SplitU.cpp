@@ -201,6 +201,7 @@ void TSplitForm::BuildControls() {
   MoveLeftButton = button("<====  [4]");
   NewButton = button("New [1]");
   TransferButton = button("Transfer [2]");
+  TransferButton->setVisible(false);  // key 2
   DoneButton = button("&Done [7]");
   BitBtn2 = button("Abort [ESC]");
   ProgressBar1 = new QProgressBar(this);
@@ -265,6 +266,7 @@ void TSplitForm::FormShow() {
 
 void TSplitForm::DoFormShow() {
   fOpenTableID = Cash.opentable_ID_Var;
+  TID = 0;
   move(2, 2);
   const bool tNumMode = Cash.GetTnumState();
   Panel_1->setText(tNumMode ? "Transaction  " + Cash.ServerTableNum : "Inv No " + QString::number(fOpenTableID));
@@ -318,6 +320,7 @@ void TSplitForm::MoveLeft() { MoveItem(NewBox, OrBox); }
 void TSplitForm::ToggleList() { FocusList(PointLabel->text() == QLatin1String("====>")); }
 
 void TSplitForm::NewButtonClick() {
+  TID = 0;
   if (!Cash.GetTnumState()) {
     TNumber = QStringLiteral("0");
     Panel_2->setText("New Inv");
@@ -430,8 +433,9 @@ bool TSplitForm::DoTransfer() {
     db = TSaleLifecycle::Db();
     ExecSql(db, "SAVEPOINT SPLIT_SALE");
     try {
+      // The sale picked for a transfer is the one meant, even when another open sale shares its T-number.
       QSqlQuery t = ExecSql(db, "select first 1 OPENTABLEID from OPENTABLETEMP where COMMENT = 'open' and TABLENUMBER = ? "
-                                "order by OPENTABLEID", {TNumber});
+                                "order by iif(OPENTABLEID = ?, 0, 1), OPENTABLEID", {TNumber, TID});
       if (t.next()) {
         target = t.value(0).toInt();
       } else {

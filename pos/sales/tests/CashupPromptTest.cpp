@@ -3,9 +3,13 @@
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QLabel>
 
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+
 #include "pos/core/GlowButton.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/sales/CashupPromptU.h"
+#include "testsupport/LayoutCheck.h"
 
 using platform::Currency;
 
@@ -37,9 +41,20 @@ TEST_F(CashupPromptTest, CaptionsFollowTheMode) {
   for (const auto& c : cases) {
     TfrmCashupPrompt prompt;
     prompt.gFormType = c.mode;
-    prompt.ShowCaptions();
-    EXPECT_EQ(prompt.AdvGlowButton1->text(), c.first);
-    EXPECT_EQ(prompt.AdvGlowButton2->text(), c.second);
+    for (const QSize& size : testsupport::TillDisplays()) {
+      SCOPED_TRACE((c.mode + " " + testsupport::SizeName(size)).toStdString());
+      QScreen* screen = testsupport::TillScreen(size);
+      ASSERT_NE(screen, nullptr);
+      prompt.hide();
+      prompt.setScreen(screen);
+      prompt.show();
+      QApplication::processEvents();
+      EXPECT_EQ(prompt.AdvGlowButton1->text(), c.first);
+      EXPECT_EQ(prompt.AdvGlowButton2->text(), c.second);
+      EXPECT_TRUE(testsupport::Fits(prompt));
+      if (size == QSize(1024, 768)) testsupport::Screenshot(prompt, "cashup-prompt-" + c.mode);
+    }
+    prompt.hide();
   }
 }
 

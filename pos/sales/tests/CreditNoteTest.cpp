@@ -81,12 +81,14 @@ TEST_F(CreditNoteTest, APartRefundLeavesTheRestAndASecondRefundIsHeldToIt) {
   ASSERT_GT(credit, invoice);
   EXPECT_EQ(Text("select INVREF from OPENTABLETEMP where OPENTABLEID = ?", {credit}), QString::number(invoice));
   Cash->ProductsSold[LineOf(1)].Q_Array = 1;
-  Cash->ProductsSold.removeAt(LineOf(2));
+  Cash->ProductsSold[LineOf(2)].Q_Array = 0;  // the bread stays with the customer
   Cash->ShowSale();
   Cash->UpdateTableFlag = true;
   PayCredit("10");
   EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {credit}), "credit");
   EXPECT_DOUBLE_EQ(Stock(1), 48);
+
+  EXPECT_EQ(Count("select sum(QUANTITY) from SOLDLINKSTEMP where OPENTABLEID = ?", {credit}), 1);
 
   // Second refund: only what is left is listed, and no more than that can be returned.
   Refund(invoice, true);

@@ -157,6 +157,8 @@ TEST_F(SaleDocumentsTest, DocumentButtonsWantItemsAndNoChargeNeedsItsRight) {
   Cash->AdvGlowButton38Click();
   Dialogs->ExpectMessage("First add items you want to add on to laybuy");
   Cash->AdvGlowButton39Click();
+  Dialogs->ExpectMessage("Save the transaction before updating it");
+  Cash->SaveasProforma1Click();
 
   // "Quote" keeps the sale as a quote.
   Scan(1, 1);

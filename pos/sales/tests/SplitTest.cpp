@@ -5,7 +5,11 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+
 #include "pos/sales/SplitU.h"
+#include "testsupport/LayoutCheck.h"
 #include "pos/sales/tests/SaleCommandFixture.h"
 #include "pos/sales/tests/SaleTestSupport.h"
 
@@ -150,6 +154,27 @@ TEST_F(SplitTest, ACreditNoteSplitCopiesAndLeavesItsSourceAlone) {
   EXPECT_EQ(Value("select INVREF from OPENTABLETEMP where OPENTABLEID = ?", {target}).toInt(), 77);
   EXPECT_EQ(Money("select sum(TOTAL) from SOLDLINKSTEMP where OPENTABLEID = ?", {target}), Currency(10));
   EXPECT_EQ(HeaderTotal(target.toInt()), Currency(10));
+}
+
+TEST_F(SplitTest, TheDialogFitsTheTillsDisplays) {
+  FourLineTable();
+  TSplitForm split(*Cash);
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+    QScreen* screen = testsupport::TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    split.hide();
+    split.setScreen(screen);
+    split.show();
+    QApplication::processEvents();
+    if (size == QSize(1024, 768)) {
+      Pick(split, "Pie");
+      testsupport::Screenshot(split, "split");
+    }
+    EXPECT_TRUE(testsupport::Fits(split));
+  }
+  EXPECT_EQ(split.OrBox->count(), 6);
+  split.hide();
 }
 
 TEST_F(SplitTest, SplitNumbersCountAmongTheSalesChildren) {
