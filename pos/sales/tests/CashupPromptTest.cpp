@@ -91,7 +91,7 @@ TEST_F(CashupPromptTest, EachLoadedCardIsPaidAndBookedOnItsOwn) {
   QStringList booked;
   while (q.next())
     booked << q.value(0).toString() + " " + Currency::FromVariant(q.value(1)).Format(2) + " " + q.value(2).toString();
-  EXPECT_EQ(booked, (QStringList{"Gift 111 Load 50.00 1", "Loyalty 333 Load 10.00 1"}));
+  EXPECT_EQ(booked, (QStringList{"IN 1:Gift 111 Load 50.00 1", "IN 1:Loyalty 333 Load 10.00 1"}));
   EXPECT_EQ(MainForm->The_UserID, 0);
 }
 

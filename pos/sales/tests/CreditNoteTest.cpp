@@ -135,6 +135,7 @@ TEST_F(CreditNoteTest, ACreditNoteWithoutAnInvoiceStartsEmptyAndUnlinked) {
 TEST_F(CreditNoteTest, RefusedInvoicesStartNoCreditNote) {
   const int invoice = ClosedSale();
   // An open sale, an account sale credited before, and text.
+  Cash->New_T(false, QString());
   Scan(2, 1);
   ASSERT_TRUE(Cash->addProduct(true, false));
   const int open = Cash->opentable_ID_Var;

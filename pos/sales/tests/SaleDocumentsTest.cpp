@@ -171,10 +171,10 @@ TEST_F(SaleDocumentsTest, DocumentButtonsWantItemsAndNoChargeNeedsItsRight) {
   Cash->btnNoChargeClick();
   EXPECT_EQ(Cash->Menue_Panel->text(), "No Charge");
   Scan(2, 1);
-  Scan(1, 1);
+  Scan(2, 1);
   ASSERT_EQ(Lines().size(), 3);
   EXPECT_EQ(Lines()[1].P_RealRetail, 0);
-  EXPECT_EQ(Lines()[2].P_RealRetail, 10);
+  EXPECT_EQ(Lines()[2].P_RealRetail, 12.5);
 
   SignIn(entrytest::kCasey);
   Dialogs->ExpectInput("Enter a user code that may authorise", std::nullopt);

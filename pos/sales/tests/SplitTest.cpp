@@ -52,13 +52,15 @@ protected:
   Currency Money(const QString& sql, const QVariantList& params) { return Currency::FromVariant(Value(sql, params)); }
   Currency HeaderTotal(int id) { return Money("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id}); }
   // Runs the split command; `work` picks the units on the dialog and ends it.
-  void Split(std::function<void(TSplitForm&)> work) {
+  // `message` is a message the dialog shows.
+  void Split(std::function<void(TSplitForm&)> work, const QString& message = {}) {
     Dialogs->ExpectModal("TSplitForm", [work](platform::Form& f) {
       auto& split = static_cast<TSplitForm&>(f);
       split.DoFormShow();
       work(split);
       return split.ModalResult();
     });
+    if (!message.isEmpty()) Dialogs->ExpectMessage(message);
     Cash->SplitOrTransfer(false, 0);
   }
   // Moves the first source item whose text starts with `text` to the target list.
@@ -125,12 +127,13 @@ TEST_F(SplitTest, AFailedSplitMovesNothing) {
   MainForm->CommitWork();
   const int headers = Value("select count(*) from OPENTABLETEMP").toInt();
 
-  Dialogs->ExpectMessage("The split could not be stored; nothing was moved");
-  Split([](TSplitForm& split) {
-    Pick(split, "Chips");  // the link row itself moves
-    Pick(split, "Coke");   // a unit needs a new link: refused
-    split.DoneButtonClick();
-  });
+  Split(
+      [](TSplitForm& split) {
+        Pick(split, "Chips");  // the link row itself moves
+        Pick(split, "Coke");   // a unit needs a new link: refused
+        split.DoneButtonClick();
+      },
+      "The split could not be stored; nothing was moved");
   EXPECT_EQ(Cash->opentable_ID_Var, source);
   EXPECT_EQ(Value("select count(*) from OPENTABLETEMP").toInt(), headers);
   EXPECT_EQ(Value("select sum(QUANTITY) from SOLDLINKSTEMP where OPENTABLEID = ?", {source}).toInt(), 7);
