@@ -52,6 +52,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The transactions list: a page of one user's sales, or of everyone's, newest first.
       {"I_OPENTABLETEMP_USER_ID_DESC", "OPENTABLETEMP", "(USERID, OPENTABLEID)", false, true},
       {"I_OPENTABLETEMP_ID_DESC", "OPENTABLETEMP", "(OPENTABLEID)", false, true},
+      // Refunds: the credit notes of an invoice.
+      {"I_PRODUCTCREDIT_LINK", "PRODUCTCREDIT", "(LINKTOOTID)"},
   };
   return indexes;
 }

@@ -29,6 +29,10 @@
 #include "pos/sales/InfoU.h"
 #include "pos/sales/IndDiscU.h"
 #include "pos/sales/SelectU.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/CashupPromptU.h"
+#include "pos/sales/CreditNote.h"
+#include "pos/sales/SplitU.h"
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -151,6 +155,11 @@ int Run(QApplication& app) {
   InstallDiscountDialogs();
   InstallReopenList();
   InstallSaleCommands();
+  // Refunds, kept documents, split and transfer, the cash-up chooser.
+  InstallCreditNote();
+  InstallSaleDocuments();
+  InstallSplitForm();
+  InstallCashupPrompt();
   cashoffice::InstallCashOffice();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.

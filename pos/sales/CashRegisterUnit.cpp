@@ -271,6 +271,7 @@ void TCashForm::BuildControls() {
   BuildButtonPages();
   BuildPromotionControls();
   BuildCommandControls();
+  BuildDocumentControls();
 }
 
 void TCashForm::ReadEnvironment() {

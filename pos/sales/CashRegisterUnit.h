@@ -539,6 +539,21 @@ public:
   void Set_Grid_Focus();
   void BuildCommandControls();
 
+  // --- Quotes, pro-forma invoices and lay-byes, the no-charge mode; reopening a kept document
+  // (CashRegisterUnitDocuments.cpp) ---
+  TAdvGlowButton* AdvGlowButton38 = nullptr;  // "Quote"
+  TAdvGlowButton* AdvGlowButton39 = nullptr;  // "Laybuy"
+  void BuildDocumentControls();
+  void SaveasQuote1Click();
+  void SaveasProforma1Click();
+  void SaveasLaybuy1Click();
+  void AdvGlowButton38Click();  // "Quote"
+  void AdvGlowButton39Click();  // "Laybuy"
+  void btnNoChargeClick();
+  // Moves quote, pro-forma invoice or lay-by pIDToClone, with its lines and deposits, from the permanent
+  // tables back into the current period under its own number; false (told) when it did not.
+  bool Clone_OpenTable(int pIDToClone);
+
 protected:
   void FormShow() override;
   void FormCloseQuery(bool& CanClose) override;
@@ -556,3 +571,11 @@ private:
 
 // The one sales screen while it exists.
 extern TCashForm* CashForm;
+
+// The print chooser of the sales screen's documents ("Print..." with the print type "quote" or "laybuy"),
+// modal; it keeps the sale under the document's word. Empty: the sale is kept without printing.
+struct TDocumentHooks {
+  static std::function<void(TCashForm&, const QString& printType)> OpenPrintForm;
+};
+// Makes the transactions list bring kept documents back through the sales screen.
+void InstallSaleDocuments();

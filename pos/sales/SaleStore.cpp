@@ -15,6 +15,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/RecipeDeduction.h"
+#include "pos/sales/CreditNote.h"
 #include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -385,6 +386,7 @@ void TSaleStore::DeductStock(int direction) {
 }
 
 void TSaleStore::SaveUnit(bool pUpdateProductDB) {
+  creditnote::CheckNotOverCredited(Sale);
   bool headerRefused = false;
   StoreLines(pUpdateProductDB, headerRefused);
   if (ShowProgress) ShowProgress(0);
