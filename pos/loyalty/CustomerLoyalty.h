@@ -58,14 +58,14 @@ inline constexpr const char* kNoInfoFound = "No info was found.\r\nClick add to 
 
 // The boxes of the "Client" tab.
 struct RClientEntry {
-  QString GUID;
-  QString Name, Cell, Email, Card;
-  QString Street, Building, City, Code;
-  QString ClientType, PointOfContact;
+  QString GUID{};
+  QString Name{}, Cell{}, Email{}, Card{};
+  QString Street{}, Building{}, City{}, Code{};
+  QString ClientType{}, PointOfContact{};
 };
 
 struct RNames {
-  QString FirstName, LastName, Company;
+  QString FirstName{}, LastName{}, Company{};
 };
 // The naming rule: an entered name that differs (upper case, trimmed) from the stored first and last name
 // becomes FIRSTNAME (up to and including the first blank) and LASTNAME (the rest; FIRSTNAME when blank), and

@@ -56,7 +56,7 @@ namespace {
 TAdvGlowButton* Button(const QString& caption, const char* name, QWidget* parent) {
   auto* b = new TAdvGlowButton(caption, parent);
   b->setObjectName(name);
-  b->setMinimumHeight(44);
+  b->setMinimumHeight(40);
   return b;
 }
 
@@ -99,7 +99,7 @@ TfrmCustomerLoyalty::TfrmCustomerLoyalty(QWidget* owner) : platform::Form(owner,
 TfrmCustomerLoyalty::~TfrmCustomerLoyalty() = default;
 
 void TfrmCustomerLoyalty::BuildControls() {
-  resize(1016, 720);
+  resize(1000, 720);
   auto* root = new QVBoxLayout(this);
 
   // The search row.
@@ -134,13 +134,13 @@ void TfrmCustomerLoyalty::BuildControls() {
   Memo2->setObjectName("Memo2");
   Memo2->setReadOnly(true);
   Memo2->setPlainText("Ask client to enter cell number to \nearn loyalty points.");
-  Memo2->setFixedHeight(56);
-  Memo2->setFixedWidth(262);
+  Memo2->setFixedHeight(64);
+  Memo2->setFixedWidth(280);
   lb_Info = new QLabel("Info", this);
   lb_Info->setObjectName("lb_Info");
   lb_Info->setWordWrap(true);
   lb_Info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lb_Info->setFixedWidth(262);
+  lb_Info->setFixedWidth(280);
   TouchKeyboard1 = new TTouchKeyboard(this);
   TouchKeyboard1->setObjectName("TouchKeyboard1");
   TouchKeyboard1->SetKeyboardType("NumPad");
@@ -166,6 +166,7 @@ void TfrmCustomerLoyalty::BuildControls() {
                       {"TOTAL", "Amount", 80, TAlignment::taRightJustify}, {"INVDATESTAMP", "Date", 140},
                       {"OPENTABLEID", "Invoice", 70}, {"PRODUCTNAME", "Product Name", 190}};
   DBGrid1->SetDataSet(&qTransactions);
+  DBGrid1->verticalHeader()->hide();
   DBGrid1->installEventFilter(this);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   PopupMenu1 = new QMenu(this);
@@ -179,6 +180,7 @@ void TfrmCustomerLoyalty::BuildControls() {
   DBGrid2->setObjectName("DBGrid2");
   DBGrid2->Columns = {{"PRODUCTNAME", "Product Name", 190}, {"QTY", "Qty", 50}, {"PRODUCTID", "PRODUCTID", 60}};
   DBGrid2->installEventFilter(this);
+  DBGrid2->verticalHeader()->hide();
   DBGrid2->hide();
   auto* tb = new QGridLayout;
   AdvGlowButton11 = Button("Refresh Vosk Clients", "AdvGlowButton11", TabSheet1);
@@ -230,20 +232,18 @@ void TfrmCustomerLoyalty::BuildControls() {
   dl->addWidget(edtClientCard, 1, 3);
   dl->addWidget(new QLabel("Client Type", details), 2, 0);
   dl->addWidget(cbClientType, 2, 1);
+  dl->addWidget(AdvGlowButton4, 2, 2);
+  dl->addWidget(AdvGlowButton3, 2, 3);
   dl->addWidget(new QLabel("How did you hear about us?", details), 3, 0, 1, 2);
   dl->addWidget(cbPointOfContact, 3, 2, 1, 2);
-  auto* db = new QHBoxLayout;
-  db->addWidget(AdvGlowButton4);
-  db->addWidget(AdvGlowButton3);
-  dl->addLayout(db, 4, 0, 1, 4);
-  dl->setRowStretch(5, 1);
+  dl->setRowStretch(4, 1);
   ClientPages->addTab(details, "Client Details");
   auto* address = new QWidget;
   auto* al = new QGridLayout(address);
   AddressMemo = new QPlainTextEdit(address);
   AddressMemo->setObjectName("AddressMemo");
   AddressMemo->setToolTip("Invoice/Client details");
-  AddressMemo->setFixedHeight(90);
+  AddressMemo->setFixedHeight(72);
   BuildingEdit = Edit("BuildingEdit", address);
   PhAddEdit = Edit("PhAddEdit", address);
   CityPHEdit = Edit("CityPHEdit", address);
@@ -261,13 +261,10 @@ void TfrmCustomerLoyalty::BuildControls() {
   al->addWidget(PCPHEdit, 2, 3);
   al->addWidget(AdvGlowButton12, 3, 3);
   al->setRowStretch(4, 1);
+  al->setVerticalSpacing(4);
   ClientPages->addTab(address, "Address");
-  TouchKeyboard2 = new TTouchKeyboard(TabSheet2);
-  TouchKeyboard2->setObjectName("TouchKeyboard2");
-  TouchKeyboard2->SetKeyboardType("Standard");
   AdvGlowButton5 = Button("Save Client Details", "AdvGlowButton5", TabSheet2);
   c->addWidget(ClientPages, 1);
-  c->addWidget(TouchKeyboard2);
   c->addWidget(AdvGlowButton5);
   PageControl1->addWidget(TabSheet2);
 
@@ -281,6 +278,7 @@ void TfrmCustomerLoyalty::BuildControls() {
   DBGrid3->setObjectName("DBGrid3");
   DBGrid3->Columns = {{"CN_DATECREATED", "Created", 150}, {"CN_LASTUPDATED", "Updated", 150}, {"CN_NOTE", "Note", 360}};
   DBGrid3->SetDataSet(&qClientNotes);
+  DBGrid3->verticalHeader()->hide();
   Memo1 = new QPlainTextEdit(TabSheet3);
   Memo1->setObjectName("Memo1");
   auto* nb = new QHBoxLayout;
@@ -294,13 +292,24 @@ void TfrmCustomerLoyalty::BuildControls() {
   n->addLayout(nb);
   PageControl1->addWidget(TabSheet3);
 
+  // The letter keyboard of the "Client" tab takes the bottom while that tab shows.
   auto* bottom = new QHBoxLayout;
+  TouchKeyboard2 = new TTouchKeyboard(this);
+  TouchKeyboard2->setObjectName("TouchKeyboard2");
+  TouchKeyboard2->SetKeyboardType("Standard");
+  TouchKeyboard2->hide();
   AdvGlowButton6 = Button("Yes Continue", "AdvGlowButton6", this);
   AdvGlowButton6->setToolTip("Apply");
+  AdvGlowButton6->setMinimumWidth(200);
   AdvGlowButton2 = Button("No To Cancel", "AdvGlowButton2", this);
+  AdvGlowButton2->setMinimumWidth(200);
+  auto* answers = new QVBoxLayout;
+  answers->addStretch(1);
+  answers->addWidget(AdvGlowButton6);
+  answers->addWidget(AdvGlowButton2);
+  bottom->addWidget(TouchKeyboard2);
   bottom->addStretch(1);
-  bottom->addWidget(AdvGlowButton6);
-  bottom->addWidget(AdvGlowButton2);
+  bottom->addLayout(answers);
   root->addLayout(bottom);
   SetCancelButton(AdvGlowButton2);
 
@@ -334,10 +343,22 @@ void TfrmCustomerLoyalty::BuildControls() {
     connect(e, &QLineEdit::returnPressed, this, [this] { DoClientSearch(); });
   for (QLineEdit* e : {BuildingEdit, PhAddEdit, CityPHEdit, PCPHEdit})
     connect(e, &QLineEdit::textEdited, this, &TfrmCustomerLoyalty::RebuildAddress);
-  PageControl1->setCurrentWidget(TabSheet1);
+  ShowTab(TabSheet1);
 }
 
-void TfrmCustomerLoyalty::ShowTab(QWidget* tab) { PageControl1->setCurrentWidget(tab); }
+void TfrmCustomerLoyalty::ShowTab(QWidget* tab) {
+  // Only the page shown claims room, so the letter keyboard fits below the "Client" page.
+  for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3})
+    page->setSizePolicy(page == tab ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                        page == tab ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+  PageControl1->setCurrentWidget(tab);
+  const bool client = tab == TabSheet2;
+  TouchKeyboard2->setVisible(client);
+  TouchKeyboard1->setVisible(!client && fShowKeyPad);
+  // The window grows at once when the page needs more room, and stays on its screen.
+  if (layout()) layout()->activate();
+  if (isVisible()) platform::KeepOnScreen(*this);
+}
 
 void TfrmCustomerLoyalty::SetInfo(const QString& text, const QColor& color) {
   lb_Info->setText(text);

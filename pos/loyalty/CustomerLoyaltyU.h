@@ -54,12 +54,12 @@ struct RLoyalty {
       voucher_value;
 };
 struct RCloudReply {
-  QString ServerReply;  // the reply text, or a coded failure "-201;..."
+  QString ServerReply{};  // the reply text, or a coded failure "-201;..."
   bool Client_Found = false;
-  RLoyalty Loyalty;
+  RLoyalty Loyalty{};
   // The client's transactions (request 45).
-  QStringList Fields;
-  QList<QVariantList> Rows;
+  QStringList Fields{};
+  QList<QVariantList> Rows{};
 };
 
 // Services of other parts of the program that the screen reaches. An empty one, or one left at its
@@ -245,7 +245,11 @@ protected:
 
 private:
   void BuildControls();
+public:
+  // Shows a page; the letter keyboard goes with the "Client" page, the digits with the others.
   void ShowTab(QWidget* tab);
+
+private:
   void FillDetails(const QString& name, const QString& cell, const QString& email, const QString& card,
                    const QString& building, const QString& street, const QString& city, const QString& code,
                    const QString& clientType, const QString& pointOfContact);
@@ -260,6 +264,7 @@ private:
   bool ServiceActive(bool flag, bool integration) const { return flag && integration; }
   void StartIndicator(bool on);
   enrolment::TFingerEnrolment* fEnrolment = nullptr;
+  bool fShowKeyPad = true;
 };
 
 // The window open for the customer (the outside services' answers write into it); null when none is.

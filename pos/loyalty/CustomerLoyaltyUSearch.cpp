@@ -34,7 +34,8 @@ bool TfrmCustomerLoyalty::AskService(const TLoyaltyHooks::RService& service, con
 
 bool TfrmCustomerLoyalty::Do_OnShow() {
   TheLoyaltyNum.clear();
-  TouchKeyboard1->setVisible(!(MainForm && MainForm->HideLoyaltyKeyPad()));
+  fShowKeyPad = !(MainForm && MainForm->HideLoyaltyKeyPad());
+  TouchKeyboard1->setVisible(fShowKeyPad);
   fEnrollFinger = false;
   gClient_UserID = -1;
   fFoundOnVosk = false;

@@ -65,15 +65,19 @@ TEST_F(LoyaltyScreenTest, FindsTheClientWithTheHistoryOfBothPeriods) {
     ASSERT_NE(screen, nullptr);
     Form->hide();
     Form->setScreen(screen);
-    Form->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(testsupport::Fits(*Form)) << testsupport::SizeName(size).toStdString();
-    if (size == QSize(1024, 768)) testsupport::Screenshot(*Form, "CustomerLoyalty");
+    Form->resize(1000, 720);
+    Form->show();  // searches again for the client
+    for (QWidget* tab : {Form->TabSheet1, Form->TabSheet2, Form->TabSheet3}) {
+      Form->ShowTab(tab);
+      QApplication::processEvents();
+      EXPECT_TRUE(testsupport::Fits(*Form)) << testsupport::SizeName(size).toStdString() << " "
+                                            << tab->objectName().toStdString();
+      if (size == QSize(1024, 768))
+        testsupport::Screenshot(*Form, tab == Form->TabSheet1   ? "CustomerLoyalty"
+                                       : tab == Form->TabSheet2 ? "CustomerLoyaltyClient"
+                                                                : "CustomerLoyaltyNotes");
+    }
   }
-  Form->PageControl1->setCurrentWidget(Form->TabSheet2);
-  QApplication::processEvents();
-  EXPECT_TRUE(testsupport::Fits(*Form));
-  testsupport::Screenshot(*Form, "CustomerLoyaltyClient");
 }
 
 TEST_F(LoyaltyScreenTest, AnUnknownNumberOpensTheClientTabAndSavingAddsTheClient) {
@@ -275,8 +279,8 @@ protected:
   }
   int Delay = 20;
   RCloudReply Reply;
-  RCloudReply Transactions{"success", false, {}, loyalty::kHistoryFields,
-                           {{501, QDateTime(QDate(2026, 1, 5), QTime(9, 0)), 1, "Rooibos Tea", "Rooibos Tea", 1.0, 42.5}}};
+  RCloudReply Transactions{.ServerReply = "success", .Client_Found = false, .Loyalty = {}, .Fields = loyalty::kHistoryFields,
+                           .Rows = {{501, QDateTime(QDate(2026, 1, 5), QTime(9, 0)), 1, "Rooibos Tea", "Rooibos Tea", 1.0, 42.5}}};
   QList<QPair<int, RCloudRequest>> Requests;
 };
 
@@ -323,7 +327,8 @@ TEST_F(LoyaltyCloudTest, FailedRepliesSayWhatWentWrongAndOfferTheLocalSearch) {
   Open();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
-    Reply = RCloudReply{c.reply};
+    Reply = RCloudReply{};
+    Reply.ServerReply = c.reply;
     Form->edtAddName->setText("left over");
     if (c.shown) Dialogs->ExpectMessage(c.shown);
     Search("0825550000");

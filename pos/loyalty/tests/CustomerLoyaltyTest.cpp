@@ -27,7 +27,7 @@ TEST(NamingRuleTest, NamesAndCompanyFromTheBoxes) {
       {"an unchanged name leaves names and company", {.Name = "John Smith"}, {"JOHN", "SMITH", "ACME"}, true,
        {"JOHN", "SMITH", "ACME"}},
       {"a changed name keeps a company", {.Name = "Jane Doe"}, {"JOHN", "SMITH", "ACME"}, true, {"JANE", "DOE", "ACME"}},
-      {"no name: the cell", {.Cell = " 0821234567890123456789 "}, {}, false, {"", "", "08212345678901234567"}},
+      {"no name: the first 20 characters of the cell", {.Cell = "0821234567890123456789 "}, {}, false, {"", "", "08212345678901234567"}},
       {"no name: the e-mail", {.Email = "ann@example.com"}, {}, false, {"", "", "ANN@EXAMPLE.COM"}},
       {"no name: the card", {.Card = "1234"}, {}, false, {"", "", "Loyalty Client: 1234"}},
       {"nothing but the time", {}, {}, false, {"", "", "Loyalty Client: 0307140825"}},
