@@ -1,5 +1,6 @@
 // The customer loyalty screen on a real store database: finding, adding and saving a client, the client's
 // history and notes, linking the client to the sale, the cloud search and the waits on outside services.
+#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -236,10 +237,21 @@ TEST_F(LoyaltyScreenTest, RenameNeedsTheRightAndABlankNameChangesNothing) {
   EXPECT_EQ(data->Value(0, data->FieldIndex("PRODUCTNAME")).toString(), "Rye Bread");
 }
 
-TEST_F(LoyaltyScreenTest, ExportOfAnEmptyGridDoesNothing) {
+TEST_F(LoyaltyScreenTest, ExportWritesTheClientsItemsAndAnEmptyGridNothing) {
   Open();
   Form->Export1Click();  // no dialog: the scripted dialogs would fail the test
   EXPECT_TRUE(Dialogs->ShownDialogs().empty());
+  const int ann = Client("Ann", "Bee", "0821234567");
+  Sale(ann, 31, false, QDateTime(QDate(2026, 2, 1), QTime(10, 0)), "White Bread");
+  Search("0821234567");
+  const QString file = Home.Path("export.CSV");
+  Dialogs->ExpectSaveFile(file);
+  Form->Export1Click();
+  QFile csv(file);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(csv.readAll());
+  EXPECT_TRUE(text.startsWith("ItemsSoldForClient")) << text.toStdString();
+  EXPECT_TRUE(text.contains("White Bread")) << text.toStdString();
 }
 
 // ---- the cloud search ----
