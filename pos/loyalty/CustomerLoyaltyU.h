@@ -261,7 +261,6 @@ private:
   // Looks up the number at an outside service and waits for its answer; false when the window went away
   // while waiting.
   bool AskService(const TLoyaltyHooks::RService& service, const QString& number);
-  bool ServiceActive(bool flag, bool integration) const { return flag && integration; }
   void StartIndicator(bool on);
   enrolment::TFingerEnrolment* fEnrolment = nullptr;
   bool fShowKeyPad = true;
