@@ -18,6 +18,7 @@
 #include "pos/core/SplashUnit.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/documents/SalePrinting.h"
+#include "pos/loyalty/CustomerLoyaltyU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
@@ -154,6 +155,7 @@ int Run(QApplication& app) {
   documents::InstallSalePrinting();
   InstallDiscountDialogs();
   InstallReopenList();
+  InstallCustomerLoyalty();
   InstallSaleCommands();
   // Refunds, kept documents, split and transfer, the cash-up chooser.
   InstallCreditNote();

@@ -1,0 +1,285 @@
+#include "pos/loyalty/CustomerLoyalty.h"
+
+#include <QtSql/QSqlQuery>
+
+#include "pos/core/MainUnit.h"
+#include "pos/core/RecipeDeduction.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+#include "shared/GlobalFunctionsU.h"
+
+namespace loyalty {
+
+void RunUnit(const std::function<void(const QSqlDatabase& db)>& work, const QString& method) {
+  if (!dmDBConnection) throw ELoyaltyWrite("There is no store database connection.");
+  TFDTransaction& t = dmDBConnection->MainTransaction;
+  const auto undo = [&t] {
+    try {
+      t.Rollback();
+    } catch (const platform::Exception&) {
+      t.Reset();
+    }
+    dmDBConnection->QueltoDBConnection.DropIfLost();
+  };
+  for (int attempt = 1;; ++attempt) {
+    try {
+      // Starting also connects again after a lost server.
+      t.StartTransaction();
+      work(dmDBConnection->QueltoDBConnection.Db());
+      t.Commit();
+      break;
+    } catch (const ELoyaltyWrite&) {
+      undo();
+      throw;
+    } catch (const platform::Exception& e) {
+      undo();
+      if (attempt < 3 && IsUpdateConflict(e.Message())) continue;
+      if (MainForm) MainForm->LogError(e.Message(), -1, method);
+      if (dmDBConnection->QueltoDBConnection.LinkLost())
+        throw ELoyaltyWrite(QString(kLostLinkMessage) + "\nNothing was saved. Please try again.");
+      if (IsUpdateConflict(e.Message()))
+        throw ELoyaltyWrite("Another till changed this client at the same time. Nothing was saved. Please try again.");
+      throw ELoyaltyWrite("Nothing was saved. Please try again.\n" + e.Message());
+    }
+  }
+  try {
+    t.StartTransaction();
+  } catch (const platform::Exception&) {
+    // The unit is committed; the next piece of work connects again.
+  }
+}
+
+// ---- the client look-up ----
+
+namespace {
+
+constexpr const char* kClientColumns =
+    "CLIENTID, APPLYLOYALTY, FIRSTNAME, LASTNAME, COMPANY, CELL, EMAIL, PRICECAT, CDISC, IDNUMBER, ATT_1, BUILDING, "
+    "PHYSICALADDRESS, CITYPH, POSTALCODEPH, CLIENTTYPE, POINTOFCONTACT, ACCNUMBER, GUID";
+
+QString Text(const QSqlQuery& q, int i) { return q.value(i).toString(); }
+
+}  // namespace
+
+RClientFound SearchStoreClient(const RClientSearch& search, const std::function<bool(const QString&)>& validCell) {
+  RClientFound r;
+  if (!dmDBConnection) {
+    r.ClientID = 0;
+    r.Info = kNoInfoFound;
+    return r;
+  }
+  const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
+  const QString select = QString("select first 1 ") + kClientColumns + " from CLIENTDETAILS where ";
+  std::optional<QSqlQuery> last;  // the last look-up that ran
+  const auto lookUp = [&](const QString& where, const QVariantList& params) {
+    try {
+      QSqlQuery q = ExecSql(db, select + where + " order by CLIENTID", params);
+      if (q.next()) {
+        r.ClientID = q.value(0).toInt();
+        r.ApplyLoyalty = q.value(1).isNull() || q.value(1).toBool();
+        last = q;
+      } else {
+        r.ClientID = 0;
+        r.ApplyLoyalty = false;
+        last.reset();
+      }
+    } catch (const platform::Exception&) {
+      r.ClientID = 0;
+      last.reset();
+    }
+  };
+  const QString cell = search.Cell.trimmed();
+  QString card = search.Card.trimmed();
+  const QString email = search.Email.trimmed();
+  if (r.ClientID < 1 && !cell.isEmpty() && validCell(cell))
+    lookUp("CELL = ? or TEL = ?", {cell.left(20).trimmed(), cell.left(20).trimmed()});
+  if (!cell.isEmpty() && card.isEmpty()) card = cell;
+  if (r.ClientID < 1 && !card.isEmpty()) lookUp("ATT_1 = ?", {card.left(20).trimmed()});
+  if (r.ClientID < 1 && !IsInvalidEmail(email)) lookUp("upper(EMAIL) = ?", {email.left(50).trimmed().toUpper()});
+  if (r.ClientID < 1 && !email.isEmpty()) {
+    const QString text = cell.left(50).trimmed();
+    lookUp("upper(EMAIL) = ? or lower(COMPANY) = ? or lower(FIRSTNAME) = ? or lower(LASTNAME) = ? or TEL = ?",
+           {text.toUpper(), text.toLower(), text.toLower(), text.toLower(), text});
+  }
+  if (search.ThisClientID > 0) lookUp("CLIENTID = ?", {search.ThisClientID});
+  if (!last) {
+    r.Info = kNoInfoFound;
+    r.ClientID = 0;
+    return r;
+  }
+  const QSqlQuery& q = *last;
+  QString name = (Text(q, 2).trimmed() + " " + Text(q, 3).trimmed()).trimmed();
+  if (name.isEmpty()) name = Text(q, 4).trimmed();
+  r.Info = name == Text(q, 5) ? QStringLiteral("Found Client ") : "Found Client \r\n " + name;
+  r.Info += "\r\n ";
+  if (search.ClearDetails) {
+    r.Name = name;
+    r.Cell = Text(q, 5);
+    r.Email = Text(q, 6).toLower();
+    r.PriceCat = q.value(7).isNull() ? 1 : q.value(7).toInt();
+    r.Discount = q.value(8).toDouble();
+    r.IDNumber = Text(q, 9);
+    r.Card = Text(q, 10);
+    r.Building = Text(q, 11);
+    r.Address = Text(q, 12);
+    r.City = Text(q, 13);
+    r.Code = Text(q, 14);
+    r.ClientType = Text(q, 15);
+    r.PointOfContact = Text(q, 16);
+    r.AccNumber = Text(q, 17);
+    r.GUID = Text(q, 18);
+  }
+  return r;
+}
+
+// ---- adding and saving a client ----
+
+RNames ApplyNamingRule(const RClientEntry& entry, const RNames& stored, const QDateTime& now, bool companyFromName) {
+  RNames n = stored;
+  const QString name = entry.Name.trimmed().toUpper();
+  if (!name.isEmpty()) {
+    if (name != (stored.FirstName + " " + stored.LastName).toUpper()) {
+      const int blank = name.indexOf(' ');
+      // Without a blank the whole name is the last name.
+      n.FirstName = blank < 0 ? QString() : name.left(blank + 1).trimmed();
+      n.LastName = blank < 0 ? name : name.mid(blank).trimmed();
+      if (n.LastName.isEmpty()) n.LastName = n.FirstName;
+      if (companyFromName && n.Company.trimmed().isEmpty()) n.Company = name;
+    }
+    return n;
+  }
+  if (!entry.Cell.trimmed().isEmpty()) n.Company = entry.Cell.left(20).toUpper().trimmed();
+  else if (!entry.Email.trimmed().isEmpty()) n.Company = entry.Email.left(20).toUpper().trimmed();
+  else if (!entry.Card.trimmed().isEmpty()) n.Company = "Loyalty Client: " + entry.Card.left(60).toUpper().trimmed();
+  else n.Company = "Loyalty Client: " + now.toString("MMddHHmmss");
+  return n;
+}
+
+int DefaultClientPriceCat(const QSqlDatabase& db) {
+  QSqlQuery q = ExecSql(db, "select CLIENTPRICECAT from YOURINFO where YOURKEY = 1");
+  if (!q.next() || q.value(0).isNull()) return 1;
+  const int cat = q.value(0).toInt();
+  return cat >= 1 && cat <= 4 ? cat : 1;
+}
+
+int InsertClient(const QSqlDatabase& db, const RClientEntry& entry, int userId, const QDateTime& now) {
+  const RNames names = ApplyNamingRule(entry, {}, now, false);
+  const QString cell = entry.Cell.left(20).trimmed();
+  QSqlQuery q = ExecSql(
+      db,
+      "insert into CLIENTDETAILS (CLIENTID, GUID, APPLYVOLUME, APPLYLOYALTY, CDISC, PRICECAT, VIEWADDRESS, DATEOFBIRTH, "
+      "DATEEST, STARTDATE, LASTUPDATED, USERID, ACCNUMBER, REGISTEREDNAME, TYPEOFBUSINESS, VATREGNO, LIQUORLICENSE, "
+      "COREGNO, WEBADDRESS, INITIALS, TITLE, TEL, FAX, EMPLOYERTEL, EMPLOYER, IDNUMBER, POSTALADDRESS, CITYPA, "
+      "POSTALCODEPA, STATE, ZIPCODE, COUNTRY, PHYSICALADDRESS, BUILDING, CITYPH, POSTALCODEPH, CLIENTTYPE, "
+      "POINTOFCONTACT, CELL, EMAIL, ATT_1, FIRSTNAME, LASTNAME, COMPANY) values (-1, ?, true, true, 0, ?, 0, ?, ?, "
+      "?, ?, ?, '', '', '', '', '', '', '', '', '', ?, '', '', '', '', '', '', '', '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?) returning CLIENTID",
+      {entry.GUID, DefaultClientPriceCat(db), QDate(1899, 12, 30), now.date(), now.date(), now, userId,
+       cell.isEmpty() ? QStringLiteral("021") : QString(), entry.Street, entry.Building, entry.City, entry.Code,
+       entry.ClientType, entry.PointOfContact, cell, entry.Email.left(50).trimmed(), entry.Card.left(60).trimmed(),
+       names.FirstName, names.LastName, names.Company});
+  if (!q.next()) throw ELoyaltyWrite("The new client was not stored. Please try again.");
+  const int id = q.value(0).toInt();
+  if (!ExecSql(db, "select first 1 1 from CLIENTACCOUNTS where CLIENTID = ?", {id}).next())
+    ExecSql(db,
+            "insert into CLIENTACCOUNTS (ACCOUNTID, ACCOUNTBALANCE, ACCOUNTTYPE, CLIENTID, DAYACCOUNT, CHARGEVAT, "
+            "CREDITLIMIT, STARTDATE, STATUS) values (-1, 0, 'COD', ?, 0, true, 0, ?, 'Active')",
+            {id, now.date()});
+  return id;
+}
+
+bool UpdateClient(const QSqlDatabase& db, int clientId, const RClientEntry& entry, int userId, const QDateTime& now) {
+  // Locks the row, so that two tills saving the same client take turns.
+  QSqlQuery q = ExecSql(db,
+                        "select FIRSTNAME, LASTNAME, COMPANY, TEL from CLIENTDETAILS where CLIENTID = ? with lock",
+                        {clientId});
+  if (!q.next()) return false;
+  const RNames stored{Text(q, 0), Text(q, 1), Text(q, 2)};
+  const RNames names = ApplyNamingRule(entry, stored, now, true);
+  const QString cell = entry.Cell.left(20).trimmed();
+  QString tel = Text(q, 3);
+  if (cell.isEmpty() && tel.trimmed().isEmpty()) tel = QStringLiteral("021");
+  ExecSql(db,
+          "update CLIENTDETAILS set LASTUPDATED = ?, USERID = ?, PHYSICALADDRESS = ?, BUILDING = ?, CITYPH = ?, "
+          "POSTALCODEPH = ?, CELL = ?, EMAIL = ?, ATT_1 = ?, CLIENTTYPE = ?, POINTOFCONTACT = ?, FIRSTNAME = ?, "
+          "LASTNAME = ?, COMPANY = ?, TEL = ? where CLIENTID = ?",
+          {now, userId, entry.Street, entry.Building, entry.City, entry.Code, cell, entry.Email.left(50).trimmed(),
+           entry.Card.left(60).trimmed(), entry.ClientType.trimmed(), entry.PointOfContact.trimmed(), names.FirstName,
+           names.LastName, names.Company, tel, clientId});
+  return true;
+}
+
+void TouchClient(const QSqlDatabase& db, int clientId, const QDateTime& now) {
+  ExecSql(db, "update CLIENTDETAILS set LASTUPDATED = ? where CLIENTID = ?", {now, clientId});
+}
+
+std::optional<RClientKey> FindClientByGuid(const QSqlDatabase& db, const QString& guid) {
+  QSqlQuery q = ExecSql(db, "select first 1 CLIENTID, CDISC, PRICECAT from CLIENTDETAILS where upper(GUID) = ? "
+                            "order by CLIENTID",
+                        {guid.trimmed().toUpper()});
+  if (!q.next()) return std::nullopt;
+  return RClientKey{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).isNull() ? 1 : q.value(2).toInt()};
+}
+
+bool ClientExists(const QSqlDatabase& db, int clientId) {
+  return ExecSql(db, "select first 1 1 from CLIENTDETAILS where CLIENTID = ?", {clientId}).next();
+}
+
+// ---- notes ----
+
+QList<RNote> ClientNotes(const QSqlDatabase& db, int clientId) {
+  QList<RNote> notes;
+  QSqlQuery q = ExecSql(db,
+                        "select CN_ID, CN_DATECREATED, CN_LASTUPDATED, CN_NOTE from CLIENTNOTE where CN_CLIENTID = ? "
+                        "order by CN_DATECREATED desc, CN_ID desc",
+                        {clientId});
+  while (q.next())
+    notes << RNote{q.value(0).toInt(), q.value(1).toDateTime(), q.value(2).toDateTime(), q.value(3).toString()};
+  return notes;
+}
+
+int InsertNote(const QSqlDatabase& db, int clientId, const QString& text, const QDateTime& now) {
+  QSqlQuery q = ExecSql(db,
+                        "insert into CLIENTNOTE (CN_ID, CN_NOTE, CN_DATECREATED, CN_LASTUPDATED, CN_CLIENTID) "
+                        "values (-1, ?, ?, ?, ?) returning CN_ID",
+                        {text, now, now, clientId});
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool UpdateNote(const QSqlDatabase& db, int noteId, const QString& text, const QDateTime& now) {
+  return ExecSql(db, "update CLIENTNOTE set CN_NOTE = ?, CN_LASTUPDATED = ? where CN_ID = ?", {text, now, noteId})
+             .numRowsAffected() == 1;
+}
+
+// ---- the purchase history ----
+
+QList<QVariantList> ClientHistory(const QSqlDatabase& db, int clientId, int limit) {
+  // Each period is ordered inside its own derived table, so FIRST keeps that period's newest lines.
+  const QString half =
+      "select * from (select first %1 o.OPENTABLEID, o.INVDATESTAMP, p.PRODUCTSSOLDID, p.PRODUCTNAME, "
+      "p.INVDESCRIPTION, cast(s.QUANTITY as double precision) as QUANTITY, s.TOTAL from CLIENTTRANS t "
+      "join CLIENTDETAILS c on c.CLIENTID = t.CLIENTID join %2 o on o.OPENTABLEID = t.OPENTABLEID "
+      "join %3 s on s.OPENTABLEID = o.OPENTABLEID join %4 p on p.PRODUCTSSOLDID = s.PRODUCTSSOLDID "
+      "where c.CLIENTID = ? order by o.INVDATESTAMP desc, s.PSLINKID desc)";
+  const QString n = QString::number(std::max(0, limit));
+  const QString sql = half.arg(n, "OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + " union all " +
+                      half.arg(n, "OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " order by 2 desc";
+  QList<QVariantList> rows;
+  QSqlQuery q = ExecSql(db, sql, {clientId, clientId});
+  while (q.next()) {
+    QVariantList row;
+    for (int i = 0; i < kHistoryFields.size(); ++i) row << q.value(i);
+    rows << row;
+  }
+  return rows;
+}
+
+void RenameSoldProduct(const QSqlDatabase& db, int productsSoldId, int saleId, const QString& name,
+                       const QDateTime& now) {
+  ExecSql(db, "update PRODUCTSSOLD set PRODUCTNAME = ? where PRODUCTSSOLDID = ?", {name, productsSoldId});
+  ExecSql(db, "update PRODUCTSSOLDTEMP set PRODUCTNAME = ? where PRODUCTSSOLDID = ?", {name, productsSoldId});
+  ExecSql(db, "update OPENTABEL set LASTUPDATE = ? where OPENTABLEID = ?", {now, saleId});
+  ExecSql(db, "update OPENTABLETEMP set LASTUPDATE = ? where OPENTABLEID = ?", {now, saleId});
+}
+
+}  // namespace loyalty
