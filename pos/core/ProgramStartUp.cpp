@@ -17,6 +17,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
 #include "pos/documents/ReOpenTableU.h"
+#include "pos/documents/ReprintFormU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
@@ -148,6 +149,7 @@ int Run(QApplication& app) {
   InstallTenderForm();
   InstallDiscountDialogs();
   InstallReopenList();
+  InstallSaleDocumentScreens();
   InstallSaleCommands();
   cashoffice::InstallCashOffice();
   splash->repaint();
