@@ -3,6 +3,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
@@ -65,6 +66,7 @@ TStaffTransactionsPage::TStaffTransactionsPage(TPickATableForm& list, QWidget* p
   for (TDBGrid* g : {DBGrid4, DBGrid3}) {
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::MultiSelection);
+    g->verticalHeader()->setVisible(false);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) {
       fselectedGrid = g;

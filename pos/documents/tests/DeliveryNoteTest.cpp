@@ -25,7 +25,7 @@ protected:
                    "CITYPH = 'Town', POSTALCODEPH = '2001', TEL = '011 555', EMAIL = 'shop@example.com' where YOURKEY = 1");
     Product({.id = 1, .name = "Bread", .retail = "18.9900", .stockCode = "BR-1", .barCode = "600100"});
     Product({.id = 2, .name = "Milk", .retail = "12.5000", .barCode = "600200"});
-    Product({.id = 3, .name = "rounding", .retail = "0.0100"});
+    Product({.id = 3, .name = "rounding", .retail = "0.0100", .cost = "0"});
     Product({.id = 4, .name = "Eggs", .retail = "30.0000"});
     ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, 2, 'Cost C', 'CC-2')");
     ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, 2, 'Part N', 'PN-2')");

@@ -2,10 +2,13 @@
 // documents, quotes and lay-bys of a period, deleting a quote, taking a client payment, and the staff
 // views, the waiter's report with its clock-out and the totals per waiter.
 #include <QtSql/QSqlQuery>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "platform/Report.h"
+#include "pos/core/DataModuleBase.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/documents/ReOpenTableUClientDocs.h"
 #include "pos/documents/ReOpenTableUStaff.h"
@@ -38,6 +41,7 @@ protected:
     Product({.id = 1, .name = "Bread", .retail = "18.9900"});
     MainForm->CommitWork();
     InstallReopenPages();
+    ASSERT_TRUE(CreateApplicationDataModules(Modules));
     SignIn(kSam);
     TSaleDocumentHooks::Preview = [this](const platform::PreparedReport& p) { Previewed << p.Text(); };
     TSaleDocumentHooks::Print = [this](const platform::PreparedReport& p, const QString&, int, const QString&) {
@@ -94,6 +98,7 @@ protected:
   std::unique_ptr<TPickATableForm> List;
   QStringList Previewed, Printed;
   int fPermanent = 0;
+  TApplicationDataModules Modules;
 };
 
 // ---- client documents ----
@@ -313,7 +318,7 @@ TEST_F(ListPagesTest, UserTransactionsStartsAtTheEndOfThisTillsLastShift) {
   EXPECT_EQ(List->Pages->currentIndex(), 0);
 }
 
-TEST_F(ListPagesTest, BothPagesFitTheTillDisplay) {
+TEST_F(ListPagesTest, BothPagesFitTheTillDisplays) {
   Header("quote", 501);
   Header("laybuy", 501);
   OpenList();
@@ -323,15 +328,20 @@ TEST_F(ListPagesTest, BothPagesFitTheTillDisplay) {
     return int(mrOk);
   };
   page.AdvGlowButton32->click();
-  QApplication::processEvents();
-  EXPECT_TRUE(testsupport::Fits(*List));
-  testsupport::Screenshot(*List, "ClientDocuments");
-  List->Pages->setCurrentIndex(0);
   List->AdvGlowButton2->click();
   List->findChild<TStaffTransactionsPage*>()->AdvGlowButton7->click();
-  QApplication::processEvents();
-  EXPECT_TRUE(testsupport::Fits(*List));
-  testsupport::Screenshot(*List, "StaffTransactions");
+  for (QWidget* shown : std::initializer_list<QWidget*>{&page, List->findChild<TStaffTransactionsPage*>()}) {
+    List->Pages->setCurrentWidget(shown);
+    for (const QSize& size : testsupport::TillDisplays()) {
+      const QRect area = testsupport::TillScreen(size)->availableGeometry();
+      List->setScreen(testsupport::TillScreen(size));
+      List->setGeometry(area.adjusted(2, 2, -2, -2));
+      QApplication::processEvents();
+      EXPECT_TRUE(testsupport::Fits(*List)) << testsupport::SizeName(size).toStdString();
+      if (size == QSize(1024, 768))
+        testsupport::Screenshot(*List, shown == &page ? "ClientDocuments" : "StaffTransactions");
+    }
+  }
 }
 
 // The quote goes as one unit through the server as well.
