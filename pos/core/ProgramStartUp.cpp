@@ -19,6 +19,7 @@
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/documents/SalePrinting.h"
 #include "pos/loyalty/CustomerLoyaltyU.h"
+#include "pos/documents/ReprintFormU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
@@ -156,6 +157,7 @@ int Run(QApplication& app) {
   InstallDiscountDialogs();
   InstallReopenList();
   InstallCustomerLoyalty();
+  InstallSaleDocumentScreens();
   InstallSaleCommands();
   // Refunds, kept documents, split and transfer, the cash-up chooser.
   InstallCreditNote();

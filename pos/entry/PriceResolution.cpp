@@ -114,6 +114,19 @@ RSpecialCheck CheckSpecialWindow(const RSpecialRows& rows, const QDateTime& now)
   return check;
 }
 
+QString PriceCatName(int priceCat) {
+  switch (priceCat) {
+    case kPriceRetail: return QStringLiteral("Retail");
+    case kPriceWholesale: return QStringLiteral("Wholesale 1");
+    case kPriceOther: return QStringLiteral("Wholesale 2");
+    case kPriceOther2: return QStringLiteral("Wholesale 3");
+    case kPriceCostPlus: return QStringLiteral("Cost Plus");
+    case kPriceCost: return QStringLiteral("Cost");
+    case kPriceNoCharge: return QStringLiteral("No Charge");
+    default: return QStringLiteral("Not Set");
+  }
+}
+
 RPriceResult ResolvePrice(const RPriceInputs& in) {
   const double rate = SafeRate(in.Rate);
   const RPriceProduct& p = in.Product;

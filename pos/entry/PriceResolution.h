@@ -29,6 +29,10 @@ enum TPriceCat : int {
   kPriceNoCharge = 7,   // price and cost 0
 };
 
+// The name a screen shows for a client's price category, the same numbers the till prices by; "Not Set"
+// for any other value.
+QString PriceCatName(int priceCat);
+
 // The PRODUCT columns a price depends on.
 struct RPriceProduct {
   int ProductID = 0;
