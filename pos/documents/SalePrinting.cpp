@@ -19,11 +19,14 @@
 #include "pos/documents/InvoiceContent.h"
 #include "pos/documents/InvoiceU.h"
 #include "pos/documents/PrintU.h"
+#include "pos/documents/frmDeliveryNote.h"
 #include "pos/documents/SlipReportU.h"
 #include "pos/documents/SlipTemplate.h"
 #include "pos/documents/SlipText.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/tender/ReceiptChoice.h"
+#include "pos/tender/SaleCompletion.h"
+#include "pos/tender/TenderModel.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/TenderServices.h"
 #include "shared/DBConnectionModU.h"
@@ -495,8 +498,30 @@ void The_PrintButton(TCashForm& cash, const QString& pSendOrder, bool pAlwaysPri
   if (pAlwaysPrint && TCashFormHooks::Print_Order) TCashFormHooks::Print_Order(cash, false, false, pSendOrder);
 }
 
+namespace {
+
+// The delivery note (or with "picking" the picking slip) of one sale, modal; a failure frees the form.
+void ShowDeliveryForm(TCashForm& cash, const QString& type, int sale) {
+  try {
+    TfrmDelivery form(&cash);
+    if (!type.isEmpty()) form.fType = type;
+    form.fOpentableID = sale;
+    form.ShowModal();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
 void InstallSalePrinting() {
   TCashFormHooks::OpenPrintForm = [](TCashForm& cash) { OpenPrintForm(cash, QString()); };
+  TDocumentHooks::OpenPrintForm = [](TCashForm& cash, const QString& type) { OpenPrintForm(cash, type); };
+  TSalePrintHooks::ShowDelivery = ShowDeliveryForm;
+  tender::TCompletionHooks::ShowDeliveryAfterSale = [](tender::TTenderModel& m, int sale) {
+    if (!platform::Registry().ReadBool("CReg", "ShowDeliveryNote", false)) return;
+    ShowDeliveryForm(m.Cash, QString(), sale);
+    ShowDeliveryForm(m.Cash, QStringLiteral("picking"), sale);
+  };
 }
 
 }  // namespace documents

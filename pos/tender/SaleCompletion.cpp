@@ -33,7 +33,7 @@ std::function<void(int, bool)> TCompletionHooks::ExportInvoice;
 std::function<void(TTenderModel&, bool)> TCompletionHooks::DoAccountPayment;
 std::function<void(const QString&, const QString&, const QString&, const QString&)> TCompletionHooks::Send_SMSNotify;
 std::function<Currency(int)> TCompletionHooks::ClientBalance;
-std::function<void(TTenderModel&)> TCompletionHooks::ShowDeliveryAfterSale;
+std::function<void(TTenderModel&, int)> TCompletionHooks::ShowDeliveryAfterSale;
 
 void TCompletionHooks::Reset() {
   Mark_Loyalty_Voucher = nullptr;
@@ -345,7 +345,7 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
   try {
     if (m.CloseForm) m.CloseForm();
     else m.CloseRequested = true;
-    if (TCompletionHooks::ShowDeliveryAfterSale) TCompletionHooks::ShowDeliveryAfterSale(m);
+    if (TCompletionHooks::ShowDeliveryAfterSale) TCompletionHooks::ShowDeliveryAfterSale(m, p.OpenTableId);
   } catch (const std::exception&) {
     platform::ShowMessage(QStringLiteral("Error at close tender form"));
   }

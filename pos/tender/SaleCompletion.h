@@ -40,7 +40,7 @@ struct TCompletionHooks {
   // The client's account balance for the account message.
   static std::function<platform::Currency(int clientId)> ClientBalance;
   // The delivery-note forms after the sale.
-  static std::function<void(TTenderModel&)> ShowDeliveryAfterSale;
+  static std::function<void(TTenderModel&, int openTableId)> ShowDeliveryAfterSale;
   static void Reset();
 };
 
