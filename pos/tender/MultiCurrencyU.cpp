@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/KeyPadU.h"
+#include "pos/sales/TouchKeyboard.h"
 #include "pos/tender/TenderWrites.h"
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
@@ -207,14 +208,17 @@ TfrmMultiCurrency::TfrmMultiCurrency(QWidget* owner) : platform::Form(owner, Qt:
   main->addLayout(grid);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
+  TouchKeyboard1 = new TTouchKeyboard(this);
+  TouchKeyboard1->setObjectName(QStringLiteral("TouchKeyboard1"));
+  TouchKeyboard1->SetKeyboardType(QStringLiteral("NumPad"));
+  bottom->addWidget(TouchKeyboard1);
   AdvGlowButton1 = new TAdvGlowButton(QStringLiteral("Done"), this);
   AdvGlowButton1->setMinimumSize(120, 44);
-  bottom->addWidget(AdvGlowButton1);
+  bottom->addWidget(AdvGlowButton1, 0, Qt::AlignBottom);
   main->addLayout(bottom);
-  main->addStretch(1);
   SetCancelButton(AdvGlowButton1);
   connect(AdvGlowButton1, &QAbstractButton::clicked, this, [this] { close(); });
-  resize(1000, 420);
+  resize(1000, 600);
 }
 
 std::array<RCurrencyRow, kCurrencyRows> TfrmMultiCurrency::RowTexts() const {

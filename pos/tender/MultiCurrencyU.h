@@ -12,6 +12,8 @@
 #include "platform/Form.h"
 #include "pos/core/GlowButton.h"
 
+class TTouchKeyboard;
+
 namespace tender {
 
 inline constexpr int kCurrencyRows = 6;
@@ -77,6 +79,7 @@ public:
   QLabel* Label4;
   QLabel* Label5;
   TAdvGlowButton* AdvGlowButton1;  // "Done"
+  TTouchKeyboard* TouchKeyboard1;  // "NumPad"
 
   // Prepares the form for its mode; the slip calls it without showing the form.
   void DoFormShow();

@@ -11,6 +11,7 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/SaleLifecycle.h"
+#include "pos/sales/TouchKeyboard.h"
 #include "pos/tender/TenderWrites.h"
 #include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
@@ -100,7 +101,9 @@ TMultiTender::TMultiTender(TCashForm& cash, QWidget* owner)
   setObjectName(QStringLiteral("MultiTender"));
   setWindowTitle(QStringLiteral("MultiTender"));
   SetPosition(poOwnerFormCenter);
-  auto* main = new QVBoxLayout(this);
+  auto* outer = new QHBoxLayout(this);
+  auto* main = new QVBoxLayout;
+  outer->addLayout(main, 1);
   auto* heading = new QLabel(QStringLiteral("Split Tender"), this);
   QFont hf = heading->font();
   hf.setPointSize(14);
@@ -151,11 +154,15 @@ TMultiTender::TMultiTender(TCashForm& cash, QWidget* owner)
   }
   main->addLayout(buttons);
   SetCancelButton(AdvGlowButton1);
+  TouchKeyboard1 = new TTouchKeyboard(this);
+  TouchKeyboard1->setObjectName(QStringLiteral("TouchKeyboard1"));
+  TouchKeyboard1->SetKeyboardType(QStringLiteral("NumPad"));
+  outer->addWidget(TouchKeyboard1, 0, Qt::AlignBottom);
 
   connect(Pay_Button, &QAbstractButton::clicked, this, &TMultiTender::Pay_ButtonClick);
   connect(AdvGlowButton2, &QAbstractButton::clicked, this, &TMultiTender::AdvGlowButton2Click);
   connect(AdvGlowButton1, &QAbstractButton::clicked, this, [this] { close(); });
-  resize(520, 460);
+  resize(820, 460);
 }
 
 void TMultiTender::LoadRows() {

@@ -14,6 +14,7 @@
 #include "pos/core/GlowButton.h"
 
 class TCashForm;
+class TTouchKeyboard;
 
 namespace tender {
 
@@ -60,6 +61,7 @@ public:
   QLabel* lbAmount;                 // "DUE: " or "TIP "
   TAdvGlowButton* AdvGlowButton2;   // "Remove"
   TAdvGlowButton* AdvGlowButton1;   // "Done"
+  TTouchKeyboard* TouchKeyboard1;   // "NumPad"
 
   // Prepares the form for the open sale; pTender preselects a tender type (exact name) when given.
   void SetTender(const QString& pTender);
