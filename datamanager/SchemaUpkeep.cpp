@@ -25,15 +25,54 @@ int RepairSalesWithoutUser(TFDConnection& connection, TFDTransaction& transactio
   }
 }
 
+int EnsureKeyGenerators(TFDConnection& connection, TFDTransaction& transaction) {
+  // Tables whose keys were once taken as the highest plus one; a generator lets two tills add rows at once.
+  static const char* const kTables[][2] = {{"PAYMETHOD", "PAYMETHODID"}};
+  int made = 0;
+  for (const auto& [table, column] : kTables) {
+    const QString generator = QString("GEN_%1_%2").arg(table, column);
+    transaction.StartTransaction();
+    try {
+      const bool exists =
+          ExecSql(connection.Db(), "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = ?", {generator}).next();
+      if (!exists) {
+        ExecSql(connection.Db(), "create sequence " + generator);
+        transaction.Commit();
+        transaction.StartTransaction();
+        ++made;
+      }
+      // Never behind the keys already used.
+      ExecSql(connection.Db(), QString("execute block as\n"
+                                       "declare variable i bigint;\n"
+                                       "begin\n"
+                                       "  select coalesce(max(%2), 0) from %1 into :i;\n"
+                                       "  if (i > gen_id(%3, 0)) then i = gen_id(%3, i - gen_id(%3, 0));\n"
+                                       "end")
+                                   .arg(table, column, generator));
+      transaction.Commit();
+    } catch (...) {
+      transaction.Rollback();
+      throw;
+    }
+  }
+  return made;
+}
+
 QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress) {
   const QString indexes = ApplyIndexStep(connection, transaction);
-  if (progress) progress(1, 2, "index step: " + (indexes.isEmpty() ? QStringLiteral("done") : indexes));
+  if (progress) progress(1, 3, "index step: " + (indexes.isEmpty() ? QStringLiteral("done") : indexes));
   if (!indexes.isEmpty()) return indexes;
   try {
     const int repaired = RepairSalesWithoutUser(connection, transaction);
-    if (progress) progress(2, 2, QString("repair: %1 sales without a user given the lowest user").arg(repaired));
+    if (progress) progress(2, 3, QString("repair: %1 sales without a user given the lowest user").arg(repaired));
   } catch (const EDatabaseError& e) {
     return "Repair of sales without a user: " + e.Message();
+  }
+  try {
+    const int made = EnsureKeyGenerators(connection, transaction);
+    if (progress) progress(3, 3, QString("keys: %1 key generators made").arg(made));
+  } catch (const EDatabaseError& e) {
+    return "Key generators: " + e.Message();
   }
   return QString();
 }

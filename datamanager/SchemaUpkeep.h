@@ -14,6 +14,10 @@ class TFDTransaction;
 // user see them; commits and returns how many sale headers changed.
 int RepairSalesWithoutUser(TFDConnection& connection, TFDTransaction& transaction);
 
+// Key generators for tables whose keys the program once took as the highest plus one, each kept at or
+// above the highest key; returns how many were made.
+int EnsureKeyGenerators(TFDConnection& connection, TFDTransaction& transaction);
+
 // The index step (IndexStep.h), then the repair, each reported through `progress` ("index step: ...",
-// "repair: ..."); "" or the first error.
+// "repair: ...", "keys: ..."); "" or the first error.
 QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress = {});

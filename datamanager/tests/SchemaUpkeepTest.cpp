@@ -24,7 +24,8 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
   EXPECT_EQ(ApplyUpkeepSteps(Db->QueltoDBConnection, Db->MainTransaction,
                              [&said](int, int, const QString& text) { said << text; }),
             QString());
-  EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user"}));
+  EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user",
+                               "keys: 0 key generators made"}));
 }
 
 TEST_F(SchemaUpkeepTest, SalesWithoutAUserGetTheLowestUserOnce) {

@@ -10,6 +10,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/KeyboardU.h"
+#include "pos/tender/TenderButtons.h"
 #include "pos/tender/TenderModel.h"
 #include "pos/tender/TenderServices.h"
 #include "shared/DBConnectionModU.h"
@@ -19,7 +20,7 @@ using platform::Currency;
 
 namespace tender {
 
-std::function<void(TTenderModel&, Currency)> ChangeInCurrency;
+std::function<void(TTenderModel&, Currency)> ChangeInCurrency = ShowChangeCurrencies;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "pos/documents/SalePrinting.h"
 #include "pos/documents/SlipPrinting.h"
 #include "pos/documents/SlipReportU.h"
+#include "pos/tender/MultiCurrencyU.h"
 #include "pos/documents/SlipTemplate.h"
 #include "pos/documents/SlipText.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -313,6 +314,11 @@ void PrintSlip(TTenderModel& m) {
     if (platform::Registry().ReadBool(QStringLiteral("CReg"), QStringLiteral("NewSlip"), true)) {
       TSlipTemplate slip(m.Cash, SlipTemplatePortsOf(*MainForm));
       slip.frxSlipUserDataSet.CompanyName = MainForm->Get_CompInfo(QStringLiteral("Company"));
+      slip.frxSlipUserDataSet.MultiCurrencyTotals = [](Currency total) {
+        QList<RSlipExchangeTotal> totals;
+        for (const RRate& r : ExchangeTotals(total)) totals.append({r.TheCurrency, Currency::FromDouble(r.TheAmount)});
+        return totals;
+      };
       slip.MakeSlip_2(m.PreviewBox, m.printFlag);
     } else if (m.printFlag) {
       if (m.PreviewBox) report.Preview();

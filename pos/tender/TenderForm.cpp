@@ -9,6 +9,7 @@
 
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/tender/TenderButtons.h"
 #include "pos/tender/TenderOptionU.h"
 #include "pos/tender/TenderServices.h"
 
@@ -207,24 +208,21 @@ void TTenderForm::BuildControls() {
   }
   right->addLayout(extras);
   using tender::TTenderServices;
-  const auto notYet = [this](TAdvGlowButton* b, const QString& screen) {
-    connect(b, &QAbstractButton::clicked, this, [screen] { TMainForm::ScreenNotAvailable(screen); });
-  };
-  notYet(AdvGlowButton3, QStringLiteral("INV DISC"));
-  notYet(AdvGlowButton11, QStringLiteral("Split Tender"));
-  notYet(AdvGlowButton16, QStringLiteral("Multi Currency"));
-  notYet(btnSurcharge, QStringLiteral("Surcharge"));
-  notYet(AdvGlowButton18, QStringLiteral("Discount"));
-  notYet(AdvGlowButton20, QStringLiteral("Present Bill"));
-  connect(AdvGlowButton10, &QAbstractButton::clicked, this, [this] { TTenderServices::Loyalty->CustomerLoyalty(Model); });
-  connect(AdvGlowButton12, &QAbstractButton::clicked, this, [this] { TTenderServices::Loyalty->VoucherRedeem(Model); });
+  // Split, surcharge, foreign currency, discounts, loyalty and the bill (TenderButtons.cpp).
+  connect(AdvGlowButton3, &QAbstractButton::clicked, this, [this] { tender::InvoiceDiscountClick(Model); });
+  connect(AdvGlowButton11, &QAbstractButton::clicked, this, [this] { tender::RunSplitTender(Model, QString()); });
+  connect(AdvGlowButton16, &QAbstractButton::clicked, this, [this] { tender::MultiCurrencyClick(Model); });
+  connect(btnSurcharge, &QAbstractButton::clicked, this, [this] { tender::SurchargeClick(Model); });
+  connect(AdvGlowButton18, &QAbstractButton::clicked, this, [this] { tender::LineDiscountClick(Model); });
+  connect(AdvGlowButton20, &QAbstractButton::clicked, this, [this] { tender::PresentBillClick(Model); });
+  connect(AdvGlowButton10, &QAbstractButton::clicked, this, [this] { tender::LoyaltyClick(Model); });
+  connect(AdvGlowButton12, &QAbstractButton::clicked, this, [this] { tender::VoucherRedeemClick(Model); });
   connect(AdvGlowButton9, &QAbstractButton::clicked, this, [this] { TTenderServices::RoomCharge->ChargeToRoom(Model); });
   connect(AdvGlowButton19, &QAbstractButton::clicked, this,
           [this] { TTenderServices::OnlinePayments->SendPayment(Model); });
   connect(AdvGlowButton17, &QAbstractButton::clicked, this,
           [this] { TTenderServices::OnlinePayments->ConfirmOfflinePayment(Model); });
-  connect(AdvGlowButton13, &QAbstractButton::clicked, this,
-          [this] { TTenderServices::CashRecycler->ReturnInsertedCash(Model); });
+  connect(AdvGlowButton13, &QAbstractButton::clicked, this, [this] { tender::CashGuardReturnClick(Model); });
 
   Label6 = new QLabel(QStringLiteral("Invoice details"), this);
   DetailMemo = new QPlainTextEdit(this);
@@ -367,7 +365,7 @@ void TTenderForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_F11) {
-    TMainForm::ScreenNotAvailable(QStringLiteral("INV DISC"));
+    tender::InvoiceDiscountClick(Model);
     return;
   }
   Form::keyPressEvent(event);
@@ -405,6 +403,7 @@ bool TTenderForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallTenderForm() {
+  tender::InstallCurrencyForm();
   TCashFormHooks::CreateTenderOptionForm = [](TCashForm* owner) -> platform::Form* {
     return new TTenderOptionForm(owner);
   };

@@ -9,6 +9,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/KeyPadU.h"
+#include "pos/tender/TenderButtons.h"
 #include "pos/tender/TenderModel.h"
 #include "pos/tender/TenderServices.h"
 #include "shared/DBConnectionModU.h"
@@ -217,7 +218,9 @@ void TTenderModel::FormShow() {
       QSqlQuery q = ExecSql(Store(),
                             "select count(*) as HasData from EXCHANGE_PAYMENT where EXP_INV = ? and EXP_CURRENCY <> 'TENDER'",
                             {Cash.opentable_ID_Var});
-      if (q.next() && q.value(0).toInt() > 0) TMainForm::ScreenNotAvailable(QStringLiteral("Multi Currency"));
+      const bool foreign = q.next() && q.value(0).toInt() > 0;
+      q.finish();
+      if (foreign) MultiCurrencyClick(*this);
     } catch (const std::exception& e) {
       if (MainForm) MainForm->LogError(QStringLiteral("Foreign-currency tender check: ") + e.what(), -1, "FormShow");
     }
