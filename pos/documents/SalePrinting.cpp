@@ -26,6 +26,7 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/tender/ReceiptChoice.h"
 #include "pos/tender/SaleCompletion.h"
+#include "pos/tender/TenderButtons.h"
 #include "pos/tender/TenderModel.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/TenderServices.h"
@@ -517,6 +518,11 @@ void InstallSalePrinting() {
   TCashFormHooks::OpenPrintForm = [](TCashForm& cash) { OpenPrintForm(cash, QString()); };
   TDocumentHooks::OpenPrintForm = [](TCashForm& cash, const QString& type) { OpenPrintForm(cash, type); };
   TSalePrintHooks::ShowDelivery = ShowDeliveryForm;
+  // The tender form's "Present Bill": the open bill with the payments taken so far.
+  tender::TTenderButtonHooks::Print_Invoice = [](TCashForm& cash, const QString& type, const QString& heading,
+                                                 bool preview) {
+    Print_Invoice(cash, type, heading, QString(), QString(), false, false, preview, false, false, true);
+  };
   tender::TCompletionHooks::ShowDeliveryAfterSale = [](tender::TTenderModel& m, int sale) {
     if (!platform::Registry().ReadBool("CReg", "ShowDeliveryNote", false)) return;
     ShowDeliveryForm(m.Cash, QString(), sale);
