@@ -16,6 +16,7 @@
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
+#include "pos/clients/ClientLinkU.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
@@ -148,6 +149,7 @@ int Run(QApplication& app) {
   InstallTenderForm();
   InstallDiscountDialogs();
   InstallReopenList();
+  clients::InstallClients();
   InstallSaleCommands();
   cashoffice::InstallCashOffice();
   splash->repaint();
