@@ -149,9 +149,8 @@ void TClientFilter::SetLike(const QString& text) {
 }
 
 void TClientFilter::SetPrefix(const QString& field, const QString& text) {
-  auto* m = static_cast<TClientListModel*>(sourceModel());
-  fColumn = m->ColumnOf(field);
-  fMode = text.isEmpty() || fColumn < 0 ? TMode::None : TMode::Prefix;
+  fField = field.toUpper();
+  fMode = text.isEmpty() ? TMode::None : TMode::Prefix;
   fText = text.toUpper();
   invalidateFilter();
 }
@@ -170,7 +169,7 @@ bool TClientFilter::filterAcceptsRow(int row, const QModelIndex&) const {
         if (k.contains(fText)) return true;
       return false;
     case TMode::Prefix:
-      return m->Field(row, QLatin1String(ClientColumns()[fColumn].Field)).toUpper().startsWith(fText);
+      return m->Field(row, fField).toUpper().startsWith(fText);
   }
   return true;
 }
@@ -390,6 +389,12 @@ bool TClientLink::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TClientLink::FormShow() {
+  // A caller that prepared the dialog and preset its client keeps that preparation.
+  if (Prepared) {
+    Prepared = false;
+    FindEdit->setFocus();
+    return;
+  }
   FindEdit->clear();
   FindEdit->setFocus();
   DoOnShow(true);

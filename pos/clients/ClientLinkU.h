@@ -71,7 +71,7 @@ protected:
 private:
   enum class TMode { None, Like, Prefix } fMode = TMode::None;
   QString fText;
-  int fColumn = -1;
+  QString fField;
 };
 
 // The account check of a client: a message and whether the account may be used.
@@ -99,6 +99,8 @@ public:
   bool fEnrollFinger = false;
   bool Tender = true;
   bool gAccSale = true;
+  // Set by a caller that ran DoOnShow itself before showing the dialog.
+  bool Prepared = false;
 
   QComboBox* SearchBox;
   QLineEdit* FindEdit;

@@ -109,7 +109,17 @@ void AdvGlowButton43Click(TCashForm& cash) {
     return;
   }
   // The sale needs its number before it can hold the voucher.
-  if (cash.opentable_ID_Var == 0 && !cash.addProduct(false, false)) return;
+  if (cash.opentable_ID_Var == 0) {
+    if (!cash.ProductsSold.isEmpty()) {
+      if (!cash.addProduct(false, false)) return;
+    } else {
+      // An empty sale gets its header now; the lines follow at its next save point.
+      if (!cash.Set_InvNo(0)) return;
+      cash.NewTableFlag = false;
+      Commit();
+    }
+  }
+  if (cash.opentable_ID_Var == 0) return;
   bool claimed = false;
   try {
     claimed = Link_Loyalty_Voucher(Db(), v.Reference, cash.opentable_ID_Var);

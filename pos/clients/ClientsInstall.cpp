@@ -74,8 +74,11 @@ void InstallClients() {
       p->OrderEdit->setText(r.OrderNumber);
     };
     p->AfterPrepare = preset;
-    const int result = p->ShowModal();
+    p->DoOnShow(false);
     p->AfterPrepare = nullptr;
+    p->Prepared = true;
+    const int result = p->ShowModal();
+    p->Prepared = false;
     return result;
   };
   // "Clients" on the sales screen: the picker puts a client on the sale.
@@ -107,7 +110,9 @@ void InstallClients() {
       }
     } else {
       p->close();
+      p->Prepared = true;
       ok = p->ShowModal() == platform::mrOk;
+      p->Prepared = false;
     }
     p->OnTenderPress = nullptr;
     return ok;

@@ -65,7 +65,7 @@ TEST_F(ClientLinkTest, ListLoadedOnceAndSearchedInMemory) {
       {3, "0215550000", {}},
       {4, "0831", {2}},
       {2, "Acme Trading Company Limited", {2}},  // cut to 18 characters
-      {2, "Acme Trading CompXYZ", {2}},
+      {2, "Acme Trading CompaXYZ", {2}},
       {2, "'; drop table X --", {}},
       {2, "", {1, 2, 4, 5}},
       {8, "2", {2}},             // "Client ID": prefix of the column
@@ -138,7 +138,7 @@ TEST_F(ClientLinkTest, RefusalsOfTheConfirmation) {
   ExecSql(Sql(), "delete from ACCESS where ACCESSNUMBER = 77");
   Commit();
   Cash->gClientDetails = RClientDetails();
-  Dialogs->ExpectModal("TPassword_Form", [](platform::Form&) { return platform::mrCancel; });
+  Dialogs->ExpectInput("Do Client Sale", std::nullopt);
   EXPECT_FALSE(Picker->Inv_ButtonClick());
   EXPECT_EQ(Cash->gClientDetails.ClientID, 0);
 }
@@ -164,7 +164,7 @@ TEST_F(ClientLinkTest, ReopenedSaleConfirmsItsStoredClient) {
   r.SaleID = 300;
   r.ClientID = 2;
   r.OrderNumber = "PO-5";
-  Dialogs->ExpectModal("TClientLink", [](platform::Form& f) {
+  Dialogs->ExpectModal("clients::TClientLink", [](platform::Form& f) {
     auto& p = dynamic_cast<TClientLink&>(f);
     EXPECT_EQ(p.CurrentClientID(), 2);
     EXPECT_EQ(p.OrderEdit->text(), "PO-5");

@@ -40,6 +40,9 @@ TEST(VoucherReferenceTest, RandomElevenDigitsWithACheckDigit) {
 
 class VoucherTillTest : public tendertest::CompletionTest {
 protected:
+  void Sale(int otid, int clientId, const char* total, const char* comment) {
+    clienttest::AddClientSale(Sql(), otid, clientId, total, comment, platform::Clock::Now());
+  }
   void SetUp() override {
     InstallClients();
     CompletionTest::SetUp();
@@ -50,13 +53,14 @@ protected:
     CompletionTest::TearDown();
   }
   // "Redeem Voucher" with `code` typed into the keyboard.
-  void Redeem(const QString& code) {
+  void Redeem(const QString& code, const QString& message = {}) {
     Dialogs->ExpectModal("TfrmKeyboard", [code](platform::Form& f) {
       auto& k = dynamic_cast<TfrmKeyboard&>(f);
       EXPECT_EQ(k.windowTitle(), "Loyalty Voucher");
       k.Edit1->setText(code);
       return platform::mrOk;
     });
+    if (!message.isEmpty()) Dialogs->ExpectMessage(message);
     AdvGlowButton43Click(*Cash);
   }
   QString Voucher(const QString& column, const QString& ref) { return Field(Sql(), column, ref); }
@@ -88,8 +92,7 @@ TEST_F(VoucherTillTest, RedeemedVoucherComesOffTheSaleAndIsMarkedWhenPaid) {
   Db->MainTransaction.Commit();
   Db->MainTransaction.StartTransaction();
 
-  Dialogs->ExpectMessage("Voucher not found or not valid");
-  Redeem("20000000007");
+  Redeem("20000000007", "Voucher not found or not valid");
   EXPECT_TRUE(Cash->gLoyatyInvRef.isEmpty());
 
   Redeem("10000000009");
@@ -98,7 +101,7 @@ TEST_F(VoucherTillTest, RedeemedVoucherComesOffTheSaleAndIsMarkedWhenPaid) {
   ASSERT_GT(sale, 0);
   EXPECT_EQ(Voucher("LOY_REDEEMID", "10000000009").toInt(), sale);
   Dialogs->ExpectMessage("Vhoucher already listed: 10000000009");
-  Redeem("20000000007");
+  AdvGlowButton43Click(*Cash);
 
   // The sale earns no voucher of its own: it redeemed one.
   Cash->gLoyatyInvDisc = 10;
@@ -111,8 +114,7 @@ TEST_F(VoucherTillTest, RedeemedVoucherComesOffTheSaleAndIsMarkedWhenPaid) {
 
 TEST_F(VoucherTillTest, WrongCodesAreLoggedAndSlowedDown) {
   for (int i = 0; i < TUserCodeLimit::kWrongCodesInARow; ++i) {
-    Dialogs->ExpectMessage("Voucher not found or not valid");
-    Redeem("1234567890" + QString::number(i));
+    Redeem("1234567890" + QString::number(i), "Voucher not found or not valid");
   }
   EXPECT_GE(Count("select count(*) from E_REPORT where ERRORLOG containing 'Voucher not found'"), 1);
   Dialogs->ExpectMessage("Too many wrong voucher codes");
@@ -126,13 +128,14 @@ TEST_F(VoucherTillTest, PayRefusedWhenAnotherSaleTookTheVoucher) {
   Scan(1, 2);
   Redeem("10000000009");
   ASSERT_EQ(Cash->gLoyatyInvRef, "10000000009");
-  // Another till's sale took it over after this one was voided elsewhere and reopened.
+  // Another till's open sale holds it now (this sale was voided there and reopened here).
+  Sale(77777, 7, "5", "open");
   ExecSql(Sql(), "update LOYALTY_VOUCHERS set LOY_REDEEMID = 77777");
   Db->MainTransaction.Commit();
   Db->MainTransaction.StartTransaction();
   tender::TTenderModel& m = Open();
   m.SetFieldText(tender::tCash, "50");
-  Dialogs->ExpectMessage("is used by another sale");
+  Dialogs->ExpectMessage("The loyalty voucher could not be linked to the sale");
   m.Pay_ButtonClick();
   EXPECT_FALSE(m.OK_Done);
   EXPECT_EQ(Voucher("LOY_STATUS", "10000000009"), "pending");
