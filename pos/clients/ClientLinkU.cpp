@@ -3,6 +3,9 @@
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+#include <QtWidgets/QMenu>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QStandardItemModel>
 #include <QtSql/QSqlQuery>
@@ -16,6 +19,7 @@
 #include <QtWidgets/QTableView>
 
 #include "platform/Dialogs.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
@@ -346,6 +350,14 @@ TClientLink::TClientLink(TCashForm* cash, QWidget* owner) : platform::Form(owner
     } catch (const platform::Exception&) {
     }
   });
+  ClientGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* save = new QAction("Save Column Order", ClientGrid);
+  auto* reset = new QAction("Reset", ClientGrid);
+  ClientGrid->addAction(save);
+  ClientGrid->addAction(reset);
+  ClientGrid->horizontalHeader()->setSectionsMovable(true);
+  connect(save, &QAction::triggered, this, [this] { SaveColumnOrder(); });
+  connect(reset, &QAction::triggered, this, [this] { ResetColumns(); });
   FindEdit->installEventFilter(this);
   ClientGrid->installEventFilter(this);
   DBGrid1->installEventFilter(this);
@@ -467,6 +479,7 @@ void TClientLink::DoOnShow(bool pDoFocus) {
     LocateClient(*linked);
     Load_Branches();
   }
+  ReadColumnOrder();
   if (MainForm) {
     SearchBox->blockSignals(true);
     SearchBox->setCurrentIndex(MainForm->ReadClientLinkSearchIndex());
@@ -681,7 +694,71 @@ void TClientLink::EnrolFingerClick() {
     return;
   }
   // By its full path, the client's name as one argument: no shell sees it.
-  if (MainForm->StartProgram(program, {CurrentField("CONTACT2")})) fEnrollFinger = true;
+  if (MainForm->StartProgram(program, {CurrentField("CONTACT2")})) {
+    fEnrollFinger = true;
+    ListenForEnrolment();
+  }
+}
+
+void TClientLink::ListenForEnrolment() {
+  if (fReceiver && fReceiver->isListening()) return;
+  if (!fReceiver) fReceiver = new QLocalServer(this);
+  // Only programs of this user reach it; the answer is one line holding the enrolment's number.
+  fReceiver->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!fReceiver->listen("Quelto Receiver")) {
+    QLocalServer::removeServer("Quelto Receiver");
+    if (!fReceiver->listen("Quelto Receiver")) return;
+  }
+  connect(fReceiver, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* s = fReceiver->nextPendingConnection()) {
+      connect(s, &QLocalSocket::readyRead, this, [this, s] {
+        if (!s->canReadLine()) return;
+        bool ok = false;
+        const int number = QString::fromUtf8(s->readLine()).trimmed().toInt(&ok);
+        s->disconnectFromServer();
+        s->deleteLater();
+        if (ok) FingerEnrolled(number);
+      });
+    }
+  });
+}
+
+namespace {
+
+QString ColumnFile() { return platform::ProgramFile("files/ClientSale.ini"); }
+
+}  // namespace
+
+void TClientLink::SaveColumnOrder() {
+  platform::IniFile ini(ColumnFile());
+  QHeaderView* h = ClientGrid->horizontalHeader();
+  for (int visual = 0; visual < h->count(); ++visual) {
+    const int logical = h->logicalIndex(visual);
+    const RClientColumn& c = ClientColumns()[logical];
+    const QString i = QString::number(visual);
+    ini.WriteString("PGrid", "Name" + i, QLatin1String(c.Field));
+    ini.WriteString("PGrid", "Caption" + i, QLatin1String(c.Title));
+    ini.WriteInteger("PGrid", "Width" + i, h->sectionSize(logical));
+    ini.WriteString("PGrid", "Align" + i, "taLeftJustify");
+  }
+}
+
+void TClientLink::ReadColumnOrder() {
+  if (!QFileInfo::exists(ColumnFile())) return;
+  const platform::IniFile ini(ColumnFile());
+  QHeaderView* h = ClientGrid->horizontalHeader();
+  for (int visual = 0; visual < h->count(); ++visual) {
+    const QString i = QString::number(visual);
+    const int logical = Clients.ColumnOf(ini.ReadString("PGrid", "Name" + i, QString()));
+    if (logical < 0) continue;
+    h->moveSection(h->visualIndex(logical), visual);
+    h->resizeSection(logical, ini.ReadInteger("PGrid", "Width" + i, h->sectionSize(logical)));
+  }
+}
+
+void TClientLink::ResetColumns() {
+  if (MainForm) MainForm->Del_Columns(ColumnFile());
+  else QFile::remove(ColumnFile());
 }
 
 void TClientLink::FingerEnrolled(int number) {

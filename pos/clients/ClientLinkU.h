@@ -14,6 +14,7 @@
 #include "platform/Form.h"
 
 class QCheckBox;
+class QLocalServer;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -159,6 +160,10 @@ public:
   void Button6Click();
   void AdvGlowButton4Click();
   void Timer1Timer();
+  // The grid's column order and widths in "files/ClientSale.ini" ("Save Column Order", "Reset").
+  void SaveColumnOrder();
+  void ReadColumnOrder();
+  void ResetColumns();
 
 protected:
   void FormShow() override;
@@ -167,7 +172,9 @@ protected:
 
 private:
   QSqlDatabase Db() const;
+  void ListenForEnrolment();
   bool fLoaded = false;
+  QLocalServer* fReceiver = nullptr;
 };
 
 // Screens of other subsystems the picker opens; an empty one says it is not available in this version.

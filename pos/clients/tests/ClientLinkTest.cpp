@@ -3,6 +3,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
@@ -175,6 +176,22 @@ TEST_F(ClientLinkTest, ReopenedSaleConfirmsItsStoredClient) {
   ASSERT_TRUE(TReopenHooks::ShowClientPicker);
   EXPECT_EQ(TReopenHooks::ShowClientPicker(*Cash, r), platform::mrOk);
   EXPECT_EQ(Cash->gClientDetails.ClientID, 2);
+}
+
+TEST_F(ClientLinkTest, ColumnOrderIsSavedAndReset) {
+  QHeaderView* h = Picker->ClientGrid->horizontalHeader();
+  h->moveSection(h->visualIndex(3), 0);  // "Cell" first
+  Picker->SaveColumnOrder();
+  TClientLink next(Cash.get());
+  next.DoOnShow(false);
+  QHeaderView* n = next.ClientGrid->horizontalHeader();
+  EXPECT_EQ(next.Clients.headerData(n->logicalIndex(0), Qt::Horizontal, Qt::DisplayRole).toString(), "Cell");
+  EXPECT_EQ(next.Clients.headerData(n->logicalIndex(1), Qt::Horizontal, Qt::DisplayRole).toString(), "Client");
+  Dialogs->ExpectMessage("You need to reopen this window");
+  next.ResetColumns();
+  TClientLink fresh(Cash.get());
+  fresh.DoOnShow(false);
+  EXPECT_EQ(fresh.ClientGrid->horizontalHeader()->logicalIndex(0), 0);
 }
 
 TEST_F(ClientLinkTest, FitsTheTillDisplays) {
