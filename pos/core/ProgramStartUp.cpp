@@ -16,6 +16,7 @@
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/SplashUnit.h"
+#include "pos/clients/ClientLinkU.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/documents/SalePrinting.h"
 #include "pos/loyalty/CustomerLoyaltyU.h"
@@ -158,6 +159,7 @@ int Run(QApplication& app) {
   InstallReopenList();
   InstallCustomerLoyalty();
   InstallSaleDocumentScreens();
+  clients::InstallClients();
   InstallSaleCommands();
   // Refunds, kept documents, split and transfer, the cash-up chooser.
   InstallCreditNote();

@@ -8,6 +8,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "pos/clients/ClientSearch.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
@@ -46,6 +47,8 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
   (void)skip_client;  // the client question belongs to the tender options form
   ReadEnvironment();
   Life.ResetCurrency();
+  // A new sale starts as the walk-in customer at the till's price level.
+  clients::SetClientDefaults(gClientDetails, true);
   if (TCashFormHooks::ResetLoyaltyState) TCashFormHooks::ResetLoyaltyState(*this);
   if (MainForm) MainForm->CommitWork();
   SaleState.gPatronNumber = 1;

@@ -23,7 +23,8 @@ using platform::Currency;
 
 namespace tender {
 
-std::function<void(const QString&, int)> TCompletionHooks::Mark_Loyalty_Voucher;
+std::function<bool(const QString&, int)> TCompletionHooks::Mark_Loyalty_Voucher;
+std::function<void(TTenderModel&)> TCompletionHooks::ClientVoucherCheck;
 std::function<QString(int, Currency, double, QDate&)> TCompletionHooks::Add_Loyalty_Voucher;
 std::function<void(QString&, int, int)> TCompletionHooks::LoadBranchDeliveryAddress;
 std::function<void(const QString&, const QString&, const QString&)> TCompletionHooks::ProcessOrderUpdate;
@@ -47,6 +48,7 @@ void TCompletionHooks::Reset() {
   Send_SMSNotify = nullptr;
   ClientBalance = nullptr;
   ShowDeliveryAfterSale = nullptr;
+  ClientVoucherCheck = nullptr;
 }
 
 QString CompletionState(bool creditNote) { return creditNote ? QStringLiteral("credit") : QStringLiteral("closed"); }
@@ -152,6 +154,11 @@ void WriteRows(TTenderModel& m, const RCompletionPlan& p) {
   step("Unable to update Invoice tabel", [&] { CloseHeader(db, m, p); });
   step("Unable to update Invoice tabel", [&] { WriteCreditLink(db, p, m.Cash.gCreditDetails.CreditLink_OTID); });
   step("error updating payment", [&] { WritePayments(m, p.Payments); });
+  const QString voucher = m.Cash.gLoyatyInvRef;
+  if (!voucher.isEmpty() && TCompletionHooks::Mark_Loyalty_Voucher &&
+      !TCompletionHooks::Mark_Loyalty_Voucher(voucher, p.OpenTableId))
+    throw ESaleStep("Loyalty voucher " + voucher + " is used by another sale. Remove its discount and PAY again.",
+                    "Mark_Loyalty_Voucher: taken by another sale");
 }
 
 void CaseLot(TTenderModel& m, const RCompletionPlan& p) {
@@ -279,8 +286,6 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
 
   // Loyalty vouchers of the sale.
   After("Loyalty voucher: ", [&] {
-    if (!cash.gLoyatyInvRef.isEmpty() && TCompletionHooks::Mark_Loyalty_Voucher)
-      TCompletionHooks::Mark_Loyalty_Voucher(cash.gLoyatyInvRef, p.OpenTableId);
     if (cash.gLoyatyInvDisc > 0 && cash.gLoyatyInvRef.trimmed().isEmpty()) {
       if (TCompletionHooks::Add_Loyalty_Voucher) {
         QDate expiry;
@@ -292,6 +297,9 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
       cash.gLoyatyInvRef.clear();
     }
   });
+
+  if (TCompletionHooks::ClientVoucherCheck && p.ClientId != 0)
+    After("Client voucher check: ", [&] { TCompletionHooks::ClientVoucherCheck(m); });
 
   // Documents after the commit: a printer that fails cannot undo a paid sale.
   After("Document: ", [&] { PrintSaleDocument(m); });

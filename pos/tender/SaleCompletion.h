@@ -19,8 +19,9 @@ class TTenderModel;
 // Services of other units the completion calls; empty ones are skipped, or said to be not available when
 // their integration is switched on.
 struct TCompletionHooks {
-  // Loyalty vouchers: marks one redeemed on the sale; issues an invoice voucher (its reference).
-  static std::function<void(const QString& reference, int openTableId)> Mark_Loyalty_Voucher;
+  // Loyalty vouchers: marks the one the sale holds redeemed, inside the sale's final save (false: another
+  // sale has it, and the sale is not completed); issues an invoice voucher (its reference).
+  static std::function<bool(const QString& reference, int openTableId)> Mark_Loyalty_Voucher;
   static std::function<QString(int openTableId, platform::Currency total, double percent, QDate& expiry)>
       Add_Loyalty_Voucher;
   // The branch delivery address for the A4 invoice.
@@ -39,6 +40,8 @@ struct TCompletionHooks {
       Send_SMSNotify;
   // The client's account balance for the account message.
   static std::function<platform::Currency(int clientId)> ClientBalance;
+  // The spend-voucher check of the sale's client and its text message.
+  static std::function<void(TTenderModel&)> ClientVoucherCheck;
   // The delivery-note forms after the sale.
   static std::function<void(TTenderModel&, int openTableId)> ShowDeliveryAfterSale;
   static void Reset();

@@ -71,8 +71,16 @@ QString Get_SlipDetail(int openTableId) {
 
 void Save_SlipDetail(int openTableId, const QString& details) {
   const QSqlDatabase db = Store();
-  ExecSql(db, "delete from SLIPDETAILS where OPENTABLEID = ?", {openTableId});
-  if (details.trimmed().isEmpty()) return;
+  // One row per sale, kept under its key: the first row found is changed or removed.
+  QSqlQuery q = ExecSql(db, "select first 1 SLIPID from SLIPDETAILS where OPENTABLEID = ? order by SLIPID",
+                        {openTableId});
+  if (q.next()) {
+    const QVariant key = q.value(0);
+    if (details.isEmpty()) ExecSql(db, "delete from SLIPDETAILS where SLIPID = ?", {key});
+    else ExecSql(db, "update SLIPDETAILS set CUSTOMERDETAILS = ? where SLIPID = ?", {details, key});
+    return;
+  }
+  if (details.isEmpty()) return;
   ExecSql(db, "insert into SLIPDETAILS (SLIPID, OPENTABLEID, CUSTOMERDETAILS) values (-1, ?, ?)",
           {openTableId, details});
 }

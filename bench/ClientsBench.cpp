@@ -1,0 +1,138 @@
+// The client picker opening on 100,000 clients and one keystroke of its search, against the floor of a
+// plain read of the same rows; and the voucher entitlement of a client with 5,000 sales under 50 rules,
+// against the same check of a client with one sale, measured in the same run.
+#include "bench/BenchMain.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+#include "bench/BenchTill.h"
+#include "platform/Clock.h"
+#include "pos/clients/ClientLinkU.h"
+#include "pos/clients/ClientSearch.h"
+#include "shared/FDConnection.h"
+
+namespace {
+
+constexpr int kClients = 100000;
+constexpr int kSales = 5000;
+
+const char* kFillClients = R"SQL(execute block (n integer = ?) as
+declare i integer = 1;
+begin
+  while (i <= n) do begin
+    insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME, COMPANY, CELL, EMAIL, PRICECAT, CDISC)
+    values (:i, 'First' || :i, 'Last' || :i, iif(mod(:i, 3) = 0, 'Company ' || :i, null), '08' || lpad(:i, 8, '0'),
+            'c' || :i || '@x.test', 1, 0);
+    insert into CLIENTACCOUNTS (ACCOUNTID, CLIENTID, STATUS, CREDITLIMIT) values (:i, :i, 'Active', 1000);
+    i = i + 1;
+  end
+end)SQL";
+
+const char* kFillSales = R"SQL(execute block (client integer = ?, first_id integer = ?, n integer = ?) as
+declare i integer = 0;
+begin
+  while (i < n) do begin
+    insert into OPENTABLETEMP (OPENTABLEID, OPENTABLEDATE, INVDATESTAMP, COMMENT, TOTAL)
+    values (:first_id + :i, current_date - mod(:i, 300), current_timestamp - mod(:i, 300),
+            iif(mod(:i, 20) = 0, 'credit', 'closed'), 25);
+    insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID, STATUS) values (-1, :client, :first_id + :i, 'debit');
+    i = i + 1;
+  end
+end)SQL";
+
+struct Till {
+  QTemporaryDir dir;
+  std::unique_ptr<TdmDBConnection> db;
+  std::unique_ptr<TMainForm> main;
+  std::unique_ptr<TCashForm> cash;
+  Till() {
+    db = benchtill::OpenStoreCopy(dir, "clients");
+    db->MainTransaction.StartTransaction();
+    ExecSql(Sql(), kFillClients, {kClients});
+    ExecSql(Sql(), kFillSales, {1, 1, kSales});
+    ExecSql(Sql(), kFillSales, {2, 100000, 1});
+    db->MainTransaction.Commit();
+    db->MainTransaction.StartTransaction();
+    benchtill::StartSalesScreen(dir, main, cash);
+  }
+  QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
+};
+
+Till& TheTill() {
+  static Till* till = new Till;
+  return *till;
+}
+
+double Ms(const std::function<void()>& work) {
+  QElapsedTimer t;
+  t.start();
+  work();
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+void BM_ClientPickerOn100kClients(benchmark::State& state) {
+  Till& till = TheTill();
+  double openMs = 0, keyMs = 0, floorMs = 0;
+  int listed = 0;
+  for (auto _ : state) {
+    clients::TClientLink picker(till.cash.get());
+    openMs += Ms([&] { picker.DoOnShow(false); });
+    picker.SearchBox->setCurrentIndex(0);
+    picker.FindEdit->setText("Last9999");
+    keyMs += Ms([&] { picker.Find_Clients(); });
+    listed = picker.Filter.rowCount();
+    state.PauseTiming();
+    floorMs += Ms([&] {
+      QSqlQuery q = ExecSql(till.Sql(), "select d.CLIENTID, d.FIRSTNAME, d.LASTNAME, d.COMPANY, d.CELL, d.EMAIL, "
+                                        "a.STATUS from CLIENTDETAILS d left join CLIENTACCOUNTS a on a.CLIENTID = "
+                                        "d.CLIENTID");
+      q.setForwardOnly(true);
+      while (q.next()) {
+      }
+    });
+    state.ResumeTiming();
+  }
+  if (listed != 11) state.SkipWithError("the search did not find the eleven clients");
+  const double n = double(state.iterations());
+  state.counters["open_ms"] = openMs / n;
+  state.counters["keystroke_ms"] = keyMs / n;
+  state.counters["open_vs_plain_read"] = openMs / floorMs;
+  state.counters["keystroke_vs_plain_read"] = keyMs / floorMs;
+}
+BENCHMARK(BM_ClientPickerOn100kClients)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_VoucherEntitlement5000Sales50Rules(benchmark::State& state) {
+  Till& till = TheTill();
+  promotions::TComboArray rules;
+  for (int i = 0; i < 50; ++i) {
+    promotions::RCombos r;
+    r.Trigger_Type = i == 49 ? "Disc Voucher" : "Free Item";
+    r.Buy_Qty = 500;
+    r.Free_Qty = 50;
+    rules << r;
+  }
+  const clients::REntitlementTexts texts{"R", "Bench Store"};
+  double bigMs = 0, floorMs = 0;
+  double sold = 0;
+  for (auto _ : state) {
+    clients::RClientFound out;
+    bigMs += Ms([&] { clients::SearchForClient(till.Sql(), {.pThisClientID = 1}, rules, texts, out); });
+    sold = out.pSold;
+    state.PauseTiming();
+    clients::RClientFound small;
+    floorMs += Ms([&] { clients::SearchForClient(till.Sql(), {.pThisClientID = 2}, rules, texts, small); });
+    state.ResumeTiming();
+  }
+  if (sold <= 0) state.SkipWithError("no spend was found");
+  state.counters["check_ms"] = bigMs / double(state.iterations());
+  state.counters["vs_one_sale_floor"] = bigMs / floorMs;
+}
+BENCHMARK(BM_VoucherEntitlement5000Sales50Rules)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QUELTO_SCREEN_BENCHMARK_MAIN((void)0)

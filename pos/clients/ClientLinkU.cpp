@@ -1,0 +1,806 @@
+#include "pos/clients/ClientLinkU.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+#include <QtWidgets/QMenu>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QStandardItemModel>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "pos/core/GlowButton.h"
+#include "pos/core/MainUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/tender/TenderOptionU.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+using platform::Currency;
+
+namespace clients {
+
+std::function<std::optional<int>(int)> TClientLinkHooks::EditClient;
+std::function<void(int)> TClientLinkHooks::ReceivePayment;
+std::function<void(int)> TClientLinkHooks::ReprintInvoice;
+std::function<std::optional<int>()> TClientLinkHooks::VerifyClientFinger;
+std::function<void(int, int)> TClientLinkHooks::TouchprintFinger;
+
+const QList<RClientColumn>& ClientColumns() {
+  static const QList<RClientColumn> columns = {
+      {"CONTACT2", "Client"}, {"PRICECATDESC", "Price"}, {"CDISC", "Fixed Disc %"}, {"CELL", "Cell"},
+      {"EMAIL", "Email"}, {"COMPANY", "Company"}, {"FIRSTNAME", "First Name"}, {"LASTNAME", "Last Name"},
+      {"ACCOUNTTYPE", "Type"}, {"DAYACCOUNT", "Days"}, {"CREDITLIMIT", "Credit Limit"}, {"ACCNUMBER", "Acc No"},
+      {"CHARGEVAT", "VAT"}, {"STATUS", "Status"}, {"TEL", "TEL"}, {"FAX", "FAX"}, {"IDNUMBER", "IDNUMBER"},
+      {"DATEOFBIRTH", "DATEOFBIRTH"}, {"WEBADDRESS", "WEBADDRESS"}, {"EMPLOYER", "EMPLOYER"},
+      {"EMPLOYERTEL", "EMPLOYERTEL"}, {"PHYSICALADDRESS", "PHYSICALADDRESS"}, {"POSTALADDRESS", "POSTALADDRESS"},
+      {"CITYPH", "CITYPH"}, {"STATE", "STATE"}, {"ZIPCODE", "ZIPCODE"}, {"COUNTRY", "COUNTRY"},
+      {"REGISTEREDNAME", "REGISTEREDNAME"}, {"TYPEOFBUSINESS", "TYPEOFBUSINESS"}, {"VATREGNO", "VATREGNO"},
+      {"COREGNO", "COREGNO"}, {"DATEEST", "DATEEST"}, {"BUILDING", "BUILDING"}, {"CITYPA", "CITYPA"},
+      {"POSTALCODEPH", "POSTALCODEPH"}, {"POSTALCODEPA", "POSTALCODEPA"}, {"INITIALS", "INITIALS"},
+      {"TITLE", "TITLE"}, {"ACCOUNTBALANCE", "ACCOUNTBALANCE"}, {"CLIENTTYPE", "Client Type"},
+      {"POINTOFCONTACT", "Ref 1"}};
+  return columns;
+}
+
+namespace {
+
+// Fields read besides the shown columns.
+const QStringList kHiddenFields = {"CLIENTID", "PRICECAT", "APPLYVOLUME", "APPLYLOYALTY", "ATT_1"};
+
+QString PriceCatDesc(int cat) {
+  switch (cat) {
+    case 2: return QStringLiteral("Wholesale 1");
+    case 3: return QStringLiteral("Wholesale 2");
+    case 4: return QStringLiteral("Wholesale 3");
+    case 5: return QStringLiteral("Cost plus");
+    case 6: return QStringLiteral("Cost");
+    case 7: return QStringLiteral("Zero");
+    default: return QStringLiteral("Retail");
+  }
+}
+
+QString Text(const QVariant& v) {
+  if (v.isNull()) return QString();
+  if (v.typeId() == QMetaType::QDate) return v.toDate().toString("yyyy-MM-dd");
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString("yyyy-MM-dd");
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  return v.toString();
+}
+
+}  // namespace
+
+void TClientListModel::Load(const QSqlDatabase& db) {
+  beginResetModel();
+  fRows.clear();
+  fKeys.clear();
+  fFields.clear();
+  QStringList select;
+  for (const RClientColumn& c : ClientColumns()) {
+    const QString f = QLatin1String(c.Field);
+    if (f == "CONTACT2" || f == "PRICECATDESC") continue;
+    const bool account = f == "ACCOUNTTYPE" || f == "DAYACCOUNT" || f == "CREDITLIMIT" || f == "CHARGEVAT" ||
+                         f == "STATUS" || f == "ACCOUNTBALANCE";
+    select << (account ? "a." : "d.") + f;
+    fFields << f;
+  }
+  for (const QString& f : kHiddenFields) {
+    select << "d." + f;
+    fFields << f;
+  }
+  // A client without an account row has no status and is listed; only a hidden account keeps one out.
+  QSqlQuery q = ExecSql(db, "select " + select.join(", ") +
+                                " from CLIENTDETAILS d left join CLIENTACCOUNTS a on a.CLIENTID = d.CLIENTID "
+                                "where a.STATUS is null or lower(a.STATUS) <> 'hide' order by d.CLIENTID");
+  q.setForwardOnly(true);
+  const int company = fFields.indexOf("COMPANY"), first = fFields.indexOf("FIRSTNAME"),
+            last = fFields.indexOf("LASTNAME"), cell = fFields.indexOf("CELL"), cat = fFields.indexOf("PRICECAT");
+  fFields << "CONTACT2" << "PRICECATDESC";
+  while (q.next()) {
+    QStringList row;
+    row.reserve(fFields.size());
+    for (int i = 0; i < fFields.size() - 2; ++i) row << Text(q.value(i));
+    const QString contact = row[company].trimmed().isEmpty()
+                                ? (row[first].trimmed() + ' ' + row[last].trimmed()).trimmed()
+                                : row[company];
+    row << contact << PriceCatDesc(row[cat].toInt());
+    fKeys << QStringList{row[company].toUpper(), row[first].toUpper(), row[last].toUpper(), row[cell].toUpper()};
+    fRows << row;
+  }
+  endResetModel();
+}
+
+int TClientListModel::ColumnOf(const QString& name) const {
+  const QList<RClientColumn>& cols = ClientColumns();
+  for (int i = 0; i < cols.size(); ++i)
+    if (name.compare(QLatin1String(cols[i].Field), Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QString TClientListModel::Field(int row, const QString& name) const {
+  if (row < 0 || row >= fRows.size()) return QString();
+  const qsizetype i = fFields.indexOf(name.toUpper());
+  return i < 0 ? QString() : fRows[row][i];
+}
+
+QVariant TClientListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  return Field(index.row(), QLatin1String(ClientColumns()[index.column()].Field));
+}
+
+QVariant TClientListModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
+  return QLatin1String(ClientColumns()[section].Title);
+}
+
+void TClientFilter::SetLike(const QString& text) {
+  fMode = TMode::Like;
+  fText = text.trimmed().left(18).trimmed().toUpper();
+  invalidateFilter();
+}
+
+void TClientFilter::SetPrefix(const QString& field, const QString& text) {
+  fField = field.toUpper();
+  fMode = text.isEmpty() ? TMode::None : TMode::Prefix;
+  fText = text.toUpper();
+  invalidateFilter();
+}
+
+void TClientFilter::Clear() {
+  fMode = TMode::None;
+  invalidateFilter();
+}
+
+bool TClientFilter::filterAcceptsRow(int row, const QModelIndex&) const {
+  const auto* m = static_cast<const TClientListModel*>(sourceModel());
+  switch (fMode) {
+    case TMode::None: return true;
+    case TMode::Like:
+      for (const QString& k : m->SearchKeys(row))
+        if (k.contains(fText)) return true;
+      return false;
+    case TMode::Prefix:
+      return m->Field(row, fField).toUpper().startsWith(fText);
+  }
+  return true;
+}
+
+std::pair<Currency, Currency> SpendAndBalance(const QSqlDatabase& db, int clientId) {
+  QSqlQuery q = ExecSql(
+      db,
+      "select (select coalesce(sum(case when X.COMMENT in ('closed', 'laybuy', 'open') then X.TOTAL "
+      "when X.COMMENT = 'credit' then -abs(X.TOTAL) else 0 end), 0) from ("
+      "select O.COMMENT, O.TOTAL from CLIENTTRANS T join OPENTABLETEMP O on O.OPENTABLEID = T.OPENTABLEID "
+      "where T.CLIENTID = ? union all "
+      "select O.COMMENT, O.TOTAL from CLIENTTRANS T join OPENTABEL O on O.OPENTABLEID = T.OPENTABLEID "
+      "where T.CLIENTID = ?) X), "
+      "(select coalesce(sum(case when TR.PAYMENT = 'debit' then -P.AMOUNT else P.AMOUNT end - coalesce(P.DISCOUNT, 0)), "
+      "0) from CLIENTPAYMENT P join TRANSACT TR on TR.TRANSACTID = P.TRANSACTID where P.CLIENTID = ?) "
+      "from RDB$DATABASE",
+      {clientId, clientId, clientId});
+  if (!q.next()) return {};
+  const Currency spend = Currency::FromVariant(q.value(0));
+  return {spend, spend + Currency::FromVariant(q.value(1))};
+}
+
+RAccountStatus AccountStatus(const QSqlDatabase& db, int clientId, Currency saleTotal, bool layby) {
+  QSqlQuery a = ExecSql(db, "select first 1 STATUS, ACCOUNTTYPE, CREDITLIMIT from CLIENTACCOUNTS where CLIENTID = ?",
+                        {clientId});
+  if (!a.next()) return {false, QStringLiteral("Account details was not found")};
+  if (a.value(0).toString().compare(QLatin1String("CLOSED"), Qt::CaseInsensitive) == 0)
+    return {false, QStringLiteral("Transaction not allowed! Account Status = Closed!")};
+  const Currency outstanding = SpendAndBalance(db, clientId).second;
+  if (!layby || a.value(1).toString() != QLatin1String("COD")) {
+    const Currency limit = Currency::FromVariant(a.value(2));
+    if (limit >= saleTotal + outstanding) return {true, QStringLiteral("Account is Open")};
+    return {false, QStringLiteral("Credit limit of ") + limit.Format(2) + QStringLiteral(" reached!")};
+  }
+  if (outstanding <= Currency()) return {true, QStringLiteral("Account is Open")};
+  return {false, QStringLiteral("Laybuy transaction still has amount due: ") + outstanding.Format(2)};
+}
+
+QString ClientAddressLines(const QString& postal, const QString& cityPA, const QString& codePA,
+                           const QString& physical, const QString& building, const QString& cityPH,
+                           const QString& codePH) {
+  if (!postal.isEmpty()) return "\r\n" + postal + "\r\n" + cityPA + "\r\n" + codePA;
+  return "\r\n" + physical + "\r\n" + (!building.trimmed().isEmpty() ? building : cityPH + "\r\n" + codePH);
+}
+
+// ---- the dialog ----
+
+namespace {
+
+const char* const kSearchEntries[] = {"Last Name", "First Name", "Company", "Tel", "Cell", "Fax",
+                                      "Street", "City", "Client ID", "Accnumber", "Client Type",
+                                      "Point of Contact"};
+const char* const kPrefixFields[] = {"CLIENTID", "ACCNUMBER", "CLIENTTYPE", "POINTOFCONTACT"};
+
+TAdvGlowButton* Btn(const QString& caption, const char* name, QWidget* parent) {
+  auto* b = new TAdvGlowButton(caption, parent);
+  b->setObjectName(name);
+  b->setMinimumHeight(36);
+  return b;
+}
+
+}  // namespace
+
+TClientLink::TClientLink(TCashForm* cash, QWidget* owner) : platform::Form(owner, Qt::Dialog), Cash(cash) {
+  setObjectName("ClientLink");
+  setWindowTitle("Select Client");
+  resize(1000, 700);
+  auto* grid = new QGridLayout(this);
+  auto* label = [&](const char* t) { return new QLabel(QString::fromLatin1(t), this); }("Search field");
+  SearchBox = new QComboBox(this);
+  SearchBox->setObjectName("SearchBox");
+  for (const char* e : kSearchEntries) SearchBox->addItem(QString::fromLatin1(e));
+  FindEdit = new QLineEdit(this);
+  FindEdit->setObjectName("FindEdit");
+  OrderEdit = new QLineEdit(this);
+  OrderEdit->setObjectName("OrderEdit");
+  chkRef = new QCheckBox("Check if Ref Exist", this);
+  chkRef->setObjectName("chkRef");
+  BranchBox = new QComboBox(this);
+  BranchBox->setObjectName("BranchBox");
+  RepBox = new QComboBox(this);
+  RepBox->setObjectName("RepBox");
+  TransEdit = new QLineEdit(this);
+  TransEdit->setVisible(false);
+  grid->addWidget(label, 0, 0);
+  grid->addWidget(SearchBox, 0, 1);
+  grid->addWidget(new QLabel("Search on", this), 0, 2);
+  grid->addWidget(FindEdit, 0, 3);
+  grid->addWidget(new QLabel("Order number", this), 1, 0);
+  grid->addWidget(OrderEdit, 1, 1);
+  grid->addWidget(chkRef, 1, 2);
+  grid->addWidget(new QLabel("Branch or deliver address", this), 2, 0);
+  grid->addWidget(BranchBox, 2, 1);
+  grid->addWidget(new QLabel("Sales rep", this), 2, 2);
+  grid->addWidget(RepBox, 2, 3);
+
+  Filter.setSourceModel(&Clients);
+  ClientGrid = new QTableView(this);
+  ClientGrid->setObjectName("ClientGrid");
+  ClientGrid->setModel(&Filter);
+  ClientGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ClientGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  ClientGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ClientGrid->verticalHeader()->setVisible(false);
+  grid->addWidget(ClientGrid, 3, 0, 1, 4);
+  StatusEdit = new QLabel(this);
+  StatusEdit->setObjectName("StatusEdit");
+  StatusEdit->setStyleSheet("background: black; color: yellow; padding: 4px");
+  SLabel = new QLabel(this);
+  SLabel->setObjectName("SLabel");
+  grid->addWidget(StatusEdit, 4, 0, 1, 2);
+  grid->addWidget(SLabel, 4, 2, 1, 2);
+  DBGrid1 = new QTableView(this);
+  DBGrid1->setObjectName("DBGrid1");
+  DBGrid1->setMaximumHeight(150);
+  DBGrid1->verticalHeader()->setVisible(false);
+  grid->addWidget(DBGrid1, 5, 0, 1, 4);
+
+  auto* buttons = new QHBoxLayout;
+  AdvGlowButton21 = Btn(QString::fromUtf8("\u25B2"), "AdvGlowButton21", this);
+  AdvGlowButton22 = Btn(QString::fromUtf8("\u25BC"), "AdvGlowButton22", this);
+  AdvGlowButton2 = Btn("Refresh", "AdvGlowButton2", this);
+  AdvGlowButton3 = Btn("Add Or Edit", "AdvGlowButton3", this);
+  Button6 = Btn("Account Payment", "Button6", this);
+  AdvGlowButton4 = Btn("Print", "AdvGlowButton4", this);
+  AdvGlowButton43 = Btn("Enrol Finger", "AdvGlowButton43", this);
+  btFingerAccess = Btn("Access", "btFingerAccess", this);
+  Button3 = Btn("Clear", "Button3", this);
+  Inv_Button = Btn("Next", "Inv_Button", this);
+  AdvGlowButton1 = Btn("Exit", "AdvGlowButton1", this);
+  for (TAdvGlowButton* b : {AdvGlowButton21, AdvGlowButton22, AdvGlowButton2, AdvGlowButton3, Button6, AdvGlowButton4,
+                            AdvGlowButton43, btFingerAccess, Button3, Inv_Button, AdvGlowButton1})
+    buttons->addWidget(b);
+  grid->addLayout(buttons, 6, 0, 1, 4);
+  grid->setRowStretch(3, 1);
+  SetCancelButton(AdvGlowButton1);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(500);
+  Timer1->setSingleShot(false);
+
+  connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { close(); });
+  connect(FindEdit, &QLineEdit::textChanged, this, [this] {
+    if (FindEdit->hasFocus()) Find_Clients();
+  });
+  connect(SearchBox, &QComboBox::currentIndexChanged, this, [this] { SearchBoxChange(); });
+  connect(AdvGlowButton2, &QPushButton::clicked, this, [this] { AdvGlowButton2Click(); });
+  connect(AdvGlowButton3, &QPushButton::clicked, this, [this] { AdvGlowButton3Click(); });
+  connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+  connect(AdvGlowButton4, &QPushButton::clicked, this, [this] { AdvGlowButton4Click(); });
+  connect(AdvGlowButton43, &QPushButton::clicked, this, [this] { EnrolFingerClick(); });
+  connect(btFingerAccess, &QPushButton::clicked, this, [this] { btFingerAccessClick(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { RepBox->setCurrentIndex(RepBox->findData(-1)); });
+  connect(Inv_Button, &QPushButton::clicked, this, [this] { Inv_ButtonClick(); });
+  connect(OrderEdit, &QLineEdit::returnPressed, this, [this] { Inv_ButtonClick(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(ClientGrid, &QTableView::clicked, this, [this] {
+    Show_AccStatus();
+    Load_Branches();
+    RepBox->setCurrentIndex(RepBox->findData(-1));
+  });
+  connect(AdvGlowButton21, &QPushButton::clicked, this, [this] {
+    const int r = ClientGrid->currentIndex().row();
+    if (r > 0) ClientGrid->selectRow(r - 1);
+  });
+  connect(AdvGlowButton22, &QPushButton::clicked, this, [this] {
+    const int r = ClientGrid->currentIndex().row();
+    if (r + 1 < Filter.rowCount()) ClientGrid->selectRow(r + 1);
+  });
+  connect(BranchBox, &QComboBox::activated, this, [this] {
+    try {
+      QSqlQuery q = ExecSql(Db(), "select REPID from BRANCH where BRANCHID = ?", {BranchBox->currentData()});
+      if (q.next()) RepBox->setCurrentIndex(std::max(0, RepBox->findData(q.value(0).toInt())));
+    } catch (const platform::Exception&) {
+    }
+  });
+  ClientGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* save = new QAction("Save Column Order", ClientGrid);
+  auto* reset = new QAction("Reset", ClientGrid);
+  ClientGrid->addAction(save);
+  ClientGrid->addAction(reset);
+  ClientGrid->horizontalHeader()->setSectionsMovable(true);
+  connect(save, &QAction::triggered, this, [this] { SaveColumnOrder(); });
+  connect(reset, &QAction::triggered, this, [this] { ResetColumns(); });
+  FindEdit->installEventFilter(this);
+  ClientGrid->installEventFilter(this);
+  DBGrid1->installEventFilter(this);
+
+  gClient_UserID = -1;
+  gAccSale = true;
+  chkRef->setChecked(platform::Registry().ReadBool("CReg", "CheckOrderNum", true));
+  BranchBox->addItem(QString(), -1);
+  RepBox->addItem(QString(), -1);
+}
+
+TClientLink::~TClientLink() = default;
+
+QSqlDatabase TClientLink::Db() const {
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
+
+bool TClientLink::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == FindEdit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      OrderEdit->setFocus();
+      return true;
+    }
+    if (watched == FindEdit && key == Qt::Key_Down) {
+      ClientGrid->setFocus();
+      return true;
+    }
+    if ((watched == ClientGrid || watched == DBGrid1) && key == Qt::Key_Delete) return true;
+    if (watched == ClientGrid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      BranchBox->setFocus();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::KeyRelease && watched == ClientGrid) {
+    Load_Branches();
+    RepBox->setCurrentIndex(RepBox->findData(-1));
+  }
+  return platform::Form::eventFilter(watched, event);
+}
+
+void TClientLink::FormShow() {
+  // A caller that prepared the dialog and preset its client keeps that preparation.
+  if (Prepared) {
+    Prepared = false;
+    FindEdit->setFocus();
+    return;
+  }
+  FindEdit->clear();
+  FindEdit->setFocus();
+  DoOnShow(true);
+}
+
+void TClientLink::FormClose() {
+  gClient_UserID = -1;
+  platform::Registry().WriteBool("CReg", "CheckOrderNum", chkRef->isChecked());
+  Filter.Clear();
+}
+
+void TClientLink::Set_clients() {
+  Clients.Load(Db());
+  fLoaded = true;
+  // The users, for the sales rep.
+  RepBox->clear();
+  RepBox->addItem(QString(), -1);
+  QSqlQuery q = ExecSql(Db(), "select USERID, FIRSTNAME from USERS order by FIRSTNAME");
+  while (q.next()) RepBox->addItem(q.value(1).toString(), q.value(0).toInt());
+}
+
+void TClientLink::DoOnShow(bool pDoFocus) {
+  gClient_UserID = -1;
+  fEnrollFinger = false;
+  Inv_Button->setText(Cash && Cash->SaleState.Process_ClientPayment > 0 ? "Payment" : "Next");
+  try {
+    Set_clients();
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The client list could not be read: " + e.Message());
+    return;
+  }
+  TransEdit->setText(Cash && Cash->ToTalEdit ? Cash->ToTalEdit->text() : QString());
+  if (Cash) {
+    if (Cash->gClientDetails.CR_Field.isEmpty()) Cash->gClientDetails.CR_Field = "Company";
+    SearchBox->blockSignals(true);
+    SearchBox->setCurrentIndex(SearchBox->findText(Cash->gClientDetails.CR_Field));
+    SearchBox->blockSignals(false);
+  }
+  if (pDoFocus) SearchBox->setFocus();
+  const bool credit = Cash && Cash->gCreditDetails.CreditFlag;
+  const int id = !Cash ? 0 : credit ? Cash->gCreditDetails.CreditLink_OTID : Cash->opentable_ID_Var;
+  std::optional<int> linked;
+  if (id != 0) {
+    QSqlQuery t = ExecSql(Db(), "select first 1 ORDERNUMBER, CLIENTID from CLIENTTRANS where OPENTABLEID = ?", {id});
+    if (t.next()) {
+      linked = t.value(1).toInt();
+      OrderEdit->setText(t.value(0).toString());
+      Filter.Clear();
+      if (LocateClient(*linked)) {
+        const QString company = CurrentField("COMPANY");
+        SearchBox->blockSignals(true);
+        if (!company.isEmpty()) {
+          SearchBox->setCurrentIndex(2);
+          FindEdit->setText(company);
+          Find_Clients();
+        } else if (!CurrentField("LASTNAME").isEmpty()) {
+          SearchBox->setCurrentIndex(8);
+          FindEdit->setText(QString::number(*linked));
+          Find_Clients();
+        }
+        SearchBox->blockSignals(false);
+      }
+      Load_Branches();
+      if (!LocateClient(*linked)) platform::ShowMessage("Client for this transaction could not be found");
+    } else if (credit) {
+      platform::ShowMessage("Inv " + QString::number(id) + " is not linked to any client");
+    }
+  }
+  if (!Tender && linked) {
+    LocateClient(*linked);
+    Load_Branches();
+  }
+  ReadColumnOrder();
+  if (MainForm) {
+    SearchBox->blockSignals(true);
+    SearchBox->setCurrentIndex(MainForm->ReadClientLinkSearchIndex());
+    SearchBox->blockSignals(false);
+  }
+  if (pDoFocus) FindEdit->setFocus();
+  if (AfterPrepare) AfterPrepare();
+}
+
+void TClientLink::SearchBoxChange() {
+  if (Cash && SearchBox->hasFocus()) Cash->gClientDetails.CR_Field = SearchBox->currentText();
+}
+
+void TClientLink::Find_Clients() {
+  const int index = SearchBox->currentIndex();
+  if (index < 0) {
+    platform::ShowMessage("Select a search field!");
+    SearchBox->setFocus();
+    return;
+  }
+  if (!fLoaded) Set_clients();
+  if (index <= 7) Filter.SetLike(FindEdit->text());
+  else Filter.SetPrefix(QLatin1String(kPrefixFields[index - 8]), FindEdit->text());
+  if (Filter.rowCount() > 0 && !ClientGrid->currentIndex().isValid()) ClientGrid->selectRow(0);
+  Show_AccStatus();
+}
+
+int TClientLink::CurrentClientID() const { return CurrentField("CLIENTID").toInt(); }
+
+QString TClientLink::CurrentField(const QString& name) const {
+  QModelIndex i = ClientGrid->currentIndex();
+  if (!i.isValid()) {
+    if (Filter.rowCount() == 0) return QString();
+    i = Filter.index(0, 0);
+  }
+  return Clients.Field(Filter.mapToSource(i).row(), name);
+}
+
+bool TClientLink::LocateClient(int id) {
+  for (int r = 0; r < Filter.rowCount(); ++r) {
+    if (Clients.Field(Filter.mapToSource(Filter.index(r, 0)).row(), "CLIENTID").toInt() == id) {
+      ClientGrid->setCurrentIndex(Filter.index(r, 0));
+      ClientGrid->selectRow(r);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TClientLink::Load_InvoiceList(int clientId) {
+  // The newest ten of each table: ordered before they are limited.
+  struct RInv {
+    int id;
+    QString total, comment, date;
+  };
+  QList<RInv> rows;
+  for (const char* table : {"OPENTABLETEMP", "OPENTABEL"}) {
+    QSqlQuery q = ExecSql(Db(),
+                          QStringLiteral("select first 10 h.OPENTABLEID, h.TOTAL, h.COMMENT, h.INVDATESTAMP from "
+                                         "CLIENTTRANS c join %1 h on h.OPENTABLEID = c.OPENTABLEID where c.CLIENTID = ? "
+                                         "order by h.OPENTABLEID desc")
+                              .arg(QLatin1String(table)),
+                          {clientId});
+    while (q.next())
+      rows.append({q.value(0).toInt(), Currency::FromVariant(q.value(1)).Format(2), q.value(2).toString(),
+                   q.value(3).toDateTime().toString("yyyy-MM-dd HH:mm")});
+  }
+  std::sort(rows.begin(), rows.end(), [](const RInv& a, const RInv& b) { return a.id > b.id; });
+  auto* model = new QStandardItemModel(int(rows.size()), 4, DBGrid1);
+  model->setHorizontalHeaderLabels({"INV", "TOTAL", "COMMENT", "DATE"});
+  for (int r = 0; r < rows.size(); ++r) {
+    model->setItem(r, 0, new QStandardItem(QString::number(rows[r].id)));
+    model->setItem(r, 1, new QStandardItem(rows[r].total));
+    model->setItem(r, 2, new QStandardItem(rows[r].comment));
+    model->setItem(r, 3, new QStandardItem(rows[r].date));
+  }
+  QAbstractItemModel* old = DBGrid1->model();
+  DBGrid1->setModel(model);
+  if (old) old->deleteLater();
+}
+
+bool TClientLink::Show_AccStatus() {
+  const int id = CurrentClientID();
+  statusFlag = false;
+  if (id == 0) {
+    StatusEdit->clear();
+    SLabel->clear();
+    return false;
+  }
+  try {
+    Load_InvoiceList(id);
+    const bool credit = Cash && Cash->gCreditDetails.CreditFlag;
+    Currency total = Currency::FromString(TransEdit->text().trimmed());
+    if (credit) total = Currency() - total;
+    const RAccountStatus s = AccountStatus(Db(), id, total, false);
+    statusFlag = s.Ok;
+    StatusEdit->setText(s.Message);
+    const auto [spend, balance] = SpendAndBalance(Db(), id);
+    SLabel->setText("Total Spend: " + spend.Format(2) + "  " + "Acc Balance: " + balance.Format(2));
+    SLabel->setStyleSheet(statusFlag ? "color: black" : "color: red");
+  } catch (const platform::Exception& e) {
+    StatusEdit->setText(e.Message());
+  }
+  return statusFlag;
+}
+
+void TClientLink::Load_Branches() {
+  BranchBox->clear();
+  BranchBox->addItem(QString(), -1);
+  try {
+    QSqlQuery q = ExecSql(Db(),
+                          "select b.BRANCHID, b.NAME from BRANCH b join BRANCHCLIENTS c on c.BRANCHID = b.BRANCHID "
+                          "where c.CLIENTSID = ? order by b.NAME",
+                          {CurrentClientID()});
+    while (q.next()) BranchBox->addItem(q.value(1).toString(), q.value(0).toInt());
+  } catch (const platform::Exception&) {
+  }
+}
+
+bool TClientLink::Check_RefNumber() {
+  QSqlQuery q = ExecSql(Db(), "select first 1 OPENTABLEID from CLIENTTRANS where ORDERNUMBER = ?", {OrderEdit->text()});
+  if (!q.next()) return true;
+  return platform::MessageDlg("The reference number is already linked to an invoice: " + q.value(0).toString() +
+                                  "\r\nContinue?",
+                              platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes;
+}
+
+bool TClientLink::Inv_ButtonClick() {
+  if (MainForm && !MainForm->CheckAccess(77, MainForm->The_UserID, true)) return false;
+  if (isVisible() && !OrderEdit->text().trimmed().isEmpty() && chkRef->isChecked() && !Check_RefNumber())
+    return false;
+  const bool ok = Show_AccStatus();
+  if (!Tender && !ok && (!Cash || Cash->SaleState.Process_ClientPayment <= 0) && gAccSale) return false;
+  if (!Tender && TransEdit->text().isEmpty()) {
+    platform::ShowMessage("Total available");
+    return false;
+  }
+  if (Filter.rowCount() == 0) {
+    platform::ShowMessage("Please select a Client");
+    return false;
+  }
+  if (Cash) {
+    RClientDetails& c = Cash->gClientDetails;
+    const QString company = CurrentField("COMPANY");
+    const QString first = CurrentField("FIRSTNAME"), last = CurrentField("LASTNAME");
+    c.ClientID = CurrentClientID();
+    c.ClientDisc = CurrentField("CDISC").toDouble();
+    c.Client_Price_Cat = CurrentField("PRICECAT").toInt();
+    c.Client_ApplyVolume = CurrentField("APPLYVOLUME") == QLatin1String("True");
+    c.Client_ApplyLoyalty = CurrentField("APPLYLOYALTY") == QLatin1String("True");
+    c.ClientVat = true;
+    c.Client_Email = CurrentField("EMAIL").toLower();
+    c.ClientCell = CurrentField("CELL");
+    c.Client_Card = CurrentField("ATT_1");
+    c.ACCNUMBER = CurrentField("ACCNUMBER");
+    c.Client_Status = StatusEdit->text();
+    c.Client_PayInfo = SLabel->text();
+    // The address belongs to the client chosen now: a second confirmation does not add it again.
+    c.ClientAddress = ClientAddressLines(CurrentField("POSTALADDRESS"), CurrentField("CITYPA"),
+                                         CurrentField("POSTALCODEPA"), CurrentField("PHYSICALADDRESS"),
+                                         CurrentField("BUILDING"), CurrentField("CITYPH"), CurrentField("POSTALCODEPH"));
+    c.Oreder_Num = OrderEdit->text();
+    c.Client_Name = !company.isEmpty() ? company + " Order: " + c.Oreder_Num + "  Branch: " + BranchBox->currentText() +
+                                             "  Sales Rep: " + RepBox->currentText()
+                                       : first + " " + last + " Order " + c.Oreder_Num;
+    c.TempTitle = c.Client_Name;
+    if (Cash->Tipe_Label) Cash->Tipe_Label->setText("CLIENT: " + c.TempTitle);
+    Cash->Env.ClientOrderNumber = OrderEdit->text();
+    Cash->Env.ClientBranchID = BranchBox->currentData().toInt();
+    Cash->Env.ClientRepID = RepBox->currentData().toInt();
+  }
+  if (Cash)
+    for (platform::Form* f : Cash->SatelliteForms)
+      if (auto* options = qobject_cast<TTenderOptionForm*>(f)) options->ClientFlag = true;
+  if (OnConfirm) OnConfirm();
+  if (!Tender && OnTenderPress) OnTenderPress();
+  SetModalResult(platform::mrOk);
+  if (MainForm) MainForm->SaveClientLinkSearchIndex(SearchBox->currentIndex());
+  return true;
+}
+
+void TClientLink::btFingerAccessClick() {
+  if (!MainForm || !MainForm->Use_Client_FingerPrint) return;
+  if (!TClientLinkHooks::VerifyClientFinger) {
+    TMainForm::ScreenNotAvailable("Client fingerprint");
+    return;
+  }
+  if (const std::optional<int> id = TClientLinkHooks::VerifyClientFinger()) {
+    gClient_UserID = *id;
+    Timer1->start();
+  }
+}
+
+void TClientLink::Timer1Timer() {
+  Timer1->stop();
+  Filter.Clear();
+  if (LocateClient(gClient_UserID)) Inv_ButtonClick();
+}
+
+void TClientLink::EnrolFingerClick() {
+  const QString program = platform::ProgramFile("Touchprint");
+  if (!QFileInfo::exists(program)) {
+    platform::ShowMessage("Enrollment application was not found. Use patchrun to resolve this issue");
+    return;
+  }
+  if (!MainForm || !MainForm->Use_Client_FingerPrint) {
+    platform::ShowMessage("Use program options to activate Biometric Finger Enrollment");
+    return;
+  }
+  if (Filter.rowCount() == 0) {
+    platform::ShowMessage("Select a client");
+    return;
+  }
+  // By its full path, the client's name as one argument: no shell sees it.
+  if (MainForm->StartProgram(program, {CurrentField("CONTACT2")})) {
+    fEnrollFinger = true;
+    ListenForEnrolment();
+  }
+}
+
+void TClientLink::ListenForEnrolment() {
+  if (fReceiver && fReceiver->isListening()) return;
+  if (!fReceiver) fReceiver = new QLocalServer(this);
+  // Only programs of this user reach it; the answer is one line holding the enrolment's number.
+  fReceiver->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!fReceiver->listen("Quelto Receiver")) {
+    QLocalServer::removeServer("Quelto Receiver");
+    if (!fReceiver->listen("Quelto Receiver")) return;
+  }
+  connect(fReceiver, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* s = fReceiver->nextPendingConnection()) {
+      connect(s, &QLocalSocket::readyRead, this, [this, s] {
+        if (!s->canReadLine()) return;
+        bool ok = false;
+        const int number = QString::fromUtf8(s->readLine()).trimmed().toInt(&ok);
+        s->disconnectFromServer();
+        s->deleteLater();
+        if (ok) FingerEnrolled(number);
+      });
+    }
+  });
+}
+
+namespace {
+
+QString ColumnFile() { return platform::ProgramFile("files/ClientSale.ini"); }
+
+}  // namespace
+
+void TClientLink::SaveColumnOrder() {
+  platform::IniFile ini(ColumnFile());
+  QHeaderView* h = ClientGrid->horizontalHeader();
+  for (int visual = 0; visual < h->count(); ++visual) {
+    const int logical = h->logicalIndex(visual);
+    const RClientColumn& c = ClientColumns()[logical];
+    const QString i = QString::number(visual);
+    ini.WriteString("PGrid", "Name" + i, QLatin1String(c.Field));
+    ini.WriteString("PGrid", "Caption" + i, QLatin1String(c.Title));
+    ini.WriteInteger("PGrid", "Width" + i, h->sectionSize(logical));
+    ini.WriteString("PGrid", "Align" + i, "taLeftJustify");
+  }
+}
+
+void TClientLink::ReadColumnOrder() {
+  if (!QFileInfo::exists(ColumnFile())) return;
+  const platform::IniFile ini(ColumnFile());
+  QHeaderView* h = ClientGrid->horizontalHeader();
+  for (int visual = 0; visual < h->count(); ++visual) {
+    const QString i = QString::number(visual);
+    const int logical = Clients.ColumnOf(ini.ReadString("PGrid", "Name" + i, QString()));
+    if (logical < 0) continue;
+    h->moveSection(h->visualIndex(logical), visual);
+    h->resizeSection(logical, ini.ReadInteger("PGrid", "Width" + i, h->sectionSize(logical)));
+  }
+}
+
+void TClientLink::ResetColumns() {
+  if (MainForm) MainForm->Del_Columns(ColumnFile());
+  else QFile::remove(ColumnFile());
+}
+
+void TClientLink::FingerEnrolled(int number) {
+  if (!fEnrollFinger) return;
+  if (TClientLinkHooks::TouchprintFinger) TClientLinkHooks::TouchprintFinger(CurrentClientID(), number);
+  else TMainForm::ScreenNotAvailable("Client fingerprint");
+  fEnrollFinger = false;
+}
+
+void TClientLink::AdvGlowButton2Click() {
+  FindEdit->clear();
+  RepBox->setCurrentIndex(RepBox->findData(-1));
+  Find_Clients();
+}
+
+void TClientLink::AdvGlowButton3Click() {
+  if (MainForm && !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+  if (!TClientLinkHooks::EditClient) {
+    TMainForm::ScreenNotAvailable("Add or Edit Details");
+    return;
+  }
+  const std::optional<int> id = TClientLinkHooks::EditClient(CurrentClientID());
+  Set_clients();
+  Find_Clients();
+  if (id) {
+    Filter.Clear();
+    LocateClient(*id);
+  }
+}
+
+void TClientLink::Button6Click() {
+  if (MainForm && !MainForm->CheckAccess(63, MainForm->The_UserID, true)) return;
+  if (TClientLinkHooks::ReceivePayment) TClientLinkHooks::ReceivePayment(CurrentClientID());
+  else TMainForm::ScreenNotAvailable("Receive client payments");
+}
+
+void TClientLink::AdvGlowButton4Click() {
+  if (!DBGrid1->model() || DBGrid1->model()->rowCount() == 0) return;
+  const int row = std::max(0, DBGrid1->currentIndex().row());
+  const int invoice = DBGrid1->model()->index(row, 0).data().toInt();
+  if (TClientLinkHooks::ReprintInvoice) TClientLinkHooks::ReprintInvoice(invoice);
+  else TMainForm::ScreenNotAvailable("Invoice reprint");
+}
+
+}  // namespace clients

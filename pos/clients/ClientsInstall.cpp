@@ -1,0 +1,170 @@
+// The client picker and the loyalty vouchers behind the screens that reach them.
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "pos/clients/ClientLinkU.h"
+#include "pos/clients/ClientSearch.h"
+#include "pos/clients/ClientTill.h"
+#include "pos/clients/LoyaltyVouchers.h"
+#include "pos/core/MainUnit.h"
+#include "pos/documents/ReOpenTableU.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/SaleCommands.h"
+#include "pos/tender/SaleCompletion.h"
+#include "pos/tender/TenderModel.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+namespace clients {
+
+namespace {
+
+// The sales screen's one picker.
+TClientLink* Picker(TCashForm& cash) {
+  for (platform::Form* f : cash.SatelliteForms)
+    if (auto* p = qobject_cast<TClientLink*>(f)) return p;
+  auto* p = new TClientLink(&cash);
+  cash.SatelliteForms << p;
+  return p;
+}
+
+QSqlDatabase Db() {
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
+
+void SelectKey(QComboBox* box, int key) { box->setCurrentIndex(std::max(0, box->findData(key))); }
+
+}  // namespace
+
+void InstallClients() {
+  TCashFormHooks::CreateClientLinkForm = [](TCashForm* owner) -> platform::Form* {
+    BuildClientButtons(*owner);
+    // The voucher the sale holds is claimed again at every save point.
+    owner->Env.Link_Loyalty_Voucher = [](int otid, const QString& ref) {
+      return Link_Loyalty_Voucher(dmDBConnection->QueltoDBConnection.Db(), ref, otid);
+    };
+    owner->Env.Get_Redeemed_Voucher = [owner](int otid) {
+      Get_Redeemed_Voucher(dmDBConnection->QueltoDBConnection.Db(), otid, owner->gLoyatyInvDisc,
+                           owner->gLoyatyDaysValid, owner->gLoyatyInvRef);
+    };
+    return new TClientLink(owner);
+  };
+  TCashFormHooks::ClientLookupClick = [](TCashForm& cash) { ClientLookupClick(cash); };
+  TCashFormHooks::btnLoyaltyDiscClick = [](TCashForm& cash) { btnLoyaltyDiscClick(cash); };
+
+  // The transactions list: pick-only, on the sale's stored client.
+  TReopenHooks::ShowClientPicker = [](TCashForm& cash, const RClientPickRequest& r) {
+    TClientLink* p = Picker(cash);
+    p->Tender = true;
+    p->OrderEdit->setText(r.OrderNumber);
+    p->OnTenderPress = nullptr;
+    const auto preset = [p, r] {
+      if (r.ClientID > 0) {
+        p->Filter.Clear();
+        p->LocateClient(r.ClientID);
+        p->Load_Branches();
+      }
+      SelectKey(p->BranchBox, r.BranchID);
+      SelectKey(p->RepBox, r.RepID);
+      p->OrderEdit->setText(r.OrderNumber);
+    };
+    p->AfterPrepare = preset;
+    p->DoOnShow(false);
+    p->AfterPrepare = nullptr;
+    p->Prepared = true;
+    const int result = p->ShowModal();
+    p->Prepared = false;
+    return result;
+  };
+  // "Clients" on the sales screen: the picker puts a client on the sale.
+  TSaleCommandHooks::ShowClientList = [](TCashForm& cash) {
+    TClientLink* p = Picker(cash);
+    p->Tender = true;
+    p->OnTenderPress = nullptr;
+    p->ShowModal();
+  };
+
+  // The tender: the client sale goes through the picker, unseen when the sale's client is listed.
+  tender::TTenderHooks::ClientLink = [](tender::TTenderModel& m, bool) {
+    TClientLink* p = Picker(m.Cash);
+    if (m.Fields[tender::tAccount].Text.trimmed().isEmpty()) p->gAccSale = false;
+    p->Tender = false;
+    p->OnTenderPress = [&m] { m.Tender_Press(); };
+    p->DoOnShow(false);
+    p->hide();
+    p->OrderEdit->setText(m.Cash.gClientDetails.Oreder_Num);
+    p->Filter.Clear();
+    bool ok = false;
+    if (m.Cash.gClientDetails.ClientID != 0 && p->LocateClient(m.Cash.gClientDetails.ClientID)) {
+      if (platform::Registry().ReadBool("CReg", "ClientBioAccSale", false)) {
+        p->SetModalResult(0);
+        p->btFingerAccessClick();
+        ok = p->ModalResult() == platform::mrOk;
+      } else {
+        ok = p->Inv_ButtonClick();
+      }
+    } else {
+      p->close();
+      p->Prepared = true;
+      ok = p->ShowModal() == platform::mrOk;
+      p->Prepared = false;
+    }
+    p->OnTenderPress = nullptr;
+    return ok;
+  };
+  if (!tender::TTenderHooks::Acc_StatusOk)
+    tender::TTenderHooks::Acc_StatusOk = [](int clientId, int) -> std::optional<QString> {
+      const platform::Currency total =
+          CashForm && CashForm->ToTalEdit ? platform::Currency::FromString(CashForm->ToTalEdit->text().trimmed())
+                                          : platform::Currency();
+      const RAccountStatus s = AccountStatus(Db(), clientId, total, false);
+      if (s.Ok) return std::nullopt;
+      return s.Message;
+    };
+
+  // The completion: the held voucher is marked inside the sale's final save; an earned one is issued after.
+  tender::TCompletionHooks::Mark_Loyalty_Voucher = [](const QString& ref, int otid) {
+    return Mark_Loyalty_Voucher(dmDBConnection->QueltoDBConnection.Db(), ref, otid, platform::Clock::Now());
+  };
+  tender::TCompletionHooks::Add_Loyalty_Voucher = [](int otid, platform::Currency total, double percent,
+                                                     QDate& expiry) {
+    QDateTime until;
+    const int days = CashForm ? CashForm->gLoyatyDaysValid : 1;
+    const int user = MainForm ? MainForm->The_UserID : 0;
+    QString ref;
+    try {
+      ref = Add_Loyalty_Voucher(Db(), otid, total, percent, days, user, until);
+      if (MainForm) MainForm->CommitWork();
+      else dmDBConnection->MainTransaction.Commit();
+    } catch (const platform::Exception& e) {
+      try {
+        dmDBConnection->MainTransaction.Rollback();
+      } catch (const platform::Exception&) {
+        dmDBConnection->MainTransaction.Reset();
+      }
+      throw;
+    }
+    expiry = until.date();
+    return ref;
+  };
+  tender::TCompletionHooks::ClientVoucherCheck = [](tender::TTenderModel& m) {
+    promotions::TComboArray rules = promotions::LoadRules(Db(), "voucher");
+    REntitlementTexts texts;
+    texts.Symbol = m.Cash.gCurrency.TheSymbol;
+    texts.Company = MainForm ? MainForm->Get_CompInfo("company") : QString();
+    const RVoucherCheck check = DoClientVoucherCheck(Db(), m.Cash.gClientDetails.ClientCell,
+                                                     m.Cash.gClientDetails.Client_Email, QString(), rules, texts);
+    if (!check.pSendSMS || check.Sms.trimmed().isEmpty()) return;
+    if (tender::TCompletionHooks::Send_SMSNotify)
+      tender::TCompletionHooks::Send_SMSNotify(m.Cash.gClientDetails.ClientCell, m.Cash.gClientDetails.Client_Name,
+                                               QString::number(m.Cash.gClientDetails.ClientID), check.Sms);
+    else tender::ServiceNotAvailable(QStringLiteral("Loyalty voucher text message"));
+  };
+}
+
+}  // namespace clients

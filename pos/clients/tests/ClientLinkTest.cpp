@@ -1,0 +1,220 @@
+// "Select Client": the list as it is loaded and searched, confirming a client onto the sale, the client's
+// last invoices, and the dialog on the till's displays.
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+
+#include "pos/clients/tests/ClientFixture.h"
+#include "pos/documents/ReOpenTableU.h"
+#include "pos/sales/SaleCommands.h"
+#include "testsupport/LayoutCheck.h"
+
+using namespace clients;
+using namespace clienttest;
+
+namespace {
+
+class ClientLinkTest : public ClientTest {
+protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    Client({.id = 1, .first = "Ann", .last = "Lee", .cell = "0821234567", .email = "Ann@X.co", .card = "C1",
+            .physical = "12 Long Street", .cityPH = "Cape Town", .codePH = "8001", .tel = "0215550000"});
+    Client({.id = 2, .company = "Acme Trading Company Limited", .cell = "0831111111", .postal = "PO Box 9"});
+    Client({.id = 3, .first = "Hidden", .last = "Person", .status = "Hide"});
+    Client({.id = 4, .first = "Walk", .last = "Inn", .status = ""});  // no account row
+    Client({.id = 5, .first = "Zed", .last = "Closed", .status = "CLOSED"});
+    Commit();
+    Picker = std::make_unique<TClientLink>(Cash.get());
+    Picker->DoOnShow(false);
+  }
+  void TearDown() override {
+    Picker.reset();
+    ClientTest::TearDown();
+  }
+  QList<int> Listed() const {
+    QList<int> ids;
+    for (int r = 0; r < Picker->Filter.rowCount(); ++r)
+      ids << Picker->Clients.Field(Picker->Filter.mapToSource(Picker->Filter.index(r, 0)).row(), "CLIENTID").toInt();
+    return ids;
+  }
+  void Search(int entry, const QString& text) {
+    Picker->SearchBox->setCurrentIndex(entry);
+    Picker->FindEdit->setText(text);
+    Picker->Find_Clients();
+  }
+  std::unique_ptr<TClientLink> Picker;
+};
+
+TEST_F(ClientLinkTest, ListLoadedOnceAndSearchedInMemory) {
+  // A hidden account is left out; a client without an account row is listed.
+  EXPECT_EQ(Listed(), (QList<int>{1, 2, 4, 5}));
+  // A client added after the list was read is not seen until it is read again: the search runs on the rows.
+  Client({.id = 6, .first = "Newly", .last = "Added"});
+  Commit();
+  const struct {
+    int entry;
+    QString text;
+    QList<int> ids;
+  } cases[] = {
+      {0, "lee", {1}},
+      {3, "acme", {2}},          // "Tel" searches company, names and cell, not the telephone
+      {3, "0215550000", {}},
+      {4, "0831", {2}},
+      {2, "Acme Trading Company Limited", {2}},  // cut to 18 characters
+      {2, "Acme Trading CompaXYZ", {2}},
+      {2, "'; drop table X --", {}},
+      {2, "", {1, 2, 4, 5}},
+      {8, "2", {2}},             // "Client ID": prefix of the column
+      {8, "", {1, 2, 4, 5}},
+      {2, "newly", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1 \"%2\"").arg(c.entry).arg(c.text).toStdString());
+    Search(c.entry, c.text);
+    EXPECT_EQ(Listed(), c.ids);
+  }
+  Picker->AdvGlowButton2Click();  // "Refresh" reads nothing new either
+  Picker->Set_clients();
+  Search(2, "newly");
+  EXPECT_EQ(Listed(), QList<int>{6});
+}
+
+TEST_F(ClientLinkTest, ConfirmPutsTheClientOnTheSaleOnce) {
+  Search(0, "lee");
+  Picker->OrderEdit->setText("PO-77");
+  Picker->chkRef->setChecked(false);
+  ASSERT_TRUE(Picker->Inv_ButtonClick());
+  ASSERT_TRUE(Picker->Inv_ButtonClick());  // twice: the address is not added again
+  const RClientDetails& c = Cash->gClientDetails;
+  EXPECT_EQ(c.ClientID, 1);
+  EXPECT_EQ(c.Client_Email, "ann@x.co");
+  EXPECT_EQ(c.Client_Card, "C1");
+  EXPECT_EQ(c.Oreder_Num, "PO-77");
+  EXPECT_EQ(c.Client_Name, "Ann Lee Order PO-77");
+  EXPECT_EQ(c.ClientAddress, "\r\n12 Long Street\r\nCape Town\r\n8001");
+  EXPECT_EQ(c.Client_Status, "Account is Open");
+  EXPECT_TRUE(c.Client_PayInfo.startsWith("Total Spend: 0.00  Acc Balance: 0.00"));
+  EXPECT_EQ(Cash->Tipe_Label->text(), "CLIENT: Ann Lee Order PO-77");
+  EXPECT_EQ(Cash->Env.ClientOrderNumber, "PO-77");
+  EXPECT_EQ(Picker->ModalResult(), platform::mrOk);
+
+  Search(2, "acme");
+  ASSERT_TRUE(Picker->Inv_ButtonClick());
+  EXPECT_EQ(Cash->gClientDetails.Client_Name, "Acme Trading Company Limited Order: PO-77  Branch:   Sales Rep: ");
+  EXPECT_EQ(Cash->gClientDetails.ClientAddress, "\r\nPO Box 9\r\n\r\n");
+}
+
+TEST_F(ClientLinkTest, RefusalsOfTheConfirmation) {
+  // A used order number asks first.
+  Sale(300, 2, "10", "closed", platform::Clock::Now());
+  ExecSql(Sql(), "update CLIENTTRANS set ORDERNUMBER = 'PO-1' where OPENTABLEID = 300");
+  Commit();
+  Picker->show();
+  Search(0, "lee");
+  Picker->OrderEdit->setText("PO-1");
+  Picker->chkRef->setChecked(true);
+  Dialogs->ExpectMessage("The reference number is already linked to an invoice: 300", platform::mrNo);
+  EXPECT_FALSE(Picker->Inv_ButtonClick());
+  EXPECT_EQ(Cash->gClientDetails.ClientID, 0);
+  Picker->hide();
+
+  // For the tender, a closed account stops without a message while account sales are checked.
+  Picker->Tender = false;
+  Picker->TransEdit->setText("10");
+  Search(0, "closed");
+  EXPECT_FALSE(Picker->Inv_ButtonClick());
+  EXPECT_EQ(Picker->StatusEdit->text(), "Transaction not allowed! Account Status = Closed!");
+  bool pressed = false;
+  Picker->OnTenderPress = [&] { pressed = true; };
+  Picker->gAccSale = false;
+  EXPECT_TRUE(Picker->Inv_ButtonClick());
+  EXPECT_TRUE(pressed);
+
+  // Without the right "Do Client Sale" nothing happens.
+  ExecSql(Sql(), "delete from ACCESS where ACCESSNUMBER = 77");
+  Commit();
+  Cash->gClientDetails = RClientDetails();
+  Dialogs->ExpectInput("Do Client Sale", std::nullopt);
+  EXPECT_FALSE(Picker->Inv_ButtonClick());
+  EXPECT_EQ(Cash->gClientDetails.ClientID, 0);
+}
+
+TEST_F(ClientLinkTest, LastInvoicesAreTheNewestOfBothTables) {
+  const QDateTime now = platform::Clock::Now();
+  for (int i = 1; i <= 15; ++i) Sale(100 + i, 1, "10", "closed", now.addDays(-i), true);
+  for (int i = 1; i <= 12; ++i) Sale(200 + i, 1, "5", "closed", now);
+  Commit();
+  Search(0, "lee");
+  QAbstractItemModel* m = Picker->DBGrid1->model();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->rowCount(), 20);
+  EXPECT_EQ(m->index(0, 0).data().toInt(), 212);
+  EXPECT_EQ(m->index(9, 0).data().toInt(), 203);
+  EXPECT_EQ(m->index(10, 0).data().toInt(), 115);
+  EXPECT_EQ(m->index(19, 0).data().toInt(), 106);
+  EXPECT_TRUE(Picker->SLabel->text().startsWith("Total Spend: 210.00")) << Picker->SLabel->text().toStdString();
+}
+
+TEST_F(ClientLinkTest, ReopenedSaleConfirmsItsStoredClient) {
+  RClientPickRequest r;
+  r.SaleID = 300;
+  r.ClientID = 2;
+  r.OrderNumber = "PO-5";
+  Dialogs->ExpectModal("clients::TClientLink", [](platform::Form& f) {
+    auto& p = dynamic_cast<TClientLink&>(f);
+    EXPECT_EQ(p.CurrentClientID(), 2);
+    EXPECT_EQ(p.OrderEdit->text(), "PO-5");
+    p.chkRef->setChecked(false);
+    p.Inv_ButtonClick();
+    return p.ModalResult();
+  });
+  ASSERT_TRUE(TReopenHooks::ShowClientPicker);
+  EXPECT_EQ(TReopenHooks::ShowClientPicker(*Cash, r), platform::mrOk);
+  EXPECT_EQ(Cash->gClientDetails.ClientID, 2);
+}
+
+TEST_F(ClientLinkTest, ColumnOrderIsSavedAndReset) {
+  QHeaderView* h = Picker->ClientGrid->horizontalHeader();
+  h->moveSection(h->visualIndex(3), 0);  // "Cell" first
+  Picker->SaveColumnOrder();
+  TClientLink next(Cash.get());
+  next.DoOnShow(false);
+  QHeaderView* n = next.ClientGrid->horizontalHeader();
+  EXPECT_EQ(next.Clients.headerData(n->logicalIndex(0), Qt::Horizontal, Qt::DisplayRole).toString(), "Cell");
+  EXPECT_EQ(next.Clients.headerData(n->logicalIndex(1), Qt::Horizontal, Qt::DisplayRole).toString(), "Client");
+  Dialogs->ExpectMessage("You need to reopen this window");
+  next.ResetColumns();
+  TClientLink fresh(Cash.get());
+  fresh.DoOnShow(false);
+  EXPECT_EQ(fresh.ClientGrid->horizontalHeader()->logicalIndex(0), 0);
+}
+
+TEST_F(ClientLinkTest, FitsTheTillDisplays) {
+  for (int i = 7; i <= 30; ++i)
+    Client({.id = i, .first = QString("First%1").arg(i), .last = "Client", .cell = QString("08200000%1").arg(i)});
+  Commit();
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+    QScreen* screen = testsupport::TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    TClientLink form(Cash.get());
+    form.setScreen(screen);
+    form.resize(std::min(1000, size.width()), std::min(700, size.height() - 40));
+    form.show();
+    QApplication::processEvents();
+    Search(0, "");
+    form.SearchBox->setCurrentIndex(2);
+    form.FindEdit->setText("Cl");
+    form.Find_Clients();
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::Fits(form));
+    testsupport::Screenshot(form, "client-picker-" + testsupport::SizeName(size));
+  }
+}
+
+}  // namespace
