@@ -3,8 +3,6 @@
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
-#include <QtNetwork/QLocalServer>
-#include <QtNetwork/QLocalSocket>
 #include <QtWidgets/QMenu>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QStandardItemModel>
@@ -25,6 +23,7 @@
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/staff/FingerEnrolment.h"
 #include "pos/tender/TenderOptionU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -37,7 +36,6 @@ std::function<std::optional<int>(int)> TClientLinkHooks::EditClient;
 std::function<void(int)> TClientLinkHooks::ReceivePayment;
 std::function<void(int)> TClientLinkHooks::ReprintInvoice;
 std::function<std::optional<int>()> TClientLinkHooks::VerifyClientFinger;
-std::function<void(int, int)> TClientLinkHooks::TouchprintFinger;
 
 const QList<RClientColumn>& ClientColumns() {
   static const QList<RClientColumn> columns = {
@@ -693,34 +691,17 @@ void TClientLink::EnrolFingerClick() {
     platform::ShowMessage("Select a client");
     return;
   }
-  // By its full path, the client's name as one argument: no shell sees it.
-  if (MainForm->StartProgram(program, {CurrentField("CONTACT2")})) {
-    fEnrollFinger = true;
-    ListenForEnrolment();
+  // By its full path, the client's name as one argument; only that program's answer counts.
+  if (!fEnrolment) {
+    fEnrolment = new enrolment::TFingerEnrolment(this);
+    connect(fEnrolment, &enrolment::TFingerEnrolment::Enrolled, this, &TClientLink::FingerEnrolled);
   }
-}
-
-void TClientLink::ListenForEnrolment() {
-  if (fReceiver && fReceiver->isListening()) return;
-  if (!fReceiver) fReceiver = new QLocalServer(this);
-  // Only programs of this user reach it; the answer is one line holding the enrolment's number.
-  fReceiver->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!fReceiver->listen("Quelto Receiver")) {
-    QLocalServer::removeServer("Quelto Receiver");
-    if (!fReceiver->listen("Quelto Receiver")) return;
+  QString error;
+  if (!fEnrolment->Start(program, CurrentField("CONTACT2"), error)) {
+    platform::ShowMessage(error);
+    return;
   }
-  connect(fReceiver, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* s = fReceiver->nextPendingConnection()) {
-      connect(s, &QLocalSocket::readyRead, this, [this, s] {
-        if (!s->canReadLine()) return;
-        bool ok = false;
-        const int number = QString::fromUtf8(s->readLine()).trimmed().toInt(&ok);
-        s->disconnectFromServer();
-        s->deleteLater();
-        if (ok) FingerEnrolled(number);
-      });
-    }
-  });
+  fEnrollFinger = true;
 }
 
 namespace {
@@ -762,10 +743,15 @@ void TClientLink::ResetColumns() {
 }
 
 void TClientLink::FingerEnrolled(int number) {
-  if (!fEnrollFinger) return;
-  if (TClientLinkHooks::TouchprintFinger) TClientLinkHooks::TouchprintFinger(CurrentClientID(), number);
-  else TMainForm::ScreenNotAvailable("Client fingerprint");
+  const bool expected = fEnrollFinger;
   fEnrollFinger = false;
+  if (!expected || !fEnrolment) return;
+  try {
+    enrolment::TouchprintFinger(fEnrolment->Folder(), number, CurrentClientID(), "client");
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The fingerprints could not be stored: " + e.Message());
+  }
+  fEnrolment->Cancel();
 }
 
 void TClientLink::AdvGlowButton2Click() {

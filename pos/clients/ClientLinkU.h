@@ -14,7 +14,6 @@
 #include "platform/Form.h"
 
 class QCheckBox;
-class QLocalServer;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +21,9 @@ class QTableView;
 class QTimer;
 class TAdvGlowButton;
 class TCashForm;
+namespace enrolment {
+class TFingerEnrolment;
+}
 
 namespace clients {
 
@@ -172,9 +174,8 @@ protected:
 
 private:
   QSqlDatabase Db() const;
-  void ListenForEnrolment();
   bool fLoaded = false;
-  QLocalServer* fReceiver = nullptr;
+  enrolment::TFingerEnrolment* fEnrolment = nullptr;  // made on the first enrolment
 };
 
 // Screens of other subsystems the picker opens; an empty one says it is not available in this version.
@@ -185,10 +186,11 @@ struct TClientLinkHooks {
   static std::function<void(int invoice)> ReprintInvoice;
   // Fingerprint identification of a client: the client id, or nullopt.
   static std::function<std::optional<int>()> VerifyClientFinger;
-  static std::function<void(int clientId, int number)> TouchprintFinger;
 };
 
 // Puts the picker behind the sales screen, the tender, the transactions list and the client commands.
 void InstallClients();
+// The sales screen's one client picker, made on first use.
+TClientLink* Picker(TCashForm& cash);
 
 }  // namespace clients

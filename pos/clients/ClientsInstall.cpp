@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "pos/clients/ClientLinkU.h"
 #include "pos/clients/ClientSearch.h"
+#include "pos/clients/ClientScreensLinks.h"
 #include "pos/clients/ClientTill.h"
 #include "pos/clients/LoyaltyVouchers.h"
 #include "pos/core/MainUnit.h"
@@ -21,9 +22,6 @@
 
 namespace clients {
 
-namespace {
-
-// The sales screen's one picker.
 TClientLink* Picker(TCashForm& cash) {
   for (platform::Form* f : cash.SatelliteForms)
     if (auto* p = qobject_cast<TClientLink*>(f)) return p;
@@ -31,6 +29,8 @@ TClientLink* Picker(TCashForm& cash) {
   cash.SatelliteForms << p;
   return p;
 }
+
+namespace {
 
 QSqlDatabase Db() {
   dmDBConnection->MainTransaction.StartTransaction();
@@ -42,6 +42,7 @@ void SelectKey(QComboBox* box, int key) { box->setCurrentIndex(std::max(0, box->
 }  // namespace
 
 void InstallClients() {
+  InstallClientScreenLinks();
   TCashFormHooks::CreateClientLinkForm = [](TCashForm* owner) -> platform::Form* {
     BuildClientButtons(*owner);
     // The voucher the sale holds is claimed again at every save point.

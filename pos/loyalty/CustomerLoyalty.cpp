@@ -4,6 +4,8 @@
 
 #include "pos/core/MainUnit.h"
 #include "pos/core/RecipeDeduction.h"
+#include "pos/clients/ClientSearch.h"
+#include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
@@ -49,85 +51,56 @@ void RunUnit(const std::function<void(const QSqlDatabase& db)>& work, const QStr
   }
 }
 
-// ---- the client look-up ----
-
 namespace {
-
-constexpr const char* kClientColumns =
-    "CLIENTID, APPLYLOYALTY, FIRSTNAME, LASTNAME, COMPANY, CELL, EMAIL, PRICECAT, CDISC, IDNUMBER, ATT_1, BUILDING, "
-    "PHYSICALADDRESS, CITYPH, POSTALCODEPH, CLIENTTYPE, POINTOFCONTACT, ACCNUMBER, GUID";
 
 QString Text(const QSqlQuery& q, int i) { return q.value(i).toString(); }
 
 }  // namespace
 
-RClientFound SearchStoreClient(const RClientSearch& search, const std::function<bool(const QString&)>& validCell) {
+// ---- the client look-up ----
+
+RClientFound SearchStoreClient(const RClientSearch& search, promotions::TComboArray& rules) {
   RClientFound r;
-  if (!dmDBConnection) {
-    r.ClientID = 0;
-    r.Info = kNoInfoFound;
+  r.ClientID = 0;
+  r.Info = kNoInfoFound;
+  if (!dmDBConnection) return r;
+  // The till's one look-up, with the voucher entitlement of the rules given.
+  const clients::RClientSearch in{search.ThisClientID, search.Cell, search.Email, search.Card, search.ClearDetails};
+  clients::REntitlementTexts texts;
+  texts.Symbol = CashForm ? CashForm->gCurrency.TheSymbol : QString();
+  texts.Company = MainForm ? MainForm->Get_CompInfo("company") : QString();
+  clients::RClientFound f;
+  if (!clients::SearchForClient(dmDBConnection->QueltoDBConnection.Db(), in, rules, texts, f) || f.pClientID < 1)
     return r;
-  }
-  const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
-  const QString select = QString("select first 1 ") + kClientColumns + " from CLIENTDETAILS where ";
-  std::optional<QSqlQuery> last;  // the last look-up that ran
-  const auto lookUp = [&](const QString& where, const QVariantList& params) {
-    try {
-      QSqlQuery q = ExecSql(db, select + where + " order by CLIENTID", params);
-      if (q.next()) {
-        r.ClientID = q.value(0).toInt();
-        r.ApplyLoyalty = q.value(1).isNull() || q.value(1).toBool();
-        last = q;
-      } else {
-        r.ClientID = 0;
-        r.ApplyLoyalty = false;
-        last.reset();
-      }
-    } catch (const platform::Exception&) {
-      r.ClientID = 0;
-      last.reset();
-    }
-  };
-  const QString cell = search.Cell.trimmed();
-  QString card = search.Card.trimmed();
-  const QString email = search.Email.trimmed();
-  if (r.ClientID < 1 && !cell.isEmpty() && validCell(cell))
-    lookUp("CELL = ? or TEL = ?", {cell.left(20).trimmed(), cell.left(20).trimmed()});
-  if (!cell.isEmpty() && card.isEmpty()) card = cell;
-  if (r.ClientID < 1 && !card.isEmpty()) lookUp("ATT_1 = ?", {card.left(20).trimmed()});
-  if (r.ClientID < 1 && !IsInvalidEmail(email)) lookUp("upper(EMAIL) = ?", {email.left(50).trimmed().toUpper()});
-  if (r.ClientID < 1 && !email.isEmpty()) {
-    const QString text = cell.left(50).trimmed();
-    lookUp("upper(EMAIL) = ? or lower(COMPANY) = ? or lower(FIRSTNAME) = ? or lower(LASTNAME) = ? or TEL = ?",
-           {text.toUpper(), text.toLower(), text.toLower(), text.toLower(), text});
-  }
-  if (search.ThisClientID > 0) lookUp("CLIENTID = ?", {search.ThisClientID});
-  if (!last) {
-    r.Info = kNoInfoFound;
-    r.ClientID = 0;
-    return r;
-  }
-  const QSqlQuery& q = *last;
-  QString name = (Text(q, 2).trimmed() + " " + Text(q, 3).trimmed()).trimmed();
-  if (name.isEmpty()) name = Text(q, 4).trimmed();
-  r.Info = name == Text(q, 5) ? QStringLiteral("Found Client ") : "Found Client \r\n " + name;
-  r.Info += "\r\n ";
+  r.ClientID = f.pClientID;
+  r.Info = f.pInfo;
+  r.ApplyLoyalty = f.pApplyLoyalty;
+  r.Sold = f.pSold;
+  r.VoucherTotal = f.pVoucherTotal;
+  r.DiscVoucherCount = f.pDiscVoucherCount;
+  r.GetVoucher_Count = f.pGetVoucher_Count;
+  r.BucketVoucher = f.pBucketVoucher;
+  r.Bucket = f.pBucket;
+  r.BucketDiff = f.p_BucketDiff;
+  r.SendSMS = f.pSendSMS;
+  r.ApplyVoucher = f.pApplyVoucher;
+  r.SMS_Message = f.pSMS_Message;
   if (search.ClearDetails) {
-    r.Name = name;
-    r.Cell = Text(q, 5);
-    r.Email = Text(q, 6).toLower();
-    r.PriceCat = q.value(7).isNull() ? 1 : q.value(7).toInt();
-    r.Discount = q.value(8).toDouble();
-    r.IDNumber = Text(q, 9);
-    r.Card = Text(q, 10);
-    r.Building = Text(q, 11);
-    r.Address = Text(q, 12);
-    r.City = Text(q, 13);
-    r.Code = Text(q, 14);
-    r.ClientType = Text(q, 15);
-    r.PointOfContact = Text(q, 16);
-    r.AccNumber = Text(q, 17);
-    r.GUID = Text(q, 18);
+    r.Name = f.pAddName;
+    r.Cell = f.pAddCell;
+    r.Email = f.pAddEmail;
+    r.PriceCat = f.pPriceCat;
+    r.Discount = f.pDiscount;
+    r.IDNumber = f.pIDNumber;
+    r.Card = f.pCardNo;
+    r.Building = f.pBuilding;
+    r.Address = f.pAddress;
+    r.City = f.pCity;
+    r.Code = f.pCode;
+    r.ClientType = f.pClientType;
+    r.PointOfContact = f.pPointOfContact;
+    r.AccNumber = f.pAccNumber;
+    r.GUID = f.pClientGUID;
   }
   return r;
 }

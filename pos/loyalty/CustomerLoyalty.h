@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/Exception.h"
+#include "pos/promotions/PromotionRules.h"
 
 namespace loyalty {
 
@@ -49,9 +50,9 @@ struct RClientFound {
       AccNumber;
 };
 
-// The client look-up by cell (also tried as a card number), card and e-mail, or by id. `validCell` is the
-// till's cell-number check. Database errors leave ClientID 0 with the not-found text.
-RClientFound SearchStoreClient(const RClientSearch& search, const std::function<bool(const QString&)>& validCell);
+// The client look-up by cell (also tried as a card number), card and e-mail, or by id, with the voucher
+// entitlement of `rules`. Database errors leave ClientID 0 with the not-found text.
+RClientFound SearchStoreClient(const RClientSearch& search, promotions::TComboArray& rules);
 inline constexpr const char* kNoInfoFound = "No info was found.\r\nClick add to capture new client";
 
 // ---- adding and saving a client ----

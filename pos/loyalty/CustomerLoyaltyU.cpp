@@ -28,9 +28,8 @@
 QPointer<TfrmCustomerLoyalty> frmCustomerLoyalty;
 
 std::function<loyalty::RClientFound(const loyalty::RClientSearch&, promotions::TComboArray&)>
-    TLoyaltyHooks::SearchForClient = [](const loyalty::RClientSearch& search, promotions::TComboArray&) {
-      return loyalty::SearchStoreClient(search,
-                                        [](const QString& s) { return MainForm && MainForm->ValidCellNumber(s); });
+    TLoyaltyHooks::SearchForClient = [](const loyalty::RClientSearch& search, promotions::TComboArray& rules) {
+      return loyalty::SearchStoreClient(search, rules);
     };
 std::function<bool(TCashForm&, const RClientDetails&, bool)> TLoyaltyHooks::PutClientOnSale;
 std::function<void(TfrmCustomerLoyalty&, int, const QString&)> TLoyaltyHooks::LoadVoucherDetail;

@@ -10,7 +10,6 @@ namespace {
 
 using loyaltytest::LoyaltyTest;
 
-bool Cell(const QString& s) { return MainForm->ValidCellNumber(s); }
 
 TEST(NamingRuleTest, NamesAndCompanyFromTheBoxes) {
   const QDateTime at(QDate(2026, 3, 7), QTime(14, 8, 25));
@@ -46,6 +45,7 @@ TEST_F(LoyaltyTest, TheLookUpTriesCellCardAndEmailInTurnAndAnIdOverridesThem) {
   const int bob = Client("Bob", "Cee", "0831111111", "bob@example.com", "CARD-77");
   const int carl = Client("", "", "", "", "12345");
   Commit();
+  promotions::TComboArray NoRules;
   const struct {
     const char* why;
     loyalty::RClientSearch search;
@@ -60,12 +60,12 @@ TEST_F(LoyaltyTest, TheLookUpTriesCellCardAndEmailInTurnAndAnIdOverridesThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    const loyalty::RClientFound r = loyalty::SearchStoreClient(c.search, Cell);
+    const loyalty::RClientFound r = loyalty::SearchStoreClient(c.search, NoRules);
     EXPECT_EQ(r.ClientID, c.want);
     EXPECT_EQ(r.Info == loyalty::kNoInfoFound, c.want == 0);
   }
   loyalty::RClientSearch detail{-1, "0831111111", "", "", true};
-  const loyalty::RClientFound r = loyalty::SearchStoreClient(detail, Cell);
+  const loyalty::RClientFound r = loyalty::SearchStoreClient(detail, NoRules);
   EXPECT_EQ(r.Name, "Bob Cee");
   EXPECT_EQ(r.Card, "CARD-77");
   EXPECT_EQ(r.PriceCat, 2);

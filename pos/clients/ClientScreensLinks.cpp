@@ -1,0 +1,86 @@
+// The client picker and the customer-loyalty screen reaching each other, and the screens of other
+// subsystems that put a client on the sale through them.
+#include "pos/clients/ClientScreensLinks.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include "platform/Dialogs.h"
+#include "pos/clients/ClientLinkU.h"
+#include "pos/clients/ClientSearch.h"
+#include "pos/clients/ClientTill.h"
+#include "pos/core/MainUnit.h"
+#include "pos/documents/ReOpenTableU.h"
+#include "pos/loyalty/CustomerLoyaltyU.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/CreditNote.h"
+#include "pos/tender/TenderServices.h"
+#include "pos/tender/TenderButtons.h"
+#include "pos/tender/TenderModel.h"
+
+namespace clients {
+
+namespace {
+
+// The customer-loyalty screen on a search text, modal, freed on return.
+void ShowLoyaltyScreen(QWidget* owner, const QString& key, bool quelto) {
+  TfrmCustomerLoyalty form(owner);
+  form.Do_Quelto_LoyaltyChecks = quelto;
+  form.Do_EL_LoyaltyChecks = form.Do_Vetro_LoyaltyChecks = form.Do_InfinityLoyaltyChecks = true;
+  form.fSearchDetail = key;
+  form.ShowModal();
+}
+
+// The tender form's "Loyalty": the screen with the outside services' checks on.
+class TLoyaltyScreenAtTender : public tender::TTenderLoyalty {
+public:
+  void CustomerLoyalty(tender::TTenderModel& m) override {
+    ShowLoyaltyScreen(&m.Cash, tender::LoyaltySearchText(m.Cash.gClientDetails.ClientID), false);
+  }
+};
+
+}  // namespace
+
+void InstallClientScreenLinks() {
+  TClientTillHooks::ShowCustomerLoyalty = [](TCashForm& cash, const QString& key, bool checksOn) {
+    // "Reward" applies the earned voucher through the hidden screen, which needs the voucher application.
+    if (!checksOn) {
+      TMainForm::ScreenNotAvailable("Reward");
+      return;
+    }
+    ShowLoyaltyScreen(&cash, key, true);
+  };
+  tender::TTenderServices::Loyalty = std::make_unique<TLoyaltyScreenAtTender>();
+
+  TLoyaltyHooks::PutClientOnSale = [](TCashForm& cash, const RClientDetails& client, bool save) {
+    SetClientDefaults(cash.gClientDetails, true);
+    cash.gClientDetails = client;
+    if (cash.TnumPanel) {
+      const QString name = client.Client_Name.trimmed();
+      cash.TnumPanel->setText(MainForm && MainForm->ValidCellNumber(name) ? QStringLiteral("Customer Sale")
+                                                                          : QStringLiteral("Customer: ") + name);
+    }
+    cash.pClientInfo = client.Client_PayInfo;
+    TClientLink* p = Picker(cash);
+    p->DoOnShow(false);
+    p->hide();
+    p->OrderEdit->clear();
+    p->LocateClient(client.ClientID);
+    if (save) cash.SaveAndReload();
+    else cash.AddAllToList();
+    return true;
+  };
+
+  // A refund on account confirms the invoice's client on the picker.
+  TCreditNoteHooks::ShowClientLink = [](TCashForm& cash, int branch, int rep) {
+    if (!TReopenHooks::ShowClientPicker) return int(platform::mrCancel);
+    RClientPickRequest r;
+    r.SaleID = cash.opentable_ID_Var;
+    r.ClientID = cash.gClientDetails.ClientID;
+    r.BranchID = branch;
+    r.RepID = rep;
+    return TReopenHooks::ShowClientPicker(cash, r);
+  };
+}
+
+}  // namespace clients
