@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "pos/clients/ClientScreensLinks.h"
 #include "pos/loyalty/tests/LoyaltyFixture.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -186,6 +187,28 @@ TEST_F(LoyaltyScreenTest, LinkingPutsTheClientOnTheSaleUnlessTheSaleHasAnother) 
   Cash->gClientDetails.ClientID = ann + 1;
   EXPECT_FALSE(Form->LinkClientToSale(true));
   EXPECT_FALSE(put);
+}
+
+TEST_F(LoyaltyScreenTest, TheTillPutsTheLinkedClientOnTheSaleWithItsPanels) {
+  const int ann = Client("Ann", "Bee", "0821234567", "ann@example.com");
+  clients::InstallClientScreenLinks();
+  Open("0821234567");
+  ASSERT_EQ(Form->fClientID, ann);
+  ASSERT_TRUE(Form->LinkClientToSale(false));
+  EXPECT_EQ(Cash->gClientDetails.ClientID, ann);
+  EXPECT_EQ(Cash->gClientDetails.Client_Name, "Ann Bee");
+  EXPECT_EQ(Cash->gClientDetails.Client_Email, "ann@example.com");
+  EXPECT_EQ(Cash->gClientDetails.Client_Price_Cat, 2);
+  ASSERT_TRUE(Cash->TnumPanel);
+  EXPECT_EQ(Cash->TnumPanel->text(), "Customer: Ann Bee");
+  EXPECT_TRUE(Cash->pClientInfo.contains("Ann Bee"));
+  // Another client is refused while Ann is on the sale.
+  const int bob = Client("Bob", "Cee", "0831111111");
+  Commit();
+  Search("0831111111");
+  ASSERT_EQ(Form->fClientID, bob);
+  EXPECT_FALSE(Form->LinkClientToSale(false));
+  EXPECT_EQ(Cash->gClientDetails.ClientID, ann);
 }
 
 TEST_F(LoyaltyScreenTest, WithoutTheSalesClientLinkItSaysSo) {
