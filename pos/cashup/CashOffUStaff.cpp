@@ -12,6 +12,7 @@
 #include "pos/sales/InPutKey3.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/sales/SalePeriods.h"
 
 using platform::Currency;
 
@@ -20,14 +21,6 @@ namespace {
 QSqlDatabase StoreDb() {
   dmDBConnection->MainTransaction.StartTransaction();
   return dmDBConnection->QueltoDBConnection.Db();
-}
-
-QString BothSets(const QString& sql) {
-  QString permanent = sql, current = sql;
-  permanent.replace("$H", "OPENTABEL").replace("$P", "PAYMENT").replace("$L", "SOLDLINKS").replace("$S", "PRODUCTSSOLD");
-  current.replace("$H", "OPENTABLETEMP").replace("$P", "PAYMENTTEMP").replace("$L", "SOLDLINKSTEMP").replace("$S",
-                                                                                                             "PRODUCTSSOLDTEMP");
-  return permanent + " union all " + current;
 }
 
 void Load(TClientDataSet& data, const QString& sql, const QVariantList& params) {
@@ -118,7 +111,7 @@ void TCashOffForm::RefreshStaffSales() {
                         {"INVDATESTAMP", "Time Stamp", 90, TAlignment::taLeftJustify},
                         {"OPENTABLEID", "Invoice", 75, TAlignment::taLeftJustify},
                         {"INVREF", "Ref", 75, TAlignment::taLeftJustify}};
-    const QString rows = BothSets("select " + user + ", o.TABLENUMBER, o.TOTAL, p.WAYOFPAYMENT, p.TOTAL, "
+    const QString rows = sales::BothPeriods("select " + user + ", o.TABLENUMBER, o.TOTAL, p.WAYOFPAYMENT, p.TOTAL, "
                                   "coalesce(p.TIP, 0), o.INVDATESTAMP, o.OPENTABLEID, o.INVREF from $H o join $P p on "
                                   "p.OPENTABLEID = o.OPENTABLEID left join USERS u on u.USERID = o.USERID where "
                                   "o.COMMENT in ('closed', 'credit') and o.INVDATESTAMP >= ? and o.INVDATESTAMP <= ?" +
@@ -143,7 +136,7 @@ void TCashOffForm::RefreshStaffSales() {
     fStaffDetail->SetData({}, {});
     Load(*fStaffSummary,
          "select x.USERNAME, x.LOCATION, x.CATEGORIE, x.COMMENT, sum(x.TOTAL) TOTAL from (" +
-             BothSets("select " + user + ", o.LOCATION, s.CATEGORIE, o.COMMENT, l.TOTAL from $H o join $L l on "
+             sales::BothPeriods("select " + user + ", o.LOCATION, s.CATEGORIE, o.COMMENT, l.TOTAL from $H o join $L l on "
                       "l.OPENTABLEID = o.OPENTABLEID join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID left join USERS "
                       "u on u.USERID = o.USERID where o.COMMENT in ('closed', 'credit') and o.INVDATESTAMP >= ? and "
                       "o.INVDATESTAMP <= ?" + who) +

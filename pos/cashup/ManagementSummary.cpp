@@ -8,24 +8,13 @@
 
 #include "pos/cashup/CashupTotals.h"
 #include "shared/FDConnection.h"
+#include "pos/sales/SalePeriods.h"
 
 namespace cashup {
 
 namespace {
 
 Currency Money(const QVariant& v) { return Currency::FromVariant(v); }
-
-// The same statement over the permanent and the current-period sale tables: $H header, $L line, $S sold
-// product, $P payment.
-QString BothSets(const QString& sql) {
-  QString permanent = sql, current = sql;
-  permanent.replace("$H", "OPENTABEL").replace("$L", "SOLDLINKS").replace("$S", "PRODUCTSSOLD").replace("$P", "PAYMENT");
-  current.replace("$H", "OPENTABLETEMP")
-      .replace("$L", "SOLDLINKSTEMP")
-      .replace("$S", "PRODUCTSSOLDTEMP")
-      .replace("$P", "PAYMENTTEMP");
-  return permanent + " union all " + current;
-}
 
 Currency Sum(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q = ExecSql(db, sql, params);
@@ -54,7 +43,7 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
   {
     QSqlQuery q = ExecSql(db,
                           "select x.NAME, sum(x.QTY), sum(x.COST), sum(x.RETAIL), sum(x.EXCL) from (" +
-                              BothSets("select s.PRODUCTNAME, case when o.COMMENT = 'credit' then -abs(l.QUANTITY) "
+                              sales::BothPeriods("select s.PRODUCTNAME, case when o.COMMENT = 'credit' then -abs(l.QUANTITY) "
                                        "else l.QUANTITY end, case when o.COMMENT = 'credit' then -1 else 1 end * "
                                        "abs(l.QUANTITY) * s.COSTPRICE, case when o.COMMENT = 'credit' then "
                                        "-abs(l.TOTAL) else l.TOTAL end, case when o.COMMENT = 'credit' then -1 else "
@@ -85,7 +74,7 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
   const Currency clientSpend =
       Sum(db,
           "select sum(x.V) from (" +
-              BothSets("select case when o.COMMENT = 'credit' then -abs(o.TOTAL) when o.COMMENT in ('closed', "
+              sales::BothPeriods("select case when o.COMMENT = 'credit' then -abs(o.TOTAL) when o.COMMENT in ('closed', "
                        "'open') then o.TOTAL else 0 end from CLIENTTRANS c join $H o on o.OPENTABLEID = "
                        "c.OPENTABLEID where o.INVDATESTAMP <= ?") +
               ") x (V)",
@@ -114,7 +103,7 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
   {
     QSqlQuery q = ExecSql(db,
                           "select extract(hour from x.STAMP), sum(x.TOTAL), count(*) from (" +
-                              BothSets("select o.INVDATESTAMP, o.TOTAL from $H o where o.COMMENT in ('closed', "
+                              sales::BothPeriods("select o.INVDATESTAMP, o.TOTAL from $H o where o.COMMENT in ('closed', "
                                        "'credit') and o.INVDATESTAMP >= ? and o.INVDATESTAMP <= ?") +
                               ") x (STAMP, TOTAL) group by 1 order by 1",
                           twice);
@@ -131,7 +120,7 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
     std::map<int, RDay> days;
     QSqlQuery q = ExecSql(db,
                           "select x.DAYNO, x.SALE, x.PERMANENT, x.TOTAL, x.QTY, x.COST, x.EXCL from (" +
-                              BothSets("select extract(day from o.INVDATESTAMP), o.OPENTABLEID, '$H', case when "
+                              sales::BothPeriods("select extract(day from o.INVDATESTAMP), o.OPENTABLEID, '$H', case when "
                                        "o.COMMENT = 'credit' then -abs(l.TOTAL) else l.TOTAL end, case when "
                                        "o.COMMENT = 'credit' then -abs(l.QUANTITY) else l.QUANTITY end, case when "
                                        "o.COMMENT = 'credit' then -1 else 1 end * abs(l.QUANTITY) * s.COSTPRICE, "
@@ -153,7 +142,7 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
     q.finish();
     QSqlQuery disc = ExecSql(db,
                              "select extract(day from x.STAMP), sum(x.DISC) from (" +
-                                 BothSets("select o.INVDATESTAMP, case when o.COMMENT = 'credit' then "
+                                 sales::BothPeriods("select o.INVDATESTAMP, case when o.COMMENT = 'credit' then "
                                           "-abs(coalesce(o.DISCOUNTED, 0)) else coalesce(o.DISCOUNTED, 0) end from $H "
                                           "o where o.COMMENT in ('closed', 'credit') and o.INVDATESTAMP >= ? and "
                                           "o.INVDATESTAMP <= ?") +
@@ -205,7 +194,7 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
     QSqlQuery q = ExecSql(db,
                           "select distinct x.SALE, x.PRODUCT, x.WHY, x.WRITEOFF, x.QTY, x.RETAIL, x.STAFF, x.NAME "
                           "from (" +
-                              BothSets("select v.OPENTABLEID, v.PRODUCTSSOLDID, v.WHY, coalesce(v.WRITEOFF, 0), "
+                              sales::BothPeriods("select v.OPENTABLEID, v.PRODUCTSSOLDID, v.WHY, coalesce(v.WRITEOFF, 0), "
                                        "v.QUANTITY, coalesce(s.RETAILPRICE, v.RETAIL), u.FIRSTNAME, "
                                        "coalesce(s.PRODUCTNAME, v.PRODUCTNAME) from VOIDTABLE v join $H o on "
                                        "o.OPENTABLEID = v.OPENTABLEID left join $S s on s.PRODUCTSSOLDID = "
@@ -246,7 +235,7 @@ std::vector<RProductsPerHourRow> ProductsPerHour(const QSqlDatabase& db, const Q
   const QDateTime first(pStart.date(), QTime(0, 0)), last(pEnd.date(), QTime(23, 59, 59, 999));
   QSqlQuery q = ExecSql(db,
                         "select x.H, x.NAME, sum(x.QTY) from (" +
-                            BothSets("select extract(hour from o.INVDATESTAMP), s.PRODUCTNAME, case when o.COMMENT = "
+                            sales::BothPeriods("select extract(hour from o.INVDATESTAMP), s.PRODUCTNAME, case when o.COMMENT = "
                                      "'credit' then -abs(l.QUANTITY) else l.QUANTITY end from $H o join $L l on "
                                      "l.OPENTABLEID = o.OPENTABLEID join $S s on s.PRODUCTSSOLDID = "
                                      "l.PRODUCTSSOLDID where o.COMMENT in ('closed', 'credit') and o.INVDATESTAMP >= "

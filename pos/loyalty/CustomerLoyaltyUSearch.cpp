@@ -181,21 +181,30 @@ void TfrmCustomerLoyalty::btOflineSearchClick() { DoLocalSearch(-1); }
 
 // ---- the cloud ----
 
-bool TfrmCustomerLoyalty::DoVoskSearch() {
+namespace {
+
+// The company's cloud id; without one the cashier is offered the program options.
+bool HasVoskId() {
   QString vid;
   try {
     vid = MainForm ? MainForm->Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed() : QString();
   } catch (const platform::Exception&) {
     vid.clear();
   }
-  if (vid.isEmpty() || vid == "N\\A") {
-    if (platform::MessageDlg("Before you can search the Vosk, you must obtain a Vosk ID\r\nPlease do so via the "
-                             "Program Options\r\nWould you like to open Program Options now?",
-                             platform::MsgType::Information, platform::mbOK | platform::mbNo) == platform::mrOk &&
-        TLoyaltyHooks::Programoptions)
-      TLoyaltyHooks::Programoptions();
-    return false;
-  }
+  if (!vid.isEmpty() && vid != "N\\A") return true;
+  if (platform::MessageDlg("Before you can search the Vosk, you must obtain a Vosk ID\r\nPlease do so via the "
+                           "Program Options\r\nWould you like to open Program Options now?",
+                           platform::MsgType::Information, platform::mbOK | platform::mbNo) == platform::mrOk &&
+      TLoyaltyHooks::Programoptions)
+    TLoyaltyHooks::Programoptions();
+  return false;
+}
+
+}  // namespace
+
+
+bool TfrmCustomerLoyalty::DoVoskSearch() {
+  if (!HasVoskId()) return false;
   if (fManageCon_VoucherSearch) {
     platform::ShowMessage("Search is still busy");
     return false;
@@ -352,20 +361,7 @@ void TfrmCustomerLoyalty::VoskVoucherSearchDone(const RCloudReply& reply) {
 }
 
 bool TfrmCustomerLoyalty::SearchVoskTransactions() {
-  QString vid;
-  try {
-    vid = MainForm ? MainForm->Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed() : QString();
-  } catch (const platform::Exception&) {
-    vid.clear();
-  }
-  if (vid.isEmpty() || vid == "N\\A") {
-    if (platform::MessageDlg("Before you can search the Vosk, you must obtain a Vosk ID\r\nPlease do so via the "
-                             "Program Options\r\nWould you like to open Program Options now?",
-                             platform::MsgType::Information, platform::mbOK | platform::mbNo) == platform::mrOk &&
-        TLoyaltyHooks::Programoptions)
-      TLoyaltyHooks::Programoptions();
-    return false;
-  }
+  if (!HasVoskId()) return false;
   if (fManageCon_ItemSearch) {
     platform::ShowMessage("Search is still busy");
     return false;

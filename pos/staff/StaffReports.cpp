@@ -11,6 +11,7 @@
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/sales/SalePeriods.h"
 
 using platform::Currency;
 using platform::ReportBand;
@@ -24,15 +25,6 @@ namespace {
 QSqlDatabase Db() {
   dmDBConnection->MainTransaction.StartTransaction();
   return dmDBConnection->QueltoDBConnection.Db();
-}
-
-// The statement over the permanent and the current-period tables alike.
-QString BothPeriods(const QString& sql) {
-  QString permanent = sql, current = sql;
-  permanent.replace("$H", "OPENTABEL").replace("$P", "PAYMENT").replace("$L", "SOLDLINKS").replace("$S", "PRODUCTSSOLD");
-  current.replace("$H", "OPENTABLETEMP").replace("$P", "PAYMENTTEMP").replace("$L", "SOLDLINKSTEMP").replace("$S",
-                                                                                                             "PRODUCTSSOLDTEMP");
-  return permanent + " union all " + current;
 }
 
 const char* kUserName = "trim(coalesce(u.FIRSTNAME, '') || ' ' || coalesce(u.LASTNAME, ''))";
@@ -54,7 +46,7 @@ void Load(TClientDataSet& data, const QString& sql, const QVariantList& params) 
 
 void Refresh_UserDetails(int pUserID, TClientDataSet& pWaiterDetail, TClientDataSet& pWaiterSummary,
                          const QDateTime& pStartDate, const QDateTime& pEndDate) {
-  const QString rows = BothPeriods(QString("select %1, o.OPENTABLEID, o.TABLENUMBER, p.WAYOFPAYMENT, p.TOTAL, o.TOTAL, "
+  const QString rows = sales::BothPeriods(QString("select %1, o.OPENTABLEID, o.TABLENUMBER, p.WAYOFPAYMENT, p.TOTAL, o.TOTAL, "
                                            "o.INVREF, o.INVDATESTAMP, coalesce(p.TIP, 0) from $H o join $P p on "
                                            "p.OPENTABLEID = o.OPENTABLEID left join USERS u on u.USERID = o.USERID "
                                            "where")
@@ -73,7 +65,7 @@ void Refresh_UserDetails(int pUserID, TClientDataSet& pWaiterDetail, TClientData
 void Refresh_UserSalesGrouped(int pUserID, TClientDataSet& pWaiterDetail, TClientDataSet& pWaiterSummary,
                               const QDateTime& pStartDate, const QDateTime& pEndDate) {
   pWaiterDetail.SetData({}, {});
-  const QString rows = BothPeriods(QString("select %1, o.LOCATION, s.CATEGORIE, o.COMMENT, l.TOTAL from $H o join $L l on "
+  const QString rows = sales::BothPeriods(QString("select %1, o.LOCATION, s.CATEGORIE, o.COMMENT, l.TOTAL from $H o join $L l on "
                                            "l.OPENTABLEID = o.OPENTABLEID join $S s on s.PRODUCTSSOLDID = "
                                            "l.PRODUCTSSOLDID left join USERS u on u.USERID = o.USERID where")
                                        .arg(kUserName) +
@@ -88,7 +80,7 @@ void Refresh_UserSalesGrouped(int pUserID, TClientDataSet& pWaiterDetail, TClien
 void Totals_Per_Waiter(int pUserID, TClientDataSet& pWaiterDetail, TClientDataSet& pWaiterSummary,
                        const QDateTime& pStartDate, const QDateTime& pEndDate) {
   pWaiterDetail.SetData({}, {});
-  const QString rows = BothPeriods(QString("select %1, coalesce(o.TOTAL, 0) - coalesce(o.TABLEVAT, 0), "
+  const QString rows = sales::BothPeriods(QString("select %1, coalesce(o.TOTAL, 0) - coalesce(o.TABLEVAT, 0), "
                                            "coalesce(o.PATRON, 0) from $H o left join USERS u on u.USERID = o.USERID "
                                            "where")
                                        .arg(kUserName) +
