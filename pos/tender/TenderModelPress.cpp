@@ -308,6 +308,12 @@ bool TTenderModel::PressSteps() {
 
   try {
     SlipText = std::make_unique<TSlipText>(Cash);
+    // The company heads the slip; a stored slip without it cannot be reprinted. A lost server is met at the
+    // save point below, not here.
+    try {
+      if (MainForm) SlipText->CompanyName = MainForm->Get_CompInfo(QStringLiteral("Company"));
+    } catch (const std::exception&) {
+    }
     SlipText->MakeSlip(false);
   } catch (const std::exception& e) {
     if (MainForm) MainForm->LogError(QStringLiteral("Make slip error ") + e.what(), -1, "Tender_Press");

@@ -20,6 +20,7 @@ TEST_F(CompletionTest, AClosedClientSaleWritesItsRowsStockAndSlipTogether) {
   Cash->Env.ClientRepID = -1;  // no rep chosen
   Cash->Env.ClientBranchID = -1;
   MainForm->SlipNumber = 3;
+  ExecSql(Db->QueltoDBConnection.Db(), "update YOURINFO set COMPANY = 'Corner Shop' where YOURKEY = 1");
   TTenderModel& m = PayCash("50");
   ASSERT_TRUE(m.OK_Done);
   const int id = Cash->opentable_ID_Var;
@@ -31,6 +32,14 @@ TEST_F(CompletionTest, AClosedClientSaleWritesItsRowsStockAndSlipTogether) {
   EXPECT_EQ(Payments(id), (QList<RPaymentRow>{{"Cash", Currency(20), Currency()}}));
   EXPECT_DOUBLE_EQ(Stock(1), 48);
   EXPECT_TRUE(QFile::exists(SlipFile(3)));
+  {
+    // The kept slip starts with the company, without which it cannot be reprinted.
+    QFile kept(SlipFile(3));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const RStoredSlip slip = ReadStoredSlip(kept.readAll());
+    ASSERT_FALSE(slip.Blocks[0].isEmpty());
+    EXPECT_EQ(slip.Blocks[0][0], "Corner Shop");
+  }
   EXPECT_EQ(MainForm->SlipNumber, 4);
   EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'Do_Done' and ERP_NEWVALUE = ?", {QString::number(id)}), 1);
   EXPECT_TRUE(m.CloseRequested);
