@@ -200,6 +200,25 @@ bool HasVoskId() {
   return false;
 }
 
+// Starts a cloud request of the screen; `done` gets the reply and `slot` holds the session while it runs.
+// The window may go while the request runs; the session is freed either way. False when none started.
+bool StartCloudSearch(TfrmCustomerLoyalty& form, int type, const RCloudRequest& request,
+                      void (TfrmCustomerLoyalty::*done)(const RCloudReply&),
+                      QPointer<QObject> TfrmCustomerLoyalty::*slot) {
+  QPointer<TfrmCustomerLoyalty> self(&form);
+  auto session = std::make_shared<QPointer<QObject>>();
+  *session = TLoyaltyHooks::StartCloudRequest(type, request, [self, session, done, slot](const RCloudReply& reply) {
+    if (self) {
+      ((*self).*done)(reply);
+      if (self) (*self).*slot = nullptr;
+    }
+    if (*session) (*session)->deleteLater();
+  });
+  if (!*session) return false;
+  form.*slot = *session;
+  return true;
+}
+
 }  // namespace
 
 
@@ -221,22 +240,10 @@ bool TfrmCustomerLoyalty::DoVoskSearch() {
   RCloudRequest request;
   request.pTran_Number = EDTCELL->text().trimmed();
   request.pClient_ID = gClient_GUID;
-  QPointer<TfrmCustomerLoyalty> self(this);
-  auto session = std::make_shared<QPointer<QObject>>();
-  *session = TLoyaltyHooks::StartCloudRequest(tcClientVoucher, request, [self, session](const RCloudReply& reply) {
-    // The window may have gone while the request ran; the session is freed either way.
-    if (self) {
-      self->VoskVoucherSearchDone(reply);
-      if (self) self->fManageCon_VoucherSearch = nullptr;
-    }
-    if (*session) (*session)->deleteLater();
-  });
-  if (!*session) {
-    StartIndicator(false);
-    return false;
-  }
-  fManageCon_VoucherSearch = *session;
-  return true;
+  if (StartCloudSearch(*this, tcClientVoucher, request, &TfrmCustomerLoyalty::VoskVoucherSearchDone, &TfrmCustomerLoyalty::fManageCon_VoucherSearch))
+    return true;
+  StartIndicator(false);
+  return false;
 }
 
 void TfrmCustomerLoyalty::btSearchVoskClick() {
@@ -375,21 +382,10 @@ bool TfrmCustomerLoyalty::SearchVoskTransactions() {
   request.pTran_Number = EDTCELL->text().trimmed();
   request.pClient_ID = gClient_GUID;
   StartIndicator(true);
-  QPointer<TfrmCustomerLoyalty> self(this);
-  auto session = std::make_shared<QPointer<QObject>>();
-  *session = TLoyaltyHooks::StartCloudRequest(tcClientTransactions, request, [self, session](const RCloudReply& reply) {
-    if (self) {
-      self->VoskTransactionsDone(reply);
-      if (self) self->fManageCon_ItemSearch = nullptr;
-    }
-    if (*session) (*session)->deleteLater();
-  });
-  if (!*session) {
-    StartIndicator(false);
-    return false;
-  }
-  fManageCon_ItemSearch = *session;
-  return true;
+  if (StartCloudSearch(*this, tcClientTransactions, request, &TfrmCustomerLoyalty::VoskTransactionsDone, &TfrmCustomerLoyalty::fManageCon_ItemSearch))
+    return true;
+  StartIndicator(false);
+  return false;
 }
 
 void TfrmCustomerLoyalty::VoskTransactionsDone(const RCloudReply& reply) {
