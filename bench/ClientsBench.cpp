@@ -1,5 +1,5 @@
 // The client picker opening on 100,000 clients and one keystroke of its search, against the floor of a
-// plain read of the same rows; and the voucher entitlement of a client with 5,000 sales under 50 rules,
+// plain read of the same rows and columns; and the voucher entitlement of a client with 5,000 sales under 50 rules,
 // against the same check of a client with one sale, measured in the same run.
 #include "bench/BenchMain.h"
 
@@ -9,6 +9,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
+#include "bench/BenchDialogs.h"
 #include "bench/BenchTill.h"
 #include "platform/Clock.h"
 #include "pos/clients/ClientLinkU.h"
@@ -50,6 +51,7 @@ struct Till {
   std::unique_ptr<TMainForm> main;
   std::unique_ptr<TCashForm> cash;
   Till() {
+    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
     db = benchtill::OpenStoreCopy(dir, "clients");
     db->MainTransaction.StartTransaction();
     ExecSql(Sql(), kFillClients, {kClients});
@@ -87,10 +89,7 @@ void BM_ClientPickerOn100kClients(benchmark::State& state) {
     listed = picker.Filter.rowCount();
     state.PauseTiming();
     floorMs += Ms([&] {
-      QSqlQuery q = ExecSql(till.Sql(), "select d.CLIENTID, d.FIRSTNAME, d.LASTNAME, d.COMPANY, d.CELL, d.EMAIL, "
-                                        "a.STATUS from CLIENTDETAILS d left join CLIENTACCOUNTS a on a.CLIENTID = "
-                                        "d.CLIENTID");
-      q.setForwardOnly(true);
+      QSqlQuery q = ExecSql(till.Sql(), clients::ClientListSql());
       while (q.next()) {
       }
     });

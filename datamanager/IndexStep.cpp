@@ -54,6 +54,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_OPENTABLETEMP_ID_DESC", "OPENTABLETEMP", "(OPENTABLEID)", false, true},
       // Refunds: the credit notes of an invoice.
       {"I_PRODUCTCREDIT_LINK", "PRODUCTCREDIT", "(LINKTOOTID)"},
+      // The client picker: each client's account row, a client's branches, an order number already used.
+      {"I_CLIENTACCOUNTS_CID", "CLIENTACCOUNTS", "(CLIENTID)"},
+      {"I_BRANCHCLIENTS_CID", "BRANCHCLIENTS", "(CLIENTSID)"},
+      {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
   };
   return indexes;
 }

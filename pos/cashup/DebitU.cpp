@@ -1,6 +1,7 @@
 // The supplier payment window: its controls, the ageing and band loading, the settlement discount and the
 // checks before a payment is saved.
 #include "pos/cashup/DebitU.h"
+#include "platform/WaitCursor.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QKeyEvent>
@@ -34,12 +35,6 @@ QLineEdit* Box(QWidget* parent, const char* name, bool readOnly) {
   e->setMinimumWidth(90);
   return e;
 }
-
-// Hourglass for the work of one call.
-struct RWaitCursor {
-  RWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~RWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 double TaxRate() { return MainForm ? MainForm->Per_Vat + MainForm->Per_Tax + MainForm->Per_Tax2 : 15; }
 
@@ -257,7 +252,7 @@ void TDebitForm::SuppBoxClick() {
 }
 
 void TDebitForm::ShowSupplierAgeing() {
-  const RWaitCursor wait;
+  const platform::WaitCursor wait;
   try {
     if (MainForm) MainForm->RefreshAllTables();
     const QSqlDatabase db = Db();
@@ -303,7 +298,7 @@ void TDebitForm::AccAddBClick() {
 }
 
 void TDebitForm::LoadStatementPeriod(int pBand) {
-  const RWaitCursor wait;
+  const platform::WaitCursor wait;
   try {
     const cashup::RStatementBand b = cashup::LoadStatementPeriod(Db(), SID, StatementDay(), pBand);
     FirstDate = b.Period.First;
@@ -484,7 +479,7 @@ bool TDebitForm::SavePayment(bool pPrompt) {
   p.DatePaid = DatePaid->date();
   p.Description = description;
   p.InvoiceNos = ListedInvoices();
-  const RWaitCursor wait;
+  const platform::WaitCursor wait;
   try {
     p.SuppliersCatID = cashoffice::GetExpenseCat("SUPPLIERS", "CONTROL SUPPLIERS");
   } catch (const std::exception& e) {

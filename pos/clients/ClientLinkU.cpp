@@ -16,6 +16,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
+#include "platform/WaitCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -79,31 +80,41 @@ QString Text(const QVariant& v) {
   return v.toString();
 }
 
-}  // namespace
-
-void TClientListModel::Load(const QSqlDatabase& db) {
-  beginResetModel();
-  fRows.clear();
-  fKeys.clear();
-  fFields.clear();
-  QStringList select;
+// The picker's columns read from the store, in load order; CONTACT2 and PRICECATDESC are made from them.
+QStringList LoadedFields(QStringList* select) {
+  QStringList fields;
   for (const RClientColumn& c : ClientColumns()) {
     const QString f = QLatin1String(c.Field);
     if (f == "CONTACT2" || f == "PRICECATDESC") continue;
     const bool account = f == "ACCOUNTTYPE" || f == "DAYACCOUNT" || f == "CREDITLIMIT" || f == "CHARGEVAT" ||
                          f == "STATUS" || f == "ACCOUNTBALANCE";
-    select << (account ? "a." : "d.") + f;
-    fFields << f;
+    if (select) *select << (account ? "a." : "d.") + f;
+    fields << f;
   }
   for (const QString& f : kHiddenFields) {
-    select << "d." + f;
-    fFields << f;
+    if (select) *select << "d." + f;
+    fields << f;
   }
+  return fields;
+}
+
+}  // namespace
+
+QString ClientListSql() {
+  QStringList select;
+  LoadedFields(&select);
   // A client without an account row has no status and is listed; only a hidden account keeps one out.
-  QSqlQuery q = ExecSql(db, "select " + select.join(", ") +
-                                " from CLIENTDETAILS d left join CLIENTACCOUNTS a on a.CLIENTID = d.CLIENTID "
-                                "where a.STATUS is null or lower(a.STATUS) <> 'hide' order by d.CLIENTID");
-  q.setForwardOnly(true);
+  return "select " + select.join(", ") +
+         " from CLIENTDETAILS d left join CLIENTACCOUNTS a on a.CLIENTID = d.CLIENTID "
+         "where a.STATUS is null or lower(a.STATUS) <> 'hide' order by d.CLIENTID";
+}
+
+void TClientListModel::Load(const QSqlDatabase& db) {
+  beginResetModel();
+  fRows.clear();
+  fKeys.clear();
+  fFields = LoadedFields(nullptr);
+  QSqlQuery q = ExecSql(db, ClientListSql());
   const int company = fFields.indexOf("COMPANY"), first = fFields.indexOf("FIRSTNAME"),
             last = fFields.indexOf("LASTNAME"), cell = fFields.indexOf("CELL"), cat = fFields.indexOf("PRICECAT");
   fFields << "CONTACT2" << "PRICECATDESC";
@@ -417,6 +428,7 @@ void TClientLink::FormClose() {
 }
 
 void TClientLink::Set_clients() {
+  platform::WaitCursor wait;  // a large store's list takes a moment
   Clients.Load(Db());
   fLoaded = true;
   // The users, for the sales rep.

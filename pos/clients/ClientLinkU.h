@@ -57,6 +57,9 @@ private:
   QStringList fFields;
 };
 
+// The statement the list is read with.
+QString ClientListSql();
+
 // The search over the loaded rows.
 class TClientFilter : public QSortFilterProxyModel {
   Q_OBJECT

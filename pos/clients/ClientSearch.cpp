@@ -73,43 +73,53 @@ constexpr const char* kSpendOf =
     "case when h.COMMENT in ('closed', 'laybuy', 'open') then h.TOTAL when h.COMMENT = 'credit' then -abs(h.TOTAL) "
     "else 0 end";
 
-double SumSpend(const QSqlDatabase& db, int clientId, const QDateTime& cutOff, bool before) {
-  const QString cmp = before ? QStringLiteral("<") : QStringLiteral(">=");
-  const QString sql =
-      QStringLiteral("select coalesce(sum(s), 0) from ("
-                     "select %1 s from CLIENTTRANS c join OPENTABLETEMP h on h.OPENTABLEID = c.OPENTABLEID "
-                     "where c.CLIENTID = ? and h.INVDATESTAMP %2 ? "
-                     "union all "
-                     "select %1 s from CLIENTTRANS c join OPENTABEL h on h.OPENTABLEID = c.OPENTABLEID "
-                     "where c.CLIENTID = ? and h.INVDATESTAMP %2 ?)")
-          .arg(QLatin1String(kSpendOf), cmp);
-  // The cut-off is a date: whole days count.
-  const QDateTime day(cutOff.date(), QTime(0, 0));
-  QSqlQuery q = ExecSql(db, sql, {clientId, day, clientId, day});
-  return q.next() ? platform::Currency::FromVariant(q.value(0)).ToDouble() : 0;
+// Spend before and from the cut-off in one pass over the client's sales of both periods.
+std::pair<double, double> SumSpend(const QSqlDatabase& db, int clientId, const QDate& cutOff) {
+  const QString part = QStringLiteral(
+      "select h.INVDATESTAMP d, %1 s from CLIENTTRANS c join %2 h on h.OPENTABLEID = c.OPENTABLEID "
+      "where c.CLIENTID = ?");
+  const QString sql = QStringLiteral(
+                          "select coalesce(sum(iif(d < ?, s, 0)), 0), coalesce(sum(iif(d >= ?, s, 0)), 0) from (") +
+                      part.arg(QLatin1String(kSpendOf), "OPENTABLETEMP") + " union all " +
+                      part.arg(QLatin1String(kSpendOf), "OPENTABEL") + ")";
+  const QDateTime day(cutOff, QTime(0, 0));
+  QSqlQuery q = ExecSql(db, sql, {day, day, clientId, clientId});
+  if (!q.next()) return {};
+  return {platform::Currency::FromVariant(q.value(0)).ToDouble(),
+          platform::Currency::FromVariant(q.value(1)).ToDouble()};
 }
 
-// Loyalty voucher lines of the client's sales, grouped by product name: (count of "Loyalty Voucher",
-// summed total of the last group).
-std::pair<double, double> SumVouchers(const QSqlDatabase& db, int clientId, const QDateTime& cutOff, bool before) {
-  const QString cmp = before ? QStringLiteral("<") : QStringLiteral(">=");
+// Loyalty voucher lines of the client's sales grouped by product name, before and from the cut-off: the
+// count of "Loyalty Voucher" and the summed total of the last group of each side.
+struct RVoucherSums {
+  double Count = 0, Total = 0;
+};
+std::pair<RVoucherSums, RVoucherSums> SumVouchers(const QSqlDatabase& db, int clientId, const QDate& cutOff) {
   const QString part = QStringLiteral(
-      "select p.PRODUCTNAME n, iif(h.COMMENT = 'credit', -l.TOTAL, l.TOTAL) t, "
+      "select p.PRODUCTNAME n, h.INVDATESTAMP d, iif(h.COMMENT = 'credit', -l.TOTAL, l.TOTAL) t, "
       "iif(h.COMMENT = 'credit', -l.QUANTITY, l.QUANTITY) q "
       "from CLIENTTRANS c join %1 h on h.OPENTABLEID = c.OPENTABLEID "
       "join %2 l on l.OPENTABLEID = h.OPENTABLEID join %3 p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
-      "where c.CLIENTID = ? and h.INVDATESTAMP %4 ? and p.INVDESCRIPTION = 'Loyalty Voucher'");
-  const QString sql = QStringLiteral("select n, sum(t), sum(q) from (") +
-                      part.arg("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP", cmp) + " union all " +
-                      part.arg("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD", cmp) + ") group by n order by n";
-  const QDateTime day(cutOff.date(), QTime(0, 0));
-  QSqlQuery q = ExecSql(db, sql, {clientId, day, clientId, day});
-  double count = 0, total = 0;
+      "where c.CLIENTID = ? and p.INVDESCRIPTION = 'Loyalty Voucher'");
+  const QString sql =
+      QStringLiteral("select n, count(iif(d < ?1, 1, null)), sum(iif(d < ?1, t, 0)), sum(iif(d < ?1, q, 0)), "
+                     "count(iif(d >= ?1, 1, null)), sum(iif(d >= ?1, t, 0)), sum(iif(d >= ?1, q, 0)) from (")
+          .replace(QLatin1String("?1"), QLatin1String("?")) +
+      part.arg("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " union all " +
+      part.arg("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + ") group by n order by n";
+  const QDateTime day(cutOff, QTime(0, 0));
+  QSqlQuery q = ExecSql(db, sql, {day, day, day, day, day, day, clientId, clientId});
+  std::pair<RVoucherSums, RVoucherSums> out;
+  const auto take = [&](RVoucherSums& side, int at) {
+    if (q.value(at).toInt() == 0) return;  // no row of this group on this side
+    side.Total = platform::Currency::FromVariant(q.value(at + 1)).ToDouble();
+    if (q.value(0).toString() == QLatin1String("Loyalty Voucher")) side.Count = q.value(at + 2).toDouble();
+  };
   while (q.next()) {
-    total = platform::Currency::FromVariant(q.value(1)).ToDouble();
-    if (q.value(0).toString() == QLatin1String("Loyalty Voucher")) count = q.value(2).toDouble();
+    take(out.first, 1);
+    take(out.second, 4);
   }
-  return {count, total};
+  return out;
 }
 
 QString Money(double v) { return QString::number(v, 'f', 2); }
@@ -117,11 +127,14 @@ QString Money(double v) { return QString::number(v, 'f', 2); }
 }  // namespace
 
 RClientSpend ReadClientSpend(const QSqlDatabase& db, int clientId, const QDateTime& cutOff) {
+  // The cut-off is a date: whole days count.
   RClientSpend s;
-  s.SoldBefore = SumSpend(db, clientId, cutOff, true);
-  s.SoldAfter = SumSpend(db, clientId, cutOff, false);
-  std::tie(s.VouchersBefore, s.VoucherTotalBefore) = SumVouchers(db, clientId, cutOff, true);
-  std::tie(s.VouchersAfter, s.VoucherTotalAfter) = SumVouchers(db, clientId, cutOff, false);
+  std::tie(s.SoldBefore, s.SoldAfter) = SumSpend(db, clientId, cutOff.date());
+  const auto [before, after] = SumVouchers(db, clientId, cutOff.date());
+  s.VouchersBefore = before.Count;
+  s.VoucherTotalBefore = before.Total;
+  s.VouchersAfter = after.Count;
+  s.VoucherTotalAfter = after.Total;
   return s;
 }
 

@@ -192,3 +192,35 @@ TEST_F(ClientSearchTest, DefaultsFollowTheTillsPriceGroup) {
 }
 
 }  // namespace
+
+// Spend and voucher lines either side of new terms' start date, read in one pass per kind: each side keeps
+// its own sums and its own last voucher group.
+TEST_F(ClientSearchTest, SpendAndVoucherLinesSplitAtTheCutOff) {
+  const QDateTime cutOff(QDate(2026, 3, 1), QTime(0, 0));
+  Sale(201, 1, "600", "closed", cutOff.addDays(-20), true);
+  Sale(202, 1, "400", "closed", cutOff.addDays(4));
+  Sale(203, 1, "100", "credit", cutOff.addSecs(60));
+  Sale(204, 2, "900", "closed", cutOff.addDays(2));
+  const auto line = [&](bool permanent, int id, int otid, const char* name, double qty, const char* total) {
+    ExecSql(Sql(),
+            QStringLiteral("insert into %1 (PRODUCTSSOLDID, PRODUCTNAME, INVDESCRIPTION) values (?, ?, 'Loyalty Voucher')")
+                .arg(permanent ? "PRODUCTSSOLD" : "PRODUCTSSOLDTEMP"),
+            {id, name});
+    ExecSql(Sql(),
+            QStringLiteral("insert into %1 (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values (?, ?, ?, ?, ?)")
+                .arg(permanent ? "SOLDLINKS" : "SOLDLINKSTEMP"),
+            {id, otid, id, qty, total});
+  };
+  line(true, 501, 201, "Loyalty Voucher", 1, "-50");
+  line(true, 502, 201, "Loyalty Voucher 2", 1, "-5");
+  line(false, 503, 202, "Loyalty Voucher", 2, "-20");
+  line(false, 504, 204, "Loyalty Voucher", 7, "-70");  // another client's
+  Commit();
+  const RClientSpend s = ReadClientSpend(Sql(), 1, cutOff);
+  EXPECT_EQ(s.SoldBefore, 600);
+  EXPECT_EQ(s.SoldAfter, 400 - 100);
+  EXPECT_EQ(s.VouchersBefore, 1);
+  EXPECT_EQ(s.VoucherTotalBefore, -5);  // the last group before the cut-off
+  EXPECT_EQ(s.VouchersAfter, 2);
+  EXPECT_EQ(s.VoucherTotalAfter, -20);
+}
