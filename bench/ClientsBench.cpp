@@ -1,6 +1,6 @@
 // The client picker opening on 100,000 clients and one keystroke of its search, against the floor of a
-// plain read of the same rows and columns; and the voucher entitlement of a client with 5,000 sales under 50 rules,
-// against the same check of a client with one sale, measured in the same run.
+// plain read of the same rows and columns; and the voucher entitlement of a client with 5,000 sales under
+// 50 rules, against the same check of a client with one sale, measured in the same run.
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>

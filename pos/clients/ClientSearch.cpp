@@ -102,9 +102,8 @@ std::pair<RVoucherSums, RVoucherSums> SumVouchers(const QSqlDatabase& db, int cl
       "join %2 l on l.OPENTABLEID = h.OPENTABLEID join %3 p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
       "where c.CLIENTID = ? and p.INVDESCRIPTION = 'Loyalty Voucher'");
   const QString sql =
-      QStringLiteral("select n, count(iif(d < ?1, 1, null)), sum(iif(d < ?1, t, 0)), sum(iif(d < ?1, q, 0)), "
-                     "count(iif(d >= ?1, 1, null)), sum(iif(d >= ?1, t, 0)), sum(iif(d >= ?1, q, 0)) from (")
-          .replace(QLatin1String("?1"), QLatin1String("?")) +
+      QStringLiteral("select n, count(iif(d < ?, 1, null)), sum(iif(d < ?, t, 0)), sum(iif(d < ?, q, 0)), "
+                     "count(iif(d >= ?, 1, null)), sum(iif(d >= ?, t, 0)), sum(iif(d >= ?, q, 0)) from (") +
       part.arg("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " union all " +
       part.arg("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + ") group by n order by n";
   const QDateTime day(cutOff, QTime(0, 0));
