@@ -6,7 +6,7 @@
 #include "platform/Report.h"
 #include "pos/cashup/DrawerMovements.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/RecipeDeduction.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/documents/SlipPrinting.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -17,38 +17,16 @@ int SetCashFrom_Drawer(const RDrawerMovement& m) {
   if (m.Amount.IsZero()) return -1;
   if (MainForm) MainForm->RefreshAllTables();
   const QString company = m.Company.isEmpty() && MainForm ? MainForm->Get_CompInfo("Company") : m.Company;
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  const auto undo = [&t] {
-    try {
-      t.Rollback();
-    } catch (const platform::Exception&) {
-      t.Reset();
-    }
-    dmDBConnection->QueltoDBConnection.DropIfLost();
-  };
   RBookedMovement booked;
   // Another till moving the same money account's balance at the same moment: the booking runs again.
-  for (int attempt = 1;; ++attempt) {
-    try {
-      t.StartTransaction();
-      const double taxRate = MainForm ? MainForm->Per_Vat + MainForm->Per_Tax + MainForm->Per_Tax2 : 15;
-      booked = BookDrawerMovement(dmDBConnection->QueltoDBConnection.Db(), m, company, taxRate);
-      t.Commit();
-      break;
-    } catch (const EAccountNotUpdated& e) {
-      undo();
-      platform::ShowMessage(e.Message());
-      return -1;
-    } catch (const platform::Exception& e) {
-      undo();
-      if (attempt < 3 && IsUpdateConflict(e.Message())) continue;
-      throw;
-    }
-  }
   try {
-    t.StartTransaction();
-  } catch (const platform::Exception&) {
-    // The booking is committed; the next piece of work connects again.
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      const double taxRate = MainForm ? MainForm->Per_Vat + MainForm->Per_Tax + MainForm->Per_Tax2 : 15;
+      booked = BookDrawerMovement(db, m, company, taxRate);
+    });
+  } catch (const EAccountNotUpdated& e) {
+    platform::ShowMessage(e.Message());
+    return -1;
   }
   if (m.PrintReceipt)
     for (int copy = 0; copy < (m.Copies > 1 ? 2 : 1); ++copy)

@@ -16,7 +16,7 @@
 #include "pos/cashup/DebitU.h"
 #include "pos/cashup/DrawerMovements.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/RecipeDeduction.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/TouchKeyboard.h"
@@ -72,43 +72,19 @@ double TaxRate() { return MainForm ? MainForm->Per_Vat + MainForm->Per_Tax + Mai
 // False, with the reason shown and nothing written, when it fails.
 bool RunUnit(const QString& pWhat, const std::function<void(const QSqlDatabase&)>& pWork) {
   if (MainForm) MainForm->RefreshAllTables();
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  for (int attempt = 1;; ++attempt) {
-    try {
-      t.StartTransaction();
-      pWork(dmDBConnection->QueltoDBConnection.Db());
-      t.Commit();
-      break;
-    } catch (const platform::Exception& e) {
-      try {
-        t.Rollback();
-      } catch (const platform::Exception&) {
-        t.Reset();
-      }
-      const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
-      if (!lost) {
-        try {
-          t.StartTransaction();
-        } catch (const platform::Exception&) {
-        }
-      }
-      if (!lost && attempt < 3 && IsUpdateConflict(e.Message())) continue;
-      if (dynamic_cast<const cashup::EAccountNotUpdated*>(&e)) {
-        platform::ShowMessage(e.Message());
-        return false;
-      }
-      if (MainForm) MainForm->LogError((pWhat + ": " + e.Message()).left(150), -1, "TPayOutForm");
-      platform::MessageDlg(pWhat + "\n" + (lost ? QString::fromLatin1(kLostLinkMessage) : e.Message()) +
-                               "\nNothing was saved. Please try again.",
-                           platform::MsgType::Error, platform::mbOK);
-      return false;
-    }
-  }
   try {
-    t.StartTransaction();
-  } catch (const platform::Exception&) {
+    RunWriteUnit(pWork);
+    return true;
+  } catch (const cashup::EAccountNotUpdated& e) {
+    platform::ShowMessage(e.Message());
+  } catch (const platform::Exception& e) {
+    if (MainForm) MainForm->LogError((pWhat + ": " + e.Message()).left(150), -1, "TPayOutForm");
+    const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
+    platform::MessageDlg(pWhat + "\n" + (lost ? QString::fromLatin1(kLostLinkMessage) : e.Message()) +
+                             "\nNothing was saved. Please try again.",
+                         platform::MsgType::Error, platform::mbOK);
   }
-  return true;
+  return false;
 }
 
 TAdvGlowButton* RoundButton(const QString& caption, QWidget* parent) {

@@ -8,7 +8,7 @@
 #include "pos/cashup/DrawerMovements.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
-#include "pos/core/RecipeDeduction.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -212,60 +212,29 @@ std::optional<RSavedPayment> SaveSupplierPayment(const RSupplierPayment& p,
                                                  const std::function<void(const QSqlDatabase&)>& pExtraRows) {
   // Work other screens left in the main transaction is committed first: it is not part of this payment.
   if (MainForm) MainForm->RefreshAllTables();
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  const auto undo = [&t] {
-    try {
-      t.Rollback();
-    } catch (const platform::Exception&) {
-      t.Reset();
-    }
-    return dmDBConnection->QueltoDBConnection.DropIfLost();
-  };
   QString company;
   double taxRate = 15;
   RSavedPayment saved;
-  for (int attempt = 1;; ++attempt) {
-    try {
-      t.StartTransaction();
-      const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
+  // Another till moved the same account balance meanwhile: the whole payment is written again.
+  try {
+    RunWriteUnit([&](const QSqlDatabase& db) {
       if (MainForm) {
         company = MainForm->Get_CompInfo("Company");
         taxRate = MainForm->Per_Vat + MainForm->Per_Tax + MainForm->Per_Tax2;
       }
       saved = WriteSupplierPayment(db, p, company, taxRate);
       if (pExtraRows) pExtraRows(db);
-      t.Commit();
-      break;
-    } catch (const EAccountNotUpdated& e) {
-      if (!undo()) {
-        try {
-          t.StartTransaction();
-        } catch (const platform::Exception&) {
-        }
-      }
-      platform::ShowMessage(e.Message());
-      return std::nullopt;
-    } catch (const platform::Exception& e) {
-      const bool lost = undo();
-      if (!lost) {
-        try {
-          t.StartTransaction();
-        } catch (const platform::Exception&) {
-        }
-      }
-      // Another till moved the same account balance meanwhile: the whole payment is written again.
-      if (!lost && attempt < 3 && IsUpdateConflict(e.Message())) continue;
-      if (MainForm) MainForm->LogError(("Supplier payment not saved: " + e.Message()).left(150), -1, "TDebitForm");
-      platform::MessageDlg((lost ? QString::fromLatin1(kLostLinkMessage) : e.Message()) +
-                               "\nThe payment was not saved. Please try again.",
-                           platform::MsgType::Error, platform::mbOK);
-      return std::nullopt;
-    }
-  }
-  try {
-    t.StartTransaction();
-  } catch (const platform::Exception&) {
-    // The payment is committed; the next piece of work connects again.
+    });
+  } catch (const EAccountNotUpdated& e) {
+    platform::ShowMessage(e.Message());
+    return std::nullopt;
+  } catch (const platform::Exception& e) {
+    if (MainForm) MainForm->LogError(("Supplier payment not saved: " + e.Message()).left(150), -1, "TDebitForm");
+    const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
+    platform::MessageDlg((lost ? QString::fromLatin1(kLostLinkMessage) : e.Message()) +
+                             "\nThe payment was not saved. Please try again.",
+                         platform::MsgType::Error, platform::mbOK);
+    return std::nullopt;
   }
   if (saved.DrawerMovement)
     PrintPayOutSlip(platform::Clock::Now(), p.CashDrawer, p.UserID, p.Amount, saved.MovementDescription, QString(),

@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "pos/cashup/DrawerMovements.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/RecipeDeduction.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -326,42 +326,22 @@ QString UserFirstName(const QSqlDatabase& db, int userId) {
 // ---- writes ----
 
 void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRows)>& work, const QString& method) {
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  const auto undo = [&t] {
-    try {
-      t.Rollback();
-    } catch (const platform::Exception&) {
-      t.Reset();
-    }
-    dmDBConnection->QueltoDBConnection.DropIfLost();
-  };
   QStringList logRows;
-  for (int attempt = 1;; ++attempt) {
-    logRows.clear();
-    try {
-      t.StartTransaction();
-      work(dmDBConnection->QueltoDBConnection.Db(), logRows);
-      t.Commit();
-      break;
-    } catch (const EReopenWrite&) {
-      undo();
-      throw;
-    } catch (const platform::Exception& e) {
-      undo();
-      if (attempt < 3 && IsUpdateConflict(e.Message())) continue;
-      if (MainForm) MainForm->LogError(e.Message(), -1, method);
-      const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
-      throw EReopenWrite(lost ? QStringLiteral("The connection to the database server was lost. Nothing was "
-                                               "changed; please try again.")
-                              : QStringLiteral("The change could not be saved: nothing was changed. Please try "
-                                               "again.\n") +
-                                    e.Message());
-    }
-  }
   try {
-    t.StartTransaction();
-  } catch (const platform::Exception&) {
-    // The unit is committed; the next piece of work connects again.
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      logRows.clear();  // a unit run again logs only its last run
+      work(db, logRows);
+    });
+  } catch (const EReopenWrite&) {
+    throw;
+  } catch (const platform::Exception& e) {
+    if (MainForm) MainForm->LogError(e.Message(), -1, method);
+    const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
+    throw EReopenWrite(lost ? QStringLiteral("The connection to the database server was lost. Nothing was "
+                                             "changed; please try again.")
+                            : QStringLiteral("The change could not be saved: nothing was changed. Please try "
+                                             "again.\n") +
+                                  e.Message());
   }
   if (MainForm)
     for (const QString& row : logRows) MainForm->LogError(row, -1, method);

@@ -4,6 +4,7 @@
 
 #include "pos/core/MainUnit.h"
 #include "pos/core/RecipeDeduction.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/clients/ClientSearch.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -14,40 +15,17 @@ namespace loyalty {
 
 void RunUnit(const std::function<void(const QSqlDatabase& db)>& work, const QString& method) {
   if (!dmDBConnection) throw ELoyaltyWrite("There is no store database connection.");
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  const auto undo = [&t] {
-    try {
-      t.Rollback();
-    } catch (const platform::Exception&) {
-      t.Reset();
-    }
-    dmDBConnection->QueltoDBConnection.DropIfLost();
-  };
-  for (int attempt = 1;; ++attempt) {
-    try {
-      // Starting also connects again after a lost server.
-      t.StartTransaction();
-      work(dmDBConnection->QueltoDBConnection.Db());
-      t.Commit();
-      break;
-    } catch (const ELoyaltyWrite&) {
-      undo();
-      throw;
-    } catch (const platform::Exception& e) {
-      undo();
-      if (attempt < 3 && IsUpdateConflict(e.Message())) continue;
-      if (MainForm) MainForm->LogError(e.Message(), -1, method);
-      if (dmDBConnection->QueltoDBConnection.LinkLost())
-        throw ELoyaltyWrite(QString(kLostLinkMessage) + "\nNothing was saved. Please try again.");
-      if (IsUpdateConflict(e.Message()))
-        throw ELoyaltyWrite("Another till changed this client at the same time. Nothing was saved. Please try again.");
-      throw ELoyaltyWrite("Nothing was saved. Please try again.\n" + e.Message());
-    }
-  }
   try {
-    t.StartTransaction();
-  } catch (const platform::Exception&) {
-    // The unit is committed; the next piece of work connects again.
+    RunWriteUnit(work);
+  } catch (const ELoyaltyWrite&) {
+    throw;
+  } catch (const platform::Exception& e) {
+    if (MainForm) MainForm->LogError(e.Message(), -1, method);
+    if (dmDBConnection->QueltoDBConnection.LinkLost())
+      throw ELoyaltyWrite(QString(kLostLinkMessage) + "\nNothing was saved. Please try again.");
+    if (IsUpdateConflict(e.Message()))
+      throw ELoyaltyWrite("Another till changed this client at the same time. Nothing was saved. Please try again.");
+    throw ELoyaltyWrite("Nothing was saved. Please try again.\n" + e.Message());
   }
 }
 

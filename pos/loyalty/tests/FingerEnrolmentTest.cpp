@@ -13,25 +13,10 @@
 #include "pos/devices/Fingerprint.h"
 #include "pos/loyalty/tests/LoyaltyFixture.h"
 #include "pos/staff/FingerEnrolment.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/TestEnv.h"
 
 namespace {
-
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const QByteArray& value) : fName(name), fOld(qgetenv(name)), fHad(qEnvironmentVariableIsSet(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnv() {
-    if (fHad) qputenv(fName, fOld);
-    else qunsetenv(fName);
-  }
-
-private:
-  const char* fName;
-  QByteArray fOld;
-  bool fHad;
-};
 
 // The enrolment program's stand-in. Its mode: "ok" reports with its token, "badtoken" with another one,
 // "leak" reports nothing and leaves its token and socket where a test can play a peer with them.

@@ -18,6 +18,7 @@
 #include "pos/sales/PasswordU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
@@ -25,23 +26,6 @@
 namespace {
 
 constexpr int kCashier = 10, kSupervisor = 11, kSigner = 12, kInactive = 13, kClerk = 14;
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const QByteArray& value) : fName(name), fOld(qgetenv(name)), fHad(qEnvironmentVariableIsSet(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnv() {
-    if (fHad) qputenv(fName, fOld);
-    else qunsetenv(fName);
-  }
-
-private:
-  const char* fName;
-  QByteArray fOld;
-  bool fHad;
-};
 
 class PasswordPromptTest : public testsupport::StoreDbTest {
 protected:
