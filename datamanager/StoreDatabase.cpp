@@ -18,7 +18,7 @@ void CreateEmptyDatabase(const QString& path) {
   if (path.trimmed().isEmpty()) throw EDatabaseError("No database path is given");
   if (!IsServerPath(path) && QFileInfo::exists(path))
     throw EDatabaseError(QString("The database %1 exists already").arg(path));
-  const DbCredentials credentials = StoreDbCredentials();
+  const DbCredentials credentials = StoreDbCredentials(path);
   const QByteArray statement = QString("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 16384 "
                                        "DEFAULT CHARACTER SET UTF8")
                                    .arg(Quoted(path), Quoted(credentials.User), Quoted(credentials.Password))
