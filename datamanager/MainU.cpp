@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "shared/InstallationSecrets.h"
 
 namespace {
 
@@ -265,6 +266,12 @@ bool TfrmMain::AuthoriseSetUp(const QString& what) {
   if (!fUpdater->Connected()) {
     AddLog("Unable to open database");
     platform::MessageDlg("The database is not open.", platform::MsgType::Error, platform::mbOK);
+    return false;
+  }
+  // A key made here would match no code of the store.
+  if (!QFile::exists(InstallationSecretsFile())) {
+    AddLog(kSecretsMissingMessage);
+    platform::MessageDlg(kSecretsMissingMessage, platform::MsgType::Error, platform::mbOK);
     return false;
   }
   QString code;

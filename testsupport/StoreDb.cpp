@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/InstallationSecrets.h"
 #include "shared/SetupIni.h"
 
 namespace testsupport {
@@ -108,6 +109,8 @@ void StoreDbTest::SetUp() {
   DbPath = Home.Path("db/QUELTOPOS.FDB");
   QDir().mkpath(Home.Path("db"));
   CopyTemplateStoreDatabase(DbPath);
+  // A new store comes with the installation's secrets, as CreateStoreDatabase makes them.
+  MakeInstallationSecrets();
   Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + DbPath + "\n");
   Db = std::make_unique<TdmDBConnection>();
   dmDBConnection = Db.get();
