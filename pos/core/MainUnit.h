@@ -19,13 +19,13 @@ class QUdpSocket;
 #include "platform/Form.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
-#include "pos/core/UserCodeLimit.h"
 #include "pos/core/LanDiscovery.h"
 #include "pos/devices/CashGuard.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "shared/UserCodeLimit.h"
 
 class TMainForm : public platform::Form {
   Q_OBJECT
