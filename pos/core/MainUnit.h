@@ -597,13 +597,15 @@ public:
   // True when pCode is pUser's code (then the limit starts over); a wrong code counts as above.
   bool CheckUserCode(int pUser, const QString& pCode, const QString& pWhere);
   void UserCodePassed();
+  // Counts a wrong code and logs it with the place, this till and the time (never the code).
+  void WrongUserCode(const QString& pWhere);
+  // False, with the wait shown, while wrong codes keep codes locked out on this till.
+  bool UserCodesTaken();
   TUserCodeLimit UserCodeLimit;
 
 private:
   // Codes AllowAccess turned down for their owner (inactive, or without the right); each was logged.
   int fRefusedAuthorisers = 0;
-  // Counts a wrong code and logs it with the place, this till and the time (never the code).
-  void WrongUserCode(const QString& pWhere);
 
 private:
   QTimer* NewSync_DateTimer();

@@ -238,3 +238,5 @@ bool TMainForm::CheckUserCode(int pUser, const QString& pCode, const QString& pW
 }
 
 void TMainForm::UserCodePassed() { UserCodeLimit.Passed(); }
+
+bool TMainForm::UserCodesTaken() { return CodesTaken(UserCodeLimit); }
