@@ -902,6 +902,24 @@ private:
 
 extern TMainForm* MainForm;
 
+// For a check whose supervisor's code allows one action only: whoever was signed in before it (or nobody)
+// is signed in again when this ends, whatever happened in between.
+class TKeepSignedInUser {
+public:
+  explicit TKeepSignedInUser(TMainForm& form)
+      : fForm(form), fUser(form.The_UserID), fGrant(form.The_User_GrantAccess) {}
+  ~TKeepSignedInUser() {
+    fForm.The_UserID = fUser;
+    fForm.The_User_GrantAccess = fGrant;
+  }
+  TKeepSignedInUser(const TKeepSignedInUser&) = delete;
+  TKeepSignedInUser& operator=(const TKeepSignedInUser&) = delete;
+
+private:
+  TMainForm& fForm;
+  int fUser, fGrant;
+};
+
 // Programs the main menu starts from the program folder.
 inline constexpr const char* kUpdaterProgram = "Patchrun";
 inline constexpr const char* kLabelDesignerProgram = "QueltoLabels";

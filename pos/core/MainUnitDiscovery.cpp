@@ -142,12 +142,16 @@ void TMainForm::IdUDPServer_ClientUDPRead() {
       if (fDeclinedServers.contains(address)) continue;
       // Only a user may vouch for it: not before the database is open, nor in the middle of a sale.
       if (!dmDBConnection || !dmDBConnection->QueltoDBConnection.Connected() || SaleIsOpen()) continue;
-      const bool accepted =
-          platform::MessageDlg("A database server answered from " + address +
-                                   ", but it cannot prove that it is this store's server.\n"
-                                   "Move this till to the server at " + address + "?",
-                               platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes &&
-          CheckAccess(kSetUpRight, The_UserID, true);
+      bool accepted = false;
+      {
+        // A supervisor's code vouches for the server and signs nobody in.
+        const TKeepSignedInUser kept(*this);
+        accepted = platform::MessageDlg("A database server answered from " + address +
+                                            ", but it cannot prove that it is this store's server.\n"
+                                            "Move this till to the server at " + address + "?",
+                                        platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes &&
+                   CheckAccess(kSetUpRight, The_UserID, true);
+      }
       if (!accepted) {
         fDeclinedServers << address;
         continue;
