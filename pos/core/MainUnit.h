@@ -3,6 +3,8 @@
 // every screen reaches through the global `MainForm`.
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
@@ -248,6 +250,8 @@ public:
   // Unproven servers a user was asked about and did not accept; servers whose proof failed (logged once).
   QStringList fDeclinedServers;
   QStringList fRefusedServers;
+  // Senders of plain announcements ignored under a store secret, with when that was last logged.
+  QHash<QString, QDateTime> fUnsignedLogged;
   // The branch check of a client till, once after the start-up.
   void tmClientCheckTimer();
   // The branch the user picks in the cloud's warehouse picker; false (and empty) when none was chosen.

@@ -120,6 +120,18 @@ void TMainForm::IdUDPServer_ClientUDPRead() {
     const discovery::TAnnouncement kind =
         discovery::ReadAnnouncement(datagram.data(), sender, discovery::StoreSecret(), platform::Clock::Now());
     if (kind == discovery::TAnnouncement::None) continue;
+    if (kind == discovery::TAnnouncement::Unsigned) {
+      // Every announcement of this store is signed: a plain one is nobody to ask a user about. Once an
+      // hour per sender is enough to show it in the log.
+      const QDateTime now = platform::Clock::Now();
+      const auto logged = fUnsignedLogged.constFind(address);
+      if (logged == fUnsignedLogged.cend() || logged->secsTo(now) >= 3600 || now < *logged) {
+        fUnsignedLogged.insert(address, now);
+        LogError("Server announcement ignored: it is not signed with this store's secret", -1,
+                 "IdUDPServer_ClientUDPRead", gServer_IP, address);
+      }
+      continue;
+    }
     if (kind == discovery::TAnnouncement::Forged) {
       if (!fRefusedServers.contains(address)) {
         fRefusedServers << address;
