@@ -553,9 +553,10 @@ public:
   // Theme colours of the branding on a glow button (the mirror colour with pApplyMirror); a colour that
   // does not convert is left as it was.
   void Set_BtnColors(TAdvGlowButton* pButton, bool pApplyMirror);
-  // The theme colours and the program's picture resource pImage.
+  // The theme colours and the program's picture pImage (pos/core/ProgramPictures.h).
   void Set_BtnImage(TAdvGlowButton* pButton, const QString& pImage, bool pApplyMirror);
-  // The program's picture resource pTheImage (such as "QLT_LOGO_1") in an image control; needs no main form.
+  // The program's picture pTheImage (the logo "QLT_LOGO_1", "GLB_IMG_LOCK") in an image control; needs no
+  // main form.
   static void Set_Image(QLabel* pImage, const QString& pTheImage);
 
   // The cash recycler: its stored address, port and this till's register number, and the connection,
