@@ -58,6 +58,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTACCOUNTS_CID", "CLIENTACCOUNTS", "(CLIENTID)"},
       {"I_BRANCHCLIENTS_CID", "BRANCHCLIENTS", "(CLIENTSID)"},
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
+      // Stock postings: the day's sheet found by its name.
+      {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
   };
   return indexes;
 }

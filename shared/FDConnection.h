@@ -113,3 +113,7 @@ void KeepDatabaseConnectionsOnTerminationSignals();
 // Runs a statement with bound parameters (positional "?" or named ":name" in the order given) on `db`;
 // throws EDatabaseError naming the statement's first words and the driver's message.
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+
+// A text parameter for a column that keeps an empty text apart from NULL: the driver binds a null QString
+// (what an empty edit box or trimmed blanks give) as NULL.
+inline QString NotNullText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }

@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/entry/PriceResolution.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/staff/FingerEnrolment.h"
 #include "pos/tender/TenderOptionU.h"
@@ -59,18 +60,6 @@ namespace {
 
 // Fields read besides the shown columns.
 const QStringList kHiddenFields = {"CLIENTID", "PRICECAT", "APPLYVOLUME", "APPLYLOYALTY", "ATT_1"};
-
-QString PriceCatDesc(int cat) {
-  switch (cat) {
-    case 2: return QStringLiteral("Wholesale 1");
-    case 3: return QStringLiteral("Wholesale 2");
-    case 4: return QStringLiteral("Wholesale 3");
-    case 5: return QStringLiteral("Cost plus");
-    case 6: return QStringLiteral("Cost");
-    case 7: return QStringLiteral("Zero");
-    default: return QStringLiteral("Retail");
-  }
-}
 
 QString Text(const QVariant& v) {
   if (v.isNull()) return QString();
@@ -125,7 +114,7 @@ void TClientListModel::Load(const QSqlDatabase& db) {
     const QString contact = row[company].trimmed().isEmpty()
                                 ? (row[first].trimmed() + ' ' + row[last].trimmed()).trimmed()
                                 : row[company];
-    row << contact << PriceCatDesc(row[cat].toInt());
+    row << contact << entry::PriceCatName(row[cat].toInt());
     fKeys << QStringList{row[company].toUpper(), row[first].toUpper(), row[last].toUpper(), row[cell].toUpper()};
     fRows << row;
   }

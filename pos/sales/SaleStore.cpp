@@ -595,7 +595,7 @@ void TSaleStore::WriteClientTransaction() {
                 "values (?, ?, ?, ?, ?, ?, ?)",
             // "No rep" and "no branch" are stored as 0, as the completion stores them.
             {key, std::max(Env.ClientBranchID, 0), std::max(Env.ClientRepID, 0), Sale.gClientDetails.ClientID,
-             Env.ClientOrderNumber.trimmed().left(40), otid,
+             NotNullText(Env.ClientOrderNumber.trimmed().left(40)), otid,
              Sale.gCreditDetails.CreditFlag ? QStringLiteral("credit") : QStringLiteral("debit")});
   } catch (const platform::Exception& e) {
     throw ESaleStep("There was a error inserting the client sale", "There was a error inserting the client sale: " + e.Message());

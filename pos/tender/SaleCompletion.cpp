@@ -93,13 +93,13 @@ void WriteClientTransaction(QSqlDatabase db, const RCompletionPlan& p) {
   const QString status = p.CreditNote ? QStringLiteral("credit") : QStringLiteral("debit");
   const int n = ExecSql(db, "update CLIENTTRANS set BRANCHID = ?, REPID = ?, STATUS = ?, ORDERNUMBER = ? "
                             "where OPENTABLEID = ?",
-                        {p.BranchId, p.RepId, status, p.OrderNumber.left(40), p.OpenTableId})
+                        {p.BranchId, p.RepId, status, NotNullText(p.OrderNumber.left(40)), p.OpenTableId})
                     .numRowsAffected();
   if (n > 0 || p.ClientId == 0 || p.OpenTableId == 0) return;
   const qint64 key = TSaleLifecycle::NextKey(QStringLiteral("CLIENTTRANS"));
   ExecSql(db, "insert into CLIENTTRANS (TRANSACTIONID, BRANCHID, REPID, CLIENTID, ORDERNUMBER, OPENTABLEID, STATUS) "
               "values (?, ?, ?, ?, ?, ?, ?)",
-          {key, p.BranchId, p.RepId, p.ClientId, p.OrderNumber.left(40), p.OpenTableId, status});
+          {key, p.BranchId, p.RepId, p.ClientId, NotNullText(p.OrderNumber.left(40)), p.OpenTableId, status});
 }
 
 void CloseHeader(QSqlDatabase db, TTenderModel& m, const RCompletionPlan& p) {

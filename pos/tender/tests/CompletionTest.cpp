@@ -115,6 +115,35 @@ TEST_F(CompletionTest, AFailureInTheMiddleLeavesTheSaleAsItWasBeforePay) {
   EXPECT_TRUE(QFile::exists(SlipFile(5)));
 }
 
+// A client sale without an order number stores an empty text, whether the sale was saved before PAY (the
+// link is written then and completed later) or is written whole at completion.
+TEST_F(CompletionTest, AClientSaleWithoutAnOrderNumberStoresAnEmptyText) {
+  struct RCase {
+    QString orderNumber;
+    bool savedBeforePay;
+    QString stored;
+  };
+  for (const RCase& c : {RCase{QString(), true, "[]"}, RCase{QString(), false, "[]"}, RCase{"   ", true, "[]"},
+                         RCase{"", false, "[]"}, RCase{" PO-9 ", false, "[PO-9]"}}) {
+    SCOPED_TRACE(QString("\"%1\" %2").arg(c.orderNumber, c.savedBeforePay ? "saved first" : "at PAY").toStdString());
+    Cash->gClientDetails.ClientID = 7;
+    Cash->Env.ClientOrderNumber = c.orderNumber;
+    Scan(1, 1);
+    ASSERT_TRUE(Cash->addProduct(false, false));
+    const int id = Cash->opentable_ID_Var;
+    if (!c.savedBeforePay) ExecSql(Sql(), "delete from CLIENTTRANS where OPENTABLEID = ?", {id});
+    TTenderModel& m = Open();
+    m.SetFieldText(tCash, "10");
+    TTenderServices::Completion->Do_Done(m);
+    ASSERT_TRUE(m.OK_Done);
+    EXPECT_EQ(Text("select coalesce('[' || ORDERNUMBER || ']', 'NULL') from CLIENTTRANS where OPENTABLEID = ?", {id}),
+              c.stored);
+    Cash->setArrayLength(-1);
+    Cash->opentable_ID_Var = 0;
+    Cash->NewTableFlag = true;
+  }
+}
+
 // Only a cash-off of this till after the sale was dated moves the sale into the running shift.
 TEST_F(CompletionTest, ASaleThatSpansThisTillsCashOffIsRedated) {
   struct RCase {
