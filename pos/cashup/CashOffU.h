@@ -321,6 +321,13 @@ public:
   QLabel* lbStockHolding = nullptr;
   TAdvGlowButton *btnSummaryRefresh = nullptr, *btnPrintSummary = nullptr;
   QWidget *HourChartView = nullptr, *DayChartView = nullptr;
+  // "Sold Per Hour - Top 10": the period's top ten sellers, and the products of the hour picked in the box
+  // or on the hourly chart.
+  QTableWidget *TopTenGrid = nullptr, *HourProductsGrid = nullptr;
+  QComboBox* HourBox = nullptr;
+  std::vector<cashup::RProductsPerHourRow> HourProducts;
+  void BuildTop10Tab();
+  void ShowHourProducts();
   cashup::RManagementSummary LastSummary;
   void BuildSummaryTab();
   platform::PreparedReport ManagementSummaryReport() const;
