@@ -1,9 +1,11 @@
-// One drawer's plain day (cash sales of 134.00 against a float of 300.00): equal pay-outs are all listed
-// and counted; a refund takes its money off the staff totals and its hour, and the "Sold Per Hour - Top
-// 10" tab lists each hour's own products.
+// One drawer's plain day (cash sales of 134.00 against a float of 300.00) closed as a cashier does it: the
+// money counted on the counter stands in the shift, totals and day rows and goes out with the slip; equal
+// pay-outs are all listed and counted; a refund takes its money off the staff totals and its hour, and the
+// "Sold Per Hour - Top 10" tab lists each hour's own products.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -27,6 +29,13 @@ int Index(const char* name) {
   for (size_t k = 0; k < cashup::kDenominations.size(); ++k)
     if (QLatin1String(cashup::kDenominations[k].Name) == QLatin1String(name)) return int(k);
   return -1;
+}
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class CountedCloseTest : public backoffice::BackOfficeTest {
@@ -88,10 +97,89 @@ protected:
     box->clear();
     QTest::keyClicks(box, text);
   }
+  // "Close Shift" as the cashier presses it: the counter first (a money count is forced), 100 x 4, 20 x 1
+  // and 5 x 2 counted, the counter's "Close Shift", then the two questions.
+  void CountAndClose(TCashOffForm& screen) {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TMoneyCountForm", [&](platform::Form& f) {
+      TMoneyCountForm& c = Shown(f);
+      Type(c.NumberEdits[size_t(Index("100"))], "4");
+      Type(c.NumberEdits[size_t(Index("20"))], "1");
+      Type(c.NumberEdits[size_t(Index("5"))], "2");
+      EXPECT_EQ(c.TotalCountedEdit->text(), "430.00");
+      EXPECT_EQ(c.CashToBankEdit->text(), "130.00");
+      EXPECT_EQ(c.CountCheckEdit->text(), "-4.00");
+      c.CloseShiftBtnClick();
+      return c.ModalResult();
+    });
+    dialogs->ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
+        .ExpectMessage("PRINT?", platform::mrNo);
+    screen.CloseShiftBtn->click();
+    EXPECT_EQ(screen.LastCloseError, "");
+    Commit();
+  }
   Currency Money(const QString& sql, const QVariantList& params = {}) { return Currency::FromVariant(Scalar(sql, params)); }
   int fLine = 0;
   std::vector<TMainForm::RServerNotify> Sent;
 };
+
+TEST_F(CountedCloseTest, MoneyCountedOnTheCounterStandsInTheShiftItsTotalsAndTheDay) {
+  Form->fAutoSyncActive = true;  // "pos_cashup" goes out with its files
+  auto screen = Open();
+  ASSERT_EQ(screen->Total_TillEdit->text(), "134.00");
+  ASSERT_EQ(screen->FloatEdit->text(), "300.00");
+  CountAndClose(*screen);
+
+  QSqlQuery q = ExecSql(Sql(), "select FLOATID, AMOUNT, ACTUALAMOUNT, DIFFERENCE from FLOATINTILL where FLOATID <> 7");
+  ASSERT_TRUE(q.next());
+  const int id = q.value(0).toInt();
+  EXPECT_EQ(Currency::FromVariant(q.value(1)), Currency(134));
+  EXPECT_EQ(Currency::FromVariant(q.value(2)), Currency(130));
+  EXPECT_EQ(Currency::FromVariant(q.value(3)), Currency(-4));
+  EXPECT_FALSE(q.next());
+  q.finish();
+  for (const char* type : {"Cashoff", "DayTotals"}) {
+    SCOPED_TRACE(type);
+    QSqlQuery t = ExecSql(Sql(), "select CUT_ACTUALAMOUNT, CUT_DIFFERENCE, CUT_AMOUNT from CASHUPTOTALS where CUT_TYPE = ?",
+                          {type});
+    ASSERT_TRUE(t.next());
+    EXPECT_EQ(Currency::FromVariant(t.value(0)), Currency(130));
+    EXPECT_EQ(Currency::FromVariant(t.value(1)), Currency(-4));
+    EXPECT_EQ(Currency::FromVariant(t.value(2)), Currency(134));
+    EXPECT_FALSE(t.next());
+  }
+  // The count belongs to the shift; the cash book takes the counted cash.
+  EXPECT_EQ(Scalar("select CHD_FLOATID || ' ' || CHD_STATUS from CASHDROP where CHD_TYPE = 'cashup'").toString(),
+            QString::number(id) + " counted");
+  EXPECT_EQ(Money("select CLOSINGBALANCE from BANKRECON where TYPE = 'pett'"), Currency(130));
+
+  // The slip's two files and the money count go out together.
+  ASSERT_FALSE(Sent.empty());
+  EXPECT_EQ(Sent[0].MType, "pos_cashup");
+  ASSERT_EQ(Sent[0].Files.size(), 3);
+  EXPECT_TRUE(Sent[0].Files[0].endsWith(QString("CashUp_%1_Drawer_1_Ending_10Mar2026_200000.xls").arg(id)));
+  EXPECT_TRUE(Sent[0].Files[1].endsWith(".pdf"));
+  EXPECT_TRUE(Sent[0].Files[2].contains("/temp/MoneyCount_Drawer_1_")) << Sent[0].Files[2].toStdString();
+  const QString count = PdfText(Sent[0].Files[2]);
+  for (const QString& text : {QString("Money Recon"), "CASH OFF NO: " + QString::number(id),
+                              QString("Total Counted: 430.00"), QString("Cash To Bank: 130.00")})
+    EXPECT_TRUE(count.contains(text)) << text.toStdString() << "\n" << count.toStdString();
+  // The slip carries the counted figures too, and the screen now shows the drawer's next shift.
+  EXPECT_TRUE(PdfText(Sent[0].Files[1]).contains("-4.00"));
+  EXPECT_EQ(screen->StartDate, At(20));
+}
+
+TEST_F(CountedCloseTest, WithoutTheMoneyCountPrintTheSlipGoesOutAlone) {
+  platform::Registry().WriteBool("General", "PrintMoneyCount", false);
+  Form->fAutoSyncActive = true;
+  auto screen = Open();
+  CountAndClose(*screen);
+  ASSERT_FALSE(Sent.empty());
+  EXPECT_EQ(Sent[0].MType, "pos_cashup");
+  EXPECT_EQ(Sent[0].Files.size(), 2);
+  EXPECT_TRUE(QDir(Form->TempFolder()).entryList({"MoneyCount_*"}).isEmpty());
+  EXPECT_EQ(Money("select ACTUALAMOUNT from FLOATINTILL where FLOATID <> 7"), Currency(130));
+}
 
 // Two pay-outs of 50.00 with the same text at the same moment and 20.00 received into the drawer: three
 // till transactions, each counted on the counter's Cash line and in the cash book's list.
