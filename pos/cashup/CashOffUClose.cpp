@@ -105,6 +105,11 @@ void TCashOffForm::DoUserCashupClick() {
     Time_Flag = true;
     CoffFilter = QStringLiteral("NA");
     updateTotals(QString());
+    // The screen asks with the counted figures the close will store.
+    if (const int count = cashup::OpenShiftCount(StoreDb(), drawer, fMoneyCountID); count > 0) {
+      cashup::ApplyCount(cashup::LoadMoneyDrop(StoreDb(), count), Figures);
+      ShowFigures();
+    }
     if (const auto future = cashup::SaleAfter(StoreDb(), EndDate)) {
       gCanClose = true;
       const QString text =

@@ -130,9 +130,11 @@ int RecountSaleTaxes(const QSqlDatabase& db, int pDrawer, const QDateTime& pStar
       l.P_NameArray = q.value(10).toString();
       l.P_SPKGArray = QStringLiteral("no");
       l.P_WTotalArray = l.P_RealRetail;
-      // A weighed line names its unit (kg, g ...); a line stored without one is counted.
-      if (!l.U_Array.trimmed().isEmpty() && l.U_Array != QLatin1String(kUnitCount) &&
-          l.U_Array != QLatin1String(kUnitOther)) {
+      // A weighed line carries its weight and a unit of its own (kg, g ...); a counted line is stored with
+      // no weight, whatever its unit is called ("unit", "UNIT", none).
+      const QString unit = l.U_Array.trimmed();
+      if (l.P_WeightArray != 0 && !unit.isEmpty() && unit.compare(kUnitCount, Qt::CaseInsensitive) != 0 &&
+          unit.compare(kUnitOther, Qt::CaseInsensitive) != 0) {
         l.P_SPKGArray = QStringLiteral("yes");
         l.P_WTotalArray = l.P_RealRetail * std::fabs(l.P_WeightArray);
       }
@@ -179,6 +181,13 @@ int OpenShiftCount(const QSqlDatabase& db, int pDrawer, int pKnown) {
   return q.next() ? q.value(0).toInt() : -1;
 }
 
+void ApplyCount(const RCashDrop& pCount, RCashupFigures& f) {
+  f.OverShort = Shown(pCount.CHD_VARIANCE);
+  f.CountedCash = Shown(f.ExpectedCash) + f.OverShort;
+  if (f.OverShort.IsZero()) f.Balance = TCashBalance::Balanced;
+  else f.Balance = f.OverShort < Currency() ? TCashBalance::Short : TCashBalance::Over;
+}
+
 RShiftCloseResult CloseShift(const QSqlDatabase& db, const RShiftCloseRequest& r) {
   RShiftCloseResult out;
   out.UserID = r.UserID != 0 ? r.UserID : Step("The user of the close", [&] { return SystemUserID(db); });
@@ -200,16 +209,9 @@ RShiftCloseResult CloseShift(const QSqlDatabase& db, const RShiftCloseRequest& r
     totals.updateTotals(sel, f);
   });
 
-  // What was counted stands: the count's over or short against the cash the shift should hold.
   out.MoneyCountID = Step("The money count", [&] {
     const int id = OpenShiftCount(db, r.Drawer, r.MoneyCountID);
-    if (id > 0) {
-      const RCashDrop count = LoadMoneyDrop(db, id);
-      f.OverShort = Shown(count.CHD_VARIANCE);
-      f.CountedCash = Shown(f.ExpectedCash) + f.OverShort;
-      if (f.OverShort.IsZero()) f.Balance = TCashBalance::Balanced;
-      else f.Balance = f.OverShort < Currency() ? TCashBalance::Short : TCashBalance::Over;
-    }
+    if (id > 0) ApplyCount(LoadMoneyDrop(db, id), f);
     return id;
   });
 

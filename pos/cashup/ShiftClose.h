@@ -55,6 +55,10 @@ int RecountSaleTaxes(const QSqlDatabase& db, int pDrawer, const QDateTime& pStar
 // cash-up count of the drawer not tied to a shift, else the drawer's newest such count; -1 for none.
 int OpenShiftCount(const QSqlDatabase& db, int pDrawer, int pKnown);
 
+// What was counted stands: the count's over or short against the cash the shift should hold, and the
+// counted cash that makes it.
+void ApplyCount(const RCashDrop& pCount, RCashupFigures& f);
+
 // Everything one shift close stores, worked out again inside its write unit so that a unit run again
 // after another till's update conflict stores what is true then.
 struct RShiftCloseRequest {

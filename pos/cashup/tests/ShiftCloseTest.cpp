@@ -127,7 +127,8 @@ TEST_F(ShiftCloseTest, SaleTaxesAreWorkedOutAgainAsTheSaleDidForTheClosingDrawer
     r.Sale.Settings = rates;
     r.Sale.VATReg = "yes";
     r.Sale.ProductsSold << SaleLine("Tea", 2, 57.50, 10, "yes") << SaleLine("Bread", 1, 42.50, 0, "no")
-                        << SaleLine("Cheese", 1, 40, 0, "yes", "kg", 0.75);
+                        << SaleLine("Cheese", 1, 40, 0, "yes", "kg", 0.75)
+                        << SaleLine("Cola", 3, 12.99, 0, "yes", "UNIT");  // the demo store's unit
     r.Sale.DiscountTotal = Currency::FromDouble(saleDiscount);
     return r;
   };
