@@ -1,4 +1,5 @@
-// Closing a drawer's shift from the cash-up screen, attended or silent, and posting it to the cash book.
+// Closing a drawer's shift from the cash-up screen, attended or silent: the questions, the close as one unit
+// (cashup::CloseShift) and what follows once it is stored.
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QTextStream>
@@ -7,7 +8,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "pos/cashup/CashBook.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
