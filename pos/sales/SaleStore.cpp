@@ -460,7 +460,17 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
       // Prepared for this transaction only: dropped before it commits or rolls back.
       fStatements = std::make_unique<TPreparedStatements>(db);
       fNewLineSql = NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db));
-      SaveUnit(pUpdateProductDB);
+      try {
+        SaveUnit(pUpdateProductDB);
+      } catch (const platform::Exception&) {
+        throw;
+      } catch (const std::exception& e) {
+        // Not one of ours (a Currency overflow, a library's error): undone like any failed step.
+        throw ESaleStep(QString::fromUtf8(e.what()), QStringLiteral("addProduct: ") + QString::fromUtf8(e.what()));
+      } catch (...) {
+        throw ESaleStep(QStringLiteral("The sale could not be saved (an unknown error)"),
+                        QStringLiteral("addProduct: unknown error"));
+      }
       fStatements.reset();
       ExecSql(db, kReleaseSavePoint);
       break;
