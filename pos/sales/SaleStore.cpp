@@ -594,6 +594,31 @@ void TSaleStore::PutStockBack() {
   }
 }
 
+namespace {
+
+// A stored sale read apart from the screen's.
+struct RStoredLines {
+  TOpenSale Sale;
+  RSaleState State;
+  RSaleEnv Env;
+  TSaleLifecycle Life{Sale, State, Env};
+  TSaleStore Store{Life};
+};
+
+}  // namespace
+
+std::function<void()> TSaleStore::StockBackOf(int id) {
+  auto stored = std::make_shared<RStoredLines>();
+  stored->Env.The_UserID = Env.The_UserID;
+  stored->Env.The_User_GrantAccess = Env.The_User_GrantAccess;
+  stored->Env.CRegID = Env.CRegID;
+  stored->Sale.Settings = Sale.Settings;
+  stored->Sale.VATReg = Sale.VATReg;
+  stored->Sale.opentable_ID_Var = id;
+  stored->Store.addArrayItemsToList(false);
+  return [stored] { stored->Store.DeductStock(1); };
+}
+
 void TSaleStore::WriteClientTransaction() {
   const int otid = Sale.opentable_ID_Var;
   if (Sale.gClientDetails.ClientID == 0 || otid == 0) return;
