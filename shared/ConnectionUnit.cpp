@@ -4,7 +4,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
-#include <QtCore/QThread>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
