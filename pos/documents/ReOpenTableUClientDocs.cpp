@@ -128,7 +128,7 @@ bool DeleteQuote(int openTableId) {
           logRows << QString("Deleted quote %1 with its lines and client link").arg(openTableId);
         }
       },
-      "Delete Quote");
+      "Delete Quote", QString("Delete of quote %1").arg(openTableId));
   return deleted;
 }
 
@@ -369,12 +369,13 @@ void TClientDocumentsPage::AdvGlowButton22Click() {
                            platform::mbYesNo) != platform::mrYes)
     return;
   if (!MainForm || !MainForm->CheckAccess(56, MainForm->The_UserID, true)) return;
-  MainForm->LogError("Journey", MainForm->The_UserID, "Delete Quote", QString(), QString::number(id));
   // The grid shows the documents as they are now.
   if (!clientdocs::DeleteQuote(id)) {
     platform::ShowMessage(QString("Document %1 is not a quote: nothing was deleted.").arg(id));
     return;
   }
+  // Traced once the delete stands: a refused one is logged as failed by the unit.
+  MainForm->LogError("Journey", MainForm->The_UserID, "Delete Quote", QString(), QString::number(id));
   QList<clientdocs::RDocument> left;
   for (const clientdocs::RDocument& doc : Documents)
     if (doc.OpenTableID != id) left << doc;

@@ -325,7 +325,8 @@ QString UserFirstName(const QSqlDatabase& db, int userId) {
 
 // ---- writes ----
 
-void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRows)>& work, const QString& method) {
+void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRows)>& work, const QString& method,
+             const QString& what) {
   QStringList logRows;
   try {
     RunWriteUnit([&](const QSqlDatabase& db) {
@@ -335,7 +336,9 @@ void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRo
   } catch (const EReopenWrite&) {
     throw;
   } catch (const platform::Exception& e) {
-    if (MainForm) MainForm->LogError(e.Message(), -1, method);
+    if (MainForm)
+      MainForm->LogError((what.isEmpty() ? method : what) + QStringLiteral(" failed, nothing was changed: ") + e.Message(),
+                         -1, method);
     const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
     throw EReopenWrite(lost ? QStringLiteral("The connection to the database server was lost. Nothing was "
                                              "changed; please try again.")
