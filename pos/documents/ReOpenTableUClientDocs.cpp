@@ -154,13 +154,6 @@ QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& titles)
   return g;
 }
 
-QColor StateColour(const QString& state) {
-  if (state == QLatin1String("quote")) return Qt::yellow;
-  if (state == QLatin1String("pfinv")) return Qt::green;
-  if (state == QLatin1String("laybuy")) return QColor(0, 255, 0).lighter(140);  // lime
-  return {};
-}
-
 }  // namespace
 
 TClientDocumentsPage::TClientDocumentsPage(TPickATableForm& list, QWidget* parent) : QWidget(parent), fList(list) {
@@ -261,7 +254,7 @@ void TClientDocumentsPage::ShowDocuments(const QList<clientdocs::RDocument>& doc
     const clientdocs::RDocument& d = docs[r];
     const QStringList cells{QString::number(d.OpenTableID), d.Total.Format(2),
                             d.InvDateStamp.toString("dd/MM/yyyy hh:mm"), d.Comment};
-    const QColor colour = StateColour(d.Comment);
+    const QColor colour = reopen::StateColour(d.Comment);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       if (colour.isValid()) item->setBackground(colour);

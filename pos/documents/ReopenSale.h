@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtGui/QColor>
 #include <QtSql/QSqlDatabase>
 #include <functional>
 #include <optional>
@@ -108,6 +109,9 @@ private:
 // The state words of the sale header.
 bool IsWorkingState(const QString& comment);  // "open", "quote", "pfinv", "laybuy"
 bool IsDocumentState(const QString& comment);  // "quote", "pfinv", "laybuy"
+// The row colour of a state in the list and on the client documents page: a quote yellow, a pro-forma
+// green, a lay-by lime; an invalid colour (the grid's own) for every other state.
+QColor StateColour(const QString& comment);
 
 // A header of OPENTABLETEMP as read afresh.
 struct RHeader {
