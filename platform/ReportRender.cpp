@@ -8,6 +8,7 @@
 #include <QtGui/QPdfWriter>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Exception.h"
@@ -57,8 +58,29 @@ double TextWidthMm(const QFont& font, const QString& text) {
 QStringList WrapLine(const QString& line, const QFont& font, double widthMm) {
   QFontMetricsF fm(font, MeasureDevice());
   const double max = DotsFromMm(widthMm, kMeasureDpi) + 0.5;
-  auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= max; };
+  auto fits = [&](QStringView s) { return fm.horizontalAdvance(s.toString()) <= max; };
   if (fits(line)) return {line};
+  // The longest start of `s` that fits, at least one character; all of `s` when it fits whole. Prefixes
+  // are measured doubling, then halving the gap, so that a cut costs about what the line it makes holds,
+  // however long the word is.
+  auto fittingStart = [&](QStringView s) -> qsizetype {
+    qsizetype lo = 0, hi = 1;
+    for (;; hi *= 2) {
+      if (hi >= s.size()) {
+        if (fits(s)) return s.size();
+        hi = s.size();
+        break;
+      }
+      if (!fits(s.left(hi))) break;
+      lo = hi;
+    }
+    while (hi - lo > 1) {
+      const qsizetype mid = lo + (hi - lo) / 2;
+      if (fits(s.left(mid))) lo = mid;
+      else hi = mid;
+    }
+    return std::max<qsizetype>(lo, 1);
+  };
   QStringList out;
   QString current;
   const QStringList words = line.split(QLatin1Char(' '));
@@ -69,14 +91,13 @@ QStringList WrapLine(const QString& line, const QFont& font, double widthMm) {
       continue;
     }
     if (!current.isEmpty()) out << current;
-    current = word;
     // A word wider than the line is cut where it must be.
-    while (current.size() > 1 && !fits(current)) {
-      qsizetype n = current.size() - 1;
-      while (n > 1 && !fits(current.left(n))) --n;
-      out << current.left(n);
-      current = current.mid(n);
+    QStringView rest(word);
+    for (qsizetype n = fittingStart(rest); n < rest.size(); n = fittingStart(rest)) {
+      out << rest.left(n).toString();
+      rest = rest.mid(n);
     }
+    current = rest.toString();
   }
   out << current;
   return out;

@@ -3,15 +3,24 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtWidgets/QPushButton>
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <sstream>
 
 #include "platform/Exception.h"
 #include "platform/Report.h"
+#include "platform/ReportInternal.h"
 #include "platform/ReportPreview.h"
+#include "testsupport/ChildRun.h"
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/Mutator.h"
 #include "testsupport/QtPrinters.h"
@@ -315,6 +324,61 @@ TEST(ReportLayoutTest, ContinuousRollIsAsLongAsItsContent) {
   p = f.report.Prepare();
   ASSERT_EQ(p.PageCount(), 1);
   EXPECT_DOUBLE_EQ(p.pages[0].height, 4 + 8 + 5 + 5 + 103 * 5 + 4);
+}
+
+// The word wrap as it was before long words were cut by search: every prefix measured from the longest
+// down. Ordinary text must break exactly as it did.
+static QStringList WrapAsBefore(const QString& line, const QFont& font, double widthMm) {
+  // Measured as the engine measures: on a 600 dpi grid, half a dot of slack.
+  static QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dpm = int(std::lround(600 / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    return image;
+  }();
+  const QFontMetricsF fm(font, &device);
+  const double max = DotsFromMm(widthMm, 600) + 0.5;
+  const auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= max; };
+  if (fits(line)) return {line};
+  QStringList out;
+  QString current;
+  for (const QString& word : line.split(QLatin1Char(' '))) {
+    QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+    if (fits(candidate) || (current.isEmpty() && word.isEmpty())) {
+      current = candidate;
+      continue;
+    }
+    if (!current.isEmpty()) out << current;
+    current = word;
+    while (current.size() > 1 && !fits(current)) {
+      qsizetype n = current.size() - 1;
+      while (n > 1 && !fits(current.left(n))) --n;
+      out << current.left(n);
+      current = current.mid(n);
+    }
+  }
+  out << current;
+  return out;
+}
+
+TEST(ReportLayoutTest, WordWrapBreaksOrdinaryTextAsItDid) {
+  const QString texts[] = {
+      "2 x Cappuccino large with oat milk and an extra shot",
+      "Croissant [large]  two  blanks   and three",
+      " leading and trailing blanks ",
+      "Supercalifragilisticexpialidocious-without-any-blank-at-all-in-it",
+      "Kaffee groß, Crème brûlée, Smørrebrød",
+      "W",
+      "",
+  };
+  for (const ReportFont& rf : {ReportFont{}, ReportFont{"Courier New", 8, true}}) {
+    const QFont font = report_detail::MakeFont(rf);
+    for (const double width : {70.1, 40.0, 12.0, 1.0})
+      for (const QString& text : texts)
+        EXPECT_EQ(report_detail::WrapLine(text, font, width), WrapAsBefore(text, font, width))
+            << text.toStdString() << " at " << width << " mm";
+  }
 }
 
 TEST(ReportOutputTest, QrAndCode128DecodeFromTheRenderedPage) {
