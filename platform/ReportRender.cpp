@@ -34,6 +34,11 @@ QPaintDevice* MeasureDevice() {
 }
 }  // namespace
 
+bool SanePage(double widthMm, double heightMm) {
+  return std::isfinite(widthMm) && std::isfinite(heightMm) && widthMm > 0 && heightMm > 0 && widthMm <= kMaxPageMm &&
+         heightMm <= kMaxPageMm && widthMm * heightMm <= kMaxPageAreaMm2;
+}
+
 QFont MakeFont(const ReportFont& f) {
   QFont font(f.family);
   font.setPointSizeF(f.pointSize > 0 ? f.pointSize : 10);
@@ -208,8 +213,11 @@ QStringList PreparedReport::TextLines() const {
 void PreparedReport::PaintPage(QPainter& p, int index, double dpi) const {
   if (index < 0 || index >= PageCount()) throw Exception(QStringLiteral("The report has no page %1").arg(index + 1));
   const double k = dpi / 25.4;
+  const PreparedPage& page = pages[size_t(index)];
   p.save();
-  for (const auto& item : pages[size_t(index)].items) {
+  // Nothing beyond the page is drawn, whatever an item's box says.
+  p.setClipRect(QRectF(0, 0, page.width * k, page.height * k), Qt::IntersectClip);
+  for (const auto& item : page.items) {
     switch (item.kind) {
       case PreparedItem::Kind::Text:
         DrawText(p, item, k);
@@ -236,6 +244,12 @@ void PreparedReport::PaintPage(QPainter& p, int index, double dpi) const {
 QImage PreparedReport::RenderPage(int index, double dpi) const {
   if (index < 0 || index >= PageCount()) throw Exception(QStringLiteral("The report has no page %1").arg(index + 1));
   const PreparedPage& page = pages[size_t(index)];
+  // A roll grows with what it holds: one longer than any printer takes is not drawn into memory.
+  if (!report_detail::SanePage(page.width, page.height))
+    throw Exception(QStringLiteral("Page %1 of the report, %2 by %3 mm, is larger than any printer takes: it is not drawn")
+                        .arg(index + 1)
+                        .arg(page.width)
+                        .arg(page.height));
   const int w = std::max(1, int(std::ceil(DotsFromMm(page.width, dpi))));
   const int h = std::max(1, int(std::ceil(DotsFromMm(page.height, dpi))));
   QImage image(w, h, QImage::Format_RGB32);

@@ -448,6 +448,21 @@ TEST_F(SlipPrintTest, ShopTemplateReplacesTheBuiltInLayoutAndAnUnreadableOneIsLo
   ASSERT_EQ(logged.size(), 1);
   EXPECT_TRUE(logged[0].contains("CashSlip.fr3") && logged[0].contains("was not read")) << logged[0].toStdString();
 
+  // A layout whose top margin is 100 m would make a slip of that length: refused, the slip keeps its size.
+  own.page.topMargin = 99999;
+  own.Object("Memo2").text = "ENDLESS";
+  own.SaveLayout(file);
+  logged.clear();
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+  Slip->MakeSlip_2(false, false);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(Slip->Prepared().TextLines().contains("ARTICLE"));
+  EXPECT_FALSE(Slip->Prepared().TextLines().contains("ENDLESS"));
+  ASSERT_EQ(Slip->Prepared().PageCount(), 1);
+  EXPECT_LT(Slip->Prepared().pages[0].height, 500);
+  ASSERT_EQ(logged.size(), 1);
+  EXPECT_TRUE(logged[0].contains("CashSlip.fr3") && logged[0].contains("margins")) << logged[0].toStdString();
+
   // A fresh slip without a readable template prints the built-in layout.
   TSlipTemplate fresh(Sale, Ports());
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
