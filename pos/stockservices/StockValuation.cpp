@@ -134,12 +134,13 @@ QList<RStockHolding> StockHoldingHistory(const QSqlDatabase& db, const QDate& pF
 }
 
 QString SoldIncModRecipeSql() {
-  // Each source over the current period's sale tables and the permanent ones; every part starts from an
-  // index on its date, so that a month costs the same however many months the store holds.
+  // Each source over the current period's sale tables and the permanent ones. Every part starts from an
+  // index on its date, so that a month costs the same however many months the store holds; the "+ 0" on
+  // a join keeps the optimizer, whatever its statistics, from starting at the table without a date.
   const auto sold = [](const char* links, const char* products) {
     return QString(" select PS.PRODUCTID, PS.PRODUCTNAME, PS.CATEGORIE, cast('Sold' as varchar(20)), SL.COMMENT,\n"
                    "  iif(SL.COMMENT = 'credit', -SL.QUANTITY, SL.QUANTITY)\n"
-                   " from %1 SL join %2 PS on PS.PRODUCTSSOLDID = SL.PRODUCTSSOLDID\n"
+                   " from %1 SL join %2 PS on PS.PRODUCTSSOLDID = SL.PRODUCTSSOLDID + 0\n"
                    " where SL.INVDATE >= cast(:SDate as date) and SL.INVDATE <= cast(:EDate as date)\n"
                    "  and SL.COMMENT in ('closed', 'credit')\n")
         .arg(links, products);
@@ -151,7 +152,7 @@ QString SoldIncModRecipeSql() {
   const auto modifier = [&](const char* sales) {
     return QString(" select M.INS_PID, M.INS_M_PNAME, M.INS_M_CATEGORY, cast('Modifier' as varchar(20)), O.COMMENT,\n"
                    "  iif(O.COMMENT = 'credit', -1, 1) * cast(M.INS_QTY as decimal(18, 2))\n"
-                   " from %1 O join ORDERS M on M.INVNUMBER = O.OPENTABLEID\n"
+                   " from %1 O join ORDERS M on M.INVNUMBER = O.OPENTABLEID + 0\n"
                    " where O.INVDATESTAMP >= %2 and O.INVDATESTAMP < %3\n"
                    "  and O.COMMENT || '' in ('closed', 'credit') and M.INS_PID > 0\n")
         .arg(sales, day, afterDay);
@@ -161,7 +162,7 @@ QString SoldIncModRecipeSql() {
                    "  iif(T.STOCKTAKEID >= 1, cast('Recipe Write Off' as varchar(20)), cast('Recipe' as varchar(20))),\n"
                    "  O.COMMENT, -T.QTY\n"
                    " from TRACK_RECIPE R join %1 O on O.OPENTABLEID = R.TRP_OPENTABLEID\n"
-                   "  join TRACKQTYUPDATE T on T.OTID_LINK = R.TRP_ID\n"
+                   "  join TRACKQTYUPDATE T on T.OTID_LINK = R.TRP_ID + 0\n"
                    " where R.TRP_DATE >= %2 and R.TRP_DATE < %3 and O.INVDATESTAMP >= %2 and O.INVDATESTAMP < %3\n"
                    "  and O.COMMENT || '' in ('closed', 'credit')\n")
         .arg(sales, day, afterDay);
