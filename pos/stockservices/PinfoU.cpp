@@ -143,9 +143,9 @@ void TPinfoForm::FormCreate() {
   if (!MainForm) return;
   // Opening the screen records what the stock is worth now.
   MainForm->SaveStockHolding = true;
-  if (!MainForm->Save_Stock_Holding(false))
-    platform::MessageDlg("The stock holding could not be saved.\nPlease try again.", platform::MsgType::Error,
-                         platform::mbOK);
+  if (MainForm->Save_Stock_Holding(false)) return;
+  const bool lost = dmDBConnection && dmDBConnection->QueltoDBConnection.LinkLost();
+  Tell("The stock holding could not be saved.", lost ? QString::fromLatin1(kLostLinkMessage) : QString(), lost);
 }
 
 void TPinfoForm::FormShow() {
@@ -155,14 +155,20 @@ void TPinfoForm::FormShow() {
   ShowStockValues();
 }
 
+void TPinfoForm::Tell(const QString& pWhat, const QString& pWhy, bool pLost) {
+  // Opening the screen reads three times: a server that is away is told once, not at every read.
+  if (pLost && fLostTold) return;
+  fLostTold = pLost;
+  platform::MessageDlg(pWhat + "\n" + (pWhy.isEmpty() ? QString() : pWhy + "\n") + "Please try again.",
+                       platform::MsgType::Error, platform::mbOK);
+}
+
 void TPinfoForm::ShowError(const QString& pWhat, const std::exception& e) {
   const auto* pe = dynamic_cast<const platform::Exception*>(&e);
-  const bool lost = dmDBConnection && dmDBConnection->QueltoDBConnection.DropIfLost();
-  platform::MessageDlg(pWhat + "\n" +
-                           (lost ? QString::fromLatin1(kLostLinkMessage)
-                                 : pe ? pe->Message() : QString::fromUtf8(e.what())) +
-                           "\nPlease try again.",
-                       platform::MsgType::Error, platform::mbOK);
+  const bool lost = dynamic_cast<const ELinkLost*>(&e) ||
+                    (dmDBConnection && (dmDBConnection->QueltoDBConnection.DropIfLost() ||
+                                        dmDBConnection->QueltoDBConnection.LinkLost()));
+  Tell(pWhat, lost ? QString::fromLatin1(kLostLinkMessage) : pe ? pe->Message() : QString::fromUtf8(e.what()), lost);
 }
 
 void TPinfoForm::LoadStockHoldingHistory() {
@@ -172,6 +178,7 @@ void TPinfoForm::LoadStockHoldingHistory() {
     if (!dmDBConnection) return;
     dmDBConnection->MainTransaction.StartTransaction();
     rows = stock::StockHoldingHistory(dmDBConnection->QueltoDBConnection.Db(), StartDate.date(), EndDate.date());
+    fLostTold = false;
   } catch (const std::exception& e) {
     ShowError("The stock holding history could not be read.", e);
     return;
@@ -201,6 +208,8 @@ void TPinfoForm::LoadStockHoldingHistory() {
   }
   AxisX->append(labels);
   AxisY->setRange(low, high > low ? high * 1.1 : low + 1);
+  // Round steps read better than the snapshots' own figures.
+  AxisY->applyNiceNumbers();
 }
 
 void TPinfoForm::ShowStockValues() {
@@ -210,6 +219,7 @@ void TPinfoForm::ShowStockValues() {
   try {
     MainForm->RefreshAllTables();
     Value = MainForm->CostSellingInStock(SellingPriceColumn());
+    fLostTold = false;
     company = MainForm->Get_CompInfo("Company");
   } catch (const std::exception& e) {
     ShowError("The stock could not be valued.", e);

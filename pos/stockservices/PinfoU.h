@@ -75,4 +75,6 @@ protected:
 
 private:
   void ShowError(const QString& pWhat, const std::exception& e);
+  void Tell(const QString& pWhat, const QString& pWhy, bool pLost);
+  bool fLostTold = false;  // a lost server was told and has not answered since
 };
