@@ -7,6 +7,7 @@
 #include <QtSql/QSqlRecord>
 #include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHeaderView>
 
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
@@ -73,10 +74,14 @@ RAuditRows InvoiceAudit(const QSqlDatabase& db, const QDate& pFrom, const QDate&
   const QSqlRecord record = q.record();
   QStringList fields;
   for (int i = 0; i < record.count(); ++i) fields << record.fieldName(i).toUpper();
+  // The audit time reads as a time beside its date, as in the product list.
+  const int time = fields.indexOf("DTIME");
   QList<QVariantList> rows;
   while (q.next()) {
     QVariantList row;
-    for (int i = 0; i < record.count(); ++i) row << Shown(q.value(i));
+    for (int i = 0; i < record.count(); ++i)
+      row << (i == time && !q.value(i).isNull() ? QLocale::c().toString(q.value(i).toDateTime(), "hh:mm:ss")
+                                                 : Shown(q.value(i)));
     rows << row;
   }
   return {fields, rows};
@@ -191,9 +196,11 @@ void TDeletedPForm::Open(const QDate& pFrom, const QDate& pTo) {
   Products.SetData(products.Fields, products.Rows);
   Invoices.SetData(invoices.Fields, invoices.Rows);
   DBGrid2->Columns.clear();
-  for (const QString& f : invoices.Fields)
-    DBGrid2->Columns << TColumn{f, f == QLatin1String("STAFF") ? QStringLiteral("Done by") : f, 100,
-                                TAlignment::taLeftJustify};
+  const QFontMetrics metrics(DBGrid2->horizontalHeader()->font());
+  for (const QString& f : invoices.Fields) {
+    const QString title = f == QLatin1String("STAFF") ? QStringLiteral("Done by") : f;
+    DBGrid2->Columns << TColumn{f, title, std::max(90, metrics.horizontalAdvance(title) + 20), TAlignment::taLeftJustify};
+  }
   StartDate = pFrom;
   EndDate = pTo;
   const QLocale locale = QLocale::system();

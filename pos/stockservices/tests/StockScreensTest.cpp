@@ -356,6 +356,7 @@ TEST_F(ProductAuditTest, AOneDayPeriodListsThatDaysRowsWhateverTheirTime) {
   // Invoice lines by the day their invoice was received.
   EXPECT_EQ(Column(form.Invoices, "PRODUCTNAME"), (QStringList{"Bread", "Cola"}));
   EXPECT_EQ(Column(form.Invoices, "STAFF"), (QStringList{"F L", "F L"}));
+  EXPECT_EQ(Column(form.Invoices, "DTIME"), (QStringList{"09:00:00", "09:00:00"}));
   EXPECT_EQ(form.Invoices.FieldIndex("ACCESSCODE"), -1);
   EXPECT_GE(form.Invoices.FieldIndex("INVOICENO"), 0);
   EXPECT_EQ(form.DBGrid2->Columns.size(), form.Invoices.FieldNames().size());
@@ -404,6 +405,8 @@ TEST_F(ProductAuditTest, TheViewFitsEveryTillDisplay) {
   }
   form.PageControl1->setCurrentWidget(form.TabProducts);
   ShowOnEveryDisplay(form, QSize(980, 640), "product-audit");
+  form.PageControl1->setCurrentWidget(form.TabInvoices);
+  ShowOnEveryDisplay(form, QSize(980, 640), "product-audit-invoices");
 }
 
 }  // namespace
