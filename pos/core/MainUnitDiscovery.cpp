@@ -258,14 +258,17 @@ void TMainForm::tmClientCheckTimer() {
 
 bool TMainForm::SelectWarehouse(QString& pWarehouseSyncId) {
   pWarehouseSyncId.clear();
-  if (!ShowWarehousePicker(LoadPath("ip"), LoadPath("port"), pWarehouseSyncId)) pWarehouseSyncId.clear();
+  RWarehouseChoice choice;
+  if (ShowWarehousePicker(LoadPath("ip"), LoadPath("port"), choice) && choice.Listed) pWarehouseSyncId = choice.SyncID;
   return !pWarehouseSyncId.isEmpty();
 }
 
-bool TMainForm::ShowWarehousePicker(const QString&, const QString&, QString&) {
+bool TMainForm::ShowWarehousePicker(const QString&, const QString&, RWarehouseChoice&) {
   ScreenNotAvailable("Select Warehouse");
   return false;
 }
+
+void TMainForm::SetCloudProviderID(const QString&, const QString&) { ScreenNotAvailable("Cloud provider link"); }
 
 void TMainForm::EndProgramNow() {
   try {
