@@ -11,11 +11,13 @@
 #include <optional>
 
 #include "datamanager/DemoStore.h"
+#include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoreU.h"
 #include "pos/settings/ProgramOptionU.h"
 #include "pos/settings/SelectDateU.h"
+#include "shared/ConnectionUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
@@ -81,6 +83,8 @@ protected:
     return v.isNull() ? QStringLiteral("<null>") : v.toString();
   }
   QString Terminal() { return platform::Registry().ReadString("CReg", "terminal", "<absent>"); }
+  // The provider id the cloud account remembers.
+  int ProviderID() { return TManageConnection("10004", "3.4.84.0").get_ProviderID(); }
   std::unique_ptr<TProgramOptionForm> Shown() {
     auto form = std::make_unique<TProgramOptionForm>();
     form->show();
@@ -214,6 +218,8 @@ TEST_F(ProgramOptionFormTest, WithoutACompanyRowTheDetailsMustBeSavedFirst) {
   dialogs->ExpectMessage("Please complete Step 1,2,3 and 4 in the \"Program options\" form!");
   auto form = Shown();
   EXPECT_FALSE(form->BitBtn1->isVisible());
+  EXPECT_EQ(MainForm->System_StartDate, platform::Clock::Date());
+  EXPECT_EQ(form->System_DateEdit->date(), platform::Clock::Date());
   EXPECT_EQ(form->VATEdit->text(), "15");
   EXPECT_EQ(form->FinMonthBox->currentText(), "February");
   dialogs->ExpectMessage("Save your details first!").ExpectMessage("Save changes?", platform::mrNo);
@@ -233,24 +239,26 @@ TEST_F(ProgramOptionFormTest, LinkingTheLinkedWarehouseAsksOnceAndAnotherAsksFir
   const QString linkAsk = "Would you like to create a Vosk Sync ID for ";
   {
     testsupport::ScopedDialogs dialogs;
-    Main->Picked = TMainForm::RWarehouseChoice{"Main Street", true, "WH-1", "PV-1"};
-    dialogs->ExpectMessage(linkAsk + "Main Street?", platform::mrYes).ExpectMessage(NotAvailable("Cloud provider link"));
+    Main->Picked = TMainForm::RWarehouseChoice{"Main Street", true, "WH-1", "41"};
+    dialogs->ExpectMessage(linkAsk + "Main Street?", platform::mrYes);
     form->Button2->click();
     EXPECT_EQ(SyncId(), "WH-1");
     EXPECT_EQ(Terminal(), "WH-1");
+    EXPECT_EQ(ProviderID(), 41);
   }
   {
     testsupport::ScopedDialogs dialogs;
-    Main->Picked = TMainForm::RWarehouseChoice{"Branch Two", true, "WH-2", "PV-2"};
+    Main->Picked = TMainForm::RWarehouseChoice{"Branch Two", true, "WH-2", "42"};
     dialogs->ExpectMessage(linkAsk + "Branch Two?", platform::mrYes)
         .ExpectMessage("You are about to set a new Vosk Sync ID for Quelto Demo Store Please make sure", platform::mrNo);
     form->Button49->click();
     EXPECT_EQ(SyncId(), "WH-1");
+    EXPECT_EQ(ProviderID(), 41);
     dialogs->ExpectMessage(linkAsk + "Branch Two?", platform::mrYes)
-        .ExpectMessage("You are about to set a new Vosk Sync ID", platform::mrYes)
-        .ExpectMessage(NotAvailable("Cloud provider link"));
+        .ExpectMessage("You are about to set a new Vosk Sync ID", platform::mrYes);
     form->Button49->click();
     EXPECT_EQ(SyncId(), "WH-2");
+    EXPECT_EQ(ProviderID(), 42);
     EXPECT_EQ(Terminal(), "WH-2");
     EXPECT_EQ(form->SyncIdEdit->text(), "WH-2");
   }
@@ -263,10 +271,20 @@ TEST_F(ProgramOptionFormTest, LinkingTheLinkedWarehouseAsksOnceAndAnotherAsksFir
     form->Button2->click();
     Main->Picked = TMainForm::RWarehouseChoice{"Gone", false, {}, {}};
     form->Button2->click();
-    Main->Picked = TMainForm::RWarehouseChoice{"Main Street", true, "WH-1", "PV-1"};
+    Main->Picked = TMainForm::RWarehouseChoice{"Main Street", true, "WH-1", "41"};
     dialogs->ExpectMessage(linkAsk, platform::mrNo);
     form->Button2->click();
     EXPECT_EQ(SyncId(), "WH-2");
+    EXPECT_EQ(ProviderID(), 42);
+  }
+  {
+    // A provider id that is no number is not kept; the account keeps the one it had.
+    testsupport::ScopedDialogs dialogs;
+    Main->Picked = TMainForm::RWarehouseChoice{"Branch Two", true, "WH-2", "P-2"};
+    dialogs->ExpectMessage(linkAsk, platform::mrYes)
+        .ExpectMessage("The warehouse's provider id \"P-2\" is not a number; it was not stored.");
+    form->Button2->click();
+    EXPECT_EQ(ProviderID(), 42);
   }
   {
     testsupport::ScopedDialogs dialogs;
