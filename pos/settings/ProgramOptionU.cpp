@@ -347,6 +347,8 @@ void TProgramOptionForm::LoadCompanyInfo() {
   // Without a company row there is nothing to go back to.
   BitBtn1->setVisible(Options.CompanyRowFound);
   if (!Options.CompanyRowFound) {
+    // The picker proposes today; the till takes it as its start date until the details are saved.
+    MainForm->System_StartDate = platform::Clock::Date();
     platform::ShowMessage("Please complete Step 1,2,3 and 4 in the \"Program options\" form!");
     return;
   }

@@ -17,6 +17,7 @@
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"
@@ -460,6 +461,8 @@ std::optional<TRefusal> TProgramOptions::Save() {
   }
   for (const TOptionRow& r : fRows)
     if (r.Refresh) r.Refresh(fMain, Value(r.Name));
+  // An open sales screen totals with the rates just saved, not those it read when its sale began.
+  if (CashForm) CashForm->ReadEnvironment();
   return std::nullopt;
 }
 
