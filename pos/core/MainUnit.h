@@ -282,8 +282,8 @@ public:
     QString ProviderID;
   };
   virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, RWarehouseChoice& pChoice);
-  // Keeps the warehouse's provider id in the cloud connection's user file for product pProductID; says
-  // that it is not available in this version until the cloud connection is built.
+  // Keeps the warehouse's provider id in the cloud account's user file ("User.dat") for product
+  // pProductID; a provider id that is no number, or a file that cannot be written, is shown and not kept.
   virtual void SetCloudProviderID(const QString& pProductID, const QString& pProviderID);
   virtual void EndProgramNow();
 private:
