@@ -431,3 +431,19 @@ TEST_F(SavedOptionsAtTheTill, TheNextLineAndSlipUseTheSavedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A till without its number opens the editor from PAY: the cashier is asked for a code that may open it,
+// and giving that up opens nothing and pays nothing.
+TEST_F(SavedOptionsAtTheTill, ATillWithoutItsNumberAsksTheCashierForACodeAtPay) {
+  Reg.WriteInteger("General", "CregID", 0);
+  ASSERT_EQ(MainForm->Read_CReg_ID(), 0);
+  Dialogs->ExpectInput("Enter a user code that may authorise: " + TMainForm::Get_AccessName(22), std::nullopt);
+  PayCash("50");
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Count("select count(*) from PAYMENTTEMP"), 0);
+  EXPECT_EQ(MainForm->The_UserID, entrytest::kCasey);
+}
+
+}  // namespace
