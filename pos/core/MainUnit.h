@@ -202,8 +202,10 @@ public:
   bool Goods_Vis = false;
   // Screens and jobs the start-up and the close hand work to. Each does nothing until its screen or job
   // is built; tests override them to see that they were asked.
-  // The program options form, modal; its modal result.
-  virtual int ShowProgramOptionForm() { return 0; }
+  // The program options (pos/settings/MainUnitOptions.cpp): right 22 first, asking for an authorising
+  // code; a code typed for it allows this one opening and signs nobody in. Creates, shows and frees the
+  // editor; its modal result, 0 when refused.
+  virtual int ShowProgramOptionForm();
   // Creates the sales screen, prepares it for sale or setup mode and shows it (tests record instead).
   virtual void ShowCashForm(bool pSetupMode);
   // The sales screen's Done step (the close query runs it instead of closing).
@@ -218,6 +220,10 @@ public:
   virtual void Terminal_CheckIn() {}
   virtual void PerformServerCallBack() {}
   virtual void PopulateFingerPrint() {}
+  // Bank account 1 (pos/staff/MainUnitStaff.cpp): its name, "N/A" when it is missing; renaming it shows
+  // "Acc Name could not be changed" when that fails.
+  QString GetAccName();
+  void SetAccName(const QString& pName);
   virtual void Import_POS_Users(bool pShowMessage) { (void)pShowMessage; }
   virtual void Import_PayTypes(bool pShowMessage) { (void)pShowMessage; }
   virtual void Import_Global_Settings(bool pShowMessage) { (void)pShowMessage; }
@@ -269,7 +275,18 @@ public:
   // Hooks of other screens: the cloud account sign-in, the cloud's branch picker (true with the chosen
   // branch's WH_SYNCID), and the immediate end of the program.
   virtual void DoUserSignIn(bool pPrompt) { (void)pPrompt; }
-  virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, QString& pWarehouseSyncId);
+  // The warehouse the cloud's picker handed back: its name (empty when none was chosen) and, when the name
+  // is in the account's list, its sync id and provider id.
+  struct RWarehouseChoice {
+    QString Name;
+    bool Listed = false;
+    QString SyncID;
+    QString ProviderID;
+  };
+  virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, RWarehouseChoice& pChoice);
+  // Keeps the warehouse's provider id in the cloud account's user file ("User.dat") for product
+  // pProductID; a provider id that is no number, or a file that cannot be written, is shown and not kept.
+  virtual void SetCloudProviderID(const QString& pProductID, const QString& pProviderID);
   virtual void EndProgramNow();
 private:
   QUdpSocket* NewUdpComponent();
@@ -400,6 +417,9 @@ public:
   void GetMonthDates(QDateTime& StartD, QDateTime& EndD, int YearInt, int MonthInt, bool pKeepTime) const;
   // The company row's LOCKDATE; today minus 63 days when the row does not exist.
   QDateTime Get_LockDate();
+  // Asks for and stores the month lock date; says that it is not available in this version until the
+  // month-end screens are built.
+  virtual void Set_Lock_Date();
   // True when CH lies after the lock date.
   bool Is_Date_OK(const QDateTime& CH);
 
@@ -746,11 +766,14 @@ public:
   // Terminal identity (registry and files/settings.ini).
   // The signed-in user's own cash register when set, else this till's number (registry, then the file).
   int Read_CReg_ID();
+  // This till's own number, whoever is signed in: the registry's, else the settings file's.
+  int Read_Till_CReg_ID() const;
   void Set_CReg_ID(int AnsID, const QString& pLocationName);
   void Warn_CregID();
   // This till's stock location in upper case; "MAIN STORE" when none is set.
   QString Read_CRegLocation() const;
   QString Get_LabelPrinter() const;
+  void Set_LabelPrinter(const QString& pPrinter);
   QString GetLabelFile() const;
   QString GetLabelListFile() const;
   void Set_LabelFile(const QString& pLabel);

@@ -321,13 +321,7 @@ void TMainForm::Help2Click() {
 void TMainForm::Printoptions1Click() { MenuScreen(22, "Print options", false, false); }
 
 void TMainForm::Programoptions1Click() {
-  if (!CheckAccess(22, The_UserID, true)) return;
-  try {
-    if (DMod6 && !DMod6->YourInfo.Active()) DMod6->YourInfo.Open();
-  } catch (const std::exception&) {
-    // The options open without the company row.
-  }
-  ScreenNotAvailable("Program options");
+  if (ShowProgramOptionForm() == 0) return;
   ChoiceForm_ShowFramesButton(Frames == QLatin1String("yes"));
   Clear_User();
   ChoiceForm_InfoPanel_Open();

@@ -160,7 +160,7 @@ TEST_F(MainMenuTest, ProgramOptionsShowTheFramingButtonAsTheModeSays) {
     Form->The_UserID = kHolder;
     Form->Frames = mode;
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable("Program options"));
+    dialogs->ExpectModal("TProgramOptionForm", [](platform::Form&) { return platform::mrCancel; });
     Trigger("Programoptions1");
     EXPECT_EQ(!Choice->FramesButton->isHidden(), QString(mode) == "yes");
   }
