@@ -14,6 +14,7 @@
 
 class QTimer;
 class QUdpSocket;
+class T_Forecourt_Interface;
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
@@ -26,6 +27,7 @@ class QUdpSocket;
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "pos/stockservices/IntegrationSettings.h"
 
 class TMainForm : public platform::Form {
   Q_OBJECT
@@ -847,6 +849,40 @@ private:
   // Right 22 and a Yes to pQuestion; false stops the command.
   bool ConfirmMaintenance(const QString& pQuestion);
   void RunNameScramble(bool pEncrypt);
+
+public:
+  // --- Supplier statement dates, ageing periods and the till's clock check
+  // (pos/stockservices/MainUnitStatements.cpp) ---
+  // Stores the day of the month of ST_Day as the supplier's statement day; nothing for an unknown supplier.
+  void Save_stDate_supplier(int SID, const QDateTime& ST_Day);
+  // The supplier's next statement date (pos/stockservices/StatementDates.h); today for an unknown supplier.
+  QDate get_stDate_supplier(int SID);
+  // The dates of ageing period Acc_Days (0, 30, .. 150 days) at statement date StDate, the oldest reaching
+  // back to System_StartDate; any other value gives the zero date to StDate.
+  void Get_Period_Date(int Acc_Days, const QDate& StDate, QDate& S_Date, QDate& E_Date);
+  // False, logged and told, when this till's last shift ended at or after the clock's now.
+  bool GetfloatDate();
+
+  // --- Fuel settlement and card-terminal settings (pos/stockservices/MainUnitFuel.cpp) ---
+  RFuel_Ulvvar fFuel_Ulvvar;
+  RInnerAuth fInnerAuth;
+  // Tells the forecourt controller that transaction pTranID is paid and returns at once; the controller's
+  // answer is recorded on the transaction's INT_FUEL row when the worker ends. A settlement the controller
+  // never answered leaves the row as it was, logged, to be settled again. A port that is no number throws
+  // platform::Exception and starts nothing.
+  void SettleFuel(const QString& pTranID);
+  // The settlements still running, one worker each.
+  QList<QPointer<T_Forecourt_Interface>> fForecourt_Interfaces;
+  // Fills fInnerAuth and this till's card-terminal flag from the program settings. pInnerStaticIP is not
+  // used: the host text says "local" or gives the address.
+  void SetInnerValue(const QString& pIntegrationType, const QString& pMerchant_Inner, const QString& pTerminal,
+                     const QString& pInnerHost, bool pInnerActive, bool pInnerStaticIP, bool pInnerLog,
+                     bool pTenderDefault, bool pOverrideRPrompt, bool pTestMode, bool pCashBack,
+                     const QString& pCashBackLimit, int pTimeOut, const QString& pPort, const QString& pPos,
+                     const QString& pStore, const QString& pChain);
+
+private:
+  void Forecourt_InterfaceTerminate(T_Forecourt_Interface& pWorker);
 
 public:
   // --- Product entry services (MainUnitEntry.cpp) ---

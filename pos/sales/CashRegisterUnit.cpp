@@ -280,6 +280,7 @@ void TCashForm::ReadEnvironment() {
   Env.The_User_GrantAccess = MainForm->The_User_GrantAccess;
   Env.CRegID = MainForm->Read_CReg_ID();
   Env.MyCompName = MainForm->fProductName;
+  if (!Env.GetfloatDate) Env.GetfloatDate = [] { return MainForm->GetfloatDate(); };
   if (!Env.CheckAccess) Env.CheckAccess = [](int right) { return MainForm->CheckAccess(right, MainForm->The_UserID, true); };
   if (!Env.getStockCode) Env.getStockCode = [](int pid) { return MainForm->getStockCode(pid); };
   if (!Env.GetWholesalePrice)
