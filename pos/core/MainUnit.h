@@ -14,6 +14,7 @@
 
 class QTimer;
 class QUdpSocket;
+class TinvoiceA4;
 class T_Forecourt_Interface;
 
 #include "platform/Currency.h"
@@ -261,7 +262,7 @@ public:
   virtual bool SaleIsOpen() const;
   // Hooks of other screens: the cloud account sign-in, the cloud's branch picker (true with the chosen
   // branch's WH_SYNCID), and the immediate end of the program.
-  virtual void DoUserSignIn(bool pPrompt) { (void)pPrompt; }
+  virtual void DoUserSignIn(bool pSendNotify) { (void)pSendNotify; }
   virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, QString& pWarehouseSyncId);
   virtual void EndProgramNow();
 private:
@@ -336,11 +337,12 @@ public:
   virtual void Cloudbackup() {}                                // cloud backup of the database
   virtual void Do_AutoClockOut(const QString& pMode) { (void)pMode; }
   virtual void EL_EarnPoints_Processed_Failed() {}             // retry of failed loyalty postings
-  virtual void Attendance1Click() {}                           // the attendance screen
   virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
   virtual void Server_CallBackTimer() {}                       // cloud job poll
   virtual void Integration_TimerTimer() {}                     // online-order check
-  virtual void User_SignInCheckTimer() {}                      // cloud sign-in reminder
+  // The cloud sign-in reminder: with no account signed in and automatic sign-in on, it stops and signs in
+  // without the sign-in notification.
+  void User_SignInCheckTimer();
   virtual void SignOutTimerTimer() {}                          // completes a cloud sign-out
   virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
   virtual void tmLoyaltyCheckTimer() {}                        // pending loyalty postings
@@ -833,6 +835,16 @@ public:
   void QueltoHome1Click();
   void OnlineHelp1Click();
   void About1Click();
+  // Screens of later versions: the purchase order's "Create" page and the attendance screen (also opened
+  // by the attendance timer at start).
+  void Create1Click();
+  virtual void Attendance1Click();
+  // Opens fTerms: a web page (http or https) in the browser or a document file of the program folder in its
+  // viewer; anything else, a program above all, is refused with a message.
+  void UserAgreement1Click();
+  void SayHello1Click();
+  // Re-aligns the table generators with their highest keys (list 1); a failure is logged, not shown.
+  void ResetGENs1Click();
   // The entry line that takes the calculator's answer ("Goods_Cost", "PO_cost", ...); empty: none.
   QString Cal_Focus;
   // Set while the first kitchen display's sender runs; "KDS Test" then sends nothing.
@@ -880,6 +892,17 @@ public:
                      bool pTenderDefault, bool pOverrideRPrompt, bool pTestMode, bool pCashBack,
                      const QString& pCashBackLimit, int pTimeOut, const QString& pPort, const QString& pPos,
                      const QString& pStore, const QString& pChain);
+
+  // --- Switches and look-ups (pos/stockservices/MainUnitSwitches.cpp) ---
+  // True when cloud sync speaks version 2: "Vosk_Sync_Version_2" is "V2", and not on the partner edition
+  // unless its sync is forced.
+  bool Do_Sync_V_2() const;
+  // "Zero" of "CReg": the sales screen removes an open sale with a zero total and no payments or lines.
+  bool ForceZeroRemove() const;
+  // With askFlak, asks whether the A4 invoice is a tax or a PROFORMA invoice and sets its title.
+  void AskForInv_Title(bool askFlak, TinvoiceA4& pInvoice);
+  // The user's e-mail address; empty for an unknown user.
+  QString UserEmail(int UID);
 
 private:
   void Forecourt_InterfaceTerminate(T_Forecourt_Interface& pWorker);
