@@ -78,9 +78,17 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
   return isc_start_multiple(status, transaction, count, tebs.data());
 }
 
-DbCredentials StoreDbCredentials() {
+const char* const kNoServerPasswordMessage =
+    "No password is set for the database server. Put the server's administrator account in files/firebird.ini "
+    "of the program folder (section Firebird, values User and Password), readable by its owner only.";
+
+DbCredentials StoreDbCredentials(const QString& database) {
   const platform::IniFile ini(platform::ProgramFile("files/firebird.ini"));
-  return {ini.ReadString("Firebird", "User", "SYSDBA"), ini.ReadString("Firebird", "Password", "plumbline")};
+  const QString user = ini.ReadString("Firebird", "User", "SYSDBA");
+  const QString password = ini.ReadString("Firebird", "Password", QString());
+  if (!password.isEmpty()) return {user, password};
+  if (IsServerPath(database)) throw EDatabaseError(kNoServerPasswordMessage);
+  return {user, QStringLiteral("plumbline")};
 }
 
 bool IsServerPath(const QString& database) {
@@ -90,11 +98,7 @@ bool IsServerPath(const QString& database) {
   return m.hasMatch() && m.captured(1).size() > 1;
 }
 
-TFDConnection::TFDConnection(QString connectionName) : fName(std::move(connectionName)) {
-  const DbCredentials credentials = StoreDbCredentials();
-  UserName = credentials.User;
-  Password = credentials.Password;
-}
+TFDConnection::TFDConnection(QString connectionName) : fName(std::move(connectionName)) {}
 
 TFDConnection::~TFDConnection() {
   Close();
@@ -111,13 +115,14 @@ bool TFDConnection::Connected() const {
 void TFDConnection::Open() {
   if (Connected()) return;
   if (Database.trimmed().isEmpty()) throw EDatabaseError("No database path is set");
+  const DbCredentials credentials = Password.isEmpty() ? StoreDbCredentials(Database) : DbCredentials{UserName, Password};
   QSqlDatabase db = QSqlDatabase::contains(fName) ? Db() : QSqlDatabase::addDatabase("QIBASE", fName);
   if (!db.isValid()) throw EDatabaseError("The Firebird database driver (QIBASE) is not installed");
   // The whole "host/port:path" goes to the client library as the database name; no host of Qt's own.
   db.setHostName(QString());
   db.setDatabaseName(Database);
-  db.setUserName(UserName);
-  db.setPassword(Password);
+  db.setUserName(credentials.User);
+  db.setPassword(credentials.Password);
   db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8");
   db.setNumericalPrecisionPolicy(QSql::HighPrecision);
   if (!db.open()) {

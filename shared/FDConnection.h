@@ -16,14 +16,18 @@ public:
   using platform::Exception::Exception;
 };
 
-// The administrator account every program of the suite connects with. The password is a setting of the
-// installation ("files/firebird.ini", section "Firebird", values "User" and "Password"), defaulting to the
-// value the suite has always shipped with; it is never logged or shown.
+// The administrator account every program of the suite connects with: a setting of the installation
+// ("files/firebird.ini", section "Firebird", values "User" and "Password"); it is never logged or shown.
 struct DbCredentials {
   QString User;
   QString Password;
 };
-DbCredentials StoreDbCredentials();
+// The account for `database`. A database server has no built-in password: a server path without a
+// password in files/firebird.ini throws EDatabaseError naming that file. An embedded local file, which
+// Firebird opens without checking a password, falls back to the suite's old default.
+DbCredentials StoreDbCredentials(const QString& database);
+// The refusal of a server path when files/firebird.ini holds no password.
+extern const char* const kNoServerPasswordMessage;
 
 // True when `database` names a server ("host/3050:path", "host:path"), false for a local file path.
 bool IsServerPath(const QString& database);
@@ -38,7 +42,8 @@ public:
   TFDConnection(const TFDConnection&) = delete;
   TFDConnection& operator=(const TFDConnection&) = delete;
 
-  // Connection parameters, read when Open runs.
+  // Connection parameters, read when Open runs. Without a password the installation's account for the
+  // database is used (StoreDbCredentials).
   QString Database;
   QString UserName;
   QString Password;

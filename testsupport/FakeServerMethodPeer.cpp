@@ -108,12 +108,14 @@ private:
   FakeServerMethodPeer* fPeer;
 };
 
-FakeServerMethodPeer::FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls)
+FakeServerMethodPeer::FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls,
+                                           int idleTimeoutMs)
     : fServerClass(std::move(serverClass)), fMethods(std::move(methods)), fTls(tls) {
   auto listening = std::make_shared<std::promise<quint16>>();
   auto port = listening->get_future();
-  fThread = QThread::create([this, listening] {
+  fThread = QThread::create([this, listening, idleTimeoutMs] {
     Server server(this);
+    server.SetIdleTimeoutMs(idleTimeoutMs);
     if (fTls) {
       QFile cert(fTls->CertFile()), key(fTls->KeyFile());
       cert.open(QIODevice::ReadOnly);
@@ -188,8 +190,9 @@ std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& cert
   return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), ServerProxyU::TServerMethods1Client::Methods(), &certificates);
 }
 
-std::unique_ptr<FakeServerMethodPeer> FakeLocalServer() {
-  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), LocalServerProxyU::TServerMethods1Client::Methods());
+std::unique_ptr<FakeServerMethodPeer> FakeLocalServer(int idleTimeoutMs) {
+  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), LocalServerProxyU::TServerMethods1Client::Methods(),
+                                                nullptr, idleTimeoutMs);
 }
 
 }  // namespace testsupport

@@ -44,8 +44,10 @@ public:
     QString Password;
   };
 
-  // TLS when `tls` is given (the peer keeps the pointer; the certificates must outlive it).
-  FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls = nullptr);
+  // TLS when `tls` is given (the peer keeps the pointer; the certificates must outlive it). A connection
+  // that sends nothing for `idleTimeoutMs` is closed.
+  FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls = nullptr,
+                       int idleTimeoutMs = ServerMethodServer::kDefaultIdleTimeoutMs);
   ~FakeServerMethodPeer();
   FakeServerMethodPeer(const FakeServerMethodPeer&) = delete;
   FakeServerMethodPeer& operator=(const FakeServerMethodPeer&) = delete;
@@ -79,6 +81,6 @@ private:
 
 // The cloud service over TLS, and the local application server over plain HTTP.
 std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates);
-std::unique_ptr<FakeServerMethodPeer> FakeLocalServer();
+std::unique_ptr<FakeServerMethodPeer> FakeLocalServer(int idleTimeoutMs = ServerMethodServer::kDefaultIdleTimeoutMs);
 
 }  // namespace testsupport
