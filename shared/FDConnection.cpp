@@ -37,6 +37,22 @@ void NewSerial(const QString& name) {
   gConnectionSerials[name] = ++gLastSerial;
 }
 
+// The connection object of each connection name, so that a failed statement can ask whether its link
+// was lost.
+std::map<QString, TFDConnection*> gConnections;
+
+TFDConnection* OwnerOf(const QSqlDatabase& db) {
+  const std::lock_guard lock(gReadCommittedMutex);
+  const auto it = gConnections.find(db.connectionName());
+  return it == gConnections.end() ? nullptr : it->second;
+}
+
+// After a failed statement on `db`: true when its server no longer answers (the connection is dropped).
+bool LinkLostOn(const QSqlDatabase& db) {
+  TFDConnection* c = OwnerOf(db);
+  return c && (c->DropIfLost() || (!c->Connected() && c->LinkLost()));
+}
+
 const char kReadCommittedTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                   isc_tpb_wait};
 
@@ -98,11 +114,21 @@ bool IsServerPath(const QString& database) {
   return m.hasMatch() && m.captured(1).size() > 1;
 }
 
-TFDConnection::TFDConnection(QString connectionName) : fName(std::move(connectionName)) {}
+ELinkLost::ELinkLost()
+    : EDatabaseError(QString::fromLatin1(kLostLinkMessage) +
+                     QStringLiteral(" Please try again once the server answers.")) {}
+
+TFDConnection::TFDConnection(QString connectionName) : fName(std::move(connectionName)) {
+  const std::lock_guard lock(gReadCommittedMutex);
+  gConnections[fName] = this;
+}
 
 TFDConnection::~TFDConnection() {
   Close();
   if (QSqlDatabase::contains(fName)) QSqlDatabase::removeDatabase(fName);
+  const std::lock_guard lock(gReadCommittedMutex);
+  const auto it = gConnections.find(fName);
+  if (it != gConnections.end() && it->second == this) gConnections.erase(it);
 }
 
 QSqlDatabase TFDConnection::Db() const { return QSqlDatabase::database(fName, false); }
@@ -185,10 +211,20 @@ void TFDTransaction::StartTransaction() {
   if (Active()) return;
   fActive = false;
   // A link dropped after its server went away is tried again here, at the next piece of work.
-  if (!fConnection.Connected() && fConnection.LinkLost()) fConnection.Open();
+  if (!fConnection.Connected() && fConnection.LinkLost()) {
+    try {
+      fConnection.Open();
+    } catch (const EDatabaseError&) {
+      throw ELinkLost();
+    }
+  }
   QSqlDatabase db = fConnection.Db();
   if (!db.isOpen()) throw EDatabaseError("The database is not connected");
-  if (!db.transaction()) throw EDatabaseError("Cannot start a transaction: " + db.lastError().text());
+  if (!db.transaction()) {
+    const QString failure = db.lastError().text();
+    if (fConnection.DropIfLost()) throw ELinkLost();
+    throw EDatabaseError("Cannot start a transaction: " + failure);
+  }
   fActive = true;
   fEpoch = fConnection.Epoch();
 }
@@ -197,7 +233,11 @@ void TFDTransaction::Commit() {
   if (!fActive) return;
   if (Lost()) throw EDatabaseError(QString(kLostLinkMessage) + " The changes were not saved.");
   QSqlDatabase db = fConnection.Db();
-  if (!db.commit()) throw EDatabaseError("Commit failed: " + db.lastError().text());
+  if (!db.commit()) {
+    const QString failure = db.lastError().text();
+    if (fConnection.DropIfLost()) throw ELinkLost();
+    throw EDatabaseError("Commit failed: " + failure);
+  }
   fActive = false;
 }
 
@@ -235,16 +275,24 @@ quint64 ConnectionSerial(const QSqlDatabase& db) {
   return it == gConnectionSerials.end() ? 0 : it->second;
 }
 
+namespace {
+
+// The failure of a statement on `db`; the statement is let go first, so a lost link can be dropped.
+[[noreturn]] void StatementFailed(const QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
+  const QString failure = q.lastError().text();
+  q = QSqlQuery();
+  if (LinkLostOn(db)) throw ELinkLost();
+  throw EDatabaseError(QString("%1\n%2").arg(failure, sql.simplified().left(120)));
+}
+
+}  // namespace
+
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) {
-    throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), sql.simplified().left(120)));
-  }
+  if (!q.prepare(sql)) StatementFailed(db, q, sql);
   for (const QVariant& p : params) q.addBindValue(p);
-  if (!q.exec()) {
-    throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), sql.simplified().left(120)));
-  }
+  if (!q.exec()) StatementFailed(db, q, sql);
   return q;
 }
 
@@ -257,12 +305,17 @@ QSqlQuery& TPreparedStatements::Exec(const QString& sql, const QVariantList& par
   if (it == fQueries.end()) {
     auto q = std::make_unique<QSqlQuery>(fDb);
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) throw EDatabaseError(QString("%1\n%2").arg(q->lastError().text(), sql.simplified().left(120)));
+    if (!q->prepare(sql)) StatementFailed(fDb, *q, sql);
     it = fQueries.emplace(sql, std::move(q)).first;
   }
   QSqlQuery& q = *it->second;
   q.finish();
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-  if (!q.exec()) throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), sql.simplified().left(120)));
+  if (!q.exec()) {
+    QSqlQuery failed = std::move(q);
+    // Every prepared statement goes with a lost link.
+    Clear();
+    StatementFailed(fDb, failed, sql);
+  }
   return q;
 }

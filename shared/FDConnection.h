@@ -35,6 +35,14 @@ bool IsServerPath(const QString& database);
 // The message of a connection whose server stopped answering.
 inline constexpr const char* kLostLinkMessage = "The connection to the database server was lost.";
 
+// A statement, transaction or commit that failed because the server no longer answers. The connection
+// has been dropped (its transaction ended with it) and opens again at the next piece of work. The message
+// is the lost link's, never the statement.
+class ELinkLost : public EDatabaseError {
+public:
+  ELinkLost();
+};
+
 class TFDConnection {
 public:
   explicit TFDConnection(QString connectionName);
@@ -64,7 +72,8 @@ public:
   bool Alive() const;
   // Called after a failed statement: when the server no longer answers, the connection is dropped (its
   // transaction ended with it) and true is returned. A dropped connection opens again at the next Open or
-  // at the next StartTransaction of one of its transactions.
+  // at the next StartTransaction of one of its transactions. ExecSql and the prepared statements call it
+  // themselves and then throw ELinkLost.
   bool DropIfLost();
   // Dropped after a lost link and not opened since.
   bool LinkLost() const { return fLinkLost; }
@@ -111,7 +120,8 @@ private:
 void KeepDatabaseConnectionsOnTerminationSignals();
 
 // Runs a statement with bound parameters (positional "?" or named ":name" in the order given) on `db`;
-// throws EDatabaseError naming the statement's first words and the driver's message.
+// throws EDatabaseError naming the statement's first words and the driver's message, or ELinkLost when the
+// connection's server no longer answers (the connection is dropped then).
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
 
 // A text parameter for a column that keeps an empty text apart from NULL: the driver binds a null QString
