@@ -69,9 +69,7 @@ void Read_InnerAuth() {
   const QString cashBack = q.value(0).toString().trimmed().toLower();
   fInnerAuth.CashBack = cashBack == QLatin1String("true") || cashBack == QLatin1String("1") ||
                         cashBack == QLatin1String("yes");
-  bool ok = false;
-  const double limit = q.value(1).toString().trimmed().toDouble(&ok);
-  fInnerAuth.CashBackLimit = ok ? limit : 0;
+  fInnerAuth.CashBackLimit = Currency::Parse(q.value(1).toString().trimmed()).value_or(Currency());
 }
 
 bool Get_InnerCashBackDefault() {

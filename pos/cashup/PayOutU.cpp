@@ -319,7 +319,7 @@ bool TPayOutForm::CashBack(Currency pAmount) {
     platform::ShowMessage("Cash back is not enabled");
     return false;
   }
-  const Currency limit = Currency::FromDouble(auth.CashBackLimit);
+  const Currency limit = auth.CashBackLimit;
   if (pAmount > limit) {
     platform::ShowMessage("Cash back limit can not exceed: " + limit.Format(2));
     return false;

@@ -4,6 +4,8 @@
 
 #include <QtCore/QString>
 
+#include "platform/Currency.h"
+
 // The card terminal (the "innervation" integration).
 struct RInnerAuth {
   QString IntType;  // terminal kind, "Sureswipe" when none is given
@@ -17,7 +19,7 @@ struct RInnerAuth {
   bool TenderDefault = false;    // the card terminal is the default tender
   bool OverrideRPrompt = false;  // override the receipt prompt
   bool CashBack = false;
-  double CashBackLimit = 0;
+  platform::Currency CashBackLimit;
   QString pos;
   QString store;
   QString chain;

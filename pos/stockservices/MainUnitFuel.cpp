@@ -72,12 +72,9 @@ void TMainForm::SetInnerValue(const QString& pIntegrationType, const QString& pM
   const QString limit = pCashBackLimit.trimmed();
   if (limit.isEmpty()) {
     a.CashBackLimit = 0;
-  } else {
-    bool ok = false;
-    const double value = limit.toDouble(&ok);
-    // A limit that is no number keeps the one in force.
-    if (ok) a.CashBackLimit = value;
-  }
+  } else if (const auto value = platform::Currency::Parse(limit)) {
+    a.CashBackLimit = *value;
+  }  // a limit that is no number keeps the one in force
   a.pos = pPos;
   a.store = pStore;
   a.chain = pChain;

@@ -40,7 +40,7 @@ TEST_F(CardTerminalSettingsTest, FillsTheWholeRecord) {
   EXPECT_TRUE(r.TenderDefault);
   EXPECT_FALSE(r.OverrideRPrompt);
   EXPECT_TRUE(r.CashBack);
-  EXPECT_DOUBLE_EQ(r.CashBackLimit, 150.5);
+  EXPECT_EQ(r.CashBackLimit, platform::Currency::FromString(u"150.5"));
   EXPECT_EQ(r.pos, "POS-2");
   EXPECT_EQ(r.store, "S-1");
   EXPECT_EQ(r.chain, "C-3");
@@ -52,7 +52,7 @@ TEST_F(CardTerminalSettingsTest, LocalHostBlankKindLimitAndTheStoreSwitch) {
     bool storeOn;
     RArgs args;
     QString type, host;
-    double limit;
+    const char* limit;
     bool tillOn;
   };
   RArgs local;
@@ -68,13 +68,13 @@ TEST_F(CardTerminalSettingsTest, LocalHostBlankKindLimitAndTheStoreSwitch) {
   RArgs tillOff;
   tillOff.active = false;
   const Case cases[] = {
-      {"\"local\" is this computer", true, local, "Transaction Junction", LocalIp(), 150.5, true},
-      {"a blank kind is Sureswipe", true, blank, "Sureswipe", "10.1.1.20", 150.5, true},
-      {"a limit that is no number keeps the last", true, badLimit, "Transaction Junction", "10.1.1.20", 99, true},
-      {"a word keeps it too", true, wordLimit, "Transaction Junction", "10.1.1.20", 99, true},
-      {"a blank limit is none", true, noLimit, "Transaction Junction", "10.1.1.20", 0, true},
-      {"the store switch off keeps the till off", false, RArgs{}, "Transaction Junction", "10.1.1.20", 150.5, false},
-      {"the till switch off", true, tillOff, "Transaction Junction", "10.1.1.20", 150.5, false},
+      {"\"local\" is this computer", true, local, "Transaction Junction", LocalIp(), "150.5", true},
+      {"a blank kind is Sureswipe", true, blank, "Sureswipe", "10.1.1.20", "150.5", true},
+      {"a limit that is no number keeps the last", true, badLimit, "Transaction Junction", "10.1.1.20", "99", true},
+      {"a word keeps it too", true, wordLimit, "Transaction Junction", "10.1.1.20", "99", true},
+      {"a blank limit is none", true, noLimit, "Transaction Junction", "10.1.1.20", "0", true},
+      {"the store switch off keeps the till off", false, RArgs{}, "Transaction Junction", "10.1.1.20", "150.5", false},
+      {"the till switch off", true, tillOff, "Transaction Junction", "10.1.1.20", "150.5", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,7 +84,7 @@ TEST_F(CardTerminalSettingsTest, LocalHostBlankKindLimitAndTheStoreSwitch) {
     Set(c.args);
     EXPECT_EQ(Form->fInnerAuth.IntType, c.type);
     EXPECT_EQ(Form->fInnerAuth.Host_IP, c.host);
-    EXPECT_DOUBLE_EQ(Form->fInnerAuth.CashBackLimit, c.limit);
+    EXPECT_EQ(Form->fInnerAuth.CashBackLimit.ToString(), c.limit);
     EXPECT_EQ(Form->fInnerTActie, c.tillOn);
   }
   EXPECT_FALSE(LocalIp().isEmpty());
