@@ -17,7 +17,6 @@
 class QTimer;
 class QUdpSocket;
 class TinvoiceA4;
-class T_Forecourt_Interface;
 namespace stock {
 class TStockServices;
 }
@@ -32,7 +31,8 @@ class TStockServices;
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
-#include "pos/stockservices/IntegrationSettings.h"
+#include "pos/orders/ForecourtThread.h"
+#include "pos/payments/Innervation.h"
 #include "shared/UserCodeLimit.h"
 
 class TMainForm : public platform::Form {

@@ -4,7 +4,7 @@
 #include "platform/Exception.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
-#include "pos/orders/Forecourt_Interface.h"
+#include "pos/orders/ForecourtThread.h"
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/Exception.h"
 #include "pos/core/tests/BackOfficeFixture.h"
-#include "pos/orders/Forecourt_Interface.h"
+#include "pos/orders/ForecourtThread.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QtWidgets/QApplication>
 
 #include "pos/core/MainUnit.h"
-#include "pos/orders/Forecourt_Interface.h"
+#include "pos/orders/ForecourtThread.h"
 #include "pos/stockservices/StockServiceHooks.h"
 #include "pos/tender/TenderOptionU.h"
 #include "pos/tender/tests/TenderFixture.h"

@@ -1,4 +1,4 @@
-#include "pos/orders/Forecourt_Interface.h"
+#include "pos/orders/ForecourtThread.h"
 
 std::function<T_Forecourt_Interface*(const QString&, int, const QString&, const QString&)>
     T_Forecourt_Interface::NewWorker;
