@@ -1,8 +1,6 @@
 // The fuel settlement hand-off against a stand-in for the forecourt controller, on a real store database:
 // each answer on the row of its own transaction, also with two settlements running at once, a worker of
 // another request kind, a port that is no number and a settlement the controller never answered.
-#include <QtCore/QMutex>
-#include <QtCore/QWaitCondition>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -11,45 +9,13 @@
 #include "platform/Exception.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/orders/ForecourtThread.h"
+#include "pos/stockservices/tests/FakeForecourt.h"
 
 namespace {
 
 using namespace backoffice;
-
-// What the stand-in controller does: it holds each answer until the test lets it go.
-struct TControllerScript {
-  QMutex Lock;
-  QWaitCondition Released;
-  QStringList Let;               // transactions whose answer may go out
-  QMap<QString, QString> Answers;  // the answer per transaction, else "Settled <id>"
-  QString EndAs;                 // a request kind the worker ends with, when set
-  QStringList Requests;          // "host:port kind id" per worker made
-
-  void Release(const QString& id) {
-    QMutexLocker l(&Lock);
-    Let << id;
-    Released.wakeAll();
-  }
-};
-
-class TFakeForecourt : public T_Forecourt_Interface {
-public:
-  TFakeForecourt(const QString& host, int port, const QString& kind, const QString& id,
-                 std::shared_ptr<TControllerScript> script)
-      : T_Forecourt_Interface(host, port, kind, id), fScript(std::move(script)) {}
-
-protected:
-  void Execute() override {
-    QMutexLocker l(&fScript->Lock);
-    while (!fScript->Let.contains(gTransactionID)) fScript->Released.wait(&fScript->Lock);
-    gMessage = fScript->Answers.value(gTransactionID, "Settled " + gTransactionID);
-    gDelivered = true;
-    if (!fScript->EndAs.isEmpty()) gTranType = fScript->EndAs;
-  }
-
-private:
-  std::shared_ptr<TControllerScript> fScript;
-};
+using fueltest::TControllerScript;
+using fueltest::TFakeForecourt;
 
 struct RFuelRow {
   QString Response, Status, TblStatus;
