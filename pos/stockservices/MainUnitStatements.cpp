@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/WaitCursor.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/stockservices/StatementDates.h"
@@ -18,6 +19,7 @@ QSqlDatabase ReadDb() {
 
 }  // namespace
 
+// All or nothing; a store that cannot take it throws to the caller (ELinkLost when the server is gone).
 void TMainForm::Save_stDate_supplier(int SID, const QDateTime& ST_Day) {
   RunWriteUnit([&](const QSqlDatabase& db) { stock::SaveStatementDay(db, SID, ST_Day.date()); });
 }
@@ -27,6 +29,7 @@ QDate TMainForm::get_stDate_supplier(int SID) {
 }
 
 void TMainForm::Get_Period_Date(int Acc_Days, const QDate& StDate, QDate& S_Date, QDate& E_Date) {
+  platform::WaitCursor wait;
   stock::AgeingPeriod(Acc_Days, StDate, System_StartDate, S_Date, E_Date);
 }
 
