@@ -269,7 +269,7 @@ public:
   virtual bool SaleIsOpen() const;
   // Hooks of other screens: the cloud account sign-in, the cloud's branch picker (true with the chosen
   // branch's WH_SYNCID), and the immediate end of the program.
-  virtual void DoUserSignIn(bool pSendNotify) { (void)pSendNotify; }
+  virtual void DoUserSignIn(bool pSendNotify);
   virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, QString& pWarehouseSyncId);
   virtual void EndProgramNow();
 private:

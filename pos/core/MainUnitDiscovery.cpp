@@ -262,6 +262,8 @@ bool TMainForm::SelectWarehouse(QString& pWarehouseSyncId) {
   return !pWarehouseSyncId.isEmpty();
 }
 
+void TMainForm::DoUserSignIn(bool) { ScreenNotAvailable("Cloud sign-in"); }
+
 bool TMainForm::ShowWarehousePicker(const QString&, const QString&, QString&) {
   ScreenNotAvailable("Select Warehouse");
   return false;

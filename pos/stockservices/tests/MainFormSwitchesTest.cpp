@@ -100,4 +100,15 @@ TEST(SignInReminderTest, SignsInQuietlyOnceWhenNobodyIsSignedInAndAutomaticSignI
   }
 }
 
+TEST(SignInReminderTest, WithoutTheCloudAccountScreenTheReminderSaysSoOnce) {
+  TRecordingMainForm form;
+  form.F_SIGNED_IN = false;
+  form.gAuto_Sign_In = true;
+  form.User_SignInCheck->start();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Cloud sign-in"));
+  form.User_SignInCheckTimer();
+  EXPECT_FALSE(form.User_SignInCheck->isActive());
+}
+
 }  // namespace
