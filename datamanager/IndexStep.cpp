@@ -70,6 +70,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_TRACKPRODUCT_DDATE", "TRACKPRODUCT", "(DDATE)"},
       {"I_TRACKINVOICE_RECEIVED", "TRACKINVOICE", "(DATERECEIVED)"},
       {"I_STOCKHOLDING_CAPTURED", "STOCKHOLDING", "(DATECAPTURED)"},
+      // A new sale checks the clock against the end of its till's last shift: that one row, not every shift.
+      {"I_FLOATINTILL_CREG_END_DESC", "FLOATINTILL", "(CREGNAMEID, ENDSHIFT)", false, true},
+      // A paid fuel sale's settlement finds its forecourt transaction.
+      {"I_INT_FUEL_TRANSACTIONID", "INT_FUEL", "(ILF_TRANSACTIONID)"},
   };
   return indexes;
 }

@@ -16,6 +16,7 @@
 
 class QTimer;
 class QUdpSocket;
+class TinvoiceA4;
 namespace stock {
 class TStockServices;
 struct RStockValue;
@@ -31,6 +32,8 @@ struct RStockValue;
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "pos/orders/ForecourtThread.h"
+#include "pos/payments/Innervation.h"
 #include "shared/UserCodeLimit.h"
 
 class TMainForm : public platform::Form {
@@ -274,7 +277,7 @@ public:
   virtual bool SaleIsOpen() const;
   // Hooks of other screens: the cloud account sign-in, the cloud's branch picker (true with the chosen
   // branch's WH_SYNCID), and the immediate end of the program.
-  virtual void DoUserSignIn(bool pPrompt) { (void)pPrompt; }
+  virtual void DoUserSignIn(bool pSendNotify);
   // The warehouse the cloud's picker handed back: its name (empty when none was chosen) and, when the name
   // is in the account's list, its sync id and provider id.
   struct RWarehouseChoice {
@@ -360,11 +363,12 @@ public:
   virtual void Cloudbackup() {}                                // cloud backup of the database
   virtual void Do_AutoClockOut(const QString& pMode) { (void)pMode; }
   virtual void EL_EarnPoints_Processed_Failed() {}             // retry of failed loyalty postings
-  virtual void Attendance1Click() {}                           // the attendance screen
   virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
   virtual void Server_CallBackTimer() {}                       // cloud job poll
   virtual void Integration_TimerTimer() {}                     // online-order check
-  virtual void User_SignInCheckTimer() {}                      // cloud sign-in reminder
+  // The cloud sign-in reminder: with no account signed in and automatic sign-in on, it stops and signs in
+  // without the sign-in notification.
+  void User_SignInCheckTimer();
   virtual void SignOutTimerTimer() {}                          // completes a cloud sign-out
   virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
   virtual void tmLoyaltyCheckTimer() {}                        // pending loyalty postings
@@ -870,6 +874,16 @@ public:
   void QueltoHome1Click();
   void OnlineHelp1Click();
   void About1Click();
+  // Screens of later versions: the purchase order's "Create" page and the attendance screen (also opened
+  // by the attendance timer at start).
+  void Create1Click();
+  virtual void Attendance1Click();
+  // Opens fTerms: a web page (http or https) in the browser or a document file of the program folder in its
+  // viewer; anything else, a program above all, is refused with a message.
+  void UserAgreement1Click();
+  void SayHello1Click();
+  // Re-aligns the table generators with their highest keys (list 1); a failure is logged, not shown.
+  void ResetGENs1Click();
   // The entry line that takes the calculator's answer ("Goods_Cost", "PO_cost", ...); empty: none.
   QString Cal_Focus;
   // Set while the first kitchen display's sender runs; "KDS Test" then sends nothing.
@@ -886,6 +900,51 @@ private:
   // Right 22 and a Yes to pQuestion; false stops the command.
   bool ConfirmMaintenance(const QString& pQuestion);
   void RunNameScramble(bool pEncrypt);
+
+public:
+  // --- Supplier statement dates, ageing periods and the till's clock check
+  // (pos/stockservices/MainUnitStatements.cpp) ---
+  // Stores the day of the month of ST_Day as the supplier's statement day; nothing for an unknown supplier.
+  void Save_stDate_supplier(int SID, const QDateTime& ST_Day);
+  // The supplier's next statement date (pos/stockservices/StatementDates.h); today for an unknown supplier.
+  QDate get_stDate_supplier(int SID);
+  // The dates of ageing period Acc_Days (0, 30, .. 150 days) at statement date StDate, the oldest reaching
+  // back to System_StartDate; any other value gives the zero date to StDate.
+  void Get_Period_Date(int Acc_Days, const QDate& StDate, QDate& S_Date, QDate& E_Date);
+  // False, logged and told, when this till's last shift ended at or after the clock's now.
+  bool GetfloatDate();
+
+  // --- Fuel settlement and card-terminal settings (pos/stockservices/MainUnitFuel.cpp) ---
+  RFuel_Ulvvar fFuel_Ulvvar;
+  RInnerAuth fInnerAuth;
+  // Tells the forecourt controller that transaction pTranID is paid and returns at once; the controller's
+  // answer is recorded on the transaction's INT_FUEL row when the worker ends. A settlement the controller
+  // never answered leaves the row as it was, logged, to be settled again. A port that is no number throws
+  // platform::Exception and starts nothing.
+  void SettleFuel(const QString& pTranID);
+  // The settlements still running, one worker each.
+  QList<QPointer<T_Forecourt_Interface>> fForecourt_Interfaces;
+  // Fills fInnerAuth and this till's card-terminal flag from the program settings. pInnerStaticIP is not
+  // used: the host text says "local" or gives the address.
+  void SetInnerValue(const QString& pIntegrationType, const QString& pMerchant_Inner, const QString& pTerminal,
+                     const QString& pInnerHost, bool pInnerActive, bool pInnerStaticIP, bool pInnerLog,
+                     bool pTenderDefault, bool pOverrideRPrompt, bool pTestMode, bool pCashBack,
+                     const QString& pCashBackLimit, int pTimeOut, const QString& pPort, const QString& pPos,
+                     const QString& pStore, const QString& pChain);
+
+  // --- Switches and look-ups (pos/stockservices/MainUnitSwitches.cpp) ---
+  // True when cloud sync speaks version 2: "Vosk_Sync_Version_2" is "V2", and not on the partner edition
+  // unless its sync is forced.
+  bool Do_Sync_V_2() const;
+  // "Zero" of "CReg": the sales screen removes an open sale with a zero total and no payments or lines.
+  bool ForceZeroRemove() const;
+  // With askFlak, asks whether the A4 invoice is a tax or a PROFORMA invoice and sets its title.
+  void AskForInv_Title(bool askFlak, TinvoiceA4& pInvoice);
+  // The user's e-mail address; empty for an unknown user.
+  QString UserEmail(int UID);
+
+private:
+  void Forecourt_InterfaceTerminate(T_Forecourt_Interface& pWorker);
 
 public:
   // --- Product entry services (MainUnitEntry.cpp) ---

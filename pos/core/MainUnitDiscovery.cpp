@@ -265,6 +265,8 @@ bool TMainForm::SelectWarehouse(QString& pWarehouseSyncId) {
   return !pWarehouseSyncId.isEmpty();
 }
 
+void TMainForm::DoUserSignIn(bool) { ScreenNotAvailable("Cloud sign-in"); }
+
 bool TMainForm::ShowWarehousePicker(const QString&, const QString&, RWarehouseChoice&) {
   ScreenNotAvailable("Select Warehouse");
   return false;

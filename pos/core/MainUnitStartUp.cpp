@@ -619,6 +619,12 @@ void TMainForm::ReadIntegrationFlags() {
   else tmLoyaltyCheck->stop();
   if (!fInnerGActie) fInnerTActie = false;
   cashoffice::Read_InnerAuth();
+  // The forecourt controller's address: first and second setting of its row.
+  fFuel_Ulvvar = RFuel_Ulvvar();
+  QSqlQuery fuel = ExecSql(MainDb(),
+                           "select INT_SETTING1_VALUE, INT_SETTING2_VALUE from INTEGRATION where INT_NAME = ?",
+                           {QStringLiteral("fuel_ulvvar")});
+  if (fuel.next()) fFuel_Ulvvar = {fuel.value(0).toString().trimmed(), fuel.value(1).toString().trimmed()};
 }
 
 void TMainForm::SyncLogHousekeeping() {
