@@ -2,6 +2,7 @@
 
 #include "shared/LocalServerProxyU.h"
 #include "shared/ServerProxyU.h"
+#include "shared/uEncrypt.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
@@ -62,7 +63,9 @@ public:
   explicit Server(FakeServerMethodPeer* peer) : fPeer(peer) {
     SetAuthenticator([peer](const QString& user, const QString& password) {
       QMutexLocker lock(&peer->fLock);
-      return !peer->fCredentials || (peer->fCredentials->first == user && peer->fCredentials->second == password);
+      if (!peer->fCredentials) return true;
+      const QString sent = peer->fScrambledPassword ? UnscrambleText(password, GeneralScrambleKey()) : password;
+      return peer->fCredentials->first == user && peer->fCredentials->second == sent;
     });
     for (const auto& method : peer->fMethods) {
       AddMethod(peer->fServerClass, method, [peer, method](const ServerMethodCall& call) {
@@ -146,7 +149,8 @@ ServerMethodEndpoint FakeServerMethodPeer::Endpoint() const {
   QMutexLocker lock(&fLock);
   if (fCredentials) {
     endpoint.User = fCredentials->first;
-    endpoint.Password = fCredentials->second;
+    endpoint.Password = fScrambledPassword ? ScrambleText(fCredentials->second, GeneralScrambleKey(), 0, 5)
+                                           : fCredentials->second;
   }
   return endpoint;
 }
@@ -154,6 +158,13 @@ ServerMethodEndpoint FakeServerMethodPeer::Endpoint() const {
 void FakeServerMethodPeer::RequireCredentials(const QString& user, const QString& password) {
   QMutexLocker lock(&fLock);
   fCredentials = std::make_pair(user, password);
+  fScrambledPassword = false;
+}
+
+void FakeServerMethodPeer::RequireAccount(const QString& user, const QString& key) {
+  QMutexLocker lock(&fLock);
+  fCredentials = std::make_pair(user, key);
+  fScrambledPassword = true;
 }
 
 void FakeServerMethodPeer::SetScript(const QString& method, Script script) {
@@ -186,8 +197,10 @@ QJsonArray FakeServerMethodPeer::EmptyReply(const TServerMethodInfo& method) {
   return values;
 }
 
-std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates) {
-  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), ServerProxyU::TServerMethods1Client::Methods(), &certificates);
+std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates,
+                                                    const QList<TServerMethodInfo>& providers) {
+  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"),
+                                                ServerProxyU::TServerMethods1Client::Methods() + providers, &certificates);
 }
 
 std::unique_ptr<FakeServerMethodPeer> FakeLocalServer(int idleTimeoutMs) {

@@ -57,6 +57,9 @@ public:
   ServerMethodEndpoint Endpoint() const;
   // Only these credentials pass; by default every caller passes.
   void RequireCredentials(const QString& user, const QString& password);
+  // Only this cloud account passes: its user and a password that unscrambles under the installation's
+  // password key to `key`, as the cloud service checks it.
+  void RequireAccount(const QString& user, const QString& key);
 
   void SetScript(const QString& method, Script script);
   void Reply(const QString& method, QJsonArray values);
@@ -75,12 +78,15 @@ private:
   QHash<QString, Script> fScripts;
   QList<Call> fCalls;
   std::optional<std::pair<QString, QString>> fCredentials;
+  bool fScrambledPassword = false;
   QThread* fThread = nullptr;
   quint16 fPort = 0;
 };
 
-// The cloud service over TLS, and the local application server over plain HTTP.
-std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates);
+// The cloud service over TLS, with the data providers it publishes beside its server methods; and the
+// local application server over plain HTTP.
+std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates,
+                                                    const QList<TServerMethodInfo>& providers = {});
 std::unique_ptr<FakeServerMethodPeer> FakeLocalServer(int idleTimeoutMs = ServerMethodServer::kDefaultIdleTimeoutMs);
 
 }  // namespace testsupport
