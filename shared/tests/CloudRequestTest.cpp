@@ -19,6 +19,7 @@
 #include "shared/uEncrypt.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/ScopedEnv.h"
+#include "shared/InstallationSecrets.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
 
@@ -110,6 +111,8 @@ private:
 class CloudRequestTest : public testsupport::ProgramFolderTest {
 protected:
   void SetUp() override {
+    // The account password goes out scrambled with the store's own key.
+    MakeInstallationSecrets();
     UseAuthority(Certificates.CaFile());
     Peer = testsupport::FakeCloudPeer(Certificates, Providers());
     Peer->RequireAccount(kUser, kKey);

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "shared/ConnectionThreadU.h"
 #include "shared/ConnectionUnit.h"
+#include "shared/InstallationSecrets.h"
 #include "shared/TypesU.h"
 #include "shared/uEncrypt.h"
 #include "testsupport/ScopedEnv.h"
@@ -22,6 +23,7 @@ constexpr QFileDevice::Permissions kOwnerBits =
 class CloudSessionTest : public testsupport::ProgramFolderTest {
 protected:
   ScopedEnv Config{"XDG_CONFIG_HOME", Home.Path("config").toUtf8()};
+  void SetUp() override { MakeInstallationSecrets(); }
   QString UserFile() const { return Home.Path("config/Quelto/User.dat"); }
   QString Read(const QString& section, const QString& key) const {
     return platform::IniFile(UserFile()).ReadString(section, key, "<missing>");
