@@ -37,6 +37,7 @@
 #include "pos/sales/CashupPromptU.h"
 #include "pos/sales/CreditNote.h"
 #include "pos/sales/SplitU.h"
+#include "pos/catalogue/Unit1.h"
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -170,6 +171,7 @@ int Run(QApplication& app) {
   InstallSplitForm();
   InstallCashupPrompt();
   cashoffice::InstallCashOffice();
+  InstallProductFinder();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;
