@@ -12,7 +12,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_RELATEDSUPPP_SUPPLIER", "RELATEDSUPPP", "(SUPPLIERID)"},
       {"I_PRODUCT_DATE", "PRODUCT", "(PRODUCTDATE)"},
       {"I_PRODUCT_CATEGORIE", "PRODUCT", "(CATEGORIE)"},
-      {"I_BARCODE_TYPE_CODE", "BARCODE", "(TYPE, BARCODE)"},
+      // Bin codes alone: an index on TYPE would lure the first-code-of-a-kind subqueries away from the
+      // product's own codes.
+      {"I_BARCODE_BIN", "BARCODE", "COMPUTED BY (case when TYPE = 'Cost C' then BARCODE end)"},
       {"I_DISCOUNT_PID", "DISCOUNT", "(PRODUCTID)"},
       {"I_DISCOUNT_CAPTION", "DISCOUNT", "(CAPTION, PAGE)"},
       {"I_PRODUCTBATCH_PID", "PRODUCTBATCH", "(PRODUCTID)"},

@@ -122,9 +122,11 @@ RStatement DiscountOf(int productId) {
           {productId}};
 }
 
-// Read through I_BARCODE_TYPE_CODE: only the bin rows, not every item code.
+// Read through I_BARCODE_BIN (the same expression): only the bin rows, not every item code.
 RStatement BinLocations() {
-  return {"select distinct BARCODE from BARCODE where TYPE = 'Cost C' order by BARCODE", {}};
+  return {"select distinct case when TYPE = 'Cost C' then BARCODE end from BARCODE "
+          "where (case when TYPE = 'Cost C' then BARCODE end) >= '' order by 1",
+          {}};
 }
 
 std::optional<RStatement> WithQuantityFilter(const RStatement& shown, int fieldIndex, const QString& op,
@@ -233,7 +235,9 @@ QList<TColumn> DefaultColumns() {
 // ---- the rows ----
 
 TFinderRows::TFinderRows(const QList<TColumn>* columns, QObject* parent)
-    : QAbstractTableModel(parent), fColumns(columns) {}
+    : QAbstractTableModel(parent), fColumns(columns) {
+  MapColumns();
+}
 
 QList<QSqlRecord> TFinderRows::ReadPage(qint64 first) const {
   TFDQuery q(&dmDBConnection->QueltoDBConnection);
@@ -250,6 +254,8 @@ void TFinderRows::Open(const RStatement& statement) {
   fRows.clear();
   fFromStatement = true;
   fExhausted = true;
+  Prepare(0);
+  MapColumns();
   endResetModel();
 }
 
@@ -271,6 +277,8 @@ bool TFinderRows::OpenIfAny(const RStatement& statement) {
   fRows = std::move(rows);
   fFromStatement = true;
   fExhausted = fRows.size() < kPageSize;
+  Prepare(0);
+  MapColumns();
   endResetModel();
   return true;
 }
@@ -281,6 +289,7 @@ void TFinderRows::KeepRows(const std::function<bool(const QSqlRecord&)>& keep) {
   for (const QSqlRecord& r : fRows)
     if (keep(r)) kept << r;
   fRows = std::move(kept);
+  Prepare(0);
   endResetModel();
 }
 
@@ -299,6 +308,8 @@ void TFinderRows::SetRows(const QStringList& fields, const QList<QVariantList>& 
   fStatement = {};
   fFromStatement = false;
   fExhausted = true;
+  Prepare(0);
+  MapColumns();
   endResetModel();
 }
 
@@ -316,43 +327,68 @@ bool TFinderRows::HasField(const QString& field) const { return !fRows.isEmpty()
 
 void TFinderRows::ColumnsChanged() {
   beginResetModel();
+  MapColumns();
   endResetModel();
 }
 
 int TFinderRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fRows.size()); }
 
-int TFinderRows::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fColumns->size()); }
+int TFinderRows::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(fFieldOfColumn.size());
+}
 
 QVariant TFinderRows::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= fRows.size() || index.column() >= fColumns->size()) return QVariant();
-  const TColumn& column = (*fColumns)[index.column()];
-  const QSqlRecord& row = fRows[index.row()];
+  if (!index.isValid() || index.row() >= fRows.size() || index.column() >= fFieldOfColumn.size()) return QVariant();
+  const int column = index.column();
   switch (role) {
     case Qt::DisplayRole: {
-      const int i = row.indexOf(column.FieldName);
-      if (i < 0) return QVariant();
-      static const QStringList kMoney{"RETAILPRICE", "WHOLESALE", "OTHER", "OTHER2", "COSTPRICE"};
-      const QVariant v = row.value(i);
-      if (!v.isNull() && kMoney.contains(column.FieldName, Qt::CaseInsensitive)) {
+      const int field = fFieldOfColumn[column];
+      if (field < 0) return QVariant();
+      const QVariant v = fRows[index.row()].value(field);
+      if (!v.isNull() && fMoneyColumn[column]) {
         const std::optional<platform::Currency> money = platform::Currency::Parse(v.toString());
         if (money) return money->Format(2);
       }
       return v;
     }
-    case Qt::TextAlignmentRole:
-      return column.Alignment == TAlignment::taRightJustify ? int(Qt::AlignRight | Qt::AlignVCenter)
-             : column.Alignment == TAlignment::taCenter     ? int(Qt::AlignCenter)
-                                                            : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: {
+      const TAlignment a = (*fColumns)[column].Alignment;
+      return a == TAlignment::taRightJustify ? int(Qt::AlignRight | Qt::AlignVCenter)
+             : a == TAlignment::taCenter     ? int(Qt::AlignCenter)
+                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     case Qt::BackgroundRole: {
-      const QColor c = CellColours(row, column.FieldName, Colours).Background;
+      const RPaint& p = fPaint[index.row()];
+      const QColor c = fReorderColumn[column] ? p.ReorderBackground : p.Background;
       return c.isValid() ? QVariant(c) : QVariant();
     }
     case Qt::ForegroundRole: {
-      const QColor c = CellColours(row, column.FieldName, Colours).Text;
+      const QColor c = fReorderColumn[column] ? fPaint[index.row()].ReorderText : QColor();
       return c.isValid() ? QVariant(c) : QVariant();
     }
     default:
       return QVariant();
+  }
+}
+
+void TFinderRows::Prepare(int from) {
+  fPaint.resize(from);
+  for (int r = from; r < fRows.size(); ++r) {
+    const RCellColours row = CellColours(fRows[r], QString(), Colours);
+    const RCellColours reorder = CellColours(fRows[r], "SUGGESTEDORDER", Colours);
+    fPaint << RPaint{row.Background, reorder.Background, reorder.Text};
+  }
+}
+
+void TFinderRows::MapColumns() {
+  static const QStringList kMoney{"RETAILPRICE", "WHOLESALE", "OTHER", "OTHER2", "COSTPRICE"};
+  fFieldOfColumn.clear();
+  fMoneyColumn.clear();
+  fReorderColumn.clear();
+  for (const TColumn& c : *fColumns) {
+    fFieldOfColumn << (fRows.isEmpty() ? -1 : fRows.first().indexOf(c.FieldName));
+    fMoneyColumn << kMoney.contains(c.FieldName, Qt::CaseInsensitive);
+    fReorderColumn << (c.FieldName.compare("SuggestedOrder", Qt::CaseInsensitive) == 0);
   }
 }
 
@@ -379,7 +415,9 @@ void TFinderRows::fetchMore(const QModelIndex& parent) {
   fExhausted = more.size() < kPageSize;
   if (more.isEmpty()) return;
   beginInsertRows(QModelIndex(), int(fRows.size()), int(fRows.size() + more.size() - 1));
+  const int from = int(fRows.size());
   fRows += more;
+  Prepare(from);
   endInsertRows();
 }
 

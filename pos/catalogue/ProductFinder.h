@@ -137,7 +137,7 @@ public:
   void ColumnsChanged();
 
   RRowColours Colours;
-  static constexpr int kPageSize = 100;
+  static constexpr int kPageSize = 50;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -148,7 +148,17 @@ public:
 
 private:
   QList<QSqlRecord> ReadPage(qint64 first) const;
+  // What painting needs, worked out once per row and per column rather than per cell.
+  struct RPaint {
+    QColor Background, ReorderBackground, ReorderText;
+  };
+  void Prepare(int from);
+  void MapColumns();
   const QList<TColumn>* fColumns;
+  QList<RPaint> fPaint;
+  QList<int> fFieldOfColumn;  // the record's field index per column, -1 when the rows lack it
+  QList<bool> fMoneyColumn;
+  QList<bool> fReorderColumn;
   RStatement fStatement;
   bool fFromStatement = false;
   QList<QSqlRecord> fRows;
