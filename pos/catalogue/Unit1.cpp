@@ -1,6 +1,7 @@
 // The finder's window: its layout, showing and closing, keys and the column layout.
 #include "pos/catalogue/Unit1.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QCheckBox>
@@ -68,6 +69,7 @@ QFrame* DetailPanel(QWidget* parent, const char* name, const QString& title, TDB
   grid->setObjectName(QString(name) + "Grid");
   grid->Columns = columns;
   grid->verticalHeader()->hide();
+  grid->verticalHeader()->setDefaultSectionSize(22);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v->addWidget(grid);
   panel->hide();
@@ -214,12 +216,12 @@ void TPriceListForm::BuildLayout() {
   fDescNote->setWordWrap(true);
   static_cast<QVBoxLayout*>(DescPanel->layout())->insertWidget(1, fDescNote);
   LocPanel = DetailPanel(DLPanel, "LocPanel", "Locations", LocationGrid,
-                         {{"LOCATION", "Location", 120, A::taLeftJustify},
-                          {"QUANTITY", "Qty", 60, A::taRightJustify},
-                          {"RETAILPRICE", "Price", 70, A::taRightJustify}});
+                         {{"LOCATION", "Location", 100, A::taLeftJustify},
+                          {"QUANTITY", "Qty", 45, A::taRightJustify},
+                          {"RETAILPRICE", "Price", 80, A::taRightJustify}});
   StockPanel = DetailPanel(DLPanel, "StockPanel", "Item codes", ItemCodeGrid,
                            {{"BARCODE", "Item code", 150, A::taLeftJustify},
-                            {"TYPEDESC", "Type", 70, A::taLeftJustify}});
+                            {"TYPEDESC", "Type", 75, A::taLeftJustify}});
   LinkPanel = DetailPanel(DLPanel, "LinkPanel", "Linked items", LinkGrid,
                           {{"PRODUCTNAME", "Item Name", 170, A::taLeftJustify},
                            {"QUANTITY", "Qty", 50, A::taRightJustify}});
@@ -311,6 +313,19 @@ void TPriceListForm::BuildLayout() {
     ShowPicture();
   });
   connect(ItemCodeGrid, &QAbstractItemView::doubleClicked, this, [this] { ItemCodesClick(); });
+  // The grids' popup menus.
+  DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto action = [this](QWidget* owner, const QString& caption, std::function<void()> run) {
+    auto* a = new QAction(caption, owner);
+    connect(a, &QAction::triggered, this, std::move(run));
+    owner->addAction(a);
+  };
+  action(DBGrid1, "Select all", [this] { SelectAll(); });
+  action(DBGrid1, "View Product Details", [this] { ShowPicture(); });
+  action(DBGrid1, "Save Columns", [this] { SaveColumnsClick(); });
+  action(DBGrid1, "Reset Columns", [this] { ResetColumnsClick(); });
+  ItemCodeGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  action(ItemCodeGrid, "Edit / Add", [this] { ItemCodesClick(); });
 }
 
 QString TPriceListForm::ColumnFile() const {

@@ -329,9 +329,10 @@ TEST_F(FinderTest, TheSalesScreenOpensTheFinderOnTheTypedCode) {
 }
 
 TEST_F(FinderTest, FitsEveryTillDisplay) {
+  ExecSql(Sql(), "insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (-1, 1, 'BAR', 4)");
+  ExecSql(Sql(), "update PRODUCT set MAX_QTY = 12 where PRODUCTID = 1");
+  Commit();
   Open();
-  Enter(Form->FindEdit, "apple j");
-  QTest::keyClick(Form->FindEdit, Qt::Key_F2);
   for (const QSize& size : testsupport::TillDisplays()) {
     QScreen* screen = testsupport::TillScreen(size);
     ASSERT_NE(screen, nullptr);
@@ -339,7 +340,6 @@ TEST_F(FinderTest, FitsEveryTillDisplay) {
     Form->setScreen(screen);
     Form->resize(std::min(1000, size.width() - 20), std::min(700, size.height() - 60));
     Form->show();
-    Enter(Form->FindEdit, "apple j");
     QTest::keyClick(Form->FindEdit, Qt::Key_F2);
     QApplication::processEvents();
     EXPECT_TRUE(testsupport::Fits(*Form)) << testsupport::SizeName(size).toStdString();
