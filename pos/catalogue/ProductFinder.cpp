@@ -2,6 +2,8 @@
 
 #include <QtSql/QSqlField>
 
+#include <limits>
+
 #include "platform/Exception.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/ProductRowSql.h"
@@ -239,12 +241,12 @@ TFinderRows::TFinderRows(const QList<TColumn>* columns, QObject* parent)
   MapColumns();
 }
 
-QList<QSqlRecord> TFinderRows::ReadPage(qint64 first) const {
+QList<QSqlRecord> TFinderRows::ReadPage(qint64 first, int count) const {
   TFDQuery q(&dmDBConnection->QueltoDBConnection);
   q.Transaction = &dmDBConnection->MainTransaction;
   q.SQL = fStatement.Sql;
   q.Params = fStatement.Params;
-  return q.Page(first, kPageSize);
+  return q.Page(first, count);
 }
 
 void TFinderRows::Open(const RStatement& statement) {
@@ -314,7 +316,16 @@ void TFinderRows::SetRows(const QStringList& fields, const QList<QVariantList>& 
 }
 
 void TFinderRows::FetchAll() {
-  while (canFetchMore(QModelIndex())) fetchMore(QModelIndex());
+  if (!canFetchMore(QModelIndex())) return;
+  // One statement for the rest: page after page would read the skipped rows again each time.
+  const QList<QSqlRecord> rest = ReadPage(fRows.size(), std::numeric_limits<int>::max() - int(fRows.size()) - 1);
+  fExhausted = true;
+  if (rest.isEmpty()) return;
+  beginInsertRows(QModelIndex(), int(fRows.size()), int(fRows.size() + rest.size() - 1));
+  const int from = int(fRows.size());
+  fRows += rest;
+  Prepare(from);
+  endInsertRows();
 }
 
 QVariant TFinderRows::Value(int row, const QString& field) const {

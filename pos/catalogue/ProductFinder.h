@@ -123,7 +123,7 @@ public:
   void KeepRows(const std::function<bool(const QSqlRecord&)>& keep);
   // Shows rows that came from elsewhere (a cloud reply).
   void SetRows(const QStringList& fields, const QList<QVariantList>& rows);
-  // Reads every remaining page.
+  // Reads every remaining row, in one statement.
   void FetchAll();
   const RStatement& Statement() const { return fStatement; }
   bool FromStatement() const { return fFromStatement; }
@@ -147,7 +147,7 @@ public:
   void fetchMore(const QModelIndex& parent) override;
 
 private:
-  QList<QSqlRecord> ReadPage(qint64 first) const;
+  QList<QSqlRecord> ReadPage(qint64 first, int count = kPageSize) const;
   // What painting needs, worked out once per row and per column rather than per cell.
   struct RPaint {
     QColor Background, ReorderBackground, ReorderText;

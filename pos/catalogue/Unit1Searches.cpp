@@ -194,7 +194,12 @@ void TPriceListForm::ByDateClick() {
 
 void TPriceListForm::SelectAll() {
   platform::WaitCursor wait;
-  fRows->FetchAll();
+  try {
+    fRows->FetchAll();
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage(e.Message());
+    return;
+  }
   DBGrid1->selectAll();
 }
 

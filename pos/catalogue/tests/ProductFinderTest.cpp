@@ -2,6 +2,7 @@
 // the columns each mode hides, the cell colours, the status line and detail panels, the openers, a lost
 // server, and the cloud catalogue through a fake cloud service on loopback.
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtGui/QScreen>
 #include <QtSql/QSqlField>
 #include <QtTest/QSignalSpy>
@@ -326,6 +327,39 @@ TEST_F(FinderTest, TheSalesScreenOpensTheFinderOnTheTypedCode) {
   Open([](TPriceListForm& f) { f.AddProductFlag = true; });
   Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Add product"));
   QTest::keyClick(Form->DBGrid1, Qt::Key_Return);
+}
+
+TEST_F(FinderTest, TheGridReadsAPageAtATimeAndSelectAllTakesEveryRow) {
+  for (int i = 0; i < 120; ++i)
+    Product({.id = 100 + i, .name = QString("Spice %1").arg(i, 3, 10, QChar('0')), .supplier = false});
+  Commit();
+  Open();
+  EXPECT_EQ(Form->Rows().Count(), finder::TFinderRows::kPageSize);
+  Form->Rows().fetchMore(QModelIndex());
+  EXPECT_EQ(Form->Rows().Value(finder::TFinderRows::kPageSize, "PRODUCTNAME").toString(),
+            QString("Spice %1").arg(finder::TFinderRows::kPageSize - 5, 3, 10, QChar('0')));
+  Form->SelectAll();
+  EXPECT_EQ(Form->Rows().Count(), 125);
+  EXPECT_EQ(Form->SelectedGridRows().size(), 125);
+  EXPECT_FALSE(Form->Rows().canFetchMore(QModelIndex()));
+}
+
+TEST_F(FinderTest, SavedColumnsComeBackUntilTheyAreReset) {
+  Open();
+  Form->DBGrid1->Columns[0].Caption = "Name";
+  Form->DBGrid1->Columns[0].Width = 300;
+  Form->SaveColumnsClick();
+  const QString file = Home.Path("files/PriceGrid.ini");
+  ASSERT_TRUE(QFile::exists(file));
+  Form.reset();
+  Open();
+  EXPECT_EQ(Form->DBGrid1->Columns[0].Caption, "Name");
+  EXPECT_EQ(Form->DBGrid1->columnWidth(0), 300);
+  EXPECT_EQ(Form->Rows().headerData(0, Qt::Horizontal).toString(), "Name");
+  Dialogs->ExpectMessage("You need to reopen this window for the columns to reset");
+  Dialogs->ExpectMessage("Close screen and reopen to see default column order");
+  Form->ResetColumnsClick();
+  EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(FinderTest, FitsEveryTillDisplay) {
