@@ -93,7 +93,15 @@ QList<QSqlRecord> TDataSet::Page(qint64 first, int count) {
   QVariantList params = SelectParams();
   params << first + 1 << first + count;
   QSqlQuery q = Exec("select * from (" + PagedText() + ") rows ? to ?", params);
-  while (q.next()) rows << q.record();
+  // The driver reads the columns' descriptions from the system tables for each record() it makes: once per
+  // page is enough, the rows take its shape with their own values.
+  QSqlRecord shape;
+  while (q.next()) {
+    if (shape.isEmpty()) shape = q.record();
+    QSqlRecord row = shape;
+    for (int i = 0; i < row.count(); ++i) row.setValue(i, q.value(i));
+    rows << row;
+  }
   return rows;
 }
 
