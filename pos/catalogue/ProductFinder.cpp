@@ -91,10 +91,13 @@ RStatement CodeStart(const QString& text) {
 }
 
 RStatement SupplierList(int supplierId) {
+  // The supplier's products are put in name order first, by id alone; the row's columns (and their
+  // subqueries) are then made only for the rows a page reads, in that order.
   return {"select " QUELTO_PRICE_LIST_COLUMNS_SQL
-          "\nfrom (select distinct R.PRODUCTID from RELATEDSUPPP R where R.SUPPLIERID = ?) S "
-          "join PRODUCT P on P.PRODUCTID = S.PRODUCTID where " +
-              kNotOnHold + kByName,
+          "\nfrom (select first 1000000000 S.PRODUCTID from (select distinct R.PRODUCTID from RELATEDSUPPP R "
+          "where R.SUPPLIERID = ?) S join PRODUCT N on N.PRODUCTID = S.PRODUCTID "
+          "where coalesce(N.ONHOLD, 'no') <> 'yes' order by lower(N.PRODUCTNAME)) K "
+          "join PRODUCT P on P.PRODUCTID = K.PRODUCTID",
           {supplierId}};
 }
 
