@@ -18,6 +18,8 @@
 #include "pos/catalogue/Unit1.h"
 #include "pos/entry/ScanHooks.h"
 #include "pos/entry/tests/EntryFixture.h"
+#include "pos/promotions/DiscProductU.h"
+#include "pos/sales/PasswordU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/uEncrypt.h"
 #include "testsupport/FakeServerMethodPeer.h"
@@ -54,6 +56,7 @@ protected:
   void TearDown() override {
     Form.reset();
     TPriceListHooks::Add_The_Product = nullptr;
+    TPriceListHooks::ShowItemCodes = nullptr;
     TScanHooks::ProductFinder = nullptr;
     EntryTest::TearDown();
   }
@@ -360,6 +363,36 @@ TEST_F(FinderTest, SavedColumnsComeBackUntilTheyAreReset) {
   Dialogs->ExpectMessage("Close screen and reopen to see default column order");
   Form->ResetColumnsClick();
   EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(FinderTest, ItemCodesAndDiscountsNeedTheirRights) {
+  for (int right : {25, 26}) ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, ?)", {entrytest::kSam, right});
+  Commit();
+  auto codeFound = [](platform::Form& f) {
+    static_cast<TPassword_Form&>(f).UserFound = true;
+    return platform::mrOk;
+  };
+  QList<int> edited;
+  TPriceListHooks::ShowItemCodes = [&](TPriceListForm&, int pid) { edited << pid; };
+  Open();
+  Enter(Form->FindEdit, "pine");
+  // A cashier without the right is asked for a code that may authorise it, and gives up.
+  Dialogs->ExpectModal("TPassword_Form", codeFound);
+  Dialogs->ExpectInput("may authorise", std::nullopt);
+  Form->ItemCodesClick();
+  EXPECT_TRUE(edited.isEmpty());
+  SignIn(entrytest::kSam);
+  Dialogs->ExpectModal("TPassword_Form", codeFound);
+  Form->ItemCodesClick();
+  EXPECT_EQ(edited, QList<int>{5});
+  int discounted = 0;
+  Dialogs->ExpectModal("TPassword_Form", codeFound);
+  Dialogs->ExpectModal("TDiscPForm", [&](platform::Form& f) {
+    discounted = static_cast<TDiscPForm&>(f).ProductID();
+    return platform::mrOk;
+  });
+  Form->DiscountClick();
+  EXPECT_EQ(discounted, 5);
 }
 
 TEST_F(FinderTest, FitsEveryTillDisplay) {
