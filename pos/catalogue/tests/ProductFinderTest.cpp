@@ -16,7 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "pos/catalogue/Unit1.h"
+#include "pos/entry/ModifierHooks.h"
+#include "pos/entry/QuestionU.h"
 #include "pos/entry/ScanHooks.h"
+#include "pos/promotions/SpecialSettingsU.h"
+#include "pos/sales/SelectU.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/promotions/DiscProductU.h"
 #include "pos/sales/PasswordU.h"
@@ -58,6 +62,10 @@ protected:
     TPriceListHooks::Add_The_Product = nullptr;
     TPriceListHooks::ShowItemCodes = nullptr;
     TScanHooks::ProductFinder = nullptr;
+    TScanHooks::ButtonPageFinder = nullptr;
+    TModifierHooks::ShowProductFinder = nullptr;
+    TSpecialSettingsForm::ShowProductFinder = nullptr;
+    SelectLinks.ShowPriceListForm = nullptr;
     EntryTest::TearDown();
   }
   void Commit() {
@@ -393,6 +401,43 @@ TEST_F(FinderTest, ItemCodesAndDiscountsNeedTheirRights) {
   });
   Form->DiscountClick();
   EXPECT_EQ(discounted, 5);
+}
+
+TEST_F(FinderTest, EachOpenerSetsItsMode) {
+  InstallProductFinder();
+  TQuestionForm questions;
+  TSpecialSettingsForm specials;
+  TSelectForm menu;
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool(const TPriceListForm&)> mode;
+  } cases[] = {
+      {"sales screen, exchange", [this] { TScanHooks::ProductFinder(*Cash, true, QString()); },
+       [](const TPriceListForm& f) { return f.AddProductFlag && f.gExchangeProduct; }},
+      {"button page", [this] { TScanHooks::ButtonPageFinder(*Cash); },
+       [](const TPriceListForm& f) { return f.AddCregButtons && !f.AddProductFlag; }},
+      {"modifier questions", [&] { TModifierHooks::ShowProductFinder(questions); },
+       [](const TPriceListForm& f) { return f.AddModifier; }},
+      {"single-item special", [&] { TSpecialSettingsForm::ShowProductFinder(specials, false); },
+       [](const TPriceListForm& f) { return f.SpecialSearch && !f.SpecialSearch_2; }},
+      {"group item", [&] { TSpecialSettingsForm::ShowProductFinder(specials, true); },
+       [](const TPriceListForm& f) { return f.SpecialSearch_2 && !f.SpecialSearch; }},
+      {"till home menu, look-up only", [&] { SelectLinks.ShowPriceListForm(menu); },
+       [](const TPriceListForm& f) {
+         return !f.AddProductFlag && !f.AddCregButtons && !f.AddModifier && !f.SpecialSearch && !f.SpecialSearch_2;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool right = false;
+    Dialogs->ExpectModal("TPriceListForm", [&](platform::Form& f) {
+      right = c.mode(static_cast<TPriceListForm&>(f));
+      return platform::mrOk;
+    });
+    c.open();
+    EXPECT_TRUE(right);
+  }
 }
 
 TEST_F(FinderTest, FitsEveryTillDisplay) {
