@@ -8,6 +8,13 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
   static const std::vector<RSpeedIndex> indexes = {
       // Product entry: the item code of a product, its discounts, its batches, a location by name.
       {"I_BARCODE_PID", "BARCODE", "(PRODUCTID)"},
+      // The product finder: a supplier's products, the products of a period or a category, the bin list.
+      {"I_RELATEDSUPPP_SUPPLIER", "RELATEDSUPPP", "(SUPPLIERID)"},
+      {"I_PRODUCT_DATE", "PRODUCT", "(PRODUCTDATE)"},
+      {"I_PRODUCT_CATEGORIE", "PRODUCT", "(CATEGORIE)"},
+      // Bin codes alone: an index on TYPE would lure the first-code-of-a-kind subqueries away from the
+      // product's own codes.
+      {"I_BARCODE_BIN", "BARCODE", "COMPUTED BY (case when TYPE = 'Cost C' then BARCODE end)"},
       {"I_DISCOUNT_PID", "DISCOUNT", "(PRODUCTID)"},
       {"I_DISCOUNT_CAPTION", "DISCOUNT", "(CAPTION, PAGE)"},
       {"I_PRODUCTBATCH_PID", "PRODUCTBATCH", "(PRODUCTID)"},

@@ -11,6 +11,7 @@
 #include "platform/SingleInstance.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/cashup/CashOffice.h"
+#include "pos/catalogue/Unit1.h"
 #include "platform/TerminationSignals.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/LogInU.h"
@@ -172,6 +173,7 @@ int Run(QApplication& app) {
   InstallCashupPrompt();
   cashoffice::InstallCashOffice();
   stock::InstallStockServiceHooks();
+  InstallProductFinder();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;
