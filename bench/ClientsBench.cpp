@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kClients = 100000;
-constexpr int kSales = 5000;
+const int kClients = benchsize::Rows(100000, 1000);
+const int kSales = benchsize::Rows(5000, 100);
 
 const char* kFillClients = R"SQL(execute block (n integer = ?) as
 declare i integer = 1;
@@ -84,7 +84,7 @@ void BM_ClientPickerOn100kClients(benchmark::State& state) {
     clients::TClientLink picker(till.cash.get());
     openMs += Ms([&] { picker.DoOnShow(false); });
     picker.SearchBox->setCurrentIndex(0);
-    picker.FindEdit->setText("Last9999");
+    picker.FindEdit->setText(QString("Last%1").arg(kClients / 10 - 1));  // 11 clients: Last9999, Last99990-99999
     keyMs += Ms([&] { picker.Find_Clients(); });
     listed = picker.Filter.rowCount();
     state.PauseTiming();
@@ -102,7 +102,7 @@ void BM_ClientPickerOn100kClients(benchmark::State& state) {
   state.counters["open_vs_plain_read"] = openMs / floorMs;
   state.counters["keystroke_vs_plain_read"] = keyMs / floorMs;
 }
-BENCHMARK(BM_ClientPickerOn100kClients)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientPickerOn100kClients)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(benchsize::Once);
 
 void BM_VoucherEntitlement5000Sales50Rules(benchmark::State& state) {
   Till& till = TheTill();

@@ -4,10 +4,10 @@
 // (as in GeneratorKeysBench), measured on the same store: the counter "ratio_to_floor". The store keeps
 // forced writes on, as a till's does; ASYNC=1 in the environment turns them off to show the CPU cost alone.
 #include "bench/BenchMain.h"
+#include "bench/BenchServer.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -18,7 +18,8 @@
 
 namespace {
 
-const int kProducts = 100000;
+// Components are products 1001 to 4100.
+const int kProducts = benchsize::Rows(100000, 5000);
 const int kLines = 20;
 const int kFanOut = 5;
 const int kDepth = 3;
@@ -45,7 +46,7 @@ struct Store {
     path = dir.path() + "/stock.fdb";
     QFile::copy(QUELTO_TEMPLATE_DB, path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (qEnvironmentVariableIsSet("ASYNC")) QProcess::execute("gfix", {"-user", "SYSDBA", "-write", "async", path});
+    if (qEnvironmentVariableIsSet("ASYNC")) benchserver::RunTool("gfix", {"-user", "SYSDBA", "-write", "async", path});
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_stock");
     db->QueltoDBConnection.Database = path;
     db->QueltoDBConnection.Open();
@@ -158,7 +159,10 @@ void BM_FinalSaveStockDeduction(benchmark::State& state) {
   state.counters["ratio_to_floor"] = perSale / floor;
   state.SetLabel("20 lines x 155 recipe components, 100,000 products");
 }
-BENCHMARK(BM_FinalSaveStockDeduction)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_FinalSaveStockDeduction)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1);
+  else b->MinTime(5);
+});
 
 }  // namespace
 
