@@ -282,9 +282,8 @@ void TPickATableForm::ReopenSelected() {
   }
   if (checkForSelect && HomeMenu && HomeMenu->isVisible()) HomeMenu->closeFlag = true;
 
+  // Loading rebuilds and shows the sale once, after its last line.
   const double stored = cash.addArrayItemsToList(fUpdateProductDB);
-  cash.AddAllToList(false);
-  cash.ShowSale();
   if (creditLink) {
     MainForm->SetCreditDate(*creditLink);
     cash.gCreditDetails.CreditFlag = true;
