@@ -399,8 +399,9 @@ void TSaleStore::SaveUnit(bool pUpdateProductDB) {
   if (Env.Link_Loyalty_Voucher && Sale.opentable_ID_Var != 0 && !Sale.gLoyatyInvRef.isEmpty() &&
       !Env.Link_Loyalty_Voucher(Sale.opentable_ID_Var, Sale.gLoyatyInvRef))
     throw ESaleStep("The loyalty voucher could not be linked to the sale", "Link_Loyalty_Voucher failed");
-  WriteHeaderTotals();
-  if (pUpdateProductDB && FinalSaveRows) FinalSaveRows();
+  const bool finalRows = pUpdateProductDB && FinalSaveRows;
+  WriteHeaderTotals(!finalRows);
+  if (finalRows) FinalSaveRows();
 }
 
 // The main connection, whose link to the server a failed statement may have lost.
@@ -621,7 +622,7 @@ void TSaleStore::WriteCreditLink() {
   }
 }
 
-void TSaleStore::WriteHeaderTotals() {
+void TSaleStore::WriteHeaderTotals(bool countEdit) {
   const int otid = Sale.opentable_ID_Var;
   if (otid == 0) return;
   const QSqlDatabase db = TSaleLifecycle::Db();
@@ -633,10 +634,10 @@ void TSaleStore::WriteHeaderTotals() {
     Life.Journey("TABLEVAT", Currency::FromVariant(h.value(1)).Format(2), Sale.Table_Vat.Format(2));
     // The three together, so that TOTAL + DISCOUNTED is always the value of the lines.
     ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, TABLEVAT = ?, LASTUPDATE = ?, "
-                "EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1, EP_COUNTRY_CODE = ?, EP_DEST_COUNTRY = ? "
+                "EDITCOUNTER = coalesce(EDITCOUNTER, 0) + ?, EP_COUNTRY_CODE = ?, EP_DEST_COUNTRY = ? "
                 "where OPENTABLEID = ?",
             {total.ToVariant(), Sale.DiscountTotal.ToVariant(), Sale.Table_Vat.ToVariant(), Clock::Now(),
-             Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50), otid});
+             countEdit ? 1 : 0, Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50), otid});
   }
   if (Env.fVetroLoyaltyActive && Env.InsertVetroLoyaltyLog) Env.InsertVetroLoyaltyLog(otid);
 }

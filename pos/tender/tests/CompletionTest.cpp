@@ -51,6 +51,25 @@ TEST_F(CompletionTest, AClosedClientSaleWritesItsRowsStockAndSlipTogether) {
   EXPECT_EQ(MainForm->SlipNumber, 4);
 }
 
+// Every header update counts one edit: the save point before PAY, PAY's own save point, then the completion
+// once, however many steps its one unit has.
+TEST_F(CompletionTest, AClosedClientSaleCountsOneEditForPayAndOneForItsCompletion) {
+  Cash->gClientDetails.ClientID = 7;
+  Scan(1, 2);
+  ASSERT_TRUE(Cash->addProduct(false, false));  // a new header (1), updated at its save point
+  const int id = Cash->opentable_ID_Var;
+  const auto edits = [&] { return Count("select EDITCOUNTER from OPENTABLETEMP where OPENTABLEID = ?", {id}); };
+  EXPECT_EQ(edits(), 2);
+  TTenderModel& m = Open();
+  m.SetFieldText(tCash, "20");
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(m.OK_Done);
+  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}), "closed");
+  EXPECT_EQ(edits(), 4);
+  TTenderServices::Completion->Do_Done(m);  // a late second call writes nothing
+  EXPECT_EQ(edits(), 4);
+}
+
 TEST_F(CompletionTest, ACreditNoteIsCreditInEveryRowAndLinksTheInvoiceItCredits) {
   Scan(2, 1);
   Cash->gClientDetails.ClientID = 7;
