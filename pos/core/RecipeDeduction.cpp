@@ -343,16 +343,16 @@ void TRecipeDeduction::WalkComponents(RCall& call, const QString& type) {
     while (q.next())
       if (!q.value(2).toBool()) moves << qMakePair(q.value(0).toInt(), Num(q.value(1)));
   }
-  if (IsMainStore(call.L)) {
-    AddMainStoreQty(call, moves, type);
-    return;
-  }
-  for (const auto& [component, x] : moves) AddProductQty(call, component, x, type);
+  // A long recipe on the main store moves in batches; what is left, and a short recipe, component by
+  // component (a batch costs more to prepare than it saves on a few).
+  qsizetype next = 0;
+  if (IsMainStore(call.L)) next = AddMainStoreQty(call, moves, type);
+  for (; next < moves.size(); ++next) AddProductQty(call, moves[next].first, moves[next].second, type);
 }
 
 namespace {
 
-// Components moved by one statement of the batch; a batch shorter than this fills the rest with nulls.
+// Components moved by one statement of the batch.
 constexpr int kComponentBatch = 32;
 
 }  // namespace
@@ -408,8 +408,9 @@ const char* TRecipeDeduction::ComponentBatchSql() {
   return fComponentBatchSql.constData();
 }
 
-void TRecipeDeduction::AddMainStoreQty(RCall& call, const QList<QPair<int, double>>& moves, const QString& type) {
-  if (moves.isEmpty()) return;
+qsizetype TRecipeDeduction::AddMainStoreQty(RCall& call, const QList<QPair<int, double>>& moves, const QString& type) {
+  const qsizetype batched = moves.size() - moves.size() % kComponentBatch;
+  if (batched == 0) return 0;
   // Rows kept from before go in first, so that the log stays in the order the stock moved.
   fLog.Flush();
   // What a log row of AddProductQty carries besides what the update returns, bound as it binds them.
@@ -425,19 +426,12 @@ void TRecipeDeduction::AddMainStoreQty(RCall& call, const QList<QPair<int, doubl
                             blank.CostPrice.ToVariant(),
                             blank.PriceUpdate,
                             blank.QTY_SINGLE};
-  for (int from = 0; from < moves.size(); from += kComponentBatch) {
+  for (qsizetype from = 0; from < batched; from += kComponentBatch) {
     QVariantList params = common;
-    for (int i = 0; i < kComponentBatch; ++i) {
-      if (from + i < moves.size()) {
-        const auto& [component, x] = moves[from + i];
-        params << component << x << RoundTo(x, 3);
-      } else {
-        params << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Double))
-               << QVariant(QMetaType(QMetaType::Double));
-      }
-    }
+    for (qsizetype i = from; i < from + kComponentBatch; ++i) params << moves[i].first << moves[i].second << RoundTo(moves[i].second, 3);
     call.Sql->Run(ComponentBatchSql(), params);
   }
+  return batched;
 }
 
 void TRecipeDeduction::WalkPacks(RCall& call, int component, double divisor, int level, const QString& type) {

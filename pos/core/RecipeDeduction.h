@@ -153,8 +153,9 @@ private:
   void WalkPacks(RCall& call, int component, double divisor, int level, const QString& type);
   int LogRecipeTrack(RCall& call);
   void AddProductQty(RCall& call, int product, double x, const QString& type);
-  // The components' moves of the main store, a batch of them in one statement with their log rows.
-  void AddMainStoreQty(RCall& call, const QList<QPair<int, double>>& moves, const QString& type);
+  // The components' moves of the main store, a batch of them in one statement with their log rows, as
+  // many whole batches as there are; the number of moves made.
+  qsizetype AddMainStoreQty(RCall& call, const QList<QPair<int, double>>& moves, const QString& type);
   const char* ComponentBatchSql();
   void SetProductQty(RCall& call, int product, double y, const QString& type);
   void ChangeProductQty(RCall& call, int product, double amount, const QString& type, bool set);

@@ -64,10 +64,11 @@ struct TStockDeduction::RPlainLine {
 
 namespace {
 
-// Products read in one statement, and plain lines moved in one statement; shorter lists are filled
-// with nulls.
-constexpr int kFactsBatch = 32;
-constexpr int kPlainBatch = 16;
+// Products read in one statement (a shorter list is filled with nulls), and plain lines moved in one
+// statement: four at a time, the rest one by one, since a longer statement costs more to prepare than
+// it saves.
+constexpr int kFactsBatch = 8;
+constexpr int kPlainBatch = 4;
 
 }  // namespace
 
@@ -118,11 +119,12 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
       const auto f = facts.constFind(line.PID_Array);
       // A product that is not in the catalogue moves nothing.
       if (f == facts.constEnd()) continue;
-      if (IsPlainLine(sale, i, pDirection, *f)) {
-        double M = pDirection < 0 ? -line.Q_Array : line.Q_Array;
-        if (sale.gCreditDetails.CreditFlag) M = -M;
-        if (line.P_SPKGArray == QLatin1String("yes")) M *= std::fabs(line.P_WeightArray);
-        const double W = pDirection > 0 ? -double(line.P_WriteOff_Q_Array) : double(line.P_WriteOff_Q_Array);
+      // The movement with its waste, as Deduct_Sale_Stock works it out.
+      double M = pDirection < 0 ? -line.Q_Array : line.Q_Array;
+      if (sale.gCreditDetails.CreditFlag) M = -M;
+      if (line.P_SPKGArray == QLatin1String("yes")) M *= std::fabs(line.P_WeightArray);
+      const double W = pDirection > 0 ? -double(line.P_WriteOff_Q_Array) : double(line.P_WriteOff_Q_Array);
+      if (IsPlainLine(sale, i, pDirection, *f, M + W)) {
         run << RPlainLine{line.PID_Array, M + W, f->Deductible, i};
         continue;
       }
@@ -178,8 +180,10 @@ QHash<int, TStockDeduction::RProductFacts> TStockDeduction::ReadFacts(const QLis
   return facts;
 }
 
-bool TStockDeduction::IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts) const {
-  if (!facts.Plain) return false;
+bool TStockDeduction::IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts,
+                                  double move) const {
+  // A sale not stored yet keeps no recipe trace; a line that moves nothing takes its trace back instead.
+  if (!facts.Plain || sale.opentable_ID_Var < 1 || move == 0) return false;
   const RProductDetails& line = sale.ProductsSold[index];
   const QString& location = line.P_LocationQtyAdjust;
   if (QtyAdjuFromLocation && !location.trimmed().isEmpty() && !IsMainStore(location)) return false;
@@ -200,53 +204,43 @@ bool TStockDeduction::IsPlainLine(const TOpenSale& sale, int index, int pDirecti
   return true;
 }
 
-// The main stock and the recipe trace of plain lines, as Deduct_Sale_Stock moves them line by line.
-const char* TStockDeduction::PlainLinesSql() {
-  if (fPlainLinesSql.isEmpty()) {
+// The main stock and the recipe trace of plain lines of a stored sale that move stock, as Deduct_Sale_Stock
+// moves them line by line.
+const char* TStockDeduction::PlainLinesSql(int count) {
+  QByteArray& sql = fPlainLinesSql[count];
+  if (sql.isEmpty()) {
     QStringList inputs{"NOW timestamp = ?", "SALE integer = ?"};
     QString body;
-    for (int i = 0; i < kPlainBatch; ++i) {
+    for (int i = 0; i < count; ++i) {
       inputs << QString("P%1 integer = ?").arg(i) << QString("D%1 smallint = ?").arg(i)
              << QString("M%1 double precision = ?").arg(i);
       body += QString(
-                  "  if (P%1 is not null) then begin\n"
-                  "    update PRODUCT set DATESOLD = :NOW, QUANTITY = iif(:D%1 = 1, round(coalesce(QUANTITY, 0) + "
-                  ":M%1, 3), QUANTITY) where PRODUCTID = :P%1;\n"
-                  "    if (row_count > 0 and SALE >= 1) then\n"
-                  "      if (M%1 = 0) then\n"
-                  "        delete from TRACK_RECIPE where TRP_ID = (select max(TRP_ID) from TRACK_RECIPE where "
-                  "TRP_OPENTABLEID = :SALE and TRP_PRODUCTID = :P%1);\n"
-                  "      else\n"
-                  "        insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) "
-                  "values (next value for %2, :SALE, :NOW, :P%1, :M%1);\n"
-                  "  end\n")
+                  "  update PRODUCT set DATESOLD = :NOW, QUANTITY = iif(:D%1 = 1, round(coalesce(QUANTITY, 0) + :M%1, 3), "
+                  "QUANTITY) where PRODUCTID = :P%1;\n"
+                  "  if (row_count > 0) then\n"
+                  "    insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) "
+                  "values (next value for %2, :SALE, :NOW, :P%1, :M%1);\n")
                   .arg(i)
                   .arg(fRecipes.TraceGenerator());
     }
-    fPlainLinesSql = QString("execute block (%1)\nas\nbegin\n%2end").arg(inputs.join(",\n "), body).toLatin1();
+    sql = QString("execute block (%1)\nas\nbegin\n%2end").arg(inputs.join(",\n "), body).toLatin1();
   }
-  return fPlainLinesSql.constData();
+  return sql.constData();
 }
 
 void TStockDeduction::DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines) {
-  for (int from = 0; from < lines.size(); from += kPlainBatch) {
+  for (int from = 0; from < lines.size();) {
+    const int count = int(lines.size()) - from >= kPlainBatch ? kPlainBatch : 1;
     QVariantList params{platform::Clock::Now(), sale.opentable_ID_Var};
-    for (int i = 0; i < kPlainBatch; ++i) {
-      if (from + i < lines.size()) {
-        const RPlainLine& l = lines[from + i];
-        params << l.PID << (l.Deductible ? 1 : 0) << l.Move;
-      } else {
-        params << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Int))
-               << QVariant(QMetaType(QMetaType::Double));
-      }
-    }
+    for (int i = from; i < from + count; ++i) params << lines[i].PID << (lines[i].Deductible ? 1 : 0) << lines[i].Move;
     try {
-      Sql().Run(PlainLinesSql(), params);
+      Sql().Run(PlainLinesSql(count), params);
     } catch (const platform::Exception& e) {
       if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
       // The statement moved nothing: the lines go one by one, each with its own message.
-      for (int i = from; i < std::min(int(lines.size()), from + kPlainBatch); ++i) DeductLine(sale, pDirection, lines[i].Index);
+      for (int i = from; i < from + count; ++i) DeductLine(sale, pDirection, lines[i].Index);
     }
+    from += count;
   }
 }
 

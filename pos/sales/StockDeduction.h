@@ -14,6 +14,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "pos/core/RecipeDeduction.h"
@@ -79,10 +80,10 @@ private:
   struct RProductFacts;
   struct RPlainLine;
   QHash<int, RProductFacts> ReadFacts(const QList<int>& pids);
-  bool IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts) const;
+  bool IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts, double move) const;
   void DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines);
   void DeductLine(const TOpenSale& sale, int pDirection, int index);
-  const char* PlainLinesSql();
+  const char* PlainLinesSql(int count);
   TStatements& Sql();
   bool ReadProduct(int pid, RProductRow& row);
   double MoveMainStock(int pid, double delta, bool deductible, double& oldQty);
@@ -98,5 +99,5 @@ private:
   TRecipeDeduction fRecipes;
   // The statements of the sale being deducted, shared by its lines (DeductSale), else of one line.
   std::unique_ptr<TStatements> fSql;
-  QByteArray fPlainLinesSql;
+  std::map<int, QByteArray> fPlainLinesSql;  // by the number of lines
 };
