@@ -1,7 +1,7 @@
 // Completing a paid 20-line sale on the sales screen: the final save with its stock, the closing state,
 // the client transaction, the payment rows and the stored slip, against the floor of a plain 20-row
-// parameterised insert in one transaction on the same connection, measured between the runs. The counter
-// "vs_insert_floor" is the completion's time over the floor's.
+// parameterised insert in one transaction on the same connection, measured between the runs; embedded and
+// through the loopback server. The counter "vs_insert_floor" is the completion's time over the floor's.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/BenchDialogs.h"
+#include "bench/BenchServer.h"
 #include "bench/BenchTill.h"
 #include "platform/Registry.h"
 #include "pos/tender/TenderModel.h"
@@ -33,12 +34,22 @@ end)SQL";
 
 struct Till {
   QTemporaryDir dir;
+  benchserver::TLoopbackServer server{dir.path() + "/fb"};
   std::unique_ptr<TdmDBConnection> db;
   std::unique_ptr<TMainForm> main;
   std::unique_ptr<TCashForm> cash;
+  bool ready = false;
 
-  Till() {
+  explicit Till(bool useServer) {
     db = benchtill::OpenStoreCopy(dir, "completion");
+    if (useServer) {
+      // Every statement a round trip over loopback, as at a till of a store with a server PC.
+      const QString path = db->QueltoDBConnection.Database;
+      db->QueltoDBConnection.Close();
+      db->QueltoDBConnection.Database = server.Database(path);
+      if (db->QueltoDBConnection.Database.isEmpty()) return;
+      db->QueltoDBConnection.Open();
+    }
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(), kProductsBlock);
     db->MainTransaction.Commit();
@@ -50,6 +61,7 @@ struct Till {
     benchtill::StartSalesScreen(dir, main, cash);
     main->InstalledPrinters = [] { return QStringList{"Office"}; };
     QDir().mkpath(dir.path() + "/files");
+    ready = true;
   }
 
   // A stored sale of 20 lines and its tender, paid in cash.
@@ -91,10 +103,17 @@ struct Till {
 };
 
 std::unique_ptr<Till> gTill;
+bool gTillOnServer = false;
 
 void BM_CompleteTwentyLineSale(benchmark::State& state) {
-  if (!gTill) gTill = std::make_unique<Till>();
+  const bool server = state.range(0) == 1;
+  if (!gTill || gTillOnServer != server) {
+    gTill.reset();
+    gTill = std::make_unique<Till>(server);
+    gTillOnServer = server;
+  }
   Till& till = *gTill;
+  if (!till.ready) return state.SkipWithError("the loopback server did not start");
   double totalMs = 0;
   double floorMs = 0;
   for (auto _ : state) {
@@ -112,8 +131,10 @@ void BM_CompleteTwentyLineSale(benchmark::State& state) {
   }
   state.counters["floor_ms"] = floorMs / double(state.iterations());
   state.counters["vs_insert_floor"] = totalMs / floorMs;
+  state.SetLabel(server ? "loopback server" : "embedded");
 }
-BENCHMARK(BM_CompleteTwentyLineSale)->Unit(benchmark::kMillisecond);
+// Argument: embedded (0) or through the loopback server (1).
+BENCHMARK(BM_CompleteTwentyLineSale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

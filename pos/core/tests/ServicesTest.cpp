@@ -175,6 +175,44 @@ TEST_F(ServicesTest, TraceOfABatchIsWrittenWhenItCloses) {
   platform::Clock::Reset();
 }
 
+// The trace of a batch can ride in the commit of the save unit it belongs to: committed, it is there once;
+// when that commit fails, the log connection writes it once, in its order, with the error row after it.
+TEST_F(ServicesTest, TraceWrittenIntoASaveUnitIsKeptOnceWhateverItsCommitDoes) {
+  RefuseCommitsThatAsk();
+  testsupport::ScopedDialogs dialogs;
+  for (const bool commitFails : {false, true}) {
+    SCOPED_TRACE(commitFails ? "the commit fails" : "the commit goes through");
+    ExecSql(Main(), "delete from E_REPORT");
+    ExecSql(Main(), "update YOURINFO set COMPANY = 'Shop' where YOURKEY = 1");
+    ASSERT_TRUE(Form->CommitWork());
+    Form->BeginLogBatch();
+    EXPECT_TRUE(Form->LogError("Journey", 3, "first"));
+    EXPECT_TRUE(Form->LogError("Journey", 3, "second"));
+    ExecSql(Main(), "update YOURINFO set COMPANY = 'Unit' where YOURKEY = 1");
+    Form->WriteLogBatchInto(Main());
+    EXPECT_TRUE(Log().empty()) << "the trace waits for the unit's commit";
+    if (commitFails) {
+      AskToFailCommit();
+      dialogs->ExpectMessage("could not be saved");
+    }
+    const bool committed = Form->CommitWork();
+    EXPECT_EQ(committed, !commitFails);
+    Form->LogBatchUnitEnded(committed);
+    EXPECT_TRUE(Form->LogError("Journey", 3, "after"));
+    Form->EndLogBatch();
+
+    std::vector<QString> methods;
+    for (const LogRow& row : Log()) methods.push_back(row.method);
+    if (commitFails) {
+      // The failed commit's own error row went out at once, with the trace before it.
+      EXPECT_EQ(methods, (std::vector<QString>{"first", "second", "CommitWork", "after"}));
+    } else {
+      EXPECT_EQ(methods, (std::vector<QString>{"first", "second", "after"}));
+    }
+    EXPECT_EQ(Committed("select 1 from YOURINFO where COMPANY = 'Unit'").next(), !commitFails);
+  }
+}
+
 TEST_F(ServicesTest, CompanyInformation) {
   EXPECT_EQ(Form->Get_CompInfo("DBVersion").isEmpty(), false);
   EXPECT_TRUE(Form->Set_CompInfo("Company", "My Shop"));

@@ -122,6 +122,11 @@ TEST_F(CompletionTest, AFailureInTheMiddleLeavesTheSaleAsItWasBeforePay) {
   EXPECT_EQ(state(), before);
   EXPECT_FALSE(QFile::exists(SlipFile(5)));
   EXPECT_EQ(MainForm->SlipNumber, 5);
+  // The trace of the attempt outlives its rollback, once.
+  const auto traces = [&] {
+    return Count("select count(*) from E_REPORT where ERP_METHOD = 'Do_Done' and ERP_NEWVALUE = ?", {QString::number(id)});
+  };
+  EXPECT_EQ(traces(), 1);
 
   ExecSql(Sql(), "drop trigger T_REFUSE");
   Db->MainTransaction.Commit();
@@ -132,6 +137,7 @@ TEST_F(CompletionTest, AFailureInTheMiddleLeavesTheSaleAsItWasBeforePay) {
   EXPECT_DOUBLE_EQ(Stock(1), 48);
   EXPECT_EQ(Payments(id).size(), 1);
   EXPECT_TRUE(QFile::exists(SlipFile(5)));
+  EXPECT_EQ(traces(), 2);
 }
 
 // Only a cash-off of this till after the sale was dated moves the sale into the running shift.
