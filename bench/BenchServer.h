@@ -2,9 +2,12 @@
 // The private loopback Firebird server of a benchmark (testsupport/fbserver.sh) and the other tools a
 // benchmark runs, their messages on standard error so that they never mix with the report on standard output.
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <cstdio>
+
+#include "testsupport/StoreDb.h"
 
 namespace benchserver {
 
@@ -43,9 +46,14 @@ public:
     return fPort;
   }
   // The connection string of the database file `path` through the server; empty when it did not start.
+  // The program folder is the one the server's folder lies in, and it gets the server's administrator
+  // account, as a till that reaches a server has it.
   QString Database(const QString& path) {
     const int port = Start();
-    return port ? QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path) : QString();
+    if (!port) return QString();
+    qputenv("QUELTO_HOME", QFileInfo(fDir).absolutePath().toUtf8());
+    testsupport::WriteServerAccount();
+    return QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path);
   }
 
 private:

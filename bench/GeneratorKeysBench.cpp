@@ -11,6 +11,7 @@
 
 #include "bench/BenchServer.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/StoreDb.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "bench/BenchServer.h"
 #include "pos/sales/SaleStore.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/StoreDb.h"
 
 namespace {
 
