@@ -285,6 +285,33 @@ TEST_F(ClientLinkTest, ColumnOrderIsSavedAndReset) {
   EXPECT_EQ(fresh.ClientGrid->horizontalHeader()->logicalIndex(0), 0);
 }
 
+// On screen, a long list opens on its first page; scrolled to its end it shows its last clients.
+TEST_F(ClientLinkTest, ALongListScrolledToItsEndShowsItsLastClients) {
+  const int n = 2 * TClientListModel::kPage + 60;
+  for (int i = 10; i < 10 + n; ++i)
+    Client({.id = i, .first = QString("Many%1").arg(i), .last = "Client", .cell = QString("083%1").arg(i, 7, 10, QChar('0'))});
+  Commit();
+  TClientLink form(Cash.get());
+  form.resize(1000, 700);
+  form.show();
+  form.DoOnShow(false);
+  ASSERT_LE(form.Filter.rowCount(), TClientListModel::kPage);
+  // The rest comes while the screen is idle, or as the grid scrolls down.
+  for (int i = 0; i < 10 && form.Clients.canFetchMore({}); ++i) {
+    form.ClientGrid->scrollToBottom();
+    QApplication::processEvents();
+  }
+  EXPECT_FALSE(form.Clients.canFetchMore({}));
+  const int lastRow = form.Filter.rowCount() - 1;
+  ASSERT_GT(lastRow, 2 * TClientListModel::kPage);
+  EXPECT_EQ(form.Clients.Field(form.Filter.mapToSource(form.Filter.index(lastRow, 0)).row(), "CLIENTID").toInt(),
+            10 + n - 1);
+  form.ClientGrid->scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_TRUE(testsupport::Fits(form));
+  testsupport::Screenshot(form, "client-picker-long-list");
+}
+
 TEST_F(ClientLinkTest, FitsTheTillDisplays) {
   for (int i = 7; i <= 30; ++i)
     Client({.id = i, .first = QString("First%1").arg(i), .last = "Client", .cell = QString("08200000%1").arg(i)});
