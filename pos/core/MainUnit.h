@@ -513,8 +513,8 @@ public:
   // The waiting rows go into the transaction of `db`, a save unit about to commit: they commit with its
   // work, in its one disk flush, rather than in a transaction of their own. LogBatchUnitEnded tells how its
   // commit went: when it failed, they wait again (an error row logged meanwhile takes them with it, in
-  // their order). A failure to write them here leaves them waiting.
-  void WriteLogBatchInto(const QSqlDatabase& db);
+  // their order). A failure to write them here writes none of them and leaves them waiting: false.
+  bool WriteLogBatchInto(const QSqlDatabase& db);
   void LogBatchUnitEnded(bool committed);
 
   // "First Last" of the user, "N\A" when there is none; with PromptFlag also shown to the user.

@@ -152,14 +152,25 @@ bool TMainForm::LogError(const QString& pDescription, int pUserID, const QString
   return WriteLogRows({row});
 }
 
-void TMainForm::WriteLogBatchInto(const QSqlDatabase& db) {
-  if (fLogBatchDepth == 0 || fPendingLog.isEmpty()) return;
+bool TMainForm::WriteLogBatchInto(const QSqlDatabase& db) {
+  if (fLogBatchDepth == 0 || fPendingLog.isEmpty()) return true;
+  // All of them or none: rows left in the unit by a failed insert would be written again by the log.
+  try {
+    ExecSql(db, "savepoint LOG_ROWS");
+  } catch (const platform::Exception&) {
+    return false;  // they stay waiting for the log connection
+  }
   try {
     InsertLogRows(db, fPendingLog);
   } catch (const platform::Exception&) {
-    return;  // they stay waiting for the log connection
+    try {
+      ExecSql(db, "rollback to savepoint LOG_ROWS");
+    } catch (const platform::Exception&) {
+    }
+    return false;
   }
   fUnitLog << std::exchange(fPendingLog, {});
+  return true;
 }
 
 void TMainForm::LogBatchUnitEnded(bool committed) {

@@ -549,8 +549,13 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
     return false;
   }
   if (MainForm) {
-    // The save point's traces commit with it, in its one disk flush.
-    MainForm->WriteLogBatchInto(dmDBConnection->QueltoDBConnection.Db());
+    // The save point's traces commit with it, in its one disk flush. Their write finding the server gone
+    // is the save's failure: the commit would have nothing left to commit.
+    if (!MainForm->WriteLogBatchInto(dmDBConnection->QueltoDBConnection.Db()) && LinkLost()) {
+      before.Restore(Sale);
+      ReportLostLink(QStringLiteral("the trace of the save could not be written"));
+      return false;
+    }
     const bool committed = MainForm->CommitWork();
     MainForm->LogBatchUnitEnded(committed);
     if (!committed) {

@@ -213,6 +213,33 @@ TEST_F(ServicesTest, TraceWrittenIntoASaveUnitIsKeptOnceWhateverItsCommitDoes) {
   }
 }
 
+// A log row the save unit refuses halfway leaves none of the batch in the unit: the log connection writes
+// the whole batch once after the unit's commit.
+TEST_F(ServicesTest, TraceRefusedInsideASaveUnitIsWrittenOnceByTheLog) {
+  {
+    TFDConnection ddl("ddl");
+    ddl.Database = DbPath;
+    ddl.Open();
+    ExecSql(ddl.Db(), "create exception E_TEST_LOG 'refused'");
+    ExecSql(ddl.Db(), "create trigger T_TEST_LOG for E_REPORT before insert as begin "
+                      "if (new.ERP_METHOD = 'second' and rdb$get_context('USER_TRANSACTION', 'REFUSE_LOG') = '1') "
+                      "then exception E_TEST_LOG; end");
+  }
+  Db->MainTransaction.Rollback();
+  ASSERT_TRUE(Db->QueltoDBConnection.Reconnect());
+  Db->MainTransaction.StartTransaction();
+  Form->BeginLogBatch();
+  for (const char* method : {"first", "second", "third"}) EXPECT_TRUE(Form->LogError("Journey", 3, method));
+  ExecSql(Main(), "execute block as declare r int; begin r = rdb$set_context('USER_TRANSACTION', 'REFUSE_LOG', '1'); end");
+  EXPECT_FALSE(Form->WriteLogBatchInto(Main()));
+  EXPECT_TRUE(Form->CommitWork());
+  Form->LogBatchUnitEnded(true);
+  Form->EndLogBatch();
+  std::vector<QString> methods;
+  for (const LogRow& row : Log()) methods.push_back(row.method);
+  EXPECT_EQ(methods, (std::vector<QString>{"first", "second", "third"}));
+}
+
 TEST_F(ServicesTest, CompanyInformation) {
   EXPECT_EQ(Form->Get_CompInfo("DBVersion").isEmpty(), false);
   EXPECT_TRUE(Form->Set_CompInfo("Company", "My Shop"));
