@@ -60,6 +60,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
+      // The stock item editor: how many products a supplier has, which decides how its list is read.
+      {"I_RELATEDSUPPP_SID", "RELATEDSUPPP", "(SUPPLIERID)"},
   };
   return indexes;
 }
