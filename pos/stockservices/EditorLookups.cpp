@@ -13,12 +13,16 @@ std::shared_ptr<TLookupSource> Make(TSqlLookupSource::RStatement s) {
   return std::make_shared<TSqlLookupSource>(std::move(s));
 }
 
-int SupplierProductCount(int pSupplierID) {
-  if (!dmDBConnection) return 0;
+// True when the supplier has more than that many product links: one step along the supplier's links
+// instead of counting them all.
+bool ManyProducts(int pSupplierID) {
+  if (!dmDBConnection) return false;
   dmDBConnection->MainTransaction.StartTransaction();
   QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
-                        "select count(*) from RELATEDSUPPP where SUPPLIERID = ?", {pSupplierID});
-  return q.next() ? q.value(0).toInt() : 0;
+                        QString("select first 1 skip %1 1 from RELATEDSUPPP where SUPPLIERID = ?")
+                            .arg(kNavigateSupplierProducts),
+                        {pSupplierID});
+  return q.next();
 }
 
 }  // namespace
@@ -28,7 +32,7 @@ std::shared_ptr<TLookupSource> SupplierListSource() {
 }
 
 std::shared_ptr<TLookupSource> SupplierProductsSource(int pSupplierID) {
-  if (SupplierProductCount(pSupplierID) > kNavigateSupplierProducts)
+  if (ManyProducts(pSupplierID))
     return Make({"select P.PRODUCTID, P.PRODUCTNAME from PRODUCT P", "P.PRODUCTNAME", "P.PRODUCTID",
                  "exists (select 1 from RELATEDSUPPP R where R.PRODUCTID = P.PRODUCTID and R.SUPPLIERID = ?)",
                  {pSupplierID}, true});
