@@ -131,7 +131,8 @@ void AdvGlowButton43Click(TCashForm& cash) {
     return;
   }
   if (!claimed) {
-    LogTry("Voucher " + v.Reference + " is held by another sale");
+    // The reference redeems the voucher: the log keeps only its end.
+    LogTry("Voucher ending " + v.Reference.right(4) + " is held by another sale");
     platform::ShowMessage("Voucher not found or not valid");
     return;
   }

@@ -3,6 +3,8 @@
 // every screen reaches through the global `MainForm`.
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
@@ -22,13 +24,13 @@ class TStockServices;
 #include "platform/Form.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
-#include "pos/core/UserCodeLimit.h"
 #include "pos/core/LanDiscovery.h"
 #include "pos/devices/CashGuard.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "shared/UserCodeLimit.h"
 
 class TMainForm : public platform::Form {
   Q_OBJECT
@@ -251,6 +253,8 @@ public:
   // Unproven servers a user was asked about and did not accept; servers whose proof failed (logged once).
   QStringList fDeclinedServers;
   QStringList fRefusedServers;
+  // Senders of plain announcements ignored under a store secret, with when that was last logged.
+  QHash<QString, QDateTime> fUnsignedLogged;
   // The branch check of a client till, once after the start-up.
   void tmClientCheckTimer();
   // The branch the user picks in the cloud's warehouse picker; false (and empty) when none was chosen.
@@ -601,13 +605,15 @@ public:
   // True when pCode is pUser's code (then the limit starts over); a wrong code counts as above.
   bool CheckUserCode(int pUser, const QString& pCode, const QString& pWhere);
   void UserCodePassed();
+  // Counts a wrong code and logs it with the place, this till and the time (never the code).
+  void WrongUserCode(const QString& pWhere);
+  // False, with the wait shown, while wrong codes keep codes locked out on this till.
+  bool UserCodesTaken();
   TUserCodeLimit UserCodeLimit;
 
 private:
   // Codes AllowAccess turned down for their owner (inactive, or without the right); each was logged.
   int fRefusedAuthorisers = 0;
-  // Counts a wrong code and logs it with the place, this till and the time (never the code).
-  void WrongUserCode(const QString& pWhere);
 
 private:
   QTimer* NewSync_DateTimer();
@@ -977,6 +983,24 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// For a check whose supervisor's code allows one action only: whoever was signed in before it (or nobody)
+// is signed in again when this ends, whatever happened in between.
+class TKeepSignedInUser {
+public:
+  explicit TKeepSignedInUser(TMainForm& form)
+      : fForm(form), fUser(form.The_UserID), fGrant(form.The_User_GrantAccess) {}
+  ~TKeepSignedInUser() {
+    fForm.The_UserID = fUser;
+    fForm.The_User_GrantAccess = fGrant;
+  }
+  TKeepSignedInUser(const TKeepSignedInUser&) = delete;
+  TKeepSignedInUser& operator=(const TKeepSignedInUser&) = delete;
+
+private:
+  TMainForm& fForm;
+  int fUser, fGrant;
+};
 
 // Programs the main menu starts from the program folder.
 inline constexpr const char* kUpdaterProgram = "Patchrun";

@@ -48,7 +48,11 @@ bool TMainForm::CommitWork() {
   TFDTransaction& t = dmDBConnection->MainTransaction;
   TFDConnection& c = dmDBConnection->QueltoDBConnection;
   QString failure;
-  if (t.Active() || t.Lost()) {
+  if (t.Lost()) {
+    // It ended with its link when a statement found the server gone, and that statement's failure was
+    // told; there is nothing left to commit.
+    t.Reset();
+  } else if (t.Active()) {
     try {
       t.Commit();
     } catch (const platform::Exception&) {

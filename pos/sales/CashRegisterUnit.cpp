@@ -274,17 +274,28 @@ void TCashForm::BuildControls() {
   BuildDocumentControls();
 }
 
-void TCashForm::ReadEnvironment() {
-  if (!MainForm) return;
+bool TCashForm::ReadEnvironment() {
+  if (!MainForm) return true;
   Env.The_UserID = MainForm->The_UserID;
   Env.The_User_GrantAccess = MainForm->The_User_GrantAccess;
-  Env.CRegID = MainForm->Read_CReg_ID();
+  bool reached = true;
+  try {
+    Env.CRegID = MainForm->Read_CReg_ID();
+  } catch (const ELinkLost&) {
+    reached = false;
+  }
   Env.MyCompName = MainForm->fProductName;
   if (!Env.CheckAccess) Env.CheckAccess = [](int right) { return MainForm->CheckAccess(right, MainForm->The_UserID, true); };
   if (!Env.getStockCode) Env.getStockCode = [](int pid) { return MainForm->getStockCode(pid); };
   if (!Env.GetWholesalePrice)
     Env.GetWholesalePrice = [this](int pid, double& w1, double& w2, double& w3) { GetWholesalePrice(pid, w1, w2, w3); };
   Settings = RSaleSettings::FromRates(MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2);
+  return reached;
+}
+
+void TCashForm::StoreUnreachable() {
+  platform::MessageDlg(ELinkLost().Message() + QStringLiteral("\nNothing was changed."), platform::MsgType::Error,
+                       platform::mbOK);
 }
 
 void TCashForm::FormCreate() {

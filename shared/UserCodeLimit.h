@@ -1,9 +1,10 @@
 #pragma once
-// The till's limit on guessing user codes: after five wrong codes in a row codes are refused for 30 s,
-// each further run of five wrong codes doubles the wait, and a code that passes starts it all over.
-// Time comes from platform::Clock, so tests move it instead of waiting.
+// The limit on guessing user codes, at the till and in the schema updater: after five wrong codes in a row
+// codes are refused for 30 s, each further run of five wrong codes doubles the wait, and a code that passes
+// starts it all over. Time comes from platform::Clock, so tests move it instead of waiting.
 
 #include <QtCore/QDateTime>
+#include <QtCore/QString>
 
 class TUserCodeLimit {
 public:
@@ -16,6 +17,8 @@ public:
   int Wrong();
   // A code passed its check.
   void Passed();
+  // What a code typed during a lock-out is answered with.
+  static QString LockedOutText(int seconds);
 
 private:
   int fWrong = 0;

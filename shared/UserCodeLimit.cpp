@@ -1,4 +1,4 @@
-#include "pos/core/UserCodeLimit.h"
+#include "shared/UserCodeLimit.h"
 
 #include <algorithm>
 
@@ -32,4 +32,8 @@ void TUserCodeLimit::Passed() {
   fWrong = 0;
   fLockOuts = 0;
   fLockedFrom = fLockedUntil = QDateTime();
+}
+
+QString TUserCodeLimit::LockedOutText(int seconds) {
+  return QString("Too many wrong codes. Try again in %1 %2.").arg(seconds).arg(seconds == 1 ? "second" : "seconds");
 }
