@@ -7,6 +7,7 @@
 #include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QStylePainter>
 
+#include "platform/Dialogs.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -22,6 +23,12 @@ QSqlDatabase StoreDb() {
 constexpr const char* kLowerParam = "lower(cast(? as varchar(250)))";
 
 }  // namespace
+
+void ShowStoreReadFailure(const platform::Exception& e) {
+  const bool lost = dynamic_cast<const ELinkLost*>(&e) ||
+                    (dmDBConnection && dmDBConnection->QueltoDBConnection.LinkLost());
+  platform::MessageDlg(lost ? ELinkLost().Message() : e.Message(), platform::MsgType::Error, platform::mbOK);
+}
 
 QList<RLookupRow> TSqlLookupSource::Page(const QString& prefix, const std::optional<QString>& fromText,
                                          bool includeFrom, int count) {
@@ -96,13 +103,12 @@ void TLookupListModel::SetSource(std::shared_ptr<TLookupSource> source) {
 }
 
 void TLookupListModel::Restart(const std::optional<RLookupRow>& from) {
+  // Read before the reset, so that a failed read leaves the list as it was.
+  QList<RLookupRow> rows;
+  if (fSource) rows = fSource->Page(QString(), from ? std::optional<QString>(from->Text) : std::nullopt, true, kPage);
   beginResetModel();
-  fRows.clear();
-  fMore = false;
-  if (fSource) {
-    fRows = fSource->Page(QString(), from ? std::optional<QString>(from->Text) : std::nullopt, true, kPage);
-    fMore = fRows.size() >= kPage;
-  }
+  fRows = std::move(rows);
+  fMore = fSource && fRows.size() >= kPage;
   endResetModel();
 }
 
@@ -119,7 +125,15 @@ bool TLookupListModel::canFetchMore(const QModelIndex& parent) const { return !p
 
 void TLookupListModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent) || fRows.isEmpty()) return;
-  const QList<RLookupRow> more = fSource->Page(QString(), fRows.last().Text, false, kPage);
+  QList<RLookupRow> more;
+  try {
+    more = fSource->Page(QString(), fRows.last().Text, false, kPage);
+  } catch (const EDatabaseError& e) {
+    // The list keeps what it has; it reads on when it drops down again.
+    fMore = false;
+    ShowStoreReadFailure(e);
+    return;
+  }
   fMore = more.size() >= kPage;
   if (more.isEmpty()) return;
   beginInsertRows({}, int(fRows.size()), int(fRows.size() + more.size() - 1));
@@ -168,7 +182,13 @@ void TDBLookupBox::Show(const std::optional<RLookupRow>& row) {
 
 bool TDBLookupBox::ChooseText(const QString& typed) {
   if (!HasSource() || typed.isEmpty()) return false;
-  const QList<RLookupRow> rows = Source()->Page(typed, std::nullopt, false, 1);
+  QList<RLookupRow> rows;
+  try {
+    rows = Source()->Page(typed, std::nullopt, false, 1);
+  } catch (const EDatabaseError& e) {
+    ShowStoreReadFailure(e);
+    return false;
+  }
   if (rows.isEmpty()) return false;
   Show(rows.first());
   if (OnClick) OnClick();
@@ -191,7 +211,12 @@ void TDBLookupBox::showPopup() {
       fKey.isValid() && !fKey.isNull() ? std::optional<RLookupRow>(RLookupRow{fKey, fText}) : std::nullopt;
   {
     const QSignalBlocker block(this);
-    fModel->Restart(current);
+    try {
+      fModel->Restart(current);
+    } catch (const EDatabaseError& e) {
+      ShowStoreReadFailure(e);
+      return;
+    }
     int at = -1;
     for (int i = 0; current && at < 0 && i < fModel->Loaded(); ++i)
       if (fModel->At(i).Key == current->Key) at = i;

@@ -3,7 +3,8 @@
 // row whose key it holds, and never holds the whole list. Its drop-down list reads pages of rows as it is
 // scrolled; typing searches the list by the start of the text (the typed letters so far, without letter
 // case) and takes the first row that begins so, as the Windows program's look-up box did. A letter that
-// would match no row is refused with a beep. Choosing a row, by the list or by typing, is a "click".
+// would match no row is refused with a beep. Choosing a row, by the list or by typing, is a "click". A list
+// that cannot be read (the server gone) says so and leaves the box as it was.
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QElapsedTimer>
@@ -12,6 +13,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace platform {
+class Exception;
+}
+
+// What a screen says when it cannot read the store for a list or a record: the lost link's words when the
+// server went away, else the failure's own.
+void ShowStoreReadFailure(const platform::Exception& e);
 
 // One row of a look-up list.
 struct RLookupRow {

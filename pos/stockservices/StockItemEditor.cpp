@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QComboBox>
 #include <algorithm>
+#include <memory>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
@@ -13,10 +14,14 @@
 #include "pos/stockservices/ProductEditorModel.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
 
 namespace stock {
 
 namespace {
+
+// How many guarded steps are running now (screens run on the one UI thread).
+int gGuardedDepth = 0;
 
 // The right a use of the editor needs; 0 for none.
 int RightFor(TEditorCaller caller) {
@@ -52,6 +57,26 @@ void ProductUse(TUpProdDBForm& f) {
 }
 
 }  // namespace
+
+bool GuardedRead(const std::function<void()>& step) {
+  struct Depth {
+    Depth() { ++gGuardedDepth; }
+    ~Depth() { --gGuardedDepth; }
+  };
+  if (gGuardedDepth > 0) {
+    const Depth inner;
+    step();
+    return true;
+  }
+  try {
+    const Depth outer;
+    step();
+    return true;
+  } catch (const EDatabaseError& e) {
+    ShowStoreReadFailure(e);
+    return false;
+  }
+}
 
 void PrepareStockItemEditor(TUpProdDBForm& f, const REditorOpening& o) {
   switch (o.Caller) {
@@ -103,11 +128,15 @@ void PrepareStockItemEditor(TUpProdDBForm& f, const REditorOpening& o) {
 bool OpenStockItemEditor(const REditorOpening& o, const std::function<void(TUpProdDBForm&)>& after) {
   const int right = RightFor(o.Caller);
   if (right != 0 && MainForm && !MainForm->CheckAccess(right, MainForm->The_UserID, true)) return false;
-  TUpProdDBForm form(MainForm);
-  PrepareStockItemEditor(form, o);
-  form.setWindowState(form.windowState() | Qt::WindowMaximized);
-  form.ShowModal();
-  if (after) after(form);
+  std::unique_ptr<TUpProdDBForm> form;
+  if (!GuardedRead([&] {
+        form = std::make_unique<TUpProdDBForm>(MainForm);
+        PrepareStockItemEditor(*form, o);
+      }))
+    return false;
+  form->setWindowState(form->windowState() | Qt::WindowMaximized);
+  form->ShowModal();
+  if (after) after(*form);
   return true;
 }
 

@@ -31,10 +31,16 @@ struct REditorOpening {
   bool HideInvoicePanels = false;
 };
 
+// Runs a step of the stock item editor that reads the store. When the store cannot be read (above all when
+// the server went away) the outermost such step says so once and stops there; false then. Steps inside it
+// leave the failure to it, so one failed click gives one message.
+bool GuardedRead(const std::function<void()>& step);
+
 // Prepares `form` for the caller, as the caller does before showing it.
 void PrepareStockItemEditor(TUpProdDBForm& form, const REditorOpening& opening);
 // Checks the caller's right (another user may authorise), then creates, prepares and shows the editor
-// modally; `after` sees it before it is freed. False when the right was refused.
+// modally; `after` sees it before it is freed. False when the right was refused or the store could not be
+// read to prepare it (said then).
 bool OpenStockItemEditor(const REditorOpening& opening, const std::function<void(TUpProdDBForm&)>& after = {});
 
 }  // namespace stock

@@ -23,6 +23,7 @@
 #include "pos/core/DMUnit.h"
 #include "pos/core/DMod6U.h"
 #include "pos/stockservices/EditorLookups.h"
+#include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBUWidgets.h"
 
 TUpProdDBForm* UpProdDBForm = nullptr;
@@ -81,8 +82,9 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
     if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
 
   resize(1000, 666);
-  UpProdDBForm = this;
   FormCreate();
+  // Only a whole editor is the global one: FormCreate may stop an opener that cannot read the store.
+  UpProdDBForm = this;
 }
 
 TUpProdDBForm::~TUpProdDBForm() {
@@ -248,55 +250,48 @@ void TUpProdDBForm::FormCreate() {
   lbFlavour->setText(zra ? "COUNTRY" : "FLAVOUR");
   if (zra) lbColour->setText("IMPORTED");
   Button5->setVisible(zra);
-
   gGRV_GUID.clear();
-  if (MainForm) MainForm->CommitWork();
-  // The shared lists: the supplier boxes, every product for the invoice line.
-  const auto suppliers = stock::SupplierListSource();
-  CompNameBox->SetSource(suppliers);
-  SuppBox->SetSource(suppliers);
-  EditCompBox->SetSource(suppliers);
-  GProdBox->SetSource(stock::AllProductsSource());
-  MakeBox->SetSource(stock::MakersSource());
-  GoodsCatBox->SetSource(stock::ExpenseCategoriesSource());
-
-  for (TFDTable* t : {DMod4 ? &DMod4->CatTable : nullptr, DataModule2 ? &DataModule2->GoodsTable : nullptr,
-                      DMod6 ? &DMod6->ClientBank : nullptr, DataModule1 ? &DataModule1->Supplier_Table : nullptr})
-    if (t && !t->Active()) t->Open();
-  ReloadCategories();
-  FillCategoryBoxes(0, 0, 0);
-
-  const bool registered = MainForm && MainForm->CompanyVatRegistered();
-  SetVatRate(registered ? 0 : 1);
   Inv_for_Comp = -1;
   GoodsDate->setDate(platform::Clock::Date());
   ProductDate->setDate(platform::Clock::Date());
-  CompNameBox->Clear();
+
+  stock::GuardedRead([&] {
+    if (MainForm) MainForm->CommitWork();
+    // The shared lists: the supplier boxes, every product for the invoice line.
+    const auto suppliers = stock::SupplierListSource();
+    CompNameBox->SetSource(suppliers);
+    SuppBox->SetSource(suppliers);
+    EditCompBox->SetSource(suppliers);
+    GProdBox->SetSource(stock::AllProductsSource());
+    MakeBox->SetSource(stock::MakersSource());
+    GoodsCatBox->SetSource(stock::ExpenseCategoriesSource());
+
+    for (TFDTable* t : {DMod4 ? &DMod4->CatTable : nullptr, DataModule2 ? &DataModule2->GoodsTable : nullptr,
+                        DMod6 ? &DMod6->ClientBank : nullptr, DataModule1 ? &DataModule1->Supplier_Table : nullptr})
+      if (t && !t->Active()) t->Open();
+    ReloadCategories();
+    FillCategoryBoxes(0, 0, 0);
+
+    const bool registered = MainForm && MainForm->CompanyVatRegistered();
+    SetVatRate(registered ? 0 : 1);
+    CompNameBox->Clear();
+  });
 }
 
 void TUpProdDBForm::FormShow() {
   const platform::WaitCursor wait;
-  const bool average = MainForm && MainForm->Use_AvgCost();
-  CostLabel->setText(average ? "Avg Cost Excl" : "Cost Excl");
   if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(width(), 666);
   fKeyPreview = true;
   TypeEdit->setCurrentIndex(TypeEdit->findText("no"));
-
-  if (PageControl1->currentWidget() == TabSheet1) {
+  const bool products = PageControl1->currentWidget() == TabSheet1;
+  if (products) {
     StockEdit->setFocus();
     if (UnitBox->currentIndex() < 0) UnitBox->setCurrentIndex(0);
-    ReloadCategories();
-    MakeBox->SetSource(stock::MakersSource());
     CreditBox->setCurrentIndex(1);
     CredBox->setCurrentIndex(CredBox->findText("no"));
     ApplyGLAccountChoice();
-    GoodsCatBox->SetSource(stock::ExpenseCategoriesSource());
-    GoodsCatBox->Clear();
     Date_set_flag = false;
     if (MainForm && MainForm->Frames == QLatin1String("yes")) MakeLabel->setText("Make / Artist");
-    LoadSaveOptions(true);
-    if (ViewSuppBox->isChecked()) ApplyViewPerSupplier();
-    ReadSupplierVatReg();
   }
   if (IsSupplierTabActive()) {
     for (QMenu* m : {File1, Edit1, View1, Options1, Invoice1}) m->menuAction()->setVisible(false);
@@ -304,18 +299,33 @@ void TUpProdDBForm::FormShow() {
     VATBox->setCurrentIndex(VATBox->findText("yes"));
     TypeEdit->setCurrentIndex(TypeEdit->findText("yes"));
     EditCompBox->setFocus();
-    if (CompID != 0) {
+  }
+  // What the store holds comes after what the screen decides alone: when it cannot be read, the screen is
+  // still whole and says so.
+  stock::GuardedRead([&] {
+    const bool average = MainForm && MainForm->Use_AvgCost();
+    CostLabel->setText(average ? "Avg Cost Excl" : "Cost Excl");
+    if (products) {
+      ReloadCategories();
+      MakeBox->SetSource(stock::MakersSource());
+      GoodsCatBox->SetSource(stock::ExpenseCategoriesSource());
+      GoodsCatBox->Clear();
+      LoadSaveOptions(true);
+      if (ViewSuppBox->isChecked()) ApplyViewPerSupplier();
+      ReadSupplierVatReg();
+    }
+    if (IsSupplierTabActive() && CompID != 0) {
       EditCompBox->SetKeyValue(CompID);
       EditCompBoxClick();
     }
-  }
-  ApplyUnitOfSale();
-  Set_rental();
-  CheckInvoiceNumber();
-  if (CreditBox->currentText() == QLatin1String("yes")) {
-    LinkEdit->show();
-    lbLink->show();
-  }
+    ApplyUnitOfSale();
+    Set_rental();
+    CheckInvoiceNumber();
+    if (CreditBox->currentText() == QLatin1String("yes")) {
+      LinkEdit->show();
+      lbLink->show();
+    }
+  });
 }
 
 void TUpProdDBForm::FormClose() {

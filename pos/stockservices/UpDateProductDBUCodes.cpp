@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "pos/analysis/CatagorieU.h"
+#include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/UpDateProductDBUWidgets.h"
 #include "shared/DBConnectionModU.h"
@@ -71,41 +72,41 @@ void TUpProdDBForm::ConnectCodesAndCategories() {
 }
 
 void TUpProdDBForm::FillNextItemCode(const QString& pType) {
-  const QList<QPair<QLineEdit*, const char*>> fields{{SCBarEdit, stock::kCodeBarcode},
-                                                     {SCSCEdit, stock::kCodeStock},
-                                                     {SCPartNumEdit, stock::kCodePart},
-                                                     {SCCostCEdit, stock::kCodeCost}};
-  QLineEdit* target = nullptr;
-  QString type = pType;
-  if (type.isEmpty()) {
-    // The code field the menu was opened on, else the one that has the focus.
-    QWidget* focused = fMenuField ? fMenuField : QApplication::focusWidget();
-    for (const auto& [field, kind] : fields)
-      if (field == focused) {
-        target = field;
-        type = QLatin1String(kind);
-      }
-    if (!target) return;
-  } else {
-    for (const auto& [field, kind] : fields)
-      if (type == QLatin1String(kind)) target = field;
-    if (!target) return;
-  }
-  try {
-    const std::optional<qint64> next = stock::NextItemCode(StoreDb(), type);
-    target->setText(next ? QString::number(*next) : QString());
-  } catch (const std::exception&) {
-    platform::ShowMessage("Item code contains string value and can not increment");
-  }
+  stock::GuardedRead([&] {
+    const QList<QPair<QLineEdit*, const char*>> fields{{SCBarEdit, stock::kCodeBarcode},
+                                                       {SCSCEdit, stock::kCodeStock},
+                                                       {SCPartNumEdit, stock::kCodePart},
+                                                       {SCCostCEdit, stock::kCodeCost}};
+    QLineEdit* target = nullptr;
+    QString type = pType;
+    if (type.isEmpty()) {
+      // The code field the menu was opened on, else the one that has the focus.
+      QWidget* focused = fMenuField ? fMenuField : QApplication::focusWidget();
+      for (const auto& [field, kind] : fields)
+        if (field == focused) {
+          target = field;
+          type = QLatin1String(kind);
+        }
+      if (!target) return;
+    } else {
+      for (const auto& [field, kind] : fields)
+        if (type == QLatin1String(kind)) target = field;
+      if (!target) return;
+    }
+    const QSqlDatabase db = StoreDb();
+    try {
+      const std::optional<qint64> next = stock::NextItemCode(db, type);
+      target->setText(next ? QString::number(*next) : QString());
+    } catch (const EDatabaseError&) {
+      // A server gone away is told as such, not as a code that cannot count on.
+      if (dmDBConnection->QueltoDBConnection.LinkLost() || dmDBConnection->QueltoDBConnection.DropIfLost())
+        throw ELinkLost();
+      platform::ShowMessage("Item code contains string value and can not increment");
+    }
+  });
 }
 
-void TUpProdDBForm::ReloadCategories() {
-  try {
-    fCategories = stock::ReadCategories(StoreDb());
-  } catch (const EDatabaseError&) {
-    fCategories.clear();
-  }
-}
+void TUpProdDBForm::ReloadCategories() { fCategories = stock::ReadCategories(StoreDb()); }
 
 void TUpProdDBForm::SelectCategoryByName(const QString& pName) {
   const stock::RCategoryIds ids = stock::CategoryIdsByName(fCategories, pName);
@@ -174,12 +175,14 @@ void TUpProdDBForm::CategoryScreen() {
 }
 
 void TUpProdDBForm::MakeScreen() {
-  if (MainForm && !MainForm->CheckAccess(19, MainForm->The_UserID, true)) return;
-  RCatagorieChoice choice;
-  choice.MakerString = QStringLiteral("maker");
-  if (!ShowCatagorieForm(choice)) return;
-  MakeBox->SetKeyValue(choice.Key);
-  MakeBox->setFocus();
+  stock::GuardedRead([&] {
+    if (MainForm && !MainForm->CheckAccess(19, MainForm->The_UserID, true)) return;
+    RCatagorieChoice choice;
+    choice.MakerString = QStringLiteral("maker");
+    if (!ShowCatagorieForm(choice)) return;
+    MakeBox->SetKeyValue(choice.Key);
+    MakeBox->setFocus();
+  });
 }
 
 void TUpProdDBForm::MakeClear() {

@@ -13,6 +13,7 @@
 #include "pos/core/DMUnit.h"
 #include "pos/core/MainUnit.h"
 #include "pos/stockservices/EditorLookups.h"
+#include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/UpDateProductDBUWidgets.h"
 #include "shared/DBConnectionModU.h"
@@ -26,6 +27,17 @@ QSqlDatabase StoreDb() {
 }
 
 constexpr int kNameLength = 150;
+
+// A flag up while it lives (also when a read fails half way), or until dropped.
+class TFlagUp {
+public:
+  explicit TFlagUp(bool& flag) : fFlag(flag) { fFlag = true; }
+  ~TFlagUp() { fFlag = false; }
+  void Drop() { fFlag = false; }
+
+private:
+  bool& fFlag;
+};
 
 // Sets a text without the box counting it as typed.
 void Put(QLineEdit* e, const QString& text) { e->setText(text); }
@@ -107,92 +119,99 @@ void TUpProdDBForm::OpenSupplierProducts(int pSupplierID) {
 }
 
 void TUpProdDBForm::CompNameBoxClick() {
-  const platform::WaitCursor wait;
-  const int supplier = ChosenSupplier();
-  bool opened = false;
-  if (supplier >= 0) {
-    try {
-      OpenSupplierProducts(supplier);
-      opened = true;
-    } catch (const platform::Exception&) {
+  stock::GuardedRead([&] {
+    const platform::WaitCursor wait;
+    const int supplier = ChosenSupplier();
+    bool opened = false;
+    if (supplier >= 0) {
+      try {
+        OpenSupplierProducts(supplier);
+        opened = true;
+      } catch (const ELinkLost&) {
+        throw;
+      } catch (const EDatabaseError&) {
+        if (dmDBConnection && dmDBConnection->QueltoDBConnection.LinkLost()) throw;
+      }
     }
-  }
-  if (!opened)
-    platform::ShowMessage("Please enter a supplier before you continue.\n"
-                          "Use the File Menu on the Product Database screen to add a Supplier");
-  Update_Save = false;
+    if (!opened)
+      platform::ShowMessage("Please enter a supplier before you continue.\n"
+                            "Use the File Menu on the Product Database screen to add a Supplier");
+    Update_Save = false;
+  });
 }
 
 void TUpProdDBForm::ProductBoxClick() {
-  const platform::WaitCursor wait;
-  if (CompNameBox->Text().isEmpty()) {
-    platform::ShowMessage("First select a company");
-    return;
-  }
-  const QSqlDatabase db = StoreDb();
-  if (ProductBox->Text().isEmpty()) {
-    // No product chosen: the typed name decides.
-    const QString typed = ProductNameEdit->text().trimmed();
-    const std::optional<int> found = stock::FindProductByName(db, typed);
-    if (!found) {
-      ToolButton8Click();
+  stock::GuardedRead([&] {
+    const platform::WaitCursor wait;
+    if (CompNameBox->Text().isEmpty()) {
+      platform::ShowMessage("First select a company");
       return;
     }
-    Set_Prod_Edit();
-    if (!stock::IsLinkedToSupplier(db, *found, ChosenSupplier())) {
-      if (INvoiceEdit->hasFocus()) platform::ShowMessage(typed + " already exist!");
-      ToolButton8Click();
-      GProdNameEdit->clear();
+    const QSqlDatabase db = StoreDb();
+    if (ProductBox->Text().isEmpty()) {
+      // No product chosen: the typed name decides.
+      const QString typed = ProductNameEdit->text().trimmed();
+      const std::optional<int> found = stock::FindProductByName(db, typed);
+      if (!found) {
+        ToolButton8Click();
+        return;
+      }
+      Set_Prod_Edit();
+      if (!stock::IsLinkedToSupplier(db, *found, ChosenSupplier())) {
+        if (INvoiceEdit->hasFocus()) platform::ShowMessage(typed + " already exist!");
+        ToolButton8Click();
+        GProdNameEdit->clear();
+        return;
+      }
+      CompNameBoxClick();
+      ProductNameEdit->setFocus();
       return;
     }
-    CompNameBoxClick();
-    ProductNameEdit->setFocus();
-    return;
-  }
 
-  Put(Disc_Edit, "0");
-  AvgEdit->clear();
-  const int pid = ChosenProduct();
-  std::optional<QSqlRecord> product;
-  if (DataModule1) {
-    // The shared product table's current row is the product on the panel.
-    TFDTable& t = DataModule1->ProductTabel;
-    if (!t.Active()) t.Open();
-    if (t.Locate("PRODUCTID", pid)) product = t.Record();
-  } else {
-    product = stock::ReadProductRecord(db, pid);
-  }
-  if (!product) {
-    platform::ShowMessage("Please reselect the company for " + ProductBox->Text());
-    ProductNameEdit->clear();
-    Set_Prod_New();
-    return;
-  }
-  Clear_B_Temp();
-  AddLabel->setVisible(product->value("PLINKEDFLAG").toBool());
-  if (!stock::IsLinkedToSupplier(db, pid, ChosenSupplier())) {
-    platform::ShowMessage("This product is not linked to the current supplier. Try transferring the product to the "
-                          "supplier");
-    Set_Prod_New();
-  } else {
-    const bool zra = MainForm && MainForm->ZAR_Active;
-    const stock::RProductView view = stock::MakeProductView(*product, stock::ReadItemCodes(db, pid),
-                                                            stock::ReadStandingDiscount(db, pid), zra);
-    ShowProduct(view);
-    TBProp->setEnabled(true);
-    Set_Prod_Edit();
-    if (InvoicePanelVisible()) {
-      GProdBox->SetKeyValue(pid);
-      G_GName();
+    Put(Disc_Edit, "0");
+    AvgEdit->clear();
+    const int pid = ChosenProduct();
+    std::optional<QSqlRecord> product;
+    if (DataModule1) {
+      // The shared product table's current row is the product on the panel.
+      TFDTable& t = DataModule1->ProductTabel;
+      if (!t.Active()) t.Open();
+      if (t.Locate("PRODUCTID", pid)) product = t.Record();
+    } else {
+      product = stock::ReadProductRecord(db, pid);
     }
-  }
-  ApplyUnitOfSale();
-  Set_rental();
-  Update_Save = false;
+    if (!product) {
+      platform::ShowMessage("Please reselect the company for " + ProductBox->Text());
+      ProductNameEdit->clear();
+      Set_Prod_New();
+      return;
+    }
+    Clear_B_Temp();
+    AddLabel->setVisible(product->value("PLINKEDFLAG").toBool());
+    if (!stock::IsLinkedToSupplier(db, pid, ChosenSupplier())) {
+      platform::ShowMessage("This product is not linked to the current supplier. Try transferring the product to the "
+                            "supplier");
+      Set_Prod_New();
+    } else {
+      const bool zra = MainForm && MainForm->ZAR_Active;
+      const stock::RProductView view = stock::MakeProductView(*product, stock::ReadItemCodes(db, pid),
+                                                              stock::ReadStandingDiscount(db, pid), zra);
+      ShowProduct(view);
+      TBProp->setEnabled(true);
+      Set_Prod_Edit();
+      if (InvoicePanelVisible()) {
+        GProdBox->SetKeyValue(pid);
+        G_GName();
+      }
+    }
+    ApplyUnitOfSale();
+    Set_rental();
+    Update_Save = false;
+  });
 }
 
 void TUpProdDBForm::ShowProduct(const stock::RProductView& v) {
-  fFilling = true;
+  TFlagUp filling(fFilling);
   // The working prices as loaded; the fields' own handlers must not move them while they are filled.
   Panel.Loaded(v.Codes, v.CostValue, v.RetailValue);
   const double cost = Curr1, retail = Curr2;
@@ -252,7 +271,7 @@ void TUpProdDBForm::ShowProduct(const stock::RProductView& v) {
   SerialBox->setCurrentIndex(v.Serial);
   UnitBox->setCurrentIndex(stock::UnitIndexOnLoad(v.Unit, v.PerBarcode, UnitBox->currentIndex()));
   SelectCategoryByName(v.Category);
-  fFilling = false;
+  filling.Drop();
 
   const double vatShare = MainForm ? MainForm->Vat : 15.0 / 115.0;
   const stock::RTaxRates rates = MainForm ? stock::RTaxRates{MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2}
@@ -263,40 +282,42 @@ void TUpProdDBForm::ShowProduct(const stock::RProductView& v) {
 }
 
 void TUpProdDBForm::findproduct() {
-  static bool busy = false;
-  if (busy) return;
-  const QString typed = ProductNameEdit->text().trimmed();
-  // An empty name box finds nothing and asks nothing.
-  if (typed.isEmpty()) return;
-  busy = true;
-  struct Done {
-    ~Done() { busy = false; }
-  } done;
-  const std::optional<int> found = stock::FindProductByName(StoreDb(), typed);
-  if (found) {
-    if (*found != ChosenProduct()) {
-      ProductBox->SetKeyValue(*found);
-      ProductBoxClick();
+  stock::GuardedRead([&] {
+    static bool busy = false;
+    if (busy) return;
+    const QString typed = ProductNameEdit->text().trimmed();
+    // An empty name box finds nothing and asks nothing.
+    if (typed.isEmpty()) return;
+    busy = true;
+    struct Done {
+      ~Done() { busy = false; }
+    } done;
+    const std::optional<int> found = stock::FindProductByName(StoreDb(), typed);
+    if (found) {
+      if (*found != ChosenProduct()) {
+        ProductBox->SetKeyValue(*found);
+        ProductBoxClick();
+      }
+      return;
     }
-    return;
-  }
-  const QString name = ProductNameEdit->text();
-  Set_Prod_New();
-  if (platform::MessageDlg("Clear previous product details?", platform::MsgType::Confirmation, platform::mbYesNo) ==
-      platform::mrYes) {
-    ToolButton8Click();
-  } else {
-    CaseEdit->clear();
-    CasePriceEdit->clear();
-    QtyEdit->clear();
-    CreditQTYEdit->clear();
-    INvoiceEdit->setText(typed);
-  }
-  ProductNameEdit->setText(name);
-  if (QWidget* w = IfVisible(INvoiceEdit)) w->setFocus();
-  ClearInvoiceLine();
-  Clear_B_Temp();
-  ProductDate->setDate(platform::Clock::Date());
+    const QString name = ProductNameEdit->text();
+    Set_Prod_New();
+    if (platform::MessageDlg("Clear previous product details?", platform::MsgType::Confirmation, platform::mbYesNo) ==
+        platform::mrYes) {
+      ToolButton8Click();
+    } else {
+      CaseEdit->clear();
+      CasePriceEdit->clear();
+      QtyEdit->clear();
+      CreditQTYEdit->clear();
+      INvoiceEdit->setText(typed);
+    }
+    ProductNameEdit->setText(name);
+    if (QWidget* w = IfVisible(INvoiceEdit)) w->setFocus();
+    ClearInvoiceLine();
+    Clear_B_Temp();
+    ProductDate->setDate(platform::Clock::Date());
+  });
 }
 
 void TUpProdDBForm::SearchItemCode(QLineEdit* pFrom) {
@@ -316,65 +337,62 @@ void TUpProdDBForm::SearchItemCode(QLineEdit* pFrom) {
 }
 
 bool TUpProdDBForm::GetProduct(const QString& Bans) {
-  const platform::WaitCursor wait;
-  const QString code = Bans.trimmed().toUpper();
-  if (code.isEmpty()) return false;
-  QLineEdit* from = fSearchFrom ? fSearchFrom : GStockEdit->hasFocus() ? GStockEdit : StockEdit;
-  const QSqlDatabase db = StoreDb();
-  if (MainForm) {
-    MainForm->Barcode_Type = QStringLiteral("price");
-    MainForm->Barcode_Price = platform::Currency();
-  }
-  QList<int> products = stock::ProductsWithCode(db, code);
-  if (products.isEmpty() && MainForm) {
-    // A scale barcode: its product-code part.
-    const QString part = MainForm->Get_BarcodePrice(MainForm->Barcode_Type, MainForm->Barcode_Price, code, false);
-    if (!part.isEmpty()) products = stock::ProductsWithCode(db, part.toUpper());
-  }
-  if (products.isEmpty()) {
-    platform::ShowMessage("Stock code was not found!");
-    return false;
-  }
-  if (products.size() > 1) platform::ShowMessage("More than 1 product points to this stock code!");
-  const stock::RCodeChoice choice = stock::ChooseCodeProduct(db, products, ChosenSupplier());
-  if (choice.Outcome != stock::RCodeChoice::Found) {
-    platform::ShowMessage("Supplier was not found");
-    return false;
-  }
-  SetProduct(choice.ProductID, choice.SupplierID);
-  if (from == StockEdit) {
-    KostPriceEdit->setFocus();
-  } else if (!choice.ChosenSupplier) {
-    if (QWidget* w = IfVisible(CaseEdit)) w->setFocus();
-    else GQTYEdit->setFocus();
-  }
-  return true;
+  bool found = false;
+  stock::GuardedRead([&] {
+    const platform::WaitCursor wait;
+    const QString code = Bans.trimmed().toUpper();
+    if (code.isEmpty()) return;
+    QLineEdit* from = fSearchFrom ? fSearchFrom : GStockEdit->hasFocus() ? GStockEdit : StockEdit;
+    const QSqlDatabase db = StoreDb();
+    if (MainForm) {
+      MainForm->Barcode_Type = QStringLiteral("price");
+      MainForm->Barcode_Price = platform::Currency();
+    }
+    QList<int> products = stock::ProductsWithCode(db, code);
+    if (products.isEmpty() && MainForm) {
+      // A scale barcode: its product-code part.
+      const QString part = MainForm->Get_BarcodePrice(MainForm->Barcode_Type, MainForm->Barcode_Price, code, false);
+      if (!part.isEmpty()) products = stock::ProductsWithCode(db, part.toUpper());
+    }
+    if (products.isEmpty()) {
+      platform::ShowMessage("Stock code was not found!");
+      return;
+    }
+    if (products.size() > 1) platform::ShowMessage("More than 1 product points to this stock code!");
+    const stock::RCodeChoice choice = stock::ChooseCodeProduct(db, products, ChosenSupplier());
+    if (choice.Outcome != stock::RCodeChoice::Found) {
+      platform::ShowMessage("Supplier was not found");
+      return;
+    }
+    SetProduct(choice.ProductID, choice.SupplierID);
+    if (from == StockEdit) {
+      KostPriceEdit->setFocus();
+    } else if (!choice.ChosenSupplier) {
+      if (QWidget* w = IfVisible(CaseEdit)) w->setFocus();
+      else GQTYEdit->setFocus();
+    }
+    found = true;
+  });
+  return found;
 }
 
 void TUpProdDBForm::SetProduct(int PID, int SID) {
-  QLineEdit* from = fSearchFrom ? fSearchFrom : GStockEdit->hasFocus() ? GStockEdit : StockEdit;
-  if (IfVisible(CompNameBox)) {
-    CompNameBox->SetKeyValue(SID);
-    CompNameBoxClick();
-  }
-  ProductBox->SetKeyValue(PID);
-  ProductBoxClick();
-  if (from == GStockEdit) GStockEdit->setFocus();
+  stock::GuardedRead([&] {
+    QLineEdit* from = fSearchFrom ? fSearchFrom : GStockEdit->hasFocus() ? GStockEdit : StockEdit;
+    if (IfVisible(CompNameBox)) {
+      CompNameBox->SetKeyValue(SID);
+      CompNameBoxClick();
+    }
+    ProductBox->SetKeyValue(PID);
+    ProductBoxClick();
+    if (from == GStockEdit) GStockEdit->setFocus();
+  });
 }
 
 void TUpProdDBForm::ToolButton8Click() {
   ProductDate->setDate(platform::Clock::Date());
   for (QLineEdit* e : {StockEdit, ProductNameEdit, INvoiceEdit, SCBarEdit, SCSCEdit, SCPartNumEdit, SCCostCEdit, AvgEdit})
     e->clear();
-  if (Barcode1->isChecked()) FillNextItemCode(QLatin1String(stock::kCodeBarcode));
-  if (PartNo1->isChecked()) FillNextItemCode(QLatin1String(stock::kCodePart));
-  if (ItemCode1->isChecked()) FillNextItemCode(QLatin1String(stock::kCodeStock));
-  if (CostCode1->isChecked()) FillNextItemCode(QLatin1String(stock::kCodeCost));
-  const bool registered = MainForm && MainForm->CompanyVatRegistered();
-  const bool average = MainForm && MainForm->Use_AvgCost();
-  SetVatRate(registered ? 0 : 1);
-  if (registered) CostLabel->setText(average ? "Avg Cost Excl" : "Cost Excl");
-  else CostLabel->setText(average ? "Avg Cost Price" : "Cost price");
   for (QLineEdit* e : {ProdCaseEdit, KostPriceEdit, MinMEdit, MarkUpEdit, RetailPriceEdit, WholesaleEdit, OtherEdit,
                        OtherEdit2, edtRRP_1, edtRRP_2, edtSpecialPrice, edtSpecialCost, MaxD_Edit, Disc_Edit, ProfitEdit,
                        ProfitPerEdit, CreditEdit, QLow_Edit, edtQtyMin, edtQtyMax, edtQtyReorder})
@@ -393,6 +411,18 @@ void TUpProdDBForm::ToolButton8Click() {
   Set_Prod_New();
   Update_Save = false;
   Clear_B_Temp();
+  // What the store decides comes last: when it cannot be read, the panel is empty all the same.
+  stock::GuardedRead([&] {
+    const bool registered = MainForm && MainForm->CompanyVatRegistered();
+    const bool average = MainForm && MainForm->Use_AvgCost();
+    SetVatRate(registered ? 0 : 1);
+    if (registered) CostLabel->setText(average ? "Avg Cost Excl" : "Cost Excl");
+    else CostLabel->setText(average ? "Avg Cost Price" : "Cost price");
+    if (Barcode1->isChecked()) FillNextItemCode(QLatin1String(stock::kCodeBarcode));
+    if (PartNo1->isChecked()) FillNextItemCode(QLatin1String(stock::kCodePart));
+    if (ItemCode1->isChecked()) FillNextItemCode(QLatin1String(stock::kCodeStock));
+    if (CostCode1->isChecked()) FillNextItemCode(QLatin1String(stock::kCodeCost));
+  });
   if (MainForm && MainForm->ZAR_Active) edtFavour->setText("ZM");
 }
 
@@ -412,22 +442,28 @@ void TUpProdDBForm::Set_Prod_Edit() {
 }
 
 int TUpProdDBForm::Set_Refreshed_Qty() {
-  const QSqlDatabase db = StoreDb();
-  const std::optional<int> found = stock::FindProductByName(db, ProductNameEdit->text());
-  std::optional<QSqlRecord> product = found ? stock::ReadProductRecord(db, *found) : std::nullopt;
-  const stock::RQuantities q = product ? stock::MakeQuantities(*product) : stock::RQuantities{};
-  QtyEdit->setText(q.Quantity);
-  CreditQTYEdit->setText(q.CreditQty);
-  return product ? *found : 0;
+  int id = 0;
+  stock::GuardedRead([&] {
+    const QSqlDatabase db = StoreDb();
+    const std::optional<int> found = stock::FindProductByName(db, ProductNameEdit->text());
+    std::optional<QSqlRecord> product = found ? stock::ReadProductRecord(db, *found) : std::nullopt;
+    const stock::RQuantities q = product ? stock::MakeQuantities(*product) : stock::RQuantities{};
+    QtyEdit->setText(q.Quantity);
+    CreditQTYEdit->setText(q.CreditQty);
+    id = product ? *found : 0;
+  });
+  return id;
 }
 
 void TUpProdDBForm::List_ALL_Products() {
-  const int supplier = ChosenSupplier();
-  const auto source = stock::SupplierProductsSource(supplier);
-  ProductBox->SetSource(source);
-  GProdBox->SetSource(source);
-  CompNameBox->show();
-  CompNameLabel->show();
+  stock::GuardedRead([&] {
+    const int supplier = ChosenSupplier();
+    const auto source = stock::SupplierProductsSource(supplier);
+    ProductBox->SetSource(source);
+    GProdBox->SetSource(source);
+    CompNameBox->show();
+    CompNameLabel->show();
+  });
 }
 
 void TUpProdDBForm::ApplyUnitOfSale() {
@@ -479,13 +515,15 @@ void TUpProdDBForm::ProductNameEditChange() {
 }
 
 void TUpProdDBForm::FindStockItemClick() {
-  QString name;
-  if (!platform::Dialogs::Instance().InputQuery("Supplier", "New Supplier", name) || name.isEmpty()) return;
-  Button4Click();
-  CompNameEdit->setText(name.toUpper());
-  AddCompButtonClick();
-  const auto suppliers = stock::SupplierListSource();
-  CompNameBox->SetSource(suppliers);
-  SuppBox->SetSource(suppliers);
-  EditCompBox->SetSource(suppliers);
+  stock::GuardedRead([&] {
+    QString name;
+    if (!platform::Dialogs::Instance().InputQuery("Supplier", "New Supplier", name) || name.isEmpty()) return;
+    Button4Click();
+    CompNameEdit->setText(name.toUpper());
+    AddCompButtonClick();
+    const auto suppliers = stock::SupplierListSource();
+    CompNameBox->SetSource(suppliers);
+    SuppBox->SetSource(suppliers);
+    EditCompBox->SetSource(suppliers);
+  });
 }

@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/stockservices/UpDateProductDBU.h"
+#include "shared/FDConnection.h"
 
 stock::REditorOptions TUpProdDBForm::CurrentOptions() const {
   stock::REditorOptions o;
@@ -76,6 +77,9 @@ void TUpProdDBForm::LoadSaveOptions(bool pLoad) {
     StockandInv->setChecked(o.StockandInv);
     PrompBox->setChecked(o.PrompBox);
     UpdateBox->setChecked(o.UpdateBox);
+  } catch (const EDatabaseError&) {
+    // The invoice supplier could not be looked up: the store is not there, which the caller tells.
+    throw;
   } catch (const std::exception&) {
     // The options not read keep what the form starts with.
   }
