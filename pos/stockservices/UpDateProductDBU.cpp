@@ -399,6 +399,12 @@ bool TUpProdDBForm::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (event->type() == QEvent::FocusIn &&
+      (watched == QLow_Edit || watched == edtQtyMin || watched == edtQtyMax || watched == edtQtyReorder ||
+       watched == edtSellBy || watched == edtUseBy)) {
+    ApplyUnitOfSale();
+    Set_rental();
+  }
   if (event->type() == QEvent::FocusOut && (watched == ProductNameEdit || watched == edBatchProduct ||
                                            watched == edBatchQTY)) {
     // Leaving the name box, not a message box taking the window for a moment.

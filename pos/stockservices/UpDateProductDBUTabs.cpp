@@ -113,6 +113,8 @@ void TUpProdDBForm::BuildSupplierTab() {
   buttons->addStretch();
   v->addLayout(buttons);
   v->addStretch();
+  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+  connect(AddCompButton, &QPushButton::clicked, this, [this] { AddCompButtonClick(); });
 }
 
 void TUpProdDBForm::BuildBatchTab() {

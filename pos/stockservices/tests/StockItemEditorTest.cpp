@@ -14,6 +14,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -200,6 +201,17 @@ TEST_F(StockItemEditorTest, EscapeClosesAndEnterMovesAlongThePanel) {
   f->Disc_Edit->hide();
   EXPECT_EQ(enter(f->ProductDate), f->SerialBox);
 
+  // Entering a quantity field shows the unit of sale afresh.
+  f->UnitBox->setCurrentIndex(0);
+  {
+    const QSignalBlocker quiet(f->UnitBox);
+    f->UnitBox->setCurrentIndex(1);
+  }
+  EXPECT_EQ(f->lbRetailUnit->text(), "");
+  f->edtQtyReorder->setFocus();
+  EXPECT_EQ(f->lbRetailUnit->text(), "per 1kg");
+  EXPECT_EQ(f->lbCostUnit->text(), "per 1kg");
+
   // Enter in the supplier box opens that supplier's products in the product box and drops its list down.
   Add({5, "Croissant", "5.2000", "12.0000", "yes", "unit", false, "no", "BAKERY", {kAcme}});
   f->CompNameBox->SetKeyValue(kAcme);
@@ -240,6 +252,28 @@ TEST_F(StockItemEditorTest, PanelShowsNewOrExistingAndTheNameIsCutAt150) {
   EXPECT_EQ(f->edBatchProduct->text(), QString(150, 'a'));
   EXPECT_TRUE(f->Update_Save);
   EXPECT_FALSE(f->TBProp->isEnabled()) << "no links until the product is loaded or saved again";
+
+  // Saving comes with its own version: until then "Save" says so, and Enter on the last code field too.
+  const struct {
+    const char* what;
+    std::function<void()> press;
+    const char* saving;
+  } saves[] = {
+      {"the button Save", [&] { f->UpdateProductButton->click(); }, "Saving a product"},
+      {"Enter on the cost code", [&] {
+         f->SCCostCEdit->setFocus();
+         QTest::keyClick(f->SCCostCEdit, Qt::Key_Return);
+       }, "Saving a product"},
+      {"the supplier tab's Save", [&] { f->AddCompButton->click(); }, "Saving a supplier"},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.what);
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText(save.saving));
+    save.press();
+    EXPECT_EQ(dialogs->Messages().size(), 1);
+  }
+  EXPECT_TRUE(f->Update_Save) << "nothing was saved";
 
   // A typed name that is no product: NEW, and the previous details go on Yes.
   {
