@@ -143,7 +143,7 @@ std::optional<double> ReadStandingDiscount(const QSqlDatabase& db, int productId
 }
 
 RProductView MakeProductView(const QSqlRecord& p, const RItemCodes& codes, std::optional<double> discount,
-                             bool zraActive, const QString& zraSize) {
+                             bool zraActive) {
   RProductView v;
   v.ProductID = Value(p, "PRODUCTID").toInt();
   v.ProductName = Text(p, "PRODUCTNAME");
@@ -174,7 +174,7 @@ RProductView MakeProductView(const QSqlRecord& p, const RItemCodes& codes, std::
   v.Size = Text(p, "SIZE");
   v.Flavour = Text(p, "FLAVOUR");
   if (zraActive && v.Flavour.isEmpty()) v.Flavour = QStringLiteral("ZM");
-  if (zraActive && v.Size.isEmpty()) v.Size = zraSize;
+  if (zraActive && v.Size.isEmpty()) v.Size = ZraPackUnit(Text(p, "UNIT"));
   v.Disc = discount ? FormatFixed(*discount, 4) : QStringLiteral("0");
   v.CaseSize = Text(p, "CASESIZE");
   v.ProductDate = Value(p, "PRODUCTDATE").toDate();
@@ -195,6 +195,12 @@ RProductView MakeProductView(const QSqlRecord& p, const RItemCodes& codes, std::
   v.Category = Text(p, "CATEGORIE");
   v.HasRecipe = Value(p, "PLINKEDFLAG").toBool();
   return v;
+}
+
+QString ZraPackUnit(const QString& unit) {
+  if (unit == QLatin1String("kg")) return QStringLiteral("P/KG");
+  if (unit == QLatin1String("l")) return QStringLiteral("EACH");
+  return QStringLiteral("EA");
 }
 
 RQuantities MakeQuantities(const QSqlRecord& p) {

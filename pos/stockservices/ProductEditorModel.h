@@ -121,9 +121,12 @@ RItemCodes ReadItemCodes(const QSqlDatabase& db, int productId);
 // The product's standing discount (its DISCOUNT row "Discounted" of page 0); nullopt when it has none.
 std::optional<double> ReadStandingDiscount(const QSqlDatabase& db, int productId);
 // The fields of a product row. With the tax-authority link on, an empty flavour (country) shows "ZM" and
-// an empty size `zraSize`.
+// an empty size the tax authority's packaging unit of the product's unit.
 RProductView MakeProductView(const QSqlRecord& product, const RItemCodes& codes, std::optional<double> discount,
-                             bool zraActive = false, const QString& zraSize = {});
+                             bool zraActive = false);
+// The tax authority's packaging unit of a unit of sale: "EA" for a unit, "P/KG" for kg, "EACH" for l, "EA"
+// for anything else.
+QString ZraPackUnit(const QString& unit);
 
 // True when the product is linked to the supplier (a RELATEDSUPPP row with both).
 bool IsLinkedToSupplier(const QSqlDatabase& db, int productId, int supplierId);

@@ -434,6 +434,29 @@ TEST_F(StockItemEditorTest, LoadFillsTheFieldsAndKeepsTheWorkingPrices) {
       << "the shared product table stands on the product";
   EXPECT_FALSE(f->Update_Save);
   EXPECT_EQ(f->Set_Refreshed_Qty(), 5);
+
+  // With the tax-authority link on, an empty country shows "ZM" and an empty size the packaging unit of
+  // the product's unit; a stored one shows as it is.
+  Form->ZAR_Active = true;
+  const struct {
+    int id;
+    const char* unit;
+    const char* size;
+    const char* flavour;
+    const char* sizeShown;
+    const char* flavourShown;
+  } zra[] = {{11, "unit", "", "", "EA", "ZM"},     {12, "kg", "", "", "P/KG", "ZM"}, {13, "l", "", "", "EACH", "ZM"},
+             {14, "m", "", "", "EA", "ZM"},         {15, "uos", "", "", "EA", "ZM"},
+             {16, "kg", "500G", "ZA", "500G", "ZA"}};
+  for (const auto& c : zra) {
+    SCOPED_TRACE(c.id);
+    Add({c.id, QString("Zra %1").arg(c.id), "1.0000", "2.0000", "yes", c.unit});
+    Exec("update PRODUCT set SIZE = nullif(?, ''), FLAVOUR = nullif(?, '') where PRODUCTID = ?", {c.size, c.flavour, c.id});
+    Commit();
+    Choose(*f, kAcme, c.id);
+    EXPECT_EQ(f->edtSize->text(), c.sizeShown);
+    EXPECT_EQ(f->edtFavour->text(), c.flavourShown);
+  }
 }
 
 TEST_F(StockItemEditorTest, NewProductTakesTheNextCodesAndGetNextValueFillsTheFocusedField) {
