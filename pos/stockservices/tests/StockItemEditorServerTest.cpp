@@ -104,6 +104,33 @@ TEST_F(StockItemEditorServerTest, ReadsWhileTheServerIsAwayAreToldOnceAndWorkOnc
   f->close();
 }
 
+TEST_F(StockItemEditorServerTest, AListScrolledWhileTheServerIsAwayKeepsWhatItHasAndReadsOnLater) {
+  for (int i = 100; i < 160; ++i) Add({i, QString("Item %1").arg(i), "1.0000", "2.0000"});
+  Commit();
+  TUpProdDBForm f;
+  stock::PrepareStockItemEditor(f, {stock::TEditorCaller::CaptureInvoice});
+  f.CompNameBox->SetKeyValue(kAcme);
+  f.CompNameBoxClick();
+  f.ProductBox->showPopup();
+  auto& list = const_cast<TLookupListModel&>(f.ProductBox->ListModel());
+  ASSERT_EQ(list.Loaded(), TLookupListModel::kPage);
+  ASSERT_TRUE(list.canFetchMore({}));
+  Server->Kill();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(kLostLinkMessage);
+    EXPECT_NO_THROW(list.fetchMore({}));
+  }
+  EXPECT_EQ(list.Loaded(), TLookupListModel::kPage) << "the rows read so far stay";
+  EXPECT_FALSE(list.canFetchMore({})) << "no message on every scroll step";
+  f.ProductBox->hidePopup();
+  Server->Restart();
+  f.ProductBox->showPopup();
+  list.fetchMore({});
+  EXPECT_EQ(list.Loaded(), 62) << "read on once the server is back";
+  f.ProductBox->hidePopup();
+}
+
 TEST_F(StockItemEditorServerTest, OpeningWhileTheServerIsAwaySaysSoAndShowsNothing) {
   // Nothing of the till's own is waiting to be committed.
   Db->MainTransaction.Commit();
