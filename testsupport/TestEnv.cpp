@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 
 #include "platform/Clock.h"
 
@@ -53,6 +54,13 @@ QByteArray TempProgramFolder::ReadBytes(const QString& relative) const {
   QFile f(Path(relative));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  if (!p.waitForFinished(20000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString BinFolder() {

@@ -39,6 +39,9 @@ protected:
   TempProgramFolder Home;
 };
 
+// The text of a PDF file as pdftotext lays it out; empty when it cannot be read.
+QString PdfText(const QString& file);
+
 // Folder of the built programs (QueltoPointOfSale and the tools).
 QString BinFolder();
 // The source tree (for scripts the tests run).

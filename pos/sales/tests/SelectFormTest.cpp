@@ -420,7 +420,9 @@ TEST_F(SelectFormTest, OwnPasswordChangeTable) {
     if (!c.first.isEmpty()) {
       EXPECT_EQ(titles.value(1), "Sue L Please re-enter your password");
     }
-    if (c.askedAgain) EXPECT_EQ(titles.value(2), "Sue L Enter new password");
+    if (c.askedAgain) {
+      EXPECT_EQ(titles.value(2), "Sue L Enter new password");
+    }
     const auto& shown = Dialogs->ShownDialogs();
     for (size_t i = size_t(before); i < shown.size(); ++i) {
       if (shown[i].kind != testsupport::ScriptedDialogs::Kind::Message) continue;
