@@ -26,6 +26,8 @@
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
+#include "shared/InstallationSecrets.h"
+#include "testsupport/StoreDb.h"
 
 namespace {
 
@@ -76,6 +78,19 @@ struct Store {
       std::fprintf(stderr, "the loopback server did not start\n");
       std::exit(1);
     }
+    try {
+      Fill();
+    } catch (const std::exception& e) {
+      // The server is ours: it goes with the run, also when the run cannot go on.
+      std::fprintf(stderr, "%s\n", e.what());
+      Server({"stop", serverDir});
+      std::exit(1);
+    }
+  }
+  void Fill() {
+    // A back-office PC that reaches a server has its administrator account, and a store its secrets.
+    testsupport::WriteServerAccount();
+    MakeInstallationSecrets();
     QFile portFile(serverDir + "/port");
     portFile.open(QIODevice::ReadOnly);
     const int port = portFile.readAll().trimmed().toInt();
