@@ -65,6 +65,13 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
       // The stock item editor: how many products a supplier has, which decides how its list is read.
       {"I_RELATEDSUPPP_SID", "RELATEDSUPPP", "(SUPPLIERID)"},
+      // Stock reports and audit views: the sold lines of a period, the audit rows of a period, the
+      // stock-holding snapshots of a period.
+      {"I_SOLDLINKS_INVDATE", "SOLDLINKS", "(INVDATE)"},
+      {"I_SOLDLINKSTEMP_INVDATE", "SOLDLINKSTEMP", "(INVDATE)"},
+      {"I_TRACKPRODUCT_DDATE", "TRACKPRODUCT", "(DDATE)"},
+      {"I_TRACKINVOICE_RECEIVED", "TRACKINVOICE", "(DATERECEIVED)"},
+      {"I_STOCKHOLDING_CAPTURED", "STOCKHOLDING", "(DATECAPTURED)"},
   };
   return indexes;
 }
