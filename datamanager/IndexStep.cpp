@@ -70,6 +70,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
+      // The stock item editor: how many products a supplier has, which decides how its list is read.
+      {"I_RELATEDSUPPP_SID", "RELATEDSUPPP", "(SUPPLIERID)"},
       // Stock reports and audit views: the sold lines of a period, the audit rows of a period, the
       // stock-holding snapshots of a period.
       {"I_SOLDLINKS_INVDATE", "SOLDLINKS", "(INVDATE)"},
