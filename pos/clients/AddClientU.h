@@ -1,0 +1,107 @@
+#pragma once
+// "Add/Edit client details": types in a client record (AddClientRecord), finds a client in the filtered
+// list and picks one for the sale.
+#include <QtCore/QHash>
+#include <QtSql/QSqlDatabase>
+
+#include "platform/Form.h"
+#include "pos/clients/AddClientRecord.h"
+#include "pos/clients/ClientLinkU.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QPushButton;
+
+namespace clients {
+
+class TAddClientF : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TAddClientF(QWidget* owner = nullptr);
+
+  int CID = 0;
+  bool Edit_Flag = false;
+
+  // Top bar.
+  QPushButton* NewButton;
+  QPushButton* SaveButton;
+  QLabel* ModeLabel;
+  QLineEdit* ClientIDEdit;
+  QComboBox* NameLookup;     // data: CLIENTID
+  QComboBox* CompanyLookup;  // data: CLIENTID
+  QPushButton* UppercaseButton;
+  QTabWidget* PageControl1;
+  // "Find".
+  QComboBox* SearchField;
+  QLineEdit* FindEdit;
+  QPushButton* SearchButton;
+  QPushButton* ViewAllButton;
+  QPushButton* ClientCount;
+  QTableView* ClientGrid;
+  // "Client details".
+  QComboBox* TitleBox;
+  QComboBox* TypeOfBusinessBox;
+  QComboBox* AccountTypeBox;
+  QComboBox* TermsBox;
+  QComboBox* StatusBox;
+  QComboBox* ChargeVatBox;
+  QComboBox* PriceCatBox;
+  QComboBox* ViewAddressBox;
+  QLabel* DiscountLabel;
+  QLabel* AccNoLabel;
+  QDateEdit* DateOfBirthEdit;
+  QDateEdit* StartDateEdit;
+  QDateEdit* AccountStartDateEdit;
+  QCheckBox* ApplyVolumeBox;
+  QCheckBox* ApplyLoyaltyBox;
+  QPushButton* GoButton;
+  // One-line text fields by their record member name ("FirstName", "BankName", ...).
+  QHash<QString, QLineEdit*> Edits;
+
+  TClientListModel Clients;
+  TClientFilter Filter;
+
+  void ClearAll();
+  bool Save_Client();
+  void Set_new_Client();
+  void Set_clients();
+  void SearchClick();
+  void ViewAllClick();
+  void ClientCountClick();
+  // Grid double-click or Enter: the client of the row for the sale.
+  void PickClient();
+  void GoClick();
+  void MakeAllUppercaseClick();
+  void AccountTypeChange();
+  void PriceCatChange();
+
+  // The record as the fields show it, and the fields from a record.
+  RClientRecord Record() const;
+  void Show(const RClientRecord& r);
+
+protected:
+  void FormShow() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QSqlDatabase Db() const;
+  void ShowMode(bool edit);
+  void SelectInLookups(int id);
+  void ChooseFromLookup(QComboBox* box);
+  void LoadGridRow();
+  QDate fDateEst;
+  QString fGUID;
+  bool fFilling = false;
+};
+
+// The editor for client `clientId` (0: a new one), modal; the client saved or picked, or nullopt.
+std::optional<int> EditClient(int clientId, QWidget* owner = nullptr);
+// Sets the openers: the picker's "Add or Edit Details", the main menu and the home screen.
+void InstallClientEditor();
+
+}  // namespace clients
