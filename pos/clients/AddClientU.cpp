@@ -244,6 +244,7 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   bg->addRow("Branch Code", edit(bank, "BranchCode"));
   bg->addRow("Account Number", edit(bank, "BankAccountNumber"));
   PageControl1->addTab(bank, "Bank details");
+  PageControl1->addTab(BuildBranchPage(), "Branch");
 
   connect(NewButton, &QPushButton::clicked, this, [this] { ClearAll(); });
   connect(SaveButton, &QPushButton::clicked, this, [this] { Save_Client(); });
@@ -393,6 +394,7 @@ bool TAddClientF::Save_Client() {
   Set_clients();
   SelectInLookups(CID);
   ShowMode(true);
+  Load_Branches();
   return true;
 }
 
@@ -405,6 +407,7 @@ void TAddClientF::Set_new_Client() {
   r.CID = CID;
   Show(r);
   ClientIDEdit->setText(QString::number(CID));
+  Load_Branches();
 }
 
 void TAddClientF::Set_clients() {

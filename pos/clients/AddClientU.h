@@ -2,6 +2,8 @@
 // "Add/Edit client details": types in a client record (AddClientRecord), finds a client in the filtered
 // list and picks one for the sale.
 #include <QtCore/QHash>
+#include <functional>
+#include <optional>
 #include <QtSql/QSqlDatabase>
 
 #include "platform/Form.h"
@@ -13,6 +15,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QTabWidget;
 class QTableView;
 class QPushButton;
@@ -63,6 +66,24 @@ public:
   // One-line text fields by their record member name ("FirstName", "BankName", ...).
   QHash<QString, QLineEdit*> Edits;
 
+  // "Branch".
+  bool EditBranch = false;
+  QListWidget* BranchList;  // data: BRANCHID
+  QLabel* BranchNameLabel;
+  QLineEdit* BranchName;
+  QLineEdit* BranchBuilding;
+  QLineEdit* BranchStreet;
+  QLineEdit* BranchCity;
+  QLineEdit* BranchPostalCode;
+  QLineEdit* BranchTel;
+  QLineEdit* BranchFax;
+  QComboBox* RepBox;  // data: USERID
+  QPushButton* BranchNewButton;
+  QPushButton* BranchEditButton;
+  QPushButton* BranchSaveButton;
+  QPushButton* BranchRemoveButton;
+  QPushButton* RepAddEditButton;
+
   TClientListModel Clients;
   TClientFilter Filter;
 
@@ -79,6 +100,13 @@ public:
   void MakeAllUppercaseClick();
   void AccountTypeChange();
   void PriceCatChange();
+  void Load_Branches();
+  void BranchListClick();
+  void BranchNewClick();
+  void BranchEditClick();
+  void BranchSaveClick();
+  void BranchRemoveClick();
+  void RepAddEditClick();
 
   // The record as the fields show it, and the fields from a record.
   RClientRecord Record() const;
@@ -90,6 +118,7 @@ protected:
 
 private:
   QSqlDatabase Db() const;
+  QWidget* BuildBranchPage();
   void ShowMode(bool edit);
   void SelectInLookups(int id);
   void ChooseFromLookup(QComboBox* box);
@@ -97,6 +126,12 @@ private:
   QDate fDateEst;
   QString fGUID;
   bool fFilling = false;
+};
+
+// Screens of other subsystems the editor opens; an empty one says it is not available in this version.
+struct TAddClientHooks {
+  // The staff member editor for a sales representative: the member's USERID, or nullopt.
+  static std::function<std::optional<int>(QWidget* owner)> EditSalesRep;
 };
 
 // The editor for client `clientId` (0: a new one), modal; the client saved or picked, or nullopt.

@@ -169,7 +169,7 @@ TEST_F(AddClientFormTest, OpenersShowTheEditor) {
 }
 
 TEST_F(AddClientFormTest, PagesFitTheTillDisplays) {
-  const char* pages[] = {"find", "details", "address", "bank"};
+  const char* pages[] = {"find", "details", "address", "bank", "branch"};
   for (const QSize& size : testsupport::TillDisplays()) {
     SCOPED_TRACE(testsupport::SizeName(size).toStdString());
     QScreen* screen = testsupport::TillScreen(size);
@@ -181,6 +181,7 @@ TEST_F(AddClientFormTest, PagesFitTheTillDisplays) {
     f.setGeometry(QRect(area.topLeft(), QSize(std::min(1000, size.width()), std::min(700, size.height() - 40))));
     f.show();
     QApplication::processEvents();
+    ASSERT_EQ(f.PageControl1->count(), int(std::size(pages)));
     for (int p = 0; p < f.PageControl1->count(); ++p) {
       f.PageControl1->setCurrentIndex(p);
       QApplication::processEvents();
