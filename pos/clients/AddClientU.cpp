@@ -84,6 +84,19 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   top->addWidget(CompanyLookup, 1);
   top->addWidget(UppercaseButton);
   root->addLayout(top);
+  auto* links = new QHBoxLayout;
+  const auto linkButton = [&](const char* caption, const char* name) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    links->addWidget(b);
+    return b;
+  };
+  BranchLinkButton = linkButton("Branch Link", "BranchLinkButton");
+  RemoveLinkButton = linkButton("Remove Branch Link", "RemoveLinkButton");
+  CheckUpdatesButton = linkButton("Check for updates from Vosk", "CheckUpdatesButton");
+  ImportZraButton = linkButton("Import ZRA Cust", "ImportZraButton");
+  links->addStretch(1);
+  root->addLayout(links);
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
@@ -208,6 +221,14 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   ApplyLoyaltyBox->setObjectName("ApplyLoyaltyBox");
   account->addRow(ApplyVolumeBox);
   account->addRow(ApplyLoyaltyBox);
+  LinkBranchButton = new QPushButton("Link Branch", details);
+  LinkBranchButton->setObjectName("LinkBranchButton");
+  SaveToZraButton = new QPushButton("Save to ZRA", details);
+  SaveToZraButton->setObjectName("SaveToZraButton");
+  auto* detailLinks = new QHBoxLayout;
+  detailLinks->addWidget(LinkBranchButton);
+  detailLinks->addWidget(SaveToZraButton);
+  account->addRow(detailLinks);
   dg->addLayout(people, 1);
   dg->addLayout(company, 1);
   dg->addLayout(account, 1);
@@ -256,6 +277,12 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   connect(ClientGrid, &QTableView::clicked, this, [this] { LoadGridRow(); });
   connect(ClientGrid, &QTableView::doubleClicked, this, [this] { PickClient(); });
   connect(GoButton, &QPushButton::clicked, this, [this] { GoClick(); });
+  connect(BranchLinkButton, &QPushButton::clicked, this, [this] { LinkBranchClick(); });
+  connect(RemoveLinkButton, &QPushButton::clicked, this, [this] { RemoveBranchLinkClick(); });
+  connect(CheckUpdatesButton, &QPushButton::clicked, this, [this] { CheckUpdatesClick(); });
+  connect(ImportZraButton, &QPushButton::clicked, this, [this] { ImportZraCustClick(); });
+  connect(LinkBranchButton, &QPushButton::clicked, this, [this] { LinkBranchDetailsClick(); });
+  connect(SaveToZraButton, &QPushButton::clicked, this, [this] { SaveToZraClick(); });
   connect(NameLookup, &QComboBox::activated, this, [this] { ChooseFromLookup(NameLookup); });
   connect(CompanyLookup, &QComboBox::activated, this, [this] { ChooseFromLookup(CompanyLookup); });
   for (QComboBox* box : {AccountTypeBox, TermsBox, ChargeVatBox})
@@ -528,6 +555,7 @@ void TAddClientF::PriceCatChange() {
 void TAddClientF::FormShow() {
   const bool zra = MainForm && MainForm->ZAR_Active;
   AccNoLabel->setText(zra ? "Cust TIN" : "Account No");
+  SaveToZraButton->setVisible(zra);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   if (CID) {
     SelectInLookups(CID);

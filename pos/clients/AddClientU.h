@@ -83,6 +83,12 @@ public:
   QPushButton* BranchSaveButton;
   QPushButton* BranchRemoveButton;
   QPushButton* RepAddEditButton;
+  QPushButton* BranchLinkButton;     // "Branch Link"
+  QPushButton* RemoveLinkButton;     // "Remove Branch Link"
+  QPushButton* CheckUpdatesButton;   // "Check for updates from Vosk"
+  QPushButton* ImportZraButton;      // "Import ZRA Cust"
+  QPushButton* LinkBranchButton;     // "Link Branch" on "Client details"
+  QPushButton* SaveToZraButton;      // "Save to ZRA"
 
   TClientListModel Clients;
   TClientFilter Filter;
@@ -107,6 +113,13 @@ public:
   void BranchSaveClick();
   void BranchRemoveClick();
   void RepAddEditClick();
+  // Links to another store, the cloud import and the ZRA.
+  void LinkBranchClick();
+  void LinkBranchDetailsClick();
+  void RemoveBranchLinkClick();
+  void CheckUpdatesClick();
+  void ImportZraCustClick();
+  void SaveToZraClick();
 
   // The record as the fields show it, and the fields from a record.
   RClientRecord Record() const;
@@ -132,6 +145,36 @@ private:
 struct TAddClientHooks {
   // The staff member editor for a sales representative: the member's USERID, or nullopt.
   static std::function<std::optional<int>(QWidget* owner)> EditSalesRep;
+};
+
+// A store of the cloud account, as the store picker lists it.
+struct RLinkedStore {
+  QString WH_NAME;
+  QString WH_SYNCID;
+};
+// A customer record of the ZRA smart-invoice interface.
+struct RBranchCustomer {
+  QString custNo, custTpin, custNm, adrs, email, faxNo, telNo, remark;
+  bool useYn = true;
+};
+// What a ZRA request left behind.
+struct RZraOutcome {
+  bool gSuccess = false;
+  QString gMessage;
+  QList<RBranchCustomer> gBranch_Customer;
+};
+
+// The outside links of the editor; each empty one says it is not available in this version.
+struct TClientEditorLinks {
+  // The store picker (TfrmWarehouse) at the cloud address: the chosen store, or nullopt.
+  static std::function<std::optional<RLinkedStore>(QWidget* owner, const QString& host, const QString& port)> PickStore;
+  // The import of clients changed in the cloud (with its messages); returns when it has ended.
+  static std::function<void()> ImportUpdatedClients;
+  // A request of the ZRA thread (T_ZambiaZRA_Thread): "selectCustomer" or "saveBrancheCustomers" with one
+  // customer; `done` runs on the user interface thread when it ends.
+  static std::function<void(const QString& kind, const RBranchCustomer& customer,
+                            std::function<void(const RZraOutcome&)> done)>
+      RunZraRequest;
 };
 
 // The editor for client `clientId` (0: a new one), modal; the client saved or picked, or nullopt.
