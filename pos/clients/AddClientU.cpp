@@ -47,6 +47,25 @@ int UserId() { return MainForm ? MainForm->The_UserID : 0; }
 
 }  // namespace
 
+void TClientLookupModel::Load(const QSqlDatabase& db, const QString& sql) {
+  beginResetModel();
+  fIds.clear();
+  fTexts.clear();
+  QSqlQuery q = ExecSql(db, sql);
+  while (q.next()) {
+    fIds << q.value(0).toInt();
+    fTexts << q.value(1).toString();
+  }
+  endResetModel();
+}
+
+QVariant TClientLookupModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= fIds.size()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return fTexts[index.row()];
+  if (role == Qt::UserRole) return fIds[index.row()];
+  return {};
+}
+
 TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   setObjectName("AddClientF");
   setWindowTitle("Add/Edit client details");
@@ -68,9 +87,14 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   NameLookup = new QComboBox(this);
   NameLookup->setObjectName("NameLookup");
   NameLookup->setMinimumWidth(180);
+  NameLookup->setModel(&NameList);
+  // Sized by its width, not by measuring every client's text.
+  NameLookup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   CompanyLookup = new QComboBox(this);
   CompanyLookup->setObjectName("CompanyLookup");
   CompanyLookup->setMinimumWidth(180);
+  CompanyLookup->setModel(&CompanyList);
+  CompanyLookup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   UppercaseButton = new QPushButton("Make all uppercase", this);
   UppercaseButton->setObjectName("UppercaseButton");
   top->addWidget(NewButton);
@@ -442,15 +466,10 @@ void TAddClientF::Set_clients() {
   const QSqlDatabase db = Db();
   Clients.Load(db);
   const int current = CID;
-  for (QComboBox* box : {NameLookup, CompanyLookup}) {
-    box->blockSignals(true);
-    box->clear();
-  }
-  QSqlQuery names = ExecSql(db, "select CLIENTID, trim(coalesce(COMPANY, '') || ' ' || coalesce(FIRSTNAME, '') || ' ' || "
-                                "coalesce(LASTNAME, '')) as N from CLIENTDETAILS order by 2");
-  while (names.next()) NameLookup->addItem(names.value(1).toString(), names.value(0).toInt());
-  QSqlQuery companies = ExecSql(db, "select CLIENTID, COMPANY from CLIENTDETAILS order by COMPANY");
-  while (companies.next()) CompanyLookup->addItem(companies.value(1).toString(), companies.value(0).toInt());
+  for (QComboBox* box : {NameLookup, CompanyLookup}) box->blockSignals(true);
+  NameList.Load(db, "select CLIENTID, trim(coalesce(COMPANY, '') || ' ' || coalesce(FIRSTNAME, '') || ' ' || "
+                    "coalesce(LASTNAME, '')) as N from CLIENTDETAILS order by 2");
+  CompanyList.Load(db, "select CLIENTID, COMPANY from CLIENTDETAILS order by COMPANY");
   for (QComboBox* box : {NameLookup, CompanyLookup}) box->blockSignals(false);
   SelectInLookups(current);
   ClientCount->setText(QStringLiteral("Client Count: %1").arg(Filter.rowCount()));

@@ -1,6 +1,7 @@
 #pragma once
 // "Add/Edit client details": types in a client record (AddClientRecord), finds a client in the filtered
 // list and picks one for the sale.
+#include <QtCore/QAbstractListModel>
 #include <QtCore/QHash>
 #include <functional>
 #include <optional>
@@ -21,6 +22,20 @@ class QTableView;
 class QPushButton;
 
 namespace clients {
+
+// A look-up list of clients: a text per client, keyed by CLIENTID (Qt::UserRole), read in one go.
+class TClientLookupModel : public QAbstractListModel {
+  Q_OBJECT
+public:
+  using QAbstractListModel::QAbstractListModel;
+  void Load(const QSqlDatabase& db, const QString& sql);
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fIds.size()); }
+  QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+  QList<int> fIds;
+  QStringList fTexts;
+};
 
 class TAddClientF : public platform::Form {
   Q_OBJECT
@@ -92,6 +107,7 @@ public:
 
   TClientListModel Clients;
   TClientFilter Filter;
+  TClientLookupModel NameList, CompanyList;
 
   void ClearAll();
   bool Save_Client();
