@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int kClients = 100000;
+const int kClients = benchsize::Rows(100000, 10000);
+// Clients whose last name starts with "Last9999".
+const int kListed = kClients >= 100000 ? 11 : 1;
 
 const char* kFillClients = R"SQL(execute block (n integer = ?) as
 declare i integer = 1;
@@ -79,14 +81,14 @@ void BM_ClientEditorOn100kClients(benchmark::State& state) {
     });
     state.ResumeTiming();
   }
-  if (listed != 11) state.SkipWithError("the search did not find the eleven clients");
+  if (listed != kListed) state.SkipWithError("the search did not find the clients named Last9999...");
   const double n = double(state.iterations());
   state.counters["open_ms"] = openMs / n;
   state.counters["keystroke_ms"] = keyMs / n;
   state.counters["open_vs_plain_read"] = openMs / floorMs;
   state.counters["keystroke_vs_plain_read"] = keyMs / floorMs;
 }
-BENCHMARK(BM_ClientEditorOn100kClients)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientEditorOn100kClients)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(benchsize::Once);
 
 }  // namespace
 

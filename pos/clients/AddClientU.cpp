@@ -47,6 +47,62 @@ int UserId() { return MainForm ? MainForm->The_UserID : 0; }
 
 }  // namespace
 
+namespace {
+// The grid's fields: the six shown first, then those only searched.
+const QStringList kGridFields = {"CLIENTID", "COMPANY", "CONTACT", "TEL", "CELL", "EMPLOYERTEL",
+                                 "LASTNAME", "FIRSTNAME", "FAX", "PHYSICALADDRESS", "CITYPH"};
+const QStringList kGridTitles = {"CLIENTID", "COMPANY", "CONTACT", "TEL", "CELL", "Work"};
+}  // namespace
+
+void TClientGridModel::Load(const QSqlDatabase& db) {
+  beginResetModel();
+  fRows.clear();
+  QSqlQuery q = ExecSql(db,
+                        "select D.CLIENTID, D.COMPANY, trim(coalesce(D.FIRSTNAME, '') || ' ' || coalesce(D.LASTNAME, '')), "
+                        "D.TEL, D.CELL, D.EMPLOYERTEL, D.LASTNAME, D.FIRSTNAME, D.FAX, D.PHYSICALADDRESS, D.CITYPH "
+                        "from CLIENTDETAILS D left join CLIENTACCOUNTS A on A.CLIENTID = D.CLIENTID "
+                        "where A.STATUS is null or lower(A.STATUS) <> 'hide' order by D.CLIENTID");
+  while (q.next()) {
+    QStringList row;
+    for (int i = 0; i < kGridFields.size(); ++i) row << q.value(i).toString();
+    fRows << row;
+  }
+  endResetModel();
+}
+
+int TClientGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(kGridTitles.size()); }
+
+QVariant TClientGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || role != Qt::DisplayRole || index.row() >= fRows.size()) return {};
+  return fRows[index.row()][index.column()];
+}
+
+QVariant TClientGridModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= kGridTitles.size()) return {};
+  return kGridTitles[section];
+}
+
+QString TClientGridModel::Field(int row, const QString& name) const {
+  const int c = ColumnOf(name);
+  return row >= 0 && row < fRows.size() && c >= 0 ? fRows[row][c] : QString();
+}
+
+int TClientGridModel::ColumnOf(const QString& name) const { return int(kGridFields.indexOf(name.toUpper())); }
+
+void TClientGridFilter::SetPrefix(const QString& field, const QString& text) {
+  fField = field;
+  fText = text.toUpper();
+  invalidateFilter();
+}
+
+void TClientGridFilter::Clear() { SetPrefix(QString(), QString()); }
+
+bool TClientGridFilter::filterAcceptsRow(int row, const QModelIndex&) const {
+  if (fField.isEmpty() || fText.isEmpty()) return true;
+  const auto* m = static_cast<const TClientGridModel*>(sourceModel());
+  return m->Field(row, fField).toUpper().startsWith(fText);
+}
+
 void TClientLookupModel::Load(const QSqlDatabase& db, const QString& sql) {
   beginResetModel();
   fIds.clear();

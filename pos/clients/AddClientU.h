@@ -3,6 +3,7 @@
 // list and picks one for the sale.
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QHash>
+#include <QtCore/QSortFilterProxyModel>
 #include <functional>
 #include <optional>
 #include <QtSql/QSqlDatabase>
@@ -35,6 +36,39 @@ public:
 private:
   QList<int> fIds;
   QStringList fTexts;
+};
+
+// The editor's client grid: every client whose account is not hidden, read in one go, with the columns the
+// search filters on.
+class TClientGridModel : public QAbstractTableModel {
+  Q_OBJECT
+public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void Load(const QSqlDatabase& db);
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fRows.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  QString Field(int row, const QString& name) const;
+  int ColumnOf(const QString& name) const;
+
+private:
+  QList<QStringList> fRows;
+};
+
+// The grid's search: the column's value starting with the text, without regard to case.
+class TClientGridFilter : public QSortFilterProxyModel {
+  Q_OBJECT
+public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  void SetPrefix(const QString& field, const QString& text);
+  void Clear();
+
+protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+
+private:
+  QString fField, fText;
 };
 
 class TAddClientF : public platform::Form {
@@ -105,8 +139,8 @@ public:
   QPushButton* LinkBranchButton;     // "Link Branch" on "Client details"
   QPushButton* SaveToZraButton;      // "Save to ZRA"
 
-  TClientListModel Clients;
-  TClientFilter Filter;
+  TClientGridModel Clients;
+  TClientGridFilter Filter;
   TClientLookupModel NameList, CompanyList;
 
   void ClearAll();
