@@ -14,6 +14,7 @@
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/MoneyDrops.h"
 #include "pos/cashup/ShiftPeriods.h"
+#include "pos/clients/AddClientU.h"
 #include "pos/core/AboutSN.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DMod6U.h"
@@ -311,7 +312,12 @@ void TMainForm::Cashflow1Click() {
 
 void TMainForm::Profitlost1Click() { MenuScreen(17, "Profit and Loss", true, true); }
 void TMainForm::Viewall1Click() { MenuScreen(32, "Clients", true, true); }
-void TMainForm::Addclient1Click() { MenuScreen(32, "Add Client", true, true); }
+void TMainForm::Addclient1Click() {
+  if (!CheckAccess(32, The_UserID, true)) return;
+  clients::EditClient(0, this);
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
 
 void TMainForm::Staff2Click() {
   if (!CheckAccess(14, The_UserID, true)) return;

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "pos/clients/AddClientU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/DMod6U.h"
 #include "pos/core/FindRefU.h"
@@ -197,7 +198,12 @@ void TChoiceForm::BuildControls() {
   // Clients
   AddButton(TabSheet3, "Payment", "QLT_IMG_24", [this] { Guarded(63, "Client Payment"); });
   AddButton(TabSheet3, "History", "QLT_IMG_22", [this] { Guarded(32, "Clients"); });
-  AddButton(TabSheet3, "Add Client", "QLT_IMG_23", [this] { Guarded(32, "Add Client"); });
+  AddButton(TabSheet3, "Add Client", "QLT_IMG_23", [this] {
+    if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+    clients::EditClient(0, this);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet3, "Report Outstanding", "QLT_IMG_25", [this] { Plain("Outstanding client payments"); });
   AddButton(TabSheet3, "Vosk Sync", "QLT_IMG_27", [this] { Plain("Vosk Sync"); });
   AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [this] { Plain("Sales and Note Summary"); });

@@ -115,7 +115,7 @@ const ButtonCase kButtons[] = {
     {Invoice, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Payment", 63, "Client Payment"},
     {Clients, "History", 32, "Clients"},
-    {Clients, "Add Client", 32, "Add Client"},
+    {Clients, "Add Client", 32, "Add Client", Home, "clients::TAddClientF"},
     {Clients, "Report Outstanding", 0, "Outstanding client payments"},
     {Clients, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Sales and Note Summary", 0, "Sales and Note Summary"},
