@@ -32,11 +32,12 @@ struct RStockValue;
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "pos/fiscal/IntegrationRecords.h"
 #include "pos/orders/ForecourtThread.h"
 #include "pos/payments/Innervation.h"
 #include "shared/UserCodeLimit.h"
 
-class TMainForm : public platform::Form {
+class TMainForm : public platform::Form, public RIntegrationState {
   Q_OBJECT
 public:
   explicit TMainForm(QWidget* owner = nullptr);
@@ -82,10 +83,14 @@ public:
   void ReadTaxRates();
   // Drawer, pole display and scale ports from the fields; opens none. False when a setting failed.
   bool ConfigureComPorts();
-  // Reads the integration flags and sets the timers that depend on them.
+  // The start-up load of the integration register (pos/fiscal/IntegrationRegistry.h) and the timers of
+  // the services it switches on.
   void ReadIntegrationFlags();
-  // True when the INTEGRATION row of that name exists and is active.
+  // True when the INTEGRATION row of that name exists and is active; fills that service's records and
+  // refreshes fIP and fPort.
   bool IsIntegrationActive(const QString& pName);
+  // This PC's own address, "127.0.0.1" when it has none.
+  QString LocalIp() const;
   // Adds pQty to (pUseQtyVAR) or sets the product's quantity at a location, creating the LOCATION row;
   // false, changing nothing, for a blank location.
   bool UpdateProduct_Location_QTY(double& pLoc_QTY, int pPID, double pQty, const QString& pLocation,
@@ -130,11 +135,6 @@ public:
   double Tax2_factor = 0;
   bool Attendence = false;
   QDate System_StartDate;
-  bool fCaseLotActive = false, fQ2BActive = false, FIRS_Active = false, ZAR_Active = false;
-  bool fInnerGActie = false, fInnerTActie = false, fOnlineOrderActive = false, fLoyaltyActive = false;
-  bool fOnlinePayActive = false, fElectroniclineActive = false, fVetroLoyaltyActive = false;
-  bool fInfinityActive = false, fCashGuard = false, fGloCell = false, fFuel_Ulvvar_Active = false;
-  bool fCaseInventoryUpdate = false;
   bool fAutoSyncActive = false;
   bool fAutoClockOut = false;
   int id3 = 0;
@@ -595,11 +595,8 @@ public:
   // main form.
   static void Set_Image(QLabel* pImage, const QString& pTheImage);
 
-  // The cash recycler: its stored address, port and this till's register number, and the connection,
-  // made on first use and kept until the main form closes.
-  QString fCashGuard_IP;
-  QString fCashGuard_Port;
-  QString fCashGuard_CR;
+  // The cash recycler's connection (to fCashGuardAuth), made on first use and kept until the main form
+  // closes.
   std::unique_ptr<TCashGuard_Connection> fCashGuard_Connection;
   TCashGuard_Connection* CashGuard_Terminal();
 
@@ -791,8 +788,23 @@ public:
   QString GetLabelListFile() const;
   void Set_LabelFile(const QString& pLabel);
   void Set_LabelListFile(const QString& pLabel);
+  // This till's card-terminal and cash-recycler settings (pos/fiscal/PaymentDeviceSettings.h), read from
+  // files/settings.ini at every call.
   void Set_InnerTerminal(const QString& pTerminal, const QString& pPOS, bool pActive, bool pTestMode,
                          bool pCashBackDefault);
+  bool Get_InnerTerminal_Active() const;
+  QString Get_InnerTerminal() const;
+  QString Get_TJ_POS() const;
+  bool Get_InnerTerminal_TestMode() const;
+  bool Get_InnerCashBackDefault() const;
+  bool Is_CashGuard_Terminal_Active() const;
+  bool Is_CashGuard_Overpay_Active() const;
+  void Set_CashGuard_Terminal_Active(bool pActive);
+  void Set_CashGuard_Terminal_OverPay(bool pActive);
+  // "OnScreenCredits" of "General": removing a sent line leaves a credit line on the screen. Needs no
+  // main form.
+  static bool DisplayOnScreenCredits();
+  static void Set_DisplayOnScreenCredits(bool pFlag);
 
   // Paths and files.
   // Makes sure temp/, files/ and files/settings.ini exist; "ip" or "port" of the cloud server, else "".
@@ -924,8 +936,6 @@ public:
   bool GetfloatDate();
 
   // --- Fuel settlement and card-terminal settings (pos/stockservices/MainUnitFuel.cpp) ---
-  RFuel_Ulvvar fFuel_Ulvvar;
-  RInnerAuth fInnerAuth;
   // Tells the forecourt controller that transaction pTranID is paid and returns at once; the controller's
   // answer is recorded on the transaction's INT_FUEL row when the worker ends. A settlement the controller
   // never answered leaves the row as it was, logged, to be settled again. A port that is no number throws
