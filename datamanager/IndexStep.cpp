@@ -63,6 +63,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
+      // Loyalty: the loyalty rows of one sale.
+      {"I_INT_LOYALTY_OTID", "INT_LOYALTY", "(ILO_OPENTABLEID)"},
   };
   return indexes;
 }

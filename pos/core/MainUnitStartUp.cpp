@@ -599,8 +599,15 @@ bool TMainForm::UpdateProduct_Location_QTY(double& pLoc_QTY, int pPID, double pQ
 }
 
 bool TMainForm::IsIntegrationActive(const QString& pName) {
-  QSqlQuery q = ExecSql(MainDb(), "select INT_ACTIVE from INTEGRATION where INT_NAME = ?", {pName});
-  return q.next() && q.value(0).toBool();
+  QSqlQuery q = ExecSql(MainDb(),
+                        "select INT_ACTIVE, INT_SETTING1_VALUE, INT_SETTING2_VALUE from INTEGRATION where INT_NAME = ?",
+                        {pName});
+  if (!q.next() || !q.value(0).toBool()) return false;
+  if (pName == QLatin1String("queltoLoyalty")) {
+    fLoyaltyAuth.AuthUser = q.value(1).toString();
+    fLoyaltyAuth.AuthKey = q.value(2).toString();
+  }
+  return true;
 }
 
 void TMainForm::ReadIntegrationFlags() {

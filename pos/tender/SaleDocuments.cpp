@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
 #include "pos/core/MainUnit.h"
+#include "pos/payments/CloudLoyalty.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/InvoiceContent.h"
@@ -314,6 +315,7 @@ void PrintSlip(TTenderModel& m) {
     if (platform::Registry().ReadBool(QStringLiteral("CReg"), QStringLiteral("NewSlip"), true)) {
       TSlipTemplate slip(m.Cash, SlipTemplatePortsOf(*MainForm));
       slip.frxSlipUserDataSet.CompanyName = MainForm->Get_CompInfo(QStringLiteral("Company"));
+      FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, m.Cash);
       slip.frxSlipUserDataSet.MultiCurrencyTotals = [](Currency total) {
         QList<RSlipExchangeTotal> totals;
         for (const RRate& r : ExchangeTotals(total)) totals.append({r.TheCurrency, Currency::FromDouble(r.TheAmount)});
