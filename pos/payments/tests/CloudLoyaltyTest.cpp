@@ -8,6 +8,10 @@
 #include "pos/payments/tests/PaymentsFixture.h"
 #include "pos/documents/SlipFieldFeed.h"
 #include "pos/sales/InfoU.h"
+#include "testsupport/LayoutCheck.h"
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 using platform::Currency;
 using testsupport::FakeLoyaltyService;
@@ -316,6 +320,44 @@ TEST_F(CloudLoyaltyTest, ANewSaleStartsWithoutTheLastCustomersCard) {
   FillSlipCloudLoyalty(slip, *Cash);
   EXPECT_TRUE(slip.fLoyaltyActive);
   EXPECT_TRUE(slip.fLoyaltyBalance.cardNumber.isEmpty());
+}
+
+TEST_F(CloudLoyaltyTest, TheCustomerLoyaltyScreenShowsWhatTheServiceAnswered) {
+  Reg.WriteInteger("General", "CellLower", 9);
+  Reg.WriteInteger("General", "CellUpper", 12);
+  ExecSql(Sql(), "insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME, CELL, PRICECAT, APPLYLOYALTY, GUID) "
+                 "values (-1, 'Ann', 'Lee', '0821234567', 1, true, '{G-ANN}')");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  Service->SetReply("/LoyaltyGetBalance", {200, FakeLoyaltyService::OkReply(BalanceElement())});
+  auto form = std::make_unique<TfrmCustomerLoyalty>();
+  form->Do_Quelto_LoyaltyChecks = true;
+  for (const QSize& size : testsupport::TillDisplays()) {
+    QScreen* screen = testsupport::TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    form->hide();
+    form->setScreen(screen);
+    form->resize(1000, 720);
+    form->show();
+    QApplication::processEvents();
+    form->EDTCELL->setText("0821234567");
+    form->DoClientSearch();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->lb_Info->text().endsWith(" \nGold Card\nAvailable: 14.55\nPoints 3.05"))
+        << form->lb_Info->text().toStdString();
+    EXPECT_EQ(testsupport::CheckFits(*form), QStringList()) << testsupport::SizeName(size).toStdString();
+    if (size == QSize(1024, 768)) testsupport::Screenshot(*form, "CustomerLoyaltyCloudCard");
+  }
+
+  // A card the service does not know: said so, then its new account.
+  Service->SetReply("/LoyaltyGetBalance", {200, R"({"status":"NotFound","description":"No such card"})"});
+  Service->SetReply("/loyaltyadd", {200, R"({"status":"OK"})"});
+  form->DoClientSearch();
+  Settle();
+  EXPECT_TRUE(form->lb_Info->text().endsWith(
+      " \nLoyalty not found for client\nServer: NotFound No such card \nNew account created\n"))
+      << form->lb_Info->text().toStdString();
+  form.reset();
 }
 
 }  // namespace
