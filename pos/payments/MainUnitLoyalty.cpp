@@ -238,6 +238,9 @@ void TMainForm::QueltoLoyaltyTerminate(TLoyalty_Thread& pSender) {
     ~TClearBusy() { flag = false; }
   } clearBusy{gQueltoLoyalty_Bussy};
   const bool answered = pSender.GetMessage().isEmpty();
+  // Only the service saying it cannot serve the card means the card has no account: neither an outage nor
+  // a reply that could not be read or logged may open a second account for a card that has one.
+  const bool refused = answered && !StatusError(*this, pSender.GetResponse()).isEmpty();
   QString error = pSender.GetMessage();
   if (answered) {
     RLoyaltyBalance balance;
@@ -248,8 +251,7 @@ void TMainForm::QueltoLoyaltyTerminate(TLoyalty_Thread& pSender) {
   if (!error.isEmpty()) {
     info = QStringLiteral("Loyalty not found for client\nServer: ") + error;
     fQueltoLoyaltySale = RQueltoLoyaltySale();
-    // Only the service's own answer says the card has no account; an outage must not open a second one.
-    if (answered) tmLoadLoyalty->start();
+    if (refused) tmLoadLoyalty->start();
   } else {
     const RLoyaltyBalance b = CashForm ? CashForm->fLoyaltyBalance : RLoyaltyBalance();
     info = b.card_Type + QStringLiteral("\nAvailable: ") + b.availableBalance + QStringLiteral("\nPoints ") + b.points;

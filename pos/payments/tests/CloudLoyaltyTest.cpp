@@ -360,4 +360,40 @@ TEST_F(CloudLoyaltyTest, TheCustomerLoyaltyScreenShowsWhatTheServiceAnswered) {
   form.reset();
 }
 
+// The store on a server of its own, which the test can stop.
+class CloudLoyaltyServerTest : public CloudLoyaltyTest {
+protected:
+  void SetUp() override {
+    CloudLoyaltyTest::SetUp();
+    Db->MainTransaction.Rollback();
+    Db->QueltoDBConnection.Close();
+    Server = std::make_unique<testsupport::PrivateFirebird>();
+    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
+    Db->QueltoDBConnection.Open();
+    Db->MainTransaction.StartTransaction();
+  }
+  void TearDown() override {
+    CloudLoyaltyTest::TearDown();
+    Server.reset();
+  }
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+TEST_F(CloudLoyaltyServerTest, AFoundCardWhoseRowCannotBeStoredIsToldAndOpensNoSecondAccount) {
+  Service->SetReply("/LoyaltyGetBalance", {200, FakeLoyaltyService::OkReply(BalanceElement())});
+  Server->Kill();
+  Dialogs->ExpectMessage("Error - please see system response");
+  LookUp("0821234567");
+  EXPECT_FALSE(MainForm->tmLoadLoyalty->isActive());
+  Settle();
+  EXPECT_TRUE(CallsTo("/loyaltyadd").isEmpty());
+  EXPECT_TRUE(MainForm->gQuelto_Voucher_Code.isEmpty());
+
+  // With the server back the next look-up is logged.
+  Server->Restart();
+  LookUp("0821234567");
+  EXPECT_EQ(MainForm->gQuelto_Voucher_Code, "0821234567");
+  EXPECT_EQ(LoyaltyRows(), 1);
+}
+
 }  // namespace
