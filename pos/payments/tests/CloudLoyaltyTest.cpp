@@ -81,6 +81,18 @@ protected:
   std::unique_ptr<FakeLoyaltyService> Service;
 };
 
+TEST_F(CloudLoyaltyTest, TheIntegrationRowGivesTheCredentialsOnlyWhenActive) {
+  ExecSql(Sql(), "insert into INTEGRATION (INT_ID, INT_NAME, INT_ACTIVE, INT_SETTING1_VALUE, INT_SETTING2_VALUE) "
+                 "values (-1, 'queltoLoyalty', false, 'u1', 'k1')");
+  MainForm->fLoyaltyAuth = {};
+  EXPECT_FALSE(MainForm->IsIntegrationActive("queltoLoyalty"));
+  EXPECT_TRUE(MainForm->fLoyaltyAuth.AuthKey.isEmpty());
+  ExecSql(Sql(), "update INTEGRATION set INT_ACTIVE = true where INT_NAME = 'queltoLoyalty'");
+  EXPECT_TRUE(MainForm->IsIntegrationActive("queltoLoyalty"));
+  EXPECT_EQ(MainForm->fLoyaltyAuth.AuthUser, "u1");
+  EXPECT_EQ(MainForm->fLoyaltyAuth.AuthKey, "k1");
+}
+
 TEST_F(CloudLoyaltyTest, TheReplyStatusDecidesBetweenAnErrorTextAndReadingTheReply) {
   const QByteArray element = QJsonDocument(QJsonArray{BalanceElement()}).toJson(QJsonDocument::Compact);
   struct Case {
