@@ -78,7 +78,7 @@ double ReadsMs(Store& store, int& found) {
 
 void BM_LoyaltyLogMillionRows(benchmark::State& state) {
   static Store small("bench_loyalty_small", 1000);
-  static Store big("bench_loyalty_big", 1000000);
+  static Store big("bench_loyalty_big", benchsize::Rows(1000000, 2000));
   double bigMs = 0, smallMs = 0;
   int bigFound = 0, smallFound = 0;
   for (auto _ : state) {
@@ -91,7 +91,7 @@ void BM_LoyaltyLogMillionRows(benchmark::State& state) {
   state.counters["floor_ms"] = smallMs / double(state.iterations());
   state.counters["vs_small_floor"] = bigMs / smallMs;
 }
-BENCHMARK(BM_LoyaltyLogMillionRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoyaltyLogMillionRows)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
 }  // namespace
 

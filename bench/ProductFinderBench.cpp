@@ -25,7 +25,7 @@
 
 namespace {
 
-const int kProducts = 100000;
+const int kProducts = benchsize::Rows(100000, 6000);  // the phrase search looks for product 5000
 const int kSuppliers = 1000;
 
 const char* kSuppliersBlock = R"SQL(execute block (n integer = ?) as
@@ -187,11 +187,11 @@ void BM_PhraseSearch(benchmark::State& state) {
   Run(state, [](Store& s) { s.Phrase(); },
       [](Store& s) { return Store::Average([&s] { s.Scan(); }, 10); }, "vs_scan");
 }
-BENCHMARK(BM_ShowFinder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NameStartSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ItemCodeSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SupplierList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PhraseSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFinder)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_NameStartSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_ItemCodeSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_SupplierList)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_PhraseSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
 }  // namespace
 

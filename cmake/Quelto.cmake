@@ -59,6 +59,8 @@ function(quelto_benchmark name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   add_dependencies(${name} store_template)
   target_compile_definitions(${name} PRIVATE QUELTO_TEMPLATE_DB="${QUELTO_TEMPLATE_DB}" QUELTO_FBSERVER_SCRIPT="${CMAKE_SOURCE_DIR}/testsupport/fbserver.sh")
+  # The test of the benchmark programs runs every one of them.
+  set_property(GLOBAL APPEND PROPERTY QUELTO_BENCHMARKS ${name})
 endfunction()
 
 # quelto_device_sim(NAME SOURCE): a simulator of an outside driver library, loaded like the vendor's, and

@@ -586,6 +586,12 @@ public:
   // LogError's result for a waiting row is true.
   void BeginLogBatch();
   void EndLogBatch();
+  // The waiting rows go into the transaction of `db`, a save unit about to commit: they commit with its
+  // work, in its one disk flush, rather than in a transaction of their own. LogBatchUnitEnded tells how its
+  // commit went: when it failed, they wait again (an error row logged meanwhile takes them with it, in
+  // their order). A failure to write them here writes none of them and leaves them waiting: false.
+  bool WriteLogBatchInto(const QSqlDatabase& db);
+  void LogBatchUnitEnded(bool committed);
 
   // "First Last" of the user, "N\A" when there is none; with PromptFlag also shown to the user.
   QString DoneBy(int uid, bool PromptFlag);
@@ -706,8 +712,11 @@ private:
   };
   int fLogBatchDepth = 0;
   QList<RLogRow> fPendingLog;
+  QList<RLogRow> fUnitLog;  // written into a save unit that has not committed yet
   // Writes the rows in one transaction of the log connection; false (rows lost) when that failed.
   bool WriteLogRows(const QList<RLogRow>& rows);
+  // Inserts the rows on db in its current transaction; throws EDatabaseError.
+  static void InsertLogRows(const QSqlDatabase& db, const QList<RLogRow>& rows);
 
 public:
 
