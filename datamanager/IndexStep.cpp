@@ -83,6 +83,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_FLOATINTILL_CREG_END_DESC", "FLOATINTILL", "(CREGNAMEID, ENDSHIFT)", false, true},
       // A paid fuel sale's settlement finds its forecourt transaction.
       {"I_INT_FUEL_TRANSACTIONID", "INT_FUEL", "(ILF_TRANSACTIONID)"},
+      // Loyalty: the loyalty rows of one sale.
+      {"I_INT_LOYALTY_OTID", "INT_LOYALTY", "(ILO_OPENTABLEID)"},
   };
   return indexes;
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 
 #include "pos/payments/Innervation.h"
+#include "pos/payments/LoyaltyAuth.h"
 
 // Hotel room charge.
 struct RQ2BAuth {
@@ -76,10 +77,6 @@ struct RElectroniclineAuth {
 };
 
 // The loyalty services.
-struct RLoyaltyAuth {
-  QString AuthKey;
-  QString AuthUser;
-};
 
 struct RVetroLoyaltyAuth {
   QString User;
