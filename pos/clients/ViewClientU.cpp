@@ -67,6 +67,18 @@ QString MoneyText(Currency c) {
   return locale.toCurrencyString(c.Rounded(2).ToDouble(), locale.currencySymbol(), 2);
 }
 
+// A handler's database error is told; it never reaches the event loop.
+template <class F>
+std::function<void()> Safe(F f) {
+  return [f = std::move(f)]() {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      platform::MessageDlg(QString::fromLocal8Bit(e.what()), platform::MsgType::Error, platform::mbOK);
+    }
+  };
+}
+
 QLineEdit* ReadOnly(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
@@ -313,7 +325,7 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
     ageRow->addWidget(AgeEdits[size_t(i)], 1, i);
     if (ageDays[i] >= 0)
       connect(title, &QPushButton::clicked, this,
-              [this, d = ageDays[i]] { ViewAgePeriod(d, StatementDate->date(), true); });
+              Safe([this, d = ageDays[i]] { ViewAgePeriod(d, StatementDate->date(), true); }));
   }
   StatementButton = new QPushButton("Statement", this);
   ageRow->addWidget(StatementButton, 1, 7);
@@ -374,30 +386,30 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
 
   BuildMenus();
 
-  connect(FindEdit, &QLineEdit::textChanged, this, &TViewClientF::FindEditChange);
-  connect(FindEdit, &QLineEdit::returnPressed, this, [this] { NotAvailable("On-screen keyboard"); });
-  connect(SearchField, &QComboBox::activated, this, [this] { FindEdit->setFocus(); });
-  connect(KeyButton, &QPushButton::clicked, this, [this] { NotAvailable("On-screen keyboard"); });
-  connect(UndoButton, &QPushButton::clicked, this, [this] { NotAvailable("undo"); });
+  connect(FindEdit, &QLineEdit::textChanged, this, Safe([this] { FindEditChange(); }));
+  connect(FindEdit, &QLineEdit::returnPressed, this, Safe([this] { NotAvailable("On-screen keyboard"); }));
+  connect(SearchField, &QComboBox::activated, this, Safe([this] { FindEdit->setFocus(); }));
+  connect(KeyButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("On-screen keyboard"); }));
+  connect(UndoButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("undo"); }));
   connect(ClientGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          &TViewClientF::ClientGridCellClick);
-  connect(ClientGrid, &QTableView::doubleClicked, this, [this] { NotAvailable("Received Payment"); });
-  connect(AllClients, &QRadioButton::clicked, this, &TViewClientF::AllClientsClick);
-  connect(SelectedClients, &QRadioButton::clicked, this, &TViewClientF::SelectedClientsClick);
-  connect(Button3, &QPushButton::clicked, this, &TViewClientF::Button3Click);
-  connect(DebitBox, &QCheckBox::clicked, this, &TViewClientF::DebitBoxClick);
-  connect(CreditBox, &QCheckBox::clicked, this, &TViewClientF::CreditBoxClick);
-  connect(OrdNEdit, &QLineEdit::textChanged, this, &TViewClientF::OrdNEditChange);
-  connect(OrdNEdit, &QLineEdit::returnPressed, this, &TViewClientF::OrdNEditChange);
-  connect(invEdit, &QLineEdit::returnPressed, this, &TViewClientF::invEditKeyDown);
-  connect(RefEdit, &QLineEdit::returnPressed, this, &TViewClientF::RefEditKeyDown);
-  connect(StatementDate, &QDateEdit::editingFinished, this, [this] { AccStatusOk(); });
-  connect(NameBox, &QComboBox::activated, this, &TViewClientF::NameBoxClick);
-  connect(StatementButton, &QPushButton::clicked, this, [this] { NotAvailable("Preview Statement"); });
-  connect(AllocateButton, &QPushButton::clicked, this, [this] { NotAvailable("Allocate Payment"); });
-  connect(TransNotesButton, &QPushButton::clicked, this, [this] { NotAvailable("Client Sales and Notes"); });
-  connect(TransGrid, &QTableView::clicked, this, &TViewClientF::ShowSelectionSums);
-  connect(PaymentGrid, &QTableView::clicked, this, &TViewClientF::ShowSelectionSums);
+          Safe([this] { ClientGridCellClick(); }));
+  connect(ClientGrid, &QTableView::doubleClicked, this, Safe([this] { NotAvailable("Received Payment"); }));
+  connect(AllClients, &QRadioButton::clicked, this, Safe([this] { AllClientsClick(); }));
+  connect(SelectedClients, &QRadioButton::clicked, this, Safe([this] { SelectedClientsClick(); }));
+  connect(Button3, &QPushButton::clicked, this, Safe([this] { Button3Click(); }));
+  connect(DebitBox, &QCheckBox::clicked, this, Safe([this] { DebitBoxClick(); }));
+  connect(CreditBox, &QCheckBox::clicked, this, Safe([this] { CreditBoxClick(); }));
+  connect(OrdNEdit, &QLineEdit::textChanged, this, Safe([this] { OrdNEditChange(); }));
+  connect(OrdNEdit, &QLineEdit::returnPressed, this, Safe([this] { OrdNEditChange(); }));
+  connect(invEdit, &QLineEdit::returnPressed, this, Safe([this] { invEditKeyDown(); }));
+  connect(RefEdit, &QLineEdit::returnPressed, this, Safe([this] { RefEditKeyDown(); }));
+  connect(StatementDate, &QDateEdit::editingFinished, this, Safe([this] { AccStatusOk(); }));
+  connect(NameBox, &QComboBox::activated, this, Safe([this] { NameBoxClick(); }));
+  connect(StatementButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Preview Statement"); }));
+  connect(AllocateButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Allocate Payment"); }));
+  connect(TransNotesButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Client Sales and Notes"); }));
+  connect(TransGrid, &QTableView::clicked, this, Safe([this] { ShowSelectionSums(); }));
+  connect(PaymentGrid, &QTableView::clicked, this, Safe([this] { ShowSelectionSums(); }));
 
   // FormCreate
   StatementDate->setDate(GetStatementDate());
@@ -421,10 +433,10 @@ void TViewClientF::BuildPeriodMenu() {
     QAction* a = PeriodMenu->addAction(caption);
     a->setCheckable(true);
     group->addAction(a);
-    connect(a, &QAction::triggered, this, [this, d = days] { ViewAgePeriod(d, StatementDate->date(), true); });
+    connect(a, &QAction::triggered, this, Safe([this, d = days] { ViewAgePeriod(d, StatementDate->date(), true); }));
   }
   PeriodMenu->addSeparator();
-  connect(PeriodMenu->addAction("Payments for period"), &QAction::triggered, this, [this] { DateSearch(true); });
+  connect(PeriodMenu->addAction("Payments for period"), &QAction::triggered, this, Safe([this] { DateSearch(true); }));
 }
 
 void TViewClientF::BuildMenus() {
@@ -436,7 +448,7 @@ void TViewClientF::BuildMenus() {
   QMenu* exp = file->addMenu("Export");
   later(exp, "Client Data");
   later(file, "Vosk Payments");
-  connect(file->addAction("Exit"), &QAction::triggered, this, &TViewClientF::Exit1Click);
+  connect(file->addAction("Exit"), &QAction::triggered, this, Safe([this] { Exit1Click(); }));
   QMenu* edit = MainMenu->addMenu("Edit");
   for (const char* c : {"Add/Edit client", "Edit client", "Company => Uppercase", "Company => Lowercase",
                         "Contact => Uppercase", "Contact => Lowercase"})
@@ -447,7 +459,7 @@ void TViewClientF::BuildMenus() {
   QMenu* priceCat = edit->addMenu("Set Price Category");
   for (const char* c : {"Retail", "Wholesale 1", "Wholesale 2", "Wholesale 3"}) later(priceCat, c);
   QMenu* view = MainMenu->addMenu("View");
-  connect(view->addAction("View All"), &QAction::triggered, this, &TViewClientF::ViewAll1Click);
+  connect(view->addAction("View All"), &QAction::triggered, this, Safe([this] { ViewAll1Click(); }));
   Searchbar1 = view->addAction("Search bar");
   Searchbar1->setCheckable(true);
   Searchbar1->setChecked(true);
@@ -483,13 +495,13 @@ void TViewClientF::BuildMenus() {
                         "Status Report Preview", "Status Report Print", "Print clients", "Print Options"})
     later(reports, c);
   QMenu* help = MainMenu->addMenu("Help");
-  connect(help->addAction("Online Help"), &QAction::triggered, this, &TViewClientF::ViewOnlineHelp1Click);
+  connect(help->addAction("Online Help"), &QAction::triggered, this, Safe([this] { ViewOnlineHelp1Click(); }));
 
   // Tool bar.
   const auto tool = [this](const char* hint, std::function<void()> run) {
     QAction* a = ToolBar1->addAction(hint);
     a->setToolTip(hint);
-    connect(a, &QAction::triggered, this, std::move(run));
+    connect(a, &QAction::triggered, this, Safe(std::move(run)));
     return a;
   };
   tool("New client", [this] { NotAvailable("Add/Edit client"); });
@@ -520,8 +532,8 @@ void TViewClientF::BuildMenus() {
   for (const char* c : {"Set invoice number", "Select invoice", "Set payment allocation date", "Split payment"})
     later(alloc, c);
   connect(payMenu->addAction("Find transactions.."), &QAction::triggered, this,
-          &TViewClientF::FindTransactions1Click);
-  connect(payMenu->addAction("Payments for period"), &QAction::triggered, this, [this] { DateSearch(true); });
+          Safe([this] { FindTransactions1Click(); }));
+  connect(payMenu->addAction("Payments for period"), &QAction::triggered, this, Safe([this] { DateSearch(true); }));
   for (const char* c : {"Remove payment", "Edit receive date", "Edit description", "Edit reference",
                         "Preview report", "Print report", "Edit category", "Select all rows", "Export to CSV"})
     later(payMenu, c);
@@ -530,8 +542,8 @@ void TViewClientF::BuildMenus() {
   TransGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* transMenu = new QMenu(this);
   later(transMenu, "Allocate Payment");
-  connect(transMenu->addAction("Find payment info"), &QAction::triggered, this, &TViewClientF::FindPayment1Click);
-  connect(transMenu->addAction("Payments for period"), &QAction::triggered, this, [this] { DateSearch(true); });
+  connect(transMenu->addAction("Find payment info"), &QAction::triggered, this, Safe([this] { FindPayment1Click(); }));
+  connect(transMenu->addAction("Payments for period"), &QAction::triggered, this, Safe([this] { DateSearch(true); }));
   for (const char* c : {"Change order number", "Transaction details...", "Export invoice", "Delete Vosk Invoice",
                         "Select all rows", "Export to csv"})
     later(transMenu, c);

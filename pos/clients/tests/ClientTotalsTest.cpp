@@ -3,6 +3,9 @@
 #include "pos/clients/ClientTotals.h"
 #include "pos/clients/ClientLedger.h"
 #include "pos/clients/tests/ClientFixture.h"
+#include "shared/FDConnection.h"
+#include "testsupport/StoreDb.h"
+#include "testsupport/TestEnv.h"
 
 using namespace clients;
 using namespace clienttest;
@@ -268,6 +271,56 @@ TEST_F(AgeingTest, LedgerListsReadBothSaleTables) {
   EXPECT_EQ(LoadPayments(Sql(), {RPaymentQuery::ForSale, {}, {}, 11, {}}).size(), 1u);
   EXPECT_EQ(LoadPayments(Sql(), {RPaymentQuery::AllByReceived, QDate(2024, 3, 20), QDate(2024, 3, 20), 0, {}}).size(),
             2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two tills on one server: the ageing one till reads holds what another till committed, and a server
+// that goes away is an error the caller can tell and retry, not a wrong balance.
+class AgeingServerTest : public testsupport::ProgramFolderTest {};
+
+TEST_F(AgeingServerTest, AnotherTillsPaymentCountsAndALostServerIsAnError) {
+  testsupport::PrivateFirebird server;
+  const QString local = Home.Path("server.fdb");
+  testsupport::CopyTemplateStoreDatabase(local);
+  const QString path = server.ServerPath(local);
+  TFDConnection writer("ageing_writer"), reader("ageing_reader");
+  for (TFDConnection* c : {&writer, &reader}) {
+    c->Database = path;
+    c->ReadCommitted = true;
+    c->Open();
+  }
+  {
+    TFDTransaction t(writer);
+    t.StartTransaction();
+    ExecSql(writer.Db(), "insert into CLIENTDETAILS (CLIENTID, LASTNAME) values (1, 'Owing')");
+    ExecSql(writer.Db(), "insert into OPENTABEL (OPENTABLEID, TOTAL, COMMENT, INVDATESTAMP, OPENTABLEDATE) values "
+                         "(1, 120, 'closed', '2024-03-10 10:00', '2024-03-10')");
+    ExecSql(writer.Db(), "insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID, STATUS) values (1, 1, 1, 'debit')");
+    t.Commit();
+  }
+  const QDate st(2024, 3, 25), start(2023, 1, 1);
+  EXPECT_EQ(GetTotals(reader.Db(), 1, st, start).DTotal, C("120"));
+  {
+    TFDTransaction t(writer);
+    t.StartTransaction();
+    ExecSql(writer.Db(), "insert into CLIENTPAYMENT (PAYMENTID, CLIENTID, TRANSACTID, AMOUNT, FROMACCBALANCE, "
+                         "DISCOUNT, DATERECEIVED, DOWNDATE, CREDITACC) values (1, 1, 0, 0, 20, 0, '2024-03-20', "
+                         "'2024-03-20', 'no')");
+    t.Commit();
+  }
+  EXPECT_EQ(GetTotals(reader.Db(), 1, st, start).DTotal, C("100"));
+
+  server.Kill();
+  EXPECT_THROW(GetTotals(reader.Db(), 1, st, start), std::exception);
+  server.Restart();
+  reader.Close();
+  reader.Open();
+  EXPECT_EQ(GetTotals(reader.Db(), 1, st, start).DTotal, C("100"));
+  writer.Close();
+  reader.Close();
 }
 
 }  // namespace
