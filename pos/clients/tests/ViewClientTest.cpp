@@ -60,12 +60,16 @@ protected:
 };
 
 TEST_F(ViewClientTest, OpensOnTheSearchAndFindsSmi) {
+  // A client with none of the four searched columns set is not found even by an empty text.
+  ExecSql(Sql(), "insert into CLIENTDETAILS (CLIENTID, TEL) values (8, '021')");
+  ExecSql(Sql(), "insert into CLIENTACCOUNTS (ACCOUNTID, CLIENTID, STATUS) values (8, 8, 'Active')");
+  Commit();
   Form->DoFormShow();
   // The first list leaves hidden and account-less clients out; "View All" lists everyone.
   EXPECT_EQ(Listed(), (QList<int>{1, 2, 3, 4, 7}));
   EXPECT_EQ(Form->SearchField->currentText(), "Company");
   Form->ViewAll1Click();
-  EXPECT_EQ(Listed(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(Listed(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 
   // Whatever field is chosen: company, names and cell, any case; never TEL.
   for (const char* field : {"Company", "Tel", "ClientID"}) {
