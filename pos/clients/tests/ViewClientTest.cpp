@@ -13,6 +13,7 @@
 #include "pos/clients/tests/ClientFixture.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/settings/SelectDateU.h"
 #include "testsupport/LayoutCheck.h"
 
 using namespace clients;
@@ -166,6 +167,36 @@ TEST_F(ViewClientTest, PeriodViewGridsAndTotals) {
   Form->RefEdit->setText("bal");
   Form->RefEditKeyDown();
   EXPECT_EQ(Form->Payments.rowCount(), 1);
+}
+
+TEST_F(ViewClientTest, SelectDateAndPaymentsByUser) {
+  ExecSql(Sql(), "insert into CLIENTPAYMENT (PAYMENTID, CLIENTID, TRANSACTID, AMOUNT, FROMACCBALANCE, DISCOUNT, "
+                 "DATERECEIVED, DOWNDATE, CREDITACC, USERID) values (1, 1, 0, 0, 15, 0, '2026-02-10', '2026-02-10', "
+                 "'no', ?)",
+          {entrytest::kCasey});
+  Commit();
+  Form->DoFormShow();
+  Select(1);
+  const QDateTime today = Form->StartDate;
+  // Cancelled: the period stays.
+  Dialogs->ExpectModal("TSelectDateForm", [](platform::Form&) { return platform::mrCancel; });
+  Form->ToolButton10Click();
+  EXPECT_EQ(Form->StartDate, today);
+  Dialogs->ExpectModal("TSelectDateForm", [](platform::Form& f) {
+    auto& d = static_cast<TSelectDateForm&>(f);
+    d.StartDate = QDateTime(QDate(2026, 2, 1), QTime(0, 0));
+    d.EndDate = QDateTime(QDate(2026, 2, 28), QTime(23, 59));
+    return platform::mrOk;
+  });
+  Form->ToolButton10Click();
+  EXPECT_EQ(Form->StartDate.date(), QDate(2026, 2, 1));
+  EXPECT_EQ(Form->Payments.rowCount(), 1);  // the selected client's payment of the period
+  // The payments one user took in the period, whatever client.
+  Form->NameBox->setCurrentIndex(Form->NameBox->findData(entrytest::kCasey));
+  Form->NameBoxClick();
+  EXPECT_EQ(Form->Payments.rowCount(), 1);
+  EXPECT_TRUE(Form->InfoLabel->text().startsWith("Client payments by date done by: Casey"));
+  EXPECT_TRUE(Form->PaymentText->text().startsWith("Paid "));
 }
 
 TEST_F(ViewClientTest, ClientDetailsOnTheSalesScreenAsksForTheRight) {
