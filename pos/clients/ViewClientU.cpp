@@ -3,6 +3,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -404,6 +405,8 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   connect(invEdit, &QLineEdit::returnPressed, this, Safe([this] { invEditKeyDown(); }));
   connect(RefEdit, &QLineEdit::returnPressed, this, Safe([this] { RefEditKeyDown(); }));
   connect(StatementDate, &QDateEdit::editingFinished, this, Safe([this] { AccStatusOk(); }));
+  // Picking a day in the drop-down closes it: the status follows the new date.
+  connect(StatementDate->calendarWidget(), &QCalendarWidget::clicked, this, Safe([this] { AccStatusOk(); }));
   connect(NameBox, &QComboBox::activated, this, Safe([this] { NameBoxClick(); }));
   connect(StatementButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Preview Statement"); }));
   connect(AllocateButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Allocate Payment"); }));
