@@ -1,6 +1,7 @@
 // "Clients": the list as it opens and is searched, the status line and ageing row of the selected client,
 // the ledger grids of a period view, and the screen at 1024 by 768.
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -230,6 +231,15 @@ TEST_F(ViewClientTest, ScreenAt1024x768) {
   QApplication::processEvents();
   EXPECT_TRUE(testsupport::Fits(*Form));
   testsupport::Screenshot(*Form, "client-accounts-1024x768");
+  // The Delete key in the grids deletes nothing; clicking rows sums the selected ones.
+  QTest::keyClick(Form->ClientGrid, Qt::Key_Delete);
+  EXPECT_EQ(Form->ClientFilter.rowCount(), 5);
+  QTest::mouseClick(Form->TransGrid->viewport(), Qt::LeftButton, {},
+                    Form->TransGrid->visualRect(Form->TransFilter.index(0, 1)).center());
+  EXPECT_EQ(Form->SumInv->text(), "100.00");
+  // Escape closes the screen from any control.
+  QTest::keyClick(Form->FindEdit, Qt::Key_Escape);
+  EXPECT_FALSE(Form->isVisible());
   Form->close();
 }
 
