@@ -68,6 +68,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTACCOUNTS_CID", "CLIENTACCOUNTS", "(CLIENTID)"},
       {"I_BRANCHCLIENTS_CID", "BRANCHCLIENTS", "(CLIENTSID)"},
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
+      // The client accounts screen: payments of a period by receive or period date, and by reference.
+      {"I_CLIENTPAYMENT_DATERECEIVED", "CLIENTPAYMENT", "(DATERECEIVED)"},
+      {"I_CLIENTPAYMENT_DOWNDATE", "CLIENTPAYMENT", "(DOWNDATE)"},
+      {"I_CLIENTPAYMENT_REFERENCE", "CLIENTPAYMENT", "(REFERENCE)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
       // The stock item editor: how many products a supplier has, which decides how its list is read.
