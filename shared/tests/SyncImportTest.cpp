@@ -438,6 +438,21 @@ TEST_F(SyncImportTest, ThroughTheDatabaseServerTheImportStoresItsLines) {
   EXPECT_EQ(Products("Pear"), 1);
 }
 
+TEST_F(SyncImportTest, AStoreServerThatIsGoneFailsTheRequestAndLeavesThePackageAsItWas) {
+  testsupport::PrivateFirebird server;
+  StorePath = server.ServerPath(DbPath);
+  server.Kill();
+  const QString package = Package("s.csv", Csv({kHeader, ProductLine("Apple")}));
+  const RImport r = Import("products full", package);
+  EXPECT_TRUE(r.Reply.startsWith("-999;")) << r.Reply.toStdString();
+  EXPECT_TRUE(QFile::exists(package));
+  EXPECT_EQ(FilesOutsideStore(), QStringList{"pkg/s.csv"});
+  // Once the server is back, the same package imports.
+  server.Restart();
+  EXPECT_EQ(Import("products full", package).Reply, Summary(1, 0));
+  EXPECT_EQ(Products("Apple"), 1);
+}
+
 TEST_F(SyncImportTest, CsvValuesAreCleanedByTheirKind) {
   EXPECT_EQ(TLoadThread::Clean_CSVValue(" \t\"a\"b\" \r"), "ab");
   EXPECT_EQ(TLoadThread::Typed_CSVValue(" 1 250.50 ", "number"), "1250.50");
