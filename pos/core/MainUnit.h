@@ -16,8 +16,10 @@
 
 class QTimer;
 class QUdpSocket;
+class TinvoiceA4;
 namespace stock {
 class TStockServices;
+struct RStockValue;
 }
 
 #include "platform/Currency.h"
@@ -30,6 +32,8 @@ class TStockServices;
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "pos/orders/ForecourtThread.h"
+#include "pos/payments/Innervation.h"
 #include "shared/UserCodeLimit.h"
 
 class TMainForm : public platform::Form {
@@ -183,8 +187,9 @@ public:
                                        const QString& pEmail, bool pNotify, bool pByPassFileCheck, bool pDeleteFile);
   // Starts the stand-alone cash-up program (CReg\ExCashup, default on).
   void Run_Cashup();
-  // Appends a STOCKHOLDING row when SaveStockHolding is set or pForce, and clears the flag.
-  void Save_Stock_Holding(bool pForce);
+  // Appends a STOCKHOLDING row when SaveStockHolding is set or pForce, and clears the flag; false, with the
+  // failure logged and the flag kept, when the row could not be stored (pos/stockservices).
+  bool Save_Stock_Holding(bool pForce);
   bool SaveStockHolding = false;
   // Clocks every clocked-in user out before a shift closes (the staff screens do it once they exist).
   virtual void ClockoutAll() {}
@@ -200,8 +205,10 @@ public:
   bool Goods_Vis = false;
   // Screens and jobs the start-up and the close hand work to. Each does nothing until its screen or job
   // is built; tests override them to see that they were asked.
-  // The program options form, modal; its modal result.
-  virtual int ShowProgramOptionForm() { return 0; }
+  // The program options (pos/settings/MainUnitOptions.cpp): right 22 first, asking for an authorising
+  // code; a code typed for it allows this one opening and signs nobody in. Creates, shows and frees the
+  // editor; its modal result, 0 when refused.
+  virtual int ShowProgramOptionForm();
   // Creates the sales screen, prepares it for sale or setup mode and shows it (tests record instead).
   virtual void ShowCashForm(bool pSetupMode);
   // The sales screen's Done step (the close query runs it instead of closing).
@@ -216,6 +223,10 @@ public:
   virtual void Terminal_CheckIn() {}
   virtual void PerformServerCallBack() {}
   virtual void PopulateFingerPrint() {}
+  // Bank account 1 (pos/staff/MainUnitStaff.cpp): its name, "N/A" when it is missing; renaming it shows
+  // "Acc Name could not be changed" when that fails.
+  QString GetAccName();
+  void SetAccName(const QString& pName);
   virtual void Import_POS_Users(bool pShowMessage) { (void)pShowMessage; }
   virtual void Import_PayTypes(bool pShowMessage) { (void)pShowMessage; }
   virtual void Import_Global_Settings(bool pShowMessage) { (void)pShowMessage; }
@@ -266,8 +277,19 @@ public:
   virtual bool SaleIsOpen() const;
   // Hooks of other screens: the cloud account sign-in, the cloud's branch picker (true with the chosen
   // branch's WH_SYNCID), and the immediate end of the program.
-  virtual void DoUserSignIn(bool pPrompt) { (void)pPrompt; }
-  virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, QString& pWarehouseSyncId);
+  virtual void DoUserSignIn(bool pSendNotify);
+  // The warehouse the cloud's picker handed back: its name (empty when none was chosen) and, when the name
+  // is in the account's list, its sync id and provider id.
+  struct RWarehouseChoice {
+    QString Name;
+    bool Listed = false;
+    QString SyncID;
+    QString ProviderID;
+  };
+  virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, RWarehouseChoice& pChoice);
+  // Keeps the warehouse's provider id in the cloud account's user file ("User.dat") for product
+  // pProductID; a provider id that is no number, or a file that cannot be written, is shown and not kept.
+  virtual void SetCloudProviderID(const QString& pProductID, const QString& pProviderID);
   virtual void EndProgramNow();
 private:
   QUdpSocket* NewUdpComponent();
@@ -341,11 +363,12 @@ public:
   virtual void Cloudbackup() {}                                // cloud backup of the database
   virtual void Do_AutoClockOut(const QString& pMode) { (void)pMode; }
   virtual void EL_EarnPoints_Processed_Failed() {}             // retry of failed loyalty postings
-  virtual void Attendance1Click() {}                           // the attendance screen
   virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
   virtual void Server_CallBackTimer() {}                       // cloud job poll
   virtual void Integration_TimerTimer() {}                     // online-order check
-  virtual void User_SignInCheckTimer() {}                      // cloud sign-in reminder
+  // The cloud sign-in reminder: with no account signed in and automatic sign-in on, it stops and signs in
+  // without the sign-in notification.
+  void User_SignInCheckTimer();
   virtual void SignOutTimerTimer() {}                          // completes a cloud sign-out
   virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
   virtual void tmLoyaltyCheckTimer() {}                        // pending loyalty postings
@@ -398,6 +421,9 @@ public:
   void GetMonthDates(QDateTime& StartD, QDateTime& EndD, int YearInt, int MonthInt, bool pKeepTime) const;
   // The company row's LOCKDATE; today minus 63 days when the row does not exist.
   QDateTime Get_LockDate();
+  // Asks for and stores the month lock date; says that it is not available in this version until the
+  // month-end screens are built.
+  virtual void Set_Lock_Date();
   // True when CH lies after the lock date.
   bool Is_Date_OK(const QDateTime& CH);
 
@@ -744,11 +770,14 @@ public:
   // Terminal identity (registry and files/settings.ini).
   // The signed-in user's own cash register when set, else this till's number (registry, then the file).
   int Read_CReg_ID();
+  // This till's own number, whoever is signed in: the registry's, else the settings file's.
+  int Read_Till_CReg_ID() const;
   void Set_CReg_ID(int AnsID, const QString& pLocationName);
   void Warn_CregID();
   // This till's stock location in upper case; "MAIN STORE" when none is set.
   QString Read_CRegLocation() const;
   QString Get_LabelPrinter() const;
+  void Set_LabelPrinter(const QString& pPrinter);
   QString GetLabelFile() const;
   QString GetLabelListFile() const;
   void Set_LabelFile(const QString& pLabel);
@@ -845,6 +874,16 @@ public:
   void QueltoHome1Click();
   void OnlineHelp1Click();
   void About1Click();
+  // Screens of later versions: the purchase order's "Create" page and the attendance screen (also opened
+  // by the attendance timer at start).
+  void Create1Click();
+  virtual void Attendance1Click();
+  // Opens fTerms: a web page (http or https) in the browser or a document file of the program folder in its
+  // viewer; anything else, a program above all, is refused with a message.
+  void UserAgreement1Click();
+  void SayHello1Click();
+  // Re-aligns the table generators with their highest keys (list 1); a failure is logged, not shown.
+  void ResetGENs1Click();
   // The entry line that takes the calculator's answer ("Goods_Cost", "PO_cost", ...); empty: none.
   QString Cal_Focus;
   // Set while the first kitchen display's sender runs; "KDS Test" then sends nothing.
@@ -861,6 +900,51 @@ private:
   // Right 22 and a Yes to pQuestion; false stops the command.
   bool ConfirmMaintenance(const QString& pQuestion);
   void RunNameScramble(bool pEncrypt);
+
+public:
+  // --- Supplier statement dates, ageing periods and the till's clock check
+  // (pos/stockservices/MainUnitStatements.cpp) ---
+  // Stores the day of the month of ST_Day as the supplier's statement day; nothing for an unknown supplier.
+  void Save_stDate_supplier(int SID, const QDateTime& ST_Day);
+  // The supplier's next statement date (pos/stockservices/StatementDates.h); today for an unknown supplier.
+  QDate get_stDate_supplier(int SID);
+  // The dates of ageing period Acc_Days (0, 30, .. 150 days) at statement date StDate, the oldest reaching
+  // back to System_StartDate; any other value gives the zero date to StDate.
+  void Get_Period_Date(int Acc_Days, const QDate& StDate, QDate& S_Date, QDate& E_Date);
+  // False, logged and told, when this till's last shift ended at or after the clock's now.
+  bool GetfloatDate();
+
+  // --- Fuel settlement and card-terminal settings (pos/stockservices/MainUnitFuel.cpp) ---
+  RFuel_Ulvvar fFuel_Ulvvar;
+  RInnerAuth fInnerAuth;
+  // Tells the forecourt controller that transaction pTranID is paid and returns at once; the controller's
+  // answer is recorded on the transaction's INT_FUEL row when the worker ends. A settlement the controller
+  // never answered leaves the row as it was, logged, to be settled again. A port that is no number throws
+  // platform::Exception and starts nothing.
+  void SettleFuel(const QString& pTranID);
+  // The settlements still running, one worker each.
+  QList<QPointer<T_Forecourt_Interface>> fForecourt_Interfaces;
+  // Fills fInnerAuth and this till's card-terminal flag from the program settings. pInnerStaticIP is not
+  // used: the host text says "local" or gives the address.
+  void SetInnerValue(const QString& pIntegrationType, const QString& pMerchant_Inner, const QString& pTerminal,
+                     const QString& pInnerHost, bool pInnerActive, bool pInnerStaticIP, bool pInnerLog,
+                     bool pTenderDefault, bool pOverrideRPrompt, bool pTestMode, bool pCashBack,
+                     const QString& pCashBackLimit, int pTimeOut, const QString& pPort, const QString& pPos,
+                     const QString& pStore, const QString& pChain);
+
+  // --- Switches and look-ups (pos/stockservices/MainUnitSwitches.cpp) ---
+  // True when cloud sync speaks version 2: "Vosk_Sync_Version_2" is "V2", and not on the partner edition
+  // unless its sync is forced.
+  bool Do_Sync_V_2() const;
+  // "Zero" of "CReg": the sales screen removes an open sale with a zero total and no payments or lines.
+  bool ForceZeroRemove() const;
+  // With askFlak, asks whether the A4 invoice is a tax or a PROFORMA invoice and sets its title.
+  void AskForInv_Title(bool askFlak, TinvoiceA4& pInvoice);
+  // The user's e-mail address; empty for an unknown user.
+  QString UserEmail(int UID);
+
+private:
+  void Forecourt_InterfaceTerminate(T_Forecourt_Interface& pWorker);
 
 public:
   // --- Product entry services (MainUnitEntry.cpp) ---
@@ -942,6 +1026,20 @@ public:
   QString Get_Costing_Selling_Field() const { return QStringLiteral("RETAILPRICE"); }
   void Track_Product(int PID, int SID, const QString& pTranType, const QString& pNewName);
   void TrackInvoice(int GID, bool Replace);
+  // Copies of a framing job's detail row, of one of its mounts and of one of its price-list lines, kept
+  // before the row is deleted or overwritten; nothing when the id names no row.
+  void TrackFDetail(int pOrderNumID);
+  void TrackFMount(int pMountID);
+  void TrackFPriceL(int pPList);
+
+  // --- Stock valuation and stock-holding snapshots (pos/stockservices/MainUnitStockValue.cpp) ---
+  // The stock total (products without links, own and location quantities) valued at cost and at the price
+  // column pSellingPrice ("RETAILPRICE", "WHOLESALE" or "OTHER"). Database errors reach the caller.
+  stock::RStockValue CostSellingInStock(const QString& pSellingPrice);
+  // The quantities-used query of the stock reports (parameters SDate and EDate).
+  QString Get_Sold_Inc_Mod_Recipe() const;
+  // The snapshots of a period to the accounting export file; asks for the period unless pUseDates.
+  void ExportStockHolding(bool pUseDates, const QDateTime& pStartDate, const QDateTime& pEndDate);
 
 private:
   std::shared_ptr<stock::TStockServices> fStockServices;
