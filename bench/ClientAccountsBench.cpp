@@ -83,7 +83,7 @@ double Ms(const std::function<void()>& work) {
 }
 
 void BM_AgeingOfAClientIn1MSales(benchmark::State& state) {
-  static Store big("big", 10000, 1000000), own("own", 1, 0);
+  static Store big("big", benchsize::Rows(10000, 100), benchsize::Rows(1000000, 2000)), own("own", 1, 0);
   double bigMs = 0, ownMs = 0;
   clients::Currency a, b;
   for (auto _ : state) {
@@ -101,10 +101,12 @@ void BM_AgeingOfAClientIn1MSales(benchmark::State& state) {
   state.counters["ageing_ms"] = bigMs / double(state.iterations());
   state.counters["vs_own_rows_store"] = bigMs / ownMs;  // goal: at most 1.5
 }
-BENCHMARK(BM_AgeingOfAClientIn1MSales)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AgeingOfAClientIn1MSales)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1); else b->Iterations(20);
+});
 
 void BM_SearchKeystrokeOn50kClients(benchmark::State& state) {
-  static Store many("many", 50000, 0), few("few", 500, 0);
+  static Store many("many", benchsize::Rows(50000, 1000), 0), few("few", benchsize::Rows(500, 50), 0);
   static clients::TViewClientList manyList, fewList;
   static bool loaded = false;
   if (!loaded) {
@@ -143,7 +145,9 @@ void BM_SearchKeystrokeOn50kClients(benchmark::State& state) {
   state.counters["keystroke_ms"] = manyMs / double(state.iterations());
   state.counters["vs_500_clients"] = manyMs / fewMs;
 }
-BENCHMARK(BM_SearchKeystrokeOn50kClients)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SearchKeystrokeOn50kClients)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1); else b->Iterations(10);
+});
 
 }  // namespace
 
