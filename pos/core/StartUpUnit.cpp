@@ -365,8 +365,8 @@ void TChoiceForm::FormCreate() {
 }
 
 void TChoiceForm::FormShow() {
-  for (int i = 0; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
-  // Hidden tabs still leave the bar's frame; pages change only through the buttons.
+  // Pages change only through the buttons: the tabs are hidden by hiding their bar. Hiding each tab
+  // would hide its page too, and a page shown again later would stay empty.
   PageControl1->tabBar()->setVisible(false);
   fKeyPreview = true;
   if (MainForm) Panel_2->setText(MainForm->TheProductName + " " + MainForm->TheVersion);
