@@ -219,6 +219,8 @@ public:
   // --- Closing the sale: PAY, the Done step, kitchen orders, client payment, pole total ---
   void PayTButtonClick();
   void DoneSale(QObject* Sender = nullptr);
+  // The Done step leaving a credit note that was never paid removes its stored rows (CreditNote.h).
+  void DropUnpaidCreditNote();
   void DoneButtonClick();
   void AdvGlowButton8Click();  // "Save"
   void AdvGlowButton3Click();   // "Print...": the print chooser of the open sale
