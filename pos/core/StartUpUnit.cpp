@@ -524,7 +524,11 @@ void TChoiceForm::StartTouchInterface() {
     branch = info.FieldValue("WAREHOUSE_SYNC_ID").toString();
   }
   if (branch.isEmpty()) {
-    platform::ShowMessage("Use program options to set-link your Branch");
+    platform::ShowMessage(
+        "Use program options to set-link your Branch.\n\n"
+        "The touch interface needs this store's link to its Vosk branch: the branch id (WAREHOUSE_SYNC_ID of the "
+        "company details) that Settings, Program options set when the store is linked. Until then \"Start Scan "
+        "Interface\" sells from this store's buttons too: \"Menu\" on its sales screen opens them.");
     return;
   }
   platform::Registry r;

@@ -128,7 +128,7 @@ public:
   QWidget* ButtonPanel = nullptr;
   TAdvGlowButton* AdvGlowButton1 = nullptr;  // the menu button
   TAdvGlowButton* HomeButton = nullptr;      // "Return To POS Home Screen"
-  TAdvGlowButton* AdvGlowButton28 = nullptr;  // "PAY"
+  TAdvGlowButton* AdvGlowButton28 = nullptr;  // "PAY", below the total
   TAdvGlowButton* NewButton = nullptr;
   TAdvGlowButton* OpenButton = nullptr;
   TAdvGlowButton* AdvGlowButton8 = nullptr;   // "Save"
@@ -264,7 +264,7 @@ public:
   double AmountPerKg = 0;
   QLabel* ButtonNameLabel = nullptr;
   QLabel* ButtonPriceLabel = nullptr;
-  TAdvGlowButton* AdvGlowButton27 = nullptr;  // "QTY" of the button panel
+  TAdvGlowButton* AdvGlowButton27 = nullptr;  // "QTY" beside PAY, below the total
   TAdvGlowButton* AdvGlowButton37 = nullptr;  // "QTY" of the scan tab
   TAdvGlowButton* AdvGlowButton40 = nullptr;  // "QTY" of the product tab
   TAdvGlowButton* MiscButton = nullptr;       // "Misc" of the button panel

@@ -358,11 +358,15 @@ TEST_F(ChoiceFormTest, SalesScreenOpensFromTheInvoicePage) {
   Db->MainTransaction.Commit();
   Db->MainTransaction.StartTransaction();
 
-  // The touch interface needs the branch link: without it nothing is written and nothing opens.
+  // The touch interface needs the branch link: without it nothing is written and nothing opens, and the
+  // message says what to set, where, and what sells from the buttons meanwhile.
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Use program options to set-link your Branch");
     Button(Invoice, "Start Touch Interface")->click();
+    const QString text = dialogs->Messages().value(0);
+    for (const char* part : {"WAREHOUSE_SYNC_ID", "Settings, Program options", "Start Scan Interface", "\"Menu\""})
+      EXPECT_TRUE(text.contains(part)) << part << " in " << text.toStdString();
   }
   EXPECT_EQ(platform::Registry().ReadString("CReg", "ShowButons", "<missing>"), "<missing>");
   EXPECT_EQ(CashForm, nullptr);
