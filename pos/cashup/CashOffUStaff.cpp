@@ -104,7 +104,7 @@ void TCashOffForm::RefreshStaffSales() {
                         {"PAYMENTAMOUNT", "Payment", 75, TAlignment::taRightJustify},
                         {"TIP", "TIP", 75, TAlignment::taRightJustify}};
     DBGrid3->Columns = {{"USERNAME", "Staff", 140, TAlignment::taLeftJustify},
-                        {"TABLENUMBER", "Tabel No", 75, TAlignment::taLeftJustify},
+                        {"TABLENUMBER", "Table No", 75, TAlignment::taLeftJustify},
                         {"INVTOTAL", "Inv Total", 75, TAlignment::taRightJustify},
                         {"WAYOFPAYMENT", "Type", 75, TAlignment::taLeftJustify},
                         {"PAYMENTAMOUNT", "Payment", 75, TAlignment::taRightJustify},
