@@ -4,6 +4,8 @@
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
+#include "testsupport/TestEnv.h"
+
 #define QUELTO_BENCHMARK_MAIN()                  \
   int main(int argc, char** argv) {              \
     QCoreApplication app(argc, argv);            \

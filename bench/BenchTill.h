@@ -8,6 +8,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/TestEnv.h"
 
 namespace benchtill {
 
@@ -16,7 +17,7 @@ inline std::unique_ptr<TdmDBConnection> OpenStoreCopy(const QTemporaryDir& pDir,
   qputenv("QUELTO_HOME", pDir.path().toUtf8());
   qputenv("QUELTO_REGISTRY", (pDir.path() + "/CR.ini").toUtf8());
   const QString path = pDir.path() + "/" + pName + ".fdb";
-  QFile::copy(QUELTO_TEMPLATE_DB, path);
+  QFile::copy(testsupport::TemplateStoreDatabase(), path);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   auto db = std::make_unique<TdmDBConnection>(nullptr, "bench_" + pName);
   dmDBConnection = db.get();

@@ -22,16 +22,16 @@ struct Store {
 
   Store() {
     path = dir.path() + "/bench.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   ~Store() {
-    if (port) QProcess::execute(QUELTO_FBSERVER_SCRIPT, {"stop", serverDir});
+    if (port) QProcess::execute(testsupport::FbServerScript(), {"stop", serverDir});
   }
   QString ServerPath() {
     if (!port) {
       serverDir = dir.path() + "/fb";
-      if (QProcess::execute(QUELTO_FBSERVER_SCRIPT, {"start", serverDir}) != 0) return {};
+      if (QProcess::execute(testsupport::FbServerScript(), {"start", serverDir}) != 0) return {};
       QFile f(serverDir + "/port");
       f.open(QIODevice::ReadOnly);
       port = f.readAll().trimmed().toInt();

@@ -13,6 +13,7 @@
 #include <QtCore/QCoreApplication>
 #include "pos/promotions/PromotionPass.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/TestEnv.h"
 #include "shared/FDConnection.h"
 
 using namespace promotions;
@@ -141,7 +142,7 @@ struct Store {
 
   Store() {
     const QString path = dir.path() + "/promotions.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_promotions");
     dmDBConnection = db.get();

@@ -58,13 +58,13 @@ struct Store {
 
   explicit Store(bool server) {
     path = dir.path() + "/period.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString database = path;
     if (server) {
       // Every statement a round trip over loopback, as at a till of a store with a server PC.
       serverDir = dir.path() + "/fb";
-      if (QProcess::execute(QUELTO_FBSERVER_SCRIPT, {"start", serverDir}) != 0) {
+      if (QProcess::execute(testsupport::FbServerScript(), {"start", serverDir}) != 0) {
         std::fprintf(stderr, "the loopback server did not start\n");
         return;
       }
@@ -94,7 +94,7 @@ struct Store {
   ~Store() {
     if (dmDBConnection == db.get()) dmDBConnection = nullptr;
     db.reset();
-    if (!serverDir.isEmpty()) QProcess::execute(QUELTO_FBSERVER_SCRIPT, {"stop", serverDir});
+    if (!serverDir.isEmpty()) QProcess::execute(testsupport::FbServerScript(), {"stop", serverDir});
   }
 };
 
