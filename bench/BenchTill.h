@@ -8,6 +8,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/InstallationSecrets.h"
 #include "testsupport/TestEnv.h"
 
 namespace benchtill {
@@ -19,6 +20,8 @@ inline std::unique_ptr<TdmDBConnection> OpenStoreCopy(const QTemporaryDir& pDir,
   const QString path = pDir.path() + "/" + pName + ".fdb";
   QFile::copy(testsupport::TemplateStoreDatabase(), path);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  // A new store comes with its installation's secrets.
+  MakeInstallationSecrets();
   auto db = std::make_unique<TdmDBConnection>(nullptr, "bench_" + pName);
   dmDBConnection = db.get();
   db->QueltoDBConnection.Database = path;

@@ -11,6 +11,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "shared/DBConnectionModU.h"
+#include "testsupport/StoreDb.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ struct Store {
       QFile f(serverDir + "/port");
       f.open(QIODevice::ReadOnly);
       port = f.readAll().trimmed().toInt();
+      // A till that reaches a server has its administrator account.
+      qputenv("QUELTO_HOME", dir.path().toUtf8());
+      testsupport::WriteServerAccount();
     }
     return QString("127.0.0.1/%1:%2").arg(port).arg(path);
   }

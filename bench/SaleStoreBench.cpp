@@ -15,6 +15,7 @@
 
 #include "pos/sales/SaleStore.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/StoreDb.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ struct Store {
       QFile f(serverDir + "/port");
       f.open(QIODevice::ReadOnly);
       database = QString("127.0.0.1/%1:%2").arg(f.readAll().trimmed().toInt()).arg(path);
+      // A till that reaches a server has its administrator account.
+      qputenv("QUELTO_HOME", dir.path().toUtf8());
+      testsupport::WriteServerAccount();
     }
     db = std::make_unique<TdmDBConnection>(nullptr, server ? "bench_sale_store_server" : "bench_sale_store");
     db->QueltoDBConnection.Database = database;

@@ -19,10 +19,12 @@ target_include_directories(quelto_pch PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(quelto_pch PRIVATE -Wall -Wextra)
 target_precompile_headers(quelto_pch PRIVATE ${QUELTO_PCH})
 
-# quelto_library(NAME SOURCES... [LIBS ...]): one folder, one library target.
+# quelto_library(NAME SOURCES... [LIBS ...]): one folder, one library target. Shared, so that the many test
+# programs link against one copy of the till instead of each carrying all of it: a build folder shrinks by
+# more than half and a change to the till relinks one library, not every test program.
 function(quelto_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)

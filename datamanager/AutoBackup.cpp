@@ -93,7 +93,7 @@ RAutoBackup AutoBackup(const QString& database, const QString& dbName, const QSt
   QString error;
   try {
     const qint64 size = QFileInfo(DatabaseLocalPart(database)).size();
-    FbBackupDatabaseToLocalFile(database, stream, StoreDbCredentials(), [&](qint64 received) {
+    FbBackupDatabaseToLocalFile(database, stream, StoreDbCredentials(database), [&](qint64 received) {
       if (progress && size > 0) progress(int(std::min<qint64>(49, received * 50 / size)));
     });
     QString entry = QFileInfo(DatabaseLocalPart(database)).completeBaseName();

@@ -46,9 +46,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_QOPTION_QID", "QOPTION", "(QID)"},
       {"I_QOPTION_PID_PAGE", "QOPTION", "(PID, PAGENUM)"},
       // Shift close: one shift row per drawer and start, so two tills cannot close the same shift.
-      // Rows without a start (older stores) are left out of the key, so they never clash.
-      {"I_FLOATINTILL_SHIFT", "FLOATINTILL",
-       "COMPUTED BY (iif(STARTSHIFT is null, null, CREGNAMEID || ' ' || cast(STARTSHIFT as varchar(24))))", true},
+      // Rows without a start (older stores) are left out of the key, and so is the row of no length that
+      // the till's first start writes: the drawer's first real shift starts where that one ends.
+      {"I_FLOATINTILL_SHIFT_START", "FLOATINTILL",
+       "COMPUTED BY (iif(STARTSHIFT is null or STARTSHIFT = ENDSHIFT, null, "
+       "CREGNAMEID || ' ' || cast(STARTSHIFT as varchar(24))))",
+       true},
       // The transactions list: a page of one user's sales, or of everyone's, newest first.
       {"I_OPENTABLETEMP_USER_ID_DESC", "OPENTABLETEMP", "(USERID, OPENTABLEID)", false, true},
       {"I_OPENTABLETEMP_ID_DESC", "OPENTABLETEMP", "(OPENTABLEID)", false, true},
@@ -58,11 +61,30 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTACCOUNTS_CID", "CLIENTACCOUNTS", "(CLIENTID)"},
       {"I_BRANCHCLIENTS_CID", "BRANCHCLIENTS", "(CLIENTSID)"},
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
+      // Stock postings: the day's sheet found by its name.
+      {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
   };
   return indexes;
 }
 
+const std::vector<const char*>& RetiredIndexes() {
+  // The first shift key also held the first start's row of no length, so drawer 1's first close clashed.
+  static const std::vector<const char*> names = {"I_FLOATINTILL_SHIFT"};
+  return names;
+}
+
 QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction) {
+  for (const char* name : RetiredIndexes()) {
+    try {
+      transaction.StartTransaction();
+      if (ExecSql(connection.Db(), "select 1 from RDB$INDICES where RDB$INDEX_NAME = ?", {name}).next())
+        ExecSql(connection.Db(), QString("DROP INDEX %1").arg(name));
+      transaction.Commit();
+    } catch (const EDatabaseError& e) {
+      transaction.Rollback();
+      return QString("Index %1: %2").arg(name, e.Message());
+    }
+  }
   for (const RSpeedIndex& index : SpeedIndexes()) {
     try {
       transaction.StartTransaction();

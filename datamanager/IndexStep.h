@@ -21,7 +21,9 @@ struct RSpeedIndex {
 };
 
 const std::vector<RSpeedIndex>& SpeedIndexes();
+// Indexes of earlier versions that one of SpeedIndexes() replaces; the step drops them.
+const std::vector<const char*>& RetiredIndexes();
 
-// Creates every index of SpeedIndexes() that the database lacks and commits; "" or the first error (the
-// indexes made before it stay).
+// Drops the retired indexes, creates every index of SpeedIndexes() that the database lacks and commits;
+// "" or the first error (the indexes made before it stay).
 QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction);

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "shared/InstallationSecrets.h"
 
 namespace {
 
@@ -267,17 +268,35 @@ bool TfrmMain::AuthoriseSetUp(const QString& what) {
     platform::MessageDlg("The database is not open.", platform::MsgType::Error, platform::mbOK);
     return false;
   }
+  // A key made here would match no code of the store.
+  if (!QFile::exists(InstallationSecretsFile())) {
+    AddLog(kSecretsMissingMessage);
+    platform::MessageDlg(kSecretsMissingMessage, platform::MsgType::Error, platform::mbOK);
+    return false;
+  }
   QString code;
   if (!platform::Dialogs::Instance().InputQuery("User Code", "Enter a user code that may authorise: Edit program options",
                                                 code, true))
     return false;
+  if (const int wait = fCodeLimit.SecondsLocked(); wait > 0) {
+    AddLog("Access not allowed: " + what + ": " + TUserCodeLimit::LockedOutText(wait));
+    platform::MessageDlg(TUserCodeLimit::LockedOutText(wait), platform::MsgType::Error, platform::mbOK);
+    return false;
+  }
   QString name;
-  const int user = fUpdater->UserWithRight(code, kSetUpRight, &name);
+  bool known = false;
+  const int user = fUpdater->UserWithRight(code, kSetUpRight, &name, &known);
   if (user == 0) {
+    // A code nobody has is a guess; nothing typed is none.
+    if (!known && !code.isEmpty()) {
+      if (const int locked = fCodeLimit.Wrong(); locked > 0)
+        AddLog(QString("Wrong user codes: codes refused for %1 s").arg(locked));
+    }
     AddLog("Access not allowed: " + what);
     platform::MessageDlg("Access not allowed", platform::MsgType::Error, platform::mbOK);
     return false;
   }
+  fCodeLimit.Passed();
   AddLog(QString("%1: authorised by %2 (user %3)").arg(what, name).arg(user));
   return true;
 }

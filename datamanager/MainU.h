@@ -11,6 +11,7 @@
 
 #include "datamanager/UpdateEngine.h"
 #include "platform/Form.h"
+#include "shared/UserCodeLimit.h"
 
 class TfrmMain : public platform::Form {
   Q_OBJECT
@@ -57,4 +58,6 @@ private:
 
   std::unique_ptr<TSchemaUpdater> fUpdater;
   bool fShown = false;
+  // Wrong codes at the code prompt, limited as at the till.
+  TUserCodeLimit fCodeLimit;
 };

@@ -92,7 +92,7 @@ QList<ScriptFailure> CreateStoreDatabaseFromHistory(const QString& path, const P
 
 void CreateStoreDatabaseUpTo(const QString& path, const QString& version) {
   CreateEmptyDatabase(path);
-  FbSetForcedWrites(path, false, StoreDbCredentials());
+  FbSetForcedWrites(path, false, StoreDbCredentials(path));
   TFDConnection connection("StoreUpTo-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
   connection.Database = path;
   connection.Open();

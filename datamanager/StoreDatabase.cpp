@@ -5,6 +5,7 @@
 #include "datamanager/SchemaHistory.h"
 #include "shared/FDConnection.h"
 #include "shared/FirebirdServices.h"
+#include "shared/InstallationSecrets.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void CreateEmptyDatabase(const QString& path) {
   if (path.trimmed().isEmpty()) throw EDatabaseError("No database path is given");
   if (!IsServerPath(path) && QFileInfo::exists(path))
     throw EDatabaseError(QString("The database %1 exists already").arg(path));
-  const DbCredentials credentials = StoreDbCredentials();
+  const DbCredentials credentials = StoreDbCredentials(path);
   const QByteArray statement = QString("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 16384 "
                                        "DEFAULT CHARACTER SET UTF8")
                                    .arg(Quoted(path), Quoted(credentials.User), Quoted(credentials.Password))
@@ -28,6 +29,14 @@ void CreateEmptyDatabase(const QString& path) {
   isc_tr_handle tr = 0;
   if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6, nullptr)) {
     throw EDatabaseError(QString("Cannot create the database %1: %2").arg(path, FbStatusText(status)));
+  }
+  // The new store's access codes are kept under this installation's secrets: they are made with the
+  // store, here, and copied to every other till from here. A store without them is no use.
+  try {
+    MakeInstallationSecrets();
+  } catch (const platform::Exception& e) {
+    isc_drop_database(status, &db);
+    throw EDatabaseError(QString("Cannot create the database %1: %2").arg(path, e.Message()));
   }
   isc_detach_database(status, &db);
 }

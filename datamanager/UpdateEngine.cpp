@@ -362,7 +362,8 @@ void TSchemaUpdater::RepairModifierOrderLines() {
   }
 }
 
-int TSchemaUpdater::UserWithRight(const QString& code, int right, QString* name) {
+int TSchemaUpdater::UserWithRight(const QString& code, int right, QString* name, bool* known) {
+  if (known) *known = false;
   if (code.isEmpty()) return 0;
   try {
     fTransaction.StartTransaction();
@@ -371,10 +372,12 @@ int TSchemaUpdater::UserWithRight(const QString& code, int right, QString* name)
                                    "and RDB$FIELD_NAME = 'UACTIVE'")
                                .next();
     QSqlQuery q = ExecSql(fConnection.Db(),
-                          QString("select USERID, FIRSTNAME from USERS where USERKEY = ?%1 order by USERID")
-                              .arg(hasActive ? " and UACTIVE = true" : ""),
+                          QString("select USERID, FIRSTNAME, %1 from USERS where USERKEY = ? order by USERID")
+                              .arg(hasActive ? "UACTIVE" : "true"),
                           {StoredAccessCode(code)});
     while (q.next()) {
+      if (known) *known = true;
+      if (!q.value(2).toBool()) continue;
       const int user = q.value(0).toInt();
       if (!ExecSql(fConnection.Db(), "select 1 from ACCESS where USERID = ? and ACCESSNUMBER = ?", {user, right}).next())
         continue;

@@ -96,8 +96,9 @@ public:
   // of the line above them. Commits; errors of single rows skip those rows.
   void RepairModifierOrderLines();
 
-  // The user whose access code is `code`, when active and holding `right`; 0 otherwise.
-  int UserWithRight(const QString& code, int right, QString* name = nullptr);
+  // The user whose access code is `code`, when active and holding `right`; 0 otherwise. `known` tells
+  // whether any user has the code at all (a refused code that is nobody's is a wrong code).
+  int UserWithRight(const QString& code, int right, QString* name = nullptr, bool* known = nullptr);
 
   // Applies release script `number` whatever the versions say. A script that changes data is refused when
   // the store has had it already. Commits; "" or what went wrong (also logged).

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/Exception.h"
+#include "platform/FileWrite.h"
 #include "platform/Report.h"
 
 namespace platform {
@@ -117,10 +118,9 @@ private:
 }  // namespace
 
 void PreparedReport::SaveToFile(const QString& fileName) const {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw Exception(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
-  QDataStream s(&file);
+  // Built in memory and written whole: a reprint must never find half a slip.
+  QByteArray bytes;
+  QDataStream s(&bytes, QIODevice::WriteOnly);
   s.setVersion(QDataStream::Qt_6_0);
   s << kPreparedMagic << kPreparedVersion << printerName << jobTitle << quint32(pages.size());
   for (const auto& page : pages) {
@@ -136,8 +136,9 @@ void PreparedReport::SaveToFile(const QString& fileName) const {
     }
   }
   s << kPreparedMagic;
-  if (s.status() != QDataStream::Ok || !file.commit())
-    throw Exception(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+  if (s.status() != QDataStream::Ok)
+    throw Exception(QStringLiteral("Cannot write the file %1: the report could not be put into bytes").arg(fileName));
+  WriteFileWhole(fileName, bytes);
 }
 
 PreparedReport PreparedReport::LoadFromFile(const QString& fileName) {

@@ -37,6 +37,22 @@ void NewSerial(const QString& name) {
   gConnectionSerials[name] = ++gLastSerial;
 }
 
+// The connection object of each connection name, so that a failed statement can ask whether its link
+// was lost.
+std::map<QString, TFDConnection*> gConnections;
+
+TFDConnection* OwnerOf(const QSqlDatabase& db) {
+  const std::lock_guard lock(gReadCommittedMutex);
+  const auto it = gConnections.find(db.connectionName());
+  return it == gConnections.end() ? nullptr : it->second;
+}
+
+// After a failed statement on `db`: true when its server no longer answers (the connection is dropped).
+bool LinkLostOn(const QSqlDatabase& db) {
+  TFDConnection* c = OwnerOf(db);
+  return c && (c->DropIfLost() || (!c->Connected() && c->LinkLost()));
+}
+
 const char kReadCommittedTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                   isc_tpb_wait};
 
@@ -78,9 +94,17 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
   return isc_start_multiple(status, transaction, count, tebs.data());
 }
 
-DbCredentials StoreDbCredentials() {
+const char* const kNoServerPasswordMessage =
+    "No password is set for the database server. Put the server's administrator account in files/firebird.ini "
+    "of the program folder (section Firebird, values User and Password), readable by its owner only.";
+
+DbCredentials StoreDbCredentials(const QString& database) {
   const platform::IniFile ini(platform::ProgramFile("files/firebird.ini"));
-  return {ini.ReadString("Firebird", "User", "SYSDBA"), ini.ReadString("Firebird", "Password", "plumbline")};
+  const QString user = ini.ReadString("Firebird", "User", "SYSDBA");
+  const QString password = ini.ReadString("Firebird", "Password", QString());
+  if (!password.isEmpty()) return {user, password};
+  if (IsServerPath(database)) throw EDatabaseError(kNoServerPasswordMessage);
+  return {user, QStringLiteral("plumbline")};
 }
 
 bool IsServerPath(const QString& database) {
@@ -90,15 +114,21 @@ bool IsServerPath(const QString& database) {
   return m.hasMatch() && m.captured(1).size() > 1;
 }
 
+ELinkLost::ELinkLost()
+    : EDatabaseError(QString::fromLatin1(kLostLinkMessage) +
+                     QStringLiteral(" Please try again once the server answers.")) {}
+
 TFDConnection::TFDConnection(QString connectionName) : fName(std::move(connectionName)) {
-  const DbCredentials credentials = StoreDbCredentials();
-  UserName = credentials.User;
-  Password = credentials.Password;
+  const std::lock_guard lock(gReadCommittedMutex);
+  gConnections[fName] = this;
 }
 
 TFDConnection::~TFDConnection() {
   Close();
   if (QSqlDatabase::contains(fName)) QSqlDatabase::removeDatabase(fName);
+  const std::lock_guard lock(gReadCommittedMutex);
+  const auto it = gConnections.find(fName);
+  if (it != gConnections.end() && it->second == this) gConnections.erase(it);
 }
 
 QSqlDatabase TFDConnection::Db() const { return QSqlDatabase::database(fName, false); }
@@ -111,13 +141,14 @@ bool TFDConnection::Connected() const {
 void TFDConnection::Open() {
   if (Connected()) return;
   if (Database.trimmed().isEmpty()) throw EDatabaseError("No database path is set");
+  const DbCredentials credentials = Password.isEmpty() ? StoreDbCredentials(Database) : DbCredentials{UserName, Password};
   QSqlDatabase db = QSqlDatabase::contains(fName) ? Db() : QSqlDatabase::addDatabase("QIBASE", fName);
   if (!db.isValid()) throw EDatabaseError("The Firebird database driver (QIBASE) is not installed");
   // The whole "host/port:path" goes to the client library as the database name; no host of Qt's own.
   db.setHostName(QString());
   db.setDatabaseName(Database);
-  db.setUserName(UserName);
-  db.setPassword(Password);
+  db.setUserName(credentials.User);
+  db.setPassword(credentials.Password);
   db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8");
   db.setNumericalPrecisionPolicy(QSql::HighPrecision);
   if (!db.open()) {
@@ -180,10 +211,20 @@ void TFDTransaction::StartTransaction() {
   if (Active()) return;
   fActive = false;
   // A link dropped after its server went away is tried again here, at the next piece of work.
-  if (!fConnection.Connected() && fConnection.LinkLost()) fConnection.Open();
+  if (!fConnection.Connected() && fConnection.LinkLost()) {
+    try {
+      fConnection.Open();
+    } catch (const EDatabaseError&) {
+      throw ELinkLost();
+    }
+  }
   QSqlDatabase db = fConnection.Db();
   if (!db.isOpen()) throw EDatabaseError("The database is not connected");
-  if (!db.transaction()) throw EDatabaseError("Cannot start a transaction: " + db.lastError().text());
+  if (!db.transaction()) {
+    const QString failure = db.lastError().text();
+    if (fConnection.DropIfLost()) throw ELinkLost();
+    throw EDatabaseError("Cannot start a transaction: " + failure);
+  }
   fActive = true;
   fEpoch = fConnection.Epoch();
 }
@@ -192,7 +233,11 @@ void TFDTransaction::Commit() {
   if (!fActive) return;
   if (Lost()) throw EDatabaseError(QString(kLostLinkMessage) + " The changes were not saved.");
   QSqlDatabase db = fConnection.Db();
-  if (!db.commit()) throw EDatabaseError("Commit failed: " + db.lastError().text());
+  if (!db.commit()) {
+    const QString failure = db.lastError().text();
+    if (fConnection.DropIfLost()) throw ELinkLost();
+    throw EDatabaseError("Commit failed: " + failure);
+  }
   fActive = false;
 }
 
@@ -230,16 +275,24 @@ quint64 ConnectionSerial(const QSqlDatabase& db) {
   return it == gConnectionSerials.end() ? 0 : it->second;
 }
 
+namespace {
+
+// The failure of a statement on `db`; the statement is let go first, so a lost link can be dropped.
+[[noreturn]] void StatementFailed(const QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
+  const QString failure = q.lastError().text();
+  q = QSqlQuery();
+  if (LinkLostOn(db)) throw ELinkLost();
+  throw EDatabaseError(QString("%1\n%2").arg(failure, sql.simplified().left(120)));
+}
+
+}  // namespace
+
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) {
-    throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), sql.simplified().left(120)));
-  }
+  if (!q.prepare(sql)) StatementFailed(db, q, sql);
   for (const QVariant& p : params) q.addBindValue(p);
-  if (!q.exec()) {
-    throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), sql.simplified().left(120)));
-  }
+  if (!q.exec()) StatementFailed(db, q, sql);
   return q;
 }
 
@@ -252,12 +305,17 @@ QSqlQuery& TPreparedStatements::Exec(const QString& sql, const QVariantList& par
   if (it == fQueries.end()) {
     auto q = std::make_unique<QSqlQuery>(fDb);
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) throw EDatabaseError(QString("%1\n%2").arg(q->lastError().text(), sql.simplified().left(120)));
+    if (!q->prepare(sql)) StatementFailed(fDb, *q, sql);
     it = fQueries.emplace(sql, std::move(q)).first;
   }
   QSqlQuery& q = *it->second;
   q.finish();
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-  if (!q.exec()) throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), sql.simplified().left(120)));
+  if (!q.exec()) {
+    QSqlQuery failed = std::move(q);
+    // Every prepared statement goes with a lost link.
+    Clear();
+    StatementFailed(fDb, failed, sql);
+  }
   return q;
 }

@@ -16,20 +16,32 @@ public:
   using platform::Exception::Exception;
 };
 
-// The administrator account every program of the suite connects with. The password is a setting of the
-// installation ("files/firebird.ini", section "Firebird", values "User" and "Password"), defaulting to the
-// value the suite has always shipped with; it is never logged or shown.
+// The administrator account every program of the suite connects with: a setting of the installation
+// ("files/firebird.ini", section "Firebird", values "User" and "Password"); it is never logged or shown.
 struct DbCredentials {
   QString User;
   QString Password;
 };
-DbCredentials StoreDbCredentials();
+// The account for `database`. A database server has no built-in password: a server path without a
+// password in files/firebird.ini throws EDatabaseError naming that file. An embedded local file, which
+// Firebird opens without checking a password, falls back to the suite's old default.
+DbCredentials StoreDbCredentials(const QString& database);
+// The refusal of a server path when files/firebird.ini holds no password.
+extern const char* const kNoServerPasswordMessage;
 
 // True when `database` names a server ("host/3050:path", "host:path"), false for a local file path.
 bool IsServerPath(const QString& database);
 
 // The message of a connection whose server stopped answering.
 inline constexpr const char* kLostLinkMessage = "The connection to the database server was lost.";
+
+// A statement, transaction or commit that failed because the server no longer answers. The connection
+// has been dropped (its transaction ended with it) and opens again at the next piece of work. The message
+// is the lost link's, never the statement.
+class ELinkLost : public EDatabaseError {
+public:
+  ELinkLost();
+};
 
 class TFDConnection {
 public:
@@ -38,7 +50,8 @@ public:
   TFDConnection(const TFDConnection&) = delete;
   TFDConnection& operator=(const TFDConnection&) = delete;
 
-  // Connection parameters, read when Open runs.
+  // Connection parameters, read when Open runs. Without a password the installation's account for the
+  // database is used (StoreDbCredentials).
   QString Database;
   QString UserName;
   QString Password;
@@ -59,7 +72,8 @@ public:
   bool Alive() const;
   // Called after a failed statement: when the server no longer answers, the connection is dropped (its
   // transaction ended with it) and true is returned. A dropped connection opens again at the next Open or
-  // at the next StartTransaction of one of its transactions.
+  // at the next StartTransaction of one of its transactions. ExecSql and the prepared statements call it
+  // themselves and then throw ELinkLost.
   bool DropIfLost();
   // Dropped after a lost link and not opened since.
   bool LinkLost() const { return fLinkLost; }
@@ -106,5 +120,10 @@ private:
 void KeepDatabaseConnectionsOnTerminationSignals();
 
 // Runs a statement with bound parameters (positional "?" or named ":name" in the order given) on `db`;
-// throws EDatabaseError naming the statement's first words and the driver's message.
+// throws EDatabaseError naming the statement's first words and the driver's message, or ELinkLost when the
+// connection's server no longer answers (the connection is dropped then).
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+
+// A text parameter for a column that keeps an empty text apart from NULL: the driver binds a null QString
+// (what an empty edit box or trimmed blanks give) as NULL.
+inline QString NotNullText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }

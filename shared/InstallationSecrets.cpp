@@ -5,11 +5,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
+#include <QtSql/QSqlQuery>
 #include <mutex>
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "shared/FDConnection.h"
 
 namespace {
 
@@ -49,10 +51,14 @@ QHash<QString, RInstallationSecrets> gCache;
 
 QString InstallationSecretsFile() { return platform::ProgramFile("files/secrets.ini"); }
 
-RInstallationSecrets InstallationSecrets() {
+namespace {
+
+RInstallationSecrets ReadOrMake(bool make) {
   const QString fileName = InstallationSecretsFile();
   std::lock_guard lock(gMutex);
-  if (const auto it = gCache.constFind(fileName); it != gCache.constEnd() && QFile::exists(fileName)) return *it;
+  const bool exists = QFile::exists(fileName);
+  if (const auto it = gCache.constFind(fileName); it != gCache.constEnd() && exists) return *it;
+  if (!exists && !make) throw platform::Exception(kSecretsMissingMessage);
 
   const platform::IniFile ini(fileName);
   RInstallationSecrets s;
@@ -95,4 +101,16 @@ RInstallationSecrets InstallationSecrets() {
   }
   gCache.insert(fileName, s);
   return s;
+}
+
+}  // namespace
+
+RInstallationSecrets InstallationSecrets() { return ReadOrMake(false); }
+
+RInstallationSecrets MakeInstallationSecrets() { return ReadOrMake(true); }
+
+void CheckInstallationSecrets(const QSqlDatabase& db) {
+  if (QFile::exists(InstallationSecretsFile())) return;
+  if (ExecSql(db, "select 1 from USERS rows 1").next()) throw platform::Exception(kSecretsMissingMessage);
+  MakeInstallationSecrets();
 }

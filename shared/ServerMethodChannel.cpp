@@ -318,6 +318,8 @@ namespace {
 constexpr qsizetype kMaxHeadBytes = 64 * 1024;
 // How long a refused connection is drained, so that the client reads the answer instead of a reset.
 constexpr int kDrainMs = 2000;
+// The watch on a connection that sends nothing, a child of its socket until its call is handled.
+constexpr const char* kIdleTimerName = "ServerMethodIdle";
 
 QByteArray ReasonPhrase(int status) {
   switch (status) {
@@ -328,6 +330,7 @@ QByteArray ReasonPhrase(int status) {
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
     case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
     case 500: return "Internal Server Error";
     default: return "Error";
   }
@@ -485,6 +488,25 @@ void ServerMethodServer::sslSetup(const QSslConfiguration& configuration) {
 }
 
 void ServerMethodServer::Gate(QTcpSocket* socket, const std::function<void()>& admit) {
+  // Each connection holds a socket and memory: a peer that opens many and sends nothing must not use
+  // them all up.
+  // Its call may still be on its way: it is read and dropped until the drain time ends.
+  if (fLive.size() >= fMaxConnections)
+    return Refuse(socket, 503, QStringLiteral("The server takes no more connections now"),
+                  std::numeric_limits<qint64>::max());
+  fLive.insert(socket);
+  QObject::connect(socket, &QObject::destroyed, this, [this, socket] { fLive.remove(socket); });
+  auto* idle = new QTimer(socket);
+  idle->setObjectName(kIdleTimerName);
+  idle->setSingleShot(true);
+  idle->setInterval(fIdleTimeoutMs);
+  QObject::connect(idle, &QTimer::timeout, socket, [socket] {
+    socket->abort();
+    socket->deleteLater();
+  });
+  QObject::connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
+  idle->start();
+
   auto connections = std::make_shared<QList<QMetaObject::Connection>>();
   const auto check = [this, socket, admit, connections] {
     const std::optional<RequestHead> head = ReadHead(socket->peek(kMaxHeadBytes + 4));
@@ -545,7 +567,14 @@ void ServerMethodServer::SetAuthenticator(std::function<bool(const QString&, con
 
 bool ServerMethodServer::Intercept(const ServerMethodCall&, QTcpSocket*) { return false; }
 
+void ServerMethodServer::EndIdleWatch(QTcpSocket* socket) {
+  // The call is in: from here the connection waits for the answer, however long a method or a slow
+  // reader of a large answer takes.
+  delete socket->findChild<QTimer*>(kIdleTimerName, Qt::FindDirectChildrenOnly);
+}
+
 void ServerMethodServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+  EndIdleWatch(socket);
   WriteError(makeResponder(request, socket), QHttpServerResponder::StatusCode::NotFound,
              QStringLiteral("No server method at %1").arg(request.url().path()));
   socket->disconnectFromHost();
@@ -553,6 +582,7 @@ void ServerMethodServer::missingHandler(const QHttpServerRequest& request, QTcpS
 
 bool ServerMethodServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
   using Status = QHttpServerResponder::StatusCode;
+  EndIdleWatch(socket);
   // Only the call whose head the gate checked is served; anything sent after it on the connection is not.
   const auto admitted = fAdmitted.constFind(socket);
   if (admitted == fAdmitted.cend()) {

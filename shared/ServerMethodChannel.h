@@ -12,6 +12,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
@@ -181,12 +182,16 @@ struct ServerMethodCall {
 // ServerMethodError and std::exception reach the client as a server error carrying their message.
 // Each connection carries one call. Its head is checked before any of its body is read: two
 // "Authorization" headers or a folded header give 400, credentials that are not strict base64 or that the
-// authenticator refuses 401, a body over the limit 413, a body of unstated length 411.
+// authenticator refuses 401, a body over the limit 413, a body of unstated length 411. A connection that
+// sends nothing for the idle time before its call is in is closed, and while the most connections are
+// open a new one gets 503.
 class ServerMethodServer : public QAbstractHttpServer {
   Q_OBJECT
 public:
   using Handler = std::function<QJsonArray(const ServerMethodCall&)>;
   static constexpr qint64 kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+  static constexpr int kDefaultIdleTimeoutMs = 30000;
+  static constexpr int kDefaultMaxConnections = 64;
 
   explicit ServerMethodServer(QObject* parent = nullptr);
   ~ServerMethodServer() override;
@@ -201,6 +206,8 @@ public:
   // Connections whose credentials this refuses get 401 ("-201" at the client). None set: all accepted.
   void SetAuthenticator(std::function<bool(const QString& user, const QString& password)> check);
   void SetMaxBodyBytes(qint64 bytes) { fMaxBodyBytes = bytes; }
+  // For connections that arrive from now on.
+  void SetIdleTimeoutMs(int ms) { fIdleTimeoutMs = ms; }
 
 protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -221,10 +228,16 @@ private:
   void Gate(QTcpSocket* socket, const std::function<void()>& admit);
   // The error answer that ends a connection, after `drainBytes` more of the call have been dropped.
   void Refuse(QTcpSocket* socket, int status, const QString& message, qint64 drainBytes);
+  // The call of the connection has arrived: it is no longer closed for sending nothing.
+  static void EndIdleWatch(QTcpSocket* socket);
 
   QHash<QString, Entry> fMethods;  // "Class/Method"
   std::function<bool(const QString&, const QString&)> fAuthenticate;
   qint64 fMaxBodyBytes = kDefaultMaxBodyBytes;
+  int fIdleTimeoutMs = kDefaultIdleTimeoutMs;
+  int fMaxConnections = kDefaultMaxConnections;
+  // The connections open now, refused ones aside.
+  QSet<QTcpSocket*> fLive;
   std::unique_ptr<QSslConfiguration> fSsl;
   // Credentials of the connections let through, until their one call is handled.
   QHash<QTcpSocket*, Credentials> fAdmitted;

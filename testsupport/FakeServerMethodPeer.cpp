@@ -2,6 +2,7 @@
 
 #include "shared/LocalServerProxyU.h"
 #include "shared/ServerProxyU.h"
+#include "shared/uEncrypt.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
@@ -62,7 +63,9 @@ public:
   explicit Server(FakeServerMethodPeer* peer) : fPeer(peer) {
     SetAuthenticator([peer](const QString& user, const QString& password) {
       QMutexLocker lock(&peer->fLock);
-      return !peer->fCredentials || (peer->fCredentials->first == user && peer->fCredentials->second == password);
+      if (!peer->fCredentials) return true;
+      const QString sent = peer->fScrambledPassword ? UnscrambleText(password, GeneralScrambleKey()) : password;
+      return peer->fCredentials->first == user && peer->fCredentials->second == sent;
     });
     for (const auto& method : peer->fMethods) {
       AddMethod(peer->fServerClass, method, [peer, method](const ServerMethodCall& call) {
@@ -108,12 +111,14 @@ private:
   FakeServerMethodPeer* fPeer;
 };
 
-FakeServerMethodPeer::FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls)
+FakeServerMethodPeer::FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls,
+                                           int idleTimeoutMs)
     : fServerClass(std::move(serverClass)), fMethods(std::move(methods)), fTls(tls) {
   auto listening = std::make_shared<std::promise<quint16>>();
   auto port = listening->get_future();
-  fThread = QThread::create([this, listening] {
+  fThread = QThread::create([this, listening, idleTimeoutMs] {
     Server server(this);
+    server.SetIdleTimeoutMs(idleTimeoutMs);
     if (fTls) {
       QFile cert(fTls->CertFile()), key(fTls->KeyFile());
       cert.open(QIODevice::ReadOnly);
@@ -144,7 +149,8 @@ ServerMethodEndpoint FakeServerMethodPeer::Endpoint() const {
   QMutexLocker lock(&fLock);
   if (fCredentials) {
     endpoint.User = fCredentials->first;
-    endpoint.Password = fCredentials->second;
+    endpoint.Password = fScrambledPassword ? ScrambleText(fCredentials->second, GeneralScrambleKey(), 0, 5)
+                                           : fCredentials->second;
   }
   return endpoint;
 }
@@ -152,6 +158,13 @@ ServerMethodEndpoint FakeServerMethodPeer::Endpoint() const {
 void FakeServerMethodPeer::RequireCredentials(const QString& user, const QString& password) {
   QMutexLocker lock(&fLock);
   fCredentials = std::make_pair(user, password);
+  fScrambledPassword = false;
+}
+
+void FakeServerMethodPeer::RequireAccount(const QString& user, const QString& key) {
+  QMutexLocker lock(&fLock);
+  fCredentials = std::make_pair(user, key);
+  fScrambledPassword = true;
 }
 
 void FakeServerMethodPeer::SetScript(const QString& method, Script script) {
@@ -184,12 +197,15 @@ QJsonArray FakeServerMethodPeer::EmptyReply(const TServerMethodInfo& method) {
   return values;
 }
 
-std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates) {
-  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), ServerProxyU::TServerMethods1Client::Methods(), &certificates);
+std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates,
+                                                    const QList<TServerMethodInfo>& providers) {
+  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"),
+                                                ServerProxyU::TServerMethods1Client::Methods() + providers, &certificates);
 }
 
-std::unique_ptr<FakeServerMethodPeer> FakeLocalServer() {
-  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), LocalServerProxyU::TServerMethods1Client::Methods());
+std::unique_ptr<FakeServerMethodPeer> FakeLocalServer(int idleTimeoutMs) {
+  return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), LocalServerProxyU::TServerMethods1Client::Methods(),
+                                                nullptr, idleTimeoutMs);
 }
 
 }  // namespace testsupport

@@ -44,8 +44,10 @@ public:
     QString Password;
   };
 
-  // TLS when `tls` is given (the peer keeps the pointer; the certificates must outlive it).
-  FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls = nullptr);
+  // TLS when `tls` is given (the peer keeps the pointer; the certificates must outlive it). A connection
+  // that sends nothing for `idleTimeoutMs` is closed.
+  FakeServerMethodPeer(QString serverClass, QList<TServerMethodInfo> methods, const TestCertificates* tls = nullptr,
+                       int idleTimeoutMs = ServerMethodServer::kDefaultIdleTimeoutMs);
   ~FakeServerMethodPeer();
   FakeServerMethodPeer(const FakeServerMethodPeer&) = delete;
   FakeServerMethodPeer& operator=(const FakeServerMethodPeer&) = delete;
@@ -55,6 +57,9 @@ public:
   ServerMethodEndpoint Endpoint() const;
   // Only these credentials pass; by default every caller passes.
   void RequireCredentials(const QString& user, const QString& password);
+  // Only this cloud account passes: its user and a password that unscrambles under the installation's
+  // password key to `key`, as the cloud service checks it.
+  void RequireAccount(const QString& user, const QString& key);
 
   void SetScript(const QString& method, Script script);
   void Reply(const QString& method, QJsonArray values);
@@ -73,12 +78,15 @@ private:
   QHash<QString, Script> fScripts;
   QList<Call> fCalls;
   std::optional<std::pair<QString, QString>> fCredentials;
+  bool fScrambledPassword = false;
   QThread* fThread = nullptr;
   quint16 fPort = 0;
 };
 
-// The cloud service over TLS, and the local application server over plain HTTP.
-std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates);
-std::unique_ptr<FakeServerMethodPeer> FakeLocalServer();
+// The cloud service over TLS, with the data providers it publishes beside its server methods; and the
+// local application server over plain HTTP.
+std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates,
+                                                    const QList<TServerMethodInfo>& providers = {});
+std::unique_ptr<FakeServerMethodPeer> FakeLocalServer(int idleTimeoutMs = ServerMethodServer::kDefaultIdleTimeoutMs);
 
 }  // namespace testsupport

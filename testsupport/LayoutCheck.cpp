@@ -3,6 +3,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -119,6 +120,23 @@ void CheckButtonCaption(const QAbstractButton& b, QStringList& problems) {
   CheckReadable(b, b.font(), problems);
 }
 
+// A button is pressed at a glance: it shows a caption or a picture, a picture alone comes with a tooltip
+// saying what the button does, and a themed button's picture is one of the icon theme or the user's own
+// (a product's), never a stand-in. Checkable indicators and Qt's own parts of composite widgets go unchecked.
+void CheckPicture(const QAbstractButton& b, QStringList& problems) {
+  if (qobject_cast<const QCheckBox*>(&b) || qobject_cast<const QRadioButton*>(&b)) return;
+  if (b.objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QAbstractItemView*>(b.parentWidget()))
+    return;
+  const bool caption = !Shown(b.text()).trimmed().isEmpty();
+  const bool picture = !b.icon().isNull();
+  if (!caption && !picture) problems << QString("%1: shows neither a caption nor a picture").arg(Name(b));
+  if (!caption && picture && b.toolTip().trimmed().isEmpty())
+    problems << QString("%1: shows only a picture and no tooltip says what it does").arg(Name(b));
+  const QVariant themed = b.property("pictureIcon");
+  if (picture && themed.isValid() && themed.toString().isEmpty() && !b.property("ownPicture").toBool())
+    problems << QString("%1: shows a picture that is neither the icon theme's nor the user's own").arg(Name(b));
+}
+
 void CheckLabel(const QLabel& l, QStringList& problems) {
   QRect room = l.contentsRect().marginsRemoved(QMargins(l.margin(), l.margin(), l.margin(), l.margin()));
   if (!l.pixmap().isNull() && !l.hasScaledContents()) {
@@ -173,7 +191,10 @@ void CheckTree(const QWidget& w, QStringList& problems) {
                       .arg(Name(*child), Rect(child->geometry()), Name(w)).arg(w.width()).arg(w.height());
     if (Captioned(*child) && (child->width() <= 0 || child->height() <= 0))
       problems << QString("%1: squeezed to %2x%3").arg(Name(*child)).arg(child->width()).arg(child->height());
-    if (const auto* b = qobject_cast<const QAbstractButton*>(child)) CheckButtonCaption(*b, problems);
+    if (const auto* b = qobject_cast<const QAbstractButton*>(child)) {
+      CheckButtonCaption(*b, problems);
+      CheckPicture(*b, problems);
+    }
     if (const auto* l = qobject_cast<const QLabel*>(child)) CheckLabel(*l, problems);
     CheckTree(*child, problems);
   }

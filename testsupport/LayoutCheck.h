@@ -26,7 +26,9 @@ QString SizeName(const QSize& size);
 // - a visible child lies outside its parent (content scrolled inside a view is exempt);
 // - two visible buttons or labels overlap;
 // - a caption is wider or taller than its button or label, or smaller than a readable font;
-// - a button is squeezed to nothing.
+// - a button is squeezed to nothing;
+// - a button shows neither caption nor picture, a picture alone without a tooltip, or a picture that is not
+//   the icon theme's (nor the user's own).
 QStringList CheckFits(const QWidget& window);
 // The same as a test assertion: EXPECT_TRUE(testsupport::Fits(form)).
 ::testing::AssertionResult Fits(const QWidget& window);

@@ -1,11 +1,16 @@
 #include "testsupport/StoreDb.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <cstdlib>
 
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/InstallationSecrets.h"
 #include "shared/SetupIni.h"
 
 namespace testsupport {
@@ -29,6 +34,11 @@ int ReadPort(const QString& dir) {
 
 QString ServerScript() { return SourceFolder() + "/testsupport/fbserver.sh"; }
 
+QString ServerPathFor(int port, const QString& localPath) {
+  if (!QFile::exists(platform::ProgramFile("files/firebird.ini"))) WriteServerAccount();
+  return QString("127.0.0.1/%1:%2").arg(port).arg(localPath);
+}
+
 // A server this process started because no CTest fixture runs one; stopped when the process ends.
 QTemporaryDir* gOwnServer = nullptr;
 void StopOwnServer() {
@@ -39,6 +49,20 @@ void StopOwnServer() {
 }
 
 }  // namespace
+
+QString LoopbackServerPassword() {
+  const QString password = qEnvironmentVariable("QUELTO_FB_PASSWORD");
+  return password.isEmpty() ? QStringLiteral("plumbline") : password;
+}
+
+void WriteServerAccount() {
+  const QString file = platform::ProgramFile("files/firebird.ini");
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  platform::IniFile ini(file);
+  ini.WriteString("Firebird", "User", "SYSDBA");
+  ini.WriteString("Firebird", "Password", LoopbackServerPassword());
+  QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 LoopbackFirebird& LoopbackFirebird::Instance() {
   static LoopbackFirebird server;
@@ -57,9 +81,7 @@ LoopbackFirebird::LoopbackFirebird() {
   if (fPort <= 0) throw std::runtime_error("the loopback Firebird server gave no port");
 }
 
-QString LoopbackFirebird::ServerPath(const QString& localPath) const {
-  return QString("127.0.0.1/%1:%2").arg(fPort).arg(localPath);
-}
+QString LoopbackFirebird::ServerPath(const QString& localPath) const { return ServerPathFor(fPort, localPath); }
 
 PrivateFirebird::PrivateFirebird() : fDir(std::make_unique<QTemporaryDir>()) {
   if (QProcess::execute(ServerScript(), {"start", Dir()}) != 0)
@@ -72,9 +94,7 @@ PrivateFirebird::~PrivateFirebird() { QProcess::execute(ServerScript(), {"stop",
 
 QString PrivateFirebird::Dir() const { return fDir->path() + "/fb"; }
 
-QString PrivateFirebird::ServerPath(const QString& localPath) const {
-  return QString("127.0.0.1/%1:%2").arg(fPort).arg(localPath);
-}
+QString PrivateFirebird::ServerPath(const QString& localPath) const { return ServerPathFor(fPort, localPath); }
 
 void PrivateFirebird::Kill() {
   if (QProcess::execute(ServerScript(), {"kill", Dir()}) != 0) throw std::runtime_error("cannot stop the private server");
@@ -89,6 +109,8 @@ void StoreDbTest::SetUp() {
   DbPath = Home.Path("db/QUELTOPOS.FDB");
   QDir().mkpath(Home.Path("db"));
   CopyTemplateStoreDatabase(DbPath);
+  // A new store comes with the installation's secrets, as CreateStoreDatabase makes them.
+  MakeInstallationSecrets();
   Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + DbPath + "\n");
   Db = std::make_unique<TdmDBConnection>();
   dmDBConnection = Db.get();

@@ -15,12 +15,19 @@ namespace testsupport {
 // Copies the template store database to `path` (any existing file there is replaced).
 void CopyTemplateStoreDatabase(const QString& path);
 
+// The administrator password of the loopback servers (fbserver.sh sets it).
+QString LoopbackServerPassword();
+// Writes the loopback servers' administrator account to files/firebird.ini of the current program
+// folder, as every till that reaches a database server has it.
+void WriteServerAccount();
+
 // The loopback Firebird server of this test run: the one CTest started, or one of this process's own.
 class LoopbackFirebird {
 public:
   static LoopbackFirebird& Instance();
   int Port() const { return fPort; }
-  // "127.0.0.1/PORT:path" for a database file on this machine.
+  // "127.0.0.1/PORT:path" for a database file on this machine. Writes the server's account
+  // (WriteServerAccount) when the program folder has no files/firebird.ini yet.
   QString ServerPath(const QString& localPath) const;
 
 private:
@@ -38,7 +45,7 @@ public:
   PrivateFirebird& operator=(const PrivateFirebird&) = delete;
 
   int Port() const { return fPort; }
-  // "127.0.0.1/PORT:path" for a database file on this machine.
+  // "127.0.0.1/PORT:path" for a database file on this machine; writes the account as above.
   QString ServerPath(const QString& localPath) const;
   // Ends the server process at once, as a crash or a pulled cable would.
   void Kill();

@@ -41,7 +41,7 @@ protected:
   void ExpectRestoresWith(const QString& archive, const QString& product) {
     EXPECT_EQ(Unzip(archive, Home.Path("restore.fbk")), "QUELTOPOS.fbk");
     QFile::remove(Home.Path("restored.fdb"));
-    FbRestoreDatabase(Home.Path("restore.fbk"), Home.Path("restored.fdb"), StoreDbCredentials());
+    FbRestoreDatabase(Home.Path("restore.fbk"), Home.Path("restored.fdb"), StoreDbCredentials(Home.Path("restored.fdb")));
     EXPECT_EQ(Sql(Home.Path("restored.fdb"), "select count(*) from PRODUCT where PRODUCTNAME = ?", {product}).toInt(), 1);
   }
 };

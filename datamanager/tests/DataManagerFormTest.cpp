@@ -151,6 +151,39 @@ TEST_F(DataManagerFormTest, SettingTheVersionByHandNeedsAVersionTheRightAndAYes)
   EXPECT_FALSE(logs.contains("4321")) << "codes are never logged";
 }
 
+// The code prompt keeps the till's limit on guessing codes: five wrong codes lock codes out for 30 s, and
+// during the wait even the right code is refused.
+TEST_F(DataManagerFormTest, WrongCodesLockTheCodePromptOutAsAtTheTill) {
+  const QString db = TillFolderWithStore("3.4.50.0");
+  AddSetUpUser(db);
+  testsupport::ScopedDialogs dialogs;
+  auto form = Show(dialogs);
+  const QDateTime start(QDate(2026, 3, 10), QTime(9, 0));
+  platform::Clock::SetFixed(start);
+  const auto tryCode = [&](const QString& code, const QString& answer) {
+    dialogs->ExpectInput("Set new version:", QString("3.4.60.0"));
+    dialogs->ExpectInput("Enter a user code", code);
+    dialogs->ExpectMessage(answer, platform::mrNo);
+    form->Memo1DblClick();
+    EXPECT_EQ(dialogs->Pending(), 0u) << code.toStdString();
+  };
+  for (int i = 1; i <= 5; ++i) tryCode(QString("99%1").arg(i), "Access not allowed");
+  tryCode("9996", "Too many wrong codes. Try again in 30 seconds.");
+  platform::Clock::SetFixed(start.addSecs(10));
+  tryCode("4321", "Too many wrong codes. Try again in 20 seconds.");
+  EXPECT_EQ(Sql(db, "select DBVERSION from YOURINFO where YOURKEY = 1").toString(), "3.4.50.0");
+
+  // After the wait the right code passes again.
+  platform::Clock::SetFixed(start.addSecs(31));
+  tryCode("4321", "without applying the update?");
+  platform::Clock::Reset();
+  QString logs;
+  for (const QString& f : QDir(Home.Path("temp")).entryList({"*.log"})) logs += Home.ReadFile("temp/" + f);
+  EXPECT_TRUE(logs.contains("Wrong user codes: codes refused for 30 s"));
+  EXPECT_TRUE(logs.contains("Access not allowed: Set version 3.4.60.0: Too many wrong codes. Try again in 20 seconds."));
+  EXPECT_FALSE(logs.contains("4321")) << "codes are never logged";
+}
+
 TEST_F(DataManagerFormTest, CtrlAppliesOneScriptByNumberAfterTheRightAndAYes) {
   const QString db = TillFolderWithStore("3.4.50.0");
   AddSetUpUser(db);

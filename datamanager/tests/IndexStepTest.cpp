@@ -104,4 +104,33 @@ TEST_F(IndexStepTest, OlderStoreGetsTheTillIndexesAndKeepsItsVersionAndData) {
   EXPECT_EQ(snapshot(data), dataBefore);
 }
 
+// A store of the earlier shift key: the step drops it for the one that leaves out the first start's row of
+// no length, so drawer 1's first shift, which starts where that row ends, can be stored.
+TEST_F(IndexStepTest, EarlierShiftKeyIsReplacedAndTheFirstShiftAfterThePlaceholderIsStored) {
+  const QSqlDatabase db = Db->QueltoDBConnection.Db();
+  Db->MainTransaction.StartTransaction();
+  ExecSql(db, "drop index I_FLOATINTILL_SHIFT_START");
+  ExecSql(db, "create unique index I_FLOATINTILL_SHIFT on FLOATINTILL computed by "
+              "(iif(STARTSHIFT is null, null, CREGNAMEID || ' ' || cast(STARTSHIFT as varchar(24))))");
+  Db->MainTransaction.Commit();
+  const QDateTime start(QDate(2026, 4, 2), QTime(8, 0));
+  const auto insert = [&](int id, const QDateTime& end) {
+    ExecSql(db, "insert into FLOATINTILL (FLOATID, CREGNAMEID, STARTSHIFT, ENDSHIFT) values (?, 1, ?, ?)",
+            {id, start, end});
+  };
+  Db->MainTransaction.StartTransaction();
+  insert(0, start);
+  EXPECT_THROW(insert(1, start.addSecs(3600)), EDatabaseError) << "the earlier key refuses the first shift";
+  Db->MainTransaction.Rollback();
+
+  EXPECT_EQ(ApplyIndexStep(Db->QueltoDBConnection, Db->MainTransaction), QString());
+  EXPECT_TRUE(Present().contains("I_FLOATINTILL_SHIFT_START"));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_FALSE(ExecSql(db, "select 1 from RDB$INDICES where RDB$INDEX_NAME = 'I_FLOATINTILL_SHIFT'").next());
+  insert(0, start);
+  EXPECT_NO_THROW(insert(1, start.addSecs(3600)));
+  EXPECT_THROW(insert(2, start.addSecs(7200)), EDatabaseError) << "a second shift from the same start is refused";
+  Db->MainTransaction.Rollback();
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 // A new store database: made from the whole schema history, what it carries, and that an existing file
 // is never overwritten.
+#include <QtCore/QFile>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
 #include "datamanager/StoreDatabase.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/GlobalFunctionsU.h"
+#include "shared/InstallationSecrets.h"
 #include "testsupport/StoreDb.h"
 
 namespace {
@@ -55,6 +58,22 @@ TEST_F(StoreDatabaseTest, ExistingFileIsRefusedAndKept) {
   EXPECT_THROW(CreateStoreDatabase(Home.Path("taken.fdb")), EDatabaseError);
   EXPECT_EQ(Home.ReadFile("taken.fdb"), "not a database");
   EXPECT_THROW(CreateStoreDatabase(Home.Path("no/such/folder/x.fdb")), EDatabaseError);
+  EXPECT_FALSE(QFile::exists(InstallationSecretsFile())) << "no store made, no secrets made";
+}
+
+// The key of the access codes comes with a new store, once; a second store of the installation keeps it.
+TEST_F(StoreDatabaseTest, ANewStoreMakesTheInstallationsSecrets) {
+  ASSERT_FALSE(QFile::exists(InstallationSecretsFile()));
+  EXPECT_THROW(InstallationSecrets(), platform::Exception) << "none before a store is made";
+  EXPECT_FALSE(QFile::exists(InstallationSecretsFile()));
+  CreateEmptyDatabase(Home.Path("first.fdb"));
+  ASSERT_TRUE(QFile::exists(InstallationSecretsFile()));
+  EXPECT_EQ(QFile::permissions(InstallationSecretsFile()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+  const QString key = QString::fromLatin1(InstallationSecrets().AccessCodeSecret.toBase64());
+  const QString code = StoredAccessCode("1234");
+  CreateEmptyDatabase(Home.Path("second.fdb"));
+  EXPECT_EQ(QString::fromLatin1(InstallationSecrets().AccessCodeSecret.toBase64()), key);
+  EXPECT_EQ(StoredAccessCode("1234"), code);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
+#include "shared/InstallationSecrets.h"
 
 namespace updatetest {
 
@@ -42,6 +43,8 @@ void UpdateTest::SetUp() { Log.clear(); }
 QString UpdateTest::StoreAt(const QString& version, const QString& relative) {
   const QString path = Home.Path(relative);
   CopyStoreAtVersion(version, path);
+  // The store's installation comes with it.
+  MakeInstallationSecrets();
   return path;
 }
 

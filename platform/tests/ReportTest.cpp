@@ -12,6 +12,7 @@
 #include "platform/Exception.h"
 #include "platform/Report.h"
 #include "platform/ReportPreview.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Mutator.h"
 #include "testsupport/QtPrinters.h"
 #include "testsupport/ScriptedDialogs.h"
@@ -427,6 +428,37 @@ TEST(ReportOutputTest, PreparedReportFileReloadsTheSamePages) {
   junk.close();
   for (const char* name : {"cut.fp3", "junk.fp3", "missing.fp3"})
     EXPECT_THROW(PreparedReport::LoadFromFile(dir.filePath(name)), Exception) << name;
+}
+
+// The prepared slip kept for reprint on a disk that fills up while it is written: an error, and the slip
+// stored before stays whole.
+TEST(ReportOutputTest, APreparedReportCutShortIsAnErrorAndKeepsTheOlderFile) {
+  QTemporaryDir dir;
+  SlipFixture f;
+  const QString file = dir.filePath("Slip_fr1.fp3");
+  Report small = SmallReport();
+  AddNamedBand(small, "ReportTitle1", ReportBandType::ReportTitle);
+  small.Prepare().SaveToFile(file);
+  QFile older(file);
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  const QByteArray olderBytes = older.readAll();
+  older.close();
+  const PreparedReport slip = f.report.Prepare();
+  QTemporaryDir elsewhere;
+  slip.SaveToFile(elsewhere.filePath("whole.fp3"));
+  ASSERT_GT(QFileInfo(elsewhere.filePath("whole.fp3")).size(), 200);
+  const int outcome = testsupport::RunWithFileSizeLimit(200, [&] {
+    try {
+      slip.SaveToFile(file);
+    } catch (const Exception&) {
+      return 0;
+    }
+    return 1;
+  });
+  EXPECT_EQ(outcome, 0) << "1: the cut-short file was reported as saved";
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  EXPECT_EQ(older.readAll(), olderBytes);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Slip_fr1.fp3"});
 }
 
 // A length field that claims more than the file holds is refused before anything is allocated for it.

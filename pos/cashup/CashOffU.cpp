@@ -755,7 +755,7 @@ Currency TCashOffForm::GetCashOnHand(int pDrawer) {
 
 void TCashOffForm::ShowCashHeld() {
   if (!MainForm || !MainForm->EnableMoneyDrop()) {
-    edtTotal_Cash->setText("0");
+    edtTotal_Cash->setText(Text(Currency()));
     return;
   }
   Figures.CashHeld = GetCashOnHand(Time_Flag ? DrawerID() : -1);
@@ -852,7 +852,7 @@ void TCashOffForm::ShowFigures() {
   }
   Total_TillEdit->setText(Text(f.ExpectedCash));
   edtCashOnHand->setText(Total_TillEdit->text());
-  edtTotal_Cash->setText(MainForm && MainForm->EnableMoneyDrop() ? Text(f.CashHeld) : QStringLiteral("0"));
+  edtTotal_Cash->setText(Text(MainForm && MainForm->EnableMoneyDrop() ? f.CashHeld : Currency()));
   TinTill = f.ExpectedCash;
   Total = f.CountedCash;
   ShowBalance(Text(f.CountedCash), Text(f.OverShort));

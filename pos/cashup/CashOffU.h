@@ -171,11 +171,10 @@ public:
 
   // --- Closing a shift, recalculating saved totals, closed shifts and floats, the cash book and the
   // day-end reports (CashOffUClose.cpp, CashupRecalc.cpp, CashOffUReports.cpp) ---
-  // Closes the selected drawer's current shift: refusals and questions, the shift and totals rows, the
-  // money count, the VAT, the cash book, the slip, the notifications, today's day totals and the summary.
+  // Closes the selected drawer's current shift: refusals and questions first, then the shift and totals
+  // rows, the money count, the VAT and the cash book as one unit (cashup::CloseShift); once that is
+  // committed the slip and money-count files, the notifications, today's day totals and the summary.
   void DoUserCashupClick();
-  // Adds the till receipts of StartDate..EndDate to T_Cash and T_CC and posts every tender to the cash book.
-  void PostShiftToCashBook(const QDateTime& pTranDate);
   // The cash-up slip of the figures shown: printed (PrintFlag), shown first (pPreview), saved as a
   // spreadsheet (pSaveToFile1) and as PDF (pSaveToFile2) when those names are given.
   void Print_SLip(bool PrintFlag, bool pShowDetails, const QString& pSaveToFile1, const QString& pSaveToFile2,
@@ -321,6 +320,13 @@ public:
   QLabel* lbStockHolding = nullptr;
   TAdvGlowButton *btnSummaryRefresh = nullptr, *btnPrintSummary = nullptr;
   QWidget *HourChartView = nullptr, *DayChartView = nullptr;
+  // "Sold Per Hour - Top 10": the period's top ten sellers, and the products of the hour picked in the box
+  // or on the hourly chart.
+  QTableWidget *TopTenGrid = nullptr, *HourProductsGrid = nullptr;
+  QComboBox* HourBox = nullptr;
+  std::vector<cashup::RProductsPerHourRow> HourProducts;
+  void BuildTop10Tab();
+  void ShowHourProducts();
   cashup::RManagementSummary LastSummary;
   void BuildSummaryTab();
   platform::PreparedReport ManagementSummaryReport() const;

@@ -1,4 +1,5 @@
-// Closing a drawer's shift from the cash-up screen, attended or silent, and posting it to the cash book.
+// Closing a drawer's shift from the cash-up screen, attended or silent: the questions, the close as one unit
+// (cashup::CloseShift) and what follows once it is stored.
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QTextStream>
@@ -7,10 +8,10 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "pos/cashup/CashBook.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -82,7 +83,7 @@ void TCashOffForm::DoUserCashupClick() {
   int userId = 0;
   bool print = false;
   try {
-    // Refusals and questions; nothing is written before the shift row.
+    // Refusals and questions; nothing is written before the close's own unit.
     if (MainForm && MainForm->ForceStocktake() &&
         !cashup::CompletedStockTakeOn(StoreDb(), platform::Clock::Now().date())) {
       platform::ShowMessage("You need to complete a stocktake prior to cashup");
@@ -96,7 +97,6 @@ void TCashOffForm::DoUserCashupClick() {
     if (!gSilent && MainForm && !MainForm->CheckAccess(5, MainForm->The_UserID, true)) return;
     userId = MainForm ? MainForm->The_UserID : 0;
     if (userId == 0 && MainForm && !gSilent) userId = MainForm->The_User_GrantAccess;
-    if (userId == 0) userId = cashup::SystemUserID(StoreDb());
     if (fuserClicked) return;
     fuserClicked = true;
     // The shift ends now: the totals are computed again up to this moment, so a sale saved since the
@@ -105,6 +105,11 @@ void TCashOffForm::DoUserCashupClick() {
     Time_Flag = true;
     CoffFilter = QStringLiteral("NA");
     updateTotals(QString());
+    // The screen asks with the counted figures the close will store.
+    if (const int count = cashup::OpenShiftCount(StoreDb(), drawer, fMoneyCountID); count > 0) {
+      cashup::ApplyCount(cashup::LoadMoneyDrop(StoreDb(), count), Figures);
+      ShowFigures();
+    }
     if (const auto future = cashup::SaleAfter(StoreDb(), EndDate)) {
       gCanClose = true;
       const QString text =
@@ -143,6 +148,8 @@ void TCashOffForm::DoUserCashupClick() {
     print = gSilent ? (MainForm && MainForm->GetBool_RegInfo("General", "PrintCashupWB", false))
                     : platform::MessageDlg("PRINT?", platform::MsgType::Confirmation, platform::mbYesNo) ==
                           platform::mrYes;
+    // What the screen did before (a clock-out) is its own work, saved before the close begins.
+    Commit();
   } catch (const std::exception& e) {
     Rollback();
     fuserClicked = false;
@@ -151,90 +158,58 @@ void TCashOffForm::DoUserCashupClick() {
     return;
   }
 
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  bool stored = false;
-  try {
-    // Only the shift row and what belongs to it go in this transaction.
-    Commit();
-    cashup::RShiftRow row;
-    row.FloatForShift = MainForm ? MainForm->Float : Currency();
-    row.CregNameID = drawer;
-    row.ShiftDate = row.ShiftTime = row.StartShift = StartDate;
-    row.EndShift = EndDate;
-    row.UserID = userId;
-    row.ActualAmount = Currency::Parse(Actual_Edit->text()).value_or(Currency());
-    row.Amount = Currency::Parse(Total_TillEdit->text()).value_or(Currency());
-    row.Difference = Currency::Parse(Dif_Edit->text()).value_or(Currency());
-    row.Location = MainForm ? MainForm->Read_CRegLocation() : QString();
-    row.CashedOff = false;
-    row.CashedOffDate = cashup::ZeroDate();
-    gCanClose = false;
-    int floatId = 0;
+  // The close: the shift row, its money count, the VAT of its sales, the cash book and its totals are
+  // stored together or not at all, and worked out again whole after another till's conflict.
+  cashup::RShiftCloseRequest request;
+  request.Drawer = drawer;
+  request.DrawerName = drawerName;
+  request.StartShift = StartDate;
+  request.EndShift = EndDate;
+  request.ExpectedNewest = gNextFloatID;
+  request.UserID = userId;
+  request.FloatForShift = MainForm ? MainForm->Float : Currency();
+  if (FloatEdit->text().trimmed().isEmpty()) FloatEdit->setText("0.00");
+  request.CountFloat = Currency::Parse(FloatEdit->text().trimmed()).value_or(Currency());
+  request.Location = MainForm ? MainForm->Read_CRegLocation() : QString();
+  request.MoneyCountID = fMoneyCountID;
+  request.Settings = CurrentSettings();
+  if (MainForm) {
+    request.Rates = RSaleSettings::FromRates(MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2);
     try {
-      floatId = cashup::RecordClosedShift(StoreDb(), row, gNextFloatID);
-      Commit();
-    } catch (const cashup::EShiftClosedAlready& e) {
-      Rollback();
-      QApplication::restoreOverrideCursor();
-      fuserClicked = false;
-      LastCloseError = e.Message();
-      platform::ShowMessage(e.Message());
-      closeScreen();
-      return;
+      request.VatRegistered = MainForm->Get_CompInfo("VATReg") == QLatin1String("yes");
+    } catch (const std::exception&) {
+      request.VatRegistered = true;
     }
-    stored = true;
-    CoffFilter = QString::number(floatId);
-    EndDate = row.EndShift;
-
-    if (FloatEdit->text().trimmed().isEmpty()) FloatEdit->setText("0");
-    const Currency shiftFloat = Currency::Parse(FloatEdit->text().trimmed()).value_or(Currency());
-    cashup::SaveCashDrop_Float(StoreDb(), fMoneyCountID, floatId, drawer, "counted", shiftFloat);
-    Commit();
-
-    cashup::DoVATCalcs(StoreDb(), cashup::SalesOfPeriod(StoreDb(), StartDate, EndDate),
-                       MainForm ? MainForm->Per_Vat : 15);
-    Commit();
-    PostShiftToCashBook(StartDate);
-    Commit();
-    SaveShiftCashupTotals();
-
-    const QString xls = SlipFileName(".xls"), pdf = SlipFileName(".pdf"), count = ShiftMoneyCountFileName();
-    const bool manualTab = PageControl1->currentWidget() == TabManual;
-    if (gSilent) {
-      if (print) Print_SLip(true, true, xls, pdf, true);
-    } else if (manualTab) {
-      Print_SLip(print, false, xls, pdf, print);
-    } else {
-      Print_SLip(print, true, xls, pdf, print);
-    }
-
-    if (MainForm) {
-      const QString subject = "Cashup " + MainForm->Get_CompInfo("Company");
-      const QString message = "Please see attached cashup ending: " + cashup::FileStamp(EndDate);
-      if (MainForm->GetBool_RegInfo("CReg", "EmailCasup", true)) {
-        if (QFile::exists(xls) && MainForm->fAutoSyncActive)
-          MainForm->SendServerNotifyMessage_5("pos_cashup", subject, message, xls, pdf, count, QString(), QString(), false);
-      } else {
-        MainForm->SendServerNotifyMessage_5("pos_cashup", subject, message, QString(), QString(), QString(), QString(),
-                                            QString(), false);
-      }
-    }
-  } catch (const std::exception& e) {
-    Rollback();
-    LastCloseError = ErrorText(e);
-    const QString text = "Cashup :" + LastCloseError;
-    if (MainForm) MainForm->LogError(text.left(150), userId, "DoUserCashupClick");
-    platform::ShowMessage(text);
   }
-  QApplication::restoreOverrideCursor();
-  ManualStatusLabel->setText("Refreshed shift for: " + drawerName);
-  if (!stored) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  gCanClose = false;
+  cashup::RShiftCloseResult result;
+  try {
+    RunWriteUnit([&](const QSqlDatabase& db) { result = cashup::CloseShift(db, request); });
+  } catch (const cashup::EShiftClosedAlready& e) {
+    QApplication::restoreOverrideCursor();
+    fuserClicked = false;
+    LastCloseError = e.Message();
+    platform::ShowMessage(e.Message());
+    closeScreen();
+    return;
+  } catch (const std::exception& e) {
+    QApplication::restoreOverrideCursor();
     fuserClicked = false;
     gCanClose = true;
+    LastCloseError = ErrorText(e);
+    // A server that went away is said so first; the step that met it follows.
+    const bool lost = dmDBConnection->QueltoDBConnection.LinkLost() && !LastCloseError.startsWith(kLostLinkMessage);
+    const QString text = "Cashup :" + (lost ? QString(kLostLinkMessage) + " (" + LastCloseError + ")" : LastCloseError);
+    if (MainForm) MainForm->LogError(text.left(150), userId, "DoUserCashupClick");
+    platform::ShowMessage(text + "\nThe shift is still open: nothing of the close was saved. Please close it again.");
+    ManualStatusLabel->setText("The shift of " + drawerName + " is still open");
     return;
   }
 
-  // After the shift is stored: each step on its own, so one failure does not keep the rest from running.
+  // The shift is closed. The screen shows what was stored; the files, messages and reports follow, each on
+  // its own, so that one failing keeps none of the rest from running.
+  QApplication::restoreOverrideCursor();
   const auto step = [this, userId](const char* what, const std::function<void()>& work) {
     try {
       work();
@@ -244,6 +219,40 @@ void TCashOffForm::DoUserCashupClick() {
                                        "DoUserCashupClick");
     }
   };
+  CoffFilter = QString::number(result.FloatID);
+  EndDate = result.Row.EndShift;
+  fMoneyCountID = result.MoneyCountID;
+  Figures = result.Figures;
+  ShowFigures();
+  T_Cash = result.CashBook.T_Cash;
+  T_CC = result.CashBook.T_CC;
+  ManualStatusLabel->setText("Refreshed shift for: " + drawerName);
+  step("money counts", [&] { RefreshMoneyCounts(StartDate, EndDate); });
+  const QString xls = SlipFileName(".xls"), pdf = SlipFileName(".pdf"), count = ShiftMoneyCountFileName();
+  step("money count file", [&] { PrintShiftMoneyCount(true); });
+  step("slip", [&] {
+    const bool manualTab = PageControl1->currentWidget() == TabManual;
+    if (gSilent) {
+      if (print) Print_SLip(true, true, xls, pdf, true);
+    } else if (manualTab) {
+      Print_SLip(print, false, xls, pdf, print);
+    } else {
+      Print_SLip(print, true, xls, pdf, print);
+    }
+    if (print) PrintShiftMoneyCount(false);
+  });
+  step("notification", [&] {
+    if (!MainForm) return;
+    const QString subject = "Cashup " + MainForm->Get_CompInfo("Company");
+    const QString message = "Please see attached cashup ending: " + cashup::FileStamp(EndDate);
+    if (MainForm->GetBool_RegInfo("CReg", "EmailCasup", true)) {
+      if (QFile::exists(xls) && MainForm->fAutoSyncActive)
+        MainForm->SendServerNotifyMessage_5("pos_cashup", subject, message, xls, pdf, count, QString(), QString(), false);
+    } else {
+      MainForm->SendServerNotifyMessage_5("pos_cashup", subject, message, QString(), QString(), QString(), QString(),
+                                          QString(), false);
+    }
+  });
   step("stock holding", [] {
     if (!MainForm) return;
     MainForm->SaveStockHolding = true;
@@ -273,23 +282,4 @@ void TCashOffForm::DoUserCashupClick() {
   gCanClose = true;
   if (gSilent) close();
   else step("drawers", [&] { ReloadDrawers(); });
-}
-
-void TCashOffForm::PostShiftToCashBook(const QDateTime& pTranDate) {
-  cashup::RCashBookFigures f;
-  f.T_Cash = T_Cash;
-  f.T_CC = T_CC;
-  f.T_RCS = T_RCS;
-  f.T_CH = T_CH;
-  f.T_Voucher = T_Voucher;
-  f.T_bank = T_bank;
-  f.T_SnapScan = T_SnapScan;
-  f.T_Zapper = T_Zapper;
-  f.T_RoomCharge = T_RoomCharge;
-  f.arUserTenders = Figures.arUserTenders;
-  const QSqlDatabase db = StoreDb();
-  const auto postings = cashup::CashBookPostings(db, f, StartDate, EndDate);
-  T_Cash = f.T_Cash;
-  T_CC = f.T_CC;
-  cashup::PostToCashBook(db, postings, pTranDate);
 }

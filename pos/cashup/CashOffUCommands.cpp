@@ -308,6 +308,8 @@ void TCashOffForm::Button1Click() {
                          platform::mbOK);
     return;
   }
+  // The code typed here opens the drawer, of its owner, and signs nobody in.
+  const TKeepSignedInUser kept(*MainForm);
   if (!MainForm->CheckAccess(23, 0, true)) return;
   MainForm->OpenDrawer();
   MainForm->Open_User_Drawer();

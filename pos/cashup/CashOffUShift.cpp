@@ -36,7 +36,8 @@ bool TCashOffForm::Get_Last_cashOff(QDateTime& COff_Date, bool Prompt_Flag) {
   const std::optional<cashup::RShiftStart> start = cashup::CurrentShiftStart(StoreDb(), drawer);
   if (start) {
     COff_Date = start->COff_Date;
-    if (start->LastFloatID != 0 && fMoneyCountID == -1) {
+    // Also after a last shift of key 0 (the first start's row) or none: the open shift's count is found.
+    if (fMoneyCountID == -1) {
       const int id = cashup::GetCashDrop_Float(StoreDb(), start->LastFloatID, drawer, false);
       fMoneyCountID = id == 0 ? -1 : id;
     }

@@ -23,6 +23,11 @@ QSqlDatabase StoreDb() {
   return dmDBConnection->QueltoDBConnection.Db();
 }
 
+// An amount of the sale "o": minus its size on a credit note, whichever sign the note was stored with.
+QString Signed(const QString& amount) {
+  return "case when o.COMMENT = 'credit' then -abs(" + amount + ") else " + amount + " end";
+}
+
 void Load(TClientDataSet& data, const QString& sql, const QVariantList& params) {
   QSqlQuery q = ExecSql(StoreDb(), sql, params);
   data.LoadFrom(q);
@@ -111,8 +116,10 @@ void TCashOffForm::RefreshStaffSales() {
                         {"INVDATESTAMP", "Time Stamp", 90, TAlignment::taLeftJustify},
                         {"OPENTABLEID", "Invoice", 75, TAlignment::taLeftJustify},
                         {"INVREF", "Ref", 75, TAlignment::taLeftJustify}};
-    const QString rows = sales::BothPeriods("select " + user + ", o.TABLENUMBER, o.TOTAL, p.WAYOFPAYMENT, p.TOTAL, "
-                                  "coalesce(p.TIP, 0), o.INVDATESTAMP, o.OPENTABLEID, o.INVREF from $H o join $P p on "
+    // A credit note counts against the staff member's takings, as on the "Sold" tab.
+    const QString rows = sales::BothPeriods("select " + user + ", o.TABLENUMBER, " + Signed("o.TOTAL") +
+                                  ", p.WAYOFPAYMENT, " + Signed("p.TOTAL") + ", " + Signed("coalesce(p.TIP, 0)") +
+                                  ", o.INVDATESTAMP, o.OPENTABLEID, o.INVREF from $H o join $P p on "
                                   "p.OPENTABLEID = o.OPENTABLEID left join USERS u on u.USERID = o.USERID where "
                                   "o.COMMENT in ('closed', 'credit') and o.INVDATESTAMP >= ? and o.INVDATESTAMP <= ?" +
                                   who);
@@ -136,7 +143,8 @@ void TCashOffForm::RefreshStaffSales() {
     fStaffDetail->SetData({}, {});
     Load(*fStaffSummary,
          "select x.USERNAME, x.LOCATION, x.CATEGORIE, x.COMMENT, sum(x.TOTAL) TOTAL from (" +
-             sales::BothPeriods("select " + user + ", o.LOCATION, s.CATEGORIE, o.COMMENT, l.TOTAL from $H o join $L l on "
+             sales::BothPeriods("select " + user + ", o.LOCATION, s.CATEGORIE, o.COMMENT, " + Signed("l.TOTAL") +
+                      " from $H o join $L l on "
                       "l.OPENTABLEID = o.OPENTABLEID join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID left join USERS "
                       "u on u.USERID = o.USERID where o.COMMENT in ('closed', 'credit') and o.INVDATESTAMP >= ? and "
                       "o.INVDATESTAMP <= ?" + who) +

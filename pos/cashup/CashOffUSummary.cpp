@@ -4,6 +4,9 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
 
 #include "platform/Dialogs.h"
 #include "pos/cashup/CashOffU.h"
@@ -133,14 +136,8 @@ void TCashOffForm::BuildSummaryTab() {
   corrections->addWidget(btnPrintSummary, 6, 0, 1, 2);
   corrections->setRowStretch(7, 1);
   v->addLayout(groups);
-  auto* charts = new QHBoxLayout;
-  HourChartView = NewSummaryChart(TabManagement, "Sales per hour");
-  DayChartView = NewSummaryChart(TabManagement, "Sales per day");
-  for (QWidget* c : {HourChartView, DayChartView}) {
-    c->setMinimumHeight(120);
-    charts->addWidget(c);
-  }
-  v->addLayout(charts, 1);
+  v->addStretch(1);
+  BuildTop10Tab();
 
   // The small buttons beside the figures open the screens behind them.
   const auto side = [this](QGridLayout* g, int row, std::function<void()> handler) {
@@ -186,6 +183,69 @@ void TCashOffForm::BuildSummaryTab() {
   });
 }
 
+void TCashOffForm::BuildTop10Tab() {
+  auto* v = new QVBoxLayout(TabTop10);
+  v->setContentsMargins(4, 4, 4, 4);
+  v->setSpacing(3);
+  auto* lists = new QHBoxLayout;
+  const auto grid = [this](const QStringList& columns) {
+    auto* g = new QTableWidget(0, int(columns.size()), TabTop10);
+    g->setHorizontalHeaderLabels(columns);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->verticalHeader()->setVisible(false);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+  };
+  auto* topBox = new QGroupBox("Top 10", TabTop10);
+  auto* tv = new QVBoxLayout(topBox);
+  TopTenGrid = grid({"Product", "Qty", "Unit Cost", "Unit Excl", "Total Cost", "Total Retail", "GP", "GP%"});
+  TopTenGrid->setObjectName("TopTenGrid");
+  tv->addWidget(TopTenGrid);
+  lists->addWidget(topBox, 3);
+  auto* hourBox = new QGroupBox("Sold Per Hour", TabTop10);
+  auto* hv = new QVBoxLayout(hourBox);
+  auto* pick = new QHBoxLayout;
+  pick->addWidget(new QLabel("Hour", hourBox));
+  HourBox = new QComboBox(hourBox);
+  HourBox->setObjectName("HourBox");
+  HourBox->setMinimumWidth(90);
+  pick->addWidget(HourBox);
+  pick->addStretch(1);
+  hv->addLayout(pick);
+  HourProductsGrid = grid({"Product", "Qty"});
+  HourProductsGrid->setObjectName("HourProductsGrid");
+  hv->addWidget(HourProductsGrid);
+  lists->addWidget(hourBox, 2);
+  v->addLayout(lists, 1);
+  auto* charts = new QHBoxLayout;
+  HourChartView = NewSummaryChart(TabTop10, "Sales per hour");
+  DayChartView = NewSummaryChart(TabTop10, "Sales per day");
+  for (QWidget* c : {HourChartView, DayChartView}) {
+    c->setMinimumHeight(120);
+    charts->addWidget(c);
+  }
+  v->addLayout(charts, 1);
+  connect(HourBox, &QComboBox::currentIndexChanged, this, [this] { ShowHourProducts(); });
+}
+
+void TCashOffForm::ShowHourProducts() {
+  HourProductsGrid->setRowCount(0);
+  if (HourBox->currentIndex() < 0) return;
+  const int hour = HourBox->currentData().toInt();
+  int row = 0;
+  // The busiest ten of the hour; the list comes busiest first within each hour.
+  for (const cashup::RProductsPerHourRow& p : HourProducts) {
+    if (p.Hour != hour) continue;
+    if (row == 10) break;
+    HourProductsGrid->insertRow(row);
+    auto* qty = new QTableWidgetItem(QString::number(p.Quantity, 'f', 2));
+    qty->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    HourProductsGrid->setItem(row, 0, new QTableWidgetItem(p.ProductName));
+    HourProductsGrid->setItem(row++, 1, qty);
+  }
+}
+
 QString TCashOffForm::SummaryBox(const QString& pName) const {
   const auto it = SummaryBoxes.find(pName);
   return it == SummaryBoxes.end() ? QString() : it->second->text();
@@ -216,9 +276,9 @@ void TCashOffForm::RefreshSummary() {
   btnPrintSummary->setEnabled(true);
   const cashup::RManagementSummary s = cashup::ComputeManagementSummary(StoreDb(), StartDate, EndDate, settings);
   LastSummary = s;
-  if (DiscountEdit->text().isEmpty()) DiscountEdit->setText("0");
+  if (DiscountEdit->text().isEmpty()) DiscountEdit->setText(Text(Currency()));
   const auto set = [this](const char* name, const QString& text) { SummaryBoxes.at(name)->setText(text); };
-  const auto ratio = [](Currency a, double b) { return b == 0 ? QStringLiteral("0") : Text(Currency::FromDouble(a.ToDouble() / b)); };
+  const auto ratio = [](Currency a, double b) { return Text(b == 0 ? Currency() : Currency::FromDouble(a.ToDouble() / b)); };
   set("edtSumSale", Text(s.GrossSalesIncl));
   set("edtSumInvCount", QString::number(s.CustCount));
   set("edtSumItemCount", QString::number(s.ItemCount, 'f', 2));
@@ -226,7 +286,7 @@ void TCashOffForm::RefreshSummary() {
   set("edtSumAvgItemPrice", ratio(s.GrossSalesIncl, s.ItemCount));
   const Currency profit = s.SalesExcl - s.Cost;
   set("edtSumProfit", Text(profit));
-  set("edtSumGP", s.SalesExcl.IsZero() ? QStringLiteral("0") : Text(Currency::FromDouble(profit.ToDouble() / s.SalesExcl.ToDouble() * 100)));
+  set("edtSumGP", s.SalesExcl.IsZero() ? Text(Currency()) : Text(Currency::FromDouble(profit.ToDouble() / s.SalesExcl.ToDouble() * 100)));
   set("edtSumClientOwing", Text(s.ClientOwing));
   set("edtSumSupplierOwing", Text(s.SupplierOwing));
   set("edtSumSupplierPurchase", Text(s.PurchasesIncVat));
@@ -243,7 +303,7 @@ void TCashOffForm::RefreshSummary() {
   set("edtGrossSalesExcl_2", Text(s.SalesExcl));
   set("edtCostOfSale", Text(s.Cost));
   set("edtCostOfSale_2", Text(-s.Cost));
-  for (const RBox& b : kMovement) set(b.Name, "0");
+  for (const RBox& b : kMovement) set(b.Name, Text(Currency()));
   for (const auto& [type, box] : kMovementTypes)
     if (const auto it = s.Movements.find(type); it != s.Movements.end()) set(box, Text(it->second));
   set("edtThe_StockMan_In", Text(s.ManufactureIn));
@@ -257,7 +317,7 @@ void TCashOffForm::RefreshSummary() {
   set("edtOpProfit", Text(operatingProfit));
   const auto excl = Currency::Parse(SummaryBox("edtGrossSalesExcl"));
   set("edtOperatingGP", !excl || excl->IsZero()
-                            ? QStringLiteral("0")
+                            ? Text(Currency())
                             : Text(Currency::FromDouble(operatingProfit.ToDouble() / excl->ToDouble() * 100)));
   set("edtCorrectVoid_C", Text(s.Corrections));
   set("edtCorrectVoid", Text(s.Voids));
@@ -266,8 +326,30 @@ void TCashOffForm::RefreshSummary() {
   std::vector<std::pair<QString, double>> hours, days;
   for (const auto& h : s.Hours) hours.emplace_back(QString::number(h.Key), h.Total.ToDouble());
   for (const auto& d : s.Days) days.emplace_back(QString::number(d.Key), d.Total.ToDouble());
-  DrawSummaryChart(HourChartView, hours, Qt::blue);
+  // A bar of the hourly chart picks its hour's products.
+  DrawSummaryChart(HourChartView, hours, Qt::blue, [this](int pIndex) { HourBox->setCurrentIndex(pIndex); });
   DrawSummaryChart(DayChartView, days, Qt::darkGreen);
+
+  // "Sold Per Hour - Top 10": the period's top ten and each hour's products.
+  TopTenGrid->setRowCount(int(s.TopTen.size()));
+  for (int i = 0; i < int(s.TopTen.size()); ++i) {
+    const cashup::RTopSeller& t = s.TopTen[size_t(i)];
+    const QStringList cells{t.ProductName,      QString::number(t.Quantity, 'f', 2), Text(t.UnitCost),
+                            Text(t.UnitRetailExcl), Text(t.TotalCost),            Text(t.TotalRetail),
+                            Text(t.GP),          Text(t.GPPercent)};
+    for (int c = 0; c < cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      TopTenGrid->setItem(i, c, item);
+    }
+  }
+  TopTenGrid->resizeColumnsToContents();
+  HourProducts = cashup::ProductsPerHour(StoreDb(), StartDate, EndDate);
+  const QSignalBlocker block(HourBox);
+  HourBox->clear();
+  for (const auto& h : s.Hours) HourBox->addItem(QString("%1:00").arg(h.Key, 2, 10, QChar('0')), h.Key);
+  HourBox->setCurrentIndex(HourBox->count() > 0 ? 0 : -1);
+  ShowHourProducts();
 }
 
 platform::PreparedReport TCashOffForm::ManagementSummaryReport() const {

@@ -79,11 +79,12 @@ void TCashupTotals::updateTotals(RCashupSelection& sel, RCashupFigures& f) {
   // 4: the cash till transactions of all drawers, for the cash book.
   {
     f.CashBookList.clear();
+    // Each transaction once, by its key: two equal pay-outs are two pay-outs.
     QSqlQuery q = ExecSql(fDb,
-                          "select distinct T.TDATESTAMP, T.AMOUNT, T.DESCRIPTION, T.PAYMENT, T.USERID, M.METHOD "
+                          "select T.TDATESTAMP, T.AMOUNT, T.DESCRIPTION, T.PAYMENT, T.USERID, M.METHOD "
                           "from TRANSACT T left join PAYMETHOD M on M.PAYMETHODID = T.METHODID "
                           "where T.TDATESTAMP >= ? and T.TDATESTAMP <= ? and T.VIAPOS = true and T.METHODID = 1 "
-                          "order by T.TDATESTAMP",
+                          "order by T.TDATESTAMP, T.TRANSACTID",
                           {sel.StartDate, sel.EndDate});
     while (q.next()) {
       RTillTransaction t;
@@ -334,15 +335,16 @@ void TCashupTotals::TillTransactionLists(const RCashupSelection& sel, RCashupFig
   }
   f.NonCashList.clear();
   {
+    // Each transaction once, by its key (its voucher number looked up, never joined in).
     QSqlQuery q = ExecSql(fDb,
-                          "select distinct T.TDATESTAMP, T.AMOUNT, T.DESCRIPTION, T.PAYMENT, T.USERID, M.METHOD, " +
-                              QString(sel.Time_Flag ? "T.CREGNAMEID, cast(null as varchar(30))"
-                                                    : "T.CREGNAMEID, P.INVNO") +
-                              " from TRANSACT T left join PAYMETHOD M on M.PAYMETHODID = T.METHODID" +
-                              (sel.Time_Flag ? QString() : QStringLiteral(" left join PETICASH P on P.TRANSACTID = T.TRANSACTID")) +
+                          "select T.TDATESTAMP, T.AMOUNT, T.DESCRIPTION, T.PAYMENT, T.USERID, M.METHOD, T.CREGNAMEID, " +
+                              QString(sel.Time_Flag ? "cast(null as varchar(30))"
+                                                    : "(select first 1 P.INVNO from PETICASH P where P.TRANSACTID = "
+                                                      "T.TRANSACTID order by P.PETIID)") +
+                              " from TRANSACT T left join PAYMETHOD M on M.PAYMETHODID = T.METHODID"
                               " where T.T_DATE_TS >= ? and T.T_DATE_TS <= ? and T.VIAPOS = true "
                               "and T.METHODID <> 1 and T.TENDERPAYMENT = true" +
-                              drawer + " order by T.TDATESTAMP",
+                              drawer + " order by T.TDATESTAMP, T.TRANSACTID",
                           params);
     while (q.next()) {
       RTillTransaction t;
@@ -595,12 +597,14 @@ void TCashupTotals::RunTenderQuery(const RCashupSelection& sel, RCashupFigures& 
   {
     QVariantList params{sel.StartDate, sel.EndDate};
     if (sel.Time_Flag) params << sel.Drawer;
+    // Each transaction once, by its key: two equal pay-outs are both listed and both counted.
     QSqlQuery q = ExecSql(fDb,
-                          "select distinct T.TDATESTAMP, T.AMOUNT, T.DESCRIPTION, T.PAYMENT, T.USERID, M.METHOD "
+                          "select T.TDATESTAMP, T.AMOUNT, T.DESCRIPTION, T.PAYMENT, T.USERID, M.METHOD "
                           "from TRANSACT T left join PAYMETHOD M on M.PAYMETHODID = T.METHODID "
                           "where T.T_DATE_TS >= ? and T.T_DATE_TS <= ? and T.VIAPOS = true "
                           "and T.TENDERPAYMENT = true" +
-                              QString(sel.Time_Flag ? " and T.CREGNAMEID = ?" : "") + " order by T.TDATESTAMP",
+                              QString(sel.Time_Flag ? " and T.CREGNAMEID = ?" : "") +
+                              " order by T.TDATESTAMP, T.TRANSACTID",
                           params);
     f.TillTransactions.clear();
     while (q.next()) {

@@ -99,11 +99,12 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
                                   "g.DATERECEIVED <= ?",
                           period);
 
-  // Sales per hour of the day.
+  // Sales per hour of the day; a credit note takes its money off its hour.
   {
     QSqlQuery q = ExecSql(db,
                           "select extract(hour from x.STAMP), sum(x.TOTAL), count(*) from (" +
-                              sales::BothPeriods("select o.INVDATESTAMP, o.TOTAL from $H o where o.COMMENT in ('closed', "
+                              sales::BothPeriods("select o.INVDATESTAMP, case when o.COMMENT = 'credit' then "
+                                       "-abs(o.TOTAL) else o.TOTAL end from $H o where o.COMMENT in ('closed', "
                                        "'credit') and o.INVDATESTAMP >= ? and o.INVDATESTAMP <= ?") +
                               ") x (STAMP, TOTAL) group by 1 order by 1",
                           twice);

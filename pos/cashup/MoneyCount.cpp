@@ -121,7 +121,7 @@ void TMoneyCount::ApplyFloatChoice() {
     LessFloat = BoxText(Use_Float);
   } else {
     Use_Float = Currency();
-    LessFloat = QStringLiteral("0");
+    LessFloat = BoxText(Currency());
   }
 }
 

@@ -684,7 +684,7 @@ void TMoneyCountForm::ClearAllClick() {
   ShowPairs();
   for (QLineEdit* e : findChildren<QLineEdit*>())
     if (e != LessFloatEdit) e->clear();
-  BalanceEdit->setText("0");
+  BalanceEdit->setText(BoxText(Currency()));
   OTotal = Currency();
   Count.OTotal = Currency();
   UpdateCashTender();

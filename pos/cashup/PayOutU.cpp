@@ -209,7 +209,14 @@ void TPayOutForm::FormShow() {
   PayBoxChange();
 }
 
-void TPayOutForm::FormClose() { CloseKeyPad(); }
+void TPayOutForm::FormClose() {
+  // Left with the card charged and the cash not booked: on record for the cash-up.
+  if (fPendingCashBack && MainForm)
+    MainForm->LogError("Cash back " + fPendingCashBack->Amount.Format(2) + " ref " + fPendingCashBack->Reference +
+                           " approved but not booked",
+                       -1, "TPayOutForm");
+  CloseKeyPad();
+}
 
 void TPayOutForm::PayBoxChange() {
   const TPayOutKind kind = Kind();
@@ -317,14 +324,23 @@ bool TPayOutForm::CashBack(Currency pAmount) {
     platform::ShowMessage("Cash back limit can not exceed: " + limit.Format(2));
     return false;
   }
-  const QString reference = cashup::CashBackReference(platform::Clock::Now());
-  QString terminalRef;
-  if (MainForm && MainForm->fInnerTActie && MainForm->fInnerGActie) {
-    if (!CardCashBack(reference, pAmount)) return false;
-  } else {
-    terminalRef = ManualCashBackReference();
-    if (terminalRef.isEmpty()) return false;
+  if (!fPendingCashBack) {
+    RPendingCashBack approved{pAmount, cashup::CashBackReference(platform::Clock::Now()), QString()};
+    if (MainForm && MainForm->fInnerTActie && MainForm->fInnerGActie) {
+      if (!CardCashBack(approved.Reference, pAmount)) return false;
+    } else {
+      approved.TerminalRef = ManualCashBackReference();
+      if (approved.TerminalRef.isEmpty()) return false;
+    }
+    // From here the card is charged: a booking that fails is tried again with this approval.
+    fPendingCashBack = approved;
+    PayBox->setEnabled(false);
+    AmountEdit->setReadOnly(true);
   }
+  // What the terminal approved is what is booked.
+  pAmount = fPendingCashBack->Amount;
+  const QString reference = fPendingCashBack->Reference;
+  const QString terminalRef = fPendingCashBack->TerminalRef;
   const int user = MainForm ? MainForm->The_UserID : 0;
   cashup::RDrawerMovement cash;
   cash.Amount = pAmount;
@@ -342,15 +358,18 @@ bool TPayOutForm::CashBack(Currency pAmount) {
   card.CreditDebit = QStringLiteral("debit");
   card.PaymentType = 2;
   if (!terminalRef.isEmpty()) card.Description = "cash back, terminal ref: " + terminalRef;
-  const QString company = MainForm ? MainForm->Get_CompInfo("Company") : QString();
   // Both halves of the withdrawal or neither.
   std::vector<cashup::RBookedMovement> booked;
   if (!RunUnit("The cash back was not booked.", [&](const QSqlDatabase& db) {
         booked.clear();
+        const QString company = MainForm ? MainForm->Get_CompInfo("Company") : QString();
         booked.push_back(cashup::BookDrawerMovement(db, cash, company, TaxRate()));
         booked.push_back(cashup::BookDrawerMovement(db, card, company, TaxRate()));
       }))
     return false;
+  fPendingCashBack.reset();
+  PayBox->setEnabled(true);
+  AmountEdit->setReadOnly(false);
   const QDateTime now = platform::Clock::Now();
   cashup::PrintPayOutSlip(now, fCashDrawer, user, pAmount, booked[0].Description, reference, "credit", 1, Currency());
   cashup::PrintPayOutSlip(now, fCashDrawer, user, pAmount, booked[1].Description, reference, "debit", 1, Currency());

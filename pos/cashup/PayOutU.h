@@ -8,6 +8,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <optional>
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
@@ -82,6 +83,15 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // A cash back the card terminal (or a supervisor) approved whose booking has not been stored yet: the
+  // next press books it without asking the terminal again.
+  struct RPendingCashBack {
+    platform::Currency Amount;
+    QString Reference;    // the sale number and invoice the terminal was given, the movements' reference
+    QString TerminalRef;  // the standalone terminal's approval a supervisor typed; empty for the integrated one
+  };
+  std::optional<RPendingCashBack> fPendingCashBack;
+
   void ReadExpenseTypes();
   bool CashBack(platform::Currency pAmount);
   // Without an approving card terminal: a supervisor grants the cash back and types the terminal's

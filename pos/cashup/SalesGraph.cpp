@@ -45,8 +45,9 @@ QMap<QDate, Currency> NetSalesPerDay(const QSqlDatabase& db, const QDateTime& pF
   if (pTo < pFrom) return days;
   const bool timed = pFromTime != QTime(0, 0);
   const QString part =
-      "select cast(INVDATESTAMP as date), sum(case when COMMENT = 'closed' then 1 else -1 end * "
-      "(coalesce(TOTAL, 0) - coalesce(TABLEVAT, 0))) from %1 where INVDATESTAMP between ? and ? and "
+      "select cast(INVDATESTAMP as date), sum(case when COMMENT = 'closed' then coalesce(TOTAL, 0) - "
+      "coalesce(TABLEVAT, 0) else -abs(coalesce(TOTAL, 0) - coalesce(TABLEVAT, 0)) end) from %1 where "
+      "INVDATESTAMP between ? and ? and "
       "COMMENT in ('closed', 'credit')" +
       QString(timed ? " and cast(INVDATESTAMP as time) >= ?" : "") + " group by 1";
   QVariantList params{pFrom, pTo};

@@ -2,6 +2,8 @@
 
 #include <QtCore/QLocale>
 #include <QtSql/QSqlQuery>
+#include <cmath>
+#include <map>
 
 #include "platform/Clock.h"
 #include "platform/Form.h"
@@ -54,45 +56,206 @@ std::optional<RFutureSale> SaleAfter(const QSqlDatabase& db, const QDateTime& pE
   return RFutureSale{q.value(0).toInt(), stamp};
 }
 
-std::vector<RSaleVat> SalesOfPeriod(const QSqlDatabase& db, const QDateTime& pStart, const QDateTime& pEnd) {
-  std::vector<RSaleVat> rows;
-  QSqlQuery q = ExecSql(db,
-                        "select OPENTABLEID, TOTAL, TABLENUMBER, TABLEVAT, DISCOUNTED, 0 from OPENTABLETEMP "
-                        "where INVDATESTAMP >= ? and INVDATESTAMP <= ? union all "
-                        "select OPENTABLEID, TOTAL, TABLENUMBER, TABLEVAT, DISCOUNTED, 1 from OPENTABEL "
-                        "where INVDATESTAMP >= ? and INVDATESTAMP <= ?",
-                        {pStart, pEnd, pStart, pEnd});
-  while (q.next())
-    rows.push_back({q.value(0).toInt(), Currency::FromVariant(q.value(1)), Currency::FromVariant(q.value(3)),
-                    Currency::FromVariant(q.value(4)), q.value(2).toString(), q.value(5).toInt() == 1});
-  return rows;
+namespace {
+
+// A step's failure names the step; a database error stays one, so a lost link or another till's conflict
+// is still seen as such by the write unit.
+template <typename F>
+auto Step(const char* pWhat, F&& pWork) -> decltype(pWork()) {
+  try {
+    return pWork();
+  } catch (const EShiftClosedAlready&) {
+    throw;
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(QString(pWhat) + ": " + e.Message());
+  } catch (const platform::Exception& e) {
+    throw platform::Exception(QString(pWhat) + ": " + e.Message());
+  } catch (const std::exception& e) {
+    throw platform::Exception(QString(pWhat) + ": " + QString::fromUtf8(e.what()));
+  }
 }
 
-int DoVATCalcs(const QSqlDatabase& db, const std::vector<RSaleVat>& sales, double pPerVat) {
-  if (pPerVat <= 0) return 0;
-  int changed = 0;
-  for (const RSaleVat& s : sales) {
+struct RStoredSale {
+  bool Permanent = false;
+  int OpenTableID = 0;
+  Currency Total, Discounted, Vat, Tax1, Tax2;
+  TOpenSale Sale;
+};
+
+}  // namespace
+
+int RecountSaleTaxes(const QSqlDatabase& db, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd,
+                     const RSaleSettings& pRates, bool pVatRegistered) {
+  const QString where = "o.CREGNAMEID = ? and o.COMMENT in ('closed', 'credit') and o.INVDATESTAMP >= ? and "
+                        "o.INVDATESTAMP <= ?";
+  const QVariantList params{pDrawer, pStart, pEnd, pDrawer, pStart, pEnd};
+  std::map<std::pair<bool, int>, RStoredSale> sales;
+  {
+    const QString part = "select %1, o.OPENTABLEID, o.TOTAL, o.DISCOUNTED, o.TABLEVAT, o.TAX1, o.SERVICECHARGE "
+                         "from %2 o where " + where;
+    QSqlQuery q = ExecSql(db, part.arg("1", "OPENTABEL") + " union all " + part.arg("0", "OPENTABLETEMP"), params);
+    while (q.next()) {
+      RStoredSale& s = sales[{q.value(0).toInt() == 1, q.value(1).toInt()}];
+      s.Permanent = q.value(0).toInt() == 1;
+      s.OpenTableID = q.value(1).toInt();
+      s.Total = Currency::FromVariant(q.value(2));
+      s.Discounted = Currency::FromVariant(q.value(3));
+      s.Vat = Currency::FromVariant(q.value(4));
+      s.Tax1 = Currency::FromVariant(q.value(5));
+      s.Tax2 = Currency::FromVariant(q.value(6));
+    }
+  }
+  if (sales.empty()) return 0;
+  {
+    // The lines as the sale held them: what its totals and taxes were worked out from.
+    const QString part = "select %1, o.OPENTABLEID, l.QUANTITY, l.WEIGHT, s.UNIT, s.RETAILPRICE, s.DISC, s.DISCOUNT, "
+                         "s.VATINC, s.INVDESCRIPTION, s.PRODUCTNAME from %2 o join %3 l on l.OPENTABLEID = "
+                         "o.OPENTABLEID + 0 join %4 s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID where " + where;
     QSqlQuery q = ExecSql(db,
-                          QString("select coalesce(sum(L.TOTAL), 0), coalesce(sum(case when lower(P.VATINC) = 'yes' "
-                                  "then L.TOTAL else 0 end), 0) from %1 L join %2 P on P.PRODUCTSSOLDID = "
-                                  "L.PRODUCTSSOLDID where L.OPENTABLEID = ?")
-                              .arg(s.Permanent ? "SOLDLINKS" : "SOLDLINKSTEMP", s.Permanent ? "PRODUCTSSOLD" : "PRODUCTSSOLDTEMP"),
-                          {s.OpenTableID});
-    if (!q.next()) continue;
-    const double all = Currency::FromVariant(q.value(0)).ToDouble();
-    const double vatable = Currency::FromVariant(q.value(1)).ToDouble();
-    // A sale without lines keeps its VAT: there is nothing to work it out from.
-    if (all == 0) continue;
-    // The lines' share of what was paid, so a discount on the sale lowers its VAT too.
-    double share = vatable * (s.Total.ToDouble() / all);
-    if ((s.Total.ToDouble() >= 0 && share < 0) || (s.Total.ToDouble() < 0 && share > 0)) share = 0;
-    const Currency vat = Currency::FromDouble(share * pPerVat / (100 + pPerVat)).Rounded(4);
-    if (vat == s.TableVat.Rounded(4)) continue;
-    ExecSql(db, QString("update %1 set TABLEVAT = ? where OPENTABLEID = ?").arg(s.Permanent ? "OPENTABEL" : "OPENTABLETEMP"),
-            {vat.ToVariant(), s.OpenTableID});
+                          part.arg("1", "OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + " union all " +
+                              part.arg("0", "OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP"),
+                          params);
+    while (q.next()) {
+      const auto it = sales.find({q.value(0).toInt() == 1, q.value(1).toInt()});
+      if (it == sales.end()) continue;
+      RProductDetails l;
+      l.Q_Array = int(std::lround(q.value(2).toDouble()));
+      l.P_WeightArray = q.value(3).toDouble();
+      l.U_Array = q.value(4).toString();
+      l.P_RealRetail = Currency::FromVariant(q.value(5)).ToDouble();
+      l.P_Discount = q.value(6).toDouble();
+      l.P_DiscArray = q.value(7).toString();
+      l.P_SoldWith_VAT_Array = q.value(8).toString();
+      l.P_DescArray = q.value(9).toString();
+      l.P_NameArray = q.value(10).toString();
+      l.P_SPKGArray = QStringLiteral("no");
+      l.P_WTotalArray = l.P_RealRetail;
+      // A weighed line carries its weight and a unit of its own (kg, g ...); a counted line is stored with
+      // no weight, whatever its unit is called ("unit", "UNIT", none).
+      const QString unit = l.U_Array.trimmed();
+      if (l.P_WeightArray != 0 && !unit.isEmpty() && unit.compare(kUnitCount, Qt::CaseInsensitive) != 0 &&
+          unit.compare(kUnitOther, Qt::CaseInsensitive) != 0) {
+        l.P_SPKGArray = QStringLiteral("yes");
+        l.P_WTotalArray = l.P_RealRetail * std::fabs(l.P_WeightArray);
+      }
+      it->second.Sale.ProductsSold << l;
+    }
+  }
+  int changed = 0;
+  for (auto& [key, s] : sales) {
+    // A sale without lines keeps its taxes: there is nothing to work them out from.
+    if (s.Sale.ProductsSold.isEmpty()) continue;
+    s.Sale.Settings = pRates;
+    s.Sale.VATReg = pVatRegistered ? QStringLiteral("yes") : QStringLiteral("no");
+    s.Sale.DiscountTotal = s.Discounted;
+    s.Sale.AddAllToList();
+    Currency vat = s.Sale.Table_Vat, tax1 = s.Sale.Table_Tax1, tax2 = s.Sale.Table_Tax2;
+    // A credit note stored with a negative total carries its taxes negative too.
+    if (s.Total < Currency() && s.Sale.TheTotalSales > Currency()) {
+      vat = -vat;
+      tax1 = -tax1;
+      tax2 = -tax2;
+    }
+    vat = vat.Rounded(4);
+    tax1 = tax1.Rounded(4);
+    tax2 = tax2.Rounded(4);
+    if (vat == s.Vat.Rounded(4) && tax1 == s.Tax1.Rounded(4) && tax2 == s.Tax2.Rounded(4)) continue;
+    ExecSql(db,
+            QString("update %1 set TABLEVAT = ?, TAX1 = ?, SERVICECHARGE = ? where OPENTABLEID = ?")
+                .arg(s.Permanent ? "OPENTABEL" : "OPENTABLETEMP"),
+            {vat.ToVariant(), tax1.ToVariant(), tax2.ToVariant(), s.OpenTableID});
     ++changed;
   }
   return changed;
+}
+
+int OpenShiftCount(const QSqlDatabase& db, int pDrawer, int pKnown) {
+  // Only a cash-up count holds the shift's counted cash; drops and added cash are counts of their own.
+  const char* open = "CHD_CREGID = ? and coalesce(CHD_FLOATID, -1) = -1 and CHD_STATUS = 'pending' and "
+                     "CHD_TYPE = 'cashup'";
+  if (pKnown > 0 && ExecSql(db, QString("select 1 from CASHDROP where CHD_ID = ? and ") + open, {pKnown, pDrawer}).next())
+    return pKnown;
+  QSqlQuery q = ExecSql(db, QString("select first 1 CHD_ID from CASHDROP where ") + open +
+                                " order by CHD_DATECREATED desc, CHD_ID desc",
+                        {pDrawer});
+  return q.next() ? q.value(0).toInt() : -1;
+}
+
+void ApplyCount(const RCashDrop& pCount, RCashupFigures& f) {
+  f.OverShort = Shown(pCount.CHD_VARIANCE);
+  f.CountedCash = Shown(f.ExpectedCash) + f.OverShort;
+  if (f.OverShort.IsZero()) f.Balance = TCashBalance::Balanced;
+  else f.Balance = f.OverShort < Currency() ? TCashBalance::Short : TCashBalance::Over;
+}
+
+RShiftCloseResult CloseShift(const QSqlDatabase& db, const RShiftCloseRequest& r) {
+  RShiftCloseResult out;
+  out.UserID = r.UserID != 0 ? r.UserID : Step("The user of the close", [&] { return SystemUserID(db); });
+
+  // The taxes first, so that the totals stored below are those of the corrected sales.
+  out.SalesRecounted = Step("The VAT of the shift's sales", [&] {
+    return RecountSaleTaxes(db, r.Drawer, r.StartShift, r.EndShift, r.Rates, r.VatRegistered);
+  });
+
+  RCashupFigures& f = out.Figures;
+  Step("The shift's totals", [&] {
+    RCashupSelection sel;
+    sel.StartDate = r.StartShift;
+    sel.EndDate = r.EndShift;
+    sel.Time_Flag = true;
+    sel.Drawer = r.Drawer;
+    sel.DrawerName = r.DrawerName.isEmpty() ? QString::number(r.Drawer) : r.DrawerName;
+    TCashupTotals totals(db, r.Settings);
+    totals.updateTotals(sel, f);
+  });
+
+  out.MoneyCountID = Step("The money count", [&] {
+    const int id = OpenShiftCount(db, r.Drawer, r.MoneyCountID);
+    if (id > 0) ApplyCount(LoadMoneyDrop(db, id), f);
+    return id;
+  });
+
+  RShiftRow& row = out.Row;
+  row.FloatForShift = r.FloatForShift;
+  row.CregNameID = r.Drawer;
+  row.ShiftDate = row.ShiftTime = row.StartShift = r.StartShift;
+  row.EndShift = r.EndShift;
+  row.UserID = out.UserID;
+  row.ActualAmount = Shown(f.CountedCash);
+  row.Amount = Shown(f.ExpectedCash);
+  row.Difference = Shown(f.OverShort);
+  row.Location = r.Location;
+  row.CashedOff = false;
+  row.CashedOffDate = ZeroDate();
+  // Refused when another till closed the shift meanwhile.
+  out.FloatID = Step("The shift row", [&] { return RecordClosedShift(db, row, r.ExpectedNewest); });
+  row.FLOATID = out.FloatID;
+
+  Step("The money count", [&] {
+    SaveCashDrop_Float(db, out.MoneyCountID, out.FloatID, r.Drawer, "counted", r.CountFloat);
+  });
+
+  RCashBookFigures& book = out.CashBook;
+  book.T_Cash = Shown(f.CountedCash).ToDouble();
+  book.T_CC = f.CardSales.ToDouble();
+  book.T_RCS = 0;
+  book.T_CH = f.ChequeSales.ToDouble();
+  book.T_Voucher = f.VoucherSales.ToDouble();
+  book.T_bank = f.BankTransferSales.ToDouble();
+  book.T_SnapScan = f.SnapScanSales.ToDouble();
+  book.T_Zapper = f.ZapperSales.ToDouble();
+  book.T_RoomCharge = f.RoomChargeSales.ToDouble();
+  book.arUserTenders = f.arUserTenders;
+  Step("The cash book", [&] {
+    const std::vector<RCashBookPosting> postings = CashBookPostings(db, book, r.StartShift, r.EndShift);
+    PostToCashBook(db, postings, r.StartShift);
+  });
+
+  Step("The cash-up totals", [&] {
+    SaveCashupTotals(db, "Cashoff", r.Location, r.Drawer, out.FloatID, TotalsRowFromFigures(f, r.FloatForShift),
+                     r.StartShift, r.StartShift, r.EndShift, platform::Clock::Now(), true);
+  });
+  return out;
 }
 
 int SystemUserID(const QSqlDatabase& db) {

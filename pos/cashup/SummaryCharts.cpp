@@ -17,7 +17,8 @@ QWidget* NewSummaryChart(QWidget* parent, const QString& title) {
   return view;
 }
 
-void DrawSummaryChart(QWidget* widget, const std::vector<std::pair<QString, double>>& bars, const QColor& color) {
+void DrawSummaryChart(QWidget* widget, const std::vector<std::pair<QString, double>>& bars, const QColor& color,
+                      std::function<void(int)> pOnClick) {
   auto* view = qobject_cast<QChartView*>(widget);
   if (!view) return;
   QChart* chart = view->chart();
@@ -37,6 +38,7 @@ void DrawSummaryChart(QWidget* widget, const std::vector<std::pair<QString, doub
     top = std::max(top, value);
     bottom = std::min(bottom, value);
   }
+  if (pOnClick) QObject::connect(set, &QBarSet::clicked, set, [pOnClick](int index) { pOnClick(index); });
   auto* series = new QBarSeries;
   series->append(set);
   chart->addSeries(series);

@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/entry/PriceResolution.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/staff/FingerEnrolment.h"
 #include "pos/tender/TenderOptionU.h"
@@ -59,18 +60,6 @@ namespace {
 
 // Fields read besides the shown columns.
 const QStringList kHiddenFields = {"CLIENTID", "PRICECAT", "APPLYVOLUME", "APPLYLOYALTY", "ATT_1"};
-
-QString PriceCatDesc(int cat) {
-  switch (cat) {
-    case 2: return QStringLiteral("Wholesale 1");
-    case 3: return QStringLiteral("Wholesale 2");
-    case 4: return QStringLiteral("Wholesale 3");
-    case 5: return QStringLiteral("Cost plus");
-    case 6: return QStringLiteral("Cost");
-    case 7: return QStringLiteral("Zero");
-    default: return QStringLiteral("Retail");
-  }
-}
 
 QString Text(const QVariant& v) {
   if (v.isNull()) return QString();
@@ -125,7 +114,7 @@ void TClientListModel::Load(const QSqlDatabase& db) {
     const QString contact = row[company].trimmed().isEmpty()
                                 ? (row[first].trimmed() + ' ' + row[last].trimmed()).trimmed()
                                 : row[company];
-    row << contact << PriceCatDesc(row[cat].toInt());
+    row << contact << entry::PriceCatName(row[cat].toInt());
     fKeys << QStringList{row[company].toUpper(), row[first].toUpper(), row[last].toUpper(), row[cell].toUpper()};
     fRows << row;
   }
@@ -187,31 +176,33 @@ bool TClientFilter::filterAcceptsRow(int row, const QModelIndex&) const {
   return true;
 }
 
-std::pair<Currency, Currency> SpendAndBalance(const QSqlDatabase& db, int clientId) {
+std::pair<Currency, Currency> SpendAndBalance(const QSqlDatabase& db, int clientId, int exceptSale) {
   QSqlQuery q = ExecSql(
       db,
       "select (select coalesce(sum(case when X.COMMENT in ('closed', 'laybuy', 'open') then X.TOTAL "
       "when X.COMMENT = 'credit' then -abs(X.TOTAL) else 0 end), 0) from ("
       "select O.COMMENT, O.TOTAL from CLIENTTRANS T join OPENTABLETEMP O on O.OPENTABLEID = T.OPENTABLEID "
-      "where T.CLIENTID = ? union all "
+      "where T.CLIENTID = ? and T.OPENTABLEID is distinct from ? union all "
       "select O.COMMENT, O.TOTAL from CLIENTTRANS T join OPENTABEL O on O.OPENTABLEID = T.OPENTABLEID "
-      "where T.CLIENTID = ?) X), "
+      "where T.CLIENTID = ? and T.OPENTABLEID is distinct from ?) X), "
       "(select coalesce(sum(case when TR.PAYMENT = 'debit' then -P.AMOUNT else P.AMOUNT end - coalesce(P.DISCOUNT, 0)), "
       "0) from CLIENTPAYMENT P join TRANSACT TR on TR.TRANSACTID = P.TRANSACTID where P.CLIENTID = ?) "
       "from RDB$DATABASE",
-      {clientId, clientId, clientId});
+      {clientId, exceptSale == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(exceptSale), clientId,
+       exceptSale == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(exceptSale), clientId});
   if (!q.next()) return {};
   const Currency spend = Currency::FromVariant(q.value(0));
   return {spend, spend + Currency::FromVariant(q.value(1))};
 }
 
-RAccountStatus AccountStatus(const QSqlDatabase& db, int clientId, Currency saleTotal, bool layby) {
-  QSqlQuery a = ExecSql(db, "select first 1 STATUS, ACCOUNTTYPE, CREDITLIMIT from CLIENTACCOUNTS where CLIENTID = ?",
-                        {clientId});
+namespace {
+
+RAccountStatus CheckAccount(const QSqlDatabase& db, QSqlQuery& a, int clientId, Currency saleTotal, bool layby,
+                            int exceptSale) {
   if (!a.next()) return {false, QStringLiteral("Account details was not found")};
   if (a.value(0).toString().compare(QLatin1String("CLOSED"), Qt::CaseInsensitive) == 0)
     return {false, QStringLiteral("Transaction not allowed! Account Status = Closed!")};
-  const Currency outstanding = SpendAndBalance(db, clientId).second;
+  const Currency outstanding = SpendAndBalance(db, clientId, exceptSale).second;
   if (!layby || a.value(1).toString() != QLatin1String("COD")) {
     const Currency limit = Currency::FromVariant(a.value(2));
     if (limit >= saleTotal + outstanding) return {true, QStringLiteral("Account is Open")};
@@ -219,6 +210,21 @@ RAccountStatus AccountStatus(const QSqlDatabase& db, int clientId, Currency sale
   }
   if (outstanding <= Currency()) return {true, QStringLiteral("Account is Open")};
   return {false, QStringLiteral("Laybuy transaction still has amount due: ") + outstanding.Format(2)};
+}
+
+}  // namespace
+
+RAccountStatus AccountStatus(const QSqlDatabase& db, int clientId, Currency saleTotal, bool layby, int exceptSale) {
+  QSqlQuery a = ExecSql(db, "select first 1 STATUS, ACCOUNTTYPE, CREDITLIMIT from CLIENTACCOUNTS where CLIENTID = ?",
+                        {clientId});
+  return CheckAccount(db, a, clientId, saleTotal, layby, exceptSale);
+}
+
+RAccountStatus LockedAccountStatus(const QSqlDatabase& db, int clientId, int saleId, Currency saleTotal) {
+  QSqlQuery a = ExecSql(db, "select STATUS, ACCOUNTTYPE, CREDITLIMIT from CLIENTACCOUNTS where CLIENTID = ? "
+                            "order by ACCOUNTID with lock",
+                        {clientId});
+  return CheckAccount(db, a, clientId, saleTotal, false, saleId);
 }
 
 QString ClientAddressLines(const QString& postal, const QString& cityPA, const QString& codePA,

@@ -85,9 +85,16 @@ struct RAccountStatus {
   bool Ok = false;
   QString Message;
 };
-RAccountStatus AccountStatus(const QSqlDatabase& db, int clientId, platform::Currency saleTotal, bool layby);
-// Total spend and the account balance of a client.
-std::pair<platform::Currency, platform::Currency> SpendAndBalance(const QSqlDatabase& db, int clientId);
+// `exceptSale`, when not 0, is a stored sale that `saleTotal` stands for and the balance leaves out.
+RAccountStatus AccountStatus(const QSqlDatabase& db, int clientId, platform::Currency saleTotal, bool layby,
+                             int exceptSale = 0);
+// The account check of a sale charged to the account, inside the unit that stores it: the client's account
+// row is locked first, so that another till charging the same account waits for this unit (and then reads
+// what it stored) instead of counting against the same balance at the same moment.
+RAccountStatus LockedAccountStatus(const QSqlDatabase& db, int clientId, int saleId, platform::Currency saleTotal);
+// Total spend and the account balance of a client, leaving out the sale `exceptSale` when not 0.
+std::pair<platform::Currency, platform::Currency> SpendAndBalance(const QSqlDatabase& db, int clientId,
+                                                                  int exceptSale = 0);
 // The address lines confirming adds to the sale's client address.
 QString ClientAddressLines(const QString& postal, const QString& cityPA, const QString& codePA,
                            const QString& physical, const QString& building, const QString& cityPH,

@@ -37,10 +37,10 @@ void SetClientDefaults(RClientDetails& c, bool AResetValue) {
   if (AResetValue) c.Client_Name = QStringLiteral("CLIENT SALE");
 }
 
-RVoucherBucket GetVoucherBucket(promotions::TComboArray& rules, const QDateTime& now) {
+RVoucherBucket GetVoucherBucket(const promotions::TComboArray& rules, const QDateTime& now) {
   RVoucherBucket b;
   b.pStartDate_1 = now.date().addMonths(4380);
-  for (promotions::RCombos& r : rules) {
+  for (const promotions::RCombos& r : rules) {
     if (r.Trigger_Type != QLatin1String("Disc Voucher")) continue;
     if (r.AccessID < 0) return b;
     b.pBucket = r.Buy_Qty;
@@ -48,11 +48,9 @@ RVoucherBucket GetVoucherBucket(promotions::TComboArray& rules, const QDateTime&
     b.pBucketNew = r.Buy_Qty_1;
     b.pVoucherNew = r.Free_Qty_1;
     b.pStartDate_1 = r.StartDate_1;
-    if (b.pBucketNew > 0) {
-      b.pHasNewBucket = true;
-      r.Buy_Qty = r.Buy_Qty_1;
-      r.Free_Qty = r.Free_Qty_1;
-    }
+    // The rule itself keeps both sets of terms: copying the new ones over the current ones would make the
+    // next search report them before their start date.
+    b.pHasNewBucket = b.pBucketNew > 0;
     b.pSendSMS = r.Send_SMS;
     b.pSMS_Message = r.Sms;
     b.pApplyVoucher = r.ApplyVoucher;
@@ -226,9 +224,12 @@ bool ValidCell(const QString& cell) {
 
 }  // namespace
 
-bool SearchForClient(const QSqlDatabase& db, const RClientSearch& in, promotions::TComboArray& rules,
+bool SearchForClient(const QSqlDatabase& db, const RClientSearch& in, const promotions::TComboArray& rules,
                      const REntitlementTexts& texts, RClientFound& out) {
+  // The caller's discount is only replaced by the client's own with the details.
+  const double discount = out.pDiscount;
   out = RClientFound();
+  out.pDiscount = discount;
   QString card = in.pCard;
   bool ran = false;
   std::optional<QSqlRecord> row;
@@ -308,7 +309,7 @@ bool SearchForClient(const QSqlDatabase& db, const RClientSearch& in, promotions
 }
 
 RVoucherCheck DoClientVoucherCheck(const QSqlDatabase& db, const QString& pField_1, const QString& pField_2,
-                                   const QString& pField_3, promotions::TComboArray& rules,
+                                   const QString& pField_3, const promotions::TComboArray& rules,
                                    const REntitlementTexts& texts) {
   RClientSearch in;
   in.pCell = pField_1;

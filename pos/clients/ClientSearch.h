@@ -41,8 +41,8 @@ struct RClientFound {
   QString gSmsLoyaltyDisVoucher;
 };
 
-// The voucher terms of the "Disc Voucher" rule among pCombosArray. New terms replace the current ones in
-// the array itself, so later calls read them as current.
+// The voucher terms of the "Disc Voucher" rule among pCombosArray, current and new; the rules are only
+// read.
 struct RVoucherBucket {
   double pVoucher = 0, pBucket = 0;
   bool pSendSMS = false;
@@ -52,7 +52,7 @@ struct RVoucherBucket {
   double pVoucherNew = 0, pBucketNew = 0;
   bool pHasNewBucket = false;
 };
-RVoucherBucket GetVoucherBucket(promotions::TComboArray& pCombosArray, const QDateTime& now);
+RVoucherBucket GetVoucherBucket(const promotions::TComboArray& pCombosArray, const QDateTime& now);
 
 // The client's spend and vouchers received, before a cut-off and on or after it.
 struct RClientSpend {
@@ -72,8 +72,9 @@ void ComputeEntitlement(const RVoucherBucket& terms, const RClientSpend& spend, 
 // The cut-off date of the spend: the start of new terms, else tomorrow.
 QDateTime EntitlementCutOff(const RVoucherBucket& terms, const QDateTime& now);
 
-// The look-up. Returns true when at least one look-up ran. Database failures leave pClientID 0.
-bool SearchForClient(const QSqlDatabase& db, const RClientSearch& in, promotions::TComboArray& pCombosArray,
+// The look-up. Returns true when at least one look-up ran. Database failures leave pClientID 0. `out`
+// starts afresh except pDiscount, which only the details (pClearDetails) replace.
+bool SearchForClient(const QSqlDatabase& db, const RClientSearch& in, const promotions::TComboArray& pCombosArray,
                      const REntitlementTexts& texts, RClientFound& out);
 
 // The end-of-sale check: the client found by cell, e-mail or card, with the "voucher" rules; whether an
@@ -84,7 +85,7 @@ struct RVoucherCheck {
   QString Sms;
 };
 RVoucherCheck DoClientVoucherCheck(const QSqlDatabase& db, const QString& pField_1, const QString& pField_2,
-                                   const QString& pField_3, promotions::TComboArray& rules,
+                                   const QString& pField_3, const promotions::TComboArray& rules,
                                    const REntitlementTexts& texts);
 
 }  // namespace clients

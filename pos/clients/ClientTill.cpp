@@ -131,7 +131,8 @@ void AdvGlowButton43Click(TCashForm& cash) {
     return;
   }
   if (!claimed) {
-    LogTry("Voucher " + v.Reference + " is held by another sale");
+    // The reference redeems the voucher: the log keeps only its end.
+    LogTry("Voucher ending " + v.Reference.right(4) + " is held by another sale");
     platform::ShowMessage("Voucher not found or not valid");
     return;
   }
@@ -241,18 +242,21 @@ void btnLoyaltyDiscClick(TCashForm& cash) {
 void BuildClientButtons(TCashForm& cash) {
   if (!cash.ButtonPanel || !cash.ButtonPanel->layout()) return;
   auto* panel = cash.ButtonPanel->layout();
-  const auto add = [&](const char* caption, const char* name, void (*handler)(TCashForm&), const char* hint) {
+  const auto add = [&](const char* caption, const char* name, void (*handler)(TCashForm&), const char* hint,
+                       const char* picture) {
     auto* b = new TAdvGlowButton(QString::fromLatin1(caption), cash.ButtonPanel);
     b->setObjectName(QString::fromLatin1(name));
     b->setMinimumHeight(40);
     if (hint) b->setToolTip(QString::fromLatin1(hint));
+    if (MainForm && picture) MainForm->Set_BtnImage(b, picture, false);
+    else if (MainForm) MainForm->Set_BtnColors(b, false);
     panel->addWidget(b);
     QObject::connect(b, &QPushButton::clicked, &cash, [&cash, handler] { handler(cash); });
   };
-  add("Redeem Voucher", "AdvGlowButton43", &AdvGlowButton43Click, nullptr);
-  add("Gift Card Load", "btnLoyaltyCard", &btnLoyaltyCardClick, nullptr);
-  add("Loyalty", "ClientLookup", &ClientLookupClick, "Loyalty Lookup - Apply Loyalty Discount");
-  add("Reward", "btnLoyaltyDisc", &btnLoyaltyDiscClick, "Check for Loyalty Discount");
+  add("Redeem Voucher", "AdvGlowButton43", &AdvGlowButton43Click, nullptr, nullptr);
+  add("Gift Card Load", "btnLoyaltyCard", &btnLoyaltyCardClick, nullptr, nullptr);
+  add("Loyalty", "ClientLookup", &ClientLookupClick, "Loyalty Lookup - Apply Loyalty Discount", "QLT_IMG_111");
+  add("Reward", "btnLoyaltyDisc", &btnLoyaltyDiscClick, "Check for Loyalty Discount", "QLT_IMG_132");
 }
 
 }  // namespace clients

@@ -128,6 +128,13 @@ void InstallClients() {
       return s.Message;
     };
 
+  tender::TCompletionHooks::AccountLimit = [](const QSqlDatabase& db, int clientId, int saleId,
+                                              platform::Currency total) -> std::optional<QString> {
+    const RAccountStatus s = LockedAccountStatus(db, clientId, saleId, total);
+    if (s.Ok) return std::nullopt;
+    return s.Message;
+  };
+
   // The completion: the held voucher is marked inside the sale's final save; an earned one is issued after.
   tender::TCompletionHooks::Mark_Loyalty_Voucher = [](const QString& ref, int otid) {
     return Mark_Loyalty_Voucher(dmDBConnection->QueltoDBConnection.Db(), ref, otid, platform::Clock::Now());

@@ -9,7 +9,7 @@
 #include <QtSql/QSqlDatabase>
 
 #include "platform/Currency.h"
-#include "pos/core/UserCodeLimit.h"
+#include "shared/UserCodeLimit.h"
 
 namespace clients {
 

@@ -219,8 +219,17 @@ void TAdvGlowButton::SetFontColor(const QColor& c) {
 }
 
 void TAdvGlowButton::SetPicture(const QPixmap& picture) {
-  setIcon(QIcon(picture));
+  setIcon(picture.isNull() ? QIcon() : QIcon(picture));
   if (!picture.isNull()) setIconSize(picture.size());
+  fPictureIcon.clear();
+  fOwnPicture = !picture.isNull();
+}
+
+void TAdvGlowButton::SetThemePicture(const QIcon& icon, const QString& iconName, const QSize& size) {
+  setIcon(icon);
+  if (!icon.isNull()) setIconSize(size);
+  fPictureIcon = icon.isNull() ? QString() : iconName;
+  fOwnPicture = false;
 }
 
 void TAdvGlowButton::ApplyStyle() {

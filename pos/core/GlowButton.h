@@ -15,6 +15,9 @@ class TAdvGlowButton : public QPushButton {
   Q_PROPERTY(QFont captionFont READ CaptionFont)
   Q_PROPERTY(QRect captionRect READ CaptionRect)
   Q_PROPERTY(QRect pictureRect READ PictureRect)
+  // Where its picture comes from: the icon theme's name for it, or the user's own picture (a product's).
+  Q_PROPERTY(QString pictureIcon READ PictureIcon)
+  Q_PROPERTY(bool ownPicture READ OwnPicture)
 public:
   explicit TAdvGlowButton(QWidget* parent = nullptr);
   explicit TAdvGlowButton(const QString& caption, QWidget* parent = nullptr);
@@ -47,8 +50,13 @@ public:
   void SetColorMirror(const QColor& c);
   QColor FontColor() const { return fFontColor; }
   void SetFontColor(const QColor& c);
-  // The picture shown beside the caption.
+  // A picture of the user's own (a product's), shown at its size or smaller; a null one shows none.
   void SetPicture(const QPixmap& picture);
+  // A picture of the icon theme, `iconName` being the theme's name for it, drawn at `size` or smaller; a
+  // null icon shows none.
+  void SetThemePicture(const QIcon& icon, const QString& iconName, const QSize& size);
+  QString PictureIcon() const { return fPictureIcon; }
+  bool OwnPicture() const { return fOwnPicture; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,6 +76,8 @@ private:
   QColor fFontColor = Qt::black;
   bool fStyled = false;
   TButtonLayout fLayout = blGlyphLeft;
+  QString fPictureIcon;
+  bool fOwnPicture = false;
 };
 
 // A colour in the class library's notation: a name such as "clBlack", "$00BBGGRR", or a whole number

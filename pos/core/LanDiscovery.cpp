@@ -37,7 +37,7 @@ QByteArray SignedAnnouncement(const QString& pHost, const QDateTime& pAt, const 
 
 TAnnouncement ReadAnnouncement(const QByteArray& pDatagram, const QHostAddress& pSender, const QByteArray& pSecret,
                                const QDateTime& pNow) {
-  if (pDatagram == kPing) return TAnnouncement::Unproven;
+  if (pDatagram == kPing) return pSecret.isEmpty() ? TAnnouncement::Unproven : TAnnouncement::Unsigned;
   if (pDatagram.size() > kMaxSigned || !pDatagram.startsWith(kPing.toByteArray() + ';')) return TAnnouncement::None;
   const QList<QByteArray> parts = pDatagram.split(';');
   if (parts.size() != 4) return TAnnouncement::None;

@@ -3,8 +3,9 @@
 // "server_ping"; a store that has set up a discovery secret on the server and its tills signs it:
 // "server_ping;HOST;MS;MAC", MS the sending moment (milliseconds since 1970, UTC) and MAC the hex
 // HMAC-SHA256 under the secret of "server_ping;HOST;MS". A till moves to a server only on a signed
-// announcement whose host is its sender and whose moment is near its own clock, or when a user who may
-// change the program options confirms it.
+// announcement whose host is its sender and whose moment is near its own clock. A till without a secret
+// moves to a plain announcement's sender only when a user who may change the program options confirms it;
+// a till with one ignores plain announcements.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -25,7 +26,8 @@ QByteArray SignedAnnouncement(const QString& pHost, const QDateTime& pAt, const 
 
 enum class TAnnouncement {
   None,      // not an announcement
-  Unproven,  // plain, or signed while this till has no secret to check it with
+  Unproven,  // plain or signed, while this till has no secret to check it with
+  Unsigned,  // plain, while this till has a secret: its store signs every announcement
   Proven,    // signed with this store's secret, by its sender, just now
   Forged,    // signed, but not with this store's secret, not by its sender, or not now
 };

@@ -363,7 +363,7 @@ void TLoginForm::Backup1Click() {
   if (!PrepareLocation()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    FbBackupDatabase(The_Location, FolderOf(DatabaseLocalPart(The_Location)) + "QUELTOPOS.BAK", StoreDbCredentials());
+    FbBackupDatabase(The_Location, FolderOf(DatabaseLocalPart(The_Location)) + "QUELTOPOS.BAK", StoreDbCredentials(The_Location));
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;
@@ -381,7 +381,8 @@ void TLoginForm::Restore1Click() {
   const QString target = FolderOf(file) + "QUELTOPOS_Restore.FDB";
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    FbRestoreDatabase(file, server.isEmpty() ? target : server + ":" + target, StoreDbCredentials());
+    const QString restored = server.isEmpty() ? target : server + ":" + target;
+    FbRestoreDatabase(file, restored, StoreDbCredentials(restored));
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;

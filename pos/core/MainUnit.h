@@ -3,6 +3,8 @@
 // every screen reaches through the global `MainForm`.
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
@@ -14,18 +16,21 @@
 
 class QTimer;
 class QUdpSocket;
+namespace stock {
+class TStockServices;
+}
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
-#include "pos/core/UserCodeLimit.h"
 #include "pos/core/LanDiscovery.h"
 #include "pos/devices/CashGuard.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "shared/UserCodeLimit.h"
 
 class TMainForm : public platform::Form {
   Q_OBJECT
@@ -248,6 +253,8 @@ public:
   // Unproven servers a user was asked about and did not accept; servers whose proof failed (logged once).
   QStringList fDeclinedServers;
   QStringList fRefusedServers;
+  // Senders of plain announcements ignored under a store secret, with when that was last logged.
+  QHash<QString, QDateTime> fUnsignedLogged;
   // The branch check of a client till, once after the start-up.
   void tmClientCheckTimer();
   // The branch the user picks in the cloud's warehouse picker; false (and empty) when none was chosen.
@@ -550,9 +557,10 @@ public:
   // Theme colours of the branding on a glow button (the mirror colour with pApplyMirror); a colour that
   // does not convert is left as it was.
   void Set_BtnColors(TAdvGlowButton* pButton, bool pApplyMirror);
-  // The theme colours and the program's picture resource pImage.
+  // The theme colours and the program's picture pImage (pos/core/ProgramPictures.h).
   void Set_BtnImage(TAdvGlowButton* pButton, const QString& pImage, bool pApplyMirror);
-  // The program's picture resource pTheImage (such as "QLT_LOGO_1") in an image control; needs no main form.
+  // The program's picture pTheImage (the logo "QLT_LOGO_1", "GLB_IMG_LOCK") in an image control; needs no
+  // main form.
   static void Set_Image(QLabel* pImage, const QString& pTheImage);
 
   // The cash recycler: its stored address, port and this till's register number, and the connection,
@@ -597,13 +605,15 @@ public:
   // True when pCode is pUser's code (then the limit starts over); a wrong code counts as above.
   bool CheckUserCode(int pUser, const QString& pCode, const QString& pWhere);
   void UserCodePassed();
+  // Counts a wrong code and logs it with the place, this till and the time (never the code).
+  void WrongUserCode(const QString& pWhere);
+  // False, with the wait shown, while wrong codes keep codes locked out on this till.
+  bool UserCodesTaken();
   TUserCodeLimit UserCodeLimit;
 
 private:
   // Codes AllowAccess turned down for their owner (inactive, or without the right); each was logged.
   int fRefusedAuthorisers = 0;
-  // Counts a wrong code and logs it with the place, this till and the time (never the code).
-  void WrongUserCode(const QString& pWhere);
 
 private:
   QTimer* NewSync_DateTimer();
@@ -879,6 +889,64 @@ public:
   // "EscCancel" of "CReg": Esc on the scan tab drops the sale's unsaved mark.
   bool CanselEsc() const;
 
+  // --- Stock postings, stock sheets, costs and audit rows (pos/stockservices/MainUnitStock*.cpp) ---
+  // Each writes on the main transaction as the caller left it and commits nothing: a screen puts its own
+  // stock change and these calls in one RunWriteUnit, so that all of it commits or none of it does.
+  // Database errors reach the caller. The services of pos/stockservices/StockServices.h, for the
+  // signed-in user on the store connection.
+  stock::TStockServices& StockServices();
+  // One movement line on sheet STID (pUpdate: the sheet's line of the product, pTQTYID when 1 or more, is
+  // updated when there is one). ListOnlyOne has no effect.
+  bool TrackQTYUpdate(double QTY, double QTYT, double oldQ, double oldQT, double QTYVar, int TPID, int STID,
+                      int pTQTYID, const QString& PNAME, const QString& PCat, const QString& BarCOde,
+                      const QString& RetailString, platform::Currency CPriec, platform::Currency CostN,
+                      platform::Currency CostP, platform::Currency ProdCostOld, platform::Currency ProdCostNew,
+                      platform::Currency ProdRetailOld, platform::Currency ProdRetailNew, bool PriceUpdate,
+                      bool ListOnlyOne, const QString& pVAT, int pOTID, double pQTY_SINGLE, double pQTY_PACK,
+                      double pQTY_CASE, double pQTY_PALLET, const QString& pNotes, bool pUpdate);
+  // The products linked to pProductIDBeingUpdated follow its signed change pQtySold, each with a line.
+  void Make_Update_Product_Qty(int pOpentable_ID, int pProductIDBeingUpdated, double pQtySold,
+                               const QString& pLocationQtyAdjust, int pSTID, int pTQTYID, const QString& pNotes);
+  double GetStockLocQty(const QString& pLocation, int pPID);
+  // The quantity-history window of a product.
+  void Get_Prod_Quantities(int PID);
+  // The "Qty in stock" window; says it is not available in this version until the stock counts have it.
+  virtual void ShowQtyForm(int pPID);
+  int Get_StockTake_ID(const QString& pType, const QString& pStatus, const QString& ans,
+                       const QString& pFromLocation, const QString& pToLocation, const QString& pOutLocation,
+                       const QString& pDescription, bool pIsTemplate, int pReplaceSTID);
+  // pStockTakeDate is not used.
+  bool CanEdit_StockTake(int pSTID, const QDateTime& pStockTakeDate, const QString& pFromLoc, const QString& pToLoc,
+                         const QString& pOutLoc, bool pUpdateLoc, const QString& pSTOCKTAKE_TYPE,
+                         const QString& pDescription);
+  bool Add_PID_To_StockTake(int pPID, const QString& pProductName, double pQuantity, int pSTID,
+                            const QDateTime& pStockTakeDate, const QString& pLocation, bool pGetQty, bool pForceNew,
+                            bool pUserSet, bool pAddQty);
+  // Puts the grid's selected products on the sheet (after a question with pPrompt), in one write unit of
+  // its own; products already on it stay as they are. False when no row is selected or the unit failed
+  // (shown); true otherwise, also when the sheet may not be edited or the answer was No.
+  bool Add_DbGridToStockTake(bool pPrompt, TDBGrid* pDBGrid, int pSTID, const QDateTime& pStockTakeDate,
+                             const QString& pLocation, bool pGetQty, const QString& pNotes, bool pStockTakeNoQty);
+  // Rolls the product's new cost through its links and modifier options. A product left costing more
+  // than its retail price is warned about once the screen's work is done, not while its rows are held.
+  void Make_Update_Product_Cost(int pProductIDBeingUpdated, platform::Currency pNewCostPrice);
+  void Update_Mod_Cost(int pProdID, platform::Currency pCost);
+  // False when the cost lies more than 0.1 above the retail price (without VAT for pVat "yes"); a retail
+  // price of 0 always passes. With pPrompt a refusal is shown.
+  bool PriceCheck(const QString& pName, double pCost, double pRetail, const QString& pVat, bool pPrompt);
+  // The price column stock is valued at.
+  QString Get_Costing_Selling_Field() const { return QStringLiteral("RETAILPRICE"); }
+  void Track_Product(int PID, int SID, const QString& pTranType, const QString& pNewName);
+  void TrackInvoice(int GID, bool Replace);
+
+private:
+  std::shared_ptr<stock::TStockServices> fStockServices;
+  const void* fStockServicesConnection = nullptr;
+  QStringList fCostWarnings;
+  void ShowCostWarnings();
+
+public:
+
 protected:
   void FormShow() override;
 
@@ -899,6 +967,24 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// For a check whose supervisor's code allows one action only: whoever was signed in before it (or nobody)
+// is signed in again when this ends, whatever happened in between.
+class TKeepSignedInUser {
+public:
+  explicit TKeepSignedInUser(TMainForm& form)
+      : fForm(form), fUser(form.The_UserID), fGrant(form.The_User_GrantAccess) {}
+  ~TKeepSignedInUser() {
+    fForm.The_UserID = fUser;
+    fForm.The_User_GrantAccess = fGrant;
+  }
+  TKeepSignedInUser(const TKeepSignedInUser&) = delete;
+  TKeepSignedInUser& operator=(const TKeepSignedInUser&) = delete;
+
+private:
+  TMainForm& fForm;
+  int fUser, fGrant;
+};
 
 // Programs the main menu starts from the program folder.
 inline constexpr const char* kUpdaterProgram = "Patchrun";

@@ -198,8 +198,7 @@ namespace {
 bool CodesTaken(const TUserCodeLimit& limit) {
   const int seconds = limit.SecondsLocked();
   if (seconds == 0) return true;
-  platform::ShowMessage(
-      QString("Too many wrong codes. Try again in %1 %2.").arg(seconds).arg(seconds == 1 ? "second" : "seconds"));
+  platform::ShowMessage(TUserCodeLimit::LockedOutText(seconds));
   return false;
 }
 
@@ -239,3 +238,5 @@ bool TMainForm::CheckUserCode(int pUser, const QString& pCode, const QString& pW
 }
 
 void TMainForm::UserCodePassed() { UserCodeLimit.Passed(); }
+
+bool TMainForm::UserCodesTaken() { return CodesTaken(UserCodeLimit); }

@@ -120,6 +120,18 @@ void TMainForm::IdUDPServer_ClientUDPRead() {
     const discovery::TAnnouncement kind =
         discovery::ReadAnnouncement(datagram.data(), sender, discovery::StoreSecret(), platform::Clock::Now());
     if (kind == discovery::TAnnouncement::None) continue;
+    if (kind == discovery::TAnnouncement::Unsigned) {
+      // Every announcement of this store is signed: a plain one is nobody to ask a user about. Once an
+      // hour per sender is enough to show it in the log.
+      const QDateTime now = platform::Clock::Now();
+      const auto logged = fUnsignedLogged.constFind(address);
+      if (logged == fUnsignedLogged.cend() || logged->secsTo(now) >= 3600 || now < *logged) {
+        fUnsignedLogged.insert(address, now);
+        LogError("Server announcement ignored: it is not signed with this store's secret", -1,
+                 "IdUDPServer_ClientUDPRead", gServer_IP, address);
+      }
+      continue;
+    }
     if (kind == discovery::TAnnouncement::Forged) {
       if (!fRefusedServers.contains(address)) {
         fRefusedServers << address;
@@ -142,12 +154,16 @@ void TMainForm::IdUDPServer_ClientUDPRead() {
       if (fDeclinedServers.contains(address)) continue;
       // Only a user may vouch for it: not before the database is open, nor in the middle of a sale.
       if (!dmDBConnection || !dmDBConnection->QueltoDBConnection.Connected() || SaleIsOpen()) continue;
-      const bool accepted =
-          platform::MessageDlg("A database server answered from " + address +
-                                   ", but it cannot prove that it is this store's server.\n"
-                                   "Move this till to the server at " + address + "?",
-                               platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes &&
-          CheckAccess(kSetUpRight, The_UserID, true);
+      bool accepted = false;
+      {
+        // A supervisor's code vouches for the server and signs nobody in.
+        const TKeepSignedInUser kept(*this);
+        accepted = platform::MessageDlg("A database server answered from " + address +
+                                            ", but it cannot prove that it is this store's server.\n"
+                                            "Move this till to the server at " + address + "?",
+                                        platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes &&
+                   CheckAccess(kSetUpRight, The_UserID, true);
+      }
       if (!accepted) {
         fDeclinedServers << address;
         continue;

@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/ProgramPictures.h"
 #include "pos/core/RegistrySettings.h"
 #include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
@@ -47,7 +48,11 @@ bool TMainForm::CommitWork() {
   TFDTransaction& t = dmDBConnection->MainTransaction;
   TFDConnection& c = dmDBConnection->QueltoDBConnection;
   QString failure;
-  if (t.Active() || t.Lost()) {
+  if (t.Lost()) {
+    // It ended with its link when a statement found the server gone, and that statement's failure was
+    // told; there is nothing left to commit.
+    t.Reset();
+  } else if (t.Active()) {
     try {
       t.Commit();
     } catch (const platform::Exception&) {
@@ -449,27 +454,14 @@ void TMainForm::Set_BtnColors(TAdvGlowButton* pButton, bool pApplyMirror) {
   }
 }
 
-// The pictures live in the static pos library, whose resource registration the linker would drop.
-static void RegisterProgramResources() { Q_INIT_RESOURCE(resources); }
-
-namespace {
-
-QPixmap ResourcePicture(const QString& name) {
-  static const bool registered = (RegisterProgramResources(), true);
-  (void)registered;
-  return QPixmap(":/" + name);
-}
-
-}  // namespace
-
 void TMainForm::Set_BtnImage(TAdvGlowButton* pButton, const QString& pImage, bool pApplyMirror) {
   if (!pButton) return;
   Set_BtnColors(pButton, pApplyMirror);
-  pButton->SetPicture(ResourcePicture(pImage));
+  pictures::ShowOnButton(*pButton, pImage);
 }
 
 void TMainForm::Set_Image(QLabel* pImage, const QString& pTheImage) {
-  if (pImage) pImage->setPixmap(ResourcePicture(pTheImage));
+  if (pImage) pImage->setPixmap(pictures::Picture(pTheImage));
 }
 
 // ---- cash recycler ----

@@ -146,11 +146,21 @@ int TMainForm::Read_CReg_ID() {
   int id = RegInt("General", "CregID");
   if (id == -1) id = TerminalSettings().ReadInteger("CReg", "CRegID", kDefaultTerminalCRegID);
   // A user may have a cash register of their own.
-  if (dmDBConnection && dmDBConnection->QueltoDBConnection.Connected()) {
-    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
-                          "select CREG_NAME,CREG_PORT from USERS where USERID = :userid", {The_UserID});
-    const int userCReg = q.next() ? q.value(0).toInt() : 0;
-    if (userCReg > 0) return userCReg;
+  if (!dmDBConnection) return id;
+  TFDConnection& c = dmDBConnection->QueltoDBConnection;
+  for (int attempt = 0; c.Connected() || c.LinkLost(); ++attempt) {
+    try {
+      // After a lost link this is the next piece of work: it connects again.
+      if (!c.Connected()) dmDBConnection->MainTransaction.StartTransaction();
+      QSqlQuery q = ExecSql(c.Db(), "select CREG_NAME,CREG_PORT from USERS where USERID = :userid", {The_UserID});
+      const int userCReg = q.next() ? q.value(0).toInt() : 0;
+      if (userCReg > 0) return userCReg;
+      break;
+    } catch (const ELinkLost&) {
+      // A server restarted since the last piece of work: its dead link is dropped now, and the read runs
+      // once more on a new one. ELinkLost when the server is still away.
+      if (attempt > 0) throw;
+    }
   }
   return id;
 }

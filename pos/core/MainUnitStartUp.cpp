@@ -28,6 +28,7 @@
 #include "pos/sales/SelectCommands.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
+#include "shared/InstallationSecrets.h"
 #include "shared/Versions.h"
 
 namespace {
@@ -205,6 +206,16 @@ void TMainForm::FormShowStartUp() {
   gAuto_ServerConnect = RegBool("General", "AutoServerConnect");
   gServer_or_Client = RegText("General", "ServerOrClient");
   if (!StartUpConnect()) return;
+  try {
+    // Codes set at another till hold here only under the same key: never make a new one for a store in use.
+    CheckInstallationSecrets(MainDb());
+  } catch (const platform::Exception& e) {
+    CloseSplash();
+    platform::MessageDlg(e.Message(), platform::MsgType::Error, platform::mbOK);
+    close_B = true;
+    close();
+    return;
+  }
 
   CashFormVis = false;
   SetTheScreen();

@@ -16,6 +16,7 @@
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/ProgramPictures.h"
 #include "pos/core/SplashUnit.h"
 #include "pos/clients/ClientLinkU.h"
 #include "pos/documents/ReOpenTableU.h"
@@ -117,6 +118,8 @@ int Run(QApplication& app) {
   gTerminationRequested = false;
   HandleTerminationSignals();
   platform::SingleInstance instance(kSingleInstanceName);
+  // The buttons' pictures; without them the buttons show their captions.
+  pictures::LoadTheme(pictures::DefaultThemeFile());
   StartUpObjects objects;
   bool showLogIn = true;
   {

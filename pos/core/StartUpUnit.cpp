@@ -309,22 +309,31 @@ void TChoiceForm::BuildControls() {
   ChoiceImage->setFlat(true);
   ChoiceImage->setFixedSize(200, 64);
   ChoiceImage->setIconSize(QSize(196, 60));
+  ChoiceImage->setToolTip("Open the Vosk in the web browser");
   bar->addWidget(ChoiceImage);
   bar->addStretch();
-  const auto barButton = [&](TAdvGlowButton*& b, const char* picture, std::function<void()> click) {
-    b = new TAdvGlowButton(Panel3);
-    b->setFixedSize(72, 64);
+  // A cashier at the till cannot hover for a tooltip: the bar's buttons name what they do under the picture.
+  const auto barButton = [&](TAdvGlowButton*& b, const char* name, const char* caption, const char* picture,
+                             const char* hint, std::function<void()> click) {
+    b = new TAdvGlowButton(caption, Panel3);
+    b->setObjectName(name);
+    b->SetLayout(TAdvGlowButton::blGlyphTop);
+    b->setFixedSize(112, 64);
+    b->setToolTip(hint);
     if (MainForm) MainForm->Set_BtnImage(b, picture, false);
     connect(b, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
     bar->addWidget(b);
   };
-  barButton(btn_Home, "QLT_IMG_9", [this] { ShowPage(TabSheet1); });
-  barButton(AdvGlowButton35, "QLT_IMG_10", [this] { SpeedButton9Click(); });
-  barButton(AdvGlowButton43, "QLT_IMG_11", [] {
-    TfindRefFrm find;
-    find.ShowModal();
-  });
-  barButton(AdvGlowButton2, "QLT_IMG_12", [] { MainForm->Programoptions1Click(); });
+  barButton(btn_Home, "btn_Home", "Home", "QLT_IMG_9", "Show the Home page", [this] { ShowPage(TabSheet1); });
+  barButton(AdvGlowButton35, "AdvGlowButton35", "Lock", "QLT_IMG_10", "Lock: the next screen asks for a user code",
+            [this] { SpeedButton9Click(); });
+  barButton(AdvGlowButton43, "AdvGlowButton43", "Quick Find", "QLT_IMG_11", "Find a document by its number",
+            [] {
+              TfindRefFrm find;
+              find.ShowModal();
+            });
+  barButton(AdvGlowButton2, "AdvGlowButton2", "Program options", "QLT_IMG_12", "Open the program options",
+            [] { MainForm->Programoptions1Click(); });
   root->addWidget(Panel3);
 
   auto* status = new QHBoxLayout;

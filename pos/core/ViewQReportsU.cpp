@@ -1,6 +1,5 @@
 #include "pos/core/ViewQReportsU.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QHBoxLayout>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/Csv.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 
@@ -37,11 +37,6 @@ std::vector<QStringList> PageLines(const platform::PreparedPage& page) {
   return lines;
 }
 
-QString CsvField(const QString& field) {
-  if (!field.contains(QRegularExpression("[\",\r\n]")) ) return field;
-  return '"' + QString(field).replace("\"", "\"\"") + '"';
-}
-
 void WriteFile(const QString& fileName, const QByteArray& data) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
@@ -55,7 +50,7 @@ QString ExportReportCsv(const platform::PreparedReport& pReport) {
   for (const auto& page : pReport.pages)
     for (const QStringList& line : PageLines(page)) {
       QStringList fields;
-      for (const QString& f : line) fields << CsvField(f);
+      for (const QString& f : line) fields << platform::CsvCell(f);
       out += fields.join(',') + "\r\n";
     }
   return out;

@@ -13,7 +13,8 @@ class QScrollArea;
 class QVBoxLayout;
 
 // CSV of a prepared report: each printed line of a page one record, its texts left to right as fields
-// (separator ","), quoted where needed.
+// (separator ","), written as every CSV cell the program writes (platform::CsvCell: quoted where needed, a
+// text a spreadsheet would run as a formula made text).
 QString ExportReportCsv(const platform::PreparedReport& pReport);
 // One HTML page holding every page's lines, in order, without page links.
 QString ExportReportHtml(const platform::PreparedReport& pReport);

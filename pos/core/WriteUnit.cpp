@@ -13,28 +13,49 @@ void StartQuietly(TFDTransaction& t) {
   }
 }
 
+// Undoes what the unit wrote; true when the link to the server was lost with it.
+bool RollBack(TFDTransaction& t) {
+  try {
+    t.Rollback();
+  } catch (const platform::Exception&) {
+    t.Reset();
+  }
+  TFDConnection& c = dmDBConnection->QueltoDBConnection;
+  return c.DropIfLost() || c.LinkLost();
+}
+
 }  // namespace
 
 void RunWriteUnit(const std::function<void(const QSqlDatabase& db)>& work) {
   TFDTransaction& t = dmDBConnection->MainTransaction;
   for (int attempt = 1;; ++attempt) {
+    // A failure that is not the program's own is told as one, once the unit is undone.
+    QString foreign;
     try {
       // Starting also connects again after a lost server.
       t.StartTransaction();
-      work(dmDBConnection->QueltoDBConnection.Db());
+      try {
+        work(dmDBConnection->QueltoDBConnection.Db());
+      } catch (const platform::Exception&) {
+        throw;
+      } catch (const std::exception& e) {
+        foreign = QString::fromUtf8(e.what());
+        throw;
+      } catch (...) {
+        foreign = QStringLiteral("an unknown error");
+        throw;
+      }
       t.Commit();
       break;
     } catch (const platform::Exception& e) {
-      try {
-        t.Rollback();
-      } catch (const platform::Exception&) {
-        t.Reset();
-      }
-      const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
+      const bool lost = RollBack(t);
       if (!lost && attempt < 3 && IsUpdateConflict(e.Message())) continue;
       // The screen reads on in a fresh transaction; after a lost link the next piece of work connects.
       if (!lost) StartQuietly(t);
       throw;
+    } catch (...) {
+      if (!RollBack(t)) StartQuietly(t);
+      throw EWriteUnitFailed(foreign.isEmpty() ? QStringLiteral("an unknown error") : foreign);
     }
   }
   // The unit is committed; the next piece of work connects again if this start fails.

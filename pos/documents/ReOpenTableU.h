@@ -175,8 +175,20 @@ private:
   bool AskKeyboard(const QString& caption, QString& text);
 
   reopen::TReopenRows* fShown = nullptr;
-  // Sale whose owner check was passed before ReopenStoredSale wrote it; ReopenSelected does not ask again.
+  // Loads a row of the list, or a stored sale it does not show, into the sales screen once every check and
+  // question has passed; a stored sale is put back to work first, in one unit.
+  void ReopenRow(const reopen::RRow& row);
+
+  // Sale whose owner check ReopenStoredSale passed; ReopenSelected does not ask again.
   int fOwnerGranted = 0;
+  // A stored sale the list does not show, to be put back to work (state, client payments, stock) once the
+  // cashier can no longer cancel: its state as the checks saw it.
+  struct RStoredReopen {
+    int Id = 0;
+    QString State;
+    bool Credit = false;
+  };
+  std::optional<RStoredReopen> fStoredReopen;
   // The credited invoice a credit note was linked to, applied once the sale loads.
   std::optional<int> fPendingCreditLink;
   TFloorPlanChannel* fFloorPlan = nullptr;

@@ -1,7 +1,8 @@
 // The Open action of the transactions list: finding the sale by its number, the checks before it is
 // taken up, putting a stored sale back to work, and loading it into the sales screen. Nothing on the
-// sales screen changes until every check has passed, so a refused reopen leaves the sale on the screen
-// as it was and the next save cannot write to another sale.
+// sales screen or in the store changes until every check and question has passed (the client picker
+// included), so a refused or cancelled reopen leaves the sale on the screen and the stored sale as they
+// were. A stored sale's state, its client payments and its stock then go back in one unit.
 #include <QtWidgets/QLabel>
 
 #include "platform/Dialogs.h"
@@ -163,39 +164,45 @@ void TPickATableForm::ReopenStoredSale(const reopen::RHeader& header) {
     if (!Allowed(50)) return;
     fOwnerGranted = id;
   }
-  try {
-    reopen::ReopenStoredSale(id, header.Comment, credit);
-  } catch (const reopen::EReopenWrite& e) {
-    platform::ShowMessage(e.Message());
-    Reload();
-    return;
-  }
+  // Nothing is written yet: the client picker may still be cancelled.
+  reopen::RRow row;
+  row.OpenTableID = id;
+  row.UserID = header.UserID;
+  row.Comment = header.Comment;
+  row.OpenTableDate = header.OpenTableDate;
+  row.Patron = header.Patron;
+  row.GUID = header.GUID;
+  row.TableNumber = header.TableNumber;
+  row.Total = header.Total;
+  fStoredReopen = RStoredReopen{id, header.Comment, credit};
   fUpdateProductDB = !reopen::IsWorkingState(header.Comment);
-  // The reloaded list is that user's, so it holds the sale.
-  if (MainForm) MainForm->The_User_GrantAccess = header.UserID;
-  Reload();
-  const int row = fShown ? fShown->FindId(id) : -1;
-  if (row < 0) {
-    platform::ShowMessage(kNotFoundForUser);
-    return;
-  }
-  SelectRow(row);
+  fPendingCreditLink.reset();
   if (credit) fPendingCreditLink = link;
-  ReopenSelected();
+  ReopenRow(row);
+  fStoredReopen.reset();
 }
 
 void TPickATableForm::ReopenSelected() {
   const reopen::RRow* current = CurrentRow();
-  if (!current || !MainForm) return;
-  const reopen::RRow r = *current;
+  if (!current) return;
+  // A row the list shows is in a working state: its stock is on the sale, not to be put back.
+  fStoredReopen.reset();
+  fUpdateProductDB = false;
+  ReopenRow(*current);
+}
+
+void TPickATableForm::ReopenRow(const reopen::RRow& r) {
+  if (!MainForm) return;
   const std::optional<int> creditLink = fPendingCreditLink;
   fPendingCreditLink.reset();
+  const std::optional<RStoredReopen> stored = fStoredReopen;
   const QSqlDatabase db = Db();
 
   if (!MonthOpen(r.OpenTableDate)) return;
   const QString state = reopen::FreshState(db, r.OpenTableID);
-  if (state == QLatin1String("closed") || state.isEmpty()) {
-    fShown->Open(fShown->View(), fShown->UserID());
+  if (stored ? state != stored->State : (state == QLatin1String("closed") || state.isEmpty())) {
+    if (stored) platform::ShowMessage(reopen::kChangedElsewhere);
+    if (fShown) fShown->Open(fShown->View(), fShown->UserID());
     return;
   }
   // Another user's sale: right 50. A supervisor's code grants this one reopen; the cashier signed in
@@ -205,7 +212,31 @@ void TPickATableForm::ReopenSelected() {
   const int taker = MainForm->The_UserID;
   const QString takerName = reopen::UserFirstName(db, taker);
 
+  // Puts the stored sale back to work, its stock with it; false (told) when it could not be stored.
+  const auto putBackToWork = [&]() -> bool {
+    if (!stored) return true;
+    try {
+      std::function<void()> stockBack;
+      if (fUpdateProductDB && CashForm) stockBack = CashForm->Store.StockBackOf(stored->Id);
+      reopen::ReopenStoredSale(stored->Id, stored->State, stored->Credit, stockBack);
+    } catch (const reopen::EReopenWrite& e) {
+      platform::ShowMessage(e.Message());
+      Reload();
+      return false;
+    } catch (const platform::Exception& e) {
+      // The stored lines could not be read: nothing was written.
+      TFDConnection& c = dmDBConnection->QueltoDBConnection;
+      const bool lost = c.DropIfLost() || c.LinkLost();
+      platform::ShowMessage(lost ? QString::fromLatin1(kLostLinkMessage) + " Nothing was changed; please try again."
+                                 : "The transaction could not be read. Nothing was changed; please try again.\n" +
+                                       e.Message());
+      return false;
+    }
+    return true;
+  };
+
   if (!OpenTFlag) {
+    if (!putBackToWork()) return;
     if (CashForm && !takerName.isEmpty()) CashForm->ServerName = takerName;
     MainForm->The_User_GrantAccess = taker;
     PickedTNumber = r.TableNumber;
@@ -221,7 +252,7 @@ void TPickATableForm::ReopenSelected() {
   if (!CashForm) return;
   TCashForm& cash = *CashForm;
 
-  // The client: confirmed in the picker before anything of the sale on screen changes.
+  // The client: confirmed in the picker before anything of the sale on screen or in the store changes.
   const std::optional<reopen::RClientLink> link = reopen::ClientLink(db, r.OpenTableID);
   const bool pendingLink = !link && gLinkAClient && gLinkClientOTID == r.OpenTableID;
   std::optional<RClientDetails> chosen;
@@ -250,6 +281,7 @@ void TPickATableForm::ReopenSelected() {
     platform::ShowMessage("There is no such invoice for this client. F2 to view all");
     return;
   }
+  if (!putBackToWork()) return;
 
   // Every check passed: the sale comes onto the screen.
   if (!takerName.isEmpty()) {
@@ -282,7 +314,8 @@ void TPickATableForm::ReopenSelected() {
   }
   if (checkForSelect && HomeMenu && HomeMenu->isVisible()) HomeMenu->closeFlag = true;
 
-  const double stored = cash.addArrayItemsToList(fUpdateProductDB);
+  // The stock of a reopened stored sale came back with its new state.
+  const double storedTotal = cash.addArrayItemsToList(false);
   cash.AddAllToList(false);
   cash.ShowSale();
   if (creditLink) {
@@ -291,7 +324,7 @@ void TPickATableForm::ReopenSelected() {
     cash.SplitButton->setEnabled(false);
     cash.TransferButton->setEnabled(false);
   }
-  if (cash.opentable_ID_Var != 0 && stored == 0) {
+  if (cash.opentable_ID_Var != 0 && storedTotal == 0) {
     try {
       reopen::RepairZeroTotal(db, cash.opentable_ID_Var, (cash.TheTotalSales - cash.DiscountTotal).Rounded(2));
     } catch (const platform::Exception&) {

@@ -379,7 +379,7 @@ void RemoveClientPayments(const QSqlDatabase& db, int id, QStringList& logRows) 
   }
 }
 
-void ReopenStoredSale(int id, const QString& expectedState, bool creditNote) {
+void ReopenStoredSale(int id, const QString& expectedState, bool creditNote, const std::function<void()>& alsoInUnit) {
   RunUnit(
       [&](const QSqlDatabase& db, QStringList& logRows) {
         // The state the checks saw must still stand: another till may have closed or moved the sale.
@@ -396,6 +396,7 @@ void ReopenStoredSale(int id, const QString& expectedState, bool creditNote) {
         if (u.numRowsAffected() != 1) throw EReopenWrite(kChangedElsewhere);
         ExecSql(db, "update SOLDLINKSTEMP set INVDATE = ?, SELLTIME = ?, COMMENT = ? where OPENTABLEID = ?",
                 {now.date(), now, state, id});
+        if (alsoInUnit) alsoInUnit();
         logRows << QStringLiteral("Reopened invoice %1 (%2)").arg(id).arg(expectedState);
       },
       "ReopenStoredSale");

@@ -161,9 +161,11 @@ void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRo
 
 // Puts a stored sale back to a working state as one unit: removes the client-account payments booked for
 // it, re-dates a credit note that is a quote, pro-forma or lay-by, makes any other non-working state
-// "open", stamps LASTUPDATE and dates its sale lines now with the new state. `expectedState` is the state
-// the checks saw: when another till changed it meanwhile, EReopenWrite(kChangedElsewhere).
-void ReopenStoredSale(int id, const QString& expectedState, bool creditNote);
+// "open", stamps LASTUPDATE and dates its sale lines now with the new state, and runs `alsoInUnit` (the
+// sale's stock back on the shelves) in the same unit. `expectedState` is the state the checks saw: when
+// another till changed it meanwhile, EReopenWrite(kChangedElsewhere).
+void ReopenStoredSale(int id, const QString& expectedState, bool creditNote,
+                      const std::function<void()>& alsoInUnit = {});
 
 // The client-account payments booked for the sale's payments: the payments linked to it, their links and
 // their cash-book rows (their amounts taken back out of the money account's monthly balance). Runs in

@@ -11,12 +11,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStyle>
 
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/ProgramPictures.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/Handles.h"
@@ -40,10 +40,10 @@ TAdvGlowButton* Glow(const QString& caption, const QString& name, QWidget* paren
   return b;
 }
 
-TAdvGlowButton* Icon(QStyle::StandardPixmap icon, const QString& hint, const QString& name, QWidget* parent) {
+TAdvGlowButton* Icon(const char* picture, const QString& hint, const QString& name, QWidget* parent) {
   TAdvGlowButton* b = Glow(QString(), name, parent);
-  b->SetPicture(parent->style()->standardIcon(icon).pixmap(20, 20));
   b->setToolTip(hint);
+  pictures::ShowOnButton(*b, picture);
   b->setFixedSize(40, 30);
   return b;
 }
@@ -105,9 +105,9 @@ TfrmButtonEdit::TfrmButtonEdit(TCashForm* cash)
   left->addWidget(detailButt, 1, 2, 1, 2);
   left->addWidget(BitBtn2, 2, 0, 1, 2);
   auto* icons = new QHBoxLayout;
-  AdvGlowButton2 = Icon(QStyle::SP_DirHomeIcon, "Home", "AdvGlowButton2", GroupBox1);
-  AdvGlowButton20 = Icon(QStyle::SP_FileDialogNewFolder, "Add a button", "AdvGlowButton20", GroupBox1);
-  AdvGlowButton19 = Icon(QStyle::SP_TrashIcon, "Remove the button", "AdvGlowButton19", GroupBox1);
+  AdvGlowButton2 = Icon("home", "Home", "AdvGlowButton2", GroupBox1);
+  AdvGlowButton20 = Icon("add", "Add a button", "AdvGlowButton20", GroupBox1);
+  AdvGlowButton19 = Icon("remove", "Remove the button", "AdvGlowButton19", GroupBox1);
   icons->addWidget(AdvGlowButton2);
   icons->addWidget(AdvGlowButton20);
   icons->addWidget(AdvGlowButton19);
@@ -155,7 +155,7 @@ TfrmButtonEdit::TfrmButtonEdit(TCashForm* cash)
   AdvGlowButton6 = Glow("Next Menu", "AdvGlowButton6", GroupBox1);
   AdvGlowButton1 = Glow("Back Button", "AdvGlowButton1", GroupBox1);
   AdvGlowButton3 = Glow("New Submenu", "AdvGlowButton3", GroupBox1);
-  AdvGlowButton16 = Icon(QStyle::SP_DialogHelpButton, "Help", "AdvGlowButton16", GroupBox1);
+  AdvGlowButton16 = Icon("help", "Help", "AdvGlowButton16", GroupBox1);
   right->addWidget(AdvGlowButton6, 0, 0);
   right->addWidget(AdvGlowButton1, 0, 1);
   right->addWidget(AdvGlowButton3, 0, 2);

@@ -97,17 +97,18 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const bool panel = watched == fForm->MainPanel || watched == fForm->T1Panel;
+    // Only mouse events read the form: the others also come while the form is being destroyed.
+    const auto isPanel = [&] { return watched == fForm->MainPanel || watched == fForm->T1Panel; };
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        if (!panel) fForm->ControlMouseDown(watched);
+        if (!isPanel()) fForm->ControlMouseDown(watched);
         else fPressed = watched;
         break;
       case QEvent::MouseMove:
-        if (!panel) fForm->ControlMouseMove(watched);
+        if (!isPanel()) fForm->ControlMouseMove(watched);
         break;
       case QEvent::MouseButtonRelease:
-        if (panel) {
+        if (isPanel()) {
           // A click is a press and a release on the panel itself, not a release a button passed up.
           const bool click = fPressed == watched;
           fPressed = nullptr;

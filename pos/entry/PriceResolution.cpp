@@ -120,7 +120,7 @@ QString PriceCatName(int priceCat) {
     case kPriceWholesale: return QStringLiteral("Wholesale 1");
     case kPriceOther: return QStringLiteral("Wholesale 2");
     case kPriceOther2: return QStringLiteral("Wholesale 3");
-    case kPriceCostPlus: return QStringLiteral("Cost Plus");
+    case kPriceCostPlus: return QStringLiteral("Cost Plus %");
     case kPriceCost: return QStringLiteral("Cost");
     case kPriceNoCharge: return QStringLiteral("No Charge");
     default: return QStringLiteral("Not Set");

@@ -29,8 +29,8 @@ enum TPriceCat : int {
   kPriceNoCharge = 7,   // price and cost 0
 };
 
-// The name a screen shows for a client's price category, the same numbers the till prices by; "Not Set"
-// for any other value.
+// The name every screen and list shows for a client's price category, the same numbers the till prices
+// by; "Not Set" for any other value (0, a missing category).
 QString PriceCatName(int priceCat);
 
 // The PRODUCT columns a price depends on.

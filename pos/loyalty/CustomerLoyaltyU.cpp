@@ -44,7 +44,7 @@ TLoyaltyHooks::RService TLoyaltyHooks::Infinity;
 std::function<void(const QString&, const QString&, const QString&)> TLoyaltyHooks::VetroLoyalty_Reg;
 std::function<bool()> TLoyaltyHooks::VetroHasMember;
 std::function<QObject*(int, const RCloudRequest&, std::function<void(const RCloudReply&)>)>
-    TLoyaltyHooks::StartCloudRequest;
+    TLoyaltyHooks::StartCloudRequest = &TLoyaltyHooks::CloudSessionRequest;
 std::function<void(bool)> TLoyaltyHooks::Import_Updated_Clients;
 std::function<void()> TLoyaltyHooks::Programoptions = [] {
   if (MainForm) MainForm->Programoptions1Click();

@@ -14,6 +14,7 @@
 #include "pos/loyalty/CustomerLoyalty.h"
 #include "pos/promotions/PromotionRules.h"
 #include "pos/sales/SaleRecords.h"
+#include "shared/ConnectionUnit.h"
 
 class QComboBox;
 class QLabel;
@@ -40,18 +41,10 @@ struct RVoucher {
   QString DiscDesc;
 };
 
-// The cloud requests of the screen: the client search (46) and the client's transactions (45).
-inline constexpr int tcClientTransactions = 45;
-inline constexpr int tcClientVoucher = 46;
+// The cloud requests of the screen: the client search (tcClientVoucher) and the client's transactions
+// (tcClientTransactions).
 struct RCloudRequest {
   QString pTran_Number, pClient_ID, pCell, pEmail, pFrom_WH;
-};
-// The client the cloud search found (its reply keys).
-struct RLoyalty {
-  QString ClientGUID, client, email, cell, IDNumber, PHAddress, Building, City, Code, ClientType, PointOfContact;
-  QString infoclient, info_spent, info_accbalance, info_nextvoucher, info_voucher, totalspend, accountbalance,
-      lastvoucher, vouchercount, vouchertotal, amounttonextvoucher, nextvouchervalue, voucher_countavailble,
-      voucher_value;
 };
 struct RCloudReply {
   QString ServerReply{};  // the reply text, or a coded failure "-201;..."
@@ -86,9 +79,13 @@ struct TLoyaltyHooks {
   static std::function<void(const QString& cell, const QString& first, const QString& last)> VetroLoyalty_Reg;
   static std::function<bool()> VetroHasMember;
   // Starts a cloud request; its session object lives while the request runs and is null when none could
-  // start. `done` runs on the UI thread.
+  // start. `done` runs on the UI thread. By default CloudSessionRequest.
   static std::function<QObject*(int requestType, const RCloudRequest&, std::function<void(const RCloudReply&)> done)>
       StartCloudRequest;
+  // The request through a cloud session (TManageConnection) and its request thread, to the server of
+  // files/settings.ini, with the remembered provider id.
+  static QObject* CloudSessionRequest(int requestType, const RCloudRequest& request,
+                                      std::function<void(const RCloudReply&)> done);
   // Downloads the clients changed at the cloud and imports them.
   static std::function<void(bool showMessage)> Import_Updated_Clients;
   // The program options (for the cloud id).

@@ -14,8 +14,10 @@
 #include "pos/loyalty/CustomerLoyaltyU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/TouchKeyboard.h"
+#include "shared/ConnectionThreadU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "shared/TypesU.h"
 
 namespace {
 
@@ -221,6 +223,46 @@ bool StartCloudSearch(TfrmCustomerLoyalty& form, int type, const RCloudRequest& 
 
 }  // namespace
 
+
+QObject* TLoyaltyHooks::CloudSessionRequest(int requestType, const RCloudRequest& request,
+                                            std::function<void(const RCloudReply&)> done) {
+  auto* session =
+      new TManageConnection(QStringLiteral("10004"), FileVersionText(QCoreApplication::applicationFilePath()));
+  try {
+    if (MainForm) {
+      session->setServerConnection_IP(MainForm->LoadPath("ip"));
+      session->setServerConnection_Port(quint16(MainForm->LoadPath("port").trimmed().toUShort()));
+    }
+  } catch (const platform::Exception& e) {
+    delete session;
+    platform::ShowMessage(e.Message());
+    return nullptr;
+  }
+  RDataRequest& r = session->fThreadType;
+  r.RQType = TConnection_Type(requestType);
+  r.SubmitRequest.pTran_Number = request.pTran_Number;
+  r.SubmitRequest.pClient_ID = request.pClient_ID;
+  r.SubmitRequest.pCell = request.pCell;
+  r.SubmitRequest.pEmail = request.pEmail;
+  r.SubmitRequest.pFrom_WH = request.pFrom_WH;
+  r.Provider.PVID = session->get_ProviderID();
+  QPointer<TLoadThread> thread;
+  session->makeServerConnection(thread, session, [done = std::move(done)](TLoadThread* t) {
+    RCloudReply reply;
+    reply.ServerReply = t->fServerResponse;
+    reply.Client_Found = t->fThreadType.Loyalty.Client_Found;
+    reply.Loyalty = t->fThreadType.Loyalty;
+    const ServerTable& rows = t->fClientDataSet1;
+    if (rows.RecordCount() > 0) reply.Fields = rows.Rows().first().keys();
+    for (const QJsonObject& row : rows.Rows()) {
+      QVariantList values;
+      for (const QString& field : reply.Fields) values << row.value(field).toVariant();
+      reply.Rows << values;
+    }
+    done(reply);
+  });
+  return session;
+}
 
 bool TfrmCustomerLoyalty::DoVoskSearch() {
   if (!HasVoskId()) return false;

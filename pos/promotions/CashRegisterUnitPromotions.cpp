@@ -32,9 +32,21 @@ void TCashForm::CatOrProdTrigger(promotions::TComboArray& pCombosArray, const QS
   }
 }
 
-void TCashForm::LoadSalePromotions() {
-  CatOrProdTrigger(gCombosArray, promotions::kComboType);
+bool TCashForm::LoadSalePromotions() {
   ApplyPromotions = [this](TProductsSold&) { RunPromotionPass(); };
+  try {
+    const QSqlDatabase db = TSaleLifecycle::Db();
+    promotions::TComboArray rules = promotions::LoadRules(db, promotions::kComboType);
+    promotions::TSchedules schedules = promotions::TSchedules::Load(db);
+    gCombosArray = std::move(rules);
+    gPromoSchedules = std::move(schedules);
+  } catch (const ELinkLost&) {
+    return false;
+  } catch (const platform::Exception& e) {
+    gCombosArray.clear();
+    platform::ShowMessage("The promotion rules could not be read: " + e.Message());
+  }
+  return true;
 }
 
 void TCashForm::RunPromotionPass() {

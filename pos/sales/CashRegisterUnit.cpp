@@ -281,17 +281,28 @@ void TCashForm::BuildControls() {
   BuildDocumentControls();
 }
 
-void TCashForm::ReadEnvironment() {
-  if (!MainForm) return;
+bool TCashForm::ReadEnvironment() {
+  if (!MainForm) return true;
   Env.The_UserID = MainForm->The_UserID;
   Env.The_User_GrantAccess = MainForm->The_User_GrantAccess;
-  Env.CRegID = MainForm->Read_CReg_ID();
+  bool reached = true;
+  try {
+    Env.CRegID = MainForm->Read_CReg_ID();
+  } catch (const ELinkLost&) {
+    reached = false;
+  }
   Env.MyCompName = MainForm->fProductName;
   if (!Env.CheckAccess) Env.CheckAccess = [](int right) { return MainForm->CheckAccess(right, MainForm->The_UserID, true); };
   if (!Env.getStockCode) Env.getStockCode = [](int pid) { return MainForm->getStockCode(pid); };
   if (!Env.GetWholesalePrice)
     Env.GetWholesalePrice = [this](int pid, double& w1, double& w2, double& w3) { GetWholesalePrice(pid, w1, w2, w3); };
   Settings = RSaleSettings::FromRates(MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2);
+  return reached;
+}
+
+void TCashForm::StoreUnreachable() {
+  platform::MessageDlg(ELinkLost().Message() + QStringLiteral("\nNothing was changed."), platform::MsgType::Error,
+                       platform::mbOK);
 }
 
 void TCashForm::FormCreate() {
@@ -303,10 +314,16 @@ void TCashForm::FormCreate() {
 
   if (MainForm) {
     const std::pair<TAdvGlowButton*, const char*> pictures[] = {
-        {HomeButton, "QLT_IMG_108"}, {AdvGlowButton1, "QLT_IMG_109"}, {AdvGlowButton28, "QLT_IMG_112"},
-        {OpenButton, "QLT_IMG_120"}, {NewButton, "QLT_IMG_121"},     {AdvGlowButton8, "QLT_IMG_122"},
-        {SplitButton, "QLT_IMG_125"}, {TransferButton, "QLT_IMG_125"}};
-    for (const auto& [b, image] : pictures) MainForm->Set_BtnImage(b, image, false);
+        {HomeButton, "QLT_IMG_108"},     {AdvGlowButton1, "QLT_IMG_109"}, {AdvGlowButton28, "QLT_IMG_112"},
+        {MenuButton, "QLT_IMG_113"},     {MiscButton, "QLT_IMG_115"},     {AdvGlowButton27, "QLT_IMG_119"},
+        {OpenButton, "QLT_IMG_120"},     {NewButton, "QLT_IMG_121"},      {AdvGlowButton8, "QLT_IMG_122"},
+        {AdvGlowButton3, "QLT_IMG_123"}, {RemoveButton, "QLT_IMG_124"},   {SplitButton, "QLT_IMG_125"},
+        {TransferButton, "QLT_IMG_125"}, {FindButton, "GLB_IMG_SEARCH"}};
+    for (const auto& [b, image] : pictures) {
+      MainForm->Set_BtnImage(b, image, false);
+      // The panel's rows stay low so that the sale's lines keep their room.
+      if (b->parentWidget() == ButtonPanel) b->setIconSize(QSize(32, 32));
+    }
     for (TAdvGlowButton* b : {ClearItemsButton, NoChargeButton, ReturnButton, ServiceChargeButton, FuelButton})
       MainForm->Set_BtnColors(b, false);
   }

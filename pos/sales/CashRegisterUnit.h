@@ -243,8 +243,12 @@ public:
   void ShowSale();
   // The grid, list and totals from TOpenSale::Display.
   void ShowDisplay();
-  // Fills Env from the main form (signed-in user, till, company).
-  void ReadEnvironment();
+  // Fills Env from the main form (signed-in user, till, company). False when the store could not be
+  // reached for the till's number (Env keeps the one read last): the caller tells the cashier with
+  // StoreUnreachable and stops before any save.
+  bool ReadEnvironment();
+  // The one message of a piece of work for which the store could not be reached.
+  static void StoreUnreachable();
   // Global hot keys Up and Down of the button pages (application shortcuts here).
   void RegisterHotKeys();
   void UnregisterHotKeys();
@@ -489,8 +493,9 @@ public:
   // Empties pCombosArray and fills it with the rules of pComboType; the schedules are read with them. A
   // read failure is shown and leaves no rules.
   void CatOrProdTrigger(promotions::TComboArray& pCombosArray, const QString& pComboType);
-  // A new or reopened sale: the "combo" rules, and the pass after every change of the sale's lines.
-  void LoadSalePromotions();
+  // A new or reopened sale: the "combo" rules, and the pass after every change of the sale's lines. False
+  // when the store could not be reached: the rules of the last sale stay, and the caller tells the cashier.
+  bool LoadSalePromotions();
   // The promotion pass over the open sale at the clock's time (ApplyPromotions runs it).
   void RunPromotionPass();
   void AddPromoDiscount(double pRetail, double pCost, const QString& pProductName, int pPromoID,

@@ -24,7 +24,10 @@ bool UsersTableOpen() { return DataModule1 && DataModule1->UserTable.Active(); }
 }  // namespace
 
 void TCashForm::PayTButtonClick() {
-  ReadEnvironment();
+  if (!ReadEnvironment()) {
+    StoreUnreachable();
+    return;
+  }
   if (MainForm && MainForm->RewardTenderCheck()) {
     if (!gCreditDetails.CreditFlag && gClientDetails.ClientID != 0 && TCashFormHooks::btnLoyaltyDiscClick)
       TCashFormHooks::btnLoyaltyDiscClick(*this);
@@ -128,7 +131,10 @@ void TCashForm::DoneSale(QObject* /*Sender*/) {
   const auto reached = [&trail](const char* step) { trail += QLatin1String(step) + QStringLiteral("\r\n"); };
   reached("Commit Work");
   if (MainForm) MainForm->CommitWork();
-  ReadEnvironment();
+  if (!ReadEnvironment()) {
+    StoreUnreachable();
+    return;
+  }
 
   reached("UpdateTableFlag");
   if (UpdateTableFlag && !ToTalEdit->text().trimmed().isEmpty() && Env.CheckAccess && !Env.CheckAccess(42)) {

@@ -14,6 +14,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "shared/FDConnection.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ void TCashForm::StartTheCashReg() {
 
 void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
   (void)skip_client;  // the client question belongs to the tender options form
-  ReadEnvironment();
+  // The new sale starts in memory also when the store cannot be reached, so that the last one takes
+  // nothing more; the store's own checks then come with the sale's first save. One message says so.
+  bool reached = ReadEnvironment();
   Life.ResetCurrency();
   // A new sale starts as the walk-in customer at the till's price level.
   clients::SetClientDefaults(gClientDetails, true);
@@ -58,12 +61,22 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
   ToTalEdit->setText("0");
   Menue_Panel->setText("0");
 
-  if (Env.GetfloatDate && !Env.GetfloatDate()) {
+  bool clockOk = true, numbersOk = true;
+  if (reached) {
+    try {
+      clockOk = !Env.GetfloatDate || Env.GetfloatDate();
+      numbersOk = !clockOk || Check_InvNumbers();
+    } catch (const ELinkLost&) {
+      clockOk = numbersOk = true;
+      reached = false;
+    }
+  }
+  if (!clockOk) {
     if (TCashFormHooks::ShowSelectForm) TCashFormHooks::ShowSelectForm(*this);
     if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
     return;
   }
-  if (!Check_InvNumbers()) {
+  if (!numbersOk) {
     DoneSale();
     return;
   }
@@ -95,10 +108,15 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
     Menue_Panel->setText("0");
   }
   gClientDetails.TempTitle = Tipe_Label->text();
-  LoadSalePromotions();
+  if (!LoadSalePromotions()) reached = false;
   ShowSale();
-  if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
+  try {
+    if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
+  } catch (const ELinkLost&) {
+    reached = false;
+  }
   tmLock->start();
+  if (!reached) StoreUnreachable();
 }
 
 void TCashForm::ReopenT(bool /*show_Option*/) {
@@ -129,7 +147,10 @@ void TCashForm::SetTnumLabel(bool NewFlag) {
 }
 
 bool TCashForm::addProduct(bool Open_T, bool pUpdateProductDB) {
-  ReadEnvironment();
+  if (!ReadEnvironment()) {
+    Store.ReportLostLink(QStringLiteral("Read_CReg_ID"));
+    return false;
+  }
   const bool ok = Store.addProduct(Open_T, pUpdateProductDB);
   if (ok) UpdateTableFlag = false;
   SetTnumLabel(NewTableFlag);
@@ -149,7 +170,8 @@ void TCashForm::BitBtn604Click() {
     return;
   }
   if (MainForm) MainForm->CommitWork();
-  ReadEnvironment();
+  // When the store cannot be reached the save below says so, or New_T does once the sale was stored.
+  const bool reached = ReadEnvironment();
   if (UpdateTableFlag && !ToTalEdit->text().trimmed().isEmpty() && Env.CheckAccess && !Env.CheckAccess(42)) {
     platform::ShowMessage("Please close the sale");
     return;
@@ -162,7 +184,10 @@ void TCashForm::BitBtn604Click() {
     // A sale that could not be stored stays on the screen rather than being replaced by a new one.
     if (UpdateTableFlag && !addProduct(true, false)) return;
     try {
-      OrdersSendAndUpdate();
+      // The kitchen orders need the store; PAY sent those of a paid sale before its save.
+      if (reached) OrdersSendAndUpdate();
+    } catch (const ELinkLost& e) {
+      if (MainForm) MainForm->LogError(e.Message() + " orders not sent", -1, "BitBtn604Click");
     } catch (const std::exception& e) {
       platform::MessageDlg(QString("There was a printer error") + e.what(), platform::MsgType::Error, platform::mbOK);
       if (MainForm) MainForm->LogError(QString(e.what()) + " printer error", -1, "BitBtn604Click");

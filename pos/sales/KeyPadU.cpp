@@ -7,6 +7,7 @@
 
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/ProgramPictures.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/sales/TouchKeyboard.h"
 
@@ -53,7 +54,7 @@ TKeyPadF::TKeyPadF(QWidget* owner) : Form(owner, Qt::Dialog | Qt::WindowStaysOnT
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
   if (MainForm) MainForm->Set_BtnImage(AdvGlowButton2, "QLT_IMG_70", false);
-  else AdvGlowButton2->SetPicture(QPixmap(":/QLT_IMG_70"));
+  else pictures::ShowOnButton(*AdvGlowButton2, "QLT_IMG_70");
   ApplyPosition();
 }
 

@@ -16,6 +16,9 @@
 
 namespace {
 
+// "Change own password".
+constexpr int kChangeOwnCodeRight = 47;
+
 // Shows every character of a code as "*".
 class TStarMask : public QProxyStyle {
 public:
@@ -232,15 +235,25 @@ selectmenu::TNewCodeResult AskNewUserCode(QWidget* owner, int user, const QStrin
     if (prompt.ShowModal() != platform::mrOk) return QString();
     return prompt.PassEdit->text();
   };
-  const QString first = ask(name + " Enter new password");
-  const QString second = first.isEmpty() ? QString() : ask(name + " Please re-enter your password");
-  const TNewCodeResult result =
-      selectmenu::CheckNewCode(first, second, [&] { return selectmenu::CodeHeldByOtherUser(user, first); });
-  switch (result) {
-    case TNewCodeResult::Mismatch: platform::ShowMessage(name + " Your passwords do not match"); break;
-    case TNewCodeResult::Held: platform::ShowMessage(selectmenu::kCodeNotAllowed); break;
-    case TNewCodeResult::Accepted: code = first; break;
-    case TNewCodeResult::Blank: break;
+  // Trying another user's code tells that someone has it: each such try is a wrong code, as at the code
+  // prompt, so the limit on guessing codes ends a search here too.
+  const QString where = TMainForm::Get_AccessName(kChangeOwnCodeRight);
+  for (;;) {
+    const QString first = ask(name + " Enter new password");
+    const QString second = first.isEmpty() ? QString() : ask(name + " Please re-enter your password");
+    const TNewCodeResult result = selectmenu::CheckNewCode(
+        first, second, [] { return MainForm && !MainForm->UserCodesTaken(); },
+        [&] { return selectmenu::CodeHeldByOtherUser(user, first); });
+    switch (result) {
+      case TNewCodeResult::Mismatch: platform::ShowMessage(name + " Your passwords do not match"); break;
+      case TNewCodeResult::Held:
+        if (MainForm) MainForm->WrongUserCode(where);
+        platform::ShowMessage(selectmenu::kCodeNotAllowed);
+        continue;  // the message asks for another one
+      case TNewCodeResult::Accepted: code = first; break;
+      case TNewCodeResult::LockedOut:
+      case TNewCodeResult::Blank: break;
+    }
+    return result;
   }
-  return result;
 }

@@ -80,6 +80,7 @@ namespace selectmenu {
 enum class TNewCodeResult;
 }
 // A new own code for `user`, named `name` in the captions: asked twice with the prompt in collect mode
-// and checked as every new code is (blank stops without a word, a mismatch or another user's code is
-// told). On Accepted `code` holds it; nothing is stored.
+// and checked as every new code is (blank stops without a word, a mismatch is told). Another user's code
+// is told, counts as a wrong code for the till's limit on guessing codes and is asked again; while codes
+// are locked out the wait is told and it stops. On Accepted `code` holds it; nothing is stored.
 selectmenu::TNewCodeResult AskNewUserCode(QWidget* owner, int user, const QString& name, QString& code);

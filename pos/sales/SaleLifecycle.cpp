@@ -186,8 +186,13 @@ QString TSaleLifecycle::AutomaticTNumber() {
   QString prefix;
   int number = MainForm ? MainForm->Table_Number(prefix, 0) : 1;
   QString tNumber = (prefix + QString::number(number)).trimmed();
-  QSqlQuery q = ExecSql(Db(), "select first 1 1 from OPENTABLETEMP where upper(TABLENUMBER) = ?", {tNumber.toUpper()});
-  if (q.next() && MainForm) {
+  bool taken = false;
+  try {
+    taken = ExecSql(Db(), "select first 1 1 from OPENTABLETEMP where upper(TABLENUMBER) = ?", {tNumber.toUpper()}).next();
+  } catch (const ELinkLost&) {
+    // The store cannot be reached: the counter's number, unchecked, so that the new sale starts.
+  }
+  if (taken && MainForm) {
     // Taken: the next number is used as it comes, without a second look.
     number = MainForm->Table_Number(prefix, 1);
     tNumber = (prefix + QString::number(number)).trimmed();

@@ -460,7 +460,17 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
       // Prepared for this transaction only: dropped before it commits or rolls back.
       fStatements = std::make_unique<TPreparedStatements>(db);
       fNewLineSql = NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db));
-      SaveUnit(pUpdateProductDB);
+      try {
+        SaveUnit(pUpdateProductDB);
+      } catch (const platform::Exception&) {
+        throw;
+      } catch (const std::exception& e) {
+        // Not one of ours (a Currency overflow, a library's error): undone like any failed step.
+        throw ESaleStep(QString::fromUtf8(e.what()), QStringLiteral("addProduct: ") + QString::fromUtf8(e.what()));
+      } catch (...) {
+        throw ESaleStep(QStringLiteral("The sale could not be saved (an unknown error)"),
+                        QStringLiteral("addProduct: unknown error"));
+      }
       fStatements.reset();
       ExecSql(db, kReleaseSavePoint);
       break;
@@ -584,6 +594,31 @@ void TSaleStore::PutStockBack() {
   }
 }
 
+namespace {
+
+// A stored sale read apart from the screen's.
+struct RStoredLines {
+  TOpenSale Sale;
+  RSaleState State;
+  RSaleEnv Env;
+  TSaleLifecycle Life{Sale, State, Env};
+  TSaleStore Store{Life};
+};
+
+}  // namespace
+
+std::function<void()> TSaleStore::StockBackOf(int id) {
+  auto stored = std::make_shared<RStoredLines>();
+  stored->Env.The_UserID = Env.The_UserID;
+  stored->Env.The_User_GrantAccess = Env.The_User_GrantAccess;
+  stored->Env.CRegID = Env.CRegID;
+  stored->Sale.Settings = Sale.Settings;
+  stored->Sale.VATReg = Sale.VATReg;
+  stored->Sale.opentable_ID_Var = id;
+  stored->Store.addArrayItemsToList(false);
+  return [stored] { stored->Store.DeductStock(1); };
+}
+
 void TSaleStore::WriteClientTransaction() {
   const int otid = Sale.opentable_ID_Var;
   if (Sale.gClientDetails.ClientID == 0 || otid == 0) return;
@@ -595,7 +630,7 @@ void TSaleStore::WriteClientTransaction() {
                 "values (?, ?, ?, ?, ?, ?, ?)",
             // "No rep" and "no branch" are stored as 0, as the completion stores them.
             {key, std::max(Env.ClientBranchID, 0), std::max(Env.ClientRepID, 0), Sale.gClientDetails.ClientID,
-             Env.ClientOrderNumber.trimmed().left(40), otid,
+             NotNullText(Env.ClientOrderNumber.trimmed().left(40)), otid,
              Sale.gCreditDetails.CreditFlag ? QStringLiteral("credit") : QStringLiteral("debit")});
   } catch (const platform::Exception& e) {
     throw ESaleStep("There was a error inserting the client sale", "There was a error inserting the client sale: " + e.Message());

@@ -52,6 +52,13 @@ public:
   // Loads sale opentable_ID_Var (current period, else the permanent tables) into the lines and header
   // fields; returns the stored total.
   double addArrayItemsToList(bool pUpdateProductDB);
+  // Reads the stored lines of sale `id` now, into a sale of their own (this screen's sale is untouched),
+  // and returns the step that puts their stock back on the shelves: run inside the unit that reopens the
+  // sale, so the stock returns with the sale's new state or not at all. Load the sale afterwards without
+  // moving stock.
+  std::function<void()> StockBackOf(int id);
+  // The lost link's message for a save that did not run: the sale stays in memory as it is.
+  void ReportLostLink(const QString& detail);
 
 private:
   // The throwing forms used inside a save point.
@@ -73,7 +80,6 @@ private:
   bool OpenSavePoint(QSqlDatabase& db);
   // After a failure: true when the store connection's server no longer answers (the link is dropped).
   static bool LinkLost();
-  void ReportLostLink(const QString& detail);
 
   std::unique_ptr<TStockChangeLog> fStockLog;
   const TFDConnection* fStockLogFor = nullptr;

@@ -60,9 +60,11 @@ bool FindUser(int user, QString& firstName) {
   return true;
 }
 
-TNewCodeResult CheckNewCode(const QString& first, const QString& second, const std::function<bool()>& heldByOther) {
+TNewCodeResult CheckNewCode(const QString& first, const QString& second, const std::function<bool()>& lockedOut,
+                            const std::function<bool()>& heldByOther) {
   if (first.isEmpty() || second.isEmpty()) return TNewCodeResult::Blank;
   if (first != second) return TNewCodeResult::Mismatch;
+  if (lockedOut && lockedOut()) return TNewCodeResult::LockedOut;
   if (heldByOther && heldByOther()) return TNewCodeResult::Held;
   return TNewCodeResult::Accepted;
 }

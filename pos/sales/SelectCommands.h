@@ -42,12 +42,15 @@ bool FindUser(int user, QString& firstName);
 // Checks of a new own code, in their order.
 enum class TNewCodeResult {
   Accepted,
-  Blank,     // a blank entry stops without a word
-  Mismatch,  // "<name> Your passwords do not match"
-  Held,      // another user's code: "Password is not allowed! Please enter a new password"
+  Blank,      // a blank entry stops without a word
+  Mismatch,   // "<name> Your passwords do not match"
+  LockedOut,  // wrong codes keep codes locked out on this till; the wait was shown
+  Held,       // another user's code: "Password is not allowed! Please enter a new password"; a wrong code
 };
-// `heldByOther` tells whether another user's stored code equals the new one.
-TNewCodeResult CheckNewCode(const QString& first, const QString& second, const std::function<bool()>& heldByOther);
+// `lockedOut` tells (and shows) that codes are locked out now; `heldByOther` whether another user's
+// stored code equals the new one.
+TNewCodeResult CheckNewCode(const QString& first, const QString& second, const std::function<bool()>& lockedOut,
+                            const std::function<bool()>& heldByOther);
 // True when a user other than `user` has `code` as stored access code. Says nothing about who.
 bool CodeHeldByOtherUser(int user, const QString& code);
 // Stores `code` (one-way, as every access code) as the user's USERKEY; false when the user row is missing.

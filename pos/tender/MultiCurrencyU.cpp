@@ -59,21 +59,27 @@ RCurrencyCalc RecalculateRows(const QString& total, const std::array<RCurrencyRo
         throw std::invalid_argument("amount");
       c.TenderTotal[i] = Shown(cash[i] + card[i]);
     }
-    double localSum = 0;
+    // Sums of the amounts as shown, so that the total tendered is what the rows show and the tender gets
+    // that total to the cent.
+    Currency localSum, cashSum, cardSum;
     for (int i = 0; i < kCurrencyRows; ++i) {
       if (rate[i] == 0) continue;
       c.Local[i] = Shown(c.TenderTotal[i].toDouble() * rate[i]);
-      localSum += c.Local[i].toDouble();
+      const Currency local = Currency::FromString(c.Local[i]);
+      localSum += local;
+      // The row's local value is split as typed: the cash part rounded, the card part the rest of it.
+      const Currency cashPart = card[i] == 0   ? local
+                                : cash[i] == 0 ? Currency()
+                                               : Currency::FromString(Shown(cash[i] * rate[i]));
+      cashSum += cashPart;
+      cardSum += local - cashPart;
     }
-    c.LocalBal = Shown(localSum);
-    const double left = t - c.LocalBal.toDouble();
+    c.LocalBal = localSum.Format(2);
+    const double left = t - localSum.ToDouble();
     for (int i = 0; i < kCurrencyRows; ++i)
       if (rate[i] != 0) c.Balance[i] = Shown(RoundTo(left / rate[i], 4));
-    for (int i = 0; i < kCurrencyRows; ++i) {
-      if (rate[i] == 0) continue;
-      c.CashTender += cash[i] * rate[i];
-      c.CardTender += card[i] * rate[i];
-    }
+    c.CashTender = cashSum;
+    c.CardTender = cardSum;
   } catch (const std::exception&) {
     // std::invalid_argument for a text, std::overflow_error for an amount no till holds.
     c.Error = true;
@@ -243,8 +249,8 @@ void TfrmMultiCurrency::Recalculate() {
   fFilling = filling;
   lbTotal->setText(c.Error ? QStringLiteral("ERROR") : QStringLiteral("Invoice Total"));
   if (!c.Error) {
-    gCashTender = c.CashTender;
-    gCardTender = c.CardTender;
+    gCashTender = c.CashTender.ToDouble();
+    gCardTender = c.CardTender.ToDouble();
   }
 }
 

@@ -27,8 +27,10 @@ struct RCurrencyRow {
 struct RCurrencyCalc {
   std::array<QString, kCurrencyRows> Due, TenderTotal, Local, Balance;
   QString LocalBal;
-  double CashTender = 0;  // local value of every cash amount
-  double CardTender = 0;  // local value of every card amount
+  // The local value of the cash and of the card amounts, to the cent: together exactly LocalBal, each
+  // row's share as its local value shows it.
+  platform::Currency CashTender;
+  platform::Currency CardTender;
   bool Error = false;     // a text was no number; what came before it stands
 };
 

@@ -59,6 +59,9 @@ void CustomerLine(TTenderModel& m, const QString& line) {
 void Block(const std::function<void()>& work) {
   try {
     work();
+  } catch (const ELinkLost&) {
+    // The press ends with the lost link's own message.
+    throw;
   } catch (const std::exception& e) {
     if (MainForm) MainForm->LogError(QStringLiteral("Slip report error ") + QString::fromUtf8(e.what()), -1, "Tender_Press");
     platform::ShowMessage(QStringLiteral("Slip report error"));

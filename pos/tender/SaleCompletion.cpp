@@ -32,6 +32,7 @@ std::function<void(const QList<std::pair<QString, double>>&)> TCompletionHooks::
 std::function<void(const QString&, int, int)> TCompletionHooks::Process_Airtime;
 std::function<void(int, bool)> TCompletionHooks::ExportInvoice;
 std::function<void(TTenderModel&, bool)> TCompletionHooks::DoAccountPayment;
+std::function<std::optional<QString>(const QSqlDatabase&, int, int, Currency)> TCompletionHooks::AccountLimit;
 std::function<void(const QString&, const QString&, const QString&, const QString&)> TCompletionHooks::Send_SMSNotify;
 std::function<Currency(int)> TCompletionHooks::ClientBalance;
 std::function<void(TTenderModel&, int)> TCompletionHooks::ShowDeliveryAfterSale;
@@ -45,6 +46,7 @@ void TCompletionHooks::Reset() {
   Process_Airtime = nullptr;
   ExportInvoice = nullptr;
   DoAccountPayment = nullptr;
+  AccountLimit = nullptr;
   Send_SMSNotify = nullptr;
   ClientBalance = nullptr;
   ShowDeliveryAfterSale = nullptr;
@@ -93,13 +95,13 @@ void WriteClientTransaction(QSqlDatabase db, const RCompletionPlan& p) {
   const QString status = p.CreditNote ? QStringLiteral("credit") : QStringLiteral("debit");
   const int n = ExecSql(db, "update CLIENTTRANS set BRANCHID = ?, REPID = ?, STATUS = ?, ORDERNUMBER = ? "
                             "where OPENTABLEID = ?",
-                        {p.BranchId, p.RepId, status, p.OrderNumber.left(40), p.OpenTableId})
+                        {p.BranchId, p.RepId, status, NotNullText(p.OrderNumber.left(40)), p.OpenTableId})
                     .numRowsAffected();
   if (n > 0 || p.ClientId == 0 || p.OpenTableId == 0) return;
   const qint64 key = TSaleLifecycle::NextKey(QStringLiteral("CLIENTTRANS"));
   ExecSql(db, "insert into CLIENTTRANS (TRANSACTIONID, BRANCHID, REPID, CLIENTID, ORDERNUMBER, OPENTABLEID, STATUS) "
               "values (?, ?, ?, ?, ?, ?, ?)",
-          {key, p.BranchId, p.RepId, p.ClientId, p.OrderNumber.left(40), p.OpenTableId, status});
+          {key, p.BranchId, p.RepId, p.ClientId, NotNullText(p.OrderNumber.left(40)), p.OpenTableId, status});
 }
 
 void CloseHeader(QSqlDatabase db, TTenderModel& m, const RCompletionPlan& p) {
@@ -138,8 +140,19 @@ void WriteCreditLink(QSqlDatabase db, const RCompletionPlan& p, int creditLink) 
 }
 
 // Everything the completion writes, inside the sale's final save.
-void WriteRows(TTenderModel& m, const RCompletionPlan& p) {
+void WriteRows(TTenderModel& m, RCompletionPlan& p) {
   const QSqlDatabase db = TSaleLifecycle::Db();
+  // The final save numbers a sale stored for the first time.
+  p.OpenTableId = m.Cash.opentable_ID_Var;
+  if (p.OpenTableId == 0 || m.Cash.ProductsSold.isEmpty())
+    throw ESaleStep(QString::fromLatin1(kNothingToComplete), QStringLiteral("Do_Done: no sale number or no lines"));
+  bool onAccount = false;
+  for (const RPaymentRow& r : p.Payments.Rows)
+    onAccount = onAccount || (r.WayOfPayment == QLatin1String("Account") && r.Total > Currency());
+  if (onAccount && !p.CreditNote && p.ClientId != 0 && TCompletionHooks::AccountLimit) {
+    if (const std::optional<QString> refused = TCompletionHooks::AccountLimit(db, p.ClientId, p.OpenTableId, p.Total))
+      throw ESaleStep(*refused, QStringLiteral("Do_Done: ") + *refused);
+  }
   const auto step = [](const char* message, const std::function<void()>& work) {
     try {
       work();
@@ -242,6 +255,11 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
   const bool tNum = reg.ReadBool(QStringLiteral("Slip"), QStringLiteral("TNum"), true);
   const bool tNumSet = reg.ValueExists(QStringLiteral("Slip"), QStringLiteral("TNum"));
 
+  if (cash.ProductsSold.isEmpty()) {
+    platform::MessageDlg(QString::fromLatin1(kNothingToComplete), platform::MsgType::Error, platform::mbOK);
+    return;
+  }
+
   // The questions, before anything is written.
   try {
     const QString typed = cash.Env.ClientOrderNumber.trimmed();
@@ -273,10 +291,17 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
   }
 
   // The one unit: the sale, its stock and every row of the completion.
-  cash.Store.FinalSaveRows = [&m, &p] { WriteRows(m, p); };
+  bool written = false;
+  cash.Store.FinalSaveRows = [&m, &p, &written] {
+    written = false;
+    WriteRows(m, p);
+    written = true;
+  };
   const bool saved = cash.addProduct(false, true);
   cash.Store.FinalSaveRows = nullptr;
-  if (!saved) return;  // the save said why; the sale is as it was and PAY can be pressed again
+  // Not saved: the save said why; the sale is as it was and PAY can be pressed again. Saved without the
+  // completion's rows: the sale got no number (the clock check said why), so it is not complete.
+  if (!saved || !written) return;
 
   m.OK_Done = true;
   m.DeliverToVisible = true;

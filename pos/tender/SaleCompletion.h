@@ -7,7 +7,9 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
 #include <functional>
+#include <optional>
 
 #include "platform/Currency.h"
 #include "pos/tender/TenderServices.h"
@@ -35,6 +37,12 @@ struct TCompletionHooks {
   static std::function<void(int openTableId, bool credit)> ExportInvoice;
   // The client-account posting of the sale's tenders.
   static std::function<void(TTenderModel&, bool debit)> DoAccountPayment;
+  // The credit limit of an account sale, checked inside the sale's final save with the client's account
+  // row locked, so that two tills charging one account at once are counted one after the other. The
+  // refusal text, or nothing when the account takes `total` (the sale `saleId` itself not yet counted).
+  static std::function<std::optional<QString>(const QSqlDatabase& db, int clientId, int saleId,
+                                              platform::Currency total)>
+      AccountLimit;
   // Text messages to the client.
   static std::function<void(const QString& cell, const QString& name, const QString& clientId, const QString& text)>
       Send_SMSNotify;
@@ -56,5 +64,9 @@ public:
 
 // The state word of a completed sale: "credit" for a credit note, else "closed".
 QString CompletionState(bool creditNote);
+
+// A completion refused because the sale has no number or no lines: nothing of it is written.
+inline constexpr const char* kNothingToComplete =
+    "This sale has no number or no items, so it cannot be completed. Nothing was stored.";
 
 }  // namespace tender

@@ -3,9 +3,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include "platform/Exception.h"
+#include "platform/FileWrite.h"
 #include "pos/devices/DeviceBytes.h"
 #include "pos/documents/SlipReportU.h"
 
@@ -74,13 +74,11 @@ void SaveSlipFile(const QString& appLocation, int& slipNumber, const RStoredSlip
     ++slipNumber;
     if (slipNumber > kSlipRing) slipNumber = 1;
   };
-  QSaveFile out(file);
-  const QByteArray bytes = StoredSlipBytes(slip);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    const QString why = out.errorString();
-    out.cancelWriting();
+  try {
+    platform::WriteFileWhole(file, StoredSlipBytes(slip));
+  } catch (const platform::Exception& e) {
     advance();
-    throw platform::Exception(QStringLiteral("The slip could not be stored in ") + file + QStringLiteral(": ") + why);
+    throw platform::Exception(QStringLiteral("The slip could not be stored. ") + e.Message());
   }
   advance();
 }

@@ -315,6 +315,8 @@ bool TTenderModel::PressSteps() {
     } catch (const std::exception&) {
     }
     SlipText->MakeSlip(false);
+  } catch (const ELinkLost&) {
+    throw;
   } catch (const std::exception& e) {
     if (MainForm) MainForm->LogError(QStringLiteral("Make slip error ") + e.what(), -1, "Tender_Press");
     platform::ShowMessage(QStringLiteral("Make slip error"));

@@ -92,7 +92,7 @@ TEST_F(ClientTerminalKeyTest, ServerConnectionChecksAndMessages) {
   EXPECT_FALSE(message.contains("not-the-password"));
 
   // A database without its company row.
-  Home.WriteFile("files/firebird.ini", "");
+  testsupport::WriteServerAccount();
   TFDConnection server("server-edit");
   server.Database = ServerPath;
   server.Open();

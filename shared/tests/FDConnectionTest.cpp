@@ -1,5 +1,6 @@
 // The store connection over the real embedded Firebird: paths, opening, transactions, bound parameters
 // and exact money values.
+#include <QtCore/QDirIterator>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -100,4 +101,59 @@ TEST_F(ConnectionTest, StatementErrorNamesTheStatement) {
   } catch (const EDatabaseError& e) {
     EXPECT_TRUE(e.Message().contains("NOSUCHCOLUMN")) << e.Message().toStdString();
   }
+}
+
+// The files below the program folder, by their relative names.
+QStringList ProgramFolderFiles(const testsupport::TempProgramFolder& home) {
+  QStringList files;
+  QDirIterator it(home.Folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next().mid(home.Folder().size());
+  files.sort();
+  return files;
+}
+
+// A database server has no built-in administrator password; an embedded file needs none.
+TEST_F(ConnectionTest, AServerNeedsTheInstallationsAccountAnEmbeddedFileDoesNot) {
+  // The server works on a file of its own: the embedded engine and the server never share one.
+  const QString serverDb = Home.Path("db/SERVER.FDB");
+  testsupport::CopyTemplateStoreDatabase(serverDb);
+  const QString onServer = QString("127.0.0.1/%1:%2").arg(testsupport::LoopbackFirebird::Instance().Port()).arg(serverDb);
+  const struct {
+    const char* name;
+    QString path;
+    bool withFile;
+    bool opens;
+  } cases[] = {
+      {"embedded, no firebird.ini", DbPath, false, true},
+      {"server, no firebird.ini", onServer, false, false},
+      {"embedded, firebird.ini", DbPath, true, true},
+      {"server, firebird.ini", onServer, true, true},
+  };
+  Db.reset();
+  dmDBConnection = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(Home.Path("files/firebird.ini"));
+    if (c.withFile) testsupport::WriteServerAccount();
+    const QStringList before = ProgramFolderFiles(Home);
+    TFDConnection connection("account");
+    connection.Database = c.path;
+    try {
+      connection.Open();
+      EXPECT_TRUE(c.opens);
+      EXPECT_EQ(ExecSql(connection.Db(), "select count(*) from RDB$DATABASE").next(), true);
+    } catch (const EDatabaseError& e) {
+      EXPECT_FALSE(c.opens) << e.Message().toStdString();
+      EXPECT_EQ(e.Message(), kNoServerPasswordMessage);
+      EXPECT_TRUE(e.Message().contains("files/firebird.ini"));
+      EXPECT_FALSE(connection.Connected());
+    }
+    connection.Close();
+    EXPECT_EQ(ProgramFolderFiles(Home), before) << "nothing is written to the program folder";
+  }
+
+  // A firebird.ini without a password is no account for a server either.
+  Home.WriteFile("files/firebird.ini", "[Firebird]\nUser=SYSDBA\n");
+  EXPECT_THROW(StoreDbCredentials(onServer), EDatabaseError);
+  EXPECT_EQ(StoreDbCredentials(DbPath).User, "SYSDBA");
 }

@@ -77,12 +77,13 @@ protected:
 TEST_F(FirebirdServicesTest, BackupAndRestoreOnTheServerKeepEveryRow) {
   auto& server = testsupport::LoopbackFirebird::Instance();
   const QString backup = Home.Path("db/QUELTOPOS.BAK");
-  FbBackupDatabase(server.ServerPath(Local), backup, StoreDbCredentials());
+  const QString onServer = server.ServerPath(Local);
+  FbBackupDatabase(onServer, backup, StoreDbCredentials(onServer));
   ASSERT_TRUE(QFile::exists(backup));
   EXPECT_GT(QFile(backup).size(), 0);
 
   const QString restored = Home.Path("db/QUELTOPOS_Restore.FDB");
-  FbRestoreDatabase(backup, server.ServerPath(restored), StoreDbCredentials());
+  FbRestoreDatabase(backup, server.ServerPath(restored), StoreDbCredentials(onServer));
   ASSERT_TRUE(QFile::exists(restored));
   EXPECT_EQ(Snapshot(restored), Before);
   EXPECT_GT(Before.size(), 300);
@@ -90,18 +91,19 @@ TEST_F(FirebirdServicesTest, BackupAndRestoreOnTheServerKeepEveryRow) {
 
 TEST_F(FirebirdServicesTest, LocalDatabaseRoundTripsThroughTheEmbeddedEngine) {
   const QString backup = Home.Path("db/QUELTOPOS.BAK");
-  FbBackupDatabase(Local, backup, StoreDbCredentials());
+  FbBackupDatabase(Local, backup, StoreDbCredentials(Local));
   const QString restored = Home.Path("db/QUELTOPOS_Restore.FDB");
-  FbRestoreDatabase(backup, restored, StoreDbCredentials());
+  FbRestoreDatabase(backup, restored, StoreDbCredentials(restored));
   EXPECT_EQ(Snapshot(restored), Before);
 }
 
 TEST_F(FirebirdServicesTest, RestoreNeverOverwritesAnExistingDatabase) {
   auto& server = testsupport::LoopbackFirebird::Instance();
   const QString backup = Home.Path("db/QUELTOPOS.BAK");
-  FbBackupDatabase(server.ServerPath(Local), backup, StoreDbCredentials());
+  const QString onServer = server.ServerPath(Local);
+  FbBackupDatabase(onServer, backup, StoreDbCredentials(onServer));
   // The live database itself as the target: the restore must fail and leave it whole.
-  EXPECT_THROW(FbRestoreDatabase(backup, server.ServerPath(Local), StoreDbCredentials()), EDatabaseError);
+  EXPECT_THROW(FbRestoreDatabase(backup, onServer, StoreDbCredentials(onServer)), EDatabaseError);
   EXPECT_EQ(Snapshot(Local), Before);
 }
 
@@ -118,7 +120,8 @@ TEST_F(FirebirdServicesTest, FailuresCarryTheServiceMessageButNeverThePassword) 
 
   // A database that is not there: the service's own error, no backup file.
   try {
-    FbBackupDatabase(server.ServerPath(Home.Path("db/missing.fdb")), Home.Path("db/y.bak"), StoreDbCredentials());
+    const QString missing = server.ServerPath(Home.Path("db/missing.fdb"));
+    FbBackupDatabase(missing, Home.Path("db/y.bak"), StoreDbCredentials(missing));
     FAIL() << "a missing database must fail";
   } catch (const EDatabaseError& e) {
     EXPECT_TRUE(e.Message().contains("missing.fdb")) << e.Message().toStdString();
@@ -126,8 +129,8 @@ TEST_F(FirebirdServicesTest, FailuresCarryTheServiceMessageButNeverThePassword) 
   EXPECT_FALSE(QFile::exists(Home.Path("db/y.bak")) && QFile(Home.Path("db/y.bak")).size() > 0);
 
   // A backup file that does not exist.
-  EXPECT_THROW(FbRestoreDatabase(Home.Path("db/none.bak"), server.ServerPath(Home.Path("db/new.fdb")), StoreDbCredentials()),
-               EDatabaseError);
+  const QString fresh = server.ServerPath(Home.Path("db/new.fdb"));
+  EXPECT_THROW(FbRestoreDatabase(Home.Path("db/none.bak"), fresh, StoreDbCredentials(fresh)), EDatabaseError);
   EXPECT_FALSE(QFile::exists(Home.Path("db/new.fdb")));
 }
 

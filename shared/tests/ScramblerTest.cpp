@@ -1,5 +1,5 @@
 // The keyed scrambler, the access-code scramble and the stored form of access codes, with the
-// installation's secrets made in each test's own program folder.
+// installation's secrets made in each test's own program folder as a new store makes them.
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@ namespace {
 
 class ScramblerTest : public testsupport::ProgramFolderTest {
 protected:
+  // The secrets a store's creation makes.
+  void SetUp() override { MakeInstallationSecrets(); }
   QString Key() { return GeneralScrambleKey(); }
   QString Symbols() { return InstallationSecrets().Symbols; }
   QString Filler() {
@@ -28,6 +30,7 @@ protected:
 TEST_F(ScramblerTest, SecretsAreMadeOnceIntoAnOwnerOnlyFile) {
   const RInstallationSecrets s = InstallationSecrets();
   const QString file = InstallationSecretsFile();
+  EXPECT_EQ(MakeInstallationSecrets().AccessCodeSecret, s.AccessCodeSecret) << "made once, never again";
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                          QFileDevice::WriteUser),
@@ -162,13 +165,29 @@ TEST(ScramblerFolders, EachInstallationMakesItsOwnSecrets) {
   QString first, second;
   {
     testsupport::TempProgramFolder home;
+    MakeInstallationSecrets();
     first = StoredAccessCode("1234");
   }
   {
     testsupport::TempProgramFolder home;
+    MakeInstallationSecrets();
     second = StoredAccessCode("1234");
   }
   EXPECT_NE(first, second);
+}
+
+// A program folder without the secrets makes none of its own: the codes of a store in use were set
+// under the secrets of the PC that made it.
+TEST(ScramblerFolders, WithoutTheSecretsFileNothingIsMade) {
+  testsupport::TempProgramFolder home;
+  try {
+    StoredAccessCode("1234");
+    ADD_FAILURE() << "a code was hashed under a key made on the spot";
+  } catch (const platform::Exception& e) {
+    EXPECT_TRUE(e.Message().contains("copy files/secrets.ini from the server PC or its backup")) << e.Message().toStdString();
+  }
+  EXPECT_THROW(GeneralScrambleKey(), platform::Exception);
+  EXPECT_FALSE(QFile::exists(InstallationSecretsFile()));
 }
 
 }  // namespace

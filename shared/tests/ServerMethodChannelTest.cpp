@@ -10,6 +10,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <QtTest/QTest>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
@@ -236,7 +237,8 @@ int RawStatus(quint16 port, const QByteArray& bytes, int waitMs = 1500) {
   if (!socket.waitForConnected(2000)) return -1;
   socket.write(bytes);
   socket.waitForBytesWritten(1000);
-  QByteArray answer;
+  // An answer that came while the call was written is in the buffer already.
+  QByteArray answer = socket.readAll();
   QElapsedTimer timer;
   timer.start();
   while (!answer.contains("\r\n") && timer.elapsed() < waitMs && socket.waitForReadyRead(int(waitMs - timer.elapsed())))
@@ -322,6 +324,93 @@ TEST(ServerMethodChannelTest, ClientRefusesAnswersOverItsLimit) {
     const ServerMethodClient roomy(peer->Endpoint());
     EXPECT_EQ(LocalProxy(&roomy).EchoString("x"), QString(4000, 'a'));
   }
+}
+
+// ---- connections that hold the server without calling ----
+
+// True when the server closes `socket` within `waitMs`; what it sends meanwhile is read and dropped.
+bool ClosedByServer(QTcpSocket& socket, int waitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < waitMs) {
+    socket.waitForReadyRead(50);
+    socket.readAll();
+  }
+  return socket.state() != QAbstractSocket::ConnectedState;
+}
+
+TEST(ServerMethodChannelTest, AConnectionThatSendsNothingIsClosed) {
+  constexpr int kIdleMs = 1000;
+  auto peer = testsupport::FakeLocalServer(kIdleMs);
+  const struct {
+    const char* name;
+    QByteArray sent;  // before the silence
+  } cases[] = {
+      {"nothing at all", {}},
+      {"half a head", kEchoPath + Basic("owner:key")},
+      {"a head, then half its body", kEchoPath + "Content-Length: 20\r\n\r\n[\"x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, peer->Port());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(c.sent);
+    socket.waitForBytesWritten(1000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(ClosedByServer(socket, 10 * kIdleMs));
+    EXPECT_GE(timer.elapsed(), kIdleMs / 2) << "not before the idle time";
+  }
+
+  // Each byte that comes starts the wait again: a slow sender is not cut off.
+  QTcpSocket slow;
+  slow.connectToHost(QHostAddress::LocalHost, peer->Port());
+  ASSERT_TRUE(slow.waitForConnected(2000));
+  const QByteArray head = kEchoPath;
+  for (int i = 0; i < 25; ++i) {
+    slow.write(head.mid(i, 1));
+    slow.waitForBytesWritten(1000);
+    QTest::qWait(100);
+  }
+  EXPECT_EQ(slow.state(), QAbstractSocket::ConnectedState) << "closed while it was still sending";
+
+  // Once the call is in, the connection waits for its answer to be read, however slowly: an export of
+  // many megabytes to a slow PC sends nothing back while it reads.
+  const QByteArray big = "{\"result\":[\"" + QByteArray(24 * 1024 * 1024, 'a') + "\"]}";
+  peer->SetScript("EchoString", {.RawBody = big});
+  QTcpSocket reader;
+  reader.connectToHost(QHostAddress::LocalHost, peer->Port());
+  ASSERT_TRUE(reader.waitForConnected(2000));
+  reader.write(kEchoPath + "Content-Length: 5\r\n\r\n[\"x\"]");
+  reader.waitForBytesWritten(1000);
+  QThread::msleep(3 * kIdleMs);  // reads nothing meanwhile
+  QByteArray answer = reader.readAll();
+  QElapsedTimer reading;
+  reading.start();
+  while (!answer.endsWith(big) && reading.elapsed() < 20000 && reader.waitForReadyRead(2000)) answer += reader.readAll();
+  EXPECT_TRUE(answer.endsWith(big)) << "got " << answer.size() << " bytes";
+}
+
+TEST(ServerMethodChannelTest, TheSixtyFifthConnectionAtOnceIsRefused) {
+  auto peer = testsupport::FakeLocalServer();
+  std::vector<std::unique_ptr<QTcpSocket>> held;
+  for (int i = 0; i < ServerMethodServer::kDefaultMaxConnections; ++i) {
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(QHostAddress::LocalHost, peer->Port());
+    ASSERT_TRUE(socket->waitForConnected(2000)) << i;
+    held.push_back(std::move(socket));
+  }
+  QTest::qWait(300);
+  EXPECT_EQ(RawStatus(peer->Port(), kEchoPath + "Content-Length: 5\r\n\r\n[\"x\"]"), 503);
+  for (const auto& socket : held) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+
+  // One of them goes: there is room for a call again.
+  held.front()->abort();
+  held.erase(held.begin());
+  QTest::qWait(300);
+  const ServerMethodClient client(peer->Endpoint());
+  EXPECT_EQ(LocalProxy(&client).EchoString("room"), QString());
 }
 
 // Mutated calls, many connections at a time: none reaches a method without the right credentials, and the

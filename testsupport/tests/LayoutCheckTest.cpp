@@ -1,6 +1,7 @@
 // The layout check on plain widgets: each fault it names, and what it leaves alone.
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -32,6 +33,13 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QRect& at) {
   b->setObjectName("Button");
   b->setGeometry(at);
   return b;
+}
+
+// A plain picture, as a button's stand-in would be.
+QIcon Picture() {
+  QPixmap p(16, 16);
+  p.fill(Qt::red);
+  return QIcon(p);
 }
 
 struct RCase {
@@ -87,7 +95,41 @@ const RCase kCases[] = {
        b->setFont(f);
      },
      "too small to read"},
-    {"a button squeezed to nothing", [](QWidget& w) { Button(&w, "", QRect(10, 10, 0, 30)); }, "squeezed"},
+    {"a button squeezed to nothing",
+     [](QWidget& w) {
+       auto* b = Button(&w, "", QRect(10, 10, 0, 30));
+       b->setIcon(Picture());
+       b->setToolTip("Lock");
+     },
+     "squeezed"},
+    {"a button with neither caption nor picture", [](QWidget& w) { Button(&w, "", QRect(10, 10, 60, 30)); },
+     "neither a caption nor a picture"},
+    {"a picture alone that no tooltip explains",
+     [](QWidget& w) { Button(&w, "", QRect(10, 10, 60, 30))->setIcon(Picture()); }, "no tooltip"},
+    {"a picture alone with a tooltip",
+     [](QWidget& w) {
+       auto* b = Button(&w, "", QRect(10, 10, 60, 30));
+       b->setIcon(Picture());
+       b->setToolTip("Lock");
+     },
+     nullptr},
+    {"a themed button showing a picture that is not the theme's",
+     [](QWidget& w) {
+       auto* b = Button(&w, "Save", QRect(10, 10, 120, 40));
+       b->setIcon(Picture());
+       b->setProperty("pictureIcon", QString());
+       b->setProperty("ownPicture", false);
+     },
+     "neither the icon theme's nor the user's own"},
+    {"a themed button showing the user's own picture",
+     [](QWidget& w) {
+       auto* b = Button(&w, "Cola", QRect(10, 10, 120, 40));
+       b->setIcon(Picture());
+       b->setProperty("pictureIcon", QString());
+       b->setProperty("ownPicture", true);
+     },
+     nullptr},
+    {"a check box without a caption", [](QWidget& w) { (new QCheckBox(&w))->setGeometry(10, 10, 20, 20); }, nullptr},
     {"a hidden button off the window is no matter",
      [](QWidget& w) { Button(&w, "Hidden", QRect(500, 500, 100, 30))->hide(); }, nullptr},
     {"content scrolled inside a view may be larger than the view",

@@ -17,6 +17,7 @@
 #include "pos/cashup/ShiftClose.h"
 #include "pos/cashup/TillFloatU.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "pos/cashup/tests/OtherTill.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnv.h"
@@ -221,6 +222,105 @@ TEST_F(CashOffCloseTest, DecliningLeavesNoShiftAndAllowsAnotherAttempt) {
   Commit();
   EXPECT_EQ(Shifts(), 2);
 }
+
+// ---- a close that fails at one of its writes ----
+
+// Where a close can fail: a trigger that raises on one of the tables it writes, or another till that
+// changes the cash book's row each time the close comes to it.
+struct RCloseFault {
+  const char* name;
+  const char* table;   // the trigger's table, or nullptr for the other till
+  const char* reason;  // what the message names
+};
+
+void PrintTo(const RCloseFault& f, std::ostream* os) { *os << f.name; }
+
+class CashOffCloseFaultTest : public CashOffCloseTest, public ::testing::WithParamInterface<RCloseFault> {
+protected:
+  void SetUp() override {
+    CashOffCloseTest::SetUp();
+    // A wrong VAT the close would work out again, and the cash book's row of the month already there.
+    ExecSql(Sql(), "update OPENTABLETEMP set TABLEVAT = 1 where OPENTABLEID = 103");
+    ExecSql(Sql(), "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, CLOSINGBALANCE) "
+                   "values (gen_id(GEN_BANKRECON_BANKRECON, 1), 'pett', 3, 2026, 1, 0)");
+    ExecSql(Sql(), "create table CLOSE_FAULTS (TABLENAME varchar(31))");
+    ExecSql(Sql(), "create exception E_CLOSE_FAULT 'injected fault'");
+    Commit();
+    for (const char* table : {"BANKRECON", "CASHUPTOTALS", "FLOATINTILL"})
+      ExecSql(Sql(), QString("create trigger T_FAULT_%1 for %1 before insert or update as begin "
+                             "if (exists (select 1 from CLOSE_FAULTS where TABLENAME = '%1')) then "
+                             "exception E_CLOSE_FAULT; end")
+                         .arg(table));
+    Commit();
+  }
+  // Everything a close writes, as one text.
+  QString Stored() {
+    return Scalar("select (select count(*) from FLOATINTILL) || '|' || (select count(*) from CASHUPTOTALS) || '|' || "
+                  "(select count(*) from EXPENSECAT) || '|' || (select sum(CLOSINGBALANCE) from BANKRECON) || '|' || "
+                  "(select list(CDT_FLOATIDID) from CASHUPDETAILS) || '|' || (select list(CHD_FLOATID || CHD_STATUS) "
+                  "from CASHDROP) || '|' || (select TABLEVAT from OPENTABLETEMP where OPENTABLEID = 103) "
+                  "from RDB$DATABASE")
+        .toString();
+  }
+  void Close(testsupport::ScriptedDialogs& dialogs, TCashOffForm& form) {
+    dialogs.ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+    form.DoUserCashupClick();
+    Commit();
+  }
+};
+
+TEST_P(CashOffCloseFaultTest, FailedCloseStoresNothingLeavesTheShiftOpenAndClosesOnceTheCauseIsGone) {
+  const RCloseFault fault = GetParam();
+  auto form = Open();
+  const QString before = Stored();
+  {
+    testsupport::ScopedDialogs dialogs;
+    std::unique_ptr<TOtherTill> other;
+    if (fault.table) {
+      ExecSql(Sql(), "insert into CLOSE_FAULTS (TABLENAME) values (?)", {fault.table});
+      Commit();
+    } else {
+      other = std::make_unique<TOtherTill>(DbPath, "update BANKRECON set CLOSINGBALANCE = CLOSINGBALANCE",
+                                           "update BANKRECON");
+    }
+    dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes)
+        .ExpectMessage("PRINT?", platform::mrNo)
+        .ExpectMessage("The shift is still open: nothing of the close was saved");
+    form->DoUserCashupClick();
+    if (other) {
+      other->Stop();
+      EXPECT_EQ(other->Error(), "");
+      EXPECT_GE(other->Waits(), 2) << "the close runs again after a conflict";
+    }
+    ExecSql(Sql(), "delete from CLOSE_FAULTS");
+    Commit();
+    EXPECT_TRUE(dialogs->Messages().last().startsWith("Cashup :")) << dialogs->Messages().last().toStdString();
+    EXPECT_TRUE(form->LastCloseError.contains(fault.reason)) << form->LastCloseError.toStdString();
+  }
+  EXPECT_EQ(Stored(), before) << "nothing of the close is stored";
+  EXPECT_FALSE(form->fuserClicked);
+  EXPECT_TRUE(form->gCanClose);
+  EXPECT_TRUE(Sent.empty());
+  EXPECT_FALSE(Form->Started.contains(platform::ProgramFolder() + "QueltoCashUp"));
+
+  // The cause removed, the same close on the same screen stores the shift once, whole.
+  testsupport::ScopedDialogs dialogs;
+  Close(*dialogs, *form);
+  EXPECT_EQ(form->LastCloseError, "");
+  EXPECT_EQ(Shifts(), 2);
+  const int id = Scalar("select FLOATID from FLOATINTILL where CREGNAMEID = 1 and FLOATID <> 7").toInt();
+  EXPECT_EQ(Scalar("select count(*) from CASHUPTOTALS where CUT_TYPE = 'Cashoff' and CUT_FLOATIDID = ?", {id}).toInt(), 1);
+  EXPECT_EQ(Scalar("select CDT_FLOATIDID from CASHUPDETAILS where CDT_ID = 1").toInt(), id);
+  EXPECT_NE(Money("select sum(CLOSINGBALANCE) from BANKRECON"), Currency());
+  EXPECT_NE(Money("select TABLEVAT from OPENTABLETEMP where OPENTABLEID = 103"), Currency(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CashOffCloseFaultTest,
+                         ::testing::Values(RCloseFault{"CashBook", "BANKRECON", "The cash book"},
+                                           RCloseFault{"Totals", "CASHUPTOTALS", "The cash-up totals"},
+                                           RCloseFault{"ShiftRow", "FLOATINTILL", "The shift row"},
+                                           RCloseFault{"OtherTillsConflict", nullptr, "update conflicts"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CashOffCloseTest, RecalculationWritesOneRowPerDayOrShiftAndRefusesAReversedPeriod) {
   testsupport::ScopedDialogs dialogs;

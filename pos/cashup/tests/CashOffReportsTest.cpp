@@ -282,7 +282,7 @@ TEST_F(CashOffReportsTest, ManagementSummaryOfTheDayCountsEachVoidOnce) {
   form->EndDate = At(23, 0, 20);
   form->RefreshSummary();
   for (const char* name : {"edtSumBasket", "edtSumAvgItemPrice", "edtSumGP", "edtOperatingGP"})
-    EXPECT_EQ(box(name), "0") << name;
+    EXPECT_EQ(box(name), "0.00") << name;
   EXPECT_NE(form->lbStockHolding->text(), "");
 
   // The reports as PDF files.
@@ -340,7 +340,7 @@ TEST_F(CashOffReportsTest, StaffTotalsListAndPrintTheStaffMembersSales) {
   EXPECT_TRUE(form->LastStaffSlip.contains("Ben Smith"));
 }
 
-TEST_F(CashOffReportsTest, SummaryStaffCashOnHandAndManualTabsFitEveryTillDisplay) {
+TEST_F(CashOffReportsTest, SummaryTopTenStaffCashOnHandAndManualTabsFitEveryTillDisplay) {
   auto form = Open();
   testsupport::ScopedDialogs dialogs;
   form->StartDate = At(0);
@@ -349,6 +349,7 @@ TEST_F(CashOffReportsTest, SummaryStaffCashOnHandAndManualTabsFitEveryTillDispla
   form->AdvGlowButton1Click();
   form->RefreshMoneyCounts(kShiftStart, kShiftEnd);
   const std::pair<QWidget*, const char*> tabs[] = {{form->TabManagement, "cashup-management-summary"},
+                                                   {form->TabTop10, "cashup-sold-per-hour-top-10"},
                                                    {form->TabStaff, "cashup-staff-totals"},
                                                    {form->TabCashOnHand, "cashup-cash-on-hand"},
                                                    {form->TabManual, "cashup-manual"}};

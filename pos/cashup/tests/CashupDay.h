@@ -212,8 +212,9 @@ inline void WriteDay(const QSqlDatabase& db) {
   // Counted during the shift (not yet linked to a shift) and counted for the last shift.
   const char* counted = "insert into CASHUPDETAILS (CDT_ID, CDT_CREGNAMEID, CDT_FLOATIDID, CDT_SHIFTSTART, CDT_SHIFTEND, "
                         "CDT_GROUP, CDT_DESCRIPTION, CDT_USERVALUE) values (?, 1, ?, ?, ?, 'tender types', ?, ?)";
-  ExecSql(db, counted, {1, -1, kShiftStart, At(19), "Cash", M("150.00")});
-  ExecSql(db, counted, {2, 7, kShiftStart, At(19), "Cash", M("999.00")});
+  // Keys from the table's generator (the insert trigger takes -1), as the counter stores them: 1 and 2.
+  ExecSql(db, counted, {-1, -1, kShiftStart, At(19), "Cash", M("150.00")});
+  ExecSql(db, counted, {-1, 7, kShiftStart, At(19), "Cash", M("999.00")});
 
   ExecSql(db, "insert into EXCHANGE_PAYMENT (EXP_ID, EXP_CURRENCY, EXP_RATE, EXP_INV, EXP_WAYOFPAY, EXP_AMOUNT) "
               "values (1, 'USD', ?, 103, 'Cash', ?)",

@@ -118,11 +118,11 @@ TEST_F(MoneyCountFormTest, CountOfTheCurrentShiftIsSavedAndShownOnTheCashupScree
   EXPECT_EQ(Currency::FromVariant(q.value(9)), Currency::FromString(u"0.50"));
   EXPECT_EQ(q.value(10).toInt(), backoffice::kHolder);
   EXPECT_EQ(Currency::FromVariant(q.value(11)), Currency(434));
-  // The counted cash of the open shift: the cash to bank with the cash paid out added back and the cash
-  // received taken off.
+  // The counted cash of the open shift: the cash to bank with the cash paid out added back (both equal
+  // pay-outs of 50.00) and the cash received taken off.
   EXPECT_EQ(Currency::FromVariant(Scalar("select CDT_USERVALUE from CASHUPDETAILS where CDT_CREGNAMEID = 1 and "
                                          "CDT_FLOATIDID = -1 and CDT_DESCRIPTION = 'Cash'")),
-            Currency::FromString(u"140.50"));
+            Currency::FromString(u"190.50"));
 
   // Counting again edits the same row.
   dialogs->ExpectModal("TMoneyCountForm", [&](platform::Form& f) {

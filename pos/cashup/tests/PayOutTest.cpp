@@ -244,6 +244,72 @@ TEST_F(PayOutTest, CashBackWithoutATerminalNeedsASupervisorAndTheTerminalsRefere
   EXPECT_GT(Rows("E_REPORT where ERRORLOG containing 'AP-553'"), 0);
 }
 
+// The card terminal approves the cash back; then its booking fails, once through the store's refusal and
+// once through a Currency overflow in the VAT (a tax rate no till holds). Nothing of the failed booking is
+// stored, even by a later commit, and the next press books the approved cash back without asking the
+// terminal again.
+TEST_F(PayOutTest, AFailedCashBackBookingIsBookedOnRetryWithoutChargingTheCardAgain) {
+  int charged = 0;
+  QString chargedAs;
+  cashoffice::THooks::DoEFTPayment = [&](int, const QDateTime&, double amount, double, const QString& invoice,
+                                         const QString&, QString&, double& tendered) {
+    ++charged;
+    chargedAs = invoice;
+    tendered = amount;
+    return true;
+  };
+  Form->fInnerTActie = Form->fInnerGActie = true;
+  ExecSql(Sql(), "create exception E_NO_BOOKING 'the card side was refused'");
+  Commit();
+  const struct {
+    const char* kind;
+    std::function<void()> breakIt, mend;
+    const char* told;
+  } cases[] = {
+      {"a Currency overflow", [this] { Form->Per_Vat = 1e300; }, [this] { Form->Per_Vat = 15; },
+       "Currency overflow"},
+      {"the store refuses the card side",
+       [this] {
+         ExecSql(Sql(), "create trigger T_NO_BOOKING for PETICASH before insert as begin if (new.MONEYFROMDRAW = 'no') "
+                        "then exception E_NO_BOOKING; end");
+         Commit();
+       },
+       [this] {
+         ExecSql(Sql(), "drop trigger T_NO_BOOKING");
+         Commit();
+       },
+       "the card side was refused"},
+  };
+  testsupport::ScopedDialogs dialogs;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    charged = 0;
+    const int categories = Rows("EXPENSECAT"), suppliers = Rows("EXPENSESUPP"), movements = Rows("TRANSACT");
+    auto f = Window(TPayOutKind::CashBack, "80", "");
+    f->VATBox->setCurrentText("yes");
+    c.breakIt();
+    dialogs->ExpectMessage("Cash Back", platform::mrYes).ExpectMessage(c.told);
+    EXPECT_NO_THROW(EXPECT_FALSE(f->AdvGlowButton2Click()));
+    EXPECT_EQ(charged, 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(Form->CommitWork());
+    EXPECT_EQ(Rows("EXPENSECAT"), categories);
+    EXPECT_EQ(Rows("EXPENSESUPP"), suppliers);
+    EXPECT_EQ(Rows("TRANSACT"), movements);
+
+    c.mend();
+    const QString cardSide = "PETICASH where INVNO = 'IN 1:" + chargedAs.mid(2) + "'";
+    const int booked = Rows(cardSide);
+    dialogs->ExpectMessage("Cash Back", platform::mrYes);
+    EXPECT_TRUE(f->AdvGlowButton2Click());
+    EXPECT_EQ(charged, 1) << "the first approval was booked";
+    EXPECT_EQ(Rows("TRANSACT"), movements + 2);
+    EXPECT_EQ(Rows(cardSide), booked + 1) << "booked under the reference the terminal was given";
+  }
+  cashoffice::THooks::DoEFTPayment = nullptr;
+  Form->fInnerTActie = Form->fInnerGActie = false;
+}
+
 TEST_F(PayOutTest, ChecksBeforeAPayOut) {
   struct Case {
     const char* what;

@@ -55,11 +55,12 @@ TEST_F(SalesGraphTest, NetValueTakesVatOffSalesAndCreditNotesOverBothSaleSets) {
   Sale(At(2026, 3, 3, 9), "closed", "1000", "130");
   Sale(At(2026, 3, 3, 18), "closed", "150", "20", false);
   Sale(At(2026, 3, 3, 19), "credit", "115", "15", false);
+  Sale(At(2026, 3, 3, 19), "credit", "-23", "-3");      // stored negative: subtracts all the same
   Sale(At(2026, 3, 3, 20), "open", "999", "0", false);   // not finished: not a sale
   Sale(At(2026, 3, 4, 0), "closed", "50", "0");         // the next day
   const RGraph g = GraphDays(Sql(), At(2026, 3, 3, 0), At(2026, 3, 3, 0));
-  EXPECT_EQ(Values(g), QStringList({"900.00"}));
-  EXPECT_EQ(g.Total, M("900"));
+  EXPECT_EQ(Values(g), QStringList({"880.00"}));
+  EXPECT_EQ(g.Total, M("880"));
 }
 
 TEST_F(SalesGraphTest, DaysAreColouredByWeekday) {

@@ -9,6 +9,7 @@
 #include "pos/cashup/CashBook.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "pos/sales/OpenSale.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
 
@@ -77,23 +78,99 @@ TEST_F(ShiftCloseTest, PostingLandsInTheMonthOfTheShiftStartAndMakesCategoriesOn
   EXPECT_EQ(Scalar("select EXPTYPE from EXPENSECAT where EXPENSECAT = 'VOUCHER SALES'").toString(), "CASH FLOW");
 }
 
-TEST_F(ShiftCloseTest, VatIsWorkedOutFromTheVatableLinesShareOfWhatWasPaid) {
-  WriteDay(Sql());
-  // Sale 103: 230.00 paid for lines of 151.00, all VAT-able; add a sale with a zero-rated line.
-  AddSale(Sql(), {130, false, 1, "closed", "100.00", "99.00", "0", kAnn, At(18)});
-  AddLine(Sql(), {130, false, 30, "Tea", "DRINKS", 1, 0, "57.50", "57.50", "0", "closed", kAnn});
-  AddLine(Sql(), {130, false, 31, "Bread", "BAKERY", 1, 0, "42.50", "42.50", "0", "closed", kAnn});
-  ExecSql(Sql(), "update PRODUCTSSOLDTEMP set VATINC = 'no' where PRODUCTSSOLDID = 31");
-  ExecSql(Sql(), "update OPENTABLETEMP set TABLEVAT = 1 where OPENTABLEID = 103");
-  const auto sales = cashup::SalesOfPeriod(Sql(), kShiftStart, kShiftEnd);
-  cashup::DoVATCalcs(Sql(), sales, 15);
-  EXPECT_EQ(Currency::FromVariant(Scalar("select TABLEVAT from OPENTABLETEMP where OPENTABLEID = 103")),
-            Currency::FromString(u"30.00"));
-  EXPECT_EQ(Currency::FromVariant(Scalar("select TABLEVAT from OPENTABLETEMP where OPENTABLEID = 130")),
-            Currency::FromString(u"7.50"));
-  // The next day's sale is outside the period and keeps its VAT.
-  EXPECT_EQ(Currency::FromVariant(Scalar("select TABLEVAT from OPENTABLETEMP where OPENTABLEID = 109")),
-            Currency::FromString(u"65.22"));
+// A sale rung up in memory as the sales screen does it, stored with its lines; its taxes then spoilt.
+struct RRungSale {
+  TOpenSale Sale;
+  Currency Total() const { return Sale.TheTotalSales - Sale.DiscountTotal; }
+};
+
+RProductDetails SaleLine(const char* name, int qty, double retail, double disc, const char* vatInc,
+                         const char* unit = "unit", double weight = 0) {
+  RProductDetails l;
+  l.P_NameArray = l.P_DescArray = name;
+  l.Q_Array = qty;
+  l.P_RealRetail = retail;
+  l.P_Discount = disc;
+  l.P_DiscArray = disc != 0 ? "yes" : "no";
+  l.P_SoldWith_VAT_Array = vatInc;
+  l.U_Array = unit;
+  l.P_WeightArray = weight;
+  l.P_SPKGArray = weight != 0 ? "yes" : "no";
+  l.P_WTotalArray = weight != 0 ? retail * weight : retail;
+  return l;
+}
+
+void StoreRungSale(const QSqlDatabase& db, int id, int drawer, const char* comment, RRungSale& r, int& lineKey) {
+  r.Sale.AddAllToList();
+  ExecSql(db, "insert into OPENTABLETEMP (OPENTABLEID, CREGNAMEID, INVDATESTAMP, COMMENT, USERID, TOTAL, DISCOUNTED, "
+              "TABLEVAT, TAX1, SERVICECHARGE) values (?, ?, ?, ?, ?, ?, ?, 1, 2, 3)",
+          {id, drawer, At(18), comment, kAnn, r.Total().ToVariant(), r.Sale.DiscountTotal.ToVariant()});
+  for (const RProductDetails& l : r.Sale.ProductsSold) {
+    ++lineKey;
+    ExecSql(db, "insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTNAME, INVDESCRIPTION, UNIT, RETAILPRICE, DISC, "
+                "DISCOUNT, VATINC) values (?, ?, ?, ?, ?, ?, ?, ?)",
+            {lineKey, l.P_NameArray, l.P_DescArray, l.U_Array, Currency::FromDouble(l.P_RealRetail).ToVariant(),
+             l.P_Discount, l.P_DiscArray, l.P_SoldWith_VAT_Array});
+    ExecSql(db, "insert into SOLDLINKSTEMP (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, WEIGHT, TOTAL, COMMENT) "
+                "values (?, ?, ?, ?, ?, ?, ?)",
+            {lineKey, id, lineKey, l.Q_Array, l.P_WeightArray,
+             Currency::FromDouble(r.Sale.LineAmount(l, l.Q_Array)).ToVariant(), comment});
+  }
+}
+
+// The close works the taxes out again exactly as the sale did (VAT and both further taxes, discounts,
+// weighed and zero-rated lines) for the drawer's closed sales and credit notes, and for no other sale.
+TEST_F(ShiftCloseTest, SaleTaxesAreWorkedOutAgainAsTheSaleDidForTheClosingDrawerOnly) {
+  const RSaleSettings rates = RSaleSettings::FromRates(15, 2, 10);
+  const auto rung = [&](double saleDiscount) {
+    RRungSale r;
+    r.Sale.Settings = rates;
+    r.Sale.VATReg = "yes";
+    r.Sale.ProductsSold << SaleLine("Tea", 2, 57.50, 10, "yes") << SaleLine("Bread", 1, 42.50, 0, "no")
+                        << SaleLine("Cheese", 1, 40, 0, "yes", "kg", 0.75)
+                        << SaleLine("Cola", 3, 12.99, 0, "yes", "UNIT");  // the demo store's unit
+    r.Sale.DiscountTotal = Currency::FromDouble(saleDiscount);
+    return r;
+  };
+  struct RCase {
+    const char* name;
+    int id, drawer;
+    const char* comment;
+    bool rewritten;
+  } const cases[] = {
+      {"closed sale of the drawer", 201, 1, "closed", true},
+      {"credit note of the drawer", 202, 1, "credit", true},
+      {"another till's closed sale", 203, 2, "closed", false},
+      {"another till's open sale", 204, 2, "open", false},
+      {"an open sale of the drawer", 205, 1, "open", false},
+  };
+  std::map<int, RRungSale> sales;
+  int lineKey = 900;
+  for (const RCase& c : cases) {
+    sales[c.id] = rung(5);
+    StoreRungSale(Sql(), c.id, c.drawer, c.comment, sales[c.id], lineKey);
+  }
+  EXPECT_EQ(cashup::RecountSaleTaxes(Sql(), 1, kShiftStart, kShiftEnd, rates, true), 2);
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QSqlQuery q = ExecSql(Sql(), "select TABLEVAT, TAX1, SERVICECHARGE from OPENTABLETEMP where OPENTABLEID = ?", {c.id});
+    ASSERT_TRUE(q.next());
+    const TOpenSale& sale = sales[c.id].Sale;
+    const Currency vat = c.rewritten ? sale.Table_Vat.Rounded(4) : Currency(1);
+    const Currency tax1 = c.rewritten ? sale.Table_Tax1.Rounded(4) : Currency(2);
+    const Currency tax2 = c.rewritten ? sale.Table_Tax2.Rounded(4) : Currency(3);
+    EXPECT_EQ(Currency::FromVariant(q.value(0)), vat);
+    EXPECT_EQ(Currency::FromVariant(q.value(1)), tax1);
+    EXPECT_EQ(Currency::FromVariant(q.value(2)), tax2);
+  }
+  // The further taxes count: the VAT is not the 15/115 of the VAT-able amount.
+  EXPECT_GT(sales[201].Sale.Table_Tax1, Currency());
+  EXPECT_NE(sales[201].Sale.Table_Vat.Rounded(2),
+            Currency::FromDouble((sales[201].Sale.TheTotalSales - Currency::FromString(u"42.50") - Currency(5)).ToDouble() *
+                                 15 / 115)
+                .Rounded(2));
+  // Taxes stored as the sale worked them out are left alone.
+  EXPECT_EQ(cashup::RecountSaleTaxes(Sql(), 1, kShiftStart, kShiftEnd, rates, true), 0);
 }
 
 TEST_F(ShiftCloseTest, RecalculationPeriodsAreChecked) {

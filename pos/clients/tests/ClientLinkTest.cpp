@@ -10,6 +10,7 @@
 
 #include "pos/clients/tests/ClientFixture.h"
 #include "pos/documents/ReOpenTableU.h"
+#include "pos/documents/ReOpenTableUClientDocs.h"
 #include "pos/sales/SaleCommands.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -176,6 +177,30 @@ TEST_F(ClientLinkTest, ReopenedSaleConfirmsItsStoredClient) {
   ASSERT_TRUE(TReopenHooks::ShowClientPicker);
   EXPECT_EQ(TReopenHooks::ShowClientPicker(*Cash, r), platform::mrOk);
   EXPECT_EQ(Cash->gClientDetails.ClientID, 2);
+}
+
+// Every price category reads the same in the picker's "Price" column and on the transactions list's client
+// documents page.
+TEST_F(ClientLinkTest, PriceCategoriesHaveOneNameOnEveryScreen) {
+  const QStringList names = {"Not Set", "Retail",      "Wholesale 1", "Wholesale 2", "Wholesale 3",
+                             "Cost Plus %", "Cost",    "No Charge",   "Not Set"};
+  for (int cat = 0; cat < names.size(); ++cat)
+    Client({.id = 40 + cat, .first = "Price", .last = QString("Cat%1").arg(cat), .priceCat = cat});
+  Commit();
+  Picker->Set_clients();
+  const int column = Picker->Clients.ColumnOf("PRICECATDESC");
+  ASSERT_GE(column, 0);
+  for (int cat = 0; cat < names.size(); ++cat) {
+    SCOPED_TRACE(cat);
+    int row = -1;
+    for (int r = 0; r < Picker->Clients.rowCount(); ++r)
+      if (Picker->Clients.Field(r, "CLIENTID").toInt() == 40 + cat) row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Picker->Clients.index(row, column).data().toString(), names[cat]);
+    const std::optional<clientdocs::RClient> onPage = clientdocs::FindClient(Sql(), 40 + cat);
+    ASSERT_TRUE(onPage.has_value());
+    EXPECT_EQ(onPage->PriceCatDesc, names[cat]);
+  }
 }
 
 TEST_F(ClientLinkTest, ColumnOrderIsSavedAndReset) {

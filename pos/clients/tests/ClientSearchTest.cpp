@@ -85,8 +85,9 @@ TEST(EntitlementTest, NewTermsCarryTheOldSpendOverFromTheirStartDate) {
   promotions::TComboArray rules{rule};
   const RVoucherBucket terms = GetVoucherBucket(rules, kNow);
   EXPECT_TRUE(terms.pHasNewBucket);
-  // The array now carries the new terms as its current ones.
-  EXPECT_EQ(rules[0].Buy_Qty, 1000);
+  // The rule keeps its own terms: the next search reads the same ones.
+  EXPECT_EQ(rules[0].Buy_Qty, 500);
+  EXPECT_EQ(rules[0].Free_Qty, 50);
   EXPECT_EQ(EntitlementCutOff(terms, kNow), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
   RClientFound f;
   RClientSpend spend;
@@ -153,6 +154,62 @@ TEST_F(ClientSearchTest, FoundClientGivesDetailsAndNotFoundSaysSo) {
   EXPECT_EQ(ann.pCardNo, "CARD1");
   // Without the details the price level stays retail.
   EXPECT_EQ(Search({.pCell = "0821234567"}).pAddName, "");
+}
+
+// The same rules searched again (the loyalty screen and the end of the sale keep theirs): each search
+// reports the terms in force today, before and after new terms start.
+TEST_F(ClientSearchTest, RepeatedSearchesReportTheTermsInForceToday) {
+  Sale(101, 1, "300", "closed", platform::Clock::Now().addDays(-30));
+  Commit();
+  const struct {
+    const char* name;
+    QDate newTermsFrom;
+    double bucket, voucher, stillToSpend;
+  } cases[] = {
+      {"new terms from next month", QDate(2026, 4, 1), 500, 50, 200},
+      // The 300 spent before the start is carried over into the new bucket.
+      {"new terms since last week", QDate(2026, 3, 3), 1000, 120, 700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    promotions::RCombos rule = VoucherRule(500, 50);
+    rule.Buy_Qty_1 = 1000;
+    rule.Free_Qty_1 = 120;
+    rule.StartDate_1 = c.newTermsFrom;
+    promotions::TComboArray rules{rule};
+    for (int search = 1; search <= 2; ++search) {
+      SCOPED_TRACE(search);
+      RClientFound out;
+      SearchForClient(Sql(), {.pThisClientID = 1}, rules, kTexts, out);
+      EXPECT_EQ(out.pBucket, c.bucket);
+      EXPECT_EQ(out.pBucketVoucher, c.voucher);
+      EXPECT_EQ(out.p_BucketDiff, c.stillToSpend);
+    }
+    EXPECT_EQ(rules[0].Buy_Qty, 500);
+  }
+}
+
+// Without the details flag the search tells who the client is and leaves the caller's discount alone.
+TEST_F(ClientSearchTest, TheDiscountChangesOnlyWithTheDetails) {
+  Client({.id = 4, .first = "Dee", .last = "Disc", .cell = "0851111111", .disc = "7.5"});
+  Commit();
+  const struct {
+    const char* name;
+    RClientSearch in;
+    double discount;
+  } cases[] = {
+      {"found, details not asked", {.pCell = "0851111111"}, 12.5},
+      {"not found", {.pCell = "0899999999"}, 12.5},
+      {"found with the details", {.pCell = "0851111111", .pClearDetails = true}, 7.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    promotions::TComboArray rules{VoucherRule(500, 50)};
+    RClientFound out;
+    out.pDiscount = 12.5;
+    SearchForClient(Sql(), c.in, rules, kTexts, out);
+    EXPECT_EQ(out.pDiscount, c.discount);
+  }
 }
 
 TEST_F(ClientSearchTest, SpendCountsBothTablesCreditNotesAndTodaysSales) {

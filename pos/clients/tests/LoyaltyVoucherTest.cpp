@@ -121,6 +121,24 @@ TEST_F(VoucherTillTest, WrongCodesAreLoggedAndSlowedDown) {
   AdvGlowButton43Click(*Cash);
 }
 
+// A voucher's reference is as good as money: the log keeps only its last four characters.
+TEST_F(VoucherTillTest, AVoucherHeldByAnotherSaleIsLoggedByItsEndOnly) {
+  AddVoucher(Sql(), "10000000009", 900, "3.5000", QDateTime(QDate(2026, 3, 11), QTime(0, 0)));
+  Sale(77777, 7, "5", "open");
+  ExecSql(Sql(), "update LOYALTY_VOUCHERS set LOY_REDEEMID = 77777");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  Scan(1, 1);
+  Redeem("10000000009", "Voucher not found or not valid");
+  EXPECT_TRUE(Cash->gLoyatyInvRef.isEmpty());
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERRORLOG = 'Voucher ending 0009 is held by another sale'"), 1);
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERRORLOG containing '10000000009' or ERP_METHOD containing "
+                  "'10000000009' or ERP_OLDVALUE containing '10000000009' or ERP_NEWVALUE containing '10000000009'"),
+            0);
+}
+
 TEST_F(VoucherTillTest, PayRefusedWhenAnotherSaleTookTheVoucher) {
   AddVoucher(Sql(), "10000000009", 900, "3.5000", QDateTime(QDate(2026, 3, 11), QTime(0, 0)));
   Db->MainTransaction.Commit();

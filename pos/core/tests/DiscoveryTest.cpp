@@ -9,6 +9,7 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkDatagram>
 #include <QtNetwork/QUdpSocket>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ TEST(AnnouncementTest, OnlyThisStoresSignatureByItsSenderJustNowIsProof) {
     QByteArray secret;
     TAnnouncement kind;
   } cases[] = {
-      {"plain", "server_ping", kSecret, TAnnouncement::Unproven},
+      {"plain, till without secret", "server_ping", {}, TAnnouncement::Unproven},
+      {"plain, till with a secret", "server_ping", kSecret, TAnnouncement::Unsigned},
       {"signed", good, kSecret, TAnnouncement::Proven},
       {"signed, till without secret", good, {}, TAnnouncement::Unproven},
       {"another store's secret", discovery::SignedAnnouncement("192.168.1.20", now, "other"), kSecret, TAnnouncement::Forged},
@@ -173,6 +175,8 @@ TEST_F(DiscoveryTest, AForgedAnnouncementFromAnotherProcessIsRefused) {
 }
 
 TEST_F(DiscoveryTest, AnUnprovenServerNeedsAUserWhoMaySetUpTheTill) {
+  // A till of a store without a secret: every announcement is plain.
+  ASSERT_TRUE(QFile::remove(Home.Path("files/discovery.ini")));
   tillfixture::AddTillUser(Db->QueltoDBConnection.Db(), {9, "Sam", "1234", {22}, false});
   tillfixture::AddTillUser(Db->QueltoDBConnection.Db(), {8, "Casey", "1111", {}, false});
   ASSERT_TRUE(Form->StartServerListener());
@@ -203,6 +207,43 @@ TEST_F(DiscoveryTest, AnUnprovenServerNeedsAUserWhoMaySetUpTheTill) {
     EXPECT_EQ(StartUpDb(), kMovedPath);
     EXPECT_EQ(Form->gServer_IP, "127.0.0.1");
   }
+}
+
+// Under a store secret every announcement of the store is signed: a plain one is nobody to ask a user
+// about. It changes nothing, and the log names each sender once an hour.
+TEST_F(DiscoveryTest, AnUnsignedAnnouncementUnderAStoreSecretIsIgnoredAndLoggedHourly) {
+  tillfixture::AddTillUser(Db->QueltoDBConnection.Db(), {9, "Sam", "1234", {22}, false});
+  Form->The_UserID = 9;  // one who may set up the till is even at it
+  const QDateTime start(QDate(2026, 3, 10), QTime(9, 0));
+  const auto logged = [this] {
+    Form->CommitWork();
+    QSqlQuery q = ExecSql(Db->QueltoDBConnection.Db(),
+                          "select count(*) from E_REPORT where ERRORLOG starting with 'Server announcement ignored' "
+                          "and ERP_NEWVALUE = '127.0.0.1'");
+    return q.next() ? q.value(0).toInt() : -1;
+  };
+  ASSERT_TRUE(Form->StartServerListener());
+  testsupport::ScopedDialogs dialogs;  // no question to anybody
+  const struct {
+    int minutes;  // after the start
+    int rows;     // logged so far
+  } steps[] = {{0, 1}, {0, 1}, {30, 1}, {59, 1}, {60, 2}, {61, 2}, {125, 3}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.minutes);
+    platform::Clock::SetFixed(start.addSecs(step.minutes * 60));
+    Announce("server_ping");
+    EXPECT_EQ(logged(), step.rows);
+  }
+  platform::Clock::Reset();
+  EXPECT_FALSE(Form->gServer_or_Client_found);
+  EXPECT_EQ(StartUpDb(), kOldPath);
+  EXPECT_EQ(Db->QueltoDBConnection.Database, DbPath);
+  EXPECT_TRUE(dialogs->ShownDialogs().empty());
+  EXPECT_TRUE(Form->fDeclinedServers.isEmpty());
+
+  // A signed one from the same sender is followed as ever.
+  Announce(Signed());
+  EXPECT_EQ(StartUpDb(), kMovedPath);
 }
 
 TEST_F(DiscoveryTest, TheMoveWaitsForTheOpenSaleAndKeepsTheTillsWork) {

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/ViewQReportsU.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
@@ -179,6 +180,42 @@ TEST_F(GridServicesTest, ExportReadsBackEqual) {
       {"4", "Cocoa", "2", ""},
   };
   EXPECT_EQ(fields, expected);
+}
+
+// The saved-report viewer writes its cells through the same CSV writer: a text a spreadsheet would run as
+// a formula stays text there too.
+TEST_F(GridServicesTest, TheReportExportWritesCellsAsTheGridExportDoes) {
+  const QStringList cells{"=1+1", "+1", "-2.5", "@x", "plain"};
+  TClientDataSet row;
+  QStringList fields;
+  QVariantList values;
+  for (int i = 0; i < cells.size(); ++i) {
+    fields << QString("F%1").arg(i);
+    values << cells[i];
+  }
+  row.SetData(fields, {values});
+  TDBGrid grid;
+  grid.SetDataSet(&row);
+  for (const QString& f : fields) grid.Columns.append({f, f});
+  grid.RefreshGrid();
+  Form->SelectAllRows(&grid);
+  Form->ClearCSVBOX();
+  ASSERT_TRUE(Form->ExportToCSV(&grid, "T", false, ""));
+  const QString gridLine = Form->ListBox2.last();
+
+  platform::PreparedReport report;
+  platform::PreparedPage page;
+  page.width = 210;
+  page.height = 297;
+  for (int i = 0; i < cells.size(); ++i) {
+    platform::PreparedItem item;
+    item.rect = QRectF(10 + 30 * i, 10, 25, 5);
+    item.lines = item.sourceLines = QStringList{cells[i]};
+    page.items.push_back(item);
+  }
+  report.pages.push_back(page);
+  EXPECT_EQ(ExportReportCsv(report), gridLine + "\r\n");
+  EXPECT_EQ(platform::SplitCsvLine(gridLine), QStringList({"'=1+1", "+1", "-2.5", "'@x", "plain"}));
 }
 
 TEST_F(GridServicesTest, SuppliersAndItemCodesOfEachProduct) {

@@ -402,7 +402,7 @@ TEST_F(LogInServerTest, AFailedBackupIsShownAndWritesNothing) {
   form.Backup1->trigger();
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(QFile::exists(Home.Path("db/gone/QUELTOPOS.BAK")));
-  EXPECT_FALSE(Dialogs->Messages().value(0).contains(StoreDbCredentials().Password));
+  EXPECT_FALSE(Dialogs->Messages().value(0).contains(testsupport::LoopbackServerPassword()));
 }
 
 TEST_F(LogInTest, Screenshot) {

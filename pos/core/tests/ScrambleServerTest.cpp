@@ -6,6 +6,7 @@
 #include "pos/core/ProductNameScramble.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
+#include "shared/InstallationSecrets.h"
 #include "shared/uEncrypt.h"
 #include "testsupport/StoreDb.h"
 
@@ -16,6 +17,7 @@ class ScrambleServerTest : public testsupport::ProgramFolderTest {};
 TEST_F(ScrambleServerTest, RoundTripThroughTheServer) {
   const QString local = Home.Path("server.fdb");
   testsupport::CopyTemplateStoreDatabase(local);
+  MakeInstallationSecrets();
   TdmDBConnection db(nullptr, "scramble_server");
   db.QueltoDBConnection.Database = testsupport::LoopbackFirebird::Instance().ServerPath(local);
   db.QueltoDBConnection.Open();

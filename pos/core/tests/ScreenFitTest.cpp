@@ -2,6 +2,7 @@
 // no caption is cut, small forms open centred on the window they belong to and Esc closes those with a
 // Cancel or Close. Leaves a picture of each screen at each size, and the README's two pictures.
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
@@ -21,6 +22,7 @@
 #include "pos/core/GlowButton.h"
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/ProgramPictures.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InPutKey3.h"
@@ -89,7 +91,7 @@ TEST(GlowButton, CaptionTakesMoreLinesThenASmallerFontAndOverflowIsNamed) {
     f.setPointSize(c.pt);
     b->setFont(f);
     b->SetLayout(c.layout);
-    if (c.picture) b->SetPicture(QPixmap(":/QLT_IMG_1"));
+    if (c.picture) pictures::ShowOnButton(*b, "QLT_IMG_1");
     b->setGeometry(QRect(QPoint(10, 10), c.size));
     window.show();
     QApplication::processEvents();
@@ -188,6 +190,33 @@ TEST_F(ScreenFitTest, HomeScreenFitsEveryDisplay) {
     EXPECT_TRUE(Form->rect().contains(QRect(ChoiceForm->AdvGlowButton2->mapTo(Form.get(), QPoint(0, 0)),
                                             ChoiceForm->AdvGlowButton2->size())));
   }
+}
+
+TEST_F(ScreenFitTest, WithoutTheIconThemeTheButtonsShowTheirCaptions) {
+  QTemporaryDir dir;
+  struct RestoreTheme {
+    ~RestoreTheme() { pictures::LoadTheme(pictures::DefaultThemeFile()); }
+  } restore;
+  ASSERT_FALSE(pictures::LoadTheme(dir.filePath("breeze-icons.rcc")));
+  OpenOn(QSize(1024, 768));
+  OpenSalesScreen();
+  for (QWidget* screen : {static_cast<QWidget*>(ChoiceForm), static_cast<QWidget*>(CashForm)}) {
+    SCOPED_TRACE(screen->objectName().toStdString());
+    for (const TAdvGlowButton* b : screen->findChildren<TAdvGlowButton*>()) {
+      EXPECT_TRUE(b->icon().isNull() || b->OwnPicture()) << b->objectName().toStdString();
+      if (b->isVisible()) {
+        EXPECT_FALSE(b->text().trimmed().isEmpty()) << b->objectName().toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(ChoiceForm->btn_Home->text(), "Home");
+  EXPECT_EQ(CashForm->HomeButton->text(), "Home");
+  EXPECT_TRUE(Fits(*CashForm));
+  testsupport::Screenshot(*CashForm, "sales-screen-without-icons-1024x768");
+  CloseAll();
+  OpenOn(QSize(1024, 768));
+  EXPECT_TRUE(Fits(*Form));
+  testsupport::Screenshot(*Form, "home-screen-without-icons-1024x768");
 }
 
 TEST_F(ScreenFitTest, SalesScreenAndTillHomeMenuFitEveryDisplay) {

@@ -252,16 +252,22 @@ TEST_F(ServicesRemainderTest, ButtonColoursFollowTheBranding) {
   EXPECT_EQ(plain.FontColor(), QColor(Qt::black));
 }
 
-TEST_F(ServicesRemainderTest, PicturesComeFromTheProgramsResources) {
-  QLabel splash, unknown;
+TEST_F(ServicesRemainderTest, PicturesComeFromTheIconThemeAndTheLogosAreDrawn) {
+  QLabel splash, logo, lock, unknown;
   TMainForm::Set_Image(&splash, "QLT_SPLASH");
   EXPECT_EQ(splash.pixmap().size(), QSize(803, 470));
+  TMainForm::Set_Image(&logo, "QLT_LOGO_4");
+  EXPECT_EQ(logo.pixmap().size(), QSize(240, 80));
+  TMainForm::Set_Image(&lock, "GLB_IMG_LOCK");
+  EXPECT_EQ(lock.pixmap().size(), QSize(48, 48));
   TMainForm::Set_Image(&unknown, "QLT_NO_SUCH");
   EXPECT_TRUE(unknown.pixmap().isNull());
 
   TAdvGlowButton button;
   Form->Set_BtnImage(&button, "GLB_IMG_UP", false);
   EXPECT_FALSE(button.icon().isNull());
+  EXPECT_EQ(button.PictureIcon(), "go-up");
+  EXPECT_EQ(button.toolTip(), "Up") << "a button without a caption says what it does";
   EXPECT_EQ(button.Appearance().ColorHot, QColor(0xFD, 0xCC, 0x71));
 }
 

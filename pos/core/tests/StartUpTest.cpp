@@ -18,6 +18,7 @@
 #include "pos/sales/PasswordU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
+#include "shared/InstallationSecrets.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
 
@@ -394,6 +395,23 @@ TEST_F(StartUpTest, MainWindowAfterStartUpIsDrawn) {
 
 // A new store's administrator has no code. Before anything else the start-up asks for one, twice, with
 // the rules of "Set Pass", and stores it as every code is stored; giving up closes the program.
+// A till without the installation's secrets cannot check any code of a store in use: it says so, ends,
+// and makes no key of its own that would not match the codes set at the other tills.
+TEST_F(StartUpTest, AStoreWithUsersAndNoSecretsFileIsRefused) {
+  Exec("delete from VOIDMISC");
+  ASSERT_TRUE(QFile::remove(InstallationSecretsFile()));
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("copy files/secrets.ini from the server PC or its backup");
+    Start();
+  }
+  EXPECT_FALSE(Form->isVisible()) << "the program ends";
+  EXPECT_FALSE(QFile::exists(InstallationSecretsFile())) << "no new key";
+  EXPECT_EQ(Value("select count(*) from VOIDMISC").toInt(), 0) << "nothing else of the start-up ran";
+  EXPECT_THROW(StoredAccessCode("1234"), platform::Exception);
+  EXPECT_FALSE(QFile::exists(InstallationSecretsFile()));
+}
+
 TEST_F(StartUpTest, FirstStartAsksForTheAdministratorsCode) {
   // One step of the dialogue: an entry typed into the prompt (nullopt gives up), or a message shown.
   struct Step {

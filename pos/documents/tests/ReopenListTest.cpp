@@ -12,6 +12,8 @@
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/staff/StaffSelectU.h"
+#include "pos/tender/TenderModel.h"
+#include "pos/tender/TenderServices.h"
 #include "pos/sales/KeyboardU.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -385,6 +387,62 @@ TEST_F(ReopenListTest, AClientLinkedSaleLoadsOnlyAfterThePickerConfirmsTheClient
   EXPECT_EQ(Cash->gClientDetails.ClientID, 501);
   EXPECT_EQ(Cash->Tipe_Label->text(), "CLIENT: Acme");
   EXPECT_EQ(Cash->SaleState.RentCID, 501);
+}
+
+// A closed client sale reopened: cancelling the client picker writes nothing at all; reopened and paid
+// again, its stock has left the shelves once.
+TEST_F(ReopenListTest, ACancelledPickerWritesNothingAndAReopenedSaleMovesItsStockOnce) {
+  const auto stock = [this] { return Count("select QUANTITY from PRODUCT where PRODUCTID = 2"); };
+  const auto complete = [this] {
+    tender::TTenderModel tender(*Cash);
+    tender.FormCreate();
+    tender.FormShow();
+    tender.SetFieldText(tender::tCash, "25");
+    tender::TTenderServices::Completion->Do_Done(tender);
+    return tender.OK_Done;
+  };
+  MainForm->InstalledPrinters = [] { return QStringList{"Office"}; };
+  SignIn(kSam);
+  Cash->New_T(true, "T30");
+  Cash->gClientDetails.ClientID = 501;
+  Scan(2, 2);
+  ASSERT_TRUE(complete());
+  const int id = Cash->opentable_ID_Var;
+  ASSERT_EQ(State(id), "closed");
+  ASSERT_EQ(Count("select count(*) from CLIENTTRANS where OPENTABLEID = ?", {id}), 1);
+  EXPECT_EQ(stock(), 48);
+
+  Cash->New_T(true, "T31");
+  const int onScreen = Cash->opentable_ID_Var;
+  int answer = platform::mrCancel;
+  TReopenHooks::ShowClientPicker = [&](TCashForm& cash, const RClientPickRequest&) {
+    cash.gClientDetails.ClientID = 501;
+    return answer;
+  };
+  const QString before = Snapshot();
+  OpenList();
+  Dialogs->ExpectMessage("Reopen document " + QString::number(id) + "?", mrYes);
+  Type(QString::number(id));
+  EXPECT_FALSE(List->freopen);
+  EXPECT_EQ(Snapshot(), before) << "the cancelled picker came before every write";
+  EXPECT_EQ(stock(), 48);
+  EXPECT_EQ(Cash->opentable_ID_Var, onScreen);
+
+  // Another go from a fresh list, the picker confirmed this time.
+  answer = mrOk;
+  OpenList();
+  Dialogs->ExpectMessage("Reopen document " + QString::number(id) + "?", mrYes);
+  Type(QString::number(id));
+  ASSERT_TRUE(List->freopen);
+  EXPECT_EQ(State(id), "open");
+  EXPECT_EQ(stock(), 50) << "the stock came back with the reopen";
+  EXPECT_EQ(Cash->opentable_ID_Var, id);
+  ASSERT_EQ(Cash->ProductsSold.size(), 1);
+  EXPECT_EQ(Cash->ProductsSold[0].Q_Array, 2);
+
+  ASSERT_TRUE(complete());
+  EXPECT_EQ(State(id), "closed");
+  EXPECT_EQ(stock(), 48) << "2 x A left the shelves once in all";
 }
 
 TEST_F(ReopenListTest, AZeroTotalIsWrittenFromTheLoadedLines) {

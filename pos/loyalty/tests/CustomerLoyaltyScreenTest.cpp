@@ -15,7 +15,10 @@
 #include "platform/Clock.h"
 #include "pos/clients/ClientScreensLinks.h"
 #include "pos/loyalty/tests/LoyaltyFixture.h"
+#include "shared/uEncrypt.h"
+#include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/LayoutCheck.h"
+#include "testsupport/ScopedEnv.h"
 
 namespace {
 
@@ -414,6 +417,72 @@ TEST_F(LoyaltyCloudTest, AnEmptySearchAsksNoOutsideService) {
   EXPECT_EQ(Form->lb_Info->text(), "Enter client search");
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(Requests.isEmpty());
+}
+
+// ---- the cloud search through a cloud session ----
+
+// The screen's own requests reach a fake cloud service through a cloud session and its request thread.
+class LoyaltyCloudSessionTest : public LoyaltyScreenTest {
+protected:
+  void SetUp() override {
+    LoyaltyScreenTest::SetUp();
+    Reg.WriteBool("General", "VoskClientSearch", true);
+    ExecSql(Sql(), "update YOURINFO set WAREHOUSE_SYNC_ID = 'WH-1', COMPANY = 'Corner Shop' where YOURKEY = 1");
+    TLoyaltyHooks::StartCloudRequest = &TLoyaltyHooks::CloudSessionRequest;
+    Peer = testsupport::FakeCloudPeer(Certificates);
+    Peer->RequireAccount("ann@example.com", "k-1234");
+    Peer->Reply("AuthMessage", {"-101;Welcome Ann"});
+    Home.WriteFile("files/settings.ini", QStringLiteral("[server]\nip=localhost\nport=%1\ncafile=%2\n")
+                                             .arg(Peer->Port())
+                                             .arg(Certificates.CaFile()));
+    Home.WriteFile("config/Quelto/User.dat",
+                   "[user]\nuser1=ann@example.com\nread1=1\n[provider]\nproviderID=77\n[settings]\nset1=" +
+                       ScrambleText("k-1234", UserKeyScrambleKey(), 0, 5) + "\n");
+  }
+  void WaitForReplies() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->fManageCon_VoucherSearch && !Form->fManageCon_ItemSearch; }, 30000));
+  }
+  ScopedEnv Config{"XDG_CONFIG_HOME", Home.Path("config").toUtf8()};
+  testsupport::TestCertificates Certificates;
+  std::unique_ptr<testsupport::FakeServerMethodPeer> Peer;
+};
+
+TEST_F(LoyaltyCloudSessionTest, TheClientsCloudTransactionsArriveInTheGrid) {
+  Peer->Reply("ClientTransactions",
+              {"2 transactions", QJsonArray{QJsonObject{{"INVDESCRIPTION", "Rooibos Tea"}, {"TOTAL", "42.50"}},
+                                            QJsonObject{{"INVDESCRIPTION", "Rusks"}, {"TOTAL", "30.00"}}}});
+  Open();
+  Form->gClient_GUID = "{CLOUD-1}";
+  Form->EDTCELL->setText("0825550000");
+  ASSERT_TRUE(Form->SearchVoskTransactions());
+  EXPECT_TRUE(Form->fManageCon_ItemSearch);
+  WaitForReplies();
+  EXPECT_EQ(Items(), (QStringList{"Rooibos Tea", "Rusks"}));
+  const auto calls = Peer->CallsOf("ClientTransactions");
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0].User, "ann@example.com");
+  // pClientGUID, pClientName, pClientCell, pClientEmail, pProviderID, pWHID
+  EXPECT_EQ(calls[0].Sent, (QJsonArray{"{CLOUD-1}", "", "", "", 77, ""}));
+}
+
+TEST_F(LoyaltyCloudSessionTest, AClientSearchThatThisVersionCannotMakeSaysSo) {
+  Open();
+  Search("0825550000");
+  WaitForReplies();
+  EXPECT_TRUE(Form->lb_Info->text().startsWith("Vosk search: -999;Internal error.")) << Form->lb_Info->text().toStdString();
+  EXPECT_TRUE(Form->lb_Info->text().endsWith("is not available in this version.")) << Form->lb_Info->text().toStdString();
+  EXPECT_FALSE(Form->fFoundOnVosk);
+  EXPECT_TRUE(Form->btOflineSearch->isVisibleTo(Form.get()));
+}
+
+TEST_F(LoyaltyCloudSessionTest, ARefusedAccountIsShownAndTheSearchEnds) {
+  Peer->RequireAccount("ann@example.com", "another-key");
+  Open();
+  Form->gClient_GUID = "{CLOUD-1}";
+  Dialogs->ExpectMessage("Unable to authenticate User");
+  ASSERT_TRUE(Form->SearchVoskTransactions());
+  WaitForReplies();
+  EXPECT_TRUE(Peer->Calls().isEmpty());
 }
 
 // ---- outside loyalty services ----

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProgramStartUp.h"
@@ -382,9 +383,10 @@ TEST_F(SelectFormTest, OwnPasswordChangeTable) {
     QString first, second;  // the two entries; the second is asked only after a first one
     QString message;        // the closing box, empty for none
     QString storedAfter;
+    bool askedAgain = false;  // a new code is asked for after the message; a blank entry ends it
   } cases[] = {
       // Another user's code is refused, and the refusal names nobody.
-      {"another user's code", "2222", "2222", kCodeNotAllowed, "3333"},
+      {"another user's code", "2222", "2222", kCodeNotAllowed, "3333", true},
       {"the own current code", "3333", "3333", "Sue L Your new password has been set", "3333"},
       {"a new code", "7777", "7777", "Sue L Your new password has been set", "7777"},
       {"entries differ", "7777", "7778", "Sue L Your passwords do not match", "3333"},
@@ -410,12 +412,16 @@ TEST_F(SelectFormTest, OwnPasswordChangeTable) {
     Dialogs->ExpectModal("TPassword_Form", entry(c.first));
     if (!c.first.isEmpty()) Dialogs->ExpectModal("TPassword_Form", entry(c.second));
     if (!c.message.isEmpty()) Dialogs->ExpectMessage(c.message);
+    if (c.askedAgain) Dialogs->ExpectModal("TPassword_Form", entry(""));
     const int before = int(Dialogs->ShownDialogs().size());
     menu.SetPass_B->click();
     EXPECT_EQ(Dialogs->Pending(), 0u);
     EXPECT_EQ(titles.value(0), "Sue L Enter new password");
     if (!c.first.isEmpty()) {
       EXPECT_EQ(titles.value(1), "Sue L Please re-enter your password");
+    }
+    if (c.askedAgain) {
+      EXPECT_EQ(titles.value(2), "Sue L Enter new password");
     }
     const auto& shown = Dialogs->ShownDialogs();
     for (size_t i = size_t(before); i < shown.size(); ++i) {
@@ -439,6 +445,75 @@ TEST_F(SelectFormTest, AnotherUsersStoredCodeMatchesOnlyExactly) {
   ExecSql(Main(), "update USERS set USERKEY = ? where USERID = ?", {held, kSam});
   EXPECT_TRUE(CodeHeldByOtherUser(kSue, "7777"));
   EXPECT_FALSE(CodeHeldByOtherUser(kSam, "7777")) << "the user's own code is not another's";
+}
+
+// Trying other users' codes as the own new code is guessing codes: each try counts as a wrong code at the
+// prompt does, the sixth answer is the lock-out, and the log shows the same rows.
+TEST_F(SelectFormTest, TryingOtherUsersCodesAsTheOwnNewCodeLocksCodesOut) {
+  const QDateTime start(QDate(2026, 3, 10), QTime(9, 0));
+  platform::Clock::SetFixed(start);
+  const auto wrongCodeRows = [this] {
+    QList<QStringList> rows;
+    MainForm->CommitWork();
+    QSqlQuery q = ExecSql(Main(),
+                          "select ERRORLOG, ERP_METHOD, ERP_OLDVALUE, coalesce(ERP_NEWVALUE, ''), ERP_USERID "
+                          "from E_REPORT where ERRORLOG = 'Wrong User Code' order by ERP_ID");
+    while (q.next())
+      rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                          q.value(4).toString()};
+    ExecSql(Main(), "delete from E_REPORT");
+    MainForm->CommitWork();
+    return rows;
+  };
+  const auto typed = [](const QString& code) {
+    return [code](platform::Form& f) {
+      static_cast<TPassword_Form&>(f).PassEdit->setText(code);
+      return int(platform::mrOk);
+    };
+  };
+  const QString lockedOut = "Too many wrong codes. Try again in 30 seconds.";
+
+  // Six wrong codes at the code prompt of "Set Pass".
+  TSelectForm& menu = NewMenu();
+  for (int i = 1; i <= 5; ++i) Dialogs->ExpectInput("User Code", QString("900%1").arg(i));
+  Dialogs->ExpectInput("User Code", QString("9006"));
+  Dialogs->ExpectMessage(lockedOut);
+  Dialogs->ExpectInput("User Code", std::nullopt);
+  menu.SetPassClick();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  const QList<QStringList> atThePrompt = wrongCodeRows();
+  ASSERT_EQ(atThePrompt.size(), 5) << "a code typed during the lock-out is not looked at";
+
+  // The same six tries as Sue's new code, each another user's: Carla's and Sam's codes in turn.
+  // An hour on; Sue's own code at the prompt starts the limit over, as any code that passes does.
+  platform::Clock::SetFixed(start.addSecs(3600));
+  Dialogs->ExpectInput("User Code", "3333");
+  for (int i = 1; i <= 6; ++i) {
+    const QString held = i % 2 ? "1111" : "2222";
+    Dialogs->ExpectModal("TPassword_Form", typed(held));
+    Dialogs->ExpectModal("TPassword_Form", typed(held));
+    Dialogs->ExpectMessage(i < 6 ? QString(kCodeNotAllowed) : lockedOut);
+  }
+  menu.SetPassClick();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  const QStringList messages = Dialogs->Messages();
+  EXPECT_EQ(messages.last(), lockedOut) << "the sixth answer is the lock-out";
+  const QList<QStringList> asNewCode = wrongCodeRows();
+  ASSERT_EQ(asNewCode.size(), atThePrompt.size());
+  for (qsizetype i = 0; i < asNewCode.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(asNewCode[i].mid(0, 4), atThePrompt[i].mid(0, 4)) << "the rows of wrong codes at the prompt";
+    EXPECT_EQ(asNewCode[i][4], QString::number(kSue)) << "the row names who tried";
+  }
+  EXPECT_EQ(StoredCodeOf(kSue), StoredAccessCode("3333"));
+  EXPECT_EQ(MainForm->The_UserID, 0);
+
+  // The lock-out holds at the prompt too.
+  Dialogs->ExpectInput("User Code", "3333");
+  Dialogs->ExpectMessage(lockedOut);
+  Dialogs->ExpectInput("User Code", std::nullopt);
+  menu.SetPassClick();
+  platform::Clock::Reset();
 }
 
 TEST_F(SelectFormTest, OwnPasswordChangeRefusedWithoutTheRight) {

@@ -61,26 +61,36 @@ TEST(CurrencyCalculation, WorkedExamples) {
     std::array<RCurrencyRow, kCurrencyRows> rows;
     std::vector<std::pair<int, QString>> due, tenderTotal, local, balance;
     QString localBal;
-    double cash, card;
+    const char *cash, *card;  // what the tender receives
   } cases[] = {
       {"amount due per currency", "100.00",
        Rows({{"Local Curr", "1", "", "", "0.00", "0.00"}, {"Dollar", "18.08", "", "", "0.00", "0.00"}}),
-       {{0, "100.00"}, {1, "5.53"}, {2, "0.00"}}, {}, {}, {{0, "100.00"}, {1, "5.53"}}, "0.00", 0, 0},
+       {{0, "100.00"}, {1, "5.53"}, {2, "0.00"}}, {}, {}, {{0, "100.00"}, {1, "5.53"}}, "0.00", "0", "0"},
       {"cash and card in two currencies", "100.00",
        Rows({{"Local Curr", "1", "", "", "50", "0.00"}, {"Dollar", "18.08", "", "", "2", "0.5"}}),
-       {}, {{0, "50.00"}, {1, "2.50"}}, {{0, "50.00"}, {1, "45.20"}}, {{0, "4.80"}, {1, "0.27"}}, "95.20", 86.16,
-       9.04},
+       {}, {{0, "50.00"}, {1, "2.50"}}, {{0, "50.00"}, {1, "45.20"}}, {{0, "4.80"}, {1, "0.27"}}, "95.20", "86.16",
+       "9.04"},
       {"a small total at a high rate", "1.00", Rows({{"Local Curr", "1", "", "", "0", "0"}, {"Yen", "202", "", "", "0", "0"}}),
-       {{1, "0.01"}}, {}, {}, {}, "0.00", 0, 0},
+       {{1, "0.01"}}, {}, {}, {}, "0.00", "0", "0"},
       {"paid over", "100.00",
        Rows({{"Local Curr", "1", "", "", "120", "0"}, {"Dollar", "18.08", "", "", "0", "0"}}),
-       {}, {}, {}, {{0, "-20.00"}, {1, "-1.11"}}, "120.00", 120, 0},
+       {}, {}, {}, {{0, "-20.00"}, {1, "-1.11"}}, "120.00", "120", "0"},
       {"a row at rate 0 counts for nothing", "100.00",
        Rows({{"Local Curr", "1", "", "", "0", "0"}, {"Euro", "0", "", "", "7", "0"}}),
-       {{1, "0.00"}}, {{1, "7.00"}}, {{1, "0.00"}}, {{1, "0.00"}}, "0.00", 0, 0},
+       {{1, "0.00"}}, {{1, "7.00"}}, {{1, "0.00"}}, {{1, "0.00"}}, "0.00", "0", "0"},
       {"change given in two currencies", "20.00",
        Rows({{"Local Curr", "1", "", "", "1.92", "0"}, {"Dollar", "18.08", "", "", "1", "0"}}),
-       {}, {}, {}, {{0, "0.00"}, {1, "0.00"}}, "20.00", 20, 0},
+       {}, {}, {}, {{0, "0.00"}, {1, "0.00"}}, "20.00", "20", "0"},
+      // Each row's local value rounds down a little: the tender gets the shown 2.00, not the 2.008 the
+      // amounts come to before rounding.
+      {"rounded rows that sum below their rounded sum", "10.00",
+       Rows({{"Rand A", "1.004", "", "", "1", "0"}, {"Rand B", "1.004", "", "", "1", "0"}}),
+       {}, {}, {{0, "1.00"}, {1, "1.00"}}, {}, "2.00", "2.00", "0"},
+      // One row paid half cash, half card: the cash part is rounded on its own, the card part is the rest of
+      // the row's shown value, so the two add up to it.
+      {"cash and card of one row share its rounded value", "50.00",
+       Rows({{"Local Curr", "1", "", "", "0", "0"}, {"Dollar", "18.0833", "", "", "1", "1"}}),
+       {}, {{1, "2.00"}}, {{1, "36.17"}}, {}, "36.17", "18.08", "18.09"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,8 +101,9 @@ TEST(CurrencyCalculation, WorkedExamples) {
     for (const auto& [i, text] : c.local) EXPECT_EQ(r.Local[i], text) << "row " << i;
     for (const auto& [i, text] : c.balance) EXPECT_EQ(r.Balance[i], text) << "row " << i;
     EXPECT_EQ(r.LocalBal, c.localBal);
-    EXPECT_NEAR(r.CashTender, c.cash, 1e-9);
-    EXPECT_NEAR(r.CardTender, c.card, 1e-9);
+    EXPECT_EQ(r.CashTender, Currency::FromString(QString::fromLatin1(c.cash)));
+    EXPECT_EQ(r.CardTender, Currency::FromString(QString::fromLatin1(c.card)));
+    EXPECT_EQ((r.CashTender + r.CardTender).Format(2), r.LocalBal) << "the tender gets what the form shows";
   }
   EXPECT_TRUE(RecalculateRows("100", Rows({{"Local Curr", "1", "", "", "ten", "0"}})).Error);
   EXPECT_TRUE(RecalculateRows("100", Rows({{"Local Curr", "x", "", "", "0", "0"}})).Error);
@@ -143,6 +154,29 @@ TEST_F(MultiCurrencyTest, TenderRowsAreStoredAndShownAgainAsSaved) {
   });
   Open();
   EXPECT_EQ(StoredRows().size(), 3);
+}
+
+TEST_F(MultiCurrencyTest, TheTenderGetsTheTotalTheFormShows) {
+  AddRate("Rand A", "1.004");
+  AddRate("Rand B", "1.004");
+  Scan(1, 10);
+  ASSERT_TRUE(Cash->addProduct(false, false));
+  Cash->UpdateTableFlag = false;
+  TTenderModel& m = Open();
+  QString shown;
+  Dialogs->ExpectModal("TfrmMultiCurrency", [&](platform::Form& f) {
+    auto& form = static_cast<TfrmMultiCurrency&>(f);
+    form.show();
+    Type(form, 0, "1", "0");
+    Type(form, 1, "1", "0");
+    shown = form.edtLocal_Bal->text();
+    form.close();
+    return platform::mrOk;
+  });
+  MultiCurrencyClick(m);
+  EXPECT_EQ(shown, "2.00");  // 1.00 and 1.00, though the amounts come to 2.008
+  EXPECT_EQ(m.Fields[tCash].Text, shown);
+  EXPECT_TRUE(m.Fields[tCard].Text.isEmpty());
 }
 
 TEST_F(MultiCurrencyTest, ChangeRowsAreNegativeAndABadAmountKeepsTheOldRows) {

@@ -11,6 +11,7 @@
 #include "pos/tender/StoredSlip.h"
 #include "pos/devices/tests/DeviceTestSupport.h"
 #include "pos/tender/tests/CompletionFixture.h"
+#include "testsupport/FileSizeLimit.h"
 
 using platform::Currency;
 using namespace tender;
@@ -83,6 +84,39 @@ TEST(StoredSlip, AFailedWriteIsReportedAndLeavesNoHalfFile) {
   EXPECT_EQ(number, 5);
   EXPECT_TRUE(QFileInfo(SlipFileName(app, 4)).isDir());
   EXPECT_EQ(QDir(app + "files/Slips").entryList(QDir::Files).size(), 0);
+}
+
+// A full disk in the middle of the slip: the error reaches the caller, the slip stored 50 sales ago stays
+// whole and no temporary file is left beside it.
+TEST(StoredSlip, AWriteCutShortIsAnErrorAndKeepsTheOlderSlip) {
+  QTemporaryDir home;
+  const QString app = home.path() + "/";
+  QDir().mkpath(app + "files");
+  int number = 7;
+  RStoredSlip older;
+  older.Blocks[2] = {"Older sale"};
+  SaveSlipFile(app, number, older);
+  QFile file(SlipFileName(app, 7));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray olderBytes = file.readAll();
+  file.close();
+
+  RStoredSlip slip = Sample();
+  slip.Blocks[2] << QString(1320 - StoredSlipBytes(slip).size() - 2, QLatin1Char('x'));
+  ASSERT_EQ(StoredSlipBytes(slip).size(), 1320);
+  const int outcome = testsupport::RunWithFileSizeLimit(200, [&] {
+    int n = 7;
+    try {
+      SaveSlipFile(app, n, slip);
+    } catch (const platform::Exception&) {
+      return n == 8 ? 0 : 2;  // the number still moves on
+    }
+    return 1;
+  });
+  EXPECT_EQ(outcome, 0) << "1: the cut-short slip was reported as stored";
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), olderBytes);
+  EXPECT_EQ(QDir(app + "files/Slips").entryList(QDir::Files | QDir::Hidden), QStringList{"Slip7.Txt"});
 }
 
 // The payment block of the slip, as the report shows it and as gSlipInfo keeps it.

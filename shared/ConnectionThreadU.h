@@ -1,0 +1,111 @@
+#pragma once
+// One cloud request in the background. TManageConnection::makeServerConnection creates the thread with a
+// copy of the session's request record, user, key and address; the thread checks that the cloud server
+// answers, calls it over the server-method channel (TLS, certificate checked), leaves the coded reply and
+// any tables in its fields, and frees itself once the creator's callback has run on the UI thread.
+
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
+
+#include <atomic>
+#include <memory>
+
+#include "shared/ConnectionUnit.h"
+#include "shared/FDConnection.h"
+#include "shared/ServerMethodChannel.h"
+
+class TLoadThread : public QThread {
+  Q_OBJECT
+public:
+  // Copies everything it needs; `pManageConnection` (may be none) gets its signed-in flag set and cleared.
+  // makeServerConnection starts it once the callback is attached.
+  TLoadThread(const RServerConnection& pConnection, const QString& pUser, const QString& pPass,
+              const RDataRequest& pThreadType, const QString& pProductVersion, TManageConnection* pManageConnection);
+  ~TLoadThread() override;
+
+  bool AuthConnectionMade() const { return fConnected; }
+  QString GetErrorCode() const { return TManageConnection::getErrorCode(fServerResponse); }
+  QString GetErrorMessage() const { return TManageConnection::MessageWithoutErrorCode(fServerResponse); }
+  bool GetNotify() const { return fThreadType.SubmitRequest.pNotify; }
+
+  // Types 22, 29 and 42 go to the sync interface, not to the server methods.
+  static bool Is_RESTRequest(TConnection_Type pType);
+  // Types that start with the opening step (AuthMessage).
+  static bool HasOpeningStep(TConnection_Type pType);
+  // How long the reachability check waits for the cloud server to accept a connection.
+  static constexpr int kReachTimeoutMs = 5000;
+  // The authorities the cloud server's certificate is checked against: files/settings.ini [server]
+  // "cafile" (a relative path is below the program folder); empty: the system's.
+  static QString CloudCaFile();
+
+  // The outcome, read by the completion callback on the UI thread.
+  QString fUserKey;  // for requests with the opening step: the key scrambled under the password key
+  QString fServerResponse;
+  RDataRequest fThreadType;  // the thread's own copy; some requests write results into it
+  QString fQueltoProductID;
+  QString fProductVersion;
+  QString fQuoteInfo;
+  ServerTable fClientDataSet1, fClientDataSet2, fClientDataSet3, fClientDataSet4;
+  bool fOnline = false;
+  bool fPOSGovePrice = true;
+  QString fUserName;
+  bool fConnected = false;
+
+protected:
+  void run() override;
+
+private:
+  using TRequestMethod = void (TLoadThread::*)();
+  struct RRequestEntry {
+    TRequestMethod Run;
+  };
+  static const RRequestEntry& Entry(TConnection_Type pType);
+
+  void Execute();
+  void SetSignedIn(bool pSignedIn);
+  // A TCP connect to the cloud server within the reachability time-out.
+  bool Check_TCPConnection();
+  ServerMethodEndpoint Endpoint() const;
+  QString Get_AuthMessage();
+  void OpenStoreConnection();
+
+  // The by-name route: a server method of the cloud proxy, or a data provider the server publishes.
+  ServerMethodDataSet ServerMethod(const QString& pMethodName) const;
+  ServerTable OpenProvider(const QString& pProviderName, const TProviderParams& pParams,
+                           const QString& pIntName = {}, int pIntValue = 0) const;
+  // Opens a server method into fClientDataSet1.
+  void OpenInto1(const QString& pMethodName);
+  // For the requests that do not fail on an open error: false when it failed, but a refusal still throws.
+  bool OpenTolerant(ServerMethodDataSet& pMethod);
+
+  // The dispatch entries, one per request type.
+  void Do_ProviderType();
+  void Do_ProviderList();
+  void Do_AuthUser();
+  void Do_UserBookings();
+  void Do_BookingHistory();
+  void Do_MyProviderInvoiceDetails();
+  void Do_ProviderDetails();
+  void Do_OpeningOnly();
+  void Do_WarehouseList();
+  void Do_UserBookingDetail();
+  void Do_ClientList();
+  void Do_SMSHistory();
+  void Do_ProductSearch();
+  void Do_ProductSearch_WH();
+  void Do_ClientTransactions();
+  void Do_BranchList();
+  void NotInThisVersion();
+  void NotUsed();
+
+  RServerConnection fServer;
+  QString fPassword;  // the key as sent: scrambled under the password key
+  QString fPasswordKey;
+  QString fCaFile;
+  QString fSetupError;  // why the request cannot be made, found at creation
+  std::shared_ptr<std::atomic_bool> fSignedIn;
+  QPointer<TManageConnection> fConnectionUnit;  // read on the UI thread only
+  std::unique_ptr<ServerMethodClient> fSQLConnection;
+  std::unique_ptr<TFDConnection> fDataConnection;
+  std::unique_ptr<TFDTransaction> fTranCommit;
+};
