@@ -6,6 +6,7 @@
 // walk runs on the embedded database and through the loopback Firebird server.
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMap>
 #include <QtCore/QProcess>
 #include <QtGui/QDesktopServices>
 #include <QtSql/QSqlQuery>
@@ -23,6 +24,7 @@
 #include "platform/Form.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/MoneyCountU.h"
+#include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/LogInU.h"
 #include "pos/core/MainUnit.h"
@@ -190,6 +192,7 @@ protected:
   Walk RefundOneItem();
   Walk OpenTheCashup();
   Walk CountTheMoney();
+  Walk CloseTheShift();
   Walk BackToTheHomeScreen();
 
   Driver D;
@@ -519,6 +522,32 @@ Walk DayAtTheTillTest::OpenTheCashup() {
             Money(Value("select sum(TOTAL) from PAYMENTTEMP where WAYOFPAYMENT = 'Credit Card'")));
   EXPECT_EQ(figure(cashup->Void_Edit), Money(Value("select sum(TOTAL) from VOIDTABLE")));
   EXPECT_EQ(figure(cashup->Total_TillEdit), Money("31.00"));
+
+  // Staff Totals, everybody's invoices: the refund counts against the takings, as on the Sold tab.
+  QWidget* shownTab = cashup->PageControl1->currentWidget();
+  cashup->PageControl1->setCurrentWidget(cashup->TabStaff);
+  co_await D.Pause(200);
+  Click(ButtonIn(cashup->TabStaff, "View All"));
+  co_await D.Until([cashup] { return cashup->DBGrid3->model()->rowCount() == 3; }, "the day's three invoices");
+  co_await D.Pause(200);
+  Shot(cashup, "24-staff-totals");
+  const auto cell = [](TDBGrid* g, int row, int column) { return g->model()->index(row, column).data().toString(); };
+  QMap<QString, Currency> byTender;
+  for (int r = 0; r < cashup->DBGrid4->model()->rowCount(); ++r)
+    byTender[cell(cashup->DBGrid4, r, 0)] = Currency::FromString(cell(cashup->DBGrid4, r, 1));
+  QMap<QString, Currency> stored;
+  for (const QSqlRecord& row :
+       Rows("select p.WAYOFPAYMENT, sum(iif(o.SALEISACREDIT, -abs(p.TOTAL), p.TOTAL)) from PAYMENTTEMP p join "
+            "OPENTABLETEMP o on o.OPENTABLEID = p.OPENTABLEID where o.COMMENT in ('closed', 'credit') group by 1"))
+    stored[row.value(0).toString()] = Money(row.value(1));
+  EXPECT_EQ(byTender, stored);
+  EXPECT_EQ(byTender.value("Cash"), Money("31.00"));
+  EXPECT_EQ(byTender.value("Credit Card"), Money("22.00"));
+  for (int r = 0; r < cashup->DBGrid3->model()->rowCount(); ++r)
+    if (cell(cashup->DBGrid3, r, 6).toInt() == CreditNote) {
+      EXPECT_EQ(cell(cashup->DBGrid3, r, 4), "-18.99");
+    }
+  cashup->PageControl1->setCurrentWidget(shownTab);
   // The shift is still open: no closed shift row yet.
   EXPECT_EQ(Value("select count(*) from FLOATINTILL where CASHEDOFF and ENDSHIFT >= current_date").toInt(), 0);
 }
@@ -538,7 +567,7 @@ Walk DayAtTheTillTest::CountTheMoney() {
   } counted[] = {{6, "1"}, {9, "1"}, {10, "1"}};
   for (const auto& c : counted) Type(count->NumberEdits[c.box], c.number);
   co_await D.Pause(300);
-  Shot(count, "24-money-count");
+  Shot(count, "25-money-count");
   EXPECT_EQ(Money(count->TotalCountedEdit->text().toDouble()), Money("31.00"));
   Click(count->SaveBtn);
   co_await D.Until([] { return !Shown<TMoneyCountForm>(); }, "the count saved");
@@ -548,11 +577,78 @@ Walk DayAtTheTillTest::CountTheMoney() {
   EXPECT_EQ(Money(rows[0].value(0)), Money("1.00"));
   EXPECT_EQ(Money(rows[0].value(1)), Money("10.00"));
   EXPECT_EQ(Money(rows[0].value(2)), Money("20.00"));
-  Shot(Shown<TCashOffForm>(), "25-counted");
+  Shot(Shown<TCashOffForm>(), "26-counted");
 }
 
-// The shift's close belongs here, after the count: the cash-up's close is being mended elsewhere, and its
-// step joins this walk (close the shift, check the shift row and the counted cash) when that is done.
+Walk DayAtTheTillTest::CloseTheShift() {
+  TCashOffForm* cashup = Shown<TCashOffForm>();
+  const int drawer = cashup->DrawerID();
+  const int count = Value("select max(CHD_ID) from CASHDROP").toInt();
+  const int countedOpen =
+      Value("select count(*) from CASHUPDETAILS where CDT_CREGNAMEID = ? and CDT_FLOATIDID = -1", {drawer}).toInt();
+  const int samId = Value("select USERID from USERS where FIRSTNAME = 'Sam'").toInt();
+  Dialogs->ExpectMessage("Would you like to end the shift: " + cashup->DrawerName() + "?", platform::mrYes);
+  Dialogs->ExpectMessage("PRINT?", platform::mrNo);
+  // The stand-alone cash-up program is not installed in a demo store's program folder.
+  Dialogs->ExpectMessage("The Cash Up application could not be found.");
+  Click(cashup->ManualCloseBtn);
+  co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the shift closed");
+  co_await D.Pause(800);
+  Shot(cashup, "27-shift-closed");
+  EXPECT_TRUE(cashup->LastCloseError.isEmpty()) << cashup->LastCloseError.toStdString();
+
+  // The closed shift: a key of its own, the counted and the expected cash, who closed it.
+  const QList<QSqlRecord> shifts = Rows(
+      "select FLOATID, ACTUALAMOUNT, AMOUNT, DIFFERENCE, USERID, CASHEDOFF, STARTSHIFT, ENDSHIFT from FLOATINTILL "
+      "where CREGNAMEID = ? and ENDSHIFT > STARTSHIFT",
+      {drawer});
+  WALK_REQUIRE_EQ(shifts.size(), 1);
+  const QSqlRecord shift = shifts[0];
+  const int floatId = shift.value("FLOATID").toInt();
+  EXPECT_GT(floatId, 0);
+  EXPECT_EQ(Money(shift.value("ACTUALAMOUNT")), Money("31.00"));
+  EXPECT_EQ(Money(shift.value("AMOUNT")), Money("31.00"));
+  EXPECT_EQ(Money(shift.value("DIFFERENCE")), Money("0.00"));
+  EXPECT_EQ(shift.value("USERID").toInt(), samId);
+  EXPECT_FALSE(shift.value("CASHEDOFF").toBool());
+  // Every sale of the day lies inside it.
+  EXPECT_EQ(Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit') and (INVDATESTAMP < ? or "
+                  "INVDATESTAMP > ?)",
+                  {shift.value("STARTSHIFT"), shift.value("ENDSHIFT")})
+                .toInt(),
+            0);
+
+  // Its totals, as the cash-up showed them before the close.
+  const QList<QSqlRecord> totals = Rows(
+      "select CUT_TURNOVER, CUT_TVAT, CUT_ACTUALAMOUNT, CUT_AMOUNT, CUT_DIFFERENCE, CUT_CASHSALES, CUT_CASHSALES_R, "
+      "CUT_CARDSALES, CUT_CASHEDOFF from CASHUPTOTALS where CUT_TYPE = 'Cashoff' and CUT_FLOATIDID = ?",
+      {floatId});
+  WALK_REQUIRE_EQ(totals.size(), 1);
+  EXPECT_EQ(Money(totals[0].value("CUT_TURNOVER")), Money("53.00"));
+  EXPECT_NEAR(Money(totals[0].value("CUT_TVAT")).ToDouble(),
+              Money(Value("select sum(iif(SALEISACREDIT, -abs(TABLEVAT), TABLEVAT)) from OPENTABLETEMP where COMMENT "
+                          "in ('closed', 'credit')"))
+                  .ToDouble(),
+              0.011);
+  EXPECT_EQ(Money(totals[0].value("CUT_ACTUALAMOUNT")), Money("31.00"));
+  EXPECT_EQ(Money(totals[0].value("CUT_AMOUNT")), Money("31.00"));
+  EXPECT_EQ(Money(totals[0].value("CUT_DIFFERENCE")), Money("0.00"));
+  EXPECT_EQ(Abs(Money(totals[0].value("CUT_CASHSALES_R"))), Money("18.99"));
+  EXPECT_EQ(Money(totals[0].value("CUT_CARDSALES")), Money("22.00"));
+  EXPECT_TRUE(totals[0].value("CUT_CASHEDOFF").toBool());
+
+  // The money count and its counted tenders name the shift now, not the open one (-1).
+  EXPECT_EQ(Value("select CHD_FLOATID from CASHDROP where CHD_ID = ?", {count}).toInt(), floatId);
+  EXPECT_EQ(Value("select count(*) from CASHUPDETAILS where CDT_CREGNAMEID = ? and CDT_FLOATIDID = -1", {drawer}).toInt(),
+            0);
+  EXPECT_EQ(Value("select count(*) from CASHUPDETAILS where CDT_CREGNAMEID = ? and CDT_FLOATIDID = ?", {drawer, floatId})
+                .toInt(),
+            countedOpen);
+
+  // The screen shows the drawer's new shift, empty so far.
+  EXPECT_EQ(cashup->SalesTotalEdit->text(), "0.00");
+  EXPECT_EQ(cashup->edtTotal_Cash->text(), "0.00");
+}
 
 Walk DayAtTheTillTest::BackToTheHomeScreen() {
   tillwalk::Post([] { Shown<TCashOffForm>()->Exit1Click(); });
@@ -564,7 +660,7 @@ Walk DayAtTheTillTest::BackToTheHomeScreen() {
   co_await D.Until([] { return !Shown<TSelectForm>() && !Shown<TCashForm>() && ChoiceForm->isVisible(); },
                    "the home screen again");
   co_await D.Pause(500);
-  Shot(MainForm, "26-home-again");
+  Shot(MainForm, "28-home-again");
   EXPECT_EQ(ChoiceForm->PageControl1->currentWidget(), ChoiceForm->TabSheet1);
   for (const QString& caption : ChoiceForm->Captions(ChoiceForm->TabSheet1))
     EXPECT_TRUE(ButtonIn(ChoiceForm, caption)->isVisible()) << caption.toStdString();
@@ -589,7 +685,7 @@ TEST_P(DayAtTheTillTest, CashierAndSupervisorWorkADay) {
   D.Start({[this] { return LogOn(); }, [this] { return StartTheTill(); }, [this] { return SaleByButtonAndScan(); },
            [this] { return CardSale(); }, [this] { return ReprintTheSlip(); }, [this] { return RefundOneItem(); },
            [this] { return OpenTheCashup(); }, [this] { return CountTheMoney(); },
-           [this] { return BackToTheHomeScreen(); }});
+           [this] { return CloseTheShift(); }, [this] { return BackToTheHomeScreen(); }});
   const int exitCode = RunPointOfSaleIn(*qApp);
   EXPECT_TRUE(D.Done()) << D.Failure().toStdString();
   EXPECT_EQ(exitCode, 0);
