@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QProcess>
 
 #include "platform/Clock.h"
 
@@ -54,6 +55,13 @@ QByteArray TempProgramFolder::ReadBytes(const QString& relative) const {
   QFile f(Path(relative));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  if (!p.waitForFinished(20000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString BuildSetting(const QString& key) {

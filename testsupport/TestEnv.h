@@ -39,6 +39,9 @@ protected:
   TempProgramFolder Home;
 };
 
+// The text of a PDF file as pdftotext lays it out; empty when it cannot be read.
+QString PdfText(const QString& file);
+
 // A path of this build from quelto-paths.txt in the build folder, which CMake writes ("TemplateDb",
 // "BinDir", "FbServerDir", "SourceDir"); read at run time, so that no compile names a path of the checkout.
 QString BuildSetting(const QString& key);

@@ -8,6 +8,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/documents/SlipPrinting.h"
+#include "pos/settings/PayOutRPU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -35,23 +36,37 @@ int SetCashFrom_Drawer(const RDrawerMovement& m) {
   return booked.TransactID;
 }
 
-QStringList PayOutSlipLines(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,
-                            const QString& pDescription, const QString& pDescription2, const QString& pCreditDebit,
-                            Currency pAccBal) {
+platform::Report PayOutSlipReport(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,
+                                  const QString& pDescription, const QString& pDescription2,
+                                  const QString& pCreditDebit, Currency pAccBal) {
   const QString kind = pCreditDebit.toLower();
-  QStringList lines;
-  if (kind == QLatin1String("voucher")) {
-    lines << "VOUCHER";
+  const bool voucher = kind == QLatin1String("voucher");
+  TPayoutRP slip;
+  QString title, drawer;
+  if (voucher) {
+    title = "VOUCHER";
+    drawer = QString::number(pDrawer);
   } else if (kind == QLatin1String("credit")) {
-    lines << "PAY-OUT" << "From Draw " + QString::number(pDrawer);
+    title = "PAY-OUT";
+    drawer = "From Draw " + QString::number(pDrawer);
   } else {
-    lines << "RECEIVED" << "To Draw " + QString::number(pDrawer);
+    title = "RECEIVED";
+    drawer = "To Draw " + QString::number(pDrawer);
   }
-  lines << QLocale::c().toString(pDateAndTime, "dd/MM/yyyy hh:mm:ss") << (MainForm ? MainForm->DoneBy(pUserID, false) : QString())
-        << pAmount.Format(2) << pDescription;
-  if (!pDescription2.isEmpty()) lines << "Ref: " + pDescription2;
-  if (!pAccBal.IsZero() && kind != QLatin1String("voucher")) lines << "Balance: " + pAccBal.Format(2);
-  return lines;
+  slip.Label("QRLabel1").text = title;
+  slip.Label("DrawerLabel").text = drawer;
+  slip.Label("DateLabel").text = QLocale::c().toString(pDateAndTime, "dd/MM/yyyy hh:mm:ss");
+  slip.Label("DoneByLabel").text = MainForm ? MainForm->DoneBy(pUserID, false) : QString();
+  slip.Label("DescriptionLabel").text = pDescription;
+  slip.Label("qrRef").text = pDescription2.isEmpty() ? QString() : "Ref: " + pDescription2;
+  slip.Label("AmountLabel").text = pAmount.Format(2);
+  // A voucher's slip carries neither its amount nor a balance.
+  slip.Label("QRLabel4").visible = slip.Label("AmountLabel").visible = !voucher;
+  const bool balance = !voucher && !pAccBal.IsZero();
+  slip.Label("lbAccBalLabel").visible = slip.Label("lbAccBalAmount").visible = balance;
+  if (balance) slip.Label("lbAccBalAmount").text = pAccBal.Format(2);
+  slip.Report.jobTitle = QStringLiteral("QueltoPayout");
+  return slip.Report;
 }
 
 void PrintPayOutSlip(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,
@@ -60,23 +75,8 @@ void PrintPayOutSlip(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Cu
   if (!MainForm || !MainForm->GetBool_RegInfo("Slip", "PrintClientPayout", true)) return;
   const QString printer = MainForm->SlipRawPrinter();
   if (printer.isEmpty()) return;
-  platform::Report report;
-  report.name = QStringLiteral("TPayoutRP");
-  report.jobTitle = QStringLiteral("QueltoPayout");
-  report.page.width = 80;
-  report.page.continuous = true;
-  report.page.leftMargin = report.page.rightMargin = 3;
-  platform::ReportBand& band = report.AddBand("Body", platform::ReportBandType::ReportTitle, 10);
-  const QStringList lines = PayOutSlipLines(pDateAndTime, pDrawer, pUserID, pAmount, pDescription, pDescription2,
-                                            pCreditDebit, pAccBal);
-  platform::ReportObject& heading = band.AddMemo("Heading", 0, 0, 74, 6, lines.first());
-  heading.font.bold = true;
-  heading.font.pointSize = 12;
-  heading.hAlign = platform::ReportHAlign::Center;
-  heading.allowExpressions = false;
-  platform::ReportObject& body = band.AddMemo("Lines", 0, 7, 74, 4);
-  body.allowExpressions = false;
-  body.SetLines(lines.mid(1));
+  const platform::Report report =
+      PayOutSlipReport(pDateAndTime, pDrawer, pUserID, pAmount, pDescription, pDescription2, pCreditDebit, pAccBal);
   try {
     PrintSlipPages(report.Prepare(), printer, std::max(1, pCopies), report.jobTitle);
   } catch (const platform::Exception& e) {

@@ -14,6 +14,7 @@
 
 #include "platform/Currency.h"
 #include "platform/Exception.h"
+#include "platform/Report.h"
 
 namespace cashup {
 
@@ -93,9 +94,10 @@ int SetCashFrom_Drawer(const RDrawerMovement& pMovement);
 void PrintPayOutSlip(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,
                      const QString& pDescription, const QString& pDescription2, const QString& pCreditDebit,
                      int pCopies, Currency pAccBal);
-// The slip's lines as printed.
-QStringList PayOutSlipLines(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,
-                            const QString& pDescription, const QString& pDescription2, const QString& pCreditDebit,
-                            Currency pAccBal);
+// The pay-out slip's layout filled for one movement: title and drawer by its kind, the balance line only
+// when a balance is given, and neither amount nor balance on a voucher.
+platform::Report PayOutSlipReport(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,
+                                  const QString& pDescription, const QString& pDescription2,
+                                  const QString& pCreditDebit, Currency pAccBal);
 
 }  // namespace cashup

@@ -16,6 +16,7 @@
 #include "pos/core/DMod6U.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/ViewQReportsU.h"
+#include "pos/settings/MonthEndU.h"
 #include "pos/staff/ClockInU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -245,9 +246,19 @@ void TMainForm::Manufacture1Click() { MenuScreen(20, "Manufacture", true, true);
 void TMainForm::Process1Click() { MenuScreen(20, "Purchase Order", true, true); }
 void TMainForm::Stocksold1Click() { MenuScreen(21, "Items sold", true, true); }
 void TMainForm::Editstockcode1Click() { MenuScreen(25, "Item codes", false, true); }
-void TMainForm::S1Click() { ScreenNotAvailable("Save month end totals"); }
+void TMainForm::S1Click() { DoMonthEND(platform::Clock::Now()); }
 void TMainForm::Viewmonthendtotals1Click() { Show_MonthEndTotals(); }
-void TMainForm::Show_MonthEndTotals() { ScreenNotAvailable("Month end totals"); }
+
+void TMainForm::Show_MonthEndTotals() {
+  TMonthEndTotalsForm form(this);
+  form.ShowModal();
+}
+
+bool TMainForm::DoMonthEND(const QDateTime& pDate) {
+  (void)pDate;
+  ScreenNotAvailable("Month end");
+  return false;
+}
 
 // ---- Back office, clients, staff ----
 

@@ -362,7 +362,7 @@ bool TMainForm::GetTime(QDateTime& pTime) {
   pTime = platform::Clock::Now();
   TSelectDateForm form(this);
   if (ShowDatePicker(form, true) == platform::mrCancel) return false;
-  pTime = form.dpEndTime->dateTime();
+  pTime = QDateTime(pTime.date(), form.dpEndTime->time());
   return true;
 }
 

@@ -22,7 +22,9 @@ bool IsMainStore(const QString& location) { return location.trimmed().toUpper() 
 
 bool IsUpdateConflict(const QString& message) {
   const QString text = message.toLower();
-  return text.contains("update conflicts") || text.contains("deadlock") || text.contains("lock conflict");
+  // A row another transaction deleted meanwhile is a lost race too: the next try reads afresh.
+  return text.contains("update conflicts") || text.contains("deadlock") || text.contains("lock conflict") ||
+         text.contains("cannot update erased record");
 }
 
 void RethrowStockError(const platform::Exception& e) {

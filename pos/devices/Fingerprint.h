@@ -16,6 +16,15 @@ extern "C" {
 // (UTF-8, zero-terminated, at most messageSize bytes).
 using Verify_Finger_t = int32_t (*)(const uint8_t* const* templates, const int32_t* sizes, int32_t count,
                                     int32_t* match, char* message, int32_t messageSize);
+
+// Enrols up to `fingers` fingers of `person` (UTF-16, zero-terminated) with the reader of kind `kind`
+// ("dp_finger"). Sets *success when the enrolment succeeded, and then stores the template of finger f in
+// templates[f] (UTF-16, lengths[f] code units) for f = 1 to `highest` - 1; slots it leaves alone stay null.
+// The templates belong to the library: give each back through Release_Template. The return value carries
+// nothing.
+using Enroll_Finger_t = int32_t (*)(const char16_t* kind, int32_t fingers, uint8_t* success, const char16_t* person,
+                                    char16_t** templates, int32_t* lengths, int32_t highest);
+using Release_Template_t = void (*)(char16_t* text);
 }
 
 namespace devices {

@@ -1,49 +1,56 @@
 #pragma once
-// The date and period picker: one date (DatePicker, "OK" BitBtn3), a period (FromPicker and ToPicker,
-// "OK" BitBtn2, or a whole month), and a time (dpStartTime, dpEndTime). Its opener enables the parts it
-// needs and reads StartDate, EndDate or the time pickers when the result is not cancel.
+// "Select date...": the date and period picker most reports open first. One day ("Day"), a period from a
+// start to an end date ("Start and End Date") or a month of a year ("Month"), each at the start and end
+// times below the panels. Openers narrow it by disabling the controls they do not want, may preset a
+// period (CurrentDate false), and read StartDate and EndDate (or the end-time picker) after OK.
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QDateTimeEdit>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 
 #include "platform/Form.h"
+#include "pos/core/GlowButton.h"
 
 class TSelectDateForm : public platform::Form {
   Q_OBJECT
 public:
   explicit TSelectDateForm(QWidget* owner = nullptr);
 
+  // Start and end of the chosen day, period or month, at the start and end times; also the preset the
+  // dialog opens on when CurrentDate is false.
+  QDateTime StartDate;
+  QDateTime EndDate;
+  // True: the dialog opens on today; false: on StartDate and EndDate as the opener set them.
+  bool CurrentDate = true;
+
   QDateEdit* DatePicker;
   QDateEdit* FromPicker;
   QDateEdit* ToPicker;
+  QComboBox* MonthComboBox;
+  // The year, 2000 to 3000, changed only by its arrows.
+  QSpinBox* YearEdit;
   QDateTimeEdit* dpStartTime;
   QDateTimeEdit* dpEndTime;
-  QComboBox* MonthComboBox;
-  QSpinBox* YearEdit;
-  QPushButton* MonthButton;
-  QPushButton* BitBtn2;
-  QPushButton* BitBtn3;
-  QPushButton* CancelBtn;
+  TAdvGlowButton* BitBtn3;     // "Day"
+  TAdvGlowButton* BitBtn2;     // "Start and End Date"
+  TAdvGlowButton* MonthButton; // "Month"
 
-  // Start the pickers at the current date and time when shown.
-  bool CurrentDate = false;
-  QDateTime StartDate;
-  QDateTime EndDate;
-
-  // Takes the date of DatePicker.
   void BitBtn3Click();
-  // Takes the period from FromPicker to ToPicker, the end at the last moment of its day.
   void BitBtn2Click();
-  // Takes the month of MonthComboBox in the year of YearEdit as the period.
   void MonthButtonClick();
 
 protected:
   void FormShow() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  void SetPickersToNow();
+  void Cancel();
+  // The chosen date at the start time, and at the end time to the last millisecond of its second.
+  QDateTime AtStartTime(const QDate& d) const;
+  QDateTime AtEndTime(const QDate& d) const;
+  // A day whose start time lies after its end time: said, and the dialog stays open.
+  bool TimesRefused(const QDate& from, const QDate& to) const;
 };

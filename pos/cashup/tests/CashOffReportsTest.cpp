@@ -25,13 +25,6 @@ using backoffice::kHolder;
 using backoffice::kNobody;
 using platform::Currency;
 
-QString PdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  p.waitForFinished(20000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class CashOffReportsTest : public backoffice::BackOfficeTest {
 protected:
   void SetUp() override {
@@ -90,7 +83,7 @@ TEST_F(CashOffReportsTest, SlipOfTheShiftIsSavedAsPdfAndSpreadsheetWithoutAPrint
   EXPECT_EQ(row("Account paid in cash"), "30.00");
   EXPECT_EQ(row("USD Cash"), "5.00");  // the credit note's dollars net the sale's
 
-  const QString text = PdfText(pdf);
+  const QString text = testsupport::PdfText(pdf);
   for (const char* expected : {"Sales Grouped Per Date", "CDrawer01", "TENDER TYPES...", "TOTAL TURNOVER", "434.00",
                                "CASH RECEIPTS/PAYOUTS", "BANK PAYMENTS", "RETURN LIST", "MULTI CURRENCY"})
     EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
@@ -145,7 +138,7 @@ TEST_F(CashOffReportsTest, PaymentsReconListsEveryPaymentOfTheWayOfPayment) {
   ASSERT_EQ(rows.size(), 4u);  // drawer 1 only: 120, 105, 103, 101
   EXPECT_EQ(rows[0].OpenTableID, 120);
   EXPECT_EQ(rows[3].FirstName, "Ann");
-  const QString text = PdfText(pdf);
+  const QString text = testsupport::PdfText(pdf);
   for (const char* expected : {"INV", "USER", "AMOUNT", "Count", "238.00", "Drawer 1", "Cash", "Ben"})
     EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 
@@ -292,7 +285,7 @@ TEST_F(CashOffReportsTest, ManagementSummaryOfTheDayCountsEachVoidOnce) {
   form->RefreshSummary();
   const QString summary = form->TempFile("summary.pdf"), corrections = form->TempFile("corrections.pdf");
   form->PrintSummaryReports(true, summary, corrections);
-  const QString s = PdfText(summary), c = PdfText(corrections);
+  const QString s = testsupport::PdfText(summary), c = testsupport::PdfText(corrections);
   EXPECT_TRUE(s.contains("Management Summary")) << s.toStdString();
   EXPECT_TRUE(s.contains("Gross Sales Incl"));
   EXPECT_TRUE(s.contains("TOP TEN"));
@@ -300,7 +293,7 @@ TEST_F(CashOffReportsTest, ManagementSummaryOfTheDayCountsEachVoidOnce) {
   EXPECT_TRUE(c.contains("118.25"));
   const QString perHour = form->TempFile("perhour.pdf");
   form->PrintProductsPerHour(true, perHour);
-  const QString p = PdfText(perHour);
+  const QString p = testsupport::PdfText(perHour);
   EXPECT_TRUE(p.contains("Steak")) << p.toStdString();
   EXPECT_FALSE(p.contains("Rounding"));
 }

@@ -11,6 +11,7 @@
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "testsupport/StoreDb.h"
+#include "testsupport/TestEnv.h"
 
 namespace {
 
@@ -198,16 +199,46 @@ TEST_F(DrawerMovementsTest, NothingIsBookedForZeroOrHalfWay) {
   EXPECT_EQ(rows(), before);
 }
 
+// The pay-out slip as it prints, read back from its PDF.
 TEST_F(DrawerMovementsTest, PayOutSlipNamesDirectionDrawerAndReference) {
   ExecSql(Sql(), "update USERS set FIRSTNAME = 'Ann', LASTNAME = 'Smith' where USERID = ?", {backoffice::kHolder});
   Commit();
-  const QStringList out = PayOutSlipLines(kNow, 3, backoffice::kHolder, M("120"), "Payout 3: Milk", "INV-7", "credit",
-                                          Currency());
-  EXPECT_EQ(out, (QStringList{"PAY-OUT", "From Draw 3", "10/03/2026 14:30:00", "Ann Smith", "120.00", "Payout 3: Milk",
-                              "Ref: INV-7"}));
-  const QStringList in = PayOutSlipLines(kNow, 3, backoffice::kHolder, M("15"), "Receive 3: x", "", "debit", M("42"));
-  EXPECT_EQ(in.mid(0, 2), (QStringList{"RECEIVED", "To Draw 3"}));
-  EXPECT_EQ(in.last(), "Balance: 42.00");
+  struct Case {
+    const char* kind;
+    const char* ref;
+    const char* balance;
+    QStringList shown, absent;
+  };
+  const QString wrapped = "Milk, bread and eggs for the staff kitchen bought at the corner shop on Tuesday";
+  const Case cases[] = {
+      {"credit", "INV-7", "0",
+       {"PAY-OUT", "From Draw 2", "10/03/2026 14:30:00", "Ann Smith", "FOR:", "Ref: INV-7", "Received by:", "AMOUNT:",
+        "120.00"},
+       {"ACCOUNT BALANCE:", "RECEIVED"}},
+      {"debit", "", "42",
+       {"RECEIVED", "To Draw 2", "AMOUNT:", "120.00", "ACCOUNT BALANCE:", "42.00"},
+       {"Ref:", "PAY-OUT"}},
+      {"Voucher", "V-1", "42", {"VOUCHER", "Ref: V-1", "Received by:"}, {"AMOUNT:", "120.00", "ACCOUNT BALANCE:", "42.00", "Draw"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const platform::Report slip = PayOutSlipReport(kNow, 2, backoffice::kHolder, M("120"), wrapped, c.ref, c.kind,
+                                                   M(c.balance));
+    EXPECT_EQ(slip.jobTitle, "QueltoPayout");
+    const QString pdf = Home.Path("slip.pdf");
+    slip.Prepare().SavePdf(pdf);
+    const QString text = testsupport::PdfText(pdf);
+    for (const QString& s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    for (const QString& s : c.absent) EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    // The long description wraps within its width: its words over more than one line, none lost.
+    const QString flat = text.simplified();
+    EXPECT_TRUE(flat.contains("Milk, bread and eggs")) << text.toStdString();
+    EXPECT_TRUE(flat.contains("on Tuesday")) << text.toStdString();
+    int linesWithDescription = 0;
+    for (const QString& line : text.split('\n'))
+      if (line.contains("Milk") || line.contains("Tuesday") || line.contains("kitchen")) ++linesWithDescription;
+    EXPECT_GE(linesWithDescription, 2) << text.toStdString();
+  }
 }
 
 }  // namespace

@@ -329,10 +329,7 @@ TEST_F(MoneyCountFormTest, ShiftCountSavedAsPdfAndTemplateNeedsASlipPrinter) {
   testsupport::ScopedDialogs dialogs;
   screen->PrintShiftMoneyCount(true);
   ASSERT_TRUE(QFile::exists(file));
-  QProcess text;
-  text.start("pdftotext", {"-layout", file, "-"});
-  ASSERT_TRUE(text.waitForFinished(20000));
-  const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+  const QString pdf = testsupport::PdfText(file);
   for (const char* expected : {"Money Recon", "CASH OFF NO: -1", "Total Counted:", "Users who worked", "Ann Smith",
                                "Non Banking Total", "System Turnover: 434.00"})
     EXPECT_TRUE(pdf.contains(expected)) << expected;

@@ -352,7 +352,7 @@ TEST_F(ScreenFitTest, EscClosesFormsThatHaveACancelOrClose) {
       {"touch keyboard (Cancel)", [](QWidget* o) { return new TfrmKeyboard(o); }},
       {"key pad (close)", [](QWidget* o) { return new TKeyPadF(o); }},
       {"till user (Exit)", [](QWidget* o) { return new TfrmTillUser(o); }},
-      {"select date (Cancel)", [](QWidget* o) { return new TSelectDateForm(o); }},
+      {"select date (Escape)", [](QWidget* o) { return new TSelectDateForm(o); }},
   };
   for (const auto& [name, make] : cases) {
     SCOPED_TRACE(name);

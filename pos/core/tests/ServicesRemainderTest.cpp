@@ -2,6 +2,7 @@
 // timer, button theming and pictures, the cash recycler connection and the credit-note link.
 #include <QtCore/QTimer>
 #include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -74,7 +75,7 @@ TEST_F(ServicesRemainderTest, GetDateAndGetTimeShowOnlyTheirPickers) {
   // Cancelled: false, and the value is now.
   for (int i = 0; i < 2; ++i)
     Dialogs->ExpectModal("TSelectDateForm", [](platform::Form& f) {
-      static_cast<TSelectDateForm&>(f).CancelBtn->click();
+      QTest::keyClick(static_cast<TSelectDateForm&>(f).DatePicker, Qt::Key_Escape);
       return f.ModalResult();
     });
   EXPECT_FALSE(Form->GetDate(date));
