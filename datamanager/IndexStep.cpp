@@ -63,6 +63,13 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
+      // Stock reports and audit views: the sold lines of a period, the audit rows of a period, the
+      // stock-holding snapshots of a period.
+      {"I_SOLDLINKS_INVDATE", "SOLDLINKS", "(INVDATE)"},
+      {"I_SOLDLINKSTEMP_INVDATE", "SOLDLINKSTEMP", "(INVDATE)"},
+      {"I_TRACKPRODUCT_DDATE", "TRACKPRODUCT", "(DDATE)"},
+      {"I_TRACKINVOICE_RECEIVED", "TRACKINVOICE", "(DATERECEIVED)"},
+      {"I_STOCKHOLDING_CAPTURED", "STOCKHOLDING", "(DATECAPTURED)"},
   };
   return indexes;
 }

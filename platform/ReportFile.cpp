@@ -14,8 +14,21 @@
 #include "platform/Exception.h"
 #include "platform/FileWrite.h"
 #include "platform/Report.h"
+#include "platform/ReportInternal.h"
 
 namespace platform {
+
+namespace {
+
+// A box on a page of `width` by `height`: finite and no further from the page than the page is large.
+bool NearPage(const QRectF& box, double width, double height) {
+  for (double d : {box.x(), box.y(), box.width(), box.height()})
+    if (!std::isfinite(d)) return false;
+  const QRectF r = box.normalized();
+  return r.left() >= -width && r.right() <= 2 * width && r.top() >= -height && r.bottom() <= 2 * height;
+}
+
+}  // namespace
 
 // ---- prepared-report file ----
 
@@ -97,6 +110,12 @@ public:
     return f;
   }
   void Fail() { fOk = false; }
+  // Fails with a reason of its own, reported instead of "damaged" when it is the first failure.
+  void Fail(const QString& reason) {
+    if (ok() && fReason.isEmpty()) fReason = reason;
+    fOk = false;
+  }
+  const QString& Reason() const { return fReason; }
 
 private:
   quint64 Remaining() const {
@@ -113,6 +132,7 @@ private:
 
   QDataStream& fS;
   bool fOk = true;
+  QString fReason;
 };
 
 }  // namespace
@@ -162,15 +182,24 @@ PreparedReport PreparedReport::LoadFromFile(const QString& fileName) {
   if (!r.ok() || pageCount > kMaxPages) throw Exception(damaged);
   for (quint32 pi = 0; pi < pageCount && r.ok(); ++pi) {
     PreparedPage& page = out.pages.emplace_back();
-    page.width = r.Number();
-    page.height = r.Number();
-    if (page.width <= 0 || page.height <= 0) r.Fail();
+    page.width = r.Read<double>();
+    page.height = r.Read<double>();
+    if (r.ok() && !report_detail::SanePage(page.width, page.height))
+      r.Fail(QStringLiteral("The prepared report %1 has a page of %2 by %3 mm, larger than any printer takes or "
+                            "not a size at all (page %4)")
+                 .arg(fileName)
+                 .arg(page.width)
+                 .arg(page.height)
+                 .arg(pi + 1));
     const quint32 itemCount = r.Count(kMinItemBytes);
     if (itemCount > kMaxItems) r.Fail();
     for (quint32 ii = 0; ii < itemCount && r.ok(); ++ii) {
       PreparedItem& item = page.items.emplace_back();
       item.kind = r.Enum<PreparedItem::Kind>(5);
       item.rect = r.Read<QRectF>();
+      // Drawing an item costs what its box covers: one far off the page is no part of it.
+      if (r.ok() && !NearPage(item.rect, page.width, page.height))
+        r.Fail(QStringLiteral("The prepared report %1 has an item outside its page (page %2)").arg(fileName).arg(pi + 1));
       item.frame = r.Frame();
       item.lines = r.TextList();
       item.sourceLines = r.TextList();
@@ -188,6 +217,7 @@ PreparedReport PreparedReport::LoadFromFile(const QString& fileName) {
         r.Fail();
     }
   }
+  if (!r.Reason().isEmpty()) throw Exception(r.Reason());
   if (!r.ok() || r.Read<quint32>() != kPreparedMagic || !r.ok() || !s.atEnd()) throw Exception(damaged);
   return out;
 }
@@ -207,7 +237,7 @@ E EnumValue(const QJsonObject& o, const char* key, const char* const (&names)[N]
   if (v.isUndefined()) return fallback;
   for (size_t i = 0; i < N; ++i)
     if (v.toString() == QLatin1String(names[i])) return E(i);
-  throw Exception(QStringLiteral("Unknown %1 \"%2\" in the report layout").arg(QLatin1String(key), v.toString()));
+  throw Exception(QStringLiteral("unknown %1 \"%2\"").arg(QLatin1String(key), v.toString()));
 }
 
 const char* const kBandTypes[] = {"ReportTitle", "PageHeader", "Header",     "MasterData",
@@ -231,6 +261,7 @@ ReportFrame FrameFrom(const QJsonObject& o) {
   f.sides = unsigned(o.value("sides").toInt(0)) & FrameAll;
   f.style = EnumValue(o, "style", kLineStyles, f.style);
   f.widthMm = o.value("width").toDouble(f.widthMm);
+  if (!(f.widthMm >= 0 && f.widthMm <= 100)) throw Exception(QStringLiteral("a frame is %1 mm wide").arg(f.widthMm));
   return f;
 }
 
@@ -276,7 +307,7 @@ QJsonObject ObjectJson(const ReportObject& o) {
   return j;
 }
 
-void ObjectFrom(const QJsonObject& j, ReportObject& o) {
+void ObjectFrom(const QJsonObject& j, ReportObject& o, const ReportPage& page) {
   o.name = j.value("name").toString();
   o.kind = EnumValue(j, "kind", kObjectKinds, o.kind);
   o.left = j.value("left").toDouble(o.left);
@@ -312,12 +343,21 @@ void ObjectFrom(const QJsonObject& j, ReportObject& o) {
   if (j.contains("picture")) {
     o.picture = QImage::fromData(QByteArray::fromBase64(j.value("picture").toString().toLatin1()), "PNG");
     if (o.picture.isNull())
-      throw Exception(QStringLiteral("The picture of %1 in the report layout is damaged").arg(o.name));
+      throw Exception(QStringLiteral("the picture of %1 is damaged").arg(o.name));
   }
-  const double numbers[] = {o.left, o.top, o.width, o.height, o.gapX, o.gapY, o.moduleMm, o.font.pointSize};
-  for (double d : numbers)
-    if (!std::isfinite(d) || std::fabs(d) > 1e5)
-      throw Exception(QStringLiteral("The report layout's object %1 has a size out of range").arg(o.name));
+  const auto outOfRange = [&] {
+    return Exception(QStringLiteral("the object %1 has a size out of range").arg(o.name));
+  };
+  // A line may run up or left; every other box has a size.
+  if (o.kind != ReportObjectKind::Line && (!(o.width >= 0) || !(o.height >= 0))) throw outOfRange();
+  if (!NearPage(QRectF(o.left, o.top, o.width, o.height), page.width, page.height))
+    throw Exception(QStringLiteral("the object %1 lies outside its page").arg(o.name));
+  // What the drawing of the object takes grows with these: a font, a bar code's module and its margin
+  // no larger than a page could use.
+  if (!(o.gapX >= 0 && o.gapX <= page.width) || !(o.gapY >= 0 && o.gapY <= page.height) ||
+      !(o.font.pointSize >= 0 && o.font.pointSize <= 1000) || !(o.moduleMm > 0 && o.moduleMm <= 10) ||
+      o.quietZone < 0 || o.quietZone > 100)
+    throw outOfRange();
 }
 
 }  // namespace
@@ -377,40 +417,52 @@ void Report::LoadLayout(const QString& fileName) {
 
   // Built aside, so a bad file leaves the current layout as it was.
   Report loaded;
-  loaded.name = root.value("name").toString();
-  loaded.printerName = root.value("printerName").toString();
-  loaded.jobTitle = root.value("jobTitle").toString();
-  const QJsonObject p = root.value("page").toObject();
-  ReportPage& pg = loaded.page;
-  pg.width = p.value("width").toDouble(pg.width);
-  pg.height = p.value("height").toDouble(pg.height);
-  pg.leftMargin = p.value("leftMargin").toDouble(pg.leftMargin);
-  pg.topMargin = p.value("topMargin").toDouble(pg.topMargin);
-  pg.rightMargin = p.value("rightMargin").toDouble(pg.rightMargin);
-  pg.bottomMargin = p.value("bottomMargin").toDouble(pg.bottomMargin);
-  pg.continuous = p.value("continuous").toBool(pg.continuous);
-  pg.frame = FrameFrom(p.value("frame").toObject());
-  pg.pageHeaderOnFirstPage = p.value("pageHeaderOnFirstPage").toBool(pg.pageHeaderOnFirstPage);
-  pg.pageFooterOnLastPage = p.value("pageFooterOnLastPage").toBool(pg.pageFooterOnLastPage);
-  pg.printIfEmpty = p.value("printIfEmpty").toBool(pg.printIfEmpty);
-  for (const QJsonValue& bv : root.value("bands").toArray()) {
-    const QJsonObject bj = bv.toObject();
-    ReportBand& b =
-        loaded.AddBand(bj.value("name").toString(), EnumValue(bj, "type", kBandTypes, ReportBandType::Child),
-                       bj.value("height").toDouble(10));
-    b.visible = bj.value("visible").toBool(true);
-    b.stretch = bj.value("stretch").toBool(true);
-    b.child = bj.value("child").toString();
-    b.printChildIfInvisible = bj.value("printChildIfInvisible").toBool(false);
-    b.frame = FrameFrom(bj.value("frame").toObject());
-    b.dataSource = bj.value("dataSource").toString();
-    b.header = bj.value("header").toString();
-    b.footer = bj.value("footer").toString();
-    b.reprintHeaderOnNewPage = bj.value("reprintHeaderOnNewPage").toBool(true);
-    b.printIfDetailEmpty = bj.value("printIfDetailEmpty").toBool(false);
-    if (!std::isfinite(b.height) || b.height < 0 || b.height > 1e5)
-      throw Exception(QStringLiteral("The report layout's band %1 has a height out of range").arg(b.name));
-    for (const QJsonValue& ov : bj.value("objects").toArray()) ObjectFrom(ov.toObject(), b.objects.emplace_back());
+  try {
+    loaded.name = root.value("name").toString();
+    loaded.printerName = root.value("printerName").toString();
+    loaded.jobTitle = root.value("jobTitle").toString();
+    const QJsonObject p = root.value("page").toObject();
+    ReportPage& pg = loaded.page;
+    pg.width = p.value("width").toDouble(pg.width);
+    pg.height = p.value("height").toDouble(pg.height);
+    pg.leftMargin = p.value("leftMargin").toDouble(pg.leftMargin);
+    pg.topMargin = p.value("topMargin").toDouble(pg.topMargin);
+    pg.rightMargin = p.value("rightMargin").toDouble(pg.rightMargin);
+    pg.bottomMargin = p.value("bottomMargin").toDouble(pg.bottomMargin);
+    pg.continuous = p.value("continuous").toBool(pg.continuous);
+    pg.frame = FrameFrom(p.value("frame").toObject());
+    pg.pageHeaderOnFirstPage = p.value("pageHeaderOnFirstPage").toBool(pg.pageHeaderOnFirstPage);
+    pg.pageFooterOnLastPage = p.value("pageFooterOnLastPage").toBool(pg.pageFooterOnLastPage);
+    pg.printIfEmpty = p.value("printIfEmpty").toBool(pg.printIfEmpty);
+    if (!report_detail::SanePage(pg.width, pg.height))
+      throw Exception(QStringLiteral("its page of %1 by %2 mm is larger than any printer takes, or no size at all")
+                          .arg(pg.width)
+                          .arg(pg.height));
+    const double margins[] = {pg.leftMargin, pg.topMargin, pg.rightMargin, pg.bottomMargin};
+    if (!std::all_of(std::begin(margins), std::end(margins), [](double m) { return m >= 0 && std::isfinite(m); }) ||
+        pg.leftMargin + pg.rightMargin >= pg.width || pg.topMargin + pg.bottomMargin >= pg.height)
+      throw Exception(QStringLiteral("its margins leave no room on its page of %1 by %2 mm").arg(pg.width).arg(pg.height));
+    for (const QJsonValue& bv : root.value("bands").toArray()) {
+      const QJsonObject bj = bv.toObject();
+      ReportBand& b =
+          loaded.AddBand(bj.value("name").toString(), EnumValue(bj, "type", kBandTypes, ReportBandType::Child),
+                         bj.value("height").toDouble(10));
+      b.visible = bj.value("visible").toBool(true);
+      b.stretch = bj.value("stretch").toBool(true);
+      b.child = bj.value("child").toString();
+      b.printChildIfInvisible = bj.value("printChildIfInvisible").toBool(false);
+      b.frame = FrameFrom(bj.value("frame").toObject());
+      b.dataSource = bj.value("dataSource").toString();
+      b.header = bj.value("header").toString();
+      b.footer = bj.value("footer").toString();
+      b.reprintHeaderOnNewPage = bj.value("reprintHeaderOnNewPage").toBool(true);
+      b.printIfDetailEmpty = bj.value("printIfDetailEmpty").toBool(false);
+      if (!(b.height >= 0 && b.height <= report_detail::kMaxPageMm))
+        throw Exception(QStringLiteral("the band %1 has a height out of range").arg(b.name));
+      for (const QJsonValue& ov : bj.value("objects").toArray()) ObjectFrom(ov.toObject(), b.objects.emplace_back(), pg);
+    }
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("The report layout %1 is not used: %2").arg(fileName, e.Message()));
   }
   name = loaded.name;
   printerName = loaded.printerName;

@@ -8,6 +8,12 @@
 
 namespace platform::report_detail {
 
+// What a page of any printer can be: a few metres of roll at most, and no more paper than a little over
+// an A0 sheet, so that a page drawn at 150 dpi stays under 200 MB.
+constexpr double kMaxPageMm = 5000;
+constexpr double kMaxPageAreaMm2 = 1.25e6;
+bool SanePage(double widthMm, double heightMm);
+
 QFont MakeFont(const ReportFont& font);
 double LineHeightMm(const QFont& font);
 double TextWidthMm(const QFont& font, const QString& text);

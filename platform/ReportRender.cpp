@@ -8,6 +8,7 @@
 #include <QtGui/QPdfWriter>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Exception.h"
@@ -33,6 +34,11 @@ QPaintDevice* MeasureDevice() {
 }
 }  // namespace
 
+bool SanePage(double widthMm, double heightMm) {
+  return std::isfinite(widthMm) && std::isfinite(heightMm) && widthMm > 0 && heightMm > 0 && widthMm <= kMaxPageMm &&
+         heightMm <= kMaxPageMm && widthMm * heightMm <= kMaxPageAreaMm2;
+}
+
 QFont MakeFont(const ReportFont& f) {
   QFont font(f.family);
   font.setPointSizeF(f.pointSize > 0 ? f.pointSize : 10);
@@ -57,8 +63,29 @@ double TextWidthMm(const QFont& font, const QString& text) {
 QStringList WrapLine(const QString& line, const QFont& font, double widthMm) {
   QFontMetricsF fm(font, MeasureDevice());
   const double max = DotsFromMm(widthMm, kMeasureDpi) + 0.5;
-  auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= max; };
+  auto fits = [&](QStringView s) { return fm.horizontalAdvance(s.toString()) <= max; };
   if (fits(line)) return {line};
+  // The longest start of `s` that fits, at least one character; all of `s` when it fits whole. Prefixes
+  // are measured doubling, then halving the gap, so that a cut costs about what the line it makes holds,
+  // however long the word is.
+  auto fittingStart = [&](QStringView s) -> qsizetype {
+    qsizetype lo = 0, hi = 1;
+    for (;; hi *= 2) {
+      if (hi >= s.size()) {
+        if (fits(s)) return s.size();
+        hi = s.size();
+        break;
+      }
+      if (!fits(s.left(hi))) break;
+      lo = hi;
+    }
+    while (hi - lo > 1) {
+      const qsizetype mid = lo + (hi - lo) / 2;
+      if (fits(s.left(mid))) lo = mid;
+      else hi = mid;
+    }
+    return std::max<qsizetype>(lo, 1);
+  };
   QStringList out;
   QString current;
   const QStringList words = line.split(QLatin1Char(' '));
@@ -69,14 +96,13 @@ QStringList WrapLine(const QString& line, const QFont& font, double widthMm) {
       continue;
     }
     if (!current.isEmpty()) out << current;
-    current = word;
     // A word wider than the line is cut where it must be.
-    while (current.size() > 1 && !fits(current)) {
-      qsizetype n = current.size() - 1;
-      while (n > 1 && !fits(current.left(n))) --n;
-      out << current.left(n);
-      current = current.mid(n);
+    QStringView rest(word);
+    for (qsizetype n = fittingStart(rest); n < rest.size(); n = fittingStart(rest)) {
+      out << rest.left(n).toString();
+      rest = rest.mid(n);
     }
+    current = rest.toString();
   }
   out << current;
   return out;
@@ -187,8 +213,11 @@ QStringList PreparedReport::TextLines() const {
 void PreparedReport::PaintPage(QPainter& p, int index, double dpi) const {
   if (index < 0 || index >= PageCount()) throw Exception(QStringLiteral("The report has no page %1").arg(index + 1));
   const double k = dpi / 25.4;
+  const PreparedPage& page = pages[size_t(index)];
   p.save();
-  for (const auto& item : pages[size_t(index)].items) {
+  // Nothing beyond the page is drawn, whatever an item's box says.
+  p.setClipRect(QRectF(0, 0, page.width * k, page.height * k), Qt::IntersectClip);
+  for (const auto& item : page.items) {
     switch (item.kind) {
       case PreparedItem::Kind::Text:
         DrawText(p, item, k);
@@ -215,6 +244,12 @@ void PreparedReport::PaintPage(QPainter& p, int index, double dpi) const {
 QImage PreparedReport::RenderPage(int index, double dpi) const {
   if (index < 0 || index >= PageCount()) throw Exception(QStringLiteral("The report has no page %1").arg(index + 1));
   const PreparedPage& page = pages[size_t(index)];
+  // A roll grows with what it holds: one longer than any printer takes is not drawn into memory.
+  if (!report_detail::SanePage(page.width, page.height))
+    throw Exception(QStringLiteral("Page %1 of the report, %2 by %3 mm, is larger than any printer takes: it is not drawn")
+                        .arg(index + 1)
+                        .arg(page.width)
+                        .arg(page.height));
   const int w = std::max(1, int(std::ceil(DotsFromMm(page.width, dpi))));
   const int h = std::max(1, int(std::ceil(DotsFromMm(page.height, dpi))));
   QImage image(w, h, QImage::Format_RGB32);

@@ -372,6 +372,10 @@ std::optional<RequestHead> ReadHead(const QByteArray& bytes) {
       head.Problem = problem;
     }
   };
+  // A CR that ends no line is read as a line end by some parsers and as text by others: the checks here
+  // and the HTTP layer must see the same header lines.
+  for (qsizetype i = bytes.indexOf('\r'); i >= 0 && i < end; i = bytes.indexOf('\r', i + 1))
+    if (bytes[i + 1] != '\n') refuse(400, QStringLiteral("A header line holds a bare CR"));
   int lengths = 0;
   QList<QByteArray> lines = bytes.left(end).split('\n');
   lines.removeFirst();  // the request line, read by the HTTP layer

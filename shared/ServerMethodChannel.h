@@ -181,10 +181,10 @@ struct ServerMethodCall {
 // The server side, on Qt HttpServer. Handlers return the outs and result in declaration order, or throw:
 // ServerMethodError and std::exception reach the client as a server error carrying their message.
 // Each connection carries one call. Its head is checked before any of its body is read: two
-// "Authorization" headers or a folded header give 400, credentials that are not strict base64 or that the
-// authenticator refuses 401, a body over the limit 413, a body of unstated length 411. A connection that
-// sends nothing for the idle time before its call is in is closed, and while the most connections are
-// open a new one gets 503.
+// "Authorization" headers, a folded header or a bare CR give 400, credentials that are not strict base64
+// or that the authenticator refuses 401, a body over the limit 413, a body of unstated length 411. A
+// connection that sends nothing for the idle time before its call is in is closed, and while the most
+// connections are open a new one gets 503.
 class ServerMethodServer : public QAbstractHttpServer {
   Q_OBJECT
 public:

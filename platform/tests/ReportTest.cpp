@@ -3,15 +3,24 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtWidgets/QPushButton>
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <sstream>
 
 #include "platform/Exception.h"
 #include "platform/Report.h"
+#include "platform/ReportInternal.h"
 #include "platform/ReportPreview.h"
+#include "testsupport/ChildRun.h"
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/Mutator.h"
 #include "testsupport/QtPrinters.h"
@@ -317,6 +326,61 @@ TEST(ReportLayoutTest, ContinuousRollIsAsLongAsItsContent) {
   EXPECT_DOUBLE_EQ(p.pages[0].height, 4 + 8 + 5 + 5 + 103 * 5 + 4);
 }
 
+// The word wrap as it was before long words were cut by search: every prefix measured from the longest
+// down. Ordinary text must break exactly as it did.
+static QStringList WrapAsBefore(const QString& line, const QFont& font, double widthMm) {
+  // Measured as the engine measures: on a 600 dpi grid, half a dot of slack.
+  static QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dpm = int(std::lround(600 / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    return image;
+  }();
+  const QFontMetricsF fm(font, &device);
+  const double max = DotsFromMm(widthMm, 600) + 0.5;
+  const auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= max; };
+  if (fits(line)) return {line};
+  QStringList out;
+  QString current;
+  for (const QString& word : line.split(QLatin1Char(' '))) {
+    QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+    if (fits(candidate) || (current.isEmpty() && word.isEmpty())) {
+      current = candidate;
+      continue;
+    }
+    if (!current.isEmpty()) out << current;
+    current = word;
+    while (current.size() > 1 && !fits(current)) {
+      qsizetype n = current.size() - 1;
+      while (n > 1 && !fits(current.left(n))) --n;
+      out << current.left(n);
+      current = current.mid(n);
+    }
+  }
+  out << current;
+  return out;
+}
+
+TEST(ReportLayoutTest, WordWrapBreaksOrdinaryTextAsItDid) {
+  const QString texts[] = {
+      "2 x Cappuccino large with oat milk and an extra shot",
+      "Croissant [large]  two  blanks   and three",
+      " leading and trailing blanks ",
+      "Supercalifragilisticexpialidocious-without-any-blank-at-all-in-it",
+      "Kaffee groß, Crème brûlée, Smørrebrød",
+      "W",
+      "",
+  };
+  for (const ReportFont& rf : {ReportFont{}, ReportFont{"Courier New", 8, true}}) {
+    const QFont font = report_detail::MakeFont(rf);
+    for (const double width : {70.1, 40.0, 12.0, 1.0})
+      for (const QString& text : texts)
+        EXPECT_EQ(report_detail::WrapLine(text, font, width), WrapAsBefore(text, font, width))
+            << text.toStdString() << " at " << width << " mm";
+  }
+}
+
 TEST(ReportOutputTest, QrAndCode128DecodeFromTheRenderedPage) {
   SlipFixture f;
   PreparedReport p = f.report.Prepare();
@@ -592,4 +656,141 @@ TEST(ReportOutputTest, LayoutFileRoundTripsAndABadOneChangesNothing) {
   bad.close();
   EXPECT_THROW(g.report.LoadLayout(bad.fileName()), Exception);
   EXPECT_EQ(g.report.Prepare().TextLines(), a.TextLines());
+}
+
+// Hostile layout and prepared-report files: each is refused with a message that names the file, and the
+// process that reads and draws it stays below 200 MB (each case in a child process of its own, which
+// starts with this process's memory).
+TEST(ReportOutputTest, HostileLayoutAndReportFilesAreRefusedWithinBoundedMemory) {
+  QTemporaryDir dir;
+  const auto layoutFile = [&](const QString& name, const std::function<void(Report&)>& change) {
+    Report r = SmallReport();
+    r.page.continuous = true;
+    ReportBand& title = r.AddBand("ReportTitle1", ReportBandType::ReportTitle, 8);
+    title.AddMemo("Company", 0, 0, 74, 6, "Quelto Corner Shop");
+    title.AddBarcode("Voucher", ReportBarcodeType::Code128, 0, 6, 70, 10, "VCH-2026-0042").moduleMm = 0.35;
+    change(r);
+    const QString file = dir.filePath(name + ".json");
+    r.SaveLayout(file);
+    return file;
+  };
+  const auto reportFile = [&](const QString& name, double width, double height, const QRectF& item) {
+    PreparedReport p;
+    PreparedPage& page = p.pages.emplace_back();
+    page.width = width;
+    page.height = height;
+    PreparedItem& text = page.items.emplace_back();
+    text.rect = item;
+    text.lines = text.sourceLines = QStringList{"Coffee"};
+    text.lineHeight = 4;
+    const QString file = dir.filePath(name + ".fp3");
+    p.SaveToFile(file);
+    return file;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const QRectF onPage(2, 2, 60, 5);
+  const struct {
+    const char* name;
+    QString file;
+    bool layout;
+    const char* refusal;  // part of the message
+  } cases[] = {
+      {"layout: a page 10 km long", layoutFile("long", [](Report& r) { r.page.height = 1e7; }), true, "page of 80 by 1e+07"},
+      {"layout: a page of 1e300 mm", layoutFile("vast", [](Report& r) { r.page.width = 1e300; }), true, "larger than any"},
+      {"layout: a negative page", layoutFile("negative", [](Report& r) { r.page.width = -80; }), true, "no size at all"},
+      {"layout: a top margin of 100 m", layoutFile("margin", [](Report& r) { r.page.topMargin = 99999; }), true,
+       "margins leave no room"},
+      {"layout: a negative margin", layoutFile("inside", [](Report& r) { r.page.leftMargin = -50; }), true,
+       "margins leave no room"},
+      {"layout: a band 100 m high", layoutFile("band", [](Report& r) { r.Band("ReportTitle1").height = 99999; }), true,
+       "band ReportTitle1 has a height out of range"},
+      {"layout: an object far outside its page",
+       layoutFile("far", [](Report& r) { r.Object("Company").left = 90000; }), true, "Company lies outside its page"},
+      {"layout: an object of negative size",
+       layoutFile("shrunk", [](Report& r) { r.Object("Company").width = -74; }), true, "Company has a size out of range"},
+      {"layout: an object of 1e300 mm", layoutFile("tall", [](Report& r) { r.Object("Company").height = 1e300; }),
+       true, "Company lies outside its page"},
+      {"layout: a font of 100,000 points",
+       layoutFile("font", [](Report& r) { r.Object("Company").font.pointSize = 1e5; }), true,
+       "Company has a size out of range"},
+      {"layout: a bar code's margin of 20,000 modules",
+       layoutFile("quiet", [](Report& r) { r.Object("Voucher").quietZone = 20000; }), true,
+       "Voucher has a size out of range"},
+      {"layout: a frame 1e300 mm wide",
+       layoutFile("frame", [](Report& r) { r.Band("ReportTitle1").frame = {FrameAll, ReportLineStyle::Solid, 1e300}; }),
+       true, "a frame is 1e+300 mm wide"},
+      {"report: a page 10 km long", reportFile("long", 80, 1e7, onPage), false, "page of 80 by 1e+07 mm"},
+      {"report: a page of NaN mm", reportFile("nan", nan, 100, onPage), false, "page of nan by 100 mm"},
+      {"report: a page of 1e300 mm", reportFile("vast", 80, 1e300, onPage), false, "page of 80 by 1e+300 mm"},
+      {"report: a negative page", reportFile("negative", -80, 100, onPage), false, "page of -80 by 100 mm"},
+      {"report: an item far outside its page", reportFile("far", 80, 100, QRectF(1e6, 2, 60, 5)), false,
+       "an item outside its page"},
+      {"report: an item of NaN mm", reportFile("nanitem", 80, 100, QRectF(2, 2, nan, 5)), false,
+       "an item outside its page"},
+      {"report: an item of 1e300 mm", reportFile("tall", 80, 100, QRectF(2, 2, 60, 1e300)), false,
+       "an item outside its page"},
+  };
+  // Fonts and the drawing machinery set up before the children are made.
+  SlipFixture warm;
+  warm.report.Prepare().RenderPage(0, 150);
+  std::ostringstream table;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testsupport::RChildRun run = testsupport::RunInChild([&](QByteArray& out) {
+      ::alarm(120);  // a drawing that would take for ever ends the child
+      try {
+        PreparedReport p;
+        if (c.layout) {
+          Report r;
+          r.LoadLayout(c.file);
+          p = r.Prepare();
+        } else {
+          p = PreparedReport::LoadFromFile(c.file);
+        }
+        p.RenderPage(0, 150);
+        out = "drawn";
+        return 1;
+      } catch (const Exception& e) {
+        out = e.Message().toUtf8();
+        return 0;
+      }
+    });
+    const QString message = QString::fromUtf8(run.Output);
+    EXPECT_EQ(run.ExitCode, 0) << message.toStdString();
+    EXPECT_TRUE(message.contains(c.file)) << message.toStdString();
+    EXPECT_TRUE(message.contains(c.refusal)) << message.toStdString();
+    EXPECT_LT(run.PeakRssKb, 200 * 1024);
+    table << c.name << ": " << run.PeakRssKb / 1024 << " MB; " << message.toStdString() << "\n";
+  }
+  std::cout << table.str();
+}
+
+// A roll grows with its rows: a layout within every bound can still make one longer than any printer
+// takes. Drawing it is refused with a message, not carried out in memory.
+TEST(ReportOutputTest, ARollLongerThanAnyPrinterTakesIsNotDrawn) {
+  SlipFixture f;
+  f.report.Band("MasterData1").height = 4000;
+  const PreparedReport p = f.report.Prepare();
+  ASSERT_EQ(p.PageCount(), 1);
+  ASSERT_GT(p.pages[0].height, 12000);
+  const testsupport::RChildRun run = testsupport::RunInChild([&](QByteArray& out) {
+    ::alarm(120);
+    try {
+      p.RenderPage(0, 203);
+      out = "drawn";
+      return 1;
+    } catch (const Exception& e) {
+      out = e.Message().toUtf8();
+      return 0;
+    }
+  });
+  EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+  EXPECT_TRUE(run.Output.contains("larger than any printer takes")) << run.Output.toStdString();
+  EXPECT_LT(run.PeakRssKb, 200 * 1024);
+  // A long roll within the bound is drawn whole.
+  f.report.Band("MasterData1").height = 1500;
+  const PreparedReport three = f.report.Prepare();
+  ASSERT_LT(three.pages[0].height, 5000);
+  const QImage image = three.RenderPage(0, 100);
+  EXPECT_EQ(image.height(), int(std::ceil(DotsFromMm(three.pages[0].height, 100))));
 }

@@ -14,6 +14,7 @@
 #include "pos/cashup/SummaryCharts.h"
 #include "pos/core/MainUnit.h"
 #include "pos/settings/SelectDateU.h"
+#include "pos/stockservices/PinfoU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -162,8 +163,10 @@ void TCashOffForm::BuildSummaryTab() {
   };
   side(sales, 10, suppliers);
   side(sales, 11, suppliers);
-  const auto holding = [] {
-    if (Allowed(20)) TMainForm::ScreenNotAvailable("Stock holding valuation");
+  const auto holding = [this] {
+    if (!Allowed(20)) return;
+    TPinfoForm form(this);
+    form.ShowModal();
   };
   side(stock, 0, holding);
   side(stock, 2, holding);

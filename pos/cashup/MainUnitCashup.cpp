@@ -1,5 +1,5 @@
-// What closing a shift asks of the main form: the notifications, the stand-alone cash-up program, the
-// stock-holding row and the temp folder the cash office writes its files to.
+// What closing a shift asks of the main form: the notifications, the stand-alone cash-up program and the
+// temp folder the cash office writes its files to.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
@@ -51,27 +51,6 @@ void TMainForm::Run_Cashup() {
     return;
   }
   StartProgram(program, {});
-}
-
-void TMainForm::Save_Stock_Holding(bool pForce) {
-  if (!SaveStockHolding && !pForce) return;
-  SaveStockHolding = false;
-  try {
-    dmDBConnection->MainTransaction.StartTransaction();
-    const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
-    // One statement: the totals of the products in stock at this moment.
-    ExecSql(db,
-            "insert into STOCKHOLDING (STHID, TOTALCOST, TOTALRETAIL, TOTALVALUE, GPPER, DATECAPTURED) "
-            "select gen_id(GEN_STOCKHOLDING_STHID, 1), c, r, r - c, "
-            "case when r = 0 then 0 else (r - c) * 100 / r end, ? from ("
-            "select coalesce(sum(QUANTITY * COSTPRICE), 0) c, coalesce(sum(QUANTITY * RETAILPRICE), 0) r "
-            "from PRODUCT where QUANTITY > 0)",
-            {platform::Clock::Now()});
-    CommitWork();
-  } catch (const std::exception& e) {
-    dmDBConnection->MainTransaction.Rollback();
-    LogError(QString("Stock holding: ") + e.what(), -1, "Save_Stock_Holding");
-  }
 }
 
 QString TMainForm::TempFolder() const {

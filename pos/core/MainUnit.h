@@ -18,6 +18,7 @@ class QTimer;
 class QUdpSocket;
 namespace stock {
 class TStockServices;
+struct RStockValue;
 }
 
 #include "platform/Currency.h"
@@ -183,8 +184,9 @@ public:
                                        const QString& pEmail, bool pNotify, bool pByPassFileCheck, bool pDeleteFile);
   // Starts the stand-alone cash-up program (CReg\ExCashup, default on).
   void Run_Cashup();
-  // Appends a STOCKHOLDING row when SaveStockHolding is set or pForce, and clears the flag.
-  void Save_Stock_Holding(bool pForce);
+  // Appends a STOCKHOLDING row when SaveStockHolding is set or pForce, and clears the flag; false, with the
+  // failure logged and the flag kept, when the row could not be stored (pos/stockservices).
+  bool Save_Stock_Holding(bool pForce);
   bool SaveStockHolding = false;
   // Clocks every clocked-in user out before a shift closes (the staff screens do it once they exist).
   virtual void ClockoutAll() {}
@@ -942,6 +944,20 @@ public:
   QString Get_Costing_Selling_Field() const { return QStringLiteral("RETAILPRICE"); }
   void Track_Product(int PID, int SID, const QString& pTranType, const QString& pNewName);
   void TrackInvoice(int GID, bool Replace);
+  // Copies of a framing job's detail row, of one of its mounts and of one of its price-list lines, kept
+  // before the row is deleted or overwritten; nothing when the id names no row.
+  void TrackFDetail(int pOrderNumID);
+  void TrackFMount(int pMountID);
+  void TrackFPriceL(int pPList);
+
+  // --- Stock valuation and stock-holding snapshots (pos/stockservices/MainUnitStockValue.cpp) ---
+  // The stock total (products without links, own and location quantities) valued at cost and at the price
+  // column pSellingPrice ("RETAILPRICE", "WHOLESALE" or "OTHER"). Database errors reach the caller.
+  stock::RStockValue CostSellingInStock(const QString& pSellingPrice);
+  // The quantities-used query of the stock reports (parameters SDate and EDate).
+  QString Get_Sold_Inc_Mod_Recipe() const;
+  // The snapshots of a period to the accounting export file; asks for the period unless pUseDates.
+  void ExportStockHolding(bool pUseDates, const QDateTime& pStartDate, const QDateTime& pEndDate);
 
 private:
   std::shared_ptr<stock::TStockServices> fStockServices;

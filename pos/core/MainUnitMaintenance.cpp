@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProductNameScramble.h"
-#include "pos/orders/KDS_Comms_U.h"
+#include "shared/KDS_Comms_U.h"
 #include "pos/sales/WaitFormU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/uEncrypt.h"

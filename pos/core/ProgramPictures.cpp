@@ -173,6 +173,9 @@ constexpr RPicture kPictures[] = {
     {"add", "list-add", "Add"},
     {"remove", "edit-delete", "Remove"},
     {"help", "help-contents", "Help"},
+    {"date", "view-calendar-day", "Select a date"},
+    {"export", "document-export", "Export"},
+    {"print", "document-print", "Print"},
 };
 
 constexpr const char* kThemeRoot = "/icons/breeze";

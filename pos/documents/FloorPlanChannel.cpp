@@ -1,11 +1,14 @@
 #include "pos/documents/FloorPlanChannel.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
+#include <optional>
 #include <unistd.h>
 
 #include "pos/core/MainUnit.h"
@@ -14,6 +17,43 @@ namespace {
 
 void Log(const QString& text) {
   if (MainForm) MainForm->LogError(text, -1, "FloorPlanChannel");
+}
+
+// The longest line a message can be, with its line end.
+constexpr qint64 kMaxLine = 4096;
+// Set on a socket while the rest of an over-long line is being dropped.
+constexpr const char* kSkipping = "floorPlanSkipping";
+
+// The keys of the top-level object of a JSON text that is known to be well formed, as written (with
+// repeats); nullopt when the text is no object.
+std::optional<QStringList> TopLevelKeys(const QByteArray& json) {
+  QStringList keys;
+  int depth = 0;
+  bool expectKey = false;
+  for (qsizetype i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (c == '"') {
+      qsizetype end = i + 1;
+      while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+      if (depth == 1 && expectKey) {
+        // The key's escapes decoded by the JSON reader itself.
+        const QJsonDocument key = QJsonDocument::fromJson("[" + json.mid(i, end - i + 1) + "]");
+        keys << key.array().at(0).toString();
+        expectKey = false;
+      }
+      i = end;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+      expectKey = depth == 1 && c == '{';
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == ',' && depth == 1) {
+      expectKey = true;
+    } else if (depth == 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+      return std::nullopt;
+    }
+  }
+  return keys;
 }
 
 }  // namespace
@@ -51,6 +91,9 @@ bool TFloorPlanChannel::Parse(const QByteArray& line, int& user, qint64& wParam,
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(line.trimmed(), &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
+  // A key given twice would be read as its last value here and perhaps as its first by the sender.
+  const std::optional<QStringList> keys = TopLevelKeys(line.trimmed());
+  if (!keys || QSet<QString>(keys->cbegin(), keys->cend()).size() != keys->size()) return false;
   const QJsonObject o = doc.object();
   const auto whole = [](const QJsonValue& v, qint64& out) {
     if (!v.isDouble()) return false;
@@ -67,8 +110,25 @@ bool TFloorPlanChannel::Parse(const QByteArray& line, int& user, qint64& wParam,
 }
 
 void TFloorPlanChannel::Read(QLocalSocket* socket) {
-  while (socket->canReadLine()) {
-    const QByteArray line = socket->readLine(4096);
+  // A line longer than any message is no message: it is dropped whole, up to its line end, so that no
+  // part of it is ever read as a message of its own.
+  bool skipping = socket->property(kSkipping).toBool();
+  for (;;) {
+    if (!socket->canReadLine()) {
+      if (skipping || socket->bytesAvailable() > kMaxLine) {
+        if (!skipping) Log("An over-long floor-plan line was dropped");
+        skipping = true;
+        socket->skip(socket->bytesAvailable());
+      }
+      break;
+    }
+    const QByteArray line = socket->readLine(kMaxLine + 1);
+    const bool lineEnd = line.endsWith('\n');
+    if (skipping || !lineEnd || line.size() > kMaxLine) {
+      if (!skipping) Log("An over-long floor-plan line was dropped");
+      skipping = !lineEnd;
+      continue;
+    }
     int user = 0;
     qint64 w = 0, l = 0;
     if (!Parse(line, user, w, l)) {
@@ -82,6 +142,5 @@ void TFloorPlanChannel::Read(QLocalSocket* socket) {
     }
     if (OnMessage) OnMessage(w, l);
   }
-  // A line longer than any message is no message.
-  if (socket->bytesAvailable() > 4096) socket->abort();
+  socket->setProperty(kSkipping, skipping);
 }

@@ -128,7 +128,7 @@ bool DeleteQuote(int openTableId) {
           logRows << QString("Deleted quote %1 with its lines and client link").arg(openTableId);
         }
       },
-      "Delete Quote");
+      "Delete Quote", QString("Delete of quote %1").arg(openTableId));
   return deleted;
 }
 
@@ -152,13 +152,6 @@ QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& titles)
   g->verticalHeader()->setVisible(false);
   g->horizontalHeader()->setStretchLastSection(true);
   return g;
-}
-
-QColor StateColour(const QString& state) {
-  if (state == QLatin1String("quote")) return Qt::yellow;
-  if (state == QLatin1String("pfinv")) return Qt::green;
-  if (state == QLatin1String("laybuy")) return QColor(0, 255, 0).lighter(140);  // lime
-  return {};
 }
 
 }  // namespace
@@ -261,7 +254,7 @@ void TClientDocumentsPage::ShowDocuments(const QList<clientdocs::RDocument>& doc
     const clientdocs::RDocument& d = docs[r];
     const QStringList cells{QString::number(d.OpenTableID), d.Total.Format(2),
                             d.InvDateStamp.toString("dd/MM/yyyy hh:mm"), d.Comment};
-    const QColor colour = StateColour(d.Comment);
+    const QColor colour = reopen::StateColour(d.Comment);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       if (colour.isValid()) item->setBackground(colour);
@@ -369,12 +362,13 @@ void TClientDocumentsPage::AdvGlowButton22Click() {
                            platform::mbYesNo) != platform::mrYes)
     return;
   if (!MainForm || !MainForm->CheckAccess(56, MainForm->The_UserID, true)) return;
-  MainForm->LogError("Journey", MainForm->The_UserID, "Delete Quote", QString(), QString::number(id));
   // The grid shows the documents as they are now.
   if (!clientdocs::DeleteQuote(id)) {
     platform::ShowMessage(QString("Document %1 is not a quote: nothing was deleted.").arg(id));
     return;
   }
+  // Traced once the delete stands: a refused one is logged as failed by the unit.
+  MainForm->LogError("Journey", MainForm->The_UserID, "Delete Quote", QString(), QString::number(id));
   QList<clientdocs::RDocument> left;
   for (const clientdocs::RDocument& doc : Documents)
     if (doc.OpenTableID != id) left << doc;

@@ -215,11 +215,10 @@ QVariant TReopenRows::data(const QModelIndex& index, int role) const {
       return FieldValue(r, Columns[index.column()]);
     case kClientRole:
       return r.Client;
-    case Qt::BackgroundRole:
-      if (r.Comment == QLatin1String("quote")) return QColor(Qt::yellow);
-      if (r.Comment == QLatin1String("pfinv")) return QColor(Qt::green);
-      if (r.Comment == QLatin1String("laybuy")) return QColor(0x00, 0xFF, 0x00).lighter(130);
-      return {};
+    case Qt::BackgroundRole: {
+      const QColor colour = StateColour(r.Comment);
+      return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     case Qt::TextAlignmentRole: {
       const QString f = Columns[index.column()];
       if (f == "TOTAL") return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -251,6 +250,13 @@ bool IsWorkingState(const QString& comment) {
 
 bool IsDocumentState(const QString& comment) {
   return comment == QLatin1String("quote") || comment == QLatin1String("pfinv") || comment == QLatin1String("laybuy");
+}
+
+QColor StateColour(const QString& comment) {
+  if (comment == QLatin1String("quote")) return QColor(0xFF, 0xFF, 0x00);
+  if (comment == QLatin1String("pfinv")) return QColor(0x00, 0x80, 0x00);
+  if (comment == QLatin1String("laybuy")) return QColor(0x00, 0xFF, 0x00);
+  return {};
 }
 
 std::optional<RHeader> ReadHeader(const QSqlDatabase& db, int id) {
@@ -325,7 +331,8 @@ QString UserFirstName(const QSqlDatabase& db, int userId) {
 
 // ---- writes ----
 
-void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRows)>& work, const QString& method) {
+void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRows)>& work, const QString& method,
+             const QString& what) {
   QStringList logRows;
   try {
     RunWriteUnit([&](const QSqlDatabase& db) {
@@ -335,7 +342,9 @@ void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRo
   } catch (const EReopenWrite&) {
     throw;
   } catch (const platform::Exception& e) {
-    if (MainForm) MainForm->LogError(e.Message(), -1, method);
+    if (MainForm)
+      MainForm->LogError((what.isEmpty() ? method : what) + QStringLiteral(" failed, nothing was changed: ") + e.Message(),
+                         -1, method);
     const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
     throw EReopenWrite(lost ? QStringLiteral("The connection to the database server was lost. Nothing was "
                                              "changed; please try again.")

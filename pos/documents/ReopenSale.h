@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtGui/QColor>
 #include <QtSql/QSqlDatabase>
 #include <functional>
 #include <optional>
@@ -108,6 +109,9 @@ private:
 // The state words of the sale header.
 bool IsWorkingState(const QString& comment);  // "open", "quote", "pfinv", "laybuy"
 bool IsDocumentState(const QString& comment);  // "quote", "pfinv", "laybuy"
+// The row colour of a state in the list and on the client documents page: a quote yellow, a pro-forma
+// green, a lay-by lime; an invalid colour (the grid's own) for every other state.
+QColor StateColour(const QString& comment);
 
 // A header of OPENTABLETEMP as read afresh.
 struct RHeader {
@@ -156,8 +160,10 @@ inline constexpr const char* kChangedElsewhere =
 // Runs `work` as one unit on the main transaction of the store connection and commits it; a clash with
 // another till is run again (three tries). EReopenWrite with a clear message when it could not be made
 // (the work is rolled back, a lost server is dropped so the next action connects again). `logRows` are
-// written to the error log after the commit, so a row never tells of work that was undone.
-void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRows)>& work, const QString& method);
+// written to the error log after the commit, so a row never tells of work that was undone; a unit that
+// could not be made logs one row saying that `what` (else `method`) failed.
+void RunUnit(const std::function<void(const QSqlDatabase& db, QStringList& logRows)>& work, const QString& method,
+             const QString& what = {});
 
 // Puts a stored sale back to a working state as one unit: removes the client-account payments booked for
 // it, re-dates a credit note that is a quote, pro-forma or lay-by, makes any other non-working state

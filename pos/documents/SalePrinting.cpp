@@ -443,7 +443,19 @@ void Print_Invoice(TCashForm& cash, const QString& pType, const QString& Note, c
   const int perPage = reg.ReadInteger(QStringLiteral("Invoice"), QStringLiteral("ProdPerPage"), 8);
   const double pageLength =
       reg.ReadString(QStringLiteral("Invoice"), QStringLiteral("PageLength"), QStringLiteral("140")).toDouble();
-  const RPrintJob job{cash, pType, Note, ClientD, pEmail.trimmed(), PreviewFlag, pEmailOnly};
+  QString email = pEmail.trimmed();
+  // The mail carries the invoice number: a sale not stored yet (Esc cancels, so the chooser did not store
+  // it) has none, and a mail of invoice 0 would reach the client.
+  if (!email.isEmpty() && cash.opentable_ID_Var == 0) {
+    platform::ShowMessage(QStringLiteral("The invoice was not sent: the sale has no invoice number yet. Save the "
+                                         "sale, then send the invoice again."));
+    email.clear();
+    if (pEmailOnly) {
+      cash.FocusTheBarcodeEdit();
+      return;
+    }
+  }
+  const RPrintJob job{cash, pType, Note, ClientD, email, PreviewFlag, pEmailOnly};
   try {
     if (okiFlag && pA4InvF) PrintA4(job);
     else if (okiFlag) {

@@ -1,5 +1,6 @@
 #include "pos/documents/frmDeliveryNote.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -355,8 +356,10 @@ platform::Report TfrmDelivery::ChosenLayout() const {
   if (QFileInfo::exists(file)) {
     try {
       r.LoadLayout(file);
-    } catch (const std::exception&) {
-      // A damaged template file: the built-in layout prints.
+    } catch (const std::exception& e) {
+      // A damaged template file: the built-in layout prints, and the log says which file was left alone.
+      qWarning().noquote() << "The delivery note template" << file << "was not read, the built-in layout prints:"
+                           << QString::fromStdString(e.what());
     }
   }
   return r;

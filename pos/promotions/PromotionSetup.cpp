@@ -330,7 +330,7 @@ int SaveRule(const QSqlDatabase& db, int comboId, const RRuleInput& r, bool grou
     c.append(Col{"COM_GETDISC", (t == 1 ? amount : zero).ToVariant()});
     c.append(Col{"COM_BUYTOQTY", t == 0 ? 0 : whole(r.To)});
     c.append(Col{"COM_FIXEDPRICE", (t == 2 ? amount : zero).ToVariant()});
-    c.append(Col{"COM_PRICECAT", t >= 3 ? kTriggerTypes[t] : QString()});
+    c.append(Col{"COM_PRICECAT", NotNullText(t >= 3 ? kTriggerTypes[t] : QString())});
   }
   WriteRow(db, "COMBOS", "COM_ID", comboId, insert, c);
   RecountGroup(db, r.GroupName);
@@ -520,7 +520,7 @@ int SaveBucket(const QSqlDatabase& db, const RBucket& b, const QDateTime& now) {
             {"COM_GETQTY_1", money(b.BucketVoucherNew)},
             {"COM_STARTDATE_1", b.EffectiveDate.isValid() ? QVariant(b.EffectiveDate.startOfDay()) : QVariant()},
             {"COM_FIXEDPRICE", zero.ToVariant()},
-            {"COM_PRICECAT", QString()}});
+            {"COM_PRICECAT", NotNullText(QString())}});
   return id;
 }
 

@@ -2,7 +2,8 @@
 // The stock services that every screen moving stock or changing a price posts through: movement lines
 // on stock sheets, the linked products that follow a quantity change, a product's quantity at a stock
 // location, stock sheets found or made by name, a new cost rolled through recipes, packs and modifier
-// options, and the audit rows written before a product or a supplier-invoice line is changed.
+// options, and the audit rows written before a product, a supplier-invoice line or a framing job's row is
+// changed.
 //
 // Each service writes on the current transaction of its connection and commits nothing: a screen puts
 // its own stock change and these calls in one write unit (RunWriteUnit), so that the product, its lines
@@ -102,6 +103,12 @@ public:
   // A copy of supplier-invoice line GID in TRACKINVOICE before it is deleted or changed; nothing when
   // the line is not there.
   void TrackInvoice(int GID, bool Replace);
+  // Copies of the framing job detail row pOrderNumID (TRACKFDETAIL), of mount pMountID (TRACKFMOUNT) and
+  // of price-list line pPList (TRACKFPRICELIST, its total and product kept as text) before the row is
+  // deleted or overwritten; nothing when the id names no row.
+  void TrackFDetail(int pOrderNumID);
+  void TrackFMount(int pMountID);
+  void TrackFPriceL(int pPList);
 
 private:
   QSqlDatabase Db();

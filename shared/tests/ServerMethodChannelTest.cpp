@@ -272,6 +272,10 @@ TEST(ServerMethodChannelTest, ServerChecksTheCallsHeadBeforeItsBody) {
                                          QByteArray::Base64UrlEncoding) + "\r\n" + length, true, 401},
       {"no credentials", length, true, 401},
       {"folded header", Basic("owner:right key") + " continued\r\n" + length, true, 400},
+      {"a bare CR inside a header line", Basic("owner:right key") + "X-Note: one\rtwo\r\n" + length, true, 400},
+      {"a bare CR hiding a second Authorization", Basic("owner:right key") + "X-Note: a\rAuthorization: Basic " +
+                                                      QByteArray("owner:wrong").toBase64() + "\r\n" + length,
+       true, 400},
       {"two lengths", Basic("owner:right key") + length + length, true, 400},
       {"length of unstated size", Basic("owner:right key") + "Transfer-Encoding: chunked\r\n", false, 411},
       {"wrong password, large body not sent", Basic("owner:wrong") + "Content-Length: 10000000\r\n", false, 401},

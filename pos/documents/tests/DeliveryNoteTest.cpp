@@ -146,6 +146,32 @@ TEST_F(DeliveryNoteTest, APickingSlipPrintsItsCopiesOnTheSlipPrinterAndRefusesEm
   EXPECT_FALSE(form.Print_Document(99999, false, 1));
 }
 
+// A template file with sizes no printer takes is left alone, named in the log: the built-in layout prints.
+TEST_F(DeliveryNoteTest, ATemplateWithImpossibleSizesIsLoggedAndTheBuiltInLayoutPrints) {
+  const int id = Sale({{1, 1}});
+  TfrmDelivery form;
+  form.fType = "picking";
+  form.fOpentableID = id;
+  form.show();
+  platform::Report hostile = delivery::SlipLayout();
+  hostile.page.topMargin = 99999;
+  hostile.SaveLayout(form.SlipTemplateFile());
+  static QStringList logged;
+  logged.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+  const bool printed = form.Print_Document(id, false, 1);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(printed);
+  ASSERT_EQ(Printed.size(), 1u);
+  EXPECT_TRUE(form.LastPages.Text().contains("C: BR-1"));
+  ASSERT_EQ(form.LastPages.PageCount(), 1);
+  EXPECT_LT(form.LastPages.pages[0].height, 1000);
+  ASSERT_EQ(logged.size(), 1) << logged.join("\n").toStdString();
+  EXPECT_TRUE(logged[0].contains(form.SlipTemplateFile()) && logged[0].contains("margins"))
+      << logged[0].toStdString();
+}
+
 TEST_F(DeliveryNoteTest, TheDialogFitsTheTillDisplay) {
   const int id = Sale({{1, 1}});
   TfrmDelivery form;

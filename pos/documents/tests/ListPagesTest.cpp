@@ -122,7 +122,7 @@ TEST_F(ListPagesTest, FindClientListsEveryDocumentOfTheClientInBothTablesWithIts
   EXPECT_TRUE(page.lbAccBalance->text().startsWith("Total Spend: ")) << page.lbAccBalance->text().toStdString();
   EXPECT_EQ(page.DBGrid5->rowCount(), 1);
   EXPECT_EQ(page.DBGrid5->item(0, 2)->text(), "EFT 1");
-  EXPECT_EQ(page.DBGrid2->item(expected.indexOf(quote), 0)->background().color(), QColor(Qt::yellow));
+  EXPECT_EQ(page.DBGrid2->item(expected.indexOf(quote), 0)->background().color(), QColor("#FFFF00"));
 }
 
 TEST_F(ListPagesTest, DateSearchKeepsTheStatesOfTheButtonAndWholeDays) {
@@ -203,6 +203,54 @@ TEST_F(ListPagesTest, DeleteQuoteAsksAndNeedsTheRightAndTakesLinesAndLinksAlong)
             0);
   EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'Delete Quote' and ERP_NEWVALUE = ?",
                   {QString::number(quote)}),
+            1);
+}
+
+TEST_F(ListPagesTest, ARefusedQuoteDeleteChangesNothingAndIsLoggedAsFailed) {
+  Cash->New_T(true, "Q1");
+  Scan(1);
+  ASSERT_TRUE(Cash->addProduct(true, false));
+  // Quote 2003, with its line and client link.
+  for (const char* table : {"OPENTABLETEMP", "SOLDLINKSTEMP"})
+    ExecSql(Sql(), QString("update %1 set OPENTABLEID = 2003 where OPENTABLEID = ?").arg(table), {Cash->opentable_ID_Var});
+  ExecSql(Sql(), "update OPENTABLETEMP set COMMENT = 'quote' where OPENTABLEID = 2003");
+  ExecSql(Sql(), "insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID, STATUS) values (-1, 501, 2003, 'debit')");
+  Cash->opentable_ID_Var = 0;
+  ExecSql(Sql(), "create exception E_KEEP_QUOTE 'quote 2003 is kept'");
+  MainForm->CommitWork();
+  ExecSql(Sql(), "create trigger T_KEEP_QUOTE for OPENTABLETEMP before delete as begin "
+                 "if (old.OPENTABLEID = 2003) then exception E_KEEP_QUOTE; end");
+  MainForm->CommitWork();
+  const auto rows = [&] {
+    QList<int> n;
+    for (const char* table : {"OPENTABLETEMP", "SOLDLINKSTEMP", "CLIENTTRANS"})
+      n << Count(QString("select count(*) from %1 where OPENTABLEID = 2003").arg(table));
+    n << Count("select count(*) from PRODUCTSSOLDTEMP");
+    return n;
+  };
+  const QList<int> before = rows();
+  ASSERT_EQ(before.mid(0, 3), (QList<int>{1, 1, 1}));
+
+  OpenList();
+  TClientDocumentsPage& page = Docs("quote");
+  TReopenHooks::ShowClientPicker = [](TCashForm& cash, const RClientPickRequest&) {
+    cash.gClientDetails.ClientID = 501;
+    return int(mrOk);
+  };
+  page.AdvGlowButton32->click();
+  ASSERT_EQ(Ids(page), QList<int>{2003});
+  page.DBGrid2->setCurrentCell(0, 0);
+  Dialogs->ExpectMessage("Delete quote 2003", mrYes);
+  Dialogs->ExpectMessage("nothing was changed");
+  page.AdvGlowButton22->click();
+
+  EXPECT_EQ(rows(), before) << "the lines and the link stay with the header";
+  EXPECT_EQ(Ids(page), QList<int>{2003});
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'Delete Quote' and ERP_NEWVALUE = '2003'"), 0)
+      << "no trace of a delete that did not happen";
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERRORLOG starting with 'Deleted quote'"), 0);
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'Delete Quote' and ERRORLOG starting with "
+                  "'Delete of quote 2003 failed, nothing was changed: ' and ERRORLOG containing 'quote 2003 is kept'"),
             1);
 }
 

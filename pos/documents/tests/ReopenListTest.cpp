@@ -161,6 +161,33 @@ TEST_F(ReopenListTest, ViewsListTheirStatesAndUsersNewestFirst) {
   EXPECT_EQ(ids(reopen::TView::TillAll, 0), (QList<int>{open, quote, pfinv, laybuy, patOpen, patLaybuy}));
 }
 
+TEST_F(ReopenListTest, EachKindOfRowHasItsColour) {
+  const struct {
+    const char* state;
+    QColor colour;  // invalid: the grid's own
+  } kinds[] = {
+      {"open", QColor()},
+      {"quote", QColor("#FFFF00")},   // yellow
+      {"pfinv", QColor("#008000")},   // green
+      {"laybuy", QColor("#00FF00")},  // lime
+  };
+  QHash<int, QColor> expected;
+  for (const auto& k : kinds) expected.insert(Header(kCasey, k.state), k.colour);
+  SignIn(kCasey);
+  OpenList();
+  QAbstractItemModel* m = List->DBGrid1->model();
+  ASSERT_EQ(m->rowCount(), int(std::size(kinds)));
+  for (int r = 0; r < m->rowCount(); ++r) {
+    const int id = ShownIds()[r];
+    const QVariant shown = m->index(r, 0).data(Qt::BackgroundRole);
+    SCOPED_TRACE(State(id).toStdString());
+    if (!expected[id].isValid()) EXPECT_FALSE(shown.isValid());
+    else EXPECT_EQ(shown.value<QColor>().name(), expected[id].name());
+  }
+  // The client documents page colours its rows the same way.
+  for (const auto& k : kinds) EXPECT_EQ(reopen::StateColour(k.state).name(), k.colour.name()) << k.state;
+}
+
 TEST_F(ReopenListTest, RowsArriveAPageAtATimeAndTheOwnViewCarriesTheClientsCell) {
   for (int i = 0; i < reopen::TReopenRows::kPageSize + 30; ++i) Header(kCasey, "open");
   const int linked = Header(kCasey, "open");

@@ -189,6 +189,36 @@ TEST_F(SalePrintingTest, EmailPreviewAndUnconfiguredPrinter) {
   EXPECT_EQ(PrintCount(), 0);
 }
 
+TEST_F(SalePrintingTest, AnInvoiceMailNeedsANumberedSale) {
+  // With Esc cancelling, the chooser does not store the sale: it has no number until it is saved.
+  Reg.WriteBool("CReg", "EscCancel", true);
+  Scan(1, 1);
+  Choose("", [&](TPrintForm& f) {
+    ASSERT_EQ(Cash->opentable_ID_Var, 0);
+    f.edtEmail->setText("ann@acme.test");
+    Dialogs->ExpectMessage("The invoice was not sent: the sale has no invoice number yet.");
+    f.AdvGlowButton9->click();  // Send
+  });
+  EXPECT_TRUE(Mails.empty());
+  EXPECT_FALSE(QFile::exists(Home.Path("temp/Inv_0_Corner Shop.pdf")));
+  EXPECT_EQ(Previews.size(), 1u) << "the preview still shows";
+  // Sending only: nothing at all happens but the message.
+  Dialogs->ExpectMessage("The invoice was not sent");
+  Print_Invoice(*Cash, "open", "INVOICE", "", "ann@acme.test", true, true, false, true, false, false);
+  EXPECT_TRUE(Mails.empty());
+
+  // Once stored it has its number and goes once.
+  ASSERT_TRUE(Cash->addProduct(true, false));
+  ASSERT_NE(Cash->opentable_ID_Var, 0);
+  Choose("", [&](TPrintForm& f) {
+    f.edtEmail->setText("ann@acme.test");
+    f.AdvGlowButton9->click();
+  });
+  ASSERT_EQ(Mails.size(), 1u);
+  EXPECT_EQ(Mails[0].InvoiceId, QString::number(Cash->opentable_ID_Var));
+  EXPECT_EQ(QFileInfo(Mails[0].File).fileName(), "Inv_" + QString::number(Cash->opentable_ID_Var) + "_Corner Shop.pdf");
+}
+
 TEST_F(SalePrintingTest, NothingToPrintAndAFailingPrinter) {
   Dialogs->ExpectMessage("Nothing to Print!!");
   Print_Invoice(*Cash, "open", "INVOICE", "", "", true, false, false, false, false, false);

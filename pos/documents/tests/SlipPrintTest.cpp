@@ -15,6 +15,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "platform/ReportInternal.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/TillFlags.h"
 #include "pos/documents/InvoiceU.h"
@@ -255,6 +256,34 @@ TEST_F(SlipPrintTest, SlipCarriesTheSaleAsPdfTextAndAScannableQrCode) {
   EXPECT_TRUE(QFileInfo::exists(Stored(1)));
 }
 
+// Whatever a product is called, the slip prints: a name of 3,000 letters without a blank is cut into
+// lines that each fit the item column, every letter in its place, on a roll no longer than it needs.
+TEST_F(SlipPrintTest, AProductNameOfThousandsOfLettersWithoutABlankPrintsWrappedInItsColumn) {
+  Registry.WriteInteger("Slip", "CharCount", 5000);  // the feed passes the whole name
+  QString name;
+  while (name.size() < 3000) name += "Wimbledon";
+  name.truncate(3000);
+  Sale.ProductsSold << Line(name, 1, 9.5);
+  Sale.AddAllToList();
+  Slip->MakeSlip_2(false, false);
+  const PreparedReport& p = Slip->Prepared();
+  ASSERT_EQ(p.PageCount(), 1);
+  const PreparedItem* item = nullptr;
+  for (const auto& it : p.pages[0].items)
+    if (it.kind == PreparedItem::Kind::Text && it.lines.join("").startsWith("WimbledonWimbledon")) item = &it;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->lines.join(""), name);
+  EXPECT_GT(item->lines.size(), 50);
+  const QFont font = platform::report_detail::MakeFont(item->font);
+  for (const QString& line : item->lines)
+    EXPECT_LE(platform::report_detail::TextWidthMm(font, line), item->rect.width() + 0.01) << line.toStdString();
+  EXPECT_NEAR(item->rect.height(), item->lines.size() * item->lineHeight, 1);
+  EXPECT_LT(p.pages[0].height, 5000);
+  const QString shots = testsupport::ScreenshotFolder();
+  QDir().mkpath(shots);
+  EXPECT_TRUE(p.RenderPage(0, 203).save(shots + "/slip_long_name.png"));
+}
+
 TEST_F(SlipPrintTest, EachCopyIsPrintedCutKickedAndCounted) {
   LoopbackPrinter printer;
   UsePrinter(printer.Target());
@@ -447,6 +476,21 @@ TEST_F(SlipPrintTest, ShopTemplateReplacesTheBuiltInLayoutAndAnUnreadableOneIsLo
   EXPECT_TRUE(Slip->Prepared().TextLines().contains("ARTICLE"));
   ASSERT_EQ(logged.size(), 1);
   EXPECT_TRUE(logged[0].contains("CashSlip.fr3") && logged[0].contains("was not read")) << logged[0].toStdString();
+
+  // A layout whose top margin is 100 m would make a slip of that length: refused, the slip keeps its size.
+  own.page.topMargin = 99999;
+  own.Object("Memo2").text = "ENDLESS";
+  own.SaveLayout(file);
+  logged.clear();
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+  Slip->MakeSlip_2(false, false);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(Slip->Prepared().TextLines().contains("ARTICLE"));
+  EXPECT_FALSE(Slip->Prepared().TextLines().contains("ENDLESS"));
+  ASSERT_EQ(Slip->Prepared().PageCount(), 1);
+  EXPECT_LT(Slip->Prepared().pages[0].height, 500);
+  ASSERT_EQ(logged.size(), 1);
+  EXPECT_TRUE(logged[0].contains("CashSlip.fr3") && logged[0].contains("margins")) << logged[0].toStdString();
 
   // A fresh slip without a readable template prints the built-in layout.
   TSlipTemplate fresh(Sale, Ports());

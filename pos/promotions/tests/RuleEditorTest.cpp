@@ -148,7 +148,8 @@ TEST_F(RuleEditorTest, TriggerTypesStoreOnlyTheirOwnColumnsAndLoadBack) {
     const int id = f->gComboID;
     QSqlQuery q = ExecSql(Sql(),
                           QString("select %1, COM_GETQTY + COM_GETDISC + COM_FIXEDPRICE, COM_PRICECAT, COM_FREECATID, "
-                                  "COM_SPECIAL, COM_SPECIAL_ID, COM_ACCESSDESC, COM_SLIDING from COMBOS where COM_ID = ?")
+                                  "COM_SPECIAL, COM_SPECIAL_ID, COM_ACCESSDESC, COM_SLIDING, COM_PRICECAT is null "
+                                  "from COMBOS where COM_ID = ?")
                               .arg(c.column),
                           {id});
     ASSERT_TRUE(q.next());
@@ -160,6 +161,7 @@ TEST_F(RuleEditorTest, TriggerTypesStoreOnlyTheirOwnColumnsAndLoadBack) {
     EXPECT_EQ(q.value(5).toInt(), 7);
     EXPECT_EQ(q.value(6).toString(), "Customers Only");
     EXPECT_FALSE(q.value(7).toBool());
+    EXPECT_FALSE(q.value(8).toBool()) << "no price category is an empty text, not NULL";
 
     // View Selected puts it back on the rule page.
     auto g = Open(true);
@@ -365,7 +367,7 @@ TEST_F(RuleEditorTest, TheVoucherBucketIsOneRowWithItsMessage) {
   EXPECT_EQ(f->gComboID, -1);
   EXPECT_EQ(Count("select count(*) from COMBOS"), 1) << "the bucket found in any case is edited";
   QSqlQuery q = ExecSql(Sql(), "select COM_TRIGERTYPE, COM_BUYQTY, COM_GETQTY, COM_ACCESSID, COM_ACCESSDESC, "
-                               "char_length(COM_MESSAGE) from COMBOS");
+                               "char_length(COM_MESSAGE), COM_PRICECAT from COMBOS");
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(0).toString(), "Disc Voucher");
   EXPECT_EQ(q.value(1).toDouble(), 5000);
@@ -373,6 +375,8 @@ TEST_F(RuleEditorTest, TheVoucherBucketIsOneRowWithItsMessage) {
   EXPECT_EQ(q.value(3).toInt(), 1);
   EXPECT_EQ(q.value(4).toString(), "Customers Only");
   EXPECT_EQ(q.value(5).toInt(), 160);
+  EXPECT_FALSE(q.value(6).isNull()) << "the bucket's price category is an empty text, not NULL";
+  EXPECT_EQ(q.value(6).toString(), "");
 
   // The bucket is not a rule of the till's promotions.
   EXPECT_TRUE(promotions::LoadRules(Sql(), "combo").isEmpty());

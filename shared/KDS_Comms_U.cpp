@@ -1,4 +1,4 @@
-#include "pos/orders/KDS_Comms_U.h"
+#include "shared/KDS_Comms_U.h"
 
 #include <QtNetwork/QTcpSocket>
 
@@ -7,23 +7,20 @@
 
 namespace {
 
-// The socket layer's own wait; the sender sets no shorter one.
-constexpr int kSocketWaitMs = 30000;
-
 const TServerMethodInfo kSendKdsOrder{"Send_KDS_Order", {{"Value", TParamKind::Text}}, TParamKind::Text};
 
 }  // namespace
 
-TSend_KDS_Orders_Thread::TSend_KDS_Orders_Thread(quint16 pPort, QString pIP, QString pOrder, bool pOld)
-    : fOld(pOld), fOrder(std::move(pOrder)), fPort(pPort), fIP(std::move(pIP)) {}
+TSend_KDS_Orders_Thread::TSend_KDS_Orders_Thread(quint16 pPort, QString pIP, QString pOrder, bool pOld, int pWaitMs)
+    : fOld(pOld), fOrder(std::move(pOrder)), fPort(pPort), fIP(std::move(pIP)), fWaitMs(pWaitMs) {}
 
 TSend_KDS_Orders_Thread* TSend_KDS_Orders_Thread::Create(const QString& pPort, const QString& pIP,
                                                          const QString& pOrder, bool pOld, QObject* pReceiver,
-                                                         std::function<void()> pOnTerminate) {
+                                                         std::function<void()> pOnTerminate, int pWaitMs) {
   bool ok = false;
   const uint port = pPort.trimmed().toUInt(&ok);
   if (!ok || port > 65535) throw platform::Exception("'" + pPort + "' is not a valid integer value");
-  auto* thread = new TSend_KDS_Orders_Thread(quint16(port), pIP, pOrder, pOld);
+  auto* thread = new TSend_KDS_Orders_Thread(quint16(port), pIP, pOrder, pOld, pWaitMs);
   if (pOnTerminate) connect(thread, &QThread::finished, pReceiver ? pReceiver : thread, std::move(pOnTerminate));
   connect(thread, &QThread::finished, thread, &QObject::deleteLater);
   thread->start();
@@ -40,12 +37,12 @@ void TSend_KDS_Orders_Thread::run() {
 bool TSend_KDS_Orders_Thread::CanReachDisplay() {
   QTcpSocket probe;
   probe.connectToHost(fIP, fPort);
-  if (!probe.waitForConnected(kSocketWaitMs)) {
+  if (!probe.waitForConnected(fWaitMs)) {
     fResponse = kUnreachable;
     return false;
   }
   probe.disconnectFromHost();
-  if (probe.state() != QAbstractSocket::UnconnectedState) probe.waitForDisconnected(kSocketWaitMs);
+  if (probe.state() != QAbstractSocket::UnconnectedState) probe.waitForDisconnected(fWaitMs);
   fResponse.clear();
   return true;
 }
@@ -54,14 +51,14 @@ void TSend_KDS_Orders_Thread::SendOverTcp() {
   if (!CanReachDisplay()) return;
   QTcpSocket client;
   client.connectToHost(fIP, fPort);
-  if (!client.waitForConnected(kSocketWaitMs)) return;
+  if (!client.waitForConnected(fWaitMs)) return;
   // The kitchen display reads 7-bit text: anything else goes as "?".
   QByteArray line;
   for (const QChar c : fOrder) line += c.unicode() < 128 ? char(c.unicode()) : '?';
   client.write(line + "\r\n");
-  client.waitForBytesWritten(kSocketWaitMs);
+  client.waitForBytesWritten(fWaitMs);
   client.disconnectFromHost();
-  if (client.state() != QAbstractSocket::UnconnectedState) client.waitForDisconnected(kSocketWaitMs);
+  if (client.state() != QAbstractSocket::UnconnectedState) client.waitForDisconnected(fWaitMs);
 }
 
 void TSend_KDS_Orders_Thread::SendOverDataSnap() {

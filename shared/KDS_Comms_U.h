@@ -1,6 +1,6 @@
 #pragma once
-// The kitchen-display sender: one worker thread per order message and display, so that a slow or
-// switched-off display never holds up the till. It delivers the JSON order as one text line over TCP, or,
+// The kitchen-display sender of the till and of the kitchen display itself: one worker thread per order
+// message and display, so that a slow or switched-off display never holds up its sender. It delivers the JSON order as one text line over TCP, or,
 // for an older kitchen-display server, through that server's method "TServerMethods1.Send_KDS_Order".
 
 #include <QtCore/QString>
@@ -12,19 +12,23 @@ class TSend_KDS_Orders_Thread : public QThread {
 public:
   // Starts at once and frees itself when it ends; connect to finished() for the end (it arrives on the
   // creator's thread). A port that is not a whole number throws platform::Exception and starts nothing.
+  // pWaitMs bounds each connect and write (the kitchen display waits 4,000 ms).
   static TSend_KDS_Orders_Thread* Create(const QString& pPort, const QString& pIP, const QString& pOrder, bool pOld,
-                                         QObject* pReceiver = nullptr, std::function<void()> pOnTerminate = {});
+                                         QObject* pReceiver = nullptr, std::function<void()> pOnTerminate = {},
+                                         int pWaitMs = kSocketWaitMs);
 
   // Empty, or the error of the last failed reachability test.
   QString Get_Response() const;
 
   static constexpr const char* kUnreachable = "-201:Unable to reach Quelto KDS";
+  // The socket layer's own wait, which the till keeps.
+  static constexpr int kSocketWaitMs = 30000;
 
 protected:
   void run() override;
 
 private:
-  TSend_KDS_Orders_Thread(quint16 pPort, QString pIP, QString pOrder, bool pOld);
+  TSend_KDS_Orders_Thread(quint16 pPort, QString pIP, QString pOrder, bool pOld, int pWaitMs);
   bool CanReachDisplay();
   void SendOverTcp();
   void SendOverDataSnap();
@@ -34,4 +38,5 @@ private:
   QString fResponse;
   quint16 fPort;
   QString fIP;
+  int fWaitMs;
 };

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
-#include "pos/orders/KDS_Comms_U.h"
+#include "shared/KDS_Comms_U.h"
 #include "testsupport/FakeServerMethodPeer.h"
 
 namespace {
