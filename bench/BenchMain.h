@@ -1,10 +1,29 @@
 #pragma once
 // main() of every benchmark program: a Qt core application (the database driver needs one), then the runs.
+// Standard output carries only Google Benchmark's report (so that --benchmark_format=json is JSON); every
+// other message of a program goes to standard error.
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
 #include "testsupport/TestEnv.h"
+
+namespace benchsize {
+
+// QUELTO_BENCH_QUICK set (the test of the benchmark programs sets it): each program fills its stores with a
+// small part of their rows and runs every benchmark once, only to show that it runs and reports.
+inline bool Quick() {
+  static const bool quick = qEnvironmentVariableIsSet("QUELTO_BENCH_QUICK");
+  return quick;
+}
+// A store size: `full` in a measuring run, `quick` in a quick one.
+inline int Rows(int full, int quick) { return Quick() ? quick : full; }
+// For ->Apply(): one iteration of the benchmark in a quick run, whatever its own time or count.
+inline void Once(benchmark::internal::Benchmark* b) {
+  if (Quick()) b->Iterations(1);
+}
+
+}  // namespace benchsize
 
 #define QUELTO_BENCHMARK_MAIN()                  \
   int main(int argc, char** argv) {              \

@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr int kPages = 307;  // 65 rows each: 19,955 rows, with the category rows 20,000 and more
-constexpr int kSales = 200000;
+// The page built is page 150.
+const int kPages = benchsize::Rows(307, 150);  // 65 rows each: 19,955 rows, with the category rows 20,000 and more
+const int kSales = benchsize::Rows(200000, 1500);
 constexpr int kMonthSales = 1000;
 const QDateTime kNow(QDate(2026, 3, 20), QTime(18, 0));
 

@@ -104,7 +104,7 @@ void BM_Recalculate31Days(benchmark::State& state) {
   state.counters["floor_ms"] = floorMs / double(state.iterations());
   state.counters["vs_floor"] = runMs / floorMs;
 }
-BENCHMARK(BM_Recalculate31Days)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Recalculate31Days)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(benchsize::Once);
 
 }  // namespace
 

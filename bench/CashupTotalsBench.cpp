@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kPermanentSales = 180000;
-constexpr int kPeriodSales = 20000;
+const int kPermanentSales = benchsize::Rows(180000, 1000);
+const int kPeriodSales = benchsize::Rows(20000, 1000);
 
 // Sales of five lines each, each with a payment, one sale in ten with a void, dated over 700 days before
 // the shift's day and spread over five drawers; with a pay-out each and every fifty sales.

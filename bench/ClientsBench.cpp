@@ -1,11 +1,13 @@
-// The client picker opening on 100,000 clients and one keystroke of its search, against the floor of a
-// plain read of the same rows and columns; and the voucher entitlement of a client with 5,000 sales under
-// 50 rules, against the same check of a client with one sale, measured in the same run.
+// The client picker opening on 100,000 clients, against the floor of reading its first page, and a
+// keystroke of its search; and the voucher entitlement of a client with 5,000 sales under 50 rules,
+// against the same check of a client with one sale, measured in the same run.
 #include "bench/BenchMain.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
@@ -18,8 +20,8 @@
 
 namespace {
 
-constexpr int kClients = 100000;
-constexpr int kSales = 5000;
+const int kClients = benchsize::Rows(100000, 1000);
+const int kSales = benchsize::Rows(5000, 100);
 
 const char* kFillClients = R"SQL(execute block (n integer = ?) as
 declare i integer = 1;
@@ -76,33 +78,52 @@ double Ms(const std::function<void()>& work) {
   return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The sales screen's picker opening: it reads the first page of clients, against the floor of reading that
+// page's rows and values alone ("open_vs_first_page"). The picker then stays on screen while its search keys come in, read in
+// the moments the screen is idle ("keys_ms", the time until the last of them), as while the cashier reaches
+// for the keyboard; then one keystroke of the search, a full pass over the 100,000 clients' keys
+// ("keystroke_ms"). "keystroke_before_keys_ms" is a keystroke that comes at once, which reads the keys
+// still missing first.
 void BM_ClientPickerOn100kClients(benchmark::State& state) {
   Till& till = TheTill();
-  double openMs = 0, keyMs = 0, floorMs = 0;
+  clients::TClientLink& picker = *clients::Picker(*till.cash);
+  const QString search = QString("Last%1").arg(kClients / 10 - 1);  // 11 clients: Last9999, Last99990-99999
+  double openMs = 0, pageMs = 0, keysMs = 0, keyMs = 0, earlyMs = 0;
   int listed = 0;
   for (auto _ : state) {
-    clients::TClientLink picker(till.cash.get());
+    picker.FindEdit->clear();
     openMs += Ms([&] { picker.DoOnShow(false); });
+    keysMs += Ms([&] {
+      while (!picker.Clients.KeysComplete()) QCoreApplication::processEvents();
+    });
     picker.SearchBox->setCurrentIndex(0);
-    picker.FindEdit->setText("Last9999");
+    picker.FindEdit->setText(search);
     keyMs += Ms([&] { picker.Find_Clients(); });
     listed = picker.Filter.rowCount();
     state.PauseTiming();
-    floorMs += Ms([&] {
-      QSqlQuery q = ExecSql(till.Sql(), clients::ClientListSql());
-      while (q.next()) {
-      }
+    pageMs += Ms([&] {
+      QSqlQuery q = ExecSql(till.Sql(), clients::TClientListModel::FirstPageSql());
+      const int columns = q.record().count();
+      while (q.next())
+        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c).toString());
     });
+    picker.FindEdit->clear();
+    picker.DoOnShow(false);
+    picker.SearchBox->setCurrentIndex(0);
+    picker.FindEdit->setText(search);
+    earlyMs += Ms([&] { picker.Find_Clients(); });
     state.ResumeTiming();
   }
   if (listed != 11) state.SkipWithError("the search did not find the eleven clients");
   const double n = double(state.iterations());
   state.counters["open_ms"] = openMs / n;
+  state.counters["first_page_ms"] = pageMs / n;
+  state.counters["open_vs_first_page"] = openMs / pageMs;
+  state.counters["keys_ms"] = keysMs / n;
   state.counters["keystroke_ms"] = keyMs / n;
-  state.counters["open_vs_plain_read"] = openMs / floorMs;
-  state.counters["keystroke_vs_plain_read"] = keyMs / floorMs;
+  state.counters["keystroke_before_keys_ms"] = earlyMs / n;
 }
-BENCHMARK(BM_ClientPickerOn100kClients)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientPickerOn100kClients)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(benchsize::Once);
 
 void BM_VoucherEntitlement5000Sales50Rules(benchmark::State& state) {
   Till& till = TheTill();

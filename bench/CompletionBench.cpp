@@ -1,7 +1,15 @@
 // Completing a paid 20-line sale on the sales screen: the final save with its stock, the closing state,
-// the client transaction, the payment rows and the stored slip, against the floor of a plain 20-row
-// parameterised insert in one transaction on the same connection, measured between the runs. The counter
-// "vs_insert_floor" is the completion's time over the floor's.
+// the payment rows, the trace and the stored slip; embedded and through the loopback server. Two floors,
+// measured between the runs on the same connection, each in one transaction and one commit:
+// - "vs_insert_floor": the completion's time over the plain writing of the rows it changes. The floor
+//   writes the same rows of the same tables back by prepared statements, one per kind of row: the 20
+//   stock rows, 20 recipe traces, the sale's links and header, its payment row and as many log rows as the
+//   completion wrote. What is left over the floor is the completion's own cost: its statements, its reads,
+//   its work off the database.
+// - "vs_line_insert": the completion's time over a plain 20-row insert into PRODUCTSSOLDTEMP. Its commit
+//   writes a third of the pages the completion's must (one table and its indexes against seven), so on a
+//   disk that syncs every page this figure is bound by the pages, not by the program.
+#include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -11,10 +19,12 @@
 #include <memory>
 
 #include "bench/BenchDialogs.h"
+#include "bench/BenchServer.h"
 #include "bench/BenchTill.h"
 #include "platform/Registry.h"
 #include "pos/tender/TenderModel.h"
 #include "pos/tender/TenderServices.h"
+#include "shared/ConnectionMemory.h"
 #include "bench/BenchMain.h"
 
 namespace {
@@ -33,12 +43,22 @@ end)SQL";
 
 struct Till {
   QTemporaryDir dir;
+  benchserver::TLoopbackServer server{dir.path() + "/fb"};
   std::unique_ptr<TdmDBConnection> db;
   std::unique_ptr<TMainForm> main;
   std::unique_ptr<TCashForm> cash;
+  bool ready = false;
 
-  Till() {
+  explicit Till(bool useServer) {
     db = benchtill::OpenStoreCopy(dir, "completion");
+    if (useServer) {
+      // Every statement a round trip over loopback, as at a till of a store with a server PC.
+      const QString path = db->QueltoDBConnection.Database;
+      db->QueltoDBConnection.Close();
+      db->QueltoDBConnection.Database = server.Database(path);
+      if (db->QueltoDBConnection.Database.isEmpty()) return;
+      db->QueltoDBConnection.Open();
+    }
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(), kProductsBlock);
     db->MainTransaction.Commit();
@@ -50,6 +70,7 @@ struct Till {
     benchtill::StartSalesScreen(dir, main, cash);
     main->InstalledPrinters = [] { return QStringList{"Office"}; };
     QDir().mkpath(dir.path() + "/files");
+    ready = true;
   }
 
   // A stored sale of 20 lines and its tender, paid in cash.
@@ -68,10 +89,64 @@ struct Till {
     return m;
   }
 
-  double FloorMs() {
+  // Log rows written so far: a completion's trace is counted to be written again by the floor.
+  int LogRows() {
+    QSqlQuery q = ExecSql(db->QueltoDBConnection.Db(), "select count(*) from E_REPORT");
+    return q.next() ? q.value(0).toInt() : 0;
+  }
+
+  // The rows the completion of `sale` changed, written back by plain prepared statements: the stock comes
+  // back, a recipe trace per line, the links and the header open again, the payment row goes and `logRows`
+  // log rows come. The same tables and indexes as the completion's one unit, and the store as it was.
+  double WriteBackFloorMs(int sale, int logRows) {
+    const QSqlDatabase sql = db->QueltoDBConnection.Db();
+    db->MainTransaction.Commit();
     QElapsedTimer timer;
     timer.start();
+    db->MainTransaction.StartTransaction();
+    const QDateTime now = QDateTime::currentDateTime();
+    QSqlQuery stock(sql);
+    stock.prepare("update PRODUCT set DATESOLD = ?, QUANTITY = QUANTITY + 1 where PRODUCTID = ?");
+    QSqlQuery trace(sql);
+    trace.prepare("insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) "
+                  "values (next value for " + DataSetGeneratorName("TRACK_RECIPE", sql) + ", ?, ?, ?, 1)");
+    for (int pid = 1; pid <= 20; ++pid) {
+      stock.addBindValue(now);
+      stock.addBindValue(pid);
+      stock.exec();
+      trace.addBindValue(sale);
+      trace.addBindValue(now);
+      trace.addBindValue(pid);
+      trace.exec();
+    }
+    stock.finish();
+    trace.finish();
+    ExecSql(sql, "update SOLDLINKSTEMP set INVDATE = ?, SELLTIME = ?, COMMENT = 'open' where OPENTABLEID = ?",
+            {now.date(), now, sale});
+    ExecSql(sql, "update OPENTABLETEMP set COMMENT = 'open', LASTUPDATE = ?, EDITCOUNTER = EDITCOUNTER + 1 "
+                 "where OPENTABLEID = ?",
+            {now, sale});
+    ExecSql(sql, "delete from PAYMENTTEMP where OPENTABLEID = ?", {sale});
+    QSqlQuery log(sql);
+    log.prepare("insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_NEWVALUE) values "
+                "(next value for " + DataSetGeneratorName("E_REPORT", sql) + ", ?, 'Journey', -1, 'floor', ?)");
+    for (int i = 0; i < logRows; ++i) {
+      log.addBindValue(now);
+      log.addBindValue(QString::number(sale));
+      log.exec();
+    }
+    log.finish();
     db->MainTransaction.Commit();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    db->MainTransaction.StartTransaction();
+    return ms;
+  }
+
+  // A plain 20-row insert into the sale lines' table.
+  double LineInsertMs() {
+    db->MainTransaction.Commit();
+    QElapsedTimer timer;
+    timer.start();
     db->MainTransaction.StartTransaction();
     QSqlQuery q(db->QueltoDBConnection.Db());
     q.prepare("insert into PRODUCTSSOLDTEMP (PRODUCTID, UNIT, RETAILPRICE, COSTPRICE, PRODUCTNAME) values (?, ?, ?, ?, ?)");
@@ -85,21 +160,30 @@ struct Till {
     }
     q.finish();
     db->MainTransaction.Commit();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
     db->MainTransaction.StartTransaction();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return ms;
   }
 };
 
 std::unique_ptr<Till> gTill;
+bool gTillOnServer = false;
 
 void BM_CompleteTwentyLineSale(benchmark::State& state) {
-  if (!gTill) gTill = std::make_unique<Till>();
+  const bool server = state.range(0) == 1;
+  if (!gTill || gTillOnServer != server) {
+    gTill.reset();
+    gTill = std::make_unique<Till>(server);
+    gTillOnServer = server;
+  }
   Till& till = *gTill;
-  double totalMs = 0;
-  double floorMs = 0;
+  if (!till.ready) return state.SkipWithError("the loopback server did not start");
+  double totalMs = 0, floorMs = 0, lineMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<tender::TTenderModel> m = till.Sale();
+    const int sale = till.cash->opentable_ID_Var;
+    const int logRows = till.LogRows();
     state.ResumeTiming();
     QElapsedTimer timer;
     timer.start();
@@ -107,13 +191,19 @@ void BM_CompleteTwentyLineSale(benchmark::State& state) {
     totalMs += double(timer.nsecsElapsed()) / 1e6;
     state.PauseTiming();
     if (!m->OK_Done) state.SkipWithError("the completion failed");
-    floorMs += till.FloorMs();
+    floorMs += till.WriteBackFloorMs(sale, till.LogRows() - logRows);
+    lineMs += till.LineInsertMs();
     state.ResumeTiming();
   }
-  state.counters["floor_ms"] = floorMs / double(state.iterations());
+  const double n = double(state.iterations());
+  state.counters["floor_ms"] = floorMs / n;
   state.counters["vs_insert_floor"] = totalMs / floorMs;
+  state.counters["line_insert_ms"] = lineMs / n;
+  state.counters["vs_line_insert"] = totalMs / lineMs;
+  state.SetLabel(server ? "loopback server" : "embedded");
 }
-BENCHMARK(BM_CompleteTwentyLineSale)->Unit(benchmark::kMillisecond);
+// Argument: embedded (0) or through the loopback server (1).
+BENCHMARK(BM_CompleteTwentyLineSale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,10 +3,10 @@
 // query that reads only the rows it needs costs about the same in both; one that walks a whole table grows
 // with the store.
 #include "bench/BenchMain.h"
+#include "bench/BenchServer.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -17,8 +17,8 @@
 
 namespace {
 
-const int kProducts = 100000;
-const int kSales = 200000;  // five lines each: 1,000,000 sold lines
+const int kProducts = benchsize::Rows(100000, 1000);
+const int kSales = benchsize::Rows(200000, 1000);  // five lines each: 1,000,000 sold lines
 const int kCurrentSales = 2000;
 const int kCurrentSale = kSales + 1;  // keys of the current period follow the permanent ones
 
@@ -110,7 +110,7 @@ struct Store {
     QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A scratch copy: no forced writes, so that filling it is not bound by the disk's flushes.
-    QProcess::execute("gfix", {"-user", "SYSDBA", "-write", "async", path});
+    benchserver::RunTool("gfix", {"-user", "SYSDBA", "-write", "async", path});
     db = std::make_unique<TdmDBConnection>(nullptr, big ? "bench_big" : "bench_small");
     db->QueltoDBConnection.Database = path;
     db->QueltoDBConnection.Open();

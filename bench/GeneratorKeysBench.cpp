@@ -5,11 +5,11 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include "bench/BenchServer.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
 
@@ -18,30 +18,14 @@ namespace {
 struct Store {
   QTemporaryDir dir;
   QString path;
-  QString serverDir;
-  int port = 0;
+  benchserver::TLoopbackServer server{dir.path() + "/fb"};
 
   Store() {
     path = dir.path() + "/bench.fdb";
     QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
-  ~Store() {
-    if (port) QProcess::execute(testsupport::FbServerScript(), {"stop", serverDir});
-  }
-  QString ServerPath() {
-    if (!port) {
-      serverDir = dir.path() + "/fb";
-      if (QProcess::execute(testsupport::FbServerScript(), {"start", serverDir}) != 0) return {};
-      QFile f(serverDir + "/port");
-      f.open(QIODevice::ReadOnly);
-      port = f.readAll().trimmed().toInt();
-      // A till that reaches a server has its administrator account.
-      qputenv("QUELTO_HOME", dir.path().toUtf8());
-      testsupport::WriteServerAccount();
-    }
-    return QString("127.0.0.1/%1:%2").arg(port).arg(path);
-  }
+  QString ServerPath() { return server.Database(path); }
 };
 
 Store& TheStore() {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kProducts = 50000;
+const int kProducts = benchsize::Rows(50000, 500);
 
 QString CopyTemplate(const QTemporaryDir& dir, const QString& name) {
   const QString path = dir.path() + "/" + name;
@@ -108,7 +108,7 @@ void BM_ExportMasterData(benchmark::State& state) {
   }
   Report(state, workMs, floorMs);
 }
-BENCHMARK(BM_ExportMasterData)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportMasterData)->Iterations(2)->Apply(benchsize::Once)->Unit(benchmark::kMillisecond);
 
 void BM_CopyMasterDataFromServer(benchmark::State& state) {
   Store& store = TheStore();
@@ -127,7 +127,7 @@ void BM_CopyMasterDataFromServer(benchmark::State& state) {
   }
   Report(state, workMs, floorMs);
 }
-BENCHMARK(BM_CopyMasterDataFromServer)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyMasterDataFromServer)->Iterations(2)->Apply(benchsize::Once)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

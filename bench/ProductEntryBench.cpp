@@ -22,7 +22,7 @@
 
 namespace {
 
-const int kProducts = 100000;
+const int kProducts = benchsize::Rows(100000, 1000);
 const int kLines = 500;
 
 const char* kProductsBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as

@@ -1,6 +1,7 @@
-// The promotion pass over a sale of 200 lines against 2,000 rules, and loading 2,000 rules from the store.
-// The pass must stay under 50 ms ("ms_per_pass", "under_50ms"); it also reports "ratio_to_one_rule", its
-// time against the same sale with one rule. Loading reports "ratio_to_plain_select", its time against a
+// The promotion pass over a sale of 200 lines against 2,000 rules, alone and applied to the sale with the
+// 318 lines it gives added, and loading 2,000 rules from the store. Both passes must stay under 50 ms
+// ("ms_per_pass", "under_50ms"); the pass alone also reports "ratio_to_one_rule", its time against the
+// same sale with one rule. Loading reports "ratio_to_plain_select", its time against a
 // plain select of the same COMBOS rows: a query per rule would put it in the hundreds.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -15,75 +16,16 @@
 #include "shared/DBConnectionModU.h"
 #include "testsupport/TestEnv.h"
 #include "shared/FDConnection.h"
+#include "testsupport/PromotionSale.h"
 
 using namespace promotions;
 
 namespace {
 
-const int kLines = 200;
 const int kRules = 2000;
-const int kCategories = 40;
 
-QString ProductName(int i) { return QString("Product %1").arg(i); }
-QString CategoryName(int i) { return QString("Category %1").arg(i % kCategories); }
-
-// A sale of 200 products in 40 categories, prices 1 to 200.
-TOpenSale MakeSale() {
-  TOpenSale sale;
-  sale.Settings = RSaleSettings::FromRates(15, 0, 0);
-  sale.VATReg = "yes";
-  for (int i = 1; i <= kLines; ++i) {
-    RProductDetails l;
-    l.PID_Array = i;
-    l.P_NameArray = l.P_DescArray = ProductName(i);
-    l.P_CatArray = CategoryName(i);
-    l.Q_Array = 1 + i % 3;
-    l.P_RealRetail = l.P_WTotalArray = i;
-    l.P_CostArray = i * 0.6;
-    l.P_Wholesale1 = i * 0.8;
-    sale.ProductsSold.append(l);
-  }
-  return sale;
-}
-
-// 2,000 rules of every kind over 5,000 products: most name products that are not on the sale, as in a
-// store with many offers.
-TComboArray MakeRules(int count) {
-  RRuleNames names;
-  for (int c = 0; c < kCategories; ++c) names.CategoryFamily[c + 1] = {CategoryName(c), CategoryName(c) + " sub"};
-  for (int g = 0; g < 50; ++g)
-    for (int m = 0; m < 4; ++m) names.GroupMembers[QString("Group %1").arg(g)].append(ProductName(g * 97 + m * 13));
-  const char* types[] = {kFreeItem, kPriceDisc, kFixedPrice, kPriceGroup};
-  TComboArray rules;
-  for (int i = 0; i < count; ++i) {
-    RComboRow r;
-    r.TrigerType = types[i % 4];
-    r.BuyQty = 2 + i % 3;
-    r.BuyToQty = 6;
-    r.GetQty = 1;
-    r.GetDisc = 10;
-    r.FixedPrice = 5;
-    r.PriceCat = "Wholesale 1";
-    r.Sliding = i % 2;
-    switch (i % 5) {
-      case 0:
-        r.TriggerCatID = r.FreeCatID = 1 + i % kCategories;
-        break;
-      case 1:
-      case 2:
-      case 3:
-        r.TriggerProdID = r.FreeProdID = 1 + (i * 7) % 5000;
-        r.TriggerProdName = r.FreeProdName = ProductName(r.TriggerProdID);
-        break;
-      default:
-        r.GroupName = QString("Group %1").arg(i % 50);
-        r.TriggerProdID = r.FreeProdID = 1;
-        break;
-    }
-    rules.append(MakeRule(r, names));
-  }
-  return rules;
-}
+TOpenSale MakeSale() { return testsupport::PromotionSale(); }
+TComboArray MakeRules(int count) { return testsupport::PromotionSaleRules(count); }
 
 double PassSeconds(const TOpenSale& sale, const TComboArray& rules, int runs, int* added = nullptr) {
   TSchedules schedules;
@@ -115,23 +57,27 @@ void BM_PromotionPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PromotionPass)->Unit(benchmark::kMillisecond);
 
-// The whole pass on the open sale: the lines it gives are added, the sale rebuilt after each.
+// The whole pass on the open sale, the lines it gives added: the sale is rebuilt once, after the last. It
+// must stay under 50 ms too ("ms_per_pass").
 void BM_ApplyPromotionsToTheSale(benchmark::State& state) {
   const TOpenSale start = MakeSale();
   const TComboArray rules = MakeRules(kRules);
   TSchedules schedules;
   const QDateTime now(QDate(2024, 3, 5), QTime(15, 0));
   double total = 0;
+  int added = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TOpenSale sale = start;
     state.ResumeTiming();
     QElapsedTimer timer;
     timer.start();
-    ApplyPromotions(sale, rules, schedules, now, "MAIN");
+    added = ApplyPromotions(sale, rules, schedules, now, "MAIN");
     total += timer.nsecsElapsed() / 1e9;
   }
   state.counters["ms_per_pass"] = total / double(state.iterations()) * 1000;
+  state.counters["under_50ms"] = total / double(state.iterations()) < 0.050 ? 1 : 0;
+  state.counters["promotion_lines"] = added;
 }
 BENCHMARK(BM_ApplyPromotionsToTheSale)->Unit(benchmark::kMillisecond);
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kPermanentSales = 180000;
-constexpr int kPeriodSales = 20000;
+const int kPermanentSales = benchsize::Rows(180000, 1800);
+const int kPeriodSales = benchsize::Rows(20000, 200);
 
 // Sales of five lines each into a header table and its line tables.
 const char* kSalesBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
@@ -75,13 +75,18 @@ struct Store {
   int Find(const QString& ref) { return int(FindReference(db->QueltoDBConnection.Db(), ref).size()); }
 };
 
-// Invoice numbers spread over both periods, and a text reference.
-const char* const kRefs[] = {"17", "90001", "179999", "180001", "199999", "GRV-404"};
+// Invoice numbers spread over both periods (17, 90001, 179999, 180001, 199999), and a text reference.
+const QStringList kRefs = {"17",
+                           QString::number(kPermanentSales / 2 + 1),
+                           QString::number(kPermanentSales - 1),
+                           QString::number(kPermanentSales + 1),
+                           QString::number(kPermanentSales + kPeriodSales - 1),
+                           "GRV-404"};
 
 double FindMs(Store& store, int& found) {
   QElapsedTimer timer;
   timer.start();
-  for (const char* ref : kRefs) found += store.Find(ref);
+  for (const QString& ref : kRefs) found += store.Find(ref);
   return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -99,7 +104,7 @@ void BM_QuickFindMillionLines(benchmark::State& state) {
   if (found != int(state.iterations()) * 5) state.SkipWithError("the big store did not find its five invoices");
   state.counters["floor_ms"] = floorMs / double(state.iterations());
   state.counters["vs_empty_floor"] = totalMs / floorMs;
-  state.SetItemsProcessed(state.iterations() * int(std::size(kRefs)));
+  state.SetItemsProcessed(state.iterations() * kRefs.size());
 }
 BENCHMARK(BM_QuickFindMillionLines)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kBigPeriod = 50000;
+const int kBigPeriod = benchsize::Rows(50000, 1000);
 
 const char* kHeaders = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
 declare s integer;

@@ -7,19 +7,19 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <cstdio>
 
+#include "bench/BenchServer.h"
 #include "pos/sales/SaleStore.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
 
 namespace {
 
-const int kPeriodSales = 20000;  // five lines each: 100,000 sold lines
+const int kPeriodSales = benchsize::Rows(20000, 100);  // five lines each: 100,000 sold lines
 const int kProducts = 2000;
 
 // The current period: sales of five lines over 2,000 products at a few prices each.
@@ -54,29 +54,20 @@ end)SQL";
 struct Store {
   QTemporaryDir dir;
   QString path;
-  QString serverDir;
+  benchserver::TLoopbackServer server{dir.path() + "/fb"};
   std::unique_ptr<TdmDBConnection> db;
 
-  explicit Store(bool server) {
+  explicit Store(bool useServer) {
     path = dir.path() + "/period.fdb";
     QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString database = path;
-    if (server) {
+    if (useServer) {
       // Every statement a round trip over loopback, as at a till of a store with a server PC.
-      serverDir = dir.path() + "/fb";
-      if (QProcess::execute(testsupport::FbServerScript(), {"start", serverDir}) != 0) {
-        std::fprintf(stderr, "the loopback server did not start\n");
-        return;
-      }
-      QFile f(serverDir + "/port");
-      f.open(QIODevice::ReadOnly);
-      database = QString("127.0.0.1/%1:%2").arg(f.readAll().trimmed().toInt()).arg(path);
-      // A till that reaches a server has its administrator account.
-      qputenv("QUELTO_HOME", dir.path().toUtf8());
-      testsupport::WriteServerAccount();
+      database = server.Database(path);
+      if (database.isEmpty()) return;
     }
-    db = std::make_unique<TdmDBConnection>(nullptr, server ? "bench_sale_store_server" : "bench_sale_store");
+    db = std::make_unique<TdmDBConnection>(nullptr, useServer ? "bench_sale_store_server" : "bench_sale_store");
     db->QueltoDBConnection.Database = database;
     db->QueltoDBConnection.Open();
     QElapsedTimer timer;
@@ -98,7 +89,6 @@ struct Store {
   ~Store() {
     if (dmDBConnection == db.get()) dmDBConnection = nullptr;
     db.reset();
-    if (!serverDir.isEmpty()) QProcess::execute(testsupport::FbServerScript(), {"stop", serverDir});
   }
 };
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-const int kPermanentLines = 1000000;
-const int kPendingSales = 100000;
+const int kPermanentLines = benchsize::Rows(1000000, 10000);
+const int kPendingSales = benchsize::Rows(100000, 1000);
 // Keys of the rows made here lie far above what the tables' generators hand out.
 const int kBulkKeys = 50000000;
 
@@ -168,13 +168,13 @@ void BM_MoveASaleInAnEmptyStore(benchmark::State& state) {
   }
   state.SetLabel("5 lines, 2 payments, nothing else in the store");
 }
-BENCHMARK(BM_MoveASaleInAnEmptyStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveASaleInAnEmptyStore)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
 void BM_MoveASaleInAFullStore(benchmark::State& state) {
   Store& empty = *TheStores().empty;
   Store& whole = *TheStores().whole;
-  SecondsPerMove(empty, 10);
-  SecondsPerMove(whole, 10);
+  SecondsPerMove(empty, benchsize::Rows(10, 1));
+  SecondsPerMove(whole, benchsize::Rows(10, 1));
   double wholeSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -185,12 +185,15 @@ void BM_MoveASaleInAFullStore(benchmark::State& state) {
     whole.Move(sale);
     wholeSeconds += timer.nsecsElapsed() / 1e9;
   }
-  const double floor = SecondsPerMove(empty, 100);
+  const double floor = SecondsPerMove(empty, benchsize::Rows(100, 2));
   state.counters["empty_ms"] = floor * 1000;
   state.counters["vs_empty"] = wholeSeconds / double(state.iterations()) / floor;
   state.SetLabel("among 1,000,000 permanent lines and 100,000 pending sales");
 }
-BENCHMARK(BM_MoveASaleInAFullStore)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_MoveASaleInAFullStore)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1);
+  else b->MinTime(3);
+});
 
 }  // namespace
 

@@ -23,7 +23,9 @@
 
 namespace {
 
-const int kProducts = 100000;
+const int kProducts = benchsize::Rows(100000, 88000);
+// The scanned product is 87654; a quick run fills only the thousand products around it.
+const int kFirstFilled = benchsize::Rows(101, 87001);
 
 const char* kProductsBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
 declare i integer;
@@ -68,7 +70,7 @@ struct Till {
     QElapsedTimer timer;
     timer.start();
     db->MainTransaction.StartTransaction();
-    for (int from = 101; from <= kProducts; from += 20000)
+    for (int from = kFirstFilled; from <= kProducts; from += 20000)
       ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
     db->MainTransaction.Commit();
     db->MainTransaction.StartTransaction();

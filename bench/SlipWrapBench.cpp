@@ -44,7 +44,7 @@ void BM_SlipLineWithoutABlank(benchmark::State& state) {
   state.counters["under_50ms"] = seconds < 0.050 ? 1 : 0;
   state.counters["ratio_to_a_tenth"] = seconds / SlipSeconds(letters / 10, 20);
 }
-BENCHMARK(BM_SlipLineWithoutABlank)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlipLineWithoutABlank)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
 }  // namespace
 

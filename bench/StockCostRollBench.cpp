@@ -7,17 +7,17 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BenchServer.h"
 #include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
 
-const int kProducts = 100000;
-const int kLinks = 300000;
+const int kProducts = benchsize::Rows(100000, 2000);
+const int kLinks = benchsize::Rows(300000, 6000);
 const int kComponent = 1;  // used by the recipes 2..21
 const int kRecipes = 20;
 
@@ -57,16 +57,6 @@ begin
     l = l + 1;
   end
 end)SQL";
-
-// Runs fbserver.sh with its messages on stderr, so that stdout carries only the benchmark's output.
-bool Server(const QStringList& arguments) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(testsupport::FbServerScript(), arguments);
-  if (!p.waitForFinished(60000)) return false;
-  std::fputs(p.readAll().constData(), stderr);
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 struct Store {
   std::unique_ptr<TdmDBConnection> db;
@@ -128,31 +118,24 @@ struct Store {
 
 struct Stores {
   QTemporaryDir dir;
-  QString serverDir;
+  benchserver::TLoopbackServer server{dir.path() + "/fb"};
   std::unique_ptr<Store> floor, whole;
 
   Stores() {
-    serverDir = dir.path() + "/fb";
-    if (!Server({"start", serverDir})) {
-      std::fprintf(stderr, "the loopback server did not start\n");
-      std::exit(1);
-    }
-    QFile f(serverDir + "/port");
-    f.open(QIODevice::ReadOnly);
-    const int port = f.readAll().trimmed().toInt();
     const auto copy = [&](const QString& name) {
       const QString path = dir.path() + "/" + name + ".fdb";
       QFile::copy(testsupport::TemplateStoreDatabase(), path);
       QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      return QString("127.0.0.1/%1:%2").arg(port).arg(path);
+      return server.Database(path);
     };
-    floor = std::make_unique<Store>(copy("floor"), "bench_cost_floor", false);
-    whole = std::make_unique<Store>(copy("whole"), "bench_cost_whole", true);
+    const QString floorPath = copy("floor"), wholePath = copy("whole");
+    if (floorPath.isEmpty()) std::exit(1);  // the server said why on standard error
+    floor = std::make_unique<Store>(floorPath, "bench_cost_floor", false);
+    whole = std::make_unique<Store>(wholePath, "bench_cost_whole", true);
   }
   ~Stores() {
     floor.reset();
     whole.reset();
-    Server({"stop", serverDir});
   }
 };
 
@@ -164,8 +147,8 @@ Stores& TheStores() {
 double FloorSeconds() {
   static const double seconds = [] {
     Store& store = *TheStores().floor;
-    for (int i = 0; i < 10; ++i) store.RollOnce();
-    const int runs = 100;
+    for (int i = 0; i < benchsize::Rows(10, 1); ++i) store.RollOnce();
+    const int runs = benchsize::Rows(100, 2);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < runs; ++i) store.RollOnce();
@@ -179,12 +162,12 @@ void BM_CostRollOnlyThoseLinks(benchmark::State& state) {
   for (auto _ : state) store.RollOnce();
   state.SetLabel("the component and its 20 recipes alone");
 }
-BENCHMARK(BM_CostRollOnlyThoseLinks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostRollOnlyThoseLinks)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
 void BM_CostRollInAFullStore(benchmark::State& state) {
   const double floor = FloorSeconds();
   Store& store = *TheStores().whole;
-  for (int i = 0; i < 10; ++i) store.RollOnce();
+  for (int i = 0; i < benchsize::Rows(10, 1); ++i) store.RollOnce();
   QElapsedTimer timer;
   timer.start();
   for (auto _ : state) store.RollOnce();
@@ -193,7 +176,10 @@ void BM_CostRollInAFullStore(benchmark::State& state) {
   state.counters["ratio_to_floor"] = perRoll / floor;
   state.SetLabel("20 recipes among 100,000 products and 300,000 links");
 }
-BENCHMARK(BM_CostRollInAFullStore)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_CostRollInAFullStore)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1);
+  else b->MinTime(3);
+});
 
 }  // namespace
 

@@ -1,13 +1,15 @@
 // The stock step of the tender's final save: a 20-line sale of recipe products (each made of 5 components,
 // each of those of 5 more, three levels: 155 components a line) in a store of 100,000 products, taken out
 // and committed. Reported against the floor of storing a sale, 20 plain inserts in one transaction
-// (as in GeneratorKeysBench), measured on the same store: the counter "ratio_to_floor". The store keeps
-// forced writes on, as a till's does; ASYNC=1 in the environment turns them off to show the CPU cost alone.
+// (as in GeneratorKeysBench), measured on the same store: the counter "ratio_to_floor" per sale, and
+// "per_row_vs_insert_floor", the cost of one changed stock row (with its log row) against one row of the
+// floor. The store keeps forced writes on, as a till's does; ASYNC=1 in the environment turns them off to
+// show the CPU cost alone.
 #include "bench/BenchMain.h"
+#include "bench/BenchServer.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -18,7 +20,8 @@
 
 namespace {
 
-const int kProducts = 100000;
+// Components are products 1001 to 4100.
+const int kProducts = benchsize::Rows(100000, 5000);
 const int kLines = 20;
 const int kFanOut = 5;
 const int kDepth = 3;
@@ -40,12 +43,13 @@ struct Store {
   std::unique_ptr<TdmDBConnection> db;
   std::unique_ptr<TStockChangeLog> log;
   TOpenSale sale;
+  int changedRows = 0;  // stock rows one sale changes: its products and their components
 
   Store() {
     path = dir.path() + "/stock.fdb";
     QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (qEnvironmentVariableIsSet("ASYNC")) QProcess::execute("gfix", {"-user", "SYSDBA", "-write", "async", path});
+    if (qEnvironmentVariableIsSet("ASYNC")) benchserver::RunTool("gfix", {"-user", "SYSDBA", "-write", "async", path});
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_stock");
     db->QueltoDBConnection.Database = path;
     db->QueltoDBConnection.Open();
@@ -92,6 +96,7 @@ struct Store {
       sale.ProductsSold << line;
     }
     sale.opentable_ID_Var = 1;
+    changedRows = kLines + linkId;
     std::fprintf(stderr, "store of %d products, %d recipe links made in %.1f s\n", kProducts, linkId,
                  timer.elapsed() / 1000.0);
   }
@@ -141,24 +146,37 @@ BENCHMARK(BM_InsertFloor)->Unit(benchmark::kMillisecond);
 
 void BM_FinalSaveStockDeduction(benchmark::State& state) {
   Store& store = TheStore();
-  const double floor = FloorSeconds();
+  FloorSeconds();  // warms the floor's table up
   TStockDeduction deduction(store.db->QueltoDBConnection, store.db->MainTransaction, *store.log);
   deduction.QtyAdjuFromLocation = false;
   deduction.gBatchTracking = false;
-  QElapsedTimer timer;
-  timer.start();
+  double total = 0, floorTotal = 0;
   for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
     store.db->MainTransaction.StartTransaction();
     deduction.DeductSale(store.sale, -1);
     store.db->MainTransaction.Commit();
+    total += timer.nsecsElapsed() / 1e9;
+    // The floor between the sales, so that both see the same load on the machine.
+    state.PauseTiming();
+    timer.restart();
+    InsertFloorOnce(store);
+    floorTotal += timer.nsecsElapsed() / 1e9;
+    state.ResumeTiming();
   }
-  const double perSale = timer.nsecsElapsed() / 1e9 / double(state.iterations());
+  const double perSale = total / double(state.iterations());
+  const double floor = floorTotal / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * kLines);
   state.counters["floor_ms"] = floor * 1000;
   state.counters["ratio_to_floor"] = perSale / floor;
+  state.counters["per_row_vs_insert_floor"] = (perSale / store.changedRows) / (floor / kLines);
   state.SetLabel("20 lines x 155 recipe components, 100,000 products");
 }
-BENCHMARK(BM_FinalSaveStockDeduction)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_FinalSaveStockDeduction)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1);
+  else b->MinTime(5);
+});
 
 }  // namespace
 

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kProducts = 100000;
-constexpr int kLocated = 20000;
-constexpr int kSales = 200000;
+const int kProducts = benchsize::Rows(100000, 2000);
+const int kLocated = benchsize::Rows(20000, 400);
+const int kSales = benchsize::Rows(200000, 4000);
 constexpr int kDays = 700;
 constexpr int kMonthDays = 30;
 const QDateTime kNow(QDate(2026, 3, 20), QTime(18, 0));
@@ -193,7 +193,10 @@ void BM_StockHoldingSnapshotOf100000Products(benchmark::State& state) {
   state.counters["ratio_to_floor"] = snapshotMs / floorMs;
   state.SetLabel("valued and stored, against reading 100,000 quantities");
 }
-BENCHMARK(BM_StockHoldingSnapshotOf100000Products)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_StockHoldingSnapshotOf100000Products)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1);
+  else b->MinTime(3);
+});
 
 struct SalesStores {
   Store whole{"bench_valuation_sales_whole"};
@@ -252,7 +255,10 @@ void BM_SoldIncludingRecipesOfAMonthIn1000000Lines(benchmark::State& state) {
   state.counters["vs_month_alone_floor"] = wholeMs / floorMs;
   state.SetLabel("the last month among 1,000,000 sold lines, against that month alone");
 }
-BENCHMARK(BM_SoldIncludingRecipesOfAMonthIn1000000Lines)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SoldIncludingRecipesOfAMonthIn1000000Lines)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1);
+  else b->MinTime(3);
+});
 
 }  // namespace
 

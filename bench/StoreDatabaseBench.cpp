@@ -19,7 +19,7 @@ void BM_CreateStoreDatabase(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_CreateStoreDatabase)->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CreateStoreDatabase)->Iterations(2)->Apply(benchsize::Once)->Unit(benchmark::kSecond);
 
 }  // namespace
 

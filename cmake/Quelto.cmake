@@ -61,6 +61,8 @@ function(quelto_benchmark name)
   target_link_libraries(${name} PRIVATE testsupport benchmark::benchmark ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   add_dependencies(${name} store_template)
+  # The test of the benchmark programs runs every one of them.
+  set_property(GLOBAL APPEND PROPERTY QUELTO_BENCHMARKS ${name})
 endfunction()
 
 # quelto_device_sim(NAME SOURCE): a simulator of an outside driver library, loaded like the vendor's, and

@@ -8,6 +8,13 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
   static const std::vector<RSpeedIndex> indexes = {
       // Product entry: the item code of a product, its discounts, its batches, a location by name.
       {"I_BARCODE_PID", "BARCODE", "(PRODUCTID)"},
+      // The product finder: a supplier's products, the products of a period or a category, the bin list.
+      {"I_RELATEDSUPPP_SUPPLIER", "RELATEDSUPPP", "(SUPPLIERID)"},
+      {"I_PRODUCT_DATE", "PRODUCT", "(PRODUCTDATE)"},
+      {"I_PRODUCT_CATEGORIE", "PRODUCT", "(CATEGORIE)"},
+      // Bin codes alone: an index on TYPE would lure the first-code-of-a-kind subqueries away from the
+      // product's own codes.
+      {"I_BARCODE_BIN", "BARCODE", "COMPUTED BY (case when TYPE = 'Cost C' then BARCODE end)"},
       {"I_DISCOUNT_PID", "DISCOUNT", "(PRODUCTID)"},
       {"I_DISCOUNT_CAPTION", "DISCOUNT", "(CAPTION, PAGE)"},
       {"I_PRODUCTBATCH_PID", "PRODUCTBATCH", "(PRODUCTID)"},
@@ -63,6 +70,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
+      // The stock item editor: how many products a supplier has, which decides how its list is read.
+      {"I_RELATEDSUPPP_SID", "RELATEDSUPPP", "(SUPPLIERID)"},
       // Stock reports and audit views: the sold lines of a period, the audit rows of a period, the
       // stock-holding snapshots of a period.
       {"I_SOLDLINKS_INVDATE", "SOLDLINKS", "(INVDATE)"},
@@ -70,6 +79,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_TRACKPRODUCT_DDATE", "TRACKPRODUCT", "(DDATE)"},
       {"I_TRACKINVOICE_RECEIVED", "TRACKINVOICE", "(DATERECEIVED)"},
       {"I_STOCKHOLDING_CAPTURED", "STOCKHOLDING", "(DATECAPTURED)"},
+      // A new sale checks the clock against the end of its till's last shift: that one row, not every shift.
+      {"I_FLOATINTILL_CREG_END_DESC", "FLOATINTILL", "(CREGNAMEID, ENDSHIFT)", false, true},
+      // A paid fuel sale's settlement finds its forecourt transaction.
+      {"I_INT_FUEL_TRANSACTIONID", "INT_FUEL", "(ILF_TRANSACTIONID)"},
   };
   return indexes;
 }

@@ -216,10 +216,22 @@ double IniFile::ReadFloat(const QString& section, const QString& name, double de
 }
 
 void IniFile::WriteString(const QString& section, const QString& name, const QString& value) {
+  CheckWritable(section.trimmed(), name.trimmed(), value);
+  const QList<Line> before = fLines;
+  Put(section, name, value);
+  SaveOrRestore(before);
+}
+
+void IniFile::WriteStrings(const QList<IniValue>& values) {
+  for (const IniValue& v : values) CheckWritable(v.Section.trimmed(), v.Name.trimmed(), v.Value);
+  const QList<Line> before = fLines;
+  for (const IniValue& v : values) Put(v.Section, v.Name, v.Value);
+  SaveOrRestore(before);
+}
+
+void IniFile::Put(const QString& section, const QString& name, const QString& value) {
   const QString sec = section.trimmed();
   const QString key = name.trimmed();
-  CheckWritable(sec, key, value);
-  const QList<Line> before = fLines;
   if (const int line = Lookup(sec, key); line >= 0) {
     Line& l = fLines[line];
     l.value = value.trimmed();
@@ -247,7 +259,6 @@ void IniFile::WriteString(const QString& section, const QString& name, const QSt
       fLines.insert(at, std::move(added));
     }
   }
-  SaveOrRestore(before);
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& name, int value) {

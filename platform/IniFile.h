@@ -19,6 +19,13 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// One value of a write of several at once.
+struct IniValue {
+  QString Section;
+  QString Name;
+  QString Value;
+};
+
 class IniFile {
 public:
   // Loads the file at once; a missing or unreadable file reads as empty.
@@ -38,6 +45,9 @@ public:
   void WriteInteger(const QString& section, const QString& name, int value);
   void WriteBool(const QString& section, const QString& name, bool value);  // "1" / "0"
   void WriteFloat(const QString& section, const QString& name, double value);
+  // Writes every value and saves the file once: all of them are stored, or (a value that cannot be
+  // written, a failed save: IniError) none is.
+  void WriteStrings(const QList<IniValue>& values);
 
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& name) const;
@@ -64,6 +74,8 @@ private:
   int SectionEnd(int sectionLine) const;                               // first line after the section
   QList<int> SectionLines(const QString& section) const;               // every header of that name
   int Lookup(const QString& section, const QString& name) const;       // the value line that reads, or -1
+  // Sets the value in memory only.
+  void Put(const QString& section, const QString& name, const QString& value);
   void Parse(const QString& text);
   void Save();
   void SaveOrRestore(const QList<Line>& before);

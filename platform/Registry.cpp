@@ -101,6 +101,12 @@ void Registry::WriteFloat(const QString& section, const QString& name, double va
   fIni->WriteFloat(section, name, value);
 }
 
+void Registry::WriteStrings(const QList<IniValue>& values) {
+  std::lock_guard lock(fMutex);
+  Refresh();
+  fIni->WriteStrings(values);
+}
+
 bool Registry::SectionExists(const QString& section) const {
   std::lock_guard lock(fMutex);
   Refresh();

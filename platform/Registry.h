@@ -13,6 +13,7 @@
 namespace platform {
 
 class IniFile;
+struct IniValue;
 
 class Registry {
 public:
@@ -34,6 +35,8 @@ public:
   void WriteBool(const QString& section, const QString& name, bool value);
   void WriteInteger(const QString& section, const QString& name, int value);
   void WriteFloat(const QString& section, const QString& name, double value);
+  // Several values in one save of the file: all of them or none (IniError).
+  void WriteStrings(const QList<IniValue>& values);
 
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& name) const;

@@ -1,5 +1,8 @@
 #include "shared/DataSet.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
@@ -92,8 +95,29 @@ QList<QSqlRecord> TDataSet::Page(qint64 first, int count) {
   if (count <= 0 || first < 0) return rows;
   QVariantList params = SelectParams();
   params << first + 1 << first + count;
-  QSqlQuery q = Exec("select * from (" + PagedText() + ") rows ? to ?", params);
-  while (q.next()) rows << q.record();
+  const QString sql = "select * from (" + PagedText() + ") rows ? to ?";
+  QSqlQuery q = Exec(sql, params);
+  // The driver reads the columns' descriptions from the system tables for each record() it makes. A
+  // statement's columns do not change while the program runs: its shape is kept per statement text (the
+  // program's texts are fixed, values are bound), and the rows take it with their own values.
+  static QMutex shapesLock;
+  static QHash<QString, QSqlRecord> shapes;
+  QSqlRecord shape;
+  {
+    QMutexLocker lock(&shapesLock);
+    shape = shapes.value(sql);
+  }
+  while (q.next()) {
+    if (shape.isEmpty()) {
+      shape = q.record();
+      QMutexLocker lock(&shapesLock);
+      if (shapes.size() > 500) shapes.clear();
+      shapes.insert(sql, shape);
+    }
+    QSqlRecord row = shape;
+    for (int i = 0; i < row.count(); ++i) row.setValue(i, q.value(i));
+    rows << row;
+  }
   return rows;
 }
 

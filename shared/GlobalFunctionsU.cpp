@@ -166,6 +166,11 @@ QString GetLocalIP() {
   return last;
 }
 
+QString LocalIp() {
+  const QString ip = GetLocalIP();
+  return ip.isEmpty() ? QStringLiteral("127.0.0.1") : ip;
+}
+
 QString GetLocalComputerName() { return QHostInfo::localHostName().trimmed(); }
 
 QString GetMachineId(const QString& systemFile) {

@@ -35,6 +35,8 @@ RWorkedTime WorkedTimeAndWage(const QDateTime& start, const QDateTime& end, doub
 // This computer's IPv4 address as dotted text: the last address of the network interfaces that are up,
 // running and not loopback; empty when there is none.
 QString GetLocalIP();
+// This computer's address as a peer on the network sees it: GetLocalIP, "127.0.0.1" when there is none.
+QString LocalIp();
 // This computer's host name, trimmed.
 QString GetLocalComputerName();
 // A stable identity of this machine: /etc/machine-id (or `systemFile`), else an id made once and kept in

@@ -177,6 +177,27 @@ TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldNotReadBack) {
   EXPECT_FALSE(QFile::exists(File()));
 }
 
+// Several values in one save: a value that cannot be written, or a save that fails, stores none of them.
+TEST_F(IniFileTest, SeveralValuesAreWrittenTogetherOrNotAtAll) {
+  IniFile ini(File());
+  ini.WriteString("Slip", "oki", "Office");
+  ini.WriteStrings({{"Slip", "oki", "Front"}, {"CDraw", "Esc1", "27"}, {"Slip", "Extra", ""}});
+  IniFile again(File());
+  EXPECT_EQ(again.ReadString("Slip", "oki", ""), "Front");
+  EXPECT_EQ(again.ReadString("CDraw", "Esc1", ""), "27");
+  EXPECT_TRUE(again.ValueExists("Slip", "Extra"));
+
+  const QString before = Home.ReadFile("files/setup.ini");
+  EXPECT_THROW(ini.WriteStrings({{"Slip", "oki", "Back"}, {"Slip", "Bad", "two\nlines"}}), IniError);
+  EXPECT_EQ(ini.ReadString("Slip", "oki", ""), "Front");
+  EXPECT_EQ(Home.ReadFile("files/setup.ini"), before);
+
+  Home.WriteFile("files/blocker", "a file where a folder should be");
+  IniFile blocked(Home.Path("files/blocker/setup.ini"));
+  EXPECT_THROW(blocked.WriteStrings({{"General", "A", "1"}, {"General", "B", "2"}}), IniError);
+  EXPECT_FALSE(blocked.ValueExists("General", "A"));
+}
+
 TEST_F(IniFileTest, ReloadSeesAnotherWriter) {
   IniFile reader(File());
   IniFile writer(File());

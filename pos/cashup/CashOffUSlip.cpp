@@ -7,6 +7,7 @@
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/CashupSlip.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void TCashOffForm::Print_SLip(bool PrintFlag, bool, const QString& pSaveToFile1,
                               bool pPreview) {
   const platform::Registry reg;
   const bool onSlipPrinter = MainForm ? MainForm->GetBool_RegInfo("Slip", "Invoicecash", true) : true;
-  const int rMargin = reg.ReadInteger("Cashup", "RMargin", 211);
+  const int rMargin = RegReadInteger(reg, "Cashup", "RMargin");
   int narrow = 0;
   if (reg.ReadString("Slip", "CutInvoice_C", "m") == QLatin1String("size")) {
     bool ok = false;

@@ -1,6 +1,5 @@
-// The cash office's services of the main form: statement dates and supplier ageing, the till's clock
-// check, the card terminal's cash-back settings, and the screens of supplier payments, pay-outs, expenses
-// and the sales graph.
+// The cash office's services of the main form: supplier ageing, the card terminal's cash-back settings,
+// and the screens of supplier payments, pay-outs, expenses and the sales graph.
 #include "pos/cashup/CashOffice.h"
 
 #include <QtSql/QSqlQuery>
@@ -24,7 +23,6 @@ using platform::Currency;
 
 namespace cashoffice {
 
-RInnerAuth fInnerAuth;
 std::function<bool(int, const QDateTime&, double, double, const QString&, const QString&, QString&, double&)>
     THooks::DoEFTPayment;
 std::function<void()> THooks::ShowPayWaiterForm;
@@ -37,8 +35,6 @@ QSqlDatabase Db() {
 }
 
 }  // namespace
-
-QDate get_stDate_supplier(int SID) { return cashup::NextStatementDate(Db(), platform::Clock::Date(), SID); }
 
 void GetStatmentDates(const QDate& STDate, QDate& SDate, QDate& EDate) { cashup::GetStatmentDates(STDate, SDate, EDate); }
 
@@ -62,30 +58,18 @@ int GetExpenseCat(const QString& pCatName, const QString& pCatType) {
   return q.next() ? q.value(0).toInt() : -1;
 }
 
-bool GetfloatDate() {
-  const int drawer = MainForm ? MainForm->Read_CReg_ID() : 1;
-  QSqlQuery q = ExecSql(Db(), "select max(ENDSHIFT) from FLOATINTILL where CREGNAMEID = ?", {drawer});
-  if (!q.next() || q.value(0).isNull()) return true;
-  if (q.value(0).toDateTime() < platform::Clock::Now()) return true;
-  if (MainForm)
-    MainForm->LogError("System date is less than the cashup. Current userID " + QString::number(MainForm->The_UserID),
-                       -1, "GetfloatDate");
-  platform::MessageDlg("Please correct the system date. It is less than the previous cashup",
-                       platform::MsgType::Information, platform::mbOK);
-  return false;
-}
-
 void Read_InnerAuth() {
-  fInnerAuth = RInnerAuth();
+  if (!MainForm) return;
+  RInnerAuth& fInnerAuth = MainForm->fInnerAuth;
+  fInnerAuth.CashBack = false;
+  fInnerAuth.CashBackLimit = 0;
   QSqlQuery q = ExecSql(Db(), "select INT_SETTING6_VALUE, INT_SETTING7_VALUE from INTEGRATION where INT_NAME = ?",
                         {QStringLiteral("innervation")});
   if (!q.next()) return;
   const QString cashBack = q.value(0).toString().trimmed().toLower();
   fInnerAuth.CashBack = cashBack == QLatin1String("true") || cashBack == QLatin1String("1") ||
                         cashBack == QLatin1String("yes");
-  bool ok = false;
-  const double limit = q.value(1).toString().trimmed().toDouble(&ok);
-  fInnerAuth.CashBackLimit = ok ? limit : 0;
+  fInnerAuth.CashBackLimit = Currency::Parse(q.value(1).toString().trimmed()).value_or(Currency());
 }
 
 bool Get_InnerCashBackDefault() {

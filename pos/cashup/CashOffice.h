@@ -1,7 +1,7 @@
 #pragma once
 // The main form's services around supplier payments, pay-outs, the expense screens and the sales graph:
-// the supplier's statement date and ageing, the till's clock check, the card terminal's cash-back
-// settings, and opening the screens. Services of screens not in this version go through hooks that say so.
+// the supplier's ageing, the card terminal's cash-back settings, and opening the screens. Services of
+// screens not in this version go through hooks that say so.
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -12,8 +12,6 @@
 
 namespace cashoffice {
 
-// The supplier's next statement date (its STDATE day); today when there is no such supplier.
-QDate get_stDate_supplier(int SID);
 // The statement period that ends on STDate.
 void GetStatmentDates(const QDate& STDate, QDate& SDate, QDate& EDate);
 // The supplier's balance and its six ageing bands at statement date StDate.
@@ -22,16 +20,8 @@ void Get_P_Totals(platform::Currency& DTotal, platform::Currency& CurTotal, plat
                   platform::Currency& Day150, int SID, const QDate& StDate);
 // The EXPENSECAT key of that name and type (any case); -1 when there is none.
 int GetExpenseCat(const QString& pCatName, const QString& pCatType);
-// False, after telling the user, when the clock lies before the end of this till's last shift.
-bool GetfloatDate();
-
-// The card terminal's cash-back settings, read from the "innervation" integration row with the other
-// integration flags.
-struct RInnerAuth {
-  bool CashBack = false;
-  double CashBackLimit = 0;
-};
-extern RInnerAuth fInnerAuth;
+// The card terminal's cash-back settings (CashBack and CashBackLimit of the main form's fInnerAuth), read
+// from the "innervation" integration row with the other integration flags.
 void Read_InnerAuth();
 // files/settings.ini [Innervation] CashBackDefault: the pay-out starts on "cash back".
 bool Get_InnerCashBackDefault();

@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
+#include "pos/stockservices/StatementDates.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -256,7 +257,7 @@ void TDebitForm::ShowSupplierAgeing() {
   try {
     if (MainForm) MainForm->RefreshAllTables();
     const QSqlDatabase db = Db();
-    StatementDate->setDate(cashup::NextStatementDate(db, platform::Clock::Date(), SID));
+    StatementDate->setDate(stock::NextStatementDate(db, platform::Clock::Date(), SID));
     const cashup::RAgeing a = cashup::SupplierAgeing(db, SID, StatementDay(), MainForm ? MainForm->System_StartDate : QDate());
     for (int i = 0; i < 6; ++i) AgeEdits[size_t(i)]->setText(a.Bands[size_t(5 - i)].Format(2));
     AgeEdits[6]->setText(a.Total.Format(2));

@@ -249,7 +249,7 @@ void TPayOutForm::PayoutGLClick() {
 bool TPayOutForm::AdvGlowButton2Click() {
   if (!AdvGlowButton2->isEnabled()) return false;
   try {
-    if (!cashoffice::GetfloatDate()) return false;
+    if (MainForm && !MainForm->GetfloatDate()) return false;
     const QString company = MainForm ? MainForm->Get_CompInfo("Company").trimmed() : QStringLiteral("Shop");
     if (company.isEmpty()) {
       platform::ShowMessage("Please use program options to enter your company name before you continue");
@@ -314,12 +314,12 @@ QString TPayOutForm::ManualCashBackReference() {
 }
 
 bool TPayOutForm::CashBack(Currency pAmount) {
-  const cashoffice::RInnerAuth auth = cashoffice::fInnerAuth;
+  const RInnerAuth auth = MainForm ? MainForm->fInnerAuth : RInnerAuth();
   if (!auth.CashBack) {
     platform::ShowMessage("Cash back is not enabled");
     return false;
   }
-  const Currency limit = Currency::FromDouble(auth.CashBackLimit);
+  const Currency limit = auth.CashBackLimit;
   if (pAmount > limit) {
     platform::ShowMessage("Cash back limit can not exceed: " + limit.Format(2));
     return false;

@@ -2,6 +2,7 @@
 
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -9,6 +10,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/stockservices/StatementDates.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -18,9 +20,6 @@ const std::array<const char*, 6> kBandNames = {"Current",      "30-60 Days",   "
                                                "90-120 Days", "120-150 Days", "150 Days & over"};
 
 namespace {
-
-// The oldest date a band can reach when the store names none.
-const QDate kZeroDate(1899, 12, 30);
 
 QDateTime DayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 QDateTime DayEnd(const QDate& d) { return QDateTime(d, QTime(23, 59, 59, 999)); }
@@ -64,24 +63,8 @@ void GetStatmentDates(const QDate& pStDate, QDate& pSDate, QDate& pEDate) {
 
 RPeriod BandPeriod(const QDate& pStDate, int pBand, const QDate& pOldest) {
   RPeriod p;
-  GetStatmentDates(pStDate, p.First, p.Last);
-  for (int k = 0; k < pBand; ++k) GetStatmentDates(p.First.addDays(-1), p.First, p.Last);
-  if (pBand >= 5) p.First = pOldest.isValid() ? pOldest : kZeroDate;
+  stock::AgeingPeriod(std::clamp(pBand, 0, 5) * 30, pStDate, pOldest, p.First, p.Last);
   return p;
-}
-
-QDate NextStatementDate(const QDate& pToday, int pStDay) {
-  const int stDay = pStDay <= 0 ? 31 : pStDay;
-  QDate month(pToday.year(), pToday.month(), 1);
-  if (stDay < pToday.day()) month = month.addMonths(1);
-  if (stDay < 28) return QDate(month.year(), month.month(), stDay);
-  return QDate(month.year(), month.month(), month.daysInMonth());
-}
-
-QDate NextStatementDate(const QSqlDatabase& db, const QDate& pToday, int pSupplierID) {
-  QSqlQuery q = ExecSql(db, "select STDATE from SUPPLIER where SUPPLIERID = ?", {pSupplierID});
-  if (!q.next()) return pToday;
-  return NextStatementDate(pToday, q.value(0).toString().trimmed().toInt());
 }
 
 RAgeing SupplierAgeing(const QSqlDatabase& db, int pSupplierID, const QDate& pStDate, const QDate& pSystemStart) {
@@ -101,7 +84,7 @@ RAgeing SupplierAgeing(const QSqlDatabase& db, int pSupplierID, const QDate& pSt
 
 RStatementBand LoadStatementPeriod(const QSqlDatabase& db, int pSupplierID, const QDate& pStDate, int pBand) {
   RStatementBand b;
-  b.Period = BandPeriod(pStDate, pBand, kZeroDate);
+  b.Period = BandPeriod(pStDate, pBand, stock::kZeroDate);
   for (const char* creditNote : {"no", "yes"}) {
     QSqlQuery q = ExecSql(db,
                           "select INVOICENO, DATERECEIVED, sum(coalesce(TOTAL, 0)), sum(coalesce(VAT, 0)) from "

@@ -24,21 +24,15 @@ using platform::Currency;
 // counts, and a day number equal to it starts exactly that many days back.
 void GetStatmentDates(const QDate& pStDate, QDate& pSDate, QDate& pEDate);
 
-// The period of ageing band pBand (0 "Current" .. 5 "150 Days & over"): band 0 ends on pStDate, each
-// next one on the day before the previous one starts. Band 5 reaches back to pOldest.
+// The period of ageing band pBand (0 "Current" .. 5 "150 Days & over"), the ageing period of pBand x 30
+// days (stock::AgeingPeriod): band 0 ends on pStDate, each next one on the day before the previous one
+// starts. Band 5 reaches back to pOldest.
 struct RPeriod {
   QDate First, Last;
 };
 RPeriod BandPeriod(const QDate& pStDate, int pBand, const QDate& pOldest);
 // The band names, band 0 first.
 extern const std::array<const char*, 6> kBandNames;
-
-// The supplier's next statement date (get_stDate_supplier) for statement day pStDay (0 or less counts as
-// 31): that day this month, or next month when it lies before today; a day of 28 or more gives the last
-// day of that month.
-QDate NextStatementDate(const QDate& pToday, int pStDay);
-// The same for a stored supplier; today when there is no such supplier.
-QDate NextStatementDate(const QSqlDatabase& db, const QDate& pToday, int pSupplierID);
 
 // The supplier's ageing (Get_P_Totals): per band the invoices, plus money received back, less money paid
 // (each with its discount), less the credit notes; each sum rounded to two decimals. Bands[0] is current.

@@ -3,6 +3,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
+#include <limits>
 #include <QtWidgets/QMenu>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QStandardItemModel>
@@ -89,36 +90,343 @@ QStringList LoadedFields(QStringList* select) {
 
 }  // namespace
 
-QString ClientListSql() {
+namespace {
+
+// The listed clients: a hidden account keeps a client out; a client without an account row has no status
+// and is listed.
+const char* const kListFrom =
+    " from CLIENTDETAILS d left join CLIENTACCOUNTS a on a.CLIENTID = d.CLIENTID "
+    "where (a.STATUS is null or lower(a.STATUS) <> 'hide')";
+
+// The search keys' columns, after the client id: company, names and cell, then the prefix columns.
+const char* const kKeyColumns[] = {"COMPANY", "FIRSTNAME", "LASTNAME", "CELL", "ACCNUMBER", "CLIENTTYPE", "POINTOFCONTACT"};
+
+QString SelectList() {
   QStringList select;
   LoadedFields(&select);
-  // A client without an account row has no status and is listed; only a hidden account keeps one out.
-  return "select " + select.join(", ") +
-         " from CLIENTDETAILS d left join CLIENTACCOUNTS a on a.CLIENTID = d.CLIENTID "
-         "where a.STATUS is null or lower(a.STATUS) <> 'hide' order by d.CLIENTID";
+  return "select " + select.join(", ");
 }
 
-void TClientListModel::Load(const QSqlDatabase& db) {
-  beginResetModel();
-  fRows.clear();
-  fKeys.clear();
-  fFields = LoadedFields(nullptr);
-  QSqlQuery q = ExecSql(db, ClientListSql());
+QString Places(int n) {
+  QStringList p;
+  for (int i = 0; i < n; ++i) p << QStringLiteral("?");
+  return p.join(QStringLiteral(", "));
+}
+
+
+}  // namespace
+
+QString ClientListSql() { return SelectList() + kListFrom + " order by d.CLIENTID"; }
+
+QString TClientListModel::FirstPageSql() {
+  return SelectList().replace(0, 6, QStringLiteral("select first %1").arg(kPage)) + kListFrom + " order by d.CLIENTID";
+}
+
+QStringList TClientListModel::RowFields(const QSqlQuery& q) const {
   const int company = fFields.indexOf("COMPANY"), first = fFields.indexOf("FIRSTNAME"),
-            last = fFields.indexOf("LASTNAME"), cell = fFields.indexOf("CELL"), cat = fFields.indexOf("PRICECAT");
-  fFields << "CONTACT2" << "PRICECATDESC";
-  while (q.next()) {
-    QStringList row;
-    row.reserve(fFields.size());
-    for (int i = 0; i < fFields.size() - 2; ++i) row << Text(q.value(i));
-    const QString contact = row[company].trimmed().isEmpty()
-                                ? (row[first].trimmed() + ' ' + row[last].trimmed()).trimmed()
-                                : row[company];
-    row << contact << entry::PriceCatName(row[cat].toInt());
-    fKeys << QStringList{row[company].toUpper(), row[first].toUpper(), row[last].toUpper(), row[cell].toUpper()};
-    fRows << row;
+            last = fFields.indexOf("LASTNAME"), cat = fFields.indexOf("PRICECAT");
+  QStringList row;
+  row.reserve(fFields.size());
+  for (int i = 0; i < fFields.size() - 2; ++i) row << Text(q.value(i));
+  const QString contact = row[company].trimmed().isEmpty()
+                              ? (row[first].trimmed() + ' ' + row[last].trimmed()).trimmed()
+                              : row[company];
+  row << contact << entry::PriceCatName(row[cat].toInt());
+  return row;
+}
+
+namespace {
+
+qint64 RowKey(int id, int occurrence) { return (qint64(id) << 8) | qint64(occurrence & 0xff); }
+
+}  // namespace
+
+// ---- search keys ----
+
+void TClientListModel::TKeys::Clear() {
+  // The room stays for the next read: giving back the memory of a large list costs more than reading its
+  // first page.
+  fId.resize(0);
+  fOccurrence.resize(0);
+  fLike.truncate(0);
+  fLikeAt.resize(1);
+  fLikeAt[0] = 0;
+  for (int f = 0; f < 4; ++f) {
+    fPrefix[f].truncate(0);
+    fPrefixAt[f].resize(1);
+    fPrefixAt[f][0] = 0;
   }
+}
+
+void TClientListModel::TKeys::Append(int id, const QString (&like)[4], const QString (&prefix)[3]) {
+  if (fLikeAt.isEmpty()) Clear();
+  fOccurrence << (!fId.isEmpty() && fId.last() == id ? fOccurrence.last() + 1 : 0);
+  fId << id;
+  for (const QString& k : like) {
+    fLike += k;
+    fLike += kSeparator;
+  }
+  fLikeAt << fLike.size();
+  fPrefix[0] += QString::number(id);
+  fPrefixAt[0] << fPrefix[0].size();
+  for (int f = 1; f < 4; ++f) {
+    fPrefix[f] += prefix[f - 1];
+    fPrefixAt[f] << fPrefix[f].size();
+  }
+}
+
+void TClientListModel::TKeys::RemoveLast() {
+  fId.removeLast();
+  fOccurrence.removeLast();
+  fLikeAt.removeLast();
+  fLike.truncate(fLikeAt.last());
+  for (int f = 0; f < 4; ++f) {
+    fPrefixAt[f].removeLast();
+    fPrefix[f].truncate(fPrefixAt[f].last());
+  }
+}
+
+QStringView TClientListModel::TKeys::Like(int i) const {
+  return QStringView(fLike).sliced(fLikeAt[i], fLikeAt[i + 1] - fLikeAt[i]);
+}
+
+QStringView TClientListModel::TKeys::Prefix(int i, int field) const {
+  return QStringView(fPrefix[field]).sliced(fPrefixAt[field][i], fPrefixAt[field][i + 1] - fPrefixAt[field][i]);
+}
+
+QList<int> TClientListModel::TKeys::LikeMatches(const QString& t) const {
+  QList<int> keys;
+  if (t.isEmpty()) {
+    for (int i = 0; i < Size(); ++i) keys << i;
+    return keys;
+  }
+  // One pass over all the keys: a hit names its key, and the search goes on after that key. No hit spans
+  // two fields or two keys, since t holds no separator.
+  for (qsizetype at = fLike.indexOf(t); at >= 0; at = fLike.indexOf(t, at)) {
+    const int key = int(std::upper_bound(fLikeAt.begin(), fLikeAt.end(), at) - fLikeAt.begin()) - 1;
+    keys << key;
+    at = fLikeAt[key + 1];
+  }
+  return keys;
+}
+
+// ---- the list ----
+
+// Appends the keys of the row at q: its client id in column `id`, the key columns at keyColumns (in
+// kKeyColumns order).
+void TClientListModel::AddKeys(const QSqlQuery& q, int id, const QList<int>& keyColumns) {
+  QString like[4], prefix[3];
+  for (int i = 0; i < 4; ++i) like[i] = Text(q.value(keyColumns[i])).toUpper();
+  for (int i = 0; i < 3; ++i) prefix[i] = Text(q.value(keyColumns[4 + i])).toUpper();
+  fKeys.Append(q.value(id).toInt(), like, prefix);
+}
+
+// A full read may end inside a client listed twice: the rows of its last client come again with the next
+// read, unless all the rows read are that client's.
+void TClientListModel::TrimSplitClient(int from) {
+  if (fKeys.Size() <= from || fKeys.Id(from) == fKeys.Id(fKeys.Size() - 1)) return;
+  const int cut = fKeys.Id(fKeys.Size() - 1);
+  while (fKeys.Id(fKeys.Size() - 1) == cut) fKeys.RemoveLast();
+}
+
+void TClientListModel::Load(std::function<QSqlDatabase()> db) {
+  beginResetModel();
+  ++fGeneration;
+  fDb = std::move(db);
+  fKeys.Clear();
+  fView.resize(0);
+  fRows.clear();
+  fMode = TView::All;
+  fText.clear();
+  fFields = LoadedFields(nullptr);
+  const int id = int(fFields.indexOf("CLIENTID"));
+  QList<int> keyColumns;
+  for (const char* c : kKeyColumns) keyColumns << int(fFields.indexOf(QLatin1String(c)));
+  fFields << "CONTACT2" << "PRICECATDESC";
+  try {
+    QSqlQuery q = ExecSql(Db(), FirstPageSql());
+    int read = 0;
+    while (q.next()) {
+      ++read;
+      QStringList row = RowFields(q);
+      QString like[4], prefix[3];
+      for (int i = 0; i < 4; ++i) like[i] = row[keyColumns[i]].toUpper();
+      for (int i = 0; i < 3; ++i) prefix[i] = row[keyColumns[4 + i]].toUpper();
+      fKeys.Append(row[id].toInt(), like, prefix);
+      const int key = fKeys.Size() - 1;
+      fRows.insert(RowKey(fKeys.Id(key), fKeys.Occurrence(key)), std::move(row));
+    }
+    fKeysDone = read < kPage;
+    if (!fKeysDone) TrimSplitClient(0);
+  } catch (...) {
+    fKeysDone = true;
+    endResetModel();
+    throw;
+  }
+  for (int i = 0; i < fKeys.Size(); ++i) fView << i;
   endResetModel();
+  ScheduleKeys();
+}
+
+void TClientListModel::ScheduleKeys() {
+  if (fKeysDone) return;
+  const int generation = fGeneration;
+  QTimer::singleShot(0, this, [this, generation] {
+    if (generation != fGeneration || fKeysDone) return;
+    try {
+      LoadKeyChunk();
+    } catch (const platform::Exception&) {
+      // Read again when a search needs them; that reports what failed.
+      return;
+    }
+    ScheduleKeys();
+  });
+}
+
+// The next keys of the list; true when there are more. The rows they add are listed at once when the
+// whole list is shown.
+bool TClientListModel::LoadKeyChunk() {
+  if (fKeysDone) return false;
+  const int after = fKeys.IsEmpty() ? std::numeric_limits<int>::min() : fKeys.Id(fKeys.Size() - 1);
+  QString sql = QStringLiteral("select first %1 d.CLIENTID").arg(kKeyChunk);
+  for (const char* c : kKeyColumns) sql += QStringLiteral(", d.") + QLatin1String(c);
+  sql += QString(kListFrom) + " and d.CLIENTID > ? order by d.CLIENTID";
+  QSqlQuery q = ExecSql(Db(), sql, {after});
+  const int before = fKeys.Size();
+  static const QList<int> keyColumns = {1, 2, 3, 4, 5, 6, 7};
+  int read = 0;
+  while (q.next()) {
+    ++read;
+    AddKeys(q, 0, keyColumns);
+  }
+  q.finish();
+  fKeysDone = read < kKeyChunk;
+  if (!fKeysDone) TrimSplitClient(before);
+  if (fMode == TView::All && fKeys.Size() > before) {
+    beginInsertRows({}, int(fView.size()), int(fView.size()) + fKeys.Size() - before - 1);
+    for (int i = before; i < fKeys.Size(); ++i) fView << i;
+    endInsertRows();
+  }
+  return !fKeysDone;
+}
+
+void TClientListModel::LoadAllKeys() {
+  while (LoadKeyChunk()) {
+  }
+}
+
+bool TClientListModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && fMode == TView::All && !fKeysDone;
+}
+
+void TClientListModel::fetchMore(const QModelIndex& parent) {
+  if (canFetchMore(parent)) LoadKeyChunk();
+}
+
+int TClientListModel::RowOf(int id) {
+  for (;;) {
+    for (int r = 0; r < fView.size(); ++r)
+      if (fKeys.Id(fView[r]) == id) return r;
+    // Only the whole list can still grow, and a client beyond the keys read may be in it.
+    if (fMode != TView::All || fKeysDone || (!fKeys.IsEmpty() && fKeys.Id(fKeys.Size() - 1) >= id)) return -1;
+    LoadKeyChunk();
+  }
+}
+
+void TClientListModel::ShowAll() {
+  if (fMode == TView::All) return;
+  beginResetModel();
+  fMode = TView::All;
+  fText.clear();
+  fView.clear();
+  for (int i = 0; i < fKeys.Size(); ++i) fView << i;
+  endResetModel();
+}
+
+void TClientListModel::ShowLike(const QString& text) {
+  const QString t = text.trimmed().left(18).trimmed().toUpper();
+  // Typing on narrows the rows of the last search; anything else looks at every client.
+  const bool narrower = fMode == TView::Like && fKeysDone && t.contains(fText);
+  LoadAllKeys();
+  QList<int> view;
+  if (t.contains(TKeys::kSeparator)) {
+    // A separator typed in: each field on its own.
+    for (int i = 0; i < fKeys.Size(); ++i) {
+      const QList<QStringView> fields = fKeys.Like(i).split(TKeys::kSeparator);
+      for (int f = 0; f < 4 && f < fields.size(); ++f)
+        if (fields[f].contains(t)) {
+          view << i;
+          break;
+        }
+    }
+  } else if (narrower) {
+    for (int i : fView)
+      if (fKeys.Like(i).contains(t)) view << i;
+  } else {
+    view = fKeys.LikeMatches(t);
+  }
+  beginResetModel();
+  fMode = TView::Like;
+  fText = t;
+  fView = view;
+  endResetModel();
+}
+
+void TClientListModel::ShowPrefix(const QString& field, const QString& text) {
+  static const QStringList kFields = {"CLIENTID", "ACCNUMBER", "CLIENTTYPE", "POINTOFCONTACT"};
+  const int f = int(kFields.indexOf(field.toUpper()));
+  if (text.isEmpty() || f < 0) {
+    ShowAll();
+    return;
+  }
+  LoadAllKeys();
+  beginResetModel();
+  fMode = TView::Prefix;
+  fText = text.toUpper();
+  fView.clear();
+  for (int i = 0; i < fKeys.Size(); ++i)
+    if (fKeys.Prefix(i, f).startsWith(fText)) fView << i;
+  endResetModel();
+}
+
+// Reads the rows of the page that row `row` is on, all that are not yet read.
+void TClientListModel::ReadRowsOf(int row) const {
+  const int first = row - row % kPage;
+  QVariantList ids;
+  for (int r = first; r < std::min(int(fView.size()), first + kPage); ++r) {
+    const int key = fView[r];
+    if (!fRows.contains(RowKey(fKeys.Id(key), fKeys.Occurrence(key))) && !ids.contains(fKeys.Id(key)))
+      ids << fKeys.Id(key);
+  }
+  if (ids.isEmpty()) return;
+  while (ids.size() < kPage) ids << QVariant(QMetaType(QMetaType::Int));
+  const int id = int(fFields.indexOf("CLIENTID"));
+  QSqlQuery q = ExecSql(Db(), SelectList() + kListFrom + " and d.CLIENTID in (" + Places(kPage) + ") order by d.CLIENTID", ids);
+  int lastId = 0, occurrence = 0;
+  while (q.next()) {
+    const int client = q.value(id).toInt();
+    occurrence = client == lastId ? occurrence + 1 : 0;
+    lastId = client;
+    fRows.insert(RowKey(client, occurrence), RowFields(q));
+  }
+}
+
+const QStringList* TClientListModel::CachedRow(int row) const {
+  if (row < 0 || row >= fView.size()) return nullptr;
+  const int id = fKeys.Id(fView[row]), occurrence = fKeys.Occurrence(fView[row]);
+  auto it = fRows.constFind(RowKey(id, occurrence));
+  if (it == fRows.constEnd()) {
+    try {
+      ReadRowsOf(row);
+    } catch (const platform::Exception&) {
+      return nullptr;  // shown empty; the next look reads it again
+    }
+    it = fRows.constFind(RowKey(id, occurrence));
+    // A client changed since its key was read (hidden meanwhile): the row it had is not there.
+    if (it == fRows.constEnd()) it = fRows.constFind(RowKey(id, 0));
+    if (it == fRows.constEnd()) return nullptr;
+  }
+  return &*it;
 }
 
 int TClientListModel::ColumnOf(const QString& name) const {
@@ -129,9 +437,12 @@ int TClientListModel::ColumnOf(const QString& name) const {
 }
 
 QString TClientListModel::Field(int row, const QString& name) const {
-  if (row < 0 || row >= fRows.size()) return QString();
-  const qsizetype i = fFields.indexOf(name.toUpper());
-  return i < 0 ? QString() : fRows[row][i];
+  const QString upper = name.toUpper();
+  if (upper == QLatin1String("CLIENTID") && row >= 0 && row < fView.size()) return fKeys.Prefix(fView[row], 0).toString();
+  const QStringList* fields = CachedRow(row);
+  if (!fields) return QString();
+  const qsizetype i = fFields.indexOf(upper);
+  return i < 0 ? QString() : (*fields)[i];
 }
 
 QVariant TClientListModel::data(const QModelIndex& index, int role) const {
@@ -144,37 +455,11 @@ QVariant TClientListModel::headerData(int section, Qt::Orientation o, int role) 
   return QLatin1String(ClientColumns()[section].Title);
 }
 
-void TClientFilter::SetLike(const QString& text) {
-  fMode = TMode::Like;
-  fText = text.trimmed().left(18).trimmed().toUpper();
-  invalidateFilter();
-}
+void TClientFilter::SetLike(const QString& text) { List()->ShowLike(text); }
 
-void TClientFilter::SetPrefix(const QString& field, const QString& text) {
-  fField = field.toUpper();
-  fMode = text.isEmpty() ? TMode::None : TMode::Prefix;
-  fText = text.toUpper();
-  invalidateFilter();
-}
+void TClientFilter::SetPrefix(const QString& field, const QString& text) { List()->ShowPrefix(field, text); }
 
-void TClientFilter::Clear() {
-  fMode = TMode::None;
-  invalidateFilter();
-}
-
-bool TClientFilter::filterAcceptsRow(int row, const QModelIndex&) const {
-  const auto* m = static_cast<const TClientListModel*>(sourceModel());
-  switch (fMode) {
-    case TMode::None: return true;
-    case TMode::Like:
-      for (const QString& k : m->SearchKeys(row))
-        if (k.contains(fText)) return true;
-      return false;
-    case TMode::Prefix:
-      return m->Field(row, fField).toUpper().startsWith(fText);
-  }
-  return true;
-}
+void TClientFilter::Clear() { List()->ShowAll(); }
 
 std::pair<Currency, Currency> SpendAndBalance(const QSqlDatabase& db, int clientId, int exceptSale) {
   QSqlQuery q = ExecSql(
@@ -431,11 +716,12 @@ void TClientLink::FormClose() {
   gClient_UserID = -1;
   platform::Registry().WriteBool("CReg", "CheckOrderNum", chkRef->isChecked());
   Filter.Clear();
+  Clients.StopLoading();
 }
 
 void TClientLink::Set_clients() {
-  platform::WaitCursor wait;  // a large store's list takes a moment
-  Clients.Load(Db());
+  platform::WaitCursor wait;
+  Clients.Load([this] { return Db(); });
   fLoaded = true;
   // The users, for the sales rep.
   RepBox->clear();
@@ -517,9 +803,11 @@ void TClientLink::Find_Clients() {
     return;
   }
   if (!fLoaded) Set_clients();
+  // The client in the grid stays current when the search still lists it.
+  const int current = ClientGrid->currentIndex().isValid() ? CurrentClientID() : 0;
   if (index <= 7) Filter.SetLike(FindEdit->text());
   else Filter.SetPrefix(QLatin1String(kPrefixFields[index - 8]), FindEdit->text());
-  if (Filter.rowCount() > 0 && !ClientGrid->currentIndex().isValid()) ClientGrid->selectRow(0);
+  if (Filter.rowCount() > 0 && !(current != 0 && LocateClient(current))) ClientGrid->selectRow(0);
   Show_AccStatus();
 }
 
@@ -535,14 +823,11 @@ QString TClientLink::CurrentField(const QString& name) const {
 }
 
 bool TClientLink::LocateClient(int id) {
-  for (int r = 0; r < Filter.rowCount(); ++r) {
-    if (Clients.Field(Filter.mapToSource(Filter.index(r, 0)).row(), "CLIENTID").toInt() == id) {
-      ClientGrid->setCurrentIndex(Filter.index(r, 0));
-      ClientGrid->selectRow(r);
-      return true;
-    }
-  }
-  return false;
+  const int r = Clients.RowOf(id);
+  if (r < 0) return false;
+  ClientGrid->setCurrentIndex(Filter.index(r, 0));
+  ClientGrid->selectRow(r);
+  return true;
 }
 
 void TClientLink::Load_InvoiceList(int clientId) {

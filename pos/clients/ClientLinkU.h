@@ -1,10 +1,11 @@
 #pragma once
-// "Select Client": links the open sale to a client account. The client list is read once when the dialog
-// is prepared and searched in memory as the cashier types (a filter over the rows, never SQL built from
-// the typed text).
+// "Select Client": links the open sale to a client account. The client list is read when the dialog is
+// prepared, a page at a time, and searched in memory as the cashier types (on keys read with the list,
+// never SQL built from the typed text).
 
 #include <QtCore/QAbstractTableModel>
-#include <QtCore/QSortFilterProxyModel>
+#include <QtCore/QHash>
+#include <QtCore/QIdentityProxyModel>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "platform/Form.h"
 
 class QCheckBox;
+class QSqlQuery;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,50 +36,117 @@ struct RClientColumn {
 };
 const QList<RClientColumn>& ClientColumns();
 
-// The listed clients, all columns as text; loaded in one read.
+// The listed clients (every client whose account is not hidden; clients without an account row are listed
+// too), in client order, all columns as text. Opening reads only the first page; the rest is read as the
+// list scrolls or a search narrows it. A search runs on the clients' search keys (company, names and cell,
+// and the columns of the prefix search), which come with the first page, and for a longer list are read
+// in the same transaction in the moments the screen is idle, or at once when a search needs them. Rows
+// are read a page at a time when shown.
 class TClientListModel : public QAbstractTableModel {
   Q_OBJECT
 public:
   using QAbstractTableModel::QAbstractTableModel;
-  // Every client whose account is not hidden; clients without an account row are listed too.
-  void Load(const QSqlDatabase& db);
-  int rowCount(const QModelIndex& = {}) const override { return int(fRows.size()); }
+  // Rows shown and read at once, and search keys read in one go while the screen is idle.
+  static constexpr int kPage = 100;
+  static constexpr int kKeyChunk = 5000;
+
+  // Reads the first page from `db` (the connection the later reads use too) and lists every client.
+  void Load(std::function<QSqlDatabase()> db);
+  int rowCount(const QModelIndex& = {}) const override { return int(fView.size()); }
   int columnCount(const QModelIndex& = {}) const override { return int(ClientColumns().size()); }
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  // A field of row `row` by its name ("CLIENTID", "ATT_1", ...).
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+  // A field of row `row` by its name ("CLIENTID", "ATT_1", ...), its page read when it is not yet.
   QString Field(int row, const QString& name) const;
   int ColumnOf(const QString& name) const;
-  // Upper-cased company, first name, last name and cell of a row, for the like-search.
-  const QStringList& SearchKeys(int row) const { return fKeys[row]; }
+  // The row of client `id` among the rows listed, reading what is needed to know; -1 when not listed.
+  int RowOf(int id);
+
+  // What the list shows: every client; those whose company, first name, last name or cell contains the
+  // first 18 characters of text (trimmed); those whose column `field` starts with text (an empty text
+  // lists everyone).
+  void ShowAll();
+  void ShowLike(const QString& text);
+  void ShowPrefix(const QString& field, const QString& text);
+
+  // Every search key read; a search reads the rest at once.
+  bool KeysComplete() const { return fKeysDone; }
+  void LoadAllKeys();
+  // Stops reading keys in idle moments (the dialog closed).
+  void StopLoading() { ++fGeneration; }
+
+  // The statement of the first page.
+  static QString FirstPageSql();
 
 private:
-  QList<QStringList> fRows;  // all fields of the load, in fFields order
-  QList<QStringList> fKeys;
-  QStringList fFields;
+  // The search keys of the listed clients, in list order, upper-cased as the searches compare them, kept
+  // in a few long texts: built without an allocation per client, searched in one pass, freed at once.
+  class TKeys {
+  public:
+    int Size() const { return int(fId.size()); }
+    bool IsEmpty() const { return fId.isEmpty(); }
+    int Id(int i) const { return fId[i]; }
+    // A client listed twice (two account rows) is two rows: 0 for the first.
+    int Occurrence(int i) const { return fOccurrence[i]; }
+    void Clear();
+    // like: company, first name, last name, cell; prefix: account number, client type, point of contact.
+    void Append(int id, const QString (&like)[4], const QString (&prefix)[3]);
+    void RemoveLast();
+    // Company, names and cell, each followed by kSeparator.
+    QStringView Like(int i) const;
+    // 0 CLIENTID, 1 ACCNUMBER, 2 CLIENTTYPE, 3 POINTOFCONTACT.
+    QStringView Prefix(int i, int field) const;
+    // The keys whose company, names or cell contain t (which holds no kSeparator), in order.
+    QList<int> LikeMatches(const QString& t) const;
+    static constexpr QChar kSeparator = QChar(char16_t(1));
+
+  private:
+    QList<int> fId;
+    QList<int> fOccurrence;
+    QString fLike;
+    QList<qsizetype> fLikeAt;  // where key i starts; one more at the end
+    QString fPrefix[4];
+    QList<qsizetype> fPrefixAt[4];
+  };
+  enum class TView { All, Like, Prefix };
+  QSqlDatabase Db() const { return fDb(); }
+  void AddKeys(const QSqlQuery& q, int id, const QList<int>& keyColumns);
+  void TrimSplitClient(int from);
+  bool LoadKeyChunk();
+  void ScheduleKeys();
+  void ReadRowsOf(int row) const;
+  QStringList RowFields(const QSqlQuery& q) const;
+  const QStringList* CachedRow(int row) const;
+
+  std::function<QSqlDatabase()> fDb;
+  TKeys fKeys;
+  bool fKeysDone = true;
+  int fGeneration = 0;
+  QList<int> fView;  // key numbers, in list order
+  TView fMode = TView::All;
+  QString fText;
+  QStringList fFields;  // the columns of a row, in RowFields order
+  mutable QHash<qint64, QStringList> fRows;  // by client id and occurrence
 };
 
-// The statement the list is read with.
+// The statement of the whole list.
 QString ClientListSql();
 
-// The search over the loaded rows.
-class TClientFilter : public QSortFilterProxyModel {
+// The search over the list, as the grid's model: the list itself, narrowed by the search.
+class TClientFilter : public QIdentityProxyModel {
   Q_OBJECT
 public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
+  using QIdentityProxyModel::QIdentityProxyModel;
   // Company, first name, last name or cell containing the first 18 characters of text (trimmed).
   void SetLike(const QString& text);
   // The column's value starting with text; an empty text lists everyone.
   void SetPrefix(const QString& field, const QString& text);
   void Clear();
 
-protected:
-  bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
-
 private:
-  enum class TMode { None, Like, Prefix } fMode = TMode::None;
-  QString fText;
-  QString fField;
+  TClientListModel* List() const { return static_cast<TClientListModel*>(sourceModel()); }
 };
 
 // The account check of a client: a message and whether the account may be used.

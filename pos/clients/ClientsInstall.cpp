@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "pos/clients/AddClientU.h"
 #include "pos/clients/ClientLinkU.h"
 #include "pos/clients/ClientSearch.h"
 #include "pos/clients/ClientScreensLinks.h"
@@ -43,6 +44,7 @@ void SelectKey(QComboBox* box, int key) { box->setCurrentIndex(std::max(0, box->
 
 void InstallClients() {
   InstallClientScreenLinks();
+  InstallClientEditor();
   TCashFormHooks::CreateClientLinkForm = [](TCashForm* owner) -> platform::Form* {
     BuildClientButtons(*owner);
     // The voucher the sale holds is claimed again at every save point.

@@ -1,5 +1,6 @@
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/DMod5U.h"
+#include "pos/core/ProductRowSql.h"
 
 // Statements of the named queries; parameters are ":name" places, bound by name.
 const std::vector<RNamedQuery>& NamedQueryCatalogue() {

@@ -16,6 +16,7 @@
 
 class QTimer;
 class QUdpSocket;
+class TinvoiceA4;
 namespace stock {
 class TStockServices;
 struct RStockValue;
@@ -31,6 +32,8 @@ struct RStockValue;
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "pos/orders/ForecourtThread.h"
+#include "pos/payments/Innervation.h"
 #include "shared/UserCodeLimit.h"
 
 class TMainForm : public platform::Form {
@@ -202,8 +205,10 @@ public:
   bool Goods_Vis = false;
   // Screens and jobs the start-up and the close hand work to. Each does nothing until its screen or job
   // is built; tests override them to see that they were asked.
-  // The program options form, modal; its modal result.
-  virtual int ShowProgramOptionForm() { return 0; }
+  // The program options (pos/settings/MainUnitOptions.cpp): right 22 first, asking for an authorising
+  // code; a code typed for it allows this one opening and signs nobody in. Creates, shows and frees the
+  // editor; its modal result, 0 when refused.
+  virtual int ShowProgramOptionForm();
   // Creates the sales screen, prepares it for sale or setup mode and shows it (tests record instead).
   virtual void ShowCashForm(bool pSetupMode);
   // The sales screen's Done step (the close query runs it instead of closing).
@@ -218,6 +223,10 @@ public:
   virtual void Terminal_CheckIn() {}
   virtual void PerformServerCallBack() {}
   virtual void PopulateFingerPrint() {}
+  // Bank account 1 (pos/staff/MainUnitStaff.cpp): its name, "N/A" when it is missing; renaming it shows
+  // "Acc Name could not be changed" when that fails.
+  QString GetAccName();
+  void SetAccName(const QString& pName);
   virtual void Import_POS_Users(bool pShowMessage) { (void)pShowMessage; }
   virtual void Import_PayTypes(bool pShowMessage) { (void)pShowMessage; }
   virtual void Import_Global_Settings(bool pShowMessage) { (void)pShowMessage; }
@@ -268,8 +277,19 @@ public:
   virtual bool SaleIsOpen() const;
   // Hooks of other screens: the cloud account sign-in, the cloud's branch picker (true with the chosen
   // branch's WH_SYNCID), and the immediate end of the program.
-  virtual void DoUserSignIn(bool pPrompt) { (void)pPrompt; }
-  virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, QString& pWarehouseSyncId);
+  virtual void DoUserSignIn(bool pSendNotify);
+  // The warehouse the cloud's picker handed back: its name (empty when none was chosen) and, when the name
+  // is in the account's list, its sync id and provider id.
+  struct RWarehouseChoice {
+    QString Name;
+    bool Listed = false;
+    QString SyncID;
+    QString ProviderID;
+  };
+  virtual bool ShowWarehousePicker(const QString& pCloudIp, const QString& pCloudPort, RWarehouseChoice& pChoice);
+  // Keeps the warehouse's provider id in the cloud account's user file ("User.dat") for product
+  // pProductID; a provider id that is no number, or a file that cannot be written, is shown and not kept.
+  virtual void SetCloudProviderID(const QString& pProductID, const QString& pProviderID);
   virtual void EndProgramNow();
 private:
   QUdpSocket* NewUdpComponent();
@@ -343,11 +363,12 @@ public:
   virtual void Cloudbackup() {}                                // cloud backup of the database
   virtual void Do_AutoClockOut(const QString& pMode) { (void)pMode; }
   virtual void EL_EarnPoints_Processed_Failed() {}             // retry of failed loyalty postings
-  virtual void Attendance1Click() {}                           // the attendance screen
   virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
   virtual void Server_CallBackTimer() {}                       // cloud job poll
   virtual void Integration_TimerTimer() {}                     // online-order check
-  virtual void User_SignInCheckTimer() {}                      // cloud sign-in reminder
+  // The cloud sign-in reminder: with no account signed in and automatic sign-in on, it stops and signs in
+  // without the sign-in notification.
+  void User_SignInCheckTimer();
   virtual void SignOutTimerTimer() {}                          // completes a cloud sign-out
   virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
   virtual void tmLoyaltyCheckTimer() {}                        // pending loyalty postings
@@ -400,6 +421,9 @@ public:
   void GetMonthDates(QDateTime& StartD, QDateTime& EndD, int YearInt, int MonthInt, bool pKeepTime) const;
   // The company row's LOCKDATE; today minus 63 days when the row does not exist.
   QDateTime Get_LockDate();
+  // Asks for and stores the month lock date; says that it is not available in this version until the
+  // month-end screens are built.
+  virtual void Set_Lock_Date();
   // True when CH lies after the lock date.
   bool Is_Date_OK(const QDateTime& CH);
 
@@ -512,6 +536,12 @@ public:
   // LogError's result for a waiting row is true.
   void BeginLogBatch();
   void EndLogBatch();
+  // The waiting rows go into the transaction of `db`, a save unit about to commit: they commit with its
+  // work, in its one disk flush, rather than in a transaction of their own. LogBatchUnitEnded tells how its
+  // commit went: when it failed, they wait again (an error row logged meanwhile takes them with it, in
+  // their order). A failure to write them here writes none of them and leaves them waiting: false.
+  bool WriteLogBatchInto(const QSqlDatabase& db);
+  void LogBatchUnitEnded(bool committed);
 
   // "First Last" of the user, "N\A" when there is none; with PromptFlag also shown to the user.
   QString DoneBy(int uid, bool PromptFlag);
@@ -632,8 +662,11 @@ private:
   };
   int fLogBatchDepth = 0;
   QList<RLogRow> fPendingLog;
+  QList<RLogRow> fUnitLog;  // written into a save unit that has not committed yet
   // Writes the rows in one transaction of the log connection; false (rows lost) when that failed.
   bool WriteLogRows(const QList<RLogRow>& rows);
+  // Inserts the rows on db in its current transaction; throws EDatabaseError.
+  static void InsertLogRows(const QSqlDatabase& db, const QList<RLogRow>& rows);
 
 public:
 
@@ -746,11 +779,14 @@ public:
   // Terminal identity (registry and files/settings.ini).
   // The signed-in user's own cash register when set, else this till's number (registry, then the file).
   int Read_CReg_ID();
+  // This till's own number, whoever is signed in: the registry's, else the settings file's.
+  int Read_Till_CReg_ID() const;
   void Set_CReg_ID(int AnsID, const QString& pLocationName);
   void Warn_CregID();
   // This till's stock location in upper case; "MAIN STORE" when none is set.
   QString Read_CRegLocation() const;
   QString Get_LabelPrinter() const;
+  void Set_LabelPrinter(const QString& pPrinter);
   QString GetLabelFile() const;
   QString GetLabelListFile() const;
   void Set_LabelFile(const QString& pLabel);
@@ -847,6 +883,16 @@ public:
   void QueltoHome1Click();
   void OnlineHelp1Click();
   void About1Click();
+  // Screens of later versions: the purchase order's "Create" page and the attendance screen (also opened
+  // by the attendance timer at start).
+  void Create1Click();
+  virtual void Attendance1Click();
+  // Opens fTerms: a web page (http or https) in the browser or a document file of the program folder in its
+  // viewer; anything else, a program above all, is refused with a message.
+  void UserAgreement1Click();
+  void SayHello1Click();
+  // Re-aligns the table generators with their highest keys (list 1); a failure is logged, not shown.
+  void ResetGENs1Click();
   // The entry line that takes the calculator's answer ("Goods_Cost", "PO_cost", ...); empty: none.
   QString Cal_Focus;
   // Set while the first kitchen display's sender runs; "KDS Test" then sends nothing.
@@ -863,6 +909,51 @@ private:
   // Right 22 and a Yes to pQuestion; false stops the command.
   bool ConfirmMaintenance(const QString& pQuestion);
   void RunNameScramble(bool pEncrypt);
+
+public:
+  // --- Supplier statement dates, ageing periods and the till's clock check
+  // (pos/stockservices/MainUnitStatements.cpp) ---
+  // Stores the day of the month of ST_Day as the supplier's statement day; nothing for an unknown supplier.
+  void Save_stDate_supplier(int SID, const QDateTime& ST_Day);
+  // The supplier's next statement date (pos/stockservices/StatementDates.h); today for an unknown supplier.
+  QDate get_stDate_supplier(int SID);
+  // The dates of ageing period Acc_Days (0, 30, .. 150 days) at statement date StDate, the oldest reaching
+  // back to System_StartDate; any other value gives the zero date to StDate.
+  void Get_Period_Date(int Acc_Days, const QDate& StDate, QDate& S_Date, QDate& E_Date);
+  // False, logged and told, when this till's last shift ended at or after the clock's now.
+  bool GetfloatDate();
+
+  // --- Fuel settlement and card-terminal settings (pos/stockservices/MainUnitFuel.cpp) ---
+  RFuel_Ulvvar fFuel_Ulvvar;
+  RInnerAuth fInnerAuth;
+  // Tells the forecourt controller that transaction pTranID is paid and returns at once; the controller's
+  // answer is recorded on the transaction's INT_FUEL row when the worker ends. A settlement the controller
+  // never answered leaves the row as it was, logged, to be settled again. A port that is no number throws
+  // platform::Exception and starts nothing.
+  void SettleFuel(const QString& pTranID);
+  // The settlements still running, one worker each.
+  QList<QPointer<T_Forecourt_Interface>> fForecourt_Interfaces;
+  // Fills fInnerAuth and this till's card-terminal flag from the program settings. pInnerStaticIP is not
+  // used: the host text says "local" or gives the address.
+  void SetInnerValue(const QString& pIntegrationType, const QString& pMerchant_Inner, const QString& pTerminal,
+                     const QString& pInnerHost, bool pInnerActive, bool pInnerStaticIP, bool pInnerLog,
+                     bool pTenderDefault, bool pOverrideRPrompt, bool pTestMode, bool pCashBack,
+                     const QString& pCashBackLimit, int pTimeOut, const QString& pPort, const QString& pPos,
+                     const QString& pStore, const QString& pChain);
+
+  // --- Switches and look-ups (pos/stockservices/MainUnitSwitches.cpp) ---
+  // True when cloud sync speaks version 2: "Vosk_Sync_Version_2" is "V2", and not on the partner edition
+  // unless its sync is forced.
+  bool Do_Sync_V_2() const;
+  // "Zero" of "CReg": the sales screen removes an open sale with a zero total and no payments or lines.
+  bool ForceZeroRemove() const;
+  // With askFlak, asks whether the A4 invoice is a tax or a PROFORMA invoice and sets its title.
+  void AskForInv_Title(bool askFlak, TinvoiceA4& pInvoice);
+  // The user's e-mail address; empty for an unknown user.
+  QString UserEmail(int UID);
+
+private:
+  void Forecourt_InterfaceTerminate(T_Forecourt_Interface& pWorker);
 
 public:
   // --- Product entry services (MainUnitEntry.cpp) ---
@@ -958,6 +1049,22 @@ public:
   QString Get_Sold_Inc_Mod_Recipe() const;
   // The snapshots of a period to the accounting export file; asks for the period unless pUseDates.
   void ExportStockHolding(bool pUseDates, const QDateTime& pStartDate, const QDateTime& pEndDate);
+
+  // --- Price, markup and profit arithmetic (pos/stockservices/MainUnitStockPrices.cpp) ---
+  // The rules of pos/stockservices/PriceArithmetic.h with this store's three tax rates and, where it
+  // counts, the company's VAT registration (company field "VATReg").
+  double GetDiscountP_excl(double cost, double Disc, double Qty) const;
+  double AddPerP(platform::Currency Retail, double Per, int Qty) const;
+  QString Get_Markup(double Retail_P, double Cost_P, const QString& Has_VAT);
+  QString Get_Cost(platform::Currency Retail_P, platform::Currency Mark_up, const QString& Has_VAT) const;
+  // A discount text that is no number throws platform::Exception.
+  void SetProfitEdit(QString& ProfAns, QString& ProfPerAns, const QString& Has_Vat, const QString& Disc_S,
+                     double Retail_P, double Cost_P);
+  QString Get_Make_Q_SQL() const;
+  // True when the company field "VATReg" is "yes".
+  bool CompanyVatRegistered();
+  // The company costs its stock at average cost (company field "USE_AVGCOST").
+  bool Use_AvgCost();
 
 private:
   std::shared_ptr<stock::TStockServices> fStockServices;

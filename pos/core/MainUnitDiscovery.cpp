@@ -16,7 +16,9 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SettingsFiles.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "shared/ConnectionUnit.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/GlobalFunctionsU.h"
 #include "shared/SetupIni.h"
 
 namespace {
@@ -258,13 +260,31 @@ void TMainForm::tmClientCheckTimer() {
 
 bool TMainForm::SelectWarehouse(QString& pWarehouseSyncId) {
   pWarehouseSyncId.clear();
-  if (!ShowWarehousePicker(LoadPath("ip"), LoadPath("port"), pWarehouseSyncId)) pWarehouseSyncId.clear();
+  RWarehouseChoice choice;
+  if (ShowWarehousePicker(LoadPath("ip"), LoadPath("port"), choice) && choice.Listed) pWarehouseSyncId = choice.SyncID;
   return !pWarehouseSyncId.isEmpty();
 }
 
-bool TMainForm::ShowWarehousePicker(const QString&, const QString&, QString&) {
+void TMainForm::DoUserSignIn(bool) { ScreenNotAvailable("Cloud sign-in"); }
+
+bool TMainForm::ShowWarehousePicker(const QString&, const QString&, RWarehouseChoice&) {
   ScreenNotAvailable("Select Warehouse");
   return false;
+}
+
+void TMainForm::SetCloudProviderID(const QString& pProductID, const QString& pProviderID) {
+  bool ok = false;
+  const int id = pProviderID.trimmed().toInt(&ok);
+  if (!ok) {
+    // The cloud's list handed back something else: keep the provider the account had.
+    platform::ShowMessage("The warehouse's provider id \"" + pProviderID + "\" is not a number; it was not stored.");
+    return;
+  }
+  try {
+    TManageConnection(pProductID, FileVersionText(QCoreApplication::applicationFilePath())).setProviderID(id);
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage(e.Message());
+  }
 }
 
 void TMainForm::EndProgramNow() {

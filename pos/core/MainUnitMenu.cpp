@@ -1,5 +1,8 @@
 // The back-office main menu of the main window: every item, and the commands that open screens, start the
 // other programs and open the maker's pages.
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 
@@ -11,6 +14,7 @@
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/MoneyDrops.h"
 #include "pos/cashup/ShiftPeriods.h"
+#include "pos/clients/AddClientU.h"
 #include "pos/core/AboutSN.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DMod6U.h"
@@ -33,6 +37,41 @@ struct TMenuItem {
 // A screen of a later version, reached without an access check.
 std::function<void(TMainForm&)> NotYet(const char* screen) {
   return [screen](TMainForm&) { TMainForm::ScreenNotAvailable(screen); };
+}
+
+// Files "User Agreement" opens in their viewer.
+const QStringList kAgreementDocuments = {"pdf", "txt", "rtf", "htm", "html", "doc", "docx", "odt"};
+
+// What "User Agreement" may open for pTerms: a web page, or a document file (a relative name lies below
+// the program folder). Never a program, however it is named; empty, with the message, otherwise.
+QUrl AgreementUrl(const QString& pTerms, QString& pRefusal) {
+  const QString terms = pTerms.trimmed();
+  const QUrl url(terms, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  const QString refused = "The user agreement \"" + terms + "\" is not a web page or a document, so it is not opened.";
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+    if (url.isValid() && !url.host().isEmpty()) return url;
+    pRefusal = refused;
+    return {};
+  }
+  QString path;
+  if (scheme == QLatin1String("file") && url.isValid()) path = url.toLocalFile();
+  // A single letter is a Windows drive, not a scheme.
+  else if (scheme.size() <= 1) path = QString(terms).replace('\\', '/');
+  if (terms.isEmpty() || path.isEmpty()) {
+    pRefusal = refused;
+    return {};
+  }
+  const QFileInfo file(QDir(platform::ProgramFolder()).filePath(path));
+  if (!file.isFile()) {
+    pRefusal = "The user agreement was not found: " + file.filePath();
+    return {};
+  }
+  if (file.isExecutable() || !kAgreementDocuments.contains(file.suffix().toLower())) {
+    pRefusal = refused;
+    return {};
+  }
+  return QUrl::fromLocalFile(file.absoluteFilePath());
 }
 
 }  // namespace
@@ -72,7 +111,7 @@ void TMainForm::BuildMainMenu() {
   item("Initial Sync", "InitialSync1", NotYet("Initial Sync"));
   item("Local Backup", "LocalBackup1", NotYet("Local Backup"));
   item("Local Restore", "LocalRestore1", NotYet("Local Restore"));
-  item("Say Hello", "SayHello1", NotYet("Say Hello"));
+  item("Say Hello", "SayHello1", &TMainForm::SayHello1Click);
   item("Open Cloud Interface", "OnlineQueltoMobile1", &TMainForm::OnlineQueltoMobile1Click);
   item("KDS Test", "KDSTest1", &TMainForm::KDSTest1Click);
   item("Send FIRS", "SendFIRS1", NotYet("Send FIRS"));
@@ -112,7 +151,7 @@ void TMainForm::BuildMainMenu() {
   item("Manufacture", "Manufacture1", &TMainForm::Manufacture1Click);
   subMenu("Purchase Order");
   item("Process", "Process1", &TMainForm::Process1Click);
-  item("Create", "Create1", NotYet("Purchase Order"));
+  item("Create", "Create1", &TMainForm::Create1Click);
   endSub();
   item("Stock sold", "Stocksold1", &TMainForm::Stocksold1Click);
   item("Add/Edit item codes", "Editstockcode1", &TMainForm::Editstockcode1Click);
@@ -137,7 +176,7 @@ void TMainForm::BuildMainMenu() {
   item("Birthdays", "Birthdays2", NotYet("Staff birthdays"));
   item("Pay staff", "Paystaff1", {});
   item("View all", "Viewall2", &TMainForm::Viewall2Click);
-  item("Attendance", "Attendance1", NotYet("Attendance"));
+  item("Attendance", "Attendance1", &TMainForm::Attendance1Click);
   item("Clock out all staff", "RunAutoClockOut1", NotYet("Clock out all staff"));
   item("Run auto clock out", "Runautoclockout2", NotYet("Run auto clock out"));
 
@@ -157,10 +196,10 @@ void TMainForm::BuildMainMenu() {
   item("Program options", "Programoptions1", &TMainForm::Programoptions1Click);
 
   top("&Help");
-  item("User Agreement", "UserAgreement1", NotYet("User Agreement"));
+  item("User Agreement", "UserAgreement1", &TMainForm::UserAgreement1Click);
   item("Home Page - Web", "QueltoHome1", &TMainForm::QueltoHome1Click);
   item("Online Help", "OnlineHelp1", &TMainForm::OnlineHelp1Click);
-  item("Reset GENs", "ResetGENs1", NotYet("Reset GENs"));
+  item("Reset GENs", "ResetGENs1", &TMainForm::ResetGENs1Click);
   menu->addSeparator();
   item("About", "About1", &TMainForm::About1Click);
 }
@@ -189,6 +228,9 @@ void TMainForm::CheckforUpdates1Click() {
 }
 
 void TMainForm::OnlineQueltoMobile1Click() { ShellOpen(fVoskURL); }
+
+// The cloud check-in is not part of this version (the hourly one does nothing until it is).
+void TMainForm::SayHello1Click() { ScreenNotAvailable("Say Hello"); }
 
 void TMainForm::Exit1Click() { close(); }
 
@@ -244,6 +286,7 @@ void TMainForm::Calculator1Click() {
 void TMainForm::AddEditstock1Click() { MenuScreen(20, "Inventory", true, true); }
 void TMainForm::Manufacture1Click() { MenuScreen(20, "Manufacture", true, true); }
 void TMainForm::Process1Click() { MenuScreen(20, "Purchase Order", true, true); }
+void TMainForm::Create1Click() { ScreenNotAvailable("Purchase Order"); }
 void TMainForm::Stocksold1Click() { MenuScreen(21, "Items sold", true, true); }
 void TMainForm::Editstockcode1Click() { MenuScreen(25, "Item codes", false, true); }
 void TMainForm::S1Click() { DoMonthEND(platform::Clock::Now()); }
@@ -269,7 +312,12 @@ void TMainForm::Cashflow1Click() {
 
 void TMainForm::Profitlost1Click() { MenuScreen(17, "Profit and Loss", true, true); }
 void TMainForm::Viewall1Click() { MenuScreen(32, "Clients", true, true); }
-void TMainForm::Addclient1Click() { MenuScreen(32, "Add Client", true, true); }
+void TMainForm::Addclient1Click() {
+  if (!CheckAccess(32, The_UserID, true)) return;
+  clients::EditClient(0, this);
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
 
 void TMainForm::Staff2Click() {
   if (!CheckAccess(14, The_UserID, true)) return;
@@ -287,6 +335,7 @@ void TMainForm::ClockIN1Click() {
 }
 
 void TMainForm::Viewall2Click() { MenuScreen(15, "Staff list", false, true); }
+void TMainForm::Attendance1Click() { ScreenNotAvailable("Attendance"); }
 
 // ---- Framing, labels, reports, settings, help ----
 
@@ -321,16 +370,22 @@ void TMainForm::Help2Click() {
 void TMainForm::Printoptions1Click() { MenuScreen(22, "Print options", false, false); }
 
 void TMainForm::Programoptions1Click() {
-  if (!CheckAccess(22, The_UserID, true)) return;
-  try {
-    if (DMod6 && !DMod6->YourInfo.Active()) DMod6->YourInfo.Open();
-  } catch (const std::exception&) {
-    // The options open without the company row.
-  }
-  ScreenNotAvailable("Program options");
+  if (ShowProgramOptionForm() == 0) return;
   ChoiceForm_ShowFramesButton(Frames == QLatin1String("yes"));
   Clear_User();
   ChoiceForm_InfoPanel_Open();
+}
+
+void TMainForm::UserAgreement1Click() {
+  QString refusal;
+  const QUrl url = AgreementUrl(fTerms, refusal);
+  if (url.isEmpty()) platform::MessageDlg(refusal, platform::MsgType::Information, platform::mbOK);
+  else ShellOpen(url.toString(QUrl::FullyEncoded));
+}
+
+void TMainForm::ResetGENs1Click() {
+  const QString failure = dmDBConnection->ResetSyncGenerators(1);
+  if (!failure.isEmpty()) LogError("Reset GENs: " + failure, -1, "ResetGENs1Click");
 }
 
 void TMainForm::QueltoHome1Click() { ShellOpen(fWebsite); }

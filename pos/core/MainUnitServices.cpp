@@ -143,19 +143,70 @@ bool TMainForm::LogError(const QString& pDescription, int pUserID, const QString
   if (fLogBatchDepth > 0) {
     fPendingLog << row;
     if (pDescription == QLatin1String("Journey")) return true;
-    // An error is durable at once, and the trace that led to it with it.
-    const QList<RLogRow> rows = std::exchange(fPendingLog, {});
+    // An error is durable at once, and the trace that led to it with it (also what went into a unit
+    // whose commit has not come).
+    QList<RLogRow> rows = std::exchange(fUnitLog, {});
+    rows << std::exchange(fPendingLog, {});
     return WriteLogRows(rows);
   }
   return WriteLogRows({row});
 }
 
+bool TMainForm::WriteLogBatchInto(const QSqlDatabase& db) {
+  if (fLogBatchDepth == 0 || fPendingLog.isEmpty()) return true;
+  // All of them or none: rows left in the unit by a failed insert would be written again by the log.
+  try {
+    ExecSql(db, "savepoint LOG_ROWS");
+  } catch (const platform::Exception&) {
+    return false;  // they stay waiting for the log connection
+  }
+  try {
+    InsertLogRows(db, fPendingLog);
+  } catch (const platform::Exception&) {
+    try {
+      ExecSql(db, "rollback to savepoint LOG_ROWS");
+    } catch (const platform::Exception&) {
+    }
+    return false;
+  }
+  fUnitLog << std::exchange(fPendingLog, {});
+  return true;
+}
+
+void TMainForm::LogBatchUnitEnded(bool committed) {
+  QList<RLogRow> rows = std::exchange(fUnitLog, {});
+  if (committed || rows.isEmpty()) return;
+  rows << fPendingLog;
+  fPendingLog = rows;
+  if (fLogBatchDepth == 0) EndLogBatch();
+}
+
 void TMainForm::BeginLogBatch() { ++fLogBatchDepth; }
 
 void TMainForm::EndLogBatch() {
-  if (fLogBatchDepth == 0 || --fLogBatchDepth > 0) return;
-  const QList<RLogRow> rows = std::exchange(fPendingLog, {});
+  if (fLogBatchDepth > 0 && --fLogBatchDepth > 0) return;
+  QList<RLogRow> rows = std::exchange(fUnitLog, {});
+  rows << std::exchange(fPendingLog, {});
   if (!rows.isEmpty()) WriteLogRows(rows);
+}
+
+void TMainForm::InsertLogRows(const QSqlDatabase& db, const QList<RLogRow>& rows) {
+  // One statement prepared for all rows; each takes its key from the table's generator as it goes in.
+  QSqlQuery insert(db);
+  if (!insert.prepare("insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
+                      "ERP_NEWVALUE) values (next value for " + DataSetGeneratorName("E_REPORT", db) +
+                      ", ?, ?, ?, ?, ?, ?)"))
+    throw EDatabaseError(insert.lastError().text());
+  for (const RLogRow& r : rows) {
+    insert.addBindValue(r.Time);
+    insert.addBindValue(r.Description);
+    insert.addBindValue(r.UserID);
+    insert.addBindValue(r.Method);
+    insert.addBindValue(r.OldValue);
+    insert.addBindValue(r.NewValue);
+    if (!insert.exec()) throw EDatabaseError(insert.lastError().text());
+  }
+  insert.finish();
 }
 
 bool TMainForm::WriteLogRows(const QList<RLogRow>& rows) {
@@ -166,22 +217,7 @@ bool TMainForm::WriteLogRows(const QList<RLogRow>& rows) {
     TFDTransaction t(*c);
     try {
       t.StartTransaction();
-      // One statement prepared for all rows; each takes its key from the table's generator as it goes in.
-      QSqlQuery insert(db);
-      if (!insert.prepare("insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
-                          "ERP_NEWVALUE) values (next value for " + DataSetGeneratorName("E_REPORT", db) +
-                          ", ?, ?, ?, ?, ?, ?)"))
-        throw EDatabaseError(insert.lastError().text());
-      for (const RLogRow& r : rows) {
-        insert.addBindValue(r.Time);
-        insert.addBindValue(r.Description);
-        insert.addBindValue(r.UserID);
-        insert.addBindValue(r.Method);
-        insert.addBindValue(r.OldValue);
-        insert.addBindValue(r.NewValue);
-        if (!insert.exec()) throw EDatabaseError(insert.lastError().text());
-      }
-      insert.finish();
+      InsertLogRows(db, rows);
       t.Commit();
       return true;
     } catch (const platform::Exception&) {

@@ -142,9 +142,13 @@ void TMainForm::Clear_User() {
 
 // --- Terminal identity ---
 
+int TMainForm::Read_Till_CReg_ID() const {
+  const int id = RegInt("General", "CregID");
+  return id == -1 ? TerminalSettings().ReadInteger("CReg", "CRegID", kDefaultTerminalCRegID) : id;
+}
+
 int TMainForm::Read_CReg_ID() {
-  int id = RegInt("General", "CregID");
-  if (id == -1) id = TerminalSettings().ReadInteger("CReg", "CRegID", kDefaultTerminalCRegID);
+  const int id = Read_Till_CReg_ID();
   // A user may have a cash register of their own.
   if (!dmDBConnection) return id;
   TFDConnection& c = dmDBConnection->QueltoDBConnection;
@@ -183,6 +187,9 @@ QString TMainForm::Read_CRegLocation() const {
 }
 
 QString TMainForm::Get_LabelPrinter() const { return TerminalSettings().ReadString("Warehouse", "Printer", QString()); }
+void TMainForm::Set_LabelPrinter(const QString& pPrinter) {
+  TerminalSettings().WriteString("Warehouse", "Printer", pPrinter);
+}
 QString TMainForm::GetLabelFile() const { return TerminalSettings().ReadString("Warehouse", "Label", QString()); }
 QString TMainForm::GetLabelListFile() const {
   return TerminalSettings().ReadString("Warehouse", "Label_List", QString());

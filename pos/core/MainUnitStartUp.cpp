@@ -20,6 +20,7 @@
 #include "platform/Registry.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/MoneyHelpers.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SplashUnit.h"
 #include "pos/core/UpdateArchive.h"
@@ -40,16 +41,6 @@ QString RegText(const char* section, const char* value) { return RegReadText(pla
 constexpr const char* kUpdateMessage =
     "It is time for a database update.\nPlease click \"OK\" to continue.\nNew DB Version: 3.4.84.0";
 constexpr const char* kDataManagerProgram = "QueltoDataManager";
-
-// Rate text of the company row or registry: percentage and the fraction of an including price.
-bool RateOf(const QString& text, double& percent, double& factor) {
-  bool ok = false;
-  const double r = text.trimmed().toDouble(&ok);
-  if (!ok || r + 100 == 0) return false;
-  percent = r;
-  factor = r / (r + 100);
-  return true;
-}
 
 // The serial library's names: "br9600", "dbEight", "sbOneStopBit".
 bool KnownLineSettings(const devices::SerialSettings& s) {
@@ -508,12 +499,12 @@ void TMainForm::ReadTaxRates() {
     tax1 = q.value(1).toString();
     service = q.value(2).toString();
   }
-  if (!RateOf(vat, Per_Vat, Vat)) {
+  if (!money::TaxRate(vat, Per_Vat, Vat)) {
     Per_Vat = 15;
     Vat = 15.0 / 115.0;
   }
-  if (!RateOf(tax1, Per_Tax, Tax1_factor)) Per_Tax = Tax1_factor = 0;
-  if (!RateOf(service, Per_Tax2, Tax2_factor)) Per_Tax2 = Tax2_factor = 0;
+  if (!money::TaxRate(tax1, Per_Tax, Tax1_factor)) Per_Tax = Tax1_factor = 0;
+  if (!money::TaxRate(service, Per_Tax2, Tax2_factor)) Per_Tax2 = Tax2_factor = 0;
 }
 
 bool TMainForm::ConfigureComPorts() {
@@ -629,6 +620,12 @@ void TMainForm::ReadIntegrationFlags() {
   else tmLoyaltyCheck->stop();
   if (!fInnerGActie) fInnerTActie = false;
   cashoffice::Read_InnerAuth();
+  // The forecourt controller's address: first and second setting of its row.
+  fFuel_Ulvvar = RFuel_Ulvvar();
+  QSqlQuery fuel = ExecSql(MainDb(),
+                           "select INT_SETTING1_VALUE, INT_SETTING2_VALUE from INTEGRATION where INT_NAME = ?",
+                           {QStringLiteral("fuel_ulvvar")});
+  if (fuel.next()) fFuel_Ulvvar = {fuel.value(0).toString().trimmed(), fuel.value(1).toString().trimmed()};
 }
 
 void TMainForm::SyncLogHousekeeping() {

@@ -29,6 +29,15 @@ double DiscountedInclVat(double retail, double disc, double qty, double totalRat
 
 double Truncate2dp(double value) { return std::trunc(value * 100) / 100; }
 
+bool TaxRate(const QString& text, double& percent, double& factor) {
+  bool ok = false;
+  const double r = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(r) || r + 100 == 0) return false;
+  percent = r;
+  factor = r / (r + 100);
+  return true;
+}
+
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
                                        {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};

@@ -5,6 +5,7 @@
 // so these functions keep it. Callers holding platform::Currency convert at the call.
 
 #include <QtCore/QDateTime>
+#include <QtCore/QString>
 
 // True when a and b differ by no more than the tolerance.
 bool NearlyEqual(double a, double b, double tolerance);
@@ -20,6 +21,9 @@ double ExclVat(double price, int qty, double totalRate);
 double DiscountedInclVat(double retail, double disc, double qty, double totalRate);
 // `value` cut to two places towards zero.
 double Truncate2dp(double value);
+// A tax percentage typed as text: its rate in percent and the fraction of an including price it makes
+// (rate / (rate + 100)); false, both unchanged, for a text that is no number or a rate of -100.
+bool TaxRate(const QString& text, double& percent, double& factor);
 
 // The first and last moment of month `month` of `year`. With `keepTime` the start keeps the time of day
 // of the incoming `startD` and the end that of the incoming `endD`; otherwise 00:00:00.000 and

@@ -10,7 +10,7 @@ TMoreForm::TMoreForm(QWidget* owner) : TNumberedMenu(owner, "More...") {
   // Keys work from creation, before the window shows.
   fKeyPreview = fKeyPreviewAlways = true;
   AddItem(1, "1. Program Options", [] {
-    if (Allowed(22)) TMainForm::ScreenNotAvailable("Program options");
+    if (MainForm) MainForm->ShowProgramOptionForm();
   });
   AddItem(2, "2. Cashregister Setup", [this] {
     close();

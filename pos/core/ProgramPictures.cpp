@@ -159,6 +159,21 @@ constexpr RPicture kPictures[] = {
     {"QLT_IMG_131", "document-send", "Send Order"},
     {"QLT_IMG_132", "games-highscores", "Reward"},
 
+    // The stock item editor's toolbar and its category button
+    {"new-product", "list-add", "New product"},
+    {"new-invoice", "document-new", "New invoice"},
+    {"invoices", "document-open", "Invoice..."},
+    {"description", "view-pim-notes", "Description"},
+    {"discount", "percent", "Discount"},
+    {"location", "mark-location", "Location"},
+    {"item-codes", "view-barcode", "Stock codes"},
+    {"link-products", "insert-link", "Link products..."},
+    {"calculator", "accessories-calculator", "Calculator"},
+    {"pay-invoice", "wallet-open", "Make payment"},
+    {"print-label", "document-print", "Print Label"},
+    {"move-stock", "transform-move", "Move Stock"},
+    {"category", "view-list-tree", "Category"},
+
     // Shared by many forms
     {"GLB_IMG_UP", "go-up", "Up"},
     {"GLB_IMG_DOWN", "go-down", "Down"},

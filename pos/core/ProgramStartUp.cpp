@@ -12,6 +12,7 @@
 #include "platform/SingleInstance.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/cashup/CashOffice.h"
+#include "pos/catalogue/Unit1.h"
 #include "platform/TerminationSignals.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/LogInU.h"
@@ -38,6 +39,7 @@
 #include "pos/sales/CashupPromptU.h"
 #include "pos/sales/CreditNote.h"
 #include "pos/sales/SplitU.h"
+#include "pos/stockservices/StockServiceHooks.h"
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -184,6 +186,8 @@ int Run(QApplication& app) {
   InstallSplitForm();
   InstallCashupPrompt();
   cashoffice::InstallCashOffice();
+  stock::InstallStockServiceHooks();
+  InstallProductFinder();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

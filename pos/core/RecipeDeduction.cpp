@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "pos/core/RegistrySettings.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/GlobalFunctionsU.h"
@@ -72,6 +73,20 @@ void TStockChangeLog::Release() {
   Save(rows);
 }
 
+void TStockChangeLog::Flush() {
+  if (fPending.isEmpty()) return;
+  QList<RStockChange> rows;
+  rows.swap(fPending);
+  const int hold = std::exchange(fHold, 0);
+  try {
+    Save(rows);
+  } catch (...) {
+    fHold = hold;
+    throw;
+  }
+  fHold = hold;
+}
+
 void TStockChangeLog::Save(const QList<RStockChange>& rows) {
   if (rows.isEmpty()) return;
   if (fHold > 0) {
@@ -83,8 +98,8 @@ void TStockChangeLog::Save(const QList<RStockChange>& rows) {
   for (const RStockChange& row : rows) Write(sql, db, row);
 }
 
-const char* TStockChangeLog::InsertSql(const QSqlDatabase& db) {
-  if (fInsertSql.isEmpty()) {
+QString TStockChangeLog::Generator(const QSqlDatabase& db) {
+  if (fGenerator.isEmpty()) {
     // The key generator by the naming rule of the table's first column, found once per log instead of
     // once per row.
     QSqlQuery q = ExecSql(db,
@@ -97,6 +112,14 @@ const char* TStockChangeLog::InsertSql(const QSqlDatabase& db) {
     QSqlQuery g = ExecSql(db, "select 1 from rdb$generators where rdb$generator_name = ?", {generator});
     if (generator.size() > 31 || !g.next()) generator = "GEN_" + column;
     if (!IsSqlIdentifier(generator)) throw EDatabaseError("Invalid generator name '" + generator + "'");
+    fGenerator = generator;
+  }
+  return fGenerator;
+}
+
+const char* TStockChangeLog::InsertSql(const QSqlDatabase& db) {
+  if (fInsertSql.isEmpty()) {
+    const QString generator = Generator(db);
     fInsertSql = QString("insert into TRACKQTYUPDATE (TRACKQTYID, NOTES, QTYOLD, QTYTOLD, USER_NOTE, STOCKTAKEID, "
                          "ADDDATE, ADDTIME, USERID, PRODUCTID, QTY, QTYT, PRODUCTNAME, CATEGORY, ITEMCODE, QTYVAR, "
                          "COSTPRICE, COSTNEG, COSTPOS, QUANTITY, PRODCOSTOLD, PRODCOSTNEW, PRODRETAILOLD, PRODRETAILNEW, "
@@ -204,6 +227,10 @@ double UpdateLocationQty(const QSqlDatabase& db, int pid, double qty, const QStr
 
 // ---- recipe deduction ----
 
+const char* const TRecipeDeduction::kDropNewestTrace =
+    "delete from TRACK_RECIPE where TRP_ID = (select max(TRP_ID) from TRACK_RECIPE where TRP_OPENTABLEID = ? and "
+    "TRP_PRODUCTID = ?)";
+
 struct TRecipeDeduction::RCall {
   int UserID = 0;
   int P = 0;
@@ -214,7 +241,8 @@ struct TRecipeDeduction::RCall {
   QString Note;
   int R = -1;
   QList<RStockChange> Log;
-  std::unique_ptr<TStatements> Sql;
+  TStatements* Sql = nullptr;
+  std::unique_ptr<TStatements> OwnSql;
 };
 
 TRecipeDeduction::TRecipeDeduction(TFDConnection& connection, TFDTransaction& transaction, TStockChangeLog& log)
@@ -251,7 +279,12 @@ void TRecipeDeduction::DeductRecipeStock(int userId, int P, double Q, int saleId
   call.StockSheetID = stockSheetId;
   call.Note = note;
   fTransaction.StartTransaction();
-  call.Sql = std::make_unique<TStatements>(Db());
+  if (fShared) {
+    call.Sql = fShared;
+  } else {
+    call.OwnSql = std::make_unique<TStatements>(Db());
+    call.Sql = call.OwnSql.get();
+  }
   try {
     call.L = location;
     if (location.trimmed().isEmpty() || !QtyAdjustFromLocation) call.L = kMainStore;
@@ -259,7 +292,7 @@ void TRecipeDeduction::DeductRecipeStock(int userId, int P, double Q, int saleId
 
     call.R = saleId >= 1 ? LogRecipeTrack(call) : -1;
 
-    QSqlQuery made = ExecSql(Db(), "select first 1 MAKETYPE from MAKE where PRODUCTID = ? order by LINKID", {P});
+    QSqlQuery& made = call.Sql->Run("select first 1 MAKETYPE from MAKE where PRODUCTID = ? order by LINKID", {P});
     if (made.next()) {
       const QString type = made.value(0).toString();
       // A manufacturing formula is produced, not consumed on sale: nothing else moves.
@@ -284,10 +317,9 @@ void TRecipeDeduction::DeductRecipeStock(int userId, int P, double Q, int saleId
 
 void TRecipeDeduction::WalkPacksOf(RCall& call) {
   {
-    QSqlQuery pack = ExecSql(Db(),
-                             "select first 1 MAKETYPE from MAKE where PRODUCTLINK = ? and upper(MAKETYPE) = 'CONSISTS' "
-                             "order by LINKID",
-                             {call.P});
+    QSqlQuery& pack = call.Sql->Run(
+        "select first 1 MAKETYPE from MAKE where PRODUCTLINK = ? and upper(MAKETYPE) = 'CONSISTS' order by LINKID",
+        {call.P});
     if (pack.next()) {
       const QString type = pack.value(0).toString();
       pack.finish();
@@ -313,7 +345,95 @@ void TRecipeDeduction::WalkComponents(RCall& call, const QString& type) {
     while (q.next())
       if (!q.value(2).toBool()) moves << qMakePair(q.value(0).toInt(), Num(q.value(1)));
   }
-  for (const auto& [component, x] : moves) AddProductQty(call, component, x, type);
+  // A long recipe on the main store moves in batches; what is left, and a short recipe, component by
+  // component (a batch costs more to prepare than it saves on a few).
+  qsizetype next = 0;
+  if (IsMainStore(call.L)) next = AddMainStoreQty(call, moves, type);
+  for (; next < moves.size(); ++next) AddProductQty(call, moves[next].first, moves[next].second, type);
+}
+
+namespace {
+
+// Components moved by one statement of the batch.
+constexpr int kComponentBatch = 32;
+
+}  // namespace
+
+// The moves of AddProductQty on the main store, each with its log row, as one statement per batch: the
+// same update and the same row, one call to the server for many components.
+const char* TRecipeDeduction::ComponentBatchSql() {
+  if (fComponentBatchSql.isEmpty()) {
+    QStringList inputs{"NOW timestamp = ?",
+                       "UNITS smallint = ?",
+                       "USERID type of column TRACKQTYUPDATE.USERID = ?",
+                       "STID type of column TRACKQTYUPDATE.STOCKTAKEID = ?",
+                       "OTID type of column TRACKQTYUPDATE.OTID_LINK = ?",
+                       "NOTE type of column TRACKQTYUPDATE.NOTES = ?",
+                       "ITEMCODE type of column TRACKQTYUPDATE.ITEMCODE = ?",
+                       "RETAILTYPE type of column TRACKQTYUPDATE.RETAILTYPE = ?",
+                       "MONEY type of column TRACKQTYUPDATE.COSTPRICE = ?",
+                       "PRICEUPDATE type of column TRACKQTYUPDATE.PRICEUPDATE = ?",
+                       "COUNTS type of column TRACKQTYUPDATE.QTY_SINGLE = ?"};
+    QString body;
+    for (int i = 0; i < kComponentBatch; ++i) {
+      inputs << QString("C%1 integer = ?").arg(i) << QString("X%1 double precision = ?").arg(i)
+             << QString("R%1 double precision = ?").arg(i);
+      body += QString(
+                  "  if (C%1 is not null) then begin\n"
+                  "    update PRODUCT set LOGDATE = :NOW, DATESOLD = :NOW, QUANTITY = iif(UNIT is distinct from 'uos' "
+                  "and not (coalesce(PLINKEDFLAG, false) and :UNITS = 1), round(coalesce(QUANTITY, 0) + :X%1, 3), "
+                  "QUANTITY) where PRODUCTID = :C%1 returning old.QUANTITY, QUANTITYTOTAL, PRODUCTNAME, CATEGORIE, "
+                  "VATINC into :OQ, :QT, :PNAME, :PCAT, :PVAT;\n"
+                  "    if (row_count > 0) then\n"
+                  "      insert into TRACKQTYUPDATE (TRACKQTYID, NOTES, QTYOLD, QTYTOLD, USER_NOTE, STOCKTAKEID, ADDDATE, "
+                  "ADDTIME, USERID, PRODUCTID, QTY, QTYT, PRODUCTNAME, CATEGORY, ITEMCODE, QTYVAR, COSTPRICE, COSTNEG, "
+                  "COSTPOS, QUANTITY, PRODCOSTOLD, PRODCOSTNEW, PRODRETAILOLD, PRODRETAILNEW, PRICEUPDATE, RETAILTYPE, "
+                  "VATINC, OTID_LINK, QTY_SINGLE, QTY_PACK, QTY_CASE, QTY_PALLET) values (gen_id(%2, 1), :NOTE, "
+                  "coalesce(:OQ, 0), coalesce(:QT, 0), :NOTE, :STID, :NOW, :NOW, :USERID, :C%1, :R%1, :R%1, :PNAME, "
+                  ":PCAT, :ITEMCODE, :R%1, :MONEY, :MONEY, :MONEY, :R%1, :MONEY, :MONEY, :MONEY, :MONEY, :PRICEUPDATE, "
+                  ":RETAILTYPE, :PVAT, :OTID, :COUNTS, :COUNTS, :COUNTS, :COUNTS);\n"
+                  "  end\n")
+                  .arg(i)
+                  .arg(fLog.Generator(Db()));
+    }
+    fComponentBatchSql = QString(
+                             "execute block (%1)\nas\n"
+                             "declare OQ type of column PRODUCT.QUANTITY;\n"
+                             "declare QT type of column PRODUCT.QUANTITYTOTAL;\n"
+                             "declare PNAME type of column PRODUCT.PRODUCTNAME;\n"
+                             "declare PCAT type of column PRODUCT.CATEGORIE;\n"
+                             "declare PVAT type of column PRODUCT.VATINC;\n"
+                             "begin\n%2end")
+                             .arg(inputs.join(",\n "), body)
+                             .toLatin1();
+  }
+  return fComponentBatchSql.constData();
+}
+
+qsizetype TRecipeDeduction::AddMainStoreQty(RCall& call, const QList<QPair<int, double>>& moves, const QString& type) {
+  const qsizetype batched = moves.size() - moves.size() % kComponentBatch;
+  if (batched == 0) return 0;
+  // Rows kept from before go in first, so that the log stays in the order the stock moved.
+  fLog.Flush();
+  // What a log row of AddProductQty carries besides what the update returns, bound as it binds them.
+  const RStockChange blank;
+  const QVariantList common{platform::Clock::Now(),
+                            type == QLatin1String("units") ? 1 : 0,
+                            call.UserID,
+                            call.StockSheetID,
+                            call.R,
+                            QStringLiteral("Make_Update_Product_Qty"),
+                            blank.ItemCode,
+                            QStringLiteral("RetailPrice"),
+                            blank.CostPrice.ToVariant(),
+                            blank.PriceUpdate,
+                            blank.QTY_SINGLE};
+  for (qsizetype from = 0; from < batched; from += kComponentBatch) {
+    QVariantList params = common;
+    for (qsizetype i = from; i < from + kComponentBatch; ++i) params << moves[i].first << moves[i].second << RoundTo(moves[i].second, 3);
+    call.Sql->Run(ComponentBatchSql(), params);
+  }
+  return batched;
 }
 
 void TRecipeDeduction::WalkPacks(RCall& call, int component, double divisor, int level, const QString& type) {
@@ -338,19 +458,25 @@ void TRecipeDeduction::WalkPacks(RCall& call, int component, double divisor, int
   }
 }
 
+QString TRecipeDeduction::TraceGenerator() {
+  if (fTraceGenerator.isEmpty()) fTraceGenerator = DataSetGeneratorName(QStringLiteral("TRACK_RECIPE"), Db());
+  return fTraceGenerator;
+}
+
 int TRecipeDeduction::LogRecipeTrack(RCall& call) {
   if (call.Q == 0) {
-    ExecSql(Db(),
-            "delete from TRACK_RECIPE where TRP_ID = (select max(TRP_ID) from TRACK_RECIPE where TRP_OPENTABLEID = ? "
-            "and TRP_PRODUCTID = ?)",
-            {call.SaleID, call.P});
+    call.Sql->Run(kDropNewestTrace, {call.SaleID, call.P});
     return -1;
   }
-  const qint64 id = NextGeneratorValue("TRACK_RECIPE", Db());
-  ExecSql(Db(),
-          "insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) values (?, ?, ?, "
-          "?, ?)",
-          {id, call.SaleID, platform::Clock::Now(), call.P, call.Q});
+  // The key from the table's generator in the insert itself: one statement, not two.
+  if (fTraceInsertSql.isEmpty())
+    fTraceInsertSql = QString("insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, "
+                              "TRP_QUANTITY) values (next value for %1, ?, ?, ?, ?) returning TRP_ID")
+                          .arg(TraceGenerator())
+                          .toLatin1();
+  QSqlQuery& q = call.Sql->Run(fTraceInsertSql.constData(), {call.SaleID, platform::Clock::Now(), call.P, call.Q});
+  const qint64 id = q.next() ? q.value(0).toLongLong() : -1;
+  if (id < 0) throw EDatabaseError("No key from the generator of TRACK_RECIPE");
   return int(id);
 }
 

@@ -88,11 +88,17 @@ public:
   // prepared insert for a whole sale rather than one per line). Release throws as Save does.
   void Hold();
   void Release();
+  // Writes the rows kept so far, still holding: for a writer of rows of its own, whose rows must come
+  // after them. Throws as Save does.
+  void Flush();
+  // The generator the rows take their keys from.
+  QString Generator(const QSqlDatabase& db);
 
 private:
   void Write(TStatements& sql, const QSqlDatabase& db, const RStockChange& row);
   const char* InsertSql(const QSqlDatabase& db);
   QByteArray fInsertSql;
+  QString fGenerator;
   int fHold = 0;
   QList<RStockChange> fPending;
   const TFDConnection& fConnection;
@@ -113,6 +119,10 @@ public:
   // registry when made; tests set it.
   bool QtyAdjustFromLocation = false;
 
+  // Statements of the caller's transaction that the calls share (the lines of one sale), or null: each
+  // call prepares its own. The caller clears it before its transaction ends.
+  void ShareStatements(TStatements* sql) { fShared = sql; }
+
   // Moves the stock of product P's recipe components by their share of Q, keeps its pack products in step,
   // traces the consumption for the sale (saleId 1 or more) and logs each adjusted product. The stock-sheet
   // line id is not used. Database errors reach the caller (an update conflict as EStockConflict).
@@ -121,6 +131,11 @@ public:
 
   // The name when a LOCATION row carries it (upper case compared), else "MAIN STORE".
   QString ValidStockLocation(const QString& name);
+
+  // The generator of the recipe trace's keys, and the statement that takes back a sale's newest trace of
+  // a product (parameters: the sale, the product): for a caller writing traces of its own.
+  QString TraceGenerator();
+  static const char* const kDropNewestTrace;
 
 private:
   struct RLink {
@@ -138,6 +153,10 @@ private:
   void WalkPacks(RCall& call, int component, double divisor, int level, const QString& type);
   int LogRecipeTrack(RCall& call);
   void AddProductQty(RCall& call, int product, double x, const QString& type);
+  // The components' moves of the main store, a batch of them in one statement with their log rows, as
+  // many whole batches as there are; the number of moves made.
+  qsizetype AddMainStoreQty(RCall& call, const QList<QPair<int, double>>& moves, const QString& type);
+  const char* ComponentBatchSql();
   void SetProductQty(RCall& call, int product, double y, const QString& type);
   void ChangeProductQty(RCall& call, int product, double amount, const QString& type, bool set);
   QSqlDatabase Db() const { return fConnection.Db(); }
@@ -145,6 +164,10 @@ private:
   TFDConnection& fConnection;
   TFDTransaction& fTransaction;
   TStockChangeLog& fLog;
+  TStatements* fShared = nullptr;
+  QByteArray fComponentBatchSql;
+  QByteArray fTraceInsertSql;
+  QString fTraceGenerator;
 };
 
 // True when the location name means the product row's own stock.

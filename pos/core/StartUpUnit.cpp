@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "pos/clients/AddClientU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/DMod6U.h"
 #include "pos/core/FindRefU.h"
@@ -30,6 +31,7 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/staff/ClockInU.h"
+#include "pos/stockservices/StockItemEditor.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -196,7 +198,12 @@ void TChoiceForm::BuildControls() {
   // Clients
   AddButton(TabSheet3, "Payment", "QLT_IMG_24", [this] { Guarded(63, "Client Payment"); });
   AddButton(TabSheet3, "History", "QLT_IMG_22", [this] { Guarded(32, "Clients"); });
-  AddButton(TabSheet3, "Add Client", "QLT_IMG_23", [this] { Guarded(32, "Add Client"); });
+  AddButton(TabSheet3, "Add Client", "QLT_IMG_23", [this] {
+    if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+    clients::EditClient(0, this);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet3, "Report Outstanding", "QLT_IMG_25", [this] { Plain("Outstanding client payments"); });
   AddButton(TabSheet3, "Vosk Sync", "QLT_IMG_27", [this] { Plain("Vosk Sync"); });
   AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [this] { Plain("Sales and Note Summary"); });
@@ -212,7 +219,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet4, "Stocktake", "QLT_IMG_29", [this] { Guarded(53, "Stocktake"); });
   AddButton(TabSheet4, "Suppliers", kColours, [this] { ShowPage(TabSheet10); });
   AddButton(TabSheet4, "Vosk Sync", kDesign, [this] { Plain("Vosk Sync"); });
-  AddButton(TabSheet4, "Capture Invoice", kColours, [this] { Guarded(20, "Capture Invoice"); });
+  AddButton(TabSheet4, "Capture Invoice", kColours, [this] { CaptureInvoiceClick(); });
   AddButton(TabSheet4, "Promotions", "QLT_IMG_30", [this] { AdvGlowButton73Click(); });
   AddButton(TabSheet4, "Stock Low", kColours, [this] { Plain("Stock Low"); });
   AddButton(TabSheet4, "Labels", kColours, [this] { ShowPage(TabSheet8); });
@@ -280,7 +287,7 @@ void TChoiceForm::BuildControls() {
     InfoPanel_Open();
   });
   AddButton(TabSheet10, "Report to settle", "QLT_IMG_68", [this] { SuppliersToSettle(); });
-  AddButton(TabSheet10, "Capture Supplier Invoice - GRV", "QLT_IMG_69", [this] { Guarded(20, "Capture Invoice"); });
+  AddButton(TabSheet10, "Capture Supplier Invoice - GRV", "QLT_IMG_69", [this] { CaptureInvoiceClick(); });
   AddButton(TabSheet10, "History", "QLT_IMG_65", [this] { Guarded(7, "Supplier History"); });
   AddButton(TabSheet10, "Vosk Payment", kDesign, [this] { Plain("Vosk Payments"); });
 
@@ -497,7 +504,16 @@ void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }
 void TChoiceForm::AdvGlowButton73Click() {
   ShowPromotionsEditor(this);
 }
-void TChoiceForm::AdvGlowButton67Click() { Plain("Add Supplier"); }
+void TChoiceForm::AdvGlowButton67Click() {
+  stock::OpenStockItemEditor({stock::TEditorCaller::AddSupplier});
+}
+
+void TChoiceForm::CaptureInvoiceClick() {
+  if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
+  stock::OpenStockItemEditor({stock::TEditorCaller::CaptureInvoice});
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
 void TChoiceForm::AdvGlowButton76Click() {
   if (!MainForm || !MainForm->CheckAccess(5, MainForm->The_UserID, true)) return;
   MainForm->ShowCashOffForm(false);

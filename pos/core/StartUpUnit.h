@@ -84,6 +84,7 @@ public:
   void AdvGlowButton20Click();  // "Manufacture"
   void AdvGlowButton73Click();  // "Promotions"
   void AdvGlowButton67Click();  // "Add Supplier"
+  void CaptureInvoiceClick();   // "Capture Invoice", "Capture Supplier Invoice - GRV"
   void AdvGlowButton76Click();  // "Cashup"
   void AdvGlowButton78Click();  // "1. Summary View Turnover And Cash Up"
   void SpeedButton9Click();     // Lock

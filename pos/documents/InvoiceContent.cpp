@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
 #include "pos/core/MoneyHelpers.h"
+#include "pos/core/RegistrySettings.h"
 #include "pos/devices/TillFlags.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/InvoiceU.h"
@@ -203,7 +204,7 @@ void TInvoiceContent::MakeInvoice(TInvoiceR& inv, int PageNum, int Pages, int& P
   inv.Control("VATLabel").text = Total(s, s.Table_Vat);
 
   inv.QuickRep.page.height = PageLength;
-  inv.QuickRep.page.topMargin = reg.ReadInteger(QStringLiteral("Invoice"), QStringLiteral("TopMargin"), 0);
+  inv.QuickRep.page.topMargin = RegReadInteger(reg, QStringLiteral("Invoice"), QStringLiteral("TopMargin"));
   PosNum += AddToPage;
 }
 

@@ -314,10 +314,9 @@ void TPickATableForm::ReopenRow(const reopen::RRow& r) {
   }
   if (checkForSelect && HomeMenu && HomeMenu->isVisible()) HomeMenu->closeFlag = true;
 
-  // The stock of a reopened stored sale came back with its new state.
+  // The stock of a reopened stored sale came back with its new state. Loading rebuilds and shows the sale
+  // once, after its last line.
   const double storedTotal = cash.addArrayItemsToList(false);
-  cash.AddAllToList(false);
-  cash.ShowSale();
   if (creditLink) {
     MainForm->SetCreditDate(*creditLink);
     cash.gCreditDetails.CreditFlag = true;

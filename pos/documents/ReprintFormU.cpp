@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/Report.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
 #include "pos/documents/LogoFormU.h"
 #include "pos/documents/ReOpenTableUClientDocs.h"
 #include "pos/documents/ReprintU.h"
@@ -200,7 +201,7 @@ void TReprintForm::ComboBox2Change() {
   }
   ListBox1->addItems(slip.Lines);
   if (slip.Available)
-    slipreprint::FillLayout(*fLayout, slip.Slip, platform::Registry().ReadInteger("Slip", "LMargin", 0));
+    slipreprint::FillLayout(*fLayout, slip.Slip, RegReadInteger(platform::Registry(), "Slip", "LMargin"));
 }
 
 void TReprintForm::AdvGlowButton21Click() {
@@ -221,7 +222,7 @@ void TReprintForm::Button1Click() {
   const bool openC = reg.ReadBool("Slip", "Open_C", false);
   if (openC) reg.WriteBool("Slip", "Open_C", false);
   try {
-    const QString wanted = reg.ReadString("Slip", "thermal", QString());
+    const QString wanted = RegReadText(reg, "Slip", "thermal");
     const QStringList printers = reprint::InstalledPrinterNames();
     QString printer = printers.isEmpty() ? QString() : printers.last();
     for (const QString& p : printers)

@@ -88,9 +88,8 @@ void LoadOnSalesScreen(TCashForm& cash, int openTableId) {
     cash.gClientDetails.Oreder_Num = c.OrderNumber;
     cash.Env.ClientOrderNumber = c.OrderNumber;
   }
+  // Loading rebuilds and shows the sale once, after its last line.
   cash.addArrayItemsToList(false);
-  cash.AddAllToList(false);
-  cash.ShowSale();
 }
 
 QString CopyHeading(const TCashForm& cash, const QString& prefix) {

@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/InvoiceContent.h"
 #include "pos/documents/InvoiceU.h"
@@ -440,9 +441,8 @@ void Print_Invoice(TCashForm& cash, const QString& pType, const QString& Note, c
     return;
   }
   const platform::Registry reg;
-  const int perPage = reg.ReadInteger(QStringLiteral("Invoice"), QStringLiteral("ProdPerPage"), 8);
-  const double pageLength =
-      reg.ReadString(QStringLiteral("Invoice"), QStringLiteral("PageLength"), QStringLiteral("140")).toDouble();
+  const int perPage = RegReadInteger(reg, QStringLiteral("Invoice"), QStringLiteral("ProdPerPage"));
+  const double pageLength = RegReadText(reg, QStringLiteral("Invoice"), QStringLiteral("PageLength")).toDouble();
   QString email = pEmail.trimmed();
   // The mail carries the invoice number: a sale not stored yet (Esc cancels, so the chooser did not store
   // it) has none, and a mail of invoice 0 would reach the client.

@@ -180,11 +180,11 @@ void TSlipReport::QuickRepBeforePrint(const platform::Registry& reg) {
     if (order.visible) order.top = SlipPixelMm(50);
   }
 
-  const int lMargin = reg.ReadInteger("Slip", "LMargin", RegDefaultInteger("Slip", "LMargin"));
+  const int lMargin = RegReadInteger(reg, "Slip", "LMargin");
   if (lMargin > 0)
     for (const char* name : kLeftControls) Control(name).left = SlipPixelMm(lMargin);
 
-  const int tShift = reg.ReadInteger("Slip", "TShift", RegDefaultInteger("Slip", "TShift"));
+  const int tShift = RegReadInteger(reg, "Slip", "TShift");
   if (tShift != 0) {
     const double shift = SlipPixelMm(tShift);
     QuickRep.page.width -= shift;

@@ -19,6 +19,7 @@
 #include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/ButtonProductU.h"
 #include "pos/entry/Handles.h"
+#include "pos/entry/ScanHooks.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
 
@@ -645,7 +646,8 @@ void TCashForm::LinkInventoryItemtoButton1Click() {
   }
   KeyPreview = false;
   UnregisterHotKeys();
-  TMainForm::ScreenNotAvailable("Find...");
+  if (TScanHooks::ButtonPageFinder) TScanHooks::ButtonPageFinder(*this);
+  else TMainForm::ScreenNotAvailable("Find...");
   if (PageControl->currentWidget() != TabSheet14) {
     RegisterHotKeys();
     KeyPreview = true;

@@ -24,6 +24,7 @@
 #include "shared/FDConnection.h"
 
 std::function<void(TCashForm&, bool, const QString&)> TScanHooks::ProductFinder;
+std::function<void(TCashForm&)> TScanHooks::ButtonPageFinder;
 std::function<void(TCashForm&, bool)> TScanHooks::GiveDiscount;
 std::function<void(TCashForm&)> TScanHooks::btn_SplitButtonClick;
 std::function<void(TCashForm&)> TScanHooks::CorrectionButtonClick;

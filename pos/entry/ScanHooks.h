@@ -13,6 +13,8 @@ struct TScanHooks {
   // The product finder ("Find...") in its add-to-sale mode; `preSearch` is the code to search first
   // (empty: none).
   static std::function<void(TCashForm&, bool exchange, const QString& preSearch)> ProductFinder;
+  // The product finder whose chosen products replace the buttons of the current page.
+  static std::function<void(TCashForm&)> ButtonPageFinder;
   // The line discount (Cost_flag false) or the cost-based price (true) of the selected line.
   static std::function<void(TCashForm&, bool Cost_flag)> GiveDiscount;
   static std::function<void(TCashForm&)> btn_SplitButtonClick;

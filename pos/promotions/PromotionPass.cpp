@@ -320,20 +320,14 @@ RPassContext SaleContext(const TOpenSale& sale, const QDateTime& now) {
   return c;
 }
 
-void ApplyPromotions(TOpenSale& sale, const TComboArray& rules, const TSchedules& schedules, const QDateTime& now,
-                     const QString& posLocation) {
-  const QList<RPromoLine> added = PromotionPass(sale.ProductsSold, rules, schedules, SaleContext(sale, now));
-  for (const RPromoLine& p : added)
-    AddPromoDiscount(sale, posLocation, p.Retail, p.Cost, p.Name, p.PromoID, p.Type, 1, false, QString(), QString());
-}
-
 namespace {
 
 enum class TBenefitKind { Promotion, LoyaltyCard, LoyaltyDiscount };
 
-void AddBenefitLine(TOpenSale& sale, const QString& posLocation, TBenefitKind kind, double pRetail, double pCost,
-                    const QString& pProductName, int32_t pPromoID, int32_t pPromoWeight, const QString& voucherType,
-                    const QString& voucherCode) {
+// One benefit line appended to the sale; the caller rebuilds the sale. True when a line went in.
+bool AppendBenefitLine(TOpenSale& sale, const QString& posLocation, TBenefitKind kind, double pRetail, double pCost,
+                       const QString& pProductName, int32_t pPromoID, int32_t pPromoWeight, const QString& voucherType,
+                       const QString& voucherCode) {
   TMiscItem misc;
   misc.DoOnShow(sale.VATReg);
   misc.doRounding = true;  // a silent add: negative amounts, no prompts
@@ -351,10 +345,36 @@ void AddBenefitLine(TOpenSale& sale, const QString& posLocation, TBenefitKind ki
   misc.fPromoID = pPromoID;
   misc.fPromoWeight = pPromoWeight;
   misc.VatChoice = sale.VATReg == QLatin1String("yes") ? QStringLiteral("yes") : QStringLiteral("no");
-  misc.Add(sale, posLocation);
+  return misc.Append(sale, posLocation) == TMiscAddResult::Added;
+}
+
+void AddBenefitLine(TOpenSale& sale, const QString& posLocation, TBenefitKind kind, double pRetail, double pCost,
+                    const QString& pProductName, int32_t pPromoID, int32_t pPromoWeight, const QString& voucherType,
+                    const QString& voucherCode) {
+  if (AppendBenefitLine(sale, posLocation, kind, pRetail, pCost, pProductName, pPromoID, pPromoWeight, voucherType,
+                        voucherCode))
+    TMiscItem::RebuildSale(sale);
 }
 
 }  // namespace
+
+int ApplyPromotions(TOpenSale& sale, const TComboArray& rules, const TSchedules& schedules, const QDateTime& now,
+                    const QString& posLocation) {
+  const QList<RPromoLine> lines = PromotionPass(sale.ProductsSold, rules, schedules, SaleContext(sale, now));
+  int added = 0;
+  try {
+    for (const RPromoLine& p : lines)
+      if (AppendBenefitLine(sale, posLocation, TBenefitKind::Promotion, p.Retail, p.Cost, p.Name, p.PromoID, 1,
+                            QString(), QString()))
+        ++added;
+  } catch (...) {
+    // The lines that went in are shown all the same.
+    if (added > 0) TMiscItem::RebuildSale(sale);
+    throw;
+  }
+  if (added > 0) TMiscItem::RebuildSale(sale);
+  return added;
+}
 
 void AddPromoDiscount(TOpenSale& sale, const QString& posLocation, double pRetail, double pCost,
                       const QString& pProductName, int32_t pPromoID, const QString& /*pPromoType*/,

@@ -40,9 +40,10 @@ QList<RPromoLine> PromotionPass(TProductsSold& lines, const TComboArray& rules, 
 RPassContext SaleContext(const TOpenSale& sale, const QDateTime& now);
 
 // The whole pass over the open sale: cancels, then adds each line of PromotionPass through the
-// miscellaneous-item builder at `posLocation`, the sale rebuilt after each.
-void ApplyPromotions(TOpenSale& sale, const TComboArray& rules, const TSchedules& schedules, const QDateTime& now,
-                     const QString& posLocation);
+// miscellaneous-item builder at `posLocation`, and rebuilds the sale once after the last (the sales
+// screen's sale is shown then too). The number of lines added.
+int ApplyPromotions(TOpenSale& sale, const TComboArray& rules, const TSchedules& schedules, const QDateTime& now,
+                    const QString& posLocation);
 
 // One promotion line (pDoLoyaltyCard false) or loyalty-card line added to the sale without prompts: price
 // minus |pRetail|, cost minus |pCost| for a promotion. pPromoType is not used.

@@ -292,6 +292,7 @@ bool TCashForm::ReadEnvironment() {
     reached = false;
   }
   Env.MyCompName = MainForm->fProductName;
+  if (!Env.GetfloatDate) Env.GetfloatDate = [] { return MainForm->GetfloatDate(); };
   if (!Env.CheckAccess) Env.CheckAccess = [](int right) { return MainForm->CheckAccess(right, MainForm->The_UserID, true); };
   if (!Env.getStockCode) Env.getStockCode = [](int pid) { return MainForm->getStockCode(pid); };
   if (!Env.GetWholesalePrice)

@@ -141,6 +141,18 @@ RProductDetails TMiscItem::BuildLine(const TOpenSale& sale, const QString& posLo
 }
 
 TMiscAddResult TMiscItem::Add(TOpenSale& sale, const QString& posLocation) {
+  const TMiscAddResult result = Append(sale, posLocation);
+  if (result == TMiscAddResult::Added) RebuildSale(sale);
+  return result;
+}
+
+void TMiscItem::RebuildSale(TOpenSale& sale) {
+  sale.AddAllToList();
+  TCashForm* screen = CashForm;
+  if (screen && static_cast<TOpenSale*>(screen) == &sale) screen->ShowDisplay();
+}
+
+TMiscAddResult TMiscItem::Append(TOpenSale& sale, const QString& posLocation) {
   if (!doRounding && Curr1 < Currency()) return TMiscAddResult::Refused;
   if (AmountText.isEmpty()) return TMiscAddResult::EmptyAmount;
   if (Description.isEmpty()) return TMiscAddResult::Refused;
@@ -167,7 +179,5 @@ TMiscAddResult TMiscItem::Add(TOpenSale& sale, const QString& posLocation) {
   if (MainForm && MainForm->ShowPole()) MainForm->setPoleInfo(desc, sale.gCurrency.TheSymbol + Curr1.Format(2));
 
   sale.UpdateTableFlag = true;
-  sale.AddAllToList();
-  if (screen && static_cast<TOpenSale*>(screen) == &sale) screen->ShowDisplay();
   return TMiscAddResult::Added;
 }

@@ -57,6 +57,11 @@ public:
   // Asks "Continue?" and shows "Large amount" through the dialog seam. The id of a miscellaneous or
   // loyalty-card line comes from the MISALLANIOUS generator; a generator failure throws and adds nothing.
   TMiscAddResult Add(TOpenSale& sale, const QString& posLocation);
+  // Add without the rebuild, for a caller adding several lines: it calls RebuildSale once after the last,
+  // since a rebuild per line made adding n lines cost n rebuilds of a growing sale.
+  TMiscAddResult Append(TOpenSale& sale, const QString& posLocation);
+  // Rebuilds the sale's grid and totals, and shows them when it is the sales screen's sale.
+  static void RebuildSale(TOpenSale& sale);
 
   // The line these inputs make, without checks; miscId is used for the kinds numbered by the generator.
   RProductDetails BuildLine(const TOpenSale& sale, const QString& posLocation, int64_t miscId) const;

@@ -1,4 +1,5 @@
 #include "pos/sales/SaleLifecycle.h"
+#include "pos/sales/SaleDefaults.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QUuid>
@@ -72,8 +73,7 @@ void TSaleLifecycle::ResetCurrency() {
   Sale.gLoyatyInvRef.clear();
 }
 
-namespace {
-
+// The product finder resets them too, as it opens over a sale.
 void SetSomeDefaultValues(TOpenSale& s) {
   const TOpenSale d;
   s.P_Name = d.P_Name;
@@ -106,6 +106,9 @@ void SetSomeDefaultValues(TOpenSale& s) {
   s.Sold_Per_Barcode = d.Sold_Per_Barcode;
   s.P_BatchDetails = d.P_BatchDetails;
 }
+
+namespace {
+
 
 void ClearSlipInfo(RSlipInfo& i) {
   i.Customer_Memo.clear();

@@ -54,6 +54,9 @@ struct RStoredLine {
   QString Discount, VatInc, Categorie, SerialNumber, QtyLocation, BatchNo, ProdGuid;
   double Disc = 0, Weight = 0;
   int AirTime = 0;
+  // What the link holds, so that a save rewrites only a link that changed.
+  double Quantity = 0;
+  Currency Total, Excl, Cost;
 };
 
 double StoredDisc(const RProductDetails& l) { return l.P_DiscArray == QLatin1String("no") ? 0 : l.P_Discount; }
@@ -67,34 +70,39 @@ bool Matches(const RStoredLine& s, const RProductDetails& l) {
          s.BatchNo == l.P_Batch.BatchNo.trimmed() && s.ProdGuid == l.P_Prod_GUID && SameReal(s.Weight, l.P_WeightArray);
 }
 
+// The sale's stored lines in the order of the sales screen's line query (TDMod4.SLinkOTIDTempQ), with only
+// the columns a save compares.
 QList<RStoredLine> ReadStoredLines(int otid) {
   QList<RStoredLine> lines;
-  TFDQuery q(&dmDBConnection->QueltoDBConnection);
-  q.Transaction = &dmDBConnection->MainTransaction;
-  q.SQL = NamedQuerySql("TDMod4", "SLinkOTIDTempQ");
-  q.SetParam("OTID", otid);
-  q.Open();
-  while (!q.Eof()) {
+  QSqlQuery q = ExecSql(TSaleLifecycle::Db(),
+                        "select L.PSLINKID, S.PRODUCTSSOLDID, S.PRODUCTID, S.RETAILPRICE, S.COSTPRICE, S.DISCOUNT, "
+                        "S.VATINC, S.DISC, S.CATEGORIE, S.SERIALNUMBER, S.QTYLOCATION, S.AIRTIME, L.BATCHNO, S.PROD_GUID, "
+                        "L.WEIGHT, L.QUANTITY, L.TOTAL, L.EXCL, L.COST from SOLDLINKSTEMP L join PRODUCTSSOLDTEMP S on "
+                        "S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where L.OPENTABLEID = ? order by S.PRODUCTNAME, L.PSLINKID",
+                        {otid});
+  while (q.next()) {
     RStoredLine s;
-    s.PSLinkID = q.FieldValue("PSLINKID").toInt();
-    s.ProductsSoldID = q.FieldValue("PRODUCTSSOLDID").toInt();
-    s.ProductID = q.FieldValue("PRODUCTID").toInt();
-    s.RetailPrice = Currency::FromVariant(q.FieldValue("RETAILPRICE"));
-    s.CostPrice = Currency::FromVariant(q.FieldValue("COSTPRICE"));
-    s.Discount = q.FieldValue("DISCOUNT").toString();
-    s.VatInc = q.FieldValue("VATINC").toString();
-    s.Disc = q.FieldValue("DISC").toDouble();
-    s.Categorie = q.FieldValue("CATEGORIE").toString();
-    s.SerialNumber = q.FieldValue("SERIALNUMBER").toString();
-    s.QtyLocation = q.FieldValue("QTYLOCATION").toString();
-    s.AirTime = q.FieldValue("AIRTIME").toInt();
-    s.BatchNo = q.FieldValue("BATCHNO").toString();
-    s.ProdGuid = q.FieldValue("PROD_GUID").toString();
-    s.Weight = q.FieldValue("WEIGHT").toDouble();
+    s.PSLinkID = q.value(0).toInt();
+    s.ProductsSoldID = q.value(1).toInt();
+    s.ProductID = q.value(2).toInt();
+    s.RetailPrice = Currency::FromVariant(q.value(3));
+    s.CostPrice = Currency::FromVariant(q.value(4));
+    s.Discount = q.value(5).toString();
+    s.VatInc = q.value(6).toString();
+    s.Disc = q.value(7).toDouble();
+    s.Categorie = q.value(8).toString();
+    s.SerialNumber = q.value(9).toString();
+    s.QtyLocation = q.value(10).toString();
+    s.AirTime = q.value(11).toInt();
+    s.BatchNo = q.value(12).toString();
+    s.ProdGuid = q.value(13).toString();
+    s.Weight = q.value(14).toDouble();
+    s.Quantity = q.value(15).toDouble();
+    s.Total = Currency::FromVariant(q.value(16));
+    s.Excl = Currency::FromVariant(q.value(17));
+    s.Cost = Currency::FromVariant(q.value(18));
     lines << s;
-    q.Next();
   }
-  q.Close();
   return lines;
 }
 
@@ -272,18 +280,28 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
         const double rate = Sale.Settings.TotalRate();
         const Currency cost = Currency::FromDouble(l.Q_Array < 1 ? std::fabs(l.P_CostArray) * l.Q_Array
                                                                   : l.P_CostArray * l.Q_Array);
-        try {
-          const QString update = "update SOLDLINKSTEMP set QUANTITY = ?, WEIGHT = ?, TOTAL = ?, EXCL = ?, COST = ? "
-                                 "where PSLINKID = ? and OPENTABLEID = ?";
-          const int n = RunCount(update, {double(l.Q_Array), l.P_WeightArray,
-                                 Currency::FromDouble(money::DiscountedInclVat(l.P_WTotalArray, l.P_Discount, l.Q_Array, rate)).ToVariant(),
-                                 Currency::FromDouble(money::DiscountedInclVat(l.P_WTotalExclArray, l.P_Discount, l.Q_Array, rate)).ToVariant(),
-                                 cost.ToVariant(), l.PSLinkID, otid});
-          written = n > 0;
-        } catch (const platform::Exception& e) {
-          throw ESaleStep("sold links was not updated", "sold links was not updated: " + e.Message());
+        const Currency total = Currency::FromDouble(money::DiscountedInclVat(l.P_WTotalArray, l.P_Discount, l.Q_Array, rate));
+        const Currency excl =
+            Currency::FromDouble(money::DiscountedInclVat(l.P_WTotalExclArray, l.P_Discount, l.Q_Array, rate));
+        const RStoredLine& s = stored[found];
+        // A link that already holds these values is left as it is: a rewrite of the same values costs a new
+        // version of the row and nothing else.
+        // QUANTITY and WEIGHT are FLOAT columns: compared as what they would store.
+        if (s.PSLinkID == l.PSLinkID && float(s.Quantity) == float(l.Q_Array) && float(s.Weight) == float(l.P_WeightArray) &&
+            s.Total == total && s.Excl == excl && s.Cost == cost) {
+          written = true;
+        } else {
+          try {
+            const QString update = "update SOLDLINKSTEMP set QUANTITY = ?, WEIGHT = ?, TOTAL = ?, EXCL = ?, COST = ? "
+                                   "where PSLINKID = ? and OPENTABLEID = ?";
+            const int n = RunCount(update, {double(l.Q_Array), l.P_WeightArray, total.ToVariant(), excl.ToVariant(),
+                                            cost.ToVariant(), l.PSLinkID, otid});
+            written = n > 0;
+          } catch (const platform::Exception& e) {
+            throw ESaleStep("sold links was not updated", "sold links was not updated: " + e.Message());
+          }
+          if (!written) Life.Journey("Sold links not found. In cashreg AddaProduct", QString::number(l.PSLinkID));
         }
-        if (!written) Life.Journey("Sold links not found. In cashreg AddaProduct", QString::number(l.PSLinkID));
       } else {
         try {
           ExecSql(db, "delete from SOLDLINKSTEMP where PSLINKID = ? and OPENTABLEID = ?", {l.PSLinkID, otid});
@@ -399,8 +417,9 @@ void TSaleStore::SaveUnit(bool pUpdateProductDB) {
   if (Env.Link_Loyalty_Voucher && Sale.opentable_ID_Var != 0 && !Sale.gLoyatyInvRef.isEmpty() &&
       !Env.Link_Loyalty_Voucher(Sale.opentable_ID_Var, Sale.gLoyatyInvRef))
     throw ESaleStep("The loyalty voucher could not be linked to the sale", "Link_Loyalty_Voucher failed");
-  WriteHeaderTotals();
-  if (pUpdateProductDB && FinalSaveRows) FinalSaveRows();
+  const bool finalRows = pUpdateProductDB && FinalSaveRows;
+  WriteHeaderTotals(!finalRows);
+  if (finalRows) FinalSaveRows();
 }
 
 // The main connection, whose link to the server a failed statement may have lost.
@@ -530,7 +549,16 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
     return false;
   }
   if (MainForm) {
-    if (!MainForm->CommitWork()) {
+    // The save point's traces commit with it, in its one disk flush. Their write finding the server gone
+    // is the save's failure: the commit would have nothing left to commit.
+    if (!MainForm->WriteLogBatchInto(dmDBConnection->QueltoDBConnection.Db()) && LinkLost()) {
+      before.Restore(Sale);
+      ReportLostLink(QStringLiteral("the trace of the save could not be written"));
+      return false;
+    }
+    const bool committed = MainForm->CommitWork();
+    MainForm->LogBatchUnitEnded(committed);
+    if (!committed) {
       // CommitWork undid the transaction and told the cashier.
       before.Restore(Sale);
       return false;
@@ -656,23 +684,24 @@ void TSaleStore::WriteCreditLink() {
   }
 }
 
-void TSaleStore::WriteHeaderTotals() {
+void TSaleStore::WriteHeaderTotals(bool countEdit) {
   const int otid = Sale.opentable_ID_Var;
   if (otid == 0) return;
   const QSqlDatabase db = TSaleLifecycle::Db();
-  QSqlQuery h = ExecSql(db, "select TOTAL, TABLEVAT from OPENTABLETEMP where OPENTABLEID = ?", {otid});
-  if (h.next()) {
-    const Currency total = Life.StoredTotal();
+  const Currency total = Life.StoredTotal();
+  // The three together, so that TOTAL + DISCOUNTED is always the value of the lines; the header's old
+  // values come back for the trace (nulls when there is no header).
+  QSqlQuery h = ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, TABLEVAT = ?, LASTUPDATE = ?, "
+                            "EDITCOUNTER = coalesce(EDITCOUNTER, 0) + ?, EP_COUNTRY_CODE = ?, EP_DEST_COUNTRY = ? "
+                            "where OPENTABLEID = ? returning old.TOTAL, old.TABLEVAT, OPENTABLEID",
+                        {total.ToVariant(), Sale.DiscountTotal.ToVariant(), Sale.Table_Vat.ToVariant(), Clock::Now(),
+                         countEdit ? 1 : 0, Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50), otid});
+  if (h.next() && !h.value(2).isNull()) {
     Life.Journey("UpdateOpentableCounter", QString::number(otid));
     Life.Journey("Total", Currency::FromVariant(h.value(0)).Format(2), total.Format(2));
     Life.Journey("TABLEVAT", Currency::FromVariant(h.value(1)).Format(2), Sale.Table_Vat.Format(2));
-    // The three together, so that TOTAL + DISCOUNTED is always the value of the lines.
-    ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, TABLEVAT = ?, LASTUPDATE = ?, "
-                "EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1, EP_COUNTRY_CODE = ?, EP_DEST_COUNTRY = ? "
-                "where OPENTABLEID = ?",
-            {total.ToVariant(), Sale.DiscountTotal.ToVariant(), Sale.Table_Vat.ToVariant(), Clock::Now(),
-             Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50), otid});
   }
+  h.finish();
   if (Env.fVetroLoyaltyActive && Env.InsertVetroLoyaltyLog) Env.InsertVetroLoyaltyLog(otid);
 }
 

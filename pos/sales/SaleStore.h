@@ -39,7 +39,8 @@ public:
   // once the server answers again, stores it whole.
   bool addProduct(bool Open_T, bool pUpdateProductDB);
   // Rows the tender writes with its final save (payments, the closing state): run inside the save unit
-  // once the sale is written, and again whenever the unit is retried.
+  // once the sale is written, and again whenever the unit is retried. Their header update counts the
+  // unit's one edit of the header (EDITCOUNTER); the save's own totals then count none.
   std::function<void()> FinalSaveRows;
   // Production services for the automatic production a sale can start; empty: nothing is produced.
   RAutoManufacture Manufacture;
@@ -61,8 +62,9 @@ public:
   void ReportLostLink(const QString& detail);
 
 private:
-  // The throwing forms used inside a save point.
-  void WriteHeaderTotals();
+  // The throwing forms used inside a save point. countEdit false: the header's EDITCOUNTER is left to
+  // another update of the same unit.
+  void WriteHeaderTotals(bool countEdit = true);
   void WriteVoid(int PSOLDid, int i2);
   void WriteClientTransaction();
   void WriteCreditLink();

@@ -347,7 +347,8 @@ void TSelectForm::EscapeKey() {
 }
 
 void TSelectForm::ProgramOptionsKey() {
-  WithRight(22, [] { MainForm->ShowProgramOptionForm(); });
+  // The editor asks for right 22 itself.
+  MainForm->ShowProgramOptionForm();
   if (CashForm) {
     CashForm->Set_POS_Location();
     CashForm->fAllowNegativeSale = MainForm->GetBool_RegInfo("CReg", "AllowNegativeSale", false);

@@ -1,5 +1,6 @@
 #include "pos/sales/StockDeduction.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
 #include <cmath>
@@ -46,6 +47,31 @@ const char* kNextManReference =
 
 }  // namespace
 
+// What the sale's stock needs to know of a product before its lines move: whether its lines can go in
+// the batch of plain lines.
+struct TStockDeduction::RProductFacts {
+  // No recipe of its own, no pack made of it, no automatic production.
+  bool Plain = false;
+  bool Deductible = false;  // for a plain product: its unit is not "uos"
+};
+
+struct TStockDeduction::RPlainLine {
+  int PID = 0;
+  double Move = 0;  // the line's movement with its waste, as Deduct_Sale_Stock works it out
+  bool Deductible = false;
+  int Index = 0;
+};
+
+namespace {
+
+// Products read in one statement (a shorter list is filled with nulls), and plain lines moved in one
+// statement: four at a time, the rest one by one, since a longer statement costs more to prepare than
+// it saves.
+constexpr int kFactsBatch = 8;
+constexpr int kPlainBatch = 4;
+
+}  // namespace
+
 struct TStockDeduction::RProductRow {
   double Quantity = 0;
   double QuantityTotal = 0;
@@ -64,17 +90,50 @@ TStockDeduction::TStockDeduction(TFDConnection& connection, TFDTransaction& tran
   gBatchTracking = RegReadBool(registry, "General", "BatchTracking");
 }
 
+TStatements& TStockDeduction::Sql() {
+  if (!fSql) {
+    fSql = std::make_unique<TStatements>(Db());
+    fRecipes.ShareStatements(fSql.get());
+  }
+  return *fSql;
+}
+
 void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
   // One log transaction for the sale instead of one per line.
   fLog.Hold();
+  fTransaction.StartTransaction();
+  // The lines share their statements, prepared once in this transaction and dropped before it ends.
+  const auto dropStatements = qScopeGuard([this] {
+    fRecipes.ShareStatements(nullptr);
+    fSql.reset();
+  });
   try {
+    QList<int> pids;
+    for (const RProductDetails& line : sale.ProductsSold)
+      if (line.PID_Array >= 1 && !pids.contains(line.PID_Array)) pids << line.PID_Array;
+    const QHash<int, RProductFacts> facts = ReadFacts(pids);
+    QList<RPlainLine> run;
     for (int i = 0; i < sale.ProductsSold.size(); ++i) {
       const RProductDetails& line = sale.ProductsSold[i];
       if (line.PID_Array < 1) continue;
-      Deduct_Sale_Stock(sale, pDirection, line.PID_Array, pDirection < 0 ? -line.Q_Array : line.Q_Array,
-                        line.P_WriteOff_Q_Array, line.P_WeightArray, line.P_SPKGArray, line.P_Batch.BatchID, i,
-                        line.P_InstructArray, line.P_LocationQtyAdjust);
+      const auto f = facts.constFind(line.PID_Array);
+      // A product that is not in the catalogue moves nothing.
+      if (f == facts.constEnd()) continue;
+      // The movement with its waste, as Deduct_Sale_Stock works it out.
+      double M = pDirection < 0 ? -line.Q_Array : line.Q_Array;
+      if (sale.gCreditDetails.CreditFlag) M = -M;
+      if (line.P_SPKGArray == QLatin1String("yes")) M *= std::fabs(line.P_WeightArray);
+      const double W = pDirection > 0 ? -double(line.P_WriteOff_Q_Array) : double(line.P_WriteOff_Q_Array);
+      if (IsPlainLine(sale, i, pDirection, *f, M + W)) {
+        run << RPlainLine{line.PID_Array, M + W, f->Deductible, i};
+        continue;
+      }
+      // The lines before it move first, as they would line by line.
+      DeductPlainLines(sale, pDirection, run);
+      run.clear();
+      DeductLine(sale, pDirection, i);
     }
+    DeductPlainLines(sale, pDirection, run);
   } catch (...) {
     try {
       fLog.Release();
@@ -83,6 +142,106 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
     throw;
   }
   fLog.Release();
+}
+
+void TStockDeduction::DeductLine(const TOpenSale& sale, int pDirection, int index) {
+  const RProductDetails& line = sale.ProductsSold[index];
+  Deduct_Sale_Stock(sale, pDirection, line.PID_Array, pDirection < 0 ? -line.Q_Array : line.Q_Array,
+                    line.P_WriteOff_Q_Array, line.P_WeightArray, line.P_SPKGArray, line.P_Batch.BatchID, index,
+                    line.P_InstructArray, line.P_LocationQtyAdjust);
+}
+
+QHash<int, TStockDeduction::RProductFacts> TStockDeduction::ReadFacts(const QList<int>& pids) {
+  QHash<int, RProductFacts> facts;
+  static const QByteArray sql = [] {
+    QStringList places;
+    for (int i = 0; i < kFactsBatch; ++i) places << "?";
+    return QString("select P.PRODUCTID, P.UNIT, "
+                   "iif(exists(select 1 from MAKE M where M.PRODUCTID = P.PRODUCTID), 1, 0), "
+                   "iif(exists(select 1 from MAKE M where M.PRODUCTLINK = P.PRODUCTID and upper(M.MAKETYPE) = "
+                   "'CONSISTS'), 1, 0), "
+                   "iif(exists(select 1 from FORMULA F where F.FOR_PRODUCTID = P.PRODUCTID and F.FOR_AUTOMAN = ?), 1, 0) "
+                   "from PRODUCT P where P.PRODUCTID in (%1)")
+        .arg(places.join(", "))
+        .toLatin1();
+  }();
+  for (int from = 0; from < pids.size(); from += kFactsBatch) {
+    QVariantList params{true};
+    for (int i = 0; i < kFactsBatch; ++i)
+      params << (from + i < pids.size() ? QVariant(pids[from + i]) : QVariant(QMetaType(QMetaType::Int)));
+    QSqlQuery& q = Sql().Run(sql.constData(), params);
+    while (q.next()) {
+      RProductFacts f;
+      f.Plain = q.value(2).toInt() == 0 && q.value(3).toInt() == 0 && q.value(4).toInt() == 0;
+      f.Deductible = q.value(1).toString() != QLatin1String("uos");
+      facts.insert(q.value(0).toInt(), f);
+    }
+  }
+  return facts;
+}
+
+bool TStockDeduction::IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts,
+                                  double move) const {
+  // A sale not stored yet keeps no recipe trace; a line that moves nothing takes its trace back instead.
+  if (!facts.Plain || sale.opentable_ID_Var < 1 || move == 0) return false;
+  const RProductDetails& line = sale.ProductsSold[index];
+  const QString& location = line.P_LocationQtyAdjust;
+  if (QtyAdjuFromLocation && !location.trimmed().isEmpty() && !IsMainStore(location)) return false;
+  // Waste booked on the day's sheet.
+  if (line.P_NameArray != QLatin1String("rounding") && line.U_Array != QLatin1String("uos") &&
+      !line.P_Void_String.isEmpty() && line.P_WriteOff_Q_Array != 0)
+    return false;
+  if (line.P_Batch.BatchID != -1) return false;
+  // Goods coming back into a batch credit.
+  if (gBatchTracking) {
+    double M = pDirection < 0 ? -line.Q_Array : line.Q_Array;
+    if (sale.gCreditDetails.CreditFlag) M = -M;
+    if (line.P_SPKGArray == QLatin1String("yes")) M *= std::fabs(line.P_WeightArray);
+    if (M > 0) return false;
+  }
+  for (const RModifier& m : line.P_InstructArray)
+    if (m.PID >= 1 && m.PID != line.PID_Array && m.QtyAdj) return false;
+  return true;
+}
+
+// The main stock and the recipe trace of plain lines of a stored sale that move stock, as Deduct_Sale_Stock
+// moves them line by line.
+const char* TStockDeduction::PlainLinesSql(int count) {
+  QByteArray& sql = fPlainLinesSql[count];
+  if (sql.isEmpty()) {
+    QStringList inputs{"NOW timestamp = ?", "SALE integer = ?"};
+    QString body;
+    for (int i = 0; i < count; ++i) {
+      inputs << QString("P%1 integer = ?").arg(i) << QString("D%1 smallint = ?").arg(i)
+             << QString("M%1 double precision = ?").arg(i);
+      body += QString(
+                  "  update PRODUCT set DATESOLD = :NOW, QUANTITY = iif(:D%1 = 1, round(coalesce(QUANTITY, 0) + :M%1, 3), "
+                  "QUANTITY) where PRODUCTID = :P%1;\n"
+                  "  if (row_count > 0) then\n"
+                  "    insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) "
+                  "values (next value for %2, :SALE, :NOW, :P%1, :M%1);\n")
+                  .arg(i)
+                  .arg(fRecipes.TraceGenerator());
+    }
+    sql = QString("execute block (%1)\nas\nbegin\n%2end").arg(inputs.join(",\n "), body).toLatin1();
+  }
+  return sql.constData();
+}
+
+void TStockDeduction::DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines) {
+  for (int from = 0; from < lines.size();) {
+    const int count = int(lines.size()) - from >= kPlainBatch ? kPlainBatch : 1;
+    QVariantList params{platform::Clock::Now(), sale.opentable_ID_Var};
+    for (int i = from; i < from + count; ++i) params << lines[i].PID << (lines[i].Deductible ? 1 : 0) << lines[i].Move;
+    try {
+      Sql().Run(PlainLinesSql(count), params);
+    } catch (const platform::Exception& e) {
+      if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
+      // The statement moved nothing: the lines go one by one, each with its own message.
+      for (int i = from; i < from + count; ++i) DeductLine(sale, pDirection, lines[i].Index);
+    }
+    from += count;
+  }
 }
 
 bool TStockDeduction::ReadProduct(int pid, RProductRow& row) {

@@ -10,9 +10,12 @@
 // till's change of the same stock row surfaces as EStockConflict: the caller rolls back and runs the save
 // again.
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "pos/core/RecipeDeduction.h"
 #include "pos/sales/OpenSale.h"
@@ -49,7 +52,9 @@ public:
   RAutoManufacture Manufacture;
 
   // Deduct_Sale_Stock for every line of the sale: direction -1 takes stock out (the final save), 1 puts it
-  // back (a closed sale reopened). Lines with no catalogue product (negative ids) are skipped.
+  // back (a closed sale reopened). Lines with no catalogue product (negative ids) are skipped. A run of
+  // lines whose products are plain (no recipe, pack, location, waste, batch, modifier or automatic
+  // production) moves in one statement with their recipe traces; the rest go line by line, in order.
   void DeductSale(const TOpenSale& sale, int pDirection);
 
   // The stock routine of one line. pQty is minus the line quantity on sale, the quantity on reload;
@@ -72,6 +77,14 @@ public:
 
 private:
   struct RProductRow;
+  struct RProductFacts;
+  struct RPlainLine;
+  QHash<int, RProductFacts> ReadFacts(const QList<int>& pids);
+  bool IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts, double move) const;
+  void DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines);
+  void DeductLine(const TOpenSale& sale, int pDirection, int index);
+  const char* PlainLinesSql(int count);
+  TStatements& Sql();
   bool ReadProduct(int pid, RProductRow& row);
   double MoveMainStock(int pid, double delta, bool deductible, double& oldQty);
   void TouchDateSold(int pid);
@@ -84,4 +97,7 @@ private:
   TFDTransaction& fTransaction;
   TStockChangeLog& fLog;
   TRecipeDeduction fRecipes;
+  // The statements of the sale being deducted, shared by its lines (DeductSale), else of one line.
+  std::unique_ptr<TStatements> fSql;
+  std::map<int, QByteArray> fPlainLinesSql;  // by the number of lines
 };

@@ -13,6 +13,7 @@
 #include "pos/tender/TenderButtons.h"
 #include "pos/tender/TenderModel.h"
 #include "pos/tender/TenderServices.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -122,13 +123,39 @@ RPaymentPlan PlanPayments(TTenderModel& m) {
   return plan;
 }
 
+namespace {
+
+// The payment row of wayOfPayment: updated when the sale has one, else inserted. knownNew: the sale has
+// none (its rows were just deleted and this way not written since), so no look-up is needed.
+QString WritePaymentRow(TTenderModel& m, Currency amount, const QString& wayOfPayment, Currency tip, bool knownNew);
+
+// A way of payment as the store compares it: its first 40 characters, trailing blanks not counting.
+QString StoredWay(const QString& wayOfPayment) {
+  QString way = wayOfPayment.left(40);
+  while (way.endsWith(QLatin1Char(' '))) way.chop(1);
+  return way;
+}
+
+}  // namespace
+
 void WritePayments(TTenderModel& m, const RPaymentPlan& plan) {
   if (plan.DeleteFirst) DeletePayments(m.Cash.opentable_ID_Var);
-  for (const RPaymentRow& r : plan.Rows) SavePayment(m, r.Total, r.WayOfPayment, r.Tip);
+  QStringList written;
+  for (const RPaymentRow& r : plan.Rows) {
+    const QString way = StoredWay(r.WayOfPayment);
+    WritePaymentRow(m, r.Total, r.WayOfPayment, r.Tip, plan.DeleteFirst && !written.contains(way));
+    written << way;
+  }
   if (plan.CorrectCard) CorrectCardTender(QStringLiteral("Credit Card"), m.Cash.opentable_ID_Var);
 }
 
 QString SavePayment(TTenderModel& m, Currency amount, const QString& wayOfPayment, Currency tip) {
+  return WritePaymentRow(m, amount, wayOfPayment, tip, false);
+}
+
+namespace {
+
+QString WritePaymentRow(TTenderModel& m, Currency amount, const QString& wayOfPayment, Currency tip, bool knownNew) {
   const int otid = m.Cash.opentable_ID_Var;
   const bool surcharge = wayOfPayment == QLatin1String("Surcharge");
   const Currency total = surcharge ? Currency() : amount;
@@ -138,13 +165,25 @@ QString SavePayment(TTenderModel& m, Currency amount, const QString& wayOfPaymen
   const QString bank = m.fRef_BankName.trimmed().left(40);
   const QString section = m.fRef_Section.trimmed().left(40);
   const QString way = wayOfPayment.left(40);
-  QSqlQuery found = ExecSql(Db(), "select first 1 PAYMENTID from PAYMENTTEMP where WAYOFPAYMENT = ? and OPENTABLEID = ?",
-                            {way, otid});
-  if (found.next()) {
+  QVariant found;
+  if (!knownNew) {
+    QSqlQuery q = ExecSql(Db(), "select first 1 PAYMENTID from PAYMENTTEMP where WAYOFPAYMENT = ? and OPENTABLEID = ?",
+                          {way, otid});
+    if (q.next()) found = q.value(0);
+  }
+  if (found.isValid()) {
     ExecSql(Db(), "update PAYMENTTEMP set TOTAL = ?, WAYOFPAYMENT = ?, REFERENCE = ?, TID = ?, BANK = ?, SECTION = ?, "
                   "TIP = ? where PAYMENTID = ?",
-            {total.ToVariant(), way, reference, tid, bank, section, storedTip.ToVariant(), found.value(0)});
+            {total.ToVariant(), way, reference, tid, bank, section, storedTip.ToVariant(), found});
+  } else if (!dmDBConnection->fClient_Terminal) {
+    // The key from the table's generator in the insert itself: one statement, not two.
+    ExecSql(Db(),
+            "insert into PAYMENTTEMP (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, TID, BANK, SECTION, TIP) "
+            "values (next value for " + DataSetGeneratorName(QStringLiteral("PAYMENTTEMP"), Db()) +
+                ", ?, ?, ?, ?, ?, ?, ?, ?)",
+            {otid, total.ToVariant(), way, reference, tid, bank, section, storedTip.ToVariant()});
   } else {
+    // A client terminal takes the keys of the shared sale tables from the server.
     const qint64 key = TSaleLifecycle::NextKey(QStringLiteral("PAYMENTTEMP"));
     ExecSql(Db(), "insert into PAYMENTTEMP (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, TID, BANK, SECTION, "
                   "TIP) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -152,6 +191,8 @@ QString SavePayment(TTenderModel& m, Currency amount, const QString& wayOfPaymen
   }
   return m.Symbol() + amount.Format(2);
 }
+
+}  // namespace
 
 void DeletePayments(int openTableId) {
   ExecSql(Db(), "delete from PAYMENTTEMP where OPENTABLEID = ?", {openTableId});

@@ -80,6 +80,25 @@ void Log(const QString& text) {
   if (MainForm) MainForm->LogError(text, -1, QStringLiteral("Do_Done"));
 }
 
+// Trace rows written from here to End go to the log together, in one commit of the log rather than one
+// each (an error row still goes at once, with the traces before it).
+class RTraceBatch {
+public:
+  RTraceBatch() : fForm(MainForm) {
+    if (fForm) fForm->BeginLogBatch();
+  }
+  ~RTraceBatch() { End(); }
+  RTraceBatch(const RTraceBatch&) = delete;
+  RTraceBatch& operator=(const RTraceBatch&) = delete;
+  void End() {
+    if (fForm) fForm->EndLogBatch();
+    fForm = nullptr;
+  }
+
+private:
+  TMainForm* fForm;
+};
+
 // Runs an outside step after the sale is stored: its failure is told and completion goes on.
 void After(const char* message, const std::function<void()>& step) {
   try {
@@ -92,6 +111,8 @@ void After(const char* message, const std::function<void()>& step) {
 }
 
 void WriteClientTransaction(QSqlDatabase db, const RCompletionPlan& p) {
+  // A sale without a client and without a client transaction has none to write.
+  if (p.ClientId == 0 && !p.TransExisted) return;
   const QString status = p.CreditNote ? QStringLiteral("credit") : QStringLiteral("debit");
   const int n = ExecSql(db, "update CLIENTTRANS set BRANCHID = ?, REPID = ?, STATUS = ?, ORDERNUMBER = ? "
                             "where OPENTABLEID = ?",
@@ -106,24 +127,29 @@ void WriteClientTransaction(QSqlDatabase db, const RCompletionPlan& p) {
 
 void CloseHeader(QSqlDatabase db, TTenderModel& m, const RCompletionPlan& p) {
   TCashForm& cash = m.Cash;
-  QSqlQuery h = ExecSql(db, "select INVDATESTAMP, USERID from OPENTABLETEMP where OPENTABLEID = ?", {p.OpenTableId});
-  if (!h.next()) return;
-  QDateTime stamp = h.value(0).toDateTime();
-  const QVariant user = h.value(1);
   const QDateTime now = Clock::Now();
-  ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, CREGNAMEID = ?, COMMENT = ?, TABLEVAT = ?, TAX1 = ?, "
-              "SERVICECHARGE = ?, LASTUPDATE = ?, EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1 where OPENTABLEID = ?",
-          {p.Total.ToVariant(), cash.DiscountTotal.ToVariant(), p.Till, p.State, cash.Table_Vat.ToVariant(),
-           cash.Table_Tax1.ToVariant(), cash.Table_Tax2.ToVariant(), now, p.OpenTableId});
-  // This till closed a shift after the sale was dated: the sale belongs to the shift now running.
-  if (ExecSql(db, "select first 1 FLOATID, ENDSHIFT from FLOATINTILL where CREGNAMEID = :CREGNAMEID and "
-                  "ENDSHIFT > :OpenTDate order by ENDSHIFT desc",
-              {p.Till, stamp})
-          .next()) {
-    stamp = now;
-    ExecSql(db, "update OPENTABLETEMP set INVDATESTAMP = ?, OPENTABLETIME = ?, OPENTABLEDATE = ? where OPENTABLEID = ?",
-            {now, now.time(), now.date(), p.OpenTableId});
-  }
+  // The closing state and, when this till closed a shift after the sale was dated (a FLOATINTILL row of
+  // this till ending after the header's INVDATESTAMP), the dates of now, so that the sale belongs to the
+  // shift now running: one statement, which gives the dates and user the sold links take.
+  QSqlQuery h = ExecSql(
+      db,
+      "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, CREGNAMEID = ?, COMMENT = ?, TABLEVAT = ?, TAX1 = ?, "
+      "SERVICECHARGE = ?, LASTUPDATE = ?, EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1, "
+      "INVDATESTAMP = iif(exists(select 1 from FLOATINTILL F where F.CREGNAMEID = ? and F.ENDSHIFT > INVDATESTAMP), ?, "
+      "INVDATESTAMP), "
+      "OPENTABLETIME = iif(exists(select 1 from FLOATINTILL F where F.CREGNAMEID = ? and F.ENDSHIFT > INVDATESTAMP), ?, "
+      "OPENTABLETIME), "
+      "OPENTABLEDATE = iif(exists(select 1 from FLOATINTILL F where F.CREGNAMEID = ? and F.ENDSHIFT > INVDATESTAMP), ?, "
+      "OPENTABLEDATE) "
+      "where OPENTABLEID = ? returning new.INVDATESTAMP, USERID, OPENTABLEID",
+      {p.Total.ToVariant(), cash.DiscountTotal.ToVariant(), p.Till, p.State, cash.Table_Vat.ToVariant(),
+       cash.Table_Tax1.ToVariant(), cash.Table_Tax2.ToVariant(), now, p.Till, now, p.Till, now.time(), p.Till,
+       now.date(), p.OpenTableId});
+  // No header (the statement gives nulls when it changes no row): nothing of the sale to close.
+  if (!h.next() || h.value(2).isNull()) return;
+  const QDateTime stamp = h.value(0).toDateTime();
+  const QVariant user = h.value(1);
+  h.finish();
   ExecSql(db, "update SOLDLINKSTEMP set INVDATE = ?, SELLTIME = ?, COMMENT = ?, USERID = ? where OPENTABLEID = ?",
           {stamp.date(), stamp, p.State, user, p.OpenTableId});
 }
@@ -283,6 +309,7 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
     return;
   }
 
+  RTraceBatch traces;
   if (MainForm) {
     const int user = MainForm->The_UserID;
     MainForm->LogError(QStringLiteral("Journey"), user, QStringLiteral("Do_Done"), QString(), QString::number(p.OpenTableId));
@@ -299,6 +326,7 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
   };
   const bool saved = cash.addProduct(false, true);
   cash.Store.FinalSaveRows = nullptr;
+  traces.End();
   // Not saved: the save said why; the sale is as it was and PAY can be pressed again. Saved without the
   // completion's rows: the sale got no number (the clock check said why), so it is not complete.
   if (!saved || !written) return;

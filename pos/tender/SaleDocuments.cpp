@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/RegistrySettings.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/InvoiceContent.h"
@@ -203,8 +204,9 @@ void PrintContinuous(TTenderModel& m) {
   TInvoiceR& inv = Continuous();
   TCashForm& cash = m.Cash;
   platform::Registry reg;
-  const int perPage = reg.ReadInteger(QStringLiteral("Invoice"), QStringLiteral("ProdPerPage"), 8);
-  const int pageLength = reg.ReadString(QStringLiteral("Invoice"), QStringLiteral("PageLength"), QStringLiteral("140")).toInt();
+  const int perPage = RegReadInteger(reg, QStringLiteral("Invoice"), QStringLiteral("ProdPerPage"));
+  // A decimal length ("140.5") is a length too.
+  const int pageLength = qRound(RegReadText(reg, QStringLiteral("Invoice"), QStringLiteral("PageLength")).toDouble());
   int remaining = 0;
   int pages = 0;
   try {

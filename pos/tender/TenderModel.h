@@ -70,8 +70,8 @@ private:
 
 // Screens of later work the tender opens; each does nothing but say so until it is set.
 struct TTenderHooks {
-  // Settles the forecourt's fuel transaction of the sale.
-  static std::function<void(TTenderModel&, int openTableId)> SettleFuel;
+  // Settles the forecourt's fuel transaction of the sale (its INT_FUEL transaction id).
+  static std::function<void(TTenderModel&, const QString& transactionId)> SettleFuel;
   // The client picker for a client sale: true when it ended with OK. `found`: the sale's client is in it.
   static std::function<bool(TTenderModel&, bool found)> ClientLink;
   // The account check of a client sale: a refusal text, or nullopt when the account may be used.

@@ -20,7 +20,7 @@ using platform::Currency;
 
 namespace tender {
 
-std::function<void(TTenderModel&, int)> TTenderHooks::SettleFuel;
+std::function<void(TTenderModel&, const QString&)> TTenderHooks::SettleFuel;
 std::function<bool(TTenderModel&, bool)> TTenderHooks::ClientLink;
 std::function<std::optional<QString>(int, int)> TTenderHooks::Acc_StatusOk;
 std::function<bool(TTenderModel&, const QString&, bool, QString&)> TTenderHooks::ReceiveClientPayment;
@@ -360,7 +360,7 @@ bool TTenderModel::PressSteps() {
                             "f.ILF_OPENTABLEID = o.OPENTABLEID where o.OPENTABLEID = ?",
                             {Cash.opentable_ID_Var});
       if (q.next()) {
-        if (TTenderHooks::SettleFuel) TTenderHooks::SettleFuel(*this, Cash.opentable_ID_Var);
+        if (TTenderHooks::SettleFuel) TTenderHooks::SettleFuel(*this, q.value(0).toString());
         else ServiceNotAvailable(QStringLiteral("Fuel settlement"));
       }
     } catch (const std::exception& e) {

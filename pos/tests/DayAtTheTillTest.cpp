@@ -38,6 +38,7 @@
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/RemoveProductU.h"
 #include "pos/sales/SelectU.h"
+#include "pos/settings/ProgramOptionU.h"
 #include "pos/staff/ClockInU.h"
 #include "pos/tender/TenderForm.h"
 #include "pos/tender/TenderOptionU.h"
@@ -215,6 +216,27 @@ Walk DayAtTheTillTest::LogOn() {
   // The first start of a till greets its user.
   Dialogs->ExpectMessage("Welcome to Quelto Retail!");
   Click(login->Start_B);
+  // Then the program options, which only a user with that right may open: Sam's code.
+  co_await D.Until([] { return Shown<TPassword_Form>() != nullptr; }, "the code for the program options", 60000);
+  co_await D.Pause(200);
+  Shot(Shown<TPassword_Form>(), "01b-options-code");
+  Type(Shown<TPassword_Form>()->PassEdit, "1234");
+  Click(Shown<TPassword_Form>()->Ok_Button);
+  co_await D.Until([] { return Shown<TProgramOptionForm>() != nullptr; }, "the program options");
+  co_await D.Pause(300);
+  {
+    TProgramOptionForm* options = Shown<TProgramOptionForm>();
+    Shot(options, "01c-program-options");
+    // The editor shows the store's own company row and the demo's VAT.
+    const QSqlRecord company = Rows("select COMPANY, VAT from YOURINFO where YOURKEY = 1").value(0);
+    EXPECT_EQ(options->CompanyEdit->text(), company.value(0).toString());
+    EXPECT_EQ(options->VATEdit->text().toDouble(), company.value(1).toString().toDouble());
+    EXPECT_TRUE(options->VATRegBox->isChecked());
+    Click(options->BitBtn2);
+  }
+  // The start goes on once the options are saved; nothing of it may still wait behind a modal window.
+  co_await D.Until([] { return !Shown<TProgramOptionForm>() && !QApplication::activeModalWidget(); },
+                   "the program options saved");
   co_await D.Until([] { return MainForm && MainForm->StartedUp() && ChoiceForm && ChoiceForm->isVisible(); },
                    "the home screen", 60000);
   co_await D.Pause(300);

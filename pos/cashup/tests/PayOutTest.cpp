@@ -42,8 +42,8 @@ protected:
     Commit();
     Form->The_UserID = backoffice::kHolder;
     Form->Set_CReg_ID(1, "MAIN STORE");
-    cashoffice::fInnerAuth.CashBack = true;
-    cashoffice::fInnerAuth.CashBackLimit = 200;
+    Form->fInnerAuth.CashBack = true;
+    Form->fInnerAuth.CashBackLimit = 200;
     ASSERT_TRUE(Pty.Ready());
     platform::Registry().WriteString("CDraw", "Port", Pty.DevicePath());
     Form->Drawer.ReadSettings();
@@ -179,12 +179,12 @@ TEST_F(PayOutTest, CashBackWithoutATerminalNeedsASupervisorAndTheTerminalsRefere
   const auto cashBack = [&](const char* amount) { return Window(TPayOutKind::CashBack, amount, ""); };
   testsupport::ScopedDialogs dialogs;
   {
-    cashoffice::fInnerAuth.CashBack = false;
+    Form->fInnerAuth.CashBack = false;
     auto f = cashBack("50");
     dialogs->ExpectMessage("Proceed with Cash Back - EFT Withdrawal", platform::mrYes)
         .ExpectMessage("Cash back is not enabled");
     EXPECT_FALSE(f->AdvGlowButton2Click());
-    cashoffice::fInnerAuth.CashBack = true;
+    Form->fInnerAuth.CashBack = true;
   }
   {
     auto f = cashBack("200.01");

@@ -1,5 +1,5 @@
-// Supplier payments on a real store database: statement periods and bands, the next statement date, a
-// band's documents and payments with the settlement discount, saving a payment through the drawer or not
+// Supplier payments on a real store database: statement periods and bands, a band's documents and
+// payments with the settlement discount, saving a payment through the drawer or not
 // with its allocation rows, the checks before a save, the window's own right, and a payment that fails
 // half way leaving nothing behind.
 #include <QtCore/QCoreApplication>
@@ -65,24 +65,6 @@ TEST(StatementPeriodTest, AgeingBandsCountBackInStatementPeriods) {
     EXPECT_EQ(p.First, c.first) << c.band;
     EXPECT_EQ(p.Last, c.last) << c.band;
   }
-}
-
-TEST(StatementPeriodTest, NextStatementDateOfASupplier) {
-  struct Case {
-    QDate today;
-    int stDay;
-    QDate expected;
-  };
-  const Case cases[] = {
-      {D(2026, 3, 10), 5, D(2026, 4, 5)},     // passed: next month
-      {D(2026, 3, 10), 15, D(2026, 3, 15)},   // still to come: this month
-      {D(2026, 1, 30), 29, D(2026, 2, 28)},   // 28 or more: the month's last day
-      {D(2028, 1, 30), 29, D(2028, 2, 29)},
-      {D(2026, 12, 31), 30, D(2027, 1, 31)},  // over the year end
-      {D(2026, 4, 10), 0, D(2026, 4, 30)},    // 0 counts as 31
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(NextStatementDate(c.today, c.stDay), c.expected) << c.today.toString(Qt::ISODate).toStdString();
 }
 
 class SupplierPaymentTest : public backoffice::BackOfficeTest {

@@ -1,5 +1,6 @@
 // "Select Client": the list as it is loaded and searched, confirming a client onto the sale, the client's
 // last invoices, and the dialog on the till's displays.
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -83,6 +84,71 @@ TEST_F(ClientLinkTest, ListLoadedOnceAndSearchedInMemory) {
   Picker->Set_clients();
   Search(2, "newly");
   EXPECT_EQ(Listed(), QList<int>{6});
+}
+
+// A list longer than a page: the picker opens on its first page, and lists the rest as the list scrolls,
+// as its keys come in while the screen is idle, or as a search or a look-up needs them. Shown whole, it is
+// the list as one read gives it, a client with two account rows twice.
+TEST_F(ClientLinkTest, ALongListOpensOnItsFirstPageAndListsTheRestAsItIsNeeded) {
+  const int n = 2 * TClientListModel::kPage + 60;
+  for (int i = 10; i < 10 + n; ++i) {
+    Client({.id = i, .first = QString("Many%1").arg(i), .last = "Client", .status = i % 50 == 0 ? "hide" : "Active"});
+  }
+  // Two account rows for the client where the first page ends.
+  ExecSql(Sql(), "insert into CLIENTACCOUNTS (ACCOUNTID, CLIENTID, STATUS, ACCOUNTTYPE, CREDITLIMIT, ACCOUNTBALANCE) "
+                 "values (-1, ?, 'Active', 'COD', 50, 0)",
+          {10 + TClientListModel::kPage - 5});
+  Commit();
+  QList<int> whole;
+  QSqlQuery q = ExecSql(Sql(), ClientListSql());
+  while (q.next()) whole << q.record().value("CLIENTID").toInt();
+  ASSERT_GT(whole.size(), 2 * TClientListModel::kPage);
+  const auto listedAll = [&] {
+    Picker->Clients.LoadAllKeys();
+    return Listed();
+  };
+  const struct {
+    const char* how;
+    std::function<void()> next;
+  } ways[] = {
+      {"scrolled to the end", [&] {
+         while (Picker->Clients.canFetchMore({})) Picker->Clients.fetchMore({});
+       }},
+      {"keys read while idle", [&] {
+         while (!Picker->Clients.KeysComplete()) QCoreApplication::processEvents();
+       }},
+      {"a search for everyone", [&] { Search(2, ""); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    Picker->DoOnShow(false);
+    EXPECT_LE(Picker->Filter.rowCount(), TClientListModel::kPage);
+    EXPECT_GT(Picker->Filter.rowCount(), TClientListModel::kPage - 3);
+    EXPECT_FALSE(Picker->Clients.KeysComplete());
+    w.next();
+    EXPECT_TRUE(Picker->Clients.KeysComplete());
+    EXPECT_EQ(Listed(), whole);
+    EXPECT_EQ(listedAll(), whole);
+  }
+  // Fields of a row far down are read when it is looked at; the two rows of the doubled client are two.
+  Picker->DoOnShow(false);
+  const int last = 10 + n - 1;
+  ASSERT_TRUE(Picker->LocateClient(last));
+  EXPECT_EQ(Picker->CurrentClientID(), last);
+  EXPECT_EQ(Picker->CurrentField("FIRSTNAME"), QString("Many%1").arg(last));
+  const int doubled = 10 + TClientListModel::kPage - 5;
+  const int row = Picker->Clients.RowOf(doubled);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Picker->Clients.Field(row + 1, "CLIENTID").toInt(), doubled);
+  EXPECT_NE(Picker->Clients.Field(row, "ACCOUNTTYPE"), Picker->Clients.Field(row + 1, "ACCOUNTTYPE"));
+  // A search reaches past the first page at once; a hidden account stays out.
+  Picker->DoOnShow(false);
+  Search(0, QString("Many%1").arg(last));
+  EXPECT_EQ(Listed(), QList<int>{last});
+  Search(1, "Many250");
+  EXPECT_EQ(Listed(), QList<int>{});
+  Search(8, "26");
+  EXPECT_EQ(Listed(), (QList<int>{26, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269}));
 }
 
 TEST_F(ClientLinkTest, ConfirmPutsTheClientOnTheSaleOnce) {
@@ -217,6 +283,33 @@ TEST_F(ClientLinkTest, ColumnOrderIsSavedAndReset) {
   TClientLink fresh(Cash.get());
   fresh.DoOnShow(false);
   EXPECT_EQ(fresh.ClientGrid->horizontalHeader()->logicalIndex(0), 0);
+}
+
+// On screen, a long list opens on its first page; scrolled to its end it shows its last clients.
+TEST_F(ClientLinkTest, ALongListScrolledToItsEndShowsItsLastClients) {
+  const int n = 2 * TClientListModel::kPage + 60;
+  for (int i = 10; i < 10 + n; ++i)
+    Client({.id = i, .first = QString("Many%1").arg(i), .last = "Client", .cell = QString("083%1").arg(i, 7, 10, QChar('0'))});
+  Commit();
+  TClientLink form(Cash.get());
+  form.resize(1000, 700);
+  form.show();
+  form.DoOnShow(false);
+  ASSERT_LE(form.Filter.rowCount(), TClientListModel::kPage);
+  // The rest comes while the screen is idle, or as the grid scrolls down.
+  for (int i = 0; i < 10 && form.Clients.canFetchMore({}); ++i) {
+    form.ClientGrid->scrollToBottom();
+    QApplication::processEvents();
+  }
+  EXPECT_FALSE(form.Clients.canFetchMore({}));
+  const int lastRow = form.Filter.rowCount() - 1;
+  ASSERT_GT(lastRow, 2 * TClientListModel::kPage);
+  EXPECT_EQ(form.Clients.Field(form.Filter.mapToSource(form.Filter.index(lastRow, 0)).row(), "CLIENTID").toInt(),
+            10 + n - 1);
+  form.ClientGrid->scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_TRUE(testsupport::Fits(form));
+  testsupport::Screenshot(form, "client-picker-long-list");
 }
 
 TEST_F(ClientLinkTest, FitsTheTillDisplays) {

@@ -54,7 +54,7 @@ protected:
     for (int user : {kHolder, kNobody})
       ExecSql(db, "insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (?, 'F', 'L', ?, true)",
               {user, StoredAccessCode(QString::number(user * 1111))});
-    for (int right : {5, 6, 7, 8, 9, 14, 15, 17, 18, 20, 21, 22, 32, 39, 53, 54, 63, 67, 70})
+    for (int right : {5, 6, 7, 8, 9, 14, 15, 17, 18, 20, 21, 22, 32, 39, 40, 53, 54, 63, 67, 70})
       ExecSql(db, "insert into ACCESS (USERID, ACCESSNUMBER) values (?, ?)", {kHolder, right});
     Db->MainTransaction.Commit();
     Db->MainTransaction.StartTransaction();
@@ -116,7 +116,7 @@ const ButtonCase kButtons[] = {
     {Invoice, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Payment", 63, "Client Payment"},
     {Clients, "History", 32, "Clients"},
-    {Clients, "Add Client", 32, "Add Client"},
+    {Clients, "Add Client", 32, "Add Client", Home, "clients::TAddClientF"},
     {Clients, "Report Outstanding", 0, "Outstanding client payments"},
     {Clients, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Sales and Note Summary", 0, "Sales and Note Summary"},
@@ -130,7 +130,7 @@ const ButtonCase kButtons[] = {
     {Inventory, "Stocktake", 53, "Stocktake"},
     {Inventory, "Suppliers", 0, nullptr, Supplier},
     {Inventory, "Vosk Sync", 0, "Vosk Sync"},
-    {Inventory, "Capture Invoice", 20, "Capture Invoice"},
+    {Inventory, "Capture Invoice", 20, "Capture Invoice", Home, "TUpProdDBForm"},
     {Inventory, "Promotions", 0, nullptr, Inventory, "TSpecialSettingsForm"},
     {Inventory, "Stock Low", 0, "Stock Low"},
     {Inventory, "Labels", 0, nullptr, Labels},
@@ -162,10 +162,10 @@ const ButtonCase kButtons[] = {
     {Labels, "Create Label", 0, "Create Label"},
     {Labels, "Label List", 0, "Label List"},
     {InStore, "Caselot Integration", 0, "Caselot Integration"},
-    {Supplier, "Add Supplier", 0, "Add Supplier"},
+    {Supplier, "Add Supplier", 0, "Add Supplier", Home, "TUpProdDBForm"},
     {Supplier, "Payment", 7, "Pay Supplier", Home, "TDebitForm"},
     {Supplier, "Report to settle", 7, "Suppliers to settle"},
-    {Supplier, "Capture Supplier Invoice - GRV", 20, "Capture Invoice"},
+    {Supplier, "Capture Supplier Invoice - GRV", 20, "Capture Invoice", Home, "TUpProdDBForm"},
     {Supplier, "History", 7, "Supplier History"},
     {Supplier, "Vosk Payment", 0, "Vosk Payments"},
     {Reports, "1. Summary View Turnover And Cash Up", 5, nullptr, Reports},

@@ -323,6 +323,7 @@ TEST_F(DiscoveryTest, ATillOfAnotherBranchEnds) {
   ExecSql(Db->QueltoDBConnection.Db(), "update YOURINFO set WAREHOUSE_SYNC_ID = 'branch-A'");
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("You need to sign in this terminal in before you can connect to your server")
+      .ExpectMessage("\"Cloud sign-in\" is not available in this version.")
       .ExpectMessage("Set your branch name")
       .ExpectMessage("\"Select Warehouse\" is not available in this version.")
       .ExpectMessage("This branch does not match the server");

@@ -1,6 +1,9 @@
 // The back-office main menu on a real store database: the screen pattern of its items, framing and program
-// options, the maintenance commands (data repair, product-name scramble) with their right and question,
-// the kitchen-display test and the calculator item.
+// options, the user agreement, the screens of later versions, the maintenance commands (data repair,
+// generator reset, product-name scramble) with their right and question, the kitchen-display test and the
+// calculator item.
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -8,6 +11,7 @@
 #include <QtNetwork/QTcpSocket>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
+#include <QtCore/QUrl>
 
 #include "platform/Registry.h"
 #include "pos/core/CalculatorU.h"
@@ -44,7 +48,8 @@ const ScreenItem kScreenItems[] = {
     {"Process1", 20, "Purchase Order", true},     {"Stocksold1", 21, "Items sold", true},
     {"Editstockcode1", 25, "Item codes", false},  {"Cashflow1", 18, "Back Office", true},
     {"Profitlost1", 17, "Profit and Loss", true}, {"Viewall1", 32, "Clients", true},
-    {"Addclient1", 32, "Add Client", true},       {"Staff2", 14, "Hours Worked", true},
+    {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},
+    {"Staff2", 14, "Hours Worked", true},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
     {"Printoptions1", 22, "Print options", false},
 };
@@ -160,11 +165,80 @@ TEST_F(MainMenuTest, ProgramOptionsShowTheFramingButtonAsTheModeSays) {
     Form->The_UserID = kHolder;
     Form->Frames = mode;
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable("Program options"));
+    dialogs->ExpectModal("TProgramOptionForm", [](platform::Form&) { return platform::mrCancel; });
     Trigger("Programoptions1");
     EXPECT_EQ(!Choice->FramesButton->isHidden(), QString(mode) == "yes");
   }
   EXPECT_EQ(Form->The_UserID, 0);
+}
+
+TEST_F(MainMenuTest, UserAgreementOpensAWebPageOrADocumentButNeverAProgram) {
+  Home.WriteFile("terms.pdf", "%PDF-1.4");
+  Home.WriteFile("files/agreement.txt", "Terms");
+  Home.WriteFile("notes.sh", "echo hello");
+  Home.WriteFile("run.sh", "#!/bin/sh\necho hello");
+  Home.WriteFile("evil.pdf", "#!/bin/sh\necho hello");
+  for (const char* program : {"run.sh", "evil.pdf"})
+    QFile::setPermissions(Home.Path(program), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const auto fileUrl = [&](const char* name) {
+    return QUrl::fromLocalFile(QFileInfo(Home.Path(name)).absoluteFilePath()).toString(QUrl::FullyEncoded);
+  };
+  const auto refused = [](const QString& terms) {
+    return "The user agreement \"" + terms + "\" is not a web page or a document, so it is not opened.";
+  };
+  struct Case {
+    QString terms;
+    QString opens;    // the page or file shown
+    QString message;  // else the message
+  };
+  const Case cases[] = {
+      {"https://www.quelto.com/terms", "https://www.quelto.com/terms", ""},
+      {"HTTP://example.test/terms?lang=en", "http://example.test/terms?lang=en", ""},
+      {"terms.pdf", fileUrl("terms.pdf"), ""},
+      {"files\\agreement.txt", fileUrl("files/agreement.txt"), ""},
+      {fileUrl("terms.pdf"), fileUrl("terms.pdf"), ""},
+      {Home.Path("run.sh"), "", refused(Home.Path("run.sh"))},
+      {"evil.pdf", "", refused("evil.pdf")},
+      {"notes.sh", "", refused("notes.sh")},
+      {"/bin/sh", "", refused("/bin/sh")},
+      {"missing.pdf", "", "The user agreement was not found: " + Home.Path("missing.pdf")},
+      {"javascript:alert(1)", "", refused("javascript:alert(1)")},
+      {"mailto:terms@quelto.test", "", refused("mailto:terms@quelto.test")},
+      {"ftp://example.test/terms.pdf", "", refused("ftp://example.test/terms.pdf")},
+      {"https:///terms", "", refused("https:///terms")},
+      {"", "", refused("")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terms.toStdString());
+    Form->Opened.clear();
+    Form->fTerms = c.terms;
+    testsupport::ScopedDialogs dialogs;
+    if (!c.message.isEmpty()) dialogs->ExpectMessage(c.message);
+    Trigger("UserAgreement1");
+    EXPECT_EQ(Form->Opened, c.opens.isEmpty() ? QStringList() : QStringList({c.opens}));
+  }
+  EXPECT_TRUE(Form->Started.isEmpty());
+}
+
+TEST_F(MainMenuTest, ResetGENsRealignsTheGeneratorsWithoutAWord) {
+  ExecSql(Sql(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (500, 'Milk')");
+  ExecSql(Sql(), "alter sequence GEN_PRODUCT_PRODUCTID restart with 3");
+  Commit();
+  Trigger("ResetGENs1");
+  Commit();
+  EXPECT_EQ(Scalar("select gen_id(GEN_PRODUCT_PRODUCTID, 0) from rdb$database").toLongLong(), 500);
+}
+
+TEST_F(MainMenuTest, ScreensOfLaterVersionsSayTheyAreNotAvailable) {
+  Form->The_UserID = kNobody;
+  for (const auto& [action, screen] : {std::pair{"Create1", "Purchase Order"}, {"Attendance1", "Attendance"},
+                                       {"SayHello1", "Say Hello"}}) {
+    SCOPED_TRACE(action);
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(NotAvailable(screen));
+    Trigger(action);
+    EXPECT_EQ(Form->The_UserID, kNobody);
+  }
 }
 
 // ---- the data repair ----

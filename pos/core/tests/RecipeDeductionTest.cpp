@@ -77,6 +77,46 @@ TEST_F(RecipeDeductionTest, WalkStopsAtTheFourthLevel) {
   EXPECT_DOUBLE_EQ(Qty(6), 100);
 }
 
+// A recipe of many components moves them in batches: each one still moves and is logged, in the order of
+// the walk, with what its own move would log; a component sold out of a "uos" product keeps its quantity.
+TEST_F(RecipeDeductionTest, ARecipeOfManyComponentsMovesAndLogsEachOne) {
+  Add({1, "Platter", 10});
+  for (int c = 2; c <= 71; ++c) {
+    Add({c, QString("Part %1").arg(c), 100, c == 40 ? "uos" : "unit"});
+    Link(1, c, 0.25 * (c % 4 + 1));
+  }
+  Deduct(1, -2, 501);
+  const auto rows = LogRows("PRODUCTID, QTY, QTYT, QTYVAR, QTYOLD, QTYTOLD, PRODUCTNAME, CATEGORY, VATINC, NOTES, USER_NOTE, "
+                            "STOCKTAKEID, USERID, RETAILTYPE, ITEMCODE, COSTPRICE, PRICEUPDATE, QTY_SINGLE");
+  ASSERT_EQ(rows.size(), 70);
+  const QVariantList trace = LogRows("OTID_LINK").first();
+  for (int c = 2; c <= 71; ++c) {
+    SCOPED_TRACE(c);
+    const QVariantList& r = rows[c - 2];
+    const double change = -2 * 0.25 * (c % 4 + 1);
+    EXPECT_EQ(r[0].toInt(), c);
+    EXPECT_DOUBLE_EQ(r[1].toDouble(), change);
+    EXPECT_DOUBLE_EQ(r[2].toDouble(), change);
+    EXPECT_DOUBLE_EQ(r[3].toDouble(), change);
+    EXPECT_DOUBLE_EQ(r[4].toDouble(), 100);
+    EXPECT_DOUBLE_EQ(r[5].toDouble(), 0);
+    EXPECT_EQ(r[6].toString(), QString("Part %1").arg(c));
+    EXPECT_EQ(r[7].toString(), "FOOD");
+    EXPECT_EQ(r[8].toString(), "yes");
+    EXPECT_EQ(r[9].toString(), "Make_Update_Product_Qty");
+    EXPECT_EQ(r[10].toString(), "Make_Update_Product_Qty");
+    EXPECT_EQ(r[11].toInt(), -1);
+    EXPECT_EQ(r[12].toInt(), 7);
+    EXPECT_EQ(r[13].toString(), "RetailPrice");
+    EXPECT_TRUE(r[14].isNull() || r[14].toString().isEmpty());
+    EXPECT_EQ(platform::Currency::FromVariant(r[15]), platform::Currency());
+    EXPECT_FALSE(r[16].toBool());
+    EXPECT_DOUBLE_EQ(r[17].toDouble(), 0);
+    EXPECT_NEAR(Qty(c), c == 40 ? 100 : 100 + change, 1e-4);
+  }
+  EXPECT_EQ(LogRows("OTID_LINK", "OTID_LINK = ?", {trace[0]}).size(), 70);
+}
+
 TEST_F(RecipeDeductionTest, AFormulaProductMovesNothingNotEvenItsPacks) {
   Add({1, "Bread", 10});
   Add({2, "Flour", 50});

@@ -175,6 +175,71 @@ TEST_F(ServicesTest, TraceOfABatchIsWrittenWhenItCloses) {
   platform::Clock::Reset();
 }
 
+// The trace of a batch can ride in the commit of the save unit it belongs to: committed, it is there once;
+// when that commit fails, the log connection writes it once, in its order, with the error row after it.
+TEST_F(ServicesTest, TraceWrittenIntoASaveUnitIsKeptOnceWhateverItsCommitDoes) {
+  RefuseCommitsThatAsk();
+  testsupport::ScopedDialogs dialogs;
+  for (const bool commitFails : {false, true}) {
+    SCOPED_TRACE(commitFails ? "the commit fails" : "the commit goes through");
+    ExecSql(Main(), "delete from E_REPORT");
+    ExecSql(Main(), "update YOURINFO set COMPANY = 'Shop' where YOURKEY = 1");
+    ASSERT_TRUE(Form->CommitWork());
+    Form->BeginLogBatch();
+    EXPECT_TRUE(Form->LogError("Journey", 3, "first"));
+    EXPECT_TRUE(Form->LogError("Journey", 3, "second"));
+    ExecSql(Main(), "update YOURINFO set COMPANY = 'Unit' where YOURKEY = 1");
+    Form->WriteLogBatchInto(Main());
+    EXPECT_TRUE(Log().empty()) << "the trace waits for the unit's commit";
+    if (commitFails) {
+      AskToFailCommit();
+      dialogs->ExpectMessage("could not be saved");
+    }
+    const bool committed = Form->CommitWork();
+    EXPECT_EQ(committed, !commitFails);
+    Form->LogBatchUnitEnded(committed);
+    EXPECT_TRUE(Form->LogError("Journey", 3, "after"));
+    Form->EndLogBatch();
+
+    std::vector<QString> methods;
+    for (const LogRow& row : Log()) methods.push_back(row.method);
+    if (commitFails) {
+      // The failed commit's own error row went out at once, with the trace before it.
+      EXPECT_EQ(methods, (std::vector<QString>{"first", "second", "CommitWork", "after"}));
+    } else {
+      EXPECT_EQ(methods, (std::vector<QString>{"first", "second", "after"}));
+    }
+    EXPECT_EQ(Committed("select 1 from YOURINFO where COMPANY = 'Unit'").next(), !commitFails);
+  }
+}
+
+// A log row the save unit refuses halfway leaves none of the batch in the unit: the log connection writes
+// the whole batch once after the unit's commit.
+TEST_F(ServicesTest, TraceRefusedInsideASaveUnitIsWrittenOnceByTheLog) {
+  {
+    TFDConnection ddl("ddl");
+    ddl.Database = DbPath;
+    ddl.Open();
+    ExecSql(ddl.Db(), "create exception E_TEST_LOG 'refused'");
+    ExecSql(ddl.Db(), "create trigger T_TEST_LOG for E_REPORT before insert as begin "
+                      "if (new.ERP_METHOD = 'second' and rdb$get_context('USER_TRANSACTION', 'REFUSE_LOG') = '1') "
+                      "then exception E_TEST_LOG; end");
+  }
+  Db->MainTransaction.Rollback();
+  ASSERT_TRUE(Db->QueltoDBConnection.Reconnect());
+  Db->MainTransaction.StartTransaction();
+  Form->BeginLogBatch();
+  for (const char* method : {"first", "second", "third"}) EXPECT_TRUE(Form->LogError("Journey", 3, method));
+  ExecSql(Main(), "execute block as declare r int; begin r = rdb$set_context('USER_TRANSACTION', 'REFUSE_LOG', '1'); end");
+  EXPECT_FALSE(Form->WriteLogBatchInto(Main()));
+  EXPECT_TRUE(Form->CommitWork());
+  Form->LogBatchUnitEnded(true);
+  Form->EndLogBatch();
+  std::vector<QString> methods;
+  for (const LogRow& row : Log()) methods.push_back(row.method);
+  EXPECT_EQ(methods, (std::vector<QString>{"first", "second", "third"}));
+}
+
 TEST_F(ServicesTest, CompanyInformation) {
   EXPECT_EQ(Form->Get_CompInfo("DBVersion").isEmpty(), false);
   EXPECT_TRUE(Form->Set_CompInfo("Company", "My Shop"));

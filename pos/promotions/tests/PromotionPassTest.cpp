@@ -5,6 +5,7 @@
 
 #include "pos/core/MoneyHelpers.h"
 #include "pos/promotions/PromotionPass.h"
+#include "testsupport/PromotionSale.h"
 
 using namespace promotions;
 
@@ -308,6 +309,61 @@ TEST_F(PromotionPassTest, SaleCarriesExactlyTheDiscountsInForceAfterEachChange) 
   // The cancelled lines stay in place at quantity 0 and count for nothing.
   Sale.AddAllToList();
   EXPECT_EQ(Sale.TheTotalSales.Format(2), "10.00");
+}
+
+// --- Many lines at once ---
+
+// The benchmark's sale (200 lines, 2,000 rules, 318 promotion lines): the pass adds its lines and rebuilds
+// the sale once, after the last. The sale must come out as when every line is added with a rebuild of its
+// own, to the cent, whatever becomes of a sale discount on the way.
+TEST(PromotionLinesTest, AddedTogetherTheyLeaveTheSaleAsAddingThemOneByOne) {
+  const TComboArray rules = testsupport::PromotionSaleRules(2000);
+  const TSchedules schedules;
+  const QDateTime now(QDate(2024, 3, 5), QTime(15, 0));
+  const auto oneByOne = [&](TOpenSale& sale) {
+    const QList<RPromoLine> lines = PromotionPass(sale.ProductsSold, rules, schedules, SaleContext(sale, now));
+    for (const RPromoLine& p : lines)
+      AddPromoDiscount(sale, "MAIN", p.Retail, p.Cost, p.Name, p.PromoID, p.Type, 1, false, QString(), QString());
+    return int(lines.size());
+  };
+  TOpenSale plain = testsupport::PromotionSale();
+  plain.AddAllToList();
+  const platform::Currency before = plain.TheTotalSales;
+  ASSERT_GT(oneByOne(plain), 300);
+  const platform::Currency after = plain.TheTotalSales;
+  ASSERT_LT(after, before);
+
+  struct RCase {
+    const char* name;
+    platform::Currency saleDiscount;
+  };
+  for (const RCase& c : {RCase{"no sale discount", platform::Currency()},
+                         RCase{"a sale discount below the total", platform::Currency(25)},
+                         // Above the total once the promotions are in: dropped, one way or the other.
+                         RCase{"a sale discount the promotions bring above the total",
+                               platform::Currency::FromDouble((before.ToDouble() + after.ToDouble()) / 2)}}) {
+    SCOPED_TRACE(c.name);
+    TOpenSale byLine = testsupport::PromotionSale();
+    byLine.DiscountTotal = c.saleDiscount;
+    TOpenSale together = byLine;
+    const int lines = oneByOne(byLine);
+    EXPECT_EQ(ApplyPromotions(together, rules, schedules, now, "MAIN"), lines);
+    ASSERT_EQ(together.ProductsSold.size(), byLine.ProductsSold.size());
+    for (int i = 0; i < byLine.ProductsSold.size(); ++i) {
+      EXPECT_EQ(together.ProductsSold[i].P_DescArray, byLine.ProductsSold[i].P_DescArray) << "line " << i;
+      EXPECT_EQ(together.ProductsSold[i].P_RealRetail, byLine.ProductsSold[i].P_RealRetail) << "line " << i;
+    }
+    EXPECT_EQ(together.TheTotalSales, byLine.TheTotalSales);
+    EXPECT_EQ(together.DiscountTotal, byLine.DiscountTotal);
+    EXPECT_EQ(together.TheTotalCost, byLine.TheTotalCost);
+    EXPECT_EQ(together.Table_Vat, byLine.Table_Vat);
+    EXPECT_EQ(together.Table_Vat_Amount, byLine.Table_Vat_Amount);
+    EXPECT_EQ(together.Display.ToTalEdit, byLine.Display.ToTalEdit);
+    EXPECT_EQ(together.Display.CountLabel, byLine.Display.CountLabel);
+    EXPECT_EQ(together.Display.DiscLabelVisible, byLine.Display.DiscLabelVisible);
+    EXPECT_EQ(together.Display.ListBox1, byLine.Display.ListBox1);
+    EXPECT_EQ(together.Display.BarcodeGrid.Cells, byLine.Display.BarcodeGrid.Cells);
+  }
 }
 
 // --- Schedules ---

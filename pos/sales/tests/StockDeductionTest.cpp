@@ -120,6 +120,87 @@ TEST_F(StockDeductionTest, ProductsThatKeepTheirOwnQuantityStillPassTheirRecipe)
   EXPECT_DOUBLE_EQ(Qty(4), 38);
 }
 
+// Plain lines move together, in one statement with their recipe traces; the sale must come out as when
+// every line goes through the routine of its own, in order, whatever lies between them.
+TEST_F(StockDeductionTest, PlainLinesTogetherMoveAsLineByLine) {
+  Add({1, "Coke", 10});
+  Add({2, "Bread", 4});
+  Add({3, "Cheese", 50, "kg"});
+  Add({4, "Gift wrap", 5, "uos"});
+  Add({5, "Burger", 30});
+  Add({6, "Bun", 100});
+  Add({7, "Pie", 20});
+  Add({8, "Extra shot", 50});
+  Link(5, 6, 1);   // a recipe: moved line by line
+  Link(5, 1, 0.5);  // whose component is also sold as a plain line, before and after it
+  RProductDetails cheese = Line(3, 2, "Cheese");
+  cheese.P_SPKGArray = "yes";
+  cheese.P_WeightArray = 0.375;
+  RProductDetails waste = Line(7, -1, "Pie");
+  waste.P_Void_String = "Dropped";
+  waste.P_VoidQ_Array = -1;
+  waste.P_WriteOff_Q_Array = -1;
+  RModifier shot;
+  shot.PID = 8;
+  shot.INS_Qty = 1;
+  shot.QtyAdj = true;
+  RProductDetails coffee = Line(1, 1, "Coke");
+  coffee.P_InstructArray = {shot};
+  QList<RProductDetails> lines = {Line(1, 3), Line(2, 1), cheese, Line(4, 2), Line(55, 1), Line(1, 0),
+                                  Line(5, 2, "Burger"), Line(1, 1), Line(-2, 1, "rounding"), waste, Line(2, 2),
+                                  coffee, Line(1, 2)};
+  for (int i = 0; i < 20; ++i) lines << Line(1 + i % 3, 1 + i % 2);  // more than one statement's worth
+  Sale.ProductsSold = lines;
+  ExecSql(Sql(), "insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) "
+                 "values (-1, 4100, current_timestamp, 1, -9)");  // the one a zero line takes back
+  Tx().Commit();
+
+  // What the stock routines leave: quantities and sale dates, the traces and the log in the order written,
+  // a log row's trace by its place among the traces.
+  const auto state = [&] {
+    QStringList out;
+    QSqlQuery p = ExecSql(Sql(), "select PRODUCTID, QUANTITY, DATESOLD from PRODUCT order by PRODUCTID");
+    while (p.next()) out << QString("product %1: %2 %3").arg(p.value(0).toInt()).arg(p.value(1).toDouble()).arg(p.value(2).toString());
+    QList<int> traces;
+    QSqlQuery t = ExecSql(Sql(), "select TRP_ID, TRP_OPENTABLEID, TRP_PRODUCTID, TRP_QUANTITY, TRP_DATE from TRACK_RECIPE "
+                                 "order by TRP_ID");
+    while (t.next()) {
+      traces << t.value(0).toInt();
+      out << QString("trace %1 %2 %3 %4").arg(t.value(1).toInt()).arg(t.value(2).toInt()).arg(t.value(3).toDouble()).arg(t.value(4).toString());
+    }
+    for (const QVariantList& r : LogRows("PRODUCTID, QTY, QTYT, QTYOLD, QTYTOLD, QTYVAR, NOTES, USER_NOTE, STOCKTAKEID, "
+                                         "USERID, PRODUCTNAME, CATEGORY, ITEMCODE, RETAILTYPE, VATINC, COSTPRICE, OTID_LINK, "
+                                         "ADDDATE, ADDTIME")) {
+      QStringList fields;
+      for (int i = 0; i < 16; ++i) fields << r[i].toString();
+      if (fields[8] != "-1") fields[8] = "the day's sheet";  // its key differs from run to run
+      fields << QString::number(traces.indexOf(r[16].toInt())) << r[17].toString() << r[18].toString();
+      out << "log " + fields.join('|');
+    }
+    return out;
+  };
+
+  // Line by line, as the routine of each line runs.
+  Tx().StartTransaction();
+  StockLog().Hold();
+  for (int i = 0; i < Sale.ProductsSold.size(); ++i) {
+    const RProductDetails& l = Sale.ProductsSold[i];
+    if (l.PID_Array < 1) continue;
+    Deduction().Deduct_Sale_Stock(Sale, -1, l.PID_Array, -l.Q_Array, l.P_WriteOff_Q_Array, l.P_WeightArray,
+                                  l.P_SPKGArray, l.P_Batch.BatchID, i, l.P_InstructArray, l.P_LocationQtyAdjust);
+  }
+  StockLog().Release();
+  const QStringList byLine = state();
+  Tx().Rollback();
+
+  Tx().StartTransaction();
+  Save();
+  const QStringList together = state();
+  EXPECT_EQ(together, byLine);
+  EXPECT_GT(byLine.filter("trace").size(), 20);
+  EXPECT_FALSE(byLine.filter("log").isEmpty());
+}
+
 TEST_F(StockDeductionTest, AMissingProductIsSkipped) {
   Add({1, "Coke", 10});
   Sale.ProductsSold = {Line(55, 1), Line(1, 1)};

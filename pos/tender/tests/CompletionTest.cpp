@@ -56,6 +56,25 @@ TEST_F(CompletionTest, AClosedClientSaleWritesItsRowsStockAndSlipTogether) {
   EXPECT_EQ(MainForm->SlipNumber, 4);
 }
 
+// Every header update counts one edit: the save point before PAY, PAY's own save point, then the completion
+// once, however many steps its one unit has.
+TEST_F(CompletionTest, AClosedClientSaleCountsOneEditForPayAndOneForItsCompletion) {
+  Cash->gClientDetails.ClientID = 7;
+  Scan(1, 2);
+  ASSERT_TRUE(Cash->addProduct(false, false));  // a new header (1), updated at its save point
+  const int id = Cash->opentable_ID_Var;
+  const auto edits = [&] { return Count("select EDITCOUNTER from OPENTABLETEMP where OPENTABLEID = ?", {id}); };
+  EXPECT_EQ(edits(), 2);
+  TTenderModel& m = Open();
+  m.SetFieldText(tCash, "20");
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(m.OK_Done);
+  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}), "closed");
+  EXPECT_EQ(edits(), 4);
+  TTenderServices::Completion->Do_Done(m);  // a late second call writes nothing
+  EXPECT_EQ(edits(), 4);
+}
+
 TEST_F(CompletionTest, ACreditNoteIsCreditInEveryRowAndLinksTheInvoiceItCredits) {
   Scan(2, 1);
   Cash->gClientDetails.ClientID = 7;
@@ -108,6 +127,11 @@ TEST_F(CompletionTest, AFailureInTheMiddleLeavesTheSaleAsItWasBeforePay) {
   EXPECT_EQ(state(), before);
   EXPECT_FALSE(QFile::exists(SlipFile(5)));
   EXPECT_EQ(MainForm->SlipNumber, 5);
+  // The trace of the attempt outlives its rollback, once.
+  const auto traces = [&] {
+    return Count("select count(*) from E_REPORT where ERP_METHOD = 'Do_Done' and ERP_NEWVALUE = ?", {QString::number(id)});
+  };
+  EXPECT_EQ(traces(), 1);
 
   ExecSql(Sql(), "drop trigger T_REFUSE");
   Db->MainTransaction.Commit();
@@ -118,6 +142,7 @@ TEST_F(CompletionTest, AFailureInTheMiddleLeavesTheSaleAsItWasBeforePay) {
   EXPECT_DOUBLE_EQ(Stock(1), 48);
   EXPECT_EQ(Payments(id).size(), 1);
   EXPECT_TRUE(QFile::exists(SlipFile(5)));
+  EXPECT_EQ(traces(), 2);
 }
 
 // A client sale without an order number stores an empty text, whether the sale was saved before PAY (the

@@ -2,8 +2,12 @@
 // a client sale and the chooser, and one completion per press even when a step answers later.
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include "pos/core/MainUnit.h"
+#include "pos/orders/ForecourtThread.h"
+#include "pos/stockservices/StockServiceHooks.h"
 #include "pos/tender/TenderOptionU.h"
 #include "pos/tender/tests/TenderFixture.h"
 
@@ -221,6 +225,58 @@ TEST_F(TenderPressTest, TheChooserKeepsTheModeOnARefusedRight) {
   chooser.ReceiveButton->click();
   EXPECT_TRUE(chooser.ClientFlag);
   EXPECT_EQ(Cash->SaleState.Process_ClientPayment, 1);
+}
+
+// A forecourt controller that approves every request at once.
+class TApprovingForecourt : public T_Forecourt_Interface {
+public:
+  using T_Forecourt_Interface::T_Forecourt_Interface;
+
+protected:
+  void Execute() override {
+    gMessage = "Approved " + gTransactionID;
+    gDelivered = true;
+  }
+};
+
+TEST_F(TenderPressTest, APaidFuelSaleIsSettledWithItsForecourtTransaction) {
+  struct TRestore {
+    std::function<void(TTenderModel&, const QString&)> Hook = TTenderHooks::SettleFuel;
+    ~TRestore() {
+      TTenderHooks::SettleFuel = Hook;
+      T_Forecourt_Interface::NewWorker = nullptr;
+    }
+  } restore;
+  stock::InstallStockServiceHooks();
+  QStringList requests;
+  T_Forecourt_Interface::NewWorker = [&](const QString& host, int port, const QString& kind,
+                                         const QString& id) -> T_Forecourt_Interface* {
+    requests << QString("%1:%2 %3 %4").arg(host).arg(port).arg(kind, id);
+    return new TApprovingForecourt(host, port, kind, id);
+  };
+  MainForm->fFuel_Ulvvar_Active = true;
+  MainForm->fFuel_Ulvvar = {"127.0.0.1", "4000"};
+  Reg.WriteBool("CReg", "AllCash", true);
+  Scan(1, 2);
+  // The forecourt link has logged the pump's transaction for the sale the till will store as 700.
+  ExecSql(Sql(), "alter sequence GEN_OPENTABLETEMP_OPENTABLEID restart with 699");
+  for (const auto& [id, sale] : {std::pair{"F-1", 700}, {"F-2", 701}})
+    ExecSql(Sql(),
+            "insert into INT_FUEL (ILF_ID, ILF_TRANTYPE, ILF_OPENTABLEID, ILF_TRANSACTIONID, ILF_STATUS, "
+            "ILF_TBL_STATUS, ILF_RESPONSE) values (-1, 'fuel_ulvvar', ?, ?, 'view', 'pending', '')",
+            {sale, QString(id)});
+  TTenderModel& m = Open();
+  m.Fields[tCash].Text = "20";
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(m.OK_Done);
+  ASSERT_EQ(Cash->opentable_ID_Var, 700);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->fForecourt_Interfaces.isEmpty(); }, 10000));
+  EXPECT_EQ(requests, QStringList({"127.0.0.1:4000 Settlement F-1"}));
+  MainForm->CommitWork();
+  QSqlQuery q = ExecSql(Sql(), "select ILF_TRANSACTIONID, ILF_RESPONSE, ILF_STATUS from INT_FUEL order by 1");
+  QStringList rows;
+  while (q.next()) rows << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
+  EXPECT_EQ(rows, QStringList({"F-1 Approved F-1 complete", "F-2  view"}));
 }
 
 // A hand-off that answers later, as a tax-authority record does.

@@ -1,0 +1,438 @@
+#include "pos/catalogue/ProductFinder.h"
+
+#include <QtSql/QSqlField>
+
+#include <limits>
+
+#include "platform/Exception.h"
+#include "pos/core/DataModuleBase.h"
+#include "pos/core/ProductRowSql.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/DataSet.h"
+#include "shared/FDConnection.h"
+
+namespace finder {
+
+namespace {
+
+QString NamedSql(const char* module, const char* name) {
+  for (const RNamedQuery& q : NamedQueryCatalogue())
+    if (qstrcmp(q.Module, module) == 0 && qstrcmp(q.Name, name) == 0) return QString::fromUtf8(q.SQL);
+  throw platform::Exception(QStringLiteral("%1.%2 is not a named query").arg(module, name));
+}
+
+// A data-module statement with its ":name" places made "?" and their values in place order, so that a
+// filter can wrap it with places of its own.
+RStatement Positional(const QString& sql, const QHash<QString, QVariant>& values) {
+  RStatement s;
+  for (int i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (c == '\'' || c == '"') {
+      const int end = sql.indexOf(c, i + 1);
+      const int stop = end < 0 ? int(sql.size()) : end + 1;
+      s.Sql += sql.mid(i, stop - i);
+      i = stop - 1;
+    } else if (c == ':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+      int j = i + 1;
+      while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$')) ++j;
+      const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+      if (!values.contains(name)) throw platform::Exception("No value for the place :" + name);
+      s.Sql += '?';
+      s.Params << values.value(name);
+      i = j - 1;
+    } else {
+      s.Sql += c;
+    }
+  }
+  return s;
+}
+
+const QString kListColumns = QStringLiteral("select " QUELTO_PRICE_LIST_COLUMNS_SQL "\nfrom PRODUCT P ");
+const QString kNotOnHold = QStringLiteral(QUELTO_PRODUCT_NOT_ON_HOLD_SQL);
+const QString kByName = QStringLiteral(" " QUELTO_PRODUCT_NAME_ORDER_SQL);
+
+}  // namespace
+
+RStatement ProductList() { return Positional(NamedSql("TDMod6", "PriceListQ2"), {{"PNAME", "%"}}); }
+
+RStatement NameStart(const QString& text) {
+  // Firebird's own lower() on both sides, so the expression index I_PRODUCT_NAME takes the range.
+  return {kListColumns + "where lower(P.PRODUCTNAME) starting with lower(cast(? as varchar(200))) and " + kNotOnHold +
+              kByName,
+          {text}};
+}
+
+RStatement CategoryList(const QString& category, const QString& phrase) {
+  RStatement s{kListColumns + "where P.CATEGORIE = ? and " + kNotOnHold, {category}};
+  if (!phrase.isEmpty()) {
+    s.Sql += " and P.PRODUCTNAME containing ?";  // any case, the phrase as it stands
+    s.Params << phrase;
+  }
+  s.Sql += kByName;
+  return s;
+}
+
+RStatement PhraseSearch(const QString& phrase) {
+  return Positional(NamedSql("TDMod7", "ProductSearchQry"), {{"PNAME", "%" + phrase + "%"}});
+}
+
+QString ItemCodeText(const QString& typed) { return typed.toUpper().left(20); }
+
+RStatement ItemCodeSearch(const QString& code) {
+  return Positional(NamedSql("TDMod4", "Locate_BcodeQ_NotBin"), {{"BCODE", code}});
+}
+
+RStatement ItemCodeLookup(const QString& code) {
+  return Positional(NamedSql("TDMod4", "Locate_Barcode_Search"), {{"BCODE", code}});
+}
+
+RStatement CodeStart(const QString& text) {
+  return Positional(NamedSql("TDMod4", "ItemCodeMatch"), {{"BCODE", text.toLower() + "%"}});
+}
+
+RStatement SupplierList(int supplierId) {
+  // The supplier's products are put in name order first, by id alone; the row's columns (and their
+  // subqueries) are then made only for the rows a page reads, in that order.
+  return {"select " QUELTO_PRICE_LIST_COLUMNS_SQL
+          "\nfrom (select first 1000000000 S.PRODUCTID from (select distinct R.PRODUCTID from RELATEDSUPPP R "
+          "where R.SUPPLIERID = ?) S join PRODUCT N on N.PRODUCTID = S.PRODUCTID "
+          "where coalesce(N.ONHOLD, 'no') <> 'yes' order by lower(N.PRODUCTNAME)) K "
+          "join PRODUCT P on P.PRODUCTID = K.PRODUCTID",
+          {supplierId}};
+}
+
+RStatement ByDate(const QDateTime& start, const QDateTime& end) {
+  return Positional(NamedSql("TDMod9", "ProductDateQ"), {{"SDATE", start}, {"EDATE", end}});
+}
+
+RStatement DescriptionOf(int productId) {
+  return {"select first 1 NOTE from DESCRIPTION where TABLEID = ? order by DESCRIPTIONID", {productId}};
+}
+
+RStatement LocationsOf(int productId) { return Positional(NamedSql("TDMod4", "LocationQuery"), {{"TID", productId}}); }
+
+RStatement ItemCodesOf(int productId) {
+  return Positional(NamedSql("TDMod4", "ProductB_Query2"), {{"BPID", productId}});
+}
+
+RStatement LinksOf(int productId) { return Positional(NamedSql("TDataModule3", "Link_Query"), {{"PID", productId}}); }
+
+RStatement BatchesOf(int productId) {
+  return Positional(NamedSql("TDMod9", "Batch_Query"), {{"PID", productId}, {"ACTIVE", true}});
+}
+
+RStatement DiscountOf(int productId) {
+  return {"select first 1 DISC from DISCOUNT where CAPTION = 'Discounted' and PRODUCTID = ? and PAGE = 0 "
+          "order by DISCOUNTID",
+          {productId}};
+}
+
+// Read through I_BARCODE_BIN (the same expression): only the bin rows, not every item code.
+RStatement BinLocations() {
+  return {"select distinct case when TYPE = 'Cost C' then BARCODE end from BARCODE "
+          "where (case when TYPE = 'Cost C' then BARCODE end) >= '' order by 1",
+          {}};
+}
+
+std::optional<RStatement> WithQuantityFilter(const RStatement& shown, int fieldIndex, const QString& op,
+                                             const QString& value) {
+  static const char* const kFields[] = {"SUGGESTEDORDER", "QUANTITY"};
+  if (fieldIndex < 0 || fieldIndex > 1 || !QuantityFilterOperators().contains(op)) return std::nullopt;
+  bool ok = false;
+  const double number = value.trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  RStatement s{"select * from (" + shown.Sql + ") F where F." + kFields[fieldIndex] + " " + op.trimmed() + " ?",
+               shown.Params};
+  s.Params << number;
+  return s;
+}
+
+bool PassesQuantityFilter(const QSqlRecord& row, int fieldIndex, const QString& op, double value) {
+  const int i = row.indexOf(fieldIndex == 0 ? "SUGGESTEDORDER" : "QUANTITY");
+  if (i < 0) return false;
+  bool ok = false;
+  const double v = row.value(i).toString().toDouble(&ok);
+  if (!ok) return false;
+  const QString o = op.trimmed();
+  if (o == "=") return v == value;
+  if (o == "<>") return v != value;
+  if (o == ">") return v > value;
+  if (o == "<") return v < value;
+  if (o == ">=") return v >= value;
+  if (o == "<=") return v <= value;
+  return false;
+}
+
+RCellColours CellColours(const QSqlRecord& row, const QString& fieldName, const RRowColours& colours) {
+  RCellColours c;
+  auto text = [&row](const char* field) {
+    const int i = row.indexOf(field);
+    return i < 0 ? QString() : row.value(i).toString();
+  };
+  if (fieldName.compare("SuggestedOrder", Qt::CaseInsensitive) == 0) {
+    const QVariant v = row.value(row.indexOf(fieldName));
+    if (!v.isNull() && v.toDouble() != 0) {
+      c.Background = Qt::red;
+      c.Text = Qt::white;
+    }
+  }
+  if (text("BOM") == "yes") c.Background = colours.Highlight;
+  if (row.indexOf("PLINKEDFLAG") >= 0 && row.value("PLINKEDFLAG").toBool()) c.Background = Qt::yellow;
+  if (text("MAKETYPE") == "consists") c.Background = QColor(0, 255, 0);
+  if (text("ONHOLD") == "yes") c.Background = Qt::red;
+  if (text("CONSIGNMENT") == "yes") c.Background = colours.Totals;
+  if (text("UNIT") == "uos") c.Background = QColor(192, 192, 192);
+  if (text("ATT_2").toLower() == "discontinued") c.Background = QColor(255, 192, 203);
+  return c;
+}
+
+QStringList HiddenFields(const RColumnRules& rules) {
+  QStringList fields;
+  if (!rules.CostMode) {
+    fields << "COSTPRICE";
+    if (!rules.ShowRetailPrice) fields << "RETAILPRICE";
+    if (!rules.ShowQTY) fields << "QUANTITY";
+  }
+  if (!rules.StocktakeShowcost && !fields.contains("COSTPRICE")) fields << "COSTPRICE";
+  return fields;
+}
+
+QString DetailsText(const RDetailsLine& line, const std::function<double(double, double)>& discounted) {
+  static const QString kRefresh = QStringLiteral(" (F2 to refresh details)");
+  if (line.Name.isEmpty()) return kRefresh;
+  QString name = line.Name;
+  platform::Currency price = line.Retail;
+  if (line.DiscountPercent) {
+    name += " - " + QString::number(*line.DiscountPercent) + "%";
+    price = platform::Currency::FromDouble(discounted(line.Retail.ToDouble(), *line.DiscountPercent));
+  }
+  const QString kg = line.SellPerKilogram;
+  const bool perKg = kg == "yes" || kg == "Yes" || kg == "YES";
+  QString text = " " + name;
+  if (line.ShowRetailPrice) text += " = " + price.Format(2);
+  if (perKg) text += " per kilogram";
+  return text + kRefresh;
+}
+
+QList<TColumn> DefaultColumns() {
+  using A = TAlignment;
+  return {{"PRODUCTNAME", "Product Name", 220, A::taLeftJustify},
+          {"RETAILPRICE", "Price", 70, A::taRightJustify},
+          {"WHOLESALE", "Wholesale 1", 95, A::taRightJustify},
+          {"OTHER", "Wholesale 2", 95, A::taRightJustify},
+          {"OTHER2", "Wholesale 3", 95, A::taRightJustify},
+          {"QUANTITY", "Qty", 55, A::taRightJustify},
+          {"SUGGESTEDORDER", "Re-Order", 60, A::taRightJustify},
+          {"STOCK_CODE", "Stock Code", 90, A::taLeftJustify},
+          {"PART_NUMBER", "Part Num", 80, A::taLeftJustify},
+          {"BAR_CODE", "Barcode", 110, A::taLeftJustify},
+          {"COST_CODE", "Bin Loc", 70, A::taLeftJustify},
+          {"CATEGORIE", "Category", 90, A::taLeftJustify},
+          {"INVDESCRIPTION", "Item Description", 160, A::taLeftJustify},
+          {"WH_NAME", "Warehouse", 100, A::taLeftJustify},
+          {"BOM", "BOM", 40, A::taCenter},
+          {"PLINKEDFLAG", "PLINKEDFLAG", 40, A::taCenter},
+          {"ONHOLD", "ONHOLD", 50, A::taCenter},
+          {"CONSIGNMENT", "CONSIGNMENT", 50, A::taCenter},
+          {"COSTPRICE", "Cost", 70, A::taRightJustify}};
+}
+
+// ---- the rows ----
+
+TFinderRows::TFinderRows(const QList<TColumn>* columns, QObject* parent)
+    : QAbstractTableModel(parent), fColumns(columns) {
+  MapColumns();
+}
+
+QList<QSqlRecord> TFinderRows::ReadPage(qint64 first, int count) const {
+  TFDQuery q(&dmDBConnection->QueltoDBConnection);
+  q.Transaction = &dmDBConnection->MainTransaction;
+  q.SQL = fStatement.Sql;
+  q.Params = fStatement.Params;
+  return q.Page(first, count);
+}
+
+void TFinderRows::Open(const RStatement& statement) {
+  if (OpenIfAny(statement)) return;
+  beginResetModel();
+  fStatement = statement;
+  fRows.clear();
+  fFromStatement = true;
+  fExhausted = true;
+  Prepare(0);
+  MapColumns();
+  endResetModel();
+}
+
+bool TFinderRows::OpenIfAny(const RStatement& statement) {
+  const RStatement previous = fStatement;
+  fStatement = statement;
+  QList<QSqlRecord> rows;
+  try {
+    rows = ReadPage(0);
+  } catch (...) {
+    fStatement = previous;
+    throw;
+  }
+  if (rows.isEmpty()) {
+    fStatement = previous;
+    return false;
+  }
+  beginResetModel();
+  fRows = std::move(rows);
+  fFromStatement = true;
+  fExhausted = fRows.size() < kPageSize;
+  Prepare(0);
+  MapColumns();
+  endResetModel();
+  return true;
+}
+
+void TFinderRows::KeepRows(const std::function<bool(const QSqlRecord&)>& keep) {
+  beginResetModel();
+  QList<QSqlRecord> kept;
+  for (const QSqlRecord& r : fRows)
+    if (keep(r)) kept << r;
+  fRows = std::move(kept);
+  Prepare(0);
+  endResetModel();
+}
+
+void TFinderRows::SetRows(const QStringList& fields, const QList<QVariantList>& rows) {
+  beginResetModel();
+  fRows.clear();
+  for (const QVariantList& values : rows) {
+    QSqlRecord r;
+    for (int i = 0; i < fields.size(); ++i) {
+      QSqlField f(fields[i].toUpper(), values.value(i).metaType());
+      f.setValue(values.value(i));
+      r.append(f);
+    }
+    fRows << r;
+  }
+  fStatement = {};
+  fFromStatement = false;
+  fExhausted = true;
+  Prepare(0);
+  MapColumns();
+  endResetModel();
+}
+
+void TFinderRows::FetchAll() {
+  if (!canFetchMore(QModelIndex())) return;
+  // One statement for the rest: page after page would read the skipped rows again each time.
+  const QList<QSqlRecord> rest = ReadPage(fRows.size(), std::numeric_limits<int>::max() - int(fRows.size()) - 1);
+  fExhausted = true;
+  if (rest.isEmpty()) return;
+  beginInsertRows(QModelIndex(), int(fRows.size()), int(fRows.size() + rest.size() - 1));
+  const int from = int(fRows.size());
+  fRows += rest;
+  Prepare(from);
+  endInsertRows();
+}
+
+QVariant TFinderRows::Value(int row, const QString& field) const {
+  if (row < 0 || row >= fRows.size()) return QVariant();
+  const int i = fRows[row].indexOf(field);
+  return i < 0 ? QVariant() : fRows[row].value(i);
+}
+
+bool TFinderRows::HasField(const QString& field) const { return !fRows.isEmpty() && fRows.first().indexOf(field) >= 0; }
+
+void TFinderRows::ColumnsChanged() {
+  beginResetModel();
+  MapColumns();
+  endResetModel();
+}
+
+int TFinderRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fRows.size()); }
+
+int TFinderRows::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(fFieldOfColumn.size());
+}
+
+QVariant TFinderRows::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= fRows.size() || index.column() >= fFieldOfColumn.size()) return QVariant();
+  const int column = index.column();
+  switch (role) {
+    case Qt::DisplayRole: {
+      const int field = fFieldOfColumn[column];
+      if (field < 0) return QVariant();
+      const QVariant v = fRows[index.row()].value(field);
+      if (!v.isNull() && fMoneyColumn[column]) {
+        const std::optional<platform::Currency> money = platform::Currency::Parse(v.toString());
+        if (money) return money->Format(2);
+      }
+      return v;
+    }
+    case Qt::TextAlignmentRole: {
+      const TAlignment a = (*fColumns)[column].Alignment;
+      return a == TAlignment::taRightJustify ? int(Qt::AlignRight | Qt::AlignVCenter)
+             : a == TAlignment::taCenter     ? int(Qt::AlignCenter)
+                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole: {
+      const RPaint& p = fPaint[index.row()];
+      const QColor c = fReorderColumn[column] ? p.ReorderBackground : p.Background;
+      return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+      const QColor c = fReorderColumn[column] ? fPaint[index.row()].ReorderText : QColor();
+      return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+      return QVariant();
+  }
+}
+
+void TFinderRows::Prepare(int from) {
+  fPaint.resize(from);
+  for (int r = from; r < fRows.size(); ++r) {
+    const RCellColours row = CellColours(fRows[r], QString(), Colours);
+    const RCellColours reorder = CellColours(fRows[r], "SUGGESTEDORDER", Colours);
+    fPaint << RPaint{row.Background, reorder.Background, reorder.Text};
+  }
+}
+
+void TFinderRows::MapColumns() {
+  static const QStringList kMoney{"RETAILPRICE", "WHOLESALE", "OTHER", "OTHER2", "COSTPRICE"};
+  fFieldOfColumn.clear();
+  fMoneyColumn.clear();
+  fReorderColumn.clear();
+  for (const TColumn& c : *fColumns) {
+    fFieldOfColumn << (fRows.isEmpty() ? -1 : fRows.first().indexOf(c.FieldName));
+    fMoneyColumn << kMoney.contains(c.FieldName, Qt::CaseInsensitive);
+    fReorderColumn << (c.FieldName.compare("SuggestedOrder", Qt::CaseInsensitive) == 0);
+  }
+}
+
+QVariant TFinderRows::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < fColumns->size())
+    return (*fColumns)[section].Caption;
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool TFinderRows::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && fFromStatement && !fExhausted;
+}
+
+void TFinderRows::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  QList<QSqlRecord> more;
+  try {
+    more = ReadPage(fRows.size());
+  } catch (const platform::Exception&) {
+    // Scrolling cannot show a message box: the list stops where it is and the next search reads again.
+    fExhausted = true;
+    return;
+  }
+  fExhausted = more.size() < kPageSize;
+  if (more.isEmpty()) return;
+  beginInsertRows(QModelIndex(), int(fRows.size()), int(fRows.size() + more.size() - 1));
+  const int from = int(fRows.size());
+  fRows += more;
+  Prepare(from);
+  endInsertRows();
+}
+
+}  // namespace finder

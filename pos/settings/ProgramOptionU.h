@@ -1,0 +1,144 @@
+#pragma once
+// "Program Options...": the settings editor of the till, ten pages over the editor's values
+// (ProgramOptions.h). The show loads every page from the stores; "&Save" checks every value and stores
+// them all at once, and the till uses them at once; "&Cancel" leaves without saving. The close box and
+// Escape close it only after a save, asking "Save changes?" first.
+//
+// Page "1: Company" holds the store's company row: its name, numbers, three addresses, tax rates, price
+// category, financial year, install and lock dates and the link to the cloud warehouse.
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+
+#include "platform/Form.h"
+#include "pos/settings/ProgramOptions.h"
+
+class TProgramOptionForm : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TProgramOptionForm(QWidget* owner = nullptr);
+
+  // The ten pages; Pages[options::pgCompany] is "1: Company".
+  QTabWidget* PageControl1;
+  QWidget* Pages[options::kPageCount];
+  QPushButton* BitBtn1;  // "&Cancel"
+  QPushButton* BitBtn2;  // "&Save"
+  QPushButton* BitBtn5;  // "&Screen Resolution"
+
+  // Page "1: Company".
+  QLineEdit* CompanyEdit;
+  QLineEdit* VatNumberEdit;
+  QLineEdit* CoRegEdit;
+  QLineEdit* License1Edit;
+  QLineEdit* License2Edit;
+  QLineEdit* License3Edit;
+  QLineEdit* WebEdit;
+  QLineEdit* EmailEdit;
+  QLineEdit* CellEdit;
+  QTabWidget* AddressPages;  // "Address 1", "Address 2", "Postal Address"
+  QLineEdit* StreetEdit;
+  QLineEdit* BuildingEdit;
+  QLineEdit* CityEdit;
+  QLineEdit* PostalCodeEdit;
+  QLineEdit* TelEdit;
+  QLineEdit* FaxEdit;
+  QLineEdit* Street2Edit;
+  QLineEdit* Building2Edit;
+  QLineEdit* City2Edit;
+  QLineEdit* PostalCode2Edit;
+  QLineEdit* Tel2Edit;
+  QLineEdit* Fax2Edit;
+  QLineEdit* PostalAddressEdit;
+  QLineEdit* PostalCityEdit;
+  QLineEdit* PostalCodePAEdit;
+  QCheckBox* VATRegBox;
+  QLineEdit* VATEdit;
+  QLineEdit* Tax1Edit;
+  QLineEdit* ServiceChargeEdit;
+  QComboBox* PriceCatBox;
+  QComboBox* FinMonthBox;
+  QSpinBox* FinYearEdit;
+  QLabel* StartDateLabel;
+  QDateEdit* System_DateEdit;
+  QLineEdit* LockEdit;
+  QLineEdit* NextInvEdit;
+  QLineEdit* SyncIdEdit;
+  QPushButton* Button2;   // "Get Sync ID..."
+  QPushButton* Button49;  // "Link Branch..."
+  QPushButton* Button11;  // "Un-Sync"
+  QPushButton* Button22;  // "Info"
+  // Hidden: the opening balances and the name of bank account 1.
+  QLineEdit* BankBalanceEdit;
+  QLineEdit* PettyCashEdit;
+  QLabel* AccNameLabel;
+  QPushButton* Button7;  // "Bank Account Name"
+  // The company row's values on other pages.
+  QCheckBox* CostBox;     // page "3.2 : Settings": "Show cost price"
+  QCheckBox* AvgCostBox;  // page "5. Other...": "Use Avg Cost"
+  QLabel* GRNLabel;       // page "5. Other...": the goods-received-note prefix
+  QPushButton* GRNButton;
+
+  // The editor may close: set by "&Cancel" and by a save that wrote the company row.
+  bool notSave = false;
+  // Set at the end of the show, so that the show's own changes to the boxes ask nothing.
+  bool FirstFlag = false;
+  bool fCashGuardLoggedIn = false;
+
+  options::TProgramOptions Options;
+
+  void BitBtn1Click();
+  // Checks and saves every page; a refusal is shown on its page and the editor stays open.
+  void BitBtn2Click();
+  void BitBtn5Click();
+  // The company page from the loaded values; without a company row it asks for steps 1 to 4.
+  void LoadCompanyInfo();
+  // Saves every page; true when the company row was written.
+  bool SaveCompanyInfo();
+  void ShowLockDate();
+  // The current value of the invoice-number generator as text, "N\A" when it cannot be read.
+  QString GetNextInvoiceNumber();
+  // The install date: after a warning, the date picker, then a confirmation; stored by the next save.
+  void System_DateEditClick();
+  void LockEditClick();
+  void GRNButtonClick();
+  void Button7Click();
+  // "Get Sync ID..." and "Link Branch...": link this database to a warehouse of the cloud account.
+  void Button2Click();
+  void Button11Click();
+  void Button22Click();
+  void LogOutClick();
+
+  // The control that shows a value of the editor; nullptr for a value no page shows yet.
+  QWidget* Control(const QString& row) const { return fControls.value(row); }
+
+protected:
+  void FormShow() override;
+  void FormCloseQuery(bool& CanClose) override;
+  void FormClose() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildCompanyPage();
+  void BuildOtherPages();
+  QLineEdit* Edit(const char* name, QWidget* parent);
+  void Bind(QWidget* control, const QString& row);
+  void ToControls();
+  void FromControls();
+  void ShowSyncId();
+  // Writes the sync id to the company row and the registry's copy; false, shown, when it could not.
+  bool StoreSyncId(const QString& pSyncId);
+  bool CompanyRowExists();
+
+  QHash<QString, QPointer<QWidget>> fControls;
+  bool fLoaded = false;
+  bool fLoadFailed = false;
+};

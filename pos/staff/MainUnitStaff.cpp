@@ -1,0 +1,31 @@
+// The staff services of the main form that the settings editor calls: the name of bank account 1.
+#include <QtSql/QSqlQuery>
+
+#include "platform/Dialogs.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+QString TMainForm::GetAccName() {
+  try {
+    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(), "select ACCNAME from BANKACC where BANKACCID = 1");
+    if (q.next()) return q.value(0).toString();
+  } catch (const platform::Exception& e) {
+    LogError("Bank account name: " + e.Message(), -1, "GetAccName");
+  }
+  return QStringLiteral("N/A");
+}
+
+void TMainForm::SetAccName(const QString& pName) {
+  try {
+    bool renamed = false;
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      renamed = ExecSql(db, "update BANKACC set ACCNAME = ? where BANKACCID = 1", {pName}).numRowsAffected() > 0;
+    });
+    if (renamed) return;
+  } catch (const platform::Exception& e) {
+    LogError("Bank account name: " + e.Message(), -1, "SetAccName");
+  }
+  platform::ShowMessage("Acc Name could not be changed");
+}

@@ -1,0 +1,349 @@
+#pragma once
+// The stock item editor "Add edit stock or enter invoice details": one product created or changed, a
+// supplier added or edited, the lines of a supplier invoice captured against the products. Three tabs:
+// "Products..." (the product panel, the invoice line and the invoice details side by side), "Supplier..."
+// and "Batch". The screens that open it prepare it through one opener (StockItemEditor.h), show it modally
+// and free it; while it is open it is reachable through `UpProdDBForm`.
+//
+// What the panel decides lives in stock::TProductPanel and ProductEditorModel.h; the form shows it. Its
+// methods are spread over files by concern: UpDateProductDBU.cpp (the form, menus, toolbar, life cycle,
+// keys), UpDateProductDBUPanels.cpp and UpDateProductDBUTabs.cpp (the layout), UpDateProductDBULoad.cpp
+// (finding and loading a product, a new product), UpDateProductDBUOptions.cpp (the option file),
+// UpDateProductDBUCodes.cpp (item codes, categories, make, BOM), UpDateProductDBUPrices.cpp (prices),
+// UpDateProductDBUSave.cpp (saving), UpDateProductDBUSupplier.cpp (the supplier tab),
+// UpDateProductDBUInvoice.cpp (the invoice panels), UpDateProductDBUBatch.cpp (batches) and
+// UpDateProductDBUMenus.cpp (the commands of the menus and the toolbar).
+
+#include <QtCore/QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/Form.h"
+#include "pos/stockservices/ProductEditorModel.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTableWidget;
+class QTabWidget;
+class TAdvGlowButton;
+class TDBGrid;
+class TDBLookupBox;
+
+class TUpProdDBForm : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TUpProdDBForm(QWidget* owner = nullptr);
+  ~TUpProdDBForm() override;
+
+  // --- The panel's state (stock::TProductPanel), under the names the other screens use ---
+  stock::TProductPanel Panel;
+  bool& New_Prod = Panel.New_Prod;
+  bool& Update_Save = Panel.Update_Save;
+  QString& Bar_1 = Panel.Bar_1;
+  QString& Bar_2 = Panel.Bar_2;
+  QString& Bar_3 = Panel.Bar_3;
+  QString& Bar_4 = Panel.Bar_4;
+  double& Curr1 = Panel.Curr1;
+  double& Curr2 = Panel.Curr2;
+  double& gProdCost = Panel.gProdCost;
+  bool& CostUpDate = Panel.CostUpDate;
+  int& CompID = Panel.CompID;
+  int& Inv_for_Comp = Panel.Inv_for_Comp;
+  QString& gCategory = Panel.gCategory;
+  // The box that opened the category boxes' pop-up menu: 1 department, 2 category, 3 sub-category.
+  int CatFocus = 0;
+  // The invoice's GUID, the date touched, the number still to be checked, print after opening the register.
+  QString gGRV_GUID;
+  bool Date_set_flag = false;
+  bool not_ask = false;
+  bool gprintGRV = false;
+  bool Sup_Vat = true;
+  // The default maximum discount in percent (negative: none).
+  double MAX_Defult_value = 0;
+  // Opened by the frame construction screen: its button and medium box show.
+  bool FrameUse = false;
+
+  // --- Main menu and toolbar ---
+  QMenuBar* MainMenu1;
+  QMenu *File1, *Edit1, *View1, *Options1, *Invoice1, *Help1;
+  QAction *New1, *Exit1;                                                    // File
+  QAction *Productname1, *Description1, *Location1, *Discount1, *Stockcodes1, *GLAccount1, *Transferproduct1,
+      *Linkproduct1, *Lockmonth1, *Category1, *Make1, *SetMAXDiscount1, *Serialnumber1, *DeleteProduct1;  // Edit
+  QAction *ShowHideProductDetails1, *Productlinks1, *Listallproducts1, *Linkedtosupplier1, *Viewlabellist1,
+      *Goodsreceived1, *Profitandloss1, *Expenses1, *Calculator1;          // View
+  QMenu *Whenupdatingprice1, *Autocreateproductcodes1, *Focusyourcursor1, *Invoicecapturedefaultto1,
+      *GoodsReceiveHide1;
+  QAction *Fixedmarkup1, *Fixedcost1, *PrompBox, *UpdateBox, *Barcode1, *PartNo1, *ItemCode1, *CostCode1,
+      *Itempriceupdate1, *Enternewstock, *StockandInv, *Rest1, *Retail1, *HideCaseQty1, *Hide2, *Bookinproducts1,
+      *Move1;                                                               // Options
+  QAction *ViewInvoice1, *Makepayment1, *Clearsaveddetails1;               // Invoice
+  QAction *AddorEdit1, *GoodsReceiving1, *CreateSupplier1;                 // Help
+  QWidget* ToolBar1;
+  TAdvGlowButton *ToolButton8, *ToolButton11, *ToolButton12, *ToolButton9, *ToolButton5, *ToolButton3,
+      *ToolButton2, *TBProp, *ToolButton1, *PaymentButton, *ToolButton6, *ToolButton14;
+  // Pop-up menus of fields.
+  QMenu *menItemCode, *PopupMenu1, *CatMenu, *ProdMenu1, *CalMenu, *pmBatchDetails;
+  QAction *Getnextvalue1, *Category2, *Clear1, *AddMake1, *Cashflow1, *Clear2;
+
+  QTabWidget* PageControl1;
+  QWidget *TabSheet1, *TabSheet2, *TabSheet3;  // "Products...", "Supplier...", "Batch"
+
+  // --- "Products...": the product panel "Inventory Item" ---
+  QScrollArea* ProdScroll;
+  QWidget* ProdPanel;
+  QLabel* Prod_Label;  // "Product" / "NEW"
+  QLabel* CompNameLabel;
+  TDBLookupBox* CompNameBox;  // "Supplier"
+  TAdvGlowButton* FindStockItem;
+  QLabel* ProductBoxLabel;
+  TDBLookupBox* ProductBox;  // "Product"
+  QLineEdit* StockEdit;      // "Item search"
+  TAdvGlowButton* AdvGlowButton12;  // "Search"
+  QLineEdit* ProductNameEdit;
+  TAdvGlowButton* AdvGlowButton14;  // "Edit Name"
+  QLineEdit* INvoiceEdit;           // "Invoice description"
+  QLabel* AddLabel;                 // "recipe exist..."
+  TAdvGlowButton* AdvGlowButton9;   // "Recipe"
+  QComboBox* UnitBox;
+  QLabel* lbSoldUsed;  // "Sold" / "Used"
+  QComboBox* cbBOM;    // "BOM"
+  QLabel* lbBOM;
+  QComboBox* VAT_Combo_Box;
+  QLineEdit *ProdCaseEdit, *edtPackSize;  // "Items in a Case", "Pack Size"
+  QLabel *lbCase, *lbPackSize;
+  QLabel* CostLabel;
+  QLineEdit* KostPriceEdit;
+  QLabel* lbCostUnit;  // the unit caption beside the cost
+  QLineEdit* AvgEdit;
+  TAdvGlowButton* Button3;  // "AVG C"
+  QLabel* lbRetail;
+  QLineEdit* RetailPriceEdit;  // "Retail incl"
+  QLabel* lbRetailUnit;        // the unit caption beside the retail
+  TAdvGlowButton* btIncVAT;
+  QLabel *lbMarkUp, *lbMinM, *lbDisc, *lbProfit, *lbProfitPer, *lbBaseGP;
+  QLineEdit *MarkUpEdit, *MinMEdit, *Disc_Edit, *MaxD_Edit, *ProfitEdit, *ProfitPerEdit, *edtBaseGP;
+  TAdvGlowButton* Max_DB;  // "Max disc %"
+  QLabel *lbWholesale, *lbOther, *lbOther2, *lbRRP1, *lbRRP2, *lbSpecialPrice, *lbSpecialCost;
+  QLineEdit *WholesaleEdit, *OtherEdit, *OtherEdit2, *edtRRP_1, *edtRRP_2, *edtSpecialPrice, *edtSpecialCost;
+  QLabel* MakeLabel;  // "Product Make" / "Make / Artist"
+  TDBLookupBox* MakeBox;
+  QComboBox *DepCatBox, *CategoryBox, *SubCatBox;  // "Department", "Category", "Sub category"
+  TAdvGlowButton* AdvGlowButton2;                  // the category screen
+  QLineEdit *SCBarEdit, *SCSCEdit, *SCPartNumEdit, *SCCostCEdit;  // "Barcode", item code, "Part No", "Bin Location"
+  TAdvGlowButton* QTYButton;  // "QTY": the stock quantity ("In Stock")
+  QLineEdit* QtyEdit;
+  QLabel* lbCredit;  // "Credit O/S"
+  QLineEdit* CreditQTYEdit;
+  QLabel *lbQLow, *lbMinMax, *lbReorder;
+  QLineEdit *QLow_Edit, *edtQtyMin, *edtQtyMax, *edtQtyReorder;
+  QLabel *lbSellBy, *lbUseBy;
+  QLineEdit *edtSellBy, *edtUseBy;
+  QLabel* lbConsignment;
+  QComboBox* ConBox;     // "Consignment"
+  QComboBox* SerialBox;  // "Serial or IME"
+  QDateEdit* ProductDate;
+  QLabel *lbBrand, *lbModel, *lbColour, *lbSize, *lbFlavour;
+  QLineEdit *edtBrand, *edtModel, *edtColor, *edtSize, *edtFavour;
+  TAdvGlowButton* Button5;  // "Set Units"
+  TAdvGlowButton* FrameB;   // "&Add to frame construction"
+  QLabel* lbMedium;         // "Select Medium"
+  QComboBox* PMediumBox;
+  TAdvGlowButton *UpdateProductButton, *NewProductButton, *BatchButton, *InvoiceButton, *ScaleButton;
+  // "Save", "New", "Batch", "Invoice", "Item Code/Scale"
+
+  // --- "Products...": the invoice line "Add Invoice Item" and its header ---
+  QScrollArea* GoodsScroll;
+  QWidget* GoodsPanel;
+  QLabel* Label19;  // the panel title: "Supplier Invoice", "Capture Invoice", ...
+  QLabel *lbCreditBox, *lbSuppBox, *lbGoodsDate, *lbGInv, *lbLink, *lbGTotal;
+  QComboBox* CreditBox;  // "Credit": "yes" (0) / "no" (1)
+  TDBLookupBox* SuppBox;
+  QDateEdit* GoodsDate;
+  QLineEdit* GInvEdit;
+  TAdvGlowButton* AdvGlowButton3;  // checks the number
+  QLineEdit* LinkEdit;             // "Reference"
+  QLineEdit* GTotalEdit;           // "This Invoice"
+  TAdvGlowButton *Button8, *AdvGlowButton5, *AdvGlowButton1, *Button9;  // "Open Invoice", "New", "Complete Invoice", "clear"
+  QLabel* lbGStock;
+  QLineEdit* GStockEdit;  // "Search by code"
+  TDBLookupBox* GProdBox;
+  TAdvGlowButton* AdvGlowButton4;  // "Search"
+  QLabel* lbGProdName;             // "Add Invoice Item" / "Invoice item"
+  QLineEdit* GProdNameEdit;
+  QLabel *lbCredBox, *lbGoodsCat;
+  QComboBox* CredBox;  // "Change GL Account"
+  TDBLookupBox* GoodsCatBox;
+  QLabel *lbCaseQty, *lbCasePrice, *lbIncCase, *lbGQTY, *lbGBonus, *lbCreditEdit, *lbUEdit, *lbOtherCost, *lbDEdit,
+      *lbGCost, *lbGRetail, *lbGNet, *lbGVat, *lbGGross;
+  QLineEdit *CaseEdit, *CasePriceEdit, *IncCaseEdit, *GQTYEdit, *GBonusEdit, *CreditEdit, *UEdit, *OtherCostEdit,
+      *DEdit, *G_CostEdit, *GRetailEdit, *GNetEdit, *GVatEdit, *GGrossEdit;
+  TAdvGlowButton *btn_ExVat, *BitBtn3, *btnVAT, *AddButton, *ProductPanelButton;
+  QCheckBox *ViewSuppBox, *LabelListBox;
+
+  // --- "Products...": the invoice details "Invoice Details" ---
+  QWidget* Panel1;
+  TAdvGlowButton *AdvGlowButton8, *AdvGlowButton11, *AdvGlowButton6;  // "Edit", "Print", "Hide"
+  QTableWidget* DBGrid2;
+  QLineEdit* edtInvTotal;
+  // The hidden export grid.
+  TDBGrid* DBGrid1;
+
+  // --- "Supplier..." ---
+  TDBLookupBox* EditCompBox;  // "List of suppliers"
+  QLabel* NameLabel;          // "NEW supplier name" / "Supplier name"
+  QLineEdit *CompNameEdit, *SCodeEdit, *VatRegEdit, *CoRegEdit, *AccNoEdit, *StEdit, *edtConsignment, *PhoneEdit,
+      *FaxEdit, *MobileEdit, *EmailEdit, *WebEdit, *ContactEdit, *CompAddEdit, *BuildingEdit, *CityPHEdit, *PCPHEdit,
+      *PostalEdit, *CityPAEdit, *PCPAEdit, *StateEdit, *ZipEdit, *CountryEdit;
+  QComboBox *VATBox, *TypeEdit;  // "VAT Reg?", "Creditor Acc"
+  QLineEdit *BAccNameEdit, *BNameEdit, *AccTypeEdit, *AccNumEdit, *BCodeEdit;
+  QWidget* SupplierDetailsPanel;
+  TAdvGlowButton *Button4, *AddCompButton, *Button6, *Button1;  // "Add new supplier", "&Save", "<- edit", "Export"
+
+  // --- "Batch" ---
+  QLineEdit *edBatchProduct, *edBatchQTY;
+  QRadioButton *rbBatchActive, *rbBatchNotActive;  // "View batch" (rgActiveBatch)
+  TAdvGlowButton *BatchOptionsButton, *BatchBackButton;  // "Options...", "Back"
+  QTableWidget* BatchGrid;  // "Batch", "Qty", "Sell By", "Active"
+
+  // --- Life cycle and keys ---
+  void FormCreate();
+
+  // --- Finding and loading a product (UpDateProductDBULoad.cpp) ---
+  void CompNameBoxClick();
+  void ProductBoxClick();
+  void findproduct();
+  bool GetProduct(const QString& Bans);
+  void SetProduct(int PID, int SID);
+  void SearchItemCode(QLineEdit* pFrom);
+  void ToolButton8Click();
+  void Set_Prod_New();
+  void Set_Prod_Edit();
+  void Clear_B_Temp() { Panel.Clear_B_Temp(); }
+  int Set_Refreshed_Qty();
+  void List_ALL_Products();
+  void ApplyUnitOfSale();
+  void Set_rental();
+  void ProductNameEditChange();
+  void FindStockItemClick();
+  // The supplier box's supplier and the product box's product; -1 / 0 when none is shown.
+  int ChosenSupplier() const;
+  int ChosenProduct() const;
+  // Points the product box (and the invoice product box when it follows the supplier) at the supplier's
+  // products.
+  void OpenSupplierProducts(int pSupplierID);
+
+  // --- The option file (UpDateProductDBUOptions.cpp) ---
+  void LoadSaveOptions(bool pLoad);
+  stock::REditorOptions CurrentOptions() const;
+
+  // --- Item codes, categories, make and BOM (UpDateProductDBUCodes.cpp) ---
+  void FillNextItemCode(const QString& pType);
+  void SelectCategoryByName(const QString& pName);
+  void FillCategoryBoxes(int pDep, int pCat, int pSub);
+  void ReloadCategories();
+  void DepCatBoxChange();
+  void CategoryBoxChange();
+  void SubCatBoxChange();
+  void CategoryClear();
+  void CategoryScreen();
+  void MakeScreen();
+  void MakeClear();
+  void cbBOMChange();
+  void ApplyBOMMode();
+
+  // --- Prices (UpDateProductDBUPrices.cpp) ---
+  QString GetVatRate() const;
+  void SetVatRate(int pIndex);
+  void RefreshProfitFields();
+  void setretail();
+  void set_retail_details();
+  void Set_costDetails();
+  void VAT_Combo_BoxChange();
+  void SetRestaurantCaptions();
+
+  // --- Saving (UpDateProductDBUSave.cpp) ---
+  void UpdateProductButtonClick();
+
+  // --- The supplier tab (UpDateProductDBUSupplier.cpp) ---
+  void Button4Click();
+  void EditCompBoxClick();
+  void AddCompButtonClick();
+
+  // --- The invoice panels (UpDateProductDBUInvoice.cpp) ---
+  bool Set_net_Vat_Gross(bool Prom_Flag, bool UpDate_vat);
+  void G_GName();
+  void ClearInvoiceLine();
+  void ApplyGLAccountChoice();
+  void ApplyViewPerSupplier();
+  void ReadSupplierVatReg();
+  bool CheckInvoiceNumber();
+  void SuppBoxClick();
+  void GoodsDateChange();
+  void ToggleInvoicePanels();
+  bool InvoicePanelVisible() const;
+
+  // --- Batches (UpDateProductDBUBatch.cpp) ---
+  void RefreshBatchList();
+  void QTYButtonClick();
+
+  // --- Menus and toolbar (UpDateProductDBUMenus.cpp) ---
+  void SetRetailCaptions();
+  void ApplyHideCaseQty();
+  void ApplyHideOtherCostAndDisc();
+  void ShowHideProductDetails();
+  void ItemCodeScaleClick();
+
+  // True while the supplier tab is the active page.
+  bool IsSupplierTabActive() const;
+
+protected:
+  void FormShow() override;
+  void FormClose() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildProductPanel();
+  void BuildGoodsPanel();
+  void BuildDetailsPanel();
+  void BuildSupplierTab();
+  void BuildBatchTab();
+  void ConnectProductPanel();
+  void ArrangePanels();
+  // From this width of the products tab the three panels stand side by side.
+  static constexpr int kWideProductsTab = 1500;
+  class QGridLayout* fProductsLayout = nullptr;
+  bool fArranged = false, fWide = false;
+  void ConnectCodesAndCategories();
+  // Enter on `from` moves the focus on by `to` (which says where, or does something and returns nullptr).
+  void OnEnter(QWidget* from, std::function<QWidget*()> to);
+  // `w` when it can take the focus now (visible on the shown tab), else nullptr.
+  static QWidget* IfVisible(QWidget* w);
+  void FocusTo(QWidget* w);
+  // Fills the panel's fields from a product and warns when its cost lies above its retail price.
+  void ShowProduct(const stock::RProductView& v);
+  bool fKeyPreview = false;
+  // Set while a product fills the panel: the fields' own handlers stay out of it.
+  bool fFilling = false;
+  // The search box an item-code search came from.
+  QLineEdit* fSearchFrom = nullptr;
+  // The code field or box whose pop-up menu is open.
+  QWidget* fMenuField = nullptr;
+  QList<stock::RCategoryRow> fCategories;
+  std::map<QObject*, std::function<QWidget*()>> fEnter;
+};
+
+// The one editor while it is open.
+extern TUpProdDBForm* UpProdDBForm;
