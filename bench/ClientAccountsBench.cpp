@@ -60,7 +60,7 @@ struct Store {
   TFDConnection db;
   Store(const QString& name, int clients, int otherSales) : db("bench_accounts_" + name) {
     const QString path = dir.path() + "/" + name + ".fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db.Database = path;
     db.Open();

@@ -54,7 +54,7 @@ double ImportMs(benchmark::State& state, int lines) {
   const QString folder = TheFolder().dir.path();
   const QString db = folder + QString("/files/store%1.fdb").arg(lines);
   QFile::remove(db);
-  QFile::copy(QUELTO_TEMPLATE_DB, db);
+  QFile::copy(testsupport::TemplateStoreDatabase(), db);
   QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QString csv = Package(folder + QString("/products%1.csv").arg(lines), lines);
   TManageConnection session("10004", "3.4.84.0");
