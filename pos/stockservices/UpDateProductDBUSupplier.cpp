@@ -147,7 +147,8 @@ void TUpProdDBForm::AddCompButtonClick() {
     Button4Click();
     if (IsSupplierTabActive() && CompNameEdit->isVisible()) CompNameEdit->setFocus();
   }
-  ReopenSupplierList();
+  // With the server gone the lists stay as they are; the message said so already.
+  if (!(dmDBConnection && dmDBConnection->QueltoDBConnection.LinkLost())) ReopenSupplierList();
   // The inventory screen's supplier box and list would follow the saved supplier; it is not in this version.
 }
 

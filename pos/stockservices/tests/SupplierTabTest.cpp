@@ -118,6 +118,19 @@ TEST_F(SupplierTabTest, ANewSupplierIsWrittenWithItsBankDetailsAndTheTabEmptiedF
   EXPECT_TRUE(f->CompNameBox->ChooseText(" Fresh")) << "and so do the other supplier boxes";
 }
 
+TEST_F(SupplierTabTest, ASupplierWhoseBankRowFailsIsNotSavedEither) {
+  stock::RSupplierRecord r;
+  r.CompanyName = "HALF WRITTEN";
+  r.VatReg = r.TypeOfAcc = "yes";
+  r.BranchCode = QString(40, '7');  // longer than its column takes
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("ADD New company! \"HALF WRITTEN\"", platform::mrYes);
+  dialogs->ExpectMessage("The supplier was not saved. Please try again.");
+  EXPECT_EQ(stock::SaveSupplier(r), std::nullopt);
+  EXPECT_EQ(Suppliers(), 2) << "the supplier and its bank row commit together or not at all";
+  EXPECT_EQ(Scalar("select count(*) from CLIENTBANK").toInt(), 2);
+}
+
 TEST_F(SupplierTabTest, StatementDayAndConsignmentAreStoredAsTheirColumnsTakeThem) {
   const struct {
     const char *day, *consignment;
