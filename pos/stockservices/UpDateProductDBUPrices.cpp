@@ -6,6 +6,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <functional>
+#include <memory>
 
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -236,7 +237,13 @@ void TUpProdDBForm::ConnectPrices() {
     Set_net_Vat_Gross(false, true);
   });
   connect(RetailPriceEdit, &QLineEdit::textEdited, this, [this] { RetailPriceEditChange(); });
-  connect(MarkUpEdit, &QLineEdit::textEdited, this, [this] { setretail(); });
+  // Leaving the markup prices again only what was typed there: a markup shown to three places would
+  // otherwise move a loaded retail by a cent as the clerk passes through.
+  auto markupTyped = std::make_shared<bool>(false);
+  connect(MarkUpEdit, &QLineEdit::textEdited, this, [this, markupTyped] {
+    *markupTyped = true;
+    setretail();
+  });
   connect(ProfitPerEdit, &QLineEdit::textEdited, this,
           [this] { RunPrices([](stock::TPanelPrices& m) { m.ProfitPerEdited(); }); });
   connect(MinMEdit, &QLineEdit::textEdited, this,
@@ -291,7 +298,7 @@ void TUpProdDBForm::ConnectPrices() {
   for (QLineEdit* e : {ProdCaseEdit, edtPackSize}) OnEnter(e, [this] { return KostPriceEdit; });
 
   // Focus and keys.
-  auto* events = new TPriceFieldEvents(this, [this](QObject* watched, QEvent* event) {
+  auto* events = new TPriceFieldEvents(this, [this, markupTyped](QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == RetailPriceEdit) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
@@ -301,13 +308,14 @@ void TUpProdDBForm::ConnectPrices() {
         return true;
       }
     }
+    if (event->type() == QEvent::FocusIn && watched == MarkUpEdit) *markupTyped = false;
     if (event->type() == QEvent::FocusIn && watched == KostPriceEdit) {
       if (MainForm) MainForm->Cal_Focus = QStringLiteral("Update_Cost");
       KostPriceEdit->selectAll();
     }
     if (event->type() == QEvent::FocusOut && LeftByTheClerk(event)) {
       if (watched == KostPriceEdit && MainForm) MainForm->Cal_Focus.clear();
-      if (watched == MarkUpEdit) setretail();
+      if (watched == MarkUpEdit && *markupTyped) setretail();
       if (watched == RetailPriceEdit)
         for (QLineEdit* e : {WholesaleEdit, OtherEdit, OtherEdit2, edtRRP_1, edtRRP_2, edtSpecialPrice, edtSpecialCost})
           ZeroWhenEmpty(e);

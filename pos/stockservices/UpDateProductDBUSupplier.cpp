@@ -2,6 +2,8 @@
 // What a supplier is and how it is written lives in SupplierRecord.h; the list of suppliers is the one
 // every supplier box shows.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QFocusEvent>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
@@ -15,6 +17,7 @@
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/entry/ButtonEditU.h"
 #include "pos/stockservices/EditorLookups.h"
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
@@ -186,6 +189,8 @@ void TUpProdDBForm::ConnectSupplierTab() {
   EditCompBox->OnClick = [this] { EditCompBoxClick(); };
   connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(CreateSupplier1, &QAction::triggered, this,
+          [] { QDesktopServices::openUrl(QUrl(HelpPageUrl("/queltoPOS/help/CreatingASupplier.html"))); });
   // Each field takes no more than its column holds.
   for (const RTabField& t : TabFields(*this)) {
     for (const auto& columns : {stock::SupplierTextColumns(), stock::SupplierBankColumns()})

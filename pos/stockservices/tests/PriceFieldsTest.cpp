@@ -132,6 +132,25 @@ TEST_F(PriceFieldsTest, TypingInEachPriceFieldMovesTheOthersAndNothingElse) {
   EXPECT_TRUE(f->Update_Save);
 }
 
+TEST_F(PriceFieldsTest, PassingThroughTheMarkupLeavesALoadedRetailAlone) {
+  // 3333.34 over 9999.99 is 33.33343 %, shown as "33.333": priced again from that, the retail would be
+  // 13333.32.
+  Add({6, "Sofa", "9999.9900", "13333.3300", "no"});
+  Commit();
+  auto f = Loaded();
+  f->ProductBox->SetKeyValue(6);
+  f->ProductBoxClick();
+  ASSERT_EQ(f->MarkUpEdit->text(), "33.333");
+  f->MarkUpEdit->setFocus();
+  f->MinMEdit->setFocus();
+  EXPECT_EQ(f->RetailPriceEdit->text(), "13333.33");
+  EXPECT_DOUBLE_EQ(f->Curr2, 13333.33);
+  // A markup typed and left prices the retail from it.
+  Type(f->MarkUpEdit, "50");
+  f->MinMEdit->setFocus();
+  EXPECT_EQ(f->RetailPriceEdit->text(), "14999.99");
+}
+
 TEST_F(PriceFieldsTest, NegativeRetailBackspaceVatButtonAndVatClass) {
   auto f = Loaded();
   // A standard product typed to "-5": zero-rated, no cost.

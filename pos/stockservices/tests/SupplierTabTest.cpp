@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
@@ -116,6 +117,23 @@ TEST_F(SupplierTabTest, ANewSupplierIsWrittenWithItsBankDetailsAndTheTabEmptiedF
   EXPECT_EQ(QApplication::focusWidget(), f->CompNameEdit);
   EXPECT_TRUE(f->EditCompBox->ChooseText(" Fresh")) << "the list shows it at once";
   EXPECT_TRUE(f->CompNameBox->ChooseText(" Fresh")) << "and so do the other supplier boxes";
+}
+
+TEST_F(SupplierTabTest, TheProductPanelAddsASupplierByItsNameAlone) {
+  auto f = std::make_unique<TUpProdDBForm>();
+  stock::PrepareStockItemEditor(*f, {stock::TEditorCaller::CaptureInvoice});
+  f->show();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectInput("New Supplier", "Green Grocers");
+  dialogs->ExpectMessage("ADD New company! \"GREEN GROCERS\" to your list of suppliers?", platform::mrYes);
+  f->FindStockItem->click();
+  const int id = Scalar("select SUPPLIERID from SUPPLIER where COMPANYNAME = 'GREEN GROCERS'").toInt();
+  ASSERT_GT(id, kBeta);
+  EXPECT_EQ(Column(id, "VATREG").toString(), "yes");
+  EXPECT_EQ(Column(id, "TYPEOFACC").toString(), "yes");
+  EXPECT_EQ(Column(id, "STDATE").toString(), "31");
+  EXPECT_EQ(Bank(id, 2, "count(*)").toInt(), 1);
+  EXPECT_TRUE(f->CompNameBox->ChooseText("GREEN")) << "the product panel's supplier box lists it";
 }
 
 TEST_F(SupplierTabTest, ASupplierWhoseBankRowFailsIsNotSavedEither) {
@@ -329,6 +347,25 @@ TEST_F(SupplierTabTest, RenameGoesToTheInventoryScreenAndTheExportListsEverySupp
   EXPECT_FALSE(lines[3].contains("CLIENT BANK")) << "a client's bank row is no supplier's";
 }
 
+// Takes the pages the program opens in the browser.
+class TPageCatcher : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> Opened;
+public slots:
+  void Open(const QUrl& url) { Opened << url; }
+};
+
+TEST_F(SupplierTabTest, HelpOpensThePageOnCreatingASupplier) {
+  auto f = Shown();
+  TPageCatcher pages;
+  QDesktopServices::setUrlHandler("https", &pages, "Open");
+  f->CreateSupplier1->trigger();
+  QDesktopServices::unsetUrlHandler("https");
+  ASSERT_EQ(pages.Opened.size(), 1);
+  EXPECT_TRUE(pages.Opened[0].toString().endsWith("/queltoPOS/help/CreatingASupplier.html"));
+}
+
 TEST_F(SupplierTabTest, EnterMovesAlongTheTabSkippingHiddenFields) {
   auto f = Shown();
   const auto enter = [&](QWidget* from) {
@@ -365,3 +402,5 @@ TEST_F(SupplierTabTest, ReadsWellAt1024By768) {
 }
 
 }  // namespace
+
+#include "SupplierTabTest.moc"
