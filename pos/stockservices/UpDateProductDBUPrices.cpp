@@ -15,6 +15,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
+#include "shared/DBConnectionModU.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ void TUpProdDBForm::WritePrices(stock::TPanelPrices& m) {
 
 void TUpProdDBForm::RunPrices(const std::function<void(stock::TPanelPrices&)>& step) {
   stock::GuardedRead([&] {
+    // The company's VAT registration is read afresh: connecting again first when the server came back.
+    if (dmDBConnection) dmDBConnection->MainTransaction.StartTransaction();
     stock::TPanelPrices m = ReadPrices();
     step(m);
     WritePrices(m);

@@ -1,11 +1,14 @@
-// The supplier tab through a database server of the test's own that goes away: a save says so in the
-// lost link's words, writes nothing (neither the supplier nor its bank row) and keeps what was typed;
-// once the server is back the same save writes both.
+// The stock item editor's prices and supplier tab through a database server of the test's own that goes
+// away: a price typed says so once and recalculates nothing; a supplier save says so in the lost link's
+// words, writes nothing (neither the supplier nor its bank row) and keeps what was typed; once the server
+// is back the same steps work.
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
@@ -14,7 +17,7 @@
 
 namespace {
 
-class SupplierTabServerTest : public editortest::EditorDbTest {
+class PricesAndSuppliersServerTest : public editortest::EditorDbTest {
 protected:
   void SetUp() override {
     EditorDbTest::SetUp();
@@ -44,7 +47,35 @@ public:
   }
 };
 
-TEST_F(SupplierTabServerTest, ASaveWhileTheServerIsAwayWritesNothingAndWorksOnceItIsBack) {
+TEST_F(PricesAndSuppliersServerTest, APriceTypedWhileTheServerIsAwaySaysSoOnceAndWorksOnceItIsBack) {
+  Add({5, "Croissant", "10.0000", "20.0000", "no"});
+  Commit();
+  auto f = std::make_unique<TUpProdDBForm>();
+  stock::PrepareStockItemEditor(*f, {stock::TEditorCaller::CaptureInvoice});
+  f->show();
+  f->CompNameBox->SetKeyValue(editortest::kAcme);
+  f->CompNameBoxClick();
+  f->ProductBox->SetKeyValue(5);
+  f->ProductBoxClick();
+  ASSERT_EQ(f->MarkUpEdit->text(), "100.000");
+  Server->Kill();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(kLostLinkMessage);
+    f->RetailPriceEdit->setFocus();
+    f->RetailPriceEdit->selectAll();
+    EXPECT_NO_THROW(QTest::keyClicks(f->RetailPriceEdit, "3"));
+    EXPECT_EQ(dialogs->Messages().size(), 1);
+  }
+  EXPECT_EQ(f->MarkUpEdit->text(), "100.000") << "nothing recalculated on half the facts";
+  Server->Restart();
+  QTest::keyClicks(f->RetailPriceEdit, "0");
+  EXPECT_EQ(f->RetailPriceEdit->text(), "30");
+  EXPECT_EQ(f->MarkUpEdit->text(), "200.000");
+  f->close();
+}
+
+TEST_F(PricesAndSuppliersServerTest, ASaveWhileTheServerIsAwayWritesNothingAndWorksOnceItIsBack) {
   auto f = std::make_unique<TUpProdDBForm>();
   stock::PrepareStockItemEditor(*f, {stock::TEditorCaller::AddSupplier});
   f->show();
