@@ -1,6 +1,6 @@
 // The stock item editor's price fields typed into on a real store: each field the clerk types moves the
 // others, what the program writes starts nothing further, Enter moves along the prices, the VAT button
-// and the VAT class, and the default maximum discount of the Edit menu.
+// and the VAT class, the default maximum discount of the Edit menu and the option toggles.
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -334,6 +334,41 @@ TEST_F(PriceFieldsTest, DefaultMaximumDiscountIsKeptInTheSettingsAndUsedByEveryR
   EXPECT_EQ(f->MaxD_Edit->text(), "9.99");
   // A new editor starts at 0 again: the setting only fills the prompt.
   EXPECT_DOUBLE_EQ(Loaded()->MAX_Defult_value, 0);
+}
+
+TEST_F(PriceFieldsTest, OptionTogglesFlipTheirMarksAndKeepTheirGroups) {
+  auto f = Loaded();
+  for (QAction* a : {f->Fixedmarkup1, f->Fixedcost1, f->PrompBox, f->UpdateBox}) {
+    const bool before = a->isChecked();
+    a->trigger();
+    EXPECT_NE(a->isChecked(), before) << a->objectName().toStdString();
+  }
+  // Checking "Return to Item search" unchecks the other two places the cursor may return to.
+  f->Enternewstock->setChecked(true);
+  f->StockandInv->setChecked(true);
+  f->Itempriceupdate1->setChecked(false);
+  f->Itempriceupdate1->trigger();
+  EXPECT_TRUE(f->Itempriceupdate1->isChecked());
+  EXPECT_FALSE(f->Enternewstock->isChecked());
+  EXPECT_FALSE(f->StockandInv->isChecked());
+  // "Restaurant" and "Retail" exclude each other; "Restaurant" always gives the pack captions.
+  const struct {
+    QAction* click;
+    bool restaurant, retail;
+    const char *bonus, *credit;
+  } capture[] = {
+      {f->Rest1, false, false, "Pack Size", "Pack Price"},
+      {f->Retail1, false, true, "Bonus Qty", "Credits Owed"},
+      {f->Rest1, true, false, "Pack Size", "Pack Price"},
+  };
+  ASSERT_TRUE(f->Rest1->isChecked());
+  for (const auto& c : capture) {
+    c.click->trigger();
+    EXPECT_EQ(f->Rest1->isChecked(), c.restaurant);
+    EXPECT_EQ(f->Retail1->isChecked(), c.retail);
+    EXPECT_EQ(f->lbGBonus->text(), c.bonus);
+    EXPECT_EQ(f->lbCreditEdit->text(), c.credit);
+  }
 }
 
 }  // namespace
