@@ -423,6 +423,8 @@ private:
   QLineEdit* LineEdit(stock::TLineField f) const;
   // The item-name caption: "Invoice item" in the brand colour, or red for an item not in the inventory.
   void SetItemCaption(const QString& text, bool found);
+  // False when the last product choice could not read the store.
+  bool fLineReadOk = true;
 };
 
 // The one editor while it is open.

@@ -24,7 +24,12 @@ using stock::TLineField;
 
 namespace {
 
-QSqlDatabase LineDb() { return dmDBConnection->QueltoDBConnection.Db(); }
+// The store, connected again first when the server came back.
+QSqlDatabase LineDb() {
+  if (!dmDBConnection) throw EDatabaseError("The database is not connected");
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
 
 const QColor kBrand(0x1f, 0x4e, 0x8c);
 
@@ -139,7 +144,12 @@ void TUpProdDBForm::PackPriceToUnitPrice() {
 
 void TUpProdDBForm::PanelFollowsLineCost() {
   bool average = false;
-  stock::GuardedRead([&] { average = MainForm && MainForm->Use_AvgCost(); });
+  // Without the store the panel's cost stays as it was: it cannot tell which cost the company keeps.
+  if (!stock::GuardedRead([&] {
+        LineDb();
+        average = MainForm && MainForm->Use_AvgCost();
+      }))
+    return;
   if (average) {
     // The cost the product would get from this delivery, before discount and other cost.
     try {
@@ -215,7 +225,7 @@ void TUpProdDBForm::PrimeInvoiceLine() {
 void TUpProdDBForm::SelectInvoiceItemProduct(bool SetSupplier) {
   const int product = GProdBox->KeyInt(-1);
   if (product < 0 || GProdBox->Text().isEmpty()) return;
-  stock::GuardedRead([&] {
+  fLineReadOk = stock::GuardedRead([&] {
     const QSqlDatabase db = LineDb();
     if (stock::IsLinkedToSupplier(db, product, ChosenSupplier())) {
       ProductBox->SetKeyValue(product);
@@ -252,7 +262,10 @@ void TUpProdDBForm::SupProdBoxClick() {
   for (QLineEdit* e : {CaseEdit, CasePriceEdit, G_CostEdit, UEdit, OtherCostEdit, DEdit, GRetailEdit, GNetEdit,
                        GVatEdit, GGrossEdit})
     e->clear();
+  fLineReadOk = true;
   SelectInvoiceItemProduct(true);
+  // A product that could not be loaded is not put on the line.
+  if (!fLineReadOk) return;
   G_GName();
   SetItemCaption("Invoice item", true);
 }
@@ -381,7 +394,9 @@ void TUpProdDBForm::ConnectInvoiceLine() {
     return nullptr;
   };
   OnEnter(GProdBox, [this, caseOrQty]() -> QWidget* {
+    fLineReadOk = true;
     SelectInvoiceItemProduct(true);
+    if (!fLineReadOk) return nullptr;
     if (!GProdBox->Text().isEmpty()) G_GName();
     return GProdBox->KeyInt(-1) == -1 ? static_cast<QWidget*>(GProdNameEdit) : caseOrQty();
   });
