@@ -141,12 +141,14 @@ bool TMainForm::SetQTYInStock(int PP_ID, int ASTID, bool AUnlock) {
 
   bool done = false;
   try {
-    const THourglass wait;
     // The sheet as it is now: another till may have locked it while the dialog was open.
-    QSqlQuery lock = ExecSql(TSaleLifecycle::Db(), "select LOCKSTOCKTAKE from STOCKTAKES where STOCKTAKEID = ?",
-                             {sheet});
-    const bool locked = lock.next() ? lock.value(0).toBool() : chosen->Locked;
-    lock.finish();
+    bool locked = chosen->Locked;
+    {
+      const THourglass wait;
+      QSqlQuery lock = ExecSql(TSaleLifecycle::Db(), "select LOCKSTOCKTAKE from STOCKTAKES where STOCKTAKEID = ?",
+                               {sheet});
+      if (lock.next()) locked = lock.value(0).toBool();
+    }
     if (locked) {
       platform::ShowMessage(sheetName + " is locked and can not be updated");
       return false;
@@ -159,6 +161,7 @@ bool TMainForm::SetQTYInStock(int PP_ID, int ASTID, bool AUnlock) {
       return false;
     }
 
+    const THourglass wait;
     RunWriteUnit([&](const QSqlDatabase& db) {
       done = false;
       double PCostPrice = 0, CostN = 0, CostP = 0, QTYVar = 0;

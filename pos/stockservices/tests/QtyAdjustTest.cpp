@@ -173,6 +173,18 @@ TEST_F(QtyAdjustTest, TheTerminalRemembersTheSheetLastUsedButNotOverAFramingCoun
   EXPECT_EQ(files.filter(QRegularExpression("^settings\\.ini$", QRegularExpression::CaseInsensitiveOption)).size(), 1)
       << files.join(", ").toStdString();
 
+  // A remembered sheet that was locked since shows so at once.
+  ExecSql(Sql(), "update STOCKTAKES set LOCKSTOCKTAKE = true where STOCKTAKEID = 2");
+  Commit();
+  platform::IniFile(written).WriteInteger("Product", "StockTake", 2);
+  {
+    TQtyAdjustF f;
+    f.show();
+    EXPECT_EQ(f.KeyValue(), 2);
+    EXPECT_FALSE(f.btn2->isEnabled());
+    EXPECT_EQ(f.lblLLabel->text(), "locked");
+  }
+
   // The framing flow preselects its own sheet, which stays.
   TQtyAdjustF framing;
   framing.SetKeyValue(1);

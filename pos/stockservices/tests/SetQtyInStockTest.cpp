@@ -86,9 +86,12 @@ TEST_F(SetQtyInStockTest, ACountBooksItsDifferenceOnTheSheet) {
   EXPECT_DOUBLE_EQ(product[0][1].toDouble(), 7);
   EXPECT_EQ(product[0][2].toDate(), QDate(2026, 3, 20));
 
-  // A count of what there is: a line of variance 0.
-  Dialogs->ExpectModal("TQtyAdjustF", Counted(1, "7"));
+  // A count of what there is: a line of variance 0. A store linked to the tax authority is told that its
+  // stock report is not available here; the count stands.
+  Form->ZAR_Active = true;
+  Dialogs->ExpectModal("TQtyAdjustF", Counted(1, "7")).ExpectMessage(NotAvailable("ZRA stock take report"));
   ASSERT_TRUE(Form->SetQTYInStock(1, -1, false));
+  Form->ZAR_Active = false;
   EXPECT_EQ(Lines("QTYVAR, COSTNEG, COSTPOS", "QTYOLD = 7").size(), 1);
   EXPECT_DOUBLE_EQ(Lines("QTYVAR", "QTYOLD = 7")[0][0].toDouble(), 0);
 }
