@@ -348,9 +348,10 @@ void TQtyAdjustF::btn3Click() {
 
 void TQtyAdjustF::btn2Click() {
   if (!btn2->isEnabled()) return;
+  fClosed = false;
   SetModalResult(platform::mrOk);
-  // Shown through the dialog seam without a modal loop: the close handlers run here.
-  if (ModalResult() == platform::mrOk && isVisible()) close();
+  // A modal loop has run the close handlers already; shown without one, they run here.
+  if (!fClosed && ModalResult() == platform::mrOk && isVisible()) close();
 }
 
 void TQtyAdjustF::FormCloseQuery(bool& CanClose) {
@@ -362,6 +363,7 @@ void TQtyAdjustF::FormCloseQuery(bool& CanClose) {
 }
 
 void TQtyAdjustF::FormClose() {
+  fClosed = true;
   const int id = KeyValue();
   if (id < 0) {
     platform::ShowMessage("Please add a stock take name.");

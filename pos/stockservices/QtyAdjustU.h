@@ -78,6 +78,7 @@ private:
   void KeypadPress(const QString& key);
   QList<RSheet> fSheets;
   bool fLoadingGrid = false;
+  bool fClosed = false;
 };
 
 // The dialog SetQTYInStock shows; the screens that count stock create it (SetQTYInStock makes one of its

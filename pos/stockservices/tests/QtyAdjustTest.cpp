@@ -2,6 +2,7 @@
 // sum, and the sheet the terminal remembers.
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
@@ -190,6 +191,23 @@ TEST_F(QtyAdjustTest, TheTerminalRemembersTheSheetLastUsedButNotOverAFramingCoun
   framing.SetKeyValue(1);
   framing.show();
   EXPECT_EQ(framing.KeyValue(), 1);
+}
+
+TEST_F(QtyAdjustTest, UpdateItemCountEndsTheDialogOnceWithOK) {
+  Sheet(1, "Counts", "qtyUpdate", "Complete", false);
+  Commit();
+  for (const bool chosen : {true, false}) {
+    SCOPED_TRACE(chosen ? "a sheet chosen" : "no sheet");
+    TQtyAdjustF f;
+    QTimer::singleShot(0, &f, [&] {
+      f.SetKeyValue(chosen ? 1 : -1);
+      f.btn2->click();
+    });
+    if (!chosen) Dialogs->ExpectMessage("Please add a stock take name.");
+    EXPECT_EQ(f.ExecModal(), platform::mrOk);
+    EXPECT_EQ(Dialogs->Messages().size(), chosen ? 0 : 1);
+  }
+  EXPECT_EQ(platform::IniFile(settings::TerminalSettingsFileName()).ReadInteger("Product", "StockTake", 0), 1);
 }
 
 TEST_F(QtyAdjustTest, ReadsWellAt1024x768) {
