@@ -1,6 +1,7 @@
 // The stock item editor's "Batch" tab, the product's stock quantity and its serial numbers.
 #include <QtCore/QLocale>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
@@ -55,6 +56,10 @@ void TUpProdDBForm::ConnectBatchTab() {
   connect(rbBatchActive, &QRadioButton::clicked, this, [this] { RefreshBatchList(); });
   connect(rbBatchNotActive, &QRadioButton::clicked, this, [this] { RefreshBatchList(); });
   connect(Serialnumber1, &QAction::triggered, this, [this] { EditSerialN(); });
+  OnEnter(SerialBox, [this]() -> QWidget* {
+    if (QWidget* w = IfVisible(ConBox)) return w;
+    return SCBarEdit;
+  });
 }
 
 void TUpProdDBForm::RefreshBatchList() {

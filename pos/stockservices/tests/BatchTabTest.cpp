@@ -2,6 +2,7 @@
 // inactive views, removing a batch, and the serial numbers opened from the Edit menu.
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
@@ -220,6 +221,19 @@ TEST_F(BatchTabTest, SerialNumbersOpenOnTheEditorsProduct) {
   });
   f->Serialnumber1->trigger();
   EXPECT_EQ(serials, QStringList{"SN-1"});
+}
+
+TEST_F(BatchTabTest, EnterOnTheSerialBoxGoesToConsignmentWhenShownElseToTheBarcode) {
+  auto f = OnBatchTab();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  f->PageControl1->setCurrentWidget(f->TabSheet1);
+  for (const bool consignment : {true, false}) {
+    f->ConBox->setVisible(consignment);
+    f->SerialBox->setFocus();
+    QTest::keyClick(f->SerialBox, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), consignment ? static_cast<QWidget*>(f->ConBox) : f->SCBarEdit);
+  }
 }
 
 TEST_F(BatchTabTest, ReadsWellAt1024x768) {

@@ -4,6 +4,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -208,6 +209,28 @@ TEST_F(QtyAdjustTest, UpdateItemCountEndsTheDialogOnceWithOK) {
     EXPECT_EQ(Dialogs->Messages().size(), chosen ? 0 : 1);
   }
   EXPECT_EQ(platform::IniFile(settings::TerminalSettingsFileName()).ReadInteger("Product", "StockTake", 0), 1);
+}
+
+TEST_F(QtyAdjustTest, EnterWithoutASheetDropsTheSheetListInsteadOfClosing) {
+  Sheet(1, "Counts", "qtyUpdate", "Complete", false);
+  Commit();
+  TQtyAdjustF f;
+  bool stayedOpen = false, listDropped = false;
+  QTimer::singleShot(0, &f, [&] {
+    f.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.SetKeyValue(-1);
+    f.edtQTYEdit->setFocus();
+    QTest::keyClick(f.edtQTYEdit, Qt::Key_Return);
+    stayedOpen = f.isVisible();
+    listDropped = f.dblkcbbStockNameBox->view()->isVisible();
+    f.dblkcbbStockNameBox->hidePopup();
+    f.SetKeyValue(1);
+    QTest::keyClick(f.edtQTYEdit, Qt::Key_Return);
+  });
+  EXPECT_EQ(f.ExecModal(), platform::mrOk);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(listDropped);
 }
 
 TEST_F(QtyAdjustTest, ReadsWellAt1024x768) {
