@@ -35,6 +35,10 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
   return e;
 }
 
+// False once the link to the server was lost: a failed command has said so, and a list read now would
+// only say it again.
+bool StoreReachable() { return !(dmDBConnection && dmDBConnection->QueltoDBConnection.LinkLost()); }
+
 QPushButton* Push(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
@@ -258,7 +262,7 @@ void TSNForm::Button1Click() {
                            platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrNo)
     return;
   if (MainForm) MainForm->Add_SN(SNEdit->text(), GInvEdit->text(), TInvEdit->text(), product);
-  ShowProductSerials();
+  if (StoreReachable()) ShowProductSerials();
 }
 
 void TSNForm::Button2Click() {
@@ -282,7 +286,7 @@ void TSNForm::Button2Click() {
     MainForm->gSerialProductID = r->ProductID;
     MainForm->Edit_SN(SNEdit->text(), GInvEdit->text(), TInvEdit->text(), r->SNLinkID);
   }
-  ShowProductSerials();
+  if (StoreReachable()) ShowProductSerials();
 }
 
 void TSNForm::Button3Click() {

@@ -111,7 +111,7 @@ void TUpProdDBForm::EditBatch(bool pAdd) {
   if (platform::MessageDlg(pAdd ? "Add new batch?" : "Edit selected batch?", platform::MsgType::Confirmation,
                            platform::mbYesNo) != platform::mrYes)
     return;
-  WriteBatch([&](const QSqlDatabase& db) {
+  const bool written = WriteBatch([&](const QSqlDatabase& db) {
     if (pAdd)
       ExecSql(db,
               "insert into PRODUCTBATCH (DESCRIPTION, EXPIRYDATE, PRODUCTID, ACTIVEBATCH, QTY) values (?, ?, ?, true, 0)",
@@ -120,7 +120,7 @@ void TUpProdDBForm::EditBatch(bool pAdd) {
       ExecSql(db, "update PRODUCTBATCH set DESCRIPTION = ?, EXPIRYDATE = ?, PRODUCTID = ? where BATCHID = ?",
               {name, sellBy, product, batch.BatchID});
   });
-  RefreshBatchList();
+  if (written) RefreshBatchList();
 }
 
 void TUpProdDBForm::RemoveBatchClick() {
@@ -145,10 +145,10 @@ void TUpProdDBForm::SetActiveBatchClick() {
   if (platform::MessageDlg(QString("Set Active staus of batch to ") + (active ? "True" : "False") + "?",
                            platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
     return;
-  WriteBatch([&](const QSqlDatabase& db) {
-    ExecSql(db, "update PRODUCTBATCH set ACTIVEBATCH = ? where BATCHID = ?", {active, id});
-  });
-  RefreshBatchList();
+  if (WriteBatch([&](const QSqlDatabase& db) {
+        ExecSql(db, "update PRODUCTBATCH set ACTIVEBATCH = ? where BATCHID = ?", {active, id});
+      }))
+    RefreshBatchList();
 }
 
 void TUpProdDBForm::QTYButtonClick() {
