@@ -55,10 +55,7 @@ FakeLoyaltyService::FakeLoyaltyService(const TestCertificates& tls) {
   const QString certFile = tls.CertFile(), keyFile = tls.KeyFile();
   fThread = QThread::create([this, listening, certFile, keyFile] {
     Server server(this);
-    QFile cert(certFile), key(keyFile);
-    cert.open(QIODevice::ReadOnly);
-    key.open(QIODevice::ReadOnly);
-    server.sslSetup(QSslCertificate(&cert, QSsl::Pem), QSslKey(&key, QSsl::Ec, QSsl::Pem));
+    UseCertificate(server, certFile, keyFile);
     listening->set_value(server.listen(QHostAddress::LocalHost, 0));
     QEventLoop loop;
     loop.exec();

@@ -430,6 +430,89 @@ TEST_F(SyncImportTest, ALineThatFailsLeavesNoRowAndTheNextLinesGoOn) {
   EXPECT_TRUE(Log("f.csv").contains("Exception Error: "));
 }
 
+TEST_F(SyncImportTest, ALineThatFailsAfterStoringPartOfItsWorkLeavesNoRowAndTheNextLinesGoOn) {
+  // The middle line has codes, a new supplier, new groups, a note and a picture: its procedure writes the
+  // product and all of those before the step that fails.
+  QStringList f(45);
+  f[0] = "Halfway";
+  f[2] = "unit";
+  f[5] = "yes";
+  f[7] = "10.00";
+  f[17] = "HALF-BC";
+  f[18] = "HALF-SC";
+  f[21] = "Half group";
+  f[22] = "Half cat";
+  f[25] = "Half supplier";
+  f[29] = "Half note";
+  f[44] = "half.png";
+  const QString half = platform::CsvLine(f);
+  f[0] = "Pear";
+  f[17] = f[18] = f[21] = f[22] = f[25] = f[29] = "";
+  f[44] = "pear.png";  // the picture after the failed one is stored
+  const QString pear = platform::CsvLine(f);
+  const auto ddl = [this](const QString& sql) {
+    Query("select 1 from RDB$DATABASE");
+    QSqlQuery q(Check->Db());
+    ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    CheckTran->Commit();
+  };
+  const struct {
+    const char* why;
+    std::function<void()> arrange;
+    const char* failure;  // in the line's log entry
+  } cases[] = {
+      {"the procedure's last insert breaks a key: a picture row came in with the key the generator gives next",
+       [&] {
+         const int next = Value("select gen_id(GEN_PRODUCT_IMAGE, 0) + 1 from RDB$DATABASE").toInt();
+         Query("insert into PRODUCT_IMAGE (PRI_ID, PRI_PRODUCTID, PRI_PATH_URL, PRI_ACTIVE) values (?, -5, "
+               "'copied.png', true)",
+               {next});
+         CheckTran->Commit();
+       },
+       "PK_PRODUCT_IMAGE"},
+      {"the procedure ends well and the commit is refused",
+       [&] {
+         ddl("create exception E_REFUSED 'refused at commit'");
+         ddl("create trigger T_REFUSE_HALFWAY on transaction commit as begin if (exists (select 1 from PRODUCT "
+             "where PRODUCTNAME = 'Halfway')) then exception E_REFUSED; end");
+       },
+       "refused at commit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    CheckTran.reset();
+    Check.reset();
+    testsupport::CopyTemplateStoreDatabase(DbPath);
+    QDir(Home.Path("pkg")).removeRecursively();
+    c.arrange();
+    const RImport r = Import("products full", Package("f.csv", Csv({kHeader, ProductLine("Apple"), half, pear})));
+    EXPECT_EQ(r.Reply, Summary(3, 1));
+    const QString log = Log("f.csv");
+    EXPECT_TRUE(log.contains("Error for import line: " + half + "\r\nException Error: ")) << log.toStdString();
+    EXPECT_TRUE(log.contains(c.failure)) << log.toStdString();
+    EXPECT_EQ(Products("Halfway"), 0);
+    const struct {
+      const char* what;
+      const char* sql;
+    } leftovers[] = {
+        {"codes", "select count(*) from BARCODE where BARCODE in ('HALF-BC', 'HALF-SC')"},
+        {"supplier", "select count(*) from SUPPLIER where upper(COMPANYNAME) = 'HALF SUPPLIER'"},
+        {"groups", "select count(*) from CATEGORY where upper(CATEGORY) in ('HALF GROUP', 'HALF CAT')"},
+        {"note", "select count(*) from DESCRIPTION where NOTE = 'Half note'"},
+        {"picture", "select count(*) from PRODUCT_IMAGE where PRI_PATH_URL = 'half.png'"},
+        {"supplier links", "select count(*) from RELATEDSUPPP r left join PRODUCT p on p.PRODUCTID = r.PRODUCTID "
+                           "where p.PRODUCTID is null"},
+    };
+    for (const auto& l : leftovers) EXPECT_EQ(Value(l.sql).toInt(), 0) << l.what;
+    EXPECT_EQ(Products("Apple"), 1);
+    EXPECT_EQ(Products("Pear"), 1);
+    EXPECT_EQ(Value("select count(*) from PRODUCT_IMAGE i join PRODUCT p on p.PRODUCTID = i.PRI_PRODUCTID where "
+                    "p.PRODUCTNAME = 'Pear' and i.PRI_PATH_URL = 'pear.png'")
+                  .toInt(),
+              1);
+  }
+}
+
 TEST_F(SyncImportTest, ThroughTheDatabaseServerTheImportStoresItsLines) {
   StorePath = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
   const RImport r = Import("products full", Package("s.csv", Csv({kHeader, ProductLine("Apple"), ProductLine("Pear")})));

@@ -136,8 +136,8 @@ TEST(LedgerTotalsTest, TransactionAndPaymentTotals) {
   EXPECT_EQ(paid.Disc, C("-1"));
 }
 
-// A store with one client's account in both sale tables, statement date 25 March 2024, system start
-// 1 January 2023.
+// A store with one client's account, every kind of sale (and the kinds that never count) in both sale
+// tables, statement date 25 March 2024, system start 1 January 2023.
 class AgeingTest : public ClientTest {
 protected:
   void SetUp() override {
@@ -171,6 +171,7 @@ protected:
     // Current period, 26 Feb - 25 Mar 2024.
     Doc(1, 1, "100", "closed", "debit", At(2024, 3, 25, 23, 59), false);  // the last minute still counts
     Doc(2, 1, "50.005", "laybuy", "debit", At(2024, 3, 1), true);
+    Doc(14, 1, "10.006", "laybuy", "debit", At(2024, 2, 27), false);  // with doc 2: 60.01, not 50.01 + 10.01
     Doc(3, 1, "20", "open", "debit", At(2024, 3, 5), false);
     Doc(4, 1, "999", "Void", "debit", At(2024, 3, 6), false);
     Doc(5, 1, "-30", "credit", "credit", At(2024, 3, 10), false);  // a credit note stored negative
@@ -182,6 +183,17 @@ protected:
     // Two back, 26 Dec - 25 Jan.
     Doc(10, 1, "-0.005", "credit", "credit", At(2024, 1, 3), true);
     Doc(11, 1, "200", "closed", "debit", At(2024, 1, 2), false);
+    // Three back, 26 Nov - 25 Dec: one kind's sales of both tables are summed before they are rounded
+    // (60.003 + 0.002 is 60.01, not 60.00 + 0.00), and the last minute of the period still counts.
+    Doc(15, 1, "60.003", "open", "debit", At(2023, 12, 1), true);
+    Doc(16, 1, "0.002", "open", "debit", At(2023, 12, 25, 23, 59), false);
+    Doc(17, 1, "25", "laybuy", "debit", At(2023, 12, 10), false);
+    Doc(18, 1, "888", "quote", "debit", At(2023, 12, 11), false);
+    // Four back, 26 Oct - 25 Nov.
+    Doc(19, 1, "40", "laybuy", "debit", At(2023, 10, 26, 0, 0), true);  // the first minute of the period
+    Doc(20, 1, "4", "credit", "credit", At(2023, 11, 25), false);       // stored positive, current table
+    Doc(21, 1, "777", "Void", "debit", At(2023, 11, 2), true);
+    Doc(22, 1, "66", "closed", "credit", At(2023, 11, 3), true);  // a sale's kind and status must agree
     // The oldest period starts at the system start date; an older sale is left out.
     Doc(12, 1, "300", "closed", "debit", At(2023, 6, 1), true);
     Doc(13, 1, "11", "closed", "debit", At(2022, 12, 10), true);
@@ -192,6 +204,7 @@ protected:
     Pay(4, 104, "debit", "7", "0", "0", QDate(2023, 6, 1), QDate(2022, 12, 1));   // allocated before the start
     Pay(5, 105, "debit", "9", "0", "0", QDate(2024, 4, 1), QDate(2024, 4, 1));    // after the statement date
     Pay(6, 106, "debit", "1000", "0", "0", QDate(2024, 3, 10), QDate(2024, 3, 10), "yes");
+    Pay(7, 107, "debit", "12", "0", "0.5", QDate(2023, 11, 20), QDate(2023, 12, 5));  // received four back, for three
     ExecSql(Sql(), "insert into CLIENTDOWNPAYMENT (DOWNID, PAYMENTID, OPENTABLEID) values (1, 1, 11)");
     Commit();
   }
@@ -200,25 +213,38 @@ protected:
 TEST_F(AgeingTest, TwelveResultsAndBroughtForwardAgainstHandSums) {
   Fill();
   const RClientAgeing a = GetTotals(Sql(), 1, QDate(2024, 3, 25), QDate(2023, 1, 1));
-  // Current: 100 + 50.01 + 20 - 30 - 10 (paid from the balance).
-  EXPECT_EQ(a.CurTotal.ToString(), C("130.01").ToString());
-  // One back: 0.01 - 5 - (40 - 3) - 2 discount; received there only the 3 paid out.
-  EXPECT_EQ(a.Day30, C("-43.99"));
-  EXPECT_EQ(a.Day30_T, C("-1.99"));
-  // Two back: 200 - |round(-0.005)|.
-  EXPECT_EQ(a.Day60, C("199.99"));
-  EXPECT_EQ(a.Day60_T, C("199.99"));
-  EXPECT_EQ(a.Day90, C("0"));
-  EXPECT_EQ(a.Day120, C("0"));
-  EXPECT_EQ(a.Day90_T + a.Day120_T, C("0"));
-  // Oldest: 300; the payment allocated before the start lowers no balance but was received in it.
-  EXPECT_EQ(a.Day150, C("300"));
-  EXPECT_EQ(a.Day150_T, C("293"));
-  EXPECT_EQ(a.DTotal, C("586.01"));
-  EXPECT_EQ(a.BroughtForward(), C("491"));
+  const struct {
+    const char* name;
+    Currency got;
+    const char* hand;
+  } results[] = {
+      // Current: 100 + round(50.005 + 10.006) + 20 - 30 - 10 (paid from the balance).
+      {"CurTotal", a.CurTotal, "140.01"},
+      // One back: 0.01 - 5 - (40 - 3) - 2 discount; received there only the 3 paid out.
+      {"Day30", a.Day30, "-43.99"},
+      {"Day30_T", a.Day30_T, "-1.99"},
+      // Two back: 200 - |round(-0.005)|.
+      {"Day60", a.Day60, "199.99"},
+      {"Day60_T", a.Day60_T, "199.99"},
+      // Three back: round(60.003 + 0.002) + 25 - 12 - 0.5 allocated here; received four back.
+      {"Day90", a.Day90, "72.51"},
+      {"Day90_T", a.Day90_T, "85.01"},
+      // Four back: 40 - 4; the 12 and 0.5 discount were received here.
+      {"Day120", a.Day120, "36"},
+      {"Day120_T", a.Day120_T, "23.5"},
+      // Oldest: 300; the payment allocated before the start lowers no balance but was received in it.
+      {"Day150", a.Day150, "300"},
+      {"Day150_T", a.Day150_T, "293"},
+      {"DTotal", a.DTotal, "704.52"},
+      // -1.99 + 199.99 + 85.01 + 23.5 + 293.
+      {"BroughtForward", a.BroughtForward(), "599.51"},
+  };
+  for (const auto& r : results) EXPECT_EQ(r.got.ToString(), C(r.hand).ToString()) << r.name;
 
   // Payments of a period by their allocation date; the balance payment counts as money received.
   Currency disc;
+  EXPECT_EQ(Get_DownTotal(Sql(), disc, 1, QDate(2023, 11, 26), QDate(2023, 12, 25)), C("12"));
+  EXPECT_EQ(disc, C("0.5"));
   EXPECT_EQ(Get_DownTotal(Sql(), disc, 1, QDate(2024, 1, 26), QDate(2024, 2, 25)), C("37"));
   EXPECT_EQ(disc, C("2"));
   EXPECT_EQ(Get_DownTotal(Sql(), disc, 1, QDate(2024, 2, 26), QDate(2024, 3, 25)), C("10"));
@@ -226,9 +252,9 @@ TEST_F(AgeingTest, TwelveResultsAndBroughtForwardAgainstHandSums) {
 
   // All-time totals, both sale tables.
   EXPECT_EQ(GetTTotal(Sql(), 1), C("611.01"));
-  EXPECT_EQ(GetCreditTotal(Sql(), 1), C("-25.01"));
-  EXPECT_EQ(DownPayMentTotal(Sql(), 1), C("1053"));
-  EXPECT_EQ(DiscPayMentTotal(Sql(), 1), C("2"));
+  EXPECT_EQ(GetCreditTotal(Sql(), 1), C("-21.01"));
+  EXPECT_EQ(DownPayMentTotal(Sql(), 1), C("1065"));
+  EXPECT_EQ(DiscPayMentTotal(Sql(), 1), C("2.5"));
 
   // A client with nothing, and no client at all.
   for (int cid : {3, 0}) EXPECT_EQ(GetTotals(Sql(), cid, QDate(2024, 3, 25), QDate(2023, 1, 1)).DTotal, Currency());
