@@ -4,7 +4,6 @@
 // time against the same count on the demo store, measured in the same run before the store was filled.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QApplication>
@@ -16,6 +15,8 @@
 
 #include "bench/BenchDialogs.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchServer.h"
+#include "bench/BenchStore.h"
 #include "datamanager/DemoStore.h"
 #include "datamanager/IndexStep.h"
 #include "pos/core/DataModuleBase.h"
@@ -72,14 +73,7 @@ begin
   end
 end)SQL";
 
-bool Server(const QStringList& arguments) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QUELTO_FBSERVER_SCRIPT, arguments);
-  if (!p.waitForFinished(60000)) return false;
-  std::fputs(p.readAll().constData(), stderr);
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+bool Server(const QStringList& arguments) { return benchserver::RunScript(arguments) == 0; }
 
 // The clerk in the dialog: the sheet chosen and the count typed, then "Update Item Count".
 class CountingDialogs : public BenchDialogs {
@@ -131,12 +125,9 @@ struct Store {
     portFile.open(QIODevice::ReadOnly);
     const int port = portFile.readAll().trimmed().toInt();
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_count");
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(QString("127.0.0.1/%1:%2").arg(port).arg(path), "bench_count");
     dmDBConnection = db.get();
-    db->QueltoDBConnection.Database = QString("127.0.0.1/%1:%2").arg(port).arg(path);
-    db->QueltoDBConnection.Open();
     FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
     const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
     if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
