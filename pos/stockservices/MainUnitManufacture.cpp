@@ -44,6 +44,15 @@ bool Refuse(TMainForm& form, const RItemArgs& a, const QString& text) {
   return false;
 }
 
+// A failure of a step the main form runs on its own: logged and told, with what it leaves as it was.
+void Tell(TMainForm& form, const char* pMethod, const QString& pWhat, const platform::Exception& e,
+          const QString& pUnchanged) {
+  form.LogError((pWhat + ": " + e.Message()).left(150), -1, QString::fromLatin1(pMethod));
+  const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
+  platform::MessageDlg((lost ? QString::fromLatin1(kLostLinkMessage) : e.Message()) + "\n" + pUnchanged,
+                       platform::MsgType::Error, platform::mbOK);
+}
+
 // The run: questions, then checks that only read, then the writes, in a unit of its own (pOwnUnit) or in
 // the caller's.
 bool Produce(TMainForm& form, const RItemArgs& a, bool pOwnUnit) {
@@ -113,20 +122,10 @@ bool Produce(TMainForm& form, const RItemArgs& a, bool pOwnUnit) {
       failedItems << "Unable to create product name " + name + ": " + error;
     });
   };
-  if (!pOwnUnit) {
+  if (pOwnUnit)
+    RunWriteUnit([&](const QSqlDatabase&) { write(); });
+  else
     write();
-  } else {
-    try {
-      RunWriteUnit([&](const QSqlDatabase&) { write(); });
-    } catch (const platform::Exception& e) {
-      form.LogError(("Manufacture " + a.ManNumber + ": " + e.Message()).left(150), -1, "ManufactureItem");
-      const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
-      platform::MessageDlg((lost ? QString::fromLatin1(kLostLinkMessage) : e.Message()) +
-                               "\nNothing was produced. Please try again.",
-                           platform::MsgType::Error, platform::mbOK);
-      return false;
-    }
-  }
   for (const QString& f : failedItems) {
     form.LogError(f.left(150), -1, "ManufactureItem");
     if (a.Prompt) platform::MessageDlg(f, platform::MsgType::Error, platform::mbOK);
@@ -150,18 +149,18 @@ bool AskLink(TMainForm& form, const QString& pCaption, const QString& pRunCaptio
   return true;
 }
 
-void LinkUnit(TMainForm& form, const char* pWhat, const std::function<void(stock::TManufacturing&)>& pWork) {
+// Asks for both numbers, then changes the link in one write unit; a failure is told and changes nothing.
+void LinkCommand(TMainForm& form, const char* pMethod, const QString& pCaption, const QString& pRunCaption,
+                 QString pPONumber, QString pManNumber,
+                 const std::function<void(stock::TManufacturing&, const QString&, const QString&)>& pWork) {
   try {
+    if (!AskLink(form, pCaption, pRunCaption, pPONumber, pManNumber)) return;
     RunWriteUnit([&](const QSqlDatabase&) {
       stock::TManufacturing m = Services(form);
-      pWork(m);
+      pWork(m, pPONumber, pManNumber);
     });
   } catch (const platform::Exception& e) {
-    form.LogError((QString::fromLatin1(pWhat) + ": " + e.Message()).left(150), -1, pWhat);
-    const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
-    platform::MessageDlg((lost ? QString::fromLatin1(kLostLinkMessage) : e.Message()) +
-                             "\nThe link was not changed. Please try again.",
-                         platform::MsgType::Error, platform::mbOK);
+    Tell(form, pMethod, pPONumber + " " + pManNumber, e, "The link was not changed. Please try again.");
   }
 }
 
@@ -193,11 +192,20 @@ bool TMainForm::ManufactureItem(const QString& pProductName, double pRetailPrice
                                 const QString& pManNumber, const QString& pMemo, const QString& pManDesc,
                                 bool pUpdateItemCost, double pProduceCost, double pGPT, double pMarkupT,
                                 double pValueT, bool pPrompt) {
-  return Produce(*this,
-                 {pProductName, pRetailPrice, pUnitCost, p_PID, pFormula, pProduceQuantiy, pMultipleItems,
-                  pMultipleUnique, pManNumber, pMemo, pManDesc, pUpdateItemCost, pProduceCost, pGPT, pMarkupT,
-                  pValueT, pPrompt},
-                 true);
+  try {
+    return Produce(*this,
+                   {pProductName, pRetailPrice, pUnitCost, p_PID, pFormula, pProduceQuantiy, pMultipleItems,
+                    pMultipleUnique, pManNumber, pMemo, pManDesc, pUpdateItemCost, pProduceCost, pGPT, pMarkupT,
+                    pValueT, pPrompt},
+                   true);
+  } catch (const platform::Exception& e) {
+    Tell(*this, "ManufactureItem", "Manufacture " + pManNumber, e, "Nothing was produced. Please try again.");
+    return false;
+  } catch (const std::exception& e) {
+    Tell(*this, "ManufactureItem", "Manufacture " + pManNumber, platform::Exception(QString::fromUtf8(e.what())),
+         "Nothing was produced. Please try again.");
+    return false;
+  }
 }
 
 bool TMainForm::ManufactureItemInUnit(const QString& pProductName, double pRetailPrice, double pUnitCost, int p_PID,
@@ -213,13 +221,11 @@ bool TMainForm::ManufactureItemInUnit(const QString& pProductName, double pRetai
 }
 
 void TMainForm::Add_PO_Link(const QString& pPONumber, const QString& pManNumber) {
-  QString po = pPONumber, man = pManNumber;
-  if (!AskLink(*this, "Add Purchase Order", "To Manufacture", po, man)) return;
-  LinkUnit(*this, "Add_PO_Link", [&](stock::TManufacturing& m) { m.AddPOLink(po, man); });
+  LinkCommand(*this, "Add_PO_Link", "Add Purchase Order", "To Manufacture", pPONumber, pManNumber,
+              [](stock::TManufacturing& m, const QString& po, const QString& man) { m.AddPOLink(po, man); });
 }
 
 void TMainForm::Del_PO_Link(const QString& pPONumber, const QString& pManNumber) {
-  QString po = pPONumber, man = pManNumber;
-  if (!AskLink(*this, "Remove Purchase Order", "From Manufacture", po, man)) return;
-  LinkUnit(*this, "Del_PO_Link", [&](stock::TManufacturing& m) { m.DelPOLink(po, man); });
+  LinkCommand(*this, "Del_PO_Link", "Remove Purchase Order", "From Manufacture", pPONumber, pManNumber,
+              [](stock::TManufacturing& m, const QString& po, const QString& man) { m.DelPOLink(po, man); });
 }
