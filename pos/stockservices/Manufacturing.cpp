@@ -4,6 +4,7 @@
 
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <cmath>
 
 #include "platform/Clock.h"
@@ -43,8 +44,23 @@ QVariant Field(TDataSet* pData, const char* pName) {
   return pData->FieldValue(QLatin1String(pName));
 }
 
+// The first by key of the rows a query returns (keys in its first column, values in its second): read
+// through the query's own index and picked here, since "first 1 ... order by key" would walk the whole key
+// index of a large table.
+std::optional<QVariant> First(QSqlQuery q) {
+  std::optional<qint64> key;
+  QVariant value;
+  while (q.next())
+    if (!key || q.value(0).toLongLong() < *key) {
+      key = q.value(0).toLongLong();
+      value = q.record().count() > 1 ? q.value(1) : q.value(0);
+    }
+  if (!key) return std::nullopt;
+  return value;
+}
+
 constexpr const char* kFindRunSql =
-    "select first 1 MAN_ID from MANUFACTURE where upper(MAN_REFERENCE) = upper(cast(? as varchar(15))) order by MAN_ID";
+    "select MAN_ID from MANUFACTURE where upper(MAN_REFERENCE) = upper(cast(? as varchar(15)))";
 
 }  // namespace
 
@@ -121,12 +137,12 @@ void TManufacturing::UpdateManufactureTables(const QList<RFormulaLine>& pLines, 
     const double qty = pRun.Yield ? pRun.Quantity : l.Qty * pRun.Quantity;
     const Currency cost =
         pRun.Yield ? l.FormulaCost : Currency::FromDouble(l.FormulaCost.ToDouble() * pRun.Quantity);
-    QSqlQuery found = ExecSql(db,
-                              "select first 1 MBOM_ID from MANUFACTURE_BOM where upper(MBOM_PNAME) = "
-                              "upper(cast(? as varchar(150))) and MBOM_MAN_ID = ? order by MBOM_ID",
-                              {l.ProductName.left(150), runId});
-    const int lineId = found.next() ? found.value(0).toInt() : 0;
-    found.finish();
+    const int lineId = First(ExecSql(db,
+                                     "select MBOM_ID from MANUFACTURE_BOM where upper(MBOM_PNAME) = "
+                                     "upper(cast(? as varchar(150))) and MBOM_MAN_ID = ?",
+                                     {l.ProductName.left(150), runId}))
+                           .value_or(0)
+                           .toInt();
     const QVariantList line{l.ProductName.left(150), l.ProductID, l.Type.left(15), qty, qty, cost.ToVariant(), now};
     if (lineId)
       ExecSql(db,
@@ -154,14 +170,13 @@ std::optional<RMadeProduct> TManufacturing::ReadMadeProduct(int pPID) {
 }
 
 int TManufacturing::FindRun(const QString& pManNumber) {
-  QSqlQuery q = ExecSql(Db(), kFindRunSql, {pManNumber.left(15)});
-  return q.next() ? q.value(0).toInt() : 0;
+  return First(ExecSql(Db(), kFindRunSql, {pManNumber.left(15)})).value_or(0).toInt();
 }
 
 int TManufacturing::FirstSupplier(int pPID) {
-  QSqlQuery q = ExecSql(Db(),
-                        "select first 1 SUPPLIERID from RELATEDSUPPP where PRODUCTID = ? order by RELATEDSUPPPID", {pPID});
-  return q.next() ? q.value(0).toInt() : 0;
+  return First(ExecSql(Db(), "select RELATEDSUPPPID, SUPPLIERID from RELATEDSUPPP where PRODUCTID = ?", {pPID}))
+      .value_or(0)
+      .toInt();
 }
 
 std::optional<qint64> TManufacturing::NextStockCode() { return NextItemCode(Db(), kCodeStock); }
@@ -273,14 +288,18 @@ int TManufacturing::Produce(const RProduction& pRun,
            h.GP.ToVariant(), h.Markup.ToVariant(), h.Retail.ToVariant(), h.Yield, pRun.RunID});
 
   const Currency perUnit = Currency::FromDouble(pRun.UnitCost / Q);
+  const auto bookMade = [&](double delta, std::optional<Currency> cost, bool stockDate) {
+    // Deleted by another till since the checks: the run stops before it is produced.
+    if (!Book(sheet, h.ProductID, delta, pRun.UpdateItemCost ? cost : std::nullopt, stockDate))
+      throw platform::Exception("The product to produce was not found - nothing was produced");
+  };
   if (!h.Yield) {
-    Book(sheet, h.ProductID, Q,
-         pRun.UpdateItemCost ? std::optional<Currency>(Currency::FromDouble(pRun.UnitCost)) : std::nullopt, false);
+    bookMade(Q, Currency::FromDouble(pRun.UnitCost), false);
   } else if (!pRun.Unique) {
-    Book(sheet, h.ProductID, Q, pRun.UpdateItemCost ? std::optional<Currency>(perUnit) : std::nullopt, false);
+    bookMade(Q, perUnit, false);
   } else {
     // The made product is the first piece: one more in stock, whatever Q is.
-    Book(sheet, h.ProductID, 1, pRun.UpdateItemCost ? std::optional<Currency>(perUnit) : std::nullopt, true);
+    bookMade(1, perUnit, true);
     const QString base = ReadMadeProduct(h.ProductID).value_or(RMadeProduct{}).Name;
     const qint64 pieces = Q == 1 ? 1 : qint64(std::floor(Q));
     for (qint64 i = 1; i < pieces; ++i) {
