@@ -141,6 +141,12 @@ bool AskLink(TMainForm& form, const QString& pCaption, const QString& pRunCaptio
     platform::ShowMessage("Purchase order number: " + pPONumber + " was not found");
     return false;
   }
+  // A link keeps the number whole, or it would name no purchase order.
+  if (pPONumber.size() > 15) {
+    platform::ShowMessage("Purchase order number: " + pPONumber +
+                          " is longer than 15 characters and cannot be linked to manufacturing");
+    return false;
+  }
   if (!platform::Dialogs::Instance().InputQuery(pRunCaption, "Enter Manufacture Number", pManNumber)) return false;
   if (!Services(form).RunExists(pManNumber)) {
     platform::ShowMessage("Manufacture number: " + pManNumber + " was not found");

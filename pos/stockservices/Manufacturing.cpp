@@ -170,7 +170,9 @@ std::optional<RMadeProduct> TManufacturing::ReadMadeProduct(int pPID) {
 }
 
 int TManufacturing::FindRun(const QString& pManNumber) {
-  return First(ExecSql(Db(), kFindRunSql, {pManNumber.left(15)})).value_or(0).toInt();
+  // No reference is longer than its column: a longer text names no run (rather than the run it starts with).
+  if (pManNumber.size() > 15) return 0;
+  return First(ExecSql(Db(), kFindRunSql, {pManNumber})).value_or(0).toInt();
 }
 
 int TManufacturing::FirstSupplier(int pPID) {

@@ -326,7 +326,10 @@ TEST_F(ManufactureTest, FailureAtTheThirdComponentLeavesTheStoreAsItWas) {
 // Linking purchase orders to runs and removing the links, each number asked for in turn.
 TEST_F(ManufactureTest, PurchaseOrderLinks) {
   ExecSql(Sql(), "insert into BOOKOUT (BOOKOUTID, REFERENCE, BOOKOUT_TYPE) values (1, 'PO-77a', 'purchase order')");
+  ExecSql(Sql(), "insert into BOOKOUT (BOOKOUTID, REFERENCE, BOOKOUT_TYPE) values (2, 'SUPPLIER-ORDER-2026-0042', "
+                 "'purchase order')");
   Run("MAN10001", 1, {});
+  Run("MAN-2026-000001", 1, {});
   Commit();
   const auto links = [&] {
     return Rows("select POL_PO_REF, POL_LINK_REF, POL_TYPE, POL_USERID from PO_LINK order by POL_ID");
@@ -346,6 +349,10 @@ TEST_F(ManufactureTest, PurchaseOrderLinks) {
       {"an unknown purchase order", true, "PO-78", std::nullopt, "Purchase order number: PO-78 was not found",
        {typed}},
       {"an unknown run", true, "PO-77a", "MAN2", "Manufacture number: MAN2 was not found", {typed}},
+      {"a reference longer than any run is not the run it starts with", true, "PO-77a", "MAN-2026-0000012",
+       "Manufacture number: MAN-2026-0000012 was not found", {typed}},
+      {"a purchase order too long to keep whole", true, "SUPPLIER-ORDER-2026-0042", std::nullopt,
+       "Purchase order number: SUPPLIER-ORDER-2026-0042 is longer than 15 characters", {typed}},
       {"cancelled at the run", false, "PO-77a", std::nullopt, "", {typed}},
       {"removed in any case", false, "Po-77a", "Man10001", "", {}},
   };
