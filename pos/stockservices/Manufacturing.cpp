@@ -59,6 +59,12 @@ std::optional<QVariant> First(QSqlQuery q) {
   return value;
 }
 
+// Firebird locks a row of a select "with lock" as it is fetched.
+void LockRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {}) {
+  QSqlQuery q = ExecSql(db, sql, params);
+  q.next();
+}
+
 constexpr const char* kFindRunSql =
     "select MAN_ID from MANUFACTURE where upper(MAN_REFERENCE) = upper(cast(? as varchar(15)))";
 
@@ -112,6 +118,12 @@ void TManufacturing::UpdateManufactureTables(const QList<RFormulaLine>& pLines, 
   const QSqlDatabase db = Db();
   const QDateTime now = platform::Clock::Now();
   int runId = FindRun(pRun.ManNumber);
+  if (!runId) {
+    // Runs are made one at a time: a second till writing the same new reference waits for the first, then
+    // (on its unit's next try) finds that run and rewrites it instead of adding a second one.
+    LockRow(db, "select YOURKEY from YOURINFO where YOURKEY = 1 with lock");
+    runId = FindRun(pRun.ManNumber);
+  }
   const QVariantList values{pRun.ProductID, pRun.FormulaID, pRun.FormulaName.left(60), UserID,
                             pRun.ManNumber.left(15), now, Notes(pRun.Notes), pRun.Description.left(60),
                             pRun.Yield, pRun.ProduceCost.ToVariant(), pRun.Quantity, pRun.GP.ToVariant(),
@@ -343,6 +355,10 @@ bool TManufacturing::PurchaseOrderExists(const QString& pPONumber) {
 
 bool TManufacturing::AddPOLink(const QString& pPONumber, const QString& pManNumber) {
   const QSqlDatabase db = Db();
+  // The run's row is taken first: two tills linking the same pair at once make one link, the second
+  // finding the first's on its unit's next try.
+  if (const int runId = FindRun(pManNumber))
+    LockRow(db, "select MAN_ID from MANUFACTURE where MAN_ID = ? with lock", {runId});
   if (ExecSql(db,
               "select first 1 1 from PO_LINK where upper(POL_PO_REF) = upper(cast(? as varchar(15))) and "
               "upper(POL_LINK_REF) = upper(cast(? as varchar(15))) and POL_TYPE = 'MAN'",

@@ -5,6 +5,9 @@
 #include <QtCore/QThread>
 #include <QtCore/QUuid>
 
+#include "pos/core/RecipeDeduction.h"
+#include "pos/stockservices/Manufacturing.h"
+#include "pos/stockservices/StockServices.h"
 #include "pos/stockservices/tests/ManufactureFixture.h"
 #include "shared/FDConnection.h"
 
@@ -60,6 +63,81 @@ protected:
   std::unique_ptr<testsupport::PrivateFirebird> Server;
   QString Path;
 };
+
+// One till of its own on the server, with the run services on its connection.
+struct RTill {
+  explicit RTill(const QString& path) : Connection("till_" + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    Connection.Database = path;
+    Connection.ReadCommitted = true;
+    Connection.Open();
+  }
+  ~RTill() {
+    if (Transaction.Active()) Transaction.Rollback();
+    Connection.Close();
+  }
+  // As a write unit: run again after another till's conflicting change.
+  void Unit(const std::function<void(stock::TManufacturing&)>& work) {
+    for (int attempt = 1;; ++attempt) {
+      Transaction.StartTransaction();
+      try {
+        work(Runs);
+        Transaction.Commit();
+        return;
+      } catch (const platform::Exception& e) {
+        Transaction.Rollback();
+        if (attempt >= 3 || !IsUpdateConflict(e.Message())) throw;
+      }
+    }
+  }
+  TFDConnection Connection;
+  TFDTransaction Transaction{Connection};
+  stock::TStockServices Services{Connection, Transaction};
+  stock::TManufacturing Runs{Services, Connection, Transaction};
+};
+
+// Till A does `work` and holds its transaction open while till B does the same in a unit of its own; A
+// commits once B has had time to reach A's rows.
+std::string TwoTillsAtOnce(const QString& path, const std::function<void(stock::TManufacturing&)>& work) {
+  RTill a(path);
+  a.Transaction.StartTransaction();
+  work(a.Runs);
+  std::string failure;
+  std::unique_ptr<QThread> other(QThread::create([&] {
+    try {
+      RTill b(path);
+      b.Unit(work);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  }));
+  other->start();
+  QThread::msleep(400);
+  a.Transaction.Commit();
+  other->wait();
+  return failure;
+}
+
+TEST_F(ManufactureServerTest, TwoTillsWritingOneNewRunAtOnceMakeOneRun) {
+  const stock::RFormulaLine flour{"Flour", 2, 2, Currency::FromString(u"1"), "item"};
+  stock::RRunHeader run;
+  run.ManNumber = "MAN10077";
+  run.ProductID = 1;
+  run.Quantity = 1;
+  EXPECT_EQ(TwoTillsAtOnce(Path, [&](stock::TManufacturing& m) { m.UpdateManufactureTables({flour}, run); }), "");
+  EXPECT_EQ(Committed("select count(*) from MANUFACTURE where MAN_REFERENCE = 'MAN10077'").toInt(), 1);
+  EXPECT_EQ(Committed("select count(*) from MANUFACTURE_BOM B join MANUFACTURE M on M.MAN_ID = B.MBOM_MAN_ID "
+                      "where M.MAN_REFERENCE = 'MAN10077'")
+                .toInt(),
+            1);
+}
+
+TEST_F(ManufactureServerTest, TwoTillsLinkingOnePurchaseOrderAtOnceMakeOneLink) {
+  ExecSql(Db->QueltoDBConnection.Db(),
+          "insert into BOOKOUT (BOOKOUTID, REFERENCE, BOOKOUT_TYPE) values (1, 'PO-1', 'purchase order')");
+  Commit();
+  EXPECT_EQ(TwoTillsAtOnce(Path, [](stock::TManufacturing& m) { m.AddPOLink("PO-1", "MAN10001"); }), "");
+  EXPECT_EQ(Committed("select count(*) from PO_LINK").toInt(), 1);
+}
 
 TEST_F(ManufactureServerTest, AnotherTillsChangeOfAComponentDuringTheRunIsKept) {
   QSemaphore holding;
