@@ -194,6 +194,26 @@ TEST_F(ManufactureTest, MissingRunIsToldEvenWithoutPrompts) {
   EXPECT_EQ(Sheets(), 0);
 }
 
+// The cost check against the product's own price warns even on a run without prompts, and refuses it.
+TEST_F(ManufactureTest, CostAboveTheProductsOwnRetailIsWarnedAboutAndRefusedWithoutPrompts) {
+  Product(1, "Cake", 10, "1.0000", "10.0000", "yes");
+  Product(2, "Flour", 100);
+  Run("MAN10001", 1, {{2, 2}});
+  Commit();
+  ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Cake cost price is more than the retail price 10.00");
+  RRunArgs a;
+  a.retail = 1000;  // the screen's retail passes the first check
+  a.q = 2;
+  a.unitCost = 24;
+  a.updateCost = true;
+  EXPECT_FALSE(Produce(a));
+  EXPECT_EQ(Sheets(), 0);
+  EXPECT_EQ(Status(), "pending");
+  EXPECT_EQ(Cost(1), M("1"));
+  EXPECT_DOUBLE_EQ(Qty(2), 100);
+}
+
 // A unique run makes one numbered product per piece beside the made product itself.
 TEST_F(ManufactureTest, UniqueRunMakesANumberedProductPerPiece) {
   struct Case {
