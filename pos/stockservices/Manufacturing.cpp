@@ -2,6 +2,7 @@
 // numbered products of a unique run and the purchase-order links.
 #include "pos/stockservices/Manufacturing.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
