@@ -408,7 +408,7 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   // Picking a day in the drop-down closes it: the status follows the new date.
   connect(StatementDate->calendarWidget(), &QCalendarWidget::clicked, this, Safe([this] { AccStatusOk(); }));
   connect(NameBox, &QComboBox::activated, this, Safe([this] { NameBoxClick(); }));
-  connect(StatementButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Preview Statement"); }));
+  connect(StatementButton, &QPushButton::clicked, this, Safe([this] { StatementPrint(false); }));
   connect(AllocateButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Allocate Payment"); }));
   connect(TransNotesButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Client Sales and Notes"); }));
   connect(TransGrid, &QTableView::clicked, this, Safe([this] { ShowSelectionSums(); }));
@@ -444,8 +444,12 @@ void TViewClientF::BuildPeriodMenu() {
 
 void TViewClientF::BuildMenus() {
   const auto later = [this](QMenu* m, const char* caption) {
-    connect(m->addAction(caption), &QAction::triggered, this,
-            [this, c = QString::fromLatin1(caption).replace("&&", "&")] { NotAvailable(c); });
+    const QString c = QString::fromLatin1(caption).replace("&&", "&");
+    if (std::function<void()> run = BuiltCommand(c)) {
+      connect(m->addAction(caption), &QAction::triggered, this, Safe(std::move(run)));
+      return;
+    }
+    connect(m->addAction(caption), &QAction::triggered, this, [this, c] { NotAvailable(c); });
   };
   QMenu* file = MainMenu->addMenu("File");
   QMenu* exp = file->addMenu("Export");
@@ -478,9 +482,9 @@ void TViewClientF::BuildMenus() {
     if (a->isCheckable()) view->addAction(a);
   QMenu* options = MainMenu->addMenu("Options");
   later(options, "Received Payment");
-  QAction* autoSelect = options->addAction("Statement Auto Select");
-  autoSelect->setCheckable(true);
-  autoSelect->setChecked(true);
+  StateCurrent = options->addAction("Statement Auto Select");
+  StateCurrent->setCheckable(true);
+  StateCurrent->setChecked(true);
   for (const char* c : {"Export all to CSV", "Export Statement", "Link Invoice To Client"}) later(options, c);
   later(options->addMenu("Finger"), "Enrol Client Fingerprint");
   QMenu* reports = MainMenu->addMenu("Reports");
@@ -508,9 +512,9 @@ void TViewClientF::BuildMenus() {
     return a;
   };
   tool("New client", [this] { NotAvailable("Add/Edit client"); });
-  tool("Preview statement", [this] { NotAvailable("Preview Statement"); });
-  tool("Print statement", [this] { NotAvailable("Print Statement"); });
-  tool("Print all statemets", [this] { NotAvailable("Print ALL Statements"); });
+  tool("Preview statement", [this] { StatementPrint(false); });
+  tool("Print statement", [this] { StatementPrint(true); });
+  tool("Print all statemets", [this] { PrintAllToolClick(); });
   tool("Select date", [this] { ToolButton10Click(); });
   QAction* period = ToolBar1->addAction("View Period");
   period->setMenu(PeriodMenu);

@@ -9,11 +9,13 @@
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
+#include "platform/Report.h"
 #include "pos/clients/ClientLedger.h"
 #include "pos/clients/ClientTotals.h"
 
@@ -187,6 +189,18 @@ public:
   void ViewOnlineHelp1Click();
   // A command of a screen this version does not have yet.
   void NotAvailable(const QString& pCommand);
+
+  // Statements and their export.
+  QAction* StateCurrent = nullptr;  // "Statement Auto Select"
+  void StatementPrint(bool PrintFlag);
+  void PrintAllToolClick();
+  void ExportStatement1Click();
+  // Where a finished report goes; by default printed on the "inv_p" printer (else the default one)
+  // or previewed.
+  std::function<void(const platform::PreparedReport&, bool pPrint)> ReportOutput;
+  void OutputReport(const platform::PreparedReport& pReport, bool pPrint);
+  // The command built for a menu caption, empty when that command is not in this version.
+  std::function<void()> BuiltCommand(const QString& pCaption);
 
   // The selected client's row in the list, -1 with an empty list.
   int SelectedRow() const;
