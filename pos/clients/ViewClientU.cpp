@@ -491,12 +491,13 @@ void TViewClientF::BuildMenus() {
   QMenu* aging = reports->addMenu("Client Aging - Outstanding");
   later(aging, "Preview all Outstanding ");
   later(aging, "Print all Outstanding ");
-  QAction* showAll = aging->addAction("Report - Show all clients");
-  showAll->setCheckable(true);
-  for (const char* sub : {"Client totals ending on", "Client totals for period"}) {
-    QMenu* m = reports->addMenu(sub);
-    later(m, "Preview Report");
-    later(m, "Print Report");
+  ShowAllClientsReport = aging->addAction("Report - Show all clients");
+  ShowAllClientsReport->setCheckable(true);
+  for (const bool fromStart : {true, false}) {
+    QMenu* m = reports->addMenu(fromStart ? "Client totals ending on" : "Client totals for period");
+    for (const bool print : {false, true})
+      connect(m->addAction(print ? "Print Report" : "Preview Report"), &QAction::triggered, this,
+              Safe([this, print, fromStart] { Debtors_Report(print, fromStart); }));
   }
   for (const char* c : {"Preview Statement", "Print Statement", "Print ALL Statements", "Client Sales and Notes",
                         "Status Report Preview", "Status Report Print", "Print clients", "Print Options"})
@@ -577,7 +578,7 @@ void TViewClientF::DoFormShow() {
   SearchField->setCurrentText("Company");
   setCaption();
   FindEditChange();
-  if (ShowAllOutStanding) NotAvailable("Outstanding debtors report");
+  if (ShowAllOutStanding) Debtors_Outstanding(false, false, SaveAllOutStanding);
   LoadUsers();
 }
 

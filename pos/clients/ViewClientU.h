@@ -199,6 +199,16 @@ public:
   // or previewed.
   std::function<void(const platform::PreparedReport&, bool pPrint)> ReportOutput;
   void OutputReport(const platform::PreparedReport& pReport, bool pPrint);
+  // The list reports.
+  QAction* ShowAllClientsReport = nullptr;  // "Report - Show all clients"
+  void Debtors_Outstanding(bool PrintFlag, bool pShowZeros, bool pSaveToPDF);
+  void Debtors_Report(bool PrintFlag, bool pUseSystemStartDate);
+  void Statusreport(bool PrintFlag);
+  void PaymentsReport(bool PrintFlag);
+  // The listed clients in list order: id, display name and terms.
+  std::vector<struct RListed> Listed() const;
+  // The files the unattended outstanding report wrote ("OutstandingClients.pdf" and ".xls").
+  QStringList SavedFiles;
   // The command built for a menu caption, empty when that command is not in this version.
   std::function<void()> BuiltCommand(const QString& pCaption);
 
@@ -226,5 +236,10 @@ private:
 void ShowViewClients(bool pShowAllOutStanding = false);
 // The open screen, null when none is open.
 extern TViewClientF* ViewClientF;
+// The back office's "Outstanding Clients": the outstanding-debtors report written as files into the
+// day's accounting export folder, no window shown; the files written.
+QStringList SaveOutstandingClients();
+// The home screen's "Report Outstanding": every client's ageing at the next statement date, previewed.
+void PreviewOutstandingPayments();
 
 }  // namespace clients

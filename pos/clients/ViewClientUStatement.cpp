@@ -181,6 +181,14 @@ std::function<void()> TViewClientF::BuiltCommand(const QString& pCaption) {
   if (pCaption == "Print Statement") return [this] { StatementPrint(true); };
   if (pCaption == "Print ALL Statements") return [this] { PrintAllToolClick(); };
   if (pCaption == "Export Statement") return [this] { ExportStatement1Click(); };
+  if (pCaption == "Preview all Outstanding " || pCaption == "Print all Outstanding ") {
+    const bool print = pCaption.startsWith("Print");
+    return [this, print] { Debtors_Outstanding(print, ShowAllClientsReport->isChecked(), false); };
+  }
+  if (pCaption == "Status Report Preview") return [this] { Statusreport(false); };
+  if (pCaption == "Status Report Print") return [this] { Statusreport(true); };
+  if (pCaption == "Preview report") return [this] { PaymentsReport(false); };
+  if (pCaption == "Print report") return [this] { PaymentsReport(true); };
   return {};
 }
 

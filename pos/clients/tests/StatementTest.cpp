@@ -15,7 +15,7 @@
 #include "pos/clients/StatementInputU.h"
 #include "pos/clients/StatementU.h"
 #include "pos/clients/ViewClientU.h"
-#include "pos/clients/tests/ClientFixture.h"
+#include "pos/clients/tests/LedgerScreenFixture.h"
 #include "pos/core/MainUnit.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnv.h"
@@ -28,14 +28,10 @@ namespace {
 
 const QDate kStatement(2026, 3, 25);  // current period 26 Feb - 25 Mar 2026
 
-QDateTime On(int y, int m, int d) { return {QDate(y, m, d), QTime(10, 0)}; }
-
-class StatementTest : public ClientTest {
+class StatementTest : public LedgerScreenTest {
 protected:
   void SetUp() override {
-    ClientTest::SetUp();
-    ExecSql(Sql(), "insert into PAYMETHOD (PAYMETHODID, METHOD) values (900, 'Cash statement')");
-    ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE) values (900, 'CLIENTS', 'CASH FLOW')");
+    LedgerScreenTest::SetUp();
     ExecSql(Sql(), "insert into BRANCH (BRANCHID, NAME) values (5, 'Harbour Rd')");
     Client({.id = 1, .company = "ACME TRADING", .postal = "PO BOX 12"});
     Client({.id = 2, .first = "Zero", .last = "Balance", .physical = "1 MAIN RD", .building = "BLOCK B"});
@@ -66,49 +62,8 @@ protected:
     Pay(8, 4, 208, "debit", "50", "0", "0", QDate(2026, 3, 3), "SET");
     Doc(500, 5, "70", "closed", "debit", On(2025, 9, 1));
     Commit();
-    Form = std::make_unique<TViewClientF>();
-    Form->ReportOutput = [this](const platform::PreparedReport& r, bool print) {
-      const QString pdf = Out.filePath(QString("statement%1.pdf").arg(Made.size()));
-      r.SavePdf(pdf);
-      Made.push_back({testsupport::PdfText(pdf), print, r.jobTitle});
-    };
-    Form->DoFormShow();
+    OpenScreen();
     Form->StatementDate->setDate(kStatement);
-  }
-  void TearDown() override {
-    Form.reset();
-    ClientTest::TearDown();
-  }
-  void Doc(int otid, int cid, const char* total, const char* comment, const char* status, const QDateTime& at,
-           const char* order = "", const char* table = "T1", int branch = 0) {
-    ExecSql(Sql(), "insert into OPENTABLETEMP (OPENTABLEID, TOTAL, COMMENT, INVDATESTAMP, OPENTABLEDATE, TABLENUMBER) "
-                   "values (?, ?, ?, ?, ?, ?)",
-            {otid, total, comment, at, at.date(), table});
-    ExecSql(Sql(), "insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID, STATUS, ORDERNUMBER, BRANCHID) "
-                   "values (?, ?, ?, ?, ?, ?)",
-            {otid, cid, otid, status, order, branch});
-  }
-  void Pay(int id, int cid, int transact, const char* kind, const char* amount, const char* fromBalance,
-           const char* discount, QDate received, const char* ref, bool withCashBook = true) {
-    if (transact != 0 && withCashBook)
-      ExecSql(Sql(), "insert into TRANSACT (TRANSACTID, AMOUNT, PAYMENT, METHODID, EXPENSECATID, T_DATE) values "
-                     "(?, ?, ?, 900, 900, ?) ",
-              {transact, amount, kind, received});
-    ExecSql(Sql(),
-            "insert into CLIENTPAYMENT (PAYMENTID, CLIENTID, TRANSACTID, AMOUNT, FROMACCBALANCE, DISCOUNT, "
-            "DATERECEIVED, DOWNDATE, CREDITACC, REFERENCE, USERID) values (?, ?, ?, ?, ?, ?, ?, ?, 'no', ?, ?)",
-            {id, cid, transact, amount, fromBalance, discount, received, received, ref, entrytest::kCasey});
-  }
-  void Select(int clientId) {
-    for (int r = 0; r < Form->ClientFilter.rowCount(); ++r) {
-      const QModelIndex i = Form->ClientFilter.index(r, 0);
-      if (Form->Clients.Field(Form->ClientFilter.mapToSource(i).row(), "CLIENTID").toInt() == clientId) {
-        Form->ClientGrid->setCurrentIndex(i);
-        Form->AccStatusOk();
-        return;
-      }
-    }
-    FAIL() << "client " << clientId << " not listed";
   }
   // The PDF line holding `text`, and the column its right end stands at.
   static QString LineWith(const QString& pdf, const QString& text) {
@@ -126,14 +81,6 @@ protected:
     const qsizetype debit = titles.indexOf("Debit") + 5, credit = titles.indexOf("Credit") + 6;
     return std::abs(end - debit) < std::abs(end - credit) ? "Debit" : "Credit";
   }
-  struct RMade {
-    QString Text;
-    bool Print = false;
-    QString Title;
-  };
-  QTemporaryDir Out;
-  std::vector<RMade> Made;
-  std::unique_ptr<TViewClientF> Form;
 };
 
 TEST_F(StatementTest, AccountLinesDocumentsAndAgeingOfTheStatementDate) {
