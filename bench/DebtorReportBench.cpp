@@ -26,13 +26,13 @@ begin
   end
 end)SQL";
 
-// n sales spread over the clients and 400 days; every twentieth a credit note.
+// n sales spread over the clients, each client's over its own days (up to 400); every twentieth a credit note.
 const char* kFillSales = R"SQL(execute block (n integer = ?, clients integer = ?) as
 declare i integer = 0;
 begin
   while (i < n) do begin
     insert into OPENTABEL (OPENTABLEID, OPENTABLEDATE, INVDATESTAMP, COMMENT, TOTAL)
-    values (:i + 1, date '2024-03-25' - mod(:i, 400), timestamp '2024-03-25 12:00' - mod(:i, 400),
+    values (:i + 1, date '2024-03-25' - mod(:i / :clients, 400), timestamp '2024-03-25 12:00' - mod(:i / :clients, 400),
             iif(mod(:i, 20) = 0, 'credit', 'closed'), 25.005);
     insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID, STATUS)
     values (:i + 1, 1 + mod(:i, :clients), :i + 1, iif(mod(:i, 20) = 0, 'credit', 'debit'));

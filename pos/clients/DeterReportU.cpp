@@ -5,6 +5,7 @@
 #include "pos/cashup/SupplierPayment.h"
 #include "pos/clients/ClientTotals.h"
 #include "pos/clients/StatementU.h"
+#include "pos/core/MainUnit.h"
 
 namespace clients {
 
@@ -68,7 +69,9 @@ void TDeterReport::Run(const QSqlDatabase& db, const std::vector<RListed>& pList
         bands = {g.CurTotal, g.Day30, g.Day60, g.Day90, g.Day120, g.Day150};
         total = g.DTotal;
       } else {
-        const QDate date = get_stDate_supplier ? get_stDate_supplier(l.ID) : fStatementDate;
+        const QDate date = get_stDate_supplier ? get_stDate_supplier(l.ID)
+                           : MainForm            ? MainForm->get_stDate_supplier(l.ID)
+                                                 : fStatementDate;
         const cashup::RAgeing g = cashup::SupplierAgeing(db, l.ID, date, SystemStart);
         bands = g.Bands;
         total = g.Total;

@@ -17,6 +17,7 @@
 #include "pos/clients/ViewClientU.h"
 #include "pos/clients/tests/LedgerScreenFixture.h"
 #include "pos/core/MainUnit.h"
+#include "shared/FDConnection.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnv.h"
 
@@ -188,6 +189,35 @@ TEST_F(StatementTest, PrintAllSkipsZeroBalancesAndShowsTheOldestView) {
       .ExpectMessage("Print a statement for each client", platform::mrNo);
   Form->PrintAllToolClick();
   EXPECT_TRUE(Made.empty());
+}
+
+// Several tills on one server: the statement of a client another till just paid, read through the server.
+class StatementServerTest : public StatementTest {
+protected:
+  bool ThroughServer() const override { return true; }
+};
+
+TEST_F(StatementServerTest, AnotherTillsPaymentShowsOnTheNextStatement) {
+  Select(1);
+  Form->StatementPrint(false);
+  ASSERT_EQ(Made.size(), 1u);
+  EXPECT_FALSE(Made[0].Text.contains("OTHERTILL"));
+  {
+    TFDConnection other("statement_other_till");
+    other.Database = Db->QueltoDBConnection.Database;
+    other.Open();
+    TFDTransaction t(other);
+    t.StartTransaction();
+    ExecSql(other.Db(), "insert into CLIENTPAYMENT (PAYMENTID, CLIENTID, TRANSACTID, AMOUNT, FROMACCBALANCE, DISCOUNT, "
+                        "DATERECEIVED, DOWNDATE, CREDITACC, REFERENCE, USERID) values (90, 1, 0, 0, 12, 0, ?, ?, 'no', "
+                        "'OTHERTILL', ?)",
+            {QDate(2026, 3, 9), QDate(2026, 3, 9), entrytest::kCasey});
+    t.Commit();
+  }
+  Form->StatementPrint(false);
+  ASSERT_EQ(Made.size(), 2u);
+  EXPECT_TRUE(LineWith(Made[1].Text, "OTHERTILL").contains("-12.00")) << Made[1].Text.toStdString();
+  EXPECT_TRUE(Made[1].Text.contains("237.50"));  // -225.50 - 12
 }
 
 // ---- the CSV export ----
