@@ -1,6 +1,10 @@
 // The accounts screen's list reports: outstanding debtors (also written as files for the accounting
 // export), client totals of a period, client status and the listed payments.
 #include <QtCore/QDir>
+#include <QtCore/QThread>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -36,6 +40,44 @@ struct RGridPaused {
   ~RGridPaused() { Grid->setUpdatesEnabled(true); }
 };
 
+// Runs `work` on a thread of its own, over a store connection of its own, while the wait form shows how
+// many of `total` rows are done; whatever the work throws is thrown here.
+void OffThread(TWait_Form& wait, int total,
+               const std::function<void(const QSqlDatabase&, std::atomic<int>& done)>& work) {
+  // The worker reads what is committed: this till's own posted work goes first.
+  if (MainForm) MainForm->CommitWork();
+  const TFDConnection& main = dmDBConnection->QueltoDBConnection;
+  const QString database = main.Database, user = main.UserName, password = main.Password;
+  std::atomic<int> done{0};
+  std::atomic<bool> finished{false};
+  std::exception_ptr error;
+  std::thread worker([&] {
+    try {
+      TFDConnection c(QString("report_worker_%1").arg(quintptr(&done)));
+      c.Database = database;
+      c.UserName = user;
+      c.Password = password;
+      c.Open();
+      TFDTransaction t(c);
+      t.StartTransaction();
+      work(c.Db(), done);
+      t.Commit();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    finished = true;
+  });
+  const int first = wait.ProgressBar1->minimum();
+  while (!finished) {
+    wait.ProgressBar1->setValue(std::min(wait.ProgressBar1->maximum(), first + done.load() * (wait.Step > 0 ? wait.Step : 1)));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QThread::msleep(5);
+  }
+  worker.join();
+  (void)total;
+  if (error) std::rethrow_exception(error);
+}
+
 }  // namespace
 
 std::vector<RListed> TViewClientF::Listed() const {
@@ -67,13 +109,13 @@ void TViewClientF::Debtors_Outstanding(bool PrintFlag, bool pShowZeros, bool pSa
   r.Client = "Client Name";
   r.GoodsStr = "prod_out";
   r.DebtorFlag = true;
-  r.Progress = [&wait, pSaveToPDF](int, int, const QString& name) {
-    wait.InfoLable->setText("Calculating " + name + "...");
-    wait.StepIt();
-    if (!pSaveToPDF) QCoreApplication::processEvents();
-    return true;
-  };
-  r.Run(Db(), list);
+  OffThread(wait, int(list.size()), [&](const QSqlDatabase& db, std::atomic<int>& done) {
+    r.Progress = [&done](int, int, const QString&) {
+      ++done;
+      return true;
+    };
+    r.Run(db, list);
+  });
   wait.close();
   const platform::PreparedReport report = r.Prepare(platform::Clock::Now());
   if (!pSaveToPDF) {
@@ -116,13 +158,13 @@ void TViewClientF::Debtors_Report(bool PrintFlag, bool pUseSystemStartDate) {
   r.DebtorFlag = true;
   r.Client = "Client Name";
   r.SetPeriodColumns();
-  r.Progress = [&wait](int, int, const QString& name) {
-    wait.InfoLable->setText("Calculating " + name + "...");
-    wait.StepIt();
-    QCoreApplication::processEvents();
-    return true;
-  };
-  r.Run(Db(), list);
+  OffThread(wait, int(list.size()), [&](const QSqlDatabase& db, std::atomic<int>& done) {
+    r.Progress = [&done](int, int, const QString&) {
+      ++done;
+      return true;
+    };
+    r.Run(db, list);
+  });
   wait.close();
   OutputReport(r.Prepare(platform::Clock::Now()), PrintFlag);
 }
@@ -135,10 +177,11 @@ void TViewClientF::Statusreport(bool PrintFlag) {
   wait.ProgressBar1->setRange(10, int(list.size()) * 10 + 10);
   wait.Step = 10;
   wait.show();
-  // The totals come in one pass; the bar shows the rows being laid out.
-  const RClientStatusReport report = ClientStatusReport(Db(), list, Company());
-  wait.ProgressBar1->setValue(wait.ProgressBar1->maximum());
-  QCoreApplication::processEvents();
+  RClientStatusReport report;
+  const QString company = Company();
+  OffThread(wait, int(list.size()), [&](const QSqlDatabase& db, std::atomic<int>&) {
+    report = ClientStatusReport(db, list, company);
+  });
   wait.close();
   OutputReport(PrepareClientStatus(report, platform::Clock::Now()), PrintFlag);
 }
