@@ -12,6 +12,7 @@
 #include "pos/clients/ClientTotals.h"
 #include "pos/clients/DeterReportU.h"
 #include "shared/FDConnection.h"
+#include "testsupport/StoreDb.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ struct Store {
   int clients;
   Store(int pClients, int pSales) : db("bench_debtors"), clients(pClients) {
     const QString path = dir.path() + "/debtors.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::CopyTemplateStoreDatabase(path);
     db.Database = path;
     db.Open();
     TFDTransaction t(db);
