@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -62,6 +63,18 @@ QString FakeInterswitch::DevicePath() const { return fDir.filePath("device"); }
 QByteArray FakeInterswitch::Request() const {
   QMutexLocker lock(&fLock);
   return fRequest;
+}
+
+void FakeInterswitch::Cut() {
+  fStop = true;
+  if (fThread.joinable()) fThread.join();
+  // A signal, not QProcess: the cut may come from a thread of the test's own.
+  if (const qint64 pid = fSocat.processId(); pid > 0) ::kill(pid_t(pid), SIGKILL);
+  for (int* fd : {&fPeer, &fKeeper})
+    if (*fd >= 0) {
+      ::close(*fd);
+      *fd = -1;
+    }
 }
 
 void FakeInterswitch::Run() {

@@ -36,6 +36,8 @@ public:
   QString DevicePath() const;
   // The bytes of the till's request so far.
   QByteArray Request() const;
+  // Ends the line, as a pulled cable would: the till's end goes dead. Any thread may call it.
+  void Cut();
 
 private:
   void Run();

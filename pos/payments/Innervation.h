@@ -3,6 +3,7 @@
 // program settings, the start-up's integration flags, the tender and the cash office's cash back read;
 // and one card transaction on the store's terminal with its outcome and card receipt.
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <atomic>
@@ -153,7 +154,7 @@ private:
   QString fHost;
   int fPort = 0;
   QMutex fLogLock;
-  qint64 fInterswitchStarted = 0;  // ms since the epoch when the request went out
+  QElapsedTimer fInterswitchWait;  // since the request went out; invalid when none is out
   TfrmInnerInfo* frmInnerInfo = nullptr;  // owned
 };
 

@@ -1,5 +1,4 @@
 // The Interswitch terminal: one XML request on a serial port, its reply polled by the wait window.
-#include <QtCore/QDateTime>
 #include <QtCore/QXmlStreamReader>
 #include <QtSerialPort/QSerialPort>
 
@@ -54,10 +53,11 @@ void TInnervation_Class::ProcessPayment_InterSW() {
     return;
   }
   fResponse.clear();
-  fInterswitchStarted = QDateTime::currentMSecsSinceEpoch();
+  fInterswitchWait.start();
   frmInnerInfo->gInnervation_Unit = this;
   frmInnerInfo->ExecModal();
-  fComport->close();
+  fInterswitchWait.invalidate();
+  if (fComport->isOpen()) fComport->close();
 }
 
 bool TInnervation_Class::IsWholeInterswitchReply(const QString& pText) {
@@ -71,14 +71,23 @@ bool TInnervation_Class::IsWholeInterswitchReply(const QString& pText) {
 }
 
 bool TInnervation_Class::ReadPayment_InterSW() {
-  if (!fComport || !fComport->isOpen()) return true;
+  const auto readError = [this](const QString& why) {
+    WriteLog("Read error : " + why);
+    fSuccess = false;
+    fResponseDesc = fMessage = "Comport read error";
+    throw platform::Exception(why);
+  };
+  if (!fComport || !fComport->isOpen()) {
+    // Closed under the wait (the line went dead) is a read error; never opened, there is nothing to read.
+    if (fInterswitchWait.isValid()) readError("The port closed");
+    return true;
+  }
   const QByteArray bytes = fComport->readAll();
   const QSerialPort::SerialPortError error = fComport->error();
   if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
     const QString why = fComport->errorString();
     fComport->clearError();
-    WriteLog("Read error : " + why);
-    throw platform::Exception(why);
+    readError(why);
   }
   if (bytes.isEmpty()) {
     WriteLog("No Data");
@@ -99,7 +108,7 @@ bool TInnervation_Class::ReadPayment_InterSW() {
     return true;
   }
   // No wait is endless: without a whole reply in time the payment has failed.
-  if (QDateTime::currentMSecsSinceEpoch() - fInterswitchStarted >= fTimeOutSec) {
+  if (fInterswitchWait.isValid() && fInterswitchWait.elapsed() >= fTimeOutSec) {
     WriteLog("Timeout : " + fResponse);
     fSuccess = false;
     fResponseCode = "-1";

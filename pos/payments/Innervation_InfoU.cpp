@@ -85,10 +85,10 @@ void TfrmInnerInfo::Finish() {
 void TfrmInnerInfo::Timer2Timer() { lbProcessing->setText(QString("Processing %1...").arg(gCounter++)); }
 
 void TfrmInnerInfo::Timer_1Timer() {
-  if (!gInnervation_Unit || !CurrentInnervation) return;
+  if (!gInnervation_Unit) return;
   bool done = false;
   try {
-    done = CurrentInnervation->ReadPayment_InterSW();
+    done = gInnervation_Unit->ReadPayment_InterSW();
   } catch (const std::exception&) {
     Timer_1->stop();
     fCanClose = true;

@@ -2,6 +2,7 @@
 // testsupport): the request on the line, the prompt before it, and what each reply makes of the payment.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -25,23 +26,30 @@ protected:
   void SetUp() override { platform::Clock::SetFixed(QDateTime(QDate(2026, 12, 19), QTime(10, 0))); }
   void TearDown() override { platform::Clock::Reset(); }
 
-  // A payment of 12.50 with the prompt answered by `option` and `key`.
-  std::unique_ptr<TInnervation_Class> Pay(FakeInterswitch& terminal, const QString& option, const QString& key) {
-    EXPECT_TRUE(terminal.Ready());
-    auto t = std::make_unique<TInnervation_Class>("Interswitch", "", "", Currency::FromString(u"12.50"), Currency(),
-                                                  "INV4711", "MERCH01", "TERM0001", "Payment", terminal.DevicePath(),
-                                                  "", kTimeOut, "", "", "", true);
-    Dialogs->ExpectModal("TfrmPaymentPrompt", [&](platform::Form& f) {
+  // The prompt answered by `option` and `key`.
+  void Prompt(const QString& option, const QString& key) {
+    Dialogs->ExpectModal("TfrmPaymentPrompt", [=](platform::Form& f) {
       auto& prompt = dynamic_cast<TfrmPaymentPrompt&>(f);
       prompt.cbPaymentOption->setCurrentText(option);
       prompt.edtUserKey->setText(key);
       prompt.Ok_ButtonClick->click();
       return prompt.ModalResult();
     });
+  }
+  // A payment of 12.50 after the prompts scripted so far.
+  std::unique_ptr<TInnervation_Class> Run(FakeInterswitch& terminal) {
+    EXPECT_TRUE(terminal.Ready());
+    auto t = std::make_unique<TInnervation_Class>("Interswitch", "", "", Currency::FromString(u"12.50"), Currency(),
+                                                  "INV4711", "MERCH01", "TERM0001", "Payment", terminal.DevicePath(),
+                                                  "", kTimeOut, "", "", "", true);
     CurrentInnervation = t.get();
     t->ProcessPayment();
     CurrentInnervation = nullptr;
     return t;
+  }
+  std::unique_ptr<TInnervation_Class> Pay(FakeInterswitch& terminal, const QString& option, const QString& key) {
+    Prompt(option, key);
+    return Run(terminal);
   }
   QString Log() const { return Home.ReadFile("Quel_TR_Log/Quel_TR_Log19122026.log"); }
 
@@ -159,6 +167,24 @@ TEST_F(InterswitchTest, PromptLeftWritesNothing) {
   EXPECT_EQ(t.GetMessage(), "");
   QThread::msleep(300);
   EXPECT_EQ(terminal.Request(), QByteArray());
+}
+
+TEST_F(InterswitchTest, LineCutWhileWaitingEndsUnpaid) {
+  FakeInterswitch terminal({});
+  std::thread cutter([&] {
+    for (int i = 0; i < 250 && terminal.Request().isEmpty(); ++i) QThread::msleep(20);
+    terminal.Cut();
+  });
+  Prompt("Card", "8642");
+  Dialogs->ExpectMessage("Comport read error");
+  QElapsedTimer took;
+  took.start();
+  const auto t = Run(terminal);
+  cutter.join();
+  EXPECT_LT(took.elapsed(), kTimeOut);  // the first poll after the cut ends it, before the time-out
+  EXPECT_FALSE(t->IsSuccess());
+  EXPECT_EQ(t->GetMessage(), "Comport read error");
+  EXPECT_FALSE(t->WaitWindow()->isVisible());
 }
 
 TEST_F(InterswitchTest, PortThatCannotOpenIsAMessageNotACrash) {
