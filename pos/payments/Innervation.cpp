@@ -218,12 +218,12 @@ QString TInnervation_Class::ScrubForLog(const QString& pText) const {
   if (fStaffKey.size() >= 4) text.replace(fStaffKey, "****");
   // The card number field of a purchase reply: its last four only.
   for (qsizetype at = text.indexOf("E0210"); at >= 0; at = text.indexOf("E0210", at + 5)) {
-    qsizetype start = text.lastIndexOf('|', at) + 1;
-    for (int bar = 0; bar < 5 && start > 0; ++bar) {
+    qsizetype start = text.lastIndexOf('|', at) + 1;  // where the reply's first field begins
+    for (int bar = 0; bar < 5 && start >= 0; ++bar) {
       const qsizetype next = text.indexOf('|', start);
       start = next < 0 ? -1 : next + 1;
     }
-    if (start <= 0) continue;
+    if (start < 0) continue;
     const qsizetype end = text.indexOf('|', start);
     if (end < 0) continue;
     const QString card = text.mid(start, end - start);

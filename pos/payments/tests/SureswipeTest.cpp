@@ -169,6 +169,18 @@ TEST_P(SureswipeReplyTest, PaidOnlyWhenApprovedAndFinished) {
 INSTANTIATE_TEST_SUITE_P(Terminal, SureswipeReplyTest, ::testing::ValuesIn(TerminalCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(SureswipeTest, CardNumberFieldIsMaskedInTheLogWhateverItHolds) {
+  FakeSureswipe::RPurchase spaced;
+  spaced.Card = "5412 7512 3456 9876";
+  FakeSureswipe terminal(FakeSureswipe::Approving(spaced));
+  const auto t = Run(terminal);
+  EXPECT_TRUE(t->IsSuccess());
+  EXPECT_EQ(t->GetReceipt().CardNumber, "....9876");
+  const QString log = Log();
+  EXPECT_TRUE(log.contains("|....9876|")) << log.toStdString();
+  EXPECT_FALSE(log.contains("5412 7512"));
+}
+
 TEST_F(SureswipeTest, RefusedConnectionShowsNoWindow) {
   quint16 closedPort;
   {
