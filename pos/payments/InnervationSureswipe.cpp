@@ -9,6 +9,7 @@
 namespace {
 
 const QString kServerClose = QStringLiteral("Server Close");
+constexpr qsizetype kMaxBuffer = 64 * 1024;
 
 struct TReplyKind {
   const char* Type;
@@ -197,6 +198,11 @@ void TSureswipeReader::run() {
       for (const char b : bytes)
         if (b != 0) fT.fResponse += QChar(uchar(b) < 128 ? b : '?');
       HandleTerminalReply();
+      // Far more than any reply: what holds no reply by then is dropped, and the time-out follows.
+      if (fT.fResponse.size() > kMaxBuffer) {
+        fT.WriteLog("Reply too long : " + fT.fResponse.left(200));
+        fT.fResponse.clear();
+      }
       continue;
     }
     if (!ready && socket.state() != QAbstractSocket::ConnectedState) {
