@@ -58,20 +58,6 @@ int GetExpenseCat(const QString& pCatName, const QString& pCatType) {
   return q.next() ? q.value(0).toInt() : -1;
 }
 
-void Read_InnerAuth() {
-  if (!MainForm) return;
-  RInnerAuth& fInnerAuth = MainForm->fInnerAuth;
-  fInnerAuth.CashBack = false;
-  fInnerAuth.CashBackLimit = 0;
-  QSqlQuery q = ExecSql(Db(), "select INT_SETTING6_VALUE, INT_SETTING7_VALUE from INTEGRATION where INT_NAME = ?",
-                        {QStringLiteral("innervation")});
-  if (!q.next()) return;
-  const QString cashBack = q.value(0).toString().trimmed().toLower();
-  fInnerAuth.CashBack = cashBack == QLatin1String("true") || cashBack == QLatin1String("1") ||
-                        cashBack == QLatin1String("yes");
-  fInnerAuth.CashBackLimit = Currency::Parse(q.value(1).toString().trimmed()).value_or(Currency());
-}
-
 bool Get_InnerCashBackDefault() {
   return platform::IniFile(settings::TerminalSettingsFileName()).ReadBool("Innervation", "CashBackDefault", false);
 }

@@ -18,7 +18,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include "pos/cashup/CashOffice.h"
+#include "pos/payments/InnerAuthSettings.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/RegistrySettings.h"
@@ -617,8 +617,9 @@ void TMainForm::ReadIntegrationFlags() {
   else Integration_Timer->stop();
   if (fVetroLoyaltyActive) tmLoyaltyCheck->start();
   else tmLoyaltyCheck->stop();
+  // The card terminal's settings and this till's switch, from the "innervation" row when it is on.
+  if (fInnerGActie) ReadInnerAuth(MainDb(), Read_Interswitch_Port(), fInnerAuth, fInnerTActie);
   if (!fInnerGActie) fInnerTActie = false;
-  cashoffice::Read_InnerAuth();
   // The forecourt controller's address: first and second setting of its row.
   fFuel_Ulvvar = RFuel_Ulvvar();
   QSqlQuery fuel = ExecSql(MainDb(),
