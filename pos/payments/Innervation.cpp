@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "pos/core/MainUnit.h"
 #include "pos/core/SettingsFiles.h"
 #include "pos/payments/InnervationReader.h"
 #include "pos/payments/Innervation_InfoU.h"
@@ -196,7 +197,7 @@ void TInnervation_Class::ProcessPayment() {
       fResponseDesc = "User cancel";
     }
   } else if (fIntegrationType == "Transaction Junction") {
-    fail("Card payments through Transaction Junction are not available in this version");
+    fail(TMainForm::ScreenNotAvailableText("Transaction Junction card payments"));
   }
 }
 
