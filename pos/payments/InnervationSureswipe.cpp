@@ -106,13 +106,10 @@ void TInnervation_Class::ApplyReplyStatus(const QString& pText, const QString& p
   fMessage = GetField(pText, 7);
   fSuccess = false;
   if (fResponseCode == "00") {
-    if (fTimeOutR) {
-      fResponseDesc = "Time out";
-    } else {
-      // Approved by the terminal; paid once the completion exchange has finished too.
-      fApproved = true;
-      fResponseDesc = "Approved";
-    }
+    // The terminal approved the card; paid only once the completion exchange has finished too, and never
+    // after a time-out: the cashier is then told to check the terminal.
+    fApproved = true;
+    fResponseDesc = fTimeOutR ? "Time out" : "Approved";
   }
 }
 

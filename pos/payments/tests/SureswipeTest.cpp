@@ -109,6 +109,8 @@ std::vector<RTerminalCase> TerminalCases() {
        {"G0800", "E0200", "E0202:00"}, "00", "Approved"},
       {"ApprovalThenTimeOut", With(With(ok, "E0202", {}), "G0801", {}), false, kCheckTerminalText,
        {"G0800", "E0200", "E0202:00", "E0202:68", "G0801"}, "00", "Approved"},
+      {"ApprovalAfterTheTimeOut", With(With(ok, "E0200", {F::Pause(1500), F::Reply(purchase)}), "E0202", {}), false,
+       kCheckTerminalText, {"G0800", "E0200", "E0202:68", "E0202:00", "G0801"}, "00", "Time out"},
       {"HalfAReplyThenTheLinkDrops", With(ok, "E0200", {F::Raw(framedPurchase.left(60)), F::Close()}), false,
        "The terminal closed the connection", {"G0800", "E0200"}, "", ""},
       {"ReplySplitOverTwoWrites",
