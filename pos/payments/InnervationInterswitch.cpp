@@ -93,9 +93,10 @@ bool TInnervation_Class::ReadPayment_InterSW() {
     WriteLog("No Data");
   } else {
     fResponse += QString::fromLatin1(bytes);  // one character per byte
-    WriteLog(QString::fromLatin1(bytes));
   }
   if (IsWholeInterswitchReply(fResponse)) {
+    // Logged whole, so that no key or card number slips through between two pieces.
+    WriteLog(fResponse);
     const qsizetype end = fResponse.indexOf(kReplyEnd);
     if (fResponse.size() > kMaxReply && end < 0) {
       fSuccess = false;

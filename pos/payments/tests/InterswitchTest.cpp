@@ -150,6 +150,19 @@ TEST_P(InterswitchReplyTest, OnlyAWholeApprovalPays) {
 INSTANTIATE_TEST_SUITE_P(Replies, InterswitchReplyTest, ::testing::ValuesIn(ReplyCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(InterswitchTest, KeyEchoedInAReplyOfTwoPiecesStaysOutOfTheLog) {
+  QByteArray reply = FakeInterswitch::Reply("00");
+  reply.replace("</transResponse>", "<staff>864</staff></transResponse>");
+  const qsizetype cut = reply.indexOf("<staff>8") + 8;
+  FakeInterswitch terminal({{0, reply.left(cut)}, {2500, reply.mid(cut)}});
+  const auto t = Pay(terminal, "Card", "864");
+  EXPECT_TRUE(t->IsSuccess());
+  const QString log = Log();
+  EXPECT_FALSE(log.contains("<staff>8")) << log.toStdString();
+  EXPECT_FALSE(log.contains("864</staff>"));
+  EXPECT_TRUE(log.contains("<staff>****</staff></transResponse>"));
+}
+
 TEST_F(InterswitchTest, PromptLeftWritesNothing) {
   FakeInterswitch terminal({{0, FakeInterswitch::Reply("00")}});
   TInnervation_Class t("Interswitch", "", "", Currency(5), Currency(), "INV1", "M", "T1", "Payment",
