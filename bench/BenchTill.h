@@ -9,6 +9,7 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/InstallationSecrets.h"
+#include "testsupport/TestEnv.h"
 
 namespace benchtill {
 
@@ -17,7 +18,7 @@ inline std::unique_ptr<TdmDBConnection> OpenStoreCopy(const QTemporaryDir& pDir,
   qputenv("QUELTO_HOME", pDir.path().toUtf8());
   qputenv("QUELTO_REGISTRY", (pDir.path() + "/CR.ini").toUtf8());
   const QString path = pDir.path() + "/" + pName + ".fdb";
-  QFile::copy(QUELTO_TEMPLATE_DB, path);
+  QFile::copy(testsupport::TemplateStoreDatabase(), path);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   // A new store comes with its installation's secrets.
   MakeInstallationSecrets();

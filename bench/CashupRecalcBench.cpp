@@ -44,7 +44,7 @@ struct Store {
   std::unique_ptr<TdmDBConnection> db;
   Store() {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_recalc");
     dmDBConnection = db.get();

@@ -107,7 +107,7 @@ struct Store {
   // current period): the same query there is the floor a query that reads only its own rows stays near.
   explicit Store(bool big) {
     path = dir.path() + (big ? "/big.fdb" : "/small.fdb");
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A scratch copy: no forced writes, so that filling it is not bound by the disk's flushes.
     benchserver::RunTool("gfix", {"-user", "SYSDBA", "-write", "async", path});

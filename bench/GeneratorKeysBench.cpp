@@ -22,7 +22,7 @@ struct Store {
 
   Store() {
     path = dir.path() + "/bench.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   QString ServerPath() { return server.Database(path); }

@@ -19,7 +19,7 @@ const int kProducts = benchsize::Rows(50000, 500);
 
 QString CopyTemplate(const QTemporaryDir& dir, const QString& name) {
   const QString path = dir.path() + "/" + name;
-  QFile::copy(QUELTO_TEMPLATE_DB, path);
+  QFile::copy(testsupport::TemplateStoreDatabase(), path);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   return path;
 }

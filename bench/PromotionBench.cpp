@@ -14,6 +14,7 @@
 #include <QtCore/QCoreApplication>
 #include "pos/promotions/PromotionPass.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/TestEnv.h"
 #include "shared/FDConnection.h"
 #include "testsupport/PromotionSale.h"
 
@@ -87,7 +88,7 @@ struct Store {
 
   Store() {
     const QString path = dir.path() + "/promotions.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_promotions");
     dmDBConnection = db.get();

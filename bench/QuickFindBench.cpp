@@ -47,7 +47,7 @@ struct Store {
 
   explicit Store(const char* name, bool filled) {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db = std::make_unique<TdmDBConnection>(nullptr, name);
     db->QueltoDBConnection.Database = path;

@@ -59,7 +59,7 @@ struct Store {
 
   explicit Store(bool useServer) {
     path = dir.path() + "/period.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString database = path;
     if (useServer) {

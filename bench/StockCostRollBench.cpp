@@ -124,7 +124,7 @@ struct Stores {
   Stores() {
     const auto copy = [&](const QString& name) {
       const QString path = dir.path() + "/" + name + ".fdb";
-      QFile::copy(QUELTO_TEMPLATE_DB, path);
+      QFile::copy(testsupport::TemplateStoreDatabase(), path);
       QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
       return server.Database(path);
     };

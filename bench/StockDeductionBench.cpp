@@ -47,7 +47,7 @@ struct Store {
 
   Store() {
     path = dir.path() + "/stock.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (qEnvironmentVariableIsSet("ASYNC")) benchserver::RunTool("gfix", {"-user", "SYSDBA", "-write", "async", path});
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_stock");

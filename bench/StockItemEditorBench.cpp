@@ -54,7 +54,7 @@ end)SQL";
 bool Server(const QStringList& arguments) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QUELTO_FBSERVER_SCRIPT, arguments);
+  p.start(testsupport::FbServerScript(), arguments);
   if (!p.waitForFinished(60000)) return false;
   std::fputs(p.readAll().constData(), stderr);
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -95,7 +95,7 @@ struct Store {
     portFile.open(QIODevice::ReadOnly);
     const int port = portFile.readAll().trimmed().toInt();
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
+    QFile::copy(testsupport::TemplateStoreDatabase(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_editor");
     dmDBConnection = db.get();

@@ -6,15 +6,14 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/IniFile.h"
 #include "pos/cashup/DebitU.h"
 #include "pos/cashup/ExpenseLogU.h"
 #include "pos/cashup/GraphU.h"
 #include "pos/cashup/PayOutU.h"
 #include "pos/cashup/SupplierPayment.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/SettingsFiles.h"
 #include "pos/entry/ScanHooks.h"
+#include "pos/fiscal/PaymentDeviceSettings.h"
 #include "pos/sales/SelectU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -59,7 +58,7 @@ int GetExpenseCat(const QString& pCatName, const QString& pCatType) {
 }
 
 bool Get_InnerCashBackDefault() {
-  return platform::IniFile(settings::TerminalSettingsFileName()).ReadBool("Innervation", "CashBackDefault", false);
+  return paymentdevices::Get_InnerCashBackDefault();
 }
 
 bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, double pAmount, double pPOSCashBack,

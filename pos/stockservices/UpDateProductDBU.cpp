@@ -80,6 +80,9 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
   // Every control sees the screen's keys first: Escape closes, Enter moves on.
   for (QWidget* w : findChildren<QWidget*>())
     if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+  // Installed after the screen's filter: the price fields see their own keys first.
+  ConnectPrices();
+  ConnectSupplierTab();
 
   resize(1000, 666);
   FormCreate();

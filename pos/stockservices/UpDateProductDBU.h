@@ -20,7 +20,9 @@
 #include <memory>
 
 #include "platform/Form.h"
+#include "pos/stockservices/PanelPrices.h"
 #include "pos/stockservices/ProductEditorModel.h"
+#include "pos/stockservices/SupplierRecord.h"
 
 class QAction;
 class QCheckBox;
@@ -343,6 +345,42 @@ private:
   QWidget* fMenuField = nullptr;
   QList<stock::RCategoryRow> fCategories;
   std::map<QObject*, std::function<QWidget*()>> fEnter;
+
+  // --- Price arithmetic while the clerk types (UpDateProductDBUPrices.cpp) ---
+public:
+  void SetMaxD(bool bypass);
+  bool checkMaxDisc();
+  QString GetRetailFromGP(double GP, double Cost);
+  void btIncVATClick();
+  void Max_DBClick();
+  void SetMAXDiscount1Click();
+  // The price fields as the arithmetic sees them, with the store's rates, registration and options.
+  stock::TPanelPrices ReadPrices();
+  // Writes back what changed and says what the step said.
+  void WritePrices(stock::TPanelPrices& m);
+
+private:
+  stock::RPriceSettings PriceSettings() const;
+  void RunPrices(const std::function<void(stock::TPanelPrices&)>& step);
+  void RetailPriceEditChange();
+  void ConnectPrices();
+
+  // --- The supplier tab (UpDateProductDBUSupplier.cpp) ---
+public:
+  void Button6Click();
+  void Button1Click();
+  void CompNameEditExit();
+  // "NEW supplier name" in red, or "Supplier name" in blue.
+  void SetSupplierNameMode(bool pNew);
+  // The supplier list's current row: the supplier shown in the list box (picked, or found by the typed
+  // name); 0 for none.
+  int SupplierListRow() const;
+
+private:
+  void ConnectSupplierTab();
+  stock::RSupplierRecord SupplierFromTab() const;
+  void SupplierToTab(const stock::RSupplierRecord& r);
+  void ReopenSupplierList();
 };
 
 // The one editor while it is open.
