@@ -72,7 +72,7 @@ TProdAllLinkedForm::TProdAllLinkedForm(QWidget* owner) : platform::Form(owner) {
   fTicker.setInterval(250);
   connect(&fTicker, &QTimer::timeout, this, [this] {
     if (fRowsRead && fRowsRead->load() > 0)
-      Label1->setText(QString("Please wait... %1 links read").arg(fRowsRead->load()));
+      Label1->setText(QString("Please wait... %1 rows read").arg(fRowsRead->load()));
   });
   connect(ViewButton, &QPushButton::clicked, this, [this] { ViewButtonClick(); });
   connect(ViewAllButton, &QPushButton::clicked, this, [this] { ListMultiSupplierProducts(); });

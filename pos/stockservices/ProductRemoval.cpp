@@ -168,43 +168,83 @@ int AddSupplierLinks(const QSqlDatabase& db, int pSID, const QList<int>& pPIDs,
 
 QStringList MultiSupplierListing(const QSqlDatabase& db, const std::function<void(int)>& pRowsRead) {
   struct RProduct {
+    int ID = 0;
     QString Name;
-    QStringList Suppliers;
+    QList<int> Suppliers;
   };
-  QHash<int, RProduct> products;
-  // The links in the order they are stored; the grouping and ordering are done here, which costs far less
-  // than sorting every link in the database.
-  QSqlQuery q = ExecSql(db,
-                        "select R.PRODUCTID, P.PRODUCTNAME, S.COMPANYNAME from RELATEDSUPPP R "
-                        "join PRODUCT P on P.PRODUCTID = R.PRODUCTID join SUPPLIER S on S.SUPPLIERID = R.SUPPLIERID");
-  q.setForwardOnly(true);
-  int rows = 0;
-  while (q.next()) {
-    RProduct& p = products[q.value(0).toInt()];
-    if (p.Suppliers.isEmpty()) p.Name = q.value(1).toString();
-    p.Suppliers << q.value(2).toString();
-    if (pRowsRead && ++rows % 5000 == 0) pRowsRead(rows);
+  QList<RProduct> products;
+  QHash<int, QString> companies;
+  QList<int> many;  // products with three or more links
+  // One pass over the links, grouped in the database: each product linked more than once with its first
+  // and last supplier, which is all of them for the usual two; then the suppliers' names. Reading every
+  // link row instead would cost several times as much in a large store.
+  {
+    QSqlQuery q = ExecSql(db,
+                          "select M.PRODUCTID, M.N, M.A, M.B, P.PRODUCTNAME from (select R.PRODUCTID + 0 PRODUCTID, "
+                          "count(*) N, min(R.SUPPLIERID) A, max(R.SUPPLIERID) B from RELATEDSUPPP R group by 1 having "
+                          "count(*) > 1) M join PRODUCT P on P.PRODUCTID + 0 = M.PRODUCTID "
+                          "union all select S.SUPPLIERID, 0, 0, 0, S.COMPANYNAME from SUPPLIER S");
+    q.setForwardOnly(true);
+    int rows = 0;
+    while (q.next()) {
+      const int n = q.value(1).toInt();
+      if (n == 0) {
+        companies.insert(q.value(0).toInt(), q.value(4).toString());
+      } else {
+        RProduct p;
+        p.ID = q.value(0).toInt();
+        p.Name = q.value(4).toString();
+        if (n == 2) p.Suppliers = {q.value(2).toInt(), q.value(3).toInt()};
+        else many << p.ID;
+        products << p;
+      }
+      if (pRowsRead && ++rows % 5000 == 0) pRowsRead(rows);
+    }
   }
-  q.finish();
+  if (!many.isEmpty()) {
+    // Rare: the links of the products with three or more, in one more pass.
+    QHash<int, QList<int>> links;
+    QSqlQuery q = ExecSql(db,
+                          "select R.PRODUCTID, R.SUPPLIERID from RELATEDSUPPP R join (select R2.PRODUCTID + 0 PRODUCTID "
+                          "from RELATEDSUPPP R2 group by 1 having count(*) > 2) M on M.PRODUCTID = R.PRODUCTID + 0");
+    q.setForwardOnly(true);
+    while (q.next()) links[q.value(0).toInt()] << q.value(1).toInt();
+    for (RProduct& p : products)
+      if (p.Suppliers.isEmpty()) p.Suppliers = links.value(p.ID);
+  }
 
+  // A link to a supplier that is gone names no supplier. Names are compared without letter case, once
+  // folded, and each supplier's line is made once.
+  QHash<int, QString> lineOf;
+  lineOf.reserve(companies.size());
+  for (auto it = companies.cbegin(); it != companies.cend(); ++it) lineOf.insert(it.key(), "    " + it.value());
   struct RListed {
-    int ID;
     const RProduct* Product;
+    QString Key;
+    QList<int> Suppliers;
   };
   QList<RListed> listed;
-  for (auto it = products.begin(); it != products.end(); ++it) {
-    if (it.value().Suppliers.size() < 2) continue;
-    it.value().Suppliers.sort(Qt::CaseInsensitive);
-    listed.append({it.key(), &it.value()});
+  listed.reserve(products.size());
+  for (const RProduct& p : products) {
+    QList<int> known;
+    for (int s : p.Suppliers)
+      if (lineOf.contains(s)) known << s;
+    if (known.size() < 2) continue;
+    std::sort(known.begin(), known.end(), [&](int a, int b) {
+      const int c = companies.value(a).compare(companies.value(b), Qt::CaseInsensitive);
+      return c != 0 ? c < 0 : a < b;
+    });
+    listed.append({&p, p.Name.toCaseFolded(), known});
   }
   std::sort(listed.begin(), listed.end(), [](const RListed& a, const RListed& b) {
-    const int c = a.Product->Name.compare(b.Product->Name, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a.ID < b.ID;
+    const int c = a.Key.compare(b.Key);
+    return c != 0 ? c < 0 : a.Product->ID < b.Product->ID;
   });
   QStringList lines;
+  lines.reserve(listed.size() * 4);
   for (const RListed& l : listed) {
     lines << l.Product->Name;
-    for (const QString& s : l.Product->Suppliers) lines << "    " + s;
+    for (int s : l.Suppliers) lines << lineOf.value(s);
     lines << QString();
   }
   return lines;

@@ -63,8 +63,9 @@ int AddSupplierLinks(const QSqlDatabase& db, int pSID, const QList<int>& pPIDs,
                      const std::function<qint64()>& pNextKey);
 
 // Every product linked to two or more suppliers, by name: its name, one line per supplier with four
-// spaces before the company name (by company name), and an empty line. One statement over the links;
-// pRowsRead (may be empty) hears how many link rows were read so far, now and then.
+// spaces before the company name (by company name), and an empty line. One pass over the links (a second
+// one only for products with three or more); pRowsRead (may be empty) hears how many rows were read so
+// far, now and then.
 QStringList MultiSupplierListing(const QSqlDatabase& db, const std::function<void(int)>& pRowsRead = {});
 
 }  // namespace stock

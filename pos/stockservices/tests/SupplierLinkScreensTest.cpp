@@ -242,13 +242,17 @@ TEST_F(ProductsLinkedTest, ViewAllNowListsEachProductWithItsSuppliersAndSavesThe
   LinkTo(3, kBravo);
   LinkTo(4, kAcme);
   LinkTo(4, kGhost);  // its second supplier is gone
+  Add({5, "Ale"});
+  ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (3, 'Cask Ales')");
+  for (int supplier : {kBravo, kGhost, 3, kAcme}) LinkTo(5, supplier);
   Commit();
   TProdAllLinkedForm form;
   form.show();
   QCoreApplication::processEvents();
   EXPECT_EQ(form.windowTitle(), "Products linked...");
   ViewAll(form);
-  const QStringList expected{"Apples", "    Acme Wholesale", "    Bravo Foods", "",
+  const QStringList expected{"Ale",    "    Acme Wholesale", "    Bravo Foods", "    Cask Ales", "",
+                             "Apples", "    Acme Wholesale", "    Bravo Foods", "",
                              "cola",   "    Acme Wholesale", "    Bravo Foods", ""};
   EXPECT_EQ(form.Lines.stringList(), expected);
   EXPECT_EQ(form.Label1->text(), kListedNote);
