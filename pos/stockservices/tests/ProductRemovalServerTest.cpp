@@ -4,10 +4,15 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtCore/QUuid>
+#include <QtWidgets/QApplication>
 #include <atomic>
 
 #include "pos/core/WriteUnit.h"
+#include <QtTest/QTest>
+
 #include "pos/stockservices/LinkedToU.h"
+#include "pos/stockservices/ProdLinkedU.h"
+#include "pos/stockservices/TranferAllU.h"
 #include "pos/stockservices/ProductRemoval.h"
 #include "pos/stockservices/tests/StockFixture.h"
 
@@ -78,6 +83,46 @@ TEST_F(ProductRemovalServerTest, WithoutItsServerEachCommandSaysSoOnceAndOnceItI
   EXPECT_EQ(Count("select count(*) from PRODUCT where PRODUCTID = 7"), 0);
   EXPECT_EQ(Count("select PRODUCTID from BUTTONS where BID = 1"), 3);
   EXPECT_EQ(Count("select count(*) from TRACKPRODUCT where TTYPE = 'delete'"), 2);
+}
+
+TEST_F(ProductRemovalServerTest, TheLinkScreensWithoutTheirServerSaySoAndChangeNothing) {
+  Server = std::make_unique<testsupport::PrivateFirebird>();
+  Reach(Server->ServerPath(DbPath));
+  TLinkToForm links;
+  links.ProductBox->SetKeyValue(1);
+  links.show();
+  QCoreApplication::processEvents();
+  TTransferAll transfer;
+  transfer.CompComboBox->SetKeyValue(kBravo);
+  transfer.ListedProducts = 2;
+  transfer.SelectedProducts = {3, 7};
+  TProdAllLinkedForm listing;
+  Server->Kill();
+  {
+    testsupport::ScopedDialogs dialogs;
+    links.DBGrid1->selectRow(1);
+    dialogs->ExpectMessage("Remove Cola from Bravo?", platform::mrYes).ExpectMessage(kLostLinkMessage);
+    EXPECT_NO_THROW(links.DelButtonClick());
+    dialogs->ExpectMessage("Transfer the selected products  to Bravo?", platform::mrYes).ExpectMessage(kLostLinkMessage);
+    EXPECT_NO_THROW(transfer.OKButtonClick());
+    EXPECT_EQ(transfer.Added, 0);
+    EXPECT_EQ(transfer.ModalResult(), platform::mrOk);
+    dialogs->ExpectMessage("Start checking now?", platform::mrYes).ExpectMessage("The products could not be listed.");
+    listing.ListMultiSupplierProducts();
+    QTRY_VERIFY_WITH_TIMEOUT(!listing.Checking(), 30000);
+    EXPECT_TRUE(listing.Lines.stringList().isEmpty());
+    EXPECT_FALSE(listing.ProgressBar1->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  Server->Restart();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Start checking now?", platform::mrYes);
+  listing.ListMultiSupplierProducts();
+  QTRY_VERIFY_WITH_TIMEOUT(!listing.Checking(), 30000);
+  EXPECT_EQ(listing.Lines.stringList(), (QStringList{"Cola", "    Acme", "    Bravo", ""}));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Links(1), (QList<QVariantList>{{kAcme}, {kBravo}}));
+  EXPECT_EQ(Links(3), (QList<QVariantList>{{kAcme}}));
 }
 
 TEST_F(ProductRemovalServerTest, TwoTillsRemovingAProductsTwoLinksAtOnceLeaveItOne) {
