@@ -1103,7 +1103,7 @@ public:
   // point to pIntID, its own rows go with it and its deletion is audited. Its stock is not carried over.
   // One write unit; merging a product into itself, or into a product that is not there, is refused.
   void MergeProduct(int pMergID, int pIntID);
-  // The product's first supplier that exists; 0 when it has none.
+  // The product's first supplier that exists; 0 when it has none. Database errors reach the caller.
   int getsupplier(int PID);
   // Links the product to a further supplier.
   void Trans_prod(int PID);
