@@ -68,6 +68,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTACCOUNTS_CID", "CLIENTACCOUNTS", "(CLIENTID)"},
       {"I_BRANCHCLIENTS_CID", "BRANCHCLIENTS", "(CLIENTSID)"},
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
+      // The client accounts screen: payments of a period by receive or period date, and by reference.
+      {"I_CLIENTPAYMENT_DATERECEIVED", "CLIENTPAYMENT", "(DATERECEIVED)"},
+      {"I_CLIENTPAYMENT_DOWNDATE", "CLIENTPAYMENT", "(DOWNDATE)"},
+      {"I_CLIENTPAYMENT_REFERENCE", "CLIENTPAYMENT", "(REFERENCE)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
       // The stock item editor: how many products a supplier has, which decides how its list is read.
@@ -83,6 +87,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_FLOATINTILL_CREG_END_DESC", "FLOATINTILL", "(CREGNAMEID, ENDSHIFT)", false, true},
       // A paid fuel sale's settlement finds its forecourt transaction.
       {"I_INT_FUEL_TRANSACTIONID", "INT_FUEL", "(ILF_TRANSACTIONID)"},
+      // Loyalty: the loyalty rows of one sale.
+      {"I_INT_LOYALTY_OTID", "INT_LOYALTY", "(ILO_OPENTABLEID)"},
   };
   return indexes;
 }

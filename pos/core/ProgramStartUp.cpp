@@ -22,6 +22,7 @@
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/documents/SalePrinting.h"
 #include "pos/loyalty/CustomerLoyaltyU.h"
+#include "pos/payments/CloudLoyalty.h"
 #include "pos/documents/ReprintFormU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
@@ -163,6 +164,7 @@ int Run(QApplication& app) {
   InstallDiscountDialogs();
   InstallReopenList();
   InstallCustomerLoyalty();
+  InstallCloudLoyalty();
   InstallSaleDocumentScreens();
   clients::InstallClients();
   InstallSaleCommands();

@@ -21,13 +21,6 @@ double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 bool IsMainStore(const QString& location) { return location.trimmed().toUpper() == kMainStore; }
 
-bool IsUpdateConflict(const QString& message) {
-  const QString text = message.toLower();
-  // A row another transaction deleted meanwhile is a lost race too: the next try reads afresh.
-  return text.contains("update conflicts") || text.contains("deadlock") || text.contains("lock conflict") ||
-         text.contains("cannot update erased record");
-}
-
 void RethrowStockError(const platform::Exception& e) {
   if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
   throw;

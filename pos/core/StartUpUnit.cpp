@@ -24,6 +24,7 @@
 #include "pos/core/FindRefU.h"
 #include "pos/core/OptionUnit.h"
 #include "pos/core/GlowButton.h"
+#include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceU.h"
 #include "pos/documents/SlipReportU.h"
@@ -143,7 +144,7 @@ void TChoiceForm::BuildControls() {
   });
   speed("&Stock", [this] { Guarded(20, "Inventory"); });
   speed("BackOffice", [this] { AdvGlowButton30Click(); });
-  speed("C&lients", [this] { Guarded(32, "Clients"); });
+  speed("C&lients", [this] { OpenClients(false); });
   speed("S&taff", [this] { Guarded(14, "Hours Worked"); });
   SpeedButton9 = speed("&Lock", [this] { SpeedButton9Click(); });
   speed("Clock IN\\OUT", [this] { ShowClockInForm(this); });
@@ -197,7 +198,7 @@ void TChoiceForm::BuildControls() {
 
   // Clients
   AddButton(TabSheet3, "Payment", "QLT_IMG_24", [this] { Guarded(63, "Client Payment"); });
-  AddButton(TabSheet3, "History", "QLT_IMG_22", [this] { Guarded(32, "Clients"); });
+  AddButton(TabSheet3, "History", "QLT_IMG_22", [this] { OpenClients(false); });
   AddButton(TabSheet3, "Add Client", "QLT_IMG_23", [this] {
     if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
     clients::EditClient(0, this);
@@ -240,7 +241,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet6, "Profit and Loss", "QLT_IMG_45", [this] { Guarded(17, "Profit and Loss"); });
   AddButton(TabSheet6, "Capture Expense", "QLT_IMG_46", [this] { Guarded(6, "Capture Expense"); });
   AddButton(TabSheet6, "Back Office", "QLT_IMG_42", [this] { AdvGlowButton30Click(); });
-  AddButton(TabSheet6, "Clients receivable", kColours, [this] { Guarded(32, "Clients receivable"); });
+  AddButton(TabSheet6, "Clients receivable", kColours, [this] { OpenClients(true); });
   AddButton(TabSheet6, "Suppliers to settle", kColours, [this] { SuppliersToSettle(); });
   AddButton(TabSheet6, "Graphs", "QLT_IMG_47", [this] {
     // The graph and the supplier payment window check their own right.
@@ -483,6 +484,13 @@ void TChoiceForm::Guarded(int pRight, const QString& pScreen, bool pClear) {
     MainForm->Clear_User();
     InfoPanel_Open();
   }
+}
+
+void TChoiceForm::OpenClients(bool pShowAllOutStanding) {
+  if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+  clients::ShowViewClients(pShowAllOutStanding);
+  MainForm->Clear_User();
+  InfoPanel_Open();
 }
 
 void TChoiceForm::Plain(const QString& pScreen) { TMainForm::ScreenNotAvailable(pScreen); }

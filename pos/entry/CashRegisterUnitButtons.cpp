@@ -15,10 +15,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/RegistrySettings.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/EntryHooks.h"
@@ -325,11 +323,10 @@ void TCashForm::EditButtonExecute(QObject* Sender) {
   else TMainForm::ScreenNotAvailable("Button Edit");
   if (gIsWasteButton) {
     // The waste removal credits on screen whatever the till's setting says.
-    platform::Registry reg;
-    const QString old = reg.ReadString("General", "OnScreenCredits", "0");
-    reg.WriteString("General", "OnScreenCredits", "1");
+    const bool old = TMainForm::DisplayOnScreenCredits();
+    TMainForm::Set_DisplayOnScreenCredits(true);
     Remove_WasteItem();
-    reg.WriteString("General", "OnScreenCredits", old);
+    TMainForm::Set_DisplayOnScreenCredits(old);
     gIsWasteButton = false;
   }
 }

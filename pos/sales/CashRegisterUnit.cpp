@@ -492,7 +492,7 @@ void TCashForm::FormDestroy() {
 }
 
 void TCashForm::logInToCashGuard() {
-  if (!MainForm || MainForm->fCashGuard_IP.isEmpty()) return;
+  if (!MainForm || MainForm->fCashGuardAuth.Host_IP.isEmpty()) return;
   TCashGuard_Connection* cg = MainForm->CashGuard_Terminal();
   if (!cg || cg->fLogInState != 0) return;
   QString response;

@@ -15,6 +15,7 @@
 #include "pos/sales/SaleRecords.h"
 #include "pos/sales/SaleStore.h"
 #include "pos/entry/ScanLookup.h"
+#include "pos/payments/LoyaltyAPI.h"
 
 class QColor;
 class QComboBox;
@@ -96,6 +97,11 @@ public:
   RSaleEnv Env;
   TSaleLifecycle Life{*this, SaleState, Env};
   TSaleStore Store{Life};
+
+  // --- Cloud loyalty of the sale: the last balance reply, and the redemptions and gift-card loads due ---
+  RLoyaltyBalance fLoyaltyBalance;
+  TLoyaltyRedeem fRedeemArray;
+  TLoyaltyRedeem fLoadArray;
 
   // --- Controls ---
   QTabWidget* PageControl = nullptr;        // left: "Menu", "Items", "Scan"

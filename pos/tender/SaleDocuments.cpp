@@ -12,6 +12,7 @@
 #include "platform/TextFile.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/payments/CloudLoyalty.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/InvoiceContent.h"
@@ -316,6 +317,7 @@ void PrintSlip(TTenderModel& m) {
     if (platform::Registry().ReadBool(QStringLiteral("CReg"), QStringLiteral("NewSlip"), true)) {
       TSlipTemplate slip(m.Cash, SlipTemplatePortsOf(*MainForm));
       slip.frxSlipUserDataSet.CompanyName = MainForm->Get_CompInfo(QStringLiteral("Company"));
+      FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, m.Cash);
       slip.frxSlipUserDataSet.MultiCurrencyTotals = [](Currency total) {
         QList<RSlipExchangeTotal> totals;
         for (const RRate& r : ExchangeTotals(total)) totals.append({r.TheCurrency, Currency::FromDouble(r.TheAmount)});
