@@ -3,6 +3,7 @@
 #include <QtCore/QHash>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
+#include <vector>
 
 #include "shared/FDConnection.h"
 
@@ -169,20 +170,21 @@ int AddSupplierLinks(const QSqlDatabase& db, int pSID, const QList<int>& pPIDs,
 QStringList MultiSupplierListing(const QSqlDatabase& db, const std::function<void(int)>& pRowsRead) {
   struct RProduct {
     int ID = 0;
+    int First = 0, Last = 0;  // the suppliers of a product with two links
+    bool Many = false;        // three or more links
     QString Name;
-    QList<int> Suppliers;
   };
-  QList<RProduct> products;
+  std::vector<RProduct> products;
   QHash<int, QString> companies;
-  QList<int> many;  // products with three or more links
-  // One pass over the links, grouped in the database: each product linked more than once with its first
-  // and last supplier, which is all of them for the usual two; then the suppliers' names. Reading every
-  // link row instead would cost several times as much in a large store.
+  bool many = false;
+  // One pass over the links, grouped in the database along the links' product index: each product
+  // linked more than once with its first and last supplier, which is all of them for the usual two, its
+  // name matched to it by hash (not one look-up per product); then the suppliers' names.
   {
     QSqlQuery q = ExecSql(db,
-                          "select M.PRODUCTID, M.N, M.A, M.B, P.PRODUCTNAME from (select R.PRODUCTID + 0 PRODUCTID, "
-                          "count(*) N, min(R.SUPPLIERID) A, max(R.SUPPLIERID) B from RELATEDSUPPP R group by 1 having "
-                          "count(*) > 1) M join PRODUCT P on P.PRODUCTID + 0 = M.PRODUCTID "
+                          "select M.PRODUCTID, M.N, M.A, M.B, P.PRODUCTNAME from (select R.PRODUCTID, count(*) N, "
+                          "min(R.SUPPLIERID) A, max(R.SUPPLIERID) B from RELATEDSUPPP R group by R.PRODUCTID "
+                          "having count(*) > 1) M join PRODUCT P on P.PRODUCTID + 0 = M.PRODUCTID "
                           "union all select S.SUPPLIERID, 0, 0, 0, S.COMPANYNAME from SUPPLIER S");
     q.setForwardOnly(true);
     int rows = 0;
@@ -191,26 +193,27 @@ QStringList MultiSupplierListing(const QSqlDatabase& db, const std::function<voi
       if (n == 0) {
         companies.insert(q.value(0).toInt(), q.value(4).toString());
       } else {
-        RProduct p;
+        RProduct& p = products.emplace_back();
         p.ID = q.value(0).toInt();
         p.Name = q.value(4).toString();
-        if (n == 2) p.Suppliers = {q.value(2).toInt(), q.value(3).toInt()};
-        else many << p.ID;
-        products << p;
+        p.Many = n > 2;
+        if (p.Many) many = true;
+        else {
+          p.First = q.value(2).toInt();
+          p.Last = q.value(3).toInt();
+        }
       }
       if (pRowsRead && ++rows % 5000 == 0) pRowsRead(rows);
     }
   }
-  if (!many.isEmpty()) {
+  QHash<int, QList<int>> links;
+  if (many) {
     // Rare: the links of the products with three or more, in one more pass.
-    QHash<int, QList<int>> links;
     QSqlQuery q = ExecSql(db,
                           "select R.PRODUCTID, R.SUPPLIERID from RELATEDSUPPP R join (select R2.PRODUCTID + 0 PRODUCTID "
                           "from RELATEDSUPPP R2 group by 1 having count(*) > 2) M on M.PRODUCTID = R.PRODUCTID + 0");
     q.setForwardOnly(true);
     while (q.next()) links[q.value(0).toInt()] << q.value(1).toInt();
-    for (RProduct& p : products)
-      if (p.Suppliers.isEmpty()) p.Suppliers = links.value(p.ID);
   }
 
   // A link to a supplier that is gone names no supplier. Names are compared without letter case, once
@@ -218,30 +221,36 @@ QStringList MultiSupplierListing(const QSqlDatabase& db, const std::function<voi
   QHash<int, QString> lineOf;
   lineOf.reserve(companies.size());
   for (auto it = companies.cbegin(); it != companies.cend(); ++it) lineOf.insert(it.key(), "    " + it.value());
+  const auto before = [&](int a, int b) {
+    const int c = companies.value(a).compare(companies.value(b), Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  };
   struct RListed {
     const RProduct* Product;
     QString Key;
     QList<int> Suppliers;
   };
-  QList<RListed> listed;
+  std::vector<RListed> listed;
   listed.reserve(products.size());
   for (const RProduct& p : products) {
     QList<int> known;
-    for (int s : p.Suppliers)
-      if (lineOf.contains(s)) known << s;
-    if (known.size() < 2) continue;
-    std::sort(known.begin(), known.end(), [&](int a, int b) {
-      const int c = companies.value(a).compare(companies.value(b), Qt::CaseInsensitive);
-      return c != 0 ? c < 0 : a < b;
-    });
-    listed.append({&p, p.Name.toCaseFolded(), known});
+    if (!p.Many) {
+      if (!lineOf.contains(p.First) || !lineOf.contains(p.Last)) continue;
+      known = before(p.Last, p.First) ? QList<int>{p.Last, p.First} : QList<int>{p.First, p.Last};
+    } else {
+      for (int s : links.value(p.ID))
+        if (lineOf.contains(s)) known << s;
+      if (known.size() < 2) continue;
+      std::sort(known.begin(), known.end(), before);
+    }
+    listed.push_back({&p, p.Name.toCaseFolded(), std::move(known)});
   }
   std::sort(listed.begin(), listed.end(), [](const RListed& a, const RListed& b) {
     const int c = a.Key.compare(b.Key);
     return c != 0 ? c < 0 : a.Product->ID < b.Product->ID;
   });
   QStringList lines;
-  lines.reserve(listed.size() * 4);
+  lines.reserve(qsizetype(listed.size()) * 4);
   for (const RListed& l : listed) {
     lines << l.Product->Name;
     for (int s : l.Suppliers) lines << lineOf.value(s);
