@@ -5,11 +5,11 @@
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 
 #include "bench/BenchServer.h"
+#include "bench/BenchStore.h"
 #include "datamanager/IndexStep.h"
 #include "pos/stockservices/ProductRemoval.h"
 #include "shared/DBConnectionModU.h"
@@ -51,14 +51,10 @@ struct Store {
 
   Store() {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(QUELTO_TEMPLATE_DB, path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::CopyTemplateStoreDatabase(path);
     const QString database = server.Database(path);
     if (database.isEmpty()) std::exit(1);  // the server said why on standard error
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_products_linked");
-    db->QueltoDBConnection.Database = database;
-    db->QueltoDBConnection.ReadCommitted = true;
-    db->QueltoDBConnection.Open();
+    db = benchstore::OpenStore(database, "bench_products_linked");
     const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
     if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
     QElapsedTimer timer;

@@ -316,7 +316,7 @@ bool TMainForm::getOverloadedPrinterIndex(int& P_Index, const QString& P_Name, Q
   pSystemPrinter.clear();
   ListBox1 = InstalledPrinters ? InstalledPrinters() : QPrinterInfo::availablePrinterNames();
   if (ListBox1.isEmpty()) {
-    platform::ShowMessage("No Printers was found on the system");
+    platform::ShowMessage("No printers were found on the system");
     P_Index = 0;
     return false;
   }

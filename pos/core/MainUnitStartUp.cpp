@@ -338,17 +338,18 @@ void TMainForm::EnsurePlaceholderRows() {
     const char* insert;
     QVariantList values;
   };
-  // The key of each placeholder is the row count at that moment, so 0.
+  // The key of each placeholder is the row count at that moment, so 0. The two void tables get none: a
+  // void row without a product, quantity or reason would be counted and listed as a void that never was.
   const Placeholder rows[] = {
-      {"VOIDMISC", "insert into VOIDMISC (VOIDMISCID, OPENTABLEID, PRODUCTNAME, AMOUNT, USERID) values (?, 0, '0', 0, 0)", {}},
       {"BEANSSOLD", "insert into BEANSSOLD (BEANSID, OPENTABLEID, PRODUCTID) values (?, 0, 0)", {}},
-      {"VOIDTABLE", "insert into VOIDTABLE (VOIDID, LASTUPDATED, OPENTABLEID, PRODUCTSSOLDID, USERID) values (?, ?, 0, 0, 0)",
-       {now}},
       {"FLOATINTILL",
        "insert into FLOATINTILL (FLOATID, FLOATFORSHIFT, CREGNAMEID, SHIFTDATE, SHIFTTIME, ENDSHIFT, STARTSHIFT, USERID, "
        "ACTUALAMOUNT, AMOUNT, DIFFERENCE, CASHEDOFF) values (?, 0, 1, ?, ?, ?, ?, 0, 0, 0, 0, false)",
        {now, now, now, now}},
   };
+  // Those that earlier starts left go.
+  ExecSql(MainDb(), "delete from VOIDTABLE where VOIDID = 0 and OPENTABLEID = 0 and PRODUCTSSOLDID = 0 and WHY is null");
+  ExecSql(MainDb(), "delete from VOIDMISC where VOIDMISCID = 0 and OPENTABLEID = 0 and PRODUCTNAME = '0'");
   for (const Placeholder& p : rows) {
     QSqlQuery count = ExecSql(MainDb(), QString("select count(*) from %1").arg(p.table));
     const qint64 n = count.next() ? count.value(0).toLongLong() : 0;

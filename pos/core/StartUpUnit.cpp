@@ -382,8 +382,8 @@ void TChoiceForm::FormCreate() {
 }
 
 void TChoiceForm::FormShow() {
-  for (int i = 0; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
-  // Hidden tabs still leave the bar's frame; pages change only through the buttons.
+  // Pages change only through the buttons: the tabs are hidden by hiding their bar. Hiding each tab
+  // would hide its page too, and a page shown again later would stay empty.
   PageControl1->tabBar()->setVisible(false);
   fKeyPreview = true;
   if (MainForm) Panel_2->setText(MainForm->TheProductName + " " + MainForm->TheVersion);
@@ -557,7 +557,11 @@ void TChoiceForm::StartTouchInterface() {
     branch = info.FieldValue("WAREHOUSE_SYNC_ID").toString();
   }
   if (branch.isEmpty()) {
-    platform::ShowMessage("Use program options to set-link your Branch");
+    platform::ShowMessage(
+        "Use program options to set-link your Branch.\n\n"
+        "The touch interface needs this store's link to its Vosk branch: the branch id (WAREHOUSE_SYNC_ID of the "
+        "company details) that Settings, Program options set when the store is linked. Until then \"Start Scan "
+        "Interface\" sells from this store's buttons too: \"Menu\" on its sales screen opens them.");
     return;
   }
   platform::Registry r;
