@@ -1,4 +1,5 @@
 // The finder's confirmation: the chosen products go to the screen that opened it, by its mode flag.
+#include <QtCore/QItemSelectionModel>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QLabel>
 
@@ -89,7 +90,9 @@ void TPriceListForm::Add_The_Product() {
   const int current = CurrentRow();
   const QString name = rows.Value(current, "PRODUCTNAME").toString();
   const int pid = CurrentProductID();
-  const QList<int> selected = SelectedGridRows();
+  // The selected rows in the order they were selected (a range in grid order).
+  QList<int> selected;
+  for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows()) selected << i.row();
   // Wrong statements (a lost server) end the hand-off with their message, never past the finder.
   try {
     // 1. Group item.

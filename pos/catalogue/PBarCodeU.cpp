@@ -296,8 +296,8 @@ void TPBarcodeForm::BuildLayout() {
   connect(MakeButton, &QPushButton::clicked, this, [this] { MakeBarcodeClick(); });
   connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { GridCellClick(); });
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { EditClick(); });
-  for (QWidget* box : std::initializer_list<QWidget*>{ProductBox, BarBox, BarCodeEdit, SortEdit, ComBoxType, DBGrid1})
-    box->installEventFilter(this);
+  // Ctrl+U reaches the form from every control, as with the key preview on.
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   resize(1000, 700);
 }
 

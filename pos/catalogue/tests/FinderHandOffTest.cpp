@@ -225,14 +225,15 @@ TEST_F(HandOffTest, AButtonPageTakesUpTo64Products) {
 TEST_F(HandOffTest, PurchaseOrderLinesTakeTheirQuantityCostVatAndCodes) {
   PurchaseOrderScreen po;
   po.SupplierVATReg = "yes";
-  // Several rows: no questions; the juice's suggested order (12 - 5), the apricots' 0 becomes 1.
   Open(&po, [](TPriceListForm& f) { f.PurchaseOrder = true; });
-  Select({"Apple Juice", "Apricots"});
+  // Several rows: no questions, the lines in the order the rows were picked; the juice's suggested order
+  // (12 - 5), the apricots' 0 becomes 1.
+  Select({"Apricots", "Apple Juice"});
   Finder->Add_The_Product();
-  EXPECT_EQ(po.Lines, (QStringList{"Apple Juice|7.000|12.50|calc|BIN-1,6001,AJ-1(2)", "Apricots|1.000|9.00|0|(-1)"}));
+  EXPECT_EQ(po.Lines, (QStringList{"Apricots|1.000|9.00|0|(-1)", "Apple Juice|7.000|12.50|calc|BIN-1,6001,AJ-1(2)"}));
   EXPECT_EQ(po.VatCalls, (QStringList{"yes", "yes"}));
-  EXPECT_EQ(po.edtCase, "1");  // the apricots' case size of 0
-  EXPECT_EQ(po.lbUnitOfMeasure, "Unit of measure: KG");
+  EXPECT_EQ(po.edtCase, "6");
+  EXPECT_EQ(po.Label8, "price per unit");
   EXPECT_TRUE(Finder->isVisible());
 
   // Nothing selected: the current row, with its quantity and cost asked.
@@ -243,6 +244,8 @@ TEST_F(HandOffTest, PurchaseOrderLinesTakeTheirQuantityCostVatAndCodes) {
   Keyboard("Update Cost?", "8.75", "9.000");
   Finder->Add_The_Product();
   EXPECT_EQ(po.Lines, QStringList{"Apricots|2.500|8.75|0|(-1)"});
+  EXPECT_EQ(po.edtCase, "1");  // its case size of 0
+  EXPECT_EQ(po.lbUnitOfMeasure, "Unit of measure: KG");
 
   // One recipe row: said and skipped.
   po.Lines.clear();

@@ -13,6 +13,12 @@
 
 #include "platform/Clock.h"
 #include "pos/catalogue/PBarCodeU.h"
+#include "pos/catalogue/Unit1.h"
+#include "pos/entry/ModifierHooks.h"
+#include "pos/entry/ScanHooks.h"
+#include "pos/promotions/DiscProductU.h"
+#include "pos/promotions/SpecialSettingsU.h"
+#include "pos/sales/SelectU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "testsupport/LayoutCheck.h"
@@ -33,6 +39,13 @@ protected:
   }
   void TearDown() override {
     Form.reset();
+    TPriceListHooks::ShowItemCodes = nullptr;
+    TDiscPForm::ShowItemCodes = nullptr;
+    TScanHooks::ProductFinder = nullptr;
+    TScanHooks::ButtonPageFinder = nullptr;
+    TModifierHooks::ShowProductFinder = nullptr;
+    TSpecialSettingsForm::ShowProductFinder = nullptr;
+    SelectLinks.ShowPriceListForm = nullptr;
     EntryTest::TearDown();
   }
   void Commit() {
@@ -252,7 +265,7 @@ TEST_F(ItemCodeTest, CtrlUUpperCasesEveryCodeOfTheStore) {
   Commit();
   Open(1);
   Dialogs->ExpectMessage("Change all codes to upper case?", platform::mrYes);
-  QTest::keyClick(Form->BarCodeEdit, Qt::Key_U, Qt::ControlModifier);
+  QTest::keyClick(Form->VEdit, Qt::Key_U, Qt::ControlModifier);
   EXPECT_EQ(CodesOf(3), (QStringList{"Bar C:5002", "Part N:CH-9"}));
 }
 
@@ -299,6 +312,30 @@ TEST_F(ItemCodeTest, TheEditorAndItsDialogsFitEveryTillDisplay) {
       if (size == QSize(1024, 768)) testsupport::Screenshot(*window, QString(name) + "-1024x768");
     }
   }
+}
+
+TEST_F(ItemCodeTest, TheFinderOpensItOnItsProductAndTheDiscountEditorPicksFromASharedCode) {
+  InstallProductFinder();
+  ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, 3, 'Bar C', '6001')");
+  Commit();
+  QStringList shown;
+  Dialogs->ExpectModal("TPBarcodeForm", [&](platform::Form& f) {
+    auto& codes = static_cast<TPBarcodeForm&>(f);
+    for (int r = 0; r < codes.Rows().Count(); ++r) shown << codes.Rows().Value(r, "BARCODE").toString();
+    return platform::mrCancel;
+  });
+  TPriceListForm finder;
+  TPriceListHooks::ShowItemCodes(finder, 1);
+  EXPECT_EQ(shown, (QStringList{"AJ-1", "6001"}));
+  // The picker: the products of the code by name; the one chosen goes back.
+  Dialogs->ExpectModal("TPBarcodeForm", [](platform::Form& f) {
+    auto& codes = static_cast<TPBarcodeForm&>(f);
+    EXPECT_EQ(codes.Rows().Count(), 2);
+    codes.DBGrid1->setCurrentIndex(codes.Rows().index(1, 0));
+    return platform::mrOk;
+  });
+  TDiscPForm discounts;
+  EXPECT_EQ(TDiscPForm::ShowItemCodes(discounts, "6001"), std::optional<int>(3));
 }
 
 // A till whose server goes away while the editor is open.
