@@ -1,6 +1,7 @@
 // The item-code editor on a real store database: the check digit of retail codes, adding, editing and
 // deleting codes through the main form's services, the bulk prefix edits on the rows shown, the look-up,
 // the printed list, its dialogs on every till display, and a till whose server goes away.
+#include <QtCore/QFile>
 #include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
@@ -336,6 +337,18 @@ TEST_F(ItemCodeTest, TheFinderOpensItOnItsProductAndTheDiscountEditorPicksFromAS
   });
   TDiscPForm discounts;
   EXPECT_EQ(TDiscPForm::ShowItemCodes(discounts, "6001"), std::optional<int>(3));
+}
+
+TEST_F(ItemCodeTest, MakeBarcodeStartsTheLabelDesignerOfTheProgramFolder) {
+  Open();
+  // Not there: said.
+  Dialogs->ExpectMessage("Unable to start the application QueltoLabels");
+  Form->MakeBarcodeClick();
+  // A label designer that leaves a mark where it was started.
+  Home.WriteFile("QueltoLabels", "#!/bin/sh\npwd > started.txt\n");
+  QFile::setPermissions(Home.Path("QueltoLabels"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  Form->MakeBarcodeClick();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(Home.Path("started.txt")); }, 10000));
 }
 
 // A till whose server goes away while the editor is open.
