@@ -38,6 +38,42 @@ public:
   }
 };
 
+class SupplierInvoiceScreen : public QWidget, public TUpProdDBFormReceiver {
+public:
+  int Clicks = 0;
+  void SupProdBoxClick() override { ++Clicks; }
+};
+class StockTakeScreen : public QWidget, public TfrmStockTakeReceiver {
+public:
+  QStringList Calls;
+  bool Add_DbGridToStockTake(bool pPrompt, const QList<int>& pProductIDs, int pSTID, const QDateTime& pStockTakeDate,
+                             const QString& pLocation, bool pGetQty, const QString& pNotes,
+                             bool pStockTakeNoQty) override {
+    QStringList ids;
+    for (int id : pProductIDs) ids << QString::number(id);
+    Calls << QString("%1 [%2] %3 %4 %5 %6 %7 %8")
+                 .arg(pPrompt)
+                 .arg(ids.join(","))
+                 .arg(pSTID)
+                 .arg(pStockTakeDate.toString("yyyy-MM-dd"))
+                 .arg(pLocation)
+                 .arg(pGetQty)
+                 .arg(pNotes)
+                 .arg(pStockTakeNoQty);
+    return true;
+  }
+};
+class InventoryScreen : public QWidget, public TViewPFormReceiver {
+public:
+  QList<int> Listed;
+  int Located = 0;
+  bool LocateProduct(int pProductID) override {
+    if (!Listed.contains(pProductID)) return false;
+    Located = pProductID;
+    return true;
+  }
+};
+
 constexpr int kSeller = 13;  // holds right 73, selling through the finder
 
 class HandOffTest : public modifiertest::ModifierTest {
@@ -363,6 +399,47 @@ TEST_F(HandOffTest, SpecialsAndModifiersTakeTheProductFromTheRealEditors) {
   Finder->Add_The_Product();
   Commit();
   EXPECT_EQ(Count("select count(*) from QOPTION where QID = ?", {qid}), 1);
+}
+
+TEST_F(HandOffTest, SupplierInvoiceStockSheetAndInventoryGetTheProductThroughTheirReceivers) {
+  SupplierInvoiceScreen invoice;
+  Open(&invoice, [](TPriceListForm& f) { f.GRVAdd = true; });
+  Current("Apricots");
+  Finder->Add_The_Product();
+  EXPECT_FALSE(invoice.ViewSuppBox);
+  EXPECT_TRUE(invoice.GProdBoxAllProducts);
+  EXPECT_EQ(invoice.GProdBoxKey, 2);
+  EXPECT_EQ(invoice.Clicks, 1);
+  EXPECT_FALSE(Finder->isVisible());
+
+  StockTakeScreen sheet;
+  Open(&sheet, [](TPriceListForm& f) {
+    f.StockTakeFlag = true;
+    f.fLocation = "BAR";
+  });
+  Select({"Apple Juice", "Apricots"});
+  // No sheet chosen: nothing.
+  Finder->Add_The_Product();
+  EXPECT_TRUE(sheet.Calls.isEmpty());
+  EXPECT_FALSE(sheet.fSaveFlag);
+  sheet.dblkcbbStockNameBox = 7;
+  sheet.DATE_STOCKTAKE = QDateTime(QDate(2026, 4, 1), QTime(8, 0));
+  sheet.STOCKTAKE_TYPE = "Stock Take";
+  Finder->Add_The_Product();
+  EXPECT_EQ(sheet.Calls, QStringList{"1 [1,2] 7 2026-04-01 BAR 1 Stock Take 0"});
+  EXPECT_TRUE(sheet.fSaveFlag);
+  EXPECT_TRUE(Finder->isVisible());
+
+  InventoryScreen inventory;
+  inventory.Listed = {1};
+  Open(&inventory, [](TPriceListForm& f) { f.ViewProduct = true; });
+  Current("Apple Juice");
+  Finder->Add_The_Product();
+  EXPECT_EQ(inventory.Located, 1);
+  Current("Apricots");
+  Dialogs->ExpectMessage("Item was not found in the current view. Try selecting View All");
+  Finder->Add_The_Product();
+  EXPECT_TRUE(Finder->isVisible());
 }
 
 TEST_F(HandOffTest, ScreensOfLaterVersionsSaySoAndBookOutChecksItsQuantity) {
