@@ -525,11 +525,13 @@ void TPBarcodeForm::MoveAndStore(int barcodeId, const QString& oldCode, const QS
   bool moved = false;
   if (newType != oldType && !code.isEmpty()) {
     // A new type moves the code's own row: it takes the new type first (uncommitted), so that storing
-    // finds it there; unless the product already has that code under the new type.
+    // finds it there and nowhere else; unless the product already has the old or the new code under the
+    // new type.
     try {
       dmDBConnection->MainTransaction.StartTransaction();
-      if (!ExecSql(db, "select 1 from BARCODE where PRODUCTID = ? and BARCODE = ? and \"TYPE\" = ? and BARCODEID <> ?",
-                   {pid, code, newType, barcodeId})
+      if (!ExecSql(db, "select 1 from BARCODE where PRODUCTID = ? and BARCODE in (?, ?) and \"TYPE\" = ? and "
+                       "BARCODEID <> ?",
+                   {pid, code, oldCode, newType, barcodeId})
                .next()) {
         ExecSql(db, "SAVEPOINT ITEM_CODE_TYPE");
         ExecSql(db, "update BARCODE set \"TYPE\" = ? where BARCODEID = ?", {newType, barcodeId});

@@ -154,7 +154,7 @@ TEST_F(ItemCodeTest, EditingChangesTheCodeAndATypeChangeMovesTheRowItself) {
     Dialogs->ExpectModal("TCodeEditForm", [=](platform::Form& f) {
       auto& d = static_cast<TCodeEditForm&>(f);
       EXPECT_EQ(d.windowTitle(), "Edit Apple Juice stock code");
-      d.BarBox->setCurrentText(type);
+      d.BarBox->setCurrentIndex(d.BarBox->findText(type));
       d.CodeEdit->setText(code);
       return platform::mrOk;
     });
@@ -168,6 +168,13 @@ TEST_F(ItemCodeTest, EditingChangesTheCodeAndATypeChangeMovesTheRowItself) {
   // A new type with a code another product has: refused whole, the row keeps its type as well.
   edit(0, "Bar C", "5001");
   EXPECT_EQ(CodesOf(1), (QStringList{"Part N:AJ-2", "Bar C:6001"}));
+  // A row of a type the dialog does not offer keeps its type, rather than a second row without one.
+  ExecSql(Sql(), "update BARCODE set TYPE = 'Old T' where PRODUCTID = 1 and BARCODE = '6001'");
+  Commit();
+  Form->ProductBox->SetKeyValue(1);
+  Form->updatebox();
+  edit(1, "", "6002");
+  EXPECT_EQ(CodesOf(1), (QStringList{"Part N:AJ-2", "Old T:6002"}));
 }
 
 TEST_F(ItemCodeTest, DeletingAsksFirstAndListsWhatIsLeft) {
