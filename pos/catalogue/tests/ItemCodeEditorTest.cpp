@@ -81,6 +81,11 @@ protected:
     Dialogs->ExpectInput("Enter " + type, code);
     Form->AddClick();
   }
+  qint64 Count(const QString& sql) {
+    Commit();
+    QSqlQuery q = ExecSql(Sql(), sql);
+    return q.next() ? q.value(0).toLongLong() : -1;
+  }
   std::unique_ptr<TPBarcodeForm> Form;
 };
 
@@ -237,6 +242,22 @@ TEST_F(ItemCodeTest, RemovingALeadingTextTouchesOnlyTheShownCodesAndNeverEmpties
   Dialogs->ExpectMessage("This will remove all leading", platform::mrCancel);
   Form->RemoveLeadingClick();
   EXPECT_EQ(CodesOf(1)[2], "Part N:012");
+}
+
+TEST_F(ItemCodeTest, TheListReadsAPageAtATimeButABulkEditTakesEveryRowItShows) {
+  for (int i = 0; i < 120; ++i)
+    ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, 3, 'Part N', ?)",
+            {QString("0%1").arg(i, 3, 10, QChar('0'))});
+  Commit();
+  Open();
+  Form->SortEdit->setText("0");
+  QTest::keyClick(Form->SortEdit, Qt::Key_Return);
+  EXPECT_EQ(Form->Rows().Count(), finder::TFinderRows::kPageSize);
+  Dialogs->ExpectInput("Enter leading string to remove", "0");
+  Dialogs->ExpectMessage("This will remove all leading", platform::mrYes);
+  Form->RemoveLeadingClick();
+  EXPECT_EQ(Count("select count(*) from BARCODE where PRODUCTID = 3 and BARCODE starting with '0' and char_length(BARCODE) = 4"), 0);
+  EXPECT_EQ(Count("select count(*) from BARCODE where PRODUCTID = 3 and BARCODE = '119'"), 1);
 }
 
 TEST_F(ItemCodeTest, AddingALeadingCharacterTouchesOnlyShownCodesThatStartWithTheAnswer) {
