@@ -1,6 +1,7 @@
 // The item-code editor: its lists, its commands and the check digit of retail codes.
 #include "pos/catalogue/PBarCodeU.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -99,17 +101,20 @@ std::optional<QString> WithLeading(const QString& code, const QString& leading, 
   return (leading + code).toUpper();
 }
 
-int RewriteCodes(const QList<int>& barcodeIds, const std::function<std::optional<QString>(const QString&)>& rewrite) {
+int RewriteCodes(const QList<RShownCode>& codes, const std::function<std::optional<QString>(const QString&)>& rewrite,
+                 const std::function<void(int done, int total)>& progress) {
   int changed = 0;
   RunWriteUnit([&](const QSqlDatabase& db) {
     changed = 0;
-    for (int id : barcodeIds) {
-      QSqlQuery q = ExecSql(db, "select BARCODE from BARCODE where BARCODEID = ?", {id});
-      if (!q.next()) continue;  // deleted meanwhile at another till
-      const std::optional<QString> code = rewrite(q.value(0).toString());
-      if (!code || *code == q.value(0).toString()) continue;
-      ExecSql(db, "update BARCODE set BARCODE = ? where BARCODEID = ?", {*code, id});
-      ++changed;
+    int done = 0;
+    for (const RShownCode& shown : codes) {
+      if (progress && ++done % 200 == 0) progress(done, int(codes.size()));
+      const std::optional<QString> code = rewrite(shown.Code);
+      if (!code || *code == shown.Code) continue;
+      // A code another till changed or deleted meanwhile is left as it is now.
+      QSqlQuery q = ExecSql(db, "update BARCODE set BARCODE = ? where BARCODEID = ? and BARCODE = ?",
+                            {*code, shown.BarcodeID, shown.Code});
+      changed += q.numRowsAffected() > 0 ? 1 : 0;
     }
   });
   return changed;
@@ -279,6 +284,10 @@ void TPBarcodeForm::BuildLayout() {
   connect(remove, &QAction::triggered, this, [this] { DeleteClick(); });
   DBGrid1->addAction(remove);
   outer->addWidget(DBGrid1, 1);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->hide();
+  outer->addWidget(ProgressBar1);
 
   connect(ProductGoButton, &QPushButton::clicked, this, [this] { ProductGoClick(); });
   ProductBox->OnClick = [this] {
@@ -409,11 +418,32 @@ void TPBarcodeForm::Filter_bar() {
   Show(itemcodes::CodesStartingWith(SortEdit->text()));
 }
 
-QList<int> TPBarcodeForm::ShownCodeIds() {
+QList<itemcodes::RShownCode> TPBarcodeForm::ShownCodes() {
   fRows->FetchAll();
-  QList<int> ids;
-  for (int r = 0; r < fRows->Count(); ++r) ids << fRows->Value(r, "BARCODEID").toInt();
-  return ids;
+  QList<itemcodes::RShownCode> codes;
+  for (int r = 0; r < fRows->Count(); ++r)
+    codes << itemcodes::RShownCode{fRows->Value(r, "BARCODEID").toInt(), fRows->Value(r, "BARCODE").toString()};
+  return codes;
+}
+
+void TPBarcodeForm::RewriteShown(const std::function<std::optional<QString>(const QString&)>& rewrite) {
+  try {
+    platform::WaitCursor wait;
+    const QList<itemcodes::RShownCode> codes = ShownCodes();
+    // A long list shows how far it is; the form takes no other command meanwhile.
+    setEnabled(false);
+    ProgressBar1->setRange(0, int(codes.size()));
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(codes.size() > 200);
+    itemcodes::RewriteCodes(codes, rewrite, [this](int done, int) {
+      ProgressBar1->setValue(done);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The codes could not be changed: " + e.Message());
+  }
+  ProgressBar1->hide();
+  setEnabled(true);
 }
 
 platform::PreparedReport TPBarcodeForm::PreparedCodes() {
@@ -644,13 +674,7 @@ void TPBarcodeForm::RemoveLeadingClick() {
   if (platform::MessageDlg("This will remove all leading \"" + prefix + "\" from the DISPLAYED stock codes",
                            platform::MsgType::Warning, platform::mbYesNoCancel) != platform::mrYes)
     return;
-  try {
-    platform::WaitCursor wait;
-    itemcodes::RewriteCodes(ShownCodeIds(),
-                            [&](const QString& code) { return itemcodes::WithoutLeading(code, prefix); });
-  } catch (const platform::Exception& e) {
-    platform::ShowMessage("The codes could not be changed: " + e.Message());
-  }
+  RewriteShown([&](const QString& code) { return itemcodes::WithoutLeading(code, prefix); });
   SortCodes();
 }
 
@@ -673,14 +697,7 @@ void TPBarcodeForm::AddLeadingClick() {
   if (platform::MessageDlg("This will add a leading " + leading + " to all codes starting with " + startsWith,
                            platform::MsgType::Warning, platform::mbYesNoCancel) != platform::mrYes)
     return;
-  try {
-    platform::WaitCursor wait;
-    itemcodes::RewriteCodes(ShownCodeIds(), [&](const QString& code) {
-      return itemcodes::WithLeading(code, leading, startsWith);
-    });
-  } catch (const platform::Exception& e) {
-    platform::ShowMessage("The codes could not be changed: " + e.Message());
-  }
+  RewriteShown([&](const QString& code) { return itemcodes::WithLeading(code, leading, startsWith); });
   SortCodes();
 }
 

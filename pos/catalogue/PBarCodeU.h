@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QProgressBar;
 class QPushButton;
 class TDBLookupBox;
 
@@ -52,8 +53,15 @@ std::optional<QString> WithoutLeading(const QString& code, const QString& prefix
 // (letter case counts; an empty text matches none); nullopt otherwise.
 std::optional<QString> WithLeading(const QString& code, const QString& leading, const QString& startsWith);
 
-// Rewrites the codes of the rows by BARCODEID, all in one write unit; the number of codes changed.
-int RewriteCodes(const QList<int>& barcodeIds, const std::function<std::optional<QString>(const QString&)>& rewrite);
+// A code as a list shows it.
+struct RShownCode {
+  int BarcodeID = 0;
+  QString Code;
+};
+// Rewrites the codes shown, all in one write unit, telling `progress` how far it is now and then; a code
+// another till changed meanwhile stays as it is. The number of codes changed.
+int RewriteCodes(const QList<RShownCode>& codes, const std::function<std::optional<QString>(const QString&)>& rewrite,
+                 const std::function<void(int done, int total)>& progress = {});
 
 // "Stock Code Report": the rows as listed, with the company's name and the time it was made.
 platform::Report StockCodeReport(const QString& company, const QDateTime& made, platform::ReportDataSource* rows);
@@ -87,6 +95,7 @@ public:
   QLabel* Panel3;            // "Product Information"
   TDBGrid* DBGrid1;
   QMenuBar* MainMenu1;
+  QProgressBar* ProgressBar1;  // the bulk edits of a long list
 
   // The rows the grid shows.
   finder::TFinderRows& Rows() { return *fRows; }
@@ -138,8 +147,9 @@ private:
   void SetStatus(const QString& text, const QColor& colour);
   void ProductFromCurrentRow();
   void GoToRow(int row);
-  // Every BARCODEID of the list shown (read whole).
-  QList<int> ShownCodeIds();
+  // Every code of the list shown (read whole).
+  QList<itemcodes::RShownCode> ShownCodes();
+  void RewriteShown(const std::function<std::optional<QString>(const QString&)>& rewrite);
   void Refresh();
   // The edit's write: a changed type moves the row itself, the code goes through Store_BarCode.
   void MoveAndStore(int barcodeId, const QString& oldCode, const QString& oldType, const QString& newCode,

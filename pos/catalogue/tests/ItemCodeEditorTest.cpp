@@ -22,6 +22,7 @@
 #include "pos/sales/SelectU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/entry/tests/EntryFixture.h"
+#include "shared/FDConnection.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace {
@@ -377,6 +378,34 @@ TEST_F(ItemCodeTest, MakeBarcodeStartsTheLabelDesignerOfTheProgramFolder) {
   QFile::setPermissions(Home.Path("QueltoLabels"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   Form->MakeBarcodeClick();
   EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(Home.Path("started.txt")); }, 10000));
+}
+
+// Tills on one server.
+class ItemCodeServerTest : public ItemCodeTest {
+protected:
+  bool ThroughServer() const override { return true; }
+  // Another till's statement, committed.
+  void OtherTill(const QString& sql) {
+    TFDConnection other("other-till");
+    other.Database = Db->QueltoDBConnection.Database;
+    other.Open();
+    TFDTransaction t(other);
+    t.StartTransaction();
+    ExecSql(other.Db(), sql);
+    t.Commit();
+  }
+};
+
+TEST_F(ItemCodeServerTest, ABulkEditLeavesACodeAnotherTillChangedSinceItWasShown) {
+  Open(1);
+  ASSERT_EQ(Shown(), (QStringList{"AJ-1", "6001"}));
+  OtherTill("update BARCODE set BARCODE = '6009' where BARCODE = '6001'");
+  Dialogs->ExpectInput("Enter leading character", "9");
+  Dialogs->ExpectInput("Add leading 9 to", "6");
+  Dialogs->ExpectMessage("This will add a leading 9 to all codes starting with 6", platform::mrYes);
+  Form->AddLeadingClick();
+  EXPECT_EQ(CodesOf(1), (QStringList{"Stock C:AJ-1", "Bar C:6009"}));
+  EXPECT_EQ(Shown(), (QStringList{"AJ-1", "6009"}));
 }
 
 // A till whose server goes away while the editor is open.
