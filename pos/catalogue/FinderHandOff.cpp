@@ -95,6 +95,8 @@ void TPriceListForm::Add_The_Product() {
   for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows()) selected << i.row();
   // Wrong statements (a lost server) end the hand-off with their message, never past the finder.
   try {
+    // A link lost before connects again here, as the searches do.
+    dmDBConnection->MainTransaction.StartTransaction();
     // 1. Group item.
     if (SpecialSearch_2) {
       if (auto* specials = Opener<TSpecialSettingsForm>(this)) specials->FinderPickGroup(pid);
@@ -147,8 +149,11 @@ void TPriceListForm::Add_The_Product() {
               cash->QTYLabel->setText(
                   Fixed(rows.Value(current, "QUANTITY").toDouble(), 2).remove(QStringLiteral(".00")));
             }
-          } catch (const platform::Exception&) {
-            // The sale line's own steps have said what went wrong.
+          } catch (const platform::Exception& e) {
+            // Not a word would leave the cashier thinking the product went in: it is said, and the
+            // finder stays for another try.
+            ShowStoreReadFailure(e);
+            return;
           }
         }
         if (MainForm->CloseAddProduct()) close();

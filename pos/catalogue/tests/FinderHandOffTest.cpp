@@ -496,3 +496,20 @@ TEST_F(HandOffLostServerTest, ToppingsWithoutTheServerAreEachToldAndWrittenOnceI
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandOffLostServerTest, ASaleWithoutTheServerIsToldAndTheFinderStaysForAnotherTry) {
+  Open(Cash.get(), [](TPriceListForm& f) { f.AddProductFlag = true; }, "apple j");
+  Server->Kill();
+  Dialogs->ExpectMessage(kLostLinkMessage);
+  Finder->Add_The_Product();
+  EXPECT_TRUE(Cash->ProductsSold.isEmpty());
+  EXPECT_TRUE(Finder->isVisible());
+  Server->Restart();
+  Keyboard("Quantity?", "1");
+  Finder->Add_The_Product();
+  EXPECT_EQ(Cash->ProductsSold.size(), 1);
+}
+
+}  // namespace
