@@ -389,6 +389,8 @@ void TPBarcodeForm::LocateTheBarCode(const QString& TheBarCode) {
       QString type;
       platform::Currency value;
       const QString part = MainForm->Get_BarcodePrice(type, value, TheBarCode, false);
+      MainForm->Barcode_Type = type;
+      MainForm->Barcode_Price = value;
       if (!part.isEmpty() && !Show(itemcodes::CodesEqualTo(part.toUpper()))) return;
     }
   }

@@ -213,6 +213,7 @@ TEST_F(ItemCodeTest, TheLookUpListsEveryProductWithTheCodeOrSaysItWasNotFound) {
   // A price barcode is found by its product part.
   Form->LocateTheBarCode("2150010012349");
   EXPECT_EQ(Shown(), QStringList{"5001"});
+  EXPECT_EQ(MainForm->Barcode_Price, platform::Currency::FromDouble(12.34));
   EXPECT_EQ(Form->Panel3->text(), "Biltong = 80.00 per kilogram");
   Form->LocateTheBarCode("nothing");
   EXPECT_EQ(Form->Rows().Count(), 0);
