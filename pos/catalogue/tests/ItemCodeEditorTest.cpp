@@ -267,18 +267,18 @@ TEST_F(ItemCodeTest, AddingALeadingCharacterTouchesOnlyShownCodesThatStartWithTh
   Form->SortEdit->setText("500");
   QTest::keyClick(Form->SortEdit, Qt::Key_Return);
   ASSERT_EQ(Shown(), (QStringList{"5001", "5002"}));
-  // Only the Biltong's code is shown now.
+  // Only the biltong's codes are shown now, not the cheese's 5002.
   Form->ProductBox->SetKeyValue(2);
   Form->ProductGoClick();
-  ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, 2, 'Stock C', '6001B')");
+  ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, 2, 'Stock C', '6001')");
   Commit();
   Form->updatebox();
-  ASSERT_EQ(Shown(), (QStringList{"5001", "6001B"}));
+  ASSERT_EQ(Shown(), (QStringList{"5001", "6001"}));
   Dialogs->ExpectInput("Enter leading character", "9");
   Dialogs->ExpectInput("Add leading 9 to", "5");
   Dialogs->ExpectMessage("This will add a leading 9 to all codes starting with 5", platform::mrYes);
   Form->AddLeadingClick();
-  EXPECT_EQ(CodesOf(2), (QStringList{"Bar C:95001", "Stock C:6001B"}));
+  EXPECT_EQ(CodesOf(2), (QStringList{"Bar C:95001", "Stock C:6001"}));
   EXPECT_EQ(CodesOf(3), QStringList{"Bar C:5002"});
   // More than one character is refused.
   Dialogs->ExpectInput("Enter leading character", "99");
@@ -288,7 +288,7 @@ TEST_F(ItemCodeTest, AddingALeadingCharacterTouchesOnlyShownCodesThatStartWithTh
   Dialogs->ExpectInput("Add leading 9 to", "95");
   Dialogs->ExpectMessage("Only enter 1 char at a time!");
   Form->AddLeadingClick();
-  EXPECT_EQ(CodesOf(2), (QStringList{"Bar C:95001", "Stock C:6001B"}));
+  EXPECT_EQ(CodesOf(2), (QStringList{"Bar C:95001", "Stock C:6001"}));
 }
 
 TEST_F(ItemCodeTest, CtrlUUpperCasesEveryCodeOfTheStore) {
