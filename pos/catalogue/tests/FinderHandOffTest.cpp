@@ -204,6 +204,14 @@ TEST_F(HandOffTest, OnTheScanPageTheSaleShowsThePriceAndOffItTheLineStillCarries
   EXPECT_EQ(Cash->ButtonPriceLabel->text(), Cash->gCurrency.TheSymbol + "25.00");
   EXPECT_EQ(Cash->PInfoLabel->text(), "Apple Juice  " + Cash->gCurrency.TheSymbol + "25.00");
   EXPECT_EQ(Cash->QTYLabel->text(), "5");
+  // A product on its standing discount shows the discounted price.
+  ExecSql(Sql(), "insert into DISCOUNT (DISCOUNTID, PRODUCTID, CAPTION, PAGE, DISC) values (-1, 1, 'Discounted', 0, 10)");
+  Commit();
+  Open(Cash.get(), [](TPriceListForm& f) { f.AddProductFlag = true; }, "apple j");
+  Keyboard("Quantity?", std::nullopt);
+  Finder->Add_The_Product();
+  EXPECT_EQ(Cash->ButtonNameLabel->text(), "Apple Juice (Disc)");
+  EXPECT_EQ(Cash->ButtonPriceLabel->text(), Cash->gCurrency.TheSymbol + "22.50");
   // Off the scan page the caption is not the last button's: the line is named after the product.
   Cash->PageControl->setCurrentWidget(Cash->TabSheet1);
   Cash->ButtonNameLabel->setText("Last Button");
