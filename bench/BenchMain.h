@@ -6,6 +6,8 @@
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
+#include "testsupport/TestEnv.h"
+
 namespace benchsize {
 
 // QUELTO_BENCH_QUICK set (the test of the benchmark programs sets it): each program fills its stores with a

@@ -22,7 +22,7 @@ inline int RunTool(const QString& program, const QStringList& args) {
   std::fwrite(out.constData(), 1, size_t(out.size()), stderr);
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
-inline int RunScript(const QStringList& args) { return RunTool(QStringLiteral(QUELTO_FBSERVER_SCRIPT), args); }
+inline int RunScript(const QStringList& args) { return RunTool(testsupport::FbServerScript(), args); }
 
 // A server in `dir` (made by the script), stopped with the object.
 class TLoopbackServer {

@@ -31,11 +31,11 @@ function(quelto_library name)
   target_precompile_headers(${name} REUSE_FROM quelto_pch)
 endfunction()
 
-# quelto_tests(NAME SOURCES... LIBS ... [DB] [SERVER]): one GoogleTest program of a folder, each case its own
-# CTest test. DB marks programs that copy the template store database; SERVER those whose cases use the
-# loopback Firebird server.
+# quelto_tests(NAME SOURCES... LIBS ... [DB] [SERVER] [ENV VAR=VALUE...]): one GoogleTest program of a folder,
+# each case its own CTest test. DB marks programs that copy the template store database; SERVER those whose
+# cases use the loopback Firebird server; ENV sets variables for its cases.
 function(quelto_tests name)
-  cmake_parse_arguments(ARG "DB;SERVER" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DB;SERVER" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
@@ -46,6 +46,9 @@ function(quelto_tests name)
   set(props TIMEOUT 300)
   if(ARG_SERVER)
     list(APPEND props FIXTURES_REQUIRED fbserver)
+  endif()
+  if(ARG_ENV)
+    list(APPEND props ENVIRONMENT "${ARG_ENV}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
@@ -58,7 +61,6 @@ function(quelto_benchmark name)
   target_link_libraries(${name} PRIVATE testsupport benchmark::benchmark ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   add_dependencies(${name} store_template)
-  target_compile_definitions(${name} PRIVATE QUELTO_TEMPLATE_DB="${QUELTO_TEMPLATE_DB}" QUELTO_FBSERVER_SCRIPT="${CMAKE_SOURCE_DIR}/testsupport/fbserver.sh")
   # The test of the benchmark programs runs every one of them.
   set_property(GLOBAL APPEND PROPERTY QUELTO_BENCHMARKS ${name})
 endfunction()

@@ -92,7 +92,8 @@ void FillDemoStore(TFDConnection& connection, const std::function<QString(const 
   const int steps = int(std::size(kProducts)) + 2;
   int done = 0;
 
-  ExecSql(db, "update YOURINFO set COMPANY = ? where YOURKEY = 1", {"Quelto Demo Store"});
+  // A VAT-registered shop at the standard rate: its prices include VAT and its slips show it.
+  ExecSql(db, "update YOURINFO set COMPANY = ?, VATREG = 'yes', VAT = 15 where YOURKEY = 1", {"Quelto Demo Store"});
 
   // Products through the import procedure, as the product file import makes them.
   QMap<QString, QList<int>> byCategory;
@@ -109,6 +110,7 @@ void FillDemoStore(TFDConnection& connection, const std::function<QString(const 
         {"SUPPLIER", "DEMO SUPPLIER"},    {"QTY_UPDATE_SKIP", "NO"},
         {"PRICE_UPDATE_SKIP", "NO"},      {"BOM", "NO"},
         {"PERBARCODE", "NO"},             {"UPDATE_IMAGE_SKIP", "YES"},
+        {"ATT_3", "standard"},  // the VAT class of the product's lines
     };
     const QSqlRecord answer = CallProcedure(db, "P_INSERTPRODUCT", inputs);
     if (!answer.value("RESPONSESTATE").toBool())

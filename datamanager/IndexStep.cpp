@@ -68,6 +68,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTACCOUNTS_CID", "CLIENTACCOUNTS", "(CLIENTID)"},
       {"I_BRANCHCLIENTS_CID", "BRANCHCLIENTS", "(CLIENTSID)"},
       {"I_CLIENTTRANS_ORDERNUMBER", "CLIENTTRANS", "(ORDERNUMBER)"},
+      // The client accounts screen: payments of a period by receive or period date, and by reference.
+      {"I_CLIENTPAYMENT_DATERECEIVED", "CLIENTPAYMENT", "(DATERECEIVED)"},
+      {"I_CLIENTPAYMENT_DOWNDATE", "CLIENTPAYMENT", "(DOWNDATE)"},
+      {"I_CLIENTPAYMENT_REFERENCE", "CLIENTPAYMENT", "(REFERENCE)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
       // The stock item editor: how many products a supplier has, which decides how its list is read.
@@ -83,6 +87,16 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_FLOATINTILL_CREG_END_DESC", "FLOATINTILL", "(CREGNAMEID, ENDSHIFT)", false, true},
       // A paid fuel sale's settlement finds its forecourt transaction.
       {"I_INT_FUEL_TRANSACTIONID", "INT_FUEL", "(ILF_TRANSACTIONID)"},
+      // Loyalty: the loyalty rows of one sale.
+      {"I_INT_LOYALTY_OTID", "INT_LOYALTY", "(ILO_OPENTABLEID)"},
+      // Production runs: a run by its reference and its lines by name, without regard to case; a run's
+      // lines; a purchase order by its number and its links to runs.
+      {"I_MANUFACTURE_REF_UPPER", "MANUFACTURE", "COMPUTED BY (UPPER(MAN_REFERENCE))"},
+      {"I_MANUFACTURE_REF", "MANUFACTURE", "(MAN_REFERENCE)"},
+      {"I_MANUFACTURE_BOM_MAN", "MANUFACTURE_BOM", "(MBOM_MAN_ID)"},
+      {"I_MANUFACTURE_BOM_PNAME", "MANUFACTURE_BOM", "COMPUTED BY (UPPER(MBOM_PNAME))"},
+      {"I_BOOKOUT_REF_UPPER", "BOOKOUT", "COMPUTED BY (UPPER(REFERENCE))"},
+      {"I_PO_LINK_PO_UPPER", "PO_LINK", "COMPUTED BY (UPPER(POL_PO_REF))"},
   };
   return indexes;
 }

@@ -4,6 +4,8 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLayout>
 
@@ -65,10 +67,25 @@ Form::~Form() {
 
 int Form::ShowModal() { return Dialogs::Instance().ShowModal(*this); }
 
+void Form::KeepAboveOpener() {
+  if (!isWindow() || parentWidget()) return;
+  QWidget* opener = QApplication::activeModalWidget();
+  if (!opener || opener == this) opener = QApplication::activeWindow();
+  if (!opener || opener == this) return;
+  winId();  // the native window, to hang below the opener's
+  if (QWindow* window = windowHandle(); window && opener->windowHandle() && window->transientParent() != opener->windowHandle())
+    window->setTransientParent(opener->windowHandle());
+}
+
 int Form::ExecModal() {
   fModalResult = mrNone;
+  KeepAboveOpener();
   setWindowModality(Qt::ApplicationModal);
   show();
+  // Shown again, a window made once keeps its old place in the stacking order: below the window it is now
+  // opened from, where no window manager raises it. It is also the one that takes the keys.
+  raise();
+  activateWindow();
   QEventLoop loop;
   fLoop = &loop;
   loop.exec(QEventLoop::DialogExec);

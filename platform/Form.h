@@ -50,6 +50,9 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   // Puts a shown window in its place (Position) and keeps it on its screen; runs after the show handler.
   void Place();
+  // A window without an owner (one made once and reused by whoever asks) belongs to the window it is opened
+  // from: it stays above that window, and takes input while that window is modal.
+  void KeepAboveOpener();
 
 private:
   int fModalResult = 0;

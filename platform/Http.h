@@ -21,6 +21,8 @@ public:
     QString CaFile;
     // Certificate and host name are checked unless a caller turns this off on purpose.
     bool VerifyPeer = true;
+    // Refuses TLS older than 1.2 on https.
+    bool MinTls12 = false;
     // Basic authentication; sent when either is not empty.
     QString User;
     QString Password;

@@ -83,7 +83,7 @@ const TLoadThread::RRequestEntry& TLoadThread::Entry(TConnection_Type pType) {
       {&T::Do_ProductSearch_WH},          // 37
       {&T::NotInThisVersion},             // 38 tcTerminalCheckIn
       {&T::NotInThisVersion},             // 39 tcTerminalTotals
-      {&T::NotInThisVersion},             // 40 tc_Ofline
+      {&T::Do_OfflineImport},             // 40 tc_Ofline
       {&T::NotInThisVersion},             // 41 tcCallBack_Check
       {&T::NotInThisVersion},             // 42 tcCallBackCheck_V2
       {&T::NotInThisVersion},             // 43 tcLinkedUsers

@@ -4,12 +4,14 @@
 // answers, calls it over the server-method channel (TLS, certificate checked), leaves the coded reply and
 // any tables in its fields, and frees itself once the creator's callback has run on the UI thread.
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 
 #include <atomic>
 #include <memory>
 
+#include "platform/Csv.h"
 #include "shared/ConnectionUnit.h"
 #include "shared/FDConnection.h"
 #include "shared/ServerMethodChannel.h"
@@ -37,6 +39,22 @@ public:
   // The authorities the cloud server's certificate is checked against: files/settings.ini [server]
   // "cafile" (a relative path is below the program folder); empty: the system's.
   static QString CloudCaFile();
+
+  // Reads a sync package (a zip holding a CSV file, or a bare CSV file) into the store line by line and
+  // returns the summary, or a coded error when the package cannot be read. `pFileNameCSV` receives the
+  // CSV file's path once the package has yielded one.
+  QString Import_SyncPackage(const QString& pSyncType, const QString& pFileName, QString& pFileNameCSV);
+  // The text without any double quote, trimmed of blanks and control characters.
+  static QString Clean_CSVValue(const QString& pValue);
+  // A field cleaned by its kind: "number" loses every blank and is "0" when empty; "string" is trimmed.
+  static QString Typed_CSVValue(const QString& pValue, const QString& pKind);
+  // The user id stored with imported rows: 1 for an id of 0 or less.
+  static int Valid_UserID(int pUserID);
+  // What an unpacked package may hold: more entries, or more bytes in one entry or in all, and the
+  // package is refused whole.
+  static constexpr int kPackageMaxEntries = 1000;
+  static constexpr qint64 kPackageMaxEntryBytes = qint64(128) << 20;
+  static constexpr qint64 kPackageMaxTotalBytes = qint64(256) << 20;
 
   // The outcome, read by the completion callback on the UI thread.
   QString fUserKey;  // for requests with the opening step: the key scrambled under the password key
@@ -97,6 +115,41 @@ private:
   void Do_BranchList();
   void NotInThisVersion();
   void NotUsed();
+  void Do_OfflineImport();
+
+  // The package import's data-set types: a line step per type and the steps before the first line and
+  // after the last. A type without a line step is imported as an unknown type: every line is refused.
+  enum class TSyncKind { Procedure, Operation, ItemsSold, UnpackOnly };
+  using TLineStep = QString (TLoadThread::*)(const QStringList& pFields);
+  using TPackageStep = void (TLoadThread::*)();
+  struct RSyncTypeEntry {
+    const char* Name;
+    TSyncKind Kind;
+    TLineStep Step;
+    TPackageStep Before;  // once before the first data line, when there is one
+    TPackageStep After;   // after the last line
+  };
+  static const RSyncTypeEntry* SyncTypeEntry(const QString& pSyncType);
+  // Unpacks a zip package into `pFolder`: "" or the coded refusal; nothing stays extracted then.
+  static QString Unpack_SyncPackage(const QString& pFileName, const QString& pFolder);
+  // One data line in its own transaction; false when it was not imported. Adds its outcome to the log.
+  bool Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::CsvRecord& pLine, QStringList& pLog);
+  QString Step_Product(const QStringList& pFields);
+  QString Step_Client(const QStringList& pFields);
+
+  // The import procedure named by the request (Database.Insert_Proc): its input parameters are loaded at
+  // the first line, values are set by name and passed as bound text the database converts to each
+  // parameter's type, and the call leaves RESPONSESTATE and PROCRESPONSE.
+  struct RStoredProc {
+    QString Name;
+    QStringList Params;  // input parameters in order, upper case
+    QHash<QString, QVariant> Values;
+    bool ResponseState = false;
+    QString ProcResponse;
+  };
+  void Prepare_StoredProc();
+  void SetProcParam(const QString& pName, const QVariant& pValue);
+  void Exec_StoredProc();
 
   RServerConnection fServer;
   QString fPassword;  // the key as sent: scrambled under the password key
@@ -108,4 +161,6 @@ private:
   std::unique_ptr<ServerMethodClient> fSQLConnection;
   std::unique_ptr<TFDConnection> fDataConnection;
   std::unique_ptr<TFDTransaction> fTranCommit;
+  RStoredProc fStoredProc;
+  QString fBatchID, fJobID;  // one each per package
 };

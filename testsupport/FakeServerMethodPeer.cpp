@@ -119,12 +119,7 @@ FakeServerMethodPeer::FakeServerMethodPeer(QString serverClass, QList<TServerMet
   fThread = QThread::create([this, listening, idleTimeoutMs] {
     Server server(this);
     server.SetIdleTimeoutMs(idleTimeoutMs);
-    if (fTls) {
-      QFile cert(fTls->CertFile()), key(fTls->KeyFile());
-      cert.open(QIODevice::ReadOnly);
-      key.open(QIODevice::ReadOnly);
-      server.sslSetup(QSslCertificate(&cert, QSsl::Pem), QSslKey(&key, QSsl::Ec, QSsl::Pem));
-    }
+    if (fTls) UseCertificate(server, fTls->CertFile(), fTls->KeyFile());
     listening->set_value(server.listen(QHostAddress::LocalHost, 0));
     QEventLoop loop;
     loop.exec();

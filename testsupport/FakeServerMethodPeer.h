@@ -5,8 +5,11 @@
 
 #include "shared/ServerMethodChannel.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QMutex>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslKey>
 
 #include <memory>
 
@@ -26,6 +29,16 @@ public:
 private:
   QTemporaryDir fDir;
 };
+
+// Makes `server` speak TLS with the certificate and key of these PEM files. A template: the server-method
+// server has an sslSetup of its own.
+template <class TServer>
+void UseCertificate(TServer& server, const QString& certFile, const QString& keyFile) {
+  QFile cert(certFile), key(keyFile);
+  cert.open(QIODevice::ReadOnly);
+  key.open(QIODevice::ReadOnly);
+  server.sslSetup(QSslCertificate(&cert, QSsl::Pem), QSslKey(&key, QSsl::Ec, QSsl::Pem));
+}
 
 class FakeServerMethodPeer {
 public:

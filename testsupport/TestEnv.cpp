@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QProcess>
 
 #include "platform/Clock.h"
@@ -63,12 +64,40 @@ QString PdfText(const QString& file) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString BinFolder() {
-  const QString env = qEnvironmentVariable("QUELTO_BIN_DIR");
-  return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
+QString BuildSetting(const QString& key) {
+  static const QHash<QString, QString> settings = [] {
+    QHash<QString, QString> read;
+    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    QFile file(program.absolutePath() + QStringLiteral("/../quelto-paths.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return read;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      const qsizetype eq = line.indexOf('=');
+      if (eq > 0) read.insert(QString::fromUtf8(line.left(eq)).trimmed(), QString::fromUtf8(line.mid(eq + 1)).trimmed());
+    }
+    return read;
+  }();
+  return settings.value(key);
 }
 
-QString SourceFolder() { return qEnvironmentVariable("QUELTO_SOURCE_DIR"); }
+namespace {
+
+QString EnvOrBuild(const char* variable, const QString& key) {
+  const QString env = qEnvironmentVariable(variable);
+  return env.isEmpty() ? BuildSetting(key) : env;
+}
+
+}  // namespace
+
+QString BinFolder() {
+  const QString folder = EnvOrBuild("QUELTO_BIN_DIR", QStringLiteral("BinDir"));
+  return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+QString SourceFolder() { return EnvOrBuild("QUELTO_SOURCE_DIR", QStringLiteral("SourceDir")); }
+
+QString TemplateStoreDatabase() { return EnvOrBuild("QUELTO_TEMPLATE_DB", QStringLiteral("TemplateDb")); }
+
+QString FbServerScript() { return SourceFolder() + QStringLiteral("/testsupport/fbserver.sh"); }
 
 QString ScreenshotFolder() {
   const QString folder = QDir(BinFolder()).absoluteFilePath("../screenshots");

@@ -42,10 +42,16 @@ protected:
 // The text of a PDF file as pdftotext lays it out; empty when it cannot be read.
 QString PdfText(const QString& file);
 
+// A path of this build from quelto-paths.txt in the build folder, which CMake writes ("TemplateDb",
+// "BinDir", "FbServerDir", "SourceDir"); read at run time, so that no compile names a path of the checkout.
+QString BuildSetting(const QString& key);
 // Folder of the built programs (QueltoPointOfSale and the tools).
 QString BinFolder();
 // The source tree (for scripts the tests run).
 QString SourceFolder();
+// The template store database the build made, and the script of the loopback Firebird server.
+QString TemplateStoreDatabase();
+QString FbServerScript();
 // Where tests leave pictures of screens (build/screenshots), made when missing.
 QString ScreenshotFolder();
 // Path of a device simulator library built beside the programs ("quelto_usbcr_sim").

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/ScriptedDialogs.h"
+#include "testsupport/TestEnv.h"
 
 int main(int argc, char** argv) {
   auto setDefault = [](const char* name, const char* value) {
     if (qEnvironmentVariableIsEmpty(name)) qputenv(name, value);
   };
-  setDefault("QUELTO_TEMPLATE_DB", QUELTO_TEST_TEMPLATE_DB);
-  setDefault("QUELTO_BIN_DIR", QUELTO_TEST_BIN_DIR);
-  setDefault("QUELTO_FBSERVER_DIR", QUELTO_TEST_FBSERVER_DIR);
-  setDefault("QUELTO_SOURCE_DIR", QUELTO_TEST_SOURCE_DIR);
+  // The build's own paths, read from the file beside the build's programs.
+  const auto fromBuild = [&](const char* name, const char* key) {
+    setDefault(name, testsupport::BuildSetting(QString::fromLatin1(key)).toUtf8().constData());
+  };
+  fromBuild("QUELTO_TEMPLATE_DB", "TemplateDb");
+  fromBuild("QUELTO_BIN_DIR", "BinDir");
+  fromBuild("QUELTO_FBSERVER_DIR", "FbServerDir");
+  fromBuild("QUELTO_SOURCE_DIR", "SourceDir");
   // Offscreen, with one screen of each till display size beside the default one (LayoutCheck.h).
   const QByteArray displays = qgetenv("QUELTO_SOURCE_DIR") + "/testsupport/tilldisplays.json";
   setDefault("QT_QPA_PLATFORM", ("offscreen:configfile=" + displays).constData());

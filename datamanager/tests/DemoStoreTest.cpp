@@ -37,6 +37,9 @@ TEST_F(DemoStoreTest, ProductsSellByBarcodeAtTheirShelfPrice) {
   EXPECT_EQ(q.value(2).toString(), "yes");
   EXPECT_EQ(q.value(3).toString(), "HOT DRINKS");
   EXPECT_EQ(Count("select count(*) from PRODUCT p where not exists (select 1 from BARCODE b where b.PRODUCTID = p.PRODUCTID)"), 0);
+  // Prices include VAT at the store's standard rate, which the store is registered for.
+  EXPECT_EQ(Count("select count(*) from PRODUCT where VATINC = 'yes' and ATT_3 = 'standard'"), 30);
+  EXPECT_EQ(Count("select count(*) from YOURINFO where YOURKEY = 1 and VATREG = 'yes' and VAT = 15"), 1);
 }
 
 TEST_F(DemoStoreTest, EveryProductHasAButtonOnItsCategoryPage) {

@@ -106,13 +106,13 @@ void TCashOffForm::RefreshStaffSales() {
   const QString user = "trim(coalesce(u.FIRSTNAME, '') || ' ' || coalesce(u.LASTNAME, ''))";
   if (ViewInt == 1) {
     DBGrid4->Columns = {{"WAYOFPAYMENT", "Type", 75, TAlignment::taLeftJustify},
-                        {"PAYMENTAMOUNT", "Payment", 75, TAlignment::taRightJustify},
-                        {"TIP", "TIP", 75, TAlignment::taRightJustify}};
+                        {"PAYMENTAMOUNT", "Payment", 75, TAlignment::taRightJustify, 2},
+                        {"TIP", "TIP", 75, TAlignment::taRightJustify, 2}};
     DBGrid3->Columns = {{"USERNAME", "Staff", 140, TAlignment::taLeftJustify},
-                        {"TABLENUMBER", "Tabel No", 75, TAlignment::taLeftJustify},
-                        {"INVTOTAL", "Inv Total", 75, TAlignment::taRightJustify},
+                        {"TABLENUMBER", "Table No", 75, TAlignment::taLeftJustify},
+                        {"INVTOTAL", "Inv Total", 75, TAlignment::taRightJustify, 2},
                         {"WAYOFPAYMENT", "Type", 75, TAlignment::taLeftJustify},
-                        {"PAYMENTAMOUNT", "Payment", 75, TAlignment::taRightJustify},
+                        {"PAYMENTAMOUNT", "Payment", 75, TAlignment::taRightJustify, 2},
                         {"INVDATESTAMP", "Time Stamp", 90, TAlignment::taLeftJustify},
                         {"OPENTABLEID", "Invoice", 75, TAlignment::taLeftJustify},
                         {"INVREF", "Ref", 75, TAlignment::taLeftJustify}};
@@ -139,7 +139,7 @@ void TCashOffForm::RefreshStaffSales() {
                         {"LOCATION", "Location", 75, TAlignment::taLeftJustify},
                         {"CATEGORIE", "Category", 75, TAlignment::taLeftJustify},
                         {"COMMENT", "Status", 75, TAlignment::taLeftJustify},
-                        {"TOTAL", "Total", 75, TAlignment::taRightJustify}};
+                        {"TOTAL", "Total", 75, TAlignment::taRightJustify, 2}};
     fStaffDetail->SetData({}, {});
     Load(*fStaffSummary,
          "select x.USERNAME, x.LOCATION, x.CATEGORIE, x.COMMENT, sum(x.TOTAL) TOTAL from (" +

@@ -12,6 +12,7 @@
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/ManagementSummary.h"
 #include "pos/cashup/SummaryCharts.h"
+#include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/settings/SelectDateU.h"
 #include "pos/stockservices/PinfoU.h"
@@ -156,7 +157,7 @@ void TCashOffForm::BuildSummaryTab() {
   side(sales, 0, [this] { PageControl1->setCurrentWidget(TabSold); });
   side(sales, 7, [this] { AnalyseProducts1Click(); });
   side(sales, 9, [] {
-    if (Allowed(32)) TMainForm::ScreenNotAvailable("Client list");
+    if (Allowed(32)) clients::ShowViewClients();
   });
   const auto suppliers = [] {
     if (Allowed(7)) TMainForm::ScreenNotAvailable("Supplier invoices");

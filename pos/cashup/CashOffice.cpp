@@ -6,15 +6,14 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/IniFile.h"
 #include "pos/cashup/DebitU.h"
 #include "pos/cashup/ExpenseLogU.h"
 #include "pos/cashup/GraphU.h"
 #include "pos/cashup/PayOutU.h"
 #include "pos/cashup/SupplierPayment.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/SettingsFiles.h"
 #include "pos/entry/ScanHooks.h"
+#include "pos/fiscal/PaymentDeviceSettings.h"
 #include "pos/sales/SelectU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -58,22 +57,8 @@ int GetExpenseCat(const QString& pCatName, const QString& pCatType) {
   return q.next() ? q.value(0).toInt() : -1;
 }
 
-void Read_InnerAuth() {
-  if (!MainForm) return;
-  RInnerAuth& fInnerAuth = MainForm->fInnerAuth;
-  fInnerAuth.CashBack = false;
-  fInnerAuth.CashBackLimit = 0;
-  QSqlQuery q = ExecSql(Db(), "select INT_SETTING6_VALUE, INT_SETTING7_VALUE from INTEGRATION where INT_NAME = ?",
-                        {QStringLiteral("innervation")});
-  if (!q.next()) return;
-  const QString cashBack = q.value(0).toString().trimmed().toLower();
-  fInnerAuth.CashBack = cashBack == QLatin1String("true") || cashBack == QLatin1String("1") ||
-                        cashBack == QLatin1String("yes");
-  fInnerAuth.CashBackLimit = Currency::Parse(q.value(1).toString().trimmed()).value_or(Currency());
-}
-
 bool Get_InnerCashBackDefault() {
-  return platform::IniFile(settings::TerminalSettingsFileName()).ReadBool("Innervation", "CashBackDefault", false);
+  return paymentdevices::Get_InnerCashBackDefault();
 }
 
 bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, double pAmount, double pPOSCashBack,

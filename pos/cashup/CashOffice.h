@@ -20,9 +20,6 @@ void Get_P_Totals(platform::Currency& DTotal, platform::Currency& CurTotal, plat
                   platform::Currency& Day150, int SID, const QDate& StDate);
 // The EXPENSECAT key of that name and type (any case); -1 when there is none.
 int GetExpenseCat(const QString& pCatName, const QString& pCatType);
-// The card terminal's cash-back settings (CashBack and CashBackLimit of the main form's fInnerAuth), read
-// from the "innervation" integration row with the other integration flags.
-void Read_InnerAuth();
 // files/settings.ini [Innervation] CashBackDefault: the pay-out starts on "cash back".
 bool Get_InnerCashBackDefault();
 

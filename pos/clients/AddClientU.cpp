@@ -12,10 +12,14 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <numeric>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -23,6 +27,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/loyalty/CustomerLoyalty.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/TouchKeyboard.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -54,20 +59,32 @@ const QStringList kGridFields = {"CLIENTID", "COMPANY", "CONTACT", "TEL", "CELL"
 const QStringList kGridTitles = {"CLIENTID", "COMPANY", "CONTACT", "TEL", "CELL", "Work"};
 }  // namespace
 
-void TClientGridModel::Load(const QSqlDatabase& db) {
+void TClientGridModel::Load(const QSqlDatabase& db, TClientLookupModel& names, TClientLookupModel& companies) {
   beginResetModel();
   fRows.clear();
   QSqlQuery q = ExecSql(db,
                         "select D.CLIENTID, D.COMPANY, trim(coalesce(D.FIRSTNAME, '') || ' ' || coalesce(D.LASTNAME, '')), "
-                        "D.TEL, D.CELL, D.EMPLOYERTEL, D.LASTNAME, D.FIRSTNAME, D.FAX, D.PHYSICALADDRESS, D.CITYPH "
-                        "from CLIENTDETAILS D left join CLIENTACCOUNTS A on A.CLIENTID = D.CLIENTID "
-                        "where A.STATUS is null or lower(A.STATUS) <> 'hide' order by D.CLIENTID");
+                        "D.TEL, D.CELL, D.EMPLOYERTEL, D.LASTNAME, D.FIRSTNAME, D.FAX, D.PHYSICALADDRESS, D.CITYPH, "
+                        "trim(coalesce(D.COMPANY, '') || ' ' || coalesce(D.FIRSTNAME, '') || ' ' || coalesce(D.LASTNAME, '')), "
+                        "iif(A.STATUS is not null and lower(A.STATUS) = 'hide', 1, 0) "
+                        "from CLIENTDETAILS D left join CLIENTACCOUNTS A on A.CLIENTID = D.CLIENTID order by D.CLIENTID");
+  const int fields = int(kGridFields.size());
+  QList<int> ids;
+  QStringList nameTexts, companyTexts;
   while (q.next()) {
+    const int id = q.value(0).toInt();
+    ids << id;
+    companyTexts << q.value(1).toString();
+    nameTexts << q.value(fields).toString();
+    if (q.value(fields + 1).toInt() == 1) continue;
     QStringList row;
-    for (int i = 0; i < kGridFields.size(); ++i) row << q.value(i).toString();
+    row.reserve(fields);
+    for (int i = 0; i < fields; ++i) row << q.value(i).toString();
     fRows << row;
   }
   endResetModel();
+  names.Set(ids, std::move(nameTexts));
+  companies.Set(std::move(ids), std::move(companyTexts));
 }
 
 int TClientGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(kGridTitles.size()); }
@@ -103,14 +120,21 @@ bool TClientGridFilter::filterAcceptsRow(int row, const QModelIndex&) const {
   return m->Field(row, fField).toUpper().startsWith(fText);
 }
 
-void TClientLookupModel::Load(const QSqlDatabase& db, const QString& sql) {
+void TClientLookupModel::Set(QList<int> ids, QStringList texts) {
+  QList<int> order(ids.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const int c = QString::compare(texts[a], texts[b], Qt::CaseSensitive);
+    return c != 0 ? c < 0 : ids[a] < ids[b];
+  });
   beginResetModel();
   fIds.clear();
   fTexts.clear();
-  QSqlQuery q = ExecSql(db, sql);
-  while (q.next()) {
-    fIds << q.value(0).toInt();
-    fTexts << q.value(1).toString();
+  fIds.reserve(order.size());
+  fTexts.reserve(order.size());
+  for (const int i : order) {
+    fIds << ids[i];
+    fTexts << texts[i];
   }
   endResetModel();
 }
@@ -127,6 +151,25 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   setWindowTitle("Add/Edit client details");
   resize(1000, 700);
   auto* root = new QVBoxLayout(this);
+  MainMenu = new QMenuBar(this);
+  MainMenu->setObjectName("MainMenu");
+  root->setMenuBar(MainMenu);
+  const auto action = [this](QMenu* menu, const char* caption, const char* name) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+  };
+  QMenu* file = MainMenu->addMenu("File");
+  NewAction = action(file, "New", "NewAction");
+  SaveAction = action(file, "Save", "SaveAction");
+  ImportZraAction = action(file, "Import ZRA Cust", "ImportZraAction");
+  CloseAction = action(file, "Close", "CloseAction");
+  QMenu* editMenu = MainMenu->addMenu("Edit");
+  UppercaseAction = action(editMenu, "Make all uppercase", "UppercaseAction");
+  LinkBranchAction = action(editMenu, "Link Branch", "LinkBranchAction");
+  RemoveLinkAction = action(editMenu, "Remove Branch Link", "RemoveLinkAction");
+  QMenu* view = MainMenu->addMenu("View");
+  ClientProductsAction = action(view, "Client products", "ClientProductsAction");
 
   auto* top = new QHBoxLayout;
   NewButton = new QPushButton("NEW", this);
@@ -151,8 +194,6 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   CompanyLookup->setMinimumWidth(180);
   CompanyLookup->setModel(&CompanyList);
   CompanyLookup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  UppercaseButton = new QPushButton("Make all uppercase", this);
-  UppercaseButton->setObjectName("UppercaseButton");
   top->addWidget(NewButton);
   top->addWidget(SaveButton);
   top->addWidget(ModeLabel);
@@ -162,7 +203,6 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   top->addWidget(NameLookup, 1);
   top->addWidget(new QLabel("Company", this));
   top->addWidget(CompanyLookup, 1);
-  top->addWidget(UppercaseButton);
   root->addLayout(top);
   auto* links = new QHBoxLayout;
   const auto linkButton = [&](const char* caption, const char* name) {
@@ -172,15 +212,18 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
     return b;
   };
   BranchLinkButton = linkButton("Branch Link", "BranchLinkButton");
-  RemoveLinkButton = linkButton("Remove Branch Link", "RemoveLinkButton");
   CheckUpdatesButton = linkButton("Check for updates from Vosk", "CheckUpdatesButton");
-  ImportZraButton = linkButton("Import ZRA Cust", "ImportZraButton");
   links->addStretch(1);
   root->addLayout(links);
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
   root->addWidget(PageControl1, 1);
+  Keyboard = new TTouchKeyboard(this);
+  Keyboard->setObjectName("Keyboard");
+  Keyboard->SetKeyboardType("Standard");
+  Keyboard->SetKeySize(44);
+  root->addWidget(Keyboard, 0, Qt::AlignHCenter);
 
   const auto edit = [&](QWidget* page, const QString& name) {
     auto* e = new QLineEdit(page);
@@ -227,6 +270,7 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   auto* details = new QWidget;
   auto* dg = new QHBoxLayout(details);
   auto* people = new QFormLayout;
+  people->setVerticalSpacing(2);
   TitleBox = new QComboBox(details);
   TitleBox->setObjectName("TitleBox");
   TitleBox->setEditable(true);
@@ -253,6 +297,7 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   people->addRow("Work Number", edit(details, "EmployerTel"));
   people->addRow("E Mail Address", edit(details, "Email"));
   auto* company = new QFormLayout;
+  company->setVerticalSpacing(2);
   company->addRow("Trading name", edit(details, "Company"));
   company->addRow("Registered name", edit(details, "RegisteredName"));
   TypeOfBusinessBox = new QComboBox(details);
@@ -267,6 +312,7 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   StartDateEdit->setObjectName("StartDateEdit");
   company->addRow("Start Date", StartDateEdit);
   auto* account = new QFormLayout;
+  account->setVerticalSpacing(2);
   AccNoLabel = new QLabel("Account No", details);
   account->addRow(AccNoLabel, edit(details, "AccNumber"));
   AccountTypeBox = new QComboBox(details);
@@ -349,7 +395,11 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
 
   connect(NewButton, &QPushButton::clicked, this, [this] { ClearAll(); });
   connect(SaveButton, &QPushButton::clicked, this, [this] { Save_Client(); });
-  connect(UppercaseButton, &QPushButton::clicked, this, [this] { MakeAllUppercaseClick(); });
+  connect(NewAction, &QAction::triggered, this, [this] { ClearAll(); });
+  connect(SaveAction, &QAction::triggered, this, [this] { Save_Client(); });
+  connect(CloseAction, &QAction::triggered, this, [this] { close(); });
+  connect(UppercaseAction, &QAction::triggered, this, [this] { MakeAllUppercaseClick(); });
+  connect(ClientProductsAction, &QAction::triggered, this, [this] { ClientProductsClick(); });
   connect(SearchButton, &QPushButton::clicked, this, [this] { SearchClick(); });
   connect(FindEdit, &QLineEdit::returnPressed, this, [this] { SearchClick(); });
   connect(ViewAllButton, &QPushButton::clicked, this, [this] { ViewAllClick(); });
@@ -358,9 +408,10 @@ TAddClientF::TAddClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   connect(ClientGrid, &QTableView::doubleClicked, this, [this] { PickClient(); });
   connect(GoButton, &QPushButton::clicked, this, [this] { GoClick(); });
   connect(BranchLinkButton, &QPushButton::clicked, this, [this] { LinkBranchClick(); });
-  connect(RemoveLinkButton, &QPushButton::clicked, this, [this] { RemoveBranchLinkClick(); });
+  connect(LinkBranchAction, &QAction::triggered, this, [this] { LinkBranchClick(); });
+  connect(RemoveLinkAction, &QAction::triggered, this, [this] { RemoveBranchLinkClick(); });
   connect(CheckUpdatesButton, &QPushButton::clicked, this, [this] { CheckUpdatesClick(); });
-  connect(ImportZraButton, &QPushButton::clicked, this, [this] { ImportZraCustClick(); });
+  connect(ImportZraAction, &QAction::triggered, this, [this] { ImportZraCustClick(); });
   connect(LinkBranchButton, &QPushButton::clicked, this, [this] { LinkBranchDetailsClick(); });
   connect(SaveToZraButton, &QPushButton::clicked, this, [this] { SaveToZraClick(); });
   connect(NameLookup, &QComboBox::activated, this, [this] { ChooseFromLookup(NameLookup); });
@@ -520,12 +571,9 @@ void TAddClientF::Set_new_Client() {
 void TAddClientF::Set_clients() {
   if (!dmDBConnection) return;
   const QSqlDatabase db = Db();
-  Clients.Load(db);
   const int current = CID;
   for (QComboBox* box : {NameLookup, CompanyLookup}) box->blockSignals(true);
-  NameList.Load(db, "select CLIENTID, trim(coalesce(COMPANY, '') || ' ' || coalesce(FIRSTNAME, '') || ' ' || "
-                    "coalesce(LASTNAME, '')) as N from CLIENTDETAILS order by 2");
-  CompanyList.Load(db, "select CLIENTID, COMPANY from CLIENTDETAILS order by COMPANY");
+  Clients.Load(db, NameList, CompanyList);
   for (QComboBox* box : {NameLookup, CompanyLookup}) box->blockSignals(false);
   SelectInLookups(current);
   ClientCount->setText(QStringLiteral("Client Count: %1").arg(Filter.rowCount()));
@@ -598,6 +646,18 @@ void TAddClientF::PickClient() {
 void TAddClientF::GoClick() {
   if (const std::optional<QDate> d = DateFromIdNumber(Edits.value("IdNumber")->text(), platform::Clock::Now().date()))
     DateOfBirthEdit->setDate(*d);
+}
+
+std::function<void(int, QWidget*)> TAddClientHooks::ClientProducts;
+
+void TAddClientF::ClientProductsClick() {
+  const QModelIndex i = ClientGrid->currentIndex();
+  const int id = i.isValid() ? Clients.Field(Filter.mapToSource(i).row(), "CLIENTID").toInt() : 0;
+  if (!TAddClientHooks::ClientProducts) {
+    TMainForm::ScreenNotAvailable("Client products");
+    return;
+  }
+  if (id > 0) TAddClientHooks::ClientProducts(id, this);
 }
 
 void TAddClientF::MakeAllUppercaseClick() {

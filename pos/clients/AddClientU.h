@@ -18,18 +18,22 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QAction;
+class QMenuBar;
+class TTouchKeyboard;
 class QTabWidget;
 class QTableView;
 class QPushButton;
 
 namespace clients {
 
-// A look-up list of clients: a text per client, keyed by CLIENTID (Qt::UserRole), read in one go.
+// A look-up list of clients: a text per client, keyed by CLIENTID (Qt::UserRole).
 class TClientLookupModel : public QAbstractListModel {
   Q_OBJECT
 public:
   using QAbstractListModel::QAbstractListModel;
-  void Load(const QSqlDatabase& db, const QString& sql);
+  // Takes the rows as they stand, ordered by their texts (ties by id).
+  void Set(QList<int> ids, QStringList texts);
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fIds.size()); }
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -44,7 +48,8 @@ class TClientGridModel : public QAbstractTableModel {
   Q_OBJECT
 public:
   using QAbstractTableModel::QAbstractTableModel;
-  void Load(const QSqlDatabase& db);
+  // One read of every client fills the grid and both look-up lists, which list hidden accounts too.
+  void Load(const QSqlDatabase& db, TClientLookupModel& names, TClientLookupModel& companies);
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fRows.size()); }
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -86,8 +91,19 @@ public:
   QLineEdit* ClientIDEdit;
   QComboBox* NameLookup;     // data: CLIENTID
   QComboBox* CompanyLookup;  // data: CLIENTID
-  QPushButton* UppercaseButton;
+  // "File", "Edit" and "View".
+  QMenuBar* MainMenu;
+  QAction* NewAction;
+  QAction* SaveAction;
+  QAction* CloseAction;
+  QAction* ImportZraAction;       // "Import ZRA Cust"
+  QAction* UppercaseAction;       // "Make all uppercase"
+  QAction* LinkBranchAction;      // "Link Branch"
+  QAction* RemoveLinkAction;      // "Remove Branch Link"
+  QAction* ClientProductsAction;  // "Client products"
   QTabWidget* PageControl1;
+  // Below the pages, so every page has it.
+  TTouchKeyboard* Keyboard;
   // "Find".
   QComboBox* SearchField;
   QLineEdit* FindEdit;
@@ -133,9 +149,7 @@ public:
   QPushButton* BranchRemoveButton;
   QPushButton* RepAddEditButton;
   QPushButton* BranchLinkButton;     // "Branch Link"
-  QPushButton* RemoveLinkButton;     // "Remove Branch Link"
   QPushButton* CheckUpdatesButton;   // "Check for updates from Vosk"
-  QPushButton* ImportZraButton;      // "Import ZRA Cust"
   QPushButton* LinkBranchButton;     // "Link Branch" on "Client details"
   QPushButton* SaveToZraButton;      // "Save to ZRA"
 
@@ -154,6 +168,8 @@ public:
   void PickClient();
   void GoClick();
   void MakeAllUppercaseClick();
+  // "View" > "Client products": the sales history of the client on the grid's current row.
+  void ClientProductsClick();
   void AccountTypeChange();
   void PriceCatChange();
   void Load_Branches();
@@ -195,6 +211,8 @@ private:
 struct TAddClientHooks {
   // The staff member editor for a sales representative: the member's USERID, or nullopt.
   static std::function<std::optional<int>(QWidget* owner)> EditSalesRep;
+  // The sales history of a client ("Client products").
+  static std::function<void(int clientId, QWidget* owner)> ClientProducts;
 };
 
 // A store of the cloud account, as the store picker lists it.

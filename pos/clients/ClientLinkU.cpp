@@ -214,11 +214,11 @@ QList<int> TClientListModel::TKeys::LikeMatches(const QString& t) const {
 
 // Appends the keys of the row at q: its client id in column `id`, the key columns at keyColumns (in
 // kKeyColumns order).
-void TClientListModel::AddKeys(const QSqlQuery& q, int id, const QList<int>& keyColumns) {
+void TClientListModel::AddKeys(TKeys& keys, const QSqlQuery& q, int id, const QList<int>& keyColumns) {
   QString like[4], prefix[3];
   for (int i = 0; i < 4; ++i) like[i] = Text(q.value(keyColumns[i])).toUpper();
   for (int i = 0; i < 3; ++i) prefix[i] = Text(q.value(keyColumns[4 + i])).toUpper();
-  fKeys.Append(q.value(id).toInt(), like, prefix);
+  keys.Append(q.value(id).toInt(), like, prefix);
 }
 
 // A full read may end inside a client listed twice: the rows of its last client come again with the next
@@ -234,6 +234,7 @@ void TClientListModel::Load(std::function<QSqlDatabase()> db) {
   ++fGeneration;
   fDb = std::move(db);
   fKeys.Clear();
+  fTail.Clear();
   fView.resize(0);
   fRows.clear();
   fMode = TView::All;
@@ -297,7 +298,7 @@ bool TClientListModel::LoadKeyChunk() {
   int read = 0;
   while (q.next()) {
     ++read;
-    AddKeys(q, 0, keyColumns);
+    AddKeys(fKeys, q, 0, keyColumns);
   }
   q.finish();
   fKeysDone = read < kKeyChunk;
@@ -326,7 +327,7 @@ void TClientListModel::fetchMore(const QModelIndex& parent) {
 int TClientListModel::RowOf(int id) {
   for (;;) {
     for (int r = 0; r < fView.size(); ++r)
-      if (fKeys.Id(fView[r]) == id) return r;
+      if (ViewId(fView[r]) == id) return r;
     // Only the whole list can still grow, and a client beyond the keys read may be in it.
     if (fMode != TView::All || fKeysDone || (!fKeys.IsEmpty() && fKeys.Id(fKeys.Size() - 1) >= id)) return -1;
     LoadKeyChunk();
@@ -340,15 +341,60 @@ void TClientListModel::ShowAll() {
   fText.clear();
   fView.clear();
   for (int i = 0; i < fKeys.Size(); ++i) fView << i;
+  fTail.Clear();
   endResetModel();
+}
+
+QList<int> TClientListModel::SearchUnread(const QString& t) {
+  fTail.Clear();
+  const int after = fKeys.IsEmpty() ? std::numeric_limits<int>::min() : fKeys.Id(fKeys.Size() - 1);
+  QString sql = QStringLiteral("select d.CLIENTID");
+  for (const char* c : kKeyColumns) sql += QStringLiteral(", d.") + QLatin1String(c);
+  // A plain pass over the clients (no walk along the key's index), the few matches put in order here.
+  sql += QString(kListFrom) +
+         " and d.CLIENTID + 0 > ? and (d.COMPANY containing ? or d.FIRSTNAME containing ? or d.LASTNAME containing ? "
+         "or d.CELL containing ?)";
+  QSqlQuery q = ExecSql(Db(), sql, {after, t, t, t, t});
+  struct RMatch {
+    int Id;
+    QString Like[4], Prefix[3];
+  };
+  QList<RMatch> matches;
+  while (q.next()) {
+    RMatch m{q.value(0).toInt(), {}, {}};
+    for (int i = 0; i < 4; ++i) m.Like[i] = Text(q.value(1 + i)).toUpper();
+    for (int i = 0; i < 3; ++i) m.Prefix[i] = Text(q.value(5 + i)).toUpper();
+    matches << std::move(m);
+  }
+  q.finish();
+  std::stable_sort(matches.begin(), matches.end(), [](const RMatch& a, const RMatch& b) { return a.Id < b.Id; });
+  QList<int> found;
+  for (const RMatch& m : matches) {
+    fTail.Append(m.Id, m.Like, m.Prefix);
+    // The store compares without case in its own way; the keys decide, as for the clients already read.
+    if (fTail.Like(fTail.Size() - 1).contains(t)) found << -fTail.Size();
+  }
+  return found;
 }
 
 void TClientListModel::ShowLike(const QString& text) {
   const QString t = text.trimmed().left(18).trimmed().toUpper();
-  // Typing on narrows the rows of the last search; anything else looks at every client.
-  const bool narrower = fMode == TView::Like && fKeysDone && t.contains(fText);
-  LoadAllKeys();
   QList<int> view;
+  if (!fKeysDone && !t.isEmpty() && !t.contains(TKeys::kSeparator)) {
+    // The keys read so far in memory, the clients after them in the store.
+    view = fKeys.LikeMatches(t);
+    view += SearchUnread(t);
+    beginResetModel();
+    fMode = TView::Like;
+    fText = t;
+    fView = view;
+    endResetModel();
+    return;
+  }
+  // Typing on narrows the rows of the last search; anything else looks at every client.
+  const bool narrower = fMode == TView::Like && fKeysDone && fTail.IsEmpty() && t.contains(fText);
+  LoadAllKeys();
+  fTail.Clear();
   if (t.contains(TKeys::kSeparator)) {
     // A separator typed in: each field on its own.
     for (int i = 0; i < fKeys.Size(); ++i) {
@@ -381,6 +427,7 @@ void TClientListModel::ShowPrefix(const QString& field, const QString& text) {
   }
   LoadAllKeys();
   beginResetModel();
+  fTail.Clear();
   fMode = TView::Prefix;
   fText = text.toUpper();
   fView.clear();
@@ -395,8 +442,7 @@ void TClientListModel::ReadRowsOf(int row) const {
   QVariantList ids;
   for (int r = first; r < std::min(int(fView.size()), first + kPage); ++r) {
     const int key = fView[r];
-    if (!fRows.contains(RowKey(fKeys.Id(key), fKeys.Occurrence(key))) && !ids.contains(fKeys.Id(key)))
-      ids << fKeys.Id(key);
+    if (!fRows.contains(RowKey(ViewId(key), ViewOccurrence(key))) && !ids.contains(ViewId(key))) ids << ViewId(key);
   }
   if (ids.isEmpty()) return;
   while (ids.size() < kPage) ids << QVariant(QMetaType(QMetaType::Int));
@@ -413,7 +459,7 @@ void TClientListModel::ReadRowsOf(int row) const {
 
 const QStringList* TClientListModel::CachedRow(int row) const {
   if (row < 0 || row >= fView.size()) return nullptr;
-  const int id = fKeys.Id(fView[row]), occurrence = fKeys.Occurrence(fView[row]);
+  const int id = ViewId(fView[row]), occurrence = ViewOccurrence(fView[row]);
   auto it = fRows.constFind(RowKey(id, occurrence));
   if (it == fRows.constEnd()) {
     try {
@@ -438,7 +484,7 @@ int TClientListModel::ColumnOf(const QString& name) const {
 
 QString TClientListModel::Field(int row, const QString& name) const {
   const QString upper = name.toUpper();
-  if (upper == QLatin1String("CLIENTID") && row >= 0 && row < fView.size()) return fKeys.Prefix(fView[row], 0).toString();
+  if (upper == QLatin1String("CLIENTID") && row >= 0 && row < fView.size()) return QString::number(ViewId(fView[row]));
   const QStringList* fields = CachedRow(row);
   if (!fields) return QString();
   const qsizetype i = fFields.indexOf(upper);

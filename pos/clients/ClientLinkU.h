@@ -1,7 +1,8 @@
 #pragma once
 // "Select Client": links the open sale to a client account. The client list is read when the dialog is
-// prepared, a page at a time, and searched in memory as the cashier types (on keys read with the list,
-// never SQL built from the typed text).
+// prepared, a page at a time, and searched in memory as the cashier types (on keys read with the list);
+// while the keys are still coming in, the clients not yet read are searched in the store by one statement
+// with the typed text bound, so the first keystroke does not wait for every key.
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
@@ -112,7 +113,12 @@ private:
   };
   enum class TView { All, Like, Prefix };
   QSqlDatabase Db() const { return fDb(); }
-  void AddKeys(const QSqlQuery& q, int id, const QList<int>& keyColumns);
+  void AddKeys(TKeys& keys, const QSqlQuery& q, int id, const QList<int>& keyColumns);
+  // A view entry: a key number of fKeys, or -1 - j for key j of fTail.
+  int ViewId(int v) const { return v >= 0 ? fKeys.Id(v) : fTail.Id(-1 - v); }
+  int ViewOccurrence(int v) const { return v >= 0 ? fKeys.Occurrence(v) : fTail.Occurrence(-1 - v); }
+  // The last search's matches among the clients whose keys were not yet read, found in the store.
+  QList<int> SearchUnread(const QString& t);
   void TrimSplitClient(int from);
   bool LoadKeyChunk();
   void ScheduleKeys();
@@ -122,9 +128,10 @@ private:
 
   std::function<QSqlDatabase()> fDb;
   TKeys fKeys;
+  TKeys fTail;
   bool fKeysDone = true;
   int fGeneration = 0;
-  QList<int> fView;  // key numbers, in list order
+  QList<int> fView;  // view entries (ViewId), in list order
   TView fMode = TView::All;
   QString fText;
   QStringList fFields;  // the columns of a row, in RowFields order

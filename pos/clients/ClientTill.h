@@ -6,17 +6,15 @@
 #include <QtCore/QString>
 #include <functional>
 
+#include "pos/payments/LoyaltyAPI.h"
+
 class TCashForm;
 class QWidget;
 
 namespace clients {
 
-// One card load of the gift-card form.
-struct RSubmitData {
-  QString Card_number;
-  QString CardType;
-  QString Redeem_Amount;  // cents as text
-};
+// One card load of the gift-card form (its number, type and cents).
+using RSubmitData = ::RSubmitData;
 
 // Screens of other subsystems; an empty one says it is not available in this version.
 struct TClientTillHooks {

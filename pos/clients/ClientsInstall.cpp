@@ -11,6 +11,7 @@
 #include "pos/clients/ClientSearch.h"
 #include "pos/clients/ClientScreensLinks.h"
 #include "pos/clients/ClientTill.h"
+#include "pos/clients/ViewClientU.h"
 #include "pos/clients/LoyaltyVouchers.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/ReOpenTableU.h"
@@ -84,12 +85,10 @@ void InstallClients() {
     p->Prepared = false;
     return result;
   };
-  // "Clients" on the sales screen: the picker puts a client on the sale.
-  TSaleCommandHooks::ShowClientList = [](TCashForm& cash) {
-    TClientLink* p = Picker(cash);
-    p->Tender = true;
-    p->OnTenderPress = nullptr;
-    p->ShowModal();
+  // "Client Details" on the sales screen: the client accounts screen, behind the same right as elsewhere.
+  TSaleCommandHooks::ShowClientList = [](TCashForm&) {
+    if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+    ShowViewClients();
   };
 
   // The tender: the client sale goes through the picker, unseen when the sale's client is listed.

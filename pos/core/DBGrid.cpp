@@ -1,5 +1,7 @@
 #include "pos/core/DBGrid.h"
 
+#include "platform/Currency.h"
+
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -207,7 +209,11 @@ public:
   QVariant data(const QModelIndex& index, int role) const override {
     if (!fGrid->fDataSet || index.column() >= fGrid->Columns.size()) return QVariant();
     const TColumn& c = fGrid->Columns[index.column()];
-    if (role == Qt::DisplayRole) return fGrid->fDataSet->Value(index.row(), fGrid->fDataSet->FieldIndex(c.FieldName));
+    if (role == Qt::DisplayRole) {
+      const QVariant v = fGrid->fDataSet->Value(index.row(), fGrid->fDataSet->FieldIndex(c.FieldName));
+      if (c.Decimals < 0 || v.isNull() || v.toString().isEmpty()) return v;
+      return platform::Currency::FromVariant(v).Format(c.Decimals);
+    }
     if (role == Qt::TextAlignmentRole) return int(Align(c.Alignment));
     return QVariant();
   }

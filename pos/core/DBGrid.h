@@ -104,6 +104,8 @@ struct TColumn {
   QString Caption;
   int Width = 64;
   TAlignment Alignment = TAlignment::taLeftJustify;
+  // Money columns: shown with this many decimals (-1: the value as it came).
+  int Decimals = -1;
 };
 
 class TDBGrid : public QTableView {

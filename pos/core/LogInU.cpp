@@ -38,7 +38,9 @@ QString FolderOf(const QString& path) {
 TLoginForm::TLoginForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   setObjectName("LoginForm");
   setWindowTitle("Log in...");
-  setFixedSize(316, 448);
+  // The designed size; the layout widens it when the database path shown needs more (a server's path is
+  // long).
+  resize(316, 448);
   SetPosition(poScreenCenter);
 
   MainMenu1 = new QMenuBar(this);
@@ -73,7 +75,8 @@ TLoginForm::TLoginForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   Panel2->setObjectName("Panel2");
   Panel2->setFrameShape(QFrame::Panel);
   Panel2->setFrameShadow(QFrame::Sunken);
-  Panel2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Plain text, not selectable: a selectable label sizes its text a few pixels short of what it paints,
+  // and the path's last letters would be cut off.
   VersionLabel = new QLabel(this);
   VersionLabel->setObjectName("VersionLabel");
   VersionLabel->setAlignment(Qt::AlignRight);

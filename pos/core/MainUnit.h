@@ -28,15 +28,17 @@ struct RStockValue;
 #include "pos/core/GlowButton.h"
 #include "pos/core/LanDiscovery.h"
 #include "pos/devices/CashGuard.h"
+#include "pos/payments/LoyaltyAPI.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
+#include "pos/fiscal/IntegrationRecords.h"
 #include "pos/orders/ForecourtThread.h"
 #include "pos/payments/Innervation.h"
 #include "shared/UserCodeLimit.h"
 
-class TMainForm : public platform::Form {
+class TMainForm : public platform::Form, public RIntegrationState {
   Q_OBJECT
 public:
   explicit TMainForm(QWidget* owner = nullptr);
@@ -82,10 +84,14 @@ public:
   void ReadTaxRates();
   // Drawer, pole display and scale ports from the fields; opens none. False when a setting failed.
   bool ConfigureComPorts();
-  // Reads the integration flags and sets the timers that depend on them.
+  // The start-up load of the integration register (pos/fiscal/IntegrationRegistry.h) and the timers of
+  // the services it switches on.
   void ReadIntegrationFlags();
-  // True when the INTEGRATION row of that name exists and is active.
+  // True when the INTEGRATION row of that name exists and is active; fills that service's records and
+  // refreshes fIP and fPort.
   bool IsIntegrationActive(const QString& pName);
+  // This PC's own address, "127.0.0.1" when it has none.
+  QString LocalIp() const;
   // Adds pQty to (pUseQtyVAR) or sets the product's quantity at a location, creating the LOCATION row;
   // false, changing nothing, for a blank location.
   bool UpdateProduct_Location_QTY(double& pLoc_QTY, int pPID, double pQty, const QString& pLocation,
@@ -130,11 +136,6 @@ public:
   double Tax2_factor = 0;
   bool Attendence = false;
   QDate System_StartDate;
-  bool fCaseLotActive = false, fQ2BActive = false, FIRS_Active = false, ZAR_Active = false;
-  bool fInnerGActie = false, fInnerTActie = false, fOnlineOrderActive = false, fLoyaltyActive = false;
-  bool fOnlinePayActive = false, fElectroniclineActive = false, fVetroLoyaltyActive = false;
-  bool fInfinityActive = false, fCashGuard = false, fGloCell = false, fFuel_Ulvvar_Active = false;
-  bool fCaseInventoryUpdate = false;
   bool fAutoSyncActive = false;
   bool fAutoClockOut = false;
   int id3 = 0;
@@ -372,9 +373,56 @@ public:
   virtual void SignOutTimerTimer() {}                          // completes a cloud sign-out
   virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
   virtual void tmLoyaltyCheckTimer() {}                        // pending loyalty postings
-  virtual void tmLoadLoyaltyTimer() {}                         // a loyalty balance
+  virtual void tmLoadLoyaltyTimer();                           // creates the account of a card not found
   virtual void RunZraTimerTimer() {}                           // deferred tax-authority submissions
   virtual void RunZraTimer_ImportTimer() {}                    // deferred tax-authority imports
+
+  // --- Loyalty log and cloud loyalty (pos/payments/MainUnitLoyalty.cpp) ---
+  // One INT_LOYALTY row (key from the trigger; blank points or balance stored as 0), committed at once.
+  // Database errors reach the caller and nothing of the row is stored.
+  void Insert_Loyalty_Log(int pOpentableID, const QString& pCard_GUID, const QString& pCardType,
+                          const QString& pTranType, const QString& pStatus, const QString& pCardNumber,
+                          const QString& pMemberName, const QString& pPoints, const QString& pBalance,
+                          const QString& pRef1, const QString& pRef2, const QString& pRef3);
+  bool fLoyaltyRedeemSuccess = false;
+  // The card of the last look-up, for the account creation.
+  QString gQueltoLoylatyCreate;
+  // A card look-up runs; its callers wait until it is false.
+  bool gQueltoLoyalty_Bussy = false;
+  // What the open sale holds of the cloud loyalty; a new sale starts from an empty one.
+  struct RQueltoLoyaltySale {
+    double gQuelto_RedeemVoucher_Bal = 0;  // available balance of the card last looked up
+    double gQuelto_Redeem_Voucher = 0;     // what the cashier chose to redeem
+    QString gQuelto_Voucher_Code;          // card number of the card last looked up
+    QString gQuelto_Voucher_Type;          // its card type
+  };
+  RQueltoLoyaltySale fQueltoLoyaltySale;
+  double& gQuelto_RedeemVoucher_Bal = fQueltoLoyaltySale.gQuelto_RedeemVoucher_Bal;
+  double& gQuelto_Redeem_Voucher = fQueltoLoyaltySale.gQuelto_Redeem_Voucher;
+  QString& gQuelto_Voucher_Code = fQueltoLoyaltySale.gQuelto_Voucher_Code;
+  QString& gQuelto_Voucher_Type = fQueltoLoyaltySale.gQuelto_Voucher_Type;
+  // The cloud loyalty request started last (null once it has ended).
+  QPointer<TLoyalty_Thread> fQueltoLoyaltyThread;
+  // True, with the reply's top-level member pGet as text, when the reply names pGet and parses.
+  bool GetResponseStatus(const QString& pGet, const QString& pTheResponse, QString& pMessage);
+  void SetDefaultValues(RLoyaltyBalance& outLoyaltyBal);
+  // Reads a balance reply and logs it (not for pTest "test"); the error text, empty on success.
+  QString LoyaltyGetBal(const QString& pResponse, RLoyaltyBalance& pLoyaltyBalance, int pOpentableID,
+                        const QString& pTest);
+  // Starts a redeem or load ("loyaltyredeem", "loyaltyload"); true when started. The caller then shows
+  // Info_Form modally, which the answer closes with the outcome.
+  bool RedeemCard(const QString& pCallType, const RSubmitData& pRedeem, bool pValidateTender);
+  void RedeemCardTerminate(TLoyalty_Thread& pSender);
+  // Reads and logs a redeem or load reply; the error text, empty on success.
+  QString LoyaltyRedeemReply(const QString& pResponse, int pOpentableID, const QString& pCallType,
+                             const RSubmitData& pSent);
+  // Starts the balance look-up of a card; the answer arrives in QueltoLoyaltyTerminate.
+  void Quelto_Loyalty_GetValue(const QString& pCellNumber);
+  void QueltoLoyaltyTerminate(TLoyalty_Thread& pSender);
+  void LoyaltyCreateTerminate(TLoyalty_Thread& pSender);
+  // Puts the chosen loyalty amount on the sale as a discount line.
+  void Apply_Loyalty_Quelto(bool pDoChecks, double pAmount, bool pVoucher, const QString& pQuelto_Voucher_Type,
+                            const QString& pQuelto_Voucher_Code);
 
   // --- Shutdown and close checks (MainUnitShutdown.cpp) ---
   // Running work that keeps the program open: the ledger build and stock snapshot workers, and the cloud
@@ -595,11 +643,8 @@ public:
   // main form.
   static void Set_Image(QLabel* pImage, const QString& pTheImage);
 
-  // The cash recycler: its stored address, port and this till's register number, and the connection,
-  // made on first use and kept until the main form closes.
-  QString fCashGuard_IP;
-  QString fCashGuard_Port;
-  QString fCashGuard_CR;
+  // The cash recycler's connection (to fCashGuardAuth), made on first use and kept until the main form
+  // closes.
   std::unique_ptr<TCashGuard_Connection> fCashGuard_Connection;
   TCashGuard_Connection* CashGuard_Terminal();
 
@@ -791,8 +836,23 @@ public:
   QString GetLabelListFile() const;
   void Set_LabelFile(const QString& pLabel);
   void Set_LabelListFile(const QString& pLabel);
+  // This till's card-terminal and cash-recycler settings (pos/fiscal/PaymentDeviceSettings.h), read from
+  // files/settings.ini at every call.
   void Set_InnerTerminal(const QString& pTerminal, const QString& pPOS, bool pActive, bool pTestMode,
                          bool pCashBackDefault);
+  bool Get_InnerTerminal_Active() const;
+  QString Get_InnerTerminal() const;
+  QString Get_TJ_POS() const;
+  bool Get_InnerTerminal_TestMode() const;
+  bool Get_InnerCashBackDefault() const;
+  bool Is_CashGuard_Terminal_Active() const;
+  bool Is_CashGuard_Overpay_Active() const;
+  void Set_CashGuard_Terminal_Active(bool pActive);
+  void Set_CashGuard_Terminal_OverPay(bool pActive);
+  // "OnScreenCredits" of "General": removing a sent line leaves a credit line on the screen. Needs no
+  // main form.
+  static bool DisplayOnScreenCredits();
+  static void Set_DisplayOnScreenCredits(bool pFlag);
 
   // Paths and files.
   // Makes sure temp/, files/ and files/settings.ini exist; "ip" or "port" of the cloud server, else "".
@@ -924,8 +984,6 @@ public:
   bool GetfloatDate();
 
   // --- Fuel settlement and card-terminal settings (pos/stockservices/MainUnitFuel.cpp) ---
-  RFuel_Ulvvar fFuel_Ulvvar;
-  RInnerAuth fInnerAuth;
   // Tells the forecourt controller that transaction pTranID is paid and returns at once; the controller's
   // answer is recorded on the transaction's INT_FUEL row when the worker ends. A settlement the controller
   // never answered leaves the row as it was, logged, to be settled again. A port that is no number throws
@@ -1073,6 +1131,49 @@ private:
   void ShowCostWarnings();
 
 public:
+  // --- A product's count and its serial numbers (pos/stockservices/MainUnitQtyInStock.cpp) ---
+  // Asks for the product's count in the stock adjustment dialog (after right 34) and books it on the
+  // chosen sheet as its difference from the quantity the dialog showed, with its linked products and
+  // batch quantities, in one write unit. ASTID preselects a sheet (-1: none); AUnlock starts with
+  // "Update Item Count" enabled. True when a count was booked.
+  bool SetQTYInStock(int PP_ID, int ASTID, bool AUnlock);
+  // The variance of one count of product pProductID at its cost price; ans is its barcode, else its
+  // first code of any kind, else empty.
+  void CalculateQtyVar(int pProductID, double QtyToSetTo, double QtyItWas, double& PCostPrice, double& CostN,
+                       double& CostP, double& QTYVar, QString& ans);
+  // A serial number of product PID (or, when it has that serial already, the offer to change it), and a
+  // change of link SNID (or the offer to add it for gSerialProductID when it is gone). Each commits on
+  // its own; serial and invoice numbers are stored in capitals.
+  void Add_SN(const QString& SN_Ans, const QString& GInv_Ans, const QString& TInv_Ans, int PID);
+  void Edit_SN(const QString& SN_Ans, const QString& GInv_Ans, const QString& TInv_Ans, int SNID);
+  // The product of the serial-number list's current row, for Edit_SN's offer to add.
+  int gSerialProductID = 0;
+  // --- Production runs and purchase-order links (pos/stockservices/MainUnitManufacture.cpp) ---
+  // Writes run pManNumber as "pending" with its lines from the formula lines, on the main transaction as
+  // the caller left it; commits nothing. Returns an empty text; database errors reach the caller.
+  QString UpdateManufactureTables(TDataSet* pFrom_BOM, const QString& pManNumber, int pPID, int pFormID,
+                                  const QString& pFormName, const QString& pNotes, const QString& pDescription,
+                                  bool pMultipleItems, double pProduceCost, double pProduceQuantiy, double pGPT,
+                                  double pMarkupT, double pValueT);
+  // Produces run pManNumber from its lines: the questions (pPrompt) and the checks that only read come
+  // first, then the sheet, the run, the bookings and the new products of a unique run in one write unit.
+  // True when produced; a refusal or a failed unit (told) leaves everything as it was.
+  bool ManufactureItem(const QString& pProductName, double pRetailPrice, double pUnitCost, int p_PID,
+                       TDataSet* pFormula, double pProduceQuantiy, bool pMultipleItems, bool pMultipleUnique,
+                       const QString& pManNumber, const QString& pMemo, const QString& pManDesc,
+                       bool pUpdateItemCost, double pProduceCost, double pGPT, double pMarkupT, double pValueT,
+                       bool pPrompt);
+  // The same run inside a unit the caller holds (a sale's final save): its writes join the caller's, and
+  // a failure throws for the caller to roll back.
+  bool ManufactureItemInUnit(const QString& pProductName, double pRetailPrice, double pUnitCost, int p_PID,
+                             TDataSet* pFormula, double pProduceQuantiy, bool pMultipleItems, bool pMultipleUnique,
+                             const QString& pManNumber, const QString& pMemo, const QString& pManDesc,
+                             bool pUpdateItemCost, double pProduceCost, double pGPT, double pMarkupT,
+                             double pValueT, bool pPrompt);
+  // Link a purchase order to a run, or remove the link, after asking for both numbers (starting with
+  // these); each in one write unit.
+  void Add_PO_Link(const QString& pPONumber, const QString& pManNumber);
+  void Del_PO_Link(const QString& pPONumber, const QString& pManNumber);
 
 protected:
   void FormShow() override;

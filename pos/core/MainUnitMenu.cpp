@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/cashup/CashOffice.h"
+#include "pos/clients/ViewClientU.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/MoneyDrops.h"
 #include "pos/cashup/ShiftPeriods.h"
@@ -318,7 +319,12 @@ void TMainForm::Cashflow1Click() {
 }
 
 void TMainForm::Profitlost1Click() { MenuScreen(17, "Profit and Loss", true, true); }
-void TMainForm::Viewall1Click() { MenuScreen(32, "Clients", true, true); }
+void TMainForm::Viewall1Click() {
+  if (!CheckAccess(32, The_UserID, true)) return;
+  clients::ShowViewClients();
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
 void TMainForm::Addclient1Click() {
   if (!CheckAccess(32, The_UserID, true)) return;
   clients::EditClient(0, this);

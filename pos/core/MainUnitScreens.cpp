@@ -5,6 +5,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabWidget>
 
@@ -55,11 +56,19 @@ void TMainForm::Hide_ChoiceForm(bool ShowFlag) {
     return;
   }
   MainMenu->setVisible(true);
+  // The menu bar takes its room now, so that the home screen is maximised into what is left and its
+  // bottom bar stays in sight.
+  if (layout()) layout()->activate();
   if (!ChoiceForm) return;
   // Closing hid the form inside its subwindow as well.
   ChoiceForm->show();
-  if (ChoiceForm->SubWindow) ChoiceForm->SubWindow->showMaximized();
-  else ChoiceForm->showMaximized();
+  if (QMdiSubWindow* sub = ChoiceForm->SubWindow) {
+    sub->showMaximized();
+    // A subwindow maximised before it was hidden keeps its old size when maximised again.
+    sub->setGeometry(MdiArea->viewport()->rect());
+  } else {
+    ChoiceForm->showMaximized();
+  }
 }
 
 namespace {

@@ -316,7 +316,7 @@ bool TMainForm::getOverloadedPrinterIndex(int& P_Index, const QString& P_Name, Q
   pSystemPrinter.clear();
   ListBox1 = InstalledPrinters ? InstalledPrinters() : QPrinterInfo::availablePrinterNames();
   if (ListBox1.isEmpty()) {
-    platform::ShowMessage("No Printers was found on the system");
+    platform::ShowMessage("No printers were found on the system");
     P_Index = 0;
     return false;
   }
@@ -504,7 +504,8 @@ void TMainForm::Set_Image(QLabel* pImage, const QString& pTheImage) {
 
 TCashGuard_Connection* TMainForm::CashGuard_Terminal() {
   if (!fCashGuard_Connection)
-    fCashGuard_Connection = std::make_unique<TCashGuard_Connection>(fCashGuard_IP, fCashGuard_Port, fCashGuard_CR);
+    fCashGuard_Connection = std::make_unique<TCashGuard_Connection>(fCashGuardAuth.Host_IP, fCashGuardAuth.Host_PORT,
+                                                                    fCashGuardAuth.CR);
   return fCashGuard_Connection.get();
 }
 

@@ -19,6 +19,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SettingsFiles.h"
+#include "pos/fiscal/PaymentDeviceSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
 #include "shared/SetupIni.h"
@@ -201,12 +202,22 @@ void TMainForm::Set_LabelListFile(const QString& pLabel) {
 
 void TMainForm::Set_InnerTerminal(const QString& pTerminal, const QString& pPOS, bool pActive, bool pTestMode,
                                   bool pCashBackDefault) {
-  platform::IniFile ini = TerminalSettings();
-  ini.WriteString("Innervation", "TJ_POS", pPOS);
-  ini.WriteString("Innervation", "Terminal", pTerminal);
-  ini.WriteBool("Innervation", "Terminal_Active", pActive);
-  ini.WriteBool("Innervation", "Terminal_TestMode", pTestMode);
-  ini.WriteBool("Innervation", "CashBackDefault", pCashBackDefault);
+  paymentdevices::Set_InnerTerminal(pTerminal, pPOS, pActive, pTestMode, pCashBackDefault);
+}
+bool TMainForm::Get_InnerTerminal_Active() const { return paymentdevices::Get_InnerTerminal_Active(); }
+QString TMainForm::Get_InnerTerminal() const { return paymentdevices::Get_InnerTerminal(); }
+QString TMainForm::Get_TJ_POS() const { return paymentdevices::Get_TJ_POS(); }
+bool TMainForm::Get_InnerTerminal_TestMode() const { return paymentdevices::Get_InnerTerminal_TestMode(); }
+bool TMainForm::Get_InnerCashBackDefault() const { return paymentdevices::Get_InnerCashBackDefault(); }
+bool TMainForm::Is_CashGuard_Terminal_Active() const { return paymentdevices::Is_CashGuard_Terminal_Active(); }
+bool TMainForm::Is_CashGuard_Overpay_Active() const { return paymentdevices::Is_CashGuard_Overpay_Active(); }
+void TMainForm::Set_CashGuard_Terminal_Active(bool pActive) { paymentdevices::Set_CashGuard_Terminal_Active(pActive); }
+void TMainForm::Set_CashGuard_Terminal_OverPay(bool pActive) {
+  paymentdevices::Set_CashGuard_Terminal_OverPay(pActive);
+}
+bool TMainForm::DisplayOnScreenCredits() { return RegBool("General", "OnScreenCredits"); }
+void TMainForm::Set_DisplayOnScreenCredits(bool pFlag) {
+  platform::Registry().WriteString("General", "OnScreenCredits", pFlag ? "1" : "0");
 }
 
 // --- Paths and files ---

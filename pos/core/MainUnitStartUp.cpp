@@ -25,6 +25,7 @@
 #include "pos/core/SplashUnit.h"
 #include "pos/core/UpdateArchive.h"
 #include "pos/devices/DeviceBytes.h"
+#include "pos/fiscal/IntegrationRegistry.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectCommands.h"
 #include "shared/DBConnectionModU.h"
@@ -337,17 +338,18 @@ void TMainForm::EnsurePlaceholderRows() {
     const char* insert;
     QVariantList values;
   };
-  // The key of each placeholder is the row count at that moment, so 0.
+  // The key of each placeholder is the row count at that moment, so 0. The two void tables get none: a
+  // void row without a product, quantity or reason would be counted and listed as a void that never was.
   const Placeholder rows[] = {
-      {"VOIDMISC", "insert into VOIDMISC (VOIDMISCID, OPENTABLEID, PRODUCTNAME, AMOUNT, USERID) values (?, 0, '0', 0, 0)", {}},
       {"BEANSSOLD", "insert into BEANSSOLD (BEANSID, OPENTABLEID, PRODUCTID) values (?, 0, 0)", {}},
-      {"VOIDTABLE", "insert into VOIDTABLE (VOIDID, LASTUPDATED, OPENTABLEID, PRODUCTSSOLDID, USERID) values (?, ?, 0, 0, 0)",
-       {now}},
       {"FLOATINTILL",
        "insert into FLOATINTILL (FLOATID, FLOATFORSHIFT, CREGNAMEID, SHIFTDATE, SHIFTTIME, ENDSHIFT, STARTSHIFT, USERID, "
        "ACTUALAMOUNT, AMOUNT, DIFFERENCE, CASHEDOFF) values (?, 0, 1, ?, ?, ?, ?, 0, 0, 0, 0, false)",
        {now, now, now, now}},
   };
+  // Those that earlier starts left go.
+  ExecSql(MainDb(), "delete from VOIDTABLE where VOIDID = 0 and OPENTABLEID = 0 and PRODUCTSSOLDID = 0 and WHY is null");
+  ExecSql(MainDb(), "delete from VOIDMISC where VOIDMISCID = 0 and OPENTABLEID = 0 and PRODUCTNAME = '0'");
   for (const Placeholder& p : rows) {
     QSqlQuery count = ExecSql(MainDb(), QString("select count(*) from %1").arg(p.table));
     const qint64 n = count.next() ? count.value(0).toLongLong() : 0;
@@ -590,41 +592,17 @@ bool TMainForm::UpdateProduct_Location_QTY(double& pLoc_QTY, int pPID, double pQ
 }
 
 bool TMainForm::IsIntegrationActive(const QString& pName) {
-  QSqlQuery q = ExecSql(MainDb(), "select INT_ACTIVE from INTEGRATION where INT_NAME = ?", {pName});
-  return q.next() && q.value(0).toBool();
+  return TIntegrationRegistry(MainDb(), *this).IsIntegrationActive(pName);
 }
 
+QString TMainForm::LocalIp() const { return ::LocalIp(); }
+
 void TMainForm::ReadIntegrationFlags() {
-  fCaseInventoryUpdate = false;
-  const std::pair<const char*, bool*> flags[] = {
-      {"caselot", &fCaseLotActive},
-      {"q2b", &fQ2BActive},
-      {"firs_nigeria", &FIRS_Active},
-      {"zar_zambia", &ZAR_Active},
-      {"innervation", &fInnerGActie},
-      {"onlineorder", &fOnlineOrderActive},
-      {"queltoLoyalty", &fLoyaltyActive},
-      {"onlinepayment", &fOnlinePayActive},
-      {"electronicline", &fElectroniclineActive},
-      {"vetroLoyalty", &fVetroLoyaltyActive},
-      {"infinityLoyalty", &fInfinityActive},
-      {"cashguard", &fCashGuard},
-      {"glocell", &fGloCell},
-      {"fuel_ulvvar", &fFuel_Ulvvar_Active},
-  };
-  for (const auto& [name, field] : flags) *field = IsIntegrationActive(name);
+  TIntegrationRegistry(MainDb(), *this).ReadAll();
   if (fCaseLotActive || fOnlineOrderActive) Integration_Timer->start();
   else Integration_Timer->stop();
   if (fVetroLoyaltyActive) tmLoyaltyCheck->start();
   else tmLoyaltyCheck->stop();
-  if (!fInnerGActie) fInnerTActie = false;
-  cashoffice::Read_InnerAuth();
-  // The forecourt controller's address: first and second setting of its row.
-  fFuel_Ulvvar = RFuel_Ulvvar();
-  QSqlQuery fuel = ExecSql(MainDb(),
-                           "select INT_SETTING1_VALUE, INT_SETTING2_VALUE from INTEGRATION where INT_NAME = ?",
-                           {QStringLiteral("fuel_ulvvar")});
-  if (fuel.next()) fFuel_Ulvvar = {fuel.value(0).toString().trimmed(), fuel.value(1).toString().trimmed()};
 }
 
 void TMainForm::SyncLogHousekeeping() {

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QPushButton>
 
+#include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoreU.h"
 #include "pos/core/OptionTableU.h"
@@ -17,7 +18,7 @@ TSetupOptionForm::TSetupOptionForm(QWidget* owner) : TNumberedMenu(owner, "Main 
     if (Allowed(7)) TMainForm::ScreenNotAvailable("Supplier invoices");
   });
   AddItem(3, "3. Clients/DEBTORS", [] {
-    if (Allowed(32)) TMainForm::ScreenNotAvailable("Clients");
+    if (Allowed(32)) clients::ShowViewClients();
   });
   AddItem(4, "4. CASH FLOW", [] { TMainForm::ScreenNotAvailable("Income and Expenses"); });
   AddItem(5, "5. TRANSACTIONS", [this] {

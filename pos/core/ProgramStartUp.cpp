@@ -1,5 +1,6 @@
 #include "pos/core/ProgramStartUp.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -22,6 +23,7 @@
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/documents/SalePrinting.h"
 #include "pos/loyalty/CustomerLoyaltyU.h"
+#include "pos/payments/CloudLoyalty.h"
 #include "pos/documents/ReprintFormU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
@@ -59,6 +61,18 @@ void EndModalsThenClose(int round) {
     return;
   }
   if (MainForm && MainForm->isVisible()) MainForm->close();
+}
+
+// `./quelto run` passes the moment it started: the time its user waited for the log-in window is told
+// once, on the command's own output.
+void ReportTimeToLogIn() {
+  bool ok = false;
+  const double started = qEnvironmentVariable("QUELTO_RUN_STARTED").toDouble(&ok);
+  if (!ok) return;
+  qunsetenv("QUELTO_RUN_STARTED");  // a restart after an update is another road
+  const double seconds = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - started;
+  std::printf("quelto: the log-in window is up, %.1f s after ./quelto run started\n", seconds);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -124,6 +138,7 @@ int Run(QApplication& app) {
   if (showLogIn) {
     objects.loginForm = std::make_unique<TLoginForm>();
     LoginForm = objects.loginForm.get();
+    QTimer::singleShot(0, qApp, ReportTimeToLogIn);  // runs once the form's own loop shows it
     LoginForm->ShowModal();
     if (!LoginForm->Ok_Flag || gTerminationRequested) return 0;
   }
@@ -163,6 +178,7 @@ int Run(QApplication& app) {
   InstallDiscountDialogs();
   InstallReopenList();
   InstallCustomerLoyalty();
+  InstallCloudLoyalty();
   InstallSaleDocumentScreens();
   clients::InstallClients();
   InstallSaleCommands();
@@ -207,6 +223,10 @@ int Run(QApplication& app) {
 
 int RunPointOfSale(int argc, char** argv) {
   QApplication app(argc, argv);
+  return RunPointOfSaleIn(app);
+}
+
+int RunPointOfSaleIn(QApplication& app) {
   try {
     return Run(app);
   } catch (const std::exception& e) {

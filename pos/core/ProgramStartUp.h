@@ -2,10 +2,14 @@
 // The program block of QueltoPointOfSale: one running copy, the splash, the start-up forms and data
 // modules in their order, then the message loop.
 
+class QApplication;
+
 // The name of the lock that keeps the program to one running copy.
 inline constexpr const char* kSingleInstanceName = "6EACD0BF-F3E0-44D9-91E7-48467B5A2B6B";
 
 int RunPointOfSale(int argc, char** argv);
+// The same in an application made already (a test walking the real program).
+int RunPointOfSaleIn(QApplication& app);
 
 // Makes SIGTERM and SIGINT close the program (CloseOnTerminationSignal) with its database connections
 // still open for the close to commit through.

@@ -21,13 +21,6 @@ double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 bool IsMainStore(const QString& location) { return location.trimmed().toUpper() == kMainStore; }
 
-bool IsUpdateConflict(const QString& message) {
-  const QString text = message.toLower();
-  // A row another transaction deleted meanwhile is a lost race too: the next try reads afresh.
-  return text.contains("update conflicts") || text.contains("deadlock") || text.contains("lock conflict") ||
-         text.contains("cannot update erased record");
-}
-
 void RethrowStockError(const platform::Exception& e) {
   if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
   throw;
@@ -137,13 +130,15 @@ void TStockChangeLog::Write(TStatements& sql, const QSqlDatabase& db, const RSto
   qint64 key = -1;
   bool update = false;
   if (row.UpdateInSheet) {
+    // Ordered by an expression, so that the sheet and product index finds the line instead of a walk through
+    // every line of the product in key order.
     QString find = "select first 1 TRACKQTYID, NOTES from TRACKQTYUPDATE where STOCKTAKEID = ? and PRODUCTID = ?";
     QVariantList params{row.StockTakeID, row.ProductID};
     if (row.TrackQtyID >= 1) {
       find += " and TRACKQTYID = ?";
       params << row.TrackQtyID;
     }
-    QSqlQuery q = ExecSql(db, find + " order by TRACKQTYID", params);
+    QSqlQuery q = ExecSql(db, find + " order by TRACKQTYID + 0", params);
     if (q.next()) {
       key = q.value(0).toLongLong();
       update = true;

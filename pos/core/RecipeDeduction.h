@@ -16,6 +16,7 @@
 
 #include "platform/Currency.h"
 #include "shared/FDConnection.h"
+#include "shared/UpdateConflict.h"
 
 // A statement that lost a race with another till's committed change of the same stock row (Firebird's
 // update conflict or deadlock). Nothing was overwritten; the caller rolls its transaction back and runs
@@ -24,9 +25,6 @@ class EStockConflict : public EDatabaseError {
 public:
   using EDatabaseError::EDatabaseError;
 };
-// True for the driver's text of a lost race with another transaction (update conflict, deadlock, lock
-// conflict).
-bool IsUpdateConflict(const QString& message);
 // Rethrows a database error as EStockConflict when it is an update conflict, else as it is.
 [[noreturn]] void RethrowStockError(const platform::Exception& e);
 

@@ -36,6 +36,8 @@ constexpr TRegSetting kSettings[] = {
     {"General", "NoChargeSticky", B, "0", "the no-charge choice stays set between lines"},
     {"General", "ReturnGoods", B, "1", "returned goods go back into stock"},
     {"General", "ScaleOutPut", T, "", "folder of the scale label files"},
+    // Read by the cloud request thread, which cannot reach this table, with the same default.
+    {"General", "POSGovernPrice", B, "1", "a cloud product import keeps the prices of products already on file"},
     // The settings editor showed it on; the daily summary timer runs only when it is set.
     {"General", "SendDaily", B, "0", "run the daily summary"},
     {"General", "SendDailyAt", T, "23:00:00", "time of day after which the daily summary is due"},

@@ -24,6 +24,7 @@
 #include "pos/core/FindRefU.h"
 #include "pos/core/OptionUnit.h"
 #include "pos/core/GlowButton.h"
+#include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceU.h"
 #include "pos/documents/SlipReportU.h"
@@ -143,7 +144,7 @@ void TChoiceForm::BuildControls() {
   });
   speed("&Stock", [this] { Guarded(20, "Inventory"); });
   speed("BackOffice", [this] { AdvGlowButton30Click(); });
-  speed("C&lients", [this] { Guarded(32, "Clients"); });
+  speed("C&lients", [this] { OpenClients(false); });
   speed("S&taff", [this] { Guarded(14, "Hours Worked"); });
   SpeedButton9 = speed("&Lock", [this] { SpeedButton9Click(); });
   speed("Clock IN\\OUT", [this] { ShowClockInForm(this); });
@@ -197,7 +198,7 @@ void TChoiceForm::BuildControls() {
 
   // Clients
   AddButton(TabSheet3, "Payment", "QLT_IMG_24", [this] { Guarded(63, "Client Payment"); });
-  AddButton(TabSheet3, "History", "QLT_IMG_22", [this] { Guarded(32, "Clients"); });
+  AddButton(TabSheet3, "History", "QLT_IMG_22", [this] { OpenClients(false); });
   AddButton(TabSheet3, "Add Client", "QLT_IMG_23", [this] {
     if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
     clients::EditClient(0, this);
@@ -240,7 +241,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet6, "Profit and Loss", "QLT_IMG_45", [this] { Guarded(17, "Profit and Loss"); });
   AddButton(TabSheet6, "Capture Expense", "QLT_IMG_46", [this] { Guarded(6, "Capture Expense"); });
   AddButton(TabSheet6, "Back Office", "QLT_IMG_42", [this] { AdvGlowButton30Click(); });
-  AddButton(TabSheet6, "Clients receivable", kColours, [this] { Guarded(32, "Clients receivable"); });
+  AddButton(TabSheet6, "Clients receivable", kColours, [this] { OpenClients(true); });
   AddButton(TabSheet6, "Suppliers to settle", kColours, [this] { SuppliersToSettle(); });
   AddButton(TabSheet6, "Graphs", "QLT_IMG_47", [this] {
     // The graph and the supplier payment window check their own right.
@@ -381,8 +382,8 @@ void TChoiceForm::FormCreate() {
 }
 
 void TChoiceForm::FormShow() {
-  for (int i = 0; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
-  // Hidden tabs still leave the bar's frame; pages change only through the buttons.
+  // Pages change only through the buttons: the tabs are hidden by hiding their bar. Hiding each tab
+  // would hide its page too, and a page shown again later would stay empty.
   PageControl1->tabBar()->setVisible(false);
   fKeyPreview = true;
   if (MainForm) Panel_2->setText(MainForm->TheProductName + " " + MainForm->TheVersion);
@@ -485,6 +486,13 @@ void TChoiceForm::Guarded(int pRight, const QString& pScreen, bool pClear) {
   }
 }
 
+void TChoiceForm::OpenClients(bool pShowAllOutStanding) {
+  if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+  clients::ShowViewClients(pShowAllOutStanding);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
+
 void TChoiceForm::Plain(const QString& pScreen) { TMainForm::ScreenNotAvailable(pScreen); }
 
 
@@ -549,7 +557,11 @@ void TChoiceForm::StartTouchInterface() {
     branch = info.FieldValue("WAREHOUSE_SYNC_ID").toString();
   }
   if (branch.isEmpty()) {
-    platform::ShowMessage("Use program options to set-link your Branch");
+    platform::ShowMessage(
+        "Use program options to set-link your Branch.\n\n"
+        "The touch interface needs this store's link to its Vosk branch: the branch id (WAREHOUSE_SYNC_ID of the "
+        "company details) that Settings, Program options set when the store is linked. Until then \"Start Scan "
+        "Interface\" sells from this store's buttons too: \"Menu\" on its sales screen opens them.");
     return;
   }
   platform::Registry r;

@@ -122,6 +122,8 @@ private:
                             std::function<void()> pClick);
   // Check the right (prompting for another user's code), open the screen, then forget the user.
   void Guarded(int pRight, const QString& pScreen, bool pClear = true);
+  // "Clients": the client accounts screen, behind its access right.
+  void OpenClients(bool pShowAllOutStanding);
   // A screen that opens without a check and leaves the user signed in.
   void Plain(const QString& pScreen);
   void SuppliersToSettle();

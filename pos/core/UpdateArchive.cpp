@@ -7,20 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <limits>
 #include <vector>
-#include <zip.h>
+
+#include "platform/ZipArchive.h"
 
 namespace {
-
-struct ZipCloser {
-  void operator()(zip_t* zip) const { zip_discard(zip); }
-};
-struct EntryCloser {
-  void operator()(zip_file_t* entry) const { zip_fclose(entry); }
-};
-
-QString ZipError(zip_t* zip) { return QString::fromUtf8(zip_strerror(zip)); }
 
 // An unpacked entry waiting beside its target.
 struct Staged {
@@ -44,8 +36,9 @@ bool MakeFolder(const QString& folder, QStringList& made) {
   return ok;
 }
 
-// Writes entry `index` to a new file beside `target`; the reads check the entry's CRC at its end.
-QString Stage(zip_t* zip, zip_uint64_t index, const QString& target, std::vector<Staged>& staged, QStringList& made) {
+// Writes the entry to a new file beside `target`; the reads check the entry's CRC at its end.
+QString Stage(const platform::ZipReader& zip, const platform::ZipEntry& entry, const QString& target,
+              std::vector<Staged>& staged, QStringList& made) {
   const QString folder = QFileInfo(target).absolutePath();
   if (!MakeFolder(folder, made)) return "cannot create the folder " + folder;
   if (QFileInfo(target).isDir()) return target + " is a folder";
@@ -53,13 +46,11 @@ QString Stage(zip_t* zip, zip_uint64_t index, const QString& target, std::vector
   out.setAutoRemove(false);
   if (!out.open()) return "cannot write beside " + target + ": " + out.errorString();
   staged.push_back({out.fileName(), target});
-  std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, index, 0));
-  if (!entry) return ZipError(zip);
-  std::vector<char> buffer(65536);
-  zip_int64_t n;
-  while ((n = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0)
-    if (out.write(buffer.data(), n) != n) return "cannot write beside " + target + ": " + out.errorString();
-  if (n < 0) return QString::fromUtf8(zip_file_strerror(entry.get()));
+  try {
+    zip.Extract(entry, out, std::numeric_limits<qint64>::max());
+  } catch (const platform::Exception& e) {
+    return e.Message();
+  }
   if (!out.flush()) return "cannot write beside " + target + ": " + out.errorString();
   // The new file takes the rights of the one it replaces; a new one gets the usual rights.
   const QFileDevice::Permissions rights = QFileInfo::exists(target)
@@ -75,38 +66,31 @@ QString Stage(zip_t* zip, zip_uint64_t index, const QString& target, std::vector
 
 TUpdateInstall InstallUpdateArchive(const QString& archive, const QString& folder) {
   TUpdateInstall result;
-  int error = 0;
-  std::unique_ptr<zip_t, ZipCloser> zip(
-      zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-  if (!zip) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, error);
-    result.Error = QString::fromUtf8(zip_error_strerror(&e));
-    zip_error_fini(&e);
+  std::unique_ptr<platform::ZipReader> zip;
+  QList<platform::ZipEntry> entries;
+  try {
+    zip = std::make_unique<platform::ZipReader>(archive);
+    entries = zip->Entries();
+  } catch (const platform::Exception& e) {
+    result.Error = e.Message();
     return result;
   }
   const QDir root(folder);
   std::vector<Staged> staged;
   QStringList made;
-  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  for (zip_int64_t i = 0; i < count && result.Error.isEmpty(); ++i) {
-    const char* raw = zip_get_name(zip.get(), zip_uint64_t(i), 0);
-    if (!raw) {
-      result.Error = ZipError(zip.get());
-      break;
-    }
-    const QString name = QString::fromUtf8(raw).replace('\\', '/');
-    const QString cleaned = QDir::cleanPath(name);
-    if (name.isEmpty() || QDir::isAbsolutePath(name) || cleaned == ".." || cleaned.startsWith("../") ||
-        name.contains(QChar(0))) {
+  for (const platform::ZipEntry& entry : entries) {
+    if (!result.Error.isEmpty()) break;
+    const QString name = QString(entry.Name).replace('\\', '/');
+    if (!platform::IsSafeZipEntryName(name)) {
       result.Skipped << name;
       continue;
     }
-    if (name.endsWith('/')) {
+    const QString cleaned = QDir::cleanPath(name);
+    if (entry.Folder) {
       if (!MakeFolder(root.filePath(cleaned), made)) result.Error = "cannot create the folder " + root.filePath(cleaned);
       continue;
     }
-    const QString problem = Stage(zip.get(), zip_uint64_t(i), root.filePath(cleaned), staged, made);
+    const QString problem = Stage(*zip, entry, root.filePath(cleaned), staged, made);
     if (!problem.isEmpty()) result.Error = name + ": " + problem;
   }
   if (!result.Error.isEmpty()) {

@@ -191,7 +191,7 @@ void TStaffTransactionsPage::RefreshStaffView() {
       DBGrid4->Columns = {{"WAYOFPAYMENT", "Type", 120, L}, {"PAYMENTAMOUNT", "Payment", 75, R}, {"", "", 75, L},
                           {"", "", 110, L}};
       DBGrid3->Columns = {{"USERNAME", "Staff", 140, L},     {"OPENTABLEID", "Invoice", 75, L},
-                          {"TABLENUMBER", "Tabel No", 75, L}, {"WAYOFPAYMENT", "Type", 100, L},
+                          {"TABLENUMBER", "Table No", 75, L}, {"WAYOFPAYMENT", "Type", 100, L},
                           {"PAYMENTAMOUNT", "Amount", 75, R}, {"INVTOTAL", "Inv Total", 75, R},
                           {"INVREF", "Ref", 75, L},           {"INVDATESTAMP", "Time Stamp", 105, L},
                           {"", "", 75, L},                     {"", "", 110, L}};

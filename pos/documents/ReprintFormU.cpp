@@ -3,7 +3,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "pos/documents/LogoFormU.h"
 #include "pos/documents/ReOpenTableUClientDocs.h"
 #include "pos/documents/ReprintU.h"
+#include "pos/documents/SlipPrinting.h"
 #include "pos/documents/SlipReportU.h"
 #include "pos/documents/SlipText.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -120,7 +120,7 @@ void FillLayout(TSlipReport& report, const tender::RStoredSlip& slip, int leftMa
 
 TReprintForm::TReprintForm(QWidget* owner) : Form(owner, Qt::Dialog), fLayout(std::make_unique<TSlipReport>()) {
   setObjectName("ReprintForm");
-  setWindowTitle("Reprtint Slip");
+  setWindowTitle("Reprint Slip");
   SetPosition(poOwnerFormCenter);
   resize(620, 640);
   auto* outer = new QHBoxLayout(this);
@@ -223,22 +223,27 @@ void TReprintForm::Button1Click() {
   if (openC) reg.WriteBool("Slip", "Open_C", false);
   try {
     const QString wanted = RegReadText(reg, "Slip", "thermal");
-    const QStringList printers = MainForm && MainForm->InstalledPrinters ? MainForm->InstalledPrinters()
-                                                                          : QPrinterInfo::availablePrinterNames();
+    const QStringList printers = reprint::InstalledPrinterNames();
     QString printer = printers.isEmpty() ? QString() : printers.last();
     for (const QString& p : printers)
       if (p.compare(wanted, Qt::CaseInsensitive) == 0) printer = p;
-    if (!reg.ReadBool("CReg", "NewSlip", true)) {
+    // The pages the new slip stored when it was made, else the slip shown here.
+    const bool stored = reg.ReadBool("CReg", "NewSlip", true) && QFileInfo::exists(gfrxPathNew);
+    platform::PreparedReport pages;
+    if (stored) {
+      pages = platform::PreparedReport::LoadFromFile(gfrxPathNew);
+      if (!pages.printerName.isEmpty()) printer = pages.printerName;
+    } else {
       fLayout->CutReceipt1 = [] {
         if (MainForm) MainForm->CutReceipt1();
       };
-      reprint::PrintPages(fLayout->Prepare(), printer, 1, "QueltoSlipReprint");
-      fLayout->QuickRepAfterPrint();
-    } else if (QFileInfo::exists(gfrxPathNew)) {
-      const platform::PreparedReport pages = platform::PreparedReport::LoadFromFile(gfrxPathNew);
-      reprint::PrintPages(pages, pages.printerName, 1, "QueltoSlipReprint");
+      pages = fLayout->Prepare();
+    }
+    if (printers.isEmpty() && !IsRawSlipTarget(printer)) {
+      reprint::OfferPdf(pages, "slip", QString("Slip_copy_%1.pdf").arg(ComboBox2->currentIndex() + 1));
     } else {
-      platform::ShowMessage("Reprint Slip not found");
+      reprint::PrintPages(pages, printer, 1, "QueltoSlipReprint");
+      if (!stored) fLayout->QuickRepAfterPrint();
     }
   } catch (const std::exception& e) {
     platform::ShowMessage("The slip could not be printed.\n" + QString::fromUtf8(e.what()));

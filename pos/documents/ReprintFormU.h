@@ -1,5 +1,5 @@
 #pragma once
-// "Reprtint Slip": one of the last 50 till slips again, exactly as it printed, from the files the sale
+// "Reprint Slip": one of the last 50 till slips again, exactly as it printed, from the files the sale
 // left in files/Slips (the slip text, and the prepared report of the report-template slip). It never goes
 // back to the sale tables; "...reprint    or email" opens the invoice reprint for that.
 

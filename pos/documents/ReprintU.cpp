@@ -4,7 +4,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QKeyEvent>
+#include <QtPrintSupport/QPrinterInfo>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
@@ -104,6 +106,26 @@ std::optional<QString> RolePrinter(const QString& role) {
   if (!MainForm->GetPrinterIndex(index, role, system) || index < 0 || index >= MainForm->ListBox1.size())
     return std::nullopt;
   return MainForm->ListBox1[index];
+}
+
+QStringList InstalledPrinterNames() {
+  if (MainForm && MainForm->InstalledPrinters) return MainForm->InstalledPrinters();
+  return QPrinterInfo::availablePrinterNames();
+}
+
+void OfferPdf(const platform::PreparedReport& pages, const QString& what, const QString& fileName) {
+  if (platform::MessageDlg("No printers were found on the system. Save the " + what + " as a PDF file?",
+                           platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
+    return;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString file = platform::Dialogs::Instance().SaveFileName("Save the " + what, QDir(folder).filePath(fileName),
+                                                                  "PDF files (*.pdf)");
+  if (file.isEmpty()) return;
+  try {
+    pages.SavePdf(file);
+  } catch (const std::exception& e) {
+    platform::ShowMessage("The PDF file was not saved: " + QString::fromUtf8(e.what()));
+  }
 }
 
 void PrintPages(const platform::PreparedReport& pages, const QString& printer, int copies, const QString& title) {

@@ -3,6 +3,7 @@
 // e-mailed as a PDF. The copy is rebuilt from the stored sale, not from a stored image.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 #include <QtWidgets/QLineEdit>
 #include <functional>
@@ -41,6 +42,11 @@ QString CopyHeading(const TCashForm& cash, const QString& prefix = QStringLitera
 
 // The printer of a role ("slip_p", "inv_p") among the till's printers; nullopt when none is set.
 std::optional<QString> RolePrinter(const QString& role);
+// The printers installed on this till (the main form's list when a test set one).
+QStringList InstalledPrinterNames();
+// Without any printer to print on, asks whether to keep the document (`what`: "slip", "invoice") as a PDF
+// file instead, and saves it where the cashier chooses (`fileName` proposed in the documents folder).
+void OfferPdf(const platform::PreparedReport& pages, const QString& what, const QString& fileName);
 // Through the sale documents' print and preview hooks when a test set them, else the report engine.
 void PrintPages(const platform::PreparedReport& pages, const QString& printer, int copies, const QString& title);
 void PreviewPages(const platform::PreparedReport& pages);

@@ -1,4 +1,5 @@
 #include "pos/documents/SalePrinting.h"
+#include "pos/payments/CloudLoyalty.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -385,6 +386,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
     if (!MainForm) return;
     TSlipTemplate slip(cash, SlipTemplatePortsOf(*MainForm));
     slip.frxSlipUserDataSet.CompanyName = text.CompanyName;
+    FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, cash);
     PrintSlipOfSale(slip, job.PreviewFlag, true);
   } else {
     OutputStep(job, report.Prepare(), QStringLiteral("slip_p"), QStringLiteral("QueltoSlip"));

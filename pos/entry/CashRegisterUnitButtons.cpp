@@ -11,14 +11,13 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/RegistrySettings.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/EntryHooks.h"
@@ -62,6 +61,9 @@ QWidget* ScrolledPanel(QWidget* tab, const QString& name, const QSize& size, QSc
   panel->setObjectName(name);
   panel->setFixedSize(size);
   area->setWidget(panel);
+  // The page's full width stays in sight, on the smallest till display too: only its lower rows scroll.
+  area->setMinimumWidth(size.width() + area->verticalScrollBar()->sizeHint().width());
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   return panel;
 }
 
@@ -260,11 +262,33 @@ void TCashForm::Get_Next_SelectPage() {
   save_CAT_Buttons_positions();
 }
 
+namespace {
+
+// Whether the store has a category page to show: one of its category buttons is set up and visible.
+bool HasCategoryButtons(int selectPage) {
+  try {
+    return ExecSql(TSaleLifecycle::Db(),
+                   "select 1 from BUTTONS where NAME starting with 'Select' and PAGE = ? and VISIBLE is distinct from "
+                   "'false' rows 1",
+                   {selectPage})
+        .next();
+  } catch (const platform::Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 void TCashForm::SelectButtonClick() {
   if (!PageControl->isTabVisible(PageControl->indexOf(TabSheet2))) {
-    SaleState.ShowSelect = true;
-    DoneSale();
-    return;
+    // A till that shows only the scan tab still reaches the store's button pages, when it has them.
+    if (!HasCategoryButtons(1)) {
+      SaleState.ShowSelect = true;
+      DoneSale();
+      return;
+    }
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet2), true);
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet1), true);
   }
   KeyPreview = true;
   PageControl->setCurrentWidget(TabSheet2);
@@ -325,11 +349,10 @@ void TCashForm::EditButtonExecute(QObject* Sender) {
   else TMainForm::ScreenNotAvailable("Button Edit");
   if (gIsWasteButton) {
     // The waste removal credits on screen whatever the till's setting says.
-    platform::Registry reg;
-    const QString old = reg.ReadString("General", "OnScreenCredits", "0");
-    reg.WriteString("General", "OnScreenCredits", "1");
+    const bool old = TMainForm::DisplayOnScreenCredits();
+    TMainForm::Set_DisplayOnScreenCredits(true);
     Remove_WasteItem();
-    reg.WriteString("General", "OnScreenCredits", old);
+    TMainForm::Set_DisplayOnScreenCredits(old);
     gIsWasteButton = false;
   }
 }

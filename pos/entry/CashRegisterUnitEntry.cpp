@@ -54,14 +54,10 @@ void OpenSubPage(TCashForm& form, int subPage, const QString& caption) {
 
 void TCashForm::BuildEntryControls() {
   auto* panel = static_cast<platform::FlowLayout*>(ButtonPanel->layout());
-  AdvGlowButton27 = new TAdvGlowButton("QTY", ButtonPanel);
-  AdvGlowButton27->setObjectName("AdvGlowButton27");
-  AdvGlowButton27->setMinimumHeight(40);
-  panel->insertWidget(1, AdvGlowButton27);
   MiscButton = new TAdvGlowButton("Misc", ButtonPanel);
   MiscButton->setObjectName("MiscButton");
   MiscButton->setMinimumHeight(40);
-  panel->insertWidget(2, MiscButton);
+  panel->insertWidget(0, MiscButton);
 
   // The scan tab's QTY sits beside the code edit.
   auto* scan = static_cast<QBoxLayout*>(TabSheet14->layout());

@@ -347,10 +347,15 @@ void TCashForm::BarcodeEditEscape() {
     if (MainForm->CanselEsc()) UpdateTableFlag = false;
   }
   KeyPreview = true;
+  const bool pagesShown = PageControl->isTabVisible(PageControl->indexOf(TabSheet2));
   if (PageControl->currentWidget() == TabSheet2) {
     DoneSale();
     FocusTheBarcodeEdit();
     if (NewTableFlag) ClearBarcodeGrid();
+  } else if (!pagesShown) {
+    // Esc leaves the sale; the category command would open the store's button pages instead.
+    SaleState.ShowSelect = true;
+    DoneSale();
   } else if (TScanHooks::SelectButtonClick) {
     TScanHooks::SelectButtonClick(*this);
   } else if (PageControl->isTabVisible(PageControl->indexOf(TabSheet2))) {

@@ -7,12 +7,7 @@
 #include <QtCore/QThread>
 #include <functional>
 
-// The forecourt controller's address, from the "fuel_ulvvar" integration row; PORT is a number as text,
-// which callers turn into a number.
-struct RFuel_Ulvvar {
-  QString IP;
-  QString PORT;
-};
+#include "pos/fiscal/IntegrationRecords.h"
 
 class T_Forecourt_Interface : public QThread {
   Q_OBJECT

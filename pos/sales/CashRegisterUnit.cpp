@@ -228,12 +228,19 @@ void TCashForm::BuildControls() {
   totals->addWidget(new QLabel("Total:", this), 3, 0);
   totals->addWidget(ToTalEdit, 3, 1);
   right->addLayout(totals);
+  // QTY and PAY stay in sight below the total: the button panel is hidden whenever the screen shows.
+  auto* payRow = new QHBoxLayout;
+  AdvGlowButton27 = Button("QTY", this, payRow);
+  AdvGlowButton27->setObjectName("AdvGlowButton27");
+  AdvGlowButton28 = Button("PAY", this, payRow);
+  AdvGlowButton28->setObjectName("AdvGlowButton28");
+  AdvGlowButton28->setToolTip("Tender - Receive Payment");
+  payRow->setStretch(1, 2);
+  right->addLayout(payRow);
 
   ButtonPanel = new QWidget(this);
   // As many rows as the screen's width needs.
   auto* buttons = new platform::FlowLayout(ButtonPanel);
-  AdvGlowButton28 = Button("PAY", ButtonPanel, buttons);
-  AdvGlowButton28->setToolTip("Tender - Receive Payment");
   NewButton = Button("New", ButtonPanel, buttons);
   OpenButton = Button("Open", ButtonPanel, buttons);
   AdvGlowButton8 = Button("Save", ButtonPanel, buttons);
@@ -492,7 +499,7 @@ void TCashForm::FormDestroy() {
 }
 
 void TCashForm::logInToCashGuard() {
-  if (!MainForm || MainForm->fCashGuard_IP.isEmpty()) return;
+  if (!MainForm || MainForm->fCashGuardAuth.Host_IP.isEmpty()) return;
   TCashGuard_Connection* cg = MainForm->CashGuard_Terminal();
   if (!cg || cg->fLogInState != 0) return;
   QString response;

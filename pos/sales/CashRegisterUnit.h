@@ -15,6 +15,7 @@
 #include "pos/sales/SaleRecords.h"
 #include "pos/sales/SaleStore.h"
 #include "pos/entry/ScanLookup.h"
+#include "pos/payments/LoyaltyAPI.h"
 
 class QColor;
 class QComboBox;
@@ -97,6 +98,11 @@ public:
   TSaleLifecycle Life{*this, SaleState, Env};
   TSaleStore Store{Life};
 
+  // --- Cloud loyalty of the sale: the last balance reply, and the redemptions and gift-card loads due ---
+  RLoyaltyBalance fLoyaltyBalance;
+  TLoyaltyRedeem fRedeemArray;
+  TLoyaltyRedeem fLoadArray;
+
   // --- Controls ---
   QTabWidget* PageControl = nullptr;        // left: "Menu", "Items", "Scan"
   QWidget* TabSheet2 = nullptr;             // "Menu"
@@ -128,7 +134,7 @@ public:
   QWidget* ButtonPanel = nullptr;
   TAdvGlowButton* AdvGlowButton1 = nullptr;  // the menu button
   TAdvGlowButton* HomeButton = nullptr;      // "Return To POS Home Screen"
-  TAdvGlowButton* AdvGlowButton28 = nullptr;  // "PAY"
+  TAdvGlowButton* AdvGlowButton28 = nullptr;  // "PAY", below the total
   TAdvGlowButton* NewButton = nullptr;
   TAdvGlowButton* OpenButton = nullptr;
   TAdvGlowButton* AdvGlowButton8 = nullptr;   // "Save"
@@ -219,6 +225,8 @@ public:
   // --- Closing the sale: PAY, the Done step, kitchen orders, client payment, pole total ---
   void PayTButtonClick();
   void DoneSale(QObject* Sender = nullptr);
+  // The Done step leaving a credit note that was never paid removes its stored rows (CreditNote.h).
+  void DropUnpaidCreditNote();
   void DoneButtonClick();
   void AdvGlowButton8Click();  // "Save"
   void AdvGlowButton3Click();   // "Print...": the print chooser of the open sale
@@ -266,7 +274,7 @@ public:
   double AmountPerKg = 0;
   QLabel* ButtonNameLabel = nullptr;
   QLabel* ButtonPriceLabel = nullptr;
-  TAdvGlowButton* AdvGlowButton27 = nullptr;  // "QTY" of the button panel
+  TAdvGlowButton* AdvGlowButton27 = nullptr;  // "QTY" beside PAY, below the total
   TAdvGlowButton* AdvGlowButton37 = nullptr;  // "QTY" of the scan tab
   TAdvGlowButton* AdvGlowButton40 = nullptr;  // "QTY" of the product tab
   TAdvGlowButton* MiscButton = nullptr;       // "Misc" of the button panel

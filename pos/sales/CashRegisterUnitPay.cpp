@@ -14,6 +14,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/CashRounding.h"
+#include "pos/sales/CreditNote.h"
 #include "pos/sales/SaleClose.h"
 
 namespace {
@@ -172,6 +173,7 @@ void TCashForm::DoneSale(QObject* /*Sender*/) {
       reached("ShowSelect");
       // A sale that could not be stored stays on the screen: the home menu would start another over it.
       if (SaleState.ShowSelect && stored) {
+        DropUnpaidCreditNote();
         UnregisterHotKeys();
         reached("ClearBarcodeGrid");
         ClearBarcodeGrid();
@@ -203,6 +205,20 @@ void TCashForm::DoneSale(QObject* /*Sender*/) {
     if (MainForm) MainForm->LogError("Error at Done button " + trail, -1, "DoneSale");
   }
   if (MainForm) MainForm->CommitWork();
+}
+
+void TCashForm::DropUnpaidCreditNote() {
+  if (!gCreditDetails.CreditFlag || opentable_ID_Var == 0) return;
+  const int creditNote = opentable_ID_Var;
+  try {
+    if (creditnote::DropUnpaid(creditNote))
+      platform::ShowMessage("The refund was not paid: credit note " + QString::number(creditNote) + " was removed.");
+  } catch (const platform::Exception& e) {
+    if (MainForm) MainForm->LogError("Unpaid credit note " + QString::number(creditNote) + ": " + e.Message(), -1, "DoneSale");
+    platform::ShowMessage("The unpaid credit note " + QString::number(creditNote) +
+                          " could not be removed: it stays open until it is paid or its lines are removed.\n" +
+                          e.Message());
+  }
 }
 
 void TCashForm::DoneButtonClick() { DoneSale(DoneButton); }

@@ -8,7 +8,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/GlowButton.h"
+#include "pos/core/DMUnit.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/entry/EntryHooks.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InputKeyU.h"
@@ -153,6 +155,25 @@ void CheckNotOverCredited(const TOpenSale& sale) {
   if (!left) return;
   const QString why = OverCredit(sale, *left);
   if (!why.isEmpty()) throw ESaleStep(why, "Credit check: " + why);
+}
+
+bool DropUnpaid(int creditNote) {
+  if (creditNote <= 0) return false;
+  bool dropped = false;
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    dropped = false;
+    QSqlQuery head = ExecSql(db,
+                             "select 1 from OPENTABLETEMP where OPENTABLEID = ? and SALEISACREDIT and COMMENT = 'open' "
+                             "and not exists (select 1 from PAYMENTTEMP p where p.OPENTABLEID = OPENTABLETEMP.OPENTABLEID)",
+                             {creditNote});
+    if (!head.next()) return;
+    head.finish();
+    // The product rows may be shared with other sales; the links and the header are the credit note's own.
+    ExecSql(db, "delete from SOLDLINKSTEMP where OPENTABLEID = ?", {creditNote});
+    ExecSql(db, "delete from OPENTABLETEMP where OPENTABLEID = ?", {creditNote});
+    dropped = true;
+  });
+  return dropped;
 }
 
 }  // namespace creditnote
@@ -345,7 +366,11 @@ void CreditNote(TSelectForm& select) {
     cash->opentable_ID_Var = 0;
     DisableSplit(*cash);
   }
-  CloseAllTables();
+  // Only the two sale tables: PAY needs the users table (and the others the sale opened) still open.
+  if (DataModule1) {
+    DataModule1->Open_Table.Close();
+    DataModule1->OpenTableTemp.Close();
+  }
   credit.CreditFlag = true;
 
   // The credit note is stored only for a cashier who signed in (with right 31 outside till mode).

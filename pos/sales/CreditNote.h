@@ -44,6 +44,11 @@ void CapToLeft(TOpenSale& sale, QMap<int, double> left);
 // of its invoice.
 void CheckNotOverCredited(const TOpenSale& sale);
 
+// Removes the stored credit note `creditNote` when it is still open and nothing was paid on it: a refund
+// that was not completed must not stay behind as an open sale that holds up the cash-up. True when it was
+// removed. Database errors reach the caller with nothing removed.
+bool DropUnpaid(int creditNote);
+
 }  // namespace creditnote
 
 // "Refund 9": asks for the invoice to credit, checks it, prepares the credit note on the sales screen,

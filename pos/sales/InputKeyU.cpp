@@ -63,6 +63,13 @@ void TInputKeyForm::SignOut() {
   MainForm->The_User_GrantAccess = 0;
 }
 
+void TInputKeyForm::TypeAgain(QLineEdit* pEdit) {
+  // The message took the focus; without a window manager nobody gives it back to the prompt.
+  raise();
+  activateWindow();
+  pEdit->setFocus();
+}
+
 void TInputKeyForm::Ok_ButtonClick() {
   if (!MainForm || !CashForm) return;
   int user = 0;
@@ -78,11 +85,13 @@ void TInputKeyForm::Ok_ButtonClick() {
     }
   } catch (const platform::Exception& e) {
     platform::ShowMessage(e.Message());
+    TypeAgain(PassEdit);
     return;
   }
   PassEdit->clear();
   if (user == 0) {
     if (!lockedOut) platform::ShowMessage("Password not valid!");
+    TypeAgain(PassEdit);
     return;
   }
   MainForm->The_UserID = user;
@@ -91,6 +100,7 @@ void TInputKeyForm::Ok_ButtonClick() {
   if (Access != 0 && !MainForm->CheckAccess(31, user, false)) {
     platform::ShowMessage("Access not allowed: " + TMainForm::Get_AccessName(31));
     SignOut();
+    TypeAgain(PassEdit);
     return;
   }
   if (!ClockedIN(user)) {
@@ -98,6 +108,7 @@ void TInputKeyForm::Ok_ButtonClick() {
     if (!ClockedIN(user)) {
       platform::ShowMessage("Clock in first!");
       SignOut();
+      TypeAgain(PassEdit);
       return;
     }
     // The clock form may have identified someone else; the code typed here decides.
@@ -110,13 +121,13 @@ void TInputKeyForm::Ok_ButtonClick() {
     const QString tNumber = Table_NumEdit->text().trimmed();
     if (tNumber.isEmpty()) {
       platform::ShowMessage("You must specify a T-Number");
-      Table_NumEdit->setFocus();
+      TypeAgain(Table_NumEdit);
       return;
     }
     if (CashForm->Life.TNumberIsOpen(tNumber)) {
       platform::MessageDlg("Transaction " + tNumber.toUpper() + " already OPEN", platform::MsgType::Information,
                            platform::mbOK);
-      Table_NumEdit->setFocus();
+      TypeAgain(Table_NumEdit);
       return;
     }
     number = tNumber.toUpper();

@@ -41,6 +41,8 @@ protected:
 private:
   // Signs the user out again after a refusal.
   void SignOut();
+  // After a refusal's message: the prompt in front again, `pEdit` taking the keys.
+  void TypeAgain(QLineEdit* pEdit);
 };
 
 // Makes the till home menu's new sale ask for the code with this prompt, and its "Clock In" open the

@@ -64,8 +64,12 @@ void TKeyPadF::ApplyPosition() {
 }
 
 void TKeyPadF::FormShow() {
-  CommaKey->setFocus();
+  // The one key pad serves whichever window asks: above that one, raised also when shown again.
+  KeepAboveOpener();
   ApplyPosition();
+  raise();
+  activateWindow();
+  CommaKey->setFocus();
 }
 
 void TKeyPadF::FormClose() {

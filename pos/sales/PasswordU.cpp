@@ -214,7 +214,9 @@ void TPassword_Form::FormClose() {
 
 void InstallUserCodePrompt(TMainForm& mainForm) {
   mainForm.AskUserCode = [&mainForm](int ANum) {
-    TPassword_Form prompt(QApplication::activeWindow());
+    // Centred above the window that asked: the innermost modal one, where a dialog asked.
+    QWidget* owner = QApplication::activeModalWidget();
+    TPassword_Form prompt(owner ? owner : QApplication::activeWindow());
     prompt.PassNum = ANum;
     prompt.getPassValue = false;
     prompt.ShowModal();

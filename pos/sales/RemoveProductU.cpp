@@ -11,12 +11,10 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
-#include "pos/core/RegistrySettings.h"
 #include "pos/entry/EntryPrompts.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
@@ -276,7 +274,7 @@ void TRemoveForm::RemoveSelected(bool pReplaceStock, const QString& pVoidType, c
   }
   const QString selected = ListBox1->currentItem()->text();
   const double rate = fCash.Settings.TotalRate();
-  const bool onScreenCredits = RegReadBool(platform::Registry(), "General", "OnScreenCredits");
+  const bool onScreenCredits = TMainForm::DisplayOnScreenCredits();
   bool removed = false;
   // Reversal lines appended below are not walked again.
   const int lineCount = int(fCash.ProductsSold.size());

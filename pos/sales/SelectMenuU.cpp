@@ -8,6 +8,7 @@
 
 #include "platform/Dialogs.h"
 #include "pos/cashup/CashOffice.h"
+#include "pos/clients/ViewClientU.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/SelectU.h"
@@ -120,7 +121,12 @@ void TMenuForm::InvoicesClick() { Entry(9, "Invoices", true); }
 void TMenuForm::CashupClick() { Entry(5, "Cashup", true); }
 void TMenuForm::PayStaffClick() { Entry(8, "Pay Staff", false); }
 void TMenuForm::BackOfficeClick() { Entry(6, "Back Office", true); }
-void TMenuForm::ClientsClick() { Entry(32, "Clients", false); }
+void TMenuForm::ClientsClick() {
+  if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+  close();
+  repaint();
+  clients::ShowViewClients();
+}
 void TMenuForm::StockClick() { Entry(20, "Inventory", false); }
 void TMenuForm::GraphsClick() {
   if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return;

@@ -574,7 +574,7 @@ void TSelectForm::tmNewFloorPlanSaleTimer() {
 void TSelectForm::ReprintClick() {
   WithRight(51, [this] {
     OpenTables();
-    Open(SelectLinks.ShowReprintForm, "Reprtint Slip");
+    Open(SelectLinks.ShowReprintForm, "Reprint Slip");
     CloseAllTables();
     Lock();
   });

@@ -22,7 +22,7 @@ struct TSelectFormLinks {
   // The transactions list for a reopen (OpenTFlag and checkForSelect true); it sets closeFlag when it
   // opens a sale.
   std::function<void(TSelectForm&, bool gShowFloorPlan)> ShowReopenList;
-  std::function<void(TSelectForm&)> ShowReprintForm;    // "Reprtint Slip"
+  std::function<void(TSelectForm&)> ShowReprintForm;    // "Reprint Slip"
   std::function<void(TSelectForm&)> ShowClockInForm;    // "Clock In\Out"
   std::function<void(TSelectForm&)> ShowPayOutForm;
   std::function<void(TSelectForm&)> ShowPriceListForm;  // "Find...", AddProductFlag false

@@ -4,6 +4,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +31,13 @@ void TTouchKeyboard::SetKeyboardType(const QString& type) {
   Build();
 }
 
+void TTouchKeyboard::SetKeySize(int size) {
+  size = std::max(40, size);
+  if (size == fKeySize) return;
+  fKeySize = size;
+  Build();
+}
+
 QPushButton* TTouchKeyboard::Key(const QString& caption) const {
   for (QPushButton* key : fKeys)
     if (key->text() == caption) return key;
@@ -39,10 +47,10 @@ QPushButton* TTouchKeyboard::Key(const QString& caption) const {
 QPushButton* TTouchKeyboard::AddKey(const TKeyDef& key) {
   auto* button = new QPushButton(key.Caption, this);
   button->setFocusPolicy(Qt::NoFocus);
-  button->setMinimumSize(kKeySize * key.ColSpan, kKeySize * key.RowSpan);
+  button->setMinimumSize(fKeySize * key.ColSpan, fKeySize * key.RowSpan);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   QFont font = button->font();
-  font.setPointSize(18);
+  font.setPointSize(std::max(12, 18 * fKeySize / kKeySize));
   button->setFont(font);
   // Fires on press, not on release: a finger that slides off the key still typed it.
   connect(button, &QPushButton::pressed, this, [this, key] { Press(key); });

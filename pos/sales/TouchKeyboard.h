@@ -22,6 +22,8 @@ public:
   QPushButton* Key(const QString& caption) const;
   // Edge of a key in pixels: big enough for a finger.
   static constexpr int kKeySize = 64;
+  // A smaller edge for a keyboard that shares a full screen of fields (at least 40).
+  void SetKeySize(int size);
 
 private:
   // One key: a caption, the key code and the text it types (empty for keys that type no text).
@@ -36,6 +38,7 @@ private:
   QPushButton* AddKey(const TKeyDef& key);
 
   QString fType = QStringLiteral("NumPad");
+  int fKeySize = kKeySize;
   bool fShift = false;
   QGridLayout* fGrid = nullptr;
   QList<QPushButton*> fKeys;

@@ -74,12 +74,16 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
 
   ConnectProductPanel();
   ConnectCodesAndCategories();
+  ConnectBatchTab();
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
     if (PageControl1->currentWidget() == TabSheet3) RefreshBatchList();
   });
   // Every control sees the screen's keys first: Escape closes, Enter moves on.
   for (QWidget* w : findChildren<QWidget*>())
     if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+  // Installed after the screen's filter: the price fields see their own keys first.
+  ConnectPrices();
+  ConnectSupplierTab();
 
   resize(1000, 666);
   FormCreate();

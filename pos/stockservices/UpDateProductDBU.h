@@ -20,7 +20,9 @@
 #include <memory>
 
 #include "platform/Form.h"
+#include "pos/stockservices/PanelPrices.h"
 #include "pos/stockservices/ProductEditorModel.h"
+#include "pos/stockservices/SupplierRecord.h"
 
 class QAction;
 class QCheckBox;
@@ -38,6 +40,7 @@ class QTabWidget;
 class TAdvGlowButton;
 class TDBGrid;
 class TDBLookupBox;
+class TframeProductBatch;
 
 class TUpProdDBForm : public platform::Form {
   Q_OBJECT
@@ -213,7 +216,8 @@ public:
   QLineEdit *edBatchProduct, *edBatchQTY;
   QRadioButton *rbBatchActive, *rbBatchNotActive;  // "View batch" (rgActiveBatch)
   TAdvGlowButton *BatchOptionsButton, *BatchBackButton;  // "Options...", "Back"
-  QTableWidget* BatchGrid;  // "Batch", "Qty", "Sell By", "Active"
+  TframeProductBatch* BatchFrame;
+  QTableWidget* BatchGrid;  // the frame's grid: "Batch", "Qty", "Sell By", "Active"
 
   // --- Life cycle and keys ---
   void FormCreate();
@@ -295,6 +299,12 @@ public:
   // --- Batches (UpDateProductDBUBatch.cpp) ---
   void RefreshBatchList();
   void QTYButtonClick();
+  // "Add" (pAdd) or "Edit" of the batch menu, "Remove", "Set Active or Not".
+  void EditBatch(bool pAdd);
+  void RemoveBatchClick();
+  void SetActiveBatchClick();
+  // Edit menu "Serial number".
+  void EditSerialN();
 
   // --- Menus and toolbar (UpDateProductDBUMenus.cpp) ---
   void SetRetailCaptions();
@@ -320,6 +330,7 @@ private:
   void BuildDetailsPanel();
   void BuildSupplierTab();
   void BuildBatchTab();
+  void ConnectBatchTab();
   void ConnectProductPanel();
   void ArrangePanels();
   // From this width of the products tab the three panels stand side by side.
@@ -343,6 +354,42 @@ private:
   QWidget* fMenuField = nullptr;
   QList<stock::RCategoryRow> fCategories;
   std::map<QObject*, std::function<QWidget*()>> fEnter;
+
+  // --- Price arithmetic while the clerk types (UpDateProductDBUPrices.cpp) ---
+public:
+  void SetMaxD(bool bypass);
+  bool checkMaxDisc();
+  QString GetRetailFromGP(double GP, double Cost);
+  void btIncVATClick();
+  void Max_DBClick();
+  void SetMAXDiscount1Click();
+  // The price fields as the arithmetic sees them, with the store's rates, registration and options.
+  stock::TPanelPrices ReadPrices();
+  // Writes back what changed and says what the step said.
+  void WritePrices(stock::TPanelPrices& m);
+
+private:
+  stock::RPriceSettings PriceSettings() const;
+  void RunPrices(const std::function<void(stock::TPanelPrices&)>& step);
+  void RetailPriceEditChange();
+  void ConnectPrices();
+
+  // --- The supplier tab (UpDateProductDBUSupplier.cpp) ---
+public:
+  void Button6Click();
+  void Button1Click();
+  void CompNameEditExit();
+  // "NEW supplier name" in red, or "Supplier name" in blue.
+  void SetSupplierNameMode(bool pNew);
+  // The supplier list's current row: the supplier shown in the list box (picked, or found by the typed
+  // name); 0 for none.
+  int SupplierListRow() const;
+
+private:
+  void ConnectSupplierTab();
+  stock::RSupplierRecord SupplierFromTab() const;
+  void SupplierToTab(const stock::RSupplierRecord& r);
+  void ReopenSupplierList();
 };
 
 // The one editor while it is open.

@@ -12,10 +12,12 @@
 #include "platform/TextFile.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/payments/CloudLoyalty.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/InvoiceContent.h"
 #include "pos/documents/InvoiceU.h"
+#include "pos/documents/ReprintU.h"
 #include "pos/documents/SalePrinting.h"
 #include "pos/documents/SlipPrinting.h"
 #include "pos/documents/SlipReportU.h"
@@ -160,17 +162,25 @@ void PrintA4(TTenderModel& m) {
   inv.Control("docLabel").text =
       cash.gCreditDetails.CreditFlag ? QStringLiteral("Tax Credit Note") : QStringLiteral("Document no");
 
+  // No receipt asked for: nothing printed, and no word of a missing printer either.
+  const QStringList printers = reprint::InstalledPrinterNames();
   std::optional<QString> printer;
   try {
-    printer = RolePrinter("inv_p");
+    if (!printers.isEmpty()) printer = RolePrinter("inv_p");
   } catch (const std::exception&) {
     PrintingError("A printing error ocured");
     return;
   }
-  if (!printer) return;
-  Documents().fInvEmailReport = RSaleDocuments::Last::InvoiceA4;
+  if (printer) Documents().fInvEmailReport = RSaleDocuments::Last::InvoiceA4;
   if (!m.printFlag) return;
   PreparedReport pages = inv.Prepare();
+  if (!printer) {
+    // A preview needs no printer; without any printer the invoice can be kept as a PDF.
+    if (m.PreviewBox) Preview(pages);
+    else if (printers.isEmpty())
+      reprint::OfferPdf(pages, QStringLiteral("invoice"), QStringLiteral("Invoice_%1.pdf").arg(cash.opentable_ID_Var));
+    return;
+  }
   for (;;) {
     QString answer = QStringLiteral("1");
     if (!platform::Dialogs::Instance().InputQuery(QStringLiteral("Copies"), QStringLiteral("Number of copies"), answer))
@@ -272,11 +282,17 @@ void PrintContinuous(TTenderModel& m) {
     }
     Documents().fInvEmailReport = RSaleDocuments::Last::InvoiceR;
     try {
-      const std::optional<QString> printer = m.printFlag ? RolePrinter("inv_p") : std::nullopt;
-      if (printer) {
+      if (m.printFlag) {
+        const QStringList printers = reprint::InstalledPrinterNames();
+        const std::optional<QString> printer =
+            printers.isEmpty() || m.PreviewBox ? std::nullopt : RolePrinter("inv_p");
         const PreparedReport pagesOut = inv.Prepare();
+        // A preview needs no printer; without any printer the page can be kept as a PDF.
         if (m.PreviewBox) Preview(pagesOut);
-        else Print(pagesOut, *printer, 1, QStringLiteral("QueltoInvoice"));
+        else if (printer) Print(pagesOut, *printer, 1, QStringLiteral("QueltoInvoice"));
+        else if (printers.isEmpty())
+          reprint::OfferPdf(pagesOut, QStringLiteral("invoice page"),
+                   QStringLiteral("Invoice_%1_page%2.pdf").arg(cash.opentable_ID_Var).arg(page));
       }
     } catch (const std::exception& e) {
       if (MainForm) MainForm->LogError(QStringLiteral("Invoice page: ") + QString::fromUtf8(e.what()), -1, "Do_Done");
@@ -302,29 +318,44 @@ void PrintSlip(TTenderModel& m) {
   TSlipReport& report = Slip();
   FillSlipReport(m, report);
   Documents().fInvEmailReport = RSaleDocuments::Last::Slip;
+  // Printed only when the cashier asked for it; the preview needs no printer. The slip is stored for a
+  // reprint in every case.
+  const bool preview = m.printFlag && m.PreviewBox;
+  const QStringList printers = reprint::InstalledPrinterNames();
+  const bool rawTarget =
+      IsRawSlipTarget(platform::Registry().ReadString(QStringLiteral("Slip"), QStringLiteral("thermal"), QString()));
   std::optional<QString> printer;
   int copies = 1;
   try {
-    printer = RolePrinter("slip_p");
-    if (!printer) return;
-    copies = MainForm->GetSlipNumber();
+    if (m.printFlag && !preview && !printers.isEmpty()) {
+      printer = RolePrinter("slip_p");
+      if (printer) copies = MainForm->GetSlipNumber();
+    }
   } catch (const std::exception&) {
     PrintingError("A printing error occurred");
     return;
   }
+  const bool print = m.printFlag && !preview && printer.has_value();
+  const bool offerPdf = m.printFlag && !preview && printers.isEmpty() && !rawTarget;
+  const QString pdfName = QStringLiteral("Slip_%1.pdf").arg(m.Cash.opentable_ID_Var);
   try {
     if (platform::Registry().ReadBool(QStringLiteral("CReg"), QStringLiteral("NewSlip"), true)) {
       TSlipTemplate slip(m.Cash, SlipTemplatePortsOf(*MainForm));
       slip.frxSlipUserDataSet.CompanyName = MainForm->Get_CompInfo(QStringLiteral("Company"));
+      FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, m.Cash);
       slip.frxSlipUserDataSet.MultiCurrencyTotals = [](Currency total) {
         QList<RSlipExchangeTotal> totals;
         for (const RRate& r : ExchangeTotals(total)) totals.append({r.TheCurrency, Currency::FromDouble(r.TheAmount)});
         return totals;
       };
-      slip.MakeSlip_2(m.PreviewBox, m.printFlag);
-    } else if (m.printFlag) {
-      if (m.PreviewBox) report.Preview();
-      else Print(report.Prepare(), *printer, copies, QStringLiteral("QueltoSlip"));
+      slip.MakeSlip_2(preview, preview || print);
+      if (offerPdf) reprint::OfferPdf(slip.Prepared(), QStringLiteral("slip"), pdfName);
+    } else if (preview) {
+      report.Preview();
+    } else if (print) {
+      Print(report.Prepare(), *printer, copies, QStringLiteral("QueltoSlip"));
+    } else if (offerPdf) {
+      reprint::OfferPdf(report.Prepare(), QStringLiteral("slip"), pdfName);
     }
   } catch (const std::exception& e) {
     if (MainForm) MainForm->LogError(QStringLiteral("Slip: ") + QString::fromUtf8(e.what()), -1, "Do_Done");

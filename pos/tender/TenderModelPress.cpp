@@ -425,7 +425,8 @@ bool TTenderModel::AutoTender(Currency total, bool& result) {
 void TTenderModel::OpenDrawers() {
   if (!MainForm || !MainForm->DrawFlag) return;
   if (!MainForm->CheckAccess(43, MainForm->The_UserID, false)) return;
-  if (MainForm->DrawFlagCashOnly && Fields[tCash].Text.trimmed().isEmpty()) return;
+  // The drawer opens for cash only: a sale paid without cash puts nothing in it and takes nothing out.
+  if (Fields[tCash].Text.trimmed().isEmpty()) return;
   bool opened = false;
   try {
     opened = MainForm->OpenDrawer();

@@ -205,7 +205,10 @@ TEST_F(CloudRequestTest, AClosedPortIsNotReachableForEveryServerMethodType) {
     ASSERT_TRUE(r.Called);
     EXPECT_FALSE(r.SignedIn);
     EXPECT_FALSE(r.Connected);
-    if (type == tcWH_Data_Upload_V2 || type == tcSyncResponse_V2 || type == tcCallBackCheck_V2 || type == tc_Ofline) {
+    if (type == tc_Ofline) {
+      // The offline import needs no server: without a package it refuses the missing file's type.
+      EXPECT_EQ(r.Reply, "-427;Vosk file type not correct");
+    } else if (type == tcWH_Data_Upload_V2 || type == tcSyncResponse_V2 || type == tcCallBackCheck_V2) {
       // These never ask the server methods; here they are not built yet.
       EXPECT_TRUE(r.Reply.startsWith(kInternal)) << r.Reply.toStdString();
       EXPECT_TRUE(r.Reply.endsWith("is not available in this version.")) << r.Reply.toStdString();
@@ -432,7 +435,7 @@ TEST_F(CloudRequestTest, FailedRequestsSayWhatWentWrong) {
       {"a request of a later version without it", tcRegUser, {}, kKey, {}, kInternal, "not available in this version",
        false, 0},
       {"a sync REST request", tcWH_Data_Upload_V2, {}, kKey, {}, kInternal, "not available in this version", false, 0},
-      {"the offline import", tc_Ofline, {}, kKey, {}, kInternal, "not available in this version", false, 0},
+      {"the offline import without a package", tc_Ofline, {}, kKey, {}, "-427;Vosk file type not correct", {}, false, 0},
       {"a type the program does not use", tcNotUsed17, {}, kKey, {}, kInternal, "is not used", false, 1},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QScreen>
+#include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -304,6 +305,20 @@ TEST_F(CashOffReportsTest, StaffTotalsListAndPrintTheStaffMembersSales) {
   form->AdvGlowButton1Click();
   EXPECT_EQ(form->NameBox->currentIndex(), -1);
   EXPECT_GE(form->DBGrid3->DataSet()->RecordCount(), 8);
+  // Money reads with two decimals, whatever the stored figure or its sign ("-18.99", not
+  // "-18.990000000000002"; "12.50", not "12.5").
+  for (TDBGrid* grid : {form->DBGrid3, form->DBGrid4}) {
+    for (int c = 0; c < grid->Columns.size(); ++c) {
+      if (!grid->Columns[c].FieldName.contains("AMOUNT") && !grid->Columns[c].FieldName.contains("TOTAL") &&
+          grid->Columns[c].FieldName != "TIP")
+        continue;
+      for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        const QString shown = grid->model()->index(r, c).data().toString();
+        EXPECT_TRUE(QRegularExpression("^-?[0-9]+\\.[0-9]{2}$").match(shown).hasMatch())
+            << grid->Columns[c].FieldName.toStdString() << ": " << shown.toStdString();
+      }
+    }
+  }
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Select a staff member in drop down");

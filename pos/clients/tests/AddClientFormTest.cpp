@@ -8,6 +8,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
@@ -15,6 +17,7 @@
 #include "pos/clients/AddClientU.h"
 #include "pos/clients/tests/ClientFixture.h"
 #include "pos/core/MainUnit.h"
+#include "pos/sales/TouchKeyboard.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace {
@@ -90,6 +93,54 @@ TEST_F(AddClientFormTest, ClientCountWithoutASalesScreenCloses) {
   CashForm = Cash.get();
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(Cash->SaleState.RentCID, 7);
+}
+
+// The touch keyboard under the pages types into the field that has the focus, on the details page as on
+// the find page; the menu's entries reach the editor's commands.
+TEST_F(AddClientFormTest, KeyboardTypesIntoTheFocusedFieldAndTheMenuReachesTheCommands) {
+  TAddClientF f;
+  f.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(f.Keyboard->isVisible());
+  f.FindEdit->setFocus();
+  for (const char* key : {"s", "m"}) QTest::mouseClick(f.Keyboard->Key(key), Qt::LeftButton);
+  EXPECT_EQ(f.FindEdit->text(), "sm");
+  f.SearchField->setCurrentText("Last Name");
+  QTest::mouseClick(f.Keyboard->Key("Enter"), Qt::LeftButton);
+  EXPECT_EQ(LastNames(f), QStringList({"SMITH", "Smart"}));
+
+  OnRow(f, 2);
+  emit f.ClientGrid->clicked(f.ClientGrid->currentIndex());
+  f.PageControl1->setCurrentIndex(1);
+  QApplication::processEvents();
+  ASSERT_TRUE(f.Keyboard->isVisible());
+  QLineEdit* initials = f.Edits.value("Initials");
+  initials->setFocus();
+  QTest::mouseClick(f.Keyboard->Key("Shift"), Qt::LeftButton);
+  QApplication::processEvents();
+  QTest::mouseClick(f.Keyboard->Key("S"), Qt::LeftButton);
+  EXPECT_EQ(initials->text(), "S");
+
+  // "Client products" takes the client of the grid's row; without its screen it says so.
+  int asked = 0;
+  clients::TAddClientHooks::ClientProducts = [&](int id, QWidget*) { asked = id; };
+  f.ClientProductsAction->trigger();
+  EXPECT_EQ(asked, 2);
+  clients::TAddClientHooks::ClientProducts = nullptr;
+  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Client products"));
+  f.ClientProductsAction->trigger();
+
+  // "File" > "New" clears the panel; "Close" closes the editor.
+  f.NewAction->trigger();
+  EXPECT_EQ(f.ClientIDEdit->text(), "NEW");
+  f.CloseAction->trigger();
+  EXPECT_FALSE(f.isVisible());
+  QStringList entries;
+  for (QAction* menu : f.MainMenu->actions())
+    for (QAction* a : menu->menu()->actions()) entries << menu->text() + " > " + a->text();
+  EXPECT_EQ(entries, QStringList({"File > New", "File > Save", "File > Import ZRA Cust", "File > Close",
+                                  "Edit > Make all uppercase", "Edit > Link Branch", "Edit > Remove Branch Link",
+                                  "View > Client products"}));
 }
 
 TEST_F(AddClientFormTest, GoReadsTheBirthDateFromTheIdNumber) {

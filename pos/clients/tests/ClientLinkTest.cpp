@@ -151,6 +151,39 @@ TEST_F(ClientLinkTest, ALongListOpensOnItsFirstPageAndListsTheRestAsItIsNeeded) 
   EXPECT_EQ(Listed(), (QList<int>{26, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269}));
 }
 
+// A search typed before the keys are all read finds in the store what the keys would find: the same
+// clients in the same order, without case, a hidden account left out, a client with two account rows as
+// the list has it, and no match across two fields; the rows it lists read their fields like any other.
+TEST_F(ClientLinkTest, ASearchBeforeTheKeysAreReadListsWhatTheKeysWould) {
+  const int n = 2 * TClientListModel::kPage + 60;
+  for (int i = 10; i < 10 + n; ++i)
+    Client({.id = i, .first = QString("Many%1").arg(i), .last = i % 7 == 0 ? "Smith" : "Client",
+            .status = i % 50 == 0 ? "hide" : "Active"});
+  const int doubled = 10 + TClientListModel::kPage + 40;
+  ExecSql(Sql(), "insert into CLIENTACCOUNTS (ACCOUNTID, CLIENTID, STATUS, ACCOUNTTYPE, CREDITLIMIT, ACCOUNTBALANCE) "
+                 "values (-1, ?, 'Active', 'COD', 50, 0)",
+          {doubled});
+  Commit();
+  const QString texts[] = {"many2", "MANY1", "smith", "  mIth ", QString("Many%1").arg(doubled), "many250",
+                           "clientmany", "nobody"};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    Picker->DoOnShow(false);
+    ASSERT_FALSE(Picker->Clients.KeysComplete());
+    Search(0, text);
+    const QList<int> early = Listed();
+    ASSERT_FALSE(Picker->Clients.KeysComplete()) << "the search read every key";
+    Picker->Clients.LoadAllKeys();
+    Search(0, text);
+    EXPECT_EQ(early, Listed());
+  }
+  Picker->DoOnShow(false);
+  Search(0, QString("Many%1").arg(doubled));
+  ASSERT_FALSE(Listed().isEmpty());
+  EXPECT_EQ(Picker->Clients.Field(Picker->Filter.mapToSource(Picker->Filter.index(0, 0)).row(), "FIRSTNAME"),
+            QString("Many%1").arg(doubled));
+}
+
 TEST_F(ClientLinkTest, ConfirmPutsTheClientOnTheSaleOnce) {
   Search(0, "lee");
   Picker->OrderEdit->setText("PO-77");

@@ -21,6 +21,7 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
+#include "testsupport/LayoutCheck.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
@@ -114,7 +115,7 @@ const ButtonCase kButtons[] = {
     {Invoice, "Cashup", 5, nullptr, Invoice},
     {Invoice, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Payment", 63, "Client Payment"},
-    {Clients, "History", 32, "Clients"},
+    {Clients, "History", 32, "Clients", Home, "clients::TViewClientF"},
     {Clients, "Add Client", 32, "Add Client", Home, "clients::TAddClientF"},
     {Clients, "Report Outstanding", 0, "Outstanding client payments"},
     {Clients, "Vosk Sync", 0, "Vosk Sync"},
@@ -145,7 +146,7 @@ const ButtonCase kButtons[] = {
     {Accounts, "Profit and Loss", 17, "Profit and Loss"},
     {Accounts, "Capture Expense", 6, "Capture Expense"},
     {Accounts, "Back Office", 18, "Back Office"},
-    {Accounts, "Clients receivable", 32, "Clients receivable"},
+    {Accounts, "Clients receivable", 32, "Clients receivable", Home, "clients::TViewClientF"},
     {Accounts, "Suppliers to settle", 7, "Suppliers to settle"},
     {Accounts, "Graphs", 39, "Graphs", Home, "TGraphForm"},
     {Accounts, "Pay Supplier", 7, "Pay Supplier", Home, "TDebitForm"},
@@ -357,11 +358,15 @@ TEST_F(ChoiceFormTest, SalesScreenOpensFromTheInvoicePage) {
   Db->MainTransaction.Commit();
   Db->MainTransaction.StartTransaction();
 
-  // The touch interface needs the branch link: without it nothing is written and nothing opens.
+  // The touch interface needs the branch link: without it nothing is written and nothing opens, and the
+  // message says what to set, where, and what sells from the buttons meanwhile.
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Use program options to set-link your Branch");
     Button(Invoice, "Start Touch Interface")->click();
+    const QString text = dialogs->Messages().value(0);
+    for (const char* part : {"WAREHOUSE_SYNC_ID", "Settings, Program options", "Start Scan Interface", "\"Menu\""})
+      EXPECT_TRUE(text.contains(part)) << part << " in " << text.toStdString();
   }
   EXPECT_EQ(platform::Registry().ReadString("CReg", "ShowButons", "<missing>"), "<missing>");
   EXPECT_EQ(CashForm, nullptr);
@@ -404,6 +409,36 @@ TEST_F(ChoiceFormTest, SalesScreenOpensFromTheInvoicePage) {
   EXPECT_EQ(CashForm->Menue_Panel->text(), "Menu");
   EXPECT_EQ(Form->The_UserID, 0) << "setup forgets the user afterwards";
   EXPECT_EQ(Form->DoneClicks, 1) << "no Done step in setup mode";
+}
+
+// Leaving the sales screen brings the home screen back as it first showed: the Home page with its
+// buttons in sight and the whole status line, whichever page started the sales screen.
+TEST_F(ChoiceFormTest, LeavingTheSalesScreenShowsTheHomePageAgain) {
+  Form->resize(1024, 768);
+  Show();
+  EXPECT_TRUE(testsupport::Fits(*Form));
+  platform::Registry().WriteInteger("General", "CregID", 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Choice->Button(Choice->TabSheet1, "Point Of Sale")->click();
+    ASSERT_EQ(Choice->PageControl1->currentWidget(), Choice->TabSheet2);
+    Button(Invoice, "Start Scan Interface")->click();
+    ASSERT_NE(CashForm, nullptr);
+    QCoreApplication::processEvents();
+    CashForm->SaleState.fCanClose = true;
+    CashForm->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Choice->isVisible());
+    EXPECT_TRUE(Form->MainMenu->isVisible());
+    EXPECT_EQ(Choice->PageControl1->currentWidget(), Choice->TabSheet1);
+    for (const QString& caption : Choice->Captions(Choice->TabSheet1))
+      EXPECT_TRUE(Choice->Button(Choice->TabSheet1, caption)->isVisible()) << caption.toStdString();
+    EXPECT_TRUE(Choice->InfoPanel->isVisible());
+    EXPECT_EQ(Choice->InfoPanel->text(), "Locked, password will be required");
+    EXPECT_TRUE(Choice->Panel_2->isVisible());
+    EXPECT_TRUE(testsupport::Fits(*Form));
+    delete CashForm;
+  }
 }
 
 TEST_F(ChoiceFormTest, ScreenshotOfTheHomeScreen) {

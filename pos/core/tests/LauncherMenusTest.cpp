@@ -57,7 +57,7 @@ struct KeyEntry {
 
 TEST_F(LauncherTest, MainMenuKeysOpenTheirEntriesAfterTheirRights) {
   const KeyEntry entries[] = {
-      {1, 0, "TProductOptionForm", true}, {2, 7, "Supplier invoices"}, {3, 32, "Clients"},
+      {1, 0, "TProductOptionForm", true}, {2, 7, "Supplier invoices"}, {3, 32, "clients::TViewClientF", true},
       {4, 0, "Income and Expenses"},      {5, 0, "TTableOptionForm", true}, {6, 0, "Staff"},
       {7, 0, "TMoreForm", true},
   };

@@ -47,7 +47,7 @@ const ScreenItem kScreenItems[] = {
     {"AddEditstock1", 20, "Inventory", true},     {"Manufacture1", 20, "Manufacture", true},
     {"Process1", 20, "Purchase Order", true},     {"Stocksold1", 21, "Items sold", true},
     {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true},
-    {"Profitlost1", 17, "Profit and Loss", true}, {"Viewall1", 32, "Clients", true},
+    {"Profitlost1", 17, "Profit and Loss", true}, {"Viewall1", 32, "Clients", true, "clients::TViewClientF"},
     {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},
     {"Staff2", 14, "Hours Worked", true},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},

@@ -393,6 +393,70 @@ TEST_F(ScreenFitTest, ButtonPagesOfTheDemoStoreFitEveryDisplay) {
   }
 }
 
+// The sales screen as it opens, its button panel hidden: PAY and QTY are in sight on every page, on every
+// display, without the help key that shows the panel.
+TEST_F(ScreenFitTest, PayAndQtyAreInSightOnEveryPage) {
+  platform::Registry().WriteBool("CReg", "ShowButons", true);
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(SizeName(size).toStdString());
+    OpenOn(size);
+    Form->ShowCashForm(false);
+    ASSERT_NE(CashForm, nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(CashForm->ButtonPanel->isVisible());
+    for (QWidget* page : {CashForm->TabSheet2, CashForm->TabSheet1, CashForm->TabSheet14}) {
+      SCOPED_TRACE(CashForm->PageControl->tabText(CashForm->PageControl->indexOf(page)).toStdString());
+      CashForm->PageControl->setCurrentWidget(page);
+      QApplication::processEvents();
+      for (const char* caption : {"PAY", "QTY"}) {
+        bool inSight = false;
+        for (QAbstractButton* b : CashForm->findChildren<QAbstractButton*>())
+          if (b->text() == caption && b->isVisible() && !b->visibleRegion().isEmpty()) inSight = true;
+        EXPECT_TRUE(inSight) << caption;
+      }
+      EXPECT_TRUE(Fits(*CashForm));
+    }
+  }
+}
+
+// A till that shows only the scan tab (the scan interface) reaches the store's button pages through
+// "Menu"; a store without them goes back to the home menu as before.
+TEST_F(ScreenFitTest, TheScanInterfaceReachesTheDemoButtonsThroughMenu) {
+  platform::Registry().WriteBool("CReg", "ShowButons", false);
+  OpenOn(QSize(1024, 768));
+  Form->ShowCashForm(false);
+  ASSERT_NE(CashForm, nullptr);
+  QApplication::processEvents();
+  ASSERT_FALSE(CashForm->PageControl->isTabVisible(CashForm->PageControl->indexOf(CashForm->TabSheet2)));
+  CashForm->ButtonPanel->setVisible(true);
+  QTest::mouseClick(CashForm->MenuButton, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(CashForm->PageControl->currentWidget(), CashForm->TabSheet2);
+  EXPECT_EQ(CashForm->SelectButtons[0]->text(), "BAKERY");
+  EXPECT_TRUE(CashForm->SelectButtons[0]->isVisible());
+  QTest::mouseClick(CashForm->SelectButtons[0], Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(CashForm->PageControl->currentWidget(), CashForm->TabSheet1);
+  EXPECT_EQ(CashForm->ProductButtons[2]->text(), "Croissant");
+  QTest::mouseClick(CashForm->ProductButtons[2], Qt::LeftButton);
+  ASSERT_EQ(CashForm->ProductsSold.size(), 1);
+  EXPECT_EQ(CashForm->ProductsSold[0].P_NameArray, "Croissant");
+  EXPECT_TRUE(Fits(*CashForm));
+  testsupport::Screenshot(*CashForm, "scan-interface-buttons-1024x768");
+
+  // Without button pages "Menu" is the Done step: the sale is kept and the tabs stay hidden.
+  CloseAll();
+  ExecSql(Db->QueltoDBConnection.Db(), "delete from BUTTONS");
+  OpenOn(QSize(1024, 768));
+  Form->ShowCashForm(false);
+  int menus = 0;
+  TCashFormHooks::ShowSelectForm = [&menus](TCashForm&) { ++menus; };
+  CashForm->SelectButtonClick();
+  TCashFormHooks::ShowSelectForm = nullptr;
+  EXPECT_EQ(menus, 1);
+  EXPECT_FALSE(CashForm->PageControl->isTabVisible(CashForm->PageControl->indexOf(CashForm->TabSheet2)));
+}
+
 TEST_F(ScreenFitTest, PicturesForTheReadme) {
   // The home screen and a sale on the sales screen at 1280 by 800, small enough to keep in the repository.
   OpenOn(QSize(1280, 800));

@@ -281,8 +281,8 @@ TEST_F(ServicesRemainderTest, CashGuardConnectionIsMadeOnceFromTheStoredSettings
     device = sim.get();
     return sim;
   };
-  Form->fCashGuard_IP = "127.0.0.1";
-  Form->fCashGuard_Port = "8000";
+  Form->fCashGuardAuth.Host_IP = "127.0.0.1";
+  Form->fCashGuardAuth.Host_PORT = "8000";
   TCashGuard_Connection* cg = Form->CashGuard_Terminal();
   ASSERT_TRUE(cg);
   EXPECT_EQ(Form->CashGuard_Terminal(), cg);

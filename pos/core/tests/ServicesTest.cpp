@@ -344,7 +344,7 @@ TEST_F(ServicesTest, PrinterRoles) {
   EXPECT_EQ(index, -5);
 
   Form->InstalledPrinters = [] { return QStringList(); };
-  dialogs->ExpectMessage("No Printers was found on the system");
+  dialogs->ExpectMessage("No printers were found on the system");
   EXPECT_FALSE(Form->GetPrinterIndex(index, "inv_p"));
   EXPECT_EQ(index, 0);
 }

@@ -105,7 +105,7 @@ TEST_P(VersionCheckTest, OlderDatabaseHandsOverToTheUpdaterAndCloses) {
   Home.WriteFile("QueltoDataManager", "#!/bin/sh\necho \"args:$#\" > '" + marker + "'\n");
   QFile::setPermissions(Home.Path("QueltoDataManager"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   Exec("update YOURINFO set DBVERSION = ? where YOURKEY = 1", {c.version});
-  Exec("delete from VOIDMISC");
+  Exec("delete from BEANSSOLD");
 
   testsupport::ScopedDialogs dialogs;
   if (!c.opens) dialogs->ExpectMessage("It is time for a database update.\nPlease click \"OK\" to continue.\nNew DB Version: 3.4.84.0");
@@ -117,14 +117,14 @@ TEST_P(VersionCheckTest, OlderDatabaseHandsOverToTheUpdaterAndCloses) {
     EXPECT_TRUE(Db->QueltoDBConnection.Connected());
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(marker));
-    EXPECT_EQ(Value("select count(*) from VOIDMISC").toInt(), 1);
+    EXPECT_EQ(Value("select count(*) from BEANSSOLD").toInt(), 1);
   } else {
     EXPECT_FALSE(form.isVisible()) << "the main form closes, which ends the program";
     EXPECT_TRUE(form.close_B);
     EXPECT_FALSE(Db->QueltoDBConnection.Connected());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(Home.ReadFile("updater-ran").trimmed(), QString("args:0"), 2000);
-    EXPECT_EQ(Value("select count(*) from VOIDMISC").toInt(), 0) << "no other table is touched";
+    EXPECT_EQ(Value("select count(*) from BEANSSOLD").toInt(), 0) << "no other table is touched";
   }
 }
 
@@ -156,6 +156,9 @@ TEST(VersionAsFloat, ReplacesDotsWithZeros) {
 TEST_F(StartUpTest, FirstRunWritesTheDefaultsOnceAndTheSecondRunReadsThem) {
   platform::Registry().DeleteValue("TillMode", "getuser");
   for (const char* t : {"VOIDMISC", "BEANSSOLD", "VOIDTABLE", "FLOATINTILL"}) Exec(QString("delete from %1").arg(t));
+  // The void placeholders an earlier version left.
+  Exec("insert into VOIDMISC (VOIDMISCID, OPENTABLEID, PRODUCTNAME, AMOUNT, USERID) values (0, 0, '0', 0, 0)");
+  Exec("insert into VOIDTABLE (VOIDID, LASTUPDATED, OPENTABLEID, PRODUCTSSOLDID, USERID) values (0, current_timestamp, 0, 0, 0)");
   Exec("delete from CATEGORY where upper(CATEGORY) = 'MISCELLANEOUS'");
   {
     testsupport::ScopedDialogs dialogs;
@@ -178,7 +181,7 @@ TEST_F(StartUpTest, FirstRunWritesTheDefaultsOnceAndTheSecondRunReadsThem) {
     EXPECT_EQ(Reg(k[0], k[1]), value) << key;
   }
 
-  // Placeholders with key 0, the miscellaneous group and the main store, each once.
+  // Placeholders with key 0 (none in the void tables), the miscellaneous group and the main store, each once.
   const auto placeholders = [&] {
     return Value("select (select count(*) from VOIDMISC where VOIDMISCID = 0) || '/' || (select count(*) from VOIDMISC)"
                  " || ' ' || (select count(*) from BEANSSOLD where BEANSID = 0) || '/' || (select count(*) from BEANSSOLD)"
@@ -190,7 +193,7 @@ TEST_F(StartUpTest, FirstRunWritesTheDefaultsOnceAndTheSecondRunReadsThem) {
                  " (select count(*) from LOCATION where TABLEID = -999 and LOCATION = 'MAIN STORE') from RDB$DATABASE")
         .toString();
   };
-  EXPECT_EQ(placeholders(), "1/1 1/1 1/1 1/1 1 1");
+  EXPECT_EQ(placeholders(), "0/0 1/1 0/0 1/1 1 1");
 
   testsupport::ScopedDialogs quiet;
   TRecordingMainForm& again = Start();
@@ -198,7 +201,7 @@ TEST_F(StartUpTest, FirstRunWritesTheDefaultsOnceAndTheSecondRunReadsThem) {
   EXPECT_TRUE(again.Opened.isEmpty());
   EXPECT_EQ(again.PortB, "COM3") << "read from the registry now";
   EXPECT_FALSE(again.FlagForTilMode);
-  EXPECT_EQ(placeholders(), "1/1 1/1 1/1 1/1 1 1") << "a second start adds nothing";
+  EXPECT_EQ(placeholders(), "0/0 1/1 0/0 1/1 1 1") << "a second start adds nothing";
 }
 
 TEST_F(StartUpTest, TillWithoutNumberGetsTheWelcomeAndOptionsAndNoSalesScreen) {
@@ -443,7 +446,7 @@ TEST_F(StartUpTest, FirstStartAsksForTheAdministratorsCode) {
     Exec("update or insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (7, 'Old', 'Hand', ?, "
          "false) matching (USERID)",
          {StoredAccessCode("9999")});
-    Exec("delete from VOIDMISC");
+    Exec("delete from BEANSSOLD");
     QStringList captions;
     {
       testsupport::ScopedDialogs dialogs;
@@ -474,13 +477,13 @@ TEST_F(StartUpTest, FirstStartAsksForTheAdministratorsCode) {
     if (c.stored) {
       EXPECT_EQ(key.toString(), StoredAccessCode(c.stored));
       EXPECT_TRUE(Form->isVisible());
-      EXPECT_EQ(Value("select count(*) from VOIDMISC").toInt(), 1) << "the start-up went on";
+      EXPECT_EQ(Value("select count(*) from BEANSSOLD").toInt(), 1) << "the start-up went on";
       EXPECT_TRUE(Form->AllowAccess(15, c.stored));
       EXPECT_EQ(Form->The_UserID, 1);
     } else {
       EXPECT_TRUE(key.isNull() || key.toString().isEmpty());
       EXPECT_FALSE(Form->isVisible()) << "the program ends";
-      EXPECT_EQ(Value("select count(*) from VOIDMISC").toInt(), 0) << "nothing else of the start-up ran";
+      EXPECT_EQ(Value("select count(*) from BEANSSOLD").toInt(), 0) << "nothing else of the start-up ran";
     }
   }
 }

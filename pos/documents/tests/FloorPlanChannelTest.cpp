@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "pos/documents/FloorPlanChannel.h"
+#include "testsupport/TestEnv.h"
 
 namespace {
 
-TEST(FloorPlanChannelTest, OnlyWellFormedMessagesRead) {
+// Each case listens on a socket in a runtime folder of its own: cases run side by side in separate processes.
+class FloorPlanChannelTest : public testsupport::ProgramFolderTest {};
+
+TEST_F(FloorPlanChannelTest, OnlyWellFormedMessagesRead) {
   struct RCase {
     const char* line;
     bool ok;
@@ -41,7 +45,7 @@ TEST(FloorPlanChannelTest, OnlyWellFormedMessagesRead) {
   }
 }
 
-TEST(FloorPlanChannelTest, AMessageForAnotherUserIsDroppedAndTheSocketIsTheOwnersOnly) {
+TEST_F(FloorPlanChannelTest, AMessageForAnotherUserIsDroppedAndTheSocketIsTheOwnersOnly) {
   int signedIn = 12;
   TFloorPlanChannel channel([&] { return signedIn; });
   QList<QPair<qint64, qint64>> got;
@@ -67,7 +71,7 @@ TEST(FloorPlanChannelTest, AMessageForAnotherUserIsDroppedAndTheSocketIsTheOwner
 
 // A line longer than the limit is dropped whole: no part of it is read as a message of its own, also when
 // it comes in pieces; the next line is read again.
-TEST(FloorPlanChannelTest, AnOverLongLineIsDroppedWhole) {
+TEST_F(FloorPlanChannelTest, AnOverLongLineIsDroppedWhole) {
   TFloorPlanChannel channel([] { return 12; });
   QList<QPair<qint64, qint64>> got;
   channel.OnMessage = [&](qint64 w, qint64 l) { got << qMakePair(w, l); };

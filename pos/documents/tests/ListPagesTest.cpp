@@ -300,6 +300,9 @@ TEST_F(ListPagesTest, StaffViewsListPaymentsCategoriesAndTotalsPerWaiter) {
   page->AdvGlowButton7->click();
   EXPECT_EQ(page->qWaiterDetail.RecordCount(), 2);
   EXPECT_EQ(page->qWaiterSummary.RecordCount(), 2);
+  QStringList captions;
+  for (const TColumn& c : page->DBGrid3->Columns) captions << c.Caption;
+  EXPECT_TRUE(captions.contains("Table No")) << captions.join(", ").toStdString();
   page->NameBox->setCurrentIndex(page->NameBox->findData(kCasey));
   page->AdvGlowButton6->click();
   ASSERT_EQ(page->qWaiterDetail.RecordCount(), 1);

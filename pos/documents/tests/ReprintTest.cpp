@@ -286,7 +286,8 @@ TEST_F(SlipReprintTest, ArrowsStopAtTheEndsAndBrokenSlipsAreNotAvailable) {
   EXPECT_TRUE(Printed.empty());
 }
 
-TEST_F(SlipReprintTest, NewSlipModePrintsTheStoredPagesOrSaysTheyAreMissing) {
+// The stored pages of the new slip when they are there, else the slip as it is shown.
+TEST_F(SlipReprintTest, NewSlipModePrintsTheStoredPagesElseTheSlipShown) {
   StoreSlip(1, "Stored text");
   StoreSlip(2, "Only text");
   platform::Report r;
@@ -305,9 +306,10 @@ TEST_F(SlipReprintTest, NewSlipModePrintsTheStoredPagesOrSaysTheyAreMissing) {
   TReprintForm second;
   second.show();
   EXPECT_EQ(second.ListBox1->item(0)->text(), "Only text");
-  Dialogs->ExpectMessage("Reprint Slip not found");
   second.Button1Click();
-  EXPECT_EQ(Printed.size(), 1u);
+  ASSERT_EQ(Printed.size(), 2u);
+  EXPECT_TRUE(Printed[1].Text.contains("Only text")) << Printed[1].Text.toStdString();
+  EXPECT_EQ(Printed[1].Title, "QueltoSlipReprint");
 }
 
 TEST_F(SlipReprintTest, TheDialogsFitTheTillDisplay) {

@@ -334,6 +334,27 @@ TEST_F(ScanTest, EscWithAnUnsavedSaleNeedsRight42) {
   EXPECT_EQ(Cash->PageControl->currentWidget(), Cash->TabSheet2);
 }
 
+TEST_F(ScanTest, EscLeavesForTheTillHomeMenuWhenTheButtonPagesAreHidden) {
+  // The store has category buttons, which the category command shows even on a till that hides the pages;
+  // Esc still leaves the sale for the till home menu.
+  AddButton(Sql(), {.name = "Select1", .page = 1, .caption = "BAKERY"});
+  QTabWidget* pages = Cash->PageControl;
+  pages->setTabVisible(pages->indexOf(Cash->TabSheet2), false);
+  pages->setTabVisible(pages->indexOf(Cash->TabSheet1), false);
+  Cash->DoneFlag = true;
+  ASSERT_TRUE(Cash->DoneButton->isEnabled());
+  int menus = 0;
+  TCashFormHooks::ShowSelectForm = [&menus](TCashForm&) { ++menus; };
+  // The category command as the program installs it.
+  TScanHooks::SelectButtonClick = [](TCashForm& form) { form.SelectButtonClick(); };
+  QTest::keyClick(Cash->CodeEdit, Qt::Key_Escape);
+  TScanHooks::SelectButtonClick = nullptr;
+  TCashFormHooks::ShowSelectForm = nullptr;
+  EXPECT_EQ(menus, 1);
+  EXPECT_FALSE(pages->isTabVisible(pages->indexOf(Cash->TabSheet2)));
+  EXPECT_EQ(pages->currentWidget(), Cash->TabSheet14);
+}
+
 TEST_F(ScanTest, MiscOnlyTillTakesAmounts) {
   Cash->MiscOnly = true;
   Enter("12.50");

@@ -2,6 +2,9 @@
 // through the tender, and what is left of the sale for the next one.
 #include <QtWidgets/QLineEdit>
 
+#include "pos/core/DataModuleBase.h"
+#include "pos/core/DMUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/CreditNote.h"
 #include "pos/sales/InputKeyU.h"
 #include "pos/sales/KeyboardU.h"
@@ -17,7 +20,7 @@ class CreditNoteTest : public tendertest::CompletionTest {
 protected:
   void SetUp() override {
     CompletionTest::SetUp();
-    ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 31)", {entrytest::kSam});
+    for (int right : {31, 42, 61}) ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, ?)", {entrytest::kSam, right});
     MainForm->CommitWork();
   }
   // A closed sale of three apples and a bread, paid in cash; its number.
@@ -172,6 +175,56 @@ TEST_F(CreditNoteTest, ACashierWithoutTheRightStoresNoCreditNote) {
   CreditNote(menu);
   EXPECT_FALSE(menu.closeFlag);
   EXPECT_EQ(CreditNotes(), 0);
+}
+
+// The refund's own step leaves the tables of the sale open: PAY goes straight to the tender.
+TEST_F(CreditNoteTest, ARefundIsPaidAtOnce) {
+  TApplicationDataModules modules;
+  ASSERT_TRUE(CreateApplicationDataModules(modules));
+  const int invoice = ClosedSale();
+  Refund(invoice, false);
+  Scan(1, 1);
+  bool tenderShown = false;
+  TCashFormHooks::ShowTenderForm = [&](TCashForm&, RTenderHandOff&) { tenderShown = true; };
+  Cash->PayTButtonClick();
+  TCashFormHooks::ShowTenderForm = nullptr;
+  EXPECT_TRUE(tenderShown);
+  EXPECT_TRUE(DataModule1->UserTable.Active());
+}
+
+// A refund that is left without being paid (the tender closed, then back to the home menu) is removed:
+// no open credit note is left to hold up the cash-up, and the invoice is as it was.
+TEST_F(CreditNoteTest, ARefundLeftUnpaidLeavesNoOpenCreditNote) {
+  Cash->DoneFlag = true;
+  const int invoice = ClosedSale();
+  Refund(invoice, false);
+  Scan(1, 1);
+  Cash->UpdateTableFlag = true;
+  ASSERT_TRUE(Cash->addProduct(true, false));
+  const int credit = Cash->opentable_ID_Var;
+  ASSERT_GT(credit, invoice);
+  ASSERT_EQ(Count("select count(*) from OPENTABLETEMP where OPENTABLEID = ? and COMMENT = 'open'", {credit}), 1);
+  Dialogs->ExpectMessage("The refund was not paid: credit note " + QString::number(credit) + " was removed.");
+  Cash->EscapeSale();
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP where SALEISACREDIT and COMMENT = 'open'"), 0);
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ?", {credit}), 0);
+  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {invoice}), "closed");
+  EXPECT_EQ(Count("select sum(QUANTITY) from SOLDLINKSTEMP where OPENTABLEID = ?", {invoice}), 4);
+
+  // A paid one stays, and so does an ordinary sale left open.
+  Refund(invoice, false);
+  Scan(1, 1);
+  Cash->UpdateTableFlag = true;
+  ASSERT_TRUE(Cash->addProduct(true, false));
+  const int paid = Cash->opentable_ID_Var;
+  PayCredit("10");
+  Cash->EscapeSale();
+  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {paid}), "credit");
+  Cash->New_T(false, QString());
+  Scan(2, 1);
+  Cash->UpdateTableFlag = true;
+  Cash->EscapeSale();
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP where COMMENT = 'open' and not SALEISACREDIT"), 1);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // sales screen and till home menu: the prompt's outcomes, a clock-in and clock-out, and the whole road
 // from the menu's "Cash Sale 1" through the code and the clock-in to the sale and back to the menu.
 #include <QtSql/QSqlQuery>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -209,6 +212,49 @@ TEST_F(InputKeyTest, RoadFromTheHomeMenuThroughCodeAndClockInToASaleAndBack) {
   Cash->Env.CheckAccess = [](int) { return true; };
   Cash->DoneButtonClick();
   EXPECT_TRUE(menuAgain);
+}
+
+// A message box that shows for real, taking the focus while it is open, as a message does on a till.
+class FocusTakingMessages : public testsupport::ScriptedDialogs {
+public:
+  void ShowMessage(const QString& text) override {
+    ScriptedDialogs::ShowMessage(text);
+    QDialog box;
+    box.setWindowTitle(text);
+    QTimer::singleShot(0, &box, &QDialog::accept);
+    box.exec();
+  }
+};
+
+// After a refusal's message the prompt is in front again and its code field takes the keys: nobody else
+// gives the focus back where no window manager runs.
+TEST_F(InputKeyTest, TheCodeKeepsTheFocusAfterARefusal) {
+  auto own = std::make_unique<FocusTakingMessages>();
+  FocusTakingMessages& messages = *own;
+  std::unique_ptr<platform::Dialogs> previous = platform::Dialogs::Install(std::move(own));
+  messages.ExpectMessage("Access not allowed").ExpectMessage("Password not valid!");
+  TInputKeyForm prompt;
+  prompt.Access = 31;
+  bool inFront[2] = {}, focused[2] = {};
+  QTimer::singleShot(0, [&] {
+    const char* codes[] = {"1111", "9999"};  // Carla, who may not credit a sale; nobody's code
+    for (int i = 0; i < 2; ++i) {
+      QTest::keyClicks(prompt.PassEdit, codes[i]);
+      QTest::mouseClick(prompt.Ok_Button, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      inFront[i] = QApplication::activeWindow() == &prompt;
+      focused[i] = prompt.PassEdit->hasFocus();
+    }
+    prompt.SetModalResult(platform::mrCancel);
+  });
+  prompt.ExecModal();
+  EXPECT_EQ(messages.Pending(), 0u);
+  platform::Dialogs::Install(std::move(previous));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(inFront[i]) << i;
+    EXPECT_TRUE(focused[i]) << i;
+  }
+  EXPECT_EQ(MainForm->The_UserID, 0);
 }
 
 }  // namespace

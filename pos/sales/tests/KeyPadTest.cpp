@@ -4,6 +4,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Registry.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/KeyU.h"
@@ -216,6 +219,59 @@ TEST_F(KeyPadTest, KeyHelpListsTheShortcutsAndClosesOnEscapeAndEnter) {
     QTest::keyClick(&help, key);
     EXPECT_FALSE(help.isVisible());
   }
+}
+
+// The touch keyboard and the key pad are made once, without an owner, and serve whichever dialog asks:
+// each time they show above that dialog (its transient window), active, and they take input while it is
+// modal.
+TEST_F(KeyPadTest, TheSharedPromptsBelongToTheDialogThatOpensThem) {
+  TfrmKeyboard keyboard;
+  platform::Form first(nullptr, Qt::Dialog), second(nullptr, Qt::Dialog);
+  first.setObjectName("FirstDialog");
+  struct RSeen {
+    QWindow* Above = nullptr;
+    bool Active = false, Focused = false;
+  } seen[2];
+  const auto ask = [&keyboard](RSeen& s) {
+    QTimer::singleShot(0, [&keyboard, &s] {
+      QCoreApplication::processEvents();
+      s.Above = keyboard.windowHandle() ? keyboard.windowHandle()->transientParent() : nullptr;
+      s.Active = QApplication::activeWindow() == &keyboard;
+      s.Focused = keyboard.Edit1->hasFocus();
+      keyboard.SetModalResult(platform::mrOk);
+    });
+    keyboard.ExecModal();
+  };
+  QString typed;
+  QTimer::singleShot(0, [&] {
+    ask(seen[0]);
+    QTimer::singleShot(0, [&] {
+      ask(seen[1]);
+      second.SetModalResult(platform::mrOk);
+    });
+    second.ExecModal();
+    // The key pad, shown while the first dialog is modal, types into it.
+    auto* edit = new QLineEdit(&first);
+    edit->setObjectName("Code");
+    KeyPad_FormName = "FirstDialog";
+    KeyPad_CompName = "Code";
+    TKeyPadF pad;
+    pad.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pad.windowHandle()->transientParent(), first.windowHandle());
+    Press(pad, {"7", "1"});
+    typed = edit->text();
+    pad.close();
+    first.SetModalResult(platform::mrOk);
+  });
+  first.ExecModal();
+  EXPECT_EQ(seen[0].Above, first.windowHandle());
+  EXPECT_EQ(seen[1].Above, second.windowHandle());
+  for (const RSeen& s : seen) {
+    EXPECT_TRUE(s.Active);
+    EXPECT_TRUE(s.Focused);
+  }
+  EXPECT_EQ(typed, "71");
 }
 
 TEST_F(KeyPadTest, Screenshots) {

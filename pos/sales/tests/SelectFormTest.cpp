@@ -581,7 +581,7 @@ TEST_F(SelectFormTest, CommandsWithoutTheirScreenSaySo) {
       {&TSelectForm::CashupClick, "Cashup"},
       {&TSelectForm::PayOutPromptClick, "Payout or Gift Card Load"},
       {&TSelectForm::LogoImageDblClick, "Company Logo"},
-      {&TSelectForm::ReprintClick, "Reprtint Slip"},
+      {&TSelectForm::ReprintClick, "Reprint Slip"},
   };
   for (const auto& c : cases) {
     TSelectForm& menu = NewMenu();

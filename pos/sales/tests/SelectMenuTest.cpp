@@ -75,7 +75,7 @@ TEST_F(SelectMenuTest, DigitsFollowTheMenusOwnNumbering) {
     const char* form = nullptr;  // the window it opens, when it is part of this version
   } cases[] = {
       {49, "Items sold"}, {98, "Invoices"},    {51, "Cashup"},  {100, "Pay Staff"}, {53, "Back Office"},
-      {54, "Clients"},    {103, "Inventory"},  {57, "Graphs", "TGraphForm"},
+      {54, "Clients", "clients::TViewClientF"}, {103, "Inventory"},  {57, "Graphs", "TGraphForm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);

@@ -140,8 +140,10 @@ TEST_F(StockItemEditorTest, EachCallerOpensItsTabsWithItsPresets) {
       EXPECT_TRUE(f.Help1->menuAction()->isVisible());
       EXPECT_EQ(f.ToolBar1->isVisible(), !supplierTab);
       if (supplierTab) {
-        EXPECT_EQ(f.VATBox->currentText(), "yes");
-        EXPECT_EQ(f.TypeEdit->currentText(), "yes");
+        // A new supplier starts VAT registered and a creditor; a chosen one shows what it holds.
+        EXPECT_EQ(f.VATBox->currentText(), c.compId == kBeta ? "no" : "yes");
+        EXPECT_EQ(f.TypeEdit->currentText(), c.compId == kBeta ? "no" : "yes");
+        EXPECT_EQ(f.CompNameEdit->text(), c.compId == kBeta ? "BETA SUPPLIES" : "Enter new supplier name here");
       }
       return platform::mrCancel;
     });
@@ -253,7 +255,8 @@ TEST_F(StockItemEditorTest, PanelShowsNewOrExistingAndTheNameIsCutAt150) {
   EXPECT_TRUE(f->Update_Save);
   EXPECT_FALSE(f->TBProp->isEnabled()) << "no links until the product is loaded or saved again";
 
-  // Saving comes with its own version: until then "Save" says so, and Enter on the last code field too.
+  // Saving a product comes with its own version: until then "Save" says so, and Enter on the last code
+  // field too.
   const struct {
     const char* what;
     std::function<void()> press;
@@ -264,7 +267,6 @@ TEST_F(StockItemEditorTest, PanelShowsNewOrExistingAndTheNameIsCutAt150) {
          f->SCCostCEdit->setFocus();
          QTest::keyClick(f->SCCostCEdit, Qt::Key_Return);
        }, "Saving a product"},
-      {"the supplier tab's Save", [&] { f->AddCompButton->click(); }, "Saving a supplier"},
   };
   for (const auto& save : saves) {
     SCOPED_TRACE(save.what);

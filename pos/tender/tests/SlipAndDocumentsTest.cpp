@@ -1,5 +1,6 @@
 // The stored slip file, the payment block of the slip and the sale's documents at completion.
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLabel>
 
@@ -8,6 +9,7 @@
 #include "pos/tender/ReceiptChoice.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/StoredSlip.h"
+#include "pos/devices/tests/DeviceTestSupport.h"
 #include "pos/tender/tests/CompletionFixture.h"
 #include "testsupport/FileSizeLimit.h"
 
@@ -295,6 +297,79 @@ TEST_F(SaleDocumentsTest, TheInvoiceEmailSendsAPdfNamedSafelyInTheTempFolder) {
   EXPECT_EQ(sent[0].Address, "ann@acme.test");
   EXPECT_EQ(sent[0].ClientName, "Your Invoice");
   EXPECT_EQ(sent[0].AmountDue, Currency(10));
+}
+
+// The receipt choice on a till without any printer: "No" prints and says nothing, "Preview Invoice"
+// previews, "Yes" offers the slip as a PDF; the slip is kept for a reprint whatever was chosen. The drawer
+// opens for cash only.
+class ReceiptWithoutPrinterTest : public tendertest::CompletionTest {
+protected:
+  void SetUp() override {
+    CompletionTest::SetUp();
+    MainForm->InstalledPrinters = [] { return QStringList{}; };
+    Reg.WriteBool("CReg", "NewSlip", true);
+  }
+  QString StoredPages() const {
+    return QDir(SlipFolder(MainForm->theApplocation)).filePath(QString("Slip_fr%1.fp3").arg(MainForm->SlipNumber - 1));
+  }
+};
+
+TEST_F(ReceiptWithoutPrinterTest, NoPrintsNothingAndSaysNothing) {
+  Reg.WriteBool("CReg", "PromptDisplay", true);
+  Dialogs->ExpectMessage("Receipt?", platform::mrNo);
+  TTenderModel& m = PayCash("50");
+  EXPECT_TRUE(m.OK_Done);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_TRUE(QFileInfo::exists(StoredPages())) << "kept for Quick Print Cash Slip";
+}
+
+TEST_F(ReceiptWithoutPrinterTest, PreviewInvoicePreviewsWithoutAPrinter) {
+  Reg.WriteBool("CReg", "PrintSlip", true);
+  Scan(1, 2);
+  TTenderModel& m = Open();
+  m.PreviewBox = true;
+  m.SetFieldText(tCash, "50");
+  QString previewed;
+  Dialogs->ExpectModal("platform::ReportPreviewForm", [&previewed](platform::Form& f) {
+    previewed = f.findChild<QLabel*>() ? QStringLiteral("shown") : QString();
+    return int(platform::mrCancel);
+  });
+  m.Pay_ButtonClick();
+  EXPECT_TRUE(m.OK_Done);
+  EXPECT_EQ(previewed, "shown");
+}
+
+TEST_F(ReceiptWithoutPrinterTest, YesOffersTheSlipAsAPdf) {
+  Reg.WriteBool("CReg", "PrintSlip", true);
+  const QString pdf = Home.Path("slip.pdf");
+  Dialogs->ExpectMessage("No printers were found on the system. Save the slip as a PDF file?", platform::mrYes);
+  Dialogs->ExpectSaveFile(pdf);
+  TTenderModel& m = PayCash("50");
+  EXPECT_TRUE(m.OK_Done);
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+TEST_F(ReceiptWithoutPrinterTest, TheDrawerOpensForCashOnly) {
+  devicetests::PtyPair pty;
+  ASSERT_TRUE(pty.Ready());
+  Reg.WriteString("CDraw", "Port", pty.DevicePath());
+  Reg.WriteBool("CDraw", "Open", true);
+  Reg.WriteString("CDraw", "OpenVia", "serial");
+  Reg.WriteString("CDraw", "Data", "07");
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 43)", {entrytest::kCasey});
+  MainForm->ReadStartUpSettings();
+  MainForm->ConfigureComPorts();
+
+  Scan(1, 2);
+  TTenderModel& card = Open();
+  card.SetFieldText(tCard, "20");
+  card.Pay_ButtonClick();
+  EXPECT_TRUE(card.OK_Done);
+  EXPECT_TRUE(pty.Drain().isEmpty()) << "a card sale leaves the drawer shut";
+
+  TTenderModel& cash = PayCash("50");
+  EXPECT_TRUE(cash.OK_Done);
+  EXPECT_FALSE(pty.Read(1).isEmpty()) << "a cash sale opens it";
 }
 
 }  // namespace

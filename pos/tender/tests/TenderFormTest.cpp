@@ -1,5 +1,6 @@
 // The tender form on the demo store: a cash sale and a card sale paid from the sales screen with clicks and
 // keys, and the form at the till's display sizes.
+#include <QtCore/QFile>
 #include <QtSql/QSqlQuery>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -12,6 +13,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/tests/TillFixture.h"
+#include "pos/tender/StoredSlip.h"
 #include "pos/tender/TenderForm.h"
 #include "pos/tender/TenderServices.h"
 #include "shared/DBConnectionModU.h"
@@ -131,6 +133,33 @@ TEST_F(TenderFormTest, ACardSaleTypedIntoTheCardField) {
     EXPECT_EQ(form.Model.TenderList, "Credit Card");
   });
   EXPECT_EQ(Count("select count(*) from OPENTABLETEMP"), 1);
+}
+
+// The demo's products sell with their VAT: each stored line keeps the product's VAT flag and class, the
+// sale its VAT at the store's rate, and the slip shows the VAT the prices include.
+TEST_F(TenderFormTest, DemoProductsSellWithTheirVat) {
+  RingUp();
+  const platform::Currency total = *platform::Currency::Parse(Cash->ToTalEdit->text());
+  PayOnTheSalesScreen([&](TTenderForm& form) {
+    QTest::mouseClick(form.AdvGlowButton6, Qt::LeftButton);  // "100"
+    QTest::mouseClick(form.Pay_Button, Qt::LeftButton);
+  });
+  const int sale = Count("select max(OPENTABLEID) from OPENTABLETEMP");
+  EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP l join PRODUCTSSOLDTEMP p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
+                  "where l.OPENTABLEID = ? and p.VATINC = 'yes' and p.VATRATE = 'standard'",
+                  {sale}),
+            2);
+  QSqlQuery q = ExecSql(Sql(), "select TOTAL, TABLEVAT from OPENTABLETEMP where OPENTABLEID = ?", {sale});
+  ASSERT_TRUE(q.next());
+  const double vat = total.ToDouble() * 15 / 115;
+  EXPECT_EQ(platform::Currency::FromVariant(q.value(0)), total);
+  EXPECT_NEAR(platform::Currency::FromVariant(q.value(1)).ToDouble(), vat, 0.005);
+  QFile slip(tender::SlipFileName(MainForm->theApplocation, MainForm->SlipNumber - 1));
+  ASSERT_TRUE(slip.open(QIODevice::ReadOnly)) << slip.fileName().toStdString();
+  const QString text = QString::fromUtf8(slip.readAll());
+  EXPECT_TRUE(text.contains("VAT @ 15%    R" + QString::number(vat, 'f', 2))) << text.toStdString();
+  EXPECT_TRUE(text.contains("Taxable R" + total.Format(2))) << text.toStdString();
+  EXPECT_TRUE(text.contains("Zero Rated R0.00")) << text.toStdString();
 }
 
 TEST_F(TenderFormTest, TheFormFitsTheTillDisplays) {

@@ -1,0 +1,65 @@
+#pragma once
+// A client account's money: the balance due and net movement of the six age periods of a statement date,
+// the payments of a period, the all-time totals, the next statement date and the status line of the
+// accounts screen. Every partial sum is rounded to two decimals, halves away from zero, before it is
+// combined. No widgets; reads only.
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "platform/Currency.h"
+
+namespace clients {
+
+using platform::Currency;
+
+// The statement period that ends on pStDate (the cash-up's rule, kept in one place).
+void GetStatmentDates(const QDate& pStDate, QDate& pSDate, QDate& pEDate);
+
+// The age periods of a statement date: 0 is current, 5 the open-ended oldest one. `AgeDays` 0, 30 ... 150
+// name them on the screen; anything else counts as the nearest lower one.
+int AgeIndex(int pAgeDays);
+struct RAgeRange {
+  QDate First, Last;  // First is invalid when the range has no lower bound
+};
+// The range the period view lists: the oldest one has no lower bound.
+RAgeRange AgePeriod(const QDate& pStDate, int pAgeDays);
+
+// The ageing of one client at a statement date (GetTotals).
+struct RClientAgeing {
+  Currency DTotal, CurTotal, Day30, Day60, Day90, Day120, Day150;
+  Currency Day30_T, Day60_T, Day90_T, Day120_T, Day150_T;
+  // What was owed at the start of the current period, payments counted when received.
+  Currency BroughtForward() const { return Day30_T + Day60_T + Day90_T + Day120_T + Day150_T; }
+};
+// pSystemStart starts the oldest period; an invalid date reaches back to the beginning.
+RClientAgeing GetTotals(const QSqlDatabase& db, int CID, const QDate& StDate, const QDate& pSystemStart);
+
+// Net payments of the client allocated (DOWNDATE) from pFirst to pLast, and their net discount.
+Currency Get_DownTotal(const QSqlDatabase& db, Currency& DiscPrice, int cid, const QDate& pFirst,
+                       const QDate& pLast);
+
+// All-time totals of a client.
+Currency GetTTotal(const QSqlDatabase& db, int pClientID);          // "closed" sales charged
+Currency GetCreditTotal(const QSqlDatabase& db, int pClientID);     // credit notes
+Currency DownPayMentTotal(const QSqlDatabase& db, int pClientID);   // money received less money paid out
+Currency DiscPayMentTotal(const QSqlDatabase& db, int pClientID);   // settlement discounts
+
+// The next client statement date for the statement day setting ("Clients" of "Statement", "25" by
+// default): the 25th of this month or of the next when today is past it; otherwise this month's last day.
+QDate GetStatementDate(const QDate& pToday, const QString& pStatementDay);
+QDate GetStatementDate();
+
+// The accounts screen's status line of a client.
+struct RAccountLine {
+  QString Status;  // "Settle Account", "Credit Limit reached", "Closed" or "Account Open"
+  bool Red = false;
+  QString Terms;  // "30 Days"
+};
+RAccountLine AccountLine(int pDayAccount, Currency pCreditLimit, const QString& pStatus, const RClientAgeing& a);
+
+}  // namespace clients

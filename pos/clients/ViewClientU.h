@@ -1,0 +1,216 @@
+#pragma once
+// "Clients": the back office's client accounts screen. The client list is read once and searched in
+// memory; the selected client's status and ageing come from the client totals; the ledger grids show one
+// or all clients' sales and payments of a period. Commands of screens not in this version say so.
+
+#include <QtCore/QAbstractTableModel>
+#include <QtCore/QDateTime>
+#include <QtCore/QSortFilterProxyModel>
+#include <QtCore/QStringList>
+#include <QtSql/QSqlDatabase>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/Currency.h"
+#include "platform/Form.h"
+#include "pos/clients/ClientLedger.h"
+#include "pos/clients/ClientTotals.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolBar;
+class QWidget;
+
+namespace clients {
+
+// Every client with its account row (clients without one included), all shown columns as text.
+class TViewClientList : public QAbstractTableModel {
+  Q_OBJECT
+public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void Load(const QSqlDatabase& db);
+  static const QStringList& Fields();  // shown columns, in order
+  static const QStringList& Titles();
+  int rowCount(const QModelIndex& = {}) const override { return int(fRows.size()); }
+  int columnCount(const QModelIndex& = {}) const override { return int(Fields().size()); }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  QString Field(int row, const QString& name) const;
+  bool HasAccount(int row) const { return fRows[size_t(row)].HasAccount; }
+  // Company, first name, last name and cell, upper-cased; a null value is an empty optional.
+  const std::array<std::optional<QString>, 4>& SearchKeys(int row) const { return fRows[size_t(row)].Keys; }
+
+private:
+  struct RRow {
+    QStringList Values;  // Fields() then the hidden ones
+    bool HasAccount = false;
+    std::array<std::optional<QString>, 4> Keys;
+  };
+  std::vector<RRow> fRows;
+};
+
+// The list as the screen shows it: every client, or the search (text anywhere in company, first name,
+// last name or cell, any case; hidden accounts and clients without an account left out).
+class TViewClientFilter : public QSortFilterProxyModel {
+  Q_OBJECT
+public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  void ShowAll();
+  void Search(const QString& text);
+
+protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+
+private:
+  bool fSearch = false;
+  QString fText;
+};
+
+// The transactions grid's filters: order number prefix and debit or credit only.
+class TTransFilter : public QSortFilterProxyModel {
+  Q_OBJECT
+public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  void SetOrderPrefix(const QString& text);
+  void SetStatus(const QString& status);  // "" for all
+  std::vector<RTransRow> Shown() const;
+
+protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+
+private:
+  QString fOrder, fStatus;
+};
+
+class TViewClientF : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TViewClientF(QWidget* owner = nullptr);
+  ~TViewClientF() override;
+
+  // Fields the openers and the commands share.
+  int gClientMergeID = -1;
+  QString gMergeClient;
+  bool gDoAllocation = false;
+  Currency DP_Total, Cur_P_Total, Day_30, Day_60, Day_90, Day_120, Day_150;
+  int gSelectedClientID = -1;
+  int P_Index = 0;
+  QString gPaymentAllocation, gInoviceAllocation;
+  bool fEnrollFinger = false;
+  bool ShowAllOutStanding = false, SaveAllOutStanding = false;
+  QDateTime StartDate, EndDate;
+
+  // Models.
+  TViewClientList Clients;
+  TViewClientFilter ClientFilter;
+  TTransModel Trans;
+  TTransFilter TransFilter;
+  TPaymentModel Payments;
+
+  // Controls.
+  QMenuBar* MainMenu;
+  QToolBar* ToolBar1;
+  QWidget* SearchPanel;
+  QLineEdit* StartDateEdit;
+  QLineEdit* EndDateEdit;
+  QPushButton* Button3;  // "Go"
+  QCheckBox* DebitBox;
+  QCheckBox* CreditBox;
+  QRadioButton* AllClients;
+  QRadioButton* SelectedClients;
+  QComboBox* SearchField;
+  QLineEdit* FindEdit;
+  QPushButton* KeyButton;
+  QPushButton* UndoButton;
+  QLineEdit* OrdNEdit;
+  QLineEdit* invEdit;
+  QDateEdit* StatementDate;
+  QLineEdit* RefEdit;
+  QComboBox* NameBox;
+  QLabel* StatusText;
+  QLabel* TermsText;
+  QTableView* ClientGrid;
+  std::array<QLineEdit*, 7> AgeEdits;  // "> 150 Day's " .. "Current", "TOTAL"
+  QPushButton* StatementButton;
+  QLabel* CaptionLabel;
+  QLabel* InfoLabel;
+  QLabel* CreditText;
+  QLabel* TotalText;
+  QLabel* PaymentText;
+  QLabel* DiscText;
+  QLineEdit* SumInv;
+  QLineEdit* SumPayment;
+  QPushButton* AllocateButton;
+  QPushButton* TransNotesButton;
+  QTableView* TransGrid;
+  QTableView* PaymentGrid;
+  QAction* Searchbar1;
+  QMenu* PeriodMenu;
+
+  // Operations.
+  void DoFormShow();
+  void UpdateClientGrid();
+  void FindEditChange();
+  void ViewAll1Click();
+  void setCaption();
+  bool AccStatusOk();
+  void ClientGridCellClick();
+  void AllClientsClick();
+  void SelectedClientsClick();
+  void OrdNEditChange();
+  void NameBoxClick();
+  void ToolButton10Click();
+  void Searchbar1Click();
+  void DateSearch(bool DownDate);
+  void TransSearch();
+  void Button3Click();
+  void DebitBoxClick();
+  void CreditBoxClick();
+  void invEditKeyDown();
+  void RefEditKeyDown();
+  void FindTransactions1Click();
+  void FindPayment1Click();
+  void setTotals();
+  void PaymentTotal();
+  void ViewAgePeriod(int AgeDays, const QDate& STDate, bool ShowAll);
+  void Exit1Click();
+  void ViewOnlineHelp1Click();
+  // A command of a screen this version does not have yet.
+  void NotAvailable(const QString& pCommand);
+
+  // The selected client's row in the list, -1 with an empty list.
+  int SelectedRow() const;
+  int SelectedClientID() const;
+  QSqlDatabase Db() const;
+
+protected:
+  void FormShow() override;
+  void FormClose() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildMenus();
+  void BuildPeriodMenu();
+  void ShowPeriod();
+  void LoadUsers();
+  void ShowSelectionSums();
+};
+
+// Opens the screen modally (one at a time), with the outstanding-debtors preset when asked; the caller
+// has checked the access right.
+void ShowViewClients(bool pShowAllOutStanding = false);
+// The open screen, null when none is open.
+extern TViewClientF* ViewClientF;
+
+}  // namespace clients
