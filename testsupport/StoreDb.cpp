@@ -119,6 +119,16 @@ void StoreDbTest::SetUp() {
   Db->QueltoDBConnection.Open();
 }
 
+std::unique_ptr<PrivateFirebird> StoreDbTest::MoveToPrivateServer() {
+  Db->MainTransaction.Rollback();
+  Db->QueltoDBConnection.Close();
+  auto server = std::make_unique<PrivateFirebird>();
+  Db->QueltoDBConnection.Database = server->ServerPath(DbPath);
+  Db->QueltoDBConnection.Open();
+  Db->MainTransaction.StartTransaction();
+  return server;
+}
+
 void StoreDbTest::TearDown() {
   dmDBConnection = nullptr;
   Db.reset();

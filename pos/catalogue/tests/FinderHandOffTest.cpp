@@ -474,12 +474,7 @@ class HandOffLostServerTest : public HandOffTest {
 protected:
   void SetUp() override {
     HandOffTest::SetUp();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
   }
   std::unique_ptr<testsupport::PrivateFirebird> Server;
 };

@@ -414,12 +414,7 @@ class ItemCodeLostServerTest : public ItemCodeTest {
 protected:
   void SetUp() override {
     ItemCodeTest::SetUp();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
   }
   std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
