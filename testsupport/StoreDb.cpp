@@ -71,6 +71,8 @@ LoopbackFirebird& LoopbackFirebird::Instance() {
 }
 
 LoopbackFirebird::LoopbackFirebird() {
+  if (qEnvironmentVariable("QUELTO_SHARED_SERVER") == QLatin1String("0"))
+    throw std::runtime_error("this test program uses the shared loopback server: mark it SERVER in its quelto_tests");
   const QString shared = qEnvironmentVariable("QUELTO_FBSERVER_DIR");
   fPort = shared.isEmpty() ? 0 : ReadPort(shared);
   if (fPort > 0) return;
