@@ -721,6 +721,8 @@ void TPBarcodeForm::FormShow() {
   ProductBox->setFocus();
 }
 
+TPBarcodeForm::~TPBarcodeForm() { DBGrid1->setModel(nullptr); }
+
 void TPBarcodeForm::FormClose() {}
 
 void TPBarcodeForm::keyPressEvent(QKeyEvent* event) {

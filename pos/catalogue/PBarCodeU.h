@@ -72,6 +72,8 @@ class TPBarcodeForm : public platform::Form {
   Q_OBJECT
 public:
   explicit TPBarcodeForm(QWidget* owner = nullptr);
+  // The grid lets go of the rows first: their columns are a member, gone before the window closes.
+  ~TPBarcodeForm() override;
 
   // --- "Stock Code Options" ---
   TDBLookupBox* ProductBox;  // "Add item code for..."
