@@ -4,6 +4,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtNetwork/QTcpServer>
 #include <gtest/gtest.h>
 
@@ -193,6 +194,7 @@ TEST_F(ZambiaZRATest, TheOutcomeOfEachKindOfAnswerOrFailure) {
   }
   const QString refused = QStringLiteral("http://127.0.0.1:%1/vsdc").arg(closedPort);
   const QString path = "/initializer/selectInitInfo";
+  Home.WriteFile("files/blocked", "a file where the log folder should be");
   struct Case {
     const char* what;
     QString request;
@@ -222,6 +224,8 @@ TEST_F(ZambiaZRATest, TheOutcomeOfEachKindOfAnswerOrFailure) {
        1, 1, 0},
       {"refused connection", "deviceSetup", {}, std::nullopt, refused, "<temp>", false, 0, "", 0, 1, 0},
       {"empty log folder", "deviceSetup", {}, FakeZraService::Ok(), "", "", true, 200, "It is succeeded", 1, 0, 0},
+      {"a log folder that cannot be made", "deviceSetup", {}, FakeZraService::Ok(), "", Home.Path("files/blocked/"),
+       true, 200, "It is succeeded", 1, 0, 0},
       {"the sale's name in lower case", "submitsale", Items({Item("A1")}), FakeZraService::Ok(), "", "<temp>", false,
        0, "", 0, 0, 0},
       {"an unknown name", "SAVEITEM", Items({Item("A1")}), FakeZraService::Ok(), "", "<temp>", false, 0, "", 0, 0, 0},
@@ -235,6 +239,7 @@ TEST_F(ZambiaZRATest, TheOutcomeOfEachKindOfAnswerOrFailure) {
     Auth.HostAdd = c.host.isEmpty() ? Service.HostAdd() : c.host;
     const qsizetype before = Service.Requests().size();
     const ROutcome out = Run(c.request, c.lines, c.logFolder);
+    EXPECT_TRUE(QFileInfo(Home.Path("files/blocked")).isFile());
     EXPECT_EQ(out.success, c.success);
     EXPECT_EQ(out.status, c.status);
     EXPECT_EQ(out.message, c.message);
