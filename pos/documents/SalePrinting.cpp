@@ -25,6 +25,7 @@
 #include "pos/documents/SlipReportU.h"
 #include "pos/documents/SlipTemplate.h"
 #include "pos/documents/SlipText.h"
+#include "pos/fiscal/ZRAItemMapping.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/tender/ReceiptChoice.h"
 #include "pos/tender/SaleCompletion.h"
@@ -386,6 +387,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
     if (!MainForm) return;
     TSlipTemplate slip(cash, SlipTemplatePortsOf(*MainForm));
     slip.frxSlipUserDataSet.CompanyName = text.CompanyName;
+    FillSlipTaxDevice(slip.frxSlipUserDataSet.Integrations, *MainForm);
     FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, cash);
     PrintSlipOfSale(slip, job.PreviewFlag, true);
   } else {
@@ -428,6 +430,7 @@ RInvoicePorts InvoicePortsOfMainForm(TCashForm* cash) {
   ports.AppLocation = MainForm->theApplocation;
   ports.ZAR_Active = MainForm->ZAR_Active;
   ports.FIRS_Active = MainForm->FIRS_Active;
+  ports.ZRA_GetVATType = ZRA_GetVATType;
   const bool zra = MainForm->ZAR_Active;
   ports.Letterhead = [zra] { return LoadMyAddress1(CompInfo, platform::Registry(), true, zra); };
   if (cash) ports.Set_LastPageNum = [cash](int page) { cash->Set_LastPageNum(page); };
