@@ -23,7 +23,6 @@
 #include "platform/FlowLayout.h"
 #include "platform/Registry.h"
 #include "pos/core/DM2U.h"
-#include "pos/orders/OrderGrid.h"
 #include "pos/core/DM3U.h"
 #include "pos/core/DM4.h"
 #include "pos/core/DMUnit.h"
@@ -34,6 +33,7 @@
 #include "pos/documents/SalePrintButtons.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/orders/OrderGrid.h"
 #include "shared/FDConnection.h"
 #include <QtSql/QSqlQuery>
 
