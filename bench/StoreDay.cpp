@@ -399,14 +399,18 @@ RDayResult RunDay(const QString& pProgram, const QString& pConnection, const QSt
   }
   QElapsedTimer wall;
   wall.start();
+  // All tills start together: the word goes out to each before any is waited for.
   for (auto& p : tills) {
-    if (allReady) {
+    if (allReady)
       p->write("go\n");
-      p->closeWriteChannel();
-    } else {
+    else
       p->kill();
-    }
   }
+  for (auto& p : tills)
+    if (allReady) {
+      p->waitForBytesWritten(10000);
+      p->closeWriteChannel();
+    }
   for (size_t i = 0; i < tills.size(); ++i) {
     QProcess& p = *tills[i];
     if (!p.waitForFinished(30 * 60 * 1000)) {
