@@ -5,6 +5,7 @@
 #include <QtCore/QTemporaryDir>
 #include <memory>
 
+#include "bench/BenchStore.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -18,8 +19,7 @@ inline std::unique_ptr<TdmDBConnection> OpenStoreCopy(const QTemporaryDir& pDir,
   qputenv("QUELTO_HOME", pDir.path().toUtf8());
   qputenv("QUELTO_REGISTRY", (pDir.path() + "/CR.ini").toUtf8());
   const QString path = pDir.path() + "/" + pName + ".fdb";
-  QFile::copy(testsupport::TemplateStoreDatabase(), path);
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  testsupport::CopyTemplateStoreDatabase(path);
   // A new store comes with its installation's secrets.
   MakeInstallationSecrets();
   auto db = std::make_unique<TdmDBConnection>(nullptr, "bench_" + pName);

@@ -4,6 +4,7 @@
 // - the top-sellers list of the last month in a store of 1,000,000 sold lines (200,000 sales of five lines
 //   over 700 days), against the same month's sales in an otherwise empty store ("vs_empty_floor").
 // Both read only the rows they return, so the ratios stay near 1 however large the store grows.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -79,11 +80,8 @@ struct Store {
 
   explicit Store(const char* name) {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, name);
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(path, name);
     const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
     if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
   }

@@ -13,6 +13,7 @@
 #include "pos/cashup/CashupRecords.h"
 #include "pos/cashup/CashupTotals.h"
 #include "shared/DBConnectionModU.h"
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 namespace {
@@ -44,12 +45,9 @@ struct Store {
   std::unique_ptr<TdmDBConnection> db;
   Store() {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_recalc");
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(path, "bench_recalc");
     dmDBConnection = db.get();
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(), kMonthBlock);
     db->MainTransaction.Commit();

@@ -3,6 +3,7 @@
 // lines each, spread over 700 days and five drawers), against the floor of the same shift on the empty
 // template store, measured in the same run. The counter "vs_empty_floor" is the big store's time over the
 // floor's: the totals read only the shift's rows, so it stays near 1 however large the store grows.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -55,11 +56,8 @@ struct Store {
 
   Store(const char* name, bool filled) {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, name);
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(path, name);
     if (filled) Fill();
     // The shift itself: 20 sales of drawer 1 on 2026-03-10 in both stores.
     db->MainTransaction.StartTransaction();

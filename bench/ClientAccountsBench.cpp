@@ -1,6 +1,7 @@
 // The client accounts screen's figures as a store grows: the ageing of a client with 100 sales in a store
 // of 10,000 clients and 1,000,000 sales, against the same client in a store holding only its own rows
 // (the goal: at most 1.5 times); and one keystroke of the client search on 50,000 clients against 500.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -60,8 +61,7 @@ struct Store {
   TFDConnection db;
   Store(const QString& name, int clients, int otherSales) : db("bench_accounts_" + name) {
     const QString path = dir.path() + "/" + name + ".fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::CopyTemplateStoreDatabase(path);
     db.Database = path;
     db.Open();
     TFDTransaction t(db);

@@ -2,6 +2,7 @@
 // products and 1,000,000 sold lines against a small store holding only the rows those queries return. A
 // query that reads only the rows it needs costs about the same in both; one that walks a whole table grows
 // with the store.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 
@@ -107,13 +108,10 @@ struct Store {
   // current period): the same query there is the floor a query that reads only its own rows stays near.
   explicit Store(bool big) {
     path = dir.path() + (big ? "/big.fdb" : "/small.fdb");
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::CopyTemplateStoreDatabase(path);
     // A scratch copy: no forced writes, so that filling it is not bound by the disk's flushes.
     benchserver::RunTool("gfix", {"-user", "SYSDBA", "-write", "async", path});
-    db = std::make_unique<TdmDBConnection>(nullptr, big ? "bench_big" : "bench_small");
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    db = benchstore::OpenStore(path, big ? "bench_big" : "bench_small");
     Fill(big);
   }
 

@@ -1,6 +1,7 @@
 // Keys per second from the generator look-up, embedded and through the loopback server, against plain
 // generator selects (and as a ratio to them, measured in turns); and a 20-row parameterised insert in one
 // transaction, the floor for storing a sale.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -22,8 +23,7 @@ struct Store {
 
   Store() {
     path = dir.path() + "/bench.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::CopyTemplateStoreDatabase(path);
   }
   QString ServerPath() { return server.Database(path); }
 };

@@ -2,6 +2,7 @@
 // the same two reads among 1,000 rows, measured in the same run. Both stores hold the same three queued
 // earnings; the rest are finished rows of 200,000 sales (five each). The counter "vs_small_floor" is the
 // big store's time over the small one's: both reads use their indexes, so it stays near 1.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -36,11 +37,8 @@ struct Store {
 
   Store(const char* name, int rows) {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, name);
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
     for (int first = 1; first <= rows; first += 50000) {

@@ -2,6 +2,7 @@
 // and copied from the server database into a client terminal's. Each is set against the floor of a plain
 // parameterised insert of the same 50,000 product rows in one transaction on the same machine; the
 // counter "vs_insert_floor" is the work's time over the floor's.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -19,8 +20,7 @@ const int kProducts = benchsize::Rows(50000, 500);
 
 QString CopyTemplate(const QTemporaryDir& dir, const QString& name) {
   const QString path = dir.path() + "/" + name;
-  QFile::copy(testsupport::TemplateStoreDatabase(), path);
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  testsupport::CopyTemplateStoreDatabase(path);
   return path;
 }
 

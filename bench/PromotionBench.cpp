@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <QtCore/QCoreApplication>
+#include "bench/BenchStore.h"
 #include "pos/promotions/PromotionPass.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/TestEnv.h"
@@ -88,12 +89,9 @@ struct Store {
 
   Store() {
     const QString path = dir.path() + "/promotions.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_promotions");
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(path, "bench_promotions");
     dmDBConnection = db.get();
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
     db->MainTransaction.StartTransaction();
     ExecSql(Db(), R"SQL(execute block as
 declare i integer;

@@ -2,6 +2,7 @@
 // current period, five lines each), against the floor of the same look-up on the empty template store,
 // measured in the same run. The counter "vs_empty_floor" is the big store's time over the floor's: a
 // look-up that compared the sale numbers as text would read every sale header and grow with the store.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -47,11 +48,8 @@ struct Store {
 
   explicit Store(const char* name, bool filled) {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, name);
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(path, name);
     if (filled) Fill();
     db->MainTransaction.StartTransaction();
   }

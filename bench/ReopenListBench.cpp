@@ -2,6 +2,7 @@
 // the floor of the same list on a period holding one page of headers, measured in the same run. The
 // counter "vs_one_page_floor" is the big period's time over the floor's: a list that read every row at
 // every show would grow with the period.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -34,11 +35,8 @@ struct Store {
 
   Store(const char* name, int headers) {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, name);
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(path, name);
     for (int first = 1; first <= headers; first += 10000) {
       db->MainTransaction.StartTransaction();
       ExecSql(db->QueltoDBConnection.Db(), kHeaders, {first, std::min(headers, first + 9999)});

@@ -3,6 +3,7 @@
 // one transaction on the same connection. The
 // counter "vs_insert_floor" is the save point's time over the floor's; a product look-up that walked the
 // period's rows would make it grow with the period.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -59,8 +60,7 @@ struct Store {
 
   explicit Store(bool useServer) {
     path = dir.path() + "/period.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::CopyTemplateStoreDatabase(path);
     QString database = path;
     if (useServer) {
       // Every statement a round trip over loopback, as at a till of a store with a server PC.

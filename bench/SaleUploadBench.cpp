@@ -2,6 +2,7 @@
 // 1,000,000 permanent lines and 100,000 pending sales, against the same move in an empty store measured in
 // the same run: the counter "vs_empty". Every statement of the move reads its own sale's rows by key or
 // index, so the ratio stays near 1 however large the store grows.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -132,8 +133,7 @@ struct Stores {
   Stores() {
     const auto copy = [&](const QString& name) {
       const QString path = dir.path() + "/" + name + ".fdb";
-      QFile::copy(testsupport::TemplateStoreDatabase(), path);
-      QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      testsupport::CopyTemplateStoreDatabase(path);
       return path;
     };
     empty = std::make_unique<Store>(copy("empty"), "bench_upload_empty", false);

@@ -3,6 +3,7 @@
 // store with a server PC). Reported against the floor of the same roll in a store holding only those 20
 // recipes and their links, measured in the same run: the counter "ratio_to_floor". The roll reads only
 // the component's own links, so the ratio stays near 1 however large the store grows.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -124,8 +125,7 @@ struct Stores {
   Stores() {
     const auto copy = [&](const QString& name) {
       const QString path = dir.path() + "/" + name + ".fdb";
-      QFile::copy(testsupport::TemplateStoreDatabase(), path);
-      QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      testsupport::CopyTemplateStoreDatabase(path);
       return server.Database(path);
     };
     const QString floorPath = copy("floor"), wholePath = copy("whole");

@@ -5,6 +5,7 @@
 // "per_row_vs_insert_floor", the cost of one changed stock row (with its log row) against one row of the
 // floor. The store keeps forced writes on, as a till's does; ASYNC=1 in the environment turns them off to
 // show the CPU cost alone.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 
@@ -47,12 +48,9 @@ struct Store {
 
   Store() {
     path = dir.path() + "/stock.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::CopyTemplateStoreDatabase(path);
     if (qEnvironmentVariableIsSet("ASYNC")) benchserver::RunTool("gfix", {"-user", "SYSDBA", "-write", "async", path});
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_stock");
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    db = benchstore::OpenStore(path, "bench_stock");
     log = std::make_unique<TStockChangeLog>(db->QueltoDBConnection);
     Fill();
   }

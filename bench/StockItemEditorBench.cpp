@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/BenchStore.h"
 #include "bench/BenchDialogs.h"
 #include "bench/BenchMain.h"
 #include "datamanager/DemoStore.h"
@@ -95,8 +96,7 @@ struct Store {
     portFile.open(QIODevice::ReadOnly);
     const int port = portFile.readAll().trimmed().toInt();
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testsupport::CopyTemplateStoreDatabase(path);
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_editor");
     dmDBConnection = db.get();
     db->QueltoDBConnection.Database = QString("127.0.0.1/%1:%2").arg(port).arg(path);

@@ -8,6 +8,7 @@
 //   otherwise empty store
 //   ("vs_month_alone_floor").
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -112,11 +113,8 @@ struct Store {
 
   explicit Store(const char* name) {
     const QString path = dir.path() + "/store.fdb";
-    QFile::copy(testsupport::TemplateStoreDatabase(), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = std::make_unique<TdmDBConnection>(nullptr, name);
-    db->QueltoDBConnection.Database = path;
-    db->QueltoDBConnection.Open();
+    testsupport::CopyTemplateStoreDatabase(path);
+    db = benchstore::OpenStore(path, name);
     const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
     if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
   }

@@ -1,6 +1,7 @@
 // The offline import of a product package (request type 40) of 5,000 and of 20,000 lines into fresh store
 // copies. Each line is one procedure call and one commit, so the time per line must not grow with the
 // package: the counter "vs_small" is the larger package's time per line over the smaller one's.
+#include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -54,8 +55,7 @@ double ImportMs(benchmark::State& state, int lines) {
   const QString folder = TheFolder().dir.path();
   const QString db = folder + QString("/files/store%1.fdb").arg(lines);
   QFile::remove(db);
-  QFile::copy(testsupport::TemplateStoreDatabase(), db);
-  QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  testsupport::CopyTemplateStoreDatabase(db);
   const QString csv = Package(folder + QString("/products%1.csv").arg(lines), lines);
   TManageConnection session("10004", "3.4.84.0");
   session.fThreadType.RQType = tc_Ofline;

@@ -89,6 +89,14 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_INT_FUEL_TRANSACTIONID", "INT_FUEL", "(ILF_TRANSACTIONID)"},
       // Loyalty: the loyalty rows of one sale.
       {"I_INT_LOYALTY_OTID", "INT_LOYALTY", "(ILO_OPENTABLEID)"},
+      // Production runs: a run by its reference and its lines by name, without regard to case; a run's
+      // lines; a purchase order by its number and its links to runs.
+      {"I_MANUFACTURE_REF_UPPER", "MANUFACTURE", "COMPUTED BY (UPPER(MAN_REFERENCE))"},
+      {"I_MANUFACTURE_REF", "MANUFACTURE", "(MAN_REFERENCE)"},
+      {"I_MANUFACTURE_BOM_MAN", "MANUFACTURE_BOM", "(MBOM_MAN_ID)"},
+      {"I_MANUFACTURE_BOM_PNAME", "MANUFACTURE_BOM", "COMPUTED BY (UPPER(MBOM_PNAME))"},
+      {"I_BOOKOUT_REF_UPPER", "BOOKOUT", "COMPUTED BY (UPPER(REFERENCE))"},
+      {"I_PO_LINK_PO_UPPER", "PO_LINK", "COMPUTED BY (UPPER(POL_PO_REF))"},
   };
   return indexes;
 }

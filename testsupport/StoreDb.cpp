@@ -1,4 +1,5 @@
 #include "testsupport/StoreDb.h"
+#include "testsupport/TestEnv.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -16,7 +17,7 @@
 namespace testsupport {
 
 void CopyTemplateStoreDatabase(const QString& path) {
-  const QString source = qEnvironmentVariable("QUELTO_TEMPLATE_DB");
+  const QString source = TemplateStoreDatabase();
   if (source.isEmpty() || !QFile::exists(source))
     throw std::runtime_error("the template store database is missing (QUELTO_TEMPLATE_DB); build target store_template");
   QFile::remove(path);

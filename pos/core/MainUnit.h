@@ -1131,6 +1131,49 @@ private:
   void ShowCostWarnings();
 
 public:
+  // --- A product's count and its serial numbers (pos/stockservices/MainUnitQtyInStock.cpp) ---
+  // Asks for the product's count in the stock adjustment dialog (after right 34) and books it on the
+  // chosen sheet as its difference from the quantity the dialog showed, with its linked products and
+  // batch quantities, in one write unit. ASTID preselects a sheet (-1: none); AUnlock starts with
+  // "Update Item Count" enabled. True when a count was booked.
+  bool SetQTYInStock(int PP_ID, int ASTID, bool AUnlock);
+  // The variance of one count of product pProductID at its cost price; ans is its barcode, else its
+  // first code of any kind, else empty.
+  void CalculateQtyVar(int pProductID, double QtyToSetTo, double QtyItWas, double& PCostPrice, double& CostN,
+                       double& CostP, double& QTYVar, QString& ans);
+  // A serial number of product PID (or, when it has that serial already, the offer to change it), and a
+  // change of link SNID (or the offer to add it for gSerialProductID when it is gone). Each commits on
+  // its own; serial and invoice numbers are stored in capitals.
+  void Add_SN(const QString& SN_Ans, const QString& GInv_Ans, const QString& TInv_Ans, int PID);
+  void Edit_SN(const QString& SN_Ans, const QString& GInv_Ans, const QString& TInv_Ans, int SNID);
+  // The product of the serial-number list's current row, for Edit_SN's offer to add.
+  int gSerialProductID = 0;
+  // --- Production runs and purchase-order links (pos/stockservices/MainUnitManufacture.cpp) ---
+  // Writes run pManNumber as "pending" with its lines from the formula lines, on the main transaction as
+  // the caller left it; commits nothing. Returns an empty text; database errors reach the caller.
+  QString UpdateManufactureTables(TDataSet* pFrom_BOM, const QString& pManNumber, int pPID, int pFormID,
+                                  const QString& pFormName, const QString& pNotes, const QString& pDescription,
+                                  bool pMultipleItems, double pProduceCost, double pProduceQuantiy, double pGPT,
+                                  double pMarkupT, double pValueT);
+  // Produces run pManNumber from its lines: the questions (pPrompt) and the checks that only read come
+  // first, then the sheet, the run, the bookings and the new products of a unique run in one write unit.
+  // True when produced; a refusal or a failed unit (told) leaves everything as it was.
+  bool ManufactureItem(const QString& pProductName, double pRetailPrice, double pUnitCost, int p_PID,
+                       TDataSet* pFormula, double pProduceQuantiy, bool pMultipleItems, bool pMultipleUnique,
+                       const QString& pManNumber, const QString& pMemo, const QString& pManDesc,
+                       bool pUpdateItemCost, double pProduceCost, double pGPT, double pMarkupT, double pValueT,
+                       bool pPrompt);
+  // The same run inside a unit the caller holds (a sale's final save): its writes join the caller's, and
+  // a failure throws for the caller to roll back.
+  bool ManufactureItemInUnit(const QString& pProductName, double pRetailPrice, double pUnitCost, int p_PID,
+                             TDataSet* pFormula, double pProduceQuantiy, bool pMultipleItems, bool pMultipleUnique,
+                             const QString& pManNumber, const QString& pMemo, const QString& pManDesc,
+                             bool pUpdateItemCost, double pProduceCost, double pGPT, double pMarkupT,
+                             double pValueT, bool pPrompt);
+  // Link a purchase order to a run, or remove the link, after asking for both numbers (starting with
+  // these); each in one write unit.
+  void Add_PO_Link(const QString& pPONumber, const QString& pManNumber);
+  void Del_PO_Link(const QString& pPONumber, const QString& pManNumber);
 
 protected:
   void FormShow() override;

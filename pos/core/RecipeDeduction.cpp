@@ -130,13 +130,15 @@ void TStockChangeLog::Write(TStatements& sql, const QSqlDatabase& db, const RSto
   qint64 key = -1;
   bool update = false;
   if (row.UpdateInSheet) {
+    // Ordered by an expression, so that the sheet and product index finds the line instead of a walk through
+    // every line of the product in key order.
     QString find = "select first 1 TRACKQTYID, NOTES from TRACKQTYUPDATE where STOCKTAKEID = ? and PRODUCTID = ?";
     QVariantList params{row.StockTakeID, row.ProductID};
     if (row.TrackQtyID >= 1) {
       find += " and TRACKQTYID = ?";
       params << row.TrackQtyID;
     }
-    QSqlQuery q = ExecSql(db, find + " order by TRACKQTYID", params);
+    QSqlQuery q = ExecSql(db, find + " order by TRACKQTYID + 0", params);
     if (q.next()) {
       key = q.value(0).toLongLong();
       update = true;

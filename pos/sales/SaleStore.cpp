@@ -399,7 +399,7 @@ void TSaleStore::DeductStock(int direction) {
   }
   TStockDeduction stock(dmDBConnection->QueltoDBConnection, dmDBConnection->MainTransaction, *fStockLog);
   stock.UserID = Env.The_UserID;
-  stock.Manufacture = Manufacture;
+  stock.Manufacture = Manufacture.ManufactureItem ? Manufacture : InstalledAutoManufacture();
   stock.DeductSale(Sale, direction);
 }
 
@@ -916,4 +916,9 @@ double TSaleStore::addArrayItemsToList(bool pUpdateProductDB) {
   if (ShowProgress) ShowProgress(0);
   Sale.ShowTender = true;
   return result;
+}
+
+RAutoManufacture& InstalledAutoManufacture() {
+  static RAutoManufacture services;
+  return services;
 }

@@ -93,3 +93,7 @@ private:
   // numRowsAffected of a statement, run through fStatements while a save point is open.
   int RunCount(const QString& sql, const QVariantList& params);
 };
+
+// The production services a sale's automatic production run calls when its store was given none of its
+// own; the stock services install them at start-up. Empty: nothing is produced.
+RAutoManufacture& InstalledAutoManufacture();

@@ -74,6 +74,7 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
 
   ConnectProductPanel();
   ConnectCodesAndCategories();
+  ConnectBatchTab();
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
     if (PageControl1->currentWidget() == TabSheet3) RefreshBatchList();
   });

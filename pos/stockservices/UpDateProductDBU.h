@@ -40,6 +40,7 @@ class QTabWidget;
 class TAdvGlowButton;
 class TDBGrid;
 class TDBLookupBox;
+class TframeProductBatch;
 
 class TUpProdDBForm : public platform::Form {
   Q_OBJECT
@@ -215,7 +216,8 @@ public:
   QLineEdit *edBatchProduct, *edBatchQTY;
   QRadioButton *rbBatchActive, *rbBatchNotActive;  // "View batch" (rgActiveBatch)
   TAdvGlowButton *BatchOptionsButton, *BatchBackButton;  // "Options...", "Back"
-  QTableWidget* BatchGrid;  // "Batch", "Qty", "Sell By", "Active"
+  TframeProductBatch* BatchFrame;
+  QTableWidget* BatchGrid;  // the frame's grid: "Batch", "Qty", "Sell By", "Active"
 
   // --- Life cycle and keys ---
   void FormCreate();
@@ -297,6 +299,12 @@ public:
   // --- Batches (UpDateProductDBUBatch.cpp) ---
   void RefreshBatchList();
   void QTYButtonClick();
+  // "Add" (pAdd) or "Edit" of the batch menu, "Remove", "Set Active or Not".
+  void EditBatch(bool pAdd);
+  void RemoveBatchClick();
+  void SetActiveBatchClick();
+  // Edit menu "Serial number".
+  void EditSerialN();
 
   // --- Menus and toolbar (UpDateProductDBUMenus.cpp) ---
   void SetRetailCaptions();
@@ -322,6 +330,7 @@ private:
   void BuildDetailsPanel();
   void BuildSupplierTab();
   void BuildBatchTab();
+  void ConnectBatchTab();
   void ConnectProductPanel();
   void ArrangePanels();
   // From this width of the products tab the three panels stand side by side.

@@ -8,6 +8,7 @@
 
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/UpDateProductDBUWidgets.h"
+#include "pos/stockservices/frameBatch.h"
 
 using namespace updprod;
 
@@ -149,15 +150,14 @@ void TUpProdDBForm::BuildBatchTab() {
   view->addStretch();
   v->addLayout(view);
 
-  BatchGrid = new QTableWidget(0, 4, p);
-  BatchGrid->setObjectName("BatchGrid");
-  BatchGrid->setHorizontalHeaderLabels({"Batch", "Qty", "Sell By", "Active"});
-  BatchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  BatchGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  BatchGrid->verticalHeader()->setVisible(false);
-  BatchGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  BatchFrame = new TframeProductBatch(p);
+  BatchFrame->SetColumns({{TframeProductBatch::colBatch, "Batch"},
+                          {TframeProductBatch::colQty, "Qty"},
+                          {TframeProductBatch::colExpiry, "Sell By"},
+                          {TframeProductBatch::colActive, "Active"}});
+  BatchGrid = BatchFrame->dbgrdBatchGrid;
   BatchGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  v->addWidget(BatchGrid, 1);
+  v->addWidget(BatchFrame, 1);
 
   connect(BatchBackButton, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
   connect(BatchOptionsButton, &QPushButton::clicked, this, [this] {

@@ -1,17 +1,15 @@
 #include "pos/stockservices/frmProductBatch.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtSql/QSqlQuery>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
-#include <QtCore/QLocale>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
-#include "pos/sales/SaleLifecycle.h"
+#include "pos/stockservices/frameBatch.h"
 #include "shared/FDConnection.h"
 
 TfProductBatch::TfProductBatch(QWidget* owner)
@@ -24,14 +22,11 @@ TfProductBatch::TfProductBatch(QWidget* owner)
   big.setPointSize(big.pointSize() + 4);
   big.setBold(true);
   NamePanel->setFont(big);
-  dbgrdBatchGrid = new QTableWidget(0, 3, this);
-  dbgrdBatchGrid->setObjectName("dbgrdBatchGrid");
-  dbgrdBatchGrid->setHorizontalHeaderLabels({"Batch", "Expiry Date", "Qty"});
-  dbgrdBatchGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  dbgrdBatchGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  dbgrdBatchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  dbgrdBatchGrid->verticalHeader()->setVisible(false);
-  dbgrdBatchGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  frameBatch = new TframeProductBatch(this);
+  frameBatch->SetColumns({{TframeProductBatch::colBatch, "Batch"},
+                          {TframeProductBatch::colExpiry, "Expiry Date"},
+                          {TframeProductBatch::colQty, "Qty"}});
+  dbgrdBatchGrid = frameBatch->dbgrdBatchGrid;
   dbgrdBatchGrid->installEventFilter(this);
   btnOkButton = new QPushButton("&Add", this);
   btnOkButton->setObjectName("btnOkButton");
@@ -41,7 +36,7 @@ TfProductBatch::TfProductBatch(QWidget* owner)
 
   auto* root = new QVBoxLayout(this);
   root->addWidget(NamePanel);
-  root->addWidget(dbgrdBatchGrid, 1);
+  root->addWidget(frameBatch, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(btnOkButton);
@@ -65,26 +60,8 @@ double TfProductBatch::ProductQTY() const {
 
 void TfProductBatch::RefreshQuery() {
   fRows.clear();
-  QSqlQuery q = ExecSql(TSaleLifecycle::Db(),
-                        "select BATCHID, DESCRIPTION, EXPIRYDATE, QTY from PRODUCTBATCH "
-                        "where PRODUCTID = ? and ACTIVEBATCH = true order by EXPIRYDATE, BATCHID",
-                        {ProductID});
-  while (q.next()) {
-    RBatchRow r;
-    r.BatchID = q.value(0).toInt();
-    r.Description = q.value(1).toString();
-    r.ExpiryDate = q.value(2).toDate();
-    r.QTY = q.value(3).toDouble();
-    fRows << r;
-  }
-  dbgrdBatchGrid->setRowCount(int(fRows.size()));
-  for (int i = 0; i < fRows.size(); ++i) {
-    const RBatchRow& r = fRows[i];
-    dbgrdBatchGrid->setItem(i, 0, new QTableWidgetItem(r.Description));
-    dbgrdBatchGrid->setItem(i, 1, new QTableWidgetItem(QLocale().toString(r.ExpiryDate, QLocale::ShortFormat)));
-    dbgrdBatchGrid->setItem(i, 2, new QTableWidgetItem(QString::number(r.QTY)));
-  }
-  if (!fRows.isEmpty()) dbgrdBatchGrid->selectRow(0);
+  frameBatch->RefreshQuery(ProductID, true);
+  for (const TframeProductBatch::RRow& b : frameBatch->Rows()) fRows << RBatchRow{b.BatchID, b.Description, b.ExpiryDate, b.QTY};
 }
 
 void TfProductBatch::FormShow() {

@@ -11,6 +11,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class TframeProductBatch;
 
 class TfProductBatch : public platform::Form {
   Q_OBJECT
@@ -26,7 +27,8 @@ public:
   };
 
   QLabel* NamePanel;
-  QTableWidget* dbgrdBatchGrid;  // "Batch", "Expiry Date", "Qty"
+  TframeProductBatch* frameBatch;
+  QTableWidget* dbgrdBatchGrid;  // the frame's grid: "Batch", "Expiry Date", "Qty"
   QPushButton* btnOkButton;      // "&Add"
   QPushButton* btn1;             // "&Cancel"
 
