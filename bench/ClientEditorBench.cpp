@@ -1,6 +1,7 @@
 // The client editor opening on 100,000 clients and one keystroke of its filter search, against the floor
 // of a plain read of the same rows, measured in the same run.
 #include "bench/BenchMain.h"
+#include "bench/BenchClients.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -19,17 +20,7 @@ const int kClients = benchsize::Rows(100000, 10000);
 // Clients whose last name starts with "Last9999".
 const int kListed = kClients >= 100000 ? 11 : 1;
 
-const char* kFillClients = R"SQL(execute block (n integer = ?) as
-declare i integer = 1;
-begin
-  while (i <= n) do begin
-    insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME, COMPANY, CELL, TEL, PRICECAT, CDISC)
-    values (:i, 'First' || :i, 'Last' || :i, iif(mod(:i, 3) = 0, 'Company ' || :i, null), '08' || lpad(:i, 8, '0'),
-            '021', 1, 0);
-    insert into CLIENTACCOUNTS (ACCOUNTID, CLIENTID, STATUS, CREDITLIMIT) values (:i, :i, 'Active', 1000);
-    i = i + 1;
-  end
-end)SQL";
+using benchclients::kFillClients;
 
 struct Till {
   QTemporaryDir dir;

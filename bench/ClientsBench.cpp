@@ -2,6 +2,7 @@
 // keystroke of its search; and the voucher entitlement of a client with 5,000 sales under 50 rules,
 // against the same check of a client with one sale, measured in the same run.
 #include "bench/BenchMain.h"
+#include "bench/BenchClients.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -23,17 +24,7 @@ namespace {
 const int kClients = benchsize::Rows(100000, 1000);
 const int kSales = benchsize::Rows(5000, 100);
 
-const char* kFillClients = R"SQL(execute block (n integer = ?) as
-declare i integer = 1;
-begin
-  while (i <= n) do begin
-    insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME, COMPANY, CELL, EMAIL, PRICECAT, CDISC)
-    values (:i, 'First' || :i, 'Last' || :i, iif(mod(:i, 3) = 0, 'Company ' || :i, null), '08' || lpad(:i, 8, '0'),
-            'c' || :i || '@x.test', 1, 0);
-    insert into CLIENTACCOUNTS (ACCOUNTID, CLIENTID, STATUS, CREDITLIMIT) values (:i, :i, 'Active', 1000);
-    i = i + 1;
-  end
-end)SQL";
+using benchclients::kFillClients;
 
 const char* kFillSales = R"SQL(execute block (client integer = ?, first_id integer = ?, n integer = ?) as
 declare i integer = 0;

@@ -44,8 +44,12 @@ function(quelto_tests name)
     add_dependencies(${name} store_template)
   endif()
   set(props TIMEOUT 300)
+  # A case of a program not marked SERVER may run before the shared server starts or after it stops;
+  # QUELTO_SHARED_SERVER=0 makes its use of that server fail at once instead of now and then.
   if(ARG_SERVER)
-    list(APPEND props FIXTURES_REQUIRED fbserver)
+    list(APPEND props FIXTURES_REQUIRED fbserver ENVIRONMENT_MODIFICATION QUELTO_SHARED_SERVER=set:1)
+  else()
+    list(APPEND props ENVIRONMENT_MODIFICATION QUELTO_SHARED_SERVER=set:0)
   endif()
   if(ARG_ENV)
     list(APPEND props ENVIRONMENT "${ARG_ENV}")

@@ -71,6 +71,8 @@ LoopbackFirebird& LoopbackFirebird::Instance() {
 }
 
 LoopbackFirebird::LoopbackFirebird() {
+  if (qEnvironmentVariable("QUELTO_SHARED_SERVER") == QLatin1String("0"))
+    throw std::runtime_error("this test program uses the shared loopback server: mark it SERVER in its quelto_tests");
   const QString shared = qEnvironmentVariable("QUELTO_FBSERVER_DIR");
   fPort = shared.isEmpty() ? 0 : ReadPort(shared);
   if (fPort > 0) return;
@@ -117,6 +119,16 @@ void StoreDbTest::SetUp() {
   dmDBConnection = Db.get();
   Db->QueltoDBConnection.Database = DbPath;
   Db->QueltoDBConnection.Open();
+}
+
+std::unique_ptr<PrivateFirebird> StoreDbTest::MoveToPrivateServer() {
+  Db->MainTransaction.Rollback();
+  Db->QueltoDBConnection.Close();
+  auto server = std::make_unique<PrivateFirebird>();
+  Db->QueltoDBConnection.Database = server->ServerPath(DbPath);
+  Db->QueltoDBConnection.Open();
+  Db->MainTransaction.StartTransaction();
+  return server;
 }
 
 void StoreDbTest::TearDown() {

@@ -65,6 +65,10 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
+  // Reopens Db on the fresh copy through a server of the test's own (what Db held uncommitted is rolled
+  // back) and starts its main transaction; the server, for the test to kill and restart.
+  std::unique_ptr<PrivateFirebird> MoveToPrivateServer();
+
   QString DbPath;  // the fresh copy
   std::unique_ptr<TdmDBConnection> Db;
 };

@@ -82,6 +82,20 @@ RAgeing SupplierAgeing(const QSqlDatabase& db, int pSupplierID, const QDate& pSt
   return a;
 }
 
+RSupplierPeriodTotal SupplierPeriodTotal(const QSqlDatabase& db, int pSupplierID, const QDate& pFirst,
+                                         const QDate& pLast) {
+  const RPeriod p{pFirst, pLast};
+  const Currency invoices = DocumentsTotal(db, pSupplierID, p, "no").Rounded(2);
+  const Currency credits = DocumentsTotal(db, pSupplierID, p, "yes").Rounded(2);
+  const auto [paidAmount, paidDisc] = PaymentsTotal(db, pSupplierID, p, "credit");
+  const auto [recvAmount, recvDisc] = PaymentsTotal(db, pSupplierID, p, "debit");
+  RSupplierPeriodTotal t;
+  t.Total = invoices - (credits < Currency() ? -credits : credits);
+  // The settlement discount settles as much as money paid.
+  t.Payment = (paidAmount + paidDisc).Rounded(2) - (recvAmount + recvDisc).Rounded(2);
+  return t;
+}
+
 RStatementBand LoadStatementPeriod(const QSqlDatabase& db, int pSupplierID, const QDate& pStDate, int pBand) {
   RStatementBand b;
   b.Period = BandPeriod(pStDate, pBand, stock::kZeroDate);

@@ -111,4 +111,13 @@ RSavedPayment WriteSupplierPayment(const QSqlDatabase& db, const RSupplierPaymen
 std::optional<RSavedPayment> SaveSupplierPayment(const RSupplierPayment& p,
                                                  const std::function<void(const QSqlDatabase&)>& pExtraRows = {});
 
+// A supplier's period (the creditors' period totals) on the ageing's sums: invoices less credit notes
+// received in it, and payments with their discount, paid less received, by their posting date.
+struct RSupplierPeriodTotal {
+  Currency Total, Payment;
+  Currency Outstanding() const { return Total - Payment; }
+};
+RSupplierPeriodTotal SupplierPeriodTotal(const QSqlDatabase& db, int pSupplierID, const QDate& pFirst,
+                                         const QDate& pLast);
+
 }  // namespace cashup

@@ -1,6 +1,7 @@
 #include "pos/clients/ClientTotals.h"
 
 #include <QtSql/QSqlQuery>
+#include <map>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -42,6 +43,37 @@ std::vector<RSaleDay> SaleDays(const QSqlDatabase& db, int cid) {
   QSqlQuery q = ExecSql(db, one.arg("OPENTABEL") + " union all " + one.arg("OPENTABLETEMP"), {cid, cid});
   std::vector<RSaleDay> rows;
   while (q.next()) rows.push_back({q.value(0).toDate(), q.value(1).toString(), Currency::FromVariant(q.value(2))});
+  return rows;
+}
+
+// The same rows for every client at once, by client.
+std::map<int, std::vector<RSaleDay>> AllSaleDays(const QSqlDatabase& db) {
+  const QString one =
+      "select T.CLIENTID, cast(O.INVDATESTAMP as date), O.COMMENT, sum(O.TOTAL) from CLIENTTRANS T join %1 O on "
+      "O.OPENTABLEID = T.OPENTABLEID where (O.COMMENT in ('closed', 'laybuy', 'open') and T.STATUS = 'debit') or "
+      "(O.COMMENT = 'credit' and T.STATUS = 'credit') group by 1, 2, 3";
+  QSqlQuery q = ExecSql(db, one.arg("OPENTABEL") + " union all " + one.arg("OPENTABLETEMP"));
+  std::map<int, std::vector<RSaleDay>> rows;
+  while (q.next())
+    rows[q.value(0).toInt()].push_back(
+        {q.value(1).toDate(), q.value(2).toString(), Currency::FromVariant(q.value(3))});
+  return rows;
+}
+
+std::map<int, std::vector<RPaymentDay>> AllPaymentDays(const QSqlDatabase& db) {
+  QSqlQuery q = ExecSql(db,
+                        QStringLiteral("select P.CLIENTID, P.DOWNDATE, P.DATERECEIVED, %1, sum(coalesce(P.AMOUNT, 0) + "
+                                       "coalesce(P.FROMACCBALANCE, 0)), sum(coalesce(P.DISCOUNT, 0)) from "
+                                       "CLIENTPAYMENT P left join TRANSACT TR on TR.TRANSACTID = P.TRANSACTID where "
+                                       "P.CREDITACC = 'no' group by 1, 2, 3, 4")
+                            .arg(QLatin1String(kPaymentDirection)));
+  std::map<int, std::vector<RPaymentDay>> rows;
+  while (q.next()) {
+    const QString dir = q.value(3).toString();
+    if (dir != QLatin1String("debit") && dir != QLatin1String("credit")) continue;
+    rows[q.value(0).toInt()].push_back({q.value(1).toDate(), q.value(2).toDate(), dir == QLatin1String("debit"),
+                                        Currency::FromVariant(q.value(4)), Currency::FromVariant(q.value(5))});
+  }
   return rows;
 }
 
@@ -109,10 +141,11 @@ RAgeRange AgePeriod(const QDate& pStDate, int pAgeDays) {
   return {band == 5 ? QDate() : p.First, p.Last};
 }
 
-RClientAgeing GetTotals(const QSqlDatabase& db, int CID, const QDate& StDate, const QDate& pSystemStart) {
+namespace {
+
+RClientAgeing Ageing(const std::vector<RSaleDay>& sales, const std::vector<RPaymentDay>& payments,
+                     const QDate& StDate, const QDate& pSystemStart) {
   RClientAgeing a;
-  const std::vector<RSaleDay> sales = SaleDays(db, CID);
-  const std::vector<RPaymentDay> payments = PaymentDays(db, CID);
   std::array<Currency*, 6> due = {&a.CurTotal, &a.Day30, &a.Day60, &a.Day90, &a.Day120, &a.Day150};
   std::array<Currency*, 6> moved = {nullptr, &a.Day30_T, &a.Day60_T, &a.Day90_T, &a.Day120_T, &a.Day150_T};
   for (int band = 0; band < 6; ++band) {
@@ -136,6 +169,91 @@ RClientAgeing GetTotals(const QSqlDatabase& db, int CID, const QDate& StDate, co
     if (moved[size_t(band)]) *moved[size_t(band)] = debits - credits - received - receivedDisc;
   }
   return a;
+}
+
+}  // namespace
+
+RClientAgeing GetTotals(const QSqlDatabase& db, int CID, const QDate& StDate, const QDate& pSystemStart) {
+  return Ageing(SaleDays(db, CID), PaymentDays(db, CID), StDate, pSystemStart);
+}
+
+std::map<int, RClientAgeing> GetTotalsAll(const QSqlDatabase& db, const QDate& StDate, const QDate& pSystemStart) {
+  const std::map<int, std::vector<RSaleDay>> sales = AllSaleDays(db);
+  const std::map<int, std::vector<RPaymentDay>> payments = AllPaymentDays(db);
+  static const std::vector<RSaleDay> noSales;
+  static const std::vector<RPaymentDay> noPayments;
+  std::map<int, RClientAgeing> all;
+  for (const auto& [cid, rows] : sales) {
+    const auto p = payments.find(cid);
+    all[cid] = Ageing(rows, p != payments.end() ? p->second : noPayments, StDate, pSystemStart);
+  }
+  for (const auto& [cid, rows] : payments)
+    if (!sales.count(cid)) all[cid] = Ageing(noSales, rows, StDate, pSystemStart);
+  return all;
+}
+
+std::map<int, RClientPeriodTotal> ClientPeriodTotals(const QSqlDatabase& db, const QDate& pFirst, const QDate& pLast) {
+  std::map<int, RClientPeriodTotal> all;
+  // Sales dated by their stamp's day; lay-bys and open sales do not count.
+  const QString one =
+      "select T.CLIENTID, O.COMMENT, sum(O.TOTAL) from CLIENTTRANS T join %1 O on O.OPENTABLEID = T.OPENTABLEID "
+      "where O.INVDATESTAMP >= ? and O.INVDATESTAMP < ? and ((O.COMMENT = 'closed' and T.STATUS = 'debit') or "
+      "(O.COMMENT = 'credit' and T.STATUS = 'credit')) group by 1, 2";
+  const QDateTime from(pFirst, QTime(0, 0)), to(pLast.addDays(1), QTime(0, 0));
+  std::map<int, std::pair<Currency, Currency>> sales;
+  QSqlQuery q = ExecSql(db, one.arg("OPENTABEL") + " union all " + one.arg("OPENTABLETEMP"), {from, to, from, to});
+  while (q.next()) {
+    auto& s = sales[q.value(0).toInt()];
+    (q.value(1).toString() == QLatin1String("closed") ? s.first : s.second) += Currency::FromVariant(q.value(2));
+  }
+  // A credit note counts as its absolute amount, as in the ageing.
+  for (const auto& [cid, s] : sales) all[cid].Total = R2(s.first) - Abs(R2(s.second));
+  // Payments by their cash-book day.
+  QSqlQuery p = ExecSql(db,
+                        "select P.CLIENTID, TR.PAYMENT, sum(coalesce(P.AMOUNT, 0) + coalesce(P.FROMACCBALANCE, 0)), "
+                        "sum(coalesce(P.DISCOUNT, 0)) from CLIENTPAYMENT P join TRANSACT TR on TR.TRANSACTID = "
+                        "P.TRANSACTID where P.CREDITACC = 'no' and TR.T_DATE >= ? and TR.T_DATE < ? and TR.PAYMENT "
+                        "in ('debit', 'credit') group by 1, 2",
+                        {from, to});
+  while (p.next()) {
+    RClientPeriodTotal& t = all[p.value(0).toInt()];
+    const bool debit = p.value(1).toString() == QLatin1String("debit");
+    t.Payments += debit ? Currency::FromVariant(p.value(2)) : -Currency::FromVariant(p.value(2));
+    t.Discounts += debit ? Currency::FromVariant(p.value(3)) : -Currency::FromVariant(p.value(3));
+  }
+  return all;
+}
+
+std::map<int, RClientStatus> ClientStatusTotals(const QSqlDatabase& db) {
+  std::map<int, RClientStatus> all;
+  const QString one =
+      "select T.CLIENTID, O.COMMENT, sum(O.TOTAL) from CLIENTTRANS T join %1 O on O.OPENTABLEID = T.OPENTABLEID "
+      "where (O.COMMENT = 'closed' and T.STATUS = 'debit') or (O.COMMENT = 'credit' and T.STATUS = 'credit') "
+      "group by 1, 2";
+  std::map<int, std::pair<Currency, Currency>> sales;
+  QSqlQuery q = ExecSql(db, one.arg("OPENTABEL") + " union all " + one.arg("OPENTABLETEMP"));
+  while (q.next()) {
+    auto& s = sales[q.value(0).toInt()];
+    (q.value(1).toString() == QLatin1String("closed") ? s.first : s.second) += Currency::FromVariant(q.value(2));
+  }
+  for (const auto& [cid, s] : sales) {
+    all[cid].Charged = R2(s.first);
+    all[cid].Credits = Abs(R2(s.second));
+  }
+  // Money taken from the account balance is paid like any other.
+  QSqlQuery p = ExecSql(db,
+                        QStringLiteral("select P.CLIENTID, sum(case when %1 = 'debit' then abs(coalesce(P.AMOUNT, 0) + "
+                                       "coalesce(P.FROMACCBALANCE, 0)) else -abs(coalesce(P.AMOUNT, 0) + "
+                                       "coalesce(P.FROMACCBALANCE, 0)) end), sum(coalesce(P.DISCOUNT, 0)) from "
+                                       "CLIENTPAYMENT P left join TRANSACT TR on TR.TRANSACTID = P.TRANSACTID group by 1")
+                            .arg(QLatin1String(kPaymentDirection)));
+  while (p.next()) {
+    all[p.value(0).toInt()].Payments = R2(Currency::FromVariant(p.value(1)));
+    all[p.value(0).toInt()].Disc = R2(Currency::FromVariant(p.value(2)));
+  }
+  QSqlQuery b = ExecSql(db, "select CLIENTID, ACCOUNTBALANCE from CLIENTACCOUNTS");
+  while (b.next()) all[b.value(0).toInt()].AccBalance = Currency::FromVariant(b.value(1));
+  return all;
 }
 
 Currency Get_DownTotal(const QSqlDatabase& db, Currency& DiscPrice, int cid, const QDate& pFirst,

@@ -9,6 +9,7 @@
 #include <QtSql/QSqlDatabase>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
 #include "platform/Currency.h"
@@ -38,6 +39,28 @@ struct RClientAgeing {
 };
 // pSystemStart starts the oldest period; an invalid date reaches back to the beginning.
 RClientAgeing GetTotals(const QSqlDatabase& db, int CID, const QDate& StDate, const QDate& pSystemStart);
+
+// Every client's ageing in one grouped pass, equal client by client to GetTotals; clients without any
+// sale or payment are not in the map (their ageing is zero).
+std::map<int, RClientAgeing> GetTotalsAll(const QSqlDatabase& db, const QDate& StDate, const QDate& pSystemStart);
+
+// A client's period: closed sales less credit notes dated in it (rounded, credit notes as their absolute
+// amount), and net payments and discounts of "no" credit-account payments by their cash-book day.
+struct RClientPeriodTotal {
+  Currency Total, Payments, Discounts;
+  Currency Payment() const { return Payments - Discounts; }  // shown under "Payment"
+  Currency Outstanding() const { return Total - Payments - Discounts; }
+};
+std::map<int, RClientPeriodTotal> ClientPeriodTotals(const QSqlDatabase& db, const QDate& pFirst, const QDate& pLast);
+
+// A client's all-time status: money held on the account, closed sales and credit notes (absolute), money
+// received less money paid out (a payment from the account balance counted), and discounts.
+struct RClientStatus {
+  Currency AccBalance, Charged, Credits, Payments, Disc;
+  Currency Transactions() const { return Charged - Credits; }
+  Currency TotalDue() const { return Charged - Credits - Payments - Disc; }
+};
+std::map<int, RClientStatus> ClientStatusTotals(const QSqlDatabase& db);
 
 // Net payments of the client allocated (DOWNDATE) from pFirst to pLast, and their net discount.
 Currency Get_DownTotal(const QSqlDatabase& db, Currency& DiscPrice, int cid, const QDate& pFirst,

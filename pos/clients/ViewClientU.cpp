@@ -408,7 +408,7 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   // Picking a day in the drop-down closes it: the status follows the new date.
   connect(StatementDate->calendarWidget(), &QCalendarWidget::clicked, this, Safe([this] { AccStatusOk(); }));
   connect(NameBox, &QComboBox::activated, this, Safe([this] { NameBoxClick(); }));
-  connect(StatementButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Preview Statement"); }));
+  connect(StatementButton, &QPushButton::clicked, this, Safe([this] { StatementPrint(false); }));
   connect(AllocateButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Allocate Payment"); }));
   connect(TransNotesButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Client Sales and Notes"); }));
   connect(TransGrid, &QTableView::clicked, this, Safe([this] { ShowSelectionSums(); }));
@@ -444,8 +444,12 @@ void TViewClientF::BuildPeriodMenu() {
 
 void TViewClientF::BuildMenus() {
   const auto later = [this](QMenu* m, const char* caption) {
-    connect(m->addAction(caption), &QAction::triggered, this,
-            [this, c = QString::fromLatin1(caption).replace("&&", "&")] { NotAvailable(c); });
+    const QString c = QString::fromLatin1(caption).replace("&&", "&");
+    if (std::function<void()> run = BuiltCommand(c)) {
+      connect(m->addAction(caption), &QAction::triggered, this, Safe(std::move(run)));
+      return;
+    }
+    connect(m->addAction(caption), &QAction::triggered, this, [this, c] { NotAvailable(c); });
   };
   QMenu* file = MainMenu->addMenu("File");
   QMenu* exp = file->addMenu("Export");
@@ -478,21 +482,22 @@ void TViewClientF::BuildMenus() {
     if (a->isCheckable()) view->addAction(a);
   QMenu* options = MainMenu->addMenu("Options");
   later(options, "Received Payment");
-  QAction* autoSelect = options->addAction("Statement Auto Select");
-  autoSelect->setCheckable(true);
-  autoSelect->setChecked(true);
+  StateCurrent = options->addAction("Statement Auto Select");
+  StateCurrent->setCheckable(true);
+  StateCurrent->setChecked(true);
   for (const char* c : {"Export all to CSV", "Export Statement", "Link Invoice To Client"}) later(options, c);
   later(options->addMenu("Finger"), "Enrol Client Fingerprint");
   QMenu* reports = MainMenu->addMenu("Reports");
   QMenu* aging = reports->addMenu("Client Aging - Outstanding");
   later(aging, "Preview all Outstanding ");
   later(aging, "Print all Outstanding ");
-  QAction* showAll = aging->addAction("Report - Show all clients");
-  showAll->setCheckable(true);
-  for (const char* sub : {"Client totals ending on", "Client totals for period"}) {
-    QMenu* m = reports->addMenu(sub);
-    later(m, "Preview Report");
-    later(m, "Print Report");
+  ShowAllClientsReport = aging->addAction("Report - Show all clients");
+  ShowAllClientsReport->setCheckable(true);
+  for (const bool fromStart : {true, false}) {
+    QMenu* m = reports->addMenu(fromStart ? "Client totals ending on" : "Client totals for period");
+    for (const bool print : {false, true})
+      connect(m->addAction(print ? "Print Report" : "Preview Report"), &QAction::triggered, this,
+              Safe([this, print, fromStart] { Debtors_Report(print, fromStart); }));
   }
   for (const char* c : {"Preview Statement", "Print Statement", "Print ALL Statements", "Client Sales and Notes",
                         "Status Report Preview", "Status Report Print", "Print clients", "Print Options"})
@@ -508,9 +513,9 @@ void TViewClientF::BuildMenus() {
     return a;
   };
   tool("New client", [this] { NotAvailable("Add/Edit client"); });
-  tool("Preview statement", [this] { NotAvailable("Preview Statement"); });
-  tool("Print statement", [this] { NotAvailable("Print Statement"); });
-  tool("Print all statemets", [this] { NotAvailable("Print ALL Statements"); });
+  tool("Preview statement", [this] { StatementPrint(false); });
+  tool("Print statement", [this] { StatementPrint(true); });
+  tool("Print all statemets", [this] { PrintAllToolClick(); });
   tool("Select date", [this] { ToolButton10Click(); });
   QAction* period = ToolBar1->addAction("View Period");
   period->setMenu(PeriodMenu);
@@ -573,7 +578,7 @@ void TViewClientF::DoFormShow() {
   SearchField->setCurrentText("Company");
   setCaption();
   FindEditChange();
-  if (ShowAllOutStanding) NotAvailable("Outstanding debtors report");
+  if (ShowAllOutStanding) Debtors_Outstanding(false, false, SaveAllOutStanding);
   LoadUsers();
 }
 

@@ -9,11 +9,13 @@
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
+#include "platform/Report.h"
 #include "pos/clients/ClientLedger.h"
 #include "pos/clients/ClientTotals.h"
 
@@ -188,6 +190,28 @@ public:
   // A command of a screen this version does not have yet.
   void NotAvailable(const QString& pCommand);
 
+  // Statements and their export.
+  QAction* StateCurrent = nullptr;  // "Statement Auto Select"
+  void StatementPrint(bool PrintFlag);
+  void PrintAllToolClick();
+  void ExportStatement1Click();
+  // Where a finished report goes; by default printed on the "inv_p" printer (else the default one)
+  // or previewed.
+  std::function<void(const platform::PreparedReport&, bool pPrint)> ReportOutput;
+  void OutputReport(const platform::PreparedReport& pReport, bool pPrint);
+  // The list reports.
+  QAction* ShowAllClientsReport = nullptr;  // "Report - Show all clients"
+  void Debtors_Outstanding(bool PrintFlag, bool pShowZeros, bool pSaveToPDF);
+  void Debtors_Report(bool PrintFlag, bool pUseSystemStartDate);
+  void Statusreport(bool PrintFlag);
+  void PaymentsReport(bool PrintFlag);
+  // The listed clients in list order: id, display name and terms.
+  std::vector<struct RListed> Listed() const;
+  // The files the unattended outstanding report wrote ("OutstandingClients.pdf" and ".xls").
+  QStringList SavedFiles;
+  // The command built for a menu caption, empty when that command is not in this version.
+  std::function<void()> BuiltCommand(const QString& pCaption);
+
   // The selected client's row in the list, -1 with an empty list.
   int SelectedRow() const;
   int SelectedClientID() const;
@@ -212,5 +236,10 @@ private:
 void ShowViewClients(bool pShowAllOutStanding = false);
 // The open screen, null when none is open.
 extern TViewClientF* ViewClientF;
+// The back office's "Outstanding Clients": the outstanding-debtors report written as files into the
+// day's accounting export folder, no window shown; the files written.
+QStringList SaveOutstandingClients();
+// The home screen's "Report Outstanding": every client's ageing at the next statement date, previewed.
+void PreviewOutstandingPayments();
 
 }  // namespace clients

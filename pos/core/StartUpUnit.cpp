@@ -205,7 +205,7 @@ void TChoiceForm::BuildControls() {
     MainForm->Clear_User();
     InfoPanel_Open();
   });
-  AddButton(TabSheet3, "Report Outstanding", "QLT_IMG_25", [this] { Plain("Outstanding client payments"); });
+  AddButton(TabSheet3, "Report Outstanding", "QLT_IMG_25", [] { clients::PreviewOutstandingPayments(); });
   AddButton(TabSheet3, "Vosk Sync", "QLT_IMG_27", [this] { Plain("Vosk Sync"); });
   AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [this] { Plain("Sales and Note Summary"); });
   AddButton(TabSheet3, "Vosk Payments", kDesign, [this] { Plain("Vosk Payments"); });

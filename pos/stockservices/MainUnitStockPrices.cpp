@@ -1,6 +1,8 @@
 // The main form's price, markup and profit arithmetic: pos/stockservices/PriceArithmetic.h with the store's
 // tax rates and the company's VAT registration.
+#include "pos/accounting/AvgCost.h"
 #include "pos/core/MainUnit.h"
+#include "shared/DBConnectionModU.h"
 #include "pos/stockservices/PriceArithmetic.h"
 
 namespace {
@@ -11,9 +13,7 @@ stock::RTaxRates Rates(const TMainForm& f) { return {f.Per_Vat, f.Per_Tax, f.Per
 
 bool TMainForm::CompanyVatRegistered() { return Get_CompInfo(QStringLiteral("VATReg")) == QLatin1String("yes"); }
 
-bool TMainForm::Use_AvgCost() {
-  return Get_CompInfo(QStringLiteral("USE_AVGCOST")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
+bool TMainForm::Use_AvgCost() { return dmDBConnection && accounting::Use_AvgCost(dmDBConnection->QueltoDBConnection.Db()); }
 
 double TMainForm::GetDiscountP_excl(double cost, double Disc, double Qty) const {
   return stock::GetDiscountP_excl(cost, Disc, Qty);

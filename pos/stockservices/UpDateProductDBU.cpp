@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
+#include "pos/core/CalculatorU.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/DM2U.h"
 #include "pos/core/DM4.h"
@@ -84,6 +85,7 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
   // Installed after the screen's filter: the price fields see their own keys first.
   ConnectPrices();
   ConnectSupplierTab();
+  ConnectInvoiceLine();
 
   resize(1000, 666);
   FormCreate();
@@ -93,6 +95,7 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
 
 TUpProdDBForm::~TUpProdDBForm() {
   if (UpProdDBForm == this) UpProdDBForm = nullptr;
+  for (const char* target : {"Update_Cost", "Update_G_Unit_Cost", "GR_Cost"}) TCalculator::UnregisterTarget(target);
 }
 
 void TUpProdDBForm::BuildToolBar() {

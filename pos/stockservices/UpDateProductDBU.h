@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "platform/Form.h"
+#include "pos/stockservices/InvoiceLine.h"
 #include "pos/stockservices/PanelPrices.h"
 #include "pos/stockservices/ProductEditorModel.h"
 #include "pos/stockservices/SupplierRecord.h"
@@ -390,6 +391,49 @@ private:
   stock::RSupplierRecord SupplierFromTab() const;
   void SupplierToTab(const stock::RSupplierRecord& r);
   void ReopenSupplierList();
+
+  // --- The invoice line being typed (UpDateProductDBUInvoiceLine.cpp) ---
+public:
+  // The line's arithmetic and its working values, under the names the other screens use.
+  stock::TInvoiceLine InvoiceLine;
+  double& GQ_ans = InvoiceLine.GQ_ans;
+  double& GB_ans = InvoiceLine.GB_ans;
+  double& GC_ans = InvoiceLine.GC_ans;
+  double& Gcost_ans = InvoiceLine.Gcost_ans;
+  double& GNet_ans = InvoiceLine.GNet_ans;
+  double& GVAT_ans = InvoiceLine.GVAT_ans;
+  void CalcUnitPrice();
+  QString Get_Korting();
+  void CaseToUnitPrice();
+  void PackPriceToUnitPrice();
+  void PrimeInvoiceLine();
+  void SelectInvoiceItemProduct(bool SetSupplier);
+  void SupProdBoxClick();
+  void GProdBoxClick();
+  void GProdNameEditExit();
+  void NewProductFromInvoiceItem();
+  void GVatEditChange();
+  void btnVATClick();
+  void BitBtn3Click();
+  void btn_ExVatClick();
+  void GRetailEditChange();
+  void ViewSuppBoxClick();
+  // "Search": the product finder.
+  void AdvGlowButton4Click();
+  // Enter on the last field of the line: the line is added.
+  void AddLineFromKeyboard();
+
+private:
+  void ConnectInvoiceLine();
+  // Runs one step of the line's arithmetic on the fields' texts and writes back what changed.
+  void RunLine(const std::function<void(stock::TInvoiceLine&)>& step);
+  // After the unit price gave a new cost per unit: the product panel's cost, markup and retail follow.
+  void PanelFollowsLineCost();
+  QLineEdit* LineEdit(stock::TLineField f) const;
+  // The item-name caption: "Invoice item" in the brand colour, or red for an item not in the inventory.
+  void SetItemCaption(const QString& text, bool found);
+  // False when the last product choice could not read the store.
+  bool fLineReadOk = true;
 };
 
 // The one editor while it is open.

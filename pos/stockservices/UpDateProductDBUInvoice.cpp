@@ -7,18 +7,6 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 
-// The line's net, VAT and gross from its entries; false when an entry is not valid.
-bool TUpProdDBForm::Set_net_Vat_Gross(bool Prom_Flag, bool UpDate_vat) {
-  (void)Prom_Flag;
-  (void)UpDate_vat;
-  return true;
-}
-// The line takes the product of the invoice product box.
-void TUpProdDBForm::G_GName() {}
-// The line's quantities, prices and totals emptied.
-void TUpProdDBForm::ClearInvoiceLine() {}
-// The invoice product box lists the supplier's products or all of them.
-void TUpProdDBForm::ApplyViewPerSupplier() {}
 // Whether the invoice supplier is VAT registered.
 void TUpProdDBForm::ReadSupplierVatReg() {}
 // The invoice number checked against the captured invoices.

@@ -28,12 +28,7 @@ protected:
     ExecSql(Sql(), "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, CLOSINGBALANCE) "
                    "values (gen_id(GEN_BANKRECON_BANKRECON, 1), 'pett', 3, 2026, 1, 0)");
     Commit();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
     Form->Set_CReg_ID(1, "MAIN STORE");
     Form->The_UserID = backoffice::kHolder;
     platform::Clock::SetFixed(kShiftEnd);

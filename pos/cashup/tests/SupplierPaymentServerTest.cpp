@@ -23,12 +23,7 @@ protected:
                    "values (-1, 'A-1', ?, '2026-03-02 10:00:00', 'no', 80, 0)",
             {kAcme});
     Commit();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
     Form->The_UserID = backoffice::kHolder;
   }
   void TearDown() override {

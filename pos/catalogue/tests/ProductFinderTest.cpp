@@ -482,12 +482,7 @@ class FinderLostServerTest : public FinderTest {
 protected:
   void SetUp() override {
     FinderTest::SetUp();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
   }
   std::unique_ptr<testsupport::PrivateFirebird> Server;
 };

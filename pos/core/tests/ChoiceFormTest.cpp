@@ -117,7 +117,7 @@ const ButtonCase kButtons[] = {
     {Clients, "Payment", 63, "Client Payment"},
     {Clients, "History", 32, "Clients", Home, "clients::TViewClientF"},
     {Clients, "Add Client", 32, "Add Client", Home, "clients::TAddClientF"},
-    {Clients, "Report Outstanding", 0, "Outstanding client payments"},
+    {Clients, "Report Outstanding", 0, "Outstanding client payments", Home, "platform::ReportPreviewForm"},
     {Clients, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Sales and Note Summary", 0, "Sales and Note Summary"},
     {Clients, "Vosk Payments", 0, "Vosk Payments"},

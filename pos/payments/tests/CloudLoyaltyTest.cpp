@@ -377,12 +377,7 @@ class CloudLoyaltyServerTest : public CloudLoyaltyTest {
 protected:
   void SetUp() override {
     CloudLoyaltyTest::SetUp();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
   }
   void TearDown() override {
     CloudLoyaltyTest::TearDown();

@@ -475,12 +475,7 @@ class RuleEditorLostServerTest : public RuleEditorTest {
 protected:
   void SetUp() override {
     RuleEditorTest::SetUp();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
   }
   std::unique_ptr<testsupport::PrivateFirebird> Server;
 };

@@ -14,12 +14,7 @@ protected:
     SaleDbTest::SetUp();
     // The same fresh store, reached through the server instead of embedded.
     Reader.reset();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
     Reader = std::make_unique<TFDConnection>("reader");
     Reader->Database = Db->QueltoDBConnection.Database;
     Reader->Open();

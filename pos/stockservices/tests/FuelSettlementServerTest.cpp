@@ -18,12 +18,7 @@ protected:
             "insert into INT_FUEL (ILF_ID, ILF_TRANTYPE, ILF_OPENTABLEID, ILF_TRANSACTIONID, ILF_STATUS, "
             "ILF_TBL_STATUS, ILF_RESPONSE) values (-1, 'fuel_ulvvar', 12, 'T-1', 'view', 'pending', '')");
     Commit();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
     Form->fFuel_Ulvvar = {"127.0.0.1", "4000"};
     T_Forecourt_Interface::NewWorker = [s = Script](const QString& host, int port, const QString& kind,
                                                     const QString& id) -> T_Forecourt_Interface* {

@@ -22,12 +22,7 @@ protected:
                    "(1, 1, 'Cola', 'edit', ?, ?, ?)",
             {platform::Clock::Date(), platform::Clock::Now(), backoffice::kHolder});
     Commit();
-    Db->MainTransaction.Rollback();
-    Db->QueltoDBConnection.Close();
-    Server = std::make_unique<testsupport::PrivateFirebird>();
-    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
-    Db->QueltoDBConnection.Open();
-    Db->MainTransaction.StartTransaction();
+    Server = MoveToPrivateServer();
   }
   void TearDown() override {
     StockServicesTest::TearDown();
