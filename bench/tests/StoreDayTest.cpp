@@ -39,7 +39,7 @@ protected:
   }
   RDayResult Day(int tills, int sales) {
     Start = QDateTime::currentDateTime().addSecs(-1);
-    return RunDay(QUELTO_STORE_DAY_PROGRAM, Connection, Home.Path("tills"), tills, sales, kProducts);
+    return RunDay(testsupport::BinFolder() + "/../bench/bench_store_day", Connection, Home.Path("tills"), tills, sales, kProducts);
   }
   RDayCheck Check(const RDayResult& day) {
     TFDTransaction t(*Store);
