@@ -14,11 +14,6 @@ namespace {
 const char* kClientName =
     "trim(coalesce(d.COMPANY, ' ') || ' ' || coalesce(d.FIRSTNAME, ' ') || ' ' || coalesce(d.LASTNAME, ' '))";
 
-QString HeaderUnion() {
-  return "(select OPENTABLEID, TOTAL, COMMENT, INVDATESTAMP from OPENTABEL union all "
-         "select OPENTABLEID, TOTAL, COMMENT, INVDATESTAMP from OPENTABLETEMP)";
-}
-
 }  // namespace
 
 int WholeMonths(const QDate& pFrom, const QDate& pTo) {
@@ -37,36 +32,40 @@ QStringList SalesSummaryTitles() {
 std::vector<RSalesSummaryRow> LoadSalesSummary(const QSqlDatabase& db, const QDateTime& pStart, const QDateTime& pEnd,
                                                const QString& pVoucherDesc, const QDate& pToday) {
   std::map<int, RSalesSummaryRow> byClient;
-  // One grouped pass over the invoice headers of both tables.
-  {
+  // One grouped pass over the invoice headers of each table, each header found by its key.
+  for (const char* table : {"OPENTABEL", "OPENTABLETEMP"}) {
     QSqlQuery q = ExecSql(
         db,
-        "select t.CLIENTID, "
-        "sum(case h.COMMENT when 'closed' then h.TOTAL when 'credit' then -abs(h.TOTAL) else 0 end), "
-        "sum(case h.COMMENT when 'closed' then 1 when 'credit' then -1 else 0 end), "
-        "sum(case when h.INVDATESTAMP between ? and ? then (case h.COMMENT when 'closed' then h.TOTAL "
-        "  when 'credit' then -abs(h.TOTAL) else 0 end) else 0 end), "
-        "sum(case when h.INVDATESTAMP between ? and ? then (case h.COMMENT when 'closed' then 1 "
-        "  when 'credit' then -1 else 0 end) else 0 end), "
-        "max(h.INVDATESTAMP) "
-        "from CLIENTTRANS t join " + HeaderUnion() + " h on h.OPENTABLEID = t.OPENTABLEID group by t.CLIENTID",
+        QStringLiteral(
+            "select t.CLIENTID, "
+            "sum(case h.COMMENT when 'closed' then h.TOTAL when 'credit' then -abs(h.TOTAL) else 0 end), "
+            "sum(case h.COMMENT when 'closed' then 1 when 'credit' then -1 else 0 end), "
+            "sum(case when h.INVDATESTAMP between ? and ? then (case h.COMMENT when 'closed' then h.TOTAL "
+            "  when 'credit' then -abs(h.TOTAL) else 0 end) else 0 end), "
+            "sum(case when h.INVDATESTAMP between ? and ? then (case h.COMMENT when 'closed' then 1 "
+            "  when 'credit' then -1 else 0 end) else 0 end), "
+            "max(h.INVDATESTAMP) "
+            "from %1 h join CLIENTTRANS t on t.OPENTABLEID = h.OPENTABLEID group by t.CLIENTID")
+            .arg(QLatin1String(table)),
         {pStart, pEnd, pStart, pEnd});
     while (q.next()) {
       RSalesSummaryRow& r = byClient[q.value(0).toInt()];
       r.ClientID = q.value(0).toInt();
-      r.TotalSpend = Currency::FromVariant(q.value(1));
-      r.TotalInvoices = q.value(2).toInt();
-      r.SpendForDate = Currency::FromVariant(q.value(3));
-      r.NoOfInvoices = q.value(4).toInt();
-      r.LastInvoice = q.value(5).toDateTime();
+      r.TotalSpend += Currency::FromVariant(q.value(1));
+      r.TotalInvoices += q.value(2).toInt();
+      r.SpendForDate += Currency::FromVariant(q.value(3));
+      r.NoOfInvoices += q.value(4).toInt();
+      const QDateTime last = q.value(5).toDateTime();
+      if (!r.LastInvoice.isValid() || last > r.LastInvoice) r.LastInvoice = last;
     }
   }
-  // Voucher lines: the few products of that description, then their lines.
+  // Voucher lines: the few products of that description (through their index), then their lines; the
+  // "+ 0" keeps the optimiser from walking every line to find them.
   for (const char* suffix : {"", "TEMP"}) {
     QSqlQuery q = ExecSql(
         db,
         QStringLiteral("select t.CLIENTID, sum(abs(l.TOTAL)), sum(abs(l.QUANTITY)) from PRODUCTSSOLD%1 p "
-                       "join SOLDLINKS%1 l on l.PRODUCTSSOLDID = p.PRODUCTSSOLDID "
+                       "join SOLDLINKS%1 l on l.PRODUCTSSOLDID = p.PRODUCTSSOLDID + 0 "
                        "join CLIENTTRANS t on t.OPENTABLEID = l.OPENTABLEID "
                        "where p.INVDESCRIPTION = ? group by t.CLIENTID")
             .arg(QLatin1String(suffix)),
