@@ -290,6 +290,33 @@ TEST_F(ClientMaintenanceTest, PriceCategoryOfEveryClientAndTheAccountStatus) {
   EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
+TEST_F(ClientMaintenanceTest, TheCloudInvoiceAndTheCategoryFormSayTheyAreNotAvailable) {
+  Doc(100, 1, "40", "closed", "debit", On(2026, 3, 10));
+  Pay(200, 1, 901, "debit", "15", "0", "0", QDate(2026, 3, 10), "R1");
+  Commit();
+  OpenScreen();
+  Select(1);
+  Form->Button3Click();
+  ASSERT_EQ(Form->Trans.rowCount(), 1);
+  ASSERT_EQ(Form->Payments.rowCount(), 1);
+  Dialogs->ExpectMessage("Delete vosk invoice?", platform::mrNo);
+  Form->DeleteVoskInvoice1Click();
+  Dialogs->ExpectMessage("Delete vosk invoice?", platform::mrYes).ExpectMessage("\"Delete Vosk Invoice\" is not available");
+  Form->DeleteVoskInvoice1Click();
+  EXPECT_EQ(Form->Trans.rowCount(), 1);
+  Dialogs->ExpectMessage("Select the Category and click the Close button", platform::mrOk)
+      .ExpectMessage("is not available");
+  Form->EditCategory1Click();
+  EXPECT_EQ(Value("select EXPENSECATID from TRANSACT where TRANSACTID = 901").toInt(), 900);
+  // The change itself, as the form's choice makes it.
+  ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE) values (901, 'SALES', 'CASH FLOW')");
+  Commit();
+  EXPECT_TRUE(SetExpenseCategory(901, 901));
+  EXPECT_EQ(Value("select EXPENSECATID from TRANSACT where TRANSACTID = 901").toInt(), 901);
+  EXPECT_FALSE(SetExpenseCategory(999, 901));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+}
+
 // The enrolment program's stand-in: writes two templates, waits a little and reports with its token.
 constexpr const char* kTouchprint = R"(#!/bin/sh
 n=77

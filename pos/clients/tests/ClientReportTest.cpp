@@ -2,16 +2,19 @@
 // and the customer spend, renaming a sold product, the notes, and the export that is mailed or kept.
 #include <QtCore/QFile>
 #include <QtGui/QScreen>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
 
+#include "pos/clients/BirthDayU.h"
 #include "pos/clients/ClientHistory.h"
 #include "pos/clients/ClientProductsU.h"
 #include "pos/clients/tests/ClientFixture.h"
 #include "pos/core/MainUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
 #include "testsupport/LayoutCheck.h"
 
 using namespace clients;
@@ -262,6 +265,30 @@ TEST_F(ClientReportTest, NotesAndTheExportMailedOrKept) {
   Form->ExportAndMail(2);
   EXPECT_TRUE(QFile::exists(MainForm->TempFolder() + "ClientNotes.CSV"));
   EXPECT_EQ(Sent.size(), 1u);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+}
+
+TEST_F(ClientReportTest, TheSalesScreenOpensTheSalesClientsReportAndTheMainMenuTheBirthdays) {
+  Client({.id = 1, .company = "ACME"});
+  Commit();
+  Cash->SaleState.RentCID = 1;
+  int shownFor = -1;
+  Dialogs->ExpectModal("clients::TClientProductsF", [&](platform::Form& f) {
+    shownFor = static_cast<TClientProductsF&>(f).CID;
+    return platform::mrCancel;
+  });
+  Cash->ProductList1Click();
+  EXPECT_EQ(shownFor, 1);
+
+  QAction* staff = MainForm->findChild<QAction*>("Birthdays2");
+  ASSERT_NE(staff, nullptr);
+  bool staffMode = false;
+  Dialogs->ExpectModal("clients::TBirthDayForm", [&](platform::Form& f) {
+    staffMode = static_cast<TBirthDayForm&>(f).Staff_Flag;
+    return platform::mrCancel;
+  });
+  staff->trigger();
+  EXPECT_TRUE(staffMode);
   EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
