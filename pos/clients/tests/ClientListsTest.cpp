@@ -1,6 +1,7 @@
 // The accounts screen's lists on a real store: birthdays of clients and staff, the client information,
 // the average discount of the listed clients, the client list report and the grid exports.
 #include <QtCore/QFile>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -50,6 +51,10 @@ TEST_F(ClientListsTest, BirthdaysOfTheMonthInAnyYearOldestFirstForClientsAndStaf
   Commit();
 
   TBirthDayForm clients;
+  QScreen* screen = testsupport::TillScreen(QSize(1024, 768));
+  ASSERT_NE(screen, nullptr);
+  clients.setScreen(screen);
+  clients.move(screen->availableGeometry().topLeft());
   clients.show();  // the clock stands in March
   EXPECT_EQ(clients.MonthComboBox->currentText(), "March");
   EXPECT_EQ(clients.Heading->text(), "Client birthdays for the month of");
