@@ -43,6 +43,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_OPENTABLETEMP_STATE_DAY", "OPENTABLETEMP", "(COMMENT, OPENTABLEDATE)"},
       {"I_OPENTABLETEMP_STATE_USER", "OPENTABLETEMP", "(COMMENT, USERID)"},
       {"I_MISALLANIOUS_OTID", "MISALLANIOUS", "(OPENTABLEID)"},
+      // The client report's voucher lines: the few sold products of one invoice description.
+      {"I_PRODUCTSSOLD_INVDESC", "PRODUCTSSOLD", "(INVDESCRIPTION)"},
+      {"I_PRODUCTSSOLDTEMP_INVDESC", "PRODUCTSSOLDTEMP", "(INVDESCRIPTION)"},
       // A scanned product's first code of each kind and its first recipe rows, read in key order within the
       // product instead of along the whole key index.
       {"I_BARCODE_PID_ID", "BARCODE", "(PRODUCTID, BARCODEID)"},

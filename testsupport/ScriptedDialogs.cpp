@@ -90,8 +90,9 @@ QString ScriptedDialogs::OpenFileName(const QString& caption, const QString&, co
   return step && step->text ? *step->text : QString();
 }
 
-QString ScriptedDialogs::SaveFileName(const QString& caption, const QString&, const QString&) {
+QString ScriptedDialogs::SaveFileName(const QString& caption, const QString& folder, const QString&) {
   auto step = Take(Kind::SaveFile, caption);
+  if (!fShown.empty()) fShown.back().proposed = folder;
   return step && step->text ? *step->text : QString();
 }
 

@@ -19,6 +19,7 @@ public:
   struct Shown {
     Kind kind;
     QString text;  // message text, input prompt, file dialog caption or form class name
+    QString proposed{};  // a save dialog's proposed file name
   };
 
   // The next dialog is a message box whose text contains `textContains`; it is answered with `answer`.

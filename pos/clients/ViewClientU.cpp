@@ -153,8 +153,9 @@ void TViewClientFilter::ShowAll() {
   invalidateFilter();
 }
 
-void TViewClientFilter::Search(const QString& text) {
+void TViewClientFilter::Search(const QString& text, bool pWithHidden) {
   fSearch = true;
+  fWithHidden = pWithHidden;
   fText = text.toUpper();
   invalidateFilter();
 }
@@ -163,7 +164,7 @@ bool TViewClientFilter::filterAcceptsRow(int row, const QModelIndex&) const {
   if (!fSearch) return true;
   const auto* m = static_cast<const TViewClientList*>(sourceModel());
   if (!m->HasAccount(row)) return false;
-  if (m->Field(row, "STATUS").toLower() == QLatin1String("hide")) return false;
+  if (!fWithHidden && m->Field(row, "STATUS").toLower() == QLatin1String("hide")) return false;
   for (const std::optional<QString>& k : m->SearchKeys(row))
     if (k && k->contains(fText)) return true;
   return false;
@@ -394,7 +395,7 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   connect(UndoButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("undo"); }));
   connect(ClientGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           Safe([this] { ClientGridCellClick(); }));
-  connect(ClientGrid, &QTableView::doubleClicked, this, Safe([this] { NotAvailable("Received Payment"); }));
+  connect(ClientGrid, &QTableView::doubleClicked, this, Safe([this] { ClientGridDblClick(); }));
   connect(AllClients, &QRadioButton::clicked, this, Safe([this] { AllClientsClick(); }));
   connect(SelectedClients, &QRadioButton::clicked, this, Safe([this] { SelectedClientsClick(); }));
   connect(Button3, &QPushButton::clicked, this, Safe([this] { Button3Click(); }));
@@ -410,7 +411,7 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   connect(NameBox, &QComboBox::activated, this, Safe([this] { NameBoxClick(); }));
   connect(StatementButton, &QPushButton::clicked, this, Safe([this] { StatementPrint(false); }));
   connect(AllocateButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Allocate Payment"); }));
-  connect(TransNotesButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Client Sales and Notes"); }));
+  connect(TransNotesButton, &QPushButton::clicked, this, Safe([this] { Productlist1Click(); }));
   connect(TransGrid, &QTableView::clicked, this, Safe([this] { ShowSelectionSums(); }));
   connect(PaymentGrid, &QTableView::clicked, this, Safe([this] { ShowSelectionSums(); }));
 
@@ -512,7 +513,7 @@ void TViewClientF::BuildMenus() {
     connect(a, &QAction::triggered, this, Safe(std::move(run)));
     return a;
   };
-  tool("New client", [this] { NotAvailable("Add/Edit client"); });
+  tool("New client", [this] { ClientDetails1Click(); });
   tool("Preview statement", [this] { StatementPrint(false); });
   tool("Print statement", [this] { StatementPrint(true); });
   tool("Print all statemets", [this] { PrintAllToolClick(); });
@@ -528,9 +529,10 @@ void TViewClientF::BuildMenus() {
   ClientGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* clientMenu = new QMenu(this);
   for (const char* c : {"Edit details", "Receive Payment", "Client Info", "Preview Statement", "Print Statement",
-                        "Activate Account", "Close Account", "Delete client", "Merge Client", "Select all rows",
-                        "Export to CSV"})
+                        "Activate Account", "Close Account", "Delete client", "Merge Client"})
     later(clientMenu, c);
+  connect(clientMenu->addAction("Select all rows"), &QAction::triggered, this, Safe([this] { Selectallrows1Click(); }));
+  connect(clientMenu->addAction("Export to CSV"), &QAction::triggered, this, Safe([this] { ExporttoCSV1Click(); }));
   later(clientMenu->addMenu("More"), "Avg client discount");
   connect(ClientGrid, &QWidget::customContextMenuRequested, clientMenu,
           [this, clientMenu](const QPoint& p) { clientMenu->popup(ClientGrid->viewport()->mapToGlobal(p)); });
@@ -543,8 +545,10 @@ void TViewClientF::BuildMenus() {
           Safe([this] { FindTransactions1Click(); }));
   connect(payMenu->addAction("Payments for period"), &QAction::triggered, this, Safe([this] { DateSearch(true); }));
   for (const char* c : {"Remove payment", "Edit receive date", "Edit description", "Edit reference",
-                        "Preview report", "Print report", "Edit category", "Select all rows", "Export to CSV"})
+                        "Preview report", "Print report", "Edit category"})
     later(payMenu, c);
+  connect(payMenu->addAction("Select all rows"), &QAction::triggered, this, Safe([this] { Selectallrows3Click(); }));
+  connect(payMenu->addAction("Export to CSV"), &QAction::triggered, this, Safe([this] { ExporttoCSV3Click(); }));
   connect(PaymentGrid, &QWidget::customContextMenuRequested, payMenu,
           [this, payMenu](const QPoint& p) { payMenu->popup(PaymentGrid->viewport()->mapToGlobal(p)); });
   TransGrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -552,9 +556,10 @@ void TViewClientF::BuildMenus() {
   later(transMenu, "Allocate Payment");
   connect(transMenu->addAction("Find payment info"), &QAction::triggered, this, Safe([this] { FindPayment1Click(); }));
   connect(transMenu->addAction("Payments for period"), &QAction::triggered, this, Safe([this] { DateSearch(true); }));
-  for (const char* c : {"Change order number", "Transaction details...", "Export invoice", "Delete Vosk Invoice",
-                        "Select all rows", "Export to csv"})
+  for (const char* c : {"Change order number", "Transaction details...", "Export invoice", "Delete Vosk Invoice"})
     later(transMenu, c);
+  connect(transMenu->addAction("Select all rows"), &QAction::triggered, this, Safe([this] { Selectallrows2Click(); }));
+  connect(transMenu->addAction("Export to csv"), &QAction::triggered, this, Safe([this] { Exporttocsv2Click(); }));
   transMenu->addAction("Change Acc No ");  // no action
   connect(TransGrid, &QWidget::customContextMenuRequested, transMenu,
           [this, transMenu](const QPoint& p) { transMenu->popup(TransGrid->viewport()->mapToGlobal(p)); });

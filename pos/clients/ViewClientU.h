@@ -33,6 +33,10 @@ class QTableView;
 class QToolBar;
 class QWidget;
 
+namespace enrolment {
+class TFingerEnrolment;
+}
+
 namespace clients {
 
 // Every client with its account row (clients without one included), all shown columns as text.
@@ -68,13 +72,15 @@ class TViewClientFilter : public QSortFilterProxyModel {
 public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
   void ShowAll();
-  void Search(const QString& text);
+  // With pWithHidden, hidden accounts that match are listed too.
+  void Search(const QString& text, bool pWithHidden = false);
 
 protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
 
 private:
   bool fSearch = false;
+  bool fWithHidden = false;
   QString fText;
 };
 
@@ -211,6 +217,50 @@ public:
   QStringList SavedFiles;
   // The command built for a menu caption, empty when that command is not in this version.
   std::function<void()> BuiltCommand(const QString& pCaption);
+  std::function<void()> MaintCommand(const QString& pCaption);
+
+  // Maintenance of the client records (ViewClientUMaint.cpp).
+  void ClientDetails1Click();
+  void EditClient1Click();
+  void DeleteClient1Click();
+  void SetAccountStatus(const QString& ans);
+  void DisableAccount1Click() { SetAccountStatus("Closed"); }
+  void ActivateAccount1Click() { SetAccountStatus("Active"); }
+  void Merge1Click();
+  void ClientGridDblClick();
+  void DoClientMerge(int pNewID, const QString& pRemaining);
+  void Set_Client_Case_Up(const QString& Ans_Str, bool UpperFlag);
+  void Set_Account_Type(const QString& pType, Currency pLimit);
+  void Account1Click();
+  void COD1Click() { Set_Account_Type("COD", Currency()); }
+  void Set_Price_Category(int pCat);
+  void EditCategory1Click();
+  void DeleteVoskInvoice1Click();
+  void EnrolClientFingerprint1Click();
+  // Touchprint reported the templates numbered pNumber.
+  void FingerEnrolled(int pNumber);
+  enrolment::TFingerEnrolment* Enrolment() const { return fEnrolment; }
+  // The enrolment program; Touchprint in the program folder.
+  QString TouchprintProgram() const;
+  // The ids of the selected clients in list order.
+  std::vector<int> SelectedClientIDs() const;
+
+  // Lists and exports (ViewClientULists.cpp).
+  void Printclients1Click();
+  void Avgclientdiscount1Click();
+  void Productlist1Click();
+  void Birthdays1Click();
+  void ClientInfo1Click();
+  void Selectallrows1Click();
+  void Selectallrows2Click();
+  void Selectallrows3Click();
+  void ExporttoCSV1Click();
+  void Exporttocsv2Click();
+  void ExporttoCSV3Click();
+  void ExportalltoCSV1Click();
+  void ClientData1Click();
+  // The client list report over the listed clients.
+  platform::PreparedReport ClientListReport() const;
 
   // The selected client's row in the list, -1 with an empty list.
   int SelectedRow() const;
@@ -229,6 +279,9 @@ private:
   void ShowPeriod();
   void LoadUsers();
   void ShowSelectionSums();
+  bool ExportGrid(QTableView* pGrid, const QString& pTitle, bool pAll);
+  enrolment::TFingerEnrolment* fEnrolment = nullptr;
+  int fEnrolClientID = 0;
 };
 
 // Opens the screen modally (one at a time), with the outstanding-debtors preset when asked; the caller

@@ -189,7 +189,7 @@ std::function<void()> TViewClientF::BuiltCommand(const QString& pCaption) {
   if (pCaption == "Status Report Print") return [this] { Statusreport(true); };
   if (pCaption == "Preview report") return [this] { PaymentsReport(false); };
   if (pCaption == "Print report") return [this] { PaymentsReport(true); };
-  return {};
+  return MaintCommand(pCaption);
 }
 
 }  // namespace clients

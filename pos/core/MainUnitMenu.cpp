@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "pos/cashup/AuditU.h"
+#include "pos/clients/BirthDayU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/clients/ViewClientU.h"
 #include "pos/cashup/MoneyCountU.h"
@@ -169,13 +170,13 @@ void TMainForm::BuildMainMenu() {
   top("&Clients");
   item("Open...", "Viewall1", &TMainForm::Viewall1Click);
   item("Add/Edit client details", "Addclient1", &TMainForm::Addclient1Click);
-  item("Birthdays", "Birthdays1", NotYet("Birthdays"));
+  item("Birthdays", "Birthdays1", [](TMainForm&) { clients::ShowBirthdays(false); });
 
   top("Sta&ff");
   item("Open...", "Staff2", &TMainForm::Staff2Click);
   item("Add/Edit", "Setup2", &TMainForm::Setup2Click);
   item("Clock IN/OUT", "ClockIN1", &TMainForm::ClockIN1Click);
-  item("Birthdays", "Birthdays2", NotYet("Staff birthdays"));
+  item("Birthdays", "Birthdays2", [](TMainForm&) { clients::ShowBirthdays(true); });
   item("Pay staff", "Paystaff1", {});
   item("View all", "Viewall2", &TMainForm::Viewall2Click);
   item("Attendance", "Attendance1", &TMainForm::Attendance1Click);

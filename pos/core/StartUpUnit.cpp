@@ -24,6 +24,7 @@
 #include "pos/core/FindRefU.h"
 #include "pos/core/OptionUnit.h"
 #include "pos/core/GlowButton.h"
+#include "pos/clients/ClientProductsU.h"
 #include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceU.h"
@@ -207,7 +208,7 @@ void TChoiceForm::BuildControls() {
   });
   AddButton(TabSheet3, "Report Outstanding", "QLT_IMG_25", [] { clients::PreviewOutstandingPayments(); });
   AddButton(TabSheet3, "Vosk Sync", "QLT_IMG_27", [this] { Plain("Vosk Sync"); });
-  AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [this] { Plain("Sales and Note Summary"); });
+  AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [] { clients::ShowClientReport(0); });
   AddButton(TabSheet3, "Vosk Payments", kDesign, [this] { Plain("Vosk Payments"); });
 
   // Inventory

@@ -119,7 +119,7 @@ const ButtonCase kButtons[] = {
     {Clients, "Add Client", 32, "Add Client", Home, "clients::TAddClientF"},
     {Clients, "Report Outstanding", 0, "Outstanding client payments", Home, "platform::ReportPreviewForm"},
     {Clients, "Vosk Sync", 0, "Vosk Sync"},
-    {Clients, "Sales and Note Summary", 0, "Sales and Note Summary"},
+    {Clients, "Sales and Note Summary", 0, "Sales and Note Summary", Home, "clients::TClientProductsF"},
     {Clients, "Vosk Payments", 0, "Vosk Payments"},
     {Inventory, "Inventory", 20, "Inventory"},
     {Inventory, "Purchase Order", 20, "Purchase Order"},
