@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "pos/clients/AddClientU.h"
 #include "pos/clients/ClientLinkU.h"
+#include "pos/clients/ClientPaymentU.h"
 #include "pos/clients/ClientSearch.h"
 #include "pos/clients/ClientScreensLinks.h"
 #include "pos/clients/ClientTill.h"
@@ -46,6 +47,7 @@ void SelectKey(QComboBox* box, int key) { box->setCurrentIndex(std::max(0, box->
 void InstallClients() {
   InstallClientScreenLinks();
   InstallClientEditor();
+  TClientLinkHooks::ReceivePayment = [](int clientId) { ShowClientPayment(clientId, true); };
   TCashFormHooks::CreateClientLinkForm = [](TCashForm* owner) -> platform::Form* {
     BuildClientButtons(*owner);
     // The voucher the sale holds is claimed again at every save point.
