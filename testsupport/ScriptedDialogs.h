@@ -19,6 +19,7 @@ public:
   struct Shown {
     Kind kind;
     QString text;  // message text, input prompt, file dialog caption or form class name
+    QString value = {};  // an input query's text as it was offered
   };
 
   // The next dialog is a message box whose text contains `textContains`; it is answered with `answer`.

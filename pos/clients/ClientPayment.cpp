@@ -176,7 +176,7 @@ void TClientPaymentModel::AddAccDays(const QSqlDatabase& db, int Acc_Days, const
     }
   }
   Currency disc;
-  const Currency paid = Get_DownTotal(db, disc, CID, FirstDate.isValid() ? FirstDate : QDate(1, 1, 1), LastDate);
+  const Currency paid = Get_DownTotal(db, disc, CID, FirstDate, LastDate);
   DownTotal = paid + disc;
   PaymentsReceived = DownTotal.Format(2);
   DiscountGiven = disc.Format(2);
