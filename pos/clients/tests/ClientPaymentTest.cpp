@@ -97,8 +97,16 @@ protected:
   std::unique_ptr<clients::TClientPayment> Form;
 };
 
+// Embedded and through the loopback server.
+class ClientPaymentBothTest : public ClientPaymentTest, public ::testing::WithParamInterface<bool> {
+protected:
+  bool ThroughServer() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Store, ClientPaymentBothTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ThroughServer" : "Embedded"; });
+
 // Each kind of posting and the rows it leaves, exactly.
-TEST_F(ClientPaymentTest, PostingsLeaveTheirRows) {
+TEST_P(ClientPaymentBothTest, PostingsLeaveTheirRows) {
   struct Case {
     const char* name;
     int method;
@@ -260,7 +268,7 @@ TEST_F(ClientPaymentTest, RefusalsWriteNothing) {
 }
 
 // A failure after the cash-book row, and a money account that cannot be updated, leave no trace.
-TEST_F(ClientPaymentTest, AFailurePartWayLeavesNoTrace) {
+TEST_P(ClientPaymentBothTest, AFailurePartWayLeavesNoTrace) {
   ExecSql(Sql(), "create exception E_REFUSED 'refused'");
   struct Case {
     const char* name;
@@ -434,6 +442,22 @@ TEST_F(ClientPaymentServerTest, TwoTillsOnOneBalance) {
   EXPECT_EQ(theirs.load(), 1);
   EXPECT_EQ(AccountBalance(), "50.00");
   EXPECT_EQ(Rows("select REFERENCE, FROMACCBALANCE from CLIENTPAYMENT"), QStringList{"OTHER|100.00"});
+}
+
+// The client picker's "Account Payment" and the home screen open the form on the current period.
+TEST_F(ClientPaymentTest, PickerOpensTheFormOnItsClient) {
+  ASSERT_TRUE(clients::TClientLinkHooks::ReceivePayment);
+  int cid = 0;
+  bool makePayment = false;
+  Dialogs->ExpectModal("clients::TClientPayment", [&](platform::Form& f) {
+    auto& form = static_cast<clients::TClientPayment&>(f);
+    cid = form.CID;
+    makePayment = form.MakePayMent;
+    return platform::mrCancel;
+  });
+  clients::TClientLinkHooks::ReceivePayment(1);
+  EXPECT_EQ(cid, 1);
+  EXPECT_TRUE(makePayment);
 }
 
 TEST_F(ClientPaymentTest, FormAtTheTillsDisplays) {
