@@ -293,8 +293,9 @@ TClientPaymentModel::RCheck TClientPaymentModel::CheckPayment(const QSqlDatabase
     question = "Receive " + Method + " payment " + amount->Format(2) + " from " + name + " Acc Balance?";
     description = Method + " Payment From: " + name + " Acc Balance";
   }
-  // Any other method still needs a drawer number that is a number.
-  if (!drawer) return refuse(QString("'%1' is not a valid integer value").arg(CashDrawer));
+  // Money that moves through the cash book needs a drawer number that is a number.
+  if (!drawer && MethodID != kFromAccountBalance)
+    return refuse(QString("'%1' is not a valid integer value").arg(CashDrawer));
   c.Result = RCheck::Go;
   c.Question = question;
   c.DefaultDescription = description;
@@ -315,7 +316,7 @@ TClientPaymentModel::RCheck TClientPaymentModel::CheckPayment(const QSqlDatabase
   p.FromCashDrawer = FromCashDrawer;
   p.TenderPayment = fTenderPayment;
   p.UpdateBank = fUpdateBank;
-  p.Drawer = *drawer;
+  p.Drawer = drawer.value_or(0);
   p.OTID = gOTID;
   p.Company = Company;
   p.Contact = Contact;

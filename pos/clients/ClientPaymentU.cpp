@@ -98,6 +98,7 @@ TClientPayment::TClientPayment(QWidget* owner) : platform::Form(owner) {
   TransGrid->horizontalHeader()->hide();
   TransGrid->verticalHeader()->hide();
   TransGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TransGrid->setWordWrap(false);
   TransGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   TransGrid->installEventFilter(this);
   left->addWidget(TransGrid, 1);
