@@ -154,8 +154,11 @@ void TClientPaymentModel::AddAccDays(const QSqlDatabase& db, int Acc_Days, const
   LastDate = range.Last;
   std::set<int> listed;
   for (const RInvoiceGridRow& r : Grid) listed.insert(r.InvNo.toInt());
-  const QString lower = FirstDate.isValid() ? QStringLiteral(" and S.OPENTABLEDATE >= ?") : QString();
-  // Invoices first, then credit notes; each sale table is joined on its key.
+  // Only the client's own links are walked, and they lead to their sales by key: neither the sales' date
+  // and state nor the order may pick an index over the whole table, so the period costs the same in a store
+  // of a million sales.
+  const QString lower = FirstDate.isValid() ? QStringLiteral(" and S.OPENTABLEDATE + 0 >= ?") : QString();
+  // Invoices first, then credit notes.
   for (const auto& [status, comment, type] : {std::tuple{"debit", "closed", "INV"}, std::tuple{"credit", "credit", "CRN"}}) {
     for (const char* table : {"OPENTABLETEMP", "OPENTABEL"}) {
       QVariantList params{CID, QString(status), QString(comment), LastDate};
@@ -163,8 +166,8 @@ void TClientPaymentModel::AddAccDays(const QSqlDatabase& db, int Acc_Days, const
       QSqlQuery q = ExecSql(db,
                             QStringLiteral("select T.OPENTABLEID, T.TRANSACTIONID, T.ORDERNUMBER, S.TOTAL, "
                                            "S.OPENTABLEDATE from CLIENTTRANS T join %1 S on S.OPENTABLEID = "
-                                           "T.OPENTABLEID where T.CLIENTID = ? and T.STATUS = ? and S.COMMENT = ? "
-                                           "and S.OPENTABLEDATE <= ?%2 order by T.OPENTABLEID")
+                                           "T.OPENTABLEID where T.CLIENTID = ? and T.STATUS = ? and S.COMMENT || '' = ? "
+                                           "and S.OPENTABLEDATE + 0 <= ?%2 order by T.OPENTABLEID + 0")
                                 .arg(QLatin1String(table), lower),
                             params);
       while (q.next()) {
