@@ -2,6 +2,7 @@
 // link and the ledger corrections, with the rows each leaves and the right each asks.
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlRecord>
+#include <QtGui/QAction>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableView>
 
@@ -428,6 +429,38 @@ TEST_F(PaymentEditsTest, ServicesOfLaterWorkSaySo) {
   Form->VoskPayments1Click();
   Dialogs->ExpectMessage("\"Export invoice\" is not available in this version.");
   Form->Exportinvoice1Click();
+}
+
+// The menus reach the commands, not the "not available" message.
+TEST_F(PaymentEditsTest, MenusReachTheCommands) {
+  const int pay = Book("80", "R1");
+  Reload();
+  PickPayment(pay);
+  PickSale(101);
+  const struct {
+    const char* caption;
+    const char* firstDialog;
+  } items[] = {
+      {"Remove payment", "Remove client payment, amount 80.00?"},
+      {"Edit reference", "Reference Edit: New Reference"},
+      {"Edit description", "Description: Enter"},
+      {"Split payment", "Invoice Number: Enter Invoice Number"},
+      {"Set invoice number", "Invoice Number: Enter Invoice Number"},
+      {"Change order number", "Order Number: Enter New"},
+      {"Link Invoice To Client", "Invoice number: Link Invoice to client"},
+  };
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.caption);
+    QAction* action = nullptr;
+    for (QAction* a : Form->findChildren<QAction*>())
+      if (a->text() == item.caption) action = a;
+    ASSERT_NE(action, nullptr);
+    if (QString(item.firstDialog).endsWith("?")) Dialogs->ExpectMessage(item.firstDialog, platform::mrNo);
+    else Dialogs->ExpectInput(item.firstDialog, std::nullopt);
+    action->trigger();
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+  }
+  EXPECT_EQ(Rows("select AMOUNT, REFERENCE from CLIENTPAYMENT"), QStringList{"80.00|R1"});
 }
 
 }  // namespace
