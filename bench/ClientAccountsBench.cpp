@@ -1,6 +1,7 @@
 // The client accounts screen's figures as a store grows: the ageing of a client with 100 sales in a store
-// of 10,000 clients and 1,000,000 sales, against the same client in a store holding only its own rows
-// (the goal: at most 1.5 times); and one keystroke of the client search on 50,000 clients against 500.
+// of 10,000 clients and 1,000,000 sales, and loading a statement period and posting a payment for that
+// client, each against the same client in a store holding only its own rows (the goal: at most 1.5 times);
+// and one keystroke of the client search on 50,000 clients against 500.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
@@ -9,6 +10,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 
+#include "pos/clients/ClientPayment.h"
 #include "pos/clients/ClientTotals.h"
 #include "pos/clients/ViewClientU.h"
 #include "shared/FDConnection.h"
@@ -70,6 +72,8 @@ struct Store {
     // Client 1's own 100 sales and 20 payments.
     ExecSql(db.Db(), kFillSales, {1, 100, 1, 1});
     ExecSql(db.Db(), kFillPayments, {1, 20});
+    // New payments take keys past the filled ones.
+    ExecSql(db.Db(), "select gen_id(GEN_CLIENTPAYMENT_PAYMENTID, 1000) from RDB$DATABASE").next();
     if (otherSales > 0) ExecSql(db.Db(), kFillSales, {1000, otherSales, 2, clients - 1});
     t.Commit();
   }
@@ -82,8 +86,18 @@ double Ms(const std::function<void()>& work) {
   return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The big store and the store of client 1's own rows, made once for the benchmarks that compare them.
+Store& Big() {
+  static Store big("big", benchsize::Rows(10000, 100), benchsize::Rows(1000000, 2000));
+  return big;
+}
+Store& Own() {
+  static Store own("own", 1, 0);
+  return own;
+}
+
 void BM_AgeingOfAClientIn1MSales(benchmark::State& state) {
-  static Store big("big", benchsize::Rows(10000, 100), benchsize::Rows(1000000, 2000)), own("own", 1, 0);
+  Store &big = Big(), &own = Own();
   double bigMs = 0, ownMs = 0;
   clients::Currency a, b;
   for (auto _ : state) {
@@ -102,6 +116,52 @@ void BM_AgeingOfAClientIn1MSales(benchmark::State& state) {
   state.counters["vs_own_rows_store"] = bigMs / ownMs;  // goal: at most 1.5
 }
 BENCHMARK(BM_AgeingOfAClientIn1MSales)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1); else b->Iterations(20);
+});
+
+// The payment form's work for one payment: the current period's invoices and what was paid against it, then
+// the posting (cash-book row, monthly balance, payment row, sale link), rolled back so the stores stay.
+void LoadPeriodAndPost(const QSqlDatabase& db, clients::Currency& settle) {
+  clients::TClientPaymentModel m;
+  m.CID = 1;
+  m.AddAccDays(db, 0, QDate(2024, 3, 25));
+  m.SumInvoices();
+  m.ShowSettleTotals();
+  settle = m.SettleT;
+  clients::RClientPaymentPosting p;
+  p.CID = 1;
+  p.UserID = 1;
+  p.MethodID = 7;
+  p.Amount = clients::Currency(100);
+  p.SettleT = m.SettleT;
+  p.DateReceived = p.DownDate = QDate(2024, 3, 20);
+  p.Reference = "BENCH";
+  p.Description = "Bank Transfer Payment From: First1";
+  p.FromCashDrawer = p.TenderPayment = false;
+  p.OTID = 1;
+  clients::PostClientPayment(db, p);
+}
+
+void BM_PeriodAndPaymentOfAClientIn1MSales(benchmark::State& state) {
+  Store &big = Big(), &own = Own();
+  double bigMs = 0, ownMs = 0;
+  clients::Currency a, b;
+  for (auto _ : state) {
+    TFDTransaction tb(big.db), to(own.db);
+    tb.StartTransaction();
+    bigMs += Ms([&] { LoadPeriodAndPost(big.db.Db(), a); });
+    tb.Rollback();
+    state.PauseTiming();
+    to.StartTransaction();
+    ownMs += Ms([&] { LoadPeriodAndPost(own.db.Db(), b); });
+    to.Rollback();
+    state.ResumeTiming();
+  }
+  if (a != b) state.SkipWithError("the two stores disagree on what the client has to settle");
+  state.counters["period_and_payment_ms"] = bigMs / double(state.iterations());
+  state.counters["vs_own_rows_store"] = bigMs / ownMs;  // goal: at most 1.5
+}
+BENCHMARK(BM_PeriodAndPaymentOfAClientIn1MSales)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
   if (benchsize::Quick()) b->Iterations(1); else b->Iterations(20);
 });
 

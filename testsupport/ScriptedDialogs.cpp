@@ -80,6 +80,7 @@ void ScriptedDialogs::ShowMessage(const QString& text) { Take(Kind::Message, tex
 
 bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value, bool) {
   auto step = Take(Kind::Input, caption + ": " + prompt);
+  fShown.back().value = value;
   if (!step || !step->text) return false;
   value = *step->text;
   return true;

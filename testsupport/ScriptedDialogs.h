@@ -20,6 +20,7 @@ public:
     Kind kind;
     QString text;  // message text, input prompt, file dialog caption or form class name
     QString proposed{};  // a save dialog's proposed file name
+    QString value = {};  // an input query's text as it was offered
   };
 
   // The next dialog is a message box whose text contains `textContains`; it is answered with `answer`.

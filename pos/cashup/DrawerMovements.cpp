@@ -2,6 +2,7 @@
 
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "pos/core/RecipeDeduction.h"
@@ -68,6 +69,24 @@ int AddEdit_TransAct(const QSqlDatabase& db, const RTransAct& t) {
            t.Payment, t.ExpenseCatID, t.Date, dateWithTime, t.Stamp, t.UserID, t.Description, t.MethodID, account,
            t.CashUp, t.ViaPOS, t.Drawer, t.TenderPayment});
   return id;
+}
+
+void RemoveTransAct(const QSqlDatabase& db, int pTAccID) {
+  QSqlQuery rows = ExecSql(db, "select ACCID, PAYMENT, AMOUNT, T_DATE from TRANSACT where TRANSACTID = ?", {pTAccID});
+  struct RRow {
+    int AccID;
+    QString Payment;
+    Currency Amount;
+    QDate Date;
+  };
+  std::vector<RRow> found;
+  while (rows.next())
+    found.push_back({rows.value(0).toInt(), rows.value(1).toString(), Currency::FromVariant(rows.value(2)),
+                     rows.value(3).toDate()});
+  for (const RRow& r : found)
+    SetAcc_NameTotal(db, r.AccID, r.Payment, QStringLiteral("yes"), r.Amount, QDateTime(r.Date, QTime(0, 0)));
+  ExecSql(db, "delete from TRANSACT where TRANSACTID = ?", {pTAccID});
+  ExecSql(db, "delete from PETICASH where TRANSACTID = ?", {pTAccID});
 }
 
 int FindOrAddExpenseCategory(const QSqlDatabase& db, const QString& pName) {

@@ -49,6 +49,10 @@ struct RTransAct {
 // EAccountNotUpdated when it cannot.
 int AddEdit_TransAct(const QSqlDatabase& db, const RTransAct& t);
 
+// Takes out every account transaction with that TRANSACTID (RemoveTransAct): each row's amount leaves its
+// account's monthly balance first, and the petty-cash rows booked with it go too.
+void RemoveTransAct(const QSqlDatabase& db, int pTAccID);
+
 // The expense category of that name (any case), added when missing with the type its name calls for.
 int FindOrAddExpenseCategory(const QSqlDatabase& db, const QString& pName);
 // The petty-cash supplier of that name (any case), added when missing.

@@ -9,6 +9,7 @@
 #include "pos/clients/AddClientU.h"
 #include "pos/clients/ClientLinkU.h"
 #include "pos/clients/ClientProductsU.h"
+#include "pos/clients/ClientPaymentU.h"
 #include "pos/clients/ClientSearch.h"
 #include "pos/clients/ClientScreensLinks.h"
 #include "pos/clients/ClientTill.h"
@@ -48,6 +49,7 @@ void InstallClients() {
   InstallClientScreenLinks();
   InstallClientEditor();
   InstallClientReport();
+  TClientLinkHooks::ReceivePayment = [](int clientId) { ShowClientPayment(clientId, true); };
   TCashFormHooks::CreateClientLinkForm = [](TCashForm* owner) -> platform::Form* {
     BuildClientButtons(*owner);
     // The voucher the sale holds is claimed again at every save point.

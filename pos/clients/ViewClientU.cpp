@@ -389,10 +389,10 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   BuildMenus();
 
   connect(FindEdit, &QLineEdit::textChanged, this, Safe([this] { FindEditChange(); }));
-  connect(FindEdit, &QLineEdit::returnPressed, this, Safe([this] { NotAvailable("On-screen keyboard"); }));
+  connect(FindEdit, &QLineEdit::returnPressed, this, Safe([this] { Button4Click(); }));
   connect(SearchField, &QComboBox::activated, this, Safe([this] { FindEdit->setFocus(); }));
-  connect(KeyButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("On-screen keyboard"); }));
-  connect(UndoButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("undo"); }));
+  connect(KeyButton, &QPushButton::clicked, this, Safe([this] { Button4Click(); }));
+  connect(UndoButton, &QPushButton::clicked, this, Safe([this] { Button5Click(); }));
   connect(ClientGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           Safe([this] { ClientGridCellClick(); }));
   connect(ClientGrid, &QTableView::doubleClicked, this, Safe([this] { ClientGridDblClick(); }));
@@ -410,10 +410,11 @@ TViewClientF::TViewClientF(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   connect(StatementDate->calendarWidget(), &QCalendarWidget::clicked, this, Safe([this] { AccStatusOk(); }));
   connect(NameBox, &QComboBox::activated, this, Safe([this] { NameBoxClick(); }));
   connect(StatementButton, &QPushButton::clicked, this, Safe([this] { StatementPrint(false); }));
-  connect(AllocateButton, &QPushButton::clicked, this, Safe([this] { NotAvailable("Allocate Payment"); }));
+  connect(AllocateButton, &QPushButton::clicked, this, Safe([this] { AllocateButtonClick(); }));
   connect(TransNotesButton, &QPushButton::clicked, this, Safe([this] { Productlist1Click(); }));
-  connect(TransGrid, &QTableView::clicked, this, Safe([this] { ShowSelectionSums(); }));
-  connect(PaymentGrid, &QTableView::clicked, this, Safe([this] { ShowSelectionSums(); }));
+  connect(TransGrid, &QTableView::clicked, this, Safe([this] { TransGridCellClick(); }));
+  connect(TransGrid, &QTableView::doubleClicked, this, Safe([this] { TransGridDblClick(); }));
+  connect(PaymentGrid, &QTableView::clicked, this, Safe([this] { PaymentGridCellClick(); }));
 
   // FormCreate
   StatementDate->setDate(GetStatementDate());
@@ -522,8 +523,8 @@ void TViewClientF::BuildMenus() {
   period->setMenu(PeriodMenu);
   if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(period)))
     b->setPopupMode(QToolButton::InstantPopup);
-  tool("Receive payments", [this] { NotAvailable("Received Payment"); });
-  tool("Calculator", [this] { NotAvailable("Calculator"); });
+  tool("Receive payments", [this] { PaymentRecieved2Click(); });
+  tool("Calculator", [this] { ToolButton1Click(); });
 
   // Pop-up menus.
   ClientGrid->setContextMenuPolicy(Qt::CustomContextMenu);

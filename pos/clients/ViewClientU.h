@@ -262,6 +262,34 @@ public:
   // The client list report over the listed clients.
   platform::PreparedReport ClientListReport() const;
 
+  // Payments and ledger corrections.
+  void PaymentRecieved2Click();
+  void Caption1Click();  // "Link Invoice To Client"
+  void EditReference1Click();
+  void EditDescription1Click();
+  void ChangeOrderNumber1Click();
+  void TransGridDblClick();
+  void VoskPayments1Click();
+  void Exportinvoice1Click();
+  void Button4Click();  // the on-screen keyboard for the find box
+  void Button5Click();  // the client list reset
+  void ToolButton1Click();  // the calculator
+  void AllocateButtonClick();
+  void AllocatePayment1Click();
+  void Allocatetoinvoice1Click() { AllocateToInvoice(QString()); }
+  void Selectinvoice1Click();
+  void Changeallocationdate1Click() { PostToDate(true); }
+  void EditReceiveDate1Click() { PostToDate(false); }
+  void SplitPayment1Click();
+  void Removepayment1Click();
+  void AllocateToInvoice(const QString& pProposal);
+  void PostToDate(bool pAllocation);
+  void TransGridCellClick();
+  void PaymentGridCellClick();
+  // The selected rows of the ledger grids (the first when none is current); null when a grid is empty.
+  const RTransRow* SelectedTrans() const;
+  const RPaymentRow* SelectedPayment() const;
+
   // The selected client's row in the list, -1 with an empty list.
   int SelectedRow() const;
   int SelectedClientID() const;
@@ -282,6 +310,14 @@ private:
   bool ExportGrid(QTableView* pGrid, const QString& pTitle, bool pAll);
   enrolment::TFingerEnrolment* fEnrolment = nullptr;
   int fEnrolClientID = 0;
+};
+
+// Screens of other work the ledger commands open; each says it is not available until it is set.
+struct TViewClientHooks {
+  // The invoice browser on one sale.
+  static std::function<void(int openTableId)> OpenInvoice;
+  // The cloud import of client payments, in the background.
+  static std::function<void()> ImportVoskPayments;
 };
 
 // Opens the screen modally (one at a time), with the outstanding-debtors preset when asked; the caller

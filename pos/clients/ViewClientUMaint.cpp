@@ -106,7 +106,7 @@ void TViewClientF::Merge1Click() {
 
 void TViewClientF::ClientGridDblClick() {
   if (gClientMergeID == -1) {
-    NotAvailable("Received Payment");
+    PaymentRecieved2Click();
     return;
   }
   if (SelectedRow() < 0) return;

@@ -189,6 +189,21 @@ std::function<void()> TViewClientF::BuiltCommand(const QString& pCaption) {
   if (pCaption == "Status Report Print") return [this] { Statusreport(true); };
   if (pCaption == "Preview report") return [this] { PaymentsReport(false); };
   if (pCaption == "Print report") return [this] { PaymentsReport(true); };
+  if (pCaption == "Received Payment" || pCaption == "Receive Payment") return [this] { PaymentRecieved2Click(); };
+  if (pCaption == "Link Invoice To Client") return [this] { Caption1Click(); };
+  if (pCaption == "Edit reference") return [this] { EditReference1Click(); };
+  if (pCaption == "Edit description") return [this] { EditDescription1Click(); };
+  if (pCaption == "Change order number") return [this] { ChangeOrderNumber1Click(); };
+  if (pCaption == "Transaction details..." || pCaption == "Transaction") return [this] { TransGridDblClick(); };
+  if (pCaption == "Vosk Payments") return [this] { VoskPayments1Click(); };
+  if (pCaption == "Export invoice") return [this] { Exportinvoice1Click(); };
+  if (pCaption == "Allocate Payment") return [this] { AllocatePayment1Click(); };
+  if (pCaption == "Set invoice number") return [this] { Allocatetoinvoice1Click(); };
+  if (pCaption == "Select invoice") return [this] { Selectinvoice1Click(); };
+  if (pCaption == "Set payment allocation date") return [this] { Changeallocationdate1Click(); };
+  if (pCaption == "Split payment") return [this] { SplitPayment1Click(); };
+  if (pCaption == "Edit receive date") return [this] { EditReceiveDate1Click(); };
+  if (pCaption == "Remove payment") return [this] { Removepayment1Click(); };
   return MaintCommand(pCaption);
 }
 

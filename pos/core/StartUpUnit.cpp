@@ -19,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "pos/clients/AddClientU.h"
+#include "pos/clients/ClientPaymentU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/DMod6U.h"
 #include "pos/core/FindRefU.h"
@@ -198,7 +199,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet2, "Vosk Sync", "QLT_IMG_21", [this] { btnCashupSynClick(); });
 
   // Clients
-  AddButton(TabSheet3, "Payment", "QLT_IMG_24", [this] { Guarded(63, "Client Payment"); });
+  AddButton(TabSheet3, "Payment", "QLT_IMG_24", [this] { ClientPayment(); });
   AddButton(TabSheet3, "History", "QLT_IMG_22", [this] { OpenClients(false); });
   AddButton(TabSheet3, "Add Client", "QLT_IMG_23", [this] {
     if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
@@ -255,7 +256,7 @@ void TChoiceForm::BuildControls() {
     MainForm->Clear_User();
     InfoPanel_Open();
   });
-  AddButton(TabSheet6, "Receive Payment", "QLT_IMG_44", [this] { Guarded(63, "Client Payment"); });
+  AddButton(TabSheet6, "Receive Payment", "QLT_IMG_44", [this] { ClientPayment(); });
   AddButton(TabSheet6, "Vosk Sync", "QLT_IMG_48", [this] { Plain("Vosk Sync"); });
 
   // The Vosk
@@ -490,6 +491,13 @@ void TChoiceForm::Guarded(int pRight, const QString& pScreen, bool pClear) {
 void TChoiceForm::OpenClients(bool pShowAllOutStanding) {
   if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
   clients::ShowViewClients(pShowAllOutStanding);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
+
+void TChoiceForm::ClientPayment() {
+  if (!MainForm || !MainForm->CheckAccess(63, MainForm->The_UserID, true)) return;
+  clients::ShowClientPayment(-1, true);
   MainForm->Clear_User();
   InfoPanel_Open();
 }

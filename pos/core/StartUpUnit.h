@@ -123,6 +123,8 @@ private:
   // Check the right (prompting for another user's code), open the screen, then forget the user.
   void Guarded(int pRight, const QString& pScreen, bool pClear = true);
   // "Clients": the client accounts screen, behind its access right.
+  // "Payment" and "Receive Payment": a client payment after right 63, the client picked in the form.
+  void ClientPayment();
   void OpenClients(bool pShowAllOutStanding);
   // A screen that opens without a check and leaves the user signed in.
   void Plain(const QString& pScreen);
