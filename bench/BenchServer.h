@@ -28,9 +28,7 @@ inline int RunScript(const QStringList& args) { return RunTool(testsupport::FbSe
 class TLoopbackServer {
 public:
   explicit TLoopbackServer(QString dir) : fDir(std::move(dir)) {}
-  ~TLoopbackServer() {
-    if (fPort) RunScript({QStringLiteral("stop"), fDir});
-  }
+  ~TLoopbackServer() { Stop(); }
   TLoopbackServer(const TLoopbackServer&) = delete;
   TLoopbackServer& operator=(const TLoopbackServer&) = delete;
 
@@ -44,6 +42,11 @@ public:
     QFile f(fDir + QStringLiteral("/port"));
     if (f.open(QIODevice::ReadOnly)) fPort = f.readAll().trimmed().toInt();
     return fPort;
+  }
+  // Stops the server when it runs (a run that cannot go on ends without its destructors).
+  void Stop() {
+    if (fPort) RunScript({QStringLiteral("stop"), fDir});
+    fPort = 0;
   }
   // The connection string of the database file `path` through the server; empty when it did not start.
   // The program folder is the one the server's folder lies in, and it gets the server's administrator

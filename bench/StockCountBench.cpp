@@ -73,8 +73,6 @@ begin
   end
 end)SQL";
 
-bool Server(const QStringList& arguments) { return benchserver::RunScript(arguments) == 0; }
-
 // The clerk in the dialog: the sheet chosen and the count typed, then "Update Item Count".
 class CountingDialogs : public BenchDialogs {
 public:
@@ -93,7 +91,7 @@ public:
 
 struct Store {
   QTemporaryDir dir;
-  QString serverDir;
+  benchserver::TLoopbackServer server{dir.path() + "/fb"};
   std::unique_ptr<TdmDBConnection> db;
   TApplicationDataModules modules;
   std::unique_ptr<TMainForm> main;
@@ -105,28 +103,20 @@ struct Store {
   Store() {
     qputenv("QUELTO_HOME", dir.path().toUtf8());
     qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    serverDir = dir.path() + "/fb";
-    if (!Server({"start", serverDir})) {
-      std::fprintf(stderr, "the loopback server did not start\n");
-      std::exit(1);
-    }
+    if (!server.Start()) std::exit(1);
     try {
       Fill();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
-      Server({"stop", serverDir});
+      server.Stop();
       std::exit(1);
     }
   }
   void Fill() {
-    testsupport::WriteServerAccount();
     MakeInstallationSecrets();
-    QFile portFile(serverDir + "/port");
-    portFile.open(QIODevice::ReadOnly);
-    const int port = portFile.readAll().trimmed().toInt();
     const QString path = dir.path() + "/store.fdb";
     testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(QString("127.0.0.1/%1:%2").arg(port).arg(path), "bench_count");
+    db = benchstore::OpenStore(server.Database(path), "bench_count");
     dmDBConnection = db.get();
     FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
     const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
@@ -174,7 +164,6 @@ struct Store {
     MainForm = nullptr;
     modules.Modules.clear();
     db.reset();
-    Server({"stop", serverDir});
   }
 
   static int Target() { return kFirstProduct + kProducts / 2; }
