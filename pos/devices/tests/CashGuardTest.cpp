@@ -2,7 +2,10 @@
 // and what a payment, a refund and a return of inserted cash make of the device's answers.
 #include <gtest/gtest.h>
 
+#include "platform/Registry.h"
 #include "pos/devices/CashGuard.h"
+#include "pos/devices/tests/DeviceTestSupport.h"
+#include "testsupport/TestEnv.h"
 
 namespace {
 
@@ -140,6 +143,53 @@ TEST_F(CashGuardTest, PresentedCashAndItsReturn) {
   EXPECT_EQ(Sim->Calls.mid(3), QStringList({"regret 0", "regret 0"}));
   TCashGuard_Connection again("127.0.0.1", "3101", "");
   EXPECT_EQ(again.GetPresentedAmount(), Currency()) << "a new connection starts from nothing presented";
+}
+
+// The vendor's library as the till loads it: the C calls our simulator library records, the amount
+// callback reaching the connection, and a library that lacks a call.
+class CashGuardLibraryTest : public testsupport::ProgramFolderTest {
+protected:
+  void SetUp() override {
+    fSaved = TCashGuard_Connection::DriverFactory;
+    TCashGuard_Connection::DriverFactory = [this] {
+      return std::make_unique<TCashGuardLibrary>(Reg.ReadString("CReg", "CashGuardDriver", ""));
+    };
+    qputenv("QUELTO_CG_SIM_LOG", QFile::encodeName(Home.Path("cg.log")));
+  }
+  void TearDown() override {
+    TCashGuard_Connection::DriverFactory = fSaved;
+    for (const char* v : {"QUELTO_CG_SIM_LOG", "QUELTO_CG_SIM_PRESENTED", "QUELTO_CG_SIM_NOTPAID"}) qunsetenv(v);
+  }
+  QStringList Calls() { return devicetests::SimLog(Home.Path("cg.log")); }
+  platform::Registry Reg{Home.RegistryFile()};
+
+private:
+  std::function<std::unique_ptr<TCashGuardDriver>()> fSaved;
+};
+
+TEST_F(CashGuardLibraryTest, TheLibraryGetsTheCallsAndReportsThePresentedCash) {
+  Reg.WriteString("CReg", "CashGuardDriver", testsupport::SimLibrary("quelto_cashguard_sim"));
+  qputenv("QUELTO_CG_SIM_PRESENTED", "1250");
+  qputenv("QUELTO_CG_SIM_NOTPAID", "50");
+  {
+    TCashGuard_Connection cg("127.0.0.1", "3101", "4");
+    QString response;
+    ASSERT_TRUE(cg.Make_CG_Connection(response)) << response.toStdString();
+    EXPECT_FALSE(cg.ProcessPayment(88, M("4.55"), response));
+    EXPECT_EQ(response, "Change not available: 0.5\r\namountDueCG: Success");
+    EXPECT_EQ(cg.GetPresentedAmount(), M("12.50"));
+    EXPECT_TRUE(cg.ReturnInsertedCash(0, response));
+  }
+  EXPECT_EQ(Calls(), QStringList({"registerEvents3CG register Events 3CG",
+                                  "initCG Type:RS232;Name:127.0.0.1:3101; AskPayOutAmountLimit:4900; Init Cash Guard",
+                                  "loginStrCG CR 4|Cashier 4|Logging in", "amountDueCG 455 88 do", "regretCG 0 Regret",
+                                  "logoutCG Logout", "exitCG Exit Cash Guard"}));
+
+  Reg.WriteString("CReg", "CashGuardDriver", testsupport::SimLibrary("quelto_cashguard_sim_partial"));
+  TCashGuard_Connection partial("127.0.0.1", "3101", "4");
+  QString response;
+  EXPECT_FALSE(partial.ProcessPayment(88, M("1.00"), response));
+  EXPECT_EQ(response, "Change not available: 0\r\namountDueCG: Response code not found: -1");
 }
 
 }  // namespace
