@@ -22,7 +22,7 @@ using platform::Currency;
 
 namespace cashoffice {
 
-std::function<bool(int, const QDateTime&, double, double, const QString&, const QString&, QString&, double&)>
+std::function<bool(int, const QDateTime&, Currency, Currency, const QString&, const QString&, QString&, Currency&)>
     THooks::DoEFTPayment;
 std::function<void()> THooks::ShowPayWaiterForm;
 
@@ -61,12 +61,12 @@ bool Get_InnerCashBackDefault() {
   return paymentdevices::Get_InnerCashBackDefault();
 }
 
-bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, double pAmount, double pPOSCashBack,
-                  const QString& pInvoiceNumber, const QString& pType, QString& pMessage, double& pTenderAmount) {
+bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, Currency pAmount, Currency pPOSCashBack,
+                  const QString& pInvoiceNumber, const QString& pType, QString& pMessage, Currency& pTenderAmount) {
   if (THooks::DoEFTPayment)
     return THooks::DoEFTPayment(pOpentableID, pInvDate, pAmount, pPOSCashBack, pInvoiceNumber, pType, pMessage,
                                 pTenderAmount);
-  pTenderAmount = 0;
+  pTenderAmount = Currency();
   pMessage = TMainForm::ScreenNotAvailableText("Card terminal");
   return false;
 }

@@ -26,14 +26,15 @@ bool Get_InnerCashBackDefault();
 // Services of other screens. The card terminal: one transaction, true when approved, else false with the
 // reason in pMessage; unset, it refuses as not available. The payslip window of the staff screens.
 struct THooks {
-  static std::function<bool(int pOpentableID, const QDateTime& pInvDate, double pAmount, double pPOSCashBack,
-                            const QString& pInvoiceNumber, const QString& pType, QString& pMessage,
-                            double& pTenderAmount)>
+  static std::function<bool(int pOpentableID, const QDateTime& pInvDate, platform::Currency pAmount,
+                            platform::Currency pPOSCashBack, const QString& pInvoiceNumber, const QString& pType,
+                            QString& pMessage, platform::Currency& pTenderAmount)>
       DoEFTPayment;
   static std::function<void()> ShowPayWaiterForm;
 };
-bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, double pAmount, double pPOSCashBack,
-                  const QString& pInvoiceNumber, const QString& pType, QString& pMessage, double& pTenderAmount);
+bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, platform::Currency pAmount,
+                  platform::Currency pPOSCashBack, const QString& pInvoiceNumber, const QString& pType,
+                  QString& pMessage, platform::Currency& pTenderAmount);
 void ShowPayWaiterForm();
 
 // The supplier payment window (it checks its own right); pSupplierID 0 preselects none. False when the

@@ -425,9 +425,9 @@ bool TPayOutForm::CardCashBack(const QString& pReference, Currency pAmount) {
   if (!MainForm || !MainForm->fInnerTActie) return false;
   AdvGlowButton2->setEnabled(false);
   QString message;
-  double tendered = 0;
-  const bool approved = cashoffice::DoEFTPayment(pReference.toInt(), platform::Clock::Now(), pAmount.ToDouble(),
-                                               pAmount.ToDouble(), "CB" + pReference, "Cash Back", message, tendered);
+  Currency tendered;
+  const bool approved = cashoffice::DoEFTPayment(pReference.toInt(), platform::Clock::Now(), pAmount, pAmount,
+                                               "CB" + pReference, "Cash Back", message, tendered);
   if (!approved) platform::ShowMessage(message);
   AdvGlowButton2->setEnabled(true);
   return approved;

@@ -159,6 +159,8 @@ constexpr TRegSetting kSettings[] = {
     {"CReg", "WaitorForceClockOff", B, "0", "waiters clock out before their report is printed"},
     {"CReg", "DisableKitchPrinter", B, "0", "sent orders print no kitchen tickets"},
     {"CReg", "POSCashBack", B, "0", "a card payment above the amount due is taken as cash back"},
+    {"CReg", "AddPayAddress", T, "255.255.255.255", "where \"Send Payment...\" sends the remote card request"},
+    {"CReg", "AddPayPort", I, "5321", "the UDP port of the remote card request"},
 
     // Slip
     {"Slip", "SlipNumber", I, "1", "next slip number"},

@@ -158,6 +158,12 @@ TInnervation_Class::TInnervation_Class(const QString& pIntegrationType, const QS
 }
 
 TInnervation_Class::~TInnervation_Class() {
+  // A worker's completion touches this transaction: it runs here, before the transaction goes.
+  for (T_TJ_Pay* worker : {fPayment.data(), fReversal.data()})
+    if (worker) {
+      worker->FinishNow();
+      delete worker;
+    }
   if (idThreadComponent) {
     idThreadComponent->Stop();
     idThreadComponent->wait();
@@ -197,13 +203,11 @@ void TInnervation_Class::ProcessPayment() {
       fResponseDesc = "User cancel";
     }
   } else if (fIntegrationType == "Transaction Junction") {
-    fail(TMainForm::ScreenNotAvailableText("Transaction Junction card payments"));
+    frmInnerInfo->gInnervation_Unit = this;
+    StartTJPayment();
+    frmInnerInfo->ExecModal();
   }
 }
-
-void TInnervation_Class::DoReversalCheck() {}
-
-void TInnervation_Class::Cancel_Reverse(const QString& pType) { (void)pType; }
 
 QString TInnervation_Class::CentsText() const {
   QString text = f_Amount.Format(2);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/Currency.h"
+#include "pos/payments/TJ_Pay.h"
 
 struct RInnerAuth {
   QString IntType;      // "Sureswipe", "Interswitch" or "Transaction Junction"; "Sureswipe" when none is given
@@ -65,9 +66,23 @@ public:
   bool GetPromptFlag() const { return fPrompt; }
   bool Debug() const { return fDebug; }
   void SetType(const QString& pType) { fType = pType; }
-  // The card-payment service's reversal is not in this version: these do nothing.
+  // The card-payment service: a payment that got no response code is reversed in the background. The
+  // transaction lives until its reversal has ended: freeing it waits for the reversal's answer (at most its
+  // time-out) and logs it.
   void DoReversalCheck();
   void Cancel_Reverse(const QString& pType);
+
+  // The card-payment service's calls and their completions on the UI thread.
+  void StartTJPayment();
+  void StartTJReversal();
+  void TJPaymentDone(T_TJ_Pay& pWorker);
+  void TJReversalDone(T_TJ_Pay& pWorker);
+  void ReadTJReceipt(const QString& pReply);
+  static QString TJTranTypeName(const QString& pCode);
+  static QString StripBraces(const QString& pText);
+  QString Ref_GUID() const { return fRef_GUID; }
+  // The reversal worker still running for this transaction, if any.
+  T_TJ_Pay* ReversalWorker() const { return fReversal; }
   // Sends the sign-off with the current session id when the terminal link is up.
   void SignOff();
 
@@ -156,6 +171,7 @@ private:
   QMutex fLogLock;
   QElapsedTimer fInterswitchWait;  // since the request went out; invalid when none is out
   TfrmInnerInfo* frmInnerInfo = nullptr;  // owned
+  QPointer<T_TJ_Pay> fPayment, fReversal;  // this transaction's workers while they run
 };
 
 // The current card transaction (set by the caller right after making it, cleared before freeing it).

@@ -326,6 +326,7 @@ void TTenderForm::Refresh() {
   AdvGlowButton12->setVisible(m.VoucherRedeemVisible);
   AdvGlowButton13->setEnabled(m.CashGuardReturnEnabled);
   AdvGlowButton9->setEnabled(m.RoomChargeButtonEnabled);
+  AdvGlowButton19->setEnabled(m.SendPaymentEnabled);
   Pay_Button->setEnabled(m.PayEnabled);
   if (m.Focus == tender::kNoFocus) {
     if (std::find(fFields.begin(), fFields.end(), focusWidget()) != fFields.end()) WayOfPayBox->setFocus();

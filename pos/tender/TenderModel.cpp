@@ -1,6 +1,8 @@
 // The tender's amount fields, the tender list and the running totals.
 #include "pos/tender/TenderModel.h"
 
+#include "pos/tender/AddPayBroadcast.h"
+
 #include <QtWidgets/QLabel>
 
 #include "platform/Dialogs.h"

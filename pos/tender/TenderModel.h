@@ -101,6 +101,8 @@ struct RStoredPayment {
   QString Reference, TID, Bank, Section;
 };
 
+class TAddPayBroadcast;
+
 class TTenderModel {
 public:
   explicit TTenderModel(TCashForm& cash);
@@ -160,6 +162,13 @@ public:
   bool gCardPayment = false;
   bool gMultiTender = false;
   QString fEftPaymentType;
+  // The card amount the terminal approved in this form and the reference it was charged under: a later
+  // PAY of the form with that amount does not charge the card again.
+  std::optional<platform::Currency> gApprovedCard;
+  QString gApprovedCardRef;
+  // "Send Payment..." is enabled; the remote request's broadcast while it runs.
+  bool SendPaymentEnabled = true;
+  std::unique_ptr<TAddPayBroadcast> AddPayBroadcast;
   QString fPaymentReference;
   QString fRef_TID, fRef_BankName, fRef_Section;
   QString fPayMentTypeString;

@@ -12,30 +12,6 @@ namespace tender {
 
 void ServiceNotAvailable(const QString& service) { TMainForm::ScreenNotAvailable(service); }
 
-bool TTenderCardTerminal::CardTyped(TTenderModel&) {
-  ServiceNotAvailable(QStringLiteral("Card terminal"));
-  return false;
-}
-
-std::optional<Currency> TTenderCardTerminal::GetCardPayment(TTenderModel&, Currency) {
-  ServiceNotAvailable(QStringLiteral("Card terminal"));
-  return std::nullopt;
-}
-
-void TTenderCashRecycler::AtShow(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Cash recycler")); }
-
-bool TTenderCashRecycler::StartOfPress(TTenderModel&) {
-  ServiceNotAvailable(QStringLiteral("Cash recycler"));
-  return false;
-}
-
-bool TTenderCashRecycler::Pay(TTenderModel&) {
-  ServiceNotAvailable(QStringLiteral("Cash recycler"));
-  return false;
-}
-
-void TTenderCashRecycler::ReturnInsertedCash(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Cash Guard Return")); }
-
 void TTenderLoyalty::CustomerLoyalty(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Loyalty")); }
 
 void TTenderLoyalty::VoucherRedeem(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Voucher Redeem")); }
@@ -61,8 +37,6 @@ void TTenderFiscal::SendSale(TTenderModel&, const QString& authority, const TPre
                                                         : QStringLiteral("FIRS e-receipt"));
   ticket.Resume(false);
 }
-
-void TTenderOnlinePayments::SendPayment(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Send Payment...")); }
 
 void TTenderOnlinePayments::ConfirmOfflinePayment(TTenderModel&) {
   ServiceNotAvailable(QStringLiteral("Confirm Offline Card Payment"));

@@ -1,9 +1,9 @@
 #pragma once
-// Services the tender reaches that later work builds: the card terminal, the cash recycler's payments,
-// loyalty, the tax-authority records, online payments, room charge, and the completion of a paid sale.
-// Each is one interface; its default says plainly that the service is not available in this version and
-// refuses, so a press never goes on as if the service had answered. The unit that builds a service
-// installs its own implementation in TTenderServices.
+// Services the tender reaches: the card terminal, the cash recycler's payments, loyalty, the tax-authority
+// records, online payments, room charge, and the completion of a paid sale. Each is one interface. The card
+// terminal, the cash recycler and "Send Payment..." are built here (TenderDevices.cpp); the default of a
+// service of later work says plainly that it is not available in this version and refuses, so a press
+// never goes on as if the service had answered. The unit that builds one installs it in TTenderServices.
 
 #include <QtCore/QString>
 #include <memory>
@@ -71,7 +71,9 @@ public:
 class TTenderOnlinePayments {
 public:
   virtual ~TTenderOnlinePayments() = default;
-  virtual void SendPayment(TTenderModel& model);         // "Send Payment..."
+  // "Send Payment...": wakes the remote card device with the sale total and remembers the request in the
+  // sale's UID_1.
+  virtual void SendPayment(TTenderModel& model);
   virtual void ConfirmOfflinePayment(TTenderModel& model);  // "Confirm Offline Card Payment"
 };
 

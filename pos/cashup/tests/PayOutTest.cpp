@@ -251,8 +251,8 @@ TEST_F(PayOutTest, CashBackWithoutATerminalNeedsASupervisorAndTheTerminalsRefere
 TEST_F(PayOutTest, AFailedCashBackBookingIsBookedOnRetryWithoutChargingTheCardAgain) {
   int charged = 0;
   QString chargedAs;
-  cashoffice::THooks::DoEFTPayment = [&](int, const QDateTime&, double amount, double, const QString& invoice,
-                                         const QString&, QString&, double& tendered) {
+  cashoffice::THooks::DoEFTPayment = [&](int, const QDateTime&, Currency amount, Currency, const QString& invoice,
+                                         const QString&, QString&, Currency& tendered) {
     ++charged;
     chargedAs = invoice;
     tendered = amount;

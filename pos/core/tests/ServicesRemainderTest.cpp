@@ -294,7 +294,8 @@ TEST_F(ServicesRemainderTest, CashGuardConnectionIsMadeOnceFromTheStoredSettings
   EXPECT_EQ(cg->fLogInState, 1);
   cg->Close_CGConnection();
   EXPECT_EQ(cg->fLogInState, 0);
-  EXPECT_EQ(device->Calls, QStringList({"init 127.0.0.1:8000", "login 1", "register", "logout", "exit"}));
+  EXPECT_EQ(device->Calls, QStringList({"register", "init Type:RS232;Name:127.0.0.1:8000; AskPayOutAmountLimit:4900;",
+                                        "login CR 1|Cashier 1", "logout", "exit"}));
 
   TCashGuard_Connection unreachable("127.0.0.1", "", "4");
   EXPECT_FALSE(unreachable.Make_CG_Connection(response));

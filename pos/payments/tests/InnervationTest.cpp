@@ -48,8 +48,6 @@ const RCheckCase kChecks[] = {
      "00000000INV1", "00", "Pos Cash Back not allowed on integration"},
     {"PosCashBackOnInterswitch", "Interswitch", "5", "INV1", "M", "T1", "Pos Cash Back", "", "M", "INV1", "00",
      "Pos Cash Back not allowed on integration"},
-    {"LowerCasePosCashBackPassesOnTheService", "Transaction Junction", "5", "INV1", "M", "T1", "pos cash back", "",
-     "M", "INV1", "00", "\"Transaction Junction card payments\" is not available in this version."},
     // Nothing listens on the default port: the message names the port the text fell back to.
     {"PortNotANumberIs4245", "Sureswipe", "5", "INV1", "M", "T1", "Payment", "abc", "M              ",
      "00000000INV1", "00", "Unable to connect to HOST : 127.0.0.1 Port : 4245"},

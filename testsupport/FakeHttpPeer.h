@@ -1,0 +1,58 @@
+#pragma once
+// A scripted HTTP peer on loopback (plain, or HTTPS with the test certificate authority): each path answers
+// its scripted status and body, after a delay, or drops the connection; every request is recorded as it
+// arrived. For the REST services the till calls.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+
+class QThread;
+
+namespace testsupport {
+
+class TestCertificates;
+
+class FakeHttpPeer {
+public:
+  struct Reply {
+    int Status = 200;
+    QByteArray Body;
+    int DelayMs = 0;    // silence before the answer
+    bool Drop = false;  // the connection is closed without an answer
+  };
+  struct Call {
+    QByteArray Method;
+    QString Path;
+    QHash<QByteArray, QByteArray> Headers;  // names in lower case
+    QByteArray Body;
+    QJsonObject Json;  // the body read as a JSON object (empty when it is not one)
+  };
+
+  // Plain HTTP; with `tls`, HTTPS with its server certificate.
+  explicit FakeHttpPeer(const TestCertificates* tls = nullptr);
+  ~FakeHttpPeer();
+  FakeHttpPeer(const FakeHttpPeer&) = delete;
+  FakeHttpPeer& operator=(const FakeHttpPeer&) = delete;
+
+  quint16 Port() const { return fPort; }
+  // "http://127.0.0.1:PORT", or "https://localhost:PORT".
+  QString BaseUrl() const;
+  // The answer of a path; an unscripted path answers 404.
+  void SetReply(const QString& path, Reply reply);
+  QList<Call> Calls() const;
+
+private:
+  class Server;
+  mutable QMutex fLock;
+  QHash<QString, Reply> fReplies;
+  QList<Call> fCalls;
+  QThread* fThread = nullptr;
+  quint16 fPort = 0;
+  bool fTls = false;
+};
+
+}  // namespace testsupport
