@@ -122,7 +122,7 @@ struct Store {
     loadDemo = Seconds([&] { Load(croissant); }, 40);
     searchDemo = Seconds([&] { Search("6001000000035", croissant); }, 40);
     Load(croissant);
-    saveDemo = Seconds([&] { SaveNewCost(); }, 20);
+    saveDemo = Seconds([&] { SaveNewCost(); }, benchsize::Rows(40, 5));
 
     QElapsedTimer timer;
     timer.start();
