@@ -5,6 +5,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <functional>
@@ -162,6 +163,7 @@ TEST_F(ProductSaveTest, ANewNameAddsTheProductWithItsLinkCodesDiscountAndOneLine
   Type(f->SCBarEdit, "600900");
   Type(f->Disc_Edit, "2.5");
   Type(f->edtBrand, "Home");
+  f->LabelListBox->setChecked(true);
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Add NEW product \nScone\n to ACME FOODS", platform::mrYes);
@@ -187,6 +189,8 @@ TEST_F(ProductSaveTest, ANewNameAddsTheProductWithItsLinkCodesDiscountAndOneLine
                  "where S.STOCKTAKE = 'Price updates 09/03/2026' and S.STOCKTAKE_TYPE = 'priceUpdate' and "
                  "T.RETAILTYPE = 'RetailPrice' and T.PRODCOSTOLD = 0 and T.PRODCOSTNEW = 10 and T.PRODRETAILNEW = 20"),
             1);
+  EXPECT_EQ(Values("select PRODUCTNAME, BARCODE, RETAILPRICE from PRODUCTLABELS"), "Scone/600900/20")
+      << "ticked for the label list";
   EXPECT_FALSE(f->New_Prod);
   EXPECT_EQ(f->ProductBox->KeyInt(), pid);
 }
