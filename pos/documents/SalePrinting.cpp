@@ -25,6 +25,8 @@
 #include "pos/documents/SlipReportU.h"
 #include "pos/documents/SlipTemplate.h"
 #include "pos/documents/SlipText.h"
+#include "pos/fiscal/ZRAItemMapping.h"
+#include "pos/orders/OrderGrid.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/tender/ReceiptChoice.h"
 #include "pos/tender/SaleCompletion.h"
@@ -386,6 +388,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
     if (!MainForm) return;
     TSlipTemplate slip(cash, SlipTemplatePortsOf(*MainForm));
     slip.frxSlipUserDataSet.CompanyName = text.CompanyName;
+    FillSlipTaxDevice(slip.frxSlipUserDataSet.Integrations, *MainForm);
     FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, cash);
     PrintSlipOfSale(slip, job.PreviewFlag, true);
   } else {
@@ -401,10 +404,9 @@ bool HasPrintableLine(const TCashForm& cash) {
 
 bool UnsentOrderRow(const TCashForm& cash) {
   if (!cash.Order_Box) return false;
-  for (int r = 0; r < cash.Order_Box->rowCount(); ++r) {
-    const QTableWidgetItem* item = cash.Order_Box->item(r, 3);
-    if (item && !item->text().trimmed().isEmpty()) return true;
-  }
+  const orders::TOrderBox& box = cash.Order_Box->Box();
+  for (int r = 0; r < box.RowCount(); ++r)
+    if (!box.Cell(r, orders::cPID).trimmed().isEmpty()) return true;
   return false;
 }
 
@@ -428,6 +430,7 @@ RInvoicePorts InvoicePortsOfMainForm(TCashForm* cash) {
   ports.AppLocation = MainForm->theApplocation;
   ports.ZAR_Active = MainForm->ZAR_Active;
   ports.FIRS_Active = MainForm->FIRS_Active;
+  ports.ZRA_GetVATType = ZRA_GetVATType;
   const bool zra = MainForm->ZAR_Active;
   ports.Letterhead = [zra] { return LoadMyAddress1(CompInfo, platform::Registry(), true, zra); };
   if (cash) ports.Set_LastPageNum = [cash](int page) { cash->Set_LastPageNum(page); };

@@ -11,6 +11,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/documents/SlipPrinting.h"
+#include "pos/fiscal/ZRAItemMapping.h"
 #include "pos/sales/OpenSale.h"
 
 using platform::Report;
@@ -291,6 +292,12 @@ RSlipTemplatePorts SlipTemplatePortsOf(TMainForm& m) {
   p.UpdatePrintCounter = [&m](int id, const QString& counter) { m.UpdatePrintCounter(id, counter); };
   p.Get_Slip_Logo = [&m] { return m.Get_Slip_Logo(); };
   return p;
+}
+
+void FillSlipTaxDevice(RSlipIntegrations& pSlip, const TMainForm& m) {
+  pSlip.ZAR_Active = m.ZAR_Active;
+  pSlip.FIRS_Active = m.FIRS_Active;
+  pSlip.ZRA_GetVATType = ZRA_GetVATType;
 }
 
 bool PrintSlipOfSale(TSlipTemplate& slip, bool pPreview, bool pPrintFlag) {

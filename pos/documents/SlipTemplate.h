@@ -38,6 +38,8 @@ struct RSlipTemplatePorts {
 
 // The ports wired to the program's main form.
 RSlipTemplatePorts SlipTemplatePortsOf(TMainForm& mainForm);
+// The main form's tax-device flags for the slip, and the ZRA tax class of its lines.
+void FillSlipTaxDevice(RSlipIntegrations& pSlip, const TMainForm& mainForm);
 
 class TSlipTemplate {
 public:

@@ -21,7 +21,7 @@
 
 #include "platform/Form.h"
 #include "pos/stockservices/InvoiceLine.h"
-#include "pos/fiscal/ZambiaZRAThread.h"
+#include "pos/fiscal/ZambiaZRA.h"
 #include "pos/stockservices/PanelPrices.h"
 #include "pos/stockservices/ProductSave.h"
 #include "pos/stockservices/ProductEditorModel.h"
@@ -307,7 +307,7 @@ public:
   QString GetZRAPackUnit(const QString& pUnit) const;
   QString GetZRAQtyUnit(const QString& pUnit) const;
   // The request's end, on the user interface thread; uses nothing of the editor, which may have closed.
-  static void ZRAItemSaved(const RZraThreadOutcome& pOutcome);
+  static void ZRAItemSaved(const T_ZambiaZRA_Thread& pThread);
 
   // --- The supplier tab (UpDateProductDBUSupplier.cpp) ---
   void Button4Click();

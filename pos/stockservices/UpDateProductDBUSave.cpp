@@ -523,11 +523,18 @@ void TUpProdDBForm::SendZRAItem(const QString& pUnit, double pRetail, double /*p
   TPosLinesZRA lines{R_ZambiaZRA_POS{stock::MakeZraItem(f)}};
   R_ZambiaZRA_Auth auth = MainForm->ZAR_Auth;
   auth.lastReqDt = QDateTime(QDate(2023, 12, 15), QTime(14, 23, 12));
-  T_ZambiaZRA_Thread::Create("SaveItem", auth, lines, platform::ProgramFile("temp") + "/",
-                             QString(), QString(), &TUpProdDBForm::ZRAItemSaved);
+  // The thread frees itself; its handler is static, so the outcome is told also after the editor closed.
+  T_ZambiaZRA_Thread::Start("SaveItem", auth, lines, platform::ProgramFile("temp") + "/", QString(), QString(),
+                            &TUpProdDBForm::ZRAItemSaved);
 }
 
-void TUpProdDBForm::ZRAItemSaved(const RZraThreadOutcome& pOutcome) {
-  platform::ShowMessage(pOutcome.gSuccess ? QStringLiteral("ZRA items uploaded")
-                                          : "ZRA Upload Failed: " + pOutcome.gMessage);
+void TUpProdDBForm::ZRAItemSaved(const T_ZambiaZRA_Thread& pThread) {
+  if (pThread.gSuccess) {
+    platform::ShowMessage(QStringLiteral("ZRA items uploaded"));
+    return;
+  }
+  // gMessage is the failed item's; a post that never got an answer leaves it empty.
+  QString why = pThread.gMessage;
+  if (why.isEmpty()) why = QStringLiteral("the ZRA service did not answer");
+  platform::ShowMessage("ZRA Upload Failed: " + why);
 }

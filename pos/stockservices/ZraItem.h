@@ -5,7 +5,7 @@
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
 
-#include "pos/fiscal/ZambiaZRAThread.h"
+#include "pos/fiscal/ZambiaZRA.h"
 
 namespace stock {
 

@@ -342,6 +342,7 @@ void PrintSlip(TTenderModel& m) {
     if (platform::Registry().ReadBool(QStringLiteral("CReg"), QStringLiteral("NewSlip"), true)) {
       TSlipTemplate slip(m.Cash, SlipTemplatePortsOf(*MainForm));
       slip.frxSlipUserDataSet.CompanyName = MainForm->Get_CompInfo(QStringLiteral("Company"));
+      FillSlipTaxDevice(slip.frxSlipUserDataSet.Integrations, *MainForm);
       FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, m.Cash);
       slip.frxSlipUserDataSet.MultiCurrencyTotals = [](Currency total) {
         QList<RSlipExchangeTotal> totals;

@@ -14,6 +14,8 @@
 #include "pos/core/GlowButton.h"
 #include "pos/documents/PrintU.h"
 #include "pos/documents/SalePrinting.h"
+#include "pos/documents/SlipTemplate.h"
+#include "pos/orders/OrderGrid.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/tests/CompletionFixture.h"
 #include "testsupport/LayoutCheck.h"
@@ -260,6 +262,31 @@ TEST_F(SalePrintingTest, TheSlipCarriesTheHeadingCustomerAndTaxLines) {
   EXPECT_TRUE(Cash->gSlipInfo.OrderNumber.isEmpty());
 }
 
+TEST_F(SalePrintingTest, WithTheZambianLinkOnEachLineCarriesItsTaxClass) {
+  MainForm->ZAR_Active = true;
+  Product({.id = 201, .name = "Maize meal"});
+  Product({.id = 202, .name = "Cooking oil"});
+  ExecSql(Sql(), "update PRODUCT set ATT_3 = 'Zero-Rated PO' where PRODUCTID = 202");
+  Scan(201, 1);
+  Scan(202, 1);
+  ASSERT_TRUE(Cash->addProduct(true, false));
+
+  // The A4 invoice.
+  Print_Invoice(*Cash, "open", "TAX INVOICE", "", "", true, true, false, false, false, false);
+  ASSERT_EQ(Jobs.size(), 1u);
+  const QString invoice = Jobs[0].pages.Text();
+  EXPECT_TRUE(invoice.contains("A  Maize meal")) << invoice.toStdString();
+  EXPECT_TRUE(invoice.contains("C2 Cooking oil")) << invoice.toStdString();
+
+  // The slip's lines as its layout reads them.
+  TSlipFieldFeed feed(*Cash);
+  FillSlipTaxDevice(feed.Integrations, *MainForm);
+  QStringList items;
+  for (feed.First(); !feed.Eof(); feed.Next()) items << feed.Value("Item").toString();
+  EXPECT_EQ(items, (QStringList{"A  Maize meal", "C2 Cooking oil"}));
+  MainForm->ZAR_Active = false;
+}
+
 TEST_F(SalePrintingTest, AReprintedSlipTakesTheSalesClientBack) {
   Scan(1, 1);
   ASSERT_TRUE(Cash->addProduct(true, false));
@@ -283,13 +310,11 @@ TEST_F(SalePrintingTest, OpeningTheChooserAsksForThePrintRights) {
 
   // Without right 58 an unsent order line stops it; with none it opens after the question.
   GiveRight(entrytest::kCasey, 59);
-  Cash->Order_Box->setRowCount(1);
-  Cash->Order_Box->setColumnCount(4);
-  Cash->Order_Box->setItem(0, 3, new QTableWidgetItem("new"));
+  Cash->Order_Box->Change([](orders::TOrderBox& box) { box.SetCell(0, orders::cPID, "new"); });
   Dialogs->ExpectInput("User Code", std::nullopt);
   Dialogs->ExpectMessage("You are not allowed to print the bill before sending the order");
   OpenPrintForm(*Cash, "");
-  Cash->Order_Box->setRowCount(0);
+  Cash->ClearOrderBoxes();
   Dialogs->ExpectInput("User Code", std::nullopt);
   bool opened = false;
   Choose("", [&](TPrintForm&) { opened = true; });

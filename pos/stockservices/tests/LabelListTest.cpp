@@ -1,5 +1,10 @@
 // The label list, the price category names and the tax-class categories on a real store, and a saved
-// product registered with the tax authority through a recording request worker.
+// product registered with the tax authority through the fake service on loopback.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonObject>
+#include <QtNetwork/QTcpServer>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -12,6 +17,7 @@
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/ZraItem.h"
 #include "pos/stockservices/tests/EditorFixture.h"
+#include "testsupport/FakeZraService.h"
 
 namespace {
 
@@ -120,13 +126,13 @@ TEST(ZraItem, TheItemTakesItsTypeUnitsCountryAndVatCategoryFromTheFields) {
   EXPECT_EQ(stock::MakeZraItem({"", "", "unit", false, "X", "", "", 0, 1, " 4.00 "}).sftyQty, "4.00");
 }
 
-struct RRecorded {
-  QString kind;
-  R_ZambiaZRA_Auth auth;
-  TPosLinesZRA lines;
-  QString logFolder;
-  T_ZambiaZRA_Thread::TDone done;
-};
+template <class F>
+bool WaitFor(F done, int ms = 30000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
 
 class ZraSaveTest : public editortest::EditorDbTest {
 protected:
@@ -137,16 +143,7 @@ protected:
     Add({5, "Croissant", "10.0000", "20.0000", "no"});
     Exec("update PRODUCT set FLAVOUR = 'FR' where PRODUCTID = 5");
     Commit();
-    Form->ZAR_Auth = {"https://zra.test", "1002", "000", "D1", "SDC9", QDateTime()};
-    T_ZambiaZRA_Thread::Start = [this](const QString& kind, const R_ZambiaZRA_Auth& auth, const TPosLinesZRA& lines,
-                                       const QString& folder, const QString&, const QString&,
-                                       T_ZambiaZRA_Thread::TDone done) {
-      Recorded.push_back({kind, auth, lines, folder, std::move(done)});
-    };
-  }
-  void TearDown() override {
-    T_ZambiaZRA_Thread::Start = nullptr;
-    EditorDbTest::TearDown();
+    Form->ZAR_Auth = {Service.HostAdd(), "1002", "000", "D1", "SDC9", QDateTime()};
   }
   std::unique_ptr<TUpProdDBForm> Loaded() {
     auto f = std::make_unique<TUpProdDBForm>();
@@ -158,43 +155,87 @@ protected:
     f->ProductBoxClick();
     return f;
   }
-  std::vector<RRecorded> Recorded;
+  // Saves a changed brand, closes the editor at once and waits for what the clerk is told at the end.
+  void SaveAndClose(std::unique_ptr<TUpProdDBForm> f, const QString& brand, const QString& told) {
+    f->edtBrand->setText(brand);
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Update product details", platform::mrYes);
+    dialogs->ExpectMessage(told);
+    f->UpdateProductButton->click();
+    EXPECT_EQ(Scalar("select BRAND from PRODUCT where PRODUCTID = 5").toString(), brand);
+    f.reset();
+    EXPECT_TRUE(WaitFor([&] { return dialogs->Pending() == 0; }));
+    EXPECT_EQ(dialogs->Messages().size(), 2u);
+  }
+  QString ProgramTemp() const { return Home.Path("temp/"); }
+
+  testsupport::FakeZraService Service;
 };
 
-TEST_F(ZraSaveTest, ASaveRegistersTheItemAndTheOutcomeIsToldAfterTheEditorClosed) {
+TEST_F(ZraSaveTest, ASavedProductIsPostedAsItsItemAndTheAcceptanceIsToldAfterTheEditorClosed) {
   Form->ZAR_Active = true;
   auto f = Loaded();
   f->edtFavour->setText("ZA");  // the country the product holds is not overwritten
   f->edtSize->clear();
   f->SCSCEdit->setText("ITEM-5");
+  f->QLow_Edit->setText(" 3 ");
   f->Panel.Changed();
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Update product details", platform::mrYes);
+    dialogs->ExpectMessage("ZRA items uploaded");
     f->UpdateProductButton->click();
-    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(Scalar("select FLAVOUR || '/' || SIZE from PRODUCT where PRODUCTID = 5").toString(), "FR/EA");
+    EXPECT_EQ(f->edtSize->text(), "EA");
+    f.reset();
+    EXPECT_TRUE(WaitFor([&] { return dialogs->Pending() == 0; }));
+    EXPECT_EQ(dialogs->Messages().size(), 2u);
   }
-  EXPECT_EQ(Scalar("select FLAVOUR || '/' || SIZE from PRODUCT where PRODUCTID = 5").toString(), "FR/EA");
-  EXPECT_EQ(f->edtSize->text(), "EA");
-  ASSERT_EQ(Recorded.size(), 1u);
-  const RRecorded& r = Recorded.front();
-  EXPECT_EQ(r.kind, "SaveItem");
-  EXPECT_EQ(r.auth.TPIN, "1002");
-  EXPECT_EQ(r.auth.lastReqDt, QDateTime(QDate(2023, 12, 15), QTime(14, 23, 12)));
-  EXPECT_TRUE(r.logFolder.endsWith("temp/"));
-  ASSERT_EQ(r.lines.size(), 1);
-  const R_ZRA_InventoryItem& i = r.lines.front().InventoryItem;
-  EXPECT_EQ(i.itemCd, "ITEM-5");
-  EXPECT_EQ(i.itemClsCd, "5059");
-  EXPECT_EQ(i.orgnNatCd, "ZA");
-  EXPECT_EQ(i.vatCatCd, "C3") << "zero rated";
-  EXPECT_EQ(i.dftPrc, "20.00");
+  const auto sent = Service.RequestsTo("/items/saveItem");
+  ASSERT_EQ(sent.size(), 1);
+  const QJsonObject item = sent.front().Json();
+  const std::pair<const char*, const char*> fields[] = {
+      {"tpin", "1002"},        {"bhfId", "000"},       {"itemCd", "ITEM-5"},  {"itemClsCd", "5059"},
+      {"itemTyCd", "2"},       {"itemNm", "Croissant"}, {"itemStdNm", "Croissant"}, {"orgnNatCd", "ZA"},
+      {"pkgUnitCd", "EA"},     {"qtyUnitCd", "U"},     {"vatCatCd", "C3"},    {"dftPrc", "20.00"},
+      {"sftyQty", "3.00"},      {"isrcAplcbYn", "N"},   {"useYn", "Y"},        {"regrId", "ADMIN"},
+      {"modrNm", "ADMIN"},     {"bcd", ""},            {"addInfo", ""},
+  };
+  for (const auto& [key, value] : fields) EXPECT_EQ(item.value(key).toString(), QString(value)) << key;
+  EXPECT_EQ(QDir(ProgramTemp()).entryList({"SaveItem_ZAR_INPUT_*"}, QDir::Files).size(), 1);
+}
 
-  f.reset();
-  testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage("ZRA Upload Failed: no answer");
-  r.done({false, "no answer"});
-  EXPECT_EQ(dialogs->Pending(), 0u);
+TEST_F(ZraSaveTest, ARefusedItemOrAServiceThatDoesNotAnswerIsToldAfterTheEditorClosed) {
+  Form->ZAR_Active = true;
+  quint16 closedPort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    closedPort = probe.serverPort();
+  }
+  struct Case {
+    const char* what;
+    testsupport::FakeZraService::Reply reply;
+    bool nobodyListens;
+    QString told;
+  };
+  const Case cases[] = {
+      {"refused", testsupport::FakeZraService::Fail("910", "Item class invalid"), false,
+       "ZRA Upload Failed: Item class invalid"},
+      {"a server error", {500, ""}, false, "ZRA Upload Failed: Response Code: 500 response is not successful"},
+      {"connection dropped", {200, "", 0, true}, false, "ZRA Upload Failed: the ZRA service did not answer"},
+      {"nobody listens", testsupport::FakeZraService::Ok(), true, "ZRA Upload Failed: the ZRA service did not answer"},
+  };
+  int brand = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Service.SetReply("/items/saveItem", c.reply);
+    Form->ZAR_Auth.HostAdd =
+        c.nobodyListens ? QStringLiteral("http://127.0.0.1:%1/vsdc").arg(closedPort) : Service.HostAdd();
+    const auto before = Service.RequestsTo("/items/saveItem").size();
+    SaveAndClose(Loaded(), QString("Brand %1").arg(++brand), c.told);
+    EXPECT_EQ(Service.RequestsTo("/items/saveItem").size() - before, c.nobodyListens ? 0 : 1);
+  }
 }
 
 TEST_F(ZraSaveTest, WithTheIntegrationOffASaveSendsNothing) {
@@ -204,24 +245,10 @@ TEST_F(ZraSaveTest, WithTheIntegrationOffASaveSendsNothing) {
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("Update product details", platform::mrYes);
   f->UpdateProductButton->click();
-  QTest::qWait(20);
+  QTest::qWait(100);
   EXPECT_EQ(dialogs->Pending(), 0u);
   EXPECT_EQ(dialogs->Messages().size(), 1u);
-  EXPECT_TRUE(Recorded.empty());
-}
-
-TEST_F(ZraSaveTest, WithoutTheRequestWorkerTheSaveSaysItIsNotAvailable) {
-  T_ZambiaZRA_Thread::Start = nullptr;
-  Form->ZAR_Active = true;
-  auto f = Loaded();
-  f->edtBrand->setText("Home");
-  testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage("Update product details", platform::mrYes);
-  dialogs->ExpectMessage("ZRA Upload Failed: The ZRA smart-invoice link is not available in this version.");
-  f->UpdateProductButton->click();
-  EXPECT_EQ(Scalar("select BRAND from PRODUCT where PRODUCTID = 5").toString(), "Home");
-  QTest::qWait(20);
-  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_TRUE(Service.Requests().isEmpty());
 }
 
 }  // namespace

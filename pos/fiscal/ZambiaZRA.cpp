@@ -1,0 +1,367 @@
+#include "pos/fiscal/ZambiaZRA.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QLocale>
+
+#include <exception>
+
+#include "platform/Clock.h"
+#include "platform/Exception.h"
+#include "platform/FileWrite.h"
+#include "platform/Http.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "pos/fiscal/JsonText.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+enum class TReader { None, ClassCodes, ItemList };
+
+struct RZRARequest {
+  const char* Name;
+  const char* Path;
+  TZRADocument Document;
+  bool NeedsElement;  // reads element 0 (or every element): an empty array makes no call
+  TReader Reader;
+};
+
+// Compared in this order, exactly.
+constexpr RZRARequest kRequests[] = {
+    {"selectCodes", "/code/selectCodes", TZRADocument::Selection, false, TReader::None},
+    {"deviceSetup", "/initializer/selectInitInfo", TZRADocument::Device, false, TReader::None},
+    {"Classification", "/itemClass/selectItemsClass", TZRADocument::Selection, false, TReader::ClassCodes},
+    {"SubmitSale", "/trnsSales/saveSales", TZRADocument::Sale, true, TReader::None},
+    {"SaveItem", "/items/saveItem", TZRADocument::Item, true, TReader::None},
+    {"ItemList", "/items/selectItems", TZRADocument::Selection, false, TReader::ItemList},
+    {"SaveBranchUser", "/branches/saveBrancheUser", TZRADocument::BranchUser, true, TReader::None},
+    {"GetBranches", "/branches/selectBranches", TZRADocument::Selection, false, TReader::None},
+    {"saveBrancheCustomers", "/branches/saveBrancheCustomers", TZRADocument::BranchCustomer, true, TReader::None},
+    {"selectCustomer", "/customers/selectCustomer", TZRADocument::Customer, true, TReader::None},
+    {"selectTrnsPurchaseSales", "/trnsPurchase/selectTrnsPurchaseSales", TZRADocument::Selection, false,
+     TReader::None},
+    {"savePurchase", "/trnsPurchase/savePurchase", TZRADocument::Purchase, true, TReader::None},
+    {"saveStockItems", "/stock/saveStockItems", TZRADocument::StockItems, true, TReader::None},
+    {"saveStockMaster", "/stockMaster/saveStockMaster", TZRADocument::StockMaster, true, TReader::None},
+    {"selectImportItems", "/imports/selectImportItems", TZRADocument::Selection, false, TReader::None},
+    {"updateImportItems", "/imports/updateImportItems", TZRADocument::ImportDecisions, true, TReader::None},
+};
+constexpr const char* kStockMasterPath = "/stockMaster/saveStockMaster";
+
+const RZRARequest* FindRequest(const QString& pName) {
+  for (const RZRARequest& r : kRequests)
+    if (pName == QLatin1String(r.Name)) return &r;
+  return nullptr;
+}
+
+// CR LF line breaks and exactly one CR LF at the end.
+QString WithCrLf(QString pText) {
+  pText.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+  while (pText.endsWith('\n')) pText.chop(1);
+  return pText.replace('\n', QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+// Fields of an item in the order the authority reads them.
+const std::pair<const char*, QString R_ZRA_InventoryItem::*> kItemFields[] = {
+    {"itemCd", &R_ZRA_InventoryItem::itemCd},
+    {"itemClsCd", &R_ZRA_InventoryItem::itemClsCd},
+    {"itemTyCd", &R_ZRA_InventoryItem::itemTyCd},
+    {"itemNm", &R_ZRA_InventoryItem::itemNm},
+    {"itemStdNm", &R_ZRA_InventoryItem::itemStdNm},
+    {"orgnNatCd", &R_ZRA_InventoryItem::orgnNatCd},
+    {"pkgUnitCd", &R_ZRA_InventoryItem::pkgUnitCd},
+    {"qtyUnitCd", &R_ZRA_InventoryItem::qtyUnitCd},
+    {"vatCatCd", &R_ZRA_InventoryItem::vatCatCd},
+    {"iplCatCd", &R_ZRA_InventoryItem::iplCatCd},
+    {"tlCatCd", &R_ZRA_InventoryItem::tlCatCd},
+    {"exciseTxCatCd", &R_ZRA_InventoryItem::exciseTxCatCd},
+    {"btchNo", &R_ZRA_InventoryItem::btchNo},
+    {"bcd", &R_ZRA_InventoryItem::bcd},
+    {"dftPrc", &R_ZRA_InventoryItem::dftPrc},
+    {"addInfo", &R_ZRA_InventoryItem::addInfo},
+    {"sftyQty", &R_ZRA_InventoryItem::sftyQty},
+    {"isrcAplcbYn", &R_ZRA_InventoryItem::isrcAplcbYn},
+    {"useYn", &R_ZRA_InventoryItem::useYn},
+    {"regrNm", &R_ZRA_InventoryItem::regrNm},
+    {"regrId", &R_ZRA_InventoryItem::regrId},
+    {"modrNm", &R_ZRA_InventoryItem::modrNm},
+    {"modrId", &R_ZRA_InventoryItem::modrId},
+};
+// What an item list reply carries of each item, in the order it is read.
+const std::pair<const char*, QString R_ZRA_InventoryItem::*> kItemListFields[] = {
+    {"itemCd", &R_ZRA_InventoryItem::itemCd},
+    {"itemClsCd", &R_ZRA_InventoryItem::itemClsCd},
+    {"itemTyCd", &R_ZRA_InventoryItem::itemTyCd},
+    {"itemNm", &R_ZRA_InventoryItem::itemNm},
+    {"itemStdNm", &R_ZRA_InventoryItem::itemStdNm},
+    {"orgnNatCd", &R_ZRA_InventoryItem::orgnNatCd},
+    {"pkgUnitCd", &R_ZRA_InventoryItem::pkgUnitCd},
+    {"qtyUnitCd", &R_ZRA_InventoryItem::qtyUnitCd},
+    {"vatCatCd", &R_ZRA_InventoryItem::vatCatCd},
+    {"iplCatCd", &R_ZRA_InventoryItem::iplCatCd},
+    {"exciseTxCatCd", &R_ZRA_InventoryItem::exciseTxCatCd},
+    {"btchNo", &R_ZRA_InventoryItem::btchNo},
+    {"bcd", &R_ZRA_InventoryItem::bcd},
+    {"dftPrc", &R_ZRA_InventoryItem::dftPrc},
+    {"addInfo", &R_ZRA_InventoryItem::addInfo},
+    {"sftyQty", &R_ZRA_InventoryItem::sftyQty},
+};
+
+// Fills the record key by key; false at the first key the element lacks, the keys before it kept.
+template <class R, std::size_t N>
+bool TakeFields(const QJsonObject& pElement, const std::pair<const char*, QString R::*> (&pFields)[N], R& pRecord) {
+  for (const auto& [key, field] : pFields) {
+    const auto it = pElement.constFind(QLatin1String(key));
+    if (it == pElement.constEnd()) return false;
+    pRecord.*field = zra::ValueText(*it);
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace zra {
+
+QString CaFile() {
+  const QString named =
+      platform::IniFile(platform::ProgramFile("files/settings.ini")).ReadString("ZRA", "cafile", "").trimmed();
+  if (named.isEmpty() || QDir::isAbsolutePath(named)) return named;
+  return platform::ProgramFile(named);
+}
+
+QString ValueText(const QJsonValue& pValue) {
+  switch (pValue.type()) {
+    case QJsonValue::String: return pValue.toString();
+    case QJsonValue::Double: return QString::number(pValue.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool: return pValue.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(pValue.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(pValue.toArray()).toJson(QJsonDocument::Compact));
+    default: return {};
+  }
+}
+
+}  // namespace zra
+
+T_ZambiaZRA_Thread::T_ZambiaZRA_Thread(const QString& pRequest, const R_ZambiaZRA_Auth& pAuth,
+                                       const TPosLinesZRA& pPOSLines, const QString& pLogFilesPath,
+                                       const QString& pParam_1, const QString& pParam_2)
+    : gRequest(pRequest),
+      gParam_1(pParam_1),
+      gParam_2(pParam_2),
+      fAuth(pAuth),
+      fPOSLines(pPOSLines),
+      fLogFilesPath(pLogFilesPath),
+      fRequest(pRequest),
+      fCaFile(zra::CaFile()) {
+  // The handler runs on the thread that made this one, then the thread goes.
+  connect(this, &QThread::finished, this, [this] {
+    if (OnTerminate) OnTerminate(*this);
+    deleteLater();
+  });
+}
+
+T_ZambiaZRA_Thread::~T_ZambiaZRA_Thread() { wait(); }
+
+T_ZambiaZRA_Thread* T_ZambiaZRA_Thread::Start(const QString& pRequest, const R_ZambiaZRA_Auth& pAuth,
+                                              const TPosLinesZRA& pPOSLines, const QString& pLogFilesPath,
+                                              const QString& pParam_1, const QString& pParam_2,
+                                              std::function<void(T_ZambiaZRA_Thread&)> pOnTerminate) {
+  auto* thread = new T_ZambiaZRA_Thread(pRequest, pAuth, pPOSLines, pLogFilesPath, pParam_1, pParam_2);
+  thread->OnTerminate = std::move(pOnTerminate);
+  thread->start();
+  return thread;
+}
+
+QString T_ZambiaZRA_Thread::PathOf(const QString& pRequest) {
+  const RZRARequest* r = FindRequest(pRequest);
+  return r ? QString::fromLatin1(r->Path) : QString();
+}
+
+void T_ZambiaZRA_Thread::run() {
+  try {
+    Execute();
+  } catch (const platform::Exception& e) {
+    gSuccess = false;
+    gMessage = e.Message();
+  } catch (const std::exception& e) {
+    gSuccess = false;
+    gMessage = QString::fromUtf8(e.what());
+  } catch (...) {
+    gSuccess = false;
+    gMessage = QStringLiteral("The ZRA request failed");
+  }
+}
+
+void T_ZambiaZRA_Thread::Execute() {
+  const RZRARequest* request = FindRequest(fRequest);
+  if (!request) return;
+  if (request->NeedsElement && fPOSLines.isEmpty()) return;
+  const QString path = QString::fromLatin1(request->Path);
+
+  if (request->Document == TZRADocument::Item) {
+    // One document per element; a failed item does not stop the others, and it keeps the run failed.
+    int firstFailed = -1;
+    for (int i = 0; i < fPOSLines.size(); ++i) {
+      PostRequest(path, TZRADocument::Item, i);
+      gItemResults.append({gSuccess, gStatusCode, gMessage, gResponse});
+      if (!gSuccess && firstFailed < 0) firstFailed = i;
+    }
+    if (firstFailed >= 0) {
+      const RZRAOutcome& failed = gItemResults.at(firstFailed);
+      gSuccess = false;
+      gStatusCode = failed.StatusCode;
+      gMessage = failed.Message;
+      gResponse = failed.Response;
+    }
+    return;
+  }
+
+  const bool ok = PostRequest(path, request->Document, 0);
+  if (!ok) return;
+  if (request->Document == TZRADocument::StockItems) {
+    PostRequest(QString::fromLatin1(kStockMasterPath), TZRADocument::StockMasterAfterItems, 0);
+    return;
+  }
+  switch (request->Reader) {
+    case TReader::ClassCodes: ReadClassCodes(); break;
+    case TReader::ItemList: ReadItemList(); break;
+    case TReader::None: break;
+  }
+}
+
+bool T_ZambiaZRA_Thread::PostRequest(const QString& pPath, TZRADocument pKind, int pIndex) {
+  gMessage.clear();
+  gResponse.clear();
+  gSuccess = false;
+  gStatusCode = 0;
+
+  QString error;
+  const std::optional<QString> document = BuildRequestBody(pKind, pIndex, error);
+  if (!document) {
+    // Nothing of a document that cannot be built goes out.
+    gMessage = error;
+    return false;
+  }
+  const QString body = WithCrLf(*document);
+  SaveLogFile(QStringLiteral("ZAR_INPUT"), body);
+
+  platform::Http::Request call;
+  call.Method = "POST";
+  call.Url = fAuth.HostAdd + pPath;
+  call.Headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+  call.Body = body.toUtf8();
+  call.ConnectTimeoutMs = kTimeoutMs;
+  call.TimeoutMs = kTimeoutMs;
+  call.CaFile = fCaFile;
+  const platform::Http::Response response = platform::Http::Send(call);
+  if (!response.Ok()) {
+    gResponse = QString::fromUtf8(response.Body);
+    return false;
+  }
+
+  gResponse = QString::fromUtf8(response.Body);
+  gStatusCode = int(response.Status);
+  SaveLogFile(QStringLiteral("ZAR_RESPONSE"), gResponse);
+  if (response.Status != 200) {
+    gMessage = QStringLiteral("Response Code: %1 response is not successful").arg(response.Status);
+    return false;
+  }
+  const QJsonDocument reply = QJsonDocument::fromJson(response.Body);
+  const QJsonObject top = reply.object();
+  if (reply.isObject() && top.value(QLatin1String("resultCd")).toString() == QLatin1String("000")) gSuccess = true;
+  const auto message = top.constFind(QLatin1String("resultMsg"));
+  gMessage = reply.isObject() && message != top.constEnd() ? zra::ValueText(*message)
+                                                           : QStringLiteral("not able to read response");
+  return gSuccess;
+}
+
+void T_ZambiaZRA_Thread::SaveLogFile(const QString& pTag, const QString& pText) const {
+  if (fLogFilesPath.isEmpty() || pText.isEmpty()) return;
+  const QString name = fRequest + '_' + pTag + '_' + platform::Clock::Now().toString("dd_MM_yyyy_HH_mm_ss_zzz") +
+                       QStringLiteral(".txt");
+  const QString folder = QDir(fLogFilesPath).absolutePath();
+  try {
+    QDir().mkpath(folder);
+    platform::WriteFileWhole(QDir(folder).filePath(name), WithCrLf(pText).toUtf8());
+  } catch (const platform::Exception&) {
+    // A log that cannot be written does not stop the exchange.
+  }
+}
+
+std::optional<QString> T_ZambiaZRA_Thread::BuildRequestBody(TZRADocument pKind, int pIndex, QString& pError) const {
+  TJsonTextWriter doc;
+  doc.Quoted(QStringLiteral("tpin"), fAuth.TPIN);
+  doc.Quoted(QStringLiteral("bhfId"), fAuth.Branch);
+  switch (pKind) {
+    case TZRADocument::Device:
+      doc.Quoted(QStringLiteral("dvcSrlNo"), fAuth.Device);
+      break;
+    case TZRADocument::Selection:
+      doc.Quoted(QStringLiteral("lastReqDt"), fAuth.lastReqDt.toString(QStringLiteral("yyyyMMddHHmmss")));
+      break;
+    case TZRADocument::Item: {
+      const R_ZRA_InventoryItem& item = fPOSLines.at(pIndex).InventoryItem;
+      for (const auto& [key, field] : kItemFields) doc.Quoted(QLatin1String(key), item.*field);
+      break;
+    }
+    case TZRADocument::StockMaster:
+      for (const char* who : {"regrId", "regrNm", "modrNm", "modrId"}) doc.Quoted(QLatin1String(who), QStringLiteral("Admin"));
+      doc.BeginArray(QStringLiteral("stockItemList"));
+      for (const R_ZambiaZRA_POS& line : fPOSLines) {
+        doc.BeginObject();
+        doc.Quoted(QStringLiteral("itemCd"), line.InventoryItem.itemCd);
+        doc.Raw(QStringLiteral("rsdQty"), line.InventoryItem.sftyQty);
+        doc.EndObject();
+      }
+      doc.EndArray();
+      break;
+    default:
+      pError = QStringLiteral("The ZRA document for \"%1\" is not available in this version").arg(fRequest);
+      return std::nullopt;
+  }
+  if (!doc.Error().isEmpty()) {
+    pError = QStringLiteral("ZRA data not sent: ") + doc.Error();
+    return std::nullopt;
+  }
+  return doc.Text();
+}
+
+void T_ZambiaZRA_Thread::ReadList(const char* pArray, const std::function<bool(const QJsonObject&)>& pTakeOne) {
+  const QJsonDocument reply = QJsonDocument::fromJson(gResponse.toUtf8());
+  if (!reply.isObject()) return;
+  const QJsonObject top = reply.object();
+  const auto message = top.constFind(QLatin1String("resultMsg"));
+  if (message != top.constEnd()) gMessage = zra::ValueText(*message);
+  if (top.value(QLatin1String("resultCd")).toString() != QLatin1String("000")) return;
+  const QJsonValue data = top.value(QLatin1String("data"));
+  if (!data.isObject()) return;
+  const QJsonValue list = data.toObject().value(QLatin1String(pArray));
+  if (!list.isArray()) return;
+  for (const QJsonValue& element : list.toArray()) {
+    if (!element.isObject() || !pTakeOne(element.toObject())) return;
+  }
+}
+
+void T_ZambiaZRA_Thread::ReadClassCodes() {
+  static const std::pair<const char*, QString R_ZRA_ClassCodes::*> fields[] = {
+      {"itemClsCd", &R_ZRA_ClassCodes::itemClsCd}, {"itemClsNm", &R_ZRA_ClassCodes::itemClsNm},
+      {"itemClsLvl", &R_ZRA_ClassCodes::itemClsLvl}, {"taxTyCd", &R_ZRA_ClassCodes::taxTyCd},
+      {"mjrTgYn", &R_ZRA_ClassCodes::mjrTgYn},     {"useYn", &R_ZRA_ClassCodes::useYn},
+  };
+  gClassCodes.clear();
+  ReadList("itemClsList", [this](const QJsonObject& element) {
+    gClassCodes.append(R_ZRA_ClassCodes());
+    return TakeFields(element, fields, gClassCodes.last());
+  });
+}
+
+void T_ZambiaZRA_Thread::ReadItemList() {
+  gInventoryItemsZRA.clear();
+  ReadList("itemList", [this](const QJsonObject& element) {
+    gInventoryItemsZRA.append(R_ZRA_InventoryItem());
+    return TakeFields(element, kItemListFields, gInventoryItemsZRA.last());
+  });
+}
