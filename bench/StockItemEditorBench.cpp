@@ -1,6 +1,7 @@
 // The stock item editor in a store of 100,000 products and 200,000 item codes, through the loopback server
 // (every statement a round trip, as at a back-office PC of a store with a server PC): opening it for an
-// invoice, loading a product of a supplier who holds all of them, and a search by item code. Each reports
+// invoice, loading a product of a supplier who holds all of them, a search by item code, and saving a
+// product's new cost (its row, codes, discount, link and price line in one unit). Each reports
 // "ratio_to_demo_store": its time against the same work on the demo store, measured in the same run before
 // the store was filled. "Get next value" of a kind of code reports "ratio_to_plain_read": its time against
 // reading that kind's codes.
@@ -69,7 +70,8 @@ struct Store {
   std::unique_ptr<TMainForm> main;
   std::unique_ptr<TUpProdDBForm> editor;  // for the loads and searches
   int supplier = 0;
-  double openDemo = 0, loadDemo = 0, searchDemo = 0;
+  double openDemo = 0, loadDemo = 0, searchDemo = 0, saveDemo = 0;
+  int saves = 0;
 
   Store() {
     qputenv("QUELTO_HOME", dir.path().toUtf8());
@@ -119,6 +121,8 @@ struct Store {
     openDemo = Seconds([&] { OpenOnce(); }, 10);
     loadDemo = Seconds([&] { Load(croissant); }, 40);
     searchDemo = Seconds([&] { Search("6001000000035", croissant); }, 40);
+    Load(croissant);
+    saveDemo = Seconds([&] { SaveNewCost(); }, benchsize::Rows(40, 5));
 
     QElapsedTimer timer;
     timer.start();
@@ -136,6 +140,8 @@ struct Store {
     OpenOnce();
     Load(54321);
     Search("7000054321", 54321);
+    Load(54321);
+    SaveNewCost();
   }
   ~Store() {
     editor.reset();
@@ -179,6 +185,13 @@ struct Store {
     editor->ProductBoxClick();
     if (editor->ProductBox->KeyInt() != product || editor->New_Prod) std::abort();
   }
+  // The loaded product saved with its cost a cent up or down, as from the invoice capture (no question).
+  void SaveNewCost() {
+    const double cost = editor->gProdCost + (++saves % 2 ? 0.01 : -0.01);
+    editor->KostPriceEdit->setText(QString::number(cost, 'f', 4));
+    editor->Curr1 = cost;
+    if (!editor->Save_P(false)) std::abort();
+  }
   void Search(const QString& code, int product) {
     editor->ToolButton8Click();
     if (!editor->GetProduct(code) || editor->ProductBox->KeyInt() != product) std::abort();
@@ -219,6 +232,15 @@ void BM_ItemCodeSearchAmong200000Codes(benchmark::State& state) {
   Store& s = TheStore();
   Run(state, [&] { s.Search("7000054321", 54321); }, s.searchDemo);
 }
+void BM_SaveAProductAmong100000(benchmark::State& state) {
+  Store& s = TheStore();
+  s.Load(54321);
+  Run(state, [&] { s.SaveNewCost(); }, s.saveDemo);
+}
+BENCHMARK(BM_SaveAProductAmong100000)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchsize::Quick()) b->Iterations(1);
+  else b->MinTime(2);
+});
 BENCHMARK(BM_OpenEditorForAnInvoice)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
   if (benchsize::Quick()) b->Iterations(1);
   else b->MinTime(2);

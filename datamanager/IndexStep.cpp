@@ -12,6 +12,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_RELATEDSUPPP_SUPPLIER", "RELATEDSUPPP", "(SUPPLIERID)"},
       {"I_PRODUCT_DATE", "PRODUCT", "(PRODUCTDATE)"},
       {"I_PRODUCT_CATEGORIE", "PRODUCT", "(CATEGORIE)"},
+      // A product save: the products of its price group, the label list entry of its name.
+      {"I_PRODUCT_PRICEID", "PRODUCT", "(PRICEID)"},
+      {"I_PRODUCTLABELS_NAME", "PRODUCTLABELS", "COMPUTED BY (LOWER(PRODUCTNAME))"},
       // Bin codes alone: an index on TYPE would lure the first-code-of-a-kind subqueries away from the
       // product's own codes.
       {"I_BARCODE_BIN", "BARCODE", "COMPUTED BY (case when TYPE = 'Cost C' then BARCODE end)"},

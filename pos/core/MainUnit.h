@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QTimer;
 class QUdpSocket;
 class TinvoiceA4;
@@ -1194,6 +1195,18 @@ private:
   QTimer* NewTimer(const char* pName, int pInterval);
 
 public:
+  // --- The label list, price categories and tax-class categories (pos/stockservices/MainUnitLabels.cpp) ---
+  // Puts the product on the label print list, replacing the entry of the same name (ignoring case), in
+  // one write unit; false (told) when the entry was not written.
+  bool Add_to_LabelList(const QString& PName, const QString& Cat, const QString& Icode, const QString& Scode,
+                        const QString& Bcode, const QString& Ccode, const QString& Retail, const QString& WHOLESALE,
+                        const QString& OTHER);
+  // Fills the box with the names of the price categories in number order.
+  void SetPriceCat(QComboBox* B_Box);
+  // The product category for tax-authority class pValue, made under "MAIN" when the class is known and no
+  // category has it; pCatName (or the code) when nothing better is found or the store cannot be written.
+  QString GetSetCategory(const QString& pCatName, const QString& pValue);
+
   // --- Deleting, merging and re-linking products (pos/stockservices/MainUnitProductRemoval.cpp) ---
   // Removes the product's link to supplier FromS_ID (0: its first supplier) after the refusal checks and,
   // with Promp_del, a question; the product itself goes, with its audit row and its own rows, once no

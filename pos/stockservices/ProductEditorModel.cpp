@@ -225,9 +225,10 @@ std::optional<int> FirstSupplierOf(const QSqlDatabase& db, int productId) {
 std::optional<int> FindProductByName(const QSqlDatabase& db, const QString& name) {
   const QString n = name.trimmed();
   if (n.isEmpty()) return std::nullopt;
-  QSqlQuery q = ExecSql(db, "select first 1 PRODUCTID from PRODUCT where lower(PRODUCTNAME) = lower(?) order by PRODUCTID",
-                        {n});
-  if (!q.next()) return std::nullopt;
+  // The lowest id of that name, read along the name index only ("+ 0" keeps Firebird from walking the key in
+  // order instead, which passes every product before it: all of them for a name that is new).
+  QSqlQuery q = ExecSql(db, "select min(PRODUCTID + 0) from PRODUCT where lower(PRODUCTNAME) = lower(?)", {n});
+  if (!q.next() || q.value(0).isNull()) return std::nullopt;
   return q.value(0).toInt();
 }
 

@@ -21,7 +21,9 @@
 
 #include "platform/Form.h"
 #include "pos/stockservices/InvoiceLine.h"
+#include "pos/fiscal/ZambiaZRA.h"
 #include "pos/stockservices/PanelPrices.h"
+#include "pos/stockservices/ProductSave.h"
 #include "pos/stockservices/ProductEditorModel.h"
 #include "pos/stockservices/SupplierRecord.h"
 
@@ -277,7 +279,35 @@ public:
   void SetRestaurantCaptions();
 
   // --- Saving (UpDateProductDBUSave.cpp) ---
+  // Checks the panel, filling blank fields with their defaults; false (told, focus on the field) when it
+  // may not be saved.
+  bool check_ProductAdd();
+  // Asks every question first, then writes the product with its codes, discount, supplier link, price
+  // lines, price group and cost roll in one write unit. True when it was written.
+  bool AddProduct(bool pPrompt);
+  // The questions about the four item codes of product Bar_PID (0: a new one): the codes the save stores
+  // or removes.
+  QList<stock::RProductSave::RCode> SetBarodes(int Bar_PID);
+  bool Save_P(bool pPrompt);
   void UpdateProductButtonClick();
+  // Edit > "Delete Product": the product's links removed until it is gone, or told why it stays.
+  void DeleteProduct1Click();
+  // With "Add to label list" ticked, the saved product goes on the label list.
+  void AddToLabelListIfTicked();
+  // The columns the panel gives a save, in order; with pSave also the wholesale levels' conversion notes
+  // and, with the tax-authority link on, the country and size shown where they were empty.
+  stock::TColumns PanelColumns(bool pSave, QStringList* pNotes);
+  // The product now on the panel, as loaded: what a later save compares against.
+  void RememberLoaded(int pProductID);
+  std::optional<stock::RLoadedProduct> LoadedProduct;
+
+  // --- Registering a saved product with the tax authority (UpDateProductDBUSave.cpp) ---
+  void SendZRAItem(const QString& pUnit, double pRetail, double pCost);
+  QString GetZRAItemClass(const QString& pCategory);
+  QString GetZRAPackUnit(const QString& pUnit) const;
+  QString GetZRAQtyUnit(const QString& pUnit) const;
+  // The request's end, on the user interface thread; uses nothing of the editor, which may have closed.
+  static void ZRAItemSaved(const T_ZambiaZRA_Thread& pThread);
 
   // --- The supplier tab (UpDateProductDBUSupplier.cpp) ---
   void Button4Click();

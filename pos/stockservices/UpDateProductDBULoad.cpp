@@ -1,5 +1,6 @@
 // The stock item editor: choosing a supplier, finding a product by name or item code and loading it into the
 // product panel, starting a new product, and what the panel shows for the unit of sale.
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -64,6 +65,7 @@ void TUpProdDBForm::ConnectProductPanel() {
 
   connect(NewProductButton, &QPushButton::clicked, this, [this] { ToolButton8Click(); });
   connect(UpdateProductButton, &QPushButton::clicked, this, [this] { UpdateProductButtonClick(); });
+  connect(DeleteProduct1, &QAction::triggered, this, [this] { DeleteProduct1Click(); });
   connect(BatchButton, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabSheet3); });
   connect(InvoiceButton, &QPushButton::clicked, this, [this] { ToggleInvoicePanels(); });
   connect(ScaleButton, &QPushButton::clicked, this, [this] { ItemCodeScaleClick(); });
@@ -207,6 +209,9 @@ void TUpProdDBForm::ProductBoxClick() {
     ApplyUnitOfSale();
     Set_rental();
     Update_Save = false;
+    // What a save compares against: the panel and the row as they are now.
+    if (New_Prod) LoadedProduct.reset();
+    else RememberLoaded(pid);
   });
 }
 
@@ -406,6 +411,7 @@ void TUpProdDBForm::ToolButton8Click() {
   FillCategoryBoxes(0, 0, 0);
   UnitBox->setCurrentIndex(0);
   Panel.NewProduct();
+  LoadedProduct.reset();
   ApplyUnitOfSale();
   Set_rental();
   Set_Prod_New();

@@ -255,26 +255,25 @@ TEST_F(StockItemEditorTest, PanelShowsNewOrExistingAndTheNameIsCutAt150) {
   EXPECT_TRUE(f->Update_Save);
   EXPECT_FALSE(f->TBProp->isEnabled()) << "no links until the product is loaded or saved again";
 
-  // Saving a product comes with its own version: until then "Save" says so, and Enter on the last code
-  // field too.
+  // "Save", and Enter on the last code field too, ask before adding the product; No writes nothing.
   const struct {
     const char* what;
     std::function<void()> press;
-    const char* saving;
   } saves[] = {
-      {"the button Save", [&] { f->UpdateProductButton->click(); }, "Saving a product"},
+      {"the button Save", [&] { f->UpdateProductButton->click(); }},
       {"Enter on the cost code", [&] {
          f->SCCostCEdit->setFocus();
          QTest::keyClick(f->SCCostCEdit, Qt::Key_Return);
-       }, "Saving a product"},
+       }},
   };
   for (const auto& save : saves) {
     SCOPED_TRACE(save.what);
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText(save.saving));
+    dialogs->ExpectMessage("Add NEW product \n" + QString(150, 'a'), platform::mrNo);
     save.press();
     EXPECT_EQ(dialogs->Messages().size(), 1);
   }
+  EXPECT_EQ(Scalar("select count(*) from PRODUCT where PRODUCTNAME starting with 'aaa'").toInt(), 0);
   EXPECT_TRUE(f->Update_Save) << "nothing was saved";
 
   // A typed name that is no product: NEW, and the previous details go on Yes.
