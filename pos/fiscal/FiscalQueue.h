@@ -39,7 +39,9 @@ public:
   // A claim older than this is taken to be of a till that stopped while sending.
   static constexpr int kStaleClaimSecs = 600;
 
+  // The program's queue. Each till has one; tests make several to stand for several tills.
   static TFiscalQueue& Instance();
+  TFiscalQueue() = default;
 
   // Puts a report in the queue inside the caller's unit (a sale's final save), after its first attempt.
   static void Add(const QSqlDatabase& db, const QString& pAuthority, const QString& pKind, int pSource,

@@ -219,8 +219,10 @@ void TFiscalSale::ZRASaleDone(T_ZambiaZRA_Thread& thread, tender::TTenderModel& 
   ticket.Resume(true);
 }
 
-void InstallZRAQueueSender() {
-  TFiscalQueue::Instance().SetSender(
+void InstallZRAQueueSender() { InstallZRAQueueSender(TFiscalQueue::Instance()); }
+
+void InstallZRAQueueSender(TFiscalQueue& pQueue) {
+  pQueue.SetSender(
       QStringLiteral("ZRA"), QStringLiteral("SubmitSale"),
       [](const RFiscalQueueRow& row, std::function<void(const RFiscalAnswer&)> done) {
         const R_ZambiaZRA_Auth auth = MainForm ? MainForm->ZAR_Auth : R_ZambiaZRA_Auth();

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
 
+#include "pos/fiscal/FiscalQueue.h"
 #include "pos/fiscal/ZambiaZRA.h"
 #include "pos/tender/TenderServices.h"
 
@@ -32,4 +33,5 @@ QString ZRAPortalAddress();
 
 // The fiscal queue's sender of Zambian sale reports: a checked receipt turns the sale's offline record
 // complete.
+void InstallZRAQueueSender(TFiscalQueue& pQueue);
 void InstallZRAQueueSender();

@@ -200,4 +200,55 @@ TEST_F(ZRASalePayTest, AnExportWithoutADestinationSendsNothingAndLeavesTheSaleOp
   EXPECT_EQ(Cash->gCurrency.TheCode, QString());
 }
 
+TEST_F(ZRASalePayTest, ASaleWithoutAReportableLineIsNeitherSentNorQueued) {
+  Scan(1, 1);
+  for (RProductDetails& l : Cash->ProductsSold) l.P_NameArray = "Rounding";
+  tender::TTenderModel& m = Open();
+  m.SetFieldText(tender::tCash, "10");
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(WaitFor([&] { return m.OK_Done; }, 5000));
+  EXPECT_EQ(Sent(), 0);
+  EXPECT_EQ(Count("select count(*) from TRANSENT"), 0);
+  EXPECT_EQ(Queued(), 0);
+}
+
+// Two tills on one server, each with its own connection and its own queue, draining the same store.
+class ZRAQueueServerTest : public ZRASalePayTest {
+protected:
+  bool ThroughServer() const override { return true; }
+};
+
+TEST_F(ZRAQueueServerTest, TwoTillsDrainingOneStoreSendEachReportOnce) {
+  Service.SetReply("/trnsSales/saveSales", FakeZraService::Fail("999", "Server busy"));
+  Dialogs->ExpectMessage("ZAR data not sent.");
+  tender::TTenderModel& m = Pay();
+  ASSERT_TRUE(m.OK_Done);
+  const int id = Cash->opentable_ID_Var;
+  ASSERT_EQ(Queued(), 1);
+  Service.SetReply("/trnsSales/saveSales", FakeZraService::Ok(kReceipt));
+
+  TdmDBConnection* tillA = Db.get();
+  TdmDBConnection tillB(nullptr, "second_till");
+  tillB.QueltoDBConnection.Database = Db->QueltoDBConnection.Database;
+  tillB.QueltoDBConnection.Open();
+  tillB.MainTransaction.StartTransaction();
+  TFiscalQueue queueA, queueB;
+  InstallZRAQueueSender(queueA);
+  InstallZRAQueueSender(queueB);
+
+  ASSERT_TRUE(queueA.SendNext());
+  // The other till's tick while the first is sending: the row is taken, nothing goes out.
+  dmDBConnection = &tillB;
+  EXPECT_FALSE(queueB.SendNext());
+  dmDBConnection = tillA;
+  ASSERT_TRUE(WaitFor([&] { return !queueA.Busy(); }));
+  dmDBConnection = &tillB;
+  EXPECT_FALSE(queueB.SendNext());
+  dmDBConnection = tillA;
+  EXPECT_EQ(Sent(), 2);  // the refused first attempt, then the one send from the queue
+  EXPECT_EQ(Record(id).value(0).left(11), "complete|88");
+  EXPECT_EQ(Queued(), 0);
+  tillB.MainTransaction.Rollback();
+}
+
 }  // namespace
