@@ -212,6 +212,34 @@ TEST_F(ZRASalePayTest, ASaleWithoutAReportableLineIsNeitherSentNorQueued) {
   EXPECT_EQ(Queued(), 0);
 }
 
+TEST_F(ZRASalePayTest, ACreditNoteNamesTheReceiptOfTheSaleItCredits) {
+  ExecSql(Sql(), "insert into TRANSENT (TRS_ID, TRS_OPENTABLEID, TRS_TYPE, TRS_STATUS, TRS_UID_2) values "
+                 "(next value for GEN_TRANSENT_TRS_ID, 900, 'ZAR_ZAMBIA', 'offline', null)");
+  ExecSql(Sql(), "insert into TRANSENT (TRS_ID, TRS_OPENTABLEID, TRS_TYPE, TRS_STATUS, TRS_UID_2) values "
+                 "(next value for GEN_TRANSENT_TRS_ID, 900, 'ZAR_ZAMBIA', 'complete', ' 77 ')");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  Service.SetReply("/trnsSales/saveSales", FakeZraService::Ok(kReceipt));
+  Scan(2, 1);
+  Cash->gClientDetails.ClientID = 7;
+  Cash->gCreditDetails.CreditFlag = true;
+  Cash->gCreditDetails.CreditLink_OTID = 900;
+  Cash->gCreditDetails.CreditReason = QString(300, 'r');
+  ASSERT_TRUE(Cash->addProduct(false, false));
+  tender::TTenderModel& m = Open();
+  m.gFIRS_PaymentType = "O";
+  tender::TTenderServices::Fiscal->SendSale(m, "ZRA", m.Ticket());
+  ASSERT_TRUE(WaitFor([&] { return Count("select count(*) from TRANSENT where TRS_OPENTABLEID = ?",
+                                         {Cash->opentable_ID_Var}) == 1; }));
+  const QJsonObject sent = Service.RequestsTo("/trnsSales/saveSales").value(0).Json();
+  EXPECT_EQ(sent.value("orgInvcNo").toInt(), 77);
+  EXPECT_EQ(sent.value("rcptTyCd").toString(), "R");
+  EXPECT_EQ(sent.value("orgSdcId").toString(), "SDC0010");
+  EXPECT_EQ(sent.value("pmtTyCd").toString(), "07");
+  EXPECT_EQ(Text("select char_length(TRS_MESSAGE) from TRANSENT where TRS_OPENTABLEID = ?", {Cash->opentable_ID_Var}),
+            "250");
+}
+
 // Two tills on one server, each with its own connection and its own queue, draining the same store.
 class ZRAQueueServerTest : public ZRASalePayTest {
 protected:
