@@ -607,6 +607,8 @@ void TMainForm::ReadIntegrationFlags() {
   if (ZAR_Active) {
     InstallZRAQueueSender();
     TFiscalQueue::Instance().Start();
+  } else {
+    TFiscalQueue::Instance().Stop();
   }
   if (fVetroLoyaltyActive) tmLoyaltyCheck->start();
   else tmLoyaltyCheck->stop();

@@ -1,5 +1,6 @@
 #include "pos/fiscal/FiscalQueue.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
@@ -8,8 +9,13 @@
 #include "shared/DBConnectionModU.h"
 
 TFiscalQueue& TFiscalQueue::Instance() {
-  static TFiscalQueue queue;
-  return queue;
+  // Lives as long as the program; its timer stops when the application quits.
+  static TFiscalQueue* queue = new TFiscalQueue;
+  return *queue;
+}
+
+TFiscalQueue::TFiscalQueue() {
+  connect(&fTimer, &QTimer::timeout, this, [this] { SendNext(); });
 }
 
 void TFiscalQueue::Add(const QSqlDatabase& db, const QString& pAuthority, const QString& pKind, int pSource,
@@ -30,7 +36,8 @@ void TFiscalQueue::RemoveSenders() {
 }
 
 void TFiscalQueue::Start(int pIntervalMs) {
-  if (!fTimer.isActive()) connect(&fTimer, &QTimer::timeout, this, [this] { SendNext(); }, Qt::UniqueConnection);
+  if (QCoreApplication* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, &TFiscalQueue::Stop, Qt::UniqueConnection);
   fTimer.start(pIntervalMs);
 }
 

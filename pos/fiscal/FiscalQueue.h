@@ -41,7 +41,7 @@ public:
 
   // The program's queue. Each till has one; tests make several to stand for several tills.
   static TFiscalQueue& Instance();
-  TFiscalQueue() = default;
+  TFiscalQueue();
 
   // Puts a report in the queue inside the caller's unit (a sale's final save), after its first attempt.
   static void Add(const QSqlDatabase& db, const QString& pAuthority, const QString& pKind, int pSource,
@@ -52,6 +52,7 @@ public:
   // The timer sends the next waiting report every interval, whatever else is switched on.
   void Start(int pIntervalMs = kIntervalMs);
   void Stop();
+  bool Running() const { return fTimer.isActive(); }
   bool Busy() const { return fBusy; }
 
   // Claims the oldest waiting report that has a sender and sends it; false when none was claimed (nothing

@@ -212,6 +212,19 @@ TEST_F(ZRASalePayTest, ASaleWithoutAReportableLineIsNeitherSentNorQueued) {
   EXPECT_EQ(Queued(), 0);
 }
 
+TEST_F(ZRASalePayTest, TheQueuesOwnTimerSendsAWaitingReport) {
+  Service.SetReply("/trnsSales/saveSales", FakeZraService::Fail("999", "Server busy"));
+  Dialogs->ExpectMessage("ZAR data not sent.");
+  ASSERT_TRUE(Pay().OK_Done);
+  ASSERT_EQ(Queued(), 1);
+  Service.SetReply("/trnsSales/saveSales", FakeZraService::Ok(kReceipt));
+  TFiscalQueue::Instance().Start(20);
+  const bool sent = WaitFor([&] { return !TFiscalQueue::Instance().Busy() && Queued() == 0; });
+  TFiscalQueue::Instance().Stop();
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(Sent(), 2);
+}
+
 TEST_F(ZRASalePayTest, ACreditNoteNamesTheReceiptOfTheSaleItCredits) {
   ExecSql(Sql(), "insert into TRANSENT (TRS_ID, TRS_OPENTABLEID, TRS_TYPE, TRS_STATUS, TRS_UID_2) values "
                  "(next value for GEN_TRANSENT_TRS_ID, 900, 'ZAR_ZAMBIA', 'offline', null)");
