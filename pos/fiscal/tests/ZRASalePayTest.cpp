@@ -71,27 +71,28 @@ protected:
     return rows;
   }
   int Queued() { return Count("select count(*) from FISCALQUEUE"); }
+  void AcceptedSale() {
+    Service.SetReply("/trnsSales/saveSales", FakeZraService::Ok(kReceipt));
+    tender::TTenderModel& m = Pay();
+    ASSERT_TRUE(m.OK_Done);
+    const int id = Cash->opentable_ID_Var;
+    EXPECT_EQ(Sent(), 1);
+    const QJsonObject sent = Service.RequestsTo("/trnsSales/saveSales").first().Json();
+    EXPECT_EQ(sent.value("cisInvcNo").toString(), QString::number(id));
+    EXPECT_EQ(sent.value("itemList").toArray().size(), 1);
+    EXPECT_EQ(Cash->gSlipInfo.FIRS_InvNo, "88");
+    EXPECT_EQ(Cash->gSlipInfo.FIRS_UID, "SIGN-88");
+    EXPECT_EQ(Cash->gSlipInfo.FIRS_SID, "SDC0010");
+    EXPECT_EQ(Cash->gSlipInfo.FIRS_QRCODE, "https://portal.test/qr?88");
+    EXPECT_EQ(Record(id), QStringList{"complete|88|SIGN-88|https://portal.test/qr?88|20.00"});
+    EXPECT_EQ(Queued(), 0);
+    EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}), "closed");
+  }
 
   FakeZraService Service;
 };
 
-TEST_F(ZRASalePayTest, AnAcceptedSaleCarriesItsReceiptOnTheSlipAndACompleteRecord) {
-  Service.SetReply("/trnsSales/saveSales", FakeZraService::Ok(kReceipt));
-  tender::TTenderModel& m = Pay();
-  ASSERT_TRUE(m.OK_Done);
-  const int id = Cash->opentable_ID_Var;
-  EXPECT_EQ(Sent(), 1);
-  const QJsonObject sent = Service.RequestsTo("/trnsSales/saveSales").first().Json();
-  EXPECT_EQ(sent.value("cisInvcNo").toString(), QString::number(id));
-  EXPECT_EQ(sent.value("itemList").toArray().size(), 1);
-  EXPECT_EQ(Cash->gSlipInfo.FIRS_InvNo, "88");
-  EXPECT_EQ(Cash->gSlipInfo.FIRS_UID, "SIGN-88");
-  EXPECT_EQ(Cash->gSlipInfo.FIRS_SID, "SDC0010");
-  EXPECT_EQ(Cash->gSlipInfo.FIRS_QRCODE, "https://portal.test/qr?88");
-  EXPECT_EQ(Record(id), QStringList{"complete|88|SIGN-88|https://portal.test/qr?88|20.00"});
-  EXPECT_EQ(Queued(), 0);
-  EXPECT_EQ(Text("select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", {id}), "closed");
-}
+TEST_F(ZRASalePayTest, AnAcceptedSaleCarriesItsReceiptOnTheSlipAndACompleteRecord) { AcceptedSale(); }
 
 TEST_F(ZRASalePayTest, ARefusedConnectionCompletesOfflineAndTheQueueSendsTheSameBytesOnceWhenTheLinkIsBack) {
   // Nothing listens at the link's address.
@@ -258,6 +259,8 @@ class ZRAQueueServerTest : public ZRASalePayTest {
 protected:
   bool ThroughServer() const override { return true; }
 };
+
+TEST_F(ZRAQueueServerTest, AnAcceptedSaleThroughTheServerCarriesItsReceipt) { AcceptedSale(); }
 
 TEST_F(ZRAQueueServerTest, TwoTillsDrainingOneStoreSendEachReportOnce) {
   Service.SetReply("/trnsSales/saveSales", FakeZraService::Fail("999", "Server busy"));
