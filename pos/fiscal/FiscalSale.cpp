@@ -177,10 +177,23 @@ void TFiscalSale::SendZRASale(tender::TTenderModel& model, const QString& paymen
   }
   document = *text;
   tender::TTenderModel* m = &model;
+  const RRowValues values = RowValues(cash);
   T_ZambiaZRA_Thread::StartSale(auth, document, LogFolder(), QString::number(s.OpenTableId),
-                                [this, m, ticket, document](T_ZambiaZRA_Thread& t) {
-                                  if (!ticket.Alive()) return;
-                                  ZRASaleDone(t, *m, ticket, document);
+                                [this, m, ticket, document, values](T_ZambiaZRA_Thread& t) {
+                                  if (ticket.Alive()) {
+                                    ZRASaleDone(t, *m, ticket, document);
+                                    return;
+                                  }
+                                  // The tender is gone; a receipt is kept all the same, so that the
+                                  // next PAY of the sale reuses it instead of reporting it twice.
+                                  if (!t.gSuccess) return;
+                                  try {
+                                    RunWriteUnit([&](const QSqlDatabase& db) { InsertRow(db, values, RZRAReceipt::Of(t)); });
+                                  } catch (const std::exception& e) {
+                                    if (MainForm)
+                                      MainForm->LogError(QStringLiteral("ZRA receipt not recorded: ") +
+                                                             QString::fromUtf8(e.what()), -1, "ZRASaleDone");
+                                  }
                                 });
 }
 

@@ -187,6 +187,20 @@ TEST_F(ZRASalePayTest, AReceiptRecordedBeforeACompletionThatFailedIsReusedWithou
   EXPECT_EQ(Cash->gSlipInfo.FIRS_mrcNo, "MRC01");
 }
 
+TEST_F(ZRASalePayTest, AReceiptThatArrivesAfterTheTenderClosedIsStillRecorded) {
+  FakeZraService::Reply slow = FakeZraService::Ok(kReceipt);
+  slow.DelayMs = 300;
+  Service.SetReply("/trnsSales/saveSales", slow);
+  Scan(1, 1);
+  tender::TTenderModel& m = Open();
+  m.SetFieldText(tender::tCash, "10");
+  m.Pay_ButtonClick();
+  const int id = Cash->opentable_ID_Var;
+  Model.reset();  // the tender closed while the report was on its way
+  ASSERT_TRUE(WaitFor([&] { return Record(id).size() == 1; }, 10000));
+  EXPECT_EQ(Record(id).first().left(11), "complete|88");
+}
+
 TEST_F(ZRASalePayTest, AnExportWithoutADestinationSendsNothingAndLeavesTheSaleOpen) {
   Dialogs->ExpectMessage("Please set destination country");
   Scan(1, 1);
