@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/fiscal/FiscalQueue.h"
 #include "pos/fiscal/FiscalSale.h"
 #include "pos/tender/SaleCompletion.h"
@@ -225,6 +226,28 @@ TEST_F(ZRASalePayTest, ASaleWithoutAReportableLineIsNeitherSentNorQueued) {
   EXPECT_EQ(Sent(), 0);
   EXPECT_EQ(Count("select count(*) from TRANSENT"), 0);
   EXPECT_EQ(Queued(), 0);
+}
+
+TEST_F(ZRASalePayTest, AQueueSendsOnlyTheKindsItHasASenderFor) {
+  RunWriteUnit([](const QSqlDatabase& db) {
+    TFiscalQueue::Add(db, "FIRS", "SubmitSale", 5, "{}", "offline");
+    TFiscalQueue::Add(db, "ZRA", "saveStockItems", 6, "{}", "offline");
+  });
+  TFiscalQueue till;
+  InstallZRAQueueSender(till);
+  EXPECT_FALSE(till.SendNext());
+  EXPECT_EQ(Sent(), 0);
+  EXPECT_EQ(Text("select list(FQ_STATE || FQ_ATTEMPTS) from FISCALQUEUE"), "waiting1,waiting1");
+  // Another kind's sender takes its own row only.
+  QList<int> sources;
+  till.SetSender("FIRS", "SubmitSale", [&sources](const RFiscalQueueRow& row, auto done) {
+    sources << row.Source;
+    done(RFiscalAnswer{true, {}, {}});
+  });
+  EXPECT_TRUE(till.SendNext());
+  EXPECT_FALSE(till.SendNext());
+  EXPECT_EQ(sources, QList<int>{5});
+  EXPECT_EQ(Text("select list(FQ_SOURCE) from FISCALQUEUE"), "6");
 }
 
 TEST_F(ZRASalePayTest, TheQueuesOwnTimerSendsAWaitingReport) {
