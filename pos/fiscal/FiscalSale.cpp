@@ -120,12 +120,9 @@ void TFiscalSale::SendZRASale(tender::TTenderModel& model, const QString& paymen
   model.FiscalRows = nullptr;
   RZRASaleSource s;
   QString document;
+  std::optional<RZRAReceipt> recorded;
   try {
-    if (const std::optional<RZRAReceipt> recorded = RecordedReceipt(cash.opentable_ID_Var)) {
-      SetSlip(cash.gSlipInfo, *recorded);
-      ticket.Resume(true);
-      return;
-    }
+    recorded = RecordedReceipt(cash.opentable_ID_Var);
     s.OpenTableId = cash.opentable_ID_Var;
     s.InvDate = cash.opentable_INVDate.isValid() ? cash.opentable_INVDate : platform::Clock::Now();
     s.TheTotalSales = cash.TheTotalSales;
@@ -149,6 +146,11 @@ void TFiscalSale::SendZRASale(tender::TTenderModel& model, const QString& paymen
     platform::ShowMessage(QStringLiteral("The sale could not be read for the ZRA: ") + QString::fromUtf8(e.what()) +
                           QStringLiteral("\nPAY again."));
     ticket.Resume(false);
+    return;
+  }
+  if (recorded) {
+    SetSlip(cash.gSlipInfo, *recorded);
+    ticket.Resume(true);
     return;
   }
 
