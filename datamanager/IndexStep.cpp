@@ -19,8 +19,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_DISCOUNT_CAPTION", "DISCOUNT", "(CAPTION, PAGE)"},
       {"I_PRODUCTBATCH_PID", "PRODUCTBATCH", "(PRODUCTID)"},
       {"I_LOCATION_NAME", "LOCATION", "COMPUTED BY (UPPER(LOCATION))"},
-      // Button pages: the rows of one page.
+      // Button pages: the rows of one page; the print location of a product's order line.
       {"I_BUTTONS_PAGENUM", "BUTTONS", "(PAGE)"},
+      {"I_BUTTONS_PRODUCTID", "BUTTONS", "(PRODUCTID)"},
       // Cash-up: till transactions and shift records of a period or a drawer.
       {"I_TRANSACT_T_DATE_TS", "TRANSACT", "(T_DATE_TS)"},
       {"I_TRANSACT_TDATESTAMP", "TRANSACT", "(TDATESTAMP)"},

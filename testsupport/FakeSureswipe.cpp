@@ -1,6 +1,7 @@
 #include "testsupport/FakeSureswipe.h"
 
 #include <QtCore/QElapsedTimer>
+#include <chrono>
 #include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
@@ -83,6 +84,17 @@ QList<QByteArray> FakeSureswipe::Received() const {
 QStringList FakeSureswipe::Messages() const {
   QStringList texts;
   for (const QByteArray& framed : Received()) texts << QString::fromLatin1(framed.mid(6));
+  return texts;
+}
+
+QStringList FakeSureswipe::MessagesOnce(int count, int ms) const {
+  QElapsedTimer waited;
+  waited.start();
+  QStringList texts = Messages();
+  while (texts.size() < count && waited.elapsed() < ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    texts = Messages();
+  }
   return texts;
 }
 

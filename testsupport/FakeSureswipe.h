@@ -59,6 +59,9 @@ public:
   // The messages as they came on the wire, framing included, and their texts.
   QList<QByteArray> Received() const;
   QStringList Messages() const;
+  // The texts once `count` have come, or what has come after `ms`: the till may end its exchange before
+  // this terminal has read its last message.
+  QStringList MessagesOnce(int count, int ms = 2000) const;
 
 private:
   void Run(std::atomic<int>* port);

@@ -29,7 +29,6 @@
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
-std::function<void(TPriceListForm&)> TPriceListHooks::Add_The_Product;
 std::function<void(TPriceListForm&, int)> TPriceListHooks::ShowItemCodes;
 std::function<bool(int, QLabel*)> TPriceListHooks::GetProdImageURL;
 std::function<void(TPriceListForm&)> TPriceListHooks::ShowQuickFind;

@@ -29,8 +29,6 @@ class TPriceListForm;
 // Services of other screens the finder reaches. Each left empty says that it is not available in this
 // version (the picture stays hidden without a word: it is asked on every move in the grid).
 struct TPriceListHooks {
-  // The hand-off of the chosen products to the opener, by the mode flags.
-  static std::function<void(TPriceListForm&)> Add_The_Product;
   // The item-code editor on a product, modal.
   static std::function<void(TPriceListForm&, int productId)> ShowItemCodes;
   // Loads the product's picture into the label; true when there is one.
@@ -117,6 +115,8 @@ public:
 
   // --- Operations ---
   void LocateTheBarCode();
+  // The chosen products to the screen that opened the finder (its owner), by the mode flag
+  // (FinderHandOff.cpp).
   void Add_The_Product();
   void ViewAll();
   void NameStartSearch();

@@ -299,11 +299,6 @@ void TPriceListForm::ShowPicture() {
 
 // ---- commands ----
 
-void TPriceListForm::Add_The_Product() {
-  if (TPriceListHooks::Add_The_Product) TPriceListHooks::Add_The_Product(*this);
-  else TMainForm::ScreenNotAvailable("Add product");
-}
-
 void TPriceListForm::ItemCodesClick() {
   TPassword_Form prompt(this);
   prompt.PassNum = 25;

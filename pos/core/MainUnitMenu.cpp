@@ -19,6 +19,7 @@
 #include "pos/core/AboutSN.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DMod6U.h"
+#include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
@@ -289,7 +290,13 @@ void TMainForm::Manufacture1Click() { MenuScreen(20, "Manufacture", true, true);
 void TMainForm::Process1Click() { MenuScreen(20, "Purchase Order", true, true); }
 void TMainForm::Create1Click() { ScreenNotAvailable("Purchase Order"); }
 void TMainForm::Stocksold1Click() { MenuScreen(21, "Items sold", true, true); }
-void TMainForm::Editstockcode1Click() { MenuScreen(25, "Item codes", false, true); }
+void TMainForm::Editstockcode1Click() {
+  if (!CheckAccess(25, The_UserID, true)) return;
+  TPBarcodeForm codes(this);
+  codes.updatebox();
+  codes.ShowModal();
+  ChoiceForm_InfoPanel_Open();
+}
 void TMainForm::S1Click() { DoMonthEND(platform::Clock::Now()); }
 void TMainForm::Viewmonthendtotals1Click() { Show_MonthEndTotals(); }
 

@@ -182,6 +182,7 @@ int Run(QApplication& app) {
   InstallSaleDocumentScreens();
   clients::InstallClients();
   InstallSaleCommands();
+  InstallOrderBox();
   // Refunds, kept documents, split and transfer, the cash-up chooser.
   InstallCreditNote();
   InstallSaleDocuments();

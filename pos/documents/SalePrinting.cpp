@@ -26,6 +26,7 @@
 #include "pos/documents/SlipTemplate.h"
 #include "pos/documents/SlipText.h"
 #include "pos/fiscal/ZRAItemMapping.h"
+#include "pos/orders/OrderGrid.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/tender/ReceiptChoice.h"
 #include "pos/tender/SaleCompletion.h"
@@ -403,10 +404,9 @@ bool HasPrintableLine(const TCashForm& cash) {
 
 bool UnsentOrderRow(const TCashForm& cash) {
   if (!cash.Order_Box) return false;
-  for (int r = 0; r < cash.Order_Box->rowCount(); ++r) {
-    const QTableWidgetItem* item = cash.Order_Box->item(r, 3);
-    if (item && !item->text().trimmed().isEmpty()) return true;
-  }
+  const orders::TOrderBox& box = cash.Order_Box->Box();
+  for (int r = 0; r < box.RowCount(); ++r)
+    if (!box.Cell(r, orders::cPID).trimmed().isEmpty()) return true;
   return false;
 }
 

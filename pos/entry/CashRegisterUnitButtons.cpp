@@ -377,6 +377,7 @@ void TCashForm::Action4Execute(QObject* Sender) {
     const QSqlDatabase db = TSaleLifecycle::Db();
     const std::optional<entry::RButtonRow> row = entry::ReadButton(db, ButtonName, PageNum);
     if (!row) return;
+    SHLocation(row->ProductID);
     QSqlQuery p = ExecSql(db, "select RETAILPRICE from PRODUCT where PRODUCTID = ?", {row->ProductID});
     if (!p.next()) {
       ButtonPriceLabel->setText("NA");

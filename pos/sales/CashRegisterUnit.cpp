@@ -33,6 +33,7 @@
 #include "pos/documents/SalePrintButtons.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/orders/OrderGrid.h"
 #include "shared/FDConnection.h"
 #include <QtSql/QSqlQuery>
 
@@ -190,7 +191,11 @@ void TCashForm::BuildControls() {
   PInfoLabel = new QLabel("Product info", this);
   QTYLabel = new QLabel("QTY", this);
   pInfoPannel = new QLabel(this);
-  for (QLabel* l : {PInfoLabel, QTYLabel, pInfoPannel}) info->addWidget(l);
+  // Where the last pressed product is kept; shown only for a product with a location.
+  LocationLabel = new QLabel("Location", this);
+  LocationLabel->setObjectName("LocationLabel");
+  LocationLabel->setVisible(false);
+  for (QLabel* l : {PInfoLabel, QTYLabel, pInfoPannel, LocationLabel}) info->addWidget(l);
   left->addLayout(info);
 
   auto* right = new QVBoxLayout;
@@ -201,10 +206,12 @@ void TCashForm::BuildControls() {
   RightPageControl->addTab(OrderTab, "Kitchen Order");
   RightPageControl->addTab(InvoiceTab, "Customer Invoice");
   auto* orders = new QVBoxLayout(OrderTab);
-  Order_Box = new QTableWidget(0, 2, OrderTab);
-  Confirmed_Box = new QTableWidget(0, 2, OrderTab);
-  orders->addWidget(Order_Box);
-  orders->addWidget(Confirmed_Box);
+  Order_Box = new TOrderGrid(OrderTab);
+  Order_Box->setObjectName("Order_Box");
+  Confirmed_Box = new TOrderGrid(OrderTab);
+  Confirmed_Box->setObjectName("Confirmed_Box");
+  orders->addWidget(Order_Box, 2);
+  orders->addWidget(Confirmed_Box, 1);
   auto* invoice = new QVBoxLayout(InvoiceTab);
   ListBox1 = new QListWidget(InvoiceTab);
   invoice->addWidget(ListBox1);
@@ -279,6 +286,7 @@ void TCashForm::BuildControls() {
   BuildPromotionControls();
   BuildCommandControls();
   BuildDocumentControls();
+  BuildOrderControls();
 }
 
 bool TCashForm::ReadEnvironment() {
@@ -327,10 +335,6 @@ void TCashForm::FormCreate() {
     }
     for (TAdvGlowButton* b : {ClearItemsButton, NoChargeButton, ReturnButton, ServiceChargeButton, FuelButton})
       MainForm->Set_BtnColors(b, false);
-  }
-  for (QTableWidget* g : {Order_Box, Confirmed_Box}) {
-    g->setColumnWidth(0, 40);
-    g->setColumnWidth(1, 275);
   }
 
   fAllowNegativeSale = Reg("CReg", "AllowNegativeSale");
@@ -429,7 +433,6 @@ void TCashForm::FormShow() {
   ExportDestinationButton->setVisible(MainForm && MainForm->ZAR_Active);
   SetCurrencyButton->setVisible(MainForm && MainForm->ZAR_Active);
   ItemsSelected = QList<bool>(50, false);
-  Confirmed_Box->setSelectionBehavior(QAbstractItemView::SelectRows);
   ServiceChargeButton->setVisible(!(MainForm && MainForm->SimpleView()));
   FuelButton->setVisible(false);
   SaleState.fCanClose = false;

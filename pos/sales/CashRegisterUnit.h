@@ -29,6 +29,8 @@ class QTableWidget;
 class QTimer;
 class TAdvGlowButton;
 class TCashForm;
+class TOrderGrid;
+struct ROrderBoxRow;
 class TStretchHandle;
 class TfrmButtonEdit;
 class QMenu;
@@ -113,8 +115,8 @@ public:
   QWidget* InvoiceTab = nullptr;
   QTableWidget* BarcodeGrid = nullptr;      // the sale's lines
   QListWidget* ListBox1 = nullptr;          // the customer invoice
-  QTableWidget* Order_Box = nullptr;
-  QTableWidget* Confirmed_Box = nullptr;
+  TOrderGrid* Order_Box = nullptr;       // the kitchen order lines not sent yet
+  TOrderGrid* Confirmed_Box = nullptr;   // the ones sent
   QLineEdit* CodeEdit = nullptr;            // the code edit of the scan tab
   QLabel* ToTalEdit = nullptr;
   QLabel* CountLabel = nullptr;
@@ -567,6 +569,41 @@ public:
   // tables back into the current period under its own number; false (told) when it did not.
   bool Clone_OpenTable(int pIDToClone);
 
+  // --- The kitchen order box: lines entering it, their print location, the tab's buttons and the
+  // corrections (pos/orders/CashRegisterUnitOrders.cpp) ---
+  TAdvGlowButton* AdvGlowButton21 = nullptr;  // up
+  TAdvGlowButton* AdvGlowButton22 = nullptr;  // down
+  TAdvGlowButton* AdvGlowButton23 = nullptr;  // "View Invoice"
+  TAdvGlowButton* AdvGlowButton24 = nullptr;  // "View Order"
+  TAdvGlowButton* AdvGlowButton25 = nullptr;  // "Keypad"
+  TAdvGlowButton* AdvGlowButton17 = nullptr;  // "Modifier"
+  TAdvGlowButton* AdvGlowButton26 = nullptr;  // "Note"
+  TAdvGlowButton* AdvGlowButton19 = nullptr;  // remove the selected line
+  QLabel* LocationLabel = nullptr;            // "Location": where the last pressed product is kept
+  void BuildOrderControls();
+  // Set by every change of the order box; the unsent lines are written to the store while it is set.
+  bool SaveOrders() const;
+  void SetSaveOrders(bool pSave);
+  void Add_To_Order_Box(const ROrderBoxRow& pRow);
+  QString GetButtonKitchenLocation(int pButtonID, const QString& pPID, const QString& pButtonCaption,
+                                   QString& pLocationQtyAdjust);
+  void Order_BoxClick();
+  void SHLocation(int pPID);
+  void AdvGlowButton21Click();
+  void AdvGlowButton22Click();
+  void AdvGlowButton23Click();
+  void AdvGlowButton24Click();
+  void AdvGlowButton25Click();
+  void AdvGlowButton17Click();
+  void AdvGlowButton26Click();
+  void AdvGlowButton19Click();
+  // Brings the order rows of group pGroup (or "remove all") in line with the sale; false when they were
+  // left as they were (the reason has been shown).
+  bool RemoveFromOrderBox(const QString& pGroup, bool pKeepLines);
+  bool AskInstruction(const QString& pHeading, QString& pText);
+  // Empties both order boxes (a new sale).
+  void ClearOrderBoxes();
+
 protected:
   void FormShow() override;
   void FormCloseQuery(bool& CanClose) override;
@@ -592,3 +629,6 @@ struct TDocumentHooks {
 };
 // Makes the transactions list bring kept documents back through the sales screen.
 void InstallSaleDocuments();
+// Makes product entry, the void form and the commands reach the sales screen's kitchen order box, and a
+// new sale ask for the take-away choice.
+void InstallOrderBox();

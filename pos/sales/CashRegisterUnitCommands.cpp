@@ -14,6 +14,7 @@
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/entry/EntryHooks.h"
+#include "pos/orders/OrderGrid.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/KeyU.h"
 #include "pos/sales/RemoveProductU.h"
@@ -215,13 +216,11 @@ void TCashForm::CorrectionButtonClick() {
 
 bool TCashForm::RemoveSaleItem(bool pFromOrderBox, bool pCorrection, bool pWaste) {
   if (!SaleState.ClickFlag || !Right(2)) return false;
-  const auto cell = [this](int row, int col) {
-    const QTableWidgetItem* it = Order_Box->item(row, col);
-    return it ? it->text() : QString();
-  };
+  const orders::TOrderBox& box = Order_Box->Box();
+  const auto cell = [&box](int row, int col) { return box.Cell(row, col); };
   QString group;
   if (pFromOrderBox) {
-    group = Order_Box->currentRow() >= 0 ? cell(Order_Box->currentRow(), 15) : QString();
+    group = box.HasSelection() ? cell(box.Selected, orders::cInsGroup) : QString();
     if (group.trimmed().isEmpty()) {
       platform::ShowMessage("Please select item to remove");
       return false;
@@ -253,10 +252,10 @@ bool TCashForm::RemoveSaleItem(bool pFromOrderBox, bool pCorrection, bool pWaste
   if (group.isEmpty()) group = removedGroup;
   if (group != QLatin1String("remove all")) {
     const auto usable = [&](int r) { return !cell(r, 3).isEmpty() && !cell(r, 1).isEmpty(); };
-    for (int r = 0; r < Order_Box->rowCount(); ++r) {
+    for (int r = 0; r < box.RowCount(); ++r) {
       if (!usable(r)) continue;
       if (!removedGroup.isEmpty() ? cell(r, 15) == removedGroup : removedProduct != -1 && cell(r, 3).toInt() == removedProduct) {
-        Order_Box->selectRow(r);
+        Order_Box->SelectRow(r);
         if (removedGroup.isEmpty()) group = cell(r, 15);
         break;
       }
@@ -392,8 +391,7 @@ void TCashForm::ClearItemsClick() {
   if (HideBPanel) ButtonPanel->setVisible(false);
   UpdateTableFlag = false;
   setArrayLength(-1);
-  Order_Box->setRowCount(0);
-  Confirmed_Box->setRowCount(0);
+  ClearOrderBoxes();
   ClearBarcodeGrid();
   ClrCashDisplay();
   ShowDisplay();

@@ -56,6 +56,7 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
   if (MainForm) MainForm->CommitWork();
   SaleState.gPatronNumber = 1;
   TakeOut.clear();
+  ClearOrderBoxes();
   if (MainForm && MainForm->TakeOutOption() && TCashFormHooks::SelectTakeOut) TCashFormHooks::SelectTakeOut(*this);
   pClientInfo.clear();
   ToTalEdit->setText("0");

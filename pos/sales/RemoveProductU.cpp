@@ -16,6 +16,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/entry/EntryPrompts.h"
+#include "pos/orders/OrderGrid.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
 #include "shared/DBConnectionModU.h"
@@ -350,9 +351,9 @@ void TRemoveForm::RemoveSelected(bool pReplaceStock, const QString& pVoidType, c
       } else {
         if (!Right(2)) return;
         bool sent = false;
-        QTableWidget* box = fCash.Confirmed_Box;
-        for (int r = 0; box && r < box->rowCount() && !sent; ++r)
-          if (QTableWidgetItem* cell = box->item(r, 3)) sent = cell->text().trimmed() == QString::number(line.PID_Array);
+        const orders::TOrderBox& box = fCash.Confirmed_Box->Box();
+        for (int r = 0; r < box.RowCount() && !sent; ++r)
+          sent = box.Cell(r, orders::cPID).trimmed() == QString::number(line.PID_Array);
         if (sent && !Right(49)) return;
       }
     }

@@ -8,8 +8,9 @@
 class TCashForm;
 
 struct TSaleCommandHooks {
-  // Takes the kitchen-order rows of a modifier group off the order grids.
-  static std::function<void(TCashForm&, const QString& group, bool all)> RemoveFromOrderBox;
+  // Brings the kitchen-order rows of a line group (or every row, with the group "remove all") in line with
+  // the sale after a void or correction; keepLines leaves the product rows and clears their "#"-rows.
+  static std::function<void(TCashForm&, const QString& group, bool keepLines)> RemoveFromOrderBox;
   // The split form, modal: split (false) or transfer (true) of the screen's sale to another.
   static std::function<void(TCashForm&, bool transfer, int transferOTID)> ShowSplitForm;
   // The currency form, modal; false when left without a choice. Code, symbol and rate are filled.

@@ -59,7 +59,6 @@ protected:
   }
   void TearDown() override {
     Form.reset();
-    TPriceListHooks::Add_The_Product = nullptr;
     TPriceListHooks::ShowItemCodes = nullptr;
     TScanHooks::ProductFinder = nullptr;
     TScanHooks::ButtonPageFinder = nullptr;
@@ -334,10 +333,6 @@ TEST_F(FinderTest, TheSalesScreenOpensTheFinderOnTheTypedCode) {
   TScanHooks::ProductFinder(*Cash, false, "60099");
   EXPECT_TRUE(saleMode);
   EXPECT_EQ(shown, QStringList{"O'Brien's Stout"});
-  // The hand-off is not part of this version and says so.
-  Open([](TPriceListForm& f) { f.AddProductFlag = true; });
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Add product"));
-  QTest::keyClick(Form->DBGrid1, Qt::Key_Return);
 }
 
 TEST_F(FinderTest, TheGridReadsAPageAtATimeAndSelectAllTakesEveryRow) {
@@ -550,6 +545,12 @@ TEST_F(FinderCloudTest, TheCloudsProductsFillTheGridAndTheHandOffRefusesThem) {
   EXPECT_EQ(Cell(1, "WH_NAME"), "Branch");
   EXPECT_TRUE(Form->fVoskProducts);
   EXPECT_FALSE(Form->ActivityIndicator1->isVisible());
+  // A cloud product is not in this store: the sale gets nothing.
+  Form->AddProductFlag = true;
+  Form->DBGrid1->setCurrentIndex(Form->Rows().index(0, 0));
+  Dialogs->ExpectMessage("Vosk products can not be added at this stage");
+  QTest::keyClick(Form->DBGrid1, Qt::Key_Return);
+  EXPECT_TRUE(Cash->ProductsSold.isEmpty());
   const auto calls = Peer->CallsOf("ItemSearch");
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0].User, "ann@example.com");

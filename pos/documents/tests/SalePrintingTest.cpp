@@ -15,6 +15,7 @@
 #include "pos/documents/PrintU.h"
 #include "pos/documents/SalePrinting.h"
 #include "pos/documents/SlipTemplate.h"
+#include "pos/orders/OrderGrid.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/tests/CompletionFixture.h"
 #include "testsupport/LayoutCheck.h"
@@ -309,13 +310,11 @@ TEST_F(SalePrintingTest, OpeningTheChooserAsksForThePrintRights) {
 
   // Without right 58 an unsent order line stops it; with none it opens after the question.
   GiveRight(entrytest::kCasey, 59);
-  Cash->Order_Box->setRowCount(1);
-  Cash->Order_Box->setColumnCount(4);
-  Cash->Order_Box->setItem(0, 3, new QTableWidgetItem("new"));
+  Cash->Order_Box->Change([](orders::TOrderBox& box) { box.SetCell(0, orders::cPID, "new"); });
   Dialogs->ExpectInput("User Code", std::nullopt);
   Dialogs->ExpectMessage("You are not allowed to print the bill before sending the order");
   OpenPrintForm(*Cash, "");
-  Cash->Order_Box->setRowCount(0);
+  Cash->ClearOrderBoxes();
   Dialogs->ExpectInput("User Code", std::nullopt);
   bool opened = false;
   Choose("", [&](TPrintForm&) { opened = true; });

@@ -51,6 +51,7 @@ TEST_F(SureswipeTest, SendsEachMessageFramedBehindItsLength) {
       Framed("E0202|00|" + kSession + "||1250||"),
       "000023G0801|SESSION000000001|",  // 23 characters behind 0, 0, 0, 0, 2, 3
   };
+  terminal.MessagesOnce(int(expected.size()));
   EXPECT_EQ(terminal.Received(), expected);
   EXPECT_EQ(expected[1].count('|'), 24);
   EXPECT_TRUE(t->IsSuccess());
@@ -145,7 +146,7 @@ TEST_P(SureswipeReplyTest, PaidOnlyWhenApprovedAndFinished) {
   EXPECT_FALSE(t->WaitWindow()->isVisible());
   EXPECT_EQ(t->IsSuccess(), c.Paid);
   EXPECT_EQ(t->GetMessage(), c.Message);
-  EXPECT_EQ(Kinds(terminal.Messages()), c.Sent);
+  EXPECT_EQ(Kinds(terminal.MessagesOnce(int(c.Sent.size()))), c.Sent);
   const RInnerReceipt r = t->GetReceipt();
   EXPECT_EQ(r.ResponseCode, c.ReceiptCode);
   EXPECT_EQ(r.ResponseDesc, c.ReceiptDesc);
