@@ -4,7 +4,11 @@
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
+#include <atomic>
+
 namespace {
+
+std::atomic<int> gRetries{0};
 
 void StartQuietly(TFDTransaction& t) {
   try {
@@ -49,7 +53,10 @@ void RunWriteUnit(const std::function<void(const QSqlDatabase& db)>& work) {
       break;
     } catch (const platform::Exception& e) {
       const bool lost = RollBack(t);
-      if (!lost && attempt < 3 && IsUpdateConflict(e.Message())) continue;
+      if (!lost && attempt < 3 && IsUpdateConflict(e.Message())) {
+        ++gRetries;
+        continue;
+      }
       // The screen reads on in a fresh transaction; after a lost link the next piece of work connects.
       if (!lost) StartQuietly(t);
       throw;
@@ -61,3 +68,5 @@ void RunWriteUnit(const std::function<void(const QSqlDatabase& db)>& work) {
   // The unit is committed; the next piece of work connects again if this start fails.
   StartQuietly(t);
 }
+
+int WriteUnitRetries() { return gRetries.load(); }

@@ -19,3 +19,6 @@ public:
 // and the next start connects again. Otherwise the main transaction is started again afterwards, for the
 // screen's next piece of work.
 void RunWriteUnit(const std::function<void(const QSqlDatabase& db)>& work);
+
+// How many units of this process ran again after an update conflict (the busy-store load reports it).
+int WriteUnitRetries();

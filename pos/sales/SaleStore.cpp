@@ -410,8 +410,6 @@ void TSaleStore::SaveUnit(bool pUpdateProductDB) {
   if (ShowProgress) ShowProgress(0);
   Sale.SplitCreditFlag = false;
   if (headerRefused) return;
-  // A per-line stock hook, when one is set, has already moved the stock in the line loop.
-  if (pUpdateProductDB && !Env.StockDeduction) DeductStock(-1);
   WriteClientTransaction();
   WriteCreditLink();
   if (Env.Link_Loyalty_Voucher && Sale.opentable_ID_Var != 0 && !Sale.gLoyatyInvRef.isEmpty() &&
@@ -420,6 +418,10 @@ void TSaleStore::SaveUnit(bool pUpdateProductDB) {
   const bool finalRows = pUpdateProductDB && FinalSaveRows;
   WriteHeaderTotals(!finalRows);
   if (finalRows) FinalSaveRows();
+  // The stock rows are the ones tills selling the same products share: they are taken last, so that each
+  // is held only from here to the commit. A per-line stock hook, when one is set, has already moved the
+  // stock in the line loop.
+  if (pUpdateProductDB && !Env.StockDeduction) DeductStock(-1);
 }
 
 // The main connection, whose link to the server a failed statement may have lost.

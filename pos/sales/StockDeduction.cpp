@@ -3,6 +3,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Clock.h"
@@ -112,6 +113,7 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
     for (const RProductDetails& line : sale.ProductsSold)
       if (line.PID_Array >= 1 && !pids.contains(line.PID_Array)) pids << line.PID_Array;
     const QHash<int, RProductFacts> facts = ReadFacts(pids);
+    LockInProductOrder(pids);
     QList<RPlainLine> run;
     for (int i = 0; i < sale.ProductsSold.size(); ++i) {
       const RProductDetails& line = sale.ProductsSold[i];
@@ -149,6 +151,34 @@ void TStockDeduction::DeductLine(const TOpenSale& sale, int pDirection, int inde
   Deduct_Sale_Stock(sale, pDirection, line.PID_Array, pDirection < 0 ? -line.Q_Array : line.Q_Array,
                     line.P_WriteOff_Q_Array, line.P_WeightArray, line.P_SPKGArray, line.P_Batch.BatchID, index,
                     line.P_InstructArray, line.P_LocationQtyAdjust);
+}
+
+// The sale's stock rows are taken in product order before any of them changes: two tills selling the same
+// products then wait on each other in turn, never each holding a row that the other waits for (a deadlock,
+// which the server breaks only after seconds). The lines then move in their own order.
+void TStockDeduction::LockInProductOrder(const QList<int>& pids) {
+  static const QByteArray sql = [] {
+    QStringList places;
+    for (int i = 0; i < kFactsBatch; ++i) places << "?";
+    return QString("select PRODUCTID from PRODUCT where PRODUCTID in (%1) order by PRODUCTID with lock")
+        .arg(places.join(", "))
+        .toLatin1();
+  }();
+  QList<int> sorted = pids;
+  std::sort(sorted.begin(), sorted.end());
+  for (int from = 0; from < sorted.size(); from += kFactsBatch) {
+    QVariantList params;
+    for (int i = 0; i < kFactsBatch; ++i)
+      params << (from + i < sorted.size() ? QVariant(sorted[from + i]) : QVariant(QMetaType(QMetaType::Int)));
+    try {
+      QSqlQuery& q = Sql().Run(sql.constData(), params);
+      while (q.next()) {
+      }
+    } catch (const platform::Exception& e) {
+      if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
+      throw;
+    }
+  }
 }
 
 QHash<int, TStockDeduction::RProductFacts> TStockDeduction::ReadFacts(const QList<int>& pids) {

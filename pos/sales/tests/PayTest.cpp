@@ -442,10 +442,10 @@ TEST_F(FinalSaveStockTest, AFailureAfterTheDeductionLeavesStockAndSaleUnchanged)
   EXPECT_DOUBLE_EQ(Stock(13), 47);
 }
 
-// Another till holds a change of the same stock row while this till's final save runs: the save waits for
-// it, loses the race, rolls back and saves again on a fresh transaction, with the keys in memory as before
-// the first try.
-TEST_F(FinalSaveStockTest, ALostStockRaceSavesTheWholeSaleAgain) {
+// Another till holds a change of the same stock row while this till's final save runs: the save takes the
+// row once that till has committed and goes on from its figure, on its first try, with the keys in memory
+// kept; both sales count. (A lost race on the sale's own rows runs the save again: SaleStoreTest.)
+TEST_F(FinalSaveStockTest, AStockRowHeldByAnotherTillIsWaitedForAndBothSalesCount) {
   ThreeLines();
   ASSERT_TRUE(Store.addProduct(true, false));
   const int id = Sale.opentable_ID_Var;
@@ -472,7 +472,7 @@ TEST_F(FinalSaveStockTest, ALostStockRaceSavesTheWholeSaleAgain) {
   EXPECT_EQ(Sale.opentable_ID_Var, id);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Sale.ProductsSold[i].PSLinkID, links[i]);
   EXPECT_EQ(Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ?", {id}), 3);
-  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'addProduct stock conflict'"), 1);
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'addProduct stock conflict'"), 0);
 }
 
 // The stock-change rows of a sale (its waste on the day's write-off sheet, the recipe trace and the log of

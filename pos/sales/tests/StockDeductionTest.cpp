@@ -494,4 +494,83 @@ TEST_F(StockDeductionTest, AStaleTransactionCannotOverwriteAnotherTillsSale) {
   EXPECT_DOUBLE_EQ(Qty(1), 92);
 }
 
+// Tills meet on the stock rows of the products they both sell. Each sale takes those rows in product
+// order, whatever the order of its lines, so that two tills wait on each other in turn instead of each
+// holding a row the other waits for (a deadlock, which the server breaks only after seconds).
+TEST_F(StockDeductionTest, ASaleTakesItsStockRowsInProductOrderWhateverTheOrderOfItsLines) {
+  Add({1, "Coke", 100});
+  Add({2, "Pie", 100});
+  Tx().Commit();
+  const auto open = [&](TFDConnection& c) {
+    c.Database = DbPath;
+    c.Open();
+  };
+  // Till B is in the middle of its save: it holds the Coke row.
+  TFDConnection b("till_b");
+  open(b);
+  TFDTransaction bTx(b);
+  bTx.StartTransaction();
+  ExecSql(b.Db(), "update PRODUCT set QUANTITY = QUANTITY - 1 where PRODUCTID = 1");
+  // Till A sells a pie, then a coke: it waits for the Coke row.
+  std::atomic<bool> aDone{false};
+  std::thread a([&] {
+    try {
+      TFDConnection c("till_a");
+      open(c);
+      TFDTransaction t(c);
+      TStockChangeLog log(c);
+      TStockDeduction deduction(c, t, log);
+      TOpenSale sale;
+      sale.opentable_ID_Var = 9001;
+      sale.ProductsSold = {Line(2, 1, "Pie"), Line(1, 1, "Coke")};
+      t.StartTransaction();
+      deduction.DeductSale(sale, -1);
+      t.Commit();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "till A: " << e.what();
+    }
+    aDone = true;
+  });
+  const auto waitingOnStock = [&] {
+    Tx().StartTransaction();
+    QSqlQuery q = ExecSql(Sql(), "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> "
+                                 "current_connection and MON$SQL_TEXT containing 'update PRODUCT'");
+    const bool waiting = q.next() && q.value(0).toInt() > 0;
+    q.finish();
+    Tx().Commit();
+    return waiting;
+  };
+  for (int i = 0; i < 200 && !waitingOnStock(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_FALSE(aDone);
+  // Meanwhile till C sells a pie: the Pie row is free, A has not taken it while it waits.
+  std::atomic<bool> cDone{false}, cRelease{false};
+  std::string cError;
+  std::thread probe([&] {
+    try {
+      TFDConnection c("till_c");
+      open(c);
+      TFDTransaction t(c);
+      t.StartTransaction();
+      ExecSql(c.Db(), "update PRODUCT set QUANTITY = QUANTITY - 1 where PRODUCTID = 2");
+      cDone = true;
+      while (!cRelease) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      t.Rollback();
+    } catch (const std::exception& e) {
+      cError = e.what();
+    }
+    cDone = true;
+  });
+  for (int i = 0; i < 100 && !cDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(cDone && cError.empty()) << "till A held the Pie row while it waited for the Coke row " << cError;
+  // C lets go first, then B: A's sale goes through.
+  cRelease = true;
+  if (cDone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  bTx.Rollback();
+  a.join();
+  probe.join();
+  Tx().StartTransaction();
+  EXPECT_DOUBLE_EQ(Qty(1), 99);
+  EXPECT_DOUBLE_EQ(Qty(2), 99);
+}
+
 }  // namespace

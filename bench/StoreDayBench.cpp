@@ -1,0 +1,143 @@
+// A busy store on one server: 1, 2, 4 and 8 tills, each a process of its own (this program started again
+// with "--till"), ringing up and completing the same mix of sales at once in a store of 100,000 products
+// through the loopback Firebird server. Each run prints its sales per second, the median and 99th
+// percentile of a completion, the update conflicts that were run again and the sales per till; then
+// checks every sale, every product's stock and every drawer's totals and closes the drawers' shifts.
+// "lost" and "stock_mismatch" other than 0 fail the run with the list of what differs. The 8-till run
+// reports "scale_8_vs_1" (its sales per second over the single till's, at least 3) and "p99_vs_p50"
+// (at most 3).
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QMap>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+#include "bench/BenchServer.h"
+#include "bench/StoreDay.h"
+#include "shared/FDConnection.h"
+#include "shared/InstallationSecrets.h"
+#include "testsupport/StoreDb.h"
+#include "bench/BenchMain.h"
+
+namespace {
+
+const int kProducts = benchsize::Rows(100000, 2000);
+const int kSalesPerTill = benchsize::Rows(100, 3);
+
+// The store filled once; each run works on a copy of it.
+struct TStore {
+  QTemporaryDir dir;
+  benchserver::TLoopbackServer server{dir.path() + "/fb"};
+  QString master = dir.path() + "/master.fdb";
+  bool ready = false;
+
+  TStore() {
+    qputenv("QUELTO_HOME", dir.path().toUtf8());
+    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
+    QFile::copy(testsupport::TemplateStoreDatabase(), master);
+    QFile::setPermissions(master, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!server.Start()) return;
+    MakeInstallationSecrets();
+    TFDConnection c("store_day_fill");
+    c.Database = master;
+    c.Open();
+    TFDTransaction t(c);
+    t.StartTransaction();
+    storeday::FillProducts(c.Db(), kProducts);
+    t.Commit();
+    c.Close();
+    ready = true;
+  }
+  QString Copy(int tills) {
+    const QString path = dir.path() + QStringLiteral("/day%1.fdb").arg(tills);
+    QFile::remove(path);
+    QFile::copy(master, path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return server.Database(path);
+  }
+};
+
+std::unique_ptr<TStore> gStore;
+QMap<int, double> gSalesPerSecond;
+
+void BM_StoreDay(benchmark::State& state) {
+  const int tills = int(state.range(0));
+  if (!gStore) gStore = std::make_unique<TStore>();
+  if (!gStore->ready) return state.SkipWithError("the loopback server did not start or the store was not filled");
+  storeday::RDayResult day;
+  storeday::RDayCheck check;
+  for (auto _ : state) {
+    const QString connection = gStore->Copy(tills);
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+    day = storeday::RunDay(QCoreApplication::applicationFilePath(), connection,
+                           gStore->dir.path() + QStringLiteral("/tills%1").arg(tills), tills, kSalesPerTill, kProducts);
+    state.SetIterationTime(day.WallMs / 1000);
+    state.PauseTiming();
+    TFDConnection c("store_day_check");
+    c.Database = connection;
+    c.Open();
+    {
+      TFDTransaction t(c);
+      t.StartTransaction();
+      check = storeday::CheckDay(c.Db(), day, kProducts);
+      t.Commit();
+    }
+    storeday::CloseAndCheckDrawers(c, day, start, check);
+    c.Close();
+    QFile::remove(gStore->dir.path() + QStringLiteral("/day%1.fdb").arg(tills));
+    state.ResumeTiming();
+  }
+  const double perSecond = day.SalesPerSecond();
+  gSalesPerSecond[tills] = perSecond;
+  const double p50 = day.CompletionPercentile(0.5), p99 = day.CompletionPercentile(0.99);
+  state.counters["tills"] = tills;
+  state.counters["sales"] = day.SalesCount();
+  state.counters["sales_per_second"] = perSecond;
+  state.counters["sales_per_till"] = tills ? double(day.SalesCount()) / tills : 0;
+  state.counters["p50_ms"] = p50;
+  state.counters["p99_ms"] = p99;
+  state.counters["p99_vs_p50"] = p50 > 0 ? p99 / p50 : 0;
+  state.counters["conflicts_retried"] = day.Retries();
+  state.counters["lost"] = double(check.Lost.size());
+  state.counters["stock_mismatch"] = double(check.StockMismatch.size());
+  state.counters["drawer_mismatch"] = double(check.Drawers.size());
+  if (tills > 1 && gSalesPerSecond.value(1) > 0) state.counters[QStringLiteral("scale_%1_vs_1").arg(tills).toStdString()] = perSecond / gSalesPerSecond.value(1);
+  QString perTill;
+  for (const storeday::RTillReport& t : day.Tills) perTill += QStringLiteral(" %1").arg(t.Sales.size());
+  const QString line = QStringLiteral("%1 tills: %2 sales/s, completion p50 %3 ms p99 %4 ms, %5 conflicts retried, "
+                                      "sales per till:%6")
+                           .arg(tills)
+                           .arg(perSecond, 0, 'f', 1)
+                           .arg(p50, 0, 'f', 0)
+                           .arg(p99, 0, 'f', 0)
+                           .arg(day.Retries())
+                           .arg(perTill);
+  std::fprintf(stderr, "%s\n", qPrintable(line));
+  state.SetLabel(line.toStdString());
+  if (!day.Failures.isEmpty() || !check.Ok()) {
+    QStringList all = day.Failures.mid(0, 10);
+    all << check.Summary();
+    std::fprintf(stderr, "store day with %d tills differs: %s\n", tills, qPrintable(all.join("; ")));
+    state.SkipWithError(qPrintable("differs: " + all.join("; ")));
+  }
+}
+BENCHMARK(BM_StoreDay)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iterations(1)->Apply(benchsize::Once)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && qstrcmp(argv[1], "--till") == 0) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return storeday::RunTill(app.arguments().mid(2));
+  }
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gStore.reset();
+  return 0;
+}
