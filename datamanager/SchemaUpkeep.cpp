@@ -58,21 +58,62 @@ int EnsureKeyGenerators(TFDConnection& connection, TFDTransaction& transaction) 
   return made;
 }
 
+bool EnsureFiscalQueue(TFDConnection& connection, TFDTransaction& transaction) {
+  transaction.StartTransaction();
+  try {
+    if (ExecSql(connection.Db(), "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'FISCALQUEUE'").next()) {
+      transaction.Commit();
+      return false;
+    }
+    // Reports to a tax authority that wait for its link: the exact document first built, sent again as it
+    // stands until a checked answer takes the row away.
+    for (const char* ddl : {"create table FISCALQUEUE (\n"
+                            "  FQ_ID integer not null primary key,\n"
+                            "  FQ_AUTHORITY varchar(25) not null,\n"
+                            "  FQ_KIND varchar(25) not null,\n"
+                            "  FQ_SOURCE integer not null,\n"
+                            "  FQ_DOCUMENT blob sub_type text not null,\n"
+                            "  FQ_STATE varchar(10) default 'waiting' not null,\n"
+                            "  FQ_ATTEMPTS integer default 0 not null,\n"
+                            "  FQ_LASTERROR varchar(500),\n"
+                            "  FQ_CREATED timestamp,\n"
+                            "  FQ_CLAIMED timestamp)",
+                            "create sequence GEN_FISCALQUEUE_FQ_ID",
+                            "create index I_FISCALQUEUE_STATE on FISCALQUEUE (FQ_STATE)",
+                            "create index I_FISCALQUEUE_SOURCE on FISCALQUEUE (FQ_SOURCE)"}) {
+      ExecSql(connection.Db(), ddl);
+      transaction.Commit();
+      transaction.StartTransaction();
+    }
+    transaction.Commit();
+    return true;
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+}
+
 QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress) {
   const QString indexes = ApplyIndexStep(connection, transaction);
-  if (progress) progress(1, 3, "index step: " + (indexes.isEmpty() ? QStringLiteral("done") : indexes));
+  if (progress) progress(1, 4, "index step: " + (indexes.isEmpty() ? QStringLiteral("done") : indexes));
   if (!indexes.isEmpty()) return indexes;
   try {
     const int repaired = RepairSalesWithoutUser(connection, transaction);
-    if (progress) progress(2, 3, QString("repair: %1 sales without a user given the lowest user").arg(repaired));
+    if (progress) progress(2, 4, QString("repair: %1 sales without a user given the lowest user").arg(repaired));
   } catch (const EDatabaseError& e) {
     return "Repair of sales without a user: " + e.Message();
   }
   try {
     const int made = EnsureKeyGenerators(connection, transaction);
-    if (progress) progress(3, 3, QString("keys: %1 key generators made").arg(made));
+    if (progress) progress(3, 4, QString("keys: %1 key generators made").arg(made));
   } catch (const EDatabaseError& e) {
     return "Key generators: " + e.Message();
+  }
+  try {
+    const bool made = EnsureFiscalQueue(connection, transaction);
+    if (progress) progress(4, 4, made ? QStringLiteral("fiscal queue made") : QStringLiteral("fiscal queue: done"));
+  } catch (const EDatabaseError& e) {
+    return "Fiscal queue: " + e.Message();
   }
   return QString();
 }

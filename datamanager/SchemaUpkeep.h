@@ -20,4 +20,6 @@ int EnsureKeyGenerators(TFDConnection& connection, TFDTransaction& transaction);
 
 // The index step (IndexStep.h), then the repair, each reported through `progress` ("index step: ...",
 // "repair: ...", "keys: ..."); "" or the first error.
+// Makes the queue of tax-authority reports that wait for their link; true when it was made now.
+bool EnsureFiscalQueue(TFDConnection& connection, TFDTransaction& transaction);
 QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress = {});

@@ -25,7 +25,23 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                              [&said](int, int, const QString& text) { said << text; }),
             QString());
   EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user",
-                               "keys: 0 key generators made"}));
+                               "keys: 0 key generators made", "fiscal queue: done"}));
+}
+
+TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "drop table FISCALQUEUE");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "drop sequence GEN_FISCALQUEUE_FQ_ID");
+  Db->MainTransaction.Commit();
+  EXPECT_TRUE(EnsureFiscalQueue(Db->QueltoDBConnection, Db->MainTransaction));
+  EXPECT_FALSE(EnsureFiscalQueue(Db->QueltoDBConnection, Db->MainTransaction));
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "insert into FISCALQUEUE (FQ_ID, FQ_AUTHORITY, FQ_KIND, FQ_SOURCE, FQ_DOCUMENT) "
+                 "values (next value for GEN_FISCALQUEUE_FQ_ID, 'ZRA', 'SubmitSale', 5, '{}')");
+  EXPECT_EQ(Scalar("select FQ_STATE || ' ' || FQ_ATTEMPTS from FISCALQUEUE").toString(), "waiting 0");
+  Db->MainTransaction.Commit();
 }
 
 TEST_F(SchemaUpkeepTest, SalesWithoutAUserGetTheLowestUserOnce) {

@@ -25,6 +25,8 @@
 #include "pos/core/SplashUnit.h"
 #include "pos/core/UpdateArchive.h"
 #include "pos/devices/DeviceBytes.h"
+#include "pos/fiscal/FiscalQueue.h"
+#include "pos/fiscal/FiscalSale.h"
 #include "pos/fiscal/IntegrationRegistry.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectCommands.h"
@@ -601,6 +603,13 @@ void TMainForm::ReadIntegrationFlags() {
   TIntegrationRegistry(MainDb(), *this).ReadAll();
   if (fCaseLotActive || fOnlineOrderActive) Integration_Timer->start();
   else Integration_Timer->stop();
+  // Reports an outage left waiting go out on the queue's own timer, whatever the sync settings say.
+  if (ZAR_Active) {
+    InstallZRAQueueSender();
+    TFiscalQueue::Instance().Start();
+  } else {
+    TFiscalQueue::Instance().Stop();
+  }
   if (fVetroLoyaltyActive) tmLoyaltyCheck->start();
   else tmLoyaltyCheck->stop();
 }

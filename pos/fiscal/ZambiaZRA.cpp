@@ -143,6 +143,103 @@ QString ValueText(const QJsonValue& pValue) {
   }
 }
 
+std::optional<QString> SaleDocument(const R_ZambiaZRA_Auth& pAuth, const TPosLinesZRA& pLines, QString& pError) {
+  TJsonTextWriter doc;
+  const R_ZambiaZRA_Submit_Header h = pLines.isEmpty() ? R_ZambiaZRA_Submit_Header() : pLines.first().TranHeader;
+  const auto fixed = [&doc](std::initializer_list<const char*> keys, std::initializer_list<const char*> values) {
+    auto v = values.begin();
+    for (const char* k : keys) doc.Raw(QLatin1String(k), QLatin1String(*v++));
+  };
+  const QDateTime when = h.invDate.isValid() ? h.invDate : platform::Clock::Now();
+  doc.Quoted(QStringLiteral("tpin"), pAuth.TPIN);
+  doc.Quoted(QStringLiteral("bhfId"), pAuth.Branch);
+  if (h.rcptTyCd == QLatin1String("S")) doc.Null(QStringLiteral("orgSdcId"));
+  else doc.Quoted(QStringLiteral("orgSdcId"), pAuth.SDC_ID);
+  doc.Raw(QStringLiteral("orgInvcNo"), h.orgInvcNo);
+  doc.Quoted(QStringLiteral("cisInvcNo"), h.cisInvcNo);
+  doc.Quoted(QStringLiteral("custTpin"), h.custTpin);
+  doc.Quoted(QStringLiteral("custNm"), h.custNm);
+  doc.Quoted(QStringLiteral("salesTyCd"), QStringLiteral("N"));
+  doc.Quoted(QStringLiteral("rcptTyCd"), h.rcptTyCd);
+  doc.Quoted(QStringLiteral("pmtTyCd"), h.pmtTyCd);
+  doc.Quoted(QStringLiteral("salesSttsCd"), QStringLiteral("02"));
+  doc.Quoted(QStringLiteral("cfmDt"), when.toString(QStringLiteral("yyyyMMddHHmmss")));
+  doc.Quoted(QStringLiteral("salesDt"), when.toString(QStringLiteral("yyyyMMdd")));
+  for (const char* k : {"stockRlsDt", "cnclReqDt", "cnclDt", "rfdDt"}) doc.Null(QLatin1String(k));
+  doc.Quoted(QStringLiteral("rfdRsnCd"), h.rfdRsnCd);
+  doc.Raw(QStringLiteral("totItemCnt"), QString::number(pLines.size()));
+  doc.Raw(QStringLiteral("taxblAmtA"), h.taxblAmtA);
+  doc.Raw(QStringLiteral("taxblAmtB"), h.taxblAmtB);
+  doc.Raw(QStringLiteral("taxblAmtC1"), h.taxblAmtC1);
+  doc.Raw(QStringLiteral("taxblAmtC2"), h.taxblAmtC2);
+  doc.Raw(QStringLiteral("taxblAmtC3"), h.taxblAmtC3);
+  doc.Raw(QStringLiteral("taxblAmtD"), h.taxblAmtD);
+  doc.Raw(QStringLiteral("taxblAmtRvat"), h.taxblAmtRvat);
+  doc.Raw(QStringLiteral("taxblAmtE"), h.taxblAmtE);
+  fixed({"taxblAmtF", "taxblAmtIpl1", "taxblAmtIpl2", "taxblAmtTl", "taxblAmtEcm", "taxblAmtExeeg", "taxblAmtTot"},
+        {"0.0", "0.0", "0.0", "0.0", "0", "0.0", "0.0"});
+  doc.Raw(QStringLiteral("taxRtA"), h.VATPer);
+  doc.Raw(QStringLiteral("taxRtB"), h.VATPer);
+  fixed({"taxRtC1", "taxRtC2", "taxRtC3", "taxRtD"}, {"0", "0", "0", "0"});
+  doc.Raw(QStringLiteral("taxRtRvat"), h.VATPer);
+  fixed({"taxRtE", "taxRtF", "taxRtIpl1", "taxRtIpl2", "taxRtTl", "taxRtEcm", "taxRtExeeg", "taxRtTot"},
+        {"0", "10", "5", "0", "1.5", "5", "3", "0"});
+  doc.Raw(QStringLiteral("taxAmtA"), h.VATTotal);
+  for (const char* k : {"taxAmtB", "taxAmtC1", "taxAmtC2", "taxAmtC3", "taxAmtD", "taxAmtRvat", "taxAmtE", "taxAmtF",
+                        "taxAmtIpl1", "taxAmtIpl2", "taxAmtTl", "taxAmtEcm", "taxAmtExeeg"})
+    doc.Raw(QLatin1String(k), QStringLiteral("0.0"));
+  doc.Raw(QStringLiteral("taxAmtTot"), h.taxAmtTot);
+  doc.Raw(QStringLiteral("totTaxblAmt"), h.exclTotal);
+  doc.Raw(QStringLiteral("totTaxAmt"), h.VATTotal);
+  doc.Raw(QStringLiteral("totAmt"), h.TotalInc);
+  doc.Quoted(QStringLiteral("prchrAcptcYn"), QStringLiteral("Y"));
+  doc.Quoted(QStringLiteral("remark"), QString());
+  for (const char* k : {"regrId", "regrNm", "modrId", "modrNm"}) doc.Quoted(QLatin1String(k), QStringLiteral("admin"));
+  doc.Quoted(QStringLiteral("saleCtyCd"), QStringLiteral("1"));
+  doc.Null(QStringLiteral("lpoNumber"));
+  doc.Quoted(QStringLiteral("currencyTyCd"), h.currencyTyCd);
+  doc.Quoted(QStringLiteral("exchangeRt"), h.exchangeRt);
+  doc.Quoted(QStringLiteral("destnCountryCd"), h.destnCountryCd);
+  doc.Quoted(QStringLiteral("dbtRsnCd"), QString());
+  doc.Quoted(QStringLiteral("invcAdjustReason"), h.invcAdjustReason);
+  doc.BeginArray(QStringLiteral("itemList"));
+  for (int i = 0; i < pLines.size(); ++i) {
+    const R_ZambiaZRA_POS_Items& it = pLines.at(i).PosItems;
+    doc.BeginObject();
+    doc.Raw(QStringLiteral("itemSeq"), QString::number(i + 1));
+    doc.Quoted(QStringLiteral("itemCd"), it.itemCd);
+    doc.Quoted(QStringLiteral("itemClsCd"), QStringLiteral("50102518"));
+    doc.Quoted(QStringLiteral("itemNm"), it.itemNm);
+    doc.Quoted(QStringLiteral("bcd"), it.bcd);
+    doc.Quoted(QStringLiteral("pkgUnitCd"), it.pkgUnitCd);
+    doc.Raw(QStringLiteral("pkg"), QStringLiteral("0.0"));
+    doc.Quoted(QStringLiteral("qtyUnitCd"), it.qtyUnitCd);
+    doc.Raw(QStringLiteral("qty"), it.qty);
+    doc.Raw(QStringLiteral("prc"), it.prc);
+    doc.Raw(QStringLiteral("splyAmt"), it.splyAmt);
+    doc.Raw(QStringLiteral("dcRt"), it.dcRt);
+    doc.Raw(QStringLiteral("dcAmt"), it.dcAmt);
+    doc.Quoted(QStringLiteral("isrccCd"), QString());
+    doc.Quoted(QStringLiteral("isrccNm"), QString());
+    doc.Raw(QStringLiteral("isrcRt"), QStringLiteral("0.0"));
+    doc.Raw(QStringLiteral("isrcAmt"), QStringLiteral("0.0"));
+    doc.Quoted(QStringLiteral("vatCatCd"), it.vatCatCd);
+    for (const char* k : {"exciseTxCatCd", "tlCatCd", "iplCatCd"}) doc.Null(QLatin1String(k));
+    doc.Raw(QStringLiteral("vatTaxblAmt"), it.vatTaxblAmt);
+    doc.Raw(QStringLiteral("vatAmt"), it.vatAmt);
+    fixed({"exciseTaxblAmt", "tlTaxblAmt", "iplTaxblAmt", "iplAmt", "tlAmt", "exciseTxAmt"},
+          {"0", "0.0", "0.0", "0.0", "0.0", "0"});
+    doc.Raw(QStringLiteral("totAmt"), it.totAmt);
+    doc.EndObject();
+  }
+  doc.EndArray();
+  if (!doc.Error().isEmpty()) {
+    pError = QStringLiteral("ZRA data not sent: ") + doc.Error();
+    return std::nullopt;
+  }
+  return doc.Text();
+}
+
 }  // namespace zra
 
 T_ZambiaZRA_Thread::T_ZambiaZRA_Thread(const QString& pRequest, const R_ZambiaZRA_Auth& pAuth,
@@ -175,6 +272,16 @@ T_ZambiaZRA_Thread* T_ZambiaZRA_Thread::Start(const QString& pRequest, const R_Z
   return thread;
 }
 
+T_ZambiaZRA_Thread* T_ZambiaZRA_Thread::StartSale(const R_ZambiaZRA_Auth& pAuth, const QString& pDocument,
+                                                  const QString& pLogFilesPath, const QString& pParam_1,
+                                                  std::function<void(T_ZambiaZRA_Thread&)> pOnTerminate) {
+  auto* thread = new T_ZambiaZRA_Thread(QStringLiteral("SubmitSale"), pAuth, {}, pLogFilesPath, pParam_1, QString());
+  thread->fDocument = pDocument;
+  thread->OnTerminate = std::move(pOnTerminate);
+  thread->start();
+  return thread;
+}
+
 QString T_ZambiaZRA_Thread::PathOf(const QString& pRequest) {
   const RZRARequest* r = FindRequest(pRequest);
   return r ? QString::fromLatin1(r->Path) : QString();
@@ -198,7 +305,7 @@ void T_ZambiaZRA_Thread::run() {
 void T_ZambiaZRA_Thread::Execute() {
   const RZRARequest* request = FindRequest(fRequest);
   if (!request) return;
-  if (request->NeedsElement && fPOSLines.isEmpty()) return;
+  if (request->NeedsElement && fPOSLines.isEmpty() && fDocument.isEmpty()) return;
   const QString path = QString::fromLatin1(request->Path);
 
   if (request->Document == TZRADocument::Item) {
@@ -223,6 +330,10 @@ void T_ZambiaZRA_Thread::Execute() {
   if (!ok) return;
   if (request->Document == TZRADocument::StockItems) {
     PostRequest(QString::fromLatin1(kStockMasterPath), TZRADocument::StockMasterAfterItems, 0);
+    return;
+  }
+  if (request->Document == TZRADocument::Sale) {
+    ReadReceipt();
     return;
   }
   switch (request->Reader) {
@@ -292,6 +403,7 @@ void T_ZambiaZRA_Thread::SaveLogFile(const QString& pTag, const QString& pText) 
 }
 
 std::optional<QString> T_ZambiaZRA_Thread::BuildRequestBody(TZRADocument pKind, int pIndex, QString& pError) const {
+  if (pKind == TZRADocument::Sale) return fDocument.isEmpty() ? zra::SaleDocument(fAuth, fPOSLines, pError) : fDocument;
   TJsonTextWriter doc;
   doc.Quoted(QStringLiteral("tpin"), fAuth.TPIN);
   doc.Quoted(QStringLiteral("bhfId"), fAuth.Branch);
@@ -342,6 +454,26 @@ void T_ZambiaZRA_Thread::ReadList(const char* pArray, const std::function<bool(c
   if (!list.isArray()) return;
   for (const QJsonValue& element : list.toArray()) {
     if (!element.isObject() || !pTakeOne(element.toObject())) return;
+  }
+}
+
+void T_ZambiaZRA_Thread::ReadReceipt() {
+  static const std::pair<const char*, QString T_ZambiaZRA_Thread::*> fields[] = {
+      {"rcptNo", &T_ZambiaZRA_Thread::grcptNo},     {"intrlData", &T_ZambiaZRA_Thread::gintrlData},
+      {"rcptSign", &T_ZambiaZRA_Thread::grcptSign}, {"vsdcRcptPbctDate", &T_ZambiaZRA_Thread::grcptdate},
+      {"sdcId", &T_ZambiaZRA_Thread::gsdcId},       {"mrcNo", &T_ZambiaZRA_Thread::gmrcNo},
+      {"qrCodeUrl", &T_ZambiaZRA_Thread::gqrCodeUrl},
+  };
+  const QJsonObject data = QJsonDocument::fromJson(gResponse.toUtf8()).object().value(QLatin1String("data")).toObject();
+  for (const auto& [key, field] : fields) {
+    const auto it = data.constFind(QLatin1String(key));
+    if (it == data.constEnd()) break;
+    this->*field = zra::ValueText(*it);
+  }
+  // Only a receipt number with its signature makes the sale fiscal; anything less is reported again later.
+  if (grcptNo.trimmed().isEmpty() || grcptSign.trimmed().isEmpty()) {
+    gSuccess = false;
+    gMessage = QStringLiteral("The reply carries no receipt number or signature");
   }
 }
 

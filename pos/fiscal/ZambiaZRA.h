@@ -29,9 +29,26 @@ struct R_ZRA_ClassCodes {
 };
 using TClassCodes = QList<R_ZRA_ClassCodes>;
 
+// The sale-level values of a reported sale or credit note; every element of the sale carries the same.
+// Numbers are texts already in the document's format; invDate is the one date-time.
+struct R_ZambiaZRA_Submit_Header {
+  QString rfdRsnCd, orgInvcNo, cisInvcNo, custTpin, custNm, rcptTyCd, pmtTyCd;
+  QDateTime invDate;
+  QString TotalInc, exclTotal, VATTotal, VATPer, invcAdjustReason, taxAmtTot, taxblAmtA, taxblAmtB, taxblAmtC1,
+      taxblAmtC2, taxblAmtC3, taxblAmtD, taxblAmtRvat, taxblAmtE, currencyTyCd, exchangeRt, destnCountryCd;
+};
+
+// One reported line of a sale, its numbers as texts in the document's format.
+struct R_ZambiaZRA_POS_Items {
+  QString itemCd, itemNm, bcd, pkgUnitCd, qtyUnitCd, qty, prc, splyAmt, dcRt, dcAmt, vatCatCd, vatTaxblAmt, vatAmt,
+      totAmt;
+};
+
 // One element of a request's array; a request reads only the parts it sends.
 struct R_ZambiaZRA_POS {
   R_ZRA_InventoryItem InventoryItem;  // "SaveItem", "saveStockMaster": every element
+  R_ZambiaZRA_Submit_Header TranHeader;  // "SubmitSale": element 0's, the same in every element
+  R_ZambiaZRA_POS_Items PosItems;        // "SubmitSale": one element per line
 };
 using TPosLinesZRA = QList<R_ZambiaZRA_POS>;
 
@@ -74,6 +91,12 @@ public:
                                    const QString& pParam_1, const QString& pParam_2,
                                    std::function<void(T_ZambiaZRA_Thread&)> pOnTerminate);
 
+  // "SubmitSale" with a document already built: it goes out exactly as given, so a report sent again
+  // later carries the same bytes as its first attempt.
+  static T_ZambiaZRA_Thread* StartSale(const R_ZambiaZRA_Auth& pAuth, const QString& pDocument,
+                                       const QString& pLogFilesPath, const QString& pParam_1,
+                                       std::function<void(T_ZambiaZRA_Thread&)> pOnTerminate);
+
   std::function<void(T_ZambiaZRA_Thread&)> OnTerminate;
 
   // The path of a request below HostAdd ("SubmitSale" gives "/trnsSales/saveSales"); the name is compared
@@ -107,6 +130,8 @@ private:
   void SaveLogFile(const QString& pTag, const QString& pText) const;
 
   // The reply readers: each fills its list from gResponse after result "000".
+  // A sale's receipt; a reply without a receipt number or signature leaves the sale unreported.
+  void ReadReceipt();
   void ReadClassCodes();
   void ReadItemList();
   // The common part of every reader: "resultMsg" into gMessage and, after "000", each element of the
@@ -119,6 +144,7 @@ private:
   QString fLogFilesPath;
   QString fRequest;
   QString fCaFile;
+  QString fDocument;  // a sale's document built by the caller
 };
 
 namespace zra {
@@ -129,5 +155,9 @@ QString CaFile();
 
 // The text of a reply value: strings as they stand, numbers as their shortest text, null as empty.
 QString ValueText(const QJsonValue& pValue);
+
+// The document of a reported sale ("/trnsSales/saveSales"); nullopt, with `pError` saying why, when a
+// raw value is no JSON number.
+std::optional<QString> SaleDocument(const R_ZambiaZRA_Auth& pAuth, const TPosLinesZRA& pLines, QString& pError);
 
 }  // namespace zra

@@ -198,6 +198,7 @@ void WriteRows(TTenderModel& m, RCompletionPlan& p) {
       !TCompletionHooks::Mark_Loyalty_Voucher(voucher, p.OpenTableId))
     throw ESaleStep("Loyalty voucher " + voucher + " is used by another sale. Remove its discount and PAY again.",
                     "Mark_Loyalty_Voucher: taken by another sale");
+  if (m.FiscalRows) step("The tax authority's record of the sale could not be stored", [&] { m.FiscalRows(db); });
 }
 
 void CaseLot(TTenderModel& m, const RCompletionPlan& p) {

@@ -9,6 +9,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtSql/QSqlDatabase>
 #include <array>
 #include <functional>
 #include <memory>
@@ -60,6 +61,8 @@ class TPressTicket {
 public:
   void Resume(bool goOn) const;
   int Press() const { return fPress; }
+  // The press's model still exists.
+  bool Alive() const { return !fAlive.expired() && fModel; }
 
 private:
   friend class TTenderModel;
@@ -177,6 +180,8 @@ public:
   bool C_Flag = false;
   bool ClientSale = false;
   bool OK_Done = false;
+  // Rows of an outside service that commit with the sale's final save (a tax report made offline).
+  std::function<void(const QSqlDatabase&)> FiscalRows;
   bool gCloseFlag = false;
   // The slip text the press built for the completion.
   std::unique_ptr<TSlipText> SlipText;

@@ -2,6 +2,7 @@
 #include "pos/tender/TenderServices.h"
 
 #include "pos/core/MainUnit.h"
+#include "pos/fiscal/FiscalSale.h"
 #include "pos/tender/SaleCompletion.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/TenderModel.h"
@@ -57,7 +58,7 @@ void TTenderCompletion::Do_Done(TTenderModel& model) {
 std::unique_ptr<TTenderCardTerminal> TTenderServices::CardTerminal = std::make_unique<TTenderCardTerminal>();
 std::unique_ptr<TTenderCashRecycler> TTenderServices::CashRecycler = std::make_unique<TTenderCashRecycler>();
 std::unique_ptr<TTenderLoyalty> TTenderServices::Loyalty = std::make_unique<TTenderLoyalty>();
-std::unique_ptr<TTenderFiscal> TTenderServices::Fiscal = std::make_unique<TTenderFiscal>();
+std::unique_ptr<TTenderFiscal> TTenderServices::Fiscal = std::make_unique<TFiscalSale>();
 std::unique_ptr<TTenderOnlinePayments> TTenderServices::OnlinePayments = std::make_unique<TTenderOnlinePayments>();
 std::unique_ptr<TTenderRoomCharge> TTenderServices::RoomCharge = std::make_unique<TTenderRoomCharge>();
 std::unique_ptr<TTenderCompletion> TTenderServices::Completion = std::make_unique<TSaleCompletion>();
@@ -66,7 +67,7 @@ void TTenderServices::Reset() {
   CardTerminal = std::make_unique<TTenderCardTerminal>();
   CashRecycler = std::make_unique<TTenderCashRecycler>();
   Loyalty = std::make_unique<TTenderLoyalty>();
-  Fiscal = std::make_unique<TTenderFiscal>();
+  Fiscal = std::make_unique<TFiscalSale>();
   OnlinePayments = std::make_unique<TTenderOnlinePayments>();
   RoomCharge = std::make_unique<TTenderRoomCharge>();
   Completion = std::make_unique<TSaleCompletion>();

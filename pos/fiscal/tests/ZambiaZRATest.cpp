@@ -79,7 +79,11 @@ R_ZRA_InventoryItem Item(const QString& code, const QString& safety = "0") {
 
 TPosLinesZRA Items(std::initializer_list<R_ZRA_InventoryItem> items) {
   TPosLinesZRA lines;
-  for (const auto& i : items) lines.append({i});
+  for (const auto& i : items) {
+    R_ZambiaZRA_POS e;
+    e.InventoryItem = i;
+    lines.append(e);
+  }
   return lines;
 }
 
@@ -321,7 +325,7 @@ TEST_F(ZambiaZRATest, ARawValueThatIsNoJsonLiteralStopsTheRequestBeforeAnythingI
 }
 
 TEST_F(ZambiaZRATest, ADocumentNotInThisVersionSaysSoAndSendsNothing) {
-  for (const char* request : {"SubmitSale", "saveStockItems", "savePurchase"}) {
+  for (const char* request : {"saveStockItems", "savePurchase"}) {
     const ROutcome out = Run(request, Items({Item("A1")}));
     EXPECT_FALSE(out.success);
     EXPECT_EQ(out.message, QStringLiteral("The ZRA document for \"%1\" is not available in this version").arg(request));
@@ -416,3 +420,39 @@ TEST_F(ZambiaZRATest, AnHttpsAddressIsCheckedAgainstTheConfiguredAuthority) {
 }
 
 }  // namespace
+
+// Only a complete, checked answer reports a sale; every other answer leaves it to be sent again.
+TEST_F(ZambiaZRATest, ASaleIsReportedOnlyWithAReceiptNumberAndASignature) {
+  const QJsonObject receipt{{"rcptNo", 88},         {"intrlData", "INTRL"}, {"rcptSign", "SIGN"},
+                            {"vsdcRcptPbctDate", "20260314090510"}, {"sdcId", "SDC0010"},
+                            {"mrcNo", "MRC01"},     {"qrCodeUrl", "https://portal/qr?88"}};
+  QJsonObject noSign = receipt;
+  noSign.remove("rcptSign");
+  QJsonObject noNumber = receipt;
+  noNumber["rcptNo"] = "";
+  struct {
+    const char* name;
+    FakeZraService::Reply reply;
+    bool reported;
+    QString rcptNo;
+  } cases[] = {
+      {"complete", FakeZraService::Ok(receipt), true, "88"},
+      {"no signature", FakeZraService::Ok(noSign), false, "88"},
+      {"blank number", FakeZraService::Ok(noNumber), false, ""},
+      {"refused", FakeZraService::Fail("910", "Duplicate"), false, ""},
+      {"HTTP 500 with a receipt", {500, FakeZraService::ResultBody("000", "ok", receipt)}, false, ""},
+  };
+  for (const auto& c : cases) {
+    Service.SetReply("/trnsSales/saveSales", c.reply);
+    auto done = std::make_shared<std::optional<std::pair<bool, QString>>>();
+    T_ZambiaZRA_Thread::StartSale(Auth, "{\n  \"cisInvcNo\": \"7\"\n}\n", LogFolder(), "7",
+                                  [done](T_ZambiaZRA_Thread& t) { *done = std::make_pair(t.gSuccess, t.grcptNo); });
+    ASSERT_TRUE(WaitFor([&] { return done->has_value(); })) << c.name;
+    EXPECT_EQ((*done)->first, c.reported) << c.name;
+    EXPECT_EQ((*done)->second, c.rcptNo) << c.name;
+  }
+  // The given document goes out as it stands.
+  const auto sent = Service.RequestsTo("/trnsSales/saveSales");
+  ASSERT_FALSE(sent.isEmpty());
+  EXPECT_EQ(sent.last().Body, QByteArray("{\r\n  \"cisInvcNo\": \"7\"\r\n}\r\n"));
+}

@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 
 #include "datamanager/DemoStore.h"
@@ -19,6 +20,7 @@
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
+#include "testsupport/FakeZraService.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
@@ -160,6 +162,37 @@ TEST_F(TenderFormTest, DemoProductsSellWithTheirVat) {
   EXPECT_TRUE(text.contains("VAT @ 15%    R" + QString::number(vat, 'f', 2))) << text.toStdString();
   EXPECT_TRUE(text.contains("Taxable R" + total.Format(2))) << text.toStdString();
   EXPECT_TRUE(text.contains("Zero Rated R0.00")) << text.toStdString();
+}
+
+// With the Zambian link on, a card sale of demo products paid through the form waits for the service's
+// receipt, then completes with it on the slip and a complete record.
+TEST_F(TenderFormTest, AZambianCardSaleCompletesWithItsReceipt) {
+  testsupport::FakeZraService service;
+  service.SetReply("/trnsSales/saveSales",
+                   testsupport::FakeZraService::Ok({{"rcptNo", 12}, {"intrlData", "IN"}, {"rcptSign", "SG"},
+                                                    {"vsdcRcptPbctDate", "20260314"}, {"sdcId", "SDC1"},
+                                                    {"mrcNo", "MRC"}, {"qrCodeUrl", "https://q"}}));
+  MainForm->ZAR_Active = true;
+  MainForm->ZAR_Auth.HostAdd = service.HostAdd();
+  RingUp();
+  const QString total = Cash->ToTalEdit->text();
+  PayOnTheSalesScreen([&](TTenderForm& form) {
+    QTest::mouseClick(form.WayOfPayBox->viewport(), Qt::LeftButton, {},
+                      form.WayOfPayBox->visualItemRect(form.WayOfPayBox->item(3)).center());
+    QTest::keyClicks(form.CCEdit, total);
+    QTest::keyClick(form.CCEdit, Qt::Key_Return);
+    QElapsedTimer t;
+    t.start();
+    while (form.isVisible() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(form.isVisible());
+  });
+  const int sale = Count("select max(OPENTABLEID) from OPENTABLETEMP");
+  const auto sent = service.RequestsTo("/trnsSales/saveSales");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].Json().value("pmtTyCd").toString(), "02");
+  EXPECT_EQ(sent[0].Json().value("itemList").toArray().size(), 2);
+  EXPECT_EQ(Cash->gSlipInfo.FIRS_InvNo, "12");
+  EXPECT_EQ(Count("select count(*) from TRANSENT where TRS_OPENTABLEID = ? and TRS_STATUS = 'complete'", {sale}), 1);
 }
 
 TEST_F(TenderFormTest, TheFormFitsTheTillDisplays) {
