@@ -520,7 +520,9 @@ void TUpProdDBForm::SendZRAItem(const QString& pUnit, double pRetail, double /*p
   f.VatClass = VAT_Combo_Box->currentIndex();
   f.Retail = pRetail;
   f.QtyLow = QLow_Edit->text();
-  TPosLinesZRA lines{R_ZambiaZRA_POS{stock::MakeZraItem(f)}};
+  R_ZambiaZRA_POS line;
+  line.InventoryItem = stock::MakeZraItem(f);
+  const TPosLinesZRA lines{line};
   R_ZambiaZRA_Auth auth = MainForm->ZAR_Auth;
   auth.lastReqDt = QDateTime(QDate(2023, 12, 15), QTime(14, 23, 12));
   // The thread frees itself; its handler is static, so the outcome is told also after the editor closed.
