@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
 #include "bench/BenchDialogs.h"
 #include "bench/BenchMain.h"
@@ -52,19 +53,9 @@ begin
   end
 end)SQL";
 
-// Runs fbserver.sh with its messages on stderr, so that stdout carries only the benchmark's output.
-bool Server(const QStringList& arguments) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(testsupport::FbServerScript(), arguments);
-  if (!p.waitForFinished(60000)) return false;
-  std::fputs(p.readAll().constData(), stderr);
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 struct Store {
   QTemporaryDir dir;
-  QString serverDir;
+  benchserver::TLoopbackServer server{dir.path() + "/fb"};
   std::unique_ptr<TdmDBConnection> db;
   TApplicationDataModules modules;
   std::unique_ptr<TMainForm> main;
@@ -76,32 +67,24 @@ struct Store {
   Store() {
     qputenv("QUELTO_HOME", dir.path().toUtf8());
     qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    serverDir = dir.path() + "/fb";
-    if (!Server({"start", serverDir})) {
-      std::fprintf(stderr, "the loopback server did not start\n");
-      std::exit(1);
-    }
+    if (!server.Start()) std::exit(1);
     try {
       Fill();
     } catch (const std::exception& e) {
       // The server is ours: it goes with the run, also when the run cannot go on.
       std::fprintf(stderr, "%s\n", e.what());
-      Server({"stop", serverDir});
+      server.Stop();
       std::exit(1);
     }
   }
   void Fill() {
     // A back-office PC that reaches a server has its administrator account, and a store its secrets.
-    testsupport::WriteServerAccount();
     MakeInstallationSecrets();
-    QFile portFile(serverDir + "/port");
-    portFile.open(QIODevice::ReadOnly);
-    const int port = portFile.readAll().trimmed().toInt();
     const QString path = dir.path() + "/store.fdb";
     testsupport::CopyTemplateStoreDatabase(path);
     db = std::make_unique<TdmDBConnection>(nullptr, "bench_editor");
     dmDBConnection = db.get();
-    db->QueltoDBConnection.Database = QString("127.0.0.1/%1:%2").arg(port).arg(path);
+    db->QueltoDBConnection.Database = server.Database(path);
     db->QueltoDBConnection.Open();
     FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
     if (!CreateApplicationDataModules(modules)) std::exit(1);
@@ -149,7 +132,6 @@ struct Store {
     MainForm = nullptr;
     modules.Modules.clear();
     db.reset();
-    Server({"stop", serverDir});
   }
 
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
