@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLockFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -295,7 +296,18 @@ TEST_F(ChoiceFormTest, LockPanelFollowsTheSignedInUser) {
   EXPECT_EQ(Choice->InfoPanel->text(), "Warning, please lock when not in use");
 }
 
+// "Start Server" looks for a local server among all the machine's processes: the cases that run one, or
+// need none to run, take turns across the test programs run side by side.
+struct RLocalServerTurn {
+  QLockFile lock{QDir::temp().filePath("quelto-local-server-name.lock")};
+  RLocalServerTurn() {
+    lock.setStaleLockTime(0);
+    lock.lock();
+  }
+};
+
 TEST_F(ChoiceFormTest, StartServerStartsTheProgramFolderCopyUnlessOneRuns) {
+  const RLocalServerTurn turn;
   if (IsProcessRunning(kLocalServerProgram)) GTEST_SKIP() << "a local server runs on this machine";
   const QString marker = Home.Path("server-started");
   Home.WriteFile(kLocalServerProgram, "#!/bin/sh\necho \"args:$#\" > '" + marker + "'\n");
@@ -327,6 +339,7 @@ TEST_F(ChoiceFormTest, StartServerStartsTheProgramFolderCopyUnlessOneRuns) {
 }
 
 TEST_F(ChoiceFormTest, CompanionProgramsThatCannotStartAreNamed) {
+  const RLocalServerTurn turn;
   if (IsProcessRunning(kLocalServerProgram)) GTEST_SKIP() << "a local server runs on this machine";
   const struct {
     const char* button;
