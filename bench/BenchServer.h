@@ -6,6 +6,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "testsupport/StoreDb.h"
 
@@ -42,6 +44,19 @@ public:
     QFile f(fDir + QStringLiteral("/port"));
     if (f.open(QIODevice::ReadOnly)) fPort = f.readAll().trimmed().toInt();
     return fPort;
+  }
+  // Starts the server, then runs `fill`; when either fails the run ends (exit code 1), the server stopped
+  // first, since exit() runs no destructor of the caller's objects.
+  template <class TFill>
+  void StartAndFill(TFill fill) {
+    if (!Start()) std::exit(1);
+    try {
+      fill();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      Stop();
+      std::exit(1);
+    }
   }
   // Stops the server when it runs (a run that cannot go on ends without its destructors).
   void Stop() {

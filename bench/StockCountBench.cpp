@@ -103,14 +103,7 @@ struct Store {
   Store() {
     qputenv("QUELTO_HOME", dir.path().toUtf8());
     qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    if (!server.Start()) std::exit(1);
-    try {
-      Fill();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      server.Stop();
-      std::exit(1);
-    }
+    server.StartAndFill([this] { Fill(); });
   }
   void Fill() {
     MakeInstallationSecrets();

@@ -67,25 +67,15 @@ struct Store {
   Store() {
     qputenv("QUELTO_HOME", dir.path().toUtf8());
     qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    if (!server.Start()) std::exit(1);
-    try {
-      Fill();
-    } catch (const std::exception& e) {
-      // The server is ours: it goes with the run, also when the run cannot go on.
-      std::fprintf(stderr, "%s\n", e.what());
-      server.Stop();
-      std::exit(1);
-    }
+    server.StartAndFill([this] { Fill(); });
   }
   void Fill() {
     // A back-office PC that reaches a server has its administrator account, and a store its secrets.
     MakeInstallationSecrets();
     const QString path = dir.path() + "/store.fdb";
     testsupport::CopyTemplateStoreDatabase(path);
-    db = std::make_unique<TdmDBConnection>(nullptr, "bench_editor");
+    db = benchstore::OpenStore(server.Database(path), "bench_editor");
     dmDBConnection = db.get();
-    db->QueltoDBConnection.Database = server.Database(path);
-    db->QueltoDBConnection.Open();
     FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
     if (!CreateApplicationDataModules(modules)) std::exit(1);
     main = std::make_unique<TMainForm>();

@@ -1,5 +1,7 @@
 #include "testsupport/LayoutCheck.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QRect>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QTextDocument>
@@ -246,6 +248,24 @@ QString Screenshot(QWidget& widget, const QString& name) {
   const QString path = ScreenshotFolder() + "/" + name + ".png";
   if (!widget.grab().save(path)) ADD_FAILURE() << "cannot save " << path.toStdString();
   return path;
+}
+
+void ShowOnEveryDisplay(QWidget& window, const QSize& opensAt, const QString& picture) {
+  for (const QSize& size : TillDisplays()) {
+    SCOPED_TRACE(SizeName(size).toStdString());
+    QScreen* screen = TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    window.hide();
+    window.setScreen(screen);
+    QRect place(QPoint(0, 0), opensAt);
+    place.moveCenter(screen->availableGeometry().center());
+    window.setGeometry(place);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Fits(window));
+    if (size == QSize(1024, 768)) Screenshot(window, picture);
+  }
+  window.hide();
 }
 
 }  // namespace testsupport

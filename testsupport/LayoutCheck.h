@@ -36,4 +36,8 @@ QStringList CheckFits(const QWidget& window);
 // Saves a picture of the widget as ScreenshotFolder()/<name>.png and returns the path.
 QString Screenshot(QWidget& widget, const QString& name);
 
+// Shows the window at `opensAt`, centred, on each till display in turn, expects it to fit there, and
+// saves its picture `picture` at 1024 by 768; hidden afterwards.
+void ShowOnEveryDisplay(QWidget& window, const QSize& opensAt, const QString& picture);
+
 }  // namespace testsupport

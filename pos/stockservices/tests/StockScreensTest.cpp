@@ -45,25 +45,6 @@ std::function<int(platform::Form&)> Period(const QDate& from, const QDate& to) {
   };
 }
 
-// Shows the form at the size it opens at on each till display.
-void ShowOnEveryDisplay(QWidget& form, const QSize& opensAt, const char* picture) {
-  for (const QSize& size : testsupport::TillDisplays()) {
-    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
-    QScreen* screen = testsupport::TillScreen(size);
-    ASSERT_NE(screen, nullptr);
-    form.hide();
-    form.setScreen(screen);
-    QRect place(QPoint(0, 0), opensAt);
-    place.moveCenter(screen->availableGeometry().center());
-    form.setGeometry(place);
-    form.show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(testsupport::Fits(form));
-    if (size == QSize(1024, 768)) testsupport::Screenshot(form, picture);
-  }
-  form.hide();
-}
-
 class StockHoldingScreenTest : public StockServicesTest {
 protected:
   void SetUp() override {
@@ -281,7 +262,7 @@ TEST_F(StockHoldingScreenTest, TheScreenFitsEveryTillDisplay) {
     Snapshot(QDateTime(QDate(2026, 3, d), QTime(20, 0)), QByteArray::number(1500 + 37 * d).constData(), "31.5");
   Commit();
   TPinfoForm form;
-  ShowOnEveryDisplay(form, QSize(1000, 720), "stock-holding");
+  testsupport::ShowOnEveryDisplay(form, QSize(1000, 720), "stock-holding");
 }
 
 class ProductAuditTest : public StockServicesTest {
@@ -404,9 +385,9 @@ TEST_F(ProductAuditTest, TheViewFitsEveryTillDisplay) {
     form.DateFilterBtnClick();
   }
   form.PageControl1->setCurrentWidget(form.TabProducts);
-  ShowOnEveryDisplay(form, QSize(980, 640), "product-audit");
+  testsupport::ShowOnEveryDisplay(form, QSize(980, 640), "product-audit");
   form.PageControl1->setCurrentWidget(form.TabInvoices);
-  ShowOnEveryDisplay(form, QSize(980, 640), "product-audit-invoices");
+  testsupport::ShowOnEveryDisplay(form, QSize(980, 640), "product-audit-invoices");
 }
 
 }  // namespace

@@ -19,26 +19,6 @@ using namespace stocktest;
 
 constexpr int kAcme = 1, kBravo = 2, kGhost = 9;
 
-// Shows the form at the size it opens at on each till display.
-void ShowOnEveryDisplay(QWidget& form, const char* picture) {
-  const QSize opensAt = form.size();
-  for (const QSize& size : testsupport::TillDisplays()) {
-    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
-    QScreen* screen = testsupport::TillScreen(size);
-    ASSERT_NE(screen, nullptr);
-    form.hide();
-    form.setScreen(screen);
-    QRect place(QPoint(0, 0), opensAt);
-    place.moveCenter(screen->availableGeometry().center());
-    form.setGeometry(place);
-    form.show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(testsupport::Fits(form));
-    if (size == QSize(1024, 768)) testsupport::Screenshot(form, picture);
-  }
-  form.hide();
-}
-
 class SupplierLinkScreensTest : public StockServicesTest {
 protected:
   void SetUp() override {
@@ -91,7 +71,7 @@ TEST_F(SupplierLinkScreensTest, AProductWithOneSupplierShowsNoDeleteAndOneWithTw
   EXPECT_EQ(form.ProductBox->KeyInt(), 2);
   EXPECT_EQ(Shown(form.Suppliers, "COMPANYNAME"), (QStringList{"Acme Wholesale", "Bravo Foods"}));
   EXPECT_TRUE(form.DelButton->isVisible());
-  ShowOnEveryDisplay(form, "linked-to-suppliers");
+  testsupport::ShowOnEveryDisplay(form, form.size(), "linked-to-suppliers");
 }
 
 TEST_F(SupplierLinkScreensTest, DeleteRemovesTheChosenRowsLinkAfterAskingAndNeverTheLastOne) {
@@ -161,7 +141,7 @@ TEST_F(SupplierLinkScreensTest, TransferringThreeProductsOfWhichOneIsLinkedAddsT
   EXPECT_EQ(form.TransLabel->text(), "Transfer selected product(s) to...");
   EXPECT_TRUE(form.CompComboBox->hasFocus());
   form.CompComboBox->SetKeyValue(kBravo);
-  ShowOnEveryDisplay(form, "product-transfer");
+  testsupport::ShowOnEveryDisplay(form, form.size(), "product-transfer");
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("Transfer the selected products  to Bravo Foods? No products will be deleted!", platform::mrYes);
   form.OKButtonClick();
@@ -256,7 +236,7 @@ TEST_F(ProductsLinkedTest, ViewAllNowListsEachProductWithItsSuppliersAndSavesThe
                              "cola",   "    Acme Wholesale", "    Bravo Foods", ""};
   EXPECT_EQ(form.Lines.stringList(), expected);
   EXPECT_EQ(form.Label1->text(), kListedNote);
-  ShowOnEveryDisplay(form, "products-linked");
+  testsupport::ShowOnEveryDisplay(form, form.size(), "products-linked");
 
   QTemporaryDir dir;
   testsupport::ScopedDialogs dialogs;
