@@ -437,6 +437,10 @@ void TUpProdDBForm::ConnectInvoiceHeader() {
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == GTotalEdit || watched == edtInvTotal))
       Makepayment1Click();
+    // The product panel's "Sell By Days" and "Consignment" captions add the line too.
+    if (event->type() == QEvent::MouseButtonRelease && (watched == lbSellBy || watched == lbConsignment))
+      AddButtonClick();
   });
-  for (QWidget* w : std::initializer_list<QWidget*>{GInvEdit, GTotalEdit, edtInvTotal}) w->installEventFilter(events);
+  for (QWidget* w : std::initializer_list<QWidget*>{GInvEdit, GTotalEdit, edtInvTotal, lbSellBy, lbConsignment})
+    w->installEventFilter(events);
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "pos/cashup/DebitU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
 #include "pos/stockservices/InvoicePosting.h"
@@ -172,6 +173,27 @@ TEST_F(InvoiceEditorTest, AddItemStoresTheLineAndPostsItOnceWithOneGuidPerDocume
   }
   EXPECT_EQ(Scalar("select count(distinct GUID) from GOODSRECIEVED").toInt(), 2);
   EXPECT_NE(f->gGRV_GUID, guid);
+}
+
+TEST_F(InvoiceEditorTest, EnterOnTheLinesLastFieldAndTheSellByCaptionAddTheLine) {
+  auto f = Editor();
+  TypeLine(*f);
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("to INVOICE ?", platform::mrYes);
+    f->GVatEdit->setFocus();
+    QTest::keyClick(f->GVatEdit, Qt::Key_Return);
+  }
+  EXPECT_EQ(Lines(), 1);
+  Type(f->GQTYEdit, "2");
+  Type(f->UEdit, "4");
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("to INVOICE ?", platform::mrYes);
+    QTest::mouseClick(f->lbSellBy, Qt::LeftButton);
+  }
+  EXPECT_EQ(Lines(), 2);
+  EXPECT_DOUBLE_EQ(Qty(5), 12.5 + 12 + 2);
 }
 
 TEST_F(InvoiceEditorTest, AChecksRefusalOrANoWritesNothingAndKeepsTheLine) {
@@ -362,6 +384,28 @@ TEST_F(InvoiceEditorTest, OpenInvoiceWithoutTheRightOpensNothing) {
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectInput("User Code", std::nullopt);
   f->Button8->click();
+}
+
+TEST_F(InvoiceEditorTest, WithTheRightTheRegisterSaysItIsNotHereAndATotalsClickOpensTheSuppliersPayment) {
+  Exec("insert into ACCESS (USERID, ACCESSNUMBER) values (?, 7)", {editortest::kClerk});
+  Commit();
+  auto f = Editor();
+  f->CompNameBox->SetKeyValue(kBeta);
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("\"Supplier invoice register\" is not available in this version.");
+    f->Button8->click();
+  }
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TDebitForm", [](platform::Form& form) {
+      EXPECT_EQ(qobject_cast<TDebitForm*>(&form)->GSID, kAcme) << "the payment starts on the invoice's supplier";
+      return platform::mrCancel;
+    });
+    QTest::mouseClick(f->GTotalEdit, Qt::LeftButton);
+  }
+  EXPECT_EQ(f->SuppBox->KeyInt(-1), kAcme);
+  EXPECT_EQ(f->CompNameBox->KeyInt(-1), kBeta) << "both supplier boxes get their suppliers back";
 }
 
 TEST_F(InvoiceEditorTest, ClearSavedDetailsDeletesTheProgramFoldersHeaderWhereverTheProgramStarted) {
