@@ -640,6 +640,36 @@ TEST_F(ElectroLineRetryTest, NothingRunsWithTheIntegrationOff) {
   EXPECT_TRUE(Service->Calls().isEmpty());
 }
 
+TEST_F(ElectroLineRetryTest, ARunWithoutTheServerLeavesTheRowQueuedForTheNextRun) {
+  StoreSale(906, {{"Tea", "DRINKS", "12.5", 1, 41}});
+  const int row = Queue(906);
+  Service->SetReply(FakeElectroLine::UpdateSalePath(), {200, FakeElectroLine::ReplyBody("True", "", {})});
+  const auto server = MoveToPrivateServer();
+  server->Kill();
+  EXPECT_NO_THROW(Retry());
+  EXPECT_TRUE(Service->Calls().isEmpty());
+  server->Restart();
+  Retry();
+  EXPECT_EQ(CallsTo(FakeElectroLine::UpdateSalePath()).size(), 1);
+  EXPECT_EQ(State(row), std::pair(QString("complete"), QString("retry - complete")));
+}
+
+TEST_F(ElectroLineRetryTest, AServerLostWhileTheAnswerIsAwaitedLeavesTheRowQueued) {
+  StoreSale(907, {{"Tea", "DRINKS", "12.5", 1, 41}});
+  const int row = Queue(907);
+  Service->SetReply(FakeElectroLine::UpdateSalePath(), {200, FakeElectroLine::ReplyBody("True", "", {}), 1000});
+  const auto server = MoveToPrivateServer();
+  MainForm->EL_EarnPoints_Processed_Failed();
+  server->Kill();
+  EXPECT_NO_THROW(WaitRetry());
+  server->Restart();
+  // The next run connects again and sends the sale once more.
+  Service->SetReply(FakeElectroLine::UpdateSalePath(), {200, FakeElectroLine::ReplyBody("True", "", {})});
+  Retry();
+  EXPECT_EQ(CallsTo(FakeElectroLine::UpdateSalePath()).size(), 2);
+  EXPECT_EQ(State(row), std::pair(QString("complete"), QString("retry - complete")));
+}
+
 // Tills on one server.
 class ElectroLineRetryServerTest : public ElectroLineRetryTest {
 protected:
