@@ -179,6 +179,7 @@ int Run(QApplication& app) {
   InstallReopenList();
   InstallCustomerLoyalty();
   InstallCloudLoyalty();
+  InstallElectroLine();
   InstallSaleDocumentScreens();
   clients::InstallClients();
   InstallSaleCommands();

@@ -13,3 +13,8 @@ void InstallCloudLoyalty();
 
 // The slip's cloud loyalty fields: the card of the sale's last balance reply while the integration is on.
 void FillSlipCloudLoyalty(RSlipIntegrations& pSlip, const TCashForm& cash);
+
+// The slip's ElectroLine fields: the text of the sale's last successful request, or the notice.
+void FillSlipElectroLine(RSlipIntegrations& pSlip);
+// Wires the ElectroLine balance inquiry into the customer loyalty screen.
+void InstallElectroLine();

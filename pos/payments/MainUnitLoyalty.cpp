@@ -338,7 +338,10 @@ void TMainForm::Apply_Loyalty_Quelto(bool pDoChecks, double pAmount, bool pVouch
 }
 
 void ResetSaleLoyaltyState(TCashForm& cash) {
-  if (MainForm) MainForm->fQueltoLoyaltySale = TMainForm::RQueltoLoyaltySale();
+  if (MainForm) {
+    MainForm->fQueltoLoyaltySale = TMainForm::RQueltoLoyaltySale();
+    MainForm->fElectroLineSale = TMainForm::RElectroLineSale();
+  }
   // Another customer's card and pending card work must not follow into the next sale.
   cash.fLoyaltyBalance = RLoyaltyBalance();
   cash.fRedeemArray.clear();
