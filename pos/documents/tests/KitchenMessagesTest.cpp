@@ -6,6 +6,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include "kds/OrderMessage.h"
 #include "pos/documents/KitchenMessages.h"
 #include "pos/orders/OrderBox.h"
 
@@ -189,6 +190,11 @@ TEST(KdsOrderMessageText, QuotesBackslashesAndAccentsArriveIntactOnA7BitLine) {
   const QJsonObject item = m["order_items"].toArray().at(0).toObject();
   EXPECT_EQ(item["name"].toString(), "1 - " + name);
   EXPECT_EQ(item["location"].toString(), "bar \"2\"");
+  // The kitchen display reads the line's bytes one character each.
+  const kds::RParsedOrder shown = kds::ParseOrderMessage(QString::fromLatin1(text.toLatin1()));
+  ASSERT_EQ(shown.Lines.size(), 1u);
+  EXPECT_EQ(shown.Lines[0].Product, "1 - " + name);
+  EXPECT_EQ(shown.Lines[0].status, "new");
 }
 
 // --- The customer's bill ---
@@ -280,6 +286,12 @@ TEST(KdsCustomerBillText, ANameWithAQuoteAndAnAccentArrivesIntact) {
   ASSERT_EQ(items.size(), 3);
   EXPECT_EQ(items[0]["name"].toString(), QString::fromUtf8(" #\u00e9t\u00e9"));
   EXPECT_EQ(items[1]["name"].toString(), name);
+  const kds::RParsedOrder shown =
+      kds::ParseOrderMessage(QString::fromLatin1(documents::KdsCustomerBill(Bill(false, false), {Line(name, 1, 30)}, Header()).toLatin1()));
+  EXPECT_EQ(shown.Type, "customerbill");
+  ASSERT_EQ(shown.Lines.size(), 2u);
+  EXPECT_EQ(shown.Lines[0].Product, name);
+  EXPECT_EQ(shown.Lines[0].Price, "30.00");
 }
 
 }  // namespace
