@@ -88,18 +88,21 @@ TEST(KdsSender, UnreachableDisplayLeavesTheCodedErrorAndSendsNothing) {
 }
 
 TEST(KdsSender, ADisplayThatResetsTheDeliveryConnectionLeavesTheOutcomeUnknown) {
-  // The probe is let through; the delivery connection is reset at once, while a long order is still going
-  // out, so the sender cannot say whether the display took it.
+  // The probe is let through; the delivery connection is reset while a long order is still going out, so
+  // the sender cannot say whether the display took it.
   QTcpServer display;
   display.listen(QHostAddress::LocalHost);
   int connections = 0;
   QObject::connect(&display, &QTcpServer::newConnection, [&] {
     while (QTcpSocket* s = display.nextPendingConnection()) {
       if (++connections < 2) continue;
-      s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-      ::linger hard{1, 0};
-      ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-      s->abort();
+      // Reset once the order has begun to arrive.
+      QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+        if (s->state() != QAbstractSocket::ConnectedState) return;
+        ::linger hard{1, 0};
+        ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        s->abort();
+      });
     }
   });
   const REnd end = SendAndWaitFor(display.serverPort(), QString(32 * 1024 * 1024, 'x'), false);
