@@ -1238,8 +1238,8 @@ public:
   QString KDS_IP(int pDisplay) const;
   QString KDS_Port(int pDisplay) const;
   // The order as one line to each display with an address, 1 to 3; nothing waits for the senders. Each
-  // sender's end is told to KDS_Delivered. A port that is no number throws platform::Exception for that
-  // display (the displays before it have their senders). pMessage comes back empty.
+  // sender's end is told to KDS_Delivered; a display whose port is no number gets no sender and is told
+  // as not delivered at once, and the other displays still get theirs. pMessage comes back empty.
   void Send_KDS_Order(const QString& pTakeOut, int pRow, bool PreviewFlag, bool ResendFlag, bool ResendFlag_Cancel,
                       const QString& pPrinter, const QString& pServerTableNum, const QString& pGet_POS_Location,
                       const QString& pServerName, const QDateTime& pTableTime, const QDateTime& pTableDate,

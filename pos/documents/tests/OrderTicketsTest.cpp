@@ -199,6 +199,21 @@ TEST_F(OrderTicketsTest, AnUnreachableServerIsToldAndTheTillPrintsInstead) {
   EXPECT_EQ(LibraryCalls().size(), 1);
 }
 
+TEST_F(OrderTicketsTest, ACallTheServerRefusedBeforeRunningItPrintsInTheTill) {
+  InstallLibrary();
+  qputenv("QUELTO_PRINTWORKS_LOG", Log.toUtf8());
+  auto server = testsupport::FakeLocalServer();
+  server->RequireCredentials("station", "other");
+  UseServer(server->Port());
+  QString message;
+  const auto outcome = Print(message);
+  EXPECT_EQ(outcome.Path, TPath::Till);
+  EXPECT_EQ(outcome.Outcome, TKdsOutcome::Delivered);
+  EXPECT_TRUE(server->CallsOf("Print_DLL_Orders").isEmpty());
+  EXPECT_EQ(LibraryCalls().size(), 1);
+  EXPECT_TRUE(Dialogs->ShownDialogs().empty());
+}
+
 struct RLostAnswer {
   const char* name;
   testsupport::FakeServerMethodPeer::Script script;
