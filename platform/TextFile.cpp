@@ -113,4 +113,24 @@ bool IsControlChar(QChar c) {
   return u < 0x20 || (u >= 0x7F && u <= 0x9F);
 }
 
+QByteArray EncodeWindows1252(const QString& text) {
+  QByteArray out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    // The five unassigned bytes read as their Latin-1 characters, so they go back as they came.
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u < 0xA0 && kCp1252High[u - 0x80] == 0)) {
+      out += char(u);
+      continue;
+    }
+    char byte = '?';
+    for (int i = 0; i < 32; ++i)
+      if (kCp1252High[i] == u) byte = char(0x80 + i);
+    out += byte;
+  }
+  return out;
+}
+
+QString DecodeWindows1252(const QByteArray& bytes) { return FromWindows1252(bytes); }
+
 }  // namespace platform

@@ -31,4 +31,9 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding);
 // True for the control characters (C0, DEL, C1) that have no place in a text field.
 bool IsControlChar(QChar c);
 
+// Windows-1252 bytes and back, for peers whose format fixes that encoding. A character it has no place
+// for is written as "?".
+QByteArray EncodeWindows1252(const QString& text);
+QString DecodeWindows1252(const QByteArray& bytes);
+
 }  // namespace platform

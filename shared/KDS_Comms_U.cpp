@@ -39,6 +39,7 @@ bool TSend_KDS_Orders_Thread::CanReachDisplay() {
   probe.connectToHost(fIP, fPort);
   if (!probe.waitForConnected(fWaitMs)) {
     fResponse = kUnreachable;
+    fReason = kUnreachable;
     return false;
   }
   probe.disconnectFromHost();
@@ -51,12 +52,27 @@ void TSend_KDS_Orders_Thread::SendOverTcp() {
   if (!CanReachDisplay()) return;
   QTcpSocket client;
   client.connectToHost(fIP, fPort);
-  if (!client.waitForConnected(fWaitMs)) return;
+  if (!client.waitForConnected(fWaitMs)) {
+    fReason = client.errorString();
+    return;
+  }
   // The kitchen display reads 7-bit text: anything else goes as "?".
   QByteArray line;
   for (const QChar c : fOrder) line += c.unicode() < 128 ? char(c.unicode()) : '?';
-  client.write(line + "\r\n");
-  client.waitForBytesWritten(fWaitMs);
+  line += "\r\n";
+  // From the first byte on the display may have the message: a break now is unknown, not undelivered.
+  fOutcome = TKdsOutcome::Unknown;
+  if (client.write(line) != line.size()) {
+    fReason = client.errorString();
+    return;
+  }
+  while (client.bytesToWrite() > 0) {
+    if (!client.waitForBytesWritten(fWaitMs)) {
+      fReason = client.errorString();
+      return;
+    }
+  }
+  fOutcome = TKdsOutcome::Delivered;
   client.disconnectFromHost();
   if (client.state() != QAbstractSocket::UnconnectedState) client.waitForDisconnected(fWaitMs);
 }
@@ -71,8 +87,23 @@ void TSend_KDS_Orders_Thread::SendOverDataSnap() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
       const QJsonArray reply = client.Call("TServerMethods1", kSendKdsOrder, {ServerMethodWire::Text(fOrder)});
-      if (ServerMethodWire::ToText(reply.last()) == QLatin1String("saved")) return;
-    } catch (const platform::Exception&) {
+      const QString answer = ServerMethodWire::ToText(reply.last());
+      if (answer == QLatin1String("saved")) {
+        fOutcome = TKdsOutcome::Delivered;
+        fReason.clear();
+        return;
+      }
+      fOutcome = TKdsOutcome::Refused;
+      fReason = "the kitchen-display server answered \"" + answer + "\"";
+    } catch (const ServerMethodError& e) {
+      // A server that has said no once stays a refusal; a call that never got through was not delivered.
+      if (fOutcome != TKdsOutcome::Refused)
+        fOutcome = e.ErrorCode() == ServerMethodError::Unreachable ? TKdsOutcome::NotDelivered : TKdsOutcome::Unknown;
+      fReason = e.Message();
+      return;
+    } catch (const platform::Exception& e) {
+      if (fOutcome != TKdsOutcome::Refused) fOutcome = TKdsOutcome::Unknown;
+      fReason = e.Message();
       return;
     }
   }

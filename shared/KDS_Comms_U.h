@@ -7,6 +7,12 @@
 #include <QtCore/QThread>
 #include <functional>
 
+// How a message ended: not delivered (the display could not be reached or connected, nothing was
+// written), delivered (the line was written, or the older server said "saved"), refused (the older server
+// did not say "saved" to either call) or unknown (the connection broke off while the message went out, so
+// the display may have it).
+enum class TKdsOutcome { NotDelivered, Delivered, Refused, Unknown };
+
 class TSend_KDS_Orders_Thread : public QThread {
   Q_OBJECT
 public:
@@ -19,6 +25,10 @@ public:
 
   // Empty, or the error of the last failed reachability test.
   QString Get_Response() const;
+  // Read them once the thread has finished (in the termination handler).
+  TKdsOutcome Get_Outcome() const { return fOutcome; }
+  // Why it was not delivered or is unknown; empty when delivered.
+  QString Get_Reason() const { return fReason; }
 
   static constexpr const char* kUnreachable = "-201:Unable to reach Quelto KDS";
   // The socket layer's own wait, which the till keeps.
@@ -39,4 +49,6 @@ private:
   quint16 fPort;
   QString fIP;
   int fWaitMs;
+  TKdsOutcome fOutcome = TKdsOutcome::NotDelivered;
+  QString fReason;
 };

@@ -356,6 +356,17 @@ constexpr TRegSetting kSettings[] = {
     {"Calc\\Options", "Top", I, "195", "calculator position, top"},
     {"Calc\\Options", "Left", I, "135", "calculator position, left"},
     {"Calc\\Options", "IconTray", B, "0", "start the calculator with the system"},
+
+    // Kitchen displays and order tickets.
+    {"Slip", "KDS_IP", T, "", "address of kitchen display 1; unset: this computer's own, empty: not used"},
+    {"Slip", "KDS_IP2", T, "", "address of kitchen display 2; unset: this computer's own, empty: not used"},
+    {"Slip", "KDS_IP3", T, "", "address of kitchen display 3; unset: this computer's own, empty: not used"},
+    {"Slip", "KDS_PORT", T, "209", "TCP port of kitchen display 1"},
+    {"Slip", "KDS_PORT2", T, "209", "TCP port of kitchen display 2"},
+    {"Slip", "KDS_PORT3", T, "209", "TCP port of kitchen display 3"},
+    {"Slip", "SendOrderViaServer", B, "0", "order tickets are printed by the local application server"},
+    {"Slip", "SendOrderIP", T, "localhost", "host of the local application server that prints order tickets"},
+    {"Slip", "SendOrderPort", I, "210", "port of the local application server that prints order tickets"},
 };
 
 // The values a head office may set for every till through the global settings file (each one listed in

@@ -111,3 +111,10 @@ QString TJsonTextWriter::Text() const {
     lines << QString(2 * level, ' ') + fOpen.at(level);
   return lines.join('\n') + '\n';
 }
+
+QString TJsonTextWriter::Line() const {
+  // Every line starts with its indent and holds no line break of its own (values are escaped).
+  QString out;
+  for (const QString& line : Text().split('\n', Qt::SkipEmptyParts)) out += line.trimmed();
+  return out;
+}

@@ -32,6 +32,8 @@ public:
   QString Error() const { return fError; }
   // The document, closed; lines end in "\n".
   QString Text() const;
+  // The same document on one line, for peers that read one line per message.
+  QString Line() const;
 
 private:
   void Member(const QString& pKey, const QString& pJson);

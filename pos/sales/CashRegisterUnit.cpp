@@ -567,6 +567,12 @@ void TCashForm::ShowDisplay() {
   DiscLabel->setText(Display.DiscLabel);
   DiscLabel->setVisible(Display.DiscLabelVisible);
   Set_Grid_Focus();
+  // Kitchen display 3 facing the customer follows every change of the sale.
+  if (MainForm && CashForm == this && MainForm->KDS_CustDisplay("3")) {
+    QString message;
+    MainForm->Send_KDS_Cust_Bill(TakeOut, ServerTableNum, Get_POSLocation(), ServerName, QDateTime(TableDate, TableTime),
+                                 QDateTime(TableDate, TableTime), opentable_ID_Var, ToTalEdit->text(), message);
+  }
 }
 
 void TCashForm::ShowSale() {
