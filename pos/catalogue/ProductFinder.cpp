@@ -163,27 +163,48 @@ bool PassesQuantityFilter(const QSqlRecord& row, int fieldIndex, const QString& 
   return false;
 }
 
-RCellColours CellColours(const QSqlRecord& row, const QString& fieldName, const RRowColours& colours) {
+namespace {
+
+// Where the colour rules' fields are in the rows of one statement (-1: the rows lack it).
+struct RColourFields {
+  int Reorder = -1, Bom = -1, Linked = -1, MakeType = -1, OnHold = -1, Consignment = -1, Unit = -1, Att2 = -1;
+  explicit RColourFields(const QSqlRecord& row, const QString& reorderField = "SUGGESTEDORDER")
+      : Reorder(reorderField.isEmpty() ? -1 : row.indexOf(reorderField)),
+        Bom(row.indexOf("BOM")),
+        Linked(row.indexOf("PLINKEDFLAG")),
+        MakeType(row.indexOf("MAKETYPE")),
+        OnHold(row.indexOf("ONHOLD")),
+        Consignment(row.indexOf("CONSIGNMENT")),
+        Unit(row.indexOf("UNIT")),
+        Att2(row.indexOf("ATT_2")) {}
+};
+
+QString TextAt(const QSqlRecord& row, int i) { return i < 0 ? QString() : row.value(i).toString(); }
+
+RCellColours Colour(const QSqlRecord& row, const RColourFields& f, bool reorderCell, const RRowColours& colours) {
   RCellColours c;
-  auto text = [&row](const char* field) {
-    const int i = row.indexOf(field);
-    return i < 0 ? QString() : row.value(i).toString();
-  };
-  if (fieldName.compare("SuggestedOrder", Qt::CaseInsensitive) == 0) {
-    const QVariant v = row.value(row.indexOf(fieldName));
+  if (reorderCell && f.Reorder >= 0) {
+    const QVariant v = row.value(f.Reorder);
     if (!v.isNull() && v.toDouble() != 0) {
       c.Background = Qt::red;
       c.Text = Qt::white;
     }
   }
-  if (text("BOM") == "yes") c.Background = colours.Highlight;
-  if (row.indexOf("PLINKEDFLAG") >= 0 && row.value("PLINKEDFLAG").toBool()) c.Background = Qt::yellow;
-  if (text("MAKETYPE") == "consists") c.Background = QColor(0, 255, 0);
-  if (text("ONHOLD") == "yes") c.Background = Qt::red;
-  if (text("CONSIGNMENT") == "yes") c.Background = colours.Totals;
-  if (text("UNIT") == "uos") c.Background = QColor(192, 192, 192);
-  if (text("ATT_2").toLower() == "discontinued") c.Background = QColor(255, 192, 203);
+  if (TextAt(row, f.Bom) == "yes") c.Background = colours.Highlight;
+  if (f.Linked >= 0 && row.value(f.Linked).toBool()) c.Background = Qt::yellow;
+  if (TextAt(row, f.MakeType) == "consists") c.Background = QColor(0, 255, 0);
+  if (TextAt(row, f.OnHold) == "yes") c.Background = Qt::red;
+  if (TextAt(row, f.Consignment) == "yes") c.Background = colours.Totals;
+  if (TextAt(row, f.Unit) == "uos") c.Background = QColor(192, 192, 192);
+  if (TextAt(row, f.Att2).toLower() == "discontinued") c.Background = QColor(255, 192, 203);
   return c;
+}
+
+}  // namespace
+
+RCellColours CellColours(const QSqlRecord& row, const QString& fieldName, const RRowColours& colours) {
+  const bool reorder = fieldName.compare("SuggestedOrder", Qt::CaseInsensitive) == 0;
+  return Colour(row, RColourFields(row, reorder ? fieldName : QString()), reorder, colours);
 }
 
 QStringList HiddenFields(const RColumnRules& rules) {
@@ -387,9 +408,12 @@ QVariant TFinderRows::data(const QModelIndex& index, int role) const {
 
 void TFinderRows::Prepare(int from) {
   fPaint.resize(from);
+  if (from >= fRows.size()) return;
+  // The rows of one statement share their fields: found once, not per row.
+  const RColourFields fields(fRows[from]);
   for (int r = from; r < fRows.size(); ++r) {
-    const RCellColours row = CellColours(fRows[r], QString(), Colours);
-    const RCellColours reorder = CellColours(fRows[r], "SUGGESTEDORDER", Colours);
+    const RCellColours row = Colour(fRows[r], fields, false, Colours);
+    const RCellColours reorder = Colour(fRows[r], fields, true, Colours);
     fPaint << RPaint{row.Background, reorder.Background, reorder.Text};
   }
 }

@@ -3,6 +3,7 @@
 // server, and the cloud catalogue through a fake cloud service on loopback.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtSql/QSqlField>
 #include <QtTest/QSignalSpy>
@@ -262,6 +263,28 @@ TEST_F(FinderTest, ADiscontinuedProductOnHoldShowsPinkInThePhraseSearch) {
   Enter(Form->PhraseEdit, "banana");
   ASSERT_EQ(Names(), QStringList{"Banana"});
   EXPECT_EQ(Form->Rows().data(Form->Rows().index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 192, 203));
+}
+
+// What the grid paints: the selected row in the highlight, a row's own colour behind its text, the text.
+TEST_F(FinderTest, TheGridPaintsTheSelectionTheRowColoursAndTheText) {
+  ExecSql(Sql(), "update PRODUCT set ATT_2 = 'discontinued' where PRODUCTID = 2");
+  Commit();
+  Open();
+  Enter(Form->FindEdit, "apple");
+  ASSERT_EQ(Names(), (QStringList{"Apple Juice", "apple pie"}));
+  QApplication::processEvents();
+  const QImage shown = Form->DBGrid1->viewport()->grab().toImage();
+  const QRect selected = Form->DBGrid1->visualRect(Form->Rows().index(0, 0));
+  const QRect pink = Form->DBGrid1->visualRect(Form->Rows().index(1, 0));
+  const QPoint blank(pink.right() - 10, pink.center().y());  // right of the name's text
+  EXPECT_EQ(shown.pixelColor(blank.x(), selected.center().y()),
+            Form->DBGrid1->palette().color(QPalette::Active, QPalette::Highlight));
+  EXPECT_EQ(shown.pixelColor(blank), QColor(255, 192, 203));
+  int inked = 0;
+  for (int x = pink.left(); x < pink.left() + 60; ++x)
+    for (int y = pink.top(); y <= pink.bottom(); ++y)
+      if (shown.pixelColor(x, y).lightness() < 100) ++inked;
+  EXPECT_GT(inked, 20) << "the name is drawn on its colour";
 }
 
 TEST_F(FinderTest, TheStatusLineNamesThePriceTheDiscountAndTheKilogram) {
