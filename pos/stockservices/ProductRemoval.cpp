@@ -4,7 +4,6 @@
 #include <QtSql/QSqlQuery>
 #include <algorithm>
 #include <map>
-#include <vector>
 
 #include "shared/FDConnection.h"
 
