@@ -104,6 +104,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_MANUFACTURE_BOM_PNAME", "MANUFACTURE_BOM", "COMPUTED BY (UPPER(MBOM_PNAME))"},
       {"I_BOOKOUT_REF_UPPER", "BOOKOUT", "COMPUTED BY (UPPER(REFERENCE))"},
       {"I_PO_LINK_PO_UPPER", "PO_LINK", "COMPUTED BY (UPPER(POL_PO_REF))"},
+      // Supplier invoices: a document's lines by number without regard to case (its GUID, total, details
+      // and completion), by the number as stored (the number check) and by GUID (posting a document).
+      {"I_GOODSRECIEVED_INVNO_UPPER", "GOODSRECIEVED", "COMPUTED BY (UPPER(INVOICENO))"},
+      {"I_GOODSRECIEVED_INVOICENO", "GOODSRECIEVED", "(INVOICENO)"},
+      {"I_GOODSRECIEVED_GUID", "GOODSRECIEVED", "(GUID)"},
   };
   return indexes;
 }

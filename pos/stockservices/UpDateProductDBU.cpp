@@ -86,6 +86,7 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
   ConnectPrices();
   ConnectSupplierTab();
   ConnectInvoiceLine();
+  ConnectInvoiceHeader();
 
   resize(1000, 666);
   FormCreate();

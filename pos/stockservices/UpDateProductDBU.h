@@ -464,6 +464,38 @@ private:
   void SetItemCaption(const QString& text, bool found);
   // False when the last product choice could not read the store.
   bool fLineReadOk = true;
+
+  // --- The invoice header, totals, completion and payment (UpDateProductDBUInvoice.cpp) and adding a
+  // line with its posting (UpDateProductDBUInvoiceAdd.cpp) ---
+public:
+  bool CreditNoteMode() const;
+  void CheckForCredit();
+  void SetBookInMode();
+  void ShowInvoiceMoneyFields(bool show);
+  void Bookinproducts1Click();
+  void InvoiceSupplierChanged();
+  void Set_Comp_Click();
+  // The document's GUID and total from its stored lines.
+  void GetGoodsInv_Total();
+  void RefreshInvoiceDetails();
+  // The supplier-invoice register is not in this version: there is never one open to follow the header.
+  void SyncGoodsReceivedRegister() {}
+  void ToolButton11Click();    // "New invoice"
+  void AdvGlowButton5Click();  // "New"
+  void AdvGlowButton1Click();  // "Complete Invoice"
+  void Button8Click();         // "Open Invoice"
+  void Button9Click();         // "Clear saved details"
+  void Makepayment1Click();
+  // "Add Item": every check and the question first, then the line and its posting in one write unit.
+  void AddButtonClick();
+
+private:
+  void ConnectInvoiceHeader();
+  void MarkChanged(QWidget* w, bool changed);
+  void GInvEditEnter();
+  void GInvEditExit();
+  void GInvEditTyped();
+  bool fAdding = false;
 };
 
 // The one editor while it is open.

@@ -332,7 +332,6 @@ void TUpProdDBForm::AdvGlowButton4Click() {
   FocusTo(GQTYEdit);
 }
 
-void TUpProdDBForm::AddLineFromKeyboard() {}
 
 // --- Handlers ---
 

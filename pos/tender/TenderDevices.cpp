@@ -54,6 +54,18 @@ bool TTenderCardTerminal::CardTyped(TTenderModel& m) {
   }
   // Approved already in this form (a press that stopped after the card): not charged again.
   if (m.gApprovedCard && *m.gApprovedCard == *card) return true;
+  // Another amount would be a second charge on top of the approved one.
+  if (m.gApprovedCard) {
+    const QString approvedText = Fixed(m, *m.gApprovedCard);
+    platform::ShowMessage(QStringLiteral("A card payment of %1 is already approved for this sale. "
+                                         "Take the rest with another tender.")
+                              .arg(approvedText));
+    m.SetFieldText(tCard, approvedText);
+    m.Focus = kNoFocus;
+    m.FocusField(tCard);
+    if (m.Changed) m.Changed();
+    return false;
+  }
   const std::optional<Currency> approved = GetCardPayment(m, *card);
   if (!approved) return false;
   m.SetFieldText(tCard, Fixed(m, *approved));

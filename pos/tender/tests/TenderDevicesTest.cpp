@@ -152,6 +152,31 @@ TEST_F(TenderDevicesTest, AnApprovedCardIsNotChargedAgainByTheNextPress) {
   EXPECT_TRUE(m.OK_Done);
 }
 
+TEST_F(TenderDevicesTest, AnotherAmountAfterAnApprovalIsNotChargedOnTop) {
+  Reg.WriteBool("CReg", "POSCashBack", true);
+  Reg.WriteBool("Slip", "PreventTip", true);
+  MainForm->fInnerTActie = true;
+  Scan(1, 2);
+  TTenderModel& m = Open();
+  m.SetFieldText(tCard, "25");
+  Dialogs->ExpectMessage("You are not allowed to give change on this tender type");
+  m.Pay_ButtonClick();
+  ASSERT_EQ(Charges.size(), 1u);
+
+  Reg.WriteBool("Slip", "PreventTip", false);
+  m.SetFieldText(tCard, "30");
+  Dialogs->ExpectMessage("A card payment of 25.00 is already approved for this sale. Take the rest with another tender.");
+  m.Pay_ButtonClick();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Charges.size(), 1u) << "the card holder was charged once";
+  EXPECT_FALSE(m.OK_Done);
+  EXPECT_EQ(m.Fields[tCard].Text, "25.00");
+
+  m.Pay_ButtonClick();
+  EXPECT_EQ(Charges.size(), 1u);
+  EXPECT_TRUE(m.OK_Done);
+}
+
 TEST_F(TenderDevicesTest, TheCardRowWithNothingTypedAsksForTheTotal) {
   MainForm->fInnerTActie = true;
   ApproveAs = M("20.00");
