@@ -47,7 +47,70 @@ RStatement Positional(const QString& sql, const QHash<QString, QVariant>& values
   return s;
 }
 
-const QString kListColumns = QStringLiteral("select " QUELTO_PRICE_LIST_COLUMNS_SQL "\nfrom PRODUCT P ");
+// The product list's columns for the finder's own searches: the same row, with the product's first code
+// of each kind read in one look-up of its codes instead of four, in one packed column that the rows unpack
+// (kPackedCodes), and the suggested order worked out from one reading of the quantity instead of two.
+// Each kind's part is its first code by key: the key at a fixed width ahead of the code, least first.
+#define QUELTO_FINDER_CODE_PART_SQL(type) \
+  "coalesce(min(case when X.TYPE = '" type "' then lpad(X.BARCODEID, 18, '0') || X.BARCODE end), '')"
+const QString kFinderColumns = QStringLiteral(
+    "P.PRODUCTID, P.PRODUCTNAME, P.INVDESCRIPTION, P.CATEGORIE, P.CASESIZE, P.COSTPRICE, P.VATINC, P.UNIT,\n"
+    " P.WHOLESALE, P.OTHER, P.OTHER2, cast(P.RETAILPRICE as decimal(15,2)) as RETAILPRICE, P.SELPERKILOGRAM, P.ATT_2,\n"
+    " P.ATT_4, P.BOM, P.PLINKEDFLAG, P.ONHOLD, P.CONSIGNMENT, P.MAX_QTY,\n"
+    " cast(" QUELTO_PRODUCT_QUANTITY_SQL " as decimal(10,2)) as QUANTITY,\n"
+    " maxvalue(coalesce(P.MAX_QTY, 0) - " QUELTO_PRODUCT_QUANTITY_SQL ", 0) as SUGGESTEDORDER,\n"
+    " (select " QUELTO_FINDER_CODE_PART_SQL("Bar C") " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Stock C")
+    " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Part N") " || ascii_char(31) || "
+    QUELTO_FINDER_CODE_PART_SQL("Cost C") " from BARCODE X where X.PRODUCTID = P.PRODUCTID) as PACKEDCODES,\n"
+    " (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID + 0) as MAKETYPE,\n"
+    " (select first 1 M.USER_NOTE from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
+    "  order by M.LINKID + 0) as THEPACK,\n"
+    " (select first 1 C.USER_NOTE from MAKE M join MAKE C on C.PRODUCTLINK = M.PRODUCTID and upper(C.MAKETYPE) = 'CONSISTS'\n"
+    "  where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID order by M.LINKID, C.LINKID) as THECASE");
+#undef QUELTO_FINDER_CODE_PART_SQL
+const QString kListColumns = "select " + kFinderColumns + "\nfrom PRODUCT P ";
+const QString kPackedCodes = QStringLiteral("PACKEDCODES");
+const char* const kCodeFields[] = {"BAR_CODE", "STOCK_CODE", "PART_NUMBER", "COST_CODE"};
+constexpr int kCodeKeyWidth = 18;
+
+// A page's rows with the packed codes made the four code columns again, in its place: null for a kind
+// the product has no code of.
+QList<QSqlRecord> Unpacked(QList<QSqlRecord> rows) {
+  if (rows.isEmpty()) return rows;
+  const int packed = rows.first().indexOf(kPackedCodes);
+  if (packed < 0) return rows;
+  QSqlRecord shape;
+  const QSqlRecord& first = rows.first();
+  for (int i = 0; i < first.count(); ++i) {
+    if (i != packed) {
+      shape.append(first.field(i));
+      continue;
+    }
+    for (const char* name : kCodeFields) shape.append(QSqlField(name, QMetaType(QMetaType::QString)));
+  }
+  shape.clearValues();
+  for (QSqlRecord& row : rows) {
+    QSqlRecord out = shape;
+    int at = 0;
+    for (int i = 0; i < row.count(); ++i) {
+      if (i != packed) {
+        out.setValue(at++, row.value(i));
+        continue;
+      }
+      const QString codes = row.value(i).toString();
+      qsizetype from = 0;
+      for (int kind = 0; kind < 4; ++kind) {
+        qsizetype end = codes.indexOf(QChar(31), from);
+        if (end < 0) end = codes.size();
+        if (end - from > kCodeKeyWidth) out.setValue(at, codes.mid(from + kCodeKeyWidth, end - from - kCodeKeyWidth));
+        ++at;
+        from = end + 1;
+      }
+    }
+    row = std::move(out);
+  }
+  return rows;
+}
 const QString kNotOnHold = QStringLiteral(QUELTO_PRODUCT_NOT_ON_HOLD_SQL);
 const QString kByName = QStringLiteral(" " QUELTO_PRODUCT_NAME_ORDER_SQL);
 
@@ -93,7 +156,7 @@ RStatement CodeStart(const QString& text) {
 RStatement SupplierList(int supplierId) {
   // The supplier's products are put in name order first, by id alone; the row's columns (and their
   // subqueries) are then made only for the rows a page reads, in that order.
-  return {"select " QUELTO_PRICE_LIST_COLUMNS_SQL
+  return {"select " + kFinderColumns +
           "\nfrom (select first 1000000000 S.PRODUCTID from (select distinct R.PRODUCTID from RELATEDSUPPP R "
           "where R.SUPPLIERID = ?) S join PRODUCT N on N.PRODUCTID = S.PRODUCTID "
           "where coalesce(N.ONHOLD, 'no') <> 'yes' order by lower(N.PRODUCTNAME)) K "
@@ -163,27 +226,48 @@ bool PassesQuantityFilter(const QSqlRecord& row, int fieldIndex, const QString& 
   return false;
 }
 
-RCellColours CellColours(const QSqlRecord& row, const QString& fieldName, const RRowColours& colours) {
+namespace {
+
+// Where the colour rules' fields are in the rows of one statement (-1: the rows lack it).
+struct RColourFields {
+  int Reorder = -1, Bom = -1, Linked = -1, MakeType = -1, OnHold = -1, Consignment = -1, Unit = -1, Att2 = -1;
+  explicit RColourFields(const QSqlRecord& row, const QString& reorderField = "SUGGESTEDORDER")
+      : Reorder(reorderField.isEmpty() ? -1 : row.indexOf(reorderField)),
+        Bom(row.indexOf("BOM")),
+        Linked(row.indexOf("PLINKEDFLAG")),
+        MakeType(row.indexOf("MAKETYPE")),
+        OnHold(row.indexOf("ONHOLD")),
+        Consignment(row.indexOf("CONSIGNMENT")),
+        Unit(row.indexOf("UNIT")),
+        Att2(row.indexOf("ATT_2")) {}
+};
+
+QString TextAt(const QSqlRecord& row, int i) { return i < 0 ? QString() : row.value(i).toString(); }
+
+RCellColours Colour(const QSqlRecord& row, const RColourFields& f, bool reorderCell, const RRowColours& colours) {
   RCellColours c;
-  auto text = [&row](const char* field) {
-    const int i = row.indexOf(field);
-    return i < 0 ? QString() : row.value(i).toString();
-  };
-  if (fieldName.compare("SuggestedOrder", Qt::CaseInsensitive) == 0) {
-    const QVariant v = row.value(row.indexOf(fieldName));
+  if (reorderCell && f.Reorder >= 0) {
+    const QVariant v = row.value(f.Reorder);
     if (!v.isNull() && v.toDouble() != 0) {
       c.Background = Qt::red;
       c.Text = Qt::white;
     }
   }
-  if (text("BOM") == "yes") c.Background = colours.Highlight;
-  if (row.indexOf("PLINKEDFLAG") >= 0 && row.value("PLINKEDFLAG").toBool()) c.Background = Qt::yellow;
-  if (text("MAKETYPE") == "consists") c.Background = QColor(0, 255, 0);
-  if (text("ONHOLD") == "yes") c.Background = Qt::red;
-  if (text("CONSIGNMENT") == "yes") c.Background = colours.Totals;
-  if (text("UNIT") == "uos") c.Background = QColor(192, 192, 192);
-  if (text("ATT_2").toLower() == "discontinued") c.Background = QColor(255, 192, 203);
+  if (TextAt(row, f.Bom) == "yes") c.Background = colours.Highlight;
+  if (f.Linked >= 0 && row.value(f.Linked).toBool()) c.Background = Qt::yellow;
+  if (TextAt(row, f.MakeType) == "consists") c.Background = QColor(0, 255, 0);
+  if (TextAt(row, f.OnHold) == "yes") c.Background = Qt::red;
+  if (TextAt(row, f.Consignment) == "yes") c.Background = colours.Totals;
+  if (TextAt(row, f.Unit) == "uos") c.Background = QColor(192, 192, 192);
+  if (TextAt(row, f.Att2).toLower() == "discontinued") c.Background = QColor(255, 192, 203);
   return c;
+}
+
+}  // namespace
+
+RCellColours CellColours(const QSqlRecord& row, const QString& fieldName, const RRowColours& colours) {
+  const bool reorder = fieldName.compare("SuggestedOrder", Qt::CaseInsensitive) == 0;
+  return Colour(row, RColourFields(row, reorder ? fieldName : QString()), reorder, colours);
 }
 
 QStringList HiddenFields(const RColumnRules& rules) {
@@ -249,7 +333,7 @@ QList<QSqlRecord> TFinderRows::ReadPage(qint64 first, int count) const {
   q.Transaction = &dmDBConnection->MainTransaction;
   q.SQL = fStatement.Sql;
   q.Params = fStatement.Params;
-  return q.Page(first, count);
+  return Unpacked(q.Page(first, count));
 }
 
 void TFinderRows::Open(const RStatement& statement) {
@@ -387,9 +471,12 @@ QVariant TFinderRows::data(const QModelIndex& index, int role) const {
 
 void TFinderRows::Prepare(int from) {
   fPaint.resize(from);
+  if (from >= fRows.size()) return;
+  // The rows of one statement share their fields: found once, not per row.
+  const RColourFields fields(fRows[from]);
   for (int r = from; r < fRows.size(); ++r) {
-    const RCellColours row = CellColours(fRows[r], QString(), Colours);
-    const RCellColours reorder = CellColours(fRows[r], "SUGGESTEDORDER", Colours);
+    const RCellColours row = Colour(fRows[r], fields, false, Colours);
+    const RCellColours reorder = Colour(fRows[r], fields, true, Colours);
     fPaint << RPaint{row.Background, reorder.Background, reorder.Text};
   }
 }

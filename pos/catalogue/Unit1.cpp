@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/WaitCursor.h"
+#include "pos/catalogue/FinderCellPainter.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
@@ -193,6 +194,7 @@ void TPriceListForm::BuildLayout() {
   fRows = new finder::TFinderRows(&DBGrid1->Columns, this);
   // The grid shows the finder's paged rows instead of an in-memory data set.
   DBGrid1->setModel(fRows);
+  DBGrid1->setItemDelegate(new finder::TFinderCellPainter(DBGrid1));
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,7 +3,7 @@
 #include <QtCore/QHash>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
-#include <vector>
+#include <map>
 
 #include "shared/FDConnection.h"
 
@@ -168,92 +168,88 @@ int AddSupplierLinks(const QSqlDatabase& db, int pSID, const QList<int>& pPIDs,
 }
 
 QStringList MultiSupplierListing(const QSqlDatabase& db, const std::function<void(int)>& pRowsRead) {
-  struct RProduct {
-    int ID = 0;
-    int First = 0, Last = 0;  // the suppliers of a product with two links
-    bool Many = false;        // three or more links
-    QString Name;
-  };
-  std::vector<RProduct> products;
+  // The suppliers first (a small table), so that each product can be put in its place as its row comes:
+  // that work is then done while the server works out the next rows instead of after the last one. A
+  // link to a supplier that is gone names no supplier. Names are compared without letter case, once
+  // folded, and each supplier's line is made once.
   QHash<int, QString> companies;
-  bool many = false;
-  // One pass over the links, grouped in the database along the links' product index: each product
-  // linked more than once with its first and last supplier, which is all of them for the usual two, its
-  // name matched to it by hash (not one look-up per product); then the suppliers' names.
+  QHash<int, QString> lineOf;
   {
-    QSqlQuery q = ExecSql(db,
-                          "select M.PRODUCTID, M.N, M.A, M.B, P.PRODUCTNAME from (select R.PRODUCTID, count(*) N, "
-                          "min(R.SUPPLIERID) A, max(R.SUPPLIERID) B from RELATEDSUPPP R group by R.PRODUCTID "
-                          "having count(*) > 1) M join PRODUCT P on P.PRODUCTID + 0 = M.PRODUCTID "
-                          "union all select S.SUPPLIERID, 0, 0, 0, S.COMPANYNAME from SUPPLIER S");
+    QSqlQuery q = ExecSql(db, "select SUPPLIERID, COMPANYNAME from SUPPLIER");
     q.setForwardOnly(true);
-    int rows = 0;
     while (q.next()) {
-      const int n = q.value(1).toInt();
-      if (n == 0) {
-        companies.insert(q.value(0).toInt(), q.value(4).toString());
-      } else {
-        RProduct& p = products.emplace_back();
-        p.ID = q.value(0).toInt();
-        p.Name = q.value(4).toString();
-        p.Many = n > 2;
-        if (p.Many) many = true;
-        else {
-          p.First = q.value(2).toInt();
-          p.Last = q.value(3).toInt();
-        }
-      }
-      if (pRowsRead && ++rows % 5000 == 0) pRowsRead(rows);
+      const int id = q.value(0).toInt();
+      const QString name = q.value(1).toString();
+      companies.insert(id, name);
+      lineOf.insert(id, "    " + name);
     }
   }
-  QHash<int, QList<int>> links;
-  if (many) {
-    // Rare: the links of the products with three or more, in one more pass.
-    QSqlQuery q = ExecSql(db,
-                          "select R.PRODUCTID, R.SUPPLIERID from RELATEDSUPPP R join (select R2.PRODUCTID + 0 PRODUCTID "
-                          "from RELATEDSUPPP R2 group by 1 having count(*) > 2) M on M.PRODUCTID = R.PRODUCTID + 0");
-    q.setForwardOnly(true);
-    while (q.next()) links[q.value(0).toInt()] << q.value(1).toInt();
-  }
-
-  // A link to a supplier that is gone names no supplier. Names are compared without letter case, once
-  // folded, and each supplier's line is made once.
-  QHash<int, QString> lineOf;
-  lineOf.reserve(companies.size());
-  for (auto it = companies.cbegin(); it != companies.cend(); ++it) lineOf.insert(it.key(), "    " + it.value());
   const auto before = [&](int a, int b) {
     const int c = companies.value(a).compare(companies.value(b), Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a < b;
   };
   struct RListed {
-    const RProduct* Product;
-    QString Key;
-    QList<int> Suppliers;
+    QString Name;
+    int First = 0, Second = 0;  // the two suppliers of the usual product, in order
+    QList<int> More;            // all of them, in order, for a product with three or more
   };
-  std::vector<RListed> listed;
-  listed.reserve(products.size());
-  for (const RProduct& p : products) {
-    QList<int> known;
-    if (!p.Many) {
-      if (!lineOf.contains(p.First) || !lineOf.contains(p.Last)) continue;
-      known = before(p.Last, p.First) ? QList<int>{p.Last, p.First} : QList<int>{p.First, p.Last};
-    } else {
-      for (int s : links.value(p.ID))
+  // By folded name, then product id.
+  std::map<std::pair<QString, int>, RListed> listed;
+  QHash<int, QString> many;  // products with three or more links, by id: their names
+
+  // One pass over the links, grouped in the database along the links' product index: each product
+  // linked more than once with its first and last supplier, which is all of them for the usual two, its
+  // name matched to it by hash (not one look-up per product).
+  {
+    QSqlQuery q = ExecSql(db,
+                          "select M.PRODUCTID, M.N, M.A, M.B, P.PRODUCTNAME from (select R.PRODUCTID, count(*) N, "
+                          "min(R.SUPPLIERID) A, max(R.SUPPLIERID) B from RELATEDSUPPP R group by R.PRODUCTID "
+                          "having count(*) > 1) M join PRODUCT P on P.PRODUCTID + 0 = M.PRODUCTID");
+    q.setForwardOnly(true);
+    int rows = 0;
+    while (q.next()) {
+      const int id = q.value(0).toInt();
+      if (q.value(1).toInt() > 2) {
+        many.insert(id, q.value(4).toString());
+      } else {
+        int first = q.value(2).toInt(), second = q.value(3).toInt();
+        if (lineOf.contains(first) && lineOf.contains(second)) {
+          if (before(second, first)) std::swap(first, second);
+          QString name = q.value(4).toString();
+          QString key = name.toCaseFolded();
+          listed.emplace(std::pair{std::move(key), id}, RListed{std::move(name), first, second, {}});
+        }
+      }
+      if (pRowsRead && ++rows % 5000 == 0) pRowsRead(rows);
+    }
+  }
+  if (!many.isEmpty()) {
+    // Rare: the links of the products with three or more, in one more pass.
+    QHash<int, QList<int>> links;
+    QSqlQuery q = ExecSql(db,
+                          "select R.PRODUCTID, R.SUPPLIERID from RELATEDSUPPP R join (select R2.PRODUCTID + 0 PRODUCTID "
+                          "from RELATEDSUPPP R2 group by 1 having count(*) > 2) M on M.PRODUCTID = R.PRODUCTID + 0");
+    q.setForwardOnly(true);
+    while (q.next()) links[q.value(0).toInt()] << q.value(1).toInt();
+    for (auto it = many.cbegin(); it != many.cend(); ++it) {
+      QList<int> known;
+      for (int s : links.value(it.key()))
         if (lineOf.contains(s)) known << s;
       if (known.size() < 2) continue;
       std::sort(known.begin(), known.end(), before);
+      listed.emplace(std::pair{it.value().toCaseFolded(), it.key()}, RListed{it.value(), 0, 0, std::move(known)});
     }
-    listed.push_back({&p, p.Name.toCaseFolded(), std::move(known)});
   }
-  std::sort(listed.begin(), listed.end(), [](const RListed& a, const RListed& b) {
-    const int c = a.Key.compare(b.Key);
-    return c != 0 ? c < 0 : a.Product->ID < b.Product->ID;
-  });
+
   QStringList lines;
   lines.reserve(qsizetype(listed.size()) * 4);
-  for (const RListed& l : listed) {
-    lines << l.Product->Name;
-    for (int s : l.Suppliers) lines << lineOf.value(s);
+  for (const auto& [key, l] : listed) {
+    lines << l.Name;
+    if (l.More.isEmpty()) {
+      lines << lineOf.value(l.First) << lineOf.value(l.Second);
+    } else {
+      for (int s : l.More) lines << lineOf.value(s);
+    }
     lines << QString();
   }
   return lines;

@@ -3,6 +3,7 @@
 // server, and the cloud catalogue through a fake cloud service on loopback.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtSql/QSqlField>
 #include <QtTest/QSignalSpy>
@@ -153,6 +154,64 @@ TEST_F(FinderTest, EachSearchListsItsRows) {
   }
 }
 
+// The name-start, category and supplier searches read a product's codes, quantity, suggested order and
+// recipe notes their own way: each row must say what the product list says of the same product.
+TEST_F(FinderTest, EverySearchShowsAProductsCodesQuantityAndNotesAsTheListDoes) {
+  // On 2 two bar codes (the first by key is shown, whatever its text), a bin code, locations and a
+  // re-order level; a part number and no bin code on 1; 2 is a pack of 4 whose case is 1.
+  for (const auto& [id, product, type, code] : std::initializer_list<std::tuple<int, int, const char*, const char*>>{
+           {9000, 2, "Bar C", "A-LATER"}, {8000, 2, "Bar C", "Z-FIRST"}, {8500, 1, "Part N", "PN-1"},
+           {8600, 2, "Cost C", "BIN-2"}})
+    ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (?, ?, ?, ?)",
+            {id, product, type, code});
+  ExecSql(Sql(), "insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (-1, 2, 'BAR', 3)");
+  ExecSql(Sql(), "insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (-1, 2, 'BACK', 1.5)");
+  ExecSql(Sql(), "update PRODUCT set MAX_QTY = 20 where PRODUCTID = 2");
+  ExecSql(Sql(), "update PRODUCT set MAX_QTY = 1 where PRODUCTID = 1");
+  ExecSql(Sql(), "insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, MAKETYPE, USER_NOTE) values (-1, 4, 2, 'consists', 'pack')");
+  ExecSql(Sql(), "insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, MAKETYPE, USER_NOTE) values (-1, 1, 4, 'consists', 'case')");
+  ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, 5, 31)");
+  ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, 2, 31)");
+  ExecSql(Sql(), "update PRODUCT set CATEGORIE = 'DRINKS' where PRODUCTID in (2, 5)");
+  Commit();
+  const QList<TColumn> columns = finder::DefaultColumns();
+  const QStringList fields{"BAR_CODE", "STOCK_CODE", "PART_NUMBER", "COST_CODE", "QUANTITY",
+                           "SUGGESTEDORDER", "MAKETYPE", "THEPACK", "THECASE", "PRODUCTNAME"};
+  auto read = [&](const finder::RStatement& statement) {
+    finder::TFinderRows rows(&columns);
+    rows.Open(statement);
+    QMap<int, QStringList> byId;
+    for (int r = 0; r < rows.Count(); ++r) {
+      QStringList values;
+      for (const QString& f : fields) {
+        const QVariant v = rows.Value(r, f);
+        values << (v.isNull() ? "null" : v.toString());
+      }
+      byId.insert(rows.Value(r, "PRODUCTID").toInt(), values);
+    }
+    return byId;
+  };
+  const QMap<int, QStringList> list = read(finder::ProductList());
+  ASSERT_EQ(list.keys(), (QList<int>{1, 2, 4, 5, 6}));
+  EXPECT_EQ(list[1].mid(0, 4), (QStringList{"6001", "AJ-1", "PN-1", "null"}));
+  EXPECT_EQ(list[2].mid(0, 9), (QStringList{"Z-FIRST", "null", "null", "BIN-2", "6.5", "13.5", "null", "pack", "case"}));
+  const struct {
+    const char* name;
+    finder::RStatement statement;
+    QList<int> ids;
+  } cases[] = {
+      {"name start", finder::NameStart(""), {1, 2, 4, 5, 6}},
+      {"category", finder::CategoryList("DRINKS", ""), {1, 2, 4, 5}},
+      {"supplier", finder::SupplierList(31), {1, 2, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QMap<int, QStringList> found = read(c.statement);
+    ASSERT_EQ(found.keys(), c.ids);
+    for (int id : c.ids) EXPECT_EQ(found[id], list[id]) << "product " << id;
+  }
+}
+
 TEST_F(FinderTest, TheListLeavesOutProductsOnHoldAndAnUnknownCodeKeepsTheGrid) {
   Open();
   EXPECT_EQ(Names(), (QStringList{"Apple Juice", "apple pie", "Cheese", "O'Brien's Stout", "Pineapple"}));
@@ -262,6 +321,28 @@ TEST_F(FinderTest, ADiscontinuedProductOnHoldShowsPinkInThePhraseSearch) {
   Enter(Form->PhraseEdit, "banana");
   ASSERT_EQ(Names(), QStringList{"Banana"});
   EXPECT_EQ(Form->Rows().data(Form->Rows().index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 192, 203));
+}
+
+// What the grid paints: the selected row in the highlight, a row's own colour behind its text, the text.
+TEST_F(FinderTest, TheGridPaintsTheSelectionTheRowColoursAndTheText) {
+  ExecSql(Sql(), "update PRODUCT set ATT_2 = 'discontinued' where PRODUCTID = 2");
+  Commit();
+  Open();
+  Enter(Form->FindEdit, "apple");
+  ASSERT_EQ(Names(), (QStringList{"Apple Juice", "apple pie"}));
+  QApplication::processEvents();
+  const QImage shown = Form->DBGrid1->viewport()->grab().toImage();
+  const QRect selected = Form->DBGrid1->visualRect(Form->Rows().index(0, 0));
+  const QRect pink = Form->DBGrid1->visualRect(Form->Rows().index(1, 0));
+  const QPoint blank(pink.right() - 10, pink.center().y());  // right of the name's text
+  EXPECT_EQ(shown.pixelColor(blank.x(), selected.center().y()),
+            Form->DBGrid1->palette().color(QPalette::Active, QPalette::Highlight));
+  EXPECT_EQ(shown.pixelColor(blank), QColor(255, 192, 203));
+  int inked = 0;
+  for (int x = pink.left(); x < pink.left() + 60; ++x)
+    for (int y = pink.top(); y <= pink.bottom(); ++y)
+      if (shown.pixelColor(x, y).lightness() < 100) ++inked;
+  EXPECT_GT(inked, 20) << "the name is drawn on its colour";
 }
 
 TEST_F(FinderTest, TheStatusLineNamesThePriceTheDiscountAndTheKilogram) {
