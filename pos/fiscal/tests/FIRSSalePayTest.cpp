@@ -310,7 +310,11 @@ TEST_F(FIRSResendTest, TheOldestNigerianRowGoesFirstRebuiltFromItsValuesAndOther
   EXPECT_EQ(State(first), "complete|PC-71||offline link");
   EXPECT_EQ(State(second), "offline|||offline link");
 
-  Resend();
+  // The main menu's "Send FIRS" sends the next.
+  QAction* menu = MainForm->MenuAction("SendFIRS1");
+  ASSERT_NE(menu, nullptr);
+  menu->trigger();
+  ASSERT_TRUE(WaitFor([] { return !TFIRSResend::Instance().Running(); }));
   EXPECT_EQ(SentBills(), (QStringList{"71", "72"}));
   EXPECT_EQ(BillOf(Service->BillCalls()[1]).value("total_value").toString(), "1234.50");
   EXPECT_EQ(State(second), "complete|PC-72||offline link");
