@@ -221,6 +221,31 @@ TEST_F(FIRSSalePayTest, ABillRecordedBeforeACompletionThatFailedIsReusedWithoutA
   EXPECT_EQ(Cash->gSlipInfo.FIRS_UID, FakeFirsService::PaymentCode(QString::number(id)));
 }
 
+TEST_F(FIRSSalePayTest, ACreditNoteIsReportedWithEveryAmountNegative) {
+  Scan(1, 1);
+  tender::TTenderModel& m = Open();
+  Cash->gCreditDetails.CreditFlag = true;
+  Cash->TheTotalSales = 115;
+  Cash->DiscountTotal = 0;
+  Cash->Table_Vat = 15;
+  Cash->Table_Vat_Amount = 115;
+  Cash->opentable_INVDate = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
+  m.gFIRS_PaymentType = "T";
+  tender::TTenderServices::Fiscal->SendSale(m, "FIRS", m.Ticket());
+  const int id = Cash->opentable_ID_Var;
+  ASSERT_TRUE(WaitFor([&] { return Rows(id).size() == 1; }));
+  const QJsonObject body = Service->BillCalls().value(0).Json;
+  const QJsonObject bill = body.value("bill").toObject();
+  const QJsonObject vat = body.value("bill_taxes").toArray().first().toObject();
+  EXPECT_EQ(bill.value("total_value").toString(), "-115.00");
+  EXPECT_EQ(vat.value("value").toString(), "-15.00");
+  EXPECT_EQ(vat.value("base_value").toString(), "-100.00");
+  EXPECT_EQ(vat.value("rate").toString(), "7.50");
+  EXPECT_EQ(bill.value("payment_type").toString(), "T");
+  EXPECT_EQ(bill.value("bill_datetime").toString(), "2024-03-05T09:07:03");
+  EXPECT_EQ(Rows(id).first().section('|', 4), "T|-115.00|-15.00|-100.00|2024-03-05T09:07:03");
+}
+
 // ---- the resend of stored rows ----
 
 struct RStoredBill {
