@@ -220,6 +220,41 @@ TEST_F(StatementServerTest, AnotherTillsPaymentShowsOnTheNextStatement) {
   EXPECT_TRUE(Made[1].Text.contains("237.50"));  // -225.50 - 12
 }
 
+// The store server lost in the middle of "Print ALL Statements": what was printed stays printed, the run
+// ends with its message instead of an exception, and the auto-select tick comes back.
+class StatementLostServerTest : public StatementTest {
+protected:
+  void SetUp() override {
+    StatementTest::SetUp();
+    for (int i = 0; i < kOwing; ++i) {
+      Client({.id = 100 + i, .company = QString("OWING %1").arg(i)});
+      Doc(10000 + i, 100 + i, "12.50", "closed", "debit", On(2026, 3, 10));
+    }
+    Commit();
+    Server = MoveToPrivateServer();
+    OpenScreen();
+    Form->StatementDate->setDate(kStatement);
+  }
+  static constexpr int kOwing = 300;
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+TEST_F(StatementLostServerTest, PrintedStatementsStayPrintedAndTheRunEndsWithItsMessage) {
+  int printed = 0;
+  Form->ReportOutput = [&](const platform::PreparedReport& r, bool print) {
+    EXPECT_TRUE(print);
+    EXPECT_EQ(r.jobTitle, "QueltoStatement");
+    if (printed++ == 0) Server->Kill();
+  };
+  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Print Options"))
+      .ExpectMessage("Print a statement for each client", platform::mrYes)
+      .ExpectMessage("All Client Statements could not be printed!");
+  EXPECT_NO_THROW(Form->PrintAllToolClick());
+  EXPECT_GE(printed, 1);
+  EXPECT_LT(printed, kOwing + 3);
+  EXPECT_TRUE(Form->StateCurrent->isChecked());
+}
+
 // ---- the CSV export ----
 
 QByteArray GoldenFile(const QString& name) {
