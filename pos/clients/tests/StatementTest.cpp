@@ -178,6 +178,10 @@ TEST_F(StatementTest, PrintAllSkipsZeroBalancesAndShowsTheOldestView) {
       if (m.Text.contains(QString("TO: ") + name)) clients << name;
   }
   EXPECT_EQ(clients, (QStringList{"ACME TRADING", "OLD DEBTS", "VERY LATE"}));
+  // Every footer is the client's own ageing at the statement date, as the single statement prints it.
+  const QString footers[] = {"225.50", "47.00", "70.00"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Made[i].Text.contains(footers[i])) << Made[i].Text.toStdString();
+  EXPECT_TRUE(LineWith(Made[0].Text, "R1").contains("-100.00"));
   // The late client's only balance is 150 days and over: that view lists its old sale.
   const QString late = Made[2].Text;
   EXPECT_TRUE(late.contains("INV500")) << late.toStdString();
