@@ -109,6 +109,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_INVNO_UPPER", "GOODSRECIEVED", "COMPUTED BY (UPPER(INVOICENO))"},
       {"I_GOODSRECIEVED_INVOICENO", "GOODSRECIEVED", "(INVOICENO)"},
       {"I_GOODSRECIEVED_GUID", "GOODSRECIEVED", "(GUID)"},
+      // Vetro loyalty: the pending transactions of the confirmation poll, apart from every other pending row.
+      {"I_INT_LOYALTY_PENDING_KIND", "INT_LOYALTY", "COMPUTED BY (iif(ILO_STATUS = 'pending', ILO_TRANTYPE, null))"},
   };
   return indexes;
 }

@@ -16,6 +16,7 @@
 #include "pos/loyalty/CustomerLoyaltyU.h"
 #include "pos/payments/CloudLoyalty.h"
 #include "pos/payments/LoyaltyLog.h"
+#include "pos/payments/VetroLog.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/CreditNote.h"
 #include "pos/sales/RemoveProductU.h"
@@ -28,11 +29,11 @@ namespace {
 const QString kLoyaltyVoucher = QStringLiteral("Loyalty Voucher");
 const QString kLoyaltyPoints = QStringLiteral("Loyalty Points");
 const QString kCardType = QStringLiteral("vetroLoyalty");
+// The pending Vetro rows, written as the expression of their index so that they are found without reading
+// the other pending rows (cloud balance look-ups stay pending for ever).
 constexpr const char* kPendingKinds =
-    "ILO_STATUS = 'pending' and ILO_TRANTYPE in ('vetro_earn_loyalty', 'vetro_redeem_loyalty', 'vetro_redeem_voucher')";
-// A confirmation whose reply could not be read is asked again this many times in all, then given up.
-constexpr int kConfirmTries = 5;
-const QRegularExpression kUnreadMark(QStringLiteral("^unread (\\d+) - "));
+    "iif(ILO_STATUS = 'pending', ILO_TRANTYPE, null) in ('vetro_earn_loyalty', 'vetro_redeem_loyalty', "
+    "'vetro_redeem_voucher')";
 
 bool IsConfirmKind(const QString& kind) {
   return kind == QLatin1String("confirm") || kind == QLatin1String("cancel") || kind == QLatin1String("confirmVoucher");
@@ -106,8 +107,25 @@ loyaltylog::RRow VetroRow(int pOpentableID, const QString& pTranType, const QStr
   return row;
 }
 
-// The outcome of a confirmation on the pending rows of its token. A reply that could not be read leaves
-// them pending, counted in ILO_REF_3 and put behind the other pending rows, until the last try.
+}  // namespace
+
+namespace vetrolog {
+
+std::optional<RPending> FirstPending(const QSqlDatabase& db) {
+  QSqlQuery q = ExecSql(db, QStringLiteral("select first 1 ILO_CARD_GUID, ILO_TRANTYPE from INT_LOYALTY where %1 "
+                                           "order by ILO_RETRYDATE nulls first, ILO_ID")
+                                .arg(QLatin1String(kPendingKinds)));
+  if (!q.next()) return std::nullopt;
+  return RPending{q.value(0).toString(), q.value(1).toString()};
+}
+
+void MarkUnidentified(const QSqlDatabase& db) {
+  ExecSql(db, QStringLiteral("update INT_LOYALTY set ILO_STATUS = 'error', ILO_REF_3 = ? where %1 and "
+                             "coalesce(ILO_CARD_GUID, '') = ''")
+                  .arg(QLatin1String(kPendingKinds)),
+          {QStringLiteral("Vetro Error: no transaction to confirm")});
+}
+
 void ConfirmOutcome(const QSqlDatabase& db, const QString& pToken, const QString& pOutcome, const QString& pMessage) {
   const QString where = QLatin1String(kPendingKinds) + QStringLiteral(" and ILO_CARD_GUID = ?");
   if (!pOutcome.isEmpty()) {
@@ -118,7 +136,8 @@ void ConfirmOutcome(const QSqlDatabase& db, const QString& pToken, const QString
   QList<std::pair<int, int>> rows;
   QSqlQuery q = ExecSql(db, "select ILO_ID, ILO_REF_3 from INT_LOYALTY where " + where, {pToken});
   while (q.next()) {
-    const auto m = kUnreadMark.match(q.value(1).toString());
+    static const QRegularExpression unread(QStringLiteral("^unread (\\d+) - "));
+    const auto m = unread.match(q.value(1).toString());
     rows.append({q.value(0).toInt(), m.hasMatch() ? m.captured(1).toInt() + 1 : 1});
   }
   q.finish();
@@ -133,7 +152,7 @@ void ConfirmOutcome(const QSqlDatabase& db, const QString& pToken, const QString
   }
 }
 
-}  // namespace
+}  // namespace vetrolog
 
 // --- Starting requests ---
 
@@ -287,7 +306,7 @@ void TMainForm::VetroThreadTerminate(T_Loyalty_Vetro& T) {
     if (IsConfirmKind(kind)) {
       // The rows of the token that was sent: an unreadable reply echoes none.
       const QString token = kind == QLatin1String("confirmVoucher") ? T.fMember.voucherCode : T.fMember.confirmToken;
-      RunWriteUnit([&](const QSqlDatabase& db) { ConfirmOutcome(db, token, T.gConfirmCancel, message); });
+      RunWriteUnit([&](const QSqlDatabase& db) { vetrolog::ConfirmOutcome(db, token, T.gConfirmCancel, message); });
       return;
     }
     RVetroBalances& slip = gVetroSlipBalances;
@@ -383,21 +402,12 @@ void TMainForm::tmLoyaltyCheckTimer() {
     tmLoyaltyCheck->start();
     return;
   }
-  std::optional<std::pair<QString, QString>> first;
+  std::optional<vetrolog::RPending> first;
   try {
     RunWriteUnit([&](const QSqlDatabase& db) {
-      first.reset();
-      QSqlQuery q = ExecSql(db, QStringLiteral("select first 1 ILO_CARD_GUID, ILO_TRANTYPE from INT_LOYALTY where %1 "
-                                               "order by ILO_RETRYDATE nulls first, ILO_ID")
-                                    .arg(QLatin1String(kPendingKinds)));
-      if (q.next()) first = std::pair{q.value(0).toString(), q.value(1).toString()};
-      q.finish();
+      first = vetrolog::FirstPending(db);
       // Nothing to confirm without a transaction id.
-      if (first && first->first.isEmpty())
-        ExecSql(db, QStringLiteral("update INT_LOYALTY set ILO_STATUS = 'error', ILO_REF_3 = ? where %1 and "
-                                   "coalesce(ILO_CARD_GUID, '') = ''")
-                        .arg(QLatin1String(kPendingKinds)),
-                {QStringLiteral("Vetro Error: no transaction to confirm")});
+      if (first && first->ILO_CARD_GUID.isEmpty()) vetrolog::MarkUnidentified(db);
     });
   } catch (const std::exception& e) {
     // The store is out of reach: the rows wait for a later turn.
@@ -406,11 +416,11 @@ void TMainForm::tmLoyaltyCheckTimer() {
     return;
   }
   if (!first) return;
-  if (first->first.isEmpty()) {
+  if (first->ILO_CARD_GUID.isEmpty()) {
     tmLoyaltyCheck->start();
     return;
   }
-  Do_Loyalty_Confirm(first->first, first->second);
+  Do_Loyalty_Confirm(first->ILO_CARD_GUID, first->ILO_TRANTYPE);
 }
 
 // --- The sale's save points and the slip ---

@@ -13,6 +13,8 @@
 #include "pos/payments/LoyaltyLog.h"
 #include "pos/payments/Loyalty_VetroU.h"
 #include "pos/payments/tests/PaymentsFixture.h"
+#include "pos/documents/ReOpenTableU.h"
+#include "pos/sales/CreditNote.h"
 #include "pos/sales/RemoveProductU.h"
 #include "testsupport/FakeVetro.h"
 
@@ -61,6 +63,8 @@ protected:
     TLoyaltyHooks::VetroLoyalty_Reg = nullptr;
     TLoyaltyHooks::VetroHasMember = nullptr;
     TRemoveHooks::VetroCancelVoucher = nullptr;
+    TReopenHooks::VetroLoyalty_GetMember = nullptr;
+    TCreditNoteHooks::VetroLoyalty_GetMember = nullptr;
     QLocale::setDefault(QLocale::c());
     PaymentsTest::TearDown();
   }
@@ -526,13 +530,37 @@ TEST_F(VetroTest, OperationsStartNothingWhereTheyMustNot) {
                                 FakeVetro::PathOf("confirm", "tx-1")}));
 }
 
-TEST_F(VetroTest, ARemovedVoucherLineCancelsItsVoucher) {
+TEST_F(VetroTest, TheScreensReachTheServiceThroughTheirHooks) {
+  // A removed voucher line cancels its voucher; nobody waits for that answer.
   TRemoveHooks::VetroCancelVoucher("V 1/2");
+  EXPECT_FALSE(MainForm->gVetroBussy);
   ASSERT_TRUE(paymentstest::WaitFor([&] { return !Service->Calls().isEmpty(); }, 30000));
-  const auto call = Service->Calls().first();
-  EXPECT_EQ(call.Method, "PUT");
-  EXPECT_EQ(call.Path, "/api/voucher/cancel/V%201%2F2");
-  EXPECT_FALSE(MainForm->gVetroBussy) << "nobody waits for a cancellation";
+  EXPECT_EQ(Service->Calls().last().Method, "PUT");
+  EXPECT_EQ(Service->Calls().last().Path, "/api/voucher/cancel/V%201%2F2");
+
+  // A reopened sale, a refund's client and the loyalty screen look the member up.
+  Reply("getMember", kCell, FakeVetro::MemberReply("m-1", kCell, 50));
+  Reply("addMember", "", FakeVetro::MemberReply("m-1", kCell, 0, "Welcome", "Registered"));
+  const std::pair<const char*, std::function<void()>> callers[] = {
+      {"reopen", [] { TReopenHooks::VetroLoyalty_GetMember(kCell); }},
+      {"credit note", [] { TCreditNoteHooks::VetroLoyalty_GetMember(kCell); }},
+      {"loyalty screen", [] { TLoyaltyHooks::Vetro.Start(kCell); }},
+      {"registration", [] { TLoyaltyHooks::VetroLoyalty_Reg(kCell, "Ann", "Lee"); }},
+  };
+  for (const auto& [name, call] : callers) {
+    SCOPED_TRACE(name);
+    TCashFormHooks::ResetLoyaltyState(*Cash);
+    EXPECT_FALSE(TLoyaltyHooks::VetroHasMember());
+    const qsizetype before = Service->Calls().size();
+    call();
+    EXPECT_TRUE(TLoyaltyHooks::Vetro.Busy());
+    WaitTill();
+    EXPECT_EQ(Service->Calls().size(), before + 1);
+    EXPECT_TRUE(TLoyaltyHooks::VetroHasMember());
+    EXPECT_EQ(MainForm->gVetroLoyaltyCell, kCell);
+  }
+  EXPECT_EQ(MainForm->gVetroSlipBalances.comment, "Registered\nWelcome");
+  EXPECT_EQ(Service->Calls().last().Json.value("first_name").toString(), "Ann");
 }
 
 // --- Pending transactions on the store ---
