@@ -24,7 +24,8 @@ begin
     insert into INT_LOYALTY (ILO_ID, ILO_TRANTYPE, ILO_STATUS, ILO_OPENTABLEID, ILO_DATECREATED, ILO_CARDTYPE,
       ILO_CARDNUMBER, ILO_CARD_GUID, ILO_POINTS, ILO_AVAILABLEBALANCE, ILO_REF_1, ILO_REF_2, ILO_REF_3)
     values (-1, iif(mod(:r, 2) = 0, 'LoyaltyGetBalance', iif(mod(:r, 5) = 0, 'vetro_earn_loyalty', 'EL_EarnPoints')),
-      iif(mod(:r, 3) = 0, 'pending', iif(mod(:r, 3) = 1, 'complete', 'success')), :r / 5 + 1,
+      iif(mod(:r, 2) = 1 and mod(:r, 5) = 0, iif(mod(:r, 3) = 0, 'success', 'fail'),
+        iif(mod(:r, 3) = 0, 'pending', 'complete')), :r / 5 + 1,
       timestamp '2025-01-01 10:00:00', 'electronicline', '0821234567', 'G', 1, 2, 'Earn Points', 'Earn Points',
       iif(mod(:r, 3) = 0 and mod(:r, 2) = 1, 'fail - retry', ''));
     r = r + 1;
@@ -46,10 +47,8 @@ struct Store {
       ExecSql(db->QueltoDBConnection.Db(), kRowsBlock, {first, std::min(rows, first + 49999)});
       db->MainTransaction.Commit();
     }
-    // The rows above are of other kinds or no longer pending once their Vetro rows are moved out of the way.
+    // The Vetro rows above are confirmed already; these three wait.
     db->MainTransaction.StartTransaction();
-    ExecSql(db->QueltoDBConnection.Db(),
-            "update INT_LOYALTY set ILO_STATUS = 'success' where ILO_TRANTYPE = 'vetro_earn_loyalty'");
     for (const char* guid : {"t-1", "t-2", "t-3"})
       ExecSql(db->QueltoDBConnection.Db(),
               "insert into INT_LOYALTY (ILO_ID, ILO_TRANTYPE, ILO_STATUS, ILO_OPENTABLEID, ILO_CARDTYPE, "
@@ -60,6 +59,7 @@ struct Store {
     if (!failed.isEmpty()) std::fprintf(stderr, "index step: %s\n", qPrintable(failed));
     std::fprintf(stderr, "store of %d loyalty rows made in %.1f s\n", rows, timer.elapsed() / 1000.0);
     db->MainTransaction.StartTransaction();
+    Pick();  // the first read after the fill is not the poll's cost
   }
   // One poll's pick; true when it found the oldest pending transaction.
   bool Pick() {
