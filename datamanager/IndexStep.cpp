@@ -111,6 +111,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_GUID", "GOODSRECIEVED", "(GUID)"},
       // Nigerian bills sent again: the oldest "offline" row of one fiscal type.
       {"I_TRANSENT_STATUS_TYPE_ID", "TRANSENT", "(TRS_STATUS, TRS_TYPE, TRS_ID)"},
+      // Vetro loyalty: the pending transactions of the confirmation poll, apart from every other pending row.
+      {"I_INT_LOYALTY_PENDING_KIND", "INT_LOYALTY", "COMPUTED BY (iif(ILO_STATUS = 'pending', ILO_TRANTYPE, null))"},
   };
   return indexes;
 }

@@ -41,6 +41,7 @@ protected:
     Call call;
     call.Method = MethodName(request.method());
     call.Path = request.url().path(QUrl::FullyEncoded);
+    call.Query = request.url().query(QUrl::FullyEncoded);
     for (const auto& [name, value] : request.headers()) call.Headers.insert(name.toLower(), value);
     call.Body = request.body();
     call.Json = QJsonDocument::fromJson(call.Body).object();

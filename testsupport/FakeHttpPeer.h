@@ -28,6 +28,7 @@ public:
   struct Call {
     QByteArray Method;
     QString Path;
+    QString Query;  // as it arrived, still encoded
     QHash<QByteArray, QByteArray> Headers;  // names in lower case
     QByteArray Body;
     QJsonObject Json;  // the body read as a JSON object (empty when it is not one)

@@ -180,6 +180,7 @@ int Run(QApplication& app) {
   InstallCustomerLoyalty();
   InstallCloudLoyalty();
   InstallElectroLine();
+  InstallVetro();
   InstallSaleDocumentScreens();
   clients::InstallClients();
   InstallSaleCommands();

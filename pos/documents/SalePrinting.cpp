@@ -391,6 +391,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
     FillSlipTaxDevice(slip.frxSlipUserDataSet.Integrations, *MainForm);
     FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, cash);
     FillSlipElectroLine(slip.frxSlipUserDataSet.Integrations);
+    FillSlipVetro(slip.frxSlipUserDataSet.Integrations);
     PrintSlipOfSale(slip, job.PreviewFlag, true);
   } else {
     OutputStep(job, report.Prepare(), QStringLiteral("slip_p"), QStringLiteral("QueltoSlip"));

@@ -43,6 +43,7 @@ TLoyaltyHooks::RService TLoyaltyHooks::Vetro;
 TLoyaltyHooks::RService TLoyaltyHooks::Infinity;
 std::function<void(const QString&, const QString&, const QString&)> TLoyaltyHooks::VetroLoyalty_Reg;
 std::function<bool()> TLoyaltyHooks::VetroHasMember;
+std::function<void(TfrmCustomerLoyalty&)> TLoyaltyHooks::DoVetroLoyaltyAdd;
 std::function<QObject*(int, const RCloudRequest&, std::function<void(const RCloudReply&)>)>
     TLoyaltyHooks::StartCloudRequest = &TLoyaltyHooks::CloudSessionRequest;
 std::function<void(bool)> TLoyaltyHooks::Import_Updated_Clients;

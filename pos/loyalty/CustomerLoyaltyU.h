@@ -78,6 +78,8 @@ struct TLoyaltyHooks {
   // Vetro: registers a member; true when the main form already holds a Vetro member.
   static std::function<void(const QString& cell, const QString& first, const QString& last)> VetroLoyalty_Reg;
   static std::function<bool()> VetroHasMember;
+  // Vetro: puts the redeemed voucher on the sale and closes the window (silent when not available).
+  static std::function<void(TfrmCustomerLoyalty&)> DoVetroLoyaltyAdd;
   // Starts a cloud request; its session object lives while the request runs and is null when none could
   // start. `done` runs on the UI thread. By default CloudSessionRequest.
   static std::function<QObject*(int requestType, const RCloudRequest&, std::function<void(const RCloudReply&)> done)>

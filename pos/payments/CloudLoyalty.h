@@ -18,3 +18,8 @@ void FillSlipCloudLoyalty(RSlipIntegrations& pSlip, const TCashForm& cash);
 void FillSlipElectroLine(RSlipIntegrations& pSlip);
 // Wires the ElectroLine balance inquiry into the customer loyalty screen.
 void InstallElectroLine();
+
+// The slip's Vetro summary lines and whether the sale's Vetro steps succeeded.
+void FillSlipVetro(RSlipIntegrations& pSlip);
+// Wires the Vetro look-up, registration and voucher cancellation into the screens that ask for them.
+void InstallVetro();

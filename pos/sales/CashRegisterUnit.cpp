@@ -305,6 +305,9 @@ bool TCashForm::ReadEnvironment() {
   if (!Env.getStockCode) Env.getStockCode = [](int pid) { return MainForm->getStockCode(pid); };
   if (!Env.GetWholesalePrice)
     Env.GetWholesalePrice = [this](int pid, double& w1, double& w2, double& w3) { GetWholesalePrice(pid, w1, w2, w3); };
+  Env.fVetroLoyaltyActive = MainForm->fVetroLoyaltyActive;
+  if (!Env.InsertVetroLoyaltyLog)
+    Env.InsertVetroLoyaltyLog = [](int otid) { MainForm->VetroLoyalty_SavedRows(TSaleLifecycle::Db(), otid); };
   Settings = RSaleSettings::FromRates(MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2);
   return reached;
 }
