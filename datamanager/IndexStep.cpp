@@ -109,6 +109,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_INVNO_UPPER", "GOODSRECIEVED", "COMPUTED BY (UPPER(INVOICENO))"},
       {"I_GOODSRECIEVED_INVOICENO", "GOODSRECIEVED", "(INVOICENO)"},
       {"I_GOODSRECIEVED_GUID", "GOODSRECIEVED", "(GUID)"},
+      // Kitchen orders: a sale's unsent or sent lines, replaced and loaded at every save point.
+      {"I_ORDERS_INV_TABLE_SENT", "ORDERS", "(INVNUMBER, TABLENUMBER, ORDERSENT)"},
   };
   return indexes;
 }
