@@ -190,6 +190,8 @@ bool TCashForm::SaveOrsendorder(bool SendOr) {
     return false;
   }
   if (write) SetSaveOrders(false);
+  fOrderBoxOTID = sale.OpenTableId;
+  fOrderBoxTable = sale.TableNumber;
   if (jobs) {
     if (staged) {
       KitchenOutbox->DeliverPending();
@@ -208,16 +210,23 @@ void TCashForm::ClearOrderGrids() {
 
 void TCashForm::Display_order() {
   if (!MenuShown(*this)) return;
-  ClearOrderGrids();
   if (ServerTableNum.isEmpty()) ServerTableNum = QStringLiteral("1");
+  // Lines of this sale not saved yet stay in the box (a re-pricing reloads the boxes of the same sale).
+  const TOrderBox unsaved = Order_Box->Box();
+  const bool keep = unsaved.SaveOrders && HasLine(unsaved) && fOrderBoxOTID == opentable_ID_Var &&
+                    fOrderBoxTable == ServerTableNum;
+  ClearOrderGrids();
   orders::ROrderBoxes boxes;
   try {
     boxes = orders::LoadOrderBoxes(TSaleLifecycle::Db(), SaleOf(*this));
   } catch (const platform::Exception& e) {
+    if (keep) Order_Box->SetBox(unsaved);
     platform::ShowMessage("The kitchen order could not be read: " + e.Message());
     return;
   }
-  Order_Box->SetBox(boxes.Order);
+  fOrderBoxOTID = opentable_ID_Var;
+  fOrderBoxTable = ServerTableNum;
+  Order_Box->SetBox(keep ? unsaved : boxes.Order);
   Confirmed_Box->SetBox(boxes.Confirmed);
   ShowKitchenWaiting();
 }

@@ -644,6 +644,9 @@ public:
   // The save of the last send stored its jobs (the print that follows delivers them), or failed.
   bool fSendStored = false;
   bool fLastSaveFailed = false;
+  // The sale whose lines the order box holds (as loaded or saved last).
+  int fOrderBoxOTID = -1;
+  QString fOrderBoxTable;
 
 protected:
   void FormShow() override;

@@ -186,6 +186,21 @@ TEST_F(OrderSendTest, SavingTwiceKeepsOneCopyOfTheUnsentLinesAndLoadsThemBackInO
   EXPECT_EQ(Cash->Order_Box->Box().Cell(0, cInsOwnerPID), "200");
 }
 
+TEST_F(OrderSendTest, ReloadingTheSameSaleKeepsTheLinesNotSavedYet) {
+  StoredSale();
+  ASSERT_TRUE(Cash->SaveOrsendorder(false));
+  Cash->Display_order();
+  Ring(210, 2);  // merges into the chips, not saved yet
+  Cash->RecalcRetail("retailprice");
+  EXPECT_EQ(Shown(Cash->Order_Box), (QStringList{"2 Burger", "3 Chips"}));
+  ASSERT_TRUE(Cash->SaveOrsendorder(false));
+  EXPECT_EQ(Stored(false), (QStringList{"2 Burger", "3 Chips"}));
+  // Another sale's boxes replace them.
+  Cash->opentable_ID_Var += 1000;
+  Cash->Display_order();
+  EXPECT_TRUE(Shown(Cash->Order_Box).isEmpty());
+}
+
 TEST_F(OrderSendTest, ASaveThatFailsAfterTheDeleteLeavesTheStoredLinesAndIsTold) {
   StoredSale();
   ASSERT_TRUE(Cash->SaveOrsendorder(false));
@@ -627,14 +642,37 @@ TEST_F(OrderSendTest, TheKitchenOrderTabShowsSentAndMarkedLinesAndWhatWaits) {
   Ring(210, 2);
   Cash->Confirmed_Box->SelectRow(0);
   Cash->Confirmed_BoxMouseUp();
-  Cash->resize(1024, 768);
+  const QSize small(1024, 768);
+  Cash->setScreen(testsupport::TillScreen(small));
+  Cash->setGeometry(testsupport::TillScreen(small)->availableGeometry());
   Cash->show();
+  QApplication::processEvents();
   Cash->RightPageControl->setCurrentWidget(Cash->OrderTab);
-  QCoreApplication::processEvents();
-  const QString path = testsupport::Screenshot(*Cash, "kitchen-order-send");
+  QApplication::processEvents();
+  const QString path = testsupport::Screenshot(*Cash, "kitchen-order-send-1024x768");
   EXPECT_TRUE(QFile::exists(path));
+  EXPECT_TRUE(testsupport::Fits(*Cash));
   for (QWidget* w : std::initializer_list<QWidget*>{Cash->btnSendOrder, Cash->btnADVQty, Cash->KitchenWaitingLabel})
     EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+}
+
+TEST_F(OrderSendTest, ASavePointWithOrdersInUseSendsTheLinesWithTheirTicketsOnce) {
+  UseLibrary();
+  Reg.WriteBool("CReg", "UseOrders", true);
+  StoredSale();
+  Cash->OrdersSendAndUpdate();
+  EXPECT_TRUE(Cash->SaleState.SendOrder);
+  EXPECT_EQ(Stored(true), (QStringList{"2 Burger", "1 Chips"}));
+  EXPECT_EQ(Jobs(), QStringList{"ticket/ done"});
+  ASSERT_EQ(LibraryCalls().size(), 1);
+  EXPECT_EQ(Descriptions(LibraryCalls()[0]["orderbox"]), "2 Burger, 1 Chips");
+  EXPECT_EQ(Counter("ORDERSENDCOUNT"), 1);
+  // Back on the sale, the next save point stores its new line as sent without printing again.
+  Cash->Display_order();
+  Ring(210, 2);
+  Cash->OrdersSendAndUpdate();
+  EXPECT_EQ(Stored(true), (QStringList{"2 Burger", "1 Chips", "2 Chips"}));
+  EXPECT_EQ(LibraryCalls().size(), 1);
 }
 
 // ---- through the store's server ----
