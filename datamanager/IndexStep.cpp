@@ -113,6 +113,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_TRANSENT_STATUS_TYPE_ID", "TRANSENT", "(TRS_STATUS, TRS_TYPE, TRS_ID)"},
       // Vetro loyalty: the pending transactions of the confirmation poll, apart from every other pending row.
       {"I_INT_LOYALTY_PENDING_KIND", "INT_LOYALTY", "COMPUTED BY (iif(ILO_STATUS = 'pending', ILO_TRANTYPE, null))"},
+      // Kitchen orders: a sale's unsent or sent lines, replaced and loaded at every save point.
+      {"I_ORDERS_INV_TABLE_SENT", "ORDERS", "(INVNUMBER, TABLENUMBER, ORDERSENT)"},
   };
   return indexes;
 }

@@ -115,5 +115,47 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   } catch (const EDatabaseError& e) {
     return "Fiscal queue: " + e.Message();
   }
+  try {
+    const bool made = EnsureKitchenOutbox(connection, transaction);
+    if (progress) progress(4, 4, made ? QStringLiteral("kitchen outbox made") : QStringLiteral("kitchen outbox: done"));
+  } catch (const EDatabaseError& e) {
+    return "Kitchen outbox: " + e.Message();
+  }
   return QString();
+}
+
+bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction) {
+  transaction.StartTransaction();
+  try {
+    if (ExecSql(connection.Db(), "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'KITCHENOUTBOX'").next()) {
+      transaction.Commit();
+      return false;
+    }
+    // One row per ticket call or display message of a send, written with the lines it sends; delivered in
+    // order and marked done, or kept to be tried again or shown to the cashier.
+    for (const char* ddl : {"create table KITCHENOUTBOX (\n"
+                            "  KO_ID integer not null primary key,\n"
+                            "  KO_OTID integer not null,\n"
+                            "  KO_TABLENUMBER varchar(20),\n"
+                            "  KO_KIND varchar(10) not null,\n"
+                            "  KO_TARGET varchar(20) not null,\n"
+                            "  KO_PAYLOAD blob sub_type text not null,\n"
+                            "  KO_STATE varchar(10) default 'pending' not null,\n"
+                            "  KO_ATTEMPTS integer default 0 not null,\n"
+                            "  KO_LASTERROR varchar(500),\n"
+                            "  KO_CREATED timestamp,\n"
+                            "  KO_CLAIMED timestamp,\n"
+                            "  KO_DONE timestamp)",
+                            "create sequence GEN_KITCHENOUTBOX_KO_ID",
+                            "create index I_KITCHENOUTBOX_STATE on KITCHENOUTBOX (KO_STATE, KO_ID)"}) {
+      ExecSql(connection.Db(), ddl);
+      transaction.Commit();
+      transaction.StartTransaction();
+    }
+    transaction.Commit();
+    return true;
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
 }

@@ -23,3 +23,7 @@ int EnsureKeyGenerators(TFDConnection& connection, TFDTransaction& transaction);
 // Makes the queue of tax-authority reports that wait for their link; true when it was made now.
 bool EnsureFiscalQueue(TFDConnection& connection, TFDTransaction& transaction);
 QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress = {});
+
+// Makes the kitchen outbox: the tickets and display messages of each sent order, kept until delivered;
+// true when it was made now.
+bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction);

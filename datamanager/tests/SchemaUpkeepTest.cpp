@@ -25,7 +25,8 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                              [&said](int, int, const QString& text) { said << text; }),
             QString());
   EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user",
-                               "keys: 0 key generators made", "fiscal queue: done"}));
+                               "keys: 0 key generators made", "fiscal queue: done",
+                               "kitchen outbox: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {

@@ -514,6 +514,10 @@ void OpenPrintForm(TCashForm& cash, const QString& pType) {
 
 void The_PrintButton(TCashForm& cash, const QString& pSendOrder, bool pAlwaysPrint) {
   cash.SaleState.SendOrder = true;
+  cash.SetSaveOrders(true);
+  // The save stores the tickets of this send with the lines it marks sent.
+  cash.fTicketsDueSet = pAlwaysPrint;
+  cash.fTicketsDue = pSendOrder;
   if (TCashFormHooks::SaveOrsendorder) TCashFormHooks::SaveOrsendorder(cash, true);
   if (pAlwaysPrint && TCashFormHooks::Print_Order) TCashFormHooks::Print_Order(cash, false, false, pSendOrder);
 }

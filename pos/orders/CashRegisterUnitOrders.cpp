@@ -78,6 +78,7 @@ void TCashForm::BuildOrderControls() {
   connect(AdvGlowButton26, &QPushButton::clicked, this, [this] { AdvGlowButton26Click(); });
   connect(AdvGlowButton19, &QPushButton::clicked, this, [this] { AdvGlowButton19Click(); });
   Order_Box->OnClick = [this] { Order_BoxClick(); };
+  BuildSendControls();
 }
 
 bool TCashForm::SaveOrders() const { return Order_Box->Box().SaveOrders; }
@@ -301,4 +302,5 @@ void InstallOrderBox() {
   };
   TModifierHooks::AdvGlowButton26Click = [](TCashForm& cash) { cash.AdvGlowButton26Click(); };
   InstallTakeOutLocation();
+  InstallOrderSending();
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Form.h"
 #include "pos/promotions/PromotionRules.h"
@@ -16,6 +17,7 @@
 #include "pos/sales/SaleStore.h"
 #include "pos/entry/ScanLookup.h"
 #include "pos/payments/LoyaltyAPI.h"
+#include "pos/orders/KitchenOutbox.h"
 
 class QColor;
 class QComboBox;
@@ -31,6 +33,8 @@ class TAdvGlowButton;
 class TCashForm;
 class TOrderGrid;
 struct ROrderBoxRow;
+class QPainter;
+
 class TStretchHandle;
 class TfrmButtonEdit;
 class QMenu;
@@ -604,6 +608,46 @@ public:
   // Empties both order boxes (a new sale).
   void ClearOrderBoxes();
 
+  // --- Sending and saving orders: the order lines stored with the sale, "Send Order" and "Do Not Send",
+  // the sent lines' reprint marks, the bill's "Print", the tickets and display messages through the
+  // kitchen outbox (pos/orders/CashRegisterUnitSend.cpp) ---
+  TAdvGlowButton* btnSendOrder = nullptr;     // "Send Order"
+  TAdvGlowButton* btnADVQty = nullptr;        // "Do Not Send"
+  TAdvGlowButton* AdvGlowButton36 = nullptr;  // "Print": the bill of the open sale
+  TAdvGlowButton* btnKitchenAgain = nullptr;  // "Print Again": orders whose arrival is not known
+  QLabel* KitchenWaitingLabel = nullptr;      // which printer or display lacks an order
+  QTimer* tmKitchenOutbox = nullptr;          // tries the waiting orders again
+  orders::TKitchenOutbox* KitchenOutbox = nullptr;
+  void BuildSendControls();
+  // Writes the order box as the sale's unsent lines (sent when SendOr); false when nothing was written.
+  bool SaveOrsendorder(bool SendOr);
+  void Display_order();
+  void ClearOrderGrids();
+  void SendOrderLines(bool print);
+  void btnSendOrderClick();
+  void btnADVQtyClick();
+  void Confirmed_BoxMouseUp();
+  void Confirmed_BoxDrawCell(QPainter& canvas, const QRect& rect, int row, int col);
+  void AdvGlowButton36Click();
+  void Print_Order(bool PreviewFlag, bool ResendFlag, const QString& pPrinter);
+  void PrintCancelOrder(const QString& pQty, const QString& pItemName, const QString& pReason,
+                        const QString& pPrinter, bool pPreview);
+  // Tells the cashier which printer or display lacks an order.
+  void ShowKitchenWaiting();
+  void btnKitchenAgainClick();
+  // Set by a send that prints (the printer role) until its save has stored the tickets with the lines.
+  QString fTicketsDue;
+  bool fTicketsDueSet = false;
+  // Jobs of a send whose tickets were asked for before its save; the save stores them with the lines.
+  std::optional<QList<orders::RKitchenJob>> fStagedJobs;
+  int fStagedCounts = 0;
+  // The save of the last send stored its jobs (the print that follows delivers them), or failed.
+  bool fSendStored = false;
+  bool fLastSaveFailed = false;
+  // The sale whose lines the order box holds (as loaded or saved last).
+  int fOrderBoxOTID = -1;
+  QString fOrderBoxTable;
+
 protected:
   void FormShow() override;
   void FormCloseQuery(bool& CanClose) override;
@@ -632,3 +676,5 @@ void InstallSaleDocuments();
 // Makes product entry, the void form and the commands reach the sales screen's kitchen order box, and a
 // new sale ask for the take-away choice.
 void InstallOrderBox();
+// Makes the save points store the kitchen order lines and their sends reach the kitchen.
+void InstallOrderSending();
