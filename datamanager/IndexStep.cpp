@@ -109,6 +109,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_INVNO_UPPER", "GOODSRECIEVED", "COMPUTED BY (UPPER(INVOICENO))"},
       {"I_GOODSRECIEVED_INVOICENO", "GOODSRECIEVED", "(INVOICENO)"},
       {"I_GOODSRECIEVED_GUID", "GOODSRECIEVED", "(GUID)"},
+      // The products-and-links list: each made product's first supplier link.
+      {"I_RELATEDSUPPP_PID_ID", "RELATEDSUPPP", "(PRODUCTID, RELATEDSUPPPID)"},
   };
   return indexes;
 }

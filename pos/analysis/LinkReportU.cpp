@@ -26,8 +26,8 @@ QString Number(double v) { return QString::number(v, 'g', 10); }
 const char* const kFields[] = {"NAME", "PERKG", "GP", "RETAIL", "UNITCOST", "QTY", "CATEGORY", "ITEMCOST"};
 const char* const kCaptions[] = {"Product Name", "Sold P/Qty", "GP %",     "Retail",
                                  "Unit Cost",    "Qty Used",   "Category", "Item Cost"};
-const double kLeft[] = {0, 62, 80, 96, 116, 136, 152, 176};
-const double kWidth[] = {61, 17, 15, 19, 19, 15, 23, 14};
+const double kLeft[] = {0, 62, 80, 96, 116, 136, 152, 172};
+const double kWidth[] = {61, 17, 15, 19, 19, 15, 19, 18};
 
 }  // namespace
 

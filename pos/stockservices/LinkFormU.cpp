@@ -22,7 +22,11 @@ std::function<QString()> TLinkForm::InventoryProductName;
 
 namespace {
 
-QSqlDatabase Db() { return dmDBConnection->QueltoDBConnection.Db(); }
+// The store for a read; a link lost before connects again here.
+QSqlDatabase Db() {
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
 
 double VatPercent() { return MainForm ? MainForm->Per_Vat : 15.0; }
 
@@ -206,7 +210,7 @@ void TLinkForm::FormShow() {
   });
 }
 
-void TLinkForm::Reload(std::function<void()> then) {
+void TLinkForm::Reload(std::function<void()> then, bool allLinks) {
   const int reading = ++fReadings;
   if (!fLoading) QApplication::setOverrideCursor(Qt::BusyCursor);
   fLoading = true;
@@ -216,11 +220,14 @@ void TLinkForm::Reload(std::function<void()> then) {
   const double vat = VatPercent();
   entry::ReadOffThread(
       this,
-      [made, links, vat](const QSqlDatabase& db) {
+      [made, links, vat, allLinks](const QSqlDatabase& db) {
         *made = stock::ReadRows(db, stock::MadeProductsSql(), {vat});
-        *links = stock::ReadRows(db, stock::AllLinksSql());
+        if (!allLinks) return;
+        TClientDataSet order;
+        stock::LoadRows(order, *made);
+        *links = stock::ArrangeLinks(stock::ReadRows(db, stock::AllLinksSql()), order);
       },
-      [this, made, links, reading, then](const QString& error) {
+      [this, made, links, reading, then, allLinks](const QString& error) {
         if (reading != fReadings) return;  // a newer reading is on its way
         fLoading = false;
         ProgressBar1->setVisible(false);
@@ -230,8 +237,10 @@ void TLinkForm::Reload(std::function<void()> then) {
                                platform::MsgType::Error, platform::mbOK);
         } else {
           stock::LoadRows(Make_ProductQuery, *made);
-          stock::LoadRows(AllLinks, *links);
-          DBGrid3->RefreshGrid();
+          if (allLinks) {
+            stock::LoadRows(AllLinks, *links);
+            DBGrid3->RefreshGrid();
+          }
           ShowMainList();
           if (then) then();
         }
@@ -279,7 +288,7 @@ void TLinkForm::ProductNameBoxClick() {
   if (item < 0) return;
   try {
     platform::WaitCursor wait;
-    stock::LoadRows(FindMakeQuery, stock::ReadRows(Db(), stock::ProductsUsingSql(), {VatPercent(), item}));
+    stock::LoadRows(FindMakeQuery, stock::ReadRows(Db(), stock::ProductsUsingSql(), {item, VatPercent()}));
   } catch (const platform::Exception& e) {
     ShowStoreReadFailure(e);
     return;
@@ -366,14 +375,22 @@ void TLinkForm::Inte1Click() {
                            "Continue?",
                            platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
     return;
-  // The hourglass stays until the test ends, however it ends.
-  auto wait = std::make_shared<platform::WaitCursor>();
+  platform::WaitCursor wait;
+  // The whole list again, whatever the screen shows or filters.
   if (MainForm) MainForm->Filter_Grid(QString(), "=", QString(), &Make_ProductQuery, false);
-  Reload([this, wait] { WalkWeighed(); });
-}
-
-void TLinkForm::WalkWeighed() {
-  for (const QString& name : stock::WeighedOutOfFormat(Make_ProductQuery)) {
+  FindEdit->blockSignals(true);
+  FindEdit->clear();
+  FindEdit->blockSignals(false);
+  ShowMainList();
+  QStringList outOfFormat;
+  try {
+    // Every made product's weighed components, as stored now, in one statement.
+    outOfFormat = stock::WeighedOutOfFormat(Db());
+  } catch (const platform::Exception& e) {
+    ShowStoreReadFailure(e);
+    return;
+  }
+  for (const QString& name : outOfFormat) {
     if (platform::MessageDlg(name + " is not in the right format, quantity of products sold per kg, meter or liter "
                                     "needs to be equal to 1! Continue",
                              platform::MsgType::Warning, platform::mbYesNo) != platform::mrYes) {

@@ -42,8 +42,9 @@ public:
   TDBGrid *DBGrid1, *DBGrid2, *DBGrid3;
   TClientDataSet Make_ProductQuery, FindMakeQuery, Link_Query, AllLinks;
 
-  // Rereads the lists; `then` runs on the screen's thread once they are in (not after a failure).
-  void Reload(std::function<void()> then = {});
+  // Rereads the main list (and every link with `allLinks`); `then` runs on the screen's thread once they
+  // are in (not after a failure).
+  void Reload(std::function<void()> then = {}, bool allLinks = true);
   bool Loading() const { return fLoading; }
   // Told each time a reading has ended, in or failed (tests).
   std::function<void()> OnLoaded;
@@ -66,7 +67,6 @@ private:
   void ShowComponents();
   void ShowMainList();
   void ShowList(TClientDataSet* list);
-  void WalkWeighed();
   int fReadings = 0;  // the newest reading's number: older ones that end later are dropped
   bool fLoading = false;
 };

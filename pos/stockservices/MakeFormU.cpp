@@ -19,7 +19,11 @@ namespace {
 
 using platform::Currency;
 
-QSqlDatabase Db() { return dmDBConnection->QueltoDBConnection.Db(); }
+// The store for a read; a link lost before connects again here.
+QSqlDatabase Db() {
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
 
 // A file name proposed from a product's name: its path separators would name another folder.
 QString FileNamePart(QString text) {

@@ -1,6 +1,8 @@
 #include "pos/stockservices/RecipeLinks.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <algorithm>
 #include <cmath>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -225,8 +227,9 @@ QString ProductColumns(const QString& from) {
          "   / (P.RETAILPRICE - P.RETAILPRICE * V.PCT / (V.PCT + 100)) * 100\n"
          "  else (P.RETAILPRICE - P.COSTPRICE) / P.RETAILPRICE * 100 end as decimal(15,2)) as GPPER,\n"
          " X.PERKGQTY\n"
+         // The first supplier along the index on (PRODUCTID, RELATEDSUPPPID): one step per product.
          "from (select L.PRODUCTID, L.FIRSTLINK, L.PERKGQTY, (select first 1 R.SUPPLIERID from RELATEDSUPPP R\n"
-         "  where R.PRODUCTID = L.PRODUCTID order by R.RELATEDSUPPPID) as SUPPLIERID from (" +
+         "  where R.PRODUCTID = L.PRODUCTID order by R.PRODUCTID, R.RELATEDSUPPPID) as SUPPLIERID from (" +
          from +
          ") L) X\n"
          "cross join (select cast(? as double precision) as PCT from RDB$DATABASE) V\n"
@@ -259,21 +262,52 @@ QString ComponentsSql() {
 }
 
 QString AllLinksSql() {
-  return "select P.PRODUCTNAME, M.QUANTITY, C.PRODUCTNAME as LINKEDITEM, M.PRODUCTID, M.LINKID from MAKE M\n"
-         "join PRODUCT P on P.PRODUCTID = M.PRODUCTID left join PRODUCT C on C.PRODUCTID = M.PRODUCTLINK\n"
-         "order by P.PRODUCTNAME, M.LINKID";
+  // The made product's name comes from the made-products list (ArrangeLinks): no join and no sort here.
+  return "select M.PRODUCTID, M.QUANTITY, C.PRODUCTNAME as LINKEDITEM, M.LINKID from MAKE M\n"
+         "left join PRODUCT C on C.PRODUCTID = M.PRODUCTLINK";
 }
 
-QStringList WeighedOutOfFormat(const TClientDataSet& list) {
-  QStringList names;
-  const int weighed = list.FieldIndex("SELPERKILOGRAM"), sum = list.FieldIndex("PERKGQTY"),
-            name = list.FieldIndex("PRODUCTNAME");
-  if (weighed < 0 || sum < 0 || name < 0) return names;
-  for (int i = 0; i < list.RecordCount(); ++i) {
-    if (list.Value(i, weighed).toString() != QLatin1String("yes")) continue;
-    // The quantities are floats: a sum of 0.3 + 0.7 is 1.
-    if (!NearlyEqual(list.Value(i, sum).toDouble(), 1.0, 1e-6)) names << list.Value(i, name).toString();
+RRows ArrangeLinks(const RRows& links, const TClientDataSet& made) {
+  // Each made product's place in the list (by name) and its name.
+  QHash<int, QPair<int, QString>> order;
+  const int id = made.FieldIndex("PRODUCTID"), name = made.FieldIndex("PRODUCTNAME");
+  order.reserve(made.RecordCount());
+  for (int i = 0; i < made.RecordCount(); ++i) order.insert(made.Value(i, id).toInt(), {i, made.Value(i, name).toString()});
+  struct RLink {
+    int place;
+    qint64 linkId;
+    const QVariantList* row;
+  };
+  QList<RLink> sorted;
+  sorted.reserve(links.Rows.size());
+  for (const QVariantList& row : links.Rows) {
+    const auto found = order.constFind(row.value(0).toInt());
+    if (found == order.constEnd()) continue;  // a row of a product made meanwhile: it shows with the next reading
+    sorted.append({found->first, row.value(3).toLongLong(), &row});
   }
+  std::sort(sorted.begin(), sorted.end(),
+            [](const RLink& a, const RLink& b) { return a.place != b.place ? a.place < b.place : a.linkId < b.linkId; });
+  RRows out;
+  out.Fields = {"PRODUCTNAME", "QUANTITY", "LINKEDITEM", "PRODUCTID", "LINKID"};
+  out.Rows.reserve(sorted.size());
+  for (const RLink& l : sorted) {
+    const QVariantList& r = *l.row;
+    out.Rows.append({order.value(r.value(0).toInt()).second, r.value(1), r.value(2), r.value(0), r.value(3)});
+  }
+  return out;
+}
+
+QString WeighedRecipesSql() {
+  return "select P.PRODUCTNAME, L.PERKGQTY from (select M.PRODUCTID, sum(iif(M.PERKG = 'yes', M.QUANTITY, 0)) as "
+         "PERKGQTY\n from MAKE M group by M.PRODUCTID) L join PRODUCT P on P.PRODUCTID = L.PRODUCTID\n"
+         "where P.SELPERKILOGRAM = 'yes' order by P.PRODUCTNAME, P.PRODUCTID";
+}
+
+QStringList WeighedOutOfFormat(const QSqlDatabase& db) {
+  QStringList names;
+  QSqlQuery q = ExecSql(db, WeighedRecipesSql());
+  while (q.next())
+    if (!NearlyEqual(q.value(1).toDouble(), 1.0, 1e-6)) names << q.value(0).toString();
   return names;
 }
 

@@ -97,19 +97,22 @@ void LoadRows(TClientDataSet& data, const RRows& rows);
 
 // The made products, one row per product, by name: the columns of the main list, with its profit on the
 // retail price without VAT at the one parameter, the VAT percentage, and PERKGQTY, the sum of its weighed
-// components' quantities.
+// components' quantities. One pass over MAKE grouped by product; the rest is joined by key.
 QString MadeProductsSql();
-// The same columns for the products that use the item (parameters: VAT percentage, item), only those
+// The same columns for the products that use the item (parameters: the item, VAT percentage), only those
 // bought from a supplier.
 QString ProductsUsingSql();
 // The components of one product (parameter: the product), in key order, with RQTY, the quantity times the
 // cost to two decimals.
 QString ComponentsSql();
-// Every link: the made product's name, the quantity and the component's name (LINKEDITEM), by name.
+// Every link: the made product, the quantity, the component's name as LINKEDITEM and the row's key, in no
+// order; ArrangeLinks puts them in the order of the made-products list (`made`), each with its made
+// product's name as PRODUCTNAME (the columns PRODUCTNAME, QUANTITY, LINKEDITEM, PRODUCTID, LINKID).
 QString AllLinksSql();
+RRows ArrangeLinks(const RRows& links, const TClientDataSet& made);
 
-// The weighed products of the list (SELPERKILOGRAM "yes") whose weighed components do not add up to 1, in
-// list order: their names.
-QStringList WeighedOutOfFormat(const TClientDataSet& list);
+// The weighed products with links (SELPERKILOGRAM "yes") whose weighed components do not add up to 1, by
+// name, read in one statement.
+QStringList WeighedOutOfFormat(const QSqlDatabase& db);
 
 }  // namespace stock
