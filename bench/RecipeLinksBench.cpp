@@ -89,14 +89,11 @@ double PlainReadMs(Store& store) {
   QElapsedTimer timer;
   timer.start();
   store.db->MainTransaction.StartTransaction();
-  QElapsedTimer step;
-  step.start();
   const stock::RRows links = stock::ReadRows(
       store.Sql(), "select PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE, PERKG, COSTPRICE, LINKID from MAKE");
   const stock::RRows products = stock::ReadRows(
       store.Sql(), "select PRODUCTID, PRODUCTNAME, CATEGORIE, SELPERKILOGRAM, COSTPRICE, RETAILPRICE, VATINC, UNIT "
                    "from PRODUCT");
-  std::fprintf(stderr, "floor %lld\n", step.elapsed());
   store.db->MainTransaction.Commit();
   if (links.Rows.size() != kRecipes * 3 || products.Rows.size() != kProducts) std::abort();
   return double(timer.nsecsElapsed()) / 1e6;
@@ -107,17 +104,11 @@ double OpenAndCheckMs(Store& store, const QString& file) {
   timer.start();
   store.db->MainTransaction.StartTransaction();
   TClientDataSet made, links;
-  QElapsedTimer step;
-  step.start();
   stock::LoadRows(made, stock::ReadRows(store.Sql(), stock::MadeProductsSql(), {15.0}));
-  const qint64 t1 = step.restart();
   stock::LoadRows(links, stock::ArrangeLinks(stock::ReadRows(store.Sql(), stock::AllLinksSql()), made));
-  const qint64 t2 = step.restart();
   // The integrity test: every made product's weighed components, then cost against retail over every product.
   const QStringList weighed = stock::WeighedOutOfFormat(store.Sql());
-  const qint64 t3 = step.restart();
   const int above = settings::WriteCostAboveRetailFile(store.Sql(), 15.0, file);
-  std::fprintf(stderr, "list %lld links %lld weighed %lld check %lld\n", t1, t2, t3, step.elapsed());
   store.db->MainTransaction.Commit();
   // The weighed recipes' components add up to 0.5 + 0.3 + 0.1: every one is out of format.
   if (made.RecordCount() != kRecipes || links.RecordCount() != kRecipes * 3 || weighed.size() != kRecipes / 10 ||

@@ -41,9 +41,9 @@ TColumn Col(const char* field, const char* caption, int width, int decimals = -1
 }
 
 QList<TColumn> ProductColumns() {
-  return {Col("PRODUCTNAME", "Product Name", 220), Col("COSTPRICE", "Cost", 70, 2),
-          Col("PROFIT", "GP Profit", 70, 2),       Col("GPPER", "GP %", 60, 2),
-          Col("RETAILPRICE", "Retail", 70, 2),     Col("SELPERKILOGRAM", "per Qty Unit", 60),
+  return {Col("PRODUCTNAME", "Product Name", 200), Col("COSTPRICE", "Cost", 70, 2),
+          Col("PROFIT", "GP Profit", 75, 2),       Col("GPPER", "GP %", 60, 2),
+          Col("RETAILPRICE", "Retail", 70, 2),     Col("SELPERKILOGRAM", "per Qty Unit", 95),
           Col("CATEGORIE", "Category", 110),       Col("COMPANYNAME", "Supplier", 130)};
 }
 
@@ -113,8 +113,8 @@ TLinkForm::TLinkForm(QWidget* owner) : platform::Form(owner) {
   rightLayout->addWidget(recipes);
   DBGrid2 = new TDBGrid(right);
   DBGrid2->setObjectName("DBGrid2");
-  DBGrid2->Columns = {Col("QUANTITY", "Quantity", 60), Col("PRODUCTNAME", "Product Name", 150),
-                      Col("PERKG", "per Qty Unit", 55), Col("CATEGORIE", "Category", 80),
+  DBGrid2->Columns = {Col("QUANTITY", "Quantity", 65), Col("PRODUCTNAME", "Product Name", 130),
+                      Col("PERKG", "per Qty Unit", 95), Col("CATEGORIE", "Category", 80),
                       Col("COSTPRICE", "Cost", 60, 2)};
   DBGrid2->SetDataSet(&Link_Query);
   rightLayout->addWidget(DBGrid2, 1);
