@@ -115,6 +115,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_INT_LOYALTY_PENDING_KIND", "INT_LOYALTY", "COMPUTED BY (iif(ILO_STATUS = 'pending', ILO_TRANTYPE, null))"},
       // Kitchen orders: a sale's unsent or sent lines, replaced and loaded at every save point.
       {"I_ORDERS_INV_TABLE_SENT", "ORDERS", "(INVNUMBER, TABLENUMBER, ORDERSENT)"},
+      // The products-and-links list: each made product's first supplier link.
+      {"I_RELATEDSUPPP_PID_ID", "RELATEDSUPPP", "(PRODUCTID, RELATEDSUPPPID)"},
   };
   return indexes;
 }

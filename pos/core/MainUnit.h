@@ -1129,6 +1129,7 @@ public:
   // A discount text that is no number throws platform::Exception.
   void SetProfitEdit(QString& ProfAns, QString& ProfPerAns, const QString& Has_Vat, const QString& Disc_S,
                      double Retail_P, double Cost_P);
+  // The made products with their profit; its one parameter is the VAT percentage (Per_Vat).
   QString Get_Make_Q_SQL() const;
   // True when the company field "VATReg" is "yes".
   bool CompanyVatRegistered();

@@ -81,7 +81,12 @@ int WriteCostAboveRetailFile(const QSqlDatabase& db, double perVat, const QStrin
   const platform::Currency vat = platform::Currency::FromDouble(perVat);
   QString text = "Cost is more than the retail for the following products\n\nCount,Product Name,Cost,Retail,sold per\n";
   int count = 0;
-  QSqlQuery q = ExecSql(db, "select PRODUCTNAME, COSTPRICE, RETAILPRICE, UNIT from PRODUCT order by PRODUCTID");
+  // The server leaves out the products well inside their retail price (a hundredth is left to the exact test
+  // below), so a large store sends only the few it lists.
+  QSqlQuery q = ExecSql(db,
+                        "select PRODUCTNAME, COSTPRICE, RETAILPRICE, UNIT from PRODUCT where coalesce(COSTPRICE, 0) * "
+                        "(100 + cast(? as double precision)) > coalesce(RETAILPRICE, 0) * 100 - 1 order by PRODUCTID",
+                        {perVat});
   while (q.next()) {
     const platform::Currency cost = platform::Currency::FromVariant(q.value(1));
     const platform::Currency retail = platform::Currency::FromVariant(q.value(2));

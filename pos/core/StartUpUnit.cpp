@@ -35,6 +35,7 @@
 #include "pos/sales/PasswordU.h"
 #include "pos/staff/ClockInU.h"
 #include "pos/stockservices/StockItemEditor.h"
+#include "pos/stockservices/LinkFormU.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -217,7 +218,13 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet4, "Purchase Order", "QLT_IMG_32", [this] { AdvGlowButton19Click(); });
   AddButton(TabSheet4, "Manufacture", kColours, [this] { AdvGlowButton20Click(); });
   AddButton(TabSheet4, "Stock Location", kColours, [this] { AdvGlowButton21Click(); });
-  AddButton(TabSheet4, "Recipe", "QLT_IMG_31", [this] { Guarded(20, "Recipe"); });
+  AddButton(TabSheet4, "Recipe", "QLT_IMG_31", [this] {
+    if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
+    TLinkForm form(this);
+    form.ShowModal();
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet4, "Supplier History", kColours, [this] { Guarded(7, "Supplier History"); });
   AddButton(TabSheet4, "Stocktake", "QLT_IMG_29", [this] { Guarded(53, "Stocktake"); });
   AddButton(TabSheet4, "Suppliers", kColours, [this] { ShowPage(TabSheet10); });

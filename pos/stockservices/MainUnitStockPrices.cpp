@@ -4,6 +4,7 @@
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "pos/stockservices/PriceArithmetic.h"
+#include "pos/stockservices/RecipeLinks.h"
 
 namespace {
 
@@ -41,4 +42,4 @@ void TMainForm::SetProfitEdit(QString& ProfAns, QString& ProfPerAns, const QStri
   ProfPerAns = r.ProfPerAns;
 }
 
-QString TMainForm::Get_Make_Q_SQL() const { return stock::Get_Make_Q_SQL(Per_Vat); }
+QString TMainForm::Get_Make_Q_SQL() const { return stock::MadeProductsSql(); }

@@ -98,31 +98,4 @@ RProfit SetProfitEdit(const QString& Has_Vat, const QString& Disc_S, double Reta
   return r;
 }
 
-QString Get_Make_Q_SQL(double vatPercent) {
-  // A number of ours, not typed text: the database then does the VAT arithmetic in exact decimals.
-  const QString v = QString::number(vatPercent, 'f', 2);
-  const QString exclRetail = QString("(P.RETAILPRICE - P.RETAILPRICE * %1 / (%1 + 100))").arg(v);
-  const QString exclRetailFloat =
-      QString("(cast(P.RETAILPRICE as double precision) - cast(P.RETAILPRICE as double precision) * %1 / (%1 + 100))")
-          .arg(v);
-  return QString(
-             "select distinct P.PRODUCTID, P.PRODUCTNAME,\n"
-             " (select first 1 S.COMPANYNAME from RELATEDSUPPP R join SUPPLIER S on S.SUPPLIERID = R.SUPPLIERID\n"
-             "  where R.PRODUCTID = P.PRODUCTID order by R.RELATEDSUPPPID) as COMPANYNAME,\n"
-             " P.CATEGORIE, P.SELPERKILOGRAM, P.QUANTITY, P.QUANTITYTOTAL, P.QLOWWARNING, P.QLOWINDICATOR,\n"
-             " cast(P.COSTPRICE as decimal(15,3)) as COSTPRICE, cast(P.RETAILPRICE as decimal(15,3)) as RETAILPRICE,\n"
-             " M.MAKETYPE, P.VATINC,\n"
-             " cast(case when P.VATINC = 'yes' then %1 - P.COSTPRICE else P.RETAILPRICE - P.COSTPRICE end\n"
-             "  as decimal(15,2)) as PROFIT,\n"
-             " cast(case when coalesce(P.RETAILPRICE, 0) = 0 then 0\n"
-             "  when P.VATINC = 'yes' then (%2 - P.COSTPRICE) / %2 * 100\n"
-             "  else (P.RETAILPRICE - P.COSTPRICE) / cast(P.RETAILPRICE as double precision) * 100 end\n"
-             "  as decimal(15,2)) as GPPER,\n"
-             " (select first 1 R.SUPPLIERID from RELATEDSUPPP R where R.PRODUCTID = P.PRODUCTID\n"
-             "  order by R.RELATEDSUPPPID) as SUPPLIERID\n"
-             "from PRODUCT P join MAKE M on M.PRODUCTID = P.PRODUCTID\n"
-             "order by P.PRODUCTNAME")
-      .arg(exclRetail, exclRetailFloat);
-}
-
 }  // namespace stock

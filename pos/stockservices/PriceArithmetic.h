@@ -1,8 +1,7 @@
 #pragma once
 // Price, markup and profit arithmetic of the screens where prices are typed (the stock item editor, the
 // invoice line, purchase orders, product discounts, the recipe editor): markup of a price over a cost, the
-// cost for a wanted markup, profit and gross profit, a discount or surcharge on an amount, and the query
-// of made products with their profit. Pure functions of their arguments; the main form's services
+// cost for a wanted markup, profit and gross profit, and a discount or surcharge on an amount. Pure functions of their arguments; the main form's services
 // (MainUnitStockPrices.cpp) pass its tax rates and the company's VAT registration.
 //
 // A retail price may include VAT. A VAT-registered company compares the retail price without VAT with
@@ -50,10 +49,6 @@ struct RProfit {
 };
 RProfit SetProfitEdit(const QString& Has_Vat, const QString& Disc_S, double Retail_P, double Cost_P,
                       const RTaxRates& rates, bool vatRegistered);
-
-// The statement listing every product that has recipe rows, with its first supplier and its profit and
-// GP% on the price without VAT at `vatPercent` (written into the text with two decimals), by name.
-QString Get_Make_Q_SQL(double vatPercent);
 
 // Typed text read as a number ("." as the decimal point, blanks around allowed); nullopt for anything else.
 std::optional<double> TextToFloat(const QString& text);

@@ -126,7 +126,7 @@ const ButtonCase kButtons[] = {
     {Inventory, "Purchase Order", 20, "Purchase Order"},
     {Inventory, "Manufacture", 20, "Manufacture"},
     {Inventory, "Stock Location", 20, "Stock Location"},
-    {Inventory, "Recipe", 20, "Recipe"},
+    {Inventory, "Recipe", 20, "Recipe", Home, "TLinkForm"},
     {Inventory, "Supplier History", 7, "Supplier History"},
     {Inventory, "Stocktake", 53, "Stocktake"},
     {Inventory, "Suppliers", 0, nullptr, Supplier},

@@ -103,8 +103,8 @@ TEST_F(PriceArithmeticTest, MadeProductsQueryListsRecipesWithProfitOnTheRetailWi
   Exec("insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) values (2, 1, 2, 1, 'units')");
   Exec("insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) values (3, 3, 2, 1, 'units')");
   const QString sql = Form->Get_Make_Q_SQL();
-  EXPECT_TRUE(sql.contains("15.00")) << "the VAT percentage is written with two decimals";
-  QSqlQuery q = ExecSql(Sql(), sql);
+  EXPECT_FALSE(sql.contains("15.00")) << "the VAT percentage is a bound parameter";
+  QSqlQuery q = ExecSql(Sql(), sql, {Form->Per_Vat});
   QList<QSqlRecord> rows;
   while (q.next()) rows << q.record();
   ASSERT_EQ(rows.size(), 2) << "one row per made product";
