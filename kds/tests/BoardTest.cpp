@@ -363,6 +363,8 @@ TEST_F(BoardTest, PicturesOfTheBoardAndOfABill) {
                            .orderNo = "TABLE NO: 9"}),
                     "c.json", type);
   Show(*kds);
+  EXPECT_EQ(kds->lbTime->text(), QLocale::system().toString(QTime(19, 42, 7), QLocale::LongFormat));
+  EXPECT_EQ(kds->lbDate->text(), QLocale::system().toString(QDate(2026, 3, 5), QLocale::ShortFormat));
   QTest::mouseClick(kds->BlockWidget(Names(*kds)[1]), Qt::LeftButton);
   EXPECT_TRUE(testsupport::Fits(*kds));
   testsupport::Screenshot(*kds, "KDS-Board-1024x768");
