@@ -15,14 +15,14 @@ namespace {
 
 using namespace kdstest;
 
-struct ROrderSpec {
+struct ROrderFields {
   QString status = "new", resend = "false", cancel = "false";
   QStringList items{"Burger"};
   bool bill = false;
   QString orderNo = "TABLE NO: 7";
 };
 
-QString Order(const ROrderSpec& o) {
+QString Order(const ROrderFields& o) {
   QStringList items;
   for (const QString& item : o.items) {
     const QStringList p = item.split('|');  // name|quantity|price
@@ -123,7 +123,7 @@ TEST_F(BoardTest, ABillTakesTheBoardAloneAndTheOrdersComeBackAfterARestart) {
 }
 
 TEST_F(BoardTest, OrderTextLinesOfAnOrderAndOfABill) {
-  const auto lines = [](const ROrderSpec& o) {
+  const auto lines = [](const ROrderFields& o) {
     const auto parsed = kds::ParseOrderMessage(Order(o));
     return kds::OrderTextLines(parsed.Lines, int(parsed.Lines.size()) - 1);
   };
@@ -147,7 +147,7 @@ TEST_F(BoardTest, OrderTextLinesOfAnOrderAndOfABill) {
 
 TEST_F(BoardTest, StripColourByStatusResendAndCancel) {
   struct Case {
-    ROrderSpec order;
+    ROrderFields order;
     QRgb colour;
   } cases[] = {
       {{.status = "Take Out"}, 0xFF90EE90},
