@@ -3,6 +3,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -13,6 +17,15 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "shared/KDS_Comms_U.h"
+
+// Resources live in the kds library; a program or test linking it must register them once.
+static void InitKdsResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(kds);
+    return true;
+  }();
+  (void)done;
+}
 
 namespace kds {
 
@@ -34,31 +47,79 @@ QString StripLineEnd(QString text) {
 }  // namespace
 
 TfrmMain::TfrmMain(IOrderBoard* board, QWidget* owner) : Form(owner), Board(board) {
+  InitKdsResources();
+  if (!Board) Board = this;
   setObjectName("frmMain");
-  setWindowTitle("Quelto KDS");
-  ClockLabel = new QLabel(this);
-  ClockLabel->setObjectName("ClockLabel");
-  BoardLabel = new QLabel("The order board is not available in this version.", this);
-  BoardLabel->setObjectName("BoardLabel");
-  BoardLabel->setAlignment(Qt::AlignCenter);
-  StartButton = new QPushButton("Start", this);
-  TestButton = new QPushButton("Test", this);
-  SettingsButton = new QPushButton("Settings", this);
-  auto* side = new QVBoxLayout;
-  for (QPushButton* b : {StartButton, TestButton, SettingsButton}) {
+  setWindowTitle("Quelto Display");
+
+  Logo = new QLabel(this);
+  Logo->setObjectName("Logo");
+  Logo->setPixmap(QPixmap(":/kds/kds-logo.png"));
+  lbActiveOrderCaption = new QLabel("Active Order:", this);
+  lbActiveOrder = new QLabel(this);
+  lbActiveOrder->setObjectName("lbActiveOrder");
+  lbActiveOrder->setMinimumWidth(240);
+  lbNotice = new QLabel(this);
+  lbNotice->setObjectName("lbNotice");
+  lbNotice->setTextFormat(Qt::PlainText);
+  lbNotice->setStyleSheet("color: #b00000;");
+  lbTime = new QLabel(this);
+  lbTime->setObjectName("lbTime");
+  lbDate = new QLabel(this);
+  lbDate->setObjectName("lbDate");
+  btPlaceOrder = new QPushButton("Place Order", this);
+  btPlaceOrder->hide();
+  auto* header = new QHBoxLayout;
+  header->addWidget(Logo);
+  header->addWidget(lbActiveOrderCaption);
+  header->addWidget(lbActiveOrder);
+  header->addWidget(lbNotice, 1);
+  header->addWidget(btPlaceOrder);
+  auto* clock = new QVBoxLayout;
+  clock->addWidget(lbTime, 0, Qt::AlignRight);
+  clock->addWidget(lbDate, 0, Qt::AlignRight);
+  header->addLayout(clock);
+
+  Strip = new QWidget;
+  Strip->setObjectName("Strip");
+  StripLayout = new QHBoxLayout(Strip);
+  StripLayout->setContentsMargins(2, 5, 2, 5);
+  StripLayout->setSpacing(4);
+  StripLayout->addStretch(1);
+  ScrollBox = new QScrollArea(this);
+  ScrollBox->setObjectName("ScrollBox");
+  ScrollBox->setWidgetResizable(true);
+  ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox->setWidget(Strip);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFixedWidth(170);
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  Panel1->installEventFilter(this);
+  StartButton = new QPushButton("Start", Panel1);
+  btMon2 = new QPushButton("Show Monitor 2", Panel1);
+  TestButton = new QPushButton("Test", Panel1);
+  SettingsButton = new QPushButton("Settings", Panel1);
+  CloseButton = new QPushButton("Close", Panel1);
+  auto* side = new QVBoxLayout(Panel1);
+  for (QPushButton* b : {StartButton, btMon2, TestButton, SettingsButton, CloseButton}) {
     b->setMinimumHeight(48);
     side->addWidget(b);
   }
   side->addStretch(1);
+
   auto* main = new QVBoxLayout;
-  main->addWidget(ClockLabel);
-  main->addWidget(BoardLabel, 1);
+  main->addLayout(header);
+  main->addWidget(ScrollBox, 1);
   auto* row = new QHBoxLayout(this);
   row->addLayout(main, 1);
-  row->addLayout(side);
+  row->addWidget(Panel1);
   connect(StartButton, &QPushButton::clicked, this, &TfrmMain::StartServer);
+  connect(btMon2, &QPushButton::clicked, this, &TfrmMain::btMon2Click);
   connect(TestButton, &QPushButton::clicked, this, &TfrmMain::TestClick);
   connect(SettingsButton, &QPushButton::clicked, this, &TfrmMain::SettingsClick);
+  connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 
   StartUp.setInterval(3000);
   StartUp.setSingleShot(true);
@@ -74,8 +135,7 @@ TfrmMain::TfrmMain(IOrderBoard* board, QWidget* owner) : Form(owner), Board(boar
   });
   connect(&tmStartServer, &QTimer::timeout, this, &TfrmMain::StartServer);
   connect(&tmReadFiles, &QTimer::timeout, this, &TfrmMain::tmReadFilesTimer);
-  connect(&tmDateAndTime, &QTimer::timeout, this,
-          [this] { ClockLabel->setText(QLocale::c().toString(platform::Clock::Now(), "dd/MM/yyyy HH:mm:ss")); });
+  connect(&tmDateAndTime, &QTimer::timeout, this, &TfrmMain::tmDateAndTimeTimer);
   FormCreate();
 }
 
@@ -88,6 +148,17 @@ void TfrmMain::FormCreate() {
   gCompleted = gFile_Path + "kds completed/";
   gSettings_File = gFile_Path + "kds.ini";
   for (const QString& folder : {gFile_Path, gIncomming, gCompleted, gActive}) QDir().mkpath(folder);
+  RBoardLinks links;
+  links.Read_IP = [this](int n) { return Read_IP(n); };
+  links.Read_Port = [this](int n) { return Read_Port(n); };
+  links.ReadFont = [this] { return ReadFont(); };
+  links.ReadOrderWidth = [this] { return ReadOrderWidth(); };
+  links.SendCompletedOrder = [this](int n, const QString& text) { SendCompletedOrder(n, text); };
+  links.Notice = [this](const QString& text) { ShowNotice(text); };
+  links.ActiveFolder = gActive;
+  links.CompletedFolder = gCompleted;
+  OrderBoard.SetLinks(std::move(links));
+  tmDateAndTimeTimer();
   if (!QFile::exists(gSettings_File)) {
     Write_This_Port("209");
     WriteFont("20");
@@ -119,7 +190,11 @@ bool TfrmMain::ReadJsonFile(const QString& pJson, const QString& pJsonFileName, 
   pType = parsed.Type;
   gOrderList = parsed.Lines;
   if (gOrderList.empty()) return false;
-  if (Board) Board->AddOrderBlock(gOrderList, int(gOrderList.size()) - 1, pJson, pJsonFileName);
+  try {
+    if (Board) Board->AddOrderBlock(gOrderList, int(gOrderList.size()) - 1, pJson, pJsonFileName);
+  } catch (const std::exception&) {
+    // a block that cannot be built is left out, as an unreadable message is
+  }
   return false;
 }
 
@@ -196,6 +271,8 @@ void TfrmMain::StartSend(int n) {
 }
 
 void TfrmMain::FormClose() {
+  OrderBoard.Clear();
+  SyncBlocks();
   if (Receiver) Receiver->Close();
   for (QTimer* t : {&StartUp, &tmStartServer, &tmReadFiles, &tmDateAndTime}) t->stop();
 }

@@ -6,12 +6,17 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "kds/OrderBoard.h"
 #include "kds/OrderMessage.h"
 #include "kds/OrderReceiver.h"
 #include "platform/Form.h"
@@ -26,22 +31,31 @@ public:
                              const QString& pJsonFileName) = 0;
 };
 
-class TfrmMain : public platform::Form {
+class TfrmMain : public platform::Form, public IOrderBoard {
   Q_OBJECT
 public:
-  // `board`: where the orders read at start and later go.
+  // `board`: where the orders read at start and later go; none: this window's own order board.
   explicit TfrmMain(IOrderBoard* board = nullptr, QWidget* owner = nullptr);
   ~TfrmMain() override;
 
   // The folders and files below the program folder.
   QString gFile_Path, gIncomming, gActive, gCompleted, gSettings_File;
   std::vector<ROrder_Details> gOrderList;
-  // Receives the parsed orders; until the order board is built, the window says it is not available.
+  // Receives the parsed orders: this window unless another board was given.
   IOrderBoard* Board = nullptr;
+  // The blocks on the board, their entries and the completions.
+  TOrderBoard OrderBoard;
 
-  QLabel* ClockLabel;
-  QLabel* BoardLabel;
-  QPushButton *StartButton, *TestButton, *SettingsButton;
+  // Header: logo, active order, completion notices, time and date.
+  QLabel *Logo, *lbActiveOrderCaption, *lbActiveOrder, *lbNotice, *lbTime, *lbDate;
+  QPushButton* btPlaceOrder;
+  // The strip of blocks, scrolling sideways.
+  QScrollArea* ScrollBox;
+  QWidget* Strip;
+  QHBoxLayout* StripLayout;
+  // Side panel; a click on it shows or hides its buttons.
+  QFrame* Panel1;
+  QPushButton *StartButton, *btMon2, *TestButton, *SettingsButton, *CloseButton;
   QTimer StartUp, tmStartServer, tmReadFiles, tmDateAndTime;
   TOrderReceiver* Receiver = nullptr;
 
@@ -54,6 +68,22 @@ public:
   // The main window's Test: the sample order on the board.
   void TestClick();
   void SettingsClick();
+
+  // The board (IOrderBoard): builds the block of a parsed order.
+  void AddOrderBlock(const std::vector<ROrder_Details>& pOrders, int pHigh, const QString& pJson,
+                     const QString& pJsonFileName) override;
+  // A click on a block makes it the active order.
+  void myClick(QWidget* Sender);
+  // A block (double click: filed away, no notice) or its Complete button (deleted, notice sent).
+  void TestDblClick(QWidget* Sender);
+  // Moves the window onto the work area of the last screen that is not the primary one.
+  void btMon2Click();
+  void Panel1Click();
+  void tmDateAndTimeTimer();
+  // The widget of a block on the board, by its name ("ord…").
+  QWidget* BlockWidget(const QString& pName) const;
+  // Says in the header that a completion could not go to an address.
+  void ShowNotice(const QString& pText);
 
   // Completion notices: the order's text to target n (1 to 3), one at a time per target and in order.
   void SendCompletedOrder(int n, const QString& pText);
@@ -78,6 +108,7 @@ public:
 
 protected:
   void FormClose() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   struct RTarget {
@@ -85,6 +116,10 @@ private:
     QStringList queue;
   };
   void StartSend(int n);
+  // Makes the widgets match the board's entries: gone blocks removed, new ones added at the right.
+  void SyncBlocks();
+  QWidget* BuildBlock(const ROrder_Box& entry);
+  std::map<QString, QWidget*> fBlocks;
   QString Read(const QString& key, const QString& def) const;
   void Write(const QString& key, const QString& value);
   std::array<RTarget, 3> fTargets;
