@@ -41,6 +41,7 @@ protected:
     Call call;
     call.Method = MethodName(request.method());
     call.Path = request.url().path(QUrl::FullyEncoded);
+    call.Query = request.url().query(QUrl::FullyEncoded);
     for (const auto& [name, value] : request.headers()) call.Headers.insert(name.toLower(), value);
     call.Body = request.body();
     call.Json = QJsonDocument::fromJson(call.Body).object();
@@ -48,7 +49,8 @@ protected:
     {
       QMutexLocker lock(&fFake->fLock);
       fFake->fCalls.append(call);
-      reply = fFake->fReplies.value(call.Path, reply);
+      std::optional<Reply> answered = fFake->fResponder ? fFake->fResponder(call) : std::nullopt;
+      reply = answered ? *answered : fFake->fReplies.value(call.Path, reply);
     }
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     const auto answer = [responder, reply, socket] {
@@ -56,7 +58,7 @@ protected:
         socket->abort();
         return;
       }
-      responder->write(reply.Body, "application/json", static_cast<QHttpServerResponder::StatusCode>(reply.Status));
+      responder->write(reply.Body, reply.ContentType, static_cast<QHttpServerResponder::StatusCode>(reply.Status));
     };
     // A delayed answer keeps the peer free for the next request meanwhile.
     if (reply.DelayMs > 0) QTimer::singleShot(reply.DelayMs, socket, answer);
@@ -100,6 +102,11 @@ QString FakeHttpPeer::BaseUrl() const {
 void FakeHttpPeer::SetReply(const QString& path, Reply reply) {
   QMutexLocker lock(&fLock);
   fReplies.insert(path, std::move(reply));
+}
+
+void FakeHttpPeer::SetResponder(std::function<std::optional<Reply>(const Call&)> responder) {
+  QMutexLocker lock(&fLock);
+  fResponder = std::move(responder);
 }
 
 QList<FakeHttpPeer::Call> FakeHttpPeer::Calls() const {

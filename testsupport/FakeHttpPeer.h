@@ -9,6 +9,8 @@
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
+#include <functional>
+#include <optional>
 
 class QThread;
 
@@ -23,10 +25,12 @@ public:
     QByteArray Body;
     int DelayMs = 0;    // silence before the answer
     bool Drop = false;  // the connection is closed without an answer
+    QByteArray ContentType = "application/json";
   };
   struct Call {
     QByteArray Method;
     QString Path;
+    QString Query;  // after the "?", as sent; empty without one
     QHash<QByteArray, QByteArray> Headers;  // names in lower case
     QByteArray Body;
     QJsonObject Json;  // the body read as a JSON object (empty when it is not one)
@@ -44,11 +48,15 @@ public:
   // The answer of a path; an unscripted path answers 404.
   void SetReply(const QString& path, Reply reply);
   QList<Call> Calls() const;
+  // Answers before the scripted paths: a reply for a call, or nullopt to leave it to them. Runs on the
+  // peer's thread.
+  void SetResponder(std::function<std::optional<Reply>(const Call&)> responder);
 
 private:
   class Server;
   mutable QMutex fLock;
   QHash<QString, Reply> fReplies;
+  std::function<std::optional<Reply>(const Call&)> fResponder;
   QList<Call> fCalls;
   QThread* fThread = nullptr;
   quint16 fPort = 0;
