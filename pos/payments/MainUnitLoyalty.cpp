@@ -341,6 +341,7 @@ void ResetSaleLoyaltyState(TCashForm& cash) {
   if (MainForm) {
     MainForm->fQueltoLoyaltySale = TMainForm::RQueltoLoyaltySale();
     MainForm->fElectroLineSale = TMainForm::RElectroLineSale();
+    MainForm->fInfinitySale = TMainForm::RInfinitySale();
   }
   // Another customer's card and pending card work must not follow into the next sale.
   cash.fLoyaltyBalance = RLoyaltyBalance();
