@@ -46,12 +46,14 @@ protected:
     call.Body = request.body();
     call.Json = QJsonDocument::fromJson(call.Body).object();
     Reply reply{404, "not scripted"};
+    Handler handler;
     {
       QMutexLocker lock(&fFake->fLock);
       fFake->fCalls.append(call);
-      std::optional<Reply> answered = fFake->fResponder ? fFake->fResponder(call) : std::nullopt;
-      reply = answered ? *answered : fFake->fReplies.value(call.Path, reply);
+      reply = fFake->fReplies.value(call.Path, reply);
+      handler = fFake->fHandlers.value(call.Path);
     }
+    if (handler) reply = handler(call);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     const auto answer = [responder, reply, socket] {
       if (reply.Drop) {
@@ -104,9 +106,9 @@ void FakeHttpPeer::SetReply(const QString& path, Reply reply) {
   fReplies.insert(path, std::move(reply));
 }
 
-void FakeHttpPeer::SetResponder(std::function<std::optional<Reply>(const Call&)> responder) {
+void FakeHttpPeer::SetHandler(const QString& path, Handler handler) {
   QMutexLocker lock(&fLock);
-  fResponder = std::move(responder);
+  fHandlers.insert(path, std::move(handler));
 }
 
 QList<FakeHttpPeer::Call> FakeHttpPeer::Calls() const {

@@ -10,7 +10,6 @@
 #include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <functional>
-#include <optional>
 
 class QThread;
 
@@ -47,16 +46,16 @@ public:
   QString BaseUrl() const;
   // The answer of a path; an unscripted path answers 404.
   void SetReply(const QString& path, Reply reply);
+  // A path answered by `handler` (on the peer's thread), for a fake that answers from what it was sent.
+  using Handler = std::function<Reply(const Call&)>;
+  void SetHandler(const QString& path, Handler handler);
   QList<Call> Calls() const;
-  // Answers before the scripted paths: a reply for a call, or nullopt to leave it to them. Runs on the
-  // peer's thread.
-  void SetResponder(std::function<std::optional<Reply>(const Call&)> responder);
 
 private:
   class Server;
   mutable QMutex fLock;
   QHash<QString, Reply> fReplies;
-  std::function<std::optional<Reply>(const Call&)> fResponder;
+  QHash<QString, Handler> fHandlers;
   QList<Call> fCalls;
   QThread* fThread = nullptr;
   quint16 fPort = 0;

@@ -18,10 +18,9 @@ QString FakeInfinity::Call::Param(const QString& name) const {
 }
 
 FakeInfinity::FakeInfinity(const TestCertificates& tls) : fPeer(std::make_unique<FakeHttpPeer>(&tls)) {
-  fPeer->SetResponder([this](const FakeHttpPeer::Call& raw) -> std::optional<Reply> {
+  fPeer->SetHandler(QLatin1String(kPath), [this](const FakeHttpPeer::Call& raw) {
     const Call call = Parse(raw);
-    if (raw.Path != QLatin1String(kPath) || !call.Soap)
-      return Reply{500, FaultEnvelope("not a SOAP call"), 0, false, "text/xml"};
+    if (!call.Soap) return Reply{500, FaultEnvelope("not a SOAP call"), 0, false, "text/xml"};
     QMutexLocker lock(&fLock);
     return fReplies.value(call.Operation, Reply{500, FaultEnvelope("not scripted"), 0, false, "text/xml"});
   });
