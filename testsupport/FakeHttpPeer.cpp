@@ -60,7 +60,7 @@ protected:
         socket->abort();
         return;
       }
-      responder->write(reply.Body, "application/json", static_cast<QHttpServerResponder::StatusCode>(reply.Status));
+      responder->write(reply.Body, reply.ContentType, static_cast<QHttpServerResponder::StatusCode>(reply.Status));
     };
     // A delayed answer keeps the peer free for the next request meanwhile.
     if (reply.DelayMs > 0) QTimer::singleShot(reply.DelayMs, socket, answer);

@@ -24,6 +24,7 @@ public:
     QByteArray Body;
     int DelayMs = 0;    // silence before the answer
     bool Drop = false;  // the connection is closed without an answer
+    QByteArray ContentType = "application/json";
   };
   struct Call {
     QByteArray Method;

@@ -24,6 +24,7 @@
 #include "pos/documents/SalePrinting.h"
 #include "pos/loyalty/CustomerLoyaltyU.h"
 #include "pos/payments/CloudLoyalty.h"
+#include "pos/payments/InfinityLoyalty.h"
 #include "pos/documents/ReprintFormU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/PerKgU.h"
@@ -181,6 +182,7 @@ int Run(QApplication& app) {
   InstallCloudLoyalty();
   InstallElectroLine();
   InstallVetro();
+  InstallInfinity();
   InstallSaleDocumentScreens();
   clients::InstallClients();
   InstallSaleCommands();

@@ -1,5 +1,6 @@
 #include "pos/documents/SalePrinting.h"
 #include "pos/payments/CloudLoyalty.h"
+#include "pos/payments/InfinityLoyalty.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -392,6 +393,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
     FillSlipCloudLoyalty(slip.frxSlipUserDataSet.Integrations, cash);
     FillSlipElectroLine(slip.frxSlipUserDataSet.Integrations);
     FillSlipVetro(slip.frxSlipUserDataSet.Integrations);
+    FillSlipInfinity(slip.frxSlipUserDataSet.Integrations);
     PrintSlipOfSale(slip, job.PreviewFlag, true);
   } else {
     OutputStep(job, report.Prepare(), QStringLiteral("slip_p"), QStringLiteral("QueltoSlip"));

@@ -342,6 +342,7 @@ void ResetSaleLoyaltyState(TCashForm& cash) {
     MainForm->fQueltoLoyaltySale = TMainForm::RQueltoLoyaltySale();
     MainForm->fElectroLineSale = TMainForm::RElectroLineSale();
     MainForm->fVetroSale = TMainForm::RVetroSale();
+    MainForm->fInfinitySale = TMainForm::RInfinitySale();
   }
   // Another customer's card and pending card work must not follow into the next sale.
   cash.fLoyaltyBalance = RLoyaltyBalance();
