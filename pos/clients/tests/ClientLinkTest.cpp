@@ -284,6 +284,32 @@ TEST_F(ClientLinkTest, ASearchWithTheServerGoneIsAMessageAndWorksWhenItIsBack) {
   EXPECT_EQ(Listed(), QList<int>{10 + n - 1});
 }
 
+// A store server that goes away while a search looks at its later ranges leaves the rows it found and no
+// error past the screen; once the server is back, scrolling finishes the search.
+TEST_F(ClientLinkTest, ASearchWhoseServerGoesAwayKeepsWhatItFoundAndFinishesLater) {
+  for (int i = 10; i < 10 + 2 * TClientListModel::kPage; ++i) Client({.id = i, .first = "Near", .last = "Smith"});
+  const int far = 5 * TClientListModel::kRange;
+  for (int i = far; i < far + 5; ++i) Client({.id = i, .first = "Far", .last = "Smith"});
+  Commit();
+  const std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  Picker->DoOnShow(false);
+  Search(0, "smith");
+  const QList<int> found = Listed();
+  ASSERT_FALSE(found.isEmpty());
+  ASSERT_FALSE(Picker->Clients.SearchComplete());
+  server->Kill();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_NO_THROW(Picker->Clients.fetchMore({}));
+  EXPECT_EQ(Listed(), found);
+  EXPECT_FALSE(Picker->Clients.SearchComplete());
+  server->Restart();
+  while (Picker->Clients.canFetchMore({})) Picker->Clients.fetchMore({});
+  QList<int> whole;
+  for (int i = 10; i < 10 + 2 * TClientListModel::kPage; ++i) whole << i;
+  for (int i = far; i < far + 5; ++i) whole << i;
+  EXPECT_EQ(Listed(), whole);
+}
+
 TEST_F(ClientLinkTest, ConfirmPutsTheClientOnTheSaleOnce) {
   Search(0, "lee");
   Picker->OrderEdit->setText("PO-77");
