@@ -44,8 +44,9 @@ const QList<RClientColumn>& ClientColumns();
 // too), in client order, all columns as text. Opening reads only the first page; the rest is read as the
 // list scrolls or a search narrows it. A search runs on the clients' search keys (company, names and cell,
 // and the columns of the prefix search), which come with the first page, and for a longer list are read
-// in the same transaction in the moments the screen is idle, or at once when a search needs them. Rows
-// are read a page at a time when shown.
+// in the same transaction in the moments the screen is idle. A search typed before they are all read
+// looks at the keys read, then at the clients after them a range of ids at a time in the store, listing
+// each range's matches as it goes. Rows are read a page at a time when shown.
 class TClientListModel : public QAbstractTableModel {
   Q_OBJECT
 public:
