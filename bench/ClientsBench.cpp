@@ -84,8 +84,8 @@ double Ms(const std::function<void()>& work) {
 // page's rows and values alone ("open_vs_first_page", the median of pairs measured side by side). The picker then stays on screen while its search keys come in, read in
 // the moments the screen is idle ("keys_ms", the time until the last of them), as while the cashier reaches
 // for the keyboard; then one keystroke of the search, a full pass over the 100,000 clients' keys
-// ("keystroke_ms"). "keystroke_before_keys_ms" is a keystroke that comes at once, which reads the keys
-// still missing first.
+// ("keystroke_ms"). "keystroke_before_keys_ms" is a keystroke that comes at once: it searches the keys read and
+// the next range of client ids in the store, the later ranges following while the screen is idle.
 void BM_ClientPickerOn100kClients(benchmark::State& state) {
   Till& till = TheTill();
   clients::TClientLink& picker = *clients::Picker(*till.cash);
@@ -98,7 +98,7 @@ void BM_ClientPickerOn100kClients(benchmark::State& state) {
     while (q.next())
       for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c).toString());
   };
-  int listed = 0;
+  int listed = 0, earlyListed = 0;
   for (auto _ : state) {
     // Opening and its floor side by side, several times: a moment of load on the machine falls on one
     // pair, not on one side of the ratio.
@@ -127,9 +127,13 @@ void BM_ClientPickerOn100kClients(benchmark::State& state) {
     picker.SearchBox->setCurrentIndex(0);
     picker.FindEdit->setText(search);
     earlyMs += Ms([&] { picker.Find_Clients(); });
+    // The rest of that search, as the screen is idle: the same eleven.
+    picker.Clients.FinishSearch();
+    earlyListed = picker.Filter.rowCount();
     state.ResumeTiming();
   }
   if (listed != 11) state.SkipWithError("the search did not find the eleven clients");
+  if (earlyListed != 11) state.SkipWithError("the search typed before the keys did not find the eleven clients");
   const double n = double(state.iterations());
   state.counters["open_ms"] = Median(opens);
   state.counters["first_page_ms"] = Median(pages);

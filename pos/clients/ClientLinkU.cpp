@@ -239,6 +239,8 @@ void TClientListModel::Load(std::function<QSqlDatabase()> db) {
   fRows.clear();
   fMode = TView::All;
   fText.clear();
+  fSearchPending = false;
+  ++fSearchGeneration;
   fFields = LoadedFields(nullptr);
   const int id = int(fFields.indexOf("CLIENTID"));
   QList<int> keyColumns;
@@ -317,21 +319,48 @@ void TClientListModel::LoadAllKeys() {
 }
 
 bool TClientListModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && fMode == TView::All && !fKeysDone;
+  if (parent.isValid()) return false;
+  return fMode == TView::All ? !fKeysDone : fSearchPending;
 }
 
 void TClientListModel::fetchMore(const QModelIndex& parent) {
-  if (canFetchMore(parent)) LoadKeyChunk();
+  if (!canFetchMore(parent)) return;
+  try {
+    if (fMode == TView::All) LoadKeyChunk();
+    else SearchStep();
+  } catch (const platform::Exception&) {
+    // The next scroll or search tries again and reports what failed.
+  }
 }
 
-int TClientListModel::RowOf(int id) {
+int TClientListModel::RowOf(int id, bool searchOn) {
   for (;;) {
     for (int r = 0; r < fView.size(); ++r)
       if (ViewId(fView[r]) == id) return r;
-    // Only the whole list can still grow, and a client beyond the keys read may be in it.
-    if (fMode != TView::All || fKeysDone || (!fKeys.IsEmpty() && fKeys.Id(fKeys.Size() - 1) >= id)) return -1;
-    LoadKeyChunk();
+    if (!searchOn) return -1;
+    if (fMode == TView::All) {
+      // The whole list grows with its keys, and a client beyond the keys read may be in it.
+      if (fKeysDone || (!fKeys.IsEmpty() && fKeys.Id(fKeys.Size() - 1) >= id)) return -1;
+      LoadKeyChunk();
+    } else {
+      // A search lists clients in order: one it has looked past is not listed.
+      if (!fSearchPending || fSearchedTo >= id) return -1;
+      SearchStep();
+    }
   }
+}
+
+bool TClientListModel::HasRows() {
+  while (fView.isEmpty()) {
+    if (fMode == TView::All) {
+      if (fKeysDone) break;
+      LoadKeyChunk();
+    } else {
+      if (!fSearchPending) break;
+      SearchStep();
+    }
+  }
+  return !fView.isEmpty();
 }
 
 void TClientListModel::ShowAll() {
@@ -339,61 +368,177 @@ void TClientListModel::ShowAll() {
   beginResetModel();
   fMode = TView::All;
   fText.clear();
+  fSearchPending = false;
+  ++fSearchGeneration;
   fView.clear();
   for (int i = 0; i < fKeys.Size(); ++i) fView << i;
   fTail.Clear();
   endResetModel();
 }
 
-QList<int> TClientListModel::SearchUnread(const QString& t) {
-  fTail.Clear();
-  const int after = fKeys.IsEmpty() ? std::numeric_limits<int>::min() : fKeys.Id(fKeys.Size() - 1);
-  QString sql = QStringLiteral("select d.CLIENTID");
+bool TClientListModel::Matches(const TKeys& keys, int i) const {
+  return fMode == TView::Prefix ? keys.Prefix(i, fPrefixField).startsWith(fText) : keys.Like(i).contains(fText);
+}
+
+TClientListModel::RStoreStep TClientListModel::ReadStoreStep() const {
+  RStoreStep step;
+  // Where the next range begins: the next client, so that a gap in the ids costs no empty steps.
+  QSqlQuery next = ExecSql(Db(), "select first 1 CLIENTID from CLIENTDETAILS where CLIENTID > ? order by CLIENTID",
+                           {fSearchedTo});
+  if (!next.next()) {
+    step.SearchedTo = fSearchedTo;
+    step.Through = true;
+    return step;
+  }
+  const int from = next.value(0).toInt();
+  next.finish();
+  const int to = int(std::min<qint64>(std::numeric_limits<int>::max(), qint64(from) + kRange - 1));
+  QString sql = QStringLiteral("select first %1 d.CLIENTID").arg(kPage);
   for (const char* c : kKeyColumns) sql += QStringLiteral(", d.") + QLatin1String(c);
-  // A plain pass over the clients (no walk along the key's index), the few matches put in order here.
-  sql += QString(kListFrom) +
-         " and d.CLIENTID + 0 > ? and (d.COMPANY containing ? or d.FIRSTNAME containing ? or d.LASTNAME containing ? "
-         "or d.CELL containing ?)";
-  QSqlQuery q = ExecSql(Db(), sql, {after, t, t, t, t});
-  struct RMatch {
-    int Id;
-    QString Like[4], Prefix[3];
-  };
-  QList<RMatch> matches;
+  sql += QString(kListFrom) + " and d.CLIENTID >= ? and d.CLIENTID <= ? and ";
+  QVariantList params{from, to};
+  if (fMode == TView::Prefix) {
+    static const char* const kPrefixColumns[] = {"cast(d.CLIENTID as varchar(11))", "upper(d.ACCNUMBER)",
+                                                 "upper(d.CLIENTTYPE)", "upper(d.POINTOFCONTACT)"};
+    sql += QLatin1String(kPrefixColumns[fPrefixField]) + " starting with ?";
+    params << fText;
+  } else {
+    sql += "(d.COMPANY containing ? or d.FIRSTNAME containing ? or d.LASTNAME containing ? or d.CELL containing ?)";
+    params << fText << fText << fText << fText;
+  }
+  QSqlQuery q = ExecSql(Db(), sql + " order by d.CLIENTID", params);
   while (q.next()) {
-    RMatch m{q.value(0).toInt(), {}, {}};
-    for (int i = 0; i < 4; ++i) m.Like[i] = Text(q.value(1 + i)).toUpper();
-    for (int i = 0; i < 3; ++i) m.Prefix[i] = Text(q.value(5 + i)).toUpper();
-    matches << std::move(m);
+    step.Ids << q.value(0).toInt();
+    std::array<QString, 7> keys;
+    for (int i = 0; i < 7; ++i) keys[i] = Text(q.value(1 + i)).toUpper();
+    step.Keys << std::move(keys);
   }
   q.finish();
-  std::stable_sort(matches.begin(), matches.end(), [](const RMatch& a, const RMatch& b) { return a.Id < b.Id; });
-  QList<int> found;
-  for (const RMatch& m : matches) {
-    fTail.Append(m.Id, m.Like, m.Prefix);
-    // The store compares without case in its own way; the keys decide, as for the clients already read.
-    if (fTail.Like(fTail.Size() - 1).contains(t)) found << -fTail.Size();
+  step.SearchedTo = to;
+  step.Through = to == std::numeric_limits<int>::max();
+  if (step.Ids.size() == kPage) {
+    // A full page ends the step early; its last client may have more rows (two account rows), which the
+    // next step reads whole, unless the page is all that client's.
+    const int last = step.Ids.last();
+    step.SearchedTo = last;
+    step.Through = false;
+    if (step.Ids.first() != last) {
+      while (step.Ids.last() == last) {
+        step.Ids.removeLast();
+        step.Keys.removeLast();
+      }
+      step.SearchedTo = last - 1;
+    }
   }
-  return found;
+  return step;
+}
+
+QList<int> TClientListModel::TakeStoreStep(const RStoreStep& step) {
+  QList<int> added;
+  for (int i = 0; i < step.Ids.size(); ++i) {
+    const QString like[4] = {step.Keys[i][0], step.Keys[i][1], step.Keys[i][2], step.Keys[i][3]};
+    const QString prefix[3] = {step.Keys[i][4], step.Keys[i][5], step.Keys[i][6]};
+    fTail.Append(step.Ids[i], like, prefix);
+    // The store compares without case in its own way; the keys decide, as for the clients already read.
+    if (Matches(fTail, fTail.Size() - 1)) added << -fTail.Size();
+  }
+  fSearchedTo = step.SearchedTo;
+  fSearchPending = !step.Through;
+  return added;
+}
+
+QList<int> TClientListModel::MemoryStep() {
+  QList<int> added;
+  for (int i = fKeys.FirstAfter(fSearchedTo); i < fKeys.Size(); ++i)
+    if (Matches(fKeys, i)) added << i;
+  if (!fKeys.IsEmpty()) fSearchedTo = std::max(fSearchedTo, fKeys.Id(fKeys.Size() - 1));
+  if (fKeysDone) fSearchPending = false;
+  return added;
+}
+
+// One step of the search; true when it goes on.
+bool TClientListModel::SearchStep() {
+  if (!fSearchPending) return false;
+  QList<int> added;
+  if (fKeysDone || (!fKeys.IsEmpty() && fKeys.Id(fKeys.Size() - 1) > fSearchedTo)) added = MemoryStep();
+  else added = TakeStoreStep(ReadStoreStep());
+  if (!added.isEmpty()) {
+    beginInsertRows({}, int(fView.size()), int(fView.size() + added.size()) - 1);
+    fView += added;
+    endInsertRows();
+  }
+  return fSearchPending;
+}
+
+void TClientListModel::ScheduleSearch() {
+  if (!fSearchPending) return;
+  const int generation = fSearchGeneration;
+  QTimer::singleShot(0, this, [this, generation] {
+    if (generation != fSearchGeneration || !fSearchPending) return;
+    try {
+      SearchStep();
+    } catch (const platform::Exception&) {
+      // Searched on when the list scrolls or the cashier types again; that reports what failed.
+      return;
+    }
+    ScheduleSearch();
+  });
+}
+
+void TClientListModel::FinishSearch() {
+  while (SearchStep()) {
+  }
+}
+
+void TClientListModel::BeginSearch(TView mode, const QString& text, int prefixField) {
+  // Worked out on the side first: a store that fails leaves the list as it was.
+  const TView oldMode = fMode;
+  const QString oldText = fText;
+  const int oldField = fPrefixField, oldTo = fSearchedTo;
+  fMode = mode;
+  fText = text;
+  fPrefixField = prefixField;
+  fSearchedTo = fKeys.IsEmpty() ? std::numeric_limits<int>::min() : fKeys.Id(fKeys.Size() - 1);
+  RStoreStep step;
+  try {
+    step = ReadStoreStep();
+  } catch (...) {
+    fMode = oldMode;
+    fText = oldText;
+    fPrefixField = oldField;
+    fSearchedTo = oldTo;
+    throw;
+  }
+  beginResetModel();
+  ++fSearchGeneration;
+  fTail.Clear();
+  fView.clear();
+  if (mode == TView::Like) fView = fKeys.LikeMatches(text);
+  else
+    for (int i = 0; i < fKeys.Size(); ++i)
+      if (Matches(fKeys, i)) fView << i;
+  fView += TakeStoreStep(step);
+  endResetModel();
+  ScheduleSearch();
 }
 
 void TClientListModel::ShowLike(const QString& text) {
   const QString t = text.trimmed().left(18).trimmed().toUpper();
-  QList<int> view;
-  if (!fKeysDone && !t.isEmpty() && !t.contains(TKeys::kSeparator)) {
-    // The keys read so far in memory, the clients after them in the store.
-    view = fKeys.LikeMatches(t);
-    view += SearchUnread(t);
-    beginResetModel();
-    fMode = TView::Like;
-    fText = t;
-    fView = view;
-    endResetModel();
+  // An empty search lists everyone, as the whole list does.
+  if (t.isEmpty()) {
+    ShowAll();
+    return;
+  }
+  if (!fKeysDone && !t.contains(TKeys::kSeparator)) {
+    BeginSearch(TView::Like, t, -1);
     return;
   }
   // Typing on narrows the rows of the last search; anything else looks at every client.
-  const bool narrower = fMode == TView::Like && fKeysDone && fTail.IsEmpty() && t.contains(fText);
+  QList<int> view;
+  const bool narrower = fMode == TView::Like && fKeysDone && !fSearchPending && fTail.IsEmpty() && t.contains(fText);
   LoadAllKeys();
+  ++fSearchGeneration;
+  fSearchPending = false;
   fTail.Clear();
   if (t.contains(TKeys::kSeparator)) {
     // A separator typed in: each field on its own.
@@ -425,11 +570,17 @@ void TClientListModel::ShowPrefix(const QString& field, const QString& text) {
     ShowAll();
     return;
   }
-  LoadAllKeys();
+  if (!fKeysDone) {
+    BeginSearch(TView::Prefix, text.toUpper(), f);
+    return;
+  }
   beginResetModel();
+  ++fSearchGeneration;
+  fSearchPending = false;
   fTail.Clear();
   fMode = TView::Prefix;
   fText = text.toUpper();
+  fPrefixField = f;
   fView.clear();
   for (int i = 0; i < fKeys.Size(); ++i)
     if (fKeys.Prefix(i, f).startsWith(fText)) fView << i;
@@ -864,7 +1015,14 @@ void TClientLink::Find_Clients() {
     platform::ShowMessage("The client list could not be searched: " + e.Message());
     return;
   }
-  if (Filter.rowCount() > 0 && !(current != 0 && LocateClient(current))) ClientGrid->selectRow(0);
+  // Only among the clients found so far: looking on for it would make the keystroke wait for the search.
+  const int kept = current != 0 ? Clients.RowOf(current, false) : -1;
+  if (kept >= 0) {
+    ClientGrid->setCurrentIndex(Filter.index(kept, 0));
+    ClientGrid->selectRow(kept);
+  } else if (Filter.rowCount() > 0) {
+    ClientGrid->selectRow(0);
+  }
   Show_AccStatus();
 }
 
@@ -877,6 +1035,15 @@ QString TClientLink::CurrentField(const QString& name) const {
     i = Filter.index(0, 0);
   }
   return Clients.Field(Filter.mapToSource(i).row(), name);
+}
+
+bool TClientLink::AnyClientListed() {
+  try {
+    return Clients.HasRows();
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The client list could not be searched: " + e.Message());
+    return false;
+  }
 }
 
 bool TClientLink::LocateClient(int id) {
@@ -969,6 +1136,8 @@ bool TClientLink::Inv_ButtonClick() {
   if (MainForm && !MainForm->CheckAccess(77, MainForm->The_UserID, true)) return false;
   if (isVisible() && !OrderEdit->text().trimmed().isEmpty() && chkRef->isChecked() && !Check_RefNumber())
     return false;
+  // A search still looking for its first client finds it before the account is checked.
+  if (Filter.rowCount() == 0 && !Clients.SearchComplete()) AnyClientListed();
   const bool ok = Show_AccStatus();
   if (!Tender && !ok && (!Cash || Cash->SaleState.Process_ClientPayment <= 0) && gAccSale) return false;
   if (!Tender && TransEdit->text().isEmpty()) {
@@ -1047,7 +1216,7 @@ void TClientLink::EnrolFingerClick() {
     platform::ShowMessage("Use program options to activate Biometric Finger Enrollment");
     return;
   }
-  if (Filter.rowCount() == 0) {
+  if (!AnyClientListed()) {
     platform::ShowMessage("Select a client");
     return;
   }

@@ -1,14 +1,17 @@
 #pragma once
 // "Select Client": links the open sale to a client account. The client list is read when the dialog is
 // prepared, a page at a time, and searched in memory as the cashier types (on keys read with the list);
-// while the keys are still coming in, the clients not yet read are searched in the store by one statement
-// with the typed text bound, so the first keystroke does not wait for every key.
+// while the keys are still coming in, the clients not yet read are searched in the store a range of
+// client ids at a time, with the typed text bound: a keystroke lists what the keys read and the next
+// range hold, and the later ranges follow as the screen is idle or the list scrolls.
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
 #include <QtCore/QIdentityProxyModel>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -41,8 +44,9 @@ const QList<RClientColumn>& ClientColumns();
 // too), in client order, all columns as text. Opening reads only the first page; the rest is read as the
 // list scrolls or a search narrows it. A search runs on the clients' search keys (company, names and cell,
 // and the columns of the prefix search), which come with the first page, and for a longer list are read
-// in the same transaction in the moments the screen is idle, or at once when a search needs them. Rows
-// are read a page at a time when shown.
+// in the same transaction in the moments the screen is idle. A search typed before they are all read
+// looks at the keys read, then at the clients after them a range of ids at a time in the store, listing
+// each range's matches as it goes. Rows are read a page at a time when shown.
 class TClientListModel : public QAbstractTableModel {
   Q_OBJECT
 public:
@@ -50,6 +54,8 @@ public:
   // Rows shown and read at once, and search keys read in one go while the screen is idle.
   static constexpr int kPage = 100;
   static constexpr int kKeyChunk = 5000;
+  // Client ids one store step of a search looks at.
+  static constexpr int kRange = 10000;
 
   // Reads the first page from `db` (the connection the later reads use too) and lists every client.
   void Load(std::function<QSqlDatabase()> db);
@@ -62,8 +68,11 @@ public:
   // A field of row `row` by its name ("CLIENTID", "ATT_1", ...), its page read when it is not yet.
   QString Field(int row, const QString& name) const;
   int ColumnOf(const QString& name) const;
-  // The row of client `id` among the rows listed, reading what is needed to know; -1 when not listed.
-  int RowOf(int id);
+  // The row of client `id` among the rows listed, reading or searching on as far as needed to know (only
+  // among the rows found so far without `searchOn`); -1 when not listed.
+  int RowOf(int id, bool searchOn = true);
+  // Whether the list shows any client, searching on until it finds one.
+  bool HasRows();
 
   // What the list shows: every client; those whose company, first name, last name or cell contains the
   // first 18 characters of text (trimmed); those whose column `field` starts with text (an empty text
@@ -75,8 +84,15 @@ public:
   // Every search key read; a search reads the rest at once.
   bool KeysComplete() const { return fKeysDone; }
   void LoadAllKeys();
-  // Stops reading keys in idle moments (the dialog closed).
-  void StopLoading() { ++fGeneration; }
+  // Stops reading keys and searching in idle moments (the dialog closed).
+  void StopLoading() {
+    ++fGeneration;
+    ++fSearchGeneration;
+  }
+  // A search begun before the keys were all read has looked at every client; FinishSearch looks at the
+  // rest at once.
+  bool SearchComplete() const { return !fSearchPending; }
+  void FinishSearch();
 
   // The statement of the first page.
   static QString FirstPageSql();
@@ -101,6 +117,8 @@ private:
     QStringView Prefix(int i, int field) const;
     // The keys whose company, names or cell contain t (which holds no kSeparator), in order.
     QList<int> LikeMatches(const QString& t) const;
+    // The first key of a client after `id` (ids are in order); Size() when none.
+    int FirstAfter(int id) const { return int(std::upper_bound(fId.begin(), fId.end(), id) - fId.begin()); }
     static constexpr QChar kSeparator = QChar(char16_t(1));
 
   private:
@@ -117,8 +135,23 @@ private:
   // A view entry: a key number of fKeys, or -1 - j for key j of fTail.
   int ViewId(int v) const { return v >= 0 ? fKeys.Id(v) : fTail.Id(-1 - v); }
   int ViewOccurrence(int v) const { return v >= 0 ? fKeys.Occurrence(v) : fTail.Occurrence(-1 - v); }
-  // The last search's matches among the clients whose keys were not yet read, found in the store.
-  QList<int> SearchUnread(const QString& t);
+  // A search of the clients beyond those looked at (fSearchedTo): the keys read since, in memory, else the
+  // next range of ids in the store.
+  struct RStoreStep {
+    QList<int> Ids;
+    QList<std::array<QString, 7>> Keys;  // like, then prefix
+    int SearchedTo = 0;
+    bool Through = false;
+  };
+  RStoreStep ReadStoreStep() const;
+  // Lists what step found; returns the view entries it added.
+  QList<int> TakeStoreStep(const RStoreStep& step);
+  QList<int> MemoryStep();
+  bool SearchStep();
+  void ScheduleSearch();
+  bool Matches(const TKeys& keys, int i) const;
+  // Begins a search of the current mode and text: the keys read, and the first store step.
+  void BeginSearch(TView mode, const QString& text, int prefixField);
   void TrimSplitClient(int from);
   bool LoadKeyChunk();
   void ScheduleKeys();
@@ -134,6 +167,11 @@ private:
   QList<int> fView;  // view entries (ViewId), in list order
   TView fMode = TView::All;
   QString fText;
+  int fPrefixField = -1;
+  // The search's progress over the clients not yet read when it began.
+  bool fSearchPending = false;
+  int fSearchedTo = 0;
+  int fSearchGeneration = 0;
   QStringList fFields;  // the columns of a row, in RowFields order
   mutable QHash<qint64, QStringList> fRows;  // by client id and occurrence
 };
@@ -239,6 +277,8 @@ public:
   void FingerEnrolled(int number);
   // Puts the grid on client `id`; false when it is not listed.
   bool LocateClient(int id);
+  // Whether the grid lists a client, searching on as far as needed; a store error is a message.
+  bool AnyClientListed();
   // The grid's current client id; 0 when none.
   int CurrentClientID() const;
   QString CurrentField(const QString& name) const;

@@ -1,6 +1,7 @@
 // "Select Client": the list as it is loaded and searched, confirming a client onto the sale, the client's
 // last invoices, and the dialog on the till's displays.
 #include <QtSql/QSqlRecord>
+#include <limits>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -117,7 +118,10 @@ TEST_F(ClientLinkTest, ALongListOpensOnItsFirstPageAndListsTheRestAsItIsNeeded) 
       {"keys read while idle", [&] {
          while (!Picker->Clients.KeysComplete()) QCoreApplication::processEvents();
        }},
-      {"a search for everyone", [&] { Search(2, ""); }},
+      {"a search for everyone, scrolled to the end", [&] {
+         Search(2, "");
+         while (Picker->Clients.canFetchMore({})) Picker->Clients.fetchMore({});
+       }},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.how);
@@ -184,6 +188,83 @@ TEST_F(ClientLinkTest, ASearchBeforeTheKeysAreReadListsWhatTheKeysWould) {
             QString("Many%1").arg(doubled));
 }
 
+// A search typed before the keys are all read looks at the clients not yet read a range of ids at a time:
+// the keystroke lists what the keys read and the first range hold, and the rest follows as the screen is
+// idle, as the list scrolls, or as a look-up or a confirmation needs it. Finished, it lists what the
+// search over every key lists, in the same order: over gaps in the ids, a range with more matches than a
+// page, a client with two account rows where that page ends, a hidden account left out; embedded and
+// through the store server.
+TEST_F(ClientLinkTest, ASearchBeforeTheKeysAreReadFinishesWithWhatTheWholeSearchLists) {
+  const int far = 3 * TClientListModel::kRange, farther = 7 * TClientListModel::kRange;
+  const auto add = [&](int from, int count, const QString& last) {
+    for (int i = from; i < from + count; ++i)
+      Client({.id = i, .first = QString("Many%1").arg(i), .last = last,
+              .status = (i % 50 == 0 && i < far) || i == far + 10 ? "hide" : "Active"});
+  };
+  add(10, 150, "Client");
+  add(far, TClientListModel::kPage * 5 / 2, "Smith");
+  add(farther, 11, "Smith");
+  // The hundredth match of the crowded range has two account rows.
+  const int doubled = far + TClientListModel::kPage;
+  ExecSql(Sql(), "insert into CLIENTACCOUNTS (ACCOUNTID, CLIENTID, STATUS, ACCOUNTTYPE, CREDITLIMIT, ACCOUNTBALANCE) "
+                 "values (-1, ?, 'Active', 'COD', 50, 0)",
+          {doubled});
+  ExecSql(Sql(), "update CLIENTDETAILS set ACCNUMBER = 'acc' || CLIENTID, "
+                 "CLIENTTYPE = iif(mod(CLIENTID, 2) = 0, 'Trade', 'retail')");
+  Commit();
+  const struct {
+    int entry;
+    QString text;
+  } searches[] = {{0, "smith"}, {1, "MANY3"}, {0, QString("many%1").arg(farther)}, {0, "nobody"},
+                  {8, "3"}, {8, QString::number(doubled)}, {9, "ACC7"}, {10, "tr"}, {10, "RE"}};
+  const struct {
+    const char* how;
+    std::function<void()> finish;
+  } ways[] = {
+      {"idle", [&] {
+         while (!Picker->Clients.SearchComplete()) QCoreApplication::processEvents();
+       }},
+      {"scrolled", [&] {
+         while (Picker->Clients.canFetchMore({})) Picker->Clients.fetchMore({});
+       }},
+      {"looked up", [&] { Picker->Clients.RowOf(std::numeric_limits<int>::max()); }},
+  };
+  const auto compare = [&] {
+    for (const auto& s : searches)
+      for (const auto& w : ways) {
+        SCOPED_TRACE(QString("%1 \"%2\" %3").arg(s.entry).arg(s.text, w.how).toStdString());
+        Picker->DoOnShow(false);
+        ASSERT_FALSE(Picker->Clients.KeysComplete());
+        Search(s.entry, s.text);
+        const QList<int> early = Listed();
+        w.finish();
+        ASSERT_TRUE(Picker->Clients.SearchComplete());
+        const QList<int> finished = Listed();
+        for (int i = 0; i < early.size(); ++i) ASSERT_EQ(finished[i], early[i]) << "a row listed at once moved";
+        Picker->Clients.LoadAllKeys();
+        Search(s.entry, s.text);
+        EXPECT_EQ(finished, Listed());
+      }
+  };
+  compare();
+  const std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  compare();
+  // The crowded range: the doubled client twice, where the list has it.
+  Picker->DoOnShow(false);
+  Search(0, "smith");
+  EXPECT_TRUE(Listed().isEmpty()) << "the first range holds no match";
+  EXPECT_GE(Picker->Clients.RowOf(doubled), 0);
+  const QList<int> smiths = Listed();
+  EXPECT_EQ(smiths.count(doubled), 2);
+  EXPECT_FALSE(smiths.contains(far + 10));
+  // A confirmation finds the first match, however far.
+  Picker->DoOnShow(false);
+  Search(0, "smith");
+  Picker->chkRef->setChecked(false);
+  ASSERT_TRUE(Picker->Inv_ButtonClick());
+  EXPECT_EQ(Cash->gClientDetails.ClientID, far);
+}
+
 // A search that must read clients from a store server that went away says so and keeps the list; once
 // the server is back the same search finds them.
 TEST_F(ClientLinkTest, ASearchWithTheServerGoneIsAMessageAndWorksWhenItIsBack) {
@@ -201,6 +282,32 @@ TEST_F(ClientLinkTest, ASearchWithTheServerGoneIsAMessageAndWorksWhenItIsBack) {
   server->Restart();
   Search(0, QString("Many%1").arg(10 + n - 1));
   EXPECT_EQ(Listed(), QList<int>{10 + n - 1});
+}
+
+// A store server that goes away while a search looks at its later ranges leaves the rows it found and no
+// error past the screen; once the server is back, scrolling finishes the search.
+TEST_F(ClientLinkTest, ASearchWhoseServerGoesAwayKeepsWhatItFoundAndFinishesLater) {
+  for (int i = 10; i < 10 + 2 * TClientListModel::kPage; ++i) Client({.id = i, .first = "Near", .last = "Smith"});
+  const int far = 5 * TClientListModel::kRange;
+  for (int i = far; i < far + 5; ++i) Client({.id = i, .first = "Far", .last = "Smith"});
+  Commit();
+  const std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  Picker->DoOnShow(false);
+  Search(0, "smith");
+  const QList<int> found = Listed();
+  ASSERT_FALSE(found.isEmpty());
+  ASSERT_FALSE(Picker->Clients.SearchComplete());
+  server->Kill();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_NO_THROW(Picker->Clients.fetchMore({}));
+  EXPECT_EQ(Listed(), found);
+  EXPECT_FALSE(Picker->Clients.SearchComplete());
+  server->Restart();
+  while (Picker->Clients.canFetchMore({})) Picker->Clients.fetchMore({});
+  QList<int> whole;
+  for (int i = 10; i < 10 + 2 * TClientListModel::kPage; ++i) whole << i;
+  for (int i = far; i < far + 5; ++i) whole << i;
+  EXPECT_EQ(Listed(), whole);
 }
 
 TEST_F(ClientLinkTest, ConfirmPutsTheClientOnTheSaleOnce) {
