@@ -109,6 +109,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_INVNO_UPPER", "GOODSRECIEVED", "COMPUTED BY (UPPER(INVOICENO))"},
       {"I_GOODSRECIEVED_INVOICENO", "GOODSRECIEVED", "(INVOICENO)"},
       {"I_GOODSRECIEVED_GUID", "GOODSRECIEVED", "(GUID)"},
+      // ZRA stock reports: one counter row, one movement number, per source document, whichever till
+      // registers it; the category of a reported line found without regard to case.
+      {"U_ZRA_COUNTER_TYPE_ID", "ZRA_COUNTER", "(ZAC_TYPE_ID, ZAC_TYPE)", true},
+      {"I_CATEGORY_UPPER", "CATEGORY", "COMPUTED BY (UPPER(CATEGORY))"},
   };
   return indexes;
 }
@@ -119,7 +123,8 @@ const std::vector<const char*>& RetiredIndexes() {
   return names;
 }
 
-QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction) {
+QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction,
+                       const std::function<void(const QString&)>& log) {
   for (const char* name : RetiredIndexes()) {
     try {
       transaction.StartTransaction();
@@ -143,7 +148,10 @@ QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction) {
       transaction.Commit();
     } catch (const EDatabaseError& e) {
       transaction.Rollback();
-      if (index.Unique && e.Message().contains("duplicate", Qt::CaseInsensitive)) continue;
+      if (index.Unique && e.Message().contains("duplicate", Qt::CaseInsensitive)) {
+        if (log) log(QString("index %1 not made: rows stored before it hold the same key twice").arg(index.Name));
+        continue;
+      }
       return QString("Index %1: %2").arg(index.Name, e.Message());
     }
   }

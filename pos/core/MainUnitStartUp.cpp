@@ -28,6 +28,7 @@
 #include "pos/fiscal/FiscalQueue.h"
 #include "pos/fiscal/FiscalSale.h"
 #include "pos/fiscal/IntegrationRegistry.h"
+#include "pos/fiscal/ZRAStockReport.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectCommands.h"
 #include "shared/DBConnectionModU.h"
@@ -606,6 +607,7 @@ void TMainForm::ReadIntegrationFlags() {
   // Reports an outage left waiting go out on the queue's own timer, whatever the sync settings say.
   if (ZAR_Active) {
     InstallZRAQueueSender();
+    zra::InstallStockQueueSenders(TFiscalQueue::Instance());
     TFiscalQueue::Instance().Start();
   } else {
     TFiscalQueue::Instance().Stop();
