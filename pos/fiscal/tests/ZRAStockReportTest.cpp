@@ -231,7 +231,7 @@ TEST_F(ZRAStockReportTest, ASalesLinesCarryTheirStockCodeClassUnitsAndTheStockLe
       // The first 'Stock C' code, and the class of "Grocery" found for "GROCERY".
       {"ZM0001", "50102518", "Maize 10kg", "EA", "U", 2, "A"},
       // No stock code; a blank class gives the category's own name as the line has it.
-      {"", "Bakery", "Bread", "EA", "U", 0.25, "D"},
+      {"", "Bakery", "Bread", "P/KG", "KG", 0.25, "D"},
   };
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
