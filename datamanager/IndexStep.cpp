@@ -109,6 +109,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_INVNO_UPPER", "GOODSRECIEVED", "COMPUTED BY (UPPER(INVOICENO))"},
       {"I_GOODSRECIEVED_INVOICENO", "GOODSRECIEVED", "(INVOICENO)"},
       {"I_GOODSRECIEVED_GUID", "GOODSRECIEVED", "(GUID)"},
+      // Nigerian bills sent again: the oldest "offline" row of one fiscal type.
+      {"I_TRANSENT_STATUS_TYPE_ID", "TRANSENT", "(TRS_STATUS, TRS_TYPE, TRS_ID)"},
       // ZRA stock reports: one counter row, one movement number, per source document, whichever till
       // registers it; the category of a reported line found without regard to case.
       {"U_ZRA_COUNTER_TYPE_ID", "ZRA_COUNTER", "(ZAC_TYPE_ID, ZAC_TYPE)", true},
