@@ -117,6 +117,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_ORDERS_INV_TABLE_SENT", "ORDERS", "(INVNUMBER, TABLENUMBER, ORDERSENT)"},
       // The products-and-links list: each made product's first supplier link.
       {"I_RELATEDSUPPP_PID_ID", "RELATEDSUPPP", "(PRODUCTID, RELATEDSUPPPID)"},
+      // ZRA stock reports: one counter row, one movement number, per source document, whichever till
+      // registers it; the category of a reported line found without regard to case.
+      {"U_ZRA_COUNTER_TYPE_ID", "ZRA_COUNTER", "(ZAC_TYPE_ID, ZAC_TYPE)", true},
+      {"I_CATEGORY_UPPER", "CATEGORY", "COMPUTED BY (UPPER(CATEGORY))"},
   };
   return indexes;
 }
@@ -127,7 +131,30 @@ const std::vector<const char*>& RetiredIndexes() {
   return names;
 }
 
-QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction) {
+namespace {
+
+// True when two stored rows share a key the unique index would hold (keys with a null part are not
+// compared). Asked before the index is made: a unique index that fails is only found out when its
+// transaction commits, and the driver then has no handle left to roll that transaction back.
+bool BreaksKey(TFDConnection& connection, const RSpeedIndex& index) {
+  const QString definition = QString::fromLatin1(index.Definition).trimmed();
+  QStringList parts;
+  if (definition.startsWith("COMPUTED BY", Qt::CaseInsensitive)) {
+    parts << definition.mid(11).trimmed();
+  } else {
+    for (const QString& column : definition.mid(1, definition.size() - 2).split(',')) parts << column.trimmed();
+  }
+  QStringList present;
+  for (const QString& part : parts) present << part + " is not null";
+  return ExecSql(connection.Db(), QString("select first 1 1 from %1 where %2 group by %3 having count(*) > 1")
+                                      .arg(index.Table, present.join(" and "), parts.join(", ")))
+      .next();
+}
+
+}  // namespace
+
+QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction,
+                       const std::function<void(const QString&)>& log) {
   for (const char* name : RetiredIndexes()) {
     try {
       transaction.StartTransaction();
@@ -144,14 +171,27 @@ QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction) {
       transaction.StartTransaction();
       const bool exists =
           ExecSql(connection.Db(), "select 1 from RDB$INDICES where RDB$INDEX_NAME = ?", {index.Name}).next();
+      if (!exists && index.Unique && BreaksKey(connection, index)) {
+        transaction.Commit();
+        if (log) log(QString("index %1 not made: rows stored before it hold the same key twice").arg(index.Name));
+        continue;
+      }
       if (!exists)
         ExecSql(connection.Db(), QString("CREATE %1%2INDEX %3 ON %4 %5")
                                      .arg(index.Unique ? "UNIQUE " : "", index.Descending ? "DESCENDING " : "",
                                           index.Name, index.Table, index.Definition));
       transaction.Commit();
     } catch (const EDatabaseError& e) {
-      transaction.Rollback();
-      if (index.Unique && e.Message().contains("duplicate", Qt::CaseInsensitive)) continue;
+      // A unique index is checked when its transaction commits, and a failed commit leaves the driver
+      // nothing to roll back.
+      try {
+        transaction.Rollback();
+      } catch (const EDatabaseError&) {
+      }
+      if (index.Unique && e.Message().contains("duplicate", Qt::CaseInsensitive)) {
+        if (log) log(QString("index %1 not made: rows stored before it hold the same key twice").arg(index.Name));
+        continue;
+      }
       return QString("Index %1: %2").arg(index.Name, e.Message());
     }
   }

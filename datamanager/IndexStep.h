@@ -4,6 +4,7 @@
 // when missing, after the release scripts; running it again changes nothing.
 
 #include <QtCore/QString>
+#include <functional>
 #include <vector>
 
 class TFDConnection;
@@ -25,5 +26,7 @@ const std::vector<RSpeedIndex>& SpeedIndexes();
 const std::vector<const char*>& RetiredIndexes();
 
 // Drops the retired indexes, creates every index of SpeedIndexes() that the database lacks and commits;
-// "" or the first error (the indexes made before it stay).
-QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction);
+// "" or the first error (the indexes made before it stay). A unique key that stored rows break is
+// skipped, with a line to `log`.
+QString ApplyIndexStep(TFDConnection& connection, TFDTransaction& transaction,
+                       const std::function<void(const QString&)>& log = {});

@@ -94,7 +94,9 @@ bool EnsureFiscalQueue(TFDConnection& connection, TFDTransaction& transaction) {
 }
 
 QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress) {
-  const QString indexes = ApplyIndexStep(connection, transaction);
+  const QString indexes = ApplyIndexStep(connection, transaction, [&progress](const QString& skipped) {
+    if (progress) progress(1, 4, "index step: " + skipped);
+  });
   if (progress) progress(1, 4, "index step: " + (indexes.isEmpty() ? QStringLiteral("done") : indexes));
   if (!indexes.isEmpty()) return indexes;
   try {

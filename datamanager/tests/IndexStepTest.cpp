@@ -133,4 +133,40 @@ TEST_F(IndexStepTest, EarlierShiftKeyIsReplacedAndTheFirstShiftAfterThePlacehold
   Db->MainTransaction.Rollback();
 }
 
+// A store whose counter rows already register one document twice cannot hold the unique key: the step
+// says so, goes on with the others, and makes the key once the double row is gone.
+TEST_F(IndexStepTest, AUniqueKeyThatStoredRowsBreakIsSkippedWithALogLine) {
+  const QSqlDatabase db = Db->QueltoDBConnection.Db();
+  Db->MainTransaction.StartTransaction();
+  ExecSql(db, "drop index U_ZRA_COUNTER_TYPE_ID");
+  ExecSql(db, "drop index I_BARCODE_PID");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  for (int i = 0; i < 2; ++i)
+    ExecSql(db, "insert into ZRA_COUNTER (ZAC_ID, ZAC_TYPE_ID, ZAC_TYPE) values (-1, 5, 'sale')");
+  Db->MainTransaction.Commit();
+
+  QStringList said;
+  EXPECT_EQ(ApplyUpkeepSteps(Db->QueltoDBConnection, Db->MainTransaction,
+                             [&said](int, int, const QString& text) { said << text; }),
+            QString());
+  EXPECT_EQ(said.mid(0, 2), (QStringList{"index step: index U_ZRA_COUNTER_TYPE_ID not made: rows stored before it "
+                                         "hold the same key twice",
+                                         "index step: done"}));
+  EXPECT_FALSE(Present().contains("U_ZRA_COUNTER_TYPE_ID"));
+  EXPECT_TRUE(Present().contains("I_BARCODE_PID"));
+  EXPECT_TRUE(Present().contains("I_CATEGORY_UPPER"));
+
+  Db->MainTransaction.StartTransaction();
+  ExecSql(db, "delete from ZRA_COUNTER where ZAC_ID = (select max(ZAC_ID) from ZRA_COUNTER)");
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(ApplyIndexStep(Db->QueltoDBConnection, Db->MainTransaction), QString());
+  EXPECT_TRUE(Present().contains("U_ZRA_COUNTER_TYPE_ID"));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_THROW(ExecSql(db, "insert into ZRA_COUNTER (ZAC_ID, ZAC_TYPE_ID, ZAC_TYPE) values (-1, 5, 'sale')"),
+               EDatabaseError);
+  EXPECT_NO_THROW(ExecSql(db, "insert into ZRA_COUNTER (ZAC_ID, ZAC_TYPE_ID, ZAC_TYPE) values (-1, 5, 'po')"));
+  Db->MainTransaction.Rollback();
+}
+
 }  // namespace

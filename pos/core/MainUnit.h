@@ -386,8 +386,22 @@ public:
   virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
   virtual void tmLoyaltyCheckTimer();                          // pending loyalty postings
   virtual void tmLoadLoyaltyTimer();                           // creates the account of a card not found
-  virtual void RunZraTimerTimer() {}                           // deferred tax-authority submissions
-  virtual void RunZraTimer_ImportTimer() {}                    // deferred tax-authority imports
+  virtual void RunZraTimerTimer();                             // deferred tax-authority submissions
+  virtual void RunZraTimer_ImportTimer();                      // deferred tax-authority imports
+
+  // --- ZRA stock movements (pos/core/MainUnitZraStock.cpp) ---
+  // Each does nothing while the ZRA link is off. Registers source document pID of kind pType ("sale",
+  // "po", "stocktake", "imported") once; its counter row's key is its movement number.
+  void Insert_ZRA_Counter(const QString& pType, int pID);
+  // Report a registered document's stock movement; a document not registered is not reported. They
+  // return once the report is on its way; a failure shows "Fail: " and its message and waits in the
+  // fiscal queue. Database errors reach the caller.
+  void DoZRAUpdate_Save_Sale(int pID);
+  void DoZRAUpdate_Save_PO(int pID);
+  void DoZRAUpdate_Save_StockTake(const QString& pInOut, const QString& pSType, int pID);
+  // The end of a tender: the sale waits for RunZraTimer with every other sale finished before it fires.
+  void ZRA_SaleFinished(int pOpenTableID);
+  QList<int> gZRA_PendingSales;
 
   // --- Loyalty log and cloud loyalty (pos/payments/MainUnitLoyalty.cpp) ---
   // One INT_LOYALTY row (key from the trigger; blank points or balance stored as 0), committed at once.

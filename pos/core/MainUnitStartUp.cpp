@@ -30,6 +30,7 @@
 #include "pos/fiscal/FIRSBill.h"
 #include "pos/fiscal/FIRSResend.h"
 #include "pos/fiscal/IntegrationRegistry.h"
+#include "pos/fiscal/ZRAStockReport.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectCommands.h"
 #include "shared/DBConnectionModU.h"
@@ -608,6 +609,7 @@ void TMainForm::ReadIntegrationFlags() {
   // Reports an outage left waiting go out on the queue's own timer, whatever the sync settings say.
   if (ZAR_Active) {
     InstallZRAQueueSender();
+    zra::InstallStockQueueSenders(TFiscalQueue::Instance());
     TFiscalQueue::Instance().Start();
   } else {
     TFiscalQueue::Instance().Stop();

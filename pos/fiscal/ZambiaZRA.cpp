@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 
-enum class TReader { None, ClassCodes, ItemList };
+enum class TReader { None, ClassCodes, ItemList, Branches, Customers, Purchases, Imports };
 
 struct RZRARequest {
   const char* Name;
@@ -38,15 +38,15 @@ constexpr RZRARequest kRequests[] = {
     {"SaveItem", "/items/saveItem", TZRADocument::Item, true, TReader::None},
     {"ItemList", "/items/selectItems", TZRADocument::Selection, false, TReader::ItemList},
     {"SaveBranchUser", "/branches/saveBrancheUser", TZRADocument::BranchUser, true, TReader::None},
-    {"GetBranches", "/branches/selectBranches", TZRADocument::Selection, false, TReader::None},
+    {"GetBranches", "/branches/selectBranches", TZRADocument::Selection, false, TReader::Branches},
     {"saveBrancheCustomers", "/branches/saveBrancheCustomers", TZRADocument::BranchCustomer, true, TReader::None},
-    {"selectCustomer", "/customers/selectCustomer", TZRADocument::Customer, true, TReader::None},
+    {"selectCustomer", "/customers/selectCustomer", TZRADocument::Customer, true, TReader::Customers},
     {"selectTrnsPurchaseSales", "/trnsPurchase/selectTrnsPurchaseSales", TZRADocument::Selection, false,
-     TReader::None},
+     TReader::Purchases},
     {"savePurchase", "/trnsPurchase/savePurchase", TZRADocument::Purchase, true, TReader::None},
     {"saveStockItems", "/stock/saveStockItems", TZRADocument::StockItems, true, TReader::None},
     {"saveStockMaster", "/stockMaster/saveStockMaster", TZRADocument::StockMaster, true, TReader::None},
-    {"selectImportItems", "/imports/selectImportItems", TZRADocument::Selection, false, TReader::None},
+    {"selectImportItems", "/imports/selectImportItems", TZRADocument::Selection, false, TReader::Imports},
     {"updateImportItems", "/imports/updateImportItems", TZRADocument::ImportDecisions, true, TReader::None},
 };
 constexpr const char* kStockMasterPath = "/stockMaster/saveStockMaster";
@@ -64,32 +64,6 @@ QString WithCrLf(QString pText) {
   return pText.replace('\n', QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
-// Fields of an item in the order the authority reads them.
-const std::pair<const char*, QString R_ZRA_InventoryItem::*> kItemFields[] = {
-    {"itemCd", &R_ZRA_InventoryItem::itemCd},
-    {"itemClsCd", &R_ZRA_InventoryItem::itemClsCd},
-    {"itemTyCd", &R_ZRA_InventoryItem::itemTyCd},
-    {"itemNm", &R_ZRA_InventoryItem::itemNm},
-    {"itemStdNm", &R_ZRA_InventoryItem::itemStdNm},
-    {"orgnNatCd", &R_ZRA_InventoryItem::orgnNatCd},
-    {"pkgUnitCd", &R_ZRA_InventoryItem::pkgUnitCd},
-    {"qtyUnitCd", &R_ZRA_InventoryItem::qtyUnitCd},
-    {"vatCatCd", &R_ZRA_InventoryItem::vatCatCd},
-    {"iplCatCd", &R_ZRA_InventoryItem::iplCatCd},
-    {"tlCatCd", &R_ZRA_InventoryItem::tlCatCd},
-    {"exciseTxCatCd", &R_ZRA_InventoryItem::exciseTxCatCd},
-    {"btchNo", &R_ZRA_InventoryItem::btchNo},
-    {"bcd", &R_ZRA_InventoryItem::bcd},
-    {"dftPrc", &R_ZRA_InventoryItem::dftPrc},
-    {"addInfo", &R_ZRA_InventoryItem::addInfo},
-    {"sftyQty", &R_ZRA_InventoryItem::sftyQty},
-    {"isrcAplcbYn", &R_ZRA_InventoryItem::isrcAplcbYn},
-    {"useYn", &R_ZRA_InventoryItem::useYn},
-    {"regrNm", &R_ZRA_InventoryItem::regrNm},
-    {"regrId", &R_ZRA_InventoryItem::regrId},
-    {"modrNm", &R_ZRA_InventoryItem::modrNm},
-    {"modrId", &R_ZRA_InventoryItem::modrId},
-};
 // What an item list reply carries of each item, in the order it is read.
 const std::pair<const char*, QString R_ZRA_InventoryItem::*> kItemListFields[] = {
     {"itemCd", &R_ZRA_InventoryItem::itemCd},
@@ -275,8 +249,16 @@ T_ZambiaZRA_Thread* T_ZambiaZRA_Thread::Start(const QString& pRequest, const R_Z
 T_ZambiaZRA_Thread* T_ZambiaZRA_Thread::StartSale(const R_ZambiaZRA_Auth& pAuth, const QString& pDocument,
                                                   const QString& pLogFilesPath, const QString& pParam_1,
                                                   std::function<void(T_ZambiaZRA_Thread&)> pOnTerminate) {
-  auto* thread = new T_ZambiaZRA_Thread(QStringLiteral("SubmitSale"), pAuth, {}, pLogFilesPath, pParam_1, QString());
-  thread->fDocument = pDocument;
+  return StartBuilt(QStringLiteral("SubmitSale"), pAuth, {{TZRADocument::Sale, pDocument}}, pLogFilesPath, pParam_1,
+                    std::move(pOnTerminate));
+}
+
+T_ZambiaZRA_Thread* T_ZambiaZRA_Thread::StartBuilt(const QString& pRequest, const R_ZambiaZRA_Auth& pAuth,
+                                                   const std::map<TZRADocument, QString>& pDocuments,
+                                                   const QString& pLogFilesPath, const QString& pParam_1,
+                                                   std::function<void(T_ZambiaZRA_Thread&)> pOnTerminate) {
+  auto* thread = new T_ZambiaZRA_Thread(pRequest, pAuth, {}, pLogFilesPath, pParam_1, QString());
+  thread->fBuilt = pDocuments;
   thread->OnTerminate = std::move(pOnTerminate);
   thread->start();
   return thread;
@@ -305,7 +287,7 @@ void T_ZambiaZRA_Thread::run() {
 void T_ZambiaZRA_Thread::Execute() {
   const RZRARequest* request = FindRequest(fRequest);
   if (!request) return;
-  if (request->NeedsElement && fPOSLines.isEmpty() && fDocument.isEmpty()) return;
+  if (request->NeedsElement && fPOSLines.isEmpty() && fBuilt.empty()) return;
   const QString path = QString::fromLatin1(request->Path);
 
   if (request->Document == TZRADocument::Item) {
@@ -329,6 +311,7 @@ void T_ZambiaZRA_Thread::Execute() {
   const bool ok = PostRequest(path, request->Document, 0);
   if (!ok) return;
   if (request->Document == TZRADocument::StockItems) {
+    gStockItemsSaved = true;
     PostRequest(QString::fromLatin1(kStockMasterPath), TZRADocument::StockMasterAfterItems, 0);
     return;
   }
@@ -339,6 +322,10 @@ void T_ZambiaZRA_Thread::Execute() {
   switch (request->Reader) {
     case TReader::ClassCodes: ReadClassCodes(); break;
     case TReader::ItemList: ReadItemList(); break;
+    case TReader::Branches: ReadBranches(); break;
+    case TReader::Customers: ReadCustomers(); break;
+    case TReader::Purchases: ReadPurchases(); break;
+    case TReader::Imports: ReadImportItems(); break;
     case TReader::None: break;
   }
 }
@@ -403,42 +390,9 @@ void T_ZambiaZRA_Thread::SaveLogFile(const QString& pTag, const QString& pText) 
 }
 
 std::optional<QString> T_ZambiaZRA_Thread::BuildRequestBody(TZRADocument pKind, int pIndex, QString& pError) const {
-  if (pKind == TZRADocument::Sale) return fDocument.isEmpty() ? zra::SaleDocument(fAuth, fPOSLines, pError) : fDocument;
-  TJsonTextWriter doc;
-  doc.Quoted(QStringLiteral("tpin"), fAuth.TPIN);
-  doc.Quoted(QStringLiteral("bhfId"), fAuth.Branch);
-  switch (pKind) {
-    case TZRADocument::Device:
-      doc.Quoted(QStringLiteral("dvcSrlNo"), fAuth.Device);
-      break;
-    case TZRADocument::Selection:
-      doc.Quoted(QStringLiteral("lastReqDt"), fAuth.lastReqDt.toString(QStringLiteral("yyyyMMddHHmmss")));
-      break;
-    case TZRADocument::Item: {
-      const R_ZRA_InventoryItem& item = fPOSLines.at(pIndex).InventoryItem;
-      for (const auto& [key, field] : kItemFields) doc.Quoted(QLatin1String(key), item.*field);
-      break;
-    }
-    case TZRADocument::StockMaster:
-      for (const char* who : {"regrId", "regrNm", "modrNm", "modrId"}) doc.Quoted(QLatin1String(who), QStringLiteral("Admin"));
-      doc.BeginArray(QStringLiteral("stockItemList"));
-      for (const R_ZambiaZRA_POS& line : fPOSLines) {
-        doc.BeginObject();
-        doc.Quoted(QStringLiteral("itemCd"), line.InventoryItem.itemCd);
-        doc.Raw(QStringLiteral("rsdQty"), line.InventoryItem.sftyQty);
-        doc.EndObject();
-      }
-      doc.EndArray();
-      break;
-    default:
-      pError = QStringLiteral("The ZRA document for \"%1\" is not available in this version").arg(fRequest);
-      return std::nullopt;
-  }
-  if (!doc.Error().isEmpty()) {
-    pError = QStringLiteral("ZRA data not sent: ") + doc.Error();
-    return std::nullopt;
-  }
-  return doc.Text();
+  const auto built = fBuilt.find(pKind);
+  if (built != fBuilt.end()) return built->second;
+  return zra::Document(pKind, fAuth, fPOSLines, pIndex, pError);
 }
 
 void T_ZambiaZRA_Thread::ReadList(const char* pArray, const std::function<bool(const QJsonObject&)>& pTakeOne) {
@@ -495,5 +449,99 @@ void T_ZambiaZRA_Thread::ReadItemList() {
   ReadList("itemList", [this](const QJsonObject& element) {
     gInventoryItemsZRA.append(R_ZRA_InventoryItem());
     return TakeFields(element, kItemListFields, gInventoryItemsZRA.last());
+  });
+}
+
+void T_ZambiaZRA_Thread::ReadBranches() {
+  using B = R_Branches;
+  static const std::pair<const char*, QString B::*> fields[] = {
+      {"tin", &B::tin},         {"bhfId", &B::bhfId},       {"bhfNm", &B::bhfNm},     {"bhfSttsCd", &B::bhfSttsCd},
+      {"prvncNm", &B::prvncNm}, {"dstrtNm", &B::dstrtNm},   {"sctrNm", &B::sctrNm},   {"locDesc", &B::locDesc},
+      {"mgrNm", &B::mgrNm},     {"mgrTelNo", &B::mgrTelNo}, {"mgrEmail", &B::mgrEmail}, {"hqYn", &B::hqYn},
+  };
+  gZRA_Branches.clear();
+  ReadList("bhfList", [this](const QJsonObject& element) {
+    gZRA_Branches.append(B());
+    return TakeFields(element, fields, gZRA_Branches.last());
+  });
+}
+
+void T_ZambiaZRA_Thread::ReadCustomers() {
+  using C = R_Branch_Customer;
+  static const std::pair<const char*, QString C::*> fields[] = {
+      {"custNo", &C::custNo}, {"custTpin", &C::custTpin}, {"custNm", &C::custNm}, {"adrs", &C::adrs},
+      {"telNo", &C::telNo},   {"email", &C::email},       {"faxNo", &C::faxNo},
+  };
+  static const std::pair<const char*, QString C::*> remark[] = {{"remark", &C::remark}};
+  gBranch_Customer.clear();
+  ReadList("custList", [this](const QJsonObject& element) {
+    gBranch_Customer.append(C());
+    C& c = gBranch_Customer.last();
+    if (!TakeFields(element, fields, c)) return false;
+    const auto use = element.constFind(QLatin1String("useYn"));
+    if (use == element.constEnd()) return false;
+    c.useYn = zra::ValueText(*use) != QLatin1String("N");
+    return TakeFields(element, remark, c);
+  });
+}
+
+void T_ZambiaZRA_Thread::ReadPurchases() {
+  using P = R_ZRA_Purchase;
+  static const std::pair<const char*, QString P::*> fields[] = {
+      {"spplrTpin", &P::spplrTpin},     {"spplrNm", &P::spplrNm},       {"spplrBhfId", &P::spplrBhfId},
+      {"spplrInvcNo", &P::spplrInvcNo}, {"rcptTyCd", &P::rcptTyCd},     {"pmtTyCd", &P::pmtTyCd},
+      {"cfmDt", &P::cfmDt},             {"salesDt", &P::salesDt},       {"stockRlsDt", &P::stockRlsDt},
+      {"totItemCnt", &P::totItemCnt},   {"totTaxblAmt", &P::totTaxblAmt}, {"totTaxAmt", &P::totTaxAmt},
+      {"totAmt", &P::totAmt},           {"remark", &P::remark},
+  };
+  using I = R_ZRA_Purchase_Item;
+  static const std::pair<const char*, QString I::*> items[] = {
+      {"itemSeq", &I::itemSeq},           {"itemCd", &I::itemCd},
+      {"itemClsCd", &I::itemClsCd},       {"itemNm", &I::itemNm},
+      {"bcd", &I::bcd},                   {"pkgUnitCd", &I::pkgUnitCd},
+      {"pkg", &I::pkg},                   {"qtyUnitCd", &I::qtyUnitCdv},
+      {"qty", &I::qty},                   {"prc", &I::prc},
+      {"splyAmt", &I::splyAmt},           {"dcRt", &I::dcRt},
+      {"dcAmt", &I::dcAmt},               {"vatCatCd", &I::vatCatCd},
+      {"iplCatCd", &I::iplCatCd},         {"tlCatCd", &I::tlCatCd},
+      {"exciseTxCatCd", &I::exciseTxCatCd}, {"vatTaxblAmt", &I::vatTaxblAmt},
+      {"exciseTaxblAmt", &I::exciseTaxblAmt}, {"iplTaxblAmt", &I::iplTaxblAmt},
+      {"tlTaxblAmt", &I::tlTaxblAmt},     {"taxblAmt", &I::taxblAmt},
+      {"vatAmt", &I::vatAmt},             {"iplAmt", &I::iplAmt},
+      {"tlAmt", &I::tlAmt},               {"exciseTxAmt", &I::exciseTxAmt},
+      {"totAmt", &I::totAmt},
+  };
+  gZRA_Purchase.clear();
+  ReadList("saleList", [this](const QJsonObject& element) {
+    gZRA_Purchase.append(P());
+    P& p = gZRA_Purchase.last();
+    if (!TakeFields(element, fields, p)) return false;
+    // A sale's own lines are read whole before the next sale begins.
+    const QJsonValue lines = element.value(QLatin1String("itemList"));
+    if (!lines.isArray()) return false;
+    for (const QJsonValue& line : lines.toArray()) {
+      if (!line.isObject()) return false;
+      p.itemList.append(I());
+      if (!TakeFields(line.toObject(), items, p.itemList.last())) return false;
+    }
+    return true;
+  });
+}
+
+void T_ZambiaZRA_Thread::ReadImportItems() {
+  using M = R_ZRA_ImportedItem;
+  static const std::pair<const char*, QString M::*> fields[] = {
+      {"taskCd", &M::taskCd},       {"dclDe", &M::dclDe},           {"itemSeq", &M::itemSeq},
+      {"dclNo", &M::dclNo},         {"hsCd", &M::hsCd},             {"itemNm", &M::itemNm},
+      {"imptItemsttsCd", &M::imptItemsttsCd}, {"orgnNatCd", &M::orgnNatCd}, {"exptNatCd", &M::exptNatCd},
+      {"pkg", &M::pkg},             {"pkgUnitCd", &M::pkgUnitCd},   {"qty", &M::qty},
+      {"qtyUnitCd", &M::qtyUnitCd}, {"totWt", &M::totWt},           {"netWt", &M::netWt},
+      {"spplrNm", &M::spplrNm},     {"agntNm", &M::agntNm},         {"invcFcurAmt", &M::invcFcurAmt},
+      {"invcFcurCd", &M::invcFcurCd}, {"invcFcurExcrt", &M::invcFcurExcrt},
+  };
+  gImportedItem.clear();
+  ReadList("itemList", [this](const QJsonObject& element) {
+    gImportedItem.append(M());
+    return TakeFields(element, fields, gImportedItem.last());
   });
 }

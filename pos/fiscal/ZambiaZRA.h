@@ -11,9 +11,11 @@
 #include <QtCore/QString>
 #include <QtCore/QThread>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "pos/fiscal/IntegrationRecords.h"
+#include "pos/fiscal/ZRARecords.h"
 
 // An item as the authority registers it; every value a text as the caller formatted it.
 struct R_ZRA_InventoryItem {
@@ -49,6 +51,11 @@ struct R_ZambiaZRA_POS {
   R_ZRA_InventoryItem InventoryItem;  // "SaveItem", "saveStockMaster": every element
   R_ZambiaZRA_Submit_Header TranHeader;  // "SubmitSale": element 0's, the same in every element
   R_ZambiaZRA_POS_Items PosItems;        // "SubmitSale": one element per line
+  R_ZAR_USER BranchUser;                 // "SaveBranchUser": element 0's
+  R_Branch_Customer Branch_Customer;     // "saveBrancheCustomers", "selectCustomer": element 0's
+  R_ZRA_Purchase_Save Purchase;          // "savePurchase": element 0's
+  R_ZRA_StockPurchase StockPurchase;     // "saveStockItems": element 0's
+  R_ZRA_ImportedItem ImportItems;        // "updateImportItems": element 0's
 };
 using TPosLinesZRA = QList<R_ZambiaZRA_POS>;
 
@@ -97,6 +104,13 @@ public:
                                        const QString& pLogFilesPath, const QString& pParam_1,
                                        std::function<void(T_ZambiaZRA_Thread&)> pOnTerminate);
 
+  // A request whose documents were built before (a report sent again from the fiscal queue): each posts
+  // exactly the text given for its kind; a kind without a text is built from the (empty) array as usual.
+  static T_ZambiaZRA_Thread* StartBuilt(const QString& pRequest, const R_ZambiaZRA_Auth& pAuth,
+                                        const std::map<TZRADocument, QString>& pDocuments,
+                                        const QString& pLogFilesPath, const QString& pParam_1,
+                                        std::function<void(T_ZambiaZRA_Thread&)> pOnTerminate);
+
   std::function<void(T_ZambiaZRA_Thread&)> OnTerminate;
 
   // The path of a request below HostAdd ("SubmitSale" gives "/trnsSales/saveSales"); the name is compared
@@ -110,6 +124,13 @@ public:
   int gStatusCode = 0;
   TInventoryItemsZRA gInventoryItemsZRA;  // "ItemList"
   TClassCodes gClassCodes;                // "Classification"
+  TZRA_Branches gZRA_Branches;            // "GetBranches"
+  TBranch_Customer gBranch_Customer;      // "selectCustomer"
+  TZRA_Purchase gZRA_Purchase;            // "selectTrnsPurchaseSales"
+  TZRA_ImportedItem gImportedItem;        // "selectImportItems"
+  // "saveStockItems": the movement itself was accepted; when gSuccess is false all the same, only its
+  // stock master failed.
+  bool gStockItemsSaved = false;
   // "SaveItem": each element's own outcome, in element order. gSuccess is true only when every element
   // succeeded; the other result fields are those of the first element that failed, else of the last.
   QList<RZRAOutcome> gItemResults;
@@ -134,6 +155,10 @@ private:
   void ReadReceipt();
   void ReadClassCodes();
   void ReadItemList();
+  void ReadBranches();
+  void ReadCustomers();
+  void ReadPurchases();
+  void ReadImportItems();
   // The common part of every reader: "resultMsg" into gMessage and, after "000", each element of the
   // named array of "data" to `pTakeOne` in order, until it returns false. Anything missing ends the
   // reading quietly; what was read stays.
@@ -144,7 +169,7 @@ private:
   QString fLogFilesPath;
   QString fRequest;
   QString fCaFile;
-  QString fDocument;  // a sale's document built by the caller
+  std::map<TZRADocument, QString> fBuilt;  // documents built by the caller, by kind
 };
 
 namespace zra {
@@ -159,5 +184,10 @@ QString ValueText(const QJsonValue& pValue);
 // The document of a reported sale ("/trnsSales/saveSales"); nullopt, with `pError` saying why, when a
 // raw value is no JSON number.
 std::optional<QString> SaleDocument(const R_ZambiaZRA_Auth& pAuth, const TPosLinesZRA& pLines, QString& pError);
+
+// The document of kind `pKind` for element `pIndex` of `pLines` (or over all elements), as the link posts
+// it; nullopt, with `pError` saying why, when a raw value is no JSON literal or the array lacks the element.
+std::optional<QString> Document(TZRADocument pKind, const R_ZambiaZRA_Auth& pAuth, const TPosLinesZRA& pLines,
+                                int pIndex, QString& pError);
 
 }  // namespace zra

@@ -412,10 +412,7 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
     platform::ShowMessage(QStringLiteral("Error at close tender form"));
   }
   After("Account total message: ", [&] { SmsAccountTotal(m); });
-  if (MainForm) {
-    MainForm->gZRA_Opentable_ID_VarTemp = p.OpenTableId;
-    if (MainForm->ZAR_Active && MainForm->RunZraTimer) MainForm->RunZraTimer->start();
-  }
+  if (MainForm) MainForm->ZRA_SaleFinished(p.OpenTableId);
 }
 
 }  // namespace tender

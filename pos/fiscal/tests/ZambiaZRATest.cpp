@@ -324,16 +324,6 @@ TEST_F(ZambiaZRATest, ARawValueThatIsNoJsonLiteralStopsTheRequestBeforeAnythingI
   EXPECT_TRUE(Logs().isEmpty());
 }
 
-TEST_F(ZambiaZRATest, ADocumentNotInThisVersionSaysSoAndSendsNothing) {
-  for (const char* request : {"saveStockItems", "savePurchase"}) {
-    const ROutcome out = Run(request, Items({Item("A1")}));
-    EXPECT_FALSE(out.success);
-    EXPECT_EQ(out.message, QStringLiteral("The ZRA document for \"%1\" is not available in this version").arg(request));
-  }
-  EXPECT_TRUE(Service.Requests().isEmpty());
-  EXPECT_TRUE(Logs().isEmpty());
-}
-
 TEST_F(ZambiaZRATest, ReadersKeepWhatTheyReadUntilAKeyIsMissing) {
   QJsonObject item{{"itemCd", "A1"},   {"itemClsCd", "50"}, {"itemTyCd", "2"},  {"itemNm", "Bread"},
                    {"itemStdNm", ""},   {"orgnNatCd", "ZM"}, {"pkgUnitCd", "EACH"}, {"qtyUnitCd", "LTR"},
