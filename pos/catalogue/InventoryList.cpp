@@ -210,6 +210,9 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
     }
   }
   list.From = from + (where.isEmpty() ? QString() : " where " + where.join(" and "));
+  const bool needsMake = filter && filter->Field.compare("PRODUCER", Qt::CaseInsensitive) == 0;
+  list.TotalFrom = QString(list.From).replace(
+      kJoins, needsMake ? QStringLiteral(" left join MAKER M on P.MAKERID = M.MAKERID") : QString());
   if (!a.ByDate.isEmpty())
     list.OrderBy = " order by P.PRODUCTDATE, P.PRODUCTNAME, P.PRODUCTID";
   else if (c.OrderByCategory)
@@ -267,29 +270,35 @@ stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList&
     throw platform::Exception("Stock cannot be valued at \"" + sellingColumn + "\".");
   // The list shows the cost and the retail price at three decimals: valued as shown.
   const QString sell = column == QLatin1String("RETAILPRICE") ? "cast(P.RETAILPRICE as decimal(10,3))" : "P." + column;
-  const QString sql = QString(
-                          "select V.CONSIGNMENT, V.BOM, V.VATINC, count(*), sum(V.C * V.Q), sum(V.S * V.Q) from ("
-                          "select P.CONSIGNMENT, P.BOM, P.VATINC, "
-                          "cast(cast(P.COSTPRICE as decimal(10,3)) as double precision) as C, "
-                          "cast(%1 as double precision) as S, cast(%2 as double precision) as Q %3) V "
-                          "group by 1, 2, 3")
-                          .arg(sell, QString::fromLatin1(kLocationTotal), list.From);
+  // One pass without grouping: each kind's cost and its selling value with and without VAT included,
+  // summed side by side.
+  const QString kind = "iif(P.CONSIGNMENT = 'yes' and P.BOM = 'no', 1, iif(P.CONSIGNMENT = 'no' and P.BOM = 'yes', 2, 0))";
+  QStringList sums{"count(*)"};
+  for (int k = 0; k < 3; ++k) {
+    const QString is = QString("%1 = %2").arg(kind).arg(k);
+    sums << QString("sum(iif(%1, C * Q, 0))").arg(is)
+         << QString("sum(iif(%1 and P.VATINC = 'yes', S * Q, 0))").arg(is)
+         << QString("sum(iif(%1 and P.VATINC is distinct from 'yes', S * Q, 0))").arg(is);
+  }
+  const QString sql = QString("select %1 from (select P.CONSIGNMENT, P.BOM, P.VATINC, "
+                              "cast(cast(P.COSTPRICE as decimal(10,3)) as double precision) as C, "
+                              "cast(%2 as double precision) as S, cast(%3 as double precision) as Q %4) P")
+                          .arg(sums.join(", "), sell, QString::fromLatin1(kLocationTotal), list.TotalFrom);
   enum { kOwn, kCon, kBom };
   double cost[3] = {0, 0, 0}, sold[3] = {0, 0, 0}, excl[3] = {0, 0, 0};
   stock::RStockValue v;
   v.pQryCalculate = true;
   QSqlQuery q = ExecSql(db, sql, list.Params);
-  while (q.next()) {
-    const QString con = q.value(0).toString(), bom = q.value(1).toString();
-    const int kind = con == QLatin1String("yes") && bom == QLatin1String("no")   ? kCon
-                     : con == QLatin1String("no") && bom == QLatin1String("yes") ? kBom
-                                                                                 : kOwn;
-    v.Tot_ItemCount += q.value(3).toInt();
-    const double c = q.value(4).isNull() ? 0 : q.value(4).toDouble();
-    const double s = q.value(5).isNull() ? 0 : q.value(5).toDouble();
-    cost[kind] += c;
-    sold[kind] += s;
-    excl[kind] += q.value(2).toString() == QLatin1String("yes") ? money::ExclVat(s, 1, taxRate) : s;
+  if (q.next()) {
+    v.Tot_ItemCount = q.value(0).toInt();
+    const auto num = [&](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
+    for (int k = 0; k < 3; ++k) {
+      const double inc = num(2 + 3 * k), plain = num(3 + 3 * k);
+      cost[k] = num(1 + 3 * k);
+      sold[k] = inc + plain;
+      // A VAT-inclusive price counts without its VAT towards the exclusive value.
+      excl[k] = money::ExclVat(inc, 1, taxRate) + plain;
+    }
   }
   const auto pct = [](double part, double whole) { return whole != 0 ? part / whole * 100 : 0.0; };
   const double totCost = cost[0] + cost[1] + cost[2], totExcl = excl[0] + excl[1] + excl[2];

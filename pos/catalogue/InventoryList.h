@@ -50,12 +50,15 @@ struct RProductList {
   QString From;           // "from ... where ..." with the conditions
   QVariantList Params;    // of From
   QString OrderBy;
+  // The same rows for a total: without the order-limit join, which totals do not read (and the make's
+  // only when a condition names it).
+  QString TotalFrom;
   RStatement Rows() const;
   // The number of rows.
   RStatement Count() const;
 };
 
-// Builds the list; std::invalid_argument-free: a number argument that is no number, a stock-take text
+// Builds the list. A number argument that is no number, a stock-take text
 // that is not one of the program's or a filter on a field or operator not offered throws
 // platform::Exception.
 RProductList ProductList(const RListArgs& args, const RListContext& context,
