@@ -211,8 +211,10 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
   }
   list.From = from + (where.isEmpty() ? QString() : " where " + where.join(" and "));
   const bool needsMake = filter && filter->Field.compare("PRODUCER", Qt::CaseInsensitive) == 0;
-  list.TotalFrom = QString(list.From).replace(
+  list.TotalBase = QString(from).replace(
       kJoins, needsMake ? QStringLiteral(" left join MAKER M on P.MAKERID = M.MAKERID") : QString());
+  list.TotalWhere = where.join(" and ");
+  list.TotalFrom = list.TotalBase + (where.isEmpty() ? QString() : " where " + list.TotalWhere);
   if (!a.ByDate.isEmpty())
     list.OrderBy = " order by P.PRODUCTDATE, P.PRODUCTNAME, P.PRODUCTID";
   else if (c.OrderByCategory)
@@ -272,33 +274,42 @@ stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList&
   const QString sell = column == QLatin1String("RETAILPRICE") ? "cast(P.RETAILPRICE as decimal(10,3))" : "P." + column;
   // One pass without grouping: each kind's cost and its selling value with and without VAT included,
   // summed side by side.
-  const QString kind = "iif(P.CONSIGNMENT = 'yes' and P.BOM = 'no', 1, iif(P.CONSIGNMENT = 'no' and P.BOM = 'yes', 2, 0))";
-  QStringList sums{"count(*)"};
-  for (int k = 0; k < 3; ++k) {
-    const QString is = QString("%1 = %2").arg(kind).arg(k);
-    sums << QString("sum(iif(%1, C * Q, 0))").arg(is)
-         << QString("sum(iif(%1 and P.VATINC = 'yes', S * Q, 0))").arg(is)
-         << QString("sum(iif(%1 and P.VATINC is distinct from 'yes', S * Q, 0))").arg(is);
-  }
-  const QString sql = QString("select %1 from (select P.CONSIGNMENT, P.BOM, P.VATINC, "
-                              "cast(cast(P.COSTPRICE as decimal(10,3)) as double precision) as C, "
-                              "cast(%2 as double precision) as S, cast(%3 as double precision) as Q %4) P")
-                          .arg(sums.join(", "), sell, QString::fromLatin1(kLocationTotal), list.TotalFrom);
+  // A row's value is linear in its holding: its own quantity over the rows, plus each of its location
+  // rows, summed alike, by the yes/no flags that split the value. Neither part looks anything up per
+  // product.
+  const QString values = QString("P.CONSIGNMENT, P.BOM, P.VATINC, "
+                                 "cast(cast(P.COSTPRICE as decimal(10,3)) as double precision) as C, "
+                                 "cast(%1 as double precision) as S")
+                             .arg(sell);
+  const QString own = QString("select P.CONSIGNMENT, P.BOM, P.VATINC, count(*), sum(C * Q), sum(S * Q) from ("
+                              "select %1, cast(coalesce(P.QUANTITY, 0) as double precision) as Q %2) P "
+                              "group by 1, 2, 3")
+                          .arg(values, list.TotalFrom);
+  const QString located =
+      QString("select P.CONSIGNMENT, P.BOM, P.VATINC, 0, sum(C * Q), sum(S * Q) from ("
+              "select %1, cast(coalesce(LQ.QUANTITY, 0) as double precision) as Q "
+              "from LOCATION LQ, %2 where LQ.TABLEID = P.PRODUCTID%3) P group by 1, 2, 3")
+          .arg(values, list.TotalBase.mid(list.TotalBase.indexOf("from ") + 5),
+               list.TotalWhere.isEmpty() ? QString() : " and " + list.TotalWhere);
+  QVariantList params = list.Params;
+  params += list.Params;
   enum { kOwn, kCon, kBom };
   double cost[3] = {0, 0, 0}, sold[3] = {0, 0, 0}, excl[3] = {0, 0, 0};
   stock::RStockValue v;
   v.pQryCalculate = true;
-  QSqlQuery q = ExecSql(db, sql, list.Params);
-  if (q.next()) {
-    v.Tot_ItemCount = q.value(0).toInt();
-    const auto num = [&](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
-    for (int k = 0; k < 3; ++k) {
-      const double inc = num(2 + 3 * k), plain = num(3 + 3 * k);
-      cost[k] = num(1 + 3 * k);
-      sold[k] = inc + plain;
-      // A VAT-inclusive price counts without its VAT towards the exclusive value.
-      excl[k] = money::ExclVat(inc, 1, taxRate) + plain;
-    }
+  QSqlQuery q = ExecSql(db, own + " union all " + located, params);
+  while (q.next()) {
+    const QString con = q.value(0).toString(), bom = q.value(1).toString();
+    const int kind = con == QLatin1String("yes") && bom == QLatin1String("no")   ? kCon
+                     : con == QLatin1String("no") && bom == QLatin1String("yes") ? kBom
+                                                                                 : kOwn;
+    v.Tot_ItemCount += q.value(3).toInt();
+    const double c = q.value(4).isNull() ? 0 : q.value(4).toDouble();
+    const double s = q.value(5).isNull() ? 0 : q.value(5).toDouble();
+    cost[kind] += c;
+    sold[kind] += s;
+    // A VAT-inclusive price counts without its VAT towards the exclusive value.
+    excl[kind] += q.value(2).toString() == QLatin1String("yes") ? money::ExclVat(s, 1, taxRate) : s;
   }
   const auto pct = [](double part, double whole) { return whole != 0 ? part / whole * 100 : 0.0; };
   const double totCost = cost[0] + cost[1] + cost[2], totExcl = excl[0] + excl[1] + excl[2];

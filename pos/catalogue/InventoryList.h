@@ -53,6 +53,7 @@ struct RProductList {
   // The same rows for a total: without the order-limit join, which totals do not read (and the make's
   // only when a condition names it).
   QString TotalFrom;
+  QString TotalBase, TotalWhere;  // its source and its conditions apart
   RStatement Rows() const;
   // The number of rows.
   RStatement Count() const;
