@@ -1,7 +1,8 @@
 // The inventory screen in a store of 100,000 products with 200,000 item codes, 50,000 location rows and
 // 1,000 suppliers: opening it on all products until its first page is drawn, as "vs_empty" against the
-// same on the store before its products were made; and each total row (the rows listed, the whole stock)
-// as "vs_aggregate" against one plain aggregate of cost and retail value over the same products. Each
+// same on the store before its products were made; and each total row (the rows listed, the whole stock),
+// worked out off the screen's thread, as "vs_aggregate" against one plain aggregate of cost and retail value
+// over the same products at their holdings (own quantity and location rows), run on the screen's. Each
 // figure also prints its milliseconds ("ms").
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -62,9 +63,12 @@ begin
   end
 end)SQL";
 
-// The floor: cost and retail value of the same products, summed plainly.
+// The floor: cost and retail value of the same products at their holdings (their own quantities and
+// their location rows), summed plainly, without the split by kind and VAT.
 const char* kPlainAggregate =
-    "select count(*), sum(P.COSTPRICE * P.QUANTITY), sum(P.RETAILPRICE * P.QUANTITY) from PRODUCT P";
+    "select count(*), sum(P.COSTPRICE * P.QUANTITY), sum(P.RETAILPRICE * P.QUANTITY) from PRODUCT P "
+    "union all select 0, sum(P.COSTPRICE * L.QUANTITY), sum(P.RETAILPRICE * L.QUANTITY) "
+    "from LOCATION L join PRODUCT P on P.PRODUCTID = L.TABLEID";
 
 struct Store {
   QTemporaryDir dir;
@@ -130,7 +134,9 @@ struct Store {
   }
   void Plain() {
     QSqlQuery q = ExecSql(Sql(), kPlainAggregate);
-    if (!q.next()) std::abort();
+    int parts = 0;
+    while (q.next()) ++parts;
+    if (parts != 2) std::abort();
   }
   double Average(const std::function<void()>& work, int runs) {
     double total = 0;

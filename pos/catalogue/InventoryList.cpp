@@ -277,20 +277,15 @@ stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList&
   // A row's value is linear in its holding: its own quantity over the rows, plus each of its location
   // rows, summed alike, by the yes/no flags that split the value. Neither part looks anything up per
   // product.
-  const QString values = QString("P.CONSIGNMENT, P.BOM, P.VATINC, "
-                                 "cast(cast(P.COSTPRICE as decimal(10,3)) as double precision) as C, "
-                                 "cast(%1 as double precision) as S")
-                             .arg(sell);
-  const QString own = QString("select P.CONSIGNMENT, P.BOM, P.VATINC, count(*), sum(C * Q), sum(S * Q) from ("
-                              "select %1, cast(coalesce(P.QUANTITY, 0) as double precision) as Q %2) P "
-                              "group by 1, 2, 3")
-                          .arg(values, list.TotalFrom);
-  const QString located =
-      QString("select P.CONSIGNMENT, P.BOM, P.VATINC, 0, sum(C * Q), sum(S * Q) from ("
-              "select %1, cast(coalesce(LQ.QUANTITY, 0) as double precision) as Q "
-              "from LOCATION LQ, %2 where LQ.TABLEID = P.PRODUCTID%3) P group by 1, 2, 3")
-          .arg(values, list.TotalBase.mid(list.TotalBase.indexOf("from ") + 5),
-               list.TotalWhere.isEmpty() ? QString() : " and " + list.TotalWhere);
+  const QString shownCost = "cast(P.COSTPRICE as decimal(10,3))";
+  const QString own = QString("select P.CONSIGNMENT, P.BOM, P.VATINC, count(*), sum(%1 * P.QUANTITY), "
+                              "sum(%2 * P.QUANTITY) %3 group by 1, 2, 3")
+                          .arg(shownCost, sell, list.TotalFrom);
+  const QString located = QString("select P.CONSIGNMENT, P.BOM, P.VATINC, 0, sum(%1 * LQ.QUANTITY), "
+                                  "sum(%2 * LQ.QUANTITY) from LOCATION LQ, %3 where LQ.TABLEID = P.PRODUCTID%4 "
+                                  "group by 1, 2, 3")
+                              .arg(shownCost, sell, list.TotalBase.mid(list.TotalBase.indexOf("from ") + 5),
+                                   list.TotalWhere.isEmpty() ? QString() : " and " + list.TotalWhere);
   QVariantList params = list.Params;
   params += list.Params;
   enum { kOwn, kCon, kBom };

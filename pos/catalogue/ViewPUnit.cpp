@@ -73,6 +73,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   setWindowTitle("Inventory");
   BuildLayout();
   BuildMenus();
+  fTotals = new inventory::TTotalsWorker(this);
 }
 
 TViewPForm::~TViewPForm() = default;

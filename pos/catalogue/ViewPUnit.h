@@ -10,6 +10,7 @@
 
 #include "pos/catalogue/FinderReceivers.h"
 #include "pos/catalogue/InventoryList.h"
+#include "pos/catalogue/InventoryTotals.h"
 #include "platform/Form.h"
 
 class QAction;
@@ -201,6 +202,7 @@ private:
   std::optional<inventory::RFilter> fFilter;
   int fTotalsRunning = 0;
   int fGridTotalsSerial = 0, fStockTotalsSerial = 0;
+  inventory::TTotalsWorker* fTotals;
 };
 
 // "Inventory" from the home screen and the launcher: the screen, maximised, freed when it closes.

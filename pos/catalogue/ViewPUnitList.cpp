@@ -9,7 +9,6 @@
 
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
-#include "pos/entry/ButtonPages.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -124,7 +123,7 @@ void TViewPForm::RunTotals(bool pWholeStock) {
     read = [value, column, rate, list = fRows->List()](const QSqlDatabase& db) {
       *value = inventory::CostSellingInList(db, list, column, rate);
     };
-  entry::ReadOffThread(this, std::move(read), [this, value, serial, pWholeStock](const QString& error) {
+  fTotals->Run(std::move(read), [this, value, serial, pWholeStock](const QString& error) {
     if (--fTotalsRunning == 0) {
       gQryCalculate = false;
       ActivityIndicator1->setVisible(false);
