@@ -363,7 +363,7 @@ QList<TColumn> DefaultColumns() {
   };
   static const C cols[] = {
       {"CATEGORIE", "Category", 110, L, -1},         {"PRODUCTNAME", "Product Name", 220, L, -1},
-      {"QUANTITY", "Main Store Qty", 90, R, -1},     {"LOCATIONTOTAL", "Total Holding Qty", 100, R, -1},
+      {"QUANTITY", "Main Store Qty", 105, R, -1},    {"LOCATIONTOTAL", "Total Holding Qty", 120, R, -1},
       {"COSTPRICE", "Cost Price", 80, R, 2},         {"RETAILPRICE", "Retail Price", 80, R, 2},
       {"CostValue", "Cost Value", 85, R, 2},         {"value", "Retail Value", 85, R, 2},
       {"gp", "GP%", 60, R, -1},                      {"BaseGP", "Base GP %", 70, R, 2},

@@ -95,6 +95,7 @@ void TViewPForm::BuildLayout() {
   PhraseEdit = new QLineEdit(search);
   PhraseEdit->setPlaceholderText("Find phrase");
   FieldBox = new QComboBox(search);
+  FieldBox->setMinimumWidth(150);
   CompareBox = new QComboBox(search);
   CompareBox->addItems({"=", "<>", ">", "<", ">=", "<="});
   FieldSearchEdit = new QLineEdit(search);

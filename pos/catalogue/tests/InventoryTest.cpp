@@ -495,7 +495,7 @@ TEST_F(InventoryTest, FinderLocatesTheProductInTheGrid) {
 
 TEST_F(InventoryTest, TheScreenFitsEveryTillDisplay) {
   for (int id = 20; id < 60; ++id)
-    Product(id, QString("Product %1").arg(id, 3, 10, QChar('0')), id % 3 ? "FRUIT" : "NUTS", "12.50", "7.25",
+    Product(id, QString("Tea blend %1").arg(id, 3, 10, QChar('0')), id % 3 ? "FRUIT" : "NUTS", "12.50", "7.25",
             id % 2 ? "yes" : "no", id % 7, id % 2 + 1);
   Commit();
   TViewPForm& f = Shown();
@@ -503,7 +503,15 @@ TEST_F(InventoryTest, TheScreenFitsEveryTillDisplay) {
   f.ShowStockValueTotals();
   WaitTotals();
   EXPECT_FALSE(f.CostEdit->text().isEmpty());
+  EXPECT_EQ(f.Rows().data(f.Rows().index(f.Rows().RowOf(28), 1)).toString(), "Tea blend 028");
   testsupport::ShowOnEveryDisplay(f, QSize(1024, 740), "Inventory-1024x768");
+  // The picture again once the totals of the last show are in.
+  f.resize(1024, 740);
+  f.show();
+  QApplication::processEvents();
+  WaitTotals();
+  QApplication::processEvents();
+  testsupport::Screenshot(f, "Inventory-1024x768");
 }
 
 class InventoryServerTest : public InventoryTest {
