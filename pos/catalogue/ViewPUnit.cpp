@@ -404,7 +404,6 @@ void TViewPForm::FormShow() {
     SetProductLabel();
     ViewPerSupplier();
   }
-  ShowStockValueTotals();
   if (fShowCreate) NotAvailable("Stock item editor");
 }
 
