@@ -11,6 +11,8 @@
 #include <QtSql/QSqlRecord>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <algorithm>
+#include <vector>
 
 #include "bench/BenchDialogs.h"
 #include "bench/BenchTill.h"
@@ -62,6 +64,15 @@ Till& TheTill() {
   return *till;
 }
 
+// Pairs of an opening and its floor measured per iteration.
+constexpr int kOpenPairs = 15;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 double Ms(const std::function<void()>& work) {
   QElapsedTimer t;
   t.start();
@@ -70,7 +81,7 @@ double Ms(const std::function<void()>& work) {
 }
 
 // The sales screen's picker opening: it reads the first page of clients, against the floor of reading that
-// page's rows and values alone ("open_vs_first_page"). The picker then stays on screen while its search keys come in, read in
+// page's rows and values alone ("open_vs_first_page", the median of pairs measured side by side). The picker then stays on screen while its search keys come in, read in
 // the moments the screen is idle ("keys_ms", the time until the last of them), as while the cashier reaches
 // for the keyboard; then one keystroke of the search, a full pass over the 100,000 clients' keys
 // ("keystroke_ms"). "keystroke_before_keys_ms" is a keystroke that comes at once, which reads the keys
@@ -79,11 +90,30 @@ void BM_ClientPickerOn100kClients(benchmark::State& state) {
   Till& till = TheTill();
   clients::TClientLink& picker = *clients::Picker(*till.cash);
   const QString search = QString("Last%1").arg(kClients / 10 - 1);  // 11 clients: Last9999, Last99990-99999
-  double openMs = 0, pageMs = 0, keysMs = 0, keyMs = 0, earlyMs = 0;
+  double keysMs = 0, keyMs = 0, earlyMs = 0;
+  std::vector<double> opens, pages, ratios;
+  const auto firstPage = [&] {
+    QSqlQuery q = ExecSql(till.Sql(), clients::TClientListModel::FirstPageSql());
+    const int columns = q.record().count();
+    while (q.next())
+      for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c).toString());
+  };
   int listed = 0;
   for (auto _ : state) {
+    // Opening and its floor side by side, several times: a moment of load on the machine falls on one
+    // pair, not on one side of the ratio.
+    state.PauseTiming();
+    for (int pair = 0; pair < kOpenPairs; ++pair) {
+      picker.FindEdit->clear();
+      const double open = Ms([&] { picker.DoOnShow(false); });
+      const double page = Ms(firstPage);
+      opens.push_back(open);
+      pages.push_back(page);
+      ratios.push_back(open / page);
+    }
+    state.ResumeTiming();
     picker.FindEdit->clear();
-    openMs += Ms([&] { picker.DoOnShow(false); });
+    picker.DoOnShow(false);
     keysMs += Ms([&] {
       while (!picker.Clients.KeysComplete()) QCoreApplication::processEvents();
     });
@@ -92,12 +122,6 @@ void BM_ClientPickerOn100kClients(benchmark::State& state) {
     keyMs += Ms([&] { picker.Find_Clients(); });
     listed = picker.Filter.rowCount();
     state.PauseTiming();
-    pageMs += Ms([&] {
-      QSqlQuery q = ExecSql(till.Sql(), clients::TClientListModel::FirstPageSql());
-      const int columns = q.record().count();
-      while (q.next())
-        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c).toString());
-    });
     picker.FindEdit->clear();
     picker.DoOnShow(false);
     picker.SearchBox->setCurrentIndex(0);
@@ -107,9 +131,9 @@ void BM_ClientPickerOn100kClients(benchmark::State& state) {
   }
   if (listed != 11) state.SkipWithError("the search did not find the eleven clients");
   const double n = double(state.iterations());
-  state.counters["open_ms"] = openMs / n;
-  state.counters["first_page_ms"] = pageMs / n;
-  state.counters["open_vs_first_page"] = openMs / pageMs;
+  state.counters["open_ms"] = Median(opens);
+  state.counters["first_page_ms"] = Median(pages);
+  state.counters["open_vs_first_page"] = Median(ratios);
   state.counters["keys_ms"] = keysMs / n;
   state.counters["keystroke_ms"] = keyMs / n;
   state.counters["keystroke_before_keys_ms"] = earlyMs / n;

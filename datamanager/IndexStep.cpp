@@ -109,6 +109,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_INVNO_UPPER", "GOODSRECIEVED", "COMPUTED BY (UPPER(INVOICENO))"},
       {"I_GOODSRECIEVED_INVOICENO", "GOODSRECIEVED", "(INVOICENO)"},
       {"I_GOODSRECIEVED_GUID", "GOODSRECIEVED", "(GUID)"},
+      // Nigerian bills sent again: the oldest "offline" row of one fiscal type.
+      {"I_TRANSENT_STATUS_TYPE_ID", "TRANSENT", "(TRS_STATUS, TRS_TYPE, TRS_ID)"},
       // The inventory screen: its list read a page at a time in name or category order.
       {"I_PRODUCT_NAME_CAT_ID", "PRODUCT", "(PRODUCTNAME, CATEGORIE, PRODUCTID)"},
       {"I_PRODUCT_CAT_NAME_ID", "PRODUCT", "(CATEGORIE, PRODUCTNAME, PRODUCTID)"},

@@ -45,11 +45,14 @@ protected:
     call.Body = request.body();
     call.Json = QJsonDocument::fromJson(call.Body).object();
     Reply reply{404, "not scripted"};
+    Handler handler;
     {
       QMutexLocker lock(&fFake->fLock);
       fFake->fCalls.append(call);
       reply = fFake->fReplies.value(call.Path, reply);
+      handler = fFake->fHandlers.value(call.Path);
     }
+    if (handler) reply = handler(call);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     const auto answer = [responder, reply, socket] {
       if (reply.Drop) {
@@ -100,6 +103,11 @@ QString FakeHttpPeer::BaseUrl() const {
 void FakeHttpPeer::SetReply(const QString& path, Reply reply) {
   QMutexLocker lock(&fLock);
   fReplies.insert(path, std::move(reply));
+}
+
+void FakeHttpPeer::SetHandler(const QString& path, Handler handler) {
+  QMutexLocker lock(&fLock);
+  fHandlers.insert(path, std::move(handler));
 }
 
 QList<FakeHttpPeer::Call> FakeHttpPeer::Calls() const {

@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
+#include <functional>
 
 class QThread;
 
@@ -43,12 +44,16 @@ public:
   QString BaseUrl() const;
   // The answer of a path; an unscripted path answers 404.
   void SetReply(const QString& path, Reply reply);
+  // A path answered by `handler` (on the peer's thread), for a fake that answers from what it was sent.
+  using Handler = std::function<Reply(const Call&)>;
+  void SetHandler(const QString& path, Handler handler);
   QList<Call> Calls() const;
 
 private:
   class Server;
   mutable QMutex fLock;
   QHash<QString, Reply> fReplies;
+  QHash<QString, Handler> fHandlers;
   QList<Call> fCalls;
   QThread* fThread = nullptr;
   quint16 fPort = 0;

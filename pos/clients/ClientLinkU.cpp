@@ -848,11 +848,22 @@ void TClientLink::Find_Clients() {
     SearchBox->setFocus();
     return;
   }
-  if (!fLoaded) Set_clients();
+  // A search may read clients not yet read; a store that cannot be reached leaves the list as it was.
+  try {
+    if (!fLoaded) Set_clients();
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The client list could not be read: " + e.Message());
+    return;
+  }
   // The client in the grid stays current when the search still lists it.
   const int current = ClientGrid->currentIndex().isValid() ? CurrentClientID() : 0;
-  if (index <= 7) Filter.SetLike(FindEdit->text());
-  else Filter.SetPrefix(QLatin1String(kPrefixFields[index - 8]), FindEdit->text());
+  try {
+    if (index <= 7) Filter.SetLike(FindEdit->text());
+    else Filter.SetPrefix(QLatin1String(kPrefixFields[index - 8]), FindEdit->text());
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The client list could not be searched: " + e.Message());
+    return;
+  }
   if (Filter.rowCount() > 0 && !(current != 0 && LocateClient(current))) ClientGrid->selectRow(0);
   Show_AccStatus();
 }

@@ -18,6 +18,7 @@
 #include "platform/Spreadsheet.h"
 #include "platform/WaitCursor.h"
 #include "pos/clients/DeterReportU.h"
+#include "pos/clients/ReportThread.h"
 #include "pos/clients/StatementU.h"
 #include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
@@ -39,44 +40,6 @@ struct RGridPaused {
   explicit RGridPaused(QTableView* g) : Grid(g) { Grid->setUpdatesEnabled(false); }
   ~RGridPaused() { Grid->setUpdatesEnabled(true); }
 };
-
-// Runs `work` on a thread of its own, over a store connection of its own, while the wait form shows how
-// many of `total` rows are done; whatever the work throws is thrown here.
-void OffThread(TWait_Form& wait, int total,
-               const std::function<void(const QSqlDatabase&, std::atomic<int>& done)>& work) {
-  // The worker reads what is committed: this till's own posted work goes first.
-  if (MainForm) MainForm->CommitWork();
-  const TFDConnection& main = dmDBConnection->QueltoDBConnection;
-  const QString database = main.Database, user = main.UserName, password = main.Password;
-  std::atomic<int> done{0};
-  std::atomic<bool> finished{false};
-  std::exception_ptr error;
-  std::thread worker([&] {
-    try {
-      TFDConnection c(QString("report_worker_%1").arg(quintptr(&done)));
-      c.Database = database;
-      c.UserName = user;
-      c.Password = password;
-      c.Open();
-      TFDTransaction t(c);
-      t.StartTransaction();
-      work(c.Db(), done);
-      t.Commit();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    finished = true;
-  });
-  const int first = wait.ProgressBar1->minimum();
-  while (!finished) {
-    wait.ProgressBar1->setValue(std::min(wait.ProgressBar1->maximum(), first + done.load() * (wait.Step > 0 ? wait.Step : 1)));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    QThread::msleep(5);
-  }
-  worker.join();
-  (void)total;
-  if (error) std::rethrow_exception(error);
-}
 
 }  // namespace
 
@@ -109,10 +72,10 @@ void TViewClientF::Debtors_Outstanding(bool PrintFlag, bool pShowZeros, bool pSa
   r.Client = "Client Name";
   r.GoodsStr = "prod_out";
   r.DebtorFlag = true;
-  OffThread(wait, int(list.size()), [&](const QSqlDatabase& db, std::atomic<int>& done) {
-    r.Progress = [&done](int, int, const QString&) {
-      ++done;
-      return true;
+  OffThread(wait, [&](const QSqlDatabase& db, RWorkState& state) {
+    r.Progress = [&state](int, int, const QString&) {
+      ++state.Done;
+      return !state.Stop.load();
     };
     r.Run(db, list);
   });
@@ -158,10 +121,10 @@ void TViewClientF::Debtors_Report(bool PrintFlag, bool pUseSystemStartDate) {
   r.DebtorFlag = true;
   r.Client = "Client Name";
   r.SetPeriodColumns();
-  OffThread(wait, int(list.size()), [&](const QSqlDatabase& db, std::atomic<int>& done) {
-    r.Progress = [&done](int, int, const QString&) {
-      ++done;
-      return true;
+  OffThread(wait, [&](const QSqlDatabase& db, RWorkState& state) {
+    r.Progress = [&state](int, int, const QString&) {
+      ++state.Done;
+      return !state.Stop.load();
     };
     r.Run(db, list);
   });
@@ -179,7 +142,7 @@ void TViewClientF::Statusreport(bool PrintFlag) {
   wait.show();
   RClientStatusReport report;
   const QString company = Company();
-  OffThread(wait, int(list.size()), [&](const QSqlDatabase& db, std::atomic<int>&) {
+  OffThread(wait, [&](const QSqlDatabase& db, RWorkState&) {
     report = ClientStatusReport(db, list, company);
   });
   wait.close();
@@ -227,7 +190,20 @@ void PreviewOutstandingPayments() {
   report.CompLabel = Company();
   report.QRLabel1 = "Outstanding client payments";
   report.Client = "Client Name";
-  report.Run(db, list);
+  TWait_Form wait;
+  wait.setWindowTitle("Calculating Please wait...");
+  wait.ProgressBar1->setRange(1, int(list.size()) + 1);
+  wait.ProgressBar1->setValue(1);
+  wait.Step = 1;
+  wait.show();
+  OffThread(wait, [&](const QSqlDatabase& worker, RWorkState& state) {
+    report.Progress = [&state](int, int, const QString&) {
+      ++state.Done;
+      return !state.Stop.load();
+    };
+    report.Run(worker, list);
+  });
+  wait.close();
   report.Prepare(platform::Clock::Now()).ShowPreview();
 }
 

@@ -3,6 +3,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <deque>
+#include <mutex>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
@@ -16,6 +18,9 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "platform/WaitCursor.h"
+#include "pos/clients/DeterReportU.h"
+#include "pos/clients/ReportThread.h"
+#include "pos/clients/StatementBuilder.h"
 #include "pos/clients/StatementCsv.h"
 #include "pos/clients/StatementInputU.h"
 #include "pos/clients/StatementU.h"
@@ -30,6 +35,28 @@ namespace clients {
 namespace {
 
 QString CompanyInfo(const QString& field) { return MainForm ? MainForm->Get_CompInfo(field) : QString(); }
+
+// The letterhead, comment and logo every statement of a run prints; a logo that cannot be read stops it.
+RStatementCommon StatementCommon(bool pAutoSelect, const QDate& pStatementDate) {
+  RStatementCommon c;
+  c.StatementDate = pStatementDate;
+  c.SystemStart = MainForm ? MainForm->System_StartDate : QDate();
+  c.AutoSelect = pAutoSelect;
+  c.ZraActive = MainForm && MainForm->ZAR_Active;
+  const platform::Registry reg;
+  c.ShowLogo = reg.ReadBool("Statement", "ShowLogo", false);
+  if (c.ShowLogo) {
+    c.LogoHeight = reg.ReadString("Statement", "PicHeight", "113").toDouble();
+    c.LogoWidth = reg.ReadString("Statement", "PicWidth", "169").toDouble();
+    const QString logo = reg.ReadString("Statement", "LogoLoc", "");
+    if (!logo.isEmpty() && !c.Logo.load(logo)) throw platform::Exception("Cannot load the logo " + logo);
+    if (c.LogoHeight <= 0) c.LogoHeight = 113;
+    if (c.LogoWidth <= 0) c.LogoWidth = 169;
+  }
+  c.Comment = StatementComment(MainForm ? MainForm->theApplocation : QString());
+  c.Letterhead = LoadMyAddress1(CompanyInfo, reg, true, c.ZraActive);
+  return c;
+}
 
 }  // namespace
 
@@ -64,38 +91,9 @@ void TViewClientF::StatementPrint(bool PrintFlag) {
     return;
   }
   platform::WaitCursor wait;
-  RStatement s;
-  s.ClientID = cid;
-  s.Rows = Trans.Rows();
-  s.Branches = BranchNames(Db(), s.Rows);
-  if (StateCurrent->isChecked()) {
-    s.DateCaption = "Statement date";
-    s.DateText = QLocale().toString(StatementDate->date(), QLocale::ShortFormat);
-  } else {
-    s.DateCaption = "For period";
-    s.DateText = QLocale().toString(StartDate.date(), QLocale::ShortFormat) + " " +
-                 QLocale().toString(EndDate.date(), QLocale::ShortFormat);
-  }
-  const platform::Registry reg;
-  s.ShowLogo = reg.ReadBool("Statement", "ShowLogo", false);
-  if (s.ShowLogo) {
-    s.LogoHeight = reg.ReadString("Statement", "PicHeight", "113").toDouble();
-    s.LogoWidth = reg.ReadString("Statement", "PicWidth", "169").toDouble();
-    const QString logo = reg.ReadString("Statement", "LogoLoc", "");
-    if (!logo.isEmpty() && !s.Logo.load(logo)) throw platform::Exception("Cannot load the logo " + logo);
-    if (s.LogoHeight <= 0) s.LogoHeight = 113;
-    if (s.LogoWidth <= 0) s.LogoWidth = 169;
-  }
-  s.Comment = StatementComment(MainForm ? MainForm->theApplocation : QString());
-  s.ForText = "For: " + QLocale().toString(StartDate.date(), "dd MMM yyyy");
-  const bool zra = MainForm && MainForm->ZAR_Active;
-  s.Customer = CustomerBlock(LoadStatementClient(Db(), cid), zra);
-  s.Letterhead = LoadMyAddress1(CompanyInfo, reg, true, zra);
-  // The footer is always the ageing of the statement date, whatever period is listed.
-  s.Ageing = GetTotals(Db(), cid, StatementDate->date(), MainForm ? MainForm->System_StartDate : QDate());
-  s.Lines = AccountLines(s.Ageing.BroughtForward(), Statement_PaymentQ(Db(), cid, StartDate.date(), EndDate.date()));
-  const platform::PreparedReport report = PrepareStatement(s);
-  OutputReport(report, PrintFlag);
+  const RStatementCommon common = StatementCommon(StateCurrent->isChecked(), StatementDate->date());
+  const RStatement s = BuildStatement(Db(), common, cid, Trans.Rows(), StartDate.date(), EndDate.date());
+  OutputReport(PrepareStatement(s), PrintFlag);
   repaint();
 }
 
@@ -107,7 +105,14 @@ void TViewClientF::PrintAllToolClick() {
     return;
   const bool autoSelect = StateCurrent->isChecked();
   StateCurrent->setChecked(false);
-  const int count = ClientFilter.rowCount();
+  struct RRestore {
+    QAction* Tick;
+    bool Was;
+    ~RRestore() { Tick->setChecked(Was); }
+  } restore{StateCurrent, autoSelect};
+  std::vector<int> ids;
+  for (const RListed& l : Listed()) ids.push_back(l.ID);
+  const int count = int(ids.size());
   TWait_Form waitForm(this);
   waitForm.InfoLable->setText("Printing Statements Please Wait...");
   waitForm.ProgressBar1->setRange(10, count * 10 + 10);
@@ -115,31 +120,43 @@ void TViewClientF::PrintAllToolClick() {
   waitForm.Step = 10;
   waitForm.show();
   platform::WaitCursor wait;
-  try {
-    for (int i = 0; i < count; ++i) {
-      waitForm.StepIt();
-      QCoreApplication::processEvents();
-      ClientGrid->setCurrentIndex(ClientFilter.index(i, 0));
-      AccStatusOk();
-      if (DP_Total == Currency()) continue;
-      // The newest period that carries a balance.
-      int age = 150;
-      const Currency periods[] = {Cur_P_Total, Day_30, Day_60, Day_90, Day_120};
-      for (int k = 0; k < 5; ++k)
-        if (periods[k] != Currency()) {
-          age = k * 30;
-          break;
-        }
-      ViewAgePeriod(age, StatementDate->date(), true);
-      StatementPrint(true);
+  const RStatementCommon common = StatementCommon(false, StatementDate->date());
+  // The worker ages every client in one pass and builds each statement; this side prints them as they
+  // come, so those printed before a failure stay printed.
+  std::mutex lock;
+  std::deque<RStatement> ready;
+  const auto printReady = [&] {
+    for (;;) {
+      RStatement s;
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (ready.empty()) return;
+        s = std::move(ready.front());
+        ready.pop_front();
+      }
+      OutputReport(PrepareStatement(s), true);
     }
-  } catch (const std::exception& e) {
-    StateCurrent->setChecked(autoSelect);
-    platform::MessageDlg("All Client Statements could not be printed!\n" + QString::fromLocal8Bit(e.what()),
-                         platform::MsgType::Error, platform::mbOK);
-    return;
+  };
+  try {
+    OffThread(
+        waitForm,
+        [&](const QSqlDatabase& db, RWorkState& state) {
+          BuildAllStatements(
+              db, common, ids,
+              [&state] {
+                ++state.Done;
+                return !state.Stop.load();
+              },
+              [&](RStatement&& s) {
+                const std::lock_guard<std::mutex> hold(lock);
+                ready.push_back(std::move(s));
+              });
+        },
+        printReady);
+  } catch (const EDatabaseError& e) {
+    platform::MessageDlg("All Client Statements could not be printed!\n" + e.Message(), platform::MsgType::Error,
+                         platform::mbOK);
   }
-  StateCurrent->setChecked(autoSelect);
 }
 
 void TViewClientF::ExportStatement1Click() {

@@ -22,6 +22,7 @@
 #include "pos/core/DMod6U.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/MainUnit.h"
+#include "pos/fiscal/FIRSResend.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
 #include "pos/staff/ClockInU.h"
@@ -117,7 +118,7 @@ void TMainForm::BuildMainMenu() {
   item("Say Hello", "SayHello1", &TMainForm::SayHello1Click);
   item("Open Cloud Interface", "OnlineQueltoMobile1", &TMainForm::OnlineQueltoMobile1Click);
   item("KDS Test", "KDSTest1", &TMainForm::KDSTest1Click);
-  item("Send FIRS", "SendFIRS1", NotYet("Send FIRS"));
+  item("Send FIRS", "SendFIRS1", [](TMainForm&) { TFIRSResend::Instance().SendFIRS1Click(); });
   item("Disconnect", "Disconnect1", NotYet("Disconnect"));
   subMenu("Random");
   item("Test", "est1", NotYet("Test"));

@@ -27,6 +27,8 @@
 #include "pos/devices/DeviceBytes.h"
 #include "pos/fiscal/FiscalQueue.h"
 #include "pos/fiscal/FiscalSale.h"
+#include "pos/fiscal/FIRSBill.h"
+#include "pos/fiscal/FIRSResend.h"
 #include "pos/fiscal/IntegrationRegistry.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectCommands.h"
@@ -609,6 +611,13 @@ void TMainForm::ReadIntegrationFlags() {
     TFiscalQueue::Instance().Start();
   } else {
     TFiscalQueue::Instance().Stop();
+  }
+  // Nigerian bills left waiting go out on the same timer, with or without automatic sync.
+  if (FIRS_Active) {
+    InstallFIRSQueueSender();
+    connect(&TFiscalQueue::Instance(), &TFiscalQueue::Ticked, &TFIRSResend::Instance(), &TFIRSResend::SendFIRS,
+            Qt::UniqueConnection);
+    TFiscalQueue::Instance().Start();
   }
   if (fVetroLoyaltyActive) tmLoyaltyCheck->start();
   else tmLoyaltyCheck->stop();

@@ -16,6 +16,7 @@ TFiscalQueue& TFiscalQueue::Instance() {
 
 TFiscalQueue::TFiscalQueue() {
   connect(&fTimer, &QTimer::timeout, this, [this] { SendNext(); });
+  connect(&fTimer, &QTimer::timeout, this, &TFiscalQueue::Ticked);
 }
 
 void TFiscalQueue::Add(const QSqlDatabase& db, const QString& pAuthority, const QString& pKind, int pSource,

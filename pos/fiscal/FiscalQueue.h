@@ -62,6 +62,8 @@ public:
 signals:
   // A claimed report was answered: sent (removed) or still waiting.
   void Answered(int pId, bool pSent);
+  // The timer's tick, after it tried the waiting reports: work that rides on the queue's timer.
+  void Ticked();
 
 private:
   std::optional<RFiscalQueueRow> Claim();

@@ -107,6 +107,10 @@ QString ZRAPortalAddress() {
 }
 
 void TFiscalSale::SendSale(tender::TTenderModel& model, const QString& authority, const tender::TPressTicket& ticket) {
+  if (authority == QLatin1String("FIRS")) {
+    SendFIRSBill(model, model.gFIRS_PaymentType, ticket);
+    return;
+  }
   if (authority != QLatin1String("ZRA")) {
     TTenderFiscal::SendSale(model, authority, ticket);
     return;

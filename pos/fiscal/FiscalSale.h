@@ -9,6 +9,7 @@
 #include <QtSql/QSqlDatabase>
 
 #include "pos/fiscal/FiscalQueue.h"
+#include "pos/fiscal/NigeriaFIRSU.h"
 #include "pos/fiscal/ZambiaZRA.h"
 #include "pos/tender/TenderServices.h"
 
@@ -25,6 +26,11 @@ public:
   // The end of the report: slip fields, the record, then the completion through the ticket.
   void ZRASaleDone(T_ZambiaZRA_Thread& thread, tender::TTenderModel& model, const tender::TPressTicket& ticket,
                    const QString& document);
+
+  // The Nigerian bill of the sale: reported at once, or recorded offline with the bill queued in the
+  // sale's final save (FIRSSale.cpp).
+  void SendFIRSBill(tender::TTenderModel& model, const QString& paymentKind, const tender::TPressTicket& ticket);
+  void FIRSBillDone(T_FIRS_Thread& thread, tender::TTenderModel& model, const tender::TPressTicket& ticket);
 };
 
 // The slip's address of the authority's portal on a sale reported offline: "portal" of section "ZRA" in

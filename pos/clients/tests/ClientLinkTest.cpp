@@ -184,6 +184,25 @@ TEST_F(ClientLinkTest, ASearchBeforeTheKeysAreReadListsWhatTheKeysWould) {
             QString("Many%1").arg(doubled));
 }
 
+// A search that must read clients from a store server that went away says so and keeps the list; once
+// the server is back the same search finds them.
+TEST_F(ClientLinkTest, ASearchWithTheServerGoneIsAMessageAndWorksWhenItIsBack) {
+  const int n = 2 * TClientListModel::kPage + 60;
+  for (int i = 10; i < 10 + n; ++i) Client({.id = i, .first = QString("Many%1").arg(i), .last = "Client"});
+  Commit();
+  const std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  Picker->DoOnShow(false);
+  ASSERT_FALSE(Picker->Clients.KeysComplete());
+  const QList<int> firstPage = Listed();
+  server->Kill();
+  Dialogs->ExpectMessage("The client list could not be searched");
+  EXPECT_NO_THROW(Search(0, QString("Many%1").arg(10 + n - 1)));
+  EXPECT_EQ(Listed(), firstPage);
+  server->Restart();
+  Search(0, QString("Many%1").arg(10 + n - 1));
+  EXPECT_EQ(Listed(), QList<int>{10 + n - 1});
+}
+
 TEST_F(ClientLinkTest, ConfirmPutsTheClientOnTheSaleOnce) {
   Search(0, "lee");
   Picker->OrderEdit->setText("PO-77");

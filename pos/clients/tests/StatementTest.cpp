@@ -178,6 +178,10 @@ TEST_F(StatementTest, PrintAllSkipsZeroBalancesAndShowsTheOldestView) {
       if (m.Text.contains(QString("TO: ") + name)) clients << name;
   }
   EXPECT_EQ(clients, (QStringList{"ACME TRADING", "OLD DEBTS", "VERY LATE"}));
+  // Every footer is the client's own ageing at the statement date, as the single statement prints it.
+  const QString footers[] = {"225.50", "47.00", "70.00"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Made[i].Text.contains(footers[i])) << Made[i].Text.toStdString();
+  EXPECT_TRUE(LineWith(Made[0].Text, "R1").contains("-100.00"));
   // The late client's only balance is 150 days and over: that view lists its old sale.
   const QString late = Made[2].Text;
   EXPECT_TRUE(late.contains("INV500")) << late.toStdString();
@@ -218,6 +222,41 @@ TEST_F(StatementServerTest, AnotherTillsPaymentShowsOnTheNextStatement) {
   ASSERT_EQ(Made.size(), 2u);
   EXPECT_TRUE(LineWith(Made[1].Text, "OTHERTILL").contains("-12.00")) << Made[1].Text.toStdString();
   EXPECT_TRUE(Made[1].Text.contains("237.50"));  // -225.50 - 12
+}
+
+// The store server lost in the middle of "Print ALL Statements": what was printed stays printed, the run
+// ends with its message instead of an exception, and the auto-select tick comes back.
+class StatementLostServerTest : public StatementTest {
+protected:
+  void SetUp() override {
+    StatementTest::SetUp();
+    for (int i = 0; i < kOwing; ++i) {
+      Client({.id = 100 + i, .company = QString("OWING %1").arg(i)});
+      Doc(10000 + i, 100 + i, "12.50", "closed", "debit", On(2026, 3, 10));
+    }
+    Commit();
+    Server = MoveToPrivateServer();
+    OpenScreen();
+    Form->StatementDate->setDate(kStatement);
+  }
+  static constexpr int kOwing = 300;
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+TEST_F(StatementLostServerTest, PrintedStatementsStayPrintedAndTheRunEndsWithItsMessage) {
+  int printed = 0;
+  Form->ReportOutput = [&](const platform::PreparedReport& r, bool print) {
+    EXPECT_TRUE(print);
+    EXPECT_EQ(r.jobTitle, "QueltoStatement");
+    if (printed++ == 0) Server->Kill();
+  };
+  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Print Options"))
+      .ExpectMessage("Print a statement for each client", platform::mrYes)
+      .ExpectMessage("All Client Statements could not be printed!");
+  EXPECT_NO_THROW(Form->PrintAllToolClick());
+  EXPECT_GE(printed, 1);
+  EXPECT_LT(printed, kOwing + 3);
+  EXPECT_TRUE(Form->StateCurrent->isChecked());
 }
 
 // ---- the CSV export ----
