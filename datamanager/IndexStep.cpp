@@ -121,6 +121,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // registers it; the category of a reported line found without regard to case.
       {"U_ZRA_COUNTER_TYPE_ID", "ZRA_COUNTER", "(ZAC_TYPE_ID, ZAC_TYPE)", true},
       {"I_CATEGORY_UPPER", "CATEGORY", "COMPUTED BY (UPPER(CATEGORY))"},
+      // The inventory screen: its list read a page at a time in name or category order.
+      {"I_PRODUCT_NAME_CAT_ID", "PRODUCT", "(PRODUCTNAME, CATEGORIE, PRODUCTID)"},
+      {"I_PRODUCT_CAT_NAME_ID", "PRODUCT", "(CATEGORIE, PRODUCTNAME, PRODUCTID)"},
   };
   return indexes;
 }

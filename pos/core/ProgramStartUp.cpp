@@ -45,6 +45,7 @@
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/catalogue/ViewPUnit.h"
 
 namespace {
 
@@ -195,6 +196,8 @@ int Run(QApplication& app) {
   cashoffice::InstallCashOffice();
   stock::InstallStockServiceHooks();
   InstallProductFinder();
+  // The inventory screen from the launcher.
+  InstallInventoryScreen();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

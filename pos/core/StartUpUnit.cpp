@@ -36,6 +36,7 @@
 #include "pos/staff/ClockInU.h"
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/LinkFormU.h"
+#include "pos/catalogue/ViewPUnit.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -145,7 +146,7 @@ void TChoiceForm::BuildControls() {
     MainForm->Start1Click(nullptr);
     InfoPanel_Open();
   });
-  speed("&Stock", [this] { Guarded(20, "Inventory"); });
+  speed("&Stock", [this] { OpenInventory(); });
   speed("BackOffice", [this] { AdvGlowButton30Click(); });
   speed("C&lients", [this] { OpenClients(false); });
   speed("S&taff", [this] { Guarded(14, "Hours Worked"); });
@@ -214,7 +215,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet3, "Vosk Payments", kDesign, [this] { Plain("Vosk Payments"); });
 
   // Inventory
-  AddButton(TabSheet4, "Inventory", "QLT_IMG_28", [this] { Guarded(20, "Inventory"); });
+  AddButton(TabSheet4, "Inventory", "QLT_IMG_28", [this] { OpenInventory(); });
   AddButton(TabSheet4, "Purchase Order", "QLT_IMG_32", [this] { AdvGlowButton19Click(); });
   AddButton(TabSheet4, "Manufacture", kColours, [this] { AdvGlowButton20Click(); });
   AddButton(TabSheet4, "Stock Location", kColours, [this] { AdvGlowButton21Click(); });
@@ -633,4 +634,12 @@ void TChoiceForm::Start_UpTimer() {
 void TChoiceForm::tmViewMovementTimer() {
   tmViewMovement->stop();
   if (TAdvGlowButton* b = Button(TabSheet11, "7. Stock Movement Report")) b->click();
+}
+
+// The inventory screen, maximised in the main window; the user is signed off as the other screens do.
+void TChoiceForm::OpenInventory() {
+  if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
+  ShowInventoryScreen(MainForm);
+  MainForm->Clear_User();
+  InfoPanel_Open();
 }

@@ -122,6 +122,8 @@ private:
                             std::function<void()> pClick);
   // Check the right (prompting for another user's code), open the screen, then forget the user.
   void Guarded(int pRight, const QString& pScreen, bool pClear = true);
+  // "Inventory" (right 20).
+  void OpenInventory();
   // "Clients": the client accounts screen, behind its access right.
   // "Payment" and "Receive Payment": a client payment after right 63, the client picked in the form.
   void ClientPayment();

@@ -122,7 +122,7 @@ const ButtonCase kButtons[] = {
     {Clients, "Vosk Sync", 0, "Vosk Sync"},
     {Clients, "Sales and Note Summary", 0, "Sales and Note Summary", Home, "clients::TClientProductsF"},
     {Clients, "Vosk Payments", 0, "Vosk Payments"},
-    {Inventory, "Inventory", 20, "Inventory"},
+    {Inventory, "Inventory", 20, nullptr, Inventory},
     {Inventory, "Purchase Order", 20, "Purchase Order"},
     {Inventory, "Manufacture", 20, "Manufacture"},
     {Inventory, "Stock Location", 20, "Stock Location"},
@@ -289,8 +289,8 @@ TEST_F(ChoiceFormTest, LockPanelFollowsTheSignedInUser) {
   Form->The_UserID = kHolder;
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("\"Inventory\" is not available in this version.");
-    Button(Inventory, "Inventory")->click();
+    dialogs->ExpectMessage("\"Stock Location\" is not available in this version.");
+    Button(Inventory, "Stock Location")->click();
   }
   EXPECT_EQ(Form->The_UserID, kHolder);
   EXPECT_EQ(Choice->InfoPanel->text(), "Warning, please lock when not in use");

@@ -1,0 +1,588 @@
+#include "pos/catalogue/InventoryList.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUrl>
+#include <QtSql/QSqlField>
+#include <QtSql/QSqlQuery>
+#include <cmath>
+#include <limits>
+
+#include "platform/Exception.h"
+#include "pos/core/MoneyHelpers.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/DataSet.h"
+#include "shared/FDConnection.h"
+
+namespace inventory {
+
+using platform::Currency;
+
+namespace {
+
+// Every column of the list. The cast values come first under the plain names; the table's own values
+// keep theirs with "_1", as the grid has always named them.
+const char* kColumns = R"SQL(select cast(P.COSTPRICE as decimal(10,3)) as COSTPRICE,
+ cast(P.RETAILPRICE as decimal(10,3)) as RETAILPRICE, cast(P.QUANTITY as decimal(10,3)) as QUANTITY,
+ R.OR_SET_TO, R.OR_REMAIN,
+ (select first 1 distinct K.MAKETYPE from MAKE K where K.PRODUCTID = P.PRODUCTID) as MAKETYPE,
+ P.PRODUCTID, P.CATEGORIE, P.PRODUCTNAME, P.INVDESCRIPTION, P.UNIT, P.GUID, P.BRAND, P.MODEL, P.COLOUR,
+ P."SIZE", P.FLAVOUR, P.ATT_1, P.ATT_2, P.ATT_3, P.ATT_4, P.SERIALNUMBER, P.CONSIGNMENT, P.QLOWWARNING,
+ P.SELPERKILOGRAM, P.VATINC, P.BOM, P.ONHOLD, P.SOLDNEGATIVE, P.DISALLOWRETURN, P.EXCHANGEITEM, P.PERBARCODE,
+ P.PLINKEDFLAG, P.ALLOWCLIENTDISC, P.MODIFIERCOST, P.PRODUCTDATE, P.INVDATE, P.STOCKDATE, P.LOGDATE,
+ P.DATESOLD, P.MAKERID, P.PRICEID, P.SPECIALID, P.CASESIZE, P.AIRTIME, P.SELLBY_DAYS, P.USEBY_DAYS,
+ P.COSTPRICE as COSTPRICE_1, P.RETAILPRICE as RETAILPRICE_1, P.SPECIALPRICE, P.SPECIALCOST, P.OTHER, P.OTHER2,
+ P.WHOLESALE, P.LAST_COST, P.LAST_AVGCOST, P.MIN_AMOUNT, P.MAX_AMOUNT, P.BASEGP, P.RRP_1, P.RRP_2,
+ P.QUANTITY as QUANTITY_1, P.QUANTITYTOTAL, P.QLOWINDICATOR, P.MAXDISCOUNT, P.MINMARKUP, P.CREDITQTY, P.LOGQTY,
+ P.VOLUME_CONSTRAINT, P.MIN_QTY, P.MAX_QTY, P.ORDER_QTY, M.MAKERID as MAKERID_1, M.PRODUCER,
+ (select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = P.PRODUCTID and B."TYPE" = 'Bar C'
+  order by B.BARCODEID) as BAR_CODE,
+ (select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = P.PRODUCTID and B."TYPE" = 'Stock C'
+  order by B.BARCODEID) as STOCK_CODE,
+ (select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = P.PRODUCTID and B."TYPE" = 'Part N'
+  order by B.BARCODEID) as PART_NUMBER,
+ (select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = P.PRODUCTID and B."TYPE" = 'Cost C'
+  order by B.BARCODEID) as COST_CODE,
+ iif(P.RETAILPRICE = 0, 0, cast((P.SPECIALPRICE - P.RETAILPRICE) / P.RETAILPRICE * 100 as decimal(15,2)))
+  as PER_RETAIL_VAR,
+ )SQL";
+
+// The product's whole holding: its own quantity and its location quantities.
+const char* kLocationTotal =
+    "cast(coalesce((select sum(coalesce(L.QUANTITY, 0)) from LOCATION L where L.TABLEID = P.PRODUCTID), 0) "
+    "+ coalesce(P.QUANTITY, 0) as decimal(15,3))";
+
+const char* kJoins =
+    " left join MAKER M on P.MAKERID = M.MAKERID"
+    " left join ORDERSREMAIN R on R.OR_PID = P.PRODUCTID and R.OR_ACTIVE = true";
+
+// Below base GP: the base GP above the current GP on the price without VAT and taxes. The tax share
+// (rate / (100 + rate)) is bound; a price that nets to nothing counts as GP 0.
+const char* kBelowBaseGP =
+    "cast(P.BASEGP as decimal(10,2)) > iif(P.RETAILPRICE = 0, 0, "
+    "iif(iif(P.VATINC = 'no', P.RETAILPRICE, cast(P.RETAILPRICE - P.RETAILPRICE * cast(? as double precision) "
+    "as decimal(10,2))) = 0, 0, "
+    "cast((iif(P.VATINC = 'no', P.RETAILPRICE, cast(P.RETAILPRICE - P.RETAILPRICE * cast(? as double precision) "
+    "as decimal(10,2))) - P.COSTPRICE) / "
+    "iif(P.VATINC = 'no', P.RETAILPRICE, cast(P.RETAILPRICE - P.RETAILPRICE * cast(? as double precision) "
+    "as decimal(10,2))) * 100 as decimal(10,2))))";
+
+int Number(const QString& text, const char* what) {
+  bool ok = false;
+  const int n = text.trimmed().toInt(&ok);
+  if (!ok) throw platform::Exception(QString("The %1 \"%2\" is no number.").arg(what, text));
+  return n;
+}
+
+// The fields a filter may name, and the expression each stands for.
+const QMap<QString, QString>& FilterExpressions() {
+  static const QMap<QString, QString> map = [] {
+    QMap<QString, QString> m{{"COSTPRICE", "P.COSTPRICE"},       {"RETAILPRICE", "P.RETAILPRICE"},
+                             {"QUANTITY", "P.QUANTITY"},         {"PRODUCER", "M.PRODUCER"},
+                             {"LOCATIONTOTAL", kLocationTotal}};
+    for (const char* f : {"CATEGORIE", "PRODUCTNAME", "INVDESCRIPTION", "UNIT", "BRAND", "MODEL", "COLOUR", "FLAVOUR",
+                          "ATT_1", "ATT_2", "ATT_3", "ATT_4", "SERIALNUMBER", "CONSIGNMENT", "QLOWWARNING",
+                          "SELPERKILOGRAM", "VATINC", "BOM", "ONHOLD", "SOLDNEGATIVE", "DISALLOWRETURN",
+                          "EXCHANGEITEM", "SPECIALPRICE", "SPECIALCOST", "PRODUCTID"})
+      m.insert(f, QString("P.") + f);
+    m.insert("SIZE", "P.\"SIZE\"");
+    return m;
+  }();
+  return map;
+}
+
+bool TextField(const QString& field) {
+  static const QStringList numbers{"COSTPRICE", "RETAILPRICE", "QUANTITY", "LOCATIONTOTAL", "SPECIALPRICE",
+                                   "SPECIALCOST", "PRODUCTID"};
+  return !numbers.contains(field);
+}
+
+}  // namespace
+
+const QStringList& CountedConditions() {
+  static const QStringList texts{" P.STOCKDATE is not null ", " P.STOCKDATE is not null and P.QUANTITY <= 1 ",
+                                 " P.STOCKDATE is not null and P.QUANTITY >= 1 ", " P.STOCKDATE is null ",
+                                 " P.STOCKDATE is null and P.QUANTITY >= 1 "};
+  return texts;
+}
+
+bool FilterableField(const QString& field) { return FilterExpressions().contains(field.toUpper()); }
+
+RStatement RProductList::Rows() const {
+  return {QString::fromLatin1(kColumns) + kLocationTotal + " as LOCATIONTOTAL " + From + OrderBy, Params};
+}
+
+RStatement RProductList::Count() const { return {"select count(*) " + From, Params}; }
+
+RProductList ProductList(const RListArgs& a, const RListContext& c, const std::optional<RFilter>& filter) {
+  RProductList list;
+  QStringList where;
+  QVariantList& params = list.Params;
+  // Base: a later choice replaces an earlier one.
+  QString from = QString(" from PRODUCT P") + kJoins;
+  if (!a.ItemCode.isEmpty()) {
+    from = QString(" from BARCODE BC join PRODUCT P on P.PRODUCTID = BC.PRODUCTID") + kJoins;
+  }
+  if (!a.SupplierID.isEmpty()) {
+    from = QString(" from RELATEDSUPPP RS join SUPPLIER S on RS.SUPPLIERID = S.SUPPLIERID "
+                   "join PRODUCT P on RS.PRODUCTID = P.PRODUCTID") + kJoins;
+  }
+  if (!a.PriceID.isEmpty()) {
+    where << "P.PRICEID = ?";
+    params << Number(a.PriceID, "price group");
+  }
+  if (!a.SpecialID.isEmpty()) {
+    where << "P.SPECIALID = ?";
+    params << Number(a.SpecialID, "special group");
+  }
+  if (!a.EcomStatus.isEmpty()) {
+    where << "P.ATT_1 = ?";
+    params << a.EcomStatus;
+  }
+  if (!a.NamePattern.isEmpty()) {
+    where << "lower(P.PRODUCTNAME) like lower(?)";
+    params << a.NamePattern.toLower();
+  }
+  // With an item code and a supplier the supplier's base has no code rows: the code must still match.
+  if (!a.ItemCode.isEmpty()) {
+    if (!a.SupplierID.isEmpty()) {
+      where << "exists (select 1 from BARCODE BC where BC.PRODUCTID = P.PRODUCTID and lower(BC.BARCODE) like "
+               "lower(?))";
+    } else {
+      where << "lower(BC.BARCODE) like lower(?)";
+    }
+    params << a.ItemCode + "%";
+  }
+  if (!a.ByDate.isEmpty()) {
+    where << "P.PRODUCTDATE >= ? and P.PRODUCTDATE <= ?";
+    params << c.SDate.date() << c.EDate.date();
+  }
+  if (!a.CreditQty.isEmpty()) {
+    where << "P.CREDITQTY > ?";
+    params << Number(a.CreditQty, "credit quantity");
+  }
+  if (!a.SupplierID.isEmpty()) {
+    where << "RS.SUPPLIERID = ?";
+    params << Number(a.SupplierID, "supplier");
+  }
+  if (!a.CategoryID.isEmpty()) {
+    const int id = Number(a.CategoryID, "category");
+    if (a.CategoryKind == QLatin1String("1")) {
+      where << "P.CATEGORIE in (select CT.CATEGORY from CATEGORY CT where CT.CATGROUP = ?)";
+      params << id;
+    } else {
+      where << "P.CATEGORIE in (select CT.CATEGORY from CATEGORY CT where CT.SUBID = ? or CT.CATEGORYID = ?)";
+      params << id << id;
+    }
+  }
+  if (!c.Counted.isEmpty()) {
+    if (!CountedConditions().contains(c.Counted))
+      throw platform::Exception("The stock-take condition is not one of the program's.");
+    where << c.Counted.trimmed();
+  }
+  if (!a.BelowBaseGP.isEmpty()) {
+    where << kBelowBaseGP;
+    const double share = c.TaxRate / (100 + c.TaxRate);
+    params << share << share << share;
+  }
+  if (filter) {
+    const QString field = filter->Field.toUpper();
+    if (!FilterExpressions().contains(field))
+      throw platform::Exception("The list cannot be filtered on \"" + filter->Field + "\".");
+    static const QStringList ops{"=", "<>", "<", ">", "<=", ">="};
+    const QString op = filter->Op.trimmed();
+    if (!ops.contains(op)) throw platform::Exception("\"" + filter->Op + "\" is no comparison.");
+    const QString expr = FilterExpressions().value(field);
+    if (TextField(field)) {
+      if (op == QLatin1String("=")) {
+        where << "lower(" + expr + ") starting with ?";
+        params << filter->Value.toLower();
+      } else {
+        where << "lower(" + expr + ") " + op + " ?";
+        params << filter->Value.toLower();
+      }
+    } else {
+      bool ok = false;
+      const double v = filter->Value.trimmed().toDouble(&ok);
+      if (!ok) throw platform::Exception("\"" + filter->Value + "\" is no number.");
+      where << expr + " " + op + " ?";
+      params << v;
+    }
+  }
+  list.From = from + (where.isEmpty() ? QString() : " where " + where.join(" and "));
+  const bool needsMake = filter && filter->Field.compare("PRODUCER", Qt::CaseInsensitive) == 0;
+  list.TotalBase = QString(from).replace(
+      kJoins, needsMake ? QStringLiteral(" left join MAKER M on P.MAKERID = M.MAKERID") : QString());
+  list.TotalWhere = where.join(" and ");
+  list.TotalFrom = list.TotalBase + (where.isEmpty() ? QString() : " where " + list.TotalWhere);
+  if (!a.ByDate.isEmpty())
+    list.OrderBy = " order by P.PRODUCTDATE, P.PRODUCTNAME, P.PRODUCTID";
+  else if (c.OrderByCategory)
+    list.OrderBy = " order by P.CATEGORIE, P.PRODUCTNAME, P.PRODUCTID";
+  else
+    list.OrderBy = " order by P.PRODUCTNAME, P.CATEGORIE, P.PRODUCTID";
+  return list;
+}
+
+RCalculated CalcFields(const QVariant& retail, const QVariant& cost, const QVariant& quantity, const QString& vatInc,
+                       double taxRate) {
+  RCalculated r;
+  const Currency s = Currency::FromVariant(retail), c = Currency::FromVariant(cost);
+  const double q = quantity.isNull() ? 0.0 : quantity.toDouble();
+  if (q != 0) {
+    const Currency qty = Currency::FromDouble(q);
+    r.Value = s * qty;
+    r.CostValue = c * qty;
+  }
+  if (s.ToDouble() == 0 || c.ToDouble() == 0) return r;
+  double net = s.ToDouble();
+  if (vatInc == QLatin1String("yes")) net = money::ExclVat(net, 1, taxRate);
+  if (net == 0) return r;
+  const double gp = std::round((net - c.ToDouble()) / net * 100 * 10000) / 10000;
+  r.Gp = std::round(gp * 1000) / 1000;
+  return r;
+}
+
+QColor RowColour(const QSqlRecord& row, const RRowColours& colours) {
+  const auto text = [&](const char* f) { return row.value(f).toString(); };
+  QColor c;
+  if (text("BOM") == QLatin1String("yes")) c = colours.Quelto;
+  if (row.value("PLINKEDFLAG").toBool()) c = Qt::yellow;
+  if (text("MAKETYPE") == QLatin1String("consists")) c = QColor(0, 255, 0);
+  if (text("ONHOLD") == QLatin1String("yes")) c = Qt::red;
+  if (text("CONSIGNMENT") == QLatin1String("yes")) c = colours.Totals;
+  if (text("UNIT") == QLatin1String("uos")) c = QColor(192, 192, 192);
+  if (text("ATT_2").toLower() == QLatin1String("discontinued")) c = QColor(255, 192, 203);
+  return c;
+}
+
+QList<int> ShiftRange(int& anchor, int clicked) {
+  QList<int> marked;
+  while (anchor != clicked) {
+    marked << anchor;
+    anchor += anchor < clicked ? 1 : -1;
+  }
+  return marked;
+}
+
+stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList& list, const QString& sellingColumn,
+                                     double taxRate) {
+  const QString column = sellingColumn.trimmed().toUpper();
+  if (!stock::IsSellingPriceColumn(column))
+    throw platform::Exception("Stock cannot be valued at \"" + sellingColumn + "\".");
+  // The list shows the cost and the retail price at three decimals: valued as shown.
+  const QString sell = column == QLatin1String("RETAILPRICE") ? "cast(P.RETAILPRICE as decimal(10,3))" : "P." + column;
+  // One pass without grouping: each kind's cost and its selling value with and without VAT included,
+  // summed side by side.
+  // A row's value is linear in its holding: its own quantity over the rows, plus each of its location
+  // rows, summed alike, by the yes/no flags that split the value. Neither part looks anything up per
+  // product.
+  const QString shownCost = "cast(P.COSTPRICE as decimal(10,3))";
+  const QString own = QString("select P.CONSIGNMENT, P.BOM, P.VATINC, count(*), sum(%1 * P.QUANTITY), "
+                              "sum(%2 * P.QUANTITY) %3 group by 1, 2, 3")
+                          .arg(shownCost, sell, list.TotalFrom);
+  const QString located = QString("select P.CONSIGNMENT, P.BOM, P.VATINC, 0, sum(%1 * LQ.QUANTITY), "
+                                  "sum(%2 * LQ.QUANTITY) from LOCATION LQ, %3 where LQ.TABLEID = P.PRODUCTID%4 "
+                                  "group by 1, 2, 3")
+                              .arg(shownCost, sell, list.TotalBase.mid(list.TotalBase.indexOf("from ") + 5),
+                                   list.TotalWhere.isEmpty() ? QString() : " and " + list.TotalWhere);
+  QVariantList params = list.Params;
+  params += list.Params;
+  enum { kOwn, kCon, kBom };
+  double cost[3] = {0, 0, 0}, sold[3] = {0, 0, 0}, excl[3] = {0, 0, 0};
+  stock::RStockValue v;
+  v.pQryCalculate = true;
+  QSqlQuery q = ExecSql(db, own + " union all " + located, params);
+  while (q.next()) {
+    const QString con = q.value(0).toString(), bom = q.value(1).toString();
+    const int kind = con == QLatin1String("yes") && bom == QLatin1String("no")   ? kCon
+                     : con == QLatin1String("no") && bom == QLatin1String("yes") ? kBom
+                                                                                 : kOwn;
+    v.Tot_ItemCount += q.value(3).toInt();
+    const double c = q.value(4).isNull() ? 0 : q.value(4).toDouble();
+    const double s = q.value(5).isNull() ? 0 : q.value(5).toDouble();
+    cost[kind] += c;
+    sold[kind] += s;
+    // A VAT-inclusive price counts without its VAT towards the exclusive value.
+    excl[kind] += q.value(2).toString() == QLatin1String("yes") ? money::ExclVat(s, 1, taxRate) : s;
+  }
+  const auto pct = [](double part, double whole) { return whole != 0 ? part / whole * 100 : 0.0; };
+  const double totCost = cost[0] + cost[1] + cost[2], totExcl = excl[0] + excl[1] + excl[2];
+  const double gp = totExcl != 0 ? totExcl - (totCost - cost[kBom]) : 0.0;
+  const double gpBom = excl[kBom] != 0 ? excl[kBom] - cost[kBom] : 0.0;
+  const double gpCon = excl[kCon] != 0 ? excl[kCon] - cost[kCon] : 0.0;
+  v.Tot_Cost = Currency::FromDouble(totCost);
+  v.TotSell = Currency::FromDouble(sold[0] + sold[1] + sold[2]);
+  v.Tot_SelExcl = Currency::FromDouble(totExcl);
+  v.TotGP = Currency::FromDouble(gp);
+  v.Tot_GP = pct(gp, totExcl);
+  v.Tot_Con_Cost = Currency::FromDouble(cost[kCon]);
+  v.Tot_Con_Sell = Currency::FromDouble(sold[kCon]);
+  v.Tot_Con_SelExcl = Currency::FromDouble(excl[kCon]);
+  v.GP_CON = Currency::FromDouble(gpCon);
+  v.GP_CON_PER = pct(gpCon, excl[kCon]);
+  v.Tot_BOM_Cost = Currency::FromDouble(cost[kBom]);
+  v.Tot_BOM_Sell = Currency::FromDouble(sold[kBom]);
+  v.Tot_BOM_SelExcl = Currency::FromDouble(excl[kBom]);
+  v.GP_BOM = Currency::FromDouble(gpBom);
+  v.GP_BOM_PER = pct(gpBom, excl[kBom]);
+  return v;
+}
+
+QString UploadAnswer(const QString& answer) {
+  if (answer.isEmpty()) return {};
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError) return {};
+  if (!doc.isObject()) throw platform::Exception("The online store's answer is not a JSON object: " + answer);
+  const QJsonObject o = doc.object();
+  if (o.value("status").toString().toUpper() != QLatin1String("OK")) return {};
+  const QJsonValue response = o.value("response");
+  return response.isString() ? response.toString() : QString();
+}
+
+QString EncodedPicture(const QByteArray& bytes) {
+  const QByteArray b64 = bytes.toBase64();
+  QByteArray lines;
+  for (qsizetype i = 0; i < b64.size(); i += 76) {
+    if (i) lines += "\r\n";
+    lines += b64.mid(i, 76);
+  }
+  return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(lines)));
+}
+
+QList<TColumn> DefaultColumns() {
+  const auto L = TAlignment::taLeftJustify;
+  const auto R = TAlignment::taRightJustify;
+  struct C {
+    const char* field;
+    const char* title;
+    int width;
+    TAlignment align;
+    int decimals;
+  };
+  static const C cols[] = {
+      {"CATEGORIE", "Category", 110, L, -1},         {"PRODUCTNAME", "Product Name", 220, L, -1},
+      {"QUANTITY", "Main Store Qty", 105, R, -1},    {"LOCATIONTOTAL", "Total Holding Qty", 120, R, -1},
+      {"COSTPRICE", "Cost Price", 80, R, 2},         {"RETAILPRICE", "Retail Price", 80, R, 2},
+      {"CostValue", "Cost Value", 85, R, 2},         {"value", "Retail Value", 85, R, 2},
+      {"gp", "GP%", 60, R, -1},                      {"BaseGP", "Base GP %", 70, R, 2},
+      {"BOM", "BOM", 40, L, -1},                     {"CONSIGNMENT", "Consignment", 80, L, -1},
+      {"WHOLESALE", "Wholesale 1", 80, R, 2},        {"OTHER", "Wholesale 2", 80, R, 2},
+      {"OTHER2", "Wholesale 3", 80, R, 2},           {"RRP_1", "RRP", 70, R, 2},
+      {"QLOWWARNING", "Qty Warn", 60, L, -1},        {"QUANTITYTOTAL", "Qty Added", 70, R, -1},
+      {"DATESOLD", "Date Last sold", 120, L, -1},    {"INVDATE", "Invoice Date", 85, L, -1},
+      {"PRODUCTDATE", "PRODUCTDATE", 85, L, -1},     {"INVDESCRIPTION", "Invoice description", 160, L, -1},
+      {"UNIT", "UNIT", 45, L, -1},                   {"SELPERKILOGRAM", "Sold per qty", 75, L, -1},
+      {"CASESIZE", "Case Size", 65, R, -1},          {"SPECIALCOST", "Special Cost", 80, R, 2},
+      {"PER_RETAIL_VAR", "Special Disc%", 85, R, -1}, {"SPECIALPRICE", "Special Retail", 85, R, 2},
+      {"CREDITQTY", "Credits O/S", 75, R, -1},       {"STOCKDATE", "Counted", 85, L, -1},
+      {"VATINC", "Incl VAT", 60, L, -1},             {"QLOWINDICATOR", "Low Ind", 60, R, -1},
+      {"PRODUCER", "Product Makes", 110, L, -1},     {"ALLOWCLIENTDISC", "Allow Client Disc", 100, L, -1},
+      {"VOLUME_CONSTRAINT", "Volume Constraint", 110, R, -1}, {"PRODUCTID", "PID", 55, R, -1},
+      {"ONHOLD", "On Hold", 60, L, -1},              {"BAR_CODE", "Barcode", 110, L, -1},
+      {"STOCK_CODE", "Item code", 90, L, -1},        {"PART_NUMBER", "Part number", 90, L, -1},
+      {"COST_CODE", "Bin Location", 90, L, -1},      {"SOLDNEGATIVE", "Sold On Neg Qty", 95, L, -1},
+      {"MODIFIERCOST", "Modifier Cost", 85, L, -1},  {"GUID", "GUID", 120, L, -1},
+      {"BRAND", "BRAND", 80, L, -1},                 {"MODEL", "MODEL", 80, L, -1},
+      {"COLOUR", "COLOUR", 70, L, -1},               {"SIZE", "SIZE", 60, L, -1},
+      {"FLAVOUR", "FLAVOUR", 70, L, -1},             {"ATT_1", "Ecom Status", 85, L, -1},
+      {"ATT_2", "Status", 85, L, -1},                {"ATT_3", "VAT Rate", 70, L, -1},
+      {"ATT_4", "ATT_4", 70, L, -1},                 {"OR_SET_TO", "Limit Orders", 85, R, -1},
+      {"OR_REMAIN", "Ord Qty Remain", 95, R, -1},
+  };
+  QList<TColumn> list;
+  for (const C& c : cols) list << TColumn{c.field, c.title, c.width, c.align, c.decimals};
+  return list;
+}
+
+const QStringList& SearchFields() {
+  static const QStringList fields{"PRODUCTNAME",  "QUANTITY",       "RETAILPRICE", "COSTPRICE",     "SPECIALPRICE",
+                                  "SPECIALCOST",  "UNIT",           "SELPERKILOGRAM", "PERBARCODE", "CONSIGNMENT",
+                                  "BOM",          "ONHOLD",         "PLINKEDFLAG", "VATINC",        "SOLDNEGATIVE",
+                                  "LOCATIONTOTAL", "QLOWWARNING",   "DISALLOWRETURN", "EXCHANGEITEM", "BRAND",
+                                  "MODEL",        "COLOUR",         "SIZE",        "FLAVOUR",       "STATUS",
+                                  "VAT RATE"};
+  return fields;
+}
+
+// ---- the rows of the grid ----
+
+TInventoryRows::TInventoryRows(const QList<TColumn>* columns, QObject* parent)
+    : QAbstractTableModel(parent), fColumns(columns) {
+  MapColumns();
+}
+
+QList<QSqlRecord> TInventoryRows::ReadPage(qint64 first, int count) const {
+  TFDQuery q(&dmDBConnection->QueltoDBConnection);
+  q.Transaction = &dmDBConnection->MainTransaction;
+  const RStatement s = fList.Rows();
+  q.SQL = s.Sql;
+  q.Params = s.Params;
+  return q.Page(first, count);
+}
+
+void TInventoryRows::Open(const RProductList& list) {
+  const RProductList previous = fList;
+  fList = list;
+  QList<QSqlRecord> rows;
+  try {
+    rows = ReadPage(0, kPageSize);
+  } catch (...) {
+    fList = previous;
+    throw;
+  }
+  beginResetModel();
+  fRows = std::move(rows);
+  fOpen = true;
+  fExhausted = fRows.size() < kPageSize;
+  fCalc.clear();
+  fColour.clear();
+  Prepare(0);
+  MapColumns();
+  endResetModel();
+}
+
+void TInventoryRows::Clear() {
+  beginResetModel();
+  fRows.clear();
+  fCalc.clear();
+  fColour.clear();
+  fOpen = false;
+  fExhausted = true;
+  endResetModel();
+}
+
+bool TInventoryRows::FetchTo(int row) {
+  while (row >= fRows.size() && canFetchMore(QModelIndex())) fetchMore(QModelIndex());
+  return row < fRows.size();
+}
+
+int TInventoryRows::RowOf(int productId) {
+  for (int r = 0;; ++r) {
+    if (r >= fRows.size() && !FetchTo(r)) return -1;
+    if (fRows[r].value("PRODUCTID").toInt() == productId) return r;
+  }
+}
+
+QVariant TInventoryRows::Value(int row, const QString& field) const {
+  if (row < 0 || row >= fRows.size()) return QVariant();
+  if (field == QLatin1String("value")) return fCalc[row].Value.ToVariant();
+  if (field == QLatin1String("CostValue")) return fCalc[row].CostValue.ToVariant();
+  if (field == QLatin1String("gp")) return fCalc[row].Gp;
+  const int i = fRows[row].indexOf(field);
+  return i < 0 ? QVariant() : fRows[row].value(i);
+}
+
+void TInventoryRows::Prepare(int from) {
+  for (int r = from; r < fRows.size(); ++r) {
+    const QSqlRecord& row = fRows[r];
+    RCalculated calc;
+    try {
+      calc = CalcFields(row.value("RETAILPRICE"), row.value("COSTPRICE"), row.value("QUANTITY"),
+                        row.value("VATINC").toString(), TaxRate);
+    } catch (const std::exception& e) {
+      if (OnCalcError) OnCalcError(QString::fromLocal8Bit(e.what()) + " " + row.value("PRODUCTNAME").toString());
+    }
+    fCalc << calc;
+    fColour << RowColour(row, Colours);
+  }
+}
+
+void TInventoryRows::MapColumns() {
+  fFieldOfColumn.clear();
+  fCalcOfColumn.clear();
+  fDecimals.clear();
+  for (const TColumn& c : *fColumns) {
+    const QString f = c.FieldName;
+    const int calc = f.compare("value", Qt::CaseInsensitive) == 0       ? 1
+                     : f.compare("CostValue", Qt::CaseInsensitive) == 0 ? 2
+                     : f.compare("gp", Qt::CaseInsensitive) == 0        ? 3
+                                                                        : 0;
+    fCalcOfColumn << calc;
+    fFieldOfColumn << (fRows.isEmpty() || calc ? -1 : fRows.first().indexOf(f));
+    fDecimals << c.Decimals;
+  }
+}
+
+void TInventoryRows::ColumnsChanged() {
+  beginResetModel();
+  MapColumns();
+  endResetModel();
+}
+
+int TInventoryRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fRows.size()); }
+int TInventoryRows::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(fColumns->size());
+}
+
+QVariant TInventoryRows::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= fRows.size() || index.column() >= fFieldOfColumn.size()) return {};
+  const int column = index.column(), row = index.row();
+  switch (role) {
+    case Qt::DisplayRole: {
+      switch (fCalcOfColumn[column]) {
+        case 1: return fCalc[row].Value.Format(2);
+        case 2: return fCalc[row].CostValue.Format(2);
+        case 3: return QString::number(fCalc[row].Gp, 'f', 3);
+        default: break;
+      }
+      const int field = fFieldOfColumn[column];
+      if (field < 0) return {};
+      const QVariant v = fRows[row].value(field);
+      if (v.isNull()) return {};
+      if (fDecimals[column] >= 0) return Currency::FromVariant(v).Format(fDecimals[column]);
+      if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+      if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 12);
+      return v;
+    }
+    case Qt::FontRole:
+      if ((*fColumns)[column].FieldName.compare("PRODUCTNAME", Qt::CaseInsensitive) == 0) {
+        QFont f;
+        f.setBold(true);
+        return f;
+      }
+      return {};
+    case Qt::TextAlignmentRole: {
+      const TAlignment a = (*fColumns)[column].Alignment;
+      return a == TAlignment::taRightJustify ? int(Qt::AlignRight | Qt::AlignVCenter)
+             : a == TAlignment::taCenter     ? int(Qt::AlignCenter)
+                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole:
+      return fColour[row].isValid() ? QVariant(fColour[row]) : QVariant();
+    default:
+      return {};
+  }
+}
+
+QVariant TInventoryRows::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < fColumns->size())
+    return (*fColumns)[section].Caption;
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool TInventoryRows::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && fOpen && !fExhausted;
+}
+
+void TInventoryRows::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  QList<QSqlRecord> more;
+  try {
+    more = ReadPage(fRows.size(), kPageSize);
+  } catch (const std::exception&) {
+    // Scrolling cannot show a message: the list stops here and the next search reads again.
+    fExhausted = true;
+    return;
+  }
+  fExhausted = more.size() < kPageSize;
+  if (more.isEmpty()) return;
+  const int from = int(fRows.size());
+  beginInsertRows(QModelIndex(), from, from + int(more.size()) - 1);
+  fRows += more;
+  Prepare(from);
+  endInsertRows();
+}
+
+}  // namespace inventory

@@ -1,0 +1,157 @@
+#pragma once
+// What the inventory screen lists and works out, without widgets: the statement of its product list
+// (every value bound; the stock-take conditions and the base-GP condition are fixed texts), a filter on
+// one column of a fixed list, the rows read a page at a time, the calculated fields of a row, the row
+// colours, the Shift range of a click and the totals of the rows listed.
+
+#include <QtCore/QAbstractTableModel>
+#include <QtCore/QDate>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtSql/QSqlRecord>
+#include <optional>
+
+#include "platform/Currency.h"
+#include "pos/catalogue/ProductFinder.h"
+#include "pos/core/DBGrid.h"
+#include "pos/stockservices/StockValuation.h"
+
+namespace inventory {
+
+using finder::RStatement;
+
+// The twelve arguments of the product list, in order; each empty when not used.
+struct RListArgs {
+  QString SupplierID, CreditQty, CategoryID, CategoryKind, ByDate, ByDateEnd, NamePattern, ItemCode, PriceID,
+      SpecialID, BelowBaseGP, EcomStatus;
+};
+
+// The stock-take conditions the screen may add to every list ("Counted Items"); nothing else may.
+const QStringList& CountedConditions();
+
+// What else shapes the statement.
+struct RListContext {
+  QString Counted;      // empty or one of CountedConditions()
+  QDateTime SDate, EDate;
+  bool OrderByCategory = false;  // "Order by Category"
+  double TaxRate = 15;  // the store's VAT and tax percentages, for the below-base-GP condition
+};
+
+// A filter of the listed rows on one field: "=" on a text matches every value that begins with it,
+// without regard to case; the other operators compare.
+struct RFilter {
+  QString Field;
+  QString Op = "=";
+  QString Value;
+};
+
+// The product list: its columns, its source with conditions, and its order.
+struct RProductList {
+  QString From;           // "from ... where ..." with the conditions
+  QVariantList Params;    // of From
+  QString OrderBy;
+  // The same rows for a total: without the order-limit join, which totals do not read (and the make's
+  // only when a condition names it).
+  QString TotalFrom;
+  QString TotalBase, TotalWhere;  // its source and its conditions apart
+  RStatement Rows() const;
+  // The number of rows.
+  RStatement Count() const;
+};
+
+// Builds the list. A number argument that is no number, a stock-take text
+// that is not one of the program's or a filter on a field or operator not offered throws
+// platform::Exception.
+RProductList ProductList(const RListArgs& args, const RListContext& context,
+                         const std::optional<RFilter>& filter = std::nullopt);
+
+// Fields a filter may name (the grid's fields that come from the statement).
+bool FilterableField(const QString& field);
+
+// The calculated fields of one row.
+struct RCalculated {
+  platform::Currency Value, CostValue;
+  double Gp = 0;  // three decimals
+};
+// `taxRate`: the store's VAT plus taxes, the part a VAT-inclusive price carries.
+RCalculated CalcFields(const QVariant& retail, const QVariant& cost, const QVariant& quantity, const QString& vatInc,
+                       double taxRate);
+
+// The background of a row by the screen's rules (later rules win); invalid: the grid's own.
+struct RRowColours {
+  QColor Quelto;  // The_CL_Quelto
+  QColor Totals;  // The_CL_Totals
+};
+QColor RowColour(const QSqlRecord& row, const RRowColours& colours);
+
+// The Shift range of a click: the rows (1-based) marked while the anchor walks towards the clicked row,
+// the anchor ending on it.
+QList<int> ShiftRange(int& anchor, int clicked);
+
+// The totals of the rows listed: one aggregate over the list's conditions, valued at `sellingColumn`.
+stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList& list,
+                                     const QString& sellingColumn, double taxRate);
+
+// The online store's answer to a picture upload: its "response" when it is an object whose "status" is
+// "OK"; empty for no answer, text that is no JSON or lacks them; JSON that is no object throws.
+QString UploadAnswer(const QString& answer);
+// The picture as the upload sends it: Base64 in lines of 76, then percent-encoded.
+QString EncodedPicture(const QByteArray& bytes);
+
+// The grid's default columns.
+QList<TColumn> DefaultColumns();
+// The fields of the field chooser, in order.
+const QStringList& SearchFields();
+
+// The rows of the grid, read a page at a time as it scrolls; the calculated fields worked out as a page
+// arrives.
+class TInventoryRows : public QAbstractTableModel {
+  Q_OBJECT
+public:
+  explicit TInventoryRows(const QList<TColumn>* columns, QObject* parent = nullptr);
+
+  // Reads the first page; the rows shown stay when it fails (the error is thrown).
+  void Open(const RProductList& list);
+  void Clear();
+  const RProductList& List() const { return fList; }
+  bool IsOpen() const { return fOpen; }
+  // Reads every row up to `row` (0-based); false when the list is shorter.
+  bool FetchTo(int row);
+
+  int Count() const { return int(fRows.size()); }
+  const QSqlRecord& Row(int row) const { return fRows[row]; }
+  QVariant Value(int row, const QString& field) const;  // calculated fields "value", "CostValue", "gp" too
+  // The row (0-based) of a product, reading on as needed; -1 when the list lacks it.
+  int RowOf(int productId);
+  void ColumnsChanged();
+
+  RRowColours Colours;
+  double TaxRate = 15;
+  // Raised when a calculated field fails: the error text and the row's name.
+  std::function<void(const QString&)> OnCalcError;
+  static constexpr int kPageSize = 100;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+
+private:
+  QList<QSqlRecord> ReadPage(qint64 first, int count) const;
+  void Prepare(int from);
+  void MapColumns();
+  const QList<TColumn>* fColumns;
+  RProductList fList;
+  bool fOpen = false;
+  QList<QSqlRecord> fRows;
+  QList<RCalculated> fCalc;
+  QList<QColor> fColour;
+  QList<int> fFieldOfColumn;
+  QList<int> fCalcOfColumn;  // 0 none, 1 value, 2 CostValue, 3 gp
+  QList<int> fDecimals;
+  bool fExhausted = true;
+};
+
+}  // namespace inventory

@@ -1,0 +1,211 @@
+#pragma once
+// "Inventory": the back office's product list with cost and retail values, GP, holdings, codes and
+// makes, coloured by kind; totals of the rows listed and of all stock; the current product's
+// description, locations, codes, suppliers, batches and picture; views per supplier, all, by make or
+// date; picture upload; imports; and the menus to the other stock screens. The grid reads a page of rows
+// at a time; each total row is one aggregate, worked out off the screen's thread.
+
+#include <QtCore/QDateTime>
+#include <functional>
+
+#include "pos/catalogue/FinderReceivers.h"
+#include "pos/catalogue/InventoryList.h"
+#include "pos/catalogue/InventoryTotals.h"
+#include "platform/Form.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QRadioButton;
+class QTabWidget;
+class QFrame;
+class QTableWidget;
+class TSelectForm;
+
+struct RMergeProduct {
+  QString ToMerge;
+  int ToMergeID = 0;
+  QString Into;
+  int IntoID = 0;
+};
+
+// What the picture upload hands the online store's worker.
+struct REcommImageUpload {
+  int ProviderID = 0;
+  int UserID = -1;
+  int WarehouseID = -1;
+  QString WarehouseSyncID;
+  QString Picture;   // Base64, percent-encoded
+  QString FileName;  // without its folder
+};
+
+class TViewPForm : public platform::Form, public TViewPFormReceiver {
+  Q_OBJECT
+public:
+  explicit TViewPForm(QWidget* owner = nullptr);
+  ~TViewPForm() override;
+
+  // The online store's upload call (`TEcommAPI_Worker.API_UploadImage`); its answer text. Left empty:
+  // the e-commerce worker is not available in this version.
+  static std::function<QString(const REcommImageUpload&)> API_UploadImage;
+
+  // --- State ---
+  int SearchInt = 0;
+  QString CountedQueryString;  // empty or one of inventory::CountedConditions()
+  QDateTime S_date, E_Date;
+  bool fShowCreate = false;
+  bool shifted = false;
+  int sRecNo1 = 0, sRecNo2 = 0;  // 1-based row numbers
+  int forColumnPos = 0;
+  int forColumnSearchInt = 0;
+  QString forColumnSearch;
+  bool gQryCalculate = false;
+  RMergeProduct gMergeProduct;
+  platform::Currency TotSell_G, TotGp_G;
+
+  // --- Controls ---
+  QMenuBar* MainMenu;
+  QTabWidget* PageControl1;
+  QLineEdit* PhraseEdit;
+  QComboBox* FieldBox;    // the field chooser
+  QComboBox* CompareBox;  // "=", "<>", ...
+  QLineEdit* FieldSearchEdit;
+  QComboBox* Comp_ComboBox;  // the supplier chooser (item data: SUPPLIERID)
+  QLabel* SupplierLabel;
+  QRadioButton* rbPerSupplier;  // "View per supplier"
+  QRadioButton* rbAllProducts;  // "View all products    or "
+  QComboBox* MakeBox;
+  QComboBox* rgOrderBy;  // "Order by Product" / "Order by Category"
+  QLabel* laSortOrder;
+  QLabel* ItemCountLabel;
+  QLabel* CalcLabel;  // "Calculated for items displayed =>"
+  QProgressBar* ProgressBar1;
+  QLineEdit *CostEdit, *SellEdit, *GPEdit;
+  QLineEdit *CostEdit2, *SellEdit2, *GPEdit2;
+  TDBGrid* DBGrid1;
+  QFrame* SidePanel;
+  QLabel* NameLabel;
+  QPlainTextEdit* MDescription;
+  QTableWidget* LocationGrid;
+  QTableWidget* CodeGrid;
+  QTableWidget* SupplierGrid;
+  QFrame* BatchPanel;
+  QTableWidget* BatchGrid;
+  QFrame* ImagePanel;
+  QLabel* ProductImage;
+  QLineEdit* edtImage_URL;
+  QLineEdit* edtEcom_Image;
+  QLineEdit* edtEcomName;
+  QLineEdit* edtEcomPicture;
+  QLineEdit* edtEcomTag;
+  QCheckBox* cbSendTag;       // "Send Brand"
+  QCheckBox* cbImagePreview;  // "Show Image Preview"
+  QComboBox* TagBox;          // makes of the online-store page
+  QProgressBar* ActivityIndicator1;
+  QAction* AsBrandModel1;     // "As Brand + Model"
+  QAction* KeepAsProductName1;
+  QAction* ViewAllAtStartup1;  // "View all products at startup"
+  QAction* SetPriceOnEnter1;
+  QAction* SetDiscOnEnter1;
+
+  // The rows the grid lists.
+  inventory::TInventoryRows& Rows() { return *fRows; }
+  // The current row (0-based, -1 none) and its product id (0 none).
+  int CurrentRow() const;
+  int CurrentProductID() const;
+  // Selected rows (0-based), in order.
+  QList<int> SelectedGridRows() const;
+
+  // --- Product list (ViewPUnitList.cpp) ---
+  void ShowCreate() { fShowCreate = true; }
+  void OpenProductList(const QString& pSupplierID = {}, const QString& pCreditQty = {},
+                       const QString& pCategoryID = {}, const QString& pCategoryKind = {}, const QString& pByDate = {},
+                       const QString& pByDateEnd = {}, const QString& pName = {}, const QString& pItemCode = {},
+                       const QString& pPriceID = {}, const QString& pSpecialID = {}, const QString& pBelowBaseGP = {},
+                       const QString& pEcomStatus = {});
+  void RefreshQueries(bool pCategoryView = false, bool pAnswer = false);
+  void ShowGridTotals();
+  void ShowItemCount();
+  void ShowStockValueTotals();
+  void Set_PBAR1(int pSize);
+  void Hide_Pbar1();
+  void ShowDescriptionAndLocations();
+  void ShowCodesAndSuppliers();
+  void DoUpDate();
+  // Total runs still out (each total row is worked out off the screen's thread).
+  int TotalsRunning() const { return fTotalsRunning; }
+  bool LocateProduct(int pProductID) override;
+  void FillCategoryLists();
+
+  // --- Grid (ViewPUnit.cpp) ---
+  void DBGrid1CellClick(int pRow);
+  void Click_Grid();
+  void ShowProductBatches();
+  void ShowImagePreview();
+  void TotalGoodsinstock2Click();
+
+  // --- Views and menus (ViewPUnitViews.cpp) ---
+  void ViewPerSupplier();
+  void ViewAllProducts();
+  void FilterByDateCreated();
+  void MakeBoxClick();
+  void SetProductLabel();
+  void LoadMakeTags();
+  void UpdateCellClick();
+  void SetSortLabel(const QString& pText);
+  QString UploadProductImage(const QString& pFileName);
+  void Imageupload1Click();
+  void ImportFile1Click();
+  void ImportQty1Click();
+  void Barcode5Click();
+  void Info1Click();
+  void Barcode1Click();
+  void Barcode2Click();
+  void Design1Click();
+  void Productoftheday1Click();
+  void AnalyseProducts1Click();
+  void StockLow1Click();
+  void Manufacture1Click();
+  void Create2Click();
+  void AsBrandModel1Click();
+  void SaveColums1Click();
+  void SaveColumorder1Click();
+  void PerSupplierMouseDown();
+  void AllProductsMouseDown();
+  // The filter on the listed rows (a make); none when unset.
+  const std::optional<inventory::RFilter>& GridFilter() const { return fFilter; }
+
+protected:
+  void FormShow() override;
+  void FormClose() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildLayout();
+  void BuildMenus();
+  void NotAvailable(const QString& pScreen, int pRight = 0);
+  void ReadyGrid();
+  void RunTotals(bool pWholeStock);
+  inventory::RListContext Context() const;
+  QString ColumnFile() const;
+  int RememberRecNo();
+  void ReturnToRecNo(int pRecNo);
+  inventory::TInventoryRows* fRows;
+  inventory::RListArgs fArgs;
+  std::optional<inventory::RFilter> fFilter;
+  int fTotalsRunning = 0;
+  int fGridTotalsSerial = 0, fStockTotalsSerial = 0;
+  inventory::TTotalsWorker* fTotals;
+};
+
+// "Inventory" from the home screen and the launcher: the screen, maximised, freed when it closes.
+void ShowInventoryScreen(QWidget* owner = nullptr, bool pShowCreate = false);
+// Fills the launcher's link to the screen.
+void InstallInventoryScreen();
