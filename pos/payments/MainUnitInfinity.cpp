@@ -195,6 +195,8 @@ void InfinityOutcome(TMainForm& form, T_Loyalty_Infinity& pSender) {
   const QString& kind = pSender.gRequestType;
   const QString& message = pSender.gMessage;
   const bool success = pSender.gSuccess;
+  // A request that got no readable answer carries no message of the service; the cashier still needs one.
+  const QString shown = message.isEmpty() ? QStringLiteral("Infinity: the service gave no answer. Try again.") : message;
   form.gInfinitySuccess = success;
   const auto log = [&](const QString& tranType, const QString& points, const QString& balance, const QString& ref1) {
     bool ok = false;
@@ -232,16 +234,16 @@ void InfinityOutcome(TMainForm& form, T_Loyalty_Infinity& pSender) {
   } else if (kind == QLatin1String("Reward")) {
     if (success && form.gInfinitySlip.comment.isEmpty()) form.gInfinitySlip.comment = SlipTextFromReply(message);
     log(QStringLiteral("infinity_reward"), zero, zero, StripBreakTags(message));
-    if (!success) platform::ShowMessage(message);
+    if (!success) platform::ShowMessage(shown);
   } else if (kind == QLatin1String("Redeem")) {
     if (success) form.gInfinitySlip.comment = SlipTextFromReply(message);
     log(QStringLiteral("infinity_redeem"), r.redeem.redeem_amount, zero, StripBreakTags(message));
-    if (!success) platform::ShowMessage(message);
+    if (!success) platform::ShowMessage(shown);
   } else if (kind == QLatin1String("GiftLoad")) {
     if (success) form.gInfinitySlip.comment = SlipTextFromReply(r.printMsg);
     log(QStringLiteral("infinity_giftload"), r.redeem.giftload_amount, zero,
         StripBreakTags(success ? r.printMsg : message));
-    if (!success) platform::ShowMessage(message);
+    if (!success) platform::ShowMessage(shown);
   } else if (kind == QLatin1String("DayEnd")) {
     if (success) {
       try {
@@ -252,7 +254,7 @@ void InfinityOutcome(TMainForm& form, T_Loyalty_Infinity& pSender) {
                       QStringLiteral("Infinity_Terminate"));
       }
     } else {
-      platform::ShowMessage(message);
+      platform::ShowMessage(shown);
     }
   }
   if (frmCustomerLoyalty && frmCustomerLoyalty->lb_Info)

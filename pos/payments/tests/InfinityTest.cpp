@@ -721,13 +721,14 @@ TEST_F(InfinityDayEndTest, ACancelledPickerKeepsTheGivenMomentAndAnEmptyBatchIsS
   MainForm->InfinityDayEnd(false, kNow, kNow, 0);
   WaitTill();
   EXPECT_EQ(DayEndRows(), 2);
-  // After a transport failure the box is empty, and still nothing is logged.
+  // After a transport failure the cashier is told there was no answer, and still nothing is logged.
+  const QString noAnswer = "Infinity: the service gave no answer. Try again.";
   Service->SetReply("uploadDailySalesBatch", {200, "", 0, true});
-  Dialogs->ExpectMessage("");
+  Dialogs->ExpectMessage(noAnswer);
   MainForm->InfinityDayEnd(false, kNow, kNow, 0);
   WaitTill();
   EXPECT_EQ(DayEndRows(), 2);
-  EXPECT_EQ(Dialogs->Messages().last(), "");
+  EXPECT_EQ(Dialogs->Messages().last(), noAnswer);
 }
 
 // Tills on one server: the selection and the log row through the loopback Firebird server.
