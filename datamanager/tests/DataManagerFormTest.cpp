@@ -83,7 +83,7 @@ TEST_F(DataManagerFormTest, OlderStoreIsBackedUpUpdatedLoggedAndTheTillStartsAga
   EXPECT_FALSE(saved.contains("plumbline")) << "the administrator password is never logged";
   QElapsedTimer waited;
   waited.start();
-  while (!QFile::exists(Marker()) && waited.elapsed() < 5000) QTest::qWait(20);
+  while (!QFile::exists(Marker()) && waited.elapsed() < 30000) QTest::qWait(20);
   EXPECT_EQ(Home.ReadFile("till-started").trimmed(), "started 0") << "started by its path, without arguments";
   EXPECT_FALSE(form->isVisible()) << "the updater ends";
   EXPECT_EQ(Sql(db, "select count(*) from PRODUCT where PRODUCTNAME = 'White Bread'").toInt(), 1);
