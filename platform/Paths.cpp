@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/IniFile.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -59,6 +61,12 @@ QString ProgramFile(const QString& relative) {
   // "files\x" is always below the program folder, even when written "\files\x".
   const QStringList parts = rel.split('/', Qt::SkipEmptyParts);
   return ResolveBelow(ProgramFolder(), parts, rel.endsWith('/') && !parts.isEmpty());
+}
+
+QString CaFileSetting(const QString& section) {
+  const QString named = IniFile(ProgramFile("files/settings.ini")).ReadString(section, "cafile", "").trimmed();
+  if (named.isEmpty() || QDir::isAbsolutePath(named)) return named;
+  return ProgramFile(named);
 }
 
 QString ResolveNoCase(const QString& path) {

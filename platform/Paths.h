@@ -15,6 +15,10 @@ QString ProgramFile(const QString& relative);
 // The same case-blind match for any path (absolute or relative to the current folder).
 QString ResolveNoCase(const QString& path);
 
+// The certificate authorities an outside service is checked against: "cafile" of `section` in
+// files/settings.ini, below the program folder unless absolute; empty means the system's own.
+QString CaFileSetting(const QString& section);
+
 // The per-user runtime folder for locks and sockets (XDG_RUNTIME_DIR, else a private folder in /tmp).
 QString RuntimeFolder();
 

@@ -16,12 +16,7 @@ constexpr int kConnectionTimeoutMs = 30000;
 
 }  // namespace
 
-QString TLoadThread::CloudCaFile() {
-  const QString named =
-      platform::IniFile(platform::ProgramFile("files/settings.ini")).ReadString("server", "cafile", "").trimmed();
-  if (named.isEmpty() || QDir::isAbsolutePath(named)) return named;
-  return platform::ProgramFile(named);
-}
+QString TLoadThread::CloudCaFile() { return platform::CaFileSetting("server"); }
 
 bool TLoadThread::Check_TCPConnection() {
   QTcpSocket probe;

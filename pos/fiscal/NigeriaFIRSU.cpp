@@ -53,8 +53,7 @@ R_FIRS_Link R_FIRS_Link::FromSettings() {
   R_FIRS_Link link;
   link.Api = WithoutTrailingSlash(ini.ReadString("FIRS", "api", ""));
   link.Portal = WithoutTrailingSlash(ini.ReadString("FIRS", "portal", ""));
-  const QString ca = ini.ReadString("FIRS", "cafile", "").trimmed();
-  link.CaFile = ca.isEmpty() || QDir::isAbsolutePath(ca) ? ca : platform::ProgramFile(ca);
+  link.CaFile = platform::CaFileSetting("FIRS");
   return link;
 }
 

@@ -99,12 +99,7 @@ bool TakeFields(const QJsonObject& pElement, const std::pair<const char*, QStrin
 
 namespace zra {
 
-QString CaFile() {
-  const QString named =
-      platform::IniFile(platform::ProgramFile("files/settings.ini")).ReadString("ZRA", "cafile", "").trimmed();
-  if (named.isEmpty() || QDir::isAbsolutePath(named)) return named;
-  return platform::ProgramFile(named);
-}
+QString CaFile() { return platform::CaFileSetting("ZRA"); }
 
 QString ValueText(const QJsonValue& pValue) {
   switch (pValue.type()) {

@@ -59,11 +59,7 @@ QString BaseUrl() {
   return url;
 }
 
-QString CaFile() {
-  const QString named = Settings().ReadString("ElectroLine", "cafile", "").trimmed();
-  if (named.isEmpty() || QDir::isAbsolutePath(named)) return named;
-  return platform::ProgramFile(named);
-}
+QString CaFile() { return platform::CaFileSetting("ElectroLine"); }
 
 bool PathOf(const QString& pKind, const QString& pCell, QString& pPath, bool& pPost) {
   // One segment whatever the cell holds: a "/", "?" or "#" must not change the request.

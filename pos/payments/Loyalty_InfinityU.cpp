@@ -139,8 +139,7 @@ RSettings Settings() {
   s.Host = ini.ReadString("Infinity", "Host", "").trimmed();
   while (s.Host.endsWith(QLatin1Char('/'))) s.Host.chop(1);
   s.Namespace = ini.ReadString("Infinity", "Namespace", "").trimmed();
-  const QString ca = ini.ReadString("Infinity", "cafile", "").trimmed();
-  s.CaFile = ca.isEmpty() || QDir::isAbsolutePath(ca) ? ca : platform::ProgramFile(ca);
+  s.CaFile = platform::CaFileSetting("Infinity");
   bool ok = false;
   const int seconds = ini.ReadString("Infinity", "TimeOut", "30").trimmed().toInt(&ok);
   s.TimeOutSeconds = ok && seconds > 0 ? seconds : 30;

@@ -52,11 +52,7 @@ QString BaseUrl() {
   return url;
 }
 
-QString CaFile() {
-  const QString named = Settings().ReadString("Vetro", "cafile", "").trimmed();
-  if (named.isEmpty() || QDir::isAbsolutePath(named)) return named;
-  return platform::ProgramFile(named);
-}
+QString CaFile() { return platform::CaFileSetting("Vetro"); }
 
 bool AddressOf(const QString& pKind, const R_Member& m, const QString& pToken, QByteArray& pMethod, QString& pPath) {
   struct TKind {
