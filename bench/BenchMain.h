@@ -3,6 +3,7 @@
 // Standard output carries only Google Benchmark's report (so that --benchmark_format=json is JSON); every
 // other message of a program goes to standard error.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,30 @@ inline int Rows(int full, int quick) { return Quick() ? quick : full; }
 // For ->Apply(): one iteration of the benchmark in a quick run, whatever its own time or count.
 inline void Once(benchmark::internal::Benchmark* b) {
   if (Quick()) b->Iterations(1);
+}
+
+// The milliseconds `work` takes.
+template <class Work>
+double Ms(Work&& work) {
+  QElapsedTimer timer;
+  timer.start();
+  work();
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Every iteration times `measured` (the benchmark's own time) and, paused, `floor` right beside it, so that a
+// moment of load on the machine touches both; counters floor_ms and `ratio` (measured over floor).
+template <class Measured, class Floor>
+void AgainstFloor(benchmark::State& state, const char* ratio, Measured&& measured, Floor&& floor) {
+  double measuredMs = 0, floorMs = 0;
+  for (auto _ : state) {
+    measuredMs += Ms(measured);
+    state.PauseTiming();
+    floorMs += Ms(floor);
+    state.ResumeTiming();
+  }
+  state.counters["floor_ms"] = floorMs / double(state.iterations());
+  state.counters[ratio] = measuredMs / floorMs;
 }
 
 }  // namespace benchsize

@@ -72,27 +72,13 @@ struct Store {
   }
 };
 
-double ReadsMs(Store& store, int& found) {
-  QElapsedTimer timer;
-  timer.start();
-  found = store.Reads();
-  return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_ElectroLineRetryLinesMillionSoldLines(benchmark::State& state) {
   static Store small("bench_el_retry_small", 1000);
   static Store big("bench_el_retry_big", benchsize::Rows(1000000, 2000));
-  double bigMs = 0, smallMs = 0;
   int bigFound = 0, smallFound = 0;
-  for (auto _ : state) {
-    bigMs += ReadsMs(big, bigFound);
-    state.PauseTiming();
-    smallMs += ReadsMs(small, smallFound);
-    state.ResumeTiming();
-  }
+  benchsize::AgainstFloor(
+      state, "vs_small_floor", [&] { bigFound = big.Reads(); }, [&] { smallFound = small.Reads(); });
   if (bigFound != 50 || smallFound != 50) state.SkipWithError("the sales' lines or their item codes were not found");
-  state.counters["floor_ms"] = smallMs / double(state.iterations());
-  state.counters["vs_small_floor"] = bigMs / smallMs;
 }
 BENCHMARK(BM_ElectroLineRetryLinesMillionSoldLines)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 

@@ -64,27 +64,13 @@ struct Store {
   }
 };
 
-double PicksMs(Store& store, int& found) {
-  QElapsedTimer timer;
-  timer.start();
-  found = store.Picks();
-  return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_FIRSResendPickAmong100kRecords(benchmark::State& state) {
   static Store empty("bench_firs_pick_empty", 0);
   static Store big("bench_firs_pick_big", benchsize::Rows(100000, 2000));
-  double bigMs = 0, emptyMs = 0;
   int bigFound = 0, emptyFound = 0;
-  for (auto _ : state) {
-    bigMs += PicksMs(big, bigFound);
-    state.PauseTiming();
-    emptyMs += PicksMs(empty, emptyFound);
-    state.ResumeTiming();
-  }
+  benchsize::AgainstFloor(
+      state, "vs_empty_floor", [&] { bigFound = big.Picks(); }, [&] { emptyFound = empty.Picks(); });
   if (bigFound != 100 || emptyFound != 100) state.SkipWithError("the waiting bill was not picked");
-  state.counters["floor_ms"] = emptyMs / double(state.iterations());
-  state.counters["vs_empty_floor"] = bigMs / emptyMs;
 }
 BENCHMARK(BM_FIRSResendPickAmong100kRecords)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 

@@ -67,27 +67,13 @@ struct Store {
   }
 };
 
-double ReadsMs(Store& store, int& found) {
-  QElapsedTimer timer;
-  timer.start();
-  found = store.Reads();
-  return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_LoyaltyLogMillionRows(benchmark::State& state) {
   static Store small("bench_loyalty_small", 1000);
   static Store big("bench_loyalty_big", benchsize::Rows(1000000, 2000));
-  double bigMs = 0, smallMs = 0;
   int bigFound = 0, smallFound = 0;
-  for (auto _ : state) {
-    bigMs += ReadsMs(big, bigFound);
-    state.PauseTiming();
-    smallMs += ReadsMs(small, smallFound);
-    state.ResumeTiming();
-  }
+  benchsize::AgainstFloor(
+      state, "vs_small_floor", [&] { bigFound = big.Reads(); }, [&] { smallFound = small.Reads(); });
   if (bigFound != 6 || smallFound != 6) state.SkipWithError("the pick or the sale's five rows were not found");
-  state.counters["floor_ms"] = smallMs / double(state.iterations());
-  state.counters["vs_small_floor"] = bigMs / smallMs;
 }
 BENCHMARK(BM_LoyaltyLogMillionRows)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 

@@ -83,28 +83,17 @@ struct Store {
   }
 };
 
-double SaveMs(Store& store, const orders::TOrderBox& box, int& rows) {
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < 10; ++i) rows = store.Save(box);
-  return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_OrderBoxSaveMillionOrderRows(benchmark::State& state) {
   static Store empty("bench_order_save_empty", 0);
   static Store big("bench_order_save_big", benchsize::Rows(1000000, 5000));
   const orders::TOrderBox box = Box();
-  double bigMs = 0, emptyMs = 0;
   int bigRows = 0, emptyRows = 0;
-  for (auto _ : state) {
-    bigMs += SaveMs(big, box, bigRows);
-    state.PauseTiming();
-    emptyMs += SaveMs(empty, box, emptyRows);
-    state.ResumeTiming();
-  }
+  const auto tenSaves = [&box](Store& store, int& rows) {
+    for (int i = 0; i < 10; ++i) rows = store.Save(box);
+  };
+  benchsize::AgainstFloor(
+      state, "vs_empty_floor", [&] { tenSaves(big, bigRows); }, [&] { tenSaves(empty, emptyRows); });
   if (bigRows != 30 || emptyRows != 30) state.SkipWithError("the saved box did not leave its 30 unsent lines");
-  state.counters["floor_ms"] = emptyMs / double(state.iterations());
-  state.counters["vs_empty_floor"] = bigMs / emptyMs;
 }
 BENCHMARK(BM_OrderBoxSaveMillionOrderRows)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 

@@ -68,27 +68,13 @@ struct Store {
   }
 };
 
-double PickMs(Store& store, bool& found) {
-  QElapsedTimer timer;
-  timer.start();
-  found = store.Pick();
-  return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_VetroPollMillionRows(benchmark::State& state) {
   static Store small("bench_vetro_small", 1000);
   static Store big("bench_vetro_big", benchsize::Rows(1000000, 2000));
-  double bigMs = 0, smallMs = 0;
   bool bigFound = false, smallFound = false;
-  for (auto _ : state) {
-    bigMs += PickMs(big, bigFound);
-    state.PauseTiming();
-    smallMs += PickMs(small, smallFound);
-    state.ResumeTiming();
-  }
+  benchsize::AgainstFloor(
+      state, "vs_small_floor", [&] { bigFound = big.Pick(); }, [&] { smallFound = small.Pick(); });
   if (!bigFound || !smallFound) state.SkipWithError("the oldest pending transaction was not picked");
-  state.counters["floor_ms"] = smallMs / double(state.iterations());
-  state.counters["vs_small_floor"] = bigMs / smallMs;
 }
 BENCHMARK(BM_VetroPollMillionRows)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
