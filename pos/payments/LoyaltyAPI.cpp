@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "shared/ConnectionThreadU.h"
+#include "pos/payments/JsonBody.h"
 
 QString AmountToCentsText(platform::Currency pAmount) {
   QString text = pAmount.Format(2);
@@ -62,24 +63,9 @@ bool RequestOf(const QString& pKind, QString& pName, QString& pPath) {
 
 namespace {
 
-// A JSON string with JSON's escaping.
-QByteArray JsonText(const QString& text) {
-  const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-  return array.mid(1, array.size() - 2);
-}
+constexpr auto JsonText = jsonbody::Text;
 
-// An object whose members keep the order given; values are ready JSON.
-QByteArray Object(const QList<QPair<const char*, QByteArray>>& members) {
-  QByteArray out = "{";
-  for (qsizetype i = 0; i < members.size(); ++i) {
-    if (i > 0) out += ',';
-    out += '"';
-    out += members[i].first;
-    out += "\":";
-    out += members[i].second;
-  }
-  return out + '}';
-}
+using jsonbody::Object;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "pos/payments/uRESTObjects.h"
+#include "pos/payments/JsonBody.h"
 
 namespace electroline {
 
@@ -20,27 +21,12 @@ constexpr const char* kApi = "/ElP.Application.Loyalty/Loyalty/api";
 
 platform::IniFile Settings() { return platform::IniFile(platform::ProgramFile("files/settings.ini")); }
 
-// A JSON string with JSON's escaping.
-QByteArray Text(const QString& text) {
-  const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-  return array.mid(1, array.size() - 2);
-}
+using jsonbody::Text;
 // An amount as a JSON number: two decimals with a point, whatever the till's locale.
 QByteArray Number(const platform::Currency& amount) { return amount.Format(2).toLatin1(); }
 QByteArray Number(int value) { return QByteArray::number(value); }
 
-// An object whose members keep the order given; values are ready JSON.
-QByteArray Object(const QList<QPair<const char*, QByteArray>>& members) {
-  QByteArray out = "{";
-  for (qsizetype i = 0; i < members.size(); ++i) {
-    if (i > 0) out += ',';
-    out += '"';
-    out += members[i].first;
-    out += "\":";
-    out += members[i].second;
-  }
-  return out + '}';
-}
+using jsonbody::Object;
 
 QByteArray Array(const QList<QByteArray>& elements) {
   QByteArray out = "[";

@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "pos/payments/uRESTObjects.h"
+#include "pos/payments/JsonBody.h"
 
 namespace vetro {
 
@@ -19,25 +20,10 @@ platform::IniFile Settings() { return platform::IniFile(platform::ProgramFile("f
 
 QString Segment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
-// A JSON string with JSON's escaping.
-QByteArray Text(const QString& text) {
-  const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-  return array.mid(1, array.size() - 2);
-}
+using jsonbody::Text;
 QByteArray TextOrNull(const QString& text) { return text.trimmed().isEmpty() ? QByteArray("null") : Text(text); }
 
-// An object whose members keep the order given; values are ready JSON.
-QByteArray Object(const QList<QPair<const char*, QByteArray>>& members) {
-  QByteArray out = "{";
-  for (qsizetype i = 0; i < members.size(); ++i) {
-    if (i > 0) out += ',';
-    out += '"';
-    out += members[i].first;
-    out += "\":";
-    out += members[i].second;
-  }
-  return out + '}';
-}
+using jsonbody::Object;
 
 bool CarriesLines(const QString& kind) {
   return kind == QLatin1String("earnPoints") || kind == QLatin1String("redeemPoints") ||
