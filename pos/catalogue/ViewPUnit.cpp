@@ -3,6 +3,7 @@
 #include "pos/catalogue/ViewPUnit.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -372,14 +373,18 @@ void TViewPForm::FormShow() {
   KeepAsProductName1->setChecked(!brandModel);
   if (MainForm) MainForm->CommitWork();
   BatchPanel->setVisible(MainForm && MainForm->gBatchTracking);
+  const bool viewAll = MainForm ? MainForm->GetBool_RegInfo("inventory", "viewall", true) : true;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     PageControl1->setCurrentIndex(0);
+    fSupplierListOnRefresh = !viewAll;
     RefreshQueries();
+    fSupplierListOnRefresh = true;
     rbPerSupplier->setChecked(true);
     PhraseEdit->setFocus();
     if (Comp_ComboBox->count() > 0) Comp_ComboBox->setCurrentIndex(0);
   } catch (...) {
+    fSupplierListOnRefresh = true;
     QGuiApplication::restoreOverrideCursor();
     throw;
   }
@@ -388,7 +393,6 @@ void TViewPForm::FormShow() {
   if (MainForm) MainForm->ReadColums(ColumnFile(), DBGrid1);
   fRows->ColumnsChanged();
   DBGrid1->RefreshGrid();
-  const bool viewAll = MainForm ? MainForm->GetBool_RegInfo("inventory", "viewall", true) : true;
   {
     const QSignalBlocker block(ViewAllAtStartup1);
     ViewAllAtStartup1->setChecked(viewAll);
@@ -398,6 +402,11 @@ void TViewPForm::FormShow() {
     rbAllProducts->setChecked(true);
     SetProductLabel();
     ViewAllProducts();
+    // Shown on screen, the totals start once the first page is drawn (or shortly, should no drawing come).
+    if (DBGrid1->viewport()->isVisible()) {
+      fHoldTotals = true;
+      QTimer::singleShot(250, this, [this] { ReleaseTotals(); });
+    }
     ShowGridTotals();
   } else {
     rbPerSupplier->setChecked(true);
@@ -470,6 +479,8 @@ bool TViewPForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == DBGrid1 && event->type() == QEvent::KeyRelease) shifted = false;
+  if (fHoldTotals && watched == DBGrid1->viewport() && event->type() == QEvent::Paint)
+    QTimer::singleShot(0, this, [this] { ReleaseTotals(); });
   // A click with Shift held extends the range whatever key went before: the click's own modifiers say.
   if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(event);

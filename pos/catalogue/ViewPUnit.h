@@ -203,6 +203,12 @@ private:
   int fTotalsRunning = 0;
   int fGridTotalsSerial = 0, fStockTotalsSerial = 0;
   inventory::TTotalsWorker* fTotals;
+  // The opening's totals wait until the grid's first page is drawn, so they do not compete with it.
+  bool fHoldTotals = false;
+  QList<std::function<void()>> fHeldTotals;
+  void ReleaseTotals();
+  // Off while the screen opens on all products: the supplier's list would only be replaced.
+  bool fSupplierListOnRefresh = true;
 };
 
 // "Inventory" from the home screen and the launcher: the screen, maximised, freed when it closes.

@@ -76,7 +76,7 @@ void TViewPForm::RefreshQueries(bool, bool) {
   QSqlQuery s = ExecSql(Store(), "select SUPPLIERID, COMPANYNAME from SUPPLIER order by COMPANYNAME");
   while (s.next()) Comp_ComboBox->addItem(s.value(1).toString(), s.value(0).toInt());
   if (chosen.isValid()) Comp_ComboBox->setCurrentIndex(std::max(0, Comp_ComboBox->findData(chosen)));
-  if (Comp_ComboBox->currentIndex() >= 0 && Comp_ComboBox->currentData().isValid())
+  if (fSupplierListOnRefresh && Comp_ComboBox->currentIndex() >= 0 && Comp_ComboBox->currentData().isValid())
     OpenProductList(QString::number(Comp_ComboBox->currentData().toInt()));
   // The makes.
   const QString make = MakeBox->currentText();
@@ -123,7 +123,7 @@ void TViewPForm::RunTotals(bool pWholeStock) {
     read = [value, column, rate, list = fRows->List()](const QSqlDatabase& db) {
       *value = inventory::CostSellingInList(db, list, column, rate);
     };
-  fTotals->Run(std::move(read), [this, value, serial, pWholeStock](const QString& error) {
+  auto done = [this, value, serial, pWholeStock](const QString& error) {
     if (--fTotalsRunning == 0) {
       gQryCalculate = false;
       ActivityIndicator1->setVisible(false);
@@ -153,7 +153,21 @@ void TViewPForm::RunTotals(bool pWholeStock) {
     } else {
       ItemCountLabel->setText("Item count " + QString::number(v.Tot_ItemCount));
     }
-  });
+  };
+  if (fHoldTotals) {
+    fHeldTotals << [this, read = std::move(read), done = std::move(done)]() mutable {
+      fTotals->Run(std::move(read), std::move(done));
+    };
+    return;
+  }
+  fTotals->Run(std::move(read), std::move(done));
+}
+
+void TViewPForm::ReleaseTotals() {
+  fHoldTotals = false;
+  const QList<std::function<void()>> held = std::move(fHeldTotals);
+  fHeldTotals.clear();
+  for (const auto& run : held) run();
 }
 
 void TViewPForm::ShowGridTotals() {
