@@ -2,9 +2,11 @@
 // A benchmark's own store: a connection open on a private copy of the template database
 // (testsupport::CopyTemplateStoreDatabase).
 #include <QtCore/QString>
+#include <algorithm>
 #include <memory>
 
 #include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
 #include "testsupport/StoreDb.h"
 
 namespace benchstore {
@@ -15,6 +17,16 @@ inline std::unique_ptr<TdmDBConnection> OpenStore(const QString& database, const
   db->QueltoDBConnection.Database = database;
   db->QueltoDBConnection.Open();
   return db;
+}
+
+// Runs `block`, a statement taking a first and a last row number, over the rows `first` to `last`, 50,000
+// rows a transaction, so that a fill of a million rows never holds one huge transaction.
+inline void FillInBlocks(TdmDBConnection& db, const char* block, int first, int last) {
+  for (int from = first; from <= last; from += 50000) {
+    db.MainTransaction.StartTransaction();
+    ExecSql(db.QueltoDBConnection.Db(), block, {from, std::min(last, from + 49999)});
+    db.MainTransaction.Commit();
+  }
 }
 
 }  // namespace benchstore

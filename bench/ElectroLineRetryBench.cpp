@@ -51,11 +51,7 @@ struct Store {
     db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
-    for (int first = 0; first < lines; first += 50000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(db->QueltoDBConnection.Db(), kFill, {first, std::min(lines, first + 50000) - 1});
-      db->MainTransaction.Commit();
-    }
+    benchstore::FillInBlocks(*db, kFill, 0, lines - 1);
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(), kCodes);
     db->MainTransaction.Commit();

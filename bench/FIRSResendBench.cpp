@@ -38,11 +38,7 @@ struct Store {
     db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
-    for (int first = 0; first < rows; first += 50000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(db->QueltoDBConnection.Db(), kFill, {first, std::min(rows, first + 50000) - 1});
-      db->MainTransaction.Commit();
-    }
+    benchstore::FillInBlocks(*db, kFill, 0, rows - 1);
     // The one bill waiting, newest of all.
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(),

@@ -41,11 +41,7 @@ struct Store {
     db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
-    for (int first = 1; first <= rows; first += 50000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(db->QueltoDBConnection.Db(), kRowsBlock, {first, std::min(rows, first + 49999)});
-      db->MainTransaction.Commit();
-    }
+    benchstore::FillInBlocks(*db, kRowsBlock, 1, rows);
     db->MainTransaction.StartTransaction();
     for (int i = 0; i < 3; ++i)
       ExecSql(db->QueltoDBConnection.Db(),

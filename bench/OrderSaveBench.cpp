@@ -61,11 +61,7 @@ struct Store {
     db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
-    for (int first = 0; first < rows; first += 50000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(db->QueltoDBConnection.Db(), kFill, {first, std::min(rows, first + 50000) - 1});
-      db->MainTransaction.Commit();
-    }
+    benchstore::FillInBlocks(*db, kFill, 0, rows - 1);
     std::fprintf(stderr, "store of %d order rows made in %.1f s\n", rows, timer.elapsed() / 1000.0);
   }
   // One save, committed; the sale's unsent rows after it.

@@ -115,15 +115,7 @@ void BM_ViewAllNowOver150000Links(benchmark::State& state) {
 
   ListingMs(store);
   ReadLinksMs(store);
-  double listingMs = 0, floorMs = 0;
-  for (auto _ : state) {
-    listingMs += ListingMs(store);
-    state.PauseTiming();
-    floorMs += ReadLinksMs(store);
-    state.ResumeTiming();
-  }
-  state.counters["floor_ms"] = floorMs / double(state.iterations());
-  state.counters["ratio_to_floor"] = listingMs / floorMs;
+  benchsize::AgainstFloor(state, "ratio_to_floor", [&] { ListingMs(store); }, [&] { ReadLinksMs(store); });
   state.SetLabel("products with two or more suppliers, against reading 150,000 links");
 }
 BENCHMARK(BM_ViewAllNowOver150000Links)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(benchsize::Once);

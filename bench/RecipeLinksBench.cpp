@@ -122,15 +122,8 @@ void BM_OpenListAndIntegrityTestAmong20000Recipes(benchmark::State& state) {
   const QString file = store.dir.path() + "/CostMoreThanRetail.csv";
   OpenAndCheckMs(store, file);
   PlainReadMs(store);
-  double workMs = 0, floorMs = 0;
-  for (auto _ : state) {
-    workMs += OpenAndCheckMs(store, file);
-    state.PauseTiming();
-    floorMs += PlainReadMs(store);
-    state.ResumeTiming();
-  }
-  state.counters["floor_ms"] = floorMs / double(state.iterations());
-  state.counters["ratio_to_floor"] = workMs / floorMs;
+  benchsize::AgainstFloor(
+      state, "ratio_to_floor", [&] { OpenAndCheckMs(store, file); }, [&] { PlainReadMs(store); });
   state.SetLabel("products-and-links list, all links and the integrity test, against reading the rows plainly");
 }
 BENCHMARK(BM_OpenListAndIntegrityTestAmong20000Recipes)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(benchsize::Once);

@@ -42,11 +42,7 @@ struct Store {
     db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
-    for (int first = 1; first <= rows; first += 50000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(db->QueltoDBConnection.Db(), kRowsBlock, {first, std::min(rows, first + 49999)});
-      db->MainTransaction.Commit();
-    }
+    benchstore::FillInBlocks(*db, kRowsBlock, 1, rows);
     // The Vetro rows above are confirmed already; these three wait.
     db->MainTransaction.StartTransaction();
     for (const char* guid : {"t-1", "t-2", "t-3"})
