@@ -288,45 +288,8 @@ stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList&
                                    list.TotalWhere.isEmpty() ? QString() : " and " + list.TotalWhere);
   QVariantList params = list.Params;
   params += list.Params;
-  enum { kOwn, kCon, kBom };
-  double cost[3] = {0, 0, 0}, sold[3] = {0, 0, 0}, excl[3] = {0, 0, 0};
-  stock::RStockValue v;
-  v.pQryCalculate = true;
   QSqlQuery q = ExecSql(db, own + " union all " + located, params);
-  while (q.next()) {
-    const QString con = q.value(0).toString(), bom = q.value(1).toString();
-    const int kind = con == QLatin1String("yes") && bom == QLatin1String("no")   ? kCon
-                     : con == QLatin1String("no") && bom == QLatin1String("yes") ? kBom
-                                                                                 : kOwn;
-    v.Tot_ItemCount += q.value(3).toInt();
-    const double c = q.value(4).isNull() ? 0 : q.value(4).toDouble();
-    const double s = q.value(5).isNull() ? 0 : q.value(5).toDouble();
-    cost[kind] += c;
-    sold[kind] += s;
-    // A VAT-inclusive price counts without its VAT towards the exclusive value.
-    excl[kind] += q.value(2).toString() == QLatin1String("yes") ? money::ExclVat(s, 1, taxRate) : s;
-  }
-  const auto pct = [](double part, double whole) { return whole != 0 ? part / whole * 100 : 0.0; };
-  const double totCost = cost[0] + cost[1] + cost[2], totExcl = excl[0] + excl[1] + excl[2];
-  const double gp = totExcl != 0 ? totExcl - (totCost - cost[kBom]) : 0.0;
-  const double gpBom = excl[kBom] != 0 ? excl[kBom] - cost[kBom] : 0.0;
-  const double gpCon = excl[kCon] != 0 ? excl[kCon] - cost[kCon] : 0.0;
-  v.Tot_Cost = Currency::FromDouble(totCost);
-  v.TotSell = Currency::FromDouble(sold[0] + sold[1] + sold[2]);
-  v.Tot_SelExcl = Currency::FromDouble(totExcl);
-  v.TotGP = Currency::FromDouble(gp);
-  v.Tot_GP = pct(gp, totExcl);
-  v.Tot_Con_Cost = Currency::FromDouble(cost[kCon]);
-  v.Tot_Con_Sell = Currency::FromDouble(sold[kCon]);
-  v.Tot_Con_SelExcl = Currency::FromDouble(excl[kCon]);
-  v.GP_CON = Currency::FromDouble(gpCon);
-  v.GP_CON_PER = pct(gpCon, excl[kCon]);
-  v.Tot_BOM_Cost = Currency::FromDouble(cost[kBom]);
-  v.Tot_BOM_Sell = Currency::FromDouble(sold[kBom]);
-  v.Tot_BOM_SelExcl = Currency::FromDouble(excl[kBom]);
-  v.GP_BOM = Currency::FromDouble(gpBom);
-  v.GP_BOM_PER = pct(gpBom, excl[kBom]);
-  return v;
+  return stock::StockValueOfRows(q, taxRate);
 }
 
 QString UploadAnswer(const QString& answer) {

@@ -59,10 +59,14 @@ RStockValue CostSellingInStock(const QSqlDatabase& db, const QString& pSellingPr
   // The column goes into the statement's text: only the known price columns may.
   if (!IsSellingPriceColumn(column))
     throw platform::Exception("Stock cannot be valued at \"" + pSellingPrice + "\".");
+  QSqlQuery q = ExecSql(db, QString::fromLatin1(kStockTotal).arg(column));
+  return StockValueOfRows(q, pTaxRate);
+}
+
+RStockValue StockValueOfRows(QSqlQuery& q, double pTaxRate) {
   double cost[3] = {0, 0, 0}, sell[3] = {0, 0, 0}, excl[3] = {0, 0, 0};
   RStockValue v;
   v.pQryCalculate = true;
-  QSqlQuery q = ExecSql(db, QString::fromLatin1(kStockTotal).arg(column));
   while (q.next()) {
     const TKind kind = Kind(q.value(0), q.value(1));
     const bool vatInc = entry::IsYes(q.value(2).toString());

@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 
 #include "platform/Currency.h"
 
@@ -52,6 +53,10 @@ bool IsSellingPriceColumn(const QString& pColumn);
 // throws platform::Exception); pTaxRate is the store's VAT plus tax percentage that VAT-inclusive prices
 // carry.
 RStockValue CostSellingInStock(const QSqlDatabase& db, const QString& pSellingPrice, double pTaxRate);
+
+// The stock value of a statement's rows of CONSIGNMENT, BOM, VATINC, item count, cost sum and selling sum,
+// split into consignment, bill of materials and the shop's own stock.
+RStockValue StockValueOfRows(QSqlQuery& q, double pTaxRate);
 
 // Appends a STOCKHOLDING row of the valuation captured at pWhen; returns its key.
 qint64 InsertStockHolding(const QSqlDatabase& db, const RStockValue& pValue, const QDateTime& pWhen);
