@@ -243,6 +243,27 @@ TEST_F(CashupRunTest, ASaleThatCannotMoveKeepsItsShiftPending) {
   EXPECT_EQ(Count("select count(*) from FLOATINTILL where CASHEDOFF = false or CASHEDOFF is null"), 0);
 }
 
+TEST_F(CashupRunTest, ARunStoppedByAFailureStillClearsTheFlag) {
+  Terminals(2);
+  const int shift = Shift(1, At(8, 0), At(10, 0));
+  Sale(40, 1, At(9, 0));
+  // The shift row refuses to be marked.
+  Exec("create exception E_NO_MARK 'shift rows are read-only'");
+  Exec("create trigger FLOATINTILL_NO_MARK for FLOATINTILL before update as begin exception E_NO_MARK; end");
+  TMainForm form;
+  form.FormCreate();
+  form.CheckBox1->setChecked(false);
+  EXPECT_FALSE(form.RunCashup());
+  const QString memo = Memo(form);
+  EXPECT_TRUE(memo.contains("Cashup stopped: ")) << memo.toStdString();
+  EXPECT_TRUE(memo.contains("\n\nDone: "));
+  EXPECT_EQ(Flagged(), 0);
+  EXPECT_TRUE(form.btn1->isEnabled());
+  EXPECT_FALSE(CashedOff(shift));
+  EXPECT_TRUE(Moved(40)) << "the sale itself had moved";
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERRORLOG starting with 'Cashup stopped: '"), 1);
+}
+
 TEST_F(CashupRunTest, WithoutTerminalRowsTheRunGoesOn) {
   const int shift = Shift(1, At(8, 0), At(10, 0));
   Sale(40, 1, At(9, 0));
