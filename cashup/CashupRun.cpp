@@ -5,6 +5,7 @@
 #include <QtCore/QLocale>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <algorithm>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -188,10 +189,12 @@ bool TCashupRun::CashupDrawer(int drawer, const QDateTime& StartShift, const QDa
   {
     QSqlQuery q = ExecSql(ReadDb(),
                           "select OPENTABLEID from OPENTABLETEMP where INVDATESTAMP >= ? and INVDATESTAMP <= ? and "
-                          "CREGNAMEID = ? order by OPENTABLEID",
+                          "CREGNAMEID = ?",
                           {StartShift, EndShift, drawer});
     while (q.next()) sales.push_back(q.value(0).toInt());
   }
+  // In number order, sorted here so that the database reads the shift's span only.
+  std::sort(sales.begin(), sales.end());
   bool allMoved = true;
   for (const int N : sales) {
     if (FStopNow) {
