@@ -80,7 +80,8 @@ void TCashupRun::LogCashupError(const QString& text) {
 }
 
 bool TCashupRun::ClaimFlag(bool& claimed) {
-  claimed = false;
+  claimed = fFlagHeld;
+  if (claimed) return true;
   int terminals = 0;
   try {
     // Set only while no row holds it: two terminals claiming at once meet on the same rows, and the one
@@ -96,7 +97,9 @@ bool TCashupRun::ClaimFlag(bool& claimed) {
         terminals = c.next() ? c.value(0).toInt() : 0;
       }
     });
+    fFlagHeld = claimed;
   } catch (const platform::Exception& e) {
+    claimed = false;
     if (IsUpdateConflict(e.Message())) return false;
     throw;
   }
@@ -107,6 +110,7 @@ bool TCashupRun::ClaimFlag(bool& claimed) {
 bool TCashupRun::ClearCashupFlag() {
   try {
     RunWriteUnit([](const QSqlDatabase& db) { ExecSql(db, "update YTERMINALS set YT_CASHUP_RUNNING = false"); });
+    fFlagHeld = false;
     return true;
   } catch (const platform::Exception& e) {
     AddLine("Unable to clear the cashup flag: " + e.Message());

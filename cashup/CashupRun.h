@@ -49,6 +49,9 @@ private:
   void Flush();
 
   TSaleUpload fUpload;
+  // This program set the flag and could not clear it yet (the server was gone): the next run takes it
+  // over instead of taking it for another terminal's.
+  bool fFlagHeld = false;
 };
 
 // The row whose YourKey is 1 of YOURINFO: the named column as text; empty when the row or column is missing.

@@ -130,6 +130,38 @@ TEST_F(CashupServerTest, OneRunCashesUpShiftsOfTwoDrawers) {
   EXPECT_EQ(QDir(Home.Path("temp")).entryList({"cashup_11032026_060000.txt"}, QDir::Files).size(), 1);
 }
 
+TEST_F(CashupServerTest, ALostServerStopsTheRunAndTheNextRunFinishesIt) {
+  testsupport::PrivateFirebird server;
+  Path = server.ServerPath(Home.Path("db/store.fdb"));
+  WriteSetup(Path);
+  Terminals(2);
+  const RStore s = ThreeShifts();
+  MakeConnection();
+  testsupport::ScopedDialogs dialogs;
+  cashuptool::TMainForm form;
+  form.FormCreate();
+  ASSERT_FALSE(form.Ended());
+  form.CheckBox1->setChecked(false);
+  // The server goes while the first shift's first sale moves.
+  int turns = 0;
+  form.Run.ProcessMessages = [&] {
+    if (++turns == 1) server.Kill();
+  };
+  EXPECT_NO_THROW(form.RunCashup());
+  const QString memo = form.mmo1->toPlainText();
+  EXPECT_TRUE(memo.contains(QString("Cashup stopped: ") + kLostLinkMessage)) << memo.toStdString();
+  EXPECT_TRUE(memo.contains("\n\nDone: "));
+  EXPECT_TRUE(form.btn1->isEnabled());
+
+  server.Restart();
+  form.Run.ProcessMessages = [] {};
+  EXPECT_EQ(Flagged(), 2) << "set by this run, which could not clear it";
+  // The next run takes over its own flag and clears it at its end.
+  EXPECT_TRUE(form.RunCashup());
+  ExpectMovedOnce(s);
+  EXPECT_EQ(Flagged(), 0);
+}
+
 TEST_F(CashupServerTest, TheProgramRunsOnceAfterTenSecondsAndCloses_ASecondCopyEndsAtOnce) {
   Terminals(2);
   const RStore s = ThreeShifts();
