@@ -79,10 +79,9 @@ TLoyaltyTenderModel::TLoyaltyTenderModel(TCashForm& cash, QObject* parent) : QOb
   New();
 }
 
-TLoyaltyTenderModel::~TLoyaltyTenderModel() {
-  // A request still running reports to nobody: its handler holds only a guarded pointer to this model.
-  if (fInfinityThread && MainForm) MainForm->gInfinityBussy = false;
-}
+// A request still running then reports to nobody: its handler holds only a guarded pointer to the model,
+// and an Infinity one still clears the busy flag when it ends.
+TLoyaltyTenderModel::~TLoyaltyTenderModel() = default;
 
 bool TLoyaltyTenderModel::Busy() const {
   return fCloudThread || fInfinityThread || fCloudWaiting || fInfinityWaiting;
