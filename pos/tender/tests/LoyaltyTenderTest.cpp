@@ -458,4 +458,10 @@ TEST_F(LoyaltyTenderFormTest, TheTillMenuTakesOnlyTheLoadsOfItsOwnOpening) {
   EXPECT_EQ(Cash->fLoadArray.size(), 2);
 }
 
+TEST_F(LoyaltyTenderFormTest, TheFormFitsEveryTillDisplay) {
+  TfrmLoyaltyTender form(*Cash);
+  form.Model.edtCardNumber = "Card Number";
+  testsupport::ShowOnEveryDisplay(form, QSize(860, 600), "LoyaltyTenderOpened");
+}
+
 }  // namespace
