@@ -254,7 +254,7 @@ void TUpProdDBForm::ToolButton12Click() {
   if (MainForm && MainForm->Goods_Vis) {
     platform::ShowMessage("Goods Purchased form is already visible. Close this form to return to Goods purchased!");
   } else {
-    TMainForm::ScreenNotAvailable("Supplier Invoices");
+    TMainForm::ScreenNotAvailable("Supplier invoice register");
     if (ChosenProduct() > 0) ProductBoxClick();
   }
   if (QWidget* w = IfVisible(GStockEdit)) w->setFocus();
