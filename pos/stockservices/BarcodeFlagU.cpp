@@ -71,7 +71,7 @@ TBarcodeFlagForm::TBarcodeFlagForm(QWidget* owner) : platform::Form(owner, Qt::D
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->verticalHeader()->hide();
-  DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   root->addWidget(DBGrid1, 1);
   resize(420, 360);
 

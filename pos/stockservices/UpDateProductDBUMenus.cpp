@@ -5,6 +5,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
@@ -340,6 +341,9 @@ void TUpProdDBForm::HelpPage(const QString& pPage) {
 void TUpProdDBForm::Button5Click() {
   TfrmUnitOfMeasure& units = frmUnitOfMeasure();
   units.Target = edtSize;
+  // The form is reused: the last answer is not this one.
+  units.SetModalResult(platform::mrNone);
+  units.lbPackagingUnit->clearSelection();
   units.ShowModal();
   units.Target = nullptr;
 }
