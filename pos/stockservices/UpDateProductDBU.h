@@ -371,8 +371,8 @@ public:
   void Button3Click();  // "AVG C"
   void FrameBClick();   // "&Add to frame construction"
   void INvoiceEditChange();
-  // Puts the lines of the document on the invoice panel on stock sheet pSTID, each with its quantity;
-  // returns how many lines there were (0: "No items found for inv: " was said).
+  // Puts the lines of the document on the invoice panel on stock sheet pSTID, each with its quantity, in
+  // one write unit; returns how many went on (0: none, or "No items found for inv: " was said).
   int MoveInvoiceToSheet(int pSTID, const QDateTime& pSheetDate, const QString& pFromLocation);
   // The sheet the stock adjustment screen makes for "Move Stock" (asking its name): its key, date and
   // "from" location; nullopt when none was made. Not set: that screen is not part of this version.

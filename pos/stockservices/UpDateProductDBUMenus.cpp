@@ -392,13 +392,16 @@ int TUpProdDBForm::MoveInvoiceToSheet(int pSTID, const QDateTime& pSheetDate, co
   }
   if (!MainForm) return 0;
   // The document's lines go on the sheet together or not at all.
+  int put = 0;
   if (!Written("The stock move list", [&](const QSqlDatabase&) {
+        put = 0;
         for (const stock::RDocumentLine& l : lines)
-          MainForm->Add_PID_To_StockTake(l.ProductID, l.ProductName, l.Quantity, pSTID, pSheetDate, pFromLocation,
-                                         true, false, false, false);
+          if (MainForm->Add_PID_To_StockTake(l.ProductID, l.ProductName, l.Quantity, pSTID, pSheetDate, pFromLocation,
+                                             true, false, false, false))
+            ++put;
       }))
     return 0;
-  return int(lines.size());
+  return put;
 }
 
 // --- The frame construction ---
