@@ -18,6 +18,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
 #include "pos/promotions/DiscProductU.h"
+#include "pos/stockservices/LinkedToU.h"
 #include "pos/stockservices/FrameConstruction.h"
 #include "pos/stockservices/InvoicePosting.h"
 #include "pos/stockservices/MakeFormU.h"
@@ -156,6 +157,69 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
       EXPECT_EQ(Form->The_UserID, kNobody) << "the authoriser is not left signed in";
     }
   }
+}
+
+TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) {
+  auto f = Loaded();
+  const auto says = [](const char* screen) {
+    return [screen](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable(screen)); };
+  };
+  const auto modal = [](const char* form, std::function<void(platform::Form&)> check = {}) {
+    return [form, check](testsupport::ScriptedDialogs& d) {
+      d.ExpectModal(form, [check](platform::Form& shown) {
+        if (check) check(shown);
+        return int(platform::mrOk);
+      });
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(TUpProdDBForm&)> click;
+    std::function<void(testsupport::ScriptedDialogs&)> shows;
+    const char* opened;  // the page or program asked for; nullptr: none
+  } cases[] = {
+      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); }, says("Product Location"), nullptr},
+      {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, says("INVENTORY CHANGE"), nullptr},
+      {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, says("INVENTORY CHANGE"), nullptr},
+      {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, says("Product Category"), nullptr},
+      {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); }, says("Link Product to Supplier"),
+       nullptr},
+      {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); }, says("Lock date"), nullptr},
+      {"Print Label", [](TUpProdDBForm& e) { e.ToolButton6->click(); }, says("Print Label"), nullptr},
+      {"Product links", [](TUpProdDBForm& e) { e.Productlinks1->trigger(); }, modal("TLinkForm"), nullptr},
+      {"linked to supllier...", [](TUpProdDBForm& e) { e.Linkedtosupplier1->trigger(); },
+       modal("TLinkToForm",
+             [](platform::Form& shown) { EXPECT_EQ(static_cast<TLinkToForm&>(shown).ProductBox->KeyInt(), 5); }),
+       nullptr},
+      {"Calculator", [](TUpProdDBForm& e) { e.ToolButton1->click(); }, modal("TCalculator"), nullptr},
+      {"View label list", [](TUpProdDBForm& e) { e.Viewlabellist1->trigger(); }, {}, "LabelList"},
+      {"Help Add or Edit", [](TUpProdDBForm& e) { e.AddorEdit1->trigger(); }, {},
+       "https://help.quelto.com/AddorEditStock.html"},
+      {"Help Goods Receiving", [](TUpProdDBForm& e) { e.GoodsReceiving1->trigger(); }, {},
+       "https://help.quelto.com/CaptureGoodsReceived.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form->Opened.clear();
+    testsupport::ScopedDialogs dialogs;
+    if (c.shows) c.shows(*dialogs);
+    c.click(*f);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    if (c.opened) {
+      ASSERT_EQ(Form->Opened.size(), 1);
+      EXPECT_TRUE(Form->Opened[0].contains(c.opened)) << Form->Opened[0].toStdString();
+    } else {
+      EXPECT_TRUE(Form->Opened.isEmpty());
+    }
+  }
+  // Without a product the product's screens say so first.
+  auto g = Shown();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Select a product first");
+  dialogs->ExpectMessage("First select a product");
+  g->Location1->trigger();
+  g->AdvGlowButton14->click();
+  EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
 TEST_F(EditorMenusTest, TheNoteIsInsertedOnceThenUpdated) {
