@@ -409,7 +409,8 @@ int TUpProdDBForm::MoveInvoiceToSheet(int pSTID, const QDateTime& pSheetDate, co
 void TUpProdDBForm::FrameBClick() {
   const QString name = ProductNameEdit->text().trimmed();
   std::optional<int> pid;
-  const bool unsaved = Prod_Label->styleSheet().contains(QLatin1String("red"));
+  // The panel's caption shows "NEW" in red until the product is saved.
+  const bool unsaved = New_Prod;
   if (!unsaved && !name.isEmpty() && !stock::GuardedRead([&] { pid = stock::ProductIdByName(Store(), name, true); }))
     return;
   if (unsaved || !pid) {
