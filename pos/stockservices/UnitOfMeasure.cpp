@@ -1,6 +1,5 @@
 #include "pos/stockservices/UnitOfMeasure.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -9,6 +8,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "pos/core/MainUnit.h"
 #include "pos/stockservices/EditorCommands.h"
 
 TfrmUnitOfMeasure::TfrmUnitOfMeasure(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
@@ -48,7 +48,8 @@ void TfrmUnitOfMeasure::btnOkClick() {
 }
 
 TfrmUnitOfMeasure& frmUnitOfMeasure() {
+  // Owned by the main form, as the calculator is: it lives as long as the program, not as the editor.
   static QPointer<TfrmUnitOfMeasure> form;
-  if (!form) form = new TfrmUnitOfMeasure(QApplication::activeWindow());
+  if (!form) form = new TfrmUnitOfMeasure(MainForm);
   return *form;
 }
