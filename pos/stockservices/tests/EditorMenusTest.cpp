@@ -212,6 +212,28 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
       EXPECT_TRUE(Form->Opened.isEmpty());
     }
   }
+  {
+    SCOPED_TRACE("the register already showing");
+    Form->Goods_Vis = true;
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Goods Purchased form is already visible. Close this form to return to Goods purchased!");
+    f->Goodsreceived1->trigger();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(QApplication::focusWidget(), f->GStockEdit);
+    Form->Goods_Vis = false;
+  }
+  {
+    SCOPED_TRACE("Cash flow: only while the account box shows, which then has no account");
+    f->Cashflow1->trigger();  // hidden: nothing
+    f->CredBox->setCurrentIndex(f->CredBox->findText("yes"));
+    ASSERT_TRUE(f->GoodsCatBox->isVisible());
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(NotAvailable("Product Category"));
+    f->Cashflow1->trigger();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(f->GoodsCatBox->KeyInt(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), f->GoodsCatBox);
+  }
   // Without a product the product's screens say so first.
   auto g = Shown();
   testsupport::ScopedDialogs dialogs;
