@@ -92,11 +92,13 @@ TQtyImportResult ImportProductQty(const QString& pFileName, bool pVariance, cons
            << platform::CsvField("Record count: " + QString::number(std::max<qsizetype>(0, records.size() - 1)));
 
   const bool markImported = !pSetImported.isEmpty() && MainForm && MainForm->ZAR_Active;
+  // Sheets are found by name: the milliseconds keep a second run within the same second off this
+  // run's sheet, whose lines the ZRA report of imported goods sends.
   try {
     RunWriteUnit([&](const QSqlDatabase&) {
       result.StockTakeID =
           MainForm->Get_StockTake_ID(QStringLiteral("qtyUpdate"), QStringLiteral("Complete"),
-                                     "Product qty import " + started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                     "Product qty import " + started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz")),
                                      QStringLiteral("Main Store"), QString(), QString(), QString(), false, -1);
     });
   } catch (const std::exception& e) {
