@@ -141,6 +141,14 @@ TQtyImportResult ImportProductQty(const QString& pFileName, bool pVariance, cons
         double cost = 0, costN = 0, costP = 0, var = 0;
         QString barcode;
         MainForm->CalculateQtyVar(p->ID, target, p->Quantity, cost, costN, costP, var, barcode);
+        // Goods reported to the ZRA go under the item code it knows them by, not the shelf barcode.
+        if (markImported) {
+          QSqlQuery stock = ExecSql(db,
+                                    "select first 1 BARCODE from BARCODE where PRODUCTID = ? and TYPE = 'Stock C' "
+                                    "and BARCODE <> '' order by BARCODEID",
+                                    {p->ID});
+          if (stock.next()) barcode = stock.value(0).toString();
+        }
         if (!MainForm->TrackQTYUpdate(target, target, p->Quantity, p->QuantityTotal, var, p->ID, result.StockTakeID,
                                       -1, p->Name, p->Category, barcode, {}, platform::Currency::FromDouble(cost),
                                       platform::Currency::FromDouble(costN), platform::Currency::FromDouble(costP),

@@ -17,7 +17,8 @@ struct TQtyImportResult {
 // The import on the store connection of the main form (TMainForm.Import_Product_Qty). A product is found
 // by the line's item code (any kind, letter case aside), else by its name (letter case aside). With
 // `pVariance` the quantity is added to the product's; otherwise it becomes the product's quantity. When
-// `pSetImported` is not empty and the ZRA link is on, the product's COLOUR takes that mark. Shows
+// `pSetImported` is not empty and the ZRA link is on, the product's COLOUR takes that mark and the sheet
+// line carries the product's first 'Stock C' code, the code the ZRA report sends. Shows
 // "Errors found: " with the response file when lines were not taken up.
 TQtyImportResult ImportProductQty(const QString& pFileName, bool pVariance, const QString& pSetImported);
 

@@ -81,6 +81,7 @@ protected:
     Product(3, "Sugar", 0);
     Product(4, "Salt", 2);
     Product(5, "Flour", 7);
+    Code(1, "6009876", "Bar C");
     Code(1, "ZM0001");
     Code(2, "ZM0002");
     Code(3, "ZM0003A");
