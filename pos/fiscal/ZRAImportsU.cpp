@@ -261,7 +261,9 @@ void TfrmZRAImports::Decide(const QList<int>& pIds, const QString& pAccept) {
   try {
     zra::SetImportDecision(pIds, pAccept);
   } catch (const std::exception& e) {
+    // Nothing of it was stored; the list stays as it was for the retry.
     platform::MessageDlg("The decision was not stored: " + Why(e), platform::MsgType::Error, platform::mbOK);
+    return;
   }
   ShowLinked();
 }

@@ -418,6 +418,20 @@ TEST_F(ZRAImportsTest, TheReviewFitsTheTillDisplays) {
   testsupport::ShowOnEveryDisplay(*review, QSize(1000, 640), "ZRAImports");
 }
 
+TEST_F(ZRAImportsTest, ALostServerStoresNoDecisionAndTheRetryStoresThemAll) {
+  Fetch(FakeZraService::List("itemList", Declaration()));
+  const std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  auto review = Review(0);
+  server->Kill();
+  Dialogs->ExpectMessage(QString("The decision was not stored: ") + kLostLinkMessage);
+  review->Acceptall1Click();
+  EXPECT_TRUE(review->Linked()[0].Accept.isEmpty());
+  server->Restart();
+  review->Acceptall1Click();
+  EXPECT_EQ(Scalar("select count(*) from ZRA_IMPORTS where ZRI_ACCEPT = 'yes'").toInt(), 4);
+  EXPECT_EQ(review->Linked()[0].Accept, "yes");
+}
+
 class ZRAImportsServerTest : public ZRAImportsTest {
 protected:
   bool ThroughServer() const override { return true; }
