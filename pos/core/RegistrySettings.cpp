@@ -367,6 +367,14 @@ constexpr TRegSetting kSettings[] = {
     {"Slip", "SendOrderViaServer", B, "0", "order tickets are printed by the local application server"},
     {"Slip", "SendOrderIP", T, "localhost", "host of the local application server that prints order tickets"},
     {"Slip", "SendOrderPort", I, "210", "port of the local application server that prints order tickets"},
+
+    // Till mode and the tender's payment-reference prompts.
+    {"CReg", "ViewAll", B, "0", "in till mode the open-table list shows every transaction"},
+    {"CReg", "ForcePayReference", B, "0", "the tender asks for a payment reference"},
+    {"CReg", "FPRef_VoucherOnly", B, "0", "the payment reference is asked on voucher tenders only"},
+    {"CReg", "Ref_TID", B, "0", "the tender asks for the card terminal's id"},
+    {"CReg", "Ref_BankName", B, "0", "the tender asks for the bank name"},
+    {"CReg", "Ref_Section", B, "0", "the tender asks for the section"},
 };
 
 // The values a head office may set for every till through the global settings file (each one listed in

@@ -1,4 +1,5 @@
 #include "pos/settings/ProgramOptions.h"
+#include "pos/settings/TillSettings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -286,7 +287,10 @@ bool IsIntegerText(const QString& text) {
   return integer.match(text).hasMatch();
 }
 
-TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRows()) {}
+TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRows()) {
+  // The pages whose values live in files of their own.
+  for (TOptionRow& r : TillPageRows()) AddRow(std::move(r));
+}
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {
   for (const TOptionRow& r : fRows)
