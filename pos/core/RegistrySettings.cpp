@@ -375,6 +375,9 @@ constexpr TRegSetting kSettings[] = {
     {"CReg", "Ref_TID", B, "0", "the tender asks for the card terminal's id"},
     {"CReg", "Ref_BankName", B, "0", "the tender asks for the bank name"},
     {"CReg", "Ref_Section", B, "0", "the tender asks for the section"},
+    // The folders of the client-invoice exchange files.
+    {"General", "ExportFileDir", T, "", "the folder of the invoice and product exchange files"},
+    {"General", "ImportFileDir", T, "", "the folder invoices are imported from"},
 };
 
 // The values a head office may set for every till through the global settings file (each one listed in

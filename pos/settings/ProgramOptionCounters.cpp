@@ -3,13 +3,16 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/settings/Counters.h"
 #include "pos/settings/ProgramOptionU.h"
+#include "pos/settings/TillSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -45,16 +48,73 @@ void TProgramOptionForm::BuildCountersActions() {
   printing->setColumnStretch(1, 1);
   printing->setRowStretch(1, 1);
 
+  // Page "5. Other...": placed above what the page holds already.
+  auto* other = qobject_cast<QBoxLayout*>(Pages[pgOther]->layout());
+  auto* dayEnd = new QGroupBox("Scheduler - Day End", Pages[pgOther]);
+  auto* dayEndLayout = new QHBoxLayout(dayEnd);
+  lbLastSent = new QLabel(dayEnd);
+  lbLastSent->setObjectName("lbLastSent");
+  Button43 = new QPushButton("Reset", dayEnd);
+  Button43->setObjectName("Button43");
+  dayEndLayout->addWidget(new QLabel("Last Sent", dayEnd));
+  dayEndLayout->addWidget(lbLastSent, 1);
+  dayEndLayout->addWidget(Button43);
+  auto* exchange = new QGroupBox("Exporting and Importing of Client Invoices", Pages[pgOther]);
+  auto* exchangeLayout = new QGridLayout(exchange);
+  ExportEdit = new QLineEdit(exchange);
+  ExportEdit->setObjectName(row::ExportFolder);
+  Bind(ExportEdit, row::ExportFolder);
+  ImportEdit = new QLineEdit(exchange);
+  ImportEdit->setObjectName(row::ImportFolder);
+  Bind(ImportEdit, row::ImportFolder);
+  Button8 = new QPushButton("Browse", exchange);
+  Button8->setObjectName("Button8");
+  Button9 = new QPushButton("Browse", exchange);
+  Button9->setObjectName("Button9");
+  exchangeLayout->addWidget(new QLabel("Export to directory", exchange), 0, 0);
+  exchangeLayout->addWidget(ExportEdit, 0, 1);
+  exchangeLayout->addWidget(Button8, 0, 2);
+  exchangeLayout->addWidget(new QLabel("Import from directory", exchange), 1, 0);
+  exchangeLayout->addWidget(ImportEdit, 1, 1);
+  exchangeLayout->addWidget(Button9, 1, 2);
+  other->insertWidget(0, dayEnd);
+  other->insertWidget(1, exchange);
+
   connect(Button1, &QPushButton::clicked, this, &TProgramOptionForm::Button1Click);
   connect(Button12, &QPushButton::clicked, this, &TProgramOptionForm::Button12Click);
   connect(Button5, &QPushButton::clicked, this, &TProgramOptionForm::Button5Click);
+  connect(Button43, &QPushButton::clicked, this, &TProgramOptionForm::Button43Click);
+  connect(Button8, &QPushButton::clicked, this, &TProgramOptionForm::Button8Click);
+  connect(Button9, &QPushButton::clicked, this, &TProgramOptionForm::Button9Click);
 }
 
 void TProgramOptionForm::ShowCounters() {
   QString prefix;
   const int number = MainForm->Table_Number(prefix, 0);
   OrderNoLabel->setText("Current Ord/T " + prefix + QString::number(number));
+  lbLastSent->setText(MainForm->GetReportDateSent());
 }
+
+void TProgramOptionForm::Button43Click() {
+  MainForm->ClearReportDateSent();
+  ShowCounters();
+}
+
+namespace {
+
+void ChooseFolder(QLineEdit* edit) {
+  const QString folder = platform::Dialogs::Instance().SelectDirectory("Select a folder", edit->text());
+  if (folder.isEmpty()) return;
+  if (platform::MessageDlg("Update the Export path?", platform::MsgType::Confirmation, platform::mbYesNo) !=
+      platform::mrYes)
+    return;
+  edit->setText(folder);
+}
+
+}  // namespace
+
+void TProgramOptionForm::Button8Click() { ChooseFolder(ExportEdit); }
+void TProgramOptionForm::Button9Click() { ChooseFolder(ImportEdit); }
 
 void TProgramOptionForm::Button1Click() {
   if (platform::MessageDlg("Set the starting number - Order Number On Slips", platform::MsgType::Confirmation,

@@ -126,10 +126,22 @@ public:
   QPushButton* Button1;   // "&Set current order no"
   QPushButton* Button12;  // "Set" beside "Next Invoice Number"
   QPushButton* Button5;   // "Print options", page "2: Printing"
+  // Page "5. Other...": "Scheduler - Day End" and the client-invoice exchange folders.
+  QLabel* lbLastSent;
+  QPushButton* Button43;  // "Reset"
+  QLineEdit* ExportEdit;
+  QLineEdit* ImportEdit;
+  QPushButton* Button8;  // "Browse" beside "Export to directory"
+  QPushButton* Button9;  // "Browse" beside "Import from directory"
   void Button1Click();
   // The next invoice number: a whole number no lower than the highest invoice key in use.
   void Button12Click();
   void Button5Click();
+  // The day-end summary runs again: its last-sent date becomes yesterday.
+  void Button43Click();
+  // The folder chooser on the field's folder; the choice goes into the field once confirmed.
+  void Button8Click();
+  void Button9Click();
 
   // Page "8 Tender Types" (ProgramOptionTender.cpp).
   QComboBox* dbUserTenderTypes;  // PAYMETHODID as item data

@@ -290,6 +290,7 @@ bool IsIntegerText(const QString& text) {
 TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRows()) {
   // The pages whose values live in files of their own.
   for (TOptionRow& r : TillPageRows()) AddRow(std::move(r));
+  for (TOptionRow& r : ExchangeFolderRows()) AddRow(std::move(r));
 }
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {

@@ -70,6 +70,13 @@ QList<TOptionRow> TillPageRows() {
   return rows;
 }
 
+QList<TOptionRow> ExchangeFolderRows() {
+  QList<TOptionRow> rows{Reg(row::ExportFolder, "General", "ExportFileDir"),
+                         Reg(row::ImportFolder, "General", "ImportFileDir")};
+  for (TOptionRow& r : rows) r.Page = pgOther;
+  return rows;
+}
+
 std::optional<RTillUser> FindTillModeUser(const QSqlDatabase& db, const QString& code) {
   // The code is found by its stored form: codes are kept as a one-way hash, never in a readable scramble.
   QSqlQuery q = ExecSql(db, "select first 1 USERID, FIRSTNAME from USERS where USERKEY = ? order by USERID",

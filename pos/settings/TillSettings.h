@@ -19,6 +19,8 @@ inline constexpr const char* ViewAll = "ViewAllBox";
 inline constexpr const char* AskNumber = "AskBox";
 inline constexpr const char* TillUserPass = "cbTilUserPass";
 inline constexpr const char* UpsellCaption = "edtButtonsRefresh";
+inline constexpr const char* ExportFolder = "ExportEdit";
+inline constexpr const char* ImportFolder = "ImportEdit";
 }  // namespace row
 
 // The shown name of a till without a dedicated user.
@@ -27,6 +29,8 @@ inline constexpr const char* kNoTillUser = "No User selected";
 // The registry rows of page "3.2 : Settings", in the page's order (the cash drawer, location and cost
 // price rows are the editor's own). The upsell caption's row writes "UpsellButtonPage" once saved.
 QList<TOptionRow> TillPageRows();
+// The folders of the client-invoice exchange on page "5. Other...", which its Browse buttons choose.
+QList<TOptionRow> ExchangeFolderRows();
 
 struct RTillUser {
   int UserID = 0;

@@ -4,6 +4,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
+#include "platform/Clock.h"
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/settings/Counters.h"
 #include "pos/settings/tests/OptionsPageFixture.h"
@@ -119,6 +120,40 @@ TEST_F(CountersTest, PrintOptionsAndTheScreenResolution) {
   dialogs->ExpectMessage("Your screen is set to the optimum resolution, which is 800 by 600");
   form->BitBtn5->click();
   form->BitBtn1->click();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CountersTest, TheDayEndRunsAgainAndTheExchangeFoldersAreChosen) {
+  platform::Clock::SetFixed(QDateTime(QDate(2026, 5, 3), QTime(9, 0)));
+  platform::Registry().WriteString("General", "SendDailyLast", "2026-05-03");
+  auto form = Shown();
+  EXPECT_EQ(form->lbLastSent->text(), "2026-05-03");
+  testsupport::ScopedDialogs dialogs;
+  form->Button43->click();
+  EXPECT_EQ(MainForm->GetReportDateSent(), "2026-05-02");
+  EXPECT_EQ(form->lbLastSent->text(), "2026-05-02");
+
+  const QString exported = Home.Path("exports"), imported = Home.Path("imports");
+  // Cancelled, or not confirmed: the field keeps its folder. Both ask the same question.
+  dialogs->ExpectDirectory("");
+  form->Button8->click();
+  dialogs->ExpectDirectory(exported).ExpectMessage("Update the Export path?", platform::mrNo);
+  form->Button8->click();
+  EXPECT_EQ(form->ExportEdit->text(), "");
+  dialogs->ExpectDirectory(exported).ExpectMessage("Update the Export path?", platform::mrYes);
+  form->Button8->click();
+  dialogs->ExpectDirectory(imported).ExpectMessage("Update the Export path?", platform::mrYes);
+  form->Button9->click();
+  EXPECT_EQ(form->ExportEdit->text(), exported);
+  EXPECT_EQ(form->ImportEdit->text(), imported);
+  // The save stores them.
+  Save(*form);
+  EXPECT_EQ(platform::Registry().ReadString("General", "ExportFileDir", ""), exported);
+  EXPECT_EQ(platform::Registry().ReadString("General", "ImportFileDir", ""), imported);
+  platform::Clock::Reset();
 }
 
 }  // namespace
