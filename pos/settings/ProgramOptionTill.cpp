@@ -33,7 +33,8 @@ void TProgramOptionForm::BuildSettings2Page() {
   const auto box = [this](const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QCheckBox(caption, parent);
     b->setObjectName(name);
-    if (Options.Row(name)) Bind(b, name);
+    // Till mode is written by its own box, not by the save.
+    if (QLatin1String(name) != QLatin1String("TillBox")) Bind(b, name);
     return b;
   };
 
