@@ -496,7 +496,6 @@ void TProgramOptionForm::LogOutClick() {
   fCashGuardLoggedIn = false;
 }
 
-
 // ---- the company page's actions ----
 
 void TProgramOptionForm::System_DateEditClick() {

@@ -1,5 +1,4 @@
 #include "pos/settings/ProgramOptions.h"
-#include "pos/settings/TillSettings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -19,6 +18,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/settings/TillSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"

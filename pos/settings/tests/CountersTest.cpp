@@ -20,13 +20,16 @@ protected:
     OptionsPageTest::SetUp();
     // Closed sales up to 120, the current period's up to 135 (a later key than the generator's, from
     // another till that numbered its own), and the generator behind both.
-    for (int key : {100, 120}) ExecSql(Sql(), "insert into OPENTABEL (OPENTABLEID, COMMENT) values (?, 'closed')", {key});
+    for (int key : {100, 120})
+      ExecSql(Sql(), "insert into OPENTABEL (OPENTABLEID, COMMENT) values (?, 'closed')", {key});
     for (int key : {130, 135})
       ExecSql(Sql(), "insert into OPENTABLETEMP (OPENTABLEID, COMMENT) values (?, 'closed')", {key});
     ExecSql(Sql(), "alter sequence GEN_OPENTABLETEMP_OPENTABLEID restart with 131");
     Commit();
   }
-  qint64 Generator() { return Scalar("SELECT GEN_ID(GEN_OPENTABLETEMP_OPENTABLEID, 0) FROM RDB$DATABASE").toLongLong(); }
+  qint64 Generator() {
+    return Scalar("SELECT GEN_ID(GEN_OPENTABLETEMP_OPENTABLEID, 0) FROM RDB$DATABASE").toLongLong();
+  }
   const QString kCaption = "Set Inv No - Current135";
 };
 
@@ -43,7 +46,9 @@ TEST_F(CountersTest, TheOrderNumberIsSetFromAWholeNumberOnly) {
   form->Button1->click();
   dialogs->ExpectMessage(ask, platform::mrYes).ExpectInput("Enter Number", QString(""));
   form->Button1->click();
-  dialogs->ExpectMessage(ask, platform::mrYes).ExpectInput("Enter Number", QString("x")).ExpectMessage("Only integers please");
+  dialogs->ExpectMessage(ask, platform::mrYes)
+      .ExpectInput("Enter Number", QString("x"))
+      .ExpectMessage("Only integers please");
   form->Button1->click();
   EXPECT_EQ(form->OrderNoLabel->text(), "Current Ord/T A41") << "nothing changed";
   EXPECT_EQ(platform::Registry().ReadInteger("Slip", "TableNumber", 0), 41);
@@ -109,9 +114,10 @@ TEST_F(CountersTest, PrintOptionsAndTheScreenResolution) {
 
   // The default test screen is 800 by 600.
   form->setScreen(testsupport::TillScreen(QSize(1024, 768)));
-  dialogs->ExpectMessage(" is best viewed in a 800 by 600 screen resolution! Your current screen resulotion is 1024 by "
-                         "768 Would you like to change it to 800 by 600?",
-                         platform::mrYes);
+  dialogs->ExpectMessage(
+      " is best viewed in a 800 by 600 screen resolution! Your current screen resulotion is 1024 by "
+      "768 Would you like to change it to 800 by 600?",
+      platform::mrYes);
   form->BitBtn5->click();
   EXPECT_EQ(MainForm->OldWidth, 1024);
   EXPECT_FALSE(MainForm->Timer1->isActive()) << "the window system keeps its mode: nothing to undo";

@@ -13,11 +13,13 @@ class OptionsServerTest : public OptionsPageTest {
 protected:
   void SetUp() override {
     OptionsPageTest::SetUp();
-    ExecSql(Sql(), "insert into PAYMETHOD (PAYMETHODID, METHOD, METHODTYPE, PAYMENTGROUP) "
-                   "values (30, 'Bitcoin', 'user', 'Banking')");
+    ExecSql(Sql(),
+            "insert into PAYMETHOD (PAYMETHODID, METHOD, METHODTYPE, PAYMENTGROUP) "
+            "values (30, 'Bitcoin', 'user', 'Banking')");
     for (const char* table : {"PAYMENT", "PAYMENTTEMP"})
-      ExecSql(Sql(), QString("insert into %1 (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (-1, 7, 'Bitcoin', 5)")
-                         .arg(table));
+      ExecSql(Sql(),
+              QString("insert into %1 (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (-1, 7, 'Bitcoin', 5)")
+                  .arg(table));
     ExecSql(Sql(), "insert into OPENTABLETEMP (OPENTABLEID, COMMENT) values (135, 'closed')");
     Commit();
     Server = MoveToPrivateServer();

@@ -30,7 +30,9 @@ TEST_F(ReferencePromptTest, TheBoxesSavedOnThePageAreWhatPayAsks) {
   m.Pay_ButtonClick();
   EXPECT_EQ(Dialogs->Pending(), 0u);
   EXPECT_TRUE(m.OK_Done);
-  EXPECT_EQ(Count("select count(*) from PAYMENTTEMP where upper(REFERENCE) = 'R-1' and upper(TID) = 'T9' and upper(BANK) = 'FIRST BANK'"), 1);
+  EXPECT_EQ(Count("select count(*) from PAYMENTTEMP where upper(REFERENCE) = 'R-1' and upper(TID) = 'T9' and "
+                  "upper(BANK) = 'FIRST BANK'"),
+            1);
 }
 
 }  // namespace

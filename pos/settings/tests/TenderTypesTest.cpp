@@ -36,8 +36,8 @@ protected:
   // Rows of that name (case ignored) as "type/group".
   QStringList Tender(const QString& name) {
     QStringList rows;
-    QSqlQuery q = ExecSql(Sql(), "select METHODTYPE, PAYMENTGROUP from PAYMETHOD where lower(METHOD) = lower(?)",
-                          {name});
+    QSqlQuery q =
+        ExecSql(Sql(), "select METHODTYPE, PAYMENTGROUP from PAYMETHOD where lower(METHOD) = lower(?)", {name});
     while (q.next()) rows << q.value(0).toString() + "/" + q.value(1).toString();
     return rows;
   }
@@ -101,7 +101,8 @@ TEST_F(TenderTypesTest, UpdateRenamesInEveryPaymentOrChangesTheGroupOnly) {
   AddTender(32, "Old Card", "user_d");
   for (const char* table : {"PAYMENT", "PAYMENTTEMP"})
     for (const char* way : {"Bitcoin", "Bitcoin", "Cash"})
-      ExecSql(Sql(), QString("insert into %1 (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (-1, 7, ?, 5)").arg(table),
+      ExecSql(Sql(),
+              QString("insert into %1 (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (-1, 7, ?, 5)").arg(table),
               {way});
   Commit();
   Form->Button60->click();
@@ -233,8 +234,10 @@ TEST_F(TenderTypesTest, DiscountTypesAreAddedChangedAndDeleted) {
   Form->edtDiscFixedPer->setText(" ");
   Form->Button66->click();
   EXPECT_EQ(Scalar("select count(*) from DISCOUNT_TYPES where DT_NAME = 'Voucher'").toInt(), 2);
-  EXPECT_EQ(Scalar("select DT_CATEGORY from DISCOUNT_TYPES where DT_NAME = 'Voucher' and DT_FIXEDAMOUNT = 0").toString(),
-            "Staff") << "the category stays";
+  EXPECT_EQ(
+      Scalar("select DT_CATEGORY from DISCOUNT_TYPES where DT_NAME = 'Voucher' and DT_FIXEDAMOUNT = 0").toString(),
+      "Staff")
+      << "the category stays";
   EXPECT_EQ(Form->edtCustomDiscName->text(), "");
   EXPECT_EQ(Form->edtDiscFixedAmount->text(), "0");
   EXPECT_EQ(Form->edtDiscFixedPer->text(), "0");
@@ -278,8 +281,9 @@ TEST_F(TenderTypesTest, EditOpensTheExchangeRatesForEditing) {
 
 TEST_F(TenderTypesTest, ThePageFitsAndLeavesItsPicture) {
   AddTender(30, "Bitcoin", "user");
-  ExecSql(Sql(), "insert into DISCOUNT_TYPES (DT_ID, DT_NAME, DT_FIXEDDISC, DT_FIXEDAMOUNT, DT_ACTIVE) "
-                 "values (-1, 'Staff', 10, 0, true)");
+  ExecSql(Sql(),
+          "insert into DISCOUNT_TYPES (DT_ID, DT_NAME, DT_FIXEDDISC, DT_FIXEDAMOUNT, DT_ACTIVE) "
+          "values (-1, 'Staff', 10, 0, true)");
   Commit();
   QScreen* screen = testsupport::TillScreen(QSize(1024, 768));
   ASSERT_NE(screen, nullptr);

@@ -106,7 +106,8 @@ TEST_F(TillSettingsTest, TheDrawerAndLocationAreThisTillsAndNoDrawerStoresOne) {
 }
 
 TEST_F(TillSettingsTest, TheUpsellCaptionStoresItsButtonPageOrZero) {
-  const QString caption = Scalar("select first 1 CAPTION from BUTTONS where NAME like 'Select%' order by BID").toString();
+  const QString caption =
+      Scalar("select first 1 CAPTION from BUTTONS where NAME like 'Select%' order by BID").toString();
   const int bid = Scalar("select first 1 BID from BUTTONS where NAME like 'Select%' order by BID").toInt();
   ASSERT_FALSE(caption.isEmpty());
   const struct {
