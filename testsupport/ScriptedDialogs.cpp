@@ -78,9 +78,10 @@ int ScriptedDialogs::MessageDlg(const QString& text, platform::MsgType, platform
 
 void ScriptedDialogs::ShowMessage(const QString& text) { Take(Kind::Message, text); }
 
-bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value, bool) {
+bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value, bool password) {
   auto step = Take(Kind::Input, caption + ": " + prompt);
   fShown.back().value = value;
+  fShown.back().password = password;
   if (!step || !step->text) return false;
   value = *step->text;
   return true;

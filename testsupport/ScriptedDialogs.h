@@ -21,6 +21,7 @@ public:
     QString text;  // message text, input prompt, file dialog caption or form class name
     QString proposed{};  // a save dialog's proposed file name
     QString value = {};  // an input query's text as it was offered
+    bool password = false;  // an input query typed hidden
   };
 
   // The next dialog is a message box whose text contains `textContains`; it is answered with `answer`.

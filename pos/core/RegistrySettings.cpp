@@ -370,6 +370,16 @@ constexpr TRegSetting kSettings[] = {
 
     // The stand-alone cash-up.
     {"CReg", "ExCashup", B, "1", "this PC runs the stand-alone cash-up after a shift close (the server only)"},
+    // Till mode and the tender's payment-reference prompts.
+    {"CReg", "ViewAll", B, "0", "in till mode the open-table list shows every transaction"},
+    {"CReg", "ForcePayReference", B, "0", "the tender asks for a payment reference"},
+    {"CReg", "FPRef_VoucherOnly", B, "0", "the payment reference is asked on voucher tenders only"},
+    {"CReg", "Ref_TID", B, "0", "the tender asks for the card terminal's id"},
+    {"CReg", "Ref_BankName", B, "0", "the tender asks for the bank name"},
+    {"CReg", "Ref_Section", B, "0", "the tender asks for the section"},
+    // The folders of the client-invoice exchange files.
+    {"General", "ExportFileDir", T, "", "the folder of the invoice and product exchange files"},
+    {"General", "ImportFileDir", T, "", "the folder invoices are imported from"},
 };
 
 // The values a head office may set for every till through the global settings file (each one listed in

@@ -71,6 +71,9 @@ TProgramOptionForm::TProgramOptionForm(QWidget* owner)
 
   BuildCompanyPage();
   BuildOtherPages();
+  BuildSettings2Page();
+  BuildCountersActions();
+  BuildTenderTypesPage();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn5);
@@ -181,7 +184,12 @@ void TProgramOptionForm::BuildCompanyPage() {
   right->addRow("Financial period ends", year);
   right->addRow(StartDateLabel, System_DateEdit);
   right->addRow("Lock date", LockEdit);
-  right->addRow("Next Invoice Number", NextInvEdit);
+  Button12 = new QPushButton("Set", taxes);
+  Button12->setObjectName("Button12");
+  auto* nextInvoice = new QHBoxLayout;
+  nextInvoice->addWidget(NextInvEdit, 1);
+  nextInvoice->addWidget(Button12);
+  right->addRow("Next Invoice Number", nextInvoice);
 
   AddressPages = new QTabWidget(page);
   AddressPages->setObjectName("AddressPages");
@@ -250,13 +258,11 @@ void TProgramOptionForm::BuildCompanyPage() {
 }
 
 void TProgramOptionForm::BuildOtherPages() {
-  // The company row's values that sit on other pages; each page's own settings come with that page.
+  // The company row's values that sit on other pages; each page's own settings come with that page
+  // (page "3.2 : Settings" places the cost price box among its price look-up columns).
   CostBox = new QCheckBox("Show cost price", Pages[pgSettings2]);
   CostBox->setObjectName(row::ShowCost);
   Bind(CostBox, row::ShowCost);
-  auto* settings2 = new QVBoxLayout(Pages[pgSettings2]);
-  settings2->addWidget(CostBox);
-  settings2->addStretch();
 
   QWidget* other = Pages[pgOther];
   AvgCostBox = new QCheckBox("Use Avg Cost", other);
@@ -290,6 +296,8 @@ void TProgramOptionForm::ToControls() {
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(v.toInt());
     else if (auto* b = qobject_cast<QComboBox*>(w)) {
       if (Options.Row(it.key())->Column == options::TColumn::PriceCategory) b->setCurrentIndex(v.toInt());
+      // A list whose items carry data (a key) holds that data; none chosen is empty.
+      else if (b->itemData(0).isValid()) b->setCurrentIndex(b->findData(v));
       else b->setCurrentIndex(b->findText(v));
     }
   }
@@ -308,6 +316,7 @@ void TProgramOptionForm::FromControls() {
     else if (auto* s = qobject_cast<QSpinBox*>(w)) v = QString::number(s->value());
     else if (auto* b = qobject_cast<QComboBox*>(w)) {
       if (Options.Row(it.key())->Column == options::TColumn::PriceCategory) v = QString::number(std::max(0, b->currentIndex()));
+      else if (b->itemData(0).isValid()) v = b->currentIndex() < 0 ? QString() : b->currentData().toString();
       else v = b->currentText();
     }
     Options.SetValue(it.key(), v);
@@ -335,6 +344,9 @@ void TProgramOptionForm::FormShow() {
     return;
   }
   ToControls();
+  ShowSettings2Page();
+  ShowCounters();
+  ShowTenderTypesPage();
   FirstFlag = true;
   LoadCompanyInfo();
   ShowLockDate();
@@ -483,8 +495,6 @@ void TProgramOptionForm::LogOutClick() {
   if (TCashGuard_Connection* cashGuard = MainForm->CashGuard_Terminal()) cashGuard->Close_CGConnection();
   fCashGuardLoggedIn = false;
 }
-
-void TProgramOptionForm::BitBtn5Click() { TMainForm::ScreenNotAvailable("Screen Resolution"); }
 
 // ---- the company page's actions ----
 

@@ -86,6 +86,95 @@ public:
   QLabel* GRNLabel;       // page "5. Other...": the goods-received-note prefix
   QPushButton* GRNButton;
 
+  // Page "3.2 : Settings" (ProgramOptionTill.cpp): till mode, the price look-up, the button import, the
+  // payment reference, this till's cash drawer and location, the upsell page.
+  QCheckBox* TillBox;  // "Till mode": written at once, not by the save
+  QLineEdit* UserEdit; // "Dedicated Till User": the user's first name
+  QCheckBox* ViewAllBox;
+  QCheckBox* AskBox;
+  QCheckBox* cbTilUserPass;
+  QCheckBox* PStockBox;
+  QCheckBox* PDescBox;
+  QCheckBox* PLocBox;
+  QCheckBox* LinksBox;
+  QCheckBox* chkQTYBox;
+  QCheckBox* chkRetailBox;
+  QCheckBox* cbStockTakeShowInStock;
+  QCheckBox* cbPriceSearchClose;
+  QCheckBox* cbBTAutoUpload;
+  QCheckBox* cbBTUsersImport;
+  QCheckBox* cbBTYourInfo;
+  QCheckBox* cbPaymentReference;
+  QCheckBox* cbPRefVoucherOnly;
+  QCheckBox* cbRef_TID;
+  QCheckBox* cbRef_BankName;
+  QCheckBox* cbRef_Section;
+  QComboBox* CRNameBox;  // cash drawers by name, the key as item data
+  QComboBox* LocBox;     // stock locations, the upper-case name as item data
+  QPushButton* Button15; // "Clear" beside the location
+  QCheckBox* cDeductQTYLocation;
+  QLineEdit* edtButtonsRefresh;  // "Top 40 - Category Name"
+  QCheckBox* cbButtonsRefresh;
+  QCheckBox* cbButtonsHomeScreen;
+  // Ticked: the dedicated user's code is asked (hidden) and looked up; unticked or not found, staff sign in
+  // again. Written to the registry at once. During the show only the dependent boxes follow.
+  void TillBoxClick();
+  void Button15Click();
+
+  // Counters and maintenance actions (ProgramOptionCounters.cpp).
+  QLabel* OrderNoLabel;   // page "3.3 Settings", under "Order Numbers"
+  QPushButton* Button1;   // "&Set current order no"
+  QPushButton* Button12;  // "Set" beside "Next Invoice Number"
+  QPushButton* Button5;   // "Print options", page "2: Printing"
+  // Page "5. Other...": "Scheduler - Day End" and the client-invoice exchange folders.
+  QLabel* lbLastSent;
+  QPushButton* Button43;  // "Reset"
+  QLineEdit* ExportEdit;
+  QLineEdit* ImportEdit;
+  QPushButton* Button8;  // "Browse" beside "Export to directory"
+  QPushButton* Button9;  // "Browse" beside "Import from directory"
+  void Button1Click();
+  // The next invoice number: a whole number no lower than the highest invoice key in use.
+  void Button12Click();
+  void Button5Click();
+  // The day-end summary runs again: its last-sent date becomes yesterday.
+  void Button43Click();
+  // The folder chooser on the field's folder; the choice goes into the field once confirmed.
+  void Button8Click();
+  void Button9Click();
+
+  // Page "8 Tender Types" (ProgramOptionTender.cpp).
+  QComboBox* dbUserTenderTypes;  // PAYMETHODID as item data
+  QLineEdit* edtUserTenderType;
+  QComboBox* cbPaymentGroup;
+  QPushButton* Button56;  // "Save New"
+  QPushButton* Button58;  // "Update"
+  QPushButton* Button59;  // "Delete"
+  QPushButton* Button60;  // "Refresh"
+  QComboBox* dbCustomDiscounts;  // DT_ID as item data
+  QLineEdit* edtCustomDiscName;
+  QLineEdit* edtDiscFixedAmount;
+  QLineEdit* edtDiscFixedPer;
+  QPushButton* Button64;  // "Save New"
+  QPushButton* Button66;  // "Update"
+  QPushButton* Button65;  // "Delete"
+  QPushButton* Button63;  // "Refresh"
+  QPushButton* Button54;  // "Edit" under "Multi Currency"
+  void dbUserTenderTypesClick();
+  void Button56Click();
+  void Button58Click();
+  void Button59Click();
+  void Button60Click();
+  void dbCustomDiscountsClick();
+  void Button64Click();
+  void Button66Click();
+  void Button65Click();
+  void Button63Click();
+  void Button54Click();
+  // The name checks of the two lists; "for update" skips the comparison with the names that exist.
+  bool ValidateUserTenderName(bool pForUpdate);
+  bool ValidateDiscountTypeName(bool pForUpdate);
+
   // The editor may close: set by "&Cancel" and by a save that wrote the company row.
   bool notSave = false;
   // Set at the end of the show, so that the show's own changes to the boxes ask nothing.
@@ -129,6 +218,14 @@ protected:
 private:
   void BuildCompanyPage();
   void BuildOtherPages();
+  // The pages of their own files; each binds its values and connects its actions.
+  void BuildSettings2Page();
+  void BuildCountersActions();
+  void BuildTenderTypesPage();
+  // After the show's load: what the values alone do not set (the till-mode boxes, the lists).
+  void ShowSettings2Page();
+  void ShowCounters();
+  void ShowTenderTypesPage();
   QLineEdit* Edit(const char* name, QWidget* parent);
   void Bind(QWidget* control, const QString& row);
   void ToControls();

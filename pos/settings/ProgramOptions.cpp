@@ -18,6 +18,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/settings/TillSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"
@@ -286,7 +287,11 @@ bool IsIntegerText(const QString& text) {
   return integer.match(text).hasMatch();
 }
 
-TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRows()) {}
+TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRows()) {
+  // The pages whose values live in files of their own.
+  for (TOptionRow& r : TillPageRows()) AddRow(std::move(r));
+  for (TOptionRow& r : ExchangeFolderRows()) AddRow(std::move(r));
+}
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {
   for (const TOptionRow& r : fRows)
