@@ -89,7 +89,7 @@ void TViewPForm::BuildLayout() {
   // Search and view choices.
   auto* top = new QHBoxLayout;
   PageControl1 = new QTabWidget(this);
-  PageControl1->setMaximumHeight(130);
+  PageControl1->setMaximumHeight(110);
   auto* search = new QWidget;
   auto* sg = new QGridLayout(search);
   sg->setContentsMargins(4, 4, 4, 4);
@@ -106,8 +106,12 @@ void TViewPForm::BuildLayout() {
   sg->addWidget(FieldBox, 1, 1);
   sg->addWidget(CompareBox, 1, 2);
   sg->addWidget(FieldSearchEdit, 1, 3);
-  BuildSearchControls(search, sg);
   PageControl1->addTab(search, "Search...");
+  auto* category = new QWidget;
+  auto* cg = new QGridLayout(category);
+  cg->setContentsMargins(4, 4, 4, 4);
+  BuildSearchControls(category, cg);
+  PageControl1->addTab(category, "Category / Item code");
 
   auto* ecom = new QWidget;
   auto* eg = new QGridLayout(ecom);

@@ -87,14 +87,14 @@ void TViewPForm::BuildSearchControls(QWidget* page, QGridLayout* grid) {
   ItemCodeEdit = new QLineEdit(page);
   ItemCodeEdit->setObjectName("ItemCodeEdit");
   ItemCodeEdit->setPlaceholderText("Item code");
-  grid->addWidget(new QLabel("Category", page), 2, 0);
-  grid->addWidget(CategoryBox, 2, 1);
-  grid->addWidget(catGo, 2, 2);
-  grid->addWidget(cbGroupBy, 2, 3);
-  grid->addWidget(new QLabel("Item code", page), 0, 4);
-  grid->addWidget(ItemCodeEdit, 0, 5);
-  grid->addWidget(new QLabel("Department", page), 1, 4);
-  grid->addWidget(DepartmentBox, 1, 5);
+  grid->addWidget(new QLabel("Category", page), 0, 0);
+  grid->addWidget(CategoryBox, 0, 1);
+  grid->addWidget(catGo, 0, 2);
+  grid->addWidget(new QLabel("Department", page), 0, 3);
+  grid->addWidget(DepartmentBox, 0, 4);
+  grid->addWidget(cbGroupBy, 1, 0, 1, 3);
+  grid->addWidget(new QLabel("Item code", page), 1, 3);
+  grid->addWidget(ItemCodeEdit, 1, 4);
 
   connect(CategoryBox, qOverload<int>(&QComboBox::activated), this, [this] { CatAllButtonClick(); });
   connect(catGo, &QPushButton::clicked, this, [this] { CatAllButtonClick(); });

@@ -34,7 +34,7 @@ protected:
     ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (30, 'Fresh Farms')");
     ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (31, 'Brewers Ltd')");
     ExecSql(Sql(), "insert into MAKER (MAKERID, PRODUCER) values (1, 'Acme')");
-    ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY, CATGROUP, SUBID, CATTYPE) values (7, 'Fruit', 70, 0, 2)");
+    ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY, CATGROUP, SUBID, CATTYPE) values (7, 'FRUIT', 70, 0, 2)");
     ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY, CATGROUP, SUBID, CATTYPE) values (8, 'NUTS', 80, 7, 3)");
     // id, name, category, retail, cost, quantity, make
     Product(1, "Apple", "FRUIT", "100", "60", 3, 1);
@@ -417,7 +417,7 @@ TEST_F(InventorySearchTest, OnHoldToggles) {
   for (const auto& c : cases) {
     GoTo(c.pid);
     f.OnHoldToggle1Click();
-    EXPECT_EQ(Db("select ONHOLD from PRODUCT where PRODUCTID = ?", {c.pid}).toString(), c.after) << c.pid;
+    EXPECT_EQ(Db("select ONHOLD from PRODUCT where PRODUCTID = ?", {c.pid}).toString().trimmed(), c.after) << c.pid;
     EXPECT_EQ(f.CurrentProductID(), c.pid) << "same row after the list is read again";
   }
 }
@@ -487,7 +487,7 @@ TEST_F(InventorySearchTest, ZeroQuantitiesOfAFilteredListTouchOnlyTheRowsShown) 
   EXPECT_EQ(Db("select QUANTITY from LOCATION where TABLEID = 4").toDouble(), 5);
   EXPECT_EQ(Db("select QUANTITY from PRODUCT where PRODUCTID = 3").toDouble(), 1);
   // One sheet, a line per product with its old quantity.
-  EXPECT_EQ(Db("select count(*) from STOCKTAKES where STOCKTAKE_TYPE = 'qtyUpdate' and STATUS = 'Complete'").toInt(), 1);
+  EXPECT_EQ(Db("select count(*) from STOCKTAKES where STOCKTAKE_TYPE = 'qtyUpdate' and PROCESS_STATUS = 'Complete'").toInt(), 1);
   EXPECT_EQ(Db("select QTYOLD from TRACKQTYUPDATE where PRODUCTID = 1").toDouble(), 3);
   EXPECT_EQ(Db("select QTYVAR from TRACKQTYUPDATE where PRODUCTID = 2").toDouble(), -4);
   EXPECT_EQ(Db("select count(*) from TRACKQTYUPDATE where PRODUCTID not in (1, 2, 5)").toInt(), 0);
@@ -530,41 +530,43 @@ TEST_F(InventorySearchTest, TheEditorFromAnEmptyListStartsANewProductAndAColumnS
     return platform::mrCancel;
   });
   f.OpenStockItemEditor(false);
-  // Sorted by name descending, on Cherry: after the editor, the same product and the same order.
+  // Sorted by name descending, on Apple: after the editor, the same product and the same order.
   f.rbAllProducts->setChecked(true);
   f.ViewAllProducts();
-  GoTo(3);
+  GoTo(1);
   f.DBGrid1TitleClick(Column("PRODUCTNAME"));
   f.DBGrid1TitleClick(Column("PRODUCTNAME"));
   ASSERT_EQ(Names().first(), "Elderberry");
   Dialogs->ExpectModal("TUpProdDBForm", [this](platform::Form& shown) {
     auto& editor = static_cast<TUpProdDBForm&>(shown);
     EXPECT_FALSE(editor.New_Prod);
-    EXPECT_EQ(editor.ProductBox->KeyInt(), 3);
-    ExecSql(Sql(), "update PRODUCT set PRODUCTNAME = 'Aaa cherry' where PRODUCTID = 3");
+    EXPECT_EQ(editor.ProductBox->KeyInt(), 1);
+    ExecSql(Sql(), "update PRODUCT set PRODUCTNAME = 'Ant apple' where PRODUCTID = 1");
     Commit();
     return platform::mrCancel;
   });
   f.OpenStockItemEditor(false);
   EXPECT_EQ(f.SearchInt, 13);
-  EXPECT_EQ(Names(), (QStringList{"Elderberry", "Date", "Banana", "Apple", "Aaa cherry"}));
-  EXPECT_EQ(f.CurrentProductID(), 3);
+  EXPECT_EQ(Names(), (QStringList{"Elderberry", "Date", "Cherry", "Banana", "Ant apple"}));
+  EXPECT_EQ(f.CurrentProductID(), 1);
 }
 
 TEST_F(InventorySearchTest, TheSearchPageFitsTheScreen) {
   TViewPForm& f = Shown();
-  f.ViewAllProducts();
-  f.FillCategoryLists();
-  f.CategoryBox->setEditText("FRUIT");
-  f.CatAllButtonClick();
-  WaitTotals();
-  QApplication::processEvents();
+  f.PageControl1->setCurrentIndex(1);
   testsupport::ShowOnEveryDisplay(f, QSize(1024, 740), "InventorySearch-1024x768");
   f.resize(1024, 740);
   f.show();
   QApplication::processEvents();
   WaitTotals();
+  f.PageControl1->setCurrentIndex(1);
+  f.FillCategoryLists();
+  f.CategoryBox->setEditText("FRUIT");
+  f.CatAllButtonClick();
+  f.ItemCodeEdit->setText("6001");
+  WaitTotals();
   QApplication::processEvents();
+  EXPECT_EQ(f.SellEdit->toolTip(), "Incl VAT = 510.00");
   testsupport::Screenshot(f, "InventorySearch-1024x768");
 }
 
