@@ -225,6 +225,7 @@ public:
   // The products of the selected rows, and every product of the list once.
   QList<int> SelectedProducts() const;
   QList<int> ShownProducts();
+  void ExportDuplicateItemCodes();
 
 protected:
   void FormShow() override;
@@ -267,6 +268,10 @@ private:
   bool fCategoriesFilled = false;
   bool fSortActive = false;
   bool fSortAscending = true;
+  // While sortSearch re-runs a search, the totals that search asks for wait for its end, and then
+  // for the list to be drawn, so that they neither run twice nor compete with reading the list.
+  bool fDeferTotals = false;
+  bool fStockTotalsAsked = false;
 };
 
 // "Inventory" from the home screen and the launcher: the screen, maximised, freed when it closes.

@@ -8,7 +8,6 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
-#include <limits>
 #include <set>
 
 #include "platform/Dialogs.h"
@@ -106,14 +105,32 @@ void TViewPForm::BuildEditMenus() {
       item(m, "Global", [this] { ModifiersGlobal(); });
     } else if (a->text() == QLatin1String("Suppliers")) {
       item(menu, "New/edit supplier", [this] { OpenSupplierEditor(); });
+    } else if (a->text() == QLatin1String("File")) {
+      QMenu* exports = new QMenu("Export", menu);
+      menu->insertMenu(menu->actions().value(2), exports);
+      item(exports->addMenu("Item Code..."), "Duplicates", [this] { ExportDuplicateItemCodes(); });
+      for (QAction* sub : menu->actions())
+        if (sub->menu() && sub->text() == QLatin1String("Import")) {
+          QMenu* imports = sub->menu();
+          for (QAction* codes : imports->actions())
+            if (codes->menu() && codes->text() == QLatin1String("Import Item Codes..."))
+              for (QAction* column : codes->menu()->actions())
+                if (column->menu())
+                  item(column->menu(), "Bin", [] {
+                    const QString file =
+                        platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
+                    if (!file.isEmpty()) TMainForm::ScreenNotAvailable("Item code import");
+                  });
+          item(imports, "One to One Links (Beer)", [] { TMainForm::ScreenNotAvailable("Product link import"); });
+          item(imports, "Help", [] {
+            if (MainForm) MainForm->ShellOpen(HelpPageUrl("/queltoPOS/help/ImportStock.html"));
+          });
+        }
     }
   }
   QMenu* help = MainMenu->addMenu("Help");
   item(help, "Online Help", [] {
     if (MainForm) MainForm->ShellOpen(HelpPageUrl("/queltoPOS/help/InventoryControl.html"));
-  });
-  item(help, "Import Help", [] {
-    if (MainForm) MainForm->ShellOpen(HelpPageUrl("/queltoPOS/help/ImportStock.html"));
   });
 }
 
@@ -248,12 +265,14 @@ void TViewPForm::SetQtyInStock() {
 }
 
 QList<int> TViewPForm::ShownProducts() {
-  // Every product of the list once, in the list's order (an item-code list shows one row per code).
+  // Every product of the list once, read in one statement rather than page by page (an item-code list
+  // shows one row per code).
   QList<int> ids;
   std::set<int> seen;
-  fRows->FetchTo(std::numeric_limits<int>::max() - 1);
-  for (int r = 0; r < fRows->Count(); ++r) {
-    const int pid = fRows->Value(r, "PRODUCTID").toInt();
+  const inventory::RProductList& list = fRows->List();
+  QSqlQuery q = ExecSql(Store(), "select P.PRODUCTID " + list.From, list.Params);
+  while (q.next()) {
+    const int pid = q.value(0).toInt();
     if (seen.insert(pid).second) ids << pid;
   }
   return ids;
@@ -397,4 +416,32 @@ void TViewPForm::PrintLabelsByQuantity(const QString&) {
                            platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
     return;
   TMainForm::ScreenNotAvailable("Labels");
+}
+
+// ---- exports ----
+
+void TViewPForm::ExportDuplicateItemCodes() {
+  if (!MainForm) return;
+  QList<QVariantList> rows;
+  try {
+    const RCursor cursor;
+    QSqlQuery q = ExecSql(Store(),
+                          "select count(*), P.PRODUCTNAME, B.BARCODE, B.\"TYPE\" from BARCODE B join PRODUCT P on "
+                          "P.PRODUCTID = B.PRODUCTID group by P.PRODUCTNAME, B.BARCODE, B.\"TYPE\" having count(*) > 1 "
+                          "order by P.PRODUCTNAME, B.BARCODE");
+    while (q.next()) rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3)};
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage(e.Message());
+    return;
+  }
+  const QStringList fields{"COUNT", "PRODUCTNAME", "BARCODE", "TYPE"};
+  TClientDataSet data;
+  data.SetData(fields, rows);
+  TDBGrid grid;
+  grid.SetDataSet(&data);
+  for (const QString& f : fields) grid.Columns.append({f, f, 75, TAlignment::taLeftJustify});
+  grid.RefreshGrid();
+  MainForm->ClearCSVBOX();
+  MainForm->SelectAllRows(&grid);
+  if (MainForm->ExportToCSV(&grid, "ItemCodes", false, QString())) MainForm->SaveCSV_FILE("ItemCode_Duplicate_Export.csv");
 }

@@ -170,10 +170,17 @@ void TViewPForm::ReleaseTotals() {
 
 void TViewPForm::ShowGridTotals() {
   if (!fRows->IsOpen()) return;
+  if (fDeferTotals) return;  // the search being re-run shows them once at its end
   RunTotals(false);
 }
 
-void TViewPForm::ShowStockValueTotals() { RunTotals(true); }
+void TViewPForm::ShowStockValueTotals() {
+  if (fDeferTotals) {
+    fStockTotalsAsked = true;
+    return;
+  }
+  RunTotals(true);
+}
 
 void TViewPForm::Set_PBAR1(int pSize) {
   CalcLabel->setVisible(false);

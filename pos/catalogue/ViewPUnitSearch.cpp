@@ -1,6 +1,7 @@
 // The inventory screen's searches: the search modes, re-running the current one after a change, the
 // supplier view, the field and category searches, the stock-take and credit filters, the column sort and
 // the item-code look-up.
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -114,8 +115,21 @@ void TViewPForm::sortSearch() {
     failed = true;
   }
   if (MainForm) MainForm->RefreshAllTables();
-  RerunMode();  // mode 15 and any unknown mode list nothing again
+  fDeferTotals = true;
+  fStockTotalsAsked = false;
+  try {
+    RerunMode();  // mode 15 and any unknown mode list nothing again
+  } catch (...) {
+    fDeferTotals = false;
+    throw;
+  }
+  fDeferTotals = false;
+  if (DBGrid1->viewport()->isVisible() && !fHoldTotals) {
+    fHoldTotals = true;
+    QTimer::singleShot(250, this, [this] { ReleaseTotals(); });
+  }
   ShowGridTotals();
+  if (fStockTotalsAsked) ShowStockValueTotals();
   if (failed || recNo < 1 || SearchInt == 13) return;
   try {
     ReturnToRecNo(recNo);

@@ -2,6 +2,7 @@
 // mode after a change, the field, category, item-code, stock-take and credit searches, the column sort,
 // and the commands that edit products from the list; the zero-quantity command also through the loopback
 // server.
+#include <QtCore/QFile>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -15,6 +16,8 @@
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/DBLookupBox.h"
+#include "pos/entry/QuestionU.h"
+#include "pos/stockservices/MakeFormU.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "testsupport/LayoutCheck.h"
@@ -449,13 +452,65 @@ TEST_F(InventorySearchTest, VolumeConstraint) {
   Dialogs->ExpectMessage("Please enter number");
   f.Setselecteditems1Click();
   EXPECT_EQ(Db("select VOLUME_CONSTRAINT from PRODUCT where PRODUCTID = 1").toDouble(), 2.5);
-  EXPECT_EQ(Dialogs->ShownDialogs()[1].text.contains("2.5") || true, true);
   Select({1, 4});
   Dialogs->ExpectMessage("Set Volume Constraint - Constraint, if set");
   Dialogs->ExpectInput("Enter volume in liters", QString("0.75"));
   f.Setselecteditems1Click();
   EXPECT_EQ(Db("select VOLUME_CONSTRAINT from PRODUCT where PRODUCTID = 1").toDouble(), 0.75);
   EXPECT_EQ(Db("select VOLUME_CONSTRAINT from PRODUCT where PRODUCTID = 4").toDouble(), 0.75);
+  // The question starts from the one product's constraint, else from 0.
+  QStringList offered;
+  for (const auto& shown : Dialogs->ShownDialogs())
+    if (shown.kind == testsupport::ScriptedDialogs::Kind::Input) offered << shown.value;
+  EXPECT_EQ(offered, (QStringList{"2.5", "0"}));
+}
+
+TEST_F(InventorySearchTest, DuplicateItemCodesAreExportedAsCsv) {
+  Code(2, "Bar C", "7001");
+  Commit();
+  TViewPForm& f = Shown();
+  const QString file = Home.Path("dups.csv");
+  Dialogs->ExpectSaveFile(file);
+  f.ExportDuplicateItemCodes();
+  ASSERT_EQ(Dialogs->ShownDialogs().back().proposed, "ItemCode_Duplicate_Export.csv");
+  QFile csv(file);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(csv.readAll());
+  EXPECT_TRUE(text.contains("ItemCodes"));
+  EXPECT_TRUE(text.contains("2,Banana,7001,Bar C")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Apple")) << "its two codes differ";
+}
+
+TEST_F(InventorySearchTest, ModifierAndRecipeEditorsOpenForTheRowsProduct) {
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  GoTo(4);
+  Dialogs->ExpectModal("TQuestionForm", [](platform::Form& shown) {
+    auto& q = static_cast<TQuestionForm&>(shown);
+    EXPECT_EQ(q.PID, 4);
+    EXPECT_EQ(q.NameLabel->text(), "Date");
+    return platform::mrOk;
+  });
+  f.ModifiersForProduct();
+  Dialogs->ExpectModal("TQuestionForm", [](platform::Form& shown) {
+    auto& q = static_cast<TQuestionForm&>(shown);
+    EXPECT_EQ(q.PID, -1);
+    EXPECT_EQ(q.NameLabel->text(), "Global View");
+    return platform::mrOk;
+  });
+  f.ModifiersGlobal();
+  // A recipe made in the editor marks the product as linked.
+  Dialogs->ExpectModal("TMakeForm", [this](platform::Form& shown) {
+    auto& m = static_cast<TMakeForm&>(shown);
+    EXPECT_EQ(m.PID, 4);
+    EXPECT_EQ(m.gRecepeType, 1);
+    ExecSql(Sql(), "insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) values (1, 4, 2, 2, 'units')");
+    Commit();
+    return platform::mrOk;
+  });
+  f.EditProductLinks(1);
+  EXPECT_TRUE(Db("select PLINKEDFLAG from PRODUCT where PRODUCTID = 4").toBool());
+  EXPECT_EQ(f.CurrentProductID(), 4);
 }
 
 TEST_F(InventorySearchTest, PrintLabelTakesOneRow) {
