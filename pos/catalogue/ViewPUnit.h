@@ -221,7 +221,7 @@ public:
   void PrintLabel1Click();
   void PrintSelectedLabels(const QString& pCodeType);
   void PrintLabelsByQuantity(const QString& pCodeType);
-  QMenu* PopupMenu1 = nullptr;  // the grid's pop-up menu
+  QMenu* PopupMenu1 = nullptr;  // the grid's pop-up menu, made when first shown
   // The products of the selected rows, and every product of the list once.
   QList<int> SelectedProducts() const;
   QList<int> ShownProducts();
@@ -259,6 +259,7 @@ private:
   void BuildSearchControls(QWidget* page, class QGridLayout* grid);
   void BuildEditMenus();
   void BuildSearchMenus();
+  void BuildPopupMenu();
   // The search of SearchInt, run again; and what follows the stock item editor.
   void RerunMode();
   void AfterEditor();

@@ -65,34 +65,12 @@ void TViewPForm::BuildEditMenus() {
     return a;
   };
   BuildSearchMenus();
-  PopupMenu1 = new QMenu(this);
-  item(PopupMenu1, "Edit product", [this] { OpenStockItemEditor(false); });
-  item(PopupMenu1, "Add/Edit supplier", [this] { OpenSupplierEditor(); });
-  item(PopupMenu1, "Set Qty in stock", [this] { SetQtyInStock(); });
-  QMenu* edit = PopupMenu1->addMenu("Edit");
-  QMenu* change = edit->addMenu("Change");
-  item(change, "Product Name", [this] { ChangeProductName(); });
-  item(change, "Description...", [this] { Description1Click(); });
-  QMenu* set = edit->addMenu("Set");
-  item(set, "On hold Toggel", [this] { OnHoldToggle1Click(); });
-  item(set, "Base GP%", [this] { BaseGP1Click(); });
-  item(set->addMenu("Volume Constraint"), "Set selected items", [this] { Setselecteditems1Click(); });
-  item(set->addMenu("Allow Cost More Than Retail"), "Do Not Allow",
-       [this] { SetSelectedProductsField("MIN_AMOUNT", "0"); });
-  item(set->addMenu("Return Product"), "Do Not Allow", [this] { SetSelectedProductsField("DISALLOWRETURN", "yes"); });
-  item(set->addMenu("BOM"), "Set Retail to Zero", [this] { SetSelectedProductsField("RetailPrice", "0"); });
-  item(PopupMenu1->addMenu("Qty..."), "Set all product Qty to Zero", [this] { QuantityZero1Click(); });
-  QMenu* modifiers = PopupMenu1->addMenu("Modifiers");
-  item(modifiers, "For Product", [this] { ModifiersForProduct(); });
-  item(modifiers, "Global", [this] { ModifiersGlobal(); });
-  QMenu* labels = PopupMenu1->addMenu("Labels..");
-  item(labels->addMenu("Print Label"), "Bin Location", [this] { PrintLabel1Click(); });
-  QMenu* selected = labels->addMenu("Print selected labels");
-  item(selected->addMenu("One label per product"), "Bin Location", [this] { PrintSelectedLabels("Cost C"); });
-  item(selected->addMenu("Based on product quantity"), "Bin Location", [this] { PrintLabelsByQuantity("Cost C"); });
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+          [this](const QPoint& at) {
+            if (!PopupMenu1) BuildPopupMenu();
+            PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+          });
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { OpenStockItemEditor(true); });
 
   // The main menu's entries to the same commands.
@@ -132,6 +110,40 @@ void TViewPForm::BuildEditMenus() {
   item(help, "Online Help", [] {
     if (MainForm) MainForm->ShellOpen(HelpPageUrl("/queltoPOS/help/InventoryControl.html"));
   });
+}
+
+// Made when first asked for: the screen opens without it.
+void TViewPForm::BuildPopupMenu() {
+  const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return a;
+  };
+  PopupMenu1 = new QMenu(this);
+  item(PopupMenu1, "Edit product", [this] { OpenStockItemEditor(false); });
+  item(PopupMenu1, "Add/Edit supplier", [this] { OpenSupplierEditor(); });
+  item(PopupMenu1, "Set Qty in stock", [this] { SetQtyInStock(); });
+  QMenu* edit = PopupMenu1->addMenu("Edit");
+  QMenu* change = edit->addMenu("Change");
+  item(change, "Product Name", [this] { ChangeProductName(); });
+  item(change, "Description...", [this] { Description1Click(); });
+  QMenu* set = edit->addMenu("Set");
+  item(set, "On hold Toggel", [this] { OnHoldToggle1Click(); });
+  item(set, "Base GP%", [this] { BaseGP1Click(); });
+  item(set->addMenu("Volume Constraint"), "Set selected items", [this] { Setselecteditems1Click(); });
+  item(set->addMenu("Allow Cost More Than Retail"), "Do Not Allow",
+       [this] { SetSelectedProductsField("MIN_AMOUNT", "0"); });
+  item(set->addMenu("Return Product"), "Do Not Allow", [this] { SetSelectedProductsField("DISALLOWRETURN", "yes"); });
+  item(set->addMenu("BOM"), "Set Retail to Zero", [this] { SetSelectedProductsField("RetailPrice", "0"); });
+  item(PopupMenu1->addMenu("Qty..."), "Set all product Qty to Zero", [this] { QuantityZero1Click(); });
+  QMenu* modifiers = PopupMenu1->addMenu("Modifiers");
+  item(modifiers, "For Product", [this] { ModifiersForProduct(); });
+  item(modifiers, "Global", [this] { ModifiersGlobal(); });
+  QMenu* labels = PopupMenu1->addMenu("Labels..");
+  item(labels->addMenu("Print Label"), "Bin Location", [this] { PrintLabel1Click(); });
+  QMenu* selected = labels->addMenu("Print selected labels");
+  item(selected->addMenu("One label per product"), "Bin Location", [this] { PrintSelectedLabels("Cost C"); });
+  item(selected->addMenu("Based on product quantity"), "Bin Location", [this] { PrintLabelsByQuantity("Cost C"); });
 }
 
 QList<int> TViewPForm::SelectedProducts() const {
