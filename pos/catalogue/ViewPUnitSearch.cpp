@@ -117,11 +117,14 @@ void TViewPForm::sortSearch() {
   if (MainForm) MainForm->RefreshAllTables();
   fDeferTotals = true;
   fStockTotalsAsked = false;
+  // Mode 15 and any unknown mode list nothing again. A list that cannot be read (the server gone) is
+  // said, and the rows shown stay.
   try {
-    RerunMode();  // mode 15 and any unknown mode list nothing again
-  } catch (...) {
-    fDeferTotals = false;
-    throw;
+    RerunMode();
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage(e.Message());
+  } catch (const std::exception& e) {
+    platform::ShowMessage(QString::fromLocal8Bit(e.what()));
   }
   fDeferTotals = false;
   if (DBGrid1->viewport()->isVisible() && !fHoldTotals) {

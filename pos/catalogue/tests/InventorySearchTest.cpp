@@ -18,6 +18,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/entry/QuestionU.h"
 #include "pos/stockservices/MakeFormU.h"
+#include "pos/stockservices/QtyAdjustU.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "testsupport/LayoutCheck.h"
@@ -513,6 +514,27 @@ TEST_F(InventorySearchTest, ModifierAndRecipeEditorsOpenForTheRowsProduct) {
   EXPECT_EQ(f.CurrentProductID(), 4);
 }
 
+TEST_F(InventorySearchTest, EnterInTheGridSetsTheRowsQuantityAndKeepsTheRow) {
+  ExecSql(Sql(),
+          "insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE, STOCKTAKE_TYPE, PROCESS_STATUS, LOCKSTOCKTAKE, "
+          "DATE_STOCKTAKE) values (50, 'Count', 'stocktake', 'Pending', false, '2026-03-01 09:00:00')");
+  Commit();
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  GoTo(2);
+  Dialogs->ExpectModal("TQtyAdjustF", [](platform::Form& form) {
+    auto& adjust = static_cast<TQtyAdjustF&>(form);
+    adjust.SetKeyValue(50);
+    adjust.edtComment->setCurrentText("Adjustment");
+    adjust.edtQTYEdit->setText("9");
+    return int(platform::mrOk);
+  });
+  QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+  EXPECT_EQ(Db("select QUANTITY from PRODUCT where PRODUCTID = 2").toDouble(), 9);
+  EXPECT_EQ(f.Rows().Value(f.CurrentRow(), "QUANTITY").toDouble(), 9) << "the list read again";
+  EXPECT_EQ(f.CurrentProductID(), 2);
+}
+
 TEST_F(InventorySearchTest, PrintLabelTakesOneRow) {
   TViewPForm& f = Shown();
   f.ViewAllProducts();
@@ -638,15 +660,16 @@ TEST_F(InventorySearchServerTest, ZeroQuantitiesThroughTheServerAndWithTheServer
   Dialogs->ExpectMessage("WARNING! ALL the DISPLAYED products", platform::mrYes);
   f.QuantityZero1Click();
   EXPECT_EQ(Db("select sum(QUANTITY) from PRODUCT where PRODUCTID in (1, 2, 5)").toDouble(), 0);
-  // The server goes: said, no exception leaves the screen.
-  Server->Kill();
-  f.SearchInt = 0;
+  // The server goes: the toggle and the list that follows it each say so, the rows shown stay and no
+  // exception leaves the screen.
+  f.SearchInt = 2;
   GoTo(1);
-  bool said = false;
-  Dialogs->ExpectMessage("", platform::mrOk);
-  f.OnHoldToggle1Click();
-  said = !Dialogs->ShownDialogs().empty();
-  EXPECT_TRUE(said);
+  Server->Kill();
+  Dialogs->ExpectMessage("");
+  Dialogs->ExpectMessage("");
+  EXPECT_NO_THROW(f.OnHoldToggle1Click());
+  EXPECT_EQ(f.Rows().Count(), 3);
+  WaitTotals();
   Server->Restart();
 }
 
