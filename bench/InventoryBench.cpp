@@ -3,12 +3,16 @@
 // same on the store before its products were made; and each total row (the rows listed, the whole stock),
 // worked out off the screen's thread, as "vs_aggregate" against one plain aggregate of cost and retail value
 // over the same products at their holdings (own quantity and location rows), run on the screen's. Each
-// figure also prints its milliseconds ("ms").
+// figure also prints its milliseconds ("ms"). Re-running the current search after a change (all products,
+// one supplier's, a field search) is timed as "vs_empty" against the same on the store before its bulk
+// was made, when it held one page of products.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -89,11 +93,20 @@ struct Store {
 
     Open();  // warm up
     emptyOpen = Average([this] { Open(); }, 10);
+    // The searches' floor: the store before its bulk, holding one page of products, so that both sides
+    // read and draw a page and the figure shows what the store's size adds.
+    db->MainTransaction.StartTransaction();
+    ExecSql(Sql(), kProductsBlock, {1, kOnePage});
+    // ... and the first supplier a page of them as well.
+    ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) select -1, PRODUCTID, 1001 "
+                   "from PRODUCT");
+    db->MainTransaction.Commit();
+    for (int m = 0; m < kSearchModes; ++m) emptySearch[m] = SearchAfterChange(m, 10);
 
     QElapsedTimer timer;
     timer.start();
     db->MainTransaction.StartTransaction();
-    for (int from = 1; from <= kProducts; from += 20000)
+    for (int from = kOnePage + 1; from <= kProducts; from += 20000)
       ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
     db->MainTransaction.Commit();
     db->MainTransaction.StartTransaction();
@@ -137,6 +150,46 @@ struct Store {
     int parts = 0;
     while (q.next()) ++parts;
     if (parts != 2) std::abort();
+  }
+  // Re-running the search of a mode after a change to a product, until the list is shown again (its
+  // totals, off the screen's thread, waited for outside the time): all products, one supplier's, and
+  // a field search on all products. The average of `runs`.
+  static constexpr int kSearchModes = 3;
+  static constexpr int kOnePage = inventory::TInventoryRows::kPageSize;
+  double emptySearch[kSearchModes] = {};
+  double SearchAfterChange(int mode, int runs) {
+    Open();
+    WaitTotals();
+    switch (mode) {
+      case 0: screen->ViewAllProducts(); break;
+      case 1:
+        screen->Comp_ComboBox->setCurrentIndex(0);  // "Supplier 0001"
+        screen->ViewPerSupplier();
+        break;
+      default:
+        screen->ViewAllProducts();
+        // Every product's name starts so: a full page on both sides.
+        screen->FieldBox->setCurrentText("PRODUCTNAME");
+        screen->CompareBox->setCurrentText("=");
+        screen->FieldSearchEdit->setText("product");
+        screen->FindName();
+        break;
+    }
+    WaitTotals();
+    double total = 0;
+    for (int i = 0; i < runs; ++i) {
+      ExecSql(Sql(), "update PRODUCT set COSTPRICE = COSTPRICE where PRODUCTID = ?", {1 + i});
+      main->CommitWork();
+      QElapsedTimer timer;
+      timer.start();
+      screen->sortSearch();
+      screen->repaint();
+      QApplication::processEvents();
+      total += timer.nsecsElapsed() / 1e9;
+      WaitTotals();
+    }
+    Close();
+    return total / runs;
   }
   double Average(const std::function<void()>& work, int runs) {
     double total = 0;
@@ -203,7 +256,22 @@ void RunTotals(benchmark::State& state, void (Store::*work)()) {
 void BM_TotalsOfTheRowsListed(benchmark::State& state) { RunTotals(state, &Store::GridTotals); }
 void BM_TotalsOfAllStock(benchmark::State& state) { RunTotals(state, &Store::StockTotals); }
 
+void SearchAfterChange(benchmark::State& state, int mode) {
+  Store& s = TheStore();
+  double each = 0;
+  // Each iteration opens the screen and runs the search five times; the figure is the runs' own time.
+  for (auto _ : state) each = s.SearchAfterChange(mode, 5);
+  state.counters["ms"] = each * 1000;
+  state.counters["vs_empty"] = each / s.emptySearch[mode];
+}
+void BM_SortSearchAllProducts(benchmark::State& state) { SearchAfterChange(state, 0); }
+void BM_SortSearchPerSupplier(benchmark::State& state) { SearchAfterChange(state, 1); }
+void BM_SortSearchFieldSearch(benchmark::State& state) { SearchAfterChange(state, 2); }
+
 BENCHMARK(BM_OpenOnAllProducts)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_SortSearchAllProducts)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_SortSearchPerSupplier)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_SortSearchFieldSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_TotalsOfTheRowsListed)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_TotalsOfAllStock)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 

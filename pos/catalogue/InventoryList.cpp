@@ -83,7 +83,7 @@ const QMap<QString, QString>& FilterExpressions() {
     for (const char* f : {"CATEGORIE", "PRODUCTNAME", "INVDESCRIPTION", "UNIT", "BRAND", "MODEL", "COLOUR", "FLAVOUR",
                           "ATT_1", "ATT_2", "ATT_3", "ATT_4", "SERIALNUMBER", "CONSIGNMENT", "QLOWWARNING",
                           "SELPERKILOGRAM", "VATINC", "BOM", "ONHOLD", "SOLDNEGATIVE", "DISALLOWRETURN",
-                          "EXCHANGEITEM", "SPECIALPRICE", "SPECIALCOST", "PRODUCTID"})
+                          "EXCHANGEITEM", "SPECIALPRICE", "SPECIALCOST", "PRODUCTID", "PERBARCODE", "PLINKEDFLAG"})
       m.insert(f, QString("P.") + f);
     m.insert("SIZE", "P.\"SIZE\"");
     return m;
@@ -91,16 +91,20 @@ const QMap<QString, QString>& FilterExpressions() {
   return map;
 }
 
+bool BooleanField(const QString& field) {
+  return field == QLatin1String("PERBARCODE") || field == QLatin1String("PLINKEDFLAG");
+}
+
 bool TextField(const QString& field) {
   static const QStringList numbers{"COSTPRICE", "RETAILPRICE", "QUANTITY", "LOCATIONTOTAL", "SPECIALPRICE",
                                    "SPECIALCOST", "PRODUCTID"};
-  return !numbers.contains(field);
+  return !numbers.contains(field) && !BooleanField(field);
 }
 
 }  // namespace
 
 const QStringList& CountedConditions() {
-  static const QStringList texts{" P.STOCKDATE is not null ", " P.STOCKDATE is not null and P.QUANTITY <= 1 ",
+  static const QStringList texts{" P.STOCKDATE is not null ", " P.STOCKDATE is not null and P.QUANTITY <= 0 ",
                                  " P.STOCKDATE is not null and P.QUANTITY >= 1 ", " P.STOCKDATE is null ",
                                  " P.STOCKDATE is null and P.QUANTITY >= 1 "};
   return texts;
@@ -193,8 +197,14 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
     const QString op = filter->Op.trimmed();
     if (!ops.contains(op)) throw platform::Exception("\"" + filter->Op + "\" is no comparison.");
     const QString expr = FilterExpressions().value(field);
-    if (TextField(field)) {
-      if (op == QLatin1String("=")) {
+    if (BooleanField(field)) {
+      const QString v = filter->Value.trimmed().toLower();
+      if (v != QLatin1String("true") && v != QLatin1String("false"))
+        throw platform::Exception("\"" + filter->Value + "\" is neither true nor false.");
+      where << expr + " " + op + " ?";
+      params << (v == QLatin1String("true"));
+    } else if (TextField(field)) {
+      if (op == QLatin1String("=") && !filter->Exact) {
         where << "lower(" + expr + ") starting with ?";
         params << filter->Value.toLower();
       } else {
@@ -546,6 +556,21 @@ void TInventoryRows::fetchMore(const QModelIndex& parent) {
   fRows += more;
   Prepare(from);
   endInsertRows();
+}
+
+}  // namespace inventory
+
+namespace inventory {
+
+QString SortOrder(const QString& field, bool ascending) {
+  const QString f = field.trimmed().toUpper();
+  static const QStringList calculated{"VALUE", "COSTVALUE", "GP"};
+  bool known = false;
+  if (!calculated.contains(f))
+    for (const TColumn& c : DefaultColumns()) known = known || c.FieldName.compare(f, Qt::CaseInsensitive) == 0;
+  if (!known) throw platform::Exception("The list cannot be sorted by \"" + field + "\".");
+  // The list's own column names: every one is an upper-case alias of the statement.
+  return QString(" order by \"%1\" %2, P.PRODUCTID").arg(f, ascending ? "asc" : "desc");
 }
 
 }  // namespace inventory

@@ -43,6 +43,7 @@ struct RFilter {
   QString Field;
   QString Op = "=";
   QString Value;
+  bool Exact = false;  // "=" on a text wants the whole value (still without regard to case)
 };
 
 // The product list: its columns, its source with conditions, and its order.
@@ -67,6 +68,10 @@ RProductList ProductList(const RListArgs& args, const RListContext& context,
 
 // Fields a filter may name (the grid's fields that come from the statement).
 bool FilterableField(const QString& field);
+
+// The order of a column sort on one of the list's own fields (not the calculated ones), the product id
+// breaking ties; a field the list lacks throws platform::Exception.
+QString SortOrder(const QString& field, bool ascending);
 
 // The calculated fields of one row.
 struct RCalculated {

@@ -107,6 +107,11 @@ void TViewPForm::BuildLayout() {
   sg->addWidget(CompareBox, 1, 2);
   sg->addWidget(FieldSearchEdit, 1, 3);
   PageControl1->addTab(search, "Search...");
+  auto* category = new QWidget;
+  auto* cg = new QGridLayout(category);
+  cg->setContentsMargins(4, 4, 4, 4);
+  BuildSearchControls(category, cg);
+  PageControl1->addTab(category, "Category / Item code");
 
   auto* ecom = new QWidget;
   auto* eg = new QGridLayout(ecom);
@@ -287,9 +292,9 @@ void TViewPForm::BuildMenus() {
   item(products, "New...", na("Stock item editor", 40));
   QMenu* edit = products->addMenu("Edit...");
   item(edit, "Product of the day", [this] { Productoftheday1Click(); });
-  item(edit, "Description...", na("Description"));
+  item(edit, "Description...", [this] { Description1Click(); });
   item(edit, "Transfer Product", na("Transfer product"));
-  item(products, "Change Name", na("Rename product"));
+  item(products, "Change Name", [this] { ChangeProductName(); });
   item(products, "Delete product", na("Delete product"));
   QMenu* recipes = products->addMenu("Recipes");
   item(recipes, "Create", [this] { Create2Click(); });
@@ -339,6 +344,7 @@ void TViewPForm::BuildMenus() {
   SetPriceOnEnter1->setCheckable(true);
   SetDiscOnEnter1 = options->addAction("Set Disc On Enter");
   SetDiscOnEnter1->setCheckable(true);
+  BuildEditMenus();
 }
 
 int TViewPForm::CurrentRow() const {
@@ -413,7 +419,7 @@ void TViewPForm::FormShow() {
     SetProductLabel();
     ViewPerSupplier();
   }
-  if (fShowCreate) NotAvailable("Stock item editor");
+  if (fShowCreate) OpenStockItemEditor(false);
 }
 
 void TViewPForm::FormClose() {
@@ -463,7 +469,7 @@ bool TViewPForm::eventFilter(QObject* watched, QEvent* event) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Delete) return true;
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & Qt::ControlModifier)) {
-      NotAvailable("Product links");
+      EditProductLinks(1);
       return true;
     }
     if (!shifted) sRecNo1 = CurrentRow() + 1;
@@ -474,11 +480,13 @@ bool TViewPForm::eventFilter(QObject* watched, QEvent* event) {
       else if (SetDiscOnEnter1->isChecked())
         NotAvailable("Special discount");
       else
-        NotAvailable("Set quantity");
+        SetQtyInStock();
       return true;
     }
   }
   if (watched == DBGrid1 && event->type() == QEvent::KeyRelease) shifted = false;
+  if (watched == ItemCodeEdit && event->type() == QEvent::MouseButtonRelease)
+    QTimer::singleShot(0, ItemCodeEdit, [this] { ItemCodeEdit->selectAll(); });
   if (fHoldTotals && watched == DBGrid1->viewport() && event->type() == QEvent::Paint)
     QTimer::singleShot(0, this, [this] { ReleaseTotals(); });
   // A click with Shift held extends the range whatever key went before: the click's own modifiers say.

@@ -181,6 +181,52 @@ public:
   // The filter on the listed rows (a make); none when unset.
   const std::optional<inventory::RFilter>& GridFilter() const { return fFilter; }
 
+  // --- Searches and re-running the current one (ViewPUnitSearch.cpp) ---
+  QComboBox* CategoryBox = nullptr;    // category names, upper case; filled when first dropped down
+  QComboBox* DepartmentBox = nullptr;  // the departments (groups)
+  QCheckBox* cbGroupBy = nullptr;      // "View grouped by Department, category and sub category"
+  QLineEdit* ItemCodeEdit = nullptr;   // "Item code"
+  void sortSearch();
+  void FindName();
+  void FieldBoxChange();
+  void CatAllButtonClick();
+  void OutS_Credits();
+  void RunCountedFilter();
+  void ReapplyColumnSort();
+  void SortByColumn(int pColumn, bool pToggle);
+  void DBGrid1TitleClick(int pColumn);
+  void ResetFilter1Click();
+  void GetBCode();
+  bool FindItemCode(const QString& pCode);
+  // The searches other screens' issues bring (modes 7, 8, 9, 11, 12, 14, 15 and 20).
+  void OwnedSearch(int pMode);
+  // The column sort in force: its field and direction; empty when the list is in its own order.
+  QString SortField() const { return fSortActive ? forColumnSearch : QString(); }
+  bool SortAscending() const { return fSortAscending; }
+
+  // --- Product editing commands (ViewPUnitEdit.cpp) ---
+  void OpenStockItemEditor(bool pInvoicePage);
+  void OpenSupplierEditor();
+  void EditProductLinks(int pRecipeType);
+  void ChangeProductName();
+  void Description1Click();
+  void SetQtyInStock();
+  void QuantityZero1Click();
+  void OnHoldToggle1Click();
+  void BaseGP1Click();
+  void Setselecteditems1Click();
+  void SetSelectedProductsField(const QString& pField, const QString& pValue);
+  void ModifiersForProduct();
+  void ModifiersGlobal();
+  void PrintLabel1Click();
+  void PrintSelectedLabels(const QString& pCodeType);
+  void PrintLabelsByQuantity(const QString& pCodeType);
+  QMenu* PopupMenu1 = nullptr;  // the grid's pop-up menu, made when first shown
+  // The products of the selected rows, and every product of the list once.
+  QList<int> SelectedProducts() const;
+  QList<int> ShownProducts();
+  void ExportDuplicateItemCodes();
+
 protected:
   void FormShow() override;
   void FormClose() override;
@@ -209,6 +255,24 @@ private:
   void ReleaseTotals();
   // Off while the screen opens on all products: the supplier's list would only be replaced.
   bool fSupplierListOnRefresh = true;
+  // The search page (ViewPUnitSearch.cpp).
+  void BuildSearchControls(QWidget* page, class QGridLayout* grid);
+  void BuildEditMenus();
+  void BuildSearchMenus();
+  void BuildPopupMenu();
+  // The search of SearchInt, run again; and what follows the stock item editor.
+  void RerunMode();
+  void AfterEditor();
+  // Opens the list of fArgs again with the filter and, when active, the column sort.
+  void ReopenList();
+  void SetGridControls(bool pEnabled);
+  bool fCategoriesFilled = false;
+  bool fSortActive = false;
+  bool fSortAscending = true;
+  // While sortSearch re-runs a search, the totals that search asks for wait for its end, and then
+  // for the list to be drawn, so that they neither run twice nor compete with reading the list.
+  bool fDeferTotals = false;
+  bool fStockTotalsAsked = false;
 };
 
 // "Inventory" from the home screen and the launcher: the screen, maximised, freed when it closes.

@@ -55,6 +55,7 @@ void TViewPForm::OpenProductList(const QString& pSupplierID, const QString& pCre
   fRows->Open(list);
   fArgs = args;
   fFilter.reset();
+  fSortActive = false;
   ReadyGrid();
 }
 
@@ -69,7 +70,8 @@ void TViewPForm::RefreshQueries(bool, bool) {
   FieldBox->clear();
   FieldBox->addItems(inventory::SearchFields());
   FieldBox->setCurrentIndex(0);
-  FillCategoryLists();
+  // The category boxes read every category of the store: filled when they first drop down.
+  fCategoriesFilled = false;
   // The supplier chooser, keeping the supplier chosen.
   const QVariant chosen = Comp_ComboBox->currentData();
   Comp_ComboBox->clear();
@@ -84,10 +86,6 @@ void TViewPForm::RefreshQueries(bool, bool) {
   QSqlQuery m = ExecSql(Store(), "select PRODUCER from MAKER order by PRODUCER");
   while (m.next()) MakeBox->addItem(m.value(0).toString());
   MakeBox->setCurrentIndex(MakeBox->findText(make));
-}
-
-void TViewPForm::FillCategoryLists() {
-  // The category and department boxes belong to the search page's searches, which this version lacks.
 }
 
 bool TViewPForm::LocateProduct(int pProductID) {
@@ -172,10 +170,17 @@ void TViewPForm::ReleaseTotals() {
 
 void TViewPForm::ShowGridTotals() {
   if (!fRows->IsOpen()) return;
+  if (fDeferTotals) return;  // the search being re-run shows them once at its end
   RunTotals(false);
 }
 
-void TViewPForm::ShowStockValueTotals() { RunTotals(true); }
+void TViewPForm::ShowStockValueTotals() {
+  if (fDeferTotals) {
+    fStockTotalsAsked = true;
+    return;
+  }
+  RunTotals(true);
+}
 
 void TViewPForm::Set_PBAR1(int pSize) {
   CalcLabel->setVisible(false);

@@ -53,13 +53,6 @@ void TViewPForm::ViewPerSupplier() {
   ShowGridTotals();
 }
 
-void TViewPForm::UpdateCellClick() {
-  // The supplier view after a change; the rest of the search page's searches are not in this version.
-  const QVariant id = Comp_ComboBox->currentData();
-  OpenProductList(QString::number(id.isValid() ? id.toInt() : -1));
-  ShowGridTotals();
-}
-
 void TViewPForm::ViewAllProducts() {
   const RCursor cursor;
   SearchInt = 2;
