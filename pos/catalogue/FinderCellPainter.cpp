@@ -2,7 +2,10 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QTableView>
+#include <algorithm>
 
 namespace finder {
 
@@ -17,17 +20,21 @@ int TextMargin(const QWidget* widget) {
 }  // namespace
 
 const QStaticText& TFinderCellPainter::Laid(const QString& text, const QFont& font) const {
-  if (font != fFont || fLaid.size() > 5000) {
-    fLaid.clear();
-    fFont = font;
+  auto kept = std::find_if(fLaid.begin(), fLaid.end(), [&](const RLaid& l) { return l.Font == font; });
+  if (kept == fLaid.end()) {
+    if (fLaid.size() >= 4) fLaid.clear();
+    fLaid.append(RLaid{font, {}});
+    kept = fLaid.end() - 1;
   }
-  auto it = fLaid.find(text);
-  if (it == fLaid.end()) {
+  QHash<QString, QStaticText>& texts = kept->Texts;
+  if (texts.size() > 5000) texts.clear();
+  auto it = texts.find(text);
+  if (it == texts.end()) {
     QStaticText laid(text);
     laid.setTextFormat(Qt::PlainText);
     laid.setPerformanceHint(QStaticText::AggressiveCaching);
     laid.prepare(QTransform(), font);
-    it = fLaid.insert(text, laid);
+    it = texts.insert(text, laid);
   }
   return *it;
 }
@@ -61,9 +68,13 @@ void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
   const int margin = TextMargin(option.widget);
   const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
   if (box.width() <= 0) return;
-  const QStaticText* laid = &Laid(text, option.font);
-  if (laid->size().width() > box.width())
-    laid = &Laid(option.fontMetrics.elidedText(text, Qt::ElideRight, box.width()), option.font);
+  const QVariant ownFont = index.data(Qt::FontRole);
+  const QFont font = ownFont.isValid() ? ownFont.value<QFont>().resolve(option.font) : option.font;
+  const QStaticText* laid = &Laid(text, font);
+  if (laid->size().width() > box.width()) {
+    const QFontMetrics metrics = ownFont.isValid() ? QFontMetrics(font) : option.fontMetrics;
+    laid = &Laid(metrics.elidedText(text, Qt::ElideRight, box.width()), font);
+  }
 
   const QVariant alignment = index.data(Qt::TextAlignmentRole);
   const Qt::Alignment align = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
@@ -74,10 +85,16 @@ void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
   const qreal y = box.top() + (box.height() - size.height()) / 2;
   painter->save();
   painter->setClipRect(option.rect);
-  painter->setFont(option.font);
+  painter->setFont(font);
   painter->setPen(ink);
   painter->drawStaticText(QPointF(x, y), *laid);
   painter->restore();
+}
+
+int RowsInView(const QTableView& grid) {
+  const QWidget* view = grid.viewport();
+  if (!view->isVisible()) return 0;
+  return view->height() / std::max(1, grid.verticalHeader()->defaultSectionSize()) + 1;
 }
 
 }  // namespace finder
