@@ -163,7 +163,9 @@ void TViewPForm::BuildLayout() {
   fRows->RowsShown = [this] { return finder::RowsInView(*DBGrid1); };
   DBGrid1->setModel(fRows);
   // The finder's cell painter: each text laid out once, not measured and laid out again per cell.
-  DBGrid1->setItemDelegate(new finder::TFinderCellPainter(DBGrid1));
+  auto* painter = new finder::TFinderCellPainter(DBGrid1);
+  painter->SetGridLines(*DBGrid1);
+  DBGrid1->setItemDelegate(painter);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
