@@ -42,7 +42,7 @@ void TMainForm::SendServerNotifyMessage(const QString& pMType, const QString& pS
 }
 
 void TMainForm::Run_Cashup() {
-  if (!GetBool_RegInfo("CReg", "ExCashup", true)) return;
+  if (!RegReadBool(platform::Registry(), "CReg", "ExCashup")) return;
   const QString program = platform::ProgramFolder() + kCashupProgram;
   if (!QFile::exists(program)) {
     platform::ShowMessage(
