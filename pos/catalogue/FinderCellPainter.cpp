@@ -2,7 +2,10 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QTableView>
+#include <algorithm>
 
 namespace finder {
 
@@ -17,38 +20,61 @@ int TextMargin(const QWidget* widget) {
 }  // namespace
 
 const QStaticText& TFinderCellPainter::Laid(const QString& text, const QFont& font) const {
-  if (font != fFont || fLaid.size() > 5000) {
-    fLaid.clear();
-    fFont = font;
+  auto kept = std::find_if(fLaid.begin(), fLaid.end(), [&](const RLaid& l) { return l.Font == font; });
+  if (kept == fLaid.end()) {
+    if (fLaid.size() >= 4) fLaid.clear();
+    fLaid.append(RLaid{font, {}});
+    kept = fLaid.end() - 1;
   }
-  auto it = fLaid.find(text);
-  if (it == fLaid.end()) {
+  QHash<QString, QStaticText>& texts = kept->Texts;
+  if (texts.size() > 5000) texts.clear();
+  auto it = texts.find(text);
+  if (it == texts.end()) {
     QStaticText laid(text);
     laid.setTextFormat(Qt::PlainText);
     laid.setPerformanceHint(QStaticText::AggressiveCaching);
     laid.prepare(QTransform(), font);
-    it = fLaid.insert(text, laid);
+    it = texts.insert(text, laid);
   }
   return *it;
 }
 
+void TFinderCellPainter::SetGridLines(QTableView& grid) {
+  grid.setShowGrid(false);
+  fGridLines = true;
+}
+
 void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QRect rect = option.rect;
+  if (fGridLines) {
+    const QWidget* widget = option.widget;
+    if (fGridPalette != option.palette.cacheKey()) {
+      fGridPalette = option.palette.cacheKey();
+      const QStyle* style = widget ? widget->style() : QApplication::style();
+      fGridColour = QColor::fromRgba(static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &option, widget)));
+    }
+    // The cell's right and bottom edge, where the view would have drawn its grid.
+    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), fGridColour);
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1), fGridColour);
+    rect.adjust(0, 0, -1, -1);
+  }
   const bool selected = option.state & QStyle::State_Selected;
   const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                      : (option.state & QStyle::State_Active) ? QPalette::Normal
                                                                               : QPalette::Inactive;
   QColor ink = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
   if (selected) {
-    painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    painter->fillRect(rect, option.palette.brush(group, QPalette::Highlight));
   } else {
     const QVariant background = index.data(Qt::BackgroundRole);
-    if (background.isValid()) painter->fillRect(option.rect, background.value<QColor>());
+    if (background.isValid()) painter->fillRect(rect, background.value<QColor>());
     const QVariant foreground = index.data(Qt::ForegroundRole);
     if (foreground.isValid()) ink = foreground.value<QColor>();
   }
   if (option.state & QStyle::State_HasFocus) {
     QStyleOptionFocusRect focus;
     focus.QStyleOption::operator=(option);
+    focus.rect = rect;
     focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
     const QWidget* widget = option.widget;
     (widget ? widget->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
@@ -59,11 +85,15 @@ void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QString text = displayText(value, option.locale);
   if (text.isEmpty()) return;
   const int margin = TextMargin(option.widget);
-  const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+  const QRect box = rect.adjusted(margin, 0, -margin, 0);
   if (box.width() <= 0) return;
-  const QStaticText* laid = &Laid(text, option.font);
-  if (laid->size().width() > box.width())
-    laid = &Laid(option.fontMetrics.elidedText(text, Qt::ElideRight, box.width()), option.font);
+  const QVariant ownFont = index.data(Qt::FontRole);
+  const QFont font = ownFont.isValid() ? ownFont.value<QFont>().resolve(option.font) : option.font;
+  const QStaticText* laid = &Laid(text, font);
+  if (laid->size().width() > box.width()) {
+    const QFontMetrics metrics = ownFont.isValid() ? QFontMetrics(font) : option.fontMetrics;
+    laid = &Laid(metrics.elidedText(text, Qt::ElideRight, box.width()), font);
+  }
 
   const QVariant alignment = index.data(Qt::TextAlignmentRole);
   const Qt::Alignment align = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
@@ -73,11 +103,17 @@ void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
   else if (align & Qt::AlignHCenter) x = box.left() + (box.width() - size.width()) / 2;
   const qreal y = box.top() + (box.height() - size.height()) / 2;
   painter->save();
-  painter->setClipRect(option.rect);
-  painter->setFont(option.font);
+  painter->setClipRect(rect);
+  painter->setFont(font);
   painter->setPen(ink);
   painter->drawStaticText(QPointF(x, y), *laid);
   painter->restore();
+}
+
+int RowsInView(const QTableView& grid) {
+  const QWidget* view = grid.viewport();
+  if (!view->isVisible()) return 0;
+  return view->height() / std::max(1, grid.verticalHeader()->defaultSectionSize()) + 1;
 }
 
 }  // namespace finder

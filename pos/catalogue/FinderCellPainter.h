@@ -2,12 +2,15 @@
 // How the finder's grid paints a cell: its background, the selection and its text, without the style's
 // per-cell layout of an item (which measures the text once to place it and lays it out again to draw
 // it). The text of a cell is laid out once and kept by its words, so that a row shown again, by the next
-// keystroke's search or by scrolling back, is not laid out again.
+// keystroke's search or by scrolling back, is not laid out again. A cell with a font of its own (the
+// inventory's bold product name) is drawn in it.
 
 #include <QtCore/QHash>
 #include <QtGui/QFont>
 #include <QtGui/QStaticText>
 #include <QtWidgets/QStyledItemDelegate>
+
+class QTableView;
 
 namespace finder {
 
@@ -15,11 +18,24 @@ class TFinderCellPainter : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The painter draws the grid's lines with each cell, as filled edges, instead of the view drawing them
+  // with its pen over the whole grid (the slow part of a repaint).
+  void SetGridLines(QTableView& grid);
 
 private:
   const QStaticText& Laid(const QString& text, const QFont& font) const;
-  mutable QHash<QString, QStaticText> fLaid;
-  mutable QFont fFont;
+  // The texts laid out, per font (the grid's own and a column's bold one).
+  struct RLaid {
+    QFont Font;
+    QHash<QString, QStaticText> Texts;
+  };
+  mutable QList<RLaid> fLaid;
+  bool fGridLines = false;
+  mutable qint64 fGridPalette = -1;
+  mutable QColor fGridColour;
 };
+
+// The rows a grid shows at once at its default row height; 0 while it is not shown.
+int RowsInView(const QTableView& grid);
 
 }  // namespace finder

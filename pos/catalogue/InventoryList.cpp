@@ -398,9 +398,11 @@ QList<QSqlRecord> TInventoryRows::ReadPage(qint64 first, int count) const {
 void TInventoryRows::Open(const RProductList& list) {
   const RProductList previous = fList;
   fList = list;
+  const int shown = RowsShown ? RowsShown() : 0;
+  const int first = shown > 0 ? std::min(kPageSize, shown + 1) : kPageSize;
   QList<QSqlRecord> rows;
   try {
-    rows = ReadPage(0, kPageSize);
+    rows = ReadPage(0, first);
   } catch (...) {
     fList = previous;
     throw;
@@ -408,7 +410,7 @@ void TInventoryRows::Open(const RProductList& list) {
   beginResetModel();
   fRows = std::move(rows);
   fOpen = true;
-  fExhausted = fRows.size() < kPageSize;
+  fExhausted = fRows.size() < first;
   fCalc.clear();
   fColour.clear();
   Prepare(0);

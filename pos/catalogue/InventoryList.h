@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtSql/QSqlRecord>
+#include <functional>
 #include <optional>
 
 #include "platform/Currency.h"
@@ -132,6 +133,9 @@ public:
 
   RRowColours Colours;
   double TaxRate = 15;
+  // The rows the grid shows at once (0: not shown). Opening reads only those and one more, so that the
+  // first page is drawn sooner; the rest follow a page at a time as the grid scrolls.
+  std::function<int()> RowsShown;
   // Raised when a calculated field fails: the error text and the row's name.
   std::function<void(const QString&)> OnCalcError;
   static constexpr int kPageSize = 100;

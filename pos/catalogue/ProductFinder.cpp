@@ -51,6 +51,8 @@ RStatement Positional(const QString& sql, const QHash<QString, QVariant>& values
 // of each kind read in one look-up of its codes instead of four, in one packed column that the rows unpack
 // (kPackedCodes), and the suggested order worked out from one reading of the quantity instead of two.
 // Each kind's part is its first code by key: the key at a fixed width ahead of the code, least first.
+// The make look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order instead of sorting each
+// product's rows; the case is the first pack (by key) that has a case, then that pack's first case.
 #define QUELTO_FINDER_CODE_PART_SQL(type) \
   "coalesce(min(case when X.TYPE = '" type "' then lpad(X.BARCODEID, 18, '0') || X.BARCODE end), '')"
 const QString kFinderColumns = QStringLiteral(
@@ -62,11 +64,14 @@ const QString kFinderColumns = QStringLiteral(
     " (select " QUELTO_FINDER_CODE_PART_SQL("Bar C") " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Stock C")
     " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Part N") " || ascii_char(31) || "
     QUELTO_FINDER_CODE_PART_SQL("Cost C") " from BARCODE X where X.PRODUCTID = P.PRODUCTID) as PACKEDCODES,\n"
-    " (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID + 0) as MAKETYPE,\n"
+    " (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID) as MAKETYPE,\n"
     " (select first 1 M.USER_NOTE from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
-    "  order by M.LINKID + 0) as THEPACK,\n"
-    " (select first 1 C.USER_NOTE from MAKE M join MAKE C on C.PRODUCTLINK = M.PRODUCTID and upper(C.MAKETYPE) = 'CONSISTS'\n"
-    "  where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID order by M.LINKID, C.LINKID) as THECASE");
+    "  order by M.LINKID) as THEPACK,\n"
+    " (select first 1 C.USER_NOTE from MAKE C where upper(C.MAKETYPE) = 'CONSISTS' and C.PRODUCTLINK =\n"
+    "  (select first 1 M.PRODUCTID from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
+    "   and exists (select 1 from MAKE X where X.PRODUCTLINK = M.PRODUCTID and upper(X.MAKETYPE) = 'CONSISTS')\n"
+    "   order by M.LINKID)\n"
+    "  order by C.LINKID) as THECASE");
 #undef QUELTO_FINDER_CODE_PART_SQL
 const QString kListColumns = "select " + kFinderColumns + "\nfrom PRODUCT P ";
 const QString kPackedCodes = QStringLiteral("PACKEDCODES");

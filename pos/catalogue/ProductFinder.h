@@ -137,7 +137,9 @@ public:
   void ColumnsChanged();
 
   RRowColours Colours;
-  static constexpr int kPageSize = 50;
+  // A screenful of the finder at its own size and one row more: a search draws its rows sooner than with a
+  // longer page, and the grid reads on as it scrolls.
+  static constexpr int kPageSize = 21;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

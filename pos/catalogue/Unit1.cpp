@@ -194,7 +194,9 @@ void TPriceListForm::BuildLayout() {
   fRows = new finder::TFinderRows(&DBGrid1->Columns, this);
   // The grid shows the finder's paged rows instead of an in-memory data set.
   DBGrid1->setModel(fRows);
-  DBGrid1->setItemDelegate(new finder::TFinderCellPainter(DBGrid1));
+  auto* painter = new finder::TFinderCellPainter(DBGrid1);
+  painter->SetGridLines(*DBGrid1);
+  DBGrid1->setItemDelegate(painter);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -24,6 +24,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "pos/catalogue/FinderCellPainter.h"
 #include "pos/catalogue/Unit1.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
@@ -164,7 +165,12 @@ void TViewPForm::BuildLayout() {
   DBGrid1->setObjectName("DBGrid1");
   DBGrid1->Columns = inventory::DefaultColumns();
   fRows = new inventory::TInventoryRows(&DBGrid1->Columns, this);
+  fRows->RowsShown = [this] { return finder::RowsInView(*DBGrid1); };
   DBGrid1->setModel(fRows);
+  // The finder's cell painter: each text laid out once, not measured and laid out again per cell.
+  auto* painter = new finder::TFinderCellPainter(DBGrid1);
+  painter->SetGridLines(*DBGrid1);
+  DBGrid1->setItemDelegate(painter);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
