@@ -20,6 +20,10 @@ namespace {
 
 // Products read per statement: well inside Firebird's limit on the values of an IN list.
 constexpr int kChunk = 400;
+// Lines sent per flush of the line writer: its batch statement is prepared once per flush.
+constexpr int kFlushEvery = 4800;
+// Lists longer than this read every product at once.
+constexpr int kWholeStoreFrom = 4000;
 
 double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -64,18 +68,19 @@ QString Places(qsizetype n) {
   return places.join(',');
 }
 
-// The products of the ids as the store holds them; with pStock also their location totals (one grouped
+// The products as the store holds them: those of the ids, or with no ids every product (for a long list, one
+// pass over each table instead of many look-ups). With pStock also their location totals (one grouped
 // statement) and item codes.
 QHash<int, RListedProduct> ReadProducts(const QSqlDatabase& db, const QList<int>& ids, bool pStock) {
   QHash<int, RListedProduct> products;
-  if (ids.isEmpty()) return products;
   QVariantList params;
   for (int id : ids) params << id;
-  const QString in = "(" + Places(ids.size()) + ")";
-  QHash<int, double> own;
+  auto where = [&](const char* column) {
+    return ids.isEmpty() ? QString() : QString(" where %1 in (%2)").arg(column, Places(ids.size()));
+  };
   QSqlQuery p = ExecSql(db,
                         "select PRODUCTID, PRODUCTNAME, CATEGORIE, COSTPRICE, RETAILPRICE, VATINC, QUANTITYTOTAL, QUANTITY "
-                        "from PRODUCT where PRODUCTID in " + in,
+                        "from PRODUCT" + where("PRODUCTID"),
                         params);
   while (p.next()) {
     RListedProduct r;
@@ -90,7 +95,7 @@ QHash<int, RListedProduct> ReadProducts(const QSqlDatabase& db, const QList<int>
   }
   p.finish();
   if (!pStock || products.isEmpty()) return products;
-  QSqlQuery l = ExecSql(db, "select TABLEID, sum(QUANTITY) from LOCATION where TABLEID in " + in + " group by TABLEID",
+  QSqlQuery l = ExecSql(db, "select TABLEID, sum(QUANTITY) from LOCATION" + where("TABLEID") + " group by TABLEID",
                         params);
   while (l.next()) {
     auto it = products.find(l.value(0).toInt());
@@ -98,9 +103,8 @@ QHash<int, RListedProduct> ReadProducts(const QSqlDatabase& db, const QList<int>
   }
   l.finish();
   // Its barcode, else its first code of any kind.
-  QSqlQuery b = ExecSql(db,
-                        "select PRODUCTID, BARCODE, TYPE from BARCODE where PRODUCTID in " + in +
-                            " order by PRODUCTID, BARCODEID",
+  QSqlQuery b = ExecSql(db, "select PRODUCTID, BARCODE, TYPE from BARCODE" + where("PRODUCTID") +
+                                " order by PRODUCTID, BARCODEID",
                         params);
   QSet<int> hasBarcode, hasAny;
   while (b.next()) {
@@ -249,6 +253,10 @@ RSheetSaveResult WriteSheetRows(TOffThreadUnit& pUnit, const QList<RSheetGridRow
   QSet<int> written;
   services.HoldLines();
   const qint64 total = pRows.size();
+  // A long list reads the store in one pass; a short one only its own products.
+  const bool whole = pRows.size() > kWholeStoreFrom;
+  const QHash<int, RListedProduct> everyProduct = whole ? ReadProducts(db, {}, snapshot) : QHash<int, RListedProduct>();
+  QHash<int, RListedProduct> chunkProducts;
   for (qsizetype start = 0; start < pRows.size(); start += kChunk) {
     const qsizetype end = std::min<qsizetype>(pRows.size(), start + kChunk);
     QList<int> ids;
@@ -258,7 +266,8 @@ RSheetSaveResult WriteSheetRows(TOffThreadUnit& pUnit, const QList<RSheetGridRow
         seen.insert(pRows[i].ProductID);
         ids << pRows[i].ProductID;
       }
-    const QHash<int, RListedProduct> products = ReadProducts(db, ids, snapshot);
+    if (!whole) chunkProducts = ReadProducts(db, ids, snapshot);
+    const QHash<int, RListedProduct>& products = whole ? everyProduct : chunkProducts;
     for (qsizetype i = start; i < end; ++i) {
       const RSheetGridRow& row = pRows[i];
       const auto product = products.constFind(row.ProductID);
@@ -278,7 +287,7 @@ RSheetSaveResult WriteSheetRows(TOffThreadUnit& pUnit, const QList<RSheetGridRow
       }
       pUnit.Progress(i + 1, total);
     }
-    services.FlushLines();
+    if (end % kFlushEvery == 0) services.FlushLines();
   }
   services.ReleaseLines();
   return result;
