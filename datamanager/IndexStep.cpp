@@ -124,6 +124,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The inventory screen: its list read a page at a time in name or category order.
       {"I_PRODUCT_NAME_CAT_ID", "PRODUCT", "(PRODUCTNAME, CATEGORIE, PRODUCTID)"},
       {"I_PRODUCT_CAT_NAME_ID", "PRODUCT", "(CATEGORIE, PRODUCTNAME, PRODUCTID)"},
+      // The stand-alone cash-up: the shifts not yet cashed off, not every shift ever closed.
+      {"I_FLOATINTILL_CASHEDOFF", "FLOATINTILL", "(CASHEDOFF)"},
   };
   return indexes;
 }

@@ -1,6 +1,7 @@
 #include "pos/cashup/CashupRecords.h"
 
 #include <QtCore/QUuid>
+#include <algorithm>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
@@ -221,7 +222,10 @@ std::optional<RShiftRow> ShiftByEnd(const QSqlDatabase& db, const QDateTime& pEn
 }
 
 std::vector<RShiftRow> ShiftsNotCashedOff(const QSqlDatabase& db) {
-  return Shifts(db, "where CASHEDOFF = false or CASHEDOFF is null order by FLOATID", {});
+  // Sorted here: ordered by the key, the database would walk the key of every shift ever closed.
+  std::vector<RShiftRow> rows = Shifts(db, "where CASHEDOFF = false or CASHEDOFF is null", {});
+  std::sort(rows.begin(), rows.end(), [](const RShiftRow& a, const RShiftRow& b) { return a.FLOATID < b.FLOATID; });
+  return rows;
 }
 
 std::vector<int> TotalsOfShift(const QSqlDatabase& db, int pFloatID) {

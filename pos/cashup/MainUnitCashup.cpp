@@ -43,8 +43,8 @@ void TMainForm::SendServerNotifyMessage(const QString& pMType, const QString& pS
 
 void TMainForm::Run_Cashup() {
   // The stock as the shift left it, recorded in the background before the sales move.
-  if (GetBool_RegInfo("CReg", "CashupSnapShotProduct", false)) Run_TheSnapshot();
-  if (!GetBool_RegInfo("CReg", "ExCashup", true)) return;
+  if (RegReadBool(platform::Registry(), "CReg", "CashupSnapShotProduct")) Run_TheSnapshot();
+  if (!RegReadBool(platform::Registry(), "CReg", "ExCashup")) return;
   const QString program = platform::ProgramFolder() + kCashupProgram;
   if (!QFile::exists(program)) {
     platform::ShowMessage(

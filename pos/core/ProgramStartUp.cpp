@@ -46,6 +46,7 @@
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/tender/LoyaltyTenderU.h"
 
 namespace {
 
@@ -198,6 +199,8 @@ int Run(QApplication& app) {
   InstallProductFinder();
   // The inventory screen from the launcher.
   InstallInventoryScreen();
+  // The gift-card and loyalty-card tender on each sales screen.
+  InstallLoyaltyTender();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

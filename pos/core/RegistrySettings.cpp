@@ -367,6 +367,9 @@ constexpr TRegSetting kSettings[] = {
     {"Slip", "SendOrderViaServer", B, "0", "order tickets are printed by the local application server"},
     {"Slip", "SendOrderIP", T, "localhost", "host of the local application server that prints order tickets"},
     {"Slip", "SendOrderPort", I, "210", "port of the local application server that prints order tickets"},
+
+    // The stand-alone cash-up.
+    {"CReg", "ExCashup", B, "1", "this PC runs the stand-alone cash-up after a shift close (the server only)"},
 };
 
 // The values a head office may set for every till through the global settings file (each one listed in

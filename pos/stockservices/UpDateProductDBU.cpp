@@ -87,6 +87,7 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
   ConnectSupplierTab();
   ConnectInvoiceLine();
   ConnectInvoiceHeader();
+  ConnectMenus();
 
   resize(1000, 666);
   FormCreate();
@@ -407,6 +408,13 @@ bool TUpProdDBForm::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (watched == AddLabel && event->type() == QEvent::MouseButtonRelease) {
+    TBPropClick();
+    return true;
+  }
+  // Entering an empty invoice description starts it from the product name.
+  if (watched == INvoiceEdit && event->type() == QEvent::FocusIn && INvoiceEdit->text().isEmpty())
+    INvoiceEdit->setText(ProductNameEdit->text());
   if (event->type() == QEvent::FocusIn &&
       (watched == QLow_Edit || watched == edtQtyMin || watched == edtQtyMax || watched == edtQtyReorder ||
        watched == edtSellBy || watched == edtUseBy)) {

@@ -14,10 +14,12 @@
 // UpDateProductDBUInvoice.cpp (the invoice panels), UpDateProductDBUBatch.cpp (batches) and
 // UpDateProductDBUMenus.cpp (the commands of the menus and the toolbar).
 
+#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/Form.h"
 #include "pos/stockservices/InvoiceLine.h"
@@ -342,7 +344,46 @@ public:
   void ApplyHideCaseQty();
   void ApplyHideOtherCostAndDisc();
   void ShowHideProductDetails();
+  // "Item Code/Scale": the barcode flags.
   void ItemCodeScaleClick();
+  void ToolButton9Click();   // "Description": the product note
+  void TBPropClick();        // "Link products...": the recipe and links
+  void ToolButton3Click();   // "Location"
+  void ToolButton2Click();   // "Stock codes" (right 25)
+  void ToolButton5Click();   // "Discount" (right 26)
+  void ToolButton12Click();  // "Invoice..." (right 7)
+  void ToolButton14Click();  // "Move Stock" (right 53)
+  void ToolButton6Click();   // "Print Label"
+  void ToolButton1Click();   // "Calculator"
+  void Productname1Click();  // rename
+  void GLAccount1Click();
+  void Transferproduct1Click();
+  void Linkproduct1Click();
+  void Lockmonth1Click();
+  void Productlinks1Click();
+  void Linkedtosupplier1Click();
+  void Viewlabellist1Click();
+  void Profitandloss1Click();  // right 17
+  void Expenses1Click();       // right 6
+  void Cashflow1Click();
+  void HelpPage(const QString& pPage);
+  void Button5Click();  // "Set Units"
+  void Button3Click();  // "AVG C"
+  void FrameBClick();   // "&Add to frame construction"
+  void INvoiceEditChange();
+  // Puts the lines of the document on the invoice panel on stock sheet pSTID, each with its quantity, in
+  // one write unit; returns how many went on (0: none, or "No items found for inv: " was said).
+  int MoveInvoiceToSheet(int pSTID, const QDateTime& pSheetDate, const QString& pFromLocation);
+  // The sheet the stock adjustment screen makes for "Move Stock" (asking its name): its key, date and
+  // "from" location; nullopt when none was made. Not set: that screen is not part of this version.
+  struct RMoveSheet {
+    int STID = 0;
+    QDateTime Date;
+    QString FromLocation;
+  };
+  static std::function<std::optional<RMoveSheet>()> NewMoveStockSheet;
+  // Where the editor's help pages are.
+  static QString HelpSite;
 
   // True while the supplier tab is the active page.
   bool IsSupplierTabActive() const;
@@ -369,6 +410,7 @@ private:
   class QGridLayout* fProductsLayout = nullptr;
   bool fArranged = false, fWide = false;
   void ConnectCodesAndCategories();
+  void ConnectMenus();
   // Enter on `from` moves the focus on by `to` (which says where, or does something and returns nullptr).
   void OnEnter(QWidget* from, std::function<QWidget*()> to);
   // `w` when it can take the focus now (visible on the shown tab), else nullptr.

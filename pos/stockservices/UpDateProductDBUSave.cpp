@@ -463,11 +463,18 @@ void TUpProdDBForm::UpdateProductButtonClick() {
 }
 
 void TUpProdDBForm::AddToLabelListIfTicked() {
-  if (!LabelListBox->isChecked() || !MainForm) return;
-  MainForm->Add_to_LabelList(ProductNameEdit->text(), gCategory, SCSCEdit->text().trimmed(),
-                             SCSCEdit->text().trimmed(), SCBarEdit->text().trimmed(), SCCostCEdit->text().trimmed(),
-                             QString::number(Curr2, 'f', 2), WholesaleEdit->text().trimmed(),
-                             OtherEdit->text().trimmed());
+  const QString name = ProductNameEdit->text().trimmed();
+  if (!LabelListBox->isChecked() || name.isEmpty() || !MainForm) return;
+  const QString retail = QString::number(Curr2, 'f', 2);
+  // A price that is no amount goes on the list as the retail price.
+  const auto price = [&](const QLineEdit* e) {
+    const std::optional<platform::Currency> c = platform::Currency::Parse(e->text().trimmed());
+    return c ? QString::number(c->ToDouble(), 'f', 2) : retail;
+  };
+  if (!MainForm->Add_to_LabelList(ProductNameEdit->text(), gCategory, SCPartNumEdit->text().trimmed(),
+                                  SCSCEdit->text().trimmed(), SCBarEdit->text().trimmed(),
+                                  SCCostCEdit->text().trimmed(), retail, price(WholesaleEdit), price(OtherEdit)))
+    platform::ShowMessage("The product was not added to the label list");
 }
 
 void TUpProdDBForm::DeleteProduct1Click() {

@@ -3,6 +3,7 @@
 
 #include "pos/core/MainUnit.h"
 #include "pos/fiscal/FiscalSale.h"
+#include "pos/tender/LoyaltyTenderU.h"
 #include "pos/tender/SaleCompletion.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/TenderModel.h"
@@ -15,7 +16,7 @@ void ServiceNotAvailable(const QString& service) { TMainForm::ScreenNotAvailable
 
 void TTenderLoyalty::CustomerLoyalty(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Loyalty")); }
 
-void TTenderLoyalty::VoucherRedeem(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Voucher Redeem")); }
+void TTenderLoyalty::VoucherRedeem(TTenderModel& model) { ShowLoyaltyRedeem(model); }
 
 bool TTenderLoyalty::RedeemAtTender(TTenderModel& model) {
   // Without the loyalty service there is no loyalty voucher to redeem.

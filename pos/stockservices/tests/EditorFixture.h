@@ -20,6 +20,15 @@ constexpr int kAcme = 1;     // "ACME FOODS", VAT registered
 constexpr int kBeta = 2;     // "BETA SUPPLIES"
 
 class TTestMainForm : public TMainForm {
+public:
+  // The pages and programs the screens asked for, in order, instead of opening them.
+  QStringList Opened;
+  void ShellOpen(const QString& pUrl) override { Opened << pUrl; }
+  bool StartProgram(const QString& pProgram, const QStringList&) override {
+    Opened << pProgram;
+    return true;
+  }
+
 protected:
   void FormShow() override {}
 };
