@@ -126,6 +126,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCT_CAT_NAME_ID", "PRODUCT", "(CATEGORIE, PRODUCTNAME, PRODUCTID)"},
       // The stand-alone cash-up: the shifts not yet cashed off, not every shift ever closed.
       {"I_FLOATINTILL_CASHEDOFF", "FLOATINTILL", "(CASHEDOFF)"},
+      // ZRA import declarations: imported items linked to products by name without regard to case.
+      {"I_PRODUCT_NAME_UPPER", "PRODUCT", "COMPUTED BY (UPPER(PRODUCTNAME))"},
   };
   return indexes;
 }
