@@ -42,6 +42,8 @@ void TMainForm::SendServerNotifyMessage(const QString& pMType, const QString& pS
 }
 
 void TMainForm::Run_Cashup() {
+  // The stock as the shift left it, recorded in the background before the sales move.
+  if (RegReadBool(platform::Registry(), "CReg", "CashupSnapShotProduct")) Run_TheSnapshot();
   if (!RegReadBool(platform::Registry(), "CReg", "ExCashup")) return;
   const QString program = platform::ProgramFolder() + kCashupProgram;
   if (!QFile::exists(program)) {

@@ -88,7 +88,17 @@ void TStockChangeLog::Save(const QList<RStockChange>& rows) {
   }
   const QSqlDatabase db = fConnection.Db();
   TStatements sql(db);
-  for (const RStockChange& row : rows) Write(sql, db, row);
+  for (qsizetype i = 0; i < rows.size();) {
+    bool batch = i + kBatchRows <= rows.size();
+    for (qsizetype j = i; batch && j < i + kBatchRows; ++j) batch = !rows[j].UpdateInSheet;
+    if (batch) {
+      WriteBatch(sql, db, rows.constData() + i);
+      i += kBatchRows;
+    } else {
+      Write(sql, db, rows[i]);
+      ++i;
+    }
+  }
 }
 
 QString TStockChangeLog::Generator(const QSqlDatabase& db) {

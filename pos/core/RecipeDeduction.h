@@ -96,6 +96,12 @@ private:
   void Write(TStatements& sql, const QSqlDatabase& db, const RStockChange& row);
   const char* InsertSql(const QSqlDatabase& db);
   QByteArray fInsertSql;
+  // New rows in runs of kBatchRows, one statement each (StockChangeLogBatch.cpp): a long sheet or a big sale
+  // costs a tenth of the round trips to the server.
+  static constexpr int kBatchRows = 12;
+  void WriteBatch(TStatements& sql, const QSqlDatabase& db, const RStockChange* rows);
+  const char* BatchSql(const QSqlDatabase& db);
+  QByteArray fBatchSql;
   QString fGenerator;
   int fHold = 0;
   QList<RStockChange> fPending;

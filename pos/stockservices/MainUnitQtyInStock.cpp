@@ -14,6 +14,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/stockservices/QtyAdjustU.h"
+#include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"
@@ -47,9 +48,8 @@ constexpr const char* kTransactionNotWhole = "Only entre integer values for Tran
 
 }  // namespace
 
-void TMainForm::CalculateQtyVar(int pProductID, double QtyToSetTo, double QtyItWas, double& PCostPrice, double& CostN,
-                                double& CostP, double& QTYVar, QString& ans) {
-  const QSqlDatabase db = TSaleLifecycle::Db();
+void stock::CalculateQtyVar(const QSqlDatabase& db, int pProductID, double QtyToSetTo, double QtyItWas,
+                            double& PCostPrice, double& CostN, double& CostP, double& QTYVar, QString& ans) {
   QSqlQuery q = ExecSql(db, "select COSTPRICE from PRODUCT where PRODUCTID = ?", {pProductID});
   const double cost = q.next() ? platform::Currency::FromVariant(q.value(0)).ToDouble() : 0;
   q.finish();
@@ -70,6 +70,11 @@ void TMainForm::CalculateQtyVar(int pProductID, double QtyToSetTo, double QtyItW
       break;
     }
   }
+}
+
+void TMainForm::CalculateQtyVar(int pProductID, double QtyToSetTo, double QtyItWas, double& PCostPrice, double& CostN,
+                                double& CostP, double& QTYVar, QString& ans) {
+  stock::CalculateQtyVar(TSaleLifecycle::Db(), pProductID, QtyToSetTo, QtyItWas, PCostPrice, CostN, CostP, QTYVar, ans);
 }
 
 bool TMainForm::SetQTYInStock(int PP_ID, int ASTID, bool AUnlock) {

@@ -48,6 +48,18 @@ bool TStockServices::TrackQTYUpdate(RStockChange pLine) {
   return fLog.SaveTrackQtyUpdate(pLine);
 }
 
+void TStockServices::HoldLines() { fLog.Hold(); }
+
+void TStockServices::FlushLines() {
+  Db();
+  fLog.Flush();
+}
+
+void TStockServices::ReleaseLines() {
+  Db();
+  fLog.Release();
+}
+
 void TStockServices::Make_Update_Product_Qty(int pOpentable_ID, int pProductIDBeingUpdated, double pQtySold,
                                              const QString& pLocationQtyAdjust, int pSTID, int pTQTYID,
                                              const QString& pNotes) {

@@ -58,6 +58,11 @@ public:
   // Writes one TRACKQTYUPDATE line (the user is UserID); with UpdateInSheet the sheet's line of the
   // product is updated instead, when it has one.
   bool TrackQTYUpdate(RStockChange pLine);
+  // Lines written between HoldLines and ReleaseLines wait and go out together, in order, through one
+  // prepared statement: at FlushLines (still holding) or at ReleaseLines. Both throw as TrackQTYUpdate.
+  void HoldLines();
+  void FlushLines();
+  void ReleaseLines();
   // Carries a signed quantity change of the product to the products linked to it by recipe and pack
   // links, with a line for each; records the recipe consumption of a sale (pOpentable_ID 1 or more).
   // The product itself is the caller's to change.
@@ -134,5 +139,10 @@ private:
   TFDTransaction& fTransaction;
   TStockChangeLog fLog;
 };
+
+// The variance of one count of product pProductID at its cost price, read on db (the screen's or a
+// worker's). ans is its barcode, else its first code of any kind, else empty.
+void CalculateQtyVar(const QSqlDatabase& db, int pProductID, double QtyToSetTo, double QtyItWas, double& PCostPrice,
+                     double& CostN, double& CostP, double& QTYVar, QString& ans);
 
 }  // namespace stock
