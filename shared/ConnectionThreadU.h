@@ -113,6 +113,9 @@ private:
   void Do_ProductSearch_WH();
   void Do_ClientTransactions();
   void Do_BranchList();
+  // SMS and invoice e-mail (ConnectionThreadUNotify.cpp).
+  void Do_SendSMS();
+  void Do_SendInvoiceEmail();
   void NotInThisVersion();
   void NotUsed();
   void Do_OfflineImport();
