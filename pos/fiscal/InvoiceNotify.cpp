@@ -29,6 +29,8 @@ TNotifications& TNotifications::Of(TMainForm& pForm) {
 TManageConnection* TNotifications::NewSession() {
   auto* session =
       new TManageConnection(QStringLiteral("10004"), FileVersionText(QCoreApplication::applicationFilePath()), this);
+  // The invoice file is the caller's: it stays for a resend.
+  session->fFileCleanup = false;
   try {
     session->setServerConnection_IP(fForm.LoadPath("ip"));
     session->setServerConnection_Port(quint16(fForm.LoadPath("port").trimmed().toUShort()));

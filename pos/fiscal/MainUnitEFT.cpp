@@ -81,20 +81,23 @@ std::unique_ptr<TCardTransaction> MakeTerminalTransaction(const RCardRequest& pR
 
 QString MaskCardNumber(const QString& pNumber) {
   const QString n = pNumber.trimmed();
-  int digits = 0;
+  // Positions are the digits and the marks of a number the terminal masked already.
+  auto isPosition = [](QChar c) { return c.isDigit() || c == '*' || c == 'X' || c == 'x'; };
+  int count = 0;
   for (QChar c : n)
-    if (c.isDigit()) ++digits;
-  // Six and four digits shown leave at least two hidden; shorter numbers show only their last four.
-  const int head = digits > 12 ? 6 : 0;
-  const int tail = qMin(4, qMax(0, digits - 4));
+    if (isPosition(c)) ++count;
+  // Six and four shown leave at least three hidden; shorter numbers show only their last four.
+  const int head = count > 12 ? 6 : 0;
+  const int tail = qMin(4, qMax(0, count - 4));
   QString out;
   int seen = 0;
   for (QChar c : n) {
-    if (!c.isDigit()) {
+    if (!isPosition(c)) {
       out += c;
       continue;
     }
-    out += (seen < head || seen >= digits - tail) ? c : QChar('*');
+    const bool shown = (seen < head || seen >= count - tail) && c.isDigit();
+    out += shown ? c : QChar('*');
     ++seen;
   }
   return out;
