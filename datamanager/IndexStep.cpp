@@ -126,6 +126,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCT_CAT_NAME_ID", "PRODUCT", "(CATEGORIE, PRODUCTNAME, PRODUCTID)"},
       // The stand-alone cash-up: the shifts not yet cashed off, not every shift ever closed.
       {"I_FLOATINTILL_CASHEDOFF", "FLOATINTILL", "(CASHEDOFF)"},
+      // The payment-reference check: a reference on any payment, without regard to case.
+      {"I_PAYMENTTEMP_REFERENCE_UPPER", "PAYMENTTEMP", "COMPUTED BY (UPPER(REFERENCE))"},
+      {"I_PAYMENT_REFERENCE_UPPER", "PAYMENT", "COMPUTED BY (UPPER(REFERENCE))"},
   };
   return indexes;
 }
