@@ -78,7 +78,7 @@ const TLoadThread::RRequestEntry& TLoadThread::Entry(TConnection_Type pType) {
       {&T::Do_SendSMS},                  // 32 tcSendSMS
       {&T::Do_SMSHistory},                // 33
       {&T::NotInThisVersion},             // 34 tcSendBulkSMS
-      {&T::NotInThisVersion},             // 35 tcGeneralNotification
+      {&T::Do_GeneralNotification},      // 35 tcGeneralNotification
       {&T::Do_ProductSearch},             // 36
       {&T::Do_ProductSearch_WH},          // 37
       {&T::NotInThisVersion},             // 38 tcTerminalCheckIn

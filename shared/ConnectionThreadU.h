@@ -113,9 +113,10 @@ private:
   void Do_ProductSearch_WH();
   void Do_ClientTransactions();
   void Do_BranchList();
-  // SMS and invoice e-mail (ConnectionThreadUNotify.cpp).
+  // SMS, invoice e-mail and general notifications (ConnectionThreadUNotify.cpp).
   void Do_SendSMS();
   void Do_SendInvoiceEmail();
+  void Do_GeneralNotification();
   void NotInThisVersion();
   void NotUsed();
   void Do_OfflineImport();

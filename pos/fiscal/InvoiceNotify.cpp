@@ -5,6 +5,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 
+#include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
@@ -162,6 +163,57 @@ void TNotifications::StartMail(const RInvoiceEmail& pMail, bool pInSlot) {
   });
 }
 
+void TNotifications::SendGeneral(const RGeneralNotify& pNotify) {
+  if (fGeneral || !fGeneralQueue.empty()) {
+    fGeneralQueue.push_back(pNotify);
+    return;
+  }
+  StartGeneral(pNotify);
+}
+
+void TNotifications::NextGeneral() {
+  if (fGeneral || fGeneralQueue.empty()) return;
+  const RGeneralNotify next = fGeneralQueue.front();
+  fGeneralQueue.pop_front();
+  StartGeneral(next);
+}
+
+void TNotifications::StartGeneral(const RGeneralNotify& pNotify) {
+  const QString syncId = fForm.Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
+  TManageConnection* session =
+      (pNotify.Files.isEmpty() && !pNotify.ByPassFileCheck) || syncId.isEmpty() ? nullptr : NewSession();
+  if (!session) {
+    NextGeneral();
+    return;
+  }
+  fGeneral = session;
+  RDataRequest& r = session->fThreadType;
+  r.RQType = tcGeneralNotification;
+  RSubmitRequest& sr = r.SubmitRequest;
+  sr.pAddress = pNotify.MType;
+  sr.pTranType = pNotify.Subject;
+  sr.pMessage = pNotify.Message;
+  sr.pEmail = pNotify.Email;
+  sr.pNotify = pNotify.Notify;
+  sr.pDeleteFile = pNotify.DeleteFile;
+  sr.pUniqueID = syncId;
+  QString* files[4] = {&sr.pFile1, &sr.pFile2, &sr.pFile3, &sr.pFile4};
+  for (int i = 0; i < 4; ++i) *files[i] = i < pNotify.Files.size() ? pNotify.Files[i] : QString();
+  sr.pProvider_ID = session->get_ProviderID();
+  r.Provider.PVID = sr.pProvider_ID;
+  ++fRunning;
+  session->makeServerConnection(fGeneralThread, this, [this, session](TLoadThread* t) {
+    --fRunning;
+    const QString message = t->GetErrorMessage();
+    const bool notify = t->GetNotify();
+    StoreSignedInState(fForm, *session);
+    session->deleteLater();
+    if (fGeneral == session) fGeneral = nullptr;
+    if (!message.isEmpty() && notify) platform::ShowMessage(message);
+    NextGeneral();
+  });
+}
+
 void StoreSignedInState(TMainForm& pForm, const TManageConnection& pSession) {
   pForm.Set_CompInfo("SIGNEDIN", pSession.IsSignedIn() ? "true" : "false");
 }
@@ -184,6 +236,12 @@ void InstallNotifications() {
       MainForm->SendInv_Email(m.File, m.Address, QString(), m.ClientName, m.ClientId, m.Comment, m.InvoiceId,
                               m.InvoiceDate, m.AmountDue, m.CopyToSender);
   };
+  if (MainForm)
+    MainForm->ServerNotify = [](const TMainForm::RServerNotify& n) {
+      if (MainForm)
+        TNotifications::Of(*MainForm).SendGeneral(
+            {n.MType, n.Subject, n.Message, n.Email, n.Files, n.Notify, n.ByPassFileCheck, n.DeleteFile});
+    };
   cashoffice::THooks::DoEFTPayment = [](int id, const QDateTime& date, platform::Currency amount,
                                         platform::Currency cashBack, const QString& invoice, const QString& type,
                                         QString& message, platform::Currency& tendered) {

@@ -6,6 +6,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <deque>
 
 #include "platform/Currency.h"
@@ -23,6 +24,13 @@ struct RInvoiceEmail {
   bool CopyMeIn = false;
 };
 
+// A general notification of the cloud jobs (cash-up, reports), with its attachments.
+struct RGeneralNotify {
+  QString MType, Subject, Message, Email;
+  QStringList Files;
+  bool Notify = false, ByPassFileCheck = false, DeleteFile = false;
+};
+
 class TNotifications : public QObject {
   Q_OBJECT
 public:
@@ -32,6 +40,9 @@ public:
 
   void SendSMS(const QString& pTranType, const QString& pCell, const QString& pText);
   void SendInvoice(const RInvoiceEmail& pMail);
+  // Needs an attachment (unless the check is bypassed) and a cloud-linked store; waits for its slot.
+  void SendGeneral(const RGeneralNotify& pNotify);
+  bool GeneralBusy() const { return fGeneral; }
 
   bool SMSBusy() const { return fSMS; }
   int SMSWaiting() const { return int(fSMSQueue.size()); }
@@ -39,6 +50,7 @@ public:
   int EmailWaiting() const { return int(fMailQueue.size()); }
   // Requests under way, in a slot or beside it.
   int Running() const { return fRunning; }
+  int GeneralWaiting() const { return int(fGeneralQueue.size()); }
   // How long a queued e-mail waits for its slot.
   int EmailWaitMs = 60000;
 
@@ -56,10 +68,13 @@ private:
   void StartMail(const RInvoiceEmail& pMail, bool pInSlot);
   void NextMail();
   void Done(TManageConnection* pSession, TLoadThread* pThread);
+  void StartGeneral(const RGeneralNotify& pNotify);
+  void NextGeneral();
 
   TMainForm& fForm;
-  QPointer<TManageConnection> fSMS, fEmail;
-  QPointer<TLoadThread> fSMSThread, fEmailThread, fOtherThread;
+  QPointer<TManageConnection> fSMS, fEmail, fGeneral;
+  QPointer<TLoadThread> fSMSThread, fEmailThread, fOtherThread, fGeneralThread;
+  std::deque<RGeneralNotify> fGeneralQueue;
   std::deque<RSMS> fSMSQueue;
   std::deque<RQueuedMail> fMailQueue;
   quint64 fNextMailId = 1;

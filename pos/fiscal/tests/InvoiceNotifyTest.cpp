@@ -169,4 +169,41 @@ TEST_F(InvoiceNotifyTest, AnEmailWhileOneIsUnderWayWaitsForItsSlotThenGoes) {
   EXPECT_EQ(calls[1].Sent[12].toString(), "INV10");
 }
 
+TEST_F(InvoiceNotifyTest, AGeneralNotificationCarriesItsFilesAndShowsItsReplyWhenAskedTo) {
+  const struct {
+    const char* name;
+    bool withFile;
+    bool bypass;
+    bool notify;
+    bool sent;
+    const char* shown;  // nullptr: nothing
+  } cases[] = {
+      {"attachment, notify", true, false, true, true, "Report mailed"},
+      {"attachment, quiet", true, false, false, true, nullptr},
+      {"no attachment", false, false, true, false, nullptr},
+      {"no attachment, check bypassed", false, true, true, true, "Report mailed"},
+  };
+  Peer->Reply("SendNotifications", {"1;Report mailed"});
+  int expected = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.shown) Dialogs->ExpectMessage(c.shown);
+    fiscal::RGeneralNotify n{"pos_cashup", "Cashup", "See attached", "boss@example.com", {}, c.notify, c.bypass};
+    if (c.withFile) n.Files << Invoice;
+    N().SendGeneral(n);
+    ASSERT_TRUE(WaitIdle());
+    if (c.sent) ++expected;
+    EXPECT_EQ(Peer->CallsOf("SendNotifications").size(), expected);
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+  }
+  const QStringList first = Texts(Peer->CallsOf("SendNotifications")[0].Sent);
+  EXPECT_EQ(first.mid(0, 11), (QStringList{"pos_cashup", "Cashup", "See attached", "boss@example.com", "", "77",
+                                           "WH-1", "Inv_9_Corner Shop.pdf", "", "", ""}));
+  // Without a cloud link nothing goes out.
+  ExecSql(Sql(), "update YOURINFO set WAREHOUSE_SYNC_ID = null where YOURKEY = 1");
+  N().SendGeneral({"pos_cashup", "Cashup", "x", "", {Invoice}, true});
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Peer->CallsOf("SendNotifications").size(), expected);
+}
+
 }  // namespace
