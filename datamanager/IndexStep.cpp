@@ -128,6 +128,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_FLOATINTILL_CASHEDOFF", "FLOATINTILL", "(CASHEDOFF)"},
       // ZRA import declarations: imported items linked to products by name without regard to case.
       {"I_PRODUCT_NAME_UPPER", "PRODUCT", "COMPUTED BY (UPPER(PRODUCTNAME))"},
+      // The payment-reference check: a reference on any payment, without regard to case.
+      {"I_PAYMENTTEMP_REFERENCE_UPPER", "PAYMENTTEMP", "COMPUTED BY (UPPER(REFERENCE))"},
+      {"I_PAYMENT_REFERENCE_UPPER", "PAYMENT", "COMPUTED BY (UPPER(REFERENCE))"},
   };
   return indexes;
 }

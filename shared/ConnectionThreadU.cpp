@@ -54,7 +54,7 @@ const TLoadThread::RRequestEntry& TLoadThread::Entry(TConnection_Type pType) {
       {&T::NotInThisVersion},             // 8 tcUserNameRequest
       {&T::Do_UserBookings},              // 9
       {&T::Do_BookingHistory},            // 10
-      {&T::NotInThisVersion},             // 11 tcSendEmailToServer
+      {&T::Do_SendInvoiceEmail},          // 11 tcSendEmailToServer
       {&T::Do_MyProviderInvoiceDetails},  // 12
       {&T::NotInThisVersion},             // 13 tcCreateInvoice
       {&T::Do_ProviderDetails},           // 14
@@ -75,10 +75,10 @@ const TLoadThread::RRequestEntry& TLoadThread::Entry(TConnection_Type pType) {
       {&T::NotInThisVersion},             // 29 tcSyncResponse_V2
       {&T::Do_ClientList},                // 30
       {&T::NotInThisVersion},             // 31 tcWH_Data_Import
-      {&T::NotInThisVersion},             // 32 tcSendSMS
+      {&T::Do_SendSMS},                  // 32 tcSendSMS
       {&T::Do_SMSHistory},                // 33
       {&T::NotInThisVersion},             // 34 tcSendBulkSMS
-      {&T::NotInThisVersion},             // 35 tcGeneralNotification
+      {&T::Do_GeneralNotification},      // 35 tcGeneralNotification
       {&T::Do_ProductSearch},             // 36
       {&T::Do_ProductSearch_WH},          // 37
       {&T::NotInThisVersion},             // 38 tcTerminalCheckIn

@@ -113,6 +113,10 @@ private:
   void Do_ProductSearch_WH();
   void Do_ClientTransactions();
   void Do_BranchList();
+  // SMS, invoice e-mail and general notifications (ConnectionThreadUNotify.cpp).
+  void Do_SendSMS();
+  void Do_SendInvoiceEmail();
+  void Do_GeneralNotification();
   void NotInThisVersion();
   void NotUsed();
   void Do_OfflineImport();

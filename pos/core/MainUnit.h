@@ -1029,6 +1029,32 @@ public:
                      const QString& pCashBackLimit, int pTimeOut, const QString& pPort, const QString& pPos,
                      const QString& pStore, const QString& pChain);
 
+  // --- Card payment at the till (pos/fiscal/MainUnitEFT.cpp) ---
+  // One card payment, refund or cash back on the store's terminal: true when approved, with the approved
+  // amount in pTenderAmount and the outcome in pMessage. Every attempt past the amount checks leaves an
+  // INT_RECEIPT row and prints merchant and customer copies, or a "CANCEL" slip. A second call while a
+  // transaction runs is refused. A charged card stays approved when its row or print fails (logged, said).
+  bool DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, platform::Currency pAmount,
+                    platform::Currency pPOSCashBack, const QString& pInvoiceNumber, const QString& pType,
+                    QString& pMessage, platform::Currency& pTenderAmount, QWidget* pSender = nullptr);
+  // The sale's newest card receipt (of that merchant reference, when one is given) on the "slip_p" printer,
+  // or in a preview. Throws platform::Exception when no slip printer is set up.
+  void PrintEFTReceipt(const QString& pCopy, int pOpentableID, const QString& pMerchantRef, bool pPrint);
+  QString fEFTCopy_Title;
+  // --- Payment reference and clock-out commands (pos/fiscal/MainUnitReference.cpp) ---
+  // "Enter reference number": the trimmed reference, or empty when cancelled, blank, or already on a
+  // payment of another sale than pOTID (0 refuses every used reference).
+  QString GetpaymentReference(const QString& pValue, int pOTID);
+  void RunAutoClockOut1Click();  // "Clock out all staff", right 14
+  void Runautoclockout2Click();  // "Run auto clock out"
+  // --- SMS and invoice e-mail through the cloud service (pos/fiscal/InvoiceNotify.cpp) ---
+  void Send_SMSNotify(const QString& pTranType, const QString& pCellNumber, const QString& pClientName,
+                      const QString& pClientID, const QString& pSms);
+  void SendInv_Email(const QString& pFileToSend1, const QString& pUserEmail, const QString& pSMS,
+                     const QString& pClientName, const QString& pClientID, const QString& pInsertComment,
+                     const QString& pInvoiceID, const QDateTime& pInvoiceDate, platform::Currency pAmountDue,
+                     bool pIncludeMeInMail);
+
   // --- Switches and look-ups (pos/stockservices/MainUnitSwitches.cpp) ---
   // True when cloud sync speaks version 2: "Vosk_Sync_Version_2" is "V2", and not on the partner edition
   // unless its sync is forced.

@@ -181,8 +181,8 @@ void TMainForm::BuildMainMenu() {
   item("Pay staff", "Paystaff1", {});
   item("View all", "Viewall2", &TMainForm::Viewall2Click);
   item("Attendance", "Attendance1", &TMainForm::Attendance1Click);
-  item("Clock out all staff", "RunAutoClockOut1", NotYet("Clock out all staff"));
-  item("Run auto clock out", "Runautoclockout2", NotYet("Run auto clock out"));
+  item("Clock out all staff", "RunAutoClockOut1", &TMainForm::RunAutoClockOut1Click);
+  item("Run auto clock out", "Runautoclockout2", &TMainForm::Runautoclockout2Click);
 
   top("&Framings");
   item("Open...", "Frameworkout2", &TMainForm::Frameworkout2Click);

@@ -1,3 +1,4 @@
+#include "pos/fiscal/InvoiceNotify.h"
 #include "pos/core/ProgramStartUp.h"
 
 #include <QtCore/QDateTime>
@@ -201,6 +202,8 @@ int Run(QApplication& app) {
   InstallInventoryScreen();
   // The gift-card and loyalty-card tender on each sales screen.
   InstallLoyaltyTender();
+  // SMS and invoice e-mail through the cloud, and the card payment of the other screens.
+  fiscal::InstallNotifications();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

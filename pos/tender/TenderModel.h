@@ -304,8 +304,5 @@ QList<RStoredPayment> StoredPayments(int openTableId);
 QString Get_SlipDetail(int openTableId);
 // Stores the customer details with the sale; an empty text removes them. Runs in the main transaction.
 void Save_SlipDetail(int openTableId, const QString& details);
-// "Enter reference number": the reference typed, or empty after a refusal ("Reference number is blank",
-// "Reference number is linked to Inv <n>").
-QString GetpaymentReference(const QString& current, int saleKey);
 
 }  // namespace tender

@@ -218,7 +218,8 @@ bool TTenderModel::CheckPaymentReferences() {
   if (RegBool("CReg", "FPRef_VoucherOnly", false) && Fields[tVoucher].Text.trimmed().isEmpty() &&
       ItemIndex != ListPosition(tVoucher))
     return true;
-  fPaymentReference = GetpaymentReference(fPaymentReference, Cash.opentable_ID_Var);
+  // The main form's prompt refuses a reference already used on another sale.
+  fPaymentReference = MainForm ? MainForm->GetpaymentReference(fPaymentReference, Cash.opentable_ID_Var) : QString();
   return !fPaymentReference.isEmpty();
 }
 

@@ -85,30 +85,6 @@ void Save_SlipDetail(int openTableId, const QString& details) {
           {openTableId, details});
 }
 
-QString GetpaymentReference(const QString& current, int saleKey) {
-  QString value = current;
-  if (!platform::Dialogs::Instance().InputQuery(QStringLiteral("Payment Reference"),
-                                                QStringLiteral("Enter reference number"), value))
-    return {};
-  value = value.trimmed();
-  if (value.isEmpty()) {
-    platform::ShowMessage(QStringLiteral("Reference number is blank"));
-    return {};
-  }
-  // A reference names one sale's payment; only the first payment that carries it is compared.
-  for (const char* table : {"PAYMENTTEMP", "PAYMENT"}) {
-    QSqlQuery q = ExecSql(Store(),
-                          QStringLiteral("select first 1 OPENTABLEID from %1 where upper(REFERENCE) = upper(?)")
-                              .arg(QLatin1String(table)),
-                          {value});
-    if (q.next() && q.value(0).toInt() != saleKey) {
-      platform::ShowMessage(QStringLiteral("Reference number is linked to Inv ") + q.value(0).toString());
-      return {};
-    }
-  }
-  return value;
-}
-
 void TTenderModel::FormCreate() {
   gCHANGELabel = QStringLiteral("CHANGE");
   gMC_Round = Currency();

@@ -33,6 +33,8 @@ public:
     return false;
   }
   void ShowCashForm(bool) override { ++CashForms; }
+  QStringList ClockOuts;  // modes of the automatic clock-out started
+  void Do_AutoClockOut(const QString& pMode) override { ClockOuts << pMode; }
 
 protected:
   void FormShow() override {}
