@@ -348,6 +348,7 @@ void ResetSaleLoyaltyState(TCashForm& cash) {
   cash.fLoyaltyBalance = RLoyaltyBalance();
   cash.fRedeemArray.clear();
   cash.fLoadArray.clear();
+  cash.gQuelto_ByPass = cash.gEL_ByPass = cash.gVetro_ByPass = cash.gInfinity_ByPass = false;
 }
 
 void FillSlipCloudLoyalty(RSlipIntegrations& pSlip, const TCashForm& cash) {
