@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
+#include "pos/tender/TenderLoyaltyPostings.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/documents/SlipFieldFeed.h"
 #include "pos/loyalty/CustomerLoyaltyU.h"
@@ -348,7 +349,7 @@ void ResetSaleLoyaltyState(TCashForm& cash) {
   cash.fLoyaltyBalance = RLoyaltyBalance();
   cash.fRedeemArray.clear();
   cash.fLoadArray.clear();
-  cash.gQuelto_ByPass = cash.gEL_ByPass = cash.gVetro_ByPass = cash.gInfinity_ByPass = false;
+  tender::LoyaltyByPass(cash) = tender::RLoyaltyByPass();
 }
 
 void FillSlipCloudLoyalty(RSlipIntegrations& pSlip, const TCashForm& cash) {

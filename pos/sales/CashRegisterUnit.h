@@ -108,8 +108,6 @@ public:
   RLoyaltyBalance fLoyaltyBalance;
   TLoyaltyRedeem fRedeemArray;
   TLoyaltyRedeem fLoadArray;
-  // Loyalty services the cashier chose to go on without for this sale.
-  bool gQuelto_ByPass = false, gEL_ByPass = false, gVetro_ByPass = false, gInfinity_ByPass = false;
 
   // --- Controls ---
   QTabWidget* PageControl = nullptr;        // left: "Menu", "Items", "Scan"

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
+#include <QtCore/QHash>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <memory>
@@ -78,6 +79,7 @@ public:
   int Next = 0;
   QString Current;
 
+  RLoyaltyByPass& ByPass() { return LoyaltyByPass(Cash); }
   void Start() {
     TMainForm& f = *MainForm;
     // The run lives on in the waits that capture it; the list holds no reference to it.
@@ -130,7 +132,7 @@ public:
       platform::ShowMessage(QStringLiteral("Please remove loyalty voucher and add it again"));
       return Stop();
     }
-    if (Cash.gVetro_ByPass) {
+    if (ByPass().gVetro_ByPass) {
       if (HasLoyaltyLine(Cash, {kVoucher, kPoints}, false)) {
         platform::ShowMessage(QStringLiteral("To continue remove vetro loyalty points or vouchers applied."));
         return Stop();
@@ -205,7 +207,7 @@ public:
   void Cloud() {
     Current = QStringLiteral("Quelto");
     TMainForm& f = *MainForm;
-    if (Cash.gQuelto_ByPass) {
+    if (ByPass().gQuelto_ByPass) {
       if (HasLoyaltyLine(Cash, {kVoucher, kPoints}, false)) {
         platform::ShowMessage(QStringLiteral("To continue remove loyalty points or vouchers applied."));
         Log(QStringLiteral("Quelto"), QStringLiteral("Vetro"), QStringLiteral("remove quelto loyalty points"));
@@ -259,7 +261,7 @@ public:
   void ElectroLine() {
     Current = QStringLiteral("Electronicline");
     TMainForm& f = *MainForm;
-    if (Cash.gEL_ByPass) {
+    if (ByPass().gEL_ByPass) {
       if (HasLoyaltyLine(Cash, {kVoucher, kPoints}, false)) {
         platform::ShowMessage(QStringLiteral("To continue remove loyalty points or vouchers applied."));
         Log(QStringLiteral("Electronicline"), QStringLiteral("Vetro"), QString());
@@ -321,7 +323,7 @@ public:
       Log(QStringLiteral("Infinity"), QStringLiteral("Vetro"), QStringLiteral("loyalty points and add it again"));
       return Failed();
     }
-    if (Cash.gInfinity_ByPass && HasLoyaltyLine(Cash, {kVoucher, kPoints}, false, true)) {
+    if (ByPass().gInfinity_ByPass && HasLoyaltyLine(Cash, {kVoucher, kPoints}, false, true)) {
       platform::ShowMessage(QStringLiteral("To continue remove infinity loyalty or vouchers applied."));
       Log(QStringLiteral("Infinity"), QStringLiteral("Vetro"), QStringLiteral("remove infinity loyalty"));
       return Failed();
@@ -338,11 +340,11 @@ public:
     };
     if (!Cash.fLoadArray.isEmpty()) return GiftLoad(0, false);
     const QString card = f.gInfinityCard;
-    if (!card.isEmpty() && !Cash.gInfinity_ByPass && f.gInfinity_Redeem > 0) {
+    if (!card.isEmpty() && !ByPass().gInfinity_ByPass && f.gInfinity_Redeem > 0) {
       f.InfinityLoyalty_RedeemPoints(card, f.gInfinity_Redeem);
       return WaitThen(busy, [after] { after(MainForm->gInfinitySuccess); });
     }
-    if (!card.isEmpty() && !Cash.gInfinity_ByPass) {
+    if (!card.isEmpty() && !ByPass().gInfinity_ByPass) {
       f.InfinityLoyalty_EarnPoints(card);
       return WaitThen(busy, [after] { after(MainForm->gInfinitySuccess); });
     }
@@ -379,12 +381,20 @@ public:
 
 }  // namespace
 
+RLoyaltyByPass& LoyaltyByPass(TCashForm& cash) {
+  // One record per sales screen, gone with it.
+  static QHash<const TCashForm*, RLoyaltyByPass> flags;
+  if (!flags.contains(&cash))
+    QObject::connect(&cash, &QObject::destroyed, [key = &cash] { flags.remove(key); });
+  return flags[&cash];
+}
+
 bool AskVetroByPass(TCashForm& cash) {
   cash.gSlipInfo = RSlipInfo();
   if (platform::MessageDlg(QStringLiteral("Vetro Loyalty Error. Would you like to bypass Vetro for now?"),
                            platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
     return false;
-  cash.gVetro_ByPass = true;
+  LoyaltyByPass(cash).gVetro_ByPass = true;
   return true;
 }
 
@@ -393,7 +403,7 @@ bool AskInfinityByPass(TCashForm& cash) {
   if (platform::MessageDlg(QStringLiteral("Infinity Loyalty Error. Would you like to bypass Infinity for now?"),
                            platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
     return false;
-  cash.gInfinity_ByPass = true;
+  LoyaltyByPass(cash).gInfinity_ByPass = true;
   return true;
 }
 

@@ -17,6 +17,13 @@ public:
   void PostBeforeCompletion(TTenderModel& model, const TPressTicket& ticket) override;
 };
 
+// Loyalty services the cashier chose to go on without for the sale of a sales screen; cleared with the
+// sale's other loyalty state.
+struct RLoyaltyByPass {
+  bool gQuelto_ByPass = false, gEL_ByPass = false, gVetro_ByPass = false, gInfinity_ByPass = false;
+};
+RLoyaltyByPass& LoyaltyByPass(TCashForm& cash);
+
 // After a failed request: offers to go on without the service for this sale; true when the cashier did.
 bool AskVetroByPass(TCashForm& cash);
 bool AskInfinityByPass(TCashForm& cash);

@@ -306,4 +306,42 @@ TEST_F(VoucherScreenTest, AnExistingLoyaltyLineIsRestoredUnlessItWasVoided) {
   EXPECT_TRUE(Linked.isEmpty());
 }
 
+// The keyboard of an allocation answers `amount` with OK.
+void Allocate(testsupport::ScopedDialogs& dialogs, const QString& amount) {
+  dialogs->ExpectModal("TfrmKeyboard", [amount](platform::Form& f) {
+    static_cast<TfrmKeyboard&>(f).Edit1->setText(amount);
+    return platform::mrOk;
+  });
+}
+
+TEST_F(VoucherScreenTest, ARefusedAllocationLeavesNoAllocationOfTheClick) {
+  Scan(101);
+  Scan(102);  // 30.00
+  MainForm->fLoyaltyActive = MainForm->fVetroLoyaltyActive = true;
+  Form->Do_Quelto_LoyaltyChecks = Form->Do_Vetro_LoyaltyChecks = true;
+  MainForm->gQuelto_RedeemVoucher_Bal = 50;
+  MainForm->gVetroRedeem_Points_Bal = C("5");
+  Allocate(Dialogs, "5.01");
+  Dialogs->ExpectMessage("Amount not allowed. Try reducing allocation");
+  Form->AdvGlowButton1Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(MainForm->gQuelto_Redeem_Voucher, 0);  // the cloud's 30 of this click went with the refusal
+  EXPECT_EQ(MainForm->gVetroRedeem_Points, Currency());
+  EXPECT_TRUE(Linked.isEmpty());
+}
+
+TEST_F(VoucherScreenTest, AnAllocationUpToTheBalanceIsTakenAndTheCloudIsCutToTheNetTotal) {
+  Scan(101);
+  Scan(102);  // 30.00
+  MainForm->fInfinityActive = MainForm->fLoyaltyActive = true;
+  Form->Do_InfinityLoyaltyChecks = Form->Do_Quelto_LoyaltyChecks = true;
+  MainForm->gInfinity_Redeem_Bal = 12.34;
+  MainForm->gQuelto_RedeemVoucher_Bal = 50;
+  Allocate(Dialogs, "12.34");
+  Form->AdvGlowButton1Click();
+  EXPECT_DOUBLE_EQ(MainForm->gInfinity_Redeem, 12.34);
+  EXPECT_DOUBLE_EQ(MainForm->gQuelto_Redeem_Voucher, 30);
+  EXPECT_TRUE(Linked.startsWith("link "));
+}
+
 }  // namespace

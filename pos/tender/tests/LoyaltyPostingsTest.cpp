@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TCashForm& cash) {
                       MainForm->fVetroLoyaltyActive = true;
                       MainForm->gVetroRedeem_Points = Currency(2);
-                      cash.gVetro_ByPass = true;
+                      LoyaltyByPass(cash).gVetro_ByPass = true;
                       cash.ProductsSold << Line("Loyalty Points");
                     },
                     {"To continue remove vetro loyalty points or vouchers applied."},
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TCashForm& cash) {
                       MainForm->fLoyaltyActive = MainForm->fVetroLoyaltyActive = MainForm->fElectroniclineActive =
                           MainForm->fInfinityActive = true;
-                      cash.gVetro_ByPass = true;
+                      LoyaltyByPass(cash).gVetro_ByPass = true;
                     },
                     {},
                     1}),
