@@ -2,6 +2,8 @@
 // subsystems that put a client on the sale through them.
 #include "pos/clients/ClientScreensLinks.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
@@ -14,6 +16,7 @@
 #include "pos/loyalty/CustomerLoyaltyU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/CreditNote.h"
+#include "pos/tender/TenderLoyaltyPostings.h"
 #include "pos/tender/TenderServices.h"
 #include "pos/tender/TenderButtons.h"
 #include "pos/tender/TenderModel.h"
@@ -31,8 +34,8 @@ void ShowLoyaltyScreen(QWidget* owner, const QString& key, bool quelto) {
   form.ShowModal();
 }
 
-// The tender form's "Loyalty": the screen with the outside services' checks on.
-class TLoyaltyScreenAtTender : public tender::TTenderLoyalty {
+// The tender form's "Loyalty": the screen with the outside services' checks on; and the postings at PAY.
+class TLoyaltyScreenAtTender : public tender::TTenderLoyaltyPostings {
 public:
   void CustomerLoyalty(tender::TTenderModel& m) override {
     ShowLoyaltyScreen(&m.Cash, tender::LoyaltySearchText(m.Cash.gClientDetails.ClientID), false);
@@ -43,12 +46,27 @@ public:
 
 void InstallClientScreenLinks() {
   TClientTillHooks::ShowCustomerLoyalty = [](TCashForm& cash, const QString& key, bool checksOn) {
-    // "Reward" applies the earned voucher through the hidden screen, which needs the voucher application.
-    if (!checksOn) {
-      TMainForm::ScreenNotAvailable("Reward");
+    if (checksOn) {
+      ShowLoyaltyScreen(&cash, key, true);
       return;
     }
-    ShowLoyaltyScreen(&cash, key, true);
+    // "Reward": the earned vouchers through the sales screen's hidden window, never shown.
+    TfrmCustomerLoyalty* form = nullptr;
+    for (platform::Form* f : cash.SatelliteForms)
+      if ((form = qobject_cast<TfrmCustomerLoyalty*>(f))) break;
+    if (!form) {
+      form = new TfrmCustomerLoyalty(&cash);
+      form->hide();
+      cash.SatelliteForms << form;
+    }
+    QPointer<TfrmCustomerLoyalty> self(form);
+    while (self && (self->fManageCon_VoucherSearch || self->fManageCon_ItemSearch))
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (!self) return;
+    form->Do_Quelto_LoyaltyChecks = form->Do_EL_LoyaltyChecks = form->Do_Vetro_LoyaltyChecks =
+        form->Do_InfinityLoyaltyChecks = false;
+    form->fSearchDetail = key;
+    if (form->Do_OnShow() && self && form->DoAppySale() && self) form->ApplyTheVoucher(true, false);
   };
   tender::TTenderServices::Loyalty = std::make_unique<TLoyaltyScreenAtTender>();
 

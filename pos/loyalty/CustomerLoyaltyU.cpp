@@ -478,6 +478,7 @@ QString ClientContactKey(int clientId) {
 }
 
 void InstallCustomerLoyalty() {
+  InstallLoyaltyVouchers();
   TCashFormHooks::CreateCustomerLoyaltyForm = [](TCashForm* owner) -> platform::Form* {
     auto* form = new TfrmCustomerLoyalty(owner);
     form->hide();

@@ -8,6 +8,7 @@
 #include <QtCore/QVariant>
 #include <functional>
 
+#include "platform/Currency.h"
 #include "platform/Form.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
@@ -33,8 +34,8 @@ class TFingerEnrolment;
 
 // A loyalty discount ready to be put on the sale.
 struct RVoucher {
-  double Amount = 0;
-  double Cost = 0;
+  platform::Currency Amount;
+  platform::Currency Cost;
   QString Product;
   int Product_ID = 0;
   int VWeight = 1;
@@ -208,6 +209,19 @@ public:
   void AdvGlowButton2Click();  // "No To Cancel"
   void btOflineSearchClick();  // "Local"
 
+  // --- Loyalty discounts on the sale (CustomerLoyaltyUVoucher.cpp) ---
+  // Appends what the client has earned of `kind` to fVoucherDetail; shows the last-discount date.
+  void LoadVoucherDetail(int pClientID, const QString& pKind);
+  bool ProductInCategory(int pProductID, const QDateTime& pDate, const QString& pCategory);
+  void GetProductPrices(int pProductID, platform::Currency& pRetail, platform::Currency& pCost);
+  bool ApplyTheVoucher(bool pPrompt, bool pBypassVoucherCheck);
+  bool DoAppySale();
+  bool IsCreditSale(bool pPrompt);
+  void btnCheckClick();        // "Apply Items"
+  void AdvGlowButton1Click();  // "Apply Loyalty And Continue"
+  void AdvGlowButton13Click(); // "Discount Voucher"
+  void DoVetroLoyaltyAdd();
+
   // --- Adding and saving a client ---
   bool ShowAddClient();
   void AdvGlowButton5Click();  // "Save Client Details"
@@ -273,3 +287,5 @@ QString ClientContactKey(int clientId);
 
 // Gives the sales screen its hidden customer loyalty window (for its "Reward" button).
 void InstallCustomerLoyalty();
+// Points the screen's voucher hooks at the window's own voucher methods.
+void InstallLoyaltyVouchers();

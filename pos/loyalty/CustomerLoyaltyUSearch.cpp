@@ -406,7 +406,7 @@ void TfrmCustomerLoyalty::VoskVoucherSearchDone(const RCloudReply& reply) {
   const double value = l.voucher_value.trimmed().toDouble(&valueOk);
   // A voucher value that is no number gives no voucher.
   if (!l.voucher_countavailble.isEmpty() && countOk && count > 0 && valueOk)
-    fVoucherDetail << RVoucher{value, 0, QStringLiteral("Loyalty Voucher"), 0, 1, QStringLiteral("Loyalty Voucher")};
+    fVoucherDetail << RVoucher{platform::Currency::FromDouble(value), {}, QStringLiteral("Loyalty Voucher"), 0, 1, QStringLiteral("Loyalty Voucher")};
 }
 
 bool TfrmCustomerLoyalty::SearchVoskTransactions() {

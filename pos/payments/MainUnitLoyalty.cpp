@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
+#include "pos/tender/TenderLoyaltyPostings.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/documents/SlipFieldFeed.h"
 #include "pos/loyalty/CustomerLoyaltyU.h"
@@ -348,6 +349,7 @@ void ResetSaleLoyaltyState(TCashForm& cash) {
   cash.fLoyaltyBalance = RLoyaltyBalance();
   cash.fRedeemArray.clear();
   cash.fLoadArray.clear();
+  tender::LoyaltyByPass(cash) = tender::RLoyaltyByPass();
 }
 
 void FillSlipCloudLoyalty(RSlipIntegrations& pSlip, const TCashForm& cash) {

@@ -1,0 +1,199 @@
+#include "pos/loyalty/LoyaltyVouchers.h"
+
+#include <QtSql/QSqlQuery>
+#include <cmath>
+
+#include "pos/loyalty/CustomerLoyaltyU.h"
+#include "shared/FDConnection.h"
+
+namespace loyalty {
+
+using platform::Currency;
+
+namespace {
+
+// A date no sale precedes: "never rewarded" counts the whole history.
+QDateTime Since(const QDateTime& d) { return d.isValid() ? d : QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+
+// One period's part of the client's quantities: the discount lines of the kind taken off, and all lines.
+QString TransactionParts(const QString& header, const QString& links, const QString& products) {
+  const QString from = " from CLIENTTRANS c join " + header + " o on o.OPENTABLEID = c.OPENTABLEID join " + links +
+                       " l on l.OPENTABLEID = o.OPENTABLEID join " + products +
+                       " p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID where c.CLIENTID = ? and o.INVDATESTAMP > ?";
+  return "select abs(p.PRODUCTID) as PID, p.PRODUCTNAME as PNAME, "
+         "-sum(abs(l.QUANTITY * coalesce(p.VOUCHERWEIGTH, 1))) as QTY, sum(coalesce(l.WEIGHT, 0)) as WGT" +
+         from + " and p.INVDESCRIPTION = ? group by 1, 2 union all select abs(p.PRODUCTID), p.PRODUCTNAME, "
+                "sum(l.QUANTITY), sum(coalesce(l.WEIGHT, 0))" + from + " group by 1, 2";
+}
+
+double Amount(const RVoucherRow& r) {
+  const double qty = std::round(r.Qty);
+  return r.Weight != 0 ? r.Weight * qty : qty;
+}
+
+struct RCandidate {
+  Currency Retail, Cost;
+  double W1 = 0, W2 = 0, W3 = 0;
+  QString Name;
+  int ID = 0;
+  double Count = 0;  // the running free count when the item was found
+};
+
+}  // namespace
+
+QDateTime LastLoyaltyDate(const QSqlDatabase& db, int clientId, const QString& kind) {
+  auto part = [](const QString& header, const QString& links, const QString& products) {
+    return "select o.INVDATESTAMP as INVDATE, sum(l.QUANTITY) as QTY from CLIENTTRANS c join " + header +
+           " o on o.OPENTABLEID = c.OPENTABLEID join " + links + " l on l.OPENTABLEID = o.OPENTABLEID join " +
+           products + " p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID where c.CLIENTID = ? and p.INVDESCRIPTION = ? "
+           "group by o.INVDATESTAMP";
+  };
+  QSqlQuery q = ExecSql(db,
+                        "select first 1 INVDATE from (" + part("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") +
+                            " union all " + part("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + ") order by 1 desc",
+                        {clientId, kind, clientId, kind});
+  return q.next() ? q.value(0).toDateTime() : QDateTime();
+}
+
+QList<RVoucherRow> VoucherTransactions(const QSqlDatabase& db, int clientId, const QString& kind,
+                                       const QDateTime& since) {
+  const QDateTime s = Since(since);
+  QSqlQuery q = ExecSql(db,
+                        "select PID, PNAME, sum(QTY), sum(WGT) from (" +
+                            TransactionParts("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " union all " +
+                            TransactionParts("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + ") group by PID, PNAME",
+                        {clientId, s, kind, clientId, s, clientId, s, kind, clientId, s});
+  QList<RVoucherRow> rows;
+  while (q.next())
+    rows << RVoucherRow{q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};
+  return rows;
+}
+
+bool ProductInCategory(const QSqlDatabase& db, int productId, const QDateTime& date, const QString& category) {
+  QSqlQuery p = ExecSql(db, "select CATEGORIE, PRODUCTNAME, RETAILPRICE from PRODUCT where PRODUCTID = ?", {productId});
+  if (p.next() && p.value(0).toString().toUpper() == category) return true;
+  const QDate since = Since(date).date();
+  QSqlQuery m = ExecSql(db,
+                        "select first 1 1 from PRODUCT where CATEGORIE = ? and PRODUCTID in (select PID from QSOLD "
+                        "where BATCHID = ? and PSID in (select PSLINKID from SOLDLINKS where INVDATE > ? union all "
+                        "select PSLINKID from SOLDLINKSTEMP where INVDATE > ?))",
+                        {category, productId, since, since});
+  return m.next();
+}
+
+RProductPrices GetProductPrices(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db, "select RETAILPRICE, COSTPRICE from PRODUCT where PRODUCTID = ?", {productId});
+  if (!q.next()) return {};
+  return {Currency::FromVariant(q.value(0)), Currency::FromVariant(q.value(1))};
+}
+
+bool LoadVoucherDetail(const QSqlDatabase& db, const promotions::TComboArray& rules, int clientId,
+                       const QString& kind, const RBucketFigures& b, const RVoucherEnv& env,
+                       QList<RVoucher>& vouchers, QDateTime& lastDate) {
+  if (rules.isEmpty()) return false;
+  lastDate = LastLoyaltyDate(db, clientId, kind);
+  if (kind == QLatin1String("Loyalty Voucher")) {
+    for (const promotions::RCombos& r : rules) {
+      if (r.Trigger_Type != QLatin1String("Disc Voucher") || r.AccessID < 0) continue;
+      if (b.g_BucketDiff - b.gBucketVoucher > r.Buy_Qty || (b.g_BucketDiff <= 0 && b.gSold >= b.gBucket))
+        vouchers << RVoucher{Currency(r.Free_Qty), Currency(), QStringLiteral("Loyalty Voucher"), 0, 1,
+                             QStringLiteral("Loyalty Voucher")};
+      break;
+    }
+    return true;
+  }
+  const QList<RVoucherRow> rows = VoucherTransactions(db, clientId, kind, lastDate);
+  if (rows.isEmpty()) return true;
+  // Rules share categories: each product and category is looked up once per pass.
+  QHash<QPair<int, QString>, bool> inCategory;
+  auto isIn = [&](int pid, const QString& cat) {
+    const auto key = qMakePair(pid, cat);
+    auto it = inCategory.constFind(key);
+    if (it != inCategory.constEnd()) return *it;
+    const bool in = ProductInCategory(db, pid, lastDate, cat);
+    inCategory.insert(key, in);
+    return in;
+  };
+  QHash<int, RProductPrices> prices;
+  for (const promotions::RCombos& rule : rules) {
+    if (rule.Trigger_Type == QLatin1String("Disc Voucher")) continue;
+    QList<RCandidate> items;
+    double trigger = 0, free = 0;
+    auto candidate = [&](const RVoucherRow& row) {
+      RCandidate c;
+      if (!prices.contains(row.ProductID)) prices.insert(row.ProductID, GetProductPrices(db, row.ProductID));
+      c.Retail = prices[row.ProductID].Retail;
+      c.Cost = prices[row.ProductID].Cost;
+      if (env.GetWholesalePrice) env.GetWholesalePrice(row.ProductID, c.W1, c.W2, c.W3);
+      c.Name = row.ProductName;
+      c.ID = -row.ProductID;
+      c.Count = free;
+      return c;
+    };
+    for (const RVoucherRow& row : rows) {
+      const double amount = Amount(row);
+      if (rule.Trigger_Index == promotions::kKindCategory) {
+        for (const QString& cat : rule.Trigger_Cat)
+          if (isIn(row.ProductID, cat.toUpper())) {
+            trigger += amount;
+            break;
+          }
+      }
+      if (rule.Free_Index == promotions::kKindCategory) {
+        for (const QString& cat : rule.Free_Cat)
+          if (isIn(row.ProductID, cat.toUpper())) {
+            free += amount;
+            items << candidate(row);
+            break;
+          }
+      }
+      if (rule.Trigger_Index == promotions::kKindProduct && row.ProductName.toUpper() == rule.Trigger_Prod.toUpper())
+        trigger += amount;
+      if (rule.Free_Index == promotions::kKindProduct && row.ProductName.toUpper() == rule.Free_Prod.toUpper() &&
+          std::round(row.Qty) > 0) {
+        free += amount;
+        items << candidate(row);
+      }
+    }
+    if (free == 0 || trigger == 0) continue;
+    if (rule.Trigger_Type == QLatin1String("Free Item")) {
+      if (trigger >= rule.Buy_Qty && free >= rule.Free_Qty && !items.isEmpty()) {
+        const RCandidate& c = items.first();
+        vouchers.clear();
+        for (int i = 0; i < rule.Free_Qty; ++i) vouchers << RVoucher{c.Retail, c.Cost, c.Name, c.ID, rule.Buy_Qty, kind};
+      }
+      continue;
+    }
+    const bool priceDisc = rule.Trigger_Type == QLatin1String("Price Disc");
+    const bool fixed = rule.Trigger_Type == QLatin1String("Fixed Price");
+    const bool group = rule.Trigger_Type == QLatin1String("Price Group");
+    if (!priceDisc && !fixed && !group) continue;
+    if (trigger < rule.Buy_Qty) continue;
+    if (free > rule.Buy_To && rule.SlidingScale) continue;
+    for (const RCandidate& c : items) {
+      double n;
+      if (free <= rule.Buy_To) n = rule.SlidingScale ? c.Count : c.Count - rule.Buy_Qty + 1;
+      else n = rule.Buy_Qty > rule.Buy_To ? rule.Buy_To : std::abs(rule.Buy_To - rule.Buy_Qty + 1);
+      const Currency units = Currency::FromDouble(n);
+      Currency value;
+      if (priceDisc) {
+        const double disc = env.GetDiscountP ? env.GetDiscountP(c.Retail.ToDouble(), rule.Price_Disc, n) : 0;
+        value = c.Retail * units - Currency::FromDouble(disc);
+      } else if (fixed) {
+        value = c.Retail * units - Currency::FromDouble(rule.FixedPricep) * units;
+      } else {
+        const QString g = rule.Price_Group.toLower();
+        const double gp = g == QLatin1String("wholesale 1")   ? c.W1
+                          : g == QLatin1String("wholesale 2") ? c.W2
+                          : g == QLatin1String("wholesale 3") ? c.W3
+                                                               : 0;
+        if (gp == 0) continue;
+        value = (c.Retail - Currency::FromDouble(gp)) * units;
+      }
+      if (value > Currency()) vouchers << RVoucher{value, c.Cost, c.Name, c.ID, 1, kind};
+    }
+  }
+  return true;
+}
+
+}  // namespace loyalty

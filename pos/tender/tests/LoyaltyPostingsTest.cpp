@@ -1,0 +1,240 @@
+// The loyalty business of a PAY press through the tender model: a cloud voucher used as tender, the cloud
+// redemption against the fake service, the ElectroLine and Infinity steps that settle without a request,
+// and one completion whatever services are on.
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "pos/core/MainUnit.h"
+#include "pos/payments/tests/PaymentsFixture.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/tender/LoyaltyTenderU.h"
+#include "pos/tender/SaleCompletion.h"
+#include "pos/tender/TenderLoyaltyPostings.h"
+#include "pos/tender/tests/TenderFixture.h"
+#include "testsupport/FakeLoyaltyService.h"
+
+using platform::Currency;
+using testsupport::FakeLoyaltyService;
+using namespace tender;
+
+namespace {
+
+constexpr const char* kCard = "0821234567";
+
+class TCounted : public TSaleCompletion {
+public:
+  explicit TCounted(int& n) : fN(n) {}
+  void Do_Done(TTenderModel& m) override {
+    ++fN;
+    TSaleCompletion::Do_Done(m);
+  }
+
+private:
+  int& fN;
+};
+
+QJsonObject RedeemElement() {
+  return {{"status", "done"},       {"cardType", "Gift Card"},  {"cardNumber", kCard},       {"cardUID", "UID-7"},
+          {"reversal", "no"},       {"giftCard_bal", "1000"},   {"points_bal", "0"},         {"changeBanked_bal", "0"},
+          {"discountVoucher_bal", "0"}, {"voucher_bal", "0"},   {"availableBalance", "1000"},
+          {"availableBefore", "2250"}, {"printMsg", "Redeemed"}, {"operatorDisplay", "op"},  {"customerDisplay", "cu"}};
+}
+
+class LoyaltyPostingsTest : public tendertest::TenderTest {
+protected:
+  void SetUp() override {
+    TenderTest::SetUp();
+    Service = std::make_unique<FakeLoyaltyService>(Certificates);
+    paymentstest::PointLoyaltyAt(Home.Path("files/settings.ini"), Service->BaseUrl(), Certificates.CaFile());
+    MainForm->fLoyaltyAuth = {"secret-token", "api-user"};
+    MainForm->fLoyaltyActive = MainForm->fVetroLoyaltyActive = MainForm->fElectroniclineActive =
+        MainForm->fInfinityActive = false;
+    Reg.WriteBool("CReg", "AllCash", true);
+    TTenderServices::Loyalty = std::make_unique<TTenderLoyaltyPostings>();
+    TTenderServices::Completion = std::make_unique<TCounted>(Completions);
+  }
+  void TearDown() override {
+    frmLoyaltyTender = nullptr;
+    TenderTest::TearDown();
+  }
+  // A loyalty line as the till holds it.
+  void LoyaltyLine(const QString& desc) {
+    RProductDetails d;
+    d.P_DescArray = desc;
+    d.Q_Array = 1;
+    Cash->ProductsSold << d;
+  }
+  bool Settled(TTenderModel& m) {
+    return paymentstest::WaitFor([&] { return !m.PressWaiting(); });
+  }
+  QList<FakeLoyaltyService::Call> CallsTo(const QString& path) {
+    QList<FakeLoyaltyService::Call> calls;
+    for (const auto& c : Service->Calls())
+      if (c.Path == path) calls.append(c);
+    return calls;
+  }
+  int LoyaltyRows(const QString& where) { return Count("select count(*) from INT_LOYALTY where " + where); }
+  testsupport::TestCertificates Certificates;
+  std::unique_ptr<FakeLoyaltyService> Service;
+  int Completions = 0;
+};
+
+TEST_F(LoyaltyPostingsTest, AVoucherOtherThanTheLookedUpAmountIsRefused) {
+  MainForm->fLoyaltyActive = true;
+  TfrmLoyaltyTender form(*Cash);
+  frmLoyaltyTender = &form;
+  form.Model.gTotalTendred = Currency(20);
+  Scan(1, 3);
+  RSubmitData e;
+  e.Card_number = kCard;
+  e.Redeem_Amount = "2000";
+  Cash->fRedeemArray = {e};
+  TTenderModel& m = Open();
+  m.Fields[tVoucher].Text = "25";
+  m.Fields[tCash].Text = "5";
+  Dialogs->ExpectMessage("Voucher value does not match Loyalty lookup");
+  m.Pay_ButtonClick();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_TRUE(m.Fields[tVoucher].Text.isEmpty());
+  EXPECT_TRUE(Cash->fRedeemArray.isEmpty());
+  EXPECT_FALSE(m.OK_Done);
+  EXPECT_TRUE(m.PayEnabled);
+  EXPECT_TRUE(CallsTo("/LoyaltyRedeem").isEmpty());
+  EXPECT_EQ(StoredSales(), 0);
+}
+
+TEST_F(LoyaltyPostingsTest, ACloudGiftCardIsRedeemedInCentsAndTheSaleCompletesOnce) {
+  MainForm->fLoyaltyActive = true;
+  Service->SetReply("/LoyaltyRedeem", {200, FakeLoyaltyService::OkReply(RedeemElement())});
+  Scan(1, 2);
+  MainForm->gQuelto_Voucher_Code = kCard;
+  MainForm->gQuelto_Voucher_Type = "Gift Card";
+  MainForm->gQuelto_Redeem_Voucher = 12.5;
+  LoyaltyLine("Loyalty Points");
+  TTenderModel& m = Open();
+  m.Fields[tCash].Text = "20";
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(Settled(m));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  ASSERT_EQ(CallsTo("/LoyaltyRedeem").size(), 1);
+  const QJsonObject d = CallsTo("/LoyaltyRedeem")[0].Json.value("detail").toArray().at(0).toObject();
+  EXPECT_EQ(d.value("redeem_amount").toString(), "1250");
+  EXPECT_EQ(d.value("giftCard").toString(), "1250");
+  for (const char* zero : {"voucher", "discountVoucher", "points", "changeBanked"})
+    EXPECT_EQ(d.value(zero).toString(), "0") << zero;
+  EXPECT_EQ(d.value("ref1").toString(), "OTID:" + QString::number(Cash->opentable_ID_Var));
+  EXPECT_EQ(Completions, 1);
+  EXPECT_TRUE(m.OK_Done);
+}
+
+TEST_F(LoyaltyPostingsTest, AFailedCloudRedemptionLeavesTheSaleOpenAndPayOn) {
+  MainForm->fLoyaltyActive = true;
+  Service->SetReply("/LoyaltyRedeem", {200, R"({"status":"Declined","description":"Not enough"})"});
+  Scan(1, 2);
+  MainForm->gQuelto_Voucher_Code = kCard;
+  MainForm->gQuelto_Voucher_Type = "Voucher";
+  MainForm->gQuelto_Redeem_Voucher = 5;
+  LoyaltyLine("Loyalty Voucher");
+  TTenderModel& m = Open();
+  m.Fields[tCash].Text = "20";
+  Dialogs->ExpectMessage("Declined Not enough");
+  Dialogs->ExpectMessage("The redeem transaction was not successfull");
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(Settled(m));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Completions, 0);
+  EXPECT_TRUE(m.PayEnabled);
+  EXPECT_TRUE(Cash->fRedeemArray.isEmpty());
+  // A cloud voucher without its line on the sale is logged and the sale goes through.
+  Cash->ProductsSold.removeLast();
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(Settled(m));
+  EXPECT_EQ(Completions, 1);
+  EXPECT_EQ(LoyaltyRows("ILO_STATUS = 'error' and ILO_REF_3 = 'Loyalty not found'"), 1);
+}
+
+struct RSettleCase {
+  const char* name;
+  std::function<void(TCashForm&)> arrange;
+  QStringList messages;
+  int completions;
+};
+void PrintTo(const RSettleCase& c, std::ostream* os) { *os << c.name; }
+
+class SettleWithoutRequest : public LoyaltyPostingsTest, public ::testing::WithParamInterface<RSettleCase> {};
+
+RProductDetails Line(const QString& desc) {
+  RProductDetails d;
+  d.P_DescArray = desc;
+  d.Q_Array = 1;
+  return d;
+}
+
+TEST_P(SettleWithoutRequest, Outcome) {
+  const RSettleCase& c = GetParam();
+  Scan(1, 2);
+  c.arrange(*Cash);
+  TTenderModel& m = Open();
+  m.Fields[tCash].Text = "20";
+  for (const QString& text : c.messages) Dialogs->ExpectMessage(text);
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(Settled(m));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Completions, c.completions);
+  EXPECT_EQ(m.OK_Done, c.completions == 1);
+  EXPECT_TRUE(c.completions == 1 || m.PayEnabled);
+  EXPECT_TRUE(Service->Calls().isEmpty());
+  // One completion: one stored sale with one set of payment rows.
+  if (c.completions == 1) {
+    EXPECT_EQ(StoredSales(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loyalty, SettleWithoutRequest,
+    ::testing::Values(
+        RSettleCase{"ElectroLineWithACustomDiscountEarnsNothing",
+                    [](TCashForm& cash) {
+                      MainForm->fElectroniclineActive = true;
+                      MainForm->gEL_LoyaltyCell = kCard;
+                      cash.ProductsSold << Line("CUSTOM DISCOUNT");
+                    },
+                    {},
+                    1},
+        RSettleCase{"InfinityGiftLoadWithoutItsCardOnTheSale",
+                    [](TCashForm& cash) {
+                      MainForm->fInfinityActive = true;
+                      RSubmitData e;
+                      e.Card_number = "999";
+                      e.Redeem_Amount = "1000";
+                      cash.fLoadArray = {e};
+                    },
+                    {"Gift load item not found"},
+                    0},
+        RSettleCase{"BypassedVetroWithItsPointsOnTheSale",
+                    [](TCashForm& cash) {
+                      MainForm->fVetroLoyaltyActive = true;
+                      MainForm->gVetroRedeem_Points = Currency(2);
+                      LoyaltyByPass(cash).gVetro_ByPass = true;
+                      cash.ProductsSold << Line("Loyalty Points");
+                    },
+                    {"To continue remove vetro loyalty points or vouchers applied."},
+                    0},
+        RSettleCase{"VetroPointsLineWithoutPoints",
+                    [](TCashForm& cash) {
+                      MainForm->fVetroLoyaltyActive = true;
+                      cash.ProductsSold << Line("Loyalty Points");
+                    },
+                    {"Please remove loyalty points and add it again"},
+                    0},
+        RSettleCase{"AllFourServicesOnWithNothingToPost",
+                    [](TCashForm& cash) {
+                      MainForm->fLoyaltyActive = MainForm->fVetroLoyaltyActive = MainForm->fElectroniclineActive =
+                          MainForm->fInfinityActive = true;
+                      LoyaltyByPass(cash).gVetro_ByPass = true;
+                    },
+                    {},
+                    1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
