@@ -124,6 +124,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The inventory screen: its list read a page at a time in name or category order.
       {"I_PRODUCT_NAME_CAT_ID", "PRODUCT", "(PRODUCTNAME, CATEGORIE, PRODUCTID)"},
       {"I_PRODUCT_CAT_NAME_ID", "PRODUCT", "(CATEGORIE, PRODUCTNAME, PRODUCTID)"},
+      // Linking a folder of pictures: a product found by its name without regard to case.
+      {"I_PRODUCT_NAME_UPPER", "PRODUCT", "COMPUTED BY (UPPER(PRODUCTNAME))"},
   };
   return indexes;
 }

@@ -74,6 +74,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   setWindowTitle("Inventory");
   BuildLayout();
   BuildMenus();
+  BuildPictureControls();
   fTotals = new inventory::TTotalsWorker(this);
 }
 

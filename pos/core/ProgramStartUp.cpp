@@ -42,6 +42,7 @@
 #include "pos/sales/CreditNote.h"
 #include "pos/sales/SplitU.h"
 #include "pos/stockservices/StockServiceHooks.h"
+#include "pos/stockservices/ProductPictures.h"
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -198,6 +199,8 @@ int Run(QApplication& app) {
   InstallProductFinder();
   // The inventory screen from the launcher.
   InstallInventoryScreen();
+  // Product pictures in the finder and the inventory.
+  stock::InstallPictureHooks();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;
