@@ -75,6 +75,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   setWindowTitle("Inventory");
   BuildLayout();
   BuildMenus();
+  BuildPictureControls();
   fTotals = new inventory::TTotalsWorker(this);
 }
 

@@ -22,6 +22,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QFrame;
@@ -178,6 +179,21 @@ public:
   void SaveColumorder1Click();
   void PerSupplierMouseDown();
   void AllProductsMouseDown();
+  // --- Product pictures and online-store settings (ViewPUnitPictures.cpp) ---
+  QPushButton* Button19 = nullptr;  // "Hide" on the picture panel
+  QComboBox* cbEcomStatus = nullptr;
+  QPushButton* SpeedButton7 = nullptr;  // "Go" of the status filter
+  QMenu* ImageMenu = nullptr;           // Products > "Image"
+  void SelectImage1Click();
+  void LinkURL1Click();
+  void UploadimageandlinkURL1Click();
+  void ClearImage1Click();
+  void BulkRename1Click();
+  void ClearAllImages1Click();
+  void Button19Click();
+  void KeepasProductName1Click();
+  void cbSendTagClick();
+  void SpeedButton7Click();
   // The filter on the listed rows (a make); none when unset.
   const std::optional<inventory::RFilter>& GridFilter() const { return fFilter; }
 
@@ -236,6 +252,7 @@ protected:
 private:
   void BuildLayout();
   void BuildMenus();
+  void BuildPictureControls();
   void NotAvailable(const QString& pScreen, int pRight = 0);
   void ReadyGrid();
   void RunTotals(bool pWholeStock);

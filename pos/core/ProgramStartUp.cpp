@@ -43,6 +43,7 @@
 #include "pos/sales/CreditNote.h"
 #include "pos/sales/SplitU.h"
 #include "pos/stockservices/StockServiceHooks.h"
+#include "pos/stockservices/ProductPictures.h"
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -204,6 +205,8 @@ int Run(QApplication& app) {
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, and the card payment of the other screens.
   fiscal::InstallNotifications();
+  // Product pictures in the finder and the inventory.
+  stock::InstallPictureHooks();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;
