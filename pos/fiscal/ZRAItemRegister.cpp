@@ -11,6 +11,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/fiscal/ZRAItemMapping.h"
 #include "pos/fiscal/ZRAStockReport.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -178,46 +179,54 @@ QString CleanZRAText(const QString& pText) {
   return t.trimmed();
 }
 
-QStringList ItemImportValues(const QSqlDatabase& pDb, const R_ZRA_InventoryItem& pItem,
-                             const std::function<QString(const QString&, const QString&)>& pGetSetCategory) {
-  const QString name = CleanZRAText(pItem.itemNm);
-  // The first product of that exact name; none leaves its values empty.
-  QString flavour, size, cost, retail, wholesale, other, other2, rrp, category, att3;
+RItemProduct ReadItemProduct(TPreparedStatements& pStatements, const QString& pName) {
+  RItemProduct p;
   {
-    QSqlQuery q = ExecSql(pDb,
-                          "select first 1 P.FLAVOUR, P.\"SIZE\", P.COSTPRICE, P.RETAILPRICE, P.WHOLESALE, P.OTHER, "
-                          "P.OTHER2, P.RRP_1, P.CATEGORIE, P.ATT_3 from PRODUCT P "
-                          "where P.PRODUCTNAME = cast(? as varchar(1000)) order by P.PRODUCTID + 0",
-                          {name});
+    QSqlQuery& q = pStatements.Exec(
+        "select first 1 P.FLAVOUR, P.\"SIZE\", P.COSTPRICE, P.RETAILPRICE, P.WHOLESALE, P.OTHER, "
+        "P.OTHER2, P.RRP_1, P.CATEGORIE, P.ATT_3 from PRODUCT P "
+        "where P.PRODUCTNAME = cast(? as varchar(1000)) order by P.PRODUCTID + 0",
+        {pName});
     if (q.next()) {
-      flavour = FieldText(q.value(0));
-      size = FieldText(q.value(1));
-      cost = FieldText(q.value(2));
-      retail = FieldText(q.value(3));
-      wholesale = FieldText(q.value(4));
-      other = FieldText(q.value(5));
-      other2 = FieldText(q.value(6));
-      rrp = FieldText(q.value(7));
-      category = FieldText(q.value(8));
-      att3 = FieldText(q.value(9));
+      p.Flavour = FieldText(q.value(0));
+      p.Size = FieldText(q.value(1));
+      p.Cost = FieldText(q.value(2));
+      p.Retail = FieldText(q.value(3));
+      p.Wholesale = FieldText(q.value(4));
+      p.Other = FieldText(q.value(5));
+      p.Other2 = FieldText(q.value(6));
+      p.Rrp = FieldText(q.value(7));
+      p.Category = FieldText(q.value(8));
+      p.Att3 = FieldText(q.value(9));
     }
+    q.finish();
   }
   // Every code of every product of that name; of one type, the last read wins.
-  QString barC, stockC, partN, costC;
-  {
-    QSqlQuery q = ExecSql(pDb,
-                          "select B.\"TYPE\", B.BARCODE from PRODUCT P join BARCODE B on B.PRODUCTID = P.PRODUCTID "
-                          "where P.PRODUCTNAME = cast(? as varchar(1000)) order by P.PRODUCTID + 0, B.BARCODEID + 0",
-                          {name});
-    while (q.next()) {
-      const QString type = q.value(0).toString();
-      const QString code = q.value(1).toString();
-      if (type == QLatin1String("Bar C")) barC = code;
-      else if (type == QLatin1String("Stock C")) stockC = code;
-      else if (type == QLatin1String("Part N")) partN = code;
-      else if (type == QLatin1String("Cost C")) costC = code;
-    }
+  QSqlQuery& q = pStatements.Exec(
+      // "+ 0": from the name index to the product's codes, not a walk of every code.
+      "select B.\"TYPE\", B.BARCODE from PRODUCT P join BARCODE B on B.PRODUCTID = P.PRODUCTID + 0 "
+      "where P.PRODUCTNAME = cast(? as varchar(1000)) order by P.PRODUCTID + 0, B.BARCODEID + 0",
+      {pName});
+  while (q.next()) {
+    const QString type = q.value(0).toString();
+    const QString code = q.value(1).toString();
+    if (type == QLatin1String("Bar C")) p.BarC = code;
+    else if (type == QLatin1String("Stock C")) p.StockC = code;
+    else if (type == QLatin1String("Part N")) p.PartN = code;
+    else if (type == QLatin1String("Cost C")) p.CostC = code;
   }
+  q.finish();
+  return p;
+}
+
+QStringList ItemImportValues(const R_ZRA_InventoryItem& pItem, const RItemProduct& pProduct,
+                             const std::function<QString(const QString&, const QString&)>& pGetSetCategory) {
+  const QString name = CleanZRAText(pItem.itemNm);
+  const QString &flavour = pProduct.Flavour, &size = pProduct.Size, &cost = pProduct.Cost,
+                &retail = pProduct.Retail, &wholesale = pProduct.Wholesale, &other = pProduct.Other,
+                &other2 = pProduct.Other2, &rrp = pProduct.Rrp, &category = pProduct.Category,
+                &att3 = pProduct.Att3, &barC = pProduct.BarC, &stockC = pProduct.StockC, &partN = pProduct.PartN,
+                &costC = pProduct.CostC;
   const QString unit = ZRA_GetUnit(pItem.pkgUnitCd, pItem.itemTyCd);
   const QString itemClass = CleanZRAText(pItem.itemClsCd);
   const QString categoryName = CleanZRAText(category.isEmpty() ? pItem.itemClsCd : category);
@@ -242,11 +251,25 @@ QString WriteItemImportFile(const QSqlDatabase& pDb, const TInventoryItemsZRA& p
                             const std::function<QString(const QString&, const QString&)>& pGetSetCategory,
                             const std::function<void(int pDone)>& pStep) {
   QStringList lines{QString::fromLatin1(kItemImportHeader)};
-  int done = 0;
-  for (const R_ZRA_InventoryItem& item : pItems) {
+  // A category and class give the same answer for every item (the first may make the category): asked
+  // once each, the download does not commit once per item.
+  QHash<QPair<QString, QString>, QString> categories;
+  const auto category = [&](const QString& pName, const QString& pClass) {
+    const QPair<QString, QString> key{pName, pClass};
+    auto it = categories.constFind(key);
+    if (it == categories.constEnd()) it = categories.insert(key, pGetSetCategory(pName, pClass));
+    return *it;
+  };
+  // The products first, on statements prepared once: the categories below may commit.
+  QList<RItemProduct> products;
+  {
+    TPreparedStatements statements(pDb);
+    for (const R_ZRA_InventoryItem& item : pItems) products << ReadItemProduct(statements, CleanZRAText(item.itemNm));
+  }
+  for (int i = 0; i < pItems.size(); ++i) {
     // Every value quoted as RFC 4180 wants it: a comma in a category or a code keeps the columns.
-    lines << platform::CsvLine(ItemImportValues(pDb, item, pGetSetCategory)) + u',';
-    if (pStep) pStep(++done);
+    lines << platform::CsvLine(ItemImportValues(pItems.at(i), products.at(i), category)) + u',';
+    if (pStep) pStep(i + 1);
   }
   QDir().mkpath(pFolder);
   const QString path = QDir(pFolder).filePath(ItemImportFileName(pAt));

@@ -13,6 +13,8 @@
 #include "pos/analysis/ProductImport.h"
 #include "pos/fiscal/ZambiaZRA.h"
 
+class TPreparedStatements;
+
 namespace zra {
 
 // --- Upload ---
@@ -49,9 +51,15 @@ QString ItemImportFileName(const QDateTime& pAt);
 // A text without double quotes and commas, trimmed.
 QString CleanZRAText(const QString& pText);
 
-// The 56 values of an item's line; the store's product of the same name gives what the authority does
-// not hold. `pGetSetCategory` is TMainForm.GetSetCategory.
-QStringList ItemImportValues(const QSqlDatabase& pDb, const R_ZRA_InventoryItem& pItem,
+// What the store's product of an item's name gives the item's line (empty when there is none): the first
+// product of that exact name, and the codes of every product of that name (of one type, the last wins).
+struct RItemProduct {
+  QString Flavour, Size, Cost, Retail, Wholesale, Other, Other2, Rrp, Category, Att3, BarC, StockC, PartN, CostC;
+};
+RItemProduct ReadItemProduct(TPreparedStatements& pStatements, const QString& pName);
+
+// The 56 values of an item's line. `pGetSetCategory` is TMainForm.GetSetCategory.
+QStringList ItemImportValues(const R_ZRA_InventoryItem& pItem, const RItemProduct& pProduct,
                              const std::function<QString(const QString&, const QString&)>& pGetSetCategory);
 
 // Writes the download file into `pFolder`: the header and one RFC 4180 line per item followed by one more
