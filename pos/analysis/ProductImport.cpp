@@ -202,7 +202,7 @@ QString CleanNumberField(const QString& pField) {
 
 TProductImportResult ImportProductFile(TdmDBConnection& pDb, const TImportServices& pServices,
                                        const QString& pFileName, bool pForceDelete,
-                                       const TImportProgress& pProgress) {
+                                       const TImportProgress& pProgress, TLogNameCheck pLogCheck) {
   TProductImportResult result;
   const QFileInfo info(pFileName);
   // Every refusal comes before anything is changed: with force delete too, a refused file leaves the
@@ -217,7 +217,8 @@ TProductImportResult ImportProductFile(TdmDBConnection& pDb, const TImportServic
     platform::ShowMessage(kWrongType);
     return result;
   }
-  if (pFileName.toLower().contains(QLatin1String("log"))) {
+  const QString checked = pLogCheck == TLogNameCheck::FileNameOnly ? info.fileName() : pFileName;
+  if (checked.toLower().contains(QLatin1String("log"))) {
     result.Outcome = TProductImportOutcome::NameNotAllowed;
     platform::ShowMessage(kNameWithLog);
     return result;
@@ -384,7 +385,7 @@ void RemoveProductDups(TdmDBConnection& pDb, const std::function<bool()>& pCommi
 }
 
 bool Import_ProductFile(const QString& pFileName, bool pForceDelete, QString* pLogFile,
-                        const TImportProgress& pProgress) {
+                        const TImportProgress& pProgress, TLogNameCheck pLogCheck) {
   if (pLogFile) pLogFile->clear();
   if (!dmDBConnection || !MainForm) {
     platform::ShowMessage("No store database connection");
@@ -399,7 +400,7 @@ bool Import_ProductFile(const QString& pFileName, bool pForceDelete, QString* pL
     if (step) step(position);
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
   };
-  const TProductImportResult result = ImportProductFile(*dmDBConnection, services, pFileName, pForceDelete, progress);
+  const TProductImportResult result = ImportProductFile(*dmDBConnection, services, pFileName, pForceDelete, progress, pLogCheck);
   if (pLogFile) *pLogFile = result.LogFile;
   return result.Outcome == TProductImportOutcome::Imported;
 }

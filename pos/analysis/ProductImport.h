@@ -50,13 +50,18 @@ struct TProductImportResult {
 QString CleanStringField(const QString& pField);
 QString CleanNumberField(const QString& pField);
 
+// Where a file's path may not hold the letters "log": anywhere, for a file the user picked; in its own
+// name only, for a file the program wrote into its own folder (whose install path may hold them).
+enum class TLogNameCheck { WholePath, FileNameOnly };
+
 // Imports `pFileName` on `pDb`'s main transaction. Messages go through platform::Dialogs: the refusals,
 // the summary "Number of records processed ..." and an error that ends the import. With `pForceDelete`
 // every product that no line of the file names is deleted afterwards. Ends with RemoveProductDups and
 // the services' RefreshAllTables.
 TProductImportResult ImportProductFile(TdmDBConnection& pDb, const TImportServices& pServices,
                                        const QString& pFileName, bool pForceDelete,
-                                       const TImportProgress& pProgress = {});
+                                       const TImportProgress& pProgress = {},
+                                       TLogNameCheck pLogCheck = TLogNameCheck::WholePath);
 
 // Deletes, in one run, the product with the highest key of each group of products sharing a name
 // (without regard to case) and then of each group sharing a GUID, committing after each delete. A
@@ -67,7 +72,8 @@ void RemoveProductDups(TdmDBConnection& pDb, const std::function<bool()>& pCommi
 // (TMainForm.Import_ProductFile). True when the file was taken up; `pLogFile` receives the log's path
 // (empty when none was written).
 bool Import_ProductFile(const QString& pFileName, bool pForceDelete, QString* pLogFile = nullptr,
-                        const TImportProgress& pProgress = {});
+                        const TImportProgress& pProgress = {},
+                        TLogNameCheck pLogCheck = TLogNameCheck::WholePath);
 
 // Main menu Stock > Import > "Products" (TMainForm.Importproducts1Click): access right 20, the open dialog
 // "Product Import", the import without force delete, then the log is shown (`pShowLog`, by default the

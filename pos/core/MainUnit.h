@@ -407,6 +407,10 @@ public:
   void ZRA_SaleFinished(int pOpenTableID);
   QList<int> gZRA_PendingSales;
 
+  // --- ZRA item register (pos/fiscal/ZRAItemRegister.cpp) ---
+  // The store's VAT type name of a ZRA tax class code ("standard" for "A"); empty for an unknown code.
+  QString GetVATRate(const QString& pCode);
+
   // --- Loyalty log and cloud loyalty (pos/payments/MainUnitLoyalty.cpp) ---
   // One INT_LOYALTY row (key from the trigger; blank points or balance stored as 0), committed at once.
   // Database errors reach the caller and nothing of the row is stored.
