@@ -22,7 +22,9 @@
 #include "bench/BenchTill.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "pos/catalogue/InventoryBulk.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -274,6 +276,62 @@ BENCHMARK(BM_SortSearchPerSupplier)->Unit(benchmark::kMillisecond)->Apply(benchs
 BENCHMARK(BM_SortSearchFieldSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_TotalsOfTheRowsListed)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_TotalsOfAllStock)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+
+// ---- Upper- and lower-casing every product name: the products and 1,000,000 sold lines, as
+// "vs_plain_update" against plain UPDATEs of the same rows and columns of the same four tables ----
+
+const int kSoldLines = benchsize::Rows(1000000, 20000);
+
+const char* kSoldBlock = R"SQL(execute block (n integer = ?, products integer = ?) as
+declare i integer = 1;
+begin
+  while (i <= n) do begin
+    insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (:i, 1 + mod(:i, :products),
+      'Product ' || (1 + mod(:i, :products)));
+    i = i + 1;
+  end
+end)SQL";
+
+void PlainUpdates() {
+  RunWriteUnit([](const QSqlDatabase& db) {
+    ExecSql(db, "update PRODUCT set PRODUCTNAME = PRODUCTNAME, INVDESCRIPTION = INVDESCRIPTION, LOGDATE = ?",
+            {QDateTime::currentDateTime()});
+    ExecSql(db, "update GOODSRECIEVED set PRODUCTNAME = PRODUCTNAME, DATALASTUPDATED = ?", {QDateTime::currentDateTime()});
+    ExecSql(db, "update PRODUCTSSOLD set PRODUCTNAME = PRODUCTNAME");
+    ExecSql(db, "update PRODUCTSSOLDTEMP set PRODUCTNAME = PRODUCTNAME");
+  });
+}
+
+void BM_UpperCaseAllNames(benchmark::State& state) {
+  Store& s = TheStore();
+  static bool made = false;
+  if (!made) {
+    s.main->CommitWork();
+    s.db->MainTransaction.StartTransaction();
+    ExecSql(s.Sql(), kSoldBlock, {kSoldLines, kProducts});
+    s.db->MainTransaction.Commit();
+    made = true;
+    inventory::ChangeProductNameCase(false);  // every row rewritten once before either side is timed
+  }
+  double total = 0, floor = 0;
+  bool upper = true;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    inventory::ChangeProductNameCase(upper);
+    total += timer.nsecsElapsed() / 1e9;
+    upper = !upper;
+    state.PauseTiming();
+    timer.restart();
+    PlainUpdates();
+    floor += timer.nsecsElapsed() / 1e9;
+    state.ResumeTiming();
+  }
+  const double n = double(state.iterations());
+  state.counters["ms"] = total / n * 1000;
+  state.counters["vs_plain_update"] = total / floor;
+}
+BENCHMARK(BM_UpperCaseAllNames)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Rows(3, 1));
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDateTime>
 #include <functional>
+#include <optional>
 
 #include "pos/catalogue/FinderReceivers.h"
 #include "pos/catalogue/InventoryList.h"
@@ -243,6 +244,42 @@ public:
   QList<int> ShownProducts();
   void ExportDuplicateItemCodes();
 
+  // --- Bulk commands: deletes, merges, suppliers, locations, renames, makes (ViewPUnitBulk.cpp) ---
+  bool Rem_prod(bool pPromptDelete, bool pUseSelected, bool pCodesOnly);
+  void DeleteProduct1Click();
+  void DeleteDuplicateItemCodes1Click();
+  void TransferItem1Click();
+  void DBGrid1DblClick();
+  void ChangeCompName(int pSupplierID);
+  void DeleteSupplier1Click();
+  void DeleteProducts1Click();
+  void DeleteLocations1Click();
+  void Location4Click();
+  void Location1Click();
+  void Delete1Click();
+  void MergeProducts1Click();
+  void ChangeProductNameCase(bool pUpper);
+  void ChangeCompanyNameCase(bool pUpper);
+  void AddLeadingCharacter();
+  void SetProductMake();
+  void ProductMakes1Click();
+  void Discount1Click();
+  void IntegrityTest1Click();
+  void InvoiceConstraint1Click();
+  void Saveentireproductholding1Click();
+  void Track1Click();
+  QString fConstraintVolume;
+  // The Product Location form shown modally: the location chosen (empty: none). Not set: that form is
+  // not part of this version.
+  static std::function<QString(TViewPForm&)> ChooseLocation;
+  // The category form in make mode: the make chosen (MAKERID, name); nullopt when none. Not set: not in
+  // this version.
+  static std::function<std::optional<std::pair<int, QString>>(TViewPForm&)> ChooseMake;
+  // The main form's background snapshot and stock sheet of the listed products. Not set: not in this
+  // version.
+  static std::function<void()> Run_TheSnapshot;
+  static std::function<bool(const QList<int>& pProducts)> Save_In_Stock;
+
 protected:
   void FormShow() override;
   void FormClose() override;
@@ -277,6 +314,10 @@ private:
   void BuildEditMenus();
   void BuildSearchMenus();
   void BuildPopupMenu();
+  void BuildBulkMenus();
+  void AddBulkPopupEntries(QMenu* pPopup);
+  // The supplier a row's delete removes: the supplier listed in a supplier view, else 0 (the first).
+  int ListedSupplier() const;
   // The search of SearchInt, run again; and what follows the stock item editor.
   void RerunMode();
   void AfterEditor();

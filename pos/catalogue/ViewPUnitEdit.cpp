@@ -71,7 +71,7 @@ void TViewPForm::BuildEditMenus() {
             if (!PopupMenu1) BuildPopupMenu();
             PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
           });
-  connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { OpenStockItemEditor(true); });
+  connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 
   // The main menu's entries to the same commands.
   for (QAction* a : MainMenu->actions()) {
@@ -106,6 +106,7 @@ void TViewPForm::BuildEditMenus() {
         }
     }
   }
+  BuildBulkMenus();
   QMenu* help = MainMenu->addMenu("Help");
   item(help, "Online Help", [] {
     if (MainForm) MainForm->ShellOpen(HelpPageUrl("/queltoPOS/help/InventoryControl.html"));
@@ -144,6 +145,7 @@ void TViewPForm::BuildPopupMenu() {
   QMenu* selected = labels->addMenu("Print selected labels");
   item(selected->addMenu("One label per product"), "Bin Location", [this] { PrintSelectedLabels("Cost C"); });
   item(selected->addMenu("Based on product quantity"), "Bin Location", [this] { PrintLabelsByQuantity("Cost C"); });
+  AddBulkPopupEntries(PopupMenu1);
 }
 
 QList<int> TViewPForm::SelectedProducts() const {

@@ -1,0 +1,440 @@
+// The inventory screen's bulk commands on a real store database: deleting products and codes, suppliers,
+// the merge, the file-driven delete, locations, name case, item-code prefixes, makes and the invoice
+// volume constraint; the file delete also through the loopback server.
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QRadioButton>
+#include <gtest/gtest.h>
+
+#include "pos/catalogue/InventoryBulk.h"
+#include "pos/catalogue/ViewPUnit.h"
+#include "pos/core/tests/BackOfficeFixture.h"
+
+namespace {
+
+using backoffice::kHolder;
+using backoffice::kNobody;
+
+class InventoryBulkTest : public backoffice::BackOfficeTest {
+protected:
+  void SetUp() override {
+    BackOfficeTest::SetUp();
+    if (ThroughServer()) Server = MoveToPrivateServer();
+    Form->The_UserID = kHolder;
+    for (int right : {36, 40}) ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, ?)", {kHolder, right});
+    ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (30, 'Fresh Farms')");
+    ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (31, 'Brewers Ltd')");
+    for (int id = 1; id <= 5; ++id) Product(id, QStringList{"Apple", "Banana", "Cherry", "Date", "Elder"}[id - 1]);
+    Link(1, 30);
+    Link(1, 31);
+    Link(2, 30);
+    Link(4, 31);
+    Link(5, 31);
+    Commit();
+  }
+  void TearDown() override {
+    if (Inventory) {
+      QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000);
+      Inventory.reset();
+    }
+    BackOfficeTest::TearDown();
+  }
+  virtual bool ThroughServer() const { return false; }
+  void Product(int id, const QString& name) {
+    ExecSql(Sql(),
+            "insert into PRODUCT (PRODUCTID, PRODUCTNAME, INVDESCRIPTION, GUID, CATEGORIE, RETAILPRICE, COSTPRICE, "
+            "VATINC, QUANTITY, QUANTITYTOTAL, CONSIGNMENT, BOM, ONHOLD, UNIT, PLINKEDFLAG) values (?, ?, ?, ?, 'FRUIT', "
+            "10, 5, 'yes', 1, 1, 'no', 'no', 'no', 'unit', false)",
+            {id, name, name + " desc", "G" + QString::number(id)});
+  }
+  void Link(int pid, int supplier) {
+    ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, ?, ?)", {pid, supplier});
+  }
+  void Code(int pid, const QString& type, const QString& code) {
+    ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, ?, ?, ?)", {pid, type, code});
+  }
+  void Location(int pid, const QString& name) {
+    ExecSql(Sql(), "insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (-1, ?, ?, 1)", {pid, name});
+  }
+  TViewPForm& Shown() {
+    Inventory = std::make_unique<TViewPForm>();
+    Inventory->resize(1024, 740);
+    Inventory->show();
+    QApplication::processEvents();
+    WaitTotals();
+    return *Inventory;
+  }
+  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
+  void Select(const QList<int>& pids) {
+    auto* sel = Inventory->DBGrid1->selectionModel();
+    sel->clearSelection();
+    for (int pid : pids) {
+      const int row = Inventory->Rows().RowOf(pid);
+      ASSERT_GE(row, 0);
+      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  QVariant Db(const QString& sql, const QVariantList& params = {}) {
+    Form->CommitWork();
+    return Scalar(sql, params);
+  }
+  int Count(const QString& sql, const QVariantList& params = {}) { return Db(sql, params).toInt(); }
+  QStringList Column(const QString& sql) {
+    Form->CommitWork();
+    QStringList out;
+    QSqlQuery q = ExecSql(Sql(), sql);
+    while (q.next()) out << q.value(0).toString();
+    Commit();
+    return out;
+  }
+
+  testsupport::ScopedDialogs Dialogs;
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+  std::unique_ptr<TViewPForm> Inventory;
+};
+
+// ---- removing products and codes ----
+
+TEST_F(InventoryBulkTest, DeletingInASupplierViewRemovesThatSuppliersLink) {
+  TViewPForm& f = Shown();
+  f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(31));
+  f.rbPerSupplier->setChecked(true);
+  f.ViewPerSupplier();
+  Select({1});
+  f.DeleteProduct1Click();
+  EXPECT_EQ(Column("select SUPPLIERID from RELATEDSUPPP where PRODUCTID = 1"), QStringList{"30"});
+  EXPECT_EQ(Count("select count(*) from PRODUCT where PRODUCTID = 1"), 1);
+}
+
+TEST_F(InventoryBulkTest, AProductWithoutALinkIsRefused) {
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  Select({3});
+  Dialogs->ExpectMessage("Please link the product to a company first!");
+  f.DeleteProduct1Click();
+  EXPECT_EQ(Count("select count(*) from PRODUCT where PRODUCTID = 3"), 1);
+}
+
+TEST_F(InventoryBulkTest, CodesOnlyRemovesCodesAndNoProduct) {
+  Code(1, "Bar C", "6001");
+  Code(2, "Bar C", "7001");
+  Code(4, "Bar C", "8001");
+  Commit();
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  Select({1, 2});
+  Dialogs->ExpectMessage("Delete all codes for selected product(s)? Count 2", platform::mrYes);
+  Dialogs->ExpectMessage("Delete the selected product(s)? Count 2", platform::mrYes);
+  EXPECT_FALSE(f.Rem_prod(true, true, true));
+  EXPECT_EQ(Column("select BARCODE from BARCODE"), QStringList{"8001"});
+  EXPECT_EQ(Count("select count(*) from PRODUCT"), 5);
+  // No at the second question removes nothing.
+  Select({4});
+  Dialogs->ExpectMessage("Delete all codes", platform::mrYes);
+  Dialogs->ExpectMessage("Delete the selected", platform::mrNo);
+  f.Rem_prod(true, true, true);
+  EXPECT_EQ(Count("select count(*) from BARCODE"), 1);
+}
+
+TEST_F(InventoryBulkTest, DuplicateCodesKeepTheLowestRowOfEachProduct) {
+  Code(1, "Bar C", "6001");
+  Code(1, "Bar C", "6001");
+  Code(1, "Stock C", "6001");
+  Code(2, "Bar C", "6001");
+  Commit();
+  const int lowest = Db("select min(BARCODEID) from BARCODE where PRODUCTID = 1").toInt();
+  EXPECT_EQ(inventory::DeleteDuplicateItemCodes(), 2);
+  EXPECT_EQ(Column("select PRODUCTID || ':' || BARCODEID from BARCODE order by PRODUCTID"),
+            (QStringList{"1:" + QString::number(lowest), Column("select '2:' || BARCODEID from BARCODE where PRODUCTID = 2")[0]}));
+}
+
+// ---- suppliers ----
+
+TEST_F(InventoryBulkTest, SupplierDeleteGuards) {
+  ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (32, 'Goods Only')");
+  ExecSql(Sql(), "insert into GOODSRECIEVED (GOODSID, INVOICENO, SUPPLIERID) values (-1, 'A1', 32)");
+  ExecSql(Sql(), "insert into GOODSRECIEVED (GOODSID, INVOICENO, SUPPLIERID) values (-1, 'A2', 31)");
+  Commit();
+  TViewPForm& f = Shown();
+  f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(32));
+  Dialogs->ExpectMessage("Goods Only is linked to your Goods purchased and can not be deleted.");
+  f.DeleteSupplier1Click();
+  EXPECT_EQ(Count("select count(*) from SUPPLIER where SUPPLIERID = 32"), 1);
+
+  // With products: they go (product 1 keeps its other supplier), the supplier stays.
+  f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(31));
+  Dialogs->ExpectMessage("Would you like to DELETE the products related to this supplier", platform::mrOk);
+  Dialogs->ExpectMessage("WARNING! Delete supplier Brewers Ltd", platform::mrYes);
+  f.DeleteSupplier1Click();
+  EXPECT_EQ(Count("select count(*) from RELATEDSUPPP where SUPPLIERID = 31"), 0);
+  EXPECT_EQ(Column("select PRODUCTID from PRODUCT order by PRODUCTID"), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Count("select count(*) from SUPPLIER where SUPPLIERID = 31"), 1);
+
+  // A supplier without goods goes with its products.
+  f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(30));
+  Dialogs->ExpectMessage("WARNING! Delete supplier Fresh Farms", platform::mrYes);
+  f.DeleteSupplier1Click();
+  EXPECT_EQ(Count("select count(*) from SUPPLIER where SUPPLIERID = 30"), 0);
+  EXPECT_EQ(Column("select PRODUCTID from PRODUCT order by PRODUCTID"), QStringList{"3"});
+}
+
+TEST_F(InventoryBulkTest, ASupplierWithSalesIsKept) {
+  ExecSql(Sql(), "insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTNAME, SUPPID) values (-1, 'Apple', 30)");
+  Commit();
+  TViewPForm& f = Shown();
+  f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(30));
+  Dialogs->ExpectMessage("Fresh Farms is linked to products sold.");
+  f.DeleteSupplier1Click();
+  EXPECT_EQ(Count("select count(*) from RELATEDSUPPP where SUPPLIERID = 30"), 2);
+}
+
+TEST_F(InventoryBulkTest, RenamingASupplier) {
+  TViewPForm& f = Shown();
+  Dialogs->ExpectInput("Enter New Name", "Fresh Farms");
+  Dialogs->ExpectMessage("The name is already in use");
+  f.ChangeCompName(30);
+  Dialogs->ExpectInput("Enter New Name", "Brewers Ltd");
+  Dialogs->ExpectMessage("The name is already in use");
+  f.ChangeCompName(30);
+  Dialogs->ExpectInput("Enter New Name", "   ");
+  f.ChangeCompName(30);
+  Dialogs->ExpectInput("Enter New Name", "Farm Fresh");
+  f.ChangeCompName(30);
+  EXPECT_EQ(Db("select COMPANYNAME from SUPPLIER where SUPPLIERID = 30").toString(), "Farm Fresh");
+}
+
+TEST_F(InventoryBulkTest, AMergeAnsweredNoKeepsBoth) {
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  Dialogs->ExpectMessage("You can merge two products into one.", platform::mrYes);
+  Dialogs->ExpectMessage("Double click the product you want to merge.");
+  f.MergeProducts1Click();
+  f.DBGrid1->setCurrentIndex(f.Rows().index(f.Rows().RowOf(1), 0));
+  Dialogs->ExpectMessage("Now select the product to merge Apple into.");
+  f.DBGrid1DblClick();
+  f.DBGrid1->setCurrentIndex(f.Rows().index(f.Rows().RowOf(2), 0));
+  Dialogs->ExpectMessage("Continue to merge Apple into Banana?", platform::mrNo);
+  f.DBGrid1DblClick();
+  EXPECT_EQ(Count("select count(*) from PRODUCT where PRODUCTID in (1, 2)"), 2);
+  EXPECT_EQ(f.gMergeProduct.Into, "Banana");
+}
+
+TEST_F(InventoryBulkTest, ARefusedRightChangesNothing) {
+  Form->The_UserID = kNobody;
+  TViewPForm& f = Shown();
+  Dialogs->ExpectInput(Prompt(36), std::nullopt);
+  f.DeleteProducts1Click();
+  Dialogs->ExpectInput(Prompt(36), std::nullopt);
+  f.DeleteSupplier1Click();
+  Dialogs->ExpectInput(Prompt(40), std::nullopt);
+  f.DeleteLocations1Click();
+  Dialogs->ExpectInput(Prompt(40), std::nullopt);
+  f.ChangeProductNameCase(true);
+  EXPECT_EQ(Count("select count(*) from PRODUCT where PRODUCTNAME = 'Apple'"), 1);
+}
+
+// ---- the file-driven delete ----
+
+class InventoryFileDeleteTest : public InventoryBulkTest {
+protected:
+  QString Line(const QString& name, const QString& guid) {
+    QStringList f(34);
+    f[0] = name;
+    f[33] = guid;
+    return f.join(',');
+  }
+  inventory::RFileDelete Run(const QStringList& lines) {
+    const QString path = Dir.filePath("delete.csv");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write((lines.join("\r\n") + "\r\n").toUtf8());
+    file.close();
+    return inventory::DeleteProductsByFile(path);
+  }
+  QStringList Log() {
+    QFile f(Dir.filePath("DeleteProduct.csv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(InventoryFileDeleteTest, LinesOfTheFile) {
+  ExecSql(Sql(), "insert into BUTTONS (BID, PRODUCTID, NAME) values (-1, 4, 'Date')");
+  Location(2, "Back");
+  Location(1, "Front");
+  Commit();
+  const inventory::RFileDelete r =
+      Run({"header", Line("Banana", "G1"), Line("Cherry", "G3"), "short,line", Line("Date", "nope"), Line("Elder", "zz")});
+  const QStringList log = Log();
+  ASSERT_GE(log.size(), 3);
+  EXPECT_EQ(log[0], "Import log file for fileName: delete.csv");
+  EXPECT_TRUE(log[1].startsWith("Date: "));
+  EXPECT_EQ(log[2], "Record count: 5");
+  const QStringList body = log.mid(3);
+  ASSERT_EQ(body.size(), 8) << body.join('\n').toStdString();
+  EXPECT_EQ(body[0], "Deleted GUID,G1,Banana");
+  EXPECT_EQ(body[1], "Deleted NAME,G1,Banana");
+  EXPECT_EQ(body[2], "Deleted GUID,G3,Cherry");  // one product by both: once
+  EXPECT_TRUE(body[3].contains("34")) << body[3].toStdString();
+  EXPECT_EQ(body[4], "GUID Not Found,nope,Date");
+  EXPECT_TRUE(body[5].contains("is linked to a button")) << body[5].toStdString();
+  EXPECT_EQ(body[6], "GUID Not Found,zz,Elder");
+  EXPECT_EQ(body[7], "Deleted NAME,zz,Elder");
+  EXPECT_EQ(r.Errors, 2);
+  EXPECT_EQ(Column("select PRODUCTID from PRODUCT order by PRODUCTID"), QStringList{"4"});
+  EXPECT_EQ(Count("select count(*) from LOCATION"), 0);
+  EXPECT_EQ(Count("select count(*) from RELATEDSUPPP where PRODUCTID <> 4"), 0);
+}
+
+TEST_F(InventoryFileDeleteTest, HeaderOnly) {
+  const inventory::RFileDelete r = Run({"header"});
+  EXPECT_EQ(Log(), (QStringList{"Import log file for fileName: delete.csv", Log()[1], "Record count: 0"}));
+  EXPECT_EQ(r.Errors, 0);
+  EXPECT_EQ(Count("select count(*) from PRODUCT"), 5);
+}
+
+class InventoryFileDeleteServerTest : public InventoryFileDeleteTest {
+  bool ThroughServer() const override { return true; }
+};
+
+TEST_F(InventoryFileDeleteServerTest, ThroughTheServer) {
+  Run({"header", Line("Banana", "G1")});
+  EXPECT_EQ(Column("select PRODUCTID from PRODUCT order by PRODUCTID"), (QStringList{"3", "4", "5"}));
+}
+
+// ---- locations ----
+
+TEST_F(InventoryBulkTest, DeleteLocationsAnsweredNoChangesNothing) {
+  Location(1, "Back");
+  Commit();
+  TViewPForm& f = Shown();
+  Dialogs->ExpectMessage("Delete all locations on the system?", platform::mrNo);
+  f.DeleteLocations1Click();
+  Dialogs->ExpectMessage("Delete all locations on the system?", platform::mrYes);
+  Dialogs->ExpectMessage("The QTY will be discarded", platform::mrNo);
+  f.DeleteLocations1Click();
+  EXPECT_EQ(Count("select count(*) from LOCATION"), 1);
+  Dialogs->ExpectMessage("Delete all locations on the system?", platform::mrYes);
+  Dialogs->ExpectMessage("The QTY will be discarded", platform::mrYes);
+  f.DeleteLocations1Click();
+  EXPECT_EQ(Count("select count(*) from LOCATION"), 0);
+}
+
+TEST_F(InventoryBulkTest, LinkingToALocationInOtherCaseAddsNoRow) {
+  Location(1, "Back");
+  Commit();
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  Select({1, 2});
+  TViewPForm::ChooseLocation = [](TViewPForm&) { return QString("back"); };
+  Dialogs->ExpectMessage("Stock Allocation");
+  Dialogs->ExpectMessage("You have selected to link 2 product(s) to location: back Continue?", platform::mrYes);
+  Dialogs->ExpectMessage("Location transfer completed");
+  f.Location4Click();
+  TViewPForm::ChooseLocation = nullptr;
+  EXPECT_EQ(Column("select TABLEID || ':' || LOCATION from LOCATION order by TABLEID"), (QStringList{"1:Back", "2:BACK"}));
+}
+
+// ---- case, prefixes, makes and the constraint ----
+
+TEST_F(InventoryBulkTest, UpperCasingRewritesAllFourTables) {
+  ExecSql(Sql(), "insert into GOODSRECIEVED (GOODSID, INVOICENO, SUPPLIERID, PRODUCTNAME) values (-1, 'A', 30, 'Apple')");
+  ExecSql(Sql(), "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTNAME) values (-1, 'Apple')");
+  ExecSql(Sql(), "insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTNAME) values (-1, 'Apple')");
+  Commit();
+  TViewPForm& f = Shown();
+  Dialogs->ExpectMessage("Change all product names to upper case?", platform::mrYes);
+  f.ChangeProductNameCase(true);
+  for (const char* sql : {"select PRODUCTNAME from PRODUCT where PRODUCTID = 1", "select PRODUCTNAME from GOODSRECIEVED",
+                          "select PRODUCTNAME from PRODUCTSSOLD", "select PRODUCTNAME from PRODUCTSSOLDTEMP"})
+    EXPECT_EQ(Db(sql).toString(), "APPLE") << sql;
+  EXPECT_EQ(Db("select INVDESCRIPTION from PRODUCT where PRODUCTID = 1").toString(), "APPLE DESC");
+  Dialogs->ExpectMessage("Change all company names to lower case?", platform::mrYes);
+  f.ChangeCompanyNameCase(false);
+  EXPECT_EQ(Db("select COMPANYNAME from SUPPLIER where SUPPLIERID = 30").toString(), "fresh farms");
+}
+
+TEST_F(InventoryBulkTest, ItemCodePrefix) {
+  Code(1, "Bar C", "2ab");
+  Code(1, "Bar C", "3ab");
+  Code(1, "Bar C", "2abc");
+  Code(1, "Stock C", "2ab");
+  Code(2, "Bar C", "2xy");
+  Commit();
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  const struct {
+    const char* start;
+    const char* length;
+    QStringList codes;
+  } cases[] = {
+      {"", nullptr, {"2ab", "2ab", "2abc", "3ab"}},
+      {"2", "", {"2ab", "2ab", "2abc", "3ab"}},
+      {"2", "3", {"2ab", "2abc", "3ab", "X2AB"}},  // the 2ab left is the Stock C code
+  };
+  for (const auto& c : cases) {
+    Select({1});
+    Dialogs->ExpectInput("Enter leading character", "x");
+    Dialogs->ExpectInput("to codes starting with", c.start);
+    if (c.length) Dialogs->ExpectInput("Length of item code", c.length);
+    Dialogs->ExpectMessage("This will add a leading x", platform::mrYes);
+    f.AddLeadingCharacter();
+    EXPECT_EQ(Column("select BARCODE from BARCODE where PRODUCTID = 1 order by BARCODE, TYPE"), c.codes) << c.start;
+  }
+  EXPECT_EQ(Db("select BARCODE from BARCODE where PRODUCTID = 2").toString(), "2xy");
+  Select({1});
+  Dialogs->ExpectInput("Enter leading character", "xy");
+  Dialogs->ExpectMessage("Only enter 1 char at a time!");
+  f.AddLeadingCharacter();
+}
+
+TEST_F(InventoryBulkTest, MakeOfTheSelectedProducts) {
+  ExecSql(Sql(), "insert into MAKER (MAKERID, PRODUCER) values (7, 'Acme')");
+  Commit();
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  Select({1, 2});
+  TViewPForm::ChooseMake = [](TViewPForm&) { return std::make_optional(std::pair<int, QString>(7, QString())); };
+  Dialogs->ExpectMessage("Select the Make you requier and close the form");
+  f.SetProductMake();
+  EXPECT_EQ(Count("select count(*) from PRODUCT where MAKERID = 7"), 0);
+  TViewPForm::ChooseMake = [](TViewPForm&) { return std::make_optional(std::pair<int, QString>(7, QString("Acme"))); };
+  Dialogs->ExpectMessage("Select the Make you requier and close the form");
+  Dialogs->ExpectMessage("The selected products Makes will be changed to :ACME Continue?", platform::mrYes);
+  f.SetProductMake();
+  TViewPForm::ChooseMake = nullptr;
+  EXPECT_EQ(Column("select PRODUCTID from PRODUCT where MAKERID = 7 order by PRODUCTID"), (QStringList{"1", "2"}));
+}
+
+TEST_F(InventoryBulkTest, InvoiceConstraint) {
+  TViewPForm& f = Shown();
+  Dialogs->ExpectMessage("This constraint, if set");
+  Dialogs->ExpectInput("Enter invoice constraint in liters", "150");
+  f.InvoiceConstraint1Click();
+  EXPECT_EQ(Column("select cast(INVC_CONSTRAINT as integer) || ':' || INVC_NAME || ':' || INVC_STATUS from INVCONSTRAINTS where "
+                   "INVC_FIELD_NAME = 'Volume_Constraint'"),
+            QStringList{"150:Liquor Volume:A"});
+  Dialogs->ExpectMessage("This constraint, if set");
+  Dialogs->ExpectInput("Enter invoice constraint in liters", "abc");
+  Dialogs->ExpectMessage("Only enter Liters - for example 150");
+  f.InvoiceConstraint1Click();
+  EXPECT_EQ(Count("select count(*) from INVCONSTRAINTS where INVC_FIELD_NAME = 'Volume_Constraint'"), 1);
+  // A failing insert keeps the old row: the delete is undone with it.
+  ExecSql(Sql(), "create exception E_NO_CONSTRAINT 'no'");
+  Commit();
+  ExecSql(Sql(), "create trigger T_NO_CONSTRAINT for INVCONSTRAINTS before insert as begin exception E_NO_CONSTRAINT; end");
+  Commit();
+  Dialogs->ExpectMessage("This constraint, if set");
+  Dialogs->ExpectInput("Enter invoice constraint in liters", "200");
+  Dialogs->ExpectMessage("Only enter Liters - for example 150");
+  f.InvoiceConstraint1Click();
+  EXPECT_EQ(Column("select cast(INVC_CONSTRAINT as integer) from INVCONSTRAINTS where INVC_FIELD_NAME = 'Volume_Constraint'"),
+            QStringList{"150"});
+}
+
+}  // namespace
