@@ -74,6 +74,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   setWindowTitle("Inventory");
   BuildLayout();
   BuildMenus();
+  BuildExportMenus();
   fTotals = new inventory::TTotalsWorker(this);
 }
 
