@@ -37,9 +37,7 @@ QString GroupedItemCodesSql() {
   for (int k = 1; k <= 10; ++k)
     for (const auto& kind : kinds)
       sql += QStringLiteral(", max(iif(C.T = '%1' and C.K = %2, C.BARCODE, null)) as %3%2")
-                 .arg(QLatin1String(kind.type))
-                 .arg(k)
-                 .arg(QLatin1String(kind.column));
+                 .arg(QLatin1String(kind.type), QString::number(k), QLatin1String(kind.column));
   // Each code's place among the product's codes of its type, in the order they were stored.
   sql += ", P.GUID from PRODUCT P left join (select PRODUCTID, \"TYPE\" as T, BARCODE, row_number() over "
          "(partition by PRODUCTID, \"TYPE\" order by BARCODEID) as K from BARCODE) C on C.PRODUCTID = P.PRODUCTID "
@@ -136,10 +134,11 @@ QString ProductListSql(TProductList pList) {
     case TProductList::Cascade:
       // A single: no recipe of its own, and a part of at least one 'consists' recipe. Its pack is the
       // product of the first recipe row using it, the case the product of the first row using the pack.
+      // The ids go out as text, so that a missing level is empty rather than 0.
       return "select S.PRODUCTNAME as THESINGLENAME, S.PRODUCTID as THESINGLEID, 1 as THESINGLEFACTOR, "
-             "PK.PRODUCTNAME as THEPACKNAME, X.PACKID as THEPACKID, "
+             "PK.PRODUCTNAME as THEPACKNAME, cast(X.PACKID as varchar(12)) as THEPACKID, "
              "(select sum(M.QUANTITY) from MAKE M where M.PRODUCTID = X.PACKID) as THEPACKFACTOR, "
-             "CS.PRODUCTNAME as THECASENAME, X.CASEID as THECASEID, "
+             "CS.PRODUCTNAME as THECASENAME, cast(X.CASEID as varchar(12)) as THECASEID, "
              "(select sum(M.QUANTITY) from MAKE M where M.PRODUCTID = X.CASEID) * "
              "(select sum(M.QUANTITY) from MAKE M where M.PRODUCTID = (select first 1 F.PRODUCTLINK from MAKE F "
              "where F.PRODUCTID = X.CASEID order by F.LINKID)) as THECASEFACTOR "
