@@ -76,6 +76,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildLayout();
   BuildMenus();
   BuildPictureControls();
+  BuildExportMenus();
   fTotals = new inventory::TTotalsWorker(this);
 }
 

@@ -29,6 +29,9 @@ class QTabWidget;
 class QFrame;
 class QTableWidget;
 class TSelectForm;
+namespace inventory {
+enum class TProductList;
+}
 
 struct RMergeProduct {
   QString ToMerge;
@@ -151,6 +154,24 @@ public:
   void ShowProductBatches();
   void ShowImagePreview();
   void TotalGoodsinstock2Click();
+
+  // --- Scale file, product list exports and purchasing (ViewPUnitExports.cpp) ---
+  void ExportScaleFile(bool ToScaleFolder, const QString& Layout);
+  void ExportRetailPrices();
+  void ExportProductQuantities();
+  void ExportSpecialPrices();
+  void ExportItemCodes(bool Grouped);
+  void ExportSinglePackCase1Click();
+  void ExportButtonLinks1Click();
+  void CreateGRV1Click();
+  void GoodsReceived1Click();
+  void GoodsButtonClick();
+  void Create1Click();
+  void Process1Click();
+  // Adds "Create GRV..." to the grid pop-up's "Edit" menu.
+  void AddGRVEntry(QMenu* pEdit);
+  void BuildExportMenus();
+  void ExportProductList(inventory::TProductList pList);
 
   // --- Views and menus (ViewPUnitViews.cpp) ---
   void ViewPerSupplier();

@@ -125,6 +125,7 @@ void TViewPForm::BuildPopupMenu() {
   item(PopupMenu1, "Add/Edit supplier", [this] { OpenSupplierEditor(); });
   item(PopupMenu1, "Set Qty in stock", [this] { SetQtyInStock(); });
   QMenu* edit = PopupMenu1->addMenu("Edit");
+  AddGRVEntry(edit);
   QMenu* change = edit->addMenu("Change");
   item(change, "Product Name", [this] { ChangeProductName(); });
   item(change, "Description...", [this] { Description1Click(); });

@@ -1,0 +1,162 @@
+#include "pos/catalogue/ProductExports.h"
+
+#include <QtSql/QSqlQuery>
+
+#include "platform/TextFile.h"
+#include "shared/FDConnection.h"
+
+namespace inventory {
+
+namespace {
+
+// The product's first code in the type order 'Stock C', 'Part N', 'Bar C', 'Cost C', then any other.
+const char* const kItemCode =
+    "(select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = P.PRODUCTID order by case B.\"TYPE\" "
+    "when 'Stock C' then 1 when 'Part N' then 2 when 'Bar C' then 3 when 'Cost C' then 4 else 5 end, B.BARCODEID)";
+
+QString Right(const QString& pText, int pCount) { return pText.right(pCount); }
+
+const QString& DigiTail() {
+  static const QString tail = "A" + QString(21, ' ') + "%{A" + QString(21, ' ') + "%}A" + QString(21, ' ') + "%[A1" +
+                              QString(14, ' ') + "%]A" + QString(15, ' ') + "%~A" + QString(15, ' ');
+  return tail;
+}
+
+const QString& SlpTail() {
+  static const QString tail =
+      "A" + QString(23, ' ') + "%{B" + QString(22, ' ') + "%}B" + QString(22, ' ') + "%[RETAIL" + QString(8, ' ');
+  return tail;
+}
+
+QString GroupedItemCodesSql() {
+  QString sql = "select P.PRODUCTNAME";
+  const struct {
+    const char* column;
+    const char* type;
+  } kinds[] = {{"BAR_CODE_", "Bar C"}, {"STOCK_CODE_", "Stock C"}, {"PART_CODE_", "Part N"}, {"COST_CODE_", "Cost C"}};
+  for (int k = 1; k <= 10; ++k)
+    for (const auto& kind : kinds)
+      sql += QStringLiteral(", max(iif(C.T = '%1' and C.K = %2, C.BARCODE, null)) as %3%2")
+                 .arg(QLatin1String(kind.type), QString::number(k), QLatin1String(kind.column));
+  // Each code's place among the product's codes of its type, in the order they were stored.
+  sql += ", P.GUID from PRODUCT P left join (select PRODUCTID, \"TYPE\" as T, BARCODE, row_number() over "
+         "(partition by PRODUCTID, \"TYPE\" order by BARCODEID) as K from BARCODE) C on C.PRODUCTID = P.PRODUCTID "
+         "group by P.PRODUCTID, P.PRODUCTNAME, P.GUID order by P.PRODUCTNAME";
+  return sql;
+}
+
+}  // namespace
+
+TScaleLayout ScaleLayoutOf(const QString& pLayout) {
+  return pLayout.compare(QLatin1String("slp"), Qt::CaseInsensitive) == 0 ? TScaleLayout::Slp : TScaleLayout::Digi;
+}
+
+QString ScaleRecord(const RScaleRow& pRow, const QString& pFlag, int pNameWidth, TScaleLayout pLayout) {
+  const int n = std::max(0, pNameWidth);
+  const QString plu = pRow.ItemCode.left(4);
+  // Format always writes "." and no thousands separator, whatever the PC's locale.
+  const QString price = Right("000000" + pRow.RetailPrice.Format(2), 6);
+  const QString sellBy = Right("000" + pRow.SellByDays, 3);
+  const QString weight = pRow.WtQty.isEmpty() ? QStringLiteral("00") : Right("000" + pRow.WtQty, 2);
+  const QString flag = pFlag.left(2);
+  const QString name = pRow.ProductName.left(n).trimmed().leftJustified(n + 2, ' ', true);
+  if (pLayout == TScaleLayout::Slp)
+    return "%*0 #" + plu + " $" + price + " %#" + sellBy + " %$" + weight + " %&" + flag + plu + " %(A" + name + "%)" +
+           SlpTail();
+  return "#" + plu + "$" + price + "%#" + sellBy + "%$" + weight + "%&" + flag + plu + "%(A" + name + "%)" + DigiTail();
+}
+
+QStringList ScaleLines(const QList<RScaleRow>& pRows, const QString& pFlag, int pNameWidth, TScaleLayout pLayout) {
+  QStringList lines;
+  for (const RScaleRow& row : pRows)
+    if (!row.ItemCode.isEmpty()) lines << ScaleRecord(row, pFlag, pNameWidth, pLayout);
+  return lines;
+}
+
+QByteArray ScaleFileBytes(const QStringList& pLines) {
+  QByteArray bytes;
+  for (const QString& line : pLines) bytes += platform::EncodeWindows1252(line) + "\r\n";
+  return bytes;
+}
+
+QList<RScaleRow> ReadScaleRows(const QSqlDatabase& db, QString& pFlag) {
+  pFlag.clear();
+  QSqlQuery f = ExecSql(db, "select first 1 FLAG from PERBARCODE order by PERBARCODEID");
+  if (f.next()) pFlag = f.value(0).toString();
+  QList<RScaleRow> rows;
+  QSqlQuery q = ExecSql(db, QStringLiteral("select P.PRODUCTNAME, P.RETAILPRICE, P.SELLBY_DAYS, %1 as ITEMCODE, "
+                                           "(select first 1 W.BARCODE from BARCODE W where W.PRODUCTID = P.PRODUCTID "
+                                           "and W.\"TYPE\" = 'Cost C' order by W.BARCODEID) as WTQTY from PRODUCT P "
+                                           "where P.PERBARCODE = true")
+                                .arg(QLatin1String(kItemCode)));
+  while (q.next()) {
+    RScaleRow r;
+    r.ProductName = q.value(0).toString();
+    r.RetailPrice = platform::Currency::FromVariant(q.value(1));
+    r.SellByDays = q.value(2).isNull() ? QString() : q.value(2).toString();
+    r.ItemCode = q.value(3).toString();
+    r.WtQty = q.value(4).toString();
+    rows << r;
+  }
+  return rows;
+}
+
+RProductListInfo ProductListInfo(TProductList pList) {
+  switch (pList) {
+    case TProductList::RetailPrices: return {"Product_Price", "Product_Price.csv"};
+    case TProductList::Quantities: return {"Product_QTY", "Product_QTY.csv"};
+    case TProductList::SpecialPrices: return {"Product_SpecialPrice", "Product_SpecialPrice.csv"};
+    case TProductList::ItemCodeRows: return {"ItemCodes", "ItemCode_PerRow_Export.csv"};
+    case TProductList::ItemCodesGrouped: return {"ItemCodes", "ItemCode_PerColumn_Export.csv"};
+    case TProductList::Cascade: return {"Recipe_Cascade_Export", "Recipe_Cascade_Export.csv"};
+    case TProductList::ButtonLinks: return {"Button_Links_Export", "Button_Links_Export.csv"};
+  }
+  return {};
+}
+
+QString ProductListSql(TProductList pList) {
+  const QString itemCode = QLatin1String(kItemCode);
+  switch (pList) {
+    case TProductList::RetailPrices:
+      return "select P.PRODUCTNAME, P.RETAILPRICE, " + itemCode +
+             " as ITEMCODE, P.COSTPRICE, P.WHOLESALE as WHOLESALE_1, P.OTHER as WHOLESALE_2, P.OTHER2 as "
+             "WHOLESALE_3, P.RRP_1, P.RRP_2 from PRODUCT P order by P.PRODUCTNAME";
+    case TProductList::Quantities:
+      return "select P.PRODUCTNAME, P.QUANTITY, " + itemCode +
+             " as ITEMCODE, P.STOCKDATE as COUNTED from PRODUCT P order by P.PRODUCTNAME";
+    case TProductList::SpecialPrices:
+      return "select P.PRODUCTNAME, P.SPECIALPRICE, " + itemCode +
+             " as ITEMCODE, P.SPECIALCOST from PRODUCT P where P.SPECIALPRICE <> 0 order by P.PRODUCTNAME";
+    case TProductList::ItemCodeRows:
+      return "select P.PRODUCTNAME, B.BARCODE, B.\"TYPE\", P.GUID from BARCODE B join PRODUCT P on P.PRODUCTID = "
+             "B.PRODUCTID order by P.PRODUCTNAME, B.\"TYPE\"";
+    case TProductList::ItemCodesGrouped: return GroupedItemCodesSql();
+    case TProductList::Cascade:
+      // A single: no recipe of its own, and a part of at least one 'consists' recipe. Its pack is the
+      // product of the first recipe row using it, the case the product of the first row using the pack.
+      // The ids go out as text, so that a missing level is empty rather than 0.
+      return "select S.PRODUCTNAME as THESINGLENAME, S.PRODUCTID as THESINGLEID, 1 as THESINGLEFACTOR, "
+             "PK.PRODUCTNAME as THEPACKNAME, cast(X.PACKID as varchar(12)) as THEPACKID, "
+             "(select sum(M.QUANTITY) from MAKE M where M.PRODUCTID = X.PACKID) as THEPACKFACTOR, "
+             "CS.PRODUCTNAME as THECASENAME, cast(X.CASEID as varchar(12)) as THECASEID, "
+             "(select sum(M.QUANTITY) from MAKE M where M.PRODUCTID = X.CASEID) * "
+             "(select sum(M.QUANTITY) from MAKE M where M.PRODUCTID = (select first 1 F.PRODUCTLINK from MAKE F "
+             "where F.PRODUCTID = X.CASEID order by F.LINKID)) as THECASEFACTOR "
+             "from (select S1.PRODUCTID as SID, "
+             "(select first 1 M.PRODUCTID from MAKE M where M.PRODUCTLINK = S1.PRODUCTID order by M.LINKID) as PACKID, "
+             "(select first 1 C.PRODUCTID from MAKE C where C.PRODUCTLINK = (select first 1 M.PRODUCTID from MAKE M "
+             "where M.PRODUCTLINK = S1.PRODUCTID order by M.LINKID) order by C.LINKID) as CASEID "
+             "from PRODUCT S1 where not exists (select 1 from MAKE O where O.PRODUCTID = S1.PRODUCTID) and exists "
+             "(select 1 from MAKE U where U.PRODUCTLINK = S1.PRODUCTID and U.MAKETYPE = 'consists')) X "
+             "join PRODUCT S on S.PRODUCTID = X.SID left join PRODUCT PK on PK.PRODUCTID = X.PACKID "
+             "left join PRODUCT CS on CS.PRODUCTID = X.CASEID";
+    case TProductList::ButtonLinks:
+      return "select BID, CAPTION, RECIPETYPE, PRODUCTNAME, RETAILPRICE from (select distinct B.BID, B.CAPTION, "
+             "coalesce(M.MAKETYPE, 'one to one') as RECIPETYPE, M.MAKETYPE as MT, P.PRODUCTNAME, P.RETAILPRICE "
+             "from BUTTONS B left join PRODUCT P on P.PRODUCTID = B.PRODUCTID left join MAKE M on M.PRODUCTID = "
+             "B.PRODUCTID where B.PRODUCTID > 0) order by MT";
+  }
+  return {};
+}
+
+}  // namespace inventory
