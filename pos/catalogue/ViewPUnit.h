@@ -216,6 +216,8 @@ public:
   void KeepasProductName1Click();
   void cbSendTagClick();
   void SpeedButton7Click();
+  // The status filter's list again, for the search that re-runs after a change.
+  void EcomStatusSearch();
   // The filter on the listed rows (a make); none when unset.
   const std::optional<inventory::RFilter>& GridFilter() const { return fFilter; }
 

@@ -165,7 +165,8 @@ void TViewPForm::RerunMode() {
     case 4: FindName(); break;
     case 5: UpdateCellClick(); break;
     case 6: MakeBoxClick(); break;
-    case 7: case 8: case 9: case 11: case 12: case 14: case 20: OwnedSearch(SearchInt); break;
+    case 7: case 8: case 9: case 11: case 12: case 14: OwnedSearch(SearchInt); break;
+    case 20: EcomStatusSearch(); break;
     case 13: ReapplyColumnSort(); break;
     default: break;
   }

@@ -216,10 +216,14 @@ void TViewPForm::KeepasProductName1Click() {
 void TViewPForm::cbSendTagClick() { platform::Registry().WriteBool("Ecomm", "SendTag", cbSendTag->isChecked()); }
 
 void TViewPForm::SpeedButton7Click() {
-  // A new list drops the grid's filter too.
-  OpenProductList({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, cbEcomStatus->currentText());
-  SetSortLabel("Sorted by Ecom status");
+  EcomStatusSearch();
   SearchInt = 20;
   ShowItemCount();
   ShowGridTotals();
+}
+
+void TViewPForm::EcomStatusSearch() {
+  // A new list drops the grid's filter too.
+  OpenProductList({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, cbEcomStatus->currentText());
+  SetSortLabel("Sorted by Ecom status");
 }

@@ -143,8 +143,7 @@ void TViewPForm::sortSearch() {
 void TViewPForm::OwnedSearch(int pMode) {
   static const QMap<int, QString> screens{{7, "Item code search"},     {8, "Price group search"},
                                           {9, "Special group search"}, {11, "Items sold report"},
-                                          {12, "Department search"},   {14, "Product name search"},
-                                          {20, "Ecom status search"}};
+                                          {12, "Department search"},   {14, "Product name search"}};
   TMainForm::ScreenNotAvailable(screens.value(pMode, "Search"));
 }
 

@@ -282,6 +282,19 @@ TEST_F(InventoryPicturesTest, SendBrandIsStoredAndTheStatusFilterListsItsProduct
     EXPECT_EQ(f.SearchInt, 20);
     EXPECT_EQ(f.laSortOrder->text(), "Sorted by Ecom status");
   }
+
+  // After a change the screen's search lists the status again, with the change in it.
+  f.cbEcomStatus->setCurrentText("publish");
+  f.SpeedButton7Click();
+  ExecSql(Sql(), "update PRODUCT set ATT_1 = 'publish' where PRODUCTID = 2");
+  Commit();
+  f.sortSearch();
+  QTRY_COMPARE_WITH_TIMEOUT(f.TotalsRunning(), 0, 20000);
+  QStringList names;
+  f.Rows().FetchTo(1000);
+  for (int r = 0; r < f.Rows().Count(); ++r) names << f.Rows().Value(r, "PRODUCTNAME").toString();
+  EXPECT_EQ(names, (QStringList{"Apple", "Banana", "Cherry"}));
+  EXPECT_EQ(f.SearchInt, 20);
 }
 
 TEST_F(InventoryPicturesTest, ThePicturePanelShowsTheStoredPicture) {
