@@ -208,21 +208,25 @@ void TViewPForm::BuildLayout() {
   BatchGrid = SmallGrid(BatchPanel, {"Batch", "Qty", "Expiry"});
   batch->addWidget(BatchGrid);
   side->addWidget(BatchPanel);
-  ImagePanel = new QFrame(SidePanel);
+  // The picture panel stands beside the list on its own: a picture linked while the details are hidden still shows.
+  ImagePanel = new QFrame(this);
+  ImagePanel->setFrameShape(QFrame::StyledPanel);
+  ImagePanel->setFixedWidth(260);
   auto* image = new QVBoxLayout(ImagePanel);
-  image->setContentsMargins(0, 0, 0, 0);
+  image->setContentsMargins(4, 4, 4, 4);
   ProductImage = new QLabel(ImagePanel);
-  ProductImage->setFixedHeight(90);
+  ProductImage->setMinimumHeight(180);
+  ProductImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   ProductImage->setScaledContents(false);
   edtImage_URL = new QLineEdit(ImagePanel);
   edtEcom_Image = new QLineEdit(ImagePanel);
   image->addWidget(ProductImage);
   image->addWidget(edtImage_URL);
   image->addWidget(edtEcom_Image);
-  side->addWidget(ImagePanel);
   ImagePanel->setVisible(false);
   BatchPanel->setVisible(false);
   SidePanel->setVisible(false);
+  middle->addWidget(ImagePanel);
   middle->addWidget(SidePanel);
   root->addLayout(middle, 1);
 

@@ -300,13 +300,15 @@ TEST_F(InventoryPicturesTest, SendBrandIsStoredAndTheStatusFilterListsItsProduct
 TEST_F(InventoryPicturesTest, ThePicturePanelShowsTheStoredPicture) {
   Link(1, Apple());
   TViewPForm& f = Screen();
+  testsupport::ShowOnEveryDisplay(f, QSize(1024, 740), "inventory-picture");
   f.resize(1024, 740);
   f.show();
   QApplication::processEvents();
   QTRY_COMPARE_WITH_TIMEOUT(f.TotalsRunning(), 0, 20000);
   f.LocateProduct(1);
   QApplication::processEvents();
-  EXPECT_FALSE(f.ImagePanel->isHidden());
+  // Shown on the screen itself, not only inside the hidden details pane.
+  EXPECT_TRUE(f.ImagePanel->isVisible());
   EXPECT_EQ(f.edtImage_URL->text(), Apple());
   EXPECT_FALSE(f.ProductImage->pixmap().isNull());
   QTRY_COMPARE_WITH_TIMEOUT(f.TotalsRunning(), 0, 20000);
