@@ -19,26 +19,21 @@
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/fiscal/tests/ZraStoreTest.h"
 #include "testsupport/FakeZraService.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/ScriptedDialogs.h"
-#include "testsupport/StoreDb.h"
 
 using testsupport::FakeZraService;
 
 namespace {
 
+using zratest::WaitFor;
+
 constexpr const char* kSelectPath = "/imports/selectImportItems";
 constexpr const char* kUpdatePath = "/imports/updateImportItems";
 constexpr const char* kMovementPath = "/stock/saveStockItems";
 
-template <class F>
-bool WaitFor(F done, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 QJsonObject Item(const QString& task, const QString& name, const QJsonValue& qty, const QJsonValue& seq = 1) {
   return QJsonObject{{"taskCd", task},   {"dclDe", "20261130"},   {"itemSeq", seq},      {"dclNo", "C-2026-118"},
@@ -57,24 +52,11 @@ QJsonArray Declaration() {
           Item("T2", "Flour", 1, 1)};
 }
 
-class ZRAImportsTest : public testsupport::StoreDbTest {
+class ZRAImportsTest : public zratest::ZraStoreTest {
 protected:
-  virtual bool ThroughServer() const { return false; }
   void SetUp() override {
-    StoreDbTest::SetUp();
-    if (ThroughServer()) {
-      Db->QueltoDBConnection.Close();
-      Db->QueltoDBConnection.Database = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
-      Db->QueltoDBConnection.Open();
-    }
-    Db->MainTransaction.StartTransaction();
-    Form = std::make_unique<TMainForm>();
-    MainForm = Form.get();
-    Form->theApplocation = Home.Folder();
+    ZraStoreTest::SetUp();
     Form->ZAR_Active = true;
-    Form->ZAR_Auth.HostAdd = Service.HostAdd();
-    Form->ZAR_Auth.TPIN = "1002623668";
-    Form->ZAR_Auth.Branch = "000";
     Sql("insert into CATEGORY (CATEGORYID, CATEGORY, CLASSIFICATION) values (1, 'Grocery', '50102518')");
     Product(1, "Maize Meal 10kg", 5);
     Product(2, "Cooking Oil, 2L", 1);
@@ -89,25 +71,6 @@ protected:
     Code(4, "6001234", "Bar C");
     Code(5, "ZM0005");
     Commit();
-  }
-  void TearDown() override {
-    Form.reset();
-    MainForm = nullptr;
-    platform::Clock::Reset();
-    StoreDbTest::TearDown();
-  }
-
-  QSqlQuery Sql(const QString& sql, const QVariantList& params = {}) {
-    return ExecSql(Db->QueltoDBConnection.Db(), sql, params);
-  }
-  QVariant Scalar(const QString& sql, const QVariantList& params = {}) {
-    Db->MainTransaction.StartTransaction();
-    QSqlQuery q = Sql(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-  }
-  void Commit() {
-    Db->MainTransaction.Commit();
-    Db->MainTransaction.StartTransaction();
   }
   void Product(int id, const QString& name, double qty) {
     Sql("insert into PRODUCT (PRODUCTID, PRODUCTNAME, CATEGORIE, QUANTITY, QUANTITYTOTAL, UNIT, VATINC, COSTPRICE) "
@@ -168,9 +131,6 @@ protected:
     return -1;
   }
 
-  FakeZraService Service;
-  testsupport::ScopedDialogs Dialogs;
-  std::unique_ptr<TMainForm> Form;
   QStringList Shown;
   int fRow = 100;
 };

@@ -15,25 +15,20 @@
 #include "pos/fiscal/ZRAItemRegister.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/fiscal/tests/ZraStoreTest.h"
 #include "testsupport/FakeZraService.h"
 #include "testsupport/ScriptedDialogs.h"
-#include "testsupport/StoreDb.h"
 
 using testsupport::FakeZraService;
 
 namespace {
 
+using zratest::WaitFor;
+
 constexpr const char* kClassPath = "/itemClass/selectItemsClass";
 constexpr const char* kSaveItemPath = "/items/saveItem";
 constexpr const char* kItemListPath = "/items/selectItems";
 
-template <class F>
-bool WaitFor(F done, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 QString FileText(const QString& path) {
   QFile f(path);
@@ -47,43 +42,11 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-class ZRAItemRegisterTest : public testsupport::StoreDbTest {
+class ZRAItemRegisterTest : public zratest::ZraStoreTest {
 protected:
-  virtual bool ThroughServer() const { return false; }
   void SetUp() override {
-    StoreDbTest::SetUp();
-    if (ThroughServer()) {
-      Db->QueltoDBConnection.Close();
-      Db->QueltoDBConnection.Database = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
-      Db->QueltoDBConnection.Open();
-    }
-    Db->MainTransaction.StartTransaction();
-    Form = std::make_unique<TMainForm>();
-    MainForm = Form.get();
-    Form->theApplocation = Home.Folder();
-    Form->ZAR_Auth.HostAdd = Service.HostAdd();
-    Form->ZAR_Auth.TPIN = "1002623668";
-    Form->ZAR_Auth.Branch = "000";
+    ZraStoreTest::SetUp();
     platform::Clock::SetFixed(QDateTime(QDate(2026, 12, 3), QTime(9, 5, 7)));
-  }
-  void TearDown() override {
-    Form.reset();
-    MainForm = nullptr;
-    platform::Clock::Reset();
-    StoreDbTest::TearDown();
-  }
-
-  QSqlQuery Sql(const QString& sql, const QVariantList& params = {}) {
-    return ExecSql(Db->QueltoDBConnection.Db(), sql, params);
-  }
-  QVariant Scalar(const QString& sql, const QVariantList& params = {}) {
-    Db->MainTransaction.StartTransaction();
-    QSqlQuery q = Sql(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-  }
-  void Commit() {
-    Db->MainTransaction.Commit();
-    Db->MainTransaction.StartTransaction();
   }
   // The class list as "code|description|type" rows in key order; a null value shows as "<null>".
   QStringList ClassList() {
@@ -122,9 +85,6 @@ protected:
     Sql("insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (?, ?, ?, ?)", {++fRow, product, type, code});
   }
 
-  FakeZraService Service;
-  testsupport::ScopedDialogs Dialogs;
-  std::unique_ptr<TMainForm> Form;
   int fRow = 1000;
 };
 

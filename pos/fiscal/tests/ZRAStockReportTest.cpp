@@ -19,43 +19,25 @@
 #include "pos/fiscal/ZRAStockReport.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/fiscal/tests/ZraStoreTest.h"
 #include "testsupport/FakeZraService.h"
 #include "testsupport/ScriptedDialogs.h"
-#include "testsupport/StoreDb.h"
 
 using testsupport::FakeZraService;
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using zratest::WaitFor;
+
 
 constexpr const char* kMovementPath = "/stock/saveStockItems";
 constexpr const char* kMasterPath = "/stockMaster/saveStockMaster";
 
-class ZRAStockReportTest : public testsupport::StoreDbTest {
+class ZRAStockReportTest : public zratest::ZraStoreTest {
 protected:
-  virtual bool ThroughServer() const { return false; }
   void SetUp() override {
-    StoreDbTest::SetUp();
-    if (ThroughServer()) {
-      Db->QueltoDBConnection.Close();
-      Db->QueltoDBConnection.Database = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
-      Db->QueltoDBConnection.Open();
-    }
-    Db->MainTransaction.StartTransaction();
-    Form = std::make_unique<TMainForm>();
-    MainForm = Form.get();
-    Form->theApplocation = Home.Folder();
+    ZraStoreTest::SetUp();
     Form->ZAR_Active = true;
-    Form->ZAR_Auth.HostAdd = Service.HostAdd();
-    Form->ZAR_Auth.TPIN = "1002623668";
-    Form->ZAR_Auth.Branch = "000";
     zra::InstallStockQueueSenders(TFiscalQueue::Instance());
     // Two products: one with a stock code and a class in another letter case, one with neither.
     Sql("insert into CATEGORY (CATEGORYID, CATEGORY, CLASSIFICATION) values (1, 'Grocery', '50102518')");
@@ -70,22 +52,7 @@ protected:
   }
   void TearDown() override {
     TFiscalQueue::Instance().RemoveSenders();
-    Form.reset();
-    MainForm = nullptr;
-    platform::Clock::Reset();
-    StoreDbTest::TearDown();
-  }
-
-  QSqlQuery Sql(const QString& sql, const QVariantList& params = {}) {
-    return ExecSql(Db->QueltoDBConnection.Db(), sql, params);
-  }
-  QVariant Scalar(const QString& sql, const QVariantList& params = {}) {
-    QSqlQuery q = Sql(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-  }
-  void Commit() {
-    Db->MainTransaction.Commit();
-    Db->MainTransaction.StartTransaction();
+    ZraStoreTest::TearDown();
   }
   void Product(int id, const QString& name, const QString& category, double qty, const QString& unit,
                const QString& vatInc) {
@@ -137,9 +104,6 @@ protected:
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 
-  FakeZraService Service;
-  testsupport::ScopedDialogs Dialogs;
-  std::unique_ptr<TMainForm> Form;
   int fRow = 100;
 };
 
