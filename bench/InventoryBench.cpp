@@ -277,6 +277,34 @@ BENCHMARK(BM_SortSearchFieldSearch)->Unit(benchmark::kMillisecond)->Apply(benchs
 BENCHMARK(BM_TotalsOfTheRowsListed)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_TotalsOfAllStock)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
+// The grouped item-code export of every product (its one statement, the CSV lines and the file written),
+// as "vs_plain_select" against reading the same products' codes in one plain select (goal: at most 1.5).
+class SaveToDialogs : public BenchDialogs {
+public:
+  QString File;
+  QString SaveFileName(const QString&, const QString&, const QString&) override { return File; }
+};
+void BM_ExportItemCodesGrouped(benchmark::State& state) {
+  Store& s = TheStore();
+  s.Open();
+  s.WaitTotals();
+  auto dialogs = std::make_unique<SaveToDialogs>();
+  dialogs->File = s.dir.filePath("ItemCode_PerColumn_Export.csv");
+  std::unique_ptr<platform::Dialogs> previous = platform::Dialogs::Install(std::move(dialogs));
+  benchsize::AgainstFloor(
+      state, "vs_plain_select", [&] { s.screen->ExportItemCodes(true); },
+      [&] {
+        QSqlQuery q = ExecSql(s.Sql(), "select P.PRODUCTNAME, B.\"TYPE\", B.BARCODE, P.GUID from PRODUCT P left join "
+                                       "BARCODE B on B.PRODUCTID = P.PRODUCTID");
+        QStringList codes;
+        while (q.next()) codes << q.value(0).toString() + q.value(1).toString() + q.value(2).toString();
+        if (codes.size() < kProducts) std::abort();
+      });
+  platform::Dialogs::Install(std::move(previous));
+  s.Close();
+}
+BENCHMARK(BM_ExportItemCodesGrouped)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+
 // ---- Upper- and lower-casing every product name: the products and 1,000,000 sold lines, as
 // "vs_plain_update" against plain UPDATEs of the same rows and columns of the same four tables ----
 

@@ -1,6 +1,11 @@
 #include "pos/catalogue/ProductExports.h"
 
+#include <QtCore/QHash>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <algorithm>
+#include <iterator>
+#include <numeric>
 
 #include "platform/TextFile.h"
 #include "shared/FDConnection.h"
@@ -28,21 +33,87 @@ const QString& SlpTail() {
   return tail;
 }
 
-QString GroupedItemCodesSql() {
-  QString sql = "select P.PRODUCTNAME";
-  const struct {
-    const char* column;
-    const char* type;
-  } kinds[] = {{"BAR_CODE_", "Bar C"}, {"STOCK_CODE_", "Stock C"}, {"PART_CODE_", "Part N"}, {"COST_CODE_", "Cost C"}};
-  for (int k = 1; k <= 10; ++k)
-    for (const auto& kind : kinds)
-      sql += QStringLiteral(", max(iif(C.T = '%1' and C.K = %2, C.BARCODE, null)) as %3%2")
-                 .arg(QLatin1String(kind.type), QString::number(k), QLatin1String(kind.column));
-  // Each code's place among the product's codes of its type, in the order they were stored.
-  sql += ", P.GUID from PRODUCT P left join (select PRODUCTID, \"TYPE\" as T, BARCODE, row_number() over "
-         "(partition by PRODUCTID, \"TYPE\" order by BARCODEID) as K from BARCODE) C on C.PRODUCTID = P.PRODUCTID "
-         "group by P.PRODUCTID, P.PRODUCTNAME, P.GUID order by P.PRODUCTNAME";
-  return sql;
+// The grouped list's code kinds, in the order their columns stand for each place 1 to 10.
+const struct {
+  const char* column;
+  const char* type;
+} kCodeKinds[] = {{"BAR_CODE_", "Bar C"}, {"STOCK_CODE_", "Stock C"}, {"PART_CODE_", "Part N"}, {"COST_CODE_", "Cost C"}};
+constexpr int kCodePlaces = 10;
+
+// Every product with its codes. The reader puts the products in name order and each product's codes in the
+// order they were stored, and lays the codes out in columns: sorting the joined rows in the database spills
+// every name and code to disk on a large store, and a grouped statement of forty pivots takes minutes.
+const char* kItemCodesPlain =
+    "select P.PRODUCTID, P.PRODUCTNAME, P.GUID, B.BARCODEID, B.\"TYPE\", B.BARCODE from PRODUCT P left join "
+    "BARCODE B on B.PRODUCTID = P.PRODUCTID";
+
+// Trailing blanks do not count in the store's comparison of names.
+QStringView Padless(const QString& pText) {
+  qsizetype n = pText.size();
+  while (n > 0 && pText[n - 1] == QLatin1Char(' ')) --n;
+  return QStringView(pText).left(n);
+}
+
+RProductListRows GroupedItemCodes(const QSqlDatabase& db) {
+  struct RCode {
+    qint64 Id;
+    int Kind;
+    QVariant Code;
+  };
+  struct RProduct {
+    int Id;
+    QVariant Name, Guid;
+    QString Key;
+    QList<RCode> Codes;
+  };
+  const int kinds = int(std::size(kCodeKinds));
+  QList<RProduct> products;
+  QHash<int, qsizetype> at;
+  QSqlQuery q = ExecSql(db, kItemCodesPlain);
+  q.setForwardOnly(true);
+  while (q.next()) {
+    const int id = q.value(0).toInt();
+    auto found = at.constFind(id);
+    if (found == at.cend()) {
+      found = at.insert(id, products.size());
+      products.append({id, q.value(1), q.value(2), q.value(1).toString(), {}});
+    }
+    if (q.value(3).isNull()) continue;
+    const QString type = q.value(4).toString();
+    for (int k = 0; k < kinds; ++k)
+      if (type == QLatin1String(kCodeKinds[k].type)) {
+        products[*found].Codes.append({q.value(3).toLongLong(), k, q.value(5)});
+        break;
+      }
+  }
+  QList<qsizetype> order(products.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&products](qsizetype x, qsizetype y) {
+    const RProduct& a = products[x];
+    const RProduct& b = products[y];
+    const int c = Padless(a.Key).compare(Padless(b.Key));
+    return c != 0 ? c < 0 : a.Id < b.Id;
+  });
+
+  RProductListRows list;
+  list.Fields << QStringLiteral("PRODUCTNAME");
+  for (int k = 1; k <= kCodePlaces; ++k)
+    for (const auto& kind : kCodeKinds) list.Fields << QLatin1String(kind.column) + QString::number(k);
+  list.Fields << QStringLiteral("GUID");
+  list.Rows.reserve(products.size());
+  for (qsizetype at : order) {
+    RProduct& p = products[at];
+    if (p.Codes.size() > 1)
+      std::sort(p.Codes.begin(), p.Codes.end(), [](const RCode& a, const RCode& b) { return a.Id < b.Id; });
+    QVariantList row(list.Fields.size());
+    row[0] = p.Name;
+    row[list.Fields.size() - 1] = p.Guid;
+    int placed[std::size(kCodeKinds)] = {};
+    for (const RCode& c : p.Codes)
+      if (placed[c.Kind] < kCodePlaces) row[1 + placed[c.Kind]++ * kinds + c.Kind] = c.Code;
+    list.Rows << std::move(row);
+  }
+  return list;
 }
 
 }  // namespace
@@ -130,7 +201,7 @@ QString ProductListSql(TProductList pList) {
     case TProductList::ItemCodeRows:
       return "select P.PRODUCTNAME, B.BARCODE, B.\"TYPE\", P.GUID from BARCODE B join PRODUCT P on P.PRODUCTID = "
              "B.PRODUCTID order by P.PRODUCTNAME, B.\"TYPE\"";
-    case TProductList::ItemCodesGrouped: return GroupedItemCodesSql();
+    case TProductList::ItemCodesGrouped: return kItemCodesPlain;
     case TProductList::Cascade:
       // A single: no recipe of its own, and a part of at least one 'consists' recipe. Its pack is the
       // product of the first recipe row using it, the case the product of the first row using the pack.
@@ -157,6 +228,22 @@ QString ProductListSql(TProductList pList) {
              "B.PRODUCTID where B.PRODUCTID > 0) order by MT";
   }
   return {};
+}
+
+RProductListRows ReadProductList(const QSqlDatabase& db, TProductList pList) {
+  if (pList == TProductList::ItemCodesGrouped) return GroupedItemCodes(db);
+  RProductListRows list;
+  QSqlQuery q = ExecSql(db, ProductListSql(pList));
+  q.setForwardOnly(true);
+  const QSqlRecord record = q.record();
+  for (int i = 0; i < record.count(); ++i) list.Fields << record.fieldName(i);
+  while (q.next()) {
+    QVariantList row;
+    row.reserve(list.Fields.size());
+    for (int i = 0; i < list.Fields.size(); ++i) row << q.value(i);
+    list.Rows << row;
+  }
+  return list;
 }
 
 }  // namespace inventory

@@ -5,6 +5,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
 
 #include "platform/Currency.h"
@@ -40,7 +41,14 @@ struct RProductListInfo {
   QString FileName;
 };
 RProductListInfo ProductListInfo(TProductList pList);
-// The one statement of the list; its column names are the CSV's column titles.
+// The one statement of the list; its column names are the CSV's column titles (the grouped item codes'
+// statement reads the codes one per row, laid out in columns by ReadProductList).
 QString ProductListSql(TProductList pList);
+struct RProductListRows {
+  QStringList Fields;
+  QList<QVariantList> Rows;
+};
+// The list as the CSV shows it: its column titles and its rows, read by its one statement.
+RProductListRows ReadProductList(const QSqlDatabase& db, TProductList pList);
 
 }  // namespace inventory

@@ -126,8 +126,8 @@ void TViewPForm::ExportProductList(inventory::TProductList pList) {
   Set_PBAR1(0);
   ProgressBar1->setRange(0, 0);  // busy while the one statement reads its rows
   try {
-    QSqlQuery q = ExecSql(Store(), inventory::ProductListSql(pList));
-    data.LoadFrom(q);
+    const inventory::RProductListRows list = inventory::ReadProductList(Store(), pList);
+    data.SetData(list.Fields, list.Rows);
   } catch (const platform::Exception& e) {
     Hide_Pbar1();
     platform::MessageDlg(e.Message(), platform::MsgType::Error, platform::mbOK);

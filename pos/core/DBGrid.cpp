@@ -29,15 +29,15 @@ void TClientDataSet::LoadFrom(QSqlQuery& pQuery) {
 
 void TClientDataSet::SetData(const QStringList& pFieldNames, const QList<QVariantList>& pRows) {
   fFields = pFieldNames;
+  fFieldAt.clear();
+  for (int i = fFields.size() - 1; i >= 0; --i) fFieldAt.insert(fFields[i].trimmed().toUpper(), i);
   fRows = pRows;
   Rebuild();
   First();
 }
 
 int TClientDataSet::FieldIndex(const QString& pName) const {
-  for (int i = 0; i < fFields.size(); ++i)
-    if (fFields[i].compare(pName.trimmed(), Qt::CaseInsensitive) == 0) return i;
-  return -1;
+  return fFieldAt.value(pName.trimmed().toUpper(), -1);
 }
 
 void TClientDataSet::SetFilter(const QString& pFilter) {
@@ -136,6 +136,8 @@ void TClientDataSet::Rebuild() {
       return false;
     });
   }
+  fPlaceOf.fill(-1, fRows.size());
+  for (int at = 0; at < fVisible.size(); ++at) fPlaceOf[fVisible[at]] = at;
   Changed();
 }
 
@@ -178,7 +180,7 @@ void TClientDataSet::Last() {
 }
 
 bool TClientDataSet::GotoBookmark(int pBookmark) {
-  const int at = int(fVisible.indexOf(pBookmark));
+  const int at = pBookmark >= 0 && pBookmark < fPlaceOf.size() ? fPlaceOf[pBookmark] : -1;
   if (at < 0) return false;
   fPos = at;
   fEof = false;
@@ -268,11 +270,21 @@ void TDBGrid::RefreshGrid() {
     QHash<int, int> rowOf;
     const QList<int>& visible = fDataSet->VisibleBookmarks();
     for (int row = 0; row < visible.size(); ++row) rowOf.insert(visible[row], row);
-    QItemSelection selection;
-    const int lastColumn = std::max(0, int(Columns.size()) - 1);
+    QList<int> rows;
+    rows.reserve(SelectedRows.size());
     for (int b : SelectedRows) {
       const auto it = rowOf.constFind(b);
-      if (it != rowOf.constEnd()) selection.select(fModel->index(*it, 0), fModel->index(*it, lastColumn));
+      if (it != rowOf.constEnd()) rows << *it;
+    }
+    // Runs of neighbouring rows as one range each: a selection of every row stays one range, not thousands.
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection;
+    const int lastColumn = std::max(0, int(Columns.size()) - 1);
+    for (qsizetype i = 0; i < rows.size();) {
+      qsizetype j = i;
+      while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1) ++j;
+      selection.select(fModel->index(rows[i], 0), fModel->index(rows[j], lastColumn));
+      i = j + 1;
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   }

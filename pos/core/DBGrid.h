@@ -3,6 +3,7 @@
 // sort indexes and a current record, and the data grid (TDBGrid) that shows it in columns of its own,
 // each naming a field, a title, a width and an alignment, with a set of selected rows.
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -88,6 +89,8 @@ private:
   QStringList fFields;
   QList<QVariantList> fRows;
   QList<int> fVisible;  // row indexes in order
+  QList<int> fPlaceOf;  // per row index: its place in fVisible, or -1 (a bookmark is found without a search)
+  QHash<QString, int> fFieldAt;  // field names in upper case
   int fPos = 0;
   bool fEof = true;
   QString fFilter;

@@ -10,6 +10,8 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "pos/core/MainUnit.h"
+
+#include <algorithm>
 #include "shared/DBConnectionModU.h"
 
 namespace {
@@ -219,21 +221,21 @@ bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarco
 
   wait.setMaximum(int(dbg->SelectedRows.size()));
   const QSqlDatabase db = dmDBConnection ? dmDBConnection->QueltoDBConnection.Db() : QSqlDatabase();
+  // Each column's field found once; a field that cannot be read (-1) adds nothing.
+  QList<int> fieldOf;
+  for (const TColumn& c : dbg->Columns) fieldOf << (c.Caption.isEmpty() ? -1 : data->FieldIndex(c.FieldName));
+  int done = 0;
   for (int bookmark : dbg->SelectedRows) {
     if (!data->GotoBookmark(bookmark)) continue;
-    if (wait.value() < wait.maximum()) wait.setValue(wait.value() + 1);
+    // The bar moves every hundred rows: redrawing it per row costs more than the row.
+    if (++done % 100 == 0 || done == wait.maximum()) wait.setValue(std::min(done, wait.maximum()));
     QStringList cells;
+    cells.reserve(dbg->Columns.size() + 1);
     QString productId;
+    const int row = data->RecNo() - 1;
     for (int i = 0; i < dbg->Columns.size(); ++i) {
       const TColumn& c = dbg->Columns[i];
-      QString text;
-      if (!c.Caption.isEmpty()) {
-        try {
-          text = data->FieldText(c.FieldName);
-        } catch (const platform::Exception&) {
-          text.clear();  // a field that cannot be read adds nothing
-        }
-      }
+      const QString text = fieldOf[i] < 0 ? QString() : data->Value(row, fieldOf[i]).toString();
       cells << platform::CsvCell(text);
       if (c.Caption.isEmpty()) cells << QString();
       if (i == productColumn) productId = text;

@@ -210,6 +210,8 @@ TEST_F(ExportsTest, ProductListsAsCsv) {
   Product(3, "Crate of apples", "200", "90", 0);
   Product(4, "Soda", "8", "4", 10);
   ExecSql(Sql(), "update PRODUCT set SPECIALPRICE = 7, SPECIALCOST = 3 where PRODUCTID = 4");
+  Code(4, "Stock C", "Z9");
+  Code(4, "Stock C", "A1");
   // A box is six apples; a crate four boxes and a bottle of soda.
   ExecSql(Sql(), "insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) values (-1, 2, 1, 6, 'consists')");
   ExecSql(Sql(), "insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) values (-1, 3, 2, 4, 'consists')");
@@ -239,6 +241,13 @@ TEST_F(ExportsTest, ProductListsAsCsv) {
   EXPECT_EQ(apple[titles.indexOf("STOCK_CODE_1")], "S1");
   EXPECT_EQ(apple[titles.indexOf("COST_CODE_1")], "BIN");
   EXPECT_EQ(apple.last(), "G1");
+  // Products in name order, each with its codes as they were stored (not in the codes' own order).
+  QStringList names;
+  for (const QStringList& r : rows.mid(2)) names << r[0];
+  EXPECT_EQ(names, (QStringList{"Apple", "Box of apples", "Crate of apples", "Soda"}));
+  EXPECT_EQ(rows[5][titles.indexOf("STOCK_CODE_1")], "Z9");
+  EXPECT_EQ(rows[5][titles.indexOf("STOCK_CODE_2")], "A1");
+  EXPECT_EQ(rows[3][titles.indexOf("BAR_CODE_1")], "");
 
   Dialogs->ExpectSaveFile(Path("buttons.csv"));
   f.ExportButtonLinks1Click();
@@ -275,7 +284,7 @@ TEST_F(ExportsTest, ProductListsAsCsv) {
   Dialogs->ExpectSaveFile(Path("rows.csv"));
   f.ExportItemCodes(false);
   rows = Csv(Path("rows.csv"));
-  ASSERT_EQ(rows.size(), 2 + 7);
+  ASSERT_EQ(rows.size(), 2 + 9);
   EXPECT_EQ(rows[2], (QStringList{"Apple", "B1", "Bar C", "G1"}));
   EXPECT_EQ(rows[8][2], "Stock C");
 
