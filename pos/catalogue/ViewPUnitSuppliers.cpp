@@ -3,7 +3,7 @@
 // this version lacks, and the product-link upkeep (broken modifiers, bulk question links, supplier views,
 // frame constructions, removing every recipe link). Their writes are in InventorySuppliers.
 #include <QtGui/QGuiApplication>
-#include <QtWidgets/QAction>
+#include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>

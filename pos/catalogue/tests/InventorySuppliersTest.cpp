@@ -70,10 +70,11 @@ protected:
     Inventory->resize(1024, 740);
     Inventory->show();
     QApplication::processEvents();
-    QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000);
+    WaitTotals();
     Inventory->ViewAllProducts();
     return *Inventory;
   }
+  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
   void Select(const QList<int>& pids) {
     auto* sel = Inventory->DBGrid1->selectionModel();
     sel->clearSelection();
@@ -366,9 +367,9 @@ protected:
     ExecSql(Sql(), "insert into QOPTION (OID, QID, OPTIONS, PID) values (2, 1, 'Nothing', -1)");
     ExecSql(Sql(), "insert into QOPTION (OID, QID, OPTIONS, PID) values (3, 1, 'Gone, option', 99)");
     ExecSql(Sql(), "insert into QOPTION (OID, QID, OPTIONS, PID) values (4, 1, 'Banana', 2)");
-    ExecSql(Sql(), "insert into QPRODUCTLINK (QLID, QID, PID) values (1, 1, 97)");
-    ExecSql(Sql(), "insert into QPRODUCTLINK (QLID, QID, PID) values (2, 1, 3)");
-    ExecSql(Sql(), "insert into QPRODUCTLINK (QLID, QID, PID) values (3, 1, 0)");
+    ExecSql(Sql(), "insert into QPRODUCTLINK (QLID, QID, PID) values (-1, 1, 97)");
+    ExecSql(Sql(), "insert into QPRODUCTLINK (QLID, QID, PID) values (-1, 1, 3)");
+    ExecSql(Sql(), "insert into QPRODUCTLINK (QLID, QID, PID) values (-1, 1, 0)");
     Commit();
   }
 };
@@ -393,7 +394,7 @@ TEST_F(ProductLinkUpkeepTest, ValidateReportsAndDeletesOnlyModifiersOfMissingPro
   Db->MainTransaction.StartTransaction();
   EXPECT_EQ(Column("select OID from QOPTION order by OID"), (QStringList{"1", "2", "4"}));
   EXPECT_EQ(Column("select QID from QPRODUCT order by QID"), (QStringList{"1", "3"}));
-  EXPECT_EQ(Column("select QLID from QPRODUCTLINK order by QLID"), (QStringList{"2", "3"}));
+  EXPECT_EQ(Column("select PID from QPRODUCTLINK order by PID"), (QStringList{"0", "3"}));
 
   // Nothing broken: told so, and no deletion is offered.
   Dialogs->ExpectMessage("Check for broken product links. Continue?", platform::mrYes);
