@@ -28,6 +28,7 @@ class QRadioButton;
 class QTabWidget;
 class QFrame;
 class QTableWidget;
+class QSqlDatabase;
 class TSelectForm;
 namespace inventory {
 enum class TProductList;
@@ -303,6 +304,39 @@ public:
   static std::function<void()> Run_TheSnapshot;
   static std::function<bool(const QList<int>& pProducts)> Save_In_Stock;
 
+  // --- Supplier commands, exports, item-code tools and product-link upkeep (ViewPUnitSuppliers.cpp) ---
+  void Makeallcreditors1Click();
+  void MakeallCOD1Click();
+  void Goodsreceived2Click();
+  void mnuProductsSoldClick();
+  void Newproduct1Click();
+  void Delete2Click();
+  void PSuppGridDblClick();
+  void Alltheselecteditemstp1Click();
+  void ExporttoCSV1Click();
+  void Exporttootherdatabase1Click();
+  void Exportproducts1Click();
+  void Print2Click();
+  void Selectallrows1Click();
+  void RemoveLeading1Click();
+  void DeleteAllItemCodes1Click();
+  // The item-code imports: per row (pPerColumn off) or as columns of one type (empty: grouped).
+  void ImportItemCodes(bool pPerColumn, const QString& pType);
+  void Buttons1Click();
+  void RemoveDups1Click();
+  void Edit4Click();
+  void ViewImportedItems1Click();
+  void Calculator1Click();
+  void Validate1Click();
+  void LinkBulk1Click();
+  void Viewlinkedto1Click();
+  void Linkedto2ormoresuppliers1Click();
+  void LinkedtoFCNo1Click();
+  void DeleteALLproductlinks1Click();
+  void ViewProductLinks1Click();
+  // How many rows the listing holds (every page, not only those read).
+  int ListedCount() const;
+
 protected:
   void FormShow() override;
   void FormClose() override;
@@ -310,6 +344,12 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The supplier commands' menus (ViewPUnitSuppliers.cpp).
+  void BuildSupplierMenus();
+  void AddSupplierPopupEntries(QMenu* pPopup);
+  void ReplaceSupplierHistory(bool pProductsSold);
+  // Runs a store-wide write as one unit off the screen's thread with the progress bar; "" or the failure.
+  QString RunStoreUnit(int pSteps, std::function<void(const QSqlDatabase& db, const std::function<void(qint64, qint64)>& progress)> pWork);
   void BuildLayout();
   void BuildMenus();
   void BuildPictureControls();
