@@ -1,6 +1,8 @@
 #include "pos/catalogue/RecipeFiles.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlQuery>
@@ -212,7 +214,7 @@ void FindProductIdByName(const QSqlDatabase& db, const QString& pName, int& pPro
   const QString name = pName.trimmed();
   if (name.isEmpty()) return;
   // The expression matches the index on the trimmed upper-case name.
-  QSqlQuery q = ExecSql(db, "select first 1 PRODUCTID from PRODUCT where upper(trim(PRODUCTNAME)) = ? order by PRODUCTID",
+  QSqlQuery q = ExecSql(db, "select first 1 PRODUCTID from PRODUCT where upper(trim(PRODUCTNAME)) = ?",
                         {name.toUpper()});
   if (q.next()) pProductID = q.value(0).toInt();
 }
@@ -342,6 +344,12 @@ void SaveRecipeLog(const QString& pPath, const QStringList& pLines) {
 
 // ---- costs ----
 
+bool CostAccepted(Currency pCost, double pRetailPrice, double pVatPercent) {
+  const double c = pCost.ToDouble();
+  // Cost plus VAT may reach the retail price; the small margin keeps 100 at 15 % against 115 accepted.
+  return pCost == Currency() || pRetailPrice + 1e-9 >= c + c * pVatPercent / 100;
+}
+
 QString RecalculateRecipeOfProduct(const QSqlDatabase& db, stock::TStockServices& pServices, int pProductID,
                                    double pRetailPrice, double pVatPercent) {
   ExecSql(db,
@@ -352,39 +360,77 @@ QString RecalculateRecipeOfProduct(const QSqlDatabase& db, stock::TStockServices
   if (!q.next() || q.value(0).toInt() == 0) return {};
   const Currency cost = Currency::FromDouble(q.value(1).toDouble()).Rounded(4);
   q.finish();
-  const double c = cost.ToDouble();
-  // Cost plus VAT may reach the retail price; the small margin keeps 100 at 15 % against 115 accepted.
-  const bool accepted = cost == Currency() || pRetailPrice + 1e-9 >= c + c * pVatPercent / 100;
-  if (!accepted) return kCostMoreThanRetail;
+  if (!CostAccepted(cost, pRetailPrice, pVatPercent)) return kCostMoreThanRetail;
   ExecSql(db, "update PRODUCT set COSTPRICE = ?, PLINKEDFLAG = true where PRODUCTID = ?", {cost.ToVariant(), pProductID});
   pServices.Update_Mod_Cost(pProductID, cost);
   return {};
 }
 
-RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& pServices, const QList<int>& pProducts,
+RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& pServices, const RListed& pListed,
                                  double pVatPercent, const TProgress& pProgress) {
-  RRecalcResult result;
-  const qint64 total = pProducts.size();
-  for (qint64 i = 0; i < total; ++i) {
-    const int pid = pProducts[i];
-    QString name;
-    double retail = 0;
-    bool found = false;
-    {
-      QSqlQuery p = ExecSql(db, "select PRODUCTNAME, RETAILPRICE from PRODUCT where PRODUCTID = ?", {pid});
-      if (p.next()) {
-        found = true;
-        name = p.value(0).toString();
-        retail = Currency::FromVariant(p.value(1)).ToDouble();
-      }
-    }
-    if (found) {
-      const QString issue = RecalculateRecipeOfProduct(db, pServices, pid, retail, pVatPercent);
-      if (!issue.isEmpty()) result.Issues << name + " Error: " + issue;
-    }
-    if (pProgress) pProgress(i + 1, total);
+  const QString listed = " in (" + pListed.Sql + ")";
+  // Products that modifier options use: only theirs are worth an update.
+  QSet<int> withOptions;
+  {
+    QSqlQuery q = ExecSql(db, "select distinct PID from QOPTION where PID > 0");
+    while (q.next()) withOptions.insert(q.value(0).toInt());
   }
+  QMap<QString, QString> issues;  // by name, for the list's order
+  QHash<int, QString> issueOf;
+  // A recipe made of another listed recipe takes that one's new cost in the next round (four levels, as
+  // the cost walks go).
+  for (int round = 1; round <= 4; ++round) {
+    QSqlQuery refresh = ExecSql(db,
+                                "update MAKE M set COSTPRICE = (select C.COSTPRICE from PRODUCT C where C.PRODUCTID = "
+                                "M.PRODUCTLINK) where M.PRODUCTID" + listed + " and M.COSTPRICE is distinct from "
+                                "(select C.COSTPRICE from PRODUCT C where C.PRODUCTID = M.PRODUCTLINK)",
+                                pListed.Params);
+    const int refreshed = refresh.numRowsAffected();
+    refresh.finish();
+    if (round > 1 && refreshed <= 0) break;
+    struct RTotal {
+      int ID;
+      QString Name;
+      double Retail;
+      Currency OldCost;
+      bool Flag;
+      Currency Cost;
+    };
+    QList<RTotal> totals;
+    {
+      QSqlQuery q = ExecSql(db,
+                            "select M.PRODUCTID, P.PRODUCTNAME, P.RETAILPRICE, P.COSTPRICE, P.PLINKEDFLAG, "
+                            "sum(M.QUANTITY * M.COSTPRICE) from MAKE M join PRODUCT P on P.PRODUCTID = M.PRODUCTID "
+                            "where M.PRODUCTID" + listed + " group by 1, 2, 3, 4, 5",
+                            pListed.Params);
+      while (q.next())
+        totals.append({q.value(0).toInt(), q.value(1).toString(), Currency::FromVariant(q.value(2)).ToDouble(),
+                       Currency::FromVariant(q.value(3)), q.value(4).toBool(),
+                       Currency::FromDouble(q.value(5).toDouble()).Rounded(4)});
+    }
+    int changed = 0;
+    for (qsizetype i = 0; i < totals.size(); ++i) {
+      const RTotal& t = totals[i];
+      if (!CostAccepted(t.Cost, t.Retail, pVatPercent)) {
+        issueOf.insert(t.ID, t.Name);
+      } else {
+        issueOf.remove(t.ID);
+        if (t.Cost != t.OldCost || !t.Flag) {
+          ExecSql(db, "update PRODUCT set COSTPRICE = ?, PLINKEDFLAG = true where PRODUCTID = ?",
+                  {t.Cost.ToVariant(), t.ID});
+          ++changed;
+        }
+        if (withOptions.contains(t.ID)) pServices.Update_Mod_Cost(t.ID, t.Cost);
+      }
+      if (pProgress && round == 1) pProgress(i + 1, totals.size());
+    }
+    if (changed == 0) break;
+  }
+  for (auto it = issueOf.cbegin(); it != issueOf.cend(); ++it)
+    issues.insert(it.value() + QChar(0) + QString::number(it.key()), it.value() + " Error: " + kCostMoreThanRetail);
   ResetRecipeFlags(db);
+  RRecalcResult result;
+  result.Issues = issues.values();
   return result;
 }
 

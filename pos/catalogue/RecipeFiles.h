@@ -9,6 +9,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 #include <QtSql/QSqlDatabase>
 #include <functional>
 
@@ -101,11 +102,20 @@ inline constexpr const char* kIssuesHead = "There are issues with these items";
 QString RecalculateRecipeOfProduct(const QSqlDatabase& db, stock::TStockServices& pServices, int pProductID,
                                    double pRetailPrice, double pVatPercent);
 
-struct RRecalcResult {
-  QStringList Issues;  // "<name> Error: <reason>", without the head line
+// A recipe's cost stands when it is 0 or its VAT on top stays within the retail price.
+bool CostAccepted(platform::Currency pCost, double pRetailPrice, double pVatPercent);
+
+// The listed products: a statement that gives their ids, with its parameters.
+struct RListed {
+  QString Sql;
+  QVariantList Params;
 };
-// Recalculates the listed products in their order, then resets every has-links flag.
-RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& pServices, const QList<int>& pProducts,
+struct RRecalcResult {
+  QStringList Issues;  // "<name> Error: <reason>" by name, without the head line
+};
+// Recalculates every listed product that has links as RecalculateRecipeOfProduct does, all together in a
+// few statements; then resets every has-links flag. A recipe made of a listed recipe takes its new cost.
+RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& pServices, const RListed& pListed,
                                  double pVatPercent, const TProgress& pProgress = {});
 
 // PLINKEDFLAG true exactly for the products with at least one link.

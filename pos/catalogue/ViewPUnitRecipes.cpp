@@ -128,26 +128,24 @@ void TViewPForm::Import_Recipe_File(const QString& fileName, bool pPrompt) {
 void TViewPForm::RecalculateRecipeCost1Click() { RecalculateListed(true); }
 
 void TViewPForm::RecalculateListed(bool pPrompt) {
-  QList<int> products;
-  try {
-    products = ShownProducts();
-  } catch (const platform::Exception& e) {
-    if (pPrompt) platform::MessageDlg(e.Message(), platform::MsgType::Error, platform::mbOK);
-    return;
-  }
+  const inventory::RProductList& list = Rows().List();
+  const recipes::RListed listed{"select P.PRODUCTID " + list.From, list.Params};
   const double vat = VatPercent();
   SetGridControls(false);
-  Set_PBAR1(int(products.size()));
+  Set_PBAR1(0);
+  ProgressBar1->setRange(0, 0);
   QPointer<QProgressBar> bar = ProgressBar1;
   recipes::RRecalcResult result;
   const QString error = RunWriteUnitOffThreadWaiting(
       [&](TOffThreadUnit& unit) {
         stock::TStockServices services(unit.Connection, unit.Transaction);
-        result = recipes::RecalculateRecipes(unit.Db(), services, products, vat,
+        result = recipes::RecalculateRecipes(unit.Db(), services, listed, vat,
                                              [&unit](qint64 at, qint64 of) { unit.Progress(at, of); });
       },
-      [bar](qint64 position, qint64) {
-        if (bar) bar->setValue(int(position));
+      [bar](qint64 position, qint64 maximum) {
+        if (!bar) return;
+        bar->setRange(0, int(maximum));
+        bar->setValue(int(position));
       });
   Hide_Pbar1();
   SetGridControls(true);

@@ -420,11 +420,15 @@ TEST_F(RecipeTest, RecalculationCostsListedRecipesAndListsThoseAboveRetail) {
       Link(c.id, component, 1, "0");
     }
   }
+  // Made of half of "At Retail": takes its new cost, whatever the order of the list.
+  Product(6, "A Nested", "1000", "7", false);
+  Link(6, 3, 0.5, "7");
   ExecSql(Sql(), "insert into QOPTION (OID, QID, OPTIONS, RETAIL, COST, QTY, PID) values (1, 1, 'Big', 5, 0, 2, 3)");
   Commit();
   TViewPForm& f = Screen();
   f.RecalculateRecipeCost1Click();
   WaitTotals();
+  EXPECT_EQ(Cost(6), "50.0000");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Cost(c.id), c.expectedCost);
