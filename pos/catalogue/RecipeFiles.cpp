@@ -378,16 +378,8 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
   QMap<QString, QString> issues;  // by name, for the list's order
   QHash<int, QString> issueOf;
   // A recipe made of another listed recipe takes that one's new cost in the next round (four levels, as
-  // the cost walks go).
+  // the cost walks go); a round that changes no cost is the last.
   for (int round = 1; round <= 4; ++round) {
-    QSqlQuery refresh = ExecSql(db,
-                                "update MAKE M set COSTPRICE = (select C.COSTPRICE from PRODUCT C where C.PRODUCTID = "
-                                "M.PRODUCTLINK) where M.PRODUCTID" + listed + " and M.COSTPRICE is distinct from "
-                                "(select C.COSTPRICE from PRODUCT C where C.PRODUCTID = M.PRODUCTLINK)",
-                                pListed.Params);
-    const int refreshed = refresh.numRowsAffected();
-    refresh.finish();
-    if (round > 1 && refreshed <= 0) break;
     struct RTotal {
       int ID;
       QString Name;
@@ -395,22 +387,33 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
       Currency OldCost;
       bool Flag;
       Currency Cost;
+      int Stale;  // links whose cost is not their component's
     };
     QList<RTotal> totals;
     {
       QSqlQuery q = ExecSql(db,
-                            "select M.PRODUCTID, P.PRODUCTNAME, P.RETAILPRICE, P.COSTPRICE, P.PLINKEDFLAG, "
-                            "sum(M.QUANTITY * M.COSTPRICE) from MAKE M join PRODUCT P on P.PRODUCTID = M.PRODUCTID "
-                            "where M.PRODUCTID" + listed + " group by 1, 2, 3, 4, 5",
+                            // The totals at the components' costs, as the links will have them; a component
+                            // that is gone adds nothing.
+                            "select T.PRODUCTID, P.PRODUCTNAME, P.RETAILPRICE, P.COSTPRICE, P.PLINKEDFLAG, T.TOTAL, "
+                            "T.STALE from (select M.PRODUCTID, sum(M.QUANTITY * C.COSTPRICE) as TOTAL, "
+                            "sum(iif(M.COSTPRICE is distinct from C.COSTPRICE, 1, 0)) as STALE from MAKE M left join "
+                            "PRODUCT C on C.PRODUCTID = M.PRODUCTLINK group by M.PRODUCTID) T join PRODUCT P on "
+                            "P.PRODUCTID = T.PRODUCTID where T.PRODUCTID" + listed,
                             pListed.Params);
       while (q.next())
         totals.append({q.value(0).toInt(), q.value(1).toString(), Currency::FromVariant(q.value(2)).ToDouble(),
                        Currency::FromVariant(q.value(3)), q.value(4).toBool(),
-                       Currency::FromDouble(q.value(5).toDouble()).Rounded(4)});
+                       Currency::FromDouble(q.value(5).toDouble()).Rounded(4), q.value(6).toInt()});
     }
     int changed = 0;
     for (qsizetype i = 0; i < totals.size(); ++i) {
       const RTotal& t = totals[i];
+      // Each link takes its component's cost, also when the recipe's own cost is refused.
+      if (t.Stale > 0)
+        ExecSql(db,
+                "update MAKE set COSTPRICE = (select COSTPRICE from PRODUCT where PRODUCTID = MAKE.PRODUCTLINK) "
+                "where PRODUCTID = ?",
+                {t.ID});
       if (!CostAccepted(t.Cost, t.Retail, pVatPercent)) {
         issueOf.insert(t.ID, t.Name);
       } else {
@@ -435,11 +438,14 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
 }
 
 void ResetRecipeFlags(const QSqlDatabase& db) {
-  // Only the rows whose flag is wrong are written.
+  // Only the rows whose flag is wrong are written: flagged products without links, then products with
+  // links that are not flagged, found from the links rather than by probing every product.
   ExecSql(db,
-          "update PRODUCT P set PLINKEDFLAG = iif(exists (select 1 from MAKE M where M.PRODUCTID = P.PRODUCTID), true, "
-          "false) where P.PLINKEDFLAG is distinct from iif(exists (select 1 from MAKE M where M.PRODUCTID = "
-          "P.PRODUCTID), true, false)");
+          "update PRODUCT P set PLINKEDFLAG = false where P.PLINKEDFLAG is not false and not exists (select 1 from "
+          "MAKE M where M.PRODUCTID = P.PRODUCTID)");
+  ExecSql(db,
+          "merge into PRODUCT P using (select distinct PRODUCTID from MAKE) M on P.PRODUCTID = M.PRODUCTID when "
+          "matched and P.PLINKEDFLAG is not true then update set PLINKEDFLAG = true");
 }
 
 int RecalculateModifierCosts(const QSqlDatabase& db, stock::TStockServices& pServices, const TProgress& pProgress) {
