@@ -311,9 +311,8 @@ TEST_F(RecipeTest, ARefusedProductIsLoggedAndItsRecipeKeepsItsLinks) {
                                Rec("Wrap", "units", "Patty", "each", "1", "5"),
                                Rec("Wrap", "units", "Lettuce", "each", "1", "1", "1", "0", "MAIN")};
   const QString path = Write("burgers.csv", QStringList{kHeader} + records);
-  TViewPForm& f = Screen();
-  f.Import_Recipe_File(path, false);  // prompt off: no message
-  WaitTotals();
+  // The cloud's import: no screen shown, no message (an unexpected dialog would fail the test).
+  ImportRecipeFileSilently(path);
   EXPECT_EQ(Links(1), (QList<RLink>{{"Bun", 1, "5.0000", "units", "no"}}));
   EXPECT_EQ(IdOf("Pickles"), -1);
   EXPECT_EQ(Links(IdOf("Wrap")), (QList<RLink>{{"Patty", 1, "4.0000", "units", "no"}}));
