@@ -131,6 +131,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The payment-reference check: a reference on any payment, without regard to case.
       {"I_PAYMENTTEMP_REFERENCE_UPPER", "PAYMENTTEMP", "COMPUTED BY (UPPER(REFERENCE))"},
       {"I_PAYMENT_REFERENCE_UPPER", "PAYMENT", "COMPUTED BY (UPPER(REFERENCE))"},
+      // The recipe file import: a product found by its trimmed name without regard to case.
+      {"I_PRODUCT_NAME_TRIM_UPPER", "PRODUCT", "COMPUTED BY (UPPER(TRIM(PRODUCTNAME)))"},
   };
   return indexes;
 }

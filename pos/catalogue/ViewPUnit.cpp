@@ -78,6 +78,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildPictureControls();
   BuildExportMenus();
   BuildSupplierMenus();
+  BuildRecipeMenus();
   fTotals = new inventory::TTotalsWorker(this);
 }
 

@@ -336,6 +336,22 @@ public:
   void ViewProductLinks1Click();
   // How many rows the listing holds (every page, not only those read).
   int ListedCount() const;
+  // --- Recipes: the file import, costs, the has-links flag, recipe and modifier exports (ViewPUnitRecipes.cpp) ---
+  void RecipeImportoCSV1Click();
+  // Imports a recipe file; with pPrompt off nothing is shown but the recalculation's issue list.
+  void Import_Recipe_File(const QString& fileName, bool pPrompt);
+  void RecalculateRecipeCost1Click();
+  void RecalculateModifer1Click();
+  void ResetRecipeFlag1Click();
+  void RecepiItems1Click();
+  void Modifier1Click();
+  void ExporttoCSV2Click();
+  void Cascadebeersingle1Click();
+  void AllIncludingModifier1Click();
+  void ModifierExporttoCSV1Click();
+  void ExportModifer1Click();
+  void BuildRecipeMenus();
+  void AddRecipePopupEntries(QMenu* pPopup);
 
 protected:
   void FormShow() override;
@@ -387,6 +403,9 @@ private:
   // Opens the list of fArgs again with the filter and, when active, the column sort.
   void ReopenList();
   void SetGridControls(bool pEnabled);
+  // The recipe commands' shared steps.
+  void RecalculateListed(bool pPrompt);
+  void ExportRecipes(int pExport);
   bool fCategoriesFilled = false;
   bool fSortActive = false;
   bool fSortAscending = true;
@@ -400,3 +419,5 @@ private:
 void ShowInventoryScreen(QWidget* owner = nullptr, bool pShowCreate = false);
 // Fills the launcher's link to the screen.
 void InstallInventoryScreen();
+// The cloud recipe import: the recipe file imported without a shown screen or a message.
+void ImportRecipeFileSilently(const QString& pFileName);

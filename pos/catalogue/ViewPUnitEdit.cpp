@@ -148,6 +148,7 @@ void TViewPForm::BuildPopupMenu() {
   item(selected->addMenu("Based on product quantity"), "Bin Location", [this] { PrintLabelsByQuantity("Cost C"); });
   AddBulkPopupEntries(PopupMenu1);
   AddSupplierPopupEntries(PopupMenu1);
+  AddRecipePopupEntries(PopupMenu1);
 }
 
 QList<int> TViewPForm::SelectedProducts() const {
