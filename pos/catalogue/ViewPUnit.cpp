@@ -77,6 +77,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildMenus();
   BuildPictureControls();
   BuildExportMenus();
+  BuildPriceControls();
   fTotals = new inventory::TTotalsWorker(this);
 }
 
@@ -486,7 +487,7 @@ bool TViewPForm::eventFilter(QObject* watched, QEvent* event) {
       if (SetPriceOnEnter1->isChecked())
         NotAvailable("Special price");
       else if (SetDiscOnEnter1->isChecked())
-        NotAvailable("Special discount");
+        SetSpecialPriceDiscount();
       else
         SetQtyInStock();
       return true;
