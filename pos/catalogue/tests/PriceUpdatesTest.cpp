@@ -438,6 +438,58 @@ end)");
   EXPECT_GT(paints.values.value(1, 0), 0);
 }
 
+// A selected product deleted meanwhile by another till is said; the others still change, with their lines.
+TEST_F(PriceUpdateTest, AProductGoneMeanwhileIsSaid) {
+  Products({{1, "Apple", "10", "5"}, {2, "Banana", "20", "5"}});
+  TViewPForm& f = Shown();
+  Select({1, 2});
+  ExecSql(Sql(), "delete from PRODUCT where PRODUCTID = 1");
+  Commit();
+  Picker(0);
+  Dialogs->ExpectMessage("Make a backup", platform::mrYes);
+  Dialogs->ExpectInput("Enter percentage %", QString("10"));
+  Dialogs->ExpectMessage("WARNING! ALL the displayed", platform::mrYes);
+  Dialogs->ExpectMessage("Product not found!");
+  f.IncreasePricesByPercent();
+  EXPECT_EQ(Price(2), "22");
+  EXPECT_EQ(Lines().size(), 1);
+  // The same for a column reset.
+  Select({2});
+  ExecSql(Sql(), "delete from PRODUCT where PRODUCTID = 2");
+  Commit();
+  Dialogs->ExpectMessage("Reset special price?", platform::mrYes);
+  Dialogs->ExpectMessage("Product not found!");
+  f.ResetToRetail1Click();
+}
+
+// Enter in the grid with "Set Disc On Enter" ticked asks for the discount of the selected products.
+TEST_F(PriceUpdateTest, EnterInTheGridSetsTheDiscount) {
+  Products({{1, "Apple", "50", "20"}});
+  TViewPForm& f = Shown();
+  Select({1});
+  f.SetDiscOnEnter1->setChecked(true);
+  Dialogs->ExpectInput("Price Discount", QString("10"));
+  QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+  EXPECT_EQ(Price(1, "SPECIALPRICE"), "45");
+}
+
+// The price history and the price-file imports hand over to screens this version does not have.
+TEST_F(PriceUpdateTest, PriceHistoryAndPriceFileImportsSayTheyAreNotAvailable) {
+  Products({{1, "Apple", "50", "20"}});
+  TViewPForm& f = Shown();
+  Dialogs->ExpectMessage(NotAvailable("Stock adjustments"));
+  f.AdvGlowButton12->click();
+  for (void (TViewPForm::*command)() : {&TViewPForm::UpdateRetailPrice2Click, &TViewPForm::UpdateSpecailPrice1Click,
+                                         &TViewPForm::UpdateRetailandWholesale1Click}) {
+    Dialogs->ExpectOpenFile("/tmp/prices.csv");
+    Dialogs->ExpectMessage(NotAvailable("Product price import"));
+    (f.*command)();
+    Dialogs->ExpectOpenFile("");
+    (f.*command)();
+  }
+  EXPECT_EQ(Price(1), "50");
+}
+
 // ---- the price column resets ----
 
 TEST_F(PriceUpdateTest, ColumnResetsOfTheSelectedProducts) {
