@@ -79,6 +79,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildExportMenus();
   BuildSupplierMenus();
   BuildRecipeMenus();
+  BuildPriceControls();
   fTotals = new inventory::TTotalsWorker(this);
 }
 
@@ -492,7 +493,7 @@ bool TViewPForm::eventFilter(QObject* watched, QEvent* event) {
       if (SetPriceOnEnter1->isChecked())
         NotAvailable("Special price");
       else if (SetDiscOnEnter1->isChecked())
-        NotAvailable("Special discount");
+        SetSpecialPriceDiscount();
       else
         SetQtyInStock();
       return true;

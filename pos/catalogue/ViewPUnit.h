@@ -352,6 +352,34 @@ public:
   void ExportModifer1Click();
   void BuildRecipeMenus();
   void AddRecipePopupEntries(QMenu* pPopup);
+  // --- Mass price and markup updates, price column resets (ViewPUnitPrices.cpp) ---
+  QPushButton* AdvGlowButton12 = nullptr;  // "Price Updates"
+  QPushButton* Button20 = nullptr;         // the Specials tab's "Set Discount%"
+  bool ChoosePriceColumn(QString& pColumn, int pPreset);
+  void IncreasePricesByPercent();
+  void SubtractPercentFromPrices(bool pFromRetail);
+  void SetSpecialPriceDiscount();
+  void SetMarkupOnCost();
+  void AddToMarkup();
+  void SubtractFromMarkup();
+  void Updateretailprice1Click() { IncreasePricesByPercent(); }
+  void Subtractretailprice1Click() { SubtractPercentFromPrices(false); }
+  void DecreasePriceWith1Click() { SubtractPercentFromPrices(true); }
+  void Button20Click() { SetSpecialPriceDiscount(); }
+  void Setmarkup1Click() { SetMarkupOnCost(); }
+  void Updatemarkup1Click() { AddToMarkup(); }
+  void Subtractfrommarkup1Click() { SubtractFromMarkup(); }
+  void AdvGlowButton12Click();
+  void UpdateRetailPrice2Click() { ImportRetailPrices(false, false); }
+  void UpdateSpecailPrice1Click() { ImportRetailPrices(true, false); }
+  void UpdateRetailandWholesale1Click() { ImportRetailPrices(false, true); }
+  void ResetToRetail1Click();
+  void SetWholesale1Click();
+  void Clearwholesale3ecomspecial1Click();
+  void SetWholesaleandothertoretailprice1Click();
+  void Clearwholesaleandother1Click();
+  void ResetAvgCost1Click();
+  void ItemsBelowBaseGP1Click();
 
 protected:
   void FormShow() override;
@@ -411,6 +439,14 @@ private:
   bool fSortAscending = true;
   // While sortSearch re-runs a search, the totals that search asks for wait for its end, and then
   // for the list to be drawn, so that they neither run twice nor compete with reading the list.
+  // The mass price updates (ViewPUnitPrices.cpp).
+  void BuildPriceControls();
+  void ImportRetailPrices(bool pUpdateSpecial, bool pRetailAndWholesale);
+  void RunPriceUpdate(int pCommand, const QString& pColumn, double pValue, const QList<int>& pProducts);
+  void RunColumnReset(int pReset, const QString& pQuestion);
+  void RunCatalogueReset(int pReset, const QString& pQuestion);
+  // Off while a unit of the screen runs on a worker: nothing may start another meanwhile.
+  void SetCommandsEnabled(bool pEnabled);
   bool fDeferTotals = false;
   bool fStockTotalsAsked = false;
 };
