@@ -32,11 +32,14 @@ const char* kPutEntry = R"SQL(execute block (PID integer = ?, NAME varchar(200) 
   RETAIL varchar(40) = ?, WS varchar(40) = ?, OTH varchar(40) = ?, D date = ?, T time = ?)
 as
 declare PN varchar(150); declare SC varchar(150); declare BC varchar(150); declare CC varchar(150);
+declare TY varchar(10); declare CODE varchar(150);
 begin
-  select first 1 BARCODE from BARCODE where PRODUCTID = :PID and "TYPE" = 'Part N' order by BARCODEID into :PN;
-  select first 1 BARCODE from BARCODE where PRODUCTID = :PID and "TYPE" = 'Stock C' order by BARCODEID into :SC;
-  select first 1 BARCODE from BARCODE where PRODUCTID = :PID and "TYPE" = 'Bar C' order by BARCODEID into :BC;
-  select first 1 BARCODE from BARCODE where PRODUCTID = :PID and "TYPE" = 'Cost C' order by BARCODEID into :CC;
+  for select "TYPE", BARCODE from BARCODE where PRODUCTID = :PID order by BARCODEID into :TY, :CODE do begin
+    if (TY = 'Part N' and PN is null) then PN = CODE;
+    else if (TY = 'Stock C' and SC is null) then SC = CODE;
+    else if (TY = 'Bar C' and BC is null) then BC = CODE;
+    else if (TY = 'Cost C' and CC is null) then CC = CODE;
+  end
   update PRODUCTLABELS set PRODUCTNAME = :NAME, CATEGORY = :CAT, ITEMCODE = coalesce(:PN, ''),
     STOCKCODE = coalesce(:SC, ''), BARCODE = coalesce(:BC, ''), COSTCODE = coalesce(:CC, ''), RETAILPRICE = :RETAIL,
     WHOLESALE = :WS, OTHER = :OTH, DATEADDED = :D, TIMEADDED = :T
