@@ -133,6 +133,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PAYMENT_REFERENCE_UPPER", "PAYMENT", "COMPUTED BY (UPPER(REFERENCE))"},
       // The recipe file import: a product found by its trimmed name without regard to case.
       {"I_PRODUCT_NAME_TRIM_UPPER", "PRODUCT", "COMPUTED BY (UPPER(TRIM(PRODUCTNAME)))"},
+      // Shelf labels: each product's first description note.
+      {"I_DESCRIPTION_TABLEID_ID", "DESCRIPTION", "(TABLEID, DESCRIPTIONID)"},
   };
   return indexes;
 }

@@ -70,7 +70,7 @@ ReportObject& ReportBand::AddBarcode(const QString& name, ReportBarcodeType type
   ReportObject& o = AddObject(*this, name, ReportObjectKind::Barcode, left, top, width, height);
   o.barcodeType = type;
   o.text = text;
-  o.showText = type == ReportBarcodeType::Code128;
+  o.showText = type == ReportBarcodeType::Code128 || type == ReportBarcodeType::Code39;
   return o;
 }
 

@@ -27,7 +27,7 @@ enum class ReportLineStyle { Solid, Dash, Dot };
 // How a memo's height follows its text: keep the design height, grow past it, or take exactly what the
 // text needs (nothing when empty).
 enum class ReportStretch { None, Grow, Actual };
-enum class ReportBarcodeType { QRCode, Code128 };
+enum class ReportBarcodeType { QRCode, Code128, Code39 };
 enum class ReportQrLevel { L, M, Q, H };
 
 enum ReportFrameSide : unsigned {
@@ -85,7 +85,7 @@ struct ReportObject {
   double moduleMm = 0.5;
   int quietZone = 0;  // modules of white around the code
   ReportQrLevel qrLevel = ReportQrLevel::L;
-  bool showText = false;  // Code 128: the text under the bars, in `font`
+  bool showText = false;  // Code 128 and Code 39: the text under the bars, in `font`
 
   // Line: from (left, top) to (left + width, top + height), drawn with `frame`'s style and width.
   // Shape: the rectangle of the box, drawn with `frame` (all sides when none are set).

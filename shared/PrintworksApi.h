@@ -21,6 +21,11 @@ using Print_Orders_t = void (*)(int32_t pRow, bool PreviewFlag, bool ResendFlag,
 // The online order's report, shown as a preview, from its order, address and item lines.
 using Print_Caselot_Order_t = void (*)(const char16_t* pOrderLines, const char16_t* pAddressLines,
                                        const char16_t* pItemLines);
+
+// Prints shelf and product labels: on the first printer whose name holds Printer (the default printer
+// when none does), laid out by the label file, one set of labels per object of the JSON text's array
+// "printInfo", as many as its "DB_Rec_Count".
+using Print_db_Labels_t = void (*)(const char16_t* Printer, const char16_t* LabelFile, const char16_t* JsonString);
 }
 
 namespace printworks {

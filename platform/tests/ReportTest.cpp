@@ -82,6 +82,7 @@ std::optional<std::string> Decode(const QImage& page, ZXing::BarcodeFormat forma
   ZXing::DecodeHints hints;
   hints.setFormats(format);
   hints.setTryHarder(true);
+  hints.setTryCode39ExtendedMode(true);
   const ZXing::Result result = ZXing::ReadBarcode(view, hints);
   if (!result.isValid()) return std::nullopt;
   return result.text();
@@ -404,6 +405,32 @@ TEST(ReportOutputTest, QrAndCode128DecodeFromTheRenderedPage) {
   f.report.SetVariable("QRText", "");
   const PreparedReport withoutCodes = f.report.Prepare();  // kept: the loop must not outlive it
   for (const auto& item : withoutCodes.pages[0].items) EXPECT_NE(item.kind, PreparedItem::Kind::Barcode);
+}
+
+TEST(ReportOutputTest, Code39CarriesLowerCaseAndKeepsItsTypeInALayoutFile) {
+  QTemporaryDir dir;
+  Report r = SmallReport();
+  ReportObject& bin = r.AddBand("ReportTitle1", ReportBandType::ReportTitle, 24)
+                          .AddBarcode("Bin", ReportBarcodeType::Code39, 0, 2, 74, 20, "[Bin]");
+  bin.moduleMm = 0.3;
+  bin.quietZone = 10;
+  const QString file = dir.filePath("Bin.json");
+  r.SaveLayout(file);
+  Report g = SmallReport();
+  g.LoadLayout(file);
+  EXPECT_EQ(g.Object("Bin").barcodeType, ReportBarcodeType::Code39);
+  g.SetVariable("Bin", "Shelf b-7");
+  const PreparedReport p = g.Prepare();
+  EXPECT_EQ(Decode(p.RenderPage(0, 300), ZXing::BarcodeFormat::Code39), std::optional<std::string>("Shelf b-7"));
+  EXPECT_EQ(p.TextLines(), QStringList{"Shelf b-7"}) << "its text under the bars";
+  // The quiet zone lies at the sides: the one row of modules spans the bars' whole height.
+  for (const auto& item : p.pages[0].items)
+    if (item.kind == PreparedItem::Kind::Barcode) {
+      EXPECT_EQ(item.image.height(), 1);
+      EXPECT_GT(item.rect.height(), 10);
+    }
+  g.SetVariable("Bin", QString::fromUtf8("B\xc3\xa9"));
+  EXPECT_THROW(g.Prepare(), Exception) << "Code 39 carries ASCII only";
 }
 
 TEST(ReportOutputTest, PdfCarriesTheFieldsAndThePageSize) {

@@ -334,6 +334,7 @@ void TViewPForm::BuildMenus() {
   item(labels, "Design", [this] { Design1Click(); });
   QMenu* print = labels->addMenu("Print Label");
   item(print, "Barcode", [this] { Barcode2Click(); });
+  BuildLabelMainEntries(labels);
 
   QMenu* suppliers = MainMenu->addMenu("Suppliers");
   item(suppliers, "Change name", na("Rename supplier"));

@@ -12,6 +12,9 @@
 #include "pos/catalogue/FinderReceivers.h"
 #include "pos/catalogue/InventoryList.h"
 #include "pos/catalogue/InventoryTotals.h"
+#include "pos/catalogue/InventoryLabels.h"
+#include "pos/catalogue/LabelReport.h"
+#include "pos/stockservices/ProductLabels.h"
 #include "platform/Form.h"
 
 class QAction;
@@ -261,12 +264,26 @@ public:
   void ModifiersGlobal();
   void PrintLabel1Click();
   void PrintSelectedLabels(const QString& pCodeType);
-  void PrintLabelsByQuantity(const QString& pCodeType);
   QMenu* PopupMenu1 = nullptr;  // the grid's pop-up menu, made when first shown
   // The products of the selected rows, and every product of the list once.
   QList<int> SelectedProducts() const;
   QList<int> ShownProducts();
   void ExportDuplicateItemCodes();
+
+  // --- The label list, labels and the label report (ViewPUnitLabels.cpp) ---
+  void Addtolabellist1Click();
+  void Addalltolabellist1Click();
+  void Clearlabellist1Click();
+  // One product's label, its count asked; refused when two or more rows are selected.
+  void PrintLabel(const QString& pCodeType);
+  void PrintOneLabelPerProduct(const QString& pCodeType);
+  void PrintLabelsByQuantity(const QString& pCodeType);
+  void PrintLabelReport(bool pPreview);
+  // The grid as the label printing sees it.
+  stock::RLabelGrid LabelGrid() const;
+  std::vector<inventory::RProductPrint> gProductPrint;
+  // Where the prepared label report goes; not set: the preview, or the label printer.
+  static std::function<void(const platform::PreparedReport&, bool pPreview, int pCopies)> LabelReportOutput;
 
   // --- Bulk commands: deletes, merges, suppliers, locations, renames, makes (ViewPUnitBulk.cpp) ---
   bool Rem_prod(bool pPromptDelete, bool pUseSelected, bool pCodesOnly);
@@ -423,6 +440,9 @@ private:
   void BuildPopupMenu();
   void BuildBulkMenus();
   void AddBulkPopupEntries(QMenu* pPopup);
+  void BuildLabelPopupEntries(QMenu* pLabels);
+  void BuildLabelMainEntries(QMenu* pLabels);
+  inventory::RLabelProduct LabelProduct(int pRow) const;
   // The supplier a row's delete removes: the supplier listed in a supplier view, else 0 (the first).
   int ListedSupplier() const;
   // The search of SearchInt, run again; and what follows the stock item editor.

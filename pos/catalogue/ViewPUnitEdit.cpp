@@ -141,11 +141,7 @@ void TViewPForm::BuildPopupMenu() {
   QMenu* modifiers = PopupMenu1->addMenu("Modifiers");
   item(modifiers, "For Product", [this] { ModifiersForProduct(); });
   item(modifiers, "Global", [this] { ModifiersGlobal(); });
-  QMenu* labels = PopupMenu1->addMenu("Labels..");
-  item(labels->addMenu("Print Label"), "Bin Location", [this] { PrintLabel1Click(); });
-  QMenu* selected = labels->addMenu("Print selected labels");
-  item(selected->addMenu("One label per product"), "Bin Location", [this] { PrintSelectedLabels("Cost C"); });
-  item(selected->addMenu("Based on product quantity"), "Bin Location", [this] { PrintLabelsByQuantity("Cost C"); });
+  BuildLabelPopupEntries(PopupMenu1->addMenu("Labels.."));
   AddBulkPopupEntries(PopupMenu1);
   AddSupplierPopupEntries(PopupMenu1);
   AddRecipePopupEntries(PopupMenu1);
@@ -413,28 +409,6 @@ void TViewPForm::ModifiersGlobal() {
 }
 
 // ---- labels ----
-
-void TViewPForm::PrintLabel1Click() {
-  if (SelectedGridRows().size() >= 2) {
-    platform::ShowMessage("Only select one label to print");
-    return;
-  }
-  TMainForm::ScreenNotAvailable("Labels");
-}
-
-void TViewPForm::PrintSelectedLabels(const QString&) { TMainForm::ScreenNotAvailable("Labels"); }
-
-void TViewPForm::PrintLabelsByQuantity(const QString&) {
-  if (SelectedGridRows().isEmpty()) {
-    platform::ShowMessage("Select one or more products by holding the \"Ctrl\" button\nand using the mouse.");
-    return;
-  }
-  if (platform::MessageDlg("The number of labels will be based on the product quantity. Would you like to continue "
-                           "to print the labels?",
-                           platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
-    return;
-  TMainForm::ScreenNotAvailable("Labels");
-}
 
 // ---- exports ----
 

@@ -200,14 +200,6 @@ void TViewPForm::Barcode1Click() {
   Click_Grid();
 }
 
-void TViewPForm::Barcode2Click() {
-  if (SelectedGridRows().size() >= 2) {
-    platform::ShowMessage("Only select one label to print");
-    return;
-  }
-  TMainForm::ScreenNotAvailable("Labels");
-}
-
 void TViewPForm::Design1Click() {
   // No report designer here: the label layouts are edited with the label designer program.
   TMainForm::ScreenNotAvailable("Label report designer");

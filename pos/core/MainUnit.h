@@ -21,6 +21,7 @@ class TinvoiceA4;
 namespace stock {
 class TStockServices;
 struct RStockValue;
+struct RLabelGrid;
 }
 // Stock sheets saved from a list and the stock-holding snapshot.
 class TDataSet;
@@ -1268,6 +1269,19 @@ public:
   // The product category for tax-authority class pValue, made under "MAIN" when the class is known and no
   // category has it; pCatName (or the code) when nothing better is found or the store cannot be written.
   QString GetSetCategory(const QString& pCatName, const QString& pValue);
+
+  // --- Product codes and shelf labels (pos/stockservices/MainUnitProductLabels.cpp) ---
+  // The product's first code of that type; empty when it has none.
+  QString Get_Prod_Barcode_Type(int pID, const QString& pBarType);
+  // The code a label shows when no type is asked ("Stock C", "Part N", "Cost C", then "Bar C").
+  QString Get_Prod_Barcode(int pID);
+  // Prints labels of the grid's current row (no selection, or pqPromt: the count asked) or of its
+  // selected rows (one each, or with pSelected_Quantiy each row's quantity) through the printing library.
+  void PrintProductLabel(const QString& pBarcodeType, const stock::RLabelGrid& pDBGrid, bool pqPromt,
+                         bool pSelected_Quantiy);
+  // Loads the printing library for this one call and hands it the labels; false (told) when the library
+  // or its export is missing.
+  bool Run_Print_db_Labels(const QString& pPrinter, const QString& pLabelFile, const QString& pJson);
 
   // --- Deleting, merging and re-linking products (pos/stockservices/MainUnitProductRemoval.cpp) ---
   // Removes the product's link to supplier FromS_ID (0: its first supplier) after the refusal checks and,

@@ -26,6 +26,7 @@
 #include "pos/stockservices/LinkFormU.h"
 #include "pos/stockservices/LinkedToU.h"
 #include "pos/stockservices/MakeFormU.h"
+#include "pos/stockservices/ProductLabels.h"
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UnitOfMeasure.h"
 #include "pos/stockservices/UpDateProductDBU.h"
@@ -261,7 +262,19 @@ void TUpProdDBForm::ToolButton12Click() {
   if (QWidget* w = IfVisible(GStockEdit)) w->setFocus();
 }
 
-void TUpProdDBForm::ToolButton6Click() { TMainForm::ScreenNotAvailable("Print Label"); }
+void TUpProdDBForm::ToolButton6Click() {
+  if (!MainForm || !dmDBConnection) return;
+  // The label of the product on screen, its count asked.
+  stock::RLabelGrid grid;
+  try {
+    grid.Current = stock::ReadLabelRow(dmDBConnection->QueltoDBConnection.Db(), ChosenProduct());
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage(e.Message());
+    return;
+  }
+  grid.RowCount = grid.Current ? 1 : 0;
+  MainForm->PrintProductLabel(QString(), grid, true, false);
+}
 
 void TUpProdDBForm::ToolButton1Click() {
   TCalculator& calculator = TheCalculator();

@@ -2,7 +2,7 @@
 // QUELTO_PRINTWORKS_LOG, one "key=value" line per argument and an empty line after the call, with
 // texts as UTF-8 and streams as hexadecimal bytes. Print_Orders answers QUELTO_PRINTWORKS_MESSAGE, and
 // counts its calls since this copy was loaded ("call="), so a test sees whether the library stayed
-// loaded. Built with QUELTO_SIM_PARTIAL it lacks Print_Orders.
+// loaded. Built with QUELTO_SIM_PARTIAL it lacks Print_Orders and Print_db_Labels.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -114,4 +114,12 @@ __attribute__((visibility("default"))) void Print_Caselot_Order(const char16_t* 
   Record("export=Print_Caselot_Order\norder=" + Utf8(pOrderLines) + "\naddress=" + Utf8(pAddressLines) +
          "\nitems=" + Utf8(pItemLines) + "\n");
 }
+
+#ifndef QUELTO_SIM_PARTIAL
+__attribute__((visibility("default"))) void Print_db_Labels(const char16_t* Printer, const char16_t* LabelFile,
+                                                            const char16_t* JsonString) {
+  Record("export=Print_db_Labels\nprinter=" + Utf8(Printer) + "\nlabelfile=" + Utf8(LabelFile) +
+         "\njson=" + Utf8(JsonString) + "\n");
+}
+#endif
 }

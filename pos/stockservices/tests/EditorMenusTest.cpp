@@ -185,7 +185,11 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
       {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); }, says("Link Product to Supplier"),
        nullptr},
       {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); }, says("Lock date"), nullptr},
-      {"Print Label", [](TUpProdDBForm& e) { e.ToolButton6->click(); }, says("Print Label"), nullptr},
+      {"Print Label (no label file set)", [](TUpProdDBForm& e) { e.ToolButton6->click(); },
+       [](testsupport::ScriptedDialogs& d) {
+         d.ExpectMessage("Please use Program Options to select a label template to print");
+       },
+       nullptr},
       {"Product links", [](TUpProdDBForm& e) { e.Productlinks1->trigger(); }, modal("TLinkForm"), nullptr},
       {"linked to supllier...", [](TUpProdDBForm& e) { e.Linkedtosupplier1->trigger(); },
        modal("TLinkToForm",
