@@ -131,6 +131,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The payment-reference check: a reference on any payment, without regard to case.
       {"I_PAYMENTTEMP_REFERENCE_UPPER", "PAYMENTTEMP", "COMPUTED BY (UPPER(REFERENCE))"},
       {"I_PAYMENT_REFERENCE_UPPER", "PAYMENT", "COMPUTED BY (UPPER(REFERENCE))"},
+      // Stock movement history: goods received by the day they were booked; the negative-stock list.
+      {"I_GOODSRECIEVED_DATECREATED", "GOODSRECIEVED", "(DATECREATED)"},
+      {"I_PRODUCT_QUANTITY", "PRODUCT", "(QUANTITY)"},
   };
   return indexes;
 }
