@@ -77,6 +77,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildMenus();
   BuildPictureControls();
   BuildExportMenus();
+  BuildReportMenus();
   fTotals = new inventory::TTotalsWorker(this);
 }
 

@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSqlRecord;
 class QTabWidget;
 class QFrame;
 class QTableWidget;
@@ -302,6 +303,26 @@ public:
   // version.
   static std::function<void()> Run_TheSnapshot;
   static std::function<bool(const QList<int>& pProducts)> Save_In_Stock;
+
+  // --- Stock reports and audit views (ViewPUnitReports.cpp) ---
+  void BuildReportMenus();
+  void Stockholding2Click();
+  void MainformSaveStockHolding1Click();
+  void ViewStockholding1Click();
+  void Button2Click();
+  void StockRecon1Click();
+  void Button18Click();
+  void Audittrails2Click();
+  void Productsdeleted1Click();
+  void View5Click();
+  void Email1Click();
+  void ViewOScredits1Click();
+  void SuggestedOrder1Click();
+  void Stocktakes1Click();
+  void Viewstocktakes1Click();
+  void Cashflow1Click();
+  // The supplier listing's calculated fields: GP% and stock value (the screen's totals stay 0).
+  void StockQryCalcFields(QSqlRecord& pRow);
 
 protected:
   void FormShow() override;
