@@ -44,8 +44,6 @@ double GrossProfit(double& pGP, double pCost, double pRetail, bool pVatInc, doub
   return Currency::FromDouble(profit).ToDouble();
 }
 
-}  // namespace stock
-
 namespace {
 
 QString Fixed2(double pValue) {
@@ -54,6 +52,28 @@ QString Fixed2(double pValue) {
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale.toString(pValue, 'f', 2);
 }
+
+}  // namespace
+
+RQryFields QryFields(double pCost, double pRetail, const QString& pVatInc, double pQuantity, double pTotSell,
+                     double pTotGp, double pVat) {
+  RQryFields f;
+  double gp = 0;
+  const double profit = GrossProfit(gp, pCost, pRetail, pVatInc == QLatin1String("yes"), pVat);
+  f.Gp = Fixed2(gp);
+  double gpValue = 0;
+  if (pQuantity != 0) {
+    f.Value = Currency::FromDouble(pQuantity * pRetail).ToDouble();
+    gpValue = Currency::FromDouble(profit * pQuantity).ToDouble();
+  }
+  f.ValueRatio = Fixed2(pTotSell == 0 ? 0 : f.Value / pTotSell * 100);
+  f.GPRatio = Fixed2(pTotGp == 0 ? 0 : gpValue / pTotGp * 100);
+  return f;
+}
+
+}  // namespace stock
+
+namespace {
 
 QString EndStamp(const QDateTime& pAt) { return QLocale::c().toString(pAt, "ddMMMyyyy_HHmmss"); }
 
@@ -93,21 +113,14 @@ Currency TMainForm::Get_GP(double& GP, double Cost, double Retail, const QString
 }
 
 void TMainForm::QryCalculate(QSqlRecord& Qry, Currency TotSell, Currency TotGp) {
-  const Currency cost = Currency::FromVariant(Qry.value("CostPrice"));
-  const Currency retail = Currency::FromVariant(Qry.value("RetailPrice"));
-  double gp = 0;
-  const Currency profit = Get_GP(gp, cost.ToDouble(), retail.ToDouble(), Qry.value("VatInc").toString());
-  SetIfPresent(Qry, "gp", Fixed2(gp));
-  const double q = Qry.value("Quantity").toDouble();
-  Currency value, gpValue;
-  if (q != 0) {
-    value = Currency::FromDouble(q * retail.ToDouble());
-    gpValue = Currency::FromDouble(profit.ToDouble() * q);
-  }
-  SetIfPresent(Qry, "Value", value.ToDouble());
-  SetIfPresent(Qry, "ValueRatio",
-               TotSell == Currency() ? Fixed2(0) : Fixed2(value.ToDouble() / TotSell.ToDouble() * 100));
-  SetIfPresent(Qry, "GPRatio", TotGp == Currency() ? Fixed2(0) : Fixed2(gpValue.ToDouble() / TotGp.ToDouble() * 100));
+  const stock::RQryFields f = stock::QryFields(
+      Currency::FromVariant(Qry.value("CostPrice")).ToDouble(), Currency::FromVariant(Qry.value("RetailPrice")).ToDouble(),
+      Qry.value("VatInc").toString(), Qry.value("Quantity").toDouble(), TotSell.ToDouble(), TotGp.ToDouble(), Vat);
+  // Each field on its own: one that cannot be written leaves the others.
+  SetIfPresent(Qry, "gp", f.Gp);
+  SetIfPresent(Qry, "Value", f.Value);
+  SetIfPresent(Qry, "ValueRatio", f.ValueRatio);
+  SetIfPresent(Qry, "GPRatio", f.GPRatio);
 }
 
 // ---- e-mailed stock reports ----

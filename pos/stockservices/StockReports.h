@@ -27,4 +27,15 @@ QString NegativeStockSql();
 // rounded to 0.0001; pGP its percentage of that price (0 when the profit or the price is 0).
 double GrossProfit(double& pGP, double pCost, double pRetail, bool pVatInc, double pVat);
 
+// The calculated fields a product list shows for one row: GP% ("0.00", regional separator), the stock
+// value at the retail price as stored, and the row's shares of the list's total selling value and total
+// gross profit ("0.00" when that total is 0).
+struct RQryFields {
+  QString Gp;
+  double Value = 0;
+  QString ValueRatio, GPRatio;
+};
+RQryFields QryFields(double pCost, double pRetail, const QString& pVatInc, double pQuantity, double pTotSell,
+                     double pTotGp, double pVat);
+
 }  // namespace stock

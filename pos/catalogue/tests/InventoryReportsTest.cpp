@@ -152,7 +152,7 @@ TEST_F(InventoryReportsTest, CashFlowRefusedOpensNothing) {
   Menu({"File", "Cash flow"})->trigger();
 }
 
-TEST_F(InventoryReportsTest, SupplierListingFillsGpAndValueWithoutRatios) {
+TEST_F(InventoryReportsTest, SupplierListingFillsItsFieldsFromTheScreensTotals) {
   TViewPForm& f = Shown();
   Form->Vat = 15.0 / 115.0;
   QSqlRecord r;
@@ -162,11 +162,18 @@ TEST_F(InventoryReportsTest, SupplierListingFillsGpAndValueWithoutRatios) {
   r.setValue("RetailPrice", "115");
   r.setValue("VatInc", "yes");
   r.setValue("Quantity", 3);
+  // With the screen's totals at 0 only GP% and the value; with totals, the row's shares of them.
+  f.TotSell_G = f.TotGp_G = platform::Currency();
   f.StockQryCalcFields(r);
   EXPECT_EQ(r.value("gp").toString(), "60.00");
   EXPECT_DOUBLE_EQ(r.value("Value").toDouble(), 345);
   EXPECT_EQ(r.value("ValueRatio").toString(), "0.00");
   EXPECT_EQ(r.value("GPRatio").toString(), "0.00");
+  f.TotSell_G = platform::Currency::FromDouble(690);
+  f.TotGp_G = platform::Currency::FromDouble(720);
+  f.StockQryCalcFields(r);
+  EXPECT_EQ(r.value("ValueRatio").toString(), "50.00");
+  EXPECT_EQ(r.value("GPRatio").toString(), "25.00");
 }
 
 }  // namespace

@@ -169,10 +169,11 @@ TEST_F(StockReportsTest, DailyReportsSendTheirFilesInOrderAndTheNegativeList) {
     const char* name;
     bool movement, variance;
   } cases[] = {{"every report", true, true}, {"no movement and no variance", false, false}};
+  QStringList asked;  // outlives the stand-ins, which stay installed to the end
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Sent.clear();
-    QStringList asked;
+    asked.clear();
     auto& screens = stock::StockReportScreens();
     screens.StockMovement = [&, c](bool send) {
       asked << QString("movement %1").arg(send);
