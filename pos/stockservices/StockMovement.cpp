@@ -21,8 +21,10 @@ QString Adjust(const QString& pOutWhen) {
   return "case when " + pOutWhen + " then cast('out' as varchar(3)) else cast('in' as varchar(3)) end";
 }
 
+// The product filter is checked on the rows the period finds ("|| ''" keeps the optimiser from looking the
+// name up again for every row).
 QString ByName(const QString& pColumn, bool pByName) {
-  return pByName ? " and lower(" + pColumn + ") = lower(cast(:ProductName as varchar(150)))" : QString();
+  return pByName ? " and lower(" + pColumn + " || '') = lower(cast(:ProductName as varchar(150)))" : QString();
 }
 
 QString Columns(TMoveMode pMode, const QString& pName, const QString& pDate, const QString& pRef,
@@ -43,9 +45,11 @@ QString Members(TMoveMode pMode, bool pByName) {
                      "p.PRODUCTID", "s.STOCKTAKEID", Adjust("t.QTYVAR < 0"), "t.QTYVAR", "s.STOCKTAKE_TYPE") +
                  " from STOCKTAKES s join TRACKQTYUPDATE t on t.STOCKTAKEID = s.STOCKTAKEID"
                  " join PRODUCT p on p.PRODUCTID = t.PRODUCTID"
-                 " where t.STOCKTAKEID > 0 and s.PROCESS_STATUS = 'Complete' and s.STOCKTAKE_TYPE in (" +
-                 QString(kMovingSheetTypes) + ") and " + InPeriod("s.DATE_STOCKTAKE", pMode) + " and t.ADDDATE >= " +
-                 (detail ? "cast(:SDate as date)" : ":SDate") + ByName("p.PRODUCTNAME", pByName);
+                 // The sheets of the period lead; their lines follow by sheet ("+ 0": not by these indexes).
+                 " where t.STOCKTAKEID + 0 > 0 and s.PROCESS_STATUS = 'Complete' and s.STOCKTAKE_TYPE in (" +
+                 QString(kMovingSheetTypes) + ") and " + InPeriod("s.DATE_STOCKTAKE", pMode) +
+                 " and t.ADDDATE + 0 >= " + (detail ? "cast(:SDate as date)" : ":SDate") +
+                 ByName("p.PRODUCTNAME", pByName);
   // 2: goods received; a credit note goes out.
   members << Columns(pMode, "g.PRODUCTNAME", "g.DATECREATED", "g.INVOICENO", "p.PRODUCTID", "0",
                      Adjust("g.CREDITNOTE = 'yes'"),
@@ -92,12 +96,13 @@ QString Members(TMoveMode pMode, bool pByName) {
                    state + ByName("r.INS_M_PNAME", pByName);
   }
   for (const auto& p : periods) {
-    // 7, 8: recipe components booked for sold lines.
+    // 7, 8: recipe components booked for sold lines, found through their sale (not by their own day).
     members << Columns(pMode, "t.PRODUCTNAME", "o.INVDATESTAMP", saleRef, "t.PRODUCTID", "0",
                        Adjust("o.COMMENT <> 'credit'"), detail ? "t.QTY" : "-t.QTY", "'Recipe'") +
                    " from " + p.Header + " o join TRACK_RECIPE rc on rc.TRP_OPENTABLEID = o.OPENTABLEID" +
-                   " join TRACKQTYUPDATE t on t.OTID_LINK = rc.TRP_ID where t.STOCKTAKEID < 1 and " + state +
-                   " and " + InPeriod("rc.TRP_DATE", pMode) + ByName("t.PRODUCTNAME", pByName);
+                   // Left joined so that the sales lead; the conditions on the line still want one.
+                   " left join TRACKQTYUPDATE t on t.OTID_LINK = rc.TRP_ID where t.STOCKTAKEID + 0 < 1 and " + state +
+                   " and " + InPeriod("(rc.TRP_DATE + 0)", pMode) + ByName("t.PRODUCTNAME", pByName);
   }
   // Every row counts: two equal lines of one sale are two movements.
   return members.join(" union all ");
