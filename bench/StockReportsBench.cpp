@@ -4,7 +4,7 @@
 //   every fifth with a recipe line, every tenth with goods received and every hundredth with a posted stock
 //   sheet line), against the same month in a store of only that month ("vs_month_only");
 // - the negative-stock list of 100,000 products (one in fifty below zero, each with an item code), against a
-//   plain read of the negative rows ("vs_plain_read").
+//   plain read of the negative rows with their item codes ("vs_plain_read").
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
@@ -189,8 +189,9 @@ int ReadAll(Store& store, const QString& sql) {
 }
 
 void BM_NegativeStockListOf100000Products(benchmark::State& state) {
-  Store& store = TheStores().month;
-  const QString plain = "select PRODUCTNAME, QUANTITY, CATEGORIE from PRODUCT where QUANTITY < 0";
+  static Store store("bench_stock_reports_products");
+  const QString plain = "select p.PRODUCTNAME, p.QUANTITY, p.CATEGORIE, b.BARCODE from PRODUCT p "
+                        "left join BARCODE b on b.PRODUCTID = p.PRODUCTID where p.QUANTITY < 0";
   const int listed = ReadAll(store, stock::NegativeStockSql()), negative = ReadAll(store, plain);
   if (listed != negative || listed == 0) {
     std::fprintf(stderr, "the list has %d rows, the plain read %d\n", listed, negative);

@@ -27,10 +27,11 @@ RStockReportScreens& StockReportScreens() {
 }
 
 QString NegativeStockSql() {
-  // "Below 0 at two decimals" as a plain bound on the column, so that its index finds the few rows.
+  // "Below 0 at two decimals" as a plain bound on the column, so that its index finds the few rows; they
+  // are sorted by name in memory ("|| ''"), not by walking the name index over every product.
   return "select p.PRODUCTNAME, cast(p.QUANTITY as decimal(15, 3)) QUANTITY, p.CATEGORIE Category, "
          "(select first 1 b.BARCODE from BARCODE b where b.PRODUCTID = p.PRODUCTID order by b.BARCODEID) ItemCode "
-         "from PRODUCT p where p.QUANTITY <= -0.005 order by p.PRODUCTNAME";
+         "from PRODUCT p where p.QUANTITY <= -0.005 order by p.PRODUCTNAME || ''";
 }
 
 double GrossProfit(double& pGP, double pCost, double pRetail, bool pVatInc, double pVat) {

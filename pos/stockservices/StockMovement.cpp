@@ -43,10 +43,10 @@ QString Members(TMoveMode pMode, bool pByName) {
   // 1: posted stock sheets. A line entered after the period still counts when its sheet lies inside.
   members << Columns(pMode, "p.PRODUCTNAME", "coalesce(s.PROCESS_TIMESTAMP, t.ADDDATE)", "s.STOCKTAKE",
                      "p.PRODUCTID", "s.STOCKTAKEID", Adjust("t.QTYVAR < 0"), "t.QTYVAR", "s.STOCKTAKE_TYPE") +
-                 " from STOCKTAKES s join TRACKQTYUPDATE t on t.STOCKTAKEID = s.STOCKTAKEID"
-                 " join PRODUCT p on p.PRODUCTID = t.PRODUCTID"
+                 " from STOCKTAKES s left join TRACKQTYUPDATE t on t.STOCKTAKEID = s.STOCKTAKEID"
+                 " left join PRODUCT p on p.PRODUCTID = t.PRODUCTID"
                  // The sheets of the period lead; their lines follow by sheet ("+ 0": not by these indexes).
-                 " where t.STOCKTAKEID + 0 > 0 and s.PROCESS_STATUS = 'Complete' and s.STOCKTAKE_TYPE in (" +
+                 " where p.PRODUCTID is not null and t.STOCKTAKEID + 0 > 0 and s.PROCESS_STATUS = 'Complete' and s.STOCKTAKE_TYPE in (" +
                  QString(kMovingSheetTypes) + ") and " + InPeriod("s.DATE_STOCKTAKE", pMode) +
                  " and t.ADDDATE + 0 >= " + (detail ? "cast(:SDate as date)" : ":SDate") +
                  ByName("p.PRODUCTNAME", pByName);
@@ -54,7 +54,7 @@ QString Members(TMoveMode pMode, bool pByName) {
   members << Columns(pMode, "g.PRODUCTNAME", "g.DATECREATED", "g.INVOICENO", "p.PRODUCTID", "0",
                      Adjust("g.CREDITNOTE = 'yes'"),
                      "case when g.CREDITNOTE = 'yes' then -abs(g.QUANTITY) else g.QUANTITY end", "'Supplier'") +
-                 " from GOODSRECIEVED g join PRODUCT p on p.PRODUCTID = g.PRODUCTID where " +
+                 " from GOODSRECIEVED g left join PRODUCT p on p.PRODUCTID = g.PRODUCTID where p.PRODUCTID is not null and " +
                  InPeriod("g.DATECREATED", pMode) + ByName("p.PRODUCTNAME", pByName);
   // Sales of both periods: the current one and the one the cash-up moved.
   const struct {
@@ -63,7 +63,8 @@ QString Members(TMoveMode pMode, bool pByName) {
   const QString credit = "o.COMMENT = 'credit'";
   const QString saleRef = pMode == TMoveMode::Detail ? "iif(o.COMMENT = 'credit', 'CRN', 'INV') || o.OPENTABLEID"
                                                      : "'INV' || o.OPENTABLEID";
-  const QString state = "o.COMMENT in ('closed', 'credit') and " + InPeriod("o.INVDATESTAMP", pMode);
+  // The state is checked on the period's sales, not looked up in the state indexes over every sale.
+  const QString state = "o.COMMENT || '' in ('closed', 'credit') and " + InPeriod("o.INVDATESTAMP", pMode);
   for (const auto& p : periods) {
     // 3, 4: sold lines; a weighed line counts its quantity times its weight.
     const QString q = "iif(coalesce(l.WEIGHT, 0) <> 0, l.QUANTITY * l.WEIGHT, l.QUANTITY)";
@@ -71,16 +72,18 @@ QString Members(TMoveMode pMode, bool pByName) {
       // The latest date reads the line's own state and day.
       members << Columns(pMode, "ps.PRODUCTNAME", "l.INVDATE", "'INV' || l.OPENTABLEID", "ps.PRODUCTID", "0",
                          Adjust("l.COMMENT <> 'credit'"), q, "'Sold'") +
-                     " from " + p.Links + " l join " + p.Sold + " ps on ps.PRODUCTSSOLDID = l.PRODUCTSSOLDID" +
-                     " where l.COMMENT in ('closed', 'credit') and " + InPeriod("l.INVDATE", pMode);
+                     " from " + p.Links + " l left join " + p.Sold + " ps on ps.PRODUCTSSOLDID = l.PRODUCTSSOLDID" +
+                     " where ps.PRODUCTSSOLDID is not null and l.COMMENT || '' in ('closed', 'credit') and " +
+                     InPeriod("l.INVDATE", pMode);
     } else {
       members << Columns(pMode, "ps.PRODUCTNAME", "l.INVDATE", saleRef, "ps.PRODUCTID", "0",
                          Adjust("o.COMMENT <> 'credit'"),
                          detail ? "iif(" + credit + ", " + q + ", -(" + q + "))"
                                 : "iif(" + credit + ", -(" + q + "), " + q + ")",
                          "'Sold'") +
-                     " from " + p.Header + " o join " + p.Links + " l on l.OPENTABLEID = o.OPENTABLEID join " + p.Sold +
-                     " ps on ps.PRODUCTSSOLDID = l.PRODUCTSSOLDID where " + state +
+                     " from " + p.Header + " o left join " + p.Links + " l on l.OPENTABLEID = o.OPENTABLEID left join " +
+                     p.Sold + " ps on ps.PRODUCTSSOLDID = l.PRODUCTSSOLDID where ps.PRODUCTSSOLDID is not null and " +
+                     state +
                      " and ps.CATEGORIE is distinct from 'PROMOTION'" + ByName("ps.PRODUCTNAME", pByName);
     }
   }
@@ -92,19 +95,21 @@ QString Members(TMoveMode pMode, bool pByName) {
                        detail ? "iif(" + credit + ", " + qty + ", -abs(" + qty + "))"
                               : "iif(" + credit + ", -abs(" + qty + "), " + qty + ")",
                        "'Modifier'") +
-                   " from " + p.Header + " o join ORDERS r on r.INVNUMBER = o.OPENTABLEID where r.INS_PID > 0 and " +
+                   " from " + p.Header + " o left join ORDERS r on r.INVNUMBER = o.OPENTABLEID where r.INS_PID > 0 and " +
                    state + ByName("r.INS_M_PNAME", pByName);
   }
   for (const auto& p : periods) {
     // 7, 8: recipe components booked for sold lines, found through their sale (not by their own day).
     members << Columns(pMode, "t.PRODUCTNAME", "o.INVDATESTAMP", saleRef, "t.PRODUCTID", "0",
                        Adjust("o.COMMENT <> 'credit'"), detail ? "t.QTY" : "-t.QTY", "'Recipe'") +
-                   " from " + p.Header + " o join TRACK_RECIPE rc on rc.TRP_OPENTABLEID = o.OPENTABLEID" +
-                   // Left joined so that the sales lead; the conditions on the line still want one.
+                   " from " + p.Header + " o left join TRACK_RECIPE rc on rc.TRP_OPENTABLEID = o.OPENTABLEID" +
                    " left join TRACKQTYUPDATE t on t.OTID_LINK = rc.TRP_ID where t.STOCKTAKEID + 0 < 1 and " + state +
                    " and " + InPeriod("(rc.TRP_DATE + 0)", pMode) + ByName("t.PRODUCTNAME", pByName);
   }
-  // Every row counts: two equal lines of one sale are two movements.
+  // Each member is written as left joins in the order it is best read (the period's sheets, goods or sales
+  // first, by their day's index), whatever the sizes of the tables; its conditions still want every row
+  // joined, so it yields what inner joins would. Every row counts: two equal lines of one sale are two
+  // movements.
   return members.join(" union all ");
 }
 
