@@ -135,6 +135,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCT_NAME_TRIM_UPPER", "PRODUCT", "COMPUTED BY (UPPER(TRIM(PRODUCTNAME)))"},
       // Shelf labels: each product's first description note.
       {"I_DESCRIPTION_TABLEID_ID", "DESCRIPTION", "(TABLEID, DESCRIPTIONID)"},
+      // Stock movement history: goods received by the day they were booked; the negative-stock list.
+      {"I_GOODSRECIEVED_DATECREATED", "GOODSRECIEVED", "(DATECREATED)"},
+      {"I_PRODUCT_QUANTITY", "PRODUCT", "(QUANTITY)"},
   };
   return indexes;
 }

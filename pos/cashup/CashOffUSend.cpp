@@ -97,18 +97,41 @@ void TCashOffForm::EmailProductsSoldPerHour1Click() {
                                     file, QString(), QString(), QString(), QString(), false, false, false);
 }
 
+namespace {
+
+// A silent cash-up's stock reports log a missing report screen instead of saying so.
+struct RSilentReports {
+  RSilentReports(bool pSilent) : Before(MainForm->gUnattendedReports) { MainForm->gUnattendedReports = Before || pSilent; }
+  ~RSilentReports() { MainForm->gUnattendedReports = Before; }
+  bool Before;
+};
+
+}  // namespace
+
 void TCashOffForm::EmailStockSoldA41Click() { EmailItemsSoldA4(); }
-void TCashOffForm::EmailItemsSoldA4() { LaterService("Email Stock Sold A4"); }
-void TCashOffForm::EmailStockMovementReport1Click() { LaterService("Email Stock Movement Report"); }
+
+void TCashOffForm::EmailItemsSoldA4() {
+  if (!MainForm) return;
+  const RSilentReports silent(gSilent);
+  MainForm->SendEmailItemsSoldA4(StartDate, EndDate, true);
+}
+
+void TCashOffForm::EmailStockMovementReport1Click() {
+  if (!MainForm) return;
+  const RSilentReports silent(gSilent);
+  MainForm->EmailStockMovement(true);
+}
 
 void TCashOffForm::EmailStockVarianceReport1Click() {
-  if (MainForm && !MainForm->GetBool_RegInfo("CReg", "EmailVariance", true)) return;
-  LaterService("Email Stock Qty Variance Report");
+  if (!MainForm || !MainForm->GetBool_RegInfo("CReg", "EmailVariance", true)) return;
+  const RSilentReports silent(gSilent);
+  MainForm->EmailStockVariance(true);
 }
 
 void TCashOffForm::EmailStockPriceVarianceReport1Click() {
-  if (MainForm && !MainForm->GetBool_RegInfo("CReg", "EmailPriceVariance", true)) return;
-  LaterService("Email Stock Price Variance Report");
+  if (!MainForm || !MainForm->GetBool_RegInfo("CReg", "EmailPriceVariance", true)) return;
+  const RSilentReports silent(gSilent);
+  MainForm->EmailPriceVariance(true);
 }
 
 void TCashOffForm::SendItemsSoldToVosk1Click() {

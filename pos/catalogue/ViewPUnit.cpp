@@ -80,6 +80,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildSupplierMenus();
   BuildRecipeMenus();
   BuildPriceControls();
+  BuildReportMenus();
   fTotals = new inventory::TTotalsWorker(this);
 }
 

@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSqlRecord;
 class QTabWidget;
 class QFrame;
 class QTableWidget;
@@ -397,6 +398,25 @@ public:
   void Clearwholesaleandother1Click();
   void ResetAvgCost1Click();
   void ItemsBelowBaseGP1Click();
+  // --- Stock reports and audit views (ViewPUnitReports.cpp) ---
+  void BuildReportMenus();
+  void Stockholding2Click();
+  void MainformSaveStockHolding1Click();
+  void ViewStockholding1Click();
+  void Button2Click();
+  void StockRecon1Click();
+  void Button18Click();
+  void Audittrails2Click();
+  void Productsdeleted1Click();
+  void View5Click();
+  void Email1Click();
+  void ViewOScredits1Click();
+  void SuggestedOrder1Click();
+  void Stocktakes1Click();
+  void Viewstocktakes1Click();
+  void Cashflow1Click();
+  // The supplier listing's calculated fields: GP% and stock value (the screen's totals stay 0).
+  void StockQryCalcFields(QSqlRecord& pRow);
 
 protected:
   void FormShow() override;
