@@ -337,10 +337,13 @@ TEST_F(InventoryBulkTest, DeleteLocationsAnsweredNoChangesNothing) {
   Dialogs->ExpectMessage("The QTY will be discarded", platform::mrNo);
   f.DeleteLocations1Click();
   EXPECT_EQ(Count("select count(*) from LOCATION"), 1);
+  const QString logged = "select count(*) from E_REPORT where ERP_METHOD = 'DeleteLocations1Click'";
+  EXPECT_EQ(Count(logged), 0);
   Dialogs->ExpectMessage("Delete all locations on the system?", platform::mrYes);
   Dialogs->ExpectMessage("The QTY will be discarded", platform::mrYes);
   f.DeleteLocations1Click();
   EXPECT_EQ(Count("select count(*) from LOCATION"), 0);
+  EXPECT_EQ(Count(logged), 1);
 }
 
 TEST_F(InventoryBulkTest, LinkingToALocationInOtherCaseAddsNoRow) {
@@ -515,6 +518,23 @@ TEST_F(InventoryBulkTest, TheListedProductsBecomeOneCompleteSnapshotSheet) {
   EXPECT_EQ(Count("select count(*) from STOCKTAKES"), 3);
   // The product quantities are only read.
   EXPECT_EQ(Count("select count(*) from PRODUCT where QUANTITY <> 1"), 0);
+}
+
+class InventoryBulkServerTest : public InventoryBulkTest {
+  bool ThroughServer() const override { return true; }
+};
+
+TEST_F(InventoryBulkServerTest, TheListedProductsBecomeASnapshotSheetThroughTheServer) {
+  Location(3, "Back");
+  Commit();
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  f.Track1Click();
+  ASSERT_GT(f.fLastSnapshotSheet, 0);
+  EXPECT_EQ(Column("select PRODUCTID || ':' || cast(QTY as integer) from TRACKQTYUPDATE where STOCKTAKEID = " +
+                   QString::number(f.fLastSnapshotSheet) + " order by PRODUCTID"),
+            (QStringList{"1:1", "2:1", "3:2", "4:1", "5:1"}));
+  EXPECT_EQ(Column("select STOCKTAKE_TYPE || ':' || PROCESS_STATUS from STOCKTAKES"), QStringList{"snapShotItems:Complete"});
 }
 
 TEST_F(InventoryBulkTest, AnEmptyListSavesNoSheet) {
