@@ -317,10 +317,10 @@ public:
   // The category form in make mode: the make chosen (MAKERID, name); nullopt when none. Not set: not in
   // this version.
   static std::function<std::optional<std::pair<int, QString>>(TViewPForm&)> ChooseMake;
-  // The main form's background snapshot and stock sheet of the listed products. Not set: not in this
-  // version.
-  static std::function<void()> Run_TheSnapshot;
-  static std::function<bool(const QList<int>& pProducts)> Save_In_Stock;
+  // The description panel's pop-up ("Delete"), made with the bulk menus.
+  QMenu* DescriptionMenu = nullptr;
+  // The stock sheet "Save displayed items only" made last (-1 none).
+  int fLastSnapshotSheet = -1;
 
   // --- Supplier commands, exports, item-code tools and product-link upkeep (ViewPUnitSuppliers.cpp) ---
   void Makeallcreditors1Click();

@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
@@ -18,13 +20,15 @@
 #include "pos/catalogue/InventoryEdits.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/DBGrid.h"
+#include "pos/core/Dmod4U.h"
 #include "pos/core/MainUnit.h"
 #include "pos/promotions/DiscProductU.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/DataSet.h"
+#include "shared/FDConnection.h"
 
 std::function<QString(TViewPForm&)> TViewPForm::ChooseLocation;
 std::function<std::optional<std::pair<int, QString>>(TViewPForm&)> TViewPForm::ChooseMake;
-std::function<void()> TViewPForm::Run_TheSnapshot;
-std::function<bool(const QList<int>&)> TViewPForm::Save_In_Stock;
 
 namespace {
 
@@ -61,6 +65,25 @@ void Commit() {
 void RefreshAll() {
   if (MainForm) MainForm->RefreshAllTables();
 }
+
+// Runs a command on the Delete key of the widgets it watches and keeps the key from them.
+class TDeleteKeyFilter : public QObject {
+public:
+  TDeleteKeyFilter(QObject* owner, std::function<void()> run) : QObject(owner), fRun(std::move(run)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+      fRun();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::function<void()> fRun;
+};
 
 }  // namespace
 
@@ -112,6 +135,17 @@ void TViewPForm::BuildBulkMenus() {
   QMenu* snapshot = sub(stocktake, "Snapshot");
   item(snapshot, "Save entire stock holding", [this] { Saveentireproductholding1Click(); });
   item(snapshot, "Save displayed items only", [this] { Track1Click(); });
+
+  // The description panel's pop-up.
+  DescriptionMenu = new QMenu(MDescription);
+  item(DescriptionMenu, "Delete", [this] { Delete1Click(); });
+  MDescription->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(MDescription, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { DescriptionMenu->popup(MDescription->mapToGlobal(at)); });
+  // Delete in the supplier box and the supplier grid deletes the supplier in the box.
+  auto* keys = new TDeleteKeyFilter(this, [this] { DeleteSupplier1Click(); });
+  Comp_ComboBox->installEventFilter(keys);
+  SupplierGrid->installEventFilter(keys);
 }
 
 void TViewPForm::AddBulkPopupEntries(QMenu* pPopup) {
@@ -579,7 +613,12 @@ void TViewPForm::IntegrityTest1Click() {
   RefreshQueries();
   DoUpDate();
   if (!Confirm("Check that cost price is not bigger than the retail price for all products. Continue?")) return;
-  if (MainForm && MainForm->CheckProducts()) ShowMessage("All OK!");
+  try {
+    if (MainForm && MainForm->CheckProducts()) ShowMessage("All OK!");
+  } catch (const std::exception& e) {
+    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
+    ShowMessage("The check could not be made.\n" + (pe ? pe->Message() : QString::fromLocal8Bit(e.what())));
+  }
 }
 
 void TViewPForm::InvoiceConstraint1Click() {
@@ -604,18 +643,46 @@ void TViewPForm::InvoiceConstraint1Click() {
 
 void TViewPForm::Saveentireproductholding1Click() {
   if (!Confirm("Snapshot all your product qty?")) return;
-  if (!Run_TheSnapshot) {
+  if (!MainForm) {
     TMainForm::ScreenNotAvailable("Stock snapshot");
     return;
   }
-  Run_TheSnapshot();
+  MainForm->Run_TheSnapshot();
   ShowMessage("Snapshot started, it will run in background");
 }
 
 void TViewPForm::Track1Click() {
-  if (!Save_In_Stock) {
+  if (!MainForm || !dmDBConnection) {
     TMainForm::ScreenNotAvailable("Stock sheet");
     return;
   }
-  if (Save_In_Stock(ShownProducts())) sortSearch();
+  // Every product the list shows, selected or not, once: an item-code list shows a product per code.
+  const inventory::RProductList& list = fRows->List();
+  if (!fRows->IsOpen() || list.From.isEmpty()) return;
+  TFDQuery shown(&dmDBConnection->QueltoDBConnection);
+  shown.Transaction = &dmDBConnection->MainTransaction;
+  shown.SQL = "select distinct P.PRODUCTID as ProductID " + list.From;
+  shown.Params = list.Params;
+  int sheet = -1;
+  try {
+    shown.Open();
+  } catch (const std::exception& e) {
+    ShowFailure("The listed products could not be read.", e);
+    return;
+  }
+  if (!MainForm->Save_In_Stock(sheet, shown, ProgressBar1, "Selected Products saved at", "snapShotItems", "Complete",
+                               true, -1, false))
+    return;
+  fLastSnapshotSheet = sheet;
+  sortSearch();
+  // The stock-sheet list, the new sheet current.
+  if (DMod9) {
+    try {
+      DMod9->StockTakes.Close();
+      DMod9->StockTakes.Open();
+      DMod9->StockTakes.Locate("STOCKTAKEID", sheet);
+    } catch (const std::exception&) {
+      // The list is read again when a stock screen opens it.
+    }
+  }
 }

@@ -4,17 +4,35 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
 #include "pos/catalogue/InventoryBulk.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "pos/promotions/DiscProductU.h"
 
 namespace {
+
+// Takes the files the program opens in the text editor.
+class TFileCatcher : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> Opened;
+public slots:
+  void Open(const QUrl& url) { Opened << url; }
+};
 
 using backoffice::kHolder;
 using backoffice::kNobody;
@@ -319,10 +337,13 @@ TEST_F(InventoryBulkTest, DeleteLocationsAnsweredNoChangesNothing) {
   Dialogs->ExpectMessage("The QTY will be discarded", platform::mrNo);
   f.DeleteLocations1Click();
   EXPECT_EQ(Count("select count(*) from LOCATION"), 1);
+  const QString logged = "select count(*) from E_REPORT where ERP_METHOD = 'DeleteLocations1Click'";
+  EXPECT_EQ(Count(logged), 0);
   Dialogs->ExpectMessage("Delete all locations on the system?", platform::mrYes);
   Dialogs->ExpectMessage("The QTY will be discarded", platform::mrYes);
   f.DeleteLocations1Click();
   EXPECT_EQ(Count("select count(*) from LOCATION"), 0);
+  EXPECT_EQ(Count(logged), 1);
 }
 
 TEST_F(InventoryBulkTest, LinkingToALocationInOtherCaseAddsNoRow) {
@@ -437,4 +458,270 @@ TEST_F(InventoryBulkTest, InvoiceConstraint) {
             QStringList{"150"});
 }
 
+// ---- snapshots ----
+
+TEST_F(InventoryBulkTest, TheListedProductsBecomeOneCompleteSnapshotSheet) {
+  Location(1, "Back");  // one more at the back: Apple holds 2
+  Code(4, "Bar C", "8001");
+  Code(4, "Stock C", "8002");
+  Commit();
+  TViewPForm& f = Shown();
+  const struct {
+    const char* view;
+    std::function<void()> list;
+    QStringList lines;  // PRODUCTID:QTY of the new sheet
+  } cases[] = {
+      {"all products", [&] { f.ViewAllProducts(); }, {"1:2", "2:1", "3:1", "4:1", "5:1"}},
+      {"one supplier's, none selected",
+       [&] {
+         f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(31));
+         f.rbPerSupplier->setChecked(true);
+         f.ViewPerSupplier();
+         Select({});
+       },
+       {"1:2", "4:1", "5:1"}},
+      {"an item code list, two rows of Date",
+       [&] {
+         f.OpenProductList({}, {}, {}, {}, {}, {}, {}, "800");
+         f.DBGrid1->setFocus();
+         EXPECT_EQ(f.Rows().Count(), 2);
+       },
+       {"4:1"}},
+  };
+  QList<int> sheets;
+  // A sheet is named by its second: each save a second apart.
+  platform::Clock::SetRunningFrom(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+  for (const auto& c : cases) {
+    platform::Clock::Advance(1000);
+    c.list();
+    ASSERT_GT(f.Rows().Count(), 0) << c.view;
+    f.Track1Click();
+    const int sheet = f.fLastSnapshotSheet;
+    ASSERT_GT(sheet, 0) << c.view;
+    EXPECT_FALSE(sheets.contains(sheet)) << c.view;
+    sheets << sheet;
+    EXPECT_EQ(Column("select STOCKTAKE_TYPE || ':' || PROCESS_STATUS from STOCKTAKES where STOCKTAKEID = " +
+                     QString::number(sheet)),
+              QStringList{"snapShotItems:Complete"})
+        << c.view;
+    EXPECT_TRUE(Db("select STOCKTAKE from STOCKTAKES where STOCKTAKEID = ?", {sheet})
+                    .toString()
+                    .startsWith("Selected Products saved at "))
+        << c.view;
+    EXPECT_EQ(Column("select PRODUCTID || ':' || cast(QTY as integer) from TRACKQTYUPDATE where STOCKTAKEID = " +
+                     QString::number(sheet) + " order by PRODUCTID"),
+              c.lines)
+        << c.view;
+    EXPECT_FALSE(f.ProgressBar1->isVisible()) << c.view;
+  }
+  platform::Clock::Reset();
+  EXPECT_EQ(Count("select count(*) from STOCKTAKES"), 3);
+  // The product quantities are only read.
+  EXPECT_EQ(Count("select count(*) from PRODUCT where QUANTITY <> 1"), 0);
+}
+
+class InventoryBulkServerTest : public InventoryBulkTest {
+  bool ThroughServer() const override { return true; }
+};
+
+TEST_F(InventoryBulkServerTest, TheListedProductsBecomeASnapshotSheetThroughTheServer) {
+  Location(3, "Back");
+  Commit();
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  f.Track1Click();
+  ASSERT_GT(f.fLastSnapshotSheet, 0);
+  EXPECT_EQ(Column("select PRODUCTID || ':' || cast(QTY as integer) from TRACKQTYUPDATE where STOCKTAKEID = " +
+                   QString::number(f.fLastSnapshotSheet) + " order by PRODUCTID"),
+            (QStringList{"1:1", "2:1", "3:2", "4:1", "5:1"}));
+  EXPECT_EQ(Column("select STOCKTAKE_TYPE || ':' || PROCESS_STATUS from STOCKTAKES"), QStringList{"snapShotItems:Complete"});
+}
+
+TEST_F(InventoryBulkTest, AnEmptyListSavesNoSheet) {
+  TViewPForm& f = Shown();
+  f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(30));
+  ExecSql(Sql(), "delete from RELATEDSUPPP where SUPPLIERID = 30");
+  Commit();
+  f.rbPerSupplier->setChecked(true);
+  f.ViewPerSupplier();
+  ASSERT_EQ(f.Rows().Count(), 0);
+  f.Track1Click();
+  EXPECT_EQ(Count("select count(*) from STOCKTAKES"), 0);
+}
+
+TEST_F(InventoryBulkTest, TheWholeStockSnapshotRunsInTheBackground) {
+  Location(2, "Back");
+  Commit();
+  TViewPForm& f = Shown();
+  Dialogs->ExpectMessage("Snapshot all your product qty?", platform::mrNo);
+  f.Saveentireproductholding1Click();
+  EXPECT_EQ(Form->SnapshotsRunning(), 0);
+  Dialogs->ExpectMessage("Snapshot all your product qty?", platform::mrYes);
+  Dialogs->ExpectMessage("Snapshot started, it will run in background");
+  f.Saveentireproductholding1Click();
+  QTRY_COMPARE_WITH_TIMEOUT(Form->SnapshotsRunning(), 0, 60000);
+  EXPECT_EQ(Column("select STOCKTAKE_TYPE from STOCKTAKES"), QStringList{"snapShotAll"});
+  EXPECT_EQ(Column("select T.PRODUCTID || ':' || cast(T.QTY as integer) from TRACKQTYUPDATE T join STOCKTAKES S on "
+                   "S.STOCKTAKEID = T.STOCKTAKEID order by T.PRODUCTID"),
+            (QStringList{"1:1", "2:2", "3:1", "4:1", "5:1"}));
+  EXPECT_FALSE(Form->f_Snapshot_Thread_Running);
+}
+
+// ---- discounts, the price check and the supplier transfer ----
+
+TEST_F(InventoryBulkTest, TheDiscountFormOpensOnTheCurrentProductAfterBothRights) {
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  const struct {
+    const char* name;
+    int user;
+    std::optional<QString> code40, code26;  // authorising codes asked for; nullopt: not asked
+    bool opens;
+  } cases[] = {
+      {"holder of both", kHolder, std::nullopt, std::nullopt, true},
+      {"right 40 refused", kNobody, QString(), std::nullopt, false},
+      {"right 26 refused", kNobody, QString::number(kHolder * 101), QString(), false},
+      {"both authorised", kNobody, QString::number(kHolder * 101), QString::number(kHolder * 101), true},
+  };
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 26)", {kHolder});
+  Commit();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form->The_UserID = c.user;
+    f.DBGrid1->setCurrentIndex(f.Rows().index(f.Rows().RowOf(2), 0));
+    if (c.code40) Dialogs->ExpectInput(Prompt(40), c.code40->isEmpty() ? std::nullopt : c.code40);
+    if (c.code26) Dialogs->ExpectInput(Prompt(26), c.code26->isEmpty() ? std::nullopt : c.code26);
+    int shownFor = 0;
+    QString retail;
+    if (c.opens)
+      Dialogs->ExpectModal("TDiscPForm", [&](platform::Form& form) {
+        auto& d = static_cast<TDiscPForm&>(form);
+        shownFor = d.ProductID();
+        retail = d.RetailEdit->text();
+        return int(platform::mrOk);
+      });
+    f.Discount1Click();
+    EXPECT_EQ(shownFor, c.opens ? 2 : 0);
+    if (c.opens) EXPECT_EQ(retail, "10.00");
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+  }
+}
+
+TEST_F(InventoryBulkTest, TheIntegrityTestListsProductsWhoseCostWithVatIsAboveRetail) {
+  TFileCatcher files;
+  QDesktopServices::setUrlHandler("file", &files, "Open");
+  Form->Per_Vat = 15;
+  TViewPForm& f = Shown();
+  const QString file = Home.Path("files/CostMoreThanRetail.csv");
+  const struct {
+    const char* name;
+    const char* update;  // of PRODUCT before the check
+    int answer;
+    bool allOk;
+    QStringList listed;  // names in the file; empty with no file
+  } cases[] = {
+      {"answered No", "update PRODUCT set COSTPRICE = 12 where PRODUCTID = 1", platform::mrNo, false, {}},
+      {"every cost below", "update PRODUCT set COSTPRICE = 5", platform::mrYes, true, {}},
+      {"cost above retail, and with VAT", "update PRODUCT set COSTPRICE = iif(PRODUCTID = 1, 12, iif(PRODUCTID = 3, 9, 5))",
+       platform::mrYes, false, {"Apple", "Cherry"}},
+      {"cost with VAT equal to retail", "update PRODUCT set COSTPRICE = iif(PRODUCTID = 2, 8, 5), RETAILPRICE = 9.2",
+       platform::mrYes, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(file);
+    files.Opened.clear();
+    ExecSql(Sql(), c.update);
+    Commit();
+    Dialogs->ExpectMessage("Check that cost price is not bigger than the retail price for all products. Continue?",
+                           c.answer);
+    if (c.allOk) Dialogs->ExpectMessage("All OK!");
+    f.IntegrityTest1Click();
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+    if (c.answer == platform::mrNo) {
+      EXPECT_FALSE(QFile::exists(file));
+      continue;
+    }
+    ASSERT_EQ(files.Opened.size(), 1);
+    EXPECT_EQ(files.Opened[0].toLocalFile(), file);
+    QStringList names;
+    for (const QString& line : Home.ReadFile("files/CostMoreThanRetail.csv").split('\n'))
+      if (line.section(',', 0, 0).toInt() > 0) names << line.section(',', 1, 1).remove('"');
+    EXPECT_EQ(names, c.listed);
+  }
+  QDesktopServices::unsetUrlHandler("file");
+}
+
+TEST_F(InventoryBulkTest, TransferToASupplierAsksRight40AndKeepsTheChosenSupplier) {
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  const struct {
+    const char* name;
+    int user;
+    std::optional<QString> code;  // authorising code asked for
+    bool opens;
+  } cases[] = {
+      {"holder", kHolder, std::nullopt, true},
+      {"refused", kNobody, QString(), false},
+      {"authorised", kNobody, QString::number(kHolder * 101), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form->The_UserID = c.user;
+    f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(31));
+    f.DBGrid1->setCurrentIndex(f.Rows().index(f.Rows().RowOf(1), 0));
+    if (c.code) Dialogs->ExpectInput(Prompt(40), c.code->isEmpty() ? std::nullopt : c.code);
+    // The link form is not part of this version: the main form says so in its place.
+    if (c.opens) Dialogs->ExpectMessage(NotAvailable("Link Product to Supplier"));
+    f.TransferItem1Click();
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+    EXPECT_EQ(f.Comp_ComboBox->currentData().toInt(), 31);
+  }
+  EXPECT_EQ(Count("select count(*) from RELATEDSUPPP"), 5);
+}
+
+// ---- the description panel and the Delete key on suppliers ----
+
+TEST_F(InventoryBulkTest, TheDescriptionPanelsDeleteRemovesTheDescription) {
+  ExecSql(Sql(), "insert into DESCRIPTION (DESCRIPTIONID, TABLEID, NOTE) values (-1, 1, 'Crisp and red')");
+  ExecSql(Sql(), "insert into DESCRIPTION (DESCRIPTIONID, TABLEID, NOTE) values (-1, 2, 'Yellow')");
+  Commit();
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  ASSERT_TRUE(f.DescriptionMenu);
+  QAction* remove = nullptr;
+  for (QAction* a : f.DescriptionMenu->actions())
+    if (a->text() == QLatin1String("Delete")) remove = a;
+  ASSERT_TRUE(remove);
+  f.DBGrid1->setCurrentIndex(f.Rows().index(f.Rows().RowOf(1), 0));
+  Dialogs->ExpectMessage("Delete description for Apple ?", platform::mrNo);
+  remove->trigger();
+  EXPECT_EQ(Count("select count(*) from DESCRIPTION"), 2);
+  Dialogs->ExpectMessage("Delete description for Apple ?", platform::mrYes);
+  remove->trigger();
+  EXPECT_EQ(Column("select NOTE from DESCRIPTION"), QStringList{"Yellow"});
+  EXPECT_TRUE(f.MDescription->toPlainText().isEmpty());
+}
+
+TEST_F(InventoryBulkTest, DeleteInTheSupplierBoxOrGridDeletesTheSupplierInTheBox) {
+  TViewPForm& f = Shown();
+  f.ViewAllProducts();
+  f.SidePanel->setVisible(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{f.Comp_ComboBox, f.SupplierGrid}) {
+    f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(30));
+    Dialogs->ExpectMessage("WARNING! Delete supplier Fresh Farms", platform::mrNo);
+    QTest::keyClick(w, Qt::Key_Delete);
+    EXPECT_EQ(Dialogs->Pending(), 0u) << w->metaObject()->className();
+  }
+  EXPECT_EQ(Count("select count(*) from SUPPLIER where SUPPLIERID = 30"), 1);
+  f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(30));
+  Dialogs->ExpectMessage("WARNING! Delete supplier Fresh Farms", platform::mrYes);
+  QTest::keyClick(f.SupplierGrid, Qt::Key_Delete);
+  EXPECT_EQ(Count("select count(*) from SUPPLIER where SUPPLIERID = 30"), 0);
+  // Apple keeps its other supplier; Banana had only this one.
+  EXPECT_EQ(Column("select PRODUCTID from PRODUCT order by PRODUCTID"), (QStringList{"1", "3", "4", "5"}));
+}
+
 }  // namespace
+
+#include "InventoryBulkTest.moc"
