@@ -148,14 +148,19 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
     params << a.NamePattern.toLower();
   }
   // With an item code and a supplier the supplier's base has no code rows: the code must still match.
+  // The code's start is taken as typed (no wild cards), through the index on the lower-cased code; a
+  // product with several such codes is listed once, on its first.
   if (!a.ItemCode.isEmpty()) {
+    const QString start = a.ItemCode.toLower();
     if (!a.SupplierID.isEmpty()) {
-      where << "exists (select 1 from BARCODE BC where BC.PRODUCTID = P.PRODUCTID and lower(BC.BARCODE) like "
-               "lower(?))";
+      where << "exists (select 1 from BARCODE BC where BC.PRODUCTID = P.PRODUCTID and lower(BC.BARCODE) starting "
+               "with ?)";
+      params << start;
     } else {
-      where << "lower(BC.BARCODE) like lower(?)";
+      where << "lower(BC.BARCODE) starting with ? and not exists (select 1 from BARCODE B2 where B2.PRODUCTID = "
+               "BC.PRODUCTID and B2.BARCODEID < BC.BARCODEID and lower(B2.BARCODE) starting with ?)";
+      params << start << start;
     }
-    params << a.ItemCode + "%";
   }
   if (!a.ByDate.isEmpty()) {
     where << "P.PRODUCTDATE >= ? and P.PRODUCTDATE <= ?";

@@ -78,6 +78,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildPictureControls();
   BuildExportMenus();
   fTotals = new inventory::TTotalsWorker(this);
+  FormCreate();
 }
 
 TViewPForm::~TViewPForm() = default;
@@ -380,6 +381,7 @@ QString TViewPForm::ColumnFile() const {
 
 void TViewPForm::FormShow() {
   if (MainForm) rgOrderBy->setCurrentIndex(MainForm->ReadStockOrderBy() == 1 ? 1 : 0);
+  ReadSendTagSetting();
   LoadMakeTags();
   const platform::Registry reg;
   const bool brandModel = reg.ReadString("Ecomm", "ProductName", "Brand_Model") == QLatin1String("Brand_Model");
@@ -431,6 +433,7 @@ void TViewPForm::FormShow() {
 }
 
 void TViewPForm::FormClose() {
+  if (MainForm) MainForm->Product_Vis = false;
   if (MainForm) MainForm->CommitWork();
   fRows->Clear();
   // Every stock sheet is locked once the inventory closes; a failure leaves them as they were.
