@@ -148,19 +148,15 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
     params << a.NamePattern.toLower();
   }
   // With an item code and a supplier the supplier's base has no code rows: the code must still match.
-  // The code's start is taken as typed (no wild cards), through the index on the lower-cased code; a
-  // product with several such codes is listed once, on its first.
+  // The code's start is taken as typed (no wild cards), through the index on the lower-cased code.
   if (!a.ItemCode.isEmpty()) {
-    const QString start = a.ItemCode.toLower();
     if (!a.SupplierID.isEmpty()) {
       where << "exists (select 1 from BARCODE BC where BC.PRODUCTID = P.PRODUCTID and lower(BC.BARCODE) starting "
                "with ?)";
-      params << start;
     } else {
-      where << "lower(BC.BARCODE) starting with ? and not exists (select 1 from BARCODE B2 where B2.PRODUCTID = "
-               "BC.PRODUCTID and B2.BARCODEID < BC.BARCODEID and lower(B2.BARCODE) starting with ?)";
-      params << start << start;
+      where << "lower(BC.BARCODE) starting with ?";
     }
+    params << a.ItemCode.toLower();
   }
   if (!a.ByDate.isEmpty()) {
     where << "P.PRODUCTDATE >= ? and P.PRODUCTDATE <= ?";

@@ -343,6 +343,8 @@ TEST_F(InventorySetupTest, ANewStockSheetIsNamedForNowAndBecomesTheTabsSheet) {
   const int id = Db("select STOCKTAKEID from STOCKTAKES where STOCKTAKE = ?", {proposed}).toInt();
   EXPECT_EQ(Db("select STOCKTAKE_TYPE || '/' || PROCESS_STATUS from STOCKTAKES where STOCKTAKEID = ?", {id}).toString(),
             "qtyStockTake/Pending");
+  EXPECT_EQ(Db("select DATE_STOCKTAKE from STOCKTAKES where STOCKTAKEID = ?", {id}).toDateTime(),
+            QDateTime(QDate(2024, 3, 5), QTime(18, 15)));
   EXPECT_EQ(f.dblkcbbStockNameBox->currentText(), proposed);
   EXPECT_EQ(f.gSTID, id);
   EXPECT_EQ(f.dblkcbbStockNameBox->itemText(0), proposed) << "newest first";
@@ -404,6 +406,22 @@ TEST_F(InventorySetupTest, TheOpenersAndTheirRights) {
   f.LegacyMove1Click();
   Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Suggested orders"));
   f.AdvGlowButton24->click();
+  // "Save Stock" starts the stock-holding snapshot after its question.
+  int snapshots = 0;
+  TViewPForm::Run_TheSnapshot = [&snapshots] { ++snapshots; };
+  Dialogs->ExpectMessage("Snapshot all your product qty?", platform::mrNo);
+  f.AdvGlowButton7->click();
+  Dialogs->ExpectMessage("Snapshot all your product qty?", platform::mrYes);
+  Dialogs->ExpectMessage("Snapshot started, it will run in background");
+  f.AdvGlowButton7->click();
+  TViewPForm::Run_TheSnapshot = nullptr;
+  EXPECT_EQ(snapshots, 1);
+  // "Refresh selling and cost" changes no product; it only works the totals out again.
+  const QVariant costs = Db("select sum(COSTPRICE) from PRODUCT");
+  f.Refreshsellingandcost1Click();
+  WaitTotals();
+  EXPECT_EQ(f.CostEdit->text(), "Cost (excl) 90.00");
+  EXPECT_EQ(Db("select sum(COSTPRICE) from PRODUCT"), costs);
 }
 
 TEST_F(InventorySetupTest, FindItemOutsideTheListShownSaysSo) {
@@ -450,8 +468,9 @@ TEST_F(InventorySetupTest, CodeStartAndPhraseSearches) {
     int mode;
     QStringList rows;
   } cases[] = {
-      {"codes starting, a product with two such codes once",
-       [](TViewPForm& f) { f.ItemEdit->setText("700"); QTest::keyClick(f.ItemEdit, Qt::Key_Return); }, 7, {"Apple"}},
+      {"codes starting, a row per matching code",
+       [](TViewPForm& f) { f.ItemEdit->setText("700"); QTest::keyClick(f.ItemEdit, Qt::Key_Return); }, 7,
+       {"Apple", "Apple"}},
       {"codes starting, without regard to case", [](TViewPForm& f) { f.ItemEdit->setText("ab"); f.SpeedButton6->click(); },
        7, {"apple pie"}},
       {"codes starting, a per cent sign is no wild card",
