@@ -104,6 +104,9 @@ struct Store {
                    "from PRODUCT");
     db->MainTransaction.Commit();
     for (int m = 0; m < kSearchModes; ++m) emptySearch[m] = SearchAfterChange(m, 10);
+    // The code-start search and the column sort on the same store of one page.
+    emptyCodeStart = CodeStart(10);
+    emptyColumnSort = ColumnSort(10);
 
     QElapsedTimer timer;
     timer.start();
@@ -193,6 +196,56 @@ struct Store {
     Close();
     return total / runs;
   }
+  // The code-start search, the phrase search and the column sort, each until the list is drawn (their
+  // totals, off the screen's thread, waited for outside the time); the average of `runs`. The code start
+  // and the phrase match the same hundred-odd products on every store.
+  double emptyCodeStart = 0, emptyColumnSort = 0;
+  double Drawn(const std::function<void()>& work, int runs) {
+    Open();
+    WaitTotals();
+    double total = 0;
+    for (int i = 0; i < runs; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      work();
+      screen->repaint();
+      QApplication::processEvents();
+      total += timer.nsecsElapsed() / 1e9;
+      WaitTotals();
+    }
+    Close();
+    return total / runs;
+  }
+  double CodeStart(int runs) {
+    return Drawn([this] {
+      screen->ItemEdit->setText("60000000");
+      screen->FindByItemCode();
+    }, runs);
+  }
+  double PhraseSearch(int runs) {
+    return Drawn([this] {
+      screen->PhraseEdit->setText("UCT 4242");
+      screen->PhraseSearch();
+    }, runs);
+  }
+  double ColumnSort(int runs) {
+    return Drawn([this] {
+      for (int c = 0; c < screen->DBGrid1->Columns.size(); ++c)
+        if (screen->DBGrid1->Columns[c].FieldName == QLatin1String("QUANTITY")) screen->DBGrid1TitleClick(c);
+    }, runs);
+  }
+  // The floor of the phrase search: a bare scan of the names for the same phrase.
+  double NameScan(int runs) {
+    double total = 0;
+    for (int i = 0; i < runs; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      QSqlQuery q = ExecSql(Sql(), "select count(*) from PRODUCT where lower(PRODUCTNAME) like ?", {"%uct 4242%"});
+      if (!q.next()) std::abort();
+      total += timer.nsecsElapsed() / 1e9;
+    }
+    return total / runs;
+  }
   double Average(const std::function<void()>& work, int runs) {
     double total = 0;
     for (int i = 0; i < runs; ++i) {
@@ -270,12 +323,40 @@ void BM_SortSearchAllProducts(benchmark::State& state) { SearchAfterChange(state
 void BM_SortSearchPerSupplier(benchmark::State& state) { SearchAfterChange(state, 1); }
 void BM_SortSearchFieldSearch(benchmark::State& state) { SearchAfterChange(state, 2); }
 
+// ---- The code-start search and the column sort against the store of one page ("vs_empty"); the phrase
+// search against a bare scan of the names for the same phrase ("vs_scan") ----
+
+void BM_CodeStartSearch(benchmark::State& state) {
+  Store& s = TheStore();
+  double each = 0;
+  for (auto _ : state) each = s.CodeStart(5);
+  state.counters["ms"] = each * 1000;
+  state.counters["vs_empty"] = each / s.emptyCodeStart;
+}
+void BM_ColumnSort(benchmark::State& state) {
+  Store& s = TheStore();
+  double each = 0;
+  for (auto _ : state) each = s.ColumnSort(5);
+  state.counters["ms"] = each * 1000;
+  state.counters["vs_empty"] = each / s.emptyColumnSort;
+}
+void BM_PhraseSearch(benchmark::State& state) {
+  Store& s = TheStore();
+  double each = 0;
+  for (auto _ : state) each = s.PhraseSearch(5);
+  state.counters["ms"] = each * 1000;
+  state.counters["vs_scan"] = each / s.NameScan(5);
+}
+
 BENCHMARK(BM_OpenOnAllProducts)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_SortSearchAllProducts)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_SortSearchPerSupplier)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_SortSearchFieldSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_TotalsOfTheRowsListed)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_TotalsOfAllStock)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_CodeStartSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_PhraseSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_ColumnSort)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
 // The grouped item-code export of every product (its one statement, the CSV lines and the file written),
 // as "vs_plain_select" against reading the same products' codes in one plain select (goal: at most 1.5).

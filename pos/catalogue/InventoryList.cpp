@@ -148,14 +148,15 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
     params << a.NamePattern.toLower();
   }
   // With an item code and a supplier the supplier's base has no code rows: the code must still match.
+  // The code's start is taken as typed (no wild cards), through the index on the lower-cased code.
   if (!a.ItemCode.isEmpty()) {
     if (!a.SupplierID.isEmpty()) {
-      where << "exists (select 1 from BARCODE BC where BC.PRODUCTID = P.PRODUCTID and lower(BC.BARCODE) like "
-               "lower(?))";
+      where << "exists (select 1 from BARCODE BC where BC.PRODUCTID = P.PRODUCTID and lower(BC.BARCODE) starting "
+               "with ?)";
     } else {
-      where << "lower(BC.BARCODE) like lower(?)";
+      where << "lower(BC.BARCODE) starting with ?";
     }
-    params << a.ItemCode + "%";
+    params << a.ItemCode.toLower();
   }
   if (!a.ByDate.isEmpty()) {
     where << "P.PRODUCTDATE >= ? and P.PRODUCTDATE <= ?";
@@ -429,11 +430,48 @@ void TInventoryRows::Clear() {
 }
 
 bool TInventoryRows::FetchTo(int row) {
+  // Far beyond the rows read: the rest up to it in one read, not a statement per page.
+  if (row >= fRows.size() + kPageSize && canFetchMore(QModelIndex())) {
+    const int want = ((row + 1 - int(fRows.size()) + kPageSize - 1) / kPageSize) * kPageSize;
+    QList<QSqlRecord> more;
+    try {
+      more = ReadPage(fRows.size(), want);
+    } catch (const std::exception&) {
+      fExhausted = true;
+      return false;
+    }
+    fExhausted = more.size() < want;
+    if (!more.isEmpty()) {
+      const int from = int(fRows.size());
+      beginInsertRows(QModelIndex(), from, from + int(more.size()) - 1);
+      fRows += more;
+      Prepare(from);
+      endInsertRows();
+    }
+  }
   while (row >= fRows.size() && canFetchMore(QModelIndex())) fetchMore(QModelIndex());
   return row < fRows.size();
 }
 
 int TInventoryRows::RowOf(int productId) {
+  for (int r = 0; r < fRows.size(); ++r)
+    if (fRows[r].value("PRODUCTID").toInt() == productId) return r;
+  // Not read yet: its place in the list's order, then the rows up to it.
+  if (!fExhausted) {
+    try {
+      QVariantList params = fList.Params;
+      params << productId;
+      QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
+                            "select min(RN_) from (select P.PRODUCTID as PID_, row_number() over (" + fList.OrderBy +
+                                ") as RN_ " + fList.From + ") where PID_ = ?",
+                            params);
+      if (!q.next() || q.value(0).isNull()) return -1;
+      const int at = q.value(0).toInt() - 1;
+      if (at >= 0 && FetchTo(at) && fRows[at].value("PRODUCTID").toInt() == productId) return at;
+    } catch (const std::exception&) {
+      // Read on page by page below.
+    }
+  }
   for (int r = 0;; ++r) {
     if (r >= fRows.size() && !FetchTo(r)) return -1;
     if (fRows[r].value("PRODUCTID").toInt() == productId) return r;
@@ -571,8 +609,26 @@ QString SortOrder(const QString& field, bool ascending) {
   if (!calculated.contains(f))
     for (const TColumn& c : DefaultColumns()) known = known || c.FieldName.compare(f, Qt::CaseInsensitive) == 0;
   if (!known) throw platform::Exception("The list cannot be sorted by \"" + field + "\".");
-  // The list's own column names: every one is an upper-case alias of the statement.
-  return QString(" order by \"%1\" %2, P.PRODUCTID").arg(f, ascending ? "asc" : "desc");
+  // By the column's source, not its alias: ordered by an alias, Firebird works out every column of every
+  // row before sorting, the look-ups of each row's codes and holdings too; by the source only the one.
+  static const QMap<QString, QString> sources = [] {
+    QMap<QString, QString> m{{"LOCATIONTOTAL", kLocationTotal},
+                             {"PER_RETAIL_VAR", "iif(P.RETAILPRICE = 0, 0, (P.SPECIALPRICE - P.RETAILPRICE) / "
+                                                "P.RETAILPRICE * 100)"},
+                             {"PRODUCER", "M.PRODUCER"},
+                             {"OR_SET_TO", "R.OR_SET_TO"},
+                             {"OR_REMAIN", "R.OR_REMAIN"},
+                             {"SIZE", "P.\"SIZE\""}};
+    const QList<std::pair<const char*, const char*>> codes{
+        {"BAR_CODE", "Bar C"}, {"STOCK_CODE", "Stock C"}, {"PART_NUMBER", "Part N"}, {"COST_CODE", "Cost C"}};
+    for (const auto& [alias, type] : codes)
+      m.insert(alias, QString("(select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = P.PRODUCTID and "
+                              "B.\"TYPE\" = '%1' order by B.BARCODEID)")
+                          .arg(type));
+    return m;
+  }();
+  const QString source = sources.value(f, "P." + f);
+  return QString(" order by %1 %2, P.PRODUCTID").arg(source, ascending ? "asc" : "desc");
 }
 
 }  // namespace inventory

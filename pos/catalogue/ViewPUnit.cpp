@@ -82,6 +82,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildPriceControls();
   BuildReportMenus();
   fTotals = new inventory::TTotalsWorker(this);
+  FormCreate();
 }
 
 TViewPForm::~TViewPForm() = default;
@@ -389,6 +390,7 @@ QString TViewPForm::ColumnFile() const {
 
 void TViewPForm::FormShow() {
   if (MainForm) rgOrderBy->setCurrentIndex(MainForm->ReadStockOrderBy() == 1 ? 1 : 0);
+  ReadSendTagSetting();
   LoadMakeTags();
   const platform::Registry reg;
   const bool brandModel = reg.ReadString("Ecomm", "ProductName", "Brand_Model") == QLatin1String("Brand_Model");
@@ -440,6 +442,7 @@ void TViewPForm::FormShow() {
 }
 
 void TViewPForm::FormClose() {
+  if (MainForm) MainForm->Product_Vis = false;
   if (MainForm) MainForm->CommitWork();
   fRows->Clear();
   // Every stock sheet is locked once the inventory closes; a failure leaves them as they were.

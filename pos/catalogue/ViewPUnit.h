@@ -34,6 +34,7 @@ class QFrame;
 class QTableWidget;
 class QSqlDatabase;
 class TSelectForm;
+class TTouchKeyboard;
 namespace inventory {
 enum class TProductList;
 }
@@ -418,6 +419,68 @@ public:
   // The supplier listing's calculated fields: GP% and stock value (the screen's totals stay 0).
   void StockQryCalcFields(QSqlRecord& pRow);
 
+
+  // --- Set-up, the category and Movement tabs, the toolbar and its openers (ViewPUnitSetup.cpp) ---
+  int gSTID = -1;  // the stock sheet chosen on the Movement tab
+  int gDaysToDelivery = 0;
+  int SHoldingDays = 0;
+  QComboBox* DepCatBox = nullptr;  // the category tab: department, category, sub-category
+  QComboBox* CatBox = nullptr;
+  QComboBox* SubCatBox = nullptr;
+  QPushButton* SpeedButton2 = nullptr;          // "Go" of the category tab
+  QComboBox* dblkcbbStockNameBox = nullptr;     // the Movement tab's stock sheets (item data: STOCKTAKEID)
+  QPushButton* btnStockTake = nullptr;          // "Stocktake"
+  QPushButton* btn3 = nullptr;                  // "New"
+  QPushButton* AdvGlowButton7 = nullptr;        // "Save Stock"
+  QPushButton* AdvGlowButton8 = nullptr;        // "Print"
+  QPushButton* AdvGlowButton4 = nullptr;        // "Find Item"
+  QPushButton* AdvGlowButton13 = nullptr;       // "Recipe"
+  QPushButton* AdvGlowButton24 = nullptr;       // "Forecast"
+  QPushButton* AdvGlowButton6 = nullptr;        // "Global Modifier"
+  QPushButton* AdvGlowButton9 = nullptr;        // "Check Vosk for changes"
+  QPushButton* AdvGlowButton10 = nullptr;       // "Count"
+  QPushButton* AdvGlowButton3 = nullptr;        // "Stock Per Location"
+  QPushButton* AdvGlowButton14 = nullptr;       // "View More Details"
+  TTouchKeyboard* TouchKeyboard1 = nullptr;
+  void FormCreate();
+  void ReadSendTagSetting();
+  void SetCategory();
+  void Edit3Click();
+  void LoadCategoryBoxes();
+  void DepCatBoxChange();
+  void CatBoxChange();
+  void SpeedButton2Click();
+  void btnStockTakeClick();
+  // The new sheet's key; -1 when none was made.
+  int NewStockSheet();
+  void btn3Click();
+  void TabSheet5Show();
+  void AdvGlowButton3Click();
+  void AdvGlowButton7Click();
+  void AdvGlowButton8Click();
+  void LegacyMove1Click();
+  void Cleanup1Click() {}
+  void AdvGlowButton4Click();
+  void AdvGlowButton9Click();
+  void Refreshsellingandcost1Click() { ShowGridTotals(); }
+  // --- The search panel: code and phrase searches, view toggles (ViewPUnitPanel.cpp) ---
+  QLineEdit* ItemEdit = nullptr;          // "Codes starting..."
+  QPushButton* SpeedButton1 = nullptr;    // "Go" of the field search
+  QPushButton* SpeedButton3 = nullptr;    // "Go" of the makes
+  QPushButton* SpeedButton4 = nullptr;    // "Go" of "Find Item Code"
+  QPushButton* SpeedButton5 = nullptr;    // "Go" of "Find Phrase"
+  QPushButton* SpeedButton6 = nullptr;    // "Go" of "Codes starting..."
+  bool forColToggel = false;
+  void FindByItemCode();
+  void PhraseSearch();
+  void Refresh1Click() { sortSearch(); }
+  void Resetcolumns1Click();
+  void ogglesearchpanel1Click();
+  void AdvGlowButton14Click();
+  void rgOrderByClick();
+  bool DetailsShown() const { return fDetailsShown; }
+  bool SearchPanelShown() const { return fPanelShown; }
+
 protected:
   void FormShow() override;
   void FormClose() override;
@@ -489,6 +552,15 @@ private:
   void SetCommandsEnabled(bool pEnabled);
   bool fDeferTotals = false;
   bool fStockTotalsAsked = false;
+  // The set-up and the search panel (ViewPUnitSetup.cpp, ViewPUnitPanel.cpp).
+  void BuildToolbar();
+  void BuildCategoryTab();
+  void BuildMovementTab();
+  void BuildSearchPanel();
+  bool fDetailsShown = true;
+  bool fPanelShown = true;
+  bool fDepartmentsFilled = false;
+  QList<QWidget*> fPanelHidden;  // what the search panel's toggle hid
 };
 
 // "Inventory" from the home screen and the launcher: the screen, maximised, freed when it closes.

@@ -129,6 +129,10 @@ void TViewPForm::BuildPopupMenu() {
   QMenu* change = edit->addMenu("Change");
   item(change, "Product Name", [this] { ChangeProductName(); });
   item(change, "Description...", [this] { Description1Click(); });
+  item(change, "Category", [this] { SetCategory(); });
+  item(edit->addMenu("Transfer"), "Category", [this] { SetCategory(); });
+  item(edit, "Refresh selling and cost", [this] { Refreshsellingandcost1Click(); });
+  item(PopupMenu1->addMenu("Stocktake"), "View Stocktake", [this] { btnStockTakeClick(); });
   QMenu* set = edit->addMenu("Set");
   item(set, "On hold Toggel", [this] { OnHoldToggle1Click(); });
   item(set, "Base GP%", [this] { BaseGP1Click(); });

@@ -60,8 +60,7 @@ void TViewPForm::BuildSearchMenus() {
       CountedQueryString = inventory::CountedConditions()[i];
       RunCountedFilter();
     });
-  connect(stocktake->addAction("View Stocktake"), &QAction::triggered, this,
-          [this] { NotAvailable("View Stocktake"); });
+  connect(stocktake->addAction("View Stocktake"), &QAction::triggered, this, [this] { btnStockTakeClick(); });
   connect(stocktake->addAction("Deleted Stock"), &QAction::triggered, this,
           [this] { NotAvailable("Renamed Or Removed Items"); });
   QMenu* credits = MainMenu->addMenu("Credits");
@@ -141,6 +140,10 @@ void TViewPForm::sortSearch() {
 }
 
 void TViewPForm::OwnedSearch(int pMode) {
+  // The code-start, category-tab and phrase searches (ViewPUnitPanel.cpp, ViewPUnitSetup.cpp).
+  if (pMode == 7) return FindByItemCode();
+  if (pMode == 12) return SpeedButton2Click();
+  if (pMode == 14) return PhraseSearch();
   static const QMap<int, QString> screens{{7, "Item code search"},     {8, "Price group search"},
                                           {9, "Special group search"}, {11, "Items sold report"},
                                           {12, "Department search"},   {14, "Product name search"}};
@@ -316,7 +319,7 @@ void TViewPForm::OutS_Credits() {
 
 void TViewPForm::DBGrid1TitleClick(int pColumn) {
   forColumnPos = CurrentProductID();
-  SortByColumn(pColumn, true);
+  SortByColumn(pColumn, !forColToggel);
 }
 
 void TViewPForm::SortByColumn(int pColumn, bool pToggle) {

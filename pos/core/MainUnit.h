@@ -222,6 +222,8 @@ public:
   static QString ScreenNotAvailableText(const QString& pScreen);
   // Set while the supplier invoice register is showing; the home screen's settle buttons then only close.
   bool Goods_Vis = false;
+  // Set while the inventory screen is open.
+  bool Product_Vis = false;
   // Screens and jobs the start-up and the close hand work to. Each does nothing until its screen or job
   // is built; tests override them to see that they were asked.
   // The program options (pos/settings/MainUnitOptions.cpp): right 22 first, asking for an authorising
