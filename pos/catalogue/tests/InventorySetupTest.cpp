@@ -407,15 +407,14 @@ TEST_F(InventorySetupTest, TheOpenersAndTheirRights) {
   Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Suggested orders"));
   f.AdvGlowButton24->click();
   // "Save Stock" starts the stock-holding snapshot after its question.
-  int snapshots = 0;
-  TViewPForm::Run_TheSnapshot = [&snapshots] { ++snapshots; };
   Dialogs->ExpectMessage("Snapshot all your product qty?", platform::mrNo);
   f.AdvGlowButton7->click();
+  EXPECT_EQ(MainForm->SnapshotsRunning(), 0);
   Dialogs->ExpectMessage("Snapshot all your product qty?", platform::mrYes);
   Dialogs->ExpectMessage("Snapshot started, it will run in background");
   f.AdvGlowButton7->click();
-  TViewPForm::Run_TheSnapshot = nullptr;
-  EXPECT_EQ(snapshots, 1);
+  QTRY_COMPARE_WITH_TIMEOUT(MainForm->SnapshotsRunning(), 0, 60000);
+  EXPECT_EQ(Db("select count(*) from STOCKTAKES where STOCKTAKE_TYPE = 'snapShotAll'").toInt(), 1);
   // "Refresh selling and cost" changes no product; it only works the totals out again.
   const QVariant costs = Db("select sum(COSTPRICE) from PRODUCT");
   f.Refreshsellingandcost1Click();
