@@ -77,6 +77,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildMenus();
   BuildPictureControls();
   BuildExportMenus();
+  BuildFlagControls();
   fTotals = new inventory::TTotalsWorker(this);
 }
 
