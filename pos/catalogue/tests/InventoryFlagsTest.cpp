@@ -2,6 +2,8 @@
 // low-stock services, the last-count and invoice-date clears, the Set Counted tab, the removals by count
 // and the selected products onto a stock sheet, on a real store database; a setter also through the
 // loopback server while it goes away.
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -554,6 +556,24 @@ TEST_F(InventoryFlagsTest, ARemovalThatFailsRemovesNothing) {
   Dialogs->ExpectMessage("Banana");
   f.RemoveByCount(TRemoval::NotCounted);
   EXPECT_EQ(Names(), (QStringList{"Apple", "Banana", "Date", "Elder"}));
+}
+
+TEST_F(InventoryFlagsTest, QtyVarianceAddsTheImportedQuantities) {
+  TViewPForm& f = Shown();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("variance.csv");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("PRODUCTNAME,QUANTITY,ITEMCODE,COUNTED\r\nApple,3,,\r\n");
+  file.close();
+  Dialogs->ExpectMessage("This import will add the import quantity to your product in stock quantity");
+  Dialogs->ExpectOpenFile("");
+  f.QtyVariance1Click();
+  EXPECT_EQ(Values("QUANTITY").first(), "5");
+  Dialogs->ExpectMessage("This import will add the import quantity to your product in stock quantity");
+  Dialogs->ExpectOpenFile(path);
+  f.QtyVariance1Click();
+  EXPECT_EQ(Values("QUANTITY").first(), "8");
 }
 
 // ---- stock sheets ----
