@@ -2,7 +2,7 @@
 // products, and "Clear All Last COUNT" on 100,000 listed ones (the list's statement read on the worker
 // first), each run as the screen runs it (one unit on a worker with its own connection), against the floor
 // of a plain update of those rows: one prepared update per product in one transaction, measured in the
-// same run ("vs_plain_update").
+// same run ("vs_plain_update"); the floor writes the same columns (the value and LOGDATE).
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
@@ -16,6 +16,7 @@
 #include "pos/catalogue/InventoryFlags.h"
 #include "pos/catalogue/InventoryList.h"
 #include "pos/core/WriteUnit.h"
+#include "shared/FDConnection.h"
 #include "shared/DBConnectionModU.h"
 
 namespace {
@@ -52,6 +53,14 @@ struct Store {
     timer.start();
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
     for (int i = 1; i <= kProducts; ++i) ids << i;
+    // A store in use has had its products changed before: the rows' first change after the bulk fill (which
+    // moves rows out of the packed pages) and its garbage are paid here, not by whichever run comes first.
+    db->MainTransaction.StartTransaction();
+    ExecSql(Sql(), "update PRODUCT set CONSIGNMENT = 'yes', LOGDATE = current_timestamp");
+    db->MainTransaction.Commit();
+    db->MainTransaction.StartTransaction();
+    ExecSql(Sql(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
+    db->MainTransaction.Commit();
     std::fprintf(stderr, "%d products made in %.1f s\n", kProducts, timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
@@ -62,14 +71,17 @@ Store& TheStore() {
   return *store;
 }
 
-// The floor: each product's column written by a prepared update of its own, in one transaction.
+// The floor: each product's column and change stamp written by a prepared update of its own, in one
+// transaction.
 void PlainUpdates(Store& store, const char* sql, const QVariant& value) {
   store.db->MainTransaction.StartTransaction();
   QSqlQuery q(store.Sql());
   q.prepare(sql);
+  const QDateTime now = platform::Clock::Now();
   for (int id : store.ids) {
     q.bindValue(0, value);
-    q.bindValue(1, id);
+    q.bindValue(1, now);
+    q.bindValue(2, id);
     if (!q.exec()) std::abort();
   }
   q.finish();
@@ -99,8 +111,8 @@ void BM_FlagOn100000SelectedProducts(benchmark::State& state) {
           if (!missing.isEmpty()) std::abort();
         });
       },
-      [&] { PlainUpdates(store, "update PRODUCT set CONSIGNMENT = ? where PRODUCTID = ?", yes ? "yes" : "no"); });
-  state.SetLabel("CONSIGNMENT and LOGDATE on a worker, against 100,000 plain updates of the flag");
+      [&] { PlainUpdates(store, "update PRODUCT set CONSIGNMENT = ?, LOGDATE = ? where PRODUCTID = ?", yes ? "yes" : "no"); });
+  state.SetLabel("CONSIGNMENT and LOGDATE on a worker, against 100,000 plain updates of the flag and LOGDATE");
 }
 BENCHMARK(BM_FlagOn100000SelectedProducts)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
 
@@ -119,9 +131,9 @@ void BM_ClearAllLastCountOf100000Listed(benchmark::State& state) {
         });
       },
       [&] {
-        PlainUpdates(store, "update PRODUCT set STOCKDATE = ? where PRODUCTID = ?", QVariant(QMetaType(QMetaType::QDateTime)));
+        PlainUpdates(store, "update PRODUCT set STOCKDATE = ?, LOGDATE = ? where PRODUCTID = ?", QVariant(QMetaType(QMetaType::QDateTime)));
       });
-  state.SetLabel("list read and STOCKDATE, LOGDATE cleared on a worker, against 100,000 plain updates of STOCKDATE");
+  state.SetLabel("list read and STOCKDATE, LOGDATE cleared on a worker, against 100,000 plain updates of STOCKDATE and LOGDATE");
 }
 BENCHMARK(BM_ClearAllLastCountOf100000Listed)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
 

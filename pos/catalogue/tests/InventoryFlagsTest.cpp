@@ -21,6 +21,7 @@
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/settings/SelectDateU.h"
 #include "pos/stockservices/QtyAdjustU.h"
+#include "pos/stockservices/TranferAllU.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace {
@@ -574,6 +575,26 @@ TEST_F(InventoryFlagsTest, QtyVarianceAddsTheImportedQuantities) {
   Dialogs->ExpectOpenFile(path);
   f.QtyVariance1Click();
   EXPECT_EQ(Values("QUANTITY").first(), "8");
+}
+
+TEST_F(InventoryFlagsTest, MovingTheSelectedProductsToASupplierKeepsTheChosenSupplier) {
+  ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (31, 'Brewers Ltd')");
+  Commit();
+  TViewPForm& f = Shown();
+  f.Comp_ComboBox->clear();
+  f.Comp_ComboBox->addItem("Fresh Farms", 30);
+  f.Comp_ComboBox->addItem("Brewers Ltd", 31);
+  f.Comp_ComboBox->setCurrentIndex(1);
+  Select({2, 4});
+  Dialogs->ExpectModal("TTransferAll", [&f](platform::Form& form) {
+    auto& t = static_cast<TTransferAll&>(form);
+    EXPECT_EQ(t.SelectedProducts, (QList<int>{2, 4}));
+    EXPECT_EQ(t.ListedProducts, 5);
+    f.Comp_ComboBox->setCurrentIndex(0);  // the dialog's own refresh may move it
+    return platform::mrCancel;
+  });
+  f.Alltheselecteditemstp1Click();
+  EXPECT_EQ(f.Comp_ComboBox->currentData().toInt(), 31);
 }
 
 // ---- stock sheets ----
