@@ -106,7 +106,8 @@ bool TextField(const QString& field) {
 const QStringList& CountedConditions() {
   static const QStringList texts{" P.STOCKDATE is not null ", " P.STOCKDATE is not null and P.QUANTITY <= 0 ",
                                  " P.STOCKDATE is not null and P.QUANTITY >= 1 ", " P.STOCKDATE is null ",
-                                 " P.STOCKDATE is null and P.QUANTITY >= 1 "};
+                                 " P.STOCKDATE is null and P.QUANTITY >= 1 ",
+                                 " P.STOCKDATE is null and P.QUANTITY <= 0 "};
   return texts;
 }
 

@@ -81,6 +81,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildRecipeMenus();
   BuildPriceControls();
   BuildReportMenus();
+  BuildFlagControls();
   fTotals = new inventory::TTotalsWorker(this);
   FormCreate();
 }

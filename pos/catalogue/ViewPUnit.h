@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "pos/catalogue/FinderReceivers.h"
+#include "pos/catalogue/InventoryFlags.h"
 #include "pos/catalogue/InventoryList.h"
 #include "pos/catalogue/InventoryTotals.h"
 #include "pos/catalogue/InventoryLabels.h"
@@ -286,6 +287,45 @@ public:
   std::vector<inventory::RProductPrint> gProductPrint;
   // Where the prepared label report goes; not set: the preview, or the label printer.
   static std::function<void(const platform::PreparedReport&, bool pPreview, int pCopies)> LabelReportOutput;
+  // --- Product flags, low-stock, count and invoice-date fields, the Set Counted tab (ViewPUnitFlags.cpp) ---
+  void SetSelectedProductsField(inventory::TProductField pField, const QString& pValue);
+  void Custom1Click();
+  void SoldWVAT(bool pWithVAT);
+  void SetClientDiscount(bool pAllow);     // the current product
+  void SetAllClientDiscount(bool pAllow);  // every listed product
+  void Set4Click();
+  void Disable1Click();
+  void SetVolumeConstraint1Click();
+  void Unitcount1Click();
+  void Alltheselecteditemstp1Click();
+  void SetQtyLowWarning(const QString& pYesAns);
+  void QtyLowIndicator2Click();
+  // Clears STOCKDATE or INVDATE of the current product, or of every listed one.
+  void ClearDateField(inventory::TProductField pField, bool pAllListed);
+  void Button10Click();
+  void edtLastCountKeyDown(int pKey);
+  void PageControl1Change();
+  void ItemsNotCountedWithQty01Click();
+  void RemoveByCount(inventory::TRemoval pKind);
+  void QtyVariance1Click();
+  void Addselecteditems1Click();
+  QWidget* SetCountedTab = nullptr;
+  QLineEdit* edtLastCount = nullptr;
+  QLabel* lblLastCount = nullptr;   // the scan's result
+  QCheckBox* cbSetQty = nullptr;    // "Set QTY"
+  QPushButton* Button10 = nullptr;  // "Info"
+  QPushButton* Button11 = nullptr;  // "Clear Last Count"
+  QAction* InvoiceConstraint1 = nullptr;
+  // The stock sheet chosen on the stocktake tab (key -1: none) and the switch to that tab. Not set: that
+  // tab is not part of this version, and no sheet is chosen.
+  struct RChosenSheet {
+    int ID = -1;
+    QString Name;
+    QDateTime Date;
+    QString Type;
+  };
+  static std::function<RChosenSheet(TViewPForm&)> ChosenStockSheet;
+  static std::function<void(TViewPForm&)> ShowStockSheetTab;
 
   // --- Bulk commands: deletes, merges, suppliers, locations, renames, makes (ViewPUnitBulk.cpp) ---
   bool Rem_prod(bool pPromptDelete, bool pUseSelected, bool pCodesOnly);
@@ -497,6 +537,8 @@ private:
   void BuildLayout();
   void BuildMenus();
   void BuildPictureControls();
+  void BuildFlagControls();
+  void AddFlagPopupEntries(QMenu* pPopup);
   void NotAvailable(const QString& pScreen, int pRight = 0);
   void ReadyGrid();
   void RunTotals(bool pWholeStock);

@@ -149,6 +149,7 @@ void TViewPForm::BuildPopupMenu() {
   AddBulkPopupEntries(PopupMenu1);
   AddSupplierPopupEntries(PopupMenu1);
   AddRecipePopupEntries(PopupMenu1);
+  AddFlagPopupEntries(PopupMenu1);
 }
 
 QList<int> TViewPForm::SelectedProducts() const {
@@ -391,8 +392,12 @@ void TViewPForm::Setselecteditems1Click() {
   sortSearch();
 }
 
-void TViewPForm::SetSelectedProductsField(const QString&, const QString&) {
-  TMainForm::ScreenNotAvailable("Set selected products");
+void TViewPForm::SetSelectedProductsField(const QString& pField, const QString& pValue) {
+  // Only the columns the commands name: any other text is refused, never written.
+  if (const std::optional<inventory::TProductField> field = inventory::FieldNamed(pField))
+    SetSelectedProductsField(*field, pValue);
+  else
+    platform::ShowMessage("\"" + pField + "\" cannot be set on the selected products.");
 }
 
 // ---- modifiers ----
