@@ -297,7 +297,6 @@ public:
   void Disable1Click();
   void SetVolumeConstraint1Click();
   void Unitcount1Click();
-  void Alltheselecteditemstp1Click();
   void SetQtyLowWarning(const QString& pYesAns);
   void QtyLowIndicator2Click();
   // Clears STOCKDATE or INVDATE of the current product, or of every listed one.

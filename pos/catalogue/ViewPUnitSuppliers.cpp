@@ -158,8 +158,6 @@ void TViewPForm::AddSupplierPopupEntries(QMenu* pPopup) {
   item(edit, "Linked to suppliers...", [this] { Viewlinkedto1Click(); });
   item(edit, "View linked to 2 or more suppliers", [this] { Linkedto2ormoresuppliers1Click(); });
   item(edit, "Linked to FC No:", [this] { LinkedtoFCNo1Click(); });
-  item(SubMenu(SubMenu(edit, "Transfer"), "Supplier"), "All the selected items to",
-       [this] { Alltheselecteditemstp1Click(); });
   item(SubMenu(pPopup, "Recipe"), "View", [this] { ViewProductLinks1Click(); });
 }
 
@@ -264,17 +262,6 @@ void TViewPForm::Delete2Click() {
 }
 
 void TViewPForm::PSuppGridDblClick() { Delete2Click(); }
-
-void TViewPForm::Alltheselecteditemstp1Click() {
-  {
-    TTransferAll transfer(this);
-    transfer.TransferFlag = true;
-    transfer.ListedProducts = Rows().Count();
-    transfer.SelectedProducts = SelectedProducts();
-    transfer.ShowModal();
-  }
-  sortSearch();
-}
 
 // ---- exports and printing ----
 
