@@ -401,13 +401,17 @@ begin
   end
 end)SQL";
 
+// The floor writes the names back in lower case, so that both sides store really changed values: a row
+// written back unchanged costs Firebird far less than one whose value changes.
 void PlainUpdates() {
   RunWriteUnit([](const QSqlDatabase& db) {
-    ExecSql(db, "update PRODUCT set PRODUCTNAME = PRODUCTNAME, INVDESCRIPTION = INVDESCRIPTION, LOGDATE = ?",
+    ExecSql(db, "update PRODUCT set PRODUCTNAME = lower(PRODUCTNAME), INVDESCRIPTION = lower(INVDESCRIPTION), "
+                "LOGDATE = ?",
             {QDateTime::currentDateTime()});
-    ExecSql(db, "update GOODSRECIEVED set PRODUCTNAME = PRODUCTNAME, DATALASTUPDATED = ?", {QDateTime::currentDateTime()});
-    ExecSql(db, "update PRODUCTSSOLD set PRODUCTNAME = PRODUCTNAME");
-    ExecSql(db, "update PRODUCTSSOLDTEMP set PRODUCTNAME = PRODUCTNAME");
+    ExecSql(db, "update GOODSRECIEVED set PRODUCTNAME = lower(PRODUCTNAME), DATALASTUPDATED = ?",
+            {QDateTime::currentDateTime()});
+    ExecSql(db, "update PRODUCTSSOLD set PRODUCTNAME = lower(PRODUCTNAME)");
+    ExecSql(db, "update PRODUCTSSOLDTEMP set PRODUCTNAME = lower(PRODUCTNAME)");
   });
 }
 
@@ -423,13 +427,11 @@ void BM_UpperCaseAllNames(benchmark::State& state) {
     inventory::ChangeProductNameCase(false);  // every row rewritten once before either side is timed
   }
   double total = 0, floor = 0;
-  bool upper = true;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    inventory::ChangeProductNameCase(upper);
+    inventory::ChangeProductNameCase(true);
     total += timer.nsecsElapsed() / 1e9;
-    upper = !upper;
     state.PauseTiming();
     timer.restart();
     PlainUpdates();
