@@ -18,6 +18,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -99,6 +100,10 @@ void TViewPForm::BuildLayout() {
   auto* top = new QHBoxLayout;
   PageControl1 = new QTabWidget(this);
   PageControl1->setMaximumHeight(110);
+  // Every tab stays in sight: the captions narrow instead of hiding tabs behind scroll arrows.
+  PageControl1->tabBar()->setUsesScrollButtons(false);
+  PageControl1->tabBar()->setElideMode(Qt::ElideRight);
+  PageControl1->tabBar()->setExpanding(false);
   auto* search = new QWidget;
   auto* sg = new QGridLayout(search);
   sg->setContentsMargins(4, 4, 4, 4);
