@@ -131,6 +131,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The payment-reference check: a reference on any payment, without regard to case.
       {"I_PAYMENTTEMP_REFERENCE_UPPER", "PAYMENTTEMP", "COMPUTED BY (UPPER(REFERENCE))"},
       {"I_PAYMENT_REFERENCE_UPPER", "PAYMENT", "COMPUTED BY (UPPER(REFERENCE))"},
+      // The cloud job that removes a product: the product of a GUID.
+      {"I_PRODUCT_GUID", "PRODUCT", "(GUID)"},
   };
   return indexes;
 }

@@ -77,6 +77,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildMenus();
   BuildPictureControls();
   BuildExportMenus();
+  BuildCloudMenus();
   fTotals = new inventory::TTotalsWorker(this);
 }
 

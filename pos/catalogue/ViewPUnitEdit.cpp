@@ -147,6 +147,7 @@ void TViewPForm::BuildPopupMenu() {
   item(selected->addMenu("One label per product"), "Bin Location", [this] { PrintSelectedLabels("Cost C"); });
   item(selected->addMenu("Based on product quantity"), "Bin Location", [this] { PrintLabelsByQuantity("Cost C"); });
   AddBulkPopupEntries(PopupMenu1);
+  AddCloudPopupEntries(PopupMenu1);
 }
 
 QList<int> TViewPForm::SelectedProducts() const {
