@@ -245,6 +245,34 @@ TEST_F(CleanupTest, DeclinedChangesNothingAndYesReportsCompletion) {
   EXPECT_EQ(Payments().size(), payments.size() + 1);
 }
 
+TEST_F(CleanupTest, AFailedRepairKeepsTheOrphansTooAndIsTold) {
+  Store();
+  ExecSql(Sql(), "create exception E_NO_PAYMENT 'payments are locked'");
+  Commit();
+  ExecSql(Sql(), "create trigger T_NO_PAYMENT for PAYMENT before insert as begin exception E_NO_PAYMENT; end");
+  Commit();
+  const auto links = Links();
+  const int sold = SoldRows();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Continue to correct missing items on invoice?", platform::mrYes);
+    dialogs->ExpectMessage("The sold lines could not be cleaned up.");
+    Form->OpentableCleanup(true);
+  }
+  Form->CommitWork();
+  Reread();
+  EXPECT_EQ(Links(), links);
+  EXPECT_EQ(SoldRows(), sold);
+  // Unattended, the failure is only logged.
+  {
+    testsupport::ScopedDialogs dialogs;
+    Form->OpentableCleanup(false);
+  }
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'RepairMissingInvoiceItems' and ERRORLOG "
+                  "starting with 'The sold lines could not be cleaned up.'"),
+            2);
+}
+
 TEST_F(CleanupTest, TheRepairAloneLeavesOrphansAndAsksFirst) {
   Store();
   {
