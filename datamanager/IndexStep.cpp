@@ -138,6 +138,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // Stock movement history: goods received by the day they were booked; the negative-stock list.
       {"I_GOODSRECIEVED_DATECREATED", "GOODSRECIEVED", "(DATECREATED)"},
       {"I_PRODUCT_QUANTITY", "PRODUCT", "(QUANTITY)"},
+      // The cloud job that removes a product: the product of a GUID.
+      {"I_PRODUCT_GUID", "PRODUCT", "(GUID)"},
   };
   return indexes;
 }

@@ -83,6 +83,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildPriceControls();
   BuildReportMenus();
   BuildFlagControls();
+  BuildCloudMenus();
   fTotals = new inventory::TTotalsWorker(this);
   FormCreate();
 }

@@ -178,6 +178,20 @@ public:
   // Adds "Create GRV..." to the grid pop-up's "Edit" menu.
   void AddGRVEntry(QMenu* pEdit);
   void BuildExportMenus();
+  // --- Cloud catalogue commands (ViewPUnitCloud.cpp) ---
+  void ReceiveVoskUpdates1Click();
+  void Sync2Click();
+  void Uploadallproductssincelastsync1Click();
+  void Uploadmyproductstothevosk1Click();
+  void Sync1Click();
+  void Syncproducts1Click();
+  void UpdateInsertAllProducts1Click();
+  // One "vosk sync" audit row per product, in one unit off the screen's thread; "Done" once it committed.
+  void SyncVoskWithPOS1Click();
+  // "Vosk - Cloud", File > Import > "Vosk Update" and File > Export > "Products".
+  void BuildCloudMenus();
+  // The pop-up's "Delete..." > "Sync Vosk With POS".
+  void AddCloudPopupEntries(QMenu* pPopup);
   void ExportProductList(inventory::TProductList pList);
 
   // --- Views and menus (ViewPUnitViews.cpp) ---

@@ -150,6 +150,7 @@ void TViewPForm::BuildPopupMenu() {
   AddSupplierPopupEntries(PopupMenu1);
   AddRecipePopupEntries(PopupMenu1);
   AddFlagPopupEntries(PopupMenu1);
+  AddCloudPopupEntries(PopupMenu1);
 }
 
 QList<int> TViewPForm::SelectedProducts() const {

@@ -107,7 +107,7 @@ void InstallClients() {
     p->Filter.Clear();
     bool ok = false;
     if (m.Cash.gClientDetails.ClientID != 0 && p->LocateClient(m.Cash.gClientDetails.ClientID)) {
-      if (platform::Registry().ReadBool("CReg", "ClientBioAccSale", false)) {
+      if (TMainForm::ClientBioAccSale()) {
         p->SetModalResult(0);
         p->btFingerAccessClick();
         ok = p->ModalResult() == platform::mrOk;

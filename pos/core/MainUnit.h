@@ -1556,6 +1556,36 @@ public:
   // While set (the daily job, a silent cash-up), a report screen that is missing writes an error-log row
   // instead of saying so.
   bool gUnattendedReports = false;
+  // --- Cloud jobs: a product removed on the cloud's request, orphan sold lines and the invoice repair
+  // (pos/stockservices/MainUnitCloudJobs.cpp, pos/accounting/MainUnitInvoiceRepair.cpp) ---
+  // Deletes the first product of that name (any letter case) and the first of that GUID through del_prod,
+  // without dialogs: what del_prod would have shown is logged, as is each deletion. Labels "Param1:" and
+  // "Param2:" are dropped; a blank name or GUID looks nothing up.
+  void RemoveProduct(const QString& pName, const QString& pGUID);
+  // Sold lines without their sale, sold products without a line, then the invoice repair: one unit. With
+  // pPrompt the repair's question comes first (No changes nothing) and "Checks completed" after.
+  void OpentableCleanup(bool pPrompt);
+  // A balancing line for each closed sale whose lines do not add up, a cash payment for each closed sale
+  // without one; one unit, an error-log row per sale changed. False when declined or failed.
+  bool RepairMissingInvoiceItems(bool pPrompt);
+
+  // --- Cloud catalogue services (pos/core/MainUnitCloudServices.cpp) ---
+  // Not in this version: each says so and returns false (nothing was started in the background).
+  virtual bool Import_VoskProducts(const QString& pUpdateKind, bool pShowMessage, bool pForceDelete);
+  virtual bool Send_Products_Since_Last_Sync(bool pShowMessage, const QString& pSyncType);
+  virtual bool Send_ProdEdits_Since_LastSync(bool pShowMessage);
+  virtual bool SendAllProducts(bool pShowMessage, bool pSaveToFile);
+  virtual bool DoAutoSync(const QString& pSyncType);
+  // The cloud sync screen, after its own access check.
+  virtual void Sync1Click();
+
+  // --- Main-menu commands and small services (pos/core/MainUnitMenu.cpp) ---
+  // "Export > Products": right 20, then all products to the cloud service, saved to a file.
+  void Products1Click();
+  // Opens (pFlag) or closes the back office's nineteen tables; opening reloads its two look-ups.
+  void OpenPetiTables(bool pFlag);
+  // "ClientBioAccSale" of "CReg": an account sale needs the client's fingerprint.
+  static bool ClientBioAccSale();
 
 private:
   int fSnapshotsRunning = 0;

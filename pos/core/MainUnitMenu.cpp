@@ -20,6 +20,13 @@
 #include "pos/core/AboutSN.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DMod6U.h"
+#include "pos/core/DM2U.h"
+#include "pos/core/DMUnit.h"
+#include "pos/core/DMod5U.h"
+#include "pos/core/DMod7U.h"
+#include "pos/core/DMod8U.h"
+#include "pos/core/RegistrySettings.h"
+#include "platform/Registry.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/fiscal/FIRSResend.h"
@@ -150,7 +157,7 @@ void TMainForm::BuildMainMenu() {
   item("Get template", "Gettemplate1", NotYet("Get template"));
   endSub();
   subMenu("Export");
-  item("Products", "Products1", NotYet("Export products"));
+  item("Products", "Products1", &TMainForm::Products1Click);
   endSub();
   item("Manufacture", "Manufacture1", &TMainForm::Manufacture1Click);
   subMenu("Purchase Order");
@@ -411,3 +418,33 @@ void TMainForm::About1Click() {
   TAboutSNForm about(this);
   about.ShowModal();
 }
+
+// ---- Export, the back-office table group and till settings ----
+
+void TMainForm::Products1Click() {
+  if (!CheckAccess(20, The_UserID, true)) return;
+  SendAllProducts(false, true);
+}
+
+void TMainForm::OpenPetiTables(bool pFlag) {
+  TFDTable* const group[] = {&DataModule1->PetiCashTable,  &DMod7->ExpenseCat,        &DMod7->Expense_Supp,
+                             &DMod8->BankRecon,            &DMod6->Client_PayMent,    &DataModule1->PayedTable,
+                             &DMod8->Goods_Debit,          &DMod7->PayMethod,         &DataModule1->UserTable,
+                             &DMod7->Trans_Act,            &DMod7->BankAcc,           &DataModule1->ClockTable,
+                             &DataModule1->ClockInTimeTable, &DMod5->LastClocked,     &DataModule2->GoodsTable,
+                             &DataModule1->Supplier_Table, &DataModule1->RelatedSuppPTable,
+                             &DataModule1->ProductsSold_Table, &DataModule1->ProductsSoldTemp};
+  for (TFDTable* t : group) {
+    if (pFlag && !t->Active()) t->Open();
+    else if (!pFlag && t->Active()) t->Close();
+  }
+  if (!pFlag) return;
+  // The expense categories a purchase may be booked under, and the suppliers, as the screens pick them.
+  for (const char* name : {"Exp_CatSortQ", "Ex_SuppQ"}) {
+    TFDQuery* q = DMod7->Query(name);
+    q->Close();
+    q->Open();
+  }
+}
+
+bool TMainForm::ClientBioAccSale() { return platform::Registry().ReadBool("CReg", "ClientBioAccSale", false); }

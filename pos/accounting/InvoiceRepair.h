@@ -1,0 +1,41 @@
+#pragma once
+// The repair of closed sales whose lines no longer add up to their header: a balancing line for the
+// difference and a cash payment for a sale that has none. Writes on the caller's transaction and commits
+// nothing, so that a clean-up and its repair commit as one unit. Database errors reach the caller.
+#include <QtCore/QList>
+#include <QtSql/QSqlDatabase>
+
+#include "platform/Currency.h"
+
+namespace accounting {
+
+struct RInvoiceRepair {
+  int OpenTableID = 0;
+  platform::Currency Balance;  // the balancing line's total; zero when only a payment was added
+  bool PaymentAdded = false;
+};
+
+// pVatDivisor: 1 plus the store's tax rates as a fraction (1.15 for 15 %) when the company is VAT
+// registered, else 1; the balancing line's cost and VAT-exclusive amount are its total divided by it.
+QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor, int pUserID);
+
+// Sold lines whose sale header is gone, then sold products no line refers to; returns how many rows went.
+int DeleteOrphanSaleLines(const QSqlDatabase& db);
+
+}  // namespace accounting
+
+class TMainForm;
+namespace platform {
+class Exception;
+}
+
+namespace accounting {
+
+// 1 plus the store's tax rates as a fraction when the company is VAT registered, else 1.
+double RepairVatDivisor(TMainForm& pForm);
+// One error-log row per sale changed.
+void LogInvoiceRepairs(TMainForm& pForm, const QList<RInvoiceRepair>& pRepairs);
+// Logged always; shown only when someone is at the screen (pPrompt).
+void ReportRepairFailure(TMainForm& pForm, const QString& pWhat, bool pPrompt, const platform::Exception& e);
+
+}  // namespace accounting
