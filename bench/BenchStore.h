@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <cstdio>
+
+#include "datamanager/IndexStep.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "testsupport/StoreDb.h"
@@ -16,6 +19,16 @@ inline std::unique_ptr<TdmDBConnection> OpenStore(const QString& database, const
   auto db = std::make_unique<TdmDBConnection>(nullptr, name);
   db->QueltoDBConnection.Database = database;
   db->QueltoDBConnection.Open();
+  return db;
+}
+
+// A connection named `name` on a fresh copy of the template database at `path`, with the updater's
+// indexes in place as a store in use has them (what the index step did goes to standard error).
+inline std::unique_ptr<TdmDBConnection> OpenIndexedCopy(const QString& path, const QString& name) {
+  testsupport::CopyTemplateStoreDatabase(path);
+  auto db = OpenStore(path, name);
+  const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
+  if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
   return db;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <memory>
 #include <QtSql/QSqlError>
 #include <cstdio>
 
@@ -76,11 +77,8 @@ struct Store {
 
   Store() {
     const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(path, "bench_catalogue_maintenance");
+    db = benchstore::OpenIndexedCopy(path, "bench_catalogue_maintenance");
     dmDBConnection = db.get();
-    const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
-    if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
     QElapsedTimer timer;
     timer.start();
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
@@ -98,9 +96,12 @@ struct Store {
   }
 };
 
+// Freed before the program ends, so that its folder is removed with it.
+std::unique_ptr<Store> gStore;
+
 Store& TheStore() {
-  static Store* store = new Store;
-  return *store;
+  if (!gStore) gStore = std::make_unique<Store>();
+  return *gStore;
 }
 
 // The floor: one plain audit-row insert per product, in one transaction.
@@ -200,4 +201,11 @@ BENCHMARK(BM_OrphanCleanupAmong1000000SoldLines)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gStore.reset();
+  return 0;
+}

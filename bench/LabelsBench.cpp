@@ -46,10 +46,7 @@ end)SQL";
 struct Store {
   std::unique_ptr<TdmDBConnection> db;
   Store(const QString& path, int step, const char* name) {
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(path, name);
-    const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
-    if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
+    db = benchstore::OpenIndexedCopy(path, name);
     db->MainTransaction.StartTransaction();
     ExecSql(Db(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (1, 'Fresh Farms')");
     db->MainTransaction.Commit();

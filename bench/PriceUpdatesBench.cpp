@@ -41,12 +41,9 @@ struct Store {
 
   Store() {
     const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(path, "bench_price_updates");
+    db = benchstore::OpenIndexedCopy(path, "bench_price_updates");
     // The worker takes the store's connection parameters from the program's connection module.
     dmDBConnection = db.get();
-    const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
-    if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
     QElapsedTimer timer;
     timer.start();
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);

@@ -37,10 +37,7 @@ end)SQL";
 struct Store {
   std::unique_ptr<TdmDBConnection> db;
   Store(const QString& path, int step, const char* name) {
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(path, name);
-    const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
-    if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
+    db = benchstore::OpenIndexedCopy(path, name);
     for (int first = 1; first <= kProducts; first += 20000) {
       db->MainTransaction.StartTransaction();
       ExecSql(db->QueltoDBConnection.Db(), kProductBlock, {first, std::min(kProducts, first + 19999), step});

@@ -111,10 +111,7 @@ struct Store {
 
   explicit Store(const char* name) {
     const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(path, name);
-    const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
-    if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
+    db = benchstore::OpenIndexedCopy(path, name);
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }

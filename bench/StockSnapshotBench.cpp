@@ -55,12 +55,9 @@ struct Store {
 
   Store() {
     const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(path, "bench_stock_snapshot");
+    db = benchstore::OpenIndexedCopy(path, "bench_stock_snapshot");
     // The workers take the store's connection parameters from the program's connection module.
     dmDBConnection = db.get();
-    const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
-    if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
     QElapsedTimer timer;
     timer.start();
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);

@@ -62,12 +62,9 @@ struct Store {
   std::unique_ptr<TdmDBConnection> db;
   Store() {
     const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(path, "bench_supplier_replace");
+    db = benchstore::OpenIndexedCopy(path, "bench_supplier_replace");
     // The workers take the store's connection parameters from the program's connection module.
     dmDBConnection = db.get();
-    const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
-    if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
     QElapsedTimer timer;
     timer.start();
     Fill(*db, kReceivedBlock, kReceived, kReceivedMoved);
