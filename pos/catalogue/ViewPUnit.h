@@ -329,16 +329,13 @@ public:
   QPushButton* Button10 = nullptr;  // "Info"
   QPushButton* Button11 = nullptr;  // "Clear Last Count"
   QAction* InvoiceConstraint1 = nullptr;
-  // The stock sheet chosen on the stocktake tab (key -1: none) and the switch to that tab. Not set: that
-  // tab is not part of this version, and no sheet is chosen.
+  // A stock sheet chosen on the Movement tab (key -1: none).
   struct RChosenSheet {
     int ID = -1;
     QString Name;
     QDateTime Date;
     QString Type;
   };
-  static std::function<RChosenSheet(TViewPForm&)> ChosenStockSheet;
-  static std::function<void(TViewPForm&)> ShowStockSheetTab;
 
   // --- Bulk commands: deletes, merges, suppliers, locations, renames, makes (ViewPUnitBulk.cpp) ---
   bool Rem_prod(bool pPromptDelete, bool pUseSelected, bool pCodesOnly);

@@ -29,8 +29,6 @@
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
-std::function<TViewPForm::RChosenSheet(TViewPForm&)> TViewPForm::ChosenStockSheet;
-std::function<void(TViewPForm&)> TViewPForm::ShowStockSheetTab;
 
 namespace {
 
@@ -617,10 +615,24 @@ void TViewPForm::QtyVariance1Click() {
 
 void TViewPForm::Addselecteditems1Click() {
   if (!Allowed(53) || !MainForm) return;
-  const RChosenSheet sheet = ChosenStockSheet ? ChosenStockSheet(*this) : RChosenSheet{};
+  RChosenSheet sheet;
+  if (dblkcbbStockNameBox && dblkcbbStockNameBox->currentData().isValid()) {
+    // The sheet chosen on the Movement tab, as the store holds it now.
+    try {
+      QSqlQuery q = ExecSql(Store(),
+                            "select STOCKTAKEID, STOCKTAKE, DATE_STOCKTAKE, STOCKTAKE_TYPE from STOCKTAKES where "
+                            "STOCKTAKEID = ?",
+                            {dblkcbbStockNameBox->currentData()});
+      if (q.next())
+        sheet = {q.value(0).toInt(), q.value(1).toString(), q.value(2).toDateTime(), q.value(3).toString()};
+    } catch (const std::exception& e) {
+      ShowMessage(ErrorText(e));
+      return;
+    }
+  }
   if (sheet.ID == -1 || sheet.Name.isEmpty()) {
     ShowMessage("Please select a stocktake before you continue");
-    if (ShowStockSheetTab) ShowStockSheetTab(*this);
+    if (QWidget* tab = PageControl1->findChild<QWidget*>("MovementTab")) PageControl1->setCurrentWidget(tab);
     return;
   }
   // The selected rows as a grid of their own: the stock sheet reads product, name and quantity.

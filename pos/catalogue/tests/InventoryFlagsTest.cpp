@@ -602,21 +602,17 @@ TEST_F(InventoryFlagsTest, MovingTheSelectedProductsToASupplierKeepsTheChosenSup
 TEST_F(InventoryFlagsTest, SelectedItemsOntoTheChosenSheet) {
   TViewPForm& f = Shown();
   Select({1, 4});
+  // No sheet chosen on the Movement tab: the tab is shown to choose one.
   Dialogs->ExpectMessage("Please select a stocktake before you continue");
   f.Addselecteditems1Click();
-  ExecSql(Sql(), "insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE, PROCESS_STATUS, STOCKTAKE_TYPE, LOCKSTOCKTAKE) values "
-                 "(7, 'Shelf count', 'Pending', 'qtyStockTake', false)");
+  EXPECT_EQ(f.PageControl1->currentWidget()->objectName(), "MovementTab");
+  ExecSql(Sql(), "insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE, DATE_STOCKTAKE, PROCESS_STATUS, STOCKTAKE_TYPE, "
+                 "LOCKSTOCKTAKE) values (7, 'Shelf count', '2026-03-05 09:00:00', 'Pending', 'qtyStockTake', false)");
   Commit();
-  int shown = 0;
-  TViewPForm::ChosenStockSheet = [](TViewPForm&) {
-    return TViewPForm::RChosenSheet{7, "Shelf count", QDateTime(QDate(2026, 3, 5), QTime(9, 0)), "qtyStockTake"};
-  };
-  TViewPForm::ShowStockSheetTab = [&shown](TViewPForm&) { ++shown; };
+  f.TabSheet5Show();
+  f.dblkcbbStockNameBox->setCurrentIndex(f.dblkcbbStockNameBox->findData(7));
   Dialogs->ExpectMessage("Add selected item(s) to your stock sheet?", platform::mrYes);
   f.Addselecteditems1Click();
-  TViewPForm::ChosenStockSheet = nullptr;
-  TViewPForm::ShowStockSheetTab = nullptr;
-  EXPECT_EQ(shown, 0);
   Form->CommitWork();
   QSqlQuery q = ExecSql(Sql(), "select PRODUCTID, QTYOLD, NOTES from TRACKQTYUPDATE where STOCKTAKEID = 7 order by PRODUCTID");
   QStringList lines;
