@@ -1,6 +1,7 @@
 // The inventory screen: its controls and menus, showing and closing, keys, and the grid's clicks and
 // detail panels.
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
@@ -290,9 +291,7 @@ void TViewPForm::NotAvailable(const QString& pScreen, int pRight) {
 
 void TViewPForm::BuildMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   const auto na = [this](const QString& screen, int right = 0) {
     return [this, screen, right] { NotAvailable(screen, right); };

@@ -19,6 +19,7 @@
 #include "pos/catalogue/InventoryBulk.h"
 #include "pos/catalogue/InventoryEdits.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/Dmod4U.h"
 #include "pos/core/MainUnit.h"
@@ -91,20 +92,10 @@ private:
 
 void TViewPForm::BuildBulkMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
-  const auto top = [this](const QString& title) -> QMenu* {
-    for (QAction* a : MainMenu->actions())
-      if (a->menu() && a->text() == title) return a->menu();
-    return MainMenu->addMenu(title);
-  };
-  const auto sub = [](QMenu* menu, const QString& title) -> QMenu* {
-    for (QAction* a : menu->actions())
-      if (a->menu() && a->text() == title) return a->menu();
-    return menu->addMenu(title);
-  };
+  const auto top = [this](const QString& title) { return inventory::TopMenu(MainMenu, title); };
+  const auto sub = [](QMenu* menu, const QString& title) { return inventory::SubMenu(menu, title); };
   QMenu* products = top("Products");
   for (QAction* a : products->actions())
     if (!a->menu() && a->text() == QLatin1String("Delete product")) {
@@ -150,15 +141,9 @@ void TViewPForm::BuildBulkMenus() {
 
 void TViewPForm::AddBulkPopupEntries(QMenu* pPopup) {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
-  const auto sub = [](QMenu* menu, const QString& title) -> QMenu* {
-    for (QAction* a : menu->actions())
-      if (a->menu() && a->text() == title) return a->menu();
-    return menu->addMenu(title);
-  };
+  const auto sub = [](QMenu* menu, const QString& title) { return inventory::SubMenu(menu, title); };
   item(pPopup, "Delete product", [this] { DeleteProduct1Click(); });
   QMenu* edit = sub(pPopup, "Edit");
   QMenu* change = sub(edit, "Change");

@@ -15,6 +15,7 @@
 #include "pos/catalogue/InventoryEdits.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/entry/ButtonEditU.h"
@@ -60,9 +61,7 @@ void SayMissing(const QList<int>& missing) {
 
 void TViewPForm::BuildEditMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   BuildSearchMenus();
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -116,9 +115,7 @@ void TViewPForm::BuildEditMenus() {
 // Made when first asked for: the screen opens without it.
 void TViewPForm::BuildPopupMenu() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   PopupMenu1 = new QMenu(this);
   item(PopupMenu1, "Edit product", [this] { OpenStockItemEditor(false); });

@@ -15,6 +15,7 @@
 #include "pos/catalogue/GoodsReceivedVoucher.h"
 #include "pos/catalogue/ProductExports.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
@@ -27,30 +28,15 @@ namespace {
 QSqlDatabase Store() { return dmDBConnection->QueltoDBConnection.Db(); }
 
 // The submenu of `pMenu` with that caption, made at the end (or before `pBefore`) when there is none.
-QMenu* SubMenu(QMenu* pMenu, const QString& pCaption, QAction* pBefore = nullptr) {
-  for (QAction* a : pMenu->actions())
-    if (a->menu() && a->text() == pCaption) return a->menu();
-  auto* sub = new QMenu(pCaption, pMenu);
-  if (pBefore)
-    pMenu->insertMenu(pBefore, sub);
-  else
-    pMenu->addMenu(sub);
-  return sub;
-}
+using inventory::SubMenu;
 
-QMenu* TopMenu(QMenuBar* pBar, const QString& pCaption) {
-  for (QAction* a : pBar->actions())
-    if (a->menu() && a->text() == pCaption) return a->menu();
-  return pBar->addMenu(pCaption);
-}
+using inventory::TopMenu;
 
 }  // namespace
 
 void TViewPForm::BuildExportMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   QMenu* file = TopMenu(MainMenu, "File");
   QMenu* exports = SubMenu(file, "Export", file->actions().value(2));

@@ -21,6 +21,7 @@
 #include "pos/analysis/QtyImport.h"
 #include "pos/catalogue/InventoryFlags.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
@@ -149,20 +150,10 @@ void TViewPForm::BuildFlagControls() {
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
-  const auto sub = [](QMenu* menu, const QString& title) -> QMenu* {
-    for (QAction* a : menu->actions())
-      if (a->menu() && a->text() == title) return a->menu();
-    return menu->addMenu(title);
-  };
-  const auto top = [this](const QString& title) -> QMenu* {
-    for (QAction* a : MainMenu->actions())
-      if (a->menu() && a->text() == title) return a->menu();
-    return MainMenu->addMenu(title);
-  };
+  const auto sub = [](QMenu* menu, const QString& title) { return inventory::SubMenu(menu, title); };
+  const auto top = [this](const QString& title) { return inventory::TopMenu(MainMenu, title); };
   QMenu* stocktake = top("Stocktake");
   item(sub(stocktake, "Counted Items"), "Items Not Counted With Qty <= 0", [this] { ItemsNotCountedWithQty01Click(); });
   item(sub(stocktake, "Add Items"), "Add selected items", [this] { Addselecteditems1Click(); });
@@ -171,15 +162,9 @@ void TViewPForm::BuildFlagControls() {
 
 void TViewPForm::AddFlagPopupEntries(QMenu* pPopup) {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
-  const auto sub = [](QMenu* menu, const QString& title) -> QMenu* {
-    for (QAction* a : menu->actions())
-      if (a->menu() && a->text() == title) return a->menu();
-    return menu->addMenu(title);
-  };
+  const auto sub = [](QMenu* menu, const QString& title) { return inventory::SubMenu(menu, title); };
   const auto setter = [this](TProductField f, const QString& value) {
     return [this, f, value] { SetSelectedProductsField(f, value); };
   };

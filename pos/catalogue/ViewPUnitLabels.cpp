@@ -11,6 +11,7 @@
 #include "pos/catalogue/InventoryList.h"
 #include "pos/catalogue/LabelReport.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/stockservices/ProductLabels.h"
@@ -67,9 +68,7 @@ stock::RLabelGrid TViewPForm::LabelGrid() const {
 
 void TViewPForm::BuildLabelPopupEntries(QMenu* pLabels) {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   item(pLabels, "Add to label list", [this] { Addtolabellist1Click(); });
   item(pLabels, "Add selected items to label list", [this] { Addalltolabellist1Click(); });
@@ -97,9 +96,7 @@ void TViewPForm::BuildLabelPopupEntries(QMenu* pLabels) {
 
 void TViewPForm::BuildLabelMainEntries(QMenu* pLabels) {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   item(pLabels, "Print Selected Label", [this] { PrintLabel(QString()); });
   item(pLabels, "Clear label list", [this] { Clearlabellist1Click(); });

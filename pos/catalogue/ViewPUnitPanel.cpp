@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/TouchKeyboard.h"
 
@@ -39,11 +40,7 @@ private:
   std::function<void()> fRun;
 };
 
-QMenu* SubMenu(QMenu* menu, const QString& caption) {
-  for (QAction* a : menu->actions())
-    if (a->menu() && a->text() == caption) return a->menu();
-  return menu->addMenu(caption);
-}
+using inventory::SubMenu;
 
 void ShowListFailure(const std::exception& e) {
   const auto* pe = dynamic_cast<const platform::Exception*>(&e);

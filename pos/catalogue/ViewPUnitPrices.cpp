@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "pos/catalogue/PriceUpdates.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
@@ -64,9 +65,7 @@ void SayMissing(const QList<int>& missing) {
 
 void TViewPForm::BuildPriceControls() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   for (QAction* a : MainMenu->actions()) {
     QMenu* menu = a->menu();

@@ -14,6 +14,7 @@
 #include "platform/FileWrite.h"
 #include "pos/catalogue/RecipeFiles.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
@@ -39,9 +40,7 @@ double VatPercent() { return MainForm ? MainForm->Per_Vat : 15.0; }
 
 void TViewPForm::BuildRecipeMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   QMenu* recipe = Top(MainMenu, "Recipe");
   item(recipe, "Import Recipe From CSV", [this] { RecipeImportoCSV1Click(); });

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/MainUnit.h"
 #include "pos/stockservices/DeletedPU.h"
 #include "pos/stockservices/PinfoU.h"
@@ -20,11 +21,7 @@ QMenu* ReportsSubMenu(QMenu* pMenu, const QString& pCaption) {
   return pMenu->addMenu(pCaption);
 }
 
-QMenu* ReportsTopMenu(QMenuBar* pBar, const QString& pCaption) {
-  for (QAction* a : pBar->actions())
-    if (a->menu() && a->text() == pCaption) return a->menu();
-  return pBar->addMenu(pCaption);
-}
+using inventory::TopMenu;
 
 }  // namespace
 
@@ -32,7 +29,7 @@ void TViewPForm::BuildReportMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, void (TViewPForm::*run)()) {
     connect(menu->addAction(caption), &QAction::triggered, this, [this, run] { (this->*run)(); });
   };
-  QMenu* reports = ReportsTopMenu(MainMenu, "Reports");
+  QMenu* reports = TopMenu(MainMenu, "Reports");
   item(reports, "Stock holding", &TViewPForm::Stockholding2Click);
   item(reports, "Stock movement", &TViewPForm::StockRecon1Click);
   item(reports, "Audit trails", &TViewPForm::Audittrails2Click);
@@ -43,11 +40,11 @@ void TViewPForm::BuildReportMenus() {
   item(reports, "Products with O/S credits", &TViewPForm::ViewOScredits1Click);
   item(reports, "Suggested Order", &TViewPForm::SuggestedOrder1Click);
   item(reports, "Stock adjustments", &TViewPForm::Stocktakes1Click);
-  QMenu* stocktake = ReportsTopMenu(MainMenu, "Stocktake");
+  QMenu* stocktake = TopMenu(MainMenu, "Stocktake");
   item(stocktake, "Save Stockholding Total", &TViewPForm::MainformSaveStockHolding1Click);
   item(stocktake, "View Stock Adjustments", &TViewPForm::ViewStockholding1Click);
-  item(ReportsTopMenu(MainMenu, "Products"), "View Stock Takes", &TViewPForm::Viewstocktakes1Click);
-  QMenu* file = ReportsTopMenu(MainMenu, "File");
+  item(TopMenu(MainMenu, "Products"), "View Stock Takes", &TViewPForm::Viewstocktakes1Click);
+  QMenu* file = TopMenu(MainMenu, "File");
   QAction* cashflow = new QAction("Cash flow", file);
   connect(cashflow, &QAction::triggered, this, [this] { Cashflow1Click(); });
   QAction* exit = nullptr;

@@ -17,6 +17,7 @@
 #include "pos/catalogue/InventorySetup.h"
 #include "pos/catalogue/Unit1.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/sales/TouchKeyboard.h"
@@ -42,17 +43,9 @@ struct RCursor {
   ~RCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-QMenu* SubMenu(QMenu* menu, const QString& caption) {
-  for (QAction* a : menu->actions())
-    if (a->menu() && a->text() == caption) return a->menu();
-  return menu->addMenu(caption);
-}
+using inventory::SubMenu;
 
-QMenu* BarMenu(QMenuBar* bar, const QString& caption) {
-  for (QAction* a : bar->actions())
-    if (a->menu() && a->text() == caption) return a->menu();
-  return bar->addMenu(caption);
-}
+using inventory::TopMenu;
 
 }  // namespace
 
@@ -123,11 +116,9 @@ void TViewPForm::BuildToolbar() {
 
   // Menus.
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
-  QMenu* products = BarMenu(MainMenu, "Products");
+  QMenu* products = TopMenu(MainMenu, "Products");
   QMenu* category = SubMenu(products, "Category...");
   item(category, "Transfer", [this] { SetCategory(); });
   item(category, "Edit", [this] { Edit3Click(); });

@@ -17,6 +17,7 @@
 #include "platform/Exception.h"
 #include "pos/catalogue/InventorySuppliers.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/catalogue/InventoryMenus.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/MainUnit.h"
@@ -66,11 +67,7 @@ struct BusyCursor {
   ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-QMenu* SubMenu(QMenu* pMenu, const QString& pTitle) {
-  for (QAction* a : pMenu->actions())
-    if (a->menu() && a->text() == pTitle) return a->menu();
-  return pMenu->addMenu(pTitle);
-}
+using inventory::SubMenu;
 
 }  // namespace
 
@@ -78,15 +75,9 @@ QMenu* SubMenu(QMenu* pMenu, const QString& pTitle) {
 
 void TViewPForm::BuildSupplierMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
-  const auto top = [this](const QString& title) -> QMenu* {
-    for (QAction* a : MainMenu->actions())
-      if (a->menu() && a->text() == title) return a->menu();
-    return MainMenu->addMenu(title);
-  };
+  const auto top = [this](const QString& title) { return inventory::TopMenu(MainMenu, title); };
   QMenu* suppliers = top("Suppliers");
   item(suppliers, "Make all creditors", [this] { Makeallcreditors1Click(); });
   item(suppliers, "Make all C O D", [this] { MakeallCOD1Click(); });
@@ -142,9 +133,7 @@ void TViewPForm::BuildSupplierMenus() {
 
 void TViewPForm::AddSupplierPopupEntries(QMenu* pPopup) {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return a;
+    return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
   item(pPopup, "Print...", [this] { Print2Click(); });
   item(pPopup, "Select all rows", [this] { Selectallrows1Click(); });
