@@ -598,6 +598,8 @@ private:
   void BuildPriceControls();
   void ImportRetailPrices(bool pUpdateSpecial, bool pRetailAndWholesale);
   void RunPriceUpdate(int pCommand, const QString& pColumn, double pValue, const QList<int>& pProducts);
+  // The three markup commands: their questions, the value asked with `pCaption`/`pPrompt`, then the update.
+  void RunMarkupCommand(int pCommand, const QString& pCaption, const QString& pPrompt);
   void RunColumnReset(int pReset, const QString& pQuestion);
   void RunCatalogueReset(int pReset, const QString& pQuestion);
   // Off while a unit of the screen runs on a worker: nothing may start another meanwhile.

@@ -225,49 +225,29 @@ bool MarkupQuestions(TViewPForm& form, QString& column) {
 
 }  // namespace
 
+void TViewPForm::RunMarkupCommand(int pCommand, const QString& pCaption, const QString& pPrompt) {
+  QString column;
+  if (!MarkupQuestions(*this, column)) return;
+  const RCursor cursor;
+  if (MainForm) MainForm->RefreshAllTables();
+  if (fRows->Count() == 0) {
+    platform::ShowMessage("No products available");
+    return;
+  }
+  const std::optional<double> v = AskValue(pCaption, pPrompt);
+  if (!v) return;
+  if (!Yes(kAllDisplayed, platform::MsgType::Confirmation)) return;
+  RunPriceUpdate(pCommand, column, *v, ShownProducts());
+}
+
 void TViewPForm::SetMarkupOnCost() {
-  QString column;
-  if (!MarkupQuestions(*this, column)) return;
-  const RCursor cursor;
-  if (MainForm) MainForm->RefreshAllTables();
-  if (fRows->Count() == 0) {
-    platform::ShowMessage("No products available");
-    return;
-  }
-  const std::optional<double> p = AskValue("Set product markup", "Enter percentage %");
-  if (!p) return;
-  if (!Yes(kAllDisplayed, platform::MsgType::Confirmation)) return;
-  RunPriceUpdate(int(prices::TPriceCommand::SetMarkup), column, *p, ShownProducts());
+  RunMarkupCommand(int(prices::TPriceCommand::SetMarkup), "Set product markup", "Enter percentage %");
 }
-
 void TViewPForm::AddToMarkup() {
-  QString column;
-  if (!MarkupQuestions(*this, column)) return;
-  const RCursor cursor;
-  if (MainForm) MainForm->RefreshAllTables();
-  if (fRows->Count() == 0) {
-    platform::ShowMessage("No products available");
-    return;
-  }
-  const std::optional<double> a = AskValue("Add to markup", "Enter amount");
-  if (!a) return;
-  if (!Yes(kAllDisplayed, platform::MsgType::Confirmation)) return;
-  RunPriceUpdate(int(prices::TPriceCommand::AddToMarkup), column, *a, ShownProducts());
+  RunMarkupCommand(int(prices::TPriceCommand::AddToMarkup), "Add to markup", "Enter amount");
 }
-
 void TViewPForm::SubtractFromMarkup() {
-  QString column;
-  if (!MarkupQuestions(*this, column)) return;
-  const RCursor cursor;
-  if (MainForm) MainForm->RefreshAllTables();
-  if (fRows->Count() == 0) {
-    platform::ShowMessage("No products available");
-    return;
-  }
-  const std::optional<double> a = AskValue("Subtract from markup", "Enter amount");
-  if (!a) return;
-  if (!Yes(kAllDisplayed, platform::MsgType::Confirmation)) return;
-  RunPriceUpdate(int(prices::TPriceCommand::SubtractFromMarkup), column, *a, ShownProducts());
+  RunMarkupCommand(int(prices::TPriceCommand::SubtractFromMarkup), "Subtract from markup", "Enter amount");
 }
 
 void TViewPForm::RunPriceUpdate(int pCommand, const QString& pColumn, double pValue, const QList<int>& pProducts) {

@@ -602,7 +602,9 @@ TEST_F(InventoryBulkTest, TheDiscountFormOpensOnTheCurrentProductAfterBothRights
       });
     f.Discount1Click();
     EXPECT_EQ(shownFor, c.opens ? 2 : 0);
-    if (c.opens) EXPECT_EQ(retail, "10.00");
+    if (c.opens) {
+      EXPECT_EQ(retail, "10.00");
+    }
     EXPECT_EQ(Dialogs->Pending(), 0u);
   }
 }

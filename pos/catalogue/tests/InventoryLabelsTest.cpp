@@ -319,7 +319,9 @@ TEST_F(InventoryLabelsTest, ThePreviewShowsOneLabelPerSelectedProductWithItsCode
   const QImage page = shown->RenderPage(0, 300);
   // A linear code is one row of modules stretched over the whole height of its bars.
   for (const auto& item : shown->pages[0].items)
-    if (item.kind == platform::PreparedItem::Kind::Barcode) EXPECT_EQ(item.image.height(), 1);
+    if (item.kind == platform::PreparedItem::Kind::Barcode) {
+      EXPECT_EQ(item.image.height(), 1);
+    }
   EXPECT_EQ(Decode39(page), (QStringList{"CRS-1", "muf 3"})) << "the Bagel has no item code and no bars";
 }
 
