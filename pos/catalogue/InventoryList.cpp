@@ -246,6 +246,8 @@ RCalculated CalcFields(const QVariant& retail, const QVariant& cost, const QVari
     r.Value = s * qty;
     r.CostValue = c * qty;
   }
+  // The grid's own GP, unlike the report fields' (Get_GP): none without a cost, VAT and taxes both taken
+  // out of an inclusive price, three decimals.
   if (s.ToDouble() == 0 || c.ToDouble() == 0) return r;
   double net = s.ToDouble();
   if (vatInc == QLatin1String("yes")) net = money::ExclVat(net, 1, taxRate);

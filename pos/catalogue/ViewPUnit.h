@@ -468,6 +468,9 @@ public:
   void Cashflow1Click();
   // The supplier listing's calculated fields: GP% and stock value (the screen's totals stay 0).
   void StockQryCalcFields(QSqlRecord& pRow);
+  // The stock report's calculated fields: GP%, stock value and the row's shares of the whole-stock totals
+  // of the last ShowStockValueTotals.
+  void ReportQCalcFields(QSqlRecord& pRow);
 
 
   // --- Set-up, the category and Movement tabs, the toolbar and its openers (ViewPUnitSetup.cpp) ---

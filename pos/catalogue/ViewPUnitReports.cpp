@@ -1,5 +1,5 @@
 // The inventory screen's openers of the stock reports and audit views, its negative-quantity list and the
-// calculated fields of its supplier listing.
+// calculated fields of its supplier listing and stock report.
 #include <QtSql/QSqlRecord>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -114,5 +114,9 @@ void TViewPForm::Viewstocktakes1Click() { Location1Click(); }
 void TViewPForm::Cashflow1Click() { NotAvailable("Cash flow", 6); }
 
 void TViewPForm::StockQryCalcFields(QSqlRecord& pRow) {
+  if (MainForm) MainForm->QryCalculate(pRow, TotSell_G, TotGp_G);
+}
+
+void TViewPForm::ReportQCalcFields(QSqlRecord& pRow) {
   if (MainForm) MainForm->QryCalculate(pRow, TotSell_G, TotGp_G);
 }

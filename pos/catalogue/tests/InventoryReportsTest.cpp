@@ -1,6 +1,6 @@
 // The inventory screen's openers of the stock reports and audit views on a real store database: the
 // negative-quantity list and its e-mail, the modal screens each command opens, the stock-holding total,
-// the guarded cash flow and the supplier listing's calculated fields.
+// the guarded cash flow and the calculated fields of the supplier listing and the stock report.
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlRecord>
 #include <QtTest/QTest>
@@ -174,6 +174,37 @@ TEST_F(InventoryReportsTest, SupplierListingFillsItsFieldsFromTheScreensTotals) 
   f.StockQryCalcFields(r);
   EXPECT_EQ(r.value("ValueRatio").toString(), "50.00");
   EXPECT_EQ(r.value("GPRatio").toString(), "25.00");
+}
+
+TEST_F(InventoryReportsTest, StockReportSharesAreOfTheWholeStockTotals) {
+  // The whole stock: Apple 3 at 115 incl. VAT, cost 40.
+  TViewPForm& f = Shown();
+  Form->Vat = 15.0 / 115.0;
+  f.ShowStockValueTotals();
+  WaitTotals();
+  ASSERT_EQ(f.TotSell_G, platform::Currency::FromDouble(345));
+  ASSERT_EQ(f.TotGp_G, platform::Currency::FromDouble(180));
+  QSqlRecord r;
+  for (const char* name : {"CostPrice", "RetailPrice", "VatInc", "Quantity", "gp", "Value", "ValueRatio", "GPRatio"})
+    r.append(QSqlField(name));
+  // A row without a cost still has its GP here, unlike the grid's column.
+  r.setValue("CostPrice", "0");
+  r.setValue("RetailPrice", "115");
+  r.setValue("VatInc", "yes");
+  r.setValue("Quantity", 1);
+  f.ReportQCalcFields(r);
+  EXPECT_EQ(r.value("gp").toString(), "100.00");
+  EXPECT_DOUBLE_EQ(r.value("Value").toDouble(), 115);
+  EXPECT_EQ(r.value("ValueRatio").toString(), "33.33");
+  EXPECT_EQ(r.value("GPRatio").toString(), "55.56");
+  // Products are totalled again after a change: the shares follow.
+  ExecSql(Sql(), "update PRODUCT set QUANTITY = 2 where PRODUCTID = 2");
+  Commit();
+  f.ShowStockValueTotals();
+  WaitTotals();
+  f.ReportQCalcFields(r);
+  EXPECT_EQ(r.value("ValueRatio").toString(), "20.00");
+  EXPECT_EQ(r.value("GPRatio").toString(), "33.33");
 }
 
 }  // namespace

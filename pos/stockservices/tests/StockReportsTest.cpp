@@ -57,6 +57,7 @@ TEST_F(StockReportsTest, GrossProfitOfAPricePair) {
       {"no VAT in the price", 40, 115, "no", 75, 75.0 / 115 * 100},
       {"only exactly yes takes it out", 40, 115, "Yes", 75, 75.0 / 115 * 100},
       {"retail 0", 40, 0, "no", -40, 0},
+      {"cost 0 is all profit", 0, 115, "no", 115, 100},
       {"no profit", 50, 50, "no", 0, 0},
   };
   for (const auto& c : cases) {
