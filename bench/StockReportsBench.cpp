@@ -185,16 +185,24 @@ int ReadAll(Store& store, const QString& sql) {
   return rows;
 }
 
+// The negative-stock list as the e-mailed report reads it.
+int NegativeList(Store& store) {
+  store.db->MainTransaction.StartTransaction();
+  const int rows = int(stock::NegativeStock(store.Sql()).Rows.size());
+  store.db->MainTransaction.Commit();
+  return rows;
+}
+
 void BM_NegativeStockListOf100000Products(benchmark::State& state) {
   static Store store("bench_stock_reports_products");
   const QString plain = "select p.PRODUCTNAME, p.QUANTITY, p.CATEGORIE, b.BARCODE from PRODUCT p "
                         "left join BARCODE b on b.PRODUCTID = p.PRODUCTID where p.QUANTITY < 0";
-  const int listed = ReadAll(store, stock::NegativeStockSql()), negative = ReadAll(store, plain);
+  const int listed = NegativeList(store), negative = ReadAll(store, plain);
   if (listed != negative || listed == 0) {
     std::fprintf(stderr, "the list has %d rows, the plain read %d\n", listed, negative);
     std::abort();
   }
-  benchsize::AgainstFloor(state, "vs_plain_read", [&] { ReadAll(store, stock::NegativeStockSql()); },
+  benchsize::AgainstFloor(state, "vs_plain_read", [&] { NegativeList(store); },
                           [&] { ReadAll(store, plain); });
   state.counters["rows"] = listed;
   state.SetLabel("the negative list of 100,000 products, against a plain read of the negative rows");

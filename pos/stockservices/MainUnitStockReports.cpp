@@ -1,8 +1,11 @@
 // The main form's stock movement queries, the calculated GP fields of product lists, and the stock
 // reports it e-mails through the cloud notifications, one by one or as the daily summary.
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
+#include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Clock.h"
@@ -26,12 +29,41 @@ RStockReportScreens& StockReportScreens() {
   return screens;
 }
 
-QString NegativeStockSql() {
-  // "Below 0 at two decimals" as a plain bound on the column, so that its index finds the few rows; they
-  // are sorted by name in memory ("|| ''"), not by walking the name index over every product.
-  return "select p.PRODUCTNAME, cast(p.QUANTITY as decimal(15, 3)) QUANTITY, p.CATEGORIE Category, "
-         "(select first 1 b.BARCODE from BARCODE b where b.PRODUCTID = p.PRODUCTID order by b.BARCODEID) ItemCode "
-         "from PRODUCT p where p.QUANTITY <= -0.005 order by p.PRODUCTNAME || ''";
+RNegativeStock NegativeStock(const QSqlDatabase& pDb) {
+  // "Below 0 at two decimals" as a plain bound on the column, so that its index finds the few rows. The
+  // rows come with every item code of the product; the first code is kept and the names sorted here: a
+  // sort, or a first-code subquery per row, in the statement cost more than reading the rows.
+  QSqlQuery q = ExecSql(pDb,
+                        "select p.PRODUCTID, p.PRODUCTNAME, cast(p.QUANTITY as decimal(15, 3)), p.CATEGORIE, "
+                        "b.BARCODEID, b.BARCODE from PRODUCT p left join BARCODE b on b.PRODUCTID = p.PRODUCTID "
+                        "where p.QUANTITY <= -0.005");
+  struct RRow {
+    QVariantList Values;
+    qint64 CodeId = 0;
+  };
+  QList<RRow> rows;
+  QHash<int, qsizetype> rowOf;
+  while (q.next()) {
+    const int productId = q.value(0).toInt();
+    const QVariant codeId = q.value(4);
+    const auto at = rowOf.constFind(productId);
+    if (at == rowOf.cend()) {
+      rowOf.insert(productId, rows.size());
+      rows.append({{q.value(1), q.value(2), q.value(3), q.value(5)}, codeId.toLongLong()});
+    } else if (!codeId.isNull() && codeId.toLongLong() < rows[*at].CodeId) {
+      rows[*at].Values[3] = q.value(5);
+      rows[*at].CodeId = codeId.toLongLong();
+    }
+  }
+  q.finish();
+  std::stable_sort(rows.begin(), rows.end(), [](const RRow& a, const RRow& b) {
+    return a.Values[0].toString().compare(b.Values[0].toString()) < 0;
+  });
+  RNegativeStock list;
+  list.Fields = {"PRODUCTNAME", "QUANTITY", "CATEGORY", "ITEMCODE"};
+  list.Rows.reserve(rows.size());
+  for (RRow& r : rows) list.Rows.append(std::move(r.Values));
+  return list;
 }
 
 double GrossProfit(double& pGP, double pCost, double pRetail, bool pVatInc, double pVat) {
@@ -177,9 +209,9 @@ QString TMainForm::SendEmailItemsSoldA4(const QDateTime& pStartDate, const QDate
 
 QString TMainForm::EmailStockNegatives() {
   dmDBConnection->MainTransaction.StartTransaction();
-  QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(), stock::NegativeStockSql());
+  stock::RNegativeStock negative = stock::NegativeStock(dmDBConnection->QueltoDBConnection.Db());
   TClientDataSet data;
-  data.LoadFrom(q);
+  data.SetData(negative.Fields, negative.Rows);
   if (data.IsEmpty()) return QString();
   TDBGrid grid;
   grid.SetDataSet(&data);

@@ -4,6 +4,9 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtSql/QSqlDatabase>
 #include <functional>
 
 namespace stock {
@@ -19,9 +22,13 @@ struct RStockReportScreens {
 };
 RStockReportScreens& StockReportScreens();
 
-// The products whose quantity, taken to two decimals, is below 0: PRODUCTNAME, QUANTITY (three decimals),
-// Category and ItemCode (the product's first item code).
-QString NegativeStockSql();
+// The products whose quantity, taken to two decimals, is below 0, by name, each once: PRODUCTNAME,
+// QUANTITY (three decimals), Category and ItemCode (the product's first item code, null without one).
+struct RNegativeStock {
+  QStringList Fields;
+  QList<QVariantList> Rows;
+};
+RNegativeStock NegativeStock(const QSqlDatabase& pDb);
 
 // The profit per unit of a price pair, the VAT fraction pVat taken out of a VAT-inclusive retail price,
 // rounded to 0.0001; pGP its percentage of that price (0 when the profit or the price is 0).

@@ -7,6 +7,7 @@
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "platform/Registry.h"
 #include "pos/stockservices/StockReports.h"
@@ -136,6 +137,32 @@ TEST_F(StockReportsTest, NegativeStockListTakesQuantitiesBelowZeroAtTwoDecimals)
   EXPECT_EQ(Sent[0].Message, "Please see attached negative stock quantity report");
   EXPECT_EQ(Sent[0].Files, QStringList{file});
   EXPECT_TRUE(Sent[0].DeleteFile);
+}
+
+TEST_F(StockReportsTest, NegativeStockListsEachProductOnceByNameWithItsFirstCode) {
+  Add({1, "Plum", -2});
+  Add({2, "Fig", -1.5});
+  Add({3, "Apple", -0.006});
+  Add({4, "apple", -3});
+  for (const auto& [id, pid, code] : {std::tuple{7, 1, "7007"}, {5, 1, "5005"}, {6, 1, "6006"}, {8, 3, "8008"}})
+    ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (?, ?, 'Bar C', ?)",
+            {id, pid, code});
+  Commit();
+  const stock::RNegativeStock list = stock::NegativeStock(Sql());
+  EXPECT_EQ(list.Fields, (QStringList{"PRODUCTNAME", "QUANTITY", "CATEGORY", "ITEMCODE"}));
+  const struct {
+    const char* name;
+    double qty;
+    QVariant code;
+  } expected[] = {{"Apple", -0.006, "8008"}, {"Fig", -1.5, QVariant()}, {"Plum", -2, "5005"}, {"apple", -3, QVariant()}};
+  ASSERT_EQ(list.Rows.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(list.Rows[i][0].toString(), expected[i].name);
+    EXPECT_DOUBLE_EQ(list.Rows[i][1].toDouble(), expected[i].qty);
+    EXPECT_EQ(list.Rows[i][3].isNull(), expected[i].code.isNull());
+    if (!expected[i].code.isNull()) EXPECT_EQ(list.Rows[i][3].toString(), expected[i].code.toString());
+  }
 }
 
 TEST_F(StockReportsTest, ItemsSoldReportIsNamedByItsEndAndSentOnlyWhenAsked) {
