@@ -24,15 +24,16 @@ struct RUnbalanced {
 
 QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor, int pUserID) {
   QList<RInvoiceRepair> repairs;
-  // The header total is its lines less the sale discount; under half a cent is rounding, not a gap.
+  // The header total is its lines less the sale discount; under half a cent is rounding, not a gap. Each
+  // sale sums its own lines through their index: grouping the join sorted every sold line of the store.
   QList<RUnbalanced> unbalanced;
   {
     QSqlQuery q = ExecSql(db,
-                          "select o.OPENTABLEID, o.TOTAL, coalesce(o.DISCOUNTED, 0), coalesce(sum(l.TOTAL), 0), "
-                          "o.INVDATESTAMP, o.USERID from OPENTABEL o left join SOLDLINKS l on l.OPENTABLEID = "
-                          "o.OPENTABLEID where o.COMMENT = 'closed' group by o.OPENTABLEID, o.TOTAL, o.DISCOUNTED, "
-                          "o.INVDATESTAMP, o.USERID having abs(coalesce(o.TOTAL, 0) - (coalesce(sum(l.TOTAL), 0) - "
-                          "coalesce(o.DISCOUNTED, 0))) >= 0.005 order by o.OPENTABLEID");
+                          "select OPENTABLEID, TOTAL, DISCOUNTED, LINES, INVDATESTAMP, USERID from (select "
+                          "o.OPENTABLEID, o.TOTAL, coalesce(o.DISCOUNTED, 0) DISCOUNTED, coalesce((select sum(l.TOTAL) "
+                          "from SOLDLINKS l where l.OPENTABLEID = o.OPENTABLEID), 0) LINES, o.INVDATESTAMP, o.USERID "
+                          "from OPENTABEL o where o.COMMENT = 'closed') where abs(coalesce(TOTAL, 0) - (LINES - "
+                          "DISCOUNTED)) >= 0.005 order by OPENTABLEID");
     while (q.next()) {
       const Currency lines = Currency::FromVariant(q.value(3)) - Currency::FromVariant(q.value(2));
       unbalanced.append({q.value(0).toInt(), Currency::FromVariant(q.value(1)) - lines, q.value(4), q.value(5)});
@@ -79,17 +80,84 @@ QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor,
   return repairs;
 }
 
+namespace {
+
+// Orphans are found by walking both keys in index order side by side, one pass over each table, instead of
+// probing an index for every row of the larger one. A row the walk takes for an orphan is probed once more
+// before it goes: a sale another till commits meanwhile may have been passed by one walk and not the other.
+const char kOrphanLines[] = R"SQL(execute block returns (GONE integer) as
+declare l bigint;
+declare h bigint;
+declare more_headers smallint = 1;
+declare lines cursor for (select OPENTABLEID from SOLDLINKS where OPENTABLEID is not null order by OPENTABLEID);
+declare headers cursor for (select OPENTABLEID from OPENTABEL where OPENTABLEID is not null order by OPENTABLEID);
+begin
+  delete from SOLDLINKS where OPENTABLEID is null;
+  GONE = row_count;
+  open lines;
+  open headers;
+  fetch headers into :h;
+  if (row_count = 0) then more_headers = 0;
+  while (1 = 1) do begin
+    fetch lines into :l;
+    if (row_count = 0) then leave;
+    while (more_headers = 1 and h < l) do begin
+      fetch headers into :h;
+      if (row_count = 0) then more_headers = 0;
+    end
+    if ((more_headers = 0 or h > l) and not exists (select 1 from OPENTABEL where OPENTABLEID = :l)) then begin
+      delete from SOLDLINKS where current of lines;
+      GONE = GONE + 1;
+    end
+  end
+  close headers;
+  close lines;
+  suspend;
+end)SQL";
+
+const char kOrphanSoldProducts[] = R"SQL(execute block returns (GONE integer) as
+declare p bigint;
+declare s bigint;
+declare more_lines smallint = 1;
+declare sold cursor for (select PRODUCTSSOLDID from PRODUCTSSOLD where PRODUCTSSOLDID is not null
+                         order by PRODUCTSSOLDID);
+declare lines cursor for (select PRODUCTSSOLDID from SOLDLINKS where PRODUCTSSOLDID is not null
+                          order by PRODUCTSSOLDID);
+begin
+  delete from PRODUCTSSOLD where PRODUCTSSOLDID is null;
+  GONE = row_count;
+  open sold;
+  open lines;
+  fetch lines into :s;
+  if (row_count = 0) then more_lines = 0;
+  while (1 = 1) do begin
+    fetch sold into :p;
+    if (row_count = 0) then leave;
+    while (more_lines = 1 and s < p) do begin
+      fetch lines into :s;
+      if (row_count = 0) then more_lines = 0;
+    end
+    if ((more_lines = 0 or s > p) and not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :p)) then begin
+      delete from PRODUCTSSOLD where current of sold;
+      GONE = GONE + 1;
+    end
+  end
+  close lines;
+  close sold;
+  suspend;
+end)SQL";
+
+int Gone(const QSqlDatabase& db, const char* block) {
+  QSqlQuery q = ExecSql(db, QString::fromLatin1(block));
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
+}  // namespace
+
 int DeleteOrphanSaleLines(const QSqlDatabase& db) {
-  // Both anti-joins probe an index per row (SOLDLINKS by OPENTABLEID, PRODUCTSSOLD's lines by PRODUCTSSOLDID).
-  QSqlQuery lines = ExecSql(db,
-                            "delete from SOLDLINKS s where not exists (select 1 from OPENTABEL o where "
-                            "o.OPENTABLEID = s.OPENTABLEID)");
-  int gone = lines.numRowsAffected();
-  QSqlQuery sold = ExecSql(db,
-                           "delete from PRODUCTSSOLD p where not exists (select 1 from SOLDLINKS s where "
-                           "s.PRODUCTSSOLDID = p.PRODUCTSSOLDID)");
-  gone += sold.numRowsAffected();
-  return gone;
+  // Lines first: the sold products of the lines that went are then orphans too.
+  const int lines = Gone(db, kOrphanLines);
+  return lines + Gone(db, kOrphanSoldProducts);
 }
 
 }  // namespace accounting

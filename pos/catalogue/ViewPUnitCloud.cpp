@@ -26,11 +26,8 @@ int TrackEveryProduct(TOffThreadUnit& pUnit, int pUserID) {
   }
   stock::TStockServices services(pUnit.Connection, pUnit.Transaction);
   services.UserID = pUserID;
-  for (qsizetype i = 0; i < ids.size(); ++i) {
-    services.Track_Product(ids[i], -1, QStringLiteral("vosk sync"), QString());
-    pUnit.Progress(i + 1, ids.size());
-  }
-  return int(ids.size());
+  return services.Track_Products(ids, -1, QStringLiteral("vosk sync"),
+                                 [&pUnit](qsizetype done, qsizetype total) { pUnit.Progress(done, total); });
 }
 
 }  // namespace inventory

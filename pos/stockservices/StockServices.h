@@ -105,6 +105,12 @@ public:
   // A snapshot of product PID in TRACKPRODUCT before it is deleted, renamed (pNewName) or overwritten;
   // nothing when the product is not there.
   void Track_Product(int PID, int SID, const QString& pTranType, const QString& pNewName);
+  // The same snapshot (the name kept) of each product of pPIDs that is there, once however often its id is
+  // listed, a few hundred products per statement and the statement prepared once, so that auditing a whole
+  // catalogue is no query per product. pProgress, when given, hears how many of the distinct ids are done
+  // after each statement. Returns the rows written.
+  int Track_Products(const QList<int>& pPIDs, int SID, const QString& pTranType,
+                     const std::function<void(qsizetype pDone, qsizetype pTotal)>& pProgress = {});
   // A copy of supplier-invoice line GID in TRACKINVOICE before it is deleted or changed; nothing when
   // the line is not there.
   void TrackInvoice(int GID, bool Replace);

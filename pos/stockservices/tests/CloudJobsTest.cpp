@@ -171,6 +171,29 @@ protected:
   QList<QVariantList> Links() { return Rows("select OPENTABLEID, TOTAL, EXCL, COST, QUANTITY from SOLDLINKS order by OPENTABLEID, PSLINKID"); }
   QList<QVariantList> Payments() { return Rows("select OPENTABLEID, TOTAL, WAYOFPAYMENT from PAYMENT order by OPENTABLEID"); }
   int SoldRows() { return Count("select count(*) from PRODUCTSSOLD"); }
+  // Orphans wherever their keys fall: below, between and above the sales, and a line with no sale number;
+  // a sold product shared by a kept line and an orphan line stays.
+  void OrphansAnywhereGoAndOnlyThey() {
+    Store();
+    Line(3100, 5, 2100, "1");
+    Line(3101, 1003, 2101, "1");
+    Line(3102, 1003, 2102, "1");
+    ExecSql(Sql(), "update SOLDLINKS set OPENTABLEID = 1500 where PSLINKID = 3102");
+    Line(3103, 9999, 2103, "1");
+    Line(3104, 9999, 2104, "1");
+    ExecSql(Sql(), "update SOLDLINKS set OPENTABLEID = null where PSLINKID = 3104");
+    ExecSql(Sql(), "insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values "
+                   "(3105, 7777, 2001, 1, 1)");
+    ExecSql(Sql(), "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (500, 1, 'Cola')");
+    ExecSql(Sql(), "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (9000, 1, 'Cola')");
+    Commit();
+    Form->OpentableCleanup(false);
+    Reread();
+    EXPECT_EQ(Rows("select PSLINKID from SOLDLINKS where PSLINKID between 3100 and 3199 order by PSLINKID"),
+              (QList<QVariantList>{{3101}}));
+    EXPECT_EQ(Rows("select PRODUCTSSOLDID from PRODUCTSSOLD where PRODUCTNAME = 'Cola' order by PRODUCTSSOLDID"),
+              (QList<QVariantList>{{2001}, {2002}, {2005}, {2006}, {2007}, {2008}, {2101}}));
+  }
 };
 
 TEST_F(CleanupTest, OrphansGoAndUnbalancedSalesAreRepairedInOneUnit) {
@@ -272,6 +295,18 @@ TEST_F(CleanupTest, AFailedRepairKeepsTheOrphansTooAndIsTold) {
                   "starting with 'The sold lines could not be cleaned up.'"),
             2);
 }
+
+class CleanupServerTest : public CleanupTest {
+protected:
+  void SetUp() override {
+    CleanupTest::SetUp();
+    Server = MoveToPrivateServer();
+  }
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+TEST_F(CleanupTest, OrphansAnywhereAmongTheSalesGoAndOnlyThey) { OrphansAnywhereGoAndOnlyThey(); }
+TEST_F(CleanupServerTest, OrphansAnywhereAmongTheSalesGoThroughTheServer) { OrphansAnywhereGoAndOnlyThey(); }
 
 TEST_F(CleanupTest, TheRepairAloneLeavesOrphansAndAsksFirst) {
   Store();

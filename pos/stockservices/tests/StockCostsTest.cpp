@@ -199,6 +199,55 @@ TEST_F(StockCostsTest, AProductsAuditRowCarriesItsItemCodeAndNames) {
   EXPECT_EQ(Count("select count(*) from TRACKPRODUCT where PRODUCTID = 404"), 0);
 }
 
+// The batched audit of many products writes, for each product, the row the single audit writes: its codes,
+// its texts cut to the audit columns, across statements of a few hundred ids with a short last one.
+TEST_F(StockCostsTest, TheBatchedAuditWritesEachProductAsTheSingleAuditDoes) {
+  const QString longName = QString("Extra large family size chocolate cake ").repeated(3);
+  const struct {
+    int id;
+    QString name;
+    QList<QPair<const char*, const char*>> codes;  // type, code
+  } products[] = {
+      {1, "Cake", {}},
+      {2, "Bread", {{"Stock C", "BREAD-01"}}},
+      {3, "Milk", {{"Stock C", "MILK-01"}, {"Bar C", "6001234"}}},
+      {401, longName, {{"Part N", "P-9"}, {"Cost C", "XQ"}}},
+      {402, "Eggs", {{"Bar C", "123456789012345678901234567890"}}},
+      {850, "Tea", {{"Bar C", "6009"}}},
+  };
+  int code = 0;
+  for (const auto& p : products) {
+    Add({p.id, p.name, double(p.id % 7), "1.2500", "3.0000"});
+    for (const auto& [type, text] : p.codes)
+      ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (?, ?, ?, ?)",
+              {++code, p.id, type, text});
+  }
+  const QString columns = "select PRODUCTID, TTYPE, DDATE, DTIME, TRANTIMESTAMP, DUSERID, SUPPID, PRODUCTNAME, "
+                          "PRODUCTNAMEOLD, MAKERID, COSTPRICE, RETAILPRICE, QUANTITY, QUANTITYTOTAL, UNIT, "
+                          "QLOWINDICATOR, QLOWWARNING, SELPERKILOGRAM, SERIALNUMBER, CATEGORIE, VATINC, CONSIGNMENT, "
+                          "MINMARKUP, MAXDISCOUNT, ITEMCODE from TRACKPRODUCT order by PTRACKID";
+  for (const auto& p : products) Form->Track_Product(p.id, -1, "vosk sync", "");
+  const auto single = Rows(columns);
+  ASSERT_EQ(single.size(), 6);
+  ExecSql(Sql(), "delete from TRACKPRODUCT");
+
+  // Ids 1 to 850 (most name no product), 850 also first and 3 once more at the end: three statements, the last
+  // one short, each product once and in id order.
+  QList<int> ids{850};
+  for (int id = 1; id <= 850; ++id) ids << id;
+  ids << 3;
+  QList<qsizetype> progress;
+  const int written = Form->StockServices().Track_Products(ids, -1, "vosk sync",
+                                                           [&](qsizetype done, qsizetype total) {
+                                                             EXPECT_EQ(total, 850);
+                                                             progress << done;
+                                                           });
+  EXPECT_EQ(written, 6);
+  EXPECT_EQ(Rows(columns), single);
+  EXPECT_EQ(progress, (QList<qsizetype>{400, 800, 850}));
+  EXPECT_EQ(Form->StockServices().Track_Products({}, -1, "vosk sync"), 0);
+}
+
 TEST_F(StockCostsTest, AuditRowsCopyTheRowTheirIdNamesNotTheSharedTablesCurrentRow) {
   Add({1, "Cake", 4});
   Add({2, "Bread", 9});
