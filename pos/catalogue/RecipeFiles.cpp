@@ -15,6 +15,7 @@
 #include "platform/Exception.h"
 #include "platform/FileWrite.h"
 #include "pos/stockservices/StockServices.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -378,13 +379,14 @@ QString Marks(qsizetype pCount) {
   return marks.join(", ");
 }
 
-// Runs `pSql` (its `%1` the list of marks) for the ids, a chunk at a time.
-void RunForIds(const QSqlDatabase& db, const char* pSql, const QList<int>& pIds) {
+// Runs `pSql` (its `%1` the list of marks) for the ids, a chunk at a time; full chunks share one
+// prepared statement.
+void RunForIds(TPreparedStatements& sql, const char* pSql, const QList<int>& pIds) {
   for (qsizetype at = 0; at < pIds.size(); at += kIdChunk) {
     const QList<int> chunk = pIds.mid(at, kIdChunk);
     QVariantList params;
     for (int id : chunk) params << id;
-    ExecSql(db, QString(pSql).arg(Marks(chunk.size())), params);
+    sql.Exec(QString(pSql).arg(Marks(chunk.size())), params);
   }
 }
 
@@ -394,7 +396,7 @@ struct RNewCost {
 };
 
 // The recipes' new costs, each with the has-links flag on.
-void WriteCosts(const QSqlDatabase& db, const QList<RNewCost>& pCosts) {
+void WriteCosts(TPreparedStatements& sql, const QList<RNewCost>& pCosts) {
   for (qsizetype at = 0; at < pCosts.size(); at += kCostChunk) {
     const QList<RNewCost> chunk = pCosts.mid(at, kCostChunk);
     QStringList inputs;
@@ -405,7 +407,7 @@ void WriteCosts(const QSqlDatabase& db, const QList<RNewCost>& pCosts) {
       body += QString("  update PRODUCT set COSTPRICE = :C%1, PLINKEDFLAG = true where PRODUCTID = :ID%1;\n").arg(i);
       params << chunk[i].ID << chunk[i].Cost.ToVariant();
     }
-    ExecSql(db, QString("execute block (%1)\nas\nbegin\n%2end").arg(inputs.join(", "), body), params);
+    sql.Exec(QString("execute block (%1)\nas\nbegin\n%2end").arg(inputs.join(", "), body), params);
   }
 }
 
@@ -439,6 +441,7 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
       listed + ")";
   const QVariantList params = pListed.Params + QVariantList{1 + pVatPercent / 100} + pListed.Params;
 
+  TPreparedStatements writes(db);
   QHash<int, QString> issueOf;
   // A recipe made of another listed recipe takes that one's new cost in the next round (four levels, as
   // the cost walks go); a round that changes no cost is the last.
@@ -478,14 +481,14 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
       done += n;
       if (pProgress && round == 1) pProgress(done, steps);
     };
-    RunForIds(db,
+    RunForIds(writes,
               "update MAKE set COSTPRICE = (select COSTPRICE from PRODUCT where PRODUCTID = MAKE.PRODUCTLINK) where "
               "PRODUCTID in (%1)",
               stale);
     step(stale.size());
-    RunForIds(db, "update PRODUCT set PLINKEDFLAG = true where PRODUCTID in (%1)", flagOnly);
+    RunForIds(writes, "update PRODUCT set PLINKEDFLAG = true where PRODUCTID in (%1)", flagOnly);
     step(flagOnly.size());
-    WriteCosts(db, costs);
+    WriteCosts(writes, costs);
     step(costs.size());
     for (const RNewCost& o : options) pServices.Update_Mod_Cost(o.ID, o.Cost);
     step(options.size());
