@@ -171,7 +171,10 @@ void Aggregate(Store& store) {
 void BM_RecalculateListedRecipes(benchmark::State& state) {
   Store& big = Big();
   // The first run moves every cost; the measured runs find them as a second run does.
-  std::fprintf(stderr, "first recalculation, every cost moving: %.0f ms\n", benchsize::Ms([&] { Recalculate(big); }));
+  static bool costsMoved = false;
+  if (!costsMoved)
+    std::fprintf(stderr, "first recalculation, every cost moving: %.0f ms\n", benchsize::Ms([&] { Recalculate(big); }));
+  costsMoved = true;
   Aggregate(big);
   benchsize::AgainstFloor(state, "vs_aggregate", [&] { Recalculate(big); }, [&] { Aggregate(big); });
   state.SetLabel("20,000 listed recipes costed from their links, against one aggregate over the links");

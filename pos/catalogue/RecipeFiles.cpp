@@ -474,7 +474,8 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
       }
     }
     // A listed recipe that did not come back is accepted at the cost it has.
-    for (auto it = issueOf.begin(); it != issueOf.end();) it = seen.contains(it.key()) ? std::next(it) : issueOf.erase(it);
+    for (auto it = issueOf.begin(); it != issueOf.end();)
+      it = seen.contains(it.key()) ? std::next(it) : issueOf.erase(it);
     const qint64 steps = stale.size() + flagOnly.size() + costs.size() + options.size();
     qint64 done = 0;
     const auto step = [&](qint64 n) {
