@@ -170,7 +170,11 @@ void Aggregate(Store& store) {
 
 void BM_RecalculateListedRecipes(benchmark::State& state) {
   Store& big = Big();
-  Recalculate(big);  // the first run moves every cost; the measured runs find them as a second run does
+  // The first run moves every cost; the measured runs find them as a second run does.
+  static bool costsMoved = false;
+  if (!costsMoved)
+    std::fprintf(stderr, "first recalculation, every cost moving: %.0f ms\n", benchsize::Ms([&] { Recalculate(big); }));
+  costsMoved = true;
   Aggregate(big);
   benchsize::AgainstFloor(state, "vs_aggregate", [&] { Recalculate(big); }, [&] { Aggregate(big); });
   state.SetLabel("20,000 listed recipes costed from their links, against one aggregate over the links");

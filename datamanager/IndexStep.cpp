@@ -140,6 +140,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCT_QUANTITY", "PRODUCT", "(QUANTITY)"},
       // The cloud job that removes a product: the product of a GUID.
       {"I_PRODUCT_GUID", "PRODUCT", "(GUID)"},
+      // The recipe cost recalculation and the has-links reset: the flagged products, not every product.
+      {"I_PRODUCT_PLINKEDFLAG", "PRODUCT", "(PLINKEDFLAG)"},
   };
   return indexes;
 }

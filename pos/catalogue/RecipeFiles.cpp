@@ -15,6 +15,7 @@
 #include "platform/Exception.h"
 #include "platform/FileWrite.h"
 #include "pos/stockservices/StockServices.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -366,72 +367,139 @@ QString RecalculateRecipeOfProduct(const QSqlDatabase& db, stock::TStockServices
   return {};
 }
 
+namespace {
+
+// Rows written a chunk to a statement: ids in one IN list, or id and cost pairs in one block.
+constexpr int kIdChunk = 500;
+constexpr int kCostChunk = 100;
+
+QString Marks(qsizetype pCount) {
+  QStringList marks;
+  for (qsizetype i = 0; i < pCount; ++i) marks << QStringLiteral("?");
+  return marks.join(", ");
+}
+
+// Runs `pSql` (its `%1` the list of marks) for the ids, a chunk at a time; full chunks share one
+// prepared statement.
+void RunForIds(TPreparedStatements& sql, const char* pSql, const QList<int>& pIds) {
+  for (qsizetype at = 0; at < pIds.size(); at += kIdChunk) {
+    const QList<int> chunk = pIds.mid(at, kIdChunk);
+    QVariantList params;
+    for (int id : chunk) params << id;
+    sql.Exec(QString(pSql).arg(Marks(chunk.size())), params);
+  }
+}
+
+struct RNewCost {
+  int ID;
+  Currency Cost;
+};
+
+// The recipes' new costs, each with the has-links flag on.
+void WriteCosts(TPreparedStatements& sql, const QList<RNewCost>& pCosts) {
+  for (qsizetype at = 0; at < pCosts.size(); at += kCostChunk) {
+    const QList<RNewCost> chunk = pCosts.mid(at, kCostChunk);
+    QStringList inputs;
+    QString body;
+    QVariantList params;
+    for (qsizetype i = 0; i < chunk.size(); ++i) {
+      inputs << QString("ID%1 integer = ?, C%1 type of column PRODUCT.COSTPRICE = ?").arg(i);
+      body += QString("  update PRODUCT set COSTPRICE = :C%1, PLINKEDFLAG = true where PRODUCTID = :ID%1;\n").arg(i);
+      params << chunk[i].ID << chunk[i].Cost.ToVariant();
+    }
+    sql.Exec(QString("execute block (%1)\nas\nbegin\n%2end").arg(inputs.join(", "), body), params);
+  }
+}
+
+// Flagged products without links lose the flag; the index on the flag finds them without reading
+// every product.
+void ClearFlagsWithoutLinks(const QSqlDatabase& db) {
+  ExecSql(db,
+          "update PRODUCT P set PLINKEDFLAG = false where (P.PLINKEDFLAG = true or P.PLINKEDFLAG is null) and not "
+          "exists (select 1 from MAKE M where M.PRODUCTID = P.PRODUCTID)");
+}
+
+}  // namespace
+
 RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& pServices, const RListed& pListed,
                                  double pVatPercent, const TProgress& pProgress) {
-  const QString listed = " in (" + pListed.Sql + ")";
-  // Products that modifier options use: only theirs are worth an update.
-  QSet<int> withOptions;
-  {
-    QSqlQuery q = ExecSql(db, "select distinct PID from QOPTION where PID > 0");
-    while (q.next()) withOptions.insert(q.value(0).toInt());
-  }
-  QMap<QString, QString> issues;  // by name, for the list's order
+  const QString listed = "T.PRODUCTID in (" + pListed.Sql + ")";
+  // Every recipe's total at its components' costs, as the links will have them (a component that is gone
+  // adds nothing), in one aggregate. Only the rows with something to do come back: a recipe without its
+  // flag, and a listed recipe whose links are stale, whose cost moves, that may cost more than its retail
+  // price (the margin keeps the exact check, made here, on the safe side) or whose cost modifier options
+  // take. The list is asked only of those.
+  const QString sql =
+      "select T.PRODUCTID, P.PRODUCTNAME, P.RETAILPRICE, P.COSTPRICE, P.PLINKEDFLAG, T.TOTAL, T.STALE, iif(" +
+      listed +
+      ", 1, 0), iif(exists (select 1 from QOPTION O where O.PID = T.PRODUCTID), 1, 0) from (select M.PRODUCTID, "
+      "sum(M.QUANTITY * C.COSTPRICE) as TOTAL, sum(iif(M.COSTPRICE is distinct from C.COSTPRICE, 1, 0)) as STALE "
+      "from MAKE M left join PRODUCT C on C.PRODUCTID = M.PRODUCTLINK group by M.PRODUCTID) T join PRODUCT P on "
+      "P.PRODUCTID = T.PRODUCTID where P.PLINKEDFLAG is not true or ((T.STALE > 0 or T.TOTAL is distinct from "
+      "P.COSTPRICE or coalesce(P.RETAILPRICE, 0) < coalesce(T.TOTAL, 0) * cast(? as double precision) + 0.01 or "
+      "exists (select 1 from QOPTION O where O.PID = T.PRODUCTID)) and " +
+      listed + ")";
+  const QVariantList params = pListed.Params + QVariantList{1 + pVatPercent / 100} + pListed.Params;
+
+  TPreparedStatements writes(db);
   QHash<int, QString> issueOf;
   // A recipe made of another listed recipe takes that one's new cost in the next round (four levels, as
   // the cost walks go); a round that changes no cost is the last.
   for (int round = 1; round <= 4; ++round) {
-    struct RTotal {
-      int ID;
-      QString Name;
-      double Retail;
-      Currency OldCost;
-      bool Flag;
-      Currency Cost;
-      int Stale;  // links whose cost is not their component's
-    };
-    QList<RTotal> totals;
+    QList<int> stale, flagOnly;
+    QList<RNewCost> costs;
+    QList<RNewCost> options;
+    QSet<int> seen;
     {
-      QSqlQuery q = ExecSql(db,
-                            // The totals at the components' costs, as the links will have them; a component
-                            // that is gone adds nothing.
-                            "select T.PRODUCTID, P.PRODUCTNAME, P.RETAILPRICE, P.COSTPRICE, P.PLINKEDFLAG, T.TOTAL, "
-                            "T.STALE from (select M.PRODUCTID, sum(M.QUANTITY * C.COSTPRICE) as TOTAL, "
-                            "sum(iif(M.COSTPRICE is distinct from C.COSTPRICE, 1, 0)) as STALE from MAKE M left join "
-                            "PRODUCT C on C.PRODUCTID = M.PRODUCTLINK group by M.PRODUCTID) T join PRODUCT P on "
-                            "P.PRODUCTID = T.PRODUCTID where T.PRODUCTID" + listed,
-                            pListed.Params);
-      while (q.next())
-        totals.append({q.value(0).toInt(), q.value(1).toString(), Currency::FromVariant(q.value(2)).ToDouble(),
-                       Currency::FromVariant(q.value(3)), q.value(4).toBool(),
-                       Currency::FromDouble(q.value(5).toDouble()).Rounded(4), q.value(6).toInt()});
-    }
-    int changed = 0;
-    for (qsizetype i = 0; i < totals.size(); ++i) {
-      const RTotal& t = totals[i];
-      // Each link takes its component's cost, also when the recipe's own cost is refused.
-      if (t.Stale > 0)
-        ExecSql(db,
-                "update MAKE set COSTPRICE = (select COSTPRICE from PRODUCT where PRODUCTID = MAKE.PRODUCTLINK) "
-                "where PRODUCTID = ?",
-                {t.ID});
-      if (!CostAccepted(t.Cost, t.Retail, pVatPercent)) {
-        issueOf.insert(t.ID, t.Name);
-      } else {
-        issueOf.remove(t.ID);
-        if (t.Cost != t.OldCost || !t.Flag) {
-          ExecSql(db, "update PRODUCT set COSTPRICE = ?, PLINKEDFLAG = true where PRODUCTID = ?",
-                  {t.Cost.ToVariant(), t.ID});
-          ++changed;
+      QSqlQuery q = ExecSql(db, sql, params);
+      while (q.next()) {
+        const int id = q.value(0).toInt();
+        seen.insert(id);
+        const bool flag = q.value(4).toBool();
+        if (q.value(7).toInt() == 0) {
+          if (!flag) flagOnly << id;
+          continue;
         }
-        if (withOptions.contains(t.ID)) pServices.Update_Mod_Cost(t.ID, t.Cost);
+        const Currency cost = Currency::FromDouble(q.value(5).toDouble()).Rounded(4);
+        // Each link takes its component's cost, also when the recipe's own cost is refused.
+        if (q.value(6).toInt() > 0) stale << id;
+        if (!CostAccepted(cost, Currency::FromVariant(q.value(2)).ToDouble(), pVatPercent)) {
+          issueOf.insert(id, q.value(1).toString());
+          if (!flag) flagOnly << id;
+          continue;
+        }
+        issueOf.remove(id);
+        if (cost != Currency::FromVariant(q.value(3)) || !flag) costs << RNewCost{id, cost};
+        if (q.value(8).toInt() != 0) options << RNewCost{id, cost};
       }
-      if (pProgress && round == 1) pProgress(i + 1, totals.size());
     }
-    if (changed == 0) break;
+    // A listed recipe that did not come back is accepted at the cost it has.
+    for (auto it = issueOf.begin(); it != issueOf.end();)
+      it = seen.contains(it.key()) ? std::next(it) : issueOf.erase(it);
+    const qint64 steps = stale.size() + flagOnly.size() + costs.size() + options.size();
+    qint64 done = 0;
+    const auto step = [&](qint64 n) {
+      done += n;
+      if (pProgress && round == 1) pProgress(done, steps);
+    };
+    RunForIds(writes,
+              "update MAKE set COSTPRICE = (select COSTPRICE from PRODUCT where PRODUCTID = MAKE.PRODUCTLINK) where "
+              "PRODUCTID in (%1)",
+              stale);
+    step(stale.size());
+    RunForIds(writes, "update PRODUCT set PLINKEDFLAG = true where PRODUCTID in (%1)", flagOnly);
+    step(flagOnly.size());
+    WriteCosts(writes, costs);
+    step(costs.size());
+    for (const RNewCost& o : options) pServices.Update_Mod_Cost(o.ID, o.Cost);
+    step(options.size());
+    if (costs.isEmpty()) break;
   }
+  ClearFlagsWithoutLinks(db);
+
+  QMap<QString, QString> issues;  // by name, for the list's order
   for (auto it = issueOf.cbegin(); it != issueOf.cend(); ++it)
     issues.insert(it.value() + QChar(0) + QString::number(it.key()), it.value() + " Error: " + kCostMoreThanRetail);
-  ResetRecipeFlags(db);
   RRecalcResult result;
   result.Issues = issues.values();
   return result;
@@ -440,9 +508,7 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
 void ResetRecipeFlags(const QSqlDatabase& db) {
   // Only the rows whose flag is wrong are written: flagged products without links, then products with
   // links that are not flagged, found from the links rather than by probing every product.
-  ExecSql(db,
-          "update PRODUCT P set PLINKEDFLAG = false where P.PLINKEDFLAG is not false and not exists (select 1 from "
-          "MAKE M where M.PRODUCTID = P.PRODUCTID)");
+  ClearFlagsWithoutLinks(db);
   ExecSql(db,
           "merge into PRODUCT P using (select distinct PRODUCTID from MAKE) M on P.PRODUCTID = M.PRODUCTID when "
           "matched and P.PLINKEDFLAG is not true then update set PLINKEDFLAG = true");

@@ -17,6 +17,7 @@
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "pos/stockservices/StockServices.h"
 
 namespace {
 
@@ -437,6 +438,39 @@ TEST_F(RecipeTest, RecalculationCostsListedRecipesAndListsThoseAboveRetail) {
   const QString list = Home.Folder() + "temp/ReciptReCalc.txt";
   EXPECT_EQ(ReadLines(list), (QStringList{"There are issues with these items", "Above Retail Error: Cost more than Retail"}));
   EXPECT_EQ(Form->Opened, QStringList{QUrl::fromLocalFile(list).toString()});
+}
+
+// More recipes than one written batch holds; only the listed ones are costed, every recipe is flagged.
+TEST_F(RecipeTest, RecalculationOfAPartOfTheListCostsOnlyThoseAndFlagsEveryRecipe) {
+  Product(5001, "Cheese", "50", "3");
+  Product(5000, "Flagged Without Links", "50", "1", true);
+  ExecSql(Sql(), R"SQL(execute block as
+declare i integer = 1001;
+begin
+  while (i <= 2100) do begin
+    insert into PRODUCT (PRODUCTID, PRODUCTNAME, CATEGORIE, RETAILPRICE, COSTPRICE, VATINC, UNIT, PLINKEDFLAG)
+    values (:i, 'R' || :i, 'FOOD', iif(:i in (1100, 1200), 3, 50), 7, 'yes', 'unit', false);
+    insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, COSTPRICE, MAKETYPE, PERKG)
+    values (-1, :i, 5001, 1, 1, 'units', 'no');
+    i = i + 1;
+  end
+end)SQL");
+  Commit();
+  stock::TStockServices services(BackOfficeTest::Db->QueltoDBConnection, BackOfficeTest::Db->MainTransaction);
+  const recipes::RRecalcResult result = recipes::RecalculateRecipes(
+      Sql(), services, {"select P.PRODUCTID from PRODUCT P where mod(P.PRODUCTID, 2) = ?", {0}}, 15);
+  Commit();
+  EXPECT_EQ(result.Issues, (QStringList{"R1100 Error: Cost more than Retail", "R1200 Error: Cost more than Retail"}));
+  const auto count = [&](const char* where) {
+    return Db(QString("select count(*) from PRODUCT P join MAKE M on M.PRODUCTID = P.PRODUCTID where P.PRODUCTID "
+                      "between 1001 and 2100 and %1").arg(where)).toInt();
+  };
+  EXPECT_EQ(count("mod(P.PRODUCTID, 2) = 0 and P.PRODUCTID not in (1100, 1200) and P.COSTPRICE = 3"), 548);
+  EXPECT_EQ(count("mod(P.PRODUCTID, 2) = 0 and M.COSTPRICE = 3"), 550);
+  EXPECT_EQ(count("(mod(P.PRODUCTID, 2) = 1 or P.PRODUCTID in (1100, 1200)) and P.COSTPRICE = 7"), 552);
+  EXPECT_EQ(count("mod(P.PRODUCTID, 2) = 1 and M.COSTPRICE = 1"), 550);
+  EXPECT_EQ(count("P.PLINKEDFLAG"), 1100);
+  EXPECT_FALSE(Flag(5000));
 }
 
 TEST_F(RecipeTest, FlagResetModifierCostsAndDeletingRecipeItems) {
