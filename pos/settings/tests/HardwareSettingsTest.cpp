@@ -390,7 +390,9 @@ TEST_F(HardwareSettingsTest, ThePageFitsAndLeavesItsPictures) {
     form->HardwarePages->setCurrentIndex(i);
     QCoreApplication::processEvents();
     EXPECT_TRUE(testsupport::Fits(*form)) << tabs[i];
-    testsupport::Screenshot(*form, QString("ProgramOptions-4-%1-1024x768").arg(tabs[i]));
+    // The first tab is the page's own picture.
+    testsupport::Screenshot(*form, i == 0 ? QString("ProgramOptions-4-1024x768")
+                                          : QString("ProgramOptions-4-%1-1024x768").arg(tabs[i]));
   }
   // "Open Counter Scales Settings" on page 7 comes back here.
   form->PageControl1->setCurrentIndex(options::pgIntegration);
