@@ -137,6 +137,7 @@ public:
   int userIDForTillMode = 0;
   int COTDPID = 0;
   QString PortA = QStringLiteral("COM1"), PortB = QStringLiteral("COM3"), PortC = QStringLiteral("COM2");
+  QString PortD = QStringLiteral("Com4");  // the user drawer's port, as the settings editor last saved it
   QString PBRate = QStringLiteral("br9600"), PDataBits = QStringLiteral("dbEight"),
           PStopBits = QStringLiteral("sbOneStopBit");
   QString PBRate2 = QStringLiteral("br9600"), PDataBits2 = QStringLiteral("dbEight"),

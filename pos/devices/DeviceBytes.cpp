@@ -83,20 +83,22 @@ void SetPortDefaults(QSerialPort& port) {
 
 void ApplySerialSettings(QSerialPort& port, const SerialSettings& s) {
   port.setPortName(s.Port.trimmed());
-  const QString baud = s.BaudRate.trimmed();
-  if (baud.startsWith(QLatin1String("br"), Qt::CaseInsensitive)) {
-    bool ok = false;
-    const int rate = baud.mid(2).toInt(&ok);
-    if (ok && rate > 0) port.setBaudRate(rate);
-  }
+  // The component's value names ("br19200") and the settings editor's texts ("19200") alike.
+  QString baud = s.BaudRate.trimmed();
+  if (baud.startsWith(QLatin1String("br"), Qt::CaseInsensitive)) baud = baud.mid(2);
+  bool ok = false;
+  const int rate = baud.toInt(&ok);
+  if (ok && rate > 0) port.setBaudRate(rate);
   static const QHash<QString, QSerialPort::DataBits> dataBits{
-      {"dbfive", QSerialPort::Data5}, {"dbsix", QSerialPort::Data6},
-      {"dbseven", QSerialPort::Data7}, {"dbeight", QSerialPort::Data8}};
+      {"dbfive", QSerialPort::Data5}, {"dbsix", QSerialPort::Data6}, {"dbseven", QSerialPort::Data7},
+      {"dbeight", QSerialPort::Data8}, {"5", QSerialPort::Data5},    {"6", QSerialPort::Data6},
+      {"7", QSerialPort::Data7},       {"8", QSerialPort::Data8}};
   if (auto it = dataBits.constFind(s.DataBits.trimmed().toLower()); it != dataBits.constEnd())
     port.setDataBits(*it);
-  static const QHash<QString, QSerialPort::StopBits> stopBits{{"sbonestopbit", QSerialPort::OneStop},
-                                                              {"sbone5stopbits", QSerialPort::OneAndHalfStop},
-                                                              {"sbtwostopbits", QSerialPort::TwoStop}};
+  static const QHash<QString, QSerialPort::StopBits> stopBits{
+      {"sbonestopbit", QSerialPort::OneStop}, {"sbone5stopbits", QSerialPort::OneAndHalfStop},
+      {"sbtwostopbits", QSerialPort::TwoStop}, {"1", QSerialPort::OneStop},
+      {"1.5", QSerialPort::OneAndHalfStop},    {"2", QSerialPort::TwoStop}};
   if (auto it = stopBits.constFind(s.StopBits.trimmed().toLower()); it != stopBits.constEnd())
     port.setStopBits(*it);
 }

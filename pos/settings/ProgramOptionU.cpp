@@ -74,6 +74,7 @@ TProgramOptionForm::TProgramOptionForm(QWidget* owner)
   BuildSettings2Page();
   BuildCountersActions();
   BuildTenderTypesPage();
+  BuildHardwarePage();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn5);
@@ -347,6 +348,7 @@ void TProgramOptionForm::FormShow() {
   ShowSettings2Page();
   ShowCounters();
   ShowTenderTypesPage();
+  ShowHardwarePage();
   FirstFlag = true;
   LoadCompanyInfo();
   ShowLockDate();
@@ -409,6 +411,7 @@ void TProgramOptionForm::BitBtn2Click() {
 
 bool TProgramOptionForm::SaveCompanyInfo() {
   FromControls();
+  FromHardwarePage();
   std::optional<TRefusal> refusal;
   {
     const platform::WaitCursor busy;
@@ -416,6 +419,7 @@ bool TProgramOptionForm::SaveCompanyInfo() {
   }
   // The checks put their defaults into blank fields, and a refused invoice check is unticked.
   ToControls();
+  for (const QString& notice : Options.Notices) platform::ShowMessage(notice);
   if (refusal) {
     platform::ShowMessage(refusal->Message);
     PageControl1->setCurrentIndex(refusal->Page);

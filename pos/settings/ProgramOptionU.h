@@ -9,11 +9,14 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
@@ -175,6 +178,113 @@ public:
   bool ValidateUserTenderName(bool pForUpdate);
   bool ValidateDiscountTypeName(bool pForUpdate);
 
+  // Page "4: Hardware" (ProgramOptionHardware.cpp): tabs "Cash Drawer", "Pole Display", "Counter Scales",
+  // with their device tests; the slip printer's cut and open commands of page "2: Printing"; the tab
+  // "4 Custa Scale File" of page "7. Integration".
+  QTabWidget* HardwarePages;
+  QTabWidget* IntegrationPages;
+  QCheckBox* chbViaSerial;
+  QCheckBox* chbViaSlipKick;
+  QCheckBox* chbUSBDrawer;
+  QCheckBox* cbUserSerialOnly;
+  QCheckBox* DrawBox;
+  QCheckBox* DrawFlagCashOnly;
+  QCheckBox* chSetDefault;
+  QLineEdit* DataEdit;
+  QCheckBox* RTSBox;
+  QLineEdit* edtDrawerAddress;
+  QLabel* lblDrawer_Label;
+  QPushButton* BitBtn4;   // "&Open drawer", serial
+  QPushButton* btn3;      // "&Comport..."
+  QPushButton* btnCloseB; // "C&lose"
+  QLineEdit* edUSBData;
+  QLineEdit* edtUSBDriver;
+  QPushButton* BitBtn6;   // "&Open drawer", USB
+  QLineEdit* edsk1;
+  QLineEdit* edsk2;
+  QLineEdit* edsk3;
+  QLineEdit* edsk4;
+  QLineEdit* edsk5;
+  QPushButton* BitBtn3;   // "&Open drawer", slip kick
+  QCheckBox* cbUserCashDrawer;
+  QPushButton* BitBtn7;   // "&Open drawer", the user's drawer
+  QLineEdit* edtCashGuardDriver;
+  QLineEdit* edtFingerprintDriver;
+  QCheckBox* EpoleBox;
+  QCheckBox* cbPoleNewLine;
+  QButtonGroup* PoleGroup;  // the three models, by position
+  QCheckBox* WPoleBox;
+  QCheckBox* ScrollBox;
+  QLineEdit* ScrollEdit;
+  QLineEdit* edtLine1;
+  QLineEdit* edtLine2;
+  QLineEdit* edtPoleAddressEdit;
+  QLabel* lblPoleLabel;
+  QPushButton* btn1;     // "Comport"
+  QPushButton* btn2;     // "Close"
+  QPushButton* Button3;  // "&Version Test"
+  QPushButton* Button4;  // "&Welcome message"
+  QPushButton* Button6;  // "Clear"
+  QPushButton* Button10; // "&Write"
+  QCheckBox* cbEnableScale;
+  QCheckBox* cbScaleHisense;
+  QLineEdit* ScaleEdits[8];  // Edit1 ... Edit8: start and length of weight, tare, unit price, amount
+  QCheckBox* cbScaleAutoClose;
+  QCheckBox* cbShowOnScreenTara;
+  QCheckBox* cbPerKGGrams;
+  QLineEdit* edtHisenseDriver;
+  QLabel* ScaleValues[4];  // "Weight: ", "Tare: ", "Unit Price: ", "Amount: "
+  QPlainTextEdit* memScale;
+  QLabel* lbScale;
+  QPushButton* Button30;  // "Comport"
+  QPushButton* Button35;  // "Open"
+  QPushButton* Button36;  // "Read Scale"
+  QPushButton* Button37;  // "Continuous Read"
+  QPushButton* Button44;  // "Read Base Info"
+  QPushButton* Button45;  // "Zero Scale"
+  QPushButton* Button46;  // "Read Scale", Hisense
+  QPushButton* Button47;  // "Zero Tara"
+  QPushButton* Button48;  // "Set Tara"
+  QTimer* ScaleTimer;
+  QLineEdit* edtScaleOutput;
+  QLineEdit* edt4CustProdName;
+  QPushButton* Button41;  // "Open Counter Scales Settings"
+  QCheckBox* CutBox1;
+  QLineEdit* CutEdit;
+  QCheckBox* OpenBox;
+  QLineEdit* OpenEdit;
+  QLineEdit* PortEdit;
+  // Keeps exactly one open method ticked after a user's click.
+  void OpenMethodClick(QCheckBox* clicked);
+  void BitBtn4Click();
+  void btn3Click();
+  void btnCloseBClick();
+  void BitBtn6Click();
+  void BitBtn3Click();
+  void BitBtn7Click();
+  void SendCutCommandClick();
+  void SendOpenCommandClick();
+  void OpenPolePort();
+  void btn1Click();
+  void btn2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button6Click();
+  void Button10Click();
+  void ScrollEditChange();
+  void EpoleBoxClick();
+  void Button30Click();
+  void Button35Click();
+  void Button36Click();
+  void Button37Click();
+  void ScaleTimerTimer();
+  void Button44Click();
+  void Button45Click();
+  void Button46Click();
+  void Button47Click();
+  void Button48Click();
+  void Button41Click();
+
   // The editor may close: set by "&Cancel" and by a save that wrote the company row.
   bool notSave = false;
   // Set at the end of the show, so that the show's own changes to the boxes ask nothing.
@@ -222,10 +332,18 @@ private:
   void BuildSettings2Page();
   void BuildCountersActions();
   void BuildTenderTypesPage();
+  void BuildHardwarePage();
   // After the show's load: what the values alone do not set (the till-mode boxes, the lists).
   void ShowSettings2Page();
   void ShowCounters();
   void ShowTenderTypesPage();
+  // Show steps 16 to 18: the port fields, the drawer port opened for a serial drawer, the port states.
+  void ShowHardwarePage();
+  // The open method and the pole model, which no single box holds, into the editor's values.
+  void FromHardwarePage();
+  void ShowDrawerPortState();
+  void ShowPolePortState();
+  void ShowScalePortState();
   QLineEdit* Edit(const char* name, QWidget* parent);
   void Bind(QWidget* control, const QString& row);
   void ToControls();

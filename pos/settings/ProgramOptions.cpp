@@ -18,6 +18,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/settings/HardwareSettings.h"
 #include "pos/settings/TillSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
@@ -291,6 +292,8 @@ TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRow
   // The pages whose values live in files of their own.
   for (TOptionRow& r : TillPageRows()) AddRow(std::move(r));
   for (TOptionRow& r : ExchangeFolderRows()) AddRow(std::move(r));
+  for (TOptionRow& r : HardwarePageRows()) AddRow(std::move(r));
+  AddHardwareSteps(*this);
 }
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {
@@ -317,12 +320,14 @@ QString& TProgramOptions::At(const QString& name) {
 
 void TProgramOptions::Load() {
   fValues.clear();
+  for (const auto& step : BeforeLoad) step(fMain);
   LoadCompanyRow();
   const platform::Registry reg;
   for (const TOptionRow& r : fRows) {
     if (r.Store == TStore::Company) continue;
     if (r.Shown) fValues[r.Name] = r.Shown(fMain);
-    else if (r.Store == TStore::Registry) fValues[r.Name] = ReadRegistry(reg, r);
+    else if (r.Store == TStore::Registry)
+      fValues[r.Name] = r.FromStore ? r.FromStore(ReadRegistry(reg, r)) : ReadRegistry(reg, r);
     else if (r.Read) fValues[r.Name] = r.Read(fMain);
   }
   Printers = fMain.InstalledPrinters ? fMain.InstalledPrinters() : QPrinterInfo::availablePrinterNames();
@@ -429,7 +434,10 @@ std::optional<TRefusal> TProgramOptions::Check() {
 }
 
 std::optional<TRefusal> TProgramOptions::Save() {
+  Unwritten.clear();
+  Notices.clear();
   if (auto refusal = Check()) return refusal;
+  for (const auto& step : BeforeStores) step(fMain, *this);
 
   // Nothing is written while the log-on entry cannot be removed.
   if (!platform::SetRunAtLogOn(kRunName, QCoreApplication::applicationFilePath(), false))
@@ -465,7 +473,8 @@ std::optional<TRefusal> TProgramOptions::Save() {
     }
   }
   for (const TOptionRow& r : fRows)
-    if (r.Refresh) r.Refresh(fMain, Value(r.Name));
+    if (r.Refresh && !Unwritten.contains(r.Name)) r.Refresh(fMain, Value(r.Name));
+  for (const auto& step : AfterSave) step(fMain, *this);
   // An open sales screen totals with the rates just saved, not those it read when its sale began.
   if (CashForm) CashForm->ReadEnvironment();
   return std::nullopt;
@@ -512,7 +521,8 @@ void TProgramOptions::SaveCompanyRow() {
 void TProgramOptions::SaveRegistry() {
   QList<platform::IniValue> values;
   for (const TOptionRow& r : fRows)
-    if (r.Store == TStore::Registry) values.append({r.Section, r.Value, Value(r.Name)});
+    if (r.Store == TStore::Registry && !Unwritten.contains(r.Name))
+      values.append({r.Section, r.Value, r.ToStore ? r.ToStore(Value(r.Name)) : Value(r.Name)});
   platform::Registry().WriteStrings(values);
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -68,6 +69,9 @@ struct TOptionRow {
   std::function<QString(TMainForm&)> Shown;
   // After a save: the main form's copy of the value.
   std::function<void(TMainForm&, const QString&)> Refresh;
+  // A registry value whose stored text is not the control's: stored to shown, and shown to stored.
+  std::function<QString(const QString&)> FromStore;
+  std::function<QString(const QString&)> ToStore;
 };
 
 // Why a save stopped: the message shown, the page shown and the row whose control takes the focus.
@@ -126,6 +130,16 @@ public:
   bool Bool(const QString& name) const { return Value(name) == QLatin1String("1"); }
   void SetValue(const QString& name, const QString& value);
   void SetBool(const QString& name, bool value) { SetValue(name, value ? QStringLiteral("1") : QStringLiteral("0")); }
+
+  // Steps of the pages' own: before the load reads the stores; at the save after the checks have passed
+  // and before any store is written (they may leave rows as stored, in Unwritten, and tell the user
+  // something in Notices while the save goes on); and once every store is written.
+  QList<std::function<void(TMainForm&)>> BeforeLoad;
+  QList<std::function<void(TMainForm&, TProgramOptions&)>> BeforeStores;
+  QList<std::function<void(TMainForm&, TProgramOptions&)>> AfterSave;
+  // Rows the last save left as they were stored, and what it told the user besides a refusal.
+  QSet<QString> Unwritten;
+  QStringList Notices;
 
   // The installed printers, the first taking empty printer fields at the save.
   QStringList Printers;

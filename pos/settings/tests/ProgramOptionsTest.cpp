@@ -16,6 +16,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/devices/DeviceBytes.h"
 #include "pos/settings/ProgramOptions.h"
 #include "pos/tender/StoredSlip.h"
 #include "pos/tender/tests/CompletionFixture.h"
@@ -195,6 +196,19 @@ TEST_F(ProgramOptionsTest, SaveChecksEachValueBeforeAnythingIsWritten) {
   }
 }
 
+// A port's line value as the till reads it: the setting it gives the port ("br9600" and "9600" alike).
+QString LineSetting(const QString& name, const QString& text) {
+  QSerialPort port;
+  devices::SetPortDefaults(port);
+  devices::SerialSettings s;
+  if (name.startsWith("BaudRate")) s.BaudRate = text;
+  else if (name.startsWith("DataBits")) s.DataBits = text;
+  else if (name.startsWith("StopBits")) s.StopBits = text;
+  else return text;
+  devices::ApplySerialSettings(port, s);
+  return QString("%1 %2 %3").arg(port.baudRate()).arg(port.dataBits()).arg(port.stopBits());
+}
+
 // A save without edits on a fresh till changes nothing the till reads.
 TEST_F(ProgramOptionsTest, OpenAndSaveWithoutEditsChangesNothingTheTillReads) {
   const auto tillReads = [this] {
@@ -207,7 +221,7 @@ TEST_F(ProgramOptionsTest, OpenAndSaveWithoutEditsChangesNothingTheTillReads) {
         const QString v = s.Type == TRegType::Boolean   ? QString::number(RegReadBool(reg, r.Section, r.Value))
                           : s.Type == TRegType::Integer ? QString::number(RegReadInteger(reg, r.Section, r.Value))
                                                         : RegReadText(reg, r.Section, r.Value);
-        values << r.Section + "\\" + r.Value + "=" + v;
+        values << r.Section + "\\" + r.Value + "=" + LineSetting(r.Value, v);
       } else if (r.Column == options::TColumn::Rate) {
         // The till takes a rate as a number, none as 0 (and the save stores an empty one as 0).
         double percent = 0, factor = 0;
