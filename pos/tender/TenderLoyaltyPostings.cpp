@@ -285,6 +285,8 @@ public:
         Mark();
         return Stop();
       }
+      // A request that does not start (a credit note) has not failed.
+      f.gEL_Success = true;
       f.EL_RedeemPoints(cell);
       return WaitThen(busy, [self, cell] {
         TMainForm& m = *MainForm;
@@ -300,6 +302,7 @@ public:
       Mark();
       return Stop();
     }
+    f.gEL_Success = true;
     f.EL_EarnPoints(cell);
     WaitThen(busy, [self, cell] { self->ElectroLineEnd(cell); });
   }
@@ -340,6 +343,8 @@ public:
     };
     if (!Cash.fLoadArray.isEmpty()) return GiftLoad(0, false);
     const QString card = f.gInfinityCard;
+    // A request that does not start (a credit note) has not failed.
+    f.gInfinitySuccess = true;
     if (!card.isEmpty() && !ByPass().gInfinity_ByPass && f.gInfinity_Redeem > 0) {
       f.InfinityLoyalty_RedeemPoints(card, f.gInfinity_Redeem);
       return WaitThen(busy, [after] { after(MainForm->gInfinitySuccess); });
@@ -367,7 +372,9 @@ public:
     RSubmitData e = loads[index];
     Fill(Cash, e);
     Cash.fLoadArray[index] = e;
-    MainForm->InfinityLoyalty_GiftLoad(e.Card_number, e.Redeem_Amount.toDouble());
+    // The entry holds cents; the service takes the amount itself.
+    MainForm->gInfinitySuccess = true;
+    MainForm->InfinityLoyalty_GiftLoad(e.Card_number, CentsTextToAmount(e.Redeem_Amount).ToDouble());
     auto self = shared_from_this();
     WaitThen([] { return MainForm && MainForm->gInfinityBussy; }, [self, index] {
       if (!MainForm->gInfinitySuccess) {
