@@ -300,6 +300,31 @@ TEST_F(ServicePayTest, AGiftCardThatCouldNotBeLoadedIsSaidAndTheSaleGoesOn) {
   EXPECT_EQ(Completions, 1);
 }
 
+TEST_F(ServicePayTest, AGiftCardPaidForOnItsOwnIsLoadedOnlyForItsAmount) {
+  MainForm->fLoyaltyActive = true;
+  Service->SetReply("/loyaltyload", {200, FakeLoyaltyService::OkReply(LoadElement("5550001112"))});
+  Cash->SaleState.Process_GiftCard_Payment = 1;
+  Cash->fLoadArray = {Load("5550001112", "1250")};
+  Scan(2);  // the card's 12.50, paid by card
+  TTenderModel& m = Open();
+  m.SetFieldText(tCard, "10");
+  Dialogs->ExpectMessage("Tender amount does not list requested load amount");
+  m.Pay_ButtonClick();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_TRUE(CallsTo("/loyaltyload").isEmpty());
+  EXPECT_TRUE(Cash->fLoadArray.isEmpty()) << "the loads end with the refusal";
+  EXPECT_FALSE(m.LoyaltyLoadSuccess);
+
+  Cash->fLoadArray = {Load("5550001112", "1250")};
+  m.SetFieldText(tCard, "12.50");
+  m.Pay_ButtonClick();
+  ASSERT_EQ(CallsTo("/loyaltyload").size(), 1);
+  EXPECT_EQ(CallsTo("/loyaltyload")[0].Json.value("detail").toArray().at(0).toObject().value("redeem_amount").toString(),
+            "1250");
+  EXPECT_TRUE(m.LoyaltyLoadSuccess);
+  EXPECT_TRUE(m.CloseRequested);
+}
+
 // --- All four on one sale ---
 
 TEST_F(ServicePayTest, AllFourServicesOnOneSaleCompleteItOnce) {
