@@ -168,6 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"Please remove loyalty points and add it again"},
                     0},
+        RSettleCase{"BypassedCloudWithItsVoucherOnTheSale",
+                    [](TCashForm& cash) {
+                      MainForm->fLoyaltyActive = true;
+                      MainForm->gQuelto_Voucher_Code = kCard;
+                      MainForm->gQuelto_Redeem_Voucher = 5;
+                      LoyaltyByPass(cash).gQuelto_ByPass = true;
+                      cash.ProductsSold << Line("Loyalty Voucher");
+                    },
+                    {"To continue remove loyalty points or vouchers applied."},
+                    0},
+        RSettleCase{"BypassedCloudWithoutItsLines",
+                    [](TCashForm& cash) {
+                      MainForm->fLoyaltyActive = true;
+                      MainForm->gQuelto_Voucher_Code = kCard;
+                      MainForm->gQuelto_Redeem_Voucher = 5;
+                      LoyaltyByPass(cash).gQuelto_ByPass = true;
+                    },
+                    {},
+                    1},
         RSettleCase{"AllFourServicesOnWithNothingToPost",
                     [](TCashForm& cash) {
                       MainForm->fLoyaltyActive = MainForm->fVetroLoyaltyActive = MainForm->fElectroniclineActive =
