@@ -327,6 +327,24 @@ TEST_F(ServicePayTest, AGiftCardPaidForOnItsOwnIsLoadedOnlyForItsAmount) {
 
 // --- All four on one sale ---
 
+// Vetro settled the sale; Infinity failing afterwards is said and logged, and the sale still completes.
+TEST_F(ServicePayTest, AServiceFailingAfterAnotherSettledTheSaleDoesNotLeaveItOpen) {
+  MainForm->fVetroLoyaltyActive = MainForm->fInfinityActive = true;
+  VetroEarns("t-1");
+  Infinity->SetResult("uploadBatch", InfinityStatus("Error", "Offline"));
+  Scan(1, 2);
+  TTenderModel& m = Open();
+  m.SetFieldText(tCash, "20");
+  Dialogs->ExpectMessage("Offline");
+  Dialogs->ExpectMessage(kBypassInfinity, platform::mrNo);
+  Press(m);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Completions, 1);
+  EXPECT_TRUE(m.OK_Done);
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERRORLOG = 'Infinity' and ERP_METHOD = 'PostBeforeCompletion'"),
+            1);
+}
+
 TEST_F(ServicePayTest, AllFourServicesOnOneSaleCompleteItOnce) {
   MainForm->fLoyaltyActive = MainForm->fVetroLoyaltyActive = MainForm->fElectroniclineActive =
       MainForm->fInfinityActive = true;
