@@ -107,6 +107,21 @@ public:
     Ticket.Resume(Marked);
   }
   bool LaterActive() const { return Next < Services.size(); }
+  // A step that could not write its log row (the store went away): said and logged, and the run ends as a
+  // failure, so the sale completes only when an earlier step settled it.
+  void Guarded(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      const QString text = QStringLiteral("The loyalty posting could not be stored: ") + QString::fromUtf8(e.what());
+      try {
+        Log(Current, QStringLiteral("PostBeforeCompletion"), text);
+      } catch (const std::exception&) {
+      }
+      platform::ShowMessage(text);
+      Failed();
+    }
+  }
   // Runs `then` once busy() is false; nothing when the press is gone meanwhile.
   void WaitThen(std::function<bool()> busy, std::function<void()> then) {
     auto self = shared_from_this();
@@ -116,7 +131,7 @@ public:
     }
     QTimer::singleShot(kPostingPollMs, [self, busy, then] {
       if (!self->Ticket.Alive() || !MainForm) return;
-      self->WaitThen(busy, then);
+      self->Guarded([&] { self->WaitThen(busy, then); });
     });
   }
 
@@ -476,7 +491,8 @@ void TTenderLoyaltyPostings::LoadGiftCards(TTenderModel& m, bool atTender) {
 
 void TTenderLoyaltyPostings::PostBeforeCompletion(TTenderModel& m, const TPressTicket& ticket) {
   if (!MainForm) return ticket.Resume(false);
-  std::make_shared<TPostingRun>(m, ticket)->Start();
+  auto run = std::make_shared<TPostingRun>(m, ticket);
+  run->Guarded([&] { run->Start(); });
 }
 
 }  // namespace tender

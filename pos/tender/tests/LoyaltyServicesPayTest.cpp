@@ -394,3 +394,51 @@ TEST_F(ServicePayTest, AllFourServicesOnOneSaleCompleteItOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The store on a server of its own, which the test can stop.
+class ServicePayLostServerTest : public ServicePayTest {
+protected:
+  void SetUp() override {
+    ServicePayTest::SetUp();
+    Db->MainTransaction.Commit();
+    Db->QueltoDBConnection.Close();
+    Server = std::make_unique<testsupport::PrivateFirebird>();
+    Db->QueltoDBConnection.Database = Server->ServerPath(DbPath);
+    Db->QueltoDBConnection.Open();
+    Db->MainTransaction.StartTransaction();
+  }
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+// The server goes away while ElectroLine answers: the retry row cannot be written, which is said; the sale
+// stays open and PAY once the server is back completes it once.
+TEST_F(ServicePayLostServerTest, APostingThatCannotBeStoredIsSaidAndThePressCanBeRepeated) {
+  MainForm->fElectroniclineActive = true;
+  ElectroLine->SetReply(FakeElectroLine::UpdateSalePath(),
+                        {200, FakeElectroLine::ReplyBody("False", "Account blocked", {}), 1500});
+  Scan(1, 2);
+  TTenderModel& m = Open();
+  m.SetFieldText(tCash, "20");
+  QTimer::singleShot(300, [this] { Server->Kill(); });
+  Dialogs->ExpectMessage("Electronicline: Account blocked");
+  Dialogs->ExpectMessage("The loyalty posting could not be stored");
+  EXPECT_NO_THROW(Press(m));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Completions, 0);
+  EXPECT_FALSE(m.OK_Done);
+  EXPECT_TRUE(m.PayEnabled);
+
+  Server->Restart();
+  ElectroLine->SetReply(FakeElectroLine::UpdateSalePath(), {200, FakeElectroLine::ReplyBody("True", "", {})});
+  for (int i = 0; i < 2 && !m.OK_Done; ++i) {
+    // The first press after the outage may only find the connection gone and say so.
+    if (i == 1) Dialogs->ExpectMessage("");
+    Press(m);
+  }
+  EXPECT_EQ(Completions, 1);
+  EXPECT_TRUE(m.OK_Done);
+}
+
+}  // namespace
