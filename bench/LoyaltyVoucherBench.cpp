@@ -6,6 +6,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
+#include <memory>
 
 #include "bench/BenchDialogs.h"
 #include "bench/BenchTill.h"
@@ -54,6 +55,9 @@ struct Store {
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };
 
+// Freed before the program ends, so that its folder is removed with it.
+std::unique_ptr<Store> gStore;
+
 double Ms(const std::function<void()>& work) {
   QElapsedTimer t;
   t.start();
@@ -62,7 +66,8 @@ double Ms(const std::function<void()>& work) {
 }
 
 void BM_LoadVoucherDetail5000Sales50Rules(benchmark::State& state) {
-  static Store* store = new Store;
+  if (!gStore) gStore = std::make_unique<Store>();
+  Store* store = gStore.get();
   promotions::TComboArray rules;
   for (int i = 0; i < 50; ++i) {
     promotions::RCombos r;
@@ -98,4 +103,4 @@ BENCHMARK(BM_LoadVoucherDetail5000Sales50Rules)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-QUELTO_SCREEN_BENCHMARK_MAIN((void)0)
+QUELTO_SCREEN_BENCHMARK_MAIN(gStore.reset())

@@ -15,15 +15,21 @@ namespace {
 // A date no sale precedes: "never rewarded" counts the whole history.
 QDateTime Since(const QDateTime& d) { return d.isValid() ? d : QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
-// One period's part of the client's quantities: the discount lines of the kind taken off, and all lines.
-QString TransactionParts(const QString& header, const QString& links, const QString& products) {
-  const QString from = " from CLIENTTRANS c join " + header + " o on o.OPENTABLEID = c.OPENTABLEID join " + links +
-                       " l on l.OPENTABLEID = o.OPENTABLEID join " + products +
-                       " p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID where c.CLIENTID = ? and o.INVDATESTAMP > ?";
+// The client's sale lines of one period, read from the client's own transactions: the outer joins keep that
+// order, so the pass costs what the client bought, not what the store sold.
+QString ClientLines(const QString& header, const QString& links, const QString& products) {
+  return " from CLIENTTRANS c left join " + header + " o on o.OPENTABLEID = c.OPENTABLEID left join " + links +
+         " l on l.OPENTABLEID = o.OPENTABLEID left join " + products +
+         " p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID where c.CLIENTID = ? and p.PRODUCTSSOLDID is not null";
+}
+
+// One period's part of the client's quantities, in one pass over the client's lines: every line counts, and
+// a discount line of the kind also takes off what it rewarded (weighted) and counts its weight once more.
+QString TransactionPart(const QString& header, const QString& links, const QString& products) {
   return "select abs(p.PRODUCTID) as PID, p.PRODUCTNAME as PNAME, "
-         "-sum(abs(l.QUANTITY * coalesce(p.VOUCHERWEIGTH, 1))) as QTY, sum(coalesce(l.WEIGHT, 0)) as WGT" +
-         from + " and p.INVDESCRIPTION = ? group by 1, 2 union all select abs(p.PRODUCTID), p.PRODUCTNAME, "
-                "sum(l.QUANTITY), sum(coalesce(l.WEIGHT, 0))" + from + " group by 1, 2";
+         "sum(iif(p.INVDESCRIPTION = ?, l.QUANTITY - abs(l.QUANTITY * coalesce(p.VOUCHERWEIGTH, 1)), l.QUANTITY)) "
+         "as QTY, sum(iif(p.INVDESCRIPTION = ?, 2, 1) * coalesce(l.WEIGHT, 0)) as WGT" + ClientLines(header, links, products) +
+         " and o.INVDATESTAMP > ? group by 1, 2";
 }
 
 double Amount(const RVoucherRow& r) {
@@ -42,17 +48,18 @@ struct RCandidate {
 }  // namespace
 
 QDateTime LastLoyaltyDate(const QSqlDatabase& db, int clientId, const QString& kind) {
+  // Read from the discount lines of the kind (an index of their own), not from the client's whole history.
   auto part = [](const QString& header, const QString& links, const QString& products) {
-    return "select o.INVDATESTAMP as INVDATE, sum(l.QUANTITY) as QTY from CLIENTTRANS c join " + header +
-           " o on o.OPENTABLEID = c.OPENTABLEID join " + links + " l on l.OPENTABLEID = o.OPENTABLEID join " +
-           products + " p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID where c.CLIENTID = ? and p.INVDESCRIPTION = ? "
-           "group by o.INVDATESTAMP";
+    return "select max(o.INVDATESTAMP) as INVDATE from " + products + " p left join " + links +
+           " l on l.PRODUCTSSOLDID = p.PRODUCTSSOLDID left join " + header +
+           " o on o.OPENTABLEID = l.OPENTABLEID left join CLIENTTRANS c on c.OPENTABLEID = o.OPENTABLEID "
+           "where p.INVDESCRIPTION = ? and c.CLIENTID = ?";
   };
   QSqlQuery q = ExecSql(db,
-                        "select first 1 INVDATE from (" + part("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") +
-                            " union all " + part("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + ") order by 1 desc",
-                        {clientId, kind, clientId, kind});
-  return q.next() ? q.value(0).toDateTime() : QDateTime();
+                        "select max(INVDATE) from (" + part("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") +
+                            " union all " + part("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + ")",
+                        {kind, clientId, kind, clientId});
+  return q.next() && !q.value(0).isNull() ? q.value(0).toDateTime() : QDateTime();
 }
 
 QList<RVoucherRow> VoucherTransactions(const QSqlDatabase& db, int clientId, const QString& kind,
@@ -60,9 +67,9 @@ QList<RVoucherRow> VoucherTransactions(const QSqlDatabase& db, int clientId, con
   const QDateTime s = Since(since);
   QSqlQuery q = ExecSql(db,
                         "select PID, PNAME, sum(QTY), sum(WGT) from (" +
-                            TransactionParts("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " union all " +
-                            TransactionParts("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + ") group by PID, PNAME",
-                        {clientId, s, kind, clientId, s, clientId, s, kind, clientId, s});
+                            TransactionPart("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " union all " +
+                            TransactionPart("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + ") group by PID, PNAME",
+                        {kind, kind, clientId, s, kind, kind, clientId, s});
   QList<RVoucherRow> rows;
   while (q.next())
     rows << RVoucherRow{q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};

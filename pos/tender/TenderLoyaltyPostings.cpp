@@ -107,6 +107,21 @@ public:
     Ticket.Resume(Marked);
   }
   bool LaterActive() const { return Next < Services.size(); }
+  // A step that could not write its log row (the store went away): said and logged, and the run ends as a
+  // failure, so the sale completes only when an earlier step settled it.
+  void Guarded(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      const QString text = QStringLiteral("The loyalty posting could not be stored: ") + QString::fromUtf8(e.what());
+      try {
+        Log(Current, QStringLiteral("PostBeforeCompletion"), text);
+      } catch (const std::exception&) {
+      }
+      platform::ShowMessage(text);
+      Failed();
+    }
+  }
   // Runs `then` once busy() is false; nothing when the press is gone meanwhile.
   void WaitThen(std::function<bool()> busy, std::function<void()> then) {
     auto self = shared_from_this();
@@ -116,7 +131,7 @@ public:
     }
     QTimer::singleShot(kPostingPollMs, [self, busy, then] {
       if (!self->Ticket.Alive() || !MainForm) return;
-      self->WaitThen(busy, then);
+      self->Guarded([&] { self->WaitThen(busy, then); });
     });
   }
 
@@ -285,6 +300,8 @@ public:
         Mark();
         return Stop();
       }
+      // A request that does not start (a credit note) has not failed.
+      f.gEL_Success = true;
       f.EL_RedeemPoints(cell);
       return WaitThen(busy, [self, cell] {
         TMainForm& m = *MainForm;
@@ -300,6 +317,7 @@ public:
       Mark();
       return Stop();
     }
+    f.gEL_Success = true;
     f.EL_EarnPoints(cell);
     WaitThen(busy, [self, cell] { self->ElectroLineEnd(cell); });
   }
@@ -340,6 +358,8 @@ public:
     };
     if (!Cash.fLoadArray.isEmpty()) return GiftLoad(0, false);
     const QString card = f.gInfinityCard;
+    // A request that does not start (a credit note) has not failed.
+    f.gInfinitySuccess = true;
     if (!card.isEmpty() && !ByPass().gInfinity_ByPass && f.gInfinity_Redeem > 0) {
       f.InfinityLoyalty_RedeemPoints(card, f.gInfinity_Redeem);
       return WaitThen(busy, [after] { after(MainForm->gInfinitySuccess); });
@@ -367,7 +387,9 @@ public:
     RSubmitData e = loads[index];
     Fill(Cash, e);
     Cash.fLoadArray[index] = e;
-    MainForm->InfinityLoyalty_GiftLoad(e.Card_number, e.Redeem_Amount.toDouble());
+    // The entry holds cents; the service takes the amount itself.
+    MainForm->gInfinitySuccess = true;
+    MainForm->InfinityLoyalty_GiftLoad(e.Card_number, CentsTextToAmount(e.Redeem_Amount).ToDouble());
     auto self = shared_from_this();
     WaitThen([] { return MainForm && MainForm->gInfinityBussy; }, [self, index] {
       if (!MainForm->gInfinitySuccess) {
@@ -469,7 +491,8 @@ void TTenderLoyaltyPostings::LoadGiftCards(TTenderModel& m, bool atTender) {
 
 void TTenderLoyaltyPostings::PostBeforeCompletion(TTenderModel& m, const TPressTicket& ticket) {
   if (!MainForm) return ticket.Resume(false);
-  std::make_shared<TPostingRun>(m, ticket)->Start();
+  auto run = std::make_shared<TPostingRun>(m, ticket);
+  run->Guarded([&] { run->Start(); });
 }
 
 }  // namespace tender

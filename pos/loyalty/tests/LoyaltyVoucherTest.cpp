@@ -6,6 +6,8 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
+#include "pos/clients/ClientScreensLinks.h"
+#include "pos/clients/ClientTill.h"
 #include "pos/core/MainUnit.h"
 #include "pos/loyalty/LoyaltyVouchers.h"
 #include "pos/loyalty/tests/LoyaltyFixture.h"
@@ -342,6 +344,50 @@ TEST_F(VoucherScreenTest, AnAllocationUpToTheBalanceIsTakenAndTheCloudIsCutToThe
   EXPECT_DOUBLE_EQ(MainForm->gInfinity_Redeem, 12.34);
   EXPECT_DOUBLE_EQ(MainForm->gQuelto_Redeem_Voucher, 30);
   EXPECT_TRUE(Linked.startsWith("link "));
+}
+
+// "Reward" on the sales screen: the client's earned discounts through the screen's hidden loyalty window,
+// put on the sale once; a second reward of the same client asks first.
+TEST_F(VoucherTest, RewardPutsTheEarnedDiscountOnTheSaleWithoutShowingTheWindow) {
+  clients::InstallClientScreenLinks();
+  InstallLoyaltyVouchers();
+  struct TReset {
+    ~TReset() {
+      clients::TClientTillHooks::ShowCustomerLoyalty = nullptr;
+      TLoyaltyHooks::PutClientOnSale = nullptr;
+      TLoyaltyHooks::LoadVoucherDetail = nullptr;
+      TLoyaltyHooks::ApplyTheVoucher = nullptr;
+      TLoyaltyHooks::ApplyItems = TLoyaltyHooks::ApplyLoyaltyAndContinue = TLoyaltyHooks::DiscountVoucher = nullptr;
+      TLoyaltyHooks::DoVetroLoyaltyAdd = nullptr;
+    }
+  } reset;
+  Line(900, false, T0, 101, "Bread", 3);  // a number the sale on the till does not take
+  // Buy two Bread, get one free.
+  ExecSql(Sql(),
+          "insert into COMBOS (COM_ID, COM_GROUP, COM_TYPE, COM_TRIGERTYPE, COM_TRIGGERCATID, COM_TRIGGERPRODID, "
+          "COM_FREECATID, COM_FREEPRODID, COM_BUYQTY, COM_GETQTY, COM_BUYTOQTY, COM_REMOVED, COM_ACCESSID) "
+          "values (-1, -1, 'voucher', 'Free Item', 0, 101, 0, 101, 2, 1, 0, false, 0)");
+  Commit();
+  Scan(102);
+  Cash->gClientDetails.ClientID = Ann;
+  Cash->gClientDetails.Client_ApplyLoyalty = true;
+  const auto rewards = [&] {
+    int n = 0;
+    for (const auto& l : Cash->ProductsSold) n += l.P_DescArray == "Bread" && l.Q_Array > 0;
+    return n;
+  };
+  clients::btnLoyaltyDiscClick(*Cash);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  ASSERT_EQ(rewards(), 1);
+  EXPECT_LT(Cash->ProductsSold.last().P_RealRetail, 0) << "a discount line";
+  EXPECT_EQ(Cash->fLastLoyalty, QString::number(Ann));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<TfrmCustomerLoyalty*>(w) && w->isVisible()) << "the window stays hidden";
+  // The loyalty line on the sale is the reward given: nothing more is added, and the client is asked first.
+  Dialogs->ExpectMessage("Client already received loyalty voucher today. Continue?", platform::mrNo);
+  clients::btnLoyaltyDiscClick(*Cash);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(rewards(), 1);
 }
 
 }  // namespace

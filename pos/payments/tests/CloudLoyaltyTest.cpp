@@ -8,6 +8,7 @@
 #include "pos/payments/tests/PaymentsFixture.h"
 #include "pos/documents/SlipFieldFeed.h"
 #include "pos/sales/InfoU.h"
+#include "pos/sales/KeyboardU.h"
 #include "testsupport/LayoutCheck.h"
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -369,6 +370,47 @@ TEST_F(CloudLoyaltyTest, TheCustomerLoyaltyScreenShowsWhatTheServiceAnswered) {
   EXPECT_TRUE(form->lb_Info->text().endsWith(
       " \nLoyalty not found for client\nServer: NotFound No such card \nNew account created\n"))
       << form->lb_Info->text().toStdString();
+  form.reset();
+}
+
+// "Discount Voucher": the code typed is looked up with the cloud loyalty, and "Apply Loyalty And Continue"
+// puts its balance on the sale, cut to the sale's total.
+TEST_F(CloudLoyaltyTest, DiscountVoucherLooksTheCodeUpAndItsBalanceIsAppliedUpToTheSale) {
+  InstallLoyaltyVouchers();
+  struct TReset {
+    ~TReset() {
+      frmKeyboard = nullptr;
+      TLoyaltyHooks::LoadVoucherDetail = nullptr;
+      TLoyaltyHooks::ApplyTheVoucher = nullptr;
+      TLoyaltyHooks::ApplyItems = TLoyaltyHooks::ApplyLoyaltyAndContinue = TLoyaltyHooks::DiscountVoucher = nullptr;
+      TLoyaltyHooks::DoVetroLoyaltyAdd = nullptr;
+    }
+  } reset;
+  TfrmKeyboard shared;
+  frmKeyboard = &shared;
+  auto form = std::make_unique<TfrmCustomerLoyalty>();
+  form->Do_Quelto_LoyaltyChecks = true;
+  Product({.id = 1, .name = "Apple", .retail = "10.0000"});
+  Scan(1);
+  Cash->gClientDetails.Client_ApplyLoyalty = true;
+  Service->SetReply("/LoyaltyGetBalance", {200, FakeLoyaltyService::OkReply(BalanceElement())});
+  Dialogs->ExpectModal("TfrmKeyboard", [](platform::Form& f) {
+    static_cast<TfrmKeyboard&>(f).Edit1->setText(" VC-9 ");
+    return platform::mrOk;
+  });
+  form->AdvGlowButton13Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  const auto calls = CallsTo("/LoyaltyGetBalance");
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0].Json.value("detail").toArray().first().toObject().value("cardNumber").toString(), "VC-9");
+  EXPECT_DOUBLE_EQ(MainForm->gQuelto_RedeemVoucher_Bal, 14.55);
+
+  // The balance of 14.55 on a sale of 10.00: 10.00 goes on the sale.
+  form->AdvGlowButton1Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_DOUBLE_EQ(MainForm->gQuelto_Redeem_Voucher, 10);
+  ASSERT_EQ(Cash->ProductsSold.size(), 2);
+  EXPECT_DOUBLE_EQ(Cash->ProductsSold.last().P_RealRetail, -10);
   form.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -15,6 +16,7 @@
 #include "pos/payments/tests/PaymentsFixture.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/sales/CreditNote.h"
+#include "pos/sales/KeyboardU.h"
 #include "pos/sales/RemoveProductU.h"
 #include "testsupport/FakeVetro.h"
 
@@ -762,6 +764,72 @@ TEST_F(VetroServerTest, PendingRowsAreWrittenAndConfirmedThroughTheServer) {
   const int row = VetroRows()[0].value("ILO_ID").toInt();
   Poll();
   EXPECT_EQ(State(row), std::pair(QString("success"), QString("Confirmed")));
+}
+
+// "Discount Voucher" on the loyalty screen: the Vetro voucher code asked, redeemed at the service and put
+// on the sale by the reply through DoVetroLoyaltyAdd, once.
+TEST_F(VetroTest, DiscountVoucherRedeemsTheVoucherTypedAndPutsItOnTheSale) {
+  InstallLoyaltyVouchers();
+  struct TReset {
+    ~TReset() {
+      frmKeyboard = nullptr;
+      frmCustomerLoyalty = nullptr;
+      TLoyaltyHooks::LoadVoucherDetail = nullptr;
+      TLoyaltyHooks::ApplyTheVoucher = nullptr;
+      TLoyaltyHooks::ApplyItems = TLoyaltyHooks::ApplyLoyaltyAndContinue = TLoyaltyHooks::DiscountVoucher = nullptr;
+      TLoyaltyHooks::DoVetroLoyaltyAdd = nullptr;
+    }
+  } reset;
+  TfrmKeyboard shared;
+  frmKeyboard = &shared;
+  TfrmCustomerLoyalty form;
+  frmCustomerLoyalty = &form;
+  form.Do_Vetro_LoyaltyChecks = true;
+  form.EDTCELL->setText(kCell);
+  const auto answer = [&](const QString& text, int result = platform::mrOk) {
+    Dialogs->ExpectModal("TfrmKeyboard", [text, result](platform::Form& f) {
+      static_cast<TfrmKeyboard&>(f).Edit1->setText(text);
+      return result;
+    });
+  };
+  const auto voucherLines = [&] {
+    int n = 0;
+    for (const auto& l : Cash->ProductsSold) n += l.P_DescArray == "Loyalty Voucher" && l.Q_Array >= 1;
+    return n;
+  };
+  Dialogs->ExpectMessage("First add products");
+  form.AdvGlowButton13Click();
+  Product({.id = 1, .name = "Apple", .retail = "50.0000"});
+  Scan(1);
+  // Cancel on either keyboard sends nothing.
+  answer("ignored", platform::mrCancel);
+  form.AdvGlowButton13Click();
+  answer("ignored");
+  answer("VC-7", platform::mrCancel);
+  form.AdvGlowButton13Click();
+  EXPECT_TRUE(Service->Calls().isEmpty());
+
+  Reply("redeemVoucher", "", FakeVetro::VoucherReply("Voucher ok", "25.00"));
+  answer("ignored");
+  answer(" VC-7 ");
+  form.AdvGlowButton13Click();
+  WaitTill();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  const auto calls = Service->CallsTo(FakeVetro::PathOf("redeemVoucher"));
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0].Json.value("voucher_code").toString(), "VC-7");
+  EXPECT_EQ(calls[0].Json.value("cell").toString(), kCell);
+  ASSERT_EQ(voucherLines(), 1);
+  EXPECT_DOUBLE_EQ(Cash->ProductsSold.last().P_RealRetail, -25);
+  EXPECT_EQ(MainForm->gVetroRedeemVoucher, Currency(25));
+
+  // With the voucher on the sale a second one is refused before anything is asked.
+  answer("ignored");
+  Dialogs->ExpectMessage("Voucher Applied");
+  form.AdvGlowButton13Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Service->CallsTo(FakeVetro::PathOf("redeemVoucher")).size(), 1);
+  EXPECT_EQ(voucherLines(), 1);
 }
 
 }  // namespace

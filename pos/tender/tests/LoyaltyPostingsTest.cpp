@@ -1,17 +1,7 @@
 // The loyalty business of a PAY press through the tender model: a cloud voucher used as tender, the cloud
 // redemption against the fake service, the ElectroLine and Infinity steps that settle without a request,
 // and one completion whatever services are on.
-#include <QtSql/QSqlQuery>
-#include <gtest/gtest.h>
-
-#include "pos/core/MainUnit.h"
-#include "pos/payments/tests/PaymentsFixture.h"
-#include "pos/sales/CashRegisterUnit.h"
-#include "pos/tender/LoyaltyTenderU.h"
-#include "pos/tender/SaleCompletion.h"
-#include "pos/tender/TenderLoyaltyPostings.h"
-#include "pos/tender/tests/TenderFixture.h"
-#include "testsupport/FakeLoyaltyService.h"
+#include "pos/tender/tests/LoyaltyPostingsFixture.h"
 
 using platform::Currency;
 using testsupport::FakeLoyaltyService;
@@ -21,18 +11,6 @@ namespace {
 
 constexpr const char* kCard = "0821234567";
 
-class TCounted : public TSaleCompletion {
-public:
-  explicit TCounted(int& n) : fN(n) {}
-  void Do_Done(TTenderModel& m) override {
-    ++fN;
-    TSaleCompletion::Do_Done(m);
-  }
-
-private:
-  int& fN;
-};
-
 QJsonObject RedeemElement() {
   return {{"status", "done"},       {"cardType", "Gift Card"},  {"cardNumber", kCard},       {"cardUID", "UID-7"},
           {"reversal", "no"},       {"giftCard_bal", "1000"},   {"points_bal", "0"},         {"changeBanked_bal", "0"},
@@ -40,44 +18,7 @@ QJsonObject RedeemElement() {
           {"availableBefore", "2250"}, {"printMsg", "Redeemed"}, {"operatorDisplay", "op"},  {"customerDisplay", "cu"}};
 }
 
-class LoyaltyPostingsTest : public tendertest::TenderTest {
-protected:
-  void SetUp() override {
-    TenderTest::SetUp();
-    Service = std::make_unique<FakeLoyaltyService>(Certificates);
-    paymentstest::PointLoyaltyAt(Home.Path("files/settings.ini"), Service->BaseUrl(), Certificates.CaFile());
-    MainForm->fLoyaltyAuth = {"secret-token", "api-user"};
-    MainForm->fLoyaltyActive = MainForm->fVetroLoyaltyActive = MainForm->fElectroniclineActive =
-        MainForm->fInfinityActive = false;
-    Reg.WriteBool("CReg", "AllCash", true);
-    TTenderServices::Loyalty = std::make_unique<TTenderLoyaltyPostings>();
-    TTenderServices::Completion = std::make_unique<TCounted>(Completions);
-  }
-  void TearDown() override {
-    frmLoyaltyTender = nullptr;
-    TenderTest::TearDown();
-  }
-  // A loyalty line as the till holds it.
-  void LoyaltyLine(const QString& desc) {
-    RProductDetails d;
-    d.P_DescArray = desc;
-    d.Q_Array = 1;
-    Cash->ProductsSold << d;
-  }
-  bool Settled(TTenderModel& m) {
-    return paymentstest::WaitFor([&] { return !m.PressWaiting(); });
-  }
-  QList<FakeLoyaltyService::Call> CallsTo(const QString& path) {
-    QList<FakeLoyaltyService::Call> calls;
-    for (const auto& c : Service->Calls())
-      if (c.Path == path) calls.append(c);
-    return calls;
-  }
-  int LoyaltyRows(const QString& where) { return Count("select count(*) from INT_LOYALTY where " + where); }
-  testsupport::TestCertificates Certificates;
-  std::unique_ptr<FakeLoyaltyService> Service;
-  int Completions = 0;
-};
+using tendertest::LoyaltyPostingsTest;
 
 TEST_F(LoyaltyPostingsTest, AVoucherOtherThanTheLookedUpAmountIsRefused) {
   MainForm->fLoyaltyActive = true;
@@ -227,6 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"Please remove loyalty points and add it again"},
                     0},
+        RSettleCase{"BypassedCloudWithItsVoucherOnTheSale",
+                    [](TCashForm& cash) {
+                      MainForm->fLoyaltyActive = true;
+                      MainForm->gQuelto_Voucher_Code = kCard;
+                      MainForm->gQuelto_Redeem_Voucher = 5;
+                      LoyaltyByPass(cash).gQuelto_ByPass = true;
+                      cash.ProductsSold << Line("Loyalty Voucher");
+                    },
+                    {"To continue remove loyalty points or vouchers applied."},
+                    0},
+        RSettleCase{"BypassedCloudWithoutItsLines",
+                    [](TCashForm& cash) {
+                      MainForm->fLoyaltyActive = true;
+                      MainForm->gQuelto_Voucher_Code = kCard;
+                      MainForm->gQuelto_Redeem_Voucher = 5;
+                      LoyaltyByPass(cash).gQuelto_ByPass = true;
+                    },
+                    {},
+                    1},
         RSettleCase{"AllFourServicesOnWithNothingToPost",
                     [](TCashForm& cash) {
                       MainForm->fLoyaltyActive = MainForm->fVetroLoyaltyActive = MainForm->fElectroniclineActive =
