@@ -1,8 +1,9 @@
 // The product finder in a store of 100,000 products with 200,000 item codes and 1,000 suppliers: showing
 // it, a name-start search, an item-code search and a supplier's list, each reported as "vs_empty", its time
-// against the same work measured in the same run on the store before its products were made (the same
-// 1,000 suppliers); and a phrase search as "vs_scan", against a bare scan of the product names that the
-// phrase needs anyway. Each figure also prints its milliseconds ("ms").
+// against the same work on a second store that holds the same 1,000 suppliers and no products, timed right
+// beside it in every iteration (so that a moment of load on the machine touches both); and a phrase search
+// as "vs_scan", against a bare scan of the product names that the phrase needs anyway, timed the same way.
+// Each figure also prints its milliseconds ("ms") and its floor's ("floor_ms").
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "bench/BenchDialogs.h"
@@ -53,45 +55,17 @@ begin
   end
 end)SQL";
 
-struct Store {
-  QTemporaryDir dir;
+// One store with its finder window. The finder reads through the global connection, so each store is made
+// the current one before its finder works.
+struct Side {
   std::unique_ptr<TdmDBConnection> db;
-  std::unique_ptr<TMainForm> main;
-  std::unique_ptr<TCashForm> cash;
   std::unique_ptr<TPriceListForm> finder;
-  double emptyShow = 0, emptyName = 0, emptyCode = 0, emptySupplier = 0;
 
-  Store() {
-    db = benchtill::OpenStoreCopy(dir, "finder");
-    db->MainTransaction.StartTransaction();
-    ExecSql(Sql(), kSuppliersBlock, {kSuppliers});
-    db->MainTransaction.Commit();
-    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
-    benchtill::StartSalesScreen(dir, main, cash);
-
-    Measure();  // warm up
-    emptyShow = Average([this] { Show(); }, 20);
-    OpenFinder();
-    emptyName = Average([this] { NameStart(); }, 40);
-    emptyCode = Average([this] { ItemCode(); }, 40);
-    emptySupplier = Average([this] { Supplier(); }, 40);
-    finder.reset();
-
-    QElapsedTimer timer;
-    timer.start();
-    db->MainTransaction.StartTransaction();
-    for (int from = 1; from <= kProducts; from += 20000)
-      ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
-    db->MainTransaction.Commit();
-    db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products, %d codes and %d suppliers made in %.1f s\n", kProducts,
-                 2 * kProducts, kSuppliers, timer.elapsed() / 1000.0);
-    Measure();  // the new rows' pages read once
-  }
-
+  void Use() { dmDBConnection = db.get(); }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 
   void OpenFinder() {
+    Use();
     finder = std::make_unique<TPriceListForm>();
     finder->resize(1000, 700);
     finder->show();
@@ -102,27 +76,32 @@ struct Store {
     finder.reset();
   }
   void NameStart() {
+    Use();
     finder->FindEdit->setText("Product 5");
     finder->NameStartSearch();
     QApplication::processEvents();
   }
   void ItemCode() {
+    Use();
     finder->BarcodeEdit->setText("6000087654");
     finder->ItemCodeSearch();
     QApplication::processEvents();
   }
   void Supplier() {
+    Use();
     finder->SupplierLookup->setCurrentIndex(finder->SupplierLookup->findText("Supplier 0007"));
     finder->SupplierList();
     QApplication::processEvents();
   }
   void Phrase() {
+    Use();
     finder->PhraseEdit->setText("duct 5000");
     finder->PhraseSearch();
     QApplication::processEvents();
   }
   // The names the phrase search must look at: every product's, once.
   void Scan() {
+    Use();
     db->MainTransaction.StartTransaction();
     QSqlQuery q = ExecSql(Sql(), "select PRODUCTID, PRODUCTNAME from PRODUCT where lower(PRODUCTNAME) like ?",
                           {"%duct 5000%"});
@@ -130,6 +109,7 @@ struct Store {
     while (q.next()) ++rows;
     if (rows == 0) std::abort();
   }
+  // Each search once, so that the statements' pages have been read before timing.
   void Measure() {
     Show();
     OpenFinder();
@@ -138,11 +118,36 @@ struct Store {
     Supplier();
     finder.reset();
   }
-  static double Average(const std::function<void()>& work, int runs) {
+};
+
+struct Store {
+  QTemporaryDir dir;
+  Side full, empty;
+  std::unique_ptr<TMainForm> main;
+  std::unique_ptr<TCashForm> cash;
+
+  Store() {
+    for (Side* side : {&empty, &full}) {
+      side->db = benchtill::OpenStoreCopy(dir, side == &full ? "finder" : "finder_empty");
+      side->db->MainTransaction.StartTransaction();
+      ExecSql(side->Sql(), kSuppliersBlock, {kSuppliers});
+      side->db->MainTransaction.Commit();
+    }
+    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
+    full.Use();
+    benchtill::StartSalesScreen(dir, main, cash);
+
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < runs; ++i) work();
-    return timer.nsecsElapsed() / 1e9 / runs;
+    full.db->MainTransaction.StartTransaction();
+    for (int from = 1; from <= kProducts; from += 20000)
+      ExecSql(full.Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
+    full.db->MainTransaction.Commit();
+    full.db->MainTransaction.StartTransaction();
+    std::fprintf(stderr, "store of %d products, %d codes and %d suppliers made in %.1f s\n", kProducts,
+                 2 * kProducts, kSuppliers, timer.elapsed() / 1000.0);
+    empty.Measure();
+    full.Measure();  // the new rows' pages read once
   }
 };
 
@@ -154,38 +159,43 @@ Store& TheStore() {
   return *gStore;
 }
 
-void Run(benchmark::State& state, const std::function<void(Store&)>& work, const std::function<double(Store&)>& floor,
+// Times `work` on the full store and, paused, `floor` right beside it in the same iteration.
+void Run(benchmark::State& state, const std::function<void(Store&)>& work, const std::function<void(Store&)>& floor,
          const char* counter, bool openFinder = true) {
   Store& store = TheStore();
-  if (openFinder) store.OpenFinder();
-  double total = 0;
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    work(store);
-    total += timer.nsecsElapsed() / 1e9;
+  if (openFinder) {
+    store.empty.OpenFinder();
+    store.full.OpenFinder();
   }
-  const double each = total / double(state.iterations());
-  state.counters["ms"] = each * 1000;
-  state.counters[counter] = each / floor(store);
-  store.finder.reset();
+  double ms = 0, floorMs = 0;
+  for (auto _ : state) {
+    ms += benchsize::Ms([&] { work(store); });
+    state.PauseTiming();
+    floorMs += benchsize::Ms([&] { floor(store); });
+    state.ResumeTiming();
+  }
+  state.counters["ms"] = ms / double(state.iterations());
+  state.counters["floor_ms"] = floorMs / double(state.iterations());
+  state.counters[counter] = ms / floorMs;
+  store.full.finder.reset();
+  store.empty.finder.reset();
+  store.full.Use();
 }
 
 void BM_ShowFinder(benchmark::State& state) {
-  Run(state, [](Store& s) { s.Show(); }, [](Store& s) { return s.emptyShow; }, "vs_empty", false);
+  Run(state, [](Store& s) { s.full.Show(); }, [](Store& s) { s.empty.Show(); }, "vs_empty", false);
 }
 void BM_NameStartSearch(benchmark::State& state) {
-  Run(state, [](Store& s) { s.NameStart(); }, [](Store& s) { return s.emptyName; }, "vs_empty");
+  Run(state, [](Store& s) { s.full.NameStart(); }, [](Store& s) { s.empty.NameStart(); }, "vs_empty");
 }
 void BM_ItemCodeSearch(benchmark::State& state) {
-  Run(state, [](Store& s) { s.ItemCode(); }, [](Store& s) { return s.emptyCode; }, "vs_empty");
+  Run(state, [](Store& s) { s.full.ItemCode(); }, [](Store& s) { s.empty.ItemCode(); }, "vs_empty");
 }
 void BM_SupplierList(benchmark::State& state) {
-  Run(state, [](Store& s) { s.Supplier(); }, [](Store& s) { return s.emptySupplier; }, "vs_empty");
+  Run(state, [](Store& s) { s.full.Supplier(); }, [](Store& s) { s.empty.Supplier(); }, "vs_empty");
 }
 void BM_PhraseSearch(benchmark::State& state) {
-  Run(state, [](Store& s) { s.Phrase(); },
-      [](Store& s) { return Store::Average([&s] { s.Scan(); }, 10); }, "vs_scan");
+  Run(state, [](Store& s) { s.full.Phrase(); }, [](Store& s) { s.full.Scan(); }, "vs_scan");
 }
 BENCHMARK(BM_ShowFinder)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_NameStartSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);

@@ -102,12 +102,25 @@ void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
   if (align & Qt::AlignRight) x = box.right() + 1 - size.width();
   else if (align & Qt::AlignHCenter) x = box.left() + (box.width() - size.width()) / 2;
   const qreal y = box.top() + (box.height() - size.height()) / 2;
-  painter->save();
-  painter->setClipRect(rect);
-  painter->setFont(font);
+  // A text that fits its cell needs no clip, and the painter's whole state need not be kept for a pen and
+  // a font: both are put back as they were (most cells change neither).
+  const bool clip = size.width() > box.width() || size.height() > rect.height();
+  if (clip) {
+    painter->save();
+    painter->setClipRect(rect);
+  }
+  const QPen pen = painter->pen();
+  const QFont shown = painter->font();
+  const bool otherFont = !(shown == font);
+  if (otherFont) painter->setFont(font);
   painter->setPen(ink);
   painter->drawStaticText(QPointF(x, y), *laid);
-  painter->restore();
+  if (clip) {
+    painter->restore();
+    return;
+  }
+  painter->setPen(pen);
+  if (otherFont) painter->setFont(shown);
 }
 
 int RowsInView(const QTableView& grid) {

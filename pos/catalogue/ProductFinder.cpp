@@ -49,31 +49,44 @@ RStatement Positional(const QString& sql, const QHash<QString, QVariant>& values
 
 // The product list's columns for the finder's own searches: the same row, with the product's first code
 // of each kind read in one look-up of its codes instead of four, in one packed column that the rows unpack
-// (kPackedCodes), and the suggested order worked out from one reading of the quantity instead of two.
-// Each kind's part is its first code by key: the key at a fixed width ahead of the code, least first.
-// The make look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order instead of sorting each
-// product's rows; the case is the first pack (by key) that has a case, then that pack's first case.
+// (kPackedCodes). Each kind's part is its first code by key: the key at a fixed width ahead of the code,
+// least first. The make look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order, and only for
+// a product that has a make row at all (most have none, and one probe of an index costs less than a walk).
+// The rows are made in a derived table (kInnerColumns, its FROM and WHERE and ORDER BY after it) whose
+// quantity, with its locations, the outer list (kOuterColumns) reads once for the quantity and once for the
+// suggested order.
 #define QUELTO_FINDER_CODE_PART_SQL(type) \
   "coalesce(min(case when X.TYPE = '" type "' then lpad(X.BARCODEID, 18, '0') || X.BARCODE end), '')"
-const QString kFinderColumns = QStringLiteral(
+const QString kInnerColumns = QStringLiteral(
     "P.PRODUCTID, P.PRODUCTNAME, P.INVDESCRIPTION, P.CATEGORIE, P.CASESIZE, P.COSTPRICE, P.VATINC, P.UNIT,\n"
-    " P.WHOLESALE, P.OTHER, P.OTHER2, cast(P.RETAILPRICE as decimal(15,2)) as RETAILPRICE, P.SELPERKILOGRAM, P.ATT_2,\n"
+    " P.WHOLESALE, P.OTHER, P.OTHER2, P.RETAILPRICE, P.SELPERKILOGRAM, P.ATT_2,\n"
     " P.ATT_4, P.BOM, P.PLINKEDFLAG, P.ONHOLD, P.CONSIGNMENT, P.MAX_QTY,\n"
-    " cast(" QUELTO_PRODUCT_QUANTITY_SQL " as decimal(10,2)) as QUANTITY,\n"
-    " maxvalue(coalesce(P.MAX_QTY, 0) - " QUELTO_PRODUCT_QUANTITY_SQL ", 0) as SUGGESTEDORDER,\n"
+    " " QUELTO_PRODUCT_QUANTITY_SQL " as QUANTITY,\n"
     " (select " QUELTO_FINDER_CODE_PART_SQL("Bar C") " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Stock C")
     " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Part N") " || ascii_char(31) || "
     QUELTO_FINDER_CODE_PART_SQL("Cost C") " from BARCODE X where X.PRODUCTID = P.PRODUCTID) as PACKEDCODES,\n"
-    " (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID) as MAKETYPE,\n"
-    " (select first 1 M.USER_NOTE from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
-    "  order by M.LINKID) as THEPACK,\n"
-    " (select first 1 C.USER_NOTE from MAKE C where upper(C.MAKETYPE) = 'CONSISTS' and C.PRODUCTLINK =\n"
-    "  (select first 1 M.PRODUCTID from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
-    "   and exists (select 1 from MAKE X where X.PRODUCTLINK = M.PRODUCTID and upper(X.MAKETYPE) = 'CONSISTS')\n"
-    "   order by M.LINKID)\n"
-    "  order by C.LINKID) as THECASE");
+    " case when exists (select 1 from MAKE G where G.PRODUCTID = P.PRODUCTID) then\n"
+    "  (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID) end as MAKETYPE,\n"
+    " case when exists (select 1 from MAKE G where G.PRODUCTLINK = P.PRODUCTID) then\n"
+    "  (select first 1 M.USER_NOTE from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
+    "   order by M.LINKID) end as THEPACK,\n"
+    " case when exists (select 1 from MAKE G where G.PRODUCTLINK = P.PRODUCTID) then\n"
+    "  (select first 1 C.USER_NOTE from MAKE C where upper(C.MAKETYPE) = 'CONSISTS' and C.PRODUCTLINK =\n"
+    "   (select first 1 M.PRODUCTID from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
+    "    and exists (select 1 from MAKE X where X.PRODUCTLINK = M.PRODUCTID and upper(X.MAKETYPE) = 'CONSISTS')\n"
+    "    order by M.LINKID)\n"
+    "   order by C.LINKID) end as THECASE");
 #undef QUELTO_FINDER_CODE_PART_SQL
-const QString kListColumns = "select " + kFinderColumns + "\nfrom PRODUCT P ";
+const QString kOuterColumns = QStringLiteral(
+    "Q.PRODUCTID, Q.PRODUCTNAME, Q.INVDESCRIPTION, Q.CATEGORIE, Q.CASESIZE, Q.COSTPRICE, Q.VATINC, Q.UNIT,\n"
+    " Q.WHOLESALE, Q.OTHER, Q.OTHER2, cast(Q.RETAILPRICE as decimal(15,2)) as RETAILPRICE, Q.SELPERKILOGRAM, Q.ATT_2,\n"
+    " Q.ATT_4, Q.BOM, Q.PLINKEDFLAG, Q.ONHOLD, Q.CONSIGNMENT, Q.MAX_QTY, cast(Q.QUANTITY as decimal(10,2)) as QUANTITY,\n"
+    " maxvalue(coalesce(Q.MAX_QTY, 0) - Q.QUANTITY, 0) as SUGGESTEDORDER, Q.PACKEDCODES, Q.MAKETYPE, Q.THEPACK,\n"
+    " Q.THECASE");
+// The finder's row over `PRODUCT P` as `from` (its FROM, WHERE and ORDER BY) lists it.
+QString FinderRows(const QString& from) {
+  return "select " + kOuterColumns + "\nfrom (select " + kInnerColumns + "\nfrom " + from + ") Q";
+}
 const QString kPackedCodes = QStringLiteral("PACKEDCODES");
 const char* const kCodeFields[] = {"BAR_CODE", "STOCK_CODE", "PART_NUMBER", "COST_CODE"};
 constexpr int kCodeKeyWidth = 18;
@@ -125,19 +138,19 @@ RStatement ProductList() { return Positional(NamedSql("TDMod6", "PriceListQ2"), 
 
 RStatement NameStart(const QString& text) {
   // Firebird's own lower() on both sides, so the expression index I_PRODUCT_NAME takes the range.
-  return {kListColumns + "where lower(P.PRODUCTNAME) starting with lower(cast(? as varchar(200))) and " + kNotOnHold +
-              kByName,
+  return {FinderRows("PRODUCT P where lower(P.PRODUCTNAME) starting with lower(cast(? as varchar(200))) and " +
+                     kNotOnHold + kByName),
           {text}};
 }
 
 RStatement CategoryList(const QString& category, const QString& phrase) {
-  RStatement s{kListColumns + "where P.CATEGORIE = ? and " + kNotOnHold, {category}};
+  QString where = "PRODUCT P where P.CATEGORIE = ? and " + kNotOnHold;
+  QVariantList params{category};
   if (!phrase.isEmpty()) {
-    s.Sql += " and P.PRODUCTNAME containing ?";  // any case, the phrase as it stands
-    s.Params << phrase;
+    where += " and P.PRODUCTNAME containing ?";  // any case, the phrase as it stands
+    params << phrase;
   }
-  s.Sql += kByName;
-  return s;
+  return {FinderRows(where + kByName), params};
 }
 
 RStatement PhraseSearch(const QString& phrase) {
@@ -161,11 +174,10 @@ RStatement CodeStart(const QString& text) {
 RStatement SupplierList(int supplierId) {
   // The supplier's products are put in name order first, by id alone; the row's columns (and their
   // subqueries) are then made only for the rows a page reads, in that order.
-  return {"select " + kFinderColumns +
-          "\nfrom (select first 1000000000 S.PRODUCTID from (select distinct R.PRODUCTID from RELATEDSUPPP R "
-          "where R.SUPPLIERID = ?) S join PRODUCT N on N.PRODUCTID = S.PRODUCTID "
-          "where coalesce(N.ONHOLD, 'no') <> 'yes' order by lower(N.PRODUCTNAME)) K "
-          "join PRODUCT P on P.PRODUCTID = K.PRODUCTID",
+  return {FinderRows("(select first 1000000000 S.PRODUCTID from (select distinct R.PRODUCTID from RELATEDSUPPP R "
+                     "where R.SUPPLIERID = ?) S join PRODUCT N on N.PRODUCTID = S.PRODUCTID "
+                     "where coalesce(N.ONHOLD, 'no') <> 'yes' order by lower(N.PRODUCTNAME)) K "
+                     "join PRODUCT P on P.PRODUCTID = K.PRODUCTID"),
           {supplierId}};
 }
 
