@@ -140,6 +140,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCT_QUANTITY", "PRODUCT", "(QUANTITY)"},
       // The cloud job that removes a product: the product of a GUID.
       {"I_PRODUCT_GUID", "PRODUCT", "(GUID)"},
+      // The inventory's special-group view and the deletion of a special group: the products of one group.
+      {"I_PRODUCT_SPECIALID", "PRODUCT", "(SPECIALID)"},
   };
   return indexes;
 }
