@@ -76,6 +76,9 @@ struct Store {
     inventory::TInventoryRows rows(&columns);
     inventory::RListArgs args;
     args.PriceID = QString::number(kPriceGroup);
+    // The list reads its pages through the program's connection module.
+    TdmDBConnection* before = dmDBConnection;
+    dmDBConnection = db.get();
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < reads; ++i) {
@@ -91,7 +94,9 @@ struct Store {
       q.finish();
       db->MainTransaction.Commit();
     }
-    return double(t.nsecsElapsed()) / 1e9 / reads;
+    const double seconds = double(t.nsecsElapsed()) / 1e9 / reads;
+    dmDBConnection = before;
+    return seconds;
   }
 };
 
