@@ -100,9 +100,21 @@ struct Store {
   }
 };
 
+// The stores, freed (and their folders removed) before the program ends.
+std::unique_ptr<Store> gEmpty, gFull, gJoin;
+void Cleanup() {
+  dmDBConnection = nullptr;
+  gJoin.reset();
+  gFull.reset();
+  gEmpty.reset();
+}
+
 void BM_PriceGroupViewAmong100000Products(benchmark::State& state) {
-  Store empty("bench_price_groups_demo", kGroupSize, 1);
-  Store full("bench_price_groups_full", kProducts, kProducts / kGroupSize);
+  // Made once for every repetition.
+  if (!gEmpty) gEmpty = std::make_unique<Store>("bench_price_groups_demo", kGroupSize, 1);
+  if (!gFull) gFull = std::make_unique<Store>("bench_price_groups_full", kProducts, kProducts / kGroupSize);
+  Store& empty = *gEmpty;
+  Store& full = *gFull;
   const int reads = benchsize::Quick() ? 1 : 20;
   empty.ViewSeconds(1);  // statements prepared, pages read
   full.ViewSeconds(1);
@@ -120,55 +132,73 @@ void BM_PriceGroupViewAmong100000Products(benchmark::State& state) {
 BENCHMARK(BM_PriceGroupViewAmong100000Products)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
 Store& TheStore() {
-  static Store* store = [] {
-    auto* s = new Store("bench_price_groups", kProducts, kProducts / kGroupSize);
+  if (!gJoin) {
+    gJoin = std::make_unique<Store>("bench_price_groups", kProducts, kProducts / kGroupSize);
     // The workers take the store's connection parameters from the program's connection module.
-    dmDBConnection = s->db.get();
-    return s;
-  }();
-  return *store;
+    dmDBConnection = gJoin->db.get();
+  }
+  return *gJoin;
+}
+
+// Reads every product once, outside the timings: the old versions the last run left are cleaned up here,
+// so that each timed run starts from the same store and neither pays for the other's garbage.
+void Sweep(Store& store) {
+  store.db->MainTransaction.StartTransaction();
+  ExecSql(store.Sql(), "select count(*) from PRODUCT where SPECIALID <> -5");
+  store.db->MainTransaction.Commit();
 }
 
 void BM_100000SelectedIntoASpecialGroup(benchmark::State& state) {
   Store& store = TheStore();
   int group = kSpecialA;
-  benchsize::AgainstFloor(
-      state, "vs_plain_update",
-      [&] {
-        group = group == kSpecialA ? kSpecialB : kSpecialA;
-        const QDateTime now = platform::Clock::Now();
-        const QString error = RunWriteUnitOffThreadWaiting(
-            [&](TOffThreadUnit& unit) {
-              const inventory::RMembership r = inventory::JoinSpecialGroup(
-                  unit.Db(), group, store.ids, now, [&unit](qint64 done, qint64 total) { unit.Progress(done, total); });
-              if (r.Changed != kProducts) std::abort();
-            },
-            {});
-        if (!error.isEmpty()) {
-          std::fprintf(stderr, "unit failed: %s\n", qPrintable(error));
-          std::abort();
-        }
-      },
-      [&] {
-        // The same columns, each product by a prepared update of its own.
-        store.db->MainTransaction.StartTransaction();
-        QSqlQuery q(store.Sql());
-        q.prepare("update PRODUCT set SPECIALID = ?, SPECIALPRICE = RETAILPRICE, SPECIALCOST = COSTPRICE, LOGDATE = ? "
-                  "where PRODUCTID = ?");
-        const QDateTime now = platform::Clock::Now();
-        for (int id : store.ids) {
-          q.bindValue(0, group);
-          q.bindValue(1, now);
-          q.bindValue(2, id);
-          if (!q.exec()) std::abort();
-        }
-        q.finish();
-        store.db->MainTransaction.Commit();
-      });
+  double measuredMs = 0, floorMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Sweep(store);
+    group = group == kSpecialA ? kSpecialB : kSpecialA;
+    state.ResumeTiming();
+    measuredMs += benchsize::Ms([&] {
+      const QDateTime now = platform::Clock::Now();
+      const QString error = RunWriteUnitOffThreadWaiting(
+          [&](TOffThreadUnit& unit) {
+            const inventory::RMembership r = inventory::JoinSpecialGroup(
+                unit.Db(), group, store.ids, now, [&unit](qint64 done, qint64 total) { unit.Progress(done, total); });
+            if (r.Changed != kProducts) std::abort();
+          },
+          {});
+      if (!error.isEmpty()) {
+        std::fprintf(stderr, "unit failed: %s\n", qPrintable(error));
+        std::abort();
+      }
+    });
+    state.PauseTiming();
+    Sweep(store);
+    group = group == kSpecialA ? kSpecialB : kSpecialA;
+    // The floor: the same columns, each product by a prepared update of its own, in one transaction.
+    floorMs += benchsize::Ms([&] {
+      store.db->MainTransaction.StartTransaction();
+      QSqlQuery q(store.Sql());
+      q.prepare("update PRODUCT set SPECIALID = ?, SPECIALPRICE = RETAILPRICE, SPECIALCOST = COSTPRICE, LOGDATE = ? "
+                "where PRODUCTID = ?");
+      const QDateTime now = platform::Clock::Now();
+      for (int id : store.ids) {
+        q.bindValue(0, group);
+        q.bindValue(1, now);
+        q.bindValue(2, id);
+        if (!q.exec()) std::abort();
+      }
+      q.finish();
+      store.db->MainTransaction.Commit();
+    });
+    state.ResumeTiming();
+  }
+  state.counters["ms"] = measuredMs / double(state.iterations());
+  state.counters["floor_ms"] = floorMs / double(state.iterations());
+  state.counters["vs_plain_update"] = measuredMs / floorMs;
   state.SetLabel("SPECIALID, special price and cost, LOGDATE on a worker, against 100,000 plain updates of them");
 }
-BENCHMARK(BM_100000SelectedIntoASpecialGroup)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
+BENCHMARK(BM_100000SelectedIntoASpecialGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_SCREEN_BENCHMARK_MAIN(Cleanup())
