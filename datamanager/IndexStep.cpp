@@ -142,6 +142,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCT_GUID", "PRODUCT", "(GUID)"},
       // The recipe cost recalculation and the has-links reset: the flagged products, not every product.
       {"I_PRODUCT_PLINKEDFLAG", "PRODUCT", "(PLINKEDFLAG)"},
+      // The inventory's special-group view and the deletion of a special group: the products of one group.
+      {"I_PRODUCT_SPECIALID", "PRODUCT", "(SPECIALID)"},
   };
   return indexes;
 }

@@ -233,6 +233,11 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
     list.OrderBy = " order by P.CATEGORIE, P.PRODUCTNAME, P.PRODUCTID";
   else
     list.OrderBy = " order by P.PRODUCTNAME, P.CATEGORIE, P.PRODUCTID";
+  // A price or special group's few products are found through their group's index and sorted, not
+  // looked for along the whole name index: an expression as the first key keeps that index out of the plan.
+  if ((!a.PriceID.isEmpty() || !a.SpecialID.isEmpty()) && a.ByDate.isEmpty())
+    list.OrderBy = c.OrderByCategory ? " order by P.CATEGORIE || '', P.PRODUCTNAME, P.PRODUCTID"
+                                     : " order by P.PRODUCTNAME || '', P.CATEGORIE, P.PRODUCTID";
   return list;
 }
 

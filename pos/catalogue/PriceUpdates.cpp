@@ -80,6 +80,9 @@ QHash<int, RPriceProduct> ReadProducts(const QSqlDatabase& db, const QString& pC
   return products;
 }
 
+// The commands that write the special price, with the special cost on their lines.
+bool OnSpecial(TPriceCommand c) { return c == TPriceCommand::SetDiscount || c == TPriceCommand::RoundSpecial; }
+
 bool FromRetail(TPriceCommand c) {
   return c == TPriceCommand::SubtractFromRetail || c == TPriceCommand::SetDiscount;
 }
@@ -95,10 +98,21 @@ QString ColumnOf(const QString& pName) {
   return columns.contains(upper) ? upper : QString();
 }
 
+Currency WithCents(Currency pPrice, int pCents) {
+  const QString whole = pPrice.Format(2).replace(',', '.').section('.', 0, 0);
+  return Currency::FromString(whole + "." + QString("%1").arg(pCents, 2, 10, QChar('0')));
+}
+
 RNewPrice NewPrice(const RPriceRule& pRule, const RPriceProduct& pProduct) {
   RNewPrice r;
   r.Old = pProduct.Column;
   const double p = pRule.Value;
+  if (pRule.Command == TPriceCommand::RoundSpecial) {
+    // A product without a special price is not put on special by the round-off.
+    r.Changed = !r.Old.IsZero();
+    r.New = r.Changed ? WithCents(r.Old, int(p)) : r.Old;
+    return r;
+  }
   if (pRule.Command == TPriceCommand::IncreaseByPercent) {
     const double old = pProduct.Column.ToDouble();
     r.New = Currency::FromDouble(old + old * p / 100);
@@ -151,6 +165,7 @@ QString LineNote(TPriceCommand pCommand) {
     case TPriceCommand::SubtractFromColumn:
     case TPriceCommand::SubtractFromRetail:
     case TPriceCommand::SetDiscount:
+    case TPriceCommand::RoundSpecial:
       return QStringLiteral("Set Special Price");
     default:
       return QString();
@@ -167,8 +182,8 @@ RStockChange PriceLine(const RPriceRule& pRule, const RPriceProduct& pProduct, c
   line.ProductName = pProduct.Name;
   line.Category = pProduct.Category;
   line.ItemCode = pProduct.ItemCode;
-  line.RetailType = pRule.Command == TPriceCommand::SetDiscount ? QStringLiteral("SPECIALPRICE") : pRule.Column;
-  const Currency cost = pRule.Command == TPriceCommand::SetDiscount ? pProduct.SpecialCost : pProduct.Cost;
+  line.RetailType = OnSpecial(pRule.Command) ? QStringLiteral("SPECIALPRICE") : pRule.Column;
+  const Currency cost = OnSpecial(pRule.Command) ? pProduct.SpecialCost : pProduct.Cost;
   line.ProdCostOld = line.ProdCostNew = cost;
   line.ProdRetailOld = pPrice.Old;
   line.ProdRetailNew = pPrice.New;
@@ -185,7 +200,7 @@ RPriceRun UpdatePrices(TOffThreadUnit& pUnit, const RPriceRule& pRule, const QLi
   RPriceRun run;
   if (pProducts.isEmpty()) return run;
   RPriceRule rule = pRule;
-  if (rule.Command == TPriceCommand::SetDiscount) rule.Column = QStringLiteral("SPECIALPRICE");
+  if (OnSpecial(rule.Command)) rule.Column = QStringLiteral("SPECIALPRICE");
   const QString column = ColumnOf(rule.Column);
   if (column.isEmpty()) throw platform::Exception("\"" + rule.Column + "\" is no price column.");
   const QSqlDatabase db = pUnit.Db();
@@ -225,6 +240,10 @@ RPriceRun UpdatePrices(TOffThreadUnit& pUnit, const RPriceRule& pRule, const QLi
             throw EDatabaseError(update.lastError().text() + "\n" + updateSql);
           }
           ++run.Changed;
+        } else if (rule.Command == TPriceCommand::RoundSpecial) {
+          // Left as it was: no line either.
+          pUnit.Progress(i + 1, total);
+          continue;
         } else {
           run.NotChanged << NotChangedLine(product->Name);
         }

@@ -32,6 +32,7 @@ enum class TPriceCommand {
   SetMarkup,           // C + C x p / 100
   AddToMarkup,         // C + C x (M + a) / 100
   SubtractFromMarkup,  // C + C x (M - a) / 100; left as it is when M - a is 0 or below
+  RoundSpecial,        // SPECIALPRICE's whole part with the cents of Value (0 to 99); a price of 0 stays
 };
 
 // What a command needs besides the product.
@@ -58,6 +59,10 @@ struct RNewPrice {
 
 // The new value of the product's column, stored to four decimals (halves to even).
 RNewPrice NewPrice(const RPriceRule& pRule, const RPriceProduct& pProduct);
+
+// The whole part of the price (as written with two decimals) followed by the two digits of pCents:
+// 12.34 with 99 gives 12.99, -1.50 with 95 gives -1.95.
+Currency WithCents(Currency pPrice, int pCents);
 
 // The product's price-update line on sheet pSheet.
 RStockChange PriceLine(const RPriceRule& pRule, const RPriceProduct& pProduct, const RNewPrice& pPrice, int pSheet);

@@ -82,6 +82,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildSupplierMenus();
   BuildRecipeMenus();
   BuildPriceControls();
+  BuildPriceGroupControls();
   BuildReportMenus();
   BuildFlagControls();
   BuildCloudMenus();
@@ -502,7 +503,7 @@ bool TViewPForm::eventFilter(QObject* watched, QEvent* event) {
     shifted = k->modifiers() & Qt::ShiftModifier;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
       if (SetPriceOnEnter1->isChecked())
-        NotAvailable("Special price");
+        Addselected1Click();
       else if (SetDiscOnEnter1->isChecked())
         SetSpecialPriceDiscount();
       else

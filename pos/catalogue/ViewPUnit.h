@@ -533,6 +533,46 @@ public:
   void rgOrderByClick();
   bool DetailsShown() const { return fDetailsShown; }
   bool SearchPanelShown() const { return fPanelShown; }
+  // --- Price groups and special groups (ViewPUnitPriceGroups.cpp) ---
+  QWidget* TabSheet3 = nullptr;          // "Price group"
+  QWidget* TabSheet4 = nullptr;          // "Specials"
+  QComboBox* PriceGroupBox = nullptr;    // the price groups (item data: PRICESPECIALID), read when first dropped
+  QComboBox* SpecialGroupBox = nullptr;  // the special groups, the same way
+  QLineEdit* PGroupEdit = nullptr;       // "Enter new price group name"
+  QLineEdit* edtSpecialRound = nullptr;  // "Round To"
+  QCheckBox* cbSpecialPrice = nullptr;   // "Set Price On Enter"
+  QCheckBox* cbSpecialDisc = nullptr;    // "Set Disc On Enter"
+  QPushButton *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr, *Button16 = nullptr, *Button17 = nullptr;
+  QPushButton *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr, *Button9 = nullptr, *Button12 = nullptr,
+              *Button13 = nullptr, *Button15 = nullptr, *Button23 = nullptr, *Button24 = nullptr;
+  QPushButton *Button21 = nullptr, *Button22 = nullptr;  // the "Search..." tab's "Add To Price Group", "Add To Special"
+  void LoadPriceGroups();
+  void LoadSpecialGroups();
+  void Button5Click();
+  void PriceGroupBoxClick() { Button5Click(); }
+  void Button4Click();
+  void Button3Click();
+  void Button16Click();
+  void Addall1Click();
+  void Button17Click() { Addall1Click(); }
+  void Add1Click();
+  void Removefromgroup1Click();
+  void Button8Click();
+  void SpecialGroupBoxClick() { Button8Click(); }
+  void Button7Click();
+  void Button9Click();
+  void Button12Click();
+  void Button6Click();
+  void Button15Click();
+  void Addselected1Click();
+  void Button13Click() { Addselected1Click(); }
+  void Addalltospecilagroup1Click();
+  void Button22Click() { Addalltospecilagroup1Click(); }
+  void Removefromgroup2Click();
+  void Button23Click();
+  void Button24Click();
+  // Lists the products of the group of key pID (modes 8 and 9); the re-run lists the group last shown.
+  void ShowGroupView(bool pPriceGroup, int pID);
 
 protected:
   void FormShow() override;
@@ -618,6 +658,12 @@ private:
   bool fPanelShown = true;
   bool fDepartmentsFilled = false;
   QList<QWidget*> fPanelHidden;  // what the search panel's toggle hid
+  // Price groups and special groups (ViewPUnitPriceGroups.cpp).
+  void BuildPriceGroupControls();
+  void AddPriceGroupPopupEntries(QMenu* pPopup);
+  QString RunGroupUnit(int pSteps, std::function<void(const QSqlDatabase& db, const std::function<void(qint64, qint64)>& progress)> pWork);
+  int fViewedPriceGroup = -1;
+  int fViewedSpecialGroup = 0;
 };
 
 // "Inventory" from the home screen and the launcher: the screen, maximised, freed when it closes.

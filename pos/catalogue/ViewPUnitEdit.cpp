@@ -148,6 +148,7 @@ void TViewPForm::BuildPopupMenu() {
   AddRecipePopupEntries(PopupMenu1);
   AddFlagPopupEntries(PopupMenu1);
   AddCloudPopupEntries(PopupMenu1);
+  AddPriceGroupPopupEntries(PopupMenu1);
 }
 
 QList<int> TViewPForm::SelectedProducts() const {

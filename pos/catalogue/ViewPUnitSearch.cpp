@@ -144,6 +144,8 @@ void TViewPForm::OwnedSearch(int pMode) {
   if (pMode == 7) return FindByItemCode();
   if (pMode == 12) return SpeedButton2Click();
   if (pMode == 14) return PhraseSearch();
+  if (pMode == 8) return ShowGroupView(true, fViewedPriceGroup);
+  if (pMode == 9) return ShowGroupView(false, fViewedSpecialGroup);
   static const QMap<int, QString> screens{{7, "Item code search"},     {8, "Price group search"},
                                           {9, "Special group search"}, {11, "Items sold report"},
                                           {12, "Department search"},   {14, "Product name search"}};
