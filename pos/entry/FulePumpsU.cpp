@@ -268,9 +268,9 @@ void TfrmFulePumps::ForecourtReplied(T_Forecourt_Interface& pWorker) {
               << "PumpNumber: " + t.trPumpNumber << "Amount: " + t.trAmount << "Description: " + t.trDescription
               << "ProductCode: " + t.trProductCode << "Quantity: " + t.trQuantity << "UnitPrice: " + t.trUnitPrice
               << "Attendant: " + t.trAttendant << "TransactionID: " + t.trTransactionID << QString();
-        StoreFuelTransaction(t);
       }
       Memo1->setPlainText(lines.join('\n'));
+      for (const R_TransAction& t : pWorker.gTransactions) StoreFuelTransaction(t);
       ReloadList();
     }
   } else if (pWorker.gSuccess) {

@@ -4,6 +4,8 @@
 #include <QtSql/QSqlQuery>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "pos/entry/FuelTransactions.h"
@@ -93,6 +95,16 @@ TEST_F(FulePumpsTest, ATransactionInTwoPollsIsStoredOnce) {
   t.trAmount = t.trQuantity = t.trUnitPrice = "1";
   EXPECT_FALSE(fuel::StoreFuelTransaction(Sql(), t));
   EXPECT_EQ(Stored("TX-1"), 1);
+}
+
+TEST_F(FulePumpsTest, ATransactionWithANumberThatCannotBeReadIsNotStoredAndTheRestAre) {
+  Controller.Hold(Pump("3", "TX-BAD", "86O.00"));
+  Controller.Hold(Pump("4", "TX-2"));
+  ShowAndPoll();
+  EXPECT_EQ(Stored("TX-BAD"), 0);
+  EXPECT_EQ(Listed(), QStringList({"TX-2"}));
+  EXPECT_TRUE(Pumps->Memo1->toPlainText().contains(
+      "Pump transaction TX-BAD not stored: '86O.00' is not a valid floating point value"));
 }
 
 TEST_F(FulePumpsTest, APollWithoutTransactionsLeavesTheListClosed) {
@@ -279,6 +291,42 @@ TEST_F(FulePumpsTest, APaidSaleWithTwoPumpTransactionsSettlesBoth) {
   EXPECT_EQ(settled, QStringList({"TX-1", "TX-2"}));
   for (const char* id : {"TX-1", "TX-2"})
     EXPECT_EQ(Row(id), QString::number(sale) + "/complete/complete/Transaction settled");
+}
+
+// Tills on one server, polling the same controller.
+class FulePumpsServerTest : public FulePumpsTest {
+protected:
+  bool ThroughServer() const override { return true; }
+};
+
+TEST_F(FulePumpsServerTest, TwoTillsPollingTheSameTransactionStoreItOnce) {
+  Controller.Hold(Pump("3", "TX-1"));
+  std::atomic<bool> inserted = false, stored = false;
+  // The other till's poll has stored the transaction and commits a moment later.
+  std::thread other([&] {
+    TFDConnection till("fuel_other_till");
+    till.Database = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
+    till.Open();
+    till.Db().transaction();
+    R_TransAction t;
+    t.trTransactionID = "TX-1";
+    t.trPumpNumber = "3";
+    t.trAmount = t.trQuantity = t.trUnitPrice = "1";
+    stored = fuel::StoreFuelTransaction(till.Db(), t);
+    inserted = true;
+    QThread::msleep(500);
+    till.Db().commit();
+    till.Close();
+  });
+  while (!inserted) QThread::msleep(5);
+  Pumps->show();
+  const bool replied = Replied();
+  other.join();
+  ASSERT_TRUE(replied);
+  EXPECT_TRUE(stored);
+  Poll();
+  EXPECT_EQ(Stored("TX-1"), 1);
+  EXPECT_EQ(Listed(), QStringList({"TX-1"}));
 }
 
 }  // namespace
