@@ -122,46 +122,67 @@ std::vector<FakeForecourt::Step> FakeForecourt::Answer(const QByteArray& request
   return {Write(ViewReply(fHeld)), Close()};
 }
 
+namespace {
+
+// Hands each connection over as its descriptor, so that each is served on a thread of its own: a till
+// may settle several transactions at once.
+class THandleServer : public QTcpServer {
+public:
+  std::vector<qintptr> Handles;
+
+protected:
+  void incomingConnection(qintptr handle) override { Handles.push_back(handle); }
+};
+
+}  // namespace
+
+void FakeForecourt::Serve(qintptr handle) {
+  QTcpSocket link;
+  if (!link.setSocketDescriptor(handle)) return;
+  QByteArray buffer;
+  QElapsedTimer open;
+  open.start();
+  // One request line per connection.
+  while (!fStop && !buffer.contains('\n') && link.state() == QAbstractSocket::ConnectedState && open.elapsed() < 5000) {
+    link.waitForReadyRead(50);
+    buffer += link.readAll();
+  }
+  if (!buffer.contains('\n')) return;
+  const QByteArray request = buffer.left(buffer.indexOf('\n') + 1);
+  {
+    QMutexLocker lock(&fLock);
+    fRequests << request;
+  }
+  for (const Step& step : Answer(request)) {
+    if (step.kind == Step::Pause) {
+      QElapsedTimer t;
+      t.start();
+      while (!fStop && t.elapsed() < step.ms) QThread::msleep(10);
+    } else if (step.kind == Step::Close) {
+      break;
+    } else {
+      link.write(step.bytes);
+      link.waitForBytesWritten(1000);
+    }
+  }
+  link.disconnectFromHost();
+  if (link.state() != QAbstractSocket::UnconnectedState) link.waitForDisconnected(1000);
+}
+
 void FakeForecourt::Run(std::atomic<int>* port) {
-  QTcpServer server;
+  THandleServer server;
   if (!server.listen(QHostAddress::LocalHost, 0)) {
     *port = 0;
     return;
   }
   *port = server.serverPort();
+  std::vector<std::thread> links;
   while (!fStop) {
-    if (!server.waitForNewConnection(50)) continue;
-    std::unique_ptr<QTcpSocket> link(server.nextPendingConnection());
-    QByteArray buffer;
-    QElapsedTimer open;
-    open.start();
-    // One request line per connection.
-    while (!fStop && !buffer.contains('\n') && link->state() == QAbstractSocket::ConnectedState &&
-           open.elapsed() < 5000) {
-      link->waitForReadyRead(50);
-      buffer += link->readAll();
-    }
-    if (!buffer.contains('\n')) continue;
-    const QByteArray request = buffer.left(buffer.indexOf('\n') + 1);
-    {
-      QMutexLocker lock(&fLock);
-      fRequests << request;
-    }
-    for (const Step& step : Answer(request)) {
-      if (step.kind == Step::Pause) {
-        QElapsedTimer t;
-        t.start();
-        while (!fStop && t.elapsed() < step.ms) QThread::msleep(10);
-      } else if (step.kind == Step::Close) {
-        break;
-      } else {
-        link->write(step.bytes);
-        link->waitForBytesWritten(1000);
-      }
-    }
-    link->disconnectFromHost();
-    if (link->state() != QAbstractSocket::UnconnectedState) link->waitForDisconnected(1000);
+    server.waitForNewConnection(50);
+    for (qintptr handle : server.Handles) links.emplace_back([this, handle] { Serve(handle); });
+    server.Handles.clear();
   }
+  for (std::thread& t : links) t.join();
 }
 
 }  // namespace testsupport

@@ -1,6 +1,6 @@
 #pragma once
 // A fuel forecourt controller on 127.0.0.1 for the tests, built from the controller's message layouts: it
-// reads one request line per connection (an XML TransactionsRequest ended by a line feed), keeps it for
+// serves each connection on a thread of its own, reads one request line per connection (an XML TransactionsRequest ended by a line feed), keeps it for
 // the test, and answers with a Transactions document. By default it lists the transactions it holds and
 // settles any of them; a test can script the bytes, pauses and closes of an answer instead.
 
@@ -63,6 +63,7 @@ public:
 
 private:
   void Run(std::atomic<int>* port);
+  void Serve(qintptr handle);
   std::vector<Step> Answer(const QByteArray& request);
 
   quint16 fPort = 0;
