@@ -58,11 +58,13 @@ bool StoreFuelTransaction(const QSqlDatabase& db, const R_TransAction& t) {
   return true;
 }
 
-void SetFuelStatus(const QSqlDatabase& db, const QString& pTransactionID, const QString& pResponse, bool pSettled) {
+void SetFuelStatus(const QSqlDatabase& db, const QString& pTransactionID, const QString& pResponse, bool pSettled,
+                   bool pPaidSale) {
   if (pSettled)
     ExecSql(db,
-            "update INT_FUEL set ILF_RESPONSE = ?, ILF_STATUS = 'complete', ILF_TBL_STATUS = 'complete', "
-            "ILF_LASTUPDATED = ? where ILF_TRANSACTIONID = ?",
+            QString("update INT_FUEL set ILF_RESPONSE = ?, ILF_STATUS = 'complete', %1ILF_LASTUPDATED = ? "
+                    "where ILF_TRANSACTIONID = ?")
+                .arg(pPaidSale ? "ILF_TBL_STATUS = 'complete', " : ""),
             {pResponse.left(kResponseLength), platform::Clock::Now(), pTransactionID});
   else
     ExecSql(db,

@@ -22,10 +22,12 @@ constexpr int kResponseLength = 60;
 // platform::Exception with the conversion error and stores nothing.
 bool StoreFuelTransaction(const QSqlDatabase& db, const R_TransAction& t);
 
-// Records a settlement's outcome on its own transaction's row: "complete" (with ILF_TBL_STATUS) only for
-// the controller's "Transaction settled"; anything else is "fail" with the answer, and the row stays
-// open to be settled again. pResponse is cut to the column.
-void SetFuelStatus(const QSqlDatabase& db, const QString& pTransactionID, const QString& pResponse, bool pSettled);
+// Records a settlement's outcome on its own transaction's row: "complete" only for the controller's
+// "Transaction settled" (pPaidSale: the paid sale's settlement, which also completes ILF_TBL_STATUS);
+// anything else is "fail" with the answer, and the row stays open to be settled again. pResponse is cut
+// to the column.
+void SetFuelStatus(const QSqlDatabase& db, const QString& pTransactionID, const QString& pResponse, bool pSettled,
+                   bool pPaidSale);
 // The outcome of a finished settlement worker: its answer, or the error line of a request that never
 // reached the controller.
 QString SettlementResponse(const T_Forecourt_Interface& pWorker);

@@ -298,7 +298,8 @@ bool TfrmFulePumps::StoreFuelTransaction(const R_TransAction& pTransaction) {
 
 void TfrmFulePumps::SetFuelStatus(const QString& pTransactionID, const QString& pResponse, bool pSettled) {
   try {
-    RunWriteUnit([&](const QSqlDatabase& db) { fuel::SetFuelStatus(db, pTransactionID, pResponse, pSettled); });
+    RunWriteUnit(
+        [&](const QSqlDatabase& db) { fuel::SetFuelStatus(db, pTransactionID, pResponse, pSettled, false); });
   } catch (const std::exception& e) {
     const QString what = "Fuel settlement of transaction " + pTransactionID + " answered \"" + pResponse +
                          "\" but not recorded: " + Problem(e);

@@ -29,7 +29,7 @@ void TMainForm::Forecourt_InterfaceTerminate(T_Forecourt_Interface& pWorker) {
   if (!pWorker.Settled()) LogError(what + " failed: " + response, -1, "SettleFuel");
   try {
     RunWriteUnit([&](const QSqlDatabase& db) {
-      fuel::SetFuelStatus(db, pWorker.gTransactionID, response, pWorker.Settled());
+      fuel::SetFuelStatus(db, pWorker.gTransactionID, response, pWorker.Settled(), true);
     });
   } catch (const std::exception& e) {
     LogError(what + " answered \"" + response + "\" but not recorded: " + QString::fromUtf8(e.what()), -1,

@@ -230,7 +230,7 @@ TEST_F(FulePumpsTest, ASettlementIsCompleteOnlyWhenTheControllerSettledIt) {
   Pumps->AdvGlowButton3Click();
   ASSERT_TRUE(Replied());
   EXPECT_EQ(Pumps->Memo1->toPlainText(), "Settlement: Transaction settled");
-  EXPECT_EQ(Row("TX-1"), "-1/complete/complete/Transaction settled");
+  EXPECT_EQ(Row("TX-1"), "-1/complete/pending/Transaction settled") << "settled on no sale";
   Select("TX-2");
   Pumps->AdvGlowButton3Click();
   ASSERT_TRUE(Replied());
