@@ -144,6 +144,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCT_PLINKEDFLAG", "PRODUCT", "(PLINKEDFLAG)"},
       // The inventory's special-group view and the deletion of a special group: the products of one group.
       {"I_PRODUCT_SPECIALID", "PRODUCT", "(SPECIALID)"},
+      // Forecourt pump transactions: one row per controller transaction, whichever till polls it. The plain
+      // index above stays for stores whose earlier rows hold an id twice.
+      {"U_INT_FUEL_TRANSACTIONID", "INT_FUEL", "(ILF_TRANSACTIONID)", true},
+      // The fuel pumps screen's open list: the few transactions not yet on a sale nor settled.
+      {"I_INT_FUEL_OPEN", "INT_FUEL",
+       "COMPUTED BY (iif(ILF_OPENTABLEID <= 0 and coalesce(ILF_STATUS, '') <> 'complete', 1, null))"},
   };
   return indexes;
 }

@@ -281,6 +281,7 @@ void TCashForm::BuildControls() {
   connect(AdvGlowButton3, &QPushButton::clicked, this, [this] { AdvGlowButton3Click(); });
   connect(AdvGlowButton41, &QPushButton::clicked, this, [this] { AdvGlowButton41Click(); });
   connect(DoneButton, &QPushButton::clicked, this, [this] { DoneButtonClick(); });
+  connect(FuelButton, &QPushButton::clicked, this, [this] { btnFuelClick(); });
   BuildEntryControls();
   BuildButtonPages();
   BuildPromotionControls();
@@ -437,7 +438,7 @@ void TCashForm::FormShow() {
   SetCurrencyButton->setVisible(MainForm && MainForm->ZAR_Active);
   ItemsSelected = QList<bool>(50, false);
   ServiceChargeButton->setVisible(!(MainForm && MainForm->SimpleView()));
-  FuelButton->setVisible(false);
+  FuelButton->setVisible(MainForm && MainForm->fFuel_Ulvvar_Active);
   SaleState.fCanClose = false;
   Set_POS_Location();
   if (DecimalSeparator == QLatin1Char(','))

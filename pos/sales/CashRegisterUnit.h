@@ -226,6 +226,7 @@ public:
   bool GetTnumState() const;
   void BitBtn604Click();  // "New (F2)"
   void BitBtn605Click();  // "Reopen (F4)"
+  void btnFuelClick();    // "Fuel": the pump transactions (pos/entry/FulePumpsU.cpp)
   void tmLockTimer();
 
   // --- Closing the sale: PAY, the Done step, kitchen orders, client payment, pole total ---

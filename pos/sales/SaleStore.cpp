@@ -417,6 +417,7 @@ void TSaleStore::SaveUnit(bool pUpdateProductDB) {
     throw ESaleStep("The loyalty voucher could not be linked to the sale", "Link_Loyalty_Voucher failed");
   const bool finalRows = pUpdateProductDB && FinalSaveRows;
   WriteHeaderTotals(!finalRows);
+  if (SaveRows) SaveRows();
   if (finalRows) FinalSaveRows();
   // The stock rows are the ones tills selling the same products share: they are taken last, so that each
   // is held only from here to the commit. A per-line stock hook, when one is set, has already moved the

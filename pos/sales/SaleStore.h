@@ -42,6 +42,9 @@ public:
   // once the sale is written, and again whenever the unit is retried. Their header update counts the
   // unit's one edit of the header (EDITCOUNTER); the save's own totals then count none.
   std::function<void()> FinalSaveRows;
+  // Rows a screen links to the sale with its next save (a pump transaction put on it): run inside every
+  // save unit once the sale is written, so they are stored with the sale or not at all.
+  std::function<void()> SaveRows;
   // Production services for the automatic production a sale can start; empty: nothing is produced.
   RAutoManufacture Manufacture;
   // How often a save or a reopen runs again after losing a race with another till before it gives up.

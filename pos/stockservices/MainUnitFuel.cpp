@@ -4,17 +4,10 @@
 #include "platform/Exception.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/entry/FuelTransactions.h"
 #include "pos/orders/ForecourtThread.h"
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
-
-namespace {
-
-const QString kSettlement = QStringLiteral("Settlement");
-// ILF_RESPONSE holds 60 characters.
-constexpr int kResponseLength = 60;
-
-}  // namespace
 
 void TMainForm::SettleFuel(const QString& pTranID) {
   bool ok = false;
@@ -22,29 +15,24 @@ void TMainForm::SettleFuel(const QString& pTranID) {
   if (!ok) throw platform::Exception("'" + fFuel_Ulvvar.PORT + "' is not a valid integer value");
   // One worker per settlement, so that each completion records its own transaction.
   fForecourt_Interfaces.append(T_Forecourt_Interface::Create(
-      fFuel_Ulvvar.IP, port, kSettlement, pTranID, this,
+      fFuel_Ulvvar.IP, port, T_Forecourt_Interface::kSettlement, pTranID, this,
       [this](T_Forecourt_Interface& worker) { Forecourt_InterfaceTerminate(worker); }));
 }
 
 void TMainForm::Forecourt_InterfaceTerminate(T_Forecourt_Interface& pWorker) {
   fForecourt_Interfaces.removeIf(
       [&](const QPointer<T_Forecourt_Interface>& w) { return w.isNull() || w.data() == &pWorker; });
-  if (pWorker.gTranType != kSettlement) return;
+  if (pWorker.gTranType != QLatin1String(T_Forecourt_Interface::kSettlement)) return;
   const QString what = "Fuel settlement of transaction " + pWorker.gTransactionID;
-  // Without the controller's answer the transaction stays open, to be settled again.
-  if (!pWorker.gDelivered) {
-    LogError(what + " not delivered: " + pWorker.gError, -1, "SettleFuel");
-    return;
-  }
+  const QString response = fuel::SettlementResponse(pWorker);
+  // Anything but the controller's settlement of this transaction leaves it open, to be settled again.
+  if (!pWorker.Settled()) LogError(what + " failed: " + response, -1, "SettleFuel");
   try {
     RunWriteUnit([&](const QSqlDatabase& db) {
-      ExecSql(db,
-              "update INT_FUEL set ILF_RESPONSE = ?, ILF_STATUS = 'complete', ILF_TBL_STATUS = 'complete' "
-              "where ILF_TRANSACTIONID = ?",
-              {pWorker.gMessage.left(kResponseLength), pWorker.gTransactionID});
+      fuel::SetFuelStatus(db, pWorker.gTransactionID, response, pWorker.Settled(), true);
     });
   } catch (const std::exception& e) {
-    LogError(what + " answered \"" + pWorker.gMessage + "\" but not recorded: " + QString::fromUtf8(e.what()), -1,
+    LogError(what + " answered \"" + response + "\" but not recorded: " + QString::fromUtf8(e.what()), -1,
              "SettleFuel");
   }
 }

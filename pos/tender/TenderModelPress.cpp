@@ -356,14 +356,17 @@ bool TTenderModel::PressSteps() {
 
   if (MainForm && MainForm->fFuel_Ulvvar_Active) {
     try {
+      // Every pump transaction on the sale is settled, not only the first.
       QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
-                            "select first 1 f.ILF_TRANSACTIONID from OPENTABLETEMP o join INT_FUEL f on "
-                            "f.ILF_OPENTABLEID = o.OPENTABLEID where o.OPENTABLEID = ?",
+                            "select f.ILF_TRANSACTIONID from OPENTABLETEMP o join INT_FUEL f on "
+                            "f.ILF_OPENTABLEID = o.OPENTABLEID where o.OPENTABLEID = ? and "
+                            "coalesce(f.ILF_STATUS, '') <> 'complete' order by f.ILF_ID",
                             {Cash.opentable_ID_Var});
-      if (q.next()) {
-        if (TTenderHooks::SettleFuel) TTenderHooks::SettleFuel(*this, q.value(0).toString());
-        else ServiceNotAvailable(QStringLiteral("Fuel settlement"));
-      }
+      QStringList ids;
+      while (q.next()) ids << q.value(0).toString();
+      if (!ids.isEmpty() && !TTenderHooks::SettleFuel) ServiceNotAvailable(QStringLiteral("Fuel settlement"));
+      else
+        for (const QString& id : ids) TTenderHooks::SettleFuel(*this, id);
     } catch (const std::exception& e) {
       if (MainForm) MainForm->LogError(QStringLiteral("Fuel settlement: ") + e.what(), -1, "Tender_Press");
     }

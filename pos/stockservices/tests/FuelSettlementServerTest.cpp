@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "pos/core/tests/BackOfficeFixture.h"
-#include "pos/stockservices/tests/FakeForecourt.h"
+#include "testsupport/FakeForecourt.h"
 
 namespace {
+
+using testsupport::FakeForecourt;
 
 class FuelSettlementServerTest : public backoffice::BackOfficeTest {
 protected:
@@ -19,16 +21,10 @@ protected:
             "ILF_TBL_STATUS, ILF_RESPONSE) values (-1, 'fuel_ulvvar', 12, 'T-1', 'view', 'pending', '')");
     Commit();
     Server = MoveToPrivateServer();
-    Form->fFuel_Ulvvar = {"127.0.0.1", "4000"};
-    T_Forecourt_Interface::NewWorker = [s = Script](const QString& host, int port, const QString& kind,
-                                                    const QString& id) -> T_Forecourt_Interface* {
-      return new fueltest::TFakeForecourt(host, port, kind, id, s);
-    };
+    Form->fFuel_Ulvvar = {"127.0.0.1", QString::number(Controller.Port())};
   }
   void TearDown() override {
-    Script->Release("T-1");
     EXPECT_TRUE(Settled());
-    T_Forecourt_Interface::NewWorker = nullptr;
     BackOfficeTest::TearDown();
     Server.reset();
   }
@@ -47,22 +43,26 @@ protected:
     reader.Close();
     return row;
   }
-  std::shared_ptr<fueltest::TControllerScript> Script = std::make_shared<fueltest::TControllerScript>();
+  FakeForecourt Controller;
   std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
 
 TEST_F(FuelSettlementServerTest, AnAnswerThatCannotBeRecordedLeavesTheTransactionOpenToBeSettledAgain) {
+  // The controller answers late in its second, after the server is gone.
+  Controller.SetScript([](const QByteArray&) {
+    return std::vector{FakeForecourt::Pause(800),
+                       FakeForecourt::Write(FakeForecourt::SettlementReply("T-1", "Transaction settled"))};
+  });
   Form->SettleFuel("T-1");
   Server->Kill();
-  Script->Release("T-1");
   ASSERT_TRUE(Settled()) << "the completion ran and ended without an exception";
   Server->Restart();
   EXPECT_EQ(Row(), "view/pending/");
 
-  Script->Answers["T-1"] = "Approved";
+  Controller.SetScript(nullptr);
   Form->SettleFuel("T-1");
   ASSERT_TRUE(Settled());
-  EXPECT_EQ(Row(), "complete/complete/Approved");
+  EXPECT_EQ(Row(), "complete/complete/Transaction settled");
 }
 
 }  // namespace

@@ -1,21 +1,20 @@
-// The fuel settlement hand-off against a stand-in for the forecourt controller, on a real store database:
-// each answer on the row of its own transaction, also with two settlements running at once, a worker of
-// another request kind, a port that is no number and a settlement the controller never answered.
+// The fuel settlement hand-off against a forecourt controller on loopback, on a real store database: each
+// answer on the row of its own transaction, "complete" only for the controller's settlement of that
+// transaction, also with two settlements running at once, a port that is no number and a controller that
+// cannot be reached.
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 #include "platform/Exception.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/orders/ForecourtThread.h"
-#include "pos/stockservices/tests/FakeForecourt.h"
+#include "testsupport/FakeForecourt.h"
 
 namespace {
 
 using namespace backoffice;
-using fueltest::TControllerScript;
-using fueltest::TFakeForecourt;
+using testsupport::FakeForecourt;
 
 struct RFuelRow {
   QString Response, Status, TblStatus;
@@ -33,21 +32,14 @@ protected:
     for (const char* id : {"T-1", "T-2"})
       ExecSql(Sql(),
               "insert into INT_FUEL (ILF_ID, ILF_TRANTYPE, ILF_OPENTABLEID, ILF_TRANSACTIONID, ILF_STATUS, "
-              "ILF_TBL_STATUS, ILF_RESPONSE) values (-1, 'fuel_ulvvar', -1, ?, 'view', 'pending', '')",
+              "ILF_TBL_STATUS, ILF_RESPONSE) values (-1, 'fuel_ulvvar', 12, ?, 'view', 'pending', '')",
               {QString(id)});
     Commit();
-    Form->fFuel_Ulvvar = {"10.0.0.5", "4000"};
-    T_Forecourt_Interface::NewWorker = [s = Script](const QString& host, int port, const QString& kind,
-                                                    const QString& id) -> T_Forecourt_Interface* {
-      s->Requests << QString("%1:%2 %3 %4").arg(host).arg(port).arg(kind, id);
-      return new TFakeForecourt(host, port, kind, id, s);
-    };
+    Form->fFuel_Ulvvar = {"127.0.0.1", QString::number(Controller.Port())};
   }
   void TearDown() override {
     // No worker may outlive the test's main form.
-    for (const char* id : {"T-1", "T-2"}) Script->Release(id);
     EXPECT_TRUE(Settled());
-    T_Forecourt_Interface::NewWorker = nullptr;
     BackOfficeTest::TearDown();
   }
   // Waits until every settlement has ended and its completion has run.
@@ -68,46 +60,92 @@ protected:
     while (q.next()) rows << q.value(0).toString();
     return rows;
   }
-  std::shared_ptr<TControllerScript> Script = std::make_shared<TControllerScript>();
+  FakeForecourt Controller;
 };
 
-TEST_F(FuelSettlementTest, TheControllersAnswerLandsOnTheRowOfItsTransaction) {
+TEST_F(FuelSettlementTest, TheControllersSettlementLandsOnTheRowOfItsTransaction) {
   Form->SettleFuel("T-1");
-  EXPECT_EQ(Script->Requests, QStringList({"10.0.0.5:4000 Settlement T-1"}));
   EXPECT_EQ(Form->fForecourt_Interfaces.size(), 1) << "the hand-off returns at once";
-  EXPECT_EQ(Row("T-1"), kOpen);
-  Script->Release("T-1");
   ASSERT_TRUE(Settled());
-  EXPECT_EQ(Row("T-1"), (RFuelRow{"Settled T-1", "complete", "complete"}));
+  EXPECT_EQ(Controller.Requests(), QList<QByteArray>({T_Forecourt_Interface::RequestText("Settlement", "T-1") + "\r\n"}));
+  EXPECT_EQ(Row("T-1"), (RFuelRow{"Transaction settled", "complete", "complete"}));
   EXPECT_EQ(Row("T-2"), kOpen);
   EXPECT_TRUE(Logged().isEmpty());
 }
 
+// Anything but "Transaction settled" for the asked id is a failure, recorded with what came back; the row
+// is not complete and can be settled again.
+struct RFailCase {
+  const char* Name;
+  std::function<std::vector<FakeForecourt::Step>(const QByteArray&)> Answer;  // null: the port is closed
+  QString Response;  // what the row records; a trailing "*" takes any rest
+};
+
+void PrintTo(const RFailCase& c, std::ostream* os) { *os << c.Name; }
+
+class FuelSettlementFails : public FuelSettlementTest, public ::testing::WithParamInterface<RFailCase> {};
+
+TEST_P(FuelSettlementFails, LeaveTheTransactionOpenWithTheAnswer) {
+  const RFailCase& c = GetParam();
+  if (c.Answer) {
+    Controller.SetScript(c.Answer);
+  } else {
+    // A port nobody listens on.
+    FakeForecourt gone;
+    Form->fFuel_Ulvvar.PORT = QString::number(gone.Port());
+  }
+  Form->SettleFuel("T-1");
+  ASSERT_TRUE(Settled());
+  const RFuelRow row = Row("T-1");
+  if (c.Response.endsWith('*')) EXPECT_TRUE(row.Response.startsWith(c.Response.chopped(1))) << row.Response.toStdString();
+  else EXPECT_EQ(row.Response, c.Response);
+  EXPECT_LE(row.Response.size(), 60);
+  EXPECT_EQ(row.Status, "fail");
+  EXPECT_EQ(row.TblStatus, "pending");
+  EXPECT_EQ(Row("T-2"), kOpen);
+  ASSERT_EQ(Logged().size(), 1);
+  EXPECT_TRUE(Logged()[0].startsWith("Fuel settlement of transaction T-1 failed: ")) << Logged()[0].toStdString();
+
+  // Settled again once the controller settles it.
+  Form->fFuel_Ulvvar.PORT = QString::number(Controller.Port());
+  Controller.SetScript(nullptr);
+  Form->SettleFuel("T-1");
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Row("T-1"), (RFuelRow{"Transaction settled", "complete", "complete"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FuelSettlementFails,
+    ::testing::Values(
+        RFailCase{"RefusedResult",
+                  [](const QByteArray&) {
+                    return std::vector{FakeForecourt::Write(FakeForecourt::SettlementReply("T-1", "Pump 3 busy"))};
+                  },
+                  ""},
+        RFailCase{"AnotherTransaction",
+                  [](const QByteArray&) {
+                    return std::vector{FakeForecourt::Write(FakeForecourt::SettlementReply("T-9", "Transaction settled"))};
+                  },
+                  "T-9"},
+        RFailCase{"AnotherLongId",
+                  [](const QByteArray&) {
+                    return std::vector{FakeForecourt::Write(
+                        FakeForecourt::SettlementReply(QString(70, 'x'), "Transaction settled"))};
+                  },
+                  QString(60, 'x')},
+        RFailCase{"NoAnswer", [](const QByteArray&) { return std::vector<FakeForecourt::Step>{}; },
+                  "Response read error *"},
+        RFailCase{"RefusedPort", nullptr, "CONNECTION ERROR! *"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(FuelSettlementTest, TwoSettlementsAtOnceEachRecordTheirOwnAnswer) {
-  Script->Answers["T-1"] = "Declined: pump 3";
-  // An answer longer than the column keeps what fits.
-  Script->Answers["T-2"] = "Approved " + QString(70, 'x');
+  Controller.SetResult("T-2", "Declined");
   Form->SettleFuel("T-1");
   Form->SettleFuel("T-2");
   EXPECT_EQ(Form->fForecourt_Interfaces.size(), 2);
-  // The second answers first.
-  Script->Release("T-2");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->fForecourt_Interfaces.size() == 1; }, 10000));
-  EXPECT_EQ(Row("T-2"), (RFuelRow{("Approved " + QString(70, 'x')).left(60), "complete", "complete"}));
-  EXPECT_EQ(Row("T-1"), kOpen);
-  Script->Release("T-1");
   ASSERT_TRUE(Settled());
-  EXPECT_EQ(Row("T-1"), (RFuelRow{"Declined: pump 3", "complete", "complete"}));
-  EXPECT_EQ(Row("T-2").Response, ("Approved " + QString(70, 'x')).left(60));
-}
-
-TEST_F(FuelSettlementTest, AWorkerOfAnotherRequestKindLeavesTheLogAlone) {
-  Script->EndAs = "Transactions";
-  Form->SettleFuel("T-1");
-  Script->Release("T-1");
-  ASSERT_TRUE(Settled());
-  EXPECT_EQ(Row("T-1"), kOpen);
-  EXPECT_TRUE(Logged().isEmpty());
+  EXPECT_EQ(Row("T-1"), (RFuelRow{"Transaction settled", "complete", "complete"}));
+  EXPECT_EQ(Row("T-2"), (RFuelRow{"", "fail", "pending"}));
 }
 
 TEST_F(FuelSettlementTest, APortThatIsNoNumberStartsNothing) {
@@ -121,41 +159,24 @@ TEST_F(FuelSettlementTest, APortThatIsNoNumberStartsNothing) {
       EXPECT_EQ(e.Message(), QString("'%1' is not a valid integer value").arg(port));
     }
   }
-  EXPECT_TRUE(Script->Requests.isEmpty());
   EXPECT_TRUE(Form->fForecourt_Interfaces.isEmpty());
+  EXPECT_TRUE(Controller.RequestsOnce(1, 300).isEmpty());
   EXPECT_EQ(Row("T-1"), kOpen);
-}
-
-TEST_F(FuelSettlementTest, ASettlementTheControllerNeverAnsweredStaysOpenToBeSettledAgain) {
-  // The link of this version: it ends without reaching the controller.
-  T_Forecourt_Interface::NewWorker = nullptr;
-  Form->SettleFuel("T-1");
-  ASSERT_TRUE(Settled());
-  EXPECT_EQ(Row("T-1"), kOpen);
-  EXPECT_EQ(Logged(), QStringList({"Fuel settlement of transaction T-1 not delivered: " +
-                                   T_Forecourt_Interface::NotAvailableText()}));
-  // Settled again once the controller answers.
-  T_Forecourt_Interface::NewWorker = [s = Script](const QString& host, int port, const QString& kind,
-                                                  const QString& id) -> T_Forecourt_Interface* {
-    return new TFakeForecourt(host, port, kind, id, s);
-  };
-  Script->Release("T-1");
-  Form->SettleFuel("T-1");
-  ASSERT_TRUE(Settled());
-  EXPECT_EQ(Row("T-1"), (RFuelRow{"Settled T-1", "complete", "complete"}));
 }
 
 TEST_F(FuelSettlementTest, TheControllersAddressComesFromItsIntegrationRow) {
   ExecSql(Sql(),
           "insert into INTEGRATION (INT_ID, INT_NAME, INT_ACTIVE, INT_SETTING1_VALUE, INT_SETTING2_VALUE) values "
-          "(40, 'fuel_ulvvar', true, ' 192.168.7.9 ', '5001')");
+          "(40, 'fuel_ulvvar', true, ' 127.0.0.1 ', ?)",
+          {QString::number(Controller.Port())});
   Commit();
+  Form->fFuel_Ulvvar = {};
   Form->ReadIntegrationFlags();
   EXPECT_TRUE(Form->fFuel_Ulvvar_Active);
-  EXPECT_EQ(Form->fFuel_Ulvvar.IP, "192.168.7.9");
-  EXPECT_EQ(Form->fFuel_Ulvvar.PORT, "5001");
+  EXPECT_EQ(Form->fFuel_Ulvvar.IP, "127.0.0.1");
   Form->SettleFuel("T-2");
-  EXPECT_EQ(Script->Requests, QStringList({"192.168.7.9:5001 Settlement T-2"}));
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Controller.Settled(), QStringList({"T-2"}));
 }
 
 }  // namespace

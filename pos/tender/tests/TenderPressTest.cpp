@@ -10,6 +10,7 @@
 #include "pos/stockservices/StockServiceHooks.h"
 #include "pos/tender/TenderOptionU.h"
 #include "pos/tender/tests/TenderFixture.h"
+#include "testsupport/FakeForecourt.h"
 
 using platform::Currency;
 using namespace tender;
@@ -227,40 +228,20 @@ TEST_F(TenderPressTest, TheChooserKeepsTheModeOnARefusedRight) {
   EXPECT_EQ(Cash->SaleState.Process_ClientPayment, 1);
 }
 
-// A forecourt controller that approves every request at once.
-class TApprovingForecourt : public T_Forecourt_Interface {
-public:
-  using T_Forecourt_Interface::T_Forecourt_Interface;
-
-protected:
-  void Execute() override {
-    gMessage = "Approved " + gTransactionID;
-    gDelivered = true;
-  }
-};
-
-TEST_F(TenderPressTest, APaidFuelSaleIsSettledWithItsForecourtTransaction) {
+TEST_F(TenderPressTest, APaidFuelSaleSettlesEveryPumpTransactionOnIt) {
   struct TRestore {
     std::function<void(TTenderModel&, const QString&)> Hook = TTenderHooks::SettleFuel;
-    ~TRestore() {
-      TTenderHooks::SettleFuel = Hook;
-      T_Forecourt_Interface::NewWorker = nullptr;
-    }
+    ~TRestore() { TTenderHooks::SettleFuel = Hook; }
   } restore;
   stock::InstallStockServiceHooks();
-  QStringList requests;
-  T_Forecourt_Interface::NewWorker = [&](const QString& host, int port, const QString& kind,
-                                         const QString& id) -> T_Forecourt_Interface* {
-    requests << QString("%1:%2 %3 %4").arg(host).arg(port).arg(kind, id);
-    return new TApprovingForecourt(host, port, kind, id);
-  };
+  testsupport::FakeForecourt controller;
   MainForm->fFuel_Ulvvar_Active = true;
-  MainForm->fFuel_Ulvvar = {"127.0.0.1", "4000"};
+  MainForm->fFuel_Ulvvar = {"127.0.0.1", QString::number(controller.Port())};
   Reg.WriteBool("CReg", "AllCash", true);
   Scan(1, 2);
-  // The forecourt link has logged the pump's transaction for the sale the till will store as 700.
+  // Two pumps' transactions were put on the sale the till will store as 700; a third is on another sale.
   ExecSql(Sql(), "alter sequence GEN_OPENTABLETEMP_OPENTABLEID restart with 699");
-  for (const auto& [id, sale] : {std::pair{"F-1", 700}, {"F-2", 701}})
+  for (const auto& [id, sale] : {std::pair{"F-1", 700}, {"F-2", 700}, {"F-3", 701}})
     ExecSql(Sql(),
             "insert into INT_FUEL (ILF_ID, ILF_TRANTYPE, ILF_OPENTABLEID, ILF_TRANSACTIONID, ILF_STATUS, "
             "ILF_TBL_STATUS, ILF_RESPONSE) values (-1, 'fuel_ulvvar', ?, ?, 'view', 'pending', '')",
@@ -271,12 +252,14 @@ TEST_F(TenderPressTest, APaidFuelSaleIsSettledWithItsForecourtTransaction) {
   ASSERT_TRUE(m.OK_Done);
   ASSERT_EQ(Cash->opentable_ID_Var, 700);
   EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->fForecourt_Interfaces.isEmpty(); }, 10000));
-  EXPECT_EQ(requests, QStringList({"127.0.0.1:4000 Settlement F-1"}));
+  QStringList settled = controller.Settled();
+  settled.sort();
+  EXPECT_EQ(settled, QStringList({"F-1", "F-2"}));
   MainForm->CommitWork();
   QSqlQuery q = ExecSql(Sql(), "select ILF_TRANSACTIONID, ILF_RESPONSE, ILF_STATUS from INT_FUEL order by 1");
   QStringList rows;
   while (q.next()) rows << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
-  EXPECT_EQ(rows, QStringList({"F-1 Approved F-1 complete", "F-2  view"}));
+  EXPECT_EQ(rows, QStringList({"F-1 Transaction settled complete", "F-2 Transaction settled complete", "F-3  view"}));
 }
 
 // A hand-off that answers later, as a tax-authority record does.
