@@ -233,12 +233,16 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
       kJoins, needsMake ? QStringLiteral(" left join MAKER M on P.MAKERID = M.MAKERID") : QString());
   list.TotalWhere = where.join(" and ");
   list.TotalFrom = list.TotalBase + (where.isEmpty() ? QString() : " where " + list.TotalWhere);
+  // A phrase anywhere in the name cannot narrow an index: the products are read in store order and the
+  // few found sorted ("|| ''" keeps the name's order), rather than every product fetched in name order.
+  const bool phrase = a.NamePattern.startsWith('%');
+  const QString byName = phrase ? "P.PRODUCTNAME || ''" : "P.PRODUCTNAME";
   if (!a.ByDate.isEmpty())
     list.OrderBy = " order by P.PRODUCTDATE, P.PRODUCTNAME, P.PRODUCTID";
   else if (c.OrderByCategory)
-    list.OrderBy = " order by P.CATEGORIE, P.PRODUCTNAME, P.PRODUCTID";
+    list.OrderBy = " order by " + QString(phrase ? "P.CATEGORIE || ''" : "P.CATEGORIE") + ", P.PRODUCTNAME, P.PRODUCTID";
   else
-    list.OrderBy = " order by P.PRODUCTNAME, P.CATEGORIE, P.PRODUCTID";
+    list.OrderBy = " order by " + byName + ", P.CATEGORIE, P.PRODUCTID";
   return list;
 }
 
