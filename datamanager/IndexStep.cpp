@@ -137,7 +137,7 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_DESCRIPTION_TABLEID_ID", "DESCRIPTION", "(TABLEID, DESCRIPTIONID)"},
       // Stock movement history: goods received by the day they were booked; the negative-stock list.
       {"I_GOODSRECIEVED_DATECREATED", "GOODSRECIEVED", "(DATECREATED)"},
-      {"I_PRODUCT_QUANTITY", "PRODUCT", "(QUANTITY)"},
+      {"I_PRODUCT_QTY_ID", "PRODUCT", "(QUANTITY, PRODUCTID)"},
       // The cloud job that removes a product: the product of a GUID.
       {"I_PRODUCT_GUID", "PRODUCT", "(GUID)"},
       // The recipe cost recalculation and the has-links reset: the flagged products, not every product.
@@ -150,13 +150,17 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The fuel pumps screen's open list: the few transactions not yet on a sale nor settled.
       {"I_INT_FUEL_OPEN", "INT_FUEL",
        "COMPUTED BY (iif(ILF_OPENTABLEID <= 0 and coalesce(ILF_STATUS, '') <> 'complete', 1, null))"},
+      // The inventory's column sort on the main store quantity, down (I_PRODUCT_QTY_ID serves it up): its
+      // first page and the page at a product far down are read walking the index.
+      {"I_PRODUCT_QTY_ID_DESC", "PRODUCT", "(QUANTITY, PRODUCTID)", false, true},
   };
   return indexes;
 }
 
 const std::vector<const char*>& RetiredIndexes() {
   // The first shift key also held the first start's row of no length, so drawer 1's first close clashed.
-  static const std::vector<const char*> names = {"I_FLOATINTILL_SHIFT"};
+  // A quantity index alone drew the inventory's quantity sort away from walking I_PRODUCT_QTY_ID in order.
+  static const std::vector<const char*> names = {"I_FLOATINTILL_SHIFT", "I_PRODUCT_QUANTITY"};
   return names;
 }
 

@@ -1,10 +1,14 @@
 #include "pos/catalogue/InventoryList.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -222,17 +226,23 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
     }
   }
   list.From = from + (where.isEmpty() ? QString() : " where " + where.join(" and "));
+  list.Base = from;
+  list.Where = where.join(" and ");
   const bool needsMake = filter && filter->Field.compare("PRODUCER", Qt::CaseInsensitive) == 0;
   list.TotalBase = QString(from).replace(
       kJoins, needsMake ? QStringLiteral(" left join MAKER M on P.MAKERID = M.MAKERID") : QString());
   list.TotalWhere = where.join(" and ");
   list.TotalFrom = list.TotalBase + (where.isEmpty() ? QString() : " where " + list.TotalWhere);
+  // A phrase anywhere in the name cannot narrow an index: the products are read in store order and the
+  // few found sorted ("|| ''" keeps the name's order), rather than every product fetched in name order.
+  const bool phrase = a.NamePattern.startsWith('%');
+  const QString byName = phrase ? "P.PRODUCTNAME || ''" : "P.PRODUCTNAME";
   if (!a.ByDate.isEmpty())
     list.OrderBy = " order by P.PRODUCTDATE, P.PRODUCTNAME, P.PRODUCTID";
   else if (c.OrderByCategory)
-    list.OrderBy = " order by P.CATEGORIE, P.PRODUCTNAME, P.PRODUCTID";
+    list.OrderBy = " order by " + QString(phrase ? "P.CATEGORIE || ''" : "P.CATEGORIE") + ", P.PRODUCTNAME, P.PRODUCTID";
   else
-    list.OrderBy = " order by P.PRODUCTNAME, P.CATEGORIE, P.PRODUCTID";
+    list.OrderBy = " order by " + byName + ", P.CATEGORIE, P.PRODUCTID";
   // A price or special group's few products are found through their group's index and sorted, not
   // looked for along the whole name index: an expression as the first key keeps that index out of the plan.
   if ((!a.PriceID.isEmpty() || !a.SpecialID.isEmpty()) && a.ByDate.isEmpty())
@@ -404,6 +414,252 @@ QList<QSqlRecord> TInventoryRows::ReadPage(qint64 first, int count) const {
   return q.Page(first, count);
 }
 
+QList<TInventoryRows::RNearPart> TInventoryRows::NearParts(int productId, bool before) const {
+  const RSortKey& key = fList.Key;
+  QList<RNearPart> parts;
+  if (key.Source.isEmpty()) return parts;
+  // The product's own key, bound to the reads below: compared with a value, the key's index finds the
+  // first row at once (compared with another stream's, Firebird reads and sorts the whole list).
+  QSqlQuery n = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
+                        "select first 1 " + key.Source + " from PRODUCT P" + kJoins + " where P.PRODUCTID = ?",
+                        {productId});
+  if (!n.next()) return parts;
+  const QVariant value = n.value(0);
+  // Empty keys come first going up and last going down.
+  const bool empty = value.isNull();
+  const bool down = key.Descending;
+  // Comparisons in the list's direction.
+  const QString gt = down ? "<" : ">", ge = down ? "<=" : ">=", lt = down ? ">" : "<";
+  const QString K = key.Source;
+  const auto part = [&](const QString& where, const QVariantList& params, bool reversed) {
+    const bool desc = down != reversed;
+    const QString dir = desc ? " desc" : " asc";
+    return RNearPart{where, params, " order by " + K + dir + ", P.PRODUCTID" + dir, desc};
+  };
+  // The keys beyond the product's, going on (after) or back (before).
+  const auto beyond = [&](bool back) {
+    const bool up = down == back;  // towards greater keys
+    const double next = KeyStep(value, up);
+    if (std::isnan(next)) return part(K + " " + (back ? lt : gt) + " ?", {value}, back);
+    return part(K + " " + (up ? ">=" : "<=") + " ?", {next}, back);
+  };
+  // The stretches of the list to read, nearest first: each walks the key's index from the product's own
+  // key: the rows of that key, then the keys beyond it, then the empty keys.
+  if (!before) {
+    if (!empty) {
+      parts << part(K + " = ? and P.PRODUCTID " + ge + " ?", {value, productId}, false);
+      parts << beyond(false);
+      if (down) parts << part(K + " is null", {}, false);
+    } else {
+      parts << part(K + " is null and P.PRODUCTID " + ge + " ?", {productId}, false);
+      if (!down) parts << part(K + " is not null", {}, false);
+    }
+  } else {
+    if (!empty) {
+      parts << part(K + " = ? and P.PRODUCTID " + lt + " ?", {value, productId}, true);
+      parts << beyond(true);
+      if (!down) parts << part(K + " is null", {}, true);
+    } else {
+      parts << part(K + " is null and P.PRODUCTID " + lt + " ?", {productId}, true);
+      if (down) parts << part(K + " is not null", {}, true);
+    }
+  }
+  return parts;
+}
+
+double TInventoryRows::KeyStep(const QVariant& value, bool up) const {
+  // The next value a plain column of whole or floating-point numbers can hold: "beyond" becomes "at or
+  // beyond it", a bound the key's index starts from at once (a strict bound walks every row of the key).
+  static const QRegularExpression plain("^P\\.([A-Z_0-9]+)$");
+  const QRegularExpressionMatch m = plain.match(fList.Key.Source);
+  if (!m.hasMatch() || value.isNull()) return std::numeric_limits<double>::quiet_NaN();
+  static QMutex lock;
+  static QHash<QString, int> types;  // by store and column: 1 whole, 2 single, 3 double, 0 other
+  const QString at = dmDBConnection->QueltoDBConnection.Database + "|" + m.captured(1);
+  int type = -1;
+  {
+    QMutexLocker l(&lock);
+    type = types.value(at, -1);
+  }
+  if (type < 0) {
+    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
+                          "select F.RDB$FIELD_TYPE, coalesce(F.RDB$FIELD_SCALE, 0) from RDB$RELATION_FIELDS RF join "
+                          "RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where RF.RDB$RELATION_NAME = 'PRODUCT' "
+                          "and RF.RDB$FIELD_NAME = ?",
+                          {m.captured(1)});
+    type = 0;
+    if (q.next()) {
+      const int t = q.value(0).toInt(), scale = q.value(1).toInt();
+      type = scale != 0 ? 0 : (t == 7 || t == 8 || t == 16) ? 1 : t == 10 ? 2 : t == 27 ? 3 : 0;
+    }
+    QMutexLocker l(&lock);
+    types.insert(at, type);
+  }
+  bool ok = false;
+  const double v = value.toDouble(&ok);
+  if (!ok) return std::numeric_limits<double>::quiet_NaN();
+  const double inf = up ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+  switch (type) {
+    case 1: return up ? v + 1 : v - 1;
+    case 2: return double(std::nextafter(float(v), float(inf)));
+    case 3: return std::nextafter(v, inf);
+    default: return std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+QString TInventoryRows::KeyIndex(bool desc) const {
+  // A plain column of the product with an index on it and the product id, in that direction.
+  static const QRegularExpression plain("^P\\.([A-Z_0-9]+)$");
+  const QRegularExpressionMatch m = plain.match(fList.Key.Source);
+  if (!m.hasMatch()) return {};
+  const QString column = m.captured(1);
+  static QMutex lock;
+  static QHash<QString, QString> found;  // by store, column and direction
+  const QString store = dmDBConnection->QueltoDBConnection.Database;
+  const QString at = store + "|" + column + (desc ? "|d" : "|a");
+  {
+    QMutexLocker l(&lock);
+    if (found.contains(at)) return found.value(at);
+  }
+  QString name;
+  QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
+                        "select first 1 trim(I.RDB$INDEX_NAME) from RDB$INDICES I where I.RDB$RELATION_NAME = 'PRODUCT' "
+                        "and coalesce(I.RDB$INDEX_TYPE, 0) = ? and coalesce(I.RDB$INDEX_INACTIVE, 0) = 0 and "
+                        "I.RDB$SEGMENT_COUNT = 2 and exists (select 1 from RDB$INDEX_SEGMENTS S where "
+                        "S.RDB$INDEX_NAME = I.RDB$INDEX_NAME and S.RDB$FIELD_POSITION = 0 and S.RDB$FIELD_NAME = ?) "
+                        "and exists (select 1 from RDB$INDEX_SEGMENTS S where S.RDB$INDEX_NAME = I.RDB$INDEX_NAME and "
+                        "S.RDB$FIELD_POSITION = 1 and S.RDB$FIELD_NAME = 'PRODUCTID')",
+                        {desc ? 1 : 0, column});
+  if (q.next()) name = q.value(0).toString();
+  QMutexLocker l(&lock);
+  found.insert(at, name);
+  return name;
+}
+
+QString TInventoryRows::WhereAnd() const {
+  return fList.Where.isEmpty() ? QString(" where ") : " where (" + fList.Where + ") and ";
+}
+
+QList<int> TInventoryRows::NearIds(int productId, bool before, int count) const {
+  QList<int> ids;
+  // On all products, sorted on a column with its index: the index walked by plan. Left to itself,
+  // Firebird may also mark every product on one side of the product id through the primary key first,
+  // where the index's figures are older than the store's rows.
+  static const QRegularExpression joined("\\b[MR]\\.");
+  const bool plain = fList.Base == QString(" from PRODUCT P") + kJoins && !fList.Where.contains(joined);
+  for (const RNearPart& part : NearParts(productId, before)) {
+    if (ids.size() >= count) break;
+    QVariantList params{count - int(ids.size())};
+    params += fList.Params + part.Params;
+    const QString index = plain ? KeyIndex(part.Desc) : QString();
+    const QString sql = index.isEmpty() ? "select first ? P.PRODUCTID " + fList.Base + WhereAnd() + part.Where + part.Order
+                                        : "select first ? P.PRODUCTID from PRODUCT P" + WhereAnd() + part.Where +
+                                              " plan (P order " + index + ")" + part.Order;
+    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(), sql, params);
+    while (q.next()) ids << q.value(0).toInt();
+  }
+  return ids;
+}
+
+QList<QSqlRecord> TInventoryRows::ReadNear(int productId, bool before, int count) const {
+  QList<QSqlRecord> rows;
+  if (fList.Key.Source.isEmpty() || count <= 0) return rows;
+  // A page: the products' ids alone first (each stretch a short statement), then their rows in one read.
+  // A long stretch (the rows above, read all at once) is read whole.
+  if (count <= kMaxNearIds) {
+    rows = ReadRows(NearIds(productId, before, count));
+    if (before) std::reverse(rows.begin(), rows.end());
+    return rows;
+  }
+  for (const RNearPart& part : NearParts(productId, before)) {
+    if (rows.size() >= count) break;
+    TFDQuery q(&dmDBConnection->QueltoDBConnection);
+    q.Transaction = &dmDBConnection->MainTransaction;
+    q.SQL = QString::fromLatin1(kColumns) + kLocationTotal + " as LOCATIONTOTAL " + fList.Base + WhereAnd() +
+            part.Where + part.Order;
+    q.Params = fList.Params + part.Params;
+    rows += q.Page(0, count - int(rows.size()));
+  }
+  return rows;
+}
+
+QList<QSqlRecord> TInventoryRows::ReadRows(const QList<int>& ids) const {
+  if (ids.isEmpty()) return {};
+  QStringList marks;
+  QVariantList params = fList.Params;
+  for (int id : ids) {
+    marks << "?";
+    params << id;
+  }
+  TFDQuery q(&dmDBConnection->QueltoDBConnection);
+  q.Transaction = &dmDBConnection->MainTransaction;
+  q.SQL = QString::fromLatin1(kColumns) + kLocationTotal + " as LOCATIONTOTAL " + fList.Base + WhereAnd() +
+          "P.PRODUCTID in (" +
+          marks.join(", ") + ")" + fList.OrderBy;
+  q.Params = params;
+  return q.Page(0, std::numeric_limits<int>::max() - 1);
+}
+
+QList<TInventoryRows::RRow> TInventoryRows::Prepared(const QList<QSqlRecord>& rows) const {
+  QList<RRow> out;
+  out.reserve(rows.size());
+  for (const QSqlRecord& row : rows) {
+    RRow r{row, {}, RowColour(row, Colours)};
+    try {
+      r.Calc = CalcFields(row.value("RETAILPRICE"), row.value("COSTPRICE"), row.value("QUANTITY"),
+                          row.value("VATINC").toString(), TaxRate);
+    } catch (const std::exception& e) {
+      if (OnCalcError) OnCalcError(QString::fromLocal8Bit(e.what()) + " " + row.value("PRODUCTNAME").toString());
+    }
+    out << r;
+  }
+  return out;
+}
+
+QList<QSqlRecord> TInventoryRows::ReadAfterLast(int count) const {
+  // From the last row's product on, less the rows of it already read (one product can be listed twice).
+  const int last = fRows.last().Record.value("PRODUCTID").toInt();
+  int run = 0;
+  for (int r = int(fRows.size()) - 1; r >= 0 && fRows[r].Record.value("PRODUCTID").toInt() == last; --r) ++run;
+  QList<QSqlRecord> rows = ReadNear(last, false, count + run);
+  int drop = 0;
+  while (drop < run && drop < rows.size() && rows[drop].value("PRODUCTID").toInt() == last) ++drop;
+  rows.remove(0, drop);
+  return rows;
+}
+
+QList<QSqlRecord> TInventoryRows::ReadAboveFirst(int count, bool& atStart) const {
+  QList<QSqlRecord> rows = ReadNear(fRows.first().Record.value("PRODUCTID").toInt(), true, count);
+  atStart = rows.size() < count;
+  // A full page may end inside the rows of one product listed twice: those wait for the next page.
+  if (!atStart) {
+    const int farthest = rows.last().value("PRODUCTID").toInt();
+    int keep = int(rows.size());
+    while (keep > 0 && rows[keep - 1].value("PRODUCTID").toInt() == farthest) --keep;
+    if (keep > 0) rows.resize(keep);
+  }
+  std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+void TInventoryRows::Prepend(const QList<QSqlRecord>& rows) {
+  if (rows.isEmpty()) return;
+  QList<RRow> more = Prepared(rows);
+  beginInsertRows(QModelIndex(), 0, int(more.size()) - 1);
+  more += fRows;
+  fRows = std::move(more);
+  endInsertRows();
+}
+
+void TInventoryRows::Append(const QList<QSqlRecord>& rows) {
+  if (rows.isEmpty()) return;
+  const int from = int(fRows.size());
+  QList<RRow> more = Prepared(rows);
+  beginInsertRows(QModelIndex(), from, from + int(more.size()) - 1);
+  fRows += more;
+  endInsertRows();
+}
+
 void TInventoryRows::Open(const RProductList& list) {
   const RProductList previous = fList;
   fList = list;
@@ -417,12 +673,10 @@ void TInventoryRows::Open(const RProductList& list) {
     throw;
   }
   beginResetModel();
-  fRows = std::move(rows);
+  fRows = Prepared(rows);
   fOpen = true;
+  fAtStart = true;
   fExhausted = fRows.size() < first;
-  fCalc.clear();
-  fColour.clear();
-  Prepare(0);
   MapColumns();
   endResetModel();
 }
@@ -430,42 +684,115 @@ void TInventoryRows::Open(const RProductList& list) {
 void TInventoryRows::Clear() {
   beginResetModel();
   fRows.clear();
-  fCalc.clear();
-  fColour.clear();
   fOpen = false;
   fExhausted = true;
+  fAtStart = true;
   endResetModel();
 }
 
+int TInventoryRows::FetchAbove() {
+  if (fAtStart || fRows.isEmpty()) return 0;
+  QList<QSqlRecord> above;
+  bool atStart = false;
+  try {
+    above = ReadAboveFirst(kPageSize, atStart);
+  } catch (const std::exception&) {
+    return 0;  // scrolling shows no message: the next scroll or search reads again
+  }
+  fAtStart = atStart;
+  Prepend(above);
+  return int(above.size());
+}
+
 bool TInventoryRows::FetchTo(int row) {
+  // A row's number counts from the list's first row: the rows above a stretch come first.
+  if (row >= fRows.size() && !fAtStart) {
+    QList<QSqlRecord> above;
+    bool atStart = false;
+    try {
+      above = ReadAboveFirst(std::numeric_limits<int>::max() - 1, atStart);
+    } catch (const std::exception&) {
+      return false;
+    }
+    fAtStart = true;
+    Prepend(above);
+  }
   // Far beyond the rows read: the rest up to it in one read, not a statement per page.
   if (row >= fRows.size() + kPageSize && canFetchMore(QModelIndex())) {
     const int want = ((row + 1 - int(fRows.size()) + kPageSize - 1) / kPageSize) * kPageSize;
     QList<QSqlRecord> more;
     try {
-      more = ReadPage(fRows.size(), want);
+      more = fList.Key.Source.isEmpty() || fRows.isEmpty() ? ReadPage(fRows.size(), want) : ReadAfterLast(want);
     } catch (const std::exception&) {
       fExhausted = true;
       return false;
     }
     fExhausted = more.size() < want;
-    if (!more.isEmpty()) {
-      const int from = int(fRows.size());
-      beginInsertRows(QModelIndex(), from, from + int(more.size()) - 1);
-      fRows += more;
-      Prepare(from);
-      endInsertRows();
-    }
+    Append(more);
   }
   while (row >= fRows.size() && canFetchMore(QModelIndex())) fetchMore(QModelIndex());
   return row < fRows.size();
 }
 
+int TInventoryRows::Window(int productId) {
+  // A screenful each way (a page when nothing is shown), their rows in one read.
+  const int shown = RowsShown ? RowsShown() : 0;
+  const int each = shown > 0 ? std::min(kPageSize, shown + 1) : kPageSize;
+  const QList<int> from = NearIds(productId, false, each);
+  if (from.isEmpty() || from.first() != productId) {
+    // Not listed; or listed, and its key did not compare equal once read back: then from the top.
+    QVariantList params = fList.Params;
+    params << productId;
+    const QString listed = "select first 1 1 " + fList.Base + WhereAnd() + "P.PRODUCTID = ?";
+    if (!ExecSql(dmDBConnection->QueltoDBConnection.Db(), listed, params).next()) return -1;
+    throw platform::Exception("The product's place in the list was not found.");
+  }
+  QList<int> ids = NearIds(productId, true, each);
+  const bool atStart = ids.size() < each;
+  std::reverse(ids.begin(), ids.end());
+  const QList<QSqlRecord> rows = ReadRows(ids + from);
+  int at = 0;
+  while (at < rows.size() && rows[at].value("PRODUCTID").toInt() != productId) ++at;
+  if (at >= rows.size()) throw platform::Exception("The product's place in the list was not found.");
+  beginResetModel();
+  fOpen = true;
+  fAtStart = atStart;
+  fExhausted = from.size() < each;
+  fRows = Prepared(rows);
+  MapColumns();
+  endResetModel();
+  return at;
+}
+
+int TInventoryRows::OpenAt(const RProductList& list, int productId) {
+  if (!list.Key.Source.isEmpty() && productId > 0) {
+    const RProductList previous = fList;
+    fList = list;
+    try {
+      const int at = Window(productId);
+      if (at >= 0) return at;
+    } catch (const std::exception&) {
+    }
+    fList = previous;
+  }
+  Open(list);
+  return RowOf(productId);
+}
+
 int TInventoryRows::RowOf(int productId) {
   for (int r = 0; r < fRows.size(); ++r)
-    if (fRows[r].value("PRODUCTID").toInt() == productId) return r;
+    if (fRows[r].Record.value("PRODUCTID").toInt() == productId) return r;
+  if (!fOpen) return -1;
+  if (!fList.Key.Source.isEmpty()) {
+    // Sorted on one key: the rows near the product, nothing before them.
+    try {
+      return Window(productId);
+    } catch (const std::exception&) {
+      // Read on from the top below.
+    }
+  }
   // Not read yet: its place in the list's order, then the rows up to it.
-  if (!fExhausted) {
+  if (!fExhausted && fAtStart) {
     try {
       QVariantList params = fList.Params;
       params << productId;
@@ -475,39 +802,25 @@ int TInventoryRows::RowOf(int productId) {
                             params);
       if (!q.next() || q.value(0).isNull()) return -1;
       const int at = q.value(0).toInt() - 1;
-      if (at >= 0 && FetchTo(at) && fRows[at].value("PRODUCTID").toInt() == productId) return at;
+      if (at >= 0 && FetchTo(at) && fRows[at].Record.value("PRODUCTID").toInt() == productId) return at;
     } catch (const std::exception&) {
       // Read on page by page below.
     }
   }
   for (int r = 0;; ++r) {
     if (r >= fRows.size() && !FetchTo(r)) return -1;
-    if (fRows[r].value("PRODUCTID").toInt() == productId) return r;
+    if (fRows[r].Record.value("PRODUCTID").toInt() == productId) return r;
   }
 }
 
 QVariant TInventoryRows::Value(int row, const QString& field) const {
   if (row < 0 || row >= fRows.size()) return QVariant();
-  if (field == QLatin1String("value")) return fCalc[row].Value.ToVariant();
-  if (field == QLatin1String("CostValue")) return fCalc[row].CostValue.ToVariant();
-  if (field == QLatin1String("gp")) return fCalc[row].Gp;
-  const int i = fRows[row].indexOf(field);
-  return i < 0 ? QVariant() : fRows[row].value(i);
-}
-
-void TInventoryRows::Prepare(int from) {
-  for (int r = from; r < fRows.size(); ++r) {
-    const QSqlRecord& row = fRows[r];
-    RCalculated calc;
-    try {
-      calc = CalcFields(row.value("RETAILPRICE"), row.value("COSTPRICE"), row.value("QUANTITY"),
-                        row.value("VATINC").toString(), TaxRate);
-    } catch (const std::exception& e) {
-      if (OnCalcError) OnCalcError(QString::fromLocal8Bit(e.what()) + " " + row.value("PRODUCTNAME").toString());
-    }
-    fCalc << calc;
-    fColour << RowColour(row, Colours);
-  }
+  const RRow& r = fRows[row];
+  if (field == QLatin1String("value")) return r.Calc.Value.ToVariant();
+  if (field == QLatin1String("CostValue")) return r.Calc.CostValue.ToVariant();
+  if (field == QLatin1String("gp")) return r.Calc.Gp;
+  const int i = r.Record.indexOf(field);
+  return i < 0 ? QVariant() : r.Record.value(i);
 }
 
 void TInventoryRows::MapColumns() {
@@ -521,7 +834,7 @@ void TInventoryRows::MapColumns() {
                      : f.compare("gp", Qt::CaseInsensitive) == 0        ? 3
                                                                         : 0;
     fCalcOfColumn << calc;
-    fFieldOfColumn << (fRows.isEmpty() || calc ? -1 : fRows.first().indexOf(f));
+    fFieldOfColumn << (fRows.isEmpty() || calc ? -1 : fRows.first().Record.indexOf(f));
     fDecimals << c.Decimals;
   }
 }
@@ -539,18 +852,19 @@ int TInventoryRows::columnCount(const QModelIndex& parent) const {
 
 QVariant TInventoryRows::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= fRows.size() || index.column() >= fFieldOfColumn.size()) return {};
-  const int column = index.column(), row = index.row();
+  const int column = index.column();
+  const RRow& row = fRows[index.row()];
   switch (role) {
     case Qt::DisplayRole: {
       switch (fCalcOfColumn[column]) {
-        case 1: return fCalc[row].Value.Format(2);
-        case 2: return fCalc[row].CostValue.Format(2);
-        case 3: return QString::number(fCalc[row].Gp, 'f', 3);
+        case 1: return row.Calc.Value.Format(2);
+        case 2: return row.Calc.CostValue.Format(2);
+        case 3: return QString::number(row.Calc.Gp, 'f', 3);
         default: break;
       }
       const int field = fFieldOfColumn[column];
       if (field < 0) return {};
-      const QVariant v = fRows[row].value(field);
+      const QVariant v = row.Record.value(field);
       if (v.isNull()) return {};
       if (fDecimals[column] >= 0) return Currency::FromVariant(v).Format(fDecimals[column]);
       if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -571,7 +885,7 @@ QVariant TInventoryRows::data(const QModelIndex& index, int role) const {
                                              : int(Qt::AlignLeft | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole:
-      return fColour[row].isValid() ? QVariant(fColour[row]) : QVariant();
+      return row.Colour.isValid() ? QVariant(row.Colour) : QVariant();
     default:
       return {};
   }
@@ -591,26 +905,23 @@ void TInventoryRows::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
   QList<QSqlRecord> more;
   try {
-    more = ReadPage(fRows.size(), kPageSize);
+    // A sorted list reads on after its last row by the key: a stretch's place in the list is not counted.
+    more = fList.Key.Source.isEmpty() || fRows.isEmpty() ? ReadPage(fRows.size(), kPageSize) : ReadAfterLast(kPageSize);
   } catch (const std::exception&) {
     // Scrolling cannot show a message: the list stops here and the next search reads again.
     fExhausted = true;
     return;
   }
   fExhausted = more.size() < kPageSize;
-  if (more.isEmpty()) return;
-  const int from = int(fRows.size());
-  beginInsertRows(QModelIndex(), from, from + int(more.size()) - 1);
-  fRows += more;
-  Prepare(from);
-  endInsertRows();
+  Append(more);
 }
 
 }  // namespace inventory
 
 namespace inventory {
 
-QString SortOrder(const QString& field, bool ascending) {
+namespace {
+QString SortSource(const QString& field) {
   const QString f = field.trimmed().toUpper();
   static const QStringList calculated{"VALUE", "COSTVALUE", "GP"};
   bool known = false;
@@ -635,8 +946,19 @@ QString SortOrder(const QString& field, bool ascending) {
                           .arg(type));
     return m;
   }();
-  const QString source = sources.value(f, "P." + f);
-  return QString(" order by %1 %2, P.PRODUCTID").arg(source, ascending ? "asc" : "desc");
+  return sources.value(f, "P." + f);
+}
+}  // namespace
+
+// The product id follows the key's direction, so that one index on both serves either.
+QString SortOrder(const QString& field, bool ascending) {
+  const QString dir = ascending ? "asc" : "desc";
+  return QString(" order by %1 %2, P.PRODUCTID %2").arg(SortSource(field), dir);
+}
+
+void SortBy(RProductList& list, const QString& field, bool ascending) {
+  list.OrderBy = SortOrder(field, ascending);
+  list.Key = {SortSource(field), !ascending};
 }
 
 }  // namespace inventory

@@ -47,11 +47,20 @@ struct RFilter {
   bool Exact = false;  // "=" on a text wants the whole value (still without regard to case)
 };
 
+// A column sort's one key: the column's source, its direction; the product id, in the same direction,
+// breaks ties. Empty when the list keeps one of its own orders.
+struct RSortKey {
+  QString Source;
+  bool Descending = false;
+};
+
 // The product list: its columns, its source with conditions, and its order.
 struct RProductList {
   QString From;           // "from ... where ..." with the conditions
   QVariantList Params;    // of From
   QString OrderBy;
+  QString Base, Where;    // From's source and its conditions apart
+  RSortKey Key;           // set with OrderBy by SortBy
   // The same rows for a total: without the order-limit join, which totals do not read (and the make's
   // only when a condition names it).
   QString TotalFrom;
@@ -73,6 +82,8 @@ bool FilterableField(const QString& field);
 // The order of a column sort on one of the list's own fields (not the calculated ones), the product id
 // breaking ties; a field the list lacks throws platform::Exception.
 QString SortOrder(const QString& field, bool ascending);
+// Sorts the list so: its order and its key.
+void SortBy(RProductList& list, const QString& field, bool ascending);
 
 // The calculated fields of one row.
 struct RCalculated {
@@ -110,7 +121,9 @@ QList<TColumn> DefaultColumns();
 const QStringList& SearchFields();
 
 // The rows of the grid, read a page at a time as it scrolls; the calculated fields worked out as a page
-// arrives.
+// arrives. The rows are one stretch of the list: after a column sort, a product far down is found by
+// reading the page that starts at it (and the page above), not every row before it; the rows above
+// that stretch are read a page at a time as the grid scrolls up to them (FetchAbove).
 class TInventoryRows : public QAbstractTableModel {
   Q_OBJECT
 public:
@@ -121,15 +134,23 @@ public:
   void Clear();
   const RProductList& List() const { return fList; }
   bool IsOpen() const { return fOpen; }
-  // Reads every row up to `row` (0-based); false when the list is shorter.
+  // Opens a sorted list at a product: the rows near it, not those before them (any other list, or a
+  // product it lacks: from the top). The product's row, -1 when the list lacks it; throws as Open.
+  int OpenAt(const RProductList& list, int productId);
+  // Reads every row up to `row` (0-based) from the list's first row; false when the list is shorter.
   bool FetchTo(int row);
 
   int Count() const { return int(fRows.size()); }
-  const QSqlRecord& Row(int row) const { return fRows[row]; }
+  const QSqlRecord& Row(int row) const { return fRows[row].Record; }
   QVariant Value(int row, const QString& field) const;  // calculated fields "value", "CostValue", "gp" too
-  // The row (0-based) of a product, reading on as needed; -1 when the list lacks it.
+  // The row (0-based) of a product, reading as needed; -1 when the list lacks it.
   int RowOf(int productId);
   void ColumnsChanged();
+
+  // Whether the first row is the list's first; else FetchAbove reads the page above it.
+  bool AtStart() const { return fAtStart; }
+  // Reads up to a page of the rows above the first; the number of rows put in above.
+  int FetchAbove();
 
   RRowColours Colours;
   double TaxRate = 15;
@@ -148,19 +169,48 @@ public:
   void fetchMore(const QModelIndex& parent) override;
 
 private:
+  struct RRow {
+    QSqlRecord Record;
+    RCalculated Calc;
+    QColor Colour;
+  };
   QList<QSqlRecord> ReadPage(qint64 first, int count) const;
-  void Prepare(int from);
+  // Up to `count` rows next to a product in the list's order: from it on, or those before it (nearest
+  // first). Only for a list sorted on one key.
+  QList<QSqlRecord> ReadNear(int productId, bool before, int count) const;
+  // The stretches of the list next to a product, nearest first: a condition, its values, its order.
+  struct RNearPart {
+    QString Where;
+    QVariantList Params;
+    QString Order;
+    bool Desc = false;  // the order's direction
+  };
+  QList<RNearPart> NearParts(int productId, bool before) const;
+  QString KeyIndex(bool desc) const;  // "" when the key has none
+  double KeyStep(const QVariant& value, bool up) const;  // NaN when the key has no next value
+  QList<int> NearIds(int productId, bool before, int count) const;  // nearest first
+  QString WhereAnd() const;  // " where " with the list's conditions and an "and"
+  // The rows of these products, in the list's order.
+  QList<QSqlRecord> ReadRows(const QList<int>& ids) const;
+  // Reads the rows near a product of a sorted list: its row; -1 when the list lacks it; throws when its
+  // place cannot be found so.
+  int Window(int productId);
+  static constexpr int kMaxNearIds = 300;
+  QList<QSqlRecord> ReadAfterLast(int count) const;
+  QList<QSqlRecord> ReadAboveFirst(int count, bool& atStart) const;  // in the list's order
+  QList<RRow> Prepared(const QList<QSqlRecord>& rows) const;
+  void Append(const QList<QSqlRecord>& rows);
+  void Prepend(const QList<QSqlRecord>& rows);
   void MapColumns();
   const QList<TColumn>* fColumns;
   RProductList fList;
   bool fOpen = false;
-  QList<QSqlRecord> fRows;
-  QList<RCalculated> fCalc;
-  QList<QColor> fColour;
+  QList<RRow> fRows;
   QList<int> fFieldOfColumn;
   QList<int> fCalcOfColumn;  // 0 none, 1 value, 2 CostValue, 3 gp
   QList<int> fDecimals;
   bool fExhausted = true;
+  bool fAtStart = true;
 };
 
 }  // namespace inventory

@@ -19,6 +19,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
@@ -183,6 +184,17 @@ void TViewPForm::BuildLayout() {
   fRows = new inventory::TInventoryRows(&DBGrid1->Columns, this);
   fRows->RowsShown = [this] { return finder::RowsInView(*DBGrid1); };
   DBGrid1->setModel(fRows);
+  // A list found at a product far down holds only the rows near it: scrolling up near its first row reads
+  // the page above, and the rows in view stay where they were.
+  connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (fRows->AtStart() || fReadingAbove) return;
+    const int top = DBGrid1->rowAt(0);
+    if (top < 0 || top >= std::max(1, finder::RowsInView(*DBGrid1) / 4)) return;
+    fReadingAbove = true;
+    const int added = fRows->FetchAbove();
+    if (added > 0) DBGrid1->scrollTo(fRows->index(top + added, 0), QAbstractItemView::PositionAtTop);
+    fReadingAbove = false;
+  });
   // The finder's cell painter: each text laid out once, not measured and laid out again per cell.
   auto* painter = new finder::TFinderCellPainter(DBGrid1);
   painter->SetGridLines(*DBGrid1);

@@ -599,6 +599,7 @@ private:
   QString ColumnFile() const;
   int RememberRecNo();
   void ReturnToRecNo(int pRecNo);
+  bool fReadingAbove = false;
   inventory::TInventoryRows* fRows;
   inventory::RListArgs fArgs;
   std::optional<inventory::RFilter> fFilter;
@@ -628,6 +629,7 @@ private:
   void AfterEditor();
   // Opens the list of fArgs again with the filter and, when active, the column sort.
   void ReopenList();
+  int ReopenListAt(int pProductID);  // the same, read at a product of a sorted list; its row or -1
   void SetGridControls(bool pEnabled);
   // The recipe commands' shared steps.
   void RecalculateListed(bool pPrompt);

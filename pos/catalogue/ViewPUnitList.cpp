@@ -92,7 +92,14 @@ bool TViewPForm::LocateProduct(int pProductID) {
   const int row = fRows->RowOf(pProductID);
   if (row < 0) return false;
   DBGrid1->selectionModel()->setCurrentIndex(fRows->index(row, 0), QItemSelectionModel::NoUpdate);
-  DBGrid1->scrollTo(fRows->index(row, 0));
+  if (fRows->AtStart()) {
+    DBGrid1->scrollTo(fRows->index(row, 0));
+  } else {
+    // Found far down, among the rows near it: in the middle, clear of the edge where the rows above are
+    // read, once the grid knows its new rows (else it takes the scroll for one to its end and reads on).
+    DBGrid1->doItemsLayout();
+    DBGrid1->scrollTo(fRows->index(row, 0), QAbstractItemView::PositionAtCenter);
+  }
   Click_Grid();
   return true;
 }

@@ -154,9 +154,17 @@ void TViewPForm::OwnedSearch(int pMode) {
 
 void TViewPForm::ReopenList() {
   inventory::RProductList list = inventory::ProductList(fArgs, Context(), fFilter);
-  if (fSortActive) list.OrderBy = inventory::SortOrder(forColumnSearch, fSortAscending);
+  if (fSortActive) inventory::SortBy(list, forColumnSearch, fSortAscending);
   fRows->Open(list);
   ReadyGrid();
+}
+
+int TViewPForm::ReopenListAt(int pProductID) {
+  inventory::RProductList list = inventory::ProductList(fArgs, Context(), fFilter);
+  if (fSortActive) inventory::SortBy(list, forColumnSearch, fSortAscending);
+  const int row = fRows->OpenAt(list, pProductID);
+  ReadyGrid();
+  return row;
 }
 
 void TViewPForm::SetGridControls(bool pEnabled) { DBGrid1->setUpdatesEnabled(pEnabled); }
@@ -346,15 +354,22 @@ void TViewPForm::SortByColumn(int pColumn, bool pToggle) {
   fSortActive = true;
   fSortAscending = ascending;
   try {
-    ReopenList();
+    // Read at the product kept current: a product far down is found without reading the rows above it.
+    // The grid's scrolls while it takes the new rows read nothing above them.
+    fReadingAbove = true;
+    ReopenListAt(forColumnPos);
+    fReadingAbove = false;
   } catch (const std::exception&) {
+    fReadingAbove = false;
     forColumnSearch = previousField;
     fSortActive = previousActive;
     fSortAscending = previousAscending;
     return;
   }
   SetSortLabel("Grid Sorted by: " + column.Caption);
+  fReadingAbove = true;
   LocateProduct(forColumnPos);
+  fReadingAbove = false;
 }
 
 void TViewPForm::ReapplyColumnSort() {

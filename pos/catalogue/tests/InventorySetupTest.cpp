@@ -12,7 +12,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <tuple>
 
 #include "platform/Clock.h"
 #include "platform/Registry.h"
@@ -523,6 +526,91 @@ TEST_F(InventorySetupTest, ColumnTitlesSortUpThenDownKeepingTheProduct) {
       EXPECT_EQ(f.laSortOrder->text(), "Grid Sorted by: " + c.caption);
     }
   }
+}
+
+// A column sort finds a product far down by reading only the rows near it; the rows above follow as the
+// grid scrolls up, and together with those below they are the whole list in order, each row once.
+TEST_F(InventorySetupTest, ASortedListOpensAtAProductFarDownAndReadsOnBothWays) {
+  for (int id = 101; id <= 400; ++id) Product(id, QString("Item %1").arg(id), "FRUIT");
+  // Quantities repeat (runs of one key) and some are empty.
+  ExecSql(Sql(), "update PRODUCT set QUANTITY = iif(mod(PRODUCTID, 25) = 0, null, mod(PRODUCTID, 7)) "
+                 "where PRODUCTID > 100");
+  Commit();
+  struct RKeyed {
+    int id;
+    QVariant qty;
+  };
+  QList<RKeyed> all;
+  QSqlQuery q = ExecSql(Sql(), "select PRODUCTID, QUANTITY from PRODUCT");
+  while (q.next()) all << RKeyed{q.value(0).toInt(), q.value(1)};
+  // The expected order: empty keys first going up and last going down, the id in the key's direction.
+  const auto expected = [&](bool descending) {
+    QList<RKeyed> rows = all;
+    std::sort(rows.begin(), rows.end(), [&](const RKeyed& a, const RKeyed& b) {
+      const auto rank = [&](const RKeyed& r) {
+        return std::make_tuple(r.qty.isNull() ? 0 : 1, r.qty.isNull() ? 0.0 : r.qty.toDouble(), r.id);
+      };
+      return descending ? rank(b) < rank(a) : rank(a) < rank(b);
+    });
+    QList<int> ids;
+    for (const RKeyed& r : rows) ids << r.id;
+    return ids;
+  };
+  TViewPForm& f = Shown();
+  inventory::TInventoryRows& rows = f.Rows();
+  const auto shownIds = [&] {
+    QList<int> ids;
+    for (int r = 0; r < rows.Count(); ++r) ids << rows.Value(r, "PRODUCTID").toInt();
+    return ids;
+  };
+  const struct {
+    bool descending;
+    int pid;
+    const char* what;
+  } cases[] = {
+      {false, 253, "up, inside a run of one key"},  {true, 253, "down, inside a run of one key"},
+      {false, 399, "up, the last of its run"},      {true, 105, "down, the last of its run"},
+      {false, 375, "up, an empty key"},             {true, 375, "down, an empty key"},
+      {true, 125, "down, the last empty key"},      {false, 150, "up, among the first rows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QList<int> order = expected(c.descending);
+    inventory::RProductList list = inventory::ProductList({}, {});
+    inventory::SortBy(list, "QUANTITY", !c.descending);
+    const int row = rows.OpenAt(list, c.pid);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(rows.Value(row, "PRODUCTID").toInt(), c.pid);
+    const int at = int(order.indexOf(c.pid));
+    const QList<int> near = shownIds();
+    // The rows read are one stretch of the list around the product, far fewer than the list.
+    ASSERT_FALSE(near.isEmpty());
+    EXPECT_EQ(near, order.mid(at - row, near.size()));
+    EXPECT_LT(near.size(), order.size() / 2);
+    if (at - row > 0) EXPECT_FALSE(rows.AtStart());
+    for (int pages = 0; !rows.AtStart() && pages < 10; ++pages) rows.FetchAbove();
+    while (rows.canFetchMore({})) rows.fetchMore({});
+    EXPECT_EQ(shownIds(), order);
+    // Reading to a row far down from a stretch reads the rows above it first.
+    rows.OpenAt(list, c.pid);
+    rows.FetchTo(100000);
+    EXPECT_EQ(shownIds(), order);
+  }
+  // A product the list lacks is not found, and the list opens from the top.
+  inventory::RProductList bySupplier = inventory::ProductList({"-1"}, {});
+  inventory::SortBy(bySupplier, "QUANTITY", true);
+  EXPECT_EQ(rows.OpenAt(bySupplier, 253), -1);
+  EXPECT_TRUE(rows.AtStart());
+  // The title click keeps a product far down current, with the rows near it read.
+  f.ViewAllProducts();
+  ASSERT_TRUE(f.LocateProduct(253));
+  f.DBGrid1TitleClick(Column("QUANTITY"));
+  EXPECT_EQ(f.CurrentProductID(), 253);
+  EXPECT_FALSE(rows.AtStart());
+  f.DBGrid1TitleClick(Column("QUANTITY"));
+  EXPECT_EQ(f.CurrentProductID(), 253);
+  EXPECT_LT(rows.Count(), 305);
+  EXPECT_EQ(f.laSortOrder->text(), "Grid Sorted by: Main Store Qty");
 }
 
 TEST_F(InventorySetupTest, ResetColumnsRemovesTheLayoutFileAndTheOrderIsSaved) {
