@@ -8,6 +8,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <algorithm>
 
 #include "platform/Currency.h"
 #include "platform/Exception.h"
@@ -169,6 +170,53 @@ QString WriteSalesFile(const QSqlDatabase& db, const RExportSettings& pSettings,
 
 QString WriteStockFile(const QSqlDatabase& db, const RExportSettings& pSettings) {
   return SaveLines(StockFileName(pSettings), StockLines(db, pSettings));
+}
+
+QString UnsentFolder(const QString& pFolder) { return pFolder + "unsent/"; }
+
+QStringList KeptFiles(const QString& pFolder) {
+  QStringList files;
+  const QDir unsent(UnsentFolder(pFolder));
+  // Folder names are the upload's time stamp: by name is oldest first.
+  for (const QString& run : unsent.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    QStringList names = QDir(unsent.filePath(run)).entryList(QDir::Files, QDir::Name);
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+      return a.startsWith("FRQ_VMI_VTA_") && !b.startsWith("FRQ_VMI_VTA_");
+    });
+    for (const QString& name : names) files << unsent.filePath(run) + "/" + name;
+  }
+  return files;
+}
+
+QStringList SettleUpload(const QString& pFolder, const QStringList& pListed, const QStringList& pUploaded,
+                         const QDateTime& pNow) {
+  QStringList notUploaded;
+  QString keep;
+  const QString own = QDir(pFolder).absolutePath();
+  for (const QString& path : pListed) {
+    if (path.isEmpty()) continue;
+    const QFileInfo info(path);
+    if (pUploaded.contains(path)) {
+      QFile::remove(path);
+      continue;
+    }
+    if (!info.isFile()) continue;
+    notUploaded << info.fileName();
+    if (info.absolutePath() != own) continue;
+    if (keep.isEmpty()) {
+      const QString base = UnsentFolder(pFolder) + pNow.toString("yyyyMMdd_HHmmss_zzz");
+      keep = base;
+      for (int n = 2; QFileInfo::exists(keep); ++n) keep = base + "_" + QString::number(n);
+      QDir().mkpath(keep);
+    }
+    if (!QFile::rename(path, keep + "/" + info.fileName()))
+      throw platform::Exception("The file " + info.fileName() + " could not be kept for the next upload");
+  }
+  // An upload folder whose files all went up is done with.
+  const QDir unsent(UnsentFolder(pFolder));
+  for (const QString& run : unsent.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    unsent.rmdir(run);  // only when empty
+  return notUploaded;
 }
 
 }  // namespace brenmoor

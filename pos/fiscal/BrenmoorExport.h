@@ -45,4 +45,15 @@ QString WriteSalesFile(const QSqlDatabase& db, const RExportSettings& pSettings,
                        const QDateTime& pEnd, const TProgress& pProgress = {});
 QString WriteStockFile(const QSqlDatabase& db, const RExportSettings& pSettings);
 
+// Files of a failed upload wait in the folder's "unsent/", one sub-folder per upload, so that a later
+// file of the same name never overwrites them; the next upload takes them first.
+QString UnsentFolder(const QString& pFolder);
+// The waiting files, oldest upload first, each upload's sales file before its stock file.
+QStringList KeptFiles(const QString& pFolder);
+// After an upload of pListed: deletes each file that went up; moves this run's own files (in pFolder
+// itself) that did not into a new sub-folder of "unsent/"; kept files that did not stay where they are.
+// Returns the names, without folder, of the files that did not go up, in list order.
+QStringList SettleUpload(const QString& pFolder, const QStringList& pListed, const QStringList& pUploaded,
+                         const QDateTime& pNow);
+
 }  // namespace brenmoor
