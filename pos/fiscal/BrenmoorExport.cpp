@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtCore/QSaveFile>
 #include <QtSql/QSqlError>
@@ -27,11 +28,7 @@ QString Stamp(const QDate& d) { return d.toString("ddMMyyyy"); }
 QString SalesPart(const char* sales, const char* links, const char* sold) {
   return QString(
              "select o.GUID, o.INVDATESTAMP, o.OPENTABLEID, o.TOTAL, o.DISCOUNTED, o.USERID, o.COMMENT, "
-             "l.QUANTITY, l.TOTAL, l.EXCL, p.DISC, "
-             "(select first 1 b.BARCODE from BARCODE b where b.PRODUCTID = p.PRODUCTID and b.TYPE = 'Bar C' "
-             "order by b.BARCODEID), "
-             "(select first 1 b.BARCODE from BARCODE b where b.PRODUCTID = p.PRODUCTID and b.TYPE = 'Stock C' "
-             "order by b.BARCODEID), l.PSLINKID "
+             "l.QUANTITY, l.TOTAL, l.EXCL, p.DISC, p.PRODUCTID, l.PSLINKID "
              "from %1 o left join %2 l on l.OPENTABLEID = o.OPENTABLEID "
              "left join %3 p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
              "where o.INVDATESTAMP between ? and ? and o.COMMENT in ('closed', 'credit') and o.TOTAL <> 0 "
@@ -67,8 +64,40 @@ QStringList SalesLines(const QSqlDatabase& db, const RExportSettings& pSettings,
   // A cancelled period dialog leaves no period: nothing matches.
   if (!pStart.isValid() || !pEnd.isValid()) return lines;
   const QString sql = SalesPart("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " union all " +
-                      SalesPart("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + " order by 2, 3, 14";
+                      SalesPart("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD") + " order by 2, 3, 13";
   QSqlQuery q = Run(db, sql, {pStart, pEnd, pStart, pEnd});
+  // A month repeats the same products many times: each product's two codes are looked up once.
+  struct RCodes {
+    QString BarC, StockC;
+  };
+  QHash<qint64, RCodes> codes;
+  QSqlQuery lookup(db);
+  lookup.setForwardOnly(true);
+  if (!lookup.prepare("select TYPE, BARCODE from BARCODE where PRODUCTID = ? and TYPE in ('Bar C', 'Stock C') "
+                      "order by BARCODEID"))
+    throw EDatabaseError("Brenmoor export: " + lookup.lastError().text());
+  const auto codesOf = [&](const QVariant& product) -> RCodes {
+    if (product.isNull()) return {};
+    const qint64 id = product.toLongLong();
+    if (const auto found = codes.constFind(id); found != codes.cend()) return *found;
+    RCodes c;
+    lookup.addBindValue(id);
+    if (!lookup.exec()) throw EDatabaseError("Brenmoor export: " + lookup.lastError().text());
+    bool barC = false, stockC = false;
+    while (lookup.next()) {
+      const QString type = lookup.value(0).toString();
+      if (type == QLatin1String("Bar C") && !barC) {
+        c.BarC = lookup.value(1).toString();
+        barC = true;
+      } else if (type == QLatin1String("Stock C") && !stockC) {
+        c.StockC = lookup.value(1).toString();
+        stockC = true;
+      }
+    }
+    lookup.finish();
+    codes.insert(id, c);
+    return c;
+  };
   // The sale's identifier with its number: two sales without a GUID are still two sales.
   QString previous;
   bool first = true;
@@ -108,9 +137,10 @@ QStringList SalesLines(const QSqlDatabase& db, const RExportSettings& pSettings,
     const double disc = q.value(10).isNull() ? 0.0 : q.value(10).toDouble();
     const bool discounted = disc != 0.0;
     const Currency lineDisc = Currency::FromDouble(disc);
+    const RCodes c = codesOf(q.value(11));
     lines << QStringList{"01",
                          "003",
-                         q.value(11).toString(),
+                         c.BarC,
                          sign,
                          QString::number(std::abs(qty), 'f', QLocale::FloatingPointShortest),
                          discounted ? QStringLiteral("0.00") : AbsMoney(incl),
@@ -121,7 +151,7 @@ QStringList SalesLines(const QSqlDatabase& db, const RExportSettings& pSettings,
                          AbsMoney(incl - excl),
                          pSettings.VatRate,
                          "99",
-                         q.value(12).toString()}
+                         c.StockC}
                  .join(';');
     if (pProgress && (++rows % 1000) == 0) pProgress(rows);
   }

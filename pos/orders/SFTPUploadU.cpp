@@ -129,7 +129,7 @@ RSFTPUploadResult SFTPUploadFiles(const R_FTP_Auth& pAuth, const QStringList& pF
     const QByteArray host = pAuth.Host.toUtf8(), user = pAuth.UserName.toUtf8(), known = QFile::encodeName(pKnownHosts);
     const int port = pAuth.PORT;
     const long timeout = 30;
-    const int noConfig = 0;
+    const bool noConfig = false;
     PrepareKnownHosts(pKnownHosts);
     ssh_options_set(session.Ssh(), SSH_OPTIONS_HOST, host.constData());
     ssh_options_set(session.Ssh(), SSH_OPTIONS_PORT, &port);
