@@ -230,6 +230,10 @@ void TCashOffForm::DoUserCashupClick() {
   step("money counts", [&] { RefreshMoneyCounts(StartDate, EndDate); });
   const QString xls = SlipFileName(".xls"), pdf = SlipFileName(".pdf"), count = ShiftMoneyCountFileName();
   step("money count file", [&] { PrintShiftMoneyCount(true); });
+  // The client firm's sales and stock files of the shift, uploaded in the background.
+  step("client-firm export", [&] {
+    if (MainForm) MainForm->UploadBrenmoorSales(StartDate, EndDate);
+  });
   step("slip", [&] {
     const bool manualTab = PageControl1->currentWidget() == TabManual;
     if (gSilent) {

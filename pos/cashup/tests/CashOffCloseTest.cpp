@@ -2,6 +2,7 @@
 // the counted amounts, the float carried, the cash book, the files and their text, the notifications and
 // the refusals; the recalculation of saved totals; the closed-shift list, "Save changes" and the float.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -19,6 +20,8 @@
 #include "pos/cashup/tests/CashupDay.h"
 #include "pos/cashup/tests/OtherTill.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "pos/fiscal/BrenmoorExport.h"
+#include "shared/uEncrypt.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnv.h"
 
@@ -443,6 +446,44 @@ TEST_F(CashOffCloseTest, CashupReportHasOneRowPerDayAndTheVariablesReadAsShown) 
   EXPECT_EQ(form->frxUserDataSet2GetValue("drawer").toString(), "ALL");
   form->Time_Flag = true;
   EXPECT_EQ(form->frxUserDataSet2GetValue("drawer").toString(), "Drawer 1");
+}
+
+TEST_F(CashOffCloseTest, CloseUploadsTheClientFirmFilesOfTheShift) {
+  // The firm's server cannot be reached: the files of the shift stay for the next upload, and say so.
+  platform::Registry reg;
+  reg.WriteString("FTPDump", "FTPBrenmoor", "1");
+  reg.WriteString("FTPDump", "FTPHost", "127.0.0.1");
+  reg.WriteString("FTPDump", "FTPPort", "1");
+  reg.WriteString("FTPDump", "FTPUserName", "store");
+  reg.WriteString("FTPDump", "FTPPassword", ScrambleText("secret", GeneralScrambleKey(), 3, 5));
+  reg.WriteString("FTPDump", "FTPBranch", "BR07");
+  testsupport::ScopedDialogs dialogs;
+  auto form = Open();
+  dialogs->ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
+      .ExpectMessage("PRINT?", platform::mrNo)
+      .ExpectMessage("Your files could not be loaded to FTP. Please inform your service provider\nNot uploaded: "
+                     "FRQ_VMI_VTA_BR07_10032026.TXT, FRQ_VMI_INV_BR07_10032026.TXT");
+  form->DoUserCashupClick();
+  EXPECT_EQ(form->LastCloseError, "");
+  const QDeadlineTimer deadline(60000);
+  while (Form->BrenmoorUploadsPending() > 0 && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  const QStringList kept = brenmoor::KeptFiles(Form->BrenmoorExportFolder());
+  ASSERT_EQ(kept.size(), 2);
+  QFile sales(kept[0]);
+  ASSERT_TRUE(sales.open(QIODevice::ReadOnly));
+  // Every sale of the file lies in the closed shift.
+  int saleLines = 0;
+  for (const QByteArray& line : sales.readAll().split('\n')) {
+    if (!line.startsWith("00;")) continue;
+    const QList<QByteArray> f = line.trimmed().split(';');
+    const QDateTime at = QDateTime::fromString(QString(f[2] + " " + f[3]), "dd/MM/yyyy HH:mm:ss");
+    EXPECT_GE(at, kShiftStart);
+    EXPECT_LE(at, kShiftEnd);
+    ++saleLines;
+  }
+  EXPECT_GT(saleLines, 0);
 }
 
 }  // namespace
