@@ -86,16 +86,8 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   QVariant Db(const QString& sql, const QVariantList& params = {}) {
     Form->CommitWork();
     return Scalar(sql, params);
@@ -727,3 +719,4 @@ TEST_F(InventoryBulkTest, DeleteInTheSupplierBoxOrGridDeletesTheSupplierInTheBox
 }  // namespace
 
 #include "InventoryBulkTest.moc"
+#include "pos/catalogue/tests/InventoryScreenTest.h"

@@ -7,6 +7,7 @@
 
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
   QAction* Action(const QString& name) {
     for (QAction* a : Inventory->MainMenu->findChildren<QAction*>())
       if (a->objectName() == name) return a;

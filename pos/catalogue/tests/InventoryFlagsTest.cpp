@@ -23,6 +23,7 @@
 #include "pos/stockservices/QtyAdjustU.h"
 #include "pos/stockservices/TranferAllU.h"
 #include "testsupport/LayoutCheck.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -84,16 +85,8 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   void GoTo(int pid) { ASSERT_TRUE(Inventory->LocateProduct(pid)); }
   // Column of products 1 to 5 as text ("" for null), read after a commit.
   QStringList Values(const QString& column) {

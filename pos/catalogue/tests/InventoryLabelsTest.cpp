@@ -17,6 +17,7 @@
 #include "shared/FDConnection.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/TestEnv.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -74,15 +75,7 @@ protected:
   }
   void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); 
   }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   void MakeCurrent(int pid) {
     const int row = Inventory->Rows().RowOf(pid);
     ASSERT_GE(row, 0);

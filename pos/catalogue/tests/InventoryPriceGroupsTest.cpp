@@ -18,6 +18,7 @@
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/promotions/SpecialSettingsU.h"
 #include "testsupport/LayoutCheck.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -117,16 +118,8 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   void Choose(QComboBox* box, int id) {
     if (box == Inventory->PriceGroupBox)
       Inventory->LoadPriceGroups();

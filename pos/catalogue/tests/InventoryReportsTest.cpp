@@ -12,6 +12,7 @@
 
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
 
   QStringList Names() {
     QStringList names;

@@ -22,6 +22,7 @@
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "testsupport/LayoutCheck.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
   QStringList Names() {
     QStringList names;
     inventory::TInventoryRows& rows = Inventory->Rows();
@@ -99,15 +100,7 @@ protected:
     return names;
   }
   void GoTo(int pid) { ASSERT_TRUE(Inventory->LocateProduct(pid)); }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   void ChooseSupplier(int id) {
     Inventory->Comp_ComboBox->setCurrentIndex(Inventory->Comp_ComboBox->findData(id));
   }

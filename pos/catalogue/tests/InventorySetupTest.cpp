@@ -28,6 +28,7 @@
 #include "pos/stockservices/MakeFormU.h"
 #include "pos/stockservices/QtyAdjustU.h"
 #include "testsupport/LayoutCheck.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
   QStringList Names() {
     QStringList names;
     inventory::TInventoryRows& rows = Inventory->Rows();
@@ -125,15 +126,7 @@ protected:
     for (int r = 0; r < rows.Count(); ++r) names << rows.Value(r, "PRODUCTNAME").toString();
     return names;
   }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   int Column(const QString& field) {
     for (int c = 0; c < Inventory->DBGrid1->Columns.size(); ++c)
       if (Inventory->DBGrid1->Columns[c].FieldName == field) return c;

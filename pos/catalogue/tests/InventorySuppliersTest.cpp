@@ -17,6 +17,7 @@
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/entry/QuestionU.h"
 #include "pos/stockservices/TranferAllU.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -74,16 +75,8 @@ protected:
     Inventory->ViewAllProducts();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   void CurrentSupplier(int id) {
     Inventory->Comp_ComboBox->setCurrentIndex(Inventory->Comp_ComboBox->findData(id));
   }

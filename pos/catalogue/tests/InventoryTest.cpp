@@ -17,6 +17,7 @@
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/settings/SelectDateU.h"
 #include "testsupport/LayoutCheck.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
   QStringList Names() {
     QStringList names;
     inventory::TInventoryRows& rows = Inventory->Rows();

@@ -16,6 +16,7 @@
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/stockservices/Info2U.h"
 #include "pos/stockservices/RetailU.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -158,16 +159,8 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   // The picker answered with entry pIndex (or cancelled), checking the entry it offered first.
   void Picker(int pIndex, int pPreset = 0, int pResult = platform::mrOk) {
     Dialogs->ExpectModal("TRetailForm", [=](platform::Form& f) {

@@ -18,6 +18,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/stockservices/StockServices.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -98,16 +99,8 @@ protected:
     WaitTotals();
     return *Inventory;
   }
-  void WaitTotals() { QTRY_COMPARE_WITH_TIMEOUT(Inventory->TotalsRunning(), 0, 20000); }
-  void Select(const QList<int>& pids) {
-    auto* sel = Inventory->DBGrid1->selectionModel();
-    sel->clearSelection();
-    for (int pid : pids) {
-      const int row = Inventory->Rows().RowOf(pid);
-      ASSERT_GE(row, 0);
-      sel->select(Inventory->Rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
+  void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
+  void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   QString Write(const QString& name, const QStringList& lines) {
     const QString path = Home.Path(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
