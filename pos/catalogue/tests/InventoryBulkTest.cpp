@@ -22,6 +22,7 @@
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/promotions/DiscProductU.h"
+#include "pos/catalogue/tests/InventoryScreenTest.h"
 
 namespace {
 
@@ -719,4 +720,3 @@ TEST_F(InventoryBulkTest, DeleteInTheSupplierBoxOrGridDeletesTheSupplierInTheBox
 }  // namespace
 
 #include "InventoryBulkTest.moc"
-#include "pos/catalogue/tests/InventoryScreenTest.h"
