@@ -292,6 +292,8 @@ void TMainForm::StartUpAfterVersionCheck() {
     ShellOpen(fIntroduction);
     ShellOpen(fTerms);
     ShowWelcome("Welcome to Quelto Retail!");
+    // The editor shows and saves the devices' settings as the till holds them: read them first.
+    ReadDeviceSettings();
     ShowProgramOptionForm();
     ChoiceForm_SetCap();
   }

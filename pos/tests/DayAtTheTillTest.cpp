@@ -221,6 +221,8 @@ Walk DayAtTheTillTest::LogOn() {
   co_await D.Pause(200);
   Shot(Shown<TPassword_Form>(), "01b-options-code");
   Type(Shown<TPassword_Form>()->PassEdit, "1234");
+  // The editor opens the serial drawer's port, COM1 on a new till, which a Linux till does not have.
+  Dialogs->ExpectMessage("Two or more devices may be using the same com port");
   Click(Shown<TPassword_Form>()->Ok_Button);
   co_await D.Until([] { return Shown<TProgramOptionForm>() != nullptr; }, "the program options");
   co_await D.Pause(300);
