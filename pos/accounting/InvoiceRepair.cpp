@@ -85,70 +85,43 @@ namespace {
 // Orphans are found by walking both keys in index order side by side, one pass over each table, instead of
 // probing an index for every row of the larger one. A row the walk takes for an orphan is probed once more
 // before it goes: a sale another till commits meanwhile may have been passed by one walk and not the other.
-const char kOrphanLines[] = R"SQL(execute block returns (GONE integer) as
-declare l bigint;
-declare h bigint;
-declare more_headers smallint = 1;
-declare lines cursor for (select OPENTABLEID from SOLDLINKS where OPENTABLEID is not null order by OPENTABLEID);
-declare headers cursor for (select OPENTABLEID from OPENTABEL where OPENTABLEID is not null order by OPENTABLEID);
+// The walk over `child`'s rows whose `key` names no row of `parent`: the rows without a key go first, then
+// every row whose key the parent table lacks. The names are this program's own tables and columns.
+QString OrphanWalk(const char* child, const char* parent, const char* key) {
+  return QString(R"SQL(execute block returns (GONE integer) as
+declare c bigint;
+declare k bigint;
+declare more_keys smallint = 1;
+declare children cursor for (select %3 from %1 where %3 is not null order by %3);
+declare keys cursor for (select %3 from %2 where %3 is not null order by %3);
 begin
-  delete from SOLDLINKS where OPENTABLEID is null;
+  delete from %1 where %3 is null;
   GONE = row_count;
-  open lines;
-  open headers;
-  fetch headers into :h;
-  if (row_count = 0) then more_headers = 0;
+  open children;
+  open keys;
+  fetch keys into :k;
+  if (row_count = 0) then more_keys = 0;
   while (1 = 1) do begin
-    fetch lines into :l;
+    fetch children into :c;
     if (row_count = 0) then leave;
-    while (more_headers = 1 and h < l) do begin
-      fetch headers into :h;
-      if (row_count = 0) then more_headers = 0;
+    while (more_keys = 1 and k < c) do begin
+      fetch keys into :k;
+      if (row_count = 0) then more_keys = 0;
     end
-    if ((more_headers = 0 or h > l) and not exists (select 1 from OPENTABEL where OPENTABLEID = :l)) then begin
-      delete from SOLDLINKS where current of lines;
+    if ((more_keys = 0 or k > c) and not exists (select 1 from %2 where %3 = :c)) then begin
+      delete from %1 where current of children;
       GONE = GONE + 1;
     end
   end
-  close headers;
-  close lines;
+  close keys;
+  close children;
   suspend;
-end)SQL";
+end)SQL")
+      .arg(child, parent, key);
+}
 
-const char kOrphanSoldProducts[] = R"SQL(execute block returns (GONE integer) as
-declare p bigint;
-declare s bigint;
-declare more_lines smallint = 1;
-declare sold cursor for (select PRODUCTSSOLDID from PRODUCTSSOLD where PRODUCTSSOLDID is not null
-                         order by PRODUCTSSOLDID);
-declare lines cursor for (select PRODUCTSSOLDID from SOLDLINKS where PRODUCTSSOLDID is not null
-                          order by PRODUCTSSOLDID);
-begin
-  delete from PRODUCTSSOLD where PRODUCTSSOLDID is null;
-  GONE = row_count;
-  open sold;
-  open lines;
-  fetch lines into :s;
-  if (row_count = 0) then more_lines = 0;
-  while (1 = 1) do begin
-    fetch sold into :p;
-    if (row_count = 0) then leave;
-    while (more_lines = 1 and s < p) do begin
-      fetch lines into :s;
-      if (row_count = 0) then more_lines = 0;
-    end
-    if ((more_lines = 0 or s > p) and not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :p)) then begin
-      delete from PRODUCTSSOLD where current of sold;
-      GONE = GONE + 1;
-    end
-  end
-  close lines;
-  close sold;
-  suspend;
-end)SQL";
-
-int Gone(const QSqlDatabase& db, const char* block) {
-  QSqlQuery q = ExecSql(db, QString::fromLatin1(block));
+int Gone(const QSqlDatabase& db, const QString& block) {
+  QSqlQuery q = ExecSql(db, block);
   return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -156,8 +129,9 @@ int Gone(const QSqlDatabase& db, const char* block) {
 
 int DeleteOrphanSaleLines(const QSqlDatabase& db) {
   // Lines first: the sold products of the lines that went are then orphans too.
-  const int lines = Gone(db, kOrphanLines);
-  return lines + Gone(db, kOrphanSoldProducts);
+  // Lines first: a sold product is an orphan once its line has gone.
+  const int lines = Gone(db, OrphanWalk("SOLDLINKS", "OPENTABEL", "OPENTABLEID"));
+  return lines + Gone(db, OrphanWalk("PRODUCTSSOLD", "SOLDLINKS", "PRODUCTSSOLDID"));
 }
 
 }  // namespace accounting

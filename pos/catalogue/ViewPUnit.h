@@ -663,6 +663,8 @@ private:
   // Price groups and special groups (ViewPUnitPriceGroups.cpp).
   void BuildPriceGroupControls();
   void AddPriceGroupPopupEntries(QMenu* pPopup);
+  // "Delete" of the price-group or the special-group tab.
+  void DeleteGroupClick(bool pPriceGroup);
   QString RunGroupUnit(int pSteps, std::function<void(const QSqlDatabase& db, const std::function<void(qint64, qint64)>& progress)> pWork);
   int fViewedPriceGroup = -1;
   int fViewedSpecialGroup = 0;

@@ -327,33 +327,24 @@ void TViewPForm::Button4Click() {
   if (isVisible()) PriceGroupBox->showPopup();
 }
 
-void TViewPForm::Button3Click() {
+void TViewPForm::DeleteGroupClick(bool pPriceGroup) {
   if (!Allowed40()) return;
-  const std::optional<inventory::RGroup> g = AskGroup(*this, true);
+  const std::optional<inventory::RGroup> g = AskGroup(*this, pPriceGroup);
   if (!g) return;
-  if (!Confirmed("Delete price group " + g->Description + "?")) return;
+  if (!Confirmed(QString(pPriceGroup ? "Delete price group " : "Delete special group ") + g->Description + "?"))
+    return;
   const QDateTime now = platform::Clock::Now();
   const QString error = RunGroupUnit(1, [&](const QSqlDatabase& db, const auto&) {
-    inventory::DeleteGroup(db, TGroupKind::Price, g->ID, now);
+    inventory::DeleteGroup(db, pPriceGroup ? TGroupKind::Price : TGroupKind::Special, g->ID, now);
   });
   if (!error.isEmpty()) return SayFailure(error);
-  LoadPriceGroups();
-  Guarded([&] { ShowGroupView(true, g->ID); });
+  if (pPriceGroup) LoadPriceGroups();
+  else LoadSpecialGroups();
+  Guarded([&] { ShowGroupView(pPriceGroup, g->ID); });
 }
 
-void TViewPForm::Button6Click() {
-  if (!Allowed40()) return;
-  const std::optional<inventory::RGroup> g = AskGroup(*this, false);
-  if (!g) return;
-  if (!Confirmed("Delete special group " + g->Description + "?")) return;
-  const QDateTime now = platform::Clock::Now();
-  const QString error = RunGroupUnit(1, [&](const QSqlDatabase& db, const auto&) {
-    inventory::DeleteGroup(db, TGroupKind::Special, g->ID, now);
-  });
-  if (!error.isEmpty()) return SayFailure(error);
-  LoadSpecialGroups();
-  Guarded([&] { ShowGroupView(false, g->ID); });
-}
+void TViewPForm::Button3Click() { DeleteGroupClick(true); }
+void TViewPForm::Button6Click() { DeleteGroupClick(false); }
 
 void TViewPForm::Button16Click() {
   ShowMessage(
