@@ -155,6 +155,31 @@ private:
   void SetProcParam(const QString& pName, const QVariant& pValue);
   void Exec_StoredProc();
 
+  // Special-price periods, combos, staff, their access rights and the store's own pay types from the
+  // cloud (ConnectionThreadUPromoStaff.cpp). Each Import_ takes the line's values in column order and
+  // leaves in pResult why the line was not stored; a database error is thrown and fails the line.
+  QString Step_SpecialPrice(const QStringList& pFields);
+  QString Step_Combo(const QStringList& pFields);
+  QString Step_User(const QStringList& pFields);
+  QString Step_UserAccess(const QStringList& pFields);
+  QString Step_PayType(const QStringList& pFields);
+  void Import_SpecialPrices(QString& pResult, const QStringList& pValues);
+  void Import_Combos(QString& pResult, const QStringList& pValues);
+  void Import_Users(QString& pResult, const QStringList& pValues);
+  void Import_UserAccess(QString& pResult, const QString& pUserGUID, const QString& pAccessNumber,
+                         const QString& pBatch);
+  void Import_PayMethods_DiscountTypes(QString& pResult, const QStringList& pValues);
+  // Before the first line of a "pay types" package: the discount types go; the user payment methods
+  // stay until the package has named the ones it keeps.
+  void Clear_PayMethods_DiscountTypes();
+  // After the package: the user payment methods it did not name go.
+  void Remove_UnlistedPayMethods();
+  // 0 when none.
+  int Get_CategoryID(const QString& pName);
+  int Get_ProductIDByGUID(const QString& pGUID);
+  bool fPayTypesCleared = false;
+  QList<int> fPayMethodsListed;  // the user methods the current "pay types" package named
+
   RServerConnection fServer;
   QString fPassword;  // the key as sent: scrambled under the password key
   QString fPasswordKey;
@@ -168,3 +193,6 @@ private:
   RStoredProc fStoredProc;
   QString fBatchID, fJobID;  // one each per package
 };
+
+// Reads d/m/yyyy: false when a part is not a whole number or the three numbers form no date.
+bool TryDMYToDate(const QString& pText, QDate& pDate);
