@@ -174,6 +174,8 @@ private:
   void Clear_PayMethods_DiscountTypes();
   // After the package: the user payment methods it did not name go.
   void Remove_UnlistedPayMethods();
+  // The line as the import log shows it: a user's key and code never.
+  static QString LoggedLine(const RSyncTypeEntry* pEntry, const platform::CsvRecord& pLine);
   // 0 when none.
   int Get_CategoryID(const QString& pName);
   int Get_ProductIDByGUID(const QString& pGUID);

@@ -303,7 +303,7 @@ bool TLoadThread::Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::
   if (!TrimBlanks(pLine.Raw).isEmpty())
     for (const QString& f : pLine.Fields) fields << Clean_CSVValue(f);
   const auto refused = [&](const QString& label, const QString& why) {
-    pLog << QStringLiteral("Error for import line: ") + pLine.Raw << label + why;
+    pLog << QStringLiteral("Error for import line: ") + LoggedLine(pEntry, pLine) << label + why;
     return false;
   };
   // A line that lost a race with another till runs again whole; one whose link was lost before its commit
@@ -325,7 +325,7 @@ bool TLoadThread::Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::
       } else if (!error.isEmpty()) {
         return refused(QStringLiteral("Error Description: "), error);
       }
-      pLog << QStringLiteral("Success ") + pLine.Raw;
+      pLog << QStringLiteral("Success ") + LoggedLine(pEntry, pLine);
       return true;
     } catch (const std::exception& e) {
       // Nothing of a failed line is kept.

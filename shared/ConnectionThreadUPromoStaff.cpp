@@ -163,6 +163,14 @@ bool TryDMYToDate(const QString& pText, QDate& pDate) {
 
 // ---- the line steps: the line's columns as the operation's values ----
 
+QString TLoadThread::LoggedLine(const RSyncTypeEntry* pEntry, const platform::CsvRecord& pLine) {
+  if (!pEntry || pEntry->Step != &TLoadThread::Step_User) return pLine.Raw;
+  QStringList fields = pLine.Fields;
+  for (int secret : {3, 7})
+    if (secret < fields.size() && !Clean_CSVValue(fields[secret]).isEmpty()) fields[secret] = QStringLiteral("***");
+  return platform::CsvLine(fields);
+}
+
 QString TLoadThread::Step_SpecialPrice(const QStringList& pFields) {
   QString result;
   Import_SpecialPrices(result, LineValues(pFields, 42, {0, 10, 12, 38, 39}));

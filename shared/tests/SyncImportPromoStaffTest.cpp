@@ -178,6 +178,10 @@ TEST_F(SyncImportPromoStaffTest, UserLinesInsertOrUpdateByGuidAndStoreCodesInThe
                                                       {15, "12.5"},
                                                       {20, "8"}})}),
             Summary(1, 0));
+  // The import log shows the line without the key and code it carried.
+  const QString log = Home.ReadFile("pkg/LogFile_p1.csv");
+  EXPECT_TRUE(log.contains("Success {U1},Ann,Smith,***,7/3/1990,,,***,")) << log.toStdString();
+  EXPECT_FALSE(log.contains(key) || log.contains(code)) << log.toStdString();
   QSqlQuery q = Query("select USERID, USERKEY, ACCESSCODE, DATEOFBIRTH, DATEEMPLOYED, EMAIL, BUILDING, DISC, UACTIVE, "
                       "CLOCKOUTHOURS, CREG_NAME, CREG_PORT from USERS where GUID = '{U1}'");
   ASSERT_TRUE(q.next());
