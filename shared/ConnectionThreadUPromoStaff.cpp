@@ -220,6 +220,7 @@ void TLoadThread::Import_SpecialPrices(QString& pResult, const QStringList& pVal
 }
 
 int TLoadThread::Get_CategoryID(const QString& pName) {
+  if (pName.isEmpty()) return 0;
   QSqlQuery q = ExecSql(fDataConnection->Db(),
                         QStringLiteral("select CATEGORYID from CATEGORY where upper(CATEGORY) = upper(?) "
                                        "order by CATEGORYID rows 1"),

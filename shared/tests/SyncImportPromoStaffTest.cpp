@@ -363,8 +363,13 @@ TEST_F(SyncImportPromoStaffTest, ThroughTheDatabaseServerRightsAndUsersAreStored
   const int ann = AddUser("{ANN}", {1});
   EXPECT_EQ(Import("useraccess updated", {"{ANN},2", "{ANN},4"}), Summary(2, 0));
   EXPECT_EQ(RightsOf(ann), "2,4");
-  EXPECT_EQ(Import("posuser updated", {UserLine("{ANN}", {{1, "Annie"}})}), Summary(1, 0));
-  EXPECT_EQ(Value("select FIRSTNAME from USERS where USERID = ?", {ann}).toString(), "Annie");
+  // A flag sent as a number (an empty number is 0) reads as one.
+  EXPECT_EQ(Import("posuser updated", {UserLine("{ANN}", {{1, "Annie"}, {17, ""}, {19, "1"}})}), Summary(1, 0));
+  QSqlQuery q = Query("select FIRSTNAME, UACTIVE, AUTOCLOCKOUT from USERS where USERID = ?", {ann});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), "Annie");
+  EXPECT_FALSE(q.value(1).toBool());
+  EXPECT_TRUE(q.value(2).toBool());
 }
 
 TEST_F(SyncImportPromoStaffTest, DayMonthYearDatesRead) {
