@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "pos/clients/AddClientU.h"
 #include "pos/core/MainUnit.h"
 #include "shared/ConnectionThreadU.h"
 #include "shared/ConnectionUnit.h"
@@ -146,4 +147,18 @@ bool TMainForm::ShowWarehousePicker(const QString& pCloudIp, const QString& pClo
     pChoice.ProviderID = row->value(QStringLiteral("WH_PVID")).toVariant().toString();
   }
   return true;
+}
+
+void links::InstallWarehousePicker() {
+  clients::TClientEditorLinks::PickStore = [](QWidget* owner, const QString& host,
+                                              const QString& port) -> std::optional<clients::RLinkedStore> {
+    TfrmWarehouse picker(owner);
+    picker.fIP = host;
+    picker.fPort = port;
+    if (picker.ShowModal() != platform::mrOk || picker.ComboBox1->currentText().isEmpty()) return std::nullopt;
+    const std::optional<QJsonObject> row = picker.ChosenWarehouse();
+    if (!row) return std::nullopt;
+    return clients::RLinkedStore{row->value(QStringLiteral("WH_NAME")).toVariant().toString(),
+                                 row->value(QStringLiteral("WH_SYNCID")).toVariant().toString()};
+  };
 }

@@ -51,3 +51,9 @@ private:
   void EndRequest();
   std::optional<platform::WaitCursor> fCursor;
 };
+
+namespace links {
+// The client editor's store picker: this dialog at the cloud address given; the chosen store when the
+// dialog closed with OK on a name the account's list has.
+void InstallWarehousePicker();
+}  // namespace links

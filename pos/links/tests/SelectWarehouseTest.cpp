@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
+#include "pos/clients/AddClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/links/SelectWarehouseU.h"
 #include "shared/DBConnectionModU.h"
@@ -198,6 +199,30 @@ TEST_F(SelectWarehouseTest, CancelWhileWaitingKeepsTheDialogAndOkHandsBackTheCho
   QString syncId;
   EXPECT_TRUE(Main->SelectWarehouse(syncId));
   EXPECT_EQ(syncId, "WH-2");
+}
+
+TEST_F(SelectWarehouseTest, TheClientEditorPicksItsBranchStoreHere) {
+  links::InstallWarehousePicker();
+  Peer->Reply("GetWarehouseList", {"-101;3 warehouses", Warehouses()});
+  const auto pick = [this](int index) {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TfrmWarehouse", [index](platform::Form& f) {
+      auto& w = static_cast<TfrmWarehouse&>(f);
+      w.show();
+      EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.Requesting(); }, 30000));
+      w.ComboBox1->hidePopup();
+      if (index < 0) return platform::mrCancel;
+      w.ComboBox1->setCurrentIndex(index);
+      return platform::mrOk;
+    });
+    return clients::TClientEditorLinks::PickStore(Main.get(), "localhost", QString::number(Peer->Port()));
+  };
+  const std::optional<clients::RLinkedStore> store = pick(1);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->WH_NAME, "Branch North");
+  EXPECT_EQ(store->WH_SYNCID, "WH-2");
+  EXPECT_FALSE(pick(-1)) << "cancelled";
+  clients::TClientEditorLinks::PickStore = nullptr;
 }
 
 }  // namespace
