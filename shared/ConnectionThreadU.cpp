@@ -45,56 +45,56 @@ const TLoadThread::RRequestEntry& TLoadThread::Entry(TConnection_Type pType) {
   static const std::array<RRequestEntry, kConnectionTypeCount> entries = {{
       {&T::Do_ProviderType},              // 0
       {&T::Do_ProviderList},              // 1
-      {&T::NotInThisVersion},             // 2 tcGetQuote
-      {&T::NotInThisVersion},             // 3 tcSubmitRequest
-      {&T::NotInThisVersion},             // 4 tcRegUser
-      {&T::NotInThisVersion},             // 5 tcRegActivate
-      {&T::NotInThisVersion},             // 6 tcResetPassword
+      {&T::Do_GetQuote},                  // 2 tcGetQuote
+      {nullptr, &T::Submit_Booking},      // 3 tcSubmitRequest
+      {nullptr, &T::Create_Account},      // 4 tcRegUser
+      {&T::Do_RegActivate},               // 5 tcRegActivate
+      {nullptr, &T::Reset_AccountPassword},  // 6 tcResetPassword
       {&T::Do_AuthUser},                  // 7
-      {&T::NotInThisVersion},             // 8 tcUserNameRequest
+      {nullptr, &T::Request_AccountUserName},  // 8 tcUserNameRequest
       {&T::Do_UserBookings},              // 9
       {&T::Do_BookingHistory},            // 10
-      {&T::Do_SendInvoiceEmail},          // 11 tcSendEmailToServer
+      {nullptr, &T::Send_InvoiceMail},    // 11 tcSendEmailToServer
       {&T::Do_MyProviderInvoiceDetails},  // 12
-      {&T::NotInThisVersion},             // 13 tcCreateInvoice
+      {nullptr, &T::Create_ClientInvoice},  // 13 tcCreateInvoice
       {&T::Do_ProviderDetails},           // 14
-      {&T::NotInThisVersion},             // 15 tcInsertUpdateProvider
+      {nullptr, &T::Create_UpdateProvider},  // 15 tcInsertUpdateProvider
       {&T::NotUsed},                      // 16
       {&T::NotUsed},                      // 17
       {&T::NotUsed},                      // 18
       {&T::Do_OpeningOnly},               // 19 tcFileUpload
       {&T::Do_OpeningOnly},               // 20 tcAuthProvider
-      {&T::NotInThisVersion},             // 21 tcWH_DataUpload
+      {nullptr, &T::Upload_DataSet},      // 21 tcWH_DataUpload
       {&T::NotInThisVersion},             // 22 tcWH_Data_Upload_V2
       {&T::Do_WarehouseList},             // 23
       {&T::Do_UserBookingDetail},         // 24
-      {&T::NotInThisVersion},             // 25 tcSendTransactionList
-      {&T::NotInThisVersion},             // 26 tcUpdateWHTranStatus
+      {nullptr, &T::Send_WarehouseTransaction},  // 25 tcSendTransactionList
+      {&T::Do_UpdateWHTranStatus},        // 26 tcUpdateWHTranStatus
       {&T::Do_OpeningOnly},               // 27 tcSync_SayHello
-      {&T::NotInThisVersion},             // 28 tcSync_Response
+      {&T::Do_SyncResponse},              // 28 tcSync_Response
       {&T::NotInThisVersion},             // 29 tcSyncResponse_V2
       {&T::Do_ClientList},                // 30
-      {&T::NotInThisVersion},             // 31 tcWH_Data_Import
-      {&T::Do_SendSMS},                  // 32 tcSendSMS
+      {nullptr, &T::Download_DataSet},    // 31 tcWH_Data_Import
+      {nullptr, &T::Send_SMSMessage},     // 32 tcSendSMS
       {&T::Do_SMSHistory},                // 33
-      {&T::NotInThisVersion},             // 34 tcSendBulkSMS
-      {&T::Do_GeneralNotification},      // 35 tcGeneralNotification
+      {nullptr, &T::Send_SMSMessage},     // 34 tcSendBulkSMS
+      {nullptr, &T::Send_Notification},   // 35 tcGeneralNotification
       {&T::Do_ProductSearch},             // 36
       {&T::Do_ProductSearch_WH},          // 37
       {&T::NotInThisVersion},             // 38 tcTerminalCheckIn
       {&T::NotInThisVersion},             // 39 tcTerminalTotals
       {&T::Do_OfflineImport},             // 40 tc_Ofline
-      {&T::NotInThisVersion},             // 41 tcCallBack_Check
+      {&T::Do_CallBack},                 // 41 tcCallBack_Check
       {&T::NotInThisVersion},             // 42 tcCallBackCheck_V2
-      {&T::NotInThisVersion},             // 43 tcLinkedUsers
-      {&T::NotInThisVersion},             // 44 tcLinkedUsersDisable
+      {nullptr, &T::Add_ProviderUser},    // 43 tcLinkedUsers
+      {nullptr, &T::Remove_ProviderUser},  // 44 tcLinkedUsersDisable
       {&T::Do_ClientTransactions},        // 45
       {&T::NotInThisVersion},             // 46 tcClientVoucher
       {&T::Do_BranchList},                // 47
-      {&T::NotInThisVersion},             // 48 tcClientAddUpdate
-      {&T::NotInThisVersion},             // 49 tcSendOTP
-      {&T::NotInThisVersion},             // 50 tcSyncCancel
-      {&T::NotInThisVersion},             // 51 tcCallBackCheck_App
+      {nullptr, &T::Update_CloudClient},  // 48 tcClientAddUpdate
+      {&T::Do_SendOTP},                  // 49 tcSendOTP
+      {&T::Do_SyncCancel},                // 50 tcSyncCancel
+      {&T::Do_CallBackApp},              // 51 tcCallBackCheck_App
       {&T::NotInThisVersion},             // 52 tcTerminalTotals_App
   }};
   static const RRequestEntry unknown{&T::NotUsed};
@@ -176,7 +176,11 @@ void TLoadThread::Execute() {
       fServerResponse = Get_AuthMessage();
       fUserKey = ScrambleText(fUserKey, fPasswordKey, 0, 5);
     }
-    (this->*Entry(type).Run)();
+    const RRequestEntry& entry = Entry(type);
+    if (entry.Reply)
+      fServerResponse = (this->*entry.Reply)();
+    else
+      (this->*entry.Run)();
   } catch (const ServerMethodError& e) {
     if (e.ErrorCode() == ServerMethodError::AuthenticationRefused) fConnected = false;
     failed(e.CodedText());

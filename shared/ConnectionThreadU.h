@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/Csv.h"
+#include "shared/CloudJobList.h"
 #include "shared/ConnectionUnit.h"
 #include "shared/FDConnection.h"
 #include "shared/ServerMethodChannel.h"
@@ -68,14 +69,22 @@ public:
   bool fPOSGovePrice = true;
   QString fUserName;
   bool fConnected = false;
+  bool fDataSet1Open = false;  // fClientDataSet1 holds what a server method returned
+
+  // This terminal's identity for the job poll: the store's warehouse sync id and the YTERMINALS row named
+  // `pTerminalName` (without case), else the lowest registered one. Reads the thread's store connection.
+  RTerminalIdentity Terminal_Identity(const QString& pTerminalName);
 
 protected:
   void run() override;
 
 private:
   using TRequestMethod = void (TLoadThread::*)();
+  using TReplyMethod = QString (TLoadThread::*)();
+  // A request either leaves its outcome itself (Run) or returns the reply that Execute keeps (Reply).
   struct RRequestEntry {
     TRequestMethod Run;
+    TReplyMethod Reply = nullptr;
   };
   static const RRequestEntry& Entry(TConnection_Type pType);
 
@@ -114,9 +123,45 @@ private:
   void Do_ClientTransactions();
   void Do_BranchList();
   // SMS, invoice e-mail and general notifications (ConnectionThreadUNotify.cpp).
-  void Do_SendSMS();
-  void Do_SendInvoiceEmail();
-  void Do_GeneralNotification();
+  QString Send_SMSMessage();
+  QString Send_InvoiceMail();
+  QString Send_Notification();
+
+  // The account, provider, invoice and warehouse requests (ConnectionThreadURequests.cpp); each returns
+  // the server's reply.
+  QString GetQuoteInfo(int pProviderID);
+  QString Submit_Booking();
+  QString Create_Account();
+  QString Reset_AccountPassword();
+  QString Request_AccountUserName();
+  QString Add_ProviderUser();
+  QString Remove_ProviderUser();
+  QString Update_CloudClient();
+  QString Create_ClientInvoice();
+  QString Send_WarehouseTransaction();
+  QString Upload_DataSet();
+  QString Download_DataSet();
+  QString Create_UpdateProvider();
+  // The job poll and the small requests (ConnectionThreadUJobs.cpp).
+  QString Server_CallBack(const QString& pWarehouseSyncID);
+  QString Server_CallBack_App(const QString& pWarehouseSyncID);
+  QString Update_WHTransactionStatus(const QString& pStatus, const QString& pInvHeader, const QString& pTranType,
+                                     const QString& pUniqueID);
+  QString Send_OTPAuth(int pRequestKind, const QString& pEmail, const QString& pMessage);
+  QString Resend_Activation(bool pSecondKind, const QString& pUserName);
+  QString Check_SyncJob_Status(const QString& pWarehouseSyncID, const QString& pGUID);
+  QString Cancel_SyncJob(const QString& pWarehouseSyncID, const QString& pGUID);
+  // Dispatch entries of the requests whose methods take their arguments from the record.
+  void Do_GetQuote();
+  void Do_CallBack();
+  void Do_CallBackApp();
+  void Do_UpdateWHTranStatus();
+  void Do_SendOTP();
+  void Do_RegActivate();
+  void Do_SyncResponse();
+  void Do_SyncCancel();
+  // The poll's common part: sends the identity and parses the job list it is answered with.
+  QString Post_ServerCallBack(const RTerminalIdentity& pIdentity);
   void NotInThisVersion();
   void NotUsed();
   void Do_OfflineImport();

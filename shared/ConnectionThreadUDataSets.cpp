@@ -54,6 +54,7 @@ bool TLoadThread::OpenTolerant(ServerMethodDataSet& pMethod) {
     return false;
   }
   fClientDataSet1 = pMethod.Table();
+  fDataSet1Open = true;
   return true;
 }
 
@@ -61,10 +62,12 @@ void TLoadThread::OpenInto1(const QString& pMethodName) {
   ServerMethodDataSet method = ServerMethod(pMethodName);
   method.Open();
   fClientDataSet1 = method.Table();
+  fDataSet1Open = true;
 }
 
 void TLoadThread::Do_ProviderType() {
   fClientDataSet1 = OpenProvider(fThreadType.DataSets.pProviderName1, fThreadType.DataSets.pParams1);
+  fDataSet1Open = true;
 }
 
 void TLoadThread::Do_ProviderList() {
@@ -72,6 +75,7 @@ void TLoadThread::Do_ProviderList() {
   if (ds.ParamIntName1.trimmed().isEmpty())
     throw ServerMethodError::InternalError(QStringLiteral("The provider list needs the name of its parameter."));
   fClientDataSet1 = OpenProvider(ds.pProviderName1, ds.pParams1, ds.ParamIntName1, ds.ParamIntID1);
+  fDataSet1Open = true;
 }
 
 void TLoadThread::Do_AuthUser() {
@@ -112,6 +116,7 @@ void TLoadThread::Do_WarehouseList() {
   ServerMethodDataSet method = ServerMethod(QStringLiteral("GetWarehouseList"));
   method.Open();
   fClientDataSet1 = method.Table();
+  fDataSet1Open = true;
   fServerResponse = OutText(method, QStringLiteral("pServerMessage"));
 }
 
@@ -124,6 +129,7 @@ void TLoadThread::Do_UserBookingDetail() {
   method.SetParam(QStringLiteral("pRequestID"), requestId);
   method.Open();
   fClientDataSet1 = method.Table();
+  fDataSet1Open = true;
   fServerResponse = OutText(method, QStringLiteral("ServerMessage"));
 }
 
@@ -142,6 +148,7 @@ void TLoadThread::Do_SMSHistory() {
   method.SetParam(QStringLiteral("pProviderID"), fThreadType.Provider.PVID);
   method.Open();
   fClientDataSet1 = method.Table();
+  fDataSet1Open = true;
 }
 
 void TLoadThread::Do_ProductSearch() {
@@ -182,4 +189,5 @@ void TLoadThread::Do_BranchList() {
   method.SetParam(QStringLiteral("pAccessLevel"), fThreadType.SubmitRequest.pSendType);
   method.Open();
   fClientDataSet1 = method.Table();
+  fDataSet1Open = true;
 }

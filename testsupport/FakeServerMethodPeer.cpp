@@ -72,6 +72,7 @@ public:
         QMutexLocker lock(&peer->fLock);
         const Script script = peer->fScripts.value(call.Method);
         if (!script.Error.isEmpty()) throw std::runtime_error(script.Error.toStdString());
+        if (script.Answer) return script.Answer(call.Sent);
         return script.Reply.value_or(EmptyReply(method));
       });
     }

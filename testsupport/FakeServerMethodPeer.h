@@ -11,6 +11,7 @@
 #include <QtNetwork/QSslCertificate>
 #include <QtNetwork/QSslKey>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -49,6 +50,8 @@ public:
     QString Error{};                // answer as a failing server method with this message
     std::optional<QByteArray> RawBody{};  // answer 200 with this body as it stands
     bool Chunked = false;                 // send RawBody in chunks, without a stated length
+    // Answers from what the call sent (outs and result in declaration order), in place of Reply.
+    std::function<QJsonArray(const QJsonArray& sent)> Answer{};
   };
   struct Call {
     QString Method;

@@ -267,11 +267,6 @@ bool TMainForm::SelectWarehouse(QString& pWarehouseSyncId) {
 
 void TMainForm::DoUserSignIn(bool) { ScreenNotAvailable("Cloud sign-in"); }
 
-bool TMainForm::ShowWarehousePicker(const QString&, const QString&, RWarehouseChoice&) {
-  ScreenNotAvailable("Select Warehouse");
-  return false;
-}
-
 void TMainForm::SetCloudProviderID(const QString& pProductID, const QString& pProviderID) {
   bool ok = false;
   const int id = pProviderID.trimmed().toInt(&ok);

@@ -49,6 +49,7 @@
 #include "shared/FDConnection.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/tender/LoyaltyTenderU.h"
+#include "pos/links/SelectWarehouseU.h"
 
 namespace {
 
@@ -205,6 +206,8 @@ int Run(QApplication& app) {
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, and the card payment of the other screens.
   fiscal::InstallNotifications();
+  // The cloud warehouse picker of the client editor.
+  links::InstallWarehousePicker();
   // Product pictures in the finder and the inventory.
   stock::InstallPictureHooks();
   splash->repaint();

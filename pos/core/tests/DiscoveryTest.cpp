@@ -325,7 +325,7 @@ TEST_F(DiscoveryTest, ATillOfAnotherBranchEnds) {
   dialogs->ExpectMessage("You need to sign in this terminal in before you can connect to your server")
       .ExpectMessage("\"Cloud sign-in\" is not available in this version.")
       .ExpectMessage("Set your branch name")
-      .ExpectMessage("\"Select Warehouse\" is not available in this version.")
+      .ExpectModal("TfrmWarehouse", [](platform::Form&) { return platform::mrCancel; })
       .ExpectMessage("This branch does not match the server");
   Form->tmClientCheck->start();
   Form->tmClientCheckTimer();
