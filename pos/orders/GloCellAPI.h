@@ -86,7 +86,7 @@ QString CaFile();
 
 class TGloCellAPI_Thread : public QThread {
   Q_OBJECT
-  public:
+public:
   // `pLogFilesPath` empty: no log files. `pOutputFilePath` goes to the product import.
   TGloCellAPI_Thread(const QString& pRequest, const RAPITokens& pAPITokens, const RSystemVars& pSystemVars,
                      const QString& pLogFilesPath, const QString& pOutputFilePath);
@@ -108,10 +108,10 @@ class TGloCellAPI_Thread : public QThread {
   RSystemVars SystemVars() const { return fSystemVars; }
   QString RequestKind() const { return fRequest; }
 
-  protected:
+protected:
   void run() override;
 
-  private:
+private:
   void Execute();
   void PostPayload(const QString& pPath, const QString& pLogName);
   void SendQuery(const QByteArray& pMethod, const QString& pPath, const QList<QPair<QString, QString>>& pQuery,

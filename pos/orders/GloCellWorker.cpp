@@ -27,7 +27,7 @@ const QString kTopCategory = QStringLiteral("GLOCELL");
 
 // A list entry that lacks what the import needs: the whole list is refused.
 class EBadEntry : public platform::Exception {
-  public:
+public:
   using platform::Exception::Exception;
 };
 
@@ -82,7 +82,7 @@ QString ConnectionName() {
 
 // The statements of one import, prepared once inside its transaction, and the category keys it found.
 class TGloCellAPI_Worker::TStatements {
-  public:
+public:
   explicit TStatements(const QSqlDatabase& db) : fPrepared(db) {}
 
   QSqlQuery& Exec(const QString& sql, const QVariantList& params) { return fPrepared.Exec(sql, params); }
@@ -99,9 +99,11 @@ class TGloCellAPI_Worker::TStatements {
         .value_or(-1);
   }
 
-  QHash<QString, int> Categories;  // by upper-case name
+  // Keys this import found or made, by upper-case name: a list names the same few again and again.
+  QHash<QString, int> Categories;
+  QHash<QString, int> Suppliers;
 
-  private:
+private:
   TPreparedStatements fPrepared;
 };
 
@@ -181,10 +183,13 @@ void TGloCellAPI_Worker::UpsertVendProduct(TStatements& pSql, const RGloCelProdu
   const QString category = pProduct.category.trimmed().toUpper();
 
   // Supplier by name. A list that gives no vendor id leaves the one the supplier has.
+  std::optional<int> found = pSql.Suppliers.contains(vendor.toUpper())
+                                 ? std::optional<int>(pSql.Suppliers.value(vendor.toUpper()))
+                                 : pSql.Key(QStringLiteral("SELECT FIRST 1 SUPPLIERID FROM SUPPLIER "
+                                                           "WHERE upper(COMPANYNAME) = upper(?) ORDER BY SUPPLIERID"),
+                                            {vendor});
   int supplierId;
-  if (const auto found = pSql.Key(QStringLiteral("SELECT FIRST 1 SUPPLIERID FROM SUPPLIER "
-                                                 "WHERE upper(COMPANYNAME) = upper(?) ORDER BY SUPPLIERID"),
-                                  {vendor})) {
+  if (found) {
     supplierId = *found;
     if (!pProduct.vendorId.isEmpty())
       pSql.Exec(QStringLiteral("UPDATE SUPPLIER SET SUP_VENDORID = ? WHERE SUPPLIERID = ?"),
@@ -195,6 +200,7 @@ void TGloCellAPI_Worker::UpsertVendProduct(TStatements& pSql, const RGloCelProdu
                              "AIRTIME) VALUES (?, ?, 'yes', '31', 'yes', ?, 1)"),
               {supplierId, vendor.toUpper(), NotNullText(pProduct.vendorId)});
   }
+  pSql.Suppliers.insert(vendor.toUpper(), supplierId);
 
   // The GLOCELL group and the list's category below it.
   const auto categoryKey = [&pSql](const QString& name) -> std::optional<int> {
@@ -224,12 +230,12 @@ void TGloCellAPI_Worker::UpsertVendProduct(TStatements& pSql, const RGloCelProdu
   // The product is the prepaid product of this list that carries the vendor's id as its stock code; an
   // ordinary product that happens to share the name is not touched.
   int productId;
-  if (const auto found = pSql.Key(QStringLiteral("SELECT FIRST 1 p.PRODUCTID FROM BARCODE b "
-                                                 "JOIN PRODUCT p ON p.PRODUCTID = b.PRODUCTID "
-                                                 "WHERE b.BARCODE = ? AND b.\"TYPE\" = 'Stock C' AND p.AIRTIME = 1 "
-                                                 "AND p.CATEGORIE = ? ORDER BY p.PRODUCTID"),
-                                  {pProduct.id, category})) {
-    productId = *found;
+  if (const auto product = pSql.Key(QStringLiteral("SELECT FIRST 1 p.PRODUCTID FROM BARCODE b "
+                                                   "JOIN PRODUCT p ON p.PRODUCTID = b.PRODUCTID "
+                                                   "WHERE b.BARCODE = ? AND b.\"TYPE\" = 'Stock C' AND p.AIRTIME = 1 "
+                                                   "AND p.CATEGORIE = ?"),
+                                    {pProduct.id, category})) {
+    productId = *product;
     pSql.Exec(QStringLiteral("UPDATE PRODUCT SET AIRTIME = 1, CATEGORIE = ?, MIN_AMOUNT = ?, MAX_AMOUNT = ? "
                              "WHERE PRODUCTID = ?"),
               {category, pProduct.Prod_min.ToVariant(), pProduct.Prod_max.ToVariant(), productId});

@@ -25,7 +25,7 @@ struct RGloCelProduct {
 };
 
 class TGloCellAPI_Worker {
-  public:
+public:
   TGloCellAPI_Worker(const QString& pLogFile, const QString& pFileLocation);
 
   // Imports the list of `pType` ("airtime", "bundle", "voucher" or "billPayments") into the store database
@@ -33,7 +33,7 @@ class TGloCellAPI_Worker {
   // of the list is kept.
   QString Process_Products(const QString& pType, const QString& pJsonString, const RSystemVars& fSystemVars);
 
-  private:
+private:
   class TStatements;
   void UpsertVendProduct(TStatements& pSql, const RGloCelProduct& pProduct);
 

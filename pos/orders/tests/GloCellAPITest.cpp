@@ -86,7 +86,7 @@ RRequest SaleRequest() {
 }
 
 class GloCellAPITest : public testsupport::ProgramFolderTest {
-  protected:
+protected:
   void SetUp() override {
     platform::IniFile(Home.Path("files/settings.ini")).WriteString("GloCell", "cafile", Certificates.CaFile());
     Tokens.AccessURL = Service.BaseUrl();

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtSql/QSqlQuery>
 #include <memory>
 
 #include "platform/Currency.h"
+#include "pos/core/MainUnit.h"
 #include "platform/IniFile.h"
 #include "pos/orders/GloCellAPI.h"
 #include "pos/orders/GloCellImport.h"
@@ -18,6 +20,7 @@
 #include "shared/FDConnection.h"
 #include "testsupport/FakeGloCell.h"
 #include "testsupport/FakeServerMethodPeer.h"
+#include "testsupport/ScopedEnv.h"
 #include "testsupport/StoreDb.h"
 
 using testsupport::FakeGloCell;
@@ -40,7 +43,7 @@ const std::pair<QString, QJsonArray> kAllLists[] = {
     {"airtime", kNetworks}, {"bundle", kBundles}, {"voucher", kVouchers}, {"billPayments", kBills}};
 
 class GloCellImportTest : public testsupport::StoreDbTest {
-  protected:
+protected:
   void SetUp() override {
     StoreDbTest::SetUp();
     Vars.DB_Whouse = DbPath;
@@ -225,6 +228,55 @@ TEST_F(GloCellImportTest, ADownloadedListIsImportedAndAFailedOneIsNot) {
   const auto [said, code] = run("voucherProducts");
   EXPECT_TRUE(said.startsWith("GloCell: The product list was not imported: ")) << said.toStdString();
   EXPECT_EQ(Count("PRODUCT WHERE AIRTIME = 1"), 2);
+}
+
+TEST_F(GloCellImportTest, TheSettingsImportUsesTheTypedAddressTheStoreAndItsProvider) {
+  testsupport::TestCertificates certificates;
+  FakeGloCell service(certificates);
+  platform::IniFile(Home.Path("files/settings.ini")).WriteString("GloCell", "cafile", certificates.CaFile());
+  Home.WriteFile("config/Quelto/User.dat", "[provider]\nproviderID=77\n");
+  ScopedEnv config{"XDG_CONFIG_HOME", Home.Path("config").toUtf8()};
+  auto form = std::make_unique<TMainForm>();
+  MainForm = form.get();
+  form->The_UserID = 5;
+  service.SetReply("/voucher/products", {200, FakeGloCell::Body(kVouchers)});
+
+  EXPECT_EQ(glocell::StartProductImport("voucherSale", service.BaseUrl(), "k", {}), nullptr);
+  std::optional<QString> said;
+  ASSERT_NE(glocell::StartProductImport("voucherProducts", "  " + service.BaseUrl() + " ", " key-1\t",
+                                        [&said](const QString& m) { said = m; }),
+            nullptr);
+  EXPECT_EQ(form->fGloCellAuth.AccessURL, service.BaseUrl());
+  EXPECT_EQ(form->fGloCellAuth.AuthToken, "key-1");
+  QElapsedTimer timer;
+  timer.start();
+  while (!said && timer.elapsed() < 40000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(said.value_or("<none>"), "GloCell Function Is Complete");
+  ASSERT_FALSE(service.Calls().isEmpty());
+  EXPECT_EQ(service.Calls().last().Headers.value("apikey"), "key-1");
+  EXPECT_EQ(QDir(Home.Path("temp")).entryList({"GloCell_Get_VoucherProducts_77_*.txt"}, QDir::Files).size(), 1)
+      << QDir(Home.Path("temp")).entryList(QDir::Files).join(" ").toStdString();
+  EXPECT_EQ(Rows("SELECT PRODUCTNAME FROM PRODUCT WHERE AIRTIME = 1"), QStringList({"Cell C R10"}));
+  MainForm = nullptr;
+}
+
+// Through a database server, as the tills of a store reach it: the import connects with the installation's
+// administrator account, and a refused account is told without the password and writes nothing.
+TEST_F(GloCellImportTest, OnADatabaseServerTheImportUsesTheInstallationsAccount) {
+  Vars.DB_Whouse = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
+  // The server opens the file: the test reads through it too.
+  Db->MainTransaction.Rollback();
+  Db->QueltoDBConnection.Close();
+  Db->QueltoDBConnection.Database = Vars.DB_Whouse;
+  Db->QueltoDBConnection.Open();
+  ASSERT_EQ(Import("billPayments", kBills), "");
+  EXPECT_EQ(Count("PRODUCT WHERE AIRTIME = 1"), 3);
+
+  Home.WriteFile("files/firebird.ini", "[Firebird]\nUser=SYSDBA\nPassword=wrong-pass-917\n");
+  const QString said = Import("bundle", kBundles);
+  EXPECT_TRUE(said.startsWith("The product list was not imported: ")) << said.toStdString();
+  EXPECT_FALSE(said.contains("wrong-pass-917"));
+  EXPECT_EQ(Count("PRODUCT WHERE AIRTIME = 1"), 3);
 }
 
 }  // namespace
