@@ -1,5 +1,6 @@
 // The vending product import: a bundle list of 2,000 new entries imported into a store of 100,000 products,
-// against a list of 100 entries into the same store ("vs_100_entries", per entry: flat near 1).
+// against a list of 100 entries into the same store ("vs_100_entries", per entry: flat, at most 1; and
+// "vs_100_entries_net" the same less the connection and commit every import has).
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -70,7 +71,7 @@ void BM_ImportBundlesInto100000Products(benchmark::State& state) {
     }
   };
   import(BundleList(kFewEntries, serial));  // suppliers and categories made, pages warm
-  double manyMs = 0, fewMs = 0;
+  double manyMs = 0, fewMs = 0, emptyMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const QString many = BundleList(kEntries, serial), few = BundleList(kFewEntries, serial);
@@ -78,12 +79,17 @@ void BM_ImportBundlesInto100000Products(benchmark::State& state) {
     manyMs += benchsize::Ms([&] { import(many); });
     state.PauseTiming();
     fewMs += benchsize::Ms([&] { import(few); });
+    // What every import costs whatever its length: its own connection and commit.
+    emptyMs += benchsize::Ms([&] { import("[]"); });
     state.ResumeTiming();
   }
   const double runs = double(state.iterations());
   state.counters["ms_per_entry"] = manyMs / runs / kEntries;
   state.counters["ms_per_entry_100"] = fewMs / runs / kFewEntries;
   state.counters["vs_100_entries"] = (manyMs / kEntries) / (fewMs / kFewEntries);
+  // The same without the connection and commit of each import.
+  state.counters["list_overhead_ms"] = emptyMs / runs;
+  state.counters["vs_100_entries_net"] = ((manyMs - emptyMs) / kEntries) / ((fewMs - emptyMs) / kFewEntries);
 }
 // A 100-entry import is short beside its commit: five of each per run even out a moment of load.
 BENCHMARK(BM_ImportBundlesInto100000Products)

@@ -4,6 +4,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 #include <cmath>
@@ -178,7 +179,7 @@ std::optional<QString> Text(const QJsonObject& o, const char* key) {
   const auto it = o.constFind(QLatin1String(key));
   if (it == o.constEnd()) return std::nullopt;
   if (it->isString()) return it->toString();
-  if (it->isDouble()) return QString::number(it->toDouble(), 'g', 17);
+  if (it->isDouble()) return QString::number(it->toDouble(), 'g', QLocale::FloatingPointShortest);
   if (it->isBool()) return it->toBool() ? QStringLiteral("true") : QStringLiteral("false");
   if (it->isNull()) return QString();
   return QString::fromUtf8(QJsonDocument::fromVariant(it->toVariant()).toJson(QJsonDocument::Compact));

@@ -5,6 +5,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QLocale>
 #include <QtCore/QThread>
 #include <QtCore/QUuid>
 #include <QtSql/QSqlError>
@@ -36,7 +37,7 @@ QString Member(const QJsonObject& o, const char* key, int element) {
   if (it == o.constEnd())
     throw EBadEntry(QStringLiteral("Entry %1 of the product list has no \"%2\"").arg(element + 1).arg(key));
   if (it->isString()) return it->toString();
-  if (it->isDouble()) return QString::number(it->toDouble(), 'g', 17);
+  if (it->isDouble()) return QString::number(it->toDouble(), 'g', QLocale::FloatingPointShortest);
   if (it->isBool()) return it->toBool() ? QStringLiteral("true") : QStringLiteral("false");
   return QString();
 }
