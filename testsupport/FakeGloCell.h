@@ -18,7 +18,7 @@ namespace testsupport {
 class TestCertificates;
 
 class FakeGloCell {
-  public:
+public:
   using Reply = FakeHttpPeer::Reply;
   using Call = FakeHttpPeer::Call;
 
@@ -52,7 +52,7 @@ class FakeGloCell {
   static QJsonObject BillProvider(const QString& vendorId, const QString& vendorName,
                                   const QList<BillProduct>& products);
 
-  private:
+private:
   std::unique_ptr<FakeHttpPeer> fPeer;
 };
 
