@@ -90,6 +90,12 @@ void TJsonTextWriter::BeginObject() {
   Open(Indent() + '{', '}');
 }
 
+void TJsonTextWriter::BeginObject(const QString& pKey) {
+  if (fHasMember.last()) fLines.last() += ',';
+  fHasMember.last() = true;
+  Open(Indent() + '"' + pKey + QStringLiteral("\": {"), '}');
+}
+
 void TJsonTextWriter::EndArray() {
   if (fOpen.size() < 2 || fOpen.last() != ']') return;
   fOpen.removeLast();

@@ -26,6 +26,8 @@ public:
   void BeginArray(const QString& pKey);
   void EndArray();
   void BeginObject();
+  // An object under `pKey`, closed with EndObject.
+  void BeginObject(const QString& pKey);
   void EndObject();
 
   // The first refused value, empty while the document is sound.
