@@ -11,7 +11,10 @@
 #include <functional>
 
 #include "cashup/MainU.h"
+#include "platform/Clock.h"
+#include "pos/cashup/tests/CashupDay.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/sales/CashRounding.h"
 #include "pos/settings/SetupSettings.h"
 #include "pos/settings/tests/OptionsPageFixture.h"
@@ -502,5 +505,59 @@ TEST_F(SetupTenderTest, DisableCardClosesTheTendersCardButton) {
     Model.reset();
   }
 }
+
+// The cash-up's e-mails as the page's triggers set them: a silent shift close sends the cash-up with its
+// files only with "Email Cashup" on (a silent close prints none, so then nothing), and the day's summary
+// only with "Email Summary Report" on.
+struct RTriggers {
+  bool cashup, summary;
+  QStringList sent;
+};
+
+class SetupCashupTest : public backoffice::BackOfficeTest, public ::testing::WithParamInterface<RTriggers> {
+protected:
+  void SetUp() override {
+    BackOfficeTest::SetUp();
+    cashupday::WriteDay(Sql());
+    ExecSql(Sql(), "delete from OPENTABLETEMP where OPENTABLEID in (109, 110)");
+    ExecSql(Sql(), "update YOURINFO set COMPANY = 'Corner Shop', VAT = 15 where YOURKEY = 1");
+    Commit();
+    Form->Set_CReg_ID(1, "MAIN STORE");
+    Form->ServerNotify = [this](const TMainForm::RServerNotify& n) { Sent << n.MType; };
+    Form->InstalledPrinters = [] { return QStringList(); };
+    platform::Clock::SetFixed(cashupday::kShiftEnd);
+  }
+  void TearDown() override {
+    platform::Clock::Reset();
+    BackOfficeTest::TearDown();
+  }
+  QStringList Sent;
+};
+
+TEST_P(SetupCashupTest, TheCashupsEmailsFollowThePagesTriggers) {
+  const RTriggers& c = GetParam();
+  {
+    testsupport::ScopedDialogs dialogs;
+    TProgramOptionForm form;
+    form.show();
+    QCoreApplication::processEvents();
+    form.findChild<QCheckBox*>("cbEmailCasup")->setChecked(c.cashup);
+    form.findChild<QCheckBox*>("cbEmailSummary")->setChecked(c.summary);
+    form.BitBtn2->click();
+    ASSERT_FALSE(form.isVisible()) << "the save was refused";
+  }
+  Form->The_UserID = 0;
+  {
+    testsupport::ScopedDialogs dialogs;
+    Form->CloseShiftSilently();
+  }
+  EXPECT_EQ(Sent, c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, SetupCashupTest,
+                         ::testing::Values(RTriggers{true, true, {"pos_summaryreport"}},
+                                           RTriggers{false, false, {"pos_cashup"}},
+                                           RTriggers{false, true, {"pos_cashup", "pos_summaryreport"}},
+                                           RTriggers{true, false, {}}));
 
 }  // namespace
