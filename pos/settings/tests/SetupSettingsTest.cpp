@@ -226,8 +226,11 @@ TEST_F(SetupSettingsTest, EveryBoxIsWhatTheTillReads) {
 }
 
 TEST_F(SetupSettingsTest, TheTextsAndChoicesOfThePagesAreWhatTheTillReads) {
+  // A start with the system stored by an older program is shown off and saved off.
+  platform::Registry().WriteBool("TillMode", "win Startup", true);
   {
     auto form = Shown();
+    EXPECT_FALSE(form->StartBox->isChecked());
     form->RoundBox->setChecked(true);
     form->edtRound->setText("50");
     form->edtSendOrderIP->setText("10.0.0.5");
@@ -238,6 +241,7 @@ TEST_F(SetupSettingsTest, TheTextsAndChoicesOfThePagesAreWhatTheTillReads) {
     Find(*form, "TotalBox")->setChecked(true);
     Save(*form);
   }
+  EXPECT_EQ(platform::Registry().ReadString("TillMode", "win Startup", "<absent>"), "0");
   const RCashRoundingSettings rounding = RCashRoundingSettings::Read();
   EXPECT_TRUE(rounding.Round);
   EXPECT_EQ(rounding.CentsToRound, 50);
