@@ -16,9 +16,9 @@
 
 namespace cashuptool {
 
-namespace {
-
 bool CashupAllowedHere() { return RegReadBool(platform::Registry(), "CReg", "ExCashup"); }
+
+namespace {
 
 QString Now() { return QLocale().toString(platform::Clock::Now(), QLocale::ShortFormat); }
 

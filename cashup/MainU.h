@@ -17,6 +17,9 @@
 
 namespace cashuptool {
 
+// Whether this PC cashes up at all: the till's "Execute cashup (only for server)", on unless set off.
+bool CashupAllowedHere();
+
 class TMainForm : public platform::Form {
   Q_OBJECT
 public:

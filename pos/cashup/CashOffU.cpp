@@ -19,6 +19,8 @@
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 
@@ -481,7 +483,7 @@ void TCashOffForm::FormShow() {
 }
 
 void TCashOffForm::DoFormShow() {
-  const bool tipPayout = MainForm ? MainForm->GetBool_RegInfo("Slip", "TipPayout", true) : true;
+  const bool tipPayout = MainForm ? RegReadBool(platform::Registry(), "Slip", "TipPayout") : true;
   TipsNoteLabel->setText(tipPayout ? "Card Cash Back is removed from Cash On Hand. Cash Tips are paid out "
                                      "immediately. - As per Program Options"
                                    : "Cash Tips are added to Cash On Hand - As per Program Options");
@@ -684,7 +686,7 @@ cashup::RCashupSettings TCashOffForm::CurrentSettings() {
   } catch (const std::exception&) {
     s.VatRegistered = true;
   }
-  s.TipPayout = MainForm->GetBool_RegInfo("Slip", "TipPayout", true);
+  s.TipPayout = RegReadBool(platform::Registry(), "Slip", "TipPayout");
   s.EnableMoneyDrop = MainForm->EnableMoneyDrop();
   return s;
 }

@@ -14,6 +14,8 @@
 #include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 
@@ -145,7 +147,7 @@ void TCashOffForm::DoUserCashupClick() {
       fuserClicked = false;
       return;
     }
-    print = gSilent ? (MainForm && MainForm->GetBool_RegInfo("General", "PrintCashupWB", false))
+    print = gSilent ? (MainForm && RegReadBool(platform::Registry(), "General", "PrintCashupWB"))
                     : platform::MessageDlg("PRINT?", platform::MsgType::Confirmation, platform::mbYesNo) ==
                           platform::mrYes;
     // What the screen did before (a clock-out) is its own work, saved before the close begins.
@@ -249,7 +251,7 @@ void TCashOffForm::DoUserCashupClick() {
     if (!MainForm) return;
     const QString subject = "Cashup " + MainForm->Get_CompInfo("Company");
     const QString message = "Please see attached cashup ending: " + cashup::FileStamp(EndDate);
-    if (MainForm->GetBool_RegInfo("CReg", "EmailCasup", true)) {
+    if (RegReadBool(platform::Registry(), "CReg", "EmailCasup")) {
       if (QFile::exists(xls) && MainForm->fAutoSyncActive)
         MainForm->SendServerNotifyMessage_5("pos_cashup", subject, message, xls, pdf, count, QString(), QString(), false);
     } else {
@@ -269,7 +271,7 @@ void TCashOffForm::DoUserCashupClick() {
     RecalcTotals(StartDate, EndDate, "DayTotals");
   });
   step("summary", [&] {
-    if (!MainForm || !MainForm->GetBool_RegInfo("CReg", "EmailSummary", true)) return;
+    if (!MainForm || !RegReadBool(platform::Registry(), "CReg", "EmailSummary")) return;
     StartDate = QDateTime(today, QTime(0, 0));
     EndDate = QDateTime(today, QTime(23, 59, 59, 999));
     DoPeriodTotals();
@@ -279,7 +281,7 @@ void TCashOffForm::DoUserCashupClick() {
   fuserClicked = false;
   step("cash-up program", [] {
     if (!MainForm) return;
-    if (MainForm->GetBool_RegInfo("General", "BackupDaily", false)) MainForm->tmMakeBackup->start();
+    if (RegReadBool(platform::Registry(), "General", "BackupDaily")) MainForm->tmMakeBackup->start();
     else MainForm->Run_Cashup();
     MainForm->Sync_Date->start();
   });

@@ -13,6 +13,8 @@
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 
@@ -76,7 +78,7 @@ void TCashOffForm::ConnectCloseCommands() {
   button(ManualCloseBtn, guarded("The shift could not be closed.", &TCashOffForm::DoUserCashupClick));
   button(CloseShiftBtn, [this] {
     // With a forced money count the count runs first and closes the shift itself.
-    if (MainForm && MainForm->GetBool_RegInfo("General", "ForceMoneyCount", true)) {
+    if (MainForm && RegReadBool(platform::Registry(), "General", "ForceMoneyCount")) {
       CountMoneyThenClose();
       return;
     }

@@ -17,6 +17,8 @@
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 
@@ -69,7 +71,7 @@ public:
 
 // Both tip boxes hold the tips to leave out of the count.
 void SetTips(TMoneyCountForm& counter, const cashup::RCashupFigures& f) {
-  const bool tipPayout = MainForm ? MainForm->GetBool_RegInfo("Slip", "TipPayout", true) : true;
+  const bool tipPayout = MainForm ? RegReadBool(platform::Registry(), "Slip", "TipPayout") : true;
   const QString tips = cashup::BoxText(tipPayout ? f.CardTips : f.TipsTotal);
   counter.TipTotalEdit->setText(tips);
   counter.TipsEdit->setText(tips);
@@ -230,7 +232,7 @@ void TCashOffForm::PrintShiftMoneyCount(bool pSaveToFile) {
   counter->ShowFlag = true;
   SetTips(*counter, Figures);
   counter->DoFormOnShow();
-  if (MainForm && !MainForm->GetBool_RegInfo("General", "PrintMoneyCount", true)) return;
+  if (MainForm && !RegReadBool(platform::Registry(), "General", "PrintMoneyCount")) return;
   if (pSaveToFile) QDir(platform::ProgramFolder()).mkpath("temp");
   counter->DoPrintMoneyCount(pSaveToFile ? MoneyCountFileName() : QString());
 }

@@ -14,6 +14,8 @@
 #include "pos/core/StartUpUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 using platform::ReportBandType;
@@ -123,13 +125,13 @@ void TCashOffForm::EmailStockMovementReport1Click() {
 }
 
 void TCashOffForm::EmailStockVarianceReport1Click() {
-  if (!MainForm || !MainForm->GetBool_RegInfo("CReg", "EmailVariance", true)) return;
+  if (!MainForm || !RegReadBool(platform::Registry(), "CReg", "EmailVariance")) return;
   const RSilentReports silent(gSilent);
   MainForm->EmailStockVariance(true);
 }
 
 void TCashOffForm::EmailStockPriceVarianceReport1Click() {
-  if (!MainForm || !MainForm->GetBool_RegInfo("CReg", "EmailPriceVariance", true)) return;
+  if (!MainForm || !RegReadBool(platform::Registry(), "CReg", "EmailPriceVariance")) return;
   const RSilentReports silent(gSilent);
   MainForm->EmailPriceVariance(true);
 }

@@ -280,7 +280,7 @@ void TMainForm::Moneycount1Click() {
     platform::ShowMessage("The money count of the shift could not be read.\n" + e.Message());
     return;
   }
-  const bool tipPayout = GetBool_RegInfo("Slip", "TipPayout", true);
+  const bool tipPayout = RegReadBool(platform::Registry(), "Slip", "TipPayout");
   const QString tips = cashup::BoxText(tipPayout ? host->Figures().CardTips : host->Figures().TipsTotal);
   counter.TipTotalEdit->setText(tips);
   counter.TipsEdit->setText(tips);
@@ -447,4 +447,4 @@ void TMainForm::OpenPetiTables(bool pFlag) {
   }
 }
 
-bool TMainForm::ClientBioAccSale() { return platform::Registry().ReadBool("CReg", "ClientBioAccSale", false); }
+bool TMainForm::ClientBioAccSale() { return RegReadBool(platform::Registry(), "CReg", "ClientBioAccSale"); }

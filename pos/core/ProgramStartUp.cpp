@@ -50,6 +50,7 @@
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/tender/LoyaltyTenderU.h"
 #include "pos/links/SelectWarehouseU.h"
+#include "pos/core/RegistrySettings.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ int Run(QApplication& app) {
   bool showLogIn = true;
   {
     platform::Registry registry;
-    if (!registry.ReadBool("General", "Multiple", false) && !instance.TryAcquire()) {
+    if (!RegReadBool(registry, "General", "Multiple") && !instance.TryAcquire()) {
       // Another copy runs: end at once, silently.
       return 0;
     }

@@ -383,6 +383,15 @@ constexpr TRegSetting kSettings[] = {
     // The folders of the client-invoice exchange files.
     {"General", "ExportFileDir", T, "", "the folder of the invoice and product exchange files"},
     {"General", "ImportFileDir", T, "", "the folder invoices are imported from"},
+    // The setup options of the sales screen, the tender and the cash-up.
+    // The settings editor showed it on; the tender reads it off.
+    {"CReg", "AllCash", B, "0", "every sale is a cash sale unless the cashier changes it"},
+    {"CReg", "CC_Prompt", B, "0", "a card tender asks whether its amount is correct"},
+    {"CReg", "ClientZeroPay", B, "0", "a client account payment may be taken on an invoice of zero"},
+    {"CReg", "ShowDeliveryNote", B, "0", "an account sale offers a delivery note"},
+    {"CReg", "ClientBioAccSale", B, "0", "an account sale needs the client's fingerprint"},
+    {"CReg", "EmailCashDrop", B, "1", "e-mail the cash drops (stored only)"},
+    {"CReg", "EmailMovement", B, "1", "e-mail the stock movement (stored only)"},
 };
 
 // The values a head office may set for every till through the global settings file (each one listed in

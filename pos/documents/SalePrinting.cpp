@@ -325,8 +325,8 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
     add.Pair(QStringLiteral("Signature"), blank);
   }
   info.OrderNumber.clear();
-  const bool tnum = reg.ReadBool(QStringLiteral("Slip"), QStringLiteral("TNum"), true) ||
-                    reg.ReadBool(QStringLiteral("Slip"), QStringLiteral("TTableNum"), false);
+  const bool tnum = RegReadBool(reg, "Slip", "TNum") ||
+                    RegReadBool(reg, "Slip", "TTableNum");
   platform::ReportObject& order = report.Control("lb_OrderNumber");
   if (tnum) {
     add.Both("TotalsMemo", &RSlipInfo::TotalsMemo, QString());
@@ -549,7 +549,7 @@ void InstallSalePrinting() {
     Print_Invoice(cash, type, heading, QString(), QString(), false, false, preview, false, false, true);
   };
   tender::TCompletionHooks::ShowDeliveryAfterSale = [](tender::TTenderModel& m, int sale) {
-    if (!platform::Registry().ReadBool("CReg", "ShowDeliveryNote", false)) return;
+    if (!RegReadBool(platform::Registry(), "CReg", "ShowDeliveryNote")) return;
     ShowDeliveryForm(m.Cash, QString(), sale);
     ShowDeliveryForm(m.Cash, QStringLiteral("picking"), sale);
   };

@@ -18,6 +18,8 @@
 #include "pos/entry/ModifierHooks.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/FDConnection.h"
+#include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
 
 using modifiers::TModifierPicks;
 
@@ -119,7 +121,7 @@ void TAnswerForm::FormShow() {
     TShowing(bool& f) : flag(f) { flag = true; }
     ~TShowing() { flag = false; }
   } showing{fInShow};
-  gCanClose = MainForm && MainForm->GetBool_RegInfo("CReg", "ExitModifiers", false);
+  gCanClose = MainForm && RegReadBool(platform::Registry(), "CReg", "ExitModifiers");
   QList<modifiers::RQuestion> questions;
   try {
     questions = modifiers::ProductQuestions(TSaleLifecycle::Db(), PID);
@@ -232,7 +234,7 @@ void TAnswerForm::NextQuestion() {
 }
 
 void TAnswerForm::AdvGlowButton3Click() {
-  if (!(MainForm && MainForm->GetBool_RegInfo("CReg", "SearchModifiers", false))) {
+  if (!(MainForm && RegReadBool(platform::Registry(), "CReg", "SearchModifiers"))) {
     platform::ShowMessage("Function not enabled in program options");
     return;
   }
@@ -241,7 +243,7 @@ void TAnswerForm::AdvGlowButton3Click() {
 }
 
 void TAnswerForm::AdvGlowButton1Click() {
-  gCanClose = MainForm && MainForm->GetBool_RegInfo("CReg", "ExitModifiers", false);
+  gCanClose = MainForm && RegReadBool(platform::Registry(), "CReg", "ExitModifiers");
   Finish(platform::mrCancel);
 }
 

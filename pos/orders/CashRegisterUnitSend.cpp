@@ -86,7 +86,7 @@ orders::RKitchenPlan Plan(TCashForm& cash, bool preview, bool resend, bool cance
     s.KdsLocation = MainForm->Read_CRegLocation();
     s.KdsActive = MainForm->KDS_Active();
     s.DisablePrinter = MainForm->DisableKitchenPrinter();
-    s.OrderSplit = MainForm->CReg_Global("Slip", "OrderSplit", false);
+    s.OrderSplit = RegReadBool(platform::Registry(), "Slip", "OrderSplit");
     for (int d = 1; d <= 3; ++d)
       if (!MainForm->KDS_IP(d).isEmpty()) s.Displays << d;
   }

@@ -15,6 +15,7 @@
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/FDConnection.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Clock;
 using platform::Currency;
@@ -92,7 +93,7 @@ void PrintDocument(TCashForm& form, const QString& word) {
     return;
   }
   platform::Registry reg;
-  if (!reg.ReadBool("CReg", "EscCancel", false)) {
+  if (!RegReadBool(reg, "CReg", "EscCancel")) {
     form.UpdateTableFlag = true;
     if (!form.addProduct(true, false)) return;
   }

@@ -263,7 +263,7 @@ void TCashForm::BitBtn605Click() {
 }
 
 void TCashForm::tmLockTimer() {
-  const bool autoLock = MainForm ? MainForm->CReg_Global("CReg", "AutoLockPOS", false) : Reg("CReg", "AutoLockPOS");
+  const bool autoLock = Reg("CReg", "AutoLockPOS");
   if (!Life.LockTick(autoLock)) return;
   tmLock->stop();
   // What "Return To POS Home Screen" does.

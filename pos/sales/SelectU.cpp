@@ -351,7 +351,7 @@ void TSelectForm::ProgramOptionsKey() {
   MainForm->ShowProgramOptionForm();
   if (CashForm) {
     CashForm->Set_POS_Location();
-    CashForm->fAllowNegativeSale = MainForm->GetBool_RegInfo("CReg", "AllowNegativeSale", false);
+    CashForm->fAllowNegativeSale = RegReadBool(platform::Registry(), "CReg", "AllowNegativeSale");
   }
 }
 
@@ -595,7 +595,7 @@ void TSelectForm::ExitClick() {
 }
 
 void TSelectForm::Exit() {
-  if (MainForm->GetBool_RegInfo("CReg", "PassToClosePOS", false) && !WithRight(48, nullptr)) return;
+  if (RegReadBool(platform::Registry(), "CReg", "PassToClosePOS") && !WithRight(48, nullptr)) return;
   if (CashForm) CashForm->SaleState.fCanClose = true;
   CloseMenu();
   // The sales screen closes once the menu's modal loop has ended.

@@ -91,7 +91,7 @@ void TProgramOptionForm::BuildCountersActions() {
 void TProgramOptionForm::ShowCounters() {
   QString prefix;
   const int number = MainForm->Table_Number(prefix, 0);
-  OrderNoLabel->setText("Current Ord/T " + prefix + QString::number(number));
+  OrderNoLabel->setText("Next Ord/T: " + prefix + QString::number(number));
   lbLastSent->setText(MainForm->GetReportDateSent());
 }
 

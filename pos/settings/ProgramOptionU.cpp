@@ -8,6 +8,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Clock.h"
@@ -75,6 +76,7 @@ TProgramOptionForm::TProgramOptionForm(QWidget* owner)
   BuildCountersActions();
   BuildTenderTypesPage();
   BuildHardwarePage();
+  BuildSetupPages();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn5);
@@ -295,7 +297,11 @@ void TProgramOptionForm::ToControls() {
       const QDate date = QDate::fromString(v, Qt::ISODate);
       d->setDate(date.isValid() ? date : kNoDateValue);
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(v.toInt());
-    else if (auto* b = qobject_cast<QComboBox*>(w)) {
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      // A group of choices holds the position of the one chosen.
+      const QList<QRadioButton*> choices = g->findChildren<QRadioButton*>();
+      if (const int i = v.toInt(); i >= 0 && i < choices.size()) choices[i]->setChecked(true);
+    } else if (auto* b = qobject_cast<QComboBox*>(w)) {
       if (Options.Row(it.key())->Column == options::TColumn::PriceCategory) b->setCurrentIndex(v.toInt());
       // A list whose items carry data (a key) holds that data; none chosen is empty.
       else if (b->itemData(0).isValid()) b->setCurrentIndex(b->findData(v));
@@ -315,7 +321,11 @@ void TProgramOptionForm::FromControls() {
     else if (auto* c = qobject_cast<QCheckBox*>(w)) v = c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     else if (auto* d = qobject_cast<QDateEdit*>(w)) v = d->date() == kNoDateValue ? QString() : d->date().toString(Qt::ISODate);
     else if (auto* s = qobject_cast<QSpinBox*>(w)) v = QString::number(s->value());
-    else if (auto* b = qobject_cast<QComboBox*>(w)) {
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      const QList<QRadioButton*> choices = g->findChildren<QRadioButton*>();
+      for (int i = 0; i < choices.size(); ++i)
+        if (choices[i]->isChecked()) v = QString::number(i);
+    } else if (auto* b = qobject_cast<QComboBox*>(w)) {
       if (Options.Row(it.key())->Column == options::TColumn::PriceCategory) v = QString::number(std::max(0, b->currentIndex()));
       else if (b->itemData(0).isValid()) v = b->currentIndex() < 0 ? QString() : b->currentData().toString();
       else v = b->currentText();
@@ -349,6 +359,7 @@ void TProgramOptionForm::FormShow() {
   ShowCounters();
   ShowTenderTypesPage();
   ShowHardwarePage();
+  ShowSetupPages();
   FirstFlag = true;
   LoadCompanyInfo();
   ShowLockDate();

@@ -13,6 +13,7 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -285,6 +286,31 @@ public:
   void Button48Click();
   void Button41Click();
 
+  // Pages "3.1 : Settings" and "3.3 Settings", the tender form's boxes of page "8 Tender Types" and the
+  // tender switches of page "7. Integration" (ProgramOptionSetup.cpp). The other boxes are found by
+  // their names (Control).
+  QCheckBox* BarcodeBox;   // "Show scan interface"
+  QCheckBox* ButtonBox;    // "Show buttons interface"
+  QGroupBox* MainG;        // "Return to default interface": "Scan", "Buttons"
+  QCheckBox* InvCheckBox;  // disabled: the invoice check is not for tills sharing a server
+  QCheckBox* TTypeBox;     // "Set transaction type = All cash sales"
+  QCheckBox* ClientBox;    // "Prompt cash or client at start of sale"
+  QCheckBox* StartBox;     // hidden "Launch Program when PC Starts"
+  QComboBox* cbSetup;      // the setup profile, shown from the default interface
+  QCheckBox* RoundBox;
+  QLineEdit* edtRound;
+  QLineEdit* edtSendOrderIP;
+  QLineEdit* edtSendOrderPort;
+  QLineEdit* edtOrderStartValue;
+  QLineEdit* edtOrderPrefix;
+  QGroupBox* TenderFormGroup;  // page "8 Tender Types": "Tender Form Settings"
+  QWidget* TenderOptionsTab;   // page "7. Integration": the tender switches
+  // A user's choice of the default interface ticks its interface box and unticks the other.
+  void MainGClick(int choice);
+  // "All cash sales" and "Prompt cash or client" stay opposite when the user ticks either.
+  void TTypeBoxClick();
+  void ClientBoxClick();
+
   // The editor may close: set by "&Cancel" and by a save that wrote the company row.
   bool notSave = false;
   // Set at the end of the show, so that the show's own changes to the boxes ask nothing.
@@ -333,12 +359,15 @@ private:
   void BuildCountersActions();
   void BuildTenderTypesPage();
   void BuildHardwarePage();
+  void BuildSetupPages();
   // After the show's load: what the values alone do not set (the till-mode boxes, the lists).
   void ShowSettings2Page();
   void ShowCounters();
   void ShowTenderTypesPage();
   // Show steps 16 to 18: the port fields, the drawer port opened for a serial drawer, the port states.
   void ShowHardwarePage();
+  // The setup profile from the default interface; it changes no box.
+  void ShowSetupPages();
   // The open method and the pole model, which no single box holds, into the editor's values.
   void FromHardwarePage();
   void ShowDrawerPortState();

@@ -19,6 +19,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/settings/HardwareSettings.h"
+#include "pos/settings/SetupSettings.h"
 #include "pos/settings/TillSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
@@ -294,6 +295,8 @@ TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRow
   for (TOptionRow& r : ExchangeFolderRows()) AddRow(std::move(r));
   for (TOptionRow& r : HardwarePageRows()) AddRow(std::move(r));
   AddHardwareSteps(*this);
+  for (TOptionRow& r : SetupPageRows()) AddRow(std::move(r));
+  AddSetupSteps(*this);
 }
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {

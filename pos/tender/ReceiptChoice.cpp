@@ -19,6 +19,7 @@
 #include "pos/tender/TenderServices.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 
@@ -283,7 +284,7 @@ void SlipTextsBeforeSave(TTenderModel& m) {
       info.PriceTotals_Memo += kCRLF + kCRLF + kCRLF + kCRLF;
     }
     info.OrderNumber.clear();
-    if (SlipBool("TNum", true) || SlipBool("TTableNum", false)) {
+    if (RegReadBool(platform::Registry(), "Slip", "TNum") || RegReadBool(platform::Registry(), "Slip", "TTableNum")) {
       const QString line = QStringLiteral("T-Number: ") + cash.ServerTableNum;
       Slip(m).TotalsMemo << QString() << line;
       info.TotalsMemo += kCRLF + line + kCRLF;

@@ -17,6 +17,7 @@
 #include "pos/tender/StoredSlip.h"
 #include "pos/tender/TenderModel.h"
 #include "shared/FDConnection.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Clock;
 using platform::Currency;
@@ -279,8 +280,7 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
   p.BranchId = cash.Env.ClientBranchID < 0 ? 0 : cash.Env.ClientBranchID;
   p.RepId = cash.Env.ClientRepID < 0 ? 0 : cash.Env.ClientRepID;
   p.FromDrawer = m.Fields[tCash].Text.trimmed().isEmpty() ? QStringLiteral("no") : QStringLiteral("yes");
-  const bool tNum = reg.ReadBool(QStringLiteral("Slip"), QStringLiteral("TNum"), true);
-  const bool tNumSet = reg.ValueExists(QStringLiteral("Slip"), QStringLiteral("TNum"));
+  const bool tNum = RegReadBool(reg, "Slip", "TNum");
 
   if (cash.ProductsSold.isEmpty()) {
     platform::MessageDlg(QString::fromLatin1(kNothingToComplete), platform::MsgType::Error, platform::mbOK);
@@ -383,7 +383,8 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
     }
   }
 
-  if (tNumSet && !tNum) {
+  // Without T-numbers the sale's own number is what the cashier calls out.
+  if (!tNum) {
     if (cash.Label_4) cash.Label_4->setText(QStringLiteral("Inv No:"));
     if (cash.BTN_Label) cash.BTN_Label->setText(QString::number(p.OpenTableId));
   }

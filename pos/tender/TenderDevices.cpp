@@ -77,7 +77,7 @@ std::optional<Currency> TTenderCardTerminal::GetCardPayment(TTenderModel& m, Cur
   if (m.fEftPaymentType.isEmpty()) {
     m.fEftPaymentType = QStringLiteral("Payment");
     if (m.TableChange > Currency()) {
-      if (MainForm && MainForm->CReg_Global(QStringLiteral("CReg"), QStringLiteral("CardMaxMatchInv"), false)) {
+      if (MainForm && RegReadBool(platform::Registry(), "CReg", "CardMaxMatchInv")) {
         platform::ShowMessage(QStringLiteral("You are not allowed to set tender more than invoice amount"));
         m.SetFieldText(tCard, m.Cash.ToTalEdit ? m.Cash.ToTalEdit->text().trimmed() : QString());
         m.fEftPaymentType.clear();

@@ -12,6 +12,7 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/CashRounding.h"
 #include "pos/sales/KeyPadU.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 
@@ -135,7 +136,7 @@ void TTenderModel::RecalcTenderTotals() {
 void TTenderModel::AmountChanged(TTender t) {
   // Cash rounding follows the amount typed into the focused field: always for cash, for the other types
   // only when rounding is not kept to cash.
-  const bool roundCashOnly = platform::Registry().ReadBool(QStringLiteral("CReg"), QStringLiteral("RoundCashOnly"), true);
+  const bool roundCashOnly = RegReadBool(platform::Registry(), "CReg", "RoundCashOnly");
   if (Focus == t && !Fields[t].Text.trimmed().isEmpty() && (t == tCash || !roundCashOnly)) {
     gMC_Round = Round_theSale(Cash);
     if (!gMC_Round.IsZero()) Cash.ShowDisplay();

@@ -15,6 +15,7 @@
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 
@@ -27,10 +28,6 @@ std::function<bool(TTenderModel&, const QString&, bool, QString&)> TTenderHooks:
 std::function<void(TTenderModel&, Currency, const QString&, bool)> TTenderHooks::PrintPayOutSlip;
 
 namespace {
-
-bool RegBool(const char* section, const char* name, bool def) {
-  return platform::Registry().ReadBool(QString::fromLatin1(section), QString::fromLatin1(name), def);
-}
 
 const Currency kConfirmAbove = Currency(100000);
 const Currency kMostChange = Currency(9999999);
@@ -138,7 +135,7 @@ void TTenderModel::AccountEnter() {
 }
 
 void TTenderModel::RouteSale(bool fromEdit) {
-  if (RegBool("CReg", "Client", false) || Cash.Re_open) {
+  if (RegReadBool(platform::Registry(), "CReg", "Client") || Cash.Re_open) {
     if (Cash.gClientDetails.ClientID == 0) {
       Tender_Press();
     } else {
@@ -147,7 +144,7 @@ void TTenderModel::RouteSale(bool fromEdit) {
     }
     return;
   }
-  if (RegBool("CReg", "AllCash", false)) {
+  if (RegReadBool(platform::Registry(), "CReg", "AllCash")) {
     Tender_Press();
     return;
   }
@@ -194,13 +191,13 @@ bool TTenderModel::CheckEmailAddress(const QString& text) {
 }
 
 bool TTenderModel::CheckPaymentReferences() {
-  if (!(MainForm && MainForm->fQ2BActive) && RegBool("CReg", "CC_Prompt", false) &&
+  if (!(MainForm && MainForm->fQ2BActive) && RegReadBool(platform::Registry(), "CReg", "CC_Prompt") &&
       platform::MessageDlg(QStringLiteral("Is the tender type amount correct?"), platform::MsgType::Confirmation,
                            platform::mbYesNo) != platform::mrYes)
     return false;
   const auto ask = [](const char* setting, const char* caption, const char* prompt, const char* blank,
                       QString& field) {
-    if (!RegBool("CReg", setting, false)) return true;
+    if (!RegReadBool(platform::Registry(), "CReg", setting)) return true;
     QString value = field;
     if (!platform::Dialogs::Instance().InputQuery(QString::fromLatin1(caption), QString::fromLatin1(prompt), value))
       return true;
@@ -214,8 +211,8 @@ bool TTenderModel::CheckPaymentReferences() {
   if (!ask("Ref_TID", "Reference TID", "Enter Terminal ID ", "TID can not be blank", fRef_TID)) return false;
   if (!ask("Ref_BankName", "Bank Name", "Enter Bank Name ", "Bank Name can not be blank", fRef_BankName)) return false;
   if (!ask("Ref_Section", "Section", "Enter Section ", "Section can not be blank", fRef_Section)) return false;
-  if (!RegBool("CReg", "ForcePayReference", false)) return true;
-  if (RegBool("CReg", "FPRef_VoucherOnly", false) && Fields[tVoucher].Text.trimmed().isEmpty() &&
+  if (!RegReadBool(platform::Registry(), "CReg", "ForcePayReference")) return true;
+  if (RegReadBool(platform::Registry(), "CReg", "FPRef_VoucherOnly") && Fields[tVoucher].Text.trimmed().isEmpty() &&
       ItemIndex != ListPosition(tVoucher))
     return true;
   // The main form's prompt refuses a reference already used on another sale.

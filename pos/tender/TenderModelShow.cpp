@@ -14,6 +14,7 @@
 #include "pos/tender/TenderServices.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/core/RegistrySettings.h"
 
 using platform::Currency;
 
@@ -95,14 +96,14 @@ void TTenderModel::FormCreate() {
 
 void TTenderModel::FormShow() {
   const bool cardDefault = MainForm && MainForm->fInnerTActie && TTenderServices::CardTerminal->TenderDefault();
-  const bool defaultRoom = RegBool("CReg", "DefaultRoomCharge", false);
-  const bool cardMaxMatchInv = RegBool("CReg", "CardMaxMatchInv", false);
+  const bool defaultRoom = RegReadBool(platform::Registry(), "CReg", "DefaultRoomCharge");
+  const bool cardMaxMatchInv = RegReadBool(platform::Registry(), "CReg", "CardMaxMatchInv");
 
-  PriceLevelsVisible = RegBool("CReg", "TenderPriceUpdate", false);
+  PriceLevelsVisible = RegReadBool(platform::Registry(), "CReg", "TenderPriceUpdate");
   gAddPayUID.clear();
   TenderList.clear();
   LoyaltyLoadSuccess = false;
-  SimpleView = RegBool("CReg", "SimpleView", false);
+  SimpleView = RegReadBool(platform::Registry(), "CReg", "SimpleView");
   VoucherRedeemVisible = !SimpleView || (MainForm && MainForm->fLoyaltyActive);
   gCHANGELabel = QStringLiteral("CHANGE");
 
@@ -116,8 +117,8 @@ void TTenderModel::FormShow() {
   UserTenderName.clear();
 
   gMC_Round = Currency();
-  CashGuardReturnEnabled = !RegBool("CReg", "DisableCashGuard", false);
-  RoomChargeButtonEnabled = !RegBool("CReg", "DisableRoomCharge", false);
+  CashGuardReturnEnabled = !RegReadBool(platform::Registry(), "CReg", "DisableCashGuard");
+  RoomChargeButtonEnabled = !RegReadBool(platform::Registry(), "CReg", "DisableRoomCharge");
 
   const struct {
     TTender tender;
@@ -127,7 +128,7 @@ void TTenderModel::FormShow() {
                   {tVoucher, "DisableVoucher"}, {tCard, "DisableCard"},     {tCash, "DisableCash"},
                   {tAccount, "DisableAccount"}};
   for (const auto& d : disables) {
-    Fields[d.tender].ReadOnly = RegBool("CReg", d.setting, false);
+    Fields[d.tender].ReadOnly = RegReadBool(platform::Registry(), "CReg", d.setting);
     if (d.tender != tUser) WayOfPayBox[ListPosition(d.tender)] = Fields[d.tender].ReadOnly ? QString() : ListCaption(d.tender);
   }
   if (cardMaxMatchInv && cardDefault) Fields[tCard].ReadOnly = true;

@@ -241,6 +241,8 @@ TEST_F(SalePrintingTest, NothingToPrintAndAFailingPrinter) {
 TEST_F(SalePrintingTest, TheSlipCarriesTheHeadingCustomerAndTaxLines) {
   Scan(1, 2);
   ASSERT_TRUE(Cash->addProduct(true, false));
+  // A till that asks for T-numbers.
+  Reg.WriteBool("Slip", "TNum", true);
   Cash->ServerTableNum = "A41";
   Print_Invoice(*Cash, "open", "TAX INVOICE", "Ann Lee", "", false, false, false, false, false, false);
   ASSERT_EQ(Jobs.size(), 1u);

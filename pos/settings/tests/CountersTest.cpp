@@ -37,7 +37,7 @@ TEST_F(CountersTest, TheOrderNumberIsSetFromAWholeNumberOnly) {
   platform::Registry().WriteString("General", "OrderPrefix", "A");
   platform::Registry().WriteInteger("Slip", "TableNumber", 41);
   auto form = Shown();
-  EXPECT_EQ(form->OrderNoLabel->text(), "Current Ord/T A41");
+  EXPECT_EQ(form->OrderNoLabel->text(), "Next Ord/T: A41");
   testsupport::ScopedDialogs dialogs;
   const QString ask = "Set the starting number - Order Number On Slips";
   dialogs->ExpectMessage(ask, platform::mrNo);
@@ -50,12 +50,12 @@ TEST_F(CountersTest, TheOrderNumberIsSetFromAWholeNumberOnly) {
       .ExpectInput("Enter Number", QString("x"))
       .ExpectMessage("Only integers please");
   form->Button1->click();
-  EXPECT_EQ(form->OrderNoLabel->text(), "Current Ord/T A41") << "nothing changed";
+  EXPECT_EQ(form->OrderNoLabel->text(), "Next Ord/T: A41") << "nothing changed";
   EXPECT_EQ(platform::Registry().ReadInteger("Slip", "TableNumber", 0), 41);
 
   dialogs->ExpectMessage(ask, platform::mrYes).ExpectInput("Enter Number", QString("500"));
   form->Button1->click();
-  EXPECT_EQ(form->OrderNoLabel->text(), "Current Ord/T A500");
+  EXPECT_EQ(form->OrderNoLabel->text(), "Next Ord/T: A500");
   QString prefix;
   EXPECT_EQ(MainForm->Table_Number(prefix, 1), 501) << "the next order takes the number after it";
   form->BitBtn1->click();

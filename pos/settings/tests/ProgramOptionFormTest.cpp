@@ -204,7 +204,8 @@ TEST_F(ProgramOptionFormTest, ARefusedSaveShowsItsPageAndKeepsEverything) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->PageControl1->currentIndex(), options::pgSettings1);
   EXPECT_EQ(Scalar("select COMPANY from YOURINFO where YOURKEY = 1").toString(), "Quelto Demo Store");
-  form->Options.SetValue(options::row::RoundAmount, "10");
+  EXPECT_EQ(form->edtRound->text(), "20") << "what was typed stays";
+  form->edtRound->setText("10");
   form->BitBtn2->click();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(Scalar("select COMPANY from YOURINFO where YOURKEY = 1").toString(), "Corner Shop");

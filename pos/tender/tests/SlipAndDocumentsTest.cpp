@@ -172,6 +172,7 @@ TEST_F(PaymentBlock, ARefundIsACreditNoteWithTheTipLabelInTheSlipInfo) {
 
 TEST_F(PaymentBlock, ATNumberSaleCarriesItsOrderLabel) {
   Reg.WriteBool("Slip", "Invoice", false);
+  Reg.WriteBool("Slip", "TNum", true);
   TTenderModel& m = Sale({{tCash, "20"}}, "R0.00");
   SlipTextsBeforeSave(m);
   const TSlipContent& s = m.SlipText->Slip;
