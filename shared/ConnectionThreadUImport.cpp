@@ -131,8 +131,9 @@ const TLoadThread::RSyncTypeEntry* TLoadThread::SyncTypeEntry(const QString& pSy
       {"products updated", K::Procedure, &T::Step_Product, nullptr, nullptr},
       {"clients full", K::Procedure, &T::Step_Client, nullptr, nullptr},
       {"clients updated", K::Procedure, &T::Step_Client, nullptr, nullptr},
-      {"tran full", K::Operation, nullptr, nullptr, nullptr},
-      {"tran sync", K::Operation, nullptr, nullptr, nullptr},
+      // Ledger postings: expenses, client payments and supplier payments (ConnectionThreadULedger.cpp).
+      {"tran full", K::Operation, &T::Step_LedgerPosting, nullptr, nullptr},
+      {"tran sync", K::Operation, &T::Step_LedgerPosting, nullptr, nullptr},
       {"suppliers full", K::Operation, nullptr, nullptr, nullptr},
       {"suppliers updated", K::Operation, nullptr, nullptr, nullptr},
       {"posuser full", K::Operation, nullptr, nullptr, nullptr},
