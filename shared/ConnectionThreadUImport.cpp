@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
@@ -310,6 +311,7 @@ bool TLoadThread::Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::
   // A line that lost a race with another till runs again whole; one whose link was lost before its commit
   // runs again on a new connection. A commit that failed may have landed, so it is never repeated.
   constexpr int kTries = 3;
+  constexpr int kConflictTries = 30;
   for (int attempt = 1;; ++attempt) {
     bool committing = false;
     try {
@@ -335,7 +337,13 @@ bool TLoadThread::Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::
                                                        : QString::fromLocal8Bit(e.what());
       RollbackQuietly(*fTranCommit);
       const bool lost = fDataConnection->DropIfLost() || fDataConnection->LinkLost();
-      if (attempt < kTries && ((lost && !committing) || (!lost && IsUpdateConflict(message)))) continue;
+      if (attempt < kTries && lost && !committing) continue;
+      // Another till keeps changing the same row (a month balance every posting moves): wait a moment
+      // that grows, and differs between tills, so that the two stop meeting.
+      if (!lost && IsUpdateConflict(message) && attempt < kConflictTries) {
+        QThread::msleep(std::min(attempt, 10) * 5 + QRandomGenerator::global()->bounded(20));
+        continue;
+      }
       return refused(QStringLiteral("Exception Error: "), message);
     }
   }

@@ -475,6 +475,46 @@ TEST_F(LedgerImportTest, ThroughTheDatabaseServerAMovementIsBookedAndCorrected) 
   EXPECT_EQ(Count("select count(*) from TRANSACT where UNIQUEID = 'U1'"), 1);
 }
 
+TEST_F(LedgerImportTest, TwoTillsBookingIntoANewMonthAtOnceLeaveOneMonthRowWithBothAmounts) {
+  StorePath = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
+  NamedAccounts();
+  constexpr int kEach = 15;
+  struct Till {
+    std::unique_ptr<TManageConnection> Session;
+    QPointer<TLoadThread> Thread;
+    QString Reply;
+    bool Done = false;
+  };
+  std::vector<Till> tills(2);
+  for (int i = 0; i < 2; ++i) {
+    QByteArray bytes = kHeader.toUtf8() + "\r\n";
+    for (int n = 1; n <= kEach; ++n) {
+      Tran t;
+      t.UniqueID = QString("T%1-%2").arg(i).arg(n);
+      t.Amount = "10";
+      bytes += t.Line().toUtf8() + "\r\n";
+    }
+    const QString name = QString("pkg/till%1.csv").arg(i);
+    Home.WriteBytes(name, bytes);
+    Till& till = tills[i];
+    till.Session = std::make_unique<TManageConnection>("10004", "3.4.84.0");
+    till.Session->fThreadType.RQType = tc_Ofline;
+    till.Session->fThreadType.SyncInfo.syncType = "tran full";
+    till.Session->fThreadType.SyncInfo.file_Name = Home.Path(name);
+    till.Session->fThreadType.Database.Path = StorePath;
+    till.Session->makeServerConnection(till.Thread, till.Session.get(), [&till](TLoadThread* t) {
+      till.Reply = t->fServerResponse;
+      till.Done = true;
+    });
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tills[0].Done && tills[1].Done && !tills[0].Thread && !tills[1].Thread; },
+                              120000));
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(tills[i].Reply, Summary(kEach, 0)) << Home.ReadFile(QString("pkg/LogFile_till%1.csv").arg(i)).toStdString();
+  EXPECT_EQ(Balance(5, 3), Currency(2 * kEach * 10));
+  EXPECT_EQ(Count("select count(*) from TRANSACT where ACCID = 5"), 2 * kEach);
+}
+
 TEST_F(LedgerImportTest, PostingRoutinesReuseTheDaysCashUpDefaultToAccountTwoAndRefuseAGeneratorAtZero) {
   NamedAccounts();
   TLoadThreadPostingProbe probe(DbPath);
