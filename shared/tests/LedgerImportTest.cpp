@@ -533,9 +533,11 @@ TEST_F(LedgerImportTest, PostingRoutinesReuseTheDaysCashUpDefaultToAccountTwoAnd
   const int first = probe.Post(message, isNew, p);
   EXPECT_TRUE(message.isEmpty());
   EXPECT_TRUE(isNew);
-  // Another cash-up posting of the same day and method, under another id, corrects the first.
+  // Another cash-up posting of the same day and method, under another id and account, corrects the first:
+  // its amount leaves the account it was on.
   p.UniqueID = "CU2";
   p.Amount = 70;
+  p.AccID = 3;
   EXPECT_EQ(probe.Post(message, isNew, p), first);
   EXPECT_FALSE(isNew);
   // Not a cash-up: a new posting; with no account it goes to account 2.
@@ -551,7 +553,9 @@ TEST_F(LedgerImportTest, PostingRoutinesReuseTheDaysCashUpDefaultToAccountTwoAnd
   probe.Commit();
   EXPECT_EQ(Value("select ACCID from TRANSACT where TRANSACTID = ?", {second}).toInt(), 2);
   EXPECT_EQ(Value("select UNIQUEID from TRANSACT where TRANSACTID = ?", {first}).toString(), "CU2");
-  EXPECT_EQ(Balance(4, 3), Money("70"));
+  EXPECT_EQ(Value("select ACCID from TRANSACT where TRANSACTID = ?", {first}).toInt(), 3);
+  EXPECT_EQ(Balance(4, 3), Money("0"));
+  EXPECT_EQ(Balance(3, 3), Money("70"));
   EXPECT_EQ(Balance(2, 3), Money("70"));
 
   Exec("alter sequence GEN_EXPENSECAT_EXPENSECATID restart with -1");
