@@ -153,6 +153,15 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The inventory's column sort on the main store quantity, down (I_PRODUCT_QTY_ID serves it up): its
       // first page and the page at a product far down are read walking the index.
       {"I_PRODUCT_QTY_ID_DESC", "PRODUCT", "(QUANTITY, PRODUCTID)", false, true},
+      // Cloud ledger postings: a posting, client payment or supplier payment sent again found by its cloud
+      // id; the month balance of an account; the client or supplier a line names.
+      {"I_TRANSACT_UNIQUEID", "TRANSACT", "(UNIQUEID, ACCID)"},
+      {"I_CLIENTPAYMENT_UNIQUEID", "CLIENTPAYMENT", "(UNIQUEID)"},
+      {"I_GOODSDEBIT_UNIQUEID", "GOODSDEBIT", "(UNIQUEID)"},
+      {"I_BANKRECON_MONTH", "BANKRECON", "(ACCID, \"YEAR\", \"MONTH\", TYPE)"},
+      {"I_CLIENTDETAILS_GUID", "CLIENTDETAILS", "(GUID)"},
+      {"I_CLIENTDETAILS_COMPANY_UPPER", "CLIENTDETAILS", "COMPUTED BY (UPPER(COMPANY))"},
+      {"I_SUPPLIER_COMPANY_LOWER", "SUPPLIER", "COMPUTED BY (LOWER(COMPANYNAME))"},
   };
   return indexes;
 }

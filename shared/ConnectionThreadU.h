@@ -7,12 +7,15 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
+#include <QtCore/QDateTime>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "platform/Csv.h"
 #include "shared/CloudJobList.h"
+#include "platform/Currency.h"
 #include "shared/ConnectionUnit.h"
 #include "shared/FDConnection.h"
 #include "shared/ServerMethodChannel.h"
@@ -226,6 +229,44 @@ private:
   int Get_ProductIDByGUID(const QString& pGUID);
   bool fPayTypesCleared = false;
   QList<int> fPayMethodsListed;  // the user methods the current "pay types" package named
+  // Ledger postings of "tran" packages (ConnectionThreadULedger.cpp): the posting routines the imports
+  // share and the import of one downloaded money movement. All work in the line's open transaction on the
+  // thread's own store connection; the package import commits.
+public:
+  // The one posting that Post_AccountPayment writes or corrects, its arguments in order.
+  struct RAccountPayment {
+    QString UniqueID;
+    platform::Currency Amount, VAT;
+    QDate PostDate;
+    QDateTime DateStamp;
+    int ExpenseCatID = 0, UserID = 0, MethodID = 0, PostingID = 0;
+    QString Description, Payment, CashUp, Origin;
+    bool UpdateBalance = true;
+    int AccID = 0;
+    bool ViaPOS = false;
+    int TillID = -1;
+    bool TenderPayment = false;
+  };
+  // "d.m.yyyy"; an invalid date when the text is not one.
+  static QDate LedgerDate(const QString& pText);
+  // A money text of a downloaded line: a plain number with "." or "," as its decimal separator and no
+  // grouping, the same on every machine; nothing for anything else.
+  static std::optional<platform::Currency> LedgerMoney(const QString& pText);
+
+private:
+  // The posting routines are also tested on their own, on a thread that is never started.
+  friend class TLoadThreadPostingProbe;
+  int Get_NextGeneratorValue(const QString& pGenerator);
+  bool Update_BankReconciliation(int pAccID, const QString& pPayment, const QString& pReverse,
+                                 platform::Currency pAmount, const QDate& pPostDate);
+  int Post_AccountPayment(QString& pMessage, bool& pNewPosting, const RAccountPayment& pPosting);
+  QString Import_LedgerPostings(const QStringList& pValues);
+  int Get_PayMethodID(const QString& pName);
+  int Get_BankAccountID(const QString& pName, int pPayMethodID);
+  int Get_SupplierID(const QString& pName);
+  int Get_ClientID(const QString& pName, const QString& pGUID);
+  int Get_ExpenseCatID(const QString& pBankAccount, const QString& pCategory, const QString& pAccountType);
+  QString Step_LedgerPosting(const QStringList& pFields);
 
   RServerConnection fServer;
   QString fPassword;  // the key as sent: scrambled under the password key

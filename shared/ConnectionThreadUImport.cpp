@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
@@ -114,8 +115,8 @@ int TLoadThread::Valid_UserID(int pUserID) { return pUserID <= 0 ? 1 : pUserID; 
 const TLoadThread::RSyncTypeEntry* TLoadThread::SyncTypeEntry(const QString& pSyncType) {
   using T = TLoadThread;
   using K = TSyncKind;
-  // The documents, ledger postings, suppliers, staff, access rights, pay types, combos and promotions
-  // get their steps with their own imports; until then they import as unknown types.
+  // The documents and suppliers get their steps with their own imports; until then they import as
+  // unknown types.
   static const RSyncTypeEntry kEntries[] = {
       {"vosk invoice full", K::Procedure, nullptr, nullptr, nullptr},
       {"vosk invoice sync", K::Procedure, nullptr, nullptr, nullptr},
@@ -131,8 +132,9 @@ const TLoadThread::RSyncTypeEntry* TLoadThread::SyncTypeEntry(const QString& pSy
       {"products updated", K::Procedure, &T::Step_Product, nullptr, nullptr},
       {"clients full", K::Procedure, &T::Step_Client, nullptr, nullptr},
       {"clients updated", K::Procedure, &T::Step_Client, nullptr, nullptr},
-      {"tran full", K::Operation, nullptr, nullptr, nullptr},
-      {"tran sync", K::Operation, nullptr, nullptr, nullptr},
+      // Ledger postings: expenses, client payments and supplier payments (ConnectionThreadULedger.cpp).
+      {"tran full", K::Operation, &T::Step_LedgerPosting, nullptr, nullptr},
+      {"tran sync", K::Operation, &T::Step_LedgerPosting, nullptr, nullptr},
       {"suppliers full", K::Operation, nullptr, nullptr, nullptr},
       {"suppliers updated", K::Operation, nullptr, nullptr, nullptr},
       {"posuser full", K::Operation, &T::Step_User, nullptr, nullptr},
@@ -309,6 +311,7 @@ bool TLoadThread::Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::
   // A line that lost a race with another till runs again whole; one whose link was lost before its commit
   // runs again on a new connection. A commit that failed may have landed, so it is never repeated.
   constexpr int kTries = 3;
+  constexpr int kConflictTries = 30;
   for (int attempt = 1;; ++attempt) {
     bool committing = false;
     try {
@@ -334,7 +337,13 @@ bool TLoadThread::Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::
                                                        : QString::fromLocal8Bit(e.what());
       RollbackQuietly(*fTranCommit);
       const bool lost = fDataConnection->DropIfLost() || fDataConnection->LinkLost();
-      if (attempt < kTries && ((lost && !committing) || (!lost && IsUpdateConflict(message)))) continue;
+      if (attempt < kTries && lost && !committing) continue;
+      // Another till keeps changing the same row (a month balance every posting moves): wait a moment
+      // that grows, and differs between tills, so that the two stop meeting.
+      if (!lost && IsUpdateConflict(message) && attempt < kConflictTries) {
+        QThread::msleep(std::min(attempt, 10) * 5 + QRandomGenerator::global()->bounded(20));
+        continue;
+      }
       return refused(QStringLiteral("Exception Error: "), message);
     }
   }

@@ -190,6 +190,16 @@ TEST_F(RecipeTest, RefusedAndUnreadableFilesChangeNothing) {
   }
 }
 
+// The log's second line is dated to the minute, and an import may cross one: a date of this minute or
+// the one before reads "Date: now".
+static QStringList Undated(QStringList pLog) {
+  const QDateTime now = platform::Clock::Now();
+  for (const QDateTime& t : {now, now.addSecs(-60)})
+    if (pLog.size() > 1 && pLog[1] == "Date: " + QLocale::system().toString(t, QLocale::ShortFormat))
+      pLog[1] = "Date: now";
+  return pLog;
+}
+
 TEST_F(RecipeTest, HeaderOnlyLogsZeroAndStillRecalculates) {
   Product(1, "Pizza", "50", "0", false);
   Product(2, "Cheese", "50", "3");
@@ -200,10 +210,9 @@ TEST_F(RecipeTest, HeaderOnlyLogsZeroAndStillRecalculates) {
   Dialogs->ExpectMessage("Number of records processed 0\n Number of lines not imported 0");
   f.Import_Recipe_File(path, true);
   WaitTotals();
-  EXPECT_EQ(ReadLines(Home.Path("LogFile_menu.csv")),
-            (QStringList{"Import log file for fileName: menu.csv",
-                         "Date: " + QLocale::system().toString(platform::Clock::Now(), QLocale::ShortFormat),
-                         "Record count: 0", "Number of records not imported: 0"}));
+  EXPECT_EQ(Undated(ReadLines(Home.Path("LogFile_menu.csv"))),
+            (QStringList{"Import log file for fileName: menu.csv", "Date: now", "Record count: 0",
+                         "Number of records not imported: 0"}));
   EXPECT_EQ(Cost(1), "6.0000");
   EXPECT_TRUE(Flag(1));
 }
@@ -247,10 +256,8 @@ TEST_F(RecipeTest, ImportReplacesLinksMakesMissingProductsAndLogsEachLine) {
   EXPECT_EQ(Cost(1), "11.5000");  // 2 x 4 + 0.25 x 10 + 0.25 x 4
   EXPECT_EQ(Cost(bread), "1.0000");
   EXPECT_TRUE(Flag(1));
-  QStringList log = ReadLines(Home.Path("LogFile_menu.csv"));
-  QStringList expected = {"Import log file for fileName: menu.csv",
-                          "Date: " + QLocale::system().toString(platform::Clock::Now(), QLocale::ShortFormat),
-                          "Record count: 5"};
+  QStringList log = Undated(ReadLines(Home.Path("LogFile_menu.csv")));
+  QStringList expected = {"Import log file for fileName: menu.csv", "Date: now", "Record count: 5"};
   for (const QString& r : records) expected << "Success " + r;
   expected << "Number of records not imported: 0";
   EXPECT_EQ(log, expected);
