@@ -1,6 +1,9 @@
 #include "pos/orders/EcommIntegrationAPI.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QThread>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QStringList>
@@ -238,4 +241,24 @@ QString TEcommAPI_Worker::Ecomm_Woo_Update_Product(const QString& pURL, const QS
   }
   if (response.Status != 200) pMessage = QString::number(response.Status);
   return QString::fromUtf8(response.Body);
+}
+
+QString EcommOffScreen(const std::function<QString()>& pCall) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return pCall();
+  QString reply;
+  QThread* worker = QThread::create([&reply, &pCall] {
+    try {
+      reply = pCall();
+    } catch (...) {
+      reply.clear();  // a failed call is an empty reply, as every gateway failure is
+    }
+  });
+  QEventLoop loop;
+  QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+  worker->start();
+  if (!worker->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker->wait();
+  delete worker;
+  return reply;
 }

@@ -6,6 +6,8 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
 #include "platform/Http.h"
 
 // The access data of one WooCommerce shop.
@@ -85,3 +87,8 @@ private:
   // certificate checked against the configured authorities.
   platform::Http::Request AuthNetHTTP;
 };
+
+// Runs one worker call on a thread of its own while the calling screen's thread keeps painting (its
+// activity indicator runs; clicks and keys wait until the call is over), and hands back its reply.
+// Called from any other thread it simply runs the call there.
+QString EcommOffScreen(const std::function<QString()>& pCall);

@@ -12,7 +12,10 @@
 #include <functional>
 #include <memory>
 
+#include <QtCore/QTimer>
+
 #include "platform/Clock.h"
+#include "pos/catalogue/ViewPUnit.h"
 #include "pos/orders/EcommIntegrationAPI.h"
 #include "testsupport/FakeHttpPeer.h"
 #include "testsupport/FakeServerMethodPeer.h"
@@ -229,6 +232,28 @@ TEST_F(EcommGatewayTest, FailedLinkProductsLeavesALogWithoutTheToken) {
   EXPECT_EQ(worker.API_GetProductList(12, -1, -1), QString());
   EXPECT_TRUE(QDir(quiet.path()).entryList(QDir::Files).isEmpty());
   platform::Clock::Reset();
+}
+
+TEST_F(EcommGatewayTest, InventoryPictureUploadGoesOffTheScreensThreadToTheGateway) {
+  Gateway->SetHandler(kBase + "UploadImage", [](const FakeHttpPeer::Call&) {
+    return FakeHttpPeer::Reply{200, R"({"status":"OK","response":"https://cdn.test/apple.png"})", 400};
+  });
+  int ticks = 0;
+  QTimer painter;
+  QObject::connect(&painter, &QTimer::timeout, [&ticks] { ++ticks; });
+  painter.start(50);
+  REcommImageUpload upload;
+  upload.ProviderID = 12;
+  upload.WarehouseSyncID = "WH-77";
+  upload.Picture = "aW1n%2B%3D";
+  upload.FileName = "apple.png";
+  ASSERT_TRUE(TViewPForm::API_UploadImage);
+  EXPECT_EQ(TViewPForm::API_UploadImage(upload), R"({"status":"OK","response":"https://cdn.test/apple.png"})");
+  EXPECT_GE(ticks, 3);  // the screen's thread went on while the gateway took its time
+  ASSERT_EQ(Gateway->Calls().size(), 1);
+  EXPECT_EQ(QString::fromUtf8(Gateway->Calls().first().Body),
+            "{\"request\":\"uploadimage\",\"product\":\"voskstorage\",\"submit_image\":\"aW1n%2B%3D\","
+            "\"submit_name\":\"apple.png\"," + Auth(true) + "}");
 }
 
 class EcommShopTest : public EcommGatewayTest {
