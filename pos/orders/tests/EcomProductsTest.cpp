@@ -63,7 +63,9 @@ TEST(EcomProductsTest, DocumentsMatchTheirGoldenTexts) {
   none.AsBrandModel = false;
   none.UpdateImage = false;
 
-  REcomProduct single = Product("TEE1", "12.50", "", "5");
+  // A special price of 0 gives no sale price.
+  REcomProduct single = Product("TEE1", EcomPriceText(Currency::FromString(u"12.5")),
+                                EcomSpecialPriceText(Currency::FromString(u"0")), "5");
   single.Cat1 = "Clothing";
   single.Cat2 = "Shirts";
   REcomProduct quoted = Product("MUG1", "4.00", "", "");
@@ -74,9 +76,9 @@ TEST(EcomProductsTest, DocumentsMatchTheirGoldenTexts) {
                                     Product("SEA-2", "2.00", "", "1", "sea \"blue\"")};
 
   const RGolden cases[] = {
-      {"one product: simple, no attributes, no suffix",
+      {"one product: simple, no attributes, no suffix, a special price of 0",
        [&] {
-         return BuildEcomProductJSON("publish", "create", "simple", "Shop Tee", "12.50", "", "TEE1",
+         return BuildEcomProductJSON("publish", "create", "simple", "Shop Tee", single.pPrice, single.pspecial, "TEE1",
                                      "https://img.test/tee.png", "Freshwater", "5", {single}, REcomTabSettings());
        },
        R"({"name":"Shop Tee","stock_quantity":5,"manage_stock":true,"type":"simple","regular_price":"12.50",)"
