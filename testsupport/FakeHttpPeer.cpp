@@ -75,19 +75,19 @@ private:
   FakeHttpPeer* fFake;
 };
 
-FakeHttpPeer::FakeHttpPeer(const TestCertificates* tls) : fTls(tls != nullptr) {
+FakeHttpPeer::FakeHttpPeer(const TestCertificates* tls, quint16 port) : fTls(tls != nullptr) {
   auto listening = std::make_shared<std::promise<quint16>>();
-  auto port = listening->get_future();
+  auto listened = listening->get_future();
   const QString certFile = tls ? tls->CertFile() : QString(), keyFile = tls ? tls->KeyFile() : QString();
-  fThread = QThread::create([this, listening, certFile, keyFile] {
+  fThread = QThread::create([this, listening, certFile, keyFile, port] {
     Server server(this);
     if (!certFile.isEmpty()) UseCertificate(server, certFile, keyFile);
-    listening->set_value(server.listen(QHostAddress::LocalHost, 0));
+    listening->set_value(server.listen(QHostAddress::LocalHost, port));
     QEventLoop loop;
     loop.exec();
   });
   fThread->start();
-  fPort = port.get();
+  fPort = listened.get();
   if (fPort == 0) throw std::runtime_error("the fake HTTP peer could not listen");
 }
 

@@ -35,8 +35,9 @@ public:
     QJsonObject Json;  // the body read as a JSON object (empty when it is not one)
   };
 
-  // Plain HTTP; with `tls`, HTTPS with its server certificate.
-  explicit FakeHttpPeer(const TestCertificates* tls = nullptr);
+  // Plain HTTP; with `tls`, HTTPS with its server certificate. On a free port unless `port` names one, for
+  // a peer that the program reaches at a fixed address.
+  explicit FakeHttpPeer(const TestCertificates* tls = nullptr, quint16 port = 0);
   ~FakeHttpPeer();
   FakeHttpPeer(const FakeHttpPeer&) = delete;
   FakeHttpPeer& operator=(const FakeHttpPeer&) = delete;

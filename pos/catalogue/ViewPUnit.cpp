@@ -31,13 +31,19 @@
 #include "pos/catalogue/Unit1.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/orders/EcommIntegrationAPI.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/SelectU.h"
 #include "pos/stockservices/PinfoU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
-std::function<QString(const REcommImageUpload&)> TViewPForm::API_UploadImage;
+std::function<QString(const REcommImageUpload&)> TViewPForm::API_UploadImage = [](const REcommImageUpload& u) {
+  return EcommOffScreen([&u] {
+    TEcommAPI_Worker worker(QString(), QString(), false);
+    return worker.API_UploadImage(u.ProviderID, u.UserID, u.WarehouseID, u.WarehouseSyncID, u.Picture, u.FileName);
+  });
+};
 
 namespace {
 

@@ -63,8 +63,8 @@ public:
   explicit TViewPForm(QWidget* owner = nullptr);
   ~TViewPForm() override;
 
-  // The online store's upload call (`TEcommAPI_Worker.API_UploadImage`); its answer text. Left empty:
-  // the e-commerce worker is not available in this version.
+  // The online store's upload call (`TEcommAPI_Worker.API_UploadImage`, off the screen's thread); its
+  // answer text. Tests put a stand-in here; left empty, the upload says it is not available.
   static std::function<QString(const REcommImageUpload&)> API_UploadImage;
 
   // --- State ---
