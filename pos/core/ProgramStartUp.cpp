@@ -49,6 +49,7 @@
 #include "shared/FDConnection.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/tender/LoyaltyTenderU.h"
+#include "pos/orders/CaselotNotification.h"
 
 namespace {
 
@@ -207,6 +208,8 @@ int Run(QApplication& app) {
   fiscal::InstallNotifications();
   // Product pictures in the finder and the inventory.
   stock::InstallPictureHooks();
+  // The online-order marketplace after each sale.
+  orders::InstallCaselot();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;
