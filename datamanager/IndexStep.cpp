@@ -153,6 +153,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The inventory's column sort on the main store quantity, down (I_PRODUCT_QTY_ID serves it up): its
       // first page and the page at a product far down are read walking the index.
       {"I_PRODUCT_QTY_ID_DESC", "PRODUCT", "(QUANTITY, PRODUCTID)", false, true},
+      // The sale of an online order: its order document among the online-order log's rows, by order number
+      // without regard to case.
+      {"I_INTEGRATION_LOG_GUID", "INTEGRATION_LOG", "COMPUTED BY (UPPER(INL_GUID))"},
   };
   return indexes;
 }

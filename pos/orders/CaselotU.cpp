@@ -90,8 +90,7 @@ QByteArray ProductListXml(const QString& pRequest, const TProductArray& pProduct
     };
     if (pProducts.isEmpty()) entry(pDataToSend, pDataToSend2);
     for (const RProductRecord& p : pProducts) entry(p.SKU, p.*l.Field);
-    xml.writeEndElement();
-    xml.writeEndDocument();
+    xml.writeEndElement();  // no end of document: it would add a line break
     return body;
   }
   return {};
@@ -107,7 +106,6 @@ QByteArray OrderDataXml(const TOrderUpdate& pUpdate) {
   xml.writeTextElement(QStringLiteral("order_payment_method"), pUpdate.paymentMethod);
   xml.writeTextElement(QStringLiteral("order_status"), pUpdate.orderStatus);
   xml.writeEndElement();
-  xml.writeEndDocument();
   return body;
 }
 

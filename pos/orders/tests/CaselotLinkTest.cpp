@@ -66,7 +66,7 @@ TEST_F(CaselotLinkTest, TheOrderRequestGoesOutByteForByteWithoutTheMarketplaceHe
   EXPECT_EQ(out.Response, R"({"orders":[]})");
   const FakeZraService::Request r = Only();
   EXPECT_EQ(r.Method, "POST");
-  EXPECT_EQ(r.Body, QByteArray(R"({"request":"onlineorder","date":{"start":"01082019","end":"22082019"},)"
+  EXPECT_EQ(r.Body.toStdString(), std::string(R"({"request":"onlineorder","date":{"start":"01082019","end":"22082019"},)"
                                R"("detail":[{"param1":"ON-0042"}],"version":"1.0","auth":{"provider":"",)"
                                R"("user":"user-U1","password":"","token":"key-K1","sessionvalue":"","key":""}})"));
   EXPECT_EQ(r.Header("Content-Type"), "application/json");
@@ -143,7 +143,7 @@ TEST_F(CaselotLinkTest, ProductListsHoldOneEntryOfTheTwoTextsOrOneEntryPerProduc
     EXPECT_EQ(r.Method, "POST");
     EXPECT_EQ(r.Path(), path);
     EXPECT_EQ(r.Header("Content-Type"), "application/xml");
-    EXPECT_EQ(r.Body, c.body);
+    EXPECT_EQ(r.Body.toStdString(), c.body.toStdString());
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(CaselotLinkTest, OrderUpdatesAndDatesGoToTheirAddressesWithTheValuesEncod
   EXPECT_EQ(out.OrderNo, "A/1 ?");
   FakeZraService::Request r = Only();
   EXPECT_EQ(r.Method, "PUT");
-  EXPECT_EQ(r.Body, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><orderData>)"
+  EXPECT_EQ(r.Body.toStdString(), std::string(R"(<?xml version="1.0" encoding="UTF-8"?><orderData>)"
                                "<order_delivery_date>2026-12-28</order_delivery_date>"
                                "<order_delivery_method>2</order_delivery_method>"
                                "<order_payment_method>5</order_payment_method>"

@@ -60,8 +60,8 @@ TEST_F(CaselotSaleTest, ACompletedSaleSendsTheStockOfItsCodedProductsOnly) {
   while (Service->Requests().isEmpty() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_EQ(Service->Requests().size(), 1);
   EXPECT_EQ(Service->Requests()[0].Path(), kStock);
-  EXPECT_EQ(Service->Requests()[0].Body,
-            QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><productStock>)"
+  EXPECT_EQ(Service->Requests()[0].Body.toStdString(),
+            std::string(R"(<?xml version="1.0" encoding="UTF-8"?><productStock>)"
                        "<productStockDetails><productSKU>6001002</productSKU><stock>8</stock></productStockDetails>"
                        "<productStockDetails><productSKU>MILK-1</productSKU><stock>4</stock></productStockDetails>"
                        "</productStock>"));
