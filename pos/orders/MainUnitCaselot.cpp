@@ -84,7 +84,8 @@ void TMainForm::CheckCaselot() {
   fCaseLastOrder = screen.SetOrderToCorrectFormat(last, QStringLiteral("onlineorder"));
   fCaselotThread = TCaselot_Thread::Start(
       QStringLiteral("onlineorder"), fCaselotAuth, fupdateOrder, QStringLiteral("Get_Orders"), fCaseLastOrder, QString(),
-      {}, [this](TCaselot_Thread& t) {
+      {}, [this, alive = QPointer<TMainForm>(this)](TCaselot_Thread& t) {
+        if (!alive) return;  // the program closed while the request ran
         TCaselotNotificationScreen& s = frmCaselotNotification();
         const QString message = t.GetMessage();
         if (!message.isEmpty()) {
@@ -140,7 +141,8 @@ void TMainForm::ProcessOrderUpdate(const QString& pOrderNumber, const QString& p
   fupdateOrder.orderStatus = QString::number(screen.cbStatus + 1);
   fCaselotThread2 = TCaselot_Thread::Start(
       QStringLiteral("caselot"), fCaselotAuth, fupdateOrder, QStringLiteral("Update_Order"), pOrderNumber, status, {},
-      [this](TCaselot_Thread& t) {
+      [this, alive = QPointer<TMainForm>(this)](TCaselot_Thread& t) {
+        if (!alive) return;
         const QString message = t.GetMessage();
         if (!message.isEmpty()) {
           platform::ShowMessage(message);
@@ -177,7 +179,9 @@ void TMainForm::StartProductUpdate(int pSlot, const QString& pUpdateType, const 
   QPointer<TCaselot_Thread>& thread = pSlot == 0 ? fCaselotThread3 : fCaselotThread4;
   thread = TCaselot_Thread::Start(QStringLiteral("caselot"), fCaselotAuth, fupdateOrder, pUpdateType, pValue1, pValue2,
                                   pProductArray,
-                                  [this, pSlot](TCaselot_Thread& t) { ProductUpdateTerminate(pSlot, t); });
+                                  [this, pSlot, alive = QPointer<TMainForm>(this)](TCaselot_Thread& t) {
+                                    if (alive) ProductUpdateTerminate(pSlot, t);
+                                  });
 }
 
 void TMainForm::ProductUpdateTerminate(int pSlot, TCaselot_Thread& pSender) {
