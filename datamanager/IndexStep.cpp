@@ -162,6 +162,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTDETAILS_GUID", "CLIENTDETAILS", "(GUID)"},
       {"I_CLIENTDETAILS_COMPANY_UPPER", "CLIENTDETAILS", "COMPUTED BY (UPPER(COMPANY))"},
       {"I_SUPPLIER_COMPANY_LOWER", "SUPPLIER", "COMPUTED BY (LOWER(COMPANYNAME))"},
+      // The sale of an online order: its order document among the online-order log's rows, by order number
+      // without regard to case.
+      {"I_INTEGRATION_LOG_GUID", "INTEGRATION_LOG", "COMPUTED BY (UPPER(INL_GUID))"},
   };
   return indexes;
 }

@@ -42,6 +42,7 @@ class TRunSnapshot_Thread;
 #include "pos/devices/Scale.h"
 #include "pos/fiscal/IntegrationRecords.h"
 #include "pos/orders/ForecourtThread.h"
+#include "pos/orders/CaselotU.h"
 #include "pos/payments/Innervation.h"
 #include "pos/payments/Loyalty_VetroU.h"
 #include "pos/payments/Loyalty_ElectroLineU.h"
@@ -55,6 +56,7 @@ class DriverLibrary;
 namespace orders {
 class TOrderBox;
 }
+class TCaselotNotificationScreen;
 
 class TMainForm : public platform::Form, public RIntegrationState {
   Q_OBJECT
@@ -387,7 +389,7 @@ public:
   virtual void EL_EarnPoints_Processed_Failed();               // retry of failed loyalty postings
   virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
   virtual void Server_CallBackTimer() {}                       // cloud job poll
-  virtual void Integration_TimerTimer() {}                     // online-order check
+  virtual void Integration_TimerTimer();                       // online-order check (pos/orders)
   // The cloud sign-in reminder: with no account signed in and automatic sign-in on, it stops and signs in
   // without the sign-in notification.
   void User_SignInCheckTimer();
@@ -1457,6 +1459,46 @@ public:
 
 private:
   void EL_Start(const QString& pKind, const QString& pCellNumber, const T_Loyalty_EL_POS_Items& pItems);
+
+public:
+  // --- Online orders and the Caselot marketplace (pos/orders/MainUnitCaselot.cpp) ---
+  // Each starts at most one request of its kind and returns at once; the outcome is handled on the UI
+  // thread when the request ends (the log rows, the Online Orders screen, a message).
+  void CheckCaselot();
+  void ProcessOrderUpdate(const QString& pOrderNumber, const QString& pStatus, const QString& pDelivery);
+  // A call while its slot's request runs is kept, the newest per slot, and sent when the slot frees.
+  void ProcessStockUpdates(const QString& pUpdateType, const TProductArray& pProductArray, const QString& pValue1,
+                           const QString& pValue2, bool pPrompt);
+  void ProcessStockUpdates2(const QString& pUpdateType, const TProductArray& pProductArray, const QString& pValue1,
+                            const QString& pValue2, bool pPrompt);
+  // The product's marketplace code (its first barcode by type), empty when it has none.
+  QString GetSKU(int pID);
+  // The product's quantity in stock as text, "0" when there is no such product.
+  QString GetInstock(int pPID);
+  QString Get_Online_Int_Name() const;
+  // The Online Orders screen the operations report to (the stand-in of this version until one is set).
+  TCaselotNotificationScreen& frmCaselotNotification();
+  void SetCaselotNotification(std::shared_ptr<TCaselotNotificationScreen> pScreen);
+  TOrderUpdate fupdateOrder;
+  bool fCaseLotIsRunning = false;   // an order poll
+  bool fCaseLotIsRunning2 = false;  // an order update
+  bool fCaseLotIsRunning3 = false;  // a product update
+  bool fCaseLotIsRunning4 = false;  // a product update of the second slot
+  bool fcaselotPrompt = false;
+  QPointer<TCaselot_Thread> fCaselotThread, fCaselotThread2, fCaselotThread3, fCaselotThread4;
+
+private:
+  struct RPendingProductUpdate {
+    QString UpdateType;
+    TProductArray Products;
+    QString Value1, Value2;
+    bool Prompt = false;
+  };
+  void StartProductUpdate(int pSlot, const QString& pUpdateType, const TProductArray& pProductArray,
+                          const QString& pValue1, const QString& pValue2, bool pPrompt);
+  void ProductUpdateTerminate(int pSlot, TCaselot_Thread& pSender);
+  std::optional<RPendingProductUpdate> fPendingProductUpdate[2];
+  std::shared_ptr<TCaselotNotificationScreen> fCaselotNotification;
 
 public:
   // --- Kitchen displays and order tickets (pos/documents/MainUnitKitchen.cpp) ---

@@ -51,6 +51,7 @@
 #include "pos/tender/LoyaltyTenderU.h"
 #include "pos/links/SelectWarehouseU.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/orders/CaselotNotification.h"
 
 namespace {
 
@@ -211,6 +212,8 @@ int Run(QApplication& app) {
   links::InstallWarehousePicker();
   // Product pictures in the finder and the inventory.
   stock::InstallPictureHooks();
+  // The online-order marketplace after each sale.
+  orders::InstallCaselot();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

@@ -288,7 +288,9 @@ void TChoiceForm::BuildControls() {
     MainForm->ShellOpen(kAndroidAppUrl);
     platform::ShowMessage("Message was sent to your Browser to open Quelto Warehouse in the Play Store");
   });
-  AddButton(TabSheet9, "Caselot Integration", "QLT_IMG_60", [this] { Plain("Caselot Integration"); });
+  AddButton(TabSheet9, "Caselot Integration", "QLT_IMG_60", [] {
+    if (MainForm) MainForm->CheckCaselot();
+  });
 
   // Supplier
   AddButton(TabSheet10, "Add Supplier", "QLT_IMG_66", [this] { AdvGlowButton67Click(); });

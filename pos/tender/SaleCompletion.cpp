@@ -29,7 +29,7 @@ std::function<void(TTenderModel&)> TCompletionHooks::ClientVoucherCheck;
 std::function<QString(int, Currency, double, QDate&)> TCompletionHooks::Add_Loyalty_Voucher;
 std::function<void(QString&, int, int)> TCompletionHooks::LoadBranchDeliveryAddress;
 std::function<void(const QString&, const QString&, const QString&)> TCompletionHooks::ProcessOrderUpdate;
-std::function<void(const QList<std::pair<QString, double>>&)> TCompletionHooks::ProcessStockUpdates;
+std::function<void(const TProductArray&)> TCompletionHooks::ProcessStockUpdates;
 std::function<void(const QString&, int, int)> TCompletionHooks::Process_Airtime;
 std::function<void(int, bool)> TCompletionHooks::ExportInvoice;
 std::function<void(TTenderModel&, bool)> TCompletionHooks::DoAccountPayment;
@@ -220,14 +220,16 @@ void CaseLot(TTenderModel& m, const RCompletionPlan& p) {
                                            delivered);
     else ServiceNotAvailable(QStringLiteral("Caselot order update"));
   }
-  QList<std::pair<QString, double>> stock;
+  // Only products with a marketplace code go; the stock is read after the sale took it off the shelves.
+  TProductArray stock;
   for (const RProductDetails& l : m.Cash.ProductsSold) {
     if (l.PID_Array <= 0) continue;
-    QSqlQuery q = ExecSql(TSaleLifecycle::Db(),
-                          "select first 1 b.BARCODE, p.QUANTITY from PRODUCT p left join BARCODE b on b.PRODUCTID = "
-                          "p.PRODUCTID where p.PRODUCTID = ?",
-                          {l.PID_Array});
-    if (q.next() && !q.value(0).toString().isEmpty()) stock.append({q.value(0).toString(), q.value(1).toDouble()});
+    const QString sku = MainForm->GetSKU(l.PID_Array);
+    if (sku.isEmpty()) continue;
+    RProductRecord product;
+    product.SKU = sku;
+    product.QTY = MainForm->GetInstock(l.PID_Array);
+    stock.append(product);
   }
   if (stock.isEmpty()) return;
   if (TCompletionHooks::ProcessStockUpdates) TCompletionHooks::ProcessStockUpdates(stock);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/Currency.h"
+#include "pos/orders/CaselotU.h"
 #include "pos/tender/TenderServices.h"
 
 namespace tender {
@@ -30,7 +31,7 @@ struct TCompletionHooks {
   static std::function<void(QString& deliveryMemo, int branchId, int repId)> LoadBranchDeliveryAddress;
   // The online-order marketplace: order state, stock levels.
   static std::function<void(const QString& order, const QString& state, const QString& delivered)> ProcessOrderUpdate;
-  static std::function<void(const QList<std::pair<QString, double>>& skuAndStock)> ProcessStockUpdates;
+  static std::function<void(const TProductArray& skuAndStock)> ProcessStockUpdates;
   // Prepaid vending.
   static std::function<void(const QString& type, int openTableId, int till)> Process_Airtime;
   // The exchange-file export of an invoice.

@@ -162,7 +162,7 @@ const ButtonCase kButtons[] = {
     {Vosk, "Export POS Buttons", 0, "Export POS Buttons"},
     {Labels, "Create Label", 0, "Create Label"},
     {Labels, "Label List", 0, "Label List"},
-    {InStore, "Caselot Integration", 0, "Caselot Integration"},
+    {InStore, "Caselot Integration", 0, nullptr, InStore},
     {Supplier, "Add Supplier", 0, "Add Supplier", Home, "TUpProdDBForm"},
     {Supplier, "Payment", 7, "Pay Supplier", Home, "TDebitForm"},
     {Supplier, "Report to settle", 7, "Suppliers to settle"},
