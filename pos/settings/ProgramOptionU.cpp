@@ -75,6 +75,7 @@ TProgramOptionForm::TProgramOptionForm(QWidget* owner)
   BuildCountersActions();
   BuildTenderTypesPage();
   BuildHardwarePage();
+  BuildIntegrationPage();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn5);

@@ -19,6 +19,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/settings/HardwareSettings.h"
+#include "pos/settings/IntegrationSettings.h"
 #include "pos/settings/TillSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
@@ -294,6 +295,9 @@ TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRow
   for (TOptionRow& r : ExchangeFolderRows()) AddRow(std::move(r));
   for (TOptionRow& r : HardwarePageRows()) AddRow(std::move(r));
   AddHardwareSteps(*this);
+  // Page "7. Integration": the integration register and this till's card-terminal and recycler keys.
+  for (TOptionRow& r : IntegrationPageRows()) AddRow(std::move(r));
+  AddIntegrationSteps(*this);
 }
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {
@@ -331,6 +335,7 @@ void TProgramOptions::Load() {
     else if (r.Read) fValues[r.Name] = r.Read(fMain);
   }
   Printers = fMain.InstalledPrinters ? fMain.InstalledPrinters() : QPrinterInfo::availablePrinterNames();
+  for (const auto& step : AfterLoad) step(fMain, *this);
 }
 
 void TProgramOptions::LoadCompanyRow() {
@@ -430,6 +435,8 @@ std::optional<TRefusal> TProgramOptions::Check() {
 
   if (Value(row::Company).trimmed().isEmpty())
     return TRefusal{"Please supply a company name", pgCompany, row::Company};
+  for (const auto& check : PageChecks)
+    if (auto refusal = check(fMain, *this)) return refusal;
   return std::nullopt;
 }
 
@@ -472,6 +479,8 @@ std::optional<TRefusal> TProgramOptions::Save() {
                       r.Page, r.Name};
     }
   }
+  for (const auto& store : PageStores)
+    if (auto refusal = store(fMain, *this)) return refusal;
   for (const TOptionRow& r : fRows)
     if (r.Refresh && !Unwritten.contains(r.Name)) r.Refresh(fMain, Value(r.Name));
   for (const auto& step : AfterSave) step(fMain, *this);
