@@ -97,7 +97,9 @@ std::optional<bool> ReadFlag(const QString& text) {
 // The row's values as the save writes them, label and value per slot.
 class TRowValues {
 public:
-  explicit TRowValues(const char* name) : fName(name) {}
+  TRowValues(const char* name, const TProgramOptions& o)
+      : fName(name),
+        fLoaded(o.Value(row::IntegrationRowsLoaded).split(',').contains(fName.toLower())) {}
   TRowValues& Slot(int n, const QString& label, const QVariant& value) {
     Label(n, label);
     fValues.append({QStringLiteral("INT_SETTING%1_VALUE").arg(n), value});
@@ -107,8 +109,12 @@ public:
   TRowValues& Secret(int n, const QString& label, const QString& field, const QVariant& stored,
                      const char* placeholder = kSecretPlaceholder) {
     Label(n, label);
-    if (field != QLatin1String(placeholder)) fValues.append({QStringLiteral("INT_SETTING%1_VALUE").arg(n), stored});
+    if (Changed(field, placeholder)) fValues.append({QStringLiteral("INT_SETTING%1_VALUE").arg(n), stored});
     return *this;
+  }
+  // A secret's field differs from what the load put there: the placeholder, or nothing without a row.
+  bool Changed(const QString& field, const char* placeholder = kSecretPlaceholder) const {
+    return field != QLatin1String(placeholder) && (fLoaded || !field.isEmpty());
   }
   TRowValues& Label(int n, const QString& label) {
     fValues.append({QStringLiteral("INT_SETTING%1_NAME").arg(n), label});
@@ -123,6 +129,7 @@ public:
 
 private:
   QString fName;
+  bool fLoaded;
   QList<QPair<QString, QVariant>> fValues;
 };
 
@@ -177,7 +184,7 @@ QList<TOptionRow> IntegrationPageRows() {
         row::CashGuardIP, row::CashGuardPort, row::GloCellActive, row::GloCellUrl, row::GloCellKey, row::InnerActive,
         row::InnerType, row::InnerMerchant, row::InnerLog, row::InnerStaticIP, row::InnerTenderDefault,
         row::InnerOverride, row::InnerCashBack, row::InnerCashBackLimit, row::InnerTimeOut, row::InnerStore,
-        row::InnerChain, row::InnerPort, row::FuelActive, row::FuelIP, row::FuelPort})
+        row::InnerChain, row::InnerPort, row::FuelActive, row::FuelIP, row::FuelPort, row::IntegrationRowsLoaded})
     rows << Held(name);
 
   rows << Registry(row::Q2BDescription, "Integration", "Q2BDescription")
@@ -208,6 +215,10 @@ QList<TOptionRow> IntegrationPageRows() {
 
 void LoadIntegrations(TMainForm& m, TProgramOptions& o) {
   const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
+  QStringList found;
+  QSqlQuery names = ExecSql(db, "select INT_NAME from INTEGRATION");
+  while (names.next()) found << names.value(0).toString().toLower();
+  o.SetValue(row::IntegrationRowsLoaded, found.join(','));
   const auto set = [&o](const char* name, const QString& value) { o.SetValue(name, value); };
   const auto secret = [](bool found) { return found ? QString(kSecretPlaceholder) : QString(); };
 
@@ -381,7 +392,7 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
   QList<integration::RRowWrite> rows;
 
   {
-    TRowValues r("localserver");
+    TRowValues r("localserver", o);
     const bool fixed = o.Bool(row::LocalStaticIP);
     r.Slot(3, "SavedIP", YesNo(fixed));
     if (fixed) r.Column("INT_IP", v(row::LocalIP));
@@ -389,7 +400,7 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
     rows << r.Row();
   }
   {
-    TRowValues r("caselot");
+    TRowValues r("caselot", o);
     r.Slot(1, "Username", v(row::CaselotUser))
         .Secret(2, "AuthKey", v(row::CaselotKey), v(row::CaselotKey))
         .Label(3, "LastOrderNo")
@@ -398,7 +409,7 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
     rows << r.Row();
   }
   {
-    TRowValues r("onlineorder");
+    TRowValues r("onlineorder", o);
     r.Slot(1, "Username", v(row::OnlineUser))
         .Secret(2, "AuthKey", v(row::OnlineKey), v(row::OnlineKey))
         .Label(3, "LastOrderNo")
@@ -407,32 +418,34 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
     rows << r.Row();
   }
   {
-    TRowValues r("queltoLoyalty");
+    TRowValues r("queltoLoyalty", o);
     r.Slot(1, "Username", v(row::LoyaltyBranch))
         .Secret(2, "AuthKey", v(row::LoyaltyKey), v(row::LoyaltyKey))
         .Active(o.Bool(row::LoyaltyActive));
     rows << r.Row();
   }
   {
-    TRowValues r("onlinepayment");
+    TRowValues r("onlinepayment", o);
     r.Secret(1, "token", v(row::OnlinePayKey), v(row::OnlinePayKey));
     const QString serial = v(row::OnlinePaySerial);
     // The kind and the serial's slot follow the serial; an unchanged serial leaves all three as stored.
-    if (serial != QLatin1String(kSecretPlaceholder)) {
+    if (r.Changed(serial)) {
       const bool has = !serial.trimmed().isEmpty();
       r.Slot(2, "onlinetype", has ? QStringLiteral("addpay") : QString())
           .Slot(3, has ? QStringLiteral("terminal") : QString(), has ? serial : QString());
+    } else {
+      r.Label(2, "onlinetype");
     }
     r.Active(o.Bool(row::OnlinePayActive));
     rows << r.Row();
   }
   {
-    TRowValues r("electronicline");
+    TRowValues r("electronicline", o);
     r.Secret(1, "token", v(row::ElectroToken), v(row::ElectroToken)).Active(o.Bool(row::ElectroActive));
     rows << r.Row();
   }
   {
-    TRowValues r("vetroLoyalty");
+    TRowValues r("vetroLoyalty", o);
     r.Slot(1, "Store", v(row::VetroStore))
         .Slot(2, "Username", v(row::VetroUser))
         .Secret(3, "Password", v(row::VetroPassword), v(row::VetroPassword))
@@ -441,12 +454,12 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
     rows << r.Row();
   }
   {
-    TRowValues r("fuel_ulvvar");
+    TRowValues r("fuel_ulvvar", o);
     r.Slot(1, "ip", v(row::FuelIP)).Slot(2, "port", v(row::FuelPort)).Active(o.Bool(row::FuelActive));
     rows << r.Row();
   }
   {
-    TRowValues r("infinityLoyalty");
+    TRowValues r("infinityLoyalty", o);
     r.Slot(1, "Merchant", v(row::InfinityMerchant))
         .Slot(2, "Store", v(row::InfinityStore))
         .Slot(3, "Username", v(row::InfinityUser))
@@ -455,7 +468,7 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
     rows << r.Row();
   }
   {
-    TRowValues r("q2b");
+    TRowValues r("q2b", o);
     r.Slot(1, "Username", v(row::Q2BUser))
         .Secret(2, "Password", v(row::Q2BPassword), v(row::Q2BPassword))
         .Slot(3, "Venue", v(row::Q2BVenue))
@@ -463,10 +476,10 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
     rows << r.Row();
   }
   {
-    TRowValues r("firs_nigeria");
+    TRowValues r("firs_nigeria", o);
     const QString password = v(row::FIRSPassword);
     r.Slot(1, "UN", v(row::FIRSUser))
-        .Secret(2, "PW", password, password == QLatin1String(kSecretPlaceholder) ? QString() : ScrambleAccessCode(password))
+        .Secret(2, "PW", password, r.Changed(password) && !password.isEmpty() ? ScrambleAccessCode(password) : QString())
         .Secret(3, "CI", v(row::FIRSClientId), v(row::FIRSClientId), kFIRSClientIdPlaceholder)
         .Secret(4, "CIS", v(row::FIRSClientSecret), v(row::FIRSClientSecret), kFIRSClientSecretPlaceholder)
         .Slot(5, "TV", v(row::FIRSTin))
@@ -475,7 +488,7 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
     rows << r.Row();
   }
   {
-    TRowValues r("zar_zambia");
+    TRowValues r("zar_zambia", o);
     r.Slot(1, "TPIN", v(row::ZRATpin))
         .Slot(2, "BRANCH", v(row::ZRABranch))
         .Slot(3, "DEVICE", v(row::ZRADevice))
@@ -485,21 +498,21 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
     rows << r.Row();
   }
   {
-    TRowValues r("cashguard");
+    TRowValues r("cashguard", o);
     r.Active(o.Bool(row::CashGuardActive))
         .Column("INT_IP", v(row::CashGuardIP).trimmed())
         .Column("INT_PORT", StoredPort(v(row::CashGuardPort)));
     rows << r.Row();
   }
   {
-    TRowValues r("glocell");
+    TRowValues r("glocell", o);
     r.Slot(1, "url", v(row::GloCellUrl))
         .Secret(2, "key", v(row::GloCellKey), v(row::GloCellKey))
         .Active(o.Bool(row::GloCellActive));
     rows << r.Row();
   }
   {
-    TRowValues r("innervation");
+    TRowValues r("innervation", o);
     const bool fixed = o.Bool(row::InnerStaticIP);
     r.Slot(1, "Merchant", v(row::InnerMerchant))
         .Active(o.Bool(row::InnerActive))

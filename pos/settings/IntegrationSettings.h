@@ -120,6 +120,9 @@ inline constexpr const char* InnerCashBackDefault = "cbInnerCashBackDefault";
 inline constexpr const char* FuelActive = "cbFuelActive";
 inline constexpr const char* FuelIP = "edtFuelIP";
 inline constexpr const char* FuelPort = "edtFuelPort";
+// The names of the rows the load found, comma-separated: a secret left empty on a row that was not there
+// is one never entered here, and another till's stays.
+inline constexpr const char* IntegrationRowsLoaded = "IntegrationRowsLoaded";
 }  // namespace row
 
 // The page's values: the register's columns, this till's keys of files/settings.ini, and the registry

@@ -250,6 +250,7 @@ TEST_F(IntegrationSettingsTest, PortThatIsNoWholeNumberIsRefusedFirst) {
     form->BitBtn2->click();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->PageControl1->currentIndex(), options::pgIntegration);
+    EXPECT_TRUE(Field(*form, c.control)->isVisibleTo(form.get())) << "the refused field's tab is shown";
     EXPECT_EQ(Scalar("select count(*) from INTEGRATION").toInt(), 0);
     EXPECT_EQ(platform::Registry().ReadString("Integration", "Q2BDescription", ""), "Room Charge");
     form->BitBtn1->click();
@@ -464,6 +465,70 @@ TEST_F(IntegrationSettingsTest, MarketplacesExcludeEachOtherAndLastOrderEdit) {
   // A save keeps the number: it writes only the slot's label.
   Save(*form);
   EXPECT_EQ(Slot("onlineorder", 3), "345");
+}
+
+// A row the database refuses stops the save with a message, and none of the fifteen rows is written.
+TEST_F(IntegrationSettingsTest, ARefusedRowLeavesEveryRowUnwritten) {
+  auto form = Shown();
+  Field(*form, row::CaselotUser)->setText("shop");
+  Field(*form, row::CashGuardIP)->setText(QString(120, '9'));  // longer than the column holds
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("The integration settings could not be saved");
+    form->BitBtn2->click();
+  }
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Scalar("select count(*) from INTEGRATION").toInt(), 0);
+  Field(*form, row::CashGuardIP)->setText("10.0.0.8");
+  Save(*form);
+  EXPECT_EQ(Scalar("select count(*) from INTEGRATION").toInt(), 15);
+  EXPECT_EQ(Slot("caselot", 1), "shop");
+}
+
+// On a store served over the loopback: a row another till made after the editor was opened is found
+// and edited, not made twice, and the rows are there for every till once saved.
+class IntegrationServerTest : public IntegrationSettingsTest {
+protected:
+  void SetUp() override {
+    IntegrationSettingsTest::SetUp();
+    Server = MoveToPrivateServer();
+  }
+  void TearDown() override {
+    IntegrationSettingsTest::TearDown();
+    Server.reset();
+  }
+  QVariant OtherTill(const QString& sql, bool write = false) {
+    TFDConnection other("other_till");
+    other.Database = Server->ServerPath(DbPath);
+    other.Open();
+    QVariant v;
+    {
+      QSqlDatabase db = other.Db();
+      db.transaction();
+      QSqlQuery q = ExecSql(db, sql);
+      if (!write && q.next()) v = q.value(0);
+      q.finish();
+      db.commit();
+    }
+    other.Close();
+    return v;
+  }
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+TEST_F(IntegrationServerTest, ARowAnotherTillMadeMeanwhileIsEditedInPlace) {
+  auto form = Shown();
+  OtherTill("insert into INTEGRATION (INT_ID, INT_NAME, INT_SETTING2_VALUE) values (9100, 'GLOCELL', 'their-key')", true);
+  Field(*form, row::GloCellUrl)->setText("https://vend.example/v2");
+  Box(*form, row::GloCellActive)->setChecked(true);
+  Save(*form);
+  EXPECT_EQ(OtherTill("select count(*) from INTEGRATION").toInt(), 15);
+  EXPECT_EQ(OtherTill("select count(*) from INTEGRATION where upper(INT_NAME) = 'GLOCELL'").toInt(), 1);
+  EXPECT_EQ(OtherTill("select INT_SETTING1_VALUE from INTEGRATION where INT_ID = 9100").toString(),
+            "https://vend.example/v2");
+  // The page showed no key, as there was no row at its load: the other till's key stays.
+  EXPECT_EQ(OtherTill("select INT_SETTING2_VALUE from INTEGRATION where INT_ID = 9100").toString(), "their-key");
+  EXPECT_EQ(MainForm->fGloCellAuth.AccessURL, "https://vend.example/v2");
 }
 
 // The page's pictures, one for every tab.
