@@ -537,6 +537,11 @@ void SaveIntegrations(TMainForm&, const TProgramOptions& o) {
 void AddIntegrationSteps(TProgramOptions& options) {
   options.AfterLoad.append([](TMainForm& m, TProgramOptions& o) { LoadIntegrations(m, o); });
   options.PageChecks.append([](TMainForm&, TProgramOptions& o) { return CheckIntegrationPorts(o); });
+  options.BeforeStores.append([](TMainForm&, TProgramOptions& o) {
+    // "Host IP" holds the Interswitch terminal's port only while that service is chosen; another
+    // service's address (or "local") is no port for it.
+    if (o.Value(row::InnerType) != QLatin1String("Interswitch")) o.Unwritten.insert(row::InnerHost);
+  });
   options.PageStores.append([](TMainForm& m, TProgramOptions& o) -> std::optional<TRefusal> {
     try {
       SaveIntegrations(m, o);

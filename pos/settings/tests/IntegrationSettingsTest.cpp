@@ -202,6 +202,28 @@ TEST_F(IntegrationSettingsTest, AddressesWithoutStaticIP) {
   form->BitBtn1->click();
 }
 
+// "Host IP" is the Interswitch terminal's port, kept in the registry, only while Interswitch is chosen.
+TEST_F(IntegrationSettingsTest, HostFieldIsTheInterswitchPortOnlyForInterswitch) {
+  SaveWith([](TProgramOptionForm& f) {
+    Box(f, row::InnerActive)->setChecked(true);
+    Box(f, row::InnerStaticIP)->setChecked(true);
+    Field(f, row::InnerHost)->setText("10.5.5.5");
+  });
+  EXPECT_EQ(platform::Registry().ReadString("Integration", "Interswitch_PORT", "<absent>"), "<absent>");
+  EXPECT_EQ(MainForm->fInnerAuth.Host_IP, "10.5.5.5");
+  SaveWith([](TProgramOptionForm& f) {
+    EXPECT_EQ(Field(f, row::InnerHost)->text(), "10.5.5.5");
+    qobject_cast<QComboBox*>(f.Control(row::InnerType))->setCurrentText("Interswitch");
+    Field(f, row::InnerHost)->setText("/dev/ttyS3");
+  });
+  EXPECT_EQ(platform::Registry().ReadString("Integration", "Interswitch_PORT", ""), "/dev/ttyS3");
+  EXPECT_EQ(MainForm->fInnerAuth.Host_IP, "/dev/ttyS3");
+  auto form = Shown();
+  EXPECT_EQ(Field(*form, row::InnerHost)->text(), "/dev/ttyS3");
+  testsupport::ScopedDialogs dialogs;
+  form->BitBtn1->click();
+}
+
 // "Timeout (ms)" by its rule, and a blank "Pay Out Limit " stored as 0.
 TEST_F(IntegrationSettingsTest, TimeOutRuleAndPayOutLimit) {
   const struct {
