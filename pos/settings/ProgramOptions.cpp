@@ -479,14 +479,16 @@ std::optional<TRefusal> TProgramOptions::Save() {
                       r.Page, r.Name};
     }
   }
+  // A page store that fails stops the page stores after it; what was written is still taken up below.
+  std::optional<TRefusal> pageRefusal;
   for (const auto& store : PageStores)
-    if (auto refusal = store(fMain, *this)) return refusal;
+    if (!pageRefusal) pageRefusal = store(fMain, *this);
   for (const TOptionRow& r : fRows)
     if (r.Refresh && !Unwritten.contains(r.Name)) r.Refresh(fMain, Value(r.Name));
   for (const auto& step : AfterSave) step(fMain, *this);
   // An open sales screen totals with the rates just saved, not those it read when its sale began.
   if (CashForm) CashForm->ReadEnvironment();
-  return std::nullopt;
+  return pageRefusal;
 }
 
 void TProgramOptions::SaveCompanyRow() {
