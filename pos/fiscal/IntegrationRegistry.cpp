@@ -216,28 +216,52 @@ bool KnownColumn(const QString& column) {
 
 }  // namespace
 
-void WriteRow(const QString& pName, const QList<QPair<QString, QVariant>>& pValues) {
+namespace {
+
+// The statement of one row's values, checked before anything is written.
+struct RPrepared {
+  QString Name;
+  QString Assignments;
+  QVariantList Params;
+};
+
+RPrepared Prepare(const QString& pName, const QList<QPair<QString, QVariant>>& pValues) {
   if (pName.trimmed().isEmpty()) throw platform::Exception("An integration needs a name");
-  QString assignments;
-  QVariantList params;
+  RPrepared p{pName, QString(), {}};
   for (const auto& [column, value] : pValues) {
     // Only our own column names reach the statement's text.
     if (!KnownColumn(column)) throw platform::Exception("\"" + column + "\" is no column of the integration register");
-    assignments += (assignments.isEmpty() ? "" : ", ") + column + " = ?";
-    params << value;
+    p.Assignments += (p.Assignments.isEmpty() ? "" : ", ") + column + " = ?";
+    p.Params << value;
   }
+  return p;
+}
+
+void Write(const QSqlDatabase& db, const RPrepared& p) {
+  QSqlQuery q = ExecSql(db, "select first 1 INT_ID from INTEGRATION where upper(INT_NAME) = ? order by INT_ID",
+                        {p.Name.toUpper()});
+  QVariant id;
+  if (q.next()) {
+    id = q.value(0);
+  } else {
+    id = NextGeneratorValue(QStringLiteral("INTEGRATION"), db);
+    ExecSql(db, "insert into INTEGRATION (INT_ID, INT_NAME) values (?, ?)", {id, p.Name});
+  }
+  if (p.Assignments.isEmpty()) return;
+  ExecSql(db, "update INTEGRATION set " + p.Assignments + " where INT_ID = ?", QVariantList(p.Params) << id);
+}
+
+}  // namespace
+
+void WriteRow(const QString& pName, const QList<QPair<QString, QVariant>>& pValues) {
+  WriteRows({{pName, pValues}});
+}
+
+void WriteRows(const QList<RRowWrite>& pRows) {
+  QList<RPrepared> prepared;
+  for (const RRowWrite& r : pRows) prepared << Prepare(r.Name, r.Values);
   RunWriteUnit([&](const QSqlDatabase& db) {
-    QSqlQuery q = ExecSql(db, "select first 1 INT_ID from INTEGRATION where upper(INT_NAME) = ? order by INT_ID",
-                          {pName.toUpper()});
-    QVariant id;
-    if (q.next()) {
-      id = q.value(0);
-    } else {
-      id = NextGeneratorValue(QStringLiteral("INTEGRATION"), db);
-      ExecSql(db, "insert into INTEGRATION (INT_ID, INT_NAME) values (?, ?)", {id, pName});
-    }
-    if (assignments.isEmpty()) return;
-    ExecSql(db, "update INTEGRATION set " + assignments + " where INT_ID = ?", QVariantList(params) << id);
+    for (const RPrepared& p : prepared) Write(db, p);
   });
 }
 

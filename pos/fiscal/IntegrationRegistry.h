@@ -40,6 +40,12 @@ private:
 namespace integration {
 
 void WriteRow(const QString& pName, const QList<QPair<QString, QVariant>>& pValues);
+// Several rows in one unit of work, in their order: all of them are written or none.
+struct RRowWrite {
+  QString Name;
+  QList<QPair<QString, QVariant>> Values;
+};
+void WriteRows(const QList<RRowWrite>& pRows);
 // The Nigerian e-receipt link's access token, kept scrambled.
 void StoreFIRSToken(const QString& pToken);
 // The room-charge link's token.

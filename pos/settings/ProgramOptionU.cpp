@@ -77,6 +77,7 @@ TProgramOptionForm::TProgramOptionForm(QWidget* owner)
   BuildTenderTypesPage();
   BuildHardwarePage();
   BuildSetupPages();
+  BuildIntegrationPage();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn5);
@@ -434,6 +435,10 @@ bool TProgramOptionForm::SaveCompanyInfo() {
   if (refusal) {
     platform::ShowMessage(refusal->Message);
     PageControl1->setCurrentIndex(refusal->Page);
+    // A field on a tab of the page: the tabs that hold it come to the front.
+    for (QWidget* p = Control(refusal->Focus); p && p->parentWidget(); p = p->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()); tabs && tabs->indexOf(p) >= 0)
+        tabs->setCurrentWidget(p);
     if (QWidget* w = Control(refusal->Focus); w && w->isVisibleTo(this)) w->setFocus();
     return false;
   }

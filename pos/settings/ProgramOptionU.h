@@ -310,6 +310,17 @@ public:
   // "All cash sales" and "Prompt cash or client" stay opposite when the user ticks either.
   void TTypeBoxClick();
   void ClientBoxClick();
+  // Page "7. Integration" (ProgramOptionIntegration.cpp): the store's outside services beside the scale
+  // file, each tab's controls named as their values (IntegrationSettings.h).
+  QTabWidget* OrdersPages;  // the tabs of "Loyalty and Orders"
+  QTabWidget* OtherPages;   // the tabs of "Other"
+  QPushButton* btnCaselotLastOrder;  // "Edit" beside "Last Order No:", tab "Caselot"
+  QPushButton* btnOnlineLastOrder;   // the same, tab "Online Store"
+  // The two marketplace rows exclude each other: a tick on one unticks the other.
+  void ckbCaselotActiveClick();
+  void ckbOnlineOrderActiveClick();
+  // "Set Last Order": the number into the main form and the marketplace's row, at once.
+  void LastOrderEditClick(const QString& pIntegration);
 
   // The editor may close: set by "&Cancel" and by a save that wrote the company row.
   bool notSave = false;
@@ -360,6 +371,7 @@ private:
   void BuildTenderTypesPage();
   void BuildHardwarePage();
   void BuildSetupPages();
+  void BuildIntegrationPage();
   // After the show's load: what the values alone do not set (the till-mode boxes, the lists).
   void ShowSettings2Page();
   void ShowCounters();

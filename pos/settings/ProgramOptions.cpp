@@ -20,6 +20,7 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/settings/HardwareSettings.h"
 #include "pos/settings/SetupSettings.h"
+#include "pos/settings/IntegrationSettings.h"
 #include "pos/settings/TillSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
@@ -297,6 +298,9 @@ TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRow
   AddHardwareSteps(*this);
   for (TOptionRow& r : SetupPageRows()) AddRow(std::move(r));
   AddSetupSteps(*this);
+  // Page "7. Integration": the integration register and this till's card-terminal and recycler keys.
+  for (TOptionRow& r : IntegrationPageRows()) AddRow(std::move(r));
+  AddIntegrationSteps(*this);
 }
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {
@@ -334,6 +338,7 @@ void TProgramOptions::Load() {
     else if (r.Read) fValues[r.Name] = r.Read(fMain);
   }
   Printers = fMain.InstalledPrinters ? fMain.InstalledPrinters() : QPrinterInfo::availablePrinterNames();
+  for (const auto& step : AfterLoad) step(fMain, *this);
 }
 
 void TProgramOptions::LoadCompanyRow() {
@@ -433,6 +438,8 @@ std::optional<TRefusal> TProgramOptions::Check() {
 
   if (Value(row::Company).trimmed().isEmpty())
     return TRefusal{"Please supply a company name", pgCompany, row::Company};
+  for (const auto& check : PageChecks)
+    if (auto refusal = check(fMain, *this)) return refusal;
   return std::nullopt;
 }
 
@@ -475,12 +482,16 @@ std::optional<TRefusal> TProgramOptions::Save() {
                       r.Page, r.Name};
     }
   }
+  // A page store that fails stops the page stores after it; what was written is still taken up below.
+  std::optional<TRefusal> pageRefusal;
+  for (const auto& store : PageStores)
+    if (!pageRefusal) pageRefusal = store(fMain, *this);
   for (const TOptionRow& r : fRows)
     if (r.Refresh && !Unwritten.contains(r.Name)) r.Refresh(fMain, Value(r.Name));
   for (const auto& step : AfterSave) step(fMain, *this);
   // An open sales screen totals with the rates just saved, not those it read when its sale began.
   if (CashForm) CashForm->ReadEnvironment();
-  return std::nullopt;
+  return pageRefusal;
 }
 
 void TProgramOptions::SaveCompanyRow() {

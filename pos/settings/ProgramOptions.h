@@ -37,7 +37,14 @@ enum TPage {
 // The caption of a page.
 QString PageCaption(int page);
 
-enum class TStore { Registry, TerminalFile, SetupFile, Company };
+enum class TStore {
+  Registry,
+  TerminalFile,
+  SetupFile,
+  Company,
+  // Read and written by the page's own steps (AfterLoad, PageStores): the integration register.
+  Integration
+};
 
 // How a company column keeps a value.
 enum class TColumn {
@@ -137,6 +144,12 @@ public:
   QList<std::function<void(TMainForm&)>> BeforeLoad;
   QList<std::function<void(TMainForm&, TProgramOptions&)>> BeforeStores;
   QList<std::function<void(TMainForm&, TProgramOptions&)>> AfterSave;
+  // Steps of pages whose values live in a store of their own (the integration register): checks run after
+  // the editor's, refusing before anything is written; the reading once every other row is loaded; the
+  // writing once the settings files are written, a refusal stopping the save there.
+  QList<std::function<std::optional<TRefusal>(TMainForm&, TProgramOptions&)>> PageChecks;
+  QList<std::function<void(TMainForm&, TProgramOptions&)>> AfterLoad;
+  QList<std::function<std::optional<TRefusal>(TMainForm&, TProgramOptions&)>> PageStores;
   // Rows the last save left as they were stored, and what it told the user besides a refusal.
   QSet<QString> Unwritten;
   QStringList Notices;
