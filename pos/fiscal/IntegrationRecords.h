@@ -16,6 +16,8 @@ struct RQ2BAuth {
   QString GrantType;
   QString Token;
   QString Venue;
+  // The service's address, scheme and host ("https://q2b.example"): INT_SETTING4_VALUE of the row.
+  QString BaseUrl;
 };
 
 // Nigerian e-receipts: the business's keys, and the account the access token is asked for with.

@@ -98,6 +98,7 @@ bool TIntegrationRegistry::IsIntegrationActive(const QString& pIntegration) {
     s.fQ2BAuth.UserName = S[1];
     s.fQ2BAuth.Password = S[2];
     s.fQ2BAuth.Venue = S[3];
+    s.fQ2BAuth.BaseUrl = S[4];
     s.fQ2BAuth.Token = r.Token;
     s.fQ2BAuth.GrantType = QStringLiteral("password");
   } else if (n == QLatin1String("firs_nigeria")) {

@@ -59,6 +59,7 @@ Fields AllFields(const RIntegrationState& s) {
   f["q2b.GrantType"] = s.fQ2BAuth.GrantType;
   f["q2b.Token"] = s.fQ2BAuth.Token;
   f["q2b.Venue"] = s.fQ2BAuth.Venue;
+  f["q2b.BaseUrl"] = s.fQ2BAuth.BaseUrl;
   f["firs.Token"] = s.FIRS_Auth.Token;
   f["firs.Secrete"] = s.FIRS_Auth.Secrete;
   f["firs.TIN"] = s.FIRS_Auth.TIN;
@@ -257,8 +258,9 @@ TEST_F(IntegrationRegistryTest, RowsFillTheirServicesRecords) {
       {"Nigeria: a stored token that no longer decodes is none",
        {{"firs_nigeria", true, {}, {}, "ZZ", {{2, "not hex"}}}}, "firs_nigeria", true, {}},
       {"room charge",
-       {{"q2b", true, {}, {}, "tok", {{1, "u"}, {2, "p"}, {3, "venue"}}}}, "q2b", true,
+       {{"q2b", true, {}, {}, "tok", {{1, "u"}, {2, "p"}, {3, "venue"}, {4, "https://q2b.test"}}}}, "q2b", true,
        {{"q2b.UserName", "u"}, {"q2b.Password", "p"}, {"q2b.Venue", "venue"}, {"q2b.Token", "tok"},
+        {"q2b.BaseUrl", "https://q2b.test"},
         {"q2b.GrantType", "password"}}},
       {"the other services",
        {{"onlinepayment", true, {}, {}, {}, {{1, "opk"}, {2, "addpay"}, {3, "term"}}},
