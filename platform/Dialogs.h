@@ -58,6 +58,12 @@ public:
 
   // A message box; returns the ModalResult of the button pressed.
   virtual int MessageDlg(const QString& text, MsgType type, MsgButtons buttons) = 0;
+  // A message box with a caption of its own in place of its type's. The doubles that keep no captions
+  // answer it as MessageDlg.
+  virtual int MessageDlgCaption(const QString& caption, const QString& text, MsgType type, MsgButtons buttons) {
+    (void)caption;
+    return MessageDlg(text, type, buttons);
+  }
   // An information box with OK.
   virtual void ShowMessage(const QString& text) = 0;
   // A one-line input; false when cancelled. `value` carries the default in and the answer out.
@@ -83,5 +89,8 @@ inline int MessageDlg(const QString& text, MsgType type, MsgButtons buttons) {
   return Dialogs::Instance().MessageDlg(text, type, buttons);
 }
 inline void ShowMessage(const QString& text) { Dialogs::Instance().ShowMessage(text); }
+inline int MessageDlgCaption(const QString& caption, const QString& text, MsgType type, MsgButtons buttons) {
+  return Dialogs::Instance().MessageDlgCaption(caption, text, type, buttons);
+}
 
 }  // namespace platform

@@ -53,7 +53,11 @@ QMessageBox::Icon Icon(MsgType type) {
 class QtDialogs final : public Dialogs {
 public:
   int MessageDlg(const QString& text, MsgType type, MsgButtons buttons) override {
-    QMessageBox box(Icon(type), Title(type), text, QMessageBox::NoButton, QApplication::activeWindow());
+    return MessageDlgCaption(Title(type), text, type, buttons);
+  }
+
+  int MessageDlgCaption(const QString& caption, const QString& text, MsgType type, MsgButtons buttons) override {
+    QMessageBox box(Icon(type), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     if (buttons == 0) buttons = mbOK;
     for (const auto& b : kButtons)
       if (buttons & b.button) box.addButton(b.qt);

@@ -76,6 +76,14 @@ int ScriptedDialogs::MessageDlg(const QString& text, platform::MsgType, platform
   return platform::mrOk;
 }
 
+int ScriptedDialogs::MessageDlgCaption(const QString& caption, const QString& text, platform::MsgType type,
+                                        platform::MsgButtons buttons) {
+  const size_t shown = fShown.size();
+  const int answer = MessageDlg(text, type, buttons);
+  if (fShown.size() > shown) fShown.back().caption = caption;
+  return answer;
+}
+
 void ScriptedDialogs::ShowMessage(const QString& text) { Take(Kind::Message, text); }
 
 bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value, bool password) {

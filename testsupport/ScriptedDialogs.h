@@ -22,6 +22,7 @@ public:
     QString proposed{};  // a save dialog's proposed file name
     QString value = {};  // an input query's text as it was offered
     bool password = false;  // an input query typed hidden
+    QString caption = {};  // a message box's own caption, when it was given one
   };
 
   // The next dialog is a message box whose text contains `textContains`; it is answered with `answer`.
@@ -42,6 +43,8 @@ public:
   size_t Pending() const { return fScript.size(); }
 
   int MessageDlg(const QString& text, platform::MsgType type, platform::MsgButtons buttons) override;
+  int MessageDlgCaption(const QString& caption, const QString& text, platform::MsgType type,
+                        platform::MsgButtons buttons) override;
   void ShowMessage(const QString& text) override;
   bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool password) override;
   QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;

@@ -209,8 +209,10 @@ void CaseLot(TTenderModel& m, const RCompletionPlan& p) {
   if (!h.next()) return;
   const QString table = h.value(0).toString().toUpper();
   if (table.contains(QLatin1String("CASELOT")) && p.State == QLatin1String("closed")) {
-    const QString delivered = platform::MessageDlg(QStringLiteral("Was the order delivered?"),
-                                                   platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrNo
+    const QString delivered = platform::MessageDlgCaption(QStringLiteral("CASELOT - Confirm"),
+                                                          QStringLiteral("Was the order delivered?"),
+                                                          platform::MsgType::Confirmation,
+                                                          platform::mbYesNo) == platform::mrNo
                                   ? QStringLiteral("no")
                                   : QStringLiteral("yes");
     const QString order = QString(table).remove(QStringLiteral("CASELOT"), Qt::CaseInsensitive).trimmed();

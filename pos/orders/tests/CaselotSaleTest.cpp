@@ -8,6 +8,7 @@
 #include "pos/orders/CaselotNotification.h"
 #include "pos/tender/tests/CompletionFixture.h"
 #include "testsupport/FakeServerMethodPeer.h"
+#include "testsupport/ScriptedDialogs.h"
 #include "testsupport/FakeZraService.h"
 
 namespace {
@@ -77,6 +78,22 @@ TEST_F(CaselotSaleTest, ASaleOfProductsWithoutCodesSendsNothing) {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
   EXPECT_FALSE(MainForm->fCaseLotIsRunning3);
   EXPECT_TRUE(Service->Requests().isEmpty());
+}
+
+TEST_F(CaselotSaleTest, AClosedMarketplaceOrderAsksWhetherItWasDelivered) {
+  MainForm->fCaseLotActive = true;
+  Scan(1, 1);
+  ExecSql(Sql(), "update OPENTABLETEMP set TABLENUMBER = 'CASELOT 77' where COMMENT = 'open'");
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Was the order delivered?", platform::mrNo);
+  // No order document was stored for 77: the update stops there.
+  dialogs->ExpectMessage("Unable to find or update the order");
+  tender::TTenderModel& m = Open();
+  m.SetFieldText(tender::tCash, "100");
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(m.OK_Done);
+  ASSERT_FALSE(dialogs->ShownDialogs().empty());
+  EXPECT_EQ(dialogs->ShownDialogs()[0].caption, "CASELOT - Confirm");
 }
 
 }  // namespace
