@@ -11,18 +11,6 @@ namespace options {
 
 namespace {
 
-QString Bool(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-
-TOptionRow Reg(const char* name, int page, const char* section, const char* value) {
-  TOptionRow r;
-  r.Name = name;
-  r.Page = page;
-  r.Store = TStore::Registry;
-  r.Section = section;
-  r.Value = value;
-  return r;
-}
-
 // The four device ports: the main form's port object and its four registry values.
 struct TPortRows {
   const char* Key;
@@ -115,58 +103,58 @@ void SetPoleModel(TProgramOptions& o, int model) {
 QList<TOptionRow> HardwarePageRows() {
   QList<TOptionRow> rows{
       // Tab "Cash Drawer".
-      Reg(row::OpenVia, pgHardware, "CDraw", "OpenVia"),
-      Reg("DrawBox", pgHardware, "CDraw", "Open"),
-      Reg("DrawFlagCashOnly", pgHardware, "CDraw", "DrawFlagCashOnly"),
-      Reg("chSetDefault", pgHardware, "CDraw", "SetDefaultPrinter"),
-      Reg("DataEdit", pgHardware, "CDraw", "Data"),
-      Reg("RTSBox", pgHardware, "CDraw", "RTSTogle"),
-      Reg("edUSBData", pgHardware, "CDraw", "USBData"),
-      Reg("cbUserCashDrawer", pgHardware, "CDraw", "UserDrawer"),
+      RegistryRow(row::OpenVia, pgHardware, "CDraw", "OpenVia"),
+      RegistryRow("DrawBox", pgHardware, "CDraw", "Open"),
+      RegistryRow("DrawFlagCashOnly", pgHardware, "CDraw", "DrawFlagCashOnly"),
+      RegistryRow("chSetDefault", pgHardware, "CDraw", "SetDefaultPrinter"),
+      RegistryRow("DataEdit", pgHardware, "CDraw", "Data"),
+      RegistryRow("RTSBox", pgHardware, "CDraw", "RTSTogle"),
+      RegistryRow("edUSBData", pgHardware, "CDraw", "USBData"),
+      RegistryRow("cbUserCashDrawer", pgHardware, "CDraw", "UserDrawer"),
       // The driver libraries of the devices.
-      Reg("edtUSBDriver", pgHardware, "CDraw", "USBDriver"),
-      Reg("edtHisenseDriver", pgHardware, "Scale", "HisenseDriver"),
-      Reg("edtCashGuardDriver", pgHardware, "CReg", "CashGuardDriver"),
-      Reg("edtFingerprintDriver", pgHardware, "CReg", "FingerprintDriver"),
+      RegistryRow("edtUSBDriver", pgHardware, "CDraw", "USBDriver"),
+      RegistryRow("edtHisenseDriver", pgHardware, "Scale", "HisenseDriver"),
+      RegistryRow("edtCashGuardDriver", pgHardware, "CReg", "CashGuardDriver"),
+      RegistryRow("edtFingerprintDriver", pgHardware, "CReg", "FingerprintDriver"),
       // Tab "Pole Display".
-      Reg("EpoleBox", pgHardware, "Pole", "EnablePole"),
-      Reg("cbPoleNewLine", pgHardware, "Pole", "PoleNewLine"),
-      Reg("PolePosiFlex", pgHardware, "Pole", "PosiFlex"),
-      Reg("PoleDigiPos", pgHardware, "Pole", "DigiPos"),
-      Reg("PoleProLine", pgHardware, "Pole", "ProLineVFD335"),
-      Reg("WPoleBox", pgHardware, "Pole", "MessageEnable"),
-      Reg("ScrollBox", pgHardware, "Pole", "Scroll"),
-      Reg("ScrollEdit", pgHardware, "Pole", "Message"),
+      RegistryRow("EpoleBox", pgHardware, "Pole", "EnablePole"),
+      RegistryRow("cbPoleNewLine", pgHardware, "Pole", "PoleNewLine"),
+      RegistryRow("PolePosiFlex", pgHardware, "Pole", "PosiFlex"),
+      RegistryRow("PoleDigiPos", pgHardware, "Pole", "DigiPos"),
+      RegistryRow("PoleProLine", pgHardware, "Pole", "ProLineVFD335"),
+      RegistryRow("WPoleBox", pgHardware, "Pole", "MessageEnable"),
+      RegistryRow("ScrollBox", pgHardware, "Pole", "Scroll"),
+      RegistryRow("ScrollEdit", pgHardware, "Pole", "Message"),
       // Tab "Counter Scales".
-      Reg("cbEnableScale", pgHardware, "Scale", "Open"),
-      Reg("cbScaleHisense", pgHardware, "Scale", "Hisense"),
-      Reg("Edit1", pgHardware, "Scale", "DP_Weight_1"),
-      Reg("Edit2", pgHardware, "Scale", "DP_Weight_2"),
-      Reg("Edit3", pgHardware, "Scale", "DP_Tara_1"),
-      Reg("Edit4", pgHardware, "Scale", "DP_Tara_2"),
-      Reg("Edit5", pgHardware, "Scale", "DP_UnitPrice_1"),
-      Reg("Edit6", pgHardware, "Scale", "DP_UnitPrice_2"),
-      Reg("Edit7", pgHardware, "Scale", "DP_Amount_1"),
-      Reg("Edit8", pgHardware, "Scale", "DP_Amount_2"),
-      Reg("cbScaleAutoClose", pgHardware, "Scale", "AutoClose"),
-      Reg("cbShowOnScreenTara", pgHardware, "Scale", "ShowTara"),
-      Reg("cbPerKGGrams", pgHardware, "Scale", "MeasureInGrams"),
+      RegistryRow("cbEnableScale", pgHardware, "Scale", "Open"),
+      RegistryRow("cbScaleHisense", pgHardware, "Scale", "Hisense"),
+      RegistryRow("Edit1", pgHardware, "Scale", "DP_Weight_1"),
+      RegistryRow("Edit2", pgHardware, "Scale", "DP_Weight_2"),
+      RegistryRow("Edit3", pgHardware, "Scale", "DP_Tara_1"),
+      RegistryRow("Edit4", pgHardware, "Scale", "DP_Tara_2"),
+      RegistryRow("Edit5", pgHardware, "Scale", "DP_UnitPrice_1"),
+      RegistryRow("Edit6", pgHardware, "Scale", "DP_UnitPrice_2"),
+      RegistryRow("Edit7", pgHardware, "Scale", "DP_Amount_1"),
+      RegistryRow("Edit8", pgHardware, "Scale", "DP_Amount_2"),
+      RegistryRow("cbScaleAutoClose", pgHardware, "Scale", "AutoClose"),
+      RegistryRow("cbShowOnScreenTara", pgHardware, "Scale", "ShowTara"),
+      RegistryRow("cbPerKGGrams", pgHardware, "Scale", "MeasureInGrams"),
       // Page "7. Integration", tab "4 Custa Scale File".
-      Reg("edtScaleOutput", pgIntegration, "General", "ScaleOutPut"),
-      Reg("edt4CustProdName", pgIntegration, "Scale", "4CustProdName"),
+      RegistryRow("edtScaleOutput", pgIntegration, "General", "ScaleOutPut"),
+      RegistryRow("edt4CustProdName", pgIntegration, "Scale", "4CustProdName"),
       // Page "2: Printing": the slip printer's cut and open commands, tried from their letters.
-      Reg("CutBox1", pgPrinting, "Slip", "CutInvoice"),
-      Reg("CutEdit", pgPrinting, "Slip", "CutInvoice_C"),
-      Reg("OpenBox", pgPrinting, "Slip", "Open_C"),
-      Reg("OpenEdit", pgPrinting, "Slip", "Open_PC"),
-      Reg("PortEdit", pgPrinting, "Slip", "ProtName"),
+      RegistryRow("CutBox1", pgPrinting, "Slip", "CutInvoice"),
+      RegistryRow("CutEdit", pgPrinting, "Slip", "CutInvoice_C"),
+      RegistryRow("OpenBox", pgPrinting, "Slip", "Open_C"),
+      RegistryRow("OpenEdit", pgPrinting, "Slip", "Open_PC"),
+      RegistryRow("PortEdit", pgPrinting, "Slip", "ProtName"),
       // The pole port's name kept for the pole routines; the save writes it from the pole port.
-      Reg("PolePortName", pgHardware, "Pole", "Port"),
+      RegistryRow("PolePortName", pgHardware, "Pole", "Port"),
   };
   // The four ports: shown from and saved from the live port objects.
   for (const TPortRows& p : kPorts) {
     const auto port = [&p](const char* what, const char* value, QString (*text)(QSerialPort&)) {
-      TOptionRow r = Reg("", pgHardware, p.Section, value);
+      TOptionRow r = RegistryRow("", pgHardware, p.Section, value);
       r.Name = PortRow(p, what);
       const auto of = p.Of;
       r.Shown = [of, text](TMainForm& m) { return text(of(m)); };
@@ -182,10 +170,10 @@ QList<TOptionRow> HardwarePageRows() {
     const QString n = r.Name;
     // The boxes that show what the till uses now.
     if (n == "DrawBox") {
-      r.Shown = [](TMainForm& m) { return Bool(m.DrawFlag); };
+      r.Shown = [](TMainForm& m) { return OptionBool(m.DrawFlag); };
       r.Refresh = [](TMainForm& m, const QString& v) { m.DrawFlag = v == QLatin1String("1"); };
     } else if (n == "DrawFlagCashOnly") {
-      r.Shown = [](TMainForm& m) { return Bool(m.DrawFlagCashOnly); };
+      r.Shown = [](TMainForm& m) { return OptionBool(m.DrawFlagCashOnly); };
       r.Refresh = [](TMainForm& m, const QString& v) { m.DrawFlagCashOnly = v == QLatin1String("1"); };
     } else if (n == "DataEdit") {
       r.Shown = [](TMainForm& m) { return m.PData; };
@@ -194,17 +182,17 @@ QList<TOptionRow> HardwarePageRows() {
       r.Shown = [](TMainForm& m) { return m.USBData; };
       r.Refresh = [](TMainForm& m, const QString& v) { m.USBData = v; };
     } else if (n == "cbEnableScale") {
-      r.Shown = [](TMainForm& m) { return Bool(m.Scale_Teraoka); };
+      r.Shown = [](TMainForm& m) { return OptionBool(m.Scale_Teraoka); };
       r.Refresh = [](TMainForm& m, const QString& v) { m.Scale_Teraoka = v == QLatin1String("1"); };
     } else if (n == "cbScaleHisense") {
-      r.Shown = [](TMainForm& m) { return Bool(m.Scale_Hisense); };
+      r.Shown = [](TMainForm& m) { return OptionBool(m.Scale_Hisense); };
       r.Refresh = [](TMainForm& m, const QString& v) { m.Scale_Hisense = v == QLatin1String("1"); };
     } else if (n == row::OpenVia) {
       r.Refresh = [](TMainForm& m, const QString& v) { m.gDrawer_Type = v; };
     } else if (n == "RTSBox") {
       r.Refresh = [](TMainForm& m, const QString& v) { m.Drawer.RTSTogle = v == QLatin1String("1"); };
     } else if (n == "cbUserCashDrawer") {
-      r.FromStore = [](const QString& v) { return Bool(v == QLatin1String("user")); };
+      r.FromStore = [](const QString& v) { return OptionBool(v == QLatin1String("user")); };
       r.ToStore = [](const QString& v) { return v == QLatin1String("1") ? QStringLiteral("user") : QString(); };
     } else if (n == "edt4CustProdName") {
       r.ToStore = [](const QString& v) { return IsIntegerText(v.trimmed()) ? QString::number(v.trimmed().toInt()) : "21"; };

@@ -25,7 +25,6 @@ constexpr const char* kCashGuardIP = "127.0.0.1";
 constexpr const char* kCashGuardPort = "3101";
 const char* const kZRAUrl = "http://localhost:8080/zrasandboxvsdc";
 
-QString Bool(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 // The card terminal's flags.
 QString Flag(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
 QString YesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
@@ -35,16 +34,6 @@ TOptionRow Held(const char* name) {
   r.Name = name;
   r.Page = pgIntegration;
   r.Store = TStore::Integration;
-  return r;
-}
-
-TOptionRow Registry(const char* name, const char* section, const char* value) {
-  TOptionRow r;
-  r.Name = name;
-  r.Page = pgIntegration;
-  r.Store = TStore::Registry;
-  r.Section = section;
-  r.Value = value;
   return r;
 }
 
@@ -187,9 +176,9 @@ QList<TOptionRow> IntegrationPageRows() {
         row::InnerChain, row::InnerPort, row::FuelActive, row::FuelIP, row::FuelPort, row::IntegrationRowsLoaded})
     rows << Held(name);
 
-  rows << Registry(row::Q2BDescription, "Integration", "Q2BDescription")
-       << Registry(row::FIRSDevice, "FIRS", "Device")
-       << Registry(row::InnerHost, "Integration", "Interswitch_PORT");
+  rows << RegistryRow(row::Q2BDescription, pgIntegration, "Integration", "Q2BDescription")
+       << RegistryRow(row::FIRSDevice, pgIntegration, "FIRS", "Device")
+       << RegistryRow(row::InnerHost, pgIntegration, "Integration", "Interswitch_PORT");
 
   // This till's keys: the five of the card terminal go out in one write.
   rows << TillFile(row::InnerTerminal, [](TMainForm&) { return paymentdevices::Get_InnerTerminal(); },
@@ -199,14 +188,14 @@ QList<TOptionRow> IntegrationPageRows() {
                                                        o.Bool(row::InnerCashBackDefault));
                    })
        << TillFile(row::InnerPos, [](TMainForm&) { return paymentdevices::Get_TJ_POS(); })
-       << TillFile(row::InnerTerminalActive, [](TMainForm&) { return Bool(paymentdevices::Get_InnerTerminal_Active()); })
-       << TillFile(row::InnerTestMode, [](TMainForm&) { return Bool(paymentdevices::Get_InnerTerminal_TestMode()); })
-       << TillFile(row::InnerCashBackDefault, [](TMainForm&) { return Bool(paymentdevices::Get_InnerCashBackDefault()); })
-       << TillFile(row::CashGuardDisable, [](TMainForm&) { return Bool(!paymentdevices::Is_CashGuard_Terminal_Active()); },
+       << TillFile(row::InnerTerminalActive, [](TMainForm&) { return OptionBool(paymentdevices::Get_InnerTerminal_Active()); })
+       << TillFile(row::InnerTestMode, [](TMainForm&) { return OptionBool(paymentdevices::Get_InnerTerminal_TestMode()); })
+       << TillFile(row::InnerCashBackDefault, [](TMainForm&) { return OptionBool(paymentdevices::Get_InnerCashBackDefault()); })
+       << TillFile(row::CashGuardDisable, [](TMainForm&) { return OptionBool(!paymentdevices::Is_CashGuard_Terminal_Active()); },
                    [](TMainForm&, const TProgramOptions& o) {
                      paymentdevices::Set_CashGuard_Terminal_Active(!o.Bool(row::CashGuardDisable));
                    })
-       << TillFile(row::CashGuardOverpay, [](TMainForm&) { return Bool(paymentdevices::Is_CashGuard_Overpay_Active()); },
+       << TillFile(row::CashGuardOverpay, [](TMainForm&) { return OptionBool(paymentdevices::Is_CashGuard_Overpay_Active()); },
                    [](TMainForm&, const TProgramOptions& o) {
                      paymentdevices::Set_CashGuard_Terminal_OverPay(o.Bool(row::CashGuardOverpay));
                    });

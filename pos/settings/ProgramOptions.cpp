@@ -46,16 +46,6 @@ TOptionRow Company(const char* name, const char* column, TColumn kind = TColumn:
   return r;
 }
 
-TOptionRow Registry(const char* name, int page, const char* section, const char* value) {
-  TOptionRow r;
-  r.Name = name;
-  r.Page = page;
-  r.Store = TStore::Registry;
-  r.Section = section;
-  r.Value = value;
-  return r;
-}
-
 TOptionRow File(const char* name, int page, TStore store, std::function<QString(TMainForm&)> read,
                 std::function<void(TMainForm&, const TProgramOptions&)> write) {
   TOptionRow r;
@@ -125,30 +115,30 @@ QList<TOptionRow> EditorRows() {
            nullptr),
 
       // Page "2: Printing".
-      Registry(row::ReceiptPrinter, pgPrinting, "Slip", "thermal"),
-      Registry(row::InvoicePrinter, pgPrinting, "Slip", "oki"),
-      Registry("PLengthEdit", pgPrinting, "Slip", "CharCount"),
-      Registry("PWrapLengthEdit", pgPrinting, "Slip", "CharWrapCount"),
-      Registry("MargEdit", pgPrinting, "Slip", "LMargin"),
-      Registry("edtCashupMargRight", pgPrinting, "Cashup", "RMargin"),
-      Registry("edtSlipNo", pgPrinting, "Slip", "SlipNoToPrint"),
-      Registry("TotalSfitEdit", pgPrinting, "Slip", "TShift"),
-      Registry(row::ProductsPerPage, pgPrinting, "Invoice", "ProdPerPage"),
-      Registry(row::PageLength, pgPrinting, "Invoice", "PageLength"),
-      Registry("TopMEdit", pgPrinting, "Invoice", "TopMargin"),
+      RegistryRow(row::ReceiptPrinter, pgPrinting, "Slip", "thermal"),
+      RegistryRow(row::InvoicePrinter, pgPrinting, "Slip", "oki"),
+      RegistryRow("PLengthEdit", pgPrinting, "Slip", "CharCount"),
+      RegistryRow("PWrapLengthEdit", pgPrinting, "Slip", "CharWrapCount"),
+      RegistryRow("MargEdit", pgPrinting, "Slip", "LMargin"),
+      RegistryRow("edtCashupMargRight", pgPrinting, "Cashup", "RMargin"),
+      RegistryRow("edtSlipNo", pgPrinting, "Slip", "SlipNoToPrint"),
+      RegistryRow("TotalSfitEdit", pgPrinting, "Slip", "TShift"),
+      RegistryRow(row::ProductsPerPage, pgPrinting, "Invoice", "ProdPerPage"),
+      RegistryRow(row::PageLength, pgPrinting, "Invoice", "PageLength"),
+      RegistryRow("TopMEdit", pgPrinting, "Invoice", "TopMargin"),
       // Page "3.1 : Settings".
-      Registry(row::ScanInterface, pgSettings1, "Slip", "ShowScanBarcode"),
-      Registry(row::ButtonInterface, pgSettings1, "CReg", "ShowButons"),
-      Registry(row::DefaultInterface, pgSettings1, "CReg", "Main"),
-      Registry(row::InvoiceCheck, pgSettings1, "CReg", "InvCheck"),
-      Registry(row::Round, pgSettings1, "CReg", "Round"),
-      Registry(row::RoundAmount, pgSettings1, "CReg", "CentsToRound"),
+      RegistryRow(row::ScanInterface, pgSettings1, "Slip", "ShowScanBarcode"),
+      RegistryRow(row::ButtonInterface, pgSettings1, "CReg", "ShowButons"),
+      RegistryRow(row::DefaultInterface, pgSettings1, "CReg", "Main"),
+      RegistryRow(row::InvoiceCheck, pgSettings1, "CReg", "InvCheck"),
+      RegistryRow(row::Round, pgSettings1, "CReg", "Round"),
+      RegistryRow(row::RoundAmount, pgSettings1, "CReg", "CentsToRound"),
       // Page "4: Hardware": the slip-kick codes.
-      Registry("edsk1", pgHardware, "CDraw", "Esc1"),
-      Registry("edsk2", pgHardware, "CDraw", "Esc2"),
-      Registry("edsk3", pgHardware, "CDraw", "Esc3"),
-      Registry("edsk4", pgHardware, "CDraw", "Esc4"),
-      Registry("edsk5", pgHardware, "CDraw", "Esc5"),
+      RegistryRow("edsk1", pgHardware, "CDraw", "Esc1"),
+      RegistryRow("edsk2", pgHardware, "CDraw", "Esc2"),
+      RegistryRow("edsk3", pgHardware, "CDraw", "Esc3"),
+      RegistryRow("edsk4", pgHardware, "CDraw", "Esc4"),
+      RegistryRow("edsk5", pgHardware, "CDraw", "Esc5"),
 
       // The label printer (page "2: Printing") and the client terminal's server path.
       File("edtLabelPrinter", pgPrinting, TStore::TerminalFile, [](TMainForm& m) { return m.Get_LabelPrinter(); },
@@ -172,14 +162,12 @@ QList<TOptionRow> EditorRows() {
   return rows;
 }
 
-QString Bool(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-
 // A company column's value as the editor shows it.
 QString Shown(const TOptionRow& r, const QVariant& v) {
   switch (r.Column) {
     case TColumn::Text: return v.isNull() ? QString() : v.toString();
-    case TColumn::YesNo: return Bool(v.toString() != QLatin1String("no"));
-    case TColumn::Boolean: return Bool(!v.isNull() && v.toBool());
+    case TColumn::YesNo: return OptionBool(v.toString() != QLatin1String("no"));
+    case TColumn::Boolean: return OptionBool(!v.isNull() && v.toBool());
     case TColumn::Rate: return RateText(v);
     case TColumn::Money: {
       const auto amount = Currency::Parse(v.toString());
@@ -243,7 +231,7 @@ std::optional<QVariant> Stored(const TOptionRow& r, const QString& text) {
 QString ReadRegistry(const platform::Registry& reg, const TOptionRow& r) {
   const TRegSetting& s = RegSetting(r.Section, r.Value);
   switch (s.Type) {
-    case TRegType::Boolean: return Bool(RegReadBool(reg, r.Section, r.Value));
+    case TRegType::Boolean: return OptionBool(RegReadBool(reg, r.Section, r.Value));
     case TRegType::Integer: return QString::number(RegReadInteger(reg, r.Section, r.Value));
     case TRegType::Text: return RegReadText(reg, r.Section, r.Value);
   }
@@ -538,6 +526,20 @@ void TProgramOptions::SaveRegistry() {
     if (r.Store == TStore::Registry && !Unwritten.contains(r.Name))
       values.append({r.Section, r.Value, r.ToStore ? r.ToStore(Value(r.Name)) : Value(r.Name)});
   platform::Registry().WriteStrings(values);
+}
+
+}  // namespace options
+
+namespace options {
+
+TOptionRow RegistryRow(const char* name, int page, const char* section, const char* value) {
+  TOptionRow r;
+  r.Name = name;
+  r.Page = page;
+  r.Store = TStore::Registry;
+  r.Section = section;
+  r.Value = value;
+  return r;
 }
 
 }  // namespace options

@@ -81,6 +81,11 @@ struct TOptionRow {
   std::function<QString(const QString&)> ToStore;
 };
 
+// A row kept in the registry settings table, on its page.
+TOptionRow RegistryRow(const char* name, int page, const char* section, const char* value);
+// A switch as the rows keep it: "1" or "0".
+inline QString OptionBool(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
 // Why a save stopped: the message shown, the page shown and the row whose control takes the focus.
 struct TRefusal {
   QString Message;

@@ -11,52 +11,37 @@
 
 namespace options {
 
-namespace {
-
-TOptionRow Reg(const char* name, const char* section, const char* value) {
-  TOptionRow r;
-  r.Name = name;
-  r.Page = pgSettings2;
-  r.Store = TStore::Registry;
-  r.Section = section;
-  r.Value = value;
-  return r;
-}
-
-QString Bool(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-
-}  // namespace
 
 QList<TOptionRow> TillPageRows() {
   QList<TOptionRow> rows{
-      Reg(row::ViewAll, "CReg", "ViewAll"),
-      Reg(row::AskNumber, "Slip", "AskNumber"),
-      Reg(row::TillUserPass, "CDraw", "TillUserCheckPass"),
-      Reg("PStockBox", "PriceList", "StockCodes"),
-      Reg("PDescBox", "PriceList", "Description"),
-      Reg("PLocBox", "PriceList", "Location"),
-      Reg("LinksBox", "PriceList", "Links"),
-      Reg("chkQTYBox", "CReg", "ShowQTY"),
-      Reg("chkRetailBox", "CReg", "ShowRetailPrice"),
-      Reg("cbStockTakeShowInStock", "CReg", "StockTakeShowInStock"),
-      Reg("cbPriceSearchClose", "CReg", "CloseAddProduct"),
-      Reg("cbBTAutoUpload", "ButtonImport", "AutoUpload"),
-      Reg("cbBTUsersImport", "ButtonImport", "Users"),
-      Reg("cbBTYourInfo", "ButtonImport", "YourInfo"),
-      Reg("cbPaymentReference", "CReg", "ForcePayReference"),
-      Reg("cbPRefVoucherOnly", "CReg", "FPRef_VoucherOnly"),
-      Reg("cbRef_TID", "CReg", "Ref_TID"),
-      Reg("cbRef_BankName", "CReg", "Ref_BankName"),
-      Reg("cbRef_Section", "CReg", "Ref_Section"),
-      Reg("cDeductQTYLocation", "CReg", "QtyAdjuFromLocation"),
-      Reg(row::UpsellCaption, "Buttons", "UpsellButtons"),
-      Reg("cbButtonsRefresh", "Buttons", "RefreshDaily"),
-      Reg("cbButtonsHomeScreen", "Buttons", "ButtonsHomeScreen"),
+      RegistryRow(row::ViewAll, pgSettings2, "CReg", "ViewAll"),
+      RegistryRow(row::AskNumber, pgSettings2, "Slip", "AskNumber"),
+      RegistryRow(row::TillUserPass, pgSettings2, "CDraw", "TillUserCheckPass"),
+      RegistryRow("PStockBox", pgSettings2, "PriceList", "StockCodes"),
+      RegistryRow("PDescBox", pgSettings2, "PriceList", "Description"),
+      RegistryRow("PLocBox", pgSettings2, "PriceList", "Location"),
+      RegistryRow("LinksBox", pgSettings2, "PriceList", "Links"),
+      RegistryRow("chkQTYBox", pgSettings2, "CReg", "ShowQTY"),
+      RegistryRow("chkRetailBox", pgSettings2, "CReg", "ShowRetailPrice"),
+      RegistryRow("cbStockTakeShowInStock", pgSettings2, "CReg", "StockTakeShowInStock"),
+      RegistryRow("cbPriceSearchClose", pgSettings2, "CReg", "CloseAddProduct"),
+      RegistryRow("cbBTAutoUpload", pgSettings2, "ButtonImport", "AutoUpload"),
+      RegistryRow("cbBTUsersImport", pgSettings2, "ButtonImport", "Users"),
+      RegistryRow("cbBTYourInfo", pgSettings2, "ButtonImport", "YourInfo"),
+      RegistryRow("cbPaymentReference", pgSettings2, "CReg", "ForcePayReference"),
+      RegistryRow("cbPRefVoucherOnly", pgSettings2, "CReg", "FPRef_VoucherOnly"),
+      RegistryRow("cbRef_TID", pgSettings2, "CReg", "Ref_TID"),
+      RegistryRow("cbRef_BankName", pgSettings2, "CReg", "Ref_BankName"),
+      RegistryRow("cbRef_Section", pgSettings2, "CReg", "Ref_Section"),
+      RegistryRow("cDeductQTYLocation", pgSettings2, "CReg", "QtyAdjuFromLocation"),
+      RegistryRow(row::UpsellCaption, pgSettings2, "Buttons", "UpsellButtons"),
+      RegistryRow("cbButtonsRefresh", pgSettings2, "Buttons", "RefreshDaily"),
+      RegistryRow("cbButtonsHomeScreen", pgSettings2, "Buttons", "ButtonsHomeScreen"),
   };
   for (TOptionRow& r : rows) {
     if (r.Name == row::AskNumber) {
       // The box shows what the sales screen asks now.
-      r.Shown = [](TMainForm& m) { return Bool(m.Ask_Flag); };
+      r.Shown = [](TMainForm& m) { return OptionBool(m.Ask_Flag); };
       r.Refresh = [](TMainForm& m, const QString& v) { m.Ask_Flag = v == QLatin1String("1"); };
     }
     if (r.Name == row::UpsellCaption) {
@@ -71,8 +56,8 @@ QList<TOptionRow> TillPageRows() {
 }
 
 QList<TOptionRow> ExchangeFolderRows() {
-  QList<TOptionRow> rows{Reg(row::ExportFolder, "General", "ExportFileDir"),
-                         Reg(row::ImportFolder, "General", "ImportFileDir")};
+  QList<TOptionRow> rows{RegistryRow(row::ExportFolder, pgSettings2, "General", "ExportFileDir"),
+                         RegistryRow(row::ImportFolder, pgSettings2, "General", "ImportFileDir")};
   for (TOptionRow& r : rows) r.Page = pgOther;
   return rows;
 }
