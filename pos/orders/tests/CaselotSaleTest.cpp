@@ -82,8 +82,8 @@ TEST_F(CaselotSaleTest, ASaleOfProductsWithoutCodesSendsNothing) {
 
 TEST_F(CaselotSaleTest, AClosedMarketplaceOrderAsksWhetherItWasDelivered) {
   MainForm->fCaseLotActive = true;
+  Cash->ServerTableNum = "CASELOT 77";
   Scan(1, 1);
-  ExecSql(Sql(), "update OPENTABLETEMP set TABLENUMBER = 'CASELOT 77' where COMMENT = 'open'");
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("Was the order delivered?", platform::mrNo);
   // No order document was stored for 77: the update stops there.
