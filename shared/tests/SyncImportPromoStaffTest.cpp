@@ -15,6 +15,7 @@
 #include "shared/ConnectionUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "shared/tests/CheckConnection.h"
 #include "shared/GlobalFunctionsU.h"
 #include "testsupport/StoreDb.h"
 
@@ -88,15 +89,7 @@ protected:
   }
 
   QSqlQuery Query(const QString& sql, const QVariantList& params = {}) {
-    if (!Check) {
-      Check = std::make_unique<TFDConnection>("check");
-      Check->Database = StorePath.isEmpty() ? DbPath : StorePath;
-      Check->Open();
-      CheckTran = std::make_unique<TFDTransaction>(*Check);
-    }
-    if (CheckTran->Active()) CheckTran->Commit();
-    CheckTran->StartTransaction();
-    return ExecSql(Check->Db(), sql, params);
+    return synctest::CheckQuery(Check, CheckTran, StorePath.isEmpty() ? DbPath : StorePath, sql, params);
   }
   QVariant Value(const QString& sql, const QVariantList& params = {}) {
     QSqlQuery q = Query(sql, params);
