@@ -108,6 +108,7 @@ platform::Http::Response TLoadThread::Post_Sync(const QString& pPath, const QByt
 
 QString TLoadThread::Upload_SyncFile_REST() {
   RSyncInfo& s = fThreadType.SyncInfo;
+  CloudSyncUrl();  // an address that cannot be used says so before the file is read
   QFile file(s.file_Name);
   if (!file.open(QIODevice::ReadOnly))
     throw platform::Exception(QStringLiteral("The file \"%1\" could not be read.").arg(s.file_Name));
