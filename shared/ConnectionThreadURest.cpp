@@ -177,6 +177,7 @@ QString TLoadThread::Check_SyncJob_REST(const QString& pSyncID, const QString& p
 QString TLoadThread::Post_CallBack_REST(const QString&) {
   RSubmitRequest& sr = fThreadType.SubmitRequest;
   RSyncInfo& s = fThreadType.SyncInfo;
+  CloudSyncUrl();  // an address that cannot be used says so before the store is read
   const RTerminalIdentity identity = Terminal_Identity(sr.pDisplay_Name);
   const QString json = QStringLiteral("{\"input\":%1}").arg(JsonText(TerminalIdentityText(identity)));
   const platform::Http::Response response =

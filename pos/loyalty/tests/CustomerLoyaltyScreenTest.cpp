@@ -480,6 +480,9 @@ TEST_F(LoyaltyCloudSessionTest, TheCloudSearchFindsAClientThroughTheCloud) {
   found["vouchercountavailble"] = "0";
   found["lastvoucher"] = "1.2.2024";
   Peer->Reply("CheckClientVoucher", {found});
+  // The found client's cloud transactions follow.
+  Peer->Reply("ClientTransactions",
+              {"1 transaction", QJsonArray{QJsonObject{{"INVDESCRIPTION", "Rooibos Tea"}, {"TOTAL", "42.50"}}}});
   Open();
   Search("0825550000");
   WaitForReplies();
@@ -488,6 +491,7 @@ TEST_F(LoyaltyCloudSessionTest, TheCloudSearchFindsAClientThroughTheCloud) {
   EXPECT_TRUE(Form->lb_Info->text().contains("80.00 to the next voucher"));
   EXPECT_EQ(Form->lbVoucher->text(), "Last Loyalty discount: 1.2.2024");
   EXPECT_EQ(Form->gClient_GUID, "{CLOUD-9}");
+  EXPECT_EQ(Items(), QStringList{"Rooibos Tea"});
   const auto calls = Peer->CallsOf("CheckClientVoucher");
   ASSERT_EQ(calls.size(), 1);
   EXPECT_TRUE(calls[0].Sent.at(0).toString().contains("\"param1\": \"0825550000\"")) << calls[0].Sent.at(0).toString().toStdString();
