@@ -165,6 +165,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The sale of an online order: its order document among the online-order log's rows, by order number
       // without regard to case.
       {"I_INTEGRATION_LOG_GUID", "INTEGRATION_LOG", "COMPUTED BY (UPPER(INL_GUID))"},
+      // The period totals sent to the cloud: sale headers of both periods (the release scripts' own date
+      // indexes, made again where a store lost them) and supplier invoices by date.
+      {"I_OPENTABEL_DATEONLY", "OPENTABEL", "(INVDATESTAMP)"},
+      {"I_OPENTABLETEMP_DATEONLY", "OPENTABLETEMP", "(INVDATESTAMP)"},
+      {"I_GOODSRECIEVED_DATERECEIVED", "GOODSRECIEVED", "(DATERECEIVED)"},
   };
   return indexes;
 }

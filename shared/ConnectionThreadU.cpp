@@ -65,14 +65,14 @@ const TLoadThread::RRequestEntry& TLoadThread::Entry(TConnection_Type pType) {
       {&T::Do_OpeningOnly},               // 19 tcFileUpload
       {&T::Do_OpeningOnly},               // 20 tcAuthProvider
       {nullptr, &T::Upload_DataSet},      // 21 tcWH_DataUpload
-      {&T::NotInThisVersion},             // 22 tcWH_Data_Upload_V2
+      {nullptr, &T::Do_SyncUploadREST},  // 22 tcWH_Data_Upload_V2
       {&T::Do_WarehouseList},             // 23
       {&T::Do_UserBookingDetail},         // 24
       {nullptr, &T::Send_WarehouseTransaction},  // 25 tcSendTransactionList
       {&T::Do_UpdateWHTranStatus},        // 26 tcUpdateWHTranStatus
       {&T::Do_OpeningOnly},               // 27 tcSync_SayHello
       {&T::Do_SyncResponse},              // 28 tcSync_Response
-      {&T::NotInThisVersion},             // 29 tcSyncResponse_V2
+      {nullptr, &T::Do_SyncCheckREST},   // 29 tcSyncResponse_V2
       {&T::Do_ClientList},                // 30
       {nullptr, &T::Download_DataSet},    // 31 tcWH_Data_Import
       {nullptr, &T::Send_SMSMessage},     // 32 tcSendSMS
@@ -81,21 +81,21 @@ const TLoadThread::RRequestEntry& TLoadThread::Entry(TConnection_Type pType) {
       {nullptr, &T::Send_Notification},   // 35 tcGeneralNotification
       {&T::Do_ProductSearch},             // 36
       {&T::Do_ProductSearch_WH},          // 37
-      {&T::NotInThisVersion},             // 38 tcTerminalCheckIn
-      {&T::NotInThisVersion},             // 39 tcTerminalTotals
+      {&T::Do_TerminalCheckIn},           // 38 tcTerminalCheckIn
+      {nullptr, &T::Get_PeriodTotals},    // 39 tcTerminalTotals
       {&T::Do_OfflineImport},             // 40 tc_Ofline
       {&T::Do_CallBack},                 // 41 tcCallBack_Check
-      {&T::NotInThisVersion},             // 42 tcCallBackCheck_V2
+      {nullptr, &T::Do_CallBackREST},    // 42 tcCallBackCheck_V2
       {nullptr, &T::Add_ProviderUser},    // 43 tcLinkedUsers
       {nullptr, &T::Remove_ProviderUser},  // 44 tcLinkedUsersDisable
       {&T::Do_ClientTransactions},        // 45
-      {&T::NotInThisVersion},             // 46 tcClientVoucher
+      {nullptr, &T::Check_ClientVoucher}, // 46 tcClientVoucher
       {&T::Do_BranchList},                // 47
       {nullptr, &T::Update_CloudClient},  // 48 tcClientAddUpdate
       {&T::Do_SendOTP},                  // 49 tcSendOTP
       {&T::Do_SyncCancel},                // 50 tcSyncCancel
       {&T::Do_CallBackApp},              // 51 tcCallBackCheck_App
-      {&T::NotInThisVersion},             // 52 tcTerminalTotals_App
+      {nullptr, &T::Submit_Totals},       // 52 tcTerminalTotals_App
   }};
   static const RRequestEntry unknown{&T::NotUsed};
   return pType < kConnectionTypeCount ? entries[pType] : unknown;

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/Csv.h"
+#include "platform/Http.h"
 #include "shared/CloudJobList.h"
 #include "platform/Currency.h"
 #include "shared/ConnectionUnit.h"
@@ -43,6 +44,25 @@ public:
   // The authorities the cloud server's certificate is checked against: files/settings.ini [server]
   // "cafile" (a relative path is below the program folder); empty: the system's.
   static QString CloudCaFile();
+  // One kind of totals of a period, as the cloud receives it; type, system id and version stay empty when
+  // no row matched.
+  struct RPeriodTotals {
+    platform::Currency Amount, VAT;
+    QString Type, SystemID, Version;
+  };
+  // Adds up the kind named `pKind` ("sales total period", ...) from the first to the last day, both whole;
+  // throws for a kind that is none of them.
+  static RPeriodTotals PeriodTotals(const QSqlDatabase& pDb, const QString& pKind, const QDate& pStart,
+                                    const QDate& pEnd);
+  // The "submittotals" and "checkclientvoucher" texts, values escaped, amounts with "." and two decimals.
+  static QString TotalsJson(const RPeriodTotals& pTotals, const RSubmitRequest& pRequest);
+  static QString VoucherJson(const RDataRequest& pRequest);
+  // A day count from 30.12.1899 as its day.
+  static QDate DayOf(double pDayCount);
+  // The sync interface's base address: files/settings.ini [server] "sync_url", https only (else throws).
+  static QString CloudSyncUrl();
+  // `pText` as a quoted JSON string: quote, backslash and control characters escaped.
+  static QString JsonText(const QString& pText);
 
   // Reads a sync package (a zip holding a CSV file, or a bare CSV file) into the store line by line and
   // returns the summary, or a coded error when the package cannot be read. `pFileNameCSV` receives the
@@ -163,6 +183,22 @@ private:
   void Do_RegActivate();
   void Do_SyncResponse();
   void Do_SyncCancel();
+  // The sync interface over HTTPS (ConnectionThreadURest.cpp): the data-set upload, the job check and the
+  // job poll, each with the account's Basic header and the certificate checked against CloudCaFile().
+  QString Upload_SyncFile_REST();
+  QString Check_SyncJob_REST(const QString& pSyncID, const QString& pSyncGUID);
+  QString Post_CallBack_REST(const QString& pFrom_WH);
+  QString Do_SyncUploadREST();
+  QString Do_SyncCheckREST();
+  QString Do_CallBackREST();
+  platform::Http::Response Post_Sync(const QString& pPath, const QByteArray& pContentType, const QByteArray& pBody,
+                                     bool pLongWait);
+  // The terminal check-in, the totals and the client voucher check (ConnectionThreadUTotals.cpp).
+  QString Upload_TerminalInfo();
+  QString Get_PeriodTotals();
+  QString Submit_Totals();
+  QString Check_ClientVoucher();
+  void Do_TerminalCheckIn();
   // The poll's common part: sends the identity and parses the job list it is answered with.
   QString Post_ServerCallBack(const RTerminalIdentity& pIdentity);
   void NotInThisVersion();

@@ -14,6 +14,11 @@ namespace settings {
 inline constexpr const char* kMakerCloudHost = "cloud.quelto.com";
 inline constexpr const char* kPartnerCloudHost = "cloud.norvique.com";
 inline constexpr const char* kDefaultCloudPort = "211";
+// [server] keys of the terminal settings file beside "ip" and "port": the authorities the cloud's
+// certificate is checked against ("cafile", empty: the system's) and the https address of the cloud's sync
+// interface ("sync_url", no default; the sync requests fail until it is set).
+inline constexpr const char* kCloudCaFileKey = "cafile";
+inline constexpr const char* kCloudSyncUrlKey = "sync_url";
 
 // The terminal settings file; "settings.ini" and "Settings.ini" are one file.
 QString TerminalSettingsFileName();

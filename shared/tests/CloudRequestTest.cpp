@@ -209,9 +209,9 @@ TEST_F(CloudRequestTest, AClosedPortIsNotReachableForEveryServerMethodType) {
       // The offline import needs no server: without a package it refuses the missing file's type.
       EXPECT_EQ(r.Reply, "-427;Vosk file type not correct");
     } else if (type == tcWH_Data_Upload_V2 || type == tcSyncResponse_V2 || type == tcCallBackCheck_V2) {
-      // These never ask the server methods; here they are not built yet.
+      // These never ask the server methods: they go to the sync interface, whose address is not set here.
       EXPECT_TRUE(r.Reply.startsWith(kInternal)) << r.Reply.toStdString();
-      EXPECT_TRUE(r.Reply.endsWith("is not available in this version.")) << r.Reply.toStdString();
+      EXPECT_TRUE(r.Reply.contains("sync_url")) << r.Reply.toStdString();
     } else {
       EXPECT_EQ(r.Reply, kUnreachable);
     }
@@ -434,11 +434,12 @@ TEST_F(CloudRequestTest, FailedRequestsSayWhatWentWrong) {
       {"a transaction list fails after the opening step", tcSendTransactionList, "WarehouseTransactionList", kKey, {},
        kInternal, "index corrupt", false, 1},
       {"the job poll fails", tcCallBackCheck_App, "ServerCallBack", kKey, {}, kInternal, "index corrupt", false, 0},
-      {"a request of a later version after the opening step", tcTerminalTotals, {}, kKey, {}, kInternal,
-       "not available in this version", false, 1},
-      {"a request of a later version without it", tcTerminalCheckIn, {}, kKey, {}, kInternal,
-       "not available in this version", false, 0},
-      {"a sync REST request", tcWH_Data_Upload_V2, {}, kKey, {}, kInternal, "not available in this version", false, 0},
+      {"totals without the store after the opening step", tcTerminalTotals, {}, kKey, {}, kInternal,
+       "need the store database", false, 1},
+      {"a check-in without the store", tcTerminalCheckIn, {}, kKey, {}, kInternal, "needs the store database",
+       false, 0},
+      {"a sync REST request without the sync address", tcWH_Data_Upload_V2, {}, kKey, {}, kInternal, "sync_url",
+       false, 0},
       {"the offline import without a package", tc_Ofline, {}, kKey, {}, "-427;Vosk file type not correct", {}, false, 0},
       {"a type the program does not use", tcNotUsed17, {}, kKey, {}, kInternal, "is not used", false, 1},
   };

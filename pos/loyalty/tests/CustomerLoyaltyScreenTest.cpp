@@ -1,6 +1,7 @@
 // The customer loyalty screen on a real store database: finding, adding and saving a client, the client's
 // history and notes, linking the client to the sale, the cloud search and the waits on outside services.
 #include <QtCore/QFile>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -465,14 +466,35 @@ TEST_F(LoyaltyCloudSessionTest, TheClientsCloudTransactionsArriveInTheGrid) {
   EXPECT_EQ(calls[0].Sent, (QJsonArray{"{CLOUD-1}", "", "", "", 77, ""}));
 }
 
-TEST_F(LoyaltyCloudSessionTest, AClientSearchThatThisVersionCannotMakeSaysSo) {
+TEST_F(LoyaltyCloudSessionTest, TheCloudSearchFindsAClientThroughTheCloud) {
+  QJsonObject found{{"response", "success"}, {"client_found", "true"}};
+  for (const char* k : {"client", "email", "cell", "idnumber", "phaddress", "building", "city", "phcode",
+                        "info_spent", "info_accbalance", "info_voucher", "totalspend", "accountbalance",
+                        "vouchercount", "vouchertotal", "amounttonextvoucher", "nextvouchervalue", "vouchervalue",
+                        "clienttype", "pointofcontact"})
+    found.insert(k, "");
+  found["client"] = "Jo Client";
+  found["client_guid"] = "{CLOUD-9}";
+  found["info_client"] = "Jo Client, spent 1200.00";
+  found["info_nextvoucher"] = "80.00 to the next voucher";
+  found["vouchercountavailble"] = "0";
+  found["lastvoucher"] = "1.2.2024";
+  Peer->Reply("CheckClientVoucher", {found});
+  // The found client's cloud transactions follow.
+  Peer->Reply("ClientTransactions",
+              {"1 transaction", QJsonArray{QJsonObject{{"INVDESCRIPTION", "Rooibos Tea"}, {"TOTAL", "42.50"}}}});
   Open();
   Search("0825550000");
   WaitForReplies();
-  EXPECT_TRUE(Form->lb_Info->text().startsWith("Vosk search: -999;Internal error.")) << Form->lb_Info->text().toStdString();
-  EXPECT_TRUE(Form->lb_Info->text().endsWith("is not available in this version.")) << Form->lb_Info->text().toStdString();
-  EXPECT_FALSE(Form->fFoundOnVosk);
-  EXPECT_TRUE(Form->btOflineSearch->isVisibleTo(Form.get()));
+  EXPECT_TRUE(Form->fFoundOnVosk);
+  EXPECT_TRUE(Form->lb_Info->text().startsWith("Jo Client, spent 1200.00")) << Form->lb_Info->text().toStdString();
+  EXPECT_TRUE(Form->lb_Info->text().contains("80.00 to the next voucher"));
+  EXPECT_EQ(Form->lbVoucher->text(), "Last Loyalty discount: 1.2.2024");
+  EXPECT_EQ(Form->gClient_GUID, "{CLOUD-9}");
+  EXPECT_EQ(Items(), QStringList{"Rooibos Tea"});
+  const auto calls = Peer->CallsOf("CheckClientVoucher");
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_TRUE(calls[0].Sent.at(0).toString().contains("\"param1\": \"0825550000\"")) << calls[0].Sent.at(0).toString().toStdString();
 }
 
 TEST_F(LoyaltyCloudSessionTest, ARefusedAccountIsShownAndTheSearchEnds) {
