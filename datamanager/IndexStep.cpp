@@ -165,6 +165,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The sale of an online order: its order document among the online-order log's rows, by order number
       // without regard to case.
       {"I_INTEGRATION_LOG_GUID", "INTEGRATION_LOG", "COMPUTED BY (UPPER(INL_GUID))"},
+      // Cloud documents: today's staged documents of a kind, a re-sent transfer's document by GUID, and
+      // the sale an invoice sent again booked before, by GUID without regard to case.
+      {"I_BOOKOUT_TYPE_UPDATED", "BOOKOUT", "(BOOKOUT_TYPE, LASTUPDATED)"},
+      {"I_BOOKOUT_GUID", "BOOKOUT", "(GUID)"},
+      {"I_OPENTABEL_GUID_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(GUID))"},
   };
   return indexes;
 }
