@@ -257,6 +257,8 @@ public:
 private:
   // The posting routines are also tested on their own, on a thread that is never started.
   friend class TLoadThreadPostingProbe;
+  // The booking of staged documents is measured on its own the same way.
+  friend class TLoadThreadDocumentProbe;
   int Get_NextGeneratorValue(const QString& pGenerator);
   bool Update_BankReconciliation(int pAccID, const QString& pPayment, const QString& pReverse,
                                  platform::Currency pAmount, const QDate& pPostDate);

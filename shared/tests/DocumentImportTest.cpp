@@ -401,6 +401,23 @@ TEST_F(DocumentImportTest, TransfersAndRequestsBecomePendingStockSheets) {
   EXPECT_TRUE(Value("select STOCKTAKEID from BOOKOUT where GUID = 'X2'").isNull());
 }
 
+TEST_F(DocumentImportTest, ASheetLineThatCannotBeWrittenFailsItsSheetAloneAndIsReported) {
+  Exec("create exception E_NO_LINE 'line refused'");
+  Exec("create trigger T_NO_LINE for TRACKQTYUPDATE before insert as begin "
+       "if (new.PRODUCTNAME = 'Broken') then exception E_NO_LINE; end");
+  auto good = Transfer("B1");
+  auto first = Transfer("B2");
+  first[29] = "TR-B2";
+  auto broken = first;
+  broken[7] = "Broken";
+  EXPECT_EQ(Import("transfer sync", {Line(35, good), Line(35, first), Line(35, broken)}), Summary(3, 0))
+      << Log().toStdString();
+  EXPECT_TRUE(Log().contains("Document not booked: stock sheet TR-B2")) << Log().toStdString();
+  EXPECT_TRUE(Value("select STOCKTAKEID from BOOKOUT where GUID = 'B2'").toInt() <= 0) << "the failed sheet was kept";
+  EXPECT_EQ(Count("select count(*) from STOCKTAKES"), 1);
+  EXPECT_EQ(Count("select count(*) from TRACKQTYUPDATE"), 1) << "only the good document's line";
+}
+
 TEST_F(DocumentImportTest, SuppliersAreAddedAndUpdatedByNameInAnyCase) {
   const auto supplier = [](const QString& name, const QString& fax, const QString& day, const QString& type) {
     return Line(13, {{1, name}, {2, "1 Main Rd"}, {3, "011"}, {4, "082"}, {5, fax}, {6, "REG1"}, {7, ""},
