@@ -170,6 +170,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_OPENTABEL_DATEONLY", "OPENTABEL", "(INVDATESTAMP)"},
       {"I_OPENTABLETEMP_DATEONLY", "OPENTABLETEMP", "(INVDATESTAMP)"},
       {"I_GOODSRECIEVED_DATERECEIVED", "GOODSRECIEVED", "(DATERECEIVED)"},
+      // Cloud documents: today's staged documents of a kind, a re-sent transfer's document by GUID, and
+      // the sale an invoice sent again booked before, by GUID without regard to case.
+      {"I_BOOKOUT_TYPE_UPDATED", "BOOKOUT", "(BOOKOUT_TYPE, LASTUPDATED)"},
+      {"I_BOOKOUT_GUID", "BOOKOUT", "(GUID)"},
+      {"I_OPENTABEL_GUID_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(GUID))"},
   };
   return indexes;
 }

@@ -10,6 +10,7 @@
 #include <QtCore/QDateTime>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -292,6 +293,8 @@ public:
 private:
   // The posting routines are also tested on their own, on a thread that is never started.
   friend class TLoadThreadPostingProbe;
+  // The booking of staged documents is measured on its own the same way.
+  friend class TLoadThreadDocumentProbe;
   int Get_NextGeneratorValue(const QString& pGenerator);
   bool Update_BankReconciliation(int pAccID, const QString& pPayment, const QString& pReverse,
                                  platform::Currency pAmount, const QDate& pPostDate);
@@ -303,6 +306,21 @@ private:
   int Get_ClientID(const QString& pName, const QString& pGUID);
   int Get_ExpenseCatID(const QString& pBankAccount, const QString& pCategory, const QString& pAccountType);
   QString Step_LedgerPosting(const QStringList& pFields);
+
+  // Cloud documents and suppliers (ConnectionThreadUDocuments.cpp): the four document layouts staged through
+  // the import procedure, the follow-ups that book staged invoices and build stock sheets, one document a
+  // transaction (a failing one is rolled back, stays staged and goes into the package log), and suppliers.
+  QString Step_Document(const QStringList& pFields, int pLayout);
+  QString Step_VoskInvoice(const QStringList& pFields);
+  QString Step_BranchInvoice(const QStringList& pFields);
+  QString Step_Transfer(const QStringList& pFields);
+  QString Step_Grv(const QStringList& pFields);
+  QString Step_Supplier(const QStringList& pFields);
+  void Import_Suppliers(QString& pResult, const QStringList& pValues);
+  void Import_VoskInvoices();
+  void Import_StockTransfers();
+  bool Book_Document(const QString& pWhat, const std::function<void()>& pBook);
+  QStringList* fPackageLog = nullptr;  // the running package's log, for what its follow-up did not book
 
   RServerConnection fServer;
   QString fPassword;  // the key as sent: scrambled under the password key

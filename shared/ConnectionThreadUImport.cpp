@@ -115,19 +115,18 @@ int TLoadThread::Valid_UserID(int pUserID) { return pUserID <= 0 ? 1 : pUserID; 
 const TLoadThread::RSyncTypeEntry* TLoadThread::SyncTypeEntry(const QString& pSyncType) {
   using T = TLoadThread;
   using K = TSyncKind;
-  // The documents and suppliers get their steps with their own imports; until then they import as
-  // unknown types.
   static const RSyncTypeEntry kEntries[] = {
-      {"vosk invoice full", K::Procedure, nullptr, nullptr, nullptr},
-      {"vosk invoice sync", K::Procedure, nullptr, nullptr, nullptr},
-      {"branch invoice full", K::Procedure, nullptr, nullptr, nullptr},
-      {"branch invoice sync", K::Procedure, nullptr, nullptr, nullptr},
-      {"transfer full", K::Procedure, nullptr, nullptr, nullptr},
-      {"transfer sync", K::Procedure, nullptr, nullptr, nullptr},
-      {"transfer vosk full", K::Procedure, nullptr, nullptr, nullptr},
-      {"transfer vosk sync", K::Procedure, nullptr, nullptr, nullptr},
-      {"grv full", K::Procedure, nullptr, nullptr, nullptr},
-      {"grv sync", K::Procedure, nullptr, nullptr, nullptr},
+      // Cloud documents and suppliers (ConnectionThreadUDocuments.cpp).
+      {"vosk invoice full", K::Procedure, &T::Step_VoskInvoice, nullptr, &T::Import_VoskInvoices},
+      {"vosk invoice sync", K::Procedure, &T::Step_VoskInvoice, nullptr, &T::Import_VoskInvoices},
+      {"branch invoice full", K::Procedure, &T::Step_BranchInvoice, nullptr, nullptr},
+      {"branch invoice sync", K::Procedure, &T::Step_BranchInvoice, nullptr, nullptr},
+      {"transfer full", K::Procedure, &T::Step_Transfer, nullptr, &T::Import_StockTransfers},
+      {"transfer sync", K::Procedure, &T::Step_Transfer, nullptr, &T::Import_StockTransfers},
+      {"transfer vosk full", K::Procedure, &T::Step_Transfer, nullptr, &T::Import_StockTransfers},
+      {"transfer vosk sync", K::Procedure, &T::Step_Transfer, nullptr, &T::Import_StockTransfers},
+      {"grv full", K::Procedure, &T::Step_Grv, nullptr, nullptr},
+      {"grv sync", K::Procedure, &T::Step_Grv, nullptr, nullptr},
       {"products full", K::Procedure, &T::Step_Product, nullptr, nullptr},
       {"products updated", K::Procedure, &T::Step_Product, nullptr, nullptr},
       {"clients full", K::Procedure, &T::Step_Client, nullptr, nullptr},
@@ -135,8 +134,8 @@ const TLoadThread::RSyncTypeEntry* TLoadThread::SyncTypeEntry(const QString& pSy
       // Ledger postings: expenses, client payments and supplier payments (ConnectionThreadULedger.cpp).
       {"tran full", K::Operation, &T::Step_LedgerPosting, nullptr, nullptr},
       {"tran sync", K::Operation, &T::Step_LedgerPosting, nullptr, nullptr},
-      {"suppliers full", K::Operation, nullptr, nullptr, nullptr},
-      {"suppliers updated", K::Operation, nullptr, nullptr, nullptr},
+      {"suppliers full", K::Operation, &T::Step_Supplier, nullptr, nullptr},
+      {"suppliers updated", K::Operation, &T::Step_Supplier, nullptr, nullptr},
       {"posuser full", K::Operation, &T::Step_User, nullptr, nullptr},
       {"posuser updated", K::Operation, &T::Step_User, nullptr, nullptr},
       {"pay types", K::Operation, &T::Step_PayType, &T::Clear_PayMethods_DiscountTypes, &T::Remove_UnlistedPayMethods},
@@ -285,7 +284,9 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
              QStringLiteral("\r\n Number of lines not imported ") + QString::number(notImported);
     if (entry && entry->After) {
       if (fTranCommit->Active()) fTranCommit->Commit();
+      fPackageLog = &log;
       (this->*entry->After)();
+      fPackageLog = nullptr;
       if (fTranCommit->Active()) fTranCommit->Commit();
     }
     // The log stays beside the package, where the extraction folder's removal does not take it.
