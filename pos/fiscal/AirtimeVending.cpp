@@ -6,8 +6,8 @@
 #include <QtCore/QPointer>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
-#include <QtGui/QTextBlock>
-#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextOption>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
@@ -358,6 +358,7 @@ TfrmAirtime_Info::TfrmAirtime_Info(QWidget* parent) : platform::Form(parent) {
   layout->addWidget(Heading);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
+  Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
   layout->addWidget(Memo1, 1);
   ActivityIndicator1 = new QProgressBar(this);
   ActivityIndicator1->setRange(0, 0);
@@ -384,15 +385,7 @@ void TfrmAirtime_Info::SetActivity(bool on) {
   ActivityIndicator1->setEnabled(on);
 }
 
-void TfrmAirtime_Info::SetLines(const QStringList& lines) {
-  Memo1->setPlainText(lines.join('\n'));
-  for (QTextBlock b = Memo1->document()->begin(); b.isValid(); b = b.next()) {
-    QTextCursor c(b);
-    QTextBlockFormat fmt = b.blockFormat();
-    fmt.setAlignment(Qt::AlignCenter);
-    c.setBlockFormat(fmt);
-  }
-}
+void TfrmAirtime_Info::SetLines(const QStringList& lines) { Memo1->setPlainText(lines.join('\n')); }
 
 void TfrmAirtime_Info::AdvGlowButton1Click() { SetModalResult(platform::mrOk); close(); }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QUrlQuery>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -274,10 +275,14 @@ TEST_F(AirtimeVendingTest, ARefusedVendIsRetriedWithACorrectedNumber) {
     EXPECT_EQ(d.Memo1->toPlainText(), "Bad Request\nInvalid number 0820000000\n400");
     EXPECT_EQ(Rows("select SYSTEMRESPONSE, SYSTEMMESSAGE, SYSTEMSTATUSCODE from AIRTIME"),
               QStringList({"Bad Request|Invalid number 0820000000|400"}));
-    d.resize(1024, 768);
+    // The window as it stands on a 1024x768 till screen.
     d.show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(d.grab().toImage().save(testsupport::ScreenshotFolder() + "/airtime-info-retry.png"));
+    QImage screen(1024, 768, QImage::Format_RGB32);
+    screen.fill(QColor(40, 60, 90));
+    const QImage window = d.grab().toImage();
+    QPainter(&screen).drawImage((1024 - window.width()) / 2, (768 - window.height()) / 2, window);
+    EXPECT_TRUE(screen.save(testsupport::ScreenshotFolder() + "/airtime-info-retry.png"));
     // The retry offers the old number; a typed quote goes into the body as text.
     Dialogs->ExpectInput("Customer Number", QString("082 \"7\""));
     d.btnRetry->click();
