@@ -27,6 +27,8 @@ public:
   // "https://localhost:PORT": the base address the link is given.
   QString BaseUrl() const { return fPeer->BaseUrl(); }
   void SetReply(const QString& path, Reply reply) { fPeer->SetReply(path, std::move(reply)); }
+  // A path answered from what it was sent (on the peer's thread).
+  void SetHandler(const QString& path, FakeHttpPeer::Handler handler) { fPeer->SetHandler(path, std::move(handler)); }
   QList<Call> Calls() const { return fPeer->Calls(); }
 
   static QByteArray Body(const QJsonObject& o);

@@ -1,4 +1,5 @@
 #include "pos/fiscal/InvoiceNotify.h"
+#include "pos/fiscal/AirtimeVending.h"
 #include "pos/core/ProgramStartUp.h"
 
 #include <QtCore/QDateTime>
@@ -214,6 +215,8 @@ int Run(QApplication& app) {
   stock::InstallPictureHooks();
   // The online-order marketplace after each sale.
   orders::InstallCaselot();
+  // Prepaid vending after each sale.
+  InstallAirtimeVending();
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;
