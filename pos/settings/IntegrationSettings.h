@@ -90,7 +90,7 @@ inline constexpr const char* ZRASdcId = "edtZRASdcId";
 inline constexpr const char* CashGuardActive = "cbCashGuardActive";
 inline constexpr const char* CashGuardIP = "edtCashGuardIP";
 inline constexpr const char* CashGuardPort = "edtCashGuardPort";
-inline constexpr const char* CashGuardDisable = "cbDisableCashGuard";
+inline constexpr const char* CashGuardDisable = "cbDisableCashGuardTerminal";  // beside the tender page's own box
 inline constexpr const char* CashGuardOverpay = "cbCashGuardOverpay";
 // Prepaid vending.
 inline constexpr const char* GloCellActive = "cbGloCellActive";
