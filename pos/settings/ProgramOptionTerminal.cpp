@@ -140,7 +140,20 @@ void TProgramOptionForm::BuildTerminalPages() {
   exchangeLayout->addWidget(box("chbAutoImport", "Auto import", exchange));
   exchangeLayout->addStretch();
 
-  if (auto* page = qobject_cast<QBoxLayout*>(other->layout())) page->insertWidget(0, OtherSettingsPages, 1);
+  // The day-end's last run and the exchange folders join their tabs.
+  auto* page = qobject_cast<QBoxLayout*>(other->layout());
+  if (QWidget* lastSent = lbLastSent ? lbLastSent->parentWidget() : nullptr; lastSent && page) {
+    page->removeWidget(lastSent);
+    lastSent->setParent(actions);
+    if (auto* g = qobject_cast<QGroupBox*>(lastSent)) g->setTitle(QString());
+    actionsLayout->insertWidget(1, lastSent);
+  }
+  if (QWidget* folders = ExportEdit ? ExportEdit->parentWidget() : nullptr; folders && page) {
+    page->removeWidget(folders);
+    folders->setParent(exchange);
+    exchangeLayout->insertWidget(0, folders);
+  }
+  if (page) page->insertWidget(0, OtherSettingsPages, 1);
 
   // ---- page "6. Client Terminal": shown only, as the page was designed ----
   QWidget* client = Pages[pgClient];
