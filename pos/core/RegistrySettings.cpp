@@ -392,6 +392,21 @@ constexpr TRegSetting kSettings[] = {
     {"CReg", "ClientBioAccSale", B, "0", "an account sale needs the client's fingerprint"},
     {"CReg", "EmailCashDrop", B, "1", "e-mail the cash drops (stored only)"},
     {"CReg", "EmailMovement", B, "1", "e-mail the stock movement (stored only)"},
+    // This terminal's price level, name and role on the store network, and the client-invoice exchange.
+    {"CReg", "PriceGroup", T, "PriceGroup0", "the price level of this terminal"},
+    {"General", "TerminalName", T, "", "this terminal's name, as the cloud service knows it"},
+    {"General", "SyncOnSave", B, "0", "start a cloud sync when a record is saved (stored only)"},
+    {"General", "ExportFile", B, "0", "a finished sale is exported to the exchange folder"},
+    {"General", "ExportFileUserSave", B, "0", "the export asks where to save"},
+    {"General", "ImportFileAuto", B, "0", "invoices are imported automatically (stored only)"},
+    // The scheduled sales and stock export uploaded by SFTP.
+    {"FTPDump", "FTPBrenmoor", B, "0", "the scheduled sales and stock export is on"},
+    {"FTPDump", "FTPBranch", T, "", "branch code used in the export file names"},
+    {"FTPDump", "FTPBranch_Number", T, "", "branch number written into the export"},
+    {"FTPDump", "FTPHost", T, "", "the SFTP server of the export"},
+    {"FTPDump", "FTPPort", T, "8022", "its port"},
+    {"FTPDump", "FTPUserName", T, "", "the SFTP user"},
+    {"FTPDump", "FTPPassword", T, "", "the SFTP password, scrambled"},
 };
 
 // The values a head office may set for every till through the global settings file (each one listed in

@@ -78,6 +78,7 @@ TProgramOptionForm::TProgramOptionForm(QWidget* owner)
   BuildHardwarePage();
   BuildSetupPages();
   BuildIntegrationPage();
+  BuildTerminalPages();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn5);
@@ -298,6 +299,7 @@ void TProgramOptionForm::ToControls() {
       const QDate date = QDate::fromString(v, Qt::ISODate);
       d->setDate(date.isValid() ? date : kNoDateValue);
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(v.toInt());
+    else if (auto* t = qobject_cast<QTimeEdit*>(w)) t->setTime(QTime::fromString(v, QStringLiteral("HH:mm:ss")));
     else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       // A group of choices holds the position of the one chosen.
       const QList<QRadioButton*> choices = g->findChildren<QRadioButton*>();
@@ -322,6 +324,7 @@ void TProgramOptionForm::FromControls() {
     else if (auto* c = qobject_cast<QCheckBox*>(w)) v = c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     else if (auto* d = qobject_cast<QDateEdit*>(w)) v = d->date() == kNoDateValue ? QString() : d->date().toString(Qt::ISODate);
     else if (auto* s = qobject_cast<QSpinBox*>(w)) v = QString::number(s->value());
+    else if (auto* t = qobject_cast<QTimeEdit*>(w)) v = t->time().toString(QStringLiteral("HH:mm:ss"));
     else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       const QList<QRadioButton*> choices = g->findChildren<QRadioButton*>();
       for (int i = 0; i < choices.size(); ++i)
@@ -361,6 +364,7 @@ void TProgramOptionForm::FormShow() {
   ShowTenderTypesPage();
   ShowHardwarePage();
   ShowSetupPages();
+  ShowTerminalPages();
   FirstFlag = true;
   LoadCompanyInfo();
   ShowLockDate();

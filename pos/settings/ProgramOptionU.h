@@ -21,6 +21,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTimeEdit>
 
 #include "platform/Form.h"
 #include "pos/settings/ProgramOptions.h"
@@ -322,6 +323,43 @@ public:
   // "Set Last Order": the number into the main form and the marketplace's row, at once.
   void LastOrderEditClick(const QString& pIntegration);
 
+  // Pages "5. Other..." and "6. Client Terminal", the cell-number bounds of page "1: Company" and the tab
+  // "FTP Data Dump" of page "7. Integration" (ProgramOptionTerminal.cpp). The boxes that act do so on
+  // the user's click only.
+  QTabWidget* OtherSettingsPages;  // "General Settings", "Actions", "Other"
+  QComboBox* cbPriceGroup;
+  QCheckBox* cbThisIsAserver;
+  QCheckBox* cbThisIsaClient;
+  QComboBox* cbDoVoskVersionSync;
+  QTimeEdit* dpSendDaily;
+  QCheckBox* cbClient;
+  QCheckBox* cbServer;
+  QLineEdit* edtServerPath;
+  QPushButton* Button16;  // "Test Connection", client page
+  QPushButton* Button17;  // "Sync this client"
+  QPushButton* Button18;  // "Reset GEN"
+  QPushButton* Button61;  // "Find My Server"
+  QPushButton* Button62;  // "Broadcast Server IP"
+  QPushButton* Button19;  // "Test Connection", "Local Server Settings"
+  // Client or server terminal: the other box opposite; "server" realigns the key generators.
+  void cbClientClick();
+  void cbServerClick();
+  void Button16Click();
+  void Button17Click();
+  void Button18Click();
+  void cbThisIsAserverClick();
+  void cbThisIsaClientClick();
+  void Button61Click();
+  void Button62Click();
+  // The local application server as stored, probed over TCP.
+  void Button19Click();
+  // A profile the user chose fills the sales screen's boxes.
+  void cbSetupChange(int profile);
+  // The program's entry among those started at log-on: written (then the main transaction committed) or
+  // removed. Linux has no one-time start list: "once" writes the same entry.
+  bool RunOnStartup(const QString& pTitle, const QString& pCommandLine, bool pRunOnce);
+  bool DelFromReg(const QString& pTitle, const QString& pCommandLine, bool pRunOnce);
+
   // The editor may close: set by "&Cancel" and by a save that wrote the company row.
   bool notSave = false;
   // Set at the end of the show, so that the show's own changes to the boxes ask nothing.
@@ -380,6 +418,8 @@ private:
   void ShowHardwarePage();
   // The setup profile from the default interface; it changes no box.
   void ShowSetupPages();
+  void BuildTerminalPages();
+  void ShowTerminalPages();
   // The open method and the pole model, which no single box holds, into the editor's values.
   void FromHardwarePage();
   void ShowDrawerPortState();

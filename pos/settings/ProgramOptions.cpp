@@ -22,6 +22,7 @@
 #include "pos/settings/SetupSettings.h"
 #include "pos/settings/IntegrationSettings.h"
 #include "pos/settings/TillSettings.h"
+#include "pos/settings/TerminalSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"
@@ -289,6 +290,9 @@ TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRow
   // Page "7. Integration": the integration register and this till's card-terminal and recycler keys.
   for (TOptionRow& r : IntegrationPageRows()) AddRow(std::move(r));
   AddIntegrationSteps(*this);
+  // Pages "5. Other..." and "6. Client Terminal", the cell-number bounds and the FTP data dump.
+  for (TOptionRow& r : TerminalPageRows()) AddRow(std::move(r));
+  AddTerminalSteps(*this);
 }
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {

@@ -198,6 +198,8 @@ TEST_F(ProgramOptionsTest, SaveChecksEachValueBeforeAnythingIsWritten) {
 
 // A port's line value as the till reads it: the setting it gives the port ("br9600" and "9600" alike).
 QString LineSetting(const QString& name, const QString& text) {
+  // The first price level is stored under either name; the walk-in customer takes both as retail.
+  if (name == "PriceGroup") return text == "PriceGroup0" ? QString("Retail") : text;
   QSerialPort port;
   devices::SetPortDefaults(port);
   devices::SerialSettings s;
