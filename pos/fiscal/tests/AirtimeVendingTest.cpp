@@ -38,6 +38,7 @@ struct RService {
   QSet<QString> Sold;
   QSet<QString> Refused;
   int DropAfterSale = 0;
+  int DropBeforeSale = 0;  // the request is lost on its way: nothing is sold
   int Sales = 0;
 
   FakeGloCell::Reply Answer(const FakeGloCell::Call& c) {
@@ -50,6 +51,12 @@ struct RService {
     const QString id = c.Json.value("requestId").toString();
     const QString number = c.Json.contains("accountNumber") ? c.Json.value("accountNumber").toString()
                                                             : c.Json.value("mobileNumber").toString();
+    if (DropBeforeSale > 0) {
+      --DropBeforeSale;
+      FakeGloCell::Reply dropped;
+      dropped.Drop = true;
+      return dropped;
+    }
     if (Refused.contains(number))
       return {400, FakeGloCell::ErrorBody(400, "Bad Request", "Invalid number " + number, c.Path)};
     Sold.insert(id);
@@ -302,26 +309,47 @@ TEST_F(AirtimeVendingTest, ARefusedVendIsRetriedWithACorrectedNumber) {
   EXPECT_EQ(Slips.size(), 1u);
 }
 
+// A lost answer is asked about first: sold, it is not sold again; unknown to the service (404), it is vended.
 TEST_F(AirtimeVendingTest, ALostAnswerIsAskedAboutBeforeItIsSoldAgain) {
-  AddLine({11, "Vodacom R10", "Airtime", 10, 1, "S1"});
-  State.DropAfterSale = 1;
-  Dialogs->ExpectInput("Customer Number", QString("0821112222"));
-  Dialogs->ExpectModal("TfrmAirtime_Info", [this](platform::Form& f) {
-    auto& d = static_cast<TfrmAirtime_Info&>(f);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.btnRetry->isEnabled(); }, 30000));
-    EXPECT_TRUE(d.Memo1->toPlainText().endsWith("\n0")) << d.Memo1->toPlainText().toStdString();
+  struct Case {
+    const char* name;
+    bool soldBeforeLoss;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"sold, answer lost", true, {"POST /mobile/airtime/sales", "GET /mobile/airtime/sales"}},
+      {"lost before the sale", false,
+       {"POST /mobile/airtime/sales", "GET /mobile/airtime/sales", "POST /mobile/airtime/sales"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec("delete from AIRTIME");
+    Exec("delete from SOLDLINKSTEMP");
+    const int from = Service.Calls().size();
+    State.Sold.clear();
+    State.Sales = 0;
+    Slips.clear();
+    AddLine({11, "Vodacom R10", "Airtime", 10, 1, "S1"});
+    (c.soldBeforeLoss ? State.DropAfterSale : State.DropBeforeSale) = 1;
     Dialogs->ExpectInput("Customer Number", QString("0821112222"));
-    d.btnRetry->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.ModalResult() != 0; }, 30000));
-    return d.ModalResult();
-  });
-  Vend();
-  QStringList calls;
-  for (const auto& c : Service.Calls()) calls << QString::fromLatin1(c.Method) + " " + c.Path;
-  EXPECT_EQ(calls, QStringList({"POST /mobile/airtime/sales", "GET /mobile/airtime/sales"}));
-  EXPECT_EQ(State.Sales, 1);
-  EXPECT_EQ(Rows("select SYSTEMSTATUSCODE from AIRTIME"), QStringList({"200"}));
-  EXPECT_EQ(Slips.size(), 1u);
+    Dialogs->ExpectModal("TfrmAirtime_Info", [this](platform::Form& f) {
+      auto& d = static_cast<TfrmAirtime_Info&>(f);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d.btnRetry->isEnabled(); }, 30000));
+      EXPECT_TRUE(d.Memo1->toPlainText().endsWith("\n0")) << d.Memo1->toPlainText().toStdString();
+      Dialogs->ExpectInput("Customer Number", QString("0821112222"));
+      d.btnRetry->click();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d.ModalResult() != 0; }, 30000));
+      return d.ModalResult();
+    });
+    Vend();
+    QStringList calls;
+    const auto all = Service.Calls();
+    for (int i = from; i < all.size(); ++i) calls << QString::fromLatin1(all[i].Method) + " " + all[i].Path;
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(State.Sales, 1);
+    EXPECT_EQ(Rows("select SYSTEMSTATUSCODE from AIRTIME"), QStringList({"200"}));
+    EXPECT_EQ(Slips.size(), 1u);
+  }
 }
 
 TEST(AirtimeStoreBlock, LeavesOutEmptyFieldsAndEndsWithoutBreak) {
