@@ -6,6 +6,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QUuid>
+#include <optional>
 
 #include "platform/Exception.h"
 #include "platform/Http.h"
@@ -49,6 +50,15 @@ QJsonObject ResponseData(const QJsonObject& pReply) {
 }
 
 bool IsOk(const QJsonObject& pReply) { return Member(pReply, QStringLiteral("status")) == QLatin1String("OK"); }
+
+// A reply that is not "OK": its message, also kept as the job's error.
+std::optional<QString> Refusal(const QJsonObject& pReply, RSyncInfo& pSync) {
+  if (IsOk(pReply)) return std::nullopt;
+  const QString message = Member(pReply, QStringLiteral("message"));
+  pSync.Status = QStringLiteral("error");
+  pSync.Response = message;
+  return message;
+}
 
 }  // namespace
 
@@ -157,12 +167,7 @@ QString TLoadThread::Check_SyncJob_REST(const QString& pSyncID, const QString& p
       Post_Sync(QStringLiteral("/v1/warehouse/check_sync_job_status"), "application/json", json.toUtf8(), true);
   try {
     const QJsonObject reply = ReadObject(response.Body);
-    if (!IsOk(reply)) {
-      const QString message = Member(reply, QStringLiteral("message"));
-      s.Status = QStringLiteral("error");
-      s.Response = message;
-      return message;
-    }
+    if (const auto refused = Refusal(reply, s)) return *refused;
     const QJsonObject data = ResponseData(reply);
     const QString status = Member(data, QStringLiteral("status"));
     const QString statusResponse = Member(data, QStringLiteral("status_response"));
@@ -184,12 +189,7 @@ QString TLoadThread::Post_CallBack_REST(const QString&) {
       Post_Sync(QStringLiteral("/v1/warehouse/callback"), "application/json", json.toUtf8(), true);
   try {
     const QJsonObject reply = ReadObject(response.Body);
-    if (!IsOk(reply)) {
-      const QString message = Member(reply, QStringLiteral("message"));
-      s.Status = QStringLiteral("error");
-      s.Response = message;
-      return message;
-    }
+    if (const auto refused = Refusal(reply, s)) return *refused;
     const QJsonObject data = ResponseData(reply);
     const QString recordId = Member(data, QStringLiteral("record_id"));
     const QString jobs = Member(data, QStringLiteral("message"));

@@ -16,6 +16,7 @@
 #include "shared/FDConnection.h"
 #include "shared/InstallationSecrets.h"
 #include "shared/ServerProxyU.h"
+#include "shared/tests/RequestRun.h"
 #include "shared/uEncrypt.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/ScopedEnv.h"
@@ -34,12 +35,7 @@ const QString kInternal = QStringLiteral("-999;Internal error.\r\n");
 
 platform::Currency Money(const char* text) { return platform::Currency::FromString(QString::fromLatin1(text)); }
 
-struct RResult {
-  bool Called = false;
-  QString Reply;
-  QString QuoteInfo;
-  RDataRequest Record;
-};
+using RResult = synctest::RRequestRun;
 
 class CloudRequestMethodsTest : public testsupport::ProgramFolderTest {
 protected:
@@ -62,18 +58,7 @@ protected:
     return session;
   }
 
-  RResult Run(TManageConnection& session) {
-    RResult result;
-    QPointer<TLoadThread> thread;
-    session.makeServerConnection(thread, &session, [&result](TLoadThread* t) {
-      result.Called = true;
-      result.Reply = t->fServerResponse;
-      result.QuoteInfo = t->fQuoteInfo;
-      result.Record = t->fThreadType;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.Called && !thread; }, 60000)) << "the request did not end";
-    return result;
-  }
+  RResult Run(TManageConnection& session) { return synctest::RunRequest(session); }
 
   QString File(const QString& name, const QByteArray& bytes) {
     Home.WriteBytes(name, bytes);

@@ -10,6 +10,7 @@
 #include "shared/ConnectionUnit.h"
 #include "shared/FDConnection.h"
 #include "shared/InstallationSecrets.h"
+#include "shared/tests/RequestRun.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/FakeSyncService.h"
 #include "testsupport/ScopedEnv.h"
@@ -25,11 +26,7 @@ const QString kUser = QStringLiteral("ann@example.com");
 const QString kKey = QStringLiteral("k-1234");
 const QString kFileError = QStringLiteral("-423;Server file name error");
 
-struct RResult {
-  bool Called = false;
-  QString Reply;
-  RDataRequest Record;
-};
+using RResult = synctest::RRequestRun;
 
 class CloudSyncRestTest : public testsupport::ProgramFolderTest {
 protected:
@@ -52,17 +49,7 @@ protected:
     return session;
   }
 
-  RResult Run(TManageConnection& session) {
-    RResult result;
-    QPointer<TLoadThread> thread;
-    session.makeServerConnection(thread, &session, [&result](TLoadThread* t) {
-      result.Called = true;
-      result.Reply = t->fServerResponse;
-      result.Record = t->fThreadType;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.Called && !thread; }, 60000)) << "the request did not end";
-    return result;
-  }
+  RResult Run(TManageConnection& session) { return synctest::RunRequest(session); }
 
   RResult Upload(const QString& syncId = "WH-1") {
     Home.WriteBytes("temp/items.zip", QByteArray("PK\x03\x04zip\r\nbytes", 15));

@@ -11,6 +11,7 @@
 #include "shared/ConnectionUnit.h"
 #include "shared/FDConnection.h"
 #include "shared/InstallationSecrets.h"
+#include "shared/tests/RequestRun.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/StoreDb.h"
@@ -25,11 +26,7 @@ const QString kKey = QStringLiteral("k-1234");
 
 double Day(int y, int m, int d) { return QDate(1899, 12, 30).daysTo(QDate(y, m, d)); }
 
-struct RResult {
-  bool Called = false;
-  QString Reply;
-  RDataRequest Record;
-};
+using RResult = synctest::RRequestRun;
 
 class CloudTotalsTest : public testsupport::ProgramFolderTest {
 protected:
@@ -70,17 +67,7 @@ protected:
     return session;
   }
 
-  RResult Run(TManageConnection& session) {
-    RResult result;
-    QPointer<TLoadThread> thread;
-    session.makeServerConnection(thread, &session, [&result](TLoadThread* t) {
-      result.Called = true;
-      result.Reply = t->fServerResponse;
-      result.Record = t->fThreadType;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.Called && !thread; }, 60000)) << "the request did not end";
-    return result;
-  }
+  RResult Run(TManageConnection& session) { return synctest::RunRequest(session); }
 
   QString Totals(const QString& kind) {
     auto session = Session(tcTerminalTotals);

@@ -12,6 +12,7 @@
 #include "shared/ConnectionUnit.h"
 #include "shared/FDConnection.h"
 #include "shared/InstallationSecrets.h"
+#include "shared/tests/RequestRun.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
 
@@ -71,23 +72,9 @@ protected:
     QByteArray bytes = "header\r\n";
     for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
     Home.WriteBytes("pkg/docs.csv", bytes);
-    TManageConnection session("10004", "3.4.84.0");
-    session.fFileCleanup = false;
-    session.fThreadType.RQType = tc_Ofline;
-    session.fThreadType.SyncInfo.syncType = syncType;
-    session.fThreadType.SyncInfo.file_Name = Home.Path("pkg/docs.csv");
-    session.fThreadType.SyncInfo.UserID = userId;
-    session.fThreadType.Database.Path = StorePath.isEmpty() ? DbPath : StorePath;
-    session.fThreadType.Database.Insert_Proc = syncType.startsWith("suppliers") ? "" : "P_IMPORT_PURCHASE_ORDER";
-    QString reply;
-    bool done = false;
-    QPointer<TLoadThread> thread;
-    session.makeServerConnection(thread, &session, [&](TLoadThread* t) {
-      reply = t->fServerResponse;
-      done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done && !thread; }, 120000)) << "the import did not end";
-    return reply;
+    return synctest::ImportPackage(syncType, Home.Path("pkg/docs.csv"), StorePath.isEmpty() ? DbPath : StorePath,
+                                   userId, syncType.startsWith("suppliers") ? "" : "P_IMPORT_PURCHASE_ORDER")
+        .Reply;
   }
   QString Log() { return Home.ReadFile("pkg/LogFile_docs.csv"); }
 

@@ -14,6 +14,7 @@
 #include "shared/FDConnection.h"
 #include "shared/tests/CheckConnection.h"
 #include "shared/InstallationSecrets.h"
+#include "shared/tests/RequestRun.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
 
@@ -95,22 +96,9 @@ protected:
     QByteArray bytes = kHeader.toUtf8() + "\r\n";
     for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
     Home.WriteBytes("pkg/tran.csv", bytes);
-    TManageConnection session("10004", "3.4.84.0");
-    session.fFileCleanup = false;
-    session.fThreadType.RQType = tc_Ofline;
-    session.fThreadType.SyncInfo.syncType = "tran sync";
-    session.fThreadType.SyncInfo.file_Name = Home.Path("pkg/tran.csv");
-    session.fThreadType.SyncInfo.UserID = userId;
-    session.fThreadType.Database.Path = StorePath.isEmpty() ? DbPath : StorePath;
-    QString reply;
-    bool done = false;
-    QPointer<TLoadThread> thread;
-    session.makeServerConnection(thread, &session, [&](TLoadThread* t) {
-      reply = t->fServerResponse;
-      done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done && !thread; }, 120000)) << "the import did not end";
-    return reply;
+    return synctest::ImportPackage("tran sync", Home.Path("pkg/tran.csv"), StorePath.isEmpty() ? DbPath : StorePath,
+                                   userId)
+        .Reply;
   }
   QString ImportOne(const Tran& t) { return Import({t.Line()}); }
   QString Log() { return Home.ReadFile("pkg/LogFile_tran.csv"); }

@@ -17,6 +17,7 @@
 #include "shared/FDConnection.h"
 #include "shared/tests/CheckConnection.h"
 #include "shared/GlobalFunctionsU.h"
+#include "shared/tests/RequestRun.h"
 #include "testsupport/StoreDb.h"
 
 namespace {
@@ -71,21 +72,7 @@ protected:
   QString Import(const QString& type, const QStringList& lines) {
     const QString name = QString("pkg/p%1.csv").arg(++fPackages);
     Home.WriteBytes(name, (QStringList{"header"} + lines).join("\r\n").toUtf8() + "\r\n");
-    TManageConnection session("10004", "3.4.84.0");
-    session.fFileCleanup = false;
-    session.fThreadType.RQType = tc_Ofline;
-    session.fThreadType.SyncInfo.syncType = type;
-    session.fThreadType.SyncInfo.file_Name = Home.Path(name);
-    session.fThreadType.Database.Path = StorePath.isEmpty() ? DbPath : StorePath;
-    QString reply;
-    bool done = false;
-    QPointer<TLoadThread> thread;
-    session.makeServerConnection(thread, &session, [&](TLoadThread* t) {
-      reply = t->fServerResponse;
-      done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done && !thread; }, 120000)) << "the import did not end";
-    return reply;
+    return synctest::ImportPackage(type, Home.Path(name), StorePath.isEmpty() ? DbPath : StorePath).Reply;
   }
 
   QSqlQuery Query(const QString& sql, const QVariantList& params = {}) {

@@ -18,6 +18,7 @@
 #include "shared/FDConnection.h"
 #include "shared/tests/CheckConnection.h"
 #include "shared/InstallationSecrets.h"
+#include "shared/tests/RequestRun.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
 #include "testsupport/ZipFiles.h"
@@ -82,26 +83,9 @@ protected:
   QString Zip(const QString& name, const std::vector<ZipFileEntry>& entries) { return Package(name, MakeZip(entries)); }
 
   RImport Import(const QString& type, const QString& file, const QString& proc = "P_INSERTPRODUCT", int accountId = -1) {
-    TManageConnection session("10004", "3.4.84.0");
-    // What the import leaves is under test here, not the session's own removal of its request's files.
-    session.fFileCleanup = false;
-    session.fThreadType.RQType = tc_Ofline;
-    session.fThreadType.SyncInfo.syncType = type;
-    session.fThreadType.SyncInfo.file_Name = file;
-    session.fThreadType.SyncInfo.UserID = 0;
-    session.fThreadType.Database.Path = StorePath.isEmpty() ? DbPath : StorePath;
-    session.fThreadType.Database.Insert_Proc = proc;
-    session.fThreadType.Database.AccountID = accountId;
-    RImport result;
-    bool done = false;
-    QPointer<TLoadThread> thread;
-    session.makeServerConnection(thread, &session, [&](TLoadThread* t) {
-      result.Reply = t->fServerResponse;
-      result.CsvPath = t->fThreadType.SyncInfo.file_Name_CSV;
-      done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done && !thread; }, 120000)) << "the import did not end";
-    return result;
+    const synctest::RRequestRun run =
+        synctest::ImportPackage(type, file, StorePath.isEmpty() ? DbPath : StorePath, 0, proc, accountId);
+    return {run.Reply, run.Record.SyncInfo.file_Name_CSV};
   }
 
   QSqlQuery Query(const QString& sql, const QVariantList& params = {}) {
