@@ -133,6 +133,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PAYMENT_REFERENCE_UPPER", "PAYMENT", "COMPUTED BY (UPPER(REFERENCE))"},
       // The recipe file import: a product found by its trimmed name without regard to case.
       {"I_PRODUCT_NAME_TRIM_UPPER", "PRODUCT", "COMPUTED BY (UPPER(TRIM(PRODUCTNAME)))"},
+      // An online order's products found by name compared in lower case (also the editor's name check).
+      {"I_PRODUCT_NAME_LOWER", "PRODUCT", "COMPUTED BY (LOWER(PRODUCTNAME))"},
       // Shelf labels: each product's first description note.
       {"I_DESCRIPTION_TABLEID_ID", "DESCRIPTION", "(TABLEID, DESCRIPTIONID)"},
       // Stock movement history: goods received by the day they were booked; the negative-stock list.

@@ -266,6 +266,10 @@ void WriteRows(const QList<RRowWrite>& pRows) {
   });
 }
 
+void WriteRowIn(const QSqlDatabase& db, const QString& pName, const QList<QPair<QString, QVariant>>& pValues) {
+  Write(db, Prepare(pName, pValues));
+}
+
 void StoreFIRSToken(const QString& pToken) {
   WriteRow(QStringLiteral("firs_nigeria"), {{QStringLiteral("INT_TOKEN"), ScrambleAccessCode(pToken)}});
 }

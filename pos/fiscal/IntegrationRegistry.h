@@ -46,6 +46,8 @@ struct RRowWrite {
   QList<QPair<QString, QVariant>> Values;
 };
 void WriteRows(const QList<RRowWrite>& pRows);
+// The same write of one row inside a unit the caller runs (a worker's own connection).
+void WriteRowIn(const QSqlDatabase& db, const QString& pName, const QList<QPair<QString, QVariant>>& pValues);
 // The Nigerian e-receipt link's access token, kept scrambled.
 void StoreFIRSToken(const QString& pToken);
 // The room-charge link's token.
