@@ -106,4 +106,8 @@ int WriteCostAboveRetailFile(const QSqlDatabase& db, double perVat, const QStrin
   return count;
 }
 
+QString LocalServerPassword() {
+  return platform::IniFile(platform::ProgramFile("files/localserver.ini")).ReadString("LocalServer", "Password", {});
+}
+
 }  // namespace settings

@@ -45,6 +45,10 @@ QString AccountingExportFolder(const QString& programFolder, const QDate& day);
 QString PrepareAccountingExport(const QString& programFolder, const QDate& day, const QString& fileName,
                                 bool deleteFolder, QString& failedFolder);
 
+// The password the local application server asks of the till's calls: "Password" of [LocalServer] in
+// files/localserver.ini (keep it readable by its owner only). Never logged or shown.
+QString LocalServerPassword();
+
 // True when a TCP connection to host:port opens within `timeoutMs`; the connection is closed at once.
 // Any error gives false.
 bool IsTcpServiceReachable(const QString& host, int port, int timeoutMs = 4000);

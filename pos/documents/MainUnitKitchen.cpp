@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/core/SettingsFiles.h"
 #include "pos/devices/VendorDrivers.h"
 #include "pos/documents/KitchenMessages.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -28,12 +29,6 @@ QString Numbered(const char* base, int display) {
 double DayCount(const QDateTime& at) {
   if (!at.isValid()) return 0;
   return double(QDate(1899, 12, 30).daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-// The password the local server asks of the till's print calls: "Password" of section "LocalServer" in
-// files/localserver.ini (keep it readable by its owner only). Never logged or shown.
-QString LocalServerPassword() {
-  return platform::IniFile(platform::ProgramFile("files/localserver.ini")).ReadString("LocalServer", "Password", {});
 }
 
 // The local server's answer must not hold the till longer than this once it has the call.
@@ -174,7 +169,7 @@ TMainForm::ROrderPrint TMainForm::Print_DLL_Orders(
     const ServerMethodClient client(endpoint);
     LocalServerProxyU::TServerMethods1Client proxy(&client);
     QString serverMessage;
-    proxy.Print_DLL_Orders(LocalServerPassword(), PreviewFlag, ResendFlag, ResendFlag_Cancel, pPrinter,
+    proxy.Print_DLL_Orders(settings::LocalServerPassword(), PreviewFlag, ResendFlag, ResendFlag_Cancel, pPrinter,
                            pServerTableNum, pGet_POS_Location, pServerName, DayCount(pTableTime),
                            DayCount(pTableDate), popentable_ID_Var, pRow, pPatrons, Stream_Order_Box,
                            Stream_Confirmed_Box, serverMessage);

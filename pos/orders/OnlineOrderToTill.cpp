@@ -16,6 +16,8 @@
 #include "platform/Clock.h"
 #include "platform/Csv.h"
 #include "platform/FileWrite.h"
+#include "platform/Paths.h"
+#include "pos/core/MainUnit.h"
 #include "pos/core/SettingsFiles.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/fiscal/IntegrationRegistry.h"
@@ -375,6 +377,17 @@ QByteArray TOrderScanTable::CacheJson() const {
   QJsonArray rows;
   for (const QStringList& r : fRows) rows.append(QJsonArray::fromStringList(r));
   return QJsonDocument(QJsonObject{{"columns", columns}, {"rows", rows}}).toJson(QJsonDocument::Compact);
+}
+
+RSettings TillSettings(TMainForm& pMain) {
+  RSettings s;
+  s.Host = pMain.fIP;
+  s.Port = pMain.fPort;
+  s.Password = settings::LocalServerPassword();
+  s.WarehouseID = pMain.Get_CompInfo(QStringLiteral("WAREHOUSE_SYNC_ID"));
+  s.WorkFolder = platform::ProgramFile(QStringLiteral("temp/"));
+  if (!s.WorkFolder.endsWith(QLatin1Char('/'))) s.WorkFolder += QLatin1Char('/');
+  return s;
 }
 
 ROrderResult ProcessOnlineOrder(const QSqlDatabase& db, const RSettings& pSettings, const QString& pReply,

@@ -15,6 +15,8 @@
 
 #include "platform/Currency.h"
 
+class TMainForm;
+
 namespace onlineorder {
 
 using platform::Currency;
@@ -127,6 +129,10 @@ struct RSettings {
   int ConnectTimeoutMs = 4000;
   int CallTimeoutMs = 30000;
 };
+
+// The till's values: the local server's address of the integration register, its client password, the
+// company's warehouse id and the program's temp folder. On the screen's thread.
+RSettings TillSettings(TMainForm& pMain);
 
 // One order, on the connection `db`, inside a unit the caller commits: the rows, the two cache files, the
 // transaction file, the upload and the log rows. `pMoveLastOrder`: this order may move the integration's
