@@ -25,7 +25,7 @@
 #include "shared/LocalServerProxyU.h"
 #include "shared/ServerMethodChannel.h"
 
-namespace onlineorder {
+namespace tillorder {
 
 std::function<void(const QString&)> ShowFile = [](const QString& path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -503,4 +503,4 @@ RPollResult ProcessOnlineOrders(const RSettings& pSettings, const QString& pRepl
   return poll;
 }
 
-}  // namespace onlineorder
+}  // namespace tillorder

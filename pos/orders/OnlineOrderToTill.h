@@ -17,7 +17,7 @@
 
 class TMainForm;
 
-namespace onlineorder {
+namespace tillorder {
 
 using platform::Currency;
 
@@ -158,4 +158,4 @@ extern std::function<void(const QString& path)> ShowFile;
 // Whether the local server answers at all (a TCP connect within the settings' time-out); tests replace it.
 extern std::function<bool(const RSettings&)> ServerReachable;
 
-}  // namespace onlineorder
+}  // namespace tillorder

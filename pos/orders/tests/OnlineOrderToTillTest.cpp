@@ -19,7 +19,7 @@
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/StoreDb.h"
 
-using namespace onlineorder;
+using namespace tillorder;
 
 namespace {
 
