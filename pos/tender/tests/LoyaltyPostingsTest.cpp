@@ -3,6 +3,10 @@
 // and one completion whatever services are on.
 #include "pos/tender/tests/LoyaltyPostingsFixture.h"
 
+#include <QtWidgets/QLabel>
+
+#include "pos/sales/InfoU.h"
+
 using platform::Currency;
 using testsupport::FakeLoyaltyService;
 using namespace tender;
@@ -78,13 +82,21 @@ TEST_P(VoucherAtTenderWait, ThePressGoesOnFromTheCloudsAnswer) {
   m.SetFieldText(tVoucher, "5");
   m.SetFieldText(tCash, "15");
   for (const QString& text : c.messages) Dialogs->ExpectMessage(text);
+  // The wait box says what runs without holding the screen.
+  TInfo_Form box;
+  Info_Form = &box;
   m.Pay_ButtonClick();
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_FALSE(box.isModal());
+  EXPECT_EQ(box.lbUserInfo->text(), "...Process redeem");
   ASSERT_TRUE(paymentstest::WaitFor([&] { return CallsTo("/LoyaltyRedeem").size() == 1; }));
   EXPECT_TRUE(m.PressWaiting());
   EXPECT_FALSE(m.PayEnabled);
   EXPECT_TRUE(Payments(id).isEmpty()) << "nothing is paid before the voucher is redeemed";
   m.Pay_ButtonClick();
   ASSERT_TRUE(Settled(m));
+  EXPECT_FALSE(box.isVisible());
+  Info_Form = nullptr;
   EXPECT_EQ(Dialogs->Pending(), 0u);
   EXPECT_EQ(CallsTo("/LoyaltyRedeem").size(), 1);
   const QJsonObject d = CallsTo("/LoyaltyRedeem")[0].Json.value("detail").toArray().at(0).toObject();
