@@ -37,6 +37,7 @@ protected:
       fFake->fCalls.append(call);
       reply = fFake->fReplies.value(call.Path, reply);
     }
+    if (reply.DelayMs > 0) QThread::msleep(reply.DelayMs);
     makeResponder(request, socket)
         .write(reply.Body, "application/json", static_cast<QHttpServerResponder::StatusCode>(reply.Status));
     return true;

@@ -20,6 +20,7 @@ public:
   struct Reply {
     int Status = 200;
     QByteArray Body;
+    int DelayMs = 0;  // silence before the answer
   };
   struct Call {
     QString Path;  // below the API's base, such as "/LoyaltyGetBalance"

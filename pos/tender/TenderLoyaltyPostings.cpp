@@ -1,7 +1,5 @@
 #include "pos/tender/TenderLoyaltyPostings.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
 #include <QtCore/QHash>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
@@ -55,17 +53,96 @@ void Log(const QString& service, const QString& method, const QString& text) {
 
 QString Plain(double v) { return QString::number(v, 'f', 2); }
 
-// The cloud request's wait box, modal, as the press steps before the save wait; the outcome.
-bool WaitInfo(const QString& text) {
-  if (Info_Form) {
-    Info_Form->lbUserInfo->setText(text);
-    Info_Form->ExecModal();
-    return Info_Form->fTran_WasSuccess;
+// Waits for the cloud loyalty request of a press step to end, then hands its outcome on. The wait box
+// shows what runs but does not hold the screen: the press goes on from the request's end.
+class TCloudWait : public std::enable_shared_from_this<TCloudWait> {
+public:
+  TCloudWait(TTenderModel& m, const TPressTicket& t, std::function<void(bool)> then)
+      : M(m), Ticket(t), Then(std::move(then)) {}
+  static void Start(TTenderModel& m, const TPressTicket& t, const QString& text, std::function<void(bool)> then) {
+    if (Info_Form) {
+      Info_Form->lbUserInfo->setText(text);
+      Info_Form->show();
+    }
+    std::make_shared<TCloudWait>(m, t, std::move(then))->Poll();
   }
-  while (MainForm && MainForm->fQueltoLoyaltyThread)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  return MainForm && MainForm->fLoyaltyRedeemSuccess;
-}
+  void Poll() {
+    // A press that ended meanwhile (its form gone) takes nothing.
+    if (!Ticket.Alive() || M.PressRunning() != Ticket.Press() || !MainForm) return;
+    if (MainForm->fQueltoLoyaltyThread) {
+      QTimer::singleShot(kPostingPollMs, [self = shared_from_this()] { self->Poll(); });
+      return;
+    }
+    try {
+      Then(MainForm->fLoyaltyRedeemSuccess);
+    } catch (const std::exception& e) {
+      const QString text = QStringLiteral("Loyalty: ") + QString::fromUtf8(e.what());
+      try {
+        Log(QStringLiteral("Quelto"), QStringLiteral("Tender_Press"), text);
+      } catch (const std::exception&) {
+      }
+      platform::ShowMessage(text);
+      Ticket.Resume(false);
+    }
+  }
+  TTenderModel& M;
+  TPressTicket Ticket;
+  std::function<void(bool)> Then;
+};
+
+// The gift cards of one press, loaded one after the other, each from the end of the one before.
+class TGiftCardLoads : public std::enable_shared_from_this<TGiftCardLoads> {
+public:
+  TGiftCardLoads(TTenderModel& m, const TPressTicket& t, bool atTender)
+      : M(m), Cash(m.Cash), Ticket(t), AtTender(atTender), Loads(m.Cash.fLoadArray) {}
+  TTenderModel& M;
+  TCashForm& Cash;
+  TPressTicket Ticket;
+  bool AtTender;
+  const TLoyaltyRedeem Loads;
+
+  void Next(int index) {
+    for (; index < Loads.size(); ++index) {
+      RSubmitData e = Loads[index];
+      if (e.Card_number.isEmpty()) continue;
+      const Currency amount = CentsTextToAmount(e.Redeem_Amount);
+      if (AtTender) {
+        if (amount <= Currency() || !HasSerial(Cash, e.Card_number)) continue;
+        Fill(Cash, e);
+      } else if (M.TotalSale != amount) {
+        platform::ShowMessage(QStringLiteral("Tender amount does not list requested load amount"));
+        break;
+      }
+      if (!MainForm->RedeemCard(QStringLiteral("loyaltyload"), e, true)) continue;
+      auto self = shared_from_this();
+      const QString card = e.Card_number;
+      TCloudWait::Start(M, Ticket, "...Load Card " + card + " " + QString::number(amount.ToDouble(), 'f', 2),
+                        [self, card, index](bool ok) {
+                          if (ok) {
+                            self->M.LoyaltyLoadSuccess = true;
+                            self->M.fPaymentReference = card;
+                          } else {
+                            platform::ShowMessage(card + " could not be loaded");
+                          }
+                          self->Next(index + 1);
+                        });
+      return;
+    }
+    Cash.fLoadArray.clear();
+    Done(M, AtTender, Ticket);
+  }
+  // What follows the loads, or takes their place when there are none.
+  static void Done(TTenderModel& m, bool atTender, const TPressTicket& ticket) {
+    TCashForm& cash = m.Cash;
+    m.fPaymentReference = cash.fLoyaltyBalance.cardNumber;
+    m.TenderList = m.BuildTenderList();
+    if (!atTender && cash.SaleState.Process_GiftCard_Payment != 0) {
+      if (m.CloseForm) m.CloseForm();
+      else m.CloseRequested = true;
+    }
+    ticket.Resume(true);
+  }
+};
 
 // One PAY press's postings: the steps of the services in order, each going on from its service's end.
 class TPostingRun : public std::enable_shared_from_this<TPostingRun> {
@@ -429,13 +506,13 @@ bool AskInfinityByPass(TCashForm& cash) {
   return true;
 }
 
-bool TTenderLoyaltyPostings::RedeemAtTender(TTenderModel& m) {
+void TTenderLoyaltyPostings::RedeemAtTender(TTenderModel& m, const TPressTicket& ticket) {
   TCashForm& cash = m.Cash;
-  if (!MainForm || cash.fRedeemArray.isEmpty()) return true;
+  if (!MainForm || cash.fRedeemArray.isEmpty()) return ticket.Resume(true);
   QString& field = m.Fields[tVoucher].Text;
   if (field.trimmed().isEmpty()) {
     cash.fRedeemArray.clear();
-    return true;
+    return ticket.Resume(true);
   }
   Fill(cash, cash.fRedeemArray[0]);
   const std::optional<Currency> typed = Currency::Parse(field.trimmed());
@@ -445,48 +522,24 @@ bool TTenderLoyaltyPostings::RedeemAtTender(TTenderModel& m) {
     field.clear();
     cash.fRedeemArray.clear();
     m.RecalcTenderTotals();
-    return false;
+    return ticket.Resume(false);
   }
   const RSubmitData entry = cash.fRedeemArray[0];
-  if (!MainForm->RedeemCard(QStringLiteral("loyaltyredeem"), entry, true)) return false;
-  if (WaitInfo(QStringLiteral("...Process redeem"))) return true;
-  field.clear();
-  cash.fRedeemArray.clear();
-  m.RecalcTenderTotals();
-  platform::ShowMessage(QStringLiteral("The redeem transaction was not successfull"));
-  return false;
+  if (!MainForm->RedeemCard(QStringLiteral("loyaltyredeem"), entry, true)) return ticket.Resume(false);
+  TCloudWait::Start(m, ticket, QStringLiteral("...Process redeem"), [&m, ticket](bool ok) {
+    if (ok) return ticket.Resume(true);
+    m.Fields[tVoucher].Text.clear();
+    m.Cash.fRedeemArray.clear();
+    m.RecalcTenderTotals();
+    platform::ShowMessage(QStringLiteral("The redeem transaction was not successfull"));
+    ticket.Resume(false);
+  });
 }
 
-void TTenderLoyaltyPostings::LoadGiftCards(TTenderModel& m, bool atTender) {
-  TCashForm& cash = m.Cash;
-  if (MainForm && MainForm->fLoyaltyActive && !cash.fLoadArray.isEmpty()) {
-    const TLoyaltyRedeem loads = cash.fLoadArray;
-    for (RSubmitData e : loads) {
-      if (e.Card_number.isEmpty()) continue;
-      const Currency amount = CentsTextToAmount(e.Redeem_Amount);
-      if (atTender) {
-        if (amount <= Currency() || !HasSerial(cash, e.Card_number)) continue;
-        Fill(cash, e);
-      } else if (m.TotalSale != amount) {
-        platform::ShowMessage(QStringLiteral("Tender amount does not list requested load amount"));
-        break;
-      }
-      if (!MainForm->RedeemCard(QStringLiteral("loyaltyload"), e, true)) continue;
-      if (WaitInfo("...Load Card " + e.Card_number + " " + QString::number(amount.ToDouble(), 'f', 2))) {
-        m.LoyaltyLoadSuccess = true;
-        m.fPaymentReference = e.Card_number;
-      } else {
-        platform::ShowMessage(e.Card_number + " could not be loaded");
-      }
-    }
-    cash.fLoadArray.clear();
-  }
-  m.fPaymentReference = cash.fLoyaltyBalance.cardNumber;
-  m.TenderList = m.BuildTenderList();
-  if (!atTender && cash.SaleState.Process_GiftCard_Payment != 0) {
-    if (m.CloseForm) m.CloseForm();
-    else m.CloseRequested = true;
-  }
+void TTenderLoyaltyPostings::LoadGiftCards(TTenderModel& m, bool atTender, const TPressTicket& ticket) {
+  if (MainForm && MainForm->fLoyaltyActive && !m.Cash.fLoadArray.isEmpty())
+    return std::make_shared<TGiftCardLoads>(m, ticket, atTender)->Next(0);
+  TGiftCardLoads::Done(m, atTender, ticket);
 }
 
 void TTenderLoyaltyPostings::PostBeforeCompletion(TTenderModel& m, const TPressTicket& ticket) {

@@ -10,8 +10,8 @@ namespace tender {
 
 class TTenderLoyaltyPostings : public TTenderLoyalty {
 public:
-  bool RedeemAtTender(TTenderModel& model) override;
-  void LoadGiftCards(TTenderModel& model, bool atTender) override;
+  void RedeemAtTender(TTenderModel& model, const TPressTicket& ticket) override;
+  void LoadGiftCards(TTenderModel& model, bool atTender, const TPressTicket& ticket) override;
   // The services run in order (Vetro, cloud loyalty, ElectroLine, Infinity); a step that settles the sale
   // marks it, and the sale completes once, at the end, when it was marked.
   void PostBeforeCompletion(TTenderModel& model, const TPressTicket& ticket) override;

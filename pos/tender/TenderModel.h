@@ -264,6 +264,9 @@ public:
   bool PressWaiting() const { return fWaiting; }
   // The ticket of the running press.
   TPressTicket Ticket();
+  // A step of the press that may wait (a loyalty voucher, the gift-card loads): `rest` runs when the step
+  // answers go on through its ticket, now or later; a stop ends the press. PAY stays disabled meanwhile.
+  void StepThen(const std::function<void(const TPressTicket&)>& step, std::function<void()> rest);
   // The form is on the screen (FormShow until FormClose); a press on a hidden form does nothing.
   bool FormVisible = false;
 
@@ -282,6 +285,8 @@ private:
   int ShowTenderOption();
   void Notify();
   bool PressSteps();
+  // The press from the gift-card loads on: the save and the hand-over.
+  bool PressAfterGiftCards();
   // Runs a press's work; a failure of the store or a device is shown and logged and ends the press.
   bool Guarded(const std::function<bool()>& work);
   // The automatic tender; false stops the press (result says what it returns).
@@ -294,6 +299,10 @@ private:
   int fPress = 0;
   int fPressCount = 0;
   bool fWaiting = false;
+  // The rest of the press after the step that waits; a step's answer given before it returned.
+  std::function<void()> fRest;
+  bool fInStep = false;
+  std::optional<bool> fAnswer;
 };
 
 // The user tender types (PAYMETHOD rows of type "user"), by PAYMETHODID.

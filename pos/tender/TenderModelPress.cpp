@@ -68,8 +68,41 @@ void TTenderModel::Resume(int press, bool goOn) {
   // Only the press that is waiting takes the answer; a late answer of an earlier press is dropped.
   if (press == 0 || press != fPress || !fWaiting) return;
   fWaiting = false;
+  if (fInStep) {
+    fAnswer = goOn;
+    return;
+  }
+  if (fRest) {
+    const std::function<void()> rest = std::move(fRest);
+    fRest = nullptr;
+    if (goOn) Guarded([&] { return rest(), true; });
+    if (!fWaiting) EndPress();
+    return;
+  }
   if (goOn) DoDone();
   EndPress();
+}
+
+void TTenderModel::StepThen(const std::function<void(const TPressTicket&)>& step, std::function<void()> rest) {
+  fRest = std::move(rest);
+  fAnswer.reset();
+  fInStep = true;
+  try {
+    step(Ticket());
+  } catch (...) {
+    fInStep = false;
+    fRest = nullptr;
+    fWaiting = false;
+    throw;
+  }
+  fInStep = false;
+  // No answer yet: the step's ticket goes on later.
+  if (!fAnswer) return;
+  const bool goOn = *fAnswer;
+  fAnswer.reset();
+  const std::function<void()> then = std::move(fRest);
+  fRest = nullptr;
+  if (goOn) then();
 }
 
 bool TTenderModel::Guarded(const std::function<bool()>& work) {
@@ -101,7 +134,7 @@ void TTenderModel::Pay_ButtonClick() {
     if (Cash.SaleState.Process_ClientPayment > 0) {
       ProcessClientPayment();
     } else if (Cash.SaleState.Process_GiftCard_Payment > 0) {
-      TTenderServices::Loyalty->LoadGiftCards(*this, false);
+      StepThen([this](const TPressTicket& t) { TTenderServices::Loyalty->LoadGiftCards(*this, false, t); }, [] {});
     } else if (AccountTenderInUse()) {
       ClientSale = false;
       if (!Fields[tAccount].ReadOnly) StartClientSale();
@@ -119,7 +152,8 @@ void TTenderModel::CompleteFromEdit(TTender t) {
   Guarded([this] {
     RecalcTenderTotals();
     if (Cash.SaleState.Process_ClientPayment > 0) ProcessClientPayment();
-    else if (Cash.SaleState.Process_GiftCard_Payment > 0) TTenderServices::Loyalty->LoadGiftCards(*this, false);
+    else if (Cash.SaleState.Process_GiftCard_Payment > 0)
+      StepThen([this](const TPressTicket& t) { TTenderServices::Loyalty->LoadGiftCards(*this, false, t); }, [] {});
     else RouteSale(true);
     return true;
   });
@@ -291,9 +325,17 @@ bool TTenderModel::PressSteps() {
     return false;
   }
 
-  if (!TTenderServices::Loyalty->RedeemAtTender(*this)) return false;
-  TenderList = BuildTenderList();
-  TTenderServices::Loyalty->LoadGiftCards(*this, true);
+  // The voucher used as tender and the gift cards sold may wait for the cloud; the press goes on from there.
+  StepThen([this](const TPressTicket& t) { TTenderServices::Loyalty->RedeemAtTender(*this, t); }, [this] {
+    TenderList = BuildTenderList();
+    StepThen([this](const TPressTicket& t) { TTenderServices::Loyalty->LoadGiftCards(*this, true, t); },
+             [this] { PressAfterGiftCards(); });
+  });
+  return result;
+}
+
+bool TTenderModel::PressAfterGiftCards() {
+  bool result = true;
   fChange = ChangeEdit;
   if (Cash.gCreditDetails.CreditFlag && Fields[tAccount].Text.trimmed().isEmpty()) LocateCreditClientTrans();
   if (MainForm && MainForm->fCashGuard && !TTenderServices::CashRecycler->Pay(*this)) return false;

@@ -18,15 +18,16 @@ void TTenderLoyalty::CustomerLoyalty(TTenderModel&) { ServiceNotAvailable(QStrin
 
 void TTenderLoyalty::VoucherRedeem(TTenderModel& model) { ShowLoyaltyRedeem(model); }
 
-bool TTenderLoyalty::RedeemAtTender(TTenderModel& model) {
+void TTenderLoyalty::RedeemAtTender(TTenderModel& model, const TPressTicket& ticket) {
   // Without the loyalty service there is no loyalty voucher to redeem.
-  if (!MainForm || !MainForm->fLoyaltyActive || model.TVH.IsZero()) return true;
+  if (!MainForm || !MainForm->fLoyaltyActive || model.TVH.IsZero()) return ticket.Resume(true);
   ServiceNotAvailable(QStringLiteral("Loyalty voucher redemption"));
-  return false;
+  ticket.Resume(false);
 }
 
-void TTenderLoyalty::LoadGiftCards(TTenderModel& model, bool) {
+void TTenderLoyalty::LoadGiftCards(TTenderModel& model, bool, const TPressTicket& ticket) {
   if (model.Cash.SaleState.Process_GiftCard_Payment > 0) ServiceNotAvailable(QStringLiteral("Gift card load"));
+  ticket.Resume(true);
 }
 
 void TTenderLoyalty::PostBeforeCompletion(TTenderModel&, const TPressTicket& ticket) {

@@ -50,10 +50,12 @@ public:
   // "Loyalty" and "Voucher Redeem".
   virtual void CustomerLoyalty(TTenderModel& model);
   virtual void VoucherRedeem(TTenderModel& model);
-  // A loyalty voucher used as tender; false stops the press. Nothing to redeem goes on.
-  virtual bool RedeemAtTender(TTenderModel& model);
-  // Gift cards sold in the sale; nothing to load does nothing.
-  virtual void LoadGiftCards(TTenderModel& model, bool atTender);
+  // A loyalty voucher used as tender; answers through the ticket, now or once the cloud has answered: go on,
+  // or stop the press. Nothing to redeem goes on.
+  virtual void RedeemAtTender(TTenderModel& model, const TPressTicket& ticket);
+  // Gift cards sold in the sale, one after the other; goes on through the ticket once they are done
+  // (nothing to load goes on at once).
+  virtual void LoadGiftCards(TTenderModel& model, bool atTender, const TPressTicket& ticket);
   // The postings of the active loyalty services before the completion; answers through the ticket
   // (go on to the completion or stop), now or later.
   virtual void PostBeforeCompletion(TTenderModel& model, const TPressTicket& ticket);

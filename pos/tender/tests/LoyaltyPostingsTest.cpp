@@ -3,6 +3,10 @@
 // and one completion whatever services are on.
 #include "pos/tender/tests/LoyaltyPostingsFixture.h"
 
+#include <QtWidgets/QLabel>
+
+#include "pos/sales/InfoU.h"
+
 using platform::Currency;
 using testsupport::FakeLoyaltyService;
 using namespace tender;
@@ -43,6 +47,78 @@ TEST_F(LoyaltyPostingsTest, AVoucherOtherThanTheLookedUpAmountIsRefused) {
   EXPECT_TRUE(CallsTo("/LoyaltyRedeem").isEmpty());
   EXPECT_EQ(StoredSales(), 0);
 }
+
+struct RVoucherWaitCase {
+  const char* name;
+  QByteArray reply;
+  QStringList messages;
+  bool completes;
+};
+void PrintTo(const RVoucherWaitCase& c, std::ostream* os) { *os << c.name; }
+
+class VoucherAtTenderWait : public LoyaltyPostingsTest, public ::testing::WithParamInterface<RVoucherWaitCase> {};
+
+// A voucher of 5.00 taken on the loyalty tender form, used with 15.00 cash on a sale of 20.00. The press
+// waits for the cloud with PAY disabled (a second press meanwhile starts nothing), and goes on
+// from the answer: the sale is saved and completed once, or the voucher is cleared and PAY is enabled again
+// with nothing saved.
+TEST_P(VoucherAtTenderWait, ThePressGoesOnFromTheCloudsAnswer) {
+  const RVoucherWaitCase& c = GetParam();
+  MainForm->fLoyaltyActive = true;
+  Service->SetReply("/LoyaltyRedeem", {200, c.reply, 700});
+  TfrmLoyaltyTender form(*Cash);
+  frmLoyaltyTender = &form;
+  form.Model.gTotalTendred = Currency(5);
+  RSubmitData e;
+  e.Card_number = kCard;
+  e.CardType = "Voucher";
+  e.Redeem_Amount = e.Voucher = "500";
+  e.Reversal = "no";
+  Cash->fRedeemArray = {e};
+  Scan(1, 2);
+  ASSERT_TRUE(Cash->addProduct(false, false));  // the sale as the cashier left it before PAY
+  const int id = Cash->opentable_ID_Var;
+  TTenderModel& m = Open();
+  m.SetFieldText(tVoucher, "5");
+  m.SetFieldText(tCash, "15");
+  for (const QString& text : c.messages) Dialogs->ExpectMessage(text);
+  // The wait box says what runs without holding the screen.
+  TInfo_Form box;
+  Info_Form = &box;
+  m.Pay_ButtonClick();
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_FALSE(box.isModal());
+  EXPECT_EQ(box.lbUserInfo->text(), "...Process redeem");
+  ASSERT_TRUE(paymentstest::WaitFor([&] { return CallsTo("/LoyaltyRedeem").size() == 1; }));
+  EXPECT_TRUE(m.PressWaiting());
+  EXPECT_FALSE(m.PayEnabled);
+  EXPECT_TRUE(Payments(id).isEmpty()) << "nothing is paid before the voucher is redeemed";
+  m.Pay_ButtonClick();
+  ASSERT_TRUE(Settled(m));
+  EXPECT_FALSE(box.isVisible());
+  Info_Form = nullptr;
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(CallsTo("/LoyaltyRedeem").size(), 1);
+  const QJsonObject d = CallsTo("/LoyaltyRedeem")[0].Json.value("detail").toArray().at(0).toObject();
+  EXPECT_EQ(d.value("ref1").toString(), "OTID:" + QString::number(id));
+  EXPECT_EQ(Completions, c.completes ? 1 : 0);
+  EXPECT_EQ(m.OK_Done, c.completes);
+  EXPECT_TRUE(Cash->fRedeemArray.isEmpty());
+  EXPECT_EQ(Payments(id).size(), c.completes ? 2 : 0) << "the voucher and the cash, once";
+  if (!c.completes) {
+    EXPECT_TRUE(m.PayEnabled);
+    EXPECT_TRUE(m.Fields[tVoucher].Text.isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loyalty, VoucherAtTenderWait,
+    ::testing::Values(RVoucherWaitCase{"Redeemed", FakeLoyaltyService::OkReply(RedeemElement()), {}, true},
+                      RVoucherWaitCase{"Declined",
+                                       R"({"status":"Declined","description":"Not enough"})",
+                                       {"Declined Not enough", "The redeem transaction was not successfull"},
+                                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoyaltyPostingsTest, ACloudGiftCardIsRedeemedInCentsAndTheSaleCompletesOnce) {
   MainForm->fLoyaltyActive = true;

@@ -283,6 +283,40 @@ TEST_F(ServicePayTest, TheGiftCardsSoldAreLoadedInCentsAndOnlyWithTheirCardOnThe
   EXPECT_EQ(Completions, 1);
 }
 
+// Two gift cards sold: the loads go to the cloud one after the other, each from the end of the one before,
+// with PAY disabled throughout (a second press meanwhile starts nothing); the sale completes once after
+// the last.
+TEST_F(ServicePayTest, TheGiftCardLoadsWaitOneAfterTheOtherWithPayDisabled) {
+  MainForm->fLoyaltyActive = true;
+  Service->SetReply("/loyaltyload", {200, FakeLoyaltyService::OkReply(LoadElement("5550001112")), 400});
+  Scan(1, 2);
+  GiftCardLine("5550001112");
+  GiftCardLine("5550003334");
+  Cash->fLoadArray = {Load("5550001112", "1250"), Load("5550003334", "500")};
+  ASSERT_TRUE(Cash->addProduct(false, false));
+  TTenderModel& m = Open();
+  m.SetFieldText(tCash, "20");
+  m.Pay_ButtonClick();
+  EXPECT_TRUE(m.PressWaiting());
+  EXPECT_FALSE(m.PayEnabled);
+  ASSERT_TRUE(paymentstest::WaitFor([&] { return CallsTo("/loyaltyload").size() == 1; }));
+  m.Pay_ButtonClick();
+  EXPECT_FALSE(m.PayEnabled);
+  EXPECT_EQ(Completions, 0);
+  ASSERT_TRUE(paymentstest::WaitFor([&] { return CallsTo("/loyaltyload").size() == 2; }));
+  EXPECT_TRUE(m.PressWaiting()) << "the second load is still answering";
+  ASSERT_TRUE(Settled(m));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  const auto loads = CallsTo("/loyaltyload");
+  ASSERT_EQ(loads.size(), 2);
+  EXPECT_EQ(loads[0].Json.value("detail").toArray().at(0).toObject().value("cardNumber").toString(), "5550001112");
+  EXPECT_EQ(loads[1].Json.value("detail").toArray().at(0).toObject().value("redeem_amount").toString(), "500");
+  EXPECT_TRUE(m.LoyaltyLoadSuccess);
+  EXPECT_TRUE(Cash->fLoadArray.isEmpty());
+  EXPECT_EQ(Completions, 1);
+  EXPECT_TRUE(m.OK_Done);
+}
+
 TEST_F(ServicePayTest, AGiftCardThatCouldNotBeLoadedIsSaidAndTheSaleGoesOn) {
   MainForm->fLoyaltyActive = true;
   Service->SetReply("/loyaltyload", {200, R"({"status":"Declined","description":"Card blocked"})"});
@@ -318,6 +352,9 @@ TEST_F(ServicePayTest, AGiftCardPaidForOnItsOwnIsLoadedOnlyForItsAmount) {
   Cash->fLoadArray = {Load("5550001112", "1250")};
   m.SetFieldText(tCard, "12.50");
   m.Pay_ButtonClick();
+  EXPECT_TRUE(m.PressWaiting());
+  ASSERT_TRUE(Settled(m));
+  EXPECT_TRUE(m.PayEnabled);
   ASSERT_EQ(CallsTo("/loyaltyload").size(), 1);
   EXPECT_EQ(CallsTo("/loyaltyload")[0].Json.value("detail").toArray().at(0).toObject().value("redeem_amount").toString(),
             "1250");
