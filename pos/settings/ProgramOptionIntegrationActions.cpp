@@ -2,6 +2,7 @@
 // each service with the values typed on the page. Every button copies what it needs into the main form's
 // records and starts its service's worker; the worker's end reports here, on the UI thread.
 #include <QtCore/QDir>
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
@@ -100,7 +101,8 @@ void TProgramOptionForm::BuildIntegrationActions() {
     auto* g = store ? qobject_cast<QGridLayout*>(store->layout()) : nullptr;
     if (g) {
       Button26 = Button("Button26", "Test", store);
-      g->addWidget(Button26, 3, 3);
+      if (QLayoutItem* host = g->itemAtPosition(3, 1); host && host->layout()) host->layout()->addWidget(Button26);
+      else g->addWidget(Button26, 3, 3);
       g->addWidget(new QLabel("Interswitch COM port", store), 9, 0);
       auto* com = new QHBoxLayout;
       edtInterswitchCom = line("edtInterswitchCom", store);
@@ -266,6 +268,8 @@ void TProgramOptionForm::BuildIntegrationActions() {
     auto* memos = new QHBoxLayout;
     memZRAResponse = Memo("memZRAResponse", parent);
     memZRABranches = Memo("memZRABranches", parent);
+    // The field names are padded to ten characters: they line up only in a fixed-width font.
+    memZRABranches->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memos->addWidget(memZRAResponse);
     memos->addWidget(memZRABranches);
     f->addRow(memos);

@@ -21,6 +21,7 @@
 #include "pos/settings/IntegrationSettings.h"
 #include "pos/settings/tests/OptionsPageFixture.h"
 #include "shared/GlobalFunctionsU.h"
+#include "testsupport/FakeElectroLine.h"
 #include "testsupport/FakeFirsService.h"
 #include "testsupport/FakeGloCell.h"
 #include "testsupport/FakeInfinity.h"
@@ -30,6 +31,8 @@
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/FakeVetro.h"
 #include "testsupport/FakeZraService.h"
+#include "testsupport/LayoutCheck.h"
+#include "pos/fiscal/ZambiaZRA.h"
 
 namespace {
 
@@ -486,6 +489,32 @@ TEST_F(IntegrationActionsTest, InfinitySendsTheStoredPasswordForThePlaceholder) 
   EXPECT_TRUE(QDir(Home.Path("temp")).exists());
 }
 
+TEST_F(IntegrationActionsTest, ElectroLineBalanceWithTheStoredToken) {
+  testsupport::FakeElectroLine service(Certificates);
+  Settings().WriteString("ElectroLine", "URL", service.BaseUrl());
+  Settings().WriteString("ElectroLine", "cafile", Certificates.CaFile());
+  service.SetReply(testsupport::FakeElectroLine::BalancePath("0831234567"),
+                   {200, testsupport::FakeElectroLine::ReplyBody("True", "ok", {{"POINTS", 12.5, 0, 1}})});
+  MainForm->fElectroniclineAuth.AuthKey = "stored-token";
+  auto form = Shown();
+  Field(*form, row::ElectroToken)->setText(kSecretPlaceholder);
+  form->edtELClient->setText("0831234567");
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Success");
+  form->Button57->click();
+  ASSERT_TRUE(WaitFor([&] { return !form->lbELResponse->text().isEmpty(); }));
+  ASSERT_EQ(service.Calls().size(), 1);
+  EXPECT_EQ(service.Calls()[0].Headers.value("privatekey"), "stored-token");
+  EXPECT_TRUE(form->lbELResponse->text().contains("POINTS"));
+
+  // A member the service does not know.
+  form->edtELClient->setText("0830000000");
+  form->lbELResponse->clear();
+  dialogs->ExpectMessage("Fail");
+  form->Button57->click();
+  ASSERT_TRUE(WaitFor([&] { return dialogs->Pending() == 0; }));
+}
+
 TEST_F(IntegrationActionsTest, RoomChargeTokenWithTheStoredPassword) {
   testsupport::FakeQ2BService service(&Certificates);
   Settings().WriteString("Q2B", "cafile", Certificates.CaFile());
@@ -654,6 +683,19 @@ TEST_F(IntegrationActionsTest, ZRABranchesAreListedTwelveFieldsEach) {
   ASSERT_FALSE(service.Requests().isEmpty());
   EXPECT_EQ(service.Requests().last().Json().value("tpin").toString(), "1002623668");
   EXPECT_FALSE(form->memZRAResponse->toPlainText().isEmpty());
+  form->resize(1024, 768);
+  form->PageControl1->setCurrentIndex(options::pgIntegration);
+  form->IntegrationPages->setCurrentWidget(form->OtherPages->parentWidget());
+  for (int i = 0; i < form->OtherPages->count(); ++i)
+    if (form->OtherPages->tabText(i) == "ZRA - Zambia") form->OtherPages->setCurrentIndex(i);
+  testsupport::Screenshot(*form, "ProgramOptions-7-ZRABranches-1024x768");
+
+  // "Initialize Device" lists the request, the message and the reply.
+  form->memZRAResponse->clear();
+  form->Button70->click();
+  ASSERT_TRUE(WaitFor([&] { return !form->memZRAResponse->toPlainText().isEmpty(); }));
+  EXPECT_GE(form->memZRAResponse->toPlainText().split('\n').size(), 3) << form->memZRAResponse->toPlainText().toStdString();
+  EXPECT_FALSE(service.RequestsTo(T_ZambiaZRA_Thread::PathOf("deviceSetup")).isEmpty());
 
   // A refusal lists "Fail" and the reply.
   service.SetReply("/branches/selectBranches", testsupport::FakeZraService::Fail("894", "no branch"));
