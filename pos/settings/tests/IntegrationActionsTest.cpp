@@ -92,6 +92,22 @@ protected:
     return q.value(0).isNull() ? QString("<null>") : q.value(0).toString();
   }
   platform::IniFile Settings() { return platform::IniFile(Home.Path("files/settings.ini")); }
+  // A picture of one tab of page "7. Integration" (tabs of tabs by their captions).
+  void Picture(TProgramOptionForm& form, const QStringList& tabs, const QString& name) {
+    form.resize(1024, 768);
+    form.PageControl1->setCurrentIndex(options::pgIntegration);
+    QTabWidget* pages = form.IntegrationPages;
+    for (const QString& caption : tabs) {
+      QTabWidget* next = nullptr;
+      for (int i = 0; pages && i < pages->count(); ++i)
+        if (pages->tabText(i) == caption) {
+          pages->setCurrentIndex(i);
+          next = pages->widget(i)->findChild<QTabWidget*>();
+        }
+      pages = next;
+    }
+    testsupport::Screenshot(form, "ProgramOptions-7-" + name + "-1024x768");
+  }
   testsupport::TestCertificates Certificates;
 };
 
@@ -459,6 +475,7 @@ TEST_F(IntegrationActionsTest, VetroSendsTheStoredPasswordForThePlaceholder) {
   form->Button51->click();
   ASSERT_TRUE(WaitFor([&] { return form->Button51->isEnabled(); }));
   EXPECT_NE(form->lbVetroResponse->text(), "Response: ");
+  Picture(*form, {"Loyalty and Orders", "Vetro - Loyalty"}, "VetroTest");
   EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
@@ -616,6 +633,7 @@ TEST_F(IntegrationActionsTest, GloCellImportReportsCompleteForStatus200EvenWithA
   EXPECT_EQ(service.Calls().last().Path, "/voucher/products");
   EXPECT_EQ(service.Calls().last().Headers.value("apikey"), "stored-key");
   EXPECT_EQ(MainForm->fGloCellAuth.AccessURL, service.BaseUrl());
+  Picture(*form, {"GloCell"}, "GloCellImports");
   EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
@@ -762,6 +780,7 @@ TEST_F(IntegrationActionsTest, KitchenDisplayExamplesGoOutByteForByte) {
   EXPECT_TRUE(bill.contains(R"("name": "Burger","itemtype": "item","product_id": 1807,"quantity": 3,"price": 30.5})"));
   EXPECT_TRUE(two.Lines().isEmpty());
   EXPECT_EQ(one.Lines().size(), 4);
+  Picture(*form, {"KDS"}, "KDSTests");
 }
 
 }  // namespace
