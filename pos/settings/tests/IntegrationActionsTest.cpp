@@ -669,6 +669,21 @@ TEST_F(IntegrationActionsTest, FIRSTokenIsStoredScrambledWithTheTypedSecret) {
   const auto calls = service.TokenCalls();
   ASSERT_EQ(calls.size(), 2);
   EXPECT_TRUE(calls[1].Body.contains("client_secret=" + QUrl::toPercentEncoding(account.ClientSecret)));
+
+  // Fields that still show their placeholders send the stored account and keep the stored secret.
+  MainForm->FIRS_Token = {account.UserName, account.Password, "password", account.ClientId, account.ClientSecret};
+  ExecSql(Sql(), "update INTEGRATION set INT_SETTING4_VALUE = 'kept' where INT_NAME = 'firs_nigeria'");
+  Commit();
+  Field(*form, row::FIRSClientId)->setText(options::kFIRSClientIdPlaceholder);
+  Field(*form, row::FIRSClientSecret)->setText(options::kFIRSClientSecretPlaceholder);
+  Field(*form, row::FIRSPassword)->setText(kSecretPlaceholder);
+  dialogs->ExpectMessage("Access token retrieved successfully");
+  form->btnFIRSToken->click();
+  ASSERT_TRUE(WaitFor([&] { return form->btnFIRSToken->isEnabled(); }));
+  ASSERT_EQ(service.TokenCalls().size(), 3);
+  EXPECT_FALSE(service.TokenCalls()[2].Body.contains("enter+new") || service.TokenCalls()[2].Body.contains("enter%20new"));
+  EXPECT_EQ(Column("firs_nigeria", "INT_TOKEN"), ScrambleAccessCode(service.ValidToken()));
+  EXPECT_EQ(Column("firs_nigeria", "INT_SETTING4_VALUE"), "kept");
   EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
