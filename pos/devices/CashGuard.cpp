@@ -240,6 +240,8 @@ bool TCashGuard_Connection::init_CG(QString& pResponse) {
   pResponse = "no response";
   if (!Ready(pResponse)) return false;
   CG_LastResult = fDriver->initCG(ConnectionText(), "AskPayOutAmountLimit:4900;", "Init Cash Guard");
+  // A library initialised again after an exit has to be shut down again.
+  fExitState = 1;
   pResponse = "Init: " + ResultText(CG_LastResult);
   return CG_LastResult == 0;
 }

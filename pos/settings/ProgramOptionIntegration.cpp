@@ -245,6 +245,7 @@ void TProgramOptionForm::BuildIntegrationPage() {
           &TProgramOptionForm::ckbOnlineOrderActiveClick);
   connect(btnCaselotLastOrder, &QPushButton::clicked, this, [this] { LastOrderEditClick("caselot"); });
   connect(btnOnlineLastOrder, &QPushButton::clicked, this, [this] { LastOrderEditClick("onlineorder"); });
+  BuildIntegrationActions();
 }
 
 void TProgramOptionForm::ckbCaselotActiveClick() {
@@ -255,24 +256,4 @@ void TProgramOptionForm::ckbCaselotActiveClick() {
 void TProgramOptionForm::ckbOnlineOrderActiveClick() {
   if (qobject_cast<QCheckBox*>(Control(row::OnlineActive))->isChecked())
     qobject_cast<QCheckBox*>(Control(row::CaselotActive))->setChecked(false);
-}
-
-void TProgramOptionForm::LastOrderEditClick(const QString& pIntegration) {
-  QString number;
-  if (!platform::Dialogs::Instance().InputQuery("Set Last Order", "Enter last order number", number)) return;
-  number = number.trimmed();
-  if (number.isEmpty()) return;
-  try {
-    SetLastOrderNo(*MainForm, pIntegration, number);
-  } catch (const std::exception& e) {
-    const auto* p = dynamic_cast<const platform::Exception*>(&e);
-    platform::ShowMessage("The last order number could not be stored: " +
-                          (p ? p->Message() : QString::fromLocal8Bit(e.what())));
-    return;
-  }
-  // Both fields show the till's one number, as the till uses it for either service.
-  for (const char* name : {row::CaselotLastOrder, row::OnlineLastOrder}) {
-    qobject_cast<QLineEdit*>(Control(name))->setText(number);
-    Options.SetValue(name, number);
-  }
 }

@@ -365,6 +365,7 @@ void TProgramOptionForm::FormShow() {
   ShowHardwarePage();
   ShowSetupPages();
   ShowTerminalPages();
+  ShowIntegrationActions();
   FirstFlag = true;
   LoadCompanyInfo();
   ShowLockDate();
@@ -511,13 +512,6 @@ bool TProgramOptionForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return Form::eventFilter(watched, event);
-}
-
-void TProgramOptionForm::LogOutClick() {
-  // The cash recycler is logged in only by the hardware page's actions.
-  if (!fCashGuardLoggedIn || !MainForm) return;
-  if (TCashGuard_Connection* cashGuard = MainForm->CashGuard_Terminal()) cashGuard->Close_CGConnection();
-  fCashGuardLoggedIn = false;
 }
 
 // ---- the company page's actions ----

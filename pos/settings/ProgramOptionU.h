@@ -320,8 +320,89 @@ public:
   // The two marketplace rows exclude each other: a tick on one unticks the other.
   void ckbCaselotActiveClick();
   void ckbOnlineOrderActiveClick();
-  // "Set Last Order": the number into the main form and the marketplace's row, at once.
+  // "Set Last Order": the number into the main form and the marketplace's row, at once, then the order
+  // check.
   void LastOrderEditClick(const QString& pIntegration);
+
+  // The test buttons and field reactions of page "7. Integration" (ProgramOptionIntegrationActions.cpp):
+  // each copies the typed values into the main form's records (the stored secret where a field still
+  // shows the placeholder) and starts its service's worker, whose end reports here on the UI thread.
+  // Card terminal.
+  QPushButton* Button26 = nullptr;  // "Test" beside the host
+  QLineEdit* edtInterswitchCom = nullptr;  // "Interswitch COM port"
+  QPushButton* Button42 = nullptr;  // "Test" beside the COM port
+  QList<QWidget*> fTJFields;        // "POS", "Store", "Chain" and their labels
+  int EFTTimeOut();
+  void ShowPaymentIntegrationFields();
+  void Button26Click();
+  void Button42Click();
+  void edtInnerHostChange();
+  void cbInnerActiveTerminalClick();
+  // Cash recycler.
+  QPushButton* Button29 = nullptr;  // "Log In"
+  QPushButton* LogOut = nullptr;    // "Log Out"
+  int CashGuardLogOutWaitMs = 2000;
+  void Button29Click();
+  // Online payments.
+  QLineEdit* edtOnlinePayInvoice = nullptr;  // "Invoice Number:"
+  QPushButton* Button55 = nullptr;  // "Test - Request Card Balance"
+  QPushButton* Button67 = nullptr;  // "Collect Payment Transaction"
+  QPushButton* Button69 = nullptr;  // "Clear All Addpay Transactions"
+  void Button55Click();
+  void Button67Click();
+  void Button69Click();
+  void OnlinePayCollect(const QString& pType);
+  // Loyalty.
+  QLineEdit* edtLoyaltyTestCard = nullptr;  // "Test Card Number:"
+  QPushButton* Button28 = nullptr;
+  QLabel* lbLoyaltyTestResponse = nullptr;  // "Card Test Response:"
+  QWidget* ActivityIndicator1 = nullptr;
+  QLineEdit* edtVetroClient = nullptr;  // "Client Number:"
+  QPushButton* Button51 = nullptr;      // "Test Request"
+  QPushButton* Button52 = nullptr;      // "Log In"
+  QLabel* lbVetroResponse = nullptr;
+  QWidget* ActivityIndicator2 = nullptr;
+  QLineEdit* edtInfinityClient = nullptr;
+  QPushButton* Button53 = nullptr;
+  QLineEdit* edtELClient = nullptr;
+  QPushButton* Button57 = nullptr;  // "Balance Enquiry"
+  QLabel* lbELResponse = nullptr;   // "Response:"
+  void Button28Click();
+  void VetroRequest(const QString& pRequest);
+  void Button53Click();
+  void Button57Click();
+  // Prepaid vending.
+  QPushButton* Button31 = nullptr;  // "Import", "AirTime"
+  QPushButton* Button32 = nullptr;  // "Bundle"
+  QPushButton* Button34 = nullptr;  // "Voucher"
+  QPushButton* Button33 = nullptr;  // "Bill Payments"
+  void GloCellImport(const QString& pList);
+  // Online orders, room charge, tax authorities.
+  QPushButton* Button20 = nullptr;  // "Test - Check for Orders", "Caselot"
+  QPushButton* Button25 = nullptr;  // the same, "Online Store"
+  QPushButton* Button24 = nullptr;  // "Test", "Q2B"
+  QPushButton* btnFIRSToken = nullptr;
+  QPlainTextEdit* memFIRS = nullptr;
+  QPushButton* Button70 = nullptr;  // "Initialize Device"
+  QPushButton* Button71 = nullptr;  // "Get Branch Details"
+  QPlainTextEdit* memZRAResponse = nullptr;
+  QPlainTextEdit* memZRABranches = nullptr;
+  void TestOnlineOrders(const QString& pKind);
+  void SetLastOrderNumber(const QString& pKind);
+  void Button24Click();
+  void btnFIRSTokenClick();
+  void ZRARequest(const QString& pRequest);
+  // Kitchen displays.
+  QPushButton* Button38 = nullptr;  // "Send New Example"
+  QPushButton* Button39 = nullptr;  // "Send Resend Example"
+  QPushButton* Button40 = nullptr;  // "Send Cancel Example"
+  QPushButton* Button50 = nullptr;  // "Test Customer Slip"
+  bool f_KDS_Orders_Thread_Running = false;
+  QPointer<QObject> gSend_KDS_Orders_Thread;
+  void SendKDSExampleOrder(const QString& pResend, const QString& pCancel);
+  void Button50Click();
+  // A value of the editor by its registry section and name, as typed; a null text while no page shows it.
+  QString TypedRegistryValue(const QString& pSection, const QString& pValue) const;
 
   // Pages "5. Other..." and "6. Client Terminal", the cell-number bounds of page "1: Company" and the tab
   // "FTP Data Dump" of page "7. Integration" (ProgramOptionTerminal.cpp). The boxes that act do so on
@@ -410,6 +491,9 @@ private:
   void BuildHardwarePage();
   void BuildSetupPages();
   void BuildIntegrationPage();
+  void BuildIntegrationActions();
+  void ShowIntegrationActions();
+  void SendKDSExample(int pDisplay, const QString& pJson);
   // After the show's load: what the values alone do not set (the till-mode boxes, the lists).
   void ShowSettings2Page();
   void ShowCounters();

@@ -466,18 +466,26 @@ TEST_F(IntegrationSettingsTest, MarketplacesExcludeEachOtherAndLastOrderEdit) {
   EXPECT_FALSE(online->isChecked());
 
   testsupport::ScopedDialogs dialogs;
+  // The check that follows the edit stays on this machine while both services are off.
+  caselot->setChecked(false);
   // Without a row the number stays in the till only.
   dialogs->ExpectInput("Enter last order number", QString("120"));
+  // Then the order check runs, which opens the Online Orders window.
+  dialogs->ExpectMessage("is not available in this version");
   form->btnOnlineLastOrder->click();
   EXPECT_EQ(MainForm->fCaseLastOrder, "120");
   EXPECT_EQ(Field(*form, row::OnlineLastOrder)->text(), "120");
   EXPECT_EQ(Scalar("select count(*) from INTEGRATION").toInt(), 0);
+  caselot->setChecked(true);
   Save(*form);
   EXPECT_EQ(Column("caselot", "INT_ACTIVE"), "true");
   EXPECT_EQ(Column("onlineorder", "INT_ACTIVE"), "false");
 
   form = Shown();
+  // The check that follows stays on this machine.
+  Box(*form, row::CaselotActive)->setChecked(false);
   dialogs->ExpectInput("Set Last Order", QString("345"));
+  dialogs->ExpectMessage("is not available in this version");
   form->btnOnlineLastOrder->click();
   EXPECT_EQ(Slot("onlineorder", 3), "345");
   EXPECT_EQ(MainForm->fCaseLastOrder, "345");
