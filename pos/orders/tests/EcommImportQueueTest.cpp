@@ -194,4 +194,19 @@ TEST_F(EcommImportQueueTest, WithoutItsAccountOrDatabaseTheFileIsWrittenButNoJob
   EXPECT_LE(Files("queue").size(), 1);
 }
 
+TEST_F(EcommImportQueueTest, ThroughTheDatabaseServerTheQueueLogsInAsAppserver) {
+  const auto server = MoveToPrivateServer();
+  ExecSql(Db->QueltoDBConnection.Db(), "create or alter user APPSERVER password 'Qu3lt0ap'");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  const QString list = "{\"items\": [" + Product("Solo", "S-1", "5", "16") + "]}";
+  Run(kTree, list, server->ServerPath(DbPath));
+  EXPECT_EQ(Jobs(), 1);
+  // A wrong password is refused by the server: the file is there, the job is not.
+  Home.WriteFile("files/settings.ini", "[Ecomm]\nAppServerPassword=wrongpwd\n");
+  Run(kTree, list, server->ServerPath(DbPath));
+  EXPECT_EQ(Files("logs").filter("Products_To_Insert").size(), 2);
+  EXPECT_EQ(Jobs(), 1);
+}
+
 }  // namespace
