@@ -123,6 +123,13 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   } catch (const EDatabaseError& e) {
     return "Kitchen outbox: " + e.Message();
   }
+  try {
+    const int added = EnsureSyncJobColumns(connection, transaction);
+    if (progress) progress(4, 4, added > 0 ? QString("sync job columns: %1 added").arg(added)
+                                           : QStringLiteral("sync job columns: done"));
+  } catch (const EDatabaseError& e) {
+    return "Sync job columns: " + e.Message();
+  }
   return QString();
 }
 
@@ -156,6 +163,39 @@ bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction)
     }
     transaction.Commit();
     return true;
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+}
+
+int EnsureSyncJobColumns(TFDConnection& connection, TFDTransaction& transaction) {
+  static const char* const kColumns[][2] = {{"VSL_PVID", "integer"},
+                                            {"VSL_BP_SYSTEMID", "varchar(20)"},
+                                            {"VSL_FILENAME", "varchar(1024)"},
+                                            {"VSL_WH_SYNCID", "varchar(60)"},
+                                            {"VSL_WH_ID", "integer"}};
+  int added = 0;
+  transaction.StartTransaction();
+  try {
+    for (const auto& [column, type] : kColumns) {
+      const bool exists = ExecSql(connection.Db(),
+                                  "select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'VOSK_SYNC_LOG' "
+                                  "and RDB$FIELD_NAME = ?",
+                                  {QString::fromLatin1(column)})
+                              .next();
+      if (exists) continue;
+      ExecSql(connection.Db(), QString("alter table VOSK_SYNC_LOG add %1 %2").arg(column, type));
+      transaction.Commit();
+      transaction.StartTransaction();
+      ++added;
+    }
+    // The queue inserts as "appserver": the row and the key its trigger takes from the generator. Granting
+    // again changes nothing.
+    ExecSql(connection.Db(), "grant insert on VOSK_SYNC_LOG to user APPSERVER");
+    ExecSql(connection.Db(), "grant usage on sequence GEN_VOSK_SYNC_LOG_VSL_ID to trigger TRIG_VSL_ID");
+    transaction.Commit();
+    return added;
   } catch (...) {
     transaction.Rollback();
     throw;

@@ -27,3 +27,8 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
 // Makes the kitchen outbox: the tickets and display messages of each sent order, kept until delivered;
 // true when it was made now.
 bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction);
+
+// The columns the online shop's import queue writes into VOSK_SYNC_LOG (VSL_PVID, VSL_BP_SYSTEMID,
+// VSL_FILENAME, VSL_WH_SYNCID, VSL_WH_ID), added when missing, and the rights the queue's database user
+// "appserver" needs to insert a job row; returns how many columns were added.
+int EnsureSyncJobColumns(TFDConnection& connection, TFDTransaction& transaction);

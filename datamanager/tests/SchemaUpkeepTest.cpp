@@ -26,7 +26,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
             QString());
   EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user",
                                "keys: 0 key generators made", "fiscal queue: done",
-                               "kitchen outbox: done"}));
+                               "kitchen outbox: done", "sync job columns: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {
@@ -42,6 +42,23 @@ TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {
   ExecSql(Sql(), "insert into FISCALQUEUE (FQ_ID, FQ_AUTHORITY, FQ_KIND, FQ_SOURCE, FQ_DOCUMENT) "
                  "values (next value for GEN_FISCALQUEUE_FQ_ID, 'ZRA', 'SubmitSale', 5, '{}')");
   EXPECT_EQ(Scalar("select FQ_STATE || ' ' || FQ_ATTEMPTS from FISCALQUEUE").toString(), "waiting 0");
+  Db->MainTransaction.Commit();
+}
+
+TEST_F(SchemaUpkeepTest, AStoreWithoutTheSyncJobColumnsGetsThemOnce) {
+  for (const char* column : {"VSL_PVID", "VSL_BP_SYSTEMID", "VSL_FILENAME", "VSL_WH_SYNCID", "VSL_WH_ID"}) {
+    Db->MainTransaction.StartTransaction();
+    ExecSql(Sql(), QString("alter table VOSK_SYNC_LOG drop %1").arg(column));
+    Db->MainTransaction.Commit();
+  }
+  EXPECT_EQ(EnsureSyncJobColumns(Db->QueltoDBConnection, Db->MainTransaction), 5);
+  EXPECT_EQ(EnsureSyncJobColumns(Db->QueltoDBConnection, Db->MainTransaction), 0);
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "insert into VOSK_SYNC_LOG (VSL_ID, VSL_PVID, VSL_BP_SYSTEMID, VSL_FILENAME, VSL_WH_SYNCID, VSL_WH_ID) "
+                 "values (-1, 12, '10005', '/srv/queue/a.zip', 'WH-1', 3)");
+  EXPECT_EQ(Scalar("select VSL_PVID || ' ' || VSL_BP_SYSTEMID || ' ' || VSL_FILENAME || ' ' || VSL_WH_SYNCID || ' ' || "
+                   "VSL_WH_ID from VOSK_SYNC_LOG where VSL_PVID = 12").toString(),
+            "12 10005 /srv/queue/a.zip WH-1 3");
   Db->MainTransaction.Commit();
 }
 

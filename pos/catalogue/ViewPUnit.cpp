@@ -95,6 +95,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildCloudMenus();
   fTotals = new inventory::TTotalsWorker(this);
   FormCreate();
+  BuildEcommTab();
 }
 
 TViewPForm::~TViewPForm() = default;

@@ -35,6 +35,7 @@ class QFrame;
 class QTableWidget;
 class QSqlDatabase;
 class TSelectForm;
+class TEcommTab;
 class TTouchKeyboard;
 namespace inventory {
 enum class TProductList;
@@ -573,6 +574,14 @@ public:
   void Button24Click();
   // Lists the products of the group of key pID (modes 8 and 9); the re-run lists the group last shown.
   void ShowGroupView(bool pPriceGroup, int pID);
+
+  // --- The online shop's "Ecomm" tab and its toolbar buttons (ViewPUnitEcommTab.cpp) ---
+  TEcommTab* EcommTab = nullptr;
+  QPushButton* AdvGlowButton1 = nullptr;   // "Edit or Add Item"
+  QPushButton* AdvGlowButton21 = nullptr;  // "Cascade"
+  QPushButton* AdvGlowButton20 = nullptr;  // "Send updates to Vosk"
+  void BuildEcommTab();
+  void AdvGlowButton20Click();
 
 protected:
   void FormShow() override;

@@ -5,10 +5,13 @@
 // thread.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 
 #include "platform/Http.h"
+
+class QSqlDatabase;
 
 // The access data of one WooCommerce shop.
 struct REcommTokens {
@@ -70,6 +73,15 @@ public:
   // The address an action's path is posted to.
   QString GatewayUrl(const QString& pPath) const;
 
+  // --- The shop's product import queue (EcommImportQueue.cpp) ---
+  // Turns the shop's category tree and product list into a product-import file, zips it into the file
+  // folder and queues it as a "products" job in VOSK_SYNC_LOG of `pDatabase`, reached as the database user
+  // "appserver" (password: "AppServerPassword" of section Ecomm in files/settings.ini). Reports nothing and
+  // always returns an empty text; `pMessage` is not used.
+  QString Process_UpdateInsertProducts(const QString& pCategories, int pProviderID, int pUserId, int pWH_ID,
+                                       const QString& pWH_SyncID, const QString& pJsonString, QString& pMessage,
+                                       const QString& pDatabase);
+
 private:
   struct RMember {
     QString Key;
@@ -78,6 +90,9 @@ private:
   QString Call(const QString& pRequest, const QString& pPath, const QList<RMember>& pMembers, int pProviderID,
                int pUserID, int pWHID, const QString* pWHSyncID, bool pLogFailure = false);
   void LogLinkFailure(int pProviderID, const QString& pUrl, const QString& pError) const;
+  // The import queue's step: the lines zipped into the file folder, the job row inserted and committed.
+  void QueueImportJob(const QSqlDatabase& db, const QString& pJobName, const QStringList& pLines, int pProviderID,
+                      int pUserId, int pWH_ID, const QString& pWH_SyncID);
 
   bool fLocalConnection;
   QString fLogFilePath;
