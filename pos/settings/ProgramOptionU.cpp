@@ -79,6 +79,7 @@ TProgramOptionForm::TProgramOptionForm(QWidget* owner)
   BuildSetupPages();
   BuildIntegrationPage();
   BuildTerminalPages();
+  BuildPrintingPage();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn5);
@@ -365,6 +366,7 @@ void TProgramOptionForm::FormShow() {
   ShowHardwarePage();
   ShowSetupPages();
   ShowTerminalPages();
+  ShowPrintingPage();
   FirstFlag = true;
   LoadCompanyInfo();
   ShowLockDate();
