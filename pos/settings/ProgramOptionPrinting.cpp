@@ -245,10 +245,18 @@ void TProgramOptionForm::BuildPrintingPage() {
   statement->addWidget(new QLabel("day of each month", documents), 1);
   documentsLayout->addRow("Default Invoice Header", edtTaxHeader);
   documentsLayout->addRow("Client statement date", statement);
+  // Under the cloud link, beside the addresses.
   if (auto* company = qobject_cast<QGridLayout*>(Pages[pgCompany]->layout())) {
-    company->addWidget(documents, 2, 1, Qt::AlignTop);
-    company->setRowStretch(2, 0);
-    company->setRowStretch(3, 1);
+    QLayoutItem* item = company->itemAtPosition(1, 1);
+    QWidget* cloud = item ? item->widget() : nullptr;
+    auto* column = new QVBoxLayout;
+    if (cloud) {
+      company->removeWidget(cloud);
+      column->addWidget(cloud);
+    }
+    column->addWidget(documents);
+    column->addStretch();
+    company->addLayout(column, 1, 1);
   }
 
   // ---- page "7. Integration": the kitchen displays and the loyalty QR code ----

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QtCore/QLocale>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QRadioButton>
 
 #include "pos/clients/ClientTotals.h"
@@ -181,6 +182,11 @@ TEST_F(PrintingSettingsTest, ThePagesChecks) {
       form->BitBtn2->click();
       EXPECT_TRUE(form->isVisible());
       EXPECT_EQ(form->PageControl1->currentIndex(), pgPrinting);
+      // The refused field is in sight, on its tab.
+      if (QString(c.refusal).startsWith("Copies")) {
+        QWidget* tab = form->pcPrinters->currentWidget();
+        EXPECT_TRUE(tab->isAncestorOf(QApplication::focusWidget()) || tab->isAncestorOf(form->focusWidget()));
+      }
       form->BitBtn1->click();
     } else {
       Save(*form);
@@ -294,6 +300,11 @@ TEST_F(PrintingSettingsTest, EachValueReachesTheTillsReader) {
   Field(*form, "KitchenEdit3_qty")->setText("3");
   Field(*form, "edtLocation_2")->setText("BACK STORE");
   Field(*form, "Order_Label_1_Qty")->setText("2");
+  Field(*form, "edtCashupMargRight")->setText("180");
+  Field(*form, "TotalSfitEdit")->setText("12");
+  Field(*form, "TopMEdit")->setText("7");
+  for (const char* b : {"SlipShowBox", "cbShowCost", "cbTaxes", "cbNewSlip", "InvoiceBox", "cbQRCode"})
+    Find(*form, b)->setChecked(!Find(*form, b)->isChecked());
   Save(*form);
 
   const platform::Registry reg;
@@ -331,6 +342,16 @@ TEST_F(PrintingSettingsTest, EachValueReachesTheTillsReader) {
   EXPECT_EQ(RegReadText(reg, "Slip", "kitchen3_name"), "Pizza oven");
   EXPECT_EQ(RegReadInteger(reg, "Slip", "kitchen3_qty"), 3);
   EXPECT_EQ(RegReadText(reg, "Slip", "qty_loc_kitchen2"), "BACK STORE");
+  // The values the cash-up slip, the slip reports and the sale's documents read as they print.
+  EXPECT_EQ(RegReadInteger(reg, "Cashup", "RMargin"), 180);
+  EXPECT_EQ(RegReadInteger(reg, "Slip", "TShift"), 12);
+  EXPECT_EQ(RegReadInteger(reg, "Invoice", "TopMargin"), 7);
+  EXPECT_TRUE(RegReadBool(reg, "Slip", "Image"));
+  EXPECT_TRUE(RegReadBool(reg, "Slip", "ShowCost"));
+  EXPECT_FALSE(RegReadBool(reg, "Slip", "SlipShowTax"));
+  EXPECT_FALSE(RegReadBool(reg, "CReg", "NewSlip"));
+  EXPECT_FALSE(RegReadBool(reg, "Slip", "Invoice"));
+  EXPECT_TRUE(RegReadBool(reg, "Slip", "ShowLoyaltyQR"));
 }
 
 TEST_F(PrintingSettingsTest, ThePagesFitAndLeaveTheirPictures) {
