@@ -83,13 +83,13 @@ cashup::RCashupSlipData TCashOffForm::SlipData() const {
 void TCashOffForm::Print_SLip(bool PrintFlag, bool, const QString& pSaveToFile1, const QString& pSaveToFile2,
                               bool pPreview) {
   const platform::Registry reg;
-  const bool onSlipPrinter = MainForm ? MainForm->GetBool_RegInfo("Slip", "Invoicecash", true) : true;
+  const bool onSlipPrinter = RegReadBool(reg, "Slip", "Invoicecash");
   const int rMargin = RegReadInteger(reg, "Cashup", "RMargin");
   int narrow = 0;
-  if (reg.ReadString("Slip", "CutInvoice_C", "m") == QLatin1String("size")) {
+  if (RegReadText(reg, "Slip", "CutInvoice_C") == QLatin1String("size")) {
     bool ok = false;
-    narrow = reg.ReadString("Slip", "Open_PC", "0").trimmed().toInt(&ok);
-    // A value that would leave no slip is no narrowing.
+    narrow = RegReadText(reg, "Slip", "Open_PC").trimmed().toInt(&ok);
+    // A value that is no number (the open character's default) or would leave no slip is no narrowing.
     if (!ok || narrow < 0 || narrow > 200) narrow = 0;
   }
   // A figure that is not a number stops here, before anything is written.

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "pos/core/RegistrySettings.h"
 #include "pos/cashup/SupplierPayment.h"
 #include "shared/FDConnection.h"
 
@@ -292,7 +293,7 @@ QDate GetStatementDate(const QDate& pToday, const QString& pStatementDay) {
 }
 
 QDate GetStatementDate() {
-  return GetStatementDate(platform::Clock::Date(), platform::Registry().ReadString("Statement", "Clients", "25"));
+  return GetStatementDate(platform::Clock::Date(), RegReadText(platform::Registry(), "Statement", "Clients"));
 }
 
 RAccountLine AccountLine(int pDayAccount, Currency pCreditLimit, const QString& pStatus, const RClientAgeing& a) {

@@ -112,7 +112,7 @@ void TInvoiceContent::MakeInvoice(TInvoiceR& inv, int PageNum, int Pages, int& P
   for (const char* memo : {"PartNMemo", "AddMemo", "CustomerMemo", "ProductMemo", "PriceMemo", "QTYMemo", "DiscMemo",
                            "PriceTMemo", "CommentMemo"})
     inv.Control(QString::fromLatin1(memo)).Clear();
-  const bool invDisc = reg.ReadBool(QStringLiteral("Statement"), QStringLiteral("InvDisc"), true);
+  const bool invDisc = RegReadBool(reg, QStringLiteral("Statement"), QStringLiteral("InvDisc"));
   Enable(inv, "DiscTitle", invDisc);
   Enable(inv, "DiscMemo", invDisc);
 
@@ -217,8 +217,8 @@ void TInvoiceContent::MakeInvoice_A4(TinvoiceA4& inv, const platform::Registry& 
     inv.Control(QString::fromLatin1(memo)).Clear();
 
   const QString statement = QStringLiteral("Statement");
-  const bool a4Disc = reg.ReadBool(statement, QStringLiteral("A4Disc"), true);
-  const bool priceIncl = reg.ReadBool(statement, QStringLiteral("InvA4PriceIncl"), false);
+  const bool a4Disc = RegReadBool(reg, statement, QStringLiteral("A4Disc"));
+  const bool priceIncl = RegReadBool(reg, statement, QStringLiteral("InvA4PriceIncl"));
   Enable(inv, "QRDiscLabel", a4Disc);
   Enable(inv, "DiscMemo", a4Disc);
   const bool vat = s.Settings.Vat != 0;

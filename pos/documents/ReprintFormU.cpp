@@ -219,7 +219,7 @@ void TReprintForm::Button1Click() {
   }
   platform::Registry reg;
   // A reprint never opens the drawer: the drawer-through-printer setting is off while it prints.
-  const bool openC = reg.ReadBool("Slip", "Open_C", false);
+  const bool openC = RegReadBool(reg, "Slip", "Open_C");
   if (openC) reg.WriteBool("Slip", "Open_C", false);
   try {
     const QString wanted = RegReadText(reg, "Slip", "thermal");
@@ -228,7 +228,7 @@ void TReprintForm::Button1Click() {
     for (const QString& p : printers)
       if (p.compare(wanted, Qt::CaseInsensitive) == 0) printer = p;
     // The pages the new slip stored when it was made, else the slip shown here.
-    const bool stored = reg.ReadBool("CReg", "NewSlip", true) && QFileInfo::exists(gfrxPathNew);
+    const bool stored = RegReadBool(reg, "CReg", "NewSlip") && QFileInfo::exists(gfrxPathNew);
     platform::PreparedReport pages;
     if (stored) {
       pages = platform::PreparedReport::LoadFromFile(gfrxPathNew);

@@ -314,7 +314,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
   }
   const bool zra = MainForm && MainForm->ZAR_Active;
   if (MainForm && (MainForm->FIRS_Active || zra)) ReadTaxDevice(cash);
-  if (reg.ReadBool(QStringLiteral("Slip"), QStringLiteral("Invoice"), true)) {
+  if (RegReadBool(reg, QStringLiteral("Slip"), QStringLiteral("Invoice"))) {
     add.Pair(QStringLiteral("GRATUITY"), sym + blank);
     add.Pair(QStringLiteral("TOTAL"), sym + blank);
   }
@@ -353,7 +353,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
   infoLine(QStringLiteral("Exempted ") + fixed(text.VatClasses.gbExempted));
   infoLine(QStringLiteral("Taxable ") + fixed(text.VatClasses.gbTaxable));
   infoLine(QStringLiteral("Zero Rated ") + fixed(text.VatClasses.gbZeroRated));
-  if (reg.ReadBool(QStringLiteral("Slip"), QStringLiteral("SlipShowTax"), true)) {
+  if (RegReadBool(reg, QStringLiteral("Slip"), QStringLiteral("SlipShowTax"))) {
     infoLine(QStringLiteral("VAT @ ") + Rate(PerVat()) + QStringLiteral("%    ") + fixed(cash.Table_Vat));
     const double tax1 = MainForm ? MainForm->Per_Tax : 0, tax2 = MainForm ? MainForm->Per_Tax2 : 0;
     if (cash.Table_Tax1 > Currency())
@@ -385,7 +385,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
   info.Invoice_Type = job.Note;
 
   if (!job.pEmail.isEmpty()) EmailStep(job, report.Prepare());
-  if (reg.ReadBool(QStringLiteral("CReg"), QStringLiteral("NewSlip"), true)) {
+  if (RegReadBool(reg, QStringLiteral("CReg"), QStringLiteral("NewSlip"))) {
     if (!MainForm) return;
     TSlipTemplate slip(cash, SlipTemplatePortsOf(*MainForm));
     slip.frxSlipUserDataSet.CompanyName = text.CompanyName;

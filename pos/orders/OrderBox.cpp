@@ -348,7 +348,9 @@ QString GetButtonKitchenLocation(const QSqlDatabase& db, const platform::Registr
   }
 
   if (taken && !result.isEmpty() && !pLocationQtyAdjust.isEmpty()) {
-    const QString stock = registry.ReadString("Slip", "qty_loc_" + result, QString());
+    // Only the six kitchen and bar locations have a stock location of their own.
+    const QString value = "qty_loc_" + result;
+    const QString stock = FindRegSetting("Slip", value) ? RegReadText(registry, "Slip", value) : QString();
     if (!stock.trimmed().isEmpty()) {
       // One stock row under that name is enough: it is a location of the store.
       QSqlQuery q = ExecSql(db, "select first 1 1 from LOCATION where upper(LOCATION) = upper(?)", {stock});

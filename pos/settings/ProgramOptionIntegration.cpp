@@ -245,7 +245,6 @@ void TProgramOptionForm::BuildIntegrationPage() {
           &TProgramOptionForm::ckbOnlineOrderActiveClick);
   connect(btnCaselotLastOrder, &QPushButton::clicked, this, [this] { LastOrderEditClick("caselot"); });
   connect(btnOnlineLastOrder, &QPushButton::clicked, this, [this] { LastOrderEditClick("onlineorder"); });
-  BuildIntegrationActions();
 }
 
 void TProgramOptionForm::ckbCaselotActiveClick() {

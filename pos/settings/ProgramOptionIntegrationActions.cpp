@@ -292,7 +292,12 @@ void TProgramOptionForm::BuildIntegrationActions() {
     Button40 = Button("Button40", "Send Cancel Example", group);
     Button50 = Button("Button50", "Test Customer Slip", group);
     for (QPushButton* b : {Button38, Button39, Button40, Button50}) g->addWidget(b);
-    if (auto* v = qobject_cast<QBoxLayout*>(kds->layout())) v->insertWidget(0, group);
+    // Under the displays' own fields, above the tab's closing stretch.
+    if (auto* v = qobject_cast<QBoxLayout*>(kds->layout())) {
+      int at = v->count();
+      while (at > 0 && v->itemAt(at - 1)->spacerItem()) --at;
+      v->insertWidget(at, group);
+    }
     else if (kds->layout()) kds->layout()->addWidget(group);
     else (new QVBoxLayout(kds))->addWidget(group);
   }

@@ -79,6 +79,9 @@ TProgramOptionForm::TProgramOptionForm(QWidget* owner)
   BuildSetupPages();
   BuildIntegrationPage();
   BuildTerminalPages();
+  BuildPrintingPage();
+  // The test buttons go on the tabs the pages above made (the kitchen displays' among them).
+  BuildIntegrationActions();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn5);
@@ -366,6 +369,7 @@ void TProgramOptionForm::FormShow() {
   ShowSetupPages();
   ShowTerminalPages();
   ShowIntegrationActions();
+  ShowPrintingPage();
   FirstFlag = true;
   LoadCompanyInfo();
   ShowLockDate();

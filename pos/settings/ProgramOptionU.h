@@ -17,6 +17,8 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
@@ -521,4 +523,43 @@ private:
   QHash<QString, QPointer<QWidget>> fControls;
   bool fLoaded = false;
   bool fLoadFailed = false;
+
+public:
+  // Page "2: Printing", the invoice header and statement date of page "1: Company", and the tabs "KDS"
+  // and "Loyalty QR code" of page "7. Integration" (ProgramOptionPrinting.cpp).
+  QListWidget* ListBox1;       // the installed printers, the default one selected by the show
+  QPushButton* FindStockItem;  // the help button beside the list
+  QListWidget* cbLocBar;       // "System Locations": the store's locations in upper case
+  QGroupBox* InvGroup;         // "Invoice - default type"
+  QTabWidget* pcPrinters;      // "Kitchen", "Bar", "Order Labels", "Label Printer"
+  QPushButton* Button13;       // "Label File"
+  QPushButton* Button14;       // "Label List File"
+  QLineEdit* edtTaxHeader;
+  QComboBox* STBox;            // the client statement date: "25" or "last"
+  QWidget* KDSTab;             // page "7. Integration", tab "KDS"
+  // The right-click menu of the printer list, one item for each printer field.
+  QMenu* PrinterMenu;
+  QAction* ReceiptPrinter1;
+  QAction* InvoicePrinter1;
+  QAction* Kitchenprinter1;
+  QAction* KitchenPrinter22;
+  QAction* KitchenPrinter31;
+  QAction* Kitchenprinter21;
+  QAction* BarPrinter21;
+  QAction* BarPrinter31;
+  QAction* OrderPrinter11;
+  QAction* OrderPrinter21;
+  QAction* OrderPrinter31;
+  QAction* LabelPrinter1;
+  // The selected printer into the field, its tab brought forward; nothing without a selection.
+  void AssignPrinter(const QString& pField, QWidget* pTab);
+  void ListBox1DblClick();
+  void FindStockItemClick();
+  // The label layout and label list files, stored as soon as they are chosen.
+  void Button13Click();
+  void Button14Click();
+
+private:
+  void BuildPrintingPage();
+  void ShowPrintingPage();
 };

@@ -23,6 +23,7 @@
 #include "pos/settings/IntegrationSettings.h"
 #include "pos/settings/TillSettings.h"
 #include "pos/settings/TerminalSettings.h"
+#include "pos/settings/PrintingSettings.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"
@@ -293,6 +294,9 @@ TProgramOptions::TProgramOptions(TMainForm& main) : fMain(main), fRows(EditorRow
   // Pages "5. Other..." and "6. Client Terminal", the cell-number bounds and the FTP data dump.
   for (TOptionRow& r : TerminalPageRows()) AddRow(std::move(r));
   AddTerminalSteps(*this);
+  // Page "2: Printing", the invoice header and statement date, the kitchen displays and the QR code.
+  for (TOptionRow& r : PrintingPageRows()) AddRow(std::move(r));
+  AddPrintingSteps(*this);
 }
 
 const TOptionRow* TProgramOptions::Row(const QString& name) const {

@@ -29,8 +29,8 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-bool SlipBool(const char* name, bool def) {
-  return platform::Registry().ReadBool(QStringLiteral("Slip"), QString::fromLatin1(name), def);
+bool SlipBool(const char* name) {
+  return RegReadBool(platform::Registry(), QStringLiteral("Slip"), QString::fromLatin1(name));
 }
 
 TSlipContent& Slip(TTenderModel& m) {
@@ -134,12 +134,12 @@ void ReceiptChoice(TTenderModel& m) {
 }
 
 void DocumentKind(TTenderModel& m) {
-  const bool a4 = SlipBool("A4Invoice", false);
-  const bool dot = SlipBool("Invdotmatrix", false);
-  if (SlipBool("Invoicecash", true)) m.fPagePrintType = QStringLiteral("Invoicecash");
+  const bool a4 = SlipBool("A4Invoice");
+  const bool dot = SlipBool("Invdotmatrix");
+  if (SlipBool("Invoicecash")) m.fPagePrintType = QStringLiteral("Invoicecash");
   if (a4) m.fPagePrintType = QStringLiteral("A4Invoice");
   if (dot) m.fPagePrintType = QStringLiteral("Invdotmatrix");
-  if (!m.printFlag || !SlipBool("Cash_Invoice", false)) return;
+  if (!m.printFlag || !SlipBool("Cash_Invoice")) return;
   QString kind = QStringLiteral("larger invoice");
   if (a4) kind = QStringLiteral("A4 Inoivce");
   if (dot) kind = QStringLiteral("Dotmatrix Invoice");
@@ -270,7 +270,7 @@ void SlipTextsBeforeSave(TTenderModel& m) {
     info.TotalsMemo += m.gCHANGELabel + kCRLF;
     info.PriceTotals_Memo += m.fChange + kCRLF;
     ReportLine(m, QString(), QString());
-    if (SlipBool("Invoice", true)) {
+    if (SlipBool("Invoice")) {
       ReportLine(m, QStringLiteral("GRATUITY"), m.Symbol() + QStringLiteral("______________"));
       ReportLine(m, QStringLiteral("TOTAL"), m.Symbol() + QStringLiteral("______________"));
     }
@@ -319,11 +319,11 @@ void SlipTextsAfterSave(TTenderModel& m) {
     InfoLine(m, QStringLiteral("Taxable ") + Money(m, classes.gbTaxable));
     InfoLine(m, QStringLiteral("Zero Rated ") + Money(m, classes.gbZeroRated));
     const double perVat = MainForm ? MainForm->Per_Vat : cash.Settings.Per_Vat;
-    if (SlipBool("SlipShowVAT", true))
+    if (SlipBool("SlipShowVAT"))
       InfoLine(m, QStringLiteral("VAT @ ") + Number(perVat) + QStringLiteral("%    ") + Money(m, cash.Table_Vat));
     const Currency total = (cash.TheTotalSales - cash.DiscountTotal).Rounded(2);
     InfoLine(m, QStringLiteral("Total    ") + Money(m, total));
-    if (SlipBool("SlipShowTax", true)) {
+    if (SlipBool("SlipShowTax")) {
       if (cash.Table_Tax1 > Currency())
         InfoLine(m, QStringLiteral("Consumption TAX @ ") + Number(MainForm ? MainForm->Per_Tax : 0) +
                         QStringLiteral("%    ") + Money(m, cash.Table_Tax1));

@@ -323,7 +323,7 @@ void PrintSlip(TTenderModel& m) {
   const bool preview = m.printFlag && m.PreviewBox;
   const QStringList printers = reprint::InstalledPrinterNames();
   const bool rawTarget =
-      IsRawSlipTarget(platform::Registry().ReadString(QStringLiteral("Slip"), QStringLiteral("thermal"), QString()));
+      IsRawSlipTarget(RegReadText(platform::Registry(), QStringLiteral("Slip"), QStringLiteral("thermal")));
   std::optional<QString> printer;
   int copies = 1;
   try {
@@ -339,7 +339,7 @@ void PrintSlip(TTenderModel& m) {
   const bool offerPdf = m.printFlag && !preview && printers.isEmpty() && !rawTarget;
   const QString pdfName = QStringLiteral("Slip_%1.pdf").arg(m.Cash.opentable_ID_Var);
   try {
-    if (platform::Registry().ReadBool(QStringLiteral("CReg"), QStringLiteral("NewSlip"), true)) {
+    if (RegReadBool(platform::Registry(), QStringLiteral("CReg"), QStringLiteral("NewSlip"))) {
       TSlipTemplate slip(m.Cash, SlipTemplatePortsOf(*MainForm));
       slip.frxSlipUserDataSet.CompanyName = MainForm->Get_CompInfo(QStringLiteral("Company"));
       FillSlipTaxDevice(slip.frxSlipUserDataSet.Integrations, *MainForm);

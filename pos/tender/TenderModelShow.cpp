@@ -22,8 +22,8 @@ namespace tender {
 
 namespace {
 
-bool RegBool(const char* section, const char* name, bool def) {
-  return platform::Registry().ReadBool(QString::fromLatin1(section), QString::fromLatin1(name), def);
+bool RegBool(const char* section, const char* name) {
+  return RegReadBool(platform::Registry(), QString::fromLatin1(section), QString::fromLatin1(name));
 }
 
 QSqlDatabase Store() {
@@ -150,11 +150,11 @@ void TTenderModel::FormShow() {
   if (MainForm) InvoiceTitle = MainForm->InvoiceHeader();
   if (Cash.Menue_Panel) Cash.Menue_Panel->setText(QStringLiteral("PAY..."));
 
-  AlwaysPrint = RegBool("CReg", "PrintSlip", false);
-  DisplayPromt = RegBool("CReg", "PromptDisplay", true);
+  AlwaysPrint = RegBool("CReg", "PrintSlip");
+  DisplayPromt = RegBool("CReg", "PromptDisplay");
   Left = platform::Registry().ReadInteger(QStringLiteral("CReg"), QStringLiteral("TenderLeft"), 0);
   Top = platform::Registry().ReadInteger(QStringLiteral("CReg"), QStringLiteral("TenderTop"), 0);
-  Prompt = RegBool("CReg", "Prompt", false);
+  Prompt = RegBool("CReg", "Prompt");
   printFlag = false;
 
   Discount_Edit = Symbol() + Cash.DiscountTotal.Format(2);
