@@ -93,6 +93,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildReportMenus();
   BuildFlagControls();
   BuildCloudMenus();
+  BuildMarketplaceMenus();
   fTotals = new inventory::TTotalsWorker(this);
   FormCreate();
 }
@@ -484,6 +485,7 @@ void TViewPForm::FormClose() {
       else
         TMainForm::ScreenNotAvailable("Automatic sync");
     }
+    if (MainForm->fCaseLotActive && MainForm->fCaseInventoryUpdate) SendCaselotChanges();
   }
 }
 
