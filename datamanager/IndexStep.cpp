@@ -177,6 +177,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BOOKOUT_TYPE_UPDATED", "BOOKOUT", "(BOOKOUT_TYPE, LASTUPDATED)"},
       {"I_BOOKOUT_GUID", "BOOKOUT", "(GUID)"},
       {"I_OPENTABEL_GUID_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(GUID))"},
+      // The day's product changes sent to the marketplace when the inventory closes: the products changed
+      // on one day by either date, not every product.
+      {"I_PRODUCT_LOGDATE", "PRODUCT", "(LOGDATE)"},
+      {"I_PRODUCT_STOCKDATE", "PRODUCT", "(STOCKDATE)"},
   };
   return indexes;
 }

@@ -93,6 +93,7 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildReportMenus();
   BuildFlagControls();
   BuildCloudMenus();
+  BuildMarketplaceMenus();
   fTotals = new inventory::TTotalsWorker(this);
   FormCreate();
   BuildEcommTab();
@@ -485,6 +486,7 @@ void TViewPForm::FormClose() {
       else
         TMainForm::ScreenNotAvailable("Automatic sync");
     }
+    if (MainForm->fCaseLotActive && MainForm->fCaseInventoryUpdate) SendCaselotChanges();
   }
 }
 

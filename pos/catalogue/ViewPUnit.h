@@ -15,6 +15,7 @@
 #include "pos/catalogue/InventoryTotals.h"
 #include "pos/catalogue/InventoryLabels.h"
 #include "pos/catalogue/LabelReport.h"
+#include "pos/catalogue/MarketplaceUpdates.h"
 #include "pos/stockservices/ProductLabels.h"
 #include "platform/Form.h"
 
@@ -574,6 +575,24 @@ public:
   void Button24Click();
   // Lists the products of the group of key pID (modes 8 and 9); the re-run lists the group last shown.
   void ShowGroupView(bool pPriceGroup, int pID);
+  // --- The Caselot marketplace: product updates and the product file conversion (ViewPUnitMarketplace.cpp) ---
+  // pKind: "qty", "price", "active" or "notactive".
+  void SendMarketplaceUpdates(const QString& pKind);
+  void SendTodaysChangesToMarketplace();
+  void SendCaselotChanges() { SendTodaysChangesToMarketplace(); }
+  void UpdateQty1Click() { SendMarketplaceUpdates("qty"); }
+  void UpdatePrice1Click() { SendMarketplaceUpdates("price"); }
+  void SetActive1Click() { SendMarketplaceUpdates("active"); }
+  void SetNotActive1Click() { SendMarketplaceUpdates("notactive"); }
+  void CaselotFile1Click();
+  void ProductsFromCSVTemplateWithForceDelete1Click();
+  void Gettemplate1Click();
+  void NotesDescription1Click();
+  // Where the records go, pSender 0 for the main form's ProcessStockUpdates and 1 for ProcessStockUpdates2.
+  // Not set: those senders.
+  static std::function<void(int pSender, const QString& pRequest, const TProductArray& pProducts)> MarketplaceSender;
+  void BuildMarketplaceMenus();
+  void AddMarketplacePopupEntries(QMenu* pPopup);
 
   // --- The online shop's "Ecomm" tab and its toolbar buttons (ViewPUnitEcommTab.cpp) ---
   TEcommTab* EcommTab = nullptr;

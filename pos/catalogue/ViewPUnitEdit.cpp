@@ -149,6 +149,7 @@ void TViewPForm::BuildPopupMenu() {
   AddFlagPopupEntries(PopupMenu1);
   AddCloudPopupEntries(PopupMenu1);
   AddPriceGroupPopupEntries(PopupMenu1);
+  AddMarketplacePopupEntries(PopupMenu1);
 }
 
 QList<int> TViewPForm::SelectedProducts() const {

@@ -1157,6 +1157,8 @@ public:
   void Update_Mod_Cost(int pProdID, platform::Currency pCost);
   // The modifier file import: not available in this version (says so).
   void Import_Modifier(const QString& pFileName);
+  // The product notes and descriptions import: not available in this version (says so).
+  void Import_Product_Notes(const QString& pFileName);
   // False when the cost lies more than 0.1 above the retail price (without VAT for pVat "yes"); a retail
   // price of 0 always passes. With pPrompt a refusal is shown.
   bool PriceCheck(const QString& pName, double pCost, double pRetail, const QString& pVat, bool pPrompt);
