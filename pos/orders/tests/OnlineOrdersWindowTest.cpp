@@ -92,6 +92,7 @@ protected:
   QTcpServer LocalServer;
   QString Log;
   ScopedEnv LogEnv{"QUELTO_PRINTWORKS_LOG", ""};
+  std::unique_ptr<testsupport::PrivateFirebird> Server;  // stopped after the store is closed
 };
 
 struct RPollCase {
@@ -146,7 +147,12 @@ TEST_F(OnlineOrdersWindowTest, WithoutTheLocalServerTheReplyIsDroppedAndTheServe
   Form->fCaseLastOrder = "ON-7";
   // Another program's local server on this machine keeps the home screen from starting one.
   const bool serverRuns = IsProcessRunning(kLocalServerProgram);
-  Window->GetOrderCount(kJsonTwoOrders, "onlineorder");
+  {
+    // The recording main form starts nothing, so the home screen says the start failed.
+    testsupport::ScopedDialogs dialogs;
+    if (!serverRuns) dialogs->ExpectMessage(QString(kLocalServerProgram) + " could not be started.");
+    Window->GetOrderCount(kJsonTwoOrders, "onlineorder");
+  }
   EXPECT_EQ(Lines(*Window->lbHome),
             (QStringList{kChecked, "ERROR: Unable to connect to local server: " + address + " attempting server start.."}));
   EXPECT_TRUE(Window->isVisible());
@@ -232,6 +238,26 @@ TEST_F(OnlineOrdersWindowTest, SearchStoresTheTypedNumberAndPolls) {
   Window->Refresh();
   EXPECT_EQ(Lines(*Window->lbHome), (QStringList{"...search for 1042", "Online integration is not Active",
                                                  "Use program options to set active"}));
+}
+
+TEST_F(OnlineOrdersWindowTest, ALostDatabaseServerIsAMessageAndTheNextTryWorks) {
+  ExecSql(Sql(), "insert into INTEGRATION (INT_ID, INT_NAME, INT_SETTING3_VALUE, INT_ACTIVE) values (90, 'onlineorder', "
+                 "'100', true)");
+  Commit();
+  Server = MoveToPrivateServer();
+  Form->fOnlineOrderActive = Form->fCaseLotActive = false;
+  Window->edtCaselotNo->setText("1042");
+  Server->Kill();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(QString("The last order number could not be saved: ") + kLostLinkMessage);
+    dialogs->ExpectMessage("The online order could not be read: ");
+    Window->btnSearch->click();
+    Window->PrintOrder("1042", true, "onlineorder");
+  }
+  Server->Restart();
+  Window->btnSearch->click();
+  EXPECT_EQ(Scalar("select INT_SETTING3_VALUE from INTEGRATION where INT_ID = 90").toString(), "1042");
 }
 
 TEST_F(OnlineOrdersWindowTest, ALineOfTheListOpensWholeForReading) {
