@@ -216,7 +216,7 @@ int Run(QApplication& app) {
   stock::InstallPictureHooks();
   // The online-order marketplace after each sale.
   orders::InstallCaselot();
-  // "Print Online Orders" of the open-sales list through the Online Orders window.
+  // The Online Orders window, and "Print Online Orders" of the open-sales list through it.
   orders::InstallOnlineOrdersScreen();
   // Prepaid vending after each sale.
   InstallAirtimeVending();

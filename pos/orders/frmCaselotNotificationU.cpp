@@ -433,6 +433,8 @@ namespace orders {
 void ShowOnlineOrders() { TfrmCaselotNotification::Open(); }
 
 void InstallOnlineOrdersScreen() {
+  // Made at start-up, so its work folder is there before the first poll.
+  if (MainForm) MainForm->frmCaselotNotification();
   TReopenHooks::PrintOnlineOrder = [](const QString& order, bool preview, const QString& type) {
     if (TfrmCaselotNotification* window = TfrmCaselotNotification::Instance()) window->PrintOrder(order, preview, type);
     else TMainForm::ScreenNotAvailable(QStringLiteral("Online order print"));

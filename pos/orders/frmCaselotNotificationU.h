@@ -28,7 +28,8 @@ class TfrmCaselotNotification : public platform::Form, public TCaselotNotificati
 public:
   explicit TfrmCaselotNotification(QWidget* parent = nullptr);
 
-  // The main form's one window, made on first use (pos/core/MainUnit.h frmCaselotNotification).
+  // The main form's one window (made at start-up, or on first use); nullptr while a screen without a
+  // window stands in.
   static TfrmCaselotNotification* Instance();
   // Shows the window on page "Home": the opener for menus and settings buttons.
   static void Open();
@@ -105,7 +106,7 @@ private:
 namespace orders {
 // Shows the Online Orders window (the settings page's test button, the home menu).
 void ShowOnlineOrders();
-// Hands the open-sales list its "Print Online Orders".
+// Makes the main form's Online Orders window and hands the open-sales list its "Print Online Orders".
 void InstallOnlineOrdersScreen();
 // What the interface to turn a listed order into a till order says in this version.
 QString TillOrderNotAvailableText();
