@@ -139,7 +139,8 @@ RXmlElement ReadXml(const QString& pText) {
       found = true;
     }
   }
-  if (xml.hasError() || !found) throw EOrderReply(QStringLiteral("The reply is no XML order list: ") + xml.errorString());
+  if (xml.hasError() || !found)
+    throw EOrderReply(QStringLiteral("The reply is no XML order list: ") + xml.errorString());
   return root;
 }
 

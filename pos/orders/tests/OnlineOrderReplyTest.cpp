@@ -117,7 +117,8 @@ TEST(OnlineOrderReply, TheMethodsOfAnOrderDocument) {
     return "<?xml version=\"1.0\"?><orders><total_records>1</total_records><order><n>1</n><order_id>7</order_id>" +
            methods + "</order></orders>";
   };
-  const QString both = "<order_delivery_method>%1</order_delivery_method><order_payment_method>%2</order_payment_method>";
+  const QString both =
+      "<order_delivery_method>%1</order_delivery_method><order_payment_method>%2</order_payment_method>";
   const struct {
     QString reply;
     bool matched;

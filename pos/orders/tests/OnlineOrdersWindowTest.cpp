@@ -154,7 +154,8 @@ TEST_F(OnlineOrdersWindowTest, WithoutTheLocalServerTheReplyIsDroppedAndTheServe
     Window->GetOrderCount(kJsonTwoOrders, "onlineorder");
   }
   EXPECT_EQ(Lines(*Window->lbHome),
-            (QStringList{kChecked, "ERROR: Unable to connect to local server: " + address + " attempting server start.."}));
+            (QStringList{kChecked,
+                         "ERROR: Unable to connect to local server: " + address + " attempting server start.."}));
   EXPECT_TRUE(Window->isVisible());
   EXPECT_EQ(Form->fCaseLastOrder, "ON-7") << "no order was read";
   EXPECT_EQ(Window->edtCaselotNo->text(), "");
@@ -193,7 +194,8 @@ TEST_F(OnlineOrdersWindowTest, ViewShowsTheOrderOfTheLastReplyAndPreviewsItsBoxe
 TEST_F(OnlineOrdersWindowTest, AnOrderDocumentSetsTheDeliveryAndPaymentMethods) {
   const QString doc = "<?xml version=\"1.0\"?><orders><total_records>1</total_records><order><n>1</n>"
                       "<order_id>O000042</order_id>%1</order></orders>";
-  const QString both = "<order_delivery_method>%1</order_delivery_method><order_payment_method>%2</order_payment_method>";
+  const QString both =
+      "<order_delivery_method>%1</order_delivery_method><order_payment_method>%2</order_payment_method>";
   const struct {
     const char* name;
     QString reply;
@@ -226,8 +228,8 @@ TEST_F(OnlineOrdersWindowTest, AnOrderDocumentSetsTheDeliveryAndPaymentMethods) 
 }
 
 TEST_F(OnlineOrdersWindowTest, SearchStoresTheTypedNumberAndPolls) {
-  ExecSql(Sql(), "insert into INTEGRATION (INT_ID, INT_NAME, INT_SETTING3_VALUE, INT_ACTIVE) values (90, 'OnlineOrder', "
-                 "'100', true)");
+  ExecSql(Sql(), "insert into INTEGRATION (INT_ID, INT_NAME, INT_SETTING3_VALUE, INT_ACTIVE) "
+                 "values (90, 'OnlineOrder', '100', true)");
   Commit();
   Window->PageControl1->setCurrentWidget(Window->tsResponse);
   Window->edtCaselotNo->setText("1042");
@@ -241,8 +243,8 @@ TEST_F(OnlineOrdersWindowTest, SearchStoresTheTypedNumberAndPolls) {
 }
 
 TEST_F(OnlineOrdersWindowTest, ALostDatabaseServerIsAMessageAndTheNextTryWorks) {
-  ExecSql(Sql(), "insert into INTEGRATION (INT_ID, INT_NAME, INT_SETTING3_VALUE, INT_ACTIVE) values (90, 'onlineorder', "
-                 "'100', true)");
+  ExecSql(Sql(), "insert into INTEGRATION (INT_ID, INT_NAME, INT_SETTING3_VALUE, INT_ACTIVE) "
+                 "values (90, 'onlineorder', '100', true)");
   Commit();
   Server = MoveToPrivateServer();
   Form->fOnlineOrderActive = Form->fCaseLotActive = false;
@@ -273,7 +275,8 @@ TEST_F(OnlineOrdersWindowTest, ALineOfTheListOpensWholeForReading) {
 
 TEST_F(OnlineOrdersWindowTest, PrintingALoggedOrderPrefersTheMarketplaceDocument) {
   InstallLibrary();
-  const QString json = R"({"total_orders":1,"orders":[{"order_id":"ab12","firstname":"Jo","lastname":"Ng","total":"9.5",)"
+  const QString json = R"({"total_orders":1,"orders":[{"order_id":"ab12","firstname":"Jo","lastname":"Ng",)"
+                       R"("total":"9.5",)"
                        R"("telephone":"011","items":[{"quantity":1,"name":"Tea","total":"9.5","itemcode":"T1"}]}]})";
   const QString xml = QString(kXmlOneOrder).replace("O000042", "ab12");
   // Only the online-order service's document: the second look-up finds it.
