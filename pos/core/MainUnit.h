@@ -238,7 +238,8 @@ public:
   virtual void ShowCashForm(bool pSetupMode);
   // The sales screen's Done step (the close query runs it instead of closing).
   virtual void CashForm_DoneButtonClick();
-  virtual void CloseCaselotNotification() {}
+  // Hides the Online Orders window (pos/orders/frmCaselotNotificationU.cpp).
+  virtual void CloseCaselotNotification();
   virtual void FreeLogInForm() {}
   // Listens for the server PC's announcement on the LAN and pumps messages until one was handled or
   // pTimeout ms passed (MainUnitDiscovery.cpp); does nothing unless the start-up path names a server.
@@ -1479,9 +1480,11 @@ public:
   // The product's quantity in stock as text, "0" when there is no such product.
   QString GetInstock(int pPID);
   QString Get_Online_Int_Name() const;
-  // The Online Orders screen the operations report to (the stand-in of this version until one is set).
+  // The Online Orders window the operations report to, made on first use unless one was set.
   TCaselotNotificationScreen& frmCaselotNotification();
   void SetCaselotNotification(std::shared_ptr<TCaselotNotificationScreen> pScreen);
+  // Whether the local application server (fIP, fPort) takes a connection within 4000 ms.
+  bool Reach_Server() const;
   TOrderUpdate fupdateOrder;
   bool fCaseLotIsRunning = false;   // an order poll
   bool fCaseLotIsRunning2 = false;  // an order update

@@ -53,6 +53,7 @@
 #include "pos/links/SelectWarehouseU.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/orders/CaselotNotification.h"
+#include "pos/orders/frmCaselotNotificationU.h"
 
 namespace {
 
@@ -215,6 +216,8 @@ int Run(QApplication& app) {
   stock::InstallPictureHooks();
   // The online-order marketplace after each sale.
   orders::InstallCaselot();
+  // The Online Orders window, and "Print Online Orders" of the open-sales list through it.
+  orders::InstallOnlineOrdersScreen();
   // Prepaid vending after each sale.
   InstallAirtimeVending();
   splash->repaint();

@@ -24,7 +24,7 @@ QString TCaselotNotificationStandIn::SetOrderToCorrectFormat(const QString& pLas
 
 void TCaselotNotificationStandIn::GetOrderCount(const QString&, const QString&) {}
 
-bool TCaselotNotificationStandIn::PopuldateProcessOrder(const QString&) { return false; }
+bool TCaselotNotificationStandIn::PopuldateProcessOrder(const QString&, const QString&) { return false; }
 
 QString TCaselotNotificationStandIn::NotAvailableText() { return TMainForm::ScreenNotAvailableText("Online Orders"); }
 

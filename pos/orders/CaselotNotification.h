@@ -1,8 +1,8 @@
 #pragma once
 // What the main form's online-order operations ask of the Online Orders screen (`TfrmCaselotNotification`):
 // its order-number form, the reading of a poll's reply, the loading of an order document, its status list,
-// reply boxes, combo boxes and date picker. The screen itself is not part of this version: the stand-in
-// keeps what the operations set and says so plainly when the screen is asked to show.
+// reply boxes, combo boxes and date picker. The window is TfrmCaselotNotification
+// (pos/orders/frmCaselotNotificationU.h); the stand-in keeps what the operations set without a window.
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -21,8 +21,9 @@ public:
   virtual QString SetOrderToCorrectFormat(const QString& pLastOrder, const QString& pType) = 0;
   // Reads a poll's reply, lists the new orders and records the new last order number.
   virtual void GetOrderCount(const QString& pReply, const QString& pType) = 0;
-  // Loads an order document into the screen's order fields; false when it cannot be read.
-  virtual bool PopuldateProcessOrder(const QString& pDocument) = 0;
+  // Sets the delivery and payment methods from order pOrderNumber of an order document; false when it
+  // cannot be read.
+  virtual bool PopuldateProcessOrder(const QString& pResponse, const QString& pOrderNumber) = 0;
   virtual void Show() = 0;
 
   // The status list lbHome, the reply boxes memResponse and memResponse2.
@@ -36,12 +37,12 @@ public:
   QDate DateEdit2;
 };
 
-// The screen of this version: no orders are listed or loaded, and showing it says it is not available.
+// A screen without a window: no orders are listed or loaded, and showing it says the window is missing.
 class TCaselotNotificationStandIn : public TCaselotNotificationScreen {
 public:
   QString SetOrderToCorrectFormat(const QString& pLastOrder, const QString& pType) override;
   void GetOrderCount(const QString& pReply, const QString& pType) override;
-  bool PopuldateProcessOrder(const QString& pDocument) override;
+  bool PopuldateProcessOrder(const QString& pResponse, const QString& pOrderNumber) override;
   void Show() override;
   static QString NotAvailableText();
 };

@@ -10,6 +10,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/orders/CaselotNotification.h"
+#include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/tender/SaleCompletion.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -43,7 +44,7 @@ QString NowText() { return platform::Clock::Now().toString(QStringLiteral("dd/MM
 }  // namespace
 
 TCaselotNotificationScreen& TMainForm::frmCaselotNotification() {
-  if (!fCaselotNotification) fCaselotNotification = std::make_shared<TCaselotNotificationStandIn>();
+  if (!fCaselotNotification) fCaselotNotification = std::make_shared<TfrmCaselotNotification>();
   return *fCaselotNotification;
 }
 
@@ -123,7 +124,7 @@ void TMainForm::ProcessOrderUpdate(const QString& pOrderNumber, const QString& p
     return;
   }
   TCaselotNotificationScreen& screen = frmCaselotNotification();
-  if (!screen.PopuldateProcessOrder(document)) {
+  if (!screen.PopuldateProcessOrder(document, pOrderNumber)) {
     platform::ShowMessage(QStringLiteral("Order details not found"));
     return;
   }

@@ -2,7 +2,7 @@
 // QUELTO_PRINTWORKS_LOG, one "key=value" line per argument and an empty line after the call, with
 // texts as UTF-8 and streams as hexadecimal bytes. Print_Orders answers QUELTO_PRINTWORKS_MESSAGE, and
 // counts its calls since this copy was loaded ("call="), so a test sees whether the library stayed
-// loaded. Built with QUELTO_SIM_PARTIAL it lacks Print_Orders and Print_db_Labels.
+// loaded. Built with QUELTO_SIM_PARTIAL it lacks Print_Orders, Print_Caselot_Order and Print_db_Labels.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +108,7 @@ __attribute__((visibility("default"))) void Print_Orders(
 }
 #endif
 
+#ifndef QUELTO_SIM_PARTIAL
 __attribute__((visibility("default"))) void Print_Caselot_Order(const char16_t* pOrderLines,
                                                                 const char16_t* pAddressLines,
                                                                 const char16_t* pItemLines) {
@@ -115,7 +116,6 @@ __attribute__((visibility("default"))) void Print_Caselot_Order(const char16_t* 
          "\nitems=" + Utf8(pItemLines) + "\n");
 }
 
-#ifndef QUELTO_SIM_PARTIAL
 __attribute__((visibility("default"))) void Print_db_Labels(const char16_t* Printer, const char16_t* LabelFile,
                                                             const char16_t* JsonString) {
   Record("export=Print_db_Labels\nprinter=" + Utf8(Printer) + "\nlabelfile=" + Utf8(LabelFile) +

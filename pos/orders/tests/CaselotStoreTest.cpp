@@ -6,11 +6,13 @@
 #include <QtCore/QTimer>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtWidgets/QListWidget>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/orders/CaselotNotification.h"
+#include "pos/orders/frmCaselotNotificationU.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/FakeZraService.h"
 
@@ -25,7 +27,7 @@ const QString kSeller = "/quelto/rest/VoskAPI/ws/rest/v1/mscanner/seller";
 // order document, takes the payment method and delivery date from it, and counts how often it is shown.
 class TOrdersScreen : public TCaselotNotificationStandIn {
 public:
-  bool PopuldateProcessOrder(const QString& pDocument) override {
+  bool PopuldateProcessOrder(const QString& pDocument, const QString&) override {
     Loaded << pDocument;
     if (pDocument.contains("unreadable")) return false;
     cbPaymentMethod = 1;  // "Before delivery"
@@ -349,14 +351,17 @@ TEST_F(CaselotStoreTest, APollThatFailsOrFindsItsKindBusyTellsTheScreenOrTheUser
   EXPECT_EQ(Service->Requests().size(), 1);
 }
 
-TEST_F(CaselotStoreTest, WithoutTheScreenShowingItSaysThatItIsNotAvailable) {
+TEST_F(CaselotStoreTest, WithoutAScreenOfItsOwnThePollShowsInTheOnlineOrdersWindow) {
   Form->SetCaselotNotification(nullptr);
   Form->fOnlineOrderActive = true;
-  testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage(TCaselotNotificationStandIn::NotAvailableText() +
-                         "\nLast Checked: 28/12/2026 09:30:00\nServer Error: HTTP 404");
   Form->CheckCaselot();
   ASSERT_TRUE(WaitFor([this] { return !Form->fCaseLotIsRunning; }));
+  TfrmCaselotNotification* window = TfrmCaselotNotification::Instance();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  QStringList lines;
+  for (int i = 0; i < window->lbHome->count(); ++i) lines << window->lbHome->item(i)->text();
+  EXPECT_EQ(lines, (QStringList{"Last Checked: 28/12/2026 09:30:00", "Server Error: HTTP 404"}));
 }
 
 }  // namespace
