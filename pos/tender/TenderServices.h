@@ -74,7 +74,9 @@ public:
   // "Send Payment...": wakes the remote card device with the sale total and remembers the request in the
   // sale's UID_1.
   virtual void SendPayment(TTenderModel& model);
-  virtual void ConfirmOfflinePayment(TTenderModel& model);  // "Confirm Offline Card Payment"
+  // "Confirm Offline Card Payment": asks the cloud service for the sale's payment; a usable one becomes the
+  // card (or bank-transfer) tender and the sale is completed (TenderOnlinePayment.cpp).
+  virtual void ConfirmOfflinePayment(TTenderModel& model);
 };
 
 // Charge to a hotel room.
