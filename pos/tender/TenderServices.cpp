@@ -40,8 +40,6 @@ void TTenderFiscal::SendSale(TTenderModel&, const QString& authority, const TPre
   ticket.Resume(false);
 }
 
-void TTenderRoomCharge::ChargeToRoom(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Room Charge")); }
-
 void TTenderCompletion::ReceiptChoice(TTenderModel&) {}
 
 void TTenderCompletion::SlipTexts(TTenderModel&, bool) {}
