@@ -175,7 +175,6 @@ QString TOnlinePayment_Thread::Post(const char* pPath, const QByteArray& pBody) 
   call.TimeoutMs = onlinepay::kReadTimeoutMs;
   call.CaFile = fCaFile;
   call.MinTls12 = true;
-  call.MaxResponseBytes = 1 << 20;
   const platform::Http::Response response = platform::Http::Send(call);
   if (!response.Ok()) {
     fMessage = QStringLiteral("Server Error: ") + response.Error;

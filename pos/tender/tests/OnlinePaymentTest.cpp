@@ -256,6 +256,10 @@ TEST_F(OnlinePaymentTest, TheAnnouncedIdentifierFindsTheDevicePayment) {
   EXPECT_EQ(parts[0], "addpayPayment");
   EXPECT_EQ(parts[1], "D7");
   EXPECT_EQ(parts[3], "2000");
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'Tender_AdvGlowButton19Click' and ERP_NEWVALUE = ?",
+                  {QString::number(Cash->opentable_ID_Var)}),
+            1);
+  EXPECT_EQ(Text("select ERP_NEWVALUE from E_REPORT where ERP_METHOD = 'Total' order by ERP_ID desc"), "20.00");
   Service->AddPayment({QString::fromLatin1(parts[2]), "G-5", "", "20", "addpay", "D7"});
   Confirm(m, 2);
   EXPECT_TRUE(m.OK_Done) << Dialogs->Messages().join("\n").toStdString();
