@@ -5,6 +5,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtSql/QSqlQuery>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -19,6 +20,8 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/tender/TenderModel.h"
 #include "pos/tender/TenderServices.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
 
 using platform::Currency;
 using tender::TTender;
@@ -38,6 +41,8 @@ constexpr RTenderType kTypes[] = {
     {tender::tRoomCharge, "ROOM CHARGE"}, {tender::tUser, nullptr},       {tender::tBank, "BANK TRANSFER"},
     {tender::tCheque, "CHEQUE"},         {tender::tVoucher, "VOUCHER"},
 };
+
+QSqlDatabase Db() { return dmDBConnection->QueltoDBConnection.Db(); }
 
 Currency FieldCurrency(const tender::TTenderModel& m, const QString& text) {
   QString plain = text.trimmed();
@@ -83,6 +88,9 @@ bool BookAccountPayment(tender::TTenderModel& m, const QString& reference, bool 
   TCashForm& cash = m.Cash;
   summary = cash.gClientDetails.Client_Name + kSummarySeparator;
   if (cash.gClientDetails.ClientID == 0) return false;
+  // A client without an account (one linked for loyalty only) has nothing to book on.
+  if (!ExecSql(Db(), "select first 1 1 from CLIENTACCOUNTS where CLIENTID = ?", {cash.gClientDetails.ClientID}).next())
+    return false;
   platform::WaitCursor wait;
   const int sale = cash.opentable_ID_Var;
   auto screen = std::make_unique<TClientPayment>();

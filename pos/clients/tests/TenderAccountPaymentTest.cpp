@@ -64,7 +64,15 @@ protected:
   }
 };
 
-TEST_F(TenderAccountPaymentTest, EveryTenderTypeIsBookedInItsOrderWithTheSale) {
+// Embedded and through the loopback server.
+class TenderAccountPaymentBothTest : public TenderAccountPaymentTest, public ::testing::WithParamInterface<bool> {
+protected:
+  bool ThroughServer() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Store, TenderAccountPaymentBothTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ThroughServer" : "Embedded"; });
+
+TEST_P(TenderAccountPaymentBothTest, EveryTenderTypeIsBookedInItsOrderWithTheSale) {
   TTenderModel& m = TenderEveryType();
   EXPECT_EQ(m.TableChange, Currency(3));
   m.Pay_ButtonClick();
@@ -100,7 +108,7 @@ TEST_F(TenderAccountPaymentTest, TheSummaryListsEveryTypeAsTyped) {
   EXPECT_EQ(receipt.Total, Currency::FromString(u"40.50"));
 }
 
-TEST_F(TenderAccountPaymentTest, AFailureInTheThirdTypeBooksNothingAndLeavesTheSaleOpen) {
+TEST_P(TenderAccountPaymentBothTest, AFailureInTheThirdTypeBooksNothingAndLeavesTheSaleOpen) {
   ExecSql(Sql(), "create exception E_TEST_BOOKING 'booking refused'");
   Db->MainTransaction.Commit();
   Db->MainTransaction.StartTransaction();
@@ -144,7 +152,7 @@ TEST_F(TenderAccountPaymentTest, WhatThereIsToBook) {
   }
 }
 
-TEST_F(TenderAccountPaymentTest, NoClientBooksNothing) {
+TEST_F(TenderAccountPaymentTest, NoClientOrNoAccountBooksNothing) {
   Scan(1);
   TTenderModel& m = Open();
   m.SetFieldText(tCash, "10");
@@ -152,6 +160,14 @@ TEST_F(TenderAccountPaymentTest, NoClientBooksNothing) {
   QString summary;
   EXPECT_FALSE(clients::DoAccountPayment(m, "", true, summary, true, true));
   EXPECT_EQ(summary, "Acme Traders" + S);
+  EXPECT_EQ(Booked(), QStringList());
+  // A client linked for loyalty only, without an account: the sale completes and nothing is booked.
+  Cash->gClientDetails.ClientID = 7;
+  ExecSql(Sql(), "delete from CLIENTACCOUNTS where CLIENTID = 7");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  m.Pay_ButtonClick();
+  EXPECT_TRUE(m.OK_Done) << Dialogs->Messages().join("\n").toStdString();
   EXPECT_EQ(Booked(), QStringList());
 }
 
