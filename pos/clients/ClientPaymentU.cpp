@@ -282,7 +282,7 @@ void TClientPayment::FormShow() {
 }
 
 void TClientPayment::AtStartUp(bool Credit_Debit) {
-  if (MainForm) MainForm->RefreshAllTables();
+  if (MainForm && !fInCallerUnit) MainForm->RefreshAllTables();
   Model.PaymentType = Credit_Debit ? "debit" : "credit";
   C_Box->setCurrentText(Model.PaymentType);
   // Driven by the till, the lists the form was made with serve.
@@ -417,6 +417,8 @@ bool TClientPayment::SaveDownPayment() {
   Pull();
   const int user = MainForm ? MainForm->The_UserID : 0;
   TClientPaymentModel::RCheck check = Model.CheckPayment(Db(), user);
+  // Inside the caller's unit a refusal undoes the whole unit.
+  if (fInCallerUnit && check.Result == TClientPaymentModel::RCheck::Refused) throw platform::Exception(check.Message);
   if (check.Result == TClientPaymentModel::RCheck::Refused) {
     platform::ShowMessage(check.Message);
     if (!SkipPrompts && (check.Message.startsWith("Please only") || check.Message.startsWith("Please enter the")))
@@ -436,12 +438,22 @@ bool TClientPayment::SaveDownPayment() {
     }
     p.Description = description;
   }
-  if (MainForm) MainForm->RefreshAllTables();
+  if (MainForm && !fInCallerUnit) MainForm->RefreshAllTables();
   platform::WaitCursor wait;
   p.ExpenseCatID = cashoffice::GetExpenseCat("CLIENTS", "CONTROL CLIENTS");
   p.StoreCompany = MainForm ? MainForm->Get_CompInfo("Company") : QString();
   p.TaxRate = MainForm ? MainForm->Per_Vat + MainForm->Per_Tax + MainForm->Per_Tax2 : 15;
   RPostedPayment posted;
+  if (fInCallerUnit) {
+    posted = PostClientPayment(Db(), p);
+    if (posted.DrawerMovement && p.TenderPayment)
+      AfterCommit << [p, posted] {
+        cashup::PrintPayOutSlip(platform::Clock::Now(), p.Drawer, p.UserID, p.Amount, posted.SlipDescription,
+                                QString(), p.Direction, 1, Currency());
+      };
+    Model.ToSettle = Model.SettleT = Currency();
+    return true;
+  }
   try {
     // Another till's change of the same balance runs the whole posting again.
     RunWriteUnit([&](const QSqlDatabase& db) { posted = PostClientPayment(db, p); });

@@ -4,7 +4,9 @@
 // boxes as a user would and presses "&Save" once per tender.
 
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <array>
+#include <functional>
 
 #include "platform/Form.h"
 #include "pos/clients/ClientPayment.h"
@@ -32,6 +34,11 @@ public:
   int& gOTID = Model.gOTID;
   bool& fTenderPayment = Model.fTenderPayment;
   bool& fUpdateBank = Model.fUpdateBank;
+  // Driven inside the caller's write unit (the tender's booking): a save books into that unit and commits
+  // nothing, a refusal throws, no table is refreshed, and what must wait for the commit (the pay-out
+  // slips) is left in AfterCommit for the caller.
+  bool fInCallerUnit = false;
+  QList<std::function<void()>> AfterCommit;
 
   // Controls.
   QComboBox* CompBox;     // "Company Name"

@@ -13,6 +13,7 @@
 #include "pos/clients/ClientSearch.h"
 #include "pos/clients/ClientScreensLinks.h"
 #include "pos/clients/ClientTill.h"
+#include "pos/clients/TenderAccountPayment.h"
 #include "pos/clients/ViewClientU.h"
 #include "pos/clients/LoyaltyVouchers.h"
 #include "pos/core/MainUnit.h"
@@ -165,6 +166,19 @@ void InstallClients() {
     expiry = until.date();
     return ref;
   };
+  // The tendered money booked on the client's account: inside the sale's final save at the completion,
+  // in a unit of its own for a payment on account at the till.
+  tender::TCompletionHooks::AccountCardPayment = [](tender::TTenderModel& m) { return AccountCardPayment(m); };
+  tender::TCompletionHooks::DoAccountPayment = [](tender::TTenderModel& m, bool debit,
+                                                  QList<std::function<void()>>& afterCommit) {
+    QString summary;
+    BookAccountPayment(m, QString(), debit, summary, true, false, afterCommit);
+  };
+  tender::TTenderHooks::ReceiveClientPayment = [](tender::TTenderModel& m, const QString& reference, bool debit,
+                                                  QString& summary) {
+    return DoAccountPayment(m, reference, debit, summary, true, true);
+  };
+
   tender::TCompletionHooks::ClientVoucherCheck = [](tender::TTenderModel& m) {
     promotions::TComboArray rules = promotions::LoadRules(Db(), "voucher");
     REntitlementTexts texts;

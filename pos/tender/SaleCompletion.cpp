@@ -32,7 +32,8 @@ std::function<void(const QString&, const QString&, const QString&)> TCompletionH
 std::function<void(const TProductArray&)> TCompletionHooks::ProcessStockUpdates;
 std::function<void(const QString&, int, int)> TCompletionHooks::Process_Airtime;
 std::function<void(int, bool)> TCompletionHooks::ExportInvoice;
-std::function<void(TTenderModel&, bool)> TCompletionHooks::DoAccountPayment;
+std::function<void(TTenderModel&, bool, QList<std::function<void()>>&)> TCompletionHooks::DoAccountPayment;
+std::function<bool(TTenderModel&)> TCompletionHooks::AccountCardPayment;
 std::function<std::optional<QString>(const QSqlDatabase&, int, int, Currency)> TCompletionHooks::AccountLimit;
 std::function<void(const QString&, const QString&, const QString&, const QString&)> TCompletionHooks::Send_SMSNotify;
 std::function<Currency(int)> TCompletionHooks::ClientBalance;
@@ -47,6 +48,7 @@ void TCompletionHooks::Reset() {
   Process_Airtime = nullptr;
   ExportInvoice = nullptr;
   DoAccountPayment = nullptr;
+  AccountCardPayment = nullptr;
   AccountLimit = nullptr;
   Send_SMSNotify = nullptr;
   ClientBalance = nullptr;
@@ -322,11 +324,24 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
     MainForm->LogError(QStringLiteral("Journey"), user, QStringLiteral("TABLEVAT"), QString(), cash.Table_Vat.Format(2));
   }
 
-  // The one unit: the sale, its stock and every row of the completion.
+  // A card amount still to be taken for the account is taken before anything is written.
+  if (TCompletionHooks::AccountCardPayment && !TCompletionHooks::AccountCardPayment(m)) return;
+
+  // The one unit: the sale, its stock, every row of the completion and the booking on the client's account.
   bool written = false;
-  cash.Store.FinalSaveRows = [&m, &p, &written] {
+  QList<std::function<void()>> afterCommit;
+  cash.Store.FinalSaveRows = [&m, &p, &written, &afterCommit] {
     written = false;
+    afterCommit.clear();
     WriteRows(m, p);
+    if (TCompletionHooks::DoAccountPayment) {
+      try {
+        TCompletionHooks::DoAccountPayment(m, !p.CreditNote, afterCommit);
+      } catch (const platform::Exception& e) {
+        throw ESaleStep(QStringLiteral("Error updating clients: ") + e.Message(),
+                        QStringLiteral("DoAccountPayment: ") + e.Message());
+      }
+    }
     written = true;
   };
   const bool saved = cash.addProduct(false, true);
@@ -335,6 +350,7 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
   // Not saved: the save said why; the sale is as it was and PAY can be pressed again. Saved without the
   // completion's rows: the sale got no number (the clock check said why), so it is not complete.
   if (!saved || !written) return;
+  for (const auto& step : afterCommit) step();
 
   m.OK_Done = true;
   m.DeliverToVisible = true;
@@ -377,13 +393,6 @@ void TSaleCompletion::Do_Done(TTenderModel& m) {
       TCompletionHooks::ExportInvoice(p.OpenTableId, p.CreditNote);
     } catch (const std::exception& e) {
       Log(QStringLiteral("Export: ") + QString::fromUtf8(e.what()));
-    }
-  }
-  if (TCompletionHooks::DoAccountPayment) {
-    try {
-      TCompletionHooks::DoAccountPayment(m, !p.CreditNote);
-    } catch (const std::exception& e) {
-      platform::ShowMessage(QStringLiteral("Error updating clients: ") + QString::fromUtf8(e.what()));
     }
   }
 

@@ -6,6 +6,7 @@
 // the stored slip and the outside services after it.
 
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
 #include <functional>
@@ -36,8 +37,11 @@ struct TCompletionHooks {
   static std::function<void(const QString& type, int openTableId, int till)> Process_Airtime;
   // The exchange-file export of an invoice.
   static std::function<void(int openTableId, bool credit)> ExportInvoice;
-  // The client-account posting of the sale's tenders.
-  static std::function<void(TTenderModel&, bool debit)> DoAccountPayment;
+  // The client-account posting of the sale's tenders, inside the sale's final save: a failure throws and
+  // the sale is not completed. What must wait for the commit goes into `afterCommit`.
+  static std::function<void(TTenderModel&, bool debit, QList<std::function<void()>>& afterCommit)> DoAccountPayment;
+  // The card amount of a client sale taken at the terminal before that save; false stops the completion.
+  static std::function<bool(TTenderModel&)> AccountCardPayment;
   // The credit limit of an account sale, checked inside the sale's final save with the client's account
   // row locked, so that two tills charging one account at once are counted one after the other. The
   // refusal text, or nothing when the account takes `total` (the sale `saleId` itself not yet counted).

@@ -251,8 +251,13 @@ void TTenderOnlinePayments::SendPayment(TTenderModel& m) {
     return;
   }
   m.gAddPayUID = uid;
-  MainForm->LogError(QStringLiteral("Journey"), -1, QStringLiteral("AddPay_SendPayment"),
-                     QString::number(m.Cash.opentable_ID_Var), uid);
+  // The sale, the amount due and its VAT as the request went out.
+  const QString due = QString::number(
+      MainForm->CeilRound_Up((m.Cash.TheTotalSales - m.Cash.DiscountTotal).ToDouble(), 2), 'f', 2);
+  MainForm->LogError(QStringLiteral("Journey"), -1, QStringLiteral("Tender_AdvGlowButton19Click"), QString(),
+                     QString::number(m.Cash.opentable_ID_Var));
+  MainForm->LogError(QStringLiteral("Journey"), -1, QStringLiteral("Total"), QString(), due);
+  MainForm->LogError(QStringLiteral("Journey"), -1, QStringLiteral("TABLEVAT"), QString(), m.Cash.Table_Vat.Format(2));
   m.SendPaymentEnabled = false;
   if (m.Changed) m.Changed();
   const QString terminal = MainForm->fOnlinePayAuth.Terminal;

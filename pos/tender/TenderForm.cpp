@@ -327,6 +327,7 @@ void TTenderForm::Refresh() {
   AdvGlowButton13->setEnabled(m.CashGuardReturnEnabled);
   AdvGlowButton9->setEnabled(m.RoomChargeButtonEnabled);
   AdvGlowButton19->setEnabled(m.SendPaymentEnabled);
+  AdvGlowButton17->setEnabled(m.ConfirmPaymentEnabled);
   Pay_Button->setEnabled(m.PayEnabled);
   if (m.Focus == tender::kNoFocus) {
     if (std::find(fFields.begin(), fFields.end(), focusWidget()) != fFields.end()) WayOfPayBox->setFocus();

@@ -274,11 +274,13 @@ RClientPaymentReceipt ClientPaymentReceipt(const QString& summary) {
   if (parts.isEmpty()) return r;
   r.Description = parts.takeFirst() + QStringLiteral("\r\n");
   for (const QString& part : parts) {
-    // amount "::" tender name, ended by a backslash
+    // amount "::" tender name, ended by a backslash or by the separator itself (as the account booking
+    // writes it)
     const int at = part.indexOf(QLatin1String("::"));
-    if (at < 0 || !part.endsWith(QLatin1Char('\\'))) break;
+    if (at < 0) break;
+    const int end = part.endsWith(QLatin1Char('\\')) ? part.size() - 1 : part.size();
     const QString amountText = part.left(at).trimmed();
-    const QString tender = part.mid(at + 2, part.size() - at - 3);
+    const QString tender = part.mid(at + 2, end - at - 2);
     const std::optional<Currency> amount = Currency::Parse(amountText);
     if (!amount) break;
     r.Description += tender + QStringLiteral(" : ") + amountText + QStringLiteral("\r\n");

@@ -19,6 +19,7 @@
 #include "pos/sales/SaleRecords.h"
 
 class TCashForm;
+class QObject;
 class TSlipText;
 
 namespace tender {
@@ -172,6 +173,10 @@ public:
   // "Send Payment..." is enabled; the remote request's broadcast while it runs.
   bool SendPaymentEnabled = true;
   std::unique_ptr<TAddPayBroadcast> AddPayBroadcast;
+  // "Confirm Offline Card Payment" is enabled (off while its request runs); the requests of the model
+  // answer only while this lives.
+  bool ConfirmPaymentEnabled = true;
+  std::unique_ptr<QObject> OnlinePayContext;
   QString fPaymentReference;
   QString fRef_TID, fRef_BankName, fRef_Section;
   QString fPayMentTypeString;

@@ -41,12 +41,6 @@ void TTenderFiscal::SendSale(TTenderModel&, const QString& authority, const TPre
   ticket.Resume(false);
 }
 
-void TTenderOnlinePayments::ConfirmOfflinePayment(TTenderModel&) {
-  ServiceNotAvailable(QStringLiteral("Confirm Offline Card Payment"));
-}
-
-void TTenderRoomCharge::ChargeToRoom(TTenderModel&) { ServiceNotAvailable(QStringLiteral("Room Charge")); }
-
 void TTenderCompletion::ReceiptChoice(TTenderModel&) {}
 
 void TTenderCompletion::SlipTexts(TTenderModel&, bool) {}

@@ -1,7 +1,8 @@
 #pragma once
 // Services the tender reaches: the card terminal, the cash recycler's payments, loyalty, the tax-authority
 // records, online payments, room charge, and the completion of a paid sale. Each is one interface. The card
-// terminal, the cash recycler and "Send Payment..." are built here (TenderDevices.cpp); the default of a
+// terminal, the cash recycler and "Send Payment..." are built here (TenderDevices.cpp), the confirmation of
+// an online payment in TenderOnlinePayment.cpp and room charge in TenderRoomCharge.cpp; the default of a
 // service of later work says plainly that it is not available in this version and refuses, so a press
 // never goes on as if the service had answered. The unit that builds one installs it in TTenderServices.
 
@@ -76,7 +77,9 @@ public:
   // "Send Payment...": wakes the remote card device with the sale total and remembers the request in the
   // sale's UID_1.
   virtual void SendPayment(TTenderModel& model);
-  virtual void ConfirmOfflinePayment(TTenderModel& model);  // "Confirm Offline Card Payment"
+  // "Confirm Offline Card Payment": asks the cloud service for the sale's payment; a usable one becomes the
+  // card (or bank-transfer) tender and the sale is completed (TenderOnlinePayment.cpp).
+  virtual void ConfirmOfflinePayment(TTenderModel& model);
 };
 
 // Charge to a hotel room.
