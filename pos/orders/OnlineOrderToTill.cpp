@@ -472,34 +472,41 @@ ROrderResult ProcessOnlineOrder(const QSqlDatabase& db, const RSettings& pSettin
   return result;
 }
 
+TOrderRun::TOrderRun(RSettings pSettings, QString pReply, QString pType)
+    : fSettings(std::move(pSettings)), fReply(std::move(pReply)), fType(std::move(pType)) {}
+
+ROrderResult TOrderRun::Take(const QString& pOrderNo) {
+  ROrderResult result;
+  if (fEnded) {
+    result.Outcome = TOrderOutcome::Unreachable;
+    return result;
+  }
+  const bool moving = fMoving;
+  const QString error = RunWriteUnitOffThreadWaiting(
+      [&](TOffThreadUnit& unit) { result = ProcessOnlineOrder(unit.Db(), fSettings, fReply, pOrderNo, fType, moving); },
+      {});
+  if (!error.isEmpty()) {
+    result.Outcome = TOrderOutcome::Failed;
+    result.Error = error;
+    result.FileToShow.clear();
+  }
+  if (!result.FileToShow.isEmpty() && ShowFile) ShowFile(result.FileToShow);
+  if (fMoving && Handled(result.Outcome)) fLastHandled = pOrderNo;
+  if (!Handled(result.Outcome)) fMoving = false;
+  if (result.Outcome == TOrderOutcome::Unreachable || result.Outcome == TOrderOutcome::Failed) fEnded = true;
+  return result;
+}
+
 RPollResult ProcessOnlineOrders(const RSettings& pSettings, const QString& pReply, const QStringList& pOrderNos,
                                 const QString& pType, const std::function<void(int, int)>& pProgress) {
+  TOrderRun run(pSettings, pReply, pType);
   RPollResult poll;
-  bool moving = true;
-  for (int i = 0; i < pOrderNos.size(); ++i) {
-    const QString orderNo = pOrderNos[i];
-    ROrderResult result;
-    const QString error = RunWriteUnitOffThreadWaiting(
-        [&](TOffThreadUnit& unit) {
-          result = ProcessOnlineOrder(unit.Db(), pSettings, pReply, orderNo, pType, moving);
-        },
-        {});
-    if (!error.isEmpty()) {
-      result.Outcome = TOrderOutcome::Failed;
-      result.Error = error;
-      result.FileToShow.clear();
-    }
-    if (!result.FileToShow.isEmpty() && ShowFile) ShowFile(result.FileToShow);
-    const TOrderOutcome outcome = result.Outcome;
-    poll.Orders << result;
-    if (moving && Handled(outcome)) poll.LastHandled = orderNo;
-    if (!Handled(outcome)) moving = false;
+  for (int i = 0; i < pOrderNos.size() && !run.Ended(); ++i) {
+    poll.Orders << run.Take(pOrderNos[i]);
     if (pProgress) pProgress(i + 1, int(pOrderNos.size()));
-    if (outcome == TOrderOutcome::Unreachable || outcome == TOrderOutcome::Failed) {
-      poll.Ended = true;
-      break;
-    }
   }
+  poll.LastHandled = run.LastHandled();
+  poll.Ended = run.Ended();
   return poll;
 }
 

@@ -141,14 +141,30 @@ RSettings TillSettings(TMainForm& pMain);
 ROrderResult ProcessOnlineOrder(const QSqlDatabase& db, const RSettings& pSettings, const QString& pReply,
                                 const QString& pOrderNo, const QString& pType, bool pMoveLastOrder);
 
-// The orders of one poll, one after the other off the screen's thread, each its own unit of work, while
-// the screen keeps painting. The last order number moves on over the run of handled orders and stops at
-// the first that is not; an unreachable server or a failed call ends the run. `pProgress` runs on the
-// screen's thread with the number of orders done. Returns each order's result in order.
+// The orders of one poll, taken one after the other as the window reads them, each its own unit of work
+// off the screen's thread while the screen keeps painting. The last order number moves on over the run of
+// handled orders and stops at the first that is not; an unreachable server or a failed call ends the run.
+class TOrderRun {
+public:
+  TOrderRun(RSettings pSettings, QString pReply, QString pType);
+  // Takes the next order; nothing once the run has ended.
+  ROrderResult Take(const QString& pOrderNo);
+  // The last order number the run moved to; empty when it did not move.
+  const QString& LastHandled() const { return fLastHandled; }
+  bool Ended() const { return fEnded; }
+
+private:
+  RSettings fSettings;
+  QString fReply, fType, fLastHandled;
+  bool fMoving = true;
+  bool fEnded = false;
+};
+
+// A whole poll's orders through one run; `pProgress` gets the number done after each.
 struct RPollResult {
   QList<ROrderResult> Orders;
-  QString LastHandled;  // the last order number the run moved to; empty when it did not move
-  bool Ended = false;   // the run stopped at an unreachable server or a failed call
+  QString LastHandled;
+  bool Ended = false;
 };
 RPollResult ProcessOnlineOrders(const RSettings& pSettings, const QString& pReply, const QStringList& pOrderNos,
                                 const QString& pType, const std::function<void(int done, int total)>& pProgress);

@@ -1,5 +1,7 @@
 #include "pos/orders/frmCaselotNotificationU.h"
 
+#include "pos/orders/OnlineOrderToTill.h"
+
 #include <QtCore/QDir>
 #include <QtSql/QSqlQuery>
 #include <QtGui/QAction>
@@ -24,6 +26,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/devices/VendorDrivers.h"
 #include "pos/documents/ReOpenTableU.h"
+#include "pos/orders/OnlineOrderToTill.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "shared/PrintworksApi.h"
@@ -46,6 +49,8 @@ void SetText(QPlainTextEdit* memo, const QString& text) {
 bool IsCaselot(const QString& pType) { return pType.compare(QLatin1String("caselot"), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
+
+TfrmCaselotNotification::~TfrmCaselotNotification() = default;
 
 TfrmCaselotNotification::TfrmCaselotNotification(QWidget* parent)
     : platform::Form(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
@@ -229,10 +234,11 @@ void TfrmCaselotNotification::GetOrderCount(const QString& pResponse, const QStr
     return;
   }
   lines = QStringList{LastChecked(), QString()};
-  // Each order is handled as it is read: those before a failure stay handled.
+  // Each order is handled as it is read: those before a failure stay handled. The last order number moves
+  // only over the orders made till orders (ProcessOnlineOrder), so one that failed comes with the next poll.
+  fRun.reset();
   const auto take = [&](const QString& pOrderNumber) {
     edtCaselotNo->setText(pOrderNumber);
-    MainForm->fCaseLastOrder = pOrderNumber;
     Refresh();
     ProcessOnlineOrder(pResponse, pOrderNumber, pType);
   };

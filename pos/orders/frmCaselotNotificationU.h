@@ -8,11 +8,16 @@
 // line after the main form changed a field.
 
 #include <QtCore/QString>
+#include <memory>
 #include <optional>
 
 #include "platform/Form.h"
 #include "pos/orders/CaselotNotification.h"
 #include "pos/orders/OnlineOrderReply.h"
+
+namespace tillorder {
+class TOrderRun;
+}
 
 class QAction;
 class QComboBox;
@@ -27,6 +32,7 @@ class TfrmCaselotNotification : public platform::Form, public TCaselotNotificati
   Q_OBJECT
 public:
   explicit TfrmCaselotNotification(QWidget* parent = nullptr);
+  ~TfrmCaselotNotification() override;
 
   // The main form's one window (made at start-up, or on first use); nullptr while a screen without a
   // window stands in.
@@ -99,8 +105,8 @@ private:
   void SelectThirdLine();
   static QString LastChecked();
   onlineorders::RDetailBoxes fBoxes;
-  // Whether this run was told that listed orders do not become till orders.
-  bool fTillOrderNotAvailableShown = false;
+  // The poll being read: its orders made till orders one after the other.
+  std::unique_ptr<tillorder::TOrderRun> fRun;
 };
 
 namespace orders {
@@ -108,6 +114,4 @@ namespace orders {
 void ShowOnlineOrders();
 // Makes the main form's Online Orders window and hands the open-sales list its "Print Online Orders".
 void InstallOnlineOrdersScreen();
-// What the interface to turn a listed order into a till order says in this version.
-QString TillOrderNotAvailableText();
 }  // namespace orders

@@ -3,10 +3,12 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
+#include <QtWidgets/QApplication>
 
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/fiscal/JsonText.h"
+#include "pos/tender/OnlinePaymentThread.h"
 
 namespace options {
 
@@ -32,16 +34,16 @@ QString Member(const QJsonObject& o, const char* key) {
 }
 }  // namespace
 
-QString TOnlinePaymentStandIn::NotAvailableText() {
-  return QStringLiteral("Online payments are not available in this version.");
-}
-
-void TOnlinePaymentStandIn::Start(const ROnlinePayRequest&, std::function<void(const QString&)>) {
-  platform::ShowMessage(NotAvailableText());
+void TOnlinePaymentThreads::Start(const ROnlinePayRequest& r, std::function<void(const QString&)> pDone) {
+  TOnlinePayment_Thread::Create(r.AuthKey, r.InvoiceNumber, r.Device, r.System, r.Type, r.GUID, r.SyncId, qApp,
+                                [pDone](TOnlinePayment_Thread& t) {
+                                  // A request that failed on its way has no reply; the handler says so.
+                                  if (pDone) pDone(t.GetResponse());
+                                });
 }
 
 TOnlinePaymentService& OnlinePaymentService() {
-  if (!Installed()) Installed() = std::make_shared<TOnlinePaymentStandIn>();
+  if (!Installed()) Installed() = std::make_shared<TOnlinePaymentThreads>();
   return *Installed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the test buttons of page "7. Integration" work out without a window: the online payment reply,
 // the kitchen display's example order and customer bill, the ZRA branch list as the memo shows it, and
-// the online-payment service that this version does not have.
+// the online-payment service the buttons reach.
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -30,13 +30,12 @@ public:
   virtual ~TOnlinePaymentService() = default;
   virtual void Start(const ROnlinePayRequest& pRequest, std::function<void(const QString& pReply)> pDone) = 0;
 };
-// The service of this version says plainly that it is not available and runs no request.
-class TOnlinePaymentStandIn : public TOnlinePaymentService {
+// The cloud service's online POS payments through their request thread (pos/tender/OnlinePaymentThread.h).
+class TOnlinePaymentThreads : public TOnlinePaymentService {
 public:
   void Start(const ROnlinePayRequest& pRequest, std::function<void(const QString&)> pDone) override;
-  static QString NotAvailableText();
 };
-// The one place the service is reached through; tests and a later version install another.
+// The one place the service is reached through (the request threads unless another is installed).
 TOnlinePaymentService& OnlinePaymentService();
 void SetOnlinePaymentService(std::shared_ptr<TOnlinePaymentService> pService);
 

@@ -22,6 +22,7 @@
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/orders/tests/OnlineOrderFixtures.h"
+#include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/ScopedEnv.h"
 
@@ -44,9 +45,9 @@ protected:
     platform::Clock::SetFixed(QDateTime(QDate(2026, 12, 28), QTime(9, 30, 0)));
     Window = TfrmCaselotNotification::Instance();
     ASSERT_NE(Window, nullptr);
-    ASSERT_TRUE(LocalServer.listen(QHostAddress::LocalHost));
+    LocalServer = testsupport::FakeLocalServer();
     Form->fIP = "127.0.0.1";
-    Form->fPort = LocalServer.serverPort();
+    Form->fPort = LocalServer->Port();
     Log = Home.Path("printworks.log");
     qputenv("QUELTO_PRINTWORKS_LOG", Log.toUtf8());
   }
@@ -89,7 +90,8 @@ protected:
   }
 
   TfrmCaselotNotification* Window = nullptr;
-  QTcpServer LocalServer;
+  // The local application server: each listed order is uploaded to it as a till order.
+  std::unique_ptr<testsupport::FakeServerMethodPeer> LocalServer;
   QString Log;
   ScopedEnv LogEnv{"QUELTO_PRINTWORKS_LOG", ""};
   std::unique_ptr<testsupport::PrivateFirebird> Server;  // stopped after the store is closed
@@ -103,32 +105,34 @@ struct RPollCase {
   QStringList messages;  // shown, in order
   QString lastOrder;     // the main form's last order number afterwards
   bool shown;
+  int uploads;           // orders made till orders on the local server
 };
 
 TEST_F(OnlineOrdersWindowTest, APollReplyListsItsOrdersWhileTheLocalServerAnswers) {
-  const QString notTill = orders::TillOrderNotAvailableText();
   const RPollCase cases[] = {
-      {"no orders", "onlineorder", R"({"total_orders":"0","orders":[]})", {""}, {}, "ON-7", true},
+      {"no orders", "onlineorder", R"({"total_orders":"0","orders":[]})", {""}, {}, "ON-7", true, 0},
       {"two orders", "onlineorder", kJsonTwoOrders,
-       {"", "Received Order: 1001  From: deli.example", "Received Order: 1002  From: shop.example"}, {notTill}, "1002",
-       true},
+       {"", "Received Order: 1001  From: deli.example", "Received Order: 1002  From: shop.example"}, {}, "1002", true,
+       2},
       {"more stated than listed", "onlineorder", R"({"total_orders":3,"orders":[{"order_id":"5","store_url":"a"}]})",
-       {"", "Received Order: 5  From: a"}, {notTill, "Error - please see system response"}, "5", false},
+       {"", "Received Order: 5  From: a"}, {"Error - please see system response"}, "5", false, 1},
       {"status reply", "onlineorder", R"({"status":"error","description":"Invalid key"})", {"error Invalid key"}, {},
-       "ON-7", false},
-      {"empty reply", "onlineorder", "", {"No info was found. Last order: ON-7"}, {}, "ON-7", false},
-      {"not JSON", "onlineorder", "<html>busy</html>", {""}, {"Error - please see system response"}, "ON-7", false},
-      {"XML list", "caselot", kXmlOneOrder, {"", "O000042"}, {notTill}, "O000042", true},
+       "ON-7", false, 0},
+      {"empty reply", "onlineorder", "", {"No info was found. Last order: ON-7"}, {}, "ON-7", false, 0},
+      {"not JSON", "onlineorder", "<html>busy</html>", {""}, {"Error - please see system response"}, "ON-7", false, 0},
+      {"XML list", "caselot", kXmlOneOrder, {"", "O000042"}, {}, "O000042", true, 1},
   };
   for (const RPollCase& c : cases) {
     SCOPED_TRACE(c.name);
-    // A fresh window each time: the till-order message comes once per run.
+    // A fresh window each time.
     Form->SetCaselotNotification(nullptr);
     Window = TfrmCaselotNotification::Instance();
     Form->fCaseLastOrder = "ON-7";
     testsupport::ScopedDialogs dialogs;
     for (const QString& m : c.messages) dialogs->ExpectMessage(m);
+    const auto before = LocalServer->CallsOf("Upload_CSV_Data").size();
     Window->GetOrderCount(c.reply, c.type);
+    EXPECT_EQ(LocalServer->CallsOf("Upload_CSV_Data").size() - before, c.uploads);
     EXPECT_EQ(Lines(*Window->lbHome), QStringList{kChecked} + c.lines);
     EXPECT_EQ(Form->fCaseLastOrder, c.lastOrder);
     EXPECT_EQ(Window->isVisible(), c.shown);
@@ -141,8 +145,8 @@ TEST_F(OnlineOrdersWindowTest, APollReplyListsItsOrdersWhileTheLocalServerAnswer
 TEST_F(OnlineOrdersWindowTest, WithoutTheLocalServerTheReplyIsDroppedAndTheServerStarted) {
   Home.WriteFile(kLocalServerProgram, "#!/bin/sh\n");
   const QString address = Form->fIP;
-  const quint16 port = LocalServer.serverPort();
-  LocalServer.close();
+  const quint16 port = LocalServer->Port();
+  LocalServer.reset();
   ASSERT_FALSE(Form->Reach_Server()) << "port " << port;
   Form->fCaseLastOrder = "ON-7";
   // Another program's local server on this machine keeps the home screen from starting one.

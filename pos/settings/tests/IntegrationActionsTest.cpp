@@ -17,6 +17,7 @@
 #include "pos/devices/CashGuard.h"
 #include "pos/fiscal/CardPayment.h"
 #include "pos/orders/CaselotNotification.h"
+#include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/settings/IntegrationActions.h"
 #include "pos/settings/IntegrationSettings.h"
 #include "pos/settings/tests/OptionsPageFixture.h"
@@ -27,6 +28,7 @@
 #include "testsupport/FakeInfinity.h"
 #include "testsupport/FakeKitchenDisplay.h"
 #include "testsupport/FakeLoyaltyService.h"
+#include "testsupport/FakeOnlinePayService.h"
 #include "testsupport/FakeQ2BService.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/FakeVetro.h"
@@ -395,14 +397,25 @@ TEST_F(IntegrationActionsTest, OnlinePaymentButtonsSendTheTypedValues) {
   EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
-TEST_F(IntegrationActionsTest, WithoutTheServiceOnlinePaymentsSayTheyAreNotAvailable) {
+// The view button through the request thread to the cloud payment fake over HTTPS: the typed invoice and
+// key reach the service, and its state comes back as the message.
+TEST_F(IntegrationActionsTest, TheViewButtonAsksTheOnlinePaymentService) {
+  testsupport::TestCertificates certificates;
+  testsupport::FakeOnlinePayService cloud(&certificates);
+  platform::IniFile ini(Home.Path("files/settings.ini"));
+  ini.WriteString("OnlinePayment", "URL", cloud.BaseUrl());
+  ini.WriteString("OnlinePayment", "cafile", certificates.CaFile());
+  cloud.AddPayment({.Invoice = "INV-1", .Identifier = "g-1", .Allocated = "45.50", .System = "payat", .TranStatus = "open"});
   auto form = Shown();
   form->edtOnlinePayInvoice->setText("INV-1");
-  Field(*form, row::OnlinePayKey)->setText("k");
+  Field(*form, row::OnlinePayKey)->setText("typed-key");
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage(options::TOnlinePaymentStandIn::NotAvailableText());
+  dialogs->ExpectMessage("Status: open Amount Allocated: 45.50");
   form->Button55->click();
-  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_TRUE(WaitFor([&] { return dialogs->Pending() == 0u; }));
+  const auto calls = cloud.CallsTo(testsupport::FakeOnlinePayService::kView);
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0].Json.value("invnumber").toString(), "INV-1");
 }
 
 // ---- loyalty ----
@@ -561,8 +574,10 @@ TEST_F(IntegrationActionsTest, TheOrderCheckTakesTheTypedAccountAndTheStoredKey)
   Field(*form, row::CaselotUser)->setText("shop-1");
   Field(*form, row::CaselotKey)->setText(kSecretPlaceholder);
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage(TCaselotNotificationStandIn::NotAvailableText());
   form->Button20->click();
+  // The check shows the Online Orders window with its outcome.
+  ASSERT_NE(TfrmCaselotNotification::Instance(), nullptr);
+  EXPECT_TRUE(TfrmCaselotNotification::Instance()->isVisible());
   EXPECT_EQ(MainForm->fCaselotAuth.AuthKey, "stored-key");
   EXPECT_EQ(MainForm->fCaselotAuth.AuthUser, "shop-1");
   EXPECT_FALSE(MainForm->fCaseLotActive);
@@ -573,7 +588,6 @@ TEST_F(IntegrationActionsTest, TheOrderCheckTakesTheTypedAccountAndTheStoredKey)
 
   Field(*form, row::OnlineKey)->setText("typed-key");
   Field(*form, row::OnlineUser)->setText("web-1");
-  dialogs->ExpectMessage(TCaselotNotificationStandIn::NotAvailableText());
   form->Button25->click();
   EXPECT_EQ(MainForm->fCaselotAuth.AuthKey, "typed-key");
   EXPECT_EQ(MainForm->fCaselotAuth.AuthUser, "web-1");
@@ -594,14 +608,12 @@ TEST_F(IntegrationActionsTest, SetLastOrderCancelledOrWithoutARow) {
   EXPECT_EQ(Column("caselot", "INT_SETTING3_VALUE"), "55");
 
   dialogs->ExpectInput("Enter last order number", QString("61"));
-  dialogs->ExpectMessage(TCaselotNotificationStandIn::NotAvailableText());
   form->btnCaselotLastOrder->click();
   EXPECT_EQ(Column("caselot", "INT_SETTING3_VALUE"), "61");
   EXPECT_EQ(Field(*form, row::CaselotLastOrder)->text(), "61");
 
   // "Edit" of the online store without its row: the till's number, and the check runs.
   dialogs->ExpectInput("Enter last order number", QString("70"));
-  dialogs->ExpectMessage(TCaselotNotificationStandIn::NotAvailableText());
   form->btnOnlineLastOrder->click();
   EXPECT_EQ(MainForm->fCaseLastOrder, "70");
   EXPECT_EQ(Field(*form, row::OnlineLastOrder)->text(), "70");
