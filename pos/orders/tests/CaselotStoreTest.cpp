@@ -15,6 +15,7 @@
 #include "pos/orders/frmCaselotNotificationU.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/FakeZraService.h"
+#include "testsupport/WaitFor.h"
 
 using testsupport::FakeZraService;
 
@@ -40,13 +41,7 @@ public:
   int Shown = 0;
 };
 
-template <typename F>
-bool WaitFor(F done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::WaitFor;
 
 class CaselotStoreTest : public backoffice::BackOfficeTest {
 protected:

@@ -18,16 +18,11 @@
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
+#include "testsupport/WaitFor.h"
 
 namespace q2btest {
 
-template <typename F>
-bool WaitFor(F done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::WaitFor;
 
 class Q2BTest : public testsupport::StoreDbTest {
 protected:

@@ -11,17 +11,12 @@
 #include "pos/payments/CloudLoyalty.h"
 #include "testsupport/FakeLoyaltyService.h"
 #include "testsupport/FakeServerMethodPeer.h"
+#include "testsupport/WaitFor.h"
 
 namespace paymentstest {
 
 // Pumps the UI thread's events until `done` or 20 s; true when done.
-template <typename F>
-bool WaitFor(F done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::WaitFor;
 
 // Points the loyalty API of the program folder at `url`, its certificates checked against `caFile`.
 inline void PointLoyaltyAt(const QString& settingsFile, const QString& url, const QString& caFile) {

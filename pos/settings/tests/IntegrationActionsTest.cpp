@@ -35,6 +35,7 @@
 #include "testsupport/FakeZraService.h"
 #include "testsupport/LayoutCheck.h"
 #include "pos/fiscal/ZambiaZRA.h"
+#include "testsupport/WaitFor.h"
 
 namespace {
 
@@ -42,13 +43,7 @@ using optionspage::OptionsPageTest;
 namespace row = options::row;
 using options::kSecretPlaceholder;
 
-template <typename F>
-bool WaitFor(F done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::WaitFor;
 
 // Every request the page starts, with the replies scripted for them.
 class RecordingOnlinePay : public options::TOnlinePaymentService {

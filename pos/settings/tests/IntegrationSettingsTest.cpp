@@ -471,7 +471,6 @@ TEST_F(IntegrationSettingsTest, MarketplacesExcludeEachOtherAndLastOrderEdit) {
   // Without a row the number stays in the till only.
   dialogs->ExpectInput("Enter last order number", QString("120"));
   // Then the order check runs, which opens the Online Orders window.
-  dialogs->ExpectMessage("is not available in this version");
   form->btnOnlineLastOrder->click();
   EXPECT_EQ(MainForm->fCaseLastOrder, "120");
   EXPECT_EQ(Field(*form, row::OnlineLastOrder)->text(), "120");
@@ -485,7 +484,6 @@ TEST_F(IntegrationSettingsTest, MarketplacesExcludeEachOtherAndLastOrderEdit) {
   // The check that follows stays on this machine.
   Box(*form, row::CaselotActive)->setChecked(false);
   dialogs->ExpectInput("Set Last Order", QString("345"));
-  dialogs->ExpectMessage("is not available in this version");
   form->btnOnlineLastOrder->click();
   EXPECT_EQ(Slot("onlineorder", 3), "345");
   EXPECT_EQ(MainForm->fCaseLastOrder, "345");

@@ -14,6 +14,7 @@
 #include "pos/tender/tests/CompletionFixture.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/FakeOnlinePayService.h"
+#include "testsupport/WaitFor.h"
 
 using platform::Currency;
 using testsupport::FakeOnlinePayService;
@@ -21,13 +22,7 @@ using namespace tender;
 
 namespace {
 
-template <typename F>
-bool WaitFor(F done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::WaitFor;
 
 class OnlinePaymentTest : public tendertest::CompletionTest {
 protected:

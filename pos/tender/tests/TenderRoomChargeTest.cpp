@@ -16,6 +16,7 @@
 #include "pos/tender/tests/CompletionFixture.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/FakeQ2BService.h"
+#include "testsupport/WaitFor.h"
 
 using platform::Currency;
 using testsupport::FakeQ2BService;
@@ -23,13 +24,7 @@ using namespace tender;
 
 namespace {
 
-template <typename F>
-bool WaitFor(F done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::WaitFor;
 
 constexpr int kRobin = 13;  // holds right 65, room charge
 
