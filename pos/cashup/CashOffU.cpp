@@ -757,7 +757,8 @@ Currency TCashOffForm::GetCashOnHand(int pDrawer) {
 
 void TCashOffForm::ShowCashHeld() {
   if (!MainForm || !MainForm->EnableMoneyDrop()) {
-    edtTotal_Cash->setText(Text(Currency()));
+    // Without money drops the drawer holds the cash the shift expects.
+    edtTotal_Cash->setText(Text(Figures.ExpectedCash));
     return;
   }
   Figures.CashHeld = GetCashOnHand(Time_Flag ? DrawerID() : -1);
@@ -854,7 +855,7 @@ void TCashOffForm::ShowFigures() {
   }
   Total_TillEdit->setText(Text(f.ExpectedCash));
   edtCashOnHand->setText(Total_TillEdit->text());
-  edtTotal_Cash->setText(Text(MainForm && MainForm->EnableMoneyDrop() ? f.CashHeld : Currency()));
+  edtTotal_Cash->setText(Text(MainForm && MainForm->EnableMoneyDrop() ? f.CashHeld : f.ExpectedCash));
   TinTill = f.ExpectedCash;
   Total = f.CountedCash;
   ShowBalance(Text(f.CountedCash), Text(f.OverShort));

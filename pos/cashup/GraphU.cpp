@@ -146,6 +146,12 @@ void TGraphForm::FormCreate() {
   MonthBox->setCurrentIndex(-1);
 }
 
+void TGraphForm::FormShow() {
+  if (fShownOnce) return;
+  fShownOnce = true;
+  BitBtn2Click();
+}
+
 void TGraphForm::ShowTotal() { TotalEdit->setText(The_Total.Format(2)); }
 
 void TGraphForm::SetChartTitle() {

@@ -90,8 +90,8 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
     DiscLabel->setVisible(false);
     SplitButton->setEnabled(true);
     TransferButton->setEnabled(true);
+    // A client sale's header names the client once, below.
     if (gClientDetails.ClientID != 0) {
-      TnumPanel->setText(gClientDetails.Client_Name + " " + TnumPanel->text());
       pClientInfo = gClientDetails.Client_PayInfo;
     } else if (TnumPanel->text().trimmed().isEmpty()) {
       TnumPanel->setText("NEW");

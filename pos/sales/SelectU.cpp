@@ -434,7 +434,11 @@ void TSelectForm::StartNewSale(int pFloorPlanUser, int pFloorPlanTable) {
     CashForm->SetTnumLabel(true);
     return;
   }
-  if (CashForm->gClientDetails.ClientID == 0) return;
+  // A client payment with no client chosen says so; the menu stays open.
+  if (CashForm->gClientDetails.ClientID == 0) {
+    platform::ShowMessage("Please select a client");
+    return;
+  }
   if (MainForm->CheckAccess(62, MainForm->The_UserID, MainForm->The_UserID == 0)) {
     if (SelectLinks.ProcessClientPayment) SelectLinks.ProcessClientPayment();
     else platform::ShowMessage(NotAvailable("Receive POS Payment"));
