@@ -294,7 +294,13 @@ void TCashOffForm::BuildSoldTab() {
   catr->addWidget(new QLabel("Sold", cat));
   catr->addWidget(CatSoldEdit = Figure(cat, all, "CatSoldEdit"));
   catr->addStretch(1);
-  catv->addWidget(CatGrid, 1);
+  auto* catLeft = new QVBoxLayout;
+  CatNoteLabel = new QLabel("No category is marked for the cash-off: every category's sales are listed.", cat);
+  CatNoteLabel->setObjectName("CatNoteLabel");
+  CatNoteLabel->hide();
+  catLeft->addWidget(CatNoteLabel);
+  catLeft->addWidget(CatGrid, 1);
+  catv->addLayout(catLeft, 1);
   catv->addLayout(catr);
   LowerPages->addTab(cat, "Cash Off Category");
 
@@ -733,6 +739,9 @@ void TCashOffForm::updateTotals(const QString& Wait_Cap) {
     throw;
   }
   first_flag = sel.first_flag;
+  fCategoryOverview.clear();
+  if (Figures.CategoryRows.empty() && totals.LoadCashoffCategories().isEmpty())
+    fCategoryOverview = totals.CategoryRowsOf(sel, totals.LoadAllCategories());
   ShowFigures();
 }
 
@@ -788,9 +797,12 @@ void TCashOffForm::ShowFigures() {
   edtUnitsPerSale->setText(f.UnitsPerSale);
   CatAmountEdit->setText(Text(f.CategorySales));
   CatSoldEdit->setText(Text(f.CategoryQuantity));
-  CatGrid->setRowCount(int(f.CategoryRows.size()));
-  for (int i = 0; i < int(f.CategoryRows.size()); ++i) {
-    const auto& c = f.CategoryRows[size_t(i)];
+  // The marked categories' figures stay those of the slip; the overview only fills the list.
+  const std::vector<cashup::RCategorySalesRow>& catRows = f.CategoryRows.empty() ? fCategoryOverview : f.CategoryRows;
+  CatNoteLabel->setVisible(f.CategoryRows.empty() && !fCategoryOverview.empty());
+  CatGrid->setRowCount(int(catRows.size()));
+  for (int i = 0; i < int(catRows.size()); ++i) {
+    const auto& c = catRows[size_t(i)];
     SetRow(CatGrid, i, {c.Category, c.ProductName, QString::number(c.QuantitySold), Text(c.SelPrice),
                         Text(c.CostPrice), QString::number(c.InStock)});
   }

@@ -270,6 +270,7 @@ void TCashOffForm::DoPeriodTotals(bool pAsk) {
 }
 
 void TCashOffForm::RefreshSummary() {
+  fSummaryShownFor = {StartDate, EndDate};
   if (MainForm) {
     MainForm->SaveStockHolding = true;
     MainForm->Save_Stock_Holding(false);

@@ -201,8 +201,14 @@ void TCashForm::DoButtonSaveAfterResize() {
 }
 
 void TCashForm::setButtonPosition(int pH, int pW, int pT, int pL) {
-  auto* button = qobject_cast<QWidget*>(gSelectedButton);
+  // The button the edit box names (ButtonName), not whichever was pressed last.
+  QWidget* button = nullptr;
+  const QList<TAdvGlowButton*>& buttons = ButtonName.startsWith(QLatin1String("BitBtn")) ? ProductButtons : SelectButtons;
+  for (TAdvGlowButton* b : buttons)
+    if (b->objectName() == ButtonName) button = b;
+  if (!button) button = qobject_cast<QWidget*>(gSelectedButton);
   if (!button) return;
+  gSelectedButton = button;
   button->setGeometry(pL, pT, std::max(pW, kMinButtonWidth), pH);
   DoButtonSaveAfterResize();
 }

@@ -50,6 +50,13 @@ private:
   std::function<void()> fAction;
 };
 
+// A command whose screen this version does not have says so at once, before it asks for a code.
+bool Missing(const std::function<void(TSelectForm&)>& link, const QString& what) {
+  if (link) return false;
+  platform::ShowMessage(NotAvailable(what));
+  return true;
+}
+
 }  // namespace
 
 TSelectForm::TSelectForm(QWidget* owner) : Form(owner, Qt::Window) {
@@ -576,6 +583,7 @@ void TSelectForm::tmNewFloorPlanSaleTimer() {
 // ---- the other commands ----
 
 void TSelectForm::ReprintClick() {
+  if (Missing(SelectLinks.ShowReprintForm, "Reprint Slip")) return;
   WithRight(51, [this] {
     OpenTables();
     Open(SelectLinks.ShowReprintForm, "Reprint Slip");
@@ -623,6 +631,7 @@ void TSelectForm::CashupClick() {
 }
 
 void TSelectForm::CashD_BClick() {
+  if (Missing(SelectLinks.ShowPayOutForm, "Pay out")) return;
   OpenTables();
   WithRight(44, [this] {
     Open(SelectLinks.ShowPayOutForm, "Pay out");
@@ -667,10 +676,12 @@ void TSelectForm::OpenDrawerClick() {
 }
 
 void TSelectForm::SupplierInvoiceClick() {
+  if (Missing(SelectLinks.ShowViewPForm, "Inventory")) return;
   WithRight(20, [this] { Open(SelectLinks.ShowViewPForm, "Inventory"); });
 }
 
 void TSelectForm::CountStockClick() {
+  if (Missing(SelectLinks.ShowStockTake, "Stock Adjustments")) return;
   WithRight(78, [this] {
     Open(SelectLinks.ShowStockTake, "Stock Adjustments");
     if (MainForm->fAutoSyncActive && SelectLinks.AutoSyncAfterCount) SelectLinks.AutoSyncAfterCount();
@@ -681,10 +692,12 @@ void TSelectForm::CountStockClick() {
 void TSelectForm::Top40Click() { Open(SelectLinks.ShowUpsell, "Your Top 40 Items"); }
 
 void TSelectForm::HourlySalesClick() {
+  if (Missing(SelectLinks.ShowHourlySales, "Items sold and credited")) return;
   WithRight(21, [this] { Open(SelectLinks.ShowHourlySales, "Items sold and credited"); });
 }
 
 void TSelectForm::ForecastClick() {
+  if (Missing(SelectLinks.ShowForecast, "Forecasting and Suggested Orders")) return;
   WithRight(78, [this] { Open(SelectLinks.ShowForecast, "Forecasting and Suggested Orders"); });
 }
 

@@ -52,6 +52,7 @@ const ScreenItem kScreenItems[] = {
     {"Staff2", 14, "Hours Worked", true},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
     {"Printoptions1", 22, "Print options", false},
+    {"Audittrails1", 5, "Audit trails", true, "TAuditF"},
 };
 
 // What an item opens: its window, or the message that its screen is not in this version.
@@ -63,6 +64,17 @@ void Opens(testsupport::ScriptedDialogs& dialogs, const ScreenItem& c) {
 TEST_F(MainMenuTest, GuardedItemsCheckTheirRightThenForgetTheUserAsTheySay) {
   for (const ScreenItem& c : kScreenItems) {
     SCOPED_TRACE(c.action);
+    if (!c.form) {
+      // A screen this version does not have says so at once: nobody is asked for a code, nobody changes.
+      for (int user : {kNobody, kHolder}) {
+        Form->The_UserID = user;
+        testsupport::ScopedDialogs dialogs;
+        Opens(*dialogs, c);
+        Trigger(c.action);
+        EXPECT_EQ(Form->The_UserID, user);
+      }
+      continue;
+    }
     // Without the right, the code prompt given up: nothing opens, the user stays.
     Form->The_UserID = kNobody;
     {
