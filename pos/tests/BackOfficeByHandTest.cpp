@@ -159,22 +159,16 @@ protected:
                ? CashForm->ButtonEditForm()
                : nullptr;
   }
-  // A size field of the edit box typed into as a user would: the box active, the field in focus.
-  Walk TypeInto(QLineEdit* field, const QString& text) {
-    field->window()->activateWindow();
-    field->setFocus(Qt::MouseFocusReason);
-    co_await D.Until([field] { return field->hasFocus(); }, "the field in focus");
+  // The supervisor's code typed into the prompt shown, and Login.
+  static void EnterSupervisorCode() {
+    Type(Shown<TPassword_Form>()->PassEdit, "1234");
+    Click(Shown<TPassword_Form>()->Ok_Button);
+  }
+  // A field of the edit box replaced by typing (it must hold the focus, as under a user's finger).
+  static void Retype(QLineEdit* field, const QString& text) {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
-  }
-  // The supervisor's code for a guarded command: the prompt, Sam's code, Login.
-  Walk SupervisorCode(const QString& shot) {
-    co_await D.Until([] { return Shown<TPassword_Form>() != nullptr; }, "the supervisor's code");
-    co_await D.Pause(150);
-    if (!shot.isEmpty()) Shot(Shown<TPassword_Form>(), shot);
-    Type(Shown<TPassword_Form>()->PassEdit, "1234");
-    Click(Shown<TPassword_Form>()->Ok_Button);
   }
 
   Walk LogOn();
@@ -196,6 +190,18 @@ protected:
 };
 
 // ---- the steps ----
+
+// Inside a step: the supervisor's code for a guarded command.
+#define SUPERVISOR_CODE()                                                                                  \
+  co_await D.Until([] { return Shown<TPassword_Form>() != nullptr; }, "the supervisor's code");           \
+  co_await D.Pause(150);                                                                                   \
+  EnterSupervisorCode()
+// Inside a step: a field given the focus, then typed into.
+#define TYPE_INTO(field, text)                                                                             \
+  (field)->window()->activateWindow();                                                                     \
+  (field)->setFocus(Qt::MouseFocusReason);                                                                 \
+  co_await D.Until([f = (field)] { return f->hasFocus(); }, "the field in focus");                        \
+  Retype((field), (text))
 
 Walk BackOfficeByHandTest::LogOn() {
   co_await D.Until([] { return Shown<TLoginForm>() != nullptr; }, "the log-in form");
@@ -284,13 +290,16 @@ Walk BackOfficeByHandTest::SetupTouch() {
   Click(ButtonIn(ChoiceForm, "Point Of Sale"));
   co_await D.Until([] { return ChoiceForm->PageControl1->currentWidget() == ChoiceForm->TabSheet2; }, "the invoice page");
   Click(ButtonIn(ChoiceForm, "Setup Touch"));
-  co_await SupervisorCode("02-setup-code");
+  co_await D.Until([] { return Shown<TPassword_Form>() != nullptr; }, "the set-up code");
+  co_await D.Pause(150);
+  Shot(Shown<TPassword_Form>(), "02-setup-code");
+  EnterSupervisorCode();
   co_await D.Until([] { return CashForm && CashForm->isVisible() && CashForm->g_ButtonEdit; }, "the sales screen in edit mode");
   co_await D.Pause(400);
   Shot(CashForm, "03-setup-touch");
 
   // A category's position and caption: COLD DRINKS moves, nothing else does.
-  const auto geometry = [this](const QString& caption) {
+  const auto geometry = [this](const QString& caption) -> QSqlRecord {
     return Rows("select \"LEFT\", TOP from BUTTONS where PAGE = 1 and NAME starting with 'Select' and CAPTION = ?",
                 {caption})
         .value(0);
@@ -304,7 +313,7 @@ Walk BackOfficeByHandTest::SetupTouch() {
   co_await D.Pause(200);
   EXPECT_EQ(EditBox()->NameEdit->text(), "COLD DRINKS");
   Shot(EditBox(), "04-button-edit-box");
-  co_await TypeInto(EditBox()->LEdit, "400");
+  TYPE_INTO(EditBox()->LEdit, "400");
   co_await D.Pause(200);
   EXPECT_EQ(geometry("COLD DRINKS").value(0).toInt(), 400);
   EXPECT_EQ(geometry("CLEANING").value(0).toInt(), cleaningBefore.value(0).toInt()) << "CLEANING stays where it was";
@@ -316,7 +325,7 @@ Walk BackOfficeByHandTest::SetupTouch() {
   // A new caption.
   Type(EditBox()->NameEdit, "COOL DRINKS");
   Click(EditBox()->GoButton);
-  co_await D.Until([this] { return geometry("COOL DRINKS").value(0).toInt() == 400; }, "the new caption stored");
+  co_await D.Until([geometry] { return geometry("COOL DRINKS").value(0).toInt() == 400; }, "the new caption stored");
   // Escape closes the box; pressed again, the button opens it with what was saved.
   tillwalk::Key(EditBox()->NameEdit, Qt::Key_Escape);
   co_await D.Until([] { return EditBox() == nullptr; }, "the box closed by Escape");
@@ -371,7 +380,8 @@ Walk BackOfficeByHandTest::SetupTouch() {
   // Linking products in bulk works on this product page.
   EXPECT_EQ(Dialogs->Pending(), 0u);
 
-  tillwalk::Post([] { CashForm->close(); });
+  // Home leaves the set-up.
+  Click(CashForm->HomeButton);
   co_await D.Until([] { return !CashForm || !CashForm->isVisible(); }, "the set-up closed");
   co_await D.Until([] { return ChoiceForm->isVisible(); }, "the home screen");
 }
@@ -411,7 +421,7 @@ Walk BackOfficeByHandTest::TillMenu() {
   EXPECT_FALSE(Shown<TPassword_Form>());
   // "3. Cashup" opens the cash-up, as the till home's Cashup does.
   Click(Shown<TMenuForm>()->Cashup_B);
-  co_await SupervisorCode(QString());
+  SUPERVISOR_CODE();
   co_await D.Until([] { return Shown<TCashOffForm>() != nullptr; }, "the cash-up from the menu");
   co_await D.Pause(800);
   Shot(Shown<TCashOffForm>(), "07-cashup-from-menu");
@@ -486,7 +496,7 @@ Walk BackOfficeByHandTest::CashupTabs() {
   Click(Shown<TSelectForm>()->Menu_B);
   co_await D.Until([] { return Shown<TMenuForm>() != nullptr; }, "the back-office menu");
   Click(Shown<TMenuForm>()->Cashup_B);
-  co_await SupervisorCode(QString());
+  SUPERVISOR_CODE();
   co_await D.Until([] { return Shown<TCashOffForm>() != nullptr; }, "the cash-up");
   co_await D.Pause(1500);
   TCashOffForm* cashup = Shown<TCashOffForm>();
@@ -515,7 +525,7 @@ Walk BackOfficeByHandTest::SalesGraph() {
   Click(Shown<TSelectForm>()->Menu_B);
   co_await D.Until([] { return Shown<TMenuForm>() != nullptr; }, "the back-office menu");
   Click(Shown<TMenuForm>()->Graphs_B);
-  co_await SupervisorCode(QString());
+  SUPERVISOR_CODE();
   co_await D.Until([] { return Shown<TGraphForm>() != nullptr; }, "the sales graph");
   co_await D.Pause(600);
   TGraphForm* graph = Shown<TGraphForm>();

@@ -5,6 +5,7 @@
 
 #include "pos/cashup/ManagementSummary.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
 
 namespace {
