@@ -339,7 +339,7 @@ public:
   void RefreshSummary();
   // The period the summary tabs and the staff totals last showed: a tab opened on another period fills
   // itself.
-  std::pair<QDateTime, QDateTime> fSummaryShownFor, fStaffShownFor;
+  std::pair<QDateTime, QDateTime> fSummaryShownFor, fStaffShownFor, fCashOnHandShownFor;
   void DoPeriodTotals(bool pAsk);
   void PrintSummaryReports(bool pPrint, const QString& pSummaryFile = {}, const QString& pCorrectionsFile = {});
   void PrintProductsPerHour(bool pPrint, const QString& pFile);

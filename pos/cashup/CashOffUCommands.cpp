@@ -145,6 +145,7 @@ void TCashOffForm::ConnectScreenCommands() {
     try {
       if ((tab == TabManagement || tab == TabTop10) && fSummaryShownFor != period) RefreshSummary();
       else if (tab == TabStaff && fStaffShownFor != period) AdvGlowButton1Click();
+      else if (tab == TabCashOnHand && fCashOnHandShownFor != period) RefreshMoneyCounts(StartDate, EndDate);
     } catch (const std::exception& e) {
       ShowError("The figures of the tab could not be shown.", e);
     }

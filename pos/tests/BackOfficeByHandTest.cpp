@@ -516,6 +516,41 @@ Walk BackOfficeByHandTest::CashupTabs() {
     cashup->PageControl1->setCurrentWidget(t.tab);
     co_await D.Pause(600);
     Shot(cashup, t.shot);
+    if (t.tab == cashup->TabSold) {
+      // The categories' sales: none is marked for the cash-off in the demo store, so every one is listed.
+      cashup->LowerPages->setCurrentIndex(2);
+      co_await D.Pause(300);
+      Shot(cashup, "10b-cashup-cash-off-category");
+      QStringList products;
+      for (int r = 0; r < cashup->CatGrid->rowCount(); ++r) products << cashup->CatGrid->item(r, 1)->text();
+      products.sort();
+      EXPECT_EQ(products, (QStringList{"Americano", "White Bread Loaf 700g"}));
+      cashup->LowerPages->setCurrentIndex(0);
+    } else if (t.tab == cashup->TabManual) {
+      // "Calculate": the typed takings, their total and the difference to the typed turnover.
+      for (const auto& [name, value] : {std::pair{"Cash On Hand", "18.99"}, {"Debit Card", "22"}, {"Turnover", "40.99"}})
+        Type(cashup->TabManual->findChild<QLineEdit*>(name), value);
+      Click(cashup->CalculateBtn);
+      co_await D.Pause(300);
+      Shot(cashup, "11b-cashup-manual-calculated");
+      EXPECT_EQ(cashup->TabManual->findChild<QLineEdit*>("TenderBalance")->text(), "40.99");
+      EXPECT_EQ(cashup->TabManual->findChild<QLineEdit*>("Total")->text(), "40.99");
+      EXPECT_EQ(cashup->TabManual->findChild<QLineEdit*>("Balance")->text(), "0");
+    } else if (t.tab == cashup->TabStaff) {
+      // Everybody's invoices and the takings per tender, as stored.
+      EXPECT_EQ(cashup->DBGrid3->model()->rowCount(),
+                Value("select count(*) from PAYMENTTEMP p join OPENTABLETEMP o on o.OPENTABLEID = p.OPENTABLEID "
+                      "where o.COMMENT in ('closed', 'credit')").toInt());
+      EXPECT_EQ(cashup->DBGrid4->model()->index(0, 1).data().toString(), "18.99");
+    } else if (t.tab == cashup->TabManagement) {
+      const auto box = [cashup](const char* name) { return Currency::FromString(cashup->SummaryBox(name).remove(',')); };
+      EXPECT_EQ(box("edtSumClientOwing"), Currency());
+      EXPECT_EQ(box("edtMoveClose"), box("edtStockClose")) << "the calculated closing stock is the holding";
+      EXPECT_EQ(box("edtStockOpen") - box("edtCostOfSale"), box("edtMoveClose"));
+    } else if (t.tab == cashup->TabTop10) {
+      EXPECT_EQ(cashup->TopTenGrid->rowCount(), 2);
+      EXPECT_GT(cashup->HourBox->count(), 0);
+    }
   }
 }
 
