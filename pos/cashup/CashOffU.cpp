@@ -149,7 +149,10 @@ TCashOffForm::TCashOffForm(QWidget* owner) : platform::Form(owner, Qt::Window) {
   FormCreate();
 }
 
-TCashOffForm::~TCashOffForm() = default;
+TCashOffForm::~TCashOffForm() {
+  // The tabs are taken down with the form: their changes must not fill tabs of a form half gone.
+  disconnect(PageControl1, nullptr, this, nullptr);
+}
 
 void TCashOffForm::BuildSoldTab() {
   TabSold = new QWidget;

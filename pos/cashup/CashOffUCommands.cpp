@@ -139,7 +139,7 @@ void TCashOffForm::ConnectScreenCommands() {
 
   // A tab opened shows what the screen's period holds, without a refresh by hand.
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-    if (gSilent) return;
+    if (gSilent || !isVisible()) return;
     QWidget* tab = PageControl1->currentWidget();
     const std::pair<QDateTime, QDateTime> period{StartDate, EndDate};
     try {

@@ -32,9 +32,11 @@
 #include "pos/core/ProgramStartUp.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/entry/ButtonEditU.h"
+#include "pos/loyalty/CustomerLoyaltyU.h"
 #include "pos/promotions/SpecialSettingsU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InputKeyU.h"
+#include "pos/sales/KeyboardU.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/sales/SelectMenuU.h"
 #include "pos/sales/SelectU.h"
@@ -90,6 +92,8 @@ Currency Figure(const QLineEdit* e) { return Currency::FromString(e->text().remo
 
 constexpr const char* kWhiteBread = "6001000000011";  // 18.99
 constexpr const char* kAmericano = "6001000000219";   // 22.00
+constexpr int kClient = 501;
+constexpr const char* kClientCell = "0821234567";
 
 class BackOfficeByHandTest : public testsupport::ProgramFolderTest {
 protected:
@@ -105,6 +109,16 @@ protected:
     Check = std::make_unique<TFDConnection>("backoffice_check");
     Check->Database = DbPath;
     Check->Open();
+    // A client of the store, found at the till by cell number.
+    {
+      TFDTransaction t(*Check);
+      t.StartTransaction();
+      ExecSql(Check->Db(),
+              "insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME, CELL, PRICECAT, APPLYLOYALTY, GUID) values "
+              "(?, 'Dana', 'Client', ?, 1, true, 'client-dana')",
+              {kClient, kClientCell});
+      t.Commit();
+    }
     auto dialogs = std::make_unique<WalkDialogs>();
     Dialogs = dialogs.get();
     fPrevious = platform::Dialogs::Install(std::move(dialogs));
@@ -186,7 +200,7 @@ protected:
   QString DbPath;
   std::unique_ptr<TFDConnection> Check;
   std::unique_ptr<platform::Dialogs> fPrevious;
-  int CashSale = 0, CardSaleId = 0, CreditNote = 0;
+  int CashSale = 0, CardSaleId = 0, ClientSale = 0, CreditNote = 0;
 };
 
 // ---- the steps ----
@@ -487,6 +501,89 @@ Walk BackOfficeByHandTest::ADayOfSales() {
   co_await D.Pause(300);
   CardSaleId = Value("select max(OPENTABLEID) from OPENTABLETEMP where COMMENT = 'closed'").toInt();
   EXPECT_GT(CardSaleId, CashSale);
+
+  if (qEnvironmentVariableIsSet("SKIP_CLIENT")) goto refund;
+  {
+  // A client sale paid in full in cash: the client found on the loyalty screen by cell number.
+  Scan(kWhiteBread);
+  co_await D.Until([this] { return GridLines().contains("White Bread Loaf 700g x1"); }, "the client's bread");
+  Click(CashForm->AdvGlowButton1);
+  co_await D.Until([] { return CashForm->ButtonPanel->isVisible(); }, "the button panel");
+  Click(ButtonIn(CashForm->ButtonPanel, "Loyalty"));
+  co_await D.Until([] { return Shown<TfrmCustomerLoyalty>() != nullptr; }, "the loyalty screen");
+  co_await D.Pause(300);
+  {
+    TfrmCustomerLoyalty* loyalty = Shown<TfrmCustomerLoyalty>();
+    Type(loyalty->EDTCELL, kClientCell);
+    EXPECT_EQ(loyalty->EDTCELL->echoMode(), QLineEdit::Normal) << "the number typed is shown";
+    EXPECT_EQ(loyalty->EDTCELL->displayText(), kClientCell);
+    Click(loyalty->btClientSearch);
+  }
+  co_await D.Until([] { return Shown<TfrmCustomerLoyalty>()->fClientID == kClient; }, "the client found");
+  co_await D.Pause(300);
+  Shot(Shown<TfrmCustomerLoyalty>(), "17-loyalty-search");
+  Click(Shown<TfrmCustomerLoyalty>()->AdvGlowButton6);
+  co_await D.Until([] { return !Shown<TfrmCustomerLoyalty>() && CashForm->gClientDetails.ClientID == kClient; },
+                   "the client on the sale");
+  co_await D.Pause(300);
+  Shot(CashForm, "18-client-sale");
+  EXPECT_EQ(CashForm->TnumPanel->text().count("Dana"), 1) << CashForm->TnumPanel->text().toStdString();
+  Click(CashForm->AdvGlowButton28);
+  co_await D.Until([] { return Shown<TTenderForm>() != nullptr; }, "the client's tender");
+  co_await D.Pause(300);
+  Type(Shown<TTenderForm>()->CashEdit, "18.99");
+  Dialogs->ExpectMessage("Receipt?", platform::mrNo);
+  Click(Shown<TTenderForm>()->Pay_Button);
+  co_await D.Until([] { return Shown<TTenderOptionForm>() != nullptr || !Shown<TTenderForm>(); }, "how it is paid");
+  if (Shown<TTenderOptionForm>()) {
+    Dialogs->ExpectMessage("The cash drawer did not open");
+    Click(Shown<TTenderOptionForm>()->CashButton);
+  }
+  co_await D.Until([] { return !Shown<TTenderForm>() && CashForm->isVisible(); }, "the client sale paid");
+  co_await D.Pause(300);
+  ClientSale = Value("select max(OPENTABLEID) from OPENTABLETEMP where COMMENT = 'closed'").toInt();
+  EXPECT_GT(ClientSale, CardSaleId);
+  EXPECT_EQ(Value("select count(*) from CLIENTTRANS where OPENTABLEID = ? and CLIENTID = ?", {ClientSale, kClient}).toInt(), 1);
+
+  }
+refund:
+  // A refund of the first sale's bread, by the supervisor.
+  tillwalk::Key(CashForm->CodeEdit, Qt::Key_Escape);
+  co_await D.Until([] { return Shown<TSelectForm>() != nullptr; }, "the till home menu");
+  co_await D.Pause(200);
+  Click(Shown<TSelectForm>()->Refund_B);
+  co_await D.Until([] { return Shown<TfrmKeyboard>() != nullptr; }, "the invoice to credit");
+  co_await D.Pause(200);
+  Type(Shown<TfrmKeyboard>()->Edit1, QString::number(CashSale));
+  Dialogs->ExpectMessage("List the entire invoice?", platform::mrNo);
+  Click(Shown<TfrmKeyboard>()->AdvGlowButton1);
+  co_await D.Until([] { return Shown<TInputKeyForm>() != nullptr; }, "the code for the refund");
+  co_await D.Pause(200);
+  Type(Shown<TInputKeyForm>()->PassEdit, "1234");
+  Click(Shown<TInputKeyForm>()->Ok_Button);
+  co_await D.Until([] { return Shown<TClockInForm>() != nullptr; }, "the clock form for Sam");
+  Type(Shown<TClockInForm>()->CodeEdit, "1234");
+  Click(Shown<TClockInForm>()->Find_Button);
+  co_await D.Until([] { return Shown<TClockInForm>()->ClockIn_Button->isEnabled(); }, "Sam found");
+  Click(Shown<TClockInForm>()->ClockIn_Button);
+  co_await D.Until([] { return !Shown<TSelectForm>() && !Shown<TInputKeyForm>() && CashForm->isVisible(); },
+                   "the credit note");
+  co_await D.Pause(300);
+  Scan(kWhiteBread);
+  co_await D.Until([this] { return GridLines().contains("White Bread Loaf 700g x1"); }, "the bread brought back");
+  Click(CashForm->AdvGlowButton28);
+  co_await D.Until([] { return Shown<TTenderForm>() != nullptr; }, "the tender of the refund");
+  co_await D.Pause(300);
+  Type(Shown<TTenderForm>()->CashEdit, "18.99");
+  Dialogs->ExpectMessage("Print credit note?", platform::mrNo);
+  Dialogs->ExpectMessage("The cash drawer did not open");
+  Click(Shown<TTenderForm>()->Pay_Button);
+  co_await D.Until([] { return Shown<TTenderOptionForm>() != nullptr || !Shown<TTenderForm>(); }, "the refund paid");
+  if (Shown<TTenderOptionForm>()) Click(Shown<TTenderOptionForm>()->CashButton);
+  co_await D.Until([] { return !Shown<TTenderForm>() && CashForm->isVisible(); }, "the refund done");
+  co_await D.Pause(300);
+  CreditNote = Value("select max(OPENTABLEID) from OPENTABLETEMP where SALEISACREDIT").toInt();
+  EXPECT_GT(CreditNote, ClientSale);
 }
 
 Walk BackOfficeByHandTest::CashupTabs() {
@@ -503,7 +600,10 @@ Walk BackOfficeByHandTest::CashupTabs() {
   const Currency turnover = Money(Value(
       "select sum(iif(SALEISACREDIT, -abs(TOTAL), TOTAL)) from OPENTABLETEMP where COMMENT in ('closed', 'credit')"));
   EXPECT_EQ(Figure(cashup->SalesTotalEdit), turnover);
+  // Cash: the first sale and the client's, less the refund paid out.
   EXPECT_EQ(Figure(cashup->edtTotal_Cash), Money("18.99")) << cashup->edtTotal_Cash->text().toStdString();
+  EXPECT_EQ(Figure(cashup->Total_TillEdit), Money("18.99"));
+  EXPECT_EQ(Figure(cashup->CREdit), Money("18.99")) << "the refund";
 
   const struct {
     QWidget* tab;
@@ -541,7 +641,8 @@ Walk BackOfficeByHandTest::CashupTabs() {
       EXPECT_EQ(cashup->DBGrid3->model()->rowCount(),
                 Value("select count(*) from PAYMENTTEMP p join OPENTABLETEMP o on o.OPENTABLEID = p.OPENTABLEID "
                       "where o.COMMENT in ('closed', 'credit')").toInt());
-      EXPECT_EQ(cashup->DBGrid4->model()->index(0, 1).data().toString(), "18.99");
+      EXPECT_EQ(cashup->DBGrid4->model()->index(0, 0).data().toString(), "Cash");
+      EXPECT_EQ(cashup->DBGrid4->model()->index(0, 1).data().toString(), "18.99") << "two cash sales less the refund";
     } else if (t.tab == cashup->TabManagement) {
       const auto box = [cashup](const char* name) { return Currency::FromString(cashup->SummaryBox(name).remove(',')); };
       EXPECT_EQ(box("edtSumClientOwing"), Currency());
@@ -549,6 +650,7 @@ Walk BackOfficeByHandTest::CashupTabs() {
       EXPECT_EQ(box("edtStockOpen") - box("edtCostOfSale"), box("edtMoveClose"));
     } else if (t.tab == cashup->TabTop10) {
       EXPECT_EQ(cashup->TopTenGrid->rowCount(), 2);
+      EXPECT_EQ(cashup->TopTenGrid->item(0, 0)->text(), "Americano") << "the bread sold twice, once brought back";
       EXPECT_GT(cashup->HourBox->count(), 0);
     }
   }
