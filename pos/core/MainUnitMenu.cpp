@@ -355,13 +355,7 @@ void TMainForm::Addclient1Click() {
   ChoiceForm_InfoPanel_Open();
 }
 
-void TMainForm::Staff2Click() {
-  if (!CheckAccess(14, The_UserID, true)) return;
-  ScreenNotAvailable("Hours Worked");
-  ChoiceForm_InfoPanel_Open();
-  Clear_User();
-  ChoiceForm_InfoPanel_Open();
-}
+void TMainForm::Staff2Click() { MenuScreen(14, "Hours Worked", true, true); }
 
 void TMainForm::Setup2Click() { MenuScreen(15, "Staff Details", true, true); }
 

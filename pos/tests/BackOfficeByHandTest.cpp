@@ -527,7 +527,13 @@ Walk BackOfficeByHandTest::ADayOfSales() {
                    "the client on the sale");
   co_await D.Pause(300);
   Shot(CashForm, "18-client-sale");
-  EXPECT_EQ(CashForm->TnumPanel->text().count("Dana"), 1) << CashForm->TnumPanel->text().toStdString();
+  {
+    QStringList header;
+    for (QLabel* l : {CashForm->Label_4, CashForm->BTN_Label, CashForm->TnumPanel, CashForm->UserLabel,
+                      CashForm->Tipe_Label})
+      if (l->isVisible()) header << l->text();
+    EXPECT_EQ(header.join(' ').count("Dana Client"), 1) << header.join(' ').toStdString();
+  }
   Click(CashForm->AdvGlowButton28);
   co_await D.Until([] { return Shown<TTenderForm>() != nullptr; }, "the client's tender");
   co_await D.Pause(300);

@@ -291,8 +291,8 @@ TEST_F(ChoiceFormTest, LockPanelFollowsTheSignedInUser) {
   Form->The_UserID = kHolder;
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("\"Stock Location\" is not available in this version.");
-    Button(Inventory, "Stock Location")->click();
+    dialogs->ExpectModal("TLinkForm", [](platform::Form&) { return platform::mrCancel; });
+    Button(Inventory, "Recipe")->click();
   }
   EXPECT_EQ(Form->The_UserID, kHolder);
   EXPECT_EQ(Choice->InfoPanel->text(), "Warning, please lock when not in use");

@@ -148,13 +148,14 @@ TEST_F(MainMenuTest, FramingNeedsTheModeAndAnOpenMonth) {
     dialogs->ExpectMessage("This setting must first be switched on in the program options");
     Trigger("Frameworkout2");
   }
-  // Any other mode checks right 35.
+  // Any other mode goes on to the framing screen, which this version does not have: said before any code.
   Form->Frames = "maybe";
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectInput(Prompt(35), std::nullopt);
+    dialogs->ExpectMessage(NotAvailable("Framing"));
     Trigger("Frameworkout2");
   }
+  EXPECT_EQ(Form->The_UserID, kNobody);
   Form->The_UserID = kHolder;
   {
     testsupport::ScopedDialogs dialogs;
