@@ -143,7 +143,8 @@ void TCashForm::BuildButtonPages() {
     else if (tab == TabSheet1) {
       TabsheetNumber = 1;
       // Setting up, the Items tab shows the product buttons of the page being edited.
-      if (g_ButtonEdit) StartPage(PageNum, nullptr);
+      // (Not while the screen is taken down: its tabs change as they go.)
+      if (g_ButtonEdit && isVisible()) StartPage(PageNum, nullptr);
     } else if (tab == TabSheet14) TabsheetNumber = 13;
   });
 }

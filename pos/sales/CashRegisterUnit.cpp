@@ -454,8 +454,9 @@ void TCashForm::FormShow() {
   CDesc = Reg("CReg", "Description");
   const int main = RegReadInteger(platform::Registry(), "CReg", "Main");
   // Setting up the buttons ("Setup Touch") opens on the button pages, whatever the till sells from.
-  if (g_ButtonEdit) PageControl->setCurrentWidget(TabSheet2);
-  else if (main != 0 && PageControl->isTabVisible(0)) PageControl->setCurrentWidget(TabSheet2);
+  if (g_ButtonEdit) {
+    if (PageControl->currentWidget() == TabSheet14) PageControl->setCurrentWidget(TabSheet2);
+  } else if (main != 0 && PageControl->isTabVisible(0)) PageControl->setCurrentWidget(TabSheet2);
   else if (main == 0 && PageControl->isTabVisible(2)) PageControl->setCurrentWidget(TabSheet14);
   ClearItemsButton->setVisible(Reg("CReg", "ClearItems"));
   NoChargeButton->setVisible(Reg("General", "NoCharge"));
