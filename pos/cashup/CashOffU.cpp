@@ -149,7 +149,10 @@ TCashOffForm::TCashOffForm(QWidget* owner) : platform::Form(owner, Qt::Window) {
   FormCreate();
 }
 
-TCashOffForm::~TCashOffForm() = default;
+TCashOffForm::~TCashOffForm() {
+  // The tabs are taken down with the form: their changes must not fill tabs of a form half gone.
+  disconnect(PageControl1, nullptr, this, nullptr);
+}
 
 void TCashOffForm::BuildSoldTab() {
   TabSold = new QWidget;
@@ -294,7 +297,13 @@ void TCashOffForm::BuildSoldTab() {
   catr->addWidget(new QLabel("Sold", cat));
   catr->addWidget(CatSoldEdit = Figure(cat, all, "CatSoldEdit"));
   catr->addStretch(1);
-  catv->addWidget(CatGrid, 1);
+  auto* catLeft = new QVBoxLayout;
+  CatNoteLabel = new QLabel("No category is marked for the cash-off: every category's sales are listed.", cat);
+  CatNoteLabel->setObjectName("CatNoteLabel");
+  CatNoteLabel->hide();
+  catLeft->addWidget(CatNoteLabel);
+  catLeft->addWidget(CatGrid, 1);
+  catv->addLayout(catLeft, 1);
   catv->addLayout(catr);
   LowerPages->addTab(cat, "Cash Off Category");
 
@@ -733,6 +742,9 @@ void TCashOffForm::updateTotals(const QString& Wait_Cap) {
     throw;
   }
   first_flag = sel.first_flag;
+  fCategoryOverview.clear();
+  if (Figures.CategoryRows.empty() && totals.LoadCashoffCategories().isEmpty())
+    fCategoryOverview = totals.CategoryRowsOf(sel, totals.LoadAllCategories());
   ShowFigures();
 }
 
@@ -757,7 +769,8 @@ Currency TCashOffForm::GetCashOnHand(int pDrawer) {
 
 void TCashOffForm::ShowCashHeld() {
   if (!MainForm || !MainForm->EnableMoneyDrop()) {
-    edtTotal_Cash->setText(Text(Currency()));
+    // Without money drops the drawer holds the cash the shift expects.
+    edtTotal_Cash->setText(Text(Figures.ExpectedCash));
     return;
   }
   Figures.CashHeld = GetCashOnHand(Time_Flag ? DrawerID() : -1);
@@ -787,9 +800,12 @@ void TCashOffForm::ShowFigures() {
   edtUnitsPerSale->setText(f.UnitsPerSale);
   CatAmountEdit->setText(Text(f.CategorySales));
   CatSoldEdit->setText(Text(f.CategoryQuantity));
-  CatGrid->setRowCount(int(f.CategoryRows.size()));
-  for (int i = 0; i < int(f.CategoryRows.size()); ++i) {
-    const auto& c = f.CategoryRows[size_t(i)];
+  // The marked categories' figures stay those of the slip; the overview only fills the list.
+  const std::vector<cashup::RCategorySalesRow>& catRows = f.CategoryRows.empty() ? fCategoryOverview : f.CategoryRows;
+  CatNoteLabel->setVisible(f.CategoryRows.empty() && !fCategoryOverview.empty());
+  CatGrid->setRowCount(int(catRows.size()));
+  for (int i = 0; i < int(catRows.size()); ++i) {
+    const auto& c = catRows[size_t(i)];
     SetRow(CatGrid, i, {c.Category, c.ProductName, QString::number(c.QuantitySold), Text(c.SelPrice),
                         Text(c.CostPrice), QString::number(c.InStock)});
   }
@@ -854,7 +870,7 @@ void TCashOffForm::ShowFigures() {
   }
   Total_TillEdit->setText(Text(f.ExpectedCash));
   edtCashOnHand->setText(Total_TillEdit->text());
-  edtTotal_Cash->setText(Text(MainForm && MainForm->EnableMoneyDrop() ? f.CashHeld : Currency()));
+  edtTotal_Cash->setText(Text(MainForm && MainForm->EnableMoneyDrop() ? f.CashHeld : f.ExpectedCash));
   TinTill = f.ExpectedCash;
   Total = f.CountedCash;
   ShowBalance(Text(f.CountedCash), Text(f.OverShort));

@@ -88,6 +88,9 @@ public:
   QTabWidget* LowerPages;
   QTableWidget *CashGrid, *BankGrid, *CatGrid, *CurrencyGrid;
   QLineEdit *FromCDEdit, *edtDebtorTotal, *CatAmountEdit, *CatSoldEdit;
+  // With no category marked for cash-off the grid lists what every category sold, and says so.
+  QLabel* CatNoteLabel = nullptr;
+  std::vector<cashup::RCategorySalesRow> fCategoryOverview;
   TAdvGlowButton *BitBtn1, *SpeedButton2, *SpeedButton3, *ViewDetailsBtn;
   QPlainTextEdit* UserTenderMemo;
   // "Manual Cashup".
@@ -334,6 +337,9 @@ public:
   // Prints on the printer of a role; without one, says so (unless silent) and prints nothing.
   bool PrintOnRole(const QString& pRole, const std::vector<platform::PreparedReport>& pReports);
   void RefreshSummary();
+  // The period the summary tabs and the staff totals last showed: a tab opened on another period fills
+  // itself.
+  std::pair<QDateTime, QDateTime> fSummaryShownFor, fStaffShownFor, fCashOnHandShownFor;
   void DoPeriodTotals(bool pAsk);
   void PrintSummaryReports(bool pPrint, const QString& pSummaryFile = {}, const QString& pCorrectionsFile = {});
   void PrintProductsPerHour(bool pPrint, const QString& pFile);

@@ -137,6 +137,20 @@ void TCashOffForm::ConnectScreenCommands() {
     button(staff, [this] { PageControl1->setCurrentWidget(TabStaff); });
   }
 
+  // A tab opened shows what the screen's period holds, without a refresh by hand.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    if (gSilent || !isVisible()) return;
+    QWidget* tab = PageControl1->currentWidget();
+    const std::pair<QDateTime, QDateTime> period{StartDate, EndDate};
+    try {
+      if ((tab == TabManagement || tab == TabTop10) && fSummaryShownFor != period) RefreshSummary();
+      else if (tab == TabStaff && fStaffShownFor != period) AdvGlowButton1Click();
+      else if (tab == TabCashOnHand && fCashOnHandShownFor != period) RefreshMoneyCounts(StartDate, EndDate);
+    } catch (const std::exception& e) {
+      ShowError("The figures of the tab could not be shown.", e);
+    }
+  });
+
   // Menus.
   SetCommand({"Report", "TIPS"}, [this] {
     PageControl1->setCurrentWidget(TabStaff);

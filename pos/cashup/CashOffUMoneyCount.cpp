@@ -296,6 +296,7 @@ void TCashOffForm::AdvGlowButton3Click() {
 }
 
 void TCashOffForm::RefreshMoneyCounts(const QDateTime& pStart, const QDateTime& pEnd) {
+  fCashOnHandShownFor = {pStart, pEnd};
   const auto fill = [this, &pStart, &pEnd] {
     const QSqlDatabase db = StoreDb();
     MoneyCountRows = cashup::MoneyCounts(db, DrawerID(), pStart.date(), pEnd.date());

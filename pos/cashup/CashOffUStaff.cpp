@@ -98,6 +98,7 @@ void TCashOffForm::ReloadStaff() {
 }
 
 void TCashOffForm::RefreshStaffSales() {
+  fStaffShownFor = {StartDate, EndDate};
   if (NameBox->count() == 0) ReloadStaff();
   const int staff = NameBox->currentIndex() < 0 ? -1 : NameBox->currentData().toInt();
   const QString who = staff == -1 ? QStringLiteral("") : QStringLiteral(" and o.USERID = ?");

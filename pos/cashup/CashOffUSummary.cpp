@@ -206,7 +206,8 @@ void TCashOffForm::BuildTop10Tab() {
   TopTenGrid = grid({"Product", "Qty", "Unit Cost", "Unit Excl", "Total Cost", "Total Retail", "GP", "GP%"});
   TopTenGrid->setObjectName("TopTenGrid");
   tv->addWidget(TopTenGrid);
-  lists->addWidget(topBox, 3);
+  // The top ten's eight columns take the room they need; the hour's two the rest.
+  lists->addWidget(topBox, 5);
   auto* hourBox = new QGroupBox("Sold Per Hour", TabTop10);
   auto* hv = new QVBoxLayout(hourBox);
   auto* pick = new QHBoxLayout;
@@ -270,6 +271,7 @@ void TCashOffForm::DoPeriodTotals(bool pAsk) {
 }
 
 void TCashOffForm::RefreshSummary() {
+  fSummaryShownFor = {StartDate, EndDate};
   if (MainForm) {
     MainForm->SaveStockHolding = true;
     MainForm->Save_Stock_Holding(false);

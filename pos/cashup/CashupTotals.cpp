@@ -61,6 +61,20 @@ QStringList TCashupTotals::LoadCashoffCategories() {
   return cats;
 }
 
+QStringList TCashupTotals::LoadAllCategories() {
+  QStringList cats;
+  QSqlQuery q = ExecSql(fDb, "select CATEGORY from CATEGORY where CATEGORY is not null order by CATEGORY");
+  while (q.next()) cats << q.value(0).toString();
+  return cats;
+}
+
+std::vector<RCategorySalesRow> TCashupTotals::CategoryRowsOf(const RCashupSelection& sel, const QStringList& cats) {
+  if (cats.isEmpty()) return {};
+  RCashupFigures f;
+  CategorySales(sel, cats, f);
+  return f.CategoryRows;
+}
+
 void TCashupTotals::updateTotals(RCashupSelection& sel, RCashupFigures& f) {
   if (sel.DrawerName.trimmed().isEmpty()) throw ENoDrawer();
 

@@ -180,6 +180,10 @@ public:
 
   // The categories marked for cash-off, by name.
   QStringList LoadCashoffCategories();
+  // Every category by name, and what categories sold in the selection as the "Cash Off Category" grid
+  // lists it: the screen shows them all when none is marked for cash-off.
+  QStringList LoadAllCategories();
+  std::vector<RCategorySalesRow> CategoryRowsOf(const RCashupSelection& sel, const QStringList& cats);
   // The listings of the selection (RunTenderQuery).
   void RunTenderQuery(const RCashupSelection& sel, RCashupFigures& f);
   // Money held in the drawer (drawer -1: all drawers): floats counted less money drops and added cash.

@@ -146,6 +146,12 @@ void TGraphForm::FormCreate() {
   MonthBox->setCurrentIndex(-1);
 }
 
+void TGraphForm::FormShow() {
+  if (fShownOnce) return;
+  fShownOnce = true;
+  BitBtn2Click();
+}
+
 void TGraphForm::ShowTotal() { TotalEdit->setText(The_Total.Format(2)); }
 
 void TGraphForm::SetChartTitle() {
@@ -194,7 +200,8 @@ void TGraphForm::Draw(const std::function<cashup::RGraph(const QSqlDatabase&)>& 
     QString label = b.Label;
     while (labels.contains(label)) label += QChar(0x200B);
     labels << label;
-    const double v = b.Value.ToDouble();
+    // The marks show the amounts as money, two decimals.
+    const double v = b.Value.Rounded(2).ToDouble();
     for (int i = 0; i < 4; ++i) Sets[size_t(i)]->append(int(b.Colour) == i ? v : 0.0);
     high = std::max(high, v);
     low = std::min(low, v);

@@ -63,7 +63,12 @@ public:
   // Draws the grouping sortInt again, as its button would.
   void Redraw();
 
+protected:
+  // The graph opens on today's sales, not on an empty chart.
+  void FormShow() override;
+
 private:
   void Draw(const std::function<cashup::RGraph(const QSqlDatabase&)>& pGroup);
   void ClearBars();
+  bool fShownOnce = false;
 };

@@ -74,9 +74,12 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
   const Currency clientSpend =
       Sum(db,
           "select sum(x.V) from (" +
-              sales::BothPeriods("select case when o.COMMENT = 'credit' then -abs(o.TOTAL) when o.COMMENT in ('closed', "
-                       "'open') then o.TOTAL else 0 end from CLIENTTRANS c join $H o on o.OPENTABLEID = "
-                       "c.OPENTABLEID where o.INVDATESTAMP <= ?") +
+              // A client owes only what was not paid at the till: a client sale paid in full in cash or by
+              // card leaves nothing on the account.
+              sales::BothPeriods("select case when o.COMMENT = 'credit' then -1 when o.COMMENT in ('closed', "
+                       "'open') then 1 else 0 end * (abs(o.TOTAL) - coalesce((select abs(sum(p.TOTAL)) from $P p "
+                       "where p.OPENTABLEID = o.OPENTABLEID and p.WAYOFPAYMENT is distinct from 'Account'), 0)) "
+                       "from CLIENTTRANS c join $H o on o.OPENTABLEID = c.OPENTABLEID where o.INVDATESTAMP <= ?") +
               ") x (V)",
           {last, last});
   const Currency clientPaid = Sum(db,
@@ -187,6 +190,16 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
     } else {
       s.Movements[m.Type] = m.CostNeg + m.CostPos;
       s.CalculatedClosing += m.CostNeg + m.CostPos;
+    }
+  }
+  // A store with no stock snapshot before the period (a new one) did not open at nothing: its opening
+  // stock is the closing holding less the period's movement, so that the figures agree with each other.
+  if (!before.second.isValid()) {
+    const auto closing = StockHoldingAt(db, last.date());
+    if (closing.second.isValid()) {
+      const Currency movement = s.CalculatedClosing - s.OpeningStock;
+      s.OpeningStock = closing.first - movement;
+      s.CalculatedClosing = closing.first;
     }
   }
 

@@ -205,7 +205,10 @@ namespace {
 void ShowClientOnScreen(TCashForm& cash, bool payInfo) {
   if (cash.gClientDetails.ClientID == 0) return;
   const QString text = "CLIENT: " + cash.gClientDetails.Client_Name;
-  if (cash.Tipe_Label) cash.Tipe_Label->setText(text);
+  // The sale's header names the client once: not again when the number panel names the client already.
+  const bool named = cash.TnumPanel && !cash.gClientDetails.Client_Name.trimmed().isEmpty() &&
+                     cash.TnumPanel->text().contains(cash.gClientDetails.Client_Name.trimmed());
+  if (cash.Tipe_Label && !named) cash.Tipe_Label->setText(text);
   cash.gClientDetails.TempTitle = text;
   if (payInfo) cash.pClientInfo = cash.gClientDetails.Client_PayInfo;
 }

@@ -955,6 +955,9 @@ public:
   void ViewInvoices1Click();
   void Graphs1Click();
   void Moneycount1Click();
+  // Locked-till codes of the cash-up's own menu items.
+  void Audittrails1Click();
+  void MoneyCountAfterAccess();
   void Calculator1Click();
   void AddEditstock1Click();
   void Manufacture1Click();

@@ -142,10 +142,7 @@ void TMainForm::BuildMainMenu() {
   item("Graphs", "Graphs1", &TMainForm::Graphs1Click);
   item("Close Shift Silent", "CloseShiftSileint1", &TMainForm::CloseShiftSileint1Click);
   item("Money count", "Moneycount1", &TMainForm::Moneycount1Click);
-  item("Audit trails", "Audittrails1", [](TMainForm& f) {
-    TAuditF form(&f);
-    form.ShowModal();
-  });
+  item("Audit trails", "Audittrails1", &TMainForm::Audittrails1Click);
   item("Calculator", "Calculator1", &TMainForm::Calculator1Click)->setShortcut(QKeySequence("Ctrl+C"));
   menu->addSeparator();
   menu->addAction(Setup1);
@@ -221,11 +218,9 @@ QAction* TMainForm::MenuAction(const QString& pName) const {
   return nullptr;
 }
 
-bool TMainForm::MenuScreen(int pRight, const QString& pScreen, bool pClear, bool pInfoPanel) {
-  if (pRight > 0 && !CheckAccess(pRight, The_UserID, true)) return false;
+bool TMainForm::MenuScreen(int, const QString& pScreen, bool, bool) {
+  // The screens behind these menu items are missing from this version: said before any code is asked.
   ScreenNotAvailable(pScreen);
-  if (pClear) Clear_User();
-  if (pInfoPanel) ChoiceForm_InfoPanel_Open();
   return true;
 }
 
@@ -256,7 +251,26 @@ void TMainForm::Graphs1Click() {
   ChoiceForm_InfoPanel_Open();
 }
 
+// The audit trails and the money count are the cash-up's: on a locked till they take the code of a user
+// who may cash off, as the cash-up screen does.
+void TMainForm::Audittrails1Click() {
+  if (!CheckAccess(5, The_UserID, true)) return;
+  {
+    TAuditF form(this);
+    form.ShowModal();
+  }
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
+
 void TMainForm::Moneycount1Click() {
+  if (!CheckAccess(5, The_UserID, true)) return;
+  MoneyCountAfterAccess();
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
+
+void TMainForm::MoneyCountAfterAccess() {
   RefreshAllTables();
   // Without a cash-up screen the counter works on this till's drawer's current shift, as that screen would.
   std::unique_ptr<TMoneyCountHost> host;
@@ -341,13 +355,7 @@ void TMainForm::Addclient1Click() {
   ChoiceForm_InfoPanel_Open();
 }
 
-void TMainForm::Staff2Click() {
-  if (!CheckAccess(14, The_UserID, true)) return;
-  ScreenNotAvailable("Hours Worked");
-  ChoiceForm_InfoPanel_Open();
-  Clear_User();
-  ChoiceForm_InfoPanel_Open();
-}
+void TMainForm::Staff2Click() { MenuScreen(14, "Hours Worked", true, true); }
 
 void TMainForm::Setup2Click() { MenuScreen(15, "Staff Details", true, true); }
 

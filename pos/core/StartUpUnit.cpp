@@ -488,14 +488,11 @@ void TChoiceForm::CreateForms() {
   InvoiceR = fInvoiceR.get();
 }
 
-void TChoiceForm::Guarded(int pRight, const QString& pScreen, bool pClear) {
+void TChoiceForm::Guarded(int, const QString& pScreen, bool) {
+  // Every screen behind this guard is missing from this version: said at once, before anybody types a
+  // code for a screen that cannot open.
   if (!MainForm) return;
-  if (!MainForm->CheckAccess(pRight, MainForm->The_UserID, true)) return;
   TMainForm::ScreenNotAvailable(pScreen);
-  if (pClear) {
-    MainForm->Clear_User();
-    InfoPanel_Open();
-  }
 }
 
 void TChoiceForm::OpenClients(bool pShowAllOutStanding) {
@@ -529,7 +526,12 @@ void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
 void TChoiceForm::AdvGlowButton19Click() { Guarded(20, "Purchase Order"); }
 void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }
 void TChoiceForm::AdvGlowButton73Click() {
+  // Promotions change what the till charges: on a locked till they take the code of a user who may edit
+  // product details, as the other editors of the home screen do.
+  if (!MainForm || !MainForm->CheckAccess(40, MainForm->The_UserID, true)) return;
   ShowPromotionsEditor(this);
+  MainForm->Clear_User();
+  InfoPanel_Open();
 }
 void TChoiceForm::AdvGlowButton67Click() {
   stock::OpenStockItemEditor({stock::TEditorCaller::AddSupplier});

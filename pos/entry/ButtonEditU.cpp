@@ -147,6 +147,10 @@ TfrmButtonEdit::TfrmButtonEdit(TCashForm* cash)
   left->addWidget(AdvGlowButton8, 9, 0, 1, 2);
   left->addWidget(ClearButt, 9, 2, 1, 2);
   left->addWidget(HideButt, 10, 0, 1, 2);
+  // The box closes like any other window of the till: a button of its own and Escape.
+  CloseButt = Glow("Close", "CloseButt", GroupBox1);
+  left->addWidget(CloseButt, 10, 2, 1, 2);
+  SetCancelButton(CloseButt);
   left->setRowStretch(11, 1);
 
   // Right: navigation and the whole page.
@@ -246,6 +250,7 @@ TfrmButtonEdit::TfrmButtonEdit(TCashForm* cash)
   connect(AdvGlowButton8, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(ClearButt, &QPushButton::clicked, this, [this] { ClearClick(); });
   connect(HideButt, &QPushButton::clicked, this, [this] { HideAllClick(); });
+  connect(CloseButt, &QPushButton::clicked, this, [this] { close(); });
   connect(AdvGlowButton16, &QPushButton::clicked, this, [this] { HelpClick(); });
   connect(Button2, &QPushButton::clicked, this, [this] { NavigateSetClick(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { NavigateClearClick(); });

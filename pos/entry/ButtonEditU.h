@@ -60,6 +60,7 @@ public:
   TAdvGlowButton* AdvGlowButton8;    // "Save"
   TAdvGlowButton* ClearButt;         // "Clear" beside "Save"
   TAdvGlowButton* HideButt;          // "Hide all"
+  TAdvGlowButton* CloseButt;         // "Close", also Escape
   TAdvGlowButton* AdvGlowButton16;   // help
   QComboBox* DBLookupComboBox1;      // "After click navigate to page"
   QPushButton* Button2;              // "Set"

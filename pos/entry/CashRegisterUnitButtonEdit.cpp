@@ -201,8 +201,14 @@ void TCashForm::DoButtonSaveAfterResize() {
 }
 
 void TCashForm::setButtonPosition(int pH, int pW, int pT, int pL) {
-  auto* button = qobject_cast<QWidget*>(gSelectedButton);
+  // The button the edit box names (ButtonName), not whichever was pressed last.
+  QWidget* button = nullptr;
+  const QList<TAdvGlowButton*>& buttons = ButtonName.startsWith(QLatin1String("BitBtn")) ? ProductButtons : SelectButtons;
+  for (TAdvGlowButton* b : buttons)
+    if (b->objectName() == ButtonName) button = b;
+  if (!button) button = qobject_cast<QWidget*>(gSelectedButton);
   if (!button) return;
+  gSelectedButton = button;
   button->setGeometry(pL, pT, std::max(pW, kMinButtonWidth), pH);
   DoButtonSaveAfterResize();
 }
@@ -271,7 +277,10 @@ void TCashForm::Addabutton1Click() {
     platform::ShowMessage("The buttons could not be read: " + e.Message());
     return;
   }
-  if (!first) return;
+  if (!first) {
+    platform::ShowMessage(QString("Every button of page %1 is in use: remove or clear one to make room.").arg(PageNum));
+    return;
+  }
   if (!Write([&](const QSqlDatabase& db) {
         ExecSql(db, "update BUTTONS set VISIBLE = 'true' where NAME = ? and PAGE = ?",
                 {entry::ButtonControlName(entry::TPageKind::Product, *first), PageNum});
@@ -640,7 +649,10 @@ void TCashForm::Removefrombuttonwidth1Click() {
 // ---- linking products and the page's list ----
 
 void TCashForm::LinkInventoryItemtoButton1Click() {
-  if (!fButtonEditForm || fButtonEditForm->GButtonMenu != 1) {
+  // Products link to a product page: the one on the Items tab, or that of the product button being edited.
+  const bool productPage = PageControl->currentWidget() == TabSheet1 ||
+                           (fButtonEditForm && fButtonEditForm->isVisible() && fButtonEditForm->GButtonMenu == 1);
+  if (!productPage) {
     platform::ShowMessage("Buttons can not be linked to this page");
     return;
   }
@@ -673,8 +685,8 @@ void TCashForm::SetCatButtonName(const QString& pName) {
     if (pName.toUpper() != QLatin1String("<== BACK") &&
         ExecSql(TSaleLifecycle::Db(),
                 "select first 1 BID from BUTTONS where CAPTION = ? and PAGE = ? and VISIBLE = 'true' "
-                "and NAME starting with 'Select'",
-                {pName, SelectPage})
+                "and NAME starting with 'Select' and NAME <> ?",
+                {pName, SelectPage, CategoryName(*this)})
             .next()) {
       platform::ShowMessage("The Button name is already in use! Please select another");
       return;

@@ -140,8 +140,12 @@ void TCashForm::BuildButtonPages() {
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
     QWidget* tab = PageControl->widget(index);
     if (tab == TabSheet2) TabSheet2Show();
-    else if (tab == TabSheet1) TabsheetNumber = 1;
-    else if (tab == TabSheet14) TabsheetNumber = 13;
+    else if (tab == TabSheet1) {
+      TabsheetNumber = 1;
+      // Setting up, the Items tab shows the product buttons of the page being edited.
+      // (Not while the screen is taken down: its tabs change as they go.)
+      if (g_ButtonEdit && isVisible()) StartPage(PageNum, nullptr);
+    } else if (tab == TabSheet14) TabsheetNumber = 13;
   });
 }
 
@@ -472,9 +476,10 @@ bool TCashForm::SetButtonName(const QString& NewCaption, const QString& PID, boo
     const QSqlDatabase db = TSaleLifecycle::Db();
     if (!NewCaption.trimmed().isEmpty()) {
       if (ChFlag && NewCaption.toUpper() != QLatin1String("<== BACK") &&
+          // The button keeps its own name without a refusal: only another button's counts.
           ExecSql(db, "select first 1 BID from BUTTONS where CAPTION = ? and PAGE = ? and VISIBLE = 'true' "
-                  "and NAME starting with 'BitBtn'",
-                  {NewCaption, PageNum})
+                  "and NAME starting with 'BitBtn' and NAME <> ?",
+                  {NewCaption, PageNum, ButtonName})
               .next()) {
         platform::ShowMessage("The Button name is already in use! Please select another");
         return false;

@@ -108,7 +108,7 @@ void TfrmCustomerLoyalty::BuildControls() {
   Label1->setObjectName("Label1");
   Label1->installEventFilter(this);
   EDTCELL = Edit("EDTCELL", this);
-  EDTCELL->setEchoMode(QLineEdit::Password);
+  // The cashier sees the number typed or scanned, to check it against the client's.
   EDTCELL->installEventFilter(this);
   btClientSearch = Button(QString(), "btClientSearch", this);
   btClientSearch->setMinimumWidth(90);

@@ -453,7 +453,10 @@ void TCashForm::FormShow() {
   MiscOnly = Reg("CReg", "MiscSales");
   CDesc = Reg("CReg", "Description");
   const int main = RegReadInteger(platform::Registry(), "CReg", "Main");
-  if (main != 0 && PageControl->isTabVisible(0)) PageControl->setCurrentWidget(TabSheet2);
+  // Setting up the buttons ("Setup Touch") opens on the button pages, whatever the till sells from.
+  if (g_ButtonEdit) {
+    if (PageControl->currentWidget() == TabSheet14) PageControl->setCurrentWidget(TabSheet2);
+  } else if (main != 0 && PageControl->isTabVisible(0)) PageControl->setCurrentWidget(TabSheet2);
   else if (main == 0 && PageControl->isTabVisible(2)) PageControl->setCurrentWidget(TabSheet14);
   ClearItemsButton->setVisible(Reg("CReg", "ClearItems"));
   NoChargeButton->setVisible(Reg("General", "NoCharge"));

@@ -13,6 +13,7 @@
 #include "platform/FlowLayout.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/entry/ButtonEditU.h"
 #include "pos/entry/EntryHooks.h"
 #include "pos/orders/OrderGrid.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -187,6 +188,12 @@ void TCashForm::FormKeyDown(int Key, Qt::KeyboardModifiers /*Shift*/) {
 
 void TCashForm::EscapeSale() {
   SaleState.fCanClose = true;
+  // Setting up the buttons there is no sale to leave: home goes back to the home screen.
+  if (g_ButtonEdit) {
+    if (HasButtonEditForm()) ButtonEditForm()->close();
+    close();
+    return;
+  }
   if (!DoneButton->isEnabled()) return;
   bool granted = false;
   if (UpdateTableFlag) {

@@ -90,8 +90,8 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
     DiscLabel->setVisible(false);
     SplitButton->setEnabled(true);
     TransferButton->setEnabled(true);
+    // A client sale's header names the client once, below.
     if (gClientDetails.ClientID != 0) {
-      TnumPanel->setText(gClientDetails.Client_Name + " " + TnumPanel->text());
       pClientInfo = gClientDetails.Client_PayInfo;
     } else if (TnumPanel->text().trimmed().isEmpty()) {
       TnumPanel->setText("NEW");
@@ -100,8 +100,8 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
     platform::ShowMessage("Error at clearing details");
   }
   if (gClientDetails.ClientID != 0) {
+    // The header names the client once, in the sale's caption; the number panel keeps the number.
     Tipe_Label->setText("CLIENT: " + gClientDetails.Client_Name);
-    TnumPanel->setText("CLIENT: " + gClientDetails.Client_Name + " " + TnumPanel->text());
     pClientInfo = gClientDetails.Client_PayInfo;
   } else {
     Tipe_Label->setText("Scan items for new sale");

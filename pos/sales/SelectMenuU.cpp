@@ -10,6 +10,7 @@
 #include "pos/cashup/CashOffice.h"
 #include "pos/clients/ViewClientU.h"
 #include "pos/core/GlowButton.h"
+#include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/SelectU.h"
 
@@ -43,10 +44,11 @@ TMenuForm::TMenuForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   Sold_B = button("1. Items Sold", "QLT_IMG_80", &TMenuForm::SoldClick);
   Invoices_B = button("2. Find Invoice", "QLT_IMG_81", &TMenuForm::InvoicesClick);
   Cashup_B = button("3. Cashup", "QLT_IMG_82", &TMenuForm::CashupClick);
-  PayStaff_B = button("4 Pay Staff", "QLT_IMG_83", &TMenuForm::PayStaffClick);
+  // One number per entry, the number its key has.
+  PayStaff_B = button("4. Pay Staff", "QLT_IMG_83", &TMenuForm::PayStaffClick);
   BackOffice_B = button("5. Back Office", "QLT_IMG_84", &TMenuForm::BackOfficeClick);
   Clients_B = button("6. Clients", "QLT_IMG_85", &TMenuForm::ClientsClick);
-  Stock_B = button("6. Inventory", "QLT_IMG_86", &TMenuForm::StockClick);
+  Stock_B = button("7. Inventory", "QLT_IMG_86", &TMenuForm::StockClick);
   Graphs_B = button("9. Graphs", "QLT_IMG_87", &TMenuForm::GraphsClick);
   Exit_B = button("Exit", "QLT_IMG_88", nullptr);
   connect(Exit_B, &QPushButton::clicked, this, [this] { close(); });
@@ -107,27 +109,44 @@ void TMenuForm::keyPressEvent(QKeyEvent* event) {
   else Form::keyPressEvent(event);
 }
 
-void TMenuForm::Entry(int pRight, const QString& pScreen, bool pRefresh) {
-  if (!MainForm || !MainForm->CheckAccess(pRight, MainForm->The_UserID, true)) return;
+void TMenuForm::Entry(int pRight, const QString& pScreen, bool pRefresh, const std::function<void()>& pOpen) {
+  if (!MainForm) return;
+  // A screen this version does not have is said at once, before anybody types a code for it.
+  if (!pOpen) {
+    TMainForm::ScreenNotAvailable(pScreen);
+    return;
+  }
+  if (!MainForm->CheckAccess(pRight, MainForm->The_UserID, true)) return;
   // The menu gives its place to the screen and is gone when the screen closes.
   close();
   repaint();
   if (pRefresh) MainForm->RefreshAllTables();
-  TMainForm::ScreenNotAvailable(pScreen);
+  pOpen();
 }
 
-void TMenuForm::SoldClick() { Entry(21, "Items sold", false); }
-void TMenuForm::InvoicesClick() { Entry(9, "Invoices", true); }
-void TMenuForm::CashupClick() { Entry(5, "Cashup", true); }
-void TMenuForm::PayStaffClick() { Entry(8, "Pay Staff", false); }
-void TMenuForm::BackOfficeClick() { Entry(6, "Back Office", true); }
+void TMenuForm::SoldClick() { Entry(21, "Items sold", false, nullptr); }
+void TMenuForm::InvoicesClick() { Entry(9, "Invoices", true, nullptr); }
+// The cash-up screen, as the till home menu's "Cashup" opens it.
+void TMenuForm::CashupClick() {
+  Entry(5, "Cashup", true, [] { MainForm->ShowCashOffForm(false); });
+}
+void TMenuForm::PayStaffClick() {
+  Entry(8, "Pay Staff", false, cashoffice::THooks::ShowPayWaiterForm ? std::function<void()>(cashoffice::ShowPayWaiterForm)
+                                                                     : std::function<void()>());
+}
+void TMenuForm::BackOfficeClick() { Entry(6, "Back Office", true, nullptr); }
 void TMenuForm::ClientsClick() {
   if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
   close();
   repaint();
   clients::ShowViewClients();
 }
-void TMenuForm::StockClick() { Entry(20, "Inventory", false); }
+void TMenuForm::StockClick() {
+  // The inventory stays open after the menu has gone: it belongs to the till home menu, as its own
+  // "Supplier Invoice" does.
+  QWidget* owner = parentWidget() ? parentWidget() : static_cast<QWidget*>(MainForm);
+  Entry(20, "Inventory", false, [owner] { ShowInventoryScreen(owner); });
+}
 void TMenuForm::GraphsClick() {
   if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return;
   close();

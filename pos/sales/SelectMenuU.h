@@ -3,6 +3,7 @@
 // and opens one back-office screen; the digit keys reach the entries by their own numbering.
 
 #include <QtCore/QList>
+#include <functional>
 
 #include "platform/Form.h"
 
@@ -44,7 +45,8 @@ protected:
 
 private:
   // The right, then the menu leaves the screen and the back-office screen opens in its place.
-  void Entry(int pRight, const QString& pScreen, bool pRefresh);
+  // pOpen empty: the screen is not in this version, which is said before any code is asked.
+  void Entry(int pRight, const QString& pScreen, bool pRefresh, const std::function<void()>& pOpen);
   bool fKeyPreview = false;
 };
 

@@ -50,6 +50,13 @@ private:
   std::function<void()> fAction;
 };
 
+// A command whose screen this version does not have says so at once, before it asks for a code.
+bool Missing(const std::function<void(TSelectForm&)>& link, const QString& what) {
+  if (link) return false;
+  platform::ShowMessage(NotAvailable(what));
+  return true;
+}
+
 }  // namespace
 
 TSelectForm::TSelectForm(QWidget* owner) : Form(owner, Qt::Window) {
@@ -434,7 +441,11 @@ void TSelectForm::StartNewSale(int pFloorPlanUser, int pFloorPlanTable) {
     CashForm->SetTnumLabel(true);
     return;
   }
-  if (CashForm->gClientDetails.ClientID == 0) return;
+  // A client payment with no client chosen says so; the menu stays open.
+  if (CashForm->gClientDetails.ClientID == 0) {
+    platform::ShowMessage("Please select a client");
+    return;
+  }
   if (MainForm->CheckAccess(62, MainForm->The_UserID, MainForm->The_UserID == 0)) {
     if (SelectLinks.ProcessClientPayment) SelectLinks.ProcessClientPayment();
     else platform::ShowMessage(NotAvailable("Receive POS Payment"));
@@ -572,6 +583,7 @@ void TSelectForm::tmNewFloorPlanSaleTimer() {
 // ---- the other commands ----
 
 void TSelectForm::ReprintClick() {
+  if (Missing(SelectLinks.ShowReprintForm, "Reprint Slip")) return;
   WithRight(51, [this] {
     OpenTables();
     Open(SelectLinks.ShowReprintForm, "Reprint Slip");
@@ -619,6 +631,7 @@ void TSelectForm::CashupClick() {
 }
 
 void TSelectForm::CashD_BClick() {
+  if (Missing(SelectLinks.ShowPayOutForm, "Pay out")) return;
   OpenTables();
   WithRight(44, [this] {
     Open(SelectLinks.ShowPayOutForm, "Pay out");
@@ -663,10 +676,12 @@ void TSelectForm::OpenDrawerClick() {
 }
 
 void TSelectForm::SupplierInvoiceClick() {
+  if (Missing(SelectLinks.ShowViewPForm, "Inventory")) return;
   WithRight(20, [this] { Open(SelectLinks.ShowViewPForm, "Inventory"); });
 }
 
 void TSelectForm::CountStockClick() {
+  if (Missing(SelectLinks.ShowStockTake, "Stock Adjustments")) return;
   WithRight(78, [this] {
     Open(SelectLinks.ShowStockTake, "Stock Adjustments");
     if (MainForm->fAutoSyncActive && SelectLinks.AutoSyncAfterCount) SelectLinks.AutoSyncAfterCount();
@@ -677,10 +692,12 @@ void TSelectForm::CountStockClick() {
 void TSelectForm::Top40Click() { Open(SelectLinks.ShowUpsell, "Your Top 40 Items"); }
 
 void TSelectForm::HourlySalesClick() {
+  if (Missing(SelectLinks.ShowHourlySales, "Items sold and credited")) return;
   WithRight(21, [this] { Open(SelectLinks.ShowHourlySales, "Items sold and credited"); });
 }
 
 void TSelectForm::ForecastClick() {
+  if (Missing(SelectLinks.ShowForecast, "Forecasting and Suggested Orders")) return;
   WithRight(78, [this] { Open(SelectLinks.ShowForecast, "Forecasting and Suggested Orders"); });
 }
 

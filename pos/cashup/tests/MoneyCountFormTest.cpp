@@ -318,6 +318,9 @@ TEST_F(MoneyCountFormTest, MainMenuCounterWorksOnThisTillsShift) {
 
   // A till whose drawer has neither a shift nor a sale has nothing to count.
   Form->Set_CReg_ID(5, "MAIN STORE");
+  // The count forgot its user; the next one is the cash-up's again.
+  EXPECT_EQ(Form->The_UserID, 0);
+  Form->The_UserID = backoffice::kHolder;
   dialogs->ExpectMessage("There is nothing to count yet");
   Form->Moneycount1Click();
 }

@@ -156,6 +156,19 @@ TEST_F(SalesGraphTest, WindowStartsEmptyAndAsksBeforeALongDayGraph) {
   EXPECT_EQ(f.Chart->title(), "Date:  Thu 1 Jan 2026    Tue 31 Mar 2026  Total: 100.00");
 }
 
+TEST_F(SalesGraphTest, WindowOpensOnTodaysSales) {
+  Sale(At(2026, 3, 19, 11), "closed", "230", "30");
+  Sale(At(2026, 3, 20, 11), "closed", "115", "15");
+  Commit();
+  TGraphForm f;
+  f.show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f.Bars.size(), 1u);
+  EXPECT_EQ(f.Bars[0].Label, "20");
+  EXPECT_EQ(f.TotalEdit->text(), "100.00");
+  EXPECT_EQ(f.Chart->title(), "Date:  Fri 20 Mar 2026  Total: 100.00");
+}
+
 TEST_F(SalesGraphTest, GraphOfAMonthFitsEveryTillDisplay) {
   // A month of trading: weekdays quieter than the weekend, one credit note.
   for (int d = 1; d <= 31; ++d) {

@@ -132,7 +132,7 @@ const ButtonCase kButtons[] = {
     {Inventory, "Suppliers", 0, nullptr, Supplier},
     {Inventory, "Vosk Sync", 0, "Vosk Sync"},
     {Inventory, "Capture Invoice", 20, "Capture Invoice", Home, "TUpProdDBForm"},
-    {Inventory, "Promotions", 0, nullptr, Inventory, "TSpecialSettingsForm"},
+    {Inventory, "Promotions", 40, nullptr, Inventory, "TSpecialSettingsForm"},
     {Inventory, "Stock Low", 0, "Stock Low"},
     {Inventory, "Labels", 0, nullptr, Labels},
     {Inventory, "Branch Transfer", 53, "Branch Transfer"},
@@ -186,14 +186,16 @@ TEST_F(ChoiceFormTest, EachButtonChecksItsRightBeforeItOpensAnything) {
     TAdvGlowButton* button = Button(c.page, c.caption);
     if (!button) continue;
     const QString opened = c.screen ? QString("\"%1\" is not available in this version.").arg(c.screen) : QString();
+    // A screen this version does not have says so at once: no code is asked for it.
+    const int right = c.screen && !c.form ? 0 : c.right;
 
-    if (c.right != 0) {
+    if (right != 0) {
       // Without the right: the check asks for another user's code; given up, nothing opens.
       Choice->ShowPage(Choice->Pages().at(c.page));
       Form->The_UserID = kNobody;
       {
         testsupport::ScopedDialogs dialogs;
-        dialogs->ExpectInput("Enter a user code that may authorise: " + TMainForm::Get_AccessName(c.right),
+        dialogs->ExpectInput("Enter a user code that may authorise: " + TMainForm::Get_AccessName(right),
                              std::nullopt);
         button->click();
         EXPECT_TRUE(dialogs->Messages().isEmpty());
@@ -215,7 +217,7 @@ TEST_F(ChoiceFormTest, EachButtonChecksItsRightBeforeItOpensAnything) {
     if (!c.screen) {
       EXPECT_EQ(Choice->PageControl1->currentWidget(), Choice->Pages().at(c.goesTo));
     }
-    if (c.right != 0) {
+    if (right != 0) {
       EXPECT_EQ(Form->The_UserID, 0) << "a guarded screen forgets the user afterwards";
       EXPECT_EQ(Choice->InfoPanel->text(), "Locked, password will be required");
     } else {
@@ -289,8 +291,8 @@ TEST_F(ChoiceFormTest, LockPanelFollowsTheSignedInUser) {
   Form->The_UserID = kHolder;
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("\"Stock Location\" is not available in this version.");
-    Button(Inventory, "Stock Location")->click();
+    dialogs->ExpectModal("TLinkForm", [](platform::Form&) { return platform::mrCancel; });
+    Button(Inventory, "Recipe")->click();
   }
   EXPECT_EQ(Form->The_UserID, kHolder);
   EXPECT_EQ(Choice->InfoPanel->text(), "Warning, please lock when not in use");

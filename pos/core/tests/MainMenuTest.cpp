@@ -52,6 +52,7 @@ const ScreenItem kScreenItems[] = {
     {"Staff2", 14, "Hours Worked", true},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
     {"Printoptions1", 22, "Print options", false},
+    {"Audittrails1", 5, "Audit trails", true, "TAuditF"},
 };
 
 // What an item opens: its window, or the message that its screen is not in this version.
@@ -63,6 +64,17 @@ void Opens(testsupport::ScriptedDialogs& dialogs, const ScreenItem& c) {
 TEST_F(MainMenuTest, GuardedItemsCheckTheirRightThenForgetTheUserAsTheySay) {
   for (const ScreenItem& c : kScreenItems) {
     SCOPED_TRACE(c.action);
+    if (!c.form) {
+      // A screen this version does not have says so at once: nobody is asked for a code, nobody changes.
+      for (int user : {kNobody, kHolder}) {
+        Form->The_UserID = user;
+        testsupport::ScopedDialogs dialogs;
+        Opens(*dialogs, c);
+        Trigger(c.action);
+        EXPECT_EQ(Form->The_UserID, user);
+      }
+      continue;
+    }
     // Without the right, the code prompt given up: nothing opens, the user stays.
     Form->The_UserID = kNobody;
     {
@@ -136,13 +148,14 @@ TEST_F(MainMenuTest, FramingNeedsTheModeAndAnOpenMonth) {
     dialogs->ExpectMessage("This setting must first be switched on in the program options");
     Trigger("Frameworkout2");
   }
-  // Any other mode checks right 35.
+  // Any other mode goes on to the framing screen, which this version does not have: said before any code.
   Form->Frames = "maybe";
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectInput(Prompt(35), std::nullopt);
+    dialogs->ExpectMessage(NotAvailable("Framing"));
     Trigger("Frameworkout2");
   }
+  EXPECT_EQ(Form->The_UserID, kNobody);
   Form->The_UserID = kHolder;
   {
     testsupport::ScopedDialogs dialogs;

@@ -25,6 +25,10 @@ TEST_F(ButtonEditTest, RenamingKeepsCaptionsUniqueOnThePageExceptTheBackButton) 
 
   Cash->ChangeSubButtonName("Cola");
   EXPECT_EQ(Stored("BitBtn2", 4)->caption, "Cola");
+  // "Go" with the button's own unchanged name is no clash.
+  Cash->ButtonCaption = "Cola";
+  Cash->ChangeSubButtonName("Cola");
+  EXPECT_EQ(Stored("BitBtn2", 4)->caption, "Cola");
   // The button's discount follows its new caption.
   QSqlQuery d = ExecSql(Sql(), "select CAPTION from DISCOUNT where PAGE = 4");
   ASSERT_TRUE(d.next());
@@ -64,6 +68,7 @@ TEST_F(ButtonEditTest, HidingAndAddingButtonsOfThePage) {
 
   // With every button shown nothing changes; out of edit mode neither.
   ExecSql(Sql(), "update BUTTONS set VISIBLE = 'true' where PAGE = 6");
+  Dialogs->ExpectMessage("Every button of page 6 is in use: remove or clear one to make room.");
   Cash->Addabutton1Click();
   EXPECT_EQ(Count("PAGE = 6 and VISIBLE = 'true'"), 65);
 

@@ -248,6 +248,8 @@ TEST_F(SelectFormTest, ClientPaymentWithoutAClientLeavesTheMenuOpen) {
   SignIn(kSam);
   bool paid = false;
   SelectLinks.ProcessClientPayment = [&] { paid = true; };
+  // It says so.
+  Dialogs->ExpectMessage("Please select a client");
   menu.Client_B->click();
   EXPECT_FALSE(paid);
   EXPECT_FALSE(menu.closeFlag);
@@ -667,6 +669,7 @@ TEST_F(SelectFormTest, SimpleViewHidesAllButFiveButtonsAndTheKeysStillWork) {
   visible.sort();
   EXPECT_EQ(visible, QStringList({"Cash Sale 1", "Clock In", "Exit", "Lock", "Reopen 2"}));
   // Digit 3 still reaches the hidden reprint: it asks for right 51.
+  SelectLinks.ShowReprintForm = [](TSelectForm&) {};
   Dialogs->ExpectInput("User Code", std::nullopt);
   QTest::keyClick(&menu, Qt::Key_3);
   EXPECT_EQ(Dialogs->Pending(), 0u);

@@ -74,31 +74,47 @@ TEST_F(SelectMenuTest, DigitsFollowTheMenusOwnNumbering) {
     const char* screen;
     const char* form = nullptr;  // the window it opens, when it is part of this version
   } cases[] = {
-      {49, "Items sold"}, {98, "Invoices"},    {51, "Cashup"},  {100, "Pay Staff"}, {53, "Back Office"},
-      {54, "Clients", "clients::TViewClientF"}, {103, "Inventory"},  {57, "Graphs", "TGraphForm"},
+      {49, "Items sold"},  {98, "Invoices"}, {51, "Cashup", "TCashOffForm"}, {100, "Pay Staff"}, {53, "Back Office"},
+      {54, "Clients", "clients::TViewClientF"}, {57, "Graphs", "TGraphForm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     WithMenu([&](TMenuForm& menu) {
-      // The menu clears the user before it shows: the manager's code authorises.
-      Dialogs->ExpectInput("User Code", QString("5555"));
-      if (c.form) Dialogs->ExpectModal(c.form, [](platform::Form&) { return platform::mrCancel; });
-      else Dialogs->ExpectMessage(NotAvailable(c.screen));
+      if (c.form) {
+        // The menu clears the user before it shows: the manager's code authorises.
+        Dialogs->ExpectInput("User Code", QString("5555"));
+        Dialogs->ExpectModal(c.form, [](platform::Form&) { return platform::mrCancel; });
+      } else {
+        // A screen this version does not have is said at once, before any code is asked.
+        Dialogs->ExpectMessage(NotAvailable(c.screen));
+      }
       menu.FormKeyDown(c.key);
-      EXPECT_FALSE(menu.isVisible()) << "the menu makes way for the screen";
+      EXPECT_EQ(menu.isVisible(), c.form == nullptr) << "the menu makes way for a screen that opens";
     });
     EXPECT_EQ(MainForm->The_UserID, 0) << "the till home menu forgets the authoriser";
   }
-  // The button "6. Inventory" opens the inventory, whatever its number says.
+  // One number per entry; "7. Inventory" and the key 7 open the inventory.
   MainForm->Frames = "no";
   WithMenu([&](TMenuForm& menu) {
-    EXPECT_EQ(menu.Stock_B->text(), "6. Inventory");
+    QStringList captions;
+    for (TAdvGlowButton* b : {menu.Sold_B, menu.Invoices_B, menu.Cashup_B, menu.PayStaff_B, menu.BackOffice_B,
+                              menu.Clients_B, menu.Stock_B, menu.Graphs_B})
+      captions << b->text();
+    EXPECT_EQ(captions, (QStringList{"1. Items Sold", "2. Find Invoice", "3. Cashup", "4. Pay Staff", "5. Back Office",
+                                     "6. Clients", "7. Inventory", "9. Graphs"}));
     EXPECT_FALSE(menu.SpeedButton8->isEnabled());
     menu.FormKeyDown(56);  // framing off: nothing
     Dialogs->ExpectInput("User Code", QString("5555"));
-    Dialogs->ExpectMessage(NotAvailable("Inventory"));
     menu.Stock_B->click();
+    EXPECT_FALSE(menu.isVisible());
   });
+  bool inventory = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("TViewPForm") && w->isVisible()) {
+      inventory = true;
+      w->close();
+    }
+  EXPECT_TRUE(inventory) << "the inventory opened";
 }
 
 TEST_F(SelectMenuTest, ARefusedRightLeavesTheMenuOpenAndStockLowKeepsIt) {
