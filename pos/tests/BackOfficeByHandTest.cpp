@@ -387,7 +387,8 @@ Walk BackOfficeByHandTest::SetupTouch() {
   co_await D.Until([] { return EditBox() != nullptr; }, "the box for the new button");
   Type(EditBox()->NameEdit, "Sourdough Roll");
   Click(EditBox()->GoButton);
-  co_await D.Until([this, added] {
+  // By reference: a capture copied into a co_await expression is destroyed twice by this compiler.
+  co_await D.Until([this, &added] {
     return Value("select CAPTION from BUTTONS where PAGE = 1 and NAME = ?", {added}).toString() == "Sourdough Roll";
   }, "the new button's caption");
   Click(EditBox()->CloseButt);
@@ -672,7 +673,10 @@ Walk BackOfficeByHandTest::SalesGraph() {
 Walk BackOfficeByHandTest::CloseFromHome() {
   co_await D.Until([] { return ChoiceForm && ChoiceForm->isVisible() && !Shown<TCashForm>(); }, "the home screen");
   co_await D.Pause(200);
-  tillwalk::Post([] { MainForm->close(); });
+  // Closed a moment later, once the walk has seen its last step end.
+  QTimer::singleShot(300, qApp, [] {
+    if (MainForm) MainForm->close();
+  });
 }
 
 Walk BackOfficeByHandTest::Close() {
@@ -707,9 +711,7 @@ void RunWalk(BackOfficeByHandTest& t, Driver& d, WalkDialogs& dialogs, std::vect
   EXPECT_EQ(dialogs.Pending(), 0u);
 }
 
-// Off for now: after Setup Touch is left by its home button the program at times ends with a corrupted
-// heap; the fault is not found yet. The button editor's mends are tested in pos/entry/tests.
-TEST_F(BackOfficeByHandTest, DISABLED_ALockedTillAndSetupTouch) {
+TEST_F(BackOfficeByHandTest, ALockedTillAndSetupTouch) {
   RunWalk(*this, D, *Dialogs,
           {[this] { return LogOn(); }, [this] { return LockedTill(); }, [this] { return SetupTouch(); },
            [this] { return CloseFromHome(); }});
