@@ -60,11 +60,9 @@ using tillwalk::Driver;
 using tillwalk::Shown;
 using tillwalk::Type;
 using tillwalk::Walk;
-
-class WalkDialogs : public testsupport::ScriptedDialogs {
-public:
-  int ShowModal(platform::Form& form) override { return form.ExecModal(); }
-};
+using tillwalk::ButtonIn;
+using tillwalk::VisibleWindows;
+using tillwalk::WalkDialogs;
 
 class UrlSink : public QObject {
   Q_OBJECT
@@ -73,19 +71,6 @@ public:
 public slots:
   void Open(const QUrl& url) { Opened << url; }
 };
-
-QString VisibleWindows() {
-  QStringList out;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) out << QString("%1 \"%2\"").arg(w->metaObject()->className(), w->windowTitle());
-  return out.join(", ");
-}
-
-QAbstractButton* ButtonIn(const QWidget* root, const QString& caption) {
-  QAbstractButton* b = tillwalk::Button(root, caption);
-  if (!b) throw tillwalk::StepFailed(("no button \"" + caption + "\" in sight").toStdString());
-  return b;
-}
 
 Currency Money(const QVariant& v) { return Currency::FromVariant(v); }
 Currency Money(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }

@@ -57,12 +57,9 @@ using tillwalk::Driver;
 using tillwalk::Shown;
 using tillwalk::Type;
 using tillwalk::Walk;
-
-// Message boxes are answered from the walk's script; every screen runs for real.
-class WalkDialogs : public testsupport::ScriptedDialogs {
-public:
-  int ShowModal(platform::Form& form) override { return form.ExecModal(); }
-};
+using tillwalk::ButtonIn;
+using tillwalk::VisibleWindows;
+using tillwalk::WalkDialogs;
 
 // Pages the program asks the desktop to open (its first start opens two), kept instead of opened.
 class UrlSink : public QObject {
@@ -72,20 +69,6 @@ public:
 public slots:
   void Open(const QUrl& url) { Opened << url; }
 };
-
-QString VisibleWindows() {
-  QStringList out;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) out << QString("%1 \"%2\"").arg(w->metaObject()->className(), w->windowTitle());
-  return out.join(", ");
-}
-
-// The visible button with this caption somewhere in `root`.
-QAbstractButton* ButtonIn(const QWidget* root, const QString& caption) {
-  QAbstractButton* b = tillwalk::Button(root, caption);
-  if (!b) throw tillwalk::StepFailed(("no button \"" + caption + "\" in sight").toStdString());
-  return b;
-}
 
 Currency Money(const QVariant& v) { return Currency::FromVariant(v); }
 Currency Money(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }

@@ -13,12 +13,16 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <QtCore/QStringList>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/Form.h"
+#include "testsupport/ScriptedDialogs.h"
 
 namespace tillwalk {
 
@@ -183,6 +187,27 @@ inline QAbstractButton* Button(const QWidget* root, const QString& caption) {
     if (b->isVisible() && b->text().remove('&').trimmed() == caption) return b;
   return nullptr;
 }
+
+// The same, or the step fails naming the caption.
+inline QAbstractButton* ButtonIn(const QWidget* root, const QString& caption) {
+  QAbstractButton* b = Button(root, caption);
+  if (!b) throw StepFailed(("no button \"" + caption + "\" in sight").toStdString());
+  return b;
+}
+
+// The windows in sight, for a failure's message.
+inline QString VisibleWindows() {
+  QStringList out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) out << QString("%1 \"%2\"").arg(w->metaObject()->className(), w->windowTitle());
+  return out.join(", ");
+}
+
+// Message boxes are answered from the walk's script; every screen runs for real.
+class WalkDialogs : public testsupport::ScriptedDialogs {
+public:
+  int ShowModal(platform::Form& form) override { return form.ExecModal(); }
+};
 
 // Clicks the button at the next turn of the event loop, so that a modal screen it opens runs its loop
 // there and not inside the walk.
