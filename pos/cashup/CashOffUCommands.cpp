@@ -157,9 +157,7 @@ void TCashOffForm::ConnectScreenCommands() {
     AdvGlowButton1Click();
   });
   SetCommand({"Report", "Stock Sold"}, [this] { AnalyseProducts1Click(); });
-  SetCommand({"Report", "Hourly Sales"}, [] {
-    if (Allowed(21)) TMainForm::ScreenNotAvailable("Items sold and credited");
-  });
+  SetCommand({"Report", "Hourly Sales"}, [] { TMainForm::ScreenNotAvailable("Items sold and credited"); });
   SetCommand({"Report", "Products Per Hour"}, [this] { PrintProductsPerHour(false, QString()); });
   SetCommand({"Report", "Price Variance"}, [] { TMainForm::ScreenNotAvailable("Stock adjustments"); });
   SetCommand({"Report", "View previous cash off"}, [this] { CountTotals1Click(); });

@@ -159,9 +159,7 @@ void TCashOffForm::BuildSummaryTab() {
   side(sales, 9, [] {
     if (Allowed(32)) clients::ShowViewClients();
   });
-  const auto suppliers = [] {
-    if (Allowed(7)) TMainForm::ScreenNotAvailable("Supplier invoices");
-  };
+  const auto suppliers = [] { TMainForm::ScreenNotAvailable("Supplier invoices"); };
   side(sales, 10, suppliers);
   side(sales, 11, suppliers);
   const auto holding = [this] {

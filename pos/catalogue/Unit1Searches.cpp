@@ -300,13 +300,16 @@ void TPriceListForm::ShowPicture() {
 // ---- commands ----
 
 void TPriceListForm::ItemCodesClick() {
+  if (!TPriceListHooks::ShowItemCodes) {
+    TMainForm::ScreenNotAvailable("Item codes...");
+    return;
+  }
   TPassword_Form prompt(this);
   prompt.PassNum = 25;
   prompt.ShowModal();
   if (prompt.UserFound) {
     if (!MainForm || !MainForm->CheckAccess(25, MainForm->The_UserID, true)) return;
-    if (TPriceListHooks::ShowItemCodes) TPriceListHooks::ShowItemCodes(*this, CurrentProductID());
-    else TMainForm::ScreenNotAvailable("Item codes...");
+    TPriceListHooks::ShowItemCodes(*this, CurrentProductID());
   }
   try {
     DetailPanels();

@@ -305,8 +305,8 @@ void TViewPForm::BuildLayout() {
   connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { DBGrid1CellClick(i.row() + 1); });
 }
 
-void TViewPForm::NotAvailable(const QString& pScreen, int pRight) {
-  if (pRight > 0 && MainForm && !MainForm->CheckAccess(pRight, MainForm->The_UserID, true)) return;
+// Said before any code is asked: the right of a screen that is not there guards nothing.
+void TViewPForm::NotAvailable(const QString& pScreen, int /*pRight*/) {
   TMainForm::ScreenNotAvailable(pScreen);
 }
 

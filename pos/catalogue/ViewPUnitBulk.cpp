@@ -402,6 +402,10 @@ void TViewPForm::DeleteLocations1Click() {
 }
 
 void TViewPForm::Location4Click() {
+  if (!ChooseLocation) {
+    TMainForm::ScreenNotAvailable("Product Location");
+    return;
+  }
   if (!Allowed(40)) return;
   const QList<int> selected = SelectedProducts();
   if (selected.isEmpty()) {
@@ -409,10 +413,6 @@ void TViewPForm::Location4Click() {
     return;
   }
   MessageDlg("Stock Allocation: Select a Location and click the exit button", MsgType::Information, platform::mbOK);
-  if (!ChooseLocation) {
-    TMainForm::ScreenNotAvailable("Product Location");
-    return;
-  }
   const QString location = ChooseLocation(*this).trimmed();
   if (location.isEmpty()) {
     ShowMessage("Please select a location");
@@ -534,7 +534,12 @@ void TViewPForm::AddLeadingCharacter() {
 // ---- makes ----
 
 void TViewPForm::SetProductMake() {
-  if (!Allowed(40) || fRows->Count() == 0) return;
+  if (fRows->Count() == 0) return;
+  if (!ChooseMake) {
+    TMainForm::ScreenNotAvailable("Product make");
+    return;
+  }
+  if (!Allowed(40)) return;
   if (SelectedProducts().isEmpty()) {
     MessageDlg(kSelectProducts, MsgType::Information, platform::mbOK);
     return;
@@ -542,10 +547,6 @@ void TViewPForm::SetProductMake() {
   if (MessageDlg("Select the Make you requier and close the form", MsgType::Information,
                  platform::mbOK | platform::mbCancel) != platform::mrOk)
     return;
-  if (!ChooseMake) {
-    TMainForm::ScreenNotAvailable("Product make");
-    return;
-  }
   const std::optional<std::pair<int, QString>> make = ChooseMake(*this);
   if (!make || make->second.isEmpty()) return;
   const QList<int> selected = SelectedProducts();
@@ -563,11 +564,11 @@ void TViewPForm::SetProductMake() {
 }
 
 void TViewPForm::ProductMakes1Click() {
-  if (!Allowed(19)) return;
   if (!ChooseMake) {
     TMainForm::ScreenNotAvailable("Product make");
     return;
   }
+  if (!Allowed(19)) return;
   ChooseMake(*this);
   LoadMakeTags();
   sortSearch();

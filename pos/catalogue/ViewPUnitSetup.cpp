@@ -169,6 +169,10 @@ void TViewPForm::AdvGlowButton3Click() {
 
 void TViewPForm::SetCategory() {
   if (fRows->Count() == 0) return;
+  if (!TInventoryScreens::ChooseCategory) {
+    TMainForm::ScreenNotAvailable("Categories");
+    return;
+  }
   if (!Allowed(40)) return;
   const QList<int> ids = SelectedProducts();
   if (ids.isEmpty()) {
@@ -179,10 +183,6 @@ void TViewPForm::SetCategory() {
   if (platform::MessageDlg("Select the Category you will be transferring to - then close the form",
                            platform::MsgType::Information, platform::mbOKCancel) != platform::mrOk)
     return;
-  if (!TInventoryScreens::ChooseCategory) {
-    TMainForm::ScreenNotAvailable("Categories");
-    return;
-  }
   const QString chosen = TInventoryScreens::ChooseCategory(*this);
   if (chosen.trimmed().isEmpty()) return;
   if (platform::MessageDlg("The selected products categories will be changed to :" + chosen.toUpper() + " Continue?",
@@ -200,11 +200,11 @@ void TViewPForm::SetCategory() {
 }
 
 void TViewPForm::Edit3Click() {
-  if (!Allowed(19)) return;
   if (!TInventoryScreens::EditCategories) {
     TMainForm::ScreenNotAvailable("Categories");
     return;
   }
+  if (!Allowed(19)) return;
   TInventoryScreens::EditCategories(*this);
   LoadCategoryBoxes();
 }
@@ -340,13 +340,13 @@ void TViewPForm::TabSheet5Show() {
 }
 
 void TViewPForm::btnStockTakeClick() {
-  if (!Allowed(53)) return;
-  if (fRows->Count() == 0) return;
-  const int recNo = RememberRecNo();
   if (!TInventoryScreens::ShowStockTake) {
     TMainForm::ScreenNotAvailable("Stock take");
     return;
   }
+  if (!Allowed(53)) return;
+  if (fRows->Count() == 0) return;
+  const int recNo = RememberRecNo();
   TInventoryScreens::ShowStockTake(*this);
   sortSearch();
   ReturnToRecNo(recNo);
@@ -403,11 +403,11 @@ void TViewPForm::AdvGlowButton8Click() {
 }
 
 void TViewPForm::LegacyMove1Click() {
-  if (!Allowed(33)) return;
   if (!TInventoryScreens::ShowBookOut) {
     TMainForm::ScreenNotAvailable("Move stock");
     return;
   }
+  if (!Allowed(33)) return;
   TInventoryScreens::ShowBookOut(*this);
   sortSearch();
 }

@@ -196,11 +196,11 @@ void TAddClientF::BranchRemoveClick() {
 }
 
 void TAddClientF::RepAddEditClick() {
-  if (MainForm && !MainForm->CheckAccess(15, MainForm->The_UserID, true)) return;
   if (!TAddClientHooks::EditSalesRep) {
     TMainForm::ScreenNotAvailable("Sales representative");
     return;
   }
+  if (MainForm && !MainForm->CheckAccess(15, MainForm->The_UserID, true)) return;
   if (const std::optional<int> user = TAddClientHooks::EditSalesRep(this)) {
     if (RepBox->findData(*user) < 0) {
       QSqlQuery q = ExecSql(Db(), "select FIRSTNAME from USERS where USERID = ?", {*user});

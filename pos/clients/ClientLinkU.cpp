@@ -1290,11 +1290,11 @@ void TClientLink::AdvGlowButton2Click() {
 }
 
 void TClientLink::AdvGlowButton3Click() {
-  if (MainForm && !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
   if (!TClientLinkHooks::EditClient) {
     TMainForm::ScreenNotAvailable("Add or Edit Details");
     return;
   }
+  if (MainForm && !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
   const std::optional<int> id = TClientLinkHooks::EditClient(CurrentClientID());
   Set_clients();
   Find_Clients();

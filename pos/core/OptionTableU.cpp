@@ -1,14 +1,16 @@
 #include "pos/core/OptionTableU.h"
 
 #include "pos/core/MainUnit.h"
+#include "pos/sales/TheOpenTablesU.h"
 #include "pos/sales/TotalDiscountU.h"
 
 TTableOptionForm::TTableOptionForm(QWidget* owner) : TNumberedMenu(owner, "Transactions") {
   setObjectName("TableOptionForm");
-  AddItem(1, "1. Analyse Transactions", [] {
-    if (Allowed(9)) TMainForm::ScreenNotAvailable("Invoices");
+  AddItem(1, "1. Analyse Transactions", [] { TMainForm::ScreenNotAvailable("Invoices"); });
+  AddItem(2, "2. Transactions Still Open", [this] {
+    TTheOpenTableForm open(this);
+    open.ShowModal();
   });
-  AddItem(2, "2. Transactions Still Open", [] { TMainForm::ScreenNotAvailable("Transactions Still Open"); });
   AddItem(3, "3. Products Voided", [] { TMainForm::ScreenNotAvailable("Invoice adjustments"); });
   AddItem(4, "4. View Discount", [this] { ShowDiscountsGiven(this); });
   AddItem(5, kExitCaption, [this] { close(); });

@@ -7,6 +7,7 @@
 #include "pos/core/MoreU.h"
 #include "pos/core/OptionTableU.h"
 #include "pos/core/ProductOptionU.h"
+#include "pos/tender/GiveDiscountU.h"
 
 TSetupOptionForm::TSetupOptionForm(QWidget* owner) : TNumberedMenu(owner, "Main Menu") {
   setObjectName("SetupOptionForm");
@@ -14,9 +15,7 @@ TSetupOptionForm::TSetupOptionForm(QWidget* owner) : TNumberedMenu(owner, "Main 
     TProductOptionForm menu(this);
     menu.ShowModal();
   });
-  AddItem(2, "2. Goods Received/CREDITORS", [] {
-    if (Allowed(7)) TMainForm::ScreenNotAvailable("Supplier invoices");
-  });
+  AddItem(2, "2. Goods Received/CREDITORS", [] { TMainForm::ScreenNotAvailable("Supplier invoices"); });
   AddItem(3, "3. Clients/DEBTORS", [] {
     if (Allowed(32)) clients::ShowViewClients();
   });
@@ -25,7 +24,10 @@ TSetupOptionForm::TSetupOptionForm(QWidget* owner) : TNumberedMenu(owner, "Main 
     TTableOptionForm menu(this);
     menu.ShowModal();
   });
-  AddItem(6, "6. STAFF", [] { TMainForm::ScreenNotAvailable("Staff"); });
+  AddItem(6, "6. STAFF", [this] {
+    TStaffOptionForm staff(this);
+    staff.ShowModal();
+  });
   AddItem(7, "7. MORE...", [this] {
     TMoreForm menu(this);
     menu.ShowModal();

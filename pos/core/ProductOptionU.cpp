@@ -2,21 +2,20 @@
 
 #include <QtWidgets/QPushButton>
 
+#include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
 
 TProductOptionForm::TProductOptionForm(QWidget* owner) : TNumberedMenu(owner, "Product Options") {
   setObjectName("ProductOptionForm");
-  AddItem(1, "1. Add stock", [] {
-    if (Allowed(20)) TMainForm::ScreenNotAvailable("Inventory");
+  AddItem(1, "1. Add stock", [this] {
+    if (!Allowed(20)) return;
+    TViewPForm inventory(this);
+    inventory.ShowModal();
   });
   AddItem(2, "2. Analyse stock", {});
-  AddItem(3, "3. Goods purchased", [] {
-    if (Allowed(7)) TMainForm::ScreenNotAvailable("Supplier invoices");
-  });
+  AddItem(3, "3. Goods purchased", [] { TMainForm::ScreenNotAvailable("Supplier invoices"); });
   AddItem(4, "4. Stock low indicator", [] { TMainForm::ScreenNotAvailable("Stock Low"); });
-  AddItem(5, "5. Categories", [] {
-    if (Allowed(19)) TMainForm::ScreenNotAvailable("Categories");
-  });
+  AddItem(5, "5. Categories", [] { TMainForm::ScreenNotAvailable("Categories"); });
   AddItem(6, "6. Frame work out", [] { TMainForm::ScreenNotAvailable("Framing"); });
   AddItem(7, kExitCaption, [this] { close(); });
 }

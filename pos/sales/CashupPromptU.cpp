@@ -102,13 +102,13 @@ void TfrmCashupPrompt::LoadGiftCard() {
     close();
     return;
   }
-  if (!MainForm->CheckAccess(84, MainForm->The_UserID, true)) return;
-  fCashDrawer = MainForm->Read_CReg_ID();
   if (!ShowLoyaltyTender) {
     TMainForm::ScreenNotAvailable("Load Gift Card");
     close();
     return;
   }
+  if (!MainForm->CheckAccess(84, MainForm->The_UserID, true)) return;
+  fCashDrawer = MainForm->Read_CReg_ID();
   const QList<RCardLoad> cards = ShowLoyaltyTender(*this);
   for (const RCardLoad& card : cards) {
     const QString T = card.CardType + " " + card.Card_number + " Load";

@@ -252,7 +252,6 @@ void TUpProdDBForm::ToolButton5Click() {
 }
 
 void TUpProdDBForm::ToolButton12Click() {
-  if (!Allowed(7)) return;
   if (MainForm && MainForm->Goods_Vis) {
     platform::ShowMessage("Goods Purchased form is already visible. Close this form to return to Goods purchased!");
   } else {
@@ -338,12 +337,10 @@ void TUpProdDBForm::Viewlabellist1Click() {
 }
 
 void TUpProdDBForm::Profitandloss1Click() {
-  if (!Allowed(17)) return;
   TMainForm::ScreenNotAvailable("Profit and loss / Income statement - (Excluding Vat)");
 }
 
 void TUpProdDBForm::Expenses1Click() {
-  if (!Allowed(6)) return;
   TMainForm::ScreenNotAvailable("Back office");
 }
 

@@ -26,6 +26,7 @@
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/GraphU.h"
 #include "pos/cashup/MoneyCountU.h"
+#include "pos/catalogue/Unit1.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/LogInU.h"
@@ -379,8 +380,51 @@ Walk BackOfficeByHandTest::SetupTouch() {
   Click(EditBox()->CloseButt);
   co_await D.Until([] { return EditBox() == nullptr; }, "the box closed");
   Shot(CashForm, "09-button-added");
-  // Linking products in bulk works on this product page.
   EXPECT_EQ(Dialogs->Pending(), 0u);
+
+  // Linking products in bulk works on a product page: two products picked in the finder replace the
+  // cleaning page's buttons. (The bakery page keeps its buttons for the sales screen.)
+  CashForm->PageControl->setCurrentWidget(CashForm->TabSheet2);
+  co_await D.Pause(300);
+  TAdvGlowButton* cleaning = Face(CashForm->SelectButtons, "CLEANING");
+  if (!cleaning) throw tillwalk::StepFailed("no CLEANING button");
+  Click(cleaning);
+  co_await D.Until([] { return EditBox() != nullptr; }, "the box for cleaning");
+  Click(EditBox()->CloseButt);
+  co_await D.Until([] { return EditBox() == nullptr; }, "the box closed");
+  CashForm->PageControl->setCurrentWidget(CashForm->TabSheet1);
+  const int cleaningPage = CashForm->PageNum;
+  co_await D.Pause(300);
+  tillwalk::Post([] { CashForm->LinkInventoryItemtoButton1Click(); });
+  co_await D.Until([] { return Shown<TPriceListForm>() != nullptr; }, "the finder for the bulk link");
+  TPriceListForm* finder = Shown<TPriceListForm>();
+  Type(finder->FindEdit, "C");
+  finder->NameStartSearch();
+  co_await D.Until([finder] { return finder->Rows().Count() >= 2; }, "products starting with C");
+  const int firstId = finder->CurrentProductID();
+  finder->DBGrid1->selectRow(0);
+  finder->DBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
+  finder->DBGrid1->selectRow(1);
+  QStringList picked;
+  for (int row : {0, 1}) picked << finder->Rows().Value(row, "PRODUCTNAME").toString();
+  Shot(finder, "09b-bulk-link-finder");
+  Dialogs->ExpectMessage("All the displayed buttons will be replaced", platform::mrYes);
+  Dialogs->ExpectMessage("Button(s) added");
+  Click(finder->BitBtn1);
+  co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the buttons linked");
+  Click(finder->DoneButton);
+  co_await D.Until([] { return Shown<TPriceListForm>() == nullptr; }, "the finder closed");
+  EXPECT_GT(firstId, 0);
+  const QList<QSqlRecord> linked = Rows("select NAME, CAPTION from BUTTONS where PAGE = ? and NAME "
+                                        "starting with 'BitBtn' and VISIBLE = 'true' order by BID",
+                                        {cleaningPage});
+  if (linked.size() != 2) throw tillwalk::StepFailed("the page does not show only the two linked products");
+  QStringList captions;
+  for (const QSqlRecord& r : linked) captions << r.value(1).toString();
+  captions.sort();
+  picked.sort();
+  EXPECT_EQ(captions.join('|').toUpper(), picked.join('|').toUpper());
+  Shot(CashForm, "09c-bulk-linked");
 
   // Home leaves the set-up.
   Click(CashForm->HomeButton);

@@ -140,17 +140,12 @@ TEST_F(InventoryReportsTest, SaveStockholdingTotalAddsASnapshotRow) {
   EXPECT_FALSE(Form->SaveStockHolding);
 }
 
-TEST_F(InventoryReportsTest, CashFlowRefusedOpensNothing) {
+TEST_F(InventoryReportsTest, CashFlowSaysItIsNotInThisVersionBeforeAnyCode) {
   Form->The_UserID = kNobody;
   Shown();
-  Dialogs->ExpectInput(Prompt(6), std::nullopt);
-  Menu({"File", "Cash flow"})->trigger();
-  EXPECT_EQ(Dialogs->Pending(), 0u);
-  EXPECT_TRUE(Dialogs->Messages().isEmpty());
-
-  Form->The_UserID = kHolder;
   Dialogs->ExpectMessage(NotAvailable("Cash flow"));
   Menu({"File", "Cash flow"})->trigger();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
 TEST_F(InventoryReportsTest, SupplierListingFillsItsFieldsFromTheScreensTotals) {

@@ -445,18 +445,16 @@ TEST_F(InventoryTest, PictureUploadThroughTheOnlineStoresWorker) {
   f.Imageupload1Click();
 }
 
-TEST_F(InventoryTest, ARefusedRightOpensNothing) {
+// A screen that is not in this version says so before any code is asked, on a locked screen too.
+TEST_F(InventoryTest, AScreenNotInThisVersionSaysSoBeforeAnyCode) {
   Form->The_UserID = kNobody;
   TViewPForm& f = Screen();
-  Dialogs->ExpectInput(Prompt(1), std::nullopt);
+  Dialogs->ExpectMessage(NotAvailable("Product of the day"));
   f.Productoftheday1Click();
-  Form->The_UserID = kHolder;
-  Dialogs->ExpectInput(Prompt(1), std::nullopt);
-  f.Productoftheday1Click();
-  for (const auto& shown : Dialogs->ShownDialogs()) EXPECT_FALSE(shown.text.contains("not available"));
-  // With the right, the screen says it is not in this version.
   Dialogs->ExpectMessage(NotAvailable("Stock sold"));
   f.AnalyseProducts1Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  for (const auto& shown : Dialogs->ShownDialogs()) EXPECT_FALSE(shown.text.contains("Enter a user code"));
 }
 
 TEST_F(InventoryTest, ClosingCommitsLocksTheSheetsAndRecordsTheStockHolding) {

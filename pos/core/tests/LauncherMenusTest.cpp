@@ -17,6 +17,7 @@
 #include "pos/core/CalculatorU.h"
 #include "pos/core/FindRefU.h"
 #include "pos/core/MoreU.h"
+#include "pos/core/NumberedMenu.h"
 #include "pos/core/OptionTableU.h"
 #include "pos/core/OptionUnit.h"
 #include "pos/core/ProductOptionU.h"
@@ -46,38 +47,48 @@ protected:
     }
     ASSERT_TRUE(w.grab().save(testsupport::ScreenshotFolder() + "/" + file));
   }
-};
 
-struct KeyEntry {
-  int key;            // number-pad digit
-  int right;          // 0: no check
-  const char* opens;  // the screen's name, or the sub-menu's class
-  bool subMenu = false;
+  struct KeyEntry {
+    int key;            // number-pad digit
+    int right;          // asked before the screen opens; 0: no code asked
+    const char* opens;  // the modal window's class, or the screen's name when it is not in this version
+    bool modal = false;
+  };
+
+  // Each entry pressed on a locked till (nobody signed in: a right asks for a code, refused here) and then
+  // by a user holding every right. A screen that is not in this version says so before any code is asked.
+  void PressEntries(TNumberedMenu& menu, std::initializer_list<KeyEntry> entries) {
+    for (const KeyEntry& e : entries) {
+      SCOPED_TRACE(e.key);
+      Form->The_UserID = kNobody;
+      {
+        testsupport::ScopedDialogs dialogs;
+        if (e.right) dialogs->ExpectInput(Prompt(e.right), std::nullopt);
+        else if (e.modal) dialogs->ExpectModal(e.opens, [](platform::Form&) { return platform::mrCancel; });
+        else dialogs->ExpectMessage(NotAvailable(e.opens));
+        menu.FormKeyDown(96 + e.key);
+      }
+      if (!e.right) continue;
+      Form->The_UserID = kHolder;
+      testsupport::ScopedDialogs dialogs;
+      dialogs->ExpectModal(e.opens, [](platform::Form&) { return platform::mrCancel; });
+      QTest::keyClick(&menu, Qt::Key(Qt::Key_0 + e.key), Qt::KeypadModifier);
+    }
+  }
 };
 
 TEST_F(LauncherTest, MainMenuKeysOpenTheirEntriesAfterTheirRights) {
-  const KeyEntry entries[] = {
-      {1, 0, "TProductOptionForm", true}, {2, 7, "Supplier invoices"}, {3, 32, "clients::TViewClientF", true},
-      {4, 0, "Income and Expenses"},      {5, 0, "TTableOptionForm", true}, {6, 0, "Staff"},
-      {7, 0, "TMoreForm", true},
-  };
   TSetupOptionForm menu;
   menu.show();
   EXPECT_EQ(menu.windowTitle(), "Main Menu");
-  for (const KeyEntry& e : entries) {
-    SCOPED_TRACE(e.key);
-    if (e.right) {
-      Form->The_UserID = kNobody;
-      testsupport::ScopedDialogs dialogs;
-      dialogs->ExpectInput(Prompt(e.right), std::nullopt);
-      menu.FormKeyDown(96 + e.key);
-    }
-    Form->The_UserID = kHolder;
-    testsupport::ScopedDialogs dialogs;
-    if (e.subMenu) dialogs->ExpectModal(e.opens, [](platform::Form&) { return platform::mrCancel; });
-    else dialogs->ExpectMessage(NotAvailable(e.opens));
-    QTest::keyClick(&menu, Qt::Key(Qt::Key_0 + e.key), Qt::KeypadModifier);
-  }
+  PressEntries(menu,
+               {{1, 0, "TProductOptionForm", true},
+                {2, 0, "Supplier invoices"},
+                {3, 32, "clients::TViewClientF", true},
+                {4, 0, "Income and Expenses"},
+                {5, 0, "TTableOptionForm", true},
+                {6, 0, "TStaffOptionForm", true},
+                {7, 0, "TMoreForm", true}});
   EXPECT_TRUE(menu.isVisible()) << "a refused right leaves the menu open";
   // The digits of the main keyboard are not the menu's keys; Escape closes it.
   {
@@ -87,6 +98,22 @@ TEST_F(LauncherTest, MainMenuKeysOpenTheirEntriesAfterTheirRights) {
   QTest::keyClick(&menu, Qt::Key_Escape);
   EXPECT_FALSE(menu.isVisible());
   EXPECT_FALSE(menu.KeyPreview());
+}
+
+TEST_F(LauncherTest, ProductOptionsAndTransactionsOpenTheirScreens) {
+  Form->Frames = "yes";
+  TProductOptionForm products;
+  products.show();
+  PressEntries(products,
+               {{1, 20, "TViewPForm"},
+                {3, 0, "Supplier invoices"},
+                {4, 0, "Stock Low"},
+                {5, 0, "Categories"},
+                {6, 0, "Framing"}});
+  TTableOptionForm transactions;
+  transactions.show();
+  PressEntries(transactions,
+               {{1, 0, "Invoices"}, {2, 0, "TTheOpenTableForm", true}, {3, 0, "Invoice adjustments"}});
 }
 
 TEST_F(LauncherTest, ProductOptionsTwoDoesNothingAndFramingFollowsTheMode) {
@@ -103,14 +130,9 @@ TEST_F(LauncherTest, ProductOptionsTwoDoesNothingAndFramingFollowsTheMode) {
     if (framing) dialogs->ExpectMessage(NotAvailable("Framing"));
     menu.FormKeyDown(102);
   }
-  // 5 checks right 19; 7 is the exit.
+  // 7 is the exit.
   TProductOptionForm menu;
   menu.show();
-  {
-    testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable("Categories"));
-    menu.FormKeyDown(101);
-  }
   menu.FormKeyDown(103);
   EXPECT_FALSE(menu.isVisible());
 }

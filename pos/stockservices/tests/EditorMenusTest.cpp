@@ -115,11 +115,11 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
     std::function<void(TUpProdDBForm&)> click;
     std::function<void(testsupport::ScriptedDialogs&)> opens;
   } cases[] = {
-      {6, [](TUpProdDBForm& e) { e.Expenses1->trigger(); },
+      {0, [](TUpProdDBForm& e) { e.Expenses1->trigger(); },
        [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Back office")); }},
-      {7, [](TUpProdDBForm& e) { e.ToolButton12->click(); },
+      {0, [](TUpProdDBForm& e) { e.ToolButton12->click(); },
        [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Supplier invoice register")); }},
-      {17, [](TUpProdDBForm& e) { e.Profitandloss1->trigger(); },
+      {0, [](TUpProdDBForm& e) { e.Profitandloss1->trigger(); },
        [](testsupport::ScriptedDialogs& d) {
          d.ExpectMessage(NotAvailable("Profit and loss / Income statement - (Excluding Vat)"));
        }},
@@ -150,7 +150,8 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
       grant = granted;
       asked = 0;
       testsupport::ScopedDialogs dialogs;
-      if (granted) c.opens(*dialogs);
+      // A screen that is not in this version (right 0 here) says so before any code is asked.
+      if (granted || c.right == 0) c.opens(*dialogs);
       c.click(*f);
       EXPECT_EQ(asked, c.right);
       EXPECT_EQ(dialogs->Pending(), 0u);
