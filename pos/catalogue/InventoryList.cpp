@@ -301,24 +301,18 @@ stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList&
     throw platform::Exception("Stock cannot be valued at \"" + sellingColumn + "\".");
   // The list shows the cost and the retail price at three decimals: valued as shown.
   const QString sell = column == QLatin1String("RETAILPRICE") ? "cast(P.RETAILPRICE as decimal(10,3))" : "P." + column;
-  // One pass without grouping: each kind's cost and its selling value with and without VAT included,
-  // summed side by side.
-  // A row's value is linear in its holding: its own quantity over the rows, plus each of its location
-  // rows, summed alike, by the yes/no flags that split the value. Neither part looks anything up per
-  // product.
+  // The listed rows' own quantities, then their location rows, each in one pass: a row's value is linear
+  // in its holding, so the two add up to its value at its whole holding.
   const QString shownCost = "cast(P.COSTPRICE as decimal(10,3))";
-  const QString own = QString("select P.CONSIGNMENT, P.BOM, P.VATINC, count(*), sum(%1 * P.QUANTITY), "
-                              "sum(%2 * P.QUANTITY) %3 group by 1, 2, 3")
-                          .arg(shownCost, sell, list.TotalFrom);
-  const QString located = QString("select P.CONSIGNMENT, P.BOM, P.VATINC, 0, sum(%1 * LQ.QUANTITY), "
-                                  "sum(%2 * LQ.QUANTITY) from LOCATION LQ, %3 where LQ.TABLEID = P.PRODUCTID%4 "
-                                  "group by 1, 2, 3")
-                              .arg(shownCost, sell, list.TotalBase.mid(list.TotalBase.indexOf("from ") + 5),
-                                   list.TotalWhere.isEmpty() ? QString() : " and " + list.TotalWhere);
+  const QString own = "select count(*), " + stock::ShownTotalColumns(shownCost, sell, "P.QUANTITY") + list.TotalFrom;
+  const QString located = "select 0, " + stock::ShownTotalColumns(shownCost, sell, "LQ.QUANTITY") +
+                          " from LOCATION LQ, " + list.TotalBase.mid(list.TotalBase.indexOf("from ") + 5) +
+                          " where LQ.TABLEID = P.PRODUCTID" +
+                          (list.TotalWhere.isEmpty() ? QString() : " and " + list.TotalWhere);
   QVariantList params = list.Params;
   params += list.Params;
   QSqlQuery q = ExecSql(db, own + " union all " + located, params);
-  return stock::StockValueOfRows(q, taxRate);
+  return stock::ShownTotalsOfRows(q, taxRate);
 }
 
 QString UploadAnswer(const QString& answer) {

@@ -105,7 +105,8 @@ QColor RowColour(const QSqlRecord& row, const RRowColours& colours);
 // the anchor ending on it.
 QList<int> ShiftRange(int& anchor, int clicked);
 
-// The totals of the rows listed: one aggregate over the list's conditions, valued at `sellingColumn`.
+// The totals of the rows listed: one aggregate over the list's conditions, valued at `sellingColumn`, with
+// the figures of stock::ShownTotalsOfRows.
 stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList& list,
                                      const QString& sellingColumn, double taxRate);
 

@@ -123,7 +123,7 @@ void TViewPForm::RunTotals(bool pWholeStock) {
   ActivityIndicator1->setVisible(true);
   std::function<void(const QSqlDatabase&)> read;
   if (pWholeStock)
-    read = [value, column, rate](const QSqlDatabase& db) { *value = stock::CostSellingInStock(db, column, rate); };
+    read = [value, column, rate](const QSqlDatabase& db) { *value = stock::ShownStockTotals(db, column, rate); };
   else
     read = [value, column, rate, list = fRows->List()](const QSqlDatabase& db) {
       *value = inventory::CostSellingInList(db, list, column, rate);

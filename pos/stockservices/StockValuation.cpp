@@ -47,7 +47,68 @@ double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 double Percent(double part, double whole) { return whole != 0 ? part / whole * 100 : 0.0; }
 
+// Raw material is costed into the products made of it, not into the stock's gross profit.
+double GrossProfit(double totExcl, double totCost, double bomCost) {
+  return totExcl != 0 ? totExcl - (totCost - bomCost) : 0.0;
+}
+
+// A flag that is not a plain "yes" or "no" (another case, white space round it) is matched by pattern: only
+// such rows reach it, so a store's plain flags cost one comparison each.
+const char* kOddYes = "lower(%1) similar to '[[:WHITESPACE:]]*yes[[:WHITESPACE:]]*'";
+const char* kOddNo = "lower(%1) similar to '[[:WHITESPACE:]]*no[[:WHITESPACE:]]*'";
+
+// The screen's total of all stock in one pass over the products and one over the location rows, as the
+// stock total values them (products without links), without the grouping its item count needs.
+const char* kShownStockTotal = R"SQL(select 0, %1 from PRODUCT P where P.PLINKEDFLAG is not true
+union all
+select 0, %2 from LOCATION LQ join PRODUCT P on P.PRODUCTID = LQ.TABLEID where P.PLINKEDFLAG is not true)SQL";
+
 }  // namespace
+
+QString ShownTotalColumns(const QString& pCost, const QString& pSell, const QString& pQuantity) {
+  const QString cost = pCost + " * " + pQuantity, sell = pSell + " * " + pQuantity;
+  const QString oddYes = QString::fromLatin1(kOddYes), oddNo = QString::fromLatin1(kOddNo);
+  // Conditional sums side by side rather than a GROUP BY on the flags, which sorts every row.
+  return QString("sum(%1), sum(%2), "
+                 "sum(case P.VATINC when 'yes' then %2 when 'no' then 0 else iif(%3, %2, 0) end), "
+                 "sum(case P.BOM when 'no' then 0 else "
+                 "iif((P.BOM = 'yes' or %4) and (P.CONSIGNMENT = 'no' or %5), %1, 0) end)")
+      .arg(cost, sell, oddYes.arg("P.VATINC"), oddYes.arg("P.BOM"), oddNo.arg("P.CONSIGNMENT"));
+}
+
+RStockValue ShownTotalsOfRows(QSqlQuery& q, double pTaxRate) {
+  double cost = 0, sell = 0, sellVatInc = 0, bomCost = 0;
+  RStockValue v;
+  v.pQryCalculate = true;
+  while (q.next()) {
+    v.Tot_ItemCount += q.value(0).toInt();
+    cost += Num(q.value(1));
+    sell += Num(q.value(2));
+    sellVatInc += Num(q.value(3));
+    bomCost += Num(q.value(4));
+  }
+  // A VAT-inclusive price counts without its VAT towards the exclusive value.
+  const double excl = sell - sellVatInc + money::ExclVat(sellVatInc, 1, pTaxRate);
+  const double gp = GrossProfit(excl, cost, bomCost);
+  v.Tot_Cost = Currency::FromDouble(cost);
+  v.TotSell = Currency::FromDouble(sell);
+  v.Tot_SelExcl = Currency::FromDouble(excl);
+  v.TotGP = Currency::FromDouble(gp);
+  v.Tot_GP = Percent(gp, excl);
+  v.Tot_BOM_Cost = Currency::FromDouble(bomCost);
+  return v;
+}
+
+RStockValue ShownStockTotals(const QSqlDatabase& db, const QString& pSellingPrice, double pTaxRate) {
+  const QString column = pSellingPrice.trimmed().toUpper();
+  if (!IsSellingPriceColumn(column))
+    throw platform::Exception("Stock cannot be valued at \"" + pSellingPrice + "\".");
+  const QString sell = "P." + column;
+  QSqlQuery q = ExecSql(db, QString::fromLatin1(kShownStockTotal)
+                                .arg(ShownTotalColumns("P.COSTPRICE", sell, "P.QUANTITY"),
+                                     ShownTotalColumns("P.COSTPRICE", sell, "LQ.QUANTITY")));
+  return ShownTotalsOfRows(q, pTaxRate);
+}
 
 bool IsSellingPriceColumn(const QString& pColumn) {
   return pColumn == QLatin1String("RETAILPRICE") || pColumn == QLatin1String("WHOLESALE") ||
@@ -79,8 +140,7 @@ RStockValue StockValueOfRows(QSqlQuery& q, double pTaxRate) {
   }
   const double totCost = cost[0] + cost[1] + cost[2];
   const double totExcl = excl[0] + excl[1] + excl[2];
-  // Raw material is costed into the products made of it, not into the stock's gross profit.
-  const double gp = totExcl != 0 ? totExcl - (totCost - cost[kBillOfMaterials]) : 0.0;
+  const double gp = GrossProfit(totExcl, totCost, cost[kBillOfMaterials]);
   const double gpBom = excl[kBillOfMaterials] != 0 ? excl[kBillOfMaterials] - cost[kBillOfMaterials] : 0.0;
   const double gpCon = excl[kConsignment] != 0 ? excl[kConsignment] - cost[kConsignment] : 0.0;
 

@@ -58,6 +58,19 @@ RStockValue CostSellingInStock(const QSqlDatabase& db, const QString& pSellingPr
 // split into consignment, bill of materials and the shop's own stock.
 RStockValue StockValueOfRows(QSqlQuery& q, double pTaxRate);
 
+// What the inventory screen's total rows show, summed in one pass without grouping: a select list of the
+// cost, the selling value, the selling value of VAT-inclusive products and the cost of bill-of-materials
+// items, each of pCost or pSell (expressions of the product P) times pQuantity. The flags are told apart as
+// CostSellingInStock tells them (trimmed, any case).
+QString ShownTotalColumns(const QString& pCost, const QString& pSell, const QString& pQuantity);
+// Adds up a statement's rows of item count and the four ShownTotalColumns into Tot_Cost, TotSell,
+// Tot_SelExcl, TotGP, Tot_GP, Tot_ItemCount and Tot_BOM_Cost, as CostSellingInStock works them out; the
+// kinds' other figures stay 0.
+RStockValue ShownTotalsOfRows(QSqlQuery& q, double pTaxRate);
+// The screen's total of all stock: CostSellingInStock's products and holdings, valued as it values them,
+// with the figures of ShownTotalsOfRows except the item count, which the screen does not show (0).
+RStockValue ShownStockTotals(const QSqlDatabase& db, const QString& pSellingPrice, double pTaxRate);
+
 // Appends a STOCKHOLDING row of the valuation captured at pWhen; returns its key.
 qint64 InsertStockHolding(const QSqlDatabase& db, const RStockValue& pValue, const QDateTime& pWhen);
 

@@ -115,6 +115,54 @@ TEST_F(StockValuationTest, ConsignmentAndRawMaterialAreValuedApartAndBomCostStay
   EXPECT_EQ(b.RawMaterial.SellingExcl, M("32"));
 }
 
+TEST_F(StockValuationTest, TheInventorysTotalsTellTheFlagsApartAsTheValuationDoes) {
+  // Flags as stores hold them: plain, in other cases, with white space round them, empty, missing, unknown.
+  const QVariant spellings[] = {"yes", "no", "Yes", "NO", " no", "no ", "\tno", "YeS", "", QVariant(), "x"};
+  const int n = int(std::size(spellings));
+  int id = 0;
+  for (const QVariant& consignment : spellings)
+    for (const QVariant& bom : spellings) {
+      ++id;
+      ExecSql(Sql(),
+              "insert into PRODUCT (PRODUCTID, PRODUCTNAME, CATEGORIE, QUANTITY, UNIT, COSTPRICE, RETAILPRICE, VATINC, "
+              "CONSIGNMENT, BOM, PLINKEDFLAG) values (?, ?, 'FOOD', ?, 'unit', ?, ?, ?, ?, ?, ?)",
+              {id, QString("Product %1").arg(id), id % 3 - 1, 1 + id % 7, 2 + id % 5, spellings[id % n], consignment,
+               bom, id % 13 == 0});
+      if (id % 2) ExecSql(Sql(), "insert into LOCATION (TABLEID, LOCATION, QUANTITY) values (?, 'BACK', 2)", {id});
+    }
+  const stock::RStockValue v = Value();
+  const stock::RStockValue shown = stock::ShownStockTotals(Sql(), "RETAILPRICE", 15);
+  EXPECT_EQ(shown.Tot_Cost, v.Tot_Cost);
+  EXPECT_EQ(shown.TotSell, v.TotSell);
+  EXPECT_EQ(shown.Tot_SelExcl, v.Tot_SelExcl);
+  EXPECT_EQ(shown.TotGP, v.TotGP);
+  EXPECT_NEAR(shown.Tot_GP, v.Tot_GP, 1e-9);
+  EXPECT_EQ(shown.Tot_BOM_Cost, v.Tot_BOM_Cost);
+  // The table reaches every group: raw material, VAT-inclusive prices.
+  EXPECT_NE(v.Tot_BOM_Cost, M("0"));
+  EXPECT_NE(v.Tot_SelExcl, v.TotSell);
+
+  // One raw material item spelt otherwise: its cost stays out of the gross profit, its VAT out of the value.
+  ExecSql(Sql(), "delete from LOCATION");
+  ExecSql(Sql(), "delete from PRODUCT");
+  Item({1, 2, 0, "10", "15"});
+  Item({2, 1, 1, "4", "11.5", "YES", "\tno", "Yes"});
+  const stock::RStockValue one = stock::ShownStockTotals(Sql(), "RETAILPRICE", 15);
+  EXPECT_EQ(one.Tot_Cost, M("28"));
+  EXPECT_EQ(one.TotSell, M("53"));
+  EXPECT_EQ(one.Tot_SelExcl, M("50"));
+  EXPECT_EQ(one.Tot_BOM_Cost, M("8"));
+  EXPECT_EQ(one.TotGP, M("30"));  // 50 less the cost of the own stock (20)
+  EXPECT_NEAR(one.Tot_GP, 60, 1e-9);
+  ExecSql(Sql(), "delete from LOCATION");
+  ExecSql(Sql(), "delete from PRODUCT");
+  const stock::RStockValue none = stock::ShownStockTotals(Sql(), "RETAILPRICE", 15);
+  EXPECT_EQ(none.Tot_Cost, M("0"));
+  EXPECT_EQ(none.TotGP, M("0"));
+  EXPECT_EQ(none.Tot_GP, 0);
+  EXPECT_THROW(stock::ShownStockTotals(Sql(), "COSTPRICE", 15), platform::Exception);
+}
+
 TEST_F(StockValuationTest, OtherPriceColumnsValueTheStockAndNoOtherNameReachesTheStatement) {
   Item({1, 2, 0, "10", "15", "no", "no", "no", false, "12"});
   EXPECT_EQ(Value("WHOLESALE").TotSell, M("24"));
