@@ -1,9 +1,11 @@
 // The recipe file import and the recipe cost recalculation, through the loopback server as a till reaches
 // the store. The import of a 5,000-line file (1,250 recipes of four ingredients each) into a store of
 // 100,000 products, against the same file into a store of only the products it names ("vs_small_store");
-// the recalculation of 20,000 listed recipes of three links each, against one aggregate over their links
-// read whole ("vs_aggregate"); each at most 1.5. Set-up messages go to stderr; stdout carries Google
-// Benchmark's output only.
+// the recalculation of 20,000 listed recipes of three links each, against one aggregate that costs every
+// recipe from its links at its components' current costs, each link joined to its component product by
+// key and summed per recipe ("vs_aggregate"); each at most 1.5. The recalculation must read those current
+// costs (a link's stored cost may be stale), so a floor over the links' stored costs alone would not be the
+// same work. Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -156,7 +158,9 @@ void Recalculate(Store& store) {
 
 void Aggregate(Store& store) {
   store.db->MainTransaction.StartTransaction();
-  QSqlQuery q = ExecSql(store.Sql(), "select PRODUCTID, count(*), sum(QUANTITY * COSTPRICE) from MAKE group by PRODUCTID");
+  QSqlQuery q = ExecSql(store.Sql(),
+                        "select M.PRODUCTID, count(*), sum(M.QUANTITY * C.COSTPRICE) from MAKE M left join PRODUCT C "
+                        "on C.PRODUCTID = M.PRODUCTLINK group by M.PRODUCTID");
   int rows = 0;
   double total = 0;
   while (q.next()) {
@@ -177,7 +181,7 @@ void BM_RecalculateListedRecipes(benchmark::State& state) {
   costsMoved = true;
   Aggregate(big);
   benchsize::AgainstFloor(state, "vs_aggregate", [&] { Recalculate(big); }, [&] { Aggregate(big); });
-  state.SetLabel("20,000 listed recipes costed from their links, against one aggregate over the links");
+  state.SetLabel("20,000 listed recipes costed from their links, against one aggregate of the links at their components' costs");
 }
 BENCHMARK(BM_RecalculateListedRecipes)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(benchsize::Once);
 

@@ -423,26 +423,44 @@ void ClearFlagsWithoutLinks(const QSqlDatabase& db) {
 
 RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& pServices, const RListed& pListed,
                                  double pVatPercent, const TProgress& pProgress) {
-  const QString listed = "T.PRODUCTID in (" + pListed.Sql + ")";
-  // Every recipe's total at its components' costs, as the links will have them (a component that is gone
-  // adds nothing), in one aggregate. Only the rows with something to do come back: a recipe without its
-  // flag, and a listed recipe whose links are stale, whose cost moves, that may cost more than its retail
-  // price (the margin keeps the exact check, made here, on the safe side) or whose cost modifier options
-  // take. The list is asked only of those.
+  // The listed recipes whose cost modifier options take, with the cost they have: the few products the
+  // options name, not every recipe.
+  QHash<int, Currency> optionCosts;
+  {
+    QSqlQuery q = ExecSql(db,
+                          "select RO.PRODUCTID, RO.COSTPRICE from (select distinct PID from QOPTION where PID > 0) O "
+                          "join PRODUCT RO on RO.PRODUCTID = O.PID where exists (select 1 from MAKE M where "
+                          "M.PRODUCTID = RO.PRODUCTID) and RO.PRODUCTID in (" +
+                              pListed.Sql + ")",
+                          pListed.Params);
+    while (q.next()) optionCosts.insert(q.value(0).toInt(), Currency::FromVariant(q.value(1)));
+  }
+  const QList<int> optionList = optionCosts.keys();
+  const QSet<int> optionIds(optionList.cbegin(), optionList.cend());
+
+  // Every recipe's total at its components' current costs, as the links will have them (a component that
+  // is gone adds nothing), in one aggregate over the links joined to their components. Only the rows with
+  // something to do come back: a recipe without its flag, and a listed recipe whose links are stale, whose
+  // cost moves or that may cost more than its retail price (the margin keeps the exact check, made here, on
+  // the safe side). The list is asked only of those. The first row also brings the number of recipes and
+  // of flagged products, so the flags of products without links are looked at only when they differ.
+  const QString listed = "RX.PRODUCTID in (" + pListed.Sql + ")";
   const QString sql =
-      "select T.PRODUCTID, P.PRODUCTNAME, P.RETAILPRICE, P.COSTPRICE, P.PLINKEDFLAG, T.TOTAL, T.STALE, iif(" +
+      "select RX.PRODUCTID, RP.PRODUCTNAME, RP.RETAILPRICE, RP.COSTPRICE, RP.PLINKEDFLAG, RX.TOTAL, RX.STALE, iif(" +
       listed +
-      ", 1, 0), iif(exists (select 1 from QOPTION O where O.PID = T.PRODUCTID), 1, 0) from (select M.PRODUCTID, "
-      "sum(M.QUANTITY * C.COSTPRICE) as TOTAL, sum(iif(M.COSTPRICE is distinct from C.COSTPRICE, 1, 0)) as STALE "
-      "from MAKE M left join PRODUCT C on C.PRODUCTID = M.PRODUCTLINK group by M.PRODUCTID) T join PRODUCT P on "
-      "P.PRODUCTID = T.PRODUCTID where P.PLINKEDFLAG is not true or ((T.STALE > 0 or T.TOTAL is distinct from "
-      "P.COSTPRICE or coalesce(P.RETAILPRICE, 0) < coalesce(T.TOTAL, 0) * cast(? as double precision) + 0.01 or "
-      "exists (select 1 from QOPTION O where O.PID = T.PRODUCTID)) and " +
+      ", 1, 0), RX.RECIPES, iif(RX.RN = 1, (select count(*) from PRODUCT RF where RF.PLINKEDFLAG = true or "
+      "RF.PLINKEDFLAG is null), null) from (select RT.*, count(*) over () as RECIPES, row_number() over () as RN "
+      "from (select RM.PRODUCTID, sum(RM.QUANTITY * RC.COSTPRICE) as TOTAL, sum(iif(RM.COSTPRICE is distinct from "
+      "RC.COSTPRICE, 1, 0)) as STALE from MAKE RM left join PRODUCT RC on RC.PRODUCTID = RM.PRODUCTLINK group by "
+      "RM.PRODUCTID) RT) RX join PRODUCT RP on RP.PRODUCTID = RX.PRODUCTID where RX.RN = 1 or RP.PLINKEDFLAG is not "
+      "true or ((RX.STALE > 0 or RX.TOTAL is distinct from RP.COSTPRICE or coalesce(RP.RETAILPRICE, 0) < "
+      "coalesce(RX.TOTAL, 0) * cast(? as double precision) + 0.01) and " +
       listed + ")";
   const QVariantList params = pListed.Params + QVariantList{1 + pVatPercent / 100} + pListed.Params;
 
   TPreparedStatements writes(db);
   QHash<int, QString> issueOf;
+  bool flagsWithoutLinks = true;
   // A recipe made of another listed recipe takes that one's new cost in the next round (four levels, as
   // the cost walks go); a round that changes no cost is the last.
   for (int round = 1; round <= 4; ++round) {
@@ -450,12 +468,19 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
     QList<RNewCost> costs;
     QList<RNewCost> options;
     QSet<int> seen;
+    qint64 recipes = -1, flaggedProducts = -1, unflaggedRecipes = 0;
     {
       QSqlQuery q = ExecSql(db, sql, params);
       while (q.next()) {
         const int id = q.value(0).toInt();
         seen.insert(id);
-        const bool flag = q.value(4).toBool();
+        const QVariant flagValue = q.value(4);
+        const bool flag = flagValue.toBool();
+        if (!flagValue.isNull() && !flag) ++unflaggedRecipes;
+        if (!q.value(9).isNull()) {
+          recipes = q.value(8).toLongLong();
+          flaggedProducts = q.value(9).toLongLong();
+        }
         if (q.value(7).toInt() == 0) {
           if (!flag) flagOnly << id;
           continue;
@@ -465,17 +490,28 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
         if (q.value(6).toInt() > 0) stale << id;
         if (!CostAccepted(cost, Currency::FromVariant(q.value(2)).ToDouble(), pVatPercent)) {
           issueOf.insert(id, q.value(1).toString());
+          optionCosts.remove(id);
           if (!flag) flagOnly << id;
           continue;
         }
         issueOf.remove(id);
         if (cost != Currency::FromVariant(q.value(3)) || !flag) costs << RNewCost{id, cost};
-        if (q.value(8).toInt() != 0) options << RNewCost{id, cost};
+        if (optionIds.contains(id)) {
+          options << RNewCost{id, cost};
+          optionCosts.remove(id);
+        }
       }
     }
-    // A listed recipe that did not come back is accepted at the cost it has.
+    // Every unflagged recipe came back. The rounds write flags only on recipes, so the first one tells
+    // whether some flagged product is no recipe.
+    if (round == 1) flagsWithoutLinks = recipes < 0 || flaggedProducts != recipes - unflaggedRecipes;
+    // A listed recipe that did not come back is accepted at the cost it has, and so are its options.
     for (auto it = issueOf.begin(); it != issueOf.end();)
       it = seen.contains(it.key()) ? std::next(it) : issueOf.erase(it);
+    if (round == 1) {
+      for (auto it = optionCosts.cbegin(); it != optionCosts.cend(); ++it) options << RNewCost{it.key(), it.value()};
+      optionCosts.clear();
+    }
     const qint64 steps = stale.size() + flagOnly.size() + costs.size() + options.size();
     qint64 done = 0;
     const auto step = [&](qint64 n) {
@@ -495,7 +531,7 @@ RRecalcResult RecalculateRecipes(const QSqlDatabase& db, stock::TStockServices& 
     step(options.size());
     if (costs.isEmpty()) break;
   }
-  ClearFlagsWithoutLinks(db);
+  if (flagsWithoutLinks) ClearFlagsWithoutLinks(db);
 
   QMap<QString, QString> issues;  // by name, for the list's order
   for (auto it = issueOf.cbegin(); it != issueOf.cend(); ++it)

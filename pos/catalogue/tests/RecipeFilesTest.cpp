@@ -473,6 +473,45 @@ end)SQL");
   EXPECT_FALSE(Flag(5000));
 }
 
+// Only product 1 is listed; every product's flag ends up telling whether it has links, also when the
+// flagged products happen to number the recipes.
+TEST_F(RecipeTest, RecalculationOfOneRecipeSetsEveryProductsFlag) {
+  enum TFlag { kOff, kOn, kEmpty };
+  struct RCase {
+    const char* name;
+    QList<std::tuple<int, TFlag, bool>> products;  // id, flag before, has a link
+  };
+  const RCase cases[] = {
+      {"a flagged product without links besides an unflagged recipe", {{1, kOn, true}, {2, kOff, true}, {3, kOn, false}}},
+      {"an empty flag on a product without links", {{1, kOn, true}, {3, kEmpty, false}}},
+      {"empty flags on recipes, listed or not", {{1, kEmpty, true}, {2, kEmpty, true}}},
+      {"every flag already right", {{1, kOn, true}, {2, kOn, true}, {3, kOff, false}}},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExecSql(Sql(), "delete from MAKE");
+    ExecSql(Sql(), "delete from PRODUCT");
+    Product(10, "Flour", "50", "2");
+    for (const auto& [id, flag, linked] : c.products) {
+      Product(id, QString("P%1").arg(id), "50", "7", flag == kOn);
+      if (flag == kEmpty) ExecSql(Sql(), "update PRODUCT set PLINKEDFLAG = null where PRODUCTID = ?", {id});
+      if (linked) Link(id, 10, 1, "2");
+    }
+    Commit();
+    stock::TStockServices services(BackOfficeTest::Db->QueltoDBConnection, BackOfficeTest::Db->MainTransaction);
+    const recipes::RRecalcResult result = recipes::RecalculateRecipes(
+        Sql(), services, {"select P.PRODUCTID from PRODUCT P where P.PRODUCTID = ?", {1}}, 15);
+    Commit();
+    EXPECT_TRUE(result.Issues.isEmpty());
+    for (const auto& [id, flag, linked] : c.products) {
+      EXPECT_EQ(Flag(id), linked) << id;
+      EXPECT_FALSE(Db("select PLINKEDFLAG from PRODUCT where PRODUCTID = ?", {id}).isNull()) << id;
+    }
+    EXPECT_EQ(Cost(1), "2.0000");
+    EXPECT_FALSE(Flag(10));
+  }
+}
+
 TEST_F(RecipeTest, FlagResetModifierCostsAndDeletingRecipeItems) {
   Product(1, "Pizza", "50", "5", true);
   Product(2, "Base", "50", "3", true);
