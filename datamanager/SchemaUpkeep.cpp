@@ -315,23 +315,55 @@ QString JoinsOfClient(const QString& client, const QString& body, const QString&
   return out;
 }
 
+// Adds to this transaction's row of :P_CID, :pid, :pname, :noname.
+QString MergeOwnRow(const QString& q, const QString& w, const QString& n) {
+  return "merge into LOYALTYTOTALS t using RDB$DATABASE on t.LT_CLIENTID = :P_CID and t.LT_PRODUCTID = :pid and "
+         "t.LT_PRODUCTNAME = :pname and t.LT_NONAME = :noname and t.LT_SLOT = current_transaction "
+         "when matched then update set LT_QTY = t.LT_QTY + " + q + ", LT_WEIGHT = t.LT_WEIGHT + " + w +
+         ", LT_LINES = t.LT_LINES + " + n +
+         " when not matched then insert (LT_CLIENTID, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME, LT_SLOT, LT_QTY, "
+         "LT_WEIGHT, LT_LINES) values (:P_CID, :pid, :pname, :noname, current_transaction, " + q + ", " + w + ", " + n + ");";
+}
+
 QStringList LoyaltyTotalsProcedures() {
   return {
-      // One join's difference, when its sale falls after the client's bound.
+      // One join's difference, when its sale falls after the client's bound, into this transaction's own
+      // row of the client and product: two tills never write one row, so neither waits for the other nor
+      // fails. Rows of transactions that have ended are folded into this one's now and then; a fold that
+      // meets another till folding the same rows leaves them to the next.
       QString("create or alter procedure LOYALTY_TOTALS_ADD (P_CID integer, P_PID integer, P_PNAME varchar(150), "
               "P_Q double precision, P_W double precision, P_N integer, P_S timestamp) as\n"
+              "declare variable pid integer;\n"
+              "declare variable pname varchar(150);\n"
+              "declare variable noname smallint;\n"
+              "declare variable slot bigint;\n"
+              "declare variable q double precision = 0;\n"
+              "declare variable w double precision = 0;\n"
+              "declare variable n integer = 0;\n"
+              "declare variable sq double precision;\n"
+              "declare variable sw double precision;\n"
+              "declare variable sn integer;\n"
               "begin\n"
-              "  if (P_S > %1) then\n"
-              "    merge into LOYALTYTOTALS t using (select coalesce(abs(:P_PID), -1) as PID, coalesce(:P_PNAME, '') "
-              "as PNAME, iif(:P_PNAME is null, 1, 0) as NONAME from RDB$DATABASE) s on t.LT_CLIENTID = :P_CID and "
-              "t.LT_PRODUCTID = s.PID and t.LT_PRODUCTNAME = s.PNAME and t.LT_NONAME = s.NONAME\n"
-              "    when matched then update set LT_QTY = t.LT_QTY + :P_N * coalesce(:P_Q, 0), LT_WEIGHT = t.LT_WEIGHT + "
-              ":P_N * coalesce(:P_W, 0), LT_LINES = t.LT_LINES + :P_N\n"
-              "    when not matched then insert (LT_CLIENTID, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME, LT_QTY, LT_WEIGHT, "
-              "LT_LINES) values (:P_CID, s.PID, s.PNAME, s.NONAME, :P_N * coalesce(:P_Q, 0), :P_N * coalesce(:P_W, 0), "
-              ":P_N);\n"
+              "  if (not (P_S > %1)) then exit;\n"
+              "  pid = coalesce(abs(P_PID), -1);\n"
+              "  pname = coalesce(P_PNAME, '');\n"
+              "  noname = iif(P_PNAME is null, 1, 0);\n"
+              "  %2\n"
+              "  if ((select count(*) from LOYALTYTOTALS where LT_CLIENTID = :P_CID and LT_PRODUCTID = :pid and "
+              "LT_PRODUCTNAME = :pname and LT_NONAME = :noname and LT_SLOT <> current_transaction) >= 4) then begin\n"
+              "    for select LT_SLOT, LT_QTY, LT_WEIGHT, LT_LINES from LOYALTYTOTALS where LT_CLIENTID = :P_CID and "
+              "LT_PRODUCTID = :pid and LT_PRODUCTNAME = :pname and LT_NONAME = :noname and LT_SLOT <> "
+              "current_transaction into :slot, :sq, :sw, :sn do begin\n"
+              "      delete from LOYALTYTOTALS where LT_CLIENTID = :P_CID and LT_PRODUCTID = :pid and LT_PRODUCTNAME = "
+              ":pname and LT_NONAME = :noname and LT_SLOT = :slot;\n"
+              "      q = q + sq; w = w + sw; n = n + sn;\n"
+              "    end\n"
+              "    %3\n"
+              "    when any do begin end\n"
+              "  end\n"
               "end")
-          .arg(BoundOf(":P_CID")),
+          .arg(BoundOf(":P_CID"), MergeOwnRow(":P_N * coalesce(:P_Q, 0)", ":P_N * coalesce(:P_W, 0)", ":P_N"),
+               MergeOwnRow(":q", ":w", ":n")),
       // The client's totals counted again from the client's sales.
       QString("create or alter procedure LOYALTY_TOTALS_RECOUNT (P_CID integer) as\n%1"
               "declare variable since timestamp;\n"
@@ -461,8 +493,8 @@ void ReseedLoyaltyTotals(TFDConnection& connection, TFDTransaction& transaction)
     ExecSql(connection.Db(), "insert into LOYALTYBOUND (LB_CLIENTID, LB_SINCE) select CID, max(S) from (" + AllJoins() +
                                  ") where D = " + kDiscount + " and S is not null group by CID");
     ExecSql(connection.Db(),
-            "insert into LOYALTYTOTALS (LT_CLIENTID, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME, LT_QTY, LT_WEIGHT, "
-            "LT_LINES) select CID, coalesce(PID, -1), coalesce(PNAME, ''), iif(PNAME is null, 1, 0), "
+            "insert into LOYALTYTOTALS (LT_CLIENTID, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME, LT_SLOT, LT_QTY, "
+            "LT_WEIGHT, LT_LINES) select CID, coalesce(PID, -1), coalesce(PNAME, ''), iif(PNAME is null, 1, 0), 0, "
             "coalesce(sum(Q), 0), coalesce(sum(W), 0), count(*) from (" + AllJoins() + ") u where u.S > " +
                 BoundOf("u.CID") + " group by 1, 2, 3, 4");
     transaction.Commit();
@@ -487,10 +519,11 @@ bool EnsureLoyaltyTotals(TFDConnection& connection, TFDTransaction& transaction)
              "  LT_PRODUCTID integer not null,\n"
              "  LT_PRODUCTNAME varchar(150) not null,\n"
              "  LT_NONAME smallint not null,\n"
+             "  LT_SLOT bigint not null,\n"
              "  LT_QTY double precision not null,\n"
              "  LT_WEIGHT double precision not null,\n"
              "  LT_LINES integer not null,\n"
-             "  constraint PK_LOYALTYTOTALS primary key (LT_CLIENTID, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME))";
+             "  constraint PK_LOYALTYTOTALS primary key (LT_CLIENTID, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME, LT_SLOT))";
     if (!exists("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'LOYALTYBOUND'"))
       ddl << "create table LOYALTYBOUND (\n"
              "  LB_CLIENTID integer not null primary key,\n"

@@ -84,8 +84,9 @@ std::optional<QList<RVoucherRow>> KeptVoucherTransactions(const QSqlDatabase& db
   try {
     q = ExecSql(db,
                 "select 0, b.LB_SINCE, 0, '', 0, 0e0, 0e0 from RDB$DATABASE left join LOYALTYBOUND b on "
-                "b.LB_CLIENTID = ? union all select 1, null, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME, LT_QTY, "
-                "LT_WEIGHT from LOYALTYTOTALS where LT_CLIENTID = ? and LT_LINES > 0 order by 1, 3, 5 desc, 4",
+                "b.LB_CLIENTID = ? union all select 1, null, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME, sum(LT_QTY), "
+                "sum(LT_WEIGHT) from LOYALTYTOTALS where LT_CLIENTID = ? group by LT_PRODUCTID, LT_PRODUCTNAME, "
+                "LT_NONAME having sum(LT_LINES) > 0 order by 1, 3, 5 desc, 4",
                 {clientId, clientId});
   } catch (const ELinkLost&) {
     throw;
