@@ -428,16 +428,20 @@ QStringList LoyaltyTotalsTrigger(const RKeptTable& k) {
     args << "old." + name << "new." + name;
     same << "new." + name + " is not distinct from old." + name;
   }
+  // The bound is looked at again only when a discount line took part.
+  const QString seen = QString(" if (d = %1) then discount = 1;").arg(kDiscount);
   const QString procedure =
       QString("create or alter procedure LT_%1_ROW (%2, P_OLD smallint, P_NEW smallint) as\n%3"
+              "declare variable discount smallint = 0;\n"
               "begin\n"
               "  if (P_OLD = 1) then %4"
               "  if (P_NEW = 1) then %5"
+              "  if (discount = 0) then exit;\n"
               "  if (P_OLD = 1) then %6"
               "  if (P_NEW = 1) then %7"
               "end")
-          .arg(k.Table, params.join(", "), kVariables, JoinsOfRow(k.Kind, k.Tables, ":O_", Add(-1)),
-               JoinsOfRow(k.Kind, k.Tables, ":N_", Add(1)),
+          .arg(k.Table, params.join(", "), kVariables, JoinsOfRow(k.Kind, k.Tables, ":O_", "begin " + Add(-1) + seen + " end"),
+               JoinsOfRow(k.Kind, k.Tables, ":N_", "begin " + Add(1) + seen + " end"),
                JoinsOfRow(k.Kind, k.Tables, ":O_", OnDiscount("LOYALTY_TOTALS_LOST")),
                JoinsOfRow(k.Kind, k.Tables, ":N_", OnDiscount("LOYALTY_TOTALS_GAINED")));
   const QString trigger =
