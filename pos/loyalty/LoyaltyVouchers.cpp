@@ -123,21 +123,25 @@ struct RProductRow {
   RProductPrices Prices;
 };
 
-// The category and prices of every product of the rows, in one statement.
+// The category and prices of every product of the rows, in one statement per 500 products (the server
+// takes no longer lists).
 QHash<int, RProductRow> ProductRows(const QSqlDatabase& db, const QList<RVoucherRow>& rows) {
-  QVariantList ids;
+  QList<int> ids;
   for (const RVoucherRow& r : rows)
     if (!ids.contains(r.ProductID)) ids << r.ProductID;
   QHash<int, RProductRow> out;
-  if (ids.isEmpty()) return out;
-  QStringList marks(ids.size(), QStringLiteral("?"));
-  QSqlQuery q = ExecSql(db,
-                        "select PRODUCTID, CATEGORIE, RETAILPRICE, COSTPRICE from PRODUCT where PRODUCTID in (" +
-                            marks.join(',') + ")",
-                        ids);
-  while (q.next())
-    out.insert(q.value(0).toInt(), RProductRow{q.value(1).toString(), {Currency::FromVariant(q.value(2)),
-                                                                        Currency::FromVariant(q.value(3))}});
+  for (qsizetype first = 0; first < ids.size(); first += 500) {
+    QVariantList part;
+    for (int id : ids.mid(first, 500)) part << id;
+    QStringList marks(part.size(), QStringLiteral("?"));
+    QSqlQuery q = ExecSql(db,
+                          "select PRODUCTID, CATEGORIE, RETAILPRICE, COSTPRICE from PRODUCT where PRODUCTID in (" +
+                              marks.join(',') + ")",
+                          part);
+    while (q.next())
+      out.insert(q.value(0).toInt(), RProductRow{q.value(1).toString(), {Currency::FromVariant(q.value(2)),
+                                                                          Currency::FromVariant(q.value(3))}});
+  }
   return out;
 }
 
