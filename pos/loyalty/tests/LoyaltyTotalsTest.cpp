@@ -229,33 +229,54 @@ TEST_F(LoyaltyTotalsServerTest, TwoTillsSavingSalesOfOneClientAddUp) {
   Sale(b->QueltoDBConnection.Db(), 2, false, T0.addSecs(60), ann, {{101, "Bread", 1}, {102, "Milk", 1}});
   b->MainTransaction.Commit();
 
-  // Till A's sale is open while till B saves one of the same client and product on a worker's connection;
-  // B waits for A's commit and then adds its own.
-  a->MainTransaction.StartTransaction();
-  Sale(a->QueltoDBConnection.Db(), 3, false, T0.addSecs(120), ann, {{101, "Bread", 4}});
-  QString error;
-  QThread* other = QThread::create([&] {
-    try {
-      std::unique_ptr<TdmDBConnection> c = Till(path);
-      c->MainTransaction.StartTransaction();
-      Sale(c->QueltoDBConnection.Db(), 4, false, T0.addSecs(180), ann, {{101, "Bread", 8}});
-      c->MainTransaction.Commit();
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-  });
-  other->start();
-  QThread::msleep(500);
-  a->MainTransaction.Commit();
-  ASSERT_TRUE(other->wait(60000));
-  delete other;
-  EXPECT_EQ(error, "");
+  // Till A's sale is open while another till saves one of the same client and product on a worker's
+  // connection: each writes rows of its own, so neither waits for the other or fails. The second round
+  // starts with enough ended rows that both fold them at once: one fold gives way to the other.
+  int id = 3;
+  for (const char* round : {"two open sales", "two folds at once"}) {
+    SCOPED_TRACE(round);
+    // Sales of one Bread each until four ended rows wait to be folded: both sales below fold them.
+    auto endedRows = [&] {
+      QSqlQuery q = ExecSql(a->QueltoDBConnection.Db(),
+                            "select count(*) from LOYALTYTOTALS where LT_CLIENTID = ? and LT_PRODUCTID = 101", {ann});
+      return q.next() ? q.value(0).toInt() : 0;
+    };
+    if (QLatin1String(round) == QLatin1String("two folds at once"))
+      for (;;) {
+        a->MainTransaction.StartTransaction();
+        const int ended = endedRows();
+        if (ended == 4) break;
+        Sale(a->QueltoDBConnection.Db(), id++, false, T0.addSecs(60 * id), ann, {{101, "Bread", 1}});
+        a->MainTransaction.Commit();
+        ASSERT_LT(id, 20);
+      }
+    else
+      a->MainTransaction.StartTransaction();
+    Sale(a->QueltoDBConnection.Db(), id++, false, T0.addSecs(60 * id), ann, {{101, "Bread", 4}});
+    QString error;
+    const int otherId = id++;
+    QThread* other = QThread::create([&] {
+      try {
+        std::unique_ptr<TdmDBConnection> c = Till(path);
+        c->MainTransaction.StartTransaction();
+        Sale(c->QueltoDBConnection.Db(), otherId, false, T0.addSecs(60 * otherId), ann, {{101, "Bread", 8}});
+        c->MainTransaction.Commit();
+      } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+      }
+    });
+    other->start();
+    QThread::msleep(500);
+    a->MainTransaction.Commit();
+    ASSERT_TRUE(other->wait(60000));
+    delete other;
+    EXPECT_EQ(error, "");
+  }
 
   a->MainTransaction.StartTransaction();
   ExpectKeptEqualsFresh(a->QueltoDBConnection.Db(), {ann});
-  const QList<loyalty::RVoucherRow> rows = loyalty::VoucherTransactions(a->QueltoDBConnection.Db(), ann, kKind, {});
-  EXPECT_EQ(Text(rows), error.isEmpty() ? "101 Bread qty 15 weight 0; 102 Milk qty 1 weight 0"
-                                        : "101 Bread qty 7 weight 0; 102 Milk qty 1 weight 0");
+  EXPECT_EQ(Text(loyalty::VoucherTransactions(a->QueltoDBConnection.Db(), ann, kKind, {})),
+            QString("101 Bread qty %1 weight 0; 102 Milk qty 1 weight 0").arg(3 + 12 + (id - 3 - 4) + 12));
   a->MainTransaction.Commit();
 }
 
