@@ -1,6 +1,7 @@
 // The customer loyalty screen's voucher-rule check (what the client earned since the last loyalty discount)
 // for a client with 5,000 sales under 50 rules, against the same check of a client with one sale, measured
-// in the same run.
+// in the same run. The sales are written as a till writes them, so the store's triggers keep the client's
+// totals that the check reads.
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>

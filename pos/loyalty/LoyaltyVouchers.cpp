@@ -76,9 +76,39 @@ QList<RVoucherRow> VoucherTransactions(const QSqlDatabase& db, int clientId, con
   return rows;
 }
 
-bool ProductInCategory(const QSqlDatabase& db, int productId, const QDateTime& date, const QString& category) {
-  QSqlQuery p = ExecSql(db, "select CATEGORIE, PRODUCTNAME, RETAILPRICE from PRODUCT where PRODUCTID = ?", {productId});
-  if (p.next() && p.value(0).toString().toUpper() == category) return true;
+std::optional<QList<RVoucherRow>> KeptVoucherTransactions(const QSqlDatabase& db, int clientId, const QString& kind,
+                                                          const QDateTime& since) {
+  if (kind != QLatin1String("Loyalty Discount")) return std::nullopt;
+  // The bound the totals were kept for comes first; in the order the grouped pass gives (nulls first).
+  QSqlQuery q;
+  try {
+    q = ExecSql(db,
+                "select 0, b.LB_SINCE, 0, '', 0, 0e0, 0e0 from RDB$DATABASE left join LOYALTYBOUND b on "
+                "b.LB_CLIENTID = ? union all select 1, null, LT_PRODUCTID, LT_PRODUCTNAME, LT_NONAME, sum(LT_QTY), "
+                "sum(LT_WEIGHT) from LOYALTYTOTALS where LT_CLIENTID = ? group by LT_PRODUCTID, LT_PRODUCTNAME, "
+                "LT_NONAME having sum(LT_LINES) > 0 order by 1, 3, 5 desc, 4",
+                {clientId, clientId});
+  } catch (const ELinkLost&) {
+    throw;
+  } catch (const EDatabaseError&) {
+    return std::nullopt;  // a store without the kept totals
+  }
+  if (!q.next()) return std::nullopt;
+  const QDateTime kept = q.value(1).isNull() ? QDateTime() : q.value(1).toDateTime();
+  if (kept != since) return std::nullopt;
+  QList<RVoucherRow> rows;
+  while (q.next()) {
+    const int pid = q.value(2).toInt();
+    rows << RVoucherRow{pid < 0 ? 0 : pid, q.value(4).toInt() ? QString() : q.value(3).toString(),
+                        q.value(5).toDouble(), q.value(6).toDouble()};
+  }
+  return rows;
+}
+
+namespace {
+
+// The second test of ProductInCategory: sold with this product as a modifier of that category.
+bool SoldWithModifierOf(const QSqlDatabase& db, int productId, const QDateTime& date, const QString& category) {
   const QDate since = Since(date).date();
   QSqlQuery m = ExecSql(db,
                         "select first 1 1 from PRODUCT where CATEGORIE = ? and PRODUCTID in (select PID from QSOLD "
@@ -86,6 +116,41 @@ bool ProductInCategory(const QSqlDatabase& db, int productId, const QDateTime& d
                         "select PSLINKID from SOLDLINKSTEMP where INVDATE > ?))",
                         {category, productId, since, since});
   return m.next();
+}
+
+struct RProductRow {
+  QString Category;
+  RProductPrices Prices;
+};
+
+// The category and prices of every product of the rows, in one statement per 500 products (the server
+// takes no longer lists).
+QHash<int, RProductRow> ProductRows(const QSqlDatabase& db, const QList<RVoucherRow>& rows) {
+  QList<int> ids;
+  for (const RVoucherRow& r : rows)
+    if (!ids.contains(r.ProductID)) ids << r.ProductID;
+  QHash<int, RProductRow> out;
+  for (qsizetype first = 0; first < ids.size(); first += 500) {
+    QVariantList part;
+    for (int id : ids.mid(first, 500)) part << id;
+    QStringList marks(part.size(), QStringLiteral("?"));
+    QSqlQuery q = ExecSql(db,
+                          "select PRODUCTID, CATEGORIE, RETAILPRICE, COSTPRICE from PRODUCT where PRODUCTID in (" +
+                              marks.join(',') + ")",
+                          part);
+    while (q.next())
+      out.insert(q.value(0).toInt(), RProductRow{q.value(1).toString(), {Currency::FromVariant(q.value(2)),
+                                                                          Currency::FromVariant(q.value(3))}});
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ProductInCategory(const QSqlDatabase& db, int productId, const QDateTime& date, const QString& category) {
+  QSqlQuery p = ExecSql(db, "select CATEGORIE, PRODUCTNAME, RETAILPRICE from PRODUCT where PRODUCTID = ?", {productId});
+  if (p.next() && p.value(0).toString().toUpper() == category) return true;
+  return SoldWithModifierOf(db, productId, date, category);
 }
 
 RProductPrices GetProductPrices(const QSqlDatabase& db, int productId) {
@@ -109,28 +174,32 @@ bool LoadVoucherDetail(const QSqlDatabase& db, const promotions::TComboArray& ru
     }
     return true;
   }
-  const QList<RVoucherRow> rows = VoucherTransactions(db, clientId, kind, lastDate);
+  std::optional<QList<RVoucherRow>> kept = KeptVoucherTransactions(db, clientId, kind, lastDate);
+  const QList<RVoucherRow> rows = kept ? *kept : VoucherTransactions(db, clientId, kind, lastDate);
   if (rows.isEmpty()) return true;
-  // Rules share categories: each product and category is looked up once per pass.
+  // Rules share products and categories: the products are read once, and each product and category
+  // not the product's own is looked up once per pass.
+  const QHash<int, RProductRow> products = ProductRows(db, rows);
   QHash<QPair<int, QString>, bool> inCategory;
   auto isIn = [&](int pid, const QString& cat) {
+    auto own = products.constFind(pid);
+    if (own != products.constEnd() && own->Category.toUpper() == cat) return true;
     const auto key = qMakePair(pid, cat);
     auto it = inCategory.constFind(key);
     if (it != inCategory.constEnd()) return *it;
-    const bool in = ProductInCategory(db, pid, lastDate, cat);
+    const bool in = SoldWithModifierOf(db, pid, lastDate, cat);
     inCategory.insert(key, in);
     return in;
   };
-  QHash<int, RProductPrices> prices;
   for (const promotions::RCombos& rule : rules) {
     if (rule.Trigger_Type == QLatin1String("Disc Voucher")) continue;
     QList<RCandidate> items;
     double trigger = 0, free = 0;
     auto candidate = [&](const RVoucherRow& row) {
       RCandidate c;
-      if (!prices.contains(row.ProductID)) prices.insert(row.ProductID, GetProductPrices(db, row.ProductID));
-      c.Retail = prices[row.ProductID].Retail;
-      c.Cost = prices[row.ProductID].Cost;
+      const RProductPrices prices = products.value(row.ProductID).Prices;
+      c.Retail = prices.Retail;
+      c.Cost = prices.Cost;
       if (env.GetWholesalePrice) env.GetWholesalePrice(row.ProductID, c.W1, c.W2, c.W3);
       c.Name = row.ProductName;
       c.ID = -row.ProductID;

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
 #include <functional>
+#include <optional>
 
 #include "platform/Currency.h"
 #include "pos/promotions/PromotionRules.h"
@@ -34,6 +35,10 @@ QDateTime LastLoyaltyDate(const QSqlDatabase& db, int clientId, const QString& k
 // The client's quantities per product sold after `since` (invalid: the whole history).
 QList<RVoucherRow> VoucherTransactions(const QSqlDatabase& db, int clientId, const QString& kind,
                                        const QDateTime& since);
+// The same quantities of kind "Loyalty Discount", read from the totals the store keeps per client as sales
+// are written; nothing when they do not hold for `since` (another kind, a store without them).
+std::optional<QList<RVoucherRow>> KeptVoucherTransactions(const QSqlDatabase& db, int clientId, const QString& kind,
+                                                          const QDateTime& since);
 // The product is of `category` (upper case), or was sold after `date` with a modifier of that category.
 bool ProductInCategory(const QSqlDatabase& db, int productId, const QDateTime& date, const QString& category);
 struct RProductPrices {
