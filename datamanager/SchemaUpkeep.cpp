@@ -3,6 +3,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "datamanager/IndexStep.h"
+#include "datamanager/CleanupQueue.h"
 #include "shared/FDConnection.h"
 
 int RepairSalesWithoutUser(TFDConnection& connection, TFDTransaction& transaction) {
@@ -129,6 +130,13 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
                                            : QStringLiteral("sync job columns: done"));
   } catch (const EDatabaseError& e) {
     return "Sync job columns: " + e.Message();
+  }
+  // The queue of what the orphan clean-up checks next.
+  try {
+    const bool made = EnsureCleanupQueue(connection, transaction);
+    if (progress) progress(4, 4, made ? QStringLiteral("clean-up queue made") : QStringLiteral("clean-up queue: done"));
+  } catch (const EDatabaseError& e) {
+    return "Clean-up queue: " + e.Message();
   }
   return QString();
 }
