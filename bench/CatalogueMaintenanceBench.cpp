@@ -100,7 +100,7 @@ end)SQL";
 // The clean-up queue's objects, dropped so that the store is filled as one made before it.
 const char* const kQueueObjects[] = {"drop trigger CLEANUPQUEUE_OPENTABEL", "drop trigger CLEANUPQUEUE_SOLDLINKS",
                                      "drop trigger CLEANUPQUEUE_PRODUCTSSOLD", "drop trigger CLEANUPQUEUE_PAYMENT",
-                                     "drop procedure CLEANUPQUEUE_ADD", "drop table CLEANUPQUEUE",
+                                     "drop table CLEANUPQUEUE",
                                      "drop sequence GEN_CLEANUPQUEUE_CQ_ID"};
 
 struct Store {
@@ -214,8 +214,11 @@ void Cleanup(int orphans) {
   }
 }
 
+// The floor: the plain deletion by key, with the clean-up queue's triggers as quiet as the clean-up keeps
+// them (what the floor deletes is not queued), so that it costs what it cost before the queue.
 void ByKey(Store& store) {
   store.db->MainTransaction.StartTransaction();
+  ExecSql(store.Sql(), "select rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', '1') from RDB$DATABASE").next();
   ExecSql(store.Sql(), "delete from SOLDLINKS where PSLINKID between ? and ?", {kOrphanBase, kOrphanBase + kOrphans - 1});
   ExecSql(store.Sql(), "delete from PRODUCTSSOLD where PRODUCTSSOLDID between ? and ?",
           {kOrphanBase, kOrphanBase + kOrphans - 1});
