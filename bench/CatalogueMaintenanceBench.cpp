@@ -100,7 +100,7 @@ end)SQL";
 // The clean-up queue's objects, dropped so that the store is filled as one made before it.
 const char* const kQueueObjects[] = {"drop trigger CLEANUPQUEUE_OPENTABEL", "drop trigger CLEANUPQUEUE_SOLDLINKS",
                                      "drop trigger CLEANUPQUEUE_PRODUCTSSOLD", "drop trigger CLEANUPQUEUE_PAYMENT",
-                                     "drop table CLEANUPQUEUE",
+                                     "drop procedure CLEANUPQUEUE_CHECK", "drop table CLEANUPQUEUE",
                                      "drop sequence GEN_CLEANUPQUEUE_CQ_ID"};
 
 struct Store {

@@ -6,7 +6,8 @@
 // one transaction (CQ_FROM to CQ_TO), so a cash-up that moves a thousand sales adds a row or two, not a
 // thousand. The clean-up probes every key of a row, so a key queued that turns out sound costs a probe
 // and nothing else. A transaction that sets the context variable QUELTO_CLEANUP (USER_TRANSACTION) to
-// '1' queues nothing: the clean-up itself, which checks what its own deletions leave.
+// '1' queues nothing: the clean-up itself, which checks what its own deletions leave. The clean-up's pass
+// is the procedure CLEANUPQUEUE_CHECK, made with the queue.
 
 class TFDConnection;
 class TFDTransaction;

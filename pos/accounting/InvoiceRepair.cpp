@@ -96,76 +96,15 @@ QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor,
   return Repair(db, pVatDivisor, pUserID, unbalanced, unpaid);
 }
 
-namespace {
-
-// One pass over the queue, each row deleted as it is handled, the whole in the caller's transaction. The
-// context variable keeps the triggers from queuing what this transaction deletes or repairs: it looks at
-// the sold products of the lines it deletes itself. A sale's lines are probed for their header one by one,
-// so that a header another till committed meanwhile keeps them. Returns a row per queued closed sale that
-// does not add up or has no payment (R_KIND 'R'), then the count of rows deleted (R_KIND 'G').
-const char* const kCleanUpQueued = R"SQL(execute block returns (R_KIND char(1), R_ID integer, R_TOTAL numeric(18,4),
-  R_DISCOUNT numeric(18,4), R_LINES numeric(18,4), R_STAMP timestamp, R_USER integer, R_PAID smallint,
-  R_GONE integer) as
-declare kind char(1);
-declare lo bigint;
-declare hi bigint;
-declare t integer;
-declare p integer;
-declare said integer;
-begin
-  said = rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', '1');
-  R_GONE = 0;
-  R_KIND = 'R';
-  for select PRODUCTSSOLDID from SOLDLINKS where OPENTABLEID is null into :p as cursor n do begin
-    delete from SOLDLINKS where current of n;
-    R_GONE = R_GONE + 1;
-    if (p is not null and not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :p)) then begin
-      delete from PRODUCTSSOLD where PRODUCTSSOLDID = :p;
-      R_GONE = R_GONE + row_count;
-    end
-  end
-  for select CQ_KIND, CQ_FROM, CQ_TO from CLEANUPQUEUE into :kind, :lo, :hi as cursor q do begin
-    if (kind = 'S') then begin
-      for select OPENTABLEID, PRODUCTSSOLDID from SOLDLINKS where OPENTABLEID between :lo and :hi into :t, :p
-          as cursor c do
-        if (not exists (select 1 from OPENTABEL where OPENTABLEID = :t)) then begin
-          delete from SOLDLINKS where current of c;
-          R_GONE = R_GONE + 1;
-          if (p is not null and not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :p)) then begin
-            delete from PRODUCTSSOLD where PRODUCTSSOLDID = :p;
-            R_GONE = R_GONE + row_count;
-          end
-        end
-      for select OPENTABLEID, coalesce(TOTAL, 0), coalesce(DISCOUNTED, 0), INVDATESTAMP, USERID from OPENTABEL
-          where OPENTABLEID between :lo and :hi and COMMENT = 'closed'
-          into :R_ID, :R_TOTAL, :R_DISCOUNT, :R_STAMP, :R_USER do begin
-        R_LINES = coalesce((select sum(TOTAL) from SOLDLINKS where OPENTABLEID = :R_ID), 0);
-        R_PAID = iif(exists (select 1 from PAYMENT where OPENTABLEID = :R_ID), 1, 0);
-        if (R_PAID = 0 or abs(R_TOTAL - (R_LINES - R_DISCOUNT)) >= 0.005) then suspend;
-      end
-    end
-    else if (kind = 'P') then
-      for select PRODUCTSSOLDID from PRODUCTSSOLD where PRODUCTSSOLDID between :lo and :hi into :p as cursor s do
-        if (not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :p)) then begin
-          delete from PRODUCTSSOLD where current of s;
-          R_GONE = R_GONE + 1;
-        end
-    delete from CLEANUPQUEUE where current of q;
-  end
-  R_KIND = 'G';
-  R_ID = null;
-  suspend;
-end)SQL";
-
-}  // namespace
-
 RCleanup CleanUpQueued(const QSqlDatabase& db, double pVatDivisor, int pUserID) {
   RCleanup done;
   // Two queue rows may name one sale: each sale is repaired once, in key order.
   std::map<int, RUnbalanced> unbalanced;
   std::map<int, Currency> unpaid;
   {
-    QSqlQuery q = ExecSql(db, kCleanUpQueued);
+    // The pass over the queue is the store's own procedure (datamanager/CleanupQueue.h), compiled once.
+    QSqlQuery q = ExecSql(db, "select R_KIND, R_ID, R_TOTAL, R_DISCOUNT, R_LINES, R_STAMP, R_USER, R_PAID, R_GONE "
+                              "from CLEANUPQUEUE_CHECK");
     while (q.next()) {
       if (q.value(0).toString().trimmed() == QLatin1String("G")) {
         done.Gone = q.value(8).toInt();
@@ -182,8 +121,10 @@ RCleanup CleanUpQueued(const QSqlDatabase& db, double pVatDivisor, int pUserID) 
   for (const auto& [id, u] : unbalanced) lines.append(u);
   QList<RUnpaid> payments;
   for (const auto& [id, total] : unpaid) payments.append({id, total});
+  if (lines.isEmpty() && payments.isEmpty()) return done;
+  // The repair's own lines and payments add up: they are not queued for the next run.
+  ExecSql(db, "select rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', '1') from RDB$DATABASE").next();
   done.Repairs = Repair(db, pVatDivisor, pUserID, lines, payments);
-  // What this transaction writes after the clean-up is queued as usual.
   ExecSql(db, "select rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', null) from RDB$DATABASE").next();
   return done;
 }
