@@ -94,24 +94,26 @@ end)SQL")
       .arg(kQueueVariables, Queue("S", ":k"), Queue("P", ":k"));
 }
 
-// One pass over the queue, each row deleted as it is read, in the caller's transaction. Runs of one kind
-// are taken in key order and each key looked at once where two runs overlap. While it runs the triggers
-// queue nothing: it looks at the sold products of the lines it deletes itself. A sale's lines are probed
-// for their header one by one, so that a header another till committed meanwhile keeps them; what another
-// till has not committed is neither seen nor touched. Returns a row per queued closed sale that does not
-// add up or has no payment (R_KIND 'R'), then the count of sold lines and products deleted (R_KIND 'G').
-// The sales of a run are read by key alone: the index on COMMENT would walk every closed sale.
+// One pass over the queue, each row deleted as it is read, in the caller's transaction: first the sales,
+// then the sold products, each kind's runs in key order and each key looked at once where two runs overlap.
+// The sold products of the lines it deletes join the products' runs (in CLEANUPRUNS, a table private to the
+// transaction), kept as runs of nearby keys as the triggers keep them, and are looked at in key order with
+// the rest. While it runs the triggers
+// queue nothing. A line is probed for its header as it is read, so that a header another till committed
+// meanwhile keeps it; what another till has not committed is neither seen nor touched. Returns a row per
+// queued closed sale that does not add up or has no payment (R_KIND 'R'), then the count of sold lines and
+// products deleted (R_KIND 'G'). The sales of a run are read by key alone: the index on COMMENT would walk
+// every closed sale.
 const char* const kCheckProcedure = R"SQL(create or alter procedure CLEANUPQUEUE_CHECK returns (R_KIND char(1),
   R_ID integer, R_TOTAL numeric(18,4), R_DISCOUNT numeric(18,4), R_LINES numeric(18,4), R_STAMP timestamp,
   R_USER integer, R_PAID smallint, R_GONE integer) as
 declare qid bigint;
-declare kind char(1);
 declare lo bigint;
 declare hi bigint;
-declare run_kind char(1);
 declare run_hi bigint;
-declare t integer;
-declare p integer;
+declare p bigint;
+declare plo bigint;
+declare phi bigint;
 declare said integer;
 begin
   said = rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', '1');
@@ -120,48 +122,64 @@ begin
   for select PRODUCTSSOLDID from SOLDLINKS where OPENTABLEID is null into :p as cursor n do begin
     delete from SOLDLINKS where current of n;
     R_GONE = R_GONE + 1;
-    if (p is not null and not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :p)) then begin
-      delete from PRODUCTSSOLD where PRODUCTSSOLDID = :p;
-      R_GONE = R_GONE + row_count;
+    if (p is not null) then begin
+      if (plo is null or p < plo - 64 or p > phi + 64) then begin
+        if (plo is not null) then
+          insert into CLEANUPRUNS (CR_FROM, CR_TO) values (:plo, :phi);
+        plo = p;
+        phi = p;
+      end
+      else begin
+        plo = minvalue(plo, p);
+        phi = maxvalue(phi, p);
+      end
     end
   end
-  for select CQ_ID, CQ_KIND, CQ_FROM, CQ_TO from CLEANUPQUEUE order by CQ_KIND desc, CQ_FROM
-      into :qid, :kind, :lo, :hi do begin
+  for select CQ_ID, CQ_FROM, CQ_TO from CLEANUPQUEUE where CQ_KIND = 'S' order by CQ_FROM into :qid, :lo, :hi do begin
     delete from CLEANUPQUEUE where CQ_ID = :qid;
-    if (kind is distinct from run_kind) then begin
-      run_kind = kind;
-      run_hi = null;
-    end
     if (run_hi is not null and lo <= run_hi) then lo = run_hi + 1;
     if (lo <= hi) then begin
       run_hi = hi;
-      if (kind = 'S') then begin
-        for select OPENTABLEID, PRODUCTSSOLDID from SOLDLINKS where OPENTABLEID between :lo and :hi into :t, :p
-            as cursor c do
-          if (not exists (select 1 from OPENTABEL where OPENTABLEID = :t)) then begin
-            delete from SOLDLINKS where current of c;
-            R_GONE = R_GONE + 1;
-            if (p is not null and not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :p)) then begin
-              delete from PRODUCTSSOLD where PRODUCTSSOLDID = :p;
-              R_GONE = R_GONE + row_count;
-            end
+      for select l.PRODUCTSSOLDID from SOLDLINKS l where l.OPENTABLEID between :lo and :hi and
+          not exists (select 1 from OPENTABEL o where o.OPENTABLEID = l.OPENTABLEID) into :p as cursor c do begin
+        delete from SOLDLINKS where current of c;
+        R_GONE = R_GONE + 1;
+        if (p is not null) then begin
+          if (plo is null or p < plo - 64 or p > phi + 64) then begin
+            if (plo is not null) then
+              insert into CLEANUPRUNS (CR_FROM, CR_TO) values (:plo, :phi);
+            plo = p;
+            phi = p;
           end
-        for select OPENTABLEID, coalesce(TOTAL, 0), coalesce(DISCOUNTED, 0), INVDATESTAMP, USERID from OPENTABEL
-            where OPENTABLEID between :lo and :hi and COMMENT || '' = 'closed'
-            into :R_ID, :R_TOTAL, :R_DISCOUNT, :R_STAMP, :R_USER do begin
-          R_LINES = coalesce((select sum(TOTAL) from SOLDLINKS where OPENTABLEID = :R_ID), 0);
-          R_PAID = iif(exists (select 1 from PAYMENT where OPENTABLEID = :R_ID), 1, 0);
-          if (R_PAID = 0 or abs(R_TOTAL - (R_LINES - R_DISCOUNT)) >= 0.005) then suspend;
+          else begin
+            plo = minvalue(plo, p);
+            phi = maxvalue(phi, p);
+          end
         end
       end
-      else if (kind = 'P') then
-        for select PRODUCTSSOLDID from PRODUCTSSOLD where PRODUCTSSOLDID between :lo and :hi into :p as cursor s do
-          if (not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :p)) then begin
-            delete from PRODUCTSSOLD where current of s;
-            R_GONE = R_GONE + 1;
-          end
+      for select OPENTABLEID, coalesce(TOTAL, 0), coalesce(DISCOUNTED, 0), INVDATESTAMP, USERID from OPENTABEL
+          where OPENTABLEID between :lo and :hi and COMMENT || '' = 'closed'
+          into :R_ID, :R_TOTAL, :R_DISCOUNT, :R_STAMP, :R_USER do begin
+        R_LINES = coalesce((select sum(TOTAL) from SOLDLINKS where OPENTABLEID = :R_ID), 0);
+        R_PAID = iif(exists (select 1 from PAYMENT where OPENTABLEID = :R_ID), 1, 0);
+        if (R_PAID = 0 or abs(R_TOTAL - (R_LINES - R_DISCOUNT)) >= 0.005) then suspend;
+      end
     end
   end
+  if (plo is not null) then insert into CLEANUPRUNS (CR_FROM, CR_TO) values (:plo, :phi);
+  run_hi = null;
+  for select CQ_ID, CQ_FROM, CQ_TO from CLEANUPQUEUE where CQ_KIND = 'P' union all
+      select cast(null as bigint), CR_FROM, CR_TO from CLEANUPRUNS order by 2 into :qid, :lo, :hi do begin
+    if (qid is not null) then delete from CLEANUPQUEUE where CQ_ID = :qid;
+    if (run_hi is not null and lo <= run_hi) then lo = run_hi + 1;
+    if (lo <= hi) then begin
+      run_hi = hi;
+      delete from PRODUCTSSOLD d where d.PRODUCTSSOLDID between :lo and :hi and
+        not exists (select 1 from SOLDLINKS k where k.PRODUCTSSOLDID = d.PRODUCTSSOLDID);
+      R_GONE = R_GONE + row_count;
+    end
+  end
+  delete from CLEANUPRUNS;
   said = rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', null);
   R_KIND = 'G';
   R_ID = null;
@@ -202,6 +220,10 @@ bool EnsureCleanupQueue(TFDConnection& connection, TFDTransaction& transaction) 
           "  CQ_TO bigint not null,\n"
           "  CQ_TX bigint not null)");
     for (const QString& trigger : Triggers()) ddl(trigger);
+    // The runs of sold products whose lines the pass deleted, kept by the pass for its last step.
+    if (!Exists(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLEANUPRUNS'"))
+      ddl("create global temporary table CLEANUPRUNS (CR_FROM bigint not null, CR_TO bigint not null) "
+          "on commit delete rows");
     ddl(kCheckProcedure);
     // Whoever writes a sale writes its queue rows through the triggers.
     for (const char* trigger :

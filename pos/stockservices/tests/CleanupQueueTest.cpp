@@ -187,7 +187,7 @@ TEST_F(CleanupQueueTest, ASavepointRolledBackKeepsTheRestQueued) {
 
 const char* const kQueueObjects[] = {"drop trigger CLEANUPQUEUE_OPENTABEL", "drop trigger CLEANUPQUEUE_SOLDLINKS",
                                      "drop trigger CLEANUPQUEUE_PRODUCTSSOLD", "drop trigger CLEANUPQUEUE_PAYMENT",
-                                     "drop procedure CLEANUPQUEUE_CHECK", "drop table CLEANUPQUEUE",
+                                     "drop procedure CLEANUPQUEUE_CHECK", "drop table CLEANUPRUNS", "drop table CLEANUPQUEUE",
                                      "drop sequence GEN_CLEANUPQUEUE_CQ_ID"};
 
 TEST_F(CleanupQueueTest, AStoreOlderThanTheQueueIsCleanedWholeOnceItIsSeeded) {
