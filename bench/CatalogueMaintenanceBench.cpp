@@ -132,14 +132,6 @@ struct Store {
     const int half = kOrphanBase + kOrphans / 2;
     benchstore::FillInBlocks(*db, kOrphanSalesBlock, kOrphanBase, half - 1);
     benchstore::FillInBlocks(*db, kDeleteHeadersBlock, kOrphanBase, half - 1);
-    // The deleted headers' and payments' old versions are collected before either leg is timed, as the
-    // store's garbage collection does after any deletion: neither leg pays for the deletion itself.
-    db->MainTransaction.StartTransaction();
-    for (const char* table : {"OPENTABEL", "PAYMENT"})
-      ExecSql(Sql(), QString("select count(*) from %1 where OPENTABLEID between ? and ?").arg(table),
-              {kOrphanBase, half - 1})
-          .next();
-    db->MainTransaction.Commit();
     benchstore::FillInBlocks(*db, kOrphansBlock, half, kOrphanBase + kOrphans - 1);
   }
   void ClearAudit() {

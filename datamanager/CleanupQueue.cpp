@@ -96,14 +96,15 @@ end)SQL")
 
 // One pass over the queue, each row deleted as it is read, in the caller's transaction: first the sales,
 // then the sold products, each kind's runs in key order and each key looked at once where two runs overlap.
-// The sold products of the lines it deletes join the products' runs (in CLEANUPRUNS, a table private to the
-// transaction), kept as runs of nearby keys as the triggers keep them, and are looked at in key order with
-// the rest. While it runs the triggers
-// queue nothing. A line is probed for its header as it is read, so that a header another till committed
-// meanwhile keeps it; what another till has not committed is neither seen nor touched. Returns a row per
-// queued closed sale that does not add up or has no payment (R_KIND 'R'), then the count of sold lines and
-// products deleted (R_KIND 'G'). The sales of a run are read by key alone: the index on COMMENT would walk
-// every closed sale.
+// Within a run the lines and the headers (the sold products and the lines) are walked side by side in key
+// order, as the full clean-up once walked whole tables. A row the walk takes for an orphan is deleted at
+// once when a transaction older than every one still running wrote it (its header or line, written with
+// it, was there when the walk began); otherwise it is probed once more, so that another till's sale
+// committed meanwhile keeps its lines. What another till has not committed is neither seen nor touched.
+// The sold products of the lines the pass deletes join the products' runs (in CLEANUPRUNS, private to the
+// transaction). While it runs the triggers queue nothing. Returns a row per queued closed sale that does
+// not add up or has no payment (R_KIND 'R'), then the count of sold lines and products deleted (R_KIND
+// 'G'). The sales of a run are read by key alone: the index on COMMENT would walk every closed sale.
 const char* const kCheckProcedure = R"SQL(create or alter procedure CLEANUPQUEUE_CHECK returns (R_KIND char(1),
   R_ID integer, R_TOTAL numeric(18,4), R_DISCOUNT numeric(18,4), R_LINES numeric(18,4), R_STAMP timestamp,
   R_USER integer, R_PAID smallint, R_GONE integer) as
@@ -115,8 +116,24 @@ declare p bigint;
 declare plo bigint;
 declare phi bigint;
 declare said integer;
+declare horizon bigint;
+declare c bigint;
+declare k bigint;
+declare v bigint;
+declare more_keys smallint;
+declare lines cursor for (select OPENTABLEID, PRODUCTSSOLDID, RDB$RECORD_VERSION as V from SOLDLINKS
+  where OPENTABLEID between :lo and :hi order by OPENTABLEID);
+declare heads cursor for (select OPENTABLEID from OPENTABEL where OPENTABLEID between :lo and :hi
+  order by OPENTABLEID);
+declare sold cursor for (select PRODUCTSSOLDID, RDB$RECORD_VERSION as V from PRODUCTSSOLD
+  where PRODUCTSSOLDID between :lo and :hi order by PRODUCTSSOLDID);
+declare links cursor for (select PRODUCTSSOLDID from SOLDLINKS where PRODUCTSSOLDID between :lo and :hi
+  order by PRODUCTSSOLDID);
 begin
   said = rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', '1');
+  -- Rows written by transactions older than every one still running were there before this pass
+  -- began, and so was the header or line written with them: they need no second look.
+  select MON$OLDEST_ACTIVE from MON$DATABASE into :horizon;
   R_GONE = 0;
   R_KIND = 'R';
   for select PRODUCTSSOLDID from SOLDLINKS where OPENTABLEID is null into :p as cursor n do begin
@@ -140,9 +157,23 @@ begin
     if (run_hi is not null and lo <= run_hi) then lo = run_hi + 1;
     if (lo <= hi) then begin
       run_hi = hi;
-      for select l.PRODUCTSSOLDID from SOLDLINKS l where l.OPENTABLEID between :lo and :hi and
-          not exists (select 1 from OPENTABEL o where o.OPENTABLEID = l.OPENTABLEID) into :p as cursor c do begin
-        delete from SOLDLINKS where current of c;
+      -- The run's lines and headers walked side by side in key order; a line that looks orphaned and may
+      -- have been committed while the walk went on is probed once more.
+      open lines;
+      open heads;
+      more_keys = 1;
+      fetch heads into :k;
+      if (row_count = 0) then more_keys = 0;
+      while (1 = 1) do begin
+        fetch lines into :c, :p, :v;
+        if (row_count = 0) then leave;
+        while (more_keys = 1 and k < c) do begin
+          fetch heads into :k;
+          if (row_count = 0) then more_keys = 0;
+        end
+        if ((more_keys = 0 or k > c) and
+            (v < horizon or not exists (select 1 from OPENTABEL where OPENTABLEID = :c))) then begin
+        delete from SOLDLINKS where current of lines;
         R_GONE = R_GONE + 1;
         if (p is not null) then begin
           if (plo is null or p < plo - 64 or p > phi + 64) then begin
@@ -156,7 +187,10 @@ begin
             phi = maxvalue(phi, p);
           end
         end
+        end
       end
+      close heads;
+      close lines;
       for select OPENTABLEID, coalesce(TOTAL, 0), coalesce(DISCOUNTED, 0), INVDATESTAMP, USERID from OPENTABEL
           where OPENTABLEID between :lo and :hi and COMMENT || '' = 'closed'
           into :R_ID, :R_TOTAL, :R_DISCOUNT, :R_STAMP, :R_USER do begin
@@ -174,9 +208,27 @@ begin
     if (run_hi is not null and lo <= run_hi) then lo = run_hi + 1;
     if (lo <= hi) then begin
       run_hi = hi;
-      delete from PRODUCTSSOLD d where d.PRODUCTSSOLDID between :lo and :hi and
-        not exists (select 1 from SOLDLINKS k where k.PRODUCTSSOLDID = d.PRODUCTSSOLDID);
-      R_GONE = R_GONE + row_count;
+      -- The run's sold products and the lines naming them walked side by side, as the sales above.
+      open sold;
+      open links;
+      more_keys = 1;
+      fetch links into :k;
+      if (row_count = 0) then more_keys = 0;
+      while (1 = 1) do begin
+        fetch sold into :c, :v;
+        if (row_count = 0) then leave;
+        while (more_keys = 1 and k < c) do begin
+          fetch links into :k;
+          if (row_count = 0) then more_keys = 0;
+        end
+        if ((more_keys = 0 or k > c) and
+            (v < horizon or not exists (select 1 from SOLDLINKS where PRODUCTSSOLDID = :c))) then begin
+          delete from PRODUCTSSOLD where current of sold;
+          R_GONE = R_GONE + 1;
+        end
+      end
+      close links;
+      close sold;
     end
   end
   delete from CLEANUPRUNS;
