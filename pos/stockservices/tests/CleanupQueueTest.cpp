@@ -238,13 +238,14 @@ protected:
 };
 
 TEST_F(CleanupQueueServerTest, AnInvoiceDeletedWhileAnotherTillSavesASaleLosesOnlyItsOwnLines) {
-  TwoSales();
-  Cleanup();
+  // The other till's transaction is older than the sales, so the clean-up looks at each of them twice.
   TFDConnection other("cleanup_other_till");
   other.Database = Server->ServerPath(DbPath);
   other.Open();
   TFDTransaction saving(other);
   saving.StartTransaction();
+  TwoSales();
+  Cleanup();
   // The other till writes its sale's lines before the header, and has not committed yet.
   ExecSql(other.Db(), "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (2600, 1, 'Cola')");
   ExecSql(other.Db(), "insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values "
