@@ -25,7 +25,7 @@ struct RCleanup {
 };
 
 // The orphan clean-up of what the store queued since the last one (datamanager/CleanupQueue.h), each key
-// probed as it stands now: sold lines whose sale header is gone and lines without a sale, with their sold
+// looked at as it stands now: sold lines whose sale header is gone and lines without a sale, with their sold
 // products once no line names them; queued sold products no line names; then the repair above of the
 // queued sales only. The queue rows it handled go with it. Writes on the caller's transaction and commits
 // nothing; what another till has not committed yet it neither sees nor touches.
