@@ -1,7 +1,9 @@
 // The catalogue's cloud maintenance on a large store. "Sync Vosk With POS" audits 100,000 products on a
 // worker, against 100,000 plain audit-row inserts in one transaction ("vs_plain_insert"). The orphan clean-up
-// with its invoice repair among 1,000,000 sold lines of 200,000 balanced, paid sales holding 1,000 lines
-// whose sale is gone, against deleting those lines and their sold products by key ("vs_by_key").
+// with its invoice repair among 1,000,000 sold lines of 200,000 balanced, paid sales, against deleting the
+// orphans' lines and sold products by key ("vs_by_key"). The store is filled as one made before the
+// clean-up queue, which the upkeep step then makes and seeds; each run then gets 1,000 orphan lines as a
+// store does: half from sales whose header and payment were deleted, half written without a header.
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
@@ -12,6 +14,7 @@
 #include <QtSql/QSqlError>
 #include <cstdio>
 
+#include "datamanager/CleanupQueue.h"
 #include "datamanager/IndexStep.h"
 #include "platform/Clock.h"
 #include "pos/accounting/InvoiceRepair.h"
@@ -60,6 +63,29 @@ begin
   end
 end)SQL";
 
+// Orphans first_id to last_id: the first half sold, with header and payment, in one transaction; their
+// headers and payments deleted in the next, as an invoice deletion does; the second half written without
+// a header.
+const char* kOrphanSalesBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
+declare i integer;
+begin
+  i = first_id;
+  while (i <= last_id) do begin
+    insert into OPENTABEL (OPENTABLEID, COMMENT, TOTAL, DISCOUNTED, INVDATESTAMP, OPENTABLEDATE, USERID)
+    values (:i, 'closed', 2, 0, '2026-03-19 12:00:00', '2026-03-19', 1);
+    insert into PAYMENT (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT) values (:i, :i, 2, 'Card');
+    insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (:i, 1, 'Product 1');
+    insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values (:i, :i, :i, 1, 2);
+    i = i + 1;
+  end
+end)SQL";
+
+const char* kDeleteHeadersBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
+begin
+  delete from PAYMENT where OPENTABLEID between :first_id and :last_id;
+  delete from OPENTABEL where OPENTABLEID between :first_id and :last_id;
+end)SQL";
+
 const char* kOrphansBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
 declare i integer;
 begin
@@ -71,6 +97,12 @@ begin
   end
 end)SQL";
 
+// The clean-up queue's objects, dropped so that the store is filled as one made before it.
+const char* const kQueueObjects[] = {"drop trigger CLEANUPQUEUE_OPENTABEL", "drop trigger CLEANUPQUEUE_SOLDLINKS",
+                                     "drop trigger CLEANUPQUEUE_PRODUCTSSOLD", "drop trigger CLEANUPQUEUE_PAYMENT",
+                                     "drop procedure CLEANUPQUEUE_CHECK", "drop table CLEANUPRUNS", "drop table CLEANUPQUEUE",
+                                     "drop sequence GEN_CLEANUPQUEUE_CQ_ID"};
+
 struct Store {
   QTemporaryDir dir;
   std::unique_ptr<TdmDBConnection> db;
@@ -81,14 +113,27 @@ struct Store {
     dmDBConnection = db.get();
     QElapsedTimer timer;
     timer.start();
+    for (const char* drop : kQueueObjects) {
+      db->MainTransaction.StartTransaction();
+      ExecSql(Sql(), drop);
+      db->MainTransaction.Commit();
+    }
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
     for (int from = 1; from <= kSales; from += 10000)
       benchstore::FillInBlocks(*db, kSalesBlock, from, std::min(kSales, from + 9999));
     std::fprintf(stderr, "%d products, %d sales and %d sold lines made in %.1f s\n", kProducts, kSales, kSales * 5,
                  timer.elapsed() / 1000.0);
+    timer.restart();
+    if (!EnsureCleanupQueue(db->QueltoDBConnection, db->MainTransaction)) std::abort();
+    std::fprintf(stderr, "clean-up queue made and seeded in %.1f s\n", timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
-  void Orphans() { benchstore::FillInBlocks(*db, kOrphansBlock, kOrphanBase, kOrphanBase + kOrphans - 1); }
+  void Orphans() {
+    const int half = kOrphanBase + kOrphans / 2;
+    benchstore::FillInBlocks(*db, kOrphanSalesBlock, kOrphanBase, half - 1);
+    benchstore::FillInBlocks(*db, kDeleteHeadersBlock, kOrphanBase, half - 1);
+    benchstore::FillInBlocks(*db, kOrphansBlock, half, kOrphanBase + kOrphans - 1);
+  }
   void ClearAudit() {
     db->MainTransaction.StartTransaction();
     ExecSql(Sql(), "delete from TRACKPRODUCT");
@@ -159,21 +204,21 @@ void BM_SyncVoskWithPOSOf100000Products(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncVoskWithPOSOf100000Products)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
 
-void Cleanup(Store&) {
-  int gone = 0;
-  QList<accounting::RInvoiceRepair> repairs;
-  RunWriteUnit([&](const QSqlDatabase& db) {
-    gone = accounting::DeleteOrphanSaleLines(db);
-    repairs = accounting::RepairInvoices(db, 1.15, 1);
-  });
-  if (gone != 2 * kOrphans || !repairs.isEmpty()) {
-    std::fprintf(stderr, "clean-up: %d rows gone, %d sales repaired\n", gone, int(repairs.size()));
+// The clean-up as the cloud job runs it; `orphans` lines and as many sold products must go.
+void Cleanup(int orphans) {
+  accounting::RCleanup done;
+  RunWriteUnit([&](const QSqlDatabase& db) { done = accounting::CleanUpQueued(db, 1.15, 1); });
+  if (done.Gone != 2 * orphans || !done.Repairs.isEmpty()) {
+    std::fprintf(stderr, "clean-up: %d rows gone, %d sales repaired\n", done.Gone, int(done.Repairs.size()));
     std::abort();
   }
 }
 
+// The floor: the plain deletion by key, with the clean-up queue's triggers as quiet as the clean-up keeps
+// them (what the floor deletes is not queued), so that it costs what it cost before the queue.
 void ByKey(Store& store) {
   store.db->MainTransaction.StartTransaction();
+  ExecSql(store.Sql(), "select rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', '1') from RDB$DATABASE").next();
   ExecSql(store.Sql(), "delete from SOLDLINKS where PSLINKID between ? and ?", {kOrphanBase, kOrphanBase + kOrphans - 1});
   ExecSql(store.Sql(), "delete from PRODUCTSSOLD where PRODUCTSSOLDID between ? and ?",
           {kOrphanBase, kOrphanBase + kOrphans - 1});
@@ -187,10 +232,12 @@ void BM_OrphanCleanupAmong1000000SoldLines(benchmark::State& state) {
     state.PauseTiming();
     store.Orphans();
     state.ResumeTiming();
-    measuredMs += benchsize::Ms([&] { Cleanup(store); });
+    measuredMs += benchsize::Ms([&] { Cleanup(kOrphans); });
     state.PauseTiming();
     store.Orphans();
     floorMs += benchsize::Ms([&] { ByKey(store); });
+    // What the floor's orphans queued is checked now, so that the next run starts as after a clean-up.
+    Cleanup(0);
     state.ResumeTiming();
   }
   state.counters["floor_ms"] = floorMs / double(state.iterations());

@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "datamanager/IndexStep.h"
+#include "datamanager/CleanupQueue.h"
 #include "shared/FDConnection.h"
 
 int RepairSalesWithoutUser(TFDConnection& connection, TFDTransaction& transaction) {
@@ -137,6 +138,13 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
     if (progress) progress(4, 4, made ? QStringLiteral("loyalty totals made") : QStringLiteral("loyalty totals: done"));
   } catch (const EDatabaseError& e) {
     return "Loyalty totals: " + e.Message();
+  }
+  // The queue of what the orphan clean-up checks next.
+  try {
+    const bool made = EnsureCleanupQueue(connection, transaction);
+    if (progress) progress(4, 4, made ? QStringLiteral("clean-up queue made") : QStringLiteral("clean-up queue: done"));
+  } catch (const EDatabaseError& e) {
+    return "Clean-up queue: " + e.Message();
   }
   return QString();
 }

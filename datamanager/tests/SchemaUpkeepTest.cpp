@@ -27,7 +27,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
   EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user",
                                "keys: 0 key generators made", "fiscal queue: done",
                                "kitchen outbox: done", "sync job columns: done",
-                               "loyalty totals: done"}));
+                               "loyalty totals: done", "clean-up queue: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {

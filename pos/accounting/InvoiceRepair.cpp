@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "shared/FDConnection.h"
 
@@ -22,23 +23,18 @@ struct RUnbalanced {
 
 }  // namespace
 
-QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor, int pUserID) {
+namespace {
+
+struct RUnpaid {
+  int Id;
+  Currency Total;
+};
+
+// A balancing line for each sale that does not add up, then a cash payment of its total for each sale
+// without one; both lists in key order.
+QList<RInvoiceRepair> Repair(const QSqlDatabase& db, double pVatDivisor, int pUserID,
+                             const QList<RUnbalanced>& unbalanced, const QList<RUnpaid>& unpaid) {
   QList<RInvoiceRepair> repairs;
-  // The header total is its lines less the sale discount; under half a cent is rounding, not a gap. Each
-  // sale sums its own lines through their index: grouping the join sorted every sold line of the store.
-  QList<RUnbalanced> unbalanced;
-  {
-    QSqlQuery q = ExecSql(db,
-                          "select OPENTABLEID, TOTAL, DISCOUNTED, LINES, INVDATESTAMP, USERID from (select "
-                          "o.OPENTABLEID, o.TOTAL, coalesce(o.DISCOUNTED, 0) DISCOUNTED, coalesce((select sum(l.TOTAL) "
-                          "from SOLDLINKS l where l.OPENTABLEID = o.OPENTABLEID), 0) LINES, o.INVDATESTAMP, o.USERID "
-                          "from OPENTABEL o where o.COMMENT = 'closed') where abs(coalesce(TOTAL, 0) - (LINES - "
-                          "DISCOUNTED)) >= 0.005 order by OPENTABLEID");
-    while (q.next()) {
-      const Currency lines = Currency::FromVariant(q.value(3)) - Currency::FromVariant(q.value(2));
-      unbalanced.append({q.value(0).toInt(), Currency::FromVariant(q.value(1)) - lines, q.value(4), q.value(5)});
-    }
-  }
   for (const RUnbalanced& u : unbalanced) {
     const Currency excl = Currency::FromDouble(u.Difference.ToDouble() / (pVatDivisor > 0 ? pVatDivisor : 1));
     QSqlQuery key = ExecSql(db, "select gen_id(GEN_PRODUCTSSOLD_PRODUCTSSOLDID, 1) from RDB$DATABASE");
@@ -59,15 +55,6 @@ QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor,
              u.User.isNull() ? QVariant(pUserID) : u.User});
     repairs.append({u.Id, u.Difference, false});
   }
-
-  QList<QPair<int, Currency>> unpaid;
-  {
-    QSqlQuery q = ExecSql(db,
-                          "select o.OPENTABLEID, coalesce(o.TOTAL, 0) from OPENTABEL o where o.COMMENT = 'closed' and "
-                          "not exists (select 1 from PAYMENT p where p.OPENTABLEID = o.OPENTABLEID) "
-                          "order by o.OPENTABLEID");
-    while (q.next()) unpaid.append({q.value(0).toInt(), Currency::FromVariant(q.value(1))});
-  }
   for (const auto& [id, total] : unpaid) {
     ExecSql(db,
             "insert into PAYMENT (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT) values "
@@ -80,58 +67,66 @@ QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor,
   return repairs;
 }
 
-namespace {
-
-// Orphans are found by walking both keys in index order side by side, one pass over each table, instead of
-// probing an index for every row of the larger one. A row the walk takes for an orphan is probed once more
-// before it goes: a sale another till commits meanwhile may have been passed by one walk and not the other.
-// The walk over `child`'s rows whose `key` names no row of `parent`: the rows without a key go first, then
-// every row whose key the parent table lacks. The names are this program's own tables and columns.
-QString OrphanWalk(const char* child, const char* parent, const char* key) {
-  return QString(R"SQL(execute block returns (GONE integer) as
-declare c bigint;
-declare k bigint;
-declare more_keys smallint = 1;
-declare children cursor for (select %3 from %1 where %3 is not null order by %3);
-declare keys cursor for (select %3 from %2 where %3 is not null order by %3);
-begin
-  delete from %1 where %3 is null;
-  GONE = row_count;
-  open children;
-  open keys;
-  fetch keys into :k;
-  if (row_count = 0) then more_keys = 0;
-  while (1 = 1) do begin
-    fetch children into :c;
-    if (row_count = 0) then leave;
-    while (more_keys = 1 and k < c) do begin
-      fetch keys into :k;
-      if (row_count = 0) then more_keys = 0;
-    end
-    if ((more_keys = 0 or k > c) and not exists (select 1 from %2 where %3 = :c)) then begin
-      delete from %1 where current of children;
-      GONE = GONE + 1;
-    end
-  end
-  close keys;
-  close children;
-  suspend;
-end)SQL")
-      .arg(child, parent, key);
-}
-
-int Gone(const QSqlDatabase& db, const QString& block) {
-  QSqlQuery q = ExecSql(db, block);
-  return q.next() ? q.value(0).toInt() : 0;
-}
-
 }  // namespace
 
-int DeleteOrphanSaleLines(const QSqlDatabase& db) {
-  // Lines first: the sold products of the lines that went are then orphans too.
-  // Lines first: a sold product is an orphan once its line has gone.
-  const int lines = Gone(db, OrphanWalk("SOLDLINKS", "OPENTABEL", "OPENTABLEID"));
-  return lines + Gone(db, OrphanWalk("PRODUCTSSOLD", "SOLDLINKS", "PRODUCTSSOLDID"));
+QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor, int pUserID) {
+  // The header total is its lines less the sale discount; under half a cent is rounding, not a gap. Each
+  // sale sums its own lines through their index: grouping the join sorted every sold line of the store.
+  QList<RUnbalanced> unbalanced;
+  {
+    QSqlQuery q = ExecSql(db,
+                          "select OPENTABLEID, TOTAL, DISCOUNTED, LINES, INVDATESTAMP, USERID from (select "
+                          "o.OPENTABLEID, o.TOTAL, coalesce(o.DISCOUNTED, 0) DISCOUNTED, coalesce((select sum(l.TOTAL) "
+                          "from SOLDLINKS l where l.OPENTABLEID = o.OPENTABLEID), 0) LINES, o.INVDATESTAMP, o.USERID "
+                          "from OPENTABEL o where o.COMMENT = 'closed') where abs(coalesce(TOTAL, 0) - (LINES - "
+                          "DISCOUNTED)) >= 0.005 order by OPENTABLEID");
+    while (q.next()) {
+      const Currency lines = Currency::FromVariant(q.value(3)) - Currency::FromVariant(q.value(2));
+      unbalanced.append({q.value(0).toInt(), Currency::FromVariant(q.value(1)) - lines, q.value(4), q.value(5)});
+    }
+  }
+  QList<RUnpaid> unpaid;
+  {
+    QSqlQuery q = ExecSql(db,
+                          "select o.OPENTABLEID, coalesce(o.TOTAL, 0) from OPENTABEL o where o.COMMENT = 'closed' and "
+                          "not exists (select 1 from PAYMENT p where p.OPENTABLEID = o.OPENTABLEID) "
+                          "order by o.OPENTABLEID");
+    while (q.next()) unpaid.append({q.value(0).toInt(), Currency::FromVariant(q.value(1))});
+  }
+  return Repair(db, pVatDivisor, pUserID, unbalanced, unpaid);
+}
+
+RCleanup CleanUpQueued(const QSqlDatabase& db, double pVatDivisor, int pUserID) {
+  RCleanup done;
+  // Two queue rows may name one sale: each sale is repaired once, in key order.
+  std::map<int, RUnbalanced> unbalanced;
+  std::map<int, Currency> unpaid;
+  {
+    // The pass over the queue is the store's own procedure (datamanager/CleanupQueue.h), compiled once.
+    QSqlQuery q = ExecSql(db, "select R_KIND, R_ID, R_TOTAL, R_DISCOUNT, R_LINES, R_STAMP, R_USER, R_PAID, R_GONE "
+                              "from CLEANUPQUEUE_CHECK");
+    while (q.next()) {
+      if (q.value(0).toString().trimmed() == QLatin1String("G")) {
+        done.Gone = q.value(8).toInt();
+        continue;
+      }
+      const int id = q.value(1).toInt();
+      const Currency total = Currency::FromVariant(q.value(2));
+      const Currency difference = total - (Currency::FromVariant(q.value(4)) - Currency::FromVariant(q.value(3)));
+      if (std::abs(difference.ToDouble()) >= 0.005) unbalanced[id] = {id, difference, q.value(5), q.value(6)};
+      if (q.value(7).toInt() == 0) unpaid[id] = total;
+    }
+  }
+  QList<RUnbalanced> lines;
+  for (const auto& [id, u] : unbalanced) lines.append(u);
+  QList<RUnpaid> payments;
+  for (const auto& [id, total] : unpaid) payments.append({id, total});
+  if (lines.isEmpty() && payments.isEmpty()) return done;
+  // The repair's own lines and payments add up: they are not queued for the next run.
+  ExecSql(db, "select rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', '1') from RDB$DATABASE").next();
+  done.Repairs = Repair(db, pVatDivisor, pUserID, lines, payments);
+  ExecSql(db, "select rdb$set_context('USER_TRANSACTION', 'QUELTO_CLEANUP', null) from RDB$DATABASE").next();
+  return done;
 }
 
 }  // namespace accounting

@@ -19,8 +19,17 @@ struct RInvoiceRepair {
 // registered, else 1; the balancing line's cost and VAT-exclusive amount are its total divided by it.
 QList<RInvoiceRepair> RepairInvoices(const QSqlDatabase& db, double pVatDivisor, int pUserID);
 
-// Sold lines whose sale header is gone, then sold products no line refers to; returns how many rows went.
-int DeleteOrphanSaleLines(const QSqlDatabase& db);
+struct RCleanup {
+  int Gone = 0;  // sold lines and sold products deleted
+  QList<RInvoiceRepair> Repairs;
+};
+
+// The orphan clean-up of what the store queued since the last one (datamanager/CleanupQueue.h), each key
+// looked at as it stands now: sold lines whose sale header is gone and lines without a sale, with their sold
+// products once no line names them; queued sold products no line names; then the repair above of the
+// queued sales only. The queue rows it handled go with it. Writes on the caller's transaction and commits
+// nothing; what another till has not committed yet it neither sees nor touches.
+RCleanup CleanUpQueued(const QSqlDatabase& db, double pVatDivisor, int pUserID);
 
 }  // namespace accounting
 

@@ -107,10 +107,9 @@ void TMainForm::OpentableCleanup(bool pPrompt) {
   QList<accounting::RInvoiceRepair> repairs;
   try {
     const double divisor = accounting::RepairVatDivisor(*this);
-    RunWriteUnit([&](const QSqlDatabase& db) {
-      accounting::DeleteOrphanSaleLines(db);
-      repairs = accounting::RepairInvoices(db, divisor, The_UserID);
-    });
+    // Only what the store queued as possibly wrong is looked at; the repair commits the deletions.
+    RunWriteUnit(
+        [&](const QSqlDatabase& db) { repairs = accounting::CleanUpQueued(db, divisor, The_UserID).Repairs; });
   } catch (const platform::Exception& e) {
     accounting::ReportRepairFailure(*this, "The sold lines could not be cleaned up.", pPrompt, e);
     return;
