@@ -50,8 +50,9 @@ RStatement Positional(const QString& sql, const QHash<QString, QVariant>& values
 // The product list's columns for the finder's own searches: the same row, with the product's first code
 // of each kind read in one look-up of its codes instead of four, in one packed column that the rows unpack
 // (kPackedCodes). Each kind's part is its first code by key: the key at a fixed width ahead of the code,
-// least first. The make look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order, and only for
-// a product that has a make row at all (most have none, and one probe of an index costs less than a walk).
+// least first. The make look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order; the pack and
+// the case are read only for a product that is a part of a make row at all (most are none), in one packed
+// column (kPackedLinks, each part "1" and its text or "0" for none) behind one probe of the link index.
 // The rows are made in a derived table (kInnerColumns, its FROM and WHERE and ORDER BY after it) whose
 // quantity, with its locations, the outer list (kOuterColumns) reads once for the quantity and once for the
 // suggested order.
@@ -65,24 +66,22 @@ const QString kInnerColumns = QStringLiteral(
     " (select " QUELTO_FINDER_CODE_PART_SQL("Bar C") " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Stock C")
     " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Part N") " || ascii_char(31) || "
     QUELTO_FINDER_CODE_PART_SQL("Cost C") " from BARCODE X where X.PRODUCTID = P.PRODUCTID) as PACKEDCODES,\n"
-    " case when exists (select 1 from MAKE G where G.PRODUCTID = P.PRODUCTID) then\n"
-    "  (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID) end as MAKETYPE,\n"
+    " (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID) as MAKETYPE,\n"
     " case when exists (select 1 from MAKE G where G.PRODUCTLINK = P.PRODUCTID) then\n"
-    "  (select first 1 M.USER_NOTE from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
-    "   order by M.LINKID) end as THEPACK,\n"
-    " case when exists (select 1 from MAKE G where G.PRODUCTLINK = P.PRODUCTID) then\n"
-    "  (select first 1 C.USER_NOTE from MAKE C where upper(C.MAKETYPE) = 'CONSISTS' and C.PRODUCTLINK =\n"
+    "  coalesce('1' || (select first 1 M.USER_NOTE from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and\n"
+    "   M.PRODUCTLINK = P.PRODUCTID order by M.LINKID), '0') || ascii_char(31) ||\n"
+    "  coalesce('1' || (select first 1 C.USER_NOTE from MAKE C where upper(C.MAKETYPE) = 'CONSISTS' and C.PRODUCTLINK =\n"
     "   (select first 1 M.PRODUCTID from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and M.PRODUCTLINK = P.PRODUCTID\n"
     "    and exists (select 1 from MAKE X where X.PRODUCTLINK = M.PRODUCTID and upper(X.MAKETYPE) = 'CONSISTS')\n"
     "    order by M.LINKID)\n"
-    "   order by C.LINKID) end as THECASE");
+    "   order by C.LINKID), '0') end as PACKEDLINKS");
 #undef QUELTO_FINDER_CODE_PART_SQL
 const QString kOuterColumns = QStringLiteral(
     "Q.PRODUCTID, Q.PRODUCTNAME, Q.INVDESCRIPTION, Q.CATEGORIE, Q.CASESIZE, Q.COSTPRICE, Q.VATINC, Q.UNIT,\n"
     " Q.WHOLESALE, Q.OTHER, Q.OTHER2, cast(Q.RETAILPRICE as decimal(15,2)) as RETAILPRICE, Q.SELPERKILOGRAM, Q.ATT_2,\n"
     " Q.ATT_4, Q.BOM, Q.PLINKEDFLAG, Q.ONHOLD, Q.CONSIGNMENT, Q.MAX_QTY, cast(Q.QUANTITY as decimal(10,2)) as QUANTITY,\n"
-    " maxvalue(coalesce(Q.MAX_QTY, 0) - Q.QUANTITY, 0) as SUGGESTEDORDER, Q.PACKEDCODES, Q.MAKETYPE, Q.THEPACK,\n"
-    " Q.THECASE");
+    " maxvalue(coalesce(Q.MAX_QTY, 0) - Q.QUANTITY, 0) as SUGGESTEDORDER, Q.PACKEDCODES, Q.MAKETYPE,\n"
+    " Q.PACKEDLINKS");
 // The finder's row over `PRODUCT P` as `from` (its FROM, WHERE and ORDER BY) lists it.
 QString FinderRows(const QString& from) {
   return "select " + kOuterColumns + "\nfrom (select " + kInnerColumns + "\nfrom " + from + ") Q";
@@ -91,38 +90,66 @@ const QString kPackedCodes = QStringLiteral("PACKEDCODES");
 const char* const kCodeFields[] = {"BAR_CODE", "STOCK_CODE", "PART_NUMBER", "COST_CODE"};
 constexpr int kCodeKeyWidth = 18;
 
-// A page's rows with the packed codes made the four code columns again, in its place: null for a kind
-// the product has no code of.
+const QString kPackedLinks = QStringLiteral("PACKEDLINKS");
+const char* const kLinkFields[] = {"THEPACK", "THECASE"};
+
+// The parts of a packed column, split at ascii 31 (`parts` of them; missing ones are empty).
+void SplitPacked(const QString& packed, int parts, QStringView* out) {
+  qsizetype from = 0;
+  for (int i = 0; i < parts; ++i) {
+    if (from > packed.size()) {
+      out[i] = QStringView();
+      continue;
+    }
+    qsizetype end = packed.indexOf(QChar(31), from);
+    if (end < 0) end = packed.size();
+    out[i] = QStringView(packed).mid(from, end - from);
+    from = end + 1;
+  }
+}
+
+// A page's rows with the packed codes made the four code columns again, and the packed links the pack and
+// the case columns, each in its place: null for a kind the product has none of.
 QList<QSqlRecord> Unpacked(QList<QSqlRecord> rows) {
   if (rows.isEmpty()) return rows;
-  const int packed = rows.first().indexOf(kPackedCodes);
-  if (packed < 0) return rows;
+  const int packedCodes = rows.first().indexOf(kPackedCodes);
+  const int packedLinks = rows.first().indexOf(kPackedLinks);
+  if (packedCodes < 0 && packedLinks < 0) return rows;
   QSqlRecord shape;
   const QSqlRecord& first = rows.first();
   for (int i = 0; i < first.count(); ++i) {
-    if (i != packed) {
+    if (i == packedCodes) {
+      for (const char* name : kCodeFields) shape.append(QSqlField(name, QMetaType(QMetaType::QString)));
+    } else if (i == packedLinks) {
+      for (const char* name : kLinkFields) shape.append(QSqlField(name, QMetaType(QMetaType::QString)));
+    } else {
       shape.append(first.field(i));
-      continue;
     }
-    for (const char* name : kCodeFields) shape.append(QSqlField(name, QMetaType(QMetaType::QString)));
   }
   shape.clearValues();
   for (QSqlRecord& row : rows) {
     QSqlRecord out = shape;
     int at = 0;
     for (int i = 0; i < row.count(); ++i) {
-      if (i != packed) {
+      if (i == packedCodes) {
+        const QString codes = row.value(i).toString();
+        QStringView parts[4];
+        SplitPacked(codes, 4, parts);
+        for (const QStringView part : parts) {
+          if (part.size() > kCodeKeyWidth) out.setValue(at, part.mid(kCodeKeyWidth).toString());
+          ++at;
+        }
+      } else if (i == packedLinks) {
+        const QVariant links = row.value(i);
+        QStringView parts[2];
+        const QString text = links.toString();
+        if (!links.isNull()) SplitPacked(text, 2, parts);
+        for (const QStringView part : parts) {
+          if (part.startsWith(u'1')) out.setValue(at, part.mid(1).toString());
+          ++at;
+        }
+      } else {
         out.setValue(at++, row.value(i));
-        continue;
-      }
-      const QString codes = row.value(i).toString();
-      qsizetype from = 0;
-      for (int kind = 0; kind < 4; ++kind) {
-        qsizetype end = codes.indexOf(QChar(31), from);
-        if (end < 0) end = codes.size();
-        if (end - from > kCodeKeyWidth) out.setValue(at, codes.mid(from + kCodeKeyWidth, end - from - kCodeKeyWidth));
-        ++at;
-        from = end + 1;
       }
     }
     row = std::move(out);
