@@ -94,6 +94,21 @@ end)SQL")
       .arg(kQueueVariables, Queue("S", ":k"), Queue("P", ":k"));
 }
 
+// A deleted line's sold product p joins the run plo..phi of nearby keys, or closes it into CLEANUPRUNS
+// and starts the next; written twice into the pass below.
+const char* const kJoinProductRun = R"SQL(if (p is not null) then begin
+      if (plo is null or p < plo - 64 or p > phi + 64) then begin
+        if (plo is not null) then
+          insert into CLEANUPRUNS (CR_FROM, CR_TO) values (:plo, :phi);
+        plo = p;
+        phi = p;
+      end
+      else begin
+        plo = minvalue(plo, p);
+        phi = maxvalue(phi, p);
+      end
+    end)SQL";
+
 // One pass over the queue, each row deleted as it is read, in the caller's transaction: first the sales,
 // then the sold products, each kind's runs in key order and each key looked at once where two runs overlap.
 // Within a run the lines and the headers (the sold products and the lines) are walked side by side in key
@@ -139,18 +154,7 @@ begin
   for select PRODUCTSSOLDID from SOLDLINKS where OPENTABLEID is null into :p as cursor n do begin
     delete from SOLDLINKS where current of n;
     R_GONE = R_GONE + 1;
-    if (p is not null) then begin
-      if (plo is null or p < plo - 64 or p > phi + 64) then begin
-        if (plo is not null) then
-          insert into CLEANUPRUNS (CR_FROM, CR_TO) values (:plo, :phi);
-        plo = p;
-        phi = p;
-      end
-      else begin
-        plo = minvalue(plo, p);
-        phi = maxvalue(phi, p);
-      end
-    end
+    %1
   end
   for select CQ_ID, CQ_FROM, CQ_TO from CLEANUPQUEUE where CQ_KIND = 'S' order by CQ_FROM into :qid, :lo, :hi do begin
     delete from CLEANUPQUEUE where CQ_ID = :qid;
@@ -175,18 +179,7 @@ begin
             (v < horizon or not exists (select 1 from OPENTABEL where OPENTABLEID = :c))) then begin
         delete from SOLDLINKS where current of lines;
         R_GONE = R_GONE + 1;
-        if (p is not null) then begin
-          if (plo is null or p < plo - 64 or p > phi + 64) then begin
-            if (plo is not null) then
-              insert into CLEANUPRUNS (CR_FROM, CR_TO) values (:plo, :phi);
-            plo = p;
-            phi = p;
-          end
-          else begin
-            plo = minvalue(plo, p);
-            phi = maxvalue(phi, p);
-          end
-        end
+        %1
         end
       end
       close heads;
@@ -276,7 +269,7 @@ bool EnsureCleanupQueue(TFDConnection& connection, TFDTransaction& transaction) 
     if (!Exists(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLEANUPRUNS'"))
       ddl("create global temporary table CLEANUPRUNS (CR_FROM bigint not null, CR_TO bigint not null) "
           "on commit delete rows");
-    ddl(kCheckProcedure);
+    ddl(QString(kCheckProcedure).arg(kJoinProductRun));
     // Whoever writes a sale writes its queue rows through the triggers.
     for (const char* trigger :
          {"CLEANUPQUEUE_OPENTABEL", "CLEANUPQUEUE_SOLDLINKS", "CLEANUPQUEUE_PRODUCTSSOLD", "CLEANUPQUEUE_PAYMENT"}) {

@@ -5,6 +5,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "datamanager/CleanupQueue.h"
+#include "pos/stockservices/tests/SaleRows.h"
 #include "pos/stockservices/tests/StockFixture.h"
 #include "shared/FDConnection.h"
 #include "testsupport/ScriptedDialogs.h"
@@ -19,21 +20,9 @@ protected:
     StockServicesTest::SetUp();
     Form->Set_CompInfo("VATReg", "no");
   }
-  void Sale(int id, const char* total) {
-    ExecSql(Sql(),
-            "insert into OPENTABEL (OPENTABLEID, COMMENT, TOTAL, DISCOUNTED, INVDATESTAMP, OPENTABLEDATE, USERID) "
-            "values (?, 'closed', ?, 0, '2026-03-19 12:00:00', '2026-03-19', 7)",
-            {id, total});
-  }
-  void Line(int link, int sale, int sold, const char* total) {
-    ExecSql(Sql(), "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (?, 1, 'Cola')", {sold});
-    ExecSql(Sql(), "insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values (?, ?, ?, 1, ?)",
-            {link, sale, sold, total});
-  }
-  void Paid(int id, int sale, const char* total) {
-    ExecSql(Sql(), "insert into PAYMENT (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT) values (?, ?, ?, 'Card')",
-            {id, sale, total});
-  }
+  void Sale(int id, const char* total) { salerows::Sale(Sql(), id, "closed", total); }
+  void Line(int link, int sale, int sold, const char* total) { salerows::Line(Sql(), link, sale, sold, total); }
+  void Paid(int id, int sale, const char* total) { salerows::Paid(Sql(), id, sale, total); }
   // Two balanced, paid sales: 1001 of lines 3001 (20) and 3002 (10), 1002 of line 3003 (5).
   void TwoSales() {
     Sale(1001, "30");

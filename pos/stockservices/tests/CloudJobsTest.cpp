@@ -1,5 +1,6 @@
 // The cloud jobs on a real store: a product removed by name or GUID without dialogs, the clean-up of sold
 // lines that lost their sale with the invoice repair, each committed as one unit or not at all.
+#include "pos/stockservices/tests/SaleRows.h"
 #include "pos/stockservices/tests/StockFixture.h"
 #include "testsupport/ScriptedDialogs.h"
 
@@ -132,20 +133,10 @@ TEST_F(CloudJobsTest, AProductOnAFramingJobIsKeptWithoutAsking) {
 class CleanupTest : public CloudJobsTest {
 protected:
   void Sale(int id, const QString& state, const char* total, const char* discount = "0") {
-    ExecSql(Sql(),
-            "insert into OPENTABEL (OPENTABLEID, COMMENT, TOTAL, DISCOUNTED, INVDATESTAMP, OPENTABLEDATE, USERID) "
-            "values (?, ?, ?, ?, '2026-03-19 12:00:00', '2026-03-19', 7)",
-            {id, state, total, discount});
+    salerows::Sale(Sql(), id, state, total, discount);
   }
-  void Line(int link, int sale, int sold, const char* total) {
-    ExecSql(Sql(), "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (?, 1, 'Cola')", {sold});
-    ExecSql(Sql(), "insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values (?, ?, ?, 1, ?)",
-            {link, sale, sold, total});
-  }
-  void Paid(int id, int sale, const char* total) {
-    ExecSql(Sql(), "insert into PAYMENT (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT) values (?, ?, ?, 'Card')",
-            {id, sale, total});
-  }
+  void Line(int link, int sale, int sold, const char* total) { salerows::Line(Sql(), link, sale, sold, total); }
+  void Paid(int id, int sale, const char* total) { salerows::Paid(Sql(), id, sale, total); }
   // Balanced and paid 1001 and 1005 (with a sale discount); 1002 five short of its total; 1003 unpaid;
   // 1004 open and short; line 3003 of a sale that is gone; sold product 2004 without a line.
   void Store() {
