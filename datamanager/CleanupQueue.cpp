@@ -3,6 +3,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include "datamanager/ScriptEngine.h"
 #include "shared/FDConnection.h"
 
 namespace {
@@ -233,11 +234,6 @@ end)SQL";
 
 bool Exists(TFDConnection& connection, const char* sql) { return ExecSql(connection.Db(), sql).next(); }
 
-// Run as it stands: a prepared statement would take the triggers' variables for parameters.
-void Direct(TFDConnection& connection, const QString& sql) {
-  QSqlQuery q(connection.Db());
-  if (!q.exec(sql)) throw EDatabaseError(q.lastError().text() + "\n" + sql.simplified().left(120));
-}
 
 }  // namespace
 
@@ -251,7 +247,7 @@ bool EnsureCleanupQueue(TFDConnection& connection, TFDTransaction& transaction) 
       return false;
     }
     const auto ddl = [&](const QString& sql) {
-      Direct(connection, sql);
+      ExecPsql(connection.Db(), sql);
       transaction.Commit();
       transaction.StartTransaction();
     };
@@ -277,7 +273,7 @@ bool EnsureCleanupQueue(TFDConnection& connection, TFDTransaction& transaction) 
       ddl(QString("grant usage on sequence GEN_CLEANUPQUEUE_CQ_ID to trigger %1").arg(trigger));
     }
     ExecSql(connection.Db(), "delete from CLEANUPQUEUE");
-    Direct(connection, Seed());
+    ExecPsql(connection.Db(), Seed());
     ExecSql(connection.Db(), "comment on table CLEANUPQUEUE is 'What the orphan clean-up checks next; seeded'");
     transaction.Commit();
     return true;

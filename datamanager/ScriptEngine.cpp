@@ -1,6 +1,7 @@
 #include "datamanager/ScriptEngine.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
 #include "shared/FDConnection.h"
@@ -210,4 +211,9 @@ bool IsAlreadyThereError(const QString& error) {
   return error.contains("already exists", Qt::CaseInsensitive) ||
          error.contains("second PRIMARY KEY", Qt::CaseInsensitive) ||
          (error.contains("RDB$RELATION_FIELDS") && error.contains("UNIQUE KEY", Qt::CaseInsensitive));
+}
+
+void ExecPsql(const QSqlDatabase& db, const QString& text) {
+  QSqlQuery q(db);
+  if (!q.exec(text)) throw EDatabaseError(q.lastError().text() + "\n" + text.simplified().left(120));
 }

@@ -37,3 +37,8 @@ bool ScriptChangesData(const QString& script);
 // True for the error of a statement whose object is there already: a table, index, generator, trigger,
 // a column or a primary key that a statement would add a second time.
 bool IsAlreadyThereError(const QString& error);
+
+class QSqlDatabase;
+// Runs one statement as it stands, never prepared: PSQL names its variables with a colon, which a
+// prepared statement would take for parameters. Throws EDatabaseError with the statement's start.
+void ExecPsql(const QSqlDatabase& db, const QString& text);
