@@ -62,6 +62,11 @@ struct Side {
   std::unique_ptr<TPriceListForm> finder;
 
   void Use() { dmDBConnection = db.get(); }
+  // The window's work done: a grid laid out again on its timer asks for one more repaint, which one pass
+  // of the event loop leaves for the next, that is for the other store's time.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 
   void OpenFinder() {
@@ -69,7 +74,7 @@ struct Side {
     finder = std::make_unique<TPriceListForm>();
     finder->resize(1000, 700);
     finder->show();
-    QApplication::processEvents();
+    Settle();
   }
   void Show() {
     OpenFinder();
@@ -79,25 +84,25 @@ struct Side {
     Use();
     finder->FindEdit->setText("Product 5");
     finder->NameStartSearch();
-    QApplication::processEvents();
+    Settle();
   }
   void ItemCode() {
     Use();
     finder->BarcodeEdit->setText("6000087654");
     finder->ItemCodeSearch();
-    QApplication::processEvents();
+    Settle();
   }
   void Supplier() {
     Use();
     finder->SupplierLookup->setCurrentIndex(finder->SupplierLookup->findText("Supplier 0007"));
     finder->SupplierList();
-    QApplication::processEvents();
+    Settle();
   }
   void Phrase() {
     Use();
     finder->PhraseEdit->setText("duct 5000");
     finder->PhraseSearch();
-    QApplication::processEvents();
+    Settle();
   }
   // The names the phrase search must look at: every product's, once.
   void Scan() {

@@ -2,6 +2,7 @@
 #include "pos/catalogue/PBarCodeU.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QItemSelectionModel>
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
@@ -270,6 +271,8 @@ void TPBarcodeForm::BuildLayout() {
   DBGrid1->setObjectName("DBGrid1");
   DBGrid1->Columns = fColumns;
   DBGrid1->setModel(fRows);
+  // A new search's rows start with nothing selected, as after a reset.
+  connect(fRows, &finder::TFinderRows::RowsReplaced, DBGrid1->selectionModel(), &QItemSelectionModel::clear);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

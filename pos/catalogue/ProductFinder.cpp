@@ -47,17 +47,18 @@ RStatement Positional(const QString& sql, const QHash<QString, QVariant>& values
   return s;
 }
 
-// The product list's columns for the finder's own searches: the same row, with the product's first code
-// of each kind read in one look-up of its codes instead of four, in one packed column that the rows unpack
-// (kPackedCodes). Each kind's part is its first code by key: the key at a fixed width ahead of the code,
-// least first. The make look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order; the pack and
-// the case are read only for a product that is a part of a make row at all (most are none), in one packed
-// column (kPackedLinks, each part "1" and its text or "0" for none) behind one probe of the link index.
-// The rows are made in a derived table (kInnerColumns, its FROM and WHERE and ORDER BY after it) whose
-// quantity, with its locations, the outer list (kOuterColumns) reads once for the quantity and once for the
-// suggested order.
+// The product list's columns for the finder's own searches: the same row, with the product's first code of
+// each kind read in one look-up of its codes instead of four, in one packed column that the rows unpack
+// (kPackedCodes). Each kind's part is its first code by key: the key ahead of the code, least first, at a
+// fixed width of 11 digits for every integer key (offset so, a cast being cheaper than a pad). The make
+// look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order, each behind one probe of its index
+// (most products are in no make row); the pack and the case are read only for a product that is a part of a
+// make row at all, in one packed column (kPackedLinks, each part "1" and its text or "0" for none) behind one
+// probe of the link index. The rows are made in a derived table (kInnerColumns, its FROM and WHERE and ORDER
+// BY after it) whose quantity, with its locations, the outer list (kOuterColumns) reads once for the quantity
+// and once for the suggested order.
 #define QUELTO_FINDER_CODE_PART_SQL(type) \
-  "coalesce(min(case when X.TYPE = '" type "' then lpad(X.BARCODEID, 18, '0') || X.BARCODE end), '')"
+  "coalesce(min(case when X.TYPE = '" type "' then cast(X.BARCODEID + 20000000000 as varchar(11)) || X.BARCODE end), '')"
 const QString kInnerColumns = QStringLiteral(
     "P.PRODUCTID, P.PRODUCTNAME, P.INVDESCRIPTION, P.CATEGORIE, P.CASESIZE, P.COSTPRICE, P.VATINC, P.UNIT,\n"
     " P.WHOLESALE, P.OTHER, P.OTHER2, P.RETAILPRICE, P.SELPERKILOGRAM, P.ATT_2,\n"
@@ -66,7 +67,8 @@ const QString kInnerColumns = QStringLiteral(
     " (select " QUELTO_FINDER_CODE_PART_SQL("Bar C") " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Stock C")
     " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Part N") " || ascii_char(31) || "
     QUELTO_FINDER_CODE_PART_SQL("Cost C") " from BARCODE X where X.PRODUCTID = P.PRODUCTID) as PACKEDCODES,\n"
-    " (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID) as MAKETYPE,\n"
+    " case when exists (select 1 from MAKE E where E.PRODUCTID = P.PRODUCTID) then\n"
+    "  (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID) end as MAKETYPE,\n"
     " case when exists (select 1 from MAKE G where G.PRODUCTLINK = P.PRODUCTID) then\n"
     "  coalesce('1' || (select first 1 M.USER_NOTE from MAKE M where upper(M.MAKETYPE) = 'CONSISTS' and\n"
     "   M.PRODUCTLINK = P.PRODUCTID order by M.LINKID), '0') || ascii_char(31) ||\n"
@@ -88,7 +90,7 @@ QString FinderRows(const QString& from) {
 }
 const QString kPackedCodes = QStringLiteral("PACKEDCODES");
 const char* const kCodeFields[] = {"BAR_CODE", "STOCK_CODE", "PART_NUMBER", "COST_CODE"};
-constexpr int kCodeKeyWidth = 18;
+constexpr int kCodeKeyWidth = 11;
 
 const QString kPackedLinks = QStringLiteral("PACKEDLINKS");
 const char* const kLinkFields[] = {"THEPACK", "THECASE"};
@@ -406,14 +408,50 @@ bool TFinderRows::OpenIfAny(const RStatement& statement) {
     fStatement = previous;
     return false;
   }
-  beginResetModel();
-  fRows = std::move(rows);
+  Replace(std::move(rows));
   fFromStatement = true;
   fExhausted = fRows.size() < kPageSize;
-  Prepare(0);
-  MapColumns();
-  endResetModel();
   return true;
+}
+
+// Rows of the same columns as those shown take their places: the grid keeps its layout and only repaints,
+// where a reset would lay the grid out again (and show and hide its scroll bar) for every keystroke.
+void TFinderRows::Replace(QList<QSqlRecord> rows) {
+  const bool sameShape = !fRows.isEmpty() && !rows.isEmpty() && fRows.first().count() == rows.first().count() && [&] {
+    const QSqlRecord& a = fRows.first();
+    const QSqlRecord& b = rows.first();
+    for (int i = 0; i < a.count(); ++i)
+      if (a.fieldName(i) != b.fieldName(i)) return false;
+    return true;
+  }();
+  if (!sameShape) {
+    beginResetModel();
+    fRows = std::move(rows);
+    Prepare(0);
+    MapColumns();
+    endResetModel();
+    return;
+  }
+  const int had = int(fRows.size());
+  const int has = int(rows.size());
+  if (has < had) {
+    beginRemoveRows(QModelIndex(), has, had - 1);
+    fRows.resize(has);
+    fPaint.resize(has);
+    endRemoveRows();
+  }
+  const int kept = std::min(had, has);
+  if (has > had) {
+    beginInsertRows(QModelIndex(), had, has - 1);
+    fRows = std::move(rows);
+    Prepare(0);
+    endInsertRows();
+  } else {
+    fRows = std::move(rows);
+    Prepare(0);
+  }
+  if (kept > 0) emit dataChanged(index(0, 0), index(kept - 1, columnCount() - 1));
+  emit RowsReplaced();
 }
 
 void TFinderRows::KeepRows(const std::function<bool(const QSqlRecord&)>& keep) {

@@ -148,6 +148,11 @@ public:
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
 
+signals:
+  // New rows took the places of those shown without a reset: the grid's selection and current row are
+  // still those of the rows before and are to be cleared.
+  void RowsReplaced();
+
 private:
   QList<QSqlRecord> ReadPage(qint64 first, int count = kPageSize) const;
   // What painting needs, worked out once per row and per column rather than per cell.
@@ -156,6 +161,7 @@ private:
   };
   void Prepare(int from);
   void MapColumns();
+  void Replace(QList<QSqlRecord> rows);
   const QList<TColumn>* fColumns;
   QList<RPaint> fPaint;
   QList<int> fFieldOfColumn;  // the record's field index per column, -1 when the rows lack it

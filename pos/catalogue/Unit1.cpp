@@ -1,6 +1,7 @@
 // The finder's window: its layout, showing and closing, keys and the column layout.
 #include "pos/catalogue/Unit1.h"
 
+#include <QtCore/QItemSelectionModel>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
@@ -194,6 +195,8 @@ void TPriceListForm::BuildLayout() {
   fRows = new finder::TFinderRows(&DBGrid1->Columns, this);
   // The grid shows the finder's paged rows instead of an in-memory data set.
   DBGrid1->setModel(fRows);
+  // A new search's rows start with nothing selected, as after a reset.
+  connect(fRows, &finder::TFinderRows::RowsReplaced, DBGrid1->selectionModel(), &QItemSelectionModel::clear);
   auto* painter = new finder::TFinderCellPainter(DBGrid1);
   painter->SetGridLines(*DBGrid1);
   DBGrid1->setItemDelegate(painter);

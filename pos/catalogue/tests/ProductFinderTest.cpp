@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
@@ -158,10 +159,10 @@ TEST_F(FinderTest, EachSearchListsItsRows) {
 // recipe notes their own way: each row must say what the product list says of the same product.
 TEST_F(FinderTest, EverySearchShowsAProductsCodesQuantityAndNotesAsTheListDoes) {
   // On 2 two bar codes (the first by key is shown, whatever its text), a bin code, locations and a
-  // re-order level; a part number and no bin code on 1; 2 is a pack of 4 whose case is 1.
+  // re-order level; on 4 two stock codes whose keys differ in their number of digits; a part number and no bin code on 1; 2 is a pack of 4 whose case is 1.
   for (const auto& [id, product, type, code] : std::initializer_list<std::tuple<int, int, const char*, const char*>>{
            {9000, 2, "Bar C", "A-LATER"}, {8000, 2, "Bar C", "Z-FIRST"}, {8500, 1, "Part N", "PN-1"},
-           {8600, 2, "Cost C", "BIN-2"}})
+           {8600, 2, "Cost C", "BIN-2"}, {100000, 4, "Stock C", "S-LATER"}, {95, 4, "Stock C", "S-FIRST"}})
     ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (?, ?, ?, ?)",
             {id, product, type, code});
   ExecSql(Sql(), "insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (-1, 2, 'BAR', 3)");
@@ -194,6 +195,7 @@ TEST_F(FinderTest, EverySearchShowsAProductsCodesQuantityAndNotesAsTheListDoes) 
   const QMap<int, QStringList> list = read(finder::ProductList());
   ASSERT_EQ(list.keys(), (QList<int>{1, 2, 4, 5, 6}));
   EXPECT_EQ(list[1].mid(0, 4), (QStringList{"6001", "AJ-1", "PN-1", "null"}));
+  EXPECT_EQ(list[4][1], "S-FIRST");
   EXPECT_EQ(list[2].mid(0, 9), (QStringList{"Z-FIRST", "null", "null", "BIN-2", "6.5", "13.5", "null", "pack", "case"}));
   const struct {
     const char* name;
@@ -429,6 +431,43 @@ TEST_F(FinderTest, TheGridReadsAPageAtATimeAndSelectAllTakesEveryRow) {
   EXPECT_EQ(Form->Rows().Count(), 125);
   EXPECT_EQ(Form->SelectedGridRows().size(), 125);
   EXPECT_FALSE(Form->Rows().canFetchMore(QModelIndex()));
+}
+
+// A search whose rows have the columns of those shown puts them in their places (fewer, more, as many):
+// the grid's rows follow the list's and nothing of the earlier rows stays selected.
+TEST_F(FinderTest, ANewSearchsRowsTakeThePlacesOfTheShownOnesWithNothingLeftSelected) {
+  for (int i = 0; i < 30; ++i)
+    Product({.id = 100 + i, .name = QString("Spice %1").arg(i, 3, 10, QChar('0')), .supplier = false});
+  Commit();
+  Open();
+  auto search = [&](const QString& text) {
+    Form->FindEdit->setText(text);
+    Form->NameStartSearch();
+    QApplication::processEvents();
+  };
+  auto viewRows = [&] { return Form->DBGrid1->verticalHeader()->count(); };
+  search("Spice");
+  Form->SelectAll();
+  ASSERT_EQ(Form->Rows().Count(), 30);
+  search("apple");
+  EXPECT_EQ(Names(), QStringList({"Apple Juice", "apple pie"}));
+  EXPECT_EQ(viewRows(), 2);
+  EXPECT_EQ(Form->SelectedGridRows(), QList<int>{0});
+  EXPECT_EQ(Form->DBGrid1->model()->data(Form->Rows().index(1, 0)).toString(), "apple pie");
+  search("Spice 01");
+  EXPECT_EQ(Form->Rows().Count(), 10);
+  EXPECT_EQ(viewRows(), 10);
+  EXPECT_EQ(Form->Rows().Value(9, "PRODUCTNAME").toString(), "Spice 019");
+  EXPECT_EQ(Form->SelectedGridRows(), QList<int>{0});
+  // The quantity filter sets no current row of its own: the list it shows starts with none selected.
+  Form->DBGrid1->selectRow(4);
+  Form->cbQtyFilter->setCurrentIndex(1);
+  Form->FBox2->setCurrentIndex(Form->FBox2->findText(">=", Qt::MatchContains));
+  Form->edtSearch->setText("0");
+  Form->QuantityFilter();
+  EXPECT_EQ(Form->Rows().Count(), 10);
+  EXPECT_TRUE(Form->SelectedGridRows().isEmpty());
+  EXPECT_EQ(Form->CurrentRow(), 0);
 }
 
 TEST_F(FinderTest, SavedColumnsComeBackUntilTheyAreReset) {
