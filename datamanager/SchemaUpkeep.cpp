@@ -6,6 +6,7 @@
 #include "datamanager/IndexStep.h"
 #include "datamanager/CleanupQueue.h"
 #include "datamanager/LoyaltyTotals.h"
+#include "datamanager/SupplierNameOrder.h"
 #include "shared/FDConnection.h"
 
 int RepairSalesWithoutUser(TFDConnection& connection, TFDTransaction& transaction) {
@@ -146,6 +147,14 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
     if (progress) progress(4, 4, made ? QStringLiteral("clean-up queue made") : QStringLiteral("clean-up queue: done"));
   } catch (const EDatabaseError& e) {
     return "Clean-up queue: " + e.Message();
+  }
+  // Each supplier's products kept in name order for the finder.
+  try {
+    const bool made = EnsureSupplierNameOrder(connection, transaction);
+    if (progress)
+      progress(4, 4, made ? QStringLiteral("supplier name order made") : QStringLiteral("supplier name order: done"));
+  } catch (const EDatabaseError& e) {
+    return "Supplier name order: " + e.Message();
   }
   return QString();
 }

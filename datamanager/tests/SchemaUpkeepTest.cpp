@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "datamanager/SchemaUpkeep.h"
+#include "datamanager/SupplierNameOrder.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
 
@@ -27,7 +28,8 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
   EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user",
                                "keys: 0 key generators made", "fiscal queue: done",
                                "kitchen outbox: done", "sync job columns: done",
-                               "loyalty totals: done", "clean-up queue: done"}));
+                               "loyalty totals: done", "clean-up queue: done",
+                               "supplier name order: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {
@@ -43,6 +45,29 @@ TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {
   ExecSql(Sql(), "insert into FISCALQUEUE (FQ_ID, FQ_AUTHORITY, FQ_KIND, FQ_SOURCE, FQ_DOCUMENT) "
                  "values (next value for GEN_FISCALQUEUE_FQ_ID, 'ZRA', 'SubmitSale', 5, '{}')");
   EXPECT_EQ(Scalar("select FQ_STATE || ' ' || FQ_ATTEMPTS from FISCALQUEUE").toString(), "waiting 0");
+  Db->MainTransaction.Commit();
+}
+
+// A store older than the suppliers' name order gets it once, the keys of the links it holds filled from
+// their products' names, and its triggers keep them after that.
+TEST_F(SchemaUpkeepTest, AStoreWithoutTheSupplierNameOrderGetsItOnceWithItsLinksKeys) {
+  for (const char* ddl : {"drop trigger RELATEDSUPPP_NAMEKEY", "drop trigger PRODUCT_SUPPLIERNAMEKEY",
+                          "drop index I_RELATEDSUPPP_NAMEKEY", "alter table RELATEDSUPPP drop RS_NAMEKEY"}) {
+    Db->MainTransaction.StartTransaction();
+    ExecSql(Sql(), ddl);
+    Db->MainTransaction.Commit();
+  }
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (40, 'Old Supplier')");
+  ExecSql(Sql(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (900, 'Old Stock')");
+  ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, 900, 40)");
+  Db->MainTransaction.Commit();
+  EXPECT_TRUE(EnsureSupplierNameOrder(Db->QueltoDBConnection, Db->MainTransaction));
+  EXPECT_FALSE(EnsureSupplierNameOrder(Db->QueltoDBConnection, Db->MainTransaction));
+  EXPECT_EQ(Scalar("select RS_NAMEKEY from RELATEDSUPPP where PRODUCTID = 900").toString(), "old stock");
+  ExecSql(Sql(), "update PRODUCT set PRODUCTNAME = 'Renamed' where PRODUCTID = 900");
+  ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, 900, 40)");
+  EXPECT_EQ(Scalar("select count(*) from RELATEDSUPPP where PRODUCTID = 900 and RS_NAMEKEY = 'renamed'").toInt(), 2);
   Db->MainTransaction.Commit();
 }
 

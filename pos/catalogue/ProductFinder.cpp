@@ -201,12 +201,15 @@ RStatement CodeStart(const QString& text) {
 }
 
 RStatement SupplierList(int supplierId) {
-  // The supplier's products are put in name order first, by id alone; the row's columns (and their
-  // subqueries) are then made only for the rows a page reads, in that order.
-  return {FinderRows("(select first 1000000000 S.PRODUCTID from (select distinct R.PRODUCTID from RELATEDSUPPP R "
-                     "where R.SUPPLIERID = ?) S join PRODUCT N on N.PRODUCTID = S.PRODUCTID "
-                     "where coalesce(N.ONHOLD, 'no') <> 'yes' order by lower(N.PRODUCTNAME)) K "
-                     "join PRODUCT P on P.PRODUCTID = K.PRODUCTID"),
+  // The supplier's rows in their products' name order, walked along I_RELATEDSUPPP_NAMEKEY (named, as the
+  // optimizer would rather read all the supplier's rows and sort them): a page reads its own rows, however
+  // many products the supplier has. A product linked to the supplier twice is listed by its first link
+  // (probed by product and supplier: "+ 0" keeps the key's own index, a range over every earlier row, out).
+  return {FinderRows("(select first 1000000000 R.PRODUCTID from RELATEDSUPPP R where R.SUPPLIERID = ? and "
+                     "not exists (select 1 from RELATEDSUPPP D where D.PRODUCTID = R.PRODUCTID and "
+                     "D.SUPPLIERID = R.SUPPLIERID and D.RELATEDSUPPPID + 0 < R.RELATEDSUPPPID) "
+                     "plan (R order I_RELATEDSUPPP_NAMEKEY) order by R.SUPPLIERID, R.RS_NAMEKEY, R.PRODUCTID) K "
+                     "join PRODUCT P on P.PRODUCTID = K.PRODUCTID where " + kNotOnHold),
           {supplierId}};
 }
 

@@ -6,6 +6,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtSql/QSqlField>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -590,6 +591,34 @@ TEST_F(FinderServerTest, AProductAnotherTillAddedIsFoundByTheNextSearch) {
   Commit();
   Enter(Form->FindEdit, "pine");
   EXPECT_EQ(Names(), (QStringList{"Pine Nuts", "Pineapple"}));
+}
+
+// The supplier's list is in its products' name order, any case, without products on hold and with a
+// product linked twice listed once; it follows a rename and a link moved to another product, written by
+// another till through the server, and a stock update leaves it as it is.
+TEST_F(FinderServerTest, TheSupplierListFollowsItsProductsNamesAndLinks) {
+  for (int product : {5, 3, 1, 2})
+    ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, ?, 31)", {product});
+  Commit();
+  Open();
+  auto list = [&] {
+    Choose(Form->SupplierLookup, "Brewers Ltd");
+    return Names();
+  };
+  EXPECT_EQ(list(), (QStringList{"Apple Juice", "apple pie", "O'Brien's Stout", "Pineapple"}));
+  ExecSql(Sql(), "update PRODUCT set PRODUCTNAME = 'aardvark ale' where PRODUCTID = 5");
+  ExecSql(Sql(), "update PRODUCT set QUANTITY = 40 where PRODUCTID = 4");
+  Commit();
+  EXPECT_EQ(list(), (QStringList{"aardvark ale", "Apple Juice", "apple pie", "O'Brien's Stout"}));
+  ExecSql(Sql(), "update RELATEDSUPPP set PRODUCTID = 6 where PRODUCTID = 4 and SUPPLIERID = 31");
+  ExecSql(Sql(), "update PRODUCT set PRODUCTNAME = 'Zest', ONHOLD = 'no' where PRODUCTID = 3");
+  Commit();
+  EXPECT_EQ(list(), (QStringList{"aardvark ale", "Apple Juice", "apple pie", "Cheese", "Zest"}));
+  // The keys the list walks are the names it shows.
+  QSqlQuery q = ExecSql(Sql(), "select count(*) from RELATEDSUPPP R join PRODUCT P on P.PRODUCTID = R.PRODUCTID "
+                               "where R.RS_NAMEKEY is distinct from lower(P.PRODUCTNAME)");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 0);
 }
 
 // A till whose server goes away while the finder is open.
