@@ -6,6 +6,7 @@
 #include "datamanager/IndexStep.h"
 #include "datamanager/CleanupQueue.h"
 #include "datamanager/LoyaltyTotals.h"
+#include "datamanager/ProductCodes.h"
 #include "datamanager/SupplierNameOrder.h"
 #include "shared/FDConnection.h"
 
@@ -155,6 +156,13 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
       progress(4, 4, made ? QStringLiteral("supplier name order made") : QStringLiteral("supplier name order: done"));
   } catch (const EDatabaseError& e) {
     return "Supplier name order: " + e.Message();
+  }
+  // Each product's first codes kept for the lists of products.
+  try {
+    const bool made = EnsureProductCodes(connection, transaction);
+    if (progress) progress(4, 4, made ? QStringLiteral("product codes made") : QStringLiteral("product codes: done"));
+  } catch (const EDatabaseError& e) {
+    return "Product codes: " + e.Message();
   }
   return QString();
 }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "datamanager/ProductCodes.h"
 #include "platform/Exception.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/ProductRowSql.h"
@@ -48,25 +49,19 @@ RStatement Positional(const QString& sql, const QHash<QString, QVariant>& values
 }
 
 // The product list's columns for the finder's own searches: the same row, with the product's first code of
-// each kind read in one look-up of its codes instead of four, in one packed column that the rows unpack
-// (kPackedCodes). Each kind's part is its first code by key: the key ahead of the code, least first, at a
-// fixed width of 11 digits for every integer key (offset so, a cast being cheaper than a pad). The make
-// look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order, each behind one probe of its index
-// (most products are in no make row); the pack and the case are read only for a product that is a part of a
-// make row at all, in one packed column (kPackedLinks, each part "1" and its text or "0" for none) behind one
-// probe of the link index. The rows are made in a derived table (kInnerColumns, its FROM and WHERE and ORDER
-// BY after it) whose quantity, with its locations, the outer list (kOuterColumns) reads once for the quantity
+// each kind read from its row of PRODUCTCODES, kept packed by the store, in one column that the rows unpack
+// (kPackedCodes). The make look-ups walk I_MAKE_PID_LINKID and I_MAKE_LINK_LINKID in key order, each behind
+// one probe of its index (most products are in no make row); the pack and the case are read only for a
+// product that is a part of a make row at all, in one packed column (kPackedLinks, each part "1" and its text
+// or "0" for none). The rows are made in a derived table (kInnerColumns, its FROM and WHERE and ORDER BY
+// after it) whose quantity, with its locations, the outer list (kOuterColumns) reads once for the quantity
 // and once for the suggested order.
-#define QUELTO_FINDER_CODE_PART_SQL(type) \
-  "coalesce(min(case when X.TYPE = '" type "' then cast(X.BARCODEID + 20000000000 as varchar(11)) || X.BARCODE end), '')"
 const QString kInnerColumns = QStringLiteral(
     "P.PRODUCTID, P.PRODUCTNAME, P.INVDESCRIPTION, P.CATEGORIE, P.CASESIZE, P.COSTPRICE, P.VATINC, P.UNIT,\n"
     " P.WHOLESALE, P.OTHER, P.OTHER2, P.RETAILPRICE, P.SELPERKILOGRAM, P.ATT_2,\n"
     " P.ATT_4, P.BOM, P.PLINKEDFLAG, P.ONHOLD, P.CONSIGNMENT, P.MAX_QTY,\n"
     " " QUELTO_PRODUCT_QUANTITY_SQL " as QUANTITY,\n"
-    " (select " QUELTO_FINDER_CODE_PART_SQL("Bar C") " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Stock C")
-    " || ascii_char(31) || " QUELTO_FINDER_CODE_PART_SQL("Part N") " || ascii_char(31) || "
-    QUELTO_FINDER_CODE_PART_SQL("Cost C") " from BARCODE X where X.PRODUCTID = P.PRODUCTID) as PACKEDCODES,\n"
+    " (select C.PC_PACKED from PRODUCTCODES C where C.PC_PRODUCTID = P.PRODUCTID) as PACKEDCODES,\n"
     " case when exists (select 1 from MAKE E where E.PRODUCTID = P.PRODUCTID) then\n"
     "  (select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = P.PRODUCTID order by M.LINKID) end as MAKETYPE,\n"
     " case when exists (select 1 from MAKE G where G.PRODUCTLINK = P.PRODUCTID) then\n"
@@ -77,7 +72,6 @@ const QString kInnerColumns = QStringLiteral(
     "    and exists (select 1 from MAKE X where X.PRODUCTLINK = M.PRODUCTID and upper(X.MAKETYPE) = 'CONSISTS')\n"
     "    order by M.LINKID)\n"
     "   order by C.LINKID), '0') end as PACKEDLINKS");
-#undef QUELTO_FINDER_CODE_PART_SQL
 const QString kOuterColumns = QStringLiteral(
     "Q.PRODUCTID, Q.PRODUCTNAME, Q.INVDESCRIPTION, Q.CATEGORIE, Q.CASESIZE, Q.COSTPRICE, Q.VATINC, Q.UNIT,\n"
     " Q.WHOLESALE, Q.OTHER, Q.OTHER2, cast(Q.RETAILPRICE as decimal(15,2)) as RETAILPRICE, Q.SELPERKILOGRAM, Q.ATT_2,\n"
@@ -90,7 +84,7 @@ QString FinderRows(const QString& from) {
 }
 const QString kPackedCodes = QStringLiteral("PACKEDCODES");
 const char* const kCodeFields[] = {"BAR_CODE", "STOCK_CODE", "PART_NUMBER", "COST_CODE"};
-constexpr int kCodeKeyWidth = 11;
+constexpr int kCodeKeyWidth = kPackedCodeKeyWidth;
 
 const QString kPackedLinks = QStringLiteral("PACKEDLINKS");
 const char* const kLinkFields[] = {"THEPACK", "THECASE"};
