@@ -1,5 +1,7 @@
 #include "pos/catalogue/FinderCellPainter.h"
 
+#include "pos/core/DBGrid.h"
+
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -39,25 +41,16 @@ const QStaticText& TFinderCellPainter::Laid(const QString& text, const QFont& fo
   return *it;
 }
 
-void TFinderCellPainter::SetGridLines(QTableView& grid) {
+void TFinderCellPainter::SetGridLines(TDBGrid& grid) {
   grid.setShowGrid(false);
+  grid.CellLines = true;
   fGridLines = true;
 }
 
 void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QRect rect = option.rect;
-  if (fGridLines) {
-    const QWidget* widget = option.widget;
-    if (fGridPalette != option.palette.cacheKey()) {
-      fGridPalette = option.palette.cacheKey();
-      const QStyle* style = widget ? widget->style() : QApplication::style();
-      fGridColour = QColor::fromRgba(static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &option, widget)));
-    }
-    // The cell's right and bottom edge, where the view would have drawn its grid.
-    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), fGridColour);
-    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1), fGridColour);
-    rect.adjust(0, 0, -1, -1);
-  }
+  // The grid draws its lines on the cell's right and bottom pixel once the cells are drawn.
+  if (fGridLines) rect.adjust(0, 0, -1, -1);
   const bool selected = option.state & QStyle::State_Selected;
   const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                      : (option.state & QStyle::State_Active) ? QPalette::Normal
@@ -72,12 +65,13 @@ void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (foreground.isValid()) ink = foreground.value<QColor>();
   }
   if (option.state & QStyle::State_HasFocus) {
-    QStyleOptionFocusRect focus;
-    focus.QStyleOption::operator=(option);
-    focus.rect = rect;
-    focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
-    const QWidget* widget = option.widget;
-    (widget ? widget->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    // The current cell framed by four fills in a shade of the selection, not by the style's rounded,
+    // smoothed frame (as costly as the rest of the row).
+    const QColor frame = option.palette.color(group, QPalette::Highlight).darker(150);
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), frame);
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), frame);
+    painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), frame);
+    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), frame);
   }
 
   const QVariant value = index.data(Qt::DisplayRole);

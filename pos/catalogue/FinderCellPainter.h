@@ -11,6 +11,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 class QTableView;
+class TDBGrid;
 
 namespace finder {
 
@@ -18,9 +19,9 @@ class TFinderCellPainter : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  // The painter draws the grid's lines with each cell, as filled edges, instead of the view drawing them
-  // with its pen over the whole grid (the slow part of a repaint).
-  void SetGridLines(QTableView& grid);
+  // The grid draws its lines after the cells, as fills (TDBGrid::CellLines), and each cell leaves its
+  // right and bottom pixel to them.
+  void SetGridLines(TDBGrid& grid);
 
 private:
   const QStaticText& Laid(const QString& text, const QFont& font) const;
@@ -31,8 +32,6 @@ private:
   };
   mutable QList<RLaid> fLaid;
   bool fGridLines = false;
-  mutable qint64 fGridPalette = -1;
-  mutable QColor fGridColour;
 };
 
 // The rows a grid shows at once at its default row height; 0 while it is not shown.

@@ -8,7 +8,10 @@
 #include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtGui/QPainter>
+#include <QtGui/QPaintEvent>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <algorithm>
 
 // ---- data set ----
@@ -248,6 +251,42 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), fModel(new TModel(this))
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionFromView(); });
+}
+
+void TDBGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (!CellLines || !model()) return;
+  const int rows = model()->rowCount(rootIndex());
+  const int columns = model()->columnCount(rootIndex());
+  if (rows == 0 || columns == 0) return;
+  const QRect area = event->rect();
+  // The cells' extent: the lines end where the last row and the last shown column end.
+  int firstRow = rowAt(area.top());
+  if (firstRow < 0) firstRow = 0;
+  int lastRow = rowAt(area.bottom());
+  if (lastRow < 0) lastRow = rows - 1;
+  int lastColumn = columns - 1;
+  while (lastColumn >= 0 && isColumnHidden(lastColumn)) --lastColumn;
+  if (lastColumn < 0) return;
+  const int right = columnViewportPosition(lastColumn) + columnWidth(lastColumn);
+  const int bottom = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QColor colour = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  QPainter painter(viewport());
+  for (int r = firstRow; r <= lastRow; ++r) {
+    const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+    painter.fillRect(QRect(area.left(), y, std::min(right, area.right() + 1) - area.left(), 1), colour);
+  }
+  const int top = area.top();
+  const int height = std::min(bottom, area.bottom() + 1) - top;
+  if (height <= 0) return;
+  for (int c = std::max(0, columnAt(area.left())); c <= lastColumn; ++c) {
+    if (isColumnHidden(c)) continue;
+    const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+    if (x > area.right()) break;
+    painter.fillRect(QRect(x, top, 1, height), colour);
+  }
 }
 
 TDBGrid::~TDBGrid() {

@@ -128,6 +128,14 @@ public:
   void ClearSelection();
   void SelectBookmark(int pBookmark);
 
+  // The lines between cells drawn after the cells, one fill per row and per column in the style's grid
+  // colour, instead of the view's grid drawn with a pen (the slow part of a repaint). The cells' painter
+  // leaves their right and bottom pixel free for them.
+  bool CellLines = false;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
 private:
   class TModel;
   TModel* fModel;

@@ -346,6 +346,21 @@ TEST_F(FinderTest, TheGridPaintsTheSelectionTheRowColoursAndTheText) {
     for (int y = pink.top(); y <= pink.bottom(); ++y)
       if (shown.pixelColor(x, y).lightness() < 100) ++inked;
   EXPECT_GT(inked, 20) << "the name is drawn on its colour";
+  // The lines between cells: under each row and right of each column, none where there are no rows.
+  const QColor line = shown.pixelColor(blank.x(), pink.bottom());
+  EXPECT_NE(line, QColor(255, 192, 203));
+  EXPECT_EQ(shown.pixelColor(pink.right(), pink.center().y()), line);
+  EXPECT_EQ(shown.pixelColor(blank.x(), selected.bottom()), line);
+  EXPECT_EQ(shown.pixelColor(pink.right(), pink.bottom() + 8),
+            Form->DBGrid1->palette().color(QPalette::Active, QPalette::Base));
+  // The current cell of a grid that has the focus is framed.
+  Form->activateWindow();
+  Form->DBGrid1->setFocus();
+  QApplication::processEvents();
+  const QImage focused = Form->DBGrid1->viewport()->grab().toImage();
+  const QColor frame = Form->DBGrid1->palette().color(QPalette::Active, QPalette::Highlight).darker(150);
+  EXPECT_EQ(focused.pixelColor(selected.center().x(), selected.top()).rgb(), frame.rgb());
+  EXPECT_EQ(focused.pixelColor(selected.left(), selected.center().y()).rgb(), frame.rgb());
 }
 
 TEST_F(FinderTest, TheStatusLineNamesThePriceTheDiscountAndTheKilogram) {
