@@ -232,53 +232,37 @@ begin
   suspend;
 end)SQL";
 
-bool Exists(TFDConnection& connection, const char* sql) { return ExecSql(connection.Db(), sql).next(); }
-
-
 }  // namespace
 
 bool EnsureCleanupQueue(TFDConnection& connection, TFDTransaction& transaction) {
-  transaction.StartTransaction();
-  try {
-    // The table's description is written with the seed: a step stopped before that runs again whole.
-    if (Exists(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLEANUPQUEUE' and "
-                           "RDB$DESCRIPTION is not null")) {
-      transaction.Commit();
-      return false;
-    }
-    const auto ddl = [&](const QString& sql) {
-      ExecPsql(connection.Db(), sql);
-      transaction.Commit();
-      transaction.StartTransaction();
-    };
-    if (!Exists(connection, "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_CLEANUPQUEUE_CQ_ID'"))
-      ddl("create sequence GEN_CLEANUPQUEUE_CQ_ID");
-    if (!Exists(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLEANUPQUEUE'"))
-      ddl("create table CLEANUPQUEUE (\n"
-          "  CQ_ID bigint not null primary key,\n"
-          "  CQ_KIND char(1) not null,\n"
-          "  CQ_FROM bigint not null,\n"
-          "  CQ_TO bigint not null,\n"
-          "  CQ_TX bigint not null)");
-    for (const QString& trigger : Triggers()) ddl(trigger);
-    // The runs of sold products whose lines the pass deleted, kept by the pass for its last step.
-    if (!Exists(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLEANUPRUNS'"))
-      ddl("create global temporary table CLEANUPRUNS (CR_FROM bigint not null, CR_TO bigint not null) "
-          "on commit delete rows");
-    ddl(QString(kCheckProcedure).arg(kJoinProductRun));
-    // Whoever writes a sale writes its queue rows through the triggers.
-    for (const char* trigger :
-         {"CLEANUPQUEUE_OPENTABEL", "CLEANUPQUEUE_SOLDLINKS", "CLEANUPQUEUE_PRODUCTSSOLD", "CLEANUPQUEUE_PAYMENT"}) {
-      ddl(QString("grant select, insert, update on CLEANUPQUEUE to trigger %1").arg(trigger));
-      ddl(QString("grant usage on sequence GEN_CLEANUPQUEUE_CQ_ID to trigger %1").arg(trigger));
-    }
-    ExecSql(connection.Db(), "delete from CLEANUPQUEUE");
-    ExecPsql(connection.Db(), Seed());
-    ExecSql(connection.Db(), "comment on table CLEANUPQUEUE is 'What the orphan clean-up checks next; seeded'");
-    transaction.Commit();
-    return true;
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
+  // The table's description is written with the seed.
+  return MakeOnce(
+      connection, transaction,
+      "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLEANUPQUEUE' and RDB$DESCRIPTION is not null",
+      [&](const std::function<void(const QString&)>& ddl) {
+        if (!StoreHas(connection, "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_CLEANUPQUEUE_CQ_ID'"))
+          ddl("create sequence GEN_CLEANUPQUEUE_CQ_ID");
+        if (!StoreHas(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLEANUPQUEUE'"))
+          ddl("create table CLEANUPQUEUE (\n"
+              "  CQ_ID bigint not null primary key,\n"
+              "  CQ_KIND char(1) not null,\n"
+              "  CQ_FROM bigint not null,\n"
+              "  CQ_TO bigint not null,\n"
+              "  CQ_TX bigint not null)");
+        for (const QString& trigger : Triggers()) ddl(trigger);
+        // The runs of sold products whose lines the pass deleted, kept by the pass for its last step.
+        if (!StoreHas(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLEANUPRUNS'"))
+          ddl("create global temporary table CLEANUPRUNS (CR_FROM bigint not null, CR_TO bigint not null) "
+              "on commit delete rows");
+        ddl(QString(kCheckProcedure).arg(kJoinProductRun));
+        // Whoever writes a sale writes its queue rows through the triggers.
+        for (const char* trigger :
+             {"CLEANUPQUEUE_OPENTABEL", "CLEANUPQUEUE_SOLDLINKS", "CLEANUPQUEUE_PRODUCTSSOLD", "CLEANUPQUEUE_PAYMENT"}) {
+          ddl(QString("grant select, insert, update on CLEANUPQUEUE to trigger %1").arg(trigger));
+          ddl(QString("grant usage on sequence GEN_CLEANUPQUEUE_CQ_ID to trigger %1").arg(trigger));
+        }
+        ExecSql(connection.Db(), "delete from CLEANUPQUEUE");
+        ExecPsql(connection.Db(), Seed());
+        ExecSql(connection.Db(), "comment on table CLEANUPQUEUE is 'What the orphan clean-up checks next; seeded'");
+      });
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool Exists(TFDConnection& connection, const char* sql) { return ExecSql(connection.Db(), sql).next(); }
-
 // A product's row written again from its codes; one that has none left keeps no row.
 #define QUELTO_KEEP_CODES_SQL(key)                                                                    \
   "    packed = " QUELTO_PRODUCT_PACKED_CODES_SQL(key) ";\n"                                        \
@@ -37,32 +35,20 @@ const char* const kTrigger =
 }  // namespace
 
 bool EnsureProductCodes(TFDConnection& connection, TFDTransaction& transaction) {
-  transaction.StartTransaction();
-  try {
-    // The table's description is written with the fill: a step stopped before that runs again whole.
-    if (Exists(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PRODUCTCODES' and "
-                           "RDB$DESCRIPTION is not null")) {
-      transaction.Commit();
-      return false;
-    }
-    const auto ddl = [&](const QString& sql) {
-      ExecPsql(connection.Db(), sql);
-      transaction.Commit();
-      transaction.StartTransaction();
-    };
-    if (!Exists(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PRODUCTCODES'"))
-      ddl("create table PRODUCTCODES (PC_PRODUCTID integer not null primary key, PC_PACKED varchar(1000))");
-    ddl(kTrigger);
-    ddl("grant select, insert, update, delete on PRODUCTCODES to trigger BARCODE_PRODUCTCODES");
-    ExecSql(connection.Db(), "delete from PRODUCTCODES");
-    ExecSql(connection.Db(), "insert into PRODUCTCODES (PC_PRODUCTID, PC_PACKED) select D.PRODUCTID, "
-                             QUELTO_PRODUCT_PACKED_CODES_SQL("D.PRODUCTID") " from (select distinct PRODUCTID "
-                             "from BARCODE where PRODUCTID is not null) D");
-    ExecSql(connection.Db(), "comment on table PRODUCTCODES is 'Each product''s first item code of each kind; filled'");
-    transaction.Commit();
-    return true;
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
+  // The table's description is written with the fill.
+  return MakeOnce(connection, transaction,
+                  "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PRODUCTCODES' and RDB$DESCRIPTION is not null",
+                  [&](const std::function<void(const QString&)>& ddl) {
+                    if (!StoreHas(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PRODUCTCODES'"))
+                      ddl("create table PRODUCTCODES (PC_PRODUCTID integer not null primary key, "
+                          "PC_PACKED varchar(1000))");
+                    ddl(kTrigger);
+                    ddl("grant select, insert, update, delete on PRODUCTCODES to trigger BARCODE_PRODUCTCODES");
+                    ExecSql(connection.Db(), "delete from PRODUCTCODES");
+                    ExecSql(connection.Db(), "insert into PRODUCTCODES (PC_PRODUCTID, PC_PACKED) select D.PRODUCTID, "
+                                             QUELTO_PRODUCT_PACKED_CODES_SQL("D.PRODUCTID")
+                                             " from (select distinct PRODUCTID from BARCODE where PRODUCTID is not null) D");
+                    ExecSql(connection.Db(),
+                            "comment on table PRODUCTCODES is 'Each product''s first item code of each kind; filled'");
+                  });
 }

@@ -217,3 +217,26 @@ void ExecPsql(const QSqlDatabase& db, const QString& text) {
   QSqlQuery q(db);
   if (!q.exec(text)) throw EDatabaseError(q.lastError().text() + "\n" + text.simplified().left(120));
 }
+
+bool StoreHas(TFDConnection& connection, const char* sql) { return ExecSql(connection.Db(), sql).next(); }
+
+bool MakeOnce(TFDConnection& connection, TFDTransaction& transaction, const char* doneSql,
+              const std::function<void(const std::function<void(const QString&)>& ddl)>& make) {
+  transaction.StartTransaction();
+  try {
+    if (StoreHas(connection, doneSql)) {
+      transaction.Commit();
+      return false;
+    }
+    make([&](const QString& sql) {
+      ExecPsql(connection.Db(), sql);
+      transaction.Commit();
+      transaction.StartTransaction();
+    });
+    transaction.Commit();
+    return true;
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+}

@@ -42,3 +42,14 @@ class QSqlDatabase;
 // Runs one statement as it stands, never prepared: PSQL names its variables with a colon, which a
 // prepared statement would take for parameters. Throws EDatabaseError with the statement's start.
 void ExecPsql(const QSqlDatabase& db, const QString& text);
+
+class TFDConnection;
+class TFDTransaction;
+// True when `sql` finds a row.
+bool StoreHas(TFDConnection& connection, const char* sql);
+// Makes a kept state of the store once. When `doneSql` finds no row, `make` runs, given a step that runs
+// one statement unprepared and commits it (for DDL); what `make` writes after its last step, with the mark
+// that `doneSql` finds, commits together, so a run stopped before it is run again whole. True when it ran
+// now; a failed run is rolled back and its error thrown.
+bool MakeOnce(TFDConnection& connection, TFDTransaction& transaction, const char* doneSql,
+              const std::function<void(const std::function<void(const QString&)>& ddl)>& make);

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool Exists(TFDConnection& connection, const char* sql) { return ExecSql(connection.Db(), sql).next(); }
-
 // The key's type: the product name's own length, character set and collation, so that the index orders
 // as lower(PRODUCTNAME) does.
 QString NameType(TFDConnection& connection) {
@@ -48,36 +46,23 @@ end)SQL";
 }  // namespace
 
 bool EnsureSupplierNameOrder(TFDConnection& connection, TFDTransaction& transaction) {
-  transaction.StartTransaction();
-  try {
-    // The column's description is written with the fill: a step stopped before that runs again whole.
-    if (Exists(connection, "select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'RELATEDSUPPP' and "
-                           "RDB$FIELD_NAME = 'RS_NAMEKEY' and RDB$DESCRIPTION is not null")) {
-      transaction.Commit();
-      return false;
-    }
-    const auto ddl = [&](const QString& sql) {
-      ExecPsql(connection.Db(), sql);
-      transaction.Commit();
-      transaction.StartTransaction();
-    };
-    if (!Exists(connection, "select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'RELATEDSUPPP' and "
-                            "RDB$FIELD_NAME = 'RS_NAMEKEY'"))
-      ddl("alter table RELATEDSUPPP add RS_NAMEKEY " + NameType(connection));
-    if (!Exists(connection, "select 1 from RDB$INDICES where RDB$INDEX_NAME = 'I_RELATEDSUPPP_NAMEKEY'"))
-      ddl("create index I_RELATEDSUPPP_NAMEKEY on RELATEDSUPPP (SUPPLIERID, RS_NAMEKEY, PRODUCTID)");
-    ddl(kRowTrigger);
-    ddl(kProductTrigger);
-    ddl("grant select on PRODUCT to trigger RELATEDSUPPP_NAMEKEY");
-    ddl("grant update on RELATEDSUPPP to trigger PRODUCT_SUPPLIERNAMEKEY");
-    // The row trigger fills each key.
-    ExecSql(connection.Db(), "update RELATEDSUPPP set PRODUCTID = PRODUCTID");
-    ExecSql(connection.Db(), "comment on column RELATEDSUPPP.RS_NAMEKEY is "
-                             "'The product''s name in lower case, for its suppliers'' lists; filled'");
-    transaction.Commit();
-    return true;
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
+  // The column's description is written with the fill.
+  return MakeOnce(connection, transaction,
+                  "select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'RELATEDSUPPP' and "
+                  "RDB$FIELD_NAME = 'RS_NAMEKEY' and RDB$DESCRIPTION is not null",
+                  [&](const std::function<void(const QString&)>& ddl) {
+                    if (!StoreHas(connection, "select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+                                              "'RELATEDSUPPP' and RDB$FIELD_NAME = 'RS_NAMEKEY'"))
+                      ddl("alter table RELATEDSUPPP add RS_NAMEKEY " + NameType(connection));
+                    if (!StoreHas(connection, "select 1 from RDB$INDICES where RDB$INDEX_NAME = 'I_RELATEDSUPPP_NAMEKEY'"))
+                      ddl("create index I_RELATEDSUPPP_NAMEKEY on RELATEDSUPPP (SUPPLIERID, RS_NAMEKEY, PRODUCTID)");
+                    ddl(kRowTrigger);
+                    ddl(kProductTrigger);
+                    ddl("grant select on PRODUCT to trigger RELATEDSUPPP_NAMEKEY");
+                    ddl("grant update on RELATEDSUPPP to trigger PRODUCT_SUPPLIERNAMEKEY");
+                    // The row trigger fills each key.
+                    ExecSql(connection.Db(), "update RELATEDSUPPP set PRODUCTID = PRODUCTID");
+                    ExecSql(connection.Db(), "comment on column RELATEDSUPPP.RS_NAMEKEY is "
+                                             "'The product''s name in lower case, for its suppliers'' lists; filled'");
+                  });
 }
