@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "datamanager/IndexStep.h"
+#include "datamanager/ScriptEngine.h"
 #include "datamanager/CleanupQueue.h"
 #include "datamanager/LoyaltyTotals.h"
 #include "datamanager/ProductCodes.h"
@@ -64,38 +65,27 @@ int EnsureKeyGenerators(TFDConnection& connection, TFDTransaction& transaction) 
 }
 
 bool EnsureFiscalQueue(TFDConnection& connection, TFDTransaction& transaction) {
-  transaction.StartTransaction();
-  try {
-    if (ExecSql(connection.Db(), "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'FISCALQUEUE'").next()) {
-      transaction.Commit();
-      return false;
-    }
-    // Reports to a tax authority that wait for its link: the exact document first built, sent again as it
-    // stands until a checked answer takes the row away.
-    for (const char* ddl : {"create table FISCALQUEUE (\n"
-                            "  FQ_ID integer not null primary key,\n"
-                            "  FQ_AUTHORITY varchar(25) not null,\n"
-                            "  FQ_KIND varchar(25) not null,\n"
-                            "  FQ_SOURCE integer not null,\n"
-                            "  FQ_DOCUMENT blob sub_type text not null,\n"
-                            "  FQ_STATE varchar(10) default 'waiting' not null,\n"
-                            "  FQ_ATTEMPTS integer default 0 not null,\n"
-                            "  FQ_LASTERROR varchar(500),\n"
-                            "  FQ_CREATED timestamp,\n"
-                            "  FQ_CLAIMED timestamp)",
-                            "create sequence GEN_FISCALQUEUE_FQ_ID",
-                            "create index I_FISCALQUEUE_STATE on FISCALQUEUE (FQ_STATE)",
-                            "create index I_FISCALQUEUE_SOURCE on FISCALQUEUE (FQ_SOURCE)"}) {
-      ExecSql(connection.Db(), ddl);
-      transaction.Commit();
-      transaction.StartTransaction();
-    }
-    transaction.Commit();
-    return true;
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
+  return MakeOnce(connection, transaction, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'FISCALQUEUE'",
+                  [](const std::function<void(const QString&)>& ddl) {
+                    // Reports to a tax authority that wait for its link: the exact document first built, sent again as
+                    // it stands until a checked answer takes the row away.
+                    for (const char* statement : {"create table FISCALQUEUE (\n"
+                                                  "  FQ_ID integer not null primary key,\n"
+                                                  "  FQ_AUTHORITY varchar(25) not null,\n"
+                                                  "  FQ_KIND varchar(25) not null,\n"
+                                                  "  FQ_SOURCE integer not null,\n"
+                                                  "  FQ_DOCUMENT blob sub_type text not null,\n"
+                                                  "  FQ_STATE varchar(10) default 'waiting' not null,\n"
+                                                  "  FQ_ATTEMPTS integer default 0 not null,\n"
+                                                  "  FQ_LASTERROR varchar(500),\n"
+                                                  "  FQ_CREATED timestamp,\n"
+                                                  "  FQ_CLAIMED timestamp)",
+                                                  "create sequence GEN_FISCALQUEUE_FQ_ID",
+                                                  "create index I_FISCALQUEUE_STATE on FISCALQUEUE (FQ_STATE)",
+                                                  "create index I_FISCALQUEUE_SOURCE on FISCALQUEUE (FQ_SOURCE)"}) {
+                      ddl(statement);
+                    }
+                  });
 }
 
 QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress) {
@@ -168,39 +158,29 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
 }
 
 bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction) {
-  transaction.StartTransaction();
-  try {
-    if (ExecSql(connection.Db(), "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'KITCHENOUTBOX'").next()) {
-      transaction.Commit();
-      return false;
-    }
-    // One row per ticket call or display message of a send, written with the lines it sends; delivered in
-    // order and marked done, or kept to be tried again or shown to the cashier.
-    for (const char* ddl : {"create table KITCHENOUTBOX (\n"
-                            "  KO_ID integer not null primary key,\n"
-                            "  KO_OTID integer not null,\n"
-                            "  KO_TABLENUMBER varchar(20),\n"
-                            "  KO_KIND varchar(10) not null,\n"
-                            "  KO_TARGET varchar(20) not null,\n"
-                            "  KO_PAYLOAD blob sub_type text not null,\n"
-                            "  KO_STATE varchar(10) default 'pending' not null,\n"
-                            "  KO_ATTEMPTS integer default 0 not null,\n"
-                            "  KO_LASTERROR varchar(500),\n"
-                            "  KO_CREATED timestamp,\n"
-                            "  KO_CLAIMED timestamp,\n"
-                            "  KO_DONE timestamp)",
-                            "create sequence GEN_KITCHENOUTBOX_KO_ID",
-                            "create index I_KITCHENOUTBOX_STATE on KITCHENOUTBOX (KO_STATE, KO_ID)"}) {
-      ExecSql(connection.Db(), ddl);
-      transaction.Commit();
-      transaction.StartTransaction();
-    }
-    transaction.Commit();
-    return true;
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
+  return MakeOnce(
+      connection, transaction, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'KITCHENOUTBOX'",
+      [](const std::function<void(const QString&)>& ddl) {
+        // One row per ticket call or display message of a send, written with the lines it sends; delivered in
+        // order and marked done, or kept to be tried again or shown to the cashier.
+        for (const char* statement : {"create table KITCHENOUTBOX (\n"
+                                      "  KO_ID integer not null primary key,\n"
+                                      "  KO_OTID integer not null,\n"
+                                      "  KO_TABLENUMBER varchar(20),\n"
+                                      "  KO_KIND varchar(10) not null,\n"
+                                      "  KO_TARGET varchar(20) not null,\n"
+                                      "  KO_PAYLOAD blob sub_type text not null,\n"
+                                      "  KO_STATE varchar(10) default 'pending' not null,\n"
+                                      "  KO_ATTEMPTS integer default 0 not null,\n"
+                                      "  KO_LASTERROR varchar(500),\n"
+                                      "  KO_CREATED timestamp,\n"
+                                      "  KO_CLAIMED timestamp,\n"
+                                      "  KO_DONE timestamp)",
+                                      "create sequence GEN_KITCHENOUTBOX_KO_ID",
+                                      "create index I_KITCHENOUTBOX_STATE on KITCHENOUTBOX (KO_STATE, KO_ID)"}) {
+          ddl(statement);
+        }
+      });
 }
 
 int EnsureSyncJobColumns(TFDConnection& connection, TFDTransaction& transaction) {
