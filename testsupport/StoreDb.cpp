@@ -6,6 +6,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
 #include <cstdlib>
 
 #include "platform/IniFile.h"
@@ -134,6 +135,13 @@ std::unique_ptr<PrivateFirebird> StoreDbTest::MoveToPrivateServer() {
 void StoreDbTest::TearDown() {
   dmDBConnection = nullptr;
   Db.reset();
+}
+
+std::unique_ptr<TdmDBConnection> OpenTill(const QString& path) {
+  auto till = std::make_unique<TdmDBConnection>(nullptr, "till_" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  till->QueltoDBConnection.Database = path;
+  till->QueltoDBConnection.Open();
+  return till;
 }
 
 }  // namespace testsupport

@@ -58,6 +58,9 @@ private:
   int fPort = 0;
 };
 
+// A till's own connection to the store at `path` (a server path for two tills at once), opened.
+std::unique_ptr<TdmDBConnection> OpenTill(const QString& path);
+
 // A test with its own program folder and a fresh store database, opened through the global connection
 // module `dmDBConnection` (set up before each test, freed after it).
 class StoreDbTest : public ProgramFolderTest {

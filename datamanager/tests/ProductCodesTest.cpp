@@ -2,7 +2,6 @@
 // store older than them, they are what a fresh look at the codes finds; two tills writing codes of one
 // product at once never leave them behind the codes.
 #include <QtCore/QThread>
-#include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -100,20 +99,13 @@ TEST_F(ProductCodesTest, AStoreOlderThanTheKeptCodesGetsThemOnceFromItsCodes) {
 
 class ProductCodesServerTest : public testsupport::ProgramFolderTest {};
 
-std::unique_ptr<TdmDBConnection> Till(const QString& path) {
-  auto till = std::make_unique<TdmDBConnection>(nullptr, "till_" + QUuid::createUuid().toString(QUuid::WithoutBraces));
-  till->QueltoDBConnection.Database = path;
-  till->QueltoDBConnection.Open();
-  return till;
-}
-
 // Till A writes a code of a product while till B, on a worker, writes another of the same product: B
 // waits for A, is told its write met A's and stores nothing, and stores its code when it tries again.
 TEST_F(ProductCodesServerTest, TwoTillsWritingCodesOfOneProductAtOnce) {
   const QString local = Home.Path("server.fdb");
   testsupport::CopyTemplateStoreDatabase(local);
   const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(local);
-  std::unique_ptr<TdmDBConnection> a = Till(path);
+  std::unique_ptr<TdmDBConnection> a = testsupport::OpenTill(path);
   const QSqlDatabase db = a->QueltoDBConnection.Db();
   for (const bool hadCodes : {false, true}) {
     SCOPED_TRACE(hadCodes ? "the product had codes" : "the product's first codes");
@@ -126,7 +118,7 @@ TEST_F(ProductCodesServerTest, TwoTillsWritingCodesOfOneProductAtOnce) {
     ExecSql(db, "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, ?, 'Bar C', 'FROM-A')", {product});
     QString firstError, secondError = "not tried";
     QThread* other = QThread::create([&] {
-      std::unique_ptr<TdmDBConnection> b = Till(path);
+      std::unique_ptr<TdmDBConnection> b = testsupport::OpenTill(path);
       const QSqlDatabase bdb = b->QueltoDBConnection.Db();
       for (QString* error : {&firstError, &secondError}) {
         try {

@@ -2,7 +2,6 @@
 // client's sales they equal a fresh count of the sales, embedded and through the loopback server with two
 // tills writing sales of one client, and on a store whose totals are made from the sales it already held.
 #include <QtCore/QThread>
-#include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -204,19 +203,11 @@ TEST_F(LoyaltyTotalsTest, TheCheckReadsTheKeptTotalsOnlyForTheDiscountTheyWereKe
 
 class LoyaltyTotalsServerTest : public testsupport::ProgramFolderTest {};
 
-// A till of its own on the loopback server.
-std::unique_ptr<TdmDBConnection> Till(const QString& path) {
-  auto till = std::make_unique<TdmDBConnection>(nullptr, "till_" + QUuid::createUuid().toString(QUuid::WithoutBraces));
-  till->QueltoDBConnection.Database = path;
-  till->QueltoDBConnection.Open();
-  return till;
-}
-
 TEST_F(LoyaltyTotalsServerTest, TwoTillsSavingSalesOfOneClientAddUp) {
   const QString local = Home.Path("server.fdb");
   testsupport::CopyTemplateStoreDatabase(local);
   const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(local);
-  std::unique_ptr<TdmDBConnection> a = Till(path), b = Till(path);
+  std::unique_ptr<TdmDBConnection> a = testsupport::OpenTill(path), b = testsupport::OpenTill(path);
   a->MainTransaction.StartTransaction();
   QSqlQuery q = ExecSql(a->QueltoDBConnection.Db(),
                         "insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME) values (-1, 'Ann', 'Bee') returning CLIENTID");
@@ -257,7 +248,7 @@ TEST_F(LoyaltyTotalsServerTest, TwoTillsSavingSalesOfOneClientAddUp) {
     const int otherId = id++;
     QThread* other = QThread::create([&] {
       try {
-        std::unique_ptr<TdmDBConnection> c = Till(path);
+        std::unique_ptr<TdmDBConnection> c = testsupport::OpenTill(path);
         c->MainTransaction.StartTransaction();
         Sale(c->QueltoDBConnection.Db(), otherId, false, T0.addSecs(60 * otherId), ann, {{101, "Bread", 8}});
         c->MainTransaction.Commit();
