@@ -92,7 +92,17 @@ qint64 TDataSet::RecordCount() {
 
 QList<QSqlRecord> TDataSet::Page(qint64 first, int count) {
   QList<QSqlRecord> rows;
-  if (count <= 0 || first < 0) return rows;
+  ForPage(first, count, [&](const QSqlQuery& q, const QSqlRecord& shape) {
+    QSqlRecord row = shape;
+    for (int i = 0; i < row.count(); ++i) row.setValue(i, q.value(i));
+    rows << row;
+  });
+  return rows;
+}
+
+void TDataSet::ForPage(qint64 first, int count,
+                       const std::function<void(const QSqlQuery& query, const QSqlRecord& shape)>& row) {
+  if (count <= 0 || first < 0) return;
   QVariantList params = SelectParams();
   params << first + 1 << first + count;
   const QString sql = "select * from (" + PagedText() + ") rows ? to ?";
@@ -110,15 +120,13 @@ QList<QSqlRecord> TDataSet::Page(qint64 first, int count) {
   while (q.next()) {
     if (shape.isEmpty()) {
       shape = q.record();
+      shape.clearValues();
       QMutexLocker lock(&shapesLock);
       if (shapes.size() > 500) shapes.clear();
       shapes.insert(sql, shape);
     }
-    QSqlRecord row = shape;
-    for (int i = 0; i < row.count(); ++i) row.setValue(i, q.value(i));
-    rows << row;
+    row(q, shape);
   }
-  return rows;
 }
 
 // --- TFDTable ---

@@ -12,6 +12,7 @@
 #include <QtCore/QVariantList>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <functional>
 #include <memory>
 
 class TFDConnection;
@@ -86,6 +87,9 @@ public:
   qint64 RecordCount();
   // Rows first .. first+count-1 (0-based) in the data set's order, for grids.
   QList<QSqlRecord> Page(qint64 first, int count);
+  // The same rows, each handed to `row` as the query stands on it, with the statement's columns (`shape`,
+  // without values): for a grid that makes its rows in a shape of its own.
+  void ForPage(qint64 first, int count, const std::function<void(const QSqlQuery& query, const QSqlRecord& shape)>& row);
 
 protected:
   friend class TField;

@@ -5,7 +5,9 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QTableView>
 #include <algorithm>
 
@@ -18,6 +20,21 @@ int TextMargin(const QWidget* widget) {
   const QStyle* style = widget ? widget->style() : QApplication::style();
   return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
 }
+
+// The application's style, but for the panel it paints under each cell of a row: the cell painter fills
+// the selection and the background itself, and the style's panel costs as much as a cell's text (the
+// style works out its frame colours for each call). Alternating rows keep the style's panel.
+class TNoRowPanelStyle : public QProxyStyle {
+public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelItemViewRow) {
+      const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+      if (item && !(item->features & QStyleOptionViewItem::Alternate)) return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
 
 }  // namespace
 
@@ -41,10 +58,13 @@ const QStaticText& TFinderCellPainter::Laid(const QString& text, const QFont& fo
   return *it;
 }
 
-void TFinderCellPainter::SetGridLines(TDBGrid& grid) {
+void TFinderCellPainter::PaintCellsOf(TDBGrid& grid) {
   grid.setShowGrid(false);
   grid.CellLines = true;
   fGridLines = true;
+  auto* style = new TNoRowPanelStyle;
+  style->setParent(&grid);
+  grid.setStyle(style);
 }
 
 void TFinderCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

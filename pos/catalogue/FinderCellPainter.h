@@ -19,9 +19,10 @@ class TFinderCellPainter : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  // The grid draws its lines after the cells, as fills (TDBGrid::CellLines), and each cell leaves its
-  // right and bottom pixel to them.
-  void SetGridLines(TDBGrid& grid);
+  // Makes this the only painter of the grid's cells: the grid draws its lines after the cells, as fills
+  // (TDBGrid::CellLines), each cell leaving its right and bottom pixel to them; and the style paints no
+  // row panel under a cell (its selection or background), which the cell paints itself.
+  void PaintCellsOf(TDBGrid& grid);
 
 private:
   const QStaticText& Laid(const QString& text, const QFont& font) const;

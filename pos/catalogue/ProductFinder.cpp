@@ -104,39 +104,40 @@ void SplitPacked(const QString& packed, int parts, QStringView* out) {
   }
 }
 
-// A page's rows with the packed codes made the four code columns again, and the packed links the pack and
-// the case columns, each in its place: null for a kind the product has none of.
-QList<QSqlRecord> Unpacked(QList<QSqlRecord> rows) {
-  if (rows.isEmpty()) return rows;
-  const int packedCodes = rows.first().indexOf(kPackedCodes);
-  const int packedLinks = rows.first().indexOf(kPackedLinks);
-  if (packedCodes < 0 && packedLinks < 0) return rows;
-  QSqlRecord shape;
-  const QSqlRecord& first = rows.first();
-  for (int i = 0; i < first.count(); ++i) {
-    if (i == packedCodes) {
-      for (const char* name : kCodeFields) shape.append(QSqlField(name, QMetaType(QMetaType::QString)));
-    } else if (i == packedLinks) {
-      for (const char* name : kLinkFields) shape.append(QSqlField(name, QMetaType(QMetaType::QString)));
-    } else {
-      shape.append(first.field(i));
+// A statement's rows made with the packed codes the four code columns again and the packed links the pack
+// and the case columns, each in its place (null for a kind the product has none of), as they are read.
+class TUnpacker {
+public:
+  explicit TUnpacker(const QSqlRecord& shape) {
+    fCodes = shape.indexOf(kPackedCodes);
+    fLinks = shape.indexOf(kPackedLinks);
+    for (int i = 0; i < shape.count(); ++i) {
+      if (i == fCodes) {
+        for (const char* name : kCodeFields) fShape.append(QSqlField(name, QMetaType(QMetaType::QString)));
+      } else if (i == fLinks) {
+        for (const char* name : kLinkFields) fShape.append(QSqlField(name, QMetaType(QMetaType::QString)));
+      } else {
+        fShape.append(shape.field(i));
+      }
     }
+    fShape.clearValues();
+    fColumns = shape.count();
   }
-  shape.clearValues();
-  for (QSqlRecord& row : rows) {
-    QSqlRecord out = shape;
+
+  QSqlRecord Row(const QSqlQuery& q) const {
+    QSqlRecord out = fShape;
     int at = 0;
-    for (int i = 0; i < row.count(); ++i) {
-      if (i == packedCodes) {
-        const QString codes = row.value(i).toString();
+    for (int i = 0; i < fColumns; ++i) {
+      if (i == fCodes) {
+        const QString codes = q.value(i).toString();
         QStringView parts[4];
         SplitPacked(codes, 4, parts);
         for (const QStringView part : parts) {
           if (part.size() > kCodeKeyWidth) out.setValue(at, part.mid(kCodeKeyWidth).toString());
           ++at;
         }
-      } else if (i == packedLinks) {
-        const QVariant links = row.value(i);
+      } else if (i == fLinks) {
+        const QVariant links = q.value(i);
         QStringView parts[2];
         const QString text = links.toString();
         if (!links.isNull()) SplitPacked(text, 2, parts);
@@ -145,13 +146,17 @@ QList<QSqlRecord> Unpacked(QList<QSqlRecord> rows) {
           ++at;
         }
       } else {
-        out.setValue(at++, row.value(i));
+        out.setValue(at++, q.value(i));
       }
     }
-    row = std::move(out);
+    return out;
   }
-  return rows;
-}
+
+private:
+  int fCodes = -1, fLinks = -1, fColumns = 0;
+  QSqlRecord fShape;
+};
+
 const QString kNotOnHold = QStringLiteral(QUELTO_PRODUCT_NOT_ON_HOLD_SQL);
 const QString kByName = QStringLiteral(" " QUELTO_PRODUCT_NAME_ORDER_SQL);
 
@@ -287,22 +292,43 @@ struct RColourFields {
 
 QString TextAt(const QSqlRecord& row, int i) { return i < 0 ? QString() : row.value(i).toString(); }
 
+// The background the row's own rules give it, the last that applies; `Ruled` false when none does.
+struct RRuled {
+  QColor Background;
+  bool Ruled = false;
+};
+RRuled RowRules(const QSqlRecord& row, const RColourFields& f, const RRowColours& colours) {
+  RRuled r;
+  const auto rule = [&r](bool applies, const QColor& colour) {
+    if (!applies) return;
+    r.Background = colour;
+    r.Ruled = true;
+  };
+  rule(TextAt(row, f.Bom) == u"yes", colours.Highlight);
+  rule(f.Linked >= 0 && row.value(f.Linked).toBool(), Qt::yellow);
+  rule(TextAt(row, f.MakeType) == u"consists", QColor(0, 255, 0));
+  rule(TextAt(row, f.OnHold) == u"yes", Qt::red);
+  rule(TextAt(row, f.Consignment) == u"yes", colours.Totals);
+  rule(TextAt(row, f.Unit) == u"uos", QColor(192, 192, 192));
+  rule(TextAt(row, f.Att2).compare(u"discontinued", Qt::CaseInsensitive) == 0, QColor(255, 192, 203));
+  return r;
+}
+
+// A re-order cell with something to order is white on red, unless a rule of the row colours it.
+bool ReorderDue(const QSqlRecord& row, const RColourFields& f) {
+  if (f.Reorder < 0) return false;
+  const QVariant v = row.value(f.Reorder);
+  return !v.isNull() && v.toDouble() != 0;
+}
+
 RCellColours Colour(const QSqlRecord& row, const RColourFields& f, bool reorderCell, const RRowColours& colours) {
   RCellColours c;
-  if (reorderCell && f.Reorder >= 0) {
-    const QVariant v = row.value(f.Reorder);
-    if (!v.isNull() && v.toDouble() != 0) {
-      c.Background = Qt::red;
-      c.Text = Qt::white;
-    }
+  if (reorderCell && ReorderDue(row, f)) {
+    c.Background = Qt::red;
+    c.Text = Qt::white;
   }
-  if (TextAt(row, f.Bom) == "yes") c.Background = colours.Highlight;
-  if (f.Linked >= 0 && row.value(f.Linked).toBool()) c.Background = Qt::yellow;
-  if (TextAt(row, f.MakeType) == "consists") c.Background = QColor(0, 255, 0);
-  if (TextAt(row, f.OnHold) == "yes") c.Background = Qt::red;
-  if (TextAt(row, f.Consignment) == "yes") c.Background = colours.Totals;
-  if (TextAt(row, f.Unit) == "uos") c.Background = QColor(192, 192, 192);
-  if (TextAt(row, f.Att2).toLower() == "discontinued") c.Background = QColor(255, 192, 203);
+  const RRuled ruled = RowRules(row, f, colours);
+  if (ruled.Ruled) c.Background = ruled.Background;
   return c;
 }
 
@@ -376,7 +402,14 @@ QList<QSqlRecord> TFinderRows::ReadPage(qint64 first, int count) const {
   q.Transaction = &dmDBConnection->MainTransaction;
   q.SQL = fStatement.Sql;
   q.Params = fStatement.Params;
-  return Unpacked(q.Page(first, count));
+  // Each row made once, in the grid's shape, as it is read.
+  QList<QSqlRecord> rows;
+  std::optional<TUnpacker> unpacker;
+  q.ForPage(first, count, [&](const QSqlQuery& query, const QSqlRecord& shape) {
+    if (!unpacker) unpacker.emplace(shape);
+    rows << unpacker->Row(query);
+  });
+  return rows;
 }
 
 void TFinderRows::Open(const RStatement& statement) {
@@ -554,9 +587,11 @@ void TFinderRows::Prepare(int from) {
   // The rows of one statement share their fields: found once, not per row.
   const RColourFields fields(fRows[from]);
   for (int r = from; r < fRows.size(); ++r) {
-    const RCellColours row = Colour(fRows[r], fields, false, Colours);
-    const RCellColours reorder = Colour(fRows[r], fields, true, Colours);
-    fPaint << RPaint{row.Background, reorder.Background, reorder.Text};
+    // The row's rules read once for its cells and its re-order cell.
+    const RRuled ruled = RowRules(fRows[r], fields, Colours);
+    const bool due = ReorderDue(fRows[r], fields);
+    const QColor row = ruled.Ruled ? ruled.Background : QColor();
+    fPaint << RPaint{row, ruled.Ruled ? row : due ? QColor(Qt::red) : QColor(), due ? QColor(Qt::white) : QColor()};
   }
 }
 

@@ -198,7 +198,7 @@ void TPriceListForm::BuildLayout() {
   // A new search's rows start with nothing selected, as after a reset.
   connect(fRows, &finder::TFinderRows::RowsReplaced, DBGrid1->selectionModel(), &QItemSelectionModel::clear);
   auto* painter = new finder::TFinderCellPainter(DBGrid1);
-  painter->SetGridLines(*DBGrid1);
+  painter->PaintCellsOf(*DBGrid1);
   DBGrid1->setItemDelegate(painter);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -205,7 +205,7 @@ void TViewPForm::BuildLayout() {
   });
   // The finder's cell painter: each text laid out once, not measured and laid out again per cell.
   auto* painter = new finder::TFinderCellPainter(DBGrid1);
-  painter->SetGridLines(*DBGrid1);
+  painter->PaintCellsOf(*DBGrid1);
   DBGrid1->setItemDelegate(painter);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
