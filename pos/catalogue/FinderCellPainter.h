@@ -7,6 +7,7 @@
 
 #include <QtCore/QHash>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtGui/QStaticText>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -25,12 +26,29 @@ public:
   void PaintCellsOf(TDBGrid& grid);
 
 private:
-  const QStaticText& Laid(const QString& text, const QFont& font) const;
-  // The texts laid out, per font (the grid's own and a column's bold one).
+  // A text's image: the text, its ink and where it falls within a pixel (in 256ths).
+  struct RInkKey {
+    QString Text;
+    QRgb Ink;
+    int X, Y;
+    bool operator==(const RInkKey& o) const { return Ink == o.Ink && X == o.X && Y == o.Y && Text == o.Text; }
+    friend size_t qHash(const RInkKey& k, size_t seed = 0) { return qHashMulti(seed, k.Text, k.Ink, k.X, k.Y); }
+  };
+  // The texts laid out, per font (the grid's own and a column's bold one), and the images of those drawn
+  // more than once (a null image: drawn once).
   struct RLaid {
     QFont Font;
     QHash<QString, QStaticText> Texts;
+    QHash<RInkKey, QImage> Inked;
+    qsizetype InkedBytes = 0;
+    QPoint BlitsDpi;     // the resolution `Blits` was found for
+    bool Blits = false;  // a blitted image looks as the glyphs drawn in place
   };
+  RLaid& Entry(const QFont& font) const;
+  static const QStaticText& Laid(RLaid& entry, const QString& text);
+  // Draws the text from its image when it has been drawn before and the painter allows it exactly.
+  bool Blitted(QPainter* painter, RLaid& entry, const QString& text, const QStaticText& laid, QPointF at,
+               const QColor& ink) const;
   mutable QList<RLaid> fLaid;
   bool fGridLines = false;
 };

@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
+#include <QtGui/QStandardItemModel>
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QSignalSpy>
@@ -18,6 +19,7 @@
 #include <QtWidgets/QProgressBar>
 #include <gtest/gtest.h>
 
+#include "pos/catalogue/FinderCellPainter.h"
 #include "pos/catalogue/Unit1.h"
 #include "pos/entry/ModifierHooks.h"
 #include "pos/entry/QuestionU.h"
@@ -361,6 +363,56 @@ TEST_F(FinderTest, TheGridPaintsTheSelectionTheRowColoursAndTheText) {
   const QColor frame = Form->DBGrid1->palette().color(QPalette::Active, QPalette::Highlight).darker(150);
   EXPECT_EQ(focused.pixelColor(selected.center().x(), selected.top()).rgb(), frame.rgb());
   EXPECT_EQ(focused.pixelColor(selected.left(), selected.center().y()).rgb(), frame.rgb());
+}
+
+// A text shown again is blitted from an image of it: the grid must look exactly as when its glyphs were
+// drawn in place, for every ink, alignment (a right-aligned text falls within a pixel), font and the
+// selection.
+TEST(FinderCellPainter, AGridPaintedAgainLooksAsItDidTheFirstTime) {
+  QStandardItemModel model(6, 3);
+  const char* const names[] = {"Apple Juice", "apple pie", "Banana (yellow)", "Jelly beans, 1 kg", "W", "Fig"};
+  for (int r = 0; r < 6; ++r) {
+    model.setItem(r, 0, new QStandardItem(names[r]));
+    auto* price = new QStandardItem(QString::number(r * 7.37 + 0.05, 'f', 2));
+    price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    model.setItem(r, 1, price);
+    auto* code = new QStandardItem(QString("60000%1").arg(r * 311));
+    code->setTextAlignment(Qt::AlignCenter);
+    model.setItem(r, 2, code);
+  }
+  model.item(1, 0)->setBackground(QColor(255, 192, 203));
+  model.item(2, 1)->setBackground(Qt::red);
+  model.item(2, 1)->setForeground(Qt::white);
+  QFont bold;
+  bold.setBold(true);
+  model.item(3, 0)->setFont(bold);
+  TDBGrid grid;
+  auto* painter = new finder::TFinderCellPainter(&grid);
+  painter->PaintCellsOf(grid);
+  grid.setItemDelegate(painter);
+  grid.setModel(&model);
+  grid.setColumnWidth(0, 75);  // "Jelly beans, 1 kg" is cut short
+  grid.setColumnWidth(1, 63);
+  grid.resize(300, 220);
+  grid.selectRow(4);
+  const QImage drawn = grid.viewport()->grab().toImage();
+  for (int again = 0; again < 2; ++again) {
+    SCOPED_TRACE(again);
+    const QImage shown = grid.viewport()->grab().toImage();
+    ASSERT_EQ(shown.size(), drawn.size());
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) != drawn.pixel(x, y)) ++differ;
+    EXPECT_EQ(differ, 0);
+  }
+  // The texts are there at all: the first row's name is inked.
+  const QRect name = grid.visualRect(model.index(0, 0));
+  int inked = 0;
+  for (int x = name.left(); x <= name.right(); ++x)
+    for (int y = name.top(); y <= name.bottom(); ++y)
+      if (drawn.pixelColor(x, y).lightness() < 100) ++inked;
+  EXPECT_GT(inked, 20);
 }
 
 TEST_F(FinderTest, TheStatusLineNamesThePriceTheDiscountAndTheKilogram) {
