@@ -142,8 +142,12 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   // Each supplier's products kept in name order for the finder.
   try {
     const bool made = EnsureSupplierNameOrder(connection, transaction);
+    const int repaired = made ? 0 : RepairSupplierNameKeys(connection, transaction);
     if (progress)
-      progress(4, 4, made ? QStringLiteral("supplier name order made") : QStringLiteral("supplier name order: done"));
+      progress(4, 4, made            ? QStringLiteral("supplier name order made")
+                     : repaired > 0  ? QString("supplier name order: %1 rows put back in their names' places").arg(repaired)
+                     : repaired < 0  ? QStringLiteral("supplier name order: rows in use, put right next time")
+                                     : QStringLiteral("supplier name order: done"));
   } catch (const EDatabaseError& e) {
     return "Supplier name order: " + e.Message();
   }

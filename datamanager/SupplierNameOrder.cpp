@@ -66,3 +66,19 @@ bool EnsureSupplierNameOrder(TFDConnection& connection, TFDTransaction& transact
                                              "'The product''s name in lower case, for its suppliers'' lists; filled'");
                   });
 }
+
+int RepairSupplierNameKeys(TFDConnection& connection, TFDTransaction& transaction) {
+  transaction.StartTransaction();
+  try {
+    // The row trigger writes each key from its product.
+    const int changed = ExecSql(connection.Db(),
+                                "update RELATEDSUPPP R set R.PRODUCTID = R.PRODUCTID where R.RS_NAMEKEY is distinct "
+                                "from (select lower(P.PRODUCTNAME) from PRODUCT P where P.PRODUCTID = R.PRODUCTID)")
+                            .numRowsAffected();
+    transaction.Commit();
+    return changed;
+  } catch (const EDatabaseError&) {
+    transaction.Rollback();
+    return -1;
+  }
+}

@@ -3,6 +3,7 @@
 // server, and the cloud catalogue through a fake cloud service on loopback.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtGui/QStandardItemModel>
@@ -19,6 +20,7 @@
 #include <QtWidgets/QProgressBar>
 #include <gtest/gtest.h>
 
+#include "datamanager/SupplierNameOrder.h"
 #include "pos/catalogue/FinderCellPainter.h"
 #include "pos/catalogue/Unit1.h"
 #include "pos/entry/ModifierHooks.h"
@@ -686,6 +688,37 @@ TEST_F(FinderServerTest, TheSupplierListFollowsItsProductsNamesAndLinks) {
                                "where R.RS_NAMEKEY is distinct from lower(P.PRODUCTNAME)");
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+// A link written on one till while another renames its product takes the name the product had: the list
+// shows it in the old name's place until the upkeep writes its key again.
+TEST_F(FinderServerTest, ALinkWrittenDuringARenameIsPutInItsPlaceByTheUpkeep) {
+  for (int product : {1, 2})
+    ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, ?, 31)", {product});
+  Commit();
+  ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, 6, 31)");
+  bool renamed = false;
+  QThread* other = QThread::create([&] {
+    std::unique_ptr<TdmDBConnection> b = testsupport::OpenTill(Db->QueltoDBConnection.Database);
+    b->MainTransaction.StartTransaction();
+    ExecSql(b->QueltoDBConnection.Db(), "update PRODUCT set PRODUCTNAME = 'Aged Cheese' where PRODUCTID = 6");
+    b->MainTransaction.Commit();
+    renamed = true;
+  });
+  other->start();
+  ASSERT_TRUE(other->wait(60000));
+  delete other;
+  ASSERT_TRUE(renamed);
+  Commit();
+  Open();
+  auto list = [&] {
+    Choose(Form->SupplierLookup, "Brewers Ltd");
+    return Names();
+  };
+  EXPECT_EQ(list(), (QStringList{"Apple Juice", "apple pie", "Aged Cheese", "O'Brien's Stout"}));
+  EXPECT_EQ(RepairSupplierNameKeys(Db->QueltoDBConnection, Db->MainTransaction), 1);
+  EXPECT_EQ(list(), (QStringList{"Aged Cheese", "Apple Juice", "apple pie", "O'Brien's Stout"}));
+  EXPECT_EQ(RepairSupplierNameKeys(Db->QueltoDBConnection, Db->MainTransaction), 0);
 }
 
 // A till whose server goes away while the finder is open.
