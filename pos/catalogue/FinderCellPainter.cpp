@@ -43,7 +43,9 @@ TFinderCellPainter::RLaid& TFinderCellPainter::Entry(const QFont& font) const {
   auto kept = std::find_if(fLaid.begin(), fLaid.end(), [&](const RLaid& l) { return l.Font == font; });
   if (kept != fLaid.end()) return *kept;
   if (fLaid.size() >= 4) fLaid.clear();
-  fLaid.append(RLaid{font, {}, {}});
+  RLaid fresh;
+  fresh.Font = font;
+  fLaid.append(std::move(fresh));
   return fLaid.last();
 }
 
@@ -66,14 +68,21 @@ namespace {
 // Room around a text's box in its image for glyphs that reach past their advance or line.
 constexpr int kInkPad = 3;
 
+// An image that a font's point sizes give as many pixels as on a device of that resolution.
+QImage AtResolution(QSize size, QImage::Format format, int dpiX, int dpiY) {
+  QImage image(size, format);
+  image.setDotsPerMeterX(qRound(dpiX / 0.0254));
+  image.setDotsPerMeterY(qRound(dpiY / 0.0254));
+  return image;
+}
+
 // The text as the painter would draw it at `fraction` of a pixel, on a transparent image of the device's
 // resolution, `kInkPad` from its edges.
 QImage Inked(const QStaticText& laid, const QFont& font, const QColor& ink, QPointF fraction, int dpiX, int dpiY) {
   const QSizeF size = laid.size();
-  QImage image(int(std::ceil(fraction.x() + size.width())) + 2 * kInkPad,
-               int(std::ceil(fraction.y() + size.height())) + 2 * kInkPad, QImage::Format_ARGB32_Premultiplied);
-  image.setDotsPerMeterX(qRound(dpiX / 0.0254));
-  image.setDotsPerMeterY(qRound(dpiY / 0.0254));
+  QImage image = AtResolution(QSize(int(std::ceil(fraction.x() + size.width())) + 2 * kInkPad,
+                                    int(std::ceil(fraction.y() + size.height())) + 2 * kInkPad),
+                              QImage::Format_ARGB32_Premultiplied, dpiX, dpiY);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setFont(font);
@@ -90,12 +99,9 @@ bool BlitsAsDrawn(const QFont& font, int dpiX, int dpiY) {
   laid.prepare(QTransform(), font);
   const QPointF at(2.25, 3.5);
   const QSize area(int(laid.size().width()) + 20, int(laid.size().height()) + 12);
-  QImage drawn(area, QImage::Format_RGB32), blitted(area, QImage::Format_RGB32);
-  for (QImage* image : {&drawn, &blitted}) {
-    image->setDotsPerMeterX(qRound(dpiX / 0.0254));
-    image->setDotsPerMeterY(qRound(dpiY / 0.0254));
-    image->fill(Qt::white);
-  }
+  QImage drawn = AtResolution(area, QImage::Format_RGB32, dpiX, dpiY);
+  drawn.fill(Qt::white);
+  QImage blitted = drawn.copy();
   {
     QPainter p(&drawn);
     p.setFont(font);

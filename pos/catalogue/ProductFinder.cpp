@@ -314,22 +314,22 @@ RRuled RowRules(const QSqlRecord& row, const RColourFields& f, const RRowColours
   return r;
 }
 
-// A re-order cell with something to order is white on red, unless a rule of the row colours it.
-bool ReorderDue(const QSqlRecord& row, const RColourFields& f) {
-  if (f.Reorder < 0) return false;
-  const QVariant v = row.value(f.Reorder);
-  return !v.isNull() && v.toDouble() != 0;
+// A row's colours, its rules read once: of its cells, and of its re-order cell, which is white on red when
+// there is something to order, unless a rule of the row colours it.
+struct RRowPaint {
+  QColor Background, ReorderBackground, ReorderText;
+};
+RRowPaint RowPaint(const QSqlRecord& row, const RColourFields& f, const RRowColours& colours) {
+  const RRuled ruled = RowRules(row, f, colours);
+  const QVariant reorder = f.Reorder < 0 ? QVariant() : row.value(f.Reorder);
+  const bool due = !reorder.isNull() && reorder.toDouble() != 0;
+  const QColor background = ruled.Ruled ? ruled.Background : QColor();
+  return {background, ruled.Ruled ? background : due ? QColor(Qt::red) : QColor(), due ? QColor(Qt::white) : QColor()};
 }
 
 RCellColours Colour(const QSqlRecord& row, const RColourFields& f, bool reorderCell, const RRowColours& colours) {
-  RCellColours c;
-  if (reorderCell && ReorderDue(row, f)) {
-    c.Background = Qt::red;
-    c.Text = Qt::white;
-  }
-  const RRuled ruled = RowRules(row, f, colours);
-  if (ruled.Ruled) c.Background = ruled.Background;
-  return c;
+  const RRowPaint paint = RowPaint(row, f, colours);
+  return reorderCell ? RCellColours{paint.ReorderBackground, paint.ReorderText} : RCellColours{paint.Background, {}};
 }
 
 }  // namespace
@@ -587,11 +587,8 @@ void TFinderRows::Prepare(int from) {
   // The rows of one statement share their fields: found once, not per row.
   const RColourFields fields(fRows[from]);
   for (int r = from; r < fRows.size(); ++r) {
-    // The row's rules read once for its cells and its re-order cell.
-    const RRuled ruled = RowRules(fRows[r], fields, Colours);
-    const bool due = ReorderDue(fRows[r], fields);
-    const QColor row = ruled.Ruled ? ruled.Background : QColor();
-    fPaint << RPaint{row, ruled.Ruled ? row : due ? QColor(Qt::red) : QColor(), due ? QColor(Qt::white) : QColor()};
+    const RRowPaint paint = RowPaint(fRows[r], fields, Colours);
+    fPaint << RPaint{paint.Background, paint.ReorderBackground, paint.ReorderText};
   }
 }
 
