@@ -1,7 +1,11 @@
 // The keyed scrambler, the access-code scramble and the stored form of access codes, with the
 // installation's secrets made in each test's own program folder as a new store makes them.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QSet>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
@@ -174,6 +178,41 @@ TEST(ScramblerFolders, EachInstallationMakesItsOwnSecrets) {
     second = StoredAccessCode("1234");
   }
   EXPECT_NE(first, second);
+}
+
+// One program of several making the secrets: run by the test below as a process of its own.
+TEST(ScramblerFolders, MakeTheSecretsAsOneOfSeveralPrograms) {
+  if (qEnvironmentVariableIsEmpty("QUELTO_SECRETS_CHILD")) GTEST_SKIP() << "run by the test below";
+  std::printf("key=%s\n", qPrintable(MakeInstallationSecrets().GeneralKey));
+}
+
+// Programs of one installation making its secrets at once (stores made side by side) all keep the first
+// one's: none fails, and none leaves keys that the file does not hold.
+TEST(ScramblerFolders, ProgramsMakingTheSecretsAtOnceAllKeepTheSameOnes) {
+  testsupport::TempProgramFolder home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QUELTO_SECRETS_CHILD", "1");
+  QList<QProcess*> programs;
+  for (int i = 0; i < 8; ++i) {
+    auto* p = new QProcess;
+    p->setProcessEnvironment(env);
+    p->start(QCoreApplication::applicationFilePath(),
+             {"--gtest_filter=ScramblerFolders.MakeTheSecretsAsOneOfSeveralPrograms"});
+    programs << p;
+  }
+  QSet<QString> keys;
+  for (QProcess* p : programs) {
+    ASSERT_TRUE(p->waitForFinished(60000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(p->readAllStandardOutput());
+    const qsizetype at = out.indexOf("key=");
+    ASSERT_GE(at, 0) << out.toStdString();
+    keys << out.mid(at + 4, 16);
+    delete p;
+  }
+  ASSERT_EQ(keys.size(), 1);
+  EXPECT_EQ(*keys.begin(), InstallationSecrets().GeneralKey);
+  EXPECT_EQ(QDir(home.Path("files")).entryList(QDir::Files), QStringList{"secrets.ini"}) << "no file left beside it";
 }
 
 // A program folder without the secrets makes none of its own: the codes of a store in use were set
