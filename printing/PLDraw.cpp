@@ -140,7 +140,8 @@ void TPLTextTool::DrawWrapped(QPainter& canvas, const QRectF& box, Qt::Alignment
   canvas.restore();
 }
 
-std::vector<QString> WrapLines(const QString& text, double width, const std::function<double(const QString&)>& measure) {
+std::vector<QString> WrapLines(const QString& text, double width,
+                               const std::function<double(const QString&)>& measure) {
   QString blocks = text;
   blocks.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   blocks.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -67,7 +67,8 @@ private:
 
 // The lines of text word-wrapped to width: breaks at spaces and line feeds; a word wider than the
 // width stands alone on its line.
-std::vector<QString> WrapLines(const QString& text, double width, const std::function<double(const QString&)>& measure);
+std::vector<QString> WrapLines(const QString& text, double width,
+                               const std::function<double(const QString&)>& measure);
 
 // One line of a justified paragraph: its text, its number of gaps, the extra space each gap takes and
 // its top; Drawn is false for lines at or below the frame's bottom.

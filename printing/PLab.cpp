@@ -105,7 +105,7 @@ int TPLLab::FromScreenX(int x) const { return (x + FScreen.HPosition - FScreen.L
 int TPLLab::FromScreenY(int y) const { return (y + FScreen.VPosition - FScreen.LabPos) * FScreen.Ratio; }
 
 void TPLLab::ElementProperties(TPLElement& element) {
-  if (FProperties) FProperties(element, ValidDataFlag);
+  if (FProperties) FProperties(element, FVaDa);
 }
 
 }  // namespace printworks

@@ -99,7 +99,7 @@ public:
   // The label prints from its data (the store's label list).
   bool ExtractData = false;
   // The data could be opened at the last check; the design view's data flag.
-  bool ValidDataFlag = false;
+  bool FVaDa = false;
   QString DataConnectionName, DataTableName, DataFilter;
   int Version() const { return 14; }
   // The version of the last label file read.

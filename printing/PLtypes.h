@@ -26,7 +26,9 @@ enum TPLSnap : uint8_t { snPoint, snGrid, snNone };
 enum TPLabelType : uint8_t { ltRect, ltCircle };
 // What a drawing is for: the design view, the printer or a preview page.
 enum TPLDrawType : uint8_t { tdLab, tdPrint, tdPreview };
-enum TPLDrawTool : uint8_t { dwLine, dwRect, dwText, dwBarCode, dwSelection, dwSymbol, dwAddText, dwImage, dwParagraph };
+enum TPLDrawTool : uint8_t {
+  dwLine, dwRect, dwText, dwBarCode, dwSelection, dwSymbol, dwAddText, dwImage, dwParagraph
+};
 // Where a text's anchor lies: left / centre / right end, on the baseline, bottom or top.
 enum TTextAlign : uint8_t { taLeBa, taCeBa, taRiBa, taLeBo, taCeBo, taRiBo, taLeTo, taCeTo, taRiTo };
 // The fourth value is spelled "ta" in the stored vocabulary.

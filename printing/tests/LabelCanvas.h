@@ -84,6 +84,13 @@ private:
   QImage fImage;
 };
 
+// Writes a picture of one colour; false when it cannot.
+inline bool WritePicture(const QString& file, QSize size, QColor color, const char* format = nullptr) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(color);
+  return picture.save(file, format);
+}
+
 // Catches the engine's messages while it lives.
 class MessageLog {
 public:

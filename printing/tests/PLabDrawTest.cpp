@@ -10,6 +10,7 @@
 
 using namespace printworks;
 using printworks::testing::LabelCanvas;
+using printworks::testing::WritePicture;
 
 namespace {
 
@@ -128,9 +129,7 @@ const KindCase kKinds[] = {
 TEST(LabelDrawing, EachKindLandsInItsBoxAtEveryAngle) {
   QTemporaryDir dir;
   const QString picture = dir.filePath("picture.png");
-  QImage blue(60, 30, QImage::Format_RGB32);
-  blue.fill(Qt::blue);
-  ASSERT_TRUE(blue.save(picture));
+  ASSERT_TRUE(WritePicture(picture, QSize(60, 30), Qt::blue));
 
   for (const KindCase& kind : kKinds) {
     for (int angle : {0, 90, 180, 270}) {
@@ -155,9 +154,7 @@ TEST(LabelDrawing, EachKindLandsInItsBoxAtEveryAngle) {
 TEST(LabelDrawing, TheDesignViewThePreviewAndThePrinterDrawOneDrawing) {
   QTemporaryDir dir;
   const QString picture = dir.filePath("picture.png");
-  QImage blue(60, 30, QImage::Format_RGB32);
-  blue.fill(Qt::blue);
-  ASSERT_TRUE(blue.save(picture));
+  ASSERT_TRUE(WritePicture(picture, QSize(60, 30), Qt::blue));
   TPLLab lab;
   lab.Measure().FWidth = kLabel.width();
   lab.Measure().FHeight = kLabel.height();

@@ -9,6 +9,7 @@
 using namespace printworks;
 using printworks::testing::LabelCanvas;
 using printworks::testing::MessageLog;
+using printworks::testing::WritePicture;
 
 namespace {
 
@@ -243,9 +244,7 @@ TEST(LabelElements, APictureKeepsItsProportionsInsideItsBox) {
 
   QTemporaryDir dir;
   const QString file = dir.filePath("square.png");
-  QImage square(200, 200, QImage::Format_RGB32);
-  square.fill(Qt::blue);
-  ASSERT_TRUE(square.save(file));
+  ASSERT_TRUE(WritePicture(file, QSize(200, 200), Qt::blue));
   TPLLab lab;
   auto* image = Add<TPLImage>(lab, {0, 0}, {400, 100});
   image->SetFileImage(file);
@@ -267,15 +266,13 @@ TEST(LabelElements, APictureKeepsItsProportionsInsideItsBox) {
 
 TEST(LabelElements, PicturesAreReadFromPngJpgAndBmpFiles) {
   QTemporaryDir dir;
-  QImage picture(30, 20, QImage::Format_RGB32);
-  picture.fill(Qt::darkGreen);
   MessageLog log;
   TPLLab lab;
   TPLImage image(lab);
   for (const char* format : {"png", "jpg", "bmp"}) {
     SCOPED_TRACE(format);
     const QString file = dir.filePath(QStringLiteral("logo.") + QLatin1String(format));
-    ASSERT_TRUE(picture.save(file, format));
+    ASSERT_TRUE(WritePicture(file, QSize(30, 20), Qt::darkGreen, format));
     image.SetFileImage(file);
     EXPECT_TRUE(image.Valid());
     EXPECT_EQ(image.Picture().size(), QSize(30, 20));

@@ -8,6 +8,7 @@
 
 using namespace printworks;
 using printworks::testing::MessageLog;
+using printworks::testing::WritePicture;
 
 namespace {
 
@@ -188,9 +189,7 @@ TEST(LabelSettings, AssignCopiesWhatEachSettingCopiesAndKeepsTheOwner) {
 TEST(LabelSettings, ABackgroundPictureThatCannotBeOpenedKeepsTheOldOneAndSaysSo) {
   QTemporaryDir dir;
   const QString good = dir.filePath("back.png");
-  QImage picture(8, 8, QImage::Format_RGB32);
-  picture.fill(Qt::green);
-  ASSERT_TRUE(picture.save(good));
+  ASSERT_TRUE(WritePicture(good, QSize(8, 8), Qt::green));
 
   MessageLog log;
   TPLLab lab;
