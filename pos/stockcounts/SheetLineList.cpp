@@ -89,19 +89,21 @@ QString SheetLinesSql(bool pMainStore, const QString& pOrderBy) {
   const QString adjusted = "sum(iif(" + booked + ", t.QTYVAR, 0))";
   // One row per product of the sheet: what it holds now (once, however often it is listed) and what the
   // sheet booked. A location sheet lists the products kept at its location, and those it booked.
-  QString inner;
+  // The sheet's lines lead (by sheet), grouped by product; the product and its location rows are read per
+  // product ("|| ''": by the product's own rows, not every row of the location).
+  QString inner = "select t.PRODUCTID, ";
   if (pMainStore) {
-    inner = "select t.PRODUCTID, max(p.QUANTITY) CURRENTINSTOCK, " + adjusted +
-            " ADJUSTED from TRACKQTYUPDATE t join STOCKTAKES s on s.STOCKTAKEID = t.STOCKTAKEID"
-            " join PRODUCT p on p.PRODUCTID = t.PRODUCTID where t.STOCKTAKEID = :STID group by t.PRODUCTID";
+    inner += "(select p.QUANTITY from PRODUCT p where p.PRODUCTID = t.PRODUCTID) CURRENTINSTOCK, " + adjusted +
+             " ADJUSTED from TRACKQTYUPDATE t join STOCKTAKES s on s.STOCKTAKEID = t.STOCKTAKEID"
+             " where t.STOCKTAKEID = :STID group by t.PRODUCTID";
   } else {
-    const QString atLocation = "from LOCATION l where l.TABLEID = t.PRODUCTID and upper(l.LOCATION) = cast(:Loc as varchar(60))";
-    inner = "select t.PRODUCTID, coalesce((select sum(l.QUANTITY) " + atLocation + "), 0) CURRENTINSTOCK, " +
-            adjusted +
-            " ADJUSTED from TRACKQTYUPDATE t join STOCKTAKES s on s.STOCKTAKEID = t.STOCKTAKEID"
-            " where t.STOCKTAKEID = :STID and upper(coalesce(nullif(trim(s.MOVED_FROM), ''), 'Main Store')) = cast(:Loc as varchar(60))"
-            " group by t.PRODUCTID having exists (select 1 " +
-            atLocation + ") or max(iif(" + booked + ", 1, 0)) = 1";
+    const QString atLocation =
+        "from LOCATION l where l.TABLEID = t.PRODUCTID and upper(l.LOCATION || '') = cast(:Loc as varchar(60))";
+    inner += "coalesce((select sum(l.QUANTITY) " + atLocation + "), 0) CURRENTINSTOCK, " + adjusted +
+             " ADJUSTED from TRACKQTYUPDATE t join STOCKTAKES s on s.STOCKTAKEID = t.STOCKTAKEID"
+             " where t.STOCKTAKEID = :STID and upper(coalesce(nullif(trim(s.MOVED_FROM), ''), 'Main Store')) = "
+             "cast(:Loc as varchar(60)) group by t.PRODUCTID having exists (select 1 " +
+             atLocation + ") or max(iif(" + booked + ", 1, 0)) = 1";
   }
   const auto cast = [](const QString& value, const QString& type, const QString& as) {
     return "cast(" + value + " as " + type + ") " + as;
@@ -362,24 +364,22 @@ QVariant TSheetLineList::data(const QModelIndex& index, int role) const {
       return value.toString();
     case Qt::EditRole:
       return value;
-    case Qt::BackgroundRole: {
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+      // The name when the count differs from the quantity at stock take; a variance other than 0.
+      const bool changed = field == QLatin1String("PRODUCTNAME") &&
+                           ToNumber(row.Values[Field("QUANTITYTOTAL")]) != ToNumber(row.Values[Field("QTYST")]);
+      const bool variance = field == QLatin1String("Variance") && !value.isNull() && value.toDouble() != 0;
+      if (role == Qt::ForegroundRole) return changed ? QColor(Qt::black) : variance ? QColor(Qt::white) : QVariant();
+      if (changed) return QColor(Qt::yellow);
+      if (variance) return QColor(Qt::red);
       if (field == QLatin1String("QUANTITYTOTAL") || field == QLatin1String("MOVEIN") ||
           field == QLatin1String("MOVEOUT"))
         return ThemeColour;
       if (kCascade.contains(field) || kCounts.contains(field)) return QColor(Qt::green);  // lime
       if (field == QLatin1String("CASE_NOTE") || field == QLatin1String("PACK_NOTE")) return QColor(0xA6, 0xCA, 0xF0);
-      if (field == QLatin1String("PRODUCTNAME") &&
-          ToNumber(row.Values[Field("QUANTITYTOTAL")]) != ToNumber(row.Values[Field("QTYST")]))
-        return QColor(Qt::yellow);
-      if (field == QLatin1String("Variance") && !value.isNull() && value.toDouble() != 0) return QColor(Qt::red);
       return {};
     }
-    case Qt::ForegroundRole:
-      if (field == QLatin1String("PRODUCTNAME") &&
-          ToNumber(row.Values[Field("QUANTITYTOTAL")]) != ToNumber(row.Values[Field("QTYST")]))
-        return QColor(Qt::black);
-      if (field == QLatin1String("Variance") && !value.isNull() && value.toDouble() != 0) return QColor(Qt::white);
-      return {};
     case Qt::TextAlignmentRole:
       if (kQuantities.contains(field) || kMoney.contains(field) || field == QLatin1String("Variance"))
         return int(Qt::AlignRight | Qt::AlignVCenter);

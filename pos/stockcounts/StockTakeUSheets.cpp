@@ -170,7 +170,6 @@ void TfrmStockTake::LoadSheetLines() {
   const QDateTime now = platform::Clock::Now();
   const QDateTime moved = LastMovementDate(db, sheet.DATE_STOCKTAKE, now);
   cbTimeLapse->setChecked(moved.isValid() && sheet.DATE_STOCKTAKE <= moved);
-  SheetKindFromScreen();
   cb_Stock_TakeChange();
 
   const bool complete = sheet.PROCESS_STATUS == QLatin1String("Complete");

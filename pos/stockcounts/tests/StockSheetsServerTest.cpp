@@ -63,13 +63,8 @@ TEST_F(StockSheetsServerTest, ASheetStartedOrARowPostedWhileTheServerIsGoneIsSai
 }
 
 TEST_F(StockSheetsServerTest, TwoTillsStartingOneNameAtOnceGetOneSheet) {
-  // This till through the shared server; the other one holds the new name's sheet uncommitted meanwhile.
-  Db->MainTransaction.Rollback();
-  Db->QueltoDBConnection.Close();
-  Path = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
-  Db->QueltoDBConnection.Database = Path;
-  Db->QueltoDBConnection.Open();
-  Db->MainTransaction.StartTransaction();
+  auto server = MoveToPrivateServer();
+  Path = server->ServerPath(DbPath);
   TfrmStockTake& s = MakeScreen();
 
   // The other till makes the sheet and holds it uncommitted for a while, on a thread of its own.
