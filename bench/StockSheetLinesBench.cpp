@@ -56,8 +56,7 @@ struct Store {
 
   Store(const char* name, int products, int otherSheets) {
     db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", name);
-    for (int from = kFirstProduct; from < kFirstProduct + products; from += 20000)
-      Run(kProductsBlock, {from, std::min(kFirstProduct + products - 1, from + 19999)});
+    benchstore::FillInBlocks(*db, kProductsBlock, kFirstProduct, kFirstProduct + products - 1);
     Sheet(kSheet, "Pending", QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     // The sheet's products are the first of the store's, whatever else it holds.
     Lines(kSheet, 1, kSheetLines, kSheetLines, QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
