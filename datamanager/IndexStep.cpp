@@ -181,6 +181,13 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // on one day by either date, not every product.
       {"I_PRODUCT_LOGDATE", "PRODUCT", "(LOGDATE)"},
       {"I_PRODUCT_STOCKDATE", "PRODUCT", "(STOCKDATE)"},
+      // --- Stock sheets ---
+      // A sheet's line list: its lines by sheet and product, also where a store lost the release scripts'
+      // own line indexes; the sheet's move document and the branch it names.
+      {"I_TRACKQTYUPDATE_SHEET_PID", "TRACKQTYUPDATE", "(STOCKTAKEID, PRODUCTID)"},
+      {"I_BOOKOUT_STOCKTAKEID", "BOOKOUT", "(STOCKTAKEID)"},
+      {"I_CLIENTDETAILS_WH_GUID", "CLIENTDETAILS", "(WH_GUID)"},
+      // --- end of stock sheets ---
   };
   return indexes;
 }
