@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Numbers.h"
 #include "platform/Exception.h"
 #include "pos/core/MoneyHelpers.h"
 #include "shared/DBConnectionModU.h"
@@ -72,10 +73,9 @@ const char* kBelowBaseGP =
     "as decimal(10,2))) * 100 as decimal(10,2))))";
 
 int Number(const QString& text, const char* what) {
-  bool ok = false;
-  const int n = text.trimmed().toInt(&ok);
-  if (!ok) throw platform::Exception(QString("The %1 \"%2\" is no number.").arg(what, text));
-  return n;
+  const std::optional<int> n = platform::WholeNumber(text);
+  if (!n) throw platform::Exception(QString("The %1 \"%2\" is no number.").arg(what, text));
+  return *n;
 }
 
 // The fields a filter may name, and the expression each stands for.

@@ -12,6 +12,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "platform/Numbers.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
@@ -65,11 +66,9 @@ QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, 
 
 // A whole number typed into a field; a text that is not one is said as the program's conversion error.
 std::optional<int> WholeNumber(const QString& text, bool say) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  if (ok) return v;
-  if (say) platform::ShowMessage("'" + text.trimmed() + "' is not a valid integer value");
-  return std::nullopt;
+  const std::optional<int> v = platform::WholeNumber(text);
+  if (!v && say) platform::ShowMessage("'" + text.trimmed() + "' is not a valid integer value");
+  return v;
 }
 
 bool IsNavigation(const QString& caption) {

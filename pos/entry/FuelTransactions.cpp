@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 #include <cmath>
 
+#include "platform/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "shared/FDConnection.h"
@@ -23,10 +24,8 @@ platform::Currency Money(const QString& text) {
 }
 
 double Number(const QString& text) {
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(v)) throw platform::Exception("'" + text + "' is not a valid floating point value");
-  return v;
+  if (const std::optional<double> v = platform::Number(text)) return *v;
+  throw platform::Exception("'" + text + "' is not a valid floating point value");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
+#include "platform/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -48,7 +49,8 @@ bool IsNumber(const QString& text) {
   return ok;
 }
 
-double Number(const QString& text) { return text.trimmed().toDouble(); }
+// A typed number; 0 for a field that holds none.
+double Number(const QString& text) { return platform::Number(text).value_or(0); }
 
 std::optional<Currency> AmountOf(const QString& text) { return Currency::Parse(text.trimmed()); }
 
