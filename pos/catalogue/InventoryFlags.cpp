@@ -169,12 +169,6 @@ void SetOrderLimit(const QSqlDatabase& db, int pProductID, int pLimit) {
           {pProductID, double(pLimit), double(pLimit)});
 }
 
-std::optional<int> WholeNumber(const QString& pText, QString& pError) {
-  const std::optional<int> n = platform::WholeNumber(pText);
-  if (!n) pError = "'" + pText + "' is not a valid integer value";
-  return n;
-}
-
 QString ConstraintVolume(const QSqlDatabase& db) {
   QSqlQuery q = ExecSql(db, "select sum(INVC_CONSTRAINT) as volume from INVCONSTRAINTS where INVC_STATUS = 'A'");
   const double v = q.next() ? q.value(0).toDouble() : 0;

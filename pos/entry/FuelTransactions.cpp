@@ -23,7 +23,7 @@ platform::Currency Money(const QString& text) {
   throw platform::Exception("'" + text + "' is not a valid floating point value");
 }
 
-double Number(const QString& text) {
+double FuelNumber(const QString& text) {
   if (const std::optional<double> v = platform::Number(text)) return *v;
   throw platform::Exception("'" + text + "' is not a valid floating point value");
 }
@@ -34,7 +34,7 @@ bool StoreFuelTransaction(const QSqlDatabase& db, const R_TransAction& t) {
   if (ExecSql(db, "select first 1 1 from INT_FUEL where ILF_TRANSACTIONID = ?", {t.trTransactionID}).next())
     return false;
   const platform::Currency amount = Money(t.trAmount), price = Money(t.trUnitPrice);
-  const double quantity = Number(t.trQuantity);
+  const double quantity = FuelNumber(t.trQuantity);
   const QDateTime now = platform::Clock::Now();
   try {
     ExecSql(db,
