@@ -48,7 +48,7 @@ struct Store {
   void Lookups() {
     for (int n = 0; n < kLookups; ++n) {
       const int id = Ordered(n);
-      const auto found = tillorder::FindProductByName(db->QueltoDBConnection.Db(), "MENU item " + QString::number(id));
+      const auto found = tillorder::FoundProduct(db->QueltoDBConnection.Db(), "MENU item " + QString::number(id));
       if (found.ProductID != QString::number(id)) std::abort();
     }
   }

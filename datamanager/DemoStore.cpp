@@ -3,6 +3,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
+#include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 namespace {
@@ -142,9 +143,7 @@ void FillDemoStore(TFDConnection& connection, const std::function<QString(const 
 
   // The supervisor holds every right; the cashier the till's rights.
   for (const DemoUser& u : DemoUsers()) {
-    QSqlQuery id = ExecSql(db, "select gen_id(GEN_USERS_USERID, 1) from rdb$database");
-    id.next();
-    const int userId = id.value(0).toInt();
+    const int userId = int(TdmDBConnection::GetNextGenValue("USERS", db));
     ExecSql(db, "insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (?, ?, ?, ?, true)",
             {userId, u.FirstName, u.LastName, storedCode(u.AccessCode)});
     QList<int> rights;

@@ -5,6 +5,8 @@
 // split by ascii 31; each part is the kind's first code by key, its key written ahead of it in 11 digits
 // (offset so that every integer key has as many), or empty for a kind the product has none of.
 
+#include "shared/ItemCode.h"  // kPackedCodeKeyWidth
+
 class TFDConnection;
 class TFDTransaction;
 
@@ -16,7 +18,6 @@ class TFDTransaction;
   "(select " QUELTO_PRODUCT_CODE_PART_SQL("Bar C") " || ascii_char(31) || " QUELTO_PRODUCT_CODE_PART_SQL(      \
       "Stock C") " || ascii_char(31) || " QUELTO_PRODUCT_CODE_PART_SQL("Part N") " || ascii_char(31) || "     \
       QUELTO_PRODUCT_CODE_PART_SQL("Cost C") " from BARCODE X where X.PRODUCTID = " key ")"
-constexpr int kPackedCodeKeyWidth = 11;
 
 // Makes the table and its trigger and fills it from the codes held; true when it did that now. Safe to
 // run again.

@@ -9,6 +9,7 @@
 #include "datamanager/LoyaltyTotals.h"
 #include "datamanager/ProductCodes.h"
 #include "datamanager/SupplierNameOrder.h"
+#include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 int RepairSalesWithoutUser(TFDConnection& connection, TFDTransaction& transaction) {
@@ -48,13 +49,7 @@ int EnsureKeyGenerators(TFDConnection& connection, TFDTransaction& transaction) 
         ++made;
       }
       // Never behind the keys already used.
-      ExecSql(connection.Db(), QString("execute block as\n"
-                                       "declare variable i bigint;\n"
-                                       "begin\n"
-                                       "  select coalesce(max(%2), 0) from %1 into :i;\n"
-                                       "  if (i > gen_id(%3, 0)) then i = gen_id(%3, i - gen_id(%3, 0));\n"
-                                       "end")
-                                   .arg(table, column, generator));
+      RaiseGeneratorToHighestKey(connection.Db(), table, column, generator);
       transaction.Commit();
     } catch (...) {
       transaction.Rollback();

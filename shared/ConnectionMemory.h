@@ -12,7 +12,7 @@
 // was learnt from one link's catalogue is not trusted on the next.
 quint64 ConnectionSerial(const QSqlDatabase& db);
 
-// The generator NextDataSetGeneratorValue reads for the table (upper-cased), without reading it, for
+// The generator TdmDBConnection::GetNextGenValue reads for the table (upper-cased), without reading it, for
 // statements that take the key themselves ("next value for ..."). Throws as that look-up does. Both
 // remember a table's generator per connection serial after the first look-up in the catalogue, so that
 // every later key costs one statement.

@@ -295,7 +295,9 @@ private:
   friend class TLoadThreadPostingProbe;
   // The booking of staged documents is measured on its own the same way.
   friend class TLoadThreadDocumentProbe;
-  int Get_NextGeneratorValue(const QString& pGenerator);
+  // The next key of the table (TdmDBConnection::GetNextGenValue on the thread's connection); -1 when the
+  // generator gave none above 0.
+  qint64 Get_NextGeneratorValue(const QString& pTable);
   bool Update_BankReconciliation(int pAccID, const QString& pPayment, const QString& pReverse,
                                  platform::Currency pAmount, const QDate& pPostDate);
   int Post_AccountPayment(QString& pMessage, bool& pNewPosting, const RAccountPayment& pPosting);

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "shared/ConnectionThreadU.h"
+#include "shared/StockSheets.h"
 #include "shared/DataSet.h"
 
 using platform::Currency;
@@ -214,7 +215,7 @@ void TLoadThread::Import_VoskInvoices() {
       QSqlQuery found = ExecSql(db, QStringLiteral("select first 1 OPENTABLEID from OPENTABEL where upper(GUID) = upper(?) "
                                                    "order by OPENTABLEID"),
                                 {d.GUID});
-      int saleID = found.next() ? found.value(0).toInt() : 0;
+      qint64 saleID = found.next() ? found.value(0).toLongLong() : 0;
       found.finish();
       const QVariantList common{credit, d.Reference, state, d.Total.ToVariant(), d.VAT.ToVariant(), kZeroDateTime,
                                 d.Date.date(), d.Date, d.Date};
@@ -225,7 +226,7 @@ void TLoadThread::Import_VoskInvoices() {
         ExecSql(db, QStringLiteral("update OPENTABEL set ") + columns + QStringLiteral(" where OPENTABLEID = ?"),
                 QVariantList(common) << saleID);
       } else {
-        saleID = Get_NextGeneratorValue(QStringLiteral("GEN_OPENTABLETEMP_OPENTABLEID"));
+        saleID = Get_NextGeneratorValue(QStringLiteral("OPENTABLETEMP"));
         if (saleID < 1) throw platform::Exception(QStringLiteral("No key for the sale"));
         ExecSql(db,
                 QStringLiteral("insert into OPENTABEL (GUID, OPENTABLEID, INVREF, CREGNAMEID, USERID, SALEISACREDIT, "
@@ -259,7 +260,7 @@ void TLoadThread::Import_VoskInvoices() {
                        lines.value(5).toString(), lines.value(6).toString(), lines.value(7).toString()};
       lines.finish();
       for (const RLine& l : items) {
-        const int soldID = Get_NextGeneratorValue(QStringLiteral("GEN_PRODUCTSSOLD_PRODUCTSSOLDID"));
+        const qint64 soldID = Get_NextGeneratorValue(QStringLiteral("PRODUCTSSOLD"));
         ExecSql(db,
                 QStringLiteral("insert into PRODUCTSSOLD (PRODUCTSSOLDID, UNIT, PRODUCTID, BATCHID, SUPPID, BATCHNO, "
                                "BATCHEXDATE, RETAILPRICE, COSTPRICE, VOLUME_CONSTRAINT, AIRTIME, SERIALNUMBER, DISCOUNT, "
@@ -275,7 +276,7 @@ void TLoadThread::Import_VoskInvoices() {
                 QStringLiteral("insert into SOLDLINKS (PSLINKID, SOLDONSPECIAL, BATCHNO, BATCHEXDATE, BATCHID, INVREF, "
                                "OPENTABLEID, PRODUCTSSOLDID, QUANTITY, WEIGHT, TOTAL, EXCL, COST, INVDATE, SELLTIME, USERID, "
                                "COMMENT) values (?, false, '-1', ?, -1, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
-                {Get_NextGeneratorValue(QStringLiteral("GEN_SOLDLINKS_PSLINKID")), kZeroDateTime.date(), saleID, saleID,
+                {Get_NextGeneratorValue(QStringLiteral("SOLDLINKS")), kZeroDateTime.date(), saleID, saleID,
                  soldID, l.Qty, total.ToVariant(), excl.ToVariant(), (l.Cost * qty).ToVariant(), d.Date.date(), d.Date,
                  userID, state});
       }
@@ -286,11 +287,11 @@ void TLoadThread::Import_VoskInvoices() {
       client.finish();
       if (hasClient)
         ExecSql(db, QStringLiteral("insert into CLIENTTRANS (TRANSACTIONID, OPENTABLEID, CLIENTID, STATUS) values (?, ?, ?, ?)"),
-                {Get_NextGeneratorValue(QStringLiteral("GEN_CLIENTTRANS_TRANSACTIONID")), saleID, clientID,
+                {Get_NextGeneratorValue(QStringLiteral("CLIENTTRANS")), saleID, clientID,
                  credit ? QStringLiteral("credit") : QStringLiteral("debit")});
       ExecSql(db, QStringLiteral("insert into PAYMENT (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE) "
                                  "values (?, ?, ?, 'Account', ?)"),
-              {Get_NextGeneratorValue(QStringLiteral("GEN_PAYMENT_PAYMENTID")), saleID, d.Total.ToVariant(),
+              {Get_NextGeneratorValue(QStringLiteral("PAYMENT")), saleID, d.Total.ToVariant(),
                hasClient ? d.Reference : QStringLiteral("No Client - Vosk Inv")});
       ExecSql(db, QStringLiteral("update BOOKOUT set STATUS = 'processed' where BOOKOUTID = ?"), {d.ID});
     });
@@ -335,14 +336,24 @@ void TLoadThread::Import_StockTransfers() {
       }
       sheet.finish();
       if (sheetID < 0) {
-        sheetID = Get_NextGeneratorValue(QStringLiteral("GEN_STOCKTAKES_STOCKTAKEID"));
-        if (sheetID < 1) throw platform::Exception(QStringLiteral("No key for the stock sheet"));
-        ExecSql(db,
-                QStringLiteral("insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE, DATE_STOCKTAKE, LOCKSTOCKTAKE, STOCKTAKE_TYPE, "
-                               "PROCESS_STATUS, GUID, MOVED_TO, MOVED_FROM, MOVED_OUT, DESCRIPTION, HIDESTOCKTAKE, "
-                               "DATE_CALCULATE) values (?, ?, ?, false, ?, 'Pending', null, '', 'MAIN STORE', ?, ?, false, ?)"),
-                {sheetID, d.Reference, now, kind, transfer ? QStringLiteral("TRANSFER") : QStringLiteral(""),
-                 d.ReferenceOther, now});
+        // Found or made under the sheet lock every sheet takes, so a till making a sheet of this name at the
+        // same time cannot make a second one.
+        const stock::RStockSheet made{kind, QStringLiteral("Pending"), d.Reference, QStringLiteral("Main Store"),
+                                      QString(), transfer ? QStringLiteral("TRANSFER") : QString(), d.ReferenceOther,
+                                      false};
+        sheetID = stock::FindOrMakeStockSheet(db, made, [this] {
+          const qint64 key = Get_NextGeneratorValue(QStringLiteral("STOCKTAKES"));
+          if (key < 1) throw platform::Exception(QStringLiteral("No key for the stock sheet"));
+          return key;
+        });
+        // A sheet of that name that was there already is only rebuilt when it is a pending one of this kind:
+        // a posted sheet keeps its lines, and another kind of sheet is not this document's.
+        QSqlQuery found = ExecSql(db, QStringLiteral("select PROCESS_STATUS, STOCKTAKE_TYPE from STOCKTAKES where STOCKTAKEID = ?"),
+                                  {sheetID});
+        if (!found.next() || found.value(0).toString() != QLatin1String("Pending")) return;
+        if (found.value(1).toString() != kind)
+          throw platform::Exception(QStringLiteral("The stock sheet \"") + d.Reference.trimmed() +
+                                    QStringLiteral("\" is a sheet of another kind"));
       }
       ExecSql(db, QStringLiteral("delete from TRACKQTYUPDATE where STOCKTAKEID = ?"), {sheetID});
       ExecSql(db, QStringLiteral("update BOOKOUT set STOCKTAKEID = ? where BOOKOUTID = ?"), {sheetID, d.ID});

@@ -6,8 +6,10 @@
 
 #include <array>
 
+#include "platform/Numbers.h"
 #include "platform/Clock.h"
 #include "shared/ConnectionThreadU.h"
+#include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 
 using platform::Currency;
@@ -38,15 +40,6 @@ QString AccountType(const QString& pType) {
   return QStringLiteral("EXPENSE");
 }
 
-bool WholeNumber(const QString& text, int& value) {
-  if (text.isEmpty()) return false;
-  for (QChar c : text)
-    if (!c.isDigit() || c.unicode() > 0x7f) return false;
-  bool ok = false;
-  value = text.toInt(&ok);
-  return ok;
-}
-
 int IntOf(QSqlQuery& q) { return q.next() && !q.value(0).isNull() ? q.value(0).toInt() : 0; }
 
 QString TodayShort() { return QLocale::system().toString(platform::Clock::Date(), QLocale::ShortFormat); }
@@ -57,12 +50,12 @@ QDate TLoadThread::LedgerDate(const QString& pText) {
   const qsizetype first = pText.indexOf(u'.');
   const qsizetype second = first < 0 ? -1 : pText.indexOf(u'.', first + 1);
   if (second < 0) return {};
-  int day = 0, month = 0, year = 0;
-  if (!WholeNumber(pText.left(first), day) || !WholeNumber(pText.mid(first + 1, second - first - 1), month) ||
-      !WholeNumber(pText.mid(second + 1), year))
-    return {};
-  const QDate date(year, month, day);
-  return date.isValid() && year > 0 ? date : QDate();
+  const std::optional<int> day = platform::WholeNumber(pText.left(first)),
+                           month = platform::WholeNumber(pText.mid(first + 1, second - first - 1)),
+                           year = platform::WholeNumber(pText.mid(second + 1));
+  if (!day || !month || !year) return {};
+  const QDate date(*year, *month, *day);
+  return date.isValid() && *year > 0 ? date : QDate();
 }
 
 std::optional<Currency> TLoadThread::LedgerMoney(const QString& pText) {
@@ -76,15 +69,10 @@ std::optional<Currency> TLoadThread::LedgerMoney(const QString& pText) {
   return Currency::Parse(text);
 }
 
-int TLoadThread::Get_NextGeneratorValue(const QString& pGenerator) {
-  // The name goes into the statement text, so it must be a plain identifier.
-  if (!IsSqlIdentifier(pGenerator))
-    throw EDatabaseError(QStringLiteral("Invalid generator name '%1'").arg(pGenerator));
-  QSqlQuery q = ExecSql(fDataConnection->Db(),
-                        QStringLiteral("SELECT NEXT VALUE FOR ") + pGenerator.toUpper() + QStringLiteral(" FROM RDB$DATABASE"));
-  if (!q.next()) throw EDatabaseError(QStringLiteral("No value from generator ") + pGenerator);
-  const qint64 value = q.value(0).toLongLong();
-  return value > 0 && value <= INT_MAX ? int(value) : -1;
+qint64 TLoadThread::Get_NextGeneratorValue(const QString& pTable) {
+  // -1 for a generator not above 0 leaves the key to the table's insert trigger.
+  const qint64 value = TdmDBConnection::GetNextGenValue(pTable, fDataConnection->Db());
+  return value > 0 ? value : -1;
 }
 
 bool TLoadThread::Update_BankReconciliation(int pAccID, const QString& pPayment, const QString& pReverse,
@@ -142,7 +130,7 @@ int TLoadThread::Post_AccountPayment(QString& pMessage, bool& pNewPosting, const
   if (key == 0) {
     pNewPosting = true;
     QSqlQuery ins = ExecSql(db, QStringLiteral("insert into TRANSACT (TRANSACTID) values (?) returning TRANSACTID"),
-                            {Get_NextGeneratorValue(QStringLiteral("GEN_TRANSACTID"))});
+                            {Get_NextGeneratorValue(QStringLiteral("TRANSACT"))});
     if (!ins.next()) throw EDatabaseError(QStringLiteral("The new posting gave no key"));
     key = ins.value(0).toInt();
   } else {
@@ -216,7 +204,7 @@ int TLoadThread::Get_SupplierID(const QString& pName) {
     const int found = IntOf(q);
     if (found >= 1) return found;
   }
-  const int key = Get_NextGeneratorValue(QStringLiteral("GEN_SUPPLIER_SUPPLIERID"));
+  const qint64 key = Get_NextGeneratorValue(QStringLiteral("SUPPLIER"));
   QSqlQuery ins = ExecSql(db, QStringLiteral("insert into SUPPLIER (SUPPLIERID, COMPANYNAME, TYPEOFACC, STDATE, VATREG) "
                                              "values (?, ?, 'no', '31', 'yes') returning SUPPLIERID"),
                           {key, pName.isEmpty() ? QStringLiteral("New ") + TodayShort() : pName});
@@ -242,7 +230,7 @@ int TLoadThread::Get_ClientID(const QString& pName, const QString& pGUID) {
                           QStringLiteral("insert into CLIENTDETAILS (CLIENTID, COMPANY, TEL, STARTDATE, USERID, VIEWADDRESS, "
                                          "PRICECAT, GUID, APPLYVOLUME) values (?, ?, '021', ?, ?, 0, 1, ?, true) "
                                          "returning CLIENTID"),
-                          {Get_NextGeneratorValue(QStringLiteral("GEN_CLIENTDETAILS_CLIENTID")),
+                          {Get_NextGeneratorValue(QStringLiteral("CLIENTDETAILS")),
                            pName.isEmpty() ? QStringLiteral("New ") + TodayShort() : pName, now.date(),
                            Valid_UserID(fThreadType.SyncInfo.UserID), pGUID});
   const int client = IntOf(ins);
@@ -273,7 +261,7 @@ int TLoadThread::Get_ExpenseCatID(const QString& pBankAccount, const QString& pC
   int linked = -1;
   if (type == QLatin1String("CASH FLOW") || type == QLatin1String("CASH ON HAND")) linked = kPettyCashAccount;
   else if (type == QLatin1String("BANK")) linked = Get_BankAccountID(pBankAccount, 0);
-  const int id = Get_NextGeneratorValue(QStringLiteral("GEN_EXPENSECAT_EXPENSECATID"));
+  const qint64 id = Get_NextGeneratorValue(QStringLiteral("EXPENSECAT"));
   QSqlQuery ins = ExecSql(db, QStringLiteral("insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, VAT, FIXED, EXPTYPE, EXP_ACCID) "
                                              "values (?, ?, 'yes', 'no', ?, ?) returning EXPENSECATID"),
                           {id, pCategory, type, linked});
@@ -353,7 +341,7 @@ QString TLoadThread::Import_LedgerPostings(const QStringList& v) {
     int payment = IntOf(found);
     found.finish();
     if (payment == 0) {
-      payment = Get_NextGeneratorValue(QStringLiteral("GEN_CLIENTPAYMENT_PAYMENTID"));
+      payment = Get_NextGeneratorValue(QStringLiteral("CLIENTPAYMENT"));
       QSqlQuery ins = ExecSql(db, QStringLiteral("insert into CLIENTPAYMENT (PAYMENTID) values (?) returning PAYMENTID"), {payment});
       payment = IntOf(ins);
     }
@@ -374,7 +362,7 @@ QString TLoadThread::Import_LedgerPostings(const QStringList& v) {
   int debit = IntOf(found);
   found.finish();
   if (debit == 0) {
-    debit = Get_NextGeneratorValue(QStringLiteral("GEN_GOODSDEBIT_GOODSDEBIT"));
+    debit = Get_NextGeneratorValue(QStringLiteral("GOODSDEBIT"));
     QSqlQuery ins = ExecSql(db, QStringLiteral("insert into GOODSDEBIT (GOODSDEBIT) values (?) returning GOODSDEBIT"), {debit});
     debit = IntOf(ins);
   }

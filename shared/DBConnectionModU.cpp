@@ -75,7 +75,7 @@ struct RTableGenerator {
   qint64 Max = 0;
 };
 
-RTableGenerator FindTableGenerator(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
+RTableGenerator FindTableGenerator(const QString& tableName, const QSqlDatabase& db) {
   QSqlQuery q = ExecSql(db,
                         "select first 1 f.rdb$field_name as field_name, t.rdb$field_type from rdb$relation_fields f "
                         "left join rdb$fields t on t.rdb$field_name = f.rdb$field_source where "
@@ -95,7 +95,7 @@ RTableGenerator FindTableGenerator(const QString& tableName, const QSqlDatabase&
   // would hand out keys already used. Errors of the read itself reach the caller.
   const QStringList existing = ExistingGenerators(db, primary, shortName);
   QString generator = shortName;
-  if (!(transactIdRule && found.Column == "TRANSACTID") && existing.contains(primary.toUpper())) generator = primary;
+  if (found.Column != "TRANSACTID" && existing.contains(primary.toUpper())) generator = primary;
   if (!existing.contains(generator.toUpper()))
     throw platform::Exception(QString("GEN was not found '%1'").arg(tableName));
   found.Generator = generator.toUpper();
@@ -107,14 +107,12 @@ RTableGenerator FindTableGenerator(const QString& tableName, const QSqlDatabase&
 // again, perhaps on another database) forgets everything learnt before.
 struct RConnectionGenerators {
   quint64 Serial = 0;
-  QHash<QString, RTableGenerator> Tables;  // upper-cased table name, "|T" for the TRANSACTID rule
+  QHash<QString, RTableGenerator> Tables;  // by upper-cased table name
 };
 std::mutex gGeneratorsMutex;
 QHash<QString, RConnectionGenerators> gGenerators;
 
-QString GeneratorKey(const QString& tableName, bool transactIdRule) {
-  return tableName.toUpper() + (transactIdRule ? "|T" : "");
-}
+QString GeneratorKey(const QString& tableName) { return tableName.toUpper(); }
 
 bool RememberedGenerator(const QSqlDatabase& db, const QString& key, RTableGenerator& out) {
   const quint64 serial = ConnectionSerial(db);
@@ -150,18 +148,19 @@ void ForgetGenerator(const QSqlDatabase& db, const QString& key) {
   if (it != gGenerators.end()) it->Tables.remove(key);
 }
 
-RTableGenerator TableGenerator(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
-  if (!IsSqlIdentifier(tableName)) throw platform::Exception(QString("GEN: Table not found: '%1'").arg(tableName));
-  const QString key = GeneratorKey(tableName, transactIdRule);
+RTableGenerator TableGenerator(const QString& tableName, const QSqlDatabase& db) {
+  // The name goes into statement texts: anything but a plain identifier is refused before it reaches SQL.
+  if (!IsSqlIdentifier(tableName)) throw EDatabaseError(QString("GEN: Table not found: '%1'").arg(tableName));
+  const QString key = GeneratorKey(tableName);
   RTableGenerator g;
   if (RememberedGenerator(db, key, g)) return g;
-  g = FindTableGenerator(tableName, db, transactIdRule);
+  g = FindTableGenerator(tableName, db);
   RememberGenerator(db, key, g);
   return g;
 }
 
-qint64 GeneratorValue(const QString& tableName, const QSqlDatabase& db, bool transactIdRule) {
-  const QString key = GeneratorKey(tableName, transactIdRule);
+qint64 GeneratorValue(const QString& tableName, const QSqlDatabase& db) {
+  const QString key = GeneratorKey(tableName);
   RTableGenerator g;
   qint64 value = 0;
   if (RememberedGenerator(db, key, g)) {
@@ -170,11 +169,11 @@ qint64 GeneratorValue(const QString& tableName, const QSqlDatabase& db, bool tra
     } catch (const EDatabaseError&) {
       // The generator may have gone since it was learnt: look it up again, and let a second failure through.
       ForgetGenerator(db, key);
-      g = TableGenerator(tableName, db, transactIdRule);
+      g = TableGenerator(tableName, db);
       value = ReadGenerator(db, g.Generator);
     }
   } else {
-    g = TableGenerator(tableName, db, transactIdRule);
+    g = TableGenerator(tableName, db);
     value = ReadGenerator(db, g.Generator);
   }
   if (value < 0 || (g.Max > 0 && value > g.Max))
@@ -187,22 +186,19 @@ qint64 GeneratorValue(const QString& tableName, const QSqlDatabase& db, bool tra
 
 }  // namespace
 
-qint64 NextDataSetGeneratorValue(TDataSet* pDataSet, const QSqlDatabase& db) {
-  if (!pDataSet || pDataSet->TableName().isEmpty()) return -1;
-  return GeneratorValue(pDataSet->TableName(), db, true);
+qint64 TdmDBConnection::GetNextGenValue(const QString& pTableName, const QSqlDatabase& db) {
+  return GeneratorValue(pTableName, db);
 }
 
 qint64 NextGeneratorValue(const QString& tableName, const QSqlDatabase& db) {
-  return GeneratorValue(tableName, db, false);
+  return TdmDBConnection::GetNextGenValue(tableName, db);
 }
 
-QString DataSetGeneratorName(const QString& tableName, const QSqlDatabase& db) {
-  return TableGenerator(tableName, db, true).Generator;
-}
+QString DataSetGeneratorName(const QString& tableName, const QSqlDatabase& db) { return TableGenerator(tableName, db).Generator; }
 
 qint64 TdmDBConnection::GetNextGenValue(TDataSet* pDataSet, bool pGetServer_CientTerminal) {
-  if (!(pGetServer_CientTerminal && fClient_Terminal)) return NextDataSetGeneratorValue(pDataSet, QueltoDBConnection.Db());
   if (!pDataSet || pDataSet->TableName().isEmpty()) return -1;
+  if (!(pGetServer_CientTerminal && fClient_Terminal)) return GetNextGenValue(pDataSet->TableName(), QueltoDBConnection.Db());
 
   // Keys of shared tables come from the server, so two tills never hand out the same number.
   auto server = std::make_unique<TDMServer>();
@@ -214,9 +210,26 @@ qint64 TdmDBConnection::GetNextGenValue(TDataSet* pDataSet, bool pGetServer_Cien
   QString message;
   server->MakeTheConnection(message, false);
   // An unconnected server fails in the look-up with the database error, which reaches the caller.
-  const qint64 value = NextDataSetGeneratorValue(pDataSet, server->QueltoDBServer.Db());
+  const qint64 value = GetNextGenValue(pDataSet->TableName(), server->QueltoDBServer.Db());
   server->CloseTheConnection();
   return value;
+}
+
+void RaiseGeneratorToHighestKey(const QSqlDatabase& db, const QString& pTable, const QString& pKeyColumn,
+                                const QString& pGenerator) {
+  const QString generator = pGenerator.isEmpty() ? "GEN_" + pTable + "_" + pKeyColumn : pGenerator;
+  for (const QString& name : {pTable, pKeyColumn, generator})
+    if (!IsSqlIdentifier(name)) throw EDatabaseError(QString("Invalid name '%1'").arg(name));
+  // Only ever raised, by the distance read in the same block: a connection drawing keys meanwhile leaves the
+  // generator higher still, never at a key already used (a reset to 0 first would hand those out again).
+  ExecSql(db, QString("execute block as\n"
+                      "declare variable d bigint;\n"
+                      "begin\n"
+                      "  select coalesce(max(%2), 0) from %1 into :d;\n"
+                      "  d = d - gen_id(%3, 0);\n"
+                      "  if (d > 0) then d = gen_id(%3, d);\n"
+                      "end")
+                  .arg(pTable, pKeyColumn, generator));
 }
 
 qint64 TdmDBConnection::GetDatasetRecordCount(TDataSet* pDataSet) {
@@ -250,19 +263,9 @@ QString TdmDBConnection::ResetSyncGenerators(int pNum) {
   try {
     MainTransaction.StartTransaction();
     const QSqlDatabase db = QueltoDBConnection.Db();
-    // Brings each generator to 0, then up to the highest key; an empty table leaves it at 0.
-    // Generators are not transactional: those done before a failing block keep their values.
-    for (const auto& [table, key] : SyncGeneratorList(pNum)) {
-      const QString generator = "GEN_" + table + "_" + key;
-      ExecSql(db, QString("execute block as\n"
-                          "declare variable i bigint;\n"
-                          "begin\n"
-                          "  i = gen_id(%3, -gen_id(%3, 0));\n"
-                          "  select max(%2) from %1 into :i;\n"
-                          "  if (i is not null) then i = gen_id(%3, i);\n"
-                          "end")
-                      .arg(table, key, generator));
-    }
+    // Each generator raised to its table's highest key; one already past it stays. Generators are not
+    // transactional: those done before a failing one keep their values.
+    for (const auto& [table, key] : SyncGeneratorList(pNum)) RaiseGeneratorToHighestKey(db, table, key);
     MainTransaction.Commit();
     return QString();
   } catch (const platform::Exception& e) {

@@ -32,10 +32,16 @@ public:
   // The next key of the table behind `pDataSet`: from the server database when both the argument and
   // fClient_Terminal are true, else from this database. -1 for a data set that is no table.
   qint64 GetNextGenValue(TDataSet* pDataSet, bool pGetServer_CientTerminal);
+  // The next key of table pTableName on `db`, the one look-up every new row's key comes from: the generator
+  // "GEN_" + table + "_" + first column, or "GEN_" + first column when that is longer than 31 characters or
+  // does not exist, and GEN_TRANSACTID for a TRANSACTID key. Advances the generator, read as 64 bits. A
+  // value the key column cannot hold (or below 0) throws, naming the generator; database errors reach the
+  // caller. What the catalogue said is remembered while the connection stays open.
+  static qint64 GetNextGenValue(const QString& pTableName, const QSqlDatabase& db);
   // The number of rows the data set yields.
   qint64 GetDatasetRecordCount(TDataSet* pDataSet);
-  // Re-aligns the generators of list 1 (master data and payments) or 2 (tables whose keys a client terminal
-  // takes from the server) to the highest keys and commits; "" on success, else the error message.
+  // Raises the generators of list 1 (master data and payments) or 2 (tables whose keys a client terminal
+  // takes from the server) to their tables' highest keys and commits; "" on success, else the error message.
   QString ResetSyncGenerators(int pNum);
 
   // The tables (key column) of each re-alignment list, in order.
@@ -45,10 +51,12 @@ public:
 // The one global instance, created first at start-up.
 extern TdmDBConnection* dmDBConnection;
 
-// The generator look-up of a table data set on `db`: "GEN_" + table + "_" + first column, or "GEN_" +
-// first column when that is longer than 31 characters or does not exist, or GEN_TRANSACTID for a
-// TRANSACTID key. Advances the generator it reads. -1 for a data set that is no table. A value the key
-// column cannot hold (or below 0) throws, naming the generator; database errors reach the caller.
-qint64 NextDataSetGeneratorValue(TDataSet* pDataSet, const QSqlDatabase& db);
-// The same for a table given by name, without the TRANSACTID rule.
+// GetNextGenValue by table name, as the services that take a table and a connection call it.
 qint64 NextGeneratorValue(const QString& tableName, const QSqlDatabase& db);
+
+// Raises pGenerator (by default "GEN_" + table + "_" + key column) to the highest pKeyColumn of pTable when
+// it is below it, in one statement; a generator already past it stays. It is never lowered, not even for a
+// moment, so another till drawing keys meanwhile never gets one already used. Generators are not
+// transactional: the raise stands whatever becomes of the transaction it ran in.
+void RaiseGeneratorToHighestKey(const QSqlDatabase& db, const QString& pTable, const QString& pKeyColumn,
+                                const QString& pGenerator = QString());

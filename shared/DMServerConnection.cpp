@@ -77,24 +77,6 @@ void CopyTable(const QString& table, const QSqlDatabase& server, const QSqlDatab
   }
 }
 
-// Raises each generator to the highest key of its table, inside the copy's transaction. Generators are not
-// transactional, so they are only ever raised: a copy that rolls back then leaves no key that could be
-// handed out twice, only a gap.
-void RaiseSyncGenerators(const QSqlDatabase& db, const QList<QPair<QString, QString>>& list) {
-  for (const auto& [table, key] : list) {
-    const QString generator = "GEN_" + table + "_" + key;
-    ExecSql(db, QString("execute block as\n"
-                        "declare variable m bigint;\n"
-                        "declare variable g bigint;\n"
-                        "begin\n"
-                        "  select max(%2) from %1 into :m;\n"
-                        "  g = gen_id(%3, 0);\n"
-                        "  if (m is not null and m > g) then g = gen_id(%3, m - g);\n"
-                        "end")
-                    .arg(table, key, generator));
-  }
-}
-
 }  // namespace
 
 bool TDMServer::SyncWithServer(QString& pMessage) {
@@ -180,7 +162,8 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
     if (Progress) Progress(tables[i], i, int(tables.size()));
     CopyTable(tables[i], server, local);
   }
-  RaiseSyncGenerators(local, TdmDBConnection::SyncGeneratorList(1));
+  // Only ever raised: a copy that rolls back leaves no key that could be handed out twice, only a gap.
+  for (const auto& [table, key] : TdmDBConnection::SyncGeneratorList(1)) RaiseGeneratorToHighestKey(local, table, key);
   work.Commit();
   if (Progress) Progress(QString(), int(tables.size()), int(tables.size()));
   pMessage = "Sync completed successfully";

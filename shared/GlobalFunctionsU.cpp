@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
+#include "shared/ItemCode.h"
 #include "shared/InstallationSecrets.h"
 #include "platform/Exception.h"
 #include <QtCore/QCryptographicHash>
@@ -257,6 +258,21 @@ bool IsNumberOfLength(const QString& text, int lower, int upper) {
   return text.size() > lower && text.size() < upper;
 }
 
+int LuhnDigit(const QString& digits) {
+  int sum = 0;
+  bool twice = true;
+  for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+    int d = digits.at(i).digitValue();
+    if (twice) {
+      d *= 2;
+      if (d > 9) d -= 9;
+    }
+    sum += d;
+    twice = !twice;
+  }
+  return (10 - sum % 10) % 10;
+}
+
 double RoundTo(double value, int decimals) {
   // Powers of ten are exact doubles up to 10^22; the places used are 0 to 10.
   const double scale = std::pow(10.0, decimals);
@@ -271,24 +287,8 @@ RStockTakeVariance CalcStockTakeVariance(const QSqlRecord& product, TDataSet* ba
   // The cost price as the four-decimal money value it is stored as, then in double arithmetic.
   const double cost = platform::Currency::FromVariant(product.value(QStringLiteral("COSTPRICE"))).ToDouble();
   if (counted != 0) r.PCostPrice = cost * counted;
-  if (barcodes) {
-    const QVariant productId = product.value(QStringLiteral("PRODUCTID"));
-    QSqlQuery q = ExecSql(DataSetDb(barcodes),
-                          "select b.BARCODE, b.\"TYPE\" from (" + barcodes->SelectText() +
-                              ") b where b.PRODUCTID = ? order by b.BARCODEID",
-                          barcodes->SelectParams() << productId);
-    bool haveFirst = false;
-    while (q.next()) {
-      if (q.value(1).toString() == QLatin1String("Bar C")) {
-        r.ItemCode = q.value(0).toString();
-        break;
-      }
-      if (!haveFirst) {
-        r.ItemCode = q.value(0).toString();
-        haveFirst = true;
-      }
-    }
-  }
+  // The item code of the store's codes, on the barcode table's connection.
+  if (barcodes) r.ItemCode = ItemCode(DataSetDb(barcodes), product.value(QStringLiteral("PRODUCTID")).toInt());
   if (counted != system) r.QTYVar = counted - system;
   if (r.QTYVar > 0) r.CostP = cost * r.QTYVar;
   if (r.QTYVar < 0) r.CostN = cost * r.QTYVar;

@@ -56,6 +56,8 @@ bool IsInvalidEmail(const QString& text);
 
 // True when the text is a decimal 64-bit integer and its length lies strictly between lower and upper.
 bool IsNumberOfLength(const QString& text, int lower, int upper);
+// The Luhn check digit of a string of decimal digits: the digit next to the check digit is doubled.
+int LuhnDigit(const QString& digits);
 
 // `value` rounded to `decimals` places, halves away from zero. The decision is taken on the double
 // product value x 10^decimals, so 1.005 gives 1.00 at two places.

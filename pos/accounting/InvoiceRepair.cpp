@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 namespace accounting {
@@ -37,10 +38,7 @@ QList<RInvoiceRepair> Repair(const QSqlDatabase& db, double pVatDivisor, int pUs
   QList<RInvoiceRepair> repairs;
   for (const RUnbalanced& u : unbalanced) {
     const Currency excl = Currency::FromDouble(u.Difference.ToDouble() / (pVatDivisor > 0 ? pVatDivisor : 1));
-    QSqlQuery key = ExecSql(db, "select gen_id(GEN_PRODUCTSSOLD_PRODUCTSSOLDID, 1) from RDB$DATABASE");
-    key.next();
-    const qint64 soldId = key.value(0).toLongLong();
-    key.finish();
+    const qint64 soldId = TdmDBConnection::GetNextGenValue("PRODUCTSSOLD", db);
     ExecSql(db,
             "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, CATEGORIE, RETAILPRICE, COSTPRICE, "
             "VATINC, UNIT, DISC, INVDESCRIPTION) values (?, -1, 'Balance Invoice', 'MISCELLANEOUS', ?, ?, 'yes', "
@@ -49,17 +47,16 @@ QList<RInvoiceRepair> Repair(const QSqlDatabase& db, double pVatDivisor, int pUs
     const QDateTime stamp = u.Stamp.toDateTime();
     ExecSql(db,
             "insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL, EXCL, COST, SELLTIME, "
-            "INVDATE, COMMENT, USERID) values (gen_id(GEN_SOLDLINKS_PSLINKID, 1), ?, ?, 1, ?, ?, ?, ?, ?, 'closed', ?)",
-            {u.Id, soldId, u.Difference.ToVariant(), excl.ToVariant(), excl.ToVariant(),
+            "INVDATE, COMMENT, USERID) values (?, ?, ?, 1, ?, ?, ?, ?, ?, 'closed', ?)",
+            {TdmDBConnection::GetNextGenValue("SOLDLINKS", db), u.Id, soldId, u.Difference.ToVariant(), excl.ToVariant(), excl.ToVariant(),
              stamp.isValid() ? QVariant(stamp) : QVariant(), stamp.isValid() ? QVariant(stamp.date()) : QVariant(),
              u.User.isNull() ? QVariant(pUserID) : u.User});
     repairs.append({u.Id, u.Difference, false});
   }
   for (const auto& [id, total] : unpaid) {
     ExecSql(db,
-            "insert into PAYMENT (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT) values "
-            "(gen_id(GEN_PAYMENT_PAYMENTID, 1), ?, ?, 'Cash')",
-            {id, total.ToVariant()});
+            "insert into PAYMENT (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT) values (?, ?, ?, 'Cash')",
+            {TdmDBConnection::GetNextGenValue("PAYMENT", db), id, total.ToVariant()});
     auto it = std::find_if(repairs.begin(), repairs.end(), [id](const RInvoiceRepair& r) { return r.OpenTableID == id; });
     if (it != repairs.end()) it->PaymentAdded = true;
     else repairs.append({id, Currency(), true});

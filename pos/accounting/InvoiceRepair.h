@@ -3,6 +3,7 @@
 // difference and a cash payment for a sale that has none. Writes on the caller's transaction and commits
 // nothing, so that a clean-up and its repair commit as one unit. Database errors reach the caller.
 #include <QtCore/QList>
+#include <functional>
 #include <QtSql/QSqlDatabase>
 
 #include "platform/Currency.h"
@@ -34,17 +35,16 @@ RCleanup CleanUpQueued(const QSqlDatabase& db, double pVatDivisor, int pUserID);
 }  // namespace accounting
 
 class TMainForm;
-namespace platform {
-class Exception;
-}
 
 namespace accounting {
 
-// 1 plus the store's tax rates as a fraction when the company is VAT registered, else 1.
-double RepairVatDivisor(TMainForm& pForm);
-// One error-log row per sale changed.
-void LogInvoiceRepairs(TMainForm& pForm, const QList<RInvoiceRepair>& pRepairs);
-// Logged always; shown only when someone is at the screen (pPrompt).
-void ReportRepairFailure(TMainForm& pForm, const QString& pWhat, bool pPrompt, const platform::Exception& e);
+// A repair's writes on the unit's connection: pVatDivisor and the user as RepairInvoices takes them.
+using TInvoiceRepairWork = std::function<QList<RInvoiceRepair>(const QSqlDatabase& db, double pVatDivisor, int pUserID)>;
+
+// A repair as the main form runs it: with pPrompt it first asks "Continue to correct missing items on
+// invoice?" (No: nothing is written, false); then pWork in one write unit, an error-log row for each sale
+// changed and, with pPrompt, "Checks completed". A failure is logged (pFailure and the error) and, with
+// pPrompt, shown; nothing is written then and the result is false.
+bool AskAndRepairInvoices(TMainForm& pForm, bool pPrompt, const QString& pFailure, const TInvoiceRepairWork& pWork);
 
 }  // namespace accounting

@@ -218,16 +218,7 @@ void TCashOffForm::PrintStaffSales(int pViewInt, const QString& pStaffMember, in
   ViewInt = keepView;
   StartDate = keepStart;
   EndDate = keepEnd;
-  cashup::RStaffSlipData d;
-  try {
-    if (MainForm) d.Company = MainForm->Get_CompInfo("COMPANY");
-  } catch (const std::exception&) {
-  }
-  d.StaffName = pStaffMember;
-  d.Location = MainForm ? MainForm->Read_CRegLocation() : QString();
-  d.Printed = platform::Clock::Now();
-  d.Start = QLocale::c().toString(pStart, "dd/MM/yyyy hh:mm") + "  To";
-  d.End = QLocale::c().toString(pEnd, "dd/MM/yyyy hh:mm");
+  cashup::RStaffSlipData d = cashup::StaffSlipHeader(pStaffMember, pStart, pEnd);
   // The summary: the payments per way of payment with their tips.
   Currency turnover, cash, tips, cashTips, cardTips;
   for (int i = 0; i < fStaffSummary->RecordCount() && pViewInt == 1; ++i) {

@@ -35,8 +35,6 @@ QSqlDatabase Db() {
 
 }  // namespace
 
-void GetStatmentDates(const QDate& STDate, QDate& SDate, QDate& EDate) { cashup::GetStatmentDates(STDate, SDate, EDate); }
-
 void Get_P_Totals(Currency& DTotal, Currency& CurTotal, Currency& Day30, Currency& Day60, Currency& Day90,
                   Currency& Day120, Currency& Day150, int SID, const QDate& StDate) {
   const cashup::RAgeing a = cashup::SupplierAgeing(Db(), SID, StDate, MainForm ? MainForm->System_StartDate : QDate());

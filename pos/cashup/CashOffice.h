@@ -12,8 +12,6 @@
 
 namespace cashoffice {
 
-// The statement period that ends on STDate.
-void GetStatmentDates(const QDate& STDate, QDate& SDate, QDate& EDate);
 // The supplier's balance and its six ageing bands at statement date StDate.
 void Get_P_Totals(platform::Currency& DTotal, platform::Currency& CurTotal, platform::Currency& Day30,
                   platform::Currency& Day60, platform::Currency& Day90, platform::Currency& Day120,

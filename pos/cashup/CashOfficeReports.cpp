@@ -2,6 +2,9 @@
 
 #include <QtCore/QLocale>
 
+#include "platform/Clock.h"
+#include "pos/core/MainUnit.h"
+
 namespace cashup {
 
 namespace {
@@ -33,6 +36,20 @@ void Pairs(platform::ReportBand& band, const QString& left, const QString& right
 }
 
 }  // namespace
+
+RStaffSlipData StaffSlipHeader(const QString& pStaffMember, const QDateTime& pStart, const QDateTime& pEnd) {
+  RStaffSlipData d;
+  try {
+    if (MainForm) d.Company = MainForm->Get_CompInfo("COMPANY");
+  } catch (const std::exception&) {
+  }
+  d.StaffName = pStaffMember;
+  d.Location = MainForm ? MainForm->Read_CRegLocation() : QString();
+  d.Printed = platform::Clock::Now();
+  d.Start = QLocale::c().toString(pStart, "dd/MM/yyyy hh:mm") + "  To";
+  d.End = QLocale::c().toString(pEnd, "dd/MM/yyyy hh:mm");
+  return d;
+}
 
 platform::Report StaffSlipReport(const RStaffSlipData& d) {
   platform::Report r;

@@ -19,6 +19,9 @@ struct RStaffSlipData {
   std::vector<std::pair<QString, QString>> Summary;  // "STAFF SALES SUMMARY" captions and values
   std::vector<std::pair<QString, QString>> Lines;    // one line per table with its tip or service charge
 };
+// The head of a staff member's slip for the period: the company, the staff member, this till's location,
+// the time of printing and the period as the slip shows it.
+RStaffSlipData StaffSlipHeader(const QString& pStaffMember, const QDateTime& pStart, const QDateTime& pEnd);
 // The staff sales slip, 72.1 mm slip paper.
 platform::Report StaffSlipReport(const RStaffSlipData& d);
 

@@ -11,16 +11,6 @@
 
 namespace cashup {
 
-namespace {
-
-int NextTransactID(const QSqlDatabase& db) {
-  QSqlQuery q = ExecSql(db, "select gen_id(GEN_TRANSACTID, 1) from RDB$DATABASE");
-  q.next();
-  return q.value(0).toInt();
-}
-
-}  // namespace
-
 void SetAcc_NameTotal(const QSqlDatabase& db, int pAccID, const QString& pAddOrSub, const QString& pRemove,
                       Currency pAmount, const QDateTime& pTranDate) {
   QString direction = pAddOrSub.toLower();
@@ -59,7 +49,7 @@ int AddEdit_TransAct(const QSqlDatabase& db, const RTransAct& t) {
       throw EAccountNotUpdated();
     }
   }
-  const int id = NextTransactID(db);
+  const int id = int(TdmDBConnection::GetNextGenValue("TRANSACT", db));
   const QDateTime dateWithTime(t.Date, platform::Clock::Now().time());
   ExecSql(db,
           "insert into TRANSACT (TRANSACTID, UNIQUEID, ORIGIN, AMOUNT, VAT, PAYMENT, EXPENSECATID, T_DATE, T_DATE_TS, "

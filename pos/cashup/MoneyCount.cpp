@@ -2,6 +2,8 @@
 
 #include <QtCore/QLocale>
 
+#include "platform/Numbers.h"
+
 namespace cashup {
 
 namespace {
@@ -10,13 +12,6 @@ constexpr const char* kIntegerOnly = "Only enter integer values!";
 constexpr const char* kNotAllowed = "Value is not allowed!";
 
 Currency ValueOf(int index) { return Currency::FromRaw(int64_t(kDenominations[size_t(index)].Cents) * 100); }
-
-std::optional<qint64> WholeNumber(const QString& text) {
-  bool ok = false;
-  const qint64 n = text.trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return n;
-}
 
 // The shortest text of a fixed-point number: "2.5", "3", "0".
 QString Shortest(Currency c) {
@@ -50,7 +45,7 @@ RPairResult TMoneyCount::TypeNumber(int i, const QString& pText) {
     Amount[k].clear();
     return {};
   }
-  const auto n = WholeNumber(pText);
+  const auto n = platform::WholeNumber<qint64>(pText);
   if (!n) {
     Number[k].clear();
     Amount[k].clear();
@@ -76,7 +71,7 @@ RPairResult TMoneyCount::TypeAmount(int i, const QString& pText) {
     return RPairResult{message};
   };
   if (d.Cents >= 100) {
-    const auto whole = WholeNumber(pText);
+    const auto whole = platform::WholeNumber<qint64>(pText);
     if (!whole) return fail(kIntegerOnly);
     const qint64 units = d.Cents / 100;
     Number[k] = QString::number(*whole / units);

@@ -3,6 +3,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QLabel>
 
+#include "platform/Numbers.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "pos/catalogue/FinderReceivers.h"
@@ -67,12 +68,7 @@ void UnitLabels(const RStoredProduct& p, QString& label2, QString& label6, bool&
 
 QString Fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
-// A number as the keyboard or an input box gave it; nullopt when it is none.
-std::optional<double> Number(const QString& text) {
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  return ok ? std::optional<double>(v) : std::nullopt;
-}
+using platform::Number;
 
 bool Ask(QWidget* owner, const QString& caption, const QString& preset, QString& answer) {
   return entry::AskKeyboard(owner, caption, preset, answer);

@@ -23,15 +23,6 @@ QDateTime Now() { return platform::Clock::Now(); }
 
 QString CaseFn(bool pUpper) { return pUpper ? QStringLiteral("upper") : QStringLiteral("lower"); }
 
-// The file delete's rows of one product, locations included so that none is left pointing at nothing.
-void DeleteProductRows(const QSqlDatabase& db, int pPID) {
-  for (const char* sql : {"delete from PRODUCT where PRODUCTID = ?", "delete from BARCODE where PRODUCTID = ?",
-                          "delete from RELATEDSUPPP where PRODUCTID = ?", "delete from DISCOUNT where PRODUCTID = ?",
-                          "delete from DESCRIPTION where TABLEID = ?", "delete from MAKE where PRODUCTID = ?",
-                          "delete from MAKE where PRODUCTLINK = ?", "delete from LOCATION where TABLEID = ?"})
-    ExecSql(db, QString::fromLatin1(sql), {pPID});
-}
-
 }  // namespace
 
 void DeleteItemCodes(const QList<int>& pProducts) {
@@ -145,7 +136,8 @@ RFileDelete DeleteProductsByFile(const QString& pPath, const std::function<void(
               return true;
             }
             if (MainForm) MainForm->StockServices().Track_Product(pid, stock::FirstSupplier(db, pid), "delete", QString());
-            DeleteProductRows(db, pid);
+            // The rows that go with a product are the same whichever screen deletes it.
+            stock::DeleteProductRows(db, pid);
             lineLog << logged + "," + guid + "," + name;
             ++deleted;
             return true;

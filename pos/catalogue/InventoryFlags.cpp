@@ -4,6 +4,7 @@
 #include <QtSql/QSqlRecord>
 #include <set>
 
+#include "platform/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/Currency.h"
 #include "platform/Exception.h"
@@ -168,14 +169,6 @@ void SetOrderLimit(const QSqlDatabase& db, int pProductID, int pLimit) {
           {pProductID, double(pLimit), double(pLimit)});
 }
 
-std::optional<int> WholeNumber(const QString& pText, QString& pError) {
-  bool ok = false;
-  const int n = pText.trimmed().toInt(&ok);
-  if (ok) return n;
-  pError = "'" + pText + "' is not a valid integer value";
-  return std::nullopt;
-}
-
 QString ConstraintVolume(const QSqlDatabase& db) {
   QSqlQuery q = ExecSql(db, "select sum(INVC_CONSTRAINT) as volume from INVCONSTRAINTS where INVC_STATUS = 'A'");
   const double v = q.next() ? q.value(0).toDouble() : 0;
@@ -258,9 +251,10 @@ RRemovalResult RemoveProducts(TOffThreadUnit& pUnit, const QList<RRemovalCandida
       } else {
         const std::optional<int> other = nameless ? std::nullopt : stock::FirstLinkedSupplierID(db, c.ProductID);
         services.Track_Product(c.ProductID, supplier, "delete", QString());
-        if (other) {
+        if (other.has_value()) {
           // Still bought from another supplier: only this link goes, as the grid's delete does.
-          if (!stock::SupplierExists(db, *other)) stock::RemoveSupplierLinks(db, *other);
+          const int otherSupplier = other.value_or(0);
+          if (!stock::SupplierExists(db, otherSupplier)) stock::RemoveSupplierLinks(db, otherSupplier);
         } else {
           stock::DeleteProductRows(db, c.ProductID);
         }

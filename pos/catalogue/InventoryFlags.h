@@ -66,8 +66,6 @@ QString UnitCountText(double pTotal);
 // The order limit of a product: its rows made inactive, then one active row of the limit set.
 void SetOrderLimit(const QSqlDatabase& db, int pProductID, int pLimit);
 void DisableOrderLimit(const QSqlDatabase& db, int pProductID);
-// A whole number, as typed; else nullopt and the conversion error to show in pError.
-std::optional<int> WholeNumber(const QString& pText, QString& pError);
 
 // The total of the active invoice constraints as "0.00", and the caption of the entry that shows it.
 QString ConstraintVolume(const QSqlDatabase& db);

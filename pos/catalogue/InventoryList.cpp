@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Numbers.h"
 #include "platform/Exception.h"
 #include "pos/core/MoneyHelpers.h"
 #include "shared/DBConnectionModU.h"
@@ -71,11 +72,10 @@ const char* kBelowBaseGP =
     "iif(P.VATINC = 'no', P.RETAILPRICE, cast(P.RETAILPRICE - P.RETAILPRICE * cast(? as double precision) "
     "as decimal(10,2))) * 100 as decimal(10,2))))";
 
-int Number(const QString& text, const char* what) {
-  bool ok = false;
-  const int n = text.trimmed().toInt(&ok);
-  if (!ok) throw platform::Exception(QString("The %1 \"%2\" is no number.").arg(what, text));
-  return n;
+int IdNumber(const QString& text, const char* what) {
+  const std::optional<int> n = platform::WholeNumber(text);
+  if (!n) throw platform::Exception(QString("The %1 \"%2\" is no number.").arg(what, text));
+  return *n;
 }
 
 // The fields a filter may name, and the expression each stands for.
@@ -138,11 +138,11 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
   }
   if (!a.PriceID.isEmpty()) {
     where << "P.PRICEID = ?";
-    params << Number(a.PriceID, "price group");
+    params << IdNumber(a.PriceID, "price group");
   }
   if (!a.SpecialID.isEmpty()) {
     where << "P.SPECIALID = ?";
-    params << Number(a.SpecialID, "special group");
+    params << IdNumber(a.SpecialID, "special group");
   }
   if (!a.EcomStatus.isEmpty()) {
     where << "P.ATT_1 = ?";
@@ -169,14 +169,14 @@ RProductList ProductList(const RListArgs& a, const RListContext& c, const std::o
   }
   if (!a.CreditQty.isEmpty()) {
     where << "P.CREDITQTY > ?";
-    params << Number(a.CreditQty, "credit quantity");
+    params << IdNumber(a.CreditQty, "credit quantity");
   }
   if (!a.SupplierID.isEmpty()) {
     where << "RS.SUPPLIERID = ?";
-    params << Number(a.SupplierID, "supplier");
+    params << IdNumber(a.SupplierID, "supplier");
   }
   if (!a.CategoryID.isEmpty()) {
-    const int id = Number(a.CategoryID, "category");
+    const int id = IdNumber(a.CategoryID, "category");
     if (a.CategoryKind == QLatin1String("1")) {
       where << "P.CATEGORIE in (select CT.CATEGORY from CATEGORY CT where CT.CATGROUP = ?)";
       params << id;

@@ -9,6 +9,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/stockservices/StockServices.h"
 #include "shared/FDConnection.h"
+#include "shared/ItemCode.h"
 
 namespace prices {
 
@@ -35,8 +36,7 @@ QVariantList Ids(const QList<int>& ids) {
   return params;
 }
 
-// The products of the ids (every product with none), with the chosen column and their item code: the
-// "Bar C" code, else the first code of any kind.
+// The products of the ids (every product with none), with the chosen column and their item code.
 QHash<int, RPriceProduct> ReadProducts(const QSqlDatabase& db, const QString& pColumn, const QList<int>& ids) {
   QHash<int, RPriceProduct> products;
   const QVariantList params = Ids(ids);
@@ -45,7 +45,8 @@ QHash<int, RPriceProduct> ReadProducts(const QSqlDatabase& db, const QString& pC
   };
   QSqlQuery p = ExecSql(db,
                         "select PRODUCTID, PRODUCTNAME, CATEGORIE, VATINC, " + pColumn +
-                            ", RETAILPRICE, COSTPRICE, SPECIALCOST from PRODUCT" + where("PRODUCTID"),
+                            ", RETAILPRICE, COSTPRICE, SPECIALCOST, " + ItemCodeSql("PRODUCT.PRODUCTID") +
+                            " from PRODUCT" + where("PRODUCTID"),
                         params);
   while (p.next()) {
     RPriceProduct r;
@@ -57,25 +58,8 @@ QHash<int, RPriceProduct> ReadProducts(const QSqlDatabase& db, const QString& pC
     r.Retail = Currency::FromVariant(p.value(5));
     r.Cost = Currency::FromVariant(p.value(6));
     r.SpecialCost = Currency::FromVariant(p.value(7));
+    r.ItemCode = p.value(8).toString();
     products.insert(r.ProductID, r);
-  }
-  p.finish();
-  if (products.isEmpty()) return products;
-  QSqlQuery b = ExecSql(db, "select PRODUCTID, BARCODE, TYPE from BARCODE" + where("PRODUCTID") +
-                                " order by PRODUCTID, BARCODEID",
-                        params);
-  QSet<int> hasBarcode, hasAny;
-  while (b.next()) {
-    const int id = b.value(0).toInt();
-    auto it = products.find(id);
-    if (it == products.end() || hasBarcode.contains(id)) continue;
-    if (b.value(2).toString() == QLatin1String("Bar C")) {
-      it->ItemCode = b.value(1).toString();
-      hasBarcode.insert(id);
-    } else if (!hasAny.contains(id)) {
-      it->ItemCode = b.value(1).toString();
-    }
-    hasAny.insert(id);
   }
   return products;
 }

@@ -16,6 +16,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 
+#include "platform/Numbers.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/analysis/QtyImport.h"
@@ -338,10 +339,9 @@ void TViewPForm::Set4Click() {
   if (fRows->Count() == 0) return;
   QString text;
   if (!platform::Dialogs::Instance().InputQuery("Limit", "Enter max quantity to be ordered", text)) return;
-  QString error;
-  const std::optional<int> limit = inventory::WholeNumber(text, error);
+  const std::optional<int> limit = platform::WholeNumber(text);
   if (!limit) {
-    ShowMessage(error);
+    ShowMessage("'" + text + "' is not a valid integer value");
     return;
   }
   const int pid = CurrentProductID();

@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "pos/cashup/DrawerMovements.h"
+#include "pos/cashup/SupplierPayment.h"
 #include "pos/clients/ClientTotals.h"
 #include "pos/core/MoneyHelpers.h"
 #include "shared/DBConnectionModU.h"
@@ -127,7 +128,7 @@ QDate PeriodStart(const QDate& pStDate, int pIndex) {
   QDate end = pStDate, start = pStDate;
   for (int i = 0; i <= pIndex; ++i) {
     QDate s, e;
-    GetStatmentDates(end, s, e);
+    cashup::GetStatmentDates(end, s, e);
     start = s;
     end = s.addDays(-1);
   }

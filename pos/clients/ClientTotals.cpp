@@ -130,10 +130,6 @@ Currency SalesTotal(const QSqlDatabase& db, int cid, const char* comment, const 
 
 }  // namespace
 
-void GetStatmentDates(const QDate& pStDate, QDate& pSDate, QDate& pEDate) {
-  cashup::GetStatmentDates(pStDate, pSDate, pEDate);
-}
-
 int AgeIndex(int pAgeDays) { return std::clamp(pAgeDays / 30, 0, 5); }
 
 RAgeRange AgePeriod(const QDate& pStDate, int pAgeDays) {

@@ -18,9 +18,6 @@ namespace clients {
 
 using platform::Currency;
 
-// The statement period that ends on pStDate (the cash-up's rule, kept in one place).
-void GetStatmentDates(const QDate& pStDate, QDate& pSDate, QDate& pEDate);
-
 // The age periods of a statement date: 0 is current, 5 the open-ended oldest one. `AgeDays` 0, 30 ... 150
 // name them on the screen; anything else counts as the nearest lower one.
 int AgeIndex(int pAgeDays);

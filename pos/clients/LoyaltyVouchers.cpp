@@ -5,25 +5,11 @@
 
 #include "platform/Clock.h"
 #include "shared/FDConnection.h"
+#include "shared/GlobalFunctionsU.h"
 
 namespace clients {
 
 namespace {
-
-int LuhnDigit(const QString& digits) {
-  int sum = 0;
-  bool dbl = true;
-  for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-    int d = digits[i].digitValue();
-    if (dbl) {
-      d *= 2;
-      if (d > 9) d -= 9;
-    }
-    sum += d;
-    dbl = !dbl;
-  }
-  return (10 - sum % 10) % 10;
-}
 
 bool AllDigits(const QString& s) {
   for (const QChar c : s)

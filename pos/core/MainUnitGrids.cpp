@@ -9,6 +9,7 @@
 #include "platform/Csv.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/Numbers.h"
 #include "pos/core/MainUnit.h"
 
 #include <algorithm>
@@ -31,11 +32,7 @@ struct RControlsOff {
   }
 };
 
-bool IsWholeNumber(const QString& text) {
-  bool ok = false;
-  text.trimmed().toLongLong(&ok);
-  return ok;
-}
+bool IsWholeNumber(const QString& text) { return platform::WholeNumber<qint64>(text).has_value(); }
 
 QString AlignName(TAlignment a) {
   switch (a) {

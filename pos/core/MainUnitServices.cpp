@@ -232,10 +232,7 @@ bool TMainForm::WriteLogRows(const QList<RLogRow>& rows) {
     // Brings the generator back to the highest key, so the next row gets a free one.
     try {
       t.StartTransaction();
-      ExecSql(db,
-              " execute block  as  declare i int = 0;  declare temp int = 0;  begin    i = (select max(ERP_ID) from "
-              "E_REPORT);    temp = gen_id(GEN_E_REPORT_ERP_ID,-(gen_id(GEN_E_REPORT_ERP_ID,0)));    temp = "
-              "gen_id(GEN_E_REPORT_ERP_ID,:i);  end ");
+      RaiseGeneratorToHighestKey(db, "E_REPORT", "ERP_ID", DataSetGeneratorName("E_REPORT", db));
       t.Commit();
     } catch (const platform::Exception&) {
       try {

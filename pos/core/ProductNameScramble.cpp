@@ -15,14 +15,6 @@ const char* const kRepairStatements[] = {
     "update FLOATINTILL set ACTUALAMOUNT = 99999 where abs(AMOUNT) > 1000000 ",
     "update CASHDROP set CHD_VARIANCE = chd_counted, CHD_AMOUNTDUE = chd_counted where abs(CHD_VARIANCE) > 1000000 ",
     "delete from CASHDROP where CHD_VARIANCE > 10000000",
-    // The stock-tracking generator back at the highest key, so new rows get free keys.
-    "execute block as\n"
-    "declare variable i bigint;\n"
-    "begin\n"
-    "  i = gen_id(GEN_TRACKQTYUPDATE_TRACKQTYID, -gen_id(GEN_TRACKQTYUPDATE_TRACKQTYID, 0));\n"
-    "  i = (select max(TRACKQTYID) from TRACKQTYUPDATE);\n"
-    "  if (i is not null) then i = gen_id(GEN_TRACKQTYUPDATE_TRACKQTYID, i);\n"
-    "end",
 };
 
 void RollbackQuietly(TFDTransaction& t) {
@@ -75,6 +67,8 @@ void RunDataRepair(TdmDBConnection& pDb) {
   t.StartTransaction();
   try {
     for (const char* sql : kRepairStatements) ExecSql(pDb.QueltoDBConnection.Db(), sql);
+    // The stock-tracking generator at least at the highest key, so new rows get free keys.
+    RaiseGeneratorToHighestKey(pDb.QueltoDBConnection.Db(), "TRACKQTYUPDATE", "TRACKQTYID");
     t.Commit();
   } catch (const platform::Exception&) {
     RollbackQuietly(t);

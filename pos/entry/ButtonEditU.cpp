@@ -12,6 +12,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "platform/Numbers.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
@@ -64,12 +65,10 @@ QLineEdit* Field(const QString& text, const QString& name, QWidget* parent, int 
 QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
 // A whole number typed into a field; a text that is not one is said as the program's conversion error.
-std::optional<int> WholeNumber(const QString& text, bool say) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  if (ok) return v;
-  if (say) platform::ShowMessage("'" + text.trimmed() + "' is not a valid integer value");
-  return std::nullopt;
+std::optional<int> FieldInteger(const QString& text, bool say) {
+  const std::optional<int> v = platform::WholeNumber(text);
+  if (!v && say) platform::ShowMessage("'" + text.trimmed() + "' is not a valid integer value");
+  return v;
 }
 
 bool IsNavigation(const QString& caption) {
@@ -425,7 +424,7 @@ void TfrmButtonEdit::SizeEdited(QLineEdit* field) {
   Target();
   if (field->text().trimmed().isEmpty()) return;
   if (CheckBox1->isChecked()) {
-    const std::optional<int> v = WholeNumber(field->text(), true);
+    const std::optional<int> v = FieldInteger(field->text(), true);
     if (!v) return;
     for (int i = 0; i < fCash.StretchHandle1->ChildCount(); ++i) {
       QWidget* w = fCash.StretchHandle1->GetChildControl(i);
@@ -442,8 +441,8 @@ void TfrmButtonEdit::SizeEdited(QLineEdit* field) {
     fCash.DoButtonSaveAfterResize();
     return;
   }
-  const auto w = WholeNumber(WEdit->text(), false), h = WholeNumber(HEdit->text(), false),
-             t = WholeNumber(TEdit->text(), false), l = WholeNumber(LEdit->text(), false);
+  const auto w = FieldInteger(WEdit->text(), false), h = FieldInteger(HEdit->text(), false),
+             t = FieldInteger(TEdit->text(), false), l = FieldInteger(LEdit->text(), false);
   if (w && h && t && l) fCash.setButtonPosition(*h, *w, *t, *l);
 }
 
@@ -541,7 +540,7 @@ void TfrmButtonEdit::SubMenuClearClick() {
 
 void TfrmButtonEdit::PageSetClick() {
   if (edtSubMenu->text().trimmed().isEmpty()) return;
-  const std::optional<int> page = WholeNumber(edtSubMenu->text(), true);
+  const std::optional<int> page = FieldInteger(edtSubMenu->text(), true);
   if (!page) return;
   if (GButtonMenu == 1) {
     Target();
@@ -637,7 +636,7 @@ void TfrmButtonEdit::ResizeAllClick() {
     if (field->text().trimmed().isEmpty()) field->setText(def);
   int v[7];
   for (int i = 0; i < 7; ++i) {
-    const std::optional<int> n = WholeNumber(defaults[i].first->text(), true);
+    const std::optional<int> n = FieldInteger(defaults[i].first->text(), true);
     if (!n) return;
     v[i] = *n;
   }

@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 #include <cmath>
 
+#include "platform/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "shared/FDConnection.h"
@@ -22,11 +23,9 @@ platform::Currency Money(const QString& text) {
   throw platform::Exception("'" + text + "' is not a valid floating point value");
 }
 
-double Number(const QString& text) {
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(v)) throw platform::Exception("'" + text + "' is not a valid floating point value");
-  return v;
+double FuelNumber(const QString& text) {
+  if (const std::optional<double> v = platform::Number(text)) return *v;
+  throw platform::Exception("'" + text + "' is not a valid floating point value");
 }
 
 }  // namespace
@@ -35,7 +34,7 @@ bool StoreFuelTransaction(const QSqlDatabase& db, const R_TransAction& t) {
   if (ExecSql(db, "select first 1 1 from INT_FUEL where ILF_TRANSACTIONID = ?", {t.trTransactionID}).next())
     return false;
   const platform::Currency amount = Money(t.trAmount), price = Money(t.trUnitPrice);
-  const double quantity = Number(t.trQuantity);
+  const double quantity = FuelNumber(t.trQuantity);
   const QDateTime now = platform::Clock::Now();
   try {
     ExecSql(db,

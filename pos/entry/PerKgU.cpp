@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
+#include "platform/Numbers.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/entry/EntryHooks.h"
@@ -20,11 +21,7 @@
 
 namespace {
 
-std::optional<double> Number(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
+using platform::Number;
 
 platform::Currency Times(platform::Currency price, double quantity) {
   return platform::Currency::FromDouble(price.ToDouble() * quantity).Rounded(4);

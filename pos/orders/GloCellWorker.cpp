@@ -20,6 +20,7 @@
 #include "platform/Exception.h"
 #include "pos/orders/GloCellAPI.h"
 #include "shared/ConnectionMemory.h"
+#include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 namespace {
@@ -84,7 +85,7 @@ QString ConnectionName() {
 // The statements of one import, prepared once inside its transaction, and the category keys it found.
 class TGloCellAPI_Worker::TStatements {
 public:
-  explicit TStatements(const QSqlDatabase& db) : fPrepared(db) {}
+  explicit TStatements(const QSqlDatabase& db) : fDb(db), fPrepared(db) {}
 
   QSqlQuery& Exec(const QString& sql, const QVariantList& params) { return fPrepared.Exec(sql, params); }
   // The first column of the first row; nullopt without a row.
@@ -95,16 +96,14 @@ public:
     q.finish();
     return key;
   }
-  int NextValue(const char* generator) {
-    return Key(QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(QLatin1String(generator)), {})
-        .value_or(-1);
-  }
+  int NextKey(const char* table) { return int(TdmDBConnection::GetNextGenValue(QLatin1String(table), fDb)); }
 
   // Keys this import found or made, by upper-case name: a list names the same few again and again.
   QHash<QString, int> Categories;
   QHash<QString, int> Suppliers;
 
 private:
+  QSqlDatabase fDb;
   TPreparedStatements fPrepared;
 };
 
@@ -196,7 +195,7 @@ void TGloCellAPI_Worker::UpsertVendProduct(TStatements& pSql, const RGloCelProdu
       pSql.Exec(QStringLiteral("UPDATE SUPPLIER SET SUP_VENDORID = ? WHERE SUPPLIERID = ?"),
                 {pProduct.vendorId, supplierId});
   } else {
-    supplierId = pSql.NextValue("GEN_SUPPLIER_SUPPLIERID");
+    supplierId = pSql.NextKey("SUPPLIER");
     pSql.Exec(QStringLiteral("INSERT INTO SUPPLIER (SUPPLIERID, COMPANYNAME, TYPEOFACC, STDATE, VATREG, SUP_VENDORID, "
                              "AIRTIME) VALUES (?, ?, 'yes', '31', 'yes', ?, 1)"),
               {supplierId, vendor.toUpper(), NotNullText(pProduct.vendorId)});
@@ -218,12 +217,12 @@ void TGloCellAPI_Worker::UpsertVendProduct(TStatements& pSql, const RGloCelProdu
       "?)");
   std::optional<int> top = categoryKey(kTopCategory);
   if (!top) {
-    top = pSql.NextValue("GEN_CATEGORY_CATEGORYID");
+    top = pSql.NextKey("CATEGORY");
     pSql.Exec(insertCategory, {*top, kTopCategory, 1, 0, *top});
     pSql.Categories.insert(kTopCategory, *top);
   }
   if (!categoryKey(category)) {
-    const int key = pSql.NextValue("GEN_CATEGORY_CATEGORYID");
+    const int key = pSql.NextKey("CATEGORY");
     pSql.Exec(insertCategory, {key, category, 2, *top, *top});
     pSql.Categories.insert(category, key);
   }
@@ -241,7 +240,7 @@ void TGloCellAPI_Worker::UpsertVendProduct(TStatements& pSql, const RGloCelProdu
                              "WHERE PRODUCTID = ?"),
               {category, pProduct.Prod_min.ToVariant(), pProduct.Prod_max.ToVariant(), productId});
   } else {
-    productId = pSql.NextValue("GEN_PRODUCT_PRODUCTID");
+    productId = pSql.NextKey("PRODUCT");
     const QDateTime now = platform::Clock::Now();
     pSql.Exec(
         QStringLiteral(

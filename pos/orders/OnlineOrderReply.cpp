@@ -8,17 +8,11 @@
 #include <optional>
 
 #include "platform/Currency.h"
+#include "platform/Numbers.h"
 
 namespace onlineorders {
 
 namespace {
-
-std::optional<qint64> WholeNumber(const QString& pText) {
-  bool ok = false;
-  const qint64 n = pText.toLongLong(&ok, 10);
-  if (!ok) return std::nullopt;
-  return n;
-}
 
 // "O" and the last six characters of the number written with at least ten digits.
 QString OrderForm(qint64 pNumber) {
@@ -86,9 +80,9 @@ QString FieldLine(const RXmlElement& pLeaf) {
 QString SetOrderToCorrectFormat(const QString& pType, const QString& pText) {
   if (pType.compare(QLatin1String("onlineorder"), Qt::CaseInsensitive) == 0) return pText;
   if (pText.startsWith(QLatin1Char('O')))
-    if (const std::optional<qint64> n = WholeNumber(pText.mid(1, 7))) return OrderForm(*n);
+    if (const std::optional<qint64> n = platform::WholeNumber<qint64>(pText.mid(1, 7))) return OrderForm(*n);
   const QString text = pText.trimmed().isEmpty() ? QStringLiteral("1") : pText;
-  if (const std::optional<qint64> n = WholeNumber(text)) return OrderForm(*n);
+  if (const std::optional<qint64> n = platform::WholeNumber<qint64>(text)) return OrderForm(*n);
   return QStringLiteral("O000001");
 }
 
@@ -102,7 +96,7 @@ QString DecodeOrderValue(const QString& pName, const QString& pText) {
                              : name == QLatin1String("order_delivery_method") ? &delivery
                                                                               : nullptr;
   if (!codes) return pText;
-  const std::optional<qint64> n = WholeNumber(pText);
+  const std::optional<qint64> n = platform::WholeNumber<qint64>(pText);
   if (n && *n >= 1 && *n <= codes->size()) return codes->at(int(*n - 1));
   return pText + QStringLiteral(" is not defined");
 }
@@ -161,7 +155,7 @@ RJsonOrderList ReadJsonOrderList(const QString& pReply) {
   const QJsonValue total = o.value(QLatin1String("total_orders"));
   std::optional<qint64> count;
   if (total.isDouble() && std::floor(total.toDouble()) == total.toDouble()) count = qint64(total.toDouble());
-  else if (total.isString()) count = WholeNumber(total.toString());
+  else if (total.isString()) count = platform::WholeNumber<qint64>(total.toString());
   if (!count || *count > INT32_MAX) throw EOrderReply(QStringLiteral("\"total_orders\" is no number"));
   return {int(*count), o.value(QLatin1String("orders")).toArray()};
 }
@@ -233,7 +227,7 @@ RProcessMethods ReadProcessMethods(const QString& pReply, const QString& pOrderN
   const RXmlElement* delivery = order->Child(QStringLiteral("order_delivery_method"));
   const RXmlElement* payment = order->Child(QStringLiteral("order_payment_method"));
   if (!delivery || !payment) throw EOrderReply(QStringLiteral("The order lacks its delivery or payment method"));
-  const std::optional<qint64> d = WholeNumber(delivery->Text), p = WholeNumber(payment->Text);
+  const std::optional<qint64> d = platform::WholeNumber<qint64>(delivery->Text), p = platform::WholeNumber<qint64>(payment->Text);
   if (!d || !p) throw EOrderReply(QStringLiteral("A method of the order is no number"));
   methods.Matched = true;
   methods.Delivery = *d == 1 ? 0 : *d == 2 ? 1 : 2;

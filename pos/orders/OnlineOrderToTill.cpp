@@ -21,6 +21,7 @@
 #include "pos/core/SettingsFiles.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/fiscal/IntegrationRegistry.h"
+#include "pos/stockservices/ProductEditorModel.h"
 #include "shared/FDConnection.h"
 #include "shared/LocalServerProxyU.h"
 #include "shared/ServerMethodChannel.h"
@@ -293,14 +294,11 @@ RExtracted ExtractOrderProducts(const QString& pReply, const QString& pOrderNo, 
   return out;
 }
 
-RFoundProduct FindProductByName(const QSqlDatabase& db, const QString& pName) {
-  // "+ 0" keeps the primary key's order from steering the plan away from the name's index.
-  QSqlQuery q = ExecSql(db,
-                        "select first 1 PRODUCTID, GUID from PRODUCT where lower(PRODUCTNAME) = lower(?) "
-                        "order by PRODUCTID + 0",
-                        {pName});
-  if (!q.next()) return {};
-  return {q.value(1).toString(), q.value(0).toString()};
+RFoundProduct FoundProduct(const QSqlDatabase& db, const QString& pName) {
+  const std::optional<int> id = stock::FindProductByName(db, pName);
+  if (!id) return {};
+  QSqlQuery q = ExecSql(db, "select GUID from PRODUCT where PRODUCTID = ?", {*id});
+  return {q.next() ? q.value(0).toString() : QString(), QString::number(*id)};
 }
 
 const std::array<RColumn, kColumns>& Columns() {
@@ -423,7 +421,7 @@ ROrderResult ProcessOnlineOrder(const QSqlDatabase& db, const RSettings& pSettin
   const QString stamp = RowTimeStamp(platform::Clock::Now());
   for (const RProducts& p : read.Products) {
     if (p.Canceled) continue;
-    table.AddOrderScanRow(TOrderScanTable::SaleRow(p, tableNumber, stamp, FindProductByName(db, p.ProductName)),
+    table.AddOrderScanRow(TOrderScanTable::SaleRow(p, tableNumber, stamp, FoundProduct(db, p.ProductName)),
                           orderGuid);
     table.AddOrderScanRow(
         TOrderScanTable::KitchenRow(p, tableNumber, stamp, QUuid::createUuid().toString(QUuid::WithBraces).toUpper()),

@@ -42,13 +42,13 @@ struct RExtracted {
 // list of the online-order service for any other type.
 RExtracted ExtractOrderProducts(const QString& pReply, const QString& pOrderNo, const QString& pType);
 
-// The store's product of that name, compared in lower case: its GUID and id as texts, both empty when no
+// The store's product of that name (stock::FindProductByName): its GUID and id as texts, both empty when no
 // product has the name.
 struct RFoundProduct {
   QString GUID;
   QString ProductID;
 };
-RFoundProduct FindProductByName(const QSqlDatabase& db, const QString& pName);
+RFoundProduct FoundProduct(const QSqlDatabase& db, const QString& pName);
 
 // A column of the order-row table: its name and width (0 for the running row number).
 struct RColumn {

@@ -4,6 +4,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlQuery>
 
+#include "platform/Numbers.h"
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
@@ -29,11 +30,7 @@ QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 QString Amount(const QVariant& v) { return v.isNull() ? QString() : Currency::FromVariant(v).ToString(); }
 int Key(const QVariant& v) { return v.isNull() ? -1 : v.toInt(); }
 
-std::optional<int> WholeNumber(const QString& text) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  return ok ? std::optional<int>(value) : std::nullopt;
-}
+using platform::WholeNumber;
 
 // A key from the table's generator; a client terminal takes shared tables' keys from the server.
 qint64 NewKey(const QSqlDatabase& db, const QString& table, bool fromServer) {

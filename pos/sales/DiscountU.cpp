@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/Numbers.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/SaleLifecycle.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-std::optional<double> Number(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return value;
-}
+using platform::Number;
 
 }  // namespace
 

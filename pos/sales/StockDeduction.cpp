@@ -1,7 +1,6 @@
 #include "pos/sales/StockDeduction.h"
 
 #include <QtCore/QScopeGuard>
-#include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 
@@ -467,15 +467,13 @@ int TStockDeduction::WriteOffSheetID(const QString& pFromLocation) {
                         {name, QStringLiteral("WriteOff")});
   if (q.next()) return q.value(0).toInt();
   q.finish();
-  const qint64 key = NextGeneratorValue("STOCKTAKES", Db());
-  const QDateTime now = platform::Clock::Now();
-  ExecSql(Db(),
-          "insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE, DATE_STOCKTAKE, DATE_CALCULATE, HIDESTOCKTAKE, GUID, "
-          "LOCKSTOCKTAKE, STOCKTAKE_TYPE, PROCESS_STATUS, PROCESS_TIMESTAMP, MOVED_FROM, MOVED_TO, MOVED_OUT, "
-          "DESCRIPTION, TEMPLATE_TYPE) values (?, ?, ?, ?, false, ?, false, ?, ?, ?, ?, '', '', '', '')",
-          {key, name, now, now, QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), QStringLiteral("WriteOff"),
-           QStringLiteral("Complete"), now, pFromLocation.trimmed().toUpper()});
-  return int(key);
+  // Made through the stock services, under their sheet lock: a stock count asking for the same name at
+  // once finds this sheet instead of making a second.
+  stock::TStockServices services(fConnection, fTransaction);
+  services.UserID = UserID;
+  return services.Get_StockTake_ID({QStringLiteral("WriteOff"), QStringLiteral("Complete"), name, pFromLocation,
+                                    QString(), QString(), QString(), false},
+                                   -1);
 }
 
 void TStockDeduction::AutoManufacture(int pPID) {

@@ -165,16 +165,7 @@ platform::PreparedReport TotalsPerWaiterReport(const TClientDataSet& pSummary, c
 platform::PreparedReport StaffSalesSlip(int pViewInt, const TClientDataSet& pDetail, const TClientDataSet& pSummary,
                                         const QString& pStaffMember, const QDateTime& pStartDate,
                                         const QDateTime& pEndDate, bool pDetails) {
-  cashup::RStaffSlipData d;
-  try {
-    if (MainForm) d.Company = MainForm->Get_CompInfo("COMPANY");
-  } catch (const std::exception&) {
-  }
-  d.StaffName = pStaffMember;
-  d.Location = MainForm ? MainForm->Read_CRegLocation() : QString();
-  d.Printed = platform::Clock::Now();
-  d.Start = QLocale::c().toString(pStartDate, "dd/MM/yyyy hh:mm") + "  To";
-  d.End = QLocale::c().toString(pEndDate, "dd/MM/yyyy hh:mm");
+  cashup::RStaffSlipData d = cashup::StaffSlipHeader(pStaffMember, pStartDate, pEndDate);
   const auto value = [](const TClientDataSet& s, int row, const char* field) {
     const int f = s.FieldIndex(field);
     return f < 0 ? QVariant() : s.Value(row, f);

@@ -1,5 +1,6 @@
 #include "pos/stockservices/InvoiceLine.h"
 
+#include "platform/Numbers.h"
 #include "pos/stockservices/PanelPrices.h"
 
 using platform::Currency;
@@ -18,12 +19,7 @@ QString Money2(double value) {
   return FormatFixed(c ? c->ToDouble() : value, 2);
 }
 
-std::optional<int> WholeNumber(const QString& text) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  if (!ok) return std::nullopt;
-  return v;
-}
+using platform::WholeNumber;
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "platform/Dialogs.h"
 #include "pos/accounting/InvoiceRepair.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -100,20 +99,9 @@ void TMainForm::RemoveProduct(const QString& pName, const QString& pGUID) {
 }
 
 void TMainForm::OpentableCleanup(bool pPrompt) {
-  // The question comes before any write: declining leaves the sales as they were.
-  if (pPrompt && platform::MessageDlg("Continue to correct missing items on invoice?", platform::MsgType::Confirmation,
-                                      platform::mbYesNo) != platform::mrYes)
-    return;
-  QList<accounting::RInvoiceRepair> repairs;
-  try {
-    const double divisor = accounting::RepairVatDivisor(*this);
-    // Only what the store queued as possibly wrong is looked at; the repair commits the deletions.
-    RunWriteUnit(
-        [&](const QSqlDatabase& db) { repairs = accounting::CleanUpQueued(db, divisor, The_UserID).Repairs; });
-  } catch (const platform::Exception& e) {
-    accounting::ReportRepairFailure(*this, "The sold lines could not be cleaned up.", pPrompt, e);
-    return;
-  }
-  accounting::LogInvoiceRepairs(*this, repairs);
-  if (pPrompt) platform::ShowMessage("Checks completed");
+  // Only what the store queued as possibly wrong is looked at; the deletions commit with the repair.
+  accounting::AskAndRepairInvoices(*this, pPrompt, "The sold lines could not be cleaned up.",
+                                   [](const QSqlDatabase& db, double pVatDivisor, int pUserID) {
+                                     return accounting::CleanUpQueued(db, pVatDivisor, pUserID).Repairs;
+                                   });
 }

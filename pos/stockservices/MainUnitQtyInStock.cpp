@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/DBLookupBox.h"
@@ -18,6 +19,7 @@
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"
+#include "shared/ItemCode.h"
 
 namespace {
 
@@ -36,13 +38,7 @@ void ShowWriteFailure(const std::exception& e, const QString& pWhat) {
   platform::MessageDlg(text + "\nNothing was changed. Please try again.", platform::MsgType::Error, platform::mbOK);
 }
 
-// A whole number as the serial-number commands take it: digits with an optional sign, nothing else.
-std::optional<int> WholeNumber(const QString& text) {
-  bool ok = false;
-  const int n = text.trimmed().toInt(&ok);
-  if (!ok) return std::nullopt;
-  return n;
-}
+using platform::WholeNumber;
 
 constexpr const char* kTransactionNotWhole = "Only entre integer values for Transaction Inv No";
 
@@ -57,19 +53,7 @@ void stock::CalculateQtyVar(const QSqlDatabase& db, int pProductID, double QtyTo
   QTYVar = QtyToSetTo == QtyItWas ? 0 : QtyToSetTo - QtyItWas;
   CostP = QTYVar > 0 ? cost * QTYVar : 0;
   CostN = QTYVar < 0 ? cost * QTYVar : 0;
-  // Its barcode, else its first code of any kind.
-  QSqlQuery codes = ExecSql(db,
-                            "select BARCODE, TYPE from BARCODE where PRODUCTID = ? order by BARCODEID", {pProductID});
-  ans.clear();
-  bool first = true;
-  while (codes.next()) {
-    if (first) ans = codes.value(0).toString();
-    first = false;
-    if (codes.value(1).toString() == QLatin1String("Bar C")) {
-      ans = codes.value(0).toString();
-      break;
-    }
-  }
+  ans = ItemCode(db, pProductID);
 }
 
 void TMainForm::CalculateQtyVar(int pProductID, double QtyToSetTo, double QtyItWas, double& PCostPrice, double& CostN,

@@ -7,6 +7,7 @@
 #include "pos/stockservices/StockServices.h"
 #include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
+#include "shared/ItemCode.h"
 
 namespace stock {
 
@@ -30,11 +31,9 @@ QString BatchSql(const QString& pGenerator) {
              "substring(P.PRODUCTNAME from 1 for 60), substring(P.PRODUCTNAME from 1 for 60), P.MAKERID, "
              "P.COSTPRICE, P.RETAILPRICE, P.QUANTITY, P.QUANTITYTOTAL, substring(P.UNIT from 1 for 4), "
              "P.QLOWINDICATOR, P.QLOWWARNING, P.SELPERKILOGRAM, P.SERIALNUMBER, substring(P.CATEGORIE from 1 for 40), "
-             "P.VATINC, P.CONSIGNMENT, P.MINMARKUP, P.MAXDISCOUNT, substring(coalesce((select first 1 BARCODE from "
-             "BARCODE where PRODUCTID = P.PRODUCTID and TYPE = 'Bar C' order by BARCODEID), (select first 1 BARCODE "
-             "from BARCODE where PRODUCTID = P.PRODUCTID order by BARCODEID), '') from 1 for 20) "
+             "P.VATINC, P.CONSIGNMENT, P.MINMARKUP, P.MAXDISCOUNT, substring(coalesce(%3, '') from 1 for 20) "
              "from PRODUCT P where P.PRODUCTID in (%2) order by P.PRODUCTID")
-      .arg(pGenerator, marks.join(", "));
+      .arg(pGenerator, marks.join(", "), ItemCodeSql("P.PRODUCTID"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "pos/stockservices/StockServices.h"
+#include "shared/ItemCode.h"
 
 namespace stock {
 
@@ -195,9 +196,8 @@ void TStockServices::Track_Product(int PID, int SID, const QString& pTranType, c
   QSqlQuery p = ExecSql(db,
                         "select PRODUCTNAME, MAKERID, COSTPRICE, RETAILPRICE, QUANTITY, QUANTITYTOTAL, UNIT, "
                         "QLOWINDICATOR, QLOWWARNING, SELPERKILOGRAM, SERIALNUMBER, CATEGORIE, VATINC, CONSIGNMENT, "
-                        "MINMARKUP, MAXDISCOUNT, coalesce((select first 1 BARCODE from BARCODE where PRODUCTID = P.PRODUCTID "
-                        "and TYPE = 'Bar C' order by BARCODEID), (select first 1 BARCODE from BARCODE where PRODUCTID = "
-                        "P.PRODUCTID order by BARCODEID), '') from PRODUCT P where PRODUCTID = ?",
+                        "MINMARKUP, MAXDISCOUNT, coalesce(" + ItemCodeSql("P.PRODUCTID") +
+                            ", '') from PRODUCT P where PRODUCTID = ?",
                         {PID});
   if (!p.next()) return;
   QVariantList row;

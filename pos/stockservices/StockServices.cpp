@@ -13,12 +13,6 @@ namespace {
 
 double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
-bool IsSnapshot(const QString& pType) {
-  return pType == QLatin1String("snapShotAll") || pType == QLatin1String("snapShotItems");
-}
-
-QVariant NullTime() { return QVariant(QMetaType(QMetaType::QDateTime)); }
-
 // Firebird locks a row of a select "with lock" as it is fetched.
 void LockRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q = ExecSql(db, sql, params);
@@ -82,34 +76,9 @@ double TStockServices::GetStockLocQty(const QString& pLocation, int pPID) {
 
 // ---- stock sheets ----
 
-int TStockServices::SheetByName(const QString& pName) {
-  QSqlQuery q = ExecSql(Db(), "select first 1 STOCKTAKEID from STOCKTAKES where STOCKTAKE = ? order by STOCKTAKEID",
-                        {pName});
-  return q.next() ? q.value(0).toInt() : 0;
-}
-
 int TStockServices::Get_StockTake_ID(const RStockSheet& pSheet, int pReplaceSTID) {
   if (pReplaceSTID >= 1) return ReplaceStockTake(pReplaceSTID);
-  const QString name = pSheet.Name.trimmed();
-  if (const int id = SheetByName(name)) return id;
-  const QSqlDatabase db = Db();
-  // Sheets are made one at a time: the company row is taken first, so a second till asking for the same
-  // new name waits for the first to commit and then finds its sheet (on its write unit's next try).
-  LockRow(db, "select YOURKEY from YOURINFO where YOURKEY = 1 with lock", {});
-  if (const int id = SheetByName(name)) return id;
-  ExecSql(db, "update STOCKTAKES set LOCKSTOCKTAKE = true where LOCKSTOCKTAKE is distinct from true");
-  const qint64 id = NextKey("STOCKTAKES", false);
-  const QDateTime now = platform::Clock::Now();
-  ExecSql(db,
-          "insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE, DATE_STOCKTAKE, DATE_CALCULATE, HIDESTOCKTAKE, GUID, "
-          "LOCKSTOCKTAKE, STOCKTAKE_TYPE, PROCESS_STATUS, PROCESS_TIMESTAMP, MOVED_FROM, MOVED_TO, MOVED_OUT, "
-          "DESCRIPTION, TEMPLATE_TYPE) values (?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {id, name, now, now, QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), IsSnapshot(pSheet.Type),
-           pSheet.Type, pSheet.Status, pSheet.Status == QLatin1String("Pending") ? NullTime() : QVariant(now),
-           pSheet.FromLocation.trimmed().toUpper(), pSheet.ToLocation.trimmed().toUpper(),
-           pSheet.OutLocation.trimmed().toUpper(), pSheet.Description.trimmed(),
-           pSheet.IsTemplate ? QStringLiteral("template") : QString()});
-  return int(id);
+  return FindOrMakeStockSheet(Db(), pSheet, [this] { return NextKey("STOCKTAKES", false); });
 }
 
 int TStockServices::ReplaceStockTake(int pSTID) {
@@ -142,7 +111,7 @@ int TStockServices::ReplaceStockTake(int pSTID) {
 
 bool TStockServices::StockTakeEditable(int pSTID) {
   QSqlQuery q = ExecSql(Db(), "select PROCESS_STATUS, STOCKTAKE_TYPE from STOCKTAKES where STOCKTAKEID = ?", {pSTID});
-  return q.next() && q.value(0).toString() == QLatin1String("Pending") && !IsSnapshot(q.value(1).toString());
+  return q.next() && q.value(0).toString() == QLatin1String("Pending") && !IsSnapshotSheet(q.value(1).toString());
 }
 
 bool TStockServices::CanEdit_StockTake(int pSTID, const QString& pFromLoc, const QString& pToLoc,

@@ -16,18 +16,9 @@
 
 #include "platform/Currency.h"
 #include "pos/core/RecipeDeduction.h"
+#include "shared/StockSheets.h"
 
 namespace stock {
-
-// A stock sheet as Get_StockTake_ID makes it when its name is new.
-struct RStockSheet {
-  QString Type;
-  QString Status;  // "Pending", "Complete", "Canceled"
-  QString Name;
-  QString FromLocation, ToLocation, OutLocation;
-  QString Description;
-  bool IsTemplate = false;
-};
 
 // One product put on a stock sheet from a grid row.
 struct RSheetProduct {
@@ -73,9 +64,10 @@ public:
   double GetStockLocQty(const QString& pLocation, int pPID);
 
   // --- Stock sheets ---
-  // The sheet of that name, made when missing (then every sheet not locked yet is locked). With
-  // pReplaceSTID 1 or more, opens a pending "adjStockTake" copy of that sheet instead and marks the old
-  // one "Replaced", its name prefixed "Adjusted ". Two tills asking at once for one new name get one sheet.
+  // The sheet of that name, made when missing (FindOrMakeStockSheet: then every sheet not locked yet is
+  // locked). With pReplaceSTID 1 or more, opens a pending "adjStockTake" copy of that sheet instead and
+  // marks the old one "Replaced", its name prefixed "Adjusted ". Two tills asking at once for one new name
+  // get one sheet. Every sheet of the program is found or made here.
   int Get_StockTake_ID(const RStockSheet& pSheet, int pReplaceSTID);
   // True for a "Pending" sheet that is no snapshot. Reads only.
   bool StockTakeEditable(int pSTID);
@@ -123,7 +115,6 @@ public:
 
 private:
   QSqlDatabase Db();
-  int SheetByName(const QString& pName);
   int ReplaceStockTake(int pSTID);
   int SheetLine(int pSTID, int pPID);
   void LockSheet(int pSTID);

@@ -11,6 +11,7 @@
 #include "pos/stockservices/StockServices.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"
+#include "shared/ItemCode.h"
 
 namespace stock {
 
@@ -79,8 +80,9 @@ QHash<int, RListedProduct> ReadProducts(const QSqlDatabase& db, const QList<int>
     return ids.isEmpty() ? QString() : QString(" where %1 in (%2)").arg(column, Places(ids.size()));
   };
   QSqlQuery p = ExecSql(db,
-                        "select PRODUCTID, PRODUCTNAME, CATEGORIE, COSTPRICE, RETAILPRICE, VATINC, QUANTITYTOTAL, QUANTITY "
-                        "from PRODUCT" + where("PRODUCTID"),
+                        "select PRODUCTID, PRODUCTNAME, CATEGORIE, COSTPRICE, RETAILPRICE, VATINC, QUANTITYTOTAL, QUANTITY" +
+                            (pStock ? ", " + ItemCodeSql("PRODUCT.PRODUCTID") : QString()) + " from PRODUCT" +
+                            where("PRODUCTID"),
                         params);
   while (p.next()) {
     RListedProduct r;
@@ -91,6 +93,7 @@ QHash<int, RListedProduct> ReadProducts(const QSqlDatabase& db, const QList<int>
     r.VatInc = p.value(5).toString();
     r.QuantityTotal = Num(p.value(6));
     r.LocationTotal = Num(p.value(7));
+    if (pStock) r.ItemCode = p.value(8).toString();
     products.insert(p.value(0).toInt(), r);
   }
   p.finish();
@@ -100,24 +103,6 @@ QHash<int, RListedProduct> ReadProducts(const QSqlDatabase& db, const QList<int>
   while (l.next()) {
     auto it = products.find(l.value(0).toInt());
     if (it != products.end()) it->LocationTotal += Num(l.value(1));
-  }
-  l.finish();
-  // Its barcode, else its first code of any kind.
-  QSqlQuery b = ExecSql(db, "select PRODUCTID, BARCODE, TYPE from BARCODE" + where("PRODUCTID") +
-                                " order by PRODUCTID, BARCODEID",
-                        params);
-  QSet<int> hasBarcode, hasAny;
-  while (b.next()) {
-    const int id = b.value(0).toInt();
-    auto it = products.find(id);
-    if (it == products.end() || hasBarcode.contains(id)) continue;
-    if (b.value(2).toString() == QLatin1String("Bar C")) {
-      it->ItemCode = b.value(1).toString();
-      hasBarcode.insert(id);
-    } else if (!hasAny.contains(id)) {
-      it->ItemCode = b.value(1).toString();
-    }
-    hasAny.insert(id);
   }
   return products;
 }

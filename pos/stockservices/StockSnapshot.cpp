@@ -2,12 +2,12 @@
 #include "pos/stockservices/StockSnapshot.h"
 
 #include <QtCore/QLocale>
-#include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -61,19 +61,12 @@ bool TRunSnapshot_Thread::SaveSnapshotSheet(TOffThreadUnit& unit, int& pStockTak
 int TRunSnapshot_Thread::NewStockSheet(TOffThreadUnit& unit, const QString& pType, const QString& pStatus,
                                        const QString& pName, const QString& pFrom, const QString& pTo,
                                        const QString& pOut, const QString& pDescription) {
-  const QSqlDatabase db = unit.Db();
-  const qint64 id = NextGeneratorValue("STOCKTAKES", db);
-  const QDateTime now = platform::Clock::Now();
-  const bool locked = pType == QLatin1String("snapShotAll") || pType == QLatin1String("snapShotItems");
-  ExecSql(db,
-          "insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE, DATE_STOCKTAKE, DATE_CALCULATE, HIDESTOCKTAKE, GUID, "
-          "LOCKSTOCKTAKE, STOCKTAKE_TYPE, PROCESS_STATUS, PROCESS_TIMESTAMP, MOVED_FROM, MOVED_TO, MOVED_OUT, "
-          "DESCRIPTION) values (?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {id, pName.trimmed(), now, now, QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), locked, pType,
-           pStatus, pStatus == QLatin1String("Pending") ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(now),
-           pFrom.trimmed().toUpper(), pTo.trimmed().toUpper(), pOut.trimmed().toUpper(),
-           pDescription.trimmed()});
-  return int(id);
+  // A snapshot is a sheet of its own, made under the sheet lock every sheet takes: a second snapshot of the
+  // same second is numbered after the first instead of sharing its sheet or its name.
+  stock::TStockServices services(unit.Connection, unit.Transaction);
+  services.UserID = fUserID;
+  const QString name = stock::FreeStockSheetName(unit.Db(), pName);
+  return services.Get_StockTake_ID({pType, pStatus, name, pFrom, pTo, pOut, pDescription, false}, -1);
 }
 
 stock::RStockValue TRunSnapshot_Thread::StockTotals(TOffThreadUnit& unit) {

@@ -34,7 +34,8 @@ private:
   // The snapshot form of Save_In_Stock over the rows; false, with no sheet, when there are none.
   bool SaveSnapshotSheet(TOffThreadUnit& unit, int& pStockTakeID, const QList<stock::RSheetGridRow>& pRows,
                          const QString& pDescription, const QString& pST_Type, const QString& pStatus);
-  // A new sheet, never one of the same name, and no other sheet is locked.
+  // A new sheet through the stock services' Get_StockTake_ID, under the name or, when another sheet holds it,
+  // the name numbered (FreeStockSheetName).
   int NewStockSheet(TOffThreadUnit& unit, const QString& pType, const QString& pStatus, const QString& pName,
                     const QString& pFrom, const QString& pTo, const QString& pOut, const QString& pDescription);
   // The stock's value totals (CostSellingInStock at the retail price).

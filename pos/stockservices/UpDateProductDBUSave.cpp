@@ -9,6 +9,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
+#include "platform/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -48,7 +49,8 @@ bool IsNumber(const QString& text) {
   return ok;
 }
 
-double Number(const QString& text) { return text.trimmed().toDouble(); }
+// A typed number; 0 for a field that holds none.
+double NumberOr0(const QString& text) { return platform::Number(text).value_or(0); }
 
 std::optional<Currency> AmountOf(const QString& text) { return Currency::Parse(text.trimmed()); }
 
@@ -67,12 +69,12 @@ bool TUpProdDBForm::check_ProductAdd() {
   if (INvoiceEdit->text().trimmed().isEmpty()) return refuse(INvoiceEdit, "Please enter invoice description!");
   zeroIfEmpty(KostPriceEdit);
   if (RetailPriceEdit->text().trimmed().isEmpty()) {
-    const double cost = Number(KostPriceEdit->text());
+    const double cost = NumberOr0(KostPriceEdit->text());
     const QString retail = GetVatRate() == QLatin1String("yes") && MainForm
                                ? QString::number(MainForm->PInclVAT(cost, 1), 'g', 15)
                                : KostPriceEdit->text();
     RetailPriceEdit->setText(retail);
-    Curr2 = Number(retail);
+    Curr2 = NumberOr0(retail);
     set_retail_details();
   }
   for (QLineEdit* e : {edtRRP_1, edtRRP_2, edtSpecialPrice, edtSpecialCost, ProdCaseEdit}) zeroIfEmpty(e);
@@ -91,7 +93,7 @@ bool TUpProdDBForm::check_ProductAdd() {
   if (UnitBox->currentText().isEmpty()) UnitBox->setCurrentIndex(0);
   if (!QLow_Edit->text().trimmed().isEmpty()) {
     if (!IsNumber(QLow_Edit->text())) return refuse(QLow_Edit, "QTY Low indicator' requier real values!");
-    QLow_Edit->setText(QString::number(Number(QLow_Edit->text()), 'f', 2));
+    QLow_Edit->setText(QString::number(NumberOr0(QLow_Edit->text()), 'f', 2));
   }
   if (!checkMaxDisc()) return false;
   if (CompNameBox->Text().isEmpty()) return refuse(CompNameBox, "Please select a company!");
@@ -221,11 +223,11 @@ stock::TColumns TUpProdDBForm::PanelColumns(bool pSave, QStringList* pNotes) {
   }
   add("UNIT", QString::fromLatin1(unit.Unit));
   const bool low = !QLow_Edit->text().trimmed().isEmpty();
-  add("QLOWINDICATOR", low ? Number(QLow_Edit->text()) : 0.0);
+  add("QLOWINDICATOR", low ? NumberOr0(QLow_Edit->text()) : 0.0);
   add("QLOWWARNING", low ? QStringLiteral("yes") : QStringLiteral("no"));
-  add("MIN_QTY", Number(text0(edtQtyMin)));
-  add("MAX_QTY", Number(text0(edtQtyMax)));
-  add("ORDER_QTY", Number(text0(edtQtyReorder)));
+  add("MIN_QTY", NumberOr0(text0(edtQtyMin)));
+  add("MAX_QTY", NumberOr0(text0(edtQtyMax)));
+  add("ORDER_QTY", NumberOr0(text0(edtQtyReorder)));
   days("SELLBY_DAYS", edtSellBy);
   days("USEBY_DAYS", edtUseBy);
   add("SELPERKILOGRAM", QString::fromLatin1(unit.SelPerKilogram));
@@ -242,8 +244,8 @@ stock::TColumns TUpProdDBForm::PanelColumns(bool pSave, QStringList* pNotes) {
   bool packOk = false;
   const double pack = edtPackSize->text().trimmed().toDouble(&packOk);
   add("ATT_4", packOk ? QString::number(pack, 'g', 15) : QStringLiteral("1"));
-  add("MINMARKUP", Number(text0(MinMEdit)));
-  add("MAXDISCOUNT", Number(text0(MaxD_Edit)));
+  add("MINMARKUP", NumberOr0(text0(MinMEdit)));
+  add("MAXDISCOUNT", NumberOr0(text0(MaxD_Edit)));
   return c;
 }
 
@@ -359,7 +361,7 @@ bool TUpProdDBForm::AddProduct(bool pPrompt) {
     }
   if (!stock::GuardedRead([&] { s.Codes = SetBarodes(s.TargetID); })) return false;
   const QString disc = Disc_Edit->text().trimmed();
-  if (!disc.isEmpty() && disc != QLatin1String("0")) s.Discount = QString::number(Number(disc), 'f', 4);
+  if (!disc.isEmpty() && disc != QLatin1String("0")) s.Discount = QString::number(NumberOr0(disc), 'f', 4);
   s.SupplierID = ChosenSupplier();
 
   stock::RSaveServices services;

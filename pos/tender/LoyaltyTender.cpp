@@ -8,27 +8,13 @@
 #include "pos/payments/Loyalty_InfinityU.h"
 #include "pos/payments/LoyaltyLog.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "shared/GlobalFunctionsU.h"
 
 using platform::Currency;
 
 namespace tender {
 
 namespace {
-
-int LuhnDigit(const QString& digits) {
-  int sum = 0;
-  bool twice = true;  // the digit next to the check digit is doubled
-  for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-    int d = digits.at(i).digitValue();
-    if (twice) {
-      d *= 2;
-      if (d > 9) d -= 9;
-    }
-    sum += d;
-    twice = !twice;
-  }
-  return (10 - sum % 10) % 10;
-}
 
 // A money text of the services; 0 when blank or no amount.
 Currency AmountOr0(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
@@ -20,14 +21,6 @@ using platform::Currency;
 namespace tender {
 
 namespace {
-
-bool Number(const QString& text, QChar decimal, double& out) {
-  QString t = text.trimmed();
-  if (decimal != QLatin1Char('.')) t.replace(decimal, QLatin1Char('.'));
-  bool ok = false;
-  out = t.toDouble(&ok);
-  return ok;
-}
 
 // "0.00": two decimals, halves away from zero, from the four-decimal value.
 QString Shown(double value) { return Currency::FromDouble(value).Format(2); }
@@ -46,17 +39,22 @@ RCurrencyCalc RecalculateRows(const QString& total, const std::array<RCurrencyRo
   for (int i = 0; i < kCurrencyRows; ++i) c.Due[i] = c.TenderTotal[i] = c.Local[i] = c.Balance[i] = QStringLiteral("0.00");
   c.LocalBal = QStringLiteral("0.00");
   try {
-    double t = 0;
-    if (!Number(total, decimal, t)) throw std::invalid_argument("total");
+    // Any text that is no number leaves every figure at nothing.
+    const auto number = [decimal](const QString& text) {
+      const std::optional<double> v = platform::Number(text, decimal);
+      if (!v) throw std::invalid_argument("number");
+      return *v;
+    };
+    const double t = number(total);
     std::array<double, kCurrencyRows> rate{};
     for (int i = 0; i < kCurrencyRows; ++i) {
-      if (!Number(rows[i].Rate, decimal, rate[i])) throw std::invalid_argument("rate");
+      rate[i] = number(rows[i].Rate);
       c.Due[i] = rate[i] != 0 ? Shown(RoundTo(t / rate[i], 4)) : QStringLiteral("0.00");
     }
     std::array<double, kCurrencyRows> cash{}, card{};
     for (int i = 0; i < kCurrencyRows; ++i) {
-      if (!Number(rows[i].Cash, decimal, cash[i]) || !Number(rows[i].Card, decimal, card[i]))
-        throw std::invalid_argument("amount");
+      cash[i] = number(rows[i].Cash);
+      card[i] = number(rows[i].Card);
       c.TenderTotal[i] = Shown(cash[i] + card[i]);
     }
     // Sums of the amounts as shown, so that the total tendered is what the rows show and the tender gets
@@ -330,8 +328,7 @@ void TfrmMultiCurrency::DoFormShow() {
     Label5->setText(QStringLiteral("Tender Card"));
   }
   for (int i = 0; i < kCurrencyRows; ++i) {
-    double due = 0;
-    Number(edtTotal[i]->text(), DecimalSeparator, due);
+    const double due = platform::Number(edtTotal[i]->text(), DecimalSeparator).value_or(0);
     gExchangeTotal << RRate{edtCurr[i]->text(), due};
   }
 }
@@ -412,9 +409,7 @@ void TfrmMultiCurrency::SelectCurrency(int row) {
   if (row < 0 || row >= kCurrencyRows) return;
   gUserCode = edtCode[row]->text();
   gUserSymbol = edtSymbol[row]->text();
-  double rate = 0;
-  Number(edtExchange[row]->text(), DecimalSeparator, rate);
-  gUserRate = rate;
+  gUserRate = platform::Number(edtExchange[row]->text(), DecimalSeparator).value_or(0);
   close();
 }
 

@@ -14,6 +14,7 @@
 #include "pos/sales/TouchKeyboard.h"
 #include "pos/tender/TenderWrites.h"
 #include "shared/ConnectionMemory.h"
+#include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 using platform::Currency;
@@ -78,12 +79,8 @@ bool EnsureSurchargeType() {
                        [](const QSqlDatabase& db) {
                          ExecSql(db, "delete from PAYMETHOD where lower(METHOD) = 'surcharge'");
                          // Rows keyed by hand (an older till, an import) must not be handed out again.
-                         const QString generator = DataSetGeneratorName(QStringLiteral("PAYMETHOD"), db);
-                         ExecSql(db, QStringLiteral("execute block as declare variable i bigint; begin "
-                                                    "select coalesce(max(PAYMETHODID), 0) from PAYMETHOD into :i; "
-                                                    "if (i > gen_id(%1, 0)) then i = gen_id(%1, i - gen_id(%1, 0)); "
-                                                    "end")
-                                         .arg(generator));
+                         RaiseGeneratorToHighestKey(db, QStringLiteral("PAYMETHOD"), QStringLiteral("PAYMETHODID"),
+                                                    DataSetGeneratorName(QStringLiteral("PAYMETHOD"), db));
                          const qint64 key = TSaleLifecycle::NextKey(QStringLiteral("PAYMETHOD"));
                          ExecSql(db,
                                  "insert into PAYMETHOD (PAYMETHODID, METHOD, METHODTYPE, PAYMENTGROUP) "

@@ -4,6 +4,11 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 #include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
@@ -50,8 +55,9 @@ TEST_F(GeneratorKeyTest, TransactIdKeyNeverUsesATableNamedGenerator) {
   SetGenerator("GEN_TRANSACTID", 7);
   EXPECT_EQ(Key("TRANSACT"), 8);
   EXPECT_EQ(Current("GEN_TRANSACT_TRANSACTID"), 500);
-  // By table name (no TRANSACTID rule) the table-named generator is the one read.
-  EXPECT_EQ(NextGeneratorValue("TRANSACT", db()), 501);
+  // By table name the same rule holds: one table never draws on two generators.
+  EXPECT_EQ(NextGeneratorValue("TRANSACT", db()), 9);
+  EXPECT_EQ(Current("GEN_TRANSACT_TRANSACTID"), 500);
 }
 
 // PAYMENT has both a long (GEN_PAYMENT_PAYMENTID) and, here, a short generator (GEN_PAYMENTID); WIDGETS
@@ -112,12 +118,12 @@ TEST_F(GeneratorKeyTest, GeneratorIsRememberedUntilTheConnectionOpensAgain) {
   ExecSql(db(), "create sequence GEN_WIDGETS_WIDGETID");
   SetGenerator("GEN_WIDGETS_WIDGETID", 100);
   EXPECT_EQ(Key("WIDGETS"), 2) << "the remembered short generator";
-  EXPECT_EQ(NextGeneratorValue("WIDGETS", db()), 101) << "by table name: learnt now, separately";
+  EXPECT_EQ(NextGeneratorValue("WIDGETS", db()), 3) << "by table name: the same remembered generator";
 
   Db->QueltoDBConnection.Close();
   Db->QueltoDBConnection.Open();
-  EXPECT_EQ(Key("WIDGETS"), 102) << "a new link learns the long one";
-  EXPECT_EQ(Current("GEN_WIDGETID"), 2);
+  EXPECT_EQ(Key("WIDGETS"), 101) << "a new link learns the long one";
+  EXPECT_EQ(Current("GEN_WIDGETID"), 3);
 
   // The remembered generator is dropped by someone else: the look-up runs again and finds the short one.
   {
@@ -126,7 +132,7 @@ TEST_F(GeneratorKeyTest, GeneratorIsRememberedUntilTheConnectionOpensAgain) {
     ddl.Open();
     ExecSql(ddl.Db(), "drop sequence GEN_WIDGETS_WIDGETID");
   }
-  EXPECT_EQ(Key("WIDGETS"), 3);
+  EXPECT_EQ(Key("WIDGETS"), 4);
   EXPECT_EQ(DataSetGeneratorName("WIDGETS", db()), "GEN_WIDGETID");
   EXPECT_EQ(DataSetGeneratorName("TRANSACT", db()), "GEN_TRANSACTID");
 }
@@ -200,7 +206,7 @@ TEST_F(GeneratorKeyTest, ResetAlignsGeneratorsToTheHighestKeys) {
   EXPECT_EQ(Db->ResetSyncGenerators(1), "");
   EXPECT_EQ(Current("GEN_PAYMENT_PAYMENTID"), 57);
   EXPECT_EQ(Current("GEN_PRODUCT_PRODUCTID"), 1200);
-  EXPECT_EQ(Current("GEN_BARCODE_BARCODEID"), 0) << "an empty table leaves its generator at 0";
+  EXPECT_EQ(Current("GEN_BARCODE_BARCODEID"), 300) << "a generator past its table's keys is never lowered";
   EXPECT_FALSE(Db->MainTransaction.Active()) << "the re-alignment commits";
 
   // New rows continue after the copied keys.
@@ -220,6 +226,85 @@ TEST_F(GeneratorKeyTest, ResetWithAnotherNumberRunsNothingAndCommits) {
   QSqlQuery q = ExecSql(db(), "select count(*) from CATEGORY");
   q.next();
   EXPECT_EQ(q.value(0).toInt(), 1) << "the open work was committed";
+}
+
+// Two tills raising one generator to its table's highest key while a third draws keys from it, all through
+// the server: the generator is never seen below a committed key, and no key is handed out twice.
+TEST_F(GeneratorKeyTest, TwoTillsRaisingAGeneratorWhileAThirdDrawsKeysNeverHandOutAUsedKey) {
+  ExecSql(db(), "create table RAISEKEYS (RAISEKEYSID integer not null primary key)");
+  ExecSql(db(), "create sequence GEN_RAISEKEYS_RAISEKEYSID");
+  // Keys written by hand (an import, an older till) far past the generator, which stays at 0.
+  ExecSql(db(), "execute block as declare i integer = 1; begin while (i <= 200) do begin "
+                "insert into RAISEKEYS values (:i); i = i + 1; end end");
+  Db->QueltoDBConnection.Close();
+  const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
+
+  constexpr int kRounds = 500;
+  std::mutex mutex;
+  QStringList errors;
+  const auto fail = [&](const QString& e) {
+    const std::lock_guard lock(mutex);
+    errors << e;
+  };
+  std::atomic<int> raisersStarted{0};
+  const auto till = [&](const QString& name, const std::function<void(TFDConnection&, TFDTransaction&)>& work) {
+    return std::thread([&, name, work] {
+      try {
+        TFDConnection c(name);
+        c.Database = path;
+        c.ReadCommitted = true;
+        c.Open();
+        TFDTransaction t(c);
+        work(c, t);
+        c.Close();
+      } catch (const platform::Exception& e) {
+        fail(name + ": " + e.Message());
+      }
+    });
+  };
+  const auto scalar = [](const QSqlDatabase& d, const QString& sql) {
+    QSqlQuery q = ExecSql(d, sql);
+    return q.next() ? q.value(0).toLongLong() : -1;
+  };
+  const auto raiser = [&](TFDConnection& c, TFDTransaction& t) {
+    for (int round = 0; round < kRounds; ++round) {
+      t.StartTransaction();
+      RaiseGeneratorToHighestKey(c.Db(), "RAISEKEYS", "RAISEKEYSID");
+      if (round == 0) ++raisersStarted;
+      // The highest committed key first: every key was drawn before it was committed.
+      const qint64 highest = scalar(c.Db(), "select max(RAISEKEYSID) from RAISEKEYS");
+      const qint64 generator = scalar(c.Db(), "select gen_id(GEN_RAISEKEYS_RAISEKEYSID, 0) from RDB$DATABASE");
+      t.Commit();
+      if (generator < highest)
+        fail(QString("round %1: the generator stood at %2 below the key %3").arg(round).arg(generator).arg(highest));
+    }
+  };
+  std::thread a = till("raiser_a", raiser), b = till("raiser_b", raiser);
+  std::thread drawer = till("drawer", [&](TFDConnection& c, TFDTransaction& t) {
+    while (raisersStarted < 2) std::this_thread::yield();
+    for (int round = 0; round < kRounds; ++round) {
+      t.StartTransaction();
+      const qint64 key = TdmDBConnection::GetNextGenValue("RAISEKEYS", c.Db());
+      try {
+        ExecSql(c.Db(), "insert into RAISEKEYS values (?)", {key});
+        t.Commit();
+      } catch (const platform::Exception& e) {
+        t.Rollback();
+        fail(QString("round %1: key %2 was handed out again: %3").arg(round).arg(key).arg(e.Message()));
+      }
+    }
+  });
+  a.join();
+  b.join();
+  drawer.join();
+  EXPECT_TRUE(errors.isEmpty()) << errors.mid(0, 5).join('\n').toStdString();
+
+  TFDConnection check("check");
+  check.Database = path;
+  check.Open();
+  EXPECT_EQ(scalar(check.Db(), "select count(*) from RAISEKEYS"), 200 + kRounds);
+  EXPECT_GE(scalar(check.Db(), "select gen_id(GEN_RAISEKEYS_RAISEKEYSID, 0) from RDB$DATABASE"),
+            scalar(check.Db(), "select max(RAISEKEYSID) from RAISEKEYS"));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ public:
   int Post(QString& message, bool& isNew, const TLoadThread::RAccountPayment& p) {
     return fThread->Post_AccountPayment(message, isNew, p);
   }
-  int NextValue(const QString& generator) { return fThread->Get_NextGeneratorValue(generator); }
+  qint64 NextValue(const QString& table) { return fThread->Get_NextGeneratorValue(table); }
   void Commit() {
     fThread->fTranCommit->Commit();
     fThread->fTranCommit->StartTransaction();
@@ -540,9 +540,9 @@ TEST_F(LedgerImportTest, PostingRoutinesReuseTheDaysCashUpDefaultToAccountTwoAnd
   EXPECT_EQ(Balance(2, 3), Money("70"));
 
   Exec("alter sequence GEN_EXPENSECAT_EXPENSECATID restart with -1");
-  EXPECT_EQ(probe.NextValue("gen_expensecat_expensecatid"), -1);
-  EXPECT_EQ(probe.NextValue("GEN_EXPENSECAT_EXPENSECATID"), 1);
-  EXPECT_THROW(probe.NextValue("GEN_TRANSACTID FROM RDB$DATABASE; --"), EDatabaseError);
+  EXPECT_EQ(probe.NextValue("expensecat"), -1);
+  EXPECT_EQ(probe.NextValue("EXPENSECAT"), 1);
+  EXPECT_THROW(probe.NextValue("TRANSACT FROM RDB$DATABASE; --"), EDatabaseError);
 }
 
 TEST_F(LedgerImportTest, AGeneratorAtZeroLeavesTheKeyToTheTablesTrigger) {

@@ -178,14 +178,16 @@ TEST_F(TerminalSettingsTest, RoleActionsRefuseTheWrongRole) {
 // A generator of a table whose keys a client terminal takes from the server.
 TEST_F(TerminalSettingsTest, OnlyTickingServerRealignsTheGenerators) {
   const auto generator = [this] { return Scalar("select gen_id(GEN_ORDERS_ORDERINDEX, 0) from RDB$DATABASE").toLongLong(); };
+  // An order keyed past the generator, as a copy from another database leaves it.
+  ExecSql(Sql(), "insert into ORDERS (ORDERINDEX, PID, QTY, DESCRIPTION) values (900000, 0, '1', 'copied')");
   const qlonglong highest = Scalar("select coalesce(max(ORDERINDEX), 0) from ORDERS").toLongLong();
-  ExecSql(Sql(), "set generator GEN_ORDERS_ORDERINDEX to 900000");
+  ExecSql(Sql(), "set generator GEN_ORDERS_ORDERINDEX to 7");
   Commit();
   auto form = Shown();
   form->cbClient->setChecked(true);  // the user ticks "client"
   form->cbClientClick();
   EXPECT_FALSE(form->cbServer->isChecked());
-  EXPECT_EQ(generator(), 900000);
+  EXPECT_EQ(generator(), 7);
   form->cbServer->setChecked(true);  // the user ticks "server"
   form->cbServerClick();
   EXPECT_FALSE(form->cbClient->isChecked());

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "pos/core/WriteUnit.h"
+#include "pos/sales/StockDeduction.h"
 #include "pos/stockservices/tests/StockFixture.h"
 
 namespace {
@@ -168,6 +169,44 @@ TEST_F(StockServerTest, TwoTillsAskingForTheDaysPriceSheetAtOnceGetOneSheet) {
   EXPECT_EQ(other.Join(), "");
   EXPECT_EQ(second.load(), first);
   EXPECT_EQ(Committed("select count(*) from STOCKTAKES where STOCKTAKE = 'Price updates 20/03/2026'").toInt(), 1);
+}
+
+// The day's write-off sheet, asked for by a sale with waste on one till while a stock count on another asks
+// for a sheet of the same name: whichever comes first, one sheet.
+TEST_F(StockServerTest, AWriteOffAndAStockCountAskingForTheDaysSheetAtOnceGetOneSheet) {
+  const QString name = "WriteOff " + platform::Clock::Date().toString("ddMMyyyy");
+  const auto writeOff = [](RTill& till) {
+    TStockChangeLog log(till.Connection);
+    TStockDeduction deduction(till.Connection, till.Transaction, log);
+    deduction.UserID = 21;
+    return deduction.WriteOffSheetID("Main Store");
+  };
+  const auto stockCount = [&name](RTill& till) {
+    return till.Services->Get_StockTake_ID({"qtyStockTake", "Pending", name, "Main Store", "", "", "", false}, 0);
+  };
+  const struct {
+    const char* why;
+    std::function<int(RTill&)> first, second;
+  } cases[] = {{"the write-off first", writeOff, stockCount}, {"the stock count first", stockCount, writeOff}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ExecSql(Sql(), "delete from STOCKTAKES where STOCKTAKE = ?", {name});
+    // Every sheet is locked already, so the tills meet on nothing but the new name.
+    ExecSql(Sql(), "update STOCKTAKES set LOCKSTOCKTAKE = true");
+    Commit();
+    RTill a(Path, 21);
+    a.Transaction.StartTransaction();
+    const int first = c.first(a);
+    std::atomic<int> second{0};
+    TTillThread other([&] {
+      RTill b(Path, 22);
+      b.Unit([&] { second = c.second(b); });
+    });
+    HoldThenCommit(a);
+    EXPECT_EQ(other.Join(), "");
+    EXPECT_EQ(second.load(), first);
+    EXPECT_EQ(Committed("select count(*) from STOCKTAKES where STOCKTAKE = ?", {name}).toInt(), 1);
+  }
 }
 
 TEST_F(StockServerTest, TwoScannersCountingAProductFirstOnOneSheetMakeOneLine) {

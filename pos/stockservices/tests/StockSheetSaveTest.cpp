@@ -189,8 +189,9 @@ TEST_F(StockSnapshotTest, LinesCarryTheUserWhoStartedItOrTheSystemUser) {
 }
 
 TEST_F(StockSnapshotTest, TwoSnapshotsGiveTwoSheetsAndTheCloseWaitsForBoth) {
-  // This connection holds, uncommitted, the key the first sheet will take: that snapshot waits for it.
-  const qint64 next = Scalar("select gen_id(GEN_STOCKTAKES_STOCKTAKEID, 0) from RDB$DATABASE").toLongLong() + 1;
+  // This connection holds, uncommitted, the key the second sheet will take: sheets are made one at a time,
+  // so that snapshot waits for it once the first one is done.
+  const qint64 next = Scalar("select gen_id(GEN_STOCKTAKES_STOCKTAKEID, 0) from RDB$DATABASE").toLongLong() + 2;
   ExecSql(Sql(), "insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE) values (?, 'held')", {next});
   Form->Run_TheSnapshot();
   Form->Run_TheSnapshot();
