@@ -164,8 +164,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTDETAILS_GUID", "CLIENTDETAILS", "(GUID)"},
       {"I_CLIENTDETAILS_COMPANY_UPPER", "CLIENTDETAILS", "COMPUTED BY (UPPER(COMPANY))"},
       {"I_SUPPLIER_COMPANY_LOWER", "SUPPLIER", "COMPUTED BY (LOWER(COMPANYNAME))"},
-      // A document line's supplier found by name as the document-line writer compares it.
+      // A document line's supplier and account found by name as the document-line writer compares them.
       {"I_SUPPLIER_COMPANY_UPPER", "SUPPLIER", "COMPUTED BY (UPPER(COMPANYNAME))"},
+      {"I_EXPENSECAT_NAME_UPPER", "EXPENSECAT", "COMPUTED BY (UPPER(EXPENSECAT))"},
       // The sale of an online order: its order document among the online-order log's rows, by order number
       // without regard to case.
       {"I_INTEGRATION_LOG_GUID", "INTEGRATION_LOG", "COMPUTED BY (UPPER(INL_GUID))"},

@@ -677,7 +677,8 @@ QString ImportPurchaseOrder(int n) {
   auto both = [](const QString& column, const QString& value, int since) { return Field{column, value, value, since}; };
   const std::vector<Field> header = {
       both("CLIENTID", ":CLIENTID", 300),
-      both("USERID", ":USERID", 48),
+      // A later line keeps the document's creator.
+      {"USERID", ":USERID", n >= kUpkeepVersion ? QString() : QString(":USERID"), 48},
       both("BOOKOUTDATE", "CAST(:V_DATE AS DATE)", 48),
       both("BOOKOUTTIME", "CAST(:V_DATE AS TIME)", 48),
       both("REFERENCE", ":INV_REF", 48),
@@ -775,7 +776,7 @@ QString ImportPurchaseOrder(int n) {
             "  BEGIN\n"
             "    V_EXPENSECATID = NULL;\n"
             "    SELECT FIRST 1 E.EXPENSECATID FROM EXPENSECAT E WHERE UPPER(E.EXPENSECAT) = UPPER(:EXPENSECAT)\n"
-            "    ORDER BY E.EXPENSECATID INTO :V_EXPENSECATID;\n" +
+            "    ORDER BY " + firstOf("E.EXPENSECATID") + " INTO :V_EXPENSECATID;\n" +
                 At(n, 177,
                    "    IF (V_EXPENSECATID IS NULL AND TRIM(COALESCE(EXPTYPE, '')) <> '') THEN\n"
                    "    BEGIN\n"
@@ -794,11 +795,16 @@ QString ImportPurchaseOrder(int n) {
             "  BEGIN\n"
             "    EXPCATID = NULL;\n"
             "    SELECT FIRST 1 E.EXPENSECATID FROM EXPENSECAT E WHERE UPPER(E.EXPENSECAT) = 'STOCK'\n"
-            "    ORDER BY E.EXPENSECATID INTO :EXPCATID;\n" +
+            "    ORDER BY " + firstOf("E.EXPENSECATID") + " INTO :EXPCATID;\n" +
                 Refuse("EXPCATID IS NULL", "'Error EXPENSECAT missing -> Stock'", "    ") +
-                "  END\n" +
-                Refuse("NOT EXISTS (SELECT 1 FROM EXPENSECAT E WHERE E.EXPENSECATID = :EXPCATID)",
-                       "'Error EXPCATID was not found'")) +
+                (n >= kUpkeepVersion
+                     // the account just found exists: only one passed in is looked for
+                     ? "  END\n"
+                       "  ELSE\n" +
+                           Refuse("NOT EXISTS (SELECT 1 FROM EXPENSECAT E WHERE E.EXPENSECATID = :EXPCATID)",
+                                  "'Error EXPCATID was not found'")
+                     : "  END\n" + Refuse("NOT EXISTS (SELECT 1 FROM EXPENSECAT E WHERE E.EXPENSECATID = :EXPCATID)",
+                                          "'Error EXPCATID was not found'"))) +
          "  IF (" + Blank("VATINC") + ") THEN VATINC = 'yes';\n"
          "  IF (" + Blank("CREDIT") + " OR LOWER(CREDIT) = 'false') THEN CREDIT = 'no';\n"
          "  ELSE IF (LOWER(CREDIT) = 'true') THEN CREDIT = 'yes';\n"
@@ -839,11 +845,10 @@ QString ImportPurchaseOrder(int n) {
                         "    IF (UNIQUE_JOB IS NULL) THEN\n"
                         "      DELETE FROM BOOKOUTITEM I WHERE I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS NOT NULL;\n"
                         "    ELSE\n"
-                        "    BEGIN\n"
-                        "      DELETE FROM BOOKOUTITEM I WHERE I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS NULL;\n"
-                        "      DELETE FROM BOOKOUTITEM I WHERE I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB < :UNIQUE_JOB;\n"
-                        "      DELETE FROM BOOKOUTITEM I WHERE I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB > :UNIQUE_JOB;\n"
-                        "    END\n"
+                        "      -- three ranges of the (document, job) index in one statement\n"
+                        "      DELETE FROM BOOKOUTITEM I WHERE (I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS NULL)\n"
+                        "        OR (I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB < :UNIQUE_JOB)\n"
+                        "        OR (I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB > :UNIQUE_JOB);\n"
                         "  END\n")
               : QString("    DELETE FROM BOOKOUTITEM I WHERE I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS DISTINCT FROM "
                         ":UNIQUE_JOB;\n")) +

@@ -3,7 +3,6 @@
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
-#include <QtSql/QSqlRecord>
 
 #include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
@@ -43,12 +42,12 @@ QVariantList Values(const RBookOutLine& l) {
           Text(l.StockCode),        Text(l.PartNumber),  Text(l.CostCode)};
 }
 
+// The outputs in their order: PROCRESPONSE, RESPONSESTATE.
 RBookOutAnswer Answer(QSqlQuery& q) {
   RBookOutAnswer a;
   if (!q.next()) throw platform::Exception(QStringLiteral("P_IMPORT_PURCHASE_ORDER gave no answer"));
-  const QSqlRecord r = q.record();
-  a.Accepted = q.value(r.indexOf(QStringLiteral("RESPONSESTATE"))).toBool();
-  a.Response = q.value(r.indexOf(QStringLiteral("PROCRESPONSE"))).toString();
+  a.Response = q.value(0).toString();
+  a.Accepted = q.value(1).toBool();
   q.finish();
   return a;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/ReportPreview.h"
 #include "pos/catalogue/Unit1.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
 #include "pos/stockcounts/BookoutformU.h"
@@ -166,6 +167,27 @@ TEST_F(BookoutformTest, AddNeedsAnOpenMoveAndOpensTheFinderInBookOutMode) {
   // The history and the locations are screens of their own.
   dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Move History"));
   f->SearchButton->click();
+}
+
+TEST_F(BookoutformTest, TheFormsServiceShowsItsMoveAgainAfterATransferButNotAfterARequest) {
+  auto f = Opened();
+  ExecSql(Sql(), "insert into BOOKOUTITEM (BOOKOUTITEM, BOOKOUTID, PRODUCTID, QTY, MOVED) values (800, 70, 2, 1, 'in')");
+  Commit();
+  stockcounts::RMoveLine l;
+  l.pBatch = "{DOC-9}";
+  l.pJobGUID = "{RUN-9}";
+  l.pBatchDate = platform::Clock::Now();
+  l.pUnit = "unit";
+  l.pProductName = "Water";
+  l.PID = 3;
+  l.Qty = -1;
+  l.pBatch_Branch_Status = "pending";
+  for (const char* kind : {"stockRequest", "stockTransfer"}) {
+    l.pStockTakeType = kind;
+    RunWriteUnit([&](const QSqlDatabase&) { EXPECT_TRUE(f->Add_Product(l)); });
+    EXPECT_EQ(f->Lines.RecordCount(), QString(kind) == "stockRequest" ? 3 : 4) << kind;
+  }
+  EXPECT_DOUBLE_EQ(Qty(3), 29) << "only the transfer moved stock";
 }
 
 TEST_F(BookoutformTest, TheReferenceChangesAndTheLinesExportAsCsv) {
