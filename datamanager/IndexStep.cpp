@@ -164,6 +164,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTDETAILS_GUID", "CLIENTDETAILS", "(GUID)"},
       {"I_CLIENTDETAILS_COMPANY_UPPER", "CLIENTDETAILS", "COMPUTED BY (UPPER(COMPANY))"},
       {"I_SUPPLIER_COMPANY_LOWER", "SUPPLIER", "COMPUTED BY (LOWER(COMPANYNAME))"},
+      // A document line's supplier and account found by name as the document-line writer compares them.
+      {"I_SUPPLIER_COMPANY_UPPER", "SUPPLIER", "COMPUTED BY (UPPER(COMPANYNAME))"},
+      {"I_EXPENSECAT_NAME_UPPER", "EXPENSECAT", "COMPUTED BY (UPPER(EXPENSECAT))"},
       // The sale of an online order: its order document among the online-order log's rows, by order number
       // without regard to case.
       {"I_INTEGRATION_LOG_GUID", "INTEGRATION_LOG", "COMPUTED BY (UPPER(INL_GUID))"},
@@ -176,6 +179,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // the sale an invoice sent again booked before, by GUID without regard to case.
       {"I_BOOKOUT_TYPE_UPDATED", "BOOKOUT", "(BOOKOUT_TYPE, LASTUPDATED)"},
       {"I_BOOKOUT_GUID", "BOOKOUT", "(GUID)"},
+      // A document's lines of another write job, which a line of a new job replaces: the few stale lines,
+      // not every line the document already holds.
+      {"I_BOOKOUTITEM_BID_JOB", "BOOKOUTITEM", "(BOOKOUTID, UNIQUE_JOB)"},
       {"I_OPENTABEL_GUID_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(GUID))"},
       // The day's product changes sent to the marketplace when the inventory closes: the products changed
       // on one day by either date, not every product.

@@ -5,6 +5,7 @@
 
 #include "datamanager/IndexStep.h"
 #include "datamanager/ScriptEngine.h"
+#include "datamanager/StoredProcedures.h"
 #include "datamanager/CleanupQueue.h"
 #include "datamanager/LoyaltyTotals.h"
 #include "datamanager/ProductCodes.h"
@@ -153,7 +154,64 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   } catch (const EDatabaseError& e) {
     return "Product codes: " + e.Message();
   }
+  // Document lines whose item code is longer than the release scripts' procedure takes.
+  try {
+    const QStringList changed = EnsureBookOutItemCodes(connection, transaction);
+    if (progress)
+      progress(4, 4, changed.isEmpty() ? QStringLiteral("book-out item codes: done")
+                                       : "book-out item codes: " + changed.join(QStringLiteral(", ")));
+  } catch (const EDatabaseError& e) {
+    return "Book-out item codes: " + e.Message();
+  }
   return QString();
+}
+
+namespace {
+
+int CharacterLength(TFDConnection& connection, const QString& sql) {
+  QSqlQuery q = ExecSql(connection.Db(), sql);
+  return q.next() ? q.value(0).toInt() : -1;
+}
+
+}  // namespace
+
+QStringList EnsureBookOutItemCodes(TFDConnection& connection, TFDTransaction& transaction) {
+  QStringList changed;
+  transaction.StartTransaction();
+  try {
+    const int column = CharacterLength(connection,
+                                       "select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r join RDB$FIELDS f "
+                                       "on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE where r.RDB$RELATION_NAME = "
+                                       "'BOOKOUTITEM' and r.RDB$FIELD_NAME = 'ITEMCODE'");
+    if (column >= 0 && column < 150) {
+      ExecSql(connection.Db(), "alter table BOOKOUTITEM alter column ITEMCODE type varchar(150)");
+      transaction.Commit();
+      transaction.StartTransaction();
+      changed << QStringLiteral("line column widened");
+    }
+    QSqlQuery stored = ExecSql(connection.Db(), "select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES "
+                                                "where RDB$PROCEDURE_NAME = 'P_IMPORT_PURCHASE_ORDER'");
+    // A store without the procedure has no document lines to write yet.
+    if (stored.next()) {
+      const QString source = stored.value(0).toString().trimmed();
+      stored.finish();
+      const QString text = UpkeepProcedureText("P_IMPORT_PURCHASE_ORDER");
+      const int parameter = CharacterLength(connection,
+                                            "select f.RDB$CHARACTER_LENGTH from RDB$PROCEDURE_PARAMETERS p join "
+                                            "RDB$FIELDS f on f.RDB$FIELD_NAME = p.RDB$FIELD_SOURCE where "
+                                            "p.RDB$PROCEDURE_NAME = 'P_IMPORT_PURCHASE_ORDER' and "
+                                            "p.RDB$PARAMETER_NAME = 'ITEMCODE'");
+      if (parameter < 150 || source.isEmpty() || !text.endsWith(source)) {
+        ExecPsql(connection.Db(), text);
+        changed << QStringLiteral("procedure brought up to date");
+      }
+    }
+    transaction.Commit();
+    return changed;
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
 }
 
 bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction) {

@@ -34,3 +34,8 @@ bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction)
 // "appserver" needs to insert a job row; returns how many columns were added.
 int EnsureSyncJobColumns(TFDConnection& connection, TFDTransaction& transaction);
 
+
+// The document-line writer P_IMPORT_PURCHASE_ORDER and BOOKOUTITEM.ITEMCODE take item codes of up to 150
+// characters, as the other code columns do: the column is widened and the procedure put in its upkeep
+// version (StoredProcedures.h) when the store holds another. Returns what it changed, empty when nothing.
+QStringList EnsureBookOutItemCodes(TFDConnection& connection, TFDTransaction& transaction);

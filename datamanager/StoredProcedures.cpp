@@ -607,6 +607,11 @@ QString ClientImport(int n) {
 // ---------------------------------------------------------------------------------------------------------
 // P_IMPORT_PURCHASE_ORDER: stages one line of a stock document, a BOOKOUT header with BOOKOUTITEM lines.
 
+// The version the upkeep step puts over the last release script's: an item code as long as the line's
+// column, and the stale lines of a document found through the (document, job) index, so that a long
+// document sent line by line costs each line the same.
+constexpr int kUpkeepVersion = 1000000;
+
 QString ImportPurchaseOrder(int n) {
   const std::vector<Param> in = {
       {"UNIQUE_IDENTIFIER", "VARCHAR(50)", 48},
@@ -617,7 +622,8 @@ QString ImportPurchaseOrder(int n) {
       {"RETAILTOTAL", "NUMERIC(15,4)", 48, 52},
       {"QUANTITY", "FLOAT", 48},
       {"Bonus", "FLOAT", 347},
-      {"ITEMCODE", "VARCHAR(20)", 48},
+      {"ITEMCODE", "VARCHAR(20)", 48, kUpkeepVersion},
+      {"ITEMCODE", "VARCHAR(150)", kUpkeepVersion},
       {"PRODUCTNAME", "VARCHAR(150)", 48},
       {"INVDESCRIPTION", "VARCHAR(150)", 411},
       {"POSTNOTE", "VARCHAR(150)", 378},
@@ -671,7 +677,8 @@ QString ImportPurchaseOrder(int n) {
   auto both = [](const QString& column, const QString& value, int since) { return Field{column, value, value, since}; };
   const std::vector<Field> header = {
       both("CLIENTID", ":CLIENTID", 300),
-      both("USERID", ":USERID", 48),
+      // A later line keeps the document's creator.
+      {"USERID", ":USERID", n >= kUpkeepVersion ? QString() : QString(":USERID"), 48},
       both("BOOKOUTDATE", "CAST(:V_DATE AS DATE)", 48),
       both("BOOKOUTTIME", "CAST(:V_DATE AS TIME)", 48),
       both("REFERENCE", ":INV_REF", 48),
@@ -733,6 +740,9 @@ QString ImportPurchaseOrder(int n) {
       {"QTY_3", ":QTY_3", {}, 310},
   };
   const QString thisJob = "I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS NOT DISTINCT FROM :UNIQUE_JOB";
+  // The first match by key among the few rows its name finds: a plain key order would walk the whole key
+  // index of a store's products for each line.
+  const auto firstOf = [n](const QString& key) { return n >= kUpkeepVersion ? key + " + 0" : key; };
   const QString lineCost = n >= 52 ? "(COALESCE(I.UNITCOST, 0) + COALESCE(I.ITEMVAT, 0))" : "COALESCE(I.UNITCOST, 0)";
   const QString lineCases = n >= 380 ? " * COALESCE(I.CASESIZE, 1)" : "";
   return Signature("P_IMPORT_PURCHASE_ORDER", in, out, n) +
@@ -766,7 +776,7 @@ QString ImportPurchaseOrder(int n) {
             "  BEGIN\n"
             "    V_EXPENSECATID = NULL;\n"
             "    SELECT FIRST 1 E.EXPENSECATID FROM EXPENSECAT E WHERE UPPER(E.EXPENSECAT) = UPPER(:EXPENSECAT)\n"
-            "    ORDER BY E.EXPENSECATID INTO :V_EXPENSECATID;\n" +
+            "    ORDER BY " + firstOf("E.EXPENSECATID") + " INTO :V_EXPENSECATID;\n" +
                 At(n, 177,
                    "    IF (V_EXPENSECATID IS NULL AND TRIM(COALESCE(EXPTYPE, '')) <> '') THEN\n"
                    "    BEGIN\n"
@@ -785,11 +795,16 @@ QString ImportPurchaseOrder(int n) {
             "  BEGIN\n"
             "    EXPCATID = NULL;\n"
             "    SELECT FIRST 1 E.EXPENSECATID FROM EXPENSECAT E WHERE UPPER(E.EXPENSECAT) = 'STOCK'\n"
-            "    ORDER BY E.EXPENSECATID INTO :EXPCATID;\n" +
+            "    ORDER BY " + firstOf("E.EXPENSECATID") + " INTO :EXPCATID;\n" +
                 Refuse("EXPCATID IS NULL", "'Error EXPENSECAT missing -> Stock'", "    ") +
-                "  END\n" +
-                Refuse("NOT EXISTS (SELECT 1 FROM EXPENSECAT E WHERE E.EXPENSECATID = :EXPCATID)",
-                       "'Error EXPCATID was not found'")) +
+                (n >= kUpkeepVersion
+                     // the account just found exists: only one passed in is looked for
+                     ? "  END\n"
+                       "  ELSE\n" +
+                           Refuse("NOT EXISTS (SELECT 1 FROM EXPENSECAT E WHERE E.EXPENSECATID = :EXPCATID)",
+                                  "'Error EXPCATID was not found'")
+                     : "  END\n" + Refuse("NOT EXISTS (SELECT 1 FROM EXPENSECAT E WHERE E.EXPENSECATID = :EXPCATID)",
+                                          "'Error EXPCATID was not found'"))) +
          "  IF (" + Blank("VATINC") + ") THEN VATINC = 'yes';\n"
          "  IF (" + Blank("CREDIT") + " OR LOWER(CREDIT) = 'false') THEN CREDIT = 'no';\n"
          "  ELSE IF (LOWER(CREDIT) = 'true') THEN CREDIT = 'yes';\n"
@@ -805,7 +820,7 @@ QString ImportPurchaseOrder(int n) {
          "  IF (" + Blank("CATEGORY") + ") THEN CATEGORY = 'MAIN';\n"
          "  V_SUPPLIERID = NULL;\n"
          "  SELECT FIRST 1 S.SUPPLIERID FROM SUPPLIER S WHERE UPPER(S.COMPANYNAME) = UPPER(:SUPPLIER)\n"
-         "  ORDER BY S.SUPPLIERID INTO :V_SUPPLIERID;\n"
+         "  ORDER BY " + firstOf("S.SUPPLIERID") + " INTO :V_SUPPLIERID;\n"
          "  IF (V_SUPPLIERID IS NULL) THEN V_SUPPLIERID = CASE WHEN SUPPLIERID >= 1 THEN SUPPLIERID ELSE -1 END;\n"
          "\n"
          "  -- an empty identity part (null or '') still finds the header that the earlier lines made\n"
@@ -824,12 +839,23 @@ QString ImportPurchaseOrder(int n) {
          UpdateRow("BOOKOUT B", {}, header, n, "    ", "B.BOOKOUTID = :V_BOOKOUTID") +
          "\n"
          "  -- a document sent again replaces the lines of the earlier sending, unless it is being posted\n"
-         "  IF (BT_STATUS IS DISTINCT FROM 'processed') THEN\n"
-         "    DELETE FROM BOOKOUTITEM I WHERE I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS DISTINCT FROM :UNIQUE_JOB;\n"
+         "  IF (BT_STATUS IS DISTINCT FROM 'processed') THEN\n" +
+         (n >= kUpkeepVersion
+              ? QString("  BEGIN\n"
+                        "    IF (UNIQUE_JOB IS NULL) THEN\n"
+                        "      DELETE FROM BOOKOUTITEM I WHERE I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS NOT NULL;\n"
+                        "    ELSE\n"
+                        "      -- three ranges of the (document, job) index in one statement\n"
+                        "      DELETE FROM BOOKOUTITEM I WHERE (I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS NULL)\n"
+                        "        OR (I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB < :UNIQUE_JOB)\n"
+                        "        OR (I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB > :UNIQUE_JOB);\n"
+                        "  END\n")
+              : QString("    DELETE FROM BOOKOUTITEM I WHERE I.BOOKOUTID = :V_BOOKOUTID AND I.UNIQUE_JOB IS DISTINCT FROM "
+                        ":UNIQUE_JOB;\n")) +
          "  V_PRODUCTID = -1;\n" +
          (n >= 380 ? QString("  V_CASES = NULL;\n"
                              "  SELECT FIRST 1 P.PRODUCTID, P.ATT_4 FROM PRODUCT P WHERE LOWER(P.PRODUCTNAME) = LOWER(:PRODUCTNAME)\n"
-                             "  ORDER BY P.PRODUCTID INTO :V_PRODUCTID, :V_CASES;\n"
+                             "  ORDER BY " + firstOf("P.PRODUCTID") + " INTO :V_PRODUCTID, :V_CASES;\n"
                              "  IF (CaseSize = 1 AND TRIM(COALESCE(V_CASES, '')) <> '') THEN\n"
                              "  BEGIN\n"
                              "    -- a product attribute that is no number leaves single units\n"
@@ -840,11 +866,13 @@ QString ImportPurchaseOrder(int n) {
                    : QString("  SELECT FIRST 1 P.PRODUCTID FROM PRODUCT P WHERE LOWER(P.PRODUCTNAME) = LOWER(:PRODUCTNAME)\n"
                              "  ORDER BY P.PRODUCTID INTO :V_PRODUCTID;\n")) +
          "\n"
-         "  V_LINEID = NULL;\n"
+         "  V_LINEID = NULL;\n" +
+         // Only a posted document keeps lines of another job to update.
+         At(n, kUpkeepVersion, "  IF (BT_STATUS = 'processed') THEN\n") +
          "  SELECT FIRST 1 I.BOOKOUTITEM FROM BOOKOUTITEM I\n"
          "  WHERE I.BOOKOUTID = :V_BOOKOUTID AND LOWER(I.PRODUCTNAME) = LOWER(:PRODUCTNAME)\n"
          "    AND I.UNIQUE_JOB IS DISTINCT FROM :UNIQUE_JOB\n"
-         "  ORDER BY I.BOOKOUTITEM INTO :V_LINEID;\n"
+         "  ORDER BY " + firstOf("I.BOOKOUTITEM") + " INTO :V_LINEID;\n"
          "  IF (V_LINEID IS NULL) THEN\n" +
          InsertRow("BOOKOUTITEM", {"BOOKOUTITEM", "BOOKOUTID"},
                    {"GEN_ID(GEN_BOOKOUTITEM_BOOKOUTITEM, 1)", ":V_BOOKOUTID"}, line, n, "    ") +
@@ -1028,4 +1056,9 @@ QString ProcedureVersionText(const QString& name, int scriptNumber) {
       if (n == scriptNumber) return it->second.text(n);
   throw std::invalid_argument(
       QString("no version of procedure %1 in release script %2").arg(name).arg(scriptNumber).toStdString());
+}
+
+QString UpkeepProcedureText(const QString& name) {
+  if (name.toUpper() == QLatin1String("P_IMPORT_PURCHASE_ORDER")) return ImportPurchaseOrder(kUpkeepVersion);
+  throw std::invalid_argument(QString("the upkeep step installs no version of procedure %1").arg(name).toStdString());
 }

@@ -7,3 +7,8 @@
 // END) of the version of procedure `name` that release script `scriptNumber` installs. Throws
 // std::invalid_argument for a name or script that installs no version.
 QString ProcedureVersionText(const QString& name, int scriptNumber);
+
+// The whole statement of the version of procedure `name` that the upkeep step installs over the last
+// release script's (P_IMPORT_PURCHASE_ORDER: item codes of up to 150 characters). Throws
+// std::invalid_argument for a procedure the upkeep step leaves as the release scripts made it.
+QString UpkeepProcedureText(const QString& name);

@@ -29,7 +29,8 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "keys: 0 key generators made", "fiscal queue: done",
                                "kitchen outbox: done", "sync job columns: done",
                                "loyalty totals: done", "clean-up queue: done",
-                               "supplier name order: done", "product codes: done"}));
+                               "supplier name order: done", "product codes: done",
+                               "book-out item codes: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "datamanager/SchemaUpkeep.h"
+#include "datamanager/ScriptEngine.h"
 #include "datamanager/StoredProcedures.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
@@ -663,6 +665,99 @@ TEST_F(PurchaseOrderTest, AnExpenseCategoryIsFoundByNameOrMadeWithItsType) {
   ExpectAccepted(Line("J1", "Oil", {{"ITEMTYPE", "EXPENSE"}, {"EXPENSECAT", "VEHICLE COSTS"}, {"EXPCATID", 9999}}), "");
   EXPECT_EQ(Count("EXPENSECAT", "upper(EXPENSECAT) = 'VEHICLE COSTS'"), 1);
   EXPECT_EQ(Value("select EXPENSECATID from BOOKOUTITEM where PRODUCTNAME = 'Oil'"), e.value(0));
+}
+
+// Each case on an empty document table: its lines written in order, the refusal of the last (when one is
+// expected) and what the store then holds.
+TEST_F(PurchaseOrderTest, DocumentLinesAsTheirCallersSendThem) {
+  Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME, ATT_4) values (-1, 'Crate', '12')");
+  Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME, ATT_4) values (-1, 'Tray', '6')");
+  const QString code40 = QString("4006381333931-").leftJustified(40, '7');
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    QList<QVariantMap> lines;  // each with its job and product; the rest as Line sends it
+    const char* refusal;       // of the last line; nullptr: every line accepted
+    QString sql;
+    QStringList expected;
+  };
+  const QString lines = "select i.PRODUCTNAME || '/' || i.UNIQUE_JOB from BOOKOUTITEM i order by i.BOOKOUTITEM";
+  const QList<Case> cases = {
+      {"a new job replaces the lines of the last one", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Apples"}}, {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Pears"}},
+        {{"UNIQUE_JOB", "J2"}, {"PRODUCTNAME", "Plums"}}},
+       nullptr, "select count(*) || ' ' || min(i.PRODUCTNAME || '/' || i.UNIQUE_JOB) from BOOKOUTITEM i",
+       {"1 Plums/J2"}},
+      {"two products of one job", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Apples"}}, {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Pears"}}},
+       nullptr, lines, {"Apples/J1", "Pears/J1"}},
+      {"one product twice in one job", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Apples"}}, {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Apples"}}},
+       nullptr, lines, {"Apples/J1", "Apples/J1"}},
+      {"pack size from the product's ATT_4 unless one is given", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Crate"}, {"CaseSize", 1.0}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Crate"}, {"CaseSize", 6.0}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "tray"}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "No such product"}, {"CaseSize", 1.0}}},
+       nullptr, "select PRODUCTNAME || '=' || cast(CASESIZE as integer) from BOOKOUTITEM order by BOOKOUTITEM",
+       {"Crate=12", "Crate=6", "tray=6", "No such product=1"}},
+      {"a unit of boxes is refused and writes nothing", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Apples"}, {"UNIT", "box"}}},
+       "Unit is not valid -> box", "select count(*) from BOOKOUT", {"0"}},
+      {"credit words", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "A"}, {"INV_REF", "PO-1"}, {"CREDIT", "TRUE"}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "A"}, {"INV_REF", "PO-2"}, {"CREDIT", "False"}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "A"}, {"INV_REF", "PO-3"}, {"CREDIT", "abc"}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "A"}, {"INV_REF", "PO-4"}, {"CREDIT", ""}}},
+       nullptr, "select REFERENCE || ' ' || CREDIT from BOOKOUT order by REFERENCE",
+       {"PO-1 yes", "PO-2 no", "PO-3 abc", "PO-4 no"}},
+      {"a later line keeps the document's creator", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "A"}, {"USERID", 7}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "B"}, {"USERID", 8}}},
+       nullptr, "select USERID from BOOKOUT", {"7"}},
+      {"a supplier known only by name", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "A"}, {"SUPPLIER", "Nobody Ltd"}, {"SUPPLIERID", 0}}},
+       nullptr, "select SUPPLIERID || ' ' || SUPPLIER from BOOKOUT", {"-1 Nobody Ltd"}},
+      {"a user's document totals its job's lines", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "A"}, {"ORIGEN", "user"}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "B"}, {"ORIGEN", "user"}, {"QUANTITY", 3.0}}},
+       nullptr, "select cast(COST_TOTAL as numeric(15,2)) || ' ' || cast(VAT_TOTAL as numeric(15,2)) from BOOKOUT",
+       // (10 + 1.5) x (2 + 3) and 1.5 x 5, the 99 sent replaced
+       {"57.50 7.50"}},
+      {"an imported document keeps the totals sent", {},
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "A"}, {"ORIGEN", "import"}, {"VAT", 7.0}},
+        {{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "B"}, {"ORIGEN", "import"}, {"VAT", 7.0}}},
+       nullptr, "select cast(COST_TOTAL as numeric(15,2)) || ' ' || cast(VAT_TOTAL as numeric(15,2)) from BOOKOUT",
+       {"99.00 7.00"}},
+      {"a 40-character code once the upkeep step has run",
+       [&] {
+         // The store as the release scripts leave it: the code parameter takes 20 characters.
+         Db->MainTransaction.Commit();
+         Db->MainTransaction.StartTransaction();
+         ExecPsql(Db->QueltoDBConnection.Db(), ProcedureVersionText("P_IMPORT_PURCHASE_ORDER", 427));
+         Db->MainTransaction.Commit();
+         Db->MainTransaction.StartTransaction();
+         EXPECT_THROW(Line("J0", "Apples", {{"ITEMCODE", code40}}), platform::Exception);
+         Db->MainTransaction.Rollback();
+         EXPECT_EQ(EnsureBookOutItemCodes(Db->QueltoDBConnection, Db->MainTransaction),
+                   QStringList{"procedure brought up to date"});
+         EXPECT_EQ(EnsureBookOutItemCodes(Db->QueltoDBConnection, Db->MainTransaction), QStringList{});
+         Db->MainTransaction.StartTransaction();
+       },
+       {{{"UNIQUE_JOB", "J1"}, {"PRODUCTNAME", "Apples"}, {"ITEMCODE", code40}}},
+       nullptr, "select ITEMCODE from BOOKOUTITEM", {code40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("delete from BOOKOUTITEM");
+    Exec("delete from BOOKOUT");
+    if (c.before) c.before();
+    QVariantMap out;
+    for (const QVariantMap& l : c.lines) out = Line(l.value("UNIQUE_JOB").toString(), l.value("PRODUCTNAME").toString(), l);
+    if (c.refusal) ExpectRefused(out, c.refusal);
+    else ExpectAccepted(out, "");
+    EXPECT_EQ(Texts(c.sql), c.expected);
+  }
 }
 
 // --- P_INSERTBUTTONS ----------------------------------------------------------------------------------

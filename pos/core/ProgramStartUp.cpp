@@ -54,6 +54,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/orders/CaselotNotification.h"
 #include "pos/orders/frmCaselotNotificationU.h"
+#include "pos/stockcounts/BookoutformU.h"
 
 namespace {
 
@@ -206,6 +207,8 @@ int Run(QApplication& app) {
   InstallProductFinder();
   // The inventory screen from the launcher.
   InstallInventoryScreen();
+  // The inventory's "Legacy Move": the move-stock screen.
+  stockcounts::InstallMoveStock();
   // The gift-card and loyalty-card tender on each sales screen.
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, and the card payment of the other screens.

@@ -26,6 +26,7 @@
 #include "pos/entry/QuestionU.h"
 #include "pos/sales/TouchKeyboard.h"
 #include "pos/stockservices/MakeFormU.h"
+#include "pos/stockcounts/BookoutformU.h"
 #include "pos/stockservices/QtyAdjustU.h"
 #include "testsupport/LayoutCheck.h"
 #include "pos/catalogue/tests/InventoryScreenTest.h"
@@ -396,10 +397,11 @@ TEST_F(InventorySetupTest, TheOpenersAndTheirRights) {
     Grant(c.right);
     Commit();
   }
-  // Unset, each screen of a later version says so.
-  TInventoryScreens::ShowBookOut = nullptr;
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Move stock"));
+  // As the program installs it, "Legacy Move" opens the move-stock screen.
+  stockcounts::InstallMoveStock();
+  Dialogs->ExpectModal("TBookoutform", [](platform::Form&) { return int(platform::mrCancel); });
   f.LegacyMove1Click();
+  // Unset, each screen of a later version says so.
   Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Suggested orders"));
   f.AdvGlowButton24->click();
   // "Save Stock" starts the stock-holding snapshot after its question.
