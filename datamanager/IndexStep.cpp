@@ -181,6 +181,17 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // on one day by either date, not every product.
       {"I_PRODUCT_LOGDATE", "PRODUCT", "(LOGDATE)"},
       {"I_PRODUCT_STOCKDATE", "PRODUCT", "(STOCKDATE)"},
+      // The invoice browser: a sale's lines, payments and client in either set of sale tables (the release
+      // scripts' own indexes, made again where a store lost them), a sold item code, and a sale's removed
+      // weighed and miscellaneous items. The headers of a period use the date indexes above.
+      {"I_SOLDLINKS_TABLEID", "SOLDLINKS", "(OPENTABLEID)"},
+      {"I_SOLDLINKSTEMP_TABLEID", "SOLDLINKSTEMP", "(OPENTABLEID)"},
+      {"I_PAYMENT_TABLEID", "PAYMENT", "(OPENTABLEID)"},
+      {"I_PAYMENTTEMP_TABLEID", "PAYMENTTEMP", "(OPENTABLEID)"},
+      {"I_CLIENTTRANS_OTID", "CLIENTTRANS", "(OPENTABLEID)"},
+      {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
+      {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
+      {"I_VOIDMISC_OTID", "VOIDMISC", "(OPENTABLEID)"},
   };
   return indexes;
 }
