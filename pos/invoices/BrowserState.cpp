@@ -240,45 +240,40 @@ void TBrowserState::RefreshClick() {
   CheckComment();
 }
 
-bool TBrowserState::Found(const QString& notFound) {
+bool TBrowserState::Listed(const QString& notFound, bool showDay) {
   setTotLabel();
   if (List.IsEmpty()) {
     platform::ShowMessage(notFound);
     return false;
   }
   // The picker shows the sale's day; the period stays.
-  TheDate = DayStart(List.FieldValue("OPENTABLEDATE").toDate());
+  if (showDay) TheDate = DayStart(List.FieldValue("OPENTABLEDATE").toDate());
   TableSelect();
   return true;
 }
 
-bool TBrowserState::LocateInv() {
-  const QString text = Inputs.InvText.trimmed();
+bool TBrowserState::FindByNumber(const QString& box, bool invoiceMode, const QString& notNumber, const char* query,
+                                 const QString& notFound) {
+  const QString text = box.trimmed();
   if (text.isEmpty()) return false;
-  sort_int = lmInvoice;
+  if (invoiceMode) sort_int = lmInvoice;
   bool ok = false;
-  const int id = text.toInt(&ok);
+  const int number = text.toInt(&ok);
   if (!ok) {
-    platform::ShowMessage("Invoice not found");
+    platform::ShowMessage(notNumber);
     return false;
   }
-  if (!Fill([id](const QSqlDatabase& db) { return ExecNamedQuery(db, "TDMod5", "OTRefQuery", {{"OTID", id}}); }))
+  if (!Fill([&](const QSqlDatabase& db) { return ExecNamedQuery(db, "TDMod5", query, {{"OTID", number}}); }))
     return false;
-  return Found("The invoice was not found");
+  return Listed(notFound, true);
+}
+
+bool TBrowserState::LocateInv() {
+  return FindByNumber(Inputs.InvText, true, "Invoice not found", "OTRefQuery", "The invoice was not found");
 }
 
 bool TBrowserState::LocateRef() {
-  const QString text = Inputs.RefText.trimmed();
-  if (text.isEmpty()) return false;
-  bool ok = false;
-  const int ref = text.toInt(&ok);
-  if (!ok) {
-    platform::ShowMessage("Invoice ref not found");
-    return false;
-  }
-  if (!Fill([ref](const QSqlDatabase& db) { return ExecNamedQuery(db, "TDMod5", "InvRefQ", {{"OTID", ref}}); }))
-    return false;
-  return Found("The ref no was not found");
+  return FindByNumber(Inputs.RefText, false, "Invoice ref not found", "InvRefQ", "The ref no was not found");
 }
 
 bool TBrowserState::Stock_enter() {
@@ -290,13 +285,7 @@ bool TBrowserState::Stock_enter() {
                               {{"SCode", code.toUpper()}, {"SDate", StartDate.date()}, {"EDate", EndDate.date()}});
       }))
     return false;
-  setTotLabel();
-  if (List.IsEmpty()) {
-    platform::ShowMessage("Item code was not found!");
-    return false;
-  }
-  TableSelect();
-  return true;
+  return Listed("Item code was not found!", false);
 }
 
 bool TBrowserState::On_Name_Enter() {
@@ -309,13 +298,7 @@ bool TBrowserState::On_Name_Enter() {
                               {{"PName", "%" + name + "%"}, {"SDate", StartDate.date()}, {"EDate", EndDate.date()}});
       }))
     return false;
-  setTotLabel();
-  if (List.IsEmpty()) {
-    platform::ShowMessage("Product not found. Search is case sensitive!");
-    return false;
-  }
-  TableSelect();
-  return true;
+  return Listed("Product not found. Search is case sensitive!", false);
 }
 
 int TBrowserState::CurrentOpenTableID() const {

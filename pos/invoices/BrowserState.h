@@ -117,8 +117,11 @@ private:
   void RefreshAllTables();
   // Runs `read` into the list; a database error is shown and leaves the list as it was. False then.
   bool Fill(const std::function<QSqlQuery(const QSqlDatabase&)>& read);
-  // After a find: the found sale's day in the picker, its detail and the totals; or the message.
-  bool Found(const QString& notFound);
+  // After a find: the totals, then the found sale's detail (and its day in the picker), or the message.
+  bool Listed(const QString& notFound, bool showDay);
+  // A find by the number typed in `box`, through one of the number queries.
+  bool FindByNumber(const QString& box, bool invoiceMode, const QString& notNumber, const char* query,
+                    const QString& notFound);
   void Step(int position, int maximum);
 };
 

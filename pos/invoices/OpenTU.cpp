@@ -17,6 +17,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBox>
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
@@ -243,96 +244,83 @@ void TOpenTForm::BuildLeftPane(QWidget* pane) {
 void TOpenTForm::BuildAdvancePage() {
   auto* box = new QVBoxLayout(AdvancePage);
   box->setContentsMargins(2, 2, 2, 2);
-  AdvanceTabs = new QTabWidget(AdvancePage);
+  // The six filters, one open at a time: a row of six tabs would not fit the pane.
+  AdvanceTabs = new QToolBox(AdvancePage);
   AdvanceTabs->setObjectName("AdvanceTabs");
-  AdvanceTabs->setUsesScrollButtons(true);
   box->addWidget(AdvanceTabs);
-  const auto tab = [this](const char* name, const QString& caption) {
-    auto* w = new QWidget(AdvanceTabs);
-    w->setObjectName(name);
-    AdvanceTabs->addTab(w, caption);
-    auto* grid = new QGridLayout(w);
+  // A tab of one filter: its prompt and input, its "Include" box, its "Sort".
+  const auto filterTab = [this](const char* name, const QString& caption, const QString& prompt, QWidget* input,
+                                QCheckBox* include, QPushButton*& sort, const char* sortName) {
+    auto* tab = new QWidget(AdvanceTabs);
+    tab->setObjectName(name);
+    AdvanceTabs->addItem(tab, caption);
+    auto* grid = new QGridLayout(tab);
     grid->setColumnStretch(0, 1);
-    return std::pair{w, grid};
+    int row = 0;
+    if (!prompt.isEmpty()) {
+      auto* label = Label(prompt, tab);
+      label->setWordWrap(true);
+      grid->addWidget(label, row++, 0);
+    }
+    if (input) {
+      input->setParent(tab);
+      grid->addWidget(input, row++, 0);
+    }
+    if (include) {
+      include->setParent(tab);
+      grid->addWidget(include, row++, 0);
+    }
+    sort = Button("Sort", sortName, tab);
+    grid->addWidget(sort, row++, 0);
+    grid->setRowStretch(row, 1);
+    return tab;
   };
-  const auto sortButton = [](const char* name, QWidget* parent) { return Button("Sort", name, parent); };
+  const auto check = [](const QString& caption, const char* name) {
+    auto* c = new QCheckBox(caption);
+    c->setObjectName(name);
+    return c;
+  };
+  const auto list = [](const char* name, const QStringList& items) {
+    auto* b = new QComboBox;
+    b->setObjectName(name);
+    b->addItems(items);
+    return b;
+  };
 
-  auto [dateTab, date] = tab("DateTimeTab", "Date/Time");
-  DateTimeTab = dateTab;
-  DateSortBtn = sortButton("DateSortBtn", dateTab);
-  date->addWidget(DateSortBtn, 0, 0);
-  date->setRowStretch(1, 1);
+  DateTimeTab = filterTab("DateTimeTab", "Date/Time", {}, nullptr, nullptr, DateSortBtn, "DateSortBtn");
+  StaffBox = list("StaffBox", {});
+  NameCheckBox = check("Include Name", "NameCheckBox");
+  StaffTab = filterTab("StaffTab", "Staff", "Select Staff Name", StaffBox, NameCheckBox, StaffSortBtn, "StaffSortBtn");
 
-  auto [staffTab, staff] = tab("StaffTab", "Staff");
-  StaffTab = staffTab;
-  staff->addWidget(Label("Select Staff Name", staffTab), 0, 0);
-  StaffBox = new QComboBox(staffTab);
-  StaffBox->setObjectName("StaffBox");
-  staff->addWidget(StaffBox, 1, 0);
-  NameCheckBox = new QCheckBox("Include Name", staffTab);
-  NameCheckBox->setObjectName("NameCheckBox");
-  staff->addWidget(NameCheckBox, 2, 0);
-  StaffSortBtn = sortButton("StaffSortBtn", staffTab);
-  staff->addWidget(StaffSortBtn, 3, 0);
-  staff->setRowStretch(4, 1);
-
-  auto [totalTab, total] = tab("TotalTab", "Transaction Total");
-  TotalTab = totalTab;
-  total->addWidget(Label("From", totalTab), 0, 0);
-  FromEdit = Edit("FromEdit", totalTab);
-  total->addWidget(FromEdit, 1, 0);
-  total->addWidget(Label("To", totalTab), 2, 0);
-  ToEdit = Edit("ToEdit", totalTab);
-  total->addWidget(ToEdit, 3, 0);
-  TotalCheckBox = new QCheckBox("Include Total", totalTab);
-  TotalCheckBox->setObjectName("TotalCheckBox");
+  // The total range: "From" and "To"; its check box is never shown, its "Sort" puts it in force.
+  auto* range = new QWidget;
+  range->setObjectName("TotalRange");
+  auto* fromTo = new QGridLayout(range);
+  fromTo->setContentsMargins(0, 0, 0, 0);
+  FromEdit = Edit("FromEdit", range);
+  ToEdit = Edit("ToEdit", range);
+  fromTo->addWidget(Label("From", range), 0, 0);
+  fromTo->addWidget(FromEdit, 1, 0);
+  fromTo->addWidget(Label("To", range), 2, 0);
+  fromTo->addWidget(ToEdit, 3, 0);
+  TotalCheckBox = check("Include Total", "TotalCheckBox");
+  TotalTab = filterTab("TotalTab", "Transaction Total", {}, range, nullptr, TotalSortBtn, "TotalSortBtn");
+  TotalCheckBox->setParent(TotalTab);
   TotalCheckBox->hide();
-  TotalSortBtn = sortButton("TotalSortBtn", totalTab);
-  total->addWidget(TotalSortBtn, 4, 0);
-  total->setRowStretch(5, 1);
 
-  auto [numberTab, number] = tab("TNumberTab", "T-Number");
-  TNumberTab = numberTab;
-  auto* caption = Label("Enter T- Number or separate by \",\" for more than 1 Number: 12,34,56", numberTab);
-  caption->setWordWrap(true);
-  number->addWidget(caption, 0, 0);
-  TNumberEdit = Edit("TNumberEdit", numberTab);
-  number->addWidget(TNumberEdit, 1, 0);
-  NumberCheckBox = new QCheckBox("Include Number", numberTab);
-  NumberCheckBox->setObjectName("NumberCheckBox");
-  number->addWidget(NumberCheckBox, 2, 0);
-  TNumberSortBtn = sortButton("TNumberSortBtn", numberTab);
-  number->addWidget(TNumberSortBtn, 3, 0);
-  number->setRowStretch(4, 1);
-
-  auto [paymentTab, payment] = tab("PaymentTab", "Payment");
-  PaymentTab = paymentTab;
-  payment->addWidget(Label("Way of payment", paymentTab), 0, 0);
-  PaymentBox = new QComboBox(paymentTab);
-  PaymentBox->setObjectName("PaymentBox");
-  PaymentBox->addItems(kWaysOfPayment);
-  payment->addWidget(PaymentBox, 1, 0);
-  PaymentCheckBox = new QCheckBox("Include Payment", paymentTab);
-  PaymentCheckBox->setObjectName("PaymentCheckBox");
-  payment->addWidget(PaymentCheckBox, 2, 0);
-  PaymentSortBtn = sortButton("PaymentSortBtn", paymentTab);
-  payment->addWidget(PaymentSortBtn, 3, 0);
-  payment->setRowStretch(4, 1);
-
-  auto [drawerTab, drawer] = tab("DrawerTab", "Drawer");
-  DrawerTab = drawerTab;
-  drawer->addWidget(Label("Select drawer no", drawerTab), 0, 0);
-  DrawerBox = new QComboBox(drawerTab);
-  DrawerBox->setObjectName("DrawerBox");
-  DrawerBox->addItem("All");
-  for (int i = 1; i <= 20; ++i) DrawerBox->addItem("Drawer " + QString::number(i));
-  drawer->addWidget(DrawerBox, 1, 0);
-  DCheckBox = new QCheckBox("Include drawer", drawerTab);
-  DCheckBox->setObjectName("DCheckBox");
-  drawer->addWidget(DCheckBox, 2, 0);
-  DrawerSortBtn = sortButton("DrawerSortBtn", drawerTab);
-  drawer->addWidget(DrawerSortBtn, 3, 0);
-  drawer->setRowStretch(4, 1);
+  TNumberEdit = Edit("TNumberEdit", nullptr);
+  NumberCheckBox = check("Include Number", "NumberCheckBox");
+  TNumberTab = filterTab("TNumberTab", "T-Number", "Enter T- Number or separate by \",\" for more than 1 Number: 12,34,56",
+                         TNumberEdit, NumberCheckBox, TNumberSortBtn, "TNumberSortBtn");
+  PaymentBox = list("PaymentBox", kWaysOfPayment);
+  PaymentCheckBox = check("Include Payment", "PaymentCheckBox");
+  PaymentTab = filterTab("PaymentTab", "Payment", "Way of payment", PaymentBox, PaymentCheckBox, PaymentSortBtn,
+                         "PaymentSortBtn");
+  QStringList drawers{"All"};
+  for (int i = 1; i <= 20; ++i) drawers << "Drawer " + QString::number(i);
+  DrawerBox = list("DrawerBox", drawers);
+  DCheckBox = check("Include drawer", "DCheckBox");
+  DrawerTab = filterTab("DrawerTab", "Drawer", "Select drawer no", DrawerBox, DCheckBox, DrawerSortBtn, "DrawerSortBtn");
 }
 
 void TOpenTForm::BuildDetailPanes(QWidget* pane) {

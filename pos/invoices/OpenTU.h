@@ -10,6 +10,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <functional>
 
 #include "platform/Form.h"
 #include "pos/core/DBGrid.h"
@@ -27,6 +28,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolBox;
 
 class TOpenTForm : public platform::Form {
   Q_OBJECT
@@ -65,7 +67,7 @@ public:
   QLabel* DateLabel;
   QLineEdit *RefEdit, *StockEdit, *ProductEdit;
   QPushButton *RefGoBtn, *StockGoBtn, *ProductGoBtn;
-  QTabWidget* AdvanceTabs;
+  QToolBox* AdvanceTabs;  // "Date/Time", "Staff", "Transaction Total", "T-Number", "Payment", "Drawer"
   QWidget *DateTimeTab, *StaffTab, *TotalTab, *TNumberTab, *PaymentTab, *DrawerTab;
   QPushButton *DateSortBtn, *StaffSortBtn, *TotalSortBtn, *TNumberSortBtn, *PaymentSortBtn, *DrawerSortBtn;
   QComboBox* StaffBox;  // "Select Staff Name": active users, key UserID
@@ -132,6 +134,8 @@ private:
   // Copies the boxes into State.Inputs, and shows what a command left.
   void ReadInputs();
   void ShowState();
+  // A command of the state with the boxes as they stand, and its result shown.
+  void Command(const std::function<void()>& run);
   void ShowDetail();
   void LoadStaffList();
   void ShowProgress(int position, int maximum);

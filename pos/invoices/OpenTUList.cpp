@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBox>
 
 #include "platform/Dialogs.h"
 #include "pos/invoices/OpenTU.h"
@@ -49,7 +50,7 @@ void TOpenTForm::ConnectHandlers() {
   connect(TNumberEdit, &QLineEdit::returnPressed, this, [this] { SortWith(NumberCheckBox, TNumberEdit); });
   connect(PaymentSortBtn, &QPushButton::clicked, this, [this] { SortWith(PaymentCheckBox, PaymentBox); });
   connect(DrawerSortBtn, &QPushButton::clicked, this, [this] { SortWith(DCheckBox, DrawerBox); });
-  connect(AdvanceTabs, &QTabWidget::currentChanged, this, [this] {
+  connect(AdvanceTabs, &QToolBox::currentChanged, this, [this] {
     QWidget* tab = AdvanceTabs->currentWidget();
     if (tab == StaffTab) StaffBox->setFocus();
     else if (tab == TotalTab) FromEdit->setFocus();
@@ -103,93 +104,44 @@ void TOpenTForm::ShowState() {
   ShowDetail();
 }
 
-void TOpenTForm::DoSortQuery() {
+void TOpenTForm::Command(const std::function<void()>& run) {
   ReadInputs();
-  State.DoSortQuery();
+  run();
   ShowState();
 }
 
-void TOpenTForm::updateOpenTable() {
-  State.updateOpenTable();
-  ShowState();
-}
-
-void TOpenTForm::AllRadioClick() {
-  ReadInputs();
-  State.AllRadioClick();
-  ShowState();
-}
-
-void TOpenTForm::RadioButtonClick(TStateRadio radio) {
-  ReadInputs();
-  State.RadioClick(radio);
-  ShowState();
-}
+void TOpenTForm::DoSortQuery() { Command([this] { State.DoSortQuery(); }); }
+void TOpenTForm::updateOpenTable() { Command([this] { State.updateOpenTable(); }); }
+void TOpenTForm::AllRadioClick() { Command([this] { State.AllRadioClick(); }); }
+void TOpenTForm::RadioButtonClick(TStateRadio radio) { Command([this, radio] { State.RadioClick(radio); }); }
+void TOpenTForm::LocateRef() { Command([this] { State.LocateRef(); }); }
+void TOpenTForm::CheckComment() { Command([this] { State.CheckComment(); }); }
+void TOpenTForm::RefreshClick() { Command([this] { State.RefreshClick(); }); }
+void TOpenTForm::setTotLabel() { Command([this] { State.setTotLabel(); }); }
+void TOpenTForm::DateSortClick() { Command([this] { State.DateSortClick(); }); }
+void TOpenTForm::DateTimePicker1Change() { Command([this] { State.DayChanged(DateTimePicker1->date()); }); }
+void TOpenTForm::PeriodBtnClick() { Command([this] { State.PeriodButtonClick(); }); }
 
 bool TOpenTForm::LocateInv() {
-  ReadInputs();
-  const bool found = State.LocateInv();
-  ShowState();
+  bool found = false;
+  Command([&] { found = State.LocateInv(); });
   return found;
 }
 
-void TOpenTForm::LocateRef() {
-  ReadInputs();
-  State.LocateRef();
-  ShowState();
-}
-
 void TOpenTForm::Stock_enter() {
-  ReadInputs();
-  State.Stock_enter();
-  ShowState();
+  Command([this] { State.Stock_enter(); });
   StockEdit->selectAll();
 }
 
 void TOpenTForm::On_Name_Enter() {
-  ReadInputs();
-  if (!State.On_Name_Enter()) ProductEdit->selectAll();
-  ShowState();
-}
-
-void TOpenTForm::CheckComment() {
-  ReadInputs();
-  State.CheckComment();
-  ShowState();
-}
-
-void TOpenTForm::RefreshClick() {
-  ReadInputs();
-  State.RefreshClick();
-  ShowState();
-}
-
-void TOpenTForm::setTotLabel() {
-  State.setTotLabel();
-  ShowState();
+  bool found = false;
+  Command([&] { found = State.On_Name_Enter(); });
+  if (!found) ProductEdit->selectAll();
 }
 
 void TOpenTForm::setDateLabel() {
   State.setDateLabel();
   DateLabel->setText(State.DateLabel);
-}
-
-void TOpenTForm::DateSortClick() {
-  ReadInputs();
-  State.DateSortClick();
-  ShowState();
-}
-
-void TOpenTForm::DateTimePicker1Change() {
-  ReadInputs();
-  State.DayChanged(DateTimePicker1->date());
-  ShowState();
-}
-
-void TOpenTForm::PeriodBtnClick() {
-  ReadInputs();
-  State.PeriodButtonClick();
-  ShowState();
 }
 
 void TOpenTForm::InvKeyboardBtnClick() {

@@ -15,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBox>
 #include <gtest/gtest.h>
 
 #include "datamanager/DemoStore.h"
@@ -230,6 +231,16 @@ TEST_F(OpenTFormDemoTest, TheScreenWithASaleSelectedFitsEveryTillDisplay) {
     EXPECT_EQ(form.State.Detail.Lines.RecordCount(), 3);
     EXPECT_TRUE(testsupport::Fits(form));
     if (size == QSize(1024, 768)) testsupport::Screenshot(form, "invoice-browser");
+    // Each tab of the "Advance" page fits too.
+    form.PageControl1->setCurrentWidget(form.AdvancePage);
+    for (int tab = 0; tab < form.AdvanceTabs->count(); ++tab) {
+      SCOPED_TRACE(form.AdvanceTabs->itemText(tab).toStdString());
+      form.AdvanceTabs->setCurrentIndex(tab);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(testsupport::Fits(form));
+    }
+    if (size == QSize(1024, 768)) testsupport::Screenshot(form, "invoice-browser-advance");
+    form.PageControl1->setCurrentWidget(form.FindPage);
   }
   form.hide();
 }
