@@ -194,6 +194,17 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BOOKOUT_STOCKTAKEID", "BOOKOUT", "(STOCKTAKEID)"},
       {"I_CLIENTDETAILS_WH_GUID", "CLIENTDETAILS", "(WH_GUID)"},
       // --- end of stock sheets ---
+      // The invoice browser: a sale's lines, payments and client in either set of sale tables (the release
+      // scripts' own indexes, made again where a store lost them), a sold item code, and a sale's removed
+      // weighed and miscellaneous items. The headers of a period use the date indexes above.
+      {"I_SOLDLINKS_TABLEID", "SOLDLINKS", "(OPENTABLEID)"},
+      {"I_SOLDLINKSTEMP_TABLEID", "SOLDLINKSTEMP", "(OPENTABLEID)"},
+      {"I_PAYMENT_TABLEID", "PAYMENT", "(OPENTABLEID)"},
+      {"I_PAYMENTTEMP_TABLEID", "PAYMENTTEMP", "(OPENTABLEID)"},
+      {"I_CLIENTTRANS_OTID", "CLIENTTRANS", "(OPENTABLEID)"},
+      {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
+      {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
+      {"I_VOIDMISC_OTID", "VOIDMISC", "(OPENTABLEID)"},
   };
   return indexes;
 }

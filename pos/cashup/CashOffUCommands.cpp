@@ -14,6 +14,7 @@
 #include "pos/cashup/MultCurrRepU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -287,9 +288,41 @@ QString TCashOffForm::MakeHourlySalesReport(bool pSend) {
   return file;
 }
 
-void TCashOffForm::ViewInvoices(bool) {
+void TCashOffForm::ViewInvoices(bool pShowVoids) {
   if (!Allowed(9)) return;
-  LaterService("Invoices");
+  const int moneyCount = fMoneyCountID;
+  const QString floatText = FloatEdit->text();
+  bool paymentsChanged = false;
+  {
+    // The browser on the shown period, of the drawer when the screen shows one drawer.
+    TOpenTForm browser(this);
+    browser.Cashoff_Flag = true;
+    browser.DCheckBox->setChecked(Time_Flag);
+    browser.StartDate = StartDate;
+    browser.EndDate = EndDate;
+    browser.TheDate = EndDate;
+    if (DrawerID() > 0 && DrawerID() < browser.DrawerBox->count()) browser.DrawerBox->setCurrentIndex(DrawerID());
+    browser.ShowVoids = pShowVoids;
+    if (pShowVoids) {
+      browser.show();
+      browser.hide();
+    } else {
+      browser.ShowModal();
+    }
+    paymentsChanged = browser.fpaymentupdate;
+  }
+  if (CoffFilter == QLatin1String("NA") && paymentsChanged) {
+    platform::ShowMessage("Payment type was changed. Please reopen the cashup to update cashup summary");
+    CountTotals1Click();
+  }
+  try {
+    From_last_shift(false);
+    SaveShiftCashupTotals();
+  } catch (const std::exception& e) {
+    ShowError("The totals of the period could not be counted again.", e);
+  }
+  FloatEdit->setText(floatText);
+  fMoneyCountID = moneyCount;
 }
 
 void TCashOffForm::AdvGlowButton17Click() {

@@ -24,6 +24,7 @@
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/documents/ReprintU.h"
 #include "pos/entry/PriceResolution.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/staff/FingerEnrolment.h"
@@ -1314,8 +1315,13 @@ void TClientLink::AdvGlowButton4Click() {
   if (!DBGrid1->model() || DBGrid1->model()->rowCount() == 0) return;
   const int row = std::max(0, DBGrid1->currentIndex().row());
   const int invoice = DBGrid1->model()->index(row, 0).data().toInt();
-  if (TClientLinkHooks::ReprintInvoice) TClientLinkHooks::ReprintInvoice(invoice);
-  else TMainForm::ScreenNotAvailable("Invoice reprint");
+  if (TClientLinkHooks::ReprintInvoice) {
+    TClientLinkHooks::ReprintInvoice(invoice);
+    return;
+  }
+  TPrintInvForm reprint(this);
+  reprint.InvEdit->setText(QString::number(invoice));
+  reprint.ShowModal();
 }
 
 }  // namespace clients

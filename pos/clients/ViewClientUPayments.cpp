@@ -13,12 +13,13 @@
 #include "pos/core/CalculatorU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/tender/SaleCompletion.h"
 
 namespace clients {
 
-std::function<void(int)> TViewClientHooks::OpenInvoice;
+std::function<void(int)> TViewClientHooks::OpenInvoice = [](int sale) { invoices::OpenInvoiceBrowserOn(sale); };
 std::function<void()> TViewClientHooks::ImportVoskPayments;
 
 namespace {
@@ -157,11 +158,7 @@ void TViewClientF::TransGridDblClick() {
   }
   if (MainForm) MainForm->RefreshAllTables();
   const int sale = t->OpenTableID;
-  if (!TViewClientHooks::OpenInvoice) {
-    TMainForm::ScreenNotAvailable("Invoice browser");
-    return;
-  }
-  TViewClientHooks::OpenInvoice(sale);
+  if (TViewClientHooks::OpenInvoice) TViewClientHooks::OpenInvoice(sale);
   TransSearch();
   AccStatusOk();
   if (row.isValid() && row.row() < TransFilter.rowCount()) TransGrid->setCurrentIndex(TransFilter.index(row.row(), 0));

@@ -30,6 +30,7 @@
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/fiscal/FIRSResend.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
 #include "pos/staff/ClockInU.h"
@@ -242,7 +243,10 @@ void TMainForm::Exit1Click() { close(); }
 
 // ---- POS ----
 
-void TMainForm::ViewInvoices1Click() { MenuScreen(9, "Invoices", false, true); }
+void TMainForm::ViewInvoices1Click() {
+  if (!invoices::OpenInvoiceBrowser(this)) return;
+  ChoiceForm_InfoPanel_Open();
+}
 
 void TMainForm::Graphs1Click() {
   if (!CheckAccess(39, The_UserID, true)) return;

@@ -1,12 +1,13 @@
 #include "pos/core/OptionTableU.h"
 
 #include "pos/core/MainUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/sales/TheOpenTablesU.h"
 #include "pos/sales/TotalDiscountU.h"
 
 TTableOptionForm::TTableOptionForm(QWidget* owner) : TNumberedMenu(owner, "Transactions") {
   setObjectName("TableOptionForm");
-  AddItem(1, "1. Analyse Transactions", [] { TMainForm::ScreenNotAvailable("Invoices"); });
+  AddItem(1, "1. Analyse Transactions", [this] { invoices::OpenInvoiceBrowser(this); });
   AddItem(2, "2. Transactions Still Open", [this] {
     TTheOpenTableForm open(this);
     open.ShowModal();

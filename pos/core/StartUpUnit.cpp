@@ -30,6 +30,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceU.h"
 #include "pos/documents/SlipReportU.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/promotions/SpecialSettingsU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
@@ -521,7 +522,11 @@ void TChoiceForm::SuppliersToSettle() {
 }
 
 void TChoiceForm::AdvGlowButton30Click() { Guarded(18, "Back Office"); }
-void TChoiceForm::AdvGlowButton42Click() { Guarded(9, "Find Invoice"); }
+void TChoiceForm::AdvGlowButton42Click() {
+  if (!MainForm || !invoices::OpenInvoiceBrowser(MainForm)) return;
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
 void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
 void TChoiceForm::AdvGlowButton19Click() { Guarded(20, "Purchase Order"); }
 void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }

@@ -12,6 +12,7 @@
 #include "pos/core/GlowButton.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/sales/SelectU.h"
 
 TMenuForm::TMenuForm(QWidget* owner) : Form(owner, Qt::Dialog) {
@@ -125,7 +126,7 @@ void TMenuForm::Entry(int pRight, const QString& pScreen, bool pRefresh, const s
 }
 
 void TMenuForm::SoldClick() { Entry(21, "Items sold", false, nullptr); }
-void TMenuForm::InvoicesClick() { Entry(9, "Invoices", true, nullptr); }
+void TMenuForm::InvoicesClick() { Entry(9, "Invoices", true, [] { invoices::ShowInvoiceBrowser(); }); }
 // The cash-up screen, as the till home menu's "Cashup" opens it.
 void TMenuForm::CashupClick() {
   Entry(5, "Cashup", true, [] { MainForm->ShowCashOffForm(false); });

@@ -236,13 +236,13 @@ Walk BackOfficeByHandTest::LockedTill() {
   };
   const RCommand commands[] = {
       {"Invoice", "Setup Touch", true, nullptr},     {"Invoice", "Graphs", true, nullptr},
-      {"Invoice", "Cashup", true, nullptr},          {"Invoice", "Find Invoice", false, "Find Invoice"},
+      {"Invoice", "Cashup", true, nullptr},          {"Invoice", "Find Invoice", true, nullptr},
       {"Invoice", "View Items sold", false, "View Items sold"},
       {"Inventory", "Promotions", true, nullptr},    {"Inventory", "Stocktake", false, "Stocktake"},
       {"Accounts", "Back Office", false, "Back Office"},
       {"Accounts", "Profit and Loss", false, "Profit and Loss"},
       {"menu", "Audittrails1", true, nullptr},       {"menu", "Moneycount1", true, nullptr},
-      {"menu", "Graphs1", true, nullptr},            {"menu", "ViewInvoices1", false, "Invoices"},
+      {"menu", "Graphs1", true, nullptr},            {"menu", "ViewInvoices1", true, nullptr},
   };
   QStringList table{"| command | asks for a code |", "|---|---|"};
   const auto pageOf = [](const QString& title) -> QWidget* {

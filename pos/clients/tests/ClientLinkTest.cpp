@@ -13,6 +13,7 @@
 #include "pos/clients/tests/ClientFixture.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/documents/ReOpenTableUClientDocs.h"
+#include "pos/documents/ReprintU.h"
 #include "pos/sales/SaleCommands.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -384,6 +385,13 @@ TEST_F(ClientLinkTest, LastInvoicesAreTheNewestOfBothTables) {
   EXPECT_EQ(m->index(10, 0).data().toInt(), 115);
   EXPECT_EQ(m->index(19, 0).data().toInt(), 106);
   EXPECT_TRUE(Picker->SLabel->text().startsWith("Total Spend: 210.00")) << Picker->SLabel->text().toStdString();
+  // "Print" opens the reprint dialog on the invoice listed first.
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("TPrintInvForm", [](platform::Form& f) {
+    EXPECT_EQ(static_cast<TPrintInvForm&>(f).InvEdit->text(), "212");
+    return platform::mrCancel;
+  });
+  Picker->AdvGlowButton4Click();
 }
 
 TEST_F(ClientLinkTest, ReopenedSaleConfirmsItsStoredClient) {

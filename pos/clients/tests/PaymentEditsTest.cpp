@@ -4,6 +4,7 @@
 #include <QtSql/QSqlRecord>
 #include <QtGui/QAction>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
 #include "pos/cashup/DrawerMovements.h"
@@ -12,6 +13,7 @@
 #include "pos/clients/tests/LedgerScreenFixture.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/settings/SelectDateU.h"
 
 namespace {
@@ -416,13 +418,19 @@ TEST_F(PaymentEditsTest, CorrectionsOfReferencesDescriptionsAndOrderNumbers) {
   EXPECT_EQ(One("select ORDERNUMBER from CLIENTTRANS where OPENTABLEID = 102"), "");
 }
 
-// The invoice browser, the cloud import and the exchange-file export say they are not in this version.
+// A sale opens the invoice browser on it; the cloud import and the exchange-file export say they are not
+// in this version.
 TEST_F(PaymentEditsTest, ServicesOfLaterWorkSaySo) {
   Reload();
   ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 9)", {entrytest::kCasey});
   Commit();
   PickSale(101);
-  Dialogs->ExpectMessage("\"Invoice browser\" is not available in this version.");
+  Dialogs->ExpectModal("TOpenTForm", [](platform::Form& f) {
+    auto& browser = static_cast<TOpenTForm&>(f);
+    EXPECT_TRUE(browser.InvFlag);
+    EXPECT_EQ(browser.INVEdit->text(), "101");
+    return platform::mrCancel;
+  });
   Form->TransGridDblClick();
   Dialogs->ExpectMessage("Would you like import Client Payments from the Vosk?", platform::mrYes);
   Dialogs->ExpectMessage("\"Vosk Payments\" is not available in this version.");

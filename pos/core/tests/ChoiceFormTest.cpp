@@ -110,7 +110,7 @@ const ButtonCase kButtons[] = {
     {Home, "Users", 0, nullptr, Staff},
     {Home, "Clients", 0, nullptr, Clients},
     {Home, "Reports", 0, nullptr, Reports},
-    {Invoice, "Find Invoice", 9, "Find Invoice"},
+    {Invoice, "Find Invoice", 9, "Find Invoice", Home, "TOpenTForm"},
     {Invoice, "View Items sold", 21, "View Items sold"},
     {Invoice, "Graphs", 39, "Graphs", Home, "TGraphForm"},
     {Invoice, "Cashup", 5, nullptr, Invoice},

@@ -113,7 +113,7 @@ TEST_F(LauncherTest, ProductOptionsAndTransactionsOpenTheirScreens) {
   TTableOptionForm transactions;
   transactions.show();
   PressEntries(transactions,
-               {{1, 0, "Invoices"}, {2, 0, "TTheOpenTableForm", true}, {3, 0, "Invoice adjustments"}});
+               {{1, 9, "TOpenTForm", true}, {2, 0, "TTheOpenTableForm", true}, {3, 0, "Invoice adjustments"}});
 }
 
 TEST_F(LauncherTest, ProductOptionsTwoDoesNothingAndFramingFollowsTheMode) {
@@ -233,9 +233,10 @@ TEST_F(QuickFindTest, TheFormFindsOnEnterAndOpensThroughTheHomeScreen) {
     QWidget* page;
     int right;
     const char* screen;
+    const char* form = nullptr;  // the window it opens, when it is part of this version
   };
   const OpenCase cases[] = {
-      {"13", Choice->TabSheet2, 9, "Find Invoice"},      {"EXP-1", Choice->TabSheet6, 18, "Back Office"},
+      {"13", Choice->TabSheet2, 9, "Find Invoice", "TOpenTForm"},      {"EXP-1", Choice->TabSheet6, 18, "Back Office"},
       {"MV-1", Choice->TabSheet4, 20, "Stock Location"},  {"PO-1", Choice->TabSheet4, 20, "Purchase Order"},
       {"MAN-9", Choice->TabSheet4, 20, "Manufacture"},
   };
@@ -247,7 +248,8 @@ TEST_F(QuickFindTest, TheFormFindsOnEnterAndOpensThroughTheHomeScreen) {
     find.Edit1->setText(c.ref);
     find.Button1Click();
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable(c.screen));
+    if (c.form) dialogs->ExpectModal(c.form, [](platform::Form&) { return platform::mrCancel; });
+    else dialogs->ExpectMessage(NotAvailable(c.screen));
     emit find.DBGrid1->cellDoubleClicked(0, 0);
     EXPECT_EQ(Choice->PageControl1->currentWidget(), c.page);
     EXPECT_FALSE(find.isVisible());

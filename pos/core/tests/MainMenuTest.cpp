@@ -43,7 +43,7 @@ struct ScreenItem {
 
 // Items that open a screen of a later version after their access check.
 const ScreenItem kScreenItems[] = {
-    {"ViewInvoices1", 9, "Invoices", false},      {"Graphs1", 39, "Graphs", true, "TGraphForm"},
+    {"ViewInvoices1", 9, "Invoices", false, "TOpenTForm"}, {"Graphs1", 39, "Graphs", true, "TGraphForm"},
     {"AddEditstock1", 20, "Inventory", true},     {"Manufacture1", 20, "Manufacture", true},
     {"Process1", 20, "Purchase Order", true},     {"Stocksold1", 21, "Items sold", true},
     {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true},

@@ -1,0 +1,154 @@
+#pragma once
+// "Invoices": the back office's browser of sale transactions of both sets of sale tables. It lists the
+// headers of a period narrowed by state, staff, total, T-numbers, way of payment and drawer, finds one
+// sale by number, reference, item code or product name, and shows the selected sale's payments, lines,
+// orders and client. The list and detail logic is TBrowserState's; this form holds the widgets. Other
+// screens drive it without showing it (LocateInv, A4_Reprint).
+//
+// Its methods are spread by concern: OpenTU.cpp (widgets and show), OpenTUList.cpp (the lists, finds and
+// keys), OpenTUDetail.cpp (the detail panes and the A4 copy), OpenTUOpeners.cpp (the screens that open it).
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <functional>
+
+#include "platform/Form.h"
+#include "pos/core/DBGrid.h"
+#include "pos/invoices/BrowserState.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBox;
+
+class TOpenTForm : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TOpenTForm(QWidget* owner = nullptr);
+  ~TOpenTForm() override;
+
+  // What the browser knows; the fields below are its members under the names the other screens use.
+  invoices::TBrowserState State;
+  QDateTime& TheDate = State.TheDate;
+  QDateTime& StartDate = State.StartDate;
+  QDateTime& EndDate = State.EndDate;
+  QString& RadioString = State.RadioString;
+  int32_t& sort_int = State.sort_int;
+  bool& InvFlag = State.InvFlag;
+  bool& Cashoff_Flag = State.Cashoff_Flag;
+  bool& ShowVoids = State.ShowVoids;
+  bool& FirstTime = State.FirstTime;
+  bool& fpaymentupdate = State.fpaymentupdate;
+  QString& SearchInv = State.SearchInv;
+  platform::Currency& TableTot = State.Detail.TableTot;
+  // File of the next PDF of the A4 invoice.
+  QString pFileName;
+
+  // --- Widgets ---
+  QMenuBar* MainMenu;
+  QAction *Exit1, *Details1, *Refresh1;
+  QRadioButton *OpenRadio, *ClosedRadio, *AllRadio, *SalesOrdRadio, *CreditRadio, *QuoteRadio, *LaybuyRadio;
+  QLineEdit* INVEdit;  // "Find inv no"
+  QPushButton *InvGoBtn, *InvKeyboardBtn;
+  QLabel *Tot_Label, *DiscLabel;
+  QTabWidget* PageControl1;  // "Find...", "Advance"
+  QWidget *FindPage, *AdvancePage;
+  QDateEdit* DateTimePicker1;
+  QPushButton *DateGoBtn, *PeriodBtn;
+  QLabel* DateLabel;
+  QLineEdit *RefEdit, *StockEdit, *ProductEdit;
+  QPushButton *RefGoBtn, *StockGoBtn, *ProductGoBtn;
+  QToolBox* AdvanceTabs;  // "Date/Time", "Staff", "Transaction Total", "T-Number", "Payment", "Drawer"
+  QWidget *DateTimeTab, *StaffTab, *TotalTab, *TNumberTab, *PaymentTab, *DrawerTab;
+  QPushButton *DateSortBtn, *StaffSortBtn, *TotalSortBtn, *TNumberSortBtn, *PaymentSortBtn, *DrawerSortBtn;
+  QComboBox* StaffBox;  // "Select Staff Name": active users, key UserID
+  QCheckBox* NameCheckBox;  // "Include Name"
+  QLineEdit *FromEdit, *ToEdit;
+  QCheckBox* TotalCheckBox;  // "Include Total", hidden
+  QLineEdit* TNumberEdit;
+  QCheckBox* NumberCheckBox;  // "Include Number"
+  QComboBox* PaymentBox;      // "Way of payment"
+  QCheckBox* PaymentCheckBox; // "Include Payment"
+  QComboBox* DrawerBox;       // "Select drawer no"
+  QCheckBox* DCheckBox;       // "Include drawer"
+  QProgressBar* ProgressBar1;
+  TDBGrid* DBGrid1;       // the transactions
+  TDBGrid* WayOfPayGrid;  // payments
+  QLabel* PayLabel;
+  TDBGrid* DBGrid2;  // sold lines
+  QLabel *TotalLabel, *StockLabel;
+  TDBGrid* DBGrid3;  // kitchen orders
+  QGroupBox* DetailGroup;
+  QLabel *AccLabel, *lblAccBranch, *lblAccBranchRep, *CLabel, *VLabel;
+
+  // --- The lists and finds (OpenTUList.cpp) ---
+  void DoSortQuery();
+  void updateOpenTable();
+  void AllRadioClick();
+  bool LocateInv();
+  void LocateRef();
+  void Stock_enter();
+  void On_Name_Enter();
+  void CheckComment();
+  void setTotLabel();
+  void setDateLabel();
+  void DateSortClick();
+  void RefreshClick();
+  void RadioButtonClick(invoices::TStateRadio radio);
+  void DateTimePicker1Change();
+  void PeriodBtnClick();
+  void InvKeyboardBtnClick();
+  // The "Sort" of a tab: its own check box in force for the run.
+  void SortWith(QCheckBox* box, QWidget* focus);
+  void TotalSortClick();
+
+  // --- The selected sale (OpenTUDetail.cpp) ---
+  void TableSelect();
+  void DBGrid2CellClick();
+  QString CaseCountText(double quantity, int productId) const;
+  QString ZRAVatTypeColumn() const;
+  // The A4 copy of the selected sale: previewed, printed (PrintFlag) or written to pFileName (pExport).
+  void A4_Reprint(bool PrintFlag, bool pExport, const QString& pPrefix);
+  // Opens the corrections report on the browser's period.
+  void Correction_Void_Wastage();
+
+protected:
+  void FormShow() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildLeftPane(QWidget* pane);
+  void BuildAdvancePage();
+  void BuildDetailPanes(QWidget* pane);
+  void ConnectHandlers();
+  // Copies the boxes into State.Inputs, and shows what a command left.
+  void ReadInputs();
+  void ShowState();
+  // A command of the state with the boxes as they stand, and its result shown.
+  void Command(const std::function<void()>& run);
+  void ShowDetail();
+  void LoadStaffList();
+  void ShowProgress(int position, int maximum);
+};
+
+namespace invoices {
+
+// "Invoices" from the back-office menus and the home screen: the browser on today, after right 9
+// (another user's code may be asked). False when the right was refused.
+bool OpenInvoiceBrowser(QWidget* owner = nullptr);
+// The same for a caller that checked the right itself.
+void ShowInvoiceBrowser(QWidget* owner = nullptr);
+// The browser opened on one sale (the client screen's transactions): the number in the invoice box.
+void OpenInvoiceBrowserOn(int openTableId, QWidget* owner = nullptr);
+
+}  // namespace invoices
