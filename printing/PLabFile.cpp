@@ -53,8 +53,7 @@ struct In {
 };
 
 // Every record: colours, pen and flags, the two points, angle and spacing, the identifier.
-template <class Io, class E>
-void ElementFields(Io& io, E& e) {
+constexpr auto ElementFields = [](auto& io, auto& e) {
   io.Int(e.Color);
   io.Int(e.BackColor);
   io.Int(e.BorderColor);
@@ -68,39 +67,34 @@ void ElementFields(Io& io, E& e) {
   io.Int(e.Angle);
   io.Int(e.TextD);
   if (io.Current()) io.Text(e.FID);
-}
+};
 
-template <class Io, class E>
-void DataFields(Io& io, E& e) {
+constexpr auto DataFields = [](auto& io, auto& e) {
   io.Text(e.FontName);
   io.Text(e.FieldName);
   io.Int(e.FHeight);
   io.Bool(e.Database);
-}
+};
 
-template <class Io, class E>
-void TextFields(Io& io, E& e) {
+constexpr auto TextFields = [](auto& io, auto& e) {
   io.Text(e.Text);
   io.Enum(e.Align);
   io.Bool(e.Bold);
   io.Bool(e.Italic);
   io.Bool(e.Underline);
-}
+};
 
-template <class Io, class E>
-void RectFields(Io& io, E& e) {
+constexpr auto RectFields = [](auto& io, auto& e) {
   io.Int(e.FRadio);
   io.Bool(e.Ellipse);
-}
+};
 
-template <class Io, class E>
-void SymbolFields(Io& io, E& e) {
+constexpr auto SymbolFields = [](auto& io, auto& e) {
   io.Char(e.Caracter);
   io.Bool(e.Bold);
-}
+};
 
-template <class Io, class E>
-void BarCodeFields(Io& io, E& e) {
+constexpr auto BarCodeFields = [](auto& io, auto& e) {
   io.Text(e.Code);
   io.Enum(e.CodeType);
   io.Int(e.FWidth);
@@ -109,30 +103,39 @@ void BarCodeFields(Io& io, E& e) {
   io.Bool(e.ShowNumber);
   io.Int(e.FLeftMargin);
   io.Int(e.FTopMargin);
-}
+};
 
-template <class Io, class E>
-void ImageFields(Io& io, E& e) {
+constexpr auto ImageFields = [](auto& io, auto& e) {
   io.Text(e.FFileImage);
   io.Bool(e.Aspect);
   if (io.Current()) io.Bool(e.AutoSize);
-}
+};
 
-template <class Io, class E>
-void AddTextFields(Io& io, E& e) {
+constexpr auto AddTextFields = [](auto& io, auto& e) {
   io.Text(e.Before);
   io.Text(e.After);
+};
+
+constexpr auto ParagraphFields = [](auto& io, auto& e) { io.Enum(e.Format); };
+
+// Each record adds the class's own fields after its parent's.
+template <class Parent, class E, class Fields>
+void SaveAfter(const E& e, TPLWriter& stream, const Fields& fields) {
+  e.Parent::SaveToStream(stream);
+  Out io{stream};
+  fields(io, e);
 }
 
-template <class Io, class E>
-void ParagraphFields(Io& io, E& e) {
-  io.Enum(e.Format);
+template <class Parent, class E, class Fields>
+void LoadAfter(E& e, TPLReader& stream, const Fields& fields) {
+  e.Parent::LoadFromStream(stream);
+  In io{stream};
+  fields(io, e);
 }
 
 }  // namespace
 
-// The records: each class adds its own fields after its parent's; the base writes the type code.
-
+// The base writes the type code the reader reads before it creates the element.
 void TPLElement::SaveToStream(TPLWriter& Stream) const {
   Stream.Enum(ElementType());
   Out io{Stream};
@@ -144,103 +147,28 @@ void TPLElement::LoadFromStream(TPLReader& Stream) {
   ElementFields(io, *this);
 }
 
-void TPLRect::SaveToStream(TPLWriter& Stream) const {
-  TPLElement::SaveToStream(Stream);
-  Out io{Stream};
-  RectFields(io, *this);
-}
-
-void TPLRect::LoadFromStream(TPLReader& Stream) {
-  TPLElement::LoadFromStream(Stream);
-  In io{Stream};
-  RectFields(io, *this);
-}
-
-void TPLData::SaveToStream(TPLWriter& Stream) const {
-  TPLElement::SaveToStream(Stream);
-  Out io{Stream};
-  DataFields(io, *this);
-}
-
-void TPLData::LoadFromStream(TPLReader& Stream) {
-  TPLElement::LoadFromStream(Stream);
-  In io{Stream};
-  DataFields(io, *this);
-}
-
-void TPLSymbol::SaveToStream(TPLWriter& Stream) const {
-  TPLData::SaveToStream(Stream);
-  Out io{Stream};
-  SymbolFields(io, *this);
-}
-
-void TPLSymbol::LoadFromStream(TPLReader& Stream) {
-  TPLData::LoadFromStream(Stream);
-  In io{Stream};
-  SymbolFields(io, *this);
-}
-
-void TPLBarCode::SaveToStream(TPLWriter& Stream) const {
-  TPLData::SaveToStream(Stream);
-  Out io{Stream};
-  BarCodeFields(io, *this);
-}
-
-void TPLBarCode::LoadFromStream(TPLReader& Stream) {
-  TPLData::LoadFromStream(Stream);
-  In io{Stream};
-  BarCodeFields(io, *this);
-}
-
-void TPLImage::SaveToStream(TPLWriter& Stream) const {
-  TPLData::SaveToStream(Stream);
-  Out io{Stream};
-  ImageFields(io, *this);
-}
+void TPLRect::SaveToStream(TPLWriter& Stream) const { SaveAfter<TPLElement>(*this, Stream, RectFields); }
+void TPLRect::LoadFromStream(TPLReader& Stream) { LoadAfter<TPLElement>(*this, Stream, RectFields); }
+void TPLData::SaveToStream(TPLWriter& Stream) const { SaveAfter<TPLElement>(*this, Stream, DataFields); }
+void TPLData::LoadFromStream(TPLReader& Stream) { LoadAfter<TPLElement>(*this, Stream, DataFields); }
+void TPLSymbol::SaveToStream(TPLWriter& Stream) const { SaveAfter<TPLData>(*this, Stream, SymbolFields); }
+void TPLSymbol::LoadFromStream(TPLReader& Stream) { LoadAfter<TPLData>(*this, Stream, SymbolFields); }
+void TPLBarCode::SaveToStream(TPLWriter& Stream) const { SaveAfter<TPLData>(*this, Stream, BarCodeFields); }
+void TPLBarCode::LoadFromStream(TPLReader& Stream) { LoadAfter<TPLData>(*this, Stream, BarCodeFields); }
+void TPLImage::SaveToStream(TPLWriter& Stream) const { SaveAfter<TPLData>(*this, Stream, ImageFields); }
 
 void TPLImage::LoadFromStream(TPLReader& Stream) {
-  TPLData::LoadFromStream(Stream);
-  In io{Stream};
-  ImageFields(io, *this);
+  LoadAfter<TPLData>(*this, Stream, ImageFields);
   // Pictures are read from their files each time a label is opened.
   SetFileImage(FFileImage);
 }
 
-void TPLDataText::SaveToStream(TPLWriter& Stream) const {
-  TPLData::SaveToStream(Stream);
-  Out io{Stream};
-  TextFields(io, *this);
-}
-
-void TPLDataText::LoadFromStream(TPLReader& Stream) {
-  TPLData::LoadFromStream(Stream);
-  In io{Stream};
-  TextFields(io, *this);
-}
-
-void TPLParagraph::SaveToStream(TPLWriter& Stream) const {
-  TPLDataText::SaveToStream(Stream);
-  Out io{Stream};
-  ParagraphFields(io, *this);
-}
-
-void TPLParagraph::LoadFromStream(TPLReader& Stream) {
-  TPLDataText::LoadFromStream(Stream);
-  In io{Stream};
-  ParagraphFields(io, *this);
-}
-
-void TPLAddText::SaveToStream(TPLWriter& Stream) const {
-  TPLDataText::SaveToStream(Stream);
-  Out io{Stream};
-  AddTextFields(io, *this);
-}
-
-void TPLAddText::LoadFromStream(TPLReader& Stream) {
-  TPLDataText::LoadFromStream(Stream);
-  In io{Stream};
-  AddTextFields(io, *this);
-}
+void TPLDataText::SaveToStream(TPLWriter& Stream) const { SaveAfter<TPLData>(*this, Stream, TextFields); }
+void TPLDataText::LoadFromStream(TPLReader& Stream) { LoadAfter<TPLData>(*this, Stream, TextFields); }
+void TPLParagraph::SaveToStream(TPLWriter& Stream) const { SaveAfter<TPLDataText>(*this, Stream, ParagraphFields); }
+void TPLParagraph::LoadFromStream(TPLReader& Stream) { LoadAfter<TPLDataText>(*this, Stream, ParagraphFields); }
+void TPLAddText::SaveToStream(TPLWriter& Stream) const { SaveAfter<TPLDataText>(*this, Stream, AddTextFields); }
+void TPLAddText::LoadFromStream(TPLReader& Stream) { LoadAfter<TPLDataText>(*this, Stream, AddTextFields); }
 
 // The label
 
