@@ -245,8 +245,9 @@ void TPLLab::ReadLabStream(QIODevice& Stream, const QString& source) {
     for (QString& text : texts) text = in.Text();
     const int32_t version = in.Int32();
     TPLReader records(Stream, version);
-    // The page settings are taken only once every record has been read.
-    const QByteArray fixed = in.Bytes((records.Current() ? kFixedCurrent : kFixedOlder) - 8);
+    // The page settings (the fixed block less the version and the count) are taken only once every
+    // record has been read.
+    const QByteArray fixed = in.Bytes((records.Current() ? kFixedCurrent : kFixedOlder) - 4 - 4);
     const int32_t count = in.Int32();
     records.CheckRoom(count, records.Current() ? kRecordCurrent : kRecordOlder, "elements");
     std::vector<std::unique_ptr<TPLElement>> elements;
