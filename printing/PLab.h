@@ -14,6 +14,7 @@
 #include "printing/PLabSettings.h"
 #include "printing/PLtypes.h"
 
+class QIODevice;
 class QPainter;
 
 namespace printworks {
@@ -121,6 +122,16 @@ public:
   bool SelectAt(QPoint point);
   // Frees every element and clears the selection.
   void Clear();
+
+  // The label file (.eti): page settings, the data binding and the element records in list order.
+  // Writing replaces the file whole, or leaves it as it was and throws TPLFileError. Reading takes the
+  // whole file or changes nothing: a file that cannot be opened or is damaged throws TPLFileError naming
+  // it. The elements read are appended to the list.
+  void WriteLabFile(const QString& FileName) const;
+  void ReadLabFile(const QString& FileName);
+  void WriteLabStream(QIODevice& Stream) const;
+  // source names the stream in the error.
+  void ReadLabStream(QIODevice& Stream, const QString& source = QString());
   TPLElement* Select = nullptr;
 
   // The record bound elements take their content from while printing; not owned.
@@ -147,6 +158,10 @@ public:
   void ElementProperties(TPLElement& element);
 
 private:
+  // The fixed header fields between the version and the element count, in file order, for the label
+  // file's writer and reader alike.
+  template <class Io, class Lab>
+  static void HeaderFields(Io& io, Lab& lab);
   void Notify(TPLViewUpdate update) {
     if (FViewUpdate) FViewUpdate(update);
   }

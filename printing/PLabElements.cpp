@@ -160,6 +160,8 @@ std::unique_ptr<TPLElement> NewElement(TPLEle kind, TPLLab& owner) {
       return std::make_unique<TPLLine>(owner);
     case deText:
       return std::make_unique<TPLText>(owner);
+    case deBar:
+      return std::make_unique<TPLBarCode>(owner);
     case deRect:
       return std::make_unique<TPLRect>(owner);
     case deSymbol:
@@ -171,7 +173,6 @@ std::unique_ptr<TPLElement> NewElement(TPLEle kind, TPLLab& owner) {
     case deParagraph:
       return std::make_unique<TPLParagraph>(owner);
     case dePoint:
-    case deBar:
       break;
   }
   return nullptr;

@@ -1,10 +1,11 @@
 #pragma once
-// The elements of a label: lines, rectangles, texts, compound texts, paragraphs, symbols and pictures.
+// The elements of a label: lines, rectangles, texts, compound texts, paragraphs, symbols, pictures and
+// bar codes.
 // Each keeps its geometry in tenths relative to the label's top-left corner, draws itself onto a painter
 // mapped in tenths for the design view, the printer or a preview page, and answers whether a pixel of
 // the design view hits it. Texts, symbols and pictures can take their content from a field of the
-// record being printed. The F fields and the plain members are what the label file stores; the
-// properties show lengths in the label's unit.
+// record being printed. The F fields and the plain members are what the label file stores, each element
+// writing and reading its own record; the properties show lengths in the label's unit.
 
 #include <QtCore/QPoint>
 #include <QtCore/QString>
@@ -19,6 +20,8 @@ class QPainter;
 namespace printworks {
 
 class TPLLab;
+class TPLReader;
+class TPLWriter;
 
 class TPLElement {
 public:
@@ -35,6 +38,11 @@ public:
   virtual TPLEle ElementType() const = 0;
   // Opens the element's property dialog through the label's hook, when a designer has set one.
   void Properties();
+  // The element's record of the label file: its type code, then its fields, the parent's first.
+  virtual void SaveToStream(TPLWriter& Stream) const;
+  // The record's fields after the type code, in the layout of the reader's version. A short record
+  // throws TPLFileError and leaves the element half read: the caller drops it.
+  virtual void LoadFromStream(TPLReader& Stream);
 
   // Moves both points by di, in the label's unit; each coordinate is converted on its own.
   void Move(TPoint2D di);
@@ -93,6 +101,8 @@ public:
   using TPLElement::TPLElement;
   void Draw(QPainter& canvas, QPoint po, TPLDrawType DrawType, bool data) override;
   TPLEle ElementType() const override { return deRect; }
+  void SaveToStream(TPLWriter& Stream) const override;
+  void LoadFromStream(TPLReader& Stream) override;
   float Radio() const;
   void SetRadio(float value);
 
@@ -105,6 +115,8 @@ public:
 class TPLData : public TPLElement {
 public:
   using TPLElement::TPLElement;
+  void SaveToStream(TPLWriter& Stream) const override;
+  void LoadFromStream(TPLReader& Stream) override;
   float Height() const;
   void SetHeight(float value);
 
@@ -126,6 +138,8 @@ public:
   using TPLData::TPLData;
   void Draw(QPainter& canvas, QPoint po, TPLDrawType DrawType, bool data) override;
   TPLEle ElementType() const override { return deSymbol; }
+  void SaveToStream(TPLWriter& Stream) const override;
+  void LoadFromStream(TPLReader& Stream) override;
 
   char16_t Caracter = u'\u20AC';
   bool Bold = false;
@@ -136,6 +150,9 @@ public:
   using TPLData::TPLData;
   void Draw(QPainter& canvas, QPoint po, TPLDrawType DrawType, bool data) override;
   TPLEle ElementType() const override { return deImage; }
+  void SaveToStream(TPLWriter& Stream) const override;
+  // Ends by loading the picture through SetFileImage.
+  void LoadFromStream(TPLReader& Stream) override;
   const QString& FileImage() const { return FFileImage; }
   // Ignored while the picture comes from a field; otherwise stores the name and loads the picture.
   void SetFileImage(const QString& value);
@@ -160,6 +177,8 @@ TRect AspectBox(const TRect& box, QSize picture);
 class TPLDataText : public TPLData {
 public:
   using TPLData::TPLData;
+  void SaveToStream(TPLWriter& Stream) const override;
+  void LoadFromStream(TPLReader& Stream) override;
 
   QString Text = QStringLiteral("text");
   // Where the anchor P1 lies on the text. (Hides TPLElement::Align for the element's own alignment.)
@@ -186,6 +205,8 @@ public:
   using TPLDataText::TPLDataText;
   void Draw(QPainter& canvas, QPoint po, TPLDrawType DrawType, bool data) override;
   TPLEle ElementType() const override { return deParagraph; }
+  void SaveToStream(TPLWriter& Stream) const override;
+  void LoadFromStream(TPLReader& Stream) override;
 
   TTextFormat Format = tfLeft;
 };
@@ -195,9 +216,59 @@ public:
   using TPLDataText::TPLDataText;
   void Draw(QPainter& canvas, QPoint po, TPLDrawType DrawType, bool data) override;
   TPLEle ElementType() const override { return dePoliText; }
+  void SaveToStream(TPLWriter& Stream) const override;
+  void LoadFromStream(TPLReader& Stream) override;
 
   QString Before = QStringLiteral("Pre");
   QString After = QStringLiteral("Post");
+};
+
+// A bar code of one of four symbologies, anchored at P1 and turned about it. The modules come from
+// zxing-cpp's writer; the layout (module width, bar height, quiet margins, longer guards, the digits) is
+// the label's own. A code that cannot be a valid symbol draws a crossed box instead.
+class TPLBarCode : public TPLData {
+public:
+  explicit TPLBarCode(TPLLab& owner);
+  void Draw(QPainter& canvas, QPoint po, TPLDrawType DrawType, bool data) override;
+  TPLEle ElementType() const override { return deBar; }
+  void SaveToStream(TPLWriter& Stream) const override;
+  void LoadFromStream(TPLReader& Stream) override;
+
+  // Code can be drawn as a symbol of CodeType: EAN-13, EAN-8 and UPC-A take exactly 13, 8 and 12
+  // digits ending in their check digit; Code 39 takes its 43 data characters in upper case, or nothing.
+  bool ValidCode() const { return ValidCode(CodeType, Code); }
+  static bool ValidCode(TPLBar type, const QString& code);
+
+  // Module width and distance always in millimetres; the others in the label's unit.
+  float Width() const;
+  void SetWidth(float value);
+  float Distance() const;
+  void SetDistance(float value);
+  float FontHeight() const;
+  void SetFontHeight(float value);
+  float LeftMargin() const;
+  void SetLeftMargin(float value);
+  float TopMargin() const;
+  void SetTopMargin(float value);
+
+  // Module width (the narrow element of Code 39).
+  int FWidth = 3;
+  // Kept in the file for the designer; the drawing does not use it.
+  int FDistance = 3;
+  // Height of the human-readable text.
+  int FFontHeight = 30;
+  // Quiet margin left (and right) of the bars, and the margin above them.
+  int FLeftMargin = 30;
+  int FTopMargin = 0;
+  QString Code = QStringLiteral("8410894000109");
+  TPLBar CodeType = baEAN13;
+  bool ShowNumber = true;
+
+protected:
+  // The symbol of a valid code, bars and digits, with its background box.
+  void EncodeBars(QPainter& canvas, QPoint po, TPLDrawType DrawType, const QString& code);
+  // A white 20 mm box crossed in red, unturned; Angle stays as it is for the next record and the file.
+  void DrawInvalidCode(QPainter& canvas, QPoint po, TPLDrawType DrawType);
 };
 
 // A new element of that kind with its defaults; none for a kind without an element class (dePoint).

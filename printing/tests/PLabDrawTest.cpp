@@ -89,6 +89,14 @@ const KindCase kKinds[] = {
        e->FPenWidth = 6;
        return Turned(angle, 300, 150);
      }},
+    {"bar code",
+     [](TPLLab& lab, int angle, const QString&) {
+       auto* e = Add<TPLBarCode>(lab, angle);
+       e->Transparent = false;
+       e->BackColor = 0xC0C0C0;
+       // Twice the margin and 96 modules wide; the bars, a top margin of 0 and the digits high.
+       return Turned(angle, 2 * 30 + 96 * 3, 100 + 30);
+     }},
     // Lines, rectangles and pictures are not turned: they fill the box of their two points.
     {"line",
      [](TPLLab& lab, int angle, const QString&) {

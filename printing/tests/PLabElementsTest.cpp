@@ -34,7 +34,7 @@ LabelCanvas Drawn(TPLLab& lab, TPLDrawType type, bool data) {
 
 TEST(LabelElements, EachKindStartsWithTheDefaultsAnOlderFileRelies) {
   TPLLab lab;
-  for (TPLEle kind : {deLine, deText, deRect, deSymbol, dePoliText, deImage, deParagraph}) {
+  for (TPLEle kind : {deLine, deText, deBar, deRect, deSymbol, dePoliText, deImage, deParagraph}) {
     SCOPED_TRACE(int(kind));
     const std::unique_ptr<TPLElement> e = NewElement(kind, lab);
     ASSERT_NE(e, nullptr);
@@ -46,7 +46,8 @@ TEST(LabelElements, EachKindStartsWithTheDefaultsAnOlderFileRelies) {
     EXPECT_EQ(e->BackColor, clWhite);
     EXPECT_EQ(e->BorderColor, clRed);
     if (auto* d = dynamic_cast<TPLData*>(e.get())) {
-      EXPECT_EQ(d->FHeight, 50);
+      // A bar code's height is its bars'.
+      EXPECT_EQ(d->FHeight, kind == deBar ? 100 : 50);
       EXPECT_EQ(d->FontName, "Arial");
       EXPECT_FALSE(d->Database);
     }
@@ -63,6 +64,12 @@ TEST(LabelElements, EachKindStartsWithTheDefaultsAnOlderFileRelies) {
   EXPECT_FALSE(image.AutoSize);
   EXPECT_EQ(TPLSymbol(lab).Caracter, u'\u20AC');
   EXPECT_EQ(TPLParagraph(lab).Format, tfLeft);
+  const TPLBarCode bar(lab);
+  EXPECT_EQ(bar.Code, "8410894000109");
+  EXPECT_EQ(bar.CodeType, baEAN13);
+  EXPECT_TRUE(bar.ShowNumber);
+  EXPECT_EQ(std::vector<int>({bar.FWidth, bar.FDistance, bar.FFontHeight, bar.FLeftMargin, bar.FTopMargin}),
+            std::vector<int>({3, 3, 30, 30, 0}));
 }
 
 TEST(LabelElements, TheFirstOfTwoOverlappingElementsIsDrawnOnTopAndHitFirst) {
