@@ -215,7 +215,7 @@ void TViewPForm::Manufacture1Click() { NotAvailable("Manufacture"); }
 
 void TViewPForm::Create2Click() {
   platform::MessageDlg("Use the link button to start your recipe", platform::MsgType::Information, platform::mbOK);
-  NotAvailable("Stock item editor");
+  OpenStockItemEditor(false);
 }
 
 void TViewPForm::AsBrandModel1Click() {

@@ -214,8 +214,8 @@ public:
   // failure logged and the flag kept, when the row could not be stored (pos/stockservices).
   bool Save_Stock_Holding(bool pForce);
   bool SaveStockHolding = false;
-  // Clocks every clocked-in user out before a shift closes (the staff screens do it once they exist).
-  virtual void ClockoutAll() {}
+  // Clocks every clocked-in user out, as one unit (a forced automatic clock-out; pos/staff/MainUnitStaff.cpp).
+  virtual void ClockoutAll();
   // The "temp" folder below the program folder, with a trailing "/", made when missing.
   QString TempFolder() const;
   // Main menu "Close Shift Silent": right 5 ("Cash Off") with the authorising prompt, then the silent close.
@@ -240,10 +240,17 @@ public:
   virtual void CashForm_DoneButtonClick();
   // Hides the Online Orders window (pos/orders/frmCaselotNotificationU.cpp).
   virtual void CloseCaselotNotification();
-  virtual void FreeLogInForm() {}
   // Listens for the server PC's announcement on the LAN and pumps messages until one was handled or
   // pTimeout ms passed (MainUnitDiscovery.cpp); does nothing unless the start-up path names a server.
   virtual void WaitForServerBroadcast(int pTimeout);
+  // Work of subsystems not built yet: each of these does nothing until the subsystem that fills it lands,
+  // and none of them says so (they run from timers and the start-up).
+  //   cloud sync jobs: Terminal_CheckIn, PerformServerCallBack, Import_POS_Users, Import_PayTypes,
+  //     Import_Global_Settings, Cloudbackup, Vosk_Sync_TimerTimer, Server_CallBackTimer, SignOutTimerTimer,
+  //     DoSummaryCheckTimer;
+  //   staff, time and wages: Do_AutoClockOut (its forced run already clocks everybody out: ClockoutAll);
+  //   the books: Auto_close_month, SetSystemExpCat;
+  //   none (nothing is left to do): PopulateFingerPrint.
   virtual void Auto_close_month() {}
   virtual void SetSystemExpCat() {}
   virtual void Terminal_CheckIn() {}
@@ -387,7 +394,9 @@ public:
   virtual void CloseShiftSilently();                           // the cash-up's silent close
   virtual void SendDailyStockReports();                        // the daily stock reports
   virtual void Cloudbackup() {}                                // cloud backup of the database
-  virtual void Do_AutoClockOut(const QString& pMode) { (void)pMode; }
+  virtual void Do_AutoClockOut(const QString& pMode) {
+    if (pMode == QLatin1String("force_autoclockout")) ClockoutAll();
+  }
   virtual void EL_EarnPoints_Processed_Failed();               // retry of failed loyalty postings
   virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
   virtual void Server_CallBackTimer() {}                       // cloud job poll
@@ -1606,8 +1615,8 @@ public:
   QString EmailPriceVariance(bool pSendMail);
   QString SendEmailItemsSoldA4(const QDateTime& pStartDate, const QDateTime& pEndDate, bool pSendMail);
   QString EmailStockNegatives();
-  // While set (the daily job, a silent cash-up), a report screen that is missing writes an error-log row
-  // instead of saying so.
+  // While set (a timer, the start-up, the daily job, a silent cash-up: pos/core/Unattended.h), a screen
+  // that is not in this version writes an error-log row instead of saying so.
   bool gUnattendedReports = false;
   // --- Cloud jobs: a product removed on the cloud's request, orphan sold lines and the invoice repair
   // (pos/stockservices/MainUnitCloudJobs.cpp, pos/accounting/MainUnitInvoiceRepair.cpp) ---

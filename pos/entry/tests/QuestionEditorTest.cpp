@@ -353,7 +353,7 @@ TEST_F(QuestionEditorTest, OptionsBecomeModifierButtonsOfThePage) {
     named << QString("%1=%2/%3/%4").arg(cash.ButtonName, caption, pid).arg(int(modifier));
     return true;
   };
-  TModifierHooks::Set_Button_color = [](TCashForm&, const QString& name, const QColor&, bool ask) {
+  TModifierHooks::Set_Button_color = [](TCashForm&, const QString& name, qint64, bool ask) {
     EXPECT_EQ(name, "BitBtn1");
     EXPECT_TRUE(ask);
   };
