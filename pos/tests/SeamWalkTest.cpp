@@ -1,0 +1,246 @@
+// One walk of the back office on the demo store: every action of the main menu, every button of every page
+// of the home screen, the inventory, the client screen, the cash-up, the stock item editor and the till's
+// selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
+// this version may say so only where the allow-list below expects it, and an entry the walk no longer
+// meets fails too, so that the list shrinks as the screens land.
+#include <QtCore/QDir>
+#include <QtCore/QThreadPool>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
+#include <QtWidgets/QMdiSubWindow>
+#include <gtest/gtest.h>
+
+#include "datamanager/DemoStore.h"
+#include "pos/cashup/CashOffU.h"
+#include "pos/catalogue/ViewPUnit.h"
+#include "pos/clients/ViewClientU.h"
+#include "pos/core/CalculatorU.h"
+#include "pos/core/DataModuleBase.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/ProgramStartUp.h"
+#include "pos/core/StartUpUnit.h"
+#include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/InfoU.h"
+#include "pos/sales/KeyPadU.h"
+#include "pos/sales/KeyboardU.h"
+#include "pos/sales/SelectMenuU.h"
+#include "pos/sales/SelectU.h"
+#include "pos/stockservices/StockItemEditor.h"
+#include "pos/stockservices/UpDateProductDBU.h"
+#include "pos/tests/SeamWalk.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/GlobalFunctionsU.h"
+#include "testsupport/StoreDb.h"
+#include "testsupport/WaitFor.h"
+
+namespace {
+
+using seamwalk::TWalkDialogs;
+using seamwalk::TWalker;
+
+// Seams the walk still meets, one per place and caption ("place: caption"), each with its kind and the
+// subsystem that will fill it. B: a screen another issue builds; C: the cloud sync jobs, or staff, time and
+// wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
+const char* const kNotAvailableAllowList[] = {
+    "main menu: Sign In",  // C, cloud sync jobs
+};
+
+// Commands this walk leaves alone: they end the program (the updater takes over once it has closed).
+const QStringList kEndsTheProgram = {"Exit1", "CheckforUpdates1", "Patchrun"};
+
+class TWalkMainForm : public TMainForm {
+public:
+  QStringList Opened, Started;
+  int CashForms = 0, Ended = 0;
+  void ShellOpen(const QString& pUrl) override { Opened << pUrl; }
+  bool StartProgram(const QString& pProgram, const QStringList&) override {
+    Started << pProgram;
+    return true;
+  }
+  void ShowCashForm(bool) override { ++CashForms; }
+  void EndProgramNow() override { ++Ended; }
+
+protected:
+  void FormShow() override {}
+};
+
+// Web pages and files the walk would open in the desktop's programs.
+class UrlSink : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> Opened;
+public slots:
+  void Open(const QUrl& url) { Opened << url; }
+};
+
+class SeamWalkTest : public testsupport::StoreDbTest {
+protected:
+  void SetUp() override {
+    StoreDbTest::SetUp();
+    FillDemoStore(Db->QueltoDBConnection, StoredAccessCode);
+    ASSERT_TRUE(CreateApplicationDataModules(Modules));
+    Db->MainTransaction.StartTransaction();
+    QString supervisor;
+    for (const DemoUser& u : DemoUsers())
+      if (u.Supervisor) supervisor = QString::fromLatin1(u.AccessCode);
+    auto dialogs = std::make_unique<TWalkDialogs>(supervisor);
+    Dialogs = dialogs.get();
+    fPrevious = platform::Dialogs::Install(std::move(dialogs));
+    for (const char* scheme : {"http", "https", "file"}) QDesktopServices::setUrlHandler(scheme, &Urls, "Open");
+
+    Form = std::make_unique<TWalkMainForm>();
+    MainForm = Form.get();
+    Form->theApplocation = Home.Folder();
+    Form->resize(1280, 800);
+    ChoiceForm = new TChoiceForm;
+    ChoiceForm->PlaceIn(Form->MdiArea);
+    KeyPadF = new TKeyPadF;
+    frmKeyboard = new TfrmKeyboard;
+    Info_Form = new TInfo_Form;
+    InstallProgramHooks(*Form);
+    Form->show();
+    QCoreApplication::processEvents();
+    Walker = std::make_unique<TWalker>(*Dialogs);
+    Walker->Keep = {Form.get()};
+    Walker->Settle = [] { Settle(); };
+  }
+  void TearDown() override {
+    Settle();
+    Walker.reset();
+    delete CashForm;
+    CashForm = nullptr;
+    for (QWidget** w : {reinterpret_cast<QWidget**>(&KeyPadF), reinterpret_cast<QWidget**>(&frmKeyboard),
+                        reinterpret_cast<QWidget**>(&Info_Form)}) {
+      delete *w;
+      *w = nullptr;
+    }
+    Form.reset();
+    MainForm = nullptr;
+    for (const char* scheme : {"http", "https", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+    platform::Dialogs::Install(std::move(fPrevious));
+    Modules.Modules.clear();
+    StoreDbTest::TearDown();
+  }
+  // Background work of the screens (the inventory's totals, the link lists, the senders) ends first.
+  static void Settle() {
+    QThreadPool::globalInstance()->waitForDone(20000);
+    for (QWidget* w : QApplication::allWidgets()) {
+      if (auto* inventory = qobject_cast<TViewPForm*>(w)) {
+        EXPECT_TRUE(testsupport::WaitFor([inventory] { return inventory->TotalsRunning() == 0; }));
+      }
+    }
+    if (MainForm) {
+      EXPECT_TRUE(testsupport::WaitFor([] { return !MainForm->g_KDS_Orders_Thread_Running_1; }));
+    }
+  }
+
+  // The seams met at `place`, against the allow-list's entries of that place: both ways.
+  void CheckSeams(const QString& place) {
+    QSet<QString> met;
+    QStringList where;
+    for (const seamwalk::RShown& s : Dialogs->Shown) {
+      const QString caption = seamwalk::NotAvailableCaption(s.Text);
+      if (caption.isEmpty() || s.Place != place) continue;
+      met << place + ": " + caption;
+      where << place + ": " + caption + "  <- " + s.Command;
+    }
+    QSet<QString> allowed;
+    for (const char* entry : kNotAvailableAllowList)
+      if (QString::fromUtf8(entry).startsWith(place + ": ")) allowed << QString::fromUtf8(entry);
+    QStringList unexpected(met.begin(), met.end()), stale;
+    unexpected.removeIf([&](const QString& s) { return allowed.contains(s); });
+    for (const QString& a : allowed)
+      if (!met.contains(a)) stale << a;
+    unexpected.sort();
+    stale.sort();
+    where.sort();
+    EXPECT_TRUE(unexpected.isEmpty()) << "not on the allow-list:\n  " << unexpected.join("\n  ").toStdString()
+                                      << "\nshown by:\n  " << where.join("\n  ").toStdString();
+    EXPECT_TRUE(stale.isEmpty()) << "on the allow-list but no longer shown:\n  " << stale.join("\n  ").toStdString();
+    EXPECT_TRUE(Walker->Unscripted.isEmpty()) << "dialogs outside platform::Dialogs:\n  "
+                                              << Walker->Unscripted.join("\n  ").toStdString();
+    EXPECT_TRUE(Walker->Escaped.isEmpty()) << "exceptions past a screen:\n  "
+                                           << Walker->Escaped.join("\n  ").toStdString();
+  }
+
+  // A screen made for the walk, shown, its commands run, then closed and freed.
+  template <class TScreen>
+  void WalkScreen(const QString& place, std::unique_ptr<TScreen> screen, const QStringList& skip = {}) {
+    QPointer<TScreen> s = screen.get();
+    Walker->Step(place, "open", [&] { screen->show(); });
+    Walker->Keep << screen.get();
+    Walker->WalkMenus(place, screen.get(), skip);
+    if (s) Walker->WalkButtons(place, screen.get(), skip);
+    Walker->Step(place, "close", [&] {
+      if (s) s->close();
+    });
+    Walker->Keep.remove(screen.get());
+    Settle();
+    screen.reset();
+  }
+
+  TApplicationDataModules Modules;
+  std::unique_ptr<TWalkMainForm> Form;
+  TWalkDialogs* Dialogs = nullptr;
+  std::unique_ptr<TWalker> Walker;
+  UrlSink Urls;
+  std::unique_ptr<platform::Dialogs> fPrevious;
+};
+
+TEST_F(SeamWalkTest, MainMenu) {
+  Walker->WalkMenus("main menu", Form.get(), kEndsTheProgram);
+  CheckSeams("main menu");
+}
+
+TEST_F(SeamWalkTest, HomeScreen) {
+  for (QWidget* page : ChoiceForm->Pages())
+    for (const QString& caption : ChoiceForm->Captions(page)) {
+      if (kEndsTheProgram.contains(caption)) continue;
+      Walker->Step("home screen", caption, [&] {
+        ChoiceForm->ShowPage(page);
+        if (TAdvGlowButton* b = ChoiceForm->Button(page, caption)) b->click();
+      });
+    }
+  CheckSeams("home screen");
+}
+
+TEST_F(SeamWalkTest, Inventory) {
+  WalkScreen("inventory", std::make_unique<TViewPForm>(Form.get()));
+  CheckSeams("inventory");
+}
+
+TEST_F(SeamWalkTest, ClientScreen) {
+  WalkScreen("client screen", std::make_unique<clients::TViewClientF>(Form.get()));
+  CheckSeams("client screen");
+}
+
+TEST_F(SeamWalkTest, CashUp) {
+  WalkScreen("cash-up", std::make_unique<TCashOffForm>(Form.get()));
+  CheckSeams("cash-up");
+}
+
+TEST_F(SeamWalkTest, StockItemEditor) {
+  QSqlQuery q = ExecSql(Db->QueltoDBConnection.Db(), "select first 1 PRODUCTID from PRODUCT order by PRODUCTID");
+  ASSERT_TRUE(q.next());
+  auto editor = std::make_unique<TUpProdDBForm>(Form.get());
+  stock::PrepareStockItemEditor(*editor, {stock::TEditorCaller::InventoryProduct, q.value(0).toInt()});
+  WalkScreen("stock item editor", std::move(editor));
+  CheckSeams("stock item editor");
+}
+
+TEST_F(SeamWalkTest, TillSelectionScreenAndItsMenu) {
+  auto cash = new TCashForm;
+  cash->FreeOnClose = false;
+  cash->FormCreate();
+  CashForm = cash;
+  WalkScreen("till", std::make_unique<TSelectForm>(cash));
+  WalkScreen("till menu", std::make_unique<TMenuForm>(cash));
+  CheckSeams("till");
+  CheckSeams("till menu");
+}
+
+}  // namespace
+
+#include "SeamWalkTest.moc"
