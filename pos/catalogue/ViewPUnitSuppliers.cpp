@@ -298,7 +298,10 @@ void TViewPForm::Exporttootherdatabase1Click() {
   TMainForm::ScreenNotAvailable("Export to other data base");
 }
 
-void TViewPForm::Exportproducts1Click() { TMainForm::ScreenNotAvailable("Product upload"); }
+// The main menu's product upload, with its right.
+void TViewPForm::Exportproducts1Click() {
+  if (MainForm) MainForm->Products1Click();
+}
 
 void TViewPForm::Print2Click() {
   int listed = 0;

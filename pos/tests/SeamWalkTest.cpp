@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "datamanager/DemoStore.h"
+#include "platform/Registry.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/clients/ViewClientU.h"
@@ -31,6 +32,7 @@
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/tests/SeamWalk.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
 #include "shared/GlobalFunctionsU.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/WaitFor.h"
@@ -44,7 +46,125 @@ using seamwalk::TWalker;
 // subsystem that will fill it. B: a screen another issue builds; C: the cloud sync jobs, or staff, time and
 // wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
 const char* const kNotAvailableAllowList[] = {
-    "main menu: Sign In",  // C, cloud sync jobs
+    "main menu: Attendance",                      // C, staff, time and wages
+    "main menu: Back Office",                     // B, back-office accounting
+    "main menu: Disconnect",                      // B, back-office accounting
+    "main menu: Hours Worked",                    // C, staff, time and wages
+    "main menu: Initial Sync",                    // C, cloud sync jobs
+    "main menu: Invoices",                        // B, invoice browser
+    "main menu: Items sold",                      // B, sales analysis
+    "main menu: Local Backup",                    // C, cloud sync jobs
+    "main menu: Local Restore",                   // C, cloud sync jobs
+    "main menu: Manufacture",                     // B, purchasing and manufacturing
+    "main menu: Month end",                       // B, back-office accounting
+    "main menu: Print options",                   // B, invoice browser and print layouts
+    "main menu: Profit and Loss",                 // B, back-office accounting
+    "main menu: Purchase Order",                  // B, purchasing and manufacturing
+    "main menu: Say Hello",                       // C, cloud sync jobs
+    "main menu: Sign In",                         // C, cloud sync jobs
+    "main menu: Sign Out",                        // C, cloud sync jobs
+    "main menu: Staff Details",                   // C, staff, time and wages
+    "main menu: Staff list",                      // C, staff, time and wages
+    "main menu: Sync",                            // C, cloud sync jobs
+    "main menu: Test",                            // C, staff, time and wages
+    "main menu: Upload all products to the cloud",  // C, cloud sync jobs
+
+    "home screen: Access",                 // C, staff, time and wages
+    "home screen: Attendance",             // C, staff, time and wages
+    "home screen: Back Office",            // B, back-office accounting
+    "home screen: Branch Transfer",        // B, stock counts and transfers
+    "home screen: Capture Expense",        // B, back-office accounting (the expense form)
+    "home screen: Department Sales",       // B, sales analysis
+    "home screen: Export POS Buttons",     // C, cloud sync jobs
+    "home screen: Find Invoice",           // B, invoice browser
+    "home screen: Hourly Sales",           // B, sales analysis
+    "home screen: Hours Worked",           // C, staff, time and wages
+    "home screen: Import POS Buttons",     // C, cloud sync jobs
+    "home screen: Items Sold",             // B, sales analysis
+    "home screen: Make Backup",            // C, cloud sync jobs
+    "home screen: Manufacture",            // B, purchasing and manufacturing
+    "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
+    "home screen: Pay Staff",              // C, staff, time and wages
+    "home screen: Price Updates",          // B, stock counts and transfers
+    "home screen: Profit and Loss",        // B, back-office accounting
+    "home screen: Purchase Order",         // B, purchasing and manufacturing
+    "home screen: Sign In",                // C, cloud sync jobs
+    "home screen: Staff Clocked In",       // C, staff, time and wages
+    "home screen: Staff Details",          // C, staff, time and wages
+    "home screen: Stock Location",         // B, stock counts and transfers
+    "home screen: Stock Low",              // B, sales analysis
+    "home screen: Stock Movement",         // B, stock counts and transfers
+    "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
+    "home screen: Stocktake",              // B, stock counts and transfers
+    "home screen: Supplier History",       // B, purchasing and manufacturing
+    "home screen: Suppliers to settle",    // B, purchasing and manufacturing
+    "home screen: Sync Log",               // C, cloud sync jobs
+    "home screen: View Items sold",        // B, sales analysis
+    "home screen: Vosk Payments",          // C, cloud sync jobs
+    "home screen: Vosk Sync",              // C, cloud sync jobs
+
+    "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
+    "inventory: Cash flow",                // B, back-office accounting
+    "inventory: Categories",               // B, sales analysis (the category screen)
+    "inventory: Cloud job poll",           // C, cloud sync jobs
+    "inventory: Label report designer",    // D, the report designer
+    "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
+    "inventory: Manufacture",              // B, purchasing and manufacturing
+    "inventory: Move stock",               // B, stock counts and transfers
+    "inventory: Product Location",         // B, stock counts and transfers
+    "inventory: Product link import",      // B, sales analysis (the data imports)
+    "inventory: Product make",             // B, sales analysis (the category screen's makes)
+    "inventory: Product of the day",       // B, sales analysis
+    "inventory: Purchase Order",           // B, purchasing and manufacturing
+    "inventory: Receive cloud products",   // C, cloud sync jobs
+    "inventory: Rename product",           // B, sales analysis (the rename form)
+    "inventory: Stock adjustments",        // B, stock counts and transfers
+    "inventory: Stock movement",           // B, stock counts and transfers
+    "inventory: Stock sheet options",      // B, stock counts and transfers
+    "inventory: Stock sold",               // B, sales analysis
+    "inventory: Stock take",               // B, stock counts and transfers
+    "inventory: Suggested orders",         // B, sales analysis
+    "inventory: Supplier Invoices",        // B, purchasing and manufacturing
+    "inventory: Sync",                     // C, cloud sync jobs
+    "inventory: Upload all products to the cloud",  // C, cloud sync jobs
+
+    "client screen: Cash flow",            // B, back-office accounting
+    "client screen: Print Options",        // B, invoice browser and print layouts
+
+    "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
+    "cash-up: Invoices",                   // B, invoice browser
+    "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
+    "cash-up: Items sold analysis",        // B, sales analysis
+    "cash-up: Items sold and credited",    // B, sales analysis
+    "cash-up: Qty Variance",               // B, stock counts and transfers
+    "cash-up: Sales Summary",              // B, sales analysis (the shared reports)
+    "cash-up: Set cash off category",      // B, sales analysis (the category screen)
+    "cash-up: Stock Low",                  // B, sales analysis
+    "cash-up: Stock Movement",             // B, stock counts and transfers
+    "cash-up: Stock adjustments",          // B, stock counts and transfers
+    "cash-up: Stock movement",             // B, stock counts and transfers
+    "cash-up: Vosk Sync",                  // C, cloud sync jobs
+
+    "stock item editor: Back office",      // B, back-office accounting
+    "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
+    "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
+    "stock item editor: Lock date",        // B, back-office accounting
+    "stock item editor: Product Category", // B, sales analysis (the category screen)
+    "stock item editor: Product Location", // B, stock counts and transfers
+    "stock item editor: Profit and loss / Income statement - (Excluding Vat)",  // B, back-office accounting
+    "stock item editor: Stock Adjustments",          // B, stock counts and transfers
+    "stock item editor: Supplier invoice register",  // B, purchasing and manufacturing
+
+    "till: Forecasting and Suggested Orders",  // B, sales analysis
+    "till: Items sold and credited",       // B, sales analysis
+    "till: Stock Adjustments",             // B, stock counts and transfers
+    "till: Vosk Sync",                     // C, cloud sync jobs
+
+    "till menu: Back Office",              // B, back-office accounting
+    "till menu: Invoices",                 // B, invoice browser
+    "till menu: Items sold",               // B, sales analysis
+    "till menu: Pay Staff",                // C, staff, time and wages
+    "till menu: Stock Low",                // B, sales analysis
 };
 
 // Commands this walk leaves alone: they end the program (the updater takes over once it has closed).
@@ -239,6 +359,57 @@ TEST_F(SeamWalkTest, TillSelectionScreenAndItsMenu) {
   WalkScreen("till menu", std::make_unique<TMenuForm>(cash));
   CheckSeams("till");
   CheckSeams("till menu");
+}
+
+// The timers and the start-up's client-terminal check, with automatic sign-in, attendance and automatic
+// sync on, and the inventory closed: nobody is asked anything. What they would reach that is not in this
+// version leaves one error-log row each, and the sign-in reminder stops after its first try.
+TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
+  Form->gAuto_Sign_In = true;
+  Form->F_SIGNED_IN = false;
+  Form->Attendence = true;
+  Form->fAutoSyncActive = true;
+  Form->fAutoClockOut = true;
+  // The till belongs to the store's branch: the client-terminal check has nothing to ask.
+  ExecSql(Db->QueltoDBConnection.Db(), "update YOURINFO set WAREHOUSE_SYNC_ID = 'branch-1' where YOURKEY = 1");
+  Form->CommitWork();
+  platform::Registry().WriteString("CReg", "terminal", "branch-1");
+  QTimer* const timers[] = {Form->User_SignInCheck, Form->tmStartAttendance, Form->HouseKeeping, Form->tm_Say_Hello,
+                            Form->Vosk_Sync_Timer,  Form->Server_CallBack,   Form->SignOutTimer, Form->DoSummaryCheck,
+                            Form->tmClientCheck};
+  for (QTimer* t : timers) {
+    t->setInterval(1);
+    t->start();
+  }
+  EXPECT_TRUE(testsupport::WaitFor([&] {
+    return !Form->User_SignInCheck->isActive() && !Form->tmStartAttendance->isActive() &&
+           !Form->tmClientCheck->isActive();
+  }));
+  QTest::qWait(100);  // the repeating ones run some more rounds
+  EXPECT_FALSE(Form->User_SignInCheck->isActive()) << "the sign-in reminder stops after its first try";
+  for (QTimer* t : timers) t->stop();
+  {
+    TViewPForm inventory(Form.get());
+    inventory.show();
+    Settle();
+    inventory.close();
+  }
+  QStringList shown;
+  for (const seamwalk::RShown& m : Dialogs->Shown) shown << m.Text;
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
+  EXPECT_TRUE(Dialogs->Modals.isEmpty()) << Dialogs->Modals.join("\n").toStdString();
+  EXPECT_TRUE(Walker->Unscripted.isEmpty()) << Walker->Unscripted.join("\n").toStdString();
+  // One row each in the error log, written through the log's own connection.
+  TFDConnection reader("seamwalk-log-reader");
+  reader.Database = DbPath;
+  reader.Open();
+  for (const char* seam : {"Cloud sign-in", "Attendance", "Automatic sync"}) {
+    SCOPED_TRACE(seam);
+    QSqlQuery q = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERRORLOG = ?",
+                          {TMainForm::ScreenNotAvailableText(seam)});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+  }
 }
 
 }  // namespace

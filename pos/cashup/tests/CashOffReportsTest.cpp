@@ -331,7 +331,7 @@ TEST_F(CashOffReportsTest, StaffTotalsListAndPrintTheStaffMembersSales) {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Would you like to clock out now?", platform::mrNo)
         .ExpectMessage("You still have open tables!")
-        .ExpectMessage(TMainForm::ScreenNotAvailableText("Open transactions"));
+        .ExpectModal("TTheOpenTableForm", [](platform::Form&) { return int(platform::mrOk); });
     form->AdvGlowButton4Click();
   }
   // Ben clocks out and his slip is previewed.
