@@ -512,7 +512,10 @@ void TProductForm::DefineModifiers(bool pGlobal) {
   // The product's own questions, or every product's; its options may become buttons of the page.
   TQuestionForm questions(this);
   questions.PID = pGlobal ? -1 : ButtonID;
-  questions.NameLabel->setText(pGlobal ? QStringLiteral("Global View") : lblProductName->text());
+  QString name = lblProductName->text();
+  for (int r = 0; r < ProductGrid->rowCount(); ++r)
+    if (ProductGrid->item(r, 4)->text().toInt() == ButtonID) name = ProductGrid->item(r, 0)->text();
+  questions.NameLabel->setText(pGlobal ? QStringLiteral("Global View") : name);
   questions.SelectAllButton->setVisible(true);
   questions.CreateButtonsButton->setVisible(true);
   questions.ShowModal();

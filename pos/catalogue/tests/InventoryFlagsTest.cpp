@@ -570,6 +570,33 @@ TEST_F(InventoryFlagsTest, QtyVarianceAddsTheImportedQuantities) {
   EXPECT_EQ(Values("QUANTITY").first(), "8");
 }
 
+// "Set New Item Qty": the file's quantities become the products' quantities.
+TEST_F(InventoryFlagsTest, SetNewItemQtySetsTheImportedQuantities) {
+  TViewPForm& f = Shown();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("counted.csv");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("PRODUCTNAME,QUANTITY,ITEMCODE,COUNTED\r\nApple,3,,\r\n");
+  file.close();
+  Dialogs->ExpectMessage("This import will set a new product quantity if you continue.");
+  Dialogs->ExpectOpenFile(path);
+  f.ImportQty1Click();
+  EXPECT_EQ(Values("QUANTITY").first(), "3");
+}
+
+// The supplier's "Transfer all products": the dialog on the selection, then the supplier's list again.
+TEST_F(InventoryFlagsTest, TransferAllProductsShowsTheSuppliersListAfterwards) {
+  TViewPForm& f = Shown();
+  Select({2});
+  Dialogs->ExpectModal("TTransferAll", [](platform::Form& form) {
+    EXPECT_EQ(static_cast<TTransferAll&>(form).SelectedProducts, (QList<int>{2}));
+    return platform::mrCancel;
+  });
+  f.Transfer1Click();
+  EXPECT_EQ(f.SearchInt, 5);
+}
+
 TEST_F(InventoryFlagsTest, MovingTheSelectedProductsToASupplierKeepsTheChosenSupplier) {
   ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (31, 'Brewers Ltd')");
   Commit();
