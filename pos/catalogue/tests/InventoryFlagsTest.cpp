@@ -552,14 +552,20 @@ TEST_F(InventoryFlagsTest, ARemovalThatFailsRemovesNothing) {
   EXPECT_EQ(Names(), (QStringList{"Apple", "Banana", "Date", "Elder"}));
 }
 
+// A quantity file counting 3 apples; empty when it cannot be written.
+QString WriteAppleCount(const QTemporaryDir& dir) {
+  const QString path = dir.filePath("counted.csv");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write("PRODUCTNAME,QUANTITY,ITEMCODE,COUNTED\r\nApple,3,,\r\n");
+  return path;
+}
+
 TEST_F(InventoryFlagsTest, QtyVarianceAddsTheImportedQuantities) {
   TViewPForm& f = Shown();
   QTemporaryDir dir;
-  const QString path = dir.filePath("variance.csv");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("PRODUCTNAME,QUANTITY,ITEMCODE,COUNTED\r\nApple,3,,\r\n");
-  file.close();
+  const QString path = WriteAppleCount(dir);
+  ASSERT_FALSE(path.isEmpty());
   Dialogs->ExpectMessage("This import will add the import quantity to your product in stock quantity");
   Dialogs->ExpectOpenFile("");
   f.QtyVariance1Click();
@@ -574,11 +580,8 @@ TEST_F(InventoryFlagsTest, QtyVarianceAddsTheImportedQuantities) {
 TEST_F(InventoryFlagsTest, SetNewItemQtySetsTheImportedQuantities) {
   TViewPForm& f = Shown();
   QTemporaryDir dir;
-  const QString path = dir.filePath("counted.csv");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("PRODUCTNAME,QUANTITY,ITEMCODE,COUNTED\r\nApple,3,,\r\n");
-  file.close();
+  const QString path = WriteAppleCount(dir);
+  ASSERT_FALSE(path.isEmpty());
   Dialogs->ExpectMessage("This import will set a new product quantity if you continue.");
   Dialogs->ExpectOpenFile(path);
   f.ImportQty1Click();
