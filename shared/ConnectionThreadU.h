@@ -202,7 +202,6 @@ private:
   void Do_TerminalCheckIn();
   // The poll's common part: sends the identity and parses the job list it is answered with.
   QString Post_ServerCallBack(const RTerminalIdentity& pIdentity);
-  void NotInThisVersion();
   void NotUsed();
   void Do_OfflineImport();
 

@@ -15,6 +15,7 @@
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/TotalDiscountU.h"
 #include "pos/sales/WaitFormU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
@@ -913,7 +914,13 @@ void TCashOffForm::ClearFigureBoxes() {
     if (e->isVisible()) e->clear();
 }
 
-void TCashOffForm::SpeedButton1Click() { NotAvailable("Discount"); }
+void TCashOffForm::SpeedButton1Click() {
+  // The discounts given in the period the screen shows.
+  TTotalDiscountForm discounts(this);
+  discounts.StartDate = StartDate;
+  discounts.EndDate = EndDate;
+  discounts.ShowModal();
+}
 
 void TCashOffForm::PrintItemsSold1Click() {
   if (MainForm) MainForm->WriteBool_RegInfo("General", "CashoffItemsSold", PrintItemsSold1->isChecked());

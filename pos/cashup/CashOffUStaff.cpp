@@ -168,7 +168,7 @@ bool TCashOffForm::StaffHasOpenTables(int pUserID) {
   if (!(q.next() && q.value(0).toInt() > 0)) return false;
   platform::MessageDlg("You still have open tables! Close these tables before clocking OUT!",
                        platform::MsgType::Information, platform::mbOK);
-  TMainForm::ScreenNotAvailable("Open transactions");
+  btOpenTableClick();
   return true;
 }
 

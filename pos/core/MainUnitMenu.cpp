@@ -1,6 +1,7 @@
 // The back-office main menu of the main window: every item, and the commands that open screens, start the
 // other programs and open the maker's pages.
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QKeySequence>
@@ -28,9 +29,11 @@
 #include "pos/core/RegistrySettings.h"
 #include "platform/Registry.h"
 #include "pos/catalogue/PBarCodeU.h"
+#include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
 #include "pos/fiscal/FIRSResend.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/core/StartUpUnit.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
 #include "pos/staff/ClockInU.h"
@@ -152,7 +155,7 @@ void TMainForm::BuildMainMenu() {
   item("Open...", "AddEditstock1", &TMainForm::AddEditstock1Click);
   subMenu("Import");
   item("Products", "Importproducts1", &TMainForm::Importproducts1Click);
-  item("Get template", "Gettemplate1", NotYet("Get template"));
+  item("Get template", "Gettemplate1", [](TMainForm&) { TViewPForm::Gettemplate1Click(); });
   endSub();
   subMenu("Export");
   item("Products", "Products1", &TMainForm::Products1Click);
@@ -219,9 +222,30 @@ QAction* TMainForm::MenuAction(const QString& pName) const {
   return nullptr;
 }
 
-bool TMainForm::MenuScreen(int, const QString& pScreen, bool, bool) {
-  // The screens behind these menu items are missing from this version: said before any code is asked.
-  ScreenNotAvailable(pScreen);
+namespace {
+
+// The screens the main menu's screen pattern opens, by the name it gives them. A name without an entry
+// is a screen missing from this version.
+const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
+  static const QHash<QString, std::function<void(TMainForm&)>> screens = {
+      {"Inventory", [](TMainForm& f) { ShowInventoryScreen(&f); }},
+  };
+  return screens;
+}
+
+}  // namespace
+
+bool TMainForm::MenuScreen(int pRight, const QString& pScreen, bool pClear, bool pInfoPanel) {
+  const auto opener = MenuScreens().constFind(pScreen);
+  // Said before any code is asked: the right of a screen that is not there guards nothing.
+  if (opener == MenuScreens().constEnd()) {
+    ScreenNotAvailable(pScreen);
+    return true;
+  }
+  if (pRight > 0 && !CheckAccess(pRight, The_UserID, true)) return false;
+  (*opener)(*this);
+  if (pClear) Clear_User();
+  if (pInfoPanel) ChoiceForm_InfoPanel_Open();
   return true;
 }
 
@@ -387,9 +411,9 @@ void TMainForm::Frameworkout2Click() {
   MenuScreen(35, "Framing", false, true);
 }
 
-void TMainForm::SundrelLabels1Click() { StartProgram(platform::ProgramFolder() + kLabelDesignerProgram, {}); }
+void TMainForm::SundrelLabels1Click() { StartCompanion(kLabelDesignerProgram); }
 
-void TMainForm::Viewlabellist1Click() { StartProgram(platform::ProgramFolder() + kLabelListProgram, {}); }
+void TMainForm::Viewlabellist1Click() { StartCompanion(kLabelListProgram); }
 
 void TMainForm::Savedreports1Click() {
   TViewQuickReport viewer(this);

@@ -164,7 +164,6 @@ void TMainForm::FormClose() {
     registry.WriteString("Program", "Location", theApplocation);
   }
   fCashGuard_Connection.reset();
-  FreeLogInForm();
   Clear_Folder(theApplocation + "temp");
   // After a hand-over to the updater the connection is already closed.
   if (!StoreConnected()) return;

@@ -538,9 +538,18 @@ void TCashForm::HideAllPanelButtons(bool pAsk) {
 void TCashForm::Set_Button_color(const QString& pName, qint64 pColor, bool pAsk) {
   qint64 color = pColor;
   if (pAsk) {
-    // The colour choice of the button editor; the top-sellers and upsell pages pass their colour.
+    // The colour choice of the button editor, from the colour the button has (pColor when it has none);
+    // the top-sellers and upsell pages pass their colour.
     if (!TButtonPageHooks::PickColor) return;
-    const std::optional<qint64> picked = TButtonPageHooks::PickColor(*this, pColor);
+    qint64 start = pColor;
+    try {
+      QSqlQuery c = ExecSql(TSaleLifecycle::Db(), "select first 1 BCOLOR from BUTTONS where NAME = ? and PAGE = ?",
+                            {pName, PageNum});
+      if (c.next() && !c.value(0).isNull()) start = qint64(quint32(c.value(0).toInt()));
+    } catch (const platform::Exception&) {
+      // Only where the dialog starts.
+    }
+    const std::optional<qint64> picked = TButtonPageHooks::PickColor(*this, start);
     if (!picked) return;
     color = *picked;
   }

@@ -20,6 +20,7 @@
 #include "platform/FlowLayout.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/entry/ButtonPages.h"
 #include "pos/entry/ModifierHooks.h"
 #include "pos/entry/ModifierTables.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -726,7 +727,8 @@ void TQuestionForm::CreateButtonsClick() {
       if (TModifierHooks::HideAllPanelButtons) TModifierHooks::HideAllPanelButtons(cash, false);
       cash.ButtonName = "BitBtn1";
       TModifierHooks::SetButtonName(cash, "<== back", QString(), true, false);
-      if (TModifierHooks::Set_Button_color) TModifierHooks::Set_Button_color(cash, "BitBtn1", QColor(), true);
+      if (TModifierHooks::Set_Button_color)
+        TModifierHooks::Set_Button_color(cash, "BitBtn1", entry::kButtonFaceColor, true);
       const QSqlDatabase db = TSaleLifecycle::Db();
       for (int i = 0; i < selected.size(); ++i) {
         const int row = int(OptionData.VisibleBookmarks().indexOf(selected[i]));

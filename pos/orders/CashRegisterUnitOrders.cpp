@@ -13,6 +13,7 @@
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProgramPictures.h"
+#include "pos/catalogue/FinderReceivers.h"
 #include "pos/entry/EntryHooks.h"
 #include "pos/entry/EntryPrompts.h"
 #include "pos/entry/ModifierHooks.h"
@@ -301,6 +302,8 @@ void InstallOrderBox() {
     cash.RemoveFromOrderBox(group, keepLines);
   };
   TModifierHooks::AdvGlowButton26Click = [](TCashForm& cash) { cash.AdvGlowButton26Click(); };
+  // A product picked in the finder shows where it is kept.
+  TCashFormFinderHooks::SHLocation = [](TCashForm& cash, int pid) { cash.SHLocation(pid); };
   InstallTakeOutLocation();
   InstallOrderSending();
 }

@@ -770,6 +770,10 @@ void InstallSelectForm() {
   Input3Links.Close_All_Tables = [] {
     if (MainForm) MainForm->Close_All_Tables();
   };
+  // "Client 6" with a client on the sale: the tender in client-payment mode.
+  SelectLinks.ProcessClientPayment = [] {
+    if (CashForm) CashForm->Process_Client_Payment();
+  };
   InstallInputKeyForm();
   InstallMenuForm();
 }

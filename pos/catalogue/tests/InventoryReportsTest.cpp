@@ -10,6 +10,7 @@
 #include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
 
+#include "pos/stockservices/LinkFormU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/catalogue/tests/InventoryScreenTest.h"
@@ -116,6 +117,10 @@ TEST_F(InventoryReportsTest, EachReportCommandOpensItsScreen) {
       {{"Reports", "Stock holding"}, "TPinfoForm", true},
       {{"Reports", "Audit trails"}, "TAuditF", true},
       {{"Reports", "Renamed Or Removed Items"}, "TDeletedPForm", true},
+      {{"Stocktake", "Deleted Stock"}, "TDeletedPForm", true},
+      {{"Recipe", "Recipe Summary"}, "TLinkForm", true},
+      {{"Products", "Promotions"}, "TSpecialSettingsForm", true},
+      {{"Suppliers", "Transfer all products"}, "TTransferAll", true},
       {{"Reports", "Stock movement"}, "Stock movement", false},
       {{"Stocktake", "View Stock Adjustments"}, "Stock adjustments", false},
   };
@@ -124,7 +129,11 @@ TEST_F(InventoryReportsTest, EachReportCommandOpensItsScreen) {
     QAction* a = Menu(c.menu);
     ASSERT_NE(a, nullptr);
     if (c.modal)
-      Dialogs->ExpectModal(c.opens, [](platform::Form&) { return platform::mrOk; });
+      Dialogs->ExpectModal(c.opens, [](platform::Form& f) {
+        // The recipe summary starts on the inventory's current product.
+        if (auto* links = qobject_cast<TLinkForm*>(&f)) EXPECT_TRUE(links->Prod_View);
+        return platform::mrOk;
+      });
     else
       Dialogs->ExpectMessage(NotAvailable(c.opens));
     a->trigger();

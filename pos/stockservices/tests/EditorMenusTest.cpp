@@ -162,6 +162,7 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
 
 TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) {
   auto f = Loaded();
+  Home.WriteFile("LabelList", "");  // the label-list program of the program folder
   const auto says = [](const char* screen) {
     return [screen](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable(screen)); };
   };
