@@ -181,6 +181,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // on one day by either date, not every product.
       {"I_PRODUCT_LOGDATE", "PRODUCT", "(LOGDATE)"},
       {"I_PRODUCT_STOCKDATE", "PRODUCT", "(STOCKDATE)"},
+      // The integration register: one row per name whatever its case, so that two tills writing a missing
+      // row at once make it once.
+      {"U_INTEGRATION_NAME_UPPER", "INTEGRATION", "COMPUTED BY (UPPER(INT_NAME))", true},
   };
   return indexes;
 }

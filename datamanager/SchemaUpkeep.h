@@ -34,3 +34,7 @@ bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction)
 // "appserver" needs to insert a job row; returns how many columns were added.
 int EnsureSyncJobColumns(TFDConnection& connection, TFDTransaction& transaction);
 
+// The stand-alone cash-up's flag on YTERMINALS: who holds it (YT_CASHUP_HOLDER) and when its holder last
+// renewed it (YT_CASHUP_RENEWED), added when missing; returns how many columns were added.
+int EnsureCashupFlagColumns(TFDConnection& connection, TFDTransaction& transaction);
+
