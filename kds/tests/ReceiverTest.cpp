@@ -166,7 +166,9 @@ TEST_F(KdsTest, WithoutAListOnlyThisPcIsHeardJunkIsNotKeptAndWaitingOrdersAreCap
   const QString notice = kds->lbNotice->text();
   EXPECT_EQ(notice.count("500 orders are waiting"), 1) << notice.toStdString();
   EXPECT_TRUE(notice.contains("Orders from 127.0.0.1 refused: 500 orders are waiting")) << notice.toStdString();
+  // Room for two: one now, one from the till named below.
   QFile::remove(Home.Path("files/kds active/w1.json"));
+  QFile::remove(Home.Path("files/kds active/w2.json"));
   Send(port, (Line("Room again") + "\n").toLatin1());
   EXPECT_TRUE(WaitFor([&] { return Files("kds incoming").size() == 1; }));
 

@@ -291,6 +291,8 @@ void TClientPayment::FormShow() {
 
 bool TClientPayment::Guarded(const std::function<void()>& work) {
   try {
+    // A connection dropped while the server was gone opens again here, once it answers.
+    if (!fInCallerUnit && dmDBConnection) dmDBConnection->MainTransaction.StartTransaction();
     work();
     return true;
   } catch (const std::exception& e) {

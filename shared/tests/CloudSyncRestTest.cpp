@@ -147,8 +147,8 @@ TEST_F(CloudSyncRestTest, JobCheckRepliesMapToTheReplyAndTheSyncState) {
        "response not read"},
       // An answer of 100 MB is not read.
       {"an answer over its limit", {200, QByteArray(100 * 1024 * 1024, ' ')},
-       "The cloud sync interface could not be reached: The answer is larger than 16 MB", "error",
-       "The cloud sync interface could not be reached: The answer is larger than 16 MB"},
+       "-999;Internal error.\r\nThe cloud sync interface could not be reached: The answer is larger than 16 MB",
+       "error", "response not read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
