@@ -205,6 +205,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
       {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
       {"I_VOIDMISC_OTID", "VOIDMISC", "(OPENTABLEID)"},
+      // The integration register: one row per name whatever its case, so that two tills writing a missing
+      // row at once make it once.
+      {"U_INTEGRATION_NAME_UPPER", "INTEGRATION", "COMPUTED BY (UPPER(INT_NAME))", true},
   };
   return indexes;
 }

@@ -98,7 +98,8 @@ void RollbackQuietly(TFDTransaction& t) {
 
 }  // namespace
 
-QString TLoadThread::Clean_CSVValue(const QString& pValue) { return TrimBlanks(QString(pValue).remove(u'"')); }
+// The reader has taken the quoting away already: a quote left in a field is part of its text ("12"" Pizza").
+QString TLoadThread::Clean_CSVValue(const QString& pValue) { return TrimBlanks(pValue); }
 
 QString TLoadThread::Typed_CSVValue(const QString& pValue, const QString& pKind) {
   QString value = TrimBlanks(pValue);

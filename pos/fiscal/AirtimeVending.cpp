@@ -15,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
@@ -524,7 +525,7 @@ void TAirtimeVending::StatusDone(TGloCellAPI_Thread& Sender, TfrmAirtime_Info* d
   const RSystemVars vars = Sender.SystemVars();
   if (Sender.GetMessage().isEmpty() && !Sender.GetResponse().trimmed().isEmpty()) {
     // The service has the sale: record it as sold from the status reply, and sell nothing again.
-    const QJsonObject o = QJsonDocument::fromJson(Sender.GetResponse().toUtf8()).object();
+    const QJsonObject o = platform::ReadJson(Sender.GetResponse()).object();
     RRQ_Response r;
     r.StatusCode = 200;
     r.requestID = vars.request.requestID;

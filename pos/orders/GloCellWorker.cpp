@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "pos/orders/GloCellAPI.h"
@@ -120,7 +121,7 @@ QString TGloCellAPI_Worker::Process_Products(const QString& pType, const QString
     TFDTransaction transaction(connection);
     transaction.StartTransaction();
     try {
-      const QJsonDocument doc = QJsonDocument::fromJson(pJsonString.toUtf8());
+      const QJsonDocument doc = platform::ReadJson(pJsonString, nullptr, platform::LongListLimits());
       if (!doc.isArray()) throw EBadEntry(QStringLiteral("The product list is not a JSON array"));
       const QJsonArray list = doc.array();
       TStatements sql(connection.Db());

@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
+#include "platform/SameSecret.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -40,14 +42,6 @@ QString NewToken() {
   QString token;
   for (int i = 0; i < 4; ++i) token += QString("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'));
   return token;
-}
-
-// Constant-time comparison of two tokens.
-bool SameToken(const QByteArray& a, const QByteArray& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
 }
 
 // A plain file (not a link) of this user.
@@ -143,10 +137,10 @@ void TFingerEnrolment::Read(QLocalSocket* socket, qint64 peerPid) {
   }
   const QByteArray line = socket->readLine(kMaxMessage).trimmed();
   socket->disconnectFromServer();
-  const QJsonObject message = QJsonDocument::fromJson(line).object();
+  const QJsonObject message = platform::ReadJson(line).object();
   const QJsonValue number = message.value("number");
   if (fPid <= 0 || peerPid != fPid || message.value("sender").toInteger(-1) != fPid ||
-      !SameToken(message.value("token").toString().toUtf8(), fToken.toUtf8()) || !number.isDouble())
+      !platform::SameSecret(message.value("token").toString().toUtf8(), fToken.toUtf8()) || !number.isDouble())
     return;
   const qint64 n = number.toInteger(-1);
   if (n < 0 || n > std::numeric_limits<int>::max()) return;
