@@ -6,6 +6,7 @@
 #include <QtSql/QSqlRecord>
 
 #include "shared/DBConnectionModU.h"
+#include "shared/WriteUnitCore.h"
 
 TDMServer* DMServer = nullptr;
 
@@ -116,6 +117,7 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
       }
     }
   } reopenMain{main};
+  // Committed on purpose: the screen's own work is kept apart from the copy.
   main.Commit();
 
   // The copy runs on a connection and in a transaction of its own.
@@ -157,6 +159,7 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
     mark = QString::number(QRandomGenerator::global()->bounded(1, 656));
   } while (mark == serverBefore);
   ExecSql(local, "update yourinfo set BUILDING2 = :TempValue ", {mark});
+  // Committed on purpose: the server must be able to see the mark if it is this database.
   work.Commit();
   QString serverProbe, probeFailure;
   try {
@@ -164,9 +167,9 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
   } catch (const platform::Exception& e) {
     probeFailure = e.Message();
   }
-  work.StartTransaction();
-  for (const auto& [key, value] : saved) ExecSql(local, "update yourinfo set BUILDING2 = ? where MYINFOID = ?", {value, key});
-  work.Commit();
+  RunWriteUnit(copy, work, [&](const QSqlDatabase& db) {
+    for (const auto& [key, value] : saved) ExecSql(db, "update yourinfo set BUILDING2 = ? where MYINFOID = ?", {value, key});
+  });
   if (!probeFailure.isEmpty()) throw EDatabaseError(probeFailure);
   if (serverProbe == mark) {
     pMessage = "Database must differ - server can not point to itself";
@@ -174,14 +177,14 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
   }
 
   // The copy is one unit: every table and the key re-alignment commit together or not at all.
-  work.StartTransaction();
   const QStringList& tables = SyncTables();
-  for (int i = 0; i < tables.size(); ++i) {
-    if (Progress) Progress(tables[i], i, int(tables.size()));
-    CopyTable(tables[i], server, local);
-  }
-  RaiseSyncGenerators(local, TdmDBConnection::SyncGeneratorList(1));
-  work.Commit();
+  RunWriteUnit(copy, work, [&](const QSqlDatabase& db) {
+    for (int i = 0; i < tables.size(); ++i) {
+      if (Progress) Progress(tables[i], i, int(tables.size()));
+      CopyTable(tables[i], server, db);
+    }
+    RaiseSyncGenerators(db, TdmDBConnection::SyncGeneratorList(1));
+  });
   if (Progress) Progress(QString(), int(tables.size()), int(tables.size()));
   pMessage = "Sync completed successfully";
   return true;
