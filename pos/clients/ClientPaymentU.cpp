@@ -469,6 +469,7 @@ bool TClientPayment::SaveDownPayment() {
     LoadInfo();
     ShowAgeAnalysis();
   }
+  // A read-only refresh: the posting committed in its unit.
   if (MainForm) MainForm->CommitWork();
   return true;
 }

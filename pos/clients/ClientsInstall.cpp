@@ -17,6 +17,7 @@
 #include "pos/clients/ViewClientU.h"
 #include "pos/clients/LoyaltyVouchers.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/SaleCommands.h"
@@ -151,18 +152,7 @@ void InstallClients() {
     const int days = CashForm ? CashForm->gLoyatyDaysValid : 1;
     const int user = MainForm ? MainForm->The_UserID : 0;
     QString ref;
-    try {
-      ref = Add_Loyalty_Voucher(Db(), otid, total, percent, days, user, until);
-      if (MainForm) MainForm->CommitWork();
-      else dmDBConnection->MainTransaction.Commit();
-    } catch (const platform::Exception& e) {
-      try {
-        dmDBConnection->MainTransaction.Rollback();
-      } catch (const platform::Exception&) {
-        dmDBConnection->MainTransaction.Reset();
-      }
-      throw;
-    }
+    RunWriteUnit([&](const QSqlDatabase& db) { ref = Add_Loyalty_Voucher(db, otid, total, percent, days, user, until); });
     expiry = until.date();
     return ref;
   };
