@@ -7,6 +7,7 @@
 #include "shared/GlobalFunctionsU.h"
 #include "shared/InstallationSecrets.h"
 #include "shared/uEncrypt.h"
+#include "shared/WriteUnitCore.h"
 
 namespace {
 
@@ -71,15 +72,9 @@ bool Convert(const QVariantList& old, TNameScramble direction, const QString& ke
 }  // namespace
 
 void RunDataRepair(TdmDBConnection& pDb) {
-  TFDTransaction& t = pDb.MainTransaction;
-  t.StartTransaction();
-  try {
-    for (const char* sql : kRepairStatements) ExecSql(pDb.QueltoDBConnection.Db(), sql);
-    t.Commit();
-  } catch (const platform::Exception&) {
-    RollbackQuietly(t);
-    throw;
-  }
+  RunWriteUnit(pDb.QueltoDBConnection, pDb.MainTransaction, [](const QSqlDatabase& db) {
+    for (const char* sql : kRepairStatements) ExecSql(db, sql);
+  });
 }
 
 QString ScrambleName(const QString& pText, const QString& pKey, int pUpper) {
@@ -105,10 +100,12 @@ TNameScrambleResult ScrambleProductNames(TdmDBConnection& pDb, TNameScramble pDi
   const QSqlDatabase db = pDb.QueltoDBConnection.Db();
   std::vector<TRow> products, codes;
   try {
+    // Committed on purpose: the caller's work is its own, apart from the run's rows.
     t.Commit();
     t.StartTransaction();
     products = ListRows(db, "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION from PRODUCT order by PRODUCTID", 2);
     codes = ListRows(db, "select BARCODEID, BARCODE from BARCODE order by BARCODEID", 1);
+    // A read-only end of the listing.
     t.Commit();
   } catch (const platform::Exception& e) {
     RollbackQuietly(t);
@@ -138,6 +135,7 @@ TNameScrambleResult ScrambleProductNames(TdmDBConnection& pDb, TNameScramble pDi
         params << row.id << row.old;
         const QSqlQuery q = ExecSql(db, sql, params);
         const bool hit = q.numRowsAffected() == 1;
+        // One row, committed alone: a row that fails skips only itself.
         t.Commit();
         hit ? ++changed : ++result.Skipped;
       } catch (const platform::Exception& e) {
