@@ -224,6 +224,7 @@ bool ClockUserOut(const QDateTime& pDateTime, int pUserID, QString& pMessage, bo
     return false;
   }
   ExecSql(Db(), "update CLOCKIN set CLOCKOUTDATE = ? where USERID = ? and CLOCKOUTDATE is null", {pDateTime, pUserID});
+  // One statement, whole by itself, commits alone.
   if (MainForm) {
     if (!MainForm->CommitWork()) {
       pMessage = "The clock-out could not be saved. Please try again.";
