@@ -78,7 +78,11 @@ bool RunUnit(const QString& pWhat, const std::function<void(const QSqlDatabase&)
   } catch (const cashup::EAccountNotUpdated& e) {
     platform::ShowMessage(e.Message());
   } catch (const platform::Exception& e) {
-    ShowWriteUnitFailure(pWhat, e, "TPayOutForm");
+    if (MainForm) MainForm->LogError((pWhat + ": " + e.Message()).left(150), -1, "TPayOutForm");
+    const bool lost = dmDBConnection->QueltoDBConnection.LinkLost();
+    platform::MessageDlg(pWhat + "\n" + (lost ? QString::fromLatin1(kLostLinkMessage) : e.Message()) +
+                             "\nNothing was saved. Please try again.",
+                         platform::MsgType::Error, platform::mbOK);
   }
   return false;
 }

@@ -16,14 +16,6 @@
 // transaction is started again afterwards, for the screen's next piece of work.
 void RunWriteUnit(const std::function<void(const QSqlDatabase& db)>& work, const RUnitTries& tries = {});
 
-// A screen's unit that failed: logged under `method` and shown as `what`, the reason (the lost link's
-// message when the server went away) and "Nothing was saved. Please try again.".
-void ShowWriteUnitFailure(const QString& what, const platform::Exception& failure, const QString& method);
-// Runs `work` as one write unit for a screen; false, with nothing saved and the failure shown
-// (ShowWriteUnitFailure), when it failed.
-bool RunWriteUnitOrShow(const QString& what, const std::function<void(const QSqlDatabase& db)>& work,
-                        const QString& method);
-
 // ---- A write unit off the screen's thread ----
 // Long writes (a stock sheet of every product, a bulk change) run on a worker with a connection of its own
 // to the program's store database, so that the screen keeps painting and the till keeps selling on the
