@@ -473,6 +473,7 @@ void TCashOffForm::FormCreate() {
   gPayment.clear();
   SavePDFReport = false;
   try {
+    // A read-only refresh: the screen reads what other tills committed.
     if (MainForm) MainForm->CommitWork();
   } catch (const std::exception&) {
     // A lost connection shows when the totals are asked for.
@@ -503,6 +504,7 @@ void TCashOffForm::DoFormShow() {
   }
   ViewInt = 1;
   LocationLabel->setText(TillLocation());
+  // A read-only refresh before the drawer's totals are read.
   if (MainForm) MainForm->CommitWork();
   const int drawer = MainForm ? MainForm->Read_CReg_ID() : 0;
   if (drawer != 0) SelectDrawer(drawer);

@@ -421,6 +421,7 @@ void TViewPForm::FormShow() {
   const bool brandModel = reg.ReadString("Ecomm", "ProductName", "Brand_Model") == QLatin1String("Brand_Model");
   AsBrandModel1->setChecked(brandModel);
   KeepAsProductName1->setChecked(!brandModel);
+  // A read-only refresh: the screen reads what other tills committed.
   if (MainForm) MainForm->CommitWork();
   BatchPanel->setVisible(MainForm && MainForm->gBatchTracking);
   const bool viewAll = MainForm ? MainForm->GetBool_RegInfo("inventory", "viewall", true) : true;
@@ -468,6 +469,7 @@ void TViewPForm::FormShow() {
 
 void TViewPForm::FormClose() {
   if (MainForm) MainForm->Product_Vis = false;
+  // A read-only end of what the screen read: its writes committed in their own units.
   if (MainForm) MainForm->CommitWork();
   fRows->Clear();
   // Every stock sheet is locked once the inventory closes; a failure leaves them as they were.

@@ -60,6 +60,7 @@ struct BusyCursor {
   ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+// A read-only refresh: each command's writes committed in their own unit.
 void Commit() {
   if (MainForm) MainForm->CommitWork();
 }

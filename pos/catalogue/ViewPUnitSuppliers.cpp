@@ -48,6 +48,7 @@ bool Confirm(const QString& text, MsgType type = MsgType::Confirmation) {
   return MessageDlg(text, type, platform::mbYesNo) == platform::mrYes;
 }
 
+// A read-only refresh: each command's writes committed in their own unit.
 void Commit() {
   if (MainForm) MainForm->CommitWork();
 }

@@ -503,6 +503,7 @@ bool TClientPayment::SavePayment() {
       LoadInfo();
       ShowAgeAnalysis();
     }
+    // A read-only refresh: the posting committed in its unit.
     if (MainForm) MainForm->CommitWork();
   });
   return true;

@@ -19,6 +19,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/devices/Fingerprint.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/SaleCommands.h"
@@ -165,18 +166,7 @@ void InstallClients() {
     const int days = CashForm ? CashForm->gLoyatyDaysValid : 1;
     const int user = MainForm ? MainForm->The_UserID : 0;
     QString ref;
-    try {
-      ref = Add_Loyalty_Voucher(Db(), otid, total, percent, days, user, until);
-      if (MainForm) MainForm->CommitWork();
-      else dmDBConnection->MainTransaction.Commit();
-    } catch (const platform::Exception& e) {
-      try {
-        dmDBConnection->MainTransaction.Rollback();
-      } catch (const platform::Exception&) {
-        dmDBConnection->MainTransaction.Reset();
-      }
-      throw;
-    }
+    RunWriteUnit([&](const QSqlDatabase& db) { ref = Add_Loyalty_Voucher(db, otid, total, percent, days, user, until); });
     expiry = until.date();
     return ref;
   };

@@ -185,6 +185,7 @@ bool TMainForm::SwitchDatabaseServer(const QString& pHost) {
   const bool wasConnected = connection.Connected();
   if (wasConnected && dmDBConnection->MainTransaction.Active()) {
     try {
+      // Committed on purpose: the old server keeps the till's work before the till leaves it.
       dmDBConnection->MainTransaction.Commit();
     } catch (const platform::Exception& e) {
       // Work the old server still could take waits for it; on a server that is gone it is lost either way.

@@ -693,6 +693,7 @@ void TfrmButtonEdit::AddSingleOrDoubleClick() {
     fCash.ButtonName = QString("BitBtn%1").arg(k + 2);
     if (!fCash.SetButtonName(variants[k].second, QString::number(variants[k].first), true, false)) return;
   }
+  // A read-only refresh: each button was saved in its own unit.
   if (MainForm) MainForm->CommitWork();
   platform::ShowMessage("Button(s) added");
 }

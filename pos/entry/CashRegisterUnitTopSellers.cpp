@@ -76,6 +76,7 @@ void TCashForm::tmRefreshTop10Timer() {
           ButtonName = QString("BitBtn%1").arg(i + 2);
           SetButtonName((*list)[i].ProductName, QString::number((*list)[i].ProductID), true, false);
         }
+        // A read-only refresh: each button was saved in its own unit.
         if (MainForm) MainForm->CommitWork();
         restore(true);
       });

@@ -21,6 +21,7 @@
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/tender/SaleCompletion.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -37,22 +38,10 @@ namespace {
 
 QSqlDatabase StoreDb() { return dmDBConnection->QueltoDBConnection.Db(); }
 
-// Runs `work` in the main transaction and commits it; rolls back and passes the failure on.
+// Runs `work` as one write unit; rolls back and passes the failure on.
 template <class F>
 void InTransaction(F work) {
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  const bool own = !t.Active();
-  if (own) t.StartTransaction();
-  try {
-    work();
-    t.Commit();
-  } catch (...) {
-    try {
-      if (t.Active()) t.Rollback();
-    } catch (...) {
-    }
-    throw;
-  }
+  RunWriteUnit([&](const QSqlDatabase&) { work(); });
 }
 
 QString Cut(const QString& s, int n) { return s.left(n); }

@@ -266,6 +266,7 @@ void TCashForm::AdvGlowButton26Click() {
   note.pIns_QTY = 1;
   note.pGUID_Group = MainForm ? MainForm->Create_New_GUID() : QUuid::createUuid().toString();
   Add_To_Order_Box(note);
+  // One row, the sale's header totals, commits alone.
   if (UpdateOpentableCounter() && MainForm) MainForm->CommitWork();
 }
 

@@ -27,6 +27,7 @@
 #include "platform/TextFile.h"
 #include "pos/orders/EcommIntegrationAPI.h"
 #include "shared/FDConnection.h"
+#include "shared/WriteUnitCore.h"
 
 namespace {
 
@@ -267,9 +268,9 @@ QString TEcommAPI_Worker::Process_UpdateInsertProducts(const QString& pCategorie
       // Without the appserver password there is no account to queue the job with.
       if (connection.Password.isEmpty()) throw RMissing{};
       connection.Open();
-      if (!transaction.Active()) transaction.StartTransaction();
-      QueueImportJob(connection.Db(), QStringLiteral("products"), lines, pProviderID, pUserId, pWH_ID, pWH_SyncID);
-      transaction.Commit();
+      RunWriteUnit(connection, transaction, [&](const QSqlDatabase& db) {
+        QueueImportJob(db, QStringLiteral("products"), lines, pProviderID, pUserId, pWH_ID, pWH_SyncID);
+      });
     } catch (const RMissing&) {
     } catch (const platform::Exception&) {
       // A folder, archive or database that fails ends the step without a job; nothing is reported.

@@ -30,6 +30,7 @@ QString NotAvailable() { return QStringLiteral("N\\A"); }
 
 QSqlDatabase Db() { return TSaleLifecycle::Db(); }
 
+// One button row commits alone; after the discount window, a read-only refresh.
 void Commit() {
   if (MainForm) MainForm->CommitWork();
 }

@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/SameSecret.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -166,10 +167,8 @@ int TouchprintFinger(const QString& folder, int number, int uid, const QString& 
     if (!data.isEmpty()) fingers << RFinger{f, path, data};
   }
   if (fingers.isEmpty()) return 0;
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  try {
-    t.StartTransaction();
-    const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
+  // Every finger of the user is stored, or none.
+  RunWriteUnit([&](const QSqlDatabase& db) {
     const QDateTime now = platform::Clock::Now();
     for (const RFinger& f : fingers) {
       QSqlQuery u = ExecSql(db,
@@ -182,21 +181,7 @@ int TouchprintFinger(const QString& folder, int number, int uid, const QString& 
                 "UF_ACTIVE, UF_TYPE) values (-1, ?, ?, ?, ?, ?, true, ?)",
                 {uid, f.Finger, f.Template, now, now, type});
     }
-    t.Commit();
-  } catch (const platform::Exception&) {
-    try {
-      t.Rollback();
-    } catch (const platform::Exception&) {
-      t.Reset();
-    }
-    dmDBConnection->QueltoDBConnection.DropIfLost();
-    throw;
-  }
-  try {
-    t.StartTransaction();
-  } catch (const platform::Exception&) {
-    // Committed; the next piece of work connects again.
-  }
+  });
   for (const RFinger& f : fingers) QFile::remove(f.Path);
   if (MainForm) MainForm->PopulateFingerPrint();
   return int(fingers.size());

@@ -222,6 +222,7 @@ bool ClockUserOut(const QDateTime& pDateTime, int pUserID, QString& pMessage, bo
     if (pPrompt) platform::MessageDlg(pMessage, platform::MsgType::Information, platform::mbOK);
     return false;
   }
+  // One statement, whole by itself, commits alone.
   CloseClockRows(Db(), pDateTime, pUserID);
   if (MainForm) {
     if (!MainForm->CommitWork()) {
