@@ -520,7 +520,9 @@ void TChoiceForm::SuppliersToSettle() {
   Guarded(7, "Suppliers to settle");
 }
 
-void TChoiceForm::AdvGlowButton30Click() { Guarded(18, "Back Office"); }
+void TChoiceForm::AdvGlowButton30Click() {
+  if (MainForm) MainForm->Cashflow1Click();
+}
 void TChoiceForm::AdvGlowButton42Click() { Guarded(9, "Find Invoice"); }
 void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
 void TChoiceForm::AdvGlowButton19Click() { Guarded(20, "Purchase Order"); }

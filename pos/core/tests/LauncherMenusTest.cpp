@@ -85,7 +85,7 @@ TEST_F(LauncherTest, MainMenuKeysOpenTheirEntriesAfterTheirRights) {
                {{1, 0, "TProductOptionForm", true},
                 {2, 0, "Supplier invoices"},
                 {3, 32, "clients::TViewClientF", true},
-                {4, 0, "Income and Expenses"},
+                {4, 18, "TPeticashTableForm"},
                 {5, 0, "TTableOptionForm", true},
                 {6, 0, "TStaffOptionForm", true},
                 {7, 0, "TMoreForm", true}});
@@ -233,9 +233,11 @@ TEST_F(QuickFindTest, TheFormFindsOnEnterAndOpensThroughTheHomeScreen) {
     QWidget* page;
     int right;
     const char* screen;
+    const char* form = nullptr;  // the window it opens, when it is part of this version
   };
   const OpenCase cases[] = {
-      {"13", Choice->TabSheet2, 9, "Find Invoice"},      {"EXP-1", Choice->TabSheet6, 18, "Back Office"},
+      {"13", Choice->TabSheet2, 9, "Find Invoice"},
+      {"EXP-1", Choice->TabSheet6, 18, "Back Office", "TPeticashTableForm"},
       {"MV-1", Choice->TabSheet4, 20, "Stock Location"},  {"PO-1", Choice->TabSheet4, 20, "Purchase Order"},
       {"MAN-9", Choice->TabSheet4, 20, "Manufacture"},
   };
@@ -247,7 +249,8 @@ TEST_F(QuickFindTest, TheFormFindsOnEnterAndOpensThroughTheHomeScreen) {
     find.Edit1->setText(c.ref);
     find.Button1Click();
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable(c.screen));
+    if (c.form) dialogs->ExpectModal(c.form, [](platform::Form&) { return platform::mrCancel; });
+    else dialogs->ExpectMessage(NotAvailable(c.screen));
     emit find.DBGrid1->cellDoubleClicked(0, 0);
     EXPECT_EQ(Choice->PageControl1->currentWidget(), c.page);
     EXPECT_FALSE(find.isVisible());
