@@ -58,10 +58,7 @@ void TPeticashTableForm::AdvGlowButton4Click() {
   clients::ShowViewClients();
 }
 
-void TPeticashTableForm::AdvGlowButton8Click() {
-  if (!Granted(63)) return;
-  clients::ShowClientPayment(-1, true);
-}
+void TPeticashTableForm::AdvGlowButton8Click() { clients::ReceiveClientPayment(-1); }
 
 void TPeticashTableForm::ImportBankStatement1Click() {
   if (!accounting::HasVoskSyncID()) return;

@@ -2,11 +2,14 @@
 // A month of books for the back-office tests, March 2026: cash-up rows on the three money accounts, petty-cash
 // expenses and income with their suppliers, a salary, supplier invoices and a credit note booked to a ledger
 // account, stock invoices, and closed and credited sales of both sale tables, one on a client account. A
-// row on each side of the month's ends shows that the period holds its first and last day whole.
+// row on each side of the month's ends shows that the period holds its first and last day whole. ShowTheMonth
+// puts the screen on that month.
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 
+#include "pos/accounting/PeticashTableU.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "pos/settings/SelectDateU.h"
 #include "shared/FDConnection.h"
 
 namespace booktest {
@@ -119,5 +122,19 @@ protected:
     ExecSql(db, "insert into CLIENTTRANS (TRANSACTIONID, OPENTABLEID, CLIENTID, STATUS) values (701, 9002, 1, 'open')");
   }
 };
+
+// The book tab on the month, as "Show Legacy Tab" and the period button leave it.
+inline void ShowTheMonth(TPeticashTableForm& f) {
+  f.ShowLegacyTab1Click();
+  f.PageControl2->setCurrentWidget(f.TabSheet1);
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("TSelectDateForm", [](platform::Form& w) {
+    auto& picker = dynamic_cast<TSelectDateForm&>(w);
+    picker.StartDate = QDateTime(kFrom, QTime(0, 0));
+    picker.EndDate = QDateTime(kTo, QTime(23, 59, 59, 999));
+    return platform::mrOk;
+  });
+  f.AdvGlowButton3->click();
+}
 
 }  // namespace booktest
