@@ -181,6 +181,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // on one day by either date, not every product.
       {"I_PRODUCT_LOGDATE", "PRODUCT", "(LOGDATE)"},
       {"I_PRODUCT_STOCKDATE", "PRODUCT", "(STOCKDATE)"},
+      // The back-office book: a period's cash-book rows (the release scripts' own date index, made again where
+      // a store lost it), one ledger account's rows of a period, and a row's petty-cash entry
+      // (I_PETICASH_TRANSACTID above).
+      {"I_TRANSACT_DATE", "TRANSACT", "(T_DATE)"},
+      {"I_TRANSACT_EXPENSECAT_DATE", "TRANSACT", "(EXPENSECATID, T_DATE)"},
   };
   return indexes;
 }

@@ -21,10 +21,12 @@ QVariant DayStart(const QDate& pDate) { return QDateTime(pDate, QTime(0, 0)); }
 
 // One row per cash-book row or supplier-invoice line of a ledger account, as the ledger-account views and
 // the account details list them. Petty-cash entries give a cash-book row its invoice number and supplier.
+// The first entry is found among the row's own entries ("+ 0": not by walking every entry in key order).
 const char* const kCashBookRows = R"SQL(select -1 as GOODSID,
-  (select first 1 PC.INVNO from PETICASH PC where PC.TRANSACTID = T.TRANSACTID order by PC.PETIID) as INVOICENO,
-  (select first 1 ES.SUPPLIER from PETICASH PC join EXPENSESUPP ES on ES.EXPENSESUPPID = PC.SUPPLIERID
-   where PC.TRANSACTID = T.TRANSACTID order by PC.PETIID) as SUPPLIER,
+  (select PC.INVNO from PETICASH PC
+   where PC.PETIID = (select min(P1.PETIID + 0) from PETICASH P1 where P1.TRANSACTID = T.TRANSACTID)) as INVOICENO,
+  (select ES.SUPPLIER from PETICASH PC join EXPENSESUPP ES on ES.EXPENSESUPPID = PC.SUPPLIERID
+   where PC.PETIID = (select min(P1.PETIID + 0) from PETICASH P1 where P1.TRANSACTID = T.TRANSACTID)) as SUPPLIER,
   E.EXPENSECAT, E.EXPTYPE, E.EXPENSECATID, T.PAYMENT, T.DESCRIPTION, T.T_DATE, T.USERID, T.TRANSACTID,
   coalesce(T.AMOUNT, 0) as AMT, coalesce(T.VAT, 0) as TAX
  from TRANSACT T join EXPENSECAT E on E.EXPENSECATID = T.EXPENSECATID
@@ -48,12 +50,13 @@ const char* const kInvoiceLineSums = R"SQL(select E.EXPENSECATID, E.EXPENSECAT, 
  from GOODSRECIEVED G join EXPENSECAT E on E.EXPENSECATID = G.EXPENSECATID
  where G.DATERECEIVED >= ? and G.DATERECEIVED < ?)SQL";
 
-// Petty-cash entries with their cash-book row; `%1` adds the entry's key column, `%2` is the condition.
+// Petty-cash entries with their cash-book row; `%1` adds the entry's key column, `%2` is the condition and
+// `%3` joins the row: "+ 0" on the row's key when a period chooses the rows first.
 const char* const kPettyEntries = R"SQL(select T.T_DATE, E.EXPENSECAT, T.EXPENSECATID, PC.SUPPLIERID, ES.SUPPLIER,
   U.FIRSTNAME, U.LASTNAME,%1 T.TRANSACTID, PC.INVNO, PC.DESCRIPTION, PC.MONEYFROMDRAW, T.PAYMENT, M.METHOD, PC.USERID,
   sum(coalesce(PC.AMOUNT, 0)) as TOTINC, sum(coalesce(PC.VAT, 0)) as VAT,
   sum(coalesce(PC.AMOUNT, 0) - coalesce(PC.VAT, 0)) as TOTAL
- from PETICASH PC join TRANSACT T on T.TRANSACTID = PC.TRANSACTID left join USERS U on U.USERID = PC.USERID
+ from PETICASH PC join TRANSACT T on %3 left join USERS U on U.USERID = PC.USERID
  left join EXPENSESUPP ES on ES.EXPENSESUPPID = PC.SUPPLIERID left join EXPENSECAT E on E.EXPENSECATID = T.EXPENSECATID
  left join PAYMETHOD M on M.PAYMETHODID = T.METHODID
  where %2
@@ -86,8 +89,9 @@ const char* const kPaymentsGrouped = R"SQL(select M.PAYMETHODID, M.METHOD, T.PAY
  group by M.PAYMETHODID, M.METHOD, T.PAYMENT order by M.METHOD, T.PAYMENT)SQL";
 
 // Cash-book rows of one money account that have a petty-cash entry with its expense supplier, a ledger
-// account and a payment method: per account and direction, or one by one.
-const char* const kEntriesFrom = R"SQL( from TRANSACT T join PETICASH P on P.TRANSACTID = T.TRANSACTID
+// account and a payment method: per account and direction, or one by one. The period's rows come first, by
+// their date ("+ 0" keeps the entries from being read whole to find their rows by key).
+const char* const kEntriesFrom = R"SQL( from TRANSACT T join PETICASH P on P.TRANSACTID = T.TRANSACTID + 0
  join EXPENSESUPP S on S.EXPENSESUPPID = P.SUPPLIERID join EXPENSECAT E on E.EXPENSECATID = T.EXPENSECATID
  join PAYMETHOD M on M.PAYMETHODID = T.METHODID
  where T.T_DATE >= ? and T.T_DATE <= ?)SQL";
@@ -105,15 +109,17 @@ const char* const kCreditorInvoices = R"SQL(select G.EXPENSECATID, E.EXPENSECAT,
  group by G.EXPENSECATID, E.EXPENSECAT, G.INVOICENO, G.USERID, G.DATERECEIVED, S.COMPANYNAME, G.CREDITNOTE
  order by E.EXPENSECAT, G.DATERECEIVED, G.INVOICENO)SQL";
 
-// The period's sales per sale type: sales without a client-account transaction are cash sales.
+// The period's sales per sale type: sales without a client-account transaction are cash sales. The state
+// word is compared as an expression so that the period's time-stamp index alone is read, not every sale of
+// that state.
 const char* const kSalesPerType = R"SQL(select SALETYPE, sum(TOTAL) as TOTAL, sum(TABLEVAT) as TABLEVAT from (
  select trim(case when exists (select 1 from CLIENTTRANS C where C.OPENTABLEID = O.OPENTABLEID) then 'Debtors'
    else 'Cash Sales' end) as SALETYPE, coalesce(O.TOTAL, 0) as TOTAL, coalesce(O.TABLEVAT, 0) as TABLEVAT
-  from OPENTABEL O where O.INVDATESTAMP >= ? and O.INVDATESTAMP <= ? and O.COMMENT = ?
+  from OPENTABEL O where O.INVDATESTAMP >= ? and O.INVDATESTAMP <= ? and O.COMMENT || '' = ?
  union all
  select trim(case when exists (select 1 from CLIENTTRANS C where C.OPENTABLEID = O.OPENTABLEID) then 'Debtors'
    else 'Cash Sales' end), coalesce(O.TOTAL, 0), coalesce(O.TABLEVAT, 0)
-  from OPENTABLETEMP O where O.INVDATESTAMP >= ? and O.INVDATESTAMP <= ? and O.COMMENT = ?
+  from OPENTABLETEMP O where O.INVDATESTAMP >= ? and O.INVDATESTAMP <= ? and O.COMMENT || '' = ?
 ) group by SALETYPE order by SALETYPE)SQL";
 // Stock goods received: supplier-invoice lines booked to no ledger account.
 const char* const kStockReceived = R"SQL(select sum(coalesce(TOTAL, 0)) as TOTAL, sum(coalesce(VAT, 0)) as VAT
@@ -287,8 +293,9 @@ void BookViews::ShowSupp() {
   CanEditFlag = true;
   Caption = "Supplier: " + SuppText;
   const RBookPeriod p = Period();
-  Show_Query(QString(kPettyEntries).arg(QStringLiteral(" PC.PETIID,"),
-                                        QStringLiteral("T.T_DATE >= ? and T.T_DATE <= ? and PC.SUPPLIERID = ?")),
+  Show_Query(QString(kPettyEntries)
+                 .arg(QStringLiteral(" PC.PETIID,"), QStringLiteral("T.T_DATE >= ? and T.T_DATE <= ? and PC.SUPPLIERID = ?"),
+                      QStringLiteral("PC.TRANSACTID = T.TRANSACTID + 0")),
              {p.From, p.To, SuppID});
 }
 
@@ -389,7 +396,8 @@ void BookViews::D_View_All() {
 // ---- searches ----
 
 bool BookViews::FindEntries(const QString& pCondition, const QVariant& pValue, const QString& pCaption) {
-  RRows found = Read(QString(kPettyEntries).arg(QString(), pCondition), {pValue});
+  RRows found = Read(QString(kPettyEntries).arg(QString(), pCondition, QStringLiteral("T.TRANSACTID = PC.TRANSACTID")),
+                     {pValue});
   if (found.Rows.isEmpty()) return false;
   Caption = pCaption;
   Set_CashFlow_l();
