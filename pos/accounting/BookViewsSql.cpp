@@ -139,6 +139,13 @@ QString LedgerRows(const QString& pCash, const QString& pGoods, bool pCents, con
 // The cash-up views' kinds 1 to 3 are money accounts, kind 4 all of them.
 QString AccountCondition(int pKind) { return pKind == 4 ? QString() : QStringLiteral(" and T.ACCID = ?"); }
 
+// The cash-up views read the CASH FLOW accounts of the period, of one money account unless kind 4.
+QVariantList CashUpParams(const RBookPeriod& p, int pKind) {
+  QVariantList params{p.From, p.To, QStringLiteral("CASH FLOW")};
+  if (pKind != 4) params << pKind;
+  return params;
+}
+
 const char* KindName(int pKind) {
   switch (pKind) {
     case 1: return "Cash";
@@ -320,20 +327,14 @@ void BookViews::CashOff_Grouped(int pKind) {
   Set_CashFlow_l();
   SetAllCatGrid();
   Caption = QStringLiteral("Cash off - %1 grouped").arg(KindName(pKind));
-  const RBookPeriod p = Period();
-  QVariantList params{p.From, p.To, QStringLiteral("CASH FLOW")};
-  if (pKind != 4) params << pKind;
-  Show_Query(QString(kCashUpGrouped).arg(AccountCondition(pKind)), params);
+  Show_Query(QString(kCashUpGrouped).arg(AccountCondition(pKind)), CashUpParams(Period(), pKind));
 }
 
 void BookViews::CashOff_Details(int pKind) {
   Set_CashFlow_l();
   Set_Cat_Detail();
   Caption = QStringLiteral("Cash off - %1 details").arg(KindName(pKind));
-  const RBookPeriod p = Period();
-  QVariantList params{p.From, p.To, QStringLiteral("CASH FLOW")};
-  if (pKind != 4) params << pKind;
-  Show_Query(QString(kCashUpDetails).arg(AccountCondition(pKind)), params);
+  Show_Query(QString(kCashUpDetails).arg(AccountCondition(pKind)), CashUpParams(Period(), pKind));
 }
 
 void BookViews::Group_TraAcc() { PaymentsGrouped(2, QStringLiteral("Group bank payments")); }

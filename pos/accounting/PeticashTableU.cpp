@@ -45,17 +45,11 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
 
   PageControl2 = new QTabWidget(this);
   PageControl2->setObjectName("PageControl2");
-  const auto page = [this](const char* name, const char* caption) {
-    auto* w = new QWidget(PageControl2);
-    w->setObjectName(name);
-    PageControl2->addTab(w, caption);
-    return w;
-  };
-  TabSheet8 = page("TabSheet8", "General Ledger");
-  TabSheet2 = page("TabSheet2", "Balance Sheet");
-  TabSheet7 = page("TabSheet7", "Batch Processing");
-  tbBank = page("tbBank", "Bank");
-  tbCash = page("tbCash", "Cash On Hand");
+  TabSheet8 = AddPage(PageControl2, "TabSheet8", "General Ledger");
+  TabSheet2 = AddPage(PageControl2, "TabSheet2", "Balance Sheet");
+  TabSheet7 = AddPage(PageControl2, "TabSheet7", "Batch Processing");
+  tbBank = AddPage(PageControl2, "tbBank", "Bank");
+  tbCash = AddPage(PageControl2, "tbCash", "Cash On Hand");
   TabSheet1 = BuildBookTab();
   PageControl2->addTab(TabSheet1, "System transactions");
   root->addWidget(PageControl2, 1);
@@ -68,6 +62,13 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
 }
 
 TPeticashTableForm::~TPeticashTableForm() { DBGrid1->SetDataSet(nullptr); }
+
+QWidget* TPeticashTableForm::AddPage(QTabWidget* pPages, const char* pName, const char* pCaption) {
+  auto* w = new QWidget(pPages);
+  w->setObjectName(pName);
+  pPages->addTab(w, pCaption);
+  return w;
+}
 
 void TPeticashTableForm::FormCreate() {
   fSavePDF = false;

@@ -165,6 +165,7 @@ protected:
   bool focusNextPrevChild(bool) override { return true; }
 
 private:
+  static QWidget* AddPage(QTabWidget* pPages, const char* pName, const char* pCaption);
   void BuildMenus();
   void BuildToolBar();
   QWidget* BuildBookTab();
@@ -175,6 +176,8 @@ private:
   void Run(const std::function<void()>& pCommand);
   // Shows what the book holds after a view or a filter changed it.
   void ShowBook();
+  // A search of the book: the text's rows, or the message that there are none (an empty text does nothing).
+  void Search(const QString& pText, const std::function<bool()>& pFind, const QString& pNotFound);
   // Chooses a view of the quick view, "Cashup Totals" or "Transactions" and builds it.
   void ShowView(int pSortInt);
 };

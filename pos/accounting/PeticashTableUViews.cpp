@@ -84,12 +84,17 @@ QWidget* TPeticashTableForm::BuildBookTab() {
   PageControl1 = new QTabWidget(tab);
   PageControl1->setObjectName("PageControl1");
   const auto page = [this](const char* name, const char* caption) {
-    auto* w = new QWidget(PageControl1);
-    w->setObjectName(name);
-    PageControl1->addTab(w, caption);
+    QWidget* w = AddPage(PageControl1, name, caption);
     auto* g = new QGridLayout(w);
     g->setContentsMargins(4, 4, 4, 4);
     return std::pair{w, g};
+  };
+  // One line of a page: its label (none for an empty text), its box and its "Go".
+  const auto line = [](QGridLayout* g, const char* label, QWidget* box, QWidget* go = nullptr) {
+    const int r = g->rowCount();
+    if (*label) g->addWidget(new QLabel(label, box->parentWidget()), r, 0);
+    g->addWidget(box, r, 1);
+    if (go) g->addWidget(go, r, 2);
   };
   auto [search, sg] = page("SearchPage", "Search by");
   SearchPage = search;
@@ -99,13 +104,9 @@ QWidget* TPeticashTableForm::BuildBookTab() {
   FindEdit->setObjectName("FindEdit");
   DescEdit = new QLineEdit(search);
   DescEdit->setObjectName("DescEdit");
-  sg->addWidget(new QLabel("Supplier", search), 0, 0);
-  sg->addWidget(SuppBox, 0, 1);
-  sg->addWidget(SuppGo, 0, 2);
-  sg->addWidget(new QLabel("Invoice No", search), 1, 0);
-  sg->addWidget(FindEdit, 1, 1);
-  sg->addWidget(new QLabel("Description", search), 2, 0);
-  sg->addWidget(DescEdit, 2, 1);
+  line(sg, "Supplier", SuppBox, SuppGo);
+  line(sg, "Invoice No", FindEdit);
+  line(sg, "Description", DescEdit);
 
   auto [category, cg] = page("CategoryPage", "Filter by Category");
   CategoryPage = category;
@@ -117,14 +118,9 @@ QWidget* TPeticashTableForm::BuildBookTab() {
   FilterEdit = new QLineEdit(category);
   FilterEdit->setObjectName("FilterEdit");
   Button3 = Go(category, "Button3");
-  cg->addWidget(new QLabel("Category", category), 0, 0);
-  cg->addWidget(CatBox, 0, 1);
-  cg->addWidget(CatGo, 0, 2);
-  cg->addWidget(new QLabel("Filter on", category), 1, 0);
-  cg->addWidget(SearchBox, 1, 1);
-  cg->addWidget(new QLabel("Find", category), 2, 0);
-  cg->addWidget(FilterEdit, 2, 1);
-  cg->addWidget(Button3, 2, 2);
+  line(cg, "Category", CatBox, CatGo);
+  line(cg, "Filter on", SearchBox);
+  line(cg, "Find", FilterEdit, Button3);
 
   auto [cashup, ug] = page("CashupPage", "Cashup Totals");
   CashupPage = cashup;
@@ -133,9 +129,8 @@ QWidget* TPeticashTableForm::BuildBookTab() {
                  "Bank only", "  Group  ==> Bank", "  Details ==> Bank", "", "Other (Account)", "  Group  ==> Other",
                  "  Details ==> Other", ""});
   ViewGo = Go(cashup, "ViewGo");
-  ug->addWidget(ViewBox, 0, 0);
-  ug->addWidget(ViewGo, 0, 1);
-  ug->setRowStretch(1, 1);
+  line(ug, "", ViewBox, ViewGo);
+  ug->setRowStretch(ug->rowCount(), 1);
 
   auto [transactions, tg] = page("TransPage", "Transactions");
   TransPage = transactions;
@@ -144,9 +139,8 @@ QWidget* TPeticashTableForm::BuildBookTab() {
                 "Payment  - Grouped", "Category - Grouped", "Category - Details", "", "Bank & Cash:",
                 "Payments - Grouped", "Category  - Details"});
   TraGo = Go(transactions, "TraGo");
-  tg->addWidget(TraBox, 0, 0);
-  tg->addWidget(TraGo, 0, 1);
-  tg->setRowStretch(1, 1);
+  line(tg, "", TraBox, TraGo);
+  tg->setRowStretch(tg->rowCount(), 1);
   top->addWidget(PageControl1, 1);
 
   AdvGlowButton3 = new TAdvGlowButton("Period", tab);
@@ -409,24 +403,21 @@ void TPeticashTableForm::VATBoxClick() { SetTotal_Edits(); }
 
 void TPeticashTableForm::findPettyInv() {
   const QString text = FindEdit->text();
-  if (text.isEmpty()) return;
-  bool found = false;
-  Run([&] { found = Book.findPettyInv(text); });
-  if (!found) {
-    platform::ShowMessage("Invoice No " + text + " not found");
-    return;
-  }
-  ShowBook();
-  SetTotal_Edits();
+  Search(text, [this, text] { return Book.findPettyInv(text); }, "Invoice No " + text + " not found");
 }
 
 void TPeticashTableForm::findDesc() {
   const QString text = DescEdit->text();
-  if (text.isEmpty()) return;
+  Search(text, [this, text] { return Book.findDesc(text); },
+         "Description \"" + text + "\" was not found. The search is case sensitive!");
+}
+
+void TPeticashTableForm::Search(const QString& pText, const std::function<bool()>& pFind, const QString& pNotFound) {
+  if (pText.isEmpty()) return;
   bool found = false;
-  Run([&] { found = Book.findDesc(text); });
+  Run([&] { found = pFind(); });
   if (!found) {
-    platform::ShowMessage("Description \"" + text + "\" was not found. The search is case sensitive!");
+    platform::ShowMessage(pNotFound);
     return;
   }
   ShowBook();
