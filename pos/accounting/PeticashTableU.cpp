@@ -4,7 +4,6 @@
 #include <QtCore/QLocale>
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -80,7 +79,7 @@ void TPeticashTableForm::BuildMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, const char* name, void (TPeticashTableForm::*run)()) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    connect(a, &QAction::triggered, this, [this, run] { Run([this, run] { (this->*run)(); }); });
     return a;
   };
   File1 = MainMenu->addMenu("File");
@@ -117,7 +116,7 @@ void TPeticashTableForm::BuildToolBar() {
     b->setObjectName(name);
     b->setToolTip(hint);
     b->setMinimumSize(120, 40);
-    connect(b, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
+    connect(b, &QPushButton::clicked, this, [this, run] { Run([this, run] { (this->*run)(); }); });
     row->addWidget(b);
     return b;
   };
@@ -181,7 +180,6 @@ void TPeticashTableForm::Run(const std::function<void()>& pCommand) {
   try {
     pCommand();
   } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
     const QString message = QString::fromLocal8Bit(e.what());
     if (MainForm) MainForm->LogError(("Back office: " + message).left(150), -1, "TPeticashTableForm");
     platform::MessageDlg("The books could not be read:\n" + message + "\nPlease try again.", platform::MsgType::Error,

@@ -244,18 +244,17 @@ void TPeticashTableForm::ConnectBook() {
 // ---- rebuilding ----
 
 void TPeticashTableForm::update_Grid() {
-  {
+  Run([this] {
+    // The hourglass ends before a failure is told.
     platform::WaitCursor wait;
-    Run([this] {
-      // Another till's entries show once the main transaction has committed.
-      if (MainForm) MainForm->CommitWork();
-      Book.CatID = CatBox->currentIndex() < 0 ? -1 : CatBox->currentData().toInt();
-      Book.CatText = CatBox->currentText();
-      Book.SuppID = SuppBox->currentIndex() < 0 ? -1 : SuppBox->currentData().toInt();
-      Book.SuppText = SuppBox->currentText();
-      Book.update_Grid();
-    });
-  }
+    // Another till's entries show once the main transaction has committed.
+    if (MainForm) MainForm->CommitWork();
+    Book.CatID = CatBox->currentIndex() < 0 ? -1 : CatBox->currentData().toInt();
+    Book.CatText = CatBox->currentText();
+    Book.SuppID = SuppBox->currentIndex() < 0 ? -1 : SuppBox->currentData().toInt();
+    Book.SuppText = SuppBox->currentText();
+    Book.update_Grid();
+  });
   ShowBook();
   SetTotal_Edits();
 }
