@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "pos/accounting/BackOffice.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/clients/BirthDayU.h"
 #include "pos/cashup/CashOffice.h"
@@ -366,7 +367,10 @@ bool TMainForm::DoMonthEND(const QDateTime& pDate) {
 
 void TMainForm::Cashflow1Click() {
   Auto_close_month();
-  MenuScreen(18, "Back Office", true, true);
+  if (!CheckAccess(18, The_UserID, true)) return;
+  accounting::ShowBackOffice(this);
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
 }
 
 void TMainForm::Profitlost1Click() { MenuScreen(17, "Profit and Loss", true, true); }

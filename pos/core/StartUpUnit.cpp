@@ -521,7 +521,9 @@ void TChoiceForm::SuppliersToSettle() {
   Guarded(7, "Suppliers to settle");
 }
 
-void TChoiceForm::AdvGlowButton30Click() { Guarded(18, "Back Office"); }
+void TChoiceForm::AdvGlowButton30Click() {
+  if (MainForm) MainForm->Cashflow1Click();
+}
 void TChoiceForm::AdvGlowButton42Click() {
   if (!MainForm || !invoices::OpenInvoiceBrowser(MainForm)) return;
   MainForm->Clear_User();

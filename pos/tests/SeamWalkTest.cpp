@@ -47,7 +47,6 @@ using seamwalk::TWalker;
 // wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
 const char* const kNotAvailableAllowList[] = {
     "main menu: Attendance",                      // C, staff, time and wages
-    "main menu: Back Office",                     // B, back-office accounting
     "main menu: Disconnect",                      // B, back-office accounting
     "main menu: Hours Worked",                    // C, staff, time and wages
     "main menu: Initial Sync",                    // C, cloud sync jobs
@@ -70,7 +69,6 @@ const char* const kNotAvailableAllowList[] = {
 
     "home screen: Access",                 // C, staff, time and wages
     "home screen: Attendance",             // C, staff, time and wages
-    "home screen: Back Office",            // B, back-office accounting
     "home screen: Branch Transfer",        // B, stock counts and transfers
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Department Sales",       // B, sales analysis
@@ -102,7 +100,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Vosk Sync",              // C, cloud sync jobs
 
     "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
-    "inventory: Cash flow",                // B, back-office accounting
     "inventory: Categories",               // B, sales analysis (the category screen)
     "inventory: Cloud job poll",           // C, cloud sync jobs
     "inventory: Label report designer",    // D, the report designer
@@ -125,7 +122,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
-    "client screen: Cash flow",            // B, back-office accounting
     "client screen: Print Options",        // B, invoice browser and print layouts
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
@@ -141,7 +137,6 @@ const char* const kNotAvailableAllowList[] = {
     "cash-up: Stock movement",             // B, stock counts and transfers
     "cash-up: Vosk Sync",                  // C, cloud sync jobs
 
-    "stock item editor: Back office",      // B, back-office accounting
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
     "stock item editor: Lock date",        // B, back-office accounting
@@ -156,7 +151,6 @@ const char* const kNotAvailableAllowList[] = {
     "till: Stock Adjustments",             // B, stock counts and transfers
     "till: Vosk Sync",                     // C, cloud sync jobs
 
-    "till menu: Back Office",              // B, back-office accounting
     "till menu: Items sold",               // B, sales analysis
     "till menu: Pay Staff",                // C, staff, time and wages
     "till menu: Stock Low",                // B, sales analysis

@@ -149,10 +149,14 @@ TEST_F(InventoryReportsTest, SaveStockholdingTotalAddsASnapshotRow) {
   EXPECT_FALSE(Form->SaveStockHolding);
 }
 
-TEST_F(InventoryReportsTest, CashFlowSaysItIsNotInThisVersionBeforeAnyCode) {
+TEST_F(InventoryReportsTest, CashFlowOpensTheBackOfficeAfterItsRight) {
   Form->The_UserID = kNobody;
   Shown();
-  Dialogs->ExpectMessage(NotAvailable("Cash flow"));
+  Dialogs->ExpectInput("Enter a user code that may authorise: " + TMainForm::Get_AccessName(6), std::nullopt);
+  Menu({"File", "Cash flow"})->trigger();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  Form->The_UserID = kHolder;
+  Dialogs->ExpectModal("TPeticashTableForm", [](platform::Form&) { return platform::mrCancel; });
   Menu({"File", "Cash flow"})->trigger();
   EXPECT_EQ(Dialogs->Pending(), 0u);
 }

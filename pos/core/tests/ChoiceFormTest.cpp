@@ -146,7 +146,7 @@ const ButtonCase kButtons[] = {
     {Staff, "Staff Clocked In", 0, "Staff Clocked In"},
     {Accounts, "Profit and Loss", 17, "Profit and Loss"},
     {Accounts, "Capture Expense", 6, "Capture Expense"},
-    {Accounts, "Back Office", 18, "Back Office"},
+    {Accounts, "Back Office", 18, "Back Office", Home, "TPeticashTableForm"},
     {Accounts, "Clients receivable", 32, "Clients receivable", Home, "clients::TViewClientF"},
     {Accounts, "Suppliers to settle", 7, "Suppliers to settle"},
     {Accounts, "Graphs", 39, "Graphs", Home, "TGraphForm"},
