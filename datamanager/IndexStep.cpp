@@ -213,6 +213,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // (I_PETICASH_TRANSACTID above).
       {"I_TRANSACT_DATE", "TRANSACT", "(T_DATE)"},
       {"I_TRANSACT_EXPENSECAT_DATE", "TRANSACT", "(EXPENSECATID, T_DATE)"},
+      // Deleting from the books: whether a cash-book row pays a supplier, and a period of the built ledger.
+      {"I_GOODSDEBIT_TRANSACTID", "GOODSDEBIT", "(TRANSACTID)"},
+      {"I_GENERALLEDGER_TXDATE", "GENERALLEDGER", "(GL_TXDATE)"},
   };
   return indexes;
 }
