@@ -15,6 +15,8 @@ namespace accounting {
 
 bool TryBooks(const QString& pFailed, const std::function<void()>& pWork) {
   try {
+    // The main connection has its transaction open, and a link lost before is tried again here.
+    if (dmDBConnection) dmDBConnection->MainTransaction.StartTransaction();
     pWork();
     return true;
   } catch (const platform::Exception& e) {

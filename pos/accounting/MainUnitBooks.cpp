@@ -64,11 +64,18 @@ void TMainForm::Set_Lock_Date() {
 }
 
 bool TMainForm::DoMonthEND(const QDateTime& pDate) {
-  const platform::Currency inStock = CostSellingInStock(QStringLiteral("RETAILPRICE")).Tot_Cost;
   const bool vatRegistered = Get_CompInfo("VATReg").trimmed().toLower() == QLatin1String("yes");
-  RunWriteUnit([&](const QSqlDatabase& db) {
-    accounting::SaveMonthEnd(db, accounting::MonthEndTotals(db, pDate.date(), inStock, Per_Vat, vatRegistered),
-                             platform::Clock::Now());
-  });
+  const double perVat = Per_Vat, taxRate = Per_Vat + Per_Tax + Per_Tax2;
+  const QDate month = pDate.date();
+  const QDateTime posted = platform::Clock::Now();
+  // A month of sales and the whole stock are valued off the screen's thread, and written with them.
+  const QString failed = RunWriteUnitOffThreadWaiting(
+      [=](TOffThreadUnit& unit) {
+        const QSqlDatabase db = unit.Db();
+        const platform::Currency inStock = stock::CostSellingInStock(db, QStringLiteral("RETAILPRICE"), taxRate).Tot_Cost;
+        accounting::SaveMonthEnd(db, accounting::MonthEndTotals(db, month, inStock, perVat, vatRegistered), posted);
+      },
+      {});
+  if (!failed.isEmpty()) throw platform::Exception(failed);
   return true;
 }

@@ -54,7 +54,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Manufacture",                     // B, purchasing and manufacturing
-    "main menu: Month end",                       // B, back-office accounting
     "main menu: Print options",                   // B, invoice browser and print layouts
     "main menu: Profit and Loss",                 // B, back-office accounting
     "main menu: Purchase Order",                  // B, purchasing and manufacturing
@@ -139,7 +138,6 @@ const char* const kNotAvailableAllowList[] = {
 
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
-    "stock item editor: Lock date",        // B, back-office accounting
     "stock item editor: Product Category", // B, sales analysis (the category screen)
     "stock item editor: Product Location", // B, stock counts and transfers
     "stock item editor: Profit and loss / Income statement - (Excluding Vat)",  // B, back-office accounting

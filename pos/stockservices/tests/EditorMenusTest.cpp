@@ -18,6 +18,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
 #include "pos/promotions/DiscProductU.h"
+#include "pos/settings/SelectDateU.h"
 #include "pos/stockservices/LinkedToU.h"
 #include "pos/stockservices/FrameConstruction.h"
 #include "pos/stockservices/InvoicePosting.h"
@@ -188,7 +189,16 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
       {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, says("Product Category"), nullptr},
       {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); }, says("Link Product to Supplier"),
        nullptr},
-      {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); }, says("Lock date"), nullptr},
+      {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); },
+       [](testsupport::ScriptedDialogs& d) {
+         // The month picker of the lock; cancelled, nothing is locked.
+         d.ExpectModal("TSelectDateForm", [](platform::Form& shown) {
+           EXPECT_TRUE(static_cast<TSelectDateForm&>(shown).MonthButton->isEnabled());
+           EXPECT_FALSE(static_cast<TSelectDateForm&>(shown).DatePicker->isEnabled());
+           return int(platform::mrCancel);
+         });
+       },
+       nullptr},
       {"Print Label (no label file set)", [](TUpProdDBForm& e) { e.ToolButton6->click(); },
        [](testsupport::ScriptedDialogs& d) {
          d.ExpectMessage("Please use Program Options to select a label template to print");

@@ -1,0 +1,123 @@
+// Changing the books through a database server of the test's own: a journal whose bank leg meets another
+// till's change to the bank's month, or a server that dies under it, writes neither leg and says so, and
+// saves both once the way is clear; the reconciliation on a lost server keeps the month it showed.
+#include <QtCore/QCoreApplication>
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "pos/accounting/BankReconU.h"
+#include "pos/accounting/journalsU.h"
+#include "pos/accounting/tests/BookFixture.h"
+#include "pos/cashup/tests/OtherTill.h"
+
+namespace {
+
+using cashupday::TOtherTill;
+using platform::Currency;
+
+constexpr int kBankLedger = 70;  // stands for bank account 2
+constexpr int kGeneral = 44;
+
+class BooksServerTest : public booktest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    ExecSql(Sql(), "update YOURINFO set LOCKDATE = '2026-02-28 23:59:59.999' where YOURKEY = 1");
+    ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE, VAT, FIXED, EXP_ACCID) "
+                   "values (?, 'FNB Cheque', 'BANK', 'no', 'no', 2)",
+                   {kBankLedger});
+    ExecSql(Sql(), "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, CLOSINGBALANCE, OPENBALANCE) "
+                   "values (gen_id(GEN_BANKRECON_BANKRECON, 1), 'bank', 3, 2026, 2, 40, 0)");
+    Commit();
+    Server = MoveToPrivateServer();
+    platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    Form->The_UserID = backoffice::kHolder;
+  }
+  void TearDown() override {
+    platform::Clock::Reset();
+    BookTest::TearDown();
+    Server.reset();
+  }
+  // What the journal left: its rows and the bank's March balance, read on a connection of its own.
+  QString Stored() {
+    auto reader = testsupport::OpenTill(Server->ServerPath(DbPath));
+    reader->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(reader->QueltoDBConnection.Db(),
+                          "select (select count(*) from TRANSACT where METHODID = 17) || '|' || "
+                          "(select CLOSINGBALANCE from BANKRECON where TYPE = 'bank' and ACCID = 2) from RDB$DATABASE");
+    const QString text = q.next() ? q.value(0).toString() : QString();
+    q.finish();
+    reader->MainTransaction.Commit();
+    reader->QueltoDBConnection.Close();
+    return text;
+  }
+  std::unique_ptr<TfrmJournals> Journal() {
+    auto j = std::make_unique<TfrmJournals>();
+    j->show();
+    QCoreApplication::processEvents();
+    j->CatBox->setCurrentIndex(j->CatBox->findData(kGeneral));
+    j->CatBox2->setCurrentIndex(j->CatBox2->findData(kBankLedger));  // its leg comes second
+    j->DateTimePicker2->setDate(QDate(2026, 3, 10));
+    j->AmountEdit->setText("250");
+    j->VATEdit->setText("0");
+    return j;
+  }
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+TEST_F(BooksServerTest, AJournalHeldUpOrCutOffWritesNeitherLegAndBothOnceTheWayIsClear) {
+  const QString before = Stored();
+  ASSERT_EQ(before.section('|', 0, 0), "0");
+  auto journal = Journal();
+  {
+    // Another till keeps changing the bank's month: the journal runs again each time, then gives up whole.
+    testsupport::ScopedDialogs dialogs;
+    TOtherTill other(Server->ServerPath(DbPath), "update BANKRECON set CLOSINGBALANCE = CLOSINGBALANCE",
+                     "update BANKRECON");
+    dialogs->ExpectMessage("Save journal?", platform::mrYes).ExpectMessage("The journal was not saved.");
+    journal->TakeButton->click();
+    other.Stop();
+    EXPECT_EQ(other.Error(), "");
+    EXPECT_GE(other.Waits(), 2);
+  }
+  EXPECT_EQ(Stored(), before) << "the first leg went with the second";
+  EXPECT_TRUE(journal->isVisible());
+  {
+    // The server dies while the journal waits on that row.
+    testsupport::ScopedDialogs dialogs;
+    TOtherTill other(Server->ServerPath(DbPath), "update BANKRECON set CLOSINGBALANCE = CLOSINGBALANCE",
+                     "update BANKRECON", [this] { Server->Kill(); });
+    dialogs->ExpectMessage("Save journal?", platform::mrYes).ExpectMessage(kLostLinkMessage);
+    EXPECT_NO_THROW(journal->TakeButton->click());
+    other.Stop();
+  }
+  Server->Restart();
+  EXPECT_EQ(Stored(), before);
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Save journal?", platform::mrYes);
+  journal->TakeButton->click();
+  EXPECT_FALSE(journal->isVisible());
+  EXPECT_EQ(Stored(), "2|290.0000");
+}
+
+TEST_F(BooksServerTest, TheReconciliationOnALostServerKeepsTheMonthItShowed) {
+  TBankForm f;
+  f.ShowMonth = QDate(2026, 3, 1);
+  f.show();
+  QCoreApplication::processEvents();
+  const QString closing = f.BCEdit->text();
+  ASSERT_FALSE(closing.isEmpty());
+  Server->Kill();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("The reconciliation could not be loaded.");
+    EXPECT_NO_THROW(f.MonthComboBox->setCurrentIndex(3));
+  }
+  EXPECT_EQ(f.BCEdit->text(), closing);
+  Server->Restart();
+  f.Refresh1->trigger();
+  EXPECT_EQ(f.MonthComboBox->currentText(), "April");
+}
+
+}  // namespace
