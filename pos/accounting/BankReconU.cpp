@@ -1,6 +1,7 @@
 #include "pos/accounting/BankReconU.h"
 
 #include <QtCore/QLocale>
+#include <span>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
@@ -16,29 +17,42 @@ using platform::Currency;
 
 namespace {
 
-// The report's amounts: caption, memo name, and which figure of the month.
-struct RReportLine {
-  const char* caption;
+// The thirteen figures of a month: their captions on the screen and on the report, the memo and edit they
+// go into (the edit is named after the memo), and which figure of the month they show.
+struct RFigureLine {
+  const char* screen;
+  const char* report;
   const char* name;
   Currency accounting::TBankRecon::*figure;
+  QLineEdit* TBankForm::*edit;
 };
-const RReportLine kCashBookLines[] = {
-    {"Opening Balance", "OpenC", &accounting::TBankRecon::OpenC},
-    {"CR (credit/income)", "CRC", &accounting::TBankRecon::CRC},
-    {"DT (debit/expense)", "DTC", &accounting::TBankRecon::DTC},
-    {"Closing Balance", "BC", &accounting::TBankRecon::BC},
-    {"less : O/S Dep", "OSDC", &accounting::TBankRecon::OSDC},
-    {"plus : O/S Dep", "OSCC", &accounting::TBankRecon::OSCC},
-    {"Closing Balance\nas per Bank Statement", "CloseC", &accounting::TBankRecon::CloseC},
+using accounting::TBankRecon;
+const RFigureLine kCashBookLines[] = {
+    {"Opening Balance", "Opening Balance", "OpenC", &TBankRecon::OpenC, &TBankForm::OpenCEdit},
+    {"CR (credit/income)", "CR (credit/income)", "CRC", &TBankRecon::CRC, &TBankForm::CRCEdit},
+    {"DT (debit/expense)", "DT (debit/expense)", "DTC", &TBankRecon::DTC, &TBankForm::DTCEdit},
+    {"Closing Balance", "Closing Balance", "BC", &TBankRecon::BC, &TBankForm::BCEdit},
+    {"less : O/S Dep", "less : O/S Dep", "OSDC", &TBankRecon::OSDC, &TBankForm::OSDCEdit},
+    {"plus : O/S Dep", "plus : O/S Dep", "OSCC", &TBankRecon::OSCC, &TBankForm::OSCCEdit},
+    {"Closing Balance\nas per Bank Statement", "Closing Balance\nas per Bank Statement", "CloseC", &TBankRecon::CloseC,
+     &TBankForm::CloseCEdit},
 };
-const RReportLine kPettyLines[] = {
-    {"Opening Balance", "POpenB", &accounting::TBankRecon::POpenB},
-    {"CR (credit/income)", "PCR", &accounting::TBankRecon::PCR},
-    {"DT (debit/expense)", "PDT", &accounting::TBankRecon::PDT},
-    {"Closing Balance", "PCB", &accounting::TBankRecon::PCB},
-    {"Added to opening balance", "Up", &accounting::TBankRecon::UpEdit},
-    {"Subtracted from opening balance", "Down", &accounting::TBankRecon::DownEdit},
+const RFigureLine kPettyLines[] = {
+    {"Opening Balance", "Opening Balance", "POpenB", &TBankRecon::POpenB, &TBankForm::POpenBEdit},
+    {"CR (credit/income)", "CR (credit/income)", "PCR", &TBankRecon::PCR, &TBankForm::PCREdit},
+    {"DT (debit/expense)", "DT (debit/expense)", "PDT", &TBankRecon::PDT, &TBankForm::PDTEdit},
+    {"Closing Balance", "Closing Balance", "PCB", &TBankRecon::PCB, &TBankForm::PCBEdit},
+    {"Add to opening", "Added to opening balance", "Up", &TBankRecon::UpEdit, &TBankForm::UpEdit},
+    {"Subtract from opening", "Subtracted from opening balance", "Down", &TBankRecon::DownEdit, &TBankForm::DownEdit},
 };
+
+// The two halves: their captions on the screen and on the report, and their figures.
+struct RHalf {
+  const char* screen;
+  const char* report;
+  std::span<const RFigureLine> lines;
+};
+const RHalf kHalves[] = {{"Cash Book", "CASH BOOK", kCashBookLines}, {"Petty Cash", "PETTY CASH", kPettyLines}};
 
 }  // namespace
 
@@ -54,19 +68,17 @@ TBankReport::TBankReport() {
   header.AddLine("HeaderLine", 0, 20, 190, 20);
   platform::ReportBand& title = Report.AddBand("Title", platform::ReportBandType::ReportTitle, 150);
   double top = 0;
-  const auto section = [&](const char* caption, const auto& lines) {
-    title.AddMemo(QString(caption) + "Caption", 0, top, 100, 8, caption).font.bold = true;
+  for (const RHalf& half : kHalves) {
+    title.AddMemo(QString(half.report) + "Caption", 0, top, 100, 8, half.report).font.bold = true;
     top += 10;
-    for (const RReportLine& l : lines) {
-      const bool two = QString(l.caption).contains('\n');
-      title.AddMemo(QString(l.name) + "Caption", 10, top, 100, two ? 12 : 6, l.caption);
+    for (const RFigureLine& l : half.lines) {
+      const bool two = QString(l.report).contains('\n');
+      title.AddMemo(QString(l.name) + "Caption", 10, top, 100, two ? 12 : 6, l.report);
       title.AddMemo(l.name, 120, top, 50, 6).hAlign = platform::ReportHAlign::Right;
       top += two ? 13 : 7;
     }
     top += 6;
-  };
-  section("CASH BOOK", kCashBookLines);
-  section("PETTY CASH", kPettyLines);
+  }
   platform::ReportBand& summary = Report.AddBand("Summary", platform::ReportBandType::Summary, 30);
   summary.AddMemo("Notes", 0, 4, 190, 6, "notes...");
 }
@@ -76,8 +88,8 @@ void TBankReport::Fill(const QString& pCompany, const QString& pMonth, int pYear
   Report.Object("CompLabel").text = pCompany;
   Report.Object("HeadLabel").text = "Reconciliation for " + pMonth + "  " + QString::number(pYear);
   Report.Object("PrintDate").text = QLocale().toString(pPrinted, QLocale::ShortFormat);
-  for (const RReportLine& l : kCashBookLines) Report.Object(l.name).text = (pRecon.*l.figure).Format(2);
-  for (const RReportLine& l : kPettyLines) Report.Object(l.name).text = (pRecon.*l.figure).Format(2);
+  for (const RHalf& half : kHalves)
+    for (const RFigureLine& l : half.lines) Report.Object(l.name).text = (pRecon.*l.figure).Format(2);
 }
 
 // ---- the screen ----
@@ -147,37 +159,19 @@ TBankForm::TBankForm(QWidget* owner) : Form(owner, Qt::Dialog), ShowMonth(platfo
   root->addLayout(top);
 
   auto* halves = new QHBoxLayout;
-  const auto half = [this, halves](const QString& caption, std::initializer_list<std::pair<const char*, QLineEdit**>> rows,
-                                   std::initializer_list<const char*> names) {
-    auto* box = new QGroupBox(caption, this);
+  for (const RHalf& half : kHalves) {
+    auto* box = new QGroupBox(half.screen, this);
     auto* grid = new QGridLayout(box);
-    auto name = names.begin();
     int r = 0;
-    for (const auto& [label, edit] : rows) {
-      *edit = Figure(box, *name++);
-      grid->addWidget(new QLabel(label, box), r, 0);
-      grid->addWidget(*edit, r++, 1);
+    for (const RFigureLine& l : half.lines) {
+      QLineEdit* edit = Figure(box, (QString(l.name) + "Edit").toLatin1().constData());
+      this->*l.edit = edit;
+      grid->addWidget(new QLabel(l.screen, box), r, 0);
+      grid->addWidget(edit, r++, 1);
     }
     grid->setRowStretch(r, 1);
     halves->addWidget(box);
-  };
-  half("Cash Book",
-       {{"Opening Balance", &OpenCEdit},
-        {"CR (credit/income)", &CRCEdit},
-        {"DT (debit/expense)", &DTCEdit},
-        {"Closing Balance", &BCEdit},
-        {"less : O/S Dep", &OSDCEdit},
-        {"plus : O/S Dep", &OSCCEdit},
-        {"Closing Balance\nas per Bank Statement", &CloseCEdit}},
-       {"OpenCEdit", "CRCEdit", "DTCEdit", "BCEdit", "OSDCEdit", "OSCCEdit", "CloseCEdit"});
-  half("Petty Cash",
-       {{"Opening Balance", &POpenBEdit},
-        {"CR (credit/income)", &PCREdit},
-        {"DT (debit/expense)", &PDTEdit},
-        {"Closing Balance", &PCBEdit},
-        {"Add to opening", &UpEdit},
-        {"Subtract from opening", &DownEdit}},
-       {"POpenBEdit", "PCREdit", "PDTEdit", "PCBEdit", "UpEdit", "DownEdit"});
+  }
   root->addLayout(halves, 1);
   for (QLineEdit* e : {OSDCEdit, OSCCEdit}) {
     e->setToolTip("Click or press Enter to change");
@@ -231,12 +225,8 @@ void TBankForm::ShowLockLine() {
 }
 
 void TBankForm::ShowFigures() {
-  const std::pair<QLineEdit*, Currency> figures[] = {
-      {OpenCEdit, Recon.OpenC},   {CRCEdit, Recon.CRC},   {DTCEdit, Recon.DTC},         {BCEdit, Recon.BC},
-      {OSDCEdit, Recon.OSDC},     {OSCCEdit, Recon.OSCC}, {CloseCEdit, Recon.CloseC},   {POpenBEdit, Recon.POpenB},
-      {PCREdit, Recon.PCR},       {PDTEdit, Recon.PDT},   {PCBEdit, Recon.PCB},         {UpEdit, Recon.UpEdit},
-      {DownEdit, Recon.DownEdit}};
-  for (const auto& [edit, value] : figures) edit->setText(value.Format(2));
+  for (const RHalf& half : kHalves)
+    for (const RFigureLine& l : half.lines) (this->*l.edit)->setText((Recon.*l.figure).Format(2));
 }
 
 bool TBankForm::Work(const QString& pFailed, const std::function<void(const QSqlDatabase& db)>& pWork) {
