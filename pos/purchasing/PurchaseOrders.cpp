@@ -25,10 +25,22 @@ const char* const kListColumns =
     "cast(B.VAT_TOTAL as numeric(15,2)) as VAT, B.CREDIT, B.BOOKOUTDATE, B.DATECREATED, B.ORIGIN, B.BOOKOUT_TYPE, "
     "B.SUPPLIERID, B.BOOKOUTID, B.GUID, B.CLIENT_GUID, B.FROM_WH, B.TO_WH";
 
-// The period reads along the (kind, created) index, a range per kind.
-const char* const kListFrom =
-    " from BOOKOUT B left join SUPPLIER S on S.SUPPLIERID = B.SUPPLIERID where B.BOOKOUT_TYPE in %1 and %2 "
-    "and B.DATECREATED between ? and ? order by B.DATECREATED desc";
+const char* const kListedKindNames[] = {"branch invoice", "purchase order", "vosk grv", "zra order"};
+
+// The period of each listed kind, spelt out kind by kind so that each reads one range of the (kind,
+// created) index rather than every document of the period; its values in order.
+QString ListFrom(const QString& pStatus) {
+  QStringList kinds;
+  for (const char* kind : kListedKindNames)
+    kinds << QStringLiteral("(B.BOOKOUT_TYPE = '%1' and B.DATECREATED between ? and ?)").arg(kind);
+  return " from BOOKOUT B left join SUPPLIER S on S.SUPPLIERID = B.SUPPLIERID where (" + kinds.join(" or ") +
+         ") and " + pStatus + " order by B.DATECREATED desc";
+}
+QVariantList ListParams(const QDateTime& pFrom, const QDateTime& pTo) {
+  QVariantList params;
+  for (int i = 0; i < int(std::size(kListedKindNames)); ++i) params << pFrom << pTo;
+  return params;
+}
 
 // A row's columns as the data set names them.
 QStringList FieldNames(const QSqlRecord& r) {
@@ -78,9 +90,8 @@ bool OrderEditable(const QString& pStatus, const QString& pOrigin) {
 
 void LoadPendingOrders(const QSqlDatabase& db, const QDateTime& pFrom, const QDateTime& pTo, TClientDataSet& pRows) {
   QSqlQuery q = ExecSql(db,
-                        "select " + QString::fromLatin1(kListColumns).arg("B.STATUS") +
-                            QString::fromLatin1(kListFrom).arg(kListedKinds, "B.STATUS = 'pending'"),
-                        {pFrom, pTo});
+                        "select " + QString::fromLatin1(kListColumns).arg("B.STATUS") + ListFrom("B.STATUS = 'pending'"),
+                        ListParams(pFrom, pTo));
   LoadRows(q, {}, {}, pRows);
 }
 
@@ -95,13 +106,15 @@ void LoadOtherOrders(const QSqlDatabase& db, const QDateTime& pFrom, const QDate
       "(select max(G.DATERECEIVED) from GOODSRECIEVED G where G.INVOICENO = B.REFERENCE_OTHER) as INVDATE";
   QSqlQuery q = ExecSql(db,
                         "select " + QString::fromLatin1(kListColumns).arg("upper(B.STATUS)") + ", " + fill + ", " +
-                            invDate + QString::fromLatin1(kListFrom).arg(kListedKinds, "B.STATUS <> 'pending'"),
-                        {pFrom, pTo});
+                            invDate + ListFrom("B.STATUS <> 'pending'"),
+                        ListParams(pFrom, pTo));
   LoadRows(q, {}, {}, pRows);
 }
 
 // ---- the order of the create page ----
 
+// The lines come by their document and are sorted afterwards ("+ 0"): walking the line key in order would
+// read every line of the store.
 std::optional<ROrderHeader> LoadOrderLines(const QSqlDatabase& db, const QString& pReference, TClientDataSet& pLines) {
   QSqlQuery q = ExecSql(
       db,
@@ -115,7 +128,7 @@ std::optional<ROrderHeader> LoadOrderLines(const QSqlDatabase& db, const QString
       "(select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = I.PRODUCTID order by M.LINKID) as MAKETYPE "
       "from BOOKOUT B join BOOKOUTITEM I on I.BOOKOUTID = B.BOOKOUTID "
       "left join PRODUCT P on P.PRODUCTID = I.PRODUCTID left join EXPENSECAT E on E.EXPENSECATID = I.EXPENSECATID "
-      "where B.REFERENCE = ? and B.BOOKOUT_TYPE = 'purchase order' order by I.BOOKOUTITEM",
+      "where B.REFERENCE = ? and B.BOOKOUT_TYPE = 'purchase order' order by I.BOOKOUTITEM + 0",
       {pReference.left(15).trimmed()});
   const QSqlRecord r = q.record();
   const int qty = r.indexOf("QTY"), cost = r.indexOf("UNITCOST"), current = r.indexOf("COSTPRICE"),
@@ -255,7 +268,7 @@ void LoadProcessLines(const QSqlDatabase& db, const QString& pReference, int pBo
       "I.COST_CODE from BOOKOUT B join BOOKOUTITEM I on I.BOOKOUTID = B.BOOKOUTID "
       "left join PRODUCT P on P.PRODUCTID = I.PRODUCTID left join EXPENSECAT E on E.EXPENSECATID = I.EXPENSECATID "
       "where B.BOOKOUTID = ? and B.REFERENCE = ? and B.BOOKOUT_TYPE in " + QString::fromLatin1(kListedKinds) +
-          " order by I.BOOKOUTITEM",
+          " order by I.BOOKOUTITEM + 0",
       {pBookOutID, pReference});
   const QSqlRecord r = q.record();
   const int qty = r.indexOf("QTY"), cases = r.indexOf("CASESIZE"), cost = r.indexOf("UNITCOST"),
