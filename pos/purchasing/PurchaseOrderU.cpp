@@ -288,6 +288,9 @@ void TfrmPurchaseOrder::BuildEntry(QWidget* page) {
   edtCategory->setInsertPolicy(QComboBox::NoInsert);
   CatBox = new QComboBox(gbAddItem);
   CatBox->setObjectName("CatBox");
+  // "type - name" reads whole.
+  CatBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  CatBox->setMinimumContentsLength(12);
   edtUnitRetail = Field(gbAddItem, "edtUnitRetail");
   lbUnitOfMeasure = new QLabel("Unit of measure: UNIT", gbAddItem);
   lbUnitOfMeasure->setObjectName("lbUnitOfMeasure");
@@ -336,10 +339,9 @@ void TfrmPurchaseOrder::BuildEntry(QWidget* page) {
   g->addWidget(lbCategory, 4, 0);
   g->addWidget(edtCategory, 4, 1);
   g->addWidget(Caption("Account", gbAddItem), 4, 2);
-  g->addWidget(CatBox, 4, 3);
-  g->addWidget(lbUnitRetail, 4, 4);
-  g->addWidget(edtUnitRetail, 4, 5);
-  g->addWidget(lbUnitOfMeasure, 4, 6, 1, 2);
+  g->addWidget(CatBox, 4, 3, 1, 3);
+  g->addWidget(lbUnitRetail, 4, 6);
+  g->addWidget(edtUnitRetail, 4, 7);
 
   auto* buttons = new QHBoxLayout;
   btnAddItem = Button("Add Item", gbAddItem, "btnAddItem");
@@ -349,6 +351,8 @@ void TfrmPurchaseOrder::BuildEntry(QWidget* page) {
   btnEditLine = Button("Edit", gbAddItem, "btnEditLine");
   btnDeleteLine = Button("Delete", gbAddItem, "btnDeleteLine");
   buttons->addWidget(btnAddItem);
+  buttons->addSpacing(12);
+  buttons->addWidget(lbUnitOfMeasure);
   buttons->addStretch(1);
   buttons->addWidget(btnEditLine);
   buttons->addWidget(btnDeleteLine);
@@ -376,14 +380,14 @@ void TfrmPurchaseOrder::BuildOrdersPage() {
     QList<TColumn> c{{"SUPPLIER", "Supplier", 170}};
     if (other) c << TColumn{"FILLRATE", "Fill Rate %", 75, TAlignment::taRightJustify, 2};
     c << TColumn{"REFERENCE", "PO Number", 90}
-      << TColumn{"REFERENCE_OTHER", other ? "Invoice Number" : "Reference", 100}
-      << TColumn{"STATUS", "Status", 75} << TColumn{"TOTALINC", "Total Inc", 85, TAlignment::taRightJustify, 2}
+      << TColumn{"REFERENCE_OTHER", other ? "Invoice Number" : "Reference", 115}
+      << TColumn{"STATUS", "Status", 90} << TColumn{"TOTALINC", "Total Inc", 85, TAlignment::taRightJustify, 2}
       << TColumn{"VAT", "VAT", 70, TAlignment::taRightJustify, 2} << TColumn{"CREDIT", "Credit", 50}
       << TColumn{"BOOKOUTDATE", other ? "PO Date" : "Date", 85};
     if (other) c << TColumn{"INVDATE", "Inv Date", 85};
-    if (!other) c << TColumn{"DATECREATED", "Created", 135};
+    if (!other) c << TColumn{"DATECREATED", "Created", 155};
     c << TColumn{"ORIGIN", "Origin", 70};
-    if (other) c << TColumn{"BOOKOUT_TYPE", "Type", 100} << TColumn{"DATECREATED", "Created", 135};
+    if (other) c << TColumn{"BOOKOUT_TYPE", "Type", 100} << TColumn{"DATECREATED", "Created", 155};
     return c;
   };
   DBGrid1 = Grid(tbOrders, "DBGrid1", &qPending);
@@ -648,6 +652,8 @@ void TfrmPurchaseOrder::CloudImportDone() {
 void TfrmPurchaseOrder::keyPressEvent(QKeyEvent* event) { platform::Form::keyPressEvent(event); }
 
 bool TfrmPurchaseOrder::eventFilter(QObject* watched, QEvent* event) {
+  // Each key in the PO number loads its order once more a moment later.
+  if (event->type() == QEvent::KeyRelease && watched == edtReference) tmReference->start();
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // The grids are read-only: the Delete key does nothing there.
