@@ -2,6 +2,7 @@
 
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <algorithm>
 #include <functional>
 
 #include "platform/IniFile.h"
@@ -113,39 +114,74 @@ void LoadOtherOrders(const QSqlDatabase& db, const QDateTime& pFrom, const QDate
 
 // ---- the order of the create page ----
 
-// The lines come by their document and are sorted afterwards ("+ 0"): walking the line key in order would
-// read every line of the store.
+namespace {
+
+// Every row of a statement, in the order it gives them.
+QList<QVariantList> ReadRows(QSqlQuery& q) {
+  QList<QVariantList> rows;
+  const int columns = q.record().count();
+  while (q.next()) {
+    QVariantList row;
+    row.reserve(columns + 5);
+    for (int i = 0; i < columns; ++i) row << q.value(i);
+    rows << row;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The order's documents first, then the lines of each by its key: a plan that set out from the lines would
+// read every line of the store whenever the index statistics are old. Sorted afterwards ("+ 0") rather
+// than read along the line key. The kind is kept out of the index choice ("|| ''"): every purchase order
+// of the store shares it.
 std::optional<ROrderHeader> LoadOrderLines(const QSqlDatabase& db, const QString& pReference, TClientDataSet& pLines) {
-  QSqlQuery q = ExecSql(
-      db,
-      "select I.BOOKOUTITEM, I.BOOKOUTID, I.PRODUCTID, I.PRODUCTNAME, P.UNIT as PUNIT, I.QTY, I.UNITCOST, "
-      "P.COSTPRICE, I.CASESIZE, I.VATINC, I.BONUS, I.ITEMCODE, "
-      "(select first 1 X.BARCODE from BARCODE X where X.PRODUCTID = I.PRODUCTID and X.TYPE = 'Stock C' "
-      "order by X.BARCODEID) as STOCK_CODE, E.EXPENSECAT, P.QUANTITY, P.RETAILPRICE, I.POSTNOTE, I.ITEMVAT, "
-      "I.ITEMTYPE, I.MAN_REF, I.EXPENSECATID, I.CATEGORY, I.UNIT, I.UNITRETAIL, I.QTY_ORDERED, B.GUID, "
-      "B.COST_TOTAL, B.VAT_TOTAL, B.STATUS, B.ORIGIN, B.SUPPLIER, B.SUPPLIERID, B.REFERENCE_OTHER, P.ATT_4, "
-      "P.CATEGORIE, P.BOM, P.PLINKEDFLAG, P.CONSIGNMENT, P.ONHOLD, "
-      "(select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = I.PRODUCTID order by M.LINKID) as MAKETYPE "
-      "from BOOKOUT B join BOOKOUTITEM I on I.BOOKOUTID = B.BOOKOUTID "
-      "left join PRODUCT P on P.PRODUCTID = I.PRODUCTID left join EXPENSECAT E on E.EXPENSECATID = I.EXPENSECATID "
-      "where B.REFERENCE = ? and B.BOOKOUT_TYPE = 'purchase order' order by I.BOOKOUTITEM + 0",
-      {pReference.left(15).trimmed()});
-  const QSqlRecord r = q.record();
-  const int qty = r.indexOf("QTY"), cost = r.indexOf("UNITCOST"), current = r.indexOf("COSTPRICE"),
-            cases = r.indexOf("CASESIZE");
+  QSqlQuery documents = ExecSql(db,
+                                "select BOOKOUTID from BOOKOUT where REFERENCE = ? and BOOKOUT_TYPE || '' = "
+                                "'purchase order' order by BOOKOUTID",
+                                {pReference.left(15).trimmed()});
+  QList<int> ids;
+  while (documents.next()) ids << documents.value(0).toInt();
+  documents.finish();
+  QStringList fields;
+  QList<QVariantList> rows;
+  for (int id : ids) {
+    QSqlQuery q = ExecSql(
+        db,
+        "select I.BOOKOUTITEM, I.BOOKOUTID, I.PRODUCTID, I.PRODUCTNAME, P.UNIT as PUNIT, I.QTY, I.UNITCOST, "
+        "P.COSTPRICE, I.CASESIZE, I.VATINC, I.BONUS, I.ITEMCODE, "
+        "(select first 1 X.BARCODE from BARCODE X where X.PRODUCTID = I.PRODUCTID and X.TYPE = 'Stock C' "
+        "order by X.BARCODEID) as STOCK_CODE, E.EXPENSECAT, P.QUANTITY, P.RETAILPRICE, I.POSTNOTE, I.ITEMVAT, "
+        "I.ITEMTYPE, I.MAN_REF, I.EXPENSECATID, I.CATEGORY, I.UNIT, I.UNITRETAIL, I.QTY_ORDERED, B.GUID, "
+        "B.COST_TOTAL, B.VAT_TOTAL, B.STATUS, B.ORIGIN, B.SUPPLIER, B.SUPPLIERID, B.REFERENCE_OTHER, P.ATT_4, "
+        "P.CATEGORIE, P.BOM, P.PLINKEDFLAG, P.CONSIGNMENT, P.ONHOLD, "
+        "(select first 1 M.MAKETYPE from MAKE M where M.PRODUCTID = I.PRODUCTID order by M.LINKID) as MAKETYPE "
+        "from BOOKOUTITEM I join BOOKOUT B on B.BOOKOUTID = I.BOOKOUTID "
+        "left join PRODUCT P on P.PRODUCTID = I.PRODUCTID left join EXPENSECAT E on E.EXPENSECATID = I.EXPENSECATID "
+        "where I.BOOKOUTID = ? order by I.BOOKOUTITEM + 0",
+        {id});
+    fields = FieldNames(q.record());
+    rows << ReadRows(q);
+    q.finish();
+  }
+  if (ids.size() > 1)
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const QVariantList& a, const QVariantList& b) { return a[0].toInt() < b[0].toInt(); });
+  if (rows.isEmpty()) {
+    pLines.SetData({}, {});
+    return std::nullopt;
+  }
+  const int qty = int(fields.indexOf("QTY")), cost = int(fields.indexOf("UNITCOST")),
+            current = int(fields.indexOf("COSTPRICE")), cases = int(fields.indexOf("CASESIZE"));
   Currency balance;
-  LoadRows(q, {"ORDERTOTAL", "PERDIFF", "BALANCE"},
-           [&](QVariantList& row) {
-             const Currency total = LineOrderTotal(row[qty].toDouble(), Optional(row[cases]),
-                                                   Currency::FromVariant(row[cost])).Rounded(2);
-             balance += total;
-             row << total.ToVariant()
-                 << CostDifferencePercent(Currency::FromVariant(row[cost]), Currency::FromVariant(row[current]))
-                        .ToVariant()
-                 << balance.ToVariant();
-           },
-           pLines);
-  if (pLines.IsEmpty()) return std::nullopt;
+  for (QVariantList& row : rows) {
+    const Currency unitCost = Currency::FromVariant(row[cost]);
+    const Currency total = LineOrderTotal(row[qty].toDouble(), Optional(row[cases]), unitCost).Rounded(2);
+    balance += total;
+    row << total.ToVariant() << CostDifferencePercent(unitCost, Currency::FromVariant(row[current])).ToVariant()
+        << balance.ToVariant();
+  }
+  pLines.SetData(fields + QStringList{"ORDERTOTAL", "PERDIFF", "BALANCE"}, rows);
   pLines.First();
   ROrderHeader h;
   h.BookOutID = pLines.FieldValue("BOOKOUTID").toInt();
@@ -199,7 +235,7 @@ RBookOutLine OrderLine(const ROrderLineEntry& e) {
 RBookOutAnswer AddOrderLine(const QSqlDatabase& db, const ROrderLineEntry& e) {
   // Another till may have received, cancelled or replaced the order since this one loaded it.
   if (const std::optional<RStored> s = StoredState(
-          db, "select first 1 STATUS, ORIGIN from BOOKOUT where GUID = ? and BOOKOUT_TYPE = 'purchase order'",
+          db, "select first 1 STATUS, ORIGIN from BOOKOUT where GUID = ? and BOOKOUT_TYPE || '' = 'purchase order'",
           e.Guid);
       s && !OrderEditable(s->Status, s->Origin))
     throw EOrderNotEditable();
@@ -265,9 +301,9 @@ void LoadProcessLines(const QSqlDatabase& db, const QString& pReference, int pBo
       "I.MAN_REF, B.REFERENCE, B.BOOKOUTID, B.SUPPLIER, B.SUPPLIERID, B.CREDIT, B.ORIGIN, B.STATUS, "
       "B.REFERENCE_OTHER, B.BOOKOUTDATE, I.PRODUCTID, I.ITEMTYPE, I.EXPENSECATID, I.BOOKOUTITEM, "
       "coalesce(nullif(I.INVDESCRIPTION, ''), I.PRODUCTNAME) as INV_DESC, I.BAR_CODE, I.STOCK_CODE, I.PART_NUMBER, "
-      "I.COST_CODE from BOOKOUT B join BOOKOUTITEM I on I.BOOKOUTID = B.BOOKOUTID "
+      "I.COST_CODE from BOOKOUTITEM I join BOOKOUT B on B.BOOKOUTID = I.BOOKOUTID "
       "left join PRODUCT P on P.PRODUCTID = I.PRODUCTID left join EXPENSECAT E on E.EXPENSECATID = I.EXPENSECATID "
-      "where B.BOOKOUTID = ? and B.REFERENCE = ? and B.BOOKOUT_TYPE in " + QString::fromLatin1(kListedKinds) +
+      "where I.BOOKOUTID = ? and B.REFERENCE = ? and B.BOOKOUT_TYPE in " + QString::fromLatin1(kListedKinds) +
           " order by I.BOOKOUTITEM + 0",
       {pBookOutID, pReference});
   const QSqlRecord r = q.record();
