@@ -649,8 +649,6 @@ void TfrmPurchaseOrder::CloudImportDone() {
   GetOrders();
 }
 
-void TfrmPurchaseOrder::keyPressEvent(QKeyEvent* event) { platform::Form::keyPressEvent(event); }
-
 bool TfrmPurchaseOrder::eventFilter(QObject* watched, QEvent* event) {
   // Each key in the PO number loads its order once more a moment later.
   if (event->type() == QEvent::KeyRelease && watched == edtReference) tmReference->start();

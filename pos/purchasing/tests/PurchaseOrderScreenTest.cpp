@@ -402,6 +402,54 @@ TEST_F(PurchaseOrderScreenTest, TheEntryChecksComeBeforeAnyWrite) {
   EXPECT_EQ(Count("select count(*) from BOOKOUT"), 0);
 }
 
+TEST_F(PurchaseOrderScreenTest, EnterWalksTheEntryAndTheSupplierFollowsTheOrder) {
+  auto f = NewOrder();
+  // Enter in the item code looks it up; in "VAT" it adds the line.
+  f->edtItemCodes->setEditText("600100");
+  Dialogs->ExpectInput("Enter qty?", QString("3"));
+  QTest::keyClick(f->edtItemCodes->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(f->edtName->text(), "Cola");
+  EXPECT_EQ(f->edtCategory->currentText(), "FOOD");
+  QTest::keyClick(f->edtUnitVAT, Qt::Key_Return);
+  const int doc = OrderID(f->edtReference->text());
+  EXPECT_EQ(Rows("select PRODUCTNAME, QTY, PRODUCTID from BOOKOUTITEM where BOOKOUTID = ?", {doc}),
+            (QList<QVariantList>{{"Cola", 3.0, 1}}));
+  // Another supplier chosen for an order with lines goes into its header.
+  ASSERT_TRUE(f->dbComboSupplier->ChooseText("Corner"));
+  EXPECT_EQ(Header(doc, "SUPPLIER").toString(), "Corner Farm");
+  EXPECT_EQ(Header(doc, "SUPPLIERID").toInt(), kUnregistered);
+}
+
+TEST_F(PurchaseOrderScreenTest, TheSmallCommands) {
+  auto f = Shown(0);
+  Dialogs->ExpectMessage(NotAvailable("Forecasting and Suggested Orders"));
+  f->btnSuggestedOrder->click();
+  Dialogs->ExpectMessage("New items will be created once the purchaser order is processed.");
+  f->btnNewProduct->click();
+  // Renaming an item asks right 40 first.
+  Form->The_UserID = backoffice::kHolder;
+  Dialogs->ExpectInput(Prompt(40), std::nullopt);
+  f->Editinventoryitemname1->trigger();
+  // Without the ZRA link the master-file update sends nothing.
+  Document(1, "PO10001");
+  Commit();
+  f->GetOrders();
+  f->UpdateMasterFileInOut1->trigger();
+  // "Next" and the back moves walk the pages round.
+  f->PageControl1->setCurrentWidget(f->tbCreate);
+  f->MovePage(true);
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->tbOrders);
+  f->MovePage(false);
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->tbCreate);
+  f->MovePage(false);
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->tbProcess);
+  EXPECT_EQ(f->pInfopanel->text(), "Process - Purchase Order");
+  f->NextClick();
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->tbCreate);
+  f->btnViewOrders->click();
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->tbOrders);
+}
+
 TEST_F(PurchaseOrderScreenTest, TheFinderAddsASecondLineOfTheSameNameAndRefusesARecipe) {
   auto f = NewOrder();
   AddLine(*f, "cola", "1", "2");
