@@ -58,6 +58,22 @@ QPushButton* Button(const QString& caption, QWidget* parent, const char* name) {
   return b;
 }
 
+// A caption and its field, the field over `span` columns.
+struct RPair {
+  QWidget* label;
+  QWidget* field;
+  int span = 1;
+};
+// Captions and their fields side by side along one row of a grid.
+void AddRow(QGridLayout* g, int row, std::initializer_list<RPair> pairs) {
+  int column = 0;
+  for (const RPair& p : pairs) {
+    g->addWidget(p.label, row, column);
+    g->addWidget(p.field, row, column + 1, 1, p.span);
+    column += 1 + p.span;
+  }
+}
+
 TDBGrid* Grid(QWidget* parent, const char* name, TClientDataSet* data) {
   auto* g = new TDBGrid(parent);
   g->setObjectName(name);
@@ -298,50 +314,22 @@ void TfrmPurchaseOrder::BuildEntry(QWidget* page) {
   lbUnitRetail = Caption("Unit Retail", gbAddItem);
   lbCategory = Caption("Inventory Category", gbAddItem);
 
-  auto* supplier = new QHBoxLayout;
-  supplier->setSpacing(2);
-  supplier->addWidget(dbComboSupplier, 1);
-  supplier->addWidget(btnAddSupplier);
-  g->addWidget(Caption("Supplier", gbAddItem), 0, 0);
-  g->addLayout(supplier, 0, 1);
-  g->addWidget(Caption("Reference - GRV", gbAddItem), 0, 2);
-  g->addWidget(edtSupplierRef, 0, 3);
-  g->addWidget(Caption("Is a credit", gbAddItem), 0, 4);
-  g->addWidget(cbPOIsACredit, 0, 5);
-  g->addWidget(Caption("Item Type", gbAddItem), 0, 6);
-  g->addWidget(cbItemType, 0, 7);
-
-  g->addWidget(Caption("Enter Description", gbAddItem), 1, 0);
-  g->addWidget(edtName, 1, 1, 1, 3);
-  g->addWidget(Caption("Note - postfix", gbAddItem), 1, 4);
-  g->addWidget(edtPosFix, 1, 5);
-  g->addWidget(Caption("Search Item Code", gbAddItem), 1, 6);
-  g->addWidget(edtItemCodes, 1, 7);
-
-  g->addWidget(Caption("Quantity", gbAddItem), 2, 0);
-  g->addWidget(edtQTY, 2, 1);
-  g->addWidget(Caption("Bonus", gbAddItem), 2, 2);
-  g->addWidget(edtBonus, 2, 3);
-  g->addWidget(Caption("Pack Size", gbAddItem), 2, 4);
-  g->addWidget(edtCase, 2, 5);
-  g->addWidget(Caption("Pack Price", gbAddItem), 2, 6);
-  g->addWidget(edtPackPrice, 2, 7);
-
-  g->addWidget(Label8, 3, 0);
-  g->addWidget(edtUnitCost, 3, 1);
-  g->addWidget(Caption("Disc%", gbAddItem), 3, 2);
-  g->addWidget(edtDiscPer, 3, 3);
-  g->addWidget(Caption("VAT", gbAddItem), 3, 4);
-  g->addWidget(edtUnitVAT, 3, 5);
-  g->addWidget(Caption("Item Order Total", gbAddItem), 3, 6);
-  g->addWidget(edtOrderTotal, 3, 7);
-
-  g->addWidget(lbCategory, 4, 0);
-  g->addWidget(edtCategory, 4, 1);
-  g->addWidget(Caption("Account", gbAddItem), 4, 2);
-  g->addWidget(CatBox, 4, 3, 1, 3);
-  g->addWidget(lbUnitRetail, 4, 6);
-  g->addWidget(edtUnitRetail, 4, 7);
+  auto* supplier = new QWidget(gbAddItem);
+  auto* supplierRow = new QHBoxLayout(supplier);
+  supplierRow->setContentsMargins(0, 0, 0, 0);
+  supplierRow->setSpacing(2);
+  supplierRow->addWidget(dbComboSupplier, 1);
+  supplierRow->addWidget(btnAddSupplier);
+  const auto c = [this](const char* text) { return Caption(text, gbAddItem); };
+  AddRow(g, 0, {{c("Supplier"), supplier}, {c("Reference - GRV"), edtSupplierRef}, {c("Is a credit"), cbPOIsACredit},
+                {c("Item Type"), cbItemType}});
+  AddRow(g, 1, {{c("Enter Description"), edtName, 3}, {c("Note - postfix"), edtPosFix},
+                {c("Search Item Code"), edtItemCodes}});
+  AddRow(g, 2, {{c("Quantity"), edtQTY}, {c("Bonus"), edtBonus}, {c("Pack Size"), edtCase},
+                {c("Pack Price"), edtPackPrice}});
+  AddRow(g, 3, {{Label8, edtUnitCost}, {c("Disc%"), edtDiscPer}, {c("VAT"), edtUnitVAT},
+                {c("Item Order Total"), edtOrderTotal}});
+  AddRow(g, 4, {{lbCategory, edtCategory}, {c("Account"), CatBox, 3}, {lbUnitRetail, edtUnitRetail}});
 
   auto* buttons = new QHBoxLayout;
   btnAddItem = Button("Add Item", gbAddItem, "btnAddItem");
@@ -475,20 +463,11 @@ void TfrmPurchaseOrder::BuildProcessPage() {
   edtCostExcl = Field(tbProcess, "edtCostExcl", true);
   edtVATTotal = Field(tbProcess, "edtVATTotal", true);
   edtTotalIncl = Field(tbProcess, "edtTotalIncl", true);
-  expense->addWidget(Caption("Discount excl", tbProcess), 0, 0);
-  expense->addWidget(edtDiscount, 0, 1);
-  expense->addWidget(Caption("Expense Description", tbProcess), 0, 2);
-  expense->addWidget(edtExpense, 0, 3);
-  expense->addWidget(Caption("Value excl", tbProcess), 0, 4);
-  expense->addWidget(edtExpenseValue, 0, 5);
-  expense->addWidget(GoodsCatBox, 0, 6);
-  expense->addWidget(Caption("Cost excl VAT", tbProcess), 1, 0);
-  expense->addWidget(edtCostExcl, 1, 1);
-  expense->addWidget(Caption("VAT", tbProcess), 1, 2);
-  expense->addWidget(edtVATTotal, 1, 3);
-  expense->addWidget(Caption("Total incl VAT", tbProcess), 1, 4);
-  expense->addWidget(edtTotalIncl, 1, 5);
-  for (int c : {1, 3, 5, 6}) expense->setColumnStretch(c, 1);
+  const auto c = [this](const char* text) { return Caption(text, tbProcess); };
+  AddRow(expense, 0, {{c("Discount excl"), edtDiscount}, {c("Expense Description"), edtExpense},
+                      {c("Value excl"), edtExpenseValue}, {c("Account"), GoodsCatBox}});
+  AddRow(expense, 1, {{c("Cost excl VAT"), edtCostExcl}, {c("VAT"), edtVATTotal}, {c("Total incl VAT"), edtTotalIncl}});
+  for (int column : {1, 3, 5, 7}) expense->setColumnStretch(column, 1);
   page->addLayout(expense);
 
   auto* buttons = new QHBoxLayout;

@@ -61,6 +61,28 @@ protected:
             {id, document, product, name, qty, ordered, cost, vat, cases, document});
   }
 
+  // A stock line of Fresh Foods for order pGuid, numbered PO10001, as the entry hands it to the writer.
+  purchasing::ROrderLineEntry Entry(const QString& pGuid, const QString& pName, double pQty = 2,
+                                    const char* pCost = "10", const char* pVat = "1.5") {
+    purchasing::ROrderLineEntry e;
+    e.Guid = pGuid;
+    e.PONumber = "PO10001";
+    e.Supplier = "Fresh Foods";
+    e.SupplierID = kFresh;
+    e.Name = pName;
+    e.Category = "FOOD";
+    e.Unit = "unit";
+    e.VatInc = "yes";
+    e.ItemType = "STOCK";
+    e.AccountID = 9;
+    e.Qty = pQty;
+    e.NetUnitCost = M(pCost);
+    e.UnitVat = M(pVat);
+    e.UserID = backoffice::kHolder;
+    e.At = Now();
+    return e;
+  }
+
   // A column of the document's header.
   QVariant Header(int id, const char* column) {
     return Scalar(QString("select %1 from BOOKOUT where BOOKOUTID = ?").arg(column), {id});

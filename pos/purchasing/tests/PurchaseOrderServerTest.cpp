@@ -24,22 +24,10 @@ protected:
     PurchaseTest::SetUp();
     Server = MoveToPrivateServer();
   }
-  ROrderLineEntry Entry(const QString& name, double qty, const char* cost) {
-    ROrderLineEntry e;
-    e.Guid = "{ORDER-1}";
-    e.PONumber = "PO10001";
-    e.Supplier = "Fresh Foods";
-    e.SupplierID = kFresh;
-    e.Name = name;
-    e.Category = "FOOD";
-    e.Unit = "unit";
-    e.VatInc = "yes";
-    e.ItemType = "STOCK";
-    e.AccountID = 9;
-    e.Qty = qty;
-    e.NetUnitCost = M(cost);
+  // A line of the one order of these tests, with VAT at 15 %.
+  ROrderLineEntry Line(const QString& name, double qty, const char* cost) {
+    ROrderLineEntry e = Entry("{ORDER-1}", name, qty, cost);
     e.UnitVat = M(cost) * Currency::FromString(u"0.15");
-    e.At = Now();
     return e;
   }
   // What another till reads once the units are over.
@@ -73,7 +61,7 @@ protected:
 };
 
 TEST_F(PurchaseOrderServerTest, TwoTillsAddingLinesToOneOrderKeepBothWithTotalsOfTheirSum) {
-  RunWriteUnit([&](const QSqlDatabase& db) { ASSERT_TRUE(AddOrderLine(db, Entry("Cola", 2, "10")).Accepted); });
+  RunWriteUnit([&](const QSqlDatabase& db) { ASSERT_TRUE(AddOrderLine(db, Line("Cola", 2, "10")).Accepted); });
   std::atomic<bool> held{false};
   std::string error;
   const QString path = Server->ServerPath(DbPath);
@@ -82,7 +70,7 @@ TEST_F(PurchaseOrderServerTest, TwoTillsAddingLinesToOneOrderKeepBothWithTotalsO
     try {
       auto other = testsupport::OpenTill(path);
       other->MainTransaction.StartTransaction();
-      if (!AddOrderLine(other->QueltoDBConnection.Db(), Entry("Crisps", 3, "4")).Accepted) error = "refused";
+      if (!AddOrderLine(other->QueltoDBConnection.Db(), Line("Crisps", 3, "4")).Accepted) error = "refused";
       held = true;
       QThread::msleep(400);
       other->MainTransaction.Commit();
@@ -94,7 +82,7 @@ TEST_F(PurchaseOrderServerTest, TwoTillsAddingLinesToOneOrderKeepBothWithTotalsO
   till->start();
   while (!held) QThread::msleep(10);
   const int retries = WriteUnitRetries();
-  RunWriteUnit([&](const QSqlDatabase& db) { ASSERT_TRUE(AddOrderLine(db, Entry("Water", 5, "1")).Accepted); });
+  RunWriteUnit([&](const QSqlDatabase& db) { ASSERT_TRUE(AddOrderLine(db, Line("Water", 5, "1")).Accepted); });
   till->wait(60000);
   EXPECT_EQ(error, "");
   EXPECT_GT(WriteUnitRetries(), retries) << "this till waited for the other and wrote its line again";
@@ -105,8 +93,8 @@ TEST_F(PurchaseOrderServerTest, TwoTillsAddingLinesToOneOrderKeepBothWithTotalsO
 
 TEST_F(PurchaseOrderServerTest, AFailedDeleteLeavesTheLineAndTheTotalsAsTheyWere) {
   RunWriteUnit([&](const QSqlDatabase& db) {
-    ASSERT_TRUE(AddOrderLine(db, Entry("Cola", 2, "10")).Accepted);
-    ASSERT_TRUE(AddOrderLine(db, Entry("Crisps", 3, "4")).Accepted);
+    ASSERT_TRUE(AddOrderLine(db, Line("Cola", 2, "10")).Accepted);
+    ASSERT_TRUE(AddOrderLine(db, Line("Crisps", 3, "4")).Accepted);
   });
   const QList<QVariantList> before = Committed("select COST_TOTAL, VAT_TOTAL from BOOKOUT");
   auto f = std::make_unique<TfrmPurchaseOrder>();

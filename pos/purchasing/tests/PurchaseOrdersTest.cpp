@@ -31,28 +31,7 @@ QStringList Money(const TClientDataSet& data, const char* field) {
   return values;
 }
 
-class PurchaseOrdersTest : public PurchaseTest {
-protected:
-  ROrderLineEntry Entry(const QString& guid, const QString& name, double qty = 2) {
-    ROrderLineEntry e;
-    e.Guid = guid;
-    e.PONumber = "PO10001";
-    e.Supplier = "Fresh Foods";
-    e.SupplierID = kFresh;
-    e.Name = name;
-    e.Category = "FOOD";
-    e.Unit = "unit";
-    e.VatInc = "yes";
-    e.ItemType = "STOCK";
-    e.AccountID = 9;
-    e.Qty = qty;
-    e.NetUnitCost = M("10");
-    e.UnitVat = M("1.5");
-    e.UserID = backoffice::kHolder;
-    e.At = Now();
-    return e;
-  }
-};
+using PurchaseOrdersTest = PurchaseTest;
 
 TEST_F(PurchaseOrdersTest, TheListsHoldThePeriodsListedKindsByStatusNewestFirst) {
   Document(1, "PO10001", "purchase order", "pending", "user", 2);
