@@ -123,7 +123,7 @@ const ButtonCase kButtons[] = {
     {Clients, "Sales and Note Summary", 0, "Sales and Note Summary", Home, "clients::TClientProductsF"},
     {Clients, "Vosk Payments", 0, "Vosk Payments"},
     {Inventory, "Inventory", 20, nullptr, Inventory},
-    {Inventory, "Purchase Order", 20, "Purchase Order"},
+    {Inventory, "Purchase Order", 20, "Purchase Order", Home, "TfrmPurchaseOrder"},
     {Inventory, "Manufacture", 20, "Manufacture"},
     {Inventory, "Stock Location", 20, "Stock Location"},
     {Inventory, "Recipe", 20, "Recipe", Home, "TLinkForm"},
