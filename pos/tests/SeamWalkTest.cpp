@@ -56,8 +56,8 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Manufacture",                     // B, purchasing and manufacturing
     "main menu: Month end",                       // B, back-office accounting
     "main menu: Print options",                   // B, invoice browser and print layouts
+    "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Profit and Loss",                 // B, back-office accounting
-    "main menu: Purchase Order",                  // B, purchasing and manufacturing
     "main menu: Say Hello",                       // C, cloud sync jobs
     "main menu: Sign In",                         // C, cloud sync jobs
     "main menu: Sign Out",                        // C, cloud sync jobs
@@ -83,7 +83,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Pay Staff",              // C, staff, time and wages
     "home screen: Price Updates",          // B, stock counts and transfers
     "home screen: Profit and Loss",        // B, back-office accounting
-    "home screen: Purchase Order",         // B, purchasing and manufacturing
     "home screen: Sign In",                // C, cloud sync jobs
     "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
@@ -109,7 +108,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis
-    "inventory: Purchase Order",           // B, purchasing and manufacturing
     "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
     "inventory: Stock adjustments",        // B, stock counts and transfers
