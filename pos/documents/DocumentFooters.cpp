@@ -42,6 +42,7 @@ QString FooterPath(const QString& appLocation, int kind) {
 std::optional<RFooterFile> ReadFooterFile(const QString& path) {
   QFile f(path);
   if (!f.exists()) return std::nullopt;
+  if (QFileInfo(path).isDir()) throw platform::Exception(path + " is a folder, not a text file");
   if (!f.open(QIODevice::ReadOnly)) throw platform::Exception(path + ": " + f.errorString());
   const platform::DecodedText decoded = platform::DecodeText(f.readAll());
   RFooterFile out;

@@ -1,6 +1,7 @@
 #include "pos/documents/InvoiceA4U.h"
 
 #include "platform/Registry.h"
+#include "platform/ReportInternal.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 
@@ -311,6 +312,11 @@ platform::PreparedReport TinvoiceA4::Prepare() {
       o.stretch = platform::ReportStretch::Grow;
     }
   }
+  // The QR code as large as its box allows.
+  ReportObject& qr = print.Object("zraQRCode");
+  const QImage modules =
+      platform::report_detail::EncodeBarcode(qr.barcodeType, qr.text, qr.qrLevel, qr.quietZone);
+  if (!modules.isNull()) qr.moduleMm = std::min(0.8, std::min(qr.width / modules.width(), qr.height / modules.height()));
   platform::ReportListDataSource lines;
   for (qsizetype i = 0; i < count; ++i) {
     QVariantMap row;
