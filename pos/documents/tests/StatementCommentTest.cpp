@@ -157,6 +157,20 @@ TEST_F(StatementCommentTest, AClearedMemoHasNothingToSaveAndTheFileStays) {
   EXPECT_EQ(form->ModalResult(), platform::mrOk);
 }
 
+TEST_F(StatementCommentTest, ASizeThatIsNoWholeNumberIsRefusedBeforeAnySettingIsWritten) {
+  auto form = Open();
+  form->TelBox->setChecked(false);
+  form->WEdit->setText("12a");
+  Dialogs->ExpectMessage("'12a' is not a valid integer value");
+  form->BitBtn1->click();
+  EXPECT_EQ(form->ModalResult(), platform::mrNone) << "the dialog stays open to be corrected";
+  for (const char* name : {"MyAdd", "Tel", "PicHeight", "PicWidth", "Memo"}) EXPECT_EQ(Setting(name), "(none)") << name;
+  form->WEdit->setText("150");
+  form->BitBtn1->click();
+  EXPECT_EQ(Setting("Tel"), "0");
+  EXPECT_EQ(Setting("PicWidth"), "150");
+}
+
 TEST_F(StatementCommentTest, AFooterFileKeepsItsEncoding) {
   const QByteArray utf16 = QByteArray("\xFF\xFE", 2) + QByteArray("O\0l\0d\0\r\0\n\0", 10);
   const struct {
