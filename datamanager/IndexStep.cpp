@@ -205,6 +205,14 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
       {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
       {"I_VOIDMISC_OTID", "VOIDMISC", "(OPENTABLEID)"},
+      // The integration register: one row per name whatever its case, so that two tills writing a missing
+      // row at once make it once.
+      {"U_INTEGRATION_NAME_UPPER", "INTEGRATION", "COMPUTED BY (UPPER(INT_NAME))", true},
+      // The back-office book: a period's cash-book rows (the release scripts' own date index, made again where
+      // a store lost it), one ledger account's rows of a period, and a row's petty-cash entry
+      // (I_PETICASH_TRANSACTID above).
+      {"I_TRANSACT_DATE", "TRANSACT", "(T_DATE)"},
+      {"I_TRANSACT_EXPENSECAT_DATE", "TRANSACT", "(EXPENSECATID, T_DATE)"},
   };
   return indexes;
 }

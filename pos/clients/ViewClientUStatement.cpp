@@ -18,6 +18,7 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "platform/WaitCursor.h"
+#include "pos/accounting/BackOffice.h"
 #include "pos/clients/DeterReportU.h"
 #include "pos/clients/ReportThread.h"
 #include "pos/clients/StatementBuilder.h"
@@ -215,6 +216,10 @@ std::function<void()> TViewClientF::BuiltCommand(const QString& pCaption) {
   if (pCaption == "Change order number") return [this] { ChangeOrderNumber1Click(); };
   if (pCaption == "Transaction details..." || pCaption == "Transaction") return [this] { TransGridDblClick(); };
   if (pCaption == "Vosk Payments") return [this] { VoskPayments1Click(); };
+  if (pCaption == "Cash flow")
+    return [this] {
+      if (MainForm && MainForm->CheckAccess(6, MainForm->The_UserID, true)) accounting::ShowBackOffice(this);
+    };
   if (pCaption == "Export invoice") return [this] { Exportinvoice1Click(); };
   if (pCaption == "Allocate Payment") return [this] { AllocatePayment1Click(); };
   if (pCaption == "Set invoice number") return [this] { Allocatetoinvoice1Click(); };

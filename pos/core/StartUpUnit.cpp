@@ -271,7 +271,7 @@ void TChoiceForm::BuildControls() {
   // The Vosk
   AddButton(TabSheet7, "Sync Log", "QLT_IMG_55", [this] { Guarded(67, "Sync Log"); });
   AddButton(TabSheet7, "Make Backup", "QLT_IMG_49", [this] { Plain("Make Backup"); });
-  AddButton(TabSheet7, "Patchrun", "QLT_IMG_53", [this] { Plain("Patchrun"); });
+  AddButton(TabSheet7, "Patchrun", "QLT_IMG_53", [] { MainForm->CheckforUpdates1Click(); });
   AddButton(TabSheet7, "Sign In", "QLT_IMG_52", [this] { Plain("Sign In"); });
   AddButton(TabSheet7, "In-Store Apps", "QLT_IMG_8", [this] { ShowPage(TabSheet9); });
   AddButton(TabSheet7, "Import POS Buttons", "QLT_IMG_61", [this] { Plain("Import POS Buttons"); });
@@ -279,8 +279,8 @@ void TChoiceForm::BuildControls() {
       ->setToolTip("Send Buttons and Inventory to Tablets");
 
   // Labels
-  AddButton(TabSheet8, "Create Label", "QLT_IMG_57", [this] { Plain("Create Label"); });
-  AddButton(TabSheet8, "Label List", "QLT_IMG_58", [this] { Plain("Label List"); });
+  AddButton(TabSheet8, "Create Label", "QLT_IMG_57", [] { MainForm->SundrelLabels1Click(); });
+  AddButton(TabSheet8, "Label List", "QLT_IMG_58", [] { MainForm->Viewlabellist1Click(); });
 
   // In-Store
   AddButton(TabSheet9, "Start Server", "QLT_IMG_59", [this] { AdvGlowButton56Click(); });
@@ -521,7 +521,9 @@ void TChoiceForm::SuppliersToSettle() {
   Guarded(7, "Suppliers to settle");
 }
 
-void TChoiceForm::AdvGlowButton30Click() { Guarded(18, "Back Office"); }
+void TChoiceForm::AdvGlowButton30Click() {
+  if (MainForm) MainForm->Cashflow1Click();
+}
 void TChoiceForm::AdvGlowButton42Click() {
   if (!MainForm || !invoices::OpenInvoiceBrowser(MainForm)) return;
   MainForm->Clear_User();
@@ -612,9 +614,6 @@ QString CompanionMissingText(const QString& pProgram) {
   return pProgram + " is not installed: " + platform::ProgramFolder() + pProgram + " was not found.";
 }
 
-namespace {
-
-// Starts a companion program from the program folder; a missing or failing program is named.
 void StartCompanion(const QString& pProgram) {
   if (!MainForm) return;
   const QString path = platform::ProgramFolder() + pProgram;
@@ -624,8 +623,6 @@ void StartCompanion(const QString& pProgram) {
   }
   if (!MainForm->StartProgram(path, {})) platform::ShowMessage(pProgram + " could not be started.");
 }
-
-}  // namespace
 
 void TChoiceForm::AdvGlowButton56Click() {
   if (IsProcessRunning(kLocalServerProgram)) return;

@@ -145,6 +145,7 @@ void PreviewPages(const platform::PreparedReport& pages) {
 
 void CountPrint(int openTableId) {
   try {
+    // One row, the sale's print counter, commits alone.
     if (devices::AddToPrintCounter(Db(), openTableId, "PRINTCOUNT") && MainForm) MainForm->CommitWork();
   } catch (const std::exception& e) {
     dmDBConnection->QueltoDBConnection.DropIfLost();

@@ -12,6 +12,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
+#include "pos/accounting/BackOffice.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/CalculatorU.h"
@@ -341,7 +342,8 @@ void TUpProdDBForm::Profitandloss1Click() {
 }
 
 void TUpProdDBForm::Expenses1Click() {
-  TMainForm::ScreenNotAvailable("Back office");
+  if (!MainForm || !MainForm->CheckAccess(6, MainForm->The_UserID, true)) return;
+  accounting::ShowBackOffice(this);
 }
 
 void TUpProdDBForm::HelpPage(const QString& pPage) {

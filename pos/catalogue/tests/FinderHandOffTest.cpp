@@ -40,8 +40,8 @@ public:
 
 class SupplierInvoiceScreen : public QWidget, public TUpProdDBFormReceiver {
 public:
-  int Clicks = 0;
-  void SupProdBoxClick() override { ++Clicks; }
+  QList<int> Taken;
+  void TakeSupplierProduct(int pProductID) override { Taken << pProductID; }
 };
 class StockTakeScreen : public QWidget, public TfrmStockTakeReceiver {
 public:
@@ -414,10 +414,7 @@ TEST_F(HandOffTest, SupplierInvoiceStockSheetAndInventoryGetTheProductThroughThe
   Open(&invoice, [](TPriceListForm& f) { f.GRVAdd = true; });
   Current("Apricots");
   Finder->Add_The_Product();
-  EXPECT_FALSE(invoice.ViewSuppBox);
-  EXPECT_TRUE(invoice.GProdBoxAllProducts);
-  EXPECT_EQ(invoice.GProdBoxKey, 2);
-  EXPECT_EQ(invoice.Clicks, 1);
+  EXPECT_EQ(invoice.Taken, QList<int>{2});
   EXPECT_FALSE(Finder->isVisible());
 
   StockTakeScreen sheet;

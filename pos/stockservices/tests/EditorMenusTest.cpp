@@ -115,8 +115,10 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
     std::function<void(TUpProdDBForm&)> click;
     std::function<void(testsupport::ScriptedDialogs&)> opens;
   } cases[] = {
-      {0, [](TUpProdDBForm& e) { e.Expenses1->trigger(); },
-       [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Back office")); }},
+      {6, [](TUpProdDBForm& e) { e.Expenses1->trigger(); },
+       [](testsupport::ScriptedDialogs& d) {
+         d.ExpectModal("TPeticashTableForm", [](platform::Form&) { return int(platform::mrCancel); });
+       }},
       {0, [](TUpProdDBForm& e) { e.ToolButton12->click(); },
        [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Supplier invoice register")); }},
       {0, [](TUpProdDBForm& e) { e.Profitandloss1->trigger(); },
@@ -162,6 +164,7 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
 
 TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) {
   auto f = Loaded();
+  Home.WriteFile("LabelList", "");  // the label-list program of the program folder
   const auto says = [](const char* screen) {
     return [screen](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable(screen)); };
   };
