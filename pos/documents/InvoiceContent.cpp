@@ -83,6 +83,16 @@ void LoadBranchDeliveryAddress(const QSqlDatabase& db, QStringList& memo, int br
   }
 }
 
+void SetA4TaxBlock(TinvoiceA4& inv, const RA4TaxBlock& t) {
+  inv.Control("zraQRCode").text = t.QrCode;
+  inv.Control("zraSDCID").text = QStringLiteral("SDC: ") + t.SdcId;
+  inv.Control("zraSignature").text = QStringLiteral("Sign: ") + t.Signature;
+  inv.Control("FIRS_InvNo").text = QStringLiteral("Rcp No: ") + t.ReceiptNo;
+  inv.Control("FIRS_InternalData").text = QStringLiteral("Data: ") + t.InternalData;
+  inv.Control("FIRS_mrcNo").text = QStringLiteral("Mrc No: ") + t.MrcNo;
+  inv.Control("FIRS_VSDC_Date").text = QStringLiteral("VSDC Date: ") + devices::ConvertVSDDate(t.DeviceDate);
+}
+
 void SetA4Logo(TinvoiceA4& inv, const platform::Registry& reg) {
   const QString statement = QStringLiteral("Statement");
   platform::ReportObject& logo = inv.Control("LogoImage");
@@ -392,13 +402,8 @@ void TInvoiceContent::MakeInvoice_A4(TinvoiceA4& inv, const platform::Registry& 
 
   const bool fiscal = Ports.FIRS_Active || Ports.ZAR_Active;
   const RSlipInfo& f = s.gSlipInfo;
-  inv.Control("zraQRCode").text = f.FIRS_QRCODE;
-  inv.Control("zraSDCID").text = QStringLiteral("SDC: ") + f.FIRS_SID;
-  inv.Control("zraSignature").text = QStringLiteral("Sign: ") + f.FIRS_UID;
-  inv.Control("FIRS_InvNo").text = QStringLiteral("Rcp No: ") + f.FIRS_InvNo;
-  inv.Control("FIRS_InternalData").text = QStringLiteral("Data: ") + f.FIRS_InternalData;
-  inv.Control("FIRS_mrcNo").text = QStringLiteral("Mrc No: ") + f.FIRS_mrcNo;
-  inv.Control("FIRS_VSDC_Date").text = QStringLiteral("VSDC Date: ") + devices::ConvertVSDDate(f.FIRS_VSDC_Date);
+  SetA4TaxBlock(inv, {f.FIRS_QRCODE, f.FIRS_SID, f.FIRS_UID, f.FIRS_InvNo, f.FIRS_InternalData, f.FIRS_mrcNo,
+                      f.FIRS_VSDC_Date});
   for (const char* name : {"zraQRCode", "zraSDCID", "zraSignature", "FIRS_InvNo", "FIRS_InternalData", "FIRS_mrcNo",
                            "FIRS_VSDC_Date"})
     Enable(inv, name, fiscal && !(QByteArray(name) == "zraQRCode" && f.FIRS_QRCODE.isEmpty()));

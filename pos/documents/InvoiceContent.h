@@ -41,6 +41,12 @@ QStringList LoadMyAddress1(const std::function<QString(const QString& field)>& c
 // is logged and `memo` keeps what it got so far.
 void LoadBranchDeliveryAddress(const QSqlDatabase& db, QStringList& memo, int branchId, int repId);
 
+// The tax-authority signature block of the A4 layout: the QR code's text and the captioned values.
+struct RA4TaxBlock {
+  QString QrCode, SdcId, Signature, ReceiptNo, InternalData, MrcNo, DeviceDate;  // DeviceDate: fourteen digits
+};
+void SetA4TaxBlock(TinvoiceA4& inv, const RA4TaxBlock& block);
+
 // The A4 layout's logo by "ShowLogo", "PicWidth", "PicHeight" and "LogoLoc" of "Statement": hidden when
 // off or without a file; a picture that cannot be loaded is reported ("Logo could not be loaded") and the
 // logo stays empty.

@@ -194,20 +194,7 @@ void TStatementComF::FormShow() {
   int kind = reg.ReadInteger(kSection, "Memo", footers::fkStatement);
   if (kind < 0 || kind >= CommentItems.size()) kind = footers::fkStatement;
   SetCommentIndex(kind);
-  CommentFN = footers::FooterPath(ProgramFolder(), kind);
-  fLoadedFrom = CommentFN;
-  fEncoding = platform::TextEncoding::Ansi;
-  try {
-    const std::optional<footers::RFooterFile> file = footers::ReadFooterFile(CommentFN);
-    LoadMemo(file ? file->Lines : QStringList());
-    if (file) fEncoding = file->Encoding;
-  } catch (const platform::Exception& e) {
-    LoadMemo({});
-    platform::ShowMessage(e.Message());
-  }
-  Idg = CommentIndex();
-  ModFlag = false;
-  SetLabel();
+  CommentGroupClick();
 }
 
 void TStatementComF::CommentGroupClick() {

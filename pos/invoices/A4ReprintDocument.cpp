@@ -9,7 +9,6 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/RegistrySettings.h"
-#include "pos/devices/TillFlags.h"
 #include "pos/documents/DocumentFooters.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/InvoiceContent.h"
@@ -244,13 +243,7 @@ void A4ReprintDocument(const RA4ReprintData& d, const RA4ReprintSettings& s, con
     if (rate <= 0) rate = 1;
     destination = h.EP_DEST_COUNTRY;
     const RA4TaxReceipt t = d.TaxReceipt.value_or(RA4TaxReceipt{});
-    inv.Control("zraQRCode").text = t.QrCode;
-    inv.Control("zraSDCID").text = QStringLiteral("SDC: ") + t.Uid1;
-    inv.Control("zraSignature").text = QStringLiteral("Sign: ") + t.Uid3;
-    inv.Control("FIRS_InvNo").text = QStringLiteral("Rcp No: ") + t.Uid2;
-    inv.Control("FIRS_InternalData").text = QStringLiteral("Data: ") + t.Uid4;
-    inv.Control("FIRS_mrcNo").text = QStringLiteral("Mrc No: ") + t.Uid5;
-    inv.Control("FIRS_VSDC_Date").text = QStringLiteral("VSDC Date: ") + devices::ConvertVSDDate(t.IntegratorDate);
+    SetA4TaxBlock(inv, {t.QrCode, t.Uid1, t.Uid3, t.Uid2, t.Uid4, t.Uid5, t.IntegratorDate});
     creditReason = t.Message;
   }
   for (const char* name : fiscalNames) Show(inv, name, fiscal);
