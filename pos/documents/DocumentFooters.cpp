@@ -60,14 +60,16 @@ std::optional<RFooterFile> ReadFooterFile(const QString& path) {
   return out;
 }
 
-QStringList FooterLines(const QString& path) {
+std::optional<QStringList> ExistingFooterLines(const QString& path) {
   try {
-    const std::optional<RFooterFile> file = ReadFooterFile(path);
-    return file ? file->Lines : QStringList();
+    if (const std::optional<RFooterFile> file = ReadFooterFile(path)) return file->Lines;
   } catch (const platform::Exception&) {
-    return {};
+    // A footer that cannot be read prints as none.
   }
+  return std::nullopt;
 }
+
+QStringList FooterLines(const QString& path) { return ExistingFooterLines(path).value_or(QStringList()); }
 
 QString FooterText(const QString& path) { return FooterLines(path).join(QLatin1Char('\n')); }
 

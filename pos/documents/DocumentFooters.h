@@ -47,6 +47,9 @@ struct RFooterFile {
 std::optional<RFooterFile> ReadFooterFile(const QString& path);
 // The lines to print: empty when the file is missing or cannot be read.
 QStringList FooterLines(const QString& path);
+// The same, but nullopt when the file is missing or cannot be read, for a document that keeps another
+// footer then.
+std::optional<QStringList> ExistingFooterLines(const QString& path);
 QString FooterText(const QString& path);
 // Replaces the file whole; platform::Exception with the reason when it cannot be written.
 void WriteFooterFile(const QString& path, const QStringList& lines, platform::TextEncoding encoding);

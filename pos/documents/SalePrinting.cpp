@@ -419,7 +419,8 @@ QString DocumentComment(const QString& appLocation, const QString& defaultFile, 
   else if (pType == QLatin1String("pfinv")) typeFile = footers::FooterKinds()[footers::fkProformaInvoice].File;
   else if (pType == QLatin1String("laybuy")) typeFile = footers::FooterKinds()[footers::fkLaybuy].File;
   // A kind without its own file keeps the default footer.
-  if (typeFile && QFile::exists(footers::FooterPath(base, typeFile))) text = footers::FooterText(footers::FooterPath(base, typeFile));
+  if (typeFile)
+    if (const auto lines = footers::ExistingFooterLines(footers::FooterPath(base, typeFile))) text = lines->join('\n');
   return text;
 }
 

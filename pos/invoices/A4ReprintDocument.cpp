@@ -281,8 +281,8 @@ void A4ReprintDocument(const RA4ReprintData& d, const RA4ReprintSettings& s, con
       if (h.Comment != QLatin1String(k.comment)) continue;
       inv.Control("TitleLabel").text = (P + QString::fromLatin1(k.heading)).trimmed();
       if (k.footer == footers::fkQuote) inv.Control("docLabel").text = QStringLiteral("Quote No");
-      if (const auto file = footers::ReadFooterFile(footers::FooterPath(s.AppLocation, k.footer)))
-        inv.Control("CommentMemo").SetLines(file->Lines);
+      if (const auto lines = footers::ExistingFooterLines(footers::FooterPath(s.AppLocation, k.footer)))
+        inv.Control("CommentMemo").SetLines(*lines);
     }
   } else {
     inv.Control("docLabel").text = (prefix + QStringLiteral(" Tax Credit Note")).trimmed();

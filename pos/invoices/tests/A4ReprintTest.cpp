@@ -255,6 +255,9 @@ TEST_F(A4ReprintTest, KindsChooseTheHeadingTheCaptionAndTheFooter) {
   ASSERT_GE(customer.size(), 2);
   EXPECT_EQ(customer[0], "COPY TAX CREDIT NOTE");
   EXPECT_EQ(customer[1], "Inv Ref: 101 Date: " + QLocale().toString(kDay, QLocale::ShortFormat));
+  // A kind's file that cannot be read is no footer of its own either.
+  QDir().mkpath(Home.Path("files/QuoteComment.Txt"));
+  EXPECT_EQ(L(*Build(262), "CommentMemo"), (QStringList{"A4 terms", "second line"}));
   // The invoice heading of the settings.
   Reg.WriteString("Invoice", "Header", "INVOICE");
   EXPECT_EQ(T(*Build(260, "Copy"), "TitleLabel"), "COPY INVOICE");
