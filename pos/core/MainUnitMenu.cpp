@@ -33,6 +33,7 @@
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
+#include "pos/documents/StatementCommentU.h"
 #include "pos/fiscal/FIRSResend.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/core/StartUpUnit.h"
@@ -435,7 +436,10 @@ void TMainForm::Help2Click() {
                        platform::MsgType::Information, platform::mbOK);
 }
 
-void TMainForm::Printoptions1Click() { MenuScreen(22, "Print options", false, false); }
+void TMainForm::Printoptions1Click() {
+  if (!CheckAccess(22, The_UserID, true)) return;
+  documents::ShowPrintOptions(this);
+}
 
 void TMainForm::Programoptions1Click() {
   if (ShowProgramOptionForm() == 0) return;

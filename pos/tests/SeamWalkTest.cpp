@@ -55,7 +55,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Manufacture",                     // B, purchasing and manufacturing
     "main menu: Month end",                       // B, back-office accounting
-    "main menu: Print options",                   // B, invoice browser and print layouts
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Profit and Loss",                 // B, back-office accounting
     "main menu: Say Hello",                       // C, cloud sync jobs
@@ -120,7 +119,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
-    "client screen: Print Options",        // B, invoice browser and print layouts
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)

@@ -55,7 +55,7 @@ const ScreenItem kScreenItems[] = {
     {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},
     {"Staff2", 14, "Hours Worked", true},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
-    {"Printoptions1", 22, "Print options", false},
+    {"Printoptions1", 22, "Print options", false, "TStatementComF"},
     {"Audittrails1", 5, "Audit trails", true, "TAuditF"},
 };
 
