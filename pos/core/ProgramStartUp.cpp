@@ -55,6 +55,7 @@
 #include "pos/orders/CaselotNotification.h"
 #include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/stockcounts/BookoutformU.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 namespace {
 
@@ -209,6 +210,8 @@ int Run(QApplication& app) {
   InstallInventoryScreen();
   // The inventory's "Legacy Move": the move-stock screen.
   stockcounts::InstallMoveStock();
+  // The inventory's product locations and stock allocation: the locations dialog.
+  stockcounts::InstallProductLocations();
   // The gift-card and loyalty-card tender on each sales screen.
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, and the card payment of the other screens.
