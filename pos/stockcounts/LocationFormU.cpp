@@ -91,14 +91,14 @@ TLocationForm::TLocationForm(QWidget* owner) : platform::Form(owner) {
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   Rows.SetData(kFields, {});
   DBGrid1->SetDataSet(&Rows);
-  DBGrid1->Columns = {{"LOCATION", "Location", 130},
-                      {"PRODUCTNAME", "Item Name", 240},
-                      {"QUANTITY", "In Stock", 80, TAlignment::taRightJustify},
-                      {"RETAILPRICE", "Loc Price", 90, TAlignment::taRightJustify, 2},
-                      {"BASEPRICE", "Base Price", 90, TAlignment::taRightJustify, 2},
+  DBGrid1->Columns = {{"LOCATION", "Location", 120},
+                      {"PRODUCTNAME", "Item Name", 220},
+                      {"QUANTITY", "In Stock", 70, TAlignment::taRightJustify},
+                      {"RETAILPRICE", "Loc Price", 80, TAlignment::taRightJustify, 2},
+                      {"BASEPRICE", "Base Price", 80, TAlignment::taRightJustify, 2},
                       {"USERETAILPRICE", "Use Loc Price", 95, TAlignment::taCenter},
-                      {"QUANTITYADDED", "Qty Added", 80, TAlignment::taRightJustify},
-                      {"LASTUPDATED", "Last added", 140}};
+                      {"QUANTITYADDED", "Qty Added", 75, TAlignment::taRightJustify},
+                      {"LASTUPDATED", "Last added", 165}};
   DBGrid1->RefreshGrid();
   root->addWidget(DBGrid1, 1);
 
