@@ -59,13 +59,13 @@ public:
   // confirmation. False when one refused (its message shown, or none for a sheet that is not pending or a
   // refused right); nothing is written either way.
   bool CheckSheet();
-  // The lines as they stand once the screen has saved its changes.
-  void SetLines(const QList<RPostingLine>& pLines) { fInput.Lines = pLines; }
-  // The checks after saving: not a template and, for a transfer or request, a receiving branch that fits
-  // the sheet's move document. False when one refused; BranchEdited() then tells whether the client editor
-  // was opened to link the branch (the screen reloads its branch list).
+  // The checks after the confirmation: not a template and, for a transfer or request, a receiving branch
+  // that fits the sheet's move document. False when one refused; BranchEdited() then tells whether the
+  // client editor was opened to link the branch (the screen reloads its branch list).
   bool CheckForPosting();
   bool BranchEdited() const { return fBranchEdited; }
+  // The lines as they stand once the screen has saved its changes.
+  void SetLines(const QList<RPostingLine>& pLines) { fInput.Lines = pLines; }
 
   // Told after each line: lines done and lines in all. Runs on the caller's thread, between two lines.
   std::function<void(int pDone, int pTotal)> Progress;

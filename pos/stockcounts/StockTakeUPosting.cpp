@@ -99,14 +99,14 @@ void TfrmStockTake::AdvGlowButton10Click() {
   TSheetPosting posting(PostingInput());
   try {
     if (!posting.CheckSheet()) return;
-    // Rows still being typed into count as they will be saved.
-    if (!FDQuery1->PostEditing()) return;
-    if (fSaveFlag) SaveSheet();
-    posting.SetLines(PostingLines());
     if (!posting.CheckForPosting()) {
       if (posting.BranchEdited()) ReloadBranchLinks();
       return;
     }
+    // Every check has passed: rows still being typed into count as they are saved.
+    if (!FDQuery1->PostEditing()) return;
+    if (fSaveFlag) SaveSheet();
+    posting.SetLines(PostingLines());
   } catch (const std::exception& e) {
     platform::ShowMessage("The stock sheet could not be read; nothing was processed.\n" + Reason(e));
     return;
