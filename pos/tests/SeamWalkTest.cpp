@@ -85,7 +85,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Sign In",                // C, cloud sync jobs
     "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
-    "home screen: Stock Location",         // B, stock counts and transfers
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Movement",         // B, stock counts and transfers
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
@@ -103,7 +102,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Label report designer",    // D, the report designer
     "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
     "inventory: Manufacture",              // B, purchasing and manufacturing
-    "inventory: Product Location",         // B, stock counts and transfers
     "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis
@@ -137,7 +135,6 @@ const char* const kNotAvailableAllowList[] = {
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
     "stock item editor: Lock date",        // B, back-office accounting
     "stock item editor: Product Category", // B, sales analysis (the category screen)
-    "stock item editor: Product Location", // B, stock counts and transfers
     "stock item editor: Profit and loss / Income statement - (Excluding Vat)",  // B, back-office accounting
     "stock item editor: Stock Adjustments",          // B, stock counts and transfers
     "stock item editor: Supplier invoice register",  // B, purchasing and manufacturing
