@@ -211,10 +211,12 @@ int CloseOpenTransactions(const QSqlDatabase& db, const QDateTime& pNow) {
 }
 
 int DeleteInvoiceClones(const QSqlDatabase& db) {
-  // A header with anything of a sale, a line of any kind or a payment, is a real sale and stays.
+  // A header with anything of a sale, a line of any kind or a payment, is a real sale and stays. One index
+  // probe decides for almost every header (the first that finds a row ends the test): the payments first,
+  // the smallest of the tables that nearly every sale has rows in.
   return ExecSql(db,
-                 "delete from OPENTABEL H where not exists (select 1 from SOLDLINKS L where L.OPENTABLEID = "
-                 "H.OPENTABLEID) and not exists (select 1 from PAYMENT P where P.OPENTABLEID = H.OPENTABLEID) "
+                 "delete from OPENTABEL H where not exists (select 1 from PAYMENT P where P.OPENTABLEID = "
+                 "H.OPENTABLEID) and not exists (select 1 from SOLDLINKS L where L.OPENTABLEID = H.OPENTABLEID) "
                  "and not exists (select 1 from MISALLANIOUS M where M.OPENTABLEID = H.OPENTABLEID) "
                  "and not exists (select 1 from BEANSSOLD B where B.OPENTABLEID = H.OPENTABLEID)")
       .numRowsAffected();
