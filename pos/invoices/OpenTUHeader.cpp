@@ -37,6 +37,19 @@ bool Unit(const QString& failure, const std::function<void(const QSqlDatabase& d
   }
 }
 
+// A change of one header in one unit: what it replaced, or nullopt when it failed (said) or neither table
+// holds the sale ("Transaction not found").
+std::optional<invoices::RHeaderChange> ChangeHeader(
+    const std::function<invoices::RHeaderChange(const QSqlDatabase& db)>& work) {
+  invoices::RHeaderChange c;
+  if (!Unit("Select a transaction first", [&](const QSqlDatabase& db) { c = work(db); })) return std::nullopt;
+  if (!c.Found()) {
+    platform::ShowMessage("Transaction not found");
+    return std::nullopt;
+  }
+  return c;
+}
+
 bool Confirmed(const QString& question, MsgType type = MsgType::Confirmation) {
   return platform::MessageDlg(question, type, platform::mbYesNo) == platform::mrYes;
 }
@@ -150,15 +163,10 @@ void TOpenTForm::ChangeTransactionTime() {
   if (!MainForm->GetTime(chosen)) return;
   if (platform::MessageDlg("Change transactions date now?", MsgType::Warning, platform::mbYesNo) == platform::mrNo)
     return;
-  invoices::RHeaderChange c;
-  if (!Unit("Select a transaction first",
-            [&](const QSqlDatabase& db) { c = invoices::ChangeTime(db, id, chosen.time(), Clock::Now()); }))
-    return;
-  if (!c.Found()) {
-    platform::ShowMessage("Transaction not found");
-    return;
-  }
-  Corrected("Change Time", "ChangeTime", c.OldValue, chosen.time().toString("hh:mm:ss"));
+  const auto c =
+      ChangeHeader([&](const QSqlDatabase& db) { return invoices::ChangeTime(db, id, chosen.time(), Clock::Now()); });
+  if (!c) return;
+  Corrected("Change Time", "ChangeTime", c->OldValue, chosen.time().toString("hh:mm:ss"));
 }
 
 void TOpenTForm::ChangeTransactionDate() {
@@ -168,15 +176,10 @@ void TOpenTForm::ChangeTransactionDate() {
   if (!MainForm->GetDate(chosen)) return;
   if (platform::MessageDlg("Change transactions date now?", MsgType::Warning, platform::mbYesNo) == platform::mrNo)
     return;
-  invoices::RHeaderChange c;
-  if (!Unit("Select a transaction first",
-            [&](const QSqlDatabase& db) { c = invoices::ChangeDate(db, id, chosen.date(), Clock::Now()); }))
-    return;
-  if (!c.Found()) {
-    platform::ShowMessage("Transaction not found");
-    return;
-  }
-  Corrected("Change Date", "ChangeDate", c.OldValue, ShortDate(chosen.date()));
+  const auto c =
+      ChangeHeader([&](const QSqlDatabase& db) { return invoices::ChangeDate(db, id, chosen.date(), Clock::Now()); });
+  if (!c) return;
+  Corrected("Change Date", "ChangeDate", c->OldValue, ShortDate(chosen.date()));
 }
 
 namespace {
@@ -198,12 +201,10 @@ void TOpenTForm::ChangeTNumber1Click() {
   if (!AskNonBlank(this, "Enter new table number", typed)) return;
   // The column holds 20 characters, as the till's own T-number change keeps it.
   const QString number = typed.left(20);
-  invoices::RHeaderChange c;
-  if (!Unit("Select a transaction first",
-            [&](const QSqlDatabase& db) { c = invoices::SetTableNumber(db, id, number, Clock::Now()); }))
-    return;
-  if (!c.Found()) return platform::ShowMessage("Transaction not found");
-  Corrected("Change TNumber", "ChangeTNumber1Click", c.OldValue, number.trimmed());
+  const auto c =
+      ChangeHeader([&](const QSqlDatabase& db) { return invoices::SetTableNumber(db, id, number, Clock::Now()); });
+  if (!c) return;
+  Corrected("Change TNumber", "ChangeTNumber1Click", c->OldValue, number.trimmed());
 }
 
 void TOpenTForm::ChangeTotal1Click() {
@@ -213,12 +214,9 @@ void TOpenTForm::ChangeTotal1Click() {
   if (!AskNonBlank(this, "Enter new table total", typed)) return;
   const std::optional<platform::Currency> total = platform::Currency::Parse(typed);
   if (!total) return platform::ShowMessage("'" + typed + "' is not a valid floating point value");
-  invoices::RHeaderChange c;
-  if (!Unit("Select a transaction first",
-            [&](const QSqlDatabase& db) { c = invoices::SetTotal(db, id, *total, Clock::Now()); }))
-    return;
-  if (!c.Found()) return platform::ShowMessage("Transaction not found");
-  Corrected("Change Invoice Total", "ChangeTotal1Click", c.OldValue, typed.trimmed());
+  const auto c = ChangeHeader([&](const QSqlDatabase& db) { return invoices::SetTotal(db, id, *total, Clock::Now()); });
+  if (!c) return;
+  Corrected("Change Invoice Total", "ChangeTotal1Click", c->OldValue, typed.trimmed());
 }
 
 void TOpenTForm::ChangePatronCount1Click() {
@@ -229,12 +227,10 @@ void TOpenTForm::ChangePatronCount1Click() {
   bool ok = false;
   const int patrons = typed.trimmed().toInt(&ok);
   if (!ok) return platform::ShowMessage(NotAnInteger(typed.trimmed()));
-  invoices::RHeaderChange c;
-  if (!Unit("Select a transaction first",
-            [&](const QSqlDatabase& db) { c = invoices::SetPatrons(db, id, patrons, Clock::Now()); }))
-    return;
-  if (!c.Found()) return platform::ShowMessage("Transaction not found");
-  Corrected("Change Patron Count", "ChangePatronCount1Click", c.OldValue, typed.trimmed());
+  const auto c =
+      ChangeHeader([&](const QSqlDatabase& db) { return invoices::SetPatrons(db, id, patrons, Clock::Now()); });
+  if (!c) return;
+  Corrected("Change Patron Count", "ChangePatronCount1Click", c->OldValue, typed.trimmed());
 }
 
 void TOpenTForm::ChangeDrawer1Click() {
@@ -246,14 +242,12 @@ void TOpenTForm::ChangeDrawer1Click() {
   const int drawer = answer.trimmed().toInt(&ok);
   if (!ok || drawer < 1 || drawer > 20) return platform::ShowMessage("Numbers only 1 - 20");
   if (!Confirmed("Set Cash drawer number to " + QString::number(drawer))) return;
-  invoices::RHeaderChange c;
-  if (!Unit("Select a transaction first",
-            [&](const QSqlDatabase& db) { c = invoices::SetDrawer(db, id, drawer, Clock::Now()); }))
-    return;
   // A sale already cashed up keeps the drawer it was counted in.
-  if (!c.Found()) return platform::ShowMessage("Transaction not found");
+  const auto c =
+      ChangeHeader([&](const QSqlDatabase& db) { return invoices::SetDrawer(db, id, drawer, Clock::Now()); });
+  if (!c) return;
   // The list stays as it is: the drawer shows with the next list.
-  if (MainForm) MainForm->LogError("Change Drawer", -1, "ChangeDrawer1Click", c.OldValue, QString::number(drawer));
+  if (MainForm) MainForm->LogError("Change Drawer", -1, "ChangeDrawer1Click", c->OldValue, QString::number(drawer));
 }
 
 void TOpenTForm::ChangeServedBy() {
@@ -270,12 +264,10 @@ void TOpenTForm::ChangeServedBy() {
   const QString name = picker.UserName();
   if (user <= 0 || name.isEmpty()) return;
   if (!Confirmed("Transfer invoice " + QString::number(id) + " to " + name + "?")) return;
-  invoices::RHeaderChange c;
-  if (!Unit("Select a transaction first",
-            [&](const QSqlDatabase& db) { c = invoices::SetServedBy(db, id, user, Clock::Now()); }))
-    return;
-  if (!c.Found()) return platform::ShowMessage("Transaction not found");
-  Corrected("Transfer invoice", "ChangeServedBy", MainForm->DoneBy(c.OldValue.toInt(), false), name);
+  const auto c =
+      ChangeHeader([&](const QSqlDatabase& db) { return invoices::SetServedBy(db, id, user, Clock::Now()); });
+  if (!c) return;
+  Corrected("Transfer invoice", "ChangeServedBy", MainForm->DoneBy(c->OldValue.toInt(), false), name);
 }
 
 // ---- every listed sale ----
@@ -366,33 +358,34 @@ void TOpenTForm::ToggleVATInclflag1Click() {
 
 // ---- the clean-ups ----
 
-void TOpenTForm::CloseOpenTransactions1Click() {
+namespace {
+
+// A clean-up of the permanent tables: right 46, its question (none for an empty one), one unit, and the
+// number of rows it changed in the audit row.
+void CleanUp(const QString& question, const QString& failure, const QString& description, const QString& method,
+             const std::function<int(const QSqlDatabase& db)>& work) {
   if (!MainForm || !MainForm->CheckAccess(kRightChangePayment, MainForm->The_UserID, true)) return;
-  int closed = 0;
-  if (!Unit("The open transactions could not be closed.",
-            [&](const QSqlDatabase& db) { closed = invoices::CloseOpenTransactions(db, Clock::Now()); }))
-    return;
-  MainForm->LogError("Close Open Transactions", -1, "CloseOpenTransactions1Click", QString(), QString::number(closed));
+  if (!question.isEmpty() && !Confirmed(question)) return;
+  int changed = 0;
+  if (!Unit(failure, [&](const QSqlDatabase& db) { changed = work(db); })) return;
+  MainForm->LogError(description, -1, method, QString(), QString::number(changed));
+}
+
+}  // namespace
+
+void TOpenTForm::CloseOpenTransactions1Click() {
+  CleanUp({}, "The open transactions could not be closed.", "Close Open Transactions", "CloseOpenTransactions1Click",
+          [](const QSqlDatabase& db) { return invoices::CloseOpenTransactions(db, Clock::Now()); });
 }
 
 void TOpenTForm::DeleteInvoice1Click() {
-  if (!MainForm || !MainForm->CheckAccess(kRightChangePayment, MainForm->The_UserID, true)) return;
-  if (!Confirmed("Delete invoice clones?")) return;
-  int deleted = 0;
-  if (!Unit("The invoice clones could not be deleted.",
-            [&](const QSqlDatabase& db) { deleted = invoices::DeleteInvoiceClones(db); }))
-    return;
-  MainForm->LogError("Delete invoice clones", -1, "DeleteInvoice1Click", QString(), QString::number(deleted));
+  CleanUp("Delete invoice clones?", "The invoice clones could not be deleted.", "Delete invoice clones",
+          "DeleteInvoice1Click", invoices::DeleteInvoiceClones);
 }
 
 void TOpenTForm::DeleteBalance1Click() {
-  if (!MainForm || !MainForm->CheckAccess(kRightChangePayment, MainForm->The_UserID, true)) return;
-  if (!Confirmed("Remove Balance Entries?")) return;
-  int removed = 0;
-  if (!Unit("The balance entries could not be removed.",
-            [&](const QSqlDatabase& db) { removed = invoices::RemoveBalanceEntries(db); }))
-    return;
-  MainForm->LogError("Remove Balance Entries", -1, "DeleteBalance1Click", QString(), QString::number(removed));
+  CleanUp("Remove Balance Entries?", "The balance entries could not be removed.", "Remove Balance Entries",
+          "DeleteBalance1Click", invoices::RemoveBalanceEntries);
 }
 
 void TOpenTForm::Reopeninvoice1Click() {
