@@ -328,12 +328,18 @@ TEST_F(CorrectionTest, AnEmptyVatFlagTogglesToYesWithTheAmountWithoutVat) {
   EXPECT_EQ(platform::Currency::FromVariant(Value("select EXCL from SOLDLINKSTEMP where PSLINKID = ?", {link})).Format(4),
             "260.8696");
   EXPECT_EQ(Browser->State.Detail.Lines.FieldText("VATINC"), "yes");  // the panes read again
-  // Toggled back: "no", and the amount without VAT is the total.
+  // Toggled back: "no", and the amount without VAT is the total; Yes works out the sale's VAT again
+  // through the browser's own VAT command.
+  int recalculated = 0;
+  auto* recalc = new QAction("Re calculate invoice VAT", Browser.get());
+  recalc->setObjectName("RecalculateVAT1");
+  QObject::connect(recalc, &QAction::triggered, [&] { ++recalculated; });
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("Toggle VAT falg?", platform::mrYes).ExpectMessage("Recalc VAT now?", platform::mrNo);
+    dialogs->ExpectMessage("Toggle VAT falg?", platform::mrYes).ExpectMessage("Recalc VAT now?", platform::mrYes);
     Trigger("ToggleVATInclflag1");
   }
+  EXPECT_EQ(recalculated, 1);
   EXPECT_EQ(platform::Currency::FromVariant(Value("select EXCL from SOLDLINKSTEMP where PSLINKID = ?", {link})).Format(2),
             "300.00");
   EXPECT_EQ(Audit(), QList<RAudit>({{"Coca-Cola 330ml yes", "Toggle VAT falg", "", "yes"},
