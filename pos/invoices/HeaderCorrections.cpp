@@ -157,7 +157,7 @@ int ShiftDates(const QSqlDatabase& db, const QList<int>& pOpenTableIDs, int pMin
       changed += ExecSql(db,
                          QString("update %1 set INVDATESTAMP = dateadd(cast(? as integer) minute to INVDATESTAMP), "
                                  "OPENTABLEDATE = cast(dateadd(cast(? as integer) minute to %2) as date), "
-                                 "OPENTABLETIME = iif(OPENTABLETIME is null, null, "
+                                 "OPENTABLETIME = iif(OPENTABLETIME is null or OPENTABLEDATE is null, OPENTABLETIME, "
                                  "cast(dateadd(cast(? as integer) minute to %2) as time)), LASTUPDATE = ? "
                                  "where OPENTABLEID = ?")
                              .arg(HeaderTable(set), kOpened),
