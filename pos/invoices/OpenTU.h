@@ -24,6 +24,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -127,6 +128,46 @@ public:
   // Opens the corrections report on the browser's period.
   void Correction_Void_Wastage();
 
+  // ==== Header corrections and check lists (OpenTUHeader.cpp, OpenTUChecks.cpp) ====
+  // The transaction list's and the line grid's pop-up menus.
+  QMenu *ListPopupMenu, *LinePopupMenu;
+  // The selected sale's header: its time and day, the day of every listed sale or a shift of them all by
+  // minutes, its T-number, total, patron count, drawer and user.
+  void ChangeTransactionTime();
+  void ChangeTransactionDate();
+  void ChangeDateForAll(int pMinutes);
+  void AddMinutesToDateForAll();
+  void ChangeTNumber1Click();
+  void ChangeTotal1Click();
+  void ChangePatronCount1Click();
+  void ChangeDrawer1Click();
+  void ChangeServedBy();
+  // The selected sold line: its name, its VAT-inclusive flag.
+  void EditProductName1Click();
+  void ToggleVATInclflag1Click();
+  // The clean-ups of the permanent tables.
+  void CloseOpenTransactions1Click();
+  void DeleteInvoice1Click();
+  void DeleteBalance1Click();
+  void Reopeninvoice1Click();
+  // The check lists of the "View" menu: the list of the period asked, narrowed by the list's condition
+  // until a state button is clicked.
+  void RunCheckList(invoices::TCheckList pList);
+  void CreditslinkedtoInv1Click();
+  void PrintEFTReceipt1Click();
+  void ReprintAirtime1Click();
+  void DeliveryNote1Click();
+  void Fromcashdrawer1Click();
+  void Discountsgiven1Click();
+  void Allopentransactions1Click();
+  void Stocksold1Click();
+  void FIRS1Click();
+  void Lockdate1Click();
+  void RunfailedLoyalty1Click();
+  // A menu of the menu bar by its caption, made (in the bar's usual order) when missing.
+  QMenu* TopMenu(const QString& pCaption);
+  // ==== end of header corrections and check lists ====
+
 protected:
   void FormShow() override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -146,6 +187,19 @@ private:
   void ShowDetail();
   void LoadStaffList();
   void ShowProgress(int position, int maximum);
+
+  // ==== Header corrections and check lists ====
+  void BuildHeaderMenus();
+  void BuildCheckMenus();
+  // Runs a command of these menus: a failure is told, never thrown past the screen.
+  void Correct(const std::function<void()>& pCommand);
+  // The selected sale, 0 for none; with `pRight` 46 checked first (another user's code may be asked).
+  int SelectedSale(bool pRight46);
+  // After a header changed: its audit row, then the list as the state query shows it.
+  void Corrected(const QString& pDescription, const QString& pMethod, const QString& pOld, const QString& pNew);
+  // The dates of every listed sale, once right 46 was granted: one day (0 minutes) or a shift.
+  void ApplyDatesForAll(int pMinutes);
+  // ==== end of header corrections and check lists ====
 };
 
 namespace invoices {

@@ -1,6 +1,6 @@
 // One walk of the back office on the demo store: every action of the main menu, every button of every page
-// of the home screen, the inventory, the client screen, the cash-up, the stock item editor and the till's
-// selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
+// of the home screen, the inventory, the client screen, the invoice browser, the cash-up, the stock item
+// editor and the till's selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
 // this version may say so only where the allow-list below expects it, and an entry the walk no longer
 // meets fails too, so that the list shrinks as the screens land.
 #include <QtCore/QDir>
@@ -22,6 +22,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProgramStartUp.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InfoU.h"
 #include "pos/sales/KeyPadU.h"
@@ -117,6 +118,11 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
+
+    "invoice browser: Correction, Void, Wastage",  // B, invoice browser's reports (the corrections report)
+    "invoice browser: FIRS",                       // B, invoice browser's reports (the FIRS receipts list)
+    "invoice browser: Items sold and credited",    // B, sales analysis
+    "invoice browser: Lock date",                  // B, back-office accounting
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
@@ -316,6 +322,11 @@ TEST_F(SeamWalkTest, Inventory) {
 TEST_F(SeamWalkTest, ClientScreen) {
   WalkScreen("client screen", std::make_unique<clients::TViewClientF>(Form.get()));
   CheckSeams("client screen");
+}
+
+TEST_F(SeamWalkTest, InvoiceBrowser) {
+  WalkScreen("invoice browser", std::make_unique<TOpenTForm>(Form.get()));
+  CheckSeams("invoice browser");
 }
 
 TEST_F(SeamWalkTest, CashUp) {
