@@ -3,7 +3,6 @@
 #include <QtSql/QSqlQuery>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -39,6 +38,7 @@ double VatShare(const QSqlDatabase& db, const QString& pVatPercent) {
 }
 
 struct RSale {
+  int Id = 0;
   bool Permanent = false;
   Currency Total, Discounted, TableVat;
   double VatIncLines = 0;
@@ -50,33 +50,34 @@ QString Places(int count) {
   return marks.join(", ");
 }
 
-// The headers and VAT-inclusive line totals of one chunk of sales, from both sets.
-void ReadChunk(const QSqlDatabase& db, const QVariantList& ids, std::map<int, RSale>& sales) {
-  const QString in = "(" + Places(int(ids.size())) + ")";
-  const QVariantList twice = ids + ids;
-  QSqlQuery h = ExecSql(db,
-                        "select 0, OPENTABLEID, TOTAL, DISCOUNTED, TABLEVAT from OPENTABLETEMP where OPENTABLEID in " + in +
-                            " union all select 1, OPENTABLEID, TOTAL, DISCOUNTED, TABLEVAT from OPENTABEL where "
-                            "OPENTABLEID in " + in,
-                        twice);
-  while (h.next()) {
-    RSale& s = sales[h.value(1).toInt()];
-    s.Permanent = h.value(0).toInt() == 1;
-    s.Total = Currency::FromVariant(h.value(2));
-    s.Discounted = Currency::FromVariant(h.value(3));
-    s.TableVat = Currency::FromVariant(h.value(4));
+// The headers of one chunk of sales from both sets, each with the total of its VAT-inclusive lines of
+// both sets, in one statement.
+std::vector<RSale> ReadChunk(const QSqlDatabase& db, const QVariantList& ids) {
+  const QString lines = "coalesce((select sum(L.TOTAL) from %1 L join %2 P on P.PRODUCTSSOLDID = L.PRODUCTSSOLDID "
+                        "where L.OPENTABLEID = H.OPENTABLEID and P.VATINC = 'yes'), 0)";
+  const QString vatInc = lines.arg("SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " + " + lines.arg("SOLDLINKS", "PRODUCTSSOLD");
+  const QString arm = "select %1, H.OPENTABLEID, H.TOTAL, H.DISCOUNTED, H.TABLEVAT, " + vatInc +
+                      " from %2 H where H.OPENTABLEID in (" + Places(int(ids.size())) + ")";
+  QSqlQuery q = ExecSql(db, arm.arg("0", "OPENTABLETEMP") + " union all " + arm.arg("1", "OPENTABEL"), ids + ids);
+  std::vector<RSale> sales;
+  while (q.next())
+    sales.push_back({q.value(1).toInt(), q.value(0).toInt() == 1, Currency::FromVariant(q.value(2)),
+                     Currency::FromVariant(q.value(3)), Currency::FromVariant(q.value(4)),
+                     Currency::FromVariant(q.value(5)).ToDouble()});
+  return sales;
+}
+
+// The new VAT of the changed sales of one set, in one statement (one trip to the server).
+void WriteChunk(const QSqlDatabase& db, const char* header, const std::vector<std::pair<int, Currency>>& changed) {
+  if (changed.empty()) return;
+  QStringList inputs, updates;
+  QVariantList params;
+  for (size_t n = 0; n < changed.size(); ++n) {
+    inputs << QString("i%1 integer = ?, v%1 numeric(15,4) = ?").arg(n);
+    updates << QString("update %1 set TABLEVAT = :v%2 where OPENTABLEID = :i%2;").arg(header).arg(n);
+    params << changed[n].first << changed[n].second.ToVariant();
   }
-  h.finish();
-  const QString lines =
-      "select L.OPENTABLEID, sum(L.TOTAL) from %1 L join %2 P on P.PRODUCTSSOLDID = L.PRODUCTSSOLDID where "
-      "L.OPENTABLEID in " + in + " and P.VATINC = 'yes' group by L.OPENTABLEID";
-  QSqlQuery l = ExecSql(db,
-                        lines.arg("SOLDLINKSTEMP", "PRODUCTSSOLDTEMP") + " union all " + lines.arg("SOLDLINKS", "PRODUCTSSOLD"),
-                        twice);
-  while (l.next()) {
-    const auto it = sales.find(l.value(0).toInt());
-    if (it != sales.end()) it->second.VatIncLines += Currency::FromVariant(l.value(1)).ToDouble();
-  }
+  ExecSql(db, "execute block (" + inputs.join(", ") + ") as begin " + updates.join(" ") + " end", params);
 }
 
 }  // namespace
@@ -89,20 +90,19 @@ int DoVATCalcs(const QSqlDatabase& db, const QList<int>& pOpenTableIDs, const QS
   for (size_t from = 0; from < ids.size(); from += kChunk) {
     QVariantList chunk;
     for (size_t i = from; i < std::min(ids.size(), from + kChunk); ++i) chunk << ids[i];
-    std::map<int, RSale> sales;
-    ReadChunk(db, chunk, sales);
-    for (const auto& [id, s] : sales) {
+    std::vector<std::pair<int, Currency>> temp, permanent;
+    for (const RSale& s : ReadChunk(db, chunk)) {
       // A credit note stored negative is worked out on its amounts' sizes and keeps its sign.
       const bool negative = s.Total < Currency();
       const double vat = negative ? -VatOfSale(std::fabs(s.VatIncLines), std::fabs(s.Total.ToDouble()),
                                                std::fabs(s.Discounted.ToDouble()), share)
                                   : VatOfSale(s.VatIncLines, s.Total.ToDouble(), s.Discounted.ToDouble(), share);
       if (RoundTo(vat, 4) == RoundTo(s.TableVat.ToDouble(), 4)) continue;
-      ExecSql(db,
-              QString("update %1 set TABLEVAT = ? where OPENTABLEID = ?").arg(s.Permanent ? "OPENTABEL" : "OPENTABLETEMP"),
-              {Currency::FromDouble(RoundTo(vat, 4)).ToVariant(), id});
-      ++changed;
+      (s.Permanent ? permanent : temp).emplace_back(s.Id, Currency::FromDouble(RoundTo(vat, 4)));
     }
+    WriteChunk(db, "OPENTABLETEMP", temp);
+    WriteChunk(db, "OPENTABEL", permanent);
+    changed += int(temp.size() + permanent.size());
   }
   return changed;
 }
