@@ -95,32 +95,31 @@ bool ChangeLineAndBalance(const QString& pFailure, const std::function<bool(cons
   return written && found;
 }
 
-}  // namespace
-
-void TOpenTForm::AdjustAmount1Click() {
-  if (State.Detail.Lines.IsEmpty() || !Allowed(76)) return;
-  if (!Confirmed("Reset the item to zero?")) return;
-  const RSelectedLine s = SelectedLine(State.Detail);
+// Zeroing or detaching the selected line: its question, the change with the balancing asked for, the audit
+// row and the panes again.
+void ChangeLine(TOpenTForm& form, const QString& pQuestion, const QString& pFailure, const QString& pMethod,
+                bool (*pChange)(const QSqlDatabase&, const invoices::RSoldLine&)) {
+  if (form.State.Detail.Lines.IsEmpty() || !TOpenTForm::Allowed(76)) return;
+  if (!Confirmed(pQuestion)) return;
+  const RSelectedLine s = SelectedLine(form.State.Detail);
   bool balanceAsked = false;
-  const bool changed = ChangeLineAndBalance(
-      "The item could not be reset to zero.",
-      [&](const QSqlDatabase& db) { return invoices::ResetItemToZero(db, s.Line); }, balanceAsked);
-  if (changed) Audit(s.Audit(), "Reset the item to zero");
-  TableSelect();
+  const bool changed =
+      ChangeLineAndBalance(pFailure, [&](const QSqlDatabase& db) { return pChange(db, s.Line); }, balanceAsked);
+  if (changed) Audit(s.Audit(), pMethod);
+  form.TableSelect();
   if (balanceAsked) platform::ShowMessage(kBalanced);
 }
 
+}  // namespace
+
+void TOpenTForm::AdjustAmount1Click() {
+  ChangeLine(*this, "Reset the item to zero?", "The item could not be reset to zero.", "Reset the item to zero",
+             invoices::ResetItemToZero);
+}
+
 void TOpenTForm::Removelinkedproduct1Click() {
-  if (State.Detail.Lines.IsEmpty() || !Allowed(76)) return;
-  if (!Confirmed("Remove product linked to this invoice?")) return;
-  const RSelectedLine s = SelectedLine(State.Detail);
-  bool balanceAsked = false;
-  const bool changed = ChangeLineAndBalance(
-      "The product could not be removed from the invoice.",
-      [&](const QSqlDatabase& db) { return invoices::DetachLine(db, s.Line); }, balanceAsked);
-  if (changed) Audit(s.Audit(), "Remove product linked to this invoice");
-  TableSelect();
-  if (balanceAsked) platform::ShowMessage(kBalanced);
+  ChangeLine(*this, "Remove product linked to this invoice?", "The product could not be removed from the invoice.",
+             "Remove product linked to this invoice", invoices::DetachLine);
 }
 
 void TOpenTForm::SetCategory1Click() {

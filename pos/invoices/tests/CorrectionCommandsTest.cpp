@@ -157,13 +157,9 @@ TEST_F(CorrectionCommandsTest, TipsAreClearedOnTheRowsOfTheListedSalesOnly) {
   for (payments.First(); !payments.Eof() && payments.FieldText("WAYOFPAYMENT") != "Cash";) payments.Next();
   browser.ZeroTip1Click();
   const auto tips = [&](int sale) {
-    QStringList t;
-    QSqlQuery q = ExecSql(BackOfficeTest::Sql(),
-                          "select TIP from PAYMENTTEMP where OPENTABLEID = ? union all select TIP from PAYMENT where "
-                          "OPENTABLEID = ? order by 1",
-                          {sale, sale});
-    while (q.next()) t << platform::Currency::FromVariant(q.value(0)).Format(2);
-    return t;
+    return Texts("select cast(cast(TIP as numeric(15,2)) as varchar(20)) from PAYMENTTEMP where OPENTABLEID = ? union all "
+                 "select cast(cast(TIP as numeric(15,2)) as varchar(20)) from PAYMENT where OPENTABLEID = ? order by 1",
+                 {sale, sale});
   };
   EXPECT_EQ(tips(205), QStringList({"0.00", "0.00"}));
   EXPECT_EQ(tips(103), QStringList({"2.00"}));
@@ -359,13 +355,9 @@ TEST_F(LineCommandsTest, TheVatCommandsAndTheBalancingActOnTheListedSales) {
   dialogs->ExpectMessage("It will be set as per current inventory. Continue?", platform::mrYes);
   browser.SetitemssoldVAT1Click();
   const auto flags = [&](int sale) {
-    QStringList f;
-    QSqlQuery q = ExecSql(BackOfficeTest::Sql(),
-                          "select S.PRODUCTNAME || ' ' || coalesce(S.VATINC, '') from SOLDLINKSTEMP L join "
-                          "PRODUCTSSOLDTEMP S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where L.OPENTABLEID = ? order by 1",
-                          {sale});
-    while (q.next()) f << q.value(0).toString();
-    return f;
+    return Texts("select S.PRODUCTNAME || ' ' || coalesce(S.VATINC, '') from SOLDLINKSTEMP L join PRODUCTSSOLDTEMP S "
+                 "on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where L.OPENTABLEID = ? order by 1",
+                 {sale});
   };
   EXPECT_EQ(flags(205), QStringList({"Cila no", "Old Pie yes", "Open item no", "Service no"}));
   EXPECT_EQ(flags(201), QStringList({"Coca-Cola 330ml yes"}));

@@ -44,17 +44,19 @@ protected:
                       "and \"YEAR\" = 2026"))
         .Format(2);
   }
+  // The first column of each row the select reads, as text.
+  QStringList Texts(const QString& sql, const QVariantList& params) {
+    QStringList texts;
+    QSqlQuery q = ExecSql(BackOfficeTest::Sql(), sql, params);
+    while (q.next()) texts << q.value(0).toString();
+    return texts;
+  }
   // "Way total reference" of each payment row of the sale, in key order, from whichever set holds it.
   QStringList PaymentRows(int sale) {
-    QStringList rows;
-    QSqlQuery q = ExecSql(BackOfficeTest::Sql(),
-                          "select WAYOFPAYMENT, TOTAL, REFERENCE, PAYMENTID from PAYMENTTEMP where OPENTABLEID = ? union all "
-                          "select WAYOFPAYMENT, TOTAL, REFERENCE, PAYMENTID from PAYMENT where OPENTABLEID = ? order by 4",
-                          {sale, sale});
-    while (q.next())
-      rows << (q.value(0).toString() + " " + platform::Currency::FromVariant(q.value(1)).Format(2) +
-               (q.value(2).isNull() ? QString() : " " + q.value(2).toString()));
-    return rows;
+    const char* row = "select WAYOFPAYMENT || ' ' || cast(TOTAL as numeric(15,2)) || coalesce(' ' || REFERENCE, ''), "
+                      "PAYMENTID from %1 where OPENTABLEID = ?";
+    return Texts(QString(row).arg("PAYMENTTEMP") + " union all " + QString(row).arg("PAYMENT") + " order by 2",
+                 {sale, sale});
   }
   QString Total(int sale) {
     return platform::Currency::FromVariant(Scalar("select TOTAL from OPENTABLETEMP where OPENTABLEID = ? union all "
