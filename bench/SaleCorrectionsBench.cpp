@@ -114,9 +114,10 @@ struct Store {
   // A wrong VAT on every tenth listed sale, another one on each call.
   void SpoilATenth() {
     db->MainTransaction.StartTransaction();
-    for (int i = runs++ % 10; i < listed.size(); i += 10)
-      ExecSql(Sql(), QString("update %1 set TABLEVAT = 1 where OPENTABLEID = ?").arg(listed[i] < 1000000 ? "OPENTABEL" : "OPENTABLETEMP"),
-              {listed[i]});
+    for (int i = runs++ % 10; i < listed.size(); i += 10) {
+      const char* header = listed[i] < 1000000 ? "OPENTABEL" : "OPENTABLETEMP";
+      ExecSql(Sql(), QString("update %1 set TABLEVAT = 1 where OPENTABLEID = ?").arg(header), {listed[i]});
+    }
     db->MainTransaction.Commit();
   }
   // One pass that reads every line of the listed sales, a hundred sales a statement.

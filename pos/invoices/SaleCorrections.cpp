@@ -82,7 +82,7 @@ RPaymentRewritten RewritePayment(const QSqlDatabase& db, const RPaymentRewrite& 
   const bool permanent = sale.Set == TSaleSet::Permanent;
   // A closed sale's cash came into the drawer; a credit note's or a lay-by's went out of it.
   const QString side = sale.Comment == QLatin1String("closed") ? QStringLiteral("debit") : QStringLiteral("credit");
-  QSqlQuery old = ExecSql(db, Sql("select WAYOFPAYMENT, TOTAL from %P where OPENTABLEID = ? order by PAYMENTID", t),
+  QSqlQuery old = ExecSql(db, Sql("select WAYOFPAYMENT, TOTAL from %P where OPENTABLEID = ? order by PAYMENTID + 0", t),
                           {r.OpenTableID});
   while (old.next()) {
     const QString way = old.value(0).toString();
@@ -117,19 +117,15 @@ bool ZeroTip(const QSqlDatabase& db, int pOpenTableID, qint64 pPaymentID) {
 }
 
 int ResetCashTips(const QSqlDatabase& db, const QList<int>& pOpenTableIDs) {
-  // A sale listed twice (two payment rows of the filtered way) is cleared once.
+  // A sale listed twice (two payment rows of the filtered way) is cleared once. The "+ 0" keeps the lowest
+  // key read through the sale's own rows rather than by walking the key index.
   const std::set<int> sales(pOpenTableIDs.begin(), pOpenTableIDs.end());
   int changed = 0;
   for (const RTables* t : kBothSets) {
-    const QString first = Sql("select first 1 PAYMENTID from %P where OPENTABLEID = ? order by PAYMENTID", *t);
-    const QString clear = Sql("update %P set TIP = 0 where PAYMENTID = ? and OPENTABLEID = ?", *t);
-    for (const int sale : sales) {
-      QSqlQuery q = ExecSql(db, first, {sale});
-      if (!q.next()) continue;
-      const qint64 payment = q.value(0).toLongLong();
-      q.finish();
-      changed += ExecSql(db, clear, {payment, sale}).numRowsAffected();
-    }
+    const QString clear = Sql("update %P set TIP = 0 where OPENTABLEID = ? and PAYMENTID = (select min(F.PAYMENTID + 0) "
+                              "from %P F where F.OPENTABLEID = ?)",
+                              *t);
+    for (const int sale : sales) changed += ExecSql(db, clear, {sale, sale}).numRowsAffected();
   }
   return changed;
 }
