@@ -182,6 +182,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // A document's lines of another write job, which a line of a new job replaces: the few stale lines,
       // not every line the document already holds.
       {"I_BOOKOUTITEM_BID_JOB", "BOOKOUTITEM", "(BOOKOUTID, UNIQUE_JOB)"},
+      // The purchase order lists: the documents of the listed kinds created in a period, a range per kind
+      // (their lines, fill rates and totals by document through the (document, job) index above).
+      {"I_BOOKOUT_TYPE_CREATED", "BOOKOUT", "(BOOKOUT_TYPE, DATECREATED)"},
       {"I_OPENTABEL_GUID_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(GUID))"},
       // The day's product changes sent to the marketplace when the inventory closes: the products changed
       // on one day by either date, not every product.

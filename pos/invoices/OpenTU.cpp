@@ -82,6 +82,7 @@ TOpenTForm::TOpenTForm(QWidget* owner) : Form(owner, Qt::Window) {
   QMenu* view = MainMenu->addMenu("View");
   Details1 = view->addAction("Details   (F2)");
   Refresh1 = view->addAction("Refresh");
+  BuildPrintMenu();
   root->setMenuBar(MainMenu);
 
   auto* body = new QHBoxLayout;

@@ -6,7 +6,8 @@
 // screens drive it without showing it (LocateInv, A4_Reprint).
 //
 // Its methods are spread by concern: OpenTU.cpp (widgets and show), OpenTUList.cpp (the lists, finds and
-// keys), OpenTUDetail.cpp (the detail panes and the A4 copy), OpenTUOpeners.cpp (the screens that open it).
+// keys), OpenTUDetail.cpp (the detail panes), OpenTUReprint.cpp (the A4 copy and the print menu),
+// OpenTUOpeners.cpp (the screens that open it).
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -57,6 +58,7 @@ public:
   // --- Widgets ---
   QMenuBar* MainMenu;
   QAction *Exit1, *Details1, *Refresh1;
+  QAction *A4invoice2, *Printoptions1;  // "Print" > "Preview" > "A4 invoice", "Print" > "Print options"
   QRadioButton *OpenRadio, *ClosedRadio, *AllRadio, *SalesOrdRadio, *CreditRadio, *QuoteRadio, *LaybuyRadio;
   QLineEdit* INVEdit;  // "Find inv no"
   QPushButton *InvGoBtn, *InvKeyboardBtn;
@@ -117,8 +119,12 @@ public:
   void DBGrid2CellClick();
   QString CaseCountText(double quantity, int productId) const;
   QString ZRAVatTypeColumn() const;
-  // The A4 copy of the selected sale: previewed, printed (PrintFlag) or written to pFileName (pExport).
+  // --- The A4 copy (OpenTUReprint.cpp) ---
+  // The A4 copy of the selected sale: previewed, printed on the "inv_p" printer and counted (PrintFlag), or
+  // written as a PDF to pFileName, asked for when empty (PrintFlag and pExport).
   void A4_Reprint(bool PrintFlag, bool pExport, const QString& pPrefix);
+  void A4invoice2Click();
+  void Printoptions1Click();
   // Opens the corrections report on the browser's period.
   void Correction_Void_Wastage();
 
@@ -186,6 +192,7 @@ private:
   void BuildLeftPane(QWidget* pane);
   void BuildAdvancePage();
   void BuildDetailPanes(QWidget* pane);
+  void BuildPrintMenu();
   void ConnectHandlers();
   // Copies the boxes into State.Inputs, and shows what a command left.
   void ReadInputs();
@@ -206,5 +213,8 @@ bool OpenInvoiceBrowser(QWidget* owner = nullptr);
 void ShowInvoiceBrowser(QWidget* owner = nullptr);
 // The browser opened on one sale (the client screen's transactions): the number in the invoice box.
 void OpenInvoiceBrowserOn(int openTableId, QWidget* owner = nullptr);
+// The A4 copy of a stored sale through a browser that is never shown: found by its number, then
+// previewed, printed or written to `fileName` as A4_Reprint does; nothing when it is not found.
+void BrowserA4Reprint(int openTableId, bool print, bool exportPdf, const QString& fileName, const QString& prefix);
 
 }  // namespace invoices

@@ -55,9 +55,8 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Manufacture",                     // B, purchasing and manufacturing
     "main menu: Month end",                       // B, back-office accounting
-    "main menu: Print options",                   // B, invoice browser and print layouts
+    "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Profit and Loss",                 // B, back-office accounting
-    "main menu: Purchase Order",                  // B, purchasing and manufacturing
     "main menu: Say Hello",                       // C, cloud sync jobs
     "main menu: Sign In",                         // C, cloud sync jobs
     "main menu: Sign Out",                        // C, cloud sync jobs
@@ -83,11 +82,9 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Pay Staff",              // C, staff, time and wages
     "home screen: Price Updates",          // B, stock counts and transfers
     "home screen: Profit and Loss",        // B, back-office accounting
-    "home screen: Purchase Order",         // B, purchasing and manufacturing
     "home screen: Sign In",                // C, cloud sync jobs
     "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
-    "home screen: Stock Location",         // B, stock counts and transfers
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Movement",         // B, stock counts and transfers
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
@@ -105,11 +102,9 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Label report designer",    // D, the report designer
     "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
     "inventory: Manufacture",              // B, purchasing and manufacturing
-    "inventory: Product Location",         // B, stock counts and transfers
     "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis
-    "inventory: Purchase Order",           // B, purchasing and manufacturing
     "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
     "inventory: Stock adjustments",        // B, stock counts and transfers
@@ -122,7 +117,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
-    "client screen: Print Options",        // B, invoice browser and print layouts
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
@@ -141,7 +135,6 @@ const char* const kNotAvailableAllowList[] = {
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
     "stock item editor: Lock date",        // B, back-office accounting
     "stock item editor: Product Category", // B, sales analysis (the category screen)
-    "stock item editor: Product Location", // B, stock counts and transfers
     "stock item editor: Profit and loss / Income statement - (Excluding Vat)",  // B, back-office accounting
     "stock item editor: Stock Adjustments",          // B, stock counts and transfers
     "stock item editor: Supplier invoice register",  // B, purchasing and manufacturing
