@@ -30,7 +30,7 @@ bool Ask(const QString& caption, const QString& prompt, QString& value) {
 // The selected line of the line grid.
 struct RSelectedLine {
   invoices::RSoldLine Line;
-  QString Name, Category;
+  QString Name;
   Currency Total, Cost;
   double Quantity = 0;
   QString Audit() const { return Name + " " + Total.ToString(); }
@@ -40,7 +40,6 @@ RSelectedLine SelectedLine(const invoices::TTransactionDetail& detail) {
   RSelectedLine s;
   s.Line = {detail.OpenTableID, l.FieldValue("PSLINKID").toLongLong()};
   s.Name = l.FieldText("PRODUCTNAME");
-  s.Category = l.FieldText("CATEGORIE");
   s.Total = Currency::FromVariant(l.FieldValue("TOTAL"));
   s.Cost = Currency::FromVariant(l.FieldValue("COSTPRICE"));
   s.Quantity = l.FieldValue("QUANTITY").toDouble();

@@ -90,7 +90,6 @@ RPaymentRewritten RewritePayment(const QSqlDatabase& db, const RPaymentRewrite& 
     done.OldRows << (way + " " + total.Format(2));
     if (permanent && IsCash(way)) {
       cashup::SetAcc_NameTotal(db, 1, side, QStringLiteral("yes"), total, sale.InvDateStamp);
-      done.Reversed += total;
     }
   }
   old.finish();
@@ -99,10 +98,8 @@ RPaymentRewritten RewritePayment(const QSqlDatabase& db, const RPaymentRewrite& 
   ExecSql(db, Sql("insert into %P (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, TIP) values (?, ?, ?, ?, ?, 0)", t),
           {TdmDBConnection::GetNextGenValue(t.Payment, db), r.OpenTableID, done.Amount.ToVariant(),
            NotNullText(r.WayOfPayment), reference});
-  if (permanent && IsCash(r.WayOfPayment)) {
+  if (permanent && IsCash(r.WayOfPayment))
     cashup::SetAcc_NameTotal(db, 1, side, QStringLiteral("no"), done.Amount, sale.InvDateStamp);
-    done.Booked = done.Amount;
-  }
   ExecSql(db, "update PRODUCTCREDIT set MFDRAW = ? where OPENTABLEID = ?",
           {r.WayOfPayment == QLatin1String("Cash") ? QStringLiteral("yes") : QStringLiteral("no"), r.OpenTableID});
   return done;

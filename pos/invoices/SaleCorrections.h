@@ -46,8 +46,6 @@ struct RPaymentRewritten {
   TSaleSet Set = TSaleSet::None;  // None: the sale is in neither set and nothing was written
   Currency Amount;
   QStringList OldRows;  // "Cash 40.00", one per payment row replaced
-  // What moved on the petty-cash balance of the sale's month: the old cash rows taken off, the new one added.
-  Currency Reversed, Booked;
 };
 
 // Replaces every payment row of the sale by one row of that way and amount. The header is stamped first,
