@@ -78,17 +78,22 @@ TEST_F(CorrectionCommandsTest, ACardAboveTheTotalShowsTheDifferenceAsTipAndACred
   EXPECT_EQ(platform::Currency::FromVariant(payments.FieldValue("TIP")).Format(2), "30.00");
 
   Select(browser, 114);
-  const QList<QPair<Cmd, const char*>> ways{{&TOpenTForm::Addwayofpayment1Click, "yes"},
-                                            {&TOpenTForm::SetVoucher1Click, "no"},
-                                            {&TOpenTForm::Resettocash1Click, "yes"},
-                                            {&TOpenTForm::Settoaccount1Click, "no"}};
-  for (const auto& [command, drawer] : ways) {
-    if (command == &TOpenTForm::SetVoucher1Click) dialogs->ExpectInput("Enter payment amount", "30");
-    (browser.*command)();
-    EXPECT_EQ(Scalar("select MFDRAW from PRODUCTCREDIT where OPENTABLEID = 114").toString(), drawer);
+  // The credit note's refund left the drawer: set to cash it is taken off the petty cash, and put back when
+  // the cash row goes.
+  const struct {
+    Cmd command;
+    const char* drawer;
+    const char* petty;
+  } ways[] = {{&TOpenTForm::Addwayofpayment1Click, "yes", "470.00"},
+              {&TOpenTForm::SetVoucher1Click, "no", "500.00"},
+              {&TOpenTForm::Resettocash1Click, "yes", "470.00"},
+              {&TOpenTForm::Settoaccount1Click, "no", "500.00"}};
+  for (const auto& w : ways) {
+    if (w.command == &TOpenTForm::SetVoucher1Click) dialogs->ExpectInput("Enter payment amount", "30");
+    (browser.*w.command)();
+    EXPECT_EQ(Scalar("select MFDRAW from PRODUCTCREDIT where OPENTABLEID = 114").toString(), w.drawer);
+    EXPECT_EQ(Petty(), w.petty);
   }
-  // The credit note's cash left the drawer: set to cash it is taken off, reset to the account put back.
-  EXPECT_EQ(Petty(), "500.00");
 }
 
 TEST_F(CorrectionCommandsTest, BadAmountsRefusedRightsAndUsedReferencesChangeNothing) {
