@@ -30,6 +30,10 @@ bool TMainForm::DoAutoSync(const QString&) {
   return false;
 }
 
+void TMainForm::Send_Branch_Transfers(bool, const QDateTime&, const QDateTime&, bool, bool, bool, const QString&) {
+  ScreenNotAvailable("Send branch transfers");
+}
+
 void TMainForm::Sync1Click() { ScreenNotAvailable("Sync"); }
 
 void TMainForm::Build_Ledger(const QDateTime&, const QDateTime&, bool, bool, bool) {
