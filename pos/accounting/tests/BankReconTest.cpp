@@ -240,8 +240,7 @@ TEST_F(BankReconTest, ThePickerListsTheBankAccountsButTheCashAndUntouchedChooses
   EXPECT_EQ(chosen->ID, 3);
   EXPECT_EQ(chosen->Name, "Absa Savings");
   TBank shown;
-  shown.show();
-  EXPECT_TRUE(testsupport::Fits(shown));
+  testsupport::ShowOnEveryDisplay(shown, shown.size(), "bank-picker");
 }
 
 }  // namespace

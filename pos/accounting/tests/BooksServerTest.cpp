@@ -1,12 +1,14 @@
 // Changing the books through a database server of the test's own: a journal whose bank leg meets another
 // till's change to the bank's month, or a server that dies under it, writes neither leg and says so, and
-// saves both once the way is clear; the reconciliation on a lost server keeps the month it showed.
+// saves both once the way is clear; a petty-cash entry deleted from the book meets the same and stays whole
+// with its cash-book row and balance; the reconciliation on a lost server keeps the month it showed.
 #include <QtCore/QCoreApplication>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
 #include "pos/accounting/BankReconU.h"
+#include "pos/accounting/PeticashTableU.h"
 #include "pos/accounting/journalsU.h"
 #include "pos/accounting/tests/BookFixture.h"
 #include "pos/cashup/tests/OtherTill.h"
@@ -99,6 +101,77 @@ TEST_F(BooksServerTest, AJournalHeldUpOrCutOffWritesNeitherLegAndBothOnceTheWayI
   journal->TakeButton->click();
   EXPECT_FALSE(journal->isVisible());
   EXPECT_EQ(Stored(), "2|290.0000");
+}
+
+TEST_F(BooksServerTest, ADeleteHeldUpOrCutOffKeepsTheEntryWithItsRowAndBalance) {
+  // The cash account's March balance that the entry's 115.00 moved.
+  ExecSql(Sql(), "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, CLOSINGBALANCE, OPENBALANCE) "
+                 "values (gen_id(GEN_BANKRECON_BANKRECON, 1), 'pett', 3, 2026, 1, -126.5, 0)");
+  Commit();
+  const auto left = [this] {
+    auto reader = testsupport::OpenTill(Server->ServerPath(DbPath));
+    reader->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(reader->QueltoDBConnection.Db(),
+                          "select (select count(*) from TRANSACT where TRANSACTID = 104) || '|' || "
+                          "(select count(*) from PETICASH where PETIID = 201) || '|' || "
+                          "(select CLOSINGBALANCE from BANKRECON where TYPE = 'pett' and ACCID = 1) from RDB$DATABASE");
+    const QString text = q.next() ? q.value(0).toString() : QString();
+    q.finish();
+    reader->MainTransaction.Commit();
+    reader->QueltoDBConnection.Close();
+    return text;
+  };
+  ASSERT_EQ(left(), "1|1|-126.5000");
+  TPeticashTableForm f;
+  f.show();
+  QCoreApplication::processEvents();
+  booktest::ShowTheMonth(f);
+  f.TraBox->setCurrentIndex(12);  // every petty-cash entry
+  emit f.TraBox->activated(12);
+  const auto select = [&f] {
+    const int column = f.Book.CDataSet.FieldIndex("TransactID");
+    for (int r = 0; r < f.Book.CDataSet.RecordCount(); ++r)
+      if (f.Book.CDataSet.Value(r, column).toInt() == 104)
+        f.DBGrid1->selectionModel()->setCurrentIndex(f.DBGrid1->model()->index(r, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return f.Book.CDataSet.FieldValue("TransactID").toInt();
+  };
+  ASSERT_EQ(select(), 104);
+  const char* const ask = "Delete \"Cleaning stuff\" from list now?";
+  {
+    // Another till keeps moving the cash account's month: the delete runs again, then gives up whole.
+    testsupport::ScopedDialogs dialogs;
+    TOtherTill other(Server->ServerPath(DbPath), "update BANKRECON set CLOSINGBALANCE = CLOSINGBALANCE",
+                     "update BANKRECON");
+    dialogs->ExpectMessage(ask, platform::mrYes).ExpectMessage("The entry was not deleted.");
+    f.DeleteExpense1->trigger();
+    other.Stop();
+    EXPECT_EQ(other.Error(), "");
+    EXPECT_GE(other.Waits(), 2);
+  }
+  EXPECT_EQ(left(), "1|1|-126.5000") << "the cash-book row went without its entry or balance";
+  {
+    // The server dies while the delete waits on that row.
+    testsupport::ScopedDialogs dialogs;
+    TOtherTill other(Server->ServerPath(DbPath), "update BANKRECON set CLOSINGBALANCE = CLOSINGBALANCE",
+                     "update BANKRECON", [this] { Server->Kill(); });
+    // The book is rebuilt afterwards and says it cannot be read either; the view on show stays.
+    dialogs->ExpectMessage(ask, platform::mrYes)
+        .ExpectMessage(kLostLinkMessage)
+        .ExpectMessage("The books could not be read");
+    EXPECT_NO_THROW(f.DeleteExpense1->trigger());
+    other.Stop();
+  }
+  Server->Restart();
+  EXPECT_EQ(left(), "1|1|-126.5000");
+  {
+    testsupport::ScopedDialogs dialogs;
+    f.update_Grid();
+    ASSERT_EQ(select(), 104);
+    dialogs->ExpectMessage(ask, platform::mrYes);
+    f.DeleteExpense1->trigger();
+  }
+  EXPECT_EQ(left(), "0|0|-11.5000");
 }
 
 TEST_F(BooksServerTest, TheReconciliationOnALostServerKeepsTheMonthItShowed) {
