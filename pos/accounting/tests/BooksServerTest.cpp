@@ -41,18 +41,21 @@ protected:
     BookTest::TearDown();
     Server.reset();
   }
-  // What the journal left: its rows and the bank's March balance, read on a connection of its own.
-  QString Stored() {
+  // One line of text read on a connection of its own, as another till sees the store.
+  QString OnServer(const QString& sql) {
     auto reader = testsupport::OpenTill(Server->ServerPath(DbPath));
     reader->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(reader->QueltoDBConnection.Db(),
-                          "select (select count(*) from TRANSACT where METHODID = 17) || '|' || "
-                          "(select CLOSINGBALANCE from BANKRECON where TYPE = 'bank' and ACCID = 2) from RDB$DATABASE");
+    QSqlQuery q = ExecSql(reader->QueltoDBConnection.Db(), sql);
     const QString text = q.next() ? q.value(0).toString() : QString();
     q.finish();
     reader->MainTransaction.Commit();
     reader->QueltoDBConnection.Close();
     return text;
+  }
+  // What the journal left: its rows and the bank's March balance.
+  QString Stored() {
+    return OnServer("select (select count(*) from TRANSACT where METHODID = 17) || '|' || "
+                    "(select CLOSINGBALANCE from BANKRECON where TYPE = 'bank' and ACCID = 2) from RDB$DATABASE");
   }
   std::unique_ptr<TfrmJournals> Journal() {
     auto j = std::make_unique<TfrmJournals>();
@@ -108,19 +111,13 @@ TEST_F(BooksServerTest, ADeleteHeldUpOrCutOffKeepsTheEntryWithItsRowAndBalance) 
   ExecSql(Sql(), "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, CLOSINGBALANCE, OPENBALANCE) "
                  "values (gen_id(GEN_BANKRECON_BANKRECON, 1), 'pett', 3, 2026, 1, -126.5, 0)");
   Commit();
+  // The entry, its cash-book row and the cash account's March balance.
   const auto left = [this] {
-    auto reader = testsupport::OpenTill(Server->ServerPath(DbPath));
-    reader->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(reader->QueltoDBConnection.Db(),
-                          "select (select count(*) from TRANSACT where TRANSACTID = 104) || '|' || "
-                          "(select count(*) from PETICASH where PETIID = 201) || '|' || "
-                          "(select CLOSINGBALANCE from BANKRECON where TYPE = 'pett' and ACCID = 1) from RDB$DATABASE");
-    const QString text = q.next() ? q.value(0).toString() : QString();
-    q.finish();
-    reader->MainTransaction.Commit();
-    reader->QueltoDBConnection.Close();
-    return text;
+    return OnServer("select (select count(*) from TRANSACT where TRANSACTID = 104) || '|' || "
+                    "(select count(*) from PETICASH where PETIID = 201) || '|' || "
+                    "(select CLOSINGBALANCE from BANKRECON where TYPE = 'pett' and ACCID = 1) from RDB$DATABASE");
   };
+
   ASSERT_EQ(left(), "1|1|-126.5000");
   TPeticashTableForm f;
   f.show();
