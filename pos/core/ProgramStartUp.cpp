@@ -55,6 +55,7 @@
 #include "pos/orders/CaselotNotification.h"
 #include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/stockcounts/BookoutformU.h"
+#include "pos/stockcounts/StockTakeViewU.h"
 
 namespace {
 
@@ -209,6 +210,8 @@ int Run(QApplication& app) {
   InstallInventoryScreen();
   // The inventory's "Legacy Move": the move-stock screen.
   stockcounts::InstallMoveStock();
+  // The inventory's report of one sheet: the stock adjustments history on that sheet.
+  stockcounts::InstallStockHistory();
   // The gift-card and loyalty-card tender on each sales screen.
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, and the card payment of the other screens.

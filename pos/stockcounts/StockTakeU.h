@@ -14,10 +14,12 @@
 #include "pos/stockcounts/SheetLineList.h"
 #include "pos/stockcounts/StockSheets.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -48,6 +50,8 @@ public:
   QString STOCKTAKE_TYPE;
 
   // --- Controls ---
+  QMenuBar* MainMenu;
+  QAction* Show1;               // Edit > "Show"
   QComboBox* cb_Stock_Take;     // the kind box
   QComboBox* cbMoveItem;        // the move direction
   QComboBox* cbStockNameBox;    // the sheet list, keyed by STOCKTAKEID
@@ -116,6 +120,10 @@ public:
   // Loads the chosen sheet's header into the boxes and its lines into the list; no sheet: an empty list.
   // Database errors reach the caller.
   void LoadSheetLines();
+
+  // Edit > "Show": the stock adjustments history (StockTakeViewUOpen.cpp), then the sheet list read again
+  // with the chosen sheet kept.
+  void Show1Click();
 
   // --- Parts of the screen that come with their own work ---
   // Saving the line list's changes; nothing to save in this version.
