@@ -1,6 +1,8 @@
 #include "pos/stockcounts/StockHistoryCommands.h"
 
 #include <QtSql/QSqlQuery>
+#include <cmath>
+#include <stdexcept>
 
 #include "pos/core/RecipeDeduction.h"
 #include "pos/stockservices/ProductSave.h"
@@ -126,7 +128,11 @@ RRemovedLine RemoveLineFromSheet(stock::TStockServices& services, const QSqlData
 // ---- losses and gains ----
 
 RLossGain LossGainOf(double pQtyVar, Currency pCost) {
-  const Currency value = Currency::FromDouble(pQtyVar * pCost.ToDouble());
+  // In ten-thousandths, so that a tie at the fourth place goes to the even digit as it is, not as a double
+  // product of two rounded numbers would put it.
+  const long double raw = static_cast<long double>(pQtyVar) * static_cast<long double>(pCost.Raw());
+  if (!std::isfinite(raw) || std::fabs(raw) >= 9.2e18L) throw std::overflow_error("Currency overflow");
+  const Currency value = Currency::FromRaw(static_cast<int64_t>(std::nearbyint(raw)));
   RLossGain r;
   if (value < Currency()) r.CostNeg = value;
   else r.CostPos = value;
