@@ -117,7 +117,7 @@ TEST_F(InventoryReportsTest, EachReportCommandOpensItsScreen) {
       {{"Reports", "Audit trails"}, "TAuditF", true},
       {{"Reports", "Renamed Or Removed Items"}, "TDeletedPForm", true},
       {{"Reports", "Stock movement"}, "Stock movement", false},
-      {{"Stocktake", "View Stock Adjustments"}, "Stock adjustments", false},
+      {{"Stocktake", "View Stock Adjustments"}, "TStockTakeViewF", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.menu.join(" > ").toStdString());
