@@ -38,6 +38,8 @@ QString SheetMethod(int pSheet) { return "Stock take ID: " + QString::number(pSh
 }  // namespace
 
 bool TStockTakeViewF::CorrectionAllowed() {
+  // The store is reached first: after a lost link this connects again for the check.
+  Store();
   return MainForm && MainForm->CheckAccess(86, MainForm->The_UserID, true);
 }
 

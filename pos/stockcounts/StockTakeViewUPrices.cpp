@@ -34,6 +34,8 @@ bool Yes(const QString& pQuestion, platform::MsgType pType) {
 }  // namespace
 
 bool TStockTakeViewF::PriceChangeAllowed() {
+  // The store is reached first: after a lost link this connects again for the check.
+  Store();
   return MainForm && MainForm->CheckAccess(70, MainForm->The_UserID, true);
 }
 
