@@ -1,6 +1,8 @@
 #include "pos/stockcounts/StockHistoryCommands.h"
 
 #include <QtSql/QSqlQuery>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <stdexcept>
 
@@ -240,81 +242,81 @@ QList<RRevertStep> RevertSteps(const QSqlDatabase& db) {
 
 namespace {
 
-void SetRetail(const QSqlDatabase& db, int pProductID, Currency pPrice, const QDateTime& pNow) {
-  ExecSql(db, "update PRODUCT set RETAILPRICE = ?, LOGDATE = ? where PRODUCTID = ?",
-          {pPrice.ToVariant(), pNow, pProductID});
+// A new price of one product: its selling price, or its cost with Cost.
+struct RNewPrice {
+  Currency Price;
+  bool Cost = false;
+  QString ItemCode;
+};
+
+// Walks price changes product by product: each product read as it is now (one that is gone is listed as
+// missing), the day's sheet made at the first change, a price line for each change and the lines written
+// together. pChange answers the new price of the pos-th product, or none to leave it as it is.
+RPriceRun WalkPrices(stock::TStockServices& services, const QSqlDatabase& db, const QDateTime& pNow,
+                     const QList<int>& pProducts,
+                     const std::function<std::optional<RNewPrice>(qsizetype pos, const RPricedProduct& p)>& pChange) {
+  RPriceRun run;
+  int sheet = -1;
+  THeldLines held(services);
+  for (qsizetype i = 0; i < pProducts.size(); ++i) {
+    const int id = pProducts[i];
+    const RPricedProduct p = ReadProduct(db, id);
+    if (!p.Found) {
+      if (!run.Missing.contains(id)) run.Missing << id;
+      continue;
+    }
+    const std::optional<RNewPrice> change = pChange(i, p);
+    if (!change) continue;
+    if (sheet < 0) sheet = PriceSheetOf(services, pNow.date());
+    if (change->Cost) {
+      PriceLine(services, sheet, id, p, "CostPrice", change->Price, p.Retail, change->ItemCode);
+      ExecSql(db, "update PRODUCT set COSTPRICE = ?, LOGDATE = ? where PRODUCTID = ?",
+              {change->Price.ToVariant(), pNow, id});
+    } else {
+      PriceLine(services, sheet, id, p, "RetailPrice", p.Cost, change->Price, change->ItemCode);
+      ExecSql(db, "update PRODUCT set RETAILPRICE = ?, LOGDATE = ? where PRODUCTID = ?",
+              {change->Price.ToVariant(), pNow, id});
+    }
+    ++run.Changed;
+  }
+  held.Release();
+  return run;
+}
+
+QList<int> ProductsOf(const QList<RPriceChange>& pRows) {
+  QList<int> ids;
+  for (const RPriceChange& row : pRows) ids << row.ProductID;
+  return ids;
 }
 
 }  // namespace
 
 RPriceRun RevertToHighestPrices(stock::TStockServices& services, const QSqlDatabase& db, const QDateTime& pNow) {
-  RPriceRun run;
   const QList<RRevertStep> steps = RevertSteps(db);
-  if (steps.isEmpty()) return run;
-  const int sheet = PriceSheetOf(services, pNow.date());
-  THeldLines held(services);
-  for (const RRevertStep& step : steps) {
-    const RPricedProduct p = ReadProduct(db, step.ProductID);
-    if (!p.Found) {
-      if (!run.Missing.contains(step.ProductID)) run.Missing << step.ProductID;
-      continue;
-    }
+  QList<int> ids;
+  for (const RRevertStep& step : steps) ids << step.ProductID;
+  return WalkPrices(services, db, pNow, ids, [&](qsizetype i, const RPricedProduct& p) -> std::optional<RNewPrice> {
     // A product listed under another name may have gone higher already.
-    if (step.High <= p.Retail) continue;
-    PriceLine(services, sheet, step.ProductID, p, "RetailPrice", p.Cost, step.High, {});
-    SetRetail(db, step.ProductID, step.High, pNow);
-    ++run.Changed;
-  }
-  held.Release();
-  return run;
+    if (steps[i].High <= p.Retail) return std::nullopt;
+    return RNewPrice{steps[i].High, false, {}};
+  });
 }
 
 RPriceRun RestorePrices(stock::TStockServices& services, const QSqlDatabase& db, const QList<RPriceChange>& pRows,
                         TRestoredPrice pKind, const QDateTime& pNow) {
-  RPriceRun run;
-  int sheet = -1;
-  THeldLines held(services);
-  for (const RPriceChange& row : pRows) {
-    const RPricedProduct p = ReadProduct(db, row.ProductID);
-    if (!p.Found) {
-      if (!run.Missing.contains(row.ProductID)) run.Missing << row.ProductID;
-      continue;
-    }
-    const bool retail = pKind == TRestoredPrice::Retail;
-    if ((retail ? p.Retail : p.Cost) == row.Price) continue;
-    if (sheet < 0) sheet = PriceSheetOf(services, pNow.date());
-    if (retail) {
-      PriceLine(services, sheet, row.ProductID, p, "RetailPrice", p.Cost, row.Price, {});
-      SetRetail(db, row.ProductID, row.Price, pNow);
-    } else {
-      PriceLine(services, sheet, row.ProductID, p, "CostPrice", row.Price, p.Retail, {});
-      ExecSql(db, "update PRODUCT set COSTPRICE = ?, LOGDATE = ? where PRODUCTID = ?",
-              {row.Price.ToVariant(), pNow, row.ProductID});
-    }
-    ++run.Changed;
-  }
-  held.Release();
-  return run;
+  const bool cost = pKind == TRestoredPrice::Cost;
+  return WalkPrices(services, db, pNow, ProductsOf(pRows),
+                    [&](qsizetype i, const RPricedProduct& p) -> std::optional<RNewPrice> {
+                      if ((cost ? p.Cost : p.Retail) == pRows[i].Price) return std::nullopt;
+                      return RNewPrice{pRows[i].Price, cost, {}};
+                    });
 }
 
 RPriceRun ApplyTypedPrices(stock::TStockServices& services, const QSqlDatabase& db,
                            const QList<RPriceChange>& pRows, const QDateTime& pNow) {
-  RPriceRun run;
-  int sheet = -1;
-  THeldLines held(services);
-  for (const RPriceChange& row : pRows) {
-    const RPricedProduct p = ReadProduct(db, row.ProductID);
-    if (!p.Found) {
-      if (!run.Missing.contains(row.ProductID)) run.Missing << row.ProductID;
-      continue;
-    }
-    if (sheet < 0) sheet = PriceSheetOf(services, pNow.date());
-    PriceLine(services, sheet, row.ProductID, p, "RetailPrice", p.Cost, row.Price, ItemCode(db, row.ProductID));
-    SetRetail(db, row.ProductID, row.Price, pNow);
-    ++run.Changed;
-  }
-  held.Release();
-  return run;
+  return WalkPrices(services, db, pNow, ProductsOf(pRows), [&](qsizetype i, const RPricedProduct&) {
+    return std::optional<RNewPrice>(RNewPrice{pRows[i].Price, false, ItemCode(db, pRows[i].ProductID)});
+  });
 }
 
 }  // namespace stockcounts

@@ -281,9 +281,7 @@ void TStockTakeViewF::ApplyCreationDefaults() {
   lShow_STID = -1;
   ShowVarianceDateRange = false;
   ShowPriceVarianceDateRange = false;
-  const QDate today = platform::Clock::Date();
-  StartDate = QDateTime(today, QTime(0, 0));
-  Enddate = QDateTime(today, QTime(23, 59, 59, 999));
+  SetPeriodToday();
   SetPriceMark(false);
   FieldBox->setCurrentText("QTYVAR");
   OperatorBox->setCurrentText("<>");
@@ -435,13 +433,21 @@ void TStockTakeViewF::ShowOpening() {
   }
 }
 
-void TStockTakeViewF::ShowStockVariance() {
-  gCombinedStoT = kHistoryDetails;
+void TStockTakeViewF::StartTodaysVariance(int pMode) {
+  gCombinedStoT = pMode;
   gStockTakeByDate = true;
   ChooseSheet(-1);
+  SetPeriodToday();
+}
+
+void TStockTakeViewF::SetPeriodToday() {
   const QDate today = platform::Clock::Date();
   StartDate = QDateTime(today, QTime(0, 0));
   Enddate = QDateTime(today, QTime(23, 59, 59, 999));
+}
+
+void TStockTakeViewF::ShowStockVariance() {
+  StartTodaysVariance(kHistoryDetails);
   const platform::WaitCursor cursor;
   DateQuery();
 }

@@ -152,6 +152,9 @@ protected:
 private:
   void BuildMenus();
   void ApplyCreationDefaults();
+  void SetPeriodToday();
+  // The start of today's stock or price variance: the mode, a date list, no sheet chosen, today.
+  void StartTodaysVariance(int pMode);
   // Period picked with the picker; false on cancel.
   bool PickPeriod();
   void ShowTotals();

@@ -76,14 +76,9 @@ void TStockTakeViewF::ViewPriceUpdates() {
 }
 
 void TStockTakeViewF::ShowPriceVariance() {
-  gCombinedStoT = kHistorySheetInPeriod;
-  gStockTakeByDate = true;
-  ChooseSheet(-1);
-  const QDate today = platform::Clock::Date();
-  StartDate = QDateTime(today, QTime(0, 0));
-  Enddate = QDateTime(today, QTime(23, 59, 59, 999));
+  StartTodaysVariance(kHistorySheetInPeriod);
   const platform::WaitCursor cursor;
-  const int sheet = SheetNamed(Store(), stock::PriceSheetName(today));
+  const int sheet = SheetNamed(Store(), stock::PriceSheetName(StartDate.date()));
   if (sheet < 0) {
     // No box: a hidden screen (the daily e-mail) must not wait for one; an empty list sends nothing.
     gCombinedStoT = 0;
