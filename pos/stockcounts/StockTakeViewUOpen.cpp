@@ -27,6 +27,7 @@ void ShowSheetHistory(QWidget* pOwner, int pSheet, bool pQtyVar) {
   TStockTakeViewF form(pOwner);
   form.Inventory = qobject_cast<TViewPForm*>(pOwner);
   try {
+    if (!dmDBConnection) throw platform::Exception("The store database is not connected.");
     dmDBConnection->MainTransaction.StartTransaction();
     QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
                           "select PROCESS_STATUS from STOCKTAKES where STOCKTAKEID = ?", {pSheet});

@@ -54,7 +54,7 @@ bool TStockTakeViewF::RunUnit(const QString& pWhat,
     return true;
   } catch (const std::exception& e) {
     const QString reason = Reason(e);
-    if (MainForm && !dmDBConnection->QueltoDBConnection.LinkLost())
+    if (MainForm && dmDBConnection && !dmDBConnection->QueltoDBConnection.LinkLost())
       MainForm->LogError((pWhat + " not saved: " + reason).left(150), -1, "StockTakeView");
     platform::ShowMessage(pWhat + " could not be saved; nothing was changed.\n" + reason);
     return false;

@@ -11,11 +11,11 @@ class StockHistoryTest : public HistoryTest {
 protected:
   void SetUp() override {
     HistoryTest::SetUp();
-    // Today's count: a loss, a gain and a line counted as it stood.
+    // Today's count: a loss, a gain and a line counted as it stood that still carries a gain.
     Header({1, "Friday count"});
     Line({10, 1, 1, "Cola", 3, 5, -2, "-5.0000", "0", false, "2.5000"});
     Line({11, 1, 2, "Bread", 12, 10, 2, "0", "8.0000", QVariant(), "4.0000"});
-    Line({12, 1, 3, "Apple", 30, 30, 0, "0", "0", false, "1.0000"});
+    Line({12, 1, 3, "Apple", 30, 30, 0, "0", "9.0000", false, "1.0000"});
     // A write-off of today, and yesterday's count.
     Header({2, "Breakage", "WriteOff"});
     Line({20, 2, 1, "Cola", 4, 5, -1, "-2.5000", "0", false, "2.5000"});
@@ -69,22 +69,25 @@ TEST_F(StockHistoryTest, ASheetListsItsQuantityLinesOrItsPriceLinesByItsName) {
 TEST_F(StockHistoryTest, AFilterKeepsTheSheetTotalsButChangesTheDateTotals) {
   TStockTakeViewF& v = Pick(1);
   EXPECT_EQ(v.Totals().Losses, M("-5"));
-  EXPECT_EQ(v.Totals().Gains, M("8"));
-  EXPECT_EQ(v.Totals().Nett(), M("3"));
+  EXPECT_EQ(v.Totals().Gains, M("17"));
+  EXPECT_EQ(v.Totals().Nett(), M("12"));
   // Cost of products: PRODCOSTNEW x QTY over the whole sheet.
   EXPECT_EQ(v.Totals().CostInStock, M("85.5"));
+  // The boxes as the screen opens: QTYVAR <> 0.
   EXPECT_EQ(v.FieldBox->currentText(), "QTYVAR");
   EXPECT_EQ(v.OperatorBox->currentText(), "<>");
   EXPECT_EQ(v.SearchBox->currentText(), "0");
-  v.FieldBox->setCurrentText("QTYVAR");
+  v.FilterClick();
+  EXPECT_EQ(Listed(), (QStringList{"11", "10"}));
+  EXPECT_EQ(v.DateLabel->text(), "Filtered: QTYVAR <> 0");
+  EXPECT_EQ(v.gSortInt, 3);
+  EXPECT_EQ(v.Totals().Losses, M("-5"));
+  EXPECT_EQ(v.Totals().Gains, M("17")) << "the whole sheet's";
   v.SearchBox->setCurrentText("-1");
   v.OperatorBox->setCurrentText(">");
   v.FilterClick();
   EXPECT_EQ(Listed(), (QStringList{"12", "11"}));
   EXPECT_EQ(v.DateLabel->text(), "Filtered: QTYVAR > -1");
-  EXPECT_EQ(v.gSortInt, 3);
-  EXPECT_EQ(v.Totals().Losses, M("-5"));
-  EXPECT_EQ(v.Totals().Gains, M("8"));
 
   // Today's date list: the count and the write-off, not yesterday's count nor the price sheet.
   NextPeriodToday();
@@ -96,11 +99,13 @@ TEST_F(StockHistoryTest, AFilterKeepsTheSheetTotalsButChangesTheDateTotals) {
   v.UndoFilter();
   EXPECT_EQ(Listed(), (QStringList{"20", "10", "11", "12"}));
   EXPECT_EQ(v.Totals().Losses, M("-7.5"));
-  EXPECT_EQ(v.Totals().Gains, M("8"));
+  EXPECT_EQ(v.Totals().Gains, M("17"));
   v.OperatorBox->setCurrentText("<>");
   v.SearchBox->setCurrentText("0");
   v.FilterClick();
   EXPECT_EQ(Listed(), (QStringList{"20", "10", "11"}));
+  EXPECT_EQ(v.Totals().Losses, M("-7.5"));
+  EXPECT_EQ(v.Totals().Gains, M("8")) << "the listed rows'";
   v.FieldBox->setCurrentText("ProductName");
   v.OperatorBox->setCurrentText("=");
   v.SearchBox->setCurrentText("co");
@@ -186,7 +191,7 @@ TEST_F(StockHistoryTest, ItemCodeAndProductSearchFilterTheListAsTyped) {
   EXPECT_EQ(Listed(), (QStringList{"11"}));
   EXPECT_EQ(v.DateLabel->text(), "Filtered: Item code = 600200");
   EXPECT_EQ(v.gSortInt, 4);
-  EXPECT_EQ(v.Totals().Gains, M("8")) << "the sheet's totals";
+  EXPECT_EQ(v.Totals().Gains, M("17")) << "the sheet's totals";
   v.ItemCodeEdit->setText("60020");
   Dialogs->ExpectMessage("Item was not found");
   v.ItemCodeClick();
