@@ -1,9 +1,7 @@
 // The stock adjustments history through a Firebird server of the test's own: a revert while the server is
 // gone changes nothing and is said, and goes through once it answers; a revert while another till changes a
 // price runs again on that till's price instead of overwriting it.
-#include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
-#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -78,32 +76,15 @@ TEST_F(StockHistoryServerTest, ARevertWhileTheServerIsGoneIsSaidAndCanBeDoneAgai
 
 TEST_F(StockHistoryServerTest, ARevertWhileAnotherTillRaisesThePriceKeepsThatTillsPrice) {
   TStockTakeViewF& v = Screen();
-  std::atomic<bool> held{false};
-  std::string error;
-  const QString path = Server->ServerPath(DbPath);
   // The other till puts Cola at 20.00 and keeps its transaction open a moment.
-  std::unique_ptr<QThread> till(QThread::create([&] {
-    try {
-      auto other = testsupport::OpenTill(path);
-      other->MainTransaction.StartTransaction();
-      ExecSql(other->QueltoDBConnection.Db(), "update PRODUCT set RETAILPRICE = 20 where PRODUCTID = 1");
-      held = true;
-      QThread::msleep(400);
-      other->MainTransaction.Commit();
-    } catch (const std::exception& e) {
-      error = e.what();
-      held = true;
-    }
-  }));
-  till->start();
-  while (!held) QThread::msleep(10);
+  stocktest::TOtherTill till(Server->ServerPath(DbPath), "update PRODUCT set RETAILPRICE = 20 where PRODUCTID = 1");
+  till.Start();
   // The revert reads 10.00 first; its write meets the other till's and runs again on 20.00.
   const int retries = WriteUnitRetries();
   Dialogs->ExpectMessage("Continue to change", platform::mrYes);
   Dialogs->ExpectMessage("Done");
   v.RevertToHighestPrice();
-  till->wait(60000);
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(till.Finish(), "");
   EXPECT_EQ(CommittedRetail(), M("20"));
   EXPECT_EQ(CommittedPriceLines(), 0);
   EXPECT_GT(WriteUnitRetries(), retries);
