@@ -40,13 +40,7 @@ protected:
   }
   // What another till reads once the unit is over.
   QVariant Committed(const QString& sql) {
-    auto till = testsupport::OpenTill(Server->ServerPath(DbPath));
-    till->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
-    const QVariant v = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    till->MainTransaction.Rollback();
-    return v;
+    return CommittedOn(Server->ServerPath(DbPath), sql);
   }
   std::unique_ptr<testsupport::PrivateFirebird> Server;
 };

@@ -26,13 +26,7 @@ protected:
   }
   // What another till reads.
   QVariant Committed(const QString& sql) {
-    auto till = testsupport::OpenTill(Server->ServerPath(DbPath));
-    till->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
-    const QVariant v = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    till->MainTransaction.Rollback();
-    return v;
+    return stocktest::CommittedOn(Server->ServerPath(DbPath), sql);
   }
   Currency CommittedRetail() {
     return Currency::FromVariant(Committed("select RETAILPRICE from PRODUCT where PRODUCTID = 1"));

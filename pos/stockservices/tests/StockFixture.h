@@ -20,6 +20,17 @@ using platform::Currency;
 
 inline Currency M(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
 
+// The first value of `sql` as another till on the database `path` reads it.
+inline QVariant CommittedOn(const QString& path, const QString& sql) {
+  auto till = testsupport::OpenTill(path);
+  till->MainTransaction.StartTransaction();
+  QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
+  const QVariant v = q.next() ? q.value(0) : QVariant();
+  q.finish();
+  till->MainTransaction.Rollback();
+  return v;
+}
+
 // Another till on the database `path` runs `sql` and keeps its transaction open for `holdMs` before it
 // commits, on a thread of its own. Start() returns once the change is made, not yet committed; Finish()
 // waits for the commit and gives what the till threw (empty when nothing).
