@@ -2,10 +2,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSysInfo>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -79,17 +83,44 @@ void TCashupRun::LogCashupError(const QString& text) {
   Flush();
 }
 
+QString TCashupRun::NewHolder() {
+  // The PC, the process and a number of this run's own: two copies on one PC never take each other's.
+  return QStringLiteral("%1 (process %2, %3)")
+      .arg(QSysInfo::machineHostName().left(60))
+      .arg(QCoreApplication::applicationPid())
+      .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+}
+
 bool TCashupRun::ClaimFlag(bool& claimed) {
-  claimed = fFlagHeld;
-  if (claimed) return true;
+  claimed = false;
   int terminals = 0;
+  std::optional<std::pair<QString, QDateTime>> prior;
+  const QDateTime now = platform::Clock::Now();
   try {
-    // Set only while no row holds it: two terminals claiming at once meet on the same rows, and the one
-    // that waited finds the flag set when it tries again.
+    // Set only while no other holder renews it: two terminals claiming at once meet on the same rows, and
+    // the one that waited finds the flag set when it tries again. A flag whose holder stopped renewing it
+    // (a run killed or cut off) is taken over; this program's own is always.
     RunWriteUnit([&](const QSqlDatabase& db) {
+      claimed = false;
+      terminals = 0;
+      prior.reset();
+      // A flag set without a time (by an earlier version) ages from now.
+      ExecSql(db, "update YTERMINALS set YT_CASHUP_RENEWED = ? where YT_CASHUP_RUNNING = true and "
+                  "YT_CASHUP_RENEWED is null",
+              {now});
+      QSqlQuery h = ExecSql(db,
+                            "select first 1 YT_CASHUP_HOLDER, YT_CASHUP_RENEWED from YTERMINALS where "
+                            "YT_CASHUP_RUNNING = true and coalesce(YT_CASHUP_HOLDER, '') <> ? "
+                            "order by YT_CASHUP_RENEWED desc",
+                            {fHolder});
+      if (h.next()) prior.emplace(h.value(0).toString(), h.value(1).toDateTime());
+      h.finish();
       QSqlQuery q = ExecSql(db,
-                            "update YTERMINALS set YT_CASHUP_RUNNING = true where not exists "
-                            "(select 1 from YTERMINALS T where T.YT_CASHUP_RUNNING = true)");
+                            "update YTERMINALS set YT_CASHUP_RUNNING = true, YT_CASHUP_HOLDER = ?, "
+                            "YT_CASHUP_RENEWED = ? where not exists (select 1 from YTERMINALS T where "
+                            "T.YT_CASHUP_RUNNING = true and coalesce(T.YT_CASHUP_HOLDER, '') <> ? and "
+                            "T.YT_CASHUP_RENEWED >= ?)",
+                            {fHolder, now, fHolder, now.addSecs(-kFlagStaleSecs)});
       claimed = q.numRowsAffected() > 0;
       q.finish();
       if (!claimed) {
@@ -97,20 +128,70 @@ bool TCashupRun::ClaimFlag(bool& claimed) {
         terminals = c.next() ? c.value(0).toInt() : 0;
       }
     });
-    fFlagHeld = claimed;
   } catch (const platform::Exception& e) {
     claimed = false;
     if (IsUpdateConflict(e.Message())) return false;
     throw;
   }
+  if (claimed) {
+    fRenewed.start();
+    if (prior)
+      AddLine(QStringLiteral("The cashup flag of %1 was not renewed since %2: this run takes it over")
+                  .arg(prior->first.trimmed().isEmpty() ? QStringLiteral("another terminal") : prior->first,
+                       Text(prior->second)));
+  }
   // Without any terminal row there is no flag to hold; each sale's own claim keeps two runs apart.
   return claimed || terminals == 0;
 }
 
+bool TCashupRun::RenewFlag() {
+  if (!fRenewed.isValid() || fRenewed.elapsed() < kRenewSecs * 1000) return true;
+  bool mine = true, takenOver = false;
+  try {
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      mine = ExecSql(db,
+                     "update YTERMINALS set YT_CASHUP_RENEWED = ? where YT_CASHUP_RUNNING = true and "
+                     "YT_CASHUP_HOLDER = ?",
+                     {platform::Clock::Now(), fHolder})
+                 .numRowsAffected() > 0;
+      takenOver = !mine && ExecSql(db,
+                                   "select first 1 1 from YTERMINALS where YT_CASHUP_RUNNING = true and "
+                                   "coalesce(YT_CASHUP_HOLDER, '') <> ?",
+                                   {fHolder})
+                               .next();
+    });
+  } catch (const platform::Exception& e) {
+    // Tried again with the next sale; a run that cannot renew for minutes is taken over and told so then.
+    if (IsUpdateConflict(e.Message())) return true;
+    throw;
+  }
+  fRenewed.start();
+  // Cleared by hand ("Clear Cashup Flag") the run goes on; taken over by another run it stops.
+  if (!mine) fRenewed.invalidate();
+  return !takenOver;
+}
+
+void TCashupRun::ReleaseFlag() {
+  try {
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      ExecSql(db,
+              "update YTERMINALS set YT_CASHUP_RUNNING = false, YT_CASHUP_HOLDER = null, YT_CASHUP_RENEWED = null "
+              "where YT_CASHUP_HOLDER = ?",
+              {fHolder});
+    });
+  } catch (const platform::Exception& e) {
+    // Left set it ages: the next run takes it over.
+    AddLine("Unable to clear the cashup flag: " + e.Message());
+  }
+  fRenewed.invalidate();
+}
+
 bool TCashupRun::ClearCashupFlag() {
   try {
-    RunWriteUnit([](const QSqlDatabase& db) { ExecSql(db, "update YTERMINALS set YT_CASHUP_RUNNING = false"); });
-    fFlagHeld = false;
+    RunWriteUnit([](const QSqlDatabase& db) {
+      ExecSql(db, "update YTERMINALS set YT_CASHUP_RUNNING = false, YT_CASHUP_HOLDER = null, "
+                  "YT_CASHUP_RENEWED = null");
+    });
     return true;
   } catch (const platform::Exception& e) {
     AddLine("Unable to clear the cashup flag: " + e.Message());
@@ -122,6 +203,7 @@ bool TCashupRun::RunCashup(TRunEnd* end) {
   if (end) *end = TRunEnd::Done;
   const QString started = Now();
   fUpload.gErrorcount = 0;
+  fTakenOver = false;
   bool claimed = false;
   if (!ClaimFlag(claimed)) {
     AddLine("Cashup running on other terminal");
@@ -176,13 +258,14 @@ bool TCashupRun::RunCashup(TRunEnd* end) {
         AddLine("Done");
         break;
       }
+      if (fTakenOver) break;
     }
   } catch (const platform::Exception& e) {
     AddLine("Cashup stopped: " + e.Message());
     LogCashupError("Cashup stopped: " + e.Message());
   }
   // Whatever stopped the run, the flag it set goes again.
-  if (claimed) ClearCashupFlag();
+  if (claimed) ReleaseFlag();
   AddLine("");
   AddLine("Done: " + Now());
   return result;
@@ -202,6 +285,13 @@ bool TCashupRun::CashupDrawer(int drawer, const QDateTime& StartShift, const QDa
   bool allMoved = true;
   for (const int N : sales) {
     if (FStopNow) {
+      allMoved = false;
+      break;
+    }
+    // Another run took the flag over (this one could not renew it in time): it moves the rest.
+    if (!RenewFlag()) {
+      if (!fTakenOver) AddLine("The cashup flag was taken over by another terminal: this run stops");
+      fTakenOver = true;
       allMoved = false;
       break;
     }

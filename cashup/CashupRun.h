@@ -4,6 +4,7 @@
 // fails) and the shifts marked cashed off. It works on the global connection module `dmDBConnection`.
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
 #include <functional>
 
@@ -40,18 +41,34 @@ public:
   // reason is in the log window).
   bool ClearCashupFlag();
 
+  // A flag its holder has not renewed for this long is taken to be of a run that stopped (killed, cut off
+  // by a power cut) and is taken over by the next run.
+  static constexpr int kFlagStaleSecs = 180;
+  // How often a working run renews its flag.
+  static constexpr int kRenewSecs = 30;
+  // Who this run is in the flag: this PC, this process and a number of its own.
+  const QString& Holder() const { return fHolder; }
+
   int gErrorcount() const { return fUpload.gErrorcount; }
 
 private:
-  // Claims the flag in one statement; false when another terminal holds it.
+  // Claims the flag in one unit, taking over a flag whose holder stopped renewing it (said in the log);
+  // false when another terminal holds it.
   bool ClaimFlag(bool& claimed);
+  // Renews the flag when its time has come; false when another run has taken it over meanwhile.
+  bool RenewFlag();
+  // Clears the flag this run holds, not one another run took over.
+  void ReleaseFlag();
+  static QString NewHolder();
   // Moves the log lines of the sale move into the log window.
   void Flush();
 
   TSaleUpload fUpload;
-  // This program set the flag and could not clear it yet (the server was gone): the next run takes it
-  // over instead of taking it for another terminal's.
-  bool fFlagHeld = false;
+  // The flag this program sets carries this; the program takes its own flag over at once (a run that
+  // could not clear it because the server was gone).
+  QString fHolder = NewHolder();
+  QElapsedTimer fRenewed;  // since the flag was last renewed; invalid while this run holds none
+  bool fTakenOver = false;
 };
 
 // The row whose YourKey is 1 of YOURINFO: the named column as text; empty when the row or column is missing.

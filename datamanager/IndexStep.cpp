@@ -182,6 +182,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // A document's lines of another write job, which a line of a new job replaces: the few stale lines,
       // not every line the document already holds.
       {"I_BOOKOUTITEM_BID_JOB", "BOOKOUTITEM", "(BOOKOUTID, UNIQUE_JOB)"},
+      // The purchase order lists: the documents of the listed kinds created in a period, a range per kind
+      // (their lines, fill rates and totals by document through the (document, job) index above).
+      {"I_BOOKOUT_TYPE_CREATED", "BOOKOUT", "(BOOKOUT_TYPE, DATECREATED)"},
       {"I_OPENTABEL_GUID_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(GUID))"},
       // The day's product changes sent to the marketplace when the inventory closes: the products changed
       // on one day by either date, not every product.
@@ -211,6 +214,16 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
       {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
       {"I_VOIDMISC_OTID", "VOIDMISC", "(OPENTABLEID)"},
+      // The browser's clean-up of permanent headers that nothing belongs to: a sale's weighed lines.
+      {"I_BEANSSOLD_OTID", "BEANSSOLD", "(OPENTABLEID)"},
+      // The integration register: one row per name whatever its case, so that two tills writing a missing
+      // row at once make it once.
+      {"U_INTEGRATION_NAME_UPPER", "INTEGRATION", "COMPUTED BY (UPPER(INT_NAME))", true},
+      // The back-office book: a period's cash-book rows (the release scripts' own date index, made again where
+      // a store lost it), one ledger account's rows of a period, and a row's petty-cash entry
+      // (I_PETICASH_TRANSACTID above).
+      {"I_TRANSACT_DATE", "TRANSACT", "(T_DATE)"},
+      {"I_TRANSACT_EXPENSECAT_DATE", "TRANSACT", "(EXPENSECATID, T_DATE)"},
   };
   return indexes;
 }

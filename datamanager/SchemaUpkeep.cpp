@@ -121,6 +121,13 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   } catch (const EDatabaseError& e) {
     return "Sync job columns: " + e.Message();
   }
+  try {
+    const int added = EnsureCashupFlagColumns(connection, transaction);
+    if (progress) progress(4, 4, added > 0 ? QString("cash-up flag columns: %1 added").arg(added)
+                                           : QStringLiteral("cash-up flag columns: done"));
+  } catch (const EDatabaseError& e) {
+    return "Cash-up flag columns: " + e.Message();
+  }
   // --- Loyalty totals ---
   try {
     const bool made = EnsureLoyaltyTotals(connection, transaction);
@@ -240,31 +247,59 @@ bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction)
       });
 }
 
-int EnsureSyncJobColumns(TFDConnection& connection, TFDTransaction& transaction) {
-  static const char* const kColumns[][2] = {{"VSL_PVID", "integer"},
-                                            {"VSL_BP_SYSTEMID", "varchar(20)"},
-                                            {"VSL_FILENAME", "varchar(1024)"},
-                                            {"VSL_WH_SYNCID", "varchar(60)"},
-                                            {"VSL_WH_ID", "integer"}};
+namespace {
+
+struct RColumn {
+  const char* Name;
+  const char* Type;
+};
+
+// Adds each column the table lacks, each in a transaction of its own; the transaction is left active
+// for the caller's further work. Returns how many were added.
+int AddMissingColumns(TFDConnection& connection, TFDTransaction& transaction, const char* table,
+                      std::initializer_list<RColumn> columns) {
   int added = 0;
   transaction.StartTransaction();
+  for (const RColumn& c : columns) {
+    const bool exists = ExecSql(connection.Db(),
+                                "select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ? and RDB$FIELD_NAME = ?",
+                                {QString::fromLatin1(table), QString::fromLatin1(c.Name)})
+                            .next();
+    if (exists) continue;
+    ExecSql(connection.Db(), QString("alter table %1 add %2 %3").arg(table, c.Name, c.Type));
+    transaction.Commit();
+    transaction.StartTransaction();
+    ++added;
+  }
+  return added;
+}
+
+}  // namespace
+
+int EnsureSyncJobColumns(TFDConnection& connection, TFDTransaction& transaction) {
   try {
-    for (const auto& [column, type] : kColumns) {
-      const bool exists = ExecSql(connection.Db(),
-                                  "select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'VOSK_SYNC_LOG' "
-                                  "and RDB$FIELD_NAME = ?",
-                                  {QString::fromLatin1(column)})
-                              .next();
-      if (exists) continue;
-      ExecSql(connection.Db(), QString("alter table VOSK_SYNC_LOG add %1 %2").arg(column, type));
-      transaction.Commit();
-      transaction.StartTransaction();
-      ++added;
-    }
+    const int added = AddMissingColumns(connection, transaction, "VOSK_SYNC_LOG",
+                                        {{"VSL_PVID", "integer"},
+                                         {"VSL_BP_SYSTEMID", "varchar(20)"},
+                                         {"VSL_FILENAME", "varchar(1024)"},
+                                         {"VSL_WH_SYNCID", "varchar(60)"},
+                                         {"VSL_WH_ID", "integer"}});
     // The queue inserts as "appserver": the row and the key its trigger takes from the generator. Granting
     // again changes nothing.
     ExecSql(connection.Db(), "grant insert on VOSK_SYNC_LOG to user APPSERVER");
     ExecSql(connection.Db(), "grant usage on sequence GEN_VOSK_SYNC_LOG_VSL_ID to trigger TRIG_VSL_ID");
+    transaction.Commit();
+    return added;
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+}
+
+int EnsureCashupFlagColumns(TFDConnection& connection, TFDTransaction& transaction) {
+  try {
+    const int added = AddMissingColumns(connection, transaction, "YTERMINALS",
+                                        {{"YT_CASHUP_HOLDER", "varchar(100)"}, {"YT_CASHUP_RENEWED", "timestamp"}});
     transaction.Commit();
     return added;
   } catch (...) {

@@ -39,3 +39,8 @@ int EnsureSyncJobColumns(TFDConnection& connection, TFDTransaction& transaction)
 // characters, as the other code columns do: the column is widened and the procedure put in its upkeep
 // version (StoredProcedures.h) when the store holds another. Returns what it changed, empty when nothing.
 QStringList EnsureBookOutItemCodes(TFDConnection& connection, TFDTransaction& transaction);
+
+// The stand-alone cash-up's flag on YTERMINALS: who holds it (YT_CASHUP_HOLDER) and when its holder last
+// renewed it (YT_CASHUP_RENEWED), added when missing; returns how many columns were added.
+int EnsureCashupFlagColumns(TFDConnection& connection, TFDTransaction& transaction);
+

@@ -164,8 +164,20 @@ void TfrmMain::FormCreate() {
     WriteFont("20");
     WriteOrderWidth("270");
   }
-  Receiver = new TOrderReceiver(gIncomming, gFile_Path, this);
+  Receiver = new TOrderReceiver(gIncomming, gFile_Path, gActive, this);
   Receiver->SetAllowedSenders(Read_Accept_From());
+  // Each refusal is said once on the board, however often it comes again.
+  const auto noticeOnce = [this](const QString& text) {
+    if (!lbNotice->text().contains(text)) ShowNotice(text);
+  };
+  connect(Receiver, &TOrderReceiver::SenderRefused, this, [noticeOnce](const QString& address) {
+    noticeOnce("Orders from " + address + " refused: add the till under \"Accept Orders From\" in Settings");
+  });
+  connect(Receiver, &TOrderReceiver::OrderRefused, this, [noticeOnce](const QString& address) {
+    noticeOnce(QString("Orders from %1 refused: %2 orders are waiting, complete some first")
+                   .arg(address)
+                   .arg(TOrderReceiver::kMaxWaitingOrders));
+  });
   LoadOrderFolder(gFile_Path, "kds active");
   LoadOrderFolder(gFile_Path, "kds incoming");
   StartUp.start();
@@ -209,7 +221,8 @@ void TfrmMain::LoadOrderFolder(const QString& pBase, const QString& pFolder) {
     QString type;
     ReadJsonFile(text, name, type);
     if (!incoming) continue;
-    if (type == QLatin1String("customerbill")) {
+    // No order and no bill: kept out of the active orders, where it would lie unseen for ever.
+    if (type == QLatin1String("customerbill") || gOrderList.empty()) {
       QFile::remove(file.fileName());
       continue;
     }
@@ -306,6 +319,11 @@ QString TfrmMain::Read_IP(int pNo) const { return Read(QString("IP_Send_%1").arg
 void TfrmMain::Write_IP(int pNo, const QString& pID) { Write(QString("IP_Send_%1").arg(pNo), pID); }
 QString TfrmMain::Read_Port(int pNo) const { return Read(QString("IP_Port_%1").arg(pNo), QString()); }
 void TfrmMain::Write_Port(int pNo, const QString& pPort) { Write(QString("IP_Port_%1").arg(pNo), pPort); }
+
+void TfrmMain::Write_Accept_From(const QString& pAddresses) {
+  Write("Accept_From", pAddresses.trimmed());
+  if (Receiver) Receiver->SetAllowedSenders(Read_Accept_From());
+}
 
 QStringList TfrmMain::Read_Accept_From() const {
   QStringList out;

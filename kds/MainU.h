@@ -103,8 +103,10 @@ public:
   void Write_IP(int pNo, const QString& pID);
   QString Read_Port(int pNo) const;
   void Write_Port(int pNo, const QString& pPort);
-  // The addresses orders are taken from ("Accept_From", separated by commas); empty: any sender.
+  // The tills orders are taken from besides this PC ("Accept_From", addresses separated by commas); empty:
+  // this PC only. Written, it applies at once.
   QStringList Read_Accept_From() const;
+  void Write_Accept_From(const QString& pAddresses);
 
 protected:
   void FormClose() override;

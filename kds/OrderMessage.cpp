@@ -4,6 +4,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include "platform/BoundedRead.h"
+
 namespace kds {
 
 namespace {
@@ -29,7 +31,7 @@ std::optional<QString> Required(const QJsonObject& o, const char* key) {
 
 RParsedOrder ParseOrderMessage(const QString& pJson) {
   RParsedOrder out;
-  const QJsonDocument doc = QJsonDocument::fromJson(pJson.toUtf8());
+  const QJsonDocument doc = platform::ReadJson(pJson);
   if (!doc.isObject()) return out;
   const QJsonObject o = doc.object();
   QString bill = "no";

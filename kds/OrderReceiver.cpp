@@ -6,8 +6,10 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QTimer>
+#include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QTcpSocket>
 
+#include "kds/OrderMessage.h"
 #include "platform/Clock.h"
 
 namespace kds {
@@ -22,8 +24,8 @@ QHostAddress Plain(const QHostAddress& a) {
 
 }  // namespace
 
-TOrderReceiver::TOrderReceiver(QString incoming, QString spare, QObject* parent)
-    : QObject(parent), fIncoming(std::move(incoming)), fSpare(std::move(spare)) {
+TOrderReceiver::TOrderReceiver(QString incoming, QString spare, QString active, QObject* parent)
+    : QObject(parent), fIncoming(std::move(incoming)), fSpare(std::move(spare)), fActive(std::move(active)) {
   connect(&fServer, &QTcpServer::newConnection, this, &TOrderReceiver::Accept);
 }
 
@@ -43,7 +45,38 @@ bool TOrderReceiver::Listen(quint16 port) {
 void TOrderReceiver::Close() { fServer.close(); }
 
 bool TOrderReceiver::Allowed(const QHostAddress& peer) const {
-  return fAllowed.isEmpty() || fAllowed.contains(Plain(peer));
+  const QHostAddress plain = Plain(peer);
+  if (fAllowed.contains(plain)) return true;
+  // This PC: its loopback address and the addresses of its own interfaces (a till on this PC may name
+  // its own network address). Other loopback addresses (127.0.0.2) are not this PC's.
+  if (plain == QHostAddress(QHostAddress::LocalHost) || plain == QHostAddress(QHostAddress::LocalHostIPv6)) return true;
+  for (const QHostAddress& own : QNetworkInterface::allAddresses())
+    if (!own.isLoopback() && Plain(own) == plain) return true;
+  return false;
+}
+
+int TOrderReceiver::WaitingOrders() const {
+  int n = 0;
+  for (const QString& folder : {fIncoming, fActive})
+    if (!folder.isEmpty()) n += int(QDir(folder).entryList({"*.json"}, QDir::Files).size());
+  return n;
+}
+
+void TOrderReceiver::TakeLine(QByteArray line, const QHostAddress& peer) {
+  if (line.endsWith('\r')) line.chop(1);
+  // 7-bit text: any other byte is a "?".
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) > 127) c = '?';
+  // A line that is no order or bill (junk, a probe's empty line) is not kept: it would only lie in the
+  // active orders for ever.
+  const RParsedOrder parsed = ParseOrderMessage(QString::fromLatin1(line));
+  if (parsed.Lines.empty() && parsed.Type != QLatin1String("customerbill")) return;
+  if (WaitingOrders() >= kMaxWaitingOrders) {
+    emit OrderRefused(Plain(peer).toString());
+    return;
+  }
+  const QString name = NewFileName(fIncoming, platform::Clock::Now());
+  if (WriteWhole(fIncoming, fSpare, name, line + "\r\n")) emit LineStored(name);
 }
 
 QString TOrderReceiver::NewFileName(const QString& folder, const QDateTime& now) {
@@ -68,8 +101,11 @@ bool TOrderReceiver::WriteWhole(const QString& folder, const QString& spare, con
 void TOrderReceiver::Accept() {
   while (QTcpSocket* socket = fServer.nextPendingConnection()) {
     if (fOpen >= kMaxConnections || !Allowed(socket->peerAddress())) {
+      const bool refusedSender = fOpen < kMaxConnections;
+      const QString address = Plain(socket->peerAddress()).toString();
       socket->abort();
       socket->deleteLater();
+      if (refusedSender) emit SenderRefused(address);
       continue;
     }
     ++fOpen;
@@ -89,14 +125,9 @@ void TOrderReceiver::Accept() {
           socket->abort();
           return;
         }
-        QByteArray line = buffer->left(end);
+        const QByteArray line = buffer->left(end);
         buffer->remove(0, end + 1);
-        if (line.endsWith('\r')) line.chop(1);
-        // 7-bit text: any other byte is a "?".
-        for (char& c : line)
-          if (static_cast<unsigned char>(c) > 127) c = '?';
-        const QString name = NewFileName(fIncoming, platform::Clock::Now());
-        if (WriteWhole(fIncoming, fSpare, name, line + "\r\n")) emit LineStored(name);
+        TakeLine(line, socket->peerAddress());
         idle->start(fIdleMs);
       }
       // No line feed within the limit: the line is too long and nothing of it is kept.

@@ -1,6 +1,8 @@
 #pragma once
-// The kitchen display's order receiver: every line a till sends on the display's TCP port becomes one file
-// in "kds incoming", written whole before it appears there.
+// The kitchen display's order receiver: every order line a till sends on the display's TCP port becomes one
+// file in "kds incoming", written whole before it appears there. It hears only the senders it is told of
+// (this PC alone when none are named), keeps lines that are no order out, and takes no more while the
+// board has as many orders waiting as it can hold.
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -16,11 +18,14 @@ public:
   static constexpr qsizetype kMaxLine = 16384;
   static constexpr int kMaxConnections = 64;
   static constexpr int kIdleMs = 60000;
+  // Orders waiting in "kds incoming" and "kds active" together, past which new ones are refused.
+  static constexpr int kMaxWaitingOrders = 500;
 
-  // `incoming`: the folder of received lines; `spare`: a folder on the same disk for half-written files.
-  TOrderReceiver(QString incoming, QString spare, QObject* parent = nullptr);
+  // `incoming`: the folder of received lines; `spare`: a folder on the same disk for half-written files;
+  // `active`: the folder of the orders on the board (counted against the limit).
+  TOrderReceiver(QString incoming, QString spare, QString active, QObject* parent = nullptr);
 
-  // Only these senders are heard; none named: every sender.
+  // Only these senders are heard, besides this PC; none named: this PC only.
   void SetAllowedSenders(const QStringList& addresses);
   void SetIdleMs(int ms) { fIdleMs = ms; }
   bool Listen(quint16 port);
@@ -35,13 +40,19 @@ public:
 
 signals:
   void LineStored(const QString& fileName);
+  // A connection from a sender that is not heard was closed unread.
+  void SenderRefused(const QString& address);
+  // An order line was not stored: the board holds kMaxWaitingOrders already.
+  void OrderRefused(const QString& address);
 
 private:
   void Accept();
   bool Allowed(const QHostAddress& peer) const;
+  int WaitingOrders() const;
+  void TakeLine(QByteArray line, const QHostAddress& peer);
 
   QTcpServer fServer;
-  QString fIncoming, fSpare;
+  QString fIncoming, fSpare, fActive;
   QList<QHostAddress> fAllowed;
   int fOpen = 0;
   int fIdleMs = kIdleMs;

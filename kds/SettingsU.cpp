@@ -44,6 +44,9 @@ TfrmSettings::TfrmSettings(TfrmMain* main) : Form(main, Qt::Dialog), fMain(main)
   Edit3 = edit("Edit3");
   Edit4 = edit("Edit4");
   edtThisPort = edit("edtThisPort");
+  edtAcceptFrom = edit("edtAcceptFrom");
+  edtAcceptFrom->setInputMethodHints(Qt::ImhPreferNumbers);
+  edtAcceptFrom->setPlaceholderText("this PC only");
   lbIP = new QLabel("NA", this);
   lbIP->setObjectName("lbIP");
   OkButton = new QPushButton("Ok", this);
@@ -72,9 +75,11 @@ TfrmSettings::TfrmSettings(TfrmMain* main) : Form(main, Qt::Dialog), fMain(main)
   grid->addWidget(edtThisPort, 6, 1);
   grid->addWidget(new QLabel("IP:", this), 7, 0);
   grid->addWidget(lbIP, 7, 1);
-  grid->addWidget(KeyboardButton, 8, 0);
-  grid->addWidget(CleanupButton, 8, 3);
-  grid->addWidget(OkButton, 8, 4);
+  grid->addWidget(new QLabel("Accept Orders From", this), 8, 0);
+  grid->addWidget(edtAcceptFrom, 8, 1, 1, 4);
+  grid->addWidget(KeyboardButton, 9, 0);
+  grid->addWidget(CleanupButton, 9, 3);
+  grid->addWidget(OkButton, 9, 4);
   for (QPushButton* b : {OkButton, CleanupButton, KeyboardButton}) b->setMinimumHeight(40);
   connect(OkButton, &QPushButton::clicked, this, &TfrmSettings::OkClick);
   connect(CleanupButton, &QPushButton::clicked, this, &TfrmSettings::FileCleanupClick);
@@ -94,6 +99,7 @@ void TfrmSettings::FormShow() {
   edtFont->setText(fMain->ReadFont());
   edtOrderWidth->setText(fMain->ReadOrderWidth());
   edtThisPort->setText(fMain->Read_This_Port());
+  edtAcceptFrom->setText(fMain->Read_Accept_From().join(", "));
   lbIP->setText("NA");
   lbIP->setText(GetLocalIPAddress());
   for (int row = 1; row <= 3; ++row) {
@@ -115,6 +121,7 @@ void TfrmSettings::OkClick() {
   if (IsInteger(edtOrderWidth->text())) fMain->WriteOrderWidth(edtOrderWidth->text());
   else platform::ShowMessage("Only enter integer values");
   fMain->Write_This_Port(edtThisPort->text());
+  fMain->Write_Accept_From(edtAcceptFrom->text());
   for (int row = 1; row <= 3; ++row) {
     fMain->Write_IP(row, Address(row)->text());
     fMain->Write_Port(row, PortEdit(row)->text());

@@ -1,6 +1,7 @@
 #pragma once
 // "Setttings" of the kitchen display: font and width of the order blocks, the three displays completed
-// orders go on to (each with a Test that sends the sample order), this display's port, and File Cleanup.
+// orders go on to (each with a Test that sends the sample order), this display's port, the tills it takes
+// orders from, and File Cleanup.
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -18,6 +19,8 @@ public:
   explicit TfrmSettings(TfrmMain* main);
 
   QLineEdit *edtFont, *edtOrderWidth, *edt_IP, *edtPort, *Edit1, *Edit2, *Edit3, *Edit4, *edtThisPort;
+  // The tills this display takes orders from besides this PC, addresses separated by commas.
+  QLineEdit* edtAcceptFrom;
   QLabel* lbIP;
   QPushButton *OkButton, *CleanupButton, *KeyboardButton;
   QPushButton* TestButtons[3];

@@ -1,5 +1,7 @@
 #include "platform/Currency.h"
 
+#include <QtCore/QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -191,6 +193,12 @@ QString Currency::ToString() const {
 QString Currency::Format(int decimals) const {
   CheckDecimals(decimals);
   return Digits(RoundedUnits(fRaw, decimals), decimals);
+}
+
+QString Currency::FormatCurrency() const {
+  // Shown only, never computed with: two decimals survive a double exactly for any amount the store holds.
+  const QLocale locale;
+  return locale.toCurrencyString(Rounded(2).ToDouble(), locale.currencySymbol(), 2);
 }
 
 QVariant Currency::ToVariant() const { return QVariant(Digits(fRaw, 4)); }

@@ -44,6 +44,8 @@ public:
   QString ToString() const;
   // Fixed decimals (0..4), rounded half away from zero: Format(2) of 2.345 is "2.35".
   QString Format(int decimals = 2) const;
+  // The regional settings' currency format with two decimals: "R150.00", "-R3.50", "1 234,00 €".
+  QString FormatCurrency() const;
   // For binding to a NUMERIC(15,4) parameter: four decimals as text, exact.
   QVariant ToVariant() const;
 

@@ -2,6 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <QtCore/QUrl>
+#include <QtNetwork/QHostAddress>
+
+#include "platform/BoundedRead.h"
+
 #include <mutex>
 
 namespace platform {
@@ -104,12 +109,24 @@ Http::Response Http::Send(const Request& request) {
   curl_slist_free_all(headers);
   if (code != CURLE_OK) {
     response.Failed = collected.TooLarge || code == CURLE_FILESIZE_EXCEEDED ? Failure::TooLarge : Classify(code);
-    response.Error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+    response.Error = response.Failed == Failure::TooLarge
+                         ? SizeLimitText(request.MaxResponseBytes, QStringLiteral("The answer"))
+                         : QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
     response.Body.clear();
     return response;
   }
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.Status);
   return response;
+}
+
+bool Http::SafeForSecrets(const QString& url) {
+  const QUrl parsed(url.trimmed());
+  if (!parsed.isValid() || parsed.host().isEmpty()) return false;
+  const QString scheme = parsed.scheme().toLower();
+  if (scheme == QLatin1String("https")) return true;
+  if (scheme != QLatin1String("http")) return false;
+  const QString host = parsed.host().toLower();
+  return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
 }  // namespace platform

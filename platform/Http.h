@@ -49,6 +49,10 @@ public:
 
   // Never throws for transport faults: they come back in Response::Failed and Response::Error.
   static Response Send(const Request& request);
+
+  // True for an address a password, client secret or token may be sent to: an https address, or a plain
+  // http one on this machine's loopback (a local service, a test's fake peer).
+  static bool SafeForSecrets(const QString& url);
 };
 
 }  // namespace platform

@@ -132,9 +132,13 @@ void IniFile::Save() {
   if (fFileName.isEmpty()) return;  // an INI kept in memory only
   const QString folder = QFileInfo(fFileName).absolutePath();
   if (!QDir().mkpath(folder)) throw IniError("cannot create folder " + folder.toStdString());
+  const bool made = !QFileInfo::exists(fFileName);
   QSaveFile file(fFileName);
   if (!file.open(QIODevice::WriteOnly))
     throw IniError("cannot write " + fFileName.toStdString() + ": " + file.errorString().toStdString());
+  // Settings files hold passwords and tokens: a new one is its owner's alone; an existing one keeps its
+  // mode (the save keeps it).
+  if (made) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QByteArray bytes = EncodeText(Text(), fEncoding);
   if (file.write(bytes) != bytes.size() || !file.commit())
     throw IniError("cannot write " + fFileName.toStdString() + ": " + file.errorString().toStdString());

@@ -33,11 +33,6 @@ constexpr std::array<RTypeInfo, kConnectionTypeCount> kTypes = {{
     {"tcSyncCancel", true}, {"tcCallBackCheck_App", false}, {"tcTerminalTotals_App", true},
 }};
 
-QString TypeText(TConnection_Type type) {
-  return type < kConnectionTypeCount ? QStringLiteral("%1 (%2)").arg(int(type)).arg(QLatin1String(kTypes[type].Name))
-                                     : QString::number(int(type));
-}
-
 }  // namespace
 
 const TLoadThread::RRequestEntry& TLoadThread::Entry(TConnection_Type pType) {
@@ -190,11 +185,6 @@ void TLoadThread::Execute() {
     failed(ServerMethodError::InternalError(QString::fromLocal8Bit(e.what())).CodedText());
   }
   fSQLConnection.reset();
-}
-
-void TLoadThread::NotInThisVersion() {
-  throw ServerMethodError::InternalError(
-      QStringLiteral("The cloud request %1 is not available in this version.").arg(TypeText(fThreadType.RQType)));
 }
 
 void TLoadThread::NotUsed() {

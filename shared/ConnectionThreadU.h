@@ -69,7 +69,8 @@ public:
   // returns the summary, or a coded error when the package cannot be read. `pFileNameCSV` receives the
   // CSV file's path once the package has yielded one.
   QString Import_SyncPackage(const QString& pSyncType, const QString& pFileName, QString& pFileNameCSV);
-  // The text without any double quote, trimmed of blanks and control characters.
+  // A field as the CSV reader gave it (its quoting undone, a doubled quote one quote), trimmed of blanks
+  // and control characters.
   static QString Clean_CSVValue(const QString& pValue);
   // A field cleaned by its kind: "number" loses every blank and is "0" when empty; "string" is trimmed.
   static QString Typed_CSVValue(const QString& pValue, const QString& pKind);
@@ -202,7 +203,6 @@ private:
   void Do_TerminalCheckIn();
   // The poll's common part: sends the identity and parses the job list it is answered with.
   QString Post_ServerCallBack(const RTerminalIdentity& pIdentity);
-  void NotInThisVersion();
   void NotUsed();
   void Do_OfflineImport();
 

@@ -7,6 +7,7 @@
 #include "shared/ConnectionThreadU.h"
 #include "shared/StockSheets.h"
 #include "shared/DataSet.h"
+#include "shared/WriteUnitCore.h"
 
 using platform::Currency;
 
@@ -164,22 +165,13 @@ QString TLoadThread::Step_Grv(const QStringList& f) { return Step_Document(f, in
 // rolled back, stays staged and is reported while the others go on.
 
 bool TLoadThread::Book_Document(const QString& pWhat, const std::function<void()>& pBook) {
+  // A read-only end: the unit reads afresh what the follow-up listed.
   if (fTranCommit->Active()) fTranCommit->Commit();
   try {
-    fTranCommit->StartTransaction();
-    pBook();
-    fTranCommit->Commit();
+    RunWriteUnit(*fDataConnection, *fTranCommit, [&](const QSqlDatabase&) { pBook(); });
     return true;
-  } catch (const std::exception& e) {
-    const QString message = dynamic_cast<const platform::Exception*>(&e)
-                                ? static_cast<const platform::Exception&>(e).Message()
-                                : QString::fromLocal8Bit(e.what());
-    try {
-      if (fTranCommit->Active()) fTranCommit->Rollback();
-    } catch (const std::exception&) {
-    }
-    fTranCommit->Reset();
-    if (fPackageLog) *fPackageLog << QStringLiteral("Document not booked: ") + pWhat << QStringLiteral("Exception Error: ") + message;
+  } catch (const platform::Exception& e) {
+    if (fPackageLog) *fPackageLog << QStringLiteral("Document not booked: ") + pWhat << QStringLiteral("Exception Error: ") + e.Message();
     return false;
   }
 }

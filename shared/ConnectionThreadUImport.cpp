@@ -4,7 +4,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
@@ -21,7 +20,7 @@
 #include "platform/FileWrite.h"
 #include "platform/ZipArchive.h"
 #include "shared/ConnectionThreadU.h"
-#include "shared/UpdateConflict.h"
+#include "shared/WriteUnitCore.h"
 
 namespace {
 
@@ -98,7 +97,8 @@ void RollbackQuietly(TFDTransaction& t) {
 
 }  // namespace
 
-QString TLoadThread::Clean_CSVValue(const QString& pValue) { return TrimBlanks(QString(pValue).remove(u'"')); }
+// The reader has taken the quoting away already: a quote left in a field is part of its text ("12"" Pizza").
+QString TLoadThread::Clean_CSVValue(const QString& pValue) { return TrimBlanks(pValue); }
 
 QString TLoadThread::Typed_CSVValue(const QString& pValue, const QString& pKind) {
   QString value = TrimBlanks(pValue);
@@ -283,10 +283,12 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
     result = QStringLiteral("Number of records processed ") + QString::number(recordCount) +
              QStringLiteral("\r\n Number of lines not imported ") + QString::number(notImported);
     if (entry && entry->After) {
+      // A read-only end: the lines committed each in its unit, so the follow-up reads afresh.
       if (fTranCommit->Active()) fTranCommit->Commit();
       fPackageLog = &log;
       (this->*entry->After)();
       fPackageLog = nullptr;
+      // A read-only end: each document of the follow-up was booked in its own unit.
       if (fTranCommit->Active()) fTranCommit->Commit();
     }
     // The log stays beside the package, where the extraction folder's removal does not take it.
@@ -310,44 +312,28 @@ bool TLoadThread::Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::
     return false;
   };
   // A line that lost a race with another till runs again whole; one whose link was lost before its commit
-  // runs again on a new connection. A commit that failed may have landed, so it is never repeated.
-  constexpr int kTries = 3;
-  constexpr int kConflictTries = 30;
-  for (int attempt = 1;; ++attempt) {
-    bool committing = false;
-    try {
-      fTranCommit->StartTransaction();
+  // runs again on a new connection. Another till may keep changing the same row (a month balance every
+  // posting moves): up to 30 runs, waiting a moment that grows between them.
+  QString error;
+  try {
+    RunWriteUnit(*fDataConnection, *fTranCommit, [&](const QSqlDatabase&) {
       fStoredProc.ResponseState = false;
       fStoredProc.ProcResponse.clear();
-      QString error;
+      error.clear();
       if (pEntry && pEntry->Step) error = (this->*pEntry->Step)(fields);
-      committing = true;
-      if (fTranCommit->Active()) fTranCommit->Commit();
-      const bool procedure = !pEntry || !pEntry->Step || pEntry->Kind == TSyncKind::Procedure;
-      if (procedure) {
-        if (!fStoredProc.ResponseState) return refused(QStringLiteral("Error Description: "), fStoredProc.ProcResponse);
-      } else if (!error.isEmpty()) {
-        return refused(QStringLiteral("Error Description: "), error);
-      }
-      pLog << QStringLiteral("Success ") + LoggedLine(pEntry, pLine);
-      return true;
-    } catch (const std::exception& e) {
-      // Nothing of a failed line is kept.
-      const QString message =
-          dynamic_cast<const platform::Exception*>(&e) ? static_cast<const platform::Exception&>(e).Message()
-                                                       : QString::fromLocal8Bit(e.what());
-      RollbackQuietly(*fTranCommit);
-      const bool lost = fDataConnection->DropIfLost() || fDataConnection->LinkLost();
-      if (attempt < kTries && lost && !committing) continue;
-      // Another till keeps changing the same row (a month balance every posting moves): wait a moment
-      // that grows, and differs between tills, so that the two stop meeting.
-      if (!lost && IsUpdateConflict(message) && attempt < kConflictTries) {
-        QThread::msleep(std::min(attempt, 10) * 5 + QRandomGenerator::global()->bounded(20));
-        continue;
-      }
-      return refused(QStringLiteral("Exception Error: "), message);
-    }
+    }, {30, true, 3});
+  } catch (const platform::Exception& e) {
+    // Nothing of a failed line is kept.
+    return refused(QStringLiteral("Exception Error: "), e.Message());
   }
+  const bool procedure = !pEntry || !pEntry->Step || pEntry->Kind == TSyncKind::Procedure;
+  if (procedure) {
+    if (!fStoredProc.ResponseState) return refused(QStringLiteral("Error Description: "), fStoredProc.ProcResponse);
+  } else if (!error.isEmpty()) {
+    return refused(QStringLiteral("Error Description: "), error);
+  }
+  pLog << QStringLiteral("Success ") + LoggedLine(pEntry, pLine);
+  return true;
 }
 
 void TLoadThread::Prepare_StoredProc() {

@@ -28,6 +28,7 @@ RTerminalIdentity TLoadThread::Terminal_Identity(const QString& pTerminalName) {
       identity.IP = terminal.value(2).toString();
     }
   }
+  // A read-only end of the look-up's transaction.
   fTranCommit->Commit();
   return identity;
 }

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "shared/ConnectionThreadU.h"
 #include "shared/GlobalFunctionsU.h"
+#include "shared/WriteUnitCore.h"
 
 namespace {
 
@@ -337,14 +338,8 @@ void TLoadThread::Import_UserAccess(QString& pResult, const QString& pUserGUID, 
 
 void TLoadThread::Clear_PayMethods_DiscountTypes() {
   fPayMethodsListed.clear();
-  fTranCommit->StartTransaction();
-  try {
-    ExecSql(fDataConnection->Db(), QStringLiteral("delete from DISCOUNT_TYPES"));
-    fTranCommit->Commit();
-  } catch (...) {
-    if (fTranCommit->Active()) fTranCommit->Rollback();
-    throw;
-  }
+  RunWriteUnit(*fDataConnection, *fTranCommit,
+               [](const QSqlDatabase& db) { ExecSql(db, QStringLiteral("delete from DISCOUNT_TYPES")); });
   fPayTypesCleared = true;
 }
 
@@ -359,14 +354,7 @@ void TLoadThread::Remove_UnlistedPayMethods() {
   }
   QString sql = QStringLiteral("delete from PAYMETHOD where METHODTYPE = 'user'");
   if (!marks.isEmpty()) sql += QStringLiteral(" and PAYMETHODID not in (%1)").arg(marks.join(QStringLiteral(", ")));
-  fTranCommit->StartTransaction();
-  try {
-    ExecSql(fDataConnection->Db(), sql, values);
-    fTranCommit->Commit();
-  } catch (...) {
-    if (fTranCommit->Active()) fTranCommit->Rollback();
-    throw;
-  }
+  RunWriteUnit(*fDataConnection, *fTranCommit, [&](const QSqlDatabase& db) { ExecSql(db, sql, values); });
   fPayMethodsListed.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QUuid>
 #include <optional>
 
+#include "platform/BoundedRead.h"
 #include "platform/Exception.h"
 #include "platform/Http.h"
 #include "platform/IniFile.h"
@@ -31,9 +32,9 @@ QString JsonValueText(const QJsonValue& v) {
 }
 
 QJsonObject ReadObject(const QByteArray& pBody) {
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(pBody, &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) throw UnreadableReply{};
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(pBody, &error);
+  if (!error.isEmpty() || !doc.isObject()) throw UnreadableReply{};
   return doc.object();
 }
 
@@ -110,6 +111,8 @@ platform::Http::Response TLoadThread::Post_Sync(const QString& pPath, const QByt
   request.Headers.append({"Content-Type", pContentType});
   request.Headers.append({"Authorization", "Basic " + (fUserName + QLatin1Char(':') + fUserKey).toUtf8().toBase64()});
   request.Body = pBody;
+  // The interface answers with states and short lists: a larger answer fails the call.
+  request.MaxResponseBytes = 16 * 1024 * 1024;
   platform::Http::Response response = platform::Http::Send(request);
   if (!response.Ok())
     throw platform::Exception(QStringLiteral("The cloud sync interface could not be reached: %1").arg(response.Error));

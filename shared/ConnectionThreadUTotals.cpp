@@ -142,6 +142,7 @@ QString TLoadThread::Get_PeriodTotals() {
   fTranCommit->StartTransaction();
   const RPeriodTotals totals =
       PeriodTotals(fDataConnection->Db(), sr.pTranType, DayOf(sr.pStart_Date), DayOf(sr.pEnnd_Date));
+  // A read-only end of the totals' transaction.
   fTranCommit->Commit();
   ServerProxyU::TServerMethods1Client proxy(fSQLConnection.get());
   return proxy.TerminalTotals_V2(TotalsJson(totals, sr));
@@ -198,6 +199,7 @@ QString TLoadThread::Upload_TerminalInfo() {
       rows.append(row);
     }
   }
+  // A read-only end of the check-in's transaction.
   fTranCommit->Commit();
   ServerProxyU::TServerMethods1Client proxy(fSQLConnection.get());
   return proxy.TerminalCheckIn(ServerMethodWire::Table(ServerTable(rows)), sr.pProvider_ID, sr.pFrom_WH);

@@ -6,6 +6,7 @@
 #include <QtSql/QSqlRecord>
 
 #include "shared/DBConnectionModU.h"
+#include "shared/WriteUnitCore.h"
 
 TDMServer* DMServer = nullptr;
 
@@ -98,6 +99,7 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
       }
     }
   } reopenMain{main};
+  // Committed on purpose: the screen's own work is kept apart from the copy.
   main.Commit();
 
   // The copy runs on a connection and in a transaction of its own.
@@ -139,6 +141,7 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
     mark = QString::number(QRandomGenerator::global()->bounded(1, 656));
   } while (mark == serverBefore);
   ExecSql(local, "update yourinfo set BUILDING2 = :TempValue ", {mark});
+  // Committed on purpose: the server must be able to see the mark if it is this database.
   work.Commit();
   QString serverProbe, probeFailure;
   try {
@@ -146,9 +149,9 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
   } catch (const platform::Exception& e) {
     probeFailure = e.Message();
   }
-  work.StartTransaction();
-  for (const auto& [key, value] : saved) ExecSql(local, "update yourinfo set BUILDING2 = ? where MYINFOID = ?", {value, key});
-  work.Commit();
+  RunWriteUnit(copy, work, [&](const QSqlDatabase& db) {
+    for (const auto& [key, value] : saved) ExecSql(db, "update yourinfo set BUILDING2 = ? where MYINFOID = ?", {value, key});
+  });
   if (!probeFailure.isEmpty()) throw EDatabaseError(probeFailure);
   if (serverProbe == mark) {
     pMessage = "Database must differ - server can not point to itself";
@@ -156,15 +159,15 @@ bool TDMServer::SyncWithServer(QString& pMessage) {
   }
 
   // The copy is one unit: every table and the key re-alignment commit together or not at all.
-  work.StartTransaction();
   const QStringList& tables = SyncTables();
-  for (int i = 0; i < tables.size(); ++i) {
-    if (Progress) Progress(tables[i], i, int(tables.size()));
-    CopyTable(tables[i], server, local);
-  }
-  // Only ever raised: a copy that rolls back leaves no key that could be handed out twice, only a gap.
-  for (const auto& [table, key] : TdmDBConnection::SyncGeneratorList(1)) RaiseGeneratorToHighestKey(local, table, key);
-  work.Commit();
+  RunWriteUnit(copy, work, [&](const QSqlDatabase& db) {
+    for (int i = 0; i < tables.size(); ++i) {
+      if (Progress) Progress(tables[i], i, int(tables.size()));
+      CopyTable(tables[i], server, db);
+    }
+    // Only ever raised: a copy that rolls back leaves no key that could be handed out twice, only a gap.
+    for (const auto& [table, key] : TdmDBConnection::SyncGeneratorList(1)) RaiseGeneratorToHighestKey(db, table, key);
+  });
   if (Progress) Progress(QString(), int(tables.size()), int(tables.size()));
   pMessage = "Sync completed successfully";
   return true;

@@ -275,24 +275,20 @@ quint64 ConnectionSerial(const QSqlDatabase& db) {
   return it == gConnectionSerials.end() ? 0 : it->second;
 }
 
-namespace {
-
-// The failure of a statement on `db`; the statement is let go first, so a lost link can be dropped.
-[[noreturn]] void StatementFailed(const QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
+void ThrowStatementFailure(const QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
   const QString failure = q.lastError().text();
+  // Let go first, so that a lost link can be dropped.
   q = QSqlQuery();
   if (LinkLostOn(db)) throw ELinkLost();
-  throw EDatabaseError(QString("%1\n%2").arg(failure, sql.simplified().left(120)));
+  throw EDatabaseError(failure, sql);
 }
-
-}  // namespace
 
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) StatementFailed(db, q, sql);
+  if (!q.prepare(sql)) ThrowStatementFailure(db, q, sql);
   for (const QVariant& p : params) q.addBindValue(p);
-  if (!q.exec()) StatementFailed(db, q, sql);
+  if (!q.exec()) ThrowStatementFailure(db, q, sql);
   return q;
 }
 
@@ -305,7 +301,7 @@ QSqlQuery& TPreparedStatements::Exec(const QString& sql, const QVariantList& par
   if (it == fQueries.end()) {
     auto q = std::make_unique<QSqlQuery>(fDb);
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) StatementFailed(fDb, *q, sql);
+    if (!q->prepare(sql)) ThrowStatementFailure(fDb, *q, sql);
     it = fQueries.emplace(sql, std::move(q)).first;
   }
   QSqlQuery& q = *it->second;
@@ -315,7 +311,7 @@ QSqlQuery& TPreparedStatements::Exec(const QString& sql, const QVariantList& par
     QSqlQuery failed = std::move(q);
     // Every prepared statement goes with a lost link.
     Clear();
-    StatementFailed(fDb, failed, sql);
+    ThrowStatementFailure(fDb, failed, sql);
   }
   return q;
 }

@@ -14,6 +14,14 @@ class QSqlQuery;
 class EDatabaseError : public platform::Exception {
 public:
   using platform::Exception::Exception;
+  // A statement's failure: the driver's message for whoever is shown it, the statement kept apart for a
+  // developer's eyes (no SQL text reaches a user).
+  EDatabaseError(const QString& message, const QString& statement)
+      : platform::Exception(message), fStatement(statement.simplified().left(120)) {}
+  const QString& Statement() const { return fStatement; }
+
+private:
+  QString fStatement;
 };
 
 // The administrator account every program of the suite connects with: a setting of the installation
@@ -123,6 +131,11 @@ void KeepDatabaseConnectionsOnTerminationSignals();
 // throws EDatabaseError naming the statement's first words and the driver's message, or ELinkLost when the
 // connection's server no longer answers (the connection is dropped then).
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+
+// The failure of statement `sql` on `db` that `q` ran or prepared: ELinkLost when the server no longer
+// answers (the connection is dropped then), else EDatabaseError with the driver's message. `q` is let go
+// first. For code that prepares its own statements.
+[[noreturn]] void ThrowStatementFailure(const QSqlDatabase& db, QSqlQuery& q, const QString& sql);
 
 // A text parameter for a column that keeps an empty text apart from NULL: the driver binds a null QString
 // (what an empty edit box or trimmed blanks give) as NULL.

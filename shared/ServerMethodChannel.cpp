@@ -1,6 +1,8 @@
 #include "shared/ServerMethodChannel.h"
 
+#include "platform/BoundedRead.h"
 #include "platform/Http.h"
+#include "platform/SameSecret.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUrl>
@@ -249,8 +251,12 @@ QJsonArray ServerMethodClient::Call(const QString& serverClass, const TServerMet
   }
   if (response.Status == 401 || response.Status == 403) throw ServerMethodError::Refused(QString::fromUtf8(response.Body));
 
-  QJsonParseError parseError;
-  const QJsonDocument reply = QJsonDocument::fromJson(response.Body, &parseError);
+  QString parseError;
+  // Tables come as long arrays of rows: the reply's size is the bound, its nesting is the reader's.
+  const QJsonDocument reply = platform::ReadJson(
+      response.Body, &parseError,
+      {qsizetype(fEndpoint.MaxReplyBytes > 0 ? fEndpoint.MaxReplyBytes : std::numeric_limits<qsizetype>::max()), 64,
+       std::numeric_limits<qsizetype>::max()});
   const QJsonObject object = reply.object();
   if (response.Status != 200) {
     const QJsonValue error = object.value(QStringLiteral("error"));
@@ -259,7 +265,7 @@ QJsonArray ServerMethodClient::Call(const QString& serverClass, const TServerMet
         : QStringLiteral("%1: the server answered with status %2").arg(where).arg(response.Status));
   }
   const QJsonValue result = object.value(QStringLiteral("result"));
-  if (parseError.error != QJsonParseError::NoError || !result.isArray() || result.toArray().size() != method.ReturnedCount())
+  if (!parseError.isEmpty() || !result.isArray() || result.toArray().size() != method.ReturnedCount())
     throw ServerMethodError::InternalError(QStringLiteral("%1: %2").arg(where, kBrokenReply));
   const QJsonArray values = result.toArray();
   int i = 0;
@@ -462,6 +468,7 @@ ServerMethodServer::ServerMethodServer(QObject* parent) : QAbstractHttpServer(pa
 ServerMethodServer::~ServerMethodServer() = default;
 
 quint16 ServerMethodServer::listen(const QHostAddress& address, quint16 port) {
+  if (!fAuthenticate) return 0;
   const auto gate = [this](QTcpSocket* socket, const std::function<void()>& admit) { Gate(socket, admit); };
   QTcpServer* server = nullptr;
   if (fSsl) {
@@ -530,7 +537,7 @@ void ServerMethodServer::Gate(QTcpSocket* socket, const std::function<void()>& a
       if (!parsed) return Refuse(socket, 401, QStringLiteral("Unable to authenticate User"), call);
       credentials = *parsed;
     }
-    if (fAuthenticate && !fAuthenticate(credentials.first, credentials.second))
+    if (!fAuthenticate || !fAuthenticate(credentials.first, credentials.second))
       return Refuse(socket, 401, QStringLiteral("Unable to authenticate User"), call);
     if (head->ContentLength > fMaxBodyBytes)
       return Refuse(socket, 413, QStringLiteral("A call's body may hold %1 bytes at most").arg(fMaxBodyBytes), call);
@@ -567,6 +574,15 @@ void ServerMethodServer::AddMethod(const QString& serverClass, const TServerMeth
 
 void ServerMethodServer::SetAuthenticator(std::function<bool(const QString&, const QString&)> check) {
   fAuthenticate = std::move(check);
+}
+
+void ServerMethodServer::SetCredentials(const QString& user, const QString& password) {
+  SetAuthenticator([user, password](const QString& sentUser, const QString& sentPassword) {
+    // Both compared whole, so that a wrong user takes as long as a wrong password.
+    const bool sameUser = platform::SameSecret(sentUser, user);
+    const bool samePassword = platform::SameSecret(sentPassword, password);
+    return sameUser && samePassword;
+  });
 }
 
 bool ServerMethodServer::Intercept(const ServerMethodCall&, QTcpSocket*) { return false; }
@@ -616,7 +632,8 @@ bool ServerMethodServer::handleRequest(const QHttpServerRequest& request, QTcpSo
   if (request.method() != QHttpServerRequest::Method::Post)
     return answer(Status::MethodNotAllowed, QStringLiteral("Server methods are called by POST"));
   const TServerMethodInfo& method = entry->Method;
-  const QJsonDocument body = QJsonDocument::fromJson(request.body());
+  const QJsonDocument body =
+      platform::ReadJson(request.body(), nullptr, {qsizetype(fMaxBodyBytes), 64, std::numeric_limits<qsizetype>::max()});
   call.Sent = body.array();
   bool fits = body.isArray() && call.Sent.size() == method.SentCount();
   for (int i = 0, p = 0; fits && p < method.Params.size(); ++p) {

@@ -196,15 +196,20 @@ public:
   explicit ServerMethodServer(QObject* parent = nullptr);
   ~ServerMethodServer() override;
 
-  // These hide the base class's own, whose connections would bypass the checks of a call's head.
-  quint16 listen(const QHostAddress& address = QHostAddress::Any, quint16 port = 0);
+  // These hide the base class's own, whose connections would bypass the checks of a call's head. A server
+  // without an authenticator does not start (0): every call must show who makes it. Loopback unless an
+  // address is given.
+  quint16 listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
   void sslSetup(const QSslCertificate& certificate, const QSslKey& privateKey,
                 QSsl::SslProtocol protocol = QSsl::SecureProtocols);
   void sslSetup(const QSslConfiguration& configuration);
 
   void AddMethod(const QString& serverClass, const TServerMethodInfo& method, Handler handler);
-  // Connections whose credentials this refuses get 401 ("-201" at the client). None set: all accepted.
+  // Connections whose credentials this refuses get 401 ("-201" at the client). Compare passwords with
+  // platform::SameSecret, in a time that does not give them away.
   void SetAuthenticator(std::function<bool(const QString& user, const QString& password)> check);
+  // The authenticator of one account: the user, and the password compared in constant time.
+  void SetCredentials(const QString& user, const QString& password);
   void SetMaxBodyBytes(qint64 bytes) { fMaxBodyBytes = bytes; }
   // For connections that arrive from now on.
   void SetIdleTimeoutMs(int ms) { fIdleTimeoutMs = ms; }

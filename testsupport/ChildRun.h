@@ -18,4 +18,15 @@ struct RChildRun {
 // an exception out ends with 253.
 RChildRun RunInChild(const std::function<int(QByteArray& output)>& step);
 
+// What a step under a memory limit cost.
+struct RLimitedChildRun : RChildRun {
+  long GrowthKb = 0;  // resident memory the step added at its peak, over what the child held before it
+  qint64 Ms = 0;      // how long the step took
+};
+
+// Runs `step` in a forked child whose address space may grow by `limitBytes` at most beyond what it holds
+// when the step starts (RLIMIT_AS, one malloc arena): a step that would take more fails inside the child
+// (an allocation refused, the child ended) instead of taking the machine's memory.
+RLimitedChildRun RunInChildUnderMemoryLimit(qint64 limitBytes, const std::function<int(QByteArray& output)>& step);
+
 }  // namespace testsupport

@@ -1,4 +1,5 @@
 #include "testsupport/FakeServerMethodPeer.h"
+#include "platform/SameSecret.h"
 
 #include "shared/LocalServerProxyU.h"
 #include "shared/ServerProxyU.h"
@@ -65,7 +66,8 @@ public:
       QMutexLocker lock(&peer->fLock);
       if (!peer->fCredentials) return true;
       const QString sent = peer->fScrambledPassword ? UnscrambleText(password, GeneralScrambleKey()) : password;
-      return peer->fCredentials->first == user && peer->fCredentials->second == sent;
+      const bool sameUser = platform::SameSecret(user, peer->fCredentials->first);
+      return platform::SameSecret(sent, peer->fCredentials->second) && sameUser;
     });
     for (const auto& method : peer->fMethods) {
       AddMethod(peer->fServerClass, method, [peer, method](const ServerMethodCall& call) {

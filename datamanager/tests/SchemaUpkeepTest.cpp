@@ -27,7 +27,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
             QString());
   EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user",
                                "keys: 0 key generators made", "fiscal queue: done",
-                               "kitchen outbox: done", "sync job columns: done",
+                               "kitchen outbox: done", "sync job columns: done", "cash-up flag columns: done",
                                "loyalty totals: done", "clean-up queue: done",
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done"}));

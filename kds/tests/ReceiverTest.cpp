@@ -51,13 +51,16 @@ TEST_F(KdsTest, EveryLineBecomesAFileAndTheScanShowsIt) {
 TEST_F(KdsTest, ALineOfTheLimitIsKeptAndOneByteMoreIsNot) {
   auto kds = Started();
   const quint16 port = kds->Receiver->Port();
-  const QByteArray atLimit = QByteArray(kds::TOrderReceiver::kMaxLine - 1, 'x') + "\r\n";
-  Send(port, atLimit);
+  // An order whose line, its carriage return counted, is exactly as long as a line may be.
+  const auto order = [](qsizetype bytes) {
+    return Line(QString(bytes - Line("").size(), QLatin1Char('x'))).toLatin1();
+  };
+  Send(port, order(kds::TOrderReceiver::kMaxLine - 1) + "\r\n");
   ASSERT_TRUE(WaitFor([&] { return Files("kds incoming").size() == 1; }));
   QFile kept(Home.Path("files/kds incoming/" + Files("kds incoming").first()));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.size(), kds::TOrderReceiver::kMaxLine - 1 + 2);
-  Send(port, QByteArray(kds::TOrderReceiver::kMaxLine, 'y') + "\r\n");
+  Send(port, order(kds::TOrderReceiver::kMaxLine) + "\r\n");
   QTest::qWait(200);
   EXPECT_EQ(Files("kds incoming").size(), 1);
   // Bytes above 127 are stored as "?".
@@ -86,9 +89,20 @@ TEST_F(KdsTest, LinesOfOneMillisecondAndANameAlreadyActiveGetNamesOfTheirOwn) {
 TEST_F(KdsTest, OnlyNamedSendersIdleAndTooManyConnectionsAreClosed) {
   Home.WriteFile("files/kds.ini", "[General]\nIP_This_Port=0\nAccept_From=10.1.2.3\n");
   auto kds = Started();
-  Send(kds->Receiver->Port(), (Line("Stranger") + "\n").toLatin1());
+  {
+    // Another address than the one named (and than this PC's own).
+    QTcpSocket stranger;
+    ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.3")));
+    stranger.connectToHost("127.0.0.1", kds->Receiver->Port());
+    ASSERT_TRUE(stranger.waitForConnected(3000));
+    stranger.write((Line("Stranger") + "\n").toLatin1());
+    stranger.waitForDisconnected(300);
+  }
   QTest::qWait(200);
   EXPECT_TRUE(Files("kds incoming").isEmpty());
+  // This PC is always heard.
+  Send(kds->Receiver->Port(), (Line("This PC") + "\n").toLatin1());
+  EXPECT_TRUE(WaitFor([&] { return Files("kds incoming").size() == 1; }));
 
   Home.WriteFile("files/kds.ini", "[General]\nIP_This_Port=0\n");
   kds.reset();
@@ -108,6 +122,61 @@ TEST_F(KdsTest, OnlyNamedSendersIdleAndTooManyConnectionsAreClosed) {
   QTest::qWait(100);
   EXPECT_TRUE(WaitFor([&] { return many.back()->state() == QAbstractSocket::UnconnectedState; }, 2000));
   EXPECT_EQ(many.front()->state(), QAbstractSocket::ConnectedState);
+}
+
+// Without a list the display hears this PC only: another address of this machine is another sender, refused
+// and named on the board. A line that is no order leaves no file; past the cap of waiting orders new ones are
+// refused and the board says so; once the till is named under "Accept Orders From" it is heard.
+TEST_F(KdsTest, WithoutAListOnlyThisPcIsHeardJunkIsNotKeptAndWaitingOrdersAreCapped) {
+  auto kds = Started();
+  const quint16 port = kds->Receiver->Port();
+  const auto sendFrom = [&](const char* address, const QByteArray& bytes) {
+    QTcpSocket s;
+    ASSERT_TRUE(s.bind(QHostAddress(QString::fromLatin1(address))));
+    s.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(s.waitForConnected(3000));
+    s.write(bytes);
+    s.waitForBytesWritten(3000);
+    s.waitForDisconnected(300);
+  };
+  sendFrom("127.0.0.2", (Line("From elsewhere") + "\n").toLatin1());
+  QTest::qWait(200);
+  EXPECT_TRUE(Files("kds incoming").isEmpty());
+  EXPECT_TRUE(kds->lbNotice->text().contains("Orders from 127.0.0.2 refused")) << kds->lbNotice->text().toStdString();
+
+  // Junk, an empty line and a line of JSON that is no order: no file, nothing on the board.
+  Send(port, "hello\n\n{\"orderno\":1}\n" + (Line("Soup") + "\n").toLatin1());
+  ASSERT_TRUE(WaitFor([&] { return Files("kds incoming").size() == 1; }));
+  QTest::qWait(100);
+  EXPECT_EQ(Files("kds incoming").size(), 1);
+  kds->tmReadFilesTimer();
+  EXPECT_EQ(Files("kds active").size(), 1);
+  // Junk put into the folder another way does not reach the active orders either.
+  Home.WriteFile("files/kds incoming/junk.json", "not an order\r\n");
+  kds->tmReadFilesTimer();
+  EXPECT_EQ(Files("kds active").size(), 1);
+  EXPECT_TRUE(Files("kds incoming").isEmpty());
+
+  // The cap: with as many orders waiting as the board holds, the next is refused and said so once.
+  for (int i = Files("kds active").size(); i < kds::TOrderReceiver::kMaxWaitingOrders; ++i)
+    Home.WriteFile(QString("files/kds active/w%1.json").arg(i), Line("Waiting") + "\r\n");
+  Send(port, (Line("One too many") + "\n" + Line("Two too many") + "\n").toLatin1());
+  QTest::qWait(200);
+  EXPECT_TRUE(Files("kds incoming").isEmpty());
+  const QString notice = kds->lbNotice->text();
+  EXPECT_EQ(notice.count("500 orders are waiting"), 1) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("Orders from 127.0.0.1 refused: 500 orders are waiting")) << notice.toStdString();
+  // Room for two: one now, one from the till named below.
+  QFile::remove(Home.Path("files/kds active/w1.json"));
+  QFile::remove(Home.Path("files/kds active/w2.json"));
+  Send(port, (Line("Room again") + "\n").toLatin1());
+  EXPECT_TRUE(WaitFor([&] { return Files("kds incoming").size() == 1; }));
+
+  // Named in the settings, the other till is heard at once.
+  kds->Write_Accept_From("10.9.9.9, 127.0.0.2");
+  EXPECT_EQ(kds->Read_Accept_From(), (QStringList{"10.9.9.9", "127.0.0.2"}));
+  sendFrom("127.0.0.2", (Line("Named till") + "\n").toLatin1());
+  EXPECT_TRUE(WaitFor([&] { return Files("kds incoming").size() == 2; }));
 }
 
 // A display the completions go to: what each connection wrote.

@@ -48,8 +48,10 @@ TEST_F(KdsTest, OkSavesWhatItCanAndSaysWhatIsNoNumber) {
   form.Edit3->setText("10.0.0.9");
   form.Edit4->setText("9100");
   form.edtThisPort->setText("9209");
+  form.edtAcceptFrom->setText(" 10.0.0.21,10.0.0.22 ");
   Dialogs->ExpectMessage("Only enter integer values");
   form.OkClick();
+  EXPECT_EQ(kds->Read_Accept_From(), (QStringList{"10.0.0.21", "10.0.0.22"}));
   EXPECT_EQ(kds->ReadFont(), "20");
   EXPECT_EQ(kds->ReadOrderWidth(), "320");
   EXPECT_EQ(kds->Read_IP(3), "10.0.0.9");
@@ -60,6 +62,7 @@ TEST_F(KdsTest, OkSavesWhatItCanAndSaysWhatIsNoNumber) {
   again.show();
   EXPECT_EQ(again.Edit4->text(), "9100");
   EXPECT_EQ(again.Edit2->text(), "");
+  EXPECT_EQ(again.edtAcceptFrom->text(), "10.0.0.21, 10.0.0.22");
 }
 
 TEST_F(KdsTest, FileCleanupEmptiesTheActiveAndCompletedOrders) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+
 #include "platform/TextFile.h"
 #include "testsupport/Mutator.h"
 #include "testsupport/TestEnv.h"
@@ -119,6 +121,38 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
   ini.WriteFloat("Grid", "Width", 0.1);
   EXPECT_EQ(Home.ReadFile("files/new/deeper/grid.ini"), "[Grid]\nWidth=0.1\n");
   EXPECT_DOUBLE_EQ(IniFile(file).ReadFloat("grid", "width", 0), 0.1);
+}
+
+// Settings files hold passwords and tokens: one the program makes is its owner's alone; a file that exists
+// keeps the mode it was given.
+TEST_F(IniFileTest, ANewFileIsTheOwnersAloneAndAnExistingOneKeepsItsMode) {
+  using P = QFileDevice;
+  const P::Permissions ownerOnly = P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser;
+  struct RCase {
+    const char* name;
+    std::optional<P::Permissions> before;  // none: the file does not exist yet
+    P::Permissions after;
+  };
+  const P::Permissions shared = ownerOnly | P::ReadGroup | P::ReadOther;
+  const P::Permissions group = ownerOnly | P::ReadGroup;
+  const RCase cases[] = {
+      {"made new", std::nullopt, ownerOnly},
+      {"existing, readable by all", shared, shared},
+      {"existing, readable by its group", group, group},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = Home.Path(QString("files/%1.ini").arg(c.name));
+    if (c.before) {
+      Home.WriteFile(QString("files/%1.ini").arg(c.name), "[Ecomm]\n");
+      ASSERT_TRUE(QFile::setPermissions(file, *c.before));
+    }
+    IniFile ini(file);
+    ini.WriteString("Ecomm", "token", "secret-token");
+    EXPECT_EQ(QFile::permissions(file), c.after);
+    ini.WriteString("Ecomm", "token", "another");
+    EXPECT_EQ(QFile::permissions(file), c.after) << "a later save keeps it";
+  }
 }
 
 TEST_F(IniFileTest, NumbersAndBooleansFromText) {

@@ -23,6 +23,7 @@
 #include "platform/TextFile.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/WriteUnitCore.h"
 
 namespace analysis {
 
@@ -228,17 +229,17 @@ TProductImportResult ImportProductFile(TdmDBConnection& pDb, const TImportServic
   try {
     const QList<platform::CsvRecord> lines = platform::ReadCsvFile(pFileName);
     const QSqlDatabase db = pDb.QueltoDBConnection.Db();
-    if (pForceDelete) {
-      EnsureTransaction(pDb);
-      ExecSql(db, "update PRODUCT set LOGDATE = null");
-      if (!pServices.CommitWork()) throw platform::Exception("The import marks could not be cleared");
-    }
+    const auto unit = [&pDb](const std::function<void(const QSqlDatabase&)>& work) {
+      RunWriteUnit(pDb.QueltoDBConnection, pDb.MainTransaction, work);
+    };
+    if (pForceDelete) unit([](const QSqlDatabase& u) { ExecSql(u, "update PRODUCT set LOGDATE = null"); });
 
     result.RecordCount = std::max(0, int(lines.size()) - 1);
     QStringList log;
     log << "Import log file for fileName: " + info.fileName()
         << "Date: " + QLocale::system().toString(platform::Clock::Now(), QLocale::ShortFormat)
         << "Record count: " + QString::number(result.RecordCount);
+    // A read-only refresh: the lines read the store afresh.
     pServices.CommitWork();
 
     EnsureTransaction(pDb);
@@ -279,13 +280,16 @@ TProductImportResult ImportProductFile(TdmDBConnection& pDb, const TImportServic
         QVariantList params;
         for (const QString& name : inputs) params << values.value(name);
 
-        QSqlQuery q = ExecSql(db, call, params);
-        if (!q.next()) throw platform::Exception("The procedure " + procedure + " returned no result");
-        const QSqlRecord record = q.record();
-        const bool state = q.value(record.indexOf("RESPONSESTATE")).toBool();
-        const QString response = q.value(record.indexOf("PROCRESPONSE")).toString();
-        q.finish();
-        if (!pServices.CommitWork()) throw platform::Exception("The line could not be saved");
+        // Each line is stored whole or not at all, on its own.
+        bool state = false;
+        QString response;
+        unit([&](const QSqlDatabase& u) {
+          QSqlQuery q = ExecSql(u, call, params);
+          if (!q.next()) throw platform::Exception("The procedure " + procedure + " returned no result");
+          const QSqlRecord record = q.record();
+          state = q.value(record.indexOf("RESPONSESTATE")).toBool();
+          response = q.value(record.indexOf("PROCRESPONSE")).toString();
+        });
         if (!state) {
           rejected = true;
           reason = response;
@@ -322,10 +326,7 @@ TProductImportResult ImportProductFile(TdmDBConnection& pDb, const TImportServic
     if (pProgress.Finish) pProgress.Finish();
     progressShown = false;
 
-    if (pForceDelete) {
-      DeleteProductsNotImported(pDb, failed);
-      if (!pServices.CommitWork()) throw platform::Exception("The products not in the file could not be deleted");
-    }
+    if (pForceDelete) unit([&](const QSqlDatabase&) { DeleteProductsNotImported(pDb, failed); });
     RemoveProductDups(pDb, pServices.CommitWork);
     if (pServices.RefreshAllTables) pServices.RefreshAllTables();
     result.Outcome = TProductImportOutcome::Imported;
@@ -361,6 +362,7 @@ void RemoveProductDups(TdmDBConnection& pDb, const std::function<bool()>& pCommi
       q.finish();
       ExecSql(db, "delete from PRODUCT where PRODUCTID = ?", {id});
     }
+    // One row each, committed alone: what was deleted before a failure stays deleted.
     pCommitWork();
   }
 
@@ -378,9 +380,11 @@ void RemoveProductDups(TdmDBConnection& pDb, const std::function<bool()>& pCommi
       const int id = q.value(0).toInt();
       q.finish();
       ExecSql(db, "delete from PRODUCT where PRODUCTID = ?", {id});
+      // One row each, committed alone, as above.
       pCommitWork();
     }
   }
+  // A read-only end of the look-ups.
   pCommitWork();
 }
 

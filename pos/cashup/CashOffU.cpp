@@ -15,6 +15,7 @@
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/TotalDiscountU.h"
 #include "pos/sales/WaitFormU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
@@ -472,6 +473,7 @@ void TCashOffForm::FormCreate() {
   gPayment.clear();
   SavePDFReport = false;
   try {
+    // A read-only refresh: the screen reads what other tills committed.
     if (MainForm) MainForm->CommitWork();
   } catch (const std::exception&) {
     // A lost connection shows when the totals are asked for.
@@ -502,6 +504,7 @@ void TCashOffForm::DoFormShow() {
   }
   ViewInt = 1;
   LocationLabel->setText(TillLocation());
+  // A read-only refresh before the drawer's totals are read.
   if (MainForm) MainForm->CommitWork();
   const int drawer = MainForm ? MainForm->Read_CReg_ID() : 0;
   if (drawer != 0) SelectDrawer(drawer);
@@ -913,7 +916,13 @@ void TCashOffForm::ClearFigureBoxes() {
     if (e->isVisible()) e->clear();
 }
 
-void TCashOffForm::SpeedButton1Click() { NotAvailable("Discount"); }
+void TCashOffForm::SpeedButton1Click() {
+  // The discounts given in the period the screen shows.
+  TTotalDiscountForm discounts(this);
+  discounts.StartDate = StartDate;
+  discounts.EndDate = EndDate;
+  discounts.ShowModal();
+}
 
 void TCashOffForm::PrintItemsSold1Click() {
   if (MainForm) MainForm->WriteBool_RegInfo("General", "CashoffItemsSold", PrintItemsSold1->isChecked());

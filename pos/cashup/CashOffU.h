@@ -295,6 +295,13 @@ public:
   // --- The screen's other commands, the cash-on-hand lists, the management summary and the staff totals
   // (CashOffUCommands.cpp, CashOffUSummary.cpp, CashOffUStaff.cpp) ---
   void ConnectScreenCommands();
+  // "Tables Open": the open transactions of every till, modal.
+  void btOpenTableClick();
+  // "Corrections Voids Wastage": the corrections report of the period shown, previewed.
+  void CorrectionsBtnClick();
+  // "Reprint" of the cash and bank tabs: the pay-out slip of the selected till transaction again.
+  void SpeedButton2Click();
+  void SpeedButton3Click();
   // "Manual Cashup": the typed amounts and the three results.
   QLineEdit *edtManCash, *edtManCard, *edtManCheque, *edtManVoucher, *edtManAccount, *edtManBank, *edtManSnapScan,
       *edtManZapper, *edtManRoomCharge, *edtManTenderTotal, *edtManPayout, *edtManReceived, *edtManTotal,

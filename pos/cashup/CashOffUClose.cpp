@@ -26,6 +26,7 @@ QSqlDatabase StoreDb() {
   return dmDBConnection->QueltoDBConnection.Db();
 }
 
+// Committed on purpose: the screen's own work before the close, apart from the close's unit.
 void Commit() {
   if (MainForm) {
     if (!MainForm->CommitWork()) throw platform::Exception("The changes could not be saved; the connection was lost");

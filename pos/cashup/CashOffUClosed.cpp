@@ -12,6 +12,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/FDConnection.h"
 #include "platform/Registry.h"
 #include "pos/core/RegistrySettings.h"
@@ -23,21 +24,6 @@ namespace {
 QSqlDatabase StoreDb() {
   dmDBConnection->MainTransaction.StartTransaction();
   return dmDBConnection->QueltoDBConnection.Db();
-}
-
-void CommitOrThrow() {
-  if (MainForm) {
-    if (!MainForm->CommitWork()) throw platform::Exception("The connection was lost; nothing was saved");
-  } else {
-    dmDBConnection->MainTransaction.Commit();
-  }
-}
-
-void RollbackQuietly() {
-  try {
-    dmDBConnection->MainTransaction.Rollback();
-  } catch (const std::exception&) {
-  }
 }
 
 QAction* FindAction(QMenuBar* bar, const QString& text) {
@@ -131,19 +117,14 @@ void TCashOffForm::SaveCounted_BClick() {
     return *v;
   };
   const Currency counted = money(Actual_Edit), expected = money(Total_TillEdit), difference = money(Dif_Edit);
-  try {
-    const QSqlDatabase db = StoreDb();
+  RunWriteUnit([&](const QSqlDatabase& db) {
     ExecSql(db, "update FLOATINTILL set ACTUALAMOUNT = ?, AMOUNT = ?, DIFFERENCE = ? where FLOATID = ?",
             {counted.ToVariant(), expected.ToVariant(), difference.ToVariant(), row->FLOATID});
     ExecSql(db,
             "update CASHUPTOTALS set CUT_ACTUALAMOUNT = ?, CUT_DIFFERENCE = ?, CUT_LASTUPDATED = ? "
             "where CUT_FLOATIDID = ?",
             {counted.ToVariant(), difference.ToVariant(), platform::Clock::Now(), row->FLOATID});
-    CommitOrThrow();
-  } catch (...) {
-    RollbackQuietly();
-    throw;
-  }
+  });
 }
 
 void TCashOffForm::MoneyDropFloatEdit1Click() {
@@ -162,11 +143,11 @@ void TCashOffForm::MoneyDropFloatEdit1Click() {
   }
   try {
     // The count keeps its float unless it is still pending.
-    cashup::SaveCashDrop_Float(StoreDb(), SelectedMoneyCount->CHD_ID, SelectedMoneyCount->CHD_FLOATID, DrawerID(),
-                               "pending", amount->Rounded(4));
-    CommitOrThrow();
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      cashup::SaveCashDrop_Float(db, SelectedMoneyCount->CHD_ID, SelectedMoneyCount->CHD_FLOATID, DrawerID(),
+                                 "pending", amount->Rounded(4));
+    });
   } catch (const std::exception&) {
-    RollbackQuietly();
     platform::ShowMessage("Float not a valid amount");
     return;
   }

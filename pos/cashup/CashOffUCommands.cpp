@@ -11,10 +11,12 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/cashup/CashOffU.h"
+#include "pos/cashup/DrawerMovements.h"
 #include "pos/cashup/MultCurrRepU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/sales/TheOpenTablesU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -52,6 +54,34 @@ Currency Typed(QLineEdit* box) {
 QString General(Currency c) { return QLocale::c().toString(c.ToDouble(), 'g', 15); }
 
 }  // namespace
+
+// ---- the open transactions, the corrections and the slips again ----
+
+void TCashOffForm::btOpenTableClick() {
+  TTheOpenTableForm open(this);
+  open.ShowModal();
+}
+
+void TCashOffForm::CorrectionsBtnClick() {
+  // The report reads the summary's figures: they are worked out for the period shown when they are not.
+  if (fSummaryShownFor != std::pair<QDateTime, QDateTime>{StartDate, EndDate}) RefreshSummary();
+  CorrectionsReport().ShowPreview();
+}
+
+void TCashOffForm::SpeedButton2Click() {
+  const int row = CashGrid->currentRow();
+  if (CashGrid->rowCount() == 0 || row < 0 || row >= int(Figures.CashList.size())) return;
+  const cashup::RTillTransaction& t = Figures.CashList[size_t(row)];
+  cashup::PrintPayOutSlip(t.PayDate, t.Drawer, t.UserID, t.Amount, t.Description, t.InvNo, t.Payment, 1, Currency());
+}
+
+void TCashOffForm::SpeedButton3Click() {
+  const int row = BankGrid->currentRow();
+  if (BankGrid->rowCount() == 0 || row < 0 || row >= int(Figures.NonCashList.size())) return;
+  const cashup::RTillTransaction& t = Figures.NonCashList[size_t(row)];
+  cashup::PrintPayOutSlip(t.PayDate, 1, t.UserID, t.Amount, t.Description + " " + t.Method, QString(), t.Payment, 1,
+                          Currency());
+}
 
 // ---- wiring ----
 
@@ -114,7 +144,10 @@ void TCashOffForm::ConnectScreenCommands() {
   };
   button(OpenDrawerBtn, [this] { Button1Click(); });
   button(FindInvoiceBtn, [this] { ViewInvoices(false); });
-  button(TablesOpenBtn, [] { TMainForm::ScreenNotAvailable("Open transactions"); });
+  button(TablesOpenBtn, [this] { btOpenTableClick(); });
+  button(CorrectionsBtn, [this] { CorrectionsBtnClick(); });
+  button(SpeedButton2, [this] { SpeedButton2Click(); });
+  button(SpeedButton3, [this] { SpeedButton3Click(); });
   button(SendTotalsBtn, [this] { AdvGlowButton17Click(); });
   button(ViewDetailsBtn, [this] { Button2Click(); });
   button(ManagementBtn, [this] { PageControl1->setCurrentWidget(TabManagement); });
@@ -164,6 +197,9 @@ void TCashOffForm::ConnectScreenCommands() {
   SetCommand({"Report", "View previous cash off"}, [this] { CountTotals1Click(); });
   SetCommand({"View", "Invoices"}, [this] { ViewInvoices(false); });
   SetCommand({"View", "Profits..."}, [this] { SeeProfit_1Click(); });
+  SetCommand({"View", "Calculator"}, [] {
+    if (MainForm) MainForm->Calculator1Click();
+  });
   SetCommand({"Options", "Run cashup tool"}, [] {
     if (MainForm) MainForm->Run_Cashup();
   });

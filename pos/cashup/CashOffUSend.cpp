@@ -11,6 +11,7 @@
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/Unattended.h"
 #include "pos/core/StartUpUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -99,40 +100,29 @@ void TCashOffForm::EmailProductsSoldPerHour1Click() {
                                     file, QString(), QString(), QString(), QString(), false, false, false);
 }
 
-namespace {
-
-// A silent cash-up's stock reports log a missing report screen instead of saying so.
-struct RSilentReports {
-  RSilentReports(bool pSilent) : Before(MainForm->gUnattendedReports) { MainForm->gUnattendedReports = Before || pSilent; }
-  ~RSilentReports() { MainForm->gUnattendedReports = Before; }
-  bool Before;
-};
-
-}  // namespace
-
 void TCashOffForm::EmailStockSoldA41Click() { EmailItemsSoldA4(); }
 
 void TCashOffForm::EmailItemsSoldA4() {
   if (!MainForm) return;
-  const RSilentReports silent(gSilent);
+  const TUnattendedWork silent(*MainForm, gSilent);
   MainForm->SendEmailItemsSoldA4(StartDate, EndDate, true);
 }
 
 void TCashOffForm::EmailStockMovementReport1Click() {
   if (!MainForm) return;
-  const RSilentReports silent(gSilent);
+  const TUnattendedWork silent(*MainForm, gSilent);
   MainForm->EmailStockMovement(true);
 }
 
 void TCashOffForm::EmailStockVarianceReport1Click() {
   if (!MainForm || !RegReadBool(platform::Registry(), "CReg", "EmailVariance")) return;
-  const RSilentReports silent(gSilent);
+  const TUnattendedWork silent(*MainForm, gSilent);
   MainForm->EmailStockVariance(true);
 }
 
 void TCashOffForm::EmailStockPriceVarianceReport1Click() {
   if (!MainForm || !RegReadBool(platform::Registry(), "CReg", "EmailPriceVariance")) return;
-  const RSilentReports silent(gSilent);
+  const TUnattendedWork silent(*MainForm, gSilent);
   MainForm->EmailPriceVariance(true);
 }
 
@@ -143,11 +133,12 @@ void TCashOffForm::SendItemsSoldToVosk1Click() {
 
 void TCashOffForm::LaterService(const QString& pWhat) {
   // Unattended work cannot answer a message; it leaves a line in the error log instead.
-  if (gSilent) {
-    if (MainForm) MainForm->LogError(TMainForm::ScreenNotAvailableText(pWhat).left(150), -1, "TCashOffForm");
-    return;
+  if (MainForm) {
+    const TUnattendedWork silent(*MainForm, gSilent);
+    NotAvailable(pWhat);
+  } else if (!gSilent) {
+    NotAvailable(pWhat);
   }
-  NotAvailable(pWhat);
 }
 
 // ---- the shared sales reports ----

@@ -12,6 +12,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/WaitFormU.h"
 #include "shared/DBConnectionModU.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/FDConnection.h"
 
 using platform::Currency;
@@ -192,9 +193,9 @@ void TCashOffForm::SaveShiftCashupTotals() {
   const int floatId = CoffFilter.toInt(&ok);
   if (!ok) throw platform::Exception("The shift number \"" + CoffFilter + "\" is not a number");
   const Currency shiftFloat = MainForm ? MainForm->Float : Currency();
-  cashup::SaveCashupTotals(StoreDb(), "Cashoff", MainForm ? MainForm->Read_CRegLocation() : QString(), DrawerID(),
-                           floatId, cashup::TotalsRowFromFigures(Figures, shiftFloat), StartDate, StartDate, EndDate,
-                           platform::Clock::Now(), true);
-  if (!MainForm) dmDBConnection->MainTransaction.Commit();
-  else if (!MainForm->CommitWork()) throw platform::Exception("The cash-up totals of the shift were not saved");
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    cashup::SaveCashupTotals(db, "Cashoff", MainForm ? MainForm->Read_CRegLocation() : QString(), DrawerID(), floatId,
+                             cashup::TotalsRowFromFigures(Figures, shiftFloat), StartDate, StartDate, EndDate,
+                             platform::Clock::Now(), true);
+  });
 }

@@ -11,6 +11,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/sales/InPutKey3.h"
 #include "shared/DBConnectionModU.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/FDConnection.h"
 #include "pos/sales/SalePeriods.h"
 
@@ -168,7 +169,7 @@ bool TCashOffForm::StaffHasOpenTables(int pUserID) {
   if (!(q.next() && q.value(0).toInt() > 0)) return false;
   platform::MessageDlg("You still have open tables! Close these tables before clocking OUT!",
                        platform::MsgType::Information, platform::mbOK);
-  TMainForm::ScreenNotAvailable("Open transactions");
+  btOpenTableClick();
   return true;
 }
 
@@ -187,13 +188,10 @@ void TCashOffForm::AdvGlowButton4Click() {
         platform::mrYes) {
       // Clocking out is refused while the staff member still has open sales.
       if (StaffHasOpenTables(staff)) return;
-      ExecSql(StoreDb(), "update CLOCKIN set CLOCKOUTDATE = ? where USERID = ? and CLOCKOUTDATE is null",
-              {platform::Clock::Now(), staff});
-      if (MainForm) {
-        if (!MainForm->CommitWork()) throw platform::Exception("The clock-out could not be saved");
-      } else {
-        dmDBConnection->MainTransaction.Commit();
-      }
+      RunWriteUnit([&](const QSqlDatabase& db) {
+        ExecSql(db, "update CLOCKIN set CLOCKOUTDATE = ? where USERID = ? and CLOCKOUTDATE is null",
+                {platform::Clock::Now(), staff});
+      });
       clockedIn = ClockedIN(staff);
     } else if (StaffHasOpenTables(staff)) {
       return;

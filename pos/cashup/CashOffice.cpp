@@ -7,14 +7,18 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/cashup/DebitU.h"
+#include "pos/cashup/DrawerMovements.h"
 #include "pos/cashup/ExpenseLogU.h"
 #include "pos/cashup/GraphU.h"
 #include "pos/cashup/PayOutU.h"
 #include "pos/cashup/SupplierPayment.h"
+#include "pos/clients/ClientLinkU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/entry/ScanHooks.h"
 #include "pos/fiscal/PaymentDeviceSettings.h"
+#include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/SelectU.h"
+#include "pos/tender/TenderModel.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -109,6 +113,21 @@ void InstallCashOffice() {
   // The till home menu checked the right already.
   SelectLinks.ShowPayOutForm = [](TSelectForm&) { OpenPayOutForm(0); };
   TScanHooks::BitBtnOld51Click = [](TCashForm&) { ShowPayOutForm(0); };
+  // A client payment taken at the tender: its receipt, with what the client owes now.
+  tender::TTenderHooks::PrintPayOutSlip = [](tender::TTenderModel& m, platform::Currency amount,
+                                            const QString& description, bool credit) {
+    if (!MainForm) return;
+    platform::Currency balance;
+    try {
+      dmDBConnection->MainTransaction.StartTransaction();
+      balance = clients::SpendAndBalance(dmDBConnection->QueltoDBConnection.Db(), m.Cash.gClientDetails.ClientID).second;
+    } catch (const platform::Exception& e) {
+      // The payment is stored: its receipt prints without the balance.
+      MainForm->LogError("The client's balance for the receipt: " + e.Message(), -1, "PrintPayOutSlip");
+    }
+    cashup::PrintPayOutSlip(platform::Clock::Now(), MainForm->Read_CReg_ID(), MainForm->The_UserID, amount, description,
+                            QString(), credit ? "credit" : "debit", 1, balance);
+  };
 }
 
 }  // namespace cashoffice

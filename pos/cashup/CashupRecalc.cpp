@@ -12,6 +12,7 @@
 #include "pos/sales/WaitFormU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/FDConnection.h"
 
 using platform::Currency;
@@ -96,17 +97,12 @@ void TCashOffForm::RecalcSavedTotals(const QDateTime& pStart, const QDateTime& p
   const Currency shiftFloat = MainForm ? MainForm->Float : Currency();
   const auto save = [&](const QString& type, int drawer, int floatId, bool cashedOff) {
     try {
-      cashup::SaveCashupTotals(StoreDb(), type, location, drawer, floatId,
-                               cashup::TotalsRowFromFigures(Figures, shiftFloat), StartDate, StartDate, EndDate,
-                               platform::Clock::Now(), cashedOff);
-      if (MainForm) MainForm->CommitWork();
-      else dmDBConnection->MainTransaction.Commit();
+      RunWriteUnit([&](const QSqlDatabase& db) {
+        cashup::SaveCashupTotals(db, type, location, drawer, floatId, cashup::TotalsRowFromFigures(Figures, shiftFloat),
+                                 StartDate, StartDate, EndDate, platform::Clock::Now(), cashedOff);
+      });
     } catch (const std::exception& e) {
       // One row that cannot be written stays as it was; the run goes on.
-      try {
-        dmDBConnection->MainTransaction.Rollback();
-      } catch (const std::exception&) {
-      }
       if (MainForm) MainForm->LogError(QString("Recalculate totals: ") + e.what(), -1, "RecalcSavedTotals");
     }
   };

@@ -25,8 +25,8 @@ public:
   // failure logged and the flag kept, when the row could not be stored (pos/stockservices).
   bool Save_Stock_Holding(bool pForce);
   bool SaveStockHolding = false;
-  // Clocks every clocked-in user out before a shift closes (the staff screens do it once they exist).
-  virtual void ClockoutAll() {}
+  // Clocks every clocked-in user out, as one unit (a forced automatic clock-out; pos/staff/MainUnitStaff.cpp).
+  virtual void ClockoutAll();
   // The "temp" folder below the program folder, with a trailing "/", made when missing.
   QString TempFolder() const;
   // Main menu "Close Shift Silent": right 5 ("Cash Off") with the authorising prompt, then the silent close.

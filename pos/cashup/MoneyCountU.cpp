@@ -17,6 +17,7 @@
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/PasswordU.h"
 #include "shared/DBConnectionModU.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/FDConnection.h"
 
 using cashup::BoxText;
@@ -80,25 +81,10 @@ void SetBackground(QLineEdit* e, const QColor& colour) {
 
 // Runs `work` on the main connection as one unit: committed whole, or undone with the reason returned.
 QString AsOneUnit(const std::function<void()>& work) {
-  TFDTransaction& t = dmDBConnection->MainTransaction;
   try {
-    t.StartTransaction();
-    work();
-    t.Commit();
-  } catch (const std::exception& e) {
-    try {
-      t.Rollback();
-    } catch (const std::exception&) {
-      t.Reset();
-    }
-    dmDBConnection->QueltoDBConnection.DropIfLost();
-    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
-    return pe ? pe->Message() : QString::fromUtf8(e.what());
-  }
-  try {
-    t.StartTransaction();
-  } catch (const std::exception&) {
-    // The work is committed; the next piece of work connects again.
+    RunWriteUnit([&](const QSqlDatabase&) { work(); });
+  } catch (const platform::Exception& e) {
+    return e.Message();
   }
   return {};
 }

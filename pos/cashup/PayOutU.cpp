@@ -416,6 +416,7 @@ bool TPayOutForm::SupplierKind(Currency pAmount) {
 void TPayOutForm::Finish() {
   if (MainForm) {
     if (MainForm->DrawFlag) MainForm->OpenDrawer();
+    // A read-only refresh: the payment committed in its own unit.
     MainForm->CommitWork();
   }
   close();

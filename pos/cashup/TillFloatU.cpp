@@ -15,6 +15,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/FDConnection.h"
 
 using platform::Currency;
@@ -233,11 +234,10 @@ void TTillFloatForm::Reruncashup1Click() {
                            platform::MsgType::Warning, platform::mbYesNo) != platform::mrYes)
     return;
   try {
-    ExecSql(StoreDb(), "update FLOATINTILL set CASHEDOFF = false where FLOATID = ?", {Rows[size_t(row)].Shift.FLOATID});
-    if (MainForm) MainForm->CommitWork();
-    else dmDBConnection->MainTransaction.Commit();
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      ExecSql(db, "update FLOATINTILL set CASHEDOFF = false where FLOATID = ?", {Rows[size_t(row)].Shift.FLOATID});
+    });
   } catch (const std::exception& e) {
-    dmDBConnection->MainTransaction.Rollback();
     platform::MessageDlg(QString("The shift could not be flagged.\n") + e.what() + "\nPlease try again.",
                          platform::MsgType::Error, platform::mbOK);
   }

@@ -278,10 +278,7 @@ void TPriceListForm::Add_The_Product() {
         TMainForm::ScreenNotAvailable("Supplier invoice items");
         return;
       }
-      editor->ViewSuppBox = false;
-      editor->GProdBoxAllProducts = true;
-      editor->GProdBoxKey = pid;
-      editor->SupProdBoxClick();
+      editor->TakeSupplierProduct(pid);
       close();
     }
     // 9. Purchase-order lines.
@@ -359,6 +356,7 @@ void TPriceListForm::Add_The_Product() {
             po->edtItemCodesIndex = int(po->edtItemCodes.size()) - 1;
           }
         }
+        po->RestGLAcc();
         po->AddItemToPO(false);
       }
     }

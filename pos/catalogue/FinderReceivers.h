@@ -59,10 +59,9 @@ public:
 class TUpProdDBFormReceiver {
 public:
   virtual ~TUpProdDBFormReceiver() = default;
-  bool ViewSuppBox = true;
-  bool GProdBoxAllProducts = false;  // the box lists every product (TDataModule3.ProductSortDataSource)
-  int GProdBoxKey = -1;
-  virtual void SupProdBoxClick() = 0;
+  // Unticks "view per supplier", lists every product in the supplier-product box with this one chosen and
+  // takes it onto the invoice line (SupProdBoxClick).
+  virtual void TakeSupplierProduct(int pProductID) = 0;
 };
 
 // The purchase order `TfrmPurchaseOrder`: its line editor and the line it adds.
@@ -87,6 +86,8 @@ public:
   QString edtQTY;
   QString edtUnitVAT;
   virtual void CalcCostAndVAT(const QString& pVATInc) = 0;
+  // Puts the stock account into the entry's account box.
+  virtual void RestGLAcc() = 0;
   virtual void AddItemToPO(bool pAsk) = 0;
 };
 

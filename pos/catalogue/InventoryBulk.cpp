@@ -42,21 +42,6 @@ int DeleteDuplicateItemCodes() {
   return removed;
 }
 
-QString RenameSupplier(int pSupplierID, const QString& pName) {
-  if (pName.trimmed().isEmpty()) return {};
-  QString answer;
-  RunWriteUnit([&](const QSqlDatabase& db) {
-    answer.clear();
-    if (!ExecSql(db, "select 1 from SUPPLIER where SUPPLIERID = ?", {pSupplierID}).next()) return;
-    if (ExecSql(db, "select 1 from SUPPLIER where COMPANYNAME = ?", {pName}).next()) {
-      answer = QStringLiteral("The name is already in use");
-      return;
-    }
-    ExecSql(db, "update SUPPLIER set COMPANYNAME = ? where SUPPLIERID = ?", {pName, pSupplierID});
-  });
-  return answer;
-}
-
 RSupplierUse SupplierUse(int pSupplierID) {
   RSupplierUse use;
   RunWriteUnit([&](const QSqlDatabase& db) {

@@ -16,10 +16,6 @@ void DeleteItemCodes(const QList<int>& pProducts);
 // Of the rows with the same code on one product, all but the lowest BARCODEID; the number removed.
 int DeleteDuplicateItemCodes();
 
-// "" when stored; "The name is already in use" when a supplier already has exactly that name (itself
-// included); "" and nothing changed for a blank name or a supplier that is not there.
-QString RenameSupplier(int pSupplierID, const QString& pName);
-
 // What keeps a supplier: goods received from it, its sales, and its product links.
 struct RSupplierUse {
   bool Found = false;

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "platform/Numbers.h"
+#include "platform/BoundedRead.h"
 #include "platform/Exception.h"
 #include "pos/core/MoneyHelpers.h"
 #include "shared/DBConnectionModU.h"
@@ -317,9 +318,9 @@ stock::RStockValue CostSellingInList(const QSqlDatabase& db, const RProductList&
 
 QString UploadAnswer(const QString& answer) {
   if (answer.isEmpty()) return {};
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError) return {};
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(answer, &error);
+  if (!error.isEmpty()) return {};
   if (!doc.isObject()) throw platform::Exception("The online store's answer is not a JSON object: " + answer);
   const QJsonObject o = doc.object();
   if (o.value("status").toString().toUpper() != QLatin1String("OK")) return {};

@@ -36,6 +36,7 @@ public:
         transaction.Rollback();
         throw;
       }
+      // A read-only end of the totals' own transaction.
       transaction.Commit();
       return {};
     } catch (const platform::Exception& e) {

@@ -582,10 +582,17 @@ void TPBarcodeForm::MoveAndStore(int barcodeId, const QString& oldCode, const QS
   try {
     QSqlQuery q = ExecSql(db, "select BARCODE, \"TYPE\" from BARCODE where BARCODEID = ?", {barcodeId});
     if (q.next() && q.value(0).toString() == code && q.value(1).toString() == newType) {
-      MainForm->CommitWork();  // the code itself was unchanged: storing had nothing to write
+      // Kept direct: storing committed the move with the code, or had nothing to write (the code was
+      // unchanged) and the move, one row, commits alone.
+      MainForm->CommitWork();
     } else {
-      // Storing refused the new code: the row keeps its type too.
-      ExecSql(db, "ROLLBACK TO SAVEPOINT ITEM_CODE_TYPE");
+      // Storing refused the new code: the row keeps its type too. A store that failed undid the move with
+      // its unit already, and its save point with it.
+      try {
+        ExecSql(db, "ROLLBACK TO SAVEPOINT ITEM_CODE_TYPE");
+      } catch (const platform::Exception&) {
+      }
+      // Kept direct: ends the transaction the move was undone in; nothing is left to write.
       MainForm->CommitWork();
     }
   } catch (const platform::Exception& e) {

@@ -198,7 +198,7 @@ RPriceRun UpdatePrices(TOffThreadUnit& pUnit, const RPriceRule& pRule, const QLi
       "update PRODUCT set " + column + " = ?" + (stamp ? ", STOCKDATE = ?" : "") + " where PRODUCTID = ?";
   QSqlQuery update(db);
   update.setForwardOnly(true);
-  if (!update.prepare(updateSql)) throw EDatabaseError(update.lastError().text() + "\n" + updateSql);
+  if (!update.prepare(updateSql)) ThrowStatementFailure(db, update, updateSql);
   services.HoldLines();
   const qint64 total = pProducts.size();
   const bool whole = pProducts.size() > kWholeStoreFrom;
@@ -219,10 +219,7 @@ RPriceRun UpdatePrices(TOffThreadUnit& pUnit, const RPriceRule& pRule, const QLi
           update.bindValue(0, price.New.ToVariant());
           if (stamp) update.bindValue(1, pNow);
           update.bindValue(stamp ? 2 : 1, product->ProductID);
-          if (!update.exec()) {
-            if (pUnit.Connection.DropIfLost()) throw ELinkLost();
-            throw EDatabaseError(update.lastError().text() + "\n" + updateSql);
-          }
+          if (!update.exec()) ThrowStatementFailure(db, update, updateSql);
           ++run.Changed;
         } else if (rule.Command == TPriceCommand::RoundSpecial) {
           // Left as it was: no line either.

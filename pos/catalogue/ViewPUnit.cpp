@@ -30,6 +30,7 @@
 #include "pos/catalogue/FinderCellPainter.h"
 #include "pos/catalogue/Unit1.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/Unattended.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/orders/EcommIntegrationAPI.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -314,9 +315,6 @@ void TViewPForm::BuildMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
     return inventory::AddMenuItem(this, menu, caption, std::move(run));
   };
-  const auto na = [this](const QString& screen, int right = 0) {
-    return [this, screen, right] { NotAvailable(screen, right); };
-  };
   QMenu* file = MainMenu->addMenu("File");
   item(file, "Image upload - get URL", [this] { Imageupload1Click(); });
   QMenu* imports = file->addMenu("Import");
@@ -333,23 +331,23 @@ void TViewPForm::BuildMenus() {
 
   QMenu* products = MainMenu->addMenu("Products");
   item(products, "Item Codes", [this] { Barcode1Click(); });
-  item(products, "New...", na("Stock item editor", 40));
+  item(products, "New...", [this] { OpenStockItemEditor(false); });
   QMenu* edit = products->addMenu("Edit...");
   item(edit, "Product of the day", [this] { Productoftheday1Click(); });
   item(edit, "Description...", [this] { Description1Click(); });
-  item(edit, "Transfer Product", na("Transfer product"));
+  item(edit, "Transfer Product", [this] { TransferItem1Click(); });
   item(products, "Change Name", [this] { ChangeProductName(); });
-  item(products, "Delete product", na("Delete product"));
+  item(products, "Delete product", [this] { DeleteProduct1Click(); });
   QMenu* recipes = products->addMenu("Recipes");
   item(recipes, "Create", [this] { Create2Click(); });
   item(products, "Date Created", [this] { FilterByDateCreated(); });
   item(products, "Suggested Orders", [this] { StockLow1Click(); });
   item(products, "Manufacture", [this] { Manufacture1Click(); });
-  item(products, "Promotions", na("Specials and promotions"));
+  item(products, "Promotions", [this] { Button12Click(); });
 
   QMenu* recipe = MainMenu->addMenu("Recipe");
-  item(recipe, "Recipe Summary", na("Product links"));
-  item(recipe, "Delete Recipe Items From Product", na("Delete recipe items"));
+  item(recipe, "Recipe Summary", [this] { ViewProductLinks1Click(); });
+  item(recipe, "Delete Recipe Items From Product", [this] { RecepiItems1Click(); });
 
   QMenu* reports = MainMenu->addMenu("Reports");
   item(reports, "Print...", [this] {
@@ -366,8 +364,8 @@ void TViewPForm::BuildMenus() {
   BuildLabelMainEntries(labels);
 
   QMenu* suppliers = MainMenu->addMenu("Suppliers");
-  item(suppliers, "Change name", na("Rename supplier"));
-  item(suppliers, "Transfer all products", na("Transfer all products"));
+  item(suppliers, "Change name", [this] { ChangeName1Click(); });
+  item(suppliers, "Transfer all products", [this] { Transfer1Click(); });
 
   QMenu* ecomm = MainMenu->addMenu("Ecomm");
   QMenu* name = ecomm->addMenu("Set Product Name");
@@ -423,6 +421,7 @@ void TViewPForm::FormShow() {
   const bool brandModel = reg.ReadString("Ecomm", "ProductName", "Brand_Model") == QLatin1String("Brand_Model");
   AsBrandModel1->setChecked(brandModel);
   KeepAsProductName1->setChecked(!brandModel);
+  // A read-only refresh: the screen reads what other tills committed.
   if (MainForm) MainForm->CommitWork();
   BatchPanel->setVisible(MainForm && MainForm->gBatchTracking);
   const bool viewAll = MainForm ? MainForm->GetBool_RegInfo("inventory", "viewall", true) : true;
@@ -470,6 +469,7 @@ void TViewPForm::FormShow() {
 
 void TViewPForm::FormClose() {
   if (MainForm) MainForm->Product_Vis = false;
+  // A read-only end of what the screen read: its writes committed in their own units.
   if (MainForm) MainForm->CommitWork();
   fRows->Clear();
   // Every stock sheet is locked once the inventory closes; a failure leaves them as they were.
@@ -480,11 +480,10 @@ void TViewPForm::FormClose() {
   if (MainForm) {
     MainForm->SaveStockHolding = true;
     MainForm->Save_Stock_Holding(false);
+    // Nobody asked for the sync: it says nothing on screen.
     if (MainForm->fAutoSyncActive) {
-      if (TCashFormHooks::DoAutoSync)
-        TCashFormHooks::DoAutoSync("Products_EditProd");
-      else
-        TMainForm::ScreenNotAvailable("Automatic sync");
+      const TUnattendedWork unattended(*MainForm);
+      MainForm->DoAutoSync("Products_EditProd");
     }
     if (MainForm->fCaseLotActive && MainForm->fCaseInventoryUpdate) SendCaselotChanges();
   }

@@ -346,6 +346,13 @@ public:
   void TransferItem1Click();
   void DBGrid1DblClick();
   void ChangeCompName(int pSupplierID);
+  // Suppliers > "Change name": the supplier in the supplier box, when there is one.
+  void ChangeName1Click();
+  // Suppliers > "Transfer all products": the selected products linked to one more supplier, then the
+  // supplier's list again.
+  void Transfer1Click();
+  // The product transfer dialog on the selected products (ViewPUnitFlags.cpp).
+  void ShowProductTransfer();
   void DeleteSupplier1Click();
   void DeleteProducts1Click();
   void DeleteLocations1Click();
@@ -586,7 +593,7 @@ public:
   void SetNotActive1Click() { SendMarketplaceUpdates("notactive"); }
   void CaselotFile1Click();
   void ProductsFromCSVTemplateWithForceDelete1Click();
-  void Gettemplate1Click();
+  static void Gettemplate1Click();  // also the main menu's Stock > Import > "Get template"
   void NotesDescription1Click();
   // Where the records go, pSender 0 for the main form's ProcessStockUpdates and 1 for ProcessStockUpdates2.
   // Not set: those senders.

@@ -24,6 +24,7 @@
 #include "pos/core/Dmod4U.h"
 #include "pos/core/MainUnit.h"
 #include "pos/promotions/DiscProductU.h"
+#include "pos/stockservices/SupplierRecord.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 #include "shared/FDConnection.h"
@@ -59,6 +60,7 @@ struct BusyCursor {
   ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+// A read-only refresh: each command's writes committed in their own unit.
 void Commit() {
   if (MainForm) MainForm->CommitWork();
 }
@@ -97,11 +99,6 @@ void TViewPForm::BuildBulkMenus() {
   const auto top = [this](const QString& title) { return inventory::TopMenu(MainMenu, title); };
   const auto sub = [](QMenu* menu, const QString& title) { return inventory::SubMenu(menu, title); };
   QMenu* products = top("Products");
-  for (QAction* a : products->actions())
-    if (!a->menu() && a->text() == QLatin1String("Delete product")) {
-      disconnect(a, &QAction::triggered, nullptr, nullptr);
-      connect(a, &QAction::triggered, this, [this] { DeleteProduct1Click(); });
-    }
   item(products, "Delete duplicate item codes", [this] { DeleteDuplicateItemCodes1Click(); });
   item(products, "Delete Locations", [this] { DeleteLocations1Click(); });
   item(products, "Make", [this] { ProductMakes1Click(); });
@@ -115,9 +112,6 @@ void TViewPForm::BuildBulkMenus() {
   item(sub(sub(top("File"), "Import"), "Delete"), "Delete Products", [this] { DeleteProducts1Click(); });
   QMenu* suppliers = top("Suppliers");
   item(suppliers, "Delete supplier", [this] { DeleteSupplier1Click(); });
-  item(suppliers, "Change Name", [this] {
-    if (Comp_ComboBox->currentIndex() >= 0) ChangeCompName(Comp_ComboBox->currentData().toInt());
-  });
   item(suppliers, "Make Company Names lower case", [this] { ChangeCompanyNameCase(false); });
   item(suppliers, "Make Company Names upper case", [this] { ChangeCompanyNameCase(true); });
   item(top("Reports"), "Integrity Test", [this] { IntegrityTest1Click(); });
@@ -290,25 +284,18 @@ void TViewPForm::DBGrid1DblClick() {
 // ---- suppliers ----
 
 void TViewPForm::ChangeCompName(int pSupplierID) {
-  BusyCursor busy;
+  if (!stock::ChangeCompName(pSupplierID)) return;
+  Commit();
   try {
-    RefreshAll();
-    const inventory::RSupplierUse use = inventory::SupplierUse(pSupplierID);
-    if (!use.Found) return;
-    QString name = use.CompanyName;
-    QGuiApplication::restoreOverrideCursor();
-    const bool ok = platform::Dialogs::Instance().InputQuery("Change Company Name", "Enter New Name", name);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!ok || name.trimmed().isEmpty()) return;
-    if (const QString why = inventory::RenameSupplier(pSupplierID, name); !why.isEmpty()) {
-      ShowMessage(why);
-      return;
-    }
-    Commit();
     UpdateCellClick();
   } catch (const std::exception& e) {
-    ShowFailure("The supplier could not be renamed.", e);
+    ShowFailure("The supplier list could not be shown again.", e);
   }
+}
+
+void TViewPForm::ChangeName1Click() {
+  if (Comp_ComboBox->count() > 0 && Comp_ComboBox->currentIndex() >= 0)
+    ChangeCompName(Comp_ComboBox->currentData().toInt());
 }
 
 void TViewPForm::DeleteSupplier1Click() {
@@ -432,8 +419,8 @@ void TViewPForm::Location4Click() {
 }
 
 void TViewPForm::Location1Click() {
-  if (fRows->Count() == 0) return;
-  TMainForm::ScreenNotAvailable("Product Location");
+  // The location editor for the current product, as "Stock Per Location" opens it.
+  AdvGlowButton3Click();
 }
 
 void TViewPForm::Delete1Click() {

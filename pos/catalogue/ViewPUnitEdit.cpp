@@ -331,6 +331,7 @@ void TViewPForm::QuantityZero1Click() {
   DBGrid1->viewport()->update();
   sortSearch();
   MainForm->SaveStockHolding = true;
+  // A read-only refresh: the change committed in its own unit.
   MainForm->CommitWork();
 }
 

@@ -378,16 +378,24 @@ void TViewPForm::Unitcount1Click() {
   ShowMessage(inventory::UnitCountText(total));
 }
 
+void TViewPForm::ShowProductTransfer() {
+  TTransferAll transfer(this);
+  transfer.ListedProducts = fRows->Count();
+  transfer.SelectedProducts = SelectedProducts();
+  transfer.ShowModal();
+}
+
+void TViewPForm::Transfer1Click() {
+  ShowProductTransfer();
+  SearchInt = 5;
+  UpdateCellClick();
+}
+
 void TViewPForm::Alltheselecteditemstp1Click() {
   if (!Allowed(40)) return;
   const QVariant chosen = Comp_ComboBox->currentData();
   const int supplier = chosen.isValid() ? chosen.toInt() : -1;
-  {
-    TTransferAll transfer(this);
-    transfer.ListedProducts = fRows->Count();
-    transfer.SelectedProducts = SelectedProducts();
-    transfer.ShowModal();
-  }
+  ShowProductTransfer();
   if (supplier != -1) {
     const int i = Comp_ComboBox->findData(supplier);
     if (i >= 0) Comp_ComboBox->setCurrentIndex(i);

@@ -170,6 +170,7 @@ void TViewPForm::NotesDescription1Click() {
   const QString file = platform::Dialogs::Instance().OpenFileName("Product Import", QString(), "CSV files (*.csv)");
   if (file.isEmpty() || !MainForm) return;
   MainForm->Import_Product_Notes(file);
+  // A read-only refresh after the import.
   MainForm->CommitWork();
 }
 

@@ -499,6 +499,7 @@ void TViewPForm::Button7Click() {
     editor.Edit_Flag = false;
     editor.ShowModal();
   }
+  // A read-only refresh: the editor saved in its own unit.
   Guarded([] {
     if (MainForm) MainForm->CommitWork();
   });
@@ -521,6 +522,7 @@ void TViewPForm::Button9Click() {
     editor.Edit_Flag = true;
     editor.ShowModal();
   }
+  // A read-only refresh: the editor saved in its own unit.
   Guarded([] {
     if (MainForm) MainForm->CommitWork();
   });
@@ -534,6 +536,7 @@ void TViewPForm::Button12Click() {
     editor.ShowCombo = false;
     editor.ShowModal();
   }
+  // A read-only refresh: the editor saved in its own unit.
   Guarded([] {
     if (MainForm) MainForm->CommitWork();
   });

@@ -263,7 +263,7 @@ void TViewPForm::RunPriceUpdate(int pCommand, const QString& pColumn, double pVa
     rule.Rates = {MainForm->Per_Vat, MainForm->Per_Tax, MainForm->Per_Tax2};
     rule.VatRegistered = MainForm->CompanyVatRegistered();
     user = MainForm->The_UserID;
-    // The worker's rows must not wait on the screen's own open transaction.
+    // Committed on purpose: the worker's rows must not wait on the screen's own open transaction.
     MainForm->CommitWork();
   }
   const QDateTime now = platform::Clock::Now();
@@ -304,6 +304,7 @@ void TViewPForm::RunColumnReset(int pReset, const QString& pQuestion) {
   }
   if (!Right40()) return;
   if (!Yes(pQuestion, platform::MsgType::Confirmation)) return;
+  // Committed on purpose: the worker's rows must not wait on the screen's own open transaction.
   if (MainForm) MainForm->CommitWork();
   const QDateTime now = platform::Clock::Now();
   Set_PBAR1(int(selected.size()));
@@ -328,6 +329,7 @@ void TViewPForm::RunColumnReset(int pReset, const QString& pQuestion) {
 void TViewPForm::RunCatalogueReset(int pReset, const QString& pQuestion) {
   if (!Right40()) return;
   if (!Yes(pQuestion, platform::MsgType::Warning)) return;
+  // Committed on purpose: the worker's rows must not wait on the screen's own open transaction.
   if (MainForm) MainForm->CommitWork();
   SetCommandsEnabled(false);
   QString error;
@@ -341,6 +343,7 @@ void TViewPForm::RunCatalogueReset(int pReset, const QString& pQuestion) {
     platform::ShowMessage("No product was changed.\n" + error);
     return;
   }
+  // A read-only refresh: the change committed in its own unit.
   if (MainForm) MainForm->CommitWork();
   sortSearch();
 }

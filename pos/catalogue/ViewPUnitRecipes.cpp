@@ -113,6 +113,7 @@ void TViewPForm::Import_Recipe_File(const QString& fileName, bool pPrompt) {
         QString::number(run.NotImported));
   saveLog(log);
   if (!error.isEmpty()) return;
+  // A read-only refresh: the worker's unit committed the change.
   if (MainForm) MainForm->CommitWork();
   rbAllProducts->setChecked(true);
   ShowStockValueTotals();
@@ -154,6 +155,7 @@ void TViewPForm::RecalculateListed(bool pPrompt) {
                            platform::MsgType::Error, platform::mbOK);
     return;
   }
+  // A read-only refresh: the worker's unit committed the change.
   if (MainForm) MainForm->CommitWork();
   sortSearch();
   if (result.Issues.isEmpty() || !MainForm) return;
@@ -187,6 +189,7 @@ void TViewPForm::RecalculateModifer1Click() {
     platform::MessageDlg("The modifier costs were not changed:\n" + error, platform::MsgType::Error, platform::mbOK);
     return;
   }
+  // A read-only refresh: the worker's unit committed the change.
   if (MainForm) MainForm->CommitWork();
   platform::ShowMessage("Done");
 }
@@ -201,6 +204,7 @@ void TViewPForm::ResetRecipeFlag1Click() {
     platform::MessageDlg("The recipe flags were not changed:\n" + error, platform::MsgType::Error, platform::mbOK);
     return;
   }
+  // A read-only refresh: the worker's unit committed the change.
   if (MainForm) MainForm->CommitWork();
   platform::ShowMessage("Done");
 }
@@ -240,6 +244,7 @@ void TViewPForm::RecepiItems1Click() {
                          platform::mbOK);
     return;
   }
+  // A read-only refresh: the worker's unit committed the change.
   if (MainForm) MainForm->CommitWork();
   sortSearch();
 }

@@ -6,6 +6,7 @@
 #include <QtWidgets/QMenuBar>
 
 #include "platform/Dialogs.h"
+#include "pos/accounting/BackOffice.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/catalogue/InventoryMenus.h"
@@ -114,7 +115,10 @@ void TViewPForm::Stocktakes1Click() { Location1Click(); }
 
 void TViewPForm::Viewstocktakes1Click() { Location1Click(); }
 
-void TViewPForm::Cashflow1Click() { NotAvailable("Cash flow", 6); }
+void TViewPForm::Cashflow1Click() {
+  if (!MainForm || !MainForm->CheckAccess(6, MainForm->The_UserID, true)) return;
+  accounting::ShowBackOffice(this);
+}
 
 void TViewPForm::StockQryCalcFields(QSqlRecord& pRow) {
   if (MainForm) MainForm->QryCalculate(pRow, TotSell_G, TotGp_G);

@@ -61,8 +61,7 @@ void TViewPForm::BuildSearchMenus() {
       RunCountedFilter();
     });
   connect(stocktake->addAction("View Stocktake"), &QAction::triggered, this, [this] { btnStockTakeClick(); });
-  connect(stocktake->addAction("Deleted Stock"), &QAction::triggered, this,
-          [this] { NotAvailable("Renamed Or Removed Items"); });
+  connect(stocktake->addAction("Deleted Stock"), &QAction::triggered, this, [this] { Productsdeleted1Click(); });
   QMenu* credits = MainMenu->addMenu("Credits");
   connect(credits->addAction("Outstanding Credits"), &QAction::triggered, this, [this] { OutS_Credits(); });
 }

@@ -48,6 +48,7 @@ bool Confirm(const QString& text, MsgType type = MsgType::Confirmation) {
   return MessageDlg(text, type, platform::mbYesNo) == platform::mrYes;
 }
 
+// A read-only refresh: each command's writes committed in their own unit.
 void Commit() {
   if (MainForm) MainForm->CommitWork();
 }
@@ -111,11 +112,6 @@ void TViewPForm::BuildSupplierMenus() {
   item(SubMenu(edit, "Advance"), "Delete ALL product links", [this] { DeleteALLproductlinks1Click(); });
   item(SubMenu(products, "Recipes"), "View", [this] { ViewProductLinks1Click(); });
   item(top("Reports"), "Print items displayed...", [this] { Print2Click(); });
-  for (QAction* a : top("Recipe")->actions())
-    if (!a->menu() && a->text() == QLatin1String("Recipe Summary")) {
-      disconnect(a, &QAction::triggered, nullptr, nullptr);
-      connect(a, &QAction::triggered, this, [this] { ViewProductLinks1Click(); });
-    }
 
   // The supplier and item-code panes' own menus.
   SupplierGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -303,7 +299,10 @@ void TViewPForm::Exporttootherdatabase1Click() {
   TMainForm::ScreenNotAvailable("Export to other data base");
 }
 
-void TViewPForm::Exportproducts1Click() { TMainForm::ScreenNotAvailable("Product upload"); }
+// The main menu's product upload, with its right.
+void TViewPForm::Exportproducts1Click() {
+  if (MainForm) MainForm->Products1Click();
+}
 
 void TViewPForm::Print2Click() {
   int listed = 0;

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "pos/analysis/QtyImport.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/catalogue/ViewPUnit.h"
@@ -176,7 +177,7 @@ void TViewPForm::ImportQty1Click() {
                        platform::mbOK);
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
   if (file.isEmpty()) return;
-  TMainForm::ScreenNotAvailable("Quantity import");
+  analysis::Import_Product_Qty(file, false, QString());
 }
 
 void TViewPForm::Barcode5Click() {
@@ -215,7 +216,7 @@ void TViewPForm::Manufacture1Click() { NotAvailable("Manufacture"); }
 
 void TViewPForm::Create2Click() {
   platform::MessageDlg("Use the link button to start your recipe", platform::MsgType::Information, platform::mbOK);
-  NotAvailable("Stock item editor");
+  OpenStockItemEditor(false);
 }
 
 void TViewPForm::AsBrandModel1Click() {

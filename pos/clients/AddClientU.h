@@ -8,6 +8,7 @@
 #include <optional>
 #include <QtSql/QSqlDatabase>
 
+#include "pos/fiscal/ZRARecords.h"
 #include "platform/Form.h"
 #include "pos/clients/AddClientRecord.h"
 #include "pos/clients/ClientLinkU.h"
@@ -221,10 +222,7 @@ struct RLinkedStore {
   QString WH_SYNCID;
 };
 // A customer record of the ZRA smart-invoice interface.
-struct RBranchCustomer {
-  QString custNo, custTpin, custNm, adrs, email, faxNo, telNo, remark;
-  bool useYn = true;
-};
+using RBranchCustomer = R_Branch_Customer;
 // What a ZRA request left behind.
 struct RZraOutcome {
   bool gSuccess = false;

@@ -73,10 +73,8 @@ void TClientInfo::FormShow() {
   platform::WaitCursor wait;
   const std::optional<RClientInfo> i = LoadClientInfo(dmDBConnection->QueltoDBConnection.Db(), CID);
   if (i) {
-    const QLocale locale;
     const Currency shown[] = {i->Balance, i->Credits, i->Sold, i->Payments, i->Discounts, i->Due};
-    for (size_t k = 0; k < Amounts.size(); ++k)
-      Amounts[k]->setText(locale.toCurrencyString(shown[k].Rounded(2).ToDouble(), locale.currencySymbol(), 2));
+    for (size_t k = 0; k < Amounts.size(); ++k) Amounts[k]->setText(shown[k].FormatCurrency());
   }
   Amounts[1]->setFocus();
 }

@@ -287,14 +287,14 @@ TClientPaymentModel::RCheck TClientPaymentModel::CheckPayment(const QSqlDatabase
   if (PeriodIndex < 0) return refuse(QStringLiteral("Please enter the payment period"));
   const QString name = Company.isEmpty() ? Contact : Company;
   const bool debit = PaymentType == QLatin1String("debit");
-  QString question = debit ? "Receive " + Method + " payment " + amount->Format(2) + " from " + name + "?"
-                           : "Make " + Method + " payment " + amount->Format(2) + " to " + name + "?";
+  QString question = debit ? "Receive " + Method + " payment " + amount->FormatCurrency() + " from " + name + "?"
+                           : "Make " + Method + " payment " + amount->FormatCurrency() + " to " + name + "?";
   QString description = Method + (debit ? " Payment From: " : " Payment To: ") + name;
   if (*amount < Currency()) return c;
   if (MethodID == kFromAccountBalance) {
     if (balance.IsZero() || balance < *amount)
       return refuse(QStringLiteral("There is not enough money in the account balance"));
-    question = "Receive " + Method + " payment " + amount->Format(2) + " from " + name + " Acc Balance?";
+    question = "Receive " + Method + " payment " + amount->FormatCurrency() + " from " + name + " Acc Balance?";
     description = Method + " Payment From: " + name + " Acc Balance";
   }
   // Money that moves through the cash book needs a drawer number that is a number.

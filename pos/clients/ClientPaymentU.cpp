@@ -46,13 +46,21 @@ QLineEdit* Box(QWidget* parent, bool readOnly, const QString& text = QString()) 
   return e;
 }
 
+// What a failure of the store says to the user: its own message (a lost server's asks to try again once it
+// answers; a statement's failure carries no statement).
+void ShowFailure(const std::exception& e) {
+  const auto* own = dynamic_cast<const platform::Exception*>(&e);
+  platform::MessageDlg(own ? own->Message() : QString::fromLocal8Bit(e.what()), platform::MsgType::Error,
+                       platform::mbOK);
+}
+
 template <class F>
 auto Safe(F f) {
   return [f = std::move(f)](auto&&...) {
     try {
       f();
     } catch (const std::exception& e) {
-      platform::MessageDlg(QString::fromLocal8Bit(e.what()), platform::MsgType::Error, platform::mbOK);
+      ShowFailure(e);
     }
   };
 }
@@ -206,7 +214,7 @@ TClientPayment::TClientPayment(QWidget* owner) : platform::Form(owner) {
   DrawerEdit->setText(QString::number(Model.fFromCashDrawer));
   Model.CashDrawer = DrawerEdit->text();
   MakePayMent = SkipPrompts = false;
-  LoadLists();
+  Guarded([this] { LoadLists(); });
   ClearTransGrid();
 }
 
@@ -281,7 +289,25 @@ void TClientPayment::FormShow() {
   AtStartUp(true);
 }
 
+bool TClientPayment::Guarded(const std::function<void()>& work) {
+  try {
+    // A connection dropped while the server was gone opens again here, once it answers.
+    if (!fInCallerUnit && dmDBConnection) dmDBConnection->MainTransaction.StartTransaction();
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    if (fInCallerUnit) throw;
+    fPushing = false;
+    ShowFailure(e);
+    return false;
+  }
+}
+
 void TClientPayment::AtStartUp(bool Credit_Debit) {
+  Guarded([&] { StartUp(Credit_Debit); });
+}
+
+void TClientPayment::StartUp(bool Credit_Debit) {
   if (MainForm && !fInCallerUnit) MainForm->RefreshAllTables();
   Model.PaymentType = Credit_Debit ? "debit" : "credit";
   C_Box->setCurrentText(Model.PaymentType);
@@ -414,6 +440,12 @@ void TClientPayment::ClientPicked(int pClientID) {
 }
 
 bool TClientPayment::SaveDownPayment() {
+  bool saved = false;
+  Guarded([&] { saved = SavePayment(); });
+  return saved;
+}
+
+bool TClientPayment::SavePayment() {
   Pull();
   const int user = MainForm ? MainForm->The_UserID : 0;
   TClientPaymentModel::RCheck check = Model.CheckPayment(Db(), user);
@@ -465,11 +497,15 @@ bool TClientPayment::SaveDownPayment() {
     cashup::PrintPayOutSlip(platform::Clock::Now(), p.Drawer, p.UserID, p.Amount, posted.SlipDescription, QString(),
                             p.Direction, 1, Currency());
   Model.ToSettle = Model.SettleT = Currency();
-  if (!SkipPrompts) {
-    LoadInfo();
-    ShowAgeAnalysis();
-  }
-  if (MainForm) MainForm->CommitWork();
+  // Booked: a failure to show the new totals says so and leaves the payment as it is.
+  Guarded([this] {
+    if (!SkipPrompts) {
+      LoadInfo();
+      ShowAgeAnalysis();
+    }
+    // A read-only refresh: the posting committed in its unit.
+    if (MainForm) MainForm->CommitWork();
+  });
   return true;
 }
 
@@ -487,13 +523,13 @@ bool TClientPayment::eventFilter(QObject* watched, QEvent* event) {
       const bool caption = watched->objectName() == QString("AgeLabel%1").arg(i);
       if (caption || watched == AgeEdits[size_t(i)]) {
         // The boxes run from the oldest period to the current one.
-        set_radio_group(5 - i);
+        Guarded([&] { set_radio_group(5 - i); });
         return false;
       }
     }
     if (auto* label = qobject_cast<QLabel*>(watched);
         label && (label->text() == "Payment type" || label->text() == "Cash Drawer")) {
-      AccAddBClick();
+      Guarded([&] { AccAddBClick(); });
       return false;
     }
   }

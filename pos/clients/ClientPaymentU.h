@@ -65,6 +65,8 @@ public:
   QPushButton* ClearButton;  // "&Clear All", hidden
   QPushButton* DeleteButton;  // "&Delete", hidden
 
+  // A failure to read or write the store (the server gone) is shown once and leaves the form as it was,
+  // usable again once the server answers; inside the caller's unit it is the caller's to handle.
   void AtStartUp(bool Credit_Debit);
   void LoadInfo();
   void ShowAgeAnalysis();
@@ -97,6 +99,10 @@ private:
   void Pull();  // the boxes into the model
   void Push();  // the model into the boxes
   void LoadLists();
+  void StartUp(bool Credit_Debit);
+  bool SavePayment();
+  // Runs `work`; a failure is shown (no statement text, a lost server as its one message) and false given.
+  bool Guarded(const std::function<void()>& work);
   bool fPushing = false;
 };
 

@@ -281,8 +281,7 @@ void TClientProductsF::Update_Spend() {
     History.SetFilter(filter);
     History.SetFiltered(true);
   }
-  const QLocale locale;
-  CustomerSpend->setText(locale.toCurrencyString(spend.Rounded(2).ToDouble(), locale.currencySymbol(), 2));
+  CustomerSpend->setText(spend.FormatCurrency());
 }
 
 void TClientProductsF::Load_ClientNotes(int pClientID, bool pAll) {

@@ -10,6 +10,7 @@
 #include "pos/clients/LoyaltyVouchers.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/MiscItem.h"
@@ -28,17 +29,10 @@ QSqlDatabase Db() {
   return dmDBConnection->QueltoDBConnection.Db();
 }
 
+// One row, the empty sale's header, commits alone.
 void Commit() {
   if (MainForm) MainForm->CommitWork();
   else dmDBConnection->MainTransaction.Commit();
-}
-
-void Rollback() {
-  try {
-    dmDBConnection->MainTransaction.Rollback();
-  } catch (const platform::Exception&) {
-    dmDBConnection->MainTransaction.Reset();
-  }
 }
 
 void LogTry(const QString& text) {
@@ -122,11 +116,8 @@ void AdvGlowButton43Click(TCashForm& cash) {
   if (cash.opentable_ID_Var == 0) return;
   bool claimed = false;
   try {
-    claimed = Link_Loyalty_Voucher(Db(), v.Reference, cash.opentable_ID_Var);
-    if (claimed) Commit();
-    else Rollback();
+    RunWriteUnit([&](const QSqlDatabase& db) { claimed = Link_Loyalty_Voucher(db, v.Reference, cash.opentable_ID_Var); });
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The voucher could not be claimed: " + e.Message() + "\nPlease try again.");
     return;
   }

@@ -16,7 +16,10 @@
 #include "pos/clients/TenderAccountPayment.h"
 #include "pos/clients/ViewClientU.h"
 #include "pos/clients/LoyaltyVouchers.h"
+#include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
+#include "pos/devices/Fingerprint.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/SaleCommands.h"
@@ -51,6 +54,18 @@ void InstallClients() {
   InstallClientEditor();
   InstallClientReport();
   TClientLinkHooks::ReceivePayment = [](int clientId) { ShowClientPayment(clientId, true); };
+  // "Access": the client whose enrolled finger is on the reader.
+  TClientLinkHooks::VerifyClientFinger = []() -> std::optional<int> {
+    try {
+      Db();
+      return ::VerifyClientFinger();
+    } catch (const platform::Exception& e) {
+      ShowStoreReadFailure(e);
+      return std::nullopt;
+    }
+  };
+  // The account message after an account sale: what the client owes now.
+  tender::TCompletionHooks::ClientBalance = [](int clientId) { return SpendAndBalance(Db(), clientId).second; };
   TCashFormHooks::CreateClientLinkForm = [](TCashForm* owner) -> platform::Form* {
     BuildClientButtons(*owner);
     // The voucher the sale holds is claimed again at every save point.
@@ -151,18 +166,7 @@ void InstallClients() {
     const int days = CashForm ? CashForm->gLoyatyDaysValid : 1;
     const int user = MainForm ? MainForm->The_UserID : 0;
     QString ref;
-    try {
-      ref = Add_Loyalty_Voucher(Db(), otid, total, percent, days, user, until);
-      if (MainForm) MainForm->CommitWork();
-      else dmDBConnection->MainTransaction.Commit();
-    } catch (const platform::Exception& e) {
-      try {
-        dmDBConnection->MainTransaction.Rollback();
-      } catch (const platform::Exception&) {
-        dmDBConnection->MainTransaction.Reset();
-      }
-      throw;
-    }
+    RunWriteUnit([&](const QSqlDatabase& db) { ref = Add_Loyalty_Voucher(db, otid, total, percent, days, user, until); });
     expiry = until.date();
     return ref;
   };

@@ -15,6 +15,7 @@ namespace clients {
 
 void OffThread(TWait_Form& wait, const std::function<void(const QSqlDatabase&, RWorkState&)>& work,
                const std::function<void()>& onTick) {
+  // Committed on purpose: the worker reads what the screen saved.
   if (MainForm) MainForm->CommitWork();
   const TFDConnection& main = dmDBConnection->QueltoDBConnection;
   const QString database = main.Database, user = main.UserName, password = main.Password;
@@ -31,6 +32,7 @@ void OffThread(TWait_Form& wait, const std::function<void(const QSqlDatabase&, R
       TFDTransaction t(c);
       t.StartTransaction();
       work(c.Db(), state);
+      // A read-only end of the report's transaction.
       t.Commit();
     } catch (...) {
       error = std::current_exception();

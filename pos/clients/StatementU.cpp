@@ -124,10 +124,7 @@ QString Fixed2(Currency c) {
   return s;
 }
 
-QString Money2(Currency c) {
-  const QLocale locale;
-  return locale.toCurrencyString(c.Rounded(2).ToDouble(), locale.currencySymbol(), 2);
-}
+QString Money2(Currency c) { return c.FormatCurrency(); }
 
 RStatementLines AccountLines(Currency pBroughtForward, const std::vector<RStatementPayment>& pPayments) {
   RStatementLines l;

@@ -63,10 +63,7 @@ bool IsAccountField(const QString& f) {
   return f == "ACCOUNTTYPE" || f == "DAYACCOUNT" || f == "STATUS" || f == "CHARGEVAT" || f == "CREDITLIMIT";
 }
 
-QString MoneyText(Currency c) {
-  const QLocale locale;
-  return locale.toCurrencyString(c.Rounded(2).ToDouble(), locale.currencySymbol(), 2);
-}
+QString MoneyText(Currency c) { return c.FormatCurrency(); }
 
 // A handler's database error is told; it never reaches the event loop.
 template <class F>

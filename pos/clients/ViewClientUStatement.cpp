@@ -18,6 +18,7 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "platform/WaitCursor.h"
+#include "pos/accounting/BackOffice.h"
 #include "pos/clients/DeterReportU.h"
 #include "pos/clients/ReportThread.h"
 #include "pos/clients/StatementBuilder.h"
@@ -27,6 +28,7 @@
 #include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceContent.h"
+#include "pos/documents/StatementCommentU.h"
 #include "pos/sales/WaitFormU.h"
 #include "shared/FDConnection.h"
 
@@ -99,7 +101,7 @@ void TViewClientF::StatementPrint(bool PrintFlag) {
 
 void TViewClientF::PrintAllToolClick() {
   if (MainForm) MainForm->RefreshAllTables();
-  NotAvailable("Print Options");
+  documents::ShowPrintOptions(this);
   if (platform::MessageDlg("Print a statement for each client", platform::MsgType::Confirmation,
                            platform::mbYesNo) != platform::mrYes)
     return;
@@ -197,6 +199,7 @@ std::function<void()> TViewClientF::BuiltCommand(const QString& pCaption) {
   if (pCaption == "Preview Statement") return [this] { StatementPrint(false); };
   if (pCaption == "Print Statement") return [this] { StatementPrint(true); };
   if (pCaption == "Print ALL Statements") return [this] { PrintAllToolClick(); };
+  if (pCaption == "Print Options") return [this] { documents::ShowPrintOptions(this); };
   if (pCaption == "Export Statement") return [this] { ExportStatement1Click(); };
   if (pCaption == "Preview all Outstanding " || pCaption == "Print all Outstanding ") {
     const bool print = pCaption.startsWith("Print");
@@ -213,6 +216,10 @@ std::function<void()> TViewClientF::BuiltCommand(const QString& pCaption) {
   if (pCaption == "Change order number") return [this] { ChangeOrderNumber1Click(); };
   if (pCaption == "Transaction details..." || pCaption == "Transaction") return [this] { TransGridDblClick(); };
   if (pCaption == "Vosk Payments") return [this] { VoskPayments1Click(); };
+  if (pCaption == "Cash flow")
+    return [this] {
+      if (MainForm && MainForm->CheckAccess(6, MainForm->The_UserID, true)) accounting::ShowBackOffice(this);
+    };
   if (pCaption == "Export invoice") return [this] { Exportinvoice1Click(); };
   if (pCaption == "Allocate Payment") return [this] { AllocatePayment1Click(); };
   if (pCaption == "Set invoice number") return [this] { Allocatetoinvoice1Click(); };

@@ -186,6 +186,7 @@ void WriteGlobalCompanyRow(TdmDBConnection& db, const TGlobalSettings& settings,
                   QStringList(insertColumns.size(), "?").join(", ") + ")",
               insertValues);
     }
+    // One row, the company's, commits alone.
     tx.Commit();
   } catch (...) {
     // Someone else's work in the main transaction stays pending; a transaction of our own ends here.

@@ -208,10 +208,17 @@ public:
   virtual void ShowCashForm(bool pSetupMode);
   // The sales screen's Done step (the close query runs it instead of closing).
   virtual void CashForm_DoneButtonClick();
-  virtual void FreeLogInForm() {}
   // Listens for the server PC's announcement on the LAN and pumps messages until one was handled or
   // pTimeout ms passed (MainUnitDiscovery.cpp); does nothing unless the start-up path names a server.
   virtual void WaitForServerBroadcast(int pTimeout);
+  // Work of subsystems not built yet: each of these does nothing until the subsystem that fills it lands,
+  // and none of them says so (they run from timers and the start-up).
+  //   cloud sync jobs: Terminal_CheckIn, PerformServerCallBack, Import_POS_Users, Import_PayTypes,
+  //     Import_Global_Settings, Cloudbackup, Vosk_Sync_TimerTimer, Server_CallBackTimer, SignOutTimerTimer,
+  //     DoSummaryCheckTimer;
+  //   staff, time and wages: Do_AutoClockOut (its forced run already clocks everybody out: ClockoutAll);
+  //   the books: Auto_close_month, SetSystemExpCat;
+  //   none (nothing is left to do): PopulateFingerPrint.
   virtual void Auto_close_month() {}
   virtual void SetSystemExpCat() {}
   virtual void Terminal_CheckIn() {}
@@ -506,6 +513,9 @@ private:
   virtual bool Send_ProdEdits_Since_LastSync(bool pShowMessage);
   virtual bool SendAllProducts(bool pShowMessage, bool pSaveToFile);
   virtual bool DoAutoSync(const QString& pSyncType);
+  // The upload of the processed branch transfers and requests; not in this version.
+  virtual void Send_Branch_Transfers(bool pSyncOnly, const QDateTime& pStartDate, const QDateTime& pEndDate,
+                                     bool pShowMessage, bool pSyncToday, bool pUseSetDate, const QString& pGUID);
   // The cloud sync screen, after its own access check.
   virtual void Sync1Click();
 

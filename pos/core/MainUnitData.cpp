@@ -15,7 +15,8 @@
 
 namespace {
 
-// Commits the main transaction and keeps one open.
+// Commits the main transaction and keeps one open: a read-only refresh, the screens' writes commit in
+// their units.
 void CommitMainTransaction() {
   if (!dmDBConnection) return;
   TFDTransaction& tr = dmDBConnection->MainTransaction;

@@ -132,6 +132,7 @@ void TMainForm::UpdatePrintCounter(int pOTID, const QString& pCounter) {
   LogError("Journey", The_UserID, "Total", QString::number(CeilRound_Up(total, 2), 'f', 2));
   LogError("Journey", The_UserID, "TABLEVAT", QString::number(tableVat));
   devices::AddToPrintCounter(MainDb(), pOTID, pCounter);
+  // One row, the sale's print counter, commits alone.
   CommitWork();
 }
 

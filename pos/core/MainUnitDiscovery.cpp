@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/Unattended.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SettingsFiles.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -184,6 +185,7 @@ bool TMainForm::SwitchDatabaseServer(const QString& pHost) {
   const bool wasConnected = connection.Connected();
   if (wasConnected && dmDBConnection->MainTransaction.Active()) {
     try {
+      // Committed on purpose: the old server keeps the till's work before the till leaves it.
       dmDBConnection->MainTransaction.Commit();
     } catch (const platform::Exception& e) {
       // Work the old server still could take waits for it; on a server that is gone it is lost either way.
@@ -243,7 +245,10 @@ void TMainForm::tmClientCheckTimer() {
     platform::MessageDlg("You need to sign in this terminal in before you can connect to your server",
                          platform::MsgType::Information, platform::mbOK);
     LogError("User Force Sign", The_UserID, "Client Link To Server");
-    DoUserSignIn(true);
+    {
+      const TUnattendedWork unattended(*this);
+      DoUserSignIn(true);
+    }
     platform::MessageDlg("Set your branch name", platform::MsgType::Information, platform::mbOK);
     QString chosen;
     SelectWarehouse(chosen);

@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/entry/ProductRows.h"
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/stockservices/ItemCodes.h"
@@ -51,20 +52,12 @@ void TMainForm::Store_BarCode(const QString& OldBar, const QString& TheBarcode, 
         break;
       case stock::TStoreCheck::Store: break;
     }
-    // The product's stamp and its code go in together or not at all.
-    ExecSql(db, "SAVEPOINT ITEM_CODE");
-    try {
-      stock::WriteCode(db, oldCode, code, B_Type, SP_ID);
-    } catch (const platform::Exception&) {
-      ExecSql(db, "ROLLBACK TO SAVEPOINT ITEM_CODE");
-      throw;
-    }
-    ExecSql(db, "RELEASE SAVEPOINT ITEM_CODE");
+    // The product's stamp and its code go in together or not at all (with what the caller prepared for
+    // them in the main transaction, such as the code's new type).
+    RunWriteUnit([&](const QSqlDatabase& unit) { stock::WriteCode(unit, oldCode, code, B_Type, SP_ID); });
   } catch (const platform::Exception& e) {
     platform::ShowMessage("The item code could not be stored: " + e.Message());
-    return;
   }
-  CommitWork();
 }
 
 bool TMainForm::Remove_BarCode(const QString& B_Type, int DP_ID, const QString& pBarcode) {

@@ -39,7 +39,8 @@ void TMainForm::ReadGlobalSettingsMenuClick() {
 
 void TMainForm::RandomFix1Click() {
   if (!ConfirmMaintenance("Repair the cash-up figures and the stock tracking keys now?")) return;
-  // Work still open on the main transaction is settled first, so the repair commits only itself.
+  // Committed on purpose: work still open on the main transaction is settled first, so the repair commits
+  // only itself.
   if (CommitWork()) {
     try {
       RunDataRepair(*dmDBConnection);
@@ -49,7 +50,7 @@ void TMainForm::RandomFix1Click() {
       platform::MessageDlg("The data repair failed and nothing was changed.\n" + e.Message(),
                            platform::MsgType::Error, platform::mbOK);
     }
-    // The main connection always has a transaction open.
+    // A read-only end: the main connection always has a transaction open.
     CommitWork();
   }
   Clear_User();
@@ -64,6 +65,7 @@ void TMainForm::RunNameScramble(bool pEncrypt) {
   const QString question = pEncrypt ? "Scramble every product name, description and item code now?"
                                     : "Unscramble every product name, description and item code now?";
   if (!ConfirmMaintenance(question)) return;
+  // Committed on purpose: the run's rows commit each on their own, apart from the screen's work.
   if (CommitWork()) {
     TWait_Form wait(this);
     wait.setWindowTitle(pEncrypt ? "Scrambling product names..." : "Unscrambling product names...");
@@ -83,6 +85,7 @@ void TMainForm::RunNameScramble(bool pEncrypt) {
     if (!r.Error.isEmpty() || r.Skipped > 0)
       LogError(text.left(150), -1, pEncrypt ? "RandomFix21Click" : "Decrypt1Click");
     platform::ShowMessage(text);
+    // A read-only refresh after the run.
     CommitWork();
   }
   Clear_User();

@@ -1,6 +1,7 @@
 // The back-office main menu of the main window: every item, and the commands that open screens, start the
 // other programs and open the maker's pages.
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QKeySequence>
@@ -9,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "pos/accounting/BackOffice.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/clients/BirthDayU.h"
 #include "pos/cashup/CashOffice.h"
@@ -27,10 +29,14 @@
 #include "pos/core/DMod8U.h"
 #include "pos/core/RegistrySettings.h"
 #include "platform/Registry.h"
+#include "pos/catalogue/GoodsReceivedVoucher.h"
 #include "pos/catalogue/PBarCodeU.h"
+#include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
+#include "pos/documents/StatementCommentU.h"
 #include "pos/fiscal/FIRSResend.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/core/StartUpUnit.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
 #include "pos/staff/ClockInU.h"
@@ -152,7 +158,7 @@ void TMainForm::BuildMainMenu() {
   item("Open...", "AddEditstock1", &TMainForm::AddEditstock1Click);
   subMenu("Import");
   item("Products", "Importproducts1", &TMainForm::Importproducts1Click);
-  item("Get template", "Gettemplate1", NotYet("Get template"));
+  item("Get template", "Gettemplate1", [](TMainForm&) { TViewPForm::Gettemplate1Click(); });
   endSub();
   subMenu("Export");
   item("Products", "Products1", &TMainForm::Products1Click);
@@ -219,9 +225,30 @@ QAction* TMainForm::MenuAction(const QString& pName) const {
   return nullptr;
 }
 
-bool TMainForm::MenuScreen(int, const QString& pScreen, bool, bool) {
-  // The screens behind these menu items are missing from this version: said before any code is asked.
-  ScreenNotAvailable(pScreen);
+namespace {
+
+// The screens the main menu's screen pattern opens, by the name it gives them. A name without an entry
+// is a screen missing from this version.
+const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
+  static const QHash<QString, std::function<void(TMainForm&)>> screens = {
+      {"Inventory", [](TMainForm& f) { ShowInventoryScreen(&f); }},
+  };
+  return screens;
+}
+
+}  // namespace
+
+bool TMainForm::MenuScreen(int pRight, const QString& pScreen, bool pClear, bool pInfoPanel) {
+  const auto opener = MenuScreens().constFind(pScreen);
+  // Said before any code is asked: the right of a screen that is not there guards nothing.
+  if (opener == MenuScreens().constEnd()) {
+    ScreenNotAvailable(pScreen);
+    return true;
+  }
+  if (pRight > 0 && !CheckAccess(pRight, The_UserID, true)) return false;
+  (*opener)(*this);
+  if (pClear) Clear_User();
+  if (pInfoPanel) ChoiceForm_InfoPanel_Open();
   return true;
 }
 
@@ -314,8 +341,13 @@ void TMainForm::Calculator1Click() {
 
 void TMainForm::AddEditstock1Click() { MenuScreen(20, "Inventory", true, true); }
 void TMainForm::Manufacture1Click() { MenuScreen(20, "Manufacture", true, true); }
-void TMainForm::Process1Click() { MenuScreen(20, "Purchase Order", true, true); }
-void TMainForm::Create1Click() { ScreenNotAvailable("Purchase Order"); }
+void TMainForm::Process1Click() {
+  if (!CheckAccess(20, The_UserID, true)) return;
+  TPurchasingScreens::ShowPurchaseOrder(this, 3);
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
+void TMainForm::Create1Click() { TPurchasingScreens::ShowPurchaseOrder(this, 2); }
 void TMainForm::Stocksold1Click() { MenuScreen(21, "Items sold", true, true); }
 void TMainForm::Editstockcode1Click() {
   if (!CheckAccess(25, The_UserID, true)) return;
@@ -342,7 +374,10 @@ bool TMainForm::DoMonthEND(const QDateTime& pDate) {
 
 void TMainForm::Cashflow1Click() {
   Auto_close_month();
-  MenuScreen(18, "Back Office", true, true);
+  if (!CheckAccess(18, The_UserID, true)) return;
+  accounting::ShowBackOffice(this);
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
 }
 
 void TMainForm::Profitlost1Click() { MenuScreen(17, "Profit and Loss", true, true); }
@@ -387,9 +422,9 @@ void TMainForm::Frameworkout2Click() {
   MenuScreen(35, "Framing", false, true);
 }
 
-void TMainForm::SundrelLabels1Click() { StartProgram(platform::ProgramFolder() + kLabelDesignerProgram, {}); }
+void TMainForm::SundrelLabels1Click() { StartCompanion(kLabelDesignerProgram); }
 
-void TMainForm::Viewlabellist1Click() { StartProgram(platform::ProgramFolder() + kLabelListProgram, {}); }
+void TMainForm::Viewlabellist1Click() { StartCompanion(kLabelListProgram); }
 
 void TMainForm::Savedreports1Click() {
   TViewQuickReport viewer(this);
@@ -401,7 +436,10 @@ void TMainForm::Help2Click() {
                        platform::MsgType::Information, platform::mbOK);
 }
 
-void TMainForm::Printoptions1Click() { MenuScreen(22, "Print options", false, false); }
+void TMainForm::Printoptions1Click() {
+  if (!CheckAccess(22, The_UserID, true)) return;
+  documents::ShowPrintOptions(this);
+}
 
 void TMainForm::Programoptions1Click() {
   if (ShowProgramOptionForm() == 0) return;

@@ -23,7 +23,14 @@ QString TMainForm::ScreenNotAvailableText(const QString& pScreen) {
   return "\"" + pScreen + "\" is not available in this version.";
 }
 
-void TMainForm::ScreenNotAvailable(const QString& pScreen) { platform::ShowMessage(ScreenNotAvailableText(pScreen)); }
+void TMainForm::ScreenNotAvailable(const QString& pScreen) {
+  // Nobody is there to read it: one error-log row instead.
+  if (MainForm && MainForm->gUnattendedReports) {
+    MainForm->LogError(ScreenNotAvailableText(pScreen).left(150), -1, "ScreenNotAvailable");
+    return;
+  }
+  platform::ShowMessage(ScreenNotAvailableText(pScreen));
+}
 
 void TMainForm::ChoiceForm_SetCap() {
   if (ChoiceForm) ChoiceForm->SetCap();

@@ -104,6 +104,7 @@ bool TMainForm::Set_CompInfo(const QString& FieldN, const QString& F_Value) {
     else if (F_Value.compare("false", Qt::CaseInsensitive) == 0) value = false;
     dmDBConnection->MainTransaction.StartTransaction();
     QSqlQuery q = ExecSql(MainDb(), QString("update YOURINFO set %1 = ? where YOURKEY = 1").arg(FieldN), {value});
+    // One row, the company's, commits alone.
     if (q.numRowsAffected() < 1) failure = "the company information row is missing";
     else if (!CommitWork()) failure = "the commit failed";
   } catch (const platform::Exception& e) {
@@ -218,6 +219,7 @@ bool TMainForm::WriteLogRows(const QList<RLogRow>& rows) {
     try {
       t.StartTransaction();
       InsertLogRows(db, rows);
+      // The log's own connection: its rows survive whatever the screen's unit does.
       t.Commit();
       return true;
     } catch (const platform::Exception&) {
@@ -288,6 +290,7 @@ bool TMainForm::Set_NextOrder_GenValue(int pValue) {
   try {
     dmDBConnection->MainTransaction.StartTransaction();
     ExecSql(MainDb(), QString("SET GENERATOR GEN_ORDERNUMBER TO %1").arg(pValue));
+    // A generator, which no transaction undoes: the commit only ends the statement's transaction.
     if (!CommitWork()) return false;
     platform::Registry().WriteInteger("Slip", "TableNumber", pValue);
     return true;

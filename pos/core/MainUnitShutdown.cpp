@@ -164,11 +164,11 @@ void TMainForm::FormClose() {
     registry.WriteString("Program", "Location", theApplocation);
   }
   fCashGuard_Connection.reset();
-  FreeLogInForm();
   Clear_Folder(theApplocation + "temp");
   // After a hand-over to the updater the connection is already closed.
   if (!StoreConnected()) return;
   try {
+    // Committed on purpose: the program ends, keeping what the till left open.
     CommitWork();
     Close_All_Tables();
   } catch (const std::exception& e) {
@@ -182,6 +182,7 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::Close_All_Tables() {
+  // Committed on purpose: the tables close on what the till saved.
   if (StoreConnected()) CommitWork();
   for (const auto& [module, name] : kAllTables) {
     TQueltoDataModule* m = Module(module);

@@ -24,6 +24,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SplashUnit.h"
 #include "pos/core/UpdateArchive.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/devices/DeviceBytes.h"
 #include "pos/fiscal/FiscalQueue.h"
 #include "pos/fiscal/FiscalSale.h"
@@ -259,6 +260,7 @@ bool TMainForm::AskFirstAdministratorCode() {
     }
     if (asked != selectmenu::TNewCodeResult::Accepted) continue;
     try {
+      // One row, the user's code, commits alone.
       if (selectmenu::StoreOwnCode(user, code) && CommitWork()) {
         platform::ShowMessage(name + " Your new password has been set");
         return true;
@@ -276,6 +278,7 @@ void TMainForm::StartUpAfterVersionCheck() {
   CloseSplash();
   try {
     ExecSql(MainDb(), "delete from LASTCLOCKED where not exists (select 1 from USERS where USERS.USERID = LASTCLOCKED.USERID)");
+    // One statement, whole by itself, commits alone.
     CommitWork();
   } catch (const std::exception&) {
   }
@@ -354,16 +357,17 @@ void TMainForm::EnsurePlaceholderRows() {
        "ACTUALAMOUNT, AMOUNT, DIFFERENCE, CASHEDOFF) values (?, 0, 1, ?, ?, ?, ?, 0, 0, 0, 0, false)",
        {now, now, now, now}},
   };
-  // Those that earlier starts left go.
-  ExecSql(MainDb(), "delete from VOIDTABLE where VOIDID = 0 and OPENTABLEID = 0 and PRODUCTSSOLDID = 0 and WHY is null");
-  ExecSql(MainDb(), "delete from VOIDMISC where VOIDMISCID = 0 and OPENTABLEID = 0 and PRODUCTNAME = '0'");
-  for (const Placeholder& p : rows) {
-    QSqlQuery count = ExecSql(MainDb(), QString("select count(*) from %1").arg(p.table));
-    const qint64 n = count.next() ? count.value(0).toLongLong() : 0;
-    if (n != 0) continue;
-    ExecSql(MainDb(), p.insert, QVariantList{n} + p.values);
-  }
-  CommitWork();
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    // Those that earlier starts left go.
+    ExecSql(db, "delete from VOIDTABLE where VOIDID = 0 and OPENTABLEID = 0 and PRODUCTSSOLDID = 0 and WHY is null");
+    ExecSql(db, "delete from VOIDMISC where VOIDMISCID = 0 and OPENTABLEID = 0 and PRODUCTNAME = '0'");
+    for (const Placeholder& p : rows) {
+      QSqlQuery count = ExecSql(db, QString("select count(*) from %1").arg(p.table));
+      const qint64 n = count.next() ? count.value(0).toLongLong() : 0;
+      if (n != 0) continue;
+      ExecSql(db, p.insert, QVariantList{n} + p.values);
+    }
+  });
 }
 
 void TMainForm::WriteFirstRunDefaults() {
@@ -499,6 +503,7 @@ void TMainForm::ReadTaxRates() {
       };
       ExecSql(MainDb(), "update YOURINFO set VAT = ?, TAX1 = ?, SERVICECHARGE = ? where YOURKEY = 1",
               {number(vat), number(tax1), number(service)});
+      // One row, the company's rates, commits alone.
       CommitWork();
       q = ExecSql(MainDb(), "select VAT, TAX1, SERVICECHARGE from YOURINFO where YOURKEY = 1");
       q.next();
@@ -571,6 +576,7 @@ void TMainForm::EnsureMiscellaneousCategory() {
           "insert into CATEGORY (CATEGORYID, CATEGORY, CASHOFFCAT, CATTYPE, SUBID, CATGROUP) "
           "values (?, 'MISCELLANEOUS', false, 1, 0, ?)",
           {id, id});
+  // One row, the category, commits alone.
   CommitWork();
 }
 
@@ -629,13 +635,14 @@ void TMainForm::ReadIntegrationFlags() {
 
 void TMainForm::SyncLogHousekeeping() {
   const QDate today = platform::Clock::Date();
-  // "On or before today minus 15 days" ends where today minus 14 days begins.
-  ExecSql(MainDb(), "delete from VOSK_SYNC_LOG where VSL_TRANSACTION_DATE < ?", {QDateTime(today.addDays(-14), QTime(0, 0))});
-  ExecSql(MainDb(),
-          "update VOSK_SYNC_LOG set VSL_STATUS = 'CANCELLED' where VSL_STATUS in ('PENDING', 'PROCESSING') "
-          "and VSL_TRANSACTION_DATE < ?",
-          {QDateTime(today.addDays(-1), QTime(0, 0))});
-  CommitWork();
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    // "On or before today minus 15 days" ends where today minus 14 days begins.
+    ExecSql(db, "delete from VOSK_SYNC_LOG where VSL_TRANSACTION_DATE < ?", {QDateTime(today.addDays(-14), QTime(0, 0))});
+    ExecSql(db,
+            "update VOSK_SYNC_LOG set VSL_STATUS = 'CANCELLED' where VSL_STATUS in ('PENDING', 'PROCESSING') "
+            "and VSL_TRANSACTION_DATE < ?",
+            {QDateTime(today.addDays(-1), QTime(0, 0))});
+  });
 }
 
 void TMainForm::StartTimers() {

@@ -10,6 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/Unattended.h"
 #include "pos/core/RegistrySettings.h"
 
 namespace {
@@ -182,5 +183,6 @@ void TMainForm::SayHello() { Terminal_CheckIn(); }
 
 void TMainForm::tmStartAttendanceTimer() {
   tmStartAttendance->stop();
+  const TUnattendedWork unattended(*this);
   Attendance1Click();
 }

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QPushButton>
 
+#include "pos/accounting/BackOffice.h"
 #include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoreU.h"
@@ -19,7 +20,10 @@ TSetupOptionForm::TSetupOptionForm(QWidget* owner) : TNumberedMenu(owner, "Main 
   AddItem(3, "3. Clients/DEBTORS", [] {
     if (Allowed(32)) clients::ShowViewClients();
   });
-  AddItem(4, "4. CASH FLOW", [] { TMainForm::ScreenNotAvailable("Income and Expenses"); });
+  // The back office, with the right its other openers in the main menu and on the home screen ask.
+  AddItem(4, "4. CASH FLOW", [this] {
+    if (Allowed(18)) accounting::ShowBackOffice(this);
+  });
   AddItem(5, "5. TRANSACTIONS", [this] {
     TTableOptionForm menu(this);
     menu.ShowModal();

@@ -7,6 +7,7 @@
 #include "shared/GlobalFunctionsU.h"
 #include "shared/InstallationSecrets.h"
 #include "shared/uEncrypt.h"
+#include "shared/WriteUnitCore.h"
 
 namespace {
 
@@ -63,17 +64,11 @@ bool Convert(const QVariantList& old, TNameScramble direction, const QString& ke
 }  // namespace
 
 void RunDataRepair(TdmDBConnection& pDb) {
-  TFDTransaction& t = pDb.MainTransaction;
-  t.StartTransaction();
-  try {
-    for (const char* sql : kRepairStatements) ExecSql(pDb.QueltoDBConnection.Db(), sql);
+  RunWriteUnit(pDb.QueltoDBConnection, pDb.MainTransaction, [](const QSqlDatabase& db) {
+    for (const char* sql : kRepairStatements) ExecSql(db, sql);
     // The stock-tracking generator at least at the highest key, so new rows get free keys.
-    RaiseGeneratorToHighestKey(pDb.QueltoDBConnection.Db(), "TRACKQTYUPDATE", "TRACKQTYID");
-    t.Commit();
-  } catch (const platform::Exception&) {
-    RollbackQuietly(t);
-    throw;
-  }
+    RaiseGeneratorToHighestKey(db, "TRACKQTYUPDATE", "TRACKQTYID");
+  });
 }
 
 QString ScrambleName(const QString& pText, const QString& pKey, int pUpper) {
@@ -99,10 +94,12 @@ TNameScrambleResult ScrambleProductNames(TdmDBConnection& pDb, TNameScramble pDi
   const QSqlDatabase db = pDb.QueltoDBConnection.Db();
   std::vector<TRow> products, codes;
   try {
+    // Committed on purpose: the caller's work is its own, apart from the run's rows.
     t.Commit();
     t.StartTransaction();
     products = ListRows(db, "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION from PRODUCT order by PRODUCTID", 2);
     codes = ListRows(db, "select BARCODEID, BARCODE from BARCODE order by BARCODEID", 1);
+    // A read-only end of the listing.
     t.Commit();
   } catch (const platform::Exception& e) {
     RollbackQuietly(t);
@@ -132,6 +129,7 @@ TNameScrambleResult ScrambleProductNames(TdmDBConnection& pDb, TNameScramble pDi
         params << row.id << row.old;
         const QSqlQuery q = ExecSql(db, sql, params);
         const bool hit = q.numRowsAffected() == 1;
+        // One row, committed alone: a row that fails skips only itself.
         t.Commit();
         hit ? ++changed : ++result.Skipped;
       } catch (const platform::Exception& e) {

@@ -56,6 +56,8 @@
 #include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/stockcounts/BookoutformU.h"
 #include "pos/stockcounts/StockTakeViewU.h"
+#include "pos/purchasing/PurchaseOrderU.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 namespace {
 
@@ -99,6 +101,59 @@ bool TerminationRequested() { return gTerminationRequested; }
 void HandleTerminationSignals() {
   platform::OnTerminationSignal(CloseOnTerminationSignal);
   KeepDatabaseConnectionsOnTerminationSignals();
+}
+
+void InstallProgramHooks(TMainForm& pMainForm) {
+  InstallUserCodePrompt(pMainForm);
+  InstallSelectForm();
+  InstallWeighingForm();
+  InstallModifiers();
+  InstallButtonPages();
+  InstallTenderForm();
+  documents::InstallSalePrinting();
+  InstallDiscountDialogs();
+  InstallReopenList();
+  InstallCustomerLoyalty();
+  InstallCloudLoyalty();
+  InstallElectroLine();
+  InstallVetro();
+  InstallInfinity();
+  InstallSaleDocumentScreens();
+  clients::InstallClients();
+  InstallSaleCommands();
+  InstallOrderBox();
+  // Refunds, kept documents, split and transfer, the cash-up chooser.
+  InstallCreditNote();
+  InstallSaleDocuments();
+  InstallSplitForm();
+  InstallCashupPrompt();
+  cashoffice::InstallCashOffice();
+  stock::InstallStockServiceHooks();
+  InstallProductFinder();
+  // The inventory screen from the launcher.
+  InstallInventoryScreen();
+  // The inventory's "Legacy Move": the move-stock screen.
+  stockcounts::InstallMoveStock();
+  // The inventory's report of one sheet: the stock adjustments history on that sheet.
+  stockcounts::InstallStockHistory();
+  // The purchase order screen, made once for the whole run.
+  purchasing::InstallPurchaseOrder();
+  // The inventory's product locations and stock allocation: the locations dialog.
+  stockcounts::InstallProductLocations();
+  // The gift-card and loyalty-card tender on each sales screen.
+  InstallLoyaltyTender();
+  // SMS and invoice e-mail through the cloud, the card payment of the other screens, the ZRA customer requests.
+  fiscal::InstallNotifications();
+  // The cloud warehouse picker of the client editor.
+  links::InstallWarehousePicker();
+  // Product pictures in the finder and the inventory.
+  stock::InstallPictureHooks();
+  // The online-order marketplace after each sale.
+  orders::InstallCaselot();
+  // The Online Orders window, and "Print Online Orders" of the open-sales list through it.
+  orders::InstallOnlineOrdersScreen();
+  // Prepaid vending after each sale.
+  InstallAirtimeVending();
 }
 
 namespace {
@@ -180,52 +235,7 @@ int Run(QApplication& app) {
   Calculator = objects.calculator.get();
   objects.infoForm = std::make_unique<TInfo_Form>();
   Info_Form = objects.infoForm.get();
-  InstallUserCodePrompt(*MainForm);
-  InstallSelectForm();
-  InstallWeighingForm();
-  InstallModifiers();
-  InstallButtonPages();
-  InstallTenderForm();
-  documents::InstallSalePrinting();
-  InstallDiscountDialogs();
-  InstallReopenList();
-  InstallCustomerLoyalty();
-  InstallCloudLoyalty();
-  InstallElectroLine();
-  InstallVetro();
-  InstallInfinity();
-  InstallSaleDocumentScreens();
-  clients::InstallClients();
-  InstallSaleCommands();
-  InstallOrderBox();
-  // Refunds, kept documents, split and transfer, the cash-up chooser.
-  InstallCreditNote();
-  InstallSaleDocuments();
-  InstallSplitForm();
-  InstallCashupPrompt();
-  cashoffice::InstallCashOffice();
-  stock::InstallStockServiceHooks();
-  InstallProductFinder();
-  // The inventory screen from the launcher.
-  InstallInventoryScreen();
-  // The inventory's "Legacy Move": the move-stock screen.
-  stockcounts::InstallMoveStock();
-  // The inventory's report of one sheet: the stock adjustments history on that sheet.
-  stockcounts::InstallStockHistory();
-  // The gift-card and loyalty-card tender on each sales screen.
-  InstallLoyaltyTender();
-  // SMS and invoice e-mail through the cloud, and the card payment of the other screens.
-  fiscal::InstallNotifications();
-  // The cloud warehouse picker of the client editor.
-  links::InstallWarehousePicker();
-  // Product pictures in the finder and the inventory.
-  stock::InstallPictureHooks();
-  // The online-order marketplace after each sale.
-  orders::InstallCaselot();
-  // The Online Orders window, and "Print Online Orders" of the open-sales list through it.
-  orders::InstallOnlineOrdersScreen();
-  // Prepaid vending after each sale.
-  InstallAirtimeVending();
+  InstallProgramHooks(*MainForm);
   splash->repaint();
   // The application data modules, in their order; one that cannot be made ends the program at once.
   TApplicationDataModules dataModules;

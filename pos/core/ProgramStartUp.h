@@ -11,6 +11,11 @@ int RunPointOfSale(int argc, char** argv);
 // The same in an application made already (a test walking the real program).
 int RunPointOfSaleIn(QApplication& app);
 
+class TMainForm;
+// Points the screens' hooks at the screens and services that fill them, as the program runs them (the
+// main form and the shared forms exist already; a test walking the program's screens calls it too).
+void InstallProgramHooks(TMainForm& pMainForm);
+
 // Makes SIGTERM and SIGINT close the program (CloseOnTerminationSignal) with its database connections
 // still open for the close to commit through.
 void HandleTerminationSignals();

@@ -34,15 +34,20 @@ QSqlQuery& TStatements::Run(const char* sql, const QVariantList& params) {
     slot = std::make_unique<QSqlQuery>(fDb);
     slot->setForwardOnly(true);
     if (!slot->prepare(QString::fromLatin1(sql))) {
-      const QString error = slot->lastError().text();
+      QSqlQuery failed = std::move(*slot);
       slot.reset();
-      throw EDatabaseError(QString("%1\n%2").arg(error, QString::fromLatin1(sql).simplified().left(120)));
+      ThrowStatementFailure(fDb, failed, QString::fromLatin1(sql));
     }
   }
   QSqlQuery& q = *slot;
   q.finish();
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-  if (!q.exec()) throw EDatabaseError(QString("%1\n%2").arg(q.lastError().text(), QString::fromLatin1(sql).simplified().left(120)));
+  if (!q.exec()) {
+    // Every prepared statement goes with a lost link.
+    QSqlQuery failed = std::move(q);
+    fQueries.clear();
+    ThrowStatementFailure(fDb, failed, QString::fromLatin1(sql));
+  }
   return q;
 }
 

@@ -39,6 +39,7 @@
 #include "pos/stockservices/LinkFormU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/stockcounts/StockTakeViewU.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -277,7 +278,7 @@ void TChoiceForm::BuildControls() {
   // The Vosk
   AddButton(TabSheet7, "Sync Log", "QLT_IMG_55", [this] { Guarded(67, "Sync Log"); });
   AddButton(TabSheet7, "Make Backup", "QLT_IMG_49", [this] { Plain("Make Backup"); });
-  AddButton(TabSheet7, "Patchrun", "QLT_IMG_53", [this] { Plain("Patchrun"); });
+  AddButton(TabSheet7, "Patchrun", "QLT_IMG_53", [] { MainForm->CheckforUpdates1Click(); });
   AddButton(TabSheet7, "Sign In", "QLT_IMG_52", [this] { Plain("Sign In"); });
   AddButton(TabSheet7, "In-Store Apps", "QLT_IMG_8", [this] { ShowPage(TabSheet9); });
   AddButton(TabSheet7, "Import POS Buttons", "QLT_IMG_61", [this] { Plain("Import POS Buttons"); });
@@ -285,8 +286,8 @@ void TChoiceForm::BuildControls() {
       ->setToolTip("Send Buttons and Inventory to Tablets");
 
   // Labels
-  AddButton(TabSheet8, "Create Label", "QLT_IMG_57", [this] { Plain("Create Label"); });
-  AddButton(TabSheet8, "Label List", "QLT_IMG_58", [this] { Plain("Label List"); });
+  AddButton(TabSheet8, "Create Label", "QLT_IMG_57", [] { MainForm->SundrelLabels1Click(); });
+  AddButton(TabSheet8, "Label List", "QLT_IMG_58", [] { MainForm->Viewlabellist1Click(); });
 
   // In-Store
   AddButton(TabSheet9, "Start Server", "QLT_IMG_59", [this] { AdvGlowButton56Click(); });
@@ -527,14 +528,23 @@ void TChoiceForm::SuppliersToSettle() {
   Guarded(7, "Suppliers to settle");
 }
 
-void TChoiceForm::AdvGlowButton30Click() { Guarded(18, "Back Office"); }
+void TChoiceForm::AdvGlowButton30Click() {
+  if (MainForm) MainForm->Cashflow1Click();
+}
 void TChoiceForm::AdvGlowButton42Click() {
   if (!MainForm || !invoices::OpenInvoiceBrowser(MainForm)) return;
   MainForm->Clear_User();
   InfoPanel_Open();
 }
-void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
-void TChoiceForm::AdvGlowButton19Click() { Guarded(20, "Purchase Order"); }
+void TChoiceForm::AdvGlowButton21Click() {
+  if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
+  stockcounts::ShowProductLocations(this, -1);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
+void TChoiceForm::AdvGlowButton19Click() {
+  if (MainForm) MainForm->Process1Click();
+}
 void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }
 void TChoiceForm::AdvGlowButton73Click() {
   // Promotions change what the till charges: on a locked till they take the code of a user who may edit
@@ -618,9 +628,6 @@ QString CompanionMissingText(const QString& pProgram) {
   return pProgram + " is not installed: " + platform::ProgramFolder() + pProgram + " was not found.";
 }
 
-namespace {
-
-// Starts a companion program from the program folder; a missing or failing program is named.
 void StartCompanion(const QString& pProgram) {
   if (!MainForm) return;
   const QString path = platform::ProgramFolder() + pProgram;
@@ -630,8 +637,6 @@ void StartCompanion(const QString& pProgram) {
   }
   if (!MainForm->StartProgram(path, {})) platform::ShowMessage(pProgram + " could not be started.");
 }
-
-}  // namespace
 
 void TChoiceForm::AdvGlowButton56Click() {
   if (IsProcessRunning(kLocalServerProgram)) return;

@@ -26,8 +26,11 @@ inline constexpr const char* kWarehouseProgram = "QueltoWarehouse";
 
 // True when a running process's executable has the file name pName, or is the path pName, in any case.
 bool IsProcessRunning(const QString& pName);
-// What "Start Server" and "In-Store App" say when their program is not in the program folder.
+// What "Start Server", "In-Store App" and the label programs say when their program is not in the program
+// folder.
 QString CompanionMissingText(const QString& pProgram);
+// Starts a companion program from the program folder; a missing or failing program is named.
+void StartCompanion(const QString& pProgram);
 
 class TChoiceForm : public platform::Form {
   Q_OBJECT

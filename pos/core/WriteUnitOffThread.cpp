@@ -9,7 +9,6 @@
 #include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
-#include "shared/UpdateConflict.h"
 
 // Lives on the caller's thread; the worker only posts calls to it.
 struct TOffThreadUnit::RProgressSink {
@@ -42,18 +41,6 @@ void TOffThreadUnit::Progress(qint64 pPosition, qint64 pMaximum) {
       Qt::QueuedConnection);
 }
 
-namespace {
-
-void RollBackQuietly(TFDTransaction& t) {
-  try {
-    t.Rollback();
-  } catch (const platform::Exception&) {
-    t.Reset();
-  }
-}
-
-}  // namespace
-
 QThread* RunWriteUnitOffThread(QObject* pContext, std::function<void(TOffThreadUnit& unit)> pWork,
                                std::function<void(qint64 position, qint64 maximum)> pProgress,
                                std::function<void(const QString& error)> pDone) {
@@ -79,34 +66,15 @@ QThread* RunWriteUnitOffThread(QObject* pContext, std::function<void(TOffThreadU
       connection.Password = password;
       connection.Open();
       TFDTransaction transaction(connection);
-      for (int attempt = 1;; ++attempt) {
-        QString foreign;
-        try {
-          transaction.StartTransaction();
-          TOffThreadUnit unit(connection, transaction, attempt, sink);
-          try {
-            work(unit);
-          } catch (const platform::Exception&) {
-            throw;
-          } catch (const std::exception& e) {
-            foreign = QString::fromUtf8(e.what());
-            throw;
-          } catch (...) {
-            foreign = QStringLiteral("an unknown error");
-            throw;
-          }
-          transaction.Commit();
-          break;
-        } catch (const platform::Exception& e) {
-          RollBackQuietly(transaction);
-          const bool lost = connection.DropIfLost() || connection.LinkLost();
-          if (lost) throw ELinkLost();
-          if (attempt < 3 && IsUpdateConflict(e.Message())) continue;
-          throw;
-        } catch (...) {
-          RollBackQuietly(transaction);
-          throw EWriteUnitFailed(foreign.isEmpty() ? QStringLiteral("an unknown error") : foreign);
-        }
+      int attempt = 0;
+      try {
+        RunWriteUnit(connection, transaction, [&](const QSqlDatabase&) {
+          TOffThreadUnit unit(connection, transaction, ++attempt, sink);
+          work(unit);
+        });
+      } catch (const platform::Exception&) {
+        if (connection.LinkLost()) throw ELinkLost();
+        throw;
       }
       connection.Close();
     } catch (const platform::Exception& e) {

@@ -81,3 +81,14 @@ bool VerifyUserFinger(int& pUserID, QString& pUserType, const QString& filter) {
   pUserType = kinds.at(match);
   return true;
 }
+
+std::optional<int> VerifyClientFinger() {
+  int id = 0;
+  QString kind;
+  if (!VerifyUserFinger(id, kind, "client") || kind.compare("client", Qt::CaseInsensitive) != 0) return std::nullopt;
+  // A finger left behind by a deleted client identifies nobody.
+  if (!ExecSql(dmDBConnection->QueltoDBConnection.Db(), "select first 1 1 from CLIENTDETAILS where CLIENTID = ?", {id})
+           .next())
+    return std::nullopt;
+  return id;
+}

@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <cstdint>
+#include <optional>
 
 extern "C" {
 // Captures one finger and compares it with `count` enrolled templates (templates[i], sizes[i] bytes).
@@ -47,3 +48,7 @@ int VerifyFinger(const QString& driverSetting, const QList<QByteArray>& template
 // disabled " with the reason, switches fingerprint sign-in off (registry and main form) and gives false.
 // Database errors reach the caller.
 bool VerifyUserFinger(int& pUserID, QString& pUserType, const QString& filter);
+// The client whose enrolled finger the reader reads (VerifyUserFinger with "client"); nullopt when none
+// matched, the reader failed (shown there) or the finger was left behind by a client deleted since.
+// Database errors reach the caller.
+std::optional<int> VerifyClientFinger();

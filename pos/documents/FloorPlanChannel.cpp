@@ -11,6 +11,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "platform/BoundedRead.h"
 #include "pos/core/MainUnit.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::optional<QStringList> TopLevelKeys(const QByteArray& json) {
       while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
       if (depth == 1 && expectKey) {
         // The key's escapes decoded by the JSON reader itself.
-        const QJsonDocument key = QJsonDocument::fromJson("[" + json.mid(i, end - i + 1) + "]");
+        const QJsonDocument key = platform::ReadJson("[" + json.mid(i, end - i + 1) + "]");
         keys << key.array().at(0).toString();
         expectKey = false;
       }
@@ -88,9 +89,9 @@ bool TFloorPlanChannel::Listen() {
 }
 
 bool TFloorPlanChannel::Parse(const QByteArray& line, int& user, qint64& wParam, qint64& lParam) {
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(line.trimmed(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(line.trimmed(), &error);
+  if (!error.isEmpty() || !doc.isObject()) return false;
   // A key given twice would be read as its last value here and perhaps as its first by the sender.
   const std::optional<QStringList> keys = TopLevelKeys(line.trimmed());
   if (!keys || QSet<QString>(keys->cbegin(), keys->cend()).size() != keys->size()) return false;

@@ -3,12 +3,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/Report.h"
+#include "pos/clients/ClientLinkU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/documents/LogoFormU.h"
@@ -264,6 +266,12 @@ void InstallSaleDocumentScreens() {
   };
   SelectLinks.ShowReprintForm = [](TSelectForm& menu) {
     TReprintForm form(&menu);
+    form.ShowModal();
+  };
+  // The client picker's "Print": the reprint dialog on the invoice listed there.
+  clients::TClientLinkHooks::ReprintInvoice = [](int invoice) {
+    TPrintInvForm form(QApplication::activeModalWidget());
+    form.InvEdit->setText(QString::number(invoice));
     form.ShowModal();
   };
   SelectLinks.ShowLogoForm = [](TSelectForm& menu) {

@@ -688,18 +688,12 @@ void TfrmButtonEdit::AddSingleOrDoubleClick() {
   fCash.HideAllPanelButtons(false);
   fCash.ButtonName = QStringLiteral("BitBtn1");
   if (!fCash.SetButtonName(QStringLiteral("<== back"), QString(), true, false)) return;
-  qint64 face = entry::kButtonFaceColor;
-  try {
-    QSqlQuery c = ExecSql(TSaleLifecycle::Db(), "select first 1 BCOLOR from BUTTONS where NAME = 'BitBtn1' and PAGE = ?",
-                          {fCash.PageNum});
-    if (c.next() && !c.value(0).isNull()) face = quint32(c.value(0).toInt());
-  } catch (const platform::Exception&) {
-  }
-  fCash.Set_Button_color(QStringLiteral("BitBtn1"), face, true);
+  fCash.Set_Button_color(QStringLiteral("BitBtn1"), entry::kButtonFaceColor, true);
   for (int k = 0; k < variants.size(); ++k) {
     fCash.ButtonName = QString("BitBtn%1").arg(k + 2);
     if (!fCash.SetButtonName(variants[k].second, QString::number(variants[k].first), true, false)) return;
   }
+  // A read-only refresh: each button was saved in its own unit.
   if (MainForm) MainForm->CommitWork();
   platform::ShowMessage("Button(s) added");
 }

@@ -232,6 +232,7 @@ void ReadOffThread(QObject* context, std::function<void(const QSqlDatabase&)> re
         connection.Close();
         throw;
       }
+      // A read-only end of the worker's transaction.
       transaction.Commit();
       connection.Close();
     } catch (const platform::Exception& e) {

@@ -19,6 +19,7 @@
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/entry/ButtonEditU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -226,14 +227,7 @@ QList<QStandardItem*> Cells(const RButtonListRow& r, int index) {
   return cells;
 }
 
-void Rollback() {
-  if (!dmDBConnection) return;
-  try {
-    dmDBConnection->MainTransaction.Rollback();
-  } catch (const platform::Exception&) {
-  }
-}
-
+// A read-only end of what the list read: its changes committed in their own units.
 void Commit() {
   if (MainForm) MainForm->CommitWork();
   else if (dmDBConnection) dmDBConnection->MainTransaction.Commit();
@@ -543,10 +537,8 @@ QList<int> TButtonForm::ListedKeys() const {
 
 bool TButtonForm::Change(const std::function<void(const QSqlDatabase&)>& work, bool reload) {
   try {
-    work(TSaleLifecycle::Db());
-    Commit();
+    RunWriteUnit(work);
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The buttons could not be changed: " + e.Message());
     return false;
   }

@@ -17,6 +17,7 @@
 #include "pos/entry/ButtonEditU.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/entry/ButtonProductU.h"
 #include "pos/entry/Handles.h"
 #include "pos/entry/ScanHooks.h"
@@ -25,27 +26,12 @@
 
 namespace {
 
-void Commit() {
-  if (MainForm) MainForm->CommitWork();
-  else if (dmDBConnection) dmDBConnection->MainTransaction.Commit();
-}
-
-void Rollback() {
-  if (!dmDBConnection) return;
-  try {
-    dmDBConnection->MainTransaction.Rollback();
-  } catch (const platform::Exception&) {
-  }
-}
-
-// Runs `work` and commits; a failure rolls back, is said, and gives false.
+// Runs `work` as one unit; a failure is said and gives false.
 bool Write(const std::function<void(const QSqlDatabase&)>& work) {
   try {
-    work(TSaleLifecycle::Db());
-    Commit();
+    RunWriteUnit(work);
     return true;
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The button could not be saved: " + e.Message());
     return false;
   }

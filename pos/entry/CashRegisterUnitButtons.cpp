@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/EntryHooks.h"
@@ -79,19 +80,6 @@ bool InsideFolder(const QString& path, const QString& folder) {
          clean.startsWith(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + "/");
 }
 
-void Commit() {
-  if (MainForm) MainForm->CommitWork();
-  else if (dmDBConnection) dmDBConnection->MainTransaction.Commit();
-}
-
-// A write that failed is not left for the next commit to store half of.
-void Rollback() {
-  if (!dmDBConnection) return;
-  try {
-    dmDBConnection->MainTransaction.Rollback();
-  } catch (const platform::Exception&) {
-  }
-}
 
 }  // namespace
 
@@ -205,18 +193,20 @@ bool TCashForm::StartPage(int& pPageNum, QObject* Sender) {
   }
   pPageNum = entry::ProductPageNumber(SelectPage, pPageNum);
   try {
-    bool added = false;
-    const QList<entry::RButtonFace> rows = entry::LoadPage(
-        TSaleLifecycle::Db(), entry::TPageKind::Product, pPageNum,
-        [this](int n) {
-          const QRect g = ProductButtons[n - 1]->geometry();
-          return entry::RBounds{g.top(), g.left(), g.width(), g.height()};
-        },
-        added);
-    if (added) Commit();
+    // The rows a page lacked are made with its read, all or none.
+    QList<entry::RButtonFace> rows;
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      bool added = false;
+      rows = entry::LoadPage(
+          db, entry::TPageKind::Product, pPageNum,
+          [this](int n) {
+            const QRect g = ProductButtons[n - 1]->geometry();
+            return entry::RBounds{g.top(), g.left(), g.width(), g.height()};
+          },
+          added);
+    });
     for (int n = 1; n <= entry::kProductButtons; ++n) Dress(*this, ProductButtons[n - 1], rows[n - 1], true);
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The button page could not be read: " + e.Message());
     return false;
   }
@@ -227,25 +217,26 @@ void TCashForm::AddsetupButtons() {
   Set_LastPageNum(PageNum);
   PageNum = 1;
   try {
-    const QSqlDatabase db = TSaleLifecycle::Db();
-    bool added = false;
-    const QList<entry::RButtonFace> rows = entry::LoadPage(
-        db, entry::TPageKind::Category, SelectPage,
-        [this](int n) {
-          const QRect g = SelectButtons[n - 1]->geometry();
-          return entry::RBounds{g.top(), g.left(), g.width(), g.height()};
-        },
-        added);
+    // The rows the page lacked are made with its read, all or none.
+    QList<entry::RButtonFace> rows;
+    QString scan;
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      bool added = false, scanAdded = false;
+      rows = entry::LoadPage(
+          db, entry::TPageKind::Category, SelectPage,
+          [this](int n) {
+            const QRect g = SelectButtons[n - 1]->geometry();
+            return entry::RBounds{g.top(), g.left(), g.width(), g.height()};
+          },
+          added);
+      scan = entry::LoadScanButtonRow(db, scanAdded);
+    });
     for (int n = 1; n <= entry::kCategoryButtons; ++n) {
       Dress(*this, SelectButtons[n - 1], rows[n - 1], false);
       SelectButtons[n - 1]->update();
     }
-    bool scanAdded = false;
-    const QString scan = entry::LoadScanButtonRow(db, scanAdded);
-    if (added || scanAdded) Commit();
     BCButton->setEnabled(scan == QLatin1String("true"));
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The button page could not be read: " + e.Message());
   }
 }
@@ -432,15 +423,16 @@ void TCashForm::StepButtonFocus(QWidget* panel, int direction, int step) {
 namespace {
 
 void SaveLayout(const QList<TAdvGlowButton*>& buttons, int page) {
-  const QSqlDatabase db = TSaleLifecycle::Db();
-  for (TAdvGlowButton* b : buttons) {
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    for (TAdvGlowButton* b : buttons) {
     const QRect g = b->geometry();
     ExecSql(db,
             "update BUTTONS set TOP = ?, \"LEFT\" = ?, WIDTH = ?, HEIGHT = ?, SIZE = ?, VISIBLE = ? "
             "where NAME = ? and PAGE = ?",
             {g.top(), g.left(), g.width(), g.height(), b->font().pointSize(),
-             b->isHidden() ? QStringLiteral("false") : QStringLiteral("true"), b->objectName(), page});
-  }
+               b->isHidden() ? QStringLiteral("false") : QStringLiteral("true"), b->objectName(), page});
+    }
+  });
 }
 
 }  // namespace
@@ -450,9 +442,7 @@ void TCashForm::save_P_Button_positions() {
   Edit_Prod_ButtonFlag = false;
   try {
     SaveLayout(ProductButtons, PageNum);
-    Commit();
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The button layout could not be saved: " + e.Message());
   }
 }
@@ -462,9 +452,7 @@ void TCashForm::save_CAT_Buttons_positions() {
   Edit_Cat_ButtonFlag = false;
   try {
     SaveLayout(SelectButtons, SelectPage);
-    Commit();
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The button layout could not be saved: " + e.Message());
   }
 }
@@ -473,41 +461,41 @@ void TCashForm::save_CAT_Buttons_positions() {
 
 bool TCashForm::SetButtonName(const QString& NewCaption, const QString& PID, bool ChFlag, bool pModifier) {
   try {
-    const QSqlDatabase db = TSaleLifecycle::Db();
-    if (!NewCaption.trimmed().isEmpty()) {
-      if (ChFlag && NewCaption.toUpper() != QLatin1String("<== BACK") &&
-          // The button keeps its own name without a refusal: only another button's counts.
-          ExecSql(db, "select first 1 BID from BUTTONS where CAPTION = ? and PAGE = ? and VISIBLE = 'true' "
-                  "and NAME starting with 'BitBtn' and NAME <> ?",
-                  {NewCaption, PageNum, ButtonName})
-              .next()) {
-        platform::ShowMessage("The Button name is already in use! Please select another");
-        return false;
-      }
-      QString sql = "update BUTTONS set CAPTION = ?, VISIBLE = 'true'";
-      QVariantList params{NewCaption};
-      if (pModifier) sql += ", LISTPRICE = false";
-      if (!PID.trimmed().isEmpty()) {
-        sql += ", PRODUCTID = ?";
-        params << PID.trimmed().toInt();
-      }
-      ExecSql(db, sql + " where NAME = ? and PAGE = ?", params << ButtonName << PageNum);
-      if (!PID.trimmed().isEmpty())
-        ExecSql(db, "delete from DISCOUNT where CAPTION = ? and PAGE = ?", {ButtonCaption, PageNum});
-      else
-        ExecSql(db, "update DISCOUNT set CAPTION = ? where CAPTION = ? and PAGE = ?",
-                {NewCaption, ButtonCaption, PageNum});
-    } else {
-      ExecSql(db,
-              "update BUTTONS set CAPTION = '', PRODUCTID = 0, VISIBLE = 'true', LISTPRICE = false "
-              "where NAME = ? and PAGE = ?",
-              {ButtonName, PageNum});
-      ExecSql(db, "delete from DISCOUNT where CAPTION = ? and PAGE = ?", {ButtonCaption, PageNum});
+    // The name is checked before anything is written.
+    if (!NewCaption.trimmed().isEmpty() && ChFlag && NewCaption.toUpper() != QLatin1String("<== BACK") &&
+        // The button keeps its own name without a refusal: only another button's counts.
+        ExecSql(TSaleLifecycle::Db(), "select first 1 BID from BUTTONS where CAPTION = ? and PAGE = ? and VISIBLE = 'true' "
+                "and NAME starting with 'BitBtn' and NAME <> ?",
+                {NewCaption, PageNum, ButtonName})
+            .next()) {
+      platform::ShowMessage("The Button name is already in use! Please select another");
+      return false;
     }
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      if (!NewCaption.trimmed().isEmpty()) {
+        QString sql = "update BUTTONS set CAPTION = ?, VISIBLE = 'true'";
+        QVariantList params{NewCaption};
+        if (pModifier) sql += ", LISTPRICE = false";
+        if (!PID.trimmed().isEmpty()) {
+          sql += ", PRODUCTID = ?";
+          params << PID.trimmed().toInt();
+        }
+        ExecSql(db, sql + " where NAME = ? and PAGE = ?", params << ButtonName << PageNum);
+        if (!PID.trimmed().isEmpty())
+          ExecSql(db, "delete from DISCOUNT where CAPTION = ? and PAGE = ?", {ButtonCaption, PageNum});
+        else
+          ExecSql(db, "update DISCOUNT set CAPTION = ? where CAPTION = ? and PAGE = ?",
+                  {NewCaption, ButtonCaption, PageNum});
+      } else {
+        ExecSql(db,
+                "update BUTTONS set CAPTION = '', PRODUCTID = 0, VISIBLE = 'true', LISTPRICE = false "
+                "where NAME = ? and PAGE = ?",
+                {ButtonName, PageNum});
+        ExecSql(db, "delete from DISCOUNT where CAPTION = ? and PAGE = ?", {ButtonCaption, PageNum});
+      }
+    });
     Edit_Prod_ButtonFlag = true;
-    Commit();
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The button could not be saved: " + e.Message());
     return false;
   }
@@ -522,11 +510,10 @@ void TCashForm::HideAllPanelButtons(bool pAsk) {
                   platform::mrNo)
     return;
   try {
-    ExecSql(TSaleLifecycle::Db(), "update BUTTONS set VISIBLE = 'false' where PAGE = ? and NAME starting with 'BitBtn'",
-            {PageNum});
-    Commit();
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      ExecSql(db, "update BUTTONS set VISIBLE = 'false' where PAGE = ? and NAME starting with 'BitBtn'", {PageNum});
+    });
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The buttons could not be hidden: " + e.Message());
     return;
   }
@@ -538,18 +525,26 @@ void TCashForm::HideAllPanelButtons(bool pAsk) {
 void TCashForm::Set_Button_color(const QString& pName, qint64 pColor, bool pAsk) {
   qint64 color = pColor;
   if (pAsk) {
-    // The colour choice of the button editor; the top-sellers and upsell pages pass their colour.
+    // The colour choice of the button editor, from the colour the button has (pColor when it has none);
+    // the top-sellers and upsell pages pass their colour.
     if (!TButtonPageHooks::PickColor) return;
-    const std::optional<qint64> picked = TButtonPageHooks::PickColor(*this, pColor);
+    qint64 start = pColor;
+    try {
+      QSqlQuery c = ExecSql(TSaleLifecycle::Db(), "select first 1 BCOLOR from BUTTONS where NAME = ? and PAGE = ?",
+                            {pName, PageNum});
+      if (c.next() && !c.value(0).isNull()) start = qint64(quint32(c.value(0).toInt()));
+    } catch (const platform::Exception&) {
+      // Only where the dialog starts.
+    }
+    const std::optional<qint64> picked = TButtonPageHooks::PickColor(*this, start);
     if (!picked) return;
     color = *picked;
   }
   try {
-    ExecSql(TSaleLifecycle::Db(), "update BUTTONS set BCOLOR = ? where NAME = ? and PAGE = ?",
-            {qint32(quint32(color)), pName, PageNum});
-    Commit();
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      ExecSql(db, "update BUTTONS set BCOLOR = ? where NAME = ? and PAGE = ?", {qint32(quint32(color)), pName, PageNum});
+    });
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The button colour could not be saved: " + e.Message());
     return;
   }
@@ -566,10 +561,10 @@ bool TCashForm::SetButtonImage(const QString& pPath, bool pProductPage) {
   const QString name = pProductPage ? ButtonName : entry::ButtonControlName(entry::TPageKind::Category, PageNum);
   const int page = pProductPage ? PageNum : SelectPage;
   try {
-    ExecSql(TSaleLifecycle::Db(), "update BUTTONS set IMAGEPATH = ? where NAME = ? and PAGE = ?", {pPath, name, page});
-    Commit();
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      ExecSql(db, "update BUTTONS set IMAGEPATH = ? where NAME = ? and PAGE = ?", {pPath, name, page});
+    });
   } catch (const platform::Exception& e) {
-    Rollback();
     platform::ShowMessage("The button picture could not be saved: " + e.Message());
     return false;
   }

@@ -20,7 +20,7 @@ using platform::Currency;
 std::function<void(TCashForm&)> TModifierHooks::AdvGlowButton26Click;
 std::function<void(TQuestionForm&)> TModifierHooks::ShowProductFinder;
 std::function<void(TCashForm&, bool)> TModifierHooks::HideAllPanelButtons;
-std::function<void(TCashForm&, const QString&, const QColor&, bool)> TModifierHooks::Set_Button_color;
+std::function<void(TCashForm&, const QString&, qint64, bool)> TModifierHooks::Set_Button_color;
 std::function<bool(TCashForm&, const QString&, const QString&, bool, bool)> TModifierHooks::SetButtonName;
 
 namespace {

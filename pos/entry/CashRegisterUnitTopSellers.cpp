@@ -14,6 +14,7 @@
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/EntryHooks.h"
+#include "pos/entry/ModifierHooks.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/ProductUnit.h"
 #include "pos/sales/SelectU.h"
@@ -75,6 +76,7 @@ void TCashForm::tmRefreshTop10Timer() {
           ButtonName = QString("BitBtn%1").arg(i + 2);
           SetButtonName((*list)[i].ProductName, QString::number((*list)[i].ProductID), true, false);
         }
+        // A read-only refresh: each button was saved in its own unit.
         if (MainForm) MainForm->CommitWork();
         restore(true);
       });
@@ -91,6 +93,13 @@ void TCashForm::AddProductToButton() {
 }
 
 void InstallButtonPages() {
+  // The modifier editor's "Edit buttons" fills the current page through these.
+  TModifierHooks::HideAllPanelButtons = [](TCashForm& form, bool ask) { form.HideAllPanelButtons(ask); };
+  TModifierHooks::Set_Button_color = [](TCashForm& form, const QString& name, qint64 color, bool ask) {
+    form.Set_Button_color(name, color, ask);
+  };
+  TModifierHooks::SetButtonName = [](TCashForm& form, const QString& caption, const QString& pid, bool checkName,
+                                     bool modifier) { return form.SetButtonName(caption, pid, checkName, modifier); };
   TEntryHooks::StartPage = [](TCashForm& form, int& page, QObject* sender) { return form.StartPage(page, sender); };
   TEntryHooks::Action4Execute = [](TCashForm& form, QObject* sender) { form.Action4Execute(sender); };
   // Back to the category page from a product page.

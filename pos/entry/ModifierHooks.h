@@ -6,7 +6,6 @@
 #include <QtCore/QString>
 #include <functional>
 
-class QColor;
 class QWidget;
 class TCashForm;
 class TQuestionForm;
@@ -20,7 +19,8 @@ struct TModifierHooks {
   // asking), colour a button (asking when pAsk), and name a button after a product.
   // The sales screen's ButtonName names the button the last two act on.
   static std::function<void(TCashForm&, bool pAskFirst)> HideAllPanelButtons;
-  static std::function<void(TCashForm&, const QString& pName, const QColor& pColour, bool pAsk)> Set_Button_color;
+  // The colour as the buttons store it (blue-green-red); with pAsk the dialog starts from the stored one.
+  static std::function<void(TCashForm&, const QString& pName, qint64 pColor, bool pAsk)> Set_Button_color;
   static std::function<bool(TCashForm&, const QString& pCaption, const QString& pProductID, bool pCheckName,
                             bool pModifier)>
       SetButtonName;

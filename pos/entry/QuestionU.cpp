@@ -20,6 +20,8 @@
 #include "platform/FlowLayout.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/entry/ButtonPages.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/entry/ModifierHooks.h"
 #include "pos/entry/ModifierTables.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -206,17 +208,11 @@ TQuestionForm::TQuestionForm(QWidget* owner) : Form(owner, Qt::Dialog) {
 bool TQuestionForm::Write(const std::function<void(const QSqlDatabase&)>& work,
                           const std::function<QString(const QString&)>& onError) {
   try {
-    work(TSaleLifecycle::Db());
+    RunWriteUnit(work);
   } catch (const platform::Exception& e) {
-    try {
-      if (dmDBConnection) dmDBConnection->MainTransaction.Rollback();
-    } catch (const platform::Exception&) {
-    }
     platform::ShowMessage(onError(e.Message()));
     return false;
   }
-  if (MainForm) return MainForm->CommitWork();
-  dmDBConnection->MainTransaction.Commit();
   return true;
 }
 
@@ -726,7 +722,8 @@ void TQuestionForm::CreateButtonsClick() {
       if (TModifierHooks::HideAllPanelButtons) TModifierHooks::HideAllPanelButtons(cash, false);
       cash.ButtonName = "BitBtn1";
       TModifierHooks::SetButtonName(cash, "<== back", QString(), true, false);
-      if (TModifierHooks::Set_Button_color) TModifierHooks::Set_Button_color(cash, "BitBtn1", QColor(), true);
+      if (TModifierHooks::Set_Button_color)
+        TModifierHooks::Set_Button_color(cash, "BitBtn1", entry::kButtonFaceColor, true);
       const QSqlDatabase db = TSaleLifecycle::Db();
       for (int i = 0; i < selected.size(); ++i) {
         const int row = int(OptionData.VisibleBookmarks().indexOf(selected[i]));
@@ -736,6 +733,8 @@ void TQuestionForm::CreateButtonsClick() {
                                       OptionData.Value(row, OptionData.FieldIndex("PID")).toString(), true, true);
         modifiers::SetOptionPage(db, OptionData.Value(row, oidField).toLongLong(), cash.PageNum);
       }
+      // Kept direct on purpose: each button is saved on its own and what was done stays; this stores the
+      // last option's page.
       if (MainForm) MainForm->CommitWork();
     } catch (const platform::Exception&) {
     }

@@ -15,11 +15,13 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/tender/SaleCompletion.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -36,22 +38,10 @@ namespace {
 
 QSqlDatabase StoreDb() { return dmDBConnection->QueltoDBConnection.Db(); }
 
-// Runs `work` in the main transaction and commits it; rolls back and passes the failure on.
+// Runs `work` as one write unit; rolls back and passes the failure on.
 template <class F>
 void InTransaction(F work) {
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  const bool own = !t.Active();
-  if (own) t.StartTransaction();
-  try {
-    work();
-    t.Commit();
-  } catch (...) {
-    try {
-      if (t.Active()) t.Rollback();
-    } catch (...) {
-    }
-    throw;
-  }
+  RunWriteUnit([&](const QSqlDatabase&) { work(); });
 }
 
 QString Cut(const QString& s, int n) { return s.left(n); }
@@ -524,7 +514,7 @@ void TAirtimeVending::StatusDone(TGloCellAPI_Thread& Sender, TfrmAirtime_Info* d
   const RSystemVars vars = Sender.SystemVars();
   if (Sender.GetMessage().isEmpty() && !Sender.GetResponse().trimmed().isEmpty()) {
     // The service has the sale: record it as sold from the status reply, and sell nothing again.
-    const QJsonObject o = QJsonDocument::fromJson(Sender.GetResponse().toUtf8()).object();
+    const QJsonObject o = platform::ReadJson(Sender.GetResponse()).object();
     RRQ_Response r;
     r.StatusCode = 200;
     r.requestID = vars.request.requestID;

@@ -177,6 +177,7 @@ void InstallFIRSQueueSender(TFiscalQueue& pQueue) {
           // A refusal is final too: the same bill would be refused again.
           answer.Ok = t.gSuccess || t.qStatusCode == 400;
           answer.Error = QStringLiteral("Status Code: %1 %2").arg(t.qStatusCode).arg(t.qMessage);
+          answer.Refused = t.qStatusCode != 0;
           const bool accepted = t.gSuccess;
           const int status = t.qStatusCode;
           const QString code = t.gUID, message = t.qMessage;

@@ -33,6 +33,7 @@ void TFIRSResend::SendFIRS() {
     }
     if (!row || SendFIRSBill(*row)) break;
   }
+  // A read-only refresh: each row's change committed in its unit.
   MainForm->CommitWork();
 }
 
@@ -70,6 +71,7 @@ void TFIRSResend::SendFIRSDone(T_FIRS_Thread& t, int pRowKey) {
       MainForm->LogError(QStringLiteral("FIRS resend not recorded: ") + QString::fromUtf8(e.what()), -1, "SendFIRSDone");
   }
   StoreFIRSNewToken(t);
+  // A read-only refresh: the resend was recorded in its unit.
   if (MainForm) MainForm->CommitWork();
   fRunning = false;
 }

@@ -48,14 +48,21 @@ std::optional<RFiscalQueueRow> TFiscalQueue::Claim() {
   std::optional<RFiscalQueueRow> claimed;
   const QDateTime now = platform::Clock::Now();
   const QDateTime stale = now.addSecs(-kStaleClaimSecs);
+  // A row that may go: never tried from the queue, or its wait after the last attempt (FQ_CLAIMED) is
+  // over; or claimed by a till that stopped while sending.
+  const QString mayGo = QStringLiteral(
+                            "((FQ_STATE in ('waiting', 'refused') and (FQ_CLAIMED is null or dateadd(second, "
+                            "cast(minvalue(%1 * power(2, maxvalue(FQ_ATTEMPTS - 2, 0)), %2) as integer), FQ_CLAIMED) "
+                            "<= ?)) or (FQ_STATE = 'sending' and FQ_CLAIMED < ?))")
+                            .arg(kRetryAfterSecs)
+                            .arg(kMostRetryAfterSecs);
   RunWriteUnit([&](const QSqlDatabase& db) {
     claimed.reset();
     for (const auto& [key, sender] : fSenders) {
       QSqlQuery q = ExecSql(db,
                             "select first 1 FQ_ID, FQ_SOURCE, FQ_DOCUMENT, FQ_ATTEMPTS from FISCALQUEUE "
-                            "where FQ_AUTHORITY = ? and FQ_KIND = ? and (FQ_STATE = 'waiting' or "
-                            "(FQ_STATE = 'sending' and FQ_CLAIMED < ?)) order by FQ_ID",
-                            {key.first, key.second, stale});
+                            "where FQ_AUTHORITY = ? and FQ_KIND = ? and " + mayGo + " order by FQ_ID",
+                            {key.first, key.second, now, stale});
       if (!q.next()) continue;
       RFiscalQueueRow row{q.value(0).toInt(), key.first, key.second, q.value(1).toInt(), q.value(2).toString(),
                           q.value(3).toInt() + 1};
@@ -64,9 +71,8 @@ std::optional<RFiscalQueueRow> TFiscalQueue::Claim() {
       // runs again, then counts none).
       const int taken = ExecSql(db,
                                 "update FISCALQUEUE set FQ_STATE = 'sending', FQ_CLAIMED = ?, "
-                                "FQ_ATTEMPTS = FQ_ATTEMPTS + 1 where FQ_ID = ? and (FQ_STATE = 'waiting' or "
-                                "(FQ_STATE = 'sending' and FQ_CLAIMED < ?))",
-                                {now, row.Id, stale})
+                                "FQ_ATTEMPTS = FQ_ATTEMPTS + 1 where FQ_ID = ? and " + mayGo,
+                                {now, row.Id, now, stale})
                             .numRowsAffected();
       if (taken == 1) {
         claimed = row;
@@ -107,8 +113,10 @@ void TFiscalQueue::Finish(const RFiscalQueueRow& pRow, const RFiscalAnswer& pAns
         ExecSql(db, "delete from FISCALQUEUE where FQ_ID = ?", {pRow.Id});
         removed = true;
       } else {
-        ExecSql(db, "update FISCALQUEUE set FQ_STATE = 'waiting', FQ_CLAIMED = null, FQ_LASTERROR = ? where FQ_ID = ?",
-                {pAnswer.Error.left(500), pRow.Id});
+        // FQ_CLAIMED stays as the time of this attempt: the row's next one waits from there.
+        ExecSql(db, "update FISCALQUEUE set FQ_STATE = ?, FQ_LASTERROR = ? where FQ_ID = ?",
+                {pAnswer.Refused ? QStringLiteral("refused") : QStringLiteral("waiting"), pAnswer.Error.left(500),
+                 pRow.Id});
       }
     });
   } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reports to a tax authority that could not be made at once (an outage, a refusal): each waits in the store's
 // FISCALQUEUE table with the exact document first built, and is sent again as it stands, one at a time,
-// by the queue's own timer. A row is claimed by one update whose row count says who won, so two tills never
+// by the queue's own timer, a failed one after a wait that grows with its attempts. A row is claimed by one update whose row count says who won, so two tills never
 // send the same report; only a checked answer removes it, together with the authority's record of it.
 
 #include <QtCore/QObject>
@@ -27,6 +27,9 @@ struct RFiscalAnswer {
   bool Ok = false;
   QString Error;
   std::function<void(const QSqlDatabase&)> Record;
+  // The authority answered and turned the document down (a bad item, a wrong TPIN), rather than not
+  // being reached: the row is kept as "refused".
+  bool Refused = false;
 };
 
 // Sends one row's document and answers once, now or later, on the queue's thread.
@@ -38,6 +41,11 @@ public:
   static constexpr int kIntervalMs = 60000;
   // A claim older than this is taken to be of a till that stopped while sending.
   static constexpr int kStaleClaimSecs = 600;
+  // A report that failed waits before it goes again, so that one the authority keeps refusing does not
+  // hold up the others: a minute after its first retry, doubling with each further attempt, an hour at
+  // most.
+  static constexpr int kRetryAfterSecs = 60;
+  static constexpr int kMostRetryAfterSecs = 3600;
 
   // The program's queue. Each till has one; tests make several to stand for several tills.
   static TFiscalQueue& Instance();
@@ -55,8 +63,9 @@ public:
   bool Running() const { return fTimer.isActive(); }
   bool Busy() const { return fBusy; }
 
-  // Claims the oldest waiting report that has a sender and sends it; false when none was claimed (nothing
-  // waits, another till took it, or one is on its way already).
+  // Claims the oldest report that has a sender and whose wait after its last failure is over ("waiting"
+  // or "refused"), and sends it; false when none was claimed (nothing may go now, another till took it,
+  // or one is on its way already).
   bool SendNext();
 
 signals:

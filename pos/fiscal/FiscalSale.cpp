@@ -250,6 +250,7 @@ void InstallZRAQueueSender(TFiscalQueue& pQueue) {
                                         RFiscalAnswer answer;
                                         answer.Ok = t.gSuccess;
                                         answer.Error = QStringLiteral("Status Code: %1 %2").arg(t.gStatusCode).arg(t.gMessage);
+                                        answer.Refused = t.gStatusCode != 0;
                                         const RZRAReceipt r = RZRAReceipt::Of(t);
                                         answer.Record = [r, row](const QSqlDatabase& db) {
                                           ExecSql(db,

@@ -219,6 +219,9 @@ bool KnownColumn(const QString& column) {
 
 namespace {
 
+// The unique key on the upper-cased name (the schema updater's index step makes it).
+constexpr const char* kNameKey = "U_INTEGRATION_NAME_UPPER";
+
 // The statement of one row's values, checked before anything is written.
 struct RPrepared {
   QString Name;
@@ -238,15 +241,29 @@ RPrepared Prepare(const QString& pName, const QList<QPair<QString, QVariant>>& p
   return p;
 }
 
-void Write(const QSqlDatabase& db, const RPrepared& p) {
+QVariant RowId(const QSqlDatabase& db, const QString& pName) {
   QSqlQuery q = ExecSql(db, "select first 1 INT_ID from INTEGRATION where upper(INT_NAME) = ? order by INT_ID",
-                        {p.Name.toUpper()});
-  QVariant id;
-  if (q.next()) {
-    id = q.value(0);
-  } else {
+                        {pName.toUpper()});
+  return q.next() ? q.value(0) : QVariant();
+}
+
+void Write(const QSqlDatabase& db, const RPrepared& p) {
+  QVariant id = RowId(db, p.Name);
+  if (!id.isValid()) {
     id = NextGeneratorValue(QStringLiteral("INTEGRATION"), db);
-    ExecSql(db, "insert into INTEGRATION (INT_ID, INT_NAME) values (?, ?)", {id, p.Name});
+    try {
+      ExecSql(db, "insert into INTEGRATION (INT_ID, INT_NAME) values (?, ?)", {id, p.Name});
+    } catch (const EDatabaseError& e) {
+      // Another till made the row first: the unique key on the name refused a second one. Its row is the
+      // one to write; a unit that cannot see it yet (its snapshot began earlier) has lost a race and runs
+      // again whole.
+      if (!e.Message().contains(QLatin1String(kNameKey), Qt::CaseInsensitive)) throw;
+      id = RowId(db, p.Name);
+      if (!id.isValid())
+        throw EDatabaseError(QStringLiteral("update conflicts with concurrent update: another till made the "
+                                            "integration row \"%1\" meanwhile")
+                                 .arg(p.Name));
+    }
   }
   if (p.Assignments.isEmpty()) return;
   ExecSql(db, "update INTEGRATION set " + p.Assignments + " where INT_ID = ?", QVariantList(p.Params) << id);

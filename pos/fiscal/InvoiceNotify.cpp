@@ -8,7 +8,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/cashup/CashOffice.h"
+#include "pos/clients/AddClientU.h"
 #include "pos/core/MainUnit.h"
+#include "pos/fiscal/ZambiaZRA.h"
 #include "pos/orders/OrderSending.h"
 #include "pos/promotions/SpecialSettingsU.h"
 #include "pos/tender/SaleCompletion.h"
@@ -242,6 +244,17 @@ void InstallNotifications() {
         TNotifications::Of(*MainForm).SendGeneral(
             {n.MType, n.Subject, n.Message, n.Email, n.Files, n.Notify, n.ByPassFileCheck, n.DeleteFile});
     };
+  // The client editor's ZRA look-up and registration of one customer.
+  clients::TClientEditorLinks::RunZraRequest = [](const QString& kind, const clients::RBranchCustomer& customer,
+                                                  std::function<void(const clients::RZraOutcome&)> done) {
+    if (!MainForm) return;
+    R_ZambiaZRA_POS element;
+    element.Branch_Customer = customer;
+    T_ZambiaZRA_Thread::Start(kind, MainForm->ZAR_Auth, {element}, MainForm->TempFolder(), QString(), QString(),
+                              [done = std::move(done)](T_ZambiaZRA_Thread& t) {
+                                if (done) done({t.gSuccess, t.gMessage, t.gBranch_Customer});
+                              });
+  };
   cashoffice::THooks::DoEFTPayment = [](int id, const QDateTime& date, platform::Currency amount,
                                         platform::Currency cashBack, const QString& invoice, const QString& type,
                                         QString& message, platform::Currency& tendered) {

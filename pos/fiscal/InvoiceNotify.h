@@ -84,7 +84,8 @@ private:
 // Records in company information whether the cloud session is signed in.
 void StoreSignedInState(TMainForm& pForm, const TManageConnection& pSession);
 
-// Points the till's SMS and e-mail senders and the card payment of other screens at the main form.
+// Points the till's SMS and e-mail senders, the card payment of other screens and the client editor's ZRA
+// requests at the main form.
 void InstallNotifications();
 
 }  // namespace fiscal

@@ -242,6 +242,7 @@ bool TMainForm::DoEFTPayment(int pOpentableID, const QDateTime& pInvDate, Curren
              rc.CashBack.ToVariant(), rc.AuthRef, MaskCardNumber(rc.CardNumber), rc.CardName, rc.Ref_GUID, rc.STAN,
              MaskCardNumber(rc.PAN), rc.PRN, rc.SIGN, rc.UUID, rc.ResponseCode, rc.ResponseDesc.left(100).trimmed(),
              rc.EMV_App, rc.EMV_AID, rc.EMV_TVR, rc.EMV_TSI, rc.EMV_TC, seconds});
+    // One row, the card receipt, commits alone.
     if (!CommitWork()) throw platform::Exception("The card receipt could not be committed");
   } catch (const std::exception& e) {
     const QString what = QString::fromUtf8(e.what());

@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "platform/BoundedRead.h"
 #include "platform/Http.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -37,7 +38,7 @@ QString Tax(const R_FIRS_Tax& pTax, bool pWithName) {
 
 // A JSON reply's text member; empty when the reply is no object or lacks it.
 std::optional<QString> ReplyText(const QByteArray& pBody, const char* pKey) {
-  const QJsonDocument doc = QJsonDocument::fromJson(pBody);
+  const QJsonDocument doc = platform::ReadJson(pBody);
   if (!doc.isObject()) return std::nullopt;
   const QJsonValue v = doc.object().value(QLatin1String(pKey));
   if (v.isUndefined() || v.isNull()) return std::nullopt;
@@ -231,6 +232,11 @@ bool T_FIRS_Thread::PostBillReport() {
     qMessage = QStringLiteral("The FIRS API address is not set");
     return true;
   }
+  // The token and the client secret travel with the call: only to an address whose peer can be checked.
+  if (!platform::Http::SafeForSecrets(fLink.Api)) {
+    qMessage = QStringLiteral("The FIRS API address (api of section FIRS in files/settings.ini) must be an https address");
+    return true;
+  }
   platform::Http::Request call;
   call.Method = "POST";
   call.Url = fLink.Api + QLatin1String(firs::kBillPath);
@@ -241,6 +247,7 @@ bool T_FIRS_Thread::PostBillReport() {
   call.ConnectTimeoutMs = firs::kBillTimeoutMs;
   call.TimeoutMs = firs::kBillTimeoutMs;
   call.CaFile = fLink.CaFile;
+  call.MaxResponseBytes = firs::kMaxReplyBytes;
   const platform::Http::Response response = platform::Http::Send(call);
   gResponse = QString::fromUtf8(response.Body);
   if (!response.Ok()) {
@@ -269,6 +276,11 @@ void T_FIRS_Thread::RequestAccessToken() {
     qMessage = QStringLiteral("The FIRS API address is not set");
     return;
   }
+  // The token and the client secret travel with the call: only to an address whose peer can be checked.
+  if (!platform::Http::SafeForSecrets(fLink.Api)) {
+    qMessage = QStringLiteral("The FIRS API address (api of section FIRS in files/settings.ini) must be an https address");
+    return;
+  }
   platform::Http::Request call;
   call.Method = "POST";
   call.Url = fLink.Api + QLatin1String(firs::kTokenPath);
@@ -277,6 +289,7 @@ void T_FIRS_Thread::RequestAccessToken() {
   call.ConnectTimeoutMs = firs::kTokenTimeoutMs;
   call.TimeoutMs = firs::kTokenTimeoutMs;
   call.CaFile = fLink.CaFile;
+  call.MaxResponseBytes = firs::kMaxReplyBytes;
   const platform::Http::Response response = platform::Http::Send(call);
   gResponse = QString::fromUtf8(response.Body);
   if (const std::optional<QString> token = ReplyText(response.Body, "access_token"); token && !token->isEmpty()) {

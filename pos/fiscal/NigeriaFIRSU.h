@@ -51,6 +51,8 @@ inline constexpr const char* kOfflinePath = "/en/security-code-verify/";
 inline constexpr const char* kOnlinePath = "/en/payment-code-verify/";
 inline constexpr int kBillTimeoutMs = 10000;
 inline constexpr int kTokenTimeoutMs = 30000;
+// The largest answer read; a larger one ends the call as a failure.
+inline constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
 
 // 32 lower-case hexadecimal digits of the MD5 digest of the text's UTF-8 bytes.
 QString Md5Hex(const QString& pText);

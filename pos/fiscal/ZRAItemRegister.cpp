@@ -9,6 +9,7 @@
 #include "platform/Csv.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/fiscal/ZRAItemMapping.h"
 #include "pos/fiscal/ZRAStockReport.h"
 #include "shared/ConnectionMemory.h"
@@ -287,10 +288,11 @@ T_ZambiaZRA_Thread* ZambiaZRAItems1Click(const analysis::TImportProgress& pProgr
         if (!t.gSuccess || !MainForm || !dmDBConnection) return;
         QString file;
         try {
-          dmDBConnection->MainTransaction.StartTransaction();
-          file = WriteItemImportFile(
-              dmDBConnection->QueltoDBConnection.Db(), t.gInventoryItemsZRA, folder, platform::Clock::Now(),
-              [](const QString& c, const QString& v) { return MainForm->GetSetCategory(c, v); });
+          // The categories the items need are made with the file, all or none.
+          RunWriteUnit([&](const QSqlDatabase& db) {
+            file = WriteItemImportFile(db, t.gInventoryItemsZRA, folder, platform::Clock::Now(),
+                                       [](const QString& c, const QString& v) { return MainForm->GetSetCategory(c, v); });
+          });
         } catch (const ELinkLost&) {
           platform::ShowMessage(QString::fromLatin1(kLostLinkMessage) + QStringLiteral(" The ZRA items were not imported."));
           return;
@@ -298,7 +300,6 @@ T_ZambiaZRA_Thread* ZambiaZRAItems1Click(const analysis::TImportProgress& pProgr
           platform::ShowMessage(QStringLiteral("The ZRA items were not imported: ") + e.Message());
           return;
         }
-        MainForm->CommitWork();
         // The program's own file: only its name is checked for the letters "log", not the install path.
         analysis::Import_ProductFile(file, false, nullptr, pProgress, analysis::TLogNameCheck::FileNameOnly);
         if (pShowProducts) pShowProducts();

@@ -252,6 +252,7 @@ void InstallStockQueueSenders(TFiscalQueue& pQueue) {
                            RFiscalAnswer answer;
                            answer.Ok = t.gSuccess || t.gStockItemsSaved;
                            answer.Error = Why(t);
+                           answer.Refused = t.gStatusCode != 0;
                            // The movement is in; only its stock levels wait, so it is never sent twice.
                            if (!t.gSuccess && t.gStockItemsSaved) {
                              const QString why = Why(t);

@@ -7,6 +7,7 @@
 
 #include <exception>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/FileWrite.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kTimeoutMs = 10000;
+// The authority's item and import lists can be long: a larger reply than these bounds is not read.
+const platform::ReadLimits kReplyLimits = platform::LongListLimits();
 
 enum class TReader { None, ClassCodes, ItemList, Branches, Customers, Purchases, Imports };
 
@@ -349,9 +352,11 @@ bool T_ZambiaZRA_Thread::PostRequest(const QString& pPath, TZRADocument pKind, i
   call.ConnectTimeoutMs = kTimeoutMs;
   call.TimeoutMs = kTimeoutMs;
   call.CaFile = fCaFile;
+  call.MaxResponseBytes = kReplyLimits.MaxBytes;
   const platform::Http::Response response = platform::Http::Send(call);
   if (!response.Ok()) {
     gResponse = QString::fromUtf8(response.Body);
+    if (response.Failed == platform::Http::Failure::TooLarge) gMessage = response.Error;
     return false;
   }
 
@@ -362,7 +367,7 @@ bool T_ZambiaZRA_Thread::PostRequest(const QString& pPath, TZRADocument pKind, i
     gMessage = QStringLiteral("Response Code: %1 response is not successful").arg(response.Status);
     return false;
   }
-  const QJsonDocument reply = QJsonDocument::fromJson(response.Body);
+  const QJsonDocument reply = platform::ReadJson(response.Body, nullptr, kReplyLimits);
   const QJsonObject top = reply.object();
   if (reply.isObject() && top.value(QLatin1String("resultCd")).toString() == QLatin1String("000")) gSuccess = true;
   const auto message = top.constFind(QLatin1String("resultMsg"));
@@ -391,8 +396,12 @@ std::optional<QString> T_ZambiaZRA_Thread::BuildRequestBody(TZRADocument pKind, 
 }
 
 void T_ZambiaZRA_Thread::ReadList(const char* pArray, const std::function<bool(const QJsonObject&)>& pTakeOne) {
-  const QJsonDocument reply = QJsonDocument::fromJson(gResponse.toUtf8());
-  if (!reply.isObject()) return;
+  QString error;
+  const QJsonDocument reply = platform::ReadJson(gResponse, &error, kReplyLimits);
+  if (!reply.isObject()) {
+    if (!error.isEmpty()) gMessage = error;
+    return;
+  }
   const QJsonObject top = reply.object();
   const auto message = top.constFind(QLatin1String("resultMsg"));
   if (message != top.constEnd()) gMessage = zra::ValueText(*message);
@@ -413,7 +422,8 @@ void T_ZambiaZRA_Thread::ReadReceipt() {
       {"sdcId", &T_ZambiaZRA_Thread::gsdcId},       {"mrcNo", &T_ZambiaZRA_Thread::gmrcNo},
       {"qrCodeUrl", &T_ZambiaZRA_Thread::gqrCodeUrl},
   };
-  const QJsonObject data = QJsonDocument::fromJson(gResponse.toUtf8()).object().value(QLatin1String("data")).toObject();
+  const QJsonObject data =
+      platform::ReadJson(gResponse, nullptr, kReplyLimits).object().value(QLatin1String("data")).toObject();
   for (const auto& [key, field] : fields) {
     const auto it = data.constFind(QLatin1String(key));
     if (it == data.constEnd()) break;

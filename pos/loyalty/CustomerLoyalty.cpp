@@ -172,10 +172,6 @@ std::optional<RClientKey> FindClientByGuid(const QSqlDatabase& db, const QString
   return RClientKey{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).isNull() ? 1 : q.value(2).toInt()};
 }
 
-bool ClientExists(const QSqlDatabase& db, int clientId) {
-  return ExecSql(db, "select first 1 1 from CLIENTDETAILS where CLIENTID = ?", {clientId}).next();
-}
-
 // ---- notes ----
 
 QList<RNote> ClientNotes(const QSqlDatabase& db, int clientId) {

@@ -93,7 +93,6 @@ struct RClientKey {
   int PriceCat = 1;
 };
 std::optional<RClientKey> FindClientByGuid(const QSqlDatabase& db, const QString& guid);
-bool ClientExists(const QSqlDatabase& db, int clientId);
 
 // ---- notes ----
 

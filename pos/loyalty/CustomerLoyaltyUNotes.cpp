@@ -137,11 +137,10 @@ void TfrmCustomerLoyalty::Export1Click() {
 void TfrmCustomerLoyalty::btFingerAccessClick() {
   if (!MainForm || !MainForm->Use_Client_FingerPrint) return;
   int id = 0;
-  QString kind;
   try {
-    if (!VerifyUserFinger(id, kind, "client") || kind.compare("client", Qt::CaseInsensitive) != 0) return;
-    // A finger left behind by a deleted client identifies nobody.
-    if (!loyalty::ClientExists(dmDBConnection->QueltoDBConnection.Db(), id)) return;
+    const std::optional<int> found = VerifyClientFinger();
+    if (!found) return;
+    id = *found;
   } catch (const platform::Exception& e) {
     platform::ShowMessage("The finger could not be checked: " + e.Message());
     return;

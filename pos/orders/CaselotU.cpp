@@ -193,6 +193,12 @@ void TCaselot_Thread::run() {
   const caselot::RRequest r = caselot::RequestOf(f_IntType, fRequest, fLiveURL, fCaselotAuth, fupdateOrder,
                                                  fDataToSend, fDataToSend2, fProductArray);
   if (r.Method.isEmpty()) return;
+  // The marketplace's key and password travel with the call: only to an address whose peer can be checked.
+  if (!platform::Http::SafeForSecrets(r.Url)) {
+    fMessage = QStringLiteral("Server Error: the service address (URL of section Caselot in files/settings.ini) "
+                              "must be an https address");
+    return;
+  }
   platform::Http::Request request;
   request.Method = r.Method;
   request.Url = r.Url;

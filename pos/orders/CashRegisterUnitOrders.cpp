@@ -13,6 +13,7 @@
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProgramPictures.h"
+#include "pos/catalogue/FinderReceivers.h"
 #include "pos/entry/EntryHooks.h"
 #include "pos/entry/EntryPrompts.h"
 #include "pos/entry/ModifierHooks.h"
@@ -265,6 +266,7 @@ void TCashForm::AdvGlowButton26Click() {
   note.pIns_QTY = 1;
   note.pGUID_Group = MainForm ? MainForm->Create_New_GUID() : QUuid::createUuid().toString();
   Add_To_Order_Box(note);
+  // One row, the sale's header totals, commits alone.
   if (UpdateOpentableCounter() && MainForm) MainForm->CommitWork();
 }
 
@@ -301,6 +303,8 @@ void InstallOrderBox() {
     cash.RemoveFromOrderBox(group, keepLines);
   };
   TModifierHooks::AdvGlowButton26Click = [](TCashForm& cash) { cash.AdvGlowButton26Click(); };
+  // A product picked in the finder shows where it is kept.
+  TCashFormFinderHooks::SHLocation = [](TCashForm& cash, int pid) { cash.SHLocation(pid); };
   InstallTakeOutLocation();
   InstallOrderSending();
 }

@@ -17,6 +17,7 @@
 
 #include <optional>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Currency.h"
 #include "platform/Exception.h"
@@ -26,6 +27,7 @@
 #include "platform/TextFile.h"
 #include "pos/orders/EcommIntegrationAPI.h"
 #include "shared/FDConnection.h"
+#include "shared/WriteUnitCore.h"
 
 namespace {
 
@@ -220,9 +222,9 @@ QString TEcommAPI_Worker::Process_UpdateInsertProducts(const QString& pCategorie
   QList<QPair<QString, QString>> map;
   if (!pCategories.isEmpty()) {
     try {
-      QJsonParseError error;
-      const QJsonDocument doc = QJsonDocument::fromJson(pCategories.toUtf8(), &error);
-      if (error.error != QJsonParseError::NoError || !doc.isObject()) throw RMissing{};
+      QString error;
+      const QJsonDocument doc = platform::ReadJson(pCategories, &error, platform::LongListLimits());
+      if (!error.isEmpty() || !doc.isObject()) throw RMissing{};
       const QJsonObject root = doc.object();
       map.append({JsonText(Required(root, "id")), JsonText(Required(root, "name"))});
       for (const QJsonValue& c : Required(root, "children_data").toArray()) {
@@ -248,9 +250,9 @@ QString TEcommAPI_Worker::Process_UpdateInsertProducts(const QString& pCategorie
 
   if (!pJsonString.isEmpty()) {
     try {
-      QJsonParseError error;
-      const QJsonDocument doc = QJsonDocument::fromJson(pJsonString.toUtf8(), &error);
-      if (error.error != QJsonParseError::NoError || !doc.isObject()) throw RMissing{};
+      QString error;
+      const QJsonDocument doc = platform::ReadJson(pJsonString, &error, platform::LongListLimits());
+      if (!error.isEmpty() || !doc.isObject()) throw RMissing{};
       const QJsonObject list = doc.object();
       QStringList lines{QString::fromLatin1(kImportHeader)};
       const QJsonValue items = list.value(QLatin1String("items"));
@@ -266,9 +268,9 @@ QString TEcommAPI_Worker::Process_UpdateInsertProducts(const QString& pCategorie
       // Without the appserver password there is no account to queue the job with.
       if (connection.Password.isEmpty()) throw RMissing{};
       connection.Open();
-      if (!transaction.Active()) transaction.StartTransaction();
-      QueueImportJob(connection.Db(), QStringLiteral("products"), lines, pProviderID, pUserId, pWH_ID, pWH_SyncID);
-      transaction.Commit();
+      RunWriteUnit(connection, transaction, [&](const QSqlDatabase& db) {
+        QueueImportJob(db, QStringLiteral("products"), lines, pProviderID, pUserId, pWH_ID, pWH_SyncID);
+      });
     } catch (const RMissing&) {
     } catch (const platform::Exception&) {
       // A folder, archive or database that fails ends the step without a job; nothing is reported.

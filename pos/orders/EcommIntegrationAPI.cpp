@@ -21,6 +21,9 @@ const char* const kGatewayBase = "/quelto/rest/EcommAPI/";
 const char* const kShopProduct = "woocommerce";
 const char* const kNotValid = "system response is not valid";
 const char* const kNotHttps = "The shop address must start with https://";
+// The largest answer read from the gateway or a shop (a product list of a large shop fits); a larger one
+// fails the call.
+constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
 QString Str(const QString& pText) { return QLatin1Char('"') + EscapeJsonText(pText) + QLatin1Char('"'); }
 
@@ -103,6 +106,7 @@ QString TEcommAPI_Worker::Call(const QString& pRequest, const QString& pPath, co
     platform::Http::Request request = AuthNetHTTP;
     request.Url = url;
     request.Body = (QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+    request.MaxResponseBytes = kMaxReplyBytes;
     const platform::Http::Response response = platform::Http::Send(request);
     if (!response.Ok()) error = response.Error;
     else if (response.Status < 200 || response.Status > 299)
@@ -234,6 +238,7 @@ QString TEcommAPI_Worker::Ecomm_Woo_Update_Product(const QString& pURL, const QS
   request.CaFile = fGateway.CaFile;
   request.ConnectTimeoutMs = kShopTimeoutMs;
   request.TimeoutMs = kShopTimeoutMs;
+  request.MaxResponseBytes = kMaxReplyBytes;
   const platform::Http::Response response = platform::Http::Send(request);
   if (!response.Ok()) {
     pMessage = QString::fromLatin1(kNotValid);

@@ -13,6 +13,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
+#include "platform/BoundedRead.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/core/MainUnit.h"
@@ -251,7 +252,7 @@ void TEcommTab::PublishEcomProducts(const QString& pAction, const QString& pStat
   QString shopStatus;
   bool haveStatus = false;
   if (!reply.isEmpty()) {
-    const QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8());
+    const QJsonDocument doc = platform::ReadJson(reply);
     const QJsonObject answer = doc.object();
     if (!doc.isObject()) {
       // not an answer to read

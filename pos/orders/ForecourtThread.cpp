@@ -1,51 +1,18 @@
 #include "pos/orders/ForecourtThread.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QXmlStreamReader>
 #include <QtNetwork/QTcpSocket>
 #include <stdexcept>
+
+#include "platform/BoundedRead.h"
+#include "platform/Exception.h"
 
 namespace {
 
 const QString kClosing = QStringLiteral("</Transactions>");
 
-// An element of the reply: its name, its text (the text of all it holds) and its child elements.
-struct RNode {
-  QString Name, Text;
-  QList<RNode> Children;
-  const RNode* Child(const QString& name) const {
-    for (const RNode& c : Children)
-      if (c.Name == name) return &c;
-    return nullptr;
-  }
-};
-
-// The document's top-level elements; throws the parser's error text when it is not XML.
-QList<RNode> ReadXml(const QString& text) {
-  QXmlStreamReader xml(text);
-  QList<RNode> top;
-  QList<RNode> open;
-  while (!xml.atEnd()) {
-    switch (xml.readNext()) {
-      case QXmlStreamReader::StartElement:
-        open.append(RNode{xml.name().toString(), {}, {}});
-        break;
-      case QXmlStreamReader::Characters:
-        for (RNode& n : open) n.Text += xml.text();
-        break;
-      case QXmlStreamReader::EndElement: {
-        RNode done = open.takeLast();
-        (open.isEmpty() ? top : open.last().Children).append(std::move(done));
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  if (xml.hasError()) throw std::runtime_error(xml.errorString().toStdString());
-  if (top.isEmpty()) throw std::runtime_error("the reply holds no element");
-  return top;
-}
+// The controller's replies: a view of its open transactions, a settlement's result.
+platform::ReadLimits ReplyLimits() { return {T_Forecourt_Interface::kMaxReplyBytes, 64, 100000}; }
 
 }  // namespace
 
@@ -111,9 +78,18 @@ void T_Forecourt_Interface::Execute() {
     return;
   }
   QByteArray pending;
+  qint64 received = 0;
+  bool tooLarge = false;
   // Whole lines only, without their line end; a last line without one counts once the controller closed.
   auto take = [&](bool closed) {
-    pending += link.readAll();
+    const QByteArray bytes = link.read(kMaxReplyBytes + 1 - received);
+    received += bytes.size();
+    // A reply past the limit is not kept: the link's memory stays bounded whatever the peer sends.
+    if (received > kMaxReplyBytes) {
+      tooLarge = true;
+      return;
+    }
+    pending += bytes;
     int end;
     while ((end = pending.indexOf('\n')) >= 0) {
       QByteArray line = pending.left(end);
@@ -134,41 +110,44 @@ void T_Forecourt_Interface::Execute() {
     QElapsedTimer waited;
     waited.start();
     bool closed = false;
-    while (!closed && waited.elapsed() < 1000) {
+    while (!closed && !tooLarge && waited.elapsed() < 1000) {
       link.waitForReadyRead(int(std::max<qint64>(1, 1000 - waited.elapsed())));
       closed = link.state() != QAbstractSocket::ConnectedState;
       take(closed);
     }
-    if (!closed) QThread::msleep(std::max<qint64>(0, 1000 - waited.elapsed()));
+    if (!closed && !tooLarge) QThread::msleep(std::max<qint64>(0, 1000 - waited.elapsed()));
     gSuccess = true;
   }
   link.abort();
+  if (tooLarge) {
+    {
+      QMutexLocker lock(&fLock);
+      fresponse.clear();
+    }
+    gMessage = QStringLiteral("Response read error ") + platform::SizeLimitText(kMaxReplyBytes);
+    return;
+  }
   if (gSuccess) Parse(GetResponse());
 }
 
 void T_Forecourt_Interface::Parse(const QString& pReply) {
   gTransactions.clear();
   gMessage.clear();
-  QList<RNode> top;
+  platform::XmlElement top;
   try {
-    top = ReadXml(pReply);
-  } catch (const std::exception& e) {
-    gMessage = QStringLiteral("Response read error ") + QString::fromUtf8(e.what());
+    top = platform::ReadXmlTree(pReply, ReplyLimits());
+  } catch (const platform::Exception& e) {
+    gMessage = QStringLiteral("Response read error ") + e.Message();
     return;
   }
-  const RNode* root = nullptr;
-  for (const RNode& n : top)
-    if (n.Name == QLatin1String("Transactions")) {
-      root = &n;
-      break;
-    }
-  if (!root) {
+  if (top.Name != QLatin1String("Transactions")) {
     gMessage = QStringLiteral("Unable to read response");
     return;
   }
+  const platform::XmlElement* root = &top;
   auto text = [&](const char* name) {
-    const RNode* n = root->Child(QLatin1String(name));
-    return n ? n->Text : QString();
+    const platform::XmlElement* n = root->Child(QLatin1String(name));
+    return n ? n->AllText() : QString();
   };
   if (gTranType == QLatin1String(kView)) {
     QString count = text("NumberOfTransactions");
@@ -195,12 +174,12 @@ void T_Forecourt_Interface::Parse(const QString& pReply) {
         {"UnitPrice", &R_TransAction::trUnitPrice},
         {"Attendant", &R_TransAction::trAttendant},
         {"TransactionID", &R_TransAction::trTransactionID}};
-    for (const RNode& t : root->Children) {
+    for (const platform::XmlElement& t : root->Children) {
       if (t.Name != QLatin1String("Transaction")) continue;
       R_TransAction record;
-      for (const RNode& f : t.Children)
+      for (const platform::XmlElement& f : t.Children)
         for (const auto& [name, member] : fields)
-          if (f.Name == QLatin1String(name)) record.*member = f.Text;
+          if (f.Name == QLatin1String(name)) record.*member = f.AllText();
       gTransactions << record;
     }
     return;

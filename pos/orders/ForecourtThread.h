@@ -33,6 +33,8 @@ public:
   static constexpr const char* kView = "ViewTransactions";
   static constexpr const char* kSettlement = "Settlement";
   static constexpr const char* kSettled = "Transaction settled";
+  // The most a reply may hold; a larger one is not read.
+  static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
   // How long the link waits for the controller to take the connection.
   static int ConnectTimeoutMs;
 

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/FileWrite.h"
@@ -436,7 +437,7 @@ void TGloCellAPI_Thread::ClearResponse() {
 void TGloCellAPI_Thread::ReadVendReply(const QString& pKind, const QString& pReply) {
   ClearResponse();
   if (pReply.isEmpty()) return;
-  const QJsonDocument doc = QJsonDocument::fromJson(pReply.toUtf8());
+  const QJsonDocument doc = platform::ReadJson(pReply);
   const QJsonObject o = doc.object();
   // A 2xx answer that names the request is a vend that went through, whatever else it lacks: reading it as
   // an error would have the cashier vend it again.
@@ -483,7 +484,7 @@ void TGloCellAPI_Thread::ReadVendReply(const QString& pKind, const QString& pRep
 void TGloCellAPI_Thread::ReadErrorReply(const QString& pReply) {
   ClearResponse();
   if (pReply.isEmpty()) return;
-  const QJsonDocument doc = QJsonDocument::fromJson(pReply.toUtf8());
+  const QJsonDocument doc = platform::ReadJson(pReply);
   const QJsonObject o = doc.object();
   const auto status = Integer(o, "status");
   const auto error = Text(o, "error"), message = Text(o, "message"), path = Text(o, "path");

@@ -16,12 +16,14 @@
 #include <memory>
 #include <optional>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "pos/orders/GloCellAPI.h"
 #include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "shared/WriteUnitCore.h"
 
 namespace {
 
@@ -118,12 +120,12 @@ QString TGloCellAPI_Worker::Process_Products(const QString& pType, const QString
     connection.Database = fSystemVars.DB_Whouse;
     connection.Open();
     TFDTransaction transaction(connection);
-    transaction.StartTransaction();
-    try {
-      const QJsonDocument doc = QJsonDocument::fromJson(pJsonString.toUtf8());
+    // The list is stored whole or not at all; its statements and the keys it made live in one run.
+    RunWriteUnit(connection, transaction, [&](const QSqlDatabase& db) {
+      const QJsonDocument doc = platform::ReadJson(pJsonString, nullptr, platform::LongListLimits());
       if (!doc.isArray()) throw EBadEntry(QStringLiteral("The product list is not a JSON array"));
       const QJsonArray list = doc.array();
-      TStatements sql(connection.Db());
+      TStatements sql(db);
       for (int i = 0; i < list.size(); ++i) {
         if (!list.at(i).isObject())
           throw EBadEntry(QStringLiteral("Entry %1 of the product list is no object").arg(i + 1));
@@ -165,11 +167,7 @@ QString TGloCellAPI_Worker::Process_Products(const QString& pType, const QString
         }
         if (!p.name.trimmed().isEmpty()) UpsertVendProduct(sql, p);
       }
-    } catch (...) {
-      transaction.Rollback();
-      throw;
-    }
-    transaction.Commit();
+    });
     return {};
   } catch (const platform::Exception& e) {
     return QStringLiteral("The product list was not imported: ") + e.Message();

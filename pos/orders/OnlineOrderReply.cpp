@@ -3,7 +3,6 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
-#include <QtCore/QXmlStreamReader>
 #include <cmath>
 #include <optional>
 
@@ -33,10 +32,10 @@ QString ValueText(const QJsonValue& v) {
 }
 
 QJsonObject ReadObject(const QString& pReply) {
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(pReply.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject())
-    throw EOrderReply(QStringLiteral("The reply is no JSON order list"));
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(pReply, &error, ReplyLimits());
+  if (!error.isEmpty() || !doc.isObject())
+    throw EOrderReply(QStringLiteral("The reply is no JSON order list") + (error.isEmpty() ? QString() : ": " + error));
   return doc.object();
 }
 
@@ -47,21 +46,6 @@ QString Amount(const QJsonObject& pObject, const QString& pMember) {
   const std::optional<platform::Currency> value = platform::Currency::Parse(text);
   if (!value) throw EOrderReply("\"" + pMember + "\" is no amount: " + text);
   return value->Format(2);
-}
-
-void ReadElement(QXmlStreamReader& xml, RXmlElement& element) {
-  element.Name = xml.name().toString();
-  while (!xml.atEnd()) {
-    const QXmlStreamReader::TokenType token = xml.readNext();
-    if (token == QXmlStreamReader::StartElement) {
-      element.Children.append(RXmlElement());
-      ReadElement(xml, element.Children.last());
-    } else if (token == QXmlStreamReader::Characters) {
-      element.Text += xml.text();
-    } else if (token == QXmlStreamReader::EndElement) {
-      return;
-    }
-  }
 }
 
 const RXmlElement* FindXmlOrder(const RXmlElement& pRoot, const QString& pOrderNumber) {
@@ -109,7 +93,7 @@ QString OrderFieldLabel(const QString& pName) {
 }
 
 bool ReadReplyStatus(const QString& pReply, QString& pText) {
-  const QJsonDocument doc = QJsonDocument::fromJson(pReply.toUtf8());
+  const QJsonDocument doc = platform::ReadJson(pReply, nullptr, ReplyLimits());
   if (!doc.isObject()) return false;
   const QJsonObject o = doc.object();
   if (!o.contains(QLatin1String("status")) || !o.contains(QLatin1String("description"))) return false;
@@ -117,25 +101,14 @@ bool ReadReplyStatus(const QString& pReply, QString& pText) {
   return true;
 }
 
-const RXmlElement* RXmlElement::Child(const QString& pName) const {
-  for (const RXmlElement& c : Children)
-    if (c.Name == pName) return &c;
-  return nullptr;
-}
+platform::ReadLimits ReplyLimits() { return {}; }
 
 RXmlElement ReadXml(const QString& pText) {
-  QXmlStreamReader xml(pText);
-  RXmlElement root;
-  bool found = false;
-  while (!xml.atEnd()) {
-    if (xml.readNext() == QXmlStreamReader::StartElement && !found) {
-      ReadElement(xml, root);
-      found = true;
-    }
+  try {
+    return platform::ReadXmlTree(pText, ReplyLimits());
+  } catch (const platform::Exception& e) {
+    throw EOrderReply(QStringLiteral("The reply is no XML order list: ") + e.Message());
   }
-  if (xml.hasError() || !found)
-    throw EOrderReply(QStringLiteral("The reply is no XML order list: ") + xml.errorString());
-  return root;
 }
 
 QList<const RXmlElement*> XmlOrders(const RXmlElement& pRoot) {

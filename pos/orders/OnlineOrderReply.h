@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "platform/BoundedRead.h"
 #include "platform/Exception.h"
 
 namespace onlineorders {
@@ -33,15 +34,10 @@ QString OrderFieldLabel(const QString& pName);
 bool ReadReplyStatus(const QString& pReply, QString& pText);
 
 // One element of an XML reply: its name, its text (leaf elements) and its child elements.
-struct RXmlElement {
-  QString Name;
-  QString Text;
-  QList<RXmlElement> Children;
-  bool IsLeaf() const { return Children.isEmpty(); }
-  // The first child of that name, nullptr when there is none.
-  const RXmlElement* Child(const QString& pName) const;
-};
-// The document element; EOrderReply when the text is not well-formed XML.
+using RXmlElement = platform::XmlElement;
+// The limits a reply is read within: the largest reply the link takes, 64 levels, 100,000 elements.
+platform::ReadLimits ReplyLimits();
+// The document element; EOrderReply when the text is not well-formed XML or passes the limits.
 RXmlElement ReadXml(const QString& pText);
 // The orders of an XML order list: the document element's children after the first (the record count).
 QList<const RXmlElement*> XmlOrders(const RXmlElement& pRoot);

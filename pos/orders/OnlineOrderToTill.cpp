@@ -9,10 +9,10 @@
 #include <QtCore/QLocale>
 #include <QtCore/QUuid>
 #include <QtCore/QUrl>
-#include <QtCore/QXmlStreamReader>
 #include <QtGui/QDesktopServices>
 #include <QtSql/QSqlQuery>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Csv.h"
 #include "platform/FileWrite.h"
@@ -70,45 +70,19 @@ std::optional<double> ReadNumber(const QJsonValue& v) {
   return std::nullopt;
 }
 
-// An XML element with its text and children, as far as the order list needs it.
-struct RNode {
-  QString Name;
-  QString Text;
-  QList<RNode> Kids;
-};
+using RNode = platform::XmlElement;
 
-bool ReadNode(QXmlStreamReader& r, RNode& node) {
-  node.Name = r.name().toString();
-  while (!r.atEnd()) {
-    r.readNext();
-    if (r.isStartElement()) {
-      RNode kid;
-      if (!ReadNode(r, kid)) return false;
-      node.Kids << kid;
-    } else if (r.isCharacters()) {
-      node.Text += r.text();
-    } else if (r.isEndElement()) {
-      return true;
-    }
-  }
-  return !r.hasError();
-}
-
+// The document element; nullopt for a text that is no well-formed XML or passes the reply limits.
 std::optional<RNode> ReadXml(const QString& text) {
-  QXmlStreamReader r(text);
-  while (!r.atEnd()) {
-    r.readNext();
-    if (r.isStartElement()) {
-      RNode root;
-      if (!ReadNode(r, root) || r.hasError()) return std::nullopt;
-      return root;
-    }
+  try {
+    return platform::ReadXmlTree(text);
+  } catch (const platform::Exception&) {
+    return std::nullopt;
   }
-  return std::nullopt;
 }
 
 QString LeafText(const RNode& parent, const QString& name) {
-  for (const RNode& k : parent.Kids)
+  for (const RNode& k : parent.Children)
     if (k.Name == name) return k.Text;
   return QString();
 }
@@ -120,14 +94,14 @@ void ExtractXml(const QString& pReply, const QString& pOrderNo, RExtracted& out)
     return;
   }
   // The list's first child is its record count; each further child is an order.
-  for (qsizetype o = 1; o < root->Kids.size(); ++o) {
-    const RNode& order = root->Kids[o];
+  for (qsizetype o = 1; o < root->Children.size(); ++o) {
+    const RNode& order = root->Children[o];
     if (LeafText(order, QStringLiteral("order_id")) != pOrderNo) continue;
-    for (qsizetype c = 1; c < order.Kids.size(); ++c) {
-      const RNode& item = order.Kids[c];
+    for (qsizetype c = 1; c < order.Children.size(); ++c) {
+      const RNode& item = order.Children[c];
       if (item.Name != QLatin1String("items")) continue;
       RProducts p;
-      for (const RNode& f : item.Kids) {
+      for (const RNode& f : item.Children) {
         // A child that cannot be read leaves its field as it was.
         if (f.Name == QLatin1String("is_product_cancelled")) {
           p.Canceled = f.Text.trimmed() != QLatin1String("0");
@@ -149,9 +123,9 @@ void ExtractXml(const QString& pReply, const QString& pOrderNo, RExtracted& out)
 }
 
 void ExtractJson(const QString& pReply, const QString& pOrderNo, RExtracted& out) {
-  QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(pReply.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(pReply, &error);
+  if (!error.isEmpty() || !doc.isObject()) {
     out.StatusLines << kUnreadable;
     return;
   }

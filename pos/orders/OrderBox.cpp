@@ -162,6 +162,8 @@ QString RemoveFromOrderBox(TOrderBox& box, const TOrderBox& confirmed, const TPr
       work.ClearRow(r);
       work.ClearModifierRows(r);
     }
+    // The rows stay, empty; the next line goes into the first of them, not into the one that was selected.
+    work.Selected = 0;
     work.SaveOrders = true;
     box = work;
     return {};

@@ -4,9 +4,10 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
-#include <QtCore/QXmlStreamReader>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
+#include "platform/Exception.h"
 #include "platform/Http.h"
 #include "platform/Paths.h"
 #include "pos/fiscal/JsonText.h"
@@ -23,48 +24,21 @@ bool IsJsonNumber(const QString& pText) {
 QString Quoted(const QString& pText) { return '"' + EscapeJsonText(pText) + '"'; }
 
 // An element of a reply with its text and child elements, names without their namespace prefix.
-struct RNode {
-  QString Name, Text;
-  QList<RNode> Children;
-  const RNode* Child(const QString& pName) const {
-    for (const RNode& c : Children)
-      if (c.Name == pName) return &c;
-    return nullptr;
-  }
-  QString ChildText(const QString& pName) const {
-    const RNode* c = Child(pName);
-    return c ? c->Text : QString();
-  }
-};
+using RNode = platform::XmlElement;
 
-// The document element of an XML text; false when the text is no well-formed XML.
+QString ChildText(const RNode& pNode, const QString& pName) {
+  const RNode* c = pNode.Child(pName);
+  return c ? c->Text : QString();
+}
+
+// The document element of an XML text; false when the text is no well-formed XML or passes the limits.
 bool ReadXml(const QByteArray& pText, RNode& pRoot) {
-  QXmlStreamReader xml(pText);
-  QList<RNode> open;
-  bool seen = false;
-  while (!xml.atEnd()) {
-    switch (xml.readNext()) {
-      case QXmlStreamReader::StartElement:
-        open.append(RNode{xml.name().toString(), {}, {}});
-        break;
-      case QXmlStreamReader::Characters:
-        if (!open.isEmpty()) open.last().Text += xml.text();
-        break;
-      case QXmlStreamReader::EndElement: {
-        RNode done = open.takeLast();
-        if (open.isEmpty()) {
-          pRoot = done;
-          seen = true;
-        } else {
-          open.last().Children.append(done);
-        }
-        break;
-      }
-      default:
-        break;
-    }
+  try {
+    pRoot = platform::ReadXmlTree(pText);
+    return true;
+  } catch (const platform::Exception&) {
+    return false;
   }
-  return seen && !xml.hasError();
 }
 
 }  // namespace
@@ -140,8 +114,8 @@ RoomsRead ReadRooms(const QByteArray& pReply, QList<RFolio>& pFolios) {
   if (!ret) return RoomsRead::NoReturn;
   if (const RNode* lines = ret->Child(QStringLiteral("Quotelines")))
     for (const RNode& e : lines->Children)
-      pFolios << RFolio{e.ChildText(QStringLiteral("Lastname")), e.ChildText(QStringLiteral("Room")),
-                        e.ChildText(QStringLiteral("FolioNo"))};
+      pFolios << RFolio{ChildText(e, QStringLiteral("Lastname")), ChildText(e, QStringLiteral("Room")),
+                        ChildText(e, QStringLiteral("FolioNo"))};
   return RoomsRead::Listed;
 }
 
@@ -198,6 +172,11 @@ bool TQ2B_Thread::Exchange(const QByteArray& pMethod, const QString& pTarget, co
     fMessage = QStringLiteral("Server Error: the address of the room-charge service is not set");
     return false;
   }
+  // The password and the token travel with the calls: only to an address whose peer can be checked.
+  if (!platform::Http::SafeForSecrets(fQ2BAuth.BaseUrl)) {
+    fMessage = QStringLiteral("Server Error: the address of the room-charge service must be an https address");
+    return false;
+  }
   platform::Http::Request call;
   call.Method = pMethod;
   call.Url = fQ2BAuth.BaseUrl + pTarget;
@@ -208,6 +187,7 @@ bool TQ2B_Thread::Exchange(const QByteArray& pMethod, const QString& pTarget, co
   call.TimeoutMs = q2b::kReadTimeoutMs;
   call.CaFile = fCaFile;
   call.MinTls12 = true;
+  call.MaxResponseBytes = q2b::kMaxReplyBytes;
   const platform::Http::Response response = platform::Http::Send(call);
   if (!response.Ok()) {
     fMessage = QStringLiteral("Server Error: ") + response.Error;
@@ -229,7 +209,7 @@ void TQ2B_Thread::GetToken() {
   if (!Exchange("POST", QLatin1String(q2b::kTokenPath), "application/x-www-form-urlencoded", q2b::TokenBody(fQ2BAuth),
                 false, reply))
     return;
-  const QJsonDocument doc = QJsonDocument::fromJson(reply);
+  const QJsonDocument doc = platform::ReadJson(reply);
   const QJsonValue token = doc.isObject() ? doc.object().value(QLatin1String("access_token")) : QJsonValue();
   if (!token.isString()) {
     fMessage = QStringLiteral("Server Error: the token reply holds no \"access_token\"");

@@ -38,6 +38,8 @@ inline constexpr const char* kRoomsPath = "/api/POS/GetActiveQuotelines";
 inline constexpr const char* kPosPath = "/api/POS/AddLinesV2";
 inline constexpr int kConnectTimeoutMs = 30000;
 inline constexpr int kReadTimeoutMs = 80000;
+// The largest reply read; a larger one ends the call as a failure.
+inline constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
 
 // The form fields of a token request, each value percent-encoded.
 QByteArray TokenBody(const RQ2BAuth& pAuth);

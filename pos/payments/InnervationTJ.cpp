@@ -6,6 +6,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QUuid>
 
+#include "platform/BoundedRead.h"
+
 #include "pos/payments/Innervation.h"
 #include "pos/payments/Innervation_InfoU.h"
 #include "shared/ConnectionThreadU.h"
@@ -94,7 +96,7 @@ void TInnervation_Class::TJReversalDone(T_TJ_Pay& w) {
 }
 
 void TInnervation_Class::ReadTJReceipt(const QString& pReply) {
-  const QJsonObject reply = QJsonDocument::fromJson(pReply.toUtf8()).object();
+  const QJsonObject reply = platform::ReadJson(pReply).object();
   const auto text = [&](const char* key, QString& target) {
     const QJsonValue v = reply.value(QLatin1String(key));
     if (v.isString()) target = v.toString();

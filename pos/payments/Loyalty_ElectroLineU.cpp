@@ -8,6 +8,8 @@
 #include <QtCore/QUrl>
 #include <optional>
 
+#include "platform/BoundedRead.h"
+#include "platform/Http.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "pos/payments/uRESTObjects.h"
@@ -229,6 +231,12 @@ void T_Loyalty_ElectroLine::run() {
                               "files/settings.ini)");
     return;
   }
+  // The private key travels in a header: only to an address whose peer can be checked.
+  if (!platform::Http::SafeForSecrets(fURL)) {
+    gMessage = QStringLiteral("Electronicline Error: the service address (URL of section ElectroLine in "
+                              "files/settings.ini) must be an https address");
+    return;
+  }
   const TRESTResult result = RESTExecute(request, kTimeoutMs, fCaFile);
   gResponse = result.Content;
   gStatusCode = result.StatusCode;
@@ -246,10 +254,10 @@ void T_Loyalty_ElectroLine::ReadReply() {
   if (kind != QLatin1String("BalanceInquiry") && kind != QLatin1String("UpdateSale") &&
       kind != QLatin1String("Redemption"))
     return;
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(gResponse.toUtf8(), &error);
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(gResponse, &error);
   const QJsonObject reply = doc.object();
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+  if (!error.isEmpty() || !doc.isObject()) {
     gSuccess = false;
     gMessage = electroline::UnableText(kind);
     return;

@@ -436,6 +436,8 @@ bool T_Loyalty_Infinity::Call(const QString& pOperation, const QList<QPair<QStri
   call.TimeoutMs = fSettings.TimeOutSeconds * 1000;
   call.ConnectTimeoutMs = call.TimeoutMs;
   call.CaFile = fSettings.CaFile;
+  // A balance or a batch answer is small: a larger one fails the call.
+  call.MaxResponseBytes = 4 * 1024 * 1024;
   const platform::Http::Response answer = platform::Http::Send(call);
   if (!answer.Ok()) {
     pFault = answer.Error;

@@ -7,6 +7,7 @@
 #include <QtCore/QUrl>
 #include <optional>
 
+#include "platform/BoundedRead.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "pos/payments/uRESTObjects.h"
@@ -226,9 +227,9 @@ void T_Loyalty_Vetro::ReadResponse(const QString& kind) {
     gMessage = vetro::NoReplyText(kind);
     return;
   }
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(gResponse.toUtf8(), &error);
-  const bool json = error.error == QJsonParseError::NoError && doc.isObject();
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(gResponse, &error);
+  const bool json = error.isEmpty() && doc.isObject();
   const QJsonObject reply = doc.object();
   const auto messageRule = [&] {
     try {

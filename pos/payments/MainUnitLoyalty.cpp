@@ -6,6 +6,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
@@ -26,7 +27,7 @@ constexpr const char* kUnable = "unable to process request";
 class TReplyFields {
 public:
   explicit TReplyFields(const QString& pResponse) {
-    const QJsonDocument doc = QJsonDocument::fromJson(pResponse.toUtf8());
+    const QJsonDocument doc = platform::ReadJson(pResponse);
     const QJsonArray response = doc.object().value(QStringLiteral("response")).toArray();
     if (response.isEmpty() || !response.first().isObject()) throw std::runtime_error("no response element");
     fFields = response.first().toObject();
@@ -83,9 +84,9 @@ void TMainForm::Insert_Loyalty_Log(int pOpentableID, const QString& pCard_GUID, 
 bool TMainForm::GetResponseStatus(const QString& pGet, const QString& pTheResponse, QString& pMessage) {
   pMessage.clear();
   if (!pTheResponse.toLower().contains(pGet.toLower())) return false;
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(pTheResponse.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(pTheResponse, &error);
+  if (!error.isEmpty() || !doc.isObject()) return false;
   const QJsonObject object = doc.object();
   const auto it = object.constFind(pGet);
   if (it == object.constEnd()) return false;

@@ -75,10 +75,7 @@ QString Fixed2(Currency c) {
   return s;
 }
 // The till's money format with two decimals.
-QString Currency2(Currency c) {
-  const QLocale locale;
-  return locale.toCurrencyString(c.Rounded(2).ToDouble(), locale.currencySymbol(), 2);
-}
+QString Currency2(Currency c) { return c.FormatCurrency(); }
 
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 Currency CutToCents(Currency c) { return Currency::FromRaw(c.Raw() / 100 * 100); }

@@ -4,6 +4,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include "platform/BoundedRead.h"
+
 #include "pos/payments/uRESTObjects.h"
 
 QPointer<T_TJ_Pay> Pay_TJ_Thread;
@@ -117,7 +119,7 @@ void T_TJ_Pay::ReadReply(const QString& pKind) {
     gMessage = "TJ Error: unable to read response.";
     return;
   }
-  const QJsonObject reply = QJsonDocument::fromJson(gResponse.toUtf8()).object();
+  const QJsonObject reply = platform::ReadJson(gResponse).object();
   if (!reply.contains("response_code")) {
     gMessage = "TJ Error: unable read response";
     gSuccess = false;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RecipeDeduction.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/promotions/PromotionRules.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
@@ -83,47 +84,26 @@ const char* const kDayPrefixes[7] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "
 
 bool RunWrite(const std::function<void(const QSqlDatabase&)>& work) {
   if (!dmDBConnection) return false;
-  QString failure;
-  bool refused = false;
   try {
-    // Starting the transaction also connects again after a lost server.
-    dmDBConnection->MainTransaction.StartTransaction();
-    work(dmDBConnection->QueltoDBConnection.Db());
+    // Starting the unit also connects again after a lost server.
+    RunWriteUnit(work);
+    return true;
   } catch (const ERefused& e) {
-    failure = e.Message();
-    refused = true;
+    platform::ShowMessage(e.Message());
+    return false;
   } catch (const platform::Exception& e) {
-    failure = e.Message();
-  }
-  if (failure.isEmpty()) {
-    if (MainForm) return MainForm->CommitWork();
-    try {
-      dmDBConnection->MainTransaction.Commit();
-      return true;
-    } catch (const platform::Exception& e) {
-      failure = e.Message();
-    }
-  }
-  try {
-    dmDBConnection->MainTransaction.Rollback();
-  } catch (const platform::Exception&) {
-    dmDBConnection->MainTransaction.Reset();
-  }
-  if (refused) {
-    platform::ShowMessage(failure);
+    const QString failure = e.Message();
+    QString message;
+    if (dmDBConnection->QueltoDBConnection.LinkLost())
+      message = QString(kLostLinkMessage) + "\nNothing was saved. Please try again once the server answers.";
+    else if (IsUpdateConflict(failure))
+      message = "Another till changed the same set-up at the same time. Nothing was saved. Please try again.";
+    else
+      message = "Nothing was saved.\n" + failure;
+    if (MainForm) MainForm->LogError("Promotion set-up not saved: " + failure, -1, "RunWrite");
+    platform::ShowMessage(message);
     return false;
   }
-  const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
-  QString message;
-  if (lost)
-    message = QString(kLostLinkMessage) + "\nNothing was saved. Please try again once the server answers.";
-  else if (IsUpdateConflict(failure))
-    message = "Another till changed the same set-up at the same time. Nothing was saved. Please try again.";
-  else
-    message = "Nothing was saved.\n" + failure;
-  if (MainForm) MainForm->LogError("Promotion set-up not saved: " + failure, -1, "RunWrite");
-  platform::ShowMessage(message);
-  return false;
 }
 
 QString SafeFileNamePart(const QString& name) {

@@ -471,5 +471,6 @@ void ShowPromotionsEditor(QWidget* owner) {
     form.ShowCombo = true;
     form.ShowModal();
   }
+  // A read-only refresh: the editor saved in its own units.
   if (MainForm) MainForm->CommitWork();
 }

@@ -349,6 +349,7 @@ void TCashForm::FormCreate() {
   }
   fSaleCount = 0;
   lLastSentFlag = platform::Clock::Now();
+  // A read-only refresh: the screen reads what other tills committed.
   if (MainForm) MainForm->CommitWork();
 
   gSaveOnShowTender = gForceClientSale = g_ButtonEdit = false;
@@ -491,6 +492,7 @@ void TCashForm::FormClose() {
   for (platform::Form* f : SatelliteForms) delete f;
   SatelliteForms.clear();
   if (MainForm) {
+    // Committed on purpose: the screen closes on what it saved.
     MainForm->CommitWork();
     MainForm->Close_All_Tables();
   }

@@ -348,6 +348,7 @@ void TCashForm::AdvGlowButton10Click() {
   }
   if (MainForm) {
     MainForm->LogError("Table transfer", -1, "Scan Inv Number " + entered, entered, QString::number(target));
+    // A read-only refresh: the merge committed in its unit.
     MainForm->CommitWork();
   }
   const bool credit = gCreditDetails.CreditFlag;
@@ -358,7 +359,7 @@ void TCashForm::AdvGlowButton10Click() {
   opentable_ID_Var = target;
   if (TEntryHooks::Display_order) TEntryHooks::Display_order(*this);
   addArrayItemsToList(false);
-  // The header's total takes the lines that came over.
+  // The header's total takes the lines that came over: one row, committed alone.
   if (UpdateOpentableCounter() && MainForm) MainForm->CommitWork();
   setCreditCaption();
 }

@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/FDConnection.h"
@@ -158,89 +159,87 @@ bool TCashForm::Clone_OpenTable(int pIDToClone) {
                               ", is not a quote, sales order or laybuy");
         return false;
       }
+      // The header as it was read: a run after another till's change uses it again.
+      QVariantList header;
+      for (int c = 0; c < 14; ++c) header << h.value(c);
+      h.finish();
       // The header, its lines and its deposits move as one: all of them or none.
-      ExecSql(db, "SAVEPOINT CLONE_DOCUMENT");
       try {
-        // Taken first: a till that brought the document back meanwhile makes this one stop here.
-        const int taken = ExecSql(db, "delete from OPENTABEL where OPENTABLEID = ? and COMMENT = ?", {pIDToClone, word})
-                              .numRowsAffected();
-        if (taken != 1) throw platform::Exception(NotFound(pIDToClone));
-        otid = pIDToClone;
-        const QString location = TakeOut.isEmpty() ? Get_POSLocation() : TakeOut;
-        ExecSql(db,
-                "insert into OPENTABLETEMP (GUID, OPENTABLEID, INVREF, COMMENT, CREGNAMEID, USERID, TABLENUMBER, "
-                "SALEISACREDIT, TAX1, SERVICECHARGE, EXR_SYMBOL, EXR_RATE, EXR_CODE, EP_COUNTRY_CODE, EP_DEST_COUNTRY, "
-                "TOTAL, DISCOUNTED, TABLEVAT, PATRON, OPENTABLEDATE, OPENTABLETIME, INVDATESTAMP, LOCATION, LASTUPDATE, "
-                "EDITCOUNTER) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)",
-                {QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), otid, pIDToClone, word, Env.CRegID, user,
-                 h.value(1), h.value(2), h.value(3), h.value(4), h.value(5), h.value(6), h.value(7), h.value(8),
-                 h.value(9), h.value(10), h.value(11), h.value(12), h.value(13), now.date(), now.time(), now,
-                 location.left(20), now});
-
-        QSqlQuery lines = ExecSql(
-            db,
-            "select p.PRODUCTID, p.PRODUCTNAME, p.CATEGORIE, p.RETAILPRICE, p.COSTPRICE, p.DISCOUNT, p.VATINC, p.DISC, "
-            "p.INVDESCRIPTION, p.UNIT, p.SUPPID, p.SERIALNUMBER, p.QTYLOCATION, p.AIRTIME, p.BATCHNO, p.BATCHEXDATE, "
-            "p.BATCHID, p.VOLUME_CONSTRAINT, p.MODIFIERCOST, p.VOUCHERWEIGTH, p.PROD_GUID, p.VATRATE, "
-            "l.SOLDONSPECIAL, l.BATCHNO, l.BATCHEXDATE, l.BATCHID, l.QUANTITY, l.WEIGHT, l.TOTAL, l.EXCL, l.COST "
-            "from SOLDLINKS l join PRODUCTSSOLD p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID where l.OPENTABLEID = ? "
-            "order by l.PSLINKID",
-            {pIDToClone});
-        while (lines.next()) {
-          const qint64 psid = TSaleLifecycle::NextKey("PRODUCTSSOLDTEMP");
-          QVariantList p{psid};
-          for (int c = 0; c < 22; ++c) p << lines.value(c);
-          p[13] = lines.value(12).toString().toUpper();  // QTYLOCATION
+        RunWriteUnit([&](const QSqlDatabase& db) {
+          // Taken first: a till that brought the document back meanwhile makes this one stop here.
+          const int taken = ExecSql(db, "delete from OPENTABEL where OPENTABLEID = ? and COMMENT = ?", {pIDToClone, word})
+                                .numRowsAffected();
+          if (taken != 1) throw platform::Exception(NotFound(pIDToClone));
+          otid = pIDToClone;
+          const QString location = TakeOut.isEmpty() ? Get_POSLocation() : TakeOut;
           ExecSql(db,
-                  "insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, CATEGORIE, RETAILPRICE, COSTPRICE, "
-                  "DISCOUNT, VATINC, DISC, INVDESCRIPTION, UNIT, SUPPID, SERIALNUMBER, QTYLOCATION, AIRTIME, BATCHNO, "
-                  "BATCHEXDATE, BATCHID, VOLUME_CONSTRAINT, MODIFIERCOST, VOUCHERWEIGTH, PROD_GUID, VATRATE) "
-                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  p);
-          const qint64 link = TSaleLifecycle::NextKey("SOLDLINKSTEMP");
-          ExecSql(db,
-                  "insert into SOLDLINKSTEMP (PSLINKID, SOLDONSPECIAL, BATCHNO, BATCHEXDATE, BATCHID, QUANTITY, WEIGHT, "
-                  "TOTAL, EXCL, COST, INVREF, PRODUCTSSOLDID, OPENTABLEID, SELLTIME, INVDATE, COMMENT, USERID) "
-                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {link, lines.value(22), lines.value(23), lines.value(24), lines.value(25),
-                   double(qRound(lines.value(26).toDouble())), lines.value(27), lines.value(28), lines.value(29),
-                   lines.value(30), pIDToClone, psid, otid, now, now.date(), word, user});
-        }
-        ExecSql(db, "delete from SOLDLINKS where OPENTABLEID = ?", {otid});
+                  "insert into OPENTABLETEMP (GUID, OPENTABLEID, INVREF, COMMENT, CREGNAMEID, USERID, TABLENUMBER, "
+                  "SALEISACREDIT, TAX1, SERVICECHARGE, EXR_SYMBOL, EXR_RATE, EXR_CODE, EP_COUNTRY_CODE, EP_DEST_COUNTRY, "
+                  "TOTAL, DISCOUNTED, TABLEVAT, PATRON, OPENTABLEDATE, OPENTABLETIME, INVDATESTAMP, LOCATION, LASTUPDATE, "
+                  "EDITCOUNTER) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)",
+                  {QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), otid, pIDToClone, word, Env.CRegID, user,
+                   header[1], header[2], header[3], header[4], header[5], header[6], header[7], header[8], header[9],
+                   header[10], header[11], header[12], header[13], now.date(), now.time(), now, location.left(20), now});
 
-        // Deposits paid on a lay-by come back with it, so what is owed on it stays right.
-        const QStringList columns = PaymentColumns(db);
-        if (!columns.isEmpty()) {
-          QSqlQuery payments = ExecSql(db, "select PAYMENTID from PAYMENT where OPENTABLEID = ? order by PAYMENTID", {otid});
-          while (payments.next()) {
-            const qint64 key = TSaleLifecycle::NextKey("PAYMENTTEMP");
+          QSqlQuery lines = ExecSql(
+              db,
+              "select p.PRODUCTID, p.PRODUCTNAME, p.CATEGORIE, p.RETAILPRICE, p.COSTPRICE, p.DISCOUNT, p.VATINC, p.DISC, "
+              "p.INVDESCRIPTION, p.UNIT, p.SUPPID, p.SERIALNUMBER, p.QTYLOCATION, p.AIRTIME, p.BATCHNO, p.BATCHEXDATE, "
+              "p.BATCHID, p.VOLUME_CONSTRAINT, p.MODIFIERCOST, p.VOUCHERWEIGTH, p.PROD_GUID, p.VATRATE, "
+              "l.SOLDONSPECIAL, l.BATCHNO, l.BATCHEXDATE, l.BATCHID, l.QUANTITY, l.WEIGHT, l.TOTAL, l.EXCL, l.COST "
+              "from SOLDLINKS l join PRODUCTSSOLD p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID where l.OPENTABLEID = ? "
+              "order by l.PSLINKID",
+              {pIDToClone});
+          while (lines.next()) {
+            const qint64 psid = TSaleLifecycle::NextKey("PRODUCTSSOLDTEMP");
+            QVariantList p{psid};
+            for (int c = 0; c < 22; ++c) p << lines.value(c);
+            p[13] = lines.value(12).toString().toUpper();  // QTYLOCATION
             ExecSql(db,
-                    QString("insert into PAYMENTTEMP (PAYMENTID, %1) select ?, %1 from PAYMENT where PAYMENTID = ?")
-                        .arg(columns.join(", ")),
-                    {key, payments.value(0)});
+                    "insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, CATEGORIE, RETAILPRICE, COSTPRICE, "
+                    "DISCOUNT, VATINC, DISC, INVDESCRIPTION, UNIT, SUPPID, SERIALNUMBER, QTYLOCATION, AIRTIME, BATCHNO, "
+                    "BATCHEXDATE, BATCHID, VOLUME_CONSTRAINT, MODIFIERCOST, VOUCHERWEIGTH, PROD_GUID, VATRATE) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    p);
+            const qint64 link = TSaleLifecycle::NextKey("SOLDLINKSTEMP");
+            ExecSql(db,
+                    "insert into SOLDLINKSTEMP (PSLINKID, SOLDONSPECIAL, BATCHNO, BATCHEXDATE, BATCHID, QUANTITY, WEIGHT, "
+                    "TOTAL, EXCL, COST, INVREF, PRODUCTSSOLDID, OPENTABLEID, SELLTIME, INVDATE, COMMENT, USERID) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {link, lines.value(22), lines.value(23), lines.value(24), lines.value(25),
+                     double(qRound(lines.value(26).toDouble())), lines.value(27), lines.value(28), lines.value(29),
+                     lines.value(30), pIDToClone, psid, otid, now, now.date(), word, user});
           }
-          ExecSql(db, "delete from PAYMENT where OPENTABLEID = ?", {otid});
-        }
-        ExecSql(db, "RELEASE SAVEPOINT CLONE_DOCUMENT");
+          ExecSql(db, "delete from SOLDLINKS where OPENTABLEID = ?", {otid});
+
+          // Deposits paid on a lay-by come back with it, so what is owed on it stays right.
+          const QStringList columns = PaymentColumns(db);
+          if (!columns.isEmpty()) {
+            QSqlQuery payments = ExecSql(db, "select PAYMENTID from PAYMENT where OPENTABLEID = ? order by PAYMENTID", {otid});
+            while (payments.next()) {
+              const qint64 key = TSaleLifecycle::NextKey("PAYMENTTEMP");
+              ExecSql(db,
+                      QString("insert into PAYMENTTEMP (PAYMENTID, %1) select ?, %1 from PAYMENT where PAYMENTID = ?")
+                          .arg(columns.join(", ")),
+                      {key, payments.value(0)});
+            }
+            ExecSql(db, "delete from PAYMENT where OPENTABLEID = ?", {otid});
+          }
+        });
       } catch (const platform::Exception&) {
-        try {
-          ExecSql(db, "ROLLBACK TO SAVEPOINT CLONE_DOCUMENT");
-        } catch (const platform::Exception&) {
-          // The transaction itself is gone, and with it the copy.
-        }
         otid = 0;
         throw;
       }
       result = true;
     }
   } catch (const platform::Exception& e) {
+    // A read-only end: the unit undid the copy, or it never began.
     if (MainForm) MainForm->CommitWork();
     platform::ShowMessage("Document number supplied, " + QString::number(pIDToClone) +
                           ", could not be reopened; nothing was changed. Please try again.\n" + e.Message());
     if (MainForm) MainForm->LogError("Clone_OpenTable failed: " + e.Message(), user, "Clone_OpenTable");
     return false;
   }
-  if (MainForm && !MainForm->CommitWork()) return false;
   if (MainForm)
     MainForm->LogError("Clone_OpenTable", user, "Clone_OpenTable", "OTID:" + QString::number(otid),
                        "Clone of:" + QString::number(pIDToClone));

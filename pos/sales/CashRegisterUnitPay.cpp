@@ -130,6 +130,7 @@ void TCashForm::DoneSale(QObject* /*Sender*/) {
   QString trail;
   const auto reached = [&trail](const char* step) { trail += QLatin1String(step) + QStringLiteral("\r\n"); };
   reached("Commit Work");
+  // A read-only refresh: every save of the sale commits in its own unit.
   if (MainForm) MainForm->CommitWork();
   if (!ReadEnvironment()) {
     StoreUnreachable();
@@ -189,7 +190,7 @@ void TCashForm::DoneSale(QObject* /*Sender*/) {
       }
       SaleState.ShowSelect = true;
     } else {
-      // Button-layout editing ends here.
+      // Button-layout editing ends here; each change was saved in its unit.
       CodeEdit->setFocus();
       if (MainForm) MainForm->CommitWork();
       SaleState.fCanClose = true;
@@ -204,6 +205,7 @@ void TCashForm::DoneSale(QObject* /*Sender*/) {
   } catch (const std::exception&) {
     if (MainForm) MainForm->LogError("Error at Done button " + trail, -1, "DoneSale");
   }
+  // A read-only refresh for the next sale.
   if (MainForm) MainForm->CommitWork();
 }
 
@@ -250,6 +252,7 @@ bool TCashForm::UpdateOrderSent(const QString& pGUID) {
     if (MainForm) MainForm->LogError("UpdateOrderSent: " + e.Message(), -1, "UpdateOrderSent", pGUID);
     return false;
   }
+  // One statement, whole by itself, commits alone.
   if (MainForm) MainForm->CommitWork();
   return true;
 }

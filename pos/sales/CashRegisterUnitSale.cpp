@@ -53,6 +53,7 @@ void TCashForm::New_T(bool skip_client, const QString& pTNumber) {
   // A new sale starts as the walk-in customer at the till's price level.
   clients::SetClientDefaults(gClientDetails, true);
   if (TCashFormHooks::ResetLoyaltyState) TCashFormHooks::ResetLoyaltyState(*this);
+  // A read-only refresh: the new sale reads what other tills committed.
   if (MainForm) MainForm->CommitWork();
   SaleState.gPatronNumber = 1;
   TakeOut.clear();
@@ -124,6 +125,7 @@ void TCashForm::ReopenT(bool /*show_Option*/) {
   ReadEnvironment();
   Life.ReopenState();
   if (TCashFormHooks::ResetLoyaltyState) TCashFormHooks::ResetLoyaltyState(*this);
+  // A read-only refresh: the sale is read as other tills left it.
   if (MainForm) MainForm->CommitWork();
   LoadSalePromotions();
   if (MainForm) pInfoPannel->setText(MainForm->DoneBy(Env.The_UserID, false));
@@ -170,6 +172,7 @@ void TCashForm::BitBtn604Click() {
     DoneSale();
     return;
   }
+  // A read-only refresh before the sale is saved in its unit.
   if (MainForm) MainForm->CommitWork();
   // When the store cannot be reached the save below says so, or New_T does once the sale was stored.
   const bool reached = ReadEnvironment();

@@ -18,6 +18,7 @@ QSqlDatabase MainDb() { return dmDBConnection->QueltoDBConnection.Db(); }
 
 void CloseAllTables() {
   if (Input3Links.Close_All_Tables) Input3Links.Close_All_Tables();
+  // A read-only end: the screen's writes committed in their units.
   else if (MainForm) MainForm->CommitWork();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
+#include "pos/entry/ScanHooks.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/CashRounding.h"
 #include "pos/sales/KeyPadU.h"
@@ -252,6 +253,8 @@ void TProductDiscount::OkBtnClick() {
 }
 
 void InstallDiscountDialogs() {
+  // F10 and F11 in the code edit: the cost-based price or the discount of the selected line.
+  TScanHooks::GiveDiscount = [](TCashForm& cash, bool costFlag) { cash.GiveDiscount(costFlag); };
   TNonStockHooks::AskServiceCharge = [](platform::Currency base) -> std::optional<platform::Currency> {
     TProductDiscount dlg(CashForm);
     dlg.ServiceCharge = true;

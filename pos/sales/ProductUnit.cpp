@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/entry/ButtonPagesHooks.h"
+#include "pos/entry/QuestionU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/DiscountU.h"
 #include "shared/DBConnectionModU.h"
@@ -29,6 +30,7 @@ QString NotAvailable() { return QStringLiteral("N\\A"); }
 
 QSqlDatabase Db() { return TSaleLifecycle::Db(); }
 
+// One button row commits alone; after the discount window, a read-only refresh.
 void Commit() {
   if (MainForm) MainForm->CommitWork();
 }
@@ -158,8 +160,8 @@ TProductForm::TProductForm(TCashForm* cash) : platform::Form(cash, Qt::Dialog), 
   connect(cbShowPrice, &QCheckBox::clicked, this, [this] { ShowPriceClick(); });
   connect(btnSetModifier, &QPushButton::clicked, this, [this] { SetModifierClick(); });
   connect(DisButton, &QPushButton::clicked, this, [this] { DisButtonClick(); });
-  for (QPushButton* b : {btnDefineProduct, btnDefineGlobal})
-    connect(b, &QPushButton::clicked, this, [] { TMainForm::ScreenNotAvailable("Modifiers - Questions"); });
+  connect(btnDefineProduct, &QPushButton::clicked, this, [this] { DefineModifiers(false); });
+  connect(btnDefineGlobal, &QPushButton::clicked, this, [this] { DefineModifiers(true); });
   connect(CloseButton, &QPushButton::clicked, this, [this] { close(); });
 
   LoadLists();
@@ -501,4 +503,21 @@ void TProductForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   Form::keyPressEvent(event);
+}
+
+void TProductForm::DefineModifiers(bool pGlobal) {
+  if (!pGlobal && ButtonID <= 0) {
+    platform::ShowMessage("Select a product first");
+    return;
+  }
+  // The product's own questions, or every product's; its options may become buttons of the page.
+  TQuestionForm questions(this);
+  questions.PID = pGlobal ? -1 : ButtonID;
+  QString name = lblProductName->text();
+  for (int r = 0; r < ProductGrid->rowCount(); ++r)
+    if (ProductGrid->item(r, 4)->text().toInt() == ButtonID) name = ProductGrid->item(r, 0)->text();
+  questions.NameLabel->setText(pGlobal ? QStringLiteral("Global View") : name);
+  questions.SelectAllButton->setVisible(true);
+  questions.CreateButtonsButton->setVisible(true);
+  questions.ShowModal();
 }

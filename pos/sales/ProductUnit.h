@@ -52,6 +52,8 @@ public:
   // The opener's presets from the button's row; false when the dialog must not be shown (no row, or a
   // sub-menu button, which has been said).
   bool Prepare(TCashForm& cash);
+  // "Define For Product" (the product chosen in the list) and "Define Global": the modifier questions.
+  void DefineModifiers(bool pGlobal);
   // The products whose name contains `text` (all for an empty text), within the chosen category.
   void FilterProducts(const QString& text);
   void CategoryChanged();

@@ -14,6 +14,7 @@
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/entry/EntryPrompts.h"
 #include "pos/orders/OrderGrid.h"
@@ -207,9 +208,8 @@ bool TRemoveForm::CancelLoyaltyLine(int i) {
   QString cardGuid;
   // The stored rows change together or not at all.
   try {
-    QSqlDatabase db = TSaleLifecycle::Db();
-    ExecSql(db, "SAVEPOINT LOYALTY_CANCEL");
-    try {
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      cardGuid.clear();
       ExecSql(db,
               "update SOLDLINKSTEMP set EXCL = 0, COST = 0, TOTAL = 0 where OPENTABLEID = ? and PRODUCTSSOLDID in "
               "(select P.PRODUCTSSOLDID from PRODUCTSSOLDTEMP P where P.PRODUCTNAME = ?)",
@@ -228,15 +228,7 @@ bool TRemoveForm::CancelLoyaltyLine(int i) {
               "update PRODUCTSSOLDTEMP set PRODUCTNAME = ?, INVDESCRIPTION = ?, RETAILPRICE = 0 where PRODUCTNAME = ? "
               "and PRODUCTSSOLDID in (select S.PRODUCTSSOLDID from SOLDLINKSTEMP S where S.OPENTABLEID = ?)",
               {newName, newName, voucher, otid});
-      ExecSql(db, "RELEASE SAVEPOINT LOYALTY_CANCEL");
-    } catch (const platform::Exception&) {
-      try {
-        ExecSql(db, "ROLLBACK TO SAVEPOINT LOYALTY_CANCEL");
-      } catch (const platform::Exception&) {
-      }
-      throw;
-    }
-    if (MainForm && !MainForm->CommitWork()) return false;
+    });
   } catch (const platform::Exception& e) {
     platform::ShowMessage("The loyalty discount could not be cancelled: " + e.Message());
     return false;

@@ -4,6 +4,7 @@
 
 #include "platform/Exception.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/entry/EntryHooks.h"
 #include "pos/entry/ScanHooks.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -36,9 +37,7 @@ QString MergeRefusal(int otherSale, bool screenIsCredit) {
 }
 
 void MergeSale(int from, int into) {
-  QSqlDatabase db = TSaleLifecycle::Db();
-  ExecSql(db, "SAVEPOINT SALE_MERGE");
-  try {
+  RunWriteUnit([&](const QSqlDatabase& db) {
     // Closed first: a sale another till closed meanwhile is not taken.
     const int closed = ExecSql(db,
                                "update OPENTABLETEMP set COMMENT = 'closed', TOTAL = 0, TABLEVAT = 0 "
@@ -48,21 +47,7 @@ void MergeSale(int from, int into) {
     if (closed != 1) throw platform::Exception("Invoice not found or can not be merged");
     ExecSql(db, "update SOLDLINKSTEMP set OPENTABLEID = ? where OPENTABLEID = ?", {into, from});
     ExecSql(db, "update PAYMENTTEMP set OPENTABLEID = ? where OPENTABLEID = ?", {into, from});
-    ExecSql(db, "RELEASE SAVEPOINT SALE_MERGE");
-  } catch (const platform::Exception&) {
-    try {
-      ExecSql(db, "ROLLBACK TO SAVEPOINT SALE_MERGE");
-    } catch (const platform::Exception&) {
-      // The transaction itself is gone, and with it the merge.
-    }
-    throw;
-  }
-  if (MainForm) {
-    if (!MainForm->CommitWork()) throw platform::Exception("The merge could not be stored");
-  } else {
-    dmDBConnection->MainTransaction.Commit();
-    dmDBConnection->MainTransaction.StartTransaction();
-  }
+  });
 }
 
 }  // namespace salecommands

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -416,23 +417,28 @@ bool TSaleLifecycle::UpateOpentableComment(int pInvRef, const QString& pComment)
     return false;
   }
   Sale.opentable_ID_GUID = h.value(0).toString();
-  ExecSql(db,
-          "update OPENTABLETEMP set COMMENT = ?, TOTAL = ?, DISCOUNTED = ?, CREGNAMEID = ?, TABLEVAT = ?, TAX1 = ?, "
-          "SERVICECHARGE = ?, EXR_SYMBOL = ?, EXR_RATE = ?, EXR_CODE = ?, EP_COUNTRY_CODE = ?, EP_DEST_COUNTRY = ?, "
-          "LASTUPDATE = ?, EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1 where OPENTABLEID = ?",
-          {pComment, StoredTotal().ToVariant(), Sale.DiscountTotal.ToVariant(), Env.CRegID, Sale.Table_Vat.ToVariant(),
-           Sale.Table_Tax1.ToVariant(), Sale.Table_Tax2.ToVariant(), Sale.gCurrency.TheSymbol.left(5),
-           RCurrency::ReadRate(Sale.gCurrency.TheRate), Sale.gCurrency.TheCode.left(5), Sale.gCurrency.CountryCode.left(5),
-           Sale.gCurrency.Country.left(50), Clock::Now(), pInvRef});
-  // Links carrying the first link's word take the new one; links with another word stay.
-  QSqlQuery first = ExecSql(db, "select first 1 COMMENT from SOLDLINKSTEMP where OPENTABLEID = ? order by PSLINKID", {pInvRef});
-  if (first.next()) {
-    const QString word = first.value(0).toString();
-    if (word.compare(pComment, Qt::CaseInsensitive) != 0)
-      ExecSql(db, "update SOLDLINKSTEMP set USERID = ?, COMMENT = ? where OPENTABLEID = ? and upper(COMMENT) = ?",
-              {Env.The_UserID, pComment, pInvRef, word.toUpper()});
-  }
-  if (MainForm) MainForm->CommitWork();
+  h.finish();
+  // The header and its links take the new word together.
+  RunWriteUnit([&](const QSqlDatabase& unit) {
+    ExecSql(unit,
+            "update OPENTABLETEMP set COMMENT = ?, TOTAL = ?, DISCOUNTED = ?, CREGNAMEID = ?, TABLEVAT = ?, TAX1 = ?, "
+            "SERVICECHARGE = ?, EXR_SYMBOL = ?, EXR_RATE = ?, EXR_CODE = ?, EP_COUNTRY_CODE = ?, EP_DEST_COUNTRY = ?, "
+            "LASTUPDATE = ?, EDITCOUNTER = coalesce(EDITCOUNTER, 0) + 1 where OPENTABLEID = ?",
+            {pComment, StoredTotal().ToVariant(), Sale.DiscountTotal.ToVariant(), Env.CRegID, Sale.Table_Vat.ToVariant(),
+             Sale.Table_Tax1.ToVariant(), Sale.Table_Tax2.ToVariant(), Sale.gCurrency.TheSymbol.left(5),
+             RCurrency::ReadRate(Sale.gCurrency.TheRate), Sale.gCurrency.TheCode.left(5),
+             Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50), Clock::Now(), pInvRef});
+    // Links carrying the first link's word take the new one; links with another word stay.
+    QSqlQuery first =
+        ExecSql(unit, "select first 1 COMMENT from SOLDLINKSTEMP where OPENTABLEID = ? order by PSLINKID", {pInvRef});
+    if (first.next()) {
+      const QString word = first.value(0).toString();
+      first.finish();
+      if (word.compare(pComment, Qt::CaseInsensitive) != 0)
+        ExecSql(unit, "update SOLDLINKSTEMP set USERID = ?, COMMENT = ? where OPENTABLEID = ? and upper(COMMENT) = ?",
+                {Env.The_UserID, pComment, pInvRef, word.toUpper()});
+    }
+  });
   return true;
 }
 

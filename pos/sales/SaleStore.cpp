@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <QtCore/QRandomGenerator>
-#include <chrono>
-#include <thread>
 
 #include <QtSql/QSqlQuery>
 #include <cmath>
@@ -15,6 +12,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/RecipeDeduction.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/sales/CreditNote.h"
 #include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
@@ -24,17 +22,6 @@ using platform::Clock;
 using platform::Currency;
 
 namespace {
-
-// A till that lost a race waits a little, longer each time and not in step with the other till, so the
-// other till's transaction can end before the save runs again.
-void BackOffAfterConflict(int attempt) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(attempt * (10 + int(QRandomGenerator::global()->bounded(20)))));
-}
-
-
-const char* kSavePoint = "SAVEPOINT SALE_SAVE_POINT";
-const char* kUndoSavePoint = "ROLLBACK TO SAVEPOINT SALE_SAVE_POINT";
-const char* kReleaseSavePoint = "RELEASE SAVEPOINT SALE_SAVE_POINT";
 
 QString NamedQuerySql(const char* module, const char* name) {
   for (const RNamedQuery& q : NamedQueryCatalogue())
@@ -442,27 +429,6 @@ void TSaleStore::ReportLostLink(const QString& detail) {
                        platform::MsgType::Error, platform::mbOK);
 }
 
-bool TSaleStore::OpenSavePoint(QSqlDatabase& db) {
-  QString failure;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      db = TSaleLifecycle::Db();
-      ExecSql(db, kSavePoint);
-      return true;
-    } catch (const platform::Exception& e) {
-      failure = e.Message();
-      // A link lost since the last piece of work is dropped here, and its dead transaction with it; the
-      // second try connects again.
-      if (!LinkLost()) {
-        platform::ShowMessage("Tables could not be opend");
-        return false;
-      }
-    }
-  }
-  ReportLostLink(failure);
-  return false;
-}
-
 int TSaleStore::RunCount(const QString& sql, const QVariantList& params) {
   if (fStatements) return fStatements->Exec(sql, params).numRowsAffected();
   return ExecSql(TSaleLifecycle::Db(), sql, params).numRowsAffected();
@@ -473,155 +439,96 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
   Life.Journey("addProduct", QString::number(Sale.opentable_ID_Var));
   Life.TraceTotals();
   const RSaleSnapshot before(Sale);
-  for (int attempt = 1;; ++attempt) {
-    QSqlDatabase db;
-    if (!OpenSavePoint(db)) return false;
-
-    QString conflict;
-    try {
-      // Prepared for this transaction only: dropped before it commits or rolls back.
-      fStatements = std::make_unique<TPreparedStatements>(db);
-      fNewLineSql = NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db));
-      try {
-        SaveUnit(pUpdateProductDB);
-      } catch (const platform::Exception&) {
-        throw;
-      } catch (const std::exception& e) {
-        // Not one of ours (a Currency overflow, a library's error): undone like any failed step.
-        throw ESaleStep(QString::fromUtf8(e.what()), QStringLiteral("addProduct: ") + QString::fromUtf8(e.what()));
-      } catch (...) {
-        throw ESaleStep(QStringLiteral("The sale could not be saved (an unknown error)"),
-                        QStringLiteral("addProduct: unknown error"));
-      }
-      fStatements.reset();
-      ExecSql(db, kReleaseSavePoint);
-      break;
-    } catch (const platform::Exception& e) {
-      fStatements.reset();
-      if (ShowProgress) ShowProgress(0);
-      before.Restore(Sale);
-      const ESaleStep* step = dynamic_cast<const ESaleStep*>(&e);
-      if (LinkLost()) {
-        // Nothing of the transaction reached the store; the sale in memory is as before this save.
-        ReportLostLink(step ? step->Trace : e.Message());
-        return false;
-      }
-      const bool race = dynamic_cast<const EStockConflict*>(&e) || IsUpdateConflict(e.Message()) ||
-                        (step && IsUpdateConflict(step->Trace));
-      if (race && attempt < kStockAttempts) {
-        // Another till changed a row of this save after the statement began: the whole save runs again
-        // on a new transaction, which sees that till's work.
-        Life.Journey("addProduct stock conflict", QString::number(attempt), step ? step->Trace : e.Message());
-        try {
-          dmDBConnection->MainTransaction.Rollback();
-        } catch (const platform::Exception&) {
-          dmDBConnection->MainTransaction.Reset();
-        }
-        BackOffAfterConflict(attempt);
-        continue;
-      }
-      if (race) {
-        conflict = step ? step->Trace : e.Message();
-      } else {
-        const QString message = step ? step->Message() : e.Message();
-        try {
-          ExecSql(db, kUndoSavePoint);
-        } catch (const platform::Exception&) {
-          // The transaction itself is gone; the commit below starts a new one.
-        }
-        if (MainForm) {
-          MainForm->LogError(step ? step->Trace : message, -1, "addProduct", QString::number(before.Id));
-          MainForm->CommitWork();
-        }
-        platform::MessageDlg(message + "\nThe sale was not saved; nothing of this save was stored.",
-                             platform::MsgType::Error, platform::mbOK);
-        return false;
-      }
-    }
-    // Lost the race every time.
-    try {
-      ExecSql(db, kUndoSavePoint);
-    } catch (const platform::Exception&) {
-    }
-    if (MainForm) {
-      MainForm->LogError("Stock conflict: " + conflict, -1, "addProduct", QString::number(before.Id));
-      MainForm->CommitWork();
-    }
-    platform::MessageDlg(conflict + "\nThe sale was not saved; nothing of this save was stored.",
-                         platform::MsgType::Error, platform::mbOK);
-    return false;
-  }
-  if (MainForm) {
-    // The save point's traces commit with it, in its one disk flush. Their write finding the server gone
-    // is the save's failure: the commit would have nothing left to commit.
-    if (!MainForm->WriteLogBatchInto(dmDBConnection->QueltoDBConnection.Db()) && LinkLost()) {
-      before.Restore(Sale);
-      ReportLostLink(QStringLiteral("the trace of the save could not be written"));
-      return false;
-    }
-    const bool committed = MainForm->CommitWork();
-    MainForm->LogBatchUnitEnded(committed);
-    if (!committed) {
-      // CommitWork undid the transaction and told the cashier.
-      before.Restore(Sale);
-      return false;
-    }
-    return true;
-  }
+  int attempt = 0;
+  QString lastFailure;
   try {
-    dmDBConnection->MainTransaction.Commit();
+    // Another till changing a row of this save after the statement began runs the whole save again on a
+    // new transaction, which sees that till's work; a link lost since the last piece of work is dropped
+    // and the save runs once more on the connection opened again.
+    RunWriteUnit(
+        [&](const QSqlDatabase& db) {
+          if (++attempt > 1) {
+            Life.Journey("addProduct stock conflict", QString::number(attempt - 1), lastFailure);
+            if (ShowProgress) ShowProgress(0);
+            before.Restore(Sale);
+            // The traces a failed run put into its transaction are written again.
+            if (MainForm) MainForm->LogBatchUnitEnded(false);
+          }
+          // Prepared for this transaction only: dropped before it commits or rolls back.
+          fStatements = std::make_unique<TPreparedStatements>(db);
+          fNewLineSql = NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db));
+          try {
+            try {
+              SaveUnit(pUpdateProductDB);
+            } catch (const platform::Exception&) {
+              throw;
+            } catch (const std::exception& e) {
+              // Not one of ours (a Currency overflow, a library's error): undone like any failed step.
+              throw ESaleStep(QString::fromUtf8(e.what()), QStringLiteral("addProduct: ") + QString::fromUtf8(e.what()));
+            } catch (...) {
+              throw ESaleStep(QStringLiteral("The sale could not be saved (an unknown error)"),
+                              QStringLiteral("addProduct: unknown error"));
+            }
+          } catch (const ESaleStep& step) {
+            fStatements.reset();
+            lastFailure = step.Trace;
+            // A step's race is the unit's: it runs again whole.
+            if (IsUpdateConflict(step.Trace) && !IsUpdateConflict(step.Message())) throw EStockConflict(step.Trace);
+            throw;
+          } catch (const platform::Exception& e) {
+            fStatements.reset();
+            lastFailure = e.Message();
+            throw;
+          }
+          fStatements.reset();
+          // The save point's traces commit with it, in its one disk flush. Their write finding the server
+          // gone is the save's failure: the commit would have nothing left to commit.
+          if (MainForm && !MainForm->WriteLogBatchInto(db) && LinkLost())
+            throw ESaleStep(QString(kLostLinkMessage), QStringLiteral("the trace of the save could not be written"));
+        },
+        {kStockAttempts, true, 2});
   } catch (const platform::Exception& e) {
+    fStatements.reset();
+    if (ShowProgress) ShowProgress(0);
     before.Restore(Sale);
-    platform::MessageDlg(e.Message() + "\nThe sale was not saved; nothing of this save was stored.",
+    if (MainForm) MainForm->LogBatchUnitEnded(false);
+    const ESaleStep* step = dynamic_cast<const ESaleStep*>(&e);
+    const QString detail = step ? step->Trace : e.Message();
+    if (LinkLost()) {
+      // Nothing of the transaction reached the store; the sale in memory is as before this save.
+      ReportLostLink(detail);
+      return false;
+    }
+    // Lost the race every time, or failed: nothing of the save is stored.
+    const bool race = IsUpdateConflict(e.Message());
+    if (MainForm)
+      MainForm->LogError(race ? "Stock conflict: " + detail : detail, -1, "addProduct", QString::number(before.Id));
+    platform::MessageDlg((race ? detail : e.Message()) + "\nThe sale was not saved; nothing of this save was stored.",
                          platform::MsgType::Error, platform::mbOK);
     return false;
   }
+  if (MainForm) MainForm->LogBatchUnitEnded(true);
   return true;
 }
 
 void TSaleStore::PutStockBack() {
-  for (int attempt = 1;; ++attempt) {
-    QSqlDatabase db;
-    try {
-      db = TSaleLifecycle::Db();
-      ExecSql(db, kSavePoint);
-      DeductStock(1);
-      ExecSql(db, kReleaseSavePoint);
-    } catch (const EStockConflict& e) {
-      if (attempt < kStockAttempts) {
-        // Loading wrote nothing, so a new transaction loses nothing.
-        Life.Journey("addArrayItemsToList stock conflict", QString::number(attempt), e.Message());
-        try {
-          dmDBConnection->MainTransaction.Rollback();
-        } catch (const platform::Exception&) {
-          dmDBConnection->MainTransaction.Reset();
-        }
-        BackOffAfterConflict(attempt);
-        continue;
-      }
-      try {
-        ExecSql(db, kUndoSavePoint);
-      } catch (const platform::Exception&) {
-      }
-      if (MainForm) MainForm->LogError("Stock conflict: " + e.Message(), -1, "addArrayItemsToList",
-                                       QString::number(Sale.opentable_ID_Var));
-      platform::MessageDlg(e.Message() + "\nThe stock of the sale was not put back.", platform::MsgType::Error,
-                           platform::mbOK);
-      return;
-    } catch (const platform::Exception& e) {
-      try {
-        ExecSql(db, kUndoSavePoint);
-      } catch (const platform::Exception&) {
-      }
-      if (MainForm) MainForm->LogError(e.Message(), -1, "addArrayItemsToList", QString::number(Sale.opentable_ID_Var));
-      platform::MessageDlg(e.Message() + "\nThe stock of the sale was not put back.", platform::MsgType::Error,
-                           platform::mbOK);
-      return;
-    }
-    // The stock returned by a reopen is durable at once, not only with the next save of the sale.
-    if (MainForm) MainForm->CommitWork();
-    else dmDBConnection->MainTransaction.Commit();
-    return;
+  // The stock returned by a reopen is durable at once, not only with the next save of the sale. Loading
+  // wrote nothing, so a run after a lost stock race loses nothing.
+  int attempt = 0;
+  try {
+    RunWriteUnit(
+        [&](const QSqlDatabase&) {
+          if (++attempt > 1) Life.Journey("addArrayItemsToList stock conflict", QString::number(attempt - 1));
+          DeductStock(1);
+        },
+        {kStockAttempts, true});
+  } catch (const platform::Exception& e) {
+    const bool race = IsUpdateConflict(e.Message());
+    if (MainForm)
+      MainForm->LogError(race ? "Stock conflict: " + e.Message() : e.Message(), -1, "addArrayItemsToList",
+                         QString::number(Sale.opentable_ID_Var));
+    platform::MessageDlg(e.Message() + "\nThe stock of the sale was not put back.", platform::MsgType::Error,
+                         platform::mbOK);
   }
 }
 

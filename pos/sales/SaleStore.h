@@ -80,9 +80,6 @@ private:
   void DeductStock(int direction);
   // Puts a reopened sale's stock back as one committed unit, again after a lost stock race.
   void PutStockBack();
-  // Opens the save point, connecting again when the link to the server was lost; false, told, when it
-  // cannot.
-  bool OpenSavePoint(QSqlDatabase& db);
   // After a failure: true when the store connection's server no longer answers (the link is dropped).
   static bool LinkLost();
 

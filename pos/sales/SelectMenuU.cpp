@@ -7,6 +7,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "pos/accounting/BackOffice.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/clients/ViewClientU.h"
 #include "pos/core/GlowButton.h"
@@ -135,7 +136,10 @@ void TMenuForm::PayStaffClick() {
   Entry(8, "Pay Staff", false, cashoffice::THooks::ShowPayWaiterForm ? std::function<void()>(cashoffice::ShowPayWaiterForm)
                                                                      : std::function<void()>());
 }
-void TMenuForm::BackOfficeClick() { Entry(6, "Back Office", true, nullptr); }
+void TMenuForm::BackOfficeClick() {
+  QWidget* owner = parentWidget() ? parentWidget() : static_cast<QWidget*>(MainForm);
+  Entry(6, "Back Office", true, [owner] { accounting::ShowBackOffice(owner); });
+}
 void TMenuForm::ClientsClick() {
   if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
   close();

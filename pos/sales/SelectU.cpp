@@ -261,6 +261,7 @@ void TSelectForm::FormShow() {
                               HourlySales_B})
       b->setVisible(false);
   try {
+    // A read-only refresh: the home menu reads what other tills committed.
     MainForm->CommitWork();
     FloatDateOk();
     if (MonthClosed()) platform::MessageDlg(kMonthClosed, platform::MsgType::Information, platform::mbOK);
@@ -714,6 +715,7 @@ void TSelectForm::SetPassClick() {
   const QString name = MainForm->DoneBy(user, false);
   QString code;
   if (AskNewUserCode(this, user, name, code) == TNewCodeResult::Accepted) {
+    // One row, the user's code, commits alone.
     if (StoreOwnCode(user, code) && MainForm->CommitWork())
       platform::ShowMessage(name + " Your new password has been set");
     else
@@ -769,6 +771,10 @@ void InstallSelectForm() {
   };
   Input3Links.Close_All_Tables = [] {
     if (MainForm) MainForm->Close_All_Tables();
+  };
+  // "Client 6" with a client on the sale: the tender in client-payment mode.
+  SelectLinks.ProcessClientPayment = [] {
+    if (CashForm) CashForm->Process_Client_Payment();
   };
   InstallInputKeyForm();
   InstallMenuForm();

@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/entry/EntryHooks.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -428,11 +429,16 @@ bool TSplitForm::DoTransfer() {
   const QDateTime invDate = Cash.opentable_INVDate;
   bool created = false;
   int target = 0;
-  QSqlDatabase db;
+  bool sameSale = false;
   try {
-    db = TSaleLifecycle::Db();
-    ExecSql(db, "SAVEPOINT SPLIT_SALE");
-    try {
+    // The new sale, every move and both headers are stored together or not at all; a run after another
+    // till's change starts again from the sale as it was.
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      Cash.opentable_ID_Var = before;
+      Cash.ServerTableNum = serverTableNum;
+      Cash.opentable_INVDate = invDate;
+      created = sameSale = false;
+      target = 0;
       // The sale picked for a transfer is the one meant, even when another open sale shares its T-number.
       QSqlQuery t = ExecSql(db, "select first 1 OPENTABLEID from OPENTABLETEMP where COMMENT = 'open' and TABLENUMBER = ? "
                                 "order by iif(OPENTABLEID = ?, 0, 1), OPENTABLEID", {TNumber, TID});
@@ -448,11 +454,12 @@ bool TSplitForm::DoTransfer() {
         if (!made) throw platform::Exception("The new transaction could not be made");
         created = true;
       }
+      t.finish();
       if (target == fOpenTableID) {
-        ExecSql(db, "ROLLBACK TO SAVEPOINT SPLIT_SALE");
-        Cash.opentable_ID_Var = before;
-        platform::ShowMessage("Select new transaction or open existing one");
-        return false;
+        // Nothing was written: the sale picked is the one being split.
+        if (created) throw platform::Exception("The new transaction is the sale itself");
+        sameSale = true;
+        return;
       }
       ProgressBar1->setMaximum(int(moving.size()));
       ProgressBar1->setVisible(true);
@@ -467,23 +474,18 @@ bool TSplitForm::DoTransfer() {
       }
       splitsale::RecomputeHeader(db, fOpenTableID, Cash.Settings);
       splitsale::RecomputeHeader(db, target, Cash.Settings);
-      ExecSql(db, "RELEASE SAVEPOINT SPLIT_SALE");
-    } catch (const platform::Exception&) {
-      try {
-        ExecSql(db, "ROLLBACK TO SAVEPOINT SPLIT_SALE");
-      } catch (const platform::Exception&) {
-        // The transaction itself is gone, and with it every move.
-      }
-      throw;
-    }
-    if (MainForm && !MainForm->CommitWork()) throw platform::Exception("The split could not be committed");
+    });
   } catch (const platform::Exception& e) {
     ProgressBar1->setVisible(false);
     Cash.opentable_ID_Var = before;
     Cash.ServerTableNum = serverTableNum;
     Cash.opentable_INVDate = invDate;
-    if (MainForm) MainForm->CommitWork();
     platform::ShowMessage("The split could not be stored; nothing was moved. Please try again.\n" + e.Message());
+    return false;
+  }
+  if (sameSale) {
+    Cash.opentable_ID_Var = before;
+    platform::ShowMessage("Select new transaction or open existing one");
     return false;
   }
   ProgressBar1->setVisible(false);
@@ -518,6 +520,7 @@ void TSplitForm::BitBtn2Click() {
 
 void TSplitForm::FormClose() {
   Cash.KeyPreview = true;
+  // A read-only refresh: the split committed in its unit.
   if (MainForm) MainForm->CommitWork();
 }
 

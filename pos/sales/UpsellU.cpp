@@ -230,6 +230,7 @@ void TfrmUpsell::AdvGlowButton2Click() {
       cash.ButtonName = QString("BitBtn%1").arg(i + 2);
       cash.SetButtonName(List[i].ProductName, QString::number(List[i].ProductID), true, false);
     }
+    // A read-only refresh: each button was saved in its own unit.
     if (MainForm) MainForm->CommitWork();
   }
   platform::ShowMessage("Button(s) added");

@@ -5,6 +5,7 @@
 #include <QtCore/QJsonValue>
 #include <QtWidgets/QApplication>
 
+#include "platform/BoundedRead.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/fiscal/JsonText.h"
@@ -56,10 +57,10 @@ ROnlinePayOutcome OnlinePayReply(const QString& pReply, const ROnlinePayRequest&
     out.Message = QStringLiteral("No response was received from the online payment service");
     return out;
   }
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(pReply.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-    const QString why = error.error != QJsonParseError::NoError ? error.errorString()
+  QString error;
+  const QJsonDocument doc = platform::ReadJson(pReply, &error);
+  if (!error.isEmpty() || !doc.isObject()) {
+    const QString why = !error.isEmpty() ? error
                                                                  : QStringLiteral("the reply is not a JSON object");
     out.Message = QStringLiteral("OnlinePay_Response: Error - please see system response ") + why;
     return out;

@@ -625,6 +625,7 @@ void TProgramOptionForm::SetLastOrderNumber(const QString& pKind) {
   if (!platform::Dialogs::Instance().InputQuery("Set Last Order", "Enter last order number", number)) return;
   try {
     SetLastOrderNo(*MainForm, pKind, number);
+    // One row, the integration's setting, commits alone.
     MainForm->CommitWork();
   } catch (const std::exception& e) {
     platform::ShowMessage("The last order number could not be stored: " + ErrorText(e));

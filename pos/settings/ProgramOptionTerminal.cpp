@@ -314,6 +314,7 @@ void TProgramOptionForm::cbSetupChange(int profile) {
 bool TProgramOptionForm::RunOnStartup(const QString& pTitle, const QString& pCommandLine, bool pRunOnce) {
   (void)pRunOnce;
   const bool written = platform::SetRunAtLogOn(pTitle, pCommandLine, true);
+  // A read-only refresh: the start-up entry lives outside the store.
   dmDBConnection->MainTransaction.Commit();
   dmDBConnection->MainTransaction.StartTransaction();
   return written;

@@ -189,22 +189,28 @@ void TProgramOptionForm::TillBoxClick() {
       TillBox->setChecked(false);
       return;
     }
-    std::optional<RTillUser> user;
+    // A guessed code counts against the same limit as the code prompt, and locks out as that does.
+    TMainForm::RCodeOwner user;
     try {
-      user = FindTillModeUser(StoreDb(), code);
+      user = MainForm->FindCodeOwner(code, "Till mode");
     } catch (const std::exception& e) {
       platform::ShowMessage("The users could not be read: " + ErrorText(e));
       TillBox->setChecked(false);
       return;
     }
-    if (!user) {
+    if (user.LockedOut) {
+      TillBox->setChecked(false);
+      return;
+    }
+    if (user.UserID == 0) {
       platform::ShowMessage("Password could not be found");
       TillBox->setChecked(false);
       return;
     }
-    UserEdit->setText(user->FirstName);
+    MainForm->UserCodePassed();
+    UserEdit->setText(user.FirstName);
     MainForm->FlagForTilMode = true;
-    MainForm->userIDForTillMode = user->UserID;
+    MainForm->userIDForTillMode = user.UserID;
   } else {
     platform::ShowMessage(
         "Staff still need to enter there Password and T-NUMBERS to gain access to the cash register.");

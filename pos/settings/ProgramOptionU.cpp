@@ -482,6 +482,7 @@ void TProgramOptionForm::FormClose() {
     for (QSerialPort* port : {&MainForm->cp_Drawer_G, &MainForm->cp_PoleDisplay, &MainForm->cp_Scale})
       if (port->isOpen()) port->close();
   }
+  // A read-only refresh: each option was saved in its own unit.
   MainForm->CommitWork();
   if (MainForm->CReg_Global("General", "VoskGlobalSettings", RegDefaultBool("General", "VoskGlobalSettings"))) {
     try {

@@ -62,14 +62,6 @@ QList<TOptionRow> ExchangeFolderRows() {
   return rows;
 }
 
-std::optional<RTillUser> FindTillModeUser(const QSqlDatabase& db, const QString& code) {
-  // The code is found by its stored form: codes are kept as a one-way hash, never in a readable scramble.
-  QSqlQuery q = ExecSql(db, "select first 1 USERID, FIRSTNAME from USERS where USERKEY = ? order by USERID",
-                        {StoredAccessCode(code)});
-  if (!q.next()) return std::nullopt;
-  return RTillUser{q.value(0).toInt(), q.value(1).toString()};
-}
-
 QString TillUserName(const QSqlDatabase& db, int userId) {
   QSqlQuery q = ExecSql(db, "select FIRSTNAME from USERS where USERID = ?", {userId});
   return q.next() ? q.value(0).toString() : QString();

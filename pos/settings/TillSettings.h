@@ -32,12 +32,6 @@ QList<TOptionRow> TillPageRows();
 // The folders of the client-invoice exchange on page "5. Other...", which its Browse buttons choose.
 QList<TOptionRow> ExchangeFolderRows();
 
-struct RTillUser {
-  int UserID = 0;
-  QString FirstName;
-};
-// The user whose access code is `code`, found by the code's stored form; nullopt for none.
-std::optional<RTillUser> FindTillModeUser(const QSqlDatabase& db, const QString& code);
 // The first name of a user; empty when there is none.
 QString TillUserName(const QSqlDatabase& db, int userId);
 

@@ -118,6 +118,7 @@ bool TClockInForm::Write(const QString& sql, const QVariantList& params) {
     platform::ShowMessage(e.Message());
     return false;
   }
+  // One row, the clock-in or clock-out, commits alone.
   if (MainForm) return MainForm->CommitWork();
   t.Commit();
   return true;

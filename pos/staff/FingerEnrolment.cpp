@@ -16,8 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
+#include "platform/SameSecret.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -40,14 +43,6 @@ QString NewToken() {
   QString token;
   for (int i = 0; i < 4; ++i) token += QString("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'));
   return token;
-}
-
-// Constant-time comparison of two tokens.
-bool SameToken(const QByteArray& a, const QByteArray& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
 }
 
 // A plain file (not a link) of this user.
@@ -143,10 +138,10 @@ void TFingerEnrolment::Read(QLocalSocket* socket, qint64 peerPid) {
   }
   const QByteArray line = socket->readLine(kMaxMessage).trimmed();
   socket->disconnectFromServer();
-  const QJsonObject message = QJsonDocument::fromJson(line).object();
+  const QJsonObject message = platform::ReadJson(line).object();
   const QJsonValue number = message.value("number");
   if (fPid <= 0 || peerPid != fPid || message.value("sender").toInteger(-1) != fPid ||
-      !SameToken(message.value("token").toString().toUtf8(), fToken.toUtf8()) || !number.isDouble())
+      !platform::SameSecret(message.value("token").toString().toUtf8(), fToken.toUtf8()) || !number.isDouble())
     return;
   const qint64 n = number.toInteger(-1);
   if (n < 0 || n > std::numeric_limits<int>::max()) return;
@@ -172,10 +167,8 @@ int TouchprintFinger(const QString& folder, int number, int uid, const QString& 
     if (!data.isEmpty()) fingers << RFinger{f, path, data};
   }
   if (fingers.isEmpty()) return 0;
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  try {
-    t.StartTransaction();
-    const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
+  // Every finger of the user is stored, or none.
+  RunWriteUnit([&](const QSqlDatabase& db) {
     const QDateTime now = platform::Clock::Now();
     for (const RFinger& f : fingers) {
       QSqlQuery u = ExecSql(db,
@@ -188,21 +181,7 @@ int TouchprintFinger(const QString& folder, int number, int uid, const QString& 
                 "UF_ACTIVE, UF_TYPE) values (-1, ?, ?, ?, ?, ?, true, ?)",
                 {uid, f.Finger, f.Template, now, now, type});
     }
-    t.Commit();
-  } catch (const platform::Exception&) {
-    try {
-      t.Rollback();
-    } catch (const platform::Exception&) {
-      t.Reset();
-    }
-    dmDBConnection->QueltoDBConnection.DropIfLost();
-    throw;
-  }
-  try {
-    t.StartTransaction();
-  } catch (const platform::Exception&) {
-    // Committed; the next piece of work connects again.
-  }
+  });
   for (const RFinger& f : fingers) QFile::remove(f.Path);
   if (MainForm) MainForm->PopulateFingerPrint();
   return int(fingers.size());

@@ -1,9 +1,12 @@
-// The staff services of the main form that the settings editor calls: the name of bank account 1.
+// The staff services of the main form: the name of bank account 1 (the settings editor) and clocking
+// everybody out.
 #include <QtSql/QSqlQuery>
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/staff/StaffReports.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -28,4 +31,14 @@ void TMainForm::SetAccName(const QString& pName) {
     LogError("Bank account name: " + e.Message(), -1, "SetAccName");
   }
   platform::ShowMessage("Acc Name could not be changed");
+}
+
+void TMainForm::ClockoutAll() {
+  const QDateTime now = platform::Clock::Now();
+  try {
+    RunWriteUnit([&](const QSqlDatabase& db) { staff::CloseClockRows(db, now, -1); });
+  } catch (const platform::Exception& e) {
+    LogError("Clock out all staff: " + e.Message(), -1, "ClockoutAll");
+    platform::ShowMessage("The staff could not be clocked out. Please try again.\n" + e.Message());
+  }
 }

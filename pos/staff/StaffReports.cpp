@@ -208,13 +208,22 @@ bool HasOpenTables(int pUserID) {
   return ExecSql(Db(), "select first 1 1 from OPENTABLETEMP where USERID = ? and COMMENT = 'open'", {pUserID}).next();
 }
 
+int CloseClockRows(const QSqlDatabase& db, const QDateTime& pDateTime, int pUserID) {
+  if (pUserID == -1)
+    return ExecSql(db, "update CLOCKIN set CLOCKOUTDATE = ? where CLOCKOUTDATE is null", {pDateTime}).numRowsAffected();
+  return ExecSql(db, "update CLOCKIN set CLOCKOUTDATE = ? where USERID = ? and CLOCKOUTDATE is null",
+                 {pDateTime, pUserID})
+      .numRowsAffected();
+}
+
 bool ClockUserOut(const QDateTime& pDateTime, int pUserID, QString& pMessage, bool pPrompt) {
   if (HasOpenTables(pUserID)) {
     pMessage = "You still have open tables! Close these tables before clocking OUT!";
     if (pPrompt) platform::MessageDlg(pMessage, platform::MsgType::Information, platform::mbOK);
     return false;
   }
-  ExecSql(Db(), "update CLOCKIN set CLOCKOUTDATE = ? where USERID = ? and CLOCKOUTDATE is null", {pDateTime, pUserID});
+  // One statement, whole by itself, commits alone.
+  CloseClockRows(Db(), pDateTime, pUserID);
   if (MainForm) {
     if (!MainForm->CommitWork()) {
       pMessage = "The clock-out could not be saved. Please try again.";

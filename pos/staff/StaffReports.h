@@ -5,6 +5,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
 
 #include "platform/Report.h"
 
@@ -38,5 +39,8 @@ bool HasOpenTables(int pUserID);
 // Clocks the user out at pDateTime and commits; refuses (false, pMessage set and shown when pPrompt)
 // while the user has open sales.
 bool ClockUserOut(const QDateTime& pDateTime, int pUserID, QString& pMessage, bool pPrompt);
+// The clock-out itself, in the caller's unit: the open clock rows of the user (of every user with
+// pUserID -1) closed at pDateTime; the number of rows closed.
+int CloseClockRows(const QSqlDatabase& db, const QDateTime& pDateTime, int pUserID);
 
 }  // namespace staff

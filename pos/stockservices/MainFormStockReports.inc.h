@@ -23,6 +23,6 @@ public:
   QString EmailPriceVariance(bool pSendMail);
   QString SendEmailItemsSoldA4(const QDateTime& pStartDate, const QDateTime& pEndDate, bool pSendMail);
   QString EmailStockNegatives();
-  // While set (the daily job, a silent cash-up), a report screen that is missing writes an error-log row
-  // instead of saying so.
+  // While set (a timer, the start-up, the daily job, a silent cash-up: pos/core/Unattended.h), a screen
+  // that is not in this version writes an error-log row instead of saying so.
   bool gUnattendedReports = false;

@@ -13,6 +13,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/fiscal/ZRAStockReport.h"
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/stockservices/QtyAdjustU.h"
 #include "pos/stockservices/StockServices.h"
@@ -179,7 +180,11 @@ bool TMainForm::SetQTYInStock(int PP_ID, int ASTID, bool AUnlock) {
     return false;
   }
   if (!done) return false;
-  if (ZAR_Active) ScreenNotAvailable("ZRA stock take report");
+  // The count goes to the tax authority as a stock take of its sheet.
+  if (ZAR_Active) {
+    Insert_ZRA_Counter(zra::kCounterStockTake, sheet);
+    DoZRAUpdate_Save_StockTake(QStringLiteral("06"), zra::kCounterStockTake, sheet);
+  }
   return true;
 }
 

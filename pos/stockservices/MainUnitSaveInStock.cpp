@@ -75,7 +75,7 @@ bool TMainForm::Save_In_Stock(int& pStockTakeID, TDataSet& pDBGrid, QProgressBar
     return false;
   }
   pStockTakeID = result.SheetID;
-  // The screen's own reads see the new sheet.
+  // A read-only refresh: the screen's own reads see the new sheet.
   CommitWork();
   if (!result.Missing.isEmpty()) platform::ShowMessage(stock::ProductNotFoundText(result.Missing));
   return true;

@@ -14,6 +14,7 @@
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/Unattended.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/stockservices/StockMovement.h"
 #include "pos/stockservices/StockReports.h"
@@ -118,13 +119,6 @@ void SetIfPresent(QSqlRecord& pRow, const char* pField, const QVariant& pValue) 
   }
 }
 
-struct RUnattended {
-  explicit RUnattended(bool& pFlag) : Flag(pFlag), Before(pFlag) { Flag = true; }
-  ~RUnattended() { Flag = Before; }
-  bool& Flag;
-  bool Before;
-};
-
 }  // namespace
 
 // ---- stock movement queries ----
@@ -161,11 +155,8 @@ void TMainForm::QryCalculate(QSqlRecord& Qry, Currency TotSell, Currency TotGp) 
 namespace {
 
 // A report screen that is missing: said, or logged when nobody is there to read it.
-QString ReportScreenMissing(TMainForm& pForm, const QString& pScreen) {
-  if (pForm.gUnattendedReports)
-    pForm.LogError(TMainForm::ScreenNotAvailableText(pScreen).left(150), -1, "TMainForm");
-  else
-    TMainForm::ScreenNotAvailable(pScreen);
+QString ReportScreenMissing(const QString& pScreen) {
+  TMainForm::ScreenNotAvailable(pScreen);
   return QString();
 }
 
@@ -181,17 +172,17 @@ QString CompanyName(TMainForm& pForm) {
 
 QString TMainForm::EmailStockMovement(bool pSendMail) {
   const auto& build = stock::StockReportScreens().StockMovement;
-  return build ? build(pSendMail) : ReportScreenMissing(*this, "Stock movement");
+  return build ? build(pSendMail) : ReportScreenMissing("Stock movement");
 }
 
 QString TMainForm::EmailStockVariance(bool pSendMail) {
   const auto& build = stock::StockReportScreens().StockVariance;
-  return build ? build(pSendMail) : ReportScreenMissing(*this, "Stock adjustments");
+  return build ? build(pSendMail) : ReportScreenMissing("Stock adjustments");
 }
 
 QString TMainForm::EmailPriceVariance(bool pSendMail) {
   const auto& build = stock::StockReportScreens().PriceVariance;
-  return build ? build(pSendMail) : ReportScreenMissing(*this, "Stock adjustments");
+  return build ? build(pSendMail) : ReportScreenMissing("Stock adjustments");
 }
 
 QString TMainForm::SendEmailItemsSoldA4(const QDateTime& pStartDate, const QDateTime& pEndDate, bool pSendMail) {
@@ -200,7 +191,7 @@ QString TMainForm::SendEmailItemsSoldA4(const QDateTime& pStartDate, const QDate
   if (build)
     build(pStartDate, pEndDate, file);
   else
-    ReportScreenMissing(*this, "Items sold analysis");
+    ReportScreenMissing("Items sold analysis");
   if (pSendMail && QFile::exists(file))
     SendServerNotifyMessage("pos_itemssold", "Stock Sold", "Stock Sold " + EndStamp(pEndDate), file, QString(),
                             QString(), QString(), QString(), false, false, true);
@@ -231,7 +222,7 @@ QString TMainForm::EmailStockNegatives() {
 }
 
 void TMainForm::SendDailyStockReports() {
-  const RUnattended unattended(gUnattendedReports);
+  const TUnattendedWork unattended(*this);
   // Nobody answers at night: whatever a screen would ask or say is logged instead.
   cashup::TUnattendedScope noDialogs([this](const QString& text) {
     LogError(("Daily reports: " + text).left(150), -1, "SendDailyStockReports");

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/Unattended.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "shared/DBConnectionModU.h"
@@ -34,6 +35,8 @@ QString TMainForm::UserEmail(int UID) {
 
 void TMainForm::User_SignInCheckTimer() {
   if (F_SIGNED_IN || !gAuto_Sign_In) return;
+  // Asked once a run: nobody may be at the till to answer what the sign-in says.
   User_SignInCheck->stop();
+  const TUnattendedWork unattended(*this);
   DoUserSignIn(false);
 }

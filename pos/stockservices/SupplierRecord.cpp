@@ -4,6 +4,7 @@
 
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
+#include "platform/WaitCursor.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RecipeDeduction.h"
@@ -198,6 +199,53 @@ std::optional<int> SaveSupplier(const RSupplierRecord& r) {
   return id;
 }
 
-void ChangeCompName(int) { TMainForm::ScreenNotAvailable(QStringLiteral("Renaming a supplier")); }
+QString RenameSupplier(int supplierId, const QString& name) {
+  if (name.trimmed().isEmpty()) return {};
+  QString answer;
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    answer.clear();
+    if (!ExecSql(db, "select 1 from SUPPLIER where SUPPLIERID = ?", {supplierId}).next()) return;
+    if (ExecSql(db, "select 1 from SUPPLIER where COMPANYNAME = ?", {name}).next()) {
+      answer = QStringLiteral("The name is already in use");
+      return;
+    }
+    ExecSql(db, "update SUPPLIER set COMPANYNAME = ? where SUPPLIERID = ?", {name, supplierId});
+  });
+  return answer;
+}
+
+bool ChangeCompName(int supplierId) {
+  platform::Dialogs& dialogs = platform::Dialogs::Instance();
+  QString name;
+  try {
+    const platform::WaitCursor hourglass;
+    if (MainForm) MainForm->RefreshAllTables();
+    dmDBConnection->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(), "select COMPANYNAME from SUPPLIER where SUPPLIERID = ?",
+                          {supplierId});
+    if (!q.next()) return false;
+    name = q.value(0).toString();
+  } catch (const platform::Exception& e) {
+    ShowStoreReadFailure(e);
+    return false;
+  }
+  if (!dialogs.InputQuery("Change Company Name", "Enter New Name", name) || name.trimmed().isEmpty()) return false;
+  QString refusal;
+  try {
+    const platform::WaitCursor hourglass;
+    refusal = RenameSupplier(supplierId, name);
+  } catch (const platform::Exception& e) {
+    if (dmDBConnection->QueltoDBConnection.LinkLost())
+      dialogs.ShowMessage(QString(kLostLinkMessage) + "\nThe supplier was not renamed. Please try again.");
+    else
+      dialogs.ShowMessage("The supplier could not be renamed. Please try again.\n" + e.Message());
+    return false;
+  }
+  if (!refusal.isEmpty()) {
+    dialogs.ShowMessage(refusal);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace stock

@@ -54,7 +54,13 @@ void InserClientBankDetails(const QSqlDatabase& db, const RSupplierRecord& r, in
 // written.
 std::optional<int> SaveSupplier(const RSupplierRecord& r);
 
-// The inventory screen's rename of a supplier (it asks for the new name and stores it).
-void ChangeCompName(int supplierId);
+// "" when stored; "The name is already in use" when a supplier already has exactly that name (itself
+// included); "" and nothing changed for a blank name or a supplier that is not there. One write unit.
+QString RenameSupplier(int supplierId, const QString& name);
+// Renaming a supplier, for the inventory screen and the stock item editor's supplier tab: asks for the new
+// name ("Change Company Name", "Enter New Name", from the current one) and stores it. Nothing happens for a
+// supplier that is not there; Cancel or a blank name changes nothing. True when the name was stored; a
+// name in use or a failure is shown.
+bool ChangeCompName(int supplierId);
 
 }  // namespace stock

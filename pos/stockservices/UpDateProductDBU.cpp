@@ -265,6 +265,7 @@ void TUpProdDBForm::FormCreate() {
   ProductDate->setDate(platform::Clock::Date());
 
   stock::GuardedRead([&] {
+    // A read-only refresh: the screen reads what other tills committed.
     if (MainForm) MainForm->CommitWork();
     // The shared lists: the supplier boxes, every product for the invoice line.
     const auto suppliers = stock::SupplierListSource();
@@ -338,6 +339,7 @@ void TUpProdDBForm::FormShow() {
 }
 
 void TUpProdDBForm::FormClose() {
+  // A read-only end: the screen's writes committed in their own units.
   if (MainForm) MainForm->CommitWork();
   fKeyPreview = false;
   if (PageControl1->currentWidget() == TabSheet1) LoadSaveOptions(false);

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "platform/Form.h"
+#include "pos/catalogue/FinderReceivers.h"
 #include "pos/stockservices/InvoiceLine.h"
 #include "pos/fiscal/ZambiaZRA.h"
 #include "pos/stockservices/PanelPrices.h"
@@ -47,7 +48,7 @@ class TDBGrid;
 class TDBLookupBox;
 class TframeProductBatch;
 
-class TUpProdDBForm : public platform::Form {
+class TUpProdDBForm : public platform::Form, public TUpProdDBFormReceiver {
   Q_OBJECT
 public:
   explicit TUpProdDBForm(QWidget* owner = nullptr);
@@ -490,8 +491,10 @@ public:
   void btn_ExVatClick();
   void GRetailEditChange();
   void ViewSuppBoxClick();
-  // "Search": the product finder.
+  // "Search": the product finder in its goods-received mode; the product chosen there comes back through
+  // TakeSupplierProduct.
   void AdvGlowButton4Click();
+  void TakeSupplierProduct(int pProductID) override;
   // Enter on the last field of the line: the line is added.
   void AddLineFromKeyboard();
 

@@ -197,6 +197,7 @@ void TUpProdDBForm::AddButtonClick() {
     e->clear();
   GoodsCatBox->Clear();
   AddToLabelListIfTicked();
+  // A read-only refresh: the line was posted in its unit.
   if (MainForm) MainForm->CommitWork();
   SyncGoodsReceivedRegister();
   RefreshInvoiceDetails();

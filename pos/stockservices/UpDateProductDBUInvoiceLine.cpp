@@ -10,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "pos/accounting/AvgCost.h"
+#include "pos/catalogue/Unit1.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
@@ -328,8 +329,20 @@ void TUpProdDBForm::ViewSuppBoxClick() {
 void TUpProdDBForm::AdvGlowButton4Click() {
   ReadSupplierVatReg();
   ViewSuppBox->setChecked(false);
-  TMainForm::ScreenNotAvailable(QStringLiteral("Product finder"));
+  {
+    TPriceListForm finder(this);
+    finder.AddProductFlag = false;
+    finder.GRVAdd = true;
+    finder.ShowModal();
+  }
   FocusTo(GQTYEdit);
+}
+
+void TUpProdDBForm::TakeSupplierProduct(int pProductID) {
+  ViewSuppBox->setChecked(false);
+  GProdBox->SetSource(stock::AllProductsSource());
+  GProdBox->SetKeyValue(pProductID);
+  SupProdBoxClick();
 }
 
 

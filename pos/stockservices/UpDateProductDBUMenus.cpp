@@ -12,6 +12,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
+#include "pos/accounting/BackOffice.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/CalculatorU.h"
@@ -30,6 +31,7 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UnitOfMeasure.h"
 #include "pos/stockservices/UpDateProductDBU.h"
+#include "pos/stockcounts/LocationFormU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -225,7 +227,7 @@ void TUpProdDBForm::ToolButton3Click() {
     platform::ShowMessage("Select a product first");
     return;
   }
-  TMainForm::ScreenNotAvailable("Product Location");
+  stockcounts::ShowProductLocations(this, ChosenProduct());
 }
 
 void TUpProdDBForm::ToolButton2Click() {
@@ -341,7 +343,8 @@ void TUpProdDBForm::Profitandloss1Click() {
 }
 
 void TUpProdDBForm::Expenses1Click() {
-  TMainForm::ScreenNotAvailable("Back office");
+  if (!MainForm || !MainForm->CheckAccess(6, MainForm->The_UserID, true)) return;
+  accounting::ShowBackOffice(this);
 }
 
 void TUpProdDBForm::HelpPage(const QString& pPage) {

@@ -4,6 +4,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include "platform/BoundedRead.h"
 #include "platform/Http.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -69,7 +70,7 @@ QString RPaymentReply::StatusText() const {
 
 bool ReadPaymentReplyStatus(const QString& pReply, RPaymentReply& pOut, QString& pError) {
   pOut = RPaymentReply();
-  const QJsonDocument doc = QJsonDocument::fromJson(pReply.toUtf8());
+  const QJsonDocument doc = platform::ReadJson(pReply);
   if (!doc.isObject()) {
     pError = QStringLiteral("the reply is not a JSON object");
     return false;
@@ -83,8 +84,8 @@ bool ReadPaymentReplyStatus(const QString& pReply, RPaymentReply& pOut, QString&
 
 bool ReadPaymentReply(const QString& pReply, RPaymentReply& pOut, QString& pError) {
   pOut = RPaymentReply();
-  QJsonParseError parse;
-  const QJsonDocument doc = QJsonDocument::fromJson(pReply.toUtf8(), &parse);
+  QString parse;
+  const QJsonDocument doc = platform::ReadJson(pReply, &parse);
   if (!doc.isObject()) {
     pError = QStringLiteral("the reply is not a JSON object");
     return false;
@@ -175,6 +176,8 @@ QString TOnlinePayment_Thread::Post(const char* pPath, const QByteArray& pBody) 
   call.TimeoutMs = onlinepay::kReadTimeoutMs;
   call.CaFile = fCaFile;
   call.MinTls12 = true;
+  // A payment state is a short answer: a larger one fails the call.
+  call.MaxResponseBytes = 4 * 1024 * 1024;
   const platform::Http::Response response = platform::Http::Send(call);
   if (!response.Ok()) {
     fMessage = QStringLiteral("Server Error: ") + response.Error;

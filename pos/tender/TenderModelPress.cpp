@@ -385,6 +385,7 @@ bool TTenderModel::PressAfterGiftCards() {
 
   try {
     Save_SlipDetail(Cash.opentable_ID_Var, DetailMemo);
+    // One row, the sale's slip details, commits alone.
     if (MainForm) MainForm->CommitWork();
   } catch (const std::exception& e) {
     if (dmDBConnection) dmDBConnection->MainTransaction.Rollback();
@@ -610,6 +611,7 @@ void TTenderModel::FormClose(int screenWidth, int screenHeight) {
   if (Left > 0 && Left < screenWidth - 200) reg.WriteInteger(QStringLiteral("CReg"), QStringLiteral("TenderLeft"), Left);
   if (Top > 0 && Top < screenHeight - 200) reg.WriteInteger(QStringLiteral("CReg"), QStringLiteral("TenderTop"), Top);
   Cash.StartTheCashReg();
+  // A read-only refresh: the tender's writes committed in their units.
   if (MainForm) MainForm->CommitWork();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -21,19 +22,13 @@ bool RunTenderUnit(const QString& failureText, const std::function<void(const QS
   }
   TFDTransaction& t = dmDBConnection->MainTransaction;
   TFDConnection& c = dmDBConnection->QueltoDBConnection;
-  // Earlier work of the main transaction is not part of this unit.
+  // Committed on purpose: earlier work of the main transaction is not part of this unit.
   if (MainForm && (t.Active() || t.Lost())) MainForm->CommitWork();
   try {
-    work(TenderDb());
-    t.Commit();
-    t.StartTransaction();
+    RunWriteUnit(work);
     return true;
   } catch (const platform::Exception& e) {
-    try {
-      if (t.Active()) t.Rollback();
-    } catch (const platform::Exception&) {
-    }
-    const bool lost = c.DropIfLost() || c.LinkLost();
+    const bool lost = c.LinkLost();
     if (lost) t.Reset();
     if (MainForm) MainForm->LogError(failureText + " " + e.Message(), -1, "RunTenderUnit");
     platform::MessageDlg((lost ? QString(kLostLinkMessage) : failureText) + "\nNothing was stored; please try again.",

@@ -239,7 +239,7 @@ Walk BackOfficeByHandTest::LockedTill() {
       {"Invoice", "Cashup", true, nullptr},          {"Invoice", "Find Invoice", true, nullptr},
       {"Invoice", "View Items sold", false, "View Items sold"},
       {"Inventory", "Promotions", true, nullptr},    {"Inventory", "Stocktake", false, "Stocktake"},
-      {"Accounts", "Back Office", false, "Back Office"},
+      {"Accounts", "Back Office", true, nullptr},
       {"Accounts", "Profit and Loss", false, "Profit and Loss"},
       {"menu", "Audittrails1", true, nullptr},       {"menu", "Moneycount1", true, nullptr},
       {"menu", "Graphs1", true, nullptr},            {"menu", "ViewInvoices1", true, nullptr},

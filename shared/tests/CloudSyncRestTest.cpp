@@ -145,6 +145,10 @@ TEST_F(CloudSyncRestTest, JobCheckRepliesMapToTheReplyAndTheSyncState) {
        "response not read"},
       {"missing status_response", {200, FakeSyncService::Ok({{"status", "success"}})}, kFileError, "error",
        "response not read"},
+      // An answer of 100 MB is not read.
+      {"an answer over its limit", {200, QByteArray(100 * 1024 * 1024, ' ')},
+       "-999;Internal error.\r\nThe cloud sync interface could not be reached: The answer is larger than 16 MB",
+       "error", "response not read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -94,12 +94,17 @@ TEST_F(ConnectionTest, MoneyAndTextSurviveTheRoundTripExactly) {
   }
 }
 
-TEST_F(ConnectionTest, StatementErrorNamesTheStatement) {
+// The driver's reason reaches whoever is shown the failure; the statement is kept apart for the log, so
+// that no SQL text reaches a user.
+TEST_F(ConnectionTest, AStatementErrorGivesTheReasonAndKeepsTheStatementApart) {
   try {
-    ExecSql(Db->QueltoDBConnection.Db(), "select NOSUCHCOLUMN from CATEGORY");
+    ExecSql(Db->QueltoDBConnection.Db(), "select NOSUCHCOLUMN from CATEGORY where CATEGORYID = ?", {1});
     FAIL();
   } catch (const EDatabaseError& e) {
     EXPECT_TRUE(e.Message().contains("NOSUCHCOLUMN")) << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains("from CATEGORY", Qt::CaseInsensitive)) << e.Message().toStdString();
+    EXPECT_FALSE(QString::fromUtf8(e.what()).contains("from CATEGORY", Qt::CaseInsensitive));
+    EXPECT_EQ(e.Statement(), "select NOSUCHCOLUMN from CATEGORY where CATEGORYID = ?");
   }
 }
 

@@ -13,6 +13,8 @@
 #include <QtTest/QTest>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
+#include <atomic>
+#include <thread>
 
 #include "testsupport/Mutator.h"
 
@@ -466,6 +468,53 @@ TEST(ServerMethodChannelTest, MutatedAnswersGiveValuesOrAServerMethodError) {
     } catch (const std::exception& e) {
       FAIL() << e.what() << " for " << reply.toHex().toStdString();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A server without an authenticator does not start; one with it listens on loopback unless told otherwise
+// and takes only the one account, user and password each compared whole.
+TEST(ServerMethodServerTest, ItStartsOnlyWithAnAuthenticatorOnLoopbackAndChecksBothCredentials) {
+  ServerMethodServer server;
+  const TServerMethodInfo echo{"EchoString", {{"Value", TParamKind::Text}}, TParamKind::Text};
+  server.AddMethod("TServerMethods1", echo, [](const ServerMethodCall& call) { return QJsonArray{call.Sent.at(0)}; });
+  EXPECT_EQ(server.listen(), 0) << "every call must show who makes it";
+  server.SetCredentials("owner", "right key");
+  const quint16 port = server.listen();
+  ASSERT_NE(port, 0);
+  ASSERT_FALSE(server.servers().isEmpty());
+  for (const QTcpServer* s : server.servers()) EXPECT_EQ(s->serverAddress(), QHostAddress(QHostAddress::LocalHost));
+
+  const std::tuple<const char*, const char*, QString> cases[] = {
+      {"owner", "right key", "hello"},
+      {"owner", "right kez", kRefused},
+      {"owner", "right key!", kRefused},
+      {"Owner", "right key", kRefused},
+      {"", "", kRefused},
+  };
+  for (const auto& [user, password, expected] : cases) {
+    SCOPED_TRACE(std::string(user) + " / " + password);
+    ServerMethodEndpoint endpoint;
+    endpoint.HostName = "127.0.0.1";
+    endpoint.Port = port;
+    endpoint.User = user;
+    endpoint.Password = password;
+    std::atomic<bool> done = false;
+    QString got;
+    std::thread caller([&] {
+      try {
+        got = ServerMethodClient(endpoint).Call("TServerMethods1", echo, {"hello"}).at(0).toString();
+      } catch (const ServerMethodError& e) {
+        got = e.CodedText();
+      }
+      done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+    caller.join();
+    EXPECT_EQ(got, expected);
   }
 }
 

@@ -234,6 +234,16 @@ TEST_F(SyncImportTest, NumbersLoseTheirBlanksAndAnEmptyNumberIsZeroButAQuotedCom
   EXPECT_EQ(q.value(1).toDouble(), 0.0);
 }
 
+// A doubled quote inside a quoted field is one quote of the name, as RFC 4180 has it.
+TEST_F(SyncImportTest, ADoubledQuoteInAQuotedFieldIsOneQuoteOfTheValue) {
+  const QString line = ProductLine("12\" Pizza");
+  ASSERT_TRUE(line.startsWith("\"12\"\" Pizza\",")) << line.toStdString();
+  const RImport r = Import("products updated", Package("q.csv", Csv({kHeader, line})));
+  EXPECT_EQ(r.Reply, Summary(1, 0));
+  EXPECT_EQ(Products("12\" Pizza"), 1) << Log("q.csv").toStdString();
+  EXPECT_EQ(Products("12 Pizza"), 0);
+}
+
 TEST_F(SyncImportTest, HostileArchivesAreRefusedWholeAndWriteNothingOutsideTheirFolder) {
   const QByteArray good = Csv({kHeader, ProductLine("Apple")});
   const QString outside = Home.Path("outside.csv");
@@ -514,7 +524,7 @@ TEST_F(SyncImportTest, AStoreServerThatIsGoneFailsTheRequestAndLeavesThePackageA
 }
 
 TEST_F(SyncImportTest, CsvValuesAreCleanedByTheirKind) {
-  EXPECT_EQ(TLoadThread::Clean_CSVValue(" \t\"a\"b\" \r"), "ab");
+  EXPECT_EQ(TLoadThread::Clean_CSVValue(" \t12\" Pizza \r"), "12\" Pizza");
   EXPECT_EQ(TLoadThread::Typed_CSVValue(" 1 250.50 ", "number"), "1250.50");
   EXPECT_EQ(TLoadThread::Typed_CSVValue("   ", "number"), "0");
   EXPECT_EQ(TLoadThread::Typed_CSVValue("   ", "string"), "");

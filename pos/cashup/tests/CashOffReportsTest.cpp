@@ -13,6 +13,10 @@
 #include "platform/Registry.h"
 #include "platform/Spreadsheet.h"
 #include "pos/cashup/CashOffU.h"
+#include "pos/cashup/DrawerMovements.h"
+#include "pos/devices/tests/DeviceTestSupport.h"
+#include "pos/documents/SlipPrinting.h"
+#include "pos/sales/TotalDiscountU.h"
 #include "pos/cashup/tests/CashupDay.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "testsupport/LayoutCheck.h"
@@ -298,6 +302,44 @@ TEST_F(CashOffReportsTest, ManagementSummaryOfTheDayCountsEachVoidOnce) {
   EXPECT_FALSE(p.contains("Rounding"));
 }
 
+// The windows the cash-up opens of its own: the open transactions, the discounts of the period, the
+// calculator and the corrections report (worked out for the period shown); and the pay-out slip of a
+// listed till transaction printed again.
+TEST_F(CashOffReportsTest, TheOpenTablesDiscountsCalculatorCorrectionsAndReprints) {
+  devicetests::RawPortListener printer;
+  platform::Registry().WriteString("Slip", "thermal", printer.Target());
+  auto form = Open();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TTheOpenTableForm", [](platform::Form&) { return int(platform::mrOk); });
+    form->TablesOpenBtn->click();
+    dialogs->ExpectModal("TTotalDiscountForm", [&form](platform::Form& f) {
+      auto& d = static_cast<TTotalDiscountForm&>(f);
+      EXPECT_EQ(d.StartDate, form->StartDate);
+      EXPECT_EQ(d.EndDate, form->EndDate);
+      return int(platform::mrOk);
+    });
+    form->SpeedButton1->click();
+    dialogs->ExpectModal("TCalculator", [](platform::Form&) { return int(platform::mrOk); });
+    ASSERT_NE(form->MenuPath({"View", "Calculator"}), nullptr);
+    form->MenuPath({"View", "Calculator"})->trigger();
+    dialogs->ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return int(platform::mrOk); });
+    form->CorrectionsBtn->click();
+    EXPECT_EQ(form->LastSummary.VoidList.empty(), false) << "the period's voids, read for the report";
+  }
+  ASSERT_FALSE(form->Figures.CashList.empty());
+  const cashup::RTillTransaction t = form->Figures.CashList.front();
+  // Nothing chosen: nothing printed; the first row chosen: its slip as the movement printed it.
+  form->CashGrid->setCurrentCell(-1, -1);
+  form->SpeedButton2->click();
+  form->CashGrid->setCurrentCell(0, 0);
+  form->SpeedButton2->click();
+  const QByteArray slip = printer.NextJob();
+  EXPECT_TRUE(slip == SlipRasterBytes(cashup::PayOutSlipReport(t.PayDate, t.Drawer, t.UserID, t.Amount, t.Description,
+                                                               t.InvNo, t.Payment, Currency())
+                                          .Prepare()));
+}
+
 TEST_F(CashOffReportsTest, StaffTotalsListAndPrintTheStaffMembersSales) {
   auto form = Open();
   form->StartDate = kShiftStart;
@@ -331,7 +373,7 @@ TEST_F(CashOffReportsTest, StaffTotalsListAndPrintTheStaffMembersSales) {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Would you like to clock out now?", platform::mrNo)
         .ExpectMessage("You still have open tables!")
-        .ExpectMessage(TMainForm::ScreenNotAvailableText("Open transactions"));
+        .ExpectModal("TTheOpenTableForm", [](platform::Form&) { return int(platform::mrOk); });
     form->AdvGlowButton4Click();
   }
   // Ben clocks out and his slip is previewed.

@@ -552,14 +552,20 @@ TEST_F(InventoryFlagsTest, ARemovalThatFailsRemovesNothing) {
   EXPECT_EQ(Names(), (QStringList{"Apple", "Banana", "Date", "Elder"}));
 }
 
+// A quantity file counting 3 apples; empty when it cannot be written.
+QString WriteAppleCount(const QTemporaryDir& dir) {
+  const QString path = dir.filePath("counted.csv");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write("PRODUCTNAME,QUANTITY,ITEMCODE,COUNTED\r\nApple,3,,\r\n");
+  return path;
+}
+
 TEST_F(InventoryFlagsTest, QtyVarianceAddsTheImportedQuantities) {
   TViewPForm& f = Shown();
   QTemporaryDir dir;
-  const QString path = dir.filePath("variance.csv");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("PRODUCTNAME,QUANTITY,ITEMCODE,COUNTED\r\nApple,3,,\r\n");
-  file.close();
+  const QString path = WriteAppleCount(dir);
+  ASSERT_FALSE(path.isEmpty());
   Dialogs->ExpectMessage("This import will add the import quantity to your product in stock quantity");
   Dialogs->ExpectOpenFile("");
   f.QtyVariance1Click();
@@ -568,6 +574,30 @@ TEST_F(InventoryFlagsTest, QtyVarianceAddsTheImportedQuantities) {
   Dialogs->ExpectOpenFile(path);
   f.QtyVariance1Click();
   EXPECT_EQ(Values("QUANTITY").first(), "8");
+}
+
+// "Set New Item Qty": the file's quantities become the products' quantities.
+TEST_F(InventoryFlagsTest, SetNewItemQtySetsTheImportedQuantities) {
+  TViewPForm& f = Shown();
+  QTemporaryDir dir;
+  const QString path = WriteAppleCount(dir);
+  ASSERT_FALSE(path.isEmpty());
+  Dialogs->ExpectMessage("This import will set a new product quantity if you continue.");
+  Dialogs->ExpectOpenFile(path);
+  f.ImportQty1Click();
+  EXPECT_EQ(Values("QUANTITY").first(), "3");
+}
+
+// The supplier's "Transfer all products": the dialog on the selection, then the supplier's list again.
+TEST_F(InventoryFlagsTest, TransferAllProductsShowsTheSuppliersListAfterwards) {
+  TViewPForm& f = Shown();
+  Select({2});
+  Dialogs->ExpectModal("TTransferAll", [](platform::Form& form) {
+    EXPECT_EQ(static_cast<TTransferAll&>(form).SelectedProducts, (QList<int>{2}));
+    return platform::mrCancel;
+  });
+  f.Transfer1Click();
+  EXPECT_EQ(f.SearchInt, 5);
 }
 
 TEST_F(InventoryFlagsTest, MovingTheSelectedProductsToASupplierKeepsTheChosenSupplier) {

@@ -10,6 +10,7 @@
 #include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
 
+#include "pos/stockservices/LinkFormU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/catalogue/tests/InventoryScreenTest.h"
@@ -116,6 +117,10 @@ TEST_F(InventoryReportsTest, EachReportCommandOpensItsScreen) {
       {{"Reports", "Stock holding"}, "TPinfoForm", true},
       {{"Reports", "Audit trails"}, "TAuditF", true},
       {{"Reports", "Renamed Or Removed Items"}, "TDeletedPForm", true},
+      {{"Stocktake", "Deleted Stock"}, "TDeletedPForm", true},
+      {{"Recipe", "Recipe Summary"}, "TLinkForm", true},
+      {{"Products", "Promotions"}, "TSpecialSettingsForm", true},
+      {{"Suppliers", "Transfer all products"}, "TTransferAll", true},
       {{"Reports", "Stock movement"}, "Stock movement", false},
       {{"Stocktake", "View Stock Adjustments"}, "TStockTakeViewF", true},
   };
@@ -124,7 +129,11 @@ TEST_F(InventoryReportsTest, EachReportCommandOpensItsScreen) {
     QAction* a = Menu(c.menu);
     ASSERT_NE(a, nullptr);
     if (c.modal)
-      Dialogs->ExpectModal(c.opens, [](platform::Form&) { return platform::mrOk; });
+      Dialogs->ExpectModal(c.opens, [](platform::Form& f) {
+        // The recipe summary starts on the inventory's current product.
+        if (auto* links = qobject_cast<TLinkForm*>(&f)) EXPECT_TRUE(links->Prod_View);
+        return platform::mrOk;
+      });
     else
       Dialogs->ExpectMessage(NotAvailable(c.opens));
     a->trigger();
@@ -140,10 +149,14 @@ TEST_F(InventoryReportsTest, SaveStockholdingTotalAddsASnapshotRow) {
   EXPECT_FALSE(Form->SaveStockHolding);
 }
 
-TEST_F(InventoryReportsTest, CashFlowSaysItIsNotInThisVersionBeforeAnyCode) {
+TEST_F(InventoryReportsTest, CashFlowOpensTheBackOfficeAfterItsRight) {
   Form->The_UserID = kNobody;
   Shown();
-  Dialogs->ExpectMessage(NotAvailable("Cash flow"));
+  Dialogs->ExpectInput("Enter a user code that may authorise: " + TMainForm::Get_AccessName(6), std::nullopt);
+  Menu({"File", "Cash flow"})->trigger();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  Form->The_UserID = kHolder;
+  Dialogs->ExpectModal("TPeticashTableForm", [](platform::Form&) { return platform::mrCancel; });
   Menu({"File", "Cash flow"})->trigger();
   EXPECT_EQ(Dialogs->Pending(), 0u);
 }

@@ -7,6 +7,14 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
+#include "pos/cashup/CashOffice.h"
+#include "pos/fiscal/InvoiceNotify.h"
+#include "pos/orders/OrderSending.h"
+#include "pos/promotions/SpecialSettingsU.h"
+#include "pos/tender/SaleCompletion.h"
+#include "pos/tender/SaleDocuments.h"
+#include "testsupport/FakeZraService.h"
+#include "testsupport/WaitFor.h"
 #include "pos/clients/AddClientU.h"
 #include "pos/clients/tests/ClientFixture.h"
 
@@ -127,6 +135,50 @@ TEST_F(ClientEditorLinksTest, LookUpFillsTheEditorFromTheFirstCustomer) {
   Dialogs->ExpectInput("Enter Cust TIN", QString("1002003009"));
   Dialogs->ExpectMessage("Not found: no such TPIN");
   f->ImportZraCustClick();
+}
+
+// The two ZRA buttons as the program installs them: each goes to the authority's interface (here its
+// fake) with the store's TPIN and branch, and its answer comes back to the editor.
+TEST_F(ClientEditorLinksTest, TheZraButtonsReachTheAuthority) {
+  testsupport::FakeZraService zra;
+  fiscal::InstallNotifications();
+  MainForm->ZAR_Auth.HostAdd = zra.HostAdd();
+  MainForm->ZAR_Auth.TPIN = "1002623668";
+  MainForm->ZAR_Auth.Branch = "000";
+  QJsonObject found{{"custNo", "0977"},  {"custTpin", "1002003004"}, {"custNm", "Copper Ltd"}, {"adrs", "Plot 5"},
+                    {"telNo", "22"},      {"email", "a@copper.zm"},  {"faxNo", "11"},         {"useYn", "Y"},
+                    {"remark", QJsonValue()}};
+  zra.SetReply("/customers/selectCustomer", testsupport::FakeZraService::List("custList", QJsonArray{found}));
+  auto f = Editor(0);
+  Dialogs->ExpectInput("Enter Cust TIN", QString("1002003004"));
+  f->ImportZraCustClick();
+  Dialogs->ExpectMessage("Add New Client to system?", platform::mrYes);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return f->Edits.value("Company")->text() == "Copper Ltd"; }));
+  ASSERT_EQ(zra.RequestsTo("/customers/selectCustomer").size(), 1);
+  const QJsonObject asked = zra.RequestsTo("/customers/selectCustomer").first().Json();
+  EXPECT_EQ(asked["tpin"].toString(), "1002623668");
+  EXPECT_EQ(asked["bhfId"].toString(), "000");
+  EXPECT_EQ(asked["custmTpin"].toString(), "1002003004");
+  EXPECT_EQ(f->Edits.value("Cell")->text(), "0977");
+  testsupport::WaitFor([this] { return Dialogs->Pending() == 0; });
+
+  // "Save to ZRA": the client as the editor holds it, and the authority's word on it.
+  zra.SetReply("/branches/saveBrancheCustomers", testsupport::FakeZraService::Ok());
+  Dialogs->ExpectMessage("Save changes made to", platform::mrYes);
+  Dialogs->ExpectMessage("Success");
+  f->SaveToZraClick();
+  ASSERT_TRUE(testsupport::WaitFor([&] { return Dialogs->Pending() == 0; }));
+  ASSERT_EQ(zra.RequestsTo("/branches/saveBrancheCustomers").size(), 1);
+  const QJsonObject saved = zra.RequestsTo("/branches/saveBrancheCustomers").first().Json();
+  EXPECT_EQ(saved["custTpin"].toString(), "1002003004");
+  EXPECT_EQ(saved["custNo"].toString(), "0977");
+  EXPECT_EQ(saved["useYn"].toString(), "Y");
+  // What the notifications install besides, for the next tests.
+  tender::TCompletionHooks::Send_SMSNotify = nullptr;
+  orders::TOrderSendHooks::Send_SMSNotify = nullptr;
+  TSpecialSettingsForm::Send_SMSNotify = nullptr;
+  tender::TSaleDocumentHooks::SendInv_Email = nullptr;
+  cashoffice::THooks::DoEFTPayment = nullptr;
 }
 
 TEST_F(ClientEditorLinksTest, NineCharacterTinIsRefusedAndClearsNothing) {

@@ -10,12 +10,19 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
+#include "platform/Registry.h"
 #include "pos/clients/tests/ClientFixture.h"
+#include "pos/devices/Fingerprint.h"
+#include "pos/documents/ReprintFormU.h"
+#include "pos/documents/ReprintU.h"
+#include "pos/sales/SelectU.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/documents/ReOpenTableUClientDocs.h"
 #include "pos/documents/ReprintU.h"
 #include "pos/sales/SaleCommands.h"
 #include "testsupport/LayoutCheck.h"
+#include "testsupport/TestEnv.h"
+#include "testsupport/WaitFor.h"
 
 using namespace clients;
 using namespace clienttest;
@@ -392,6 +399,53 @@ TEST_F(ClientLinkTest, LastInvoicesAreTheNewestOfBothTables) {
     return platform::mrCancel;
   });
   Picker->AdvGlowButton4Click();
+}
+
+// "Print" beside the last invoices: the reprint dialog on the invoice chosen in the list, as the sale
+// documents install it.
+TEST_F(ClientLinkTest, PrintOpensTheReprintDialogOnTheChosenInvoice) {
+  InstallSaleDocumentScreens();
+  const QDateTime now = platform::Clock::Now();
+  Sale(301, 1, "10", "closed", now.addDays(-1));
+  Sale(302, 1, "12", "closed", now);
+  Commit();
+  Search(0, "lee");
+  QAbstractItemModel* m = Picker->DBGrid1->model();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->rowCount(), 2);
+  Picker->DBGrid1->setCurrentIndex(m->index(1, 0));
+  Dialogs->ExpectModal("TPrintInvForm", [](platform::Form& f) {
+    EXPECT_EQ(static_cast<TPrintInvForm&>(f).InvEdit->text(), "301");
+    return int(platform::mrCancel);
+  });
+  Picker->AdvGlowButton4Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  TClientLinkHooks::ReprintInvoice = nullptr;
+  TCashFormHooks::ShowReprintForm = nullptr;
+  SelectLinks.ShowReprintForm = nullptr;
+  SelectLinks.ShowLogoForm = nullptr;
+  TReopenHooks::ShowClientDocuments = nullptr;
+  TReopenHooks::ShowStaffTransactions = nullptr;
+}
+
+// "Access" with client fingerprints on: the reader's simulator reads Ann's finger, and the picker goes on
+// with her as the sale's client.
+TEST_F(ClientLinkTest, AccessFindsTheClientOfTheFingerOnTheReader) {
+  platform::Registry().WriteString("CReg", devices::kFingerprintDriverValue,
+                                   testsupport::SimLibrary("quelto_fingerprint_sim"));
+  for (const auto& [id, client, finger] : {std::tuple{1, 1, "finger-of-ann"}, {2, 2, "finger-of-acme"}})
+    ExecSql(Sql(),
+            "insert into USER_FINGER (UF_ID, UF_USERID, UF_FINGER_ID, UF_TEMPLATE, UF_ACTIVE, UF_TYPE) "
+            "values (?, ?, 1, ?, true, 'client')",
+            {id, client, QByteArray(finger)});
+  Commit();
+  MainForm->Use_Client_FingerPrint = true;
+  qputenv("QUELTO_FINGER_SIM_FINGER", "finger-of-ann");
+  Picker->btFingerAccessClick();
+  qunsetenv("QUELTO_FINGER_SIM_FINGER");
+  EXPECT_EQ(Picker->gClient_UserID, 1);
+  ASSERT_TRUE(testsupport::WaitFor([this] { return Cash->gClientDetails.ClientID == 1; }));
+  MainForm->Use_Client_FingerPrint = false;
 }
 
 TEST_F(ClientLinkTest, ReopenedSaleConfirmsItsStoredClient) {

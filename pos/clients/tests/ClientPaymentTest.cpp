@@ -444,6 +444,65 @@ TEST_F(ClientPaymentServerTest, TwoTillsOnOneBalance) {
   EXPECT_EQ(Rows("select REFERENCE, FROMACCBALANCE from CLIENTPAYMENT"), QStringList{"OTHER|100.00"});
 }
 
+// The store's server goes while the form is open and comes back: each thing tried meanwhile says so once,
+// with no statement text and no exception out of the form, and the payment is taken after the restart.
+class ClientPaymentLostServerTest : public ClientPaymentTest {
+protected:
+  void SetUp() override {
+    ClientPaymentTest::SetUp();
+    Server = MoveToPrivateServer();
+  }
+  void TearDown() override {
+    Form.reset();
+    ClientPaymentTest::TearDown();
+    Server.reset();
+  }
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+TEST_F(ClientPaymentLostServerTest, AServerGoneAndBackLeavesTheFormUsable) {
+  Open();
+  for (int outage = 0; outage < 3; ++outage) {
+    SCOPED_TRACE(outage);
+    Server->Kill();
+    Dialogs->ExpectMessage(kLostLinkMessage);
+    EXPECT_NO_THROW(Form->AtStartUp(true));
+    Type(kCash, "100");
+    Dialogs->ExpectMessage(kLostLinkMessage);
+    bool saved = true;
+    EXPECT_NO_THROW(saved = Form->SaveDownPayment());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+    Server->Restart();
+  }
+  for (const QString& shown : Dialogs->Messages()) {
+    EXPECT_FALSE(shown.contains("select", Qt::CaseInsensitive)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("insert", Qt::CaseInsensitive)) << shown.toStdString();
+  }
+  // Back: the same form takes the payment.
+  Form->AtStartUp(true);
+  Type(kCash, "100");
+  Dialogs->ExpectMessage("Receive ", platform::mrYes);
+  Dialogs->ExpectInput("Enter", QString("after the outage"));
+  ASSERT_TRUE(Form->SaveDownPayment());
+  EXPECT_EQ(Rows("select AMOUNT, REASON from CLIENTPAYMENT"), QStringList{"100.00|after the outage"});
+}
+
+// The question names the amount in the regional currency format.
+TEST_F(ClientPaymentTest, TheQuestionShowsTheAmountInTheCurrencyFormat) {
+  for (const auto& [locale, question] :
+       {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "Receive Cash payment $150.00 from Acme?"},
+        std::pair{QLocale(QLocale::English, QLocale::SouthAfrica), "Receive Cash payment R150,00 from Acme?"}}) {
+    QLocale::setDefault(locale);
+    Open();
+    Type(kCash, "150");
+    Dialogs->ExpectMessage(question, platform::mrNo);
+    EXPECT_FALSE(Form->SaveDownPayment());
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
 // The client picker's "Account Payment" and the home screen open the form on the current period.
 TEST_F(ClientPaymentTest, PickerOpensTheFormOnItsClient) {
   ASSERT_TRUE(clients::TClientLinkHooks::ReceivePayment);

@@ -439,6 +439,22 @@ TEST_F(PaymentEditsTest, ServicesOfLaterWorkSaySo) {
   Form->Exportinvoice1Click();
 }
 
+// View > "Cash flow" opens the back office after the right to enter petty cash.
+TEST_F(PaymentEditsTest, CashFlowOpensTheBackOfficeAfterItsRight) {
+  QAction* cashFlow = nullptr;
+  for (QAction* a : Form->findChildren<QAction*>())
+    if (a->text() == "Cash flow") cashFlow = a;
+  ASSERT_NE(cashFlow, nullptr);
+  Dialogs->ExpectInput("Enter a user code that may authorise: " + TMainForm::Get_AccessName(6), std::nullopt);
+  cashFlow->trigger();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 6)", {entrytest::kCasey});
+  Commit();
+  Dialogs->ExpectModal("TPeticashTableForm", [](platform::Form&) { return platform::mrCancel; });
+  cashFlow->trigger();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+}
+
 // The menus reach the commands, not the "not available" message.
 TEST_F(PaymentEditsTest, MenusReachTheCommands) {
   const int pay = Book("80", "R1");

@@ -172,6 +172,25 @@ TEST_F(TenderAccountPaymentTest, NoClientOrNoAccountBooksNothing) {
 }
 
 // A payment on account at the till: the typed reference, cash in full (no change is netted), one unit.
+// The account message after a sale to the client carries what the client owes, through the balance the
+// client accounts install: a sale paid in cash leaves it as it was.
+TEST_F(TenderAccountPaymentTest, TheAccountMessageCarriesTheClientsBalance) {
+  ExecSql(Sql(), "insert into OPENTABLETEMP (OPENTABLEID, COMMENT, TOTAL) values (900, 'closed', 120)");
+  ExecSql(Sql(), "insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID) values (9900, 7, 900)");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  Reg.WriteBool("CReg", "SMSCustomerTotal", true);
+  Cash->gClientDetails.ClientCell = "0821234567";
+  QStringList texts;
+  TCompletionHooks::Send_SMSNotify = [&texts](const QString& cell, const QString&, const QString& id,
+                                              const QString& text) { texts << cell + "|" + id + "|" + text; };
+  TTenderModel& m = PayCash("20");
+  ASSERT_TRUE(m.OK_Done);
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].startsWith("0821234567|7|Corner Shop")) << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].contains("\r\nAcc Balance: 120.00\r\nInvoice: 20.00\r\n")) << texts[0].toStdString();
+}
+
 TEST_F(TenderAccountPaymentTest, APaymentOnAccountAtTheTill) {
   Cash->SaleState.Process_ClientPayment = 1;
   Cash->opentable_ID_Var = 0;

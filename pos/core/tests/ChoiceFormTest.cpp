@@ -123,9 +123,9 @@ const ButtonCase kButtons[] = {
     {Clients, "Sales and Note Summary", 0, "Sales and Note Summary", Home, "clients::TClientProductsF"},
     {Clients, "Vosk Payments", 0, "Vosk Payments"},
     {Inventory, "Inventory", 20, nullptr, Inventory},
-    {Inventory, "Purchase Order", 20, "Purchase Order"},
+    {Inventory, "Purchase Order", 20, "Purchase Order", Home, "TfrmPurchaseOrder"},
     {Inventory, "Manufacture", 20, "Manufacture"},
-    {Inventory, "Stock Location", 20, "Stock Location"},
+    {Inventory, "Stock Location", 20, "Stock Location", Home, "TLocationForm"},
     {Inventory, "Recipe", 20, "Recipe", Home, "TLinkForm"},
     {Inventory, "Supplier History", 7, "Supplier History"},
     {Inventory, "Stocktake", 53, "Stocktake"},
@@ -146,7 +146,7 @@ const ButtonCase kButtons[] = {
     {Staff, "Staff Clocked In", 0, "Staff Clocked In"},
     {Accounts, "Profit and Loss", 17, "Profit and Loss"},
     {Accounts, "Capture Expense", 6, "Capture Expense"},
-    {Accounts, "Back Office", 18, "Back Office"},
+    {Accounts, "Back Office", 18, "Back Office", Home, "TPeticashTableForm"},
     {Accounts, "Clients receivable", 32, "Clients receivable", Home, "clients::TViewClientF"},
     {Accounts, "Suppliers to settle", 7, "Suppliers to settle"},
     {Accounts, "Graphs", 39, "Graphs", Home, "TGraphForm"},
@@ -155,13 +155,10 @@ const ButtonCase kButtons[] = {
     {Accounts, "Vosk Sync", 0, "Vosk Sync"},
     {Vosk, "Sync Log", 67, "Sync Log"},
     {Vosk, "Make Backup", 0, "Make Backup"},
-    {Vosk, "Patchrun", 0, "Patchrun"},
     {Vosk, "Sign In", 0, "Sign In"},
     {Vosk, "In-Store Apps", 0, nullptr, InStore},
     {Vosk, "Import POS Buttons", 0, "Import POS Buttons"},
     {Vosk, "Export POS Buttons", 0, "Export POS Buttons"},
-    {Labels, "Create Label", 0, "Create Label"},
-    {Labels, "Label List", 0, "Label List"},
     {InStore, "Caselot Integration", 0, nullptr, InStore},
     {Supplier, "Add Supplier", 0, "Add Supplier", Home, "TUpProdDBForm"},
     {Supplier, "Payment", 7, "Pay Supplier", Home, "TDebitForm"},
@@ -344,16 +341,20 @@ TEST_F(ChoiceFormTest, CompanionProgramsThatCannotStartAreNamed) {
   const RLocalServerTurn turn;
   if (IsProcessRunning(kLocalServerProgram)) GTEST_SKIP() << "a local server runs on this machine";
   const struct {
+    Page page;
     const char* button;
     const char* program;
-  } buttons[] = {{"Start Server", kLocalServerProgram}, {"In-Store App", kWarehouseProgram}};
+  } buttons[] = {{InStore, "Start Server", kLocalServerProgram},
+                 {InStore, "In-Store App", kWarehouseProgram},
+                 {Labels, "Create Label", kLabelDesignerProgram},
+                 {Labels, "Label List", kLabelListProgram}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.button);
     {
       // Not in the program folder.
       testsupport::ScopedDialogs dialogs;
       dialogs->ExpectMessage(CompanionMissingText(b.program));
-      Button(InStore, b.button)->click();
+      Button(b.page, b.button)->click();
     }
     EXPECT_TRUE(CompanionMissingText(b.program).contains(Home.Folder() + b.program));
     {
@@ -361,9 +362,18 @@ TEST_F(ChoiceFormTest, CompanionProgramsThatCannotStartAreNamed) {
       Home.WriteFile(b.program, "not a program");
       testsupport::ScopedDialogs dialogs;
       dialogs->ExpectMessage(QString(b.program) + " could not be started.");
-      Button(InStore, b.button)->click();
+      Button(b.page, b.button)->click();
     }
   }
+}
+
+// "Patchrun": the program closes, then the updater of the program folder would take over.
+TEST_F(ChoiceFormTest, PatchrunClosesTheProgramForTheUpdater) {
+  Show();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Unable to start the application Patchrun.exe");
+  Button(Vosk, "Patchrun")->click();
+  EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(ChoiceFormTest, SalesScreenOpensFromTheInvoicePage) {

@@ -85,7 +85,7 @@ TEST_F(LauncherTest, MainMenuKeysOpenTheirEntriesAfterTheirRights) {
                {{1, 0, "TProductOptionForm", true},
                 {2, 0, "Supplier invoices"},
                 {3, 32, "clients::TViewClientF", true},
-                {4, 0, "Income and Expenses"},
+                {4, 18, "TPeticashTableForm"},
                 {5, 0, "TTableOptionForm", true},
                 {6, 0, "TStaffOptionForm", true},
                 {7, 0, "TMoreForm", true}});
@@ -236,8 +236,10 @@ TEST_F(QuickFindTest, TheFormFindsOnEnterAndOpensThroughTheHomeScreen) {
     const char* form = nullptr;  // the window it opens, when it is part of this version
   };
   const OpenCase cases[] = {
-      {"13", Choice->TabSheet2, 9, "Find Invoice", "TOpenTForm"},      {"EXP-1", Choice->TabSheet6, 18, "Back Office"},
-      {"MV-1", Choice->TabSheet4, 20, "Stock Location"},  {"PO-1", Choice->TabSheet4, 20, "Purchase Order"},
+      {"13", Choice->TabSheet2, 9, "Find Invoice", "TOpenTForm"},
+      {"EXP-1", Choice->TabSheet6, 18, "Back Office", "TPeticashTableForm"},
+      {"MV-1", Choice->TabSheet4, 20, "Stock Location", "TLocationForm"},
+      {"PO-1", Choice->TabSheet4, 20, "Purchase Order", "TfrmPurchaseOrder"},
       {"MAN-9", Choice->TabSheet4, 20, "Manufacture"},
   };
   for (const OpenCase& c : cases) {

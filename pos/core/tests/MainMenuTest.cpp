@@ -14,11 +14,14 @@
 #include <QtCore/QUrl>
 
 #include "platform/Registry.h"
+#include "platform/Clock.h"
+#include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/ProductNameScramble.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "shared/InstallationSecrets.h"
 #include "shared/uEncrypt.h"
+#include "testsupport/WaitFor.h"
 
 namespace {
 
@@ -44,14 +47,15 @@ struct ScreenItem {
 // Items that open a screen of a later version after their access check.
 const ScreenItem kScreenItems[] = {
     {"ViewInvoices1", 9, "Invoices", false, "TOpenTForm"}, {"Graphs1", 39, "Graphs", true, "TGraphForm"},
-    {"AddEditstock1", 20, "Inventory", true},     {"Manufacture1", 20, "Manufacture", true},
-    {"Process1", 20, "Purchase Order", true},     {"Stocksold1", 21, "Items sold", true},
-    {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true},
+    {"Manufacture1", 20, "Manufacture", true},
+    {"Process1", 20, "Purchase Order", true, "TfrmPurchaseOrder"},
+    {"Stocksold1", 21, "Items sold", true},
+    {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true, "TPeticashTableForm"},
     {"Profitlost1", 17, "Profit and Loss", true}, {"Viewall1", 32, "Clients", true, "clients::TViewClientF"},
     {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},
     {"Staff2", 14, "Hours Worked", true},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
-    {"Printoptions1", 22, "Print options", false},
+    {"Printoptions1", 22, "Print options", false, "TStatementComF"},
     {"Audittrails1", 5, "Audit trails", true, "TAuditF"},
 };
 
@@ -109,14 +113,92 @@ TEST_F(MainMenuTest, PagesAndProgramsOpenFromTheProgramFolder) {
   Trigger("OnlineHelp1");
   Trigger("OnlineQueltoMobile1");
   EXPECT_EQ(Form->Opened, QStringList({Form->fWebsite, Form->fIntroduction, Form->fVoskURL}));
-  Trigger("SundrelLabels1");
-  Trigger("Viewlabellist1");
+  // A label program that is missing is named; one that is there is started (and, failing, named too).
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(CompanionMissingText("QueltoLabels")).ExpectMessage(CompanionMissingText("LabelList"));
+    Trigger("SundrelLabels1");
+    Trigger("Viewlabellist1");
+  }
+  EXPECT_TRUE(Form->Started.isEmpty());
+  Home.WriteFile("QueltoLabels", "");
+  Home.WriteFile("LabelList", "");
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("QueltoLabels could not be started.").ExpectMessage("LabelList could not be started.");
+    Trigger("SundrelLabels1");
+    Trigger("Viewlabellist1");
+  }
   EXPECT_EQ(Form->Started, QStringList({Home.Path("QueltoLabels"), Home.Path("LabelList")}));
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("For Reports and Printing Options \nplease inspect the individual forms.");
     Trigger("Help2");
   }
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("For best results, export from this version to get template");
+    Trigger("Gettemplate1");
+  }
+}
+
+// Stock > "Open...": right 20 (another user may authorise), then the inventory screen; the user is
+// forgotten afterwards.
+TEST_F(MainMenuTest, StockOpenShowsTheInventoryAfterItsRight) {
+  const auto inventory = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<TViewPForm*>(w); v && v->isVisible()) return v;
+    return static_cast<TViewPForm*>(nullptr);
+  };
+  Form->The_UserID = kNobody;
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectInput(Prompt(20), std::nullopt);
+    Trigger("AddEditstock1");
+  }
+  EXPECT_EQ(inventory(), nullptr);
+  EXPECT_EQ(Form->The_UserID, kNobody);
+  for (int user : {kNobody, kHolder}) {
+    SCOPED_TRACE(user);
+    Form->The_UserID = user;
+    {
+      testsupport::ScopedDialogs dialogs;
+      if (user == kNobody) dialogs->ExpectInput(Prompt(20), QString::number(kBoss * 101));
+      Trigger("AddEditstock1");
+    }
+    TViewPForm* shown = inventory();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Form->The_UserID, 0);
+    ASSERT_TRUE(testsupport::WaitFor([shown] { return shown->TotalsRunning() == 0; }));
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Clocking out all staff: every open clock row closes at one moment, the others stay as they were; the
+// ten-minute automatic run leaves them alone.
+TEST_F(MainMenuTest, ClockingOutAllStaffClosesEveryOpenClockRowAndNoOther) {
+  platform::Clock::SetFixed(QDateTime(QDate(2026, 5, 4), QTime(22, 15)));
+  const QDateTime earlier(QDate(2026, 5, 4), QTime(8, 0)), left(QDate(2026, 5, 4), QTime(12, 30));
+  const QVariantList rows[] = {{kHolder, earlier, QVariant()}, {kBoss, earlier, QVariant()}, {kNobody, earlier, left}};
+  for (const QVariantList& r : rows)
+    ExecSql(Sql(), "insert into CLOCKIN (USERID, CLOCKINDATE, CLOCKOUTDATE) values (?, ?, ?)",
+            {r[0], r[1], r[2].isNull() ? QVariant(QMetaType(QMetaType::QDateTime)) : r[2]});
+  Commit();
+  const auto clockOuts = [this] {
+    QStringList out;
+    QSqlQuery q = ExecSql(Sql(), "select USERID, CLOCKOUTDATE from CLOCKIN order by USERID");
+    while (q.next())
+      out << QString("%1 %2").arg(q.value(0).toInt()).arg(q.value(1).toDateTime().toString("HH:mm"));
+    return out;
+  };
+  Form->TMainForm::Do_AutoClockOut("autoclockout");
+  Commit();
+  EXPECT_EQ(clockOuts(), QStringList({"10 ", "11 12:30", "12 "}));
+  Form->TMainForm::Do_AutoClockOut("force_autoclockout");
+  Commit();
+  EXPECT_EQ(clockOuts(), QStringList({"10 22:15", "11 12:30", "12 22:15"}));
+  platform::Clock::Reset();
 }
 
 TEST_F(MainMenuTest, TheUpdaterStartsOnlyOnceTheProgramHasClosed) {
@@ -244,8 +326,7 @@ TEST_F(MainMenuTest, ResetGENsRealignsTheGeneratorsWithoutAWord) {
 
 TEST_F(MainMenuTest, ScreensOfLaterVersionsSayTheyAreNotAvailable) {
   Form->The_UserID = kNobody;
-  for (const auto& [action, screen] : {std::pair{"Create1", "Purchase Order"}, {"Attendance1", "Attendance"},
-                                       {"SayHello1", "Say Hello"}}) {
+  for (const auto& [action, screen] : {std::pair{"Attendance1", "Attendance"}, {"SayHello1", "Say Hello"}}) {
     SCOPED_TRACE(action);
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage(NotAvailable(screen));

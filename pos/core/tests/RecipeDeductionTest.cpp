@@ -308,3 +308,24 @@ TEST_F(RecipeDeductionTest, SheetLinesAreUpdatedInPlaceKeepingTheirNote) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server goes while a sold line's recipe is read: the till hears the lost link, never the statement.
+TEST_F(RecipeDeductionTest, AServerLostWhileDeductingIsALostLinkWithoutStatementText) {
+  Burger();
+  Tx().Commit();
+  auto server = MoveToPrivateServer();
+  server->Kill();
+  try {
+    Deduct(1, -2, 501);
+    ADD_FAILURE() << "no failure";
+  } catch (const ELinkLost& e) {
+    EXPECT_TRUE(e.Message().startsWith(kLostLinkMessage)) << e.Message().toStdString();
+  } catch (const EDatabaseError& e) {
+    ADD_FAILURE() << e.Message().toStdString();
+  }
+  server->Restart();
+}
+
+}  // namespace

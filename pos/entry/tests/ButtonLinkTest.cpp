@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/entry/ButtonPagesHooks.h"
+#include "pos/entry/QuestionU.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/sales/DiscountU.h"
 #include "pos/sales/ProductUnit.h"
@@ -123,6 +124,31 @@ TEST_F(ButtonLinkTest, LinkingAProductAsksBeforeRenamingAndDropsTheOldDiscount) 
     EXPECT_EQ(ButtonRow("BitBtn3", 4), (QVariantList{c.after, 500, "true"}));
     EXPECT_EQ(Discounts(c.caption, 4), 0);  // a newly linked product starts without a button discount
     EXPECT_EQ(form.lblProductName->text(), "Tea");
+  }
+}
+
+// "Define For Product" opens the modifier questions of the product chosen in the list, "Define Global"
+// those of every product; both may place the options as buttons of the page.
+TEST_F(ButtonLinkTest, TheModifierButtonsOpenTheQuestionsOfTheProductOrOfAll) {
+  Product({.id = 500, .name = "Tea"});
+  Button({.name = "BitBtn3", .page = 4, .pid = 0, .caption = "Old"});
+  Editing("BitBtn3", 4, "Old");
+  TProductForm form(Cash.get());
+  ASSERT_TRUE(form.Prepare(*Cash));
+  form.ProductGrid->setCurrentCell(RowOf(form, "Tea"), 0);
+  for (const auto& [button, pid, label] : {std::tuple{form.btnDefineProduct, 500, "Tea"},
+                                           std::tuple{form.btnDefineGlobal, -1, "Global View"}}) {
+    SCOPED_TRACE(label);
+    Dialogs->ExpectModal("TQuestionForm", [pid = pid, label = label](platform::Form& f) {
+      auto& q = static_cast<TQuestionForm&>(f);
+      EXPECT_EQ(q.PID, pid);
+      EXPECT_EQ(q.NameLabel->text(), label);
+      EXPECT_FALSE(q.CreateButtonsButton->isHidden());
+      EXPECT_FALSE(q.SelectAllButton->isHidden());
+      return int(platform::mrOk);
+    });
+    button->click();
+    EXPECT_EQ(Dialogs->Pending(), 0u);
   }
 }
 

@@ -8,7 +8,9 @@
 #include <QtWidgets/QComboBox>
 
 #include "platform/Csv.h"
+#include "pos/entry/ButtonPagesHooks.h"
 #include "pos/entry/QuestionU.h"
+#include "pos/sales/SelectU.h"
 #include "pos/entry/tests/ModifierFixture.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -353,7 +355,7 @@ TEST_F(QuestionEditorTest, OptionsBecomeModifierButtonsOfThePage) {
     named << QString("%1=%2/%3/%4").arg(cash.ButtonName, caption, pid).arg(int(modifier));
     return true;
   };
-  TModifierHooks::Set_Button_color = [](TCashForm&, const QString& name, const QColor&, bool ask) {
+  TModifierHooks::Set_Button_color = [](TCashForm&, const QString& name, qint64, bool ask) {
     EXPECT_EQ(name, "BitBtn1");
     EXPECT_TRUE(ask);
   };
@@ -390,6 +392,53 @@ TEST_F(QuestionEditorTest, OptionsBecomeModifierButtonsOfThePage) {
   Dialogs->ExpectMessage("All the displayed buttons will be replaced", platform::mrYes);
   form->ClearPageClick();
   EXPECT_EQ(Count("select count(*) from QOPTION where PAGENUM = 40"), 63);
+}
+
+// "Edit buttons" with the sales screen's own button commands, as the program installs them: the page's
+// buttons hidden, the back button in the colour picked for it, the chosen options as modifier buttons.
+TEST_F(QuestionEditorTest, EditButtonsFillTheSalesScreensPage) {
+  InstallButtonPages();
+  qint64 offered = -1;
+  TButtonPageHooks::PickColor = [&offered](TCashForm&, qint64 start) -> std::optional<qint64> {
+    offered = start;
+    return 0x0080FF;
+  };
+  const qint64 q = AddQuestion(Sql(), "Toppings");
+  AddOption(Sql(), q, {.name = "Cheese", .pid = 201, .order = 1});
+  AddOption(Sql(), q, {.name = "Bacon", .pid = 202, .order = 2});
+  for (int i = 1; i <= 4; ++i)
+    AddButton(Sql(), {.name = QString("BitBtn%1").arg(i), .page = 40, .pid = 200, .caption = QString("Old %1").arg(i)});
+  ExecSql(Sql(), "update BUTTONS set BCOLOR = 255 where NAME = 'BitBtn1' and PAGE = 40");
+  Cash->PageNum = 40;
+  auto form = Open(-1);
+  form->GotoQuestion(q);
+  form->LoadOptions();
+  form->SelectAllClick();
+  Dialogs->ExpectMessage("All the displayed buttons will be replaced", platform::mrYes);
+  Dialogs->ExpectMessage("Button(s) added");
+  form->CreateButtonsClick();
+  QStringList page;
+  QSqlQuery b = ExecSql(Sql(), "select NAME, CAPTION, PRODUCTID, VISIBLE, LISTPRICE from BUTTONS where PAGE = 40 and "
+                               "NAME in ('BitBtn1', 'BitBtn2', 'BitBtn3', 'BitBtn4') order by NAME");
+  while (b.next())
+    page << QString("%1 %2 %3 %4 %5")
+                .arg(b.value(0).toString(), b.value(1).toString())
+                .arg(b.value(2).toInt())
+                .arg(b.value(3).toString())
+                .arg(b.value(4).toBool());
+  EXPECT_EQ(page, QStringList({"BitBtn1 <== back 200 true 1", "BitBtn2 Cheese 201 true 0", "BitBtn3 Bacon 202 true 0",
+                               "BitBtn4 Old 4 200 false 1"}));
+  EXPECT_EQ(Count("select BCOLOR from BUTTONS where PAGE = 40 and NAME = 'BitBtn1'"), 0x0080FF);
+  EXPECT_EQ(offered, 255) << "the colour dialog starts from the back button's colour";
+  EXPECT_EQ(Count("select count(*) from QOPTION where PAGENUM = 40"), 2);
+  TEntryHooks::Action4Execute = nullptr;
+  TEntryHooks::StartPage = nullptr;
+  TEntryHooks::ButtonEditHome = nullptr;
+  TCashFormHooks::MoveButtonPage = nullptr;
+  TCashFormHooks::SaveButtonPositions = nullptr;
+  TButtonPageHooks::EditButton = nullptr;
+  TButtonPageHooks::PickColor = nullptr;
+  SelectLinks.ShowUpsell = nullptr;
 }
 
 TEST_F(QuestionEditorTest, ViewAndSwitchBetweenAProductAndTheGlobalView) {

@@ -5,12 +5,15 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
 
 #include "pos/core/DMUnit.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/entry/ScanHooks.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/sales/KeyboardU.h"
+#include "pos/sales/CashRounding.h"
+#include "pos/sales/IndDiscU.h"
 #include "pos/sales/NotFoundU.h"
 #include "pos/stockservices/ItemCodes.h"
 
@@ -353,6 +356,41 @@ TEST_F(ScanTest, EscLeavesForTheTillHomeMenuWhenTheButtonPagesAreHidden) {
   EXPECT_EQ(menus, 1);
   EXPECT_FALSE(pages->isTabVisible(pages->indexOf(Cash->TabSheet2)));
   EXPECT_EQ(pages->currentWidget(), Cash->TabSheet14);
+}
+
+// F10 and F11 in the code edit, as the program installs them: the price worked out from the cost, and the
+// line discount off the price up to the product's limit.
+TEST_F(ScanTest, F10GivesTheCostBasedPriceAndF11TheLineDiscount) {
+  InstallDiscountDialogs();
+  Product({.id = 560, .name = "Cake", .retail = "20.0000", .cost = "10.0000", .minAmount = "-1", .maxDiscount = 50,
+           .barCode = "CAKE"});
+  tillfixture::AddTillUser(Sql(), {13, "Lee", "3333", {26}, true});
+  SignIn(13);
+  Enter("CAKE");
+  ASSERT_EQ(Lines().size(), 1);
+  Cash->BarcodeGrid->setCurrentCell(1, 1);  // the first line, below the heading row
+  Dialogs->ExpectModal("TProductDiscount", [](platform::Form& f) {
+    auto& d = static_cast<TProductDiscount&>(f);
+    EXPECT_TRUE(d.CostFlag);
+    EXPECT_DOUBLE_EQ(d.TheRetailPrice, 11.5) << "the cost with VAT";
+    d.DiscEdit->setText("15");
+    return int(platform::mrOk);
+  });
+  QTest::keyClick(Cash->CodeEdit, Qt::Key_F10);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_DOUBLE_EQ(Lines()[0].P_Discount, 25) << "15.00 is 25 % off the retail price of 20.00";
+  Dialogs->ExpectModal("TProductDiscount", [](platform::Form& f) {
+    auto& d = static_cast<TProductDiscount&>(f);
+    EXPECT_FALSE(d.CostFlag);
+    EXPECT_EQ(d.windowTitle(), "Cake Max Disc 50%");
+    d.PerEdit->setText("10");
+    return int(platform::mrOk);
+  });
+  QTest::keyClick(Cash->CodeEdit, Qt::Key_F11);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_DOUBLE_EQ(Lines()[0].P_Discount, 10);
+  TScanHooks::GiveDiscount = nullptr;
+  TNonStockHooks::AskServiceCharge = nullptr;
 }
 
 TEST_F(ScanTest, MiscOnlyTillTakesAmounts) {

@@ -270,6 +270,44 @@ TEST_F(NigeriaFIRSTest, AServerCertificateOfAnotherAuthorityIsRefused) {
   EXPECT_TRUE(Service->TokenCalls().isEmpty());
 }
 
+// The token, the client secret and the password go only to an https address, or to this machine's loopback.
+TEST_F(NigeriaFIRSTest, ANonHttpsAddressGetsNoSecret) {
+  FakeFirsService plain;
+  Service->SetValidToken("tok-good");
+  plain.SetValidToken("tok-good");
+  const struct {
+    const char* name;
+    QString api;
+    bool sent;
+  } cases[] = {
+      {"plain http to another host", "http://firs.example.test", false},
+      {"another scheme", "ftp://firs.example.test", false},
+      {"https", Service->BaseUrl(), true},
+      {"plain http on loopback", plain.BaseUrl(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home.WriteFile("files/settings.ini", "[FIRS]\napi=" + c.api + "\nportal=https://portal.test\ncafile=" +
+                                             Certificates.CaFile() + "\n");
+    const int before = int(Service->BillCalls().size() + plain.BillCalls().size());
+    for (const char* request : {"send", "token"}) {
+      const ROutcome out = Run(request, "tok-good");
+      EXPECT_EQ(out.message.contains("must be an https address"), !c.sent) << request << ": " << out.message.toStdString();
+    }
+    EXPECT_EQ(int(Service->BillCalls().size() + plain.BillCalls().size()) > before, c.sent);
+  }
+}
+
+// An answer of 100 MB is not read: the report fails with the reason.
+TEST_F(NigeriaFIRSTest, AnAnswerOverItsLimitIsNotRead) {
+  Service->SetValidToken("tok-good");
+  Service->QueueBillReplies({{200, QByteArray(100 * 1024 * 1024, 'x')}});
+  const ROutcome out = Run("send", "tok-good");
+  EXPECT_FALSE(out.success);
+  EXPECT_EQ(out.message, "The answer is larger than 4 MB");
+  EXPECT_TRUE(out.response.isEmpty());
+}
+
 TEST_F(NigeriaFIRSTest, WithoutAnApiAddressNothingIsSent) {
   Home.WriteFile("files/settings.ini", "[FIRS]\nportal=https://portal.test\n");
   const ROutcome out = Run("send", "tok");

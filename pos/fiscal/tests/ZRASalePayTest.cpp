@@ -145,7 +145,7 @@ TEST_F(ZRASalePayTest, AQueuedReportStaysUntilACheckedAnswerAndAnotherTillsClaim
   ASSERT_TRUE(queue.SendNext());
   ASSERT_TRUE(WaitFor([&] { return !queue.Busy(); }));
   EXPECT_EQ(Text("select FQ_STATE || ' ' || FQ_ATTEMPTS || ' ' || FQ_LASTERROR from FISCALQUEUE"),
-            "waiting 2 Status Code: 200 Server busy");
+            "refused 2 Status Code: 200 Server busy");
   EXPECT_EQ(Record(id), QStringList{"offline|||Ofline|0.00"});
 
   // Another till claimed it a moment ago: this till sends nothing.
@@ -226,6 +226,66 @@ TEST_F(ZRASalePayTest, ASaleWithoutAReportableLineIsNeitherSentNorQueued) {
   EXPECT_EQ(Sent(), 0);
   EXPECT_EQ(Count("select count(*) from TRANSENT"), 0);
   EXPECT_EQ(Queued(), 0);
+}
+
+// The authority refuses the first document three times: the second and third go on the next ticks while it
+// waits, and it is tried again later, each time after a longer wait, kept as refused with its reason.
+TEST_F(ZRASalePayTest, ARefusedReportWaitsBehindTheOthersAndIsTriedAgainLater) {
+  RunWriteUnit([](const QSqlDatabase& db) {
+    for (int source : {1, 2, 3})
+      TFiscalQueue::Add(db, "ZRA", "SubmitSale", source, QString(R"({"cisInvcNo":"%1"})").arg(source), "offline");
+  });
+  const auto refusal = FakeZraService::Fail("910", "Invalid TPIN");
+  Service.SetReply("/trnsSales/saveSales", FakeZraService::Ok(kReceipt));
+  Service.QueueReplies("/trnsSales/saveSales", {refusal});
+  QDateTime now(QDate(2026, 3, 14), QTime(9, 0));
+  platform::Clock::SetFixed(now);
+  TFiscalQueue till;
+  InstallZRAQueueSender(till);
+  const auto tick = [&] {
+    const bool sent = till.SendNext();
+    if (sent) {
+      EXPECT_TRUE(WaitFor([&] { return !till.Busy(); }));
+    }
+    return sent;
+  };
+  const auto sentSources = [&] {
+    QStringList sources;
+    for (const auto& r : Service.RequestsTo("/trnsSales/saveSales")) sources << r.Json().value("cisInvcNo").toString();
+    return sources.join(",");
+  };
+  const auto row = [&] { return Text("select FQ_STATE || ' ' || FQ_ATTEMPTS || ' ' || FQ_LASTERROR from FISCALQUEUE"); };
+
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(tick()) << i;
+  EXPECT_EQ(sentSources(), "1,2,3") << "the refused one held up no other";
+  EXPECT_EQ(Queued(), 1);
+  EXPECT_EQ(row(), "refused 2 Status Code: 200 Invalid TPIN");
+  EXPECT_FALSE(tick()) << "it waits before it goes again";
+
+  // Tried again after its wait, which doubles with each refusal.
+  struct RStep {
+    int waitSecs;
+    bool refused;
+  };
+  int attempts = 2;
+  for (const RStep& step : {RStep{TFiscalQueue::kRetryAfterSecs, true}, RStep{2 * TFiscalQueue::kRetryAfterSecs, true},
+                            RStep{4 * TFiscalQueue::kRetryAfterSecs, false}}) {
+    SCOPED_TRACE(step.waitSecs);
+    now = now.addSecs(step.waitSecs - 1);
+    platform::Clock::SetFixed(now);
+    EXPECT_FALSE(tick()) << "a second too early";
+    now = now.addSecs(1);
+    platform::Clock::SetFixed(now);
+    if (step.refused) Service.QueueReplies("/trnsSales/saveSales", {refusal});
+    ASSERT_TRUE(tick());
+    ++attempts;
+    if (step.refused) {
+      EXPECT_EQ(row(), QString("refused %1 Status Code: 200 Invalid TPIN").arg(attempts));
+    }
+  }
+  EXPECT_EQ(sentSources(), "1,2,3,1,1,1");
+  EXPECT_EQ(Queued(), 0);
+  platform::Clock::Reset();
 }
 
 TEST_F(ZRASalePayTest, AQueueSendsOnlyTheKindsItHasASenderFor) {

@@ -350,7 +350,7 @@ TEST_F(ZRAStockReportTest, AMovementTheQueueCannotSendStaysQueuedWithItsReason) 
   ASSERT_TRUE(queue.SendNext());
   ASSERT_TRUE(WaitFor([&] { return !queue.Busy(); }));
   EXPECT_EQ(Scalar("select FQ_STATE || ' ' || FQ_ATTEMPTS || ' ' || FQ_LASTERROR from FISCALQUEUE").toString(),
-            "waiting 2 Status Code: 200 Item class invalid");
+            "refused 2 Status Code: 200 Item class invalid");
   EXPECT_EQ(Scalar("select FQ_DOCUMENT from FISCALQUEUE").toString(), first);
   const auto sent = Movements();
   ASSERT_EQ(sent.size(), 2);

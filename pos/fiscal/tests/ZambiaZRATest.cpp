@@ -254,6 +254,17 @@ TEST_F(ZambiaZRATest, TheOutcomeOfEachKindOfAnswerOrFailure) {
   }
 }
 
+// The lists the authority sends can be long, but an answer of 100 MB is not read: the request fails with
+// the reason and no reply is logged.
+TEST_F(ZambiaZRATest, AnAnswerOverItsLimitIsNotRead) {
+  Service.SetReply("/code/selectCodes", {200, QByteArray(100 * 1024 * 1024, ' ')});
+  const ROutcome out = Run("selectCodes");
+  EXPECT_FALSE(out.success);
+  EXPECT_EQ(out.message, "The answer is larger than 16 MB");
+  EXPECT_EQ(out.response, "");
+  EXPECT_TRUE(LogsTagged("ZAR_RESPONSE").isEmpty());
+}
+
 TEST_F(ZambiaZRATest, AnAnswerSlowerThanTenSecondsIsATimeOutWithoutAReplyLog) {
   Service.SetReply("/code/selectCodes", {200, FakeZraService::ResultBody("000", "late"), 15000});
   const ROutcome out = Run("selectCodes");

@@ -222,4 +222,27 @@ TEST_F(CaselotLinkTest, FailuresGiveServerErrorWithTheReasonAndNoReply) {
   EXPECT_EQ(out.Response, "");
 }
 
+// The key and the password go only to an https address or to this machine's loopback.
+TEST_F(CaselotLinkTest, ANonHttpsAddressGetsNoSecret) {
+  FakeZraService plain;
+  const struct {
+    const char* name;
+    QString url;
+    bool sent;
+  } cases[] = {
+      {"plain http to another host", "http://market.example.test/api", false},
+      {"another scheme", "ftp://market.example.test/api", false},
+      {"plain http on loopback", QStringLiteral("http://127.0.0.1:%1").arg(plain.Port()) + kBase, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PointAt(c.url);
+    const qsizetype before = plain.Requests().size();
+    const ROutcome out = Run("caselot", "Get_Orders", "9");
+    EXPECT_EQ(out.Message.contains("must be an https address"), !c.sent) << out.Message.toStdString();
+    EXPECT_EQ(plain.Requests().size() > before, c.sent);
+  }
+  EXPECT_TRUE(Service->Requests().isEmpty());
+}
+
 }  // namespace

@@ -155,6 +155,8 @@ TEST_F(EcommGatewayTest, FailuresGiveAnEmptyReply) {
       {"server error", {500, "{\"status\":\"ERROR\"}"}},
       {"unauthorised", {401, "denied"}},
       {"connection dropped", {200, "", 0, true}},
+      // An answer of 100 MB is not read.
+      {"an answer over its limit", {200, QByteArray(100 * 1024 * 1024, ' ')}},
   };
   for (const RCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +164,7 @@ TEST_F(EcommGatewayTest, FailuresGiveAnEmptyReply) {
     TEcommAPI_Worker worker("", "", false);
     EXPECT_EQ(worker.API_GetProduct(12, -1, -1, "A1"), QString());
   }
-  EXPECT_EQ(Gateway->Calls().size(), 4);
+  EXPECT_EQ(Gateway->Calls().size(), 5);
 }
 
 TEST_F(EcommGatewayTest, GatewayOfAnotherAuthorityOrWithoutHostIsNotTalkedTo) {

@@ -257,10 +257,20 @@ TEST(OrderBoxReconcile, RemoveAllEmptiesEveryRowAndKeepsTheirCount) {
   EXPECT_EQ(box.RowCount(), rows);
   for (int r = 0; r < rows; ++r) EXPECT_TRUE(box.Rows[r].join("").isEmpty()) << r;
   EXPECT_TRUE(box.SaveOrders);
-  // The next lines fill it from the top.
-  box.Selected = -1;
+}
+
+// Three lines with the last one selected, "remove all", one product: it stands in the first row, not in
+// the row that was selected.
+TEST(OrderBoxReconcile, AfterRemoveAllTheNextLineStandsInTheFirstRow) {
+  TOrderBox box;
+  for (const auto& [name, pid] : {std::pair{"Burger", 5}, std::pair{"Chips", 6}, std::pair{"Salad", 9}})
+    box.AddLine(Line(name, pid), "G" + QString::number(pid), "kitchen", {});
+  box.Selected = 2;
+  ASSERT_EQ(box.Cell(2, cDescription), "Salad");
+  ASSERT_EQ(RemoveFromOrderBox(box, {}, {}, kRemoveAll, false), "");
   box.AddLine(Line("Cola", 8, 11), "G7", "bar", {});
   EXPECT_EQ(box.Cell(0, cDescription), "Cola");
+  for (int r = 1; r < box.RowCount(); ++r) EXPECT_TRUE(box.IsEmptyRow(r)) << r;
 }
 
 TEST(OrderBoxReconcile, AQuantityThatIsNoWholeNumberChangesNothingAndSaysSo) {

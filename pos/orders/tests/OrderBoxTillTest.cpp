@@ -8,6 +8,8 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
+#include "pos/catalogue/FinderReceivers.h"
+#include "pos/catalogue/Unit1.h"
 #include "pos/entry/tests/ModifierFixture.h"
 #include "pos/orders/OrderGrid.h"
 #include "pos/orders/TakeawayLocationU.h"
@@ -38,6 +40,7 @@ protected:
     TRemoveHooks::GetButtonKitchenLocation = nullptr;
     TSaleCommandHooks::RemoveFromOrderBox = nullptr;
     TCashFormHooks::SelectTakeOut = nullptr;
+    TCashFormFinderHooks::SHLocation = nullptr;
     ModifierTest::TearDown();
   }
   // A burger with the sauce at `option` (0 Tomato, 1 Pepper).
@@ -249,6 +252,33 @@ TEST_F(OrderBoxTillTest, TheProductsLocationIsShownWhenItHasOne) {
   Cash->SHLocation(210);
   EXPECT_TRUE(Cash->LocationLabel->isHidden());
   EXPECT_EQ(Cash->LocationLabel->text(), "Location");
+}
+
+// A product picked in the finder on the scan page, through the hook the order box installs, shows where it
+// is kept.
+TEST_F(OrderBoxTillTest, AProductPickedInTheFinderShowsWhereItIsKept) {
+  ExecSql(Sql(), "insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (9101, 210, 'SHELF 4', 8)");
+  tillfixture::AddTillUser(Sql(), {14, "Pat", "4444", {73}, true});
+  SignIn(14);
+  MainForm->CashFormVis = true;
+  Cash->PageControl->setCurrentWidget(Cash->TabSheet14);
+  TPriceListForm finder(Cash.get());
+  finder.AddProductFlag = true;
+  finder.show();
+  finder.FindEdit->setText("chi");
+  QTest::keyClick(finder.FindEdit, Qt::Key_Return);
+  ASSERT_GE(finder.Rows().Count(), 1);
+  finder.DBGrid1->setCurrentIndex(finder.Rows().index(0, 0));
+  Dialogs->ExpectModal("TfrmKeyboard", [](platform::Form& f) {
+    static_cast<TfrmKeyboard&>(f).Edit1->setText("1");
+    return int(platform::mrOk);
+  });
+  finder.Add_The_Product();
+  EXPECT_FALSE(Cash->LocationLabel->isHidden());
+  EXPECT_EQ(Cash->LocationLabel->text(), "SHELF 4");
+  ASSERT_EQ(Lines().size(), 1);
+  EXPECT_EQ(Lines()[0].PID_Array, 210);
+  MainForm->CashFormVis = false;
 }
 
 TEST_F(OrderBoxTillTest, ALineStillEntersTheBoxWhenTheStoreIsLost) {

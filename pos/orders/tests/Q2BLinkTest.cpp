@@ -200,6 +200,24 @@ TEST_F(Q2BLinkTest, NothingLeavesForAPeerThatIsNotTheService) {
   EXPECT_EQ(Run("refund").Message, "");
 }
 
+// The password and the token go only to an https address or to this machine's loopback; an answer of
+// 100 MB is not read.
+TEST_F(Q2BLinkTest, ANonHttpsAddressGetsNoSecretAndAnAnswerOverItsLimitIsNotRead) {
+  for (const char* address : {"http://q2b.example.test", "ftp://q2b.example.test", "q2b.example.test"}) {
+    SCOPED_TRACE(address);
+    MainForm->fQ2BAuth.BaseUrl = address;
+    for (const char* request : {"token", "rooms"})
+      EXPECT_EQ(Run(request).Message, "Server Error: the address of the room-charge service must be an https address");
+  }
+  EXPECT_TRUE(Service->Calls().isEmpty());
+
+  MainForm->fQ2BAuth.BaseUrl = Service->BaseUrl();
+  Service->Script(FakeQ2BService::kRooms, FakeQ2BService::Reply{200, QByteArray(100 * 1024 * 1024, ' ')});
+  const RResult r = Run("rooms");
+  EXPECT_EQ(r.Message, "Server Error: The answer is larger than 4 MB");
+  EXPECT_TRUE(r.Response.isEmpty());
+}
+
 TEST(Q2BText, CleanNumbersAndFolioOfAListLine) {
   const std::pair<const char*, const char*> numbers[] = {
       {"1 234,50", "1234.50"}, {"12,5", "12.5"}, {" 7.00 ", "7.00"}, {"\xc2\xa0" "1\xe2\x80\xaf" "000", "1000"}, {"", ""}};

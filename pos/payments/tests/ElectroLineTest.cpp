@@ -272,6 +272,19 @@ TEST_F(ElectroLineTest, AServiceWhoseCertificateIsNotTrustedGetsNoRequest) {
   EXPECT_TRUE(Service->Calls().isEmpty());
 }
 
+// The private key goes only to an https address or to this machine's loopback.
+TEST_F(ElectroLineTest, ANonHttpsAddressGetsNoKey) {
+  for (const char* url : {"http://loyalty.example.test/", "ftp://loyalty.example.test/", "loyalty.example.test/"}) {
+    SCOPED_TRACE(url);
+    platform::IniFile(Home.Path("files/settings.ini")).WriteString("ElectroLine", "URL", url);
+    const RResult r = Request("BalanceInquiry", kCell);
+    EXPECT_FALSE(r.Success);
+    EXPECT_EQ(r.Message, "Electronicline Error: the service address (URL of section ElectroLine in "
+                         "files/settings.ini) must be an https address");
+  }
+  EXPECT_TRUE(Service->Calls().isEmpty());
+}
+
 // --- The till ---
 
 TEST_F(ElectroLineTest, AnInquiryFillsTheSlipTextAndTheRewardVoucher) {

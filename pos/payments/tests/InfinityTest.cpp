@@ -372,6 +372,11 @@ TEST_F(InfinityTest, AFailedRewardKeepsTheFailureAsTheReplyAndRequestsWithoutCal
   EXPECT_FALSE(r.Success);
   EXPECT_TRUE(r.Message.isEmpty());
   EXPECT_EQ(r.Response, "Batch store down");
+  // An answer of 100 MB is not read.
+  Service->SetReply("uploadBatch", {200, QByteArray(100 * 1024 * 1024, ' '), 0, false, "text/xml"});
+  r = Request("Reward", Member(), OneItem());
+  EXPECT_FALSE(r.Success);
+  EXPECT_EQ(r.Response, "The answer is larger than 4 MB");
   const qsizetype sent = Service->Calls().size();
   // A reward or redemption without a line, and a kind the service does not know, call nothing.
   for (const char* kind : {"Reward", "Redeem", "getbalance", "Balance"}) {

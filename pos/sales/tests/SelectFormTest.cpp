@@ -243,6 +243,26 @@ TEST_F(SelectFormTest, TillModeSaleTable) {
   }
 }
 
+// The menu's client payment, as the program installs it: the tender in client-payment mode for the sale's
+// client.
+TEST_F(SelectFormTest, TheClientPaymentOpensTheTenderForTheSalesClient) {
+  InstallSelectForm();
+  ASSERT_TRUE(SelectLinks.ProcessClientPayment);
+  QList<RTenderHandOff> tenders;
+  TCashFormHooks::ShowTenderForm = [&tenders](TCashForm&, RTenderHandOff& t) { tenders << t; };
+  SignIn(kSam);
+  CashForm->SaleState.Process_ClientPayment = 1;
+  CashForm->gClientDetails.ClientID = 7;
+  CashForm->gClientDetails.Client_Name = "Acme Builders";
+  CashForm->gClientDetails.Client_Status = "Active";
+  SelectLinks.ProcessClientPayment();
+  TCashFormHooks::ShowTenderForm = nullptr;
+  ASSERT_EQ(tenders.size(), 1);
+  EXPECT_TRUE(tenders[0].ClientPayment);
+  EXPECT_EQ(tenders[0].DetailMemo, QStringList({"Acme Builders", "Account Status: Active"}));
+  EXPECT_EQ(CashForm->opentable_ID_Var, 0);
+}
+
 TEST_F(SelectFormTest, ClientPaymentWithoutAClientLeavesTheMenuOpen) {
   TSelectForm& menu = NewMenu(true);
   SignIn(kSam);

@@ -4,9 +4,11 @@
 #include <QtTest/QTest>
 #include <functional>
 
+#include "platform/Clock.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/settings/TillSettings.h"
 #include "pos/settings/tests/OptionsPageFixture.h"
+#include "shared/UserCodeLimit.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace {
@@ -205,6 +207,45 @@ TEST_F(TillSettingsTest, TillModeFindsTheUserByCodeOrLeavesItOff) {
   }
   EXPECT_FALSE(MainForm->Ask_Flag);
   EXPECT_FALSE(RegReadBool(platform::Registry(), "Slip", "AskNumber"));
+}
+
+// Codes guessed in the till-mode box count against the till's limit as at the code prompt: the sixth wrong
+// code is answered with the lock-out, and so is even the right code until the wait is over.
+TEST_F(TillSettingsTest, SixWrongCodesInTheTillModeBoxLockOutAsTheCodePromptDoes) {
+  platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+  const QString removes = "This will remove the Password and T-NUMBER prompt.";
+  const QString staffAgain =
+      "Staff still need to enter there Password and T-NUMBERS to gain access to the cash register.";
+  auto form = Shown();
+  const auto guess = [&](const QString& code, const QString& answer) {
+    testsupport::ScopedDialogs dialogs;
+    // Left off again, the box says so as when it is unticked.
+    dialogs->ExpectMessage(removes)
+        .ExpectInput("Please enter the password!", code)
+        .ExpectMessage(answer)
+        .ExpectMessage(staffAgain);
+    form->TillBox->click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_FALSE(form->TillBox->isChecked());
+  };
+  const QString lockedOut = TUserCodeLimit::LockedOutText(TUserCodeLimit::kFirstWaitSeconds);
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    guess(QString("90%1").arg(i), "Password could not be found");
+  }
+  guess("906", lockedOut);
+  guess("1234", lockedOut);
+  EXPECT_FALSE(MainForm->FlagForTilMode);
+  // Once the wait is over the right code is taken.
+  platform::Clock::Advance(TUserCodeLimit::kFirstWaitSeconds * 1000);
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(removes).ExpectInput("Please enter the password!", QString("1234"));
+    form->TillBox->click();
+  }
+  EXPECT_TRUE(form->TillBox->isChecked());
+  EXPECT_EQ(MainForm->userIDForTillMode, Sam);
+  platform::Clock::Reset();
 }
 
 TEST_F(TillSettingsTest, ThePageFitsAndLeavesItsPicture) {

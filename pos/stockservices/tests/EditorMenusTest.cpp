@@ -26,6 +26,7 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/tests/EditorFixture.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 namespace {
 
@@ -115,8 +116,10 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
     std::function<void(TUpProdDBForm&)> click;
     std::function<void(testsupport::ScriptedDialogs&)> opens;
   } cases[] = {
-      {0, [](TUpProdDBForm& e) { e.Expenses1->trigger(); },
-       [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Back office")); }},
+      {6, [](TUpProdDBForm& e) { e.Expenses1->trigger(); },
+       [](testsupport::ScriptedDialogs& d) {
+         d.ExpectModal("TPeticashTableForm", [](platform::Form&) { return int(platform::mrCancel); });
+       }},
       {0, [](TUpProdDBForm& e) { e.ToolButton12->click(); },
        [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Supplier invoice register")); }},
       {0, [](TUpProdDBForm& e) { e.Profitandloss1->trigger(); },
@@ -162,6 +165,7 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
 
 TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) {
   auto f = Loaded();
+  Home.WriteFile("LabelList", "");  // the label-list program of the program folder
   const auto says = [](const char* screen) {
     return [screen](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable(screen)); };
   };
@@ -179,7 +183,14 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
     std::function<void(testsupport::ScriptedDialogs&)> shows;
     const char* opened;  // the page or program asked for; nullptr: none
   } cases[] = {
-      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); }, says("Product Location"), nullptr},
+      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); },
+       modal("TLocationForm",
+             [](platform::Form& shown) {
+               auto& locations = static_cast<TLocationForm&>(shown);
+               EXPECT_EQ(locations.ProductBox->KeyInt(), 5);
+               EXPECT_EQ(locations.RInt, 2);
+             }),
+       nullptr},
       {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, says("INVENTORY CHANGE"), nullptr},
       {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, says("INVENTORY CHANGE"), nullptr},
       {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, says("Product Category"), nullptr},

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "pos/catalogue/Unit1.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
@@ -345,20 +346,30 @@ TEST_F(InvoiceLineEditorTest, GlAccountViewPerSupplierAndTheFindersHandOff) {
   EXPECT_TRUE(f->GProdBox->ChooseText("Bag"));
   EXPECT_FALSE(f->GProdBox->ChooseText("Crois")) << "another supplier's product";
 
-  // "Search": the finder is not in this version; it would untick the view and hand the product over.
+  // "Search": the finder in its goods-received mode, with the view unticked; the croissant chosen there
+  // comes back as the supplier product of the line.
+  f->GQTYEdit->setText("3");
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Product finder"));
+    dialogs->ExpectModal("TPriceListForm", [](platform::Form& form) {
+      auto& finder = static_cast<TPriceListForm&>(form);
+      EXPECT_TRUE(finder.GRVAdd);
+      EXPECT_FALSE(finder.AddProductFlag);
+      finder.show();
+      finder.FindEdit->setText("Crois");
+      QTest::keyClick(finder.FindEdit, Qt::Key_Return);
+      for (int r = 0; r < finder.Rows().Count(); ++r)
+        if (finder.Rows().Value(r, "PRODUCTNAME").toString() == "Croissant")
+          finder.DBGrid1->setCurrentIndex(finder.Rows().index(r, 0));
+      finder.Add_The_Product();
+      EXPECT_FALSE(finder.isVisible()) << "the finder closes once it handed the product over";
+      return int(platform::mrOk);
+    });
     f->AdvGlowButton4->click();
     EXPECT_EQ(dialogs->Pending(), 0u);
   }
   EXPECT_FALSE(f->ViewSuppBox->isChecked());
   EXPECT_EQ(Focused(), f->GQTYEdit);
-  // As the finder hands a product over: all products, the product in the box, then the box's click.
-  f->GQTYEdit->setText("3");
-  f->GProdBox->SetSource(stock::AllProductsSource());
-  f->GProdBox->SetKeyValue(5);
-  f->SupProdBoxClick();
   EXPECT_EQ(f->ChosenSupplier(), kAcme) << "the product's own supplier";
   EXPECT_EQ(f->ChosenProduct(), 5);
   EXPECT_EQ(f->GProdNameEdit->text(), "Croissant");

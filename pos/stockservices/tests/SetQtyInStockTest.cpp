@@ -1,8 +1,11 @@
 // A product's count through the stock adjustment dialog: what refuses it, the sheet line and the product
 // it writes, the products linked to it and its batches.
+#include <QtCore/QJsonArray>
 #include <QtWidgets/QTableWidget>
 
 #include "pos/stockservices/tests/QtyAdjustFixture.h"
+#include "testsupport/FakeZraService.h"
+#include "testsupport/WaitFor.h"
 
 namespace {
 
@@ -86,14 +89,34 @@ TEST_F(SetQtyInStockTest, ACountBooksItsDifferenceOnTheSheet) {
   EXPECT_DOUBLE_EQ(product[0][1].toDouble(), 7);
   EXPECT_EQ(product[0][2].toDate(), QDate(2026, 3, 20));
 
-  // A count of what there is: a line of variance 0. A store linked to the tax authority is told that its
-  // stock report is not available here; the count stands.
-  Form->ZAR_Active = true;
-  Dialogs->ExpectModal("TQtyAdjustF", Counted(1, "7")).ExpectMessage(NotAvailable("ZRA stock take report"));
+  // A count of what there is: a line of variance 0 (what the tax authority is told: ZRAStockReportTest).
+  Dialogs->ExpectModal("TQtyAdjustF", Counted(1, "7"));
   ASSERT_TRUE(Form->SetQTYInStock(1, -1, false));
-  Form->ZAR_Active = false;
   EXPECT_EQ(Lines("QTYVAR, COSTNEG, COSTPOS", "QTYOLD = 7").size(), 1);
   EXPECT_DOUBLE_EQ(Lines("QTYVAR", "QTYOLD = 7")[0][0].toDouble(), 0);
+}
+
+// A store linked to the ZRA reports the count to the authority as a stock take ("06") of its sheet.
+TEST_F(SetQtyInStockTest, ACountOfAStoreLinkedToTheZraReachesTheAuthorityAsAStockTake) {
+  testsupport::FakeZraService zra;
+  Form->ZAR_Active = true;
+  Form->ZAR_Auth.HostAdd = zra.HostAdd();
+  Form->ZAR_Auth.TPIN = "1002623668";
+  Form->ZAR_Auth.Branch = "000";
+  Dialogs->ExpectModal("TQtyAdjustF", Counted(1, "7"));
+  ASSERT_TRUE(Form->SetQTYInStock(1, -1, false));
+  EXPECT_TRUE(testsupport::WaitFor([&] {
+    return zra.RequestsTo("/stock/saveStockItems").size() == 1 && zra.RequestsTo("/stockMaster/saveStockMaster").size() == 1;
+  }));
+  testsupport::WaitFor([] { return false; }, 300);  // the reply's handler says nothing on success
+  Form->ZAR_Active = false;
+  ASSERT_EQ(zra.RequestsTo("/stock/saveStockItems").size(), 1);
+  const QJsonObject doc = zra.RequestsTo("/stock/saveStockItems").first().Json();
+  EXPECT_EQ(doc["sarTyCd"].toString(), "06");
+  const QJsonArray lines = doc["itemList"].toArray();
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines[0].toObject()["itemCd"].toString(), "600100");
+  EXPECT_EQ(Scalar("select count(*) from ZRA_COUNTER where ZAC_TYPE = 'stocktake' and ZAC_TYPE_ID = 1").toInt(), 1);
 }
 
 TEST_F(SetQtyInStockTest, ALargeCountIsShownWhole) {

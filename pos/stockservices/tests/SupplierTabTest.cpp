@@ -317,12 +317,24 @@ TEST_F(SupplierTabTest, RenameGoesToTheInventoryScreenAndTheExportListsEverySupp
   }
   Pick(*f, kBeta);
   f->CompNameEdit->setText("typed over");
+  // The name of another supplier is refused; Cancel changes nothing; a new one is stored and shown.
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Renaming a supplier"));
+    dialogs->ExpectInput("Enter New Name", QString("ACME FOODS")).ExpectMessage("The name is already in use");
+    f->Button6->click();
+    dialogs->ExpectInput("Enter New Name", std::nullopt);
     f->Button6->click();
   }
   EXPECT_EQ(f->CompNameEdit->text(), "BETA SUPPLIES") << "shown again as stored";
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectInput("Change Company Name: Enter New Name", QString("BETA TRADING"));
+    f->Button6->click();
+    EXPECT_EQ(dialogs->ShownDialogs().front().value, "BETA SUPPLIES") << "asked from the current name";
+  }
+  EXPECT_EQ(Scalar("select COMPANYNAME from SUPPLIER where SUPPLIERID = ?", {kBeta}).toString(),
+            "BETA TRADING");
+  EXPECT_EQ(f->CompNameEdit->text(), "BETA TRADING");
 
   const QString file = QDir(QDir::tempPath()).filePath(QString("supplier-list-%1.csv").arg(QCoreApplication::applicationPid()));
   auto* dialogs = new RecordingDialogs;
@@ -343,7 +355,7 @@ TEST_F(SupplierTabTest, RenameGoesToTheInventoryScreenAndTheExportListsEverySupp
   EXPECT_TRUE(lines[1].endsWith(",BANKNAME,ACCOUNTNUMBER,BRANCHCODE,ACCOUNTTYPE,ACCNAME")) << lines[1].toStdString();
   EXPECT_TRUE(lines[2].startsWith("1,ACME FOODS,")) << lines[2].toStdString();
   EXPECT_TRUE(lines[2].endsWith(",ZANACO,,,,ACME LTD")) << lines[2].toStdString();
-  EXPECT_TRUE(lines[3].startsWith("2,BETA SUPPLIES,")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[3].startsWith("2,BETA TRADING,")) << lines[3].toStdString();
   EXPECT_FALSE(lines[3].contains("CLIENT BANK")) << "a client's bank row is no supplier's";
 }
 

@@ -5,7 +5,14 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include "pos/cashup/CashOffice.h"
+#include "platform/Clock.h"
+#include "pos/cashup/DrawerMovements.h"
 #include "pos/core/MainUnit.h"
+#include "pos/documents/SlipPrinting.h"
+#include "pos/devices/tests/DeviceTestSupport.h"
+#include "pos/entry/ScanHooks.h"
+#include "pos/sales/SelectU.h"
 #include "pos/orders/ForecourtThread.h"
 #include "pos/stockservices/StockServiceHooks.h"
 #include "pos/tender/TenderOptionU.h"
@@ -381,6 +388,45 @@ TEST_F(TenderPressTest, AClientPaymentIsCheckedBeforeItIsRecorded) {
       ClientPaymentReceipt("Thandi Mokoena\\\\n150.00::Cash\\\\\\n50.5::Credit Card\\\\\\nbroken\\\\n9::Cheque\\");
   EXPECT_EQ(r.Description, "Thandi Mokoena\r\nCash : 150.00\r\nCredit Card : 50.5\r\n");
   EXPECT_EQ(r.Total, Currency::FromString(u"200.50"));
+}
+
+// A client payment taken at the tender prints its receipt through the cash office's pay-out slip, with
+// what the client owes afterwards.
+TEST_F(TenderPressTest, AClientPaymentPrintsItsReceiptWithTheBalance) {
+  devicetests::RawPortListener printer;
+  Reg.WriteString("Slip", "thermal", printer.Target());
+  cashoffice::InstallCashOffice();
+  ExecSql(Sql(), "insert into OPENTABLETEMP (OPENTABLEID, COMMENT, TOTAL) values (900, 'closed', 120)");
+  ExecSql(Sql(), "insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID) values (9900, 77, 900)");
+  Cash->gClientDetails.ClientID = 77;
+  Cash->SaleState.Process_ClientPayment = 1;
+  tender::TTenderHooks::ReceiveClientPayment = [](TTenderModel&, const QString&, bool debit, QString& summary) {
+    EXPECT_TRUE(debit);
+    summary = "Acme Builders\\\\n50.00::Cash\\";
+    return true;
+  };
+  platform::Clock::SetFixed(QDateTime(QDate(2026, 6, 1), QTime(11, 0)));
+  TTenderModel& m = Open();
+  m.Fields[tCash].Text = "50.00";
+  Dialogs->ExpectModal("TfrmKeyboard", [](platform::Form&) { return platform::mrCancel; });
+  m.Pay_ButtonClick();
+  const QByteArray slip = printer.NextJob();
+  tender::TTenderHooks::ReceiveClientPayment = nullptr;
+  tender::TTenderHooks::PrintPayOutSlip = nullptr;
+  SelectLinks.ShowPayOutForm = nullptr;
+  TScanHooks::BitBtnOld51Click = nullptr;
+  // The slip of this till's drawer, the cashier, the amount, the client's lines, "RECEIVED" and the 120.00
+  // the client's sale leaves owing.
+  const auto expected = [](const char* balance) {
+    return SlipRasterBytes(cashup::PayOutSlipReport(platform::Clock::Now(), 1, entrytest::kCasey, Currency::FromString(u"50.00"),
+                                                    "Acme Builders\r\nCash : 50.00\r\n", QString(), "debit",
+                                                    Currency::FromString(QString::fromLatin1(balance)))
+                               .Prepare());
+  };
+  EXPECT_FALSE(slip.isEmpty());
+  EXPECT_TRUE(slip == expected("120.00")) << "the receipt with the balance";
+  EXPECT_FALSE(slip == expected("0")) << "the balance line is on it";
+  platform::Clock::Reset();
 }
 
 TEST_F(TenderPressTest, ASaleSavedOnShowingTheTenderMustBeClosedFirst) {

@@ -1,0 +1,183 @@
+#pragma once
+// "Back office": the hub of the back-office accounting. One page control of six tabs ("General Ledger",
+// "Balance Sheet", "Batch Processing", "Bank", "Cash On Hand", "System transactions"); the screen's period
+// and flags serve them all. "System transactions" is the back-office book: a read-only grid of one of about
+// thirty views (accounting::BookViews) with credit, debit, nett and VAT totals, a credit/debit filter, a
+// text filter, searches and CSV export. The tool bar opens the screens that capture expenses and payments.
+// The methods are spread over PeticashTableU*.cpp by concern: the screen and its life cycle here, the book
+// tab in PeticashTableUViews.cpp, the tool bar and the menu commands in PeticashTableUToolbar.cpp.
+
+#include <QtCore/QDateTime>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <array>
+#include <functional>
+
+#include "platform/Currency.h"
+#include "platform/Form.h"
+#include "pos/accounting/BookViews.h"
+#include "pos/core/DBGrid.h"
+#include "pos/core/GlowButton.h"
+
+class TPeticashTableForm : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TPeticashTableForm(QWidget* owner = nullptr);
+  ~TPeticashTableForm() override;
+
+  // The book's views, rows and state; the fields below name its state as the other tabs read it.
+  accounting::BookViews Book;
+
+  // The screen's period: every view of the book and the other tabs' lists read it.
+  QDateTime& StartDate;
+  QDateTime& EndDate;
+  int& SortInt;
+  QString& infostr;
+  QString& print_Str;
+  bool& CanEditFlag;
+  bool& show_method;
+  bool& gPLDetails;
+  std::array<accounting::RPLTotals, 4>& gSalesAsPerPL;
+  std::array<accounting::RPLTotals, 2>& gStockAsPerPL;
+  platform::Currency& gCheckSalesTotal;
+  // Prints go to the accounting-export files instead of the printer.
+  bool fSavePDF = false;
+  // The bank batch has unsaved changes; a batch is being imported.
+  bool fBatchEdit = false;
+  bool fImport = false;
+
+  // Menus (items of the other tabs' commands join them there).
+  QMenuBar* MainMenu;
+  QMenu *File1, *Reports1, *Ledger1, *Capture1, *Options1;
+  QAction *ImportBankStatement1, *Exit1;
+  QAction *Graphs1, *Staffwages1, *Creditors1;  // Creditors1: "Expenses for Creditors", hidden
+  QAction *SelectDate1, *Calculator1, *ShowLegacyTab1;
+
+  // Tool bar, left to right.
+  QWidget* ToolBar;
+  TAdvGlowButton* AdvGlowButton5;  // "Captrue Expense"
+  TAdvGlowButton* AdvGlowButton7;  // "Process Payment for Supplier/Creditor"
+  TAdvGlowButton* AdvGlowButton4;  // "Clients"
+  TAdvGlowButton* AdvGlowButton8;  // "Process Payment for Debtor/Client"
+
+  // The tabs, in their order; the pages of later work start empty.
+  QTabWidget* PageControl2;
+  QWidget *TabSheet8, *TabSheet2, *TabSheet7, *tbBank, *tbCash, *TabSheet1;
+  // The lock line under the tabs.
+  QLabel* INfoPanel;
+
+  // "System transactions": quick view, credit/debit filter, period button.
+  QComboBox* FixedBox;
+  TAdvGlowButton* SpeedButton3;  // "Go" of the quick view
+  QComboBox* InOutBox;
+  TAdvGlowButton* AdvGlowButton3;  // "Select date"
+  // Selector pages.
+  QTabWidget* PageControl1;
+  QWidget *SearchPage, *CategoryPage, *CashupPage, *TransPage;
+  QComboBox* SuppBox;  // expense suppliers, key as item data
+  TAdvGlowButton* SuppGo;
+  QLineEdit* FindEdit;  // invoice number
+  QLineEdit* DescEdit;  // description
+  QComboBox* CatBox;    // ledger accounts, key as item data
+  TAdvGlowButton* CatGo;
+  QComboBox* SearchBox;  // the text filter's field
+  QLineEdit* FilterEdit;
+  TAdvGlowButton* Button3;  // "Go" of the text filter
+  QComboBox* ViewBox;
+  TAdvGlowButton* ViewGo;
+  QComboBox* TraBox;
+  TAdvGlowButton* TraGo;
+  TAdvGlowButton* Button4;  // "undo"
+  QLabel* Info_label2;      // caption of the view
+  TDBGrid* DBGrid1;
+  QMenu* EditMenu;
+  QAction *ViewDetails1, *Selectallrows1, *ExporttoCSV1;
+  // Summary bar.
+  QLabel *Label9, *Label10, *Label11, *Label12;
+  QLineEdit *C_Edit, *D_Edit, *DifEdit, *VATEdit;
+  QCheckBox* VATBox;  // "Totals excl VAT"
+  QLabel* DateLabel;
+
+  // ---- the screen (PeticashTableU.cpp) ----
+  void FormCreate();
+  void SetDateLabel();
+  void Get_lock_Date();
+  // Asks the period (the date button, "Select Date" and the date label); unless cancelled takes it, reads
+  // the period's sales and stock totals and rebuilds the book.
+  void SelectDate1Click();
+  void ShowLegacyTab1Click();
+  void Exit1Click();
+
+  // ---- the book (PeticashTableUViews.cpp) ----
+  // Rebuilds the view of SortInt and the totals, keeping the row position. A failed read is told.
+  void update_Grid();
+  void SetTotal_Edits();
+  void Clear_Filter();
+  void findPettyInv();
+  void findDesc();
+  void ViewBoxChange();
+  void TraBoxChange();
+  void FixedBoxChange();
+  void InOutBoxChange();
+  void SuppBoxClick();
+  void CatBoxClick();
+  void DBGrid1CellClick(int pRow);
+  void DBGrid1TitleClick(int pColumn);
+  void ViewDetails1Click();
+  void Creditors1Click();
+  void C_EditClick();
+  void D_EditClick();
+  void DifEditClick();
+  void Label9Click() { C_EditClick(); }
+  void Label10Click() { D_EditClick(); }
+  void Label11Click() { DifEditClick(); }
+  // The text filter and its "undo"; the excluding-VAT switch.
+  void Button3Click();
+  void Button4Click();
+  void VATBoxClick();
+  void Selectallrows1Click();
+  void ExporttoCSV1Click();
+  // A grid's selected rows as CSV under a title, saved where the user says; nothing without a selection.
+  void ExportGridToCSV(TDBGrid* pGrid, const QString& pTitle, const QString& pFileName);
+
+  // ---- tool bar and menu commands (PeticashTableUToolbar.cpp) ----
+  void AdvGlowButton5Click();
+  void AdvGlowButton7Click();
+  void AdvGlowButton4Click();
+  void AdvGlowButton8Click();
+  void AdvGlowButton3Click() { SelectDate1Click(); }
+  void ImportBankStatement1Click();
+  void Calculator1Click();
+  void Graphs1Click();
+  void Staffwages1Click();
+
+protected:
+  void FormShow() override;
+  void FormClose() override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+  // Tab moves no focus on this screen.
+  bool focusNextPrevChild(bool) override { return true; }
+
+private:
+  static QWidget* AddPage(QTabWidget* pPages, const char* pName, const char* pCaption);
+  void BuildMenus();
+  void BuildToolBar();
+  QWidget* BuildBookTab();
+  void ConnectBook();
+  // The expense suppliers and ledger accounts of the selectors.
+  void LoadSelectors();
+  // Runs a command that reads the store; a failed read is told, and the screen stays as it was.
+  void Run(const std::function<void()>& pCommand);
+  // Shows what the book holds after a view or a filter changed it.
+  void ShowBook();
+  // A search of the book: the text's rows, or the message that there are none (an empty text does nothing).
+  void Search(const QString& pText, const std::function<bool()>& pFind, const QString& pNotFound);
+  // Chooses a view of the quick view, "Cashup Totals" or "Transactions" and builds it.
+  void ShowView(int pSortInt);
+};
