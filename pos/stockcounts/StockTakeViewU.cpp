@@ -30,12 +30,6 @@ using platform::Currency;
 
 namespace {
 
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw platform::Exception("The store database is not connected.");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
-
 QString MoneyText(Currency c) {
   const QLocale locale;
   return locale.toCurrencyString(c.Rounded(2).ToDouble(), locale.currencySymbol(), 2);
@@ -221,6 +215,16 @@ TStockTakeViewF::TStockTakeViewF(QWidget* parent) : platform::Form(parent) {
 }
 
 TStockTakeViewF::~TStockTakeViewF() = default;
+
+QSqlDatabase TStockTakeViewF::Store() {
+  if (!dmDBConnection) throw platform::Exception("The store database is not connected.");
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
+
+bool TStockTakeViewF::Yes(const QString& pQuestion, platform::MsgType pType) {
+  return platform::MessageDlg(pQuestion, pType, platform::mbYesNo) == platform::mrYes;
+}
 
 void TStockTakeViewF::BuildMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, auto handler) {

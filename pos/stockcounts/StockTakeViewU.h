@@ -16,6 +16,7 @@
 #include <QtCore/QString>
 #include <functional>
 
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "pos/stockcounts/StockHistory.h"
 #include "pos/stockcounts/StockHistoryCommands.h"
@@ -150,6 +151,10 @@ protected:
   void FormClose() override;
 
 private:
+  // The store connection in its open transaction; throws when there is none.
+  static QSqlDatabase Store();
+  // A yes/no question; true on Yes.
+  static bool Yes(const QString& pQuestion, platform::MsgType pType = platform::MsgType::Confirmation);
   void BuildMenus();
   void ApplyCreationDefaults();
   void SetPeriodToday();

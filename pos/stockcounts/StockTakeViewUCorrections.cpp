@@ -14,16 +14,6 @@ using namespace stockcounts;
 
 namespace {
 
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw platform::Exception("The store database is not connected.");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
-
-bool Yes(const QString& pQuestion) {
-  return platform::MessageDlg(pQuestion, platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes;
-}
-
 using TAudit = TMainForm::RCorrectionAudit;
 
 // The audit rows of a correction, in its own write unit.

@@ -19,20 +19,6 @@
 using namespace stockcounts;
 using platform::Currency;
 
-namespace {
-
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw platform::Exception("The store database is not connected.");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
-
-bool Yes(const QString& pQuestion, platform::MsgType pType) {
-  return platform::MessageDlg(pQuestion, pType, platform::mbYesNo) == platform::mrYes;
-}
-
-}  // namespace
-
 bool TStockTakeViewF::PriceChangeAllowed() {
   // The store is reached first: after a lost link this connects again for the check.
   Store();
