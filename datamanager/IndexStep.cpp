@@ -197,6 +197,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BOOKOUT_STOCKTAKEID", "BOOKOUT", "(STOCKTAKEID)"},
       {"I_CLIENTDETAILS_WH_GUID", "CLIENTDETAILS", "(WH_GUID)"},
       // --- end of stock sheets ---
+      // --- Stock adjustments history ---
+      // The walk back up to each product's highest recorded selling price: a product's lines whose old or
+      // new selling price lies above its own, not all its lines.
+      {"I_TRACKQTYUPDATE_PID_RETAILNEW", "TRACKQTYUPDATE", "(PRODUCTID, PRODRETAILNEW)"},
+      {"I_TRACKQTYUPDATE_PID_RETAILOLD", "TRACKQTYUPDATE", "(PRODUCTID, PRODRETAILOLD)"},
+      // --- end of stock adjustments history ---
       // The invoice browser: a sale's lines, payments and client in either set of sale tables (the release
       // scripts' own indexes, made again where a store lost them), a sold item code, and a sale's removed
       // weighed and miscellaneous items. The headers of a period use the date indexes above.

@@ -505,6 +505,7 @@ private:
 #include "pos/stockservices/MainFormCloudJobs.inc.h"
 #include "pos/accounting/MainFormInvoiceRepair.inc.h"
 #include "pos/accounting/MainFormBooks.inc.h"
+#include "pos/stockcounts/MainFormStockHistory.inc.h"
 
   // --- Cloud catalogue services (pos/core/MainUnitCloudServices.cpp) ---
   // Not in this version: each says so and returns false (nothing was started in the background).

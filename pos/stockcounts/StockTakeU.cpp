@@ -6,6 +6,8 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -36,6 +38,9 @@ QTabWidget* Pages(QWidget* parent, const QStringList& titles) {
 
 TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   setWindowTitle("Stock Adjustments");
+  MainMenu = new QMenuBar(this);
+  Show1 = MainMenu->addMenu("Edit")->addAction("Show");
+  connect(Show1, &QAction::triggered, this, [this] { Show1Click(); });
   cb_Stock_Take = new QComboBox(this);
   cb_Stock_Take->addItems(KindBoxCaptions());
   cbMoveItem = new QComboBox(this);

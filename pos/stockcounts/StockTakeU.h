@@ -16,10 +16,12 @@
 #include "pos/stockcounts/SheetPosting.h"
 #include "pos/stockcounts/StockSheets.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -51,6 +53,8 @@ public:
   QString STOCKTAKE_TYPE;
 
   // --- Controls ---
+  QMenuBar* MainMenu;
+  QAction* Show1;               // Edit > "Show"
   QComboBox* cb_Stock_Take;     // the kind box
   QComboBox* cbMoveItem;        // the move direction
   QComboBox* cbStockNameBox;    // the sheet list, keyed by STOCKTAKEID
@@ -121,6 +125,10 @@ public:
   // Loads the chosen sheet's header into the boxes and its lines into the list; no sheet: an empty list.
   // Database errors reach the caller.
   void LoadSheetLines();
+
+  // Edit > "Show": the stock adjustments history (StockTakeViewUOpen.cpp), then the sheet list read again
+  // with the chosen sheet kept.
+  void Show1Click();
 
   // --- Posting (StockTakeUPosting.cpp) ---
   // "Process": the checks and questions, then the chosen sheet posted in one unit, the tax-authority

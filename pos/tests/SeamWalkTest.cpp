@@ -80,7 +80,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Manufacture",            // B, purchasing and manufacturing
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Pay Staff",              // C, staff, time and wages
-    "home screen: Price Updates",          // B, stock counts and transfers
     "home screen: Profit and Loss",        // B, back-office accounting
     "home screen: Sign In",                // C, cloud sync jobs
     "home screen: Staff Clocked In",       // C, staff, time and wages
@@ -107,7 +106,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Product of the day",       // B, sales analysis
     "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
-    "inventory: Stock adjustments",        // B, stock counts and transfers
     "inventory: Stock movement",           // B, stock counts and transfers
     "inventory: Stock sheet options",      // B, stock counts and transfers
     "inventory: Stock sold",               // B, sales analysis

@@ -137,7 +137,7 @@ const ButtonCase kButtons[] = {
     {Inventory, "Labels", 0, nullptr, Labels},
     {Inventory, "Branch Transfer", 53, "Branch Transfer"},
     {Inventory, "Movement", 0, "Stock Movement"},
-    {Inventory, "Price Updates", 70, "Price Updates"},
+    {Inventory, "Price Updates", 70, "Price Updates", Home, "TStockTakeViewF"},
     {Staff, "Hours Worked", 14, "Hours Worked"},
     {Staff, "Access", 15, "Access"},
     {Staff, "Staff Details", 15, "Staff Details"},
