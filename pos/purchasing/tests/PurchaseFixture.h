@@ -27,8 +27,8 @@ protected:
             {kOperatingCosts});
     for (const char* c : {"Food", "DRINKS"})
       ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (gen_id(GEN_CATEGORY_CATEGORYID, 1), ?)", {c});
-    // New documents and lines take keys above those the tests give.
-    for (const char* g : {"GEN_BOOKOUT_BOOKOUTID", "GEN_BOOKOUTITEM_BOOKOUTITEM"})
+    // New documents, lines and products take keys above those the tests give.
+    for (const char* g : {"GEN_BOOKOUT_BOOKOUTID", "GEN_BOOKOUTITEM_BOOKOUTITEM", "GEN_PRODUCT_PRODUCTID"})
       ExecSql(Sql(), QString("alter sequence %1 restart with 5000").arg(g));
     Commit();
   }
