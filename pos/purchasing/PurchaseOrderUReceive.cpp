@@ -80,19 +80,19 @@ void TfrmPurchaseOrder::BuildReceiving(QWidget* page, QBoxLayout* buttons) {
     return ProcessCellEdited(row, field, value);
   };
 
+  connect(AdvGlowButton10, &QPushButton::clicked, this, [this] { AdvGlowButton10Click(); });
+}
+
+void TfrmPurchaseOrder::BuildReceivingMenus() {
   pmProcess->addSeparator();
   Orderedcostupdatecurrentcost1 = pmProcess->addAction("Ordered cost - update current cost");
   QMenu* status = pmLists->addMenu("Set Status");
   SetStatustoCancel1 = status->addAction("Cancel");
   Pending1 = status->addAction("Pending");
-
-  connect(AdvGlowButton10, &QPushButton::clicked, this, [this] { AdvGlowButton10Click(); });
   connect(Orderedcostupdatecurrentcost1, &QAction::triggered, this, [this] { Orderedcostupdatecurrentcost1Click(); });
   connect(SetStatustoCancel1, &QAction::triggered, this, [this] { SetStatustoCancel1Click(); });
   connect(Pending1, &QAction::triggered, this, [this] { Pending1Click(); });
-}
 
-void TfrmPurchaseOrder::BuildReceivingMenus() {
   QMenu* options = nullptr;
   for (QAction* a : MainMenu->actions())
     if (a->menu() && a->text() == QLatin1String("Options")) options = a->menu();
@@ -146,7 +146,8 @@ void TfrmPurchaseOrder::PostProcessLine(int pRow) {
   const auto field = [&](const char* f) { return qProcessDetail.FieldIndex(f); };
   const auto value = [&](const char* f) { return qProcessDetail.Value(pRow, field(f)); };
   const Currency cost = Currency::FromVariant(value("UNITCOST")), vat = Currency::FromVariant(value("ITEMVAT"));
-  if (FixMarkup1->isChecked() && MainForm)
+  // A line of a product the store does not have yet has no markup to keep: its typed price stays.
+  if (FixMarkup1->isChecked() && MainForm && !value("PRODUCTCOST").isNull())
     if (const std::optional<Currency> retail = purchasing::FixedMarkupRetail(
             cost, Currency::FromVariant(value("CURRENTPRICE")), Currency::FromVariant(value("CURRENTCOST")),
             IsYes(value("VATINC")), TaxPercent(), MainForm->Per_Vat))
@@ -338,6 +339,8 @@ QString NotProcessed(const QStringList& failed) {
 }  // namespace
 
 void TfrmPurchaseOrder::ProcessAll1Click() {
+  // Each document processed resets the create page; the run ends one page back from where it began.
+  QWidget* page = PageControl1->currentWidget();
   {
     TWait_Form wait(this);
     wait.setWindowTitle("Extracting Information...");
@@ -362,6 +365,7 @@ void TfrmPurchaseOrder::ProcessAll1Click() {
     }
   }
   gridProcess->viewport()->update();
+  PageControl1->setCurrentWidget(page);
   MovePage(false);
   if (MainForm && MainForm->fAutoSyncActive) MainForm->DoAutoSync("Products_EditProd");
 }
