@@ -208,6 +208,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
       {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
       {"I_VOIDMISC_OTID", "VOIDMISC", "(OPENTABLEID)"},
+      // The browser's clean-up of permanent headers that nothing belongs to: a sale's weighed lines.
+      {"I_BEANSSOLD_OTID", "BEANSSOLD", "(OPENTABLEID)"},
       // The integration register: one row per name whatever its case, so that two tills writing a missing
       // row at once make it once.
       {"U_INTEGRATION_NAME_UPPER", "INTEGRATION", "COMPUTED BY (UPPER(INT_NAME))", true},

@@ -512,6 +512,9 @@ private:
   virtual bool Send_ProdEdits_Since_LastSync(bool pShowMessage);
   virtual bool SendAllProducts(bool pShowMessage, bool pSaveToFile);
   virtual bool DoAutoSync(const QString& pSyncType);
+  // The upload of the processed branch transfers and requests; not in this version.
+  virtual void Send_Branch_Transfers(bool pSyncOnly, const QDateTime& pStartDate, const QDateTime& pEndDate,
+                                     bool pShowMessage, bool pSyncToday, bool pUseSetDate, const QString& pGUID);
   // The cloud sync screen, after its own access check.
   virtual void Sync1Click();
 

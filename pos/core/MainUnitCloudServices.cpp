@@ -27,4 +27,8 @@ bool TMainForm::DoAutoSync(const QString&) {
   return false;
 }
 
+void TMainForm::Send_Branch_Transfers(bool, const QDateTime&, const QDateTime&, bool, bool, bool, const QString&) {
+  ScreenNotAvailable("Send branch transfers");
+}
+
 void TMainForm::Sync1Click() { ScreenNotAvailable("Sync"); }

@@ -56,6 +56,7 @@
 #include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/stockcounts/BookoutformU.h"
 #include "pos/purchasing/PurchaseOrderU.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   stockcounts::InstallMoveStock();
   // The purchase order screen, made once for the whole run.
   purchasing::InstallPurchaseOrder();
+  // The inventory's product locations and stock allocation: the locations dialog.
+  stockcounts::InstallProductLocations();
   // The gift-card and loyalty-card tender on each sales screen.
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, the card payment of the other screens, the ZRA customer requests.

@@ -38,6 +38,7 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/LinkFormU.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -529,7 +530,12 @@ void TChoiceForm::AdvGlowButton42Click() {
   MainForm->Clear_User();
   InfoPanel_Open();
 }
-void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
+void TChoiceForm::AdvGlowButton21Click() {
+  if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
+  stockcounts::ShowProductLocations(this, -1);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
 void TChoiceForm::AdvGlowButton19Click() {
   if (MainForm) MainForm->Process1Click();
 }

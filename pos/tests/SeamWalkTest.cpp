@@ -1,6 +1,6 @@
 // One walk of the back office on the demo store: every action of the main menu, every button of every page
-// of the home screen, the inventory, the client screen, the cash-up, the stock item editor and the till's
-// selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
+// of the home screen, the inventory, the client screen, the invoice browser, the cash-up, the stock item
+// editor and the till's selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
 // this version may say so only where the allow-list below expects it, and an entry the walk no longer
 // meets fails too, so that the list shrinks as the screens land.
 #include <QtCore/QDir>
@@ -22,6 +22,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProgramStartUp.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InfoU.h"
 #include "pos/sales/KeyPadU.h"
@@ -85,7 +86,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Sign In",                // C, cloud sync jobs
     "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
-    "home screen: Stock Location",         // B, stock counts and transfers
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Movement",         // B, stock counts and transfers
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
@@ -103,7 +103,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Label report designer",    // D, the report designer
     "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
     "inventory: Manufacture",              // B, purchasing and manufacturing
-    "inventory: Product Location",         // B, stock counts and transfers
     "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis
@@ -119,6 +118,11 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
+
+    "invoice browser: Correction, Void, Wastage",  // B, invoice browser's reports (the corrections report)
+    "invoice browser: FIRS",                       // B, invoice browser's reports (the FIRS receipts list)
+    "invoice browser: Items sold and credited",    // B, sales analysis
+    "invoice browser: Lock date",                  // B, back-office accounting
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
@@ -137,7 +141,6 @@ const char* const kNotAvailableAllowList[] = {
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
     "stock item editor: Lock date",        // B, back-office accounting
     "stock item editor: Product Category", // B, sales analysis (the category screen)
-    "stock item editor: Product Location", // B, stock counts and transfers
     "stock item editor: Profit and loss / Income statement - (Excluding Vat)",  // B, back-office accounting
     "stock item editor: Stock Adjustments",          // B, stock counts and transfers
     "stock item editor: Supplier invoice register",  // B, purchasing and manufacturing
@@ -319,6 +322,11 @@ TEST_F(SeamWalkTest, Inventory) {
 TEST_F(SeamWalkTest, ClientScreen) {
   WalkScreen("client screen", std::make_unique<clients::TViewClientF>(Form.get()));
   CheckSeams("client screen");
+}
+
+TEST_F(SeamWalkTest, InvoiceBrowser) {
+  WalkScreen("invoice browser", std::make_unique<TOpenTForm>(Form.get()));
+  CheckSeams("invoice browser");
 }
 
 TEST_F(SeamWalkTest, CashUp) {

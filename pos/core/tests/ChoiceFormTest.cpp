@@ -125,7 +125,7 @@ const ButtonCase kButtons[] = {
     {Inventory, "Inventory", 20, nullptr, Inventory},
     {Inventory, "Purchase Order", 20, "Purchase Order", Home, "TfrmPurchaseOrder"},
     {Inventory, "Manufacture", 20, "Manufacture"},
-    {Inventory, "Stock Location", 20, "Stock Location"},
+    {Inventory, "Stock Location", 20, "Stock Location", Home, "TLocationForm"},
     {Inventory, "Recipe", 20, "Recipe", Home, "TLinkForm"},
     {Inventory, "Supplier History", 7, "Supplier History"},
     {Inventory, "Stocktake", 53, "Stocktake"},

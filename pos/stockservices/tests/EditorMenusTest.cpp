@@ -26,6 +26,7 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/tests/EditorFixture.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 namespace {
 
@@ -182,7 +183,14 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
     std::function<void(testsupport::ScriptedDialogs&)> shows;
     const char* opened;  // the page or program asked for; nullptr: none
   } cases[] = {
-      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); }, says("Product Location"), nullptr},
+      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); },
+       modal("TLocationForm",
+             [](platform::Form& shown) {
+               auto& locations = static_cast<TLocationForm&>(shown);
+               EXPECT_EQ(locations.ProductBox->KeyInt(), 5);
+               EXPECT_EQ(locations.RInt, 2);
+             }),
+       nullptr},
       {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, says("INVENTORY CHANGE"), nullptr},
       {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, says("INVENTORY CHANGE"), nullptr},
       {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, says("Product Category"), nullptr},
