@@ -2,7 +2,6 @@
 // document at the same moment receive it once; a failure at the third line, or a server gone, leaves the
 // products, the register and the header as they were, and the next try receives the document whole.
 #include <QtCore/QThread>
-#include <QtSql/QSqlRecord>
 #include <atomic>
 
 #include "pos/core/WriteUnit.h"
@@ -43,20 +42,7 @@ protected:
     return purchasing::ProcessPurchaseOrder(r);
   }
   // What another till reads once the units are over.
-  QList<QVariantList> Committed(const QString& sql) {
-    auto till = testsupport::OpenTill(Server->ServerPath(DbPath));
-    till->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
-    QList<QVariantList> rows;
-    while (q.next()) {
-      QVariantList row;
-      for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
-      rows << row;
-    }
-    q.finish();
-    till->MainTransaction.Rollback();
-    return rows;
-  }
+  QList<QVariantList> Committed(const QString& sql) { return CommittedOn(Server->ServerPath(DbPath), sql); }
   // The products, the register, the price lines and the header, as the other tills see them.
   QList<QVariantList> Store() {
     QList<QVariantList> all;
@@ -137,7 +123,8 @@ TEST_F(PurchaseProcessingServerTest, AFailureAtTheThirdLineOrALostServerBooksNot
   Commit();
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("The purchase order was not processed; nothing of it was received.");
+    dialogs->ExpectMessage("Process purchase order: PO10001", platform::mrYes)
+        .ExpectMessage("The purchase order was not processed; nothing of it was received.");
     EXPECT_EQ(Process(true).Result, TProcessResult::Failed);
   }
   EXPECT_EQ(Store(), before);
