@@ -56,13 +56,13 @@ struct Store {
   std::unique_ptr<stock::TStockServices> services;
 
   explicit Store(bool big) {
+    db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", big ? "bench_processing_big" : "bench_processing_demo");
+    // The demo's users keep their access codes under this installation's secrets.
     qputenv("QUELTO_HOME", dir.path().toUtf8());
     qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
     MakeInstallationSecrets();
-    db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", big ? "bench_processing_big" : "bench_processing_demo");
     dmDBConnection = db.get();
     FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-    dmDBConnection = nullptr;
     benchstore::FillInBlocks(*db, kLineProductsBlock, kFirstLineProduct, kFirstLineProduct + kLines - 1);
     if (big) benchstore::FillInBlocks(*db, kProductsBlock, 1000000, 1000000 + kProducts - 1);
     db->MainTransaction.StartTransaction();
@@ -88,6 +88,7 @@ struct Store {
     services = std::make_unique<stock::TStockServices>(db->QueltoDBConnection, db->MainTransaction);
   }
   ~Store() {
+    if (dmDBConnection == db.get()) dmDBConnection = nullptr;
     services.reset();
     if (db->MainTransaction.Active()) db->MainTransaction.Rollback();
     db->QueltoDBConnection.Close();
@@ -96,6 +97,8 @@ struct Store {
 
   // The document received and rolled back, so that every run receives the same pending document.
   double Receive(int round) {
+    // Code keys come from the program's connection, as a client till takes them from its server.
+    dmDBConnection = db.get();
     return benchsize::Ms([&] {
       db->MainTransaction.StartTransaction();
       purchasing::RReceiveRun run;
