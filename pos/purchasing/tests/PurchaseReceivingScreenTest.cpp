@@ -90,6 +90,10 @@ TEST_F(PurchaseReceivingScreenTest, CorrectedCellsAreWrittenAndTheOrderIsProcess
   EXPECT_TRUE(TypeCell(*f, 0, "ITEMCODE", " COLA-1 "));
   EXPECT_EQ(Currency::FromVariant(Cell(*f, 0, "ITEMCOSTTOTAL")), M("16.5"));
   EXPECT_EQ(Currency::FromVariant(Cell(*f, 0, "PER_COST_VAR")), M("10"));
+  // A corrected line's totals count its pack size, as on loading: 4 packs of 2 at 4.
+  EXPECT_TRUE(TypeCell(*f, 1, "QTY", "5"));
+  EXPECT_TRUE(TypeCell(*f, 1, "QTY", "4"));
+  EXPECT_EQ(Currency::FromVariant(Cell(*f, 1, "ITEMCOSTTOTAL")), M("32"));
   EXPECT_EQ(Currency::FromVariant(Cell(*f, 1, "BALANCE")), M("16.5") + M("2.25") + M("32"));
   EXPECT_EQ(f->edtCostExcl->text(), "48.50");
   EXPECT_EQ(Rows("select QTY, BONUS, cast(UNITCOST as double precision), ITEMCODE from BOOKOUTITEM where "
