@@ -74,6 +74,7 @@ TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   // The program sets these; the user reads them.
   for (QWidget* w : std::initializer_list<QWidget*>{lbItemCount, cbTimeLapse, dtpCalculateDate, dtpCalculateTime})
     w->setEnabled(false);
+  BuildLayout();
   connect(FDQuery1, &TSheetLineList::Modified, this, [this] { fSaveFlag = true; });
   connect(AdvGlowButton10, &QPushButton::clicked, this, [this] { AdvGlowButton10Click(); });
 
@@ -146,7 +147,6 @@ bool TfrmStockTake::HasReceivingBranch() {
 
 QString TfrmStockTake::OutLocation() const { return stockcounts::OutLocation(cb_Stock_Take->currentIndex()); }
 
-void TfrmStockTake::cb_Stock_TakeChange() { SheetKindFromScreen(); }
 
 void TfrmStockTake::SaveSheet() {}
 
