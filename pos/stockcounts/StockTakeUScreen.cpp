@@ -82,14 +82,16 @@ void TfrmStockTake::BuildLayout() {
   TouchKeyboard1 = new TTouchKeyboard(this);
   TouchKeyboard1->SetKeyboardType("NumPad");
   TouchKeyboard1->SetKeySize(48);
+  TouchKeyboard1->setMaximumWidth(4 * 56);
 
   // The header: kind and sheet, New and Repeat, Process and status, category, the option pages, scanning.
   auto* header = new QHBoxLayout;
   header->addLayout(Column(cb_Stock_Take, cbStockNameBox), 3);
   header->addLayout(Column(btnNew, btnRepeat), 1);
-  header->addLayout(Column(AdvGlowButton10, lbStatus), 1);
-  auto* category = Column(lbCategory, CatDBComboBox, ProgressBar1);
-  header->addLayout(category, 2);
+  auto* process = Column(AdvGlowButton10, lbStatus, lbCategory);
+  process->insertWidget(3, CatDBComboBox);
+  process->insertWidget(4, ProgressBar1);
+  header->addLayout(process, 2);
   {
     auto* options = new QVBoxLayout(pcOptions->widget(0));
     options->addWidget(cbShowCascading);
@@ -111,6 +113,7 @@ void TfrmStockTake::BuildLayout() {
     adjust->addWidget(hint);
     adjust->addStretch();
   }
+  pcOptions->setUsesScrollButtons(false);
   header->addWidget(pcOptions, 4);
   auto* scan = new QGridLayout;
   scan->addWidget(Caption("Scan Item", this), 0, 0);

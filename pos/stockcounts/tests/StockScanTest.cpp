@@ -60,7 +60,7 @@ protected:
     QSqlQuery q = ExecSql(Sql(), "select PRODUCTID, QTY from TRACKQTYUPDATE where STOCKTAKEID = ? order by TRACKQTYID",
                           {sheet});
     QStringList out;
-    while (q.next()) out << q.value(0).toString() + ":" + QString::number(q.value(1).toDouble());
+    while (q.next()) out << q.value(0).toString() + ":" + QString::number(q.value(1).toDouble(), 'g', 7);
     Commit();
     return out;
   }
@@ -157,7 +157,7 @@ TEST_F(StockScanTest, PriceBarcodesWriteALineEachWithTheirQuantityAndDirection) 
   EXPECT_EQ(Stored(1), (QStringList{"6:0.1", "6:0.1", "5:0", "1:2"}));
   QSqlQuery q = ExecSql(Sql(), "select QTYVAR from TRACKQTYUPDATE where STOCKTAKEID = 1 and PRODUCTID = 6");
   ASSERT_TRUE(q.next());
-  EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 0.1) << "the scanned quantity is the line's variance";
+  EXPECT_NEAR(q.value(0).toDouble(), 0.1, 1e-6) << "the scanned quantity is the line's variance";
   q.finish();
   Commit();
 

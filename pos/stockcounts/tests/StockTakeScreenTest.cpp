@@ -77,7 +77,7 @@ TEST_F(StockTakeScreenTest, EachOpenerSetsItsModeColumnsAndButtons) {
     EXPECT_EQ(ColumnShown("In Stock"), c.inStock);
     EXPECT_EQ(ColumnShown("Move Out"), c.moveColumns);
     EXPECT_EQ(s.PageControl1->isTabVisible(1), c.transferTab);
-    for (QPushButton* b : {s.btnZeroQty, s.btnMovementSummary}) EXPECT_EQ(b->isVisible(), c.zeroQty);
+    for (QPushButton* b : {s.btnZeroQty, s.btnMovementSummary}) EXPECT_EQ(!b->isHidden(), c.zeroQty);
     EXPECT_EQ(s.Timer4, c.opening.BranchTransfer);
     s.hide();
   }
@@ -172,6 +172,7 @@ TEST_F(StockTakeScreenTest, TheScreenFitsEveryTillDisplay) {
       s.show();
       s.RefreshStockTakes(1, "Pending");
       s.LoadSheetLines();
+      s.PageControl1->setCurrentIndex(0);
       QApplication::processEvents();
       EXPECT_TRUE(testsupport::Fits(s));
       if (size == QSize(1024, 768)) testsupport::Screenshot(s, picture);
