@@ -36,6 +36,17 @@ bool ConfirmLargeQuantity(double pQuantity) {
                               platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes;
 }
 
+// After lines went on: the sheet has unsaved changes and is shown again, still chosen.
+void ShowScanned(TfrmStockTake& pForm, int pSTID) {
+  pForm.fSaveFlag = true;
+  try {
+    pForm.RefreshStockTakes(pSTID, pForm.lLastFilter);
+    pForm.LoadSheetLines();
+  } catch (const std::exception& e) {
+    platform::ShowMessage(Reason(e));
+  }
+}
+
 }  // namespace
 
 bool TfrmStockTake::ScanItem(const QString& pCode, double pCount) {
@@ -74,13 +85,7 @@ bool TfrmStockTake::ScanItem(const QString& pCode, double pCount) {
     return false;
   }
   if (!outcome.Written) return false;
-  fSaveFlag = true;
-  try {
-    RefreshStockTakes(sheet.SheetID, lLastFilter);
-    LoadSheetLines();
-  } catch (const std::exception& e) {
-    platform::ShowMessage(Reason(e));
-  }
+  ShowScanned(*this, sheet.SheetID);
   return true;
 }
 
@@ -172,15 +177,7 @@ QString TfrmStockTake::ImportScannerFile(const QString& pFileName) {
     platform::ShowMessage("Errors found: " + log);
     QDesktopServices::openUrl(QUrl::fromLocalFile(log));
   }
-  if (error.isEmpty()) {
-    fSaveFlag = true;
-    try {
-      RefreshStockTakes(sheet.SheetID, lLastFilter);
-      LoadSheetLines();
-    } catch (const std::exception& e) {
-      platform::ShowMessage(Reason(e));
-    }
-  }
+  if (error.isEmpty()) ShowScanned(*this, sheet.SheetID);
   LoadSummary(platform::Clock::Date());
   return log;
 }
