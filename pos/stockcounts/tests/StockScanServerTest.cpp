@@ -79,6 +79,7 @@ TEST_F(StockScanServerTest, AnImportWhileTheServerIsGoneStoresNothingSaysSoAndRu
   Path = server->ServerPath(DbPath);
   TfrmStockTake& s = Open(1);
   server->Kill();
+  Dialogs->ExpectMessage("The connection to the database server was lost.");
   Dialogs->ExpectMessage("Errors found: ");
   const QString log = s.ImportScannerFile(File);
   EXPECT_EQ(Dialogs->Pending(), 0u);

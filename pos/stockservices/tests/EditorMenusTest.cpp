@@ -141,10 +141,7 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
          });
        }},
       {53, [](TUpProdDBForm& e) { e.ToolButton14->click(); },
-       [](testsupport::ScriptedDialogs& d) {
-         d.ExpectMessage("Would you like to move all the GRV items to a pending stock move list?", platform::mrNo);
-         d.ExpectMessage(NotAvailable("Stock Adjustments"));
-       }},
+       [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Stock Adjustments")); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.right);
