@@ -278,6 +278,9 @@ void stockcounts::PrepareStockTake(TfrmStockTake& pForm, const RStockTakeOpening
 void TfrmStockTake::FormShow() {
   setWindowState(windowState() | Qt::WindowMaximized);
   TouchKeyboard1->setVisible(RegReadBool(platform::Registry(), "keyboard", "stocktake"));
+  // The list's working fields (captioned with their own names) are not for the user's eyes.
+  for (RLineColumn& c : FDQuery1->Columns())
+    if (c.Caption == c.Field && c.Field == c.Field.toUpper()) c.Visible = false;
   Show(*FDQuery1, {"Cost Price"}, RegReadBool(platform::Registry(), "Stocktake", "Showcost"));
   Show(*FDQuery1, {"Unit"}, true);
   Show(*FDQuery1, kCascadeColumns, cbShowCascading->isChecked());
