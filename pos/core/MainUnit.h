@@ -21,6 +21,7 @@ class QUdpSocket;
 class TinvoiceA4;
 namespace stock {
 class TStockServices;
+struct RSheetProduct;
 struct RStockValue;
 struct RLabelGrid;
 }

@@ -58,6 +58,7 @@
 #include "pos/stockcounts/StockTakeViewU.h"
 #include "pos/purchasing/PurchaseOrderU.h"
 #include "pos/stockcounts/LocationFormU.h"
+#include "pos/stockcounts/StockTakeU.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   purchasing::InstallPurchaseOrder();
   // The inventory's product locations and stock allocation: the locations dialog.
   stockcounts::InstallProductLocations();
+  stockcounts::InstallStockTake();
   // The gift-card and loyalty-card tender on each sales screen.
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, the card payment of the other screens, the ZRA customer requests.

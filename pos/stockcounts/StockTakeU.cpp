@@ -38,9 +38,6 @@ QTabWidget* Pages(QWidget* parent, const QStringList& titles) {
 
 TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   setWindowTitle("Stock Adjustments");
-  MainMenu = new QMenuBar(this);
-  Show1 = MainMenu->addMenu("Edit")->addAction("Show");
-  connect(Show1, &QAction::triggered, this, [this] { Show1Click(); });
   cb_Stock_Take = new QComboBox(this);
   cb_Stock_Take->addItems(KindBoxCaptions());
   cbMoveItem = new QComboBox(this);
@@ -79,6 +76,7 @@ TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   // The program sets these; the user reads them.
   for (QWidget* w : std::initializer_list<QWidget*>{lbItemCount, cbTimeLapse, dtpCalculateDate, dtpCalculateTime})
     w->setEnabled(false);
+  BuildLayout();
   connect(FDQuery1, &TSheetLineList::Modified, this, [this] { fSaveFlag = true; });
   connect(AdvGlowButton10, &QPushButton::clicked, this, [this] { AdvGlowButton10Click(); });
 
@@ -151,7 +149,6 @@ bool TfrmStockTake::HasReceivingBranch() {
 
 QString TfrmStockTake::OutLocation() const { return stockcounts::OutLocation(cb_Stock_Take->currentIndex()); }
 
-void TfrmStockTake::cb_Stock_TakeChange() { SheetKindFromScreen(); }
 
 void TfrmStockTake::SaveSheet() {}
 

@@ -69,7 +69,6 @@ const char* const kNotAvailableAllowList[] = {
 
     "home screen: Access",                 // C, staff, time and wages
     "home screen: Attendance",             // C, staff, time and wages
-    "home screen: Branch Transfer",        // B, stock counts and transfers
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Department Sales",       // B, sales analysis
     "home screen: Export POS Buttons",     // C, cloud sync jobs
@@ -88,7 +87,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Movement",         // B, stock counts and transfers
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
-    "home screen: Stocktake",              // B, stock counts and transfers
     "home screen: Supplier History",       // B, purchasing and manufacturing
     "home screen: Suppliers to settle",    // B, purchasing and manufacturing
     "home screen: Sync Log",               // C, cloud sync jobs
@@ -110,7 +108,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Stock movement",           // B, stock counts and transfers
     "inventory: Stock sheet options",      // B, stock counts and transfers
     "inventory: Stock sold",               // B, sales analysis
-    "inventory: Stock take",               // B, stock counts and transfers
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Supplier Invoices",        // B, purchasing and manufacturing
     "inventory: Sync",                     // C, cloud sync jobs
@@ -138,12 +135,10 @@ const char* const kNotAvailableAllowList[] = {
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
     "stock item editor: Product Category", // B, sales analysis (the category screen)
     "stock item editor: Profit and loss / Income statement - (Excluding Vat)",  // B, back-office accounting
-    "stock item editor: Stock Adjustments",          // B, stock counts and transfers
     "stock item editor: Supplier invoice register",  // B, purchasing and manufacturing
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
     "till: Items sold and credited",       // B, sales analysis
-    "till: Stock Adjustments",             // B, stock counts and transfers
     "till: Vosk Sync",                     // C, cloud sync jobs
 
     "till menu: Items sold",               // B, sales analysis

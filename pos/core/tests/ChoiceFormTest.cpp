@@ -128,14 +128,14 @@ const ButtonCase kButtons[] = {
     {Inventory, "Stock Location", 20, "Stock Location", Home, "TLocationForm"},
     {Inventory, "Recipe", 20, "Recipe", Home, "TLinkForm"},
     {Inventory, "Supplier History", 7, "Supplier History"},
-    {Inventory, "Stocktake", 53, "Stocktake"},
+    {Inventory, "Stocktake", 53, "Stocktake", Home, "TfrmStockTake"},
     {Inventory, "Suppliers", 0, nullptr, Supplier},
     {Inventory, "Vosk Sync", 0, "Vosk Sync"},
     {Inventory, "Capture Invoice", 20, "Capture Invoice", Home, "TUpProdDBForm"},
     {Inventory, "Promotions", 40, nullptr, Inventory, "TSpecialSettingsForm"},
     {Inventory, "Stock Low", 0, "Stock Low"},
     {Inventory, "Labels", 0, nullptr, Labels},
-    {Inventory, "Branch Transfer", 53, "Branch Transfer"},
+    {Inventory, "Branch Transfer", 53, "Branch Transfer", Home, "TfrmStockTake"},
     {Inventory, "Movement", 0, "Stock Movement"},
     {Inventory, "Price Updates", 70, "Price Updates", Home, "TStockTakeViewF"},
     {Staff, "Hours Worked", 14, "Hours Worked"},
@@ -173,7 +173,7 @@ const ButtonCase kButtons[] = {
     {Reports, "5. Stock Valuation Report", 54, "Stock Valuation"},
     {Reports, "6. Movement History Date Range", 54, "Movement History"},
     {Reports, "7. Stock Movement Report", 20, "Stock Movement"},
-    {Reports, "8. Stocktake Figures Entered Per Department", 53, "Stocktake"},
+    {Reports, "8. Stocktake Figures Entered Per Department", 53, "Stocktake", Home, "TfrmStockTake"},
 };
 
 TEST_F(ChoiceFormTest, EachButtonChecksItsRightBeforeItOpensAnything) {

@@ -59,7 +59,7 @@ protected:
   }
   void TearDown() override {
     FramesMainForm = nullptr;
-    TUpProdDBForm::NewMoveStockSheet = nullptr;
+    TUpProdDBForm::ShowStockAdjustments = nullptr;
     platform::Clock::Reset();
     EditorDbTest::TearDown();
   }
@@ -142,10 +142,7 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
          });
        }},
       {53, [](TUpProdDBForm& e) { e.ToolButton14->click(); },
-       [](testsupport::ScriptedDialogs& d) {
-         d.ExpectMessage("Would you like to move all the GRV items to a pending stock move list?", platform::mrNo);
-         d.ExpectMessage(NotAvailable("Stock Adjustments"));
-       }},
+       [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Stock Adjustments")); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.right);
@@ -468,12 +465,22 @@ TEST_F(EditorMenusTest, MoveStockPutsTheDocumentsLinesOnTheGivenSheet) {
   while (q.next()) lines << q.value(0).toString() + "x" + QString::number(q.value(1).toDouble());
   EXPECT_EQ(lines, (QStringList{"5x10", "6x4", "7x2"})) << "each line with its own quantity, committed";
 
-  // Through the toolbar, with the sheet the stock adjustment screen makes; a number without lines says so.
-  TUpProdDBForm::NewMoveStockSheet = [&] { return TUpProdDBForm::RMoveSheet{sheet, platform::Clock::Now(), "Main Store"}; };
+  // Through the toolbar: the stock adjustment screen is shown after No, and after a number without lines,
+  // without a move; without that screen it says so.
+  QList<bool> shown;
+  TUpProdDBForm::ShowStockAdjustments = [&](TUpProdDBForm&, bool move) { shown << move; };
   f->GInvEdit->setText("INV-404");
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("Would you like to move", platform::mrYes);
   dialogs->ExpectMessage("No items found for inv: INV-404");
+  f->Move1->trigger();
+  dialogs->ExpectMessage("Would you like to move", platform::mrNo);
+  f->Move1->trigger();
+  f->GInvEdit->setText("Inv-7");
+  dialogs->ExpectMessage("Would you like to move", platform::mrYes);
+  f->Move1->trigger();
+  EXPECT_EQ(shown, (QList<bool>{false, false, true}));
+  TUpProdDBForm::ShowStockAdjustments = nullptr;
   dialogs->ExpectMessage(NotAvailable("Stock Adjustments"));
   f->Move1->trigger();
   EXPECT_EQ(dialogs->Pending(), 0u);
