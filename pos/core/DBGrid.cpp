@@ -144,19 +144,30 @@ void TClientDataSet::Rebuild() {
   Changed();
 }
 
+TClientDataSet::~TClientDataSet() {
+  // No redraw: the grid's form may be part way through its own teardown. An empty grid reads nothing.
+  for (TDBGrid* grid : fGrids) grid->fDataSet = nullptr;
+}
+
+void TClientDataSet::RefreshGrids() {
+  // A copy: a grid's refresh may not change the list, but a copy keeps the loop sound if it does.
+  const QList<TDBGrid*> grids = fGrids;
+  for (TDBGrid* grid : grids) grid->RefreshGrid();
+}
+
 void TClientDataSet::Changed() {
   if (fDisabled > 0) {
     fPendingChange = true;
     return;
   }
-  if (OnChange) OnChange();
+  RefreshGrids();
 }
 
 void TClientDataSet::EnableControls() {
   if (fDisabled > 0) --fDisabled;
   if (fDisabled == 0 && fPendingChange) {
     fPendingChange = false;
-    if (OnChange) OnChange();
+    RefreshGrids();
   }
 }
 
@@ -290,13 +301,21 @@ void TDBGrid::paintEvent(QPaintEvent* event) {
 }
 
 TDBGrid::~TDBGrid() {
-  if (fDataSet) fDataSet->OnChange = nullptr;
+  // The view's own teardown may still move the selection; it no longer reaches this grid's members.
+  if (selectionModel()) disconnect(selectionModel(), nullptr, this, nullptr);
+  Detach();
+}
+
+void TDBGrid::Detach() {
+  if (!fDataSet) return;
+  fDataSet->fGrids.removeAll(this);
+  fDataSet = nullptr;
 }
 
 void TDBGrid::SetDataSet(TClientDataSet* pDataSet) {
-  if (fDataSet) fDataSet->OnChange = nullptr;
+  Detach();
   fDataSet = pDataSet;
-  if (fDataSet) fDataSet->OnChange = [this] { RefreshGrid(); };
+  if (fDataSet) fDataSet->fGrids << this;
   RefreshGrid();
 }
 

@@ -27,8 +27,17 @@ struct TIndexDef {
   bool Descending = false;
 };
 
+class TDBGrid;
+
 class TClientDataSet {
 public:
+  TClientDataSet() = default;
+  // A data set and the grid showing it know each other, whichever goes first: a form's data set member
+  // dies before the grids among its child widgets.
+  ~TClientDataSet();
+  TClientDataSet(const TClientDataSet&) = delete;
+  TClientDataSet& operator=(const TClientDataSet&) = delete;
+
   // Takes every row of an executed statement; the first record becomes current.
   void LoadFrom(QSqlQuery& pQuery);
   void SetData(const QStringList& pFieldNames, const QList<QVariantList>& pRows);
@@ -72,10 +81,12 @@ public:
   void DisableControls() { ++fDisabled; }
   void EnableControls();
   bool ControlsDisabled() const { return fDisabled > 0; }
-  // Told when the visible records change (filter, order, data) and controls are enabled.
-  std::function<void()> OnChange;
+  // The grids showing it are redrawn when the visible records change (filter, order, data) and controls
+  // are enabled.
 
 private:
+  friend class TDBGrid;
+  QList<TDBGrid*> fGrids;  // the grids showing it, told when the data set goes
   struct RCondition {
     int Field = -1;
     QString Op;
@@ -85,6 +96,7 @@ private:
   bool Matches(const QVariantList& pRow, const RCondition& pCondition) const;
   void Rebuild();
   void Changed();
+  void RefreshGrids();
 
   QStringList fFields;
   QList<QVariantList> fRows;
@@ -137,11 +149,13 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  friend class TClientDataSet;
   class TModel;
   TModel* fModel;
   TClientDataSet* fDataSet = nullptr;
   bool fSyncing = false;
   void SelectionFromView();
+  void Detach();
 };
 
 // Leaves the grid as it is; screens call it after loading a grid.

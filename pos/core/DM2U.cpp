@@ -9,3 +9,6 @@ TDataModule2::TDataModule2(QObject* owner) : TQueltoDataModule(owner, "TDataModu
   AddTable(GoodsTable, "GoodsTable");
   DataModuleCreate();
 }
+
+// Closed here, while the tables still exist.
+TDataModule2::~TDataModule2() { DataModuleDestroy(); }

@@ -7,6 +7,7 @@ class TDataModule2 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDataModule2(QObject* owner = nullptr);
+  ~TDataModule2() override;
 
   TFDTable CatagorieTable{"Category"};
   TFDTable DiscountTable{"Discount"};

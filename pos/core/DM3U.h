@@ -7,6 +7,7 @@ class TDataModule3 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDataModule3(QObject* owner = nullptr);
+  ~TDataModule3() override;
 
   TFDTable MakeTable{"Make"};
   TFDTable ExtraVatTable{"ExtraVat"};

@@ -7,6 +7,7 @@ class TDataModule1 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDataModule1(QObject* owner = nullptr);
+  ~TDataModule1() override;
 
   TFDTable ProductTabel{"Product"};
   TFDTable UserTable{"Users"};

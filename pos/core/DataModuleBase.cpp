@@ -24,7 +24,12 @@ TQueltoDataModule::TQueltoDataModule(QObject* owner, const char* className) : QO
   }
 }
 
-TQueltoDataModule::~TQueltoDataModule() { DataModuleDestroy(); }
+// The tables are members of the derived module and are gone by now: each module closes them in its own
+// destructor. Only the queries, held here, are left to close.
+TQueltoDataModule::~TQueltoDataModule() {
+  fTables.clear();
+  for (const auto& q : fQueries) q->Close();
+}
 
 void TQueltoDataModule::AddTable(TFDTable& table, const char* name, const char* indexFieldNames) {
   table.Name = name;

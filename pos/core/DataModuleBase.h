@@ -37,7 +37,8 @@ public:
   // Gives every data set the store connection and its main transaction; opens nothing. Throws when the
   // connection module does not exist.
   void DataModuleCreate();
-  // Closes every data set of the module.
+  // Closes every data set of the module. Each derived module calls it from its own destructor, while its
+  // tables exist.
   void DataModuleDestroy();
 
 protected:
