@@ -13,6 +13,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <algorithm>
+#include <memory>
 
 // ---- data set ----
 
@@ -144,30 +145,19 @@ void TClientDataSet::Rebuild() {
   Changed();
 }
 
-TClientDataSet::~TClientDataSet() {
-  // No redraw: the grid's form may be part way through its own teardown. An empty grid reads nothing.
-  for (TDBGrid* grid : fGrids) grid->fDataSet = nullptr;
-}
-
-void TClientDataSet::RefreshGrids() {
-  // A copy: a grid's refresh may not change the list, but a copy keeps the loop sound if it does.
-  const QList<TDBGrid*> grids = fGrids;
-  for (TDBGrid* grid : grids) grid->RefreshGrid();
-}
-
 void TClientDataSet::Changed() {
   if (fDisabled > 0) {
     fPendingChange = true;
     return;
   }
-  RefreshGrids();
+  if (OnChange) OnChange();
 }
 
 void TClientDataSet::EnableControls() {
   if (fDisabled > 0) --fDisabled;
   if (fDisabled == 0 && fPendingChange) {
     fPendingChange = false;
-    RefreshGrids();
+    if (OnChange) OnChange();
   }
 }
 
@@ -253,7 +243,46 @@ public:
     endResetModel();
   }
 
+  // A form's data set member is gone before the grids among its child widgets, and a grid may go before
+  // its data set: neither reaches the other afterwards. The grids showing a data set are listed by data set;
+  // the data set's change callback holds a token whose end (with the data set, or when its last grid lets
+  // it go) takes the data set off the list and out of its grids.
+  static void Show(TDBGrid& grid, TClientDataSet* data) {
+    LetGo(grid);
+    grid.fDataSet = data;
+    if (!data) return;
+    QList<TDBGrid*>& viewers = Viewers()[data];
+    if (viewers.isEmpty()) {
+      // No redraw when the data set goes: the grid's form may be part way through its own teardown.
+      std::shared_ptr<int> token(new int(0), [data](int* p) {
+        delete p;
+        for (TDBGrid* g : Viewers().take(data)) g->fDataSet = nullptr;
+      });
+      data->OnChange = [data, token] {
+        const QList<TDBGrid*> grids = Viewers().value(data);
+        for (TDBGrid* g : grids) g->RefreshGrid();
+      };
+    }
+    viewers << &grid;
+  }
+  static void LetGo(TDBGrid& grid) {
+    TClientDataSet* data = grid.fDataSet;
+    if (!data) return;
+    grid.fDataSet = nullptr;
+    const auto it = Viewers().find(data);
+    if (it == Viewers().end()) return;
+    it->removeAll(&grid);
+    if (!it->isEmpty()) return;
+    Viewers().erase(it);
+    data->OnChange = nullptr;
+  }
+
 private:
+  // Never freed: a data set of static life may end after it.
+  static QHash<const TClientDataSet*, QList<TDBGrid*>>& Viewers() {
+    static auto* viewers = new QHash<const TClientDataSet*, QList<TDBGrid*>>;
+    return *viewers;
+  }
   TDBGrid* fGrid;
 };
 
@@ -303,19 +332,11 @@ void TDBGrid::paintEvent(QPaintEvent* event) {
 TDBGrid::~TDBGrid() {
   // The view's own teardown may still move the selection; it no longer reaches this grid's members.
   if (selectionModel()) disconnect(selectionModel(), nullptr, this, nullptr);
-  Detach();
-}
-
-void TDBGrid::Detach() {
-  if (!fDataSet) return;
-  fDataSet->fGrids.removeAll(this);
-  fDataSet = nullptr;
+  TModel::LetGo(*this);
 }
 
 void TDBGrid::SetDataSet(TClientDataSet* pDataSet) {
-  Detach();
-  fDataSet = pDataSet;
-  if (fDataSet) fDataSet->fGrids << this;
+  TModel::Show(*this, pDataSet);
   RefreshGrid();
 }
 

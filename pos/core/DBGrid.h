@@ -27,17 +27,8 @@ struct TIndexDef {
   bool Descending = false;
 };
 
-class TDBGrid;
-
 class TClientDataSet {
 public:
-  TClientDataSet() = default;
-  // A data set and the grid showing it know each other, whichever goes first: a form's data set member
-  // dies before the grids among its child widgets.
-  ~TClientDataSet();
-  TClientDataSet(const TClientDataSet&) = delete;
-  TClientDataSet& operator=(const TClientDataSet&) = delete;
-
   // Takes every row of an executed statement; the first record becomes current.
   void LoadFrom(QSqlQuery& pQuery);
   void SetData(const QStringList& pFieldNames, const QList<QVariantList>& pRows);
@@ -81,12 +72,10 @@ public:
   void DisableControls() { ++fDisabled; }
   void EnableControls();
   bool ControlsDisabled() const { return fDisabled > 0; }
-  // The grids showing it are redrawn when the visible records change (filter, order, data) and controls
-  // are enabled.
+  // Told when the visible records change (filter, order, data) and controls are enabled.
+  std::function<void()> OnChange;
 
 private:
-  friend class TDBGrid;
-  QList<TDBGrid*> fGrids;  // the grids showing it, told when the data set goes
   struct RCondition {
     int Field = -1;
     QString Op;
@@ -96,7 +85,6 @@ private:
   bool Matches(const QVariantList& pRow, const RCondition& pCondition) const;
   void Rebuild();
   void Changed();
-  void RefreshGrids();
 
   QStringList fFields;
   QList<QVariantList> fRows;
@@ -149,13 +137,11 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  friend class TClientDataSet;
   class TModel;
   TModel* fModel;
   TClientDataSet* fDataSet = nullptr;
   bool fSyncing = false;
   void SelectionFromView();
-  void Detach();
 };
 
 // Leaves the grid as it is; screens call it after loading a grid.

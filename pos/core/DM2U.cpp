@@ -9,6 +9,3 @@ TDataModule2::TDataModule2(QObject* owner) : TQueltoDataModule(owner, "TDataModu
   AddTable(GoodsTable, "GoodsTable");
   DataModuleCreate();
 }
-
-// Closed here, while the tables still exist.
-TDataModule2::~TDataModule2() { DataModuleDestroy(); }

@@ -7,7 +7,6 @@ class TDataModule2 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDataModule2(QObject* owner = nullptr);
-  ~TDataModule2() override;
 
   TFDTable CatagorieTable{"Category"};
   TFDTable DiscountTable{"Discount"};

@@ -12,6 +12,3 @@ TDataModule3::TDataModule3(QObject* owner) : TQueltoDataModule(owner, "TDataModu
   AddTable(CASHUPTOTALS, "CASHUPTOTALS");
   DataModuleCreate();
 }
-
-// Closed here, while the tables still exist.
-TDataModule3::~TDataModule3() { DataModuleDestroy(); }

@@ -7,7 +7,6 @@ class TDataModule3 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDataModule3(QObject* owner = nullptr);
-  ~TDataModule3() override;
 
   TFDTable MakeTable{"Make"};
   TFDTable ExtraVatTable{"ExtraVat"};

@@ -14,6 +14,3 @@ TDMod4::TDMod4(QObject* owner) : TQueltoDataModule(owner, "TDMod4") {
   AddTable(STOCKHOLDING, "STOCKHOLDING", "STHID");
   DataModuleCreate();
 }
-
-// Closed here, while the tables still exist.
-TDMod4::~TDMod4() { DataModuleDestroy(); }

@@ -7,7 +7,6 @@ class TDMod4 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDMod4(QObject* owner = nullptr);
-  ~TDMod4() override;
 
   TFDTable SoldLinks_Table{"SoldLinks"};
   TFDTable AccessTable{"Access"};

@@ -23,6 +23,3 @@ TDataModule1::TDataModule1(QObject* owner) : TQueltoDataModule(owner, "TDataModu
   DataModuleCreate();
   Query("ReopenTable_TempQ")->ReadOnlyDelete = true;
 }
-
-// Closed here, while the tables still exist.
-TDataModule1::~TDataModule1() { DataModuleDestroy(); }

@@ -7,7 +7,6 @@ class TDataModule1 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDataModule1(QObject* owner = nullptr);
-  ~TDataModule1() override;
 
   TFDTable ProductTabel{"Product"};
   TFDTable UserTable{"Users"};

@@ -21,6 +21,3 @@ void TDMod5::G_InvSID_NoQCalcFields(QSqlRecord& row) {
   if (row.indexOf("TotalIncl") < 0) row.append(QSqlField("TotalIncl", QMetaType(QMetaType::QString)));
   row.setValue("TotalIncl", total.ToVariant());
 }
-
-// Closed here, while the tables still exist.
-TDMod5::~TDMod5() { DataModuleDestroy(); }

@@ -7,7 +7,6 @@ class TDMod5 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDMod5(QObject* owner = nullptr);
-  ~TDMod5() override;
 
   TFDTable LastClocked{"LastClocked"};
   TFDTable VoidBeans{"VoidBeans"};

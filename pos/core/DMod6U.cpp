@@ -14,6 +14,3 @@ TDMod6::TDMod6(QObject* owner) : TQueltoDataModule(owner, "TDMod6") {
   AddTable(YTERMINALS, "YTERMINALS");
   DataModuleCreate();
 }
-
-// Closed here, while the tables still exist.
-TDMod6::~TDMod6() { DataModuleDestroy(); }

@@ -7,7 +7,6 @@ class TDMod6 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDMod6(QObject* owner = nullptr);
-  ~TDMod6() override;
 
   TFDTable ClientDetails{"ClientDetails"};
   TFDTable ClientBank{"ClientBank"};

@@ -12,6 +12,3 @@ TDMod7::TDMod7(QObject* owner) : TQueltoDataModule(owner, "TDMod7") {
   AddTable(CASHDROP, "CASHDROP");
   DataModuleCreate();
 }
-
-// Closed here, while the tables still exist.
-TDMod7::~TDMod7() { DataModuleDestroy(); }

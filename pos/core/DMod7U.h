@@ -7,7 +7,6 @@ class TDMod7 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDMod7(QObject* owner = nullptr);
-  ~TDMod7() override;
 
   TFDTable ExpenseCat{"ExpenseCat"};
   TFDTable Expense_Supp{"ExpenseSupp"};

@@ -22,6 +22,3 @@ TDMod8::TDMod8(QObject* owner) : TQueltoDataModule(owner, "TDMod8") {
   AddTable(TrackQTYUpdate, "TrackQTYUpdate");
   DataModuleCreate();
 }
-
-// Closed here, while the tables still exist.
-TDMod8::~TDMod8() { DataModuleDestroy(); }

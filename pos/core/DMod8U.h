@@ -7,7 +7,6 @@ class TDMod8 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDMod8(QObject* owner = nullptr);
-  ~TDMod8() override;
 
   TFDTable Goods_Debit{"GoodsDebit"};
   TFDTable CreditorDownPay{"CreditorDownPay"};

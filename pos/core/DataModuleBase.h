@@ -37,8 +37,7 @@ public:
   // Gives every data set the store connection and its main transaction; opens nothing. Throws when the
   // connection module does not exist.
   void DataModuleCreate();
-  // Closes every data set of the module. Each derived module calls it from its own destructor, while its
-  // tables exist.
+  // Closes every data set of the module.
   void DataModuleDestroy();
 
 protected:

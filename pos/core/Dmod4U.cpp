@@ -28,6 +28,3 @@ TDMod9::TDMod9(QObject* owner) : TQueltoDataModule(owner, "TDMod9") {
   AddTable(TRANSENT, "TRANSENT");
   DataModuleCreate();
 }
-
-// Closed here, while the tables still exist.
-TDMod9::~TDMod9() { DataModuleDestroy(); }

@@ -7,7 +7,6 @@ class TDMod9 : public TQueltoDataModule {
   Q_OBJECT
 public:
   explicit TDMod9(QObject* owner = nullptr);
-  ~TDMod9() override;
 
   TFDTable TrackFDetail{"TrackFDetail"};
   TFDTable TrackFmount{"TrackFMount"};
