@@ -120,6 +120,8 @@ TEST_F(CashupPromptTest, OpenedCashupScreenClosesAndSignsTheUserOut) {
     QApplication::processEvents();
     return platform::mrCancel;
   });
+  // The new store has no shift on the drawer yet.
+  Dialogs->ExpectMessage("No information is availble");
   prompt.AdvGlowButton1Click();
   EXPECT_EQ(Dialogs->Pending(), 0u);
   EXPECT_TRUE(tabs.contains("Sold"));
