@@ -4,6 +4,7 @@
 #include <QtCore/QProcess>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,10 +28,13 @@ QByteArray StartTime() {
 // with the loopback servers in it once the program is gone, however it ends.
 void TemporaryFolderOfTheRun() {
   const QByteArray tmp = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
-  // The servers' port reservations stay shared by every test program.
-  if (qEnvironmentVariableIsEmpty("QUELTO_FBPORTS")) qputenv("QUELTO_FBPORTS", tmp + "/quelto-fbports");
+  // What every test program of the machine shares (the servers' port reservations, the SSH account's lock)
+  // stays in the machine's temporary folder.
+  if (qEnvironmentVariableIsEmpty("QUELTO_SHARED_TMP")) qputenv("QUELTO_SHARED_TMP", tmp);
   QByteArray folder = tmp + "/quelto-test-XXXXXX";
   if (!mkdtemp(folder.data())) return;
+  // Other accounts reach folders made below it for them (the SSH server's upload folder).
+  chmod(folder.constData(), 0755);
   const QByteArray started = StartTime();
   QProcess reaper;
   reaper.setProgram(qEnvironmentVariable("QUELTO_SOURCE_DIR") + "/testsupport/reaper.sh");

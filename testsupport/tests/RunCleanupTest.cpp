@@ -75,7 +75,7 @@ TEST(RunCleanupTest, KilledProgramLeavesNoServerOrFolder) {
       << "server " << serverPid << (ProcessRuns(serverPid) ? " still runs" : " ended") << ", folder "
       << folder.toStdString() << (QFile::exists(folder) ? " still there" : " gone");
   // Its port is free for the next server (which may have taken it already).
-  QFile owner(qEnvironmentVariable("QUELTO_FBPORTS") + "/" + QString::number(port) + "/owner");
+  QFile owner(qEnvironmentVariable("QUELTO_SHARED_TMP") + "/quelto-fbports/" + QString::number(port) + "/owner");
   if (owner.open(QIODevice::ReadOnly)) EXPECT_FALSE(QString::fromUtf8(owner.readAll()).startsWith(folder));
 }
 
