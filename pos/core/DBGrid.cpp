@@ -13,6 +13,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <algorithm>
+#include <memory>
 
 // ---- data set ----
 
@@ -266,7 +267,46 @@ public:
     endResetModel();
   }
 
+  // A form's data set member is gone before the grids among its child widgets, and a grid may go before
+  // its data set: neither reaches the other afterwards. The grids showing a data set are listed by data set;
+  // the data set's change callback holds a token whose end (with the data set, or when its last grid lets
+  // it go) takes the data set off the list and out of its grids.
+  static void Show(TDBGrid& grid, TClientDataSet* data) {
+    LetGo(grid);
+    grid.fDataSet = data;
+    if (!data) return;
+    QList<TDBGrid*>& viewers = Viewers()[data];
+    if (viewers.isEmpty()) {
+      // No redraw when the data set goes: the grid's form may be part way through its own teardown.
+      std::shared_ptr<int> token(new int(0), [data](int* p) {
+        delete p;
+        for (TDBGrid* g : Viewers().take(data)) g->fDataSet = nullptr;
+      });
+      data->OnChange = [data, token] {
+        const QList<TDBGrid*> grids = Viewers().value(data);
+        for (TDBGrid* g : grids) g->RefreshGrid();
+      };
+    }
+    viewers << &grid;
+  }
+  static void LetGo(TDBGrid& grid) {
+    TClientDataSet* data = grid.fDataSet;
+    if (!data) return;
+    grid.fDataSet = nullptr;
+    const auto it = Viewers().find(data);
+    if (it == Viewers().end()) return;
+    it->removeAll(&grid);
+    if (!it->isEmpty()) return;
+    Viewers().erase(it);
+    data->OnChange = nullptr;
+  }
+
 private:
+  // Never freed: a data set of static life may end after it.
+  static QHash<const TClientDataSet*, QList<TDBGrid*>>& Viewers() {
+    static auto* viewers = new QHash<const TClientDataSet*, QList<TDBGrid*>>;
+    return *viewers;
+  }
   TDBGrid* fGrid;
 };
 
@@ -314,13 +354,13 @@ void TDBGrid::paintEvent(QPaintEvent* event) {
 }
 
 TDBGrid::~TDBGrid() {
-  if (fDataSet) fDataSet->OnChange = nullptr;
+  // The view's own teardown may still move the selection; it no longer reaches this grid's members.
+  if (selectionModel()) disconnect(selectionModel(), nullptr, this, nullptr);
+  TModel::LetGo(*this);
 }
 
 void TDBGrid::SetDataSet(TClientDataSet* pDataSet) {
-  if (fDataSet) fDataSet->OnChange = nullptr;
-  fDataSet = pDataSet;
-  if (fDataSet) fDataSet->OnChange = [this] { RefreshGrid(); };
+  TModel::Show(*this, pDataSet);
   RefreshGrid();
 }
 

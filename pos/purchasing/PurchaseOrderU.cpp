@@ -19,6 +19,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FormTeardown.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "pos/catalogue/GoodsReceivedVoucher.h"
@@ -161,6 +162,8 @@ TfrmPurchaseOrder::TfrmPurchaseOrder(QWidget* owner) : platform::Form(owner) {
 }
 
 TfrmPurchaseOrder::~TfrmPurchaseOrder() {
+  // Taking the tabs down changes the current tab; its caption handler must not run on members already gone.
+  platform::ReleaseHandlers(*this);
   TCalculator::UnregisterTarget("PO_cost");
   for (TDBGrid* g : {DBGrid1, DBGrid2, DBGrid3, gridProcess}) g->SetDataSet(nullptr);
   if (frmPurchaseOrder == this) frmPurchaseOrder = nullptr;

@@ -141,10 +141,13 @@ TEST_F(SalePrintingTest, TwentyLinesAsAnA4InvoiceInPdf) {
   EXPECT_EQ(Jobs[0].title, "QueltoInvoiceA4");
   EXPECT_EQ(Jobs[0].printer, "Oki");
   const QString text = PdfText(SaveAllPages({Jobs[0].pages}, "A4Invoice"));
-  for (const char* expected : {"page 1", "SALES ORDER", "Corner Shop", "VAT Reg No 4123456789", "TO: Acme Traders",
-                               "VAT @ 15%", "R230.00", "R200.00", "R30.00", "Line item 01", "Line item 20",
-                               "Valid for 7 days", QString::number(Cash->opentable_ID_Var).toLatin1().constData()})
-    EXPECT_TRUE(text.contains(expected)) << expected;
+  // Held here: a temporary in the loop's list would be gone before the loop reads it.
+  const QString saleNumber = QString::number(Cash->opentable_ID_Var);
+  for (const QString& expected : {QString("page 1"), QString("SALES ORDER"), QString("Corner Shop"),
+                                  QString("VAT Reg No 4123456789"), QString("TO: Acme Traders"), QString("VAT @ 15%"),
+                                  QString("R230.00"), QString("R200.00"), QString("R30.00"), QString("Line item 01"),
+                                  QString("Line item 20"), QString("Valid for 7 days"), saleNumber})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
   EXPECT_FALSE(text.contains("Goods remain ours")) << "the kind's footer replaces the default one";
   EXPECT_EQ(PrintCount(), 1);
 
