@@ -124,13 +124,19 @@ struct Store {
     QElapsedTimer timer;
     timer.start();
     // Indexes other than the keys are rebuilt once at the end rather than kept up row by row; both stores
-    // get their index statistics the same way.
+    // get their index statistics the same way. An index whose leading column a trigger or a procedure reads
+    // stays active: without it the trigger (the item codes' first-code row) reads its whole table at every
+    // inserted row, and the fill grows with the square of its rows.
     QStringList indexes;
     db->MainTransaction.StartTransaction();
     QSqlQuery list = ExecSql(db->QueltoDBConnection.Db(),
-                             "select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$RELATION_NAME in ('PRODUCT', "
-                             "'BARCODE', 'OPENTABEL', 'PRODUCTSSOLD', 'SOLDLINKS', 'PAYMENT') and RDB$FOREIGN_KEY is null "
-                             "and coalesce(RDB$UNIQUE_FLAG, 0) = 0 and coalesce(RDB$INDEX_INACTIVE, 0) = 0");
+                             "select trim(i.RDB$INDEX_NAME) from RDB$INDICES i where i.RDB$RELATION_NAME in ('PRODUCT', "
+                             "'BARCODE', 'OPENTABEL', 'PRODUCTSSOLD', 'SOLDLINKS', 'PAYMENT') and i.RDB$FOREIGN_KEY is null "
+                             "and coalesce(i.RDB$UNIQUE_FLAG, 0) = 0 and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
+                             "and not exists (select 1 from RDB$INDEX_SEGMENTS g join RDB$DEPENDENCIES d on "
+                             "d.RDB$DEPENDED_ON_NAME = i.RDB$RELATION_NAME and d.RDB$FIELD_NAME = g.RDB$FIELD_NAME "
+                             "and d.RDB$DEPENDENT_TYPE in (2, 5) where g.RDB$INDEX_NAME = i.RDB$INDEX_NAME and "
+                             "g.RDB$FIELD_POSITION = 0)");
     while (list.next()) indexes << list.value(0).toString();
     list.finish();
     for (const QString& index : indexes)
@@ -152,7 +158,7 @@ struct Store {
     for (const QString& index : indexes)
       ExecSql(db->QueltoDBConnection.Db(), QString("alter index %1 active").arg(index));
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "%s store made in %.1f s\n", big ? "big" : "small", timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "%s store made in %.3f s\n", big ? "big" : "small", timer.elapsed() / 1000.0);
   }
 };
 

@@ -115,7 +115,7 @@ struct Store {
       ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
     db->MainTransaction.Commit();
     db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products, %d codes, %d locations and %d suppliers made in %.1f s\n", kProducts,
+    std::fprintf(stderr, "store of %d products, %d codes, %d locations and %d suppliers made in %.3f s\n", kProducts,
                  2 * kProducts, kProducts / 2, kSuppliers, timer.elapsed() / 1000.0);
     Open();  // the new rows' pages read once
     Close();

@@ -105,7 +105,7 @@ struct Store {
     db->MainTransaction.StartTransaction();
     QSqlQuery count = ExecSql(sql, "select (select count(*) from SOLDLINKS), (select count(*) from OPENTABLETEMP) from RDB$DATABASE");
     count.next();
-    std::fprintf(stderr, "%s: %d permanent lines, %d pending sales made in %.1f s\n", qPrintable(name),
+    std::fprintf(stderr, "%s: %d permanent lines, %d pending sales made in %.3f s\n", qPrintable(name),
                  count.value(0).toInt(), count.value(1).toInt(), timer.elapsed() / 1000.0);
     count.finish();
   }

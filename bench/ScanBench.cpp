@@ -74,7 +74,7 @@ struct Till {
       ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
     db->MainTransaction.Commit();
     db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products and %d codes made in %.1f s\n", kProducts, 2 * kProducts,
+    std::fprintf(stderr, "store of %d products and %d codes made in %.3f s\n", kProducts, 2 * kProducts,
                  timer.elapsed() / 1000.0);
     // The new rows' pages read once, as a till that has been selling has them.
     for (const char* code : {"6000087654", "2187654012349", "2100000012349"}) Scan(code);

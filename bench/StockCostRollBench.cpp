@@ -99,7 +99,7 @@ struct Store {
     db->MainTransaction.StartTransaction();
     QSqlQuery count = ExecSql(sql, "select (select count(*) from PRODUCT), (select count(*) from MAKE) from RDB$DATABASE");
     count.next();
-    std::fprintf(stderr, "%s: %d products, %d links made in %.1f s\n", qPrintable(name), count.value(0).toInt(),
+    std::fprintf(stderr, "%s: %d products, %d links made in %.3f s\n", qPrintable(name), count.value(0).toInt(),
                  count.value(1).toInt(), timer.elapsed() / 1000.0);
     count.finish();
     db->MainTransaction.Commit();

@@ -106,7 +106,7 @@ struct Store {
       db->MainTransaction.Commit();
     }
     db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products and %d codes made in %.1f s\n", kProducts + 30, 2 * kProducts + 30,
+    std::fprintf(stderr, "store of %d products and %d codes made in %.3f s\n", kProducts + 30, 2 * kProducts + 30,
                  timer.elapsed() / 1000.0);
     // The new rows' pages read once, as a store that has been working has them.
     editor = NewEditor();

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   }
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   gStore.reset();
   return 0;

@@ -69,7 +69,7 @@ struct Store {
     timer.start();
     Fill(*db, kReceivedBlock, kReceived, kReceivedMoved);
     Fill(*db, kSoldBlock, kSold, kSoldMoved);
-    std::fprintf(stderr, "%d goods-received rows and %d sold lines made in %.1f s\n", kReceived, kSold,
+    std::fprintf(stderr, "%d goods-received rows and %d sold lines made in %.3f s\n", kReceived, kSold,
                  timer.elapsed() / 1000.0);
   }
 };
