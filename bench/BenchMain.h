@@ -38,6 +38,8 @@ inline int QuickScale() {
 }
 // A store size: `full` in a measuring run, `quick` (times the quick scale) in a quick one.
 inline int Rows(int full, int quick) { return Quick() ? std::min(full, quick * QuickScale()) : full; }
+// A count that is no store size (repeats, iterations, a key the benchmark looks for): `full` or `quick`.
+inline int Runs(int full, int quick) { return Quick() ? quick : full; }
 // For ->Apply(): one iteration of the benchmark in a quick run, whatever its own time or count.
 inline void Once(benchmark::internal::Benchmark* b) {
   if (Quick()) b->Iterations(1);

@@ -11,9 +11,10 @@ struct TUndoList {
   std::mutex Lock;
   std::map<const void*, std::function<void()>> Undo;
 };
+// Never destroyed: a server held by a static store withdraws its undo while the program exits.
 inline TUndoList& Undos() {
-  static TUndoList list;
-  return list;
+  static TUndoList* list = new TUndoList;
+  return *list;
 }
 inline void Register(const void* owner, std::function<void()> undo) {
   std::lock_guard<std::mutex> hold(Undos().Lock);

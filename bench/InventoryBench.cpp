@@ -442,7 +442,7 @@ void BM_UpperCaseAllNames(benchmark::State& state) {
   state.counters["ms"] = total / n * 1000;
   state.counters["vs_plain_update"] = total / floor;
 }
-BENCHMARK(BM_UpperCaseAllNames)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Rows(3, 1));
+BENCHMARK(BM_UpperCaseAllNames)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(3, 1));
 
 }  // namespace
 

@@ -156,7 +156,7 @@ struct Store {
     browser->EndDate = invoices::DayEnd(kDay);
     for (int f = 0; f < kFilterCount; ++f) List(f);
     for (int f = 0; f < kFilterCount; ++f) {
-      demo[f] = Seconds([&] { List(f); }, benchsize::Rows(20, 2));
+      demo[f] = Seconds([&] { List(f); }, benchsize::Runs(20, 2));
       demoRows[f] = browser->List.RecordCount();
     }
 

@@ -98,7 +98,7 @@ struct Store {
     q.finish();
 
     for (int i = 0; i < 3; ++i) AddAndTotal(demoProduct);
-    addDemo = Seconds([&] { AddAndTotal(demoProduct); }, benchsize::Rows(40, 5));
+    addDemo = Seconds([&] { AddAndTotal(demoProduct); }, benchsize::Runs(40, 5));
 
     QElapsedTimer timer;
     timer.start();

@@ -23,9 +23,9 @@
 
 namespace {
 
-const int kProducts = benchsize::Rows(100000, 88000);
-// The scanned product is 87654; a quick run fills only the thousand products around it.
-const int kFirstFilled = benchsize::Rows(101, 87001);
+const int kProducts = benchsize::Runs(100000, 88000);
+// The scanned product is 87654; a quick run fills only the thousand products below the last.
+const int kFirstFilled = kProducts - benchsize::Rows(99900, 1000) + 1;
 
 const char* kProductsBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
 declare i integer;

@@ -147,8 +147,8 @@ Stores& TheStores() {
 double FloorSeconds() {
   static const double seconds = [] {
     Store& store = *TheStores().floor;
-    for (int i = 0; i < benchsize::Rows(10, 1); ++i) store.RollOnce();
-    const int runs = benchsize::Rows(100, 2);
+    for (int i = 0; i < benchsize::Runs(10, 1); ++i) store.RollOnce();
+    const int runs = benchsize::Runs(100, 2);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < runs; ++i) store.RollOnce();
@@ -167,7 +167,7 @@ BENCHMARK(BM_CostRollOnlyThoseLinks)->Unit(benchmark::kMillisecond)->Apply(bench
 void BM_CostRollInAFullStore(benchmark::State& state) {
   const double floor = FloorSeconds();
   Store& store = *TheStores().whole;
-  for (int i = 0; i < benchsize::Rows(10, 1); ++i) store.RollOnce();
+  for (int i = 0; i < benchsize::Runs(10, 1); ++i) store.RollOnce();
   QElapsedTimer timer;
   timer.start();
   for (auto _ : state) store.RollOnce();

@@ -118,7 +118,7 @@ void BM_ReplaceSupplier(benchmark::State& state) {
   state.counters["floor_ms"] = floor / double(state.iterations());
   state.counters["vs_plain_update"] = measured / floor;
 }
-BENCHMARK(BM_ReplaceSupplier)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Rows(5, 1));
+BENCHMARK(BM_ReplaceSupplier)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(5, 1));
 
 }  // namespace
 
