@@ -158,6 +158,20 @@ struct Store {
     for (const QString& index : indexes)
       ExecSql(db->QueltoDBConnection.Db(), QString("alter index %1 active").arg(index));
     db->MainTransaction.Commit();
+    // Every index of the filled tables gets the statistics of its rows, the ones kept active too: the
+    // template's were taken on empty tables and would send the optimizer through whole tables.
+    db->MainTransaction.StartTransaction();
+    QStringList all;
+    QSqlQuery every = ExecSql(db->QueltoDBConnection.Db(),
+                              "select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$RELATION_NAME in ('PRODUCT', "
+                              "'BARCODE', 'OPENTABEL', 'PRODUCTSSOLD', 'SOLDLINKS', 'PAYMENT', 'OPENTABLETEMP', "
+                              "'PRODUCTSSOLDTEMP', 'SOLDLINKSTEMP', 'PAYMENTTEMP', 'BUTTONS') and "
+                              "coalesce(RDB$INDEX_INACTIVE, 0) = 0");
+    while (every.next()) all << every.value(0).toString();
+    every.finish();
+    for (const QString& index : all)
+      ExecSql(db->QueltoDBConnection.Db(), QString("set statistics index %1").arg(index));
+    db->MainTransaction.Commit();
     std::fprintf(stderr, "%s store made in %.3f s\n", big ? "big" : "small", timer.elapsed() / 1000.0);
   }
 };
