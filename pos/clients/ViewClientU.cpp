@@ -110,7 +110,6 @@ void TViewClientList::Load(const QSqlDatabase& db) {
     r.Values.reserve(n);
     for (int i = 0; i < n; ++i) r.Values << Text(q.value(i));
     r.HasAccount = !q.value(n).isNull();
-    r.Hidden = r.Values[at("STATUS")].toLower() == QLatin1String("hide");
     const QString contact = (r.Values[first].trimmed() + ' ' + r.Values[last].trimmed()).trimmed();
     r.Values[at("CONTACT2")] = r.Values[company].trimmed().isEmpty() ? contact : r.Values[company];
     r.Values[at("PRICECATDESC")] = q.value(n + 1).isNull() ? "Not Set" : entry::PriceCatName(q.value(n + 1).toInt());
@@ -162,7 +161,7 @@ bool TViewClientFilter::filterAcceptsRow(int row, const QModelIndex&) const {
   if (!fSearch) return true;
   const auto* m = static_cast<const TViewClientList*>(sourceModel());
   if (!m->HasAccount(row)) return false;
-  if (!fWithHidden && m->IsHidden(row)) return false;
+  if (!fWithHidden && m->Field(row, "STATUS").toLower() == QLatin1String("hide")) return false;
   for (const std::optional<QString>& k : m->SearchKeys(row))
     if (k && k->contains(fText)) return true;
   return false;

@@ -53,8 +53,6 @@ public:
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
   QString Field(int row, const QString& name) const;
   bool HasAccount(int row) const { return fRows[size_t(row)].HasAccount; }
-  // The account's status is "hide" (any case).
-  bool IsHidden(int row) const { return fRows[size_t(row)].Hidden; }
   // Company, first name, last name and cell, upper-cased; a null value is an empty optional.
   const std::array<std::optional<QString>, 4>& SearchKeys(int row) const { return fRows[size_t(row)].Keys; }
 
@@ -62,7 +60,6 @@ private:
   struct RRow {
     QStringList Values;  // Fields() then the hidden ones
     bool HasAccount = false;
-    bool Hidden = false;
     std::array<std::optional<QString>, 4> Keys;
   };
   std::vector<RRow> fRows;
