@@ -130,7 +130,7 @@ struct Store {
     timer.start();
     benchstore::FillInBlocks(*full, kCashBookBlock, 1000000, 999999 + kCashBook);
     benchstore::FillInBlocks(*full, kInvoiceLinesBlock, 1000000, 999999 + kInvoiceLines);
-    std::fprintf(stderr, "%d cash-book rows, %d invoice lines made in %.1f s\n", kCashBook, kInvoiceLines,
+    std::fprintf(stderr, "%d cash-book rows, %d invoice lines made in %.3f s\n", kCashBook, kInvoiceLines,
                  timer.elapsed() / 1000.0);
   }
 

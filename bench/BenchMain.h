@@ -6,7 +6,20 @@
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "bench/BenchStop.h"
 #include "testsupport/TestEnv.h"
 
 namespace benchsize {
@@ -17,8 +30,16 @@ inline bool Quick() {
   static const bool quick = qEnvironmentVariableIsSet("QUELTO_BENCH_QUICK");
   return quick;
 }
-// A store size: `full` in a measuring run, `quick` in a quick one.
-inline int Rows(int full, int quick) { return Quick() ? quick : full; }
+// QUELTO_BENCH_QUICK=N (N above 1): the quick sizes N times over, never above the full ones, so that a test
+// can see how a fill grows with its rows.
+inline int QuickScale() {
+  static const int scale = std::max(1, qEnvironmentVariableIntValue("QUELTO_BENCH_QUICK"));
+  return scale;
+}
+// A store size: `full` in a measuring run, `quick` (times the quick scale) in a quick one.
+inline int Rows(int full, int quick) { return Quick() ? std::min(full, quick * QuickScale()) : full; }
+// A count that is no store size (repeats, iterations, a key the benchmark looks for): `full` or `quick`.
+inline int Runs(int full, int quick) { return Quick() ? quick : full; }
 // For ->Apply(): one iteration of the benchmark in a quick run, whatever its own time or count.
 inline void Once(benchmark::internal::Benchmark* b) {
   if (Quick()) b->Iterations(1);
@@ -48,13 +69,97 @@ void AgainstFloor(benchmark::State& state, const char* ratio, Measured&& measure
   state.counters[ratio] = measuredMs / floorMs;
 }
 
+// The report of the benchmarks run, kept whole when the program is ended by a signal: the runs finished so
+// far are reported and the report closed (JSON stays JSON), the loopback servers are stopped, and the program
+// ends with 128 + the signal. The handler is in place before the first connection, so the database library
+// leaves the signal to it instead of shutting the connections down under the running benchmark.
+class TStoppableReporter : public benchmark::BenchmarkReporter {
+public:
+  explicit TStoppableReporter(benchmark::BenchmarkReporter* inner) : fInner(inner) {}
+  bool ReportContext(const Context& context) override {
+    std::lock_guard<std::mutex> hold(fLock);
+    fInner->SetOutputStream(&GetOutputStream());
+    fInner->SetErrorStream(&GetErrorStream());
+    fBegun = true;
+    return fInner->ReportContext(context);
+  }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (!fClosed) fInner->ReportRuns(runs);
+  }
+  void Finalize() override {
+    std::lock_guard<std::mutex> hold(fLock);
+    Close();
+  }
+  // From the signal's watcher: the report closed for good, whatever the runs do next.
+  void CloseNow() {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (!fBegun && dynamic_cast<benchmark::JSONReporter*>(fInner.get()))
+      GetOutputStream() << "{\"context\": {}, \"benchmarks\": []}\n";
+    else
+      Close();
+    fClosed = true;
+    GetOutputStream().flush();
+  }
+
+private:
+  void Close() {
+    if (fClosed || !fBegun) return;
+    fInner->Finalize();
+    fClosed = true;
+  }
+  std::mutex fLock;
+  std::unique_ptr<benchmark::BenchmarkReporter> fInner;
+  bool fBegun = false, fClosed = false;
+};
+
+inline int gStopPipe[2] = {-1, -1};
+inline std::atomic<int> gStopSignal{0};
+
+inline void OnStopSignal(int signal) {
+  gStopSignal.store(signal);
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gStopPipe[1], &byte, 1);
+}
+
+// Runs the benchmarks named on the command line through a report that a signal closes cleanly.
+inline void RunBenchmarks() {
+  static TStoppableReporter reporter(benchmark::CreateDefaultDisplayReporter());
+  if (::pipe2(gStopPipe, O_CLOEXEC) == 0) {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    std::thread([] {
+      char byte;
+      while (::read(gStopPipe[0], &byte, 1) < 0) {
+      }
+      const int signal = gStopSignal.load();
+      std::fprintf(stderr, "ended by signal %d: the report holds the runs finished so far\n", signal);
+      reporter.CloseNow();
+      std::cout.flush();
+      benchstop::RunAll();
+      std::fflush(nullptr);
+      std::_Exit(128 + signal);
+    }).detach();
+    // A run that fails because the signal ended its peers (its server in the same process group) waits for
+    // the watcher's ending instead of aborting over the report.
+    static const std::terminate_handler previous = std::set_terminate([] {
+      if (gStopSignal.load())
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      previous();
+    });
+  }
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
 }  // namespace benchsize
 
 #define QUELTO_BENCHMARK_MAIN()                  \
   int main(int argc, char** argv) {              \
     QCoreApplication app(argc, argv);            \
     benchmark::Initialize(&argc, argv);          \
-    benchmark::RunSpecifiedBenchmarks();         \
+    benchsize::RunBenchmarks();                  \
     benchmark::Shutdown();                       \
     return 0;                                    \
   }
@@ -66,7 +171,7 @@ void AgainstFloor(benchmark::State& state, const char* ratio, Measured&& measure
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
     QApplication app(argc, argv);                                                               \
     benchmark::Initialize(&argc, argv);                                                         \
-    benchmark::RunSpecifiedBenchmarks();                                                        \
+    benchsize::RunBenchmarks();                                                                 \
     benchmark::Shutdown();                                                                      \
     cleanup;                                                                                    \
     return 0;                                                                                   \

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "bench/BenchStop.h"
 #include "testsupport/StoreDb.h"
 
 namespace benchserver {
@@ -43,6 +44,9 @@ public:
     }
     QFile f(fDir + QStringLiteral("/port"));
     if (f.open(QIODevice::ReadOnly)) fPort = f.readAll().trimmed().toInt();
+    // Ended by a signal, the program still stops its server.
+    const QString dir = fDir;
+    benchstop::Register(this, [dir] { RunScript({QStringLiteral("stop"), dir}); });
     return fPort;
   }
   // Starts the server, then runs `fill`; when either fails the run ends (exit code 1), the server stopped
@@ -60,6 +64,7 @@ public:
   }
   // Stops the server when it runs (a run that cannot go on ends without its destructors).
   void Stop() {
+    benchstop::Withdraw(this);
     if (fPort) RunScript({QStringLiteral("stop"), fDir});
     fPort = 0;
   }

@@ -88,7 +88,7 @@ struct Store {
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
     benchstore::FillInBlocks(*db, SalesBlock(true), 1, kSales / 2);
     benchstore::FillInBlocks(*db, SalesBlock(false), kSales / 2 + 1, kSales);
-    std::fprintf(stderr, "%d sales with %d lines made in %.1f s\n", kSales, 4 * kSales, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "%d sales with %d lines made in %.3f s\n", kSales, 4 * kSales, timer.elapsed() / 1000.0);
     settings.Folder = dir.path() + "/export/";
     settings.BranchCode = "BR07";
     settings.BranchNumber = "0042";

@@ -82,7 +82,7 @@ struct Store {
     QElapsedTimer timer;
     timer.start();
     benchstore::FillInBlocks(*db, kSalesBlock, 1, kHeaders);
-    std::fprintf(stderr, "%d sales with %d lines made in %.1f s\n", kHeaders, 4 * kHeaders, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "%d sales with %d lines made in %.3f s\n", kHeaders, 4 * kHeaders, timer.elapsed() / 1000.0);
     // What the clean-ups must find, so that a run that finds less fails instead of looking fast.
     clones = kHeaders / kCloneEvery;
     balances = kHeaders / kBalanceEvery - kHeaders / (kCloneEvery);

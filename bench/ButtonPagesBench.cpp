@@ -153,7 +153,7 @@ void BM_TopSellersInMillionLines(benchmark::State& state) {
     big.Sales(true, kMonthSales + 1, kSales, 700);
     big.Run("update OPENTABEL set INVDATESTAMP = dateadd(-40 day to INVDATESTAMP) where INVDATESTAMP > ?",
             {kNow.addDays(-35)});
-    std::fprintf(stderr, "store of %d sold lines made in %.1f s\n", kSales * 5, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "store of %d sold lines made in %.3f s\n", kSales * 5, timer.elapsed() / 1000.0);
     made = true;
   }
   double bigMs = 0, floorMs = 0;

@@ -85,7 +85,7 @@ struct Store {
     run("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT", 1, kPermanentSales);
     run("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", "PAYMENTTEMP", kPermanentSales + 1,
         kPermanentSales + kPeriodSales);
-    std::fprintf(stderr, "store of %d sold lines made in %.1f s\n", (kPermanentSales + kPeriodSales) * 5,
+    std::fprintf(stderr, "store of %d sold lines made in %.3f s\n", (kPermanentSales + kPeriodSales) * 5,
                  timer.elapsed() / 1000.0);
   }
   // One complete computation of drawer 1's shift; its sales total.

@@ -121,7 +121,7 @@ struct Store {
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
     for (int from = 1; from <= kSales; from += 10000)
       benchstore::FillInBlocks(*db, kSalesBlock, from, std::min(kSales, from + 9999));
-    std::fprintf(stderr, "%d products, %d sales and %d sold lines made in %.1f s\n", kProducts, kSales, kSales * 5,
+    std::fprintf(stderr, "%d products, %d sales and %d sold lines made in %.3f s\n", kProducts, kSales, kSales * 5,
                  timer.elapsed() / 1000.0);
     timer.restart();
     if (!EnsureCleanupQueue(db->QueltoDBConnection, db->MainTransaction)) std::abort();
@@ -251,7 +251,7 @@ BENCHMARK(BM_OrphanCleanupAmong1000000SoldLines)->Unit(benchmark::kMillisecond)-
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   gStore.reset();
   return 0;

@@ -55,7 +55,7 @@ struct Store {
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(), kCodes);
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "store of %d sold lines made in %.1f s\n", lines, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "store of %d sold lines made in %.3f s\n", lines, timer.elapsed() / 1000.0);
     db->MainTransaction.StartTransaction();
   }
   // Ten sales' lines; the lines found.

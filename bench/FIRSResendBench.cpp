@@ -46,7 +46,7 @@ struct Store {
             "values (?, 1, 'FIRS_NIGERIA', 'offline', 'waiting', 20, '2024-03-05T09:07:03')",
             {rows + 100});
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "store of %d fiscal records made in %.1f s\n", rows, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "store of %d fiscal records made in %.3f s\n", rows, timer.elapsed() / 1000.0);
     db->MainTransaction.StartTransaction();
   }
   // A hundred picks; how many found the waiting bill.

@@ -58,7 +58,7 @@ struct Store {
     db->MainTransaction.StartTransaction();
     for (int i = 0; i < kOpen; ++i) fuel::StoreFuelTransaction(db->QueltoDBConnection.Db(), Reported(i));
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "fuel table of %d rows made in %.1f s\n", settled + kOpen, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "fuel table of %d rows made in %.3f s\n", settled + kOpen, timer.elapsed() / 1000.0);
     db->MainTransaction.StartTransaction();
   }
   // One poll: the reported transactions, each stored already, and the open list read whole; the rows listed.

@@ -115,7 +115,7 @@ struct Store {
       ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
     db->MainTransaction.Commit();
     db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products, %d codes, %d locations and %d suppliers made in %.1f s\n", kProducts,
+    std::fprintf(stderr, "store of %d products, %d codes, %d locations and %d suppliers made in %.3f s\n", kProducts,
                  2 * kProducts, kProducts / 2, kSuppliers, timer.elapsed() / 1000.0);
     Open();  // the new rows' pages read once
     Close();
@@ -442,7 +442,7 @@ void BM_UpperCaseAllNames(benchmark::State& state) {
   state.counters["ms"] = total / n * 1000;
   state.counters["vs_plain_update"] = total / floor;
 }
-BENCHMARK(BM_UpperCaseAllNames)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Rows(3, 1));
+BENCHMARK(BM_UpperCaseAllNames)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(3, 1));
 
 }  // namespace
 

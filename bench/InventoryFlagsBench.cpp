@@ -58,7 +58,7 @@ struct Store {
     db->MainTransaction.StartTransaction();
     ExecSql(Sql(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "%d products made in %.1f s\n", kProducts, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };

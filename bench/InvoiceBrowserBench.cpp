@@ -156,7 +156,7 @@ struct Store {
     browser->EndDate = invoices::DayEnd(kDay);
     for (int f = 0; f < kFilterCount; ++f) List(f);
     for (int f = 0; f < kFilterCount; ++f) {
-      demo[f] = Seconds([&] { List(f); }, benchsize::Rows(20, 2));
+      demo[f] = Seconds([&] { List(f); }, benchsize::Runs(20, 2));
       demoRows[f] = browser->List.RecordCount();
     }
 
@@ -170,7 +170,7 @@ struct Store {
         AddSales(permanent, from, std::min(base + kSalesPerSet - 1, from + 9999), first.addDays((from - base) / 100),
                  100);
     }
-    std::fprintf(stderr, "store of %d sales in each set made in %.1f s\n", kSalesPerSet + kDaySales,
+    std::fprintf(stderr, "store of %d sales in each set made in %.3f s\n", kSalesPerSet + kDaySales,
                  timer.elapsed() / 1000.0);
     for (int f = 0; f < kFilterCount; ++f) {
       List(f);

@@ -98,7 +98,7 @@ struct Store {
     q.finish();
 
     for (int i = 0; i < 3; ++i) AddAndTotal(demoProduct);
-    addDemo = Seconds([&] { AddAndTotal(demoProduct); }, benchsize::Rows(40, 5));
+    addDemo = Seconds([&] { AddAndTotal(demoProduct); }, benchsize::Runs(40, 5));
 
     QElapsedTimer timer;
     timer.start();
@@ -114,7 +114,7 @@ struct Store {
       db->MainTransaction.Commit();
     }
     db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products and %d goods-received lines made in %.1f s\n", kProducts + 30, kLines,
+    std::fprintf(stderr, "store of %d products and %d goods-received lines made in %.3f s\n", kProducts + 30, kLines,
                  timer.elapsed() / 1000.0);
     AddAndTotal(1000 + kProducts / 2);
   }

@@ -97,7 +97,7 @@ struct Stores {
     timer.start();
     large = std::make_unique<Store>(dir.path() + "/large.fdb", 1, "bench_labels_large");
     small = std::make_unique<Store>(dir.path() + "/small.fdb", kProducts / kJsonRows, "bench_labels_small");
-    std::fprintf(stderr, "stores of %d and %d products made in %.1f s\n", kProducts, kJsonRows,
+    std::fprintf(stderr, "stores of %d and %d products made in %.3f s\n", kProducts, kJsonRows,
                  timer.elapsed() / 1000.0);
   }
 };
@@ -153,7 +153,7 @@ BENCHMARK(BM_LabelDataOf1000SelectedRows)->Unit(benchmark::kMillisecond)->Iterat
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   gStores.reset();
   return 0;

@@ -161,7 +161,7 @@ struct Store {
     QSqlQuery count = ExecSql(sql, "select (select count(*) from PRODUCT), (select count(*) from TRACKQTYUPDATE) "
                                    "from RDB$DATABASE");
     count.next();
-    std::fprintf(stderr, "%d products, %d sheet lines made in %.1f s\n", count.value(0).toInt(),
+    std::fprintf(stderr, "%d products, %d sheet lines made in %.3f s\n", count.value(0).toInt(),
                  count.value(1).toInt(), timer.elapsed() / 1000.0);
     count.finish();
     db.MainTransaction.Commit();

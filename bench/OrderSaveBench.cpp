@@ -62,7 +62,7 @@ struct Store {
     QElapsedTimer timer;
     timer.start();
     benchstore::FillInBlocks(*db, kFill, 0, rows - 1);
-    std::fprintf(stderr, "store of %d order rows made in %.1f s\n", rows, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "store of %d order rows made in %.3f s\n", rows, timer.elapsed() / 1000.0);
   }
   // One save, committed; the sale's unsent rows after it.
   int Save(const orders::TOrderBox& box) {

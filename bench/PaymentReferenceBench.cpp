@@ -54,7 +54,7 @@ struct Store {
       benchstore::FillInBlocks(*db, qPrintable(QString(kPaymentsBlock).arg("PAYMENT")), 1, kPermanent);
       benchstore::FillInBlocks(*db, qPrintable(QString(kPaymentsBlock).arg("PAYMENTTEMP")), kPermanent + 1,
                                kPermanent + kPeriod);
-      std::fprintf(stderr, "store of %d payments made in %.1f s\n", kPermanent + kPeriod, timer.elapsed() / 1000.0);
+      std::fprintf(stderr, "store of %d payments made in %.3f s\n", kPermanent + kPeriod, timer.elapsed() / 1000.0);
     }
     db->MainTransaction.StartTransaction();
   }

@@ -66,7 +66,7 @@ struct Store {
     ExecSql(Sql(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
     db->MainTransaction.Commit();
     for (int i = 1; i <= products; ++i) ids << i;
-    std::fprintf(stderr, "%s: %d products made in %.1f s\n", qPrintable(name), products, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "%s: %d products made in %.3f s\n", qPrintable(name), products, timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 

@@ -47,7 +47,7 @@ struct Store {
     QElapsedTimer timer;
     timer.start();
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
-    std::fprintf(stderr, "%d products made in %.1f s\n", kProducts, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
     for (int i = 1; i <= kProducts; ++i) ids << i;
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }

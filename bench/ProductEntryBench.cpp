@@ -58,7 +58,7 @@ struct Till {
     for (int from = 1; from <= kProducts; from += 20000)
       ExecSql(db->QueltoDBConnection.Db(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "store of %d products made in %.1f s\n", kProducts, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "store of %d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
 
     platform::Dialogs::Install(std::make_unique<BenchDialogs>());
     benchtill::StartSalesScreen(dir, main, cash);

@@ -149,7 +149,7 @@ struct Store {
       ExecSql(full.Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
     full.db->MainTransaction.Commit();
     full.db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products, %d codes and %d suppliers made in %.1f s\n", kProducts,
+    std::fprintf(stderr, "store of %d products, %d codes and %d suppliers made in %.3f s\n", kProducts,
                  2 * kProducts, kSuppliers, timer.elapsed() / 1000.0);
     empty.Measure();
     full.Measure();  // the new rows' pages read once

@@ -66,7 +66,7 @@ struct Stores {
     }
     large = std::make_unique<Store>(dir.path() + "/large.fdb", 1, "bench_pictures_large");
     small = std::make_unique<Store>(dir.path() + "/small.fdb", kStep, "bench_pictures_small");
-    std::fprintf(stderr, "%d pictures, stores of %d and %d products made in %.1f s\n", kPictures, kProducts, kPictures,
+    std::fprintf(stderr, "%d pictures, stores of %d and %d products made in %.3f s\n", kPictures, kProducts, kPictures,
                  timer.elapsed() / 1000.0);
   }
 };
@@ -91,7 +91,7 @@ BENCHMARK(BM_LinkAFolderOf2000PicturesAmong100000Products)
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   gStores.reset();
   return 0;

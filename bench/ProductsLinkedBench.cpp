@@ -62,7 +62,7 @@ struct Store {
     Run(kSuppliersBlock, {kSuppliers});
     for (int first = 1; first <= kProducts; first += 20000)
       Run(kStoreBlock, {first, std::min(kProducts, first + 19999), kSuppliers});
-    std::fprintf(stderr, "%d products with %d links made in %.1f s\n", kProducts, kProducts + kProducts / 2,
+    std::fprintf(stderr, "%d products with %d links made in %.3f s\n", kProducts, kProducts + kProducts / 2,
                  timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
@@ -125,7 +125,7 @@ BENCHMARK(BM_ViewAllNowOver150000Links)->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   // The server stops with its store.
   gStore.reset();

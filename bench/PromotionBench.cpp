@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <QtCore/QCoreApplication>
+#include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
 #include "pos/promotions/PromotionPass.h"
 #include "shared/DBConnectionModU.h"
@@ -166,7 +167,7 @@ BENCHMARK(BM_LoadRules)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   gStore.reset();
   return 0;

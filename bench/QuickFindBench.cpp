@@ -66,7 +66,7 @@ struct Store {
     };
     run("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", 1, kPermanentSales);
     run("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", kPermanentSales + 1, kPermanentSales + kPeriodSales);
-    std::fprintf(stderr, "store of %d sold lines made in %.1f s\n", (kPermanentSales + kPeriodSales) * 5,
+    std::fprintf(stderr, "store of %d sold lines made in %.3f s\n", (kPermanentSales + kPeriodSales) * 5,
                  timer.elapsed() / 1000.0);
   }
   // One look-up; the number of rows found.

@@ -72,7 +72,7 @@ struct Store {
       ExecSql(Sql(), kStoreBlock, {first, std::min(kProducts, first + 19999), kRecipes, kProducts});
       db->MainTransaction.Commit();
     }
-    std::fprintf(stderr, "%d products with %d recipes made in %.1f s\n", kProducts, kRecipes, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "%d products with %d recipes made in %.3f s\n", kProducts, kRecipes, timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };
@@ -133,7 +133,7 @@ BENCHMARK(BM_OpenListAndIntegrityTestAmong20000Recipes)->Unit(benchmark::kMillis
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   // The server stops with its store.
   gStore.reset();

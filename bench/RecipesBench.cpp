@@ -83,7 +83,7 @@ struct Store {
     ExecSql(Sql(), QString("set generator GEN_MAKE_LINKID to %1").arg(kRecipes * 3 + 10));
     ExecSql(Sql(), QString("set generator GEN_PRODUCT_PRODUCTID to %1").arg(kProducts + 10));
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "store%s made in %.1f s\n", pOnlyFileProducts ? " of the file's products" : "",
+    std::fprintf(stderr, "store%s made in %.3f s\n", pOnlyFileProducts ? " of the file's products" : "",
                  timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
@@ -190,7 +190,7 @@ BENCHMARK(BM_RecalculateListedRecipes)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   // The servers stop with their stores.
   gStore.reset();

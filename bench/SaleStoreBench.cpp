@@ -84,7 +84,7 @@ struct Store {
     ExecSql(db->QueltoDBConnection.Db(), QString("alter sequence GEN_PRODUCTSSOLDID restart with %1").arg(lines));
     ExecSql(db->QueltoDBConnection.Db(), QString("alter sequence GEN_SOLDLINKSTEMP_PSLINKID restart with %1").arg(lines));
     db->MainTransaction.Commit();
-    std::fprintf(stderr, "period of %d sold lines made in %.1f s\n", lines, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "period of %d sold lines made in %.3f s\n", lines, timer.elapsed() / 1000.0);
   }
   ~Store() {
     if (dmDBConnection == db.get()) dmDBConnection = nullptr;

@@ -105,7 +105,7 @@ struct Store {
     db->MainTransaction.StartTransaction();
     QSqlQuery count = ExecSql(sql, "select (select count(*) from SOLDLINKS), (select count(*) from OPENTABLETEMP) from RDB$DATABASE");
     count.next();
-    std::fprintf(stderr, "%s: %d permanent lines, %d pending sales made in %.1f s\n", qPrintable(name),
+    std::fprintf(stderr, "%s: %d permanent lines, %d pending sales made in %.3f s\n", qPrintable(name),
                  count.value(0).toInt(), count.value(1).toInt(), timer.elapsed() / 1000.0);
     count.finish();
   }
@@ -173,8 +173,8 @@ BENCHMARK(BM_MoveASaleInAnEmptyStore)->Unit(benchmark::kMillisecond)->Apply(benc
 void BM_MoveASaleInAFullStore(benchmark::State& state) {
   Store& empty = *TheStores().empty;
   Store& whole = *TheStores().whole;
-  SecondsPerMove(empty, benchsize::Rows(10, 1));
-  SecondsPerMove(whole, benchsize::Rows(10, 1));
+  SecondsPerMove(empty, benchsize::Runs(10, 1));
+  SecondsPerMove(whole, benchsize::Runs(10, 1));
   double wholeSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -185,7 +185,7 @@ void BM_MoveASaleInAFullStore(benchmark::State& state) {
     whole.Move(sale);
     wholeSeconds += timer.nsecsElapsed() / 1e9;
   }
-  const double floor = SecondsPerMove(empty, benchsize::Rows(100, 2));
+  const double floor = SecondsPerMove(empty, benchsize::Runs(100, 2));
   state.counters["empty_ms"] = floor * 1000;
   state.counters["vs_empty"] = wholeSeconds / double(state.iterations()) / floor;
   state.SetLabel("among 1,000,000 permanent lines and 100,000 pending sales");

@@ -23,9 +23,9 @@
 
 namespace {
 
-const int kProducts = benchsize::Rows(100000, 88000);
-// The scanned product is 87654; a quick run fills only the thousand products around it.
-const int kFirstFilled = benchsize::Rows(101, 87001);
+const int kProducts = benchsize::Runs(100000, 88000);
+// The scanned product is 87654; a quick run fills only the thousand products below the last.
+const int kFirstFilled = kProducts - benchsize::Rows(99900, 1000) + 1;
 
 const char* kProductsBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
 declare i integer;
@@ -74,7 +74,7 @@ struct Till {
       ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
     db->MainTransaction.Commit();
     db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products and %d codes made in %.1f s\n", kProducts, 2 * kProducts,
+    std::fprintf(stderr, "store of %d products and %d codes made in %.3f s\n", kProducts, 2 * kProducts,
                  timer.elapsed() / 1000.0);
     // The new rows' pages read once, as a till that has been selling has them.
     for (const char* code : {"6000087654", "2187654012349", "2100000012349"}) Scan(code);

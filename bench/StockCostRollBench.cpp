@@ -99,7 +99,7 @@ struct Store {
     db->MainTransaction.StartTransaction();
     QSqlQuery count = ExecSql(sql, "select (select count(*) from PRODUCT), (select count(*) from MAKE) from RDB$DATABASE");
     count.next();
-    std::fprintf(stderr, "%s: %d products, %d links made in %.1f s\n", qPrintable(name), count.value(0).toInt(),
+    std::fprintf(stderr, "%s: %d products, %d links made in %.3f s\n", qPrintable(name), count.value(0).toInt(),
                  count.value(1).toInt(), timer.elapsed() / 1000.0);
     count.finish();
     db->MainTransaction.Commit();
@@ -147,8 +147,8 @@ Stores& TheStores() {
 double FloorSeconds() {
   static const double seconds = [] {
     Store& store = *TheStores().floor;
-    for (int i = 0; i < benchsize::Rows(10, 1); ++i) store.RollOnce();
-    const int runs = benchsize::Rows(100, 2);
+    for (int i = 0; i < benchsize::Runs(10, 1); ++i) store.RollOnce();
+    const int runs = benchsize::Runs(100, 2);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < runs; ++i) store.RollOnce();
@@ -167,7 +167,7 @@ BENCHMARK(BM_CostRollOnlyThoseLinks)->Unit(benchmark::kMillisecond)->Apply(bench
 void BM_CostRollInAFullStore(benchmark::State& state) {
   const double floor = FloorSeconds();
   Store& store = *TheStores().whole;
-  for (int i = 0; i < benchsize::Rows(10, 1); ++i) store.RollOnce();
+  for (int i = 0; i < benchsize::Runs(10, 1); ++i) store.RollOnce();
   QElapsedTimer timer;
   timer.start();
   for (auto _ : state) store.RollOnce();

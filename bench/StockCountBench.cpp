@@ -148,7 +148,7 @@ struct Store {
       db->MainTransaction.Commit();
     }
     db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products and %d sold lines made in %.1f s\n", kProducts + 30, kSales * 5,
+    std::fprintf(stderr, "store of %d products and %d sold lines made in %.3f s\n", kProducts + 30, kSales * 5,
                  timer.elapsed() / 1000.0);
     Count(Target());
   }

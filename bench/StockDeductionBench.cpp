@@ -95,7 +95,7 @@ struct Store {
     }
     sale.opentable_ID_Var = 1;
     changedRows = kLines + linkId;
-    std::fprintf(stderr, "store of %d products, %d recipe links made in %.1f s\n", kProducts, linkId,
+    std::fprintf(stderr, "store of %d products, %d recipe links made in %.3f s\n", kProducts, linkId,
                  timer.elapsed() / 1000.0);
   }
 };

@@ -34,7 +34,7 @@
 
 namespace {
 
-const int kProducts = benchsize::Rows(100000, 55000);  // the code search looks for product 54321
+const int kProducts = benchsize::Runs(100000, 55000);  // the code search looks for product 54321
 
 // Products of the demo supplier, each with a barcode and a numeric item code.
 const char* kProductsBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?, supplier integer = ?) as
@@ -95,7 +95,7 @@ struct Store {
     loadDemo = Seconds([&] { Load(croissant); }, 40);
     searchDemo = Seconds([&] { Search("6001000000035", croissant); }, 40);
     Load(croissant);
-    saveDemo = Seconds([&] { SaveNewCost(); }, benchsize::Rows(40, 5));
+    saveDemo = Seconds([&] { SaveNewCost(); }, benchsize::Runs(40, 5));
 
     QElapsedTimer timer;
     timer.start();
@@ -106,7 +106,7 @@ struct Store {
       db->MainTransaction.Commit();
     }
     db->MainTransaction.StartTransaction();
-    std::fprintf(stderr, "store of %d products and %d codes made in %.1f s\n", kProducts + 30, 2 * kProducts + 30,
+    std::fprintf(stderr, "store of %d products and %d codes made in %.3f s\n", kProducts + 30, 2 * kProducts + 30,
                  timer.elapsed() / 1000.0);
     // The new rows' pages read once, as a store that has been working has them.
     editor = NewEditor();

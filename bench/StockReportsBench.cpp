@@ -132,7 +132,7 @@ struct Stores {
     timer.start();
     whole.Sales(kDays);
     month.Sales(kMonthDays);
-    std::fprintf(stderr, "%d products, %d sales and the month's store made in %.1f s\n", kProducts, kSales,
+    std::fprintf(stderr, "%d products, %d sales and the month's store made in %.3f s\n", kProducts, kSales,
                  timer.elapsed() / 1000.0);
   }
 };

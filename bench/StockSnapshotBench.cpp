@@ -62,7 +62,7 @@ struct Store {
     timer.start();
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
     benchstore::FillInBlocks(*db, kLocationsBlock, 1, kLocated);
-    std::fprintf(stderr, "%d products and %d location rows made in %.1f s\n", kProducts, kLocated,
+    std::fprintf(stderr, "%d products and %d location rows made in %.3f s\n", kProducts, kLocated,
                  timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }

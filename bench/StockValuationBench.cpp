@@ -137,7 +137,7 @@ Store& ProductStore() {
     timer.start();
     s->Fill(kProductsBlock, kProducts, 20000);
     s->Fill(kLocationsBlock, kLocated, 20000);
-    std::fprintf(stderr, "%d products and %d location rows made in %.1f s\n", kProducts, kLocated,
+    std::fprintf(stderr, "%d products and %d location rows made in %.3f s\n", kProducts, kLocated,
                  timer.elapsed() / 1000.0);
     return s;
   }();
@@ -206,7 +206,7 @@ struct SalesStores {
                           "select (select count(*) from SOLDLINKS) + (select count(*) from SOLDLINKSTEMP) from "
                           "RDB$DATABASE");
     q.next();
-    std::fprintf(stderr, "%d sold lines and the month's store made in %.1f s\n", q.value(0).toInt(),
+    std::fprintf(stderr, "%d sold lines and the month's store made in %.3f s\n", q.value(0).toInt(),
                  timer.elapsed() / 1000.0);
     q.finish();
     whole.db->MainTransaction.Commit();

@@ -1,11 +1,11 @@
-// A busy store on one server: 1, 2, 4 and 8 tills, each a process of its own (this program started again
+// A busy store on one server: 1, 2, 4, 8 and 16 tills, each a process of its own (this program started again
 // with "--till"), ringing up and completing the same mix of sales at once in a store of 100,000 products
 // through the loopback Firebird server. Each run prints its sales per second, the median and 99th
 // percentile of a completion, the update conflicts that were run again and the sales per till; then
 // checks every sale, every product's stock and every drawer's totals and closes the drawers' shifts.
 // "lost" and "stock_mismatch" other than 0 fail the run with the list of what differs. The 8-till run
-// reports "scale_8_vs_1" (its sales per second over the single till's, at least 3) and "p99_vs_p50"
-// (at most 3).
+// reports "scale_8_vs_1" (its sales per second over the single till's, at least 3), the 16-till run
+// "scale_16_vs_1" (at least 6), each with "p99_vs_p50" (at most 3).
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QMap>
@@ -124,7 +124,7 @@ void BM_StoreDay(benchmark::State& state) {
     state.SkipWithError(qPrintable("differs: " + all.join("; ")));
   }
 }
-BENCHMARK(BM_StoreDay)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iterations(1)->Apply(benchsize::Once)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreDay)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->UseManualTime()->Iterations(1)->Apply(benchsize::Once)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   }
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsize::RunBenchmarks();
   benchmark::Shutdown();
   gStore.reset();
   return 0;

@@ -69,7 +69,7 @@ struct Store {
     timer.start();
     Fill(*db, kReceivedBlock, kReceived, kReceivedMoved);
     Fill(*db, kSoldBlock, kSold, kSoldMoved);
-    std::fprintf(stderr, "%d goods-received rows and %d sold lines made in %.1f s\n", kReceived, kSold,
+    std::fprintf(stderr, "%d goods-received rows and %d sold lines made in %.3f s\n", kReceived, kSold,
                  timer.elapsed() / 1000.0);
   }
 };
@@ -118,7 +118,7 @@ void BM_ReplaceSupplier(benchmark::State& state) {
   state.counters["floor_ms"] = floor / double(state.iterations());
   state.counters["vs_plain_update"] = measured / floor;
 }
-BENCHMARK(BM_ReplaceSupplier)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Rows(5, 1));
+BENCHMARK(BM_ReplaceSupplier)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(5, 1));
 
 }  // namespace
 

@@ -53,7 +53,7 @@ struct Store {
     db->MainTransaction.Commit();
     const QString failed = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
     if (!failed.isEmpty()) std::fprintf(stderr, "index step: %s\n", qPrintable(failed));
-    std::fprintf(stderr, "store of %d loyalty rows made in %.1f s\n", rows, timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "store of %d loyalty rows made in %.3f s\n", rows, timer.elapsed() / 1000.0);
     db->MainTransaction.StartTransaction();
     Pick();  // the first read after the fill is not the poll's cost
   }

@@ -55,7 +55,9 @@ void BM_QueueAnOfflineSale(benchmark::State& state) {
   const int n = int(state.range(0));
   RStore store;
   const RZRASaleSource sale = Sale(n), one = Sale(1), fifty = Sale(50);
-  QueueSeconds(store, one);  // the statement prepared, the pages read
+  // Each case once before it is timed (the statement prepared, the pages read, the buffers of its size
+  // grown): a cold reference would make the difference between them a negative time.
+  for (const RZRASaleSource* warm : {&one, &fifty, &sale}) QueueSeconds(store, *warm);
   double total = 0, floor = 0, mid = 0;
   for (auto _ : state) {
     total += QueueSeconds(store, sale);

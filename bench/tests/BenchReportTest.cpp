@@ -1,11 +1,16 @@
 // Every benchmark program, run once on the smallest stores it makes (QUELTO_BENCH_QUICK), writes Google
 // Benchmark's JSON report and nothing else on standard output, and every benchmark in it ran without an
-// error: a program reading the figures can rely on both.
+// error: a program reading the figures can rely on both. Its fills grow no faster than their rows, and a
+// program ended by a signal still leaves a whole report and no server behind.
+#include <QtCore/QDirIterator>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +18,39 @@
 #include "testsupport/TestEnv.h"
 
 namespace {
+
+QString ProgramPath(const std::string& name) {
+  return testsupport::BinFolder() + "/../bench/" + QString::fromStdString(name);
+}
+
+// The seconds of each fill a program reports ("... made in 1.234 s"), in the order it made them.
+std::vector<double> FillSeconds(const QString& err) {
+  static const QRegularExpression made(QStringLiteral("made in ([0-9]+\\.[0-9]+) s"));
+  std::vector<double> out;
+  for (auto it = made.globalMatch(err); it.hasNext();) out.push_back(it.next().captured(1).toDouble());
+  return out;
+}
+
+struct RQuickRun {
+  bool Finished = false;
+  int ExitCode = -1;
+  QString Err;
+};
+// The program run once on its quick stores, `scale` times their rows.
+RQuickRun RunQuick(const std::string& name, int scale) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QUELTO_BENCH_QUICK", QString::number(scale));
+  p.setProcessEnvironment(env);
+  p.setStandardOutputFile(QProcess::nullDevice());
+  p.start(ProgramPath(name), {"--benchmark_format=json", "--benchmark_min_time=0"});
+  RQuickRun run;
+  run.Finished = p.waitForStarted() && p.waitForFinished(280000);
+  if (!run.Finished) p.kill(), p.waitForFinished();
+  run.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  run.Err = QString::fromUtf8(p.readAllStandardError());
+  return run;
+}
 
 std::vector<std::string> Programs() {
   std::vector<std::string> names;
@@ -23,7 +61,7 @@ std::vector<std::string> Programs() {
 class BenchReport : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BenchReport, StandardOutputIsItsJsonReportAndEveryBenchmarkRan) {
-  const QString program = testsupport::BinFolder() + "/../bench/" + QString::fromStdString(GetParam());
+  const QString program = ProgramPath(GetParam());
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QUELTO_BENCH_QUICK", "1");
@@ -52,7 +90,64 @@ TEST_P(BenchReport, StandardOutputIsItsJsonReportAndEveryBenchmarkRan) {
   }
 }
 
+// A fill that reads a whole table at every row it adds (a trigger reading through an index the fill turned
+// off) takes sixteen times as long on four times the rows; a fill of rows costs four times. Each fill the
+// program reports, on 4 times the quick rows, stays under 8 times its quick time (and a second of slack for a
+// loaded machine on fills too short to time).
+TEST_P(BenchReport, EachFillGrowsAtMostLinearlyWithItsRows) {
+  const RQuickRun small = RunQuick(GetParam(), 1);
+  ASSERT_TRUE(small.Finished && small.ExitCode == 0) << qPrintable(small.Err.right(3000));
+  const std::vector<double> base = FillSeconds(small.Err);
+  if (base.empty()) GTEST_SKIP() << "the program reports no fill";
+  const RQuickRun large = RunQuick(GetParam(), 4);
+  ASSERT_TRUE(large.Finished) << "4 times the rows did not finish in time: a fill grows faster than its rows";
+  ASSERT_EQ(large.ExitCode, 0) << qPrintable(large.Err.right(3000));
+  const std::vector<double> grown = FillSeconds(large.Err);
+  ASSERT_EQ(grown.size(), base.size()) << qPrintable(large.Err.right(3000));
+  for (size_t i = 0; i < base.size(); ++i)
+    EXPECT_LE(grown[i], 8 * base[i] + 1.0) << "fill " << i + 1 << ": " << base[i] << " s on the quick rows, "
+                                           << grown[i] << " s on 4 times as many";
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, BenchReport, ::testing::ValuesIn(Programs()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+// Ended by SIGTERM in the middle of its runs, a program that works through a loopback server closes its JSON
+// report (holding the runs finished so far), stops its server and ends with 128 + the signal; the database
+// library's own shutdown would otherwise break the running benchmark's connection mid-report.
+TEST(BenchSignal, TerminatedRunLeavesAValidReportAndNoServer) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("QUELTO_BENCH_QUICK");  // the full stores: still filling or running when the signal comes
+  env.insert("TMPDIR", tmp.path());
+  p.setProcessEnvironment(env);
+  p.start(ProgramPath("bench_completion"), {"--benchmark_format=json"});
+  ASSERT_TRUE(p.waitForStarted());
+  // The server started: its folder holds the server's process number.
+  const auto serverRuns = [&] {
+    QDirIterator it(tmp.path(), {"pid"}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext();
+  };
+  for (int i = 0; i < 1200 && !serverRuns() && p.state() == QProcess::Running; ++i) p.waitForFinished(100);
+  ASSERT_TRUE(serverRuns()) << qPrintable(QString::fromUtf8(p.readAllStandardError()).right(3000));
+  p.waitForFinished(1500);
+  ASSERT_EQ(p.state(), QProcess::Running);
+  ::kill(pid_t(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(60000)) << "still running after the signal";
+  const QString err = QString::fromUtf8(p.readAllStandardError()).right(3000);
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << qPrintable(err);
+  EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << qPrintable(err);
+  QJsonParseError parse;
+  const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &parse);
+  EXPECT_EQ(parse.error, QJsonParseError::NoError) << qPrintable(parse.errorString()) << "\n" << qPrintable(err);
+  EXPECT_TRUE(doc.object().value("benchmarks").isArray());
+  EXPECT_FALSE(serverRuns()) << "the server was left running";
+}
 
 }  // namespace

@@ -43,7 +43,7 @@ int WriteGoodsReceivedVoucher(const QSqlDatabase& db, const RVoucherHeader& pHea
                                  vat.ToVariant(), pHeader.ExpenseCatID, now};
     QSqlQuery existing = ExecSql(db,
                                  "select first 1 GOODSID from GOODSRECIEVED where PRODUCTID = ? and SUPPLIERID = ? and "
-                                 "upper(INVOICENO) = upper(?) order by GOODSID",
+                                 "upper(INVOICENO) = upper(?) order by GOODSID + 0",
                                  {productID, pHeader.SupplierID, invoiceNo});
     const QString columns =
         "STATUS = ?, PORTSTATUS = ?, PORTGROUP = ?, INVOICENO = ?, SUPPLIERID = ?, PRODUCTID = ?, PRODUCTNAME = ?, "

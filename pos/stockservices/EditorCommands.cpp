@@ -49,7 +49,7 @@ void SetLinkedFlag(const QSqlDatabase& db, int pProductID) {
 QList<RDocumentLine> DocumentLines(const QSqlDatabase& db, const QString& pNumber, const QString& pCreditNote) {
   QSqlQuery q = ExecSql(db,
                         "select GOODSID, PRODUCTID, PRODUCTNAME, QUANTITY from GOODSRECIEVED where upper(INVOICENO) = "
-                        "upper(?) and CREDITNOTE = ? order by GOODSID",
+                        "upper(?) and CREDITNOTE = ? order by GOODSID + 0",
                         {pNumber.trimmed(), pCreditNote});
   QList<RDocumentLine> lines;
   while (q.next())

@@ -136,7 +136,7 @@ QList<RInvoicePosting> Update_Product_FromInv(TStockServices& s, const QSqlDatab
   QList<QPair<qint64, Currency>> lines;
   QSqlQuery q = ExecSql(db,
                         "select GOODSID, COSTPRICE from GOODSRECIEVED where GUID = ? and coalesce(UPLOAD, false) = "
-                        "false order by GOODSID",
+                        "false order by GOODSID + 0",
                         {pGuid});
   while (q.next()) lines.append({q.value(0).toLongLong(), Currency::FromVariant(q.value(1))});
   q.finish();
@@ -145,10 +145,12 @@ QList<RInvoicePosting> Update_Product_FromInv(TStockServices& s, const QSqlDatab
   return done;
 }
 
+// "order by GOODSID + 0" in the reads of one document: its few rows are sorted, where an order on the key
+// itself would walk the whole key index of every document ever received.
 QString InvoiceGuid(const QSqlDatabase& db, const QString& pNumber, int pSupplierID) {
   QSqlQuery q = ExecSql(db,
                         "select first 1 GUID from GOODSRECIEVED where upper(INVOICENO) = ? and SUPPLIERID = ? and "
-                        "GUID is not null and GUID <> '' order by GOODSID",
+                        "GUID is not null and GUID <> '' order by GOODSID + 0",
                         {InvoiceNumberKey(pNumber), pSupplierID});
   return q.next() ? q.value(0).toString() : QString();
 }
@@ -164,7 +166,7 @@ Currency InvoiceTotal(const QSqlDatabase& db, const QString& pNumber, int pSuppl
 
 std::optional<QDateTime> InvoiceNumberUsed(const QSqlDatabase& db, const QString& pNumber) {
   QSqlQuery q = ExecSql(db, "select first 1 DATERECEIVED from GOODSRECIEVED where upper(INVOICENO) = ? and "
-                            "INVOICENO = ? order by GOODSID",
+                            "INVOICENO = ? order by GOODSID + 0",
                         {InvoiceNumberKey(pNumber), InvoiceNumberKey(pNumber)});
   if (!q.next()) return std::nullopt;
   return q.value(0).toDateTime();
@@ -184,7 +186,7 @@ QList<RInvoiceDetail> InvoiceDetails(const QSqlDatabase& db, const QString& pNum
       "g.TOTAL, g.VAT, g.CREDITQTY, p.RETAILPRICE, s.COMPANYNAME, s.TYPEOFACC, g.POSTDATE, g.INVOICENO, g.LINKTOINVNO, "
       "g.POSTTIME, g.SELPERKILOGRAM, g.FWTM, g.CREDITNOTE, g.CREDITFLAG, g.DATECREATED from GOODSRECIEVED g join "
       "SUPPLIER s on s.SUPPLIERID = g.SUPPLIERID left join PRODUCT p on p.PRODUCTID = g.PRODUCTID where "
-      "upper(g.INVOICENO) = ? order by g.GOODSID",
+      "upper(g.INVOICENO) = ? order by g.GOODSID + 0",
       {InvoiceNumberKey(pNumber)});
   QList<RInvoiceDetail> rows;
   Currency balance;
