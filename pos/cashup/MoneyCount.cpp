@@ -202,14 +202,11 @@ Currency TMoneyCount::TillTransactionSum(const std::vector<RTillTransaction>& pT
   return sum;
 }
 
-Currency TMoneyCount::CountedCash(const std::vector<RTillTransaction>& pTill) const {
-  Currency counted = Or0(CashToBank);
-  for (const RTillTransaction& t : pTill) {
-    if (t.Method != QLatin1String("Cash")) continue;
-    const Currency size = t.Amount < Currency() ? -t.Amount : t.Amount;
-    counted += t.InOUt == QLatin1String("in") ? -size : size;
-  }
-  return counted;
+Currency TMoneyCount::CountedCash() const {
+  // The Cash tender line's system total already holds the cash paid out of and received into the drawer
+  // at the till, so what is in the drawer less the float is its counted value as it stands; adding or
+  // taking off the till transactions again would count them twice.
+  return Or0(CashToBank);
 }
 
 // ---- saving ----

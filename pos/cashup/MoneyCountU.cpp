@@ -566,7 +566,7 @@ void TMoneyCountForm::UpdateCashTender() {
   if (!MoneyDrop) {
     for (const cashup::RTenderLine& t : fHost.Figures().TenderLines) {
       if (t.WAYOFPAYMENT != QLatin1String("Cash")) continue;
-      StoreTenders({{t.WAYOFPAYMENT, {t.TOTAL, Count.CountedCash(fHost.Figures().TillTransactions)}}});
+      StoreTenders({{t.WAYOFPAYMENT, {t.TOTAL, Count.CountedCash()}}});
       break;
     }
   }

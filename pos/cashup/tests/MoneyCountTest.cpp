@@ -187,9 +187,14 @@ TEST(MoneyCountRecon, TurnoverIsReconciledFromTheTenderLines) {
   }
 }
 
-TEST(MoneyCountRecon, CountedCashAddsBackWhatWasPaidOutOfTheDrawer) {
+TEST(MoneyCountRecon, CountedCashIsTheCashToBankWhateverTheTillMoved) {
+  // The Cash line's system total already holds what the till paid out and received: a payment on account
+  // received in cash must not be taken off the counted cash a second time.
   TMoneyCount m;
-  m.CashToBank = "1200.00";
+  m.CashToBank = "250.92";
+  EXPECT_EQ(m.CountedCash(), M("250.92"));
+  m.CashToBank = "";
+  EXPECT_EQ(m.CountedCash(), M("0"));
   std::vector<RTillTransaction> till(3);
   till[0].Method = "Cash";
   till[0].InOUt = "out";
@@ -200,7 +205,6 @@ TEST(MoneyCountRecon, CountedCashAddsBackWhatWasPaidOutOfTheDrawer) {
   till[2].Method = "Credit Card";
   till[2].InOUt = "out";
   till[2].Amount = M("-15");
-  EXPECT_EQ(m.CountedCash(till), M("1220"));
   EXPECT_EQ(TMoneyCount::TillTransactionSum(till), M("-35"));
 }
 
