@@ -104,6 +104,7 @@ void TMainForm::FormCreate() {
       dmDBConnection->QueltoDBConnection.Open();
     } catch (const platform::Exception&) {
       AddLine("Cashup - database connection could not be made");
+      SaveLog();
       platform::MessageDlg("Cashup - database connection could not be made", platform::MsgType::Information,
                            platform::mbOK);
       throw;
