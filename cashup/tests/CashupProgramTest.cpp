@@ -266,7 +266,9 @@ TEST_F(CashupLocalStoreTest, TheCashupMovesAClosedShiftWhileTheTillHoldsTheStore
     ++sold;
     program->waitForFinished(500);
   }
-  Finish(*program);
+  if (program->state() != QProcess::NotRunning) Finish(*program);
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program->exitCode(), 0) << program->readAll().toStdString();
   EXPECT_GT(sold, 10) << "the till sold on while the cash-up ran";
   const QString log = LogText(pc.Folder());
   EXPECT_FALSE(log.contains("could not be made")) << log.toStdString();
