@@ -23,6 +23,7 @@
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Paths.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/core/DBGrid.h"
@@ -598,8 +599,14 @@ Walk DayAtTheTillTest::CloseTheShift() {
   Dialogs->ExpectMessage("Would you like to end the shift: " + cashup->DrawerName() + "?", platform::mrYes);
   Dialogs->ExpectMessage("PRINT?", platform::mrNo);
   // The close starts the stand-alone cash-up from the program folder, where `./quelto run` links it.
-  QFile::remove(Home.Path("QueltoCashUp"));
-  WALK_REQUIRE_EQ(QFile::link(testsupport::BinFolder() + "/QueltoCashUp", Home.Path("QueltoCashUp")), true);
+  const QString linked = platform::ProgramFolder() + "QueltoCashUp";
+  const QString program = QFileInfo(testsupport::BinFolder() + "/QueltoCashUp").absoluteFilePath();
+  WALK_REQUIRE_EQ(QFile::exists(program), true);
+  if (QFileInfo(linked).canonicalFilePath() != QFileInfo(program).canonicalFilePath()) {
+    QFile::remove(linked);
+    QFile::link(program, linked);
+  }
+  WALK_REQUIRE_EQ(QFileInfo(linked).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
   Click(cashup->ManualCloseBtn);
   co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the shift closed");
   co_await D.Pause(800);
