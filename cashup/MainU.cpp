@@ -94,6 +94,8 @@ void TMainForm::FormCreate() {
   ClearFolder(platform::ProgramFile("Temp/cashup"));
   Run.FPauseFlag = false;
   FLogDate = platform::Clock::Now();
+  // The log is named before the connection, so a store that cannot be opened is logged too.
+  fFileName = theApplocation + "LogFiles/CashUp_" + FLogDate.toString("dd_MM_yy_HH_mm_ss") + ".txt";
   try {
     const QString database = ReadSetupDatabase();
     AddLine(database);
@@ -101,11 +103,12 @@ void TMainForm::FormCreate() {
       dmDBConnection->QueltoDBConnection.Database = database;
       dmDBConnection->QueltoDBConnection.Open();
     } catch (const platform::Exception&) {
+      AddLine("Cashup - database connection could not be made");
+      SaveLog();
       platform::MessageDlg("Cashup - database connection could not be made", platform::MsgType::Information,
                            platform::mbOK);
       throw;
     }
-    fFileName = theApplocation + "LogFiles/CashUp_" + FLogDate.toString("dd_MM_yy_HH_mm_ss") + ".txt";
     // The run needs the columns of this program's schema: an older store would fail half-way.
     if (!DatabaseVersionAllowed(ReadCompanyInfo("DBVersion"))) {
       platform::MessageDlg(VersionGateMessage(), platform::MsgType::Information, platform::mbOK);

@@ -134,12 +134,12 @@ void MoveSale(const QSqlDatabase& db, const RStoreVat& vat, int NewID, int N, QS
           "insert into OPENTABEL (OPENTABLEID, INVREF, INVDATESTAMP, OPENTABLEDATE, OPENTABLETIME, USERID, "
           "CREGNAMEID, TABLENUMBER, COMMENT, TOTAL, DISCOUNTED, TABLEVAT, TAX1, SERVICECHARGE, LOCATION, LASTUPDATE, "
           "PATRON, EXR_SYMBOL, EXR_RATE, EXR_CODE, EP_COUNTRY_CODE, EP_DEST_COUNTRY, PRINTCOUNT, ORDERSENDCOUNT, "
-          "ORDERRESENDCOUNT, EDITCOUNTER, UID_1, UID_2, GUID) "
+          "ORDERRESENDCOUNT, EDITCOUNTER, UID_1, UID_2, GUID, SALEISACREDIT) "
           "select cast(? as integer), OPENTABLEID, INVDATESTAMP, OPENTABLEDATE, OPENTABLETIME, USERID, CREGNAMEID, TABLENUMBER, "
           "COMMENT, TOTAL, DISCOUNTED, cast(? as numeric(15,4)), TAX1, SERVICECHARGE, LOCATION, "
           "case when cast(? as integer) = 1 then cast(? as timestamp) else LASTUPDATE end, PATRON, EXR_SYMBOL, EXR_RATE, EXR_CODE, "
           "EP_COUNTRY_CODE, EP_DEST_COUNTRY, PRINTCOUNT, ORDERSENDCOUNT, ORDERRESENDCOUNT, EDITCOUNTER, UID_1, UID_2, "
-          "GUID from OPENTABLETEMP where OPENTABLEID = ?",
+          "GUID, SALEISACREDIT from OPENTABLETEMP where OPENTABLEID = ?",
           {NewID, saleVat.Rounded(4).ToVariant(), changed ? 1 : 0, platform::Clock::Now(), N});
   // The claim: a second run of the same sale finds no header and moves nothing.
   QSqlQuery claim = ExecSql(db, "delete from OPENTABLETEMP where OPENTABLEID = ?", {N});

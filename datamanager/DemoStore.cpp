@@ -79,8 +79,8 @@ QSqlRecord CallProcedure(const QSqlDatabase& db, const QString& procedure, const
 
 const QList<DemoUser>& DemoUsers() {
   static const QList<DemoUser> users = {
-      {"Sam", "Supervisor", "1234", true},
-      {"Casey", "Cashier", "1111", false},
+      {"Sam", "Supervisor", "1234", true, 100},
+      {"Casey", "Cashier", "1111", false, 10},
   };
   return users;
 }
@@ -144,8 +144,9 @@ void FillDemoStore(TFDConnection& connection, const std::function<QString(const 
   // The supervisor holds every right; the cashier the till's rights.
   for (const DemoUser& u : DemoUsers()) {
     const int userId = int(TdmDBConnection::GetNextGenValue("USERS", db));
-    ExecSql(db, "insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE) values (?, ?, ?, ?, true)",
-            {userId, u.FirstName, u.LastName, storedCode(u.AccessCode)});
+    ExecSql(db,
+            "insert into USERS (USERID, FIRSTNAME, LASTNAME, USERKEY, UACTIVE, DISC) values (?, ?, ?, ?, true, ?)",
+            {userId, u.FirstName, u.LastName, storedCode(u.AccessCode), u.DiscountLimit});
     QList<int> rights;
     if (u.Supervisor) {
       for (int r = 1; r <= 89; ++r)

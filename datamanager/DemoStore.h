@@ -14,6 +14,7 @@ struct DemoUser {
   const char* LastName;
   const char* AccessCode;
   bool Supervisor;  // every right, else the till's rights
+  int DiscountLimit;  // the largest discount in percent the user may give
 };
 
 // The demo's users; the README names their access codes.

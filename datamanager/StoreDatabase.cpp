@@ -19,6 +19,7 @@ void CreateEmptyDatabase(const QString& path) {
   if (path.trimmed().isEmpty()) throw EDatabaseError("No database path is given");
   if (!IsServerPath(path) && QFileInfo::exists(path))
     throw EDatabaseError(QString("The database %1 exists already").arg(path));
+  UseSharedEmbeddedEngine();
   const DbCredentials credentials = StoreDbCredentials(path);
   const QByteArray statement = QString("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 16384 "
                                        "DEFAULT CHARACTER SET UTF8")

@@ -2,6 +2,9 @@
 
 #include <ibase.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlQuery>
@@ -118,6 +121,61 @@ ELinkLost::ELinkLost()
     : EDatabaseError(QString::fromLatin1(kLostLinkMessage) +
                      QStringLiteral(" Please try again once the server answers.")) {}
 
+namespace {
+
+// The installed Firebird's root folder (plugins, messages, character sets), or empty.
+QString InstalledFirebirdRoot() {
+  for (const char* version : {"5.0", "4.0", "3.0"})
+    for (const char* base : {"/usr/lib/x86_64-linux-gnu/firebird/", "/usr/lib/aarch64-linux-gnu/firebird/",
+                             "/usr/lib/firebird/"}) {
+      const QString root = QString::fromLatin1(base) + QString::fromLatin1(version);
+      if (QDir(root + "/plugins").exists()) return root;
+    }
+  if (QDir("/opt/firebird/plugins").exists()) return QStringLiteral("/opt/firebird");
+  return {};
+}
+
+}  // namespace
+
+void UseSharedEmbeddedEngine() {
+  // Several programs of the suite open the same local store at once (the till, QueltoCashUp, isql-fb for
+  // support). The embedded engine's default mode gives a file to one process; in SuperClassic mode the
+  // processes share it through the lock manager. The installation's own settings stay as they are: the
+  // programs get a root of their own that lends the installation's files, with that one setting added.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (qEnvironmentVariableIsSet("FIREBIRD")) return;  // the installation chose its own root
+    const QString installed = InstalledFirebirdRoot();
+    if (installed.isEmpty()) return;
+    const QString root = platform::ProgramFile("firebird");
+    if (!QDir().mkpath(root)) return;
+    const QDir from(installed);
+    for (const QString& entry : from.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+      if (entry == QLatin1String("firebird.conf")) continue;
+      const QString target = root + "/" + entry;
+      if (!QFileInfo(target).exists() && !QFileInfo(target).isSymLink()) QFile::link(from.filePath(entry), target);
+    }
+    QString conf;
+    QFile installedConf(from.filePath("firebird.conf"));
+    if (installedConf.open(QIODevice::ReadOnly)) conf = QString::fromUtf8(installedConf.readAll());
+    static const QRegularExpression serverMode(QStringLiteral("^\\s*ServerMode\\s*=.*$"),
+                                               QRegularExpression::MultilineOption);
+    conf.remove(serverMode);
+    conf += QStringLiteral("\n# Quelto: the till, QueltoCashUp and support tools share the local store.\n"
+                           "ServerMode = SuperClassic\n");
+    QFile out(root + "/firebird.conf");
+    const QByteArray bytes = conf.toUtf8();
+    if (out.open(QIODevice::ReadOnly) && out.readAll() == bytes) {
+      out.close();
+    } else {
+      out.close();
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) return;
+      out.close();
+    }
+    qputenv("FIREBIRD", QFile::encodeName(root));
+  });
+}
+
 TFDConnection::TFDConnection(QString connectionName) : fName(std::move(connectionName)) {
   const std::lock_guard lock(gReadCommittedMutex);
   gConnections[fName] = this;
@@ -141,6 +199,7 @@ bool TFDConnection::Connected() const {
 void TFDConnection::Open() {
   if (Connected()) return;
   if (Database.trimmed().isEmpty()) throw EDatabaseError("No database path is set");
+  UseSharedEmbeddedEngine();
   const DbCredentials credentials = Password.isEmpty() ? StoreDbCredentials(Database) : DbCredentials{UserName, Password};
   QSqlDatabase db = QSqlDatabase::contains(fName) ? Db() : QSqlDatabase::addDatabase("QIBASE", fName);
   if (!db.isValid()) throw EDatabaseError("The Firebird database driver (QIBASE) is not installed");

@@ -40,6 +40,11 @@ extern const char* const kNoServerPasswordMessage;
 // True when `database` names a server ("host/3050:path", "host:path"), false for a local file path.
 bool IsServerPath(const QString& database);
 
+// Points the Firebird client at a root of the program folder ("firebird") whose firebird.conf is the
+// installation's with ServerMode = SuperClassic, so several programs on one PC open one local store at
+// once. Runs once, before the first connection; a FIREBIRD variable already set is left alone.
+void UseSharedEmbeddedEngine();
+
 // The message of a connection whose server stopped answering.
 inline constexpr const char* kLostLinkMessage = "The connection to the database server was lost.";
 

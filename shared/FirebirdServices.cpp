@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 
+#include "shared/FDConnection.h"
 #include "shared/SetupIni.h"
 
 namespace {
@@ -36,6 +37,7 @@ void AddInt(QByteArray& spb, char tag, quint32 value) {
 class ServiceManager {
 public:
   ServiceManager(const QString& service, const DbCredentials& credentials) {
+    UseSharedEmbeddedEngine();
     QByteArray spb;
     spb.append(char(isc_spb_version));
     spb.append(char(isc_spb_current_version));

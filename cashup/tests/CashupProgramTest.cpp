@@ -230,3 +230,75 @@ TEST_P(CashupTwoPcsTest, TwoPcsAtOnceMoveEverySaleOnceAndMarkEachShiftOnce) {
 INSTANTIATE_TEST_SUITE_P(TerminalRows, CashupTwoPcsTest, ::testing::Values(2, 0));
 
 }  // namespace
+
+namespace {
+
+// The demo's way: one local store file, the till holding it open and selling while the till's shift close
+// starts QueltoCashUp, a second program on the same PC that opens the same file.
+class CashupLocalStoreTest : public CashupServerTest {
+protected:
+  void SetUp() override { MakeStore(false); }
+};
+
+TEST_F(CashupLocalStoreTest, TheCashupMovesAClosedShiftWhileTheTillHoldsTheStoreAndSells) {
+  Terminals(1);
+  const int shift = Shift(1, At(8, 0), At(12, 0));
+  Sale(60, 1, At(9, 0));
+  Sale(61, 1, At(10, 0));
+  Exec("update OPENTABLETEMP set COMMENT = 'credit', SALEISACREDIT = true, TOTAL = -115 where OPENTABLEID = 61");
+
+  TFDConnection till("the-till");
+  till.Database = Path;
+  till.Open();
+  RPc pc = OtherPc();
+  auto program = Start(pc);
+  int sold = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while (program->state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+    TFDTransaction sale(till);
+    sale.StartTransaction();
+    const int id = 100 + sold;
+    salerows::Header(till.Db(), id, "115.00", "15", "0");
+    ExecSql(till.Db(), "update OPENTABLETEMP set CREGNAMEID = 1, INVDATESTAMP = ? where OPENTABLEID = ?",
+            {At(13, 0), id});
+    sale.Commit();
+    ++sold;
+    program->waitForFinished(500);
+  }
+  if (program->state() != QProcess::NotRunning) Finish(*program);
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program->exitCode(), 0) << program->readAll().toStdString();
+  EXPECT_GT(sold, 10) << "the till sold on while the cash-up ran";
+  const QString log = LogText(pc.Folder());
+  EXPECT_FALSE(log.contains("could not be made")) << log.toStdString();
+  EXPECT_TRUE(Moved(60));
+  EXPECT_TRUE(Moved(61));
+  EXPECT_TRUE(Exec("select SALEISACREDIT from OPENTABEL where INVREF = 61").toBool()) << "a credit note stays one";
+  EXPECT_FALSE(Exec("select coalesce(SALEISACREDIT, false) from OPENTABEL where INVREF = 60").toBool());
+  EXPECT_TRUE(CashedOff(shift));
+  EXPECT_EQ(Count("select count(*) from OPENTABLETEMP where OPENTABLEID >= 100"), sold)
+      << "the till's sales after the shift stay in the current period";
+}
+
+// A store the program cannot open is still logged: the log is opened before the connection.
+TEST_F(CashupLocalStoreTest, AFailedConnectionIsLogged) {
+  RPc pc = OtherPc();
+  QFile setup(pc.Folder() + "files/setup.ini");
+  ASSERT_TRUE(setup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  setup.write(("[StartUp]\ndb=" + Home.Path("db/missing.fdb") + "\n").toUtf8());
+  setup.close();
+  auto program = Start(pc);
+  QElapsedTimer clock;
+  clock.start();
+  while (!LogText(pc.Folder()).contains("could not be made") && clock.elapsed() < 30000)
+    program->waitForFinished(200);
+  if (program->state() != QProcess::NotRunning) {
+    program->kill();
+    program->waitForFinished();
+  }
+  EXPECT_TRUE(LogText(pc.Folder()).contains("Cashup - database connection could not be made"))
+      << LogText(pc.Folder()).toStdString();
+}
+
+}  // namespace

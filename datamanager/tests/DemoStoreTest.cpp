@@ -77,4 +77,17 @@ TEST_F(DemoStoreTest, UsersAreFoundByTheirCodesWithTheirRights) {
   EXPECT_EQ(Count("select count(*) from USERS where USERKEY = ?", {QString("1234")}), 0) << "codes are never stored as typed";
 }
 
+// The till lets a user give a discount up to the user's limit: the supervisor any, the cashier a small one.
+TEST_F(DemoStoreTest, UsersMayGiveTheDiscountsTheirRolesImply) {
+  const struct {
+    const char* code;
+    double limit;
+  } cases[] = {{"1234", 100}, {"1111", 10}};
+  for (const auto& c : cases) {
+    QSqlQuery q = ExecSql(db(), "select DISC from USERS where USERKEY = ?", {StoredAccessCode(c.code)});
+    ASSERT_TRUE(q.next()) << c.code;
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), c.limit) << c.code;
+  }
+}
+
 }  // namespace

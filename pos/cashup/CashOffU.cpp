@@ -269,7 +269,7 @@ void TCashOffForm::BuildSoldTab() {
   auto* cv = new QHBoxLayout(cash);
   CashGrid = Grid(cash, {"Date", "Amount", "Description", "Payment", "User", "Inv No"});
   auto* cr = new QVBoxLayout;
-  cr->addWidget(new QLabel("Pay-outs", cash));
+  cr->addWidget(new QLabel("Receipts / Pay-outs", cash));
   cr->addWidget(FromCDEdit = Figure(cash, all, "FromCDEdit"));
   cr->addWidget(BitBtn1 = Button("Make Payout", cash, 110));
   cr->addWidget(SpeedButton2 = Button("Reprint", cash, 110));

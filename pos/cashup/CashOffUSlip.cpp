@@ -8,6 +8,7 @@
 #include "pos/cashup/CashupSlip.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/documents/ReprintU.h"
 
 namespace {
 
@@ -102,6 +103,12 @@ void TCashOffForm::Print_SLip(bool PrintFlag, bool, const QString& pSaveToFile1,
     if (!pSaveToFile2.isEmpty()) prepared.SavePdf(pSaveToFile2);
     const bool preview = !PrintFlag && pPreview && !gSilent;
     if (!PrintFlag && !preview) return;
+    // A till without any printer still gets its slip: as a PDF file where the cashier says.
+    if (PrintFlag && reprint::InstalledPrinterNames().isEmpty()) {
+      reprint::OfferPdf(prepared, "cash-up slip",
+                        "Cashup_" + platform::Clock::Now().toString("yyyyMMdd_HHmmss") + ".pdf");
+      return;
+    }
     int index = -1;
     QString printer;
     if (!MainForm || !MainForm->GetPrinterIndex(index, onSlipPrinter ? "slip_p" : "inv_p", printer) || index < 0 ||

@@ -106,7 +106,7 @@ RCashupSlip BuildCashupSlip(const RCashupSlipData& d) {
        {"", ""},
        {"CASH RECON...", ""},
        {"Cash Received", f.CashSales},
-       {"Payout Total", f.Payouts},
+       {"Receipts/Payouts", f.Payouts},  // money received into the drawer is no pay-out
        {"Balance", f.ExpectedCash},
        {"Cash Counted", counted},
        {"Discrepancy", overShort},

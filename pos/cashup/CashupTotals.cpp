@@ -45,8 +45,9 @@ QVariantList SaleParams(const RCashupSelection& sel, bool drawer) {
 // so that the optimizer always starts from the headers of the period and never walks a whole line or
 // payment table towards them, whatever the index statistics of the store say.
 
-// A line's real quantity: count times weight for a weighed line.
-const char* const kRealQty = "(case when coalesce(l.WEIGHT, 0) <> 0 then l.QUANTITY * l.WEIGHT else l.QUANTITY end)";
+// What a line's stored cost is multiplied by: its count. A weighed line is stored with the cost of its
+// weight already (unit cost times weight), so multiplying by the weight again would shrink it.
+const char* const kCostQty = "l.QUANTITY";
 
 bool IsDebit(const QString& payment) { return payment.toLower() == QLatin1String("debit"); }
 
@@ -263,7 +264,7 @@ void TCashupTotals::CategorySales(const RCashupSelection& sel, const QStringList
                                "join $L l on l.OPENTABLEID = o.OPENTABLEID + 0 "
                                "join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
                                "where o.COMMENT = 'closed' and %2 and s.CATEGORIE || '' in (%3)")
-                           .arg(kRealQty, SaleWhere(drawerSel, true), places.join(", "));
+                           .arg(kCostQty, SaleWhere(drawerSel, true), places.join(", "));
   QVariantList params = SaleParams(drawerSel, true) + catParams;
   QSqlQuery q = ExecSql(fDb,
                         "select x.PRODUCTNAME, x.PRODUCTID, x.CATEGORIE, P.QUANTITY, sum(x.QTY), sum(x.TOTAL), "
@@ -688,7 +689,7 @@ void TCashupTotals::CategoryProfit(const RCashupSelection& sel, RCashupFigures& 
       BothSets(QString("select s.CATEGORIE, l.QUANTITY, s.RETAILPRICE, s.DISC, s.VATINC, s.COSTPRICE * %1 from $H o "
                        "join $L l on l.OPENTABLEID = o.OPENTABLEID + 0 join $S s on s.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
                        "where o.COMMENT = 'closed' and ")
-                   .arg(kRealQty) +
+                   .arg(kCostQty) +
                SaleWhere(sel, true)),
       Twice(SaleParams(sel, true)));
   std::map<QString, TSum> byCat;

@@ -202,14 +202,11 @@ Currency TMoneyCount::TillTransactionSum(const std::vector<RTillTransaction>& pT
   return sum;
 }
 
-Currency TMoneyCount::CountedCash(const std::vector<RTillTransaction>& pTill) const {
-  Currency counted = Or0(CashToBank);
-  for (const RTillTransaction& t : pTill) {
-    if (t.Method != QLatin1String("Cash")) continue;
-    const Currency size = t.Amount < Currency() ? -t.Amount : t.Amount;
-    counted += t.InOUt == QLatin1String("in") ? -size : size;
-  }
-  return counted;
+Currency TMoneyCount::CountedCash() const {
+  // The Cash tender line's system total already holds the cash paid out of and received into the drawer
+  // at the till, so what is in the drawer less the float is its counted value as it stands; adding or
+  // taking off the till transactions again would count them twice.
+  return Or0(CashToBank);
 }
 
 // ---- saving ----
@@ -269,6 +266,7 @@ QString TMoneyCount::SlipValue(const QString& pName, const RSlipContext& ctx) co
   };
   const auto when = [](const QDateTime& d) { return QLocale::c().toString(d, "hh:mm:ss AP ddd dd MMM yyyy"); };
   static const QList<QPair<QString, QPair<QString, const char*>>> coins{
+      {"C_1", {"1c = ", "1c"}},     {"C_2", {"2c = ", "2c"}},      {"C_5", {"5c = ", "5c"}},
       {"C_10", {"10c = ", "10c"}},  {"C_20", {"20c = ", "20c"}},    {"C_50", {"50c = ", "50c"}},
       {"R_1", {"R1 = ", "1"}},      {"R_2", {"R2 = ", "2"}},        {"R_5", {"R5 = ", "5"}},
       {"N_10", {"R10 = ", "10"}},   {"N_20", {"R20 = ", "20"}},     {"N_50", {"R50 = ", "50"}},

@@ -74,9 +74,8 @@ public:
   QString Calc_Manual_Count();
   // "Payout or Payment Received": the sum of the till transactions' amounts.
   static Currency TillTransactionSum(const std::vector<RTillTransaction>& pTill);
-  // The counted cash of the Cash tender: "Cash to Bank" with the cash paid out of the drawer added back
-  // and the cash received taken off.
-  Currency CountedCash(const std::vector<RTillTransaction>& pTill) const;
+  // The counted cash of the Cash tender: "Cash to Bank".
+  Currency CountedCash() const;
 
   // The row a save stores (step 7 of the counter), with the sign of added cash; nullopt, with the name
   // of the box, when a figure to store is not a number.

@@ -1,6 +1,7 @@
 #include "pos/cashup/MoneyCountSlip.h"
 
 #include <QtCore/QLocale>
+#include <iterator>
 
 namespace cashup {
 
@@ -80,18 +81,22 @@ platform::PreparedReport PrepareMoneyCountSlip(const RMoneyCountSlipData& d) {
   Memo(title, "CashupPeriod", 0, 20, kWidth, value("CashupPeriod"));
   Rule(title, "TitleRule", 29);
 
-  // The count: the coins from 10c on the left, the notes on the right, then the totals.
-  ReportBand& counted = r.AddBand("Count", ReportBandType::Child, 50, "Title");
+  // The count: every coin on the left, the notes on the right, then the totals below the longer column,
+  // so that the slip adds up to its total and no line prints over another.
+  const char* const coinNames[] = {"C_1", "C_2", "C_5", "C_10", "C_20", "C_50", "R_1", "R_2", "R_5"};
+  const double lineMm = 3.6;
+  const double totalsTop = 6 + double(std::size(coinNames)) * lineMm + 3;
+  ReportBand& counted = r.AddBand("Count", ReportBandType::Child, totalsTop + 16, "Title");
   Memo(counted, "CoinsHead", 0, 1, 36, "Coins Counted", true);
   Memo(counted, "NotesHead", 38, 1, 36, "Notes Counted", true);
   ReportObject& coins = Memo(counted, "Coins", 0, 6, 36, {});
-  for (const char* n : {"C_10", "C_20", "C_50", "R_1", "R_2", "R_5"}) coins.AddLine(value(n));
+  for (const char* n : coinNames) coins.AddLine(value(n));
   ReportObject& notes = Memo(counted, "Notes", 38, 6, 36, {});
   for (const char* n : {"N_10", "N_20", "N_50", "N_100", "N_200"}) notes.AddLine(value(n));
   coins.shiftWithGrowth = notes.shiftWithGrowth = false;
-  Memo(counted, "CountTotal", 0, 34, kWidth, value("CountTotal"), false, ReportHAlign::Right);
-  Memo(counted, "Float", 0, 39, kWidth, value("Float"), false, ReportHAlign::Right);
-  Memo(counted, "CashOnHand", 0, 44, kWidth, value("CashOnHand"), true, ReportHAlign::Right);
+  Memo(counted, "CountTotal", 0, totalsTop, kWidth, value("CountTotal"), false, ReportHAlign::Right);
+  Memo(counted, "Float", 0, totalsTop + 5, kWidth, value("Float"), false, ReportHAlign::Right);
+  Memo(counted, "CashOnHand", 0, totalsTop + 10, kWidth, value("CashOnHand"), true, ReportHAlign::Right);
 
   // Till transactions.
   std::vector<QVariantMap> till;

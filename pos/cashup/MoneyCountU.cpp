@@ -13,6 +13,7 @@
 #include "pos/cashup/MoneyCountSlip.h"
 #include "pos/cashup/MoneyDrops.h"
 #include "pos/core/MainUnit.h"
+#include "pos/documents/ReprintU.h"
 #include "pos/documents/SlipPrinting.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/sales/PasswordU.h"
@@ -566,7 +567,7 @@ void TMoneyCountForm::UpdateCashTender() {
   if (!MoneyDrop) {
     for (const cashup::RTenderLine& t : fHost.Figures().TenderLines) {
       if (t.WAYOFPAYMENT != QLatin1String("Cash")) continue;
-      StoreTenders({{t.WAYOFPAYMENT, {t.TOTAL, Count.CountedCash(fHost.Figures().TillTransactions)}}});
+      StoreTenders({{t.WAYOFPAYMENT, {t.TOTAL, Count.CountedCash()}}});
       break;
     }
   }
@@ -729,6 +730,12 @@ bool TMoneyCountForm::DoPrintMoneyCount(const QString& pFileName) {
     }
     const QString printer = MainForm ? MainForm->SlipRawPrinter() : QString();
     if (printer.isEmpty()) {
+      // No printer at all: the count is offered as a PDF file rather than lost.
+      if (reprint::InstalledPrinterNames().isEmpty()) {
+        reprint::OfferPdf(MoneyCountSlip(), "money count",
+                 "MoneyCount_" + platform::Clock::Now().toString("yyyyMMdd_HHmmss") + ".pdf");
+        return true;
+      }
       platform::ShowMessage("Use program options to setup printers");
       return false;
     }
@@ -745,10 +752,13 @@ void TMoneyCountForm::btnPrintClick() { DoPrintMoneyCount(QString()); }
 
 void TMoneyCountForm::BitBtn4Click() {
   const QString printer = MainForm ? MainForm->SlipRawPrinter() : QString();
-  if (printer.isEmpty()) return;
   try {
     const platform::PreparedReport report =
         cashup::PrepareCashupTemplate(MainForm ? MainForm->Get_CompInfo("COMPANY") : QString());
+    if (printer.isEmpty() && !PreviewBox->isChecked()) {
+      if (reprint::InstalledPrinterNames().isEmpty()) reprint::OfferPdf(report, "cash-up template", "CashupTemplate.pdf");
+      return;
+    }
     if (PreviewBox->isChecked()) report.ShowPreview();
     else PrintSlipPages(report, printer, 1, QStringLiteral("MoneyCount"));
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Form.h"
+#include "pos/core/MoneyHelpers.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -119,7 +120,11 @@ int RecountSaleTaxes(const QSqlDatabase& db, int pDrawer, const QDateTime& pStar
       const auto it = sales.find({q.value(0).toInt() == 1, q.value(1).toInt()});
       if (it == sales.end()) continue;
       RProductDetails l;
-      l.Q_Array = int(std::lround(q.value(2).toDouble()));
+      // A fractional count (a line booked from a cloud document) is summed as one line of that amount, as
+      // the sale summed it; rounding it to a whole count would rewrite the sale's VAT.
+      const double quantity = q.value(2).toDouble();
+      const bool fractional = quantity != std::trunc(quantity);
+      l.Q_Array = fractional ? (quantity < 0 ? -1 : 1) : int(quantity);
       l.P_WeightArray = q.value(3).toDouble();
       l.U_Array = q.value(4).toString();
       l.P_RealRetail = Currency::FromVariant(q.value(5)).ToDouble();
@@ -136,7 +141,11 @@ int RecountSaleTaxes(const QSqlDatabase& db, int pDrawer, const QDateTime& pStar
       if (l.P_WeightArray != 0 && !unit.isEmpty() && unit.compare(kUnitCount, Qt::CaseInsensitive) != 0 &&
           unit.compare(kUnitOther, Qt::CaseInsensitive) != 0) {
         l.P_SPKGArray = QStringLiteral("yes");
-        l.P_WTotalArray = l.P_RealRetail * std::fabs(l.P_WeightArray);
+        l.P_WTotalArray = money::MeasuredTotal(l.P_RealRetail, l.P_WeightArray);
+      }
+      if (fractional) {
+        l.P_SPKGArray = QStringLiteral("yes");
+        l.P_WTotalArray = money::MeasuredTotal(l.P_WTotalArray, quantity);
       }
       it->second.Sale.ProductsSold << l;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Currency.h"
 #include "platform/Exception.h"
 #include "shared/GlobalFunctionsU.h"
 
@@ -17,6 +18,11 @@ double InclVat(double price, int qty, double totalRate) {
 double ExclVat(double price, int qty, double totalRate) {
   const double a = price * double(qty);
   return a - a * (totalRate / (totalRate + 100));
+}
+
+double MeasuredTotal(double price, double quantity) {
+  const platform::Currency exact = platform::Currency::FromDouble(price * std::fabs(quantity)).Rounded(4);
+  return exact.Rounded(2).ToDouble();
 }
 
 double DiscountedInclVat(double retail, double disc, double qty, double totalRate) {

@@ -19,6 +19,10 @@ double ExclVat(double price, int qty, double totalRate);
 // The line amount including tax after `disc` percent off the amount without tax; the sign of `qty` is
 // dropped; every step is rounded to six places. A discount of exactly 0 gives retail x |qty| untouched.
 double DiscountedInclVat(double retail, double disc, double qty, double totalRate);
+// The total of a line sold by weight or measure, or of a fractional quantity: `price` x |`quantity`|, to
+// the cent (half away from zero), as the customer pays it. The sale, its stored line, a reopened sale and
+// the shift close's tax recount all take it from here, so they agree.
+double MeasuredTotal(double price, double quantity);
 // `value` cut to two places towards zero.
 double Truncate2dp(double value);
 // A tax percentage typed as text: its rate in percent and the fraction of an including price it makes

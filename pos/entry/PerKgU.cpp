@@ -17,6 +17,7 @@
 #include "pos/entry/EntryHooks.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/KeyPadU.h"
+#include "pos/core/MoneyHelpers.h"
 #include "pos/sales/TouchKeyboard.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using platform::Number;
 
 platform::Currency Times(platform::Currency price, double quantity) {
-  return platform::Currency::FromDouble(price.ToDouble() * quantity).Rounded(4);
+  return platform::Currency::FromDouble(money::MeasuredTotal(price.ToDouble(), quantity));
 }
 
 }  // namespace

@@ -190,6 +190,17 @@ void TCashForm::GiveDiscount(bool Cost_flag) {
 }
 
 void TCashForm::DoCustomDiscount() {
+  // Every custom discount is typed; without a type the dialog could give none, so say why up front.
+  try {
+    if (!ExecSql(TSaleLifecycle::Db(), "select first 1 1 from DISCOUNT_TYPES").next()) {
+      platform::ShowMessage("There are no discount types to give a discount with. Add one under \"Program "
+                            "Options...\", \"8 Tender Types\", \"Custom Discount Types\".");
+      return;
+    }
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The discount types could not be read: " + e.Message());
+    return;
+  }
   TProductDiscount dlg(this);
   dlg.ServiceCharge = false;
   dlg.CostFlag = false;
@@ -201,7 +212,10 @@ void TCashForm::DoCustomDiscount() {
   dlg.TheRetailPrice = net.ToDouble();
   if (dlg.ShowModal() != platform::mrOk) return;
   const QString type = dlg.DiscountTypeName();
-  if (type.isEmpty()) return;
+  if (type.isEmpty()) {
+    platform::ShowMessage("No discount type was chosen. No discount was given.");
+    return;
+  }
   const platform::Currency amount = platform::Currency::FromDouble(dlg.Curr1);
   if (amount > net) {
     // Refused aloud: a cashier must know the discount did not go on.

@@ -809,7 +809,7 @@ double TSaleStore::addArrayItemsToList(bool pUpdateProductDB) {
     l.P_WTotalArray = l.P_RealRetail;
     if (l.U_Array != QLatin1String(kUnitCount) && l.U_Array != QLatin1String(kUnitOther)) {
       l.P_SPKGArray = QStringLiteral("yes");
-      l.P_WTotalArray = l.P_RealRetail * std::fabs(l.P_WeightArray);
+      l.P_WTotalArray = money::MeasuredTotal(l.P_RealRetail, l.P_WeightArray);
     }
     l.P_WTotalExclArray = l.P_SoldWith_VAT_Array == QLatin1String("no")
                               ? l.P_WTotalArray

@@ -5,6 +5,7 @@
 // checked against the rows stored, and a picture of the screen is left in build/screenshots/day/. The
 // walk runs on the embedded database and through the loopback Firebird server.
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMap>
 #include <QtCore/QProcess>
@@ -22,6 +23,7 @@
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Paths.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/core/DBGrid.h"
@@ -596,8 +598,15 @@ Walk DayAtTheTillTest::CloseTheShift() {
   const int samId = Value("select USERID from USERS where FIRSTNAME = 'Sam'").toInt();
   Dialogs->ExpectMessage("Would you like to end the shift: " + cashup->DrawerName() + "?", platform::mrYes);
   Dialogs->ExpectMessage("PRINT?", platform::mrNo);
-  // The stand-alone cash-up program is not installed in a demo store's program folder.
-  Dialogs->ExpectMessage("The Cash Up application could not be found.");
+  // The close starts the stand-alone cash-up from the program folder, where `./quelto run` links it.
+  const QString linked = platform::ProgramFolder() + "QueltoCashUp";
+  const QString program = QFileInfo(testsupport::BinFolder() + "/QueltoCashUp").absoluteFilePath();
+  WALK_REQUIRE_EQ(QFile::exists(program), true);
+  if (QFileInfo(linked).canonicalFilePath() != QFileInfo(program).canonicalFilePath()) {
+    QFile::remove(linked);
+    QFile::link(program, linked);
+  }
+  WALK_REQUIRE_EQ(QFileInfo(linked).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
   Click(cashup->ManualCloseBtn);
   co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the shift closed");
   co_await D.Pause(800);
@@ -655,6 +664,19 @@ Walk DayAtTheTillTest::CloseTheShift() {
   // The screen shows the drawer's new shift, empty so far.
   EXPECT_EQ(cashup->SalesTotalEdit->text(), "0.00");
   EXPECT_EQ(cashup->edtTotal_Cash->text(), "0.00");
+
+  // QueltoCashUp, started by the close, opens the store the till still holds and moves the shift's sales
+  // into the permanent tables, the refund among them still a credit note.
+  const int sales = Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit') and "
+                          "INVDATESTAMP <= ?", {shift.value("ENDSHIFT")}).toInt();
+  EXPECT_GT(sales, 0);
+  co_await D.Until([&] { return Value("select count(*) from OPENTABEL").toInt() == sales &&
+                                Value("select CASHEDOFF from FLOATINTILL where FLOATID = ?", {floatId}).toBool(); },
+                   "the shift's sales moved by QueltoCashUp", 90000);
+  EXPECT_EQ(Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit')").toInt(), 0);
+  EXPECT_TRUE(Value("select SALEISACREDIT from OPENTABEL where INVREF = ?", {CreditNote}).toBool());
+  EXPECT_EQ(Value("select COMMENT from OPENTABEL where INVREF = ?", {CreditNote}).toString(), "credit");
+  Shot(cashup, "27b-sales-moved-by-the-cashup");
 }
 
 Walk DayAtTheTillTest::BackToTheHomeScreen() {

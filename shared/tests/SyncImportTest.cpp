@@ -125,14 +125,15 @@ protected:
   QVariant Recorded(const QString& name) { return Value("select VAL from RECORDED where NAME = ?", {name}); }
   int AllProducts() { return Value("select count(*) from PRODUCT").toInt(); }
   QString Log(const QString& csvName) { return Home.ReadFile("pkg/LogFile_" + csvName); }
-  // Every file below the program folder but the store database and its files.
+  // Every file below the program folder but the store database, its files and the database engine's
+  // settings the programs keep there.
   QStringList FilesOutsideStore() {
     QStringList files;
     QDirIterator it(Home.Folder(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString f = QDir(Home.Folder()).relativeFilePath(it.next());
-      if (!f.startsWith("files/") && !f.startsWith("config/")) files << f;
+      if (!f.startsWith("files/") && !f.startsWith("config/") && !f.startsWith("firebird/")) files << f;
     }
     files.sort();
     return files;

@@ -217,9 +217,12 @@ TEST_F(CountedCloseTest, EqualPayOutsAreAllListedAndCounted) {
   });
   screen->MoneyCountBtn->click();
   Commit();
-  // The Cash line: the cash to bank with the pay-outs added back and the cash received taken off.
+  // The Cash line: its system total holds the pay-outs and the cash received already, so its counted value
+  // is the cash to bank as it stands and it is short by what the count is short (50.00 against 54.00).
   EXPECT_EQ(Money("select CDT_USERVALUE from CASHUPDETAILS where CDT_FLOATIDID = -1 and CDT_DESCRIPTION = 'Cash'"),
-            Currency::FromString(u"130.00"));
+            Currency::FromString(u"50.00"));
+  EXPECT_EQ(Money("select CDT_SYSTEMVALUE from CASHUPDETAILS where CDT_FLOATIDID = -1 and CDT_DESCRIPTION = 'Cash'"),
+            Currency::FromString(u"54.00"));
 }
 
 // A refund of 30.00 at 09:30 by the same cashier.

@@ -92,7 +92,15 @@ TEST_F(CashOffReportsTest, SlipOfTheShiftIsSavedAsPdfAndSpreadsheetWithoutAPrint
                                "CASH RECEIPTS/PAYOUTS", "BANK PAYMENTS", "RETURN LIST", "MULTI CURRENCY"})
     EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 
-  // Printing or previewing needs the slip printer's role; the files were written before.
+  // Printing needs the slip printer's role; the files were written before. A till without any printer
+  // is offered the slip as a PDF file; one with printers but none set for the slip is told to set one.
+  const QString offered = form->TempFile("offered-cashup.pdf");
+  Form->InstalledPrinters = [] { return QStringList{}; };
+  dialogs->ExpectMessage("No printers were found on the system. Save the cash-up slip as a PDF file?", platform::mrYes);
+  dialogs->ExpectSaveFile(offered);
+  form->Print_SLip(true, true, QString(), QString(), true);
+  EXPECT_TRUE(testsupport::PdfText(offered).contains("TOTAL TURNOVER"));
+  Form->InstalledPrinters = [] { return QStringList{"Elsewhere"}; };
   dialogs->ExpectMessage("Use program options to setup printers");
   form->Print_SLip(true, true, QString(), QString(), true);
   platform::Registry().WriteString("Slip", "thermal", "Nowhere");

@@ -141,9 +141,10 @@ inline void WriteDay(const QSqlDatabase& db) {
   const TLine lines[] = {
       {101, true, 1, "Bread", "BAKERY", 2, 0, "20.00", "10.00", "4.00", "closed", kAnn},
       {101, true, 2, "Rounding", "MISCELLANEOUS", 1, 0, "0.05", "0.05", "0", "closed", kAnn},
-      // Weighed: one line of 0.75 kg at 40.00 a kg, cost 20.00 a kg; the same line in both sets.
-      {102, true, 3, "Cheese", "DELI", 1, 0.75, "30.00", "40.00", "20.00", "closed", kBen, kCheese},
-      {104, false, 4, "Cheese", "DELI", 1, 0.75, "30.00", "40.00", "20.00", "closed", kBen, kCheese},
+      // Weighed: one line of 0.75 kg at 40.00 a kg, cost 20.00 a kg, stored as the till stores it: the
+      // cost of the weight sold (15.00); the same line in both sets.
+      {102, true, 3, "Cheese", "DELI", 1, 0.75, "30.00", "40.00", "15.00", "closed", kBen, kCheese},
+      {104, false, 4, "Cheese", "DELI", 1, 0.75, "30.00", "40.00", "15.00", "closed", kBen, kCheese},
       {103, false, 5, "Steak", "MAIN", 3, 0, "150.00", "50.00", "20.00", "closed", kAnn},
       {103, false, 6, "Service", "SERVICE CHARGE", 1, 0, "6.00", "6.00", "0", "closed", kAnn},
       {103, false, 7, "Promo", "PROMOTION", 1, 0, "-5.00", "-5.00", "0", "closed", kAnn},

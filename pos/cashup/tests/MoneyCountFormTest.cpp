@@ -118,11 +118,14 @@ TEST_F(MoneyCountFormTest, CountOfTheCurrentShiftIsSavedAndShownOnTheCashupScree
   EXPECT_EQ(Currency::FromVariant(q.value(9)), Currency::FromString(u"0.50"));
   EXPECT_EQ(q.value(10).toInt(), backoffice::kHolder);
   EXPECT_EQ(Currency::FromVariant(q.value(11)), Currency(434));
-  // The counted cash of the open shift: the cash to bank with the cash paid out added back (both equal
-  // pay-outs of 50.00) and the cash received taken off.
-  EXPECT_EQ(Currency::FromVariant(Scalar("select CDT_USERVALUE from CASHUPDETAILS where CDT_CREGNAMEID = 1 and "
-                                         "CDT_FLOATIDID = -1 and CDT_DESCRIPTION = 'Cash'")),
-            Currency::FromString(u"190.50"));
+  // The counted cash of the open shift is the cash to bank as it stands: the Cash line's system total
+  // already holds the day's pay-outs and the cash received at the till (215 - 23 refunded - 70 net paid
+  // out), so they are not added back or taken off the count once more.
+  QSqlQuery cash = ExecSql(Sql(), "select CDT_USERVALUE, CDT_SYSTEMVALUE from CASHUPDETAILS where CDT_CREGNAMEID = 1 "
+                                  "and CDT_FLOATIDID = -1 and CDT_DESCRIPTION = 'Cash'");
+  ASSERT_TRUE(cash.next());
+  EXPECT_EQ(Currency::FromVariant(cash.value(0)), Currency::FromString(u"120.50"));
+  EXPECT_EQ(Currency::FromVariant(cash.value(1)), Currency::FromString(u"122.00"));
 
   // Counting again edits the same row.
   dialogs->ExpectModal("TMoneyCountForm", [&](platform::Form& f) {
@@ -337,14 +340,28 @@ TEST_F(MoneyCountFormTest, ShiftCountSavedAsPdfAndTemplateNeedsASlipPrinter) {
                                "Non Banking Total", "System Turnover: 434.00"})
     EXPECT_TRUE(pdf.contains(expected)) << expected;
 
-  // Without a slip printer the template prints nothing and says nothing.
+  // A till without any printer is offered the template and the count as PDF files; with printers but no
+  // slip printer set the template prints nothing and says nothing.
   TCashOffForm& s = *screen;
+  const QString templatePdf = platform::ProgramFile("temp/template.pdf");
+  const QString countPdf = platform::ProgramFile("temp/count.pdf");
   dialogs->ExpectModal("TMoneyCountForm", [&](platform::Form& f) {
     TMoneyCountForm& c = Shown(f);
+    dialogs->ExpectMessage("No printers were found on the system. Save the cash-up template as a PDF file?",
+                           platform::mrYes);
+    dialogs->ExpectSaveFile(templatePdf);
+    c.BitBtn4Click();
+    dialogs->ExpectMessage("No printers were found on the system. Save the money count as a PDF file?",
+                           platform::mrYes);
+    dialogs->ExpectSaveFile(countPdf);
+    c.btnPrintClick();
+    Form->InstalledPrinters = [] { return QStringList{"Elsewhere"}; };
     c.BitBtn4Click();
     return platform::mrCancel;
   });
   s.MoneyCountBtn->click();
+  EXPECT_TRUE(testsupport::PdfText(templatePdf).contains("Cash-up Template"));
+  EXPECT_TRUE(testsupport::PdfText(countPdf).contains("Money Recon"));
 }
 
 TEST_F(MoneyCountFormTest, CounterFitsEveryTillDisplay) {

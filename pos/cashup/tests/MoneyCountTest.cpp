@@ -187,9 +187,14 @@ TEST(MoneyCountRecon, TurnoverIsReconciledFromTheTenderLines) {
   }
 }
 
-TEST(MoneyCountRecon, CountedCashAddsBackWhatWasPaidOutOfTheDrawer) {
+TEST(MoneyCountRecon, CountedCashIsTheCashToBankWhateverTheTillMoved) {
+  // The Cash line's system total already holds what the till paid out and received: a payment on account
+  // received in cash must not be taken off the counted cash a second time.
   TMoneyCount m;
-  m.CashToBank = "1200.00";
+  m.CashToBank = "250.92";
+  EXPECT_EQ(m.CountedCash(), M("250.92"));
+  m.CashToBank = "";
+  EXPECT_EQ(m.CountedCash(), M("0"));
   std::vector<RTillTransaction> till(3);
   till[0].Method = "Cash";
   till[0].InOUt = "out";
@@ -200,7 +205,6 @@ TEST(MoneyCountRecon, CountedCashAddsBackWhatWasPaidOutOfTheDrawer) {
   till[2].Method = "Credit Card";
   till[2].InOUt = "out";
   till[2].Amount = M("-15");
-  EXPECT_EQ(m.CountedCash(till), M("1220"));
   EXPECT_EQ(TMoneyCount::TillTransactionSum(till), M("-35"));
 }
 
@@ -292,16 +296,13 @@ TEST(MoneyCountSlip, SlipShowsTheCountTheListsAndTheSummary) {
   for (const char* expected :
        {"Corner [Shop]", "Money Recon", "Print Date: 10/03/2026 20:31:00", "CASH OFF NO: -1",
         "08:00:00 AM Tue 10 Mar 2026  To 08:30:05 PM Tue 10 Mar 2026", "Coins Counted", "Notes Counted",
-        "10c = 0.10", "50c = 0.50", "R1 = 2", "R20 = 40", "R200 = 277", "Total Counted: 519.72", "Less: Float 100.00",
+        "1c = 0.03", "2c = 0.04", "5c = 0.05", "10c = 0.10", "50c = 0.50", "R1 = 2", "R20 = 40", "R200 = 277", "Total Counted: 519.72", "Less: Float 100.00",
         "Cash To Bank: 419.72", "Payout or Payment Received", "Milk", "-50.00", "Payouts: -50.00",
         "Tender Types Incl Payouts", "419.55", "419.72", "0.17", "Non Banking", "Two for one", "1200.00",
         "Non Banking Total", "1,205.50", "Users who worked", "Ann Smith", "Ben Smith", "Summary",
         "Tender Type Total: 419.55", "Under / Over Banking: 0.17", "Turnover Based On Recon: 469.72",
         "System Turnover: 400.00", "Balance: 69.72"})
     EXPECT_TRUE(lines.contains(QString(expected))) << expected << "\n" << text.toStdString();
-  // The smallest coins count but are not printed.
-  for (const char* absent : {"1c", "2c", "5c"})
-    for (const QString& line : lines) EXPECT_FALSE(line.startsWith(QString(absent) + " = ")) << line.toStdString();
 }
 
 TEST(MoneyCountSlip, TemplateListsTheDenominationsToFillIn) {

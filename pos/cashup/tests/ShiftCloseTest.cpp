@@ -9,6 +9,7 @@
 #include "pos/cashup/CashBook.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "pos/core/MoneyHelpers.h"
 #include "pos/sales/OpenSale.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
@@ -171,6 +172,58 @@ TEST_F(ShiftCloseTest, SaleTaxesAreWorkedOutAgainAsTheSaleDidForTheClosingDrawer
                 .Rounded(2));
   // Taxes stored as the sale worked them out are left alone.
   EXPECT_EQ(cashup::RecountSaleTaxes(Sql(), 1, kShiftStart, kShiftEnd, rates, true), 0);
+}
+
+// Weighed lines and fractional counts (lines booked from cloud documents): the line total the till stores
+// is to the cent, the sale is the sum of its lines, and the close's VAT recount works from the quantity and
+// weight as stored, so it leaves each sale's VAT where the sale put it.
+TEST_F(ShiftCloseTest, MeasuredAndFractionalLinesKeepTheirTotalsAndVatThroughTheClose) {
+  const RSaleSettings rates = RSaleSettings::FromRates(15, 0, 0);
+  struct RCase {
+    const char* name;
+    double quantity, weight, price;
+    const char* unit;
+    const char* lineTotal;  // what the customer pays for the line
+    const char* vat;        // its VAT to the cent
+  } const cases[] = {
+      {"half a kilo at a price ending in 9", 1, 0.5, 129.99, "kg", "65.00", "8.48"},
+      {"a price with a fraction of a cent", 1, 0.333, 12.345, "kg", "4.11", "0.54"},
+      {"a weight ending in a half cent", 1, 1.255, 10.00, "kg", "12.55", "1.64"},
+      {"grams over a kilo price", 1, 0.125, 47.99, "kg", "6.00", "0.78"},
+      {"half a unit without a weight", 0.5, 0, 115.00, "unit", "57.50", "7.50"},
+      {"two and a half units without a weight", 2.5, 0, 40.00, "unit", "100.00", "13.04"},
+      {"a third of a unit at a price with a fraction of a cent", 0.333, 0, 9.999, "unit", "3.33", "0.43"},
+  };
+  int id = 300, key = 3000;
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double measured = c.weight != 0 ? c.weight : c.quantity;
+    const Currency line = Currency::FromDouble(money::MeasuredTotal(c.price, measured));
+    EXPECT_EQ(line, Currency::FromString(QString::fromLatin1(c.lineTotal)));
+    ++id;
+    ++key;
+    // Stored as the till stores it, the sale's VAT as the sale worked it out.
+    ExecSql(Sql(), "insert into OPENTABLETEMP (OPENTABLEID, CREGNAMEID, INVDATESTAMP, COMMENT, USERID, TOTAL, "
+                   "DISCOUNTED, TABLEVAT, TAX1, SERVICECHARGE) values (?, 1, ?, 'closed', ?, ?, 0, ?, 0, 0)",
+            {id, At(18), kAnn, line.ToVariant(), Currency::FromString(QString::fromLatin1(c.vat)).ToVariant()});
+    ExecSql(Sql(), "insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTNAME, INVDESCRIPTION, UNIT, RETAILPRICE, "
+                   "DISC, DISCOUNT, VATINC) values (?, ?, ?, ?, ?, 0, 'no', 'yes')",
+            {key, c.name, c.name, c.unit, c.price});
+    ExecSql(Sql(), "insert into SOLDLINKSTEMP (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, WEIGHT, TOTAL, COMMENT) "
+                   "values (?, ?, ?, ?, ?, ?, 'closed')",
+            {key, id, key, c.quantity, c.weight, line.ToVariant()});
+  }
+  cashup::RecountSaleTaxes(Sql(), 1, kShiftStart, kShiftEnd, rates, true);
+  id = 300;
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++id;
+    const Currency vat = Currency::FromVariant(Scalar("select TABLEVAT from OPENTABLETEMP where OPENTABLEID = ?", {id}));
+    EXPECT_EQ(vat.Rounded(2), Currency::FromString(QString::fromLatin1(c.vat)));
+    const Currency lines =
+        Currency::FromVariant(Scalar("select sum(TOTAL) from SOLDLINKSTEMP where OPENTABLEID = ?", {id}));
+    EXPECT_EQ(lines, Currency::FromVariant(Scalar("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id})));
+  }
 }
 
 TEST_F(ShiftCloseTest, RecalculationPeriodsAreChecked) {

@@ -190,6 +190,11 @@ TEST_F(DiscountTest, DiscountKeysActOnlyOnTheScanTabOfASale) {
 }
 
 TEST_F(DiscountTest, CustomDiscountWithinTheSaleOrRefusedAloud) {
+  // A store without discount types is told so before any dialog; one that picks no type is told nothing
+  // was given.
+  Dialogs->ExpectMessage("There are no discount types to give a discount with.");
+  Cash->DoCustomDiscount();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
   ExecSql(Sql(), "insert into DISCOUNT_TYPES (DT_ID, DT_NAME, DT_FIXEDDISC, DT_FIXEDAMOUNT, DT_ACTIVE) "
                  "values (-1, 'Staff', 10, 0, true)");
   ExecSql(Sql(), "insert into DISCOUNT_TYPES (DT_ID, DT_NAME, DT_FIXEDDISC, DT_FIXEDAMOUNT, DT_ACTIVE) "
@@ -197,6 +202,11 @@ TEST_F(DiscountTest, CustomDiscountWithinTheSaleOrRefusedAloud) {
   MainForm->CommitWork();
   Cash->AddAllToList();
   ASSERT_EQ(Cash->TheTotalSales.Format(2), "122.00");
+  Dialogs->ExpectModal("TProductDiscount", [](platform::Form&) { return int(platform::mrOk); });
+  Dialogs->ExpectMessage("No discount type was chosen. No discount was given.");
+  const qsizetype untyped = Lines().size();
+  Cash->DoCustomDiscount();
+  EXPECT_EQ(Lines().size(), untyped);
 
   const struct {
     const char* type;
