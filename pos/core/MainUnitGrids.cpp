@@ -185,7 +185,7 @@ namespace {
 // A cell as the export writes it: a money column with the decimals the grid shows it with (13.70), any
 // other floating value without the binary noise of its sum (13.700000000000001 is 13.7).
 QString ExportText(const TColumn& c, const QVariant& v) {
-  if (v.isNull()) return QString();
+  if (v.isNull()) return v.toString();
   if (c.Decimals >= 0 && !v.toString().trimmed().isEmpty()) return platform::Currency::FromVariant(v).Format(c.Decimals);
   if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return QString::number(v.toDouble(), 'g', 15);
   return v.toString();
@@ -216,9 +216,7 @@ bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarco
       if (!line.trimmed().isEmpty()) ListBox2 << platform::CsvField(line);
   }
   if (dbg->SelectedRows.isEmpty()) {
-    platform::ShowMessage(data->IsEmpty() ? QStringLiteral("There are no rows to export")
-                                          : QStringLiteral("Select the rows to export first: hold the \"Ctrl\" or "
-                                                           "\"Shift\" key and click them"));
+    platform::ShowMessage(QStringLiteral("No rows are selected to export"));
     return false;
   }
 

@@ -152,7 +152,7 @@ TEST_F(GridServicesTest, HeaderLinesAndNoSelection) {
     SCOPED_TRACE(c.header.toStdString());
     Form->ClearCSVBOX();
     Grid.ClearSelection();
-    dialogs->ExpectMessage("Select the rows to export first: hold the \"Ctrl\" or \"Shift\" key and click them");
+    dialogs->ExpectMessage("No rows are selected to export");
     EXPECT_FALSE(Form->ExportToCSV(&Grid, "Title", false, c.header));
     EXPECT_EQ(Form->ListBox2, c.lines);
   }
@@ -163,7 +163,7 @@ TEST_F(GridServicesTest, HeaderLinesAndNoSelection) {
   empty.SetDataSet(&none);
   empty.Columns = {{"PRODUCTID", "ProductID"}};
   Form->SelectAllRows(&empty);
-  dialogs->ExpectMessage("There are no rows to export");
+  dialogs->ExpectMessage("No rows are selected to export");
   EXPECT_FALSE(Form->ExportToCSV(&empty, "Title", false, QString()));
   EXPECT_EQ(dialogs->Pending(), 0u);
 }
