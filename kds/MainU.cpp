@@ -332,4 +332,14 @@ QStringList TfrmMain::Read_Accept_From() const {
   return out;
 }
 
+bool TfrmMain::Read_FullScreen() const {
+  const QString v = Read("FullScreen", "no").trimmed().toLower();
+  return v == QLatin1String("yes") || v == QLatin1String("true") || v == QLatin1String("1");
+}
+
+void TfrmMain::ShowBoard() {
+  if (Read_FullScreen()) showFullScreen();
+  else showMaximized();
+}
+
 }  // namespace kds

@@ -107,6 +107,11 @@ public:
   // this PC only. Written, it applies at once.
   QStringList Read_Accept_From() const;
   void Write_Accept_From(const QString& pAddresses);
+  // "FullScreen" (yes or no, default no): the board covers the whole screen instead of opening maximised.
+  bool Read_FullScreen() const;
+  // Shows the board on its screen: maximised, or full screen as the settings say, so that every block and
+  // its "Complete" lie inside the window whatever size it had.
+  void ShowBoard();
 
 protected:
   void FormClose() override;

@@ -39,7 +39,9 @@ QRgb StripColour(const ROrder_Details& pLast) {
   const QString status = pLast.status.toLower();
   if (status == QLatin1String("sit in") || status == QLatin1String("take out")) return 0xFF90EE90;
   if (status == QLatin1String("delivery")) return 0xFFB0C4DE;
-  return 0xFFFFFFE0;
+  // Any other new order ("new", a take-away place of the store's own) is green too: yellow is only ever a
+  // re-send, so that a cook never takes a first order for a repeat.
+  return 0xFF90EE90;
 }
 
 QStringList OrderTextLines(const std::vector<ROrder_Details>& pOrders, int pHigh) {

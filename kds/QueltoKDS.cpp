@@ -7,6 +7,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName("QueltoKDS");
   kds::TfrmMain form;
-  form.show();
+  form.ShowBoard();
   return app.exec();
 }

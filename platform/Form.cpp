@@ -2,6 +2,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -36,6 +37,15 @@ void KeepOnScreen(QWidget& window) {
   r.moveLeft(std::clamp(r.left(), room.left(), std::max(room.left(), room.right() - r.width() + 1)));
   r.moveTop(std::clamp(r.top(), room.top(), std::max(room.top(), room.bottom() - r.height() + 1)));
   if (r.topLeft() != window.geometry().topLeft()) window.move(r.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void ShowMaximisedOn(QWidget& window, const QWidget* owner) {
+  QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    window.setScreen(screen);
+    window.setGeometry(screen->availableGeometry());
+  }
+  window.showMaximized();
 }
 
 void Form::setVisible(bool visible) {

@@ -63,5 +63,8 @@ private:
 
 // Moves (and if need be shrinks) a window so that it lies wholly on the available part of its screen.
 void KeepOnScreen(QWidget& window);
+// Shows a window maximised on its owner's screen (else the primary one). Without a window manager (a bare
+// X server) nothing maximises it: it takes the screen's available room itself first.
+void ShowMaximisedOn(QWidget& window, const QWidget* owner);
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QScreen;
+class QShowEvent;
 
 namespace platform {
 
@@ -23,9 +25,18 @@ public:
 
   void PrintButtonClick();
   void SaveButtonClick();
+  // Sizes the window to its screen and draws the pages at the scale that shows a whole page's width.
+  void FitToScreen();
+  // The scale the pages are drawn at, in dots per inch.
+  double PageDpi() const { return fDpi; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
 
 private:
   const PreparedReport& fReport;
+  double fDpi = 0;
+  const QScreen* fFittedTo = nullptr;
 };
 
 }  // namespace platform

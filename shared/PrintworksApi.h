@@ -31,6 +31,8 @@ using Print_db_Labels_t = void (*)(const char16_t* Printer, const char16_t* Labe
 namespace printworks {
 // The library's file in the program folder.
 inline constexpr const char* kLibraryFile = "libPrintworks.so";
+// What the cashier is told when the library is not in the program folder.
+inline constexpr const char* kLibraryMissing = "libPrintworks.so not found / not loaded";
 // Room for the message Print_Orders writes, closing zero included.
 inline constexpr int32_t kMessageSize = 4096;
 }  // namespace printworks

@@ -4,7 +4,9 @@
 #include <QtCore/QFile>
 #include <QtNetwork/QTcpServer>
 #include <QtGui/QScreen>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 #include "kds/OrderBoard.h"
 #include "kds/tests/KdsFixture.h"
@@ -154,8 +156,8 @@ TEST_F(BoardTest, StripColourByStatusResendAndCancel) {
       {{.status = "Sit In"}, 0xFF90EE90},
       {{.status = "SIT IN"}, 0xFF90EE90},
       {{.status = "Delivery"}, 0xFFB0C4DE},
-      {{.status = "new"}, 0xFFFFFFE0},
-      {{.status = "Patio"}, 0xFFFFFFE0},
+      {{.status = "new"}, 0xFF90EE90},
+      {{.status = "Patio"}, 0xFF90EE90},
       {{.status = "RE-SEND", .resend = "true"}, 0xFFFFFFE0},
       {{.status = "Take Out", .resend = "true"}, 0xFFFFFFE0},
       {{.status = "CANCEL", .resend = "true", .cancel = "true"}, 0xFFFFA07A},
@@ -348,6 +350,38 @@ TEST_F(BoardTest, CompletingOnOneDisplayGivesTheNextExactlyOneOrder) {
   EXPECT_TRUE(first->OrderBoard.Entries().empty());
   EXPECT_TRUE(Files("kds active").isEmpty());
   second.reset();
+}
+
+TEST_F(BoardTest, TheBoardOpensMaximisedOrFullScreenWithEveryCompleteInside) {
+  const struct {
+    const char* setting;  // "FullScreen" in files/kds.ini; nullptr: not written
+    Qt::WindowState state;
+  } cases[] = {{nullptr, Qt::WindowMaximized}, {"no", Qt::WindowMaximized}, {"yes", Qt::WindowFullScreen}};
+  QScreen* screen = testsupport::TillScreen({1024, 768});
+  ASSERT_NE(screen, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "unset");
+    Home.WriteFile("files/kds.ini", QString("[General]\nIP_This_Port=0\nFont=20\nOrderWidth=270\n%1")
+                                        .arg(c.setting ? QString("FullScreen=%1\n").arg(c.setting) : QString()));
+    auto kds = Display();
+    QString type;
+    kds->ReadJsonFile(Order({.status = "new", .items = {"Burger", "Chips", "Coke", "Salad", "Soup", "Tea"}}), "a.json",
+                      type);
+    kds->setScreen(screen);
+    kds->setGeometry(QRect(screen->geometry().topLeft() + QPoint(40, 40), QSize(400, 300)));  // small at first
+    kds->ShowBoard();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(kds.get()));
+    QTest::qWait(20);
+    EXPECT_TRUE(kds->windowState() & c.state);
+    EXPECT_TRUE(screen->geometry().contains(kds->frameGeometry()));
+    EXPECT_GE(kds->width(), screen->availableGeometry().width() - 20);
+    QPushButton* complete = kds->findChildren<QPushButton*>(QRegularExpression("^btn")).value(0);
+    ASSERT_NE(complete, nullptr);
+    const QRect inWindow(complete->mapTo(kds.get(), QPoint(0, 0)), complete->size());
+    EXPECT_TRUE(kds->rect().contains(inWindow)) << "Complete lies inside the window";
+    EXPECT_TRUE(testsupport::Fits(*kds));
+    if (c.state == Qt::WindowMaximized) testsupport::Screenshot(*kds, "KDS-Maximised-1024x768");
+  }
 }
 
 TEST_F(BoardTest, PicturesOfTheBoardAndOfABill) {

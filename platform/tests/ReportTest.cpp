@@ -6,7 +6,12 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,6 +27,7 @@
 #include "platform/ReportPreview.h"
 #include "testsupport/ChildRun.h"
 #include "testsupport/FileSizeLimit.h"
+#include "testsupport/LayoutCheck.h"
 #include "testsupport/Mutator.h"
 #include "testsupport/QtPrinters.h"
 #include "testsupport/ScriptedDialogs.h"
@@ -658,6 +664,38 @@ TEST(ReportOutputTest, PreviewShowsThePagesThroughTheDialogsAndSaves) {
   dialogs->ExpectSaveFile(pdf);
   EXPECT_EQ(p.ShowPreview(), mrClose);
   EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains("Coffee"));
+}
+
+TEST(ReportOutputTest, APreviewShowsAWholeA4PageWidthOnEveryTillDisplay) {
+  PreparedReport p;
+  for (int n = 0; n < 2; ++n) {
+    PreparedPage page;
+    page.width = 210;
+    page.height = 297;
+    PreparedItem item;
+    item.rect = QRectF(150, 10, 55, 6);  // up to 5 mm from the right edge
+    item.lines = item.sourceLines = QStringList{"Statement total"};
+    page.items.push_back(item);
+    p.pages.push_back(page);
+  }
+  p.jobTitle = "QueltoStatement";
+  for (const QSize& size : testsupport::TillDisplays()) {
+    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+    QScreen* screen = testsupport::TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    ReportPreviewForm preview(p);
+    preview.setScreen(screen);
+    preview.move(screen->availableGeometry().topLeft() + QPoint(10, 10));
+    preview.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::Fits(preview));
+    EXPECT_TRUE(screen->availableGeometry().contains(preview.frameGeometry()));
+    ASSERT_EQ(preview.PageLabels.size(), 2u);
+    EXPECT_LE(preview.PageLabels[0]->width(), preview.PageArea->viewport()->width()) << "the whole page width";
+    EXPECT_FALSE(preview.PageArea->horizontalScrollBar()->isVisible());
+    EXPECT_DOUBLE_EQ(preview.PageDpi(), 110) << "every till display has the room for the page at full scale";
+    if (size == QSize(1024, 768)) testsupport::Screenshot(preview, "a4-preview-1024x768");
+  }
 }
 
 TEST(ReportOutputTest, LayoutFileRoundTripsAndABadOneChangesNothing) {

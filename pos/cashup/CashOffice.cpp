@@ -126,7 +126,7 @@ void InstallCashOffice() {
       MainForm->LogError("The client's balance for the receipt: " + e.Message(), -1, "PrintPayOutSlip");
     }
     cashup::PrintPayOutSlip(platform::Clock::Now(), MainForm->Read_CReg_ID(), MainForm->The_UserID, amount, description,
-                            QString(), credit ? "credit" : "debit", 1, balance);
+                            QString(), credit ? "credit" : "debit", 1, balance, true);
   };
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
 #include "pos/cashup/DrawerMovements.h"
+#include "pos/documents/ReprintU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/documents/SlipPrinting.h"
@@ -71,10 +72,18 @@ platform::Report PayOutSlipReport(const QDateTime& pDateAndTime, int pDrawer, in
 
 void PrintPayOutSlip(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,
                      const QString& pDescription, const QString& pDescription2, const QString& pCreditDebit,
-                     int pCopies, Currency pAccBal) {
+                     int pCopies, Currency pAccBal, bool pOfferPdf) {
   if (!MainForm || !MainForm->GetBool_RegInfo("Slip", "PrintClientPayout", true)) return;
   const QString printer = MainForm->SlipRawPrinter();
-  if (printer.isEmpty()) return;
+  if (printer.isEmpty()) {
+    // A till without any printer keeps the receipt as a PDF when the cashier wants it, as a sale's slip.
+    if (!pOfferPdf || !reprint::InstalledPrinterNames().isEmpty()) return;
+    const platform::Report report =
+        PayOutSlipReport(pDateAndTime, pDrawer, pUserID, pAmount, pDescription, pDescription2, pCreditDebit, pAccBal);
+    reprint::OfferPdf(report.Prepare(), QStringLiteral("receipt"),
+                      "Receipt_" + QLocale::c().toString(pDateAndTime, QStringLiteral("yyyyMMdd_HHmmss")) + ".pdf");
+    return;
+  }
   const platform::Report report =
       PayOutSlipReport(pDateAndTime, pDrawer, pUserID, pAmount, pDescription, pDescription2, pCreditDebit, pAccBal);
   try {

@@ -94,10 +94,11 @@ RBookedMovement BookDrawerMovement(const QSqlDatabase& db, const RDrawerMovement
 // errors reach the caller, with nothing written; a lost race with another till is run again.
 int SetCashFrom_Drawer(const RDrawerMovement& pMovement);
 // The pay-out slip on the slip printer when "PrintClientPayout" of "Slip" is on and a slip printer is set;
-// a printer that fails is shown.
+// a printer that fails is shown. With `pOfferPdf` (a client's receipt) a till without any printer offers it
+// as a PDF file instead.
 void PrintPayOutSlip(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,
                      const QString& pDescription, const QString& pDescription2, const QString& pCreditDebit,
-                     int pCopies, Currency pAccBal);
+                     int pCopies, Currency pAccBal, bool pOfferPdf = false);
 // The pay-out slip's layout filled for one movement: title and drawer by its kind, the balance line only
 // when a balance is given, and neither amount nor balance on a voucher.
 platform::Report PayOutSlipReport(const QDateTime& pDateAndTime, int pDrawer, int pUserID, Currency pAmount,

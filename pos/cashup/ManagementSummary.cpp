@@ -199,6 +199,8 @@ RManagementSummary ComputeManagementSummary(const QSqlDatabase& db, const QDateT
     if (closing.second.isValid()) {
       const Currency movement = s.CalculatedClosing - s.OpeningStock;
       s.OpeningStock = closing.first - movement;
+      // The holding before the period is that opening stock: not 0.00 beside a known closing holding.
+      s.StockHoldingBefore = s.OpeningStock;
       s.CalculatedClosing = closing.first;
     }
   }

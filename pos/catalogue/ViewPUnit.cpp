@@ -656,7 +656,8 @@ void ShowInventoryScreen(QWidget* owner, bool pShowCreate) {
   auto* form = new TViewPForm(owner);
   form->setAttribute(Qt::WA_DeleteOnClose);
   if (pShowCreate) form->ShowCreate();
-  form->showMaximized();
+  // Maximised on the opener's screen also where no window manager maximises it.
+  platform::ShowMaximisedOn(*form, owner);
 }
 
 void InstallInventoryScreen() {

@@ -385,10 +385,8 @@ void TClientProductsF::ExportAndMail(int pPage) {
   if (pPage == 0) header += ";Period," + SummaryHeading->text() + ";Report Date," + Today();
   MainForm->SelectAllRows(p.Grid);
   MainForm->ClearCSVBOX();
-  if (!MainForm->ExportToCSV(p.Grid, QLatin1String(p.Title) + Today(), false, header)) {
-    platform::ShowMessage("Data could not be exported");
-    return;
-  }
+  // The export says itself why it wrote nothing.
+  if (!MainForm->ExportToCSV(p.Grid, QLatin1String(p.Title) + Today(), false, header)) return;
   const QString file = MainForm->TempFolder() + QLatin1String(p.File);
   platform::WriteCsvFile(file, MainForm->ListBox2);
   if (platform::MessageDlg(p.Question, platform::MsgType::Confirmation, platform::mbYesNo) != platform::mrYes) {

@@ -23,6 +23,7 @@
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/SaleCommands.h"
+#include "pos/sales/SelectU.h"
 #include "pos/tender/SaleCompletion.h"
 #include "pos/tender/TenderModel.h"
 #include "shared/DBConnectionModU.h"
@@ -104,6 +105,12 @@ void InstallClients() {
     const int result = p->ShowModal();
     p->Prepared = false;
     return result;
+  };
+  // "Client 6" of the till home menu: the payment's client is chosen on the picker first.
+  SelectLinks.PickClientForPayment = [] {
+    if (!CashForm) return false;
+    return TReopenHooks::ShowClientPicker(*CashForm, RClientPickRequest{}) == platform::mrOk &&
+           CashForm->gClientDetails.ClientID != 0;
   };
   // "Client Details" on the sales screen: the client accounts screen, behind the same right as elsewhere.
   TSaleCommandHooks::ShowClientList = [](TCashForm&) {

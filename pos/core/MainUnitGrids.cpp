@@ -180,6 +180,19 @@ bool TMainForm::SortCustomClientDataSet(TClientDataSet* DataSet, const QString& 
 
 // ---- CSV ----
 
+namespace {
+
+// A cell as the export writes it: a money column with the decimals the grid shows it with (13.70), any
+// other floating value without the binary noise of its sum (13.700000000000001 is 13.7).
+QString ExportText(const TColumn& c, const QVariant& v) {
+  if (v.isNull()) return v.toString();
+  if (c.Decimals >= 0 && !v.toString().trimmed().isEmpty()) return platform::Currency::FromVariant(v).Format(c.Decimals);
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return QString::number(v.toDouble(), 'g', 15);
+  return v.toString();
+}
+
+}  // namespace
+
 void TMainForm::ClearCSVBOX() { ListBox2.clear(); }
 
 bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarcode, const QString& pHeader) {
@@ -202,7 +215,10 @@ bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarco
     for (const QString& line : {part1, part2, part3})
       if (!line.trimmed().isEmpty()) ListBox2 << platform::CsvField(line);
   }
-  if (dbg->SelectedRows.isEmpty()) return false;
+  if (dbg->SelectedRows.isEmpty()) {
+    platform::ShowMessage(QStringLiteral("No rows are selected to export"));
+    return false;
+  }
 
   // The column line; an untitled column adds one more empty field, as its cells do.
   QStringList titles;
@@ -232,7 +248,7 @@ bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarco
     const int row = data->RecNo() - 1;
     for (int i = 0; i < dbg->Columns.size(); ++i) {
       const TColumn& c = dbg->Columns[i];
-      const QString text = fieldOf[i] < 0 ? QString() : data->Value(row, fieldOf[i]).toString();
+      const QString text = fieldOf[i] < 0 ? QString() : ExportText(c, data->Value(row, fieldOf[i]));
       cells << platform::CsvCell(text);
       if (c.Caption.isEmpty()) cells << QString();
       if (i == productColumn) productId = text;

@@ -80,16 +80,8 @@ void TMainForm::Hide_ChoiceForm(bool ShowFlag) {
 
 namespace {
 
-// The sales screen covers the main form's screen, as the maximised child it is; without a window manager
-// (a bare X server) take the screen's size ourselves.
-void ShowFullScreen(QWidget* form, const QWidget* owner) {
-  QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    form->setScreen(screen);
-    form->setGeometry(screen->availableGeometry());
-  }
-  form->showMaximized();
-}
+// The sales screen covers the main form's screen, as the maximised child it is.
+void ShowFullScreen(QWidget* form, const QWidget* owner) { platform::ShowMaximisedOn(*form, owner); }
 
 }  // namespace
 

@@ -370,6 +370,11 @@ void TMainForm::EnsurePlaceholderRows() {
   });
 }
 
+namespace {
+// The USB drawer simulator's file, as the build names it.
+constexpr const char* kDemoDrawerDriver = "libquelto_usbcr_sim.so";
+}  // namespace
+
 void TMainForm::WriteFirstRunDefaults() {
   platform::Registry r;
   for (const char* v : {"BtnInterfaceImage", "UseFingerPrint", "Use_Client_FingerPrint", "ShowKeyPad"})
@@ -400,10 +405,19 @@ void TMainForm::WriteFirstRunDefaults() {
   r.WriteString("CDraw", "DataBits", "dbEight");
   r.WriteString("CDraw", "StopBits", "sbOneStopBit");
   r.WriteBool("CDraw", "Open", true);
-  r.WriteString("CDraw", "OpenVia", "serial");
+  // A program folder holding the drawer simulator the build makes (the demo `./quelto run` sets up) opens
+  // the drawer through it: no Linux till has a port named COM1, and the cashier would be told so at every
+  // cash sale.
+  const bool simulator = QFile::exists(platform::ProgramFile(QString::fromLatin1(kDemoDrawerDriver)));
+  const QString via = simulator ? QStringLiteral("usb") : QStringLiteral("serial");
+  r.WriteString("CDraw", "OpenVia", via);
+  if (simulator) {
+    r.WriteString("CDraw", "USBDriver", QString::fromLatin1(kDemoDrawerDriver));
+    r.WriteString("CDraw", "USBData", "7");
+  }
 
   // In memory for the rest of this run.
-  gDrawer_Type = "serial";
+  gDrawer_Type = via;
   Frames = "no";
   start_POS = false;
   Float = platform::Currency();

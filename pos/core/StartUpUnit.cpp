@@ -213,9 +213,20 @@ void TChoiceForm::BuildControls() {
     MainForm->Clear_User();
     InfoPanel_Open();
   });
-  AddButton(TabSheet3, "Report Outstanding", "QLT_IMG_25", [] { clients::PreviewOutstandingPayments(); });
+  // The client reports show every account: they ask for the client screen's right as its own reports do.
+  AddButton(TabSheet3, "Report Outstanding", "QLT_IMG_25", [this] {
+    if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+    clients::PreviewOutstandingPayments();
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet3, "Vosk Sync", "QLT_IMG_27", [this] { Plain("Vosk Sync"); });
-  AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [] { clients::ShowClientReport(0); });
+  AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [this] {
+    if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
+    clients::ShowClientReport(0);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet3, "Vosk Payments", kDesign, [this] { Plain("Vosk Payments"); });
 
   // Inventory

@@ -53,6 +53,8 @@ public:
                                QString& pMessage);
   // The printing library while "freePrintDll" is off; nullptr while it is not loaded.
   std::shared_ptr<devices::DriverLibrary> fPrintDll;
+  // The cashier was told the library is missing; told again only after it loaded once.
+  bool fPrintLibraryMissingTold = false;
 
 private:
   // Starts display pDisplay's sender for pOrder, when the display has an address.

@@ -200,10 +200,13 @@ TMainForm::ROrderPrint TMainForm::PrintThroughTill(
   std::shared_ptr<devices::DriverLibrary> library = fPrintDll;
   if (!library) library = std::make_shared<devices::DriverLibrary>(printworks::kLibraryFile);
   if (!library->Loaded()) {
-    platform::ShowMessage("Printworks.dll not found / not loaded");
+    // Told once: the outbox keeps the tickets and tries again by itself until the library is there.
+    if (!fPrintLibraryMissingTold) platform::ShowMessage(QString::fromLatin1(printworks::kLibraryMissing));
+    fPrintLibraryMissingTold = true;
     outcome.Reason = library->LoadError();
     return outcome;
   }
+  fPrintLibraryMissingTold = false;
   const auto print = library->Resolve<Print_Orders_t>("Print_Orders");
   if (!print) {
     platform::ShowMessage("\"Print_Orders\" function not found");

@@ -414,7 +414,7 @@ void TfrmCaselotNotification::PrintOrderDocument(const QString& pOrder, const QS
   // Loaded for this call only, and released when it ends.
   devices::DriverLibrary library(QString::fromLatin1(printworks::kLibraryFile));
   if (!library.Loaded()) {
-    platform::ShowMessage(QStringLiteral("Printworks.dll not found / not loaded"));
+    platform::ShowMessage(QString::fromLatin1(printworks::kLibraryMissing));
     return;
   }
   const auto print = library.Resolve<Print_Caselot_Order_t>("Print_Caselot_Order");

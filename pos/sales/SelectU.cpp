@@ -442,10 +442,13 @@ void TSelectForm::StartNewSale(int pFloorPlanUser, int pFloorPlanTable) {
     CashForm->SetTnumLabel(true);
     return;
   }
-  // A client payment with no client chosen says so; the menu stays open.
+  // A client payment with no client on the new sale asks for one first; without one the menu stays open.
   if (CashForm->gClientDetails.ClientID == 0) {
-    platform::ShowMessage("Please select a client");
-    return;
+    if (!SelectLinks.PickClientForPayment) {
+      platform::ShowMessage("Please select a client");
+      return;
+    }
+    if (!SelectLinks.PickClientForPayment() || CashForm->gClientDetails.ClientID == 0) return;
   }
   if (MainForm->CheckAccess(62, MainForm->The_UserID, MainForm->The_UserID == 0)) {
     if (SelectLinks.ProcessClientPayment) SelectLinks.ProcessClientPayment();

@@ -37,6 +37,8 @@ struct TSelectFormLinks {
   std::function<void(TSelectForm&)> ShowForecast;       // "Forecasting and Suggested Orders"
   // The sales screen's receipt of a client payment for the chosen client.
   std::function<void()> ProcessClientPayment;
+  // The client picker for a payment with no client on the sale: true when a client was chosen onto it.
+  std::function<bool()> PickClientForPayment;
   // The clock check against the last cash-up; false stops a new sale or reopen (it tells the user).
   std::function<bool()> GetfloatDate;
   // The cloud sync of "Vosk Sync".

@@ -67,7 +67,7 @@ bool TMainForm::Run_Print_db_Labels(const QString& pPrinter, const QString& pLab
   // Loaded for this one call only: the library holds the label printer while it is loaded.
   devices::DriverLibrary library(printworks::kLibraryFile);
   if (!library.Loaded()) {
-    platform::ShowMessage("Printworks.dll not found / not loaded");
+    platform::ShowMessage(QString::fromLatin1(printworks::kLibraryMissing));
     return false;
   }
   const auto print = library.Resolve<Print_db_Labels_t>("Print_db_Labels");

@@ -402,6 +402,9 @@ void TUpProdDBForm::ToolButton8Click() {
                        OtherEdit2, edtRRP_1, edtRRP_2, edtSpecialPrice, edtSpecialCost, MaxD_Edit, Disc_Edit, ProfitEdit,
                        ProfitPerEdit, CreditEdit, QLow_Edit, edtQtyMin, edtQtyMax, edtQtyReorder})
     e->clear();
+  // Every other field a loaded product filled: a new product takes nothing of the one shown before.
+  for (QLineEdit* e : {edtBaseGP, edtPackSize, edtBrand, edtModel, edtColor, edtSize, edtFavour, edtSellBy, edtUseBy})
+    e->clear();
   CreditQTYEdit->setText("0");
   QtyEdit->setText("0.000");
   ConBox->setCurrentIndex(0);

@@ -27,6 +27,7 @@
 #include "pos/cashup/GraphU.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/catalogue/Unit1.h"
+#include "pos/clients/ClientLinkU.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/LogInU.h"
@@ -438,10 +439,13 @@ Walk BackOfficeByHandTest::TillMenu() {
   Click(ButtonIn(ChoiceForm, "Start Scan Interface"));
   co_await D.Until([] { return Shown<TSelectForm>() != nullptr; }, "the till home menu");
   co_await D.Pause(300);
-  // A client payment with no client chosen says so.
-  Dialogs->ExpectMessage("Please select a client");
+  // A client payment with no client on the sale opens the client picker; left without one, the menu stays.
   Click(Shown<TSelectForm>()->Client_B);
-  co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the word on the missing client");
+  co_await D.Until([] { return Shown<clients::TClientLink>() != nullptr; }, "the client picker");
+  co_await D.Pause(200);
+  Shot(Shown<clients::TClientLink>(), "06a-client-payment-picker");
+  Click(Shown<clients::TClientLink>()->AdvGlowButton1);
+  co_await D.Until([] { return Shown<clients::TClientLink>() == nullptr; }, "the picker closed");
   co_await D.Pause(200);
   EXPECT_TRUE(Shown<TSelectForm>() != nullptr) << VisibleWindows().toStdString();
 

@@ -256,8 +256,10 @@ TEST_F(BackOfficeScreenTest, ExportWritesTheSelectedRowsOnly) {
   f->CatGo->click();
   ASSERT_EQ(Rows(*f), 4);
   {
-    testsupport::ScopedDialogs dialogs;  // nothing selected: nothing asked, nothing written
+    testsupport::ScopedDialogs dialogs;  // nothing selected: nothing asked, nothing written, and it says so
+    dialogs->ExpectMessage("No rows are selected to export");
     f->ExporttoCSV1->trigger();
+    EXPECT_EQ(dialogs->ShownDialogs().size(), 1u);
   }
   QTemporaryDir out;
   const QString file = out.filePath("expenses");

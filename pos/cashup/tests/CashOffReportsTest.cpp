@@ -279,7 +279,8 @@ TEST_F(CashOffReportsTest, ManagementSummaryOfTheDayCountsEachVoidOnce) {
   EXPECT_EQ(box("edtCorrectVoid_C"), "7.25");
   EXPECT_EQ(box("edtCorrectWastage"), "9.00");
   EXPECT_EQ(box("edtCorrectTotal"), "118.25");
-  EXPECT_EQ(box("edtSumStockHolding"), "0.00");
+  // No snapshot before the day: the holding before it is the opening stock worked back from today's.
+  EXPECT_EQ(box("edtSumStockHolding"), box("edtStockOpen"));
   EXPECT_EQ(form->lbStockHolding->text(), "Stock holding");
   EXPECT_TRUE(form->btnPrintSummary->isEnabled());
 

@@ -1,8 +1,10 @@
 // Drawer movements on a real store database: the rows each kind of booking leaves, the category and
 // supplier rows a booking adds, what the cash-up reads back from them, a zero amount, a booking that
 // fails half way, and the pay-out slip.
+#include <QtCore/QFileInfo>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "pos/cashup/CashupTotals.h"
@@ -10,6 +12,7 @@
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "testsupport/ScriptedDialogs.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
 
@@ -200,6 +203,36 @@ TEST_F(DrawerMovementsTest, NothingIsBookedForZeroOrHalfWay) {
 }
 
 // The pay-out slip as it prints, read back from its PDF.
+TEST_F(DrawerMovementsTest, AClientsReceiptOnATillWithoutPrintersIsOfferedAsAPdf) {
+  MainForm->InstalledPrinters = [] { return QStringList{}; };
+  const struct {
+    const char* name;
+    bool offer;                     // a client's receipt
+    std::optional<int> answer;      // to the PDF question; nullopt: not asked
+    bool saved;
+  } cases[] = {
+      {"a pay-out slip stays unprinted without a word", false, std::nullopt, false},
+      {"a receipt kept as a PDF", true, platform::mrYes, true},
+      {"a receipt not wanted", true, platform::mrNo, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString pdf = Home.Path(QString("receipt-%1.pdf").arg(c.offer ? (c.saved ? 1 : 2) : 0));
+    testsupport::ScopedDialogs dialogs;
+    if (c.answer) dialogs->ExpectMessage("No printers were found on the system. Save the receipt as a PDF file?", *c.answer);
+    if (c.saved) dialogs->ExpectSaveFile(pdf);
+    PrintPayOutSlip(kNow, 1, backoffice::kHolder, M("49.98"), "Cash Payment From: Acme", QString(), "debit", 1,
+                    M("150.02"), c.offer);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(QFileInfo::exists(pdf), c.saved);
+    if (c.saved) {
+      const QString text = testsupport::PdfText(pdf);
+      for (const char* s : {"RECEIVED", "49.98", "ACCOUNT BALANCE:", "150.02"})
+        EXPECT_TRUE(text.contains(s)) << s << "\n" << text.toStdString();
+    }
+  }
+}
+
 TEST_F(DrawerMovementsTest, PayOutSlipNamesDirectionDrawerAndReference) {
   ExecSql(Sql(), "update USERS set FIRSTNAME = 'Ann', LASTNAME = 'Smith' where USERID = ?", {backoffice::kHolder});
   Commit();

@@ -75,6 +75,8 @@ TEST_F(ManagementSummaryTest, ANewStoresStockFiguresAgreeWithItsOneSnapshot) {
   EXPECT_EQ(s.ClosingHolding, C("26392.80"));
   EXPECT_EQ(s.CalculatedClosing, s.ClosingHolding);
   EXPECT_EQ(s.OpeningStock, C("26407.50")) << "the holding before the day's cost of sales";
+  EXPECT_EQ(s.StockHoldingBefore, s.OpeningStock) << "the stock holding box shows it too, not 0.00";
+  EXPECT_FALSE(s.StockHoldingDate.isValid()) << "no snapshot date to name: the label stays \"Stock holding\"";
 
   // With a snapshot before the period the calculation stands as it is.
   ExecSql(Sql(), "insert into STOCKHOLDING (STHID, TOTALCOST, TOTALRETAIL, TOTALVALUE, GPPER, DATECAPTURED) values "
@@ -82,6 +84,7 @@ TEST_F(ManagementSummaryTest, ANewStoresStockFiguresAgreeWithItsOneSnapshot) {
           {M("26500.00"), At(12, 0, 9)});
   const cashup::RManagementSummary t = Summary();
   EXPECT_EQ(t.OpeningStock, C("26500.00"));
+  EXPECT_EQ(t.StockHoldingBefore, C("26500.00"));
   EXPECT_EQ(t.CalculatedClosing, C("26485.30"));
 }
 

@@ -421,6 +421,28 @@ TEST_F(InventorySetupTest, TheOpenersAndTheirRights) {
   EXPECT_EQ(Db("select sum(COSTPRICE) from PRODUCT"), costs);
 }
 
+TEST_F(InventorySetupTest, OpenedFromTheTillItFillsTheTillsScreenWithoutAWindowManager) {
+  QScreen* screen = testsupport::TillScreen(QSize(1024, 768));
+  ASSERT_NE(screen, nullptr);
+  platform::Form opener;
+  opener.setScreen(screen);
+  opener.setGeometry(QRect(screen->availableGeometry().topLeft() + QPoint(100, 100), QSize(400, 300)));
+  ShowInventoryScreen(&opener);
+  TViewPForm* f = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<TViewPForm*>(w); v && v->isVisible()) f = v;
+  ASSERT_NE(f, nullptr);
+  QApplication::processEvents();
+  inventorytest::WaitTotals(*f);
+  QApplication::processEvents();
+  EXPECT_EQ(f->screen(), screen);
+  EXPECT_TRUE(screen->availableGeometry().contains(f->frameGeometry()));
+  EXPECT_GE(f->height(), screen->availableGeometry().height() - 40) << "the whole screen's height, not its own";
+  EXPECT_TRUE(testsupport::Fits(*f));
+  testsupport::Screenshot(*f, "inventory-opened-1024x768");
+  delete f;
+}
+
 TEST_F(InventorySetupTest, FindItemOutsideTheListShownSaysSo) {
   TViewPForm& f = Shown();
   f.PhraseEdit->setText("apple");

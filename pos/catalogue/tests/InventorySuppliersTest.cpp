@@ -276,11 +276,12 @@ TEST_F(InventorySuppliersTest, TheCsvProposesItsNameAndHoldsTheSelectedRows) {
   f.ExporttoCSV1Click();
   EXPECT_EQ(Dialogs->ShownDialogs().back().proposed, "ProductsforFresh Farms.CSV");
 
-  // Nothing selected: nothing written, no dialog.
+  // Nothing selected: nothing written, no save dialog; it says why.
   f.DBGrid1->selectionModel()->clearSelection();
   const size_t shown = Dialogs->ShownDialogs().size();
+  Dialogs->ExpectMessage("No rows are selected to export");
   f.ExporttoCSV1Click();
-  EXPECT_EQ(Dialogs->ShownDialogs().size(), shown);
+  EXPECT_EQ(Dialogs->ShownDialogs().size(), shown + 1);
 }
 
 TEST_F(InventorySuppliersTest, PrintingTakesAtMost1500Rows) {

@@ -288,10 +288,13 @@ TEST_F(ExportsTest, ProductListsAsCsv) {
   EXPECT_EQ(rows[2], (QStringList{"Apple", "B1", "Bar C", "G1"}));
   EXPECT_EQ(rows[8][2], "Stock C");
 
-  // A list without rows saves nothing and asks nothing.
+  // A list without rows saves nothing, asks nothing and says so.
   ExecSql(Sql(), "update PRODUCT set SPECIALPRICE = 0");
   Commit();
+  const size_t shown = Dialogs->ShownDialogs().size();
+  Dialogs->ExpectMessage("No rows are selected to export");
   f.ExportSpecialPrices();
+  EXPECT_EQ(Dialogs->ShownDialogs().size(), shown + 1) << "no save dialog";
 }
 
 class VoucherTest : public ExportsTest {

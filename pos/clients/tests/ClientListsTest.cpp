@@ -177,12 +177,14 @@ TEST_F(ClientListsTest, GridExportsTheirTitlesAndDefaultNamesAndNothingWithoutAS
   Form->Button3Click();
   const QString period = Form->StartDateEdit->text() + " to " + Form->EndDateEdit->text();
 
-  // Nothing selected: no dialog, no file.
+  // Nothing selected: no file, and each says why.
   for (QTableView* g : {Form->ClientGrid, Form->TransGrid, Form->PaymentGrid}) g->clearSelection();
+  for (int i = 0; i < 3; ++i) Dialogs->ExpectMessage("No rows are selected to export");
   Form->ExporttoCSV1Click();
   Form->Exporttocsv2Click();
   Form->ExporttoCSV3Click();
-  EXPECT_TRUE(Dialogs->ShownDialogs().empty());
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Dialogs->ShownDialogs().size(), 3u) << "no save dialog";
 
   const struct {
     std::function<void()> selectAll, run;

@@ -173,13 +173,39 @@ TEST_F(GridServicesTest, HeaderLinesAndNoSelection) {
       {"A;B;C;D", {"Title", "A", "B", "C;D"}},
       {";Second", {"Title", "Second"}},
   };
+  testsupport::ScopedDialogs dialogs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header.toStdString());
     Form->ClearCSVBOX();
     Grid.ClearSelection();
+    dialogs->ExpectMessage("No rows are selected to export");
     EXPECT_FALSE(Form->ExportToCSV(&Grid, "Title", false, c.header));
     EXPECT_EQ(Form->ListBox2, c.lines);
   }
+  // An empty grid says there is nothing, not to select.
+  TClientDataSet none;
+  none.SetData({"PRODUCTID"}, {});
+  TDBGrid empty;
+  empty.SetDataSet(&none);
+  empty.Columns = {{"PRODUCTID", "ProductID"}};
+  Form->SelectAllRows(&empty);
+  dialogs->ExpectMessage("No rows are selected to export");
+  EXPECT_FALSE(Form->ExportToCSV(&empty, "Title", false, QString()));
+  EXPECT_EQ(dialogs->Pending(), 0u);
+}
+
+TEST_F(GridServicesTest, MoneyIsExportedAsMoneyWithoutTheNoiseOfItsSum) {
+  const double sum = 6.85 + 6.85;  // 13.700000000000001 in binary
+  ASSERT_NE(QString::number(sum, 'g', 17), "13.7");
+  TClientDataSet money;
+  money.SetData({"NAME", "TOTAL", "QTY"}, {{"Tea", sum, 0.1 + 0.2}, {"Cake", 5.0, 2.0}, {"None", QVariant(), QVariant()}});
+  TDBGrid grid;
+  grid.SetDataSet(&money);
+  grid.Columns = {{"NAME", "Name"}, {"TOTAL", "Total", 64, TAlignment::taRightJustify, 2}, {"QTY", "Qty"}};
+  Form->SelectAllRows(&grid);
+  Form->ClearCSVBOX();
+  ASSERT_TRUE(Form->ExportToCSV(&grid, "T", false, QString()));
+  EXPECT_EQ(Form->ListBox2.mid(2), (QStringList{"Tea,13.70,0.3", "Cake,5.00,2", "None,,"}));
 }
 
 TEST_F(GridServicesTest, ExportReadsBackEqual) {

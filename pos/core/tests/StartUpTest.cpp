@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
+#include "pos/devices/CashDrawer.h"
 #include "pos/sales/PasswordU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/GlobalFunctionsU.h"
@@ -152,6 +153,27 @@ TEST(VersionAsFloat, ReplacesDotsWithZeros) {
 }
 
 // ---- first run and the placeholder rows ----
+
+TEST_F(StartUpTest, AFirstRunBesideTheDrawerSimulatorOpensTheDrawerThroughItWithoutAWord) {
+  platform::Registry().DeleteValue("TillMode", "getuser");
+  ASSERT_TRUE(QFile::copy(testsupport::SimLibrary("quelto_usbcr_sim"), Home.Path("libquelto_usbcr_sim.so")));
+  const QString log = Home.Path("usbcr.log");
+  qputenv("QUELTO_USBCR_SIM_LOG", log.toUtf8());
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Welcome to Quelto Retail!\n\n");
+  TRecordingMainForm& form = Start();
+  EXPECT_EQ(Reg("CDraw", "OpenVia"), "usb");
+  EXPECT_EQ(Reg("CDraw", "USBDriver"), "libquelto_usbcr_sim.so") << "found in the program folder";
+  EXPECT_EQ(form.gDrawer_Type, "usb");
+  const size_t shown = dialogs->ShownDialogs().size();
+  devices::TCashDrawer drawer;
+  drawer.ReadSettings();
+  EXPECT_EQ(drawer.OpenDrawer().Result, devices::TDeviceResult::Sent);
+  EXPECT_EQ(dialogs->ShownDialogs().size(), shown) << "no port error";
+  EXPECT_EQ(Home.ReadFile("usbcr.log").split('\n', Qt::SkipEmptyParts),
+            QStringList({"OpenUSBcr", "DrawerOpen 7", "CloseUSBcr"}));
+  qunsetenv("QUELTO_USBCR_SIM_LOG");
+}
 
 TEST_F(StartUpTest, FirstRunWritesTheDefaultsOnceAndTheSecondRunReadsThem) {
   platform::Registry().DeleteValue("TillMode", "getuser");

@@ -131,7 +131,7 @@ TEST_P(PrintworksFaults, NothingPrintsAndTheCashierIsTold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintworksFaults,
-    ::testing::Values(RLibraryFault{"Missing", nullptr, "Printworks.dll not found / not loaded"},
+    ::testing::Values(RLibraryFault{"Missing", nullptr, "libPrintworks.so not found / not loaded"},
                       RLibraryFault{"WithoutTheExport", "quelto_printworks_stub_partial", "\"Print_Orders\" function not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -355,8 +355,9 @@ TEST_F(ZRAImportsTest, ARefusedUpdateKeepsTheDecisionsAndTheImportDisabled) {
 TEST_F(ZRAImportsTest, ExportOffersASaveOnlyForAList) {
   {
     auto review = Review(-1);  // an empty store: no fetch yet
+    Dialogs->ExpectMessage("No rows are selected to export");
     review->Button3Click();
-    EXPECT_TRUE(Dialogs->ShownDialogs().empty());
+    EXPECT_EQ(Dialogs->ShownDialogs().size(), 1u) << "no save dialog";
   }
   Fetch(FakeZraService::List("itemList", Declaration()));
   auto review = Review(-1);

@@ -187,8 +187,9 @@ TEST_F(ZRAItemRegisterTest, AFileNotPickedOrMissingChangesNothing) {
 }
 
 TEST_F(ZRAItemRegisterTest, TheExportOffersASaveOnlyForAList) {
+  Dialogs->ExpectMessage("No rows are selected to export");
   EXPECT_FALSE(zra::ZambiaClasscodestoCSV1Click());
-  EXPECT_TRUE(Dialogs->ShownDialogs().empty());
+  EXPECT_EQ(Dialogs->ShownDialogs().size(), 1u) << "no save dialog";
 
   AddClass("50102518", "Maize, white", "4");
   AddClass("10101501", "Cattle", "4");

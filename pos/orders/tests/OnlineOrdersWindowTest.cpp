@@ -322,7 +322,7 @@ TEST_F(OnlineOrdersWindowTest, OrdersThatCannotBePrintedAreNamed) {
   } cases[] = {
       {"no document", "quelto_printworks_stub", "404", "Order not found"},
       {"a blank document", "quelto_printworks_stub", "blank", "Order not found"},
-      {"no library", nullptr, "1001", "Printworks.dll not found / not loaded"},
+      {"no library", nullptr, "1001", "libPrintworks.so not found / not loaded"},
       {"a library without the report", "quelto_printworks_stub_partial", "1001",
        "\"Print_Caselot_Order\" function not found"},
   };

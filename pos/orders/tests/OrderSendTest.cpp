@@ -483,13 +483,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OrderSendTest, AMissingLibraryKeepsTheTicketsPendingUntilItIsThereAndThenPrintsThemOnce) {
   Reg.WriteBool("CReg", "DisableKitchPrinter", false);
   StoredSale();
-  Dialogs->ExpectMessage("Printworks.dll not found / not loaded");
+  Dialogs->ExpectMessage("libPrintworks.so not found / not loaded");
   Cash->btnSendOrder->click();
   EXPECT_EQ(Stored(true), (QStringList{"2 Burger", "1 Chips"})) << "the send stands";
   EXPECT_EQ(Jobs(), QStringList{"ticket/ pending"});
   EXPECT_TRUE(Cash->KitchenWaitingLabel->isVisibleTo(Cash.get()));
   EXPECT_TRUE(Cash->KitchenWaitingLabel->text().contains("Order tickets lacks the order of table 7"));
   EXPECT_TRUE(Cash->tmKitchenOutbox->isActive());
+  // The retries after it wait without a word: no box over the cashier's other windows every 30 s.
+  const size_t told = Dialogs->ShownDialogs().size();
+  Cash->KitchenOutbox->DeliverPending();
+  Cash->KitchenOutbox->DeliverPending();
+  EXPECT_EQ(Dialogs->ShownDialogs().size(), told);
+  EXPECT_EQ(Jobs(), QStringList{"ticket/ pending"});
 
   UseLibrary();
   Cash->KitchenOutbox->DeliverPending();  // the timer's tick
@@ -637,7 +643,7 @@ TEST_F(OrderSendTest, TheClientGetsTheOrderBySmsWhenAskedAndNotOnACreditNote) {
 TEST_F(OrderSendTest, TheKitchenOrderTabShowsSentAndMarkedLinesAndWhatWaits) {
   Reg.WriteBool("CReg", "DisableKitchPrinter", false);
   StoredSale();
-  Dialogs->ExpectMessage("Printworks.dll not found / not loaded");
+  Dialogs->ExpectMessage("libPrintworks.so not found / not loaded");
   Cash->btnSendOrder->click();
   Ring(210, 2);
   Cash->Confirmed_Box->SelectRow(0);

@@ -263,18 +263,41 @@ TEST_F(SelectFormTest, TheClientPaymentOpensTheTenderForTheSalesClient) {
   EXPECT_EQ(CashForm->opentable_ID_Var, 0);
 }
 
-TEST_F(SelectFormTest, ClientPaymentWithoutAClientLeavesTheMenuOpen) {
-  TSelectForm& menu = NewMenu(true);
-  SignIn(kSam);
-  bool paid = false;
-  SelectLinks.ProcessClientPayment = [&] { paid = true; };
-  // It says so.
-  Dialogs->ExpectMessage("Please select a client");
-  menu.Client_B->click();
-  EXPECT_FALSE(paid);
-  EXPECT_FALSE(menu.closeFlag);
-  EXPECT_TRUE(menu.isVisible());
-  EXPECT_TRUE(CashForm->gForceClientSale);
+TEST_F(SelectFormTest, ClientPaymentAsksForTheClientFirst) {
+  const struct {
+    const char* name;
+    bool picker;     // the client picker is part of the program
+    int chosen;      // the client the picker puts on the sale; 0: left without one
+    bool paid;
+  } cases[] = {
+      {"without a picker it says so", false, 0, false},
+      {"the picker left without a client keeps the menu", true, 0, false},
+      {"the client chosen is paid for", true, 7, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSelectForm& menu = NewMenu(true);
+    SignIn(kSam);
+    int paidFor = 0, picked = 0;
+    SelectLinks.ProcessClientPayment = [&] { paidFor = CashForm->gClientDetails.ClientID; };
+    SelectLinks.PickClientForPayment = nullptr;
+    if (c.picker)
+      SelectLinks.PickClientForPayment = [&] {
+        ++picked;
+        CashForm->gClientDetails.ClientID = c.chosen;
+        return c.chosen != 0;
+      };
+    if (!c.picker) Dialogs->ExpectMessage("Please select a client");
+    menu.Client_B->click();
+    EXPECT_EQ(picked, c.picker ? 1 : 0);
+    EXPECT_EQ(paidFor, c.paid ? c.chosen : 0);
+    EXPECT_TRUE(CashForm->gForceClientSale);
+    if (!c.paid) {
+      EXPECT_FALSE(menu.closeFlag);
+      EXPECT_TRUE(menu.isVisible());
+    }
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+  }
 }
 
 TEST_F(SelectFormTest, DrawerTable) {

@@ -279,7 +279,7 @@ TEST_P(LabelLibraryFaults, NothingPrintsAndTheUserIsTold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LabelLibraryFaults,
-    ::testing::Values(RLibraryFault{"Missing", nullptr, "Printworks.dll not found / not loaded"},
+    ::testing::Values(RLibraryFault{"Missing", nullptr, "libPrintworks.so not found / not loaded"},
                       RLibraryFault{"WithoutTheExport", "quelto_printworks_stub_partial",
                                     "\"Print_db_Labels\" function not found"}),
     [](const auto& info) { return std::string(info.param.name); });

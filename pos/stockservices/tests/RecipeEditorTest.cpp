@@ -250,7 +250,7 @@ TEST_F(RecipeEditorTest, TheExportHoldsTheSelectedRowsWithTheirItemCodes) {
   ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
   EXPECT_EQ(lines[0], "Recipe");
   EXPECT_TRUE(lines[1].startsWith("Linked Item Name,Unit Cost,"));
-  EXPECT_TRUE(lines[2].startsWith("Tomato,3,")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].startsWith("Tomato,3.00,")) << lines[2].toStdString();
   EXPECT_TRUE(lines[2].contains("ACME FOODS")) << lines[2].toStdString();
   EXPECT_TRUE(lines[2].contains("6001234")) << "the item codes are found by the ProductID column: " << lines[2].toStdString();
 }

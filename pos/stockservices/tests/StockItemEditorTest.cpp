@@ -460,6 +460,23 @@ TEST_F(StockItemEditorTest, LoadFillsTheFieldsAndKeepsTheWorkingPrices) {
   }
 }
 
+TEST_F(StockItemEditorTest, NewAfterViewingAProductKeepsNoneOfItsFields) {
+  Add({5, "Croissant", "5.2000", "12.0000", "no", "unit", false, "no", "BREAD", {kAcme}, {{"Bar C", "600111"}}});
+  Exec("update PRODUCT set BASEGP = 42.5, BRAND = 'Acme', MODEL = 'M1', COLOUR = 'Gold', SIZE = '80G', "
+       "FLAVOUR = 'FR', ATT_4 = '6', SELLBY_DAYS = 3, MIN_QTY = 2, QLOWWARNING = 'yes', QLOWINDICATOR = 4 "
+       "where PRODUCTID = 5");
+  Commit();
+  auto f = Shown();
+  Choose(*f, kAcme, 5);
+  ASSERT_EQ(f->edtBaseGP->text(), "42.5");
+  f->ToolButton8Click();
+  for (QLineEdit* e : {f->ProductNameEdit, f->INvoiceEdit, f->SCBarEdit, f->KostPriceEdit, f->RetailPriceEdit,
+                       f->edtBaseGP, f->edtBrand, f->edtModel, f->edtColor, f->edtSize, f->edtFavour, f->edtPackSize,
+                       f->edtSellBy, f->edtUseBy, f->edtQtyMin, f->QLow_Edit, f->ProfitPerEdit})
+    EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+  EXPECT_EQ(f->Prod_Label->text(), "NEW");
+}
+
 TEST_F(StockItemEditorTest, NewProductTakesTheNextCodesAndGetNextValueFillsTheFocusedField) {
   Add({1, "A", "1.0000", "2.0000", "yes", "unit", false, "no", "BAKERY", {kAcme},
        {{"Bar C", "000123"}, {"Bar C", "99"}, {"Bar C", "12A"}, {"Stock C", "41"}, {"Cost C", "7"}}});

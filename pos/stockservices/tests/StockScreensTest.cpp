@@ -357,9 +357,10 @@ TEST_F(ProductAuditTest, TheProductListExportsItsSelectedRowsOnly) {
   dialogs->ExpectModal("TSelectDateForm", Period(D.addDays(-1), D.addDays(1)));
   form.DateFilterBtnClick();
   ASSERT_EQ(form.Products.RecordCount(), 4);
-  // Nothing selected: nothing written, no file offered.
+  // Nothing selected: nothing written, no file offered; it says why.
+  dialogs->ExpectMessage("No rows are selected to export");
   form.ExporttoCSV1Click();
-  EXPECT_EQ(dialogs->ShownDialogs().size(), 1u);
+  EXPECT_EQ(dialogs->ShownDialogs().size(), 2u);
 
   QTemporaryDir dir;
   const QString file = dir.filePath("Edited products.CSV");
