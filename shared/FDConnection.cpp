@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSaveFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
@@ -163,14 +164,14 @@ void UseSharedEmbeddedEngine() {
     conf.remove(serverMode);
     conf += QStringLiteral("\n# Quelto: the till, QueltoCashUp and support tools share the local store.\n"
                            "ServerMode = SuperClassic\n");
-    QFile out(root + "/firebird.conf");
     const QByteArray bytes = conf.toUtf8();
-    if (out.open(QIODevice::ReadOnly) && out.readAll() == bytes) {
-      out.close();
-    } else {
-      out.close();
-      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) return;
-      out.close();
+    QFile current(root + "/firebird.conf");
+    if (!current.open(QIODevice::ReadOnly) || current.readAll() != bytes) {
+      current.close();
+      // Written beside and renamed into place: a program starting at the same moment reads the old
+      // file or the new one, never half of one.
+      QSaveFile out(root + "/firebird.conf");
+      if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) return;
     }
     qputenv("FIREBIRD", QFile::encodeName(root));
   });
