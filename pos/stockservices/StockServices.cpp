@@ -5,6 +5,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
+#include "pos/stockservices/SheetRun.h"
 #include "shared/DBConnectionModU.h"
 
 namespace stock {
@@ -20,6 +21,12 @@ void LockRow(const QSqlDatabase& db, const QString& sql, const QVariantList& par
 }
 
 }  // namespace
+
+QString SheetLineUpdateSql(bool pAddQty) {
+  // A count added in the statement itself: another scanner's count on the same line is never lost.
+  const QString set = pAddQty ? "QTY = coalesce(QTY, 0) + ?, QTYT = coalesce(QTYT, 0) + ?" : "QTY = ?, QTYT = ?";
+  return "update TRACKQTYUPDATE set " + set + ", QTYOLD = ?, QTYTOLD = ?, QTYVAR = ? where TRACKQTYID = ?";
+}
 
 TStockServices::TStockServices(TFDConnection& connection, TFDTransaction& transaction)
     : fConnection(connection), fTransaction(transaction), fLog(connection) {
@@ -184,10 +191,7 @@ bool TStockServices::Add_PID_To_StockTake(int pPID, const QString& pProductName,
     InsertSheetLine(pSTID, pPID, pProductName, pQuantity, pQuantity, old, variance, QString());
     return true;
   }
-  // A count added in the statement itself: another scanner's count on the same line is never lost.
-  const QString set = pAddQty ? "QTY = coalesce(QTY, 0) + ?, QTYT = coalesce(QTYT, 0) + ?" : "QTY = ?, QTYT = ?";
-  ExecSql(db, "update TRACKQTYUPDATE set " + set + ", QTYOLD = ?, QTYTOLD = ?, QTYVAR = ? where TRACKQTYID = ?",
-          {pQuantity, pQuantity, old, old, variance, line});
+  ExecSql(db, SheetLineUpdateSql(pAddQty), {pQuantity, pQuantity, old, old, variance, line});
   return true;
 }
 
