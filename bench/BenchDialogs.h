@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/BenchStop.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 
@@ -24,6 +25,8 @@ public:
 
 private:
   [[noreturn]] static void Fail(const QString& what) {
+    // A lost server's message while a signal ends the run is that signal's doing, not a fault of the run.
+    if (benchstop::gStopSignal.load()) benchstop::WaitForTheEnd();
     std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(what));
     std::abort();
   }

@@ -114,7 +114,7 @@ private:
 };
 
 inline int gStopPipe[2] = {-1, -1};
-inline std::atomic<int> gStopSignal{0};
+using benchstop::gStopSignal;
 
 inline void OnStopSignal(int signal) {
   gStopSignal.store(signal);
@@ -145,8 +145,7 @@ inline void RunBenchmarks() {
     // A run that fails because the signal ended its peers (its server in the same process group) waits for
     // the watcher's ending instead of aborting over the report.
     static const std::terminate_handler previous = std::set_terminate([] {
-      if (gStopSignal.load())
-        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      if (gStopSignal.load()) benchstop::WaitForTheEnd();
       previous();
     });
   }

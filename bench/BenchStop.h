@@ -1,9 +1,12 @@
 #pragma once
 // What a benchmark program must undo when it is ended by a signal before its own clean-up runs: the
 // loopback servers it started. Each registers an undo while it runs and withdraws it when it stops.
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace benchstop {
 
@@ -23,6 +26,13 @@ inline void Register(const void* owner, std::function<void()> undo) {
 inline void Withdraw(const void* owner) {
   std::lock_guard<std::mutex> hold(Undos().Lock);
   Undos().Undo.erase(owner);
+}
+// The signal that is ending the program (0 while none is): set from the signal handler.
+inline std::atomic<int> gStopSignal{0};
+// A run whose peers the ending signal took away fails; it waits here for the signal's watcher to end the
+// program instead of aborting over the report.
+[[noreturn]] inline void WaitForTheEnd() {
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 // Runs and forgets every registered undo.
 inline void RunAll() {
