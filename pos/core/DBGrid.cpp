@@ -4,6 +4,7 @@
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
@@ -220,7 +221,29 @@ public:
       return platform::Currency::FromVariant(v).Format(c.Decimals);
     }
     if (role == Qt::TextAlignmentRole) return int(Align(c.Alignment));
+    if (role == Qt::EditRole) return fGrid->fDataSet->Value(index.row(), fGrid->fDataSet->FieldIndex(c.FieldName));
+    if (role == Qt::BackgroundRole && fGrid->CellColour)
+      if (const std::optional<QColor> colour = fGrid->CellColour(index.row(), c.FieldName)) return *colour;
     return QVariant();
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < fGrid->Columns.size() &&
+        fGrid->EditableFields.contains(fGrid->Columns[index.column()].FieldName, Qt::CaseInsensitive))
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !fGrid->CellEdited) return false;
+    // After the editor has gone: the screen's reload resets this model.
+    QMetaObject::invokeMethod(
+        fGrid,
+        [grid = QPointer<TDBGrid>(fGrid), row = index.row(), field = fGrid->Columns[index.column()].FieldName,
+         text = value.toString()] {
+          if (grid && grid->CellEdited) grid->CellEdited(row, field, text);
+        },
+        Qt::QueuedConnection);
+    return true;
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < fGrid->Columns.size())

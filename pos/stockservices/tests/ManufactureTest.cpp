@@ -29,7 +29,7 @@ TEST_F(ManufactureTest, RunIsWrittenPendingAndRewrittenByReferenceAndLineNameInA
   };
   const Case cases[] = {
       {"plain: the formula's quantities and costs times Q", false, 3, 4.5, 12, "9.9999"},
-      {"yield: Q on every line, the formula's cost", true, 3, 3, 3, "3.3333"},
+      {"yield: the formula's quantities and costs once, for the whole batch", true, 3, 1.5, 4, "3.3333"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
