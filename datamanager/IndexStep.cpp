@@ -203,6 +203,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BOOKOUT_STOCKTAKEID", "BOOKOUT", "(STOCKTAKEID)"},
       {"I_CLIENTDETAILS_WH_GUID", "CLIENTDETAILS", "(WH_GUID)"},
       // --- end of stock sheets ---
+      // --- Stock adjustments history ---
+      // The walk back up to each product's highest recorded selling price: a product's lines whose old or
+      // new selling price lies above its own, not all its lines.
+      {"I_TRACKQTYUPDATE_PID_RETAILNEW", "TRACKQTYUPDATE", "(PRODUCTID, PRODRETAILNEW)"},
+      {"I_TRACKQTYUPDATE_PID_RETAILOLD", "TRACKQTYUPDATE", "(PRODUCTID, PRODRETAILOLD)"},
+      // --- end of stock adjustments history ---
       // The invoice browser: a sale's lines, payments and client in either set of sale tables (the release
       // scripts' own indexes, made again where a store lost them), a sold item code, and a sale's removed
       // weighed and miscellaneous items. The headers of a period use the date indexes above.
@@ -214,6 +220,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
       {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
       {"I_VOIDMISC_OTID", "VOIDMISC", "(OPENTABLEID)"},
+      // The browser's clean-up of permanent headers that nothing belongs to: a sale's weighed lines.
+      {"I_BEANSSOLD_OTID", "BEANSSOLD", "(OPENTABLEID)"},
       // The integration register: one row per name whatever its case, so that two tills writing a missing
       // row at once make it once.
       {"U_INTEGRATION_NAME_UPPER", "INTEGRATION", "COMPUTED BY (UPPER(INT_NAME))", true},
@@ -222,6 +230,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // (I_PETICASH_TRANSACTID above).
       {"I_TRANSACT_DATE", "TRANSACT", "(T_DATE)"},
       {"I_TRANSACT_EXPENSECAT_DATE", "TRANSACT", "(EXPENSECATID, T_DATE)"},
+      // Deleting from the books: whether a cash-book row pays a supplier, and a period of the built ledger.
+      {"I_GOODSDEBIT_TRANSACTID", "GOODSDEBIT", "(TRANSACTID)"},
+      {"I_GENERALLEDGER_TXDATE", "GENERALLEDGER", "(GL_TXDATE)"},
   };
   return indexes;
 }

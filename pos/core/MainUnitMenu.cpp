@@ -358,18 +358,19 @@ void TMainForm::Editstockcode1Click() {
   codes.ShowModal();
   ChoiceForm_InfoPanel_Open();
 }
-void TMainForm::S1Click() { DoMonthEND(platform::Clock::Now()); }
+void TMainForm::S1Click() {
+  try {
+    if (DoMonthEND(platform::Clock::Now())) platform::ShowMessage("Totals has been saved.");
+  } catch (const platform::Exception& e) {
+    platform::MessageDlg("The month end totals could not be saved.\n" + e.Message(), platform::MsgType::Error,
+                         platform::mbOK);
+  }
+}
 void TMainForm::Viewmonthendtotals1Click() { Show_MonthEndTotals(); }
 
 void TMainForm::Show_MonthEndTotals() {
   TMonthEndTotalsForm form(this);
   form.ShowModal();
-}
-
-bool TMainForm::DoMonthEND(const QDateTime& pDate) {
-  (void)pDate;
-  ScreenNotAvailable("Month end");
-  return false;
 }
 
 // ---- Back office, clients, staff ----

@@ -38,6 +38,8 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/LinkFormU.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/stockcounts/StockTakeViewU.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -237,7 +239,12 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet4, "Labels", kColours, [this] { ShowPage(TabSheet8); });
   AddButton(TabSheet4, "Branch Transfer", kColours, [this] { Guarded(53, "Branch Transfer"); });
   AddButton(TabSheet4, "Movement", kColours, [this] { Plain("Stock Movement"); });
-  AddButton(TabSheet4, "Price Updates", kColours, [this] { Guarded(70, "Price Updates"); });
+  AddButton(TabSheet4, "Price Updates", kColours, [this] {
+    if (!MainForm || !MainForm->CheckAccess(70, MainForm->The_UserID, true)) return;
+    stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::PriceVariance);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
 
   // Staff
   AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", [this] { Guarded(14, "Hours Worked"); });
@@ -529,7 +536,12 @@ void TChoiceForm::AdvGlowButton42Click() {
   MainForm->Clear_User();
   InfoPanel_Open();
 }
-void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
+void TChoiceForm::AdvGlowButton21Click() {
+  if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
+  stockcounts::ShowProductLocations(this, -1);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
 void TChoiceForm::AdvGlowButton19Click() {
   if (MainForm) MainForm->Process1Click();
 }

@@ -133,6 +133,10 @@ TOpenTForm::TOpenTForm(QWidget* owner) : Form(owner, Qt::Window) {
   body->addWidget(split, 1);
 
   ConnectHandlers();
+  // Header corrections and check lists (OpenTUHeader.cpp, OpenTUChecks.cpp).
+  BuildHeaderMenus();
+  BuildCheckMenus();
+  BuildCorrectionMenus();  // payment, line and VAT corrections (OpenTUPayments.cpp)
   for (QWidget* w : {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(WayOfPayGrid),
                      static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(DBGrid3), static_cast<QWidget*>(StaffBox),
                      static_cast<QWidget*>(FromEdit)})

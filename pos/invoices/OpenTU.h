@@ -24,6 +24,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -127,6 +128,99 @@ public:
   // Opens the corrections report on the browser's period.
   void Correction_Void_Wastage();
 
+  // ==== Header corrections and check lists (OpenTUHeader.cpp, OpenTUChecks.cpp) ====
+  // The transaction list's and the line grid's pop-up menus.
+  QMenu *ListPopupMenu, *LinePopupMenu;
+  // The selected sale's header: its time and day, the day of every listed sale or a shift of them all by
+  // minutes, its T-number, total, patron count, drawer and user.
+  void ChangeTransactionTime();
+  void ChangeTransactionDate();
+  void ChangeDateForAll(int pMinutes);
+  void AddMinutesToDateForAll();
+  void ChangeTNumber1Click();
+  void ChangeTotal1Click();
+  void ChangePatronCount1Click();
+  void ChangeDrawer1Click();
+  void ChangeServedBy();
+  // The selected sold line: its name, its VAT-inclusive flag.
+  void EditProductName1Click();
+  void ToggleVATInclflag1Click();
+  // The clean-ups of the permanent tables.
+  void CloseOpenTransactions1Click();
+  void DeleteInvoice1Click();
+  void DeleteBalance1Click();
+  void Reopeninvoice1Click();
+  // The check lists of the "View" menu: the list of the period asked, narrowed by the list's condition
+  // until a state button is clicked.
+  void RunCheckList(invoices::TCheckList pList);
+  void CreditslinkedtoInv1Click();
+  void PrintEFTReceipt1Click();
+  void ReprintAirtime1Click();
+  void DeliveryNote1Click();
+  void Fromcashdrawer1Click();
+  void Discountsgiven1Click();
+  void Allopentransactions1Click();
+  void Stocksold1Click();
+  void FIRS1Click();
+  void Lockdate1Click();
+  void RunfailedLoyalty1Click();
+  // A menu of the menu bar by its caption, made (in the bar's usual order) when missing.
+  QMenu* TopMenu(const QString& pCaption);
+  // ==== end of header corrections and check lists ====
+  // ==== Payment, line and VAT corrections (OpenTUPayments.cpp, OpenTULines.cpp) ====
+  // "Edit" > "Way of payment", "Payment Reference", "VAT re-calculate", "Balance..." and the pop-up menus
+  // of the payment and line grids; made by BuildCorrectionMenus at the end of the constructor.
+  QMenu *WayOfPayment1, *PaymentReference1, *VATrecalculate1;
+  QAction *Addwayofpayment1, *Settocreditcard1, *Settocheque1, *SettoSnapScan1, *SettoZapper1, *SetVoucher1,
+      *SettoRoomCharge1, *Resettocash1, *Settoaccount1, *ResetCashTips1;
+  QAction *Cash1, *CreditCard1, *Cheque1, *SnapScan1, *Zapper1, *Voucher1;
+  QAction* ZeroTip1;  // payment grid
+  QAction *SetCategory1, *AdjustAmount1, *SetItemCost1, *Removelinkedproduct1;  // line grid
+  QAction *RecalculateVAT1, *SetitemssoldVAT1, *Cleanup1;
+  void BuildCorrectionMenus();
+  // The submenu of that title, made when missing (other commands share them).
+  QMenu* SubmenuNamed(QMenu* menu, const QString& title);
+
+  // Rewrites the payment of the selected sale as one row of way A_Type (after right 46; an amount is asked
+  // for every way but "Cash" and "Account").
+  void Set_P_To_Cash(const QString& A_Type, const QString& pReference);
+  void Addwayofpayment1Click();
+  void Settocreditcard1Click();
+  void Settocheque1Click();
+  void SettoSnapScan1Click();
+  void SettoZapper1Click();
+  void SetVoucher1Click();
+  void SettoRoomCharge1Click();
+  // "Payment Reference" entries: a reference not used yet is asked first.
+  void PayWithReference(const QString& A_Type);
+  void Cash1Click();
+  void CreditCard1Click();
+  void Cheque1Click();
+  void SnapScan1Click();
+  void Zapper1Click();
+  void Voucher1Click();
+  void Resettocash1Click();
+  void Settoaccount1Click();
+  void ZeroTip1Click();
+  void ResetCashTips1Click();
+
+  void SetItemCost1Click();
+  void AdjustAmount1Click();
+  void Removelinkedproduct1Click();
+  void SetCategory1Click();
+  void RecalculateVAT1Click();
+  void SetitemssoldVAT1Click();
+  void Cleanup1Click();
+
+  // The right asked for (another user's code may be given); true without a main form.
+  static bool Allowed(int pRight);
+  // One correction as one write unit: true once committed. A failure is shown, pWhat first, and leaves the
+  // store as it was.
+  static bool RunCorrection(const QString& pWhat, const std::function<void(const QSqlDatabase& db)>& pWork);
+  // The sale numbers of the listed rows, in list order.
+  QList<int> ListedSales() const;
+  // ==== end of the payment, line and VAT corrections ====
+
 protected:
   void FormShow() override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -146,6 +240,19 @@ private:
   void ShowDetail();
   void LoadStaffList();
   void ShowProgress(int position, int maximum);
+
+  // ==== Header corrections and check lists ====
+  void BuildHeaderMenus();
+  void BuildCheckMenus();
+  // Runs a command of these menus: a failure is told, never thrown past the screen.
+  void Correct(const std::function<void()>& pCommand);
+  // The selected sale, 0 for none; with `pRight` 46 checked first (another user's code may be asked).
+  int SelectedSale(bool pRight46);
+  // After a header changed: its audit row, then the list as the state query shows it.
+  void Corrected(const QString& pDescription, const QString& pMethod, const QString& pOld, const QString& pNew);
+  // The dates of every listed sale, once right 46 was granted: one day (0 minutes) or a shift.
+  void ApplyDatesForAll(int pMinutes);
+  // ==== end of header corrections and check lists ====
 };
 
 namespace invoices {

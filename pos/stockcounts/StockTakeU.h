@@ -3,6 +3,7 @@
 // saved and posted. The class is declared once, here; its methods are defined by concern:
 //   StockTakeU.cpp        the form and its controls, the kind box and location boxes, the layouts
 //   StockTakeUSheets.cpp  new sheets, the sheet list and loading the chosen sheet's lines
+//   StockTakeUPosting.cpp "Process": posting the chosen sheet (SheetPosting.h), the receiving branches
 // The widget-free rules behind them are in StockSheets.h (kinds, boxes, the sheet list) and
 // SheetLineList.h (the line list).
 
@@ -12,12 +13,16 @@
 
 #include "platform/Form.h"
 #include "pos/stockcounts/SheetLineList.h"
+#include "pos/stockcounts/SheetPosting.h"
 #include "pos/stockcounts/StockSheets.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QMenuBar;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -48,6 +53,8 @@ public:
   QString STOCKTAKE_TYPE;
 
   // --- Controls ---
+  QMenuBar* MainMenu;
+  QAction* Show1;               // Edit > "Show"
   QComboBox* cb_Stock_Take;     // the kind box
   QComboBox* cbMoveItem;        // the move direction
   QComboBox* cbStockNameBox;    // the sheet list, keyed by STOCKTAKEID
@@ -60,6 +67,8 @@ public:
   QPushButton* AdvGlowButton10;  // "Process"
   QLabel* lbStatus;
   QLabel* lbCategory;            // over the category box; tells of long work
+  QProgressBar* ProgressBar1;    // shares the category label's place; shown while a sheet is posted
+  QCheckBox* cbUpdateCostPrice;  // "Update Cost Price" of the Branch Transfers tab, on at first
   QTabWidget* pcOptions;         // "Options", "Location", "Branch Transfer", "Adjust"
   QTabWidget* PageControl1;      // "Stock List", "Branch Transfers", "Summary"
   QPushButton* btnTransferList;
@@ -117,12 +126,28 @@ public:
   // Database errors reach the caller.
   void LoadSheetLines();
 
+  // Edit > "Show": the stock adjustments history (StockTakeViewUOpen.cpp), then the sheet list read again
+  // with the chosen sheet kept.
+  void Show1Click();
+
+  // --- Posting (StockTakeUPosting.cpp) ---
+  // "Process": the checks and questions, then the chosen sheet posted in one unit, the tax-authority
+  // report and the cloud after it; the screen is left without a sheet, on the pending sheets.
+  void AdvGlowButton10Click();
+  // The lines as the list shows them, and what the posting takes from the screen.
+  QList<stockcounts::RPostingLine> PostingLines() const;
+  stockcounts::RPostingInput PostingInput() const;
+  // The clients linked to a branch into the receiving-branch box, keeping the one chosen.
+  void ReloadBranchLinks();
+
   // --- Parts of the screen that come with their own work ---
   // Saving the line list's changes; nothing to save in this version.
   void SaveSheet();
   // The Branch Transfers list and the Summary tab; not shown in this version.
   void LoadBranchList();
   void LoadSummary(const QDate& pDate);
+  // The stock-sheet report of a sheet just posted; comes with the printed sheets, nothing in this version.
+  void PrintPostedSheet(int pSTID);
 
 private:
   void ApplyLayout(stockcounts::TSheetLayout pLayout);

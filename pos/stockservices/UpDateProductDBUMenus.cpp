@@ -31,6 +31,7 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UnitOfMeasure.h"
 #include "pos/stockservices/UpDateProductDBU.h"
+#include "pos/stockcounts/LocationFormU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -226,7 +227,7 @@ void TUpProdDBForm::ToolButton3Click() {
     platform::ShowMessage("Select a product first");
     return;
   }
-  TMainForm::ScreenNotAvailable("Product Location");
+  stockcounts::ShowProductLocations(this, ChosenProduct());
 }
 
 void TUpProdDBForm::ToolButton2Click() {

@@ -18,6 +18,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
 #include "pos/promotions/DiscProductU.h"
+#include "pos/settings/SelectDateU.h"
 #include "pos/stockservices/LinkedToU.h"
 #include "pos/stockservices/FrameConstruction.h"
 #include "pos/stockservices/InvoicePosting.h"
@@ -26,6 +27,7 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/tests/EditorFixture.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 namespace {
 
@@ -182,13 +184,29 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
     std::function<void(testsupport::ScriptedDialogs&)> shows;
     const char* opened;  // the page or program asked for; nullptr: none
   } cases[] = {
-      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); }, says("Product Location"), nullptr},
+      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); },
+       modal("TLocationForm",
+             [](platform::Form& shown) {
+               auto& locations = static_cast<TLocationForm&>(shown);
+               EXPECT_EQ(locations.ProductBox->KeyInt(), 5);
+               EXPECT_EQ(locations.RInt, 2);
+             }),
+       nullptr},
       {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, says("INVENTORY CHANGE"), nullptr},
       {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, says("INVENTORY CHANGE"), nullptr},
       {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, says("Product Category"), nullptr},
       {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); }, says("Link Product to Supplier"),
        nullptr},
-      {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); }, says("Lock date"), nullptr},
+      {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); },
+       [](testsupport::ScriptedDialogs& d) {
+         // The month picker of the lock; cancelled, nothing is locked.
+         d.ExpectModal("TSelectDateForm", [](platform::Form& shown) {
+           EXPECT_TRUE(static_cast<TSelectDateForm&>(shown).MonthButton->isEnabled());
+           EXPECT_FALSE(static_cast<TSelectDateForm&>(shown).DatePicker->isEnabled());
+           return int(platform::mrCancel);
+         });
+       },
+       nullptr},
       {"Print Label (no label file set)", [](TUpProdDBForm& e) { e.ToolButton6->click(); },
        [](testsupport::ScriptedDialogs& d) {
          d.ExpectMessage("Please use Program Options to select a label template to print");
