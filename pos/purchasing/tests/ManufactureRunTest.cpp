@@ -469,7 +469,7 @@ TEST_F(ManufactureRunTest, TheScreenFitsEveryDisplay) {
       f->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
       platform::KeepOnScreen(*f);
       QApplication::processEvents();
-      EXPECT_TRUE(testsupport::Fits(*f));
+      EXPECT_EQ(testsupport::CheckFits(*f), QStringList());
       if (size == QSize(1024, 768)) testsupport::Screenshot(*f, picture);
     }
   }
