@@ -172,6 +172,13 @@ std::optional<QString> RunStatus(const QSqlDatabase& db, const QString& pManNumb
   return q.next() ? q.value(0).toString() : QString();
 }
 
+QString StoredRunNumber(const QSqlDatabase& db, const QString& pManNumber) {
+  const int run = RunID(db, pManNumber);
+  if (!run) return pManNumber;
+  QSqlQuery q = ExecSql(db, "select MAN_REFERENCE from MANUFACTURE where MAN_ID = ?", {run});
+  return q.next() ? q.value(0).toString() : pManNumber;
+}
+
 bool RunIsComplete(const QString& pStatus) {
   return pStatus.compare(QLatin1String("produced"), Qt::CaseInsensitive) == 0 ||
          pStatus.compare(QLatin1String("reversed"), Qt::CaseInsensitive) == 0;

@@ -87,6 +87,8 @@ QString FormulaName(const QSqlDatabase& db, int pFormulaID);
 int RunLineCount(const QSqlDatabase& db, const QString& pManNumber);
 // The status of the run of that number (letter case aside); nullopt when there is none.
 std::optional<QString> RunStatus(const QSqlDatabase& db, const QString& pManNumber);
+// The number as the run of that number (letter case aside) stores it; pManNumber when there is none.
+QString StoredRunNumber(const QSqlDatabase& db, const QString& pManNumber);
 // True for a run that "Manufacture" refuses: produced or reversed, letter case aside.
 bool RunIsComplete(const QString& pStatus);
 

@@ -19,6 +19,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/purchasing/PurchasingWidgets.h"
 #include "pos/stockservices/EditorLookups.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -36,16 +37,11 @@ QLabel* Label(const QString& text, QWidget* parent, const char* name = nullptr) 
 }
 
 QLineEdit* Edit(QWidget* parent, const char* name, bool readOnly = false) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setReadOnly(readOnly);
-  if (readOnly) e->setAlignment(Qt::AlignRight);
-  return e;
+  return purchasing::Field(parent, name, readOnly);
 }
 
 QPushButton* Push(const QString& caption, QWidget* parent, const char* name) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
+  QPushButton* b = purchasing::Button(caption, parent, name);
   b->setAutoDefault(false);
   return b;
 }
@@ -57,12 +53,8 @@ QCheckBox* Check(const QString& caption, QWidget* parent, const char* name) {
 }
 
 TDBGrid* DataGrid(QWidget* parent, const char* name, TClientDataSet* data, QList<TColumn> columns) {
-  auto* g = new TDBGrid(parent);
-  g->setObjectName(name);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  TDBGrid* g = purchasing::Grid(parent, name, data);
   g->Columns = std::move(columns);
-  g->SetDataSet(data);
   return g;
 }
 
@@ -346,17 +338,16 @@ void TfrmManufacture::BuildRunPage() {
   btnSaveDescription = Push("Save", run, "btnSaveDescription");
   memoNotes = Memo(run, "memoNotes", 2);
   memoNotes->setPlaceholderText("Notes");
+  // Captions, fields and their buttons in three columns, so that the box leaves room for the product's.
   Pair(rg, 0, 0, Label("Manufacture number", run), edtManNumber);
   rg->addWidget(AdvGlowButton7, 0, 2);
-  rg->addWidget(btnGoToFormula, 0, 3);
-  rg->addWidget(btnDeleteRunLine, 0, 4);
   Pair(rg, 1, 0, Label("Formula used", run), edtFormulaUsed);
-  rg->addWidget(Label("Description", run), 1, 2, Qt::AlignRight);
-  rg->addWidget(edtManDescription, 1, 3);
-  rg->addWidget(btnSaveDescription, 1, 4);
-  rg->addWidget(memoNotes, 2, 0, 1, 5);
+  rg->addWidget(btnGoToFormula, 1, 2);
+  Pair(rg, 2, 0, Label("Description", run), edtManDescription);
+  rg->addWidget(btnSaveDescription, 2, 2);
+  rg->addWidget(memoNotes, 3, 0, 1, 2);
+  rg->addWidget(btnDeleteRunLine, 3, 2, Qt::AlignTop);
   rg->setColumnStretch(1, 1);
-  rg->setColumnStretch(3, 1);
   top->addWidget(run, 3);
 
   auto* made = new QGroupBox("Product", p);

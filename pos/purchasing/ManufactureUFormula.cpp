@@ -169,7 +169,8 @@ void TfrmManufacture::FormulaGridClick(int pRow) {
                        qFormulaLines.Value(pRow, qFormulaLines.FieldIndex("PRODUCTNAME")).toString()))
     return;
   ReceiverToEditor();
-  QuantityEdit->setText(qFormulaLines.Value(pRow, qFormulaLines.FieldIndex("FBOM_QTY")).toString());
+  QuantityEdit->setText(
+      QString::number(qFormulaLines.Value(pRow, qFormulaLines.FieldIndex("FBOM_QTY")).toDouble(), 'f', 4));
 }
 
 void TfrmManufacture::DescriptionEdited() {

@@ -144,6 +144,8 @@ void TfrmManufacture::ProduceClick() {
   if (!message.isEmpty()) {
     platform::ShowMessage(message);
   } else {
+    // A run found whatever the letter case keeps its number: the lines and links read it exactly.
+    Read([&](const QSqlDatabase& db) { number = mf::StoredRunNumber(db, number); });
     edtManNumber->setText(number);
     LoadRun(number);
   }

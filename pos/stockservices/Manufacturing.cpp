@@ -140,9 +140,11 @@ void TManufacturing::UpdateManufactureTables(const QList<RFormulaLine>& pLines, 
                             pRun.Yield, pRun.ProduceCost.ToVariant(), pRun.Quantity, pRun.GP.ToVariant(),
                             pRun.Markup.ToVariant(), pRun.Retail.ToVariant()};
   if (runId) {
+    // The run keeps its number as stored, whatever its letter case here: its links, its lines and the
+    // numbering read it exactly.
     ExecSql(db,
             "update MANUFACTURE set MAN_PRODUCTID = ?, MAN_FOR_ID = ?, MAN_FOR_NAME = ?, MAN_USERID = ?, "
-            "MAN_REFERENCE = ?, MAN_CLIENTID = -1, MAN_CREATED = ?, MAN_NOTES = ?, MAN_STATUS = 'pending', "
+            "MAN_REFERENCE = coalesce(MAN_REFERENCE, ?), MAN_CLIENTID = -1, MAN_CREATED = ?, MAN_NOTES = ?, MAN_STATUS = 'pending', "
             "MAN_DESCRIPTION = ?, MAN_YIELD = ?, MAN_VALUE = ?, MAN_QTY = ?, MAN_GP = ?, MAN_MARKUP = ?, "
             "MAN_RETAIL = ? where MAN_ID = ?",
             QVariantList(values) << runId);

@@ -69,4 +69,38 @@ TEST_F(ManufactureSaleTest, AFailureAfterTheRunsBookingsLeavesTheSaleUnsavedAndN
   for (const auto& [pid, qty] : {std::pair{1, 2.0}, {2, 100.0}, {3, 100.0}}) EXPECT_DOUBLE_EQ(Stock(pid), qty) << pid;
 }
 
+// When a sale triggers the formula: on every sale, or once the stock left falls below the level.
+struct RTriggerCase {
+  const char* name;
+  bool always;
+  double level, stockBefore;
+  bool produced;
+};
+
+class ManufactureTriggerTest : public ManufactureSaleTest, public ::testing::WithParamInterface<RTriggerCase> {};
+
+TEST_P(ManufactureTriggerTest, ASaleProducesOnlyWhenItsFormulaAsks) {
+  const RTriggerCase& c = GetParam();
+  ExecSql(Main(), "update FORMULA set FOR_TRIGGERALWAYS = ?, FOR_TRIGGERQTY = ? where FOR_ID = 9", {c.always, c.level});
+  ExecSql(Main(), "update PRODUCT set QUANTITY = ? where PRODUCTID = 1", {c.stockBefore});
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  AddLines({Line(1, "Soup", 1, 30)});
+  ASSERT_TRUE(Store.addProduct(true, true));
+  EXPECT_EQ(Count("select count(*) from MANUFACTURE where MAN_STATUS = 'produced'"), c.produced ? 1 : 0);
+  EXPECT_DOUBLE_EQ(Stock(1), c.stockBefore - 1 + (c.produced ? 12 : 0));
+  EXPECT_DOUBLE_EQ(Stock(2), c.produced ? 64 : 100);
+}
+
+const RTriggerCase kTriggerCases[] = {
+    {"EverySale", true, 0, 50, true},
+    {"LevelZeroWithStockLeft", false, 0, 2, false},
+    {"LevelZeroAtNoneLeft", false, 0, 1, false},
+    {"LevelZeroBelowNone", false, 0, 0, true},
+    {"BelowTheLevel", false, 5, 5, true},
+    {"AtTheLevel", false, 5, 6, false},
+};
+INSTANTIATE_TEST_SUITE_P(Levels, ManufactureTriggerTest, ::testing::ValuesIn(kTriggerCases),
+                         [](const ::testing::TestParamInfo<RTriggerCase>& i) { return std::string(i.param.name); });
+
 }  // namespace

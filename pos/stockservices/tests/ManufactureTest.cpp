@@ -52,7 +52,7 @@ TEST_F(ManufactureTest, RunIsWrittenPendingAndRewrittenByReferenceAndLineNameInA
                           "MAN_NOTES from MANUFACTURE");
     EXPECT_EQ(run[0][0].toInt(), runId);
     EXPECT_EQ(run[0][1].toString(), "pending");
-    EXPECT_EQ(run[0][2].toString(), "man10001");
+    EXPECT_EQ(run[0][2].toString(), "MAN10001") << "the run keeps its number as stored";
     EXPECT_EQ(run[0][3].toInt(), backoffice::kHolder);
     EXPECT_EQ(run[0][4].toInt(), -1);
     EXPECT_DOUBLE_EQ(run[0][5].toDouble(), c.q);
