@@ -69,6 +69,19 @@ TEST_F(ManufactureSaleTest, AFailureAfterTheRunsBookingsLeavesTheSaleUnsavedAndN
   for (const auto& [pid, qty] : {std::pair{1, 2.0}, {2, 100.0}, {3, 100.0}}) EXPECT_DOUBLE_EQ(Stock(pid), qty) << pid;
 }
 
+TEST_F(ManufactureSaleTest, ACostLineCountsItsCostOnceInTheMadeProductsCost) {
+  // Gas for the pot: 2 units at 1.50.
+  ExecSql(Main(), "insert into FORMULA_BOM (FBOM_ID, FBOM_FOR_ID, FBOM_PRODUCTID, FBOM_QTY, FBOM_COST, "
+                  "FBOM_DESCRIPTION, FBOM_TYPE) values (3, 9, -1, 2, 1.5, 'Gas', 'variable cost')");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  AddLines({Line(1, "Soup", 1, 30)});
+  ASSERT_TRUE(Store.addProduct(true, true));
+  // 3 x 0.50 + 2 x 0.25 + the gas's 3.00, not its quantity times its cost once more.
+  EXPECT_EQ(platform::Currency::FromVariant(Value("select COSTPRICE from PRODUCT where PRODUCTID = 1")),
+            platform::Currency::FromString(u"5"));
+}
+
 // When a sale triggers the formula: on every sale, or once the stock left falls below the level.
 struct RTriggerCase {
   const char* name;
