@@ -102,6 +102,9 @@ RFormulaTotals FormulaTotals(const TClientDataSet& pLines) {
 bool WriteFormulaLine(const QSqlDatabase& db, const RFormulaLineEntry& e) {
   const bool costLine = e.ProductID == -1;
   const QString description = e.Description.trimmed().left(60);
+  // One till at a time changes a formula's lines: another adding the same item meanwhile waits, and its
+  // unit's next try finds this line and replaces it rather than adding a second.
+  ExecSql(db, "select FOR_ID from FORMULA where FOR_ID = ? with lock", {e.FormulaID}).next();
   // The formula's own line of that product, or its cost line of that text: a cost line never takes the
   // place of a product's line of the same name.
   QSqlQuery found = costLine ? ExecSql(db,

@@ -7,6 +7,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -413,6 +414,8 @@ void TfrmManufacture::BuildRunPage() {
                           {"DATE_DUE", "Date", 80},
                           {"CREDIT", "Credit", 45},
                           {"LASTUPDATED", "Last Updated", 120}});
+  // The links need no row numbers (nor their corner button, squeezed away while there are no links).
+  gridPOLinks->verticalHeader()->hide();
   lg->addWidget(gridPOLinks, 1);
   bottom->addWidget(links, 1);
 

@@ -453,11 +453,8 @@ TEST_F(ManufactureRunTest, TheScreenFitsEveryDisplay) {
   FormulaLine(cake, kButter, 0.25, "12345.6789", "Butter");
   Run("MAN10001", kCake, {{kEggs, "Eggs", 4, "10.0000"}, {-1, "Gas", 2, "3.0000"}, {kFlour, "Flour", 0.5, "12"}});
   auto f = Shown();
-  Choose(*f, cake);
-  Loaded(*f, "MAN10001");
   for (const auto& [page, picture] : {std::pair{f->tsFormula, "manufacture-formula"},
                                       std::pair{f->tsManufacturing, "manufacture-run"}}) {
-    f->PageControl1->setCurrentWidget(page);
     for (const QSize& size : testsupport::TillDisplays()) {
       SCOPED_TRACE(testsupport::SizeName(size).toStdString());
       QScreen* screen = testsupport::TillScreen(size);
@@ -468,7 +465,12 @@ TEST_F(ManufactureRunTest, TheScreenFitsEveryDisplay) {
       f->show();
       f->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
       platform::KeepOnScreen(*f);
+      // Showing opens on the formula page with nothing chosen.
+      Choose(*f, cake);
+      Loaded(*f, "MAN10001");
+      f->PageControl1->setCurrentWidget(page);
       QApplication::processEvents();
+      ASSERT_EQ(f->PageControl1->currentWidget(), page);
       EXPECT_EQ(testsupport::CheckFits(*f), QStringList());
       if (size == QSize(1024, 768)) testsupport::Screenshot(*f, picture);
     }

@@ -1,8 +1,10 @@
-// "Manufacture" on the screen through a database server of the test's own: a run another till produces
-// meanwhile is not booked a second time, and a server lost half-way leaves no sheet and the run pending
-// until it answers again, when the run is produced once.
+// The Manufacture screen's writes through a database server of the test's own: a run another till produces
+// meanwhile is not booked a second time, a server lost half-way leaves no sheet and the run pending until it
+// answers again, when the run is produced once, and two tills adding one item to a formula keep one line.
 #include <QtCore/QThread>
+#include <atomic>
 
+#include "pos/core/WriteUnit.h"
 #include "pos/purchasing/tests/ManufactureFixture.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -94,6 +96,38 @@ TEST_F(ManufactureScreenServerTest, AServerLostHalfWayLeavesTheRunPendingAndTheN
   EXPECT_DOUBLE_EQ(CommittedQty(kCake), 2);
   EXPECT_DOUBLE_EQ(CommittedQty(kEggs), 92);
   EXPECT_DOUBLE_EQ(CommittedQty(kFlour), 99);
+}
+
+TEST_F(ManufactureScreenServerTest, TwoTillsAddingOneItemToAFormulaAtOnceKeepOneLine) {
+  const int formula = Formula("Cake mix", kCake);
+  const auto eggs = [&](double qty) {
+    return manufacturing::RFormulaLineEntry{formula, kEggs, "Eggs", M("2.5"), qty, platform::Clock::Now()};
+  };
+  std::atomic<bool> held{false};
+  std::string error;
+  // The other till adds 4 eggs and keeps its transaction open a moment.
+  std::unique_ptr<QThread> till(QThread::create([&] {
+    try {
+      auto other = testsupport::OpenTill(Path);
+      other->MainTransaction.StartTransaction();
+      manufacturing::WriteFormulaLine(other->QueltoDBConnection.Db(), eggs(4));
+      held = true;
+      QThread::msleep(400);
+      other->MainTransaction.Commit();
+    } catch (const std::exception& e) {
+      error = e.what();
+      held = true;
+    }
+  }));
+  till->start();
+  while (!held) QThread::msleep(10);
+  bool replaced = false;
+  RunWriteUnit([&](const QSqlDatabase& db) { replaced = manufacturing::WriteFormulaLine(db, eggs(6)); });
+  till->wait(60000);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(replaced) << "this till waited for the other and replaced its line";
+  EXPECT_EQ(Committed(QString("select count(*) from FORMULA_BOM where FBOM_FOR_ID = %1").arg(formula)).toInt(), 1);
+  EXPECT_DOUBLE_EQ(Committed(QString("select FBOM_QTY from FORMULA_BOM where FBOM_FOR_ID = %1").arg(formula)).toDouble(), 6);
 }
 
 }  // namespace
