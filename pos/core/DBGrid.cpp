@@ -4,7 +4,6 @@
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
-#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
@@ -203,6 +202,11 @@ QVariant TClientDataSet::Value(int pRow, int pField) const {
   return fRows[fVisible[pRow]][pField];
 }
 
+void TClientDataSet::SetValue(int pRow, int pField, const QVariant& pValue) {
+  if (pRow < 0 || pRow >= fVisible.size() || pField < 0 || pField >= fFields.size()) return;
+  fRows[fVisible[pRow]][pField] = pValue;
+}
+
 // ---- grid ----
 
 class TDBGrid::TModel : public QAbstractTableModel {
@@ -220,29 +224,28 @@ public:
       if (c.Decimals < 0 || v.isNull() || v.toString().isEmpty()) return v;
       return platform::Currency::FromVariant(v).Format(c.Decimals);
     }
+    if (role == Qt::EditRole) {
+      const QVariant v = fGrid->fDataSet->Value(index.row(), fGrid->fDataSet->FieldIndex(c.FieldName));
+      // Typed as text, so that the editor is a plain line edit whatever the column's type.
+      if (c.Decimals < 0 || v.isNull() || v.toString().isEmpty()) return v.toString();
+      return platform::Currency::FromVariant(v).Format(c.Decimals);
+    }
     if (role == Qt::TextAlignmentRole) return int(Align(c.Alignment));
-    if (role == Qt::EditRole) return fGrid->fDataSet->Value(index.row(), fGrid->fDataSet->FieldIndex(c.FieldName));
     if (role == Qt::BackgroundRole && fGrid->CellColour)
       if (const std::optional<QColor> colour = fGrid->CellColour(index.row(), c.FieldName)) return *colour;
     return QVariant();
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() < fGrid->Columns.size() &&
-        fGrid->EditableFields.contains(fGrid->Columns[index.column()].FieldName, Qt::CaseInsensitive))
+    if (index.isValid() && index.column() < fGrid->Columns.size() && fGrid->Columns[index.column()].Editable &&
+        fGrid->OnEditCell)
       f |= Qt::ItemIsEditable;
     return f;
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !fGrid->CellEdited) return false;
-    // After the editor has gone: the screen's reload resets this model.
-    QMetaObject::invokeMethod(
-        fGrid,
-        [grid = QPointer<TDBGrid>(fGrid), row = index.row(), field = fGrid->Columns[index.column()].FieldName,
-         text = value.toString()] {
-          if (grid && grid->CellEdited) grid->CellEdited(row, field, text);
-        },
-        Qt::QueuedConnection);
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (!fGrid->OnEditCell(index.row(), fGrid->Columns[index.column()].FieldName, value)) return false;
+    emit dataChanged(this->index(0, 0), this->index(rowCount({}) - 1, columnCount({}) - 1));
     return true;
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -379,6 +382,14 @@ void TDBGrid::SelectionFromView() {
   QList<int> added(now.cbegin(), now.cend());
   std::sort(added.begin(), added.end(), [&](int a, int b) { return visible.indexOf(a) < visible.indexOf(b); });
   SelectedRows = ordered + added;
+}
+
+void TDBGrid::PostEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  // Moving the current cell away and back hands the open editor's text to the model.
+  const QModelIndex at = currentIndex();
+  setCurrentIndex(QModelIndex());
+  setCurrentIndex(at);
 }
 
 void FitGridColumns(TDBGrid*) {}

@@ -67,6 +67,9 @@ public:
   QString FieldText(const QString& pName) const { return FieldValue(pName).toString(); }
   // The value of a visible record by position (0-based) and field index, for the grid.
   QVariant Value(int pRow, int pField) const;
+  // Changes one value of a visible record in place (an edited cell); the filter and order are not
+  // applied again, and the grid is not told (it repaints the record itself).
+  void SetValue(int pRow, int pField, const QVariant& pValue);
   // The bookmarks of the visible records, in order.
   const QList<int>& VisibleBookmarks() const { return fVisible; }
 
@@ -111,6 +114,8 @@ struct TColumn {
   TAlignment Alignment = TAlignment::taLeftJustify;
   // Money columns: shown with this many decimals (-1: the value as it came).
   int Decimals = -1;
+  // The user may type into the column's cells (the grid's OnEditCell takes what was typed).
+  bool Editable = false;
 };
 
 class TDBGrid : public QTableView {
@@ -125,6 +130,13 @@ public:
   // Shows Columns and the data set's records again.
   void RefreshGrid();
 
+  // A cell of an Editable column typed and left: the record's row, the column's field and the text typed.
+  // True when the value was taken; the grid then repaints every record (a change may move totals of
+  // others). Without it no cell can be edited.
+  std::function<bool(int pRow, const QString& pField, const QVariant& pValue)> OnEditCell;
+  // Ends a cell's editing that is under way, taking what was typed.
+  void PostEditor();
+
   // Bookmarks of the selected records, in the order they were selected.
   QList<int> SelectedRows;
   void ClearSelection();
@@ -133,10 +145,6 @@ public:
   // The background of a cell the screen colours (a row of a kind, the column the user types in); nullopt
   // leaves the cell as the style has it.
   std::function<std::optional<QColor>(int pRow, const QString& pField)> CellColour;
-  // Fields the user may type into (as the edit triggers allow). A typed value goes to CellEdited once the
-  // editor has closed, by a queued call: the screen writes it and loads its data set again.
-  QStringList EditableFields;
-  std::function<void(int pRow, const QString& pField, const QString& pValue)> CellEdited;
 
   // The lines between cells drawn after the cells, one fill per row and per column in the style's grid
   // colour, instead of the view's grid drawn with a pen (the slow part of a repaint). The cells' painter

@@ -384,14 +384,18 @@ void TfrmManufacture::BuildRunPage() {
                       {"QUANTITY", "In Stock", 70, TAlignment::taRightJustify, 4},
                       {"MBOM_QTY", "Formula Qty", 80, TAlignment::taRightJustify},
                       {"UNIT", "Unit", 45},
-                      {"MBOM_ACTUAL", "Actual Qty", 80, TAlignment::taRightJustify, 4},
+                      {"MBOM_ACTUAL", "Actual Qty", 80, TAlignment::taRightJustify, 4, true},
                       {"MBOM_QTYVAR", "Qty Var", 70, TAlignment::taRightJustify, 4},
                       {"MANBOMCOST", "Unit Cost", 90, TAlignment::taRightJustify, 4}});
   gridRun->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-  gridRun->EditableFields = {"MBOM_ACTUAL"};
   gridRun->CellColour = [this](int row, const QString& field) { return RunCellColour(row, field); };
-  gridRun->CellEdited = [this](int row, const QString&, const QString& value) { PostActualQty(row, value); };
+  // Written once the editor has gone: writing loads the lines again, which resets the grid's rows.
+  gridRun->OnEditCell = [this](int row, const QString&, const QVariant& value) {
+    QMetaObject::invokeMethod(
+        this, [this, row, text = value.toString()] { PostActualQty(row, text); }, Qt::QueuedConnection);
+    return true;
+  };
   page->addWidget(gridRun, 1);
 
   auto* bottom = new QHBoxLayout;

@@ -117,6 +117,7 @@ TfrmPurchaseOrder::TfrmPurchaseOrder(QWidget* owner) : platform::Form(owner) {
   BuildOrdersPage();
   BuildProcessPage();
   BuildMenus();
+  BuildReceivingMenus();  // receiving
   ConnectEntry();
 
   connect(btnNew, &QPushButton::clicked, this, [this] { NewOrder(); });
@@ -429,6 +430,7 @@ void TfrmPurchaseOrder::BuildProcessPage() {
                           {"ITEMVATTOTAL", "VAT Total", 80, TAlignment::taRightJustify, 2},
                           {"ITEMTOTAL", "Total", 90, TAlignment::taRightJustify, 2},
                           {"BALANCE", "Balance", 90, TAlignment::taRightJustify, 2},
+                          {"MARKUP", "Markup%", 70, TAlignment::taRightJustify},  // receiving
                           {"RETAILPRICE", "Retail Price", 85, TAlignment::taRightJustify, 2},
                           {"CURRENTPRICE", "Current Retail", 90, TAlignment::taRightJustify, 2},
                           {"VATINC", "VAT Inc", 50},
@@ -463,6 +465,7 @@ void TfrmPurchaseOrder::BuildProcessPage() {
   btnProcessDelete = Button("Delete", tbProcess, "btnProcessDelete");
   for (QPushButton* b : {btnVATCalc, btnVATClear, btnRefreshTotals, btnProcessDelete}) buttons->addWidget(b);
   buttons->addStretch(1);
+  BuildReceiving(tbProcess, buttons);  // receiving: the option, the date, "Process Order", the editable cells
   page->addLayout(buttons);
 
   pmProcess = new QMenu(this);
@@ -603,9 +606,7 @@ void TfrmPurchaseOrder::ViewOrdersClick() {
   GetOrders();
 }
 
-void TfrmPurchaseOrder::ViewSupplierInvoiceClick() {
-  TPurchasingScreens::ShowGoodsRecieved(this, QString());
-}
+void TfrmPurchaseOrder::ViewSupplierInvoiceClick() { GoodsReceived1Click(); }
 
 void TfrmPurchaseOrder::CloudImportDone() {
   if (!isVisible()) return;

@@ -10,6 +10,8 @@
 //   PurchaseOrderUCreate.cpp  the order of the create page: its number, supplier, loading and "New"
 //   PurchaseOrderULines.cpp   the entry and the lines grid: pricing, look-ups, adding, editing, deleting
 //   PurchaseOrderUProcess.cpp the processing page: its lines, their VAT and category tools, its totals
+//   PurchaseOrderUReceive.cpp the processing page's receiving: the editable lines, fixed markup, "Process
+//                             Order", "Process All", the status commands and "Update GRV Date"
 // The store work behind them is in PurchaseOrders.h, the arithmetic in OrderLinePricing.h.
 //
 // The form is also what the product finder hands its chosen products to in purchase-order mode (it
@@ -27,8 +29,10 @@
 #include "pos/catalogue/FinderReceivers.h"
 #include "pos/core/DBGrid.h"
 #include "pos/purchasing/PurchaseOrders.h"
+#include "pos/purchasing/PurchaseProcessing.h"
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -41,6 +45,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class TDBLookupBox;
+class TWait_Form;
 
 class TfrmPurchaseOrder : public platform::Form, public TfrmPurchaseOrderReceiver {
   Q_OBJECT
@@ -154,6 +159,16 @@ public:
   QAction *CalculateselectedItemVAT1, *ClearselecteditemVAT1, *ClearVATforallitems1, *ChangeItemCategory1,
       *BrowseCategory1;
 
+  // --- Receiving (PurchaseOrderUReceive.cpp) ---
+  QComboBox* cbProcess;            // the process option: "Create Supplier Inv", "Cancel", "Reopen"
+  QDateEdit* DateTimePicker2;      // the supplier invoice's date
+  QPushButton* AdvGlowButton10;    // "Process Order"
+  QAction *ProcessAll1, *Processallorders1, *CorrectGRVDate1, *GoodsReceived1, *SetStatustoCancel1, *Pending1,
+      *Orderedcostupdatecurrentcost1;
+  // Set while a document or a list of them is being processed: the form does not close meanwhile.
+  bool fProcessing = false;
+  // --- end of receiving ---
+
   // --- Menus ---
   QAction *UpdateMasterFileInOut1, *Exit1, *Editinventoryitemname1, *FixMarkup1, *CreateGRVTotalsZero1,
       *CreateGRVTotals1, *Supplier1, *Calculator1, *CategoryChange1, *CategoryBrowse1;
@@ -219,9 +234,29 @@ public:
   void CalculatorClick();
   void GRVTotalsClick(bool pZero);
 
+  // --- Receiving (PurchaseOrderUReceive.cpp) ---
+  // Runs the process option on the document of the processing grid; with pPrompt it asks and reports.
+  purchasing::RProcessOutcome ProcessPurchaseOrder(bool pPrompt);
+  void AdvGlowButton10Click();      // "Process Order"
+  void ProcessAll1Click();          // "Process All"
+  void Processallorders1Click();    // "Process all orders"
+  // With "Fix markup when updating cost" on: every line's retail price from its new cost, written.
+  void ApplyFixedMarkup();
+  void Orderedcostupdatecurrentcost1Click();
+  void CorrectGRVDate1Click();      // "Update GRV Date"
+  void GoodsReceived1Click();       // "Supplier Invoice - Goods Received"
+  void SetStatustoCancel1Click();   // "Set Status" > "Cancel"
+  void Pending1Click();             // "Set Status" > "Pending"
+  // The status of a document, committed, both lists refreshed; false when it could not be written.
+  bool SetOrderStatus(const QString& pStatus, int pBookOutID);
+  // A cell typed on the processing grid: the line posted and written; false leaves the cell as it was.
+  bool ProcessCellEdited(int pRow, const QString& pField, const QVariant& pValue);
+  // --- end of receiving ---
+
 protected:
   void FormShow() override;
   void FormClose() override;
+  void FormCloseQuery(bool& CanClose) override;  // receiving: no close while processing
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -275,6 +310,22 @@ private:
   // Runs one write unit of the screen and says what failed; true once it committed.
   bool Write(const std::function<void(const QSqlDatabase&)>& pWork);
   QSqlDatabase Db() const;
+
+  // Receiving (PurchaseOrderUReceive.cpp).
+  void BuildReceiving(QWidget* page, QBoxLayout* buttons);
+  void BuildReceivingMenus();
+  // A line's markup worked out again, and its retail price and totals as a changed line is posted.
+  void CalcLineMarkup(int pRow);
+  void PostProcessLine(int pRow);
+  void RecalcBalance();
+  // Writes the lines' values the buyer may change; false (shown) when the unit failed.
+  bool SaveProcessLine(const QList<int>& pRows);
+  // The MARKUP column added to the loaded lines and worked out.
+  void AddMarkupColumn();
+  // Every document of the pending list without questions, with the chosen option, stepping pWait (may be
+  // null); the documents that failed, with why.
+  QStringList ProcessPendingDocuments(TWait_Form* pWait);
+  purchasing::TProcessOption ProcessOption() const;
 
   bool fInFinder = false;      // the finder is handing over: its plain fields are the entry's truth
   bool fTypingTotal = false;   // the buyer is typing "Item Order Total"

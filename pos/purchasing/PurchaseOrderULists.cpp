@@ -80,6 +80,7 @@ void TfrmPurchaseOrder::LoadChosenOrder() {
   LoadProcessDetail(ListValue("REFERENCE").toString(), ListValue("BOOKOUTID").toInt());
   const QString other = ListValue("REFERENCE_OTHER").toString();
   edtSupplierRef_2->setText(other.isEmpty() ? ListValue("REFERENCE").toString() : other);
+  ApplyFixedMarkup();  // receiving
 }
 
 void TfrmPurchaseOrder::OpenOrderForProcessing() {

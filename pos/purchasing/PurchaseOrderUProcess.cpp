@@ -24,6 +24,7 @@ void TfrmPurchaseOrder::LoadProcessDetail(const QString& pRef, int pBookOutID) {
     ShowStoreReadFailure(e);
     return;
   }
+  AddMarkupColumn();  // receiving
   SetGridRow(gridProcess, 0);
   CalcProcessTotals();
   if (!qProcessDetail.IsEmpty()) dbComboSupplier2->SetKeyValue(ProcessValue("SUPPLIERID"));
@@ -122,7 +123,12 @@ void TfrmPurchaseOrder::ProcessDeleteClick() {
   LoadReference(ref);
 }
 
-void TfrmPurchaseOrder::RefreshTotalsClick() { CalcProcessTotals(); }
+void TfrmPurchaseOrder::RefreshTotalsClick() {
+  // A cell being typed is posted first (which totals the page); then the fixed markup (receiving).
+  gridProcess->PostEditor();
+  CalcProcessTotals();
+  ApplyFixedMarkup();
+}
 
 std::optional<QColor> TfrmPurchaseOrder::ProcessCellColour(int pRow, const QString& pField) const {
   const auto value = [&](const char* f) { return qProcessDetail.Value(pRow, qProcessDetail.FieldIndex(f)); };

@@ -104,7 +104,7 @@ void LoadOtherOrders(const QSqlDatabase& db, const QDateTime& pFrom, const QDate
       "cast(100 * sum(I.QTY) / sum(coalesce(I.QTY_ORDERED, I.QTY)) as numeric(15,2)))) from BOOKOUTITEM I "
       "where I.BOOKOUTID = B.BOOKOUTID) as FILLRATE";
   const QString invDate =
-      "(select max(G.DATERECEIVED) from GOODSRECIEVED G where G.INVOICENO = B.REFERENCE_OTHER) as INVDATE";
+      "(select max(G.DATERECEIVED) from GOODSRECIEVED G where upper(G.INVOICENO) = upper(trim(B.REFERENCE_OTHER))) as INVDATE";
   QSqlQuery q = ExecSql(db,
                         "select " + QString::fromLatin1(kListColumns).arg("upper(B.STATUS)") + ", " + fill + ", " +
                             invDate + ListFrom("B.STATUS <> 'pending'"),

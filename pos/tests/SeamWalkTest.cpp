@@ -61,6 +61,7 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Sign Out",                        // C, cloud sync jobs
     "main menu: Staff Details",                   // C, staff, time and wages
     "main menu: Staff list",                      // C, staff, time and wages
+    "main menu: Supplier Invoices",               // B, purchasing and manufacturing (the register, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
     "main menu: Test",                            // C, staff, time and wages
     "main menu: Upload all products to the cloud",  // C, cloud sync jobs

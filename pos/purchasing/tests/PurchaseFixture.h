@@ -2,6 +2,7 @@
 // The back office on a store with suppliers, accounts, categories, products and purchase documents, for
 // the tests of the purchase order screen and its store work.
 #include <QtCore/QUuid>
+#include <QtSql/QSqlRecord>
 
 #include "pos/purchasing/PurchaseOrders.h"
 #include "pos/stockservices/tests/StockFixture.h"
@@ -27,8 +28,8 @@ protected:
             {kOperatingCosts});
     for (const char* c : {"Food", "DRINKS"})
       ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (gen_id(GEN_CATEGORY_CATEGORYID, 1), ?)", {c});
-    // New documents and lines take keys above those the tests give.
-    for (const char* g : {"GEN_BOOKOUT_BOOKOUTID", "GEN_BOOKOUTITEM_BOOKOUTITEM"})
+    // New documents, lines and products take keys above those the tests give.
+    for (const char* g : {"GEN_BOOKOUT_BOOKOUTID", "GEN_BOOKOUTITEM_BOOKOUTITEM", "GEN_PRODUCT_PRODUCTID"})
       ExecSql(Sql(), QString("alter sequence %1 restart with 5000").arg(g));
     Commit();
   }
@@ -81,6 +82,22 @@ protected:
     e.UserID = backoffice::kHolder;
     e.At = Now();
     return e;
+  }
+
+  // What another till on the database at pPath (a server's) reads once the units are over.
+  static QList<QVariantList> CommittedOn(const QString& pPath, const QString& sql) {
+    auto till = testsupport::OpenTill(pPath);
+    till->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
+    QList<QVariantList> rows;
+    while (q.next()) {
+      QVariantList row;
+      for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
+      rows << row;
+    }
+    q.finish();
+    till->MainTransaction.Rollback();
+    return rows;
   }
 
   // A column of the document's header.

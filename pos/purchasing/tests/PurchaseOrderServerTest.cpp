@@ -2,7 +2,6 @@
 // the same moment keep both lines with totals equal to their sum; a delete that fails half-way, or whose
 // server goes away, leaves the line and the totals as they were, and the next try deletes it.
 #include <QtCore/QThread>
-#include <QtSql/QSqlRecord>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <atomic>
@@ -31,20 +30,7 @@ protected:
     return e;
   }
   // What another till reads once the units are over.
-  QList<QVariantList> Committed(const QString& sql) {
-    auto till = testsupport::OpenTill(Server->ServerPath(DbPath));
-    till->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
-    QList<QVariantList> rows;
-    while (q.next()) {
-      QVariantList row;
-      for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
-      rows << row;
-    }
-    q.finish();
-    till->MainTransaction.Rollback();
-    return rows;
-  }
+  QList<QVariantList> Committed(const QString& sql) { return CommittedOn(Server->ServerPath(DbPath), sql); }
   void ExpectTotalsOfTheLines(int pLines) {
     const QList<QVariantList> lines = Committed("select QTY, UNITCOST, ITEMVAT from BOOKOUTITEM order by BOOKOUTITEM");
     ASSERT_EQ(lines.size(), pLines);
