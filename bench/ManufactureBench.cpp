@@ -172,9 +172,11 @@ struct Store {
   double RunOnce(TdmDBConnection& db) {
     dmDBConnection = &db;
     platform::Clock::Advance(1000);
+    db.MainTransaction.StartTransaction();
+    // The same run each time: pending again, as a produced run is produced no more.
+    ExecSql(db.QueltoDBConnection.Db(), "update MANUFACTURE set MAN_STATUS = 'pending' where MAN_REFERENCE = 'MAN10001'");
     QElapsedTimer timer;
     timer.start();
-    db.MainTransaction.StartTransaction();
     TFDQuery lines(&db.QueltoDBConnection);
     lines.Transaction = &db.MainTransaction;
     lines.SQL = "select B.MBOM_PID as PRODUCTID, B.MBOM_QTY from MANUFACTURE M join MANUFACTURE_BOM B on "

@@ -104,6 +104,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_MANUFACTURE_BOM_PNAME", "MANUFACTURE_BOM", "COMPUTED BY (UPPER(MBOM_PNAME))"},
       {"I_BOOKOUT_REF_UPPER", "BOOKOUT", "COMPUTED BY (UPPER(REFERENCE))"},
       {"I_PO_LINK_PO_UPPER", "PO_LINK", "COMPUTED BY (UPPER(POL_PO_REF))"},
+      // Manufacturing formulas: a formula's lines, the list of formulas by name, the formulas a sold
+      // product makes; the purchase orders linked to one run.
+      {"I_FORMULA_BOM_FOR", "FORMULA_BOM", "(FBOM_FOR_ID)"},
+      {"I_FORMULA_NAME_LOWER", "FORMULA", "COMPUTED BY (LOWER(FOR_NAME))"},
+      {"I_FORMULA_PRODUCTID", "FORMULA", "(FOR_PRODUCTID)"},
+      {"I_PO_LINK_LINK_REF", "PO_LINK", "(POL_LINK_REF)"},
       // Supplier invoices: a document's lines by number without regard to case (its GUID, total, details
       // and completion), by the number as stored (the number check) and by GUID (posting a document).
       {"I_GOODSRECIEVED_INVNO_UPPER", "GOODSRECIEVED", "COMPUTED BY (UPPER(INVOICENO))"},

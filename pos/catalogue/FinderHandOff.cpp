@@ -76,6 +76,30 @@ bool Ask(QWidget* owner, const QString& caption, const QString& preset, QString&
 
 }  // namespace
 
+bool FillFormulaItem(TfrmManufactureReceiver& pEditor, int pPID, const QString& pName) {
+  pEditor.fBOM_ID = pPID;
+  const std::optional<RStoredProduct> p = StoredProduct(pPID);
+  if (!p) {
+    platform::ShowMessage("Product not found");
+    return false;
+  }
+  pEditor.NameLabel = pName;
+  pEditor.edtDescription = pName;
+  pEditor.AddButtonEnabled = true;
+  Currency cost = p->Cost;
+  const int caseSize = p->CaseSize <= 0 ? 1 : p->CaseSize;
+  const Currency caseCost = cost * Currency::FromDouble(caseSize);
+  pEditor.lb_Cost = "Cost Price " + caseCost.Format(2);
+  pEditor.edtCostCase = caseCost.Format(2);
+  if (pEditor.cbDivCost && p->CaseSize != 0) cost = cost / Currency::FromDouble(p->CaseSize);
+  pEditor.edtCost = cost.Format(2);
+  pEditor.edtCostReadOnly = true;
+  bool perKg = false;
+  UnitLabels(*p, pEditor.Label_2, pEditor.Label6, perKg);
+  pEditor.QuantityEdit.clear();
+  return true;
+}
+
 void TPriceListForm::Add_The_Product() {
   if (fVoskProducts) {
     platform::ShowMessage("Vosk products can not be added at this stage");
@@ -247,28 +271,10 @@ void TPriceListForm::Add_The_Product() {
       }
       if (selected.size() > 1) {
         platform::MessageDlg("Select only one product", platform::MsgType::Information, platform::mbOK);
-      } else {
-        manufacture->fBOM_ID = pid;
-        const std::optional<RStoredProduct> p = StoredProduct(pid);
-        if (!p) {
-          platform::ShowMessage("Product not found");
-          return;
-        }
-        manufacture->NameLabel = name;
-        manufacture->edtDescription = name;
-        manufacture->AddButtonEnabled = true;
-        Currency cost = p->Cost;
-        const int caseSize = p->CaseSize <= 0 ? 1 : p->CaseSize;
-        const Currency caseCost = cost * Currency::FromDouble(caseSize);
-        manufacture->lb_Cost = "Cost Price " + caseCost.Format(2);
-        manufacture->edtCostCase = caseCost.Format(2);
-        if (manufacture->cbDivCost && p->CaseSize != 0) cost = cost / Currency::FromDouble(p->CaseSize);
-        manufacture->edtCost = cost.Format(2);
-        manufacture->edtCostReadOnly = true;
-        bool perKg = false;
-        UnitLabels(*p, manufacture->Label_2, manufacture->Label6, perKg);
-        manufacture->QuantityEdit.clear();
+      } else if (FillFormulaItem(*manufacture, pid, name)) {
         close();
+      } else {
+        return;
       }
     }
     // 8. Supplier product.

@@ -55,6 +55,11 @@ public:
   QString QuantityEdit;
 };
 
+// Fills the formula item editor from product pPID named pName, as the finder's manufacturing mode and a
+// click on a formula line do: the component's key, name, case and unit costs and unit captions, QTY
+// emptied. False, "Product not found" told and only the key set, when the store has no such product.
+bool FillFormulaItem(TfrmManufactureReceiver& pEditor, int pPID, const QString& pName);
+
 // The stock item editor's supplier-invoice tab `TUpProdDBForm`: the supplier product.
 class TUpProdDBFormReceiver {
 public:

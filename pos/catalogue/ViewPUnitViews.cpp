@@ -18,6 +18,7 @@
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
 #include "pos/entry/ButtonEditU.h"
+#include "pos/purchasing/ManufactureU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/ConnectionUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -212,7 +213,12 @@ void TViewPForm::AnalyseProducts1Click() { NotAvailable("Stock sold", 21); }
 
 void TViewPForm::StockLow1Click() { NotAvailable("Suggested orders"); }
 
-void TViewPForm::Manufacture1Click() { NotAvailable("Manufacture"); }
+void TViewPForm::Manufacture1Click() {
+  // Right 20 as the menus ask it: the screen writes formulas and books stock.
+  if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
+  purchasing::ShowManufacture(this);
+  sortSearch();
+}
 
 void TViewPForm::Create2Click() {
   platform::MessageDlg("Use the link button to start your recipe", platform::MsgType::Information, platform::mbOK);

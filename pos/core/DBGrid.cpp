@@ -232,6 +232,8 @@ public:
       return platform::Currency::FromVariant(v).Format(c.Decimals);
     }
     if (role == Qt::TextAlignmentRole) return int(Align(c.Alignment));
+    if (role == Qt::BackgroundRole && fGrid->CellColour)
+      if (const std::optional<QColor> colour = fGrid->CellColour(index.row(), c.FieldName)) return *colour;
     return QVariant();
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {

@@ -8,8 +8,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtWidgets/QTableView>
 #include <functional>
+#include <optional>
 
 #include "platform/Exception.h"
 
@@ -139,6 +141,10 @@ public:
   QList<int> SelectedRows;
   void ClearSelection();
   void SelectBookmark(int pBookmark);
+
+  // The background of a cell the screen colours (a row of a kind, the column the user types in); nullopt
+  // leaves the cell as the style has it.
+  std::function<std::optional<QColor>(int pRow, const QString& pField)> CellColour;
 
   // The lines between cells drawn after the cells, one fill per row and per column in the style's grid
   // colour, instead of the view's grid drawn with a pen (the slow part of a repaint). The cells' painter

@@ -36,6 +36,7 @@
 #include "pos/documents/StatementCommentU.h"
 #include "pos/fiscal/FIRSResend.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/purchasing/ManufactureU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
@@ -232,6 +233,7 @@ namespace {
 const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
   static const QHash<QString, std::function<void(TMainForm&)>> screens = {
       {"Inventory", [](TMainForm& f) { ShowInventoryScreen(&f); }},
+      {"Manufacture", [](TMainForm& f) { purchasing::ShowManufacture(&f); }},
   };
   return screens;
 }

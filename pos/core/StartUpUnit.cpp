@@ -565,7 +565,9 @@ void TChoiceForm::OpenStockTake(bool pBranchTransfer) {
 void TChoiceForm::AdvGlowButton19Click() {
   if (MainForm) MainForm->Process1Click();
 }
-void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }
+void TChoiceForm::AdvGlowButton20Click() {
+  if (MainForm) MainForm->Manufacture1Click();
+}
 void TChoiceForm::AdvGlowButton73Click() {
   // Promotions change what the till charges: on a locked till they take the code of a user who may edit
   // product details, as the other editors of the home screen do.

@@ -86,11 +86,11 @@ RDocumentTotals StoredDocumentTotals(const QSqlDatabase& db, int pBookOutID) {
 }
 
 QString NextPurchaseOrderNumber(const QSqlDatabase& db) {
-  // The prefix reads along the reference index; only the digits in characters 3 to 12 are read as a
-  // number, so "PO" alone or with letters cannot stop the numbering.
-  QSqlQuery q = ExecSql(db, "select max(cast(substring(REFERENCE from 3 for 10) as bigint)) from BOOKOUT "
-                            "where REFERENCE starting with 'PO' and substring(REFERENCE from 3 for 10) similar to "
-                            "'[0-9]+'");
+  // The prefix reads along the reference index. Only "PO" followed by digits alone is a number: "PO"
+  // alone, or with letters anywhere after it, cannot stop the numbering.
+  QSqlQuery q = ExecSql(db, "select max(cast(substring(REFERENCE from 3) as bigint)) from BOOKOUT "
+                            "where REFERENCE starting with 'PO' and substring(REFERENCE from 3) similar to "
+                            "'[0-9]{1,18}'");
   const QVariant highest = q.next() ? q.value(0) : QVariant();
   if (highest.isNull()) return QStringLiteral("PO10001");
   return QStringLiteral("PO") + QString::number(highest.toLongLong() + 1);

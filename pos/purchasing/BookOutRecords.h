@@ -105,9 +105,9 @@ RDocumentTotals DocumentTotals(const QList<RTotalsLine>& lines);
 RDocumentTotals StoredDocumentTotals(const QSqlDatabase& db, int pBookOutID);
 
 // --- Purchase order numbers ---
-// "PO" and one more than the highest number among the references of every document that are "PO" and
-// digits in characters 3 to 12 ("PO10001" on a store without one). A reference of "PO" alone or with
-// letters ("POX12") is not counted.
+// "PO" and one more than the highest number among the references of every document that are "PO"
+// followed by digits only ("PO10001" on a store without one). A reference of "PO" alone or with letters
+// ("POX12", "PO1234567890A") is not counted.
 QString NextPurchaseOrderNumber(const QSqlDatabase& db);
 
 }  // namespace purchasing

@@ -27,6 +27,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/purchasing/PurchasingWidgets.h"
 #include "pos/stockservices/EditorLookups.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -34,6 +35,9 @@
 TfrmPurchaseOrder* frmPurchaseOrder = nullptr;
 
 namespace {
+
+using purchasing::Button;
+using purchasing::Field;
 
 const char* const kCreateCaption = "Create - Purchase Order";
 const char* const kOrdersCaption = "Pending - Purchase Order";
@@ -43,20 +47,6 @@ QLabel* Caption(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return l;
-}
-
-QLineEdit* Field(QWidget* parent, const char* name, bool readOnly = false) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setReadOnly(readOnly);
-  if (readOnly) e->setAlignment(Qt::AlignRight);
-  return e;
-}
-
-QPushButton* Button(const QString& caption, QWidget* parent, const char* name) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  return b;
 }
 
 // A caption and its field, the field over `span` columns.
@@ -76,12 +66,8 @@ void AddRow(QGridLayout* g, int row, std::initializer_list<RPair> pairs) {
 }
 
 TDBGrid* Grid(QWidget* parent, const char* name, TClientDataSet* data) {
-  auto* g = new TDBGrid(parent);
-  g->setObjectName(name);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TDBGrid* g = purchasing::Grid(parent, name, data);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->SetDataSet(data);
   return g;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/core/RegistrySettings.h"
+#include "pos/stockservices/Manufacturing.h"
 #include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
@@ -16,35 +17,6 @@
 namespace {
 
 double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
-// The formula's lines with their cost (FormulaCost); a line without a product (-1) is a cost line.
-const char* kFormulaBOM =
-    "select B.FBOM_ID, B.FBOM_PRODUCTID as PRODUCTID, B.FBOM_TYPE, "
-    "iif(B.FBOM_PRODUCTID = -1, B.FBOM_DESCRIPTION, P.PRODUCTNAME) as PRODUCTNAME, "
-    "cast(iif(B.FBOM_PRODUCTID = -1, B.FBOM_COST, P.COSTPRICE) as decimal(15,4)) as COSTPRICE, "
-    "iif(B.FBOM_PRODUCTID = -1, 0, P.QUANTITY) as QUANTITY, cast(B.FBOM_QTY as decimal(18,4)) as FBOM_QTY, "
-    "upper(P.UNIT) as UNIT, "
-    "cast(B.FBOM_QTY * iif(B.FBOM_PRODUCTID = -1, B.FBOM_COST, P.COSTPRICE) as decimal(15,4)) as FORMULACOST "
-    "from FORMULA_BOM B left join PRODUCT P on P.PRODUCTID = B.FBOM_PRODUCTID where B.FBOM_FOR_ID = :FID "
-    "order by B.FBOM_ID";
-
-// The production run's lines with their cost (ManBOMCost); a run without lines still gives one row.
-const char* kFindMan =
-    "select M.MAN_NOTES, M.MAN_DESCRIPTION, B.MBOM_ID, M.MAN_FOR_ID, B.MBOM_PID as PRODUCTID, B.MBOM_TYPE, "
-    "M.MAN_PRODUCTID, M.MAN_YIELD, B.MBOM_QTY, cast(M.MAN_VALUE as decimal(15,4)) as MAN_VALUE, "
-    "cast(M.MAN_QTY as decimal(15,4)) as MAN_QTY, cast(B.MBOM_ACTUAL as decimal(15,4)) as MBOM_ACTUAL, "
-    "cast(B.MBOM_QTYVAR as decimal(15,4)) as MBOM_QTYVAR, "
-    "iif(B.MBOM_PID = -1, B.MBOM_PNAME, P.PRODUCTNAME) as PRODUCTNAME, "
-    "cast(iif(B.MBOM_PID = -1, B.MBOM_COST, P.COSTPRICE) as decimal(15,4)) as COSTPRICE, "
-    "iif(B.MBOM_PID = -1, 0, P.QUANTITY) as QUANTITY, upper(P.UNIT) as UNIT, "
-    "cast(B.MBOM_ACTUAL * iif(B.MBOM_PID = -1, B.MBOM_COST, P.COSTPRICE) as decimal(15,4)) as MANBOMCOST "
-    "from MANUFACTURE M left join MANUFACTURE_BOM B on B.MBOM_MAN_ID = M.MAN_ID "
-    "left join PRODUCT P on P.PRODUCTID = B.MBOM_PID where M.MAN_REFERENCE = :Ref order by B.MBOM_ID";
-
-const char* kNextManReference =
-    "select 'MAN' || (max(cast(substring(MAN_REFERENCE from 4 for 10 ) as bigint)) + 1) as MAN_REFERENCE from "
-    "MANUFACTURE where substring(MAN_REFERENCE from 1 for 3 ) = 'MAN'  and substring(MAN_REFERENCE from 4 for 10 ) "
-    "similar to '[0-9]*' ";
 
 }  // namespace
 
@@ -494,16 +466,11 @@ void TStockDeduction::AutoManufacture(int pPID) {
   // Production belongs to the stock services; without them nothing is produced.
   if (!Manufacture.UpdateManufactureTables || !Manufacture.ManufactureItem) return;
 
-  QString reference;
-  {
-    QSqlQuery r = ExecSql(Db(), kNextManReference);
-    if (r.next()) reference = r.value(0).toString();
-  }
-  if (reference.isEmpty()) reference = QStringLiteral("MAN10001");
+  const QString reference = stock::NextManReference(Db());
 
   TFDQuery formula(&fConnection);
   formula.Transaction = &fTransaction;
-  formula.SQL = kFormulaBOM;
+  formula.SQL = stock::kFormulaLinesSql;
   formula.SetParam("FID", formulaId);
   formula.Open();
   platform::Currency produceCost;
@@ -518,7 +485,7 @@ void TStockDeduction::AutoManufacture(int pPID) {
 
   TFDQuery run(&fConnection);
   run.Transaction = &fTransaction;
-  run.SQL = kFindMan;
+  run.SQL = stock::kRunLinesSql;
   run.SetParam("Ref", reference);
   run.Open();
   platform::Currency unitCost;

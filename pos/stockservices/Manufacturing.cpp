@@ -71,6 +71,16 @@ constexpr const char* kFindRunSql =
 
 }  // namespace
 
+QString NextManReference(const QSqlDatabase& db) {
+  // "MAN" alone, or with anything but digits after it, is no run number and cannot stop the numbering.
+  QSqlQuery q = ExecSql(db, "select max(cast(substring(MAN_REFERENCE from 4) as bigint)) from MANUFACTURE where "
+                            "MAN_REFERENCE starting with 'MAN' and substring(MAN_REFERENCE from 4) similar to "
+                            "'[0-9]{1,12}'");
+  const QVariant highest = q.next() ? q.value(0) : QVariant();
+  if (highest.isNull()) return QStringLiteral("MAN10001");
+  return QStringLiteral("MAN") + QString::number(highest.toLongLong() + 1);
+}
+
 QList<RFormulaLine> ReadFormulaLines(TDataSet* pData) {
   QList<RFormulaLine> lines;
   EachRow(pData, [&] {
@@ -130,9 +140,11 @@ void TManufacturing::UpdateManufactureTables(const QList<RFormulaLine>& pLines, 
                             pRun.Yield, pRun.ProduceCost.ToVariant(), pRun.Quantity, pRun.GP.ToVariant(),
                             pRun.Markup.ToVariant(), pRun.Retail.ToVariant()};
   if (runId) {
+    // The run keeps its number as stored, whatever its letter case here: its links, its lines and the
+    // numbering read it exactly.
     ExecSql(db,
             "update MANUFACTURE set MAN_PRODUCTID = ?, MAN_FOR_ID = ?, MAN_FOR_NAME = ?, MAN_USERID = ?, "
-            "MAN_REFERENCE = ?, MAN_CLIENTID = -1, MAN_CREATED = ?, MAN_NOTES = ?, MAN_STATUS = 'pending', "
+            "MAN_REFERENCE = coalesce(MAN_REFERENCE, ?), MAN_CLIENTID = -1, MAN_CREATED = ?, MAN_NOTES = ?, MAN_STATUS = 'pending', "
             "MAN_DESCRIPTION = ?, MAN_YIELD = ?, MAN_VALUE = ?, MAN_QTY = ?, MAN_GP = ?, MAN_MARKUP = ?, "
             "MAN_RETAIL = ? where MAN_ID = ?",
             QVariantList(values) << runId);
@@ -147,7 +159,8 @@ void TManufacturing::UpdateManufactureTables(const QList<RFormulaLine>& pLines, 
   }
 
   for (const RFormulaLine& l : pLines) {
-    const double qty = pRun.Yield ? pRun.Quantity : l.Qty * pRun.Quantity;
+    // A yield run uses the formula once for the whole batch: its lines keep the formula's quantities.
+    const double qty = pRun.Yield ? l.Qty : l.Qty * pRun.Quantity;
     const Currency cost =
         pRun.Yield ? l.FormulaCost : Currency::FromDouble(l.FormulaCost.ToDouble() * pRun.Quantity);
     const int lineId = First(ExecSql(db,
@@ -182,11 +195,13 @@ std::optional<RMadeProduct> TManufacturing::ReadMadeProduct(int pPID) {
                       Currency::FromVariant(q.value(3))};
 }
 
-int TManufacturing::FindRun(const QString& pManNumber) {
+int FindRunID(const QSqlDatabase& db, const QString& pManNumber) {
   // No reference is longer than its column: a longer text names no run (rather than the run it starts with).
   if (pManNumber.size() > 15) return 0;
-  return First(ExecSql(Db(), kFindRunSql, {pManNumber})).value_or(0).toInt();
+  return First(ExecSql(db, kFindRunSql, {pManNumber})).value_or(0).toInt();
 }
+
+int TManufacturing::FindRun(const QString& pManNumber) { return FindRunID(Db(), pManNumber); }
 
 int TManufacturing::FirstSupplier(int pPID) {
   return First(ExecSql(Db(), "select RELATEDSUPPPID, SUPPLIERID from RELATEDSUPPP where PRODUCTID = ?", {pPID}))
@@ -295,12 +310,18 @@ int TManufacturing::Produce(const RProduction& pRun,
        QStringLiteral("Main Store"), QString(), QString(), QString(), false},
       0);
 
-  ExecSql(db,
-          "update MANUFACTURE set MAN_STATUS = 'produced', MAN_PRODUCTID = ?, MAN_LASTUPDATED = ?, MAN_USERID = ?, "
-          "MAN_NOTES = ?, MAN_DESCRIPTION = ?, MAN_VALUE = ?, MAN_QTY = ?, MAN_GP = ?, MAN_MARKUP = ?, "
-          "MAN_RETAIL = ?, MAN_YIELD = ? where MAN_ID = ?",
-          {h.ProductID, now, UserID, Notes(h.Notes), h.Description.left(60), h.ProduceCost.ToVariant(), Q,
-           h.GP.ToVariant(), h.Markup.ToVariant(), h.Retail.ToVariant(), h.Yield, pRun.RunID});
+  // A run is produced once: another till that produced it meanwhile holds the row until it commits, and
+  // this unit then finds the run done and books nothing.
+  QSqlQuery marked = ExecSql(
+      db,
+      "update MANUFACTURE set MAN_STATUS = 'produced', MAN_PRODUCTID = ?, MAN_LASTUPDATED = ?, MAN_USERID = ?, "
+      "MAN_NOTES = ?, MAN_DESCRIPTION = ?, MAN_VALUE = ?, MAN_QTY = ?, MAN_GP = ?, MAN_MARKUP = ?, "
+      "MAN_RETAIL = ?, MAN_YIELD = ? where MAN_ID = ? and lower(coalesce(MAN_STATUS, '')) not in ('produced', "
+      "'reversed')",
+      {h.ProductID, now, UserID, Notes(h.Notes), h.Description.left(60), h.ProduceCost.ToVariant(), Q,
+       h.GP.ToVariant(), h.Markup.ToVariant(), h.Retail.ToVariant(), h.Yield, pRun.RunID});
+  if (marked.numRowsAffected() < 1) throw platform::Exception(h.ManNumber + " production is complete, start a new one");
+  marked.finish();
 
   const Currency perUnit = Currency::FromDouble(pRun.UnitCost / Q);
   const auto bookMade = [&](double delta, std::optional<Currency> cost, bool stockDate) {

@@ -74,6 +74,45 @@ struct RMadeProduct {
   platform::Currency RetailPrice;
 };
 
+// The lines of formula :FID, in the order they were added: the component's name, current cost and stock
+// (a cost line, product -1, has its own text and cost), its quantity, its cost in the formula
+// (FORMULACOST, none when its product is gone), the formula's total of those (FORMULA_COST_TOTAL) and the
+// line's share of it (PER_COST). The screen and the sale's automatic run read the same lines.
+inline constexpr const char* kFormulaLinesSql =
+    "select L.*, cast(iif(L.FORMULA_COST_TOTAL = 0, 0, cast(L.FORMULACOST as double precision) / "
+    "L.FORMULA_COST_TOTAL * 100) as decimal(18,4)) as PER_COST from (select B.FBOM_ID, B.FBOM_PRODUCTID as PRODUCTID, B.FBOM_TYPE, "
+    "iif(B.FBOM_PRODUCTID = -1, B.FBOM_DESCRIPTION, P.PRODUCTNAME) as PRODUCTNAME, "
+    "cast(iif(B.FBOM_PRODUCTID = -1, B.FBOM_COST, P.COSTPRICE) as decimal(15,4)) as COSTPRICE, "
+    "cast(iif(B.FBOM_PRODUCTID = -1, 0, P.QUANTITY) as decimal(18,4)) as QUANTITY, "
+    "cast(B.FBOM_QTY as decimal(18,4)) as FBOM_QTY, upper(P.UNIT) as UNIT, "
+    "cast(B.FBOM_QTY * iif(B.FBOM_PRODUCTID = -1, B.FBOM_COST, P.COSTPRICE) as decimal(15,4)) as FORMULACOST, "
+    "cast(sum(cast(B.FBOM_QTY * iif(B.FBOM_PRODUCTID = -1, B.FBOM_COST, P.COSTPRICE) as decimal(15,4))) over () "
+    "as decimal(18,4)) as FORMULA_COST_TOTAL "
+    "from FORMULA_BOM B left join PRODUCT P on P.PRODUCTID = B.FBOM_PRODUCTID where B.FBOM_FOR_ID = :FID) L "
+    "order by L.FBOM_ID";
+
+// The run numbered :Ref (exactly) with its lines; a run without lines still gives one row. A product line
+// costs its actual quantity at the product's current cost; a cost line its stored cost scaled from the
+// planned to the actual quantity, so that editing the actual quantity never compounds it (MANBOMCOST).
+inline constexpr const char* kRunLinesSql =
+    "select M.MAN_NOTES, M.MAN_DESCRIPTION, B.MBOM_ID, M.MAN_FOR_ID, B.MBOM_PID as PRODUCTID, B.MBOM_TYPE, "
+    "M.MAN_PRODUCTID, M.MAN_YIELD, B.MBOM_QTY, cast(M.MAN_VALUE as decimal(15,4)) as MAN_VALUE, "
+    "cast(M.MAN_QTY as decimal(15,4)) as MAN_QTY, cast(B.MBOM_ACTUAL as decimal(15,4)) as MBOM_ACTUAL, "
+    "cast(B.MBOM_QTYVAR as decimal(15,4)) as MBOM_QTYVAR, "
+    "iif(B.MBOM_PID = -1, B.MBOM_PNAME, P.PRODUCTNAME) as PRODUCTNAME, "
+    "cast(iif(B.MBOM_PID = -1, B.MBOM_COST, P.COSTPRICE) as decimal(15,4)) as COSTPRICE, "
+    "cast(iif(B.MBOM_PID = -1, 0, P.QUANTITY) as decimal(18,4)) as QUANTITY, upper(P.UNIT) as UNIT, "
+    "cast(iif(B.MBOM_PID = -1, iif(B.MBOM_QTY = 0, B.MBOM_COST, B.MBOM_COST * B.MBOM_ACTUAL / B.MBOM_QTY), "
+    "B.MBOM_ACTUAL * P.COSTPRICE) as decimal(15,4)) as MANBOMCOST "
+    "from MANUFACTURE M left join MANUFACTURE_BOM B on B.MBOM_MAN_ID = M.MAN_ID "
+    "left join PRODUCT P on P.PRODUCTID = B.MBOM_PID where M.MAN_REFERENCE = :Ref order by B.MBOM_ID";
+
+// The next run number: "MAN" and one more than the highest number among the references that are "MAN"
+// followed by digits only ("MAN10001" on a store without one). Read along the reference index.
+QString NextManReference(const QSqlDatabase& db);
+// The run of that number, letter case aside (the first by key); 0 when there is none.
+int FindRunID(const QSqlDatabase& db, const QString& pManNumber);
+
 // Reads a formula data set ("ProductName", "ProductID", "FBOM_QTY", "FormulaCost", "FBOM_TYPE") or a run
 // data set ("productid", "MBOM_QTY") from its current row to its end. Throws for a data set of another
 // kind or without those columns.
@@ -102,8 +141,8 @@ public:
 
   // Produces: the sheet, the run marked "produced", the made product booked in, the new products of a
   // unique run, the components booked out. A new product that cannot be made is undone alone and named
-  // in pItemFailed (its name and the error) while the run goes on. Throws on any other failure, with
-  // the caller's unit to roll back. Returns the sheet's id.
+  // in pItemFailed (its name and the error) while the run goes on. Throws on any other failure (a run
+  // produced or reversed already among them), with the caller's unit to roll back. Returns the sheet's id.
   int Produce(const RProduction& pRun, const std::function<void(const QString& pName, const QString& pError)>& pItemFailed);
 
   // --- Purchase-order links ---

@@ -54,7 +54,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Items sold",                      // B, sales analysis
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
-    "main menu: Manufacture",                     // B, purchasing and manufacturing
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Profit and Loss",                 // B, back-office accounting
     "main menu: Say Hello",                       // C, cloud sync jobs
@@ -77,7 +76,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Import POS Buttons",     // C, cloud sync jobs
     "home screen: Items Sold",             // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
-    "home screen: Manufacture",            // B, purchasing and manufacturing
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Pay Staff",              // C, staff, time and wages
     "home screen: Profit and Loss",        // B, back-office accounting
@@ -99,7 +97,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Cloud job poll",           // C, cloud sync jobs
     "inventory: Label report designer",    // D, the report designer
     "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
-    "inventory: Manufacture",              // B, purchasing and manufacturing
     "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis

@@ -124,7 +124,7 @@ const ButtonCase kButtons[] = {
     {Clients, "Vosk Payments", 0, "Vosk Payments"},
     {Inventory, "Inventory", 20, nullptr, Inventory},
     {Inventory, "Purchase Order", 20, "Purchase Order", Home, "TfrmPurchaseOrder"},
-    {Inventory, "Manufacture", 20, "Manufacture"},
+    {Inventory, "Manufacture", 20, "Manufacture", Home, "TfrmManufacture"},
     {Inventory, "Stock Location", 20, "Stock Location", Home, "TLocationForm"},
     {Inventory, "Recipe", 20, "Recipe", Home, "TLinkForm"},
     {Inventory, "Supplier History", 7, "Supplier History"},

@@ -240,7 +240,7 @@ TEST_F(QuickFindTest, TheFormFindsOnEnterAndOpensThroughTheHomeScreen) {
       {"EXP-1", Choice->TabSheet6, 18, "Back Office", "TPeticashTableForm"},
       {"MV-1", Choice->TabSheet4, 20, "Stock Location", "TLocationForm"},
       {"PO-1", Choice->TabSheet4, 20, "Purchase Order", "TfrmPurchaseOrder"},
-      {"MAN-9", Choice->TabSheet4, 20, "Manufacture"},
+      {"MAN-9", Choice->TabSheet4, 20, "Manufacture", "TfrmManufacture"},
   };
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.ref);

@@ -47,7 +47,7 @@ struct ScreenItem {
 // Items that open a screen of a later version after their access check.
 const ScreenItem kScreenItems[] = {
     {"ViewInvoices1", 9, "Invoices", false, "TOpenTForm"}, {"Graphs1", 39, "Graphs", true, "TGraphForm"},
-    {"Manufacture1", 20, "Manufacture", true},
+    {"Manufacture1", 20, "Manufacture", true, "TfrmManufacture"},
     {"Process1", 20, "Purchase Order", true, "TfrmPurchaseOrder"},
     {"Stocksold1", 21, "Items sold", true},
     {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true, "TPeticashTableForm"},

@@ -201,7 +201,8 @@ TEST_F(BookOutRecordsTest, PurchaseOrdersAreNumberedAfterTheHighestPOAndDigits) 
       {"an empty store", {}, "PO10001"},
       {"after PO10001 and PO10002", {"PO10001", "PO10002"}, "PO10003"},
       {"POX12, PO alone and PO with letters are not counted", {"PO10004", "POX12", "PO", "PO10009A", "PO-7"}, "PO10005"},
-      {"only characters 3 to 12 are read", {"PO12345678901"}, "PO1234567891"},
+      {"every digit after PO is read", {"PO12345678901"}, "PO12345678902"},
+      {"digits followed by letters past the tenth are not counted", {"PO10001", "PO1234567890A"}, "PO10002"},
       {"a move whose reference is PO and digits counts too", {"PO10001", "PO20000"}, "PO20001"},
   };
   for (const Case& c : cases) {

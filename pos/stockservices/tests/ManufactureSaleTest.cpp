@@ -69,4 +69,51 @@ TEST_F(ManufactureSaleTest, AFailureAfterTheRunsBookingsLeavesTheSaleUnsavedAndN
   for (const auto& [pid, qty] : {std::pair{1, 2.0}, {2, 100.0}, {3, 100.0}}) EXPECT_DOUBLE_EQ(Stock(pid), qty) << pid;
 }
 
+TEST_F(ManufactureSaleTest, ACostLineCountsItsCostOnceInTheMadeProductsCost) {
+  // Gas for the pot: 2 units at 1.50.
+  ExecSql(Main(), "insert into FORMULA_BOM (FBOM_ID, FBOM_FOR_ID, FBOM_PRODUCTID, FBOM_QTY, FBOM_COST, "
+                  "FBOM_DESCRIPTION, FBOM_TYPE) values (3, 9, -1, 2, 1.5, 'Gas', 'variable cost')");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  AddLines({Line(1, "Soup", 1, 30)});
+  ASSERT_TRUE(Store.addProduct(true, true));
+  // 3 x 0.50 + 2 x 0.25 + the gas's 3.00, not its quantity times its cost once more.
+  EXPECT_EQ(platform::Currency::FromVariant(Value("select COSTPRICE from PRODUCT where PRODUCTID = 1")),
+            platform::Currency::FromString(u"5"));
+}
+
+// When a sale triggers the formula: on every sale, or once the stock left falls below the level.
+struct RTriggerCase {
+  const char* name;
+  bool always;
+  double level, stockBefore;
+  bool produced;
+};
+
+class ManufactureTriggerTest : public ManufactureSaleTest, public ::testing::WithParamInterface<RTriggerCase> {};
+
+TEST_P(ManufactureTriggerTest, ASaleProducesOnlyWhenItsFormulaAsks) {
+  const RTriggerCase& c = GetParam();
+  ExecSql(Main(), "update FORMULA set FOR_TRIGGERALWAYS = ?, FOR_TRIGGERQTY = ? where FOR_ID = 9", {c.always, c.level});
+  ExecSql(Main(), "update PRODUCT set QUANTITY = ? where PRODUCTID = 1", {c.stockBefore});
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  AddLines({Line(1, "Soup", 1, 30)});
+  ASSERT_TRUE(Store.addProduct(true, true));
+  EXPECT_EQ(Count("select count(*) from MANUFACTURE where MAN_STATUS = 'produced'"), c.produced ? 1 : 0);
+  EXPECT_DOUBLE_EQ(Stock(1), c.stockBefore - 1 + (c.produced ? 12 : 0));
+  EXPECT_DOUBLE_EQ(Stock(2), c.produced ? 64 : 100);
+}
+
+const RTriggerCase kTriggerCases[] = {
+    {"EverySale", true, 0, 50, true},
+    {"LevelZeroWithStockLeft", false, 0, 2, false},
+    {"LevelZeroAtNoneLeft", false, 0, 1, false},
+    {"LevelZeroBelowNone", false, 0, 0, true},
+    {"BelowTheLevel", false, 5, 5, true},
+    {"AtTheLevel", false, 5, 6, false},
+};
+INSTANTIATE_TEST_SUITE_P(Levels, ManufactureTriggerTest, ::testing::ValuesIn(kTriggerCases),
+                         [](const ::testing::TestParamInfo<RTriggerCase>& i) { return std::string(i.param.name); });
+
 }  // namespace

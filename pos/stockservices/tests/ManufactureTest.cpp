@@ -29,7 +29,7 @@ TEST_F(ManufactureTest, RunIsWrittenPendingAndRewrittenByReferenceAndLineNameInA
   };
   const Case cases[] = {
       {"plain: the formula's quantities and costs times Q", false, 3, 4.5, 12, "9.9999"},
-      {"yield: Q on every line, the formula's cost", true, 3, 3, 3, "3.3333"},
+      {"yield: the formula's quantities and costs once, for the whole batch", true, 3, 1.5, 4, "3.3333"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,7 +52,7 @@ TEST_F(ManufactureTest, RunIsWrittenPendingAndRewrittenByReferenceAndLineNameInA
                           "MAN_NOTES from MANUFACTURE");
     EXPECT_EQ(run[0][0].toInt(), runId);
     EXPECT_EQ(run[0][1].toString(), "pending");
-    EXPECT_EQ(run[0][2].toString(), "man10001");
+    EXPECT_EQ(run[0][2].toString(), "MAN10001") << "the run keeps its number as stored";
     EXPECT_EQ(run[0][3].toInt(), backoffice::kHolder);
     EXPECT_EQ(run[0][4].toInt(), -1);
     EXPECT_DOUBLE_EQ(run[0][5].toDouble(), c.q);
