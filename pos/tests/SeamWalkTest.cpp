@@ -58,9 +58,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Print options",                   // B, invoice browser and print layouts
     "main menu: Profit and Loss",                 // B, back-office accounting
     "main menu: Purchase Order",                  // B, purchasing and manufacturing
-    "main menu: Say Hello",                       // C, cloud sync jobs
-    "main menu: Sign In",                         // C, cloud sync jobs
-    "main menu: Sign Out",                        // C, cloud sync jobs
     "main menu: Staff Details",                   // C, staff, time and wages
     "main menu: Staff list",                      // C, staff, time and wages
     "main menu: Sync",                            // C, cloud sync jobs
@@ -84,7 +81,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Price Updates",          // B, stock counts and transfers
     "home screen: Profit and Loss",        // B, back-office accounting
     "home screen: Purchase Order",         // B, purchasing and manufacturing
-    "home screen: Sign In",                // C, cloud sync jobs
     "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
     "home screen: Stock Location",         // B, stock counts and transfers
@@ -188,6 +184,8 @@ class SeamWalkTest : public testsupport::StoreDbTest {
 protected:
   void SetUp() override {
     StoreDbTest::SetUp();
+    // The cloud is a port on this PC where nothing listens: the check-in and the sign-in never leave it.
+    Home.WriteFile("files/settings.ini", "[server]\nip=127.0.0.1\nport=1\n");
     FillDemoStore(Db->QueltoDBConnection, StoredAccessCode);
     ASSERT_TRUE(CreateApplicationDataModules(Modules));
     Db->MainTransaction.StartTransaction();
@@ -352,7 +350,8 @@ TEST_F(SeamWalkTest, TillSelectionScreenAndItsMenu) {
 
 // The timers and the start-up's client-terminal check, with automatic sign-in, attendance and automatic
 // sync on, and the inventory closed: nobody is asked anything. What they would reach that is not in this
-// version leaves one error-log row each, and the sign-in reminder stops after its first try.
+// version leaves one error-log row each, and so does the sign-in reminder, which finds no account to sign
+// in with and stops after its first try.
 TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   Form->gAuto_Sign_In = true;
   Form->F_SIGNED_IN = false;
@@ -376,6 +375,9 @@ TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   }));
   QTest::qWait(100);  // the repeating ones run some more rounds
   EXPECT_FALSE(Form->User_SignInCheck->isActive()) << "the sign-in reminder stops after its first try";
+  // A check-in still under way starts its timer again when it ends: hourly, as it runs.
+  Form->tm_Say_Hello->setInterval(3600000);
+  EXPECT_TRUE(testsupport::WaitFor([&] { return !Form->CheckInRunning(); }));
   for (QTimer* t : timers) t->stop();
   {
     TViewPForm inventory(Form.get());
@@ -392,13 +394,16 @@ TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   TFDConnection reader("seamwalk-log-reader");
   reader.Database = DbPath;
   reader.Open();
-  for (const char* seam : {"Cloud sign-in", "Attendance", "Automatic sync"}) {
+  for (const char* seam : {"Attendance", "Automatic sync"}) {
     SCOPED_TRACE(seam);
     QSqlQuery q = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERRORLOG = ?",
                           {TMainForm::ScreenNotAvailableText(seam)});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
   }
+  QSqlQuery signIn = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERP_METHOD = 'DoUserSignIn'");
+  ASSERT_TRUE(signIn.next());
+  EXPECT_EQ(signIn.value(0).toInt(), 1);
 }
 
 }  // namespace
