@@ -43,6 +43,9 @@ public:
 private:
   // F_SIGNED_IN and the company row's SIGNEDIN, set together.
   void RecordSignedIn(bool pSignedIn);
+  // Drops a check-in under way, made with a key that no longer counts; its answer is never recorded. True
+  // when there was one.
+  bool DropCheckIn();
   // The cloud's address of files/settings.ini.
   QString CloudHost();
   quint16 CloudPort();

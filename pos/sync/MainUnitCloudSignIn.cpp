@@ -91,6 +91,8 @@ void TMainForm::DoUserSignIn(bool pSendNotify) {
   RecordSignedIn(outcome.Accepted);
   if (!outcome.Accepted) return;
   fCloudUser = outcome.User;
+  // A check-in begun before (with the key of before) would record its own answer after this one.
+  DropCheckIn();
   if (pSendNotify) {
     const QString company = Get_CompInfo("COMPANY").trimmed();
     SendServerNotifyMessage("pos_signin", company + " Sign In",
@@ -108,12 +110,8 @@ void TMainForm::SignTheUserIn() { SignIn1Click(); }
 // ---- sign-out ----
 
 void TMainForm::Signout1Click() {
-  // A check-in still under way was made with the key that goes now: its answer no longer counts.
-  if (fManageCon_CheckIn) {
-    delete fManageCon_CheckIn.data();
-    fManageCon_CheckIn = nullptr;
-    tm_Say_Hello->start();
-  }
+  // The hourly check-in goes on, with the key of after.
+  if (DropCheckIn()) tm_Say_Hello->start();
   try {
     TManageConnection(QString::fromLatin1(cloudsync::kTillSystemID), TheVersion).sign_Out();
   } catch (const platform::Exception& e) {
@@ -134,6 +132,13 @@ void TMainForm::SignOutTimerTimer() {
 }
 
 // ---- terminal check-in ----
+
+bool TMainForm::DropCheckIn() {
+  if (!fManageCon_CheckIn) return false;
+  delete fManageCon_CheckIn.data();
+  fManageCon_CheckIn = nullptr;
+  return true;
+}
 
 void TMainForm::Terminal_CheckIn() {
   tm_Say_Hello->stop();

@@ -61,6 +61,7 @@ TfrmVoskSignIn::TfrmVoskSignIn(QWidget* owner) : platform::Form(owner, Qt::Dialo
 
   connect(btnSignIn, &QPushButton::clicked, this, &TfrmVoskSignIn::btnSignInClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfrmVoskSignIn::btnCancelClick);
+  connect(edtUserName, &QLineEdit::returnPressed, this, [this] { edtPassword->setFocus(); });
   connect(edtPassword, &QLineEdit::returnPressed, this, &TfrmVoskSignIn::btnSignInClick);
 }
 
