@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/Clock.h"
+#include "pos/accounting/VatCalcs.h"
 #include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -97,10 +98,8 @@ Currency RecalcSaleVAT(const QSqlDatabase& db, const RStoreVat& vat, Currency To
   Changed = false;
   if (SaleID <= 0 || !vat.Set) return TableVat;
   RecalcLinkExcl(db, SaleID, vat.Rate, lines);
-  const double p = SumVatIncTotal(db, SaleID, lines);
-  const double total = Total.ToDouble(), discounted = Discounted.ToDouble();
-  double v = p > total + discounted ? total * vat.Vat : (p - discounted) * vat.Vat;
-  if (v < 0) v = 0;
+  const double v =
+      accounting::VatOfSale(SumVatIncTotal(db, SaleID, lines), Total.ToDouble(), Discounted.ToDouble(), vat.Vat);
   if (RoundTo(TableVat.ToDouble(), 4) == RoundTo(v, 4)) return TableVat;
   Changed = true;
   return Currency::FromDouble(v);

@@ -34,6 +34,16 @@ endfunction()
 # quelto_tests(NAME SOURCES... LIBS ... [DB] [SERVER] [ENV VAR=VALUE...]): one GoogleTest program of a folder,
 # each case its own CTest test. DB marks programs that copy the template store database; SERVER those whose
 # cases use the loopback Firebird server; ENV sets variables for its cases.
+# The sanitizer build runs its tests several times slower; their time limits grow with it, so a slow case
+# is not taken for a hung one. CTest's own limit (--timeout) covers the tests that set none.
+if(QUELTO_SANITIZE)
+  set(QUELTO_TEST_TIME_SCALE 5)
+else()
+  set(QUELTO_TEST_TIME_SCALE 1)
+endif()
+math(EXPR QUELTO_TEST_TIMEOUT "300 * ${QUELTO_TEST_TIME_SCALE}")
+math(EXPR QUELTO_DISCOVERY_TIMEOUT "60 * ${QUELTO_TEST_TIME_SCALE}")
+
 function(quelto_tests name)
   cmake_parse_arguments(ARG "DB;SERVER" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -43,7 +53,7 @@ function(quelto_tests name)
   if(ARG_DB OR ARG_SERVER)
     add_dependencies(${name} store_template)
   endif()
-  set(props TIMEOUT 300)
+  set(props TIMEOUT ${QUELTO_TEST_TIMEOUT})
   # A case of a program not marked SERVER may run before the shared server starts or after it stops;
   # QUELTO_SHARED_SERVER=0 makes its use of that server fail at once instead of now and then.
   if(ARG_SERVER)
@@ -54,7 +64,20 @@ function(quelto_tests name)
   if(ARG_ENV)
     list(APPEND props ENVIRONMENT "${ARG_ENV}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # In the sanitizer build, the programs whose cases open a window carry the label "screen": CI runs those
+  # under the sanitizers. Read from the sources, so a new screen test is taken without a list to keep.
+  if(QUELTO_SANITIZE)
+    foreach(src ${ARG_SOURCES})
+      get_filename_component(path ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+      file(READ ${path} text)
+      if(text MATCHES "[.>]show\\(\\)|ShowModal|ExecModal|ExpectModal|CheckFits|Screenshot\\(")
+        list(APPEND props LABELS screen)
+        break()
+      endif()
+    endforeach()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${QUELTO_DISCOVERY_TIMEOUT} PROPERTIES ${props})
 endfunction()
 
 # quelto_benchmark(NAME SOURCES... LIBS ...)

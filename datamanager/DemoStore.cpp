@@ -148,7 +148,7 @@ void FillDemoStore(TFDConnection& connection, const std::function<QString(const 
             {userId, u.FirstName, u.LastName, storedCode(u.AccessCode)});
     QList<int> rights;
     if (u.Supervisor) {
-      for (int r = 1; r <= 88; ++r)
+      for (int r = 1; r <= 89; ++r)
         if (r != 16 && r != 38 && r != 81) rights << r;  // numbers that are no right
     } else {
       rights = QList<int>(std::begin(kCashierRights), std::end(kCashierRights));

@@ -182,6 +182,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // A document's lines of another write job, which a line of a new job replaces: the few stale lines,
       // not every line the document already holds.
       {"I_BOOKOUTITEM_BID_JOB", "BOOKOUTITEM", "(BOOKOUTID, UNIQUE_JOB)"},
+      // The purchase order lists: the documents of the listed kinds created in a period, a range per kind
+      // (their lines, fill rates and totals by document through the (document, job) index above).
+      {"I_BOOKOUT_TYPE_CREATED", "BOOKOUT", "(BOOKOUT_TYPE, DATECREATED)"},
       {"I_OPENTABEL_GUID_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(GUID))"},
       // The day's product changes sent to the marketplace when the inventory closes: the products changed
       // on one day by either date, not every product.
@@ -194,6 +197,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BOOKOUT_STOCKTAKEID", "BOOKOUT", "(STOCKTAKEID)"},
       {"I_CLIENTDETAILS_WH_GUID", "CLIENTDETAILS", "(WH_GUID)"},
       // --- end of stock sheets ---
+      // --- Stock adjustments history ---
+      // The walk back up to each product's highest recorded selling price: a product's lines whose old or
+      // new selling price lies above its own, not all its lines.
+      {"I_TRACKQTYUPDATE_PID_RETAILNEW", "TRACKQTYUPDATE", "(PRODUCTID, PRODRETAILNEW)"},
+      {"I_TRACKQTYUPDATE_PID_RETAILOLD", "TRACKQTYUPDATE", "(PRODUCTID, PRODRETAILOLD)"},
+      // --- end of stock adjustments history ---
       // The invoice browser: a sale's lines, payments and client in either set of sale tables (the release
       // scripts' own indexes, made again where a store lost them), a sold item code, and a sale's removed
       // weighed and miscellaneous items. The headers of a period use the date indexes above.
@@ -205,6 +214,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
       {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
       {"I_VOIDMISC_OTID", "VOIDMISC", "(OPENTABLEID)"},
+      // The browser's clean-up of permanent headers that nothing belongs to: a sale's weighed lines.
+      {"I_BEANSSOLD_OTID", "BEANSSOLD", "(OPENTABLEID)"},
       // The integration register: one row per name whatever its case, so that two tills writing a missing
       // row at once make it once.
       {"U_INTEGRATION_NAME_UPPER", "INTEGRATION", "COMPUTED BY (UPPER(INT_NAME))", true},
@@ -216,6 +227,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // (I_PETICASH_TRANSACTID above).
       {"I_TRANSACT_DATE", "TRANSACT", "(T_DATE)"},
       {"I_TRANSACT_EXPENSECAT_DATE", "TRANSACT", "(EXPENSECATID, T_DATE)"},
+      // Deleting from the books: whether a cash-book row pays a supplier, and a period of the built ledger.
+      {"I_GOODSDEBIT_TRANSACTID", "GOODSDEBIT", "(TRANSACTID)"},
+      {"I_GENERALLEDGER_TXDATE", "GENERALLEDGER", "(GL_TXDATE)"},
   };
   return indexes;
 }

@@ -3,6 +3,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include "datamanager/BooksUpkeep.h"
 #include "datamanager/IndexStep.h"
 #include "datamanager/ScriptEngine.h"
 #include "datamanager/StoredProcedures.h"
@@ -169,6 +170,19 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
                                        : "book-out item codes: " + changed.join(QStringLiteral(", ")));
   } catch (const EDatabaseError& e) {
     return "Book-out item codes: " + e.Message();
+  }
+  // The books: who may open locked months, and the petty cash's reconciliation apart from its movements.
+  try {
+    const int given = EnsureOpenLockedMonthsRight(connection, transaction);
+    if (progress)
+      progress(4, 4, given > 0 ? QString("open locked months: given to %1 users").arg(given)
+                               : QStringLiteral("open locked months: done"));
+    const int moved = SeparatePettyReconciliation(connection, transaction);
+    if (progress)
+      progress(4, 4, moved > 0 ? QString("petty-cash reconciliation: %1 months moved").arg(moved)
+                               : QStringLiteral("petty-cash reconciliation: done"));
+  } catch (const EDatabaseError& e) {
+    return "The books: " + e.Message();
   }
   return QString();
 }

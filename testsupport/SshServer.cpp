@@ -34,7 +34,8 @@ QString Run(const QString& program, const QStringList& args, const QByteArray& i
 // The account, made once per machine; its password is set each time, under a lock, since several test
 // programs may start servers at once.
 void EnsureAccount() {
-  QLockFile lock(QDir::tempPath() + "/quelto-sftp-account.lock");
+  const QString shared = qEnvironmentVariable("QUELTO_SHARED_TMP");
+  QLockFile lock((shared.isEmpty() ? QDir::tempPath() : shared) + "/quelto-sftp-account.lock");
   lock.setStaleLockTime(60000);
   if (!lock.tryLock(60000)) throw std::runtime_error("the test account's lock is held");
   if (!getpwnam(TestSshServer::kUser))

@@ -16,7 +16,8 @@ password="${QUELTO_FB_PASSWORD:-plumbline}"
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 # A port stays reserved for its server folder until that server is stopped for good, so a server that a
 # test has killed and will restart never finds its port taken by another test's new server.
-reserved="${TMPDIR:-/tmp}/quelto-fbports"
+# One set of reservations for every test program of the machine, whatever temporary folder each has.
+reserved="${QUELTO_SHARED_TMP:-${TMPDIR:-/tmp}}/quelto-fbports"
 reserve_port() {
   mkdir -p "$reserved"
   local port owner

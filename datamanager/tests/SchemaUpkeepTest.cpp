@@ -3,6 +3,7 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
+#include "datamanager/BooksUpkeep.h"
 #include "datamanager/SchemaUpkeep.h"
 #include "datamanager/SupplierNameOrder.h"
 #include "shared/DBConnectionModU.h"
@@ -30,7 +31,8 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "kitchen outbox: done", "sync job columns: done", "cash-up flag columns: done",
                                "loyalty totals: done", "clean-up queue: done",
                                "supplier name order: done", "product codes: done",
-                               "book-out item codes: done"}));
+                               "book-out item codes: done", "open locked months: done",
+                               "petty-cash reconciliation: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {
@@ -103,6 +105,61 @@ TEST_F(SchemaUpkeepTest, SalesWithoutAUserGetTheLowestUserOnce) {
   EXPECT_EQ(Scalar("select USERID from OPENTABEL where OPENTABLEID = 3").toInt(), 31);
   Db->MainTransaction.Commit();
   EXPECT_EQ(RepairSalesWithoutUser(Db->QueltoDBConnection, Db->MainTransaction), 0);
+}
+
+// The right to open locked months arrives with the users who may edit the program options, once: a store
+// in which somebody holds it already is left as it is.
+TEST_F(SchemaUpkeepTest, TheRightToOpenLockedMonthsGoesOnceToWhoMayEditTheOptions) {
+  Db->MainTransaction.StartTransaction();
+  EXPECT_GT(Scalar("select count(*) from ACCESS where ACCESSNUMBER = 89 and USERID = 1").toInt(), 0)
+      << "a new store's administrator holds it";
+  ExecSql(Sql(), "delete from ACCESS where ACCESSNUMBER = 89");
+  for (int id : {50, 51}) ExecSql(Sql(), "insert into USERS (USERID, FIRSTNAME) values (?, 'U')", {id});
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (50, 22)");
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (51, 6)");
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(EnsureOpenLockedMonthsRight(Db->QueltoDBConnection, Db->MainTransaction), 2);  // 1 and 50
+  EXPECT_EQ(Scalar("select list(USERID, ',') from (select USERID from ACCESS where ACCESSNUMBER = 89 "
+                   "order by USERID)").toString(),
+            "1,50");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "delete from ACCESS where ACCESSNUMBER = 89 and USERID = 50");
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(EnsureOpenLockedMonthsRight(Db->QueltoDBConnection, Db->MainTransaction), 0);
+  EXPECT_EQ(Scalar("select count(*) from ACCESS where ACCESSNUMBER = 89").toInt(), 1);
+  Db->MainTransaction.Commit();
+}
+
+// Openings and adjustments an older reconciliation kept on the petty cash's movement rows move to its own
+// rows of the month, unless that month has one already; the movements stay where they are.
+TEST_F(SchemaUpkeepTest, ThePettyCashsReconciliationFiguresLeaveItsMovementRows) {
+  Db->MainTransaction.StartTransaction();
+  const auto row = [this](const char* type, int month, const char* open, const char* up, const char* closing) {
+    ExecSql(Sql(), "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, OPENBALANCE, ADJUP, ADJDOWN, "
+                   "CLOSINGBALANCE) values (gen_id(GEN_BANKRECON_BANKRECON, 1), ?, ?, 2025, 1, ?, ?, 0, ?)",
+            {QString(type), month, QString(open), QString(up), QString(closing)});
+  };
+  row("pett", 3, "100", "10", "-50");
+  row("pett", 4, "0", "0", "20");
+  row("pett", 5, "70", "0", "5");
+  row("pcomp", 5, "60", "0", "0");
+  row("bank", 3, "300", "0", "15");
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(SeparatePettyReconciliation(Db->QueltoDBConnection, Db->MainTransaction), 1);
+  const auto rows = [this](const char* type) {
+    return Scalar(QString("select list(R, ' ') from (select \"MONTH\" || ':' || cast(coalesce(OPENBALANCE, 0) as "
+                          "integer) || '/' || cast(coalesce(ADJUP, 0) as integer) || '/' || "
+                          "cast(coalesce(CLOSINGBALANCE, 0) as integer) as R from BANKRECON where TYPE = '%1' "
+                          "order by \"MONTH\")")
+                      .arg(type))
+        .toString();
+  };
+  EXPECT_EQ(rows("pett"), "3:0/0/-50 4:0/0/20 5:0/0/5");
+  EXPECT_EQ(rows("pcomp"), "3:100/10/0 5:60/0/0");
+  EXPECT_EQ(rows("bank"), "3:300/0/15") << "the bank's own reconciliation never used these rows";
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(SeparatePettyReconciliation(Db->QueltoDBConnection, Db->MainTransaction), 0);
 }
 
 }  // namespace

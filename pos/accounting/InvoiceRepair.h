@@ -41,10 +41,15 @@ namespace accounting {
 // A repair's writes on the unit's connection: pVatDivisor and the user as RepairInvoices takes them.
 using TInvoiceRepairWork = std::function<QList<RInvoiceRepair>(const QSqlDatabase& db, double pVatDivisor, int pUserID)>;
 
-// A repair as the main form runs it: with pPrompt it first asks "Continue to correct missing items on
-// invoice?" (No: nothing is written, false); then pWork in one write unit, an error-log row for each sale
-// changed and, with pPrompt, "Checks completed". A failure is logged (pFailure and the error) and, with
-// pPrompt, shown; nothing is written then and the result is false.
+// The repair's question.
+inline constexpr const char* kRepairQuestion = "Continue to correct missing items on invoice?";
+
+// A repair as the main form runs it: with pPrompt it first asks kRepairQuestion (No: nothing is written,
+// false); then RunInvoiceRepair with pPrompt.
 bool AskAndRepairInvoices(TMainForm& pForm, bool pPrompt, const QString& pFailure, const TInvoiceRepairWork& pWork);
+// The repair once its question was answered: pWork in one write unit (with whatever else the caller's unit
+// writes), an error-log row for each sale changed and, with pShow, "Checks completed". A failure is logged
+// (pFailure and the error) and, with pShow, shown; nothing is written then and the result is false.
+bool RunInvoiceRepair(TMainForm& pForm, bool pShow, const QString& pFailure, const TInvoiceRepairWork& pWork);
 
 }  // namespace accounting

@@ -20,9 +20,13 @@ double RepairVatDivisor(TMainForm& pForm) {
 
 bool AskAndRepairInvoices(TMainForm& pForm, bool pPrompt, const QString& pFailure, const TInvoiceRepairWork& pWork) {
   // The question comes before any write: declining leaves the sales as they were.
-  if (pPrompt && platform::MessageDlg("Continue to correct missing items on invoice?", platform::MsgType::Confirmation,
-                                      platform::mbYesNo) != platform::mrYes)
+  if (pPrompt && platform::MessageDlg(kRepairQuestion, platform::MsgType::Confirmation, platform::mbYesNo) !=
+                     platform::mrYes)
     return false;
+  return RunInvoiceRepair(pForm, pPrompt, pFailure, pWork);
+}
+
+bool RunInvoiceRepair(TMainForm& pForm, bool pShow, const QString& pFailure, const TInvoiceRepairWork& pWork) {
   QList<RInvoiceRepair> repairs;
   try {
     const double divisor = RepairVatDivisor(pForm);
@@ -30,7 +34,7 @@ bool AskAndRepairInvoices(TMainForm& pForm, bool pPrompt, const QString& pFailur
   } catch (const platform::Exception& e) {
     // Logged always; shown only when someone is at the screen.
     pForm.LogError((pFailure + " " + e.Message()).left(150), -1, "RepairMissingInvoiceItems");
-    if (pPrompt)
+    if (pShow)
       platform::MessageDlg(pFailure + "\n" + e.Message() + "\nNothing was changed. Please try again.",
                            platform::MsgType::Error, platform::mbOK);
     return false;
@@ -42,7 +46,7 @@ bool AskAndRepairInvoices(TMainForm& pForm, bool pPrompt, const QString& pFailur
     pForm.LogError("Invoice " + QString::number(r.OpenTableID) + " repaired: " + what.join(", "), -1,
                    "RepairMissingInvoiceItems");
   }
-  if (pPrompt) platform::ShowMessage("Checks completed");
+  if (pShow) platform::ShowMessage("Checks completed");
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
+#include "pos/accounting/AccountServices.h"
 #include "pos/accounting/BackOffice.h"
 #include "pos/core/MainUnit.h"
 #include "pos/settings/SelectDateU.h"
@@ -57,6 +58,7 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
   INfoPanel->setObjectName("INfoPanel");
   root->addWidget(INfoPanel);
   ConnectBook();
+  BuildEntryMenus();
   FormCreate();
 }
 
@@ -100,9 +102,6 @@ void TPeticashTableForm::BuildMenus() {
   SelectDate1 = item(Options1, "Select Date", "SelectDate1", &TPeticashTableForm::SelectDate1Click);
   Calculator1 = item(Options1, "Calculator", "Calculator1", &TPeticashTableForm::Calculator1Click);
   ShowLegacyTab1 = item(Options1, "Show Legacy Tab", "ShowLegacyTab1", &TPeticashTableForm::ShowLegacyTab1Click);
-  // Ledger and Capture fill with the commands of the ledger and entry screens.
-  Ledger1->menuAction()->setVisible(false);
-  Capture1->menuAction()->setVisible(false);
 }
 
 void TPeticashTableForm::BuildToolBar() {
@@ -166,9 +165,7 @@ void TPeticashTableForm::LoadSelectors() {
   const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
   dmDBConnection->MainTransaction.StartTransaction();
   CatBox->clear();
-  QSqlQuery cats = ExecSql(db, "select EXPENSECATID, coalesce(EXPTYPE, '') || ' - ' || coalesce(EXPENSECAT, '') "
-                               "from EXPENSECAT order by EXPTYPE, EXPENSECAT");
-  while (cats.next()) CatBox->addItem(cats.value(1).toString(), cats.value(0));
+  for (const accounting::RLedgerAccount& a : accounting::LedgerAccounts(db)) CatBox->addItem(a.GroupedCat, a.ID);
   // Petty-cash entries name their supplier among the expense suppliers.
   SuppBox->clear();
   QSqlQuery supps = ExecSql(db, "select EXPENSESUPPID, SUPPLIER from EXPENSESUPP order by SUPPLIER");
@@ -196,10 +193,7 @@ void TPeticashTableForm::SetDateLabel() {
 }
 
 void TPeticashTableForm::Get_lock_Date() {
-  if (!MainForm) return;
-  const QDate lock = MainForm->Get_LockDate().date();
-  INfoPanel->setText("Last month locked for editing =>  " + QLocale::c().monthName(lock.month()) + " " +
-                     QString::number(lock.year()));
+  if (MainForm) INfoPanel->setText(accounting::LockLine(MainForm->Get_LockDate()));
 }
 
 void TPeticashTableForm::SelectDate1Click() {

@@ -157,6 +157,34 @@ public:
   void Graphs1Click();
   void Staffwages1Click();
 
+  // ---- book entries, bank accounts, the built ledger and the month lock (PeticashTableUEntries.cpp) ----
+  // Their menu items: Ledger > Bank > "Add", "Build Ledger", "Delete Built Ledger"; Capture > Expense >
+  // "New"/"Edit", "Journal"; Options > Edit > "Delete Expense", "Reconciliation...", "Close Month Off"; the
+  // book's pop-up "Edit expense" and "Delete". The constructor builds them once (BuildEntryMenus).
+  QMenu *Bank1, *Expense1, *Edit1;
+  QAction *Add1, *BuildLedger1, *Deleteledgerentries1, *New1, *NewExpense1, *Journal1, *DeleteExpense1,
+      *Reconciliation1, *Closemonthoff1, *EditExpense1, *DeleteExpense2;
+  void BuildEntryMenus();
+  // "Edit": a summary row drills into its account, a sales row checks the sales against the cash-up, a
+  // supplier-invoice line opens for editing (right 6); nothing for rows of a view that cannot be edited.
+  void NewExpense1Click();
+  void EditExpense1Click() { NewExpense1Click(); }
+  void DBGrid1DblClick() { NewExpense1Click(); }
+  void New1Click() { AdvGlowButton5Click(); }
+  // Deletes the selected row's petty-cash entry with its cash-book row, unless a payment holds it, its view
+  // is not one of entries, or its month is closed; right 6 and a yes first.
+  void DeleteExpense1Click();
+  void DeleteExpense2Click() { DeleteExpense1Click(); }
+  void DelExpense(int PetID);
+  // A new bank account with its "BANK" ledger account (right 6).
+  void Add1Click();
+  void BuildLedger1Click();
+  void Deleteledgerentries1Click();
+  void Closemonthoff1Click();
+  // The journal dialog (right 6) and the monthly reconciliation.
+  void Journal1Click();
+  void Reconciliation1Click();
+
 protected:
   void FormShow() override;
   void FormClose() override;

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FormTeardown.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
@@ -152,7 +153,7 @@ TCashOffForm::TCashOffForm(QWidget* owner) : platform::Form(owner, Qt::Window) {
 
 TCashOffForm::~TCashOffForm() {
   // The tabs are taken down with the form: their changes must not fill tabs of a form half gone.
-  disconnect(PageControl1, nullptr, this, nullptr);
+  platform::ReleaseHandlers(*this);
 }
 
 void TCashOffForm::BuildSoldTab() {

@@ -356,6 +356,7 @@ void TPriceListForm::Add_The_Product() {
             po->edtItemCodesIndex = int(po->edtItemCodes.size()) - 1;
           }
         }
+        po->RestGLAcc();
         po->AddItemToPO(false);
       }
     }

@@ -86,6 +86,8 @@ public:
   QString edtQTY;
   QString edtUnitVAT;
   virtual void CalcCostAndVAT(const QString& pVATInc) = 0;
+  // Puts the stock account into the entry's account box.
+  virtual void RestGLAcc() = 0;
   virtual void AddItemToPO(bool pAsk) = 0;
 };
 

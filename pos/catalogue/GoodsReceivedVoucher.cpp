@@ -5,14 +5,15 @@
 
 #include "platform/Clock.h"
 #include "pos/core/MainUnit.h"
+#include "pos/purchasing/PurchaseOrderU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 std::function<void(QWidget*, const QString&)> TPurchasingScreens::ShowGoodsRecieved = [](QWidget*, const QString&) {
   TMainForm::ScreenNotAvailable("Supplier Invoices");
 };
-std::function<void(QWidget*, int)> TPurchasingScreens::ShowPurchaseOrder = [](QWidget*, int) {
-  TMainForm::ScreenNotAvailable("Purchase Order");
+std::function<void(QWidget*, int)> TPurchasingScreens::ShowPurchaseOrder = [](QWidget*, int pStartPage) {
+  purchasing::ShowPurchaseOrder(pStartPage);
 };
 
 namespace inventory {

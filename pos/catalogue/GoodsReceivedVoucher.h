@@ -30,12 +30,13 @@ int WriteGoodsReceivedVoucher(const QSqlDatabase& db, const RVoucherHeader& pHea
 
 }  // namespace inventory
 
-// The purchasing screens the inventory opens, each through one entry; not available in this version
-// until their own issues fill them.
+// The purchasing screens the inventory and the menus open, each through one entry; the supplier-invoice
+// register is not available in this version until its own issue fills it.
 struct TPurchasingScreens {
   // The supplier-invoice register `TGoodsRecievedForm`, modal, opening mode 0; with a product name, its
   // product view (`Product_BoxClick`) of that product first.
   static std::function<void(QWidget* owner, const QString& pProductName)> ShowGoodsRecieved;
-  // The purchase-order screen `TfrmPurchaseOrder`, modal, on its start page (0 pending, 2 create).
+  // The purchase-order screen `TfrmPurchaseOrder`, modal, on its start page (2 the create page, any other
+  // the order lists).
   static std::function<void(QWidget* owner, int pStartPage)> ShowPurchaseOrder;
 };

@@ -195,6 +195,10 @@ RStatement ItemCodeLookup(const QString& code) {
   return Positional(NamedSql("TDMod4", "Locate_Barcode_Search"), {{"BCODE", code}});
 }
 
+RStatement PriceCodeLookup(const QString& code) {
+  return Positional(NamedSql("TDMod4", "LocateBcodeQ"), {{"BCODE", code}});
+}
+
 RStatement CodeStart(const QString& text) {
   return Positional(NamedSql("TDMod4", "ItemCodeMatch"), {{"BCODE", text.toLower() + "%"}});
 }

@@ -37,6 +37,8 @@ QString ItemCodeText(const QString& typed);
 RStatement ItemCodeSearch(const QString& code);
 // The same with every code type and the code's TYPE; the first 500.
 RStatement ItemCodeLookup(const QString& code);
+// Products with the code (any case, every code type), not on hold, with their retail price; the first 200.
+RStatement PriceCodeLookup(const QString& code);
 // Products with a code that starts with the text, on-hold products included; the first 100.
 RStatement CodeStart(const QString& text);
 // The products related to a supplier, not on hold, by name.

@@ -26,6 +26,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "platform/FormTeardown.h"
 #include "platform/Registry.h"
 #include "pos/catalogue/FinderCellPainter.h"
 #include "pos/catalogue/Unit1.h"
@@ -100,7 +101,8 @@ TViewPForm::TViewPForm(QWidget* owner) : platform::Form(owner) {
   BuildEcommTab();
 }
 
-TViewPForm::~TViewPForm() = default;
+// Taking the tabs down changes the current tab; the tab handlers must not run on members already gone.
+TViewPForm::~TViewPForm() { platform::ReleaseHandlers(*this); }
 
 void TViewPForm::BuildLayout() {
   auto* root = new QVBoxLayout(this);

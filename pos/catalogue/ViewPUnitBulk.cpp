@@ -419,8 +419,8 @@ void TViewPForm::Location4Click() {
 }
 
 void TViewPForm::Location1Click() {
-  if (fRows->Count() == 0) return;
-  TMainForm::ScreenNotAvailable("Product Location");
+  // The location editor for the current product, as "Stock Per Location" opens it.
+  AdvGlowButton3Click();
 }
 
 void TViewPForm::Delete1Click() {

@@ -22,6 +22,7 @@
 #include "pos/stockservices/ProductSave.h"
 #include "pos/stockservices/RetailU.h"
 #include "shared/FDConnection.h"
+#include "pos/stockcounts/StockTakeViewU.h"
 
 namespace {
 
@@ -120,7 +121,9 @@ void TViewPForm::BuildPriceControls() {
   connect(AdvGlowButton12, &QPushButton::clicked, this, [this] { AdvGlowButton12Click(); });
 }
 
-void TViewPForm::AdvGlowButton12Click() { TMainForm::ScreenNotAvailable("Stock adjustments"); }
+void TViewPForm::AdvGlowButton12Click() {
+  stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::PriceVariance, this);
+}
 
 void TViewPForm::ImportRetailPrices(bool, bool) {
   const QString file = platform::Dialogs::Instance().OpenFileName("Product Import", QString(), "CSV files (*.csv)");

@@ -13,6 +13,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/stockservices/DeletedPU.h"
 #include "pos/stockservices/PinfoU.h"
+#include "pos/stockcounts/StockTakeViewU.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ void TViewPForm::MainformSaveStockHolding1Click() {
 }
 
 void TViewPForm::ViewStockholding1Click() {
-  NotAvailable("Stock adjustments");
+  stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::Plain, this);
+  // A sheet made or shown again there is offered on the stocktake tab.
+  TabSheet5Show();
   DBGrid1->setFocus();
 }
 

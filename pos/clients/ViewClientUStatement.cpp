@@ -28,6 +28,7 @@
 #include "pos/clients/ViewClientU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceContent.h"
+#include "pos/documents/StatementCommentU.h"
 #include "pos/sales/WaitFormU.h"
 #include "shared/FDConnection.h"
 
@@ -100,7 +101,7 @@ void TViewClientF::StatementPrint(bool PrintFlag) {
 
 void TViewClientF::PrintAllToolClick() {
   if (MainForm) MainForm->RefreshAllTables();
-  NotAvailable("Print Options");
+  documents::ShowPrintOptions(this);
   if (platform::MessageDlg("Print a statement for each client", platform::MsgType::Confirmation,
                            platform::mbYesNo) != platform::mrYes)
     return;
@@ -198,6 +199,7 @@ std::function<void()> TViewClientF::BuiltCommand(const QString& pCaption) {
   if (pCaption == "Preview Statement") return [this] { StatementPrint(false); };
   if (pCaption == "Print Statement") return [this] { StatementPrint(true); };
   if (pCaption == "Print ALL Statements") return [this] { PrintAllToolClick(); };
+  if (pCaption == "Print Options") return [this] { documents::ShowPrintOptions(this); };
   if (pCaption == "Export Statement") return [this] { ExportStatement1Click(); };
   if (pCaption == "Preview all Outstanding " || pCaption == "Print all Outstanding ") {
     const bool print = pCaption.startsWith("Print");

@@ -13,6 +13,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <algorithm>
+#include <memory>
 
 // ---- data set ----
 
@@ -202,6 +203,11 @@ QVariant TClientDataSet::Value(int pRow, int pField) const {
   return fRows[fVisible[pRow]][pField];
 }
 
+void TClientDataSet::SetValue(int pRow, int pField, const QVariant& pValue) {
+  if (pRow < 0 || pRow >= fVisible.size() || pField < 0 || pField >= fFields.size()) return;
+  fRows[fVisible[pRow]][pField] = pValue;
+}
+
 // ---- grid ----
 
 class TDBGrid::TModel : public QAbstractTableModel {
@@ -219,8 +225,27 @@ public:
       if (c.Decimals < 0 || v.isNull() || v.toString().isEmpty()) return v;
       return platform::Currency::FromVariant(v).Format(c.Decimals);
     }
+    if (role == Qt::EditRole) {
+      const QVariant v = fGrid->fDataSet->Value(index.row(), fGrid->fDataSet->FieldIndex(c.FieldName));
+      // Typed as text, so that the editor is a plain line edit whatever the column's type.
+      if (c.Decimals < 0 || v.isNull() || v.toString().isEmpty()) return v.toString();
+      return platform::Currency::FromVariant(v).Format(c.Decimals);
+    }
     if (role == Qt::TextAlignmentRole) return int(Align(c.Alignment));
     return QVariant();
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < fGrid->Columns.size() && fGrid->Columns[index.column()].Editable &&
+        fGrid->OnEditCell)
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (!fGrid->OnEditCell(index.row(), fGrid->Columns[index.column()].FieldName, value)) return false;
+    emit dataChanged(this->index(0, 0), this->index(rowCount({}) - 1, columnCount({}) - 1));
+    return true;
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < fGrid->Columns.size())
@@ -242,7 +267,46 @@ public:
     endResetModel();
   }
 
+  // A form's data set member is gone before the grids among its child widgets, and a grid may go before
+  // its data set: neither reaches the other afterwards. The grids showing a data set are listed by data set;
+  // the data set's change callback holds a token whose end (with the data set, or when its last grid lets
+  // it go) takes the data set off the list and out of its grids.
+  static void Show(TDBGrid& grid, TClientDataSet* data) {
+    LetGo(grid);
+    grid.fDataSet = data;
+    if (!data) return;
+    QList<TDBGrid*>& viewers = Viewers()[data];
+    if (viewers.isEmpty()) {
+      // No redraw when the data set goes: the grid's form may be part way through its own teardown.
+      std::shared_ptr<int> token(new int(0), [data](int* p) {
+        delete p;
+        for (TDBGrid* g : Viewers().take(data)) g->fDataSet = nullptr;
+      });
+      data->OnChange = [data, token] {
+        const QList<TDBGrid*> grids = Viewers().value(data);
+        for (TDBGrid* g : grids) g->RefreshGrid();
+      };
+    }
+    viewers << &grid;
+  }
+  static void LetGo(TDBGrid& grid) {
+    TClientDataSet* data = grid.fDataSet;
+    if (!data) return;
+    grid.fDataSet = nullptr;
+    const auto it = Viewers().find(data);
+    if (it == Viewers().end()) return;
+    it->removeAll(&grid);
+    if (!it->isEmpty()) return;
+    Viewers().erase(it);
+    data->OnChange = nullptr;
+  }
+
 private:
+  // Never freed: a data set of static life may end after it.
+  static QHash<const TClientDataSet*, QList<TDBGrid*>>& Viewers() {
+    static auto* viewers = new QHash<const TClientDataSet*, QList<TDBGrid*>>;
+    return *viewers;
+  }
   TDBGrid* fGrid;
 };
 
@@ -290,13 +354,13 @@ void TDBGrid::paintEvent(QPaintEvent* event) {
 }
 
 TDBGrid::~TDBGrid() {
-  if (fDataSet) fDataSet->OnChange = nullptr;
+  // The view's own teardown may still move the selection; it no longer reaches this grid's members.
+  if (selectionModel()) disconnect(selectionModel(), nullptr, this, nullptr);
+  TModel::LetGo(*this);
 }
 
 void TDBGrid::SetDataSet(TClientDataSet* pDataSet) {
-  if (fDataSet) fDataSet->OnChange = nullptr;
-  fDataSet = pDataSet;
-  if (fDataSet) fDataSet->OnChange = [this] { RefreshGrid(); };
+  TModel::Show(*this, pDataSet);
   RefreshGrid();
 }
 
@@ -356,6 +420,14 @@ void TDBGrid::SelectionFromView() {
   QList<int> added(now.cbegin(), now.cend());
   std::sort(added.begin(), added.end(), [&](int a, int b) { return visible.indexOf(a) < visible.indexOf(b); });
   SelectedRows = ordered + added;
+}
+
+void TDBGrid::PostEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  // Moving the current cell away and back hands the open editor's text to the model.
+  const QModelIndex at = currentIndex();
+  setCurrentIndex(QModelIndex());
+  setCurrentIndex(at);
 }
 
 void FitGridColumns(TDBGrid*) {}

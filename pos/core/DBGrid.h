@@ -65,6 +65,9 @@ public:
   QString FieldText(const QString& pName) const { return FieldValue(pName).toString(); }
   // The value of a visible record by position (0-based) and field index, for the grid.
   QVariant Value(int pRow, int pField) const;
+  // Changes one value of a visible record in place (an edited cell); the filter and order are not
+  // applied again, and the grid is not told (it repaints the record itself).
+  void SetValue(int pRow, int pField, const QVariant& pValue);
   // The bookmarks of the visible records, in order.
   const QList<int>& VisibleBookmarks() const { return fVisible; }
 
@@ -109,6 +112,8 @@ struct TColumn {
   TAlignment Alignment = TAlignment::taLeftJustify;
   // Money columns: shown with this many decimals (-1: the value as it came).
   int Decimals = -1;
+  // The user may type into the column's cells (the grid's OnEditCell takes what was typed).
+  bool Editable = false;
 };
 
 class TDBGrid : public QTableView {
@@ -122,6 +127,13 @@ public:
   QList<TColumn> Columns;
   // Shows Columns and the data set's records again.
   void RefreshGrid();
+
+  // A cell of an Editable column typed and left: the record's row, the column's field and the text typed.
+  // True when the value was taken; the grid then repaints every record (a change may move totals of
+  // others). Without it no cell can be edited.
+  std::function<bool(int pRow, const QString& pField, const QVariant& pValue)> OnEditCell;
+  // Ends a cell's editing that is under way, taking what was typed.
+  void PostEditor();
 
   // Bookmarks of the selected records, in the order they were selected.
   QList<int> SelectedRows;

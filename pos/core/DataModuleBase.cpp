@@ -24,7 +24,13 @@ TQueltoDataModule::TQueltoDataModule(QObject* owner, const char* className) : QO
   }
 }
 
-TQueltoDataModule::~TQueltoDataModule() { DataModuleDestroy(); }
+// The tables are members of the derived module and are gone by the time this runs: the holder closes
+// them before it frees the module (FreeModules), and a table freed open needs no closing. Only the
+// queries, held here, are left.
+TQueltoDataModule::~TQueltoDataModule() {
+  fTables.clear();
+  for (const auto& q : fQueries) q->Close();
+}
 
 void TQueltoDataModule::AddTable(TFDTable& table, const char* name, const char* indexFieldNames) {
   table.Name = name;
@@ -76,6 +82,12 @@ void Make(TApplicationDataModules& holder, T*& global) {
   holder.Modules.push_back(std::move(module));
 }
 
+// Each module's destroy work runs while its tables exist, then the modules go in reverse order.
+void FreeModules(std::vector<std::unique_ptr<TQueltoDataModule>>& modules) {
+  for (auto it = modules.rbegin(); it != modules.rend(); ++it) (*it)->DataModuleDestroy();
+  while (!modules.empty()) modules.pop_back();
+}
+
 void ClearGlobals() {
   DataModule1 = nullptr;
   DataModule2 = nullptr;
@@ -92,7 +104,7 @@ void ClearGlobals() {
 
 TApplicationDataModules::~TApplicationDataModules() {
   ClearGlobals();
-  while (!Modules.empty()) Modules.pop_back();
+  FreeModules(Modules);
 }
 
 bool CreateApplicationDataModules(TApplicationDataModules& holder, const std::function<void(int)>& afterEach) {
@@ -109,7 +121,7 @@ bool CreateApplicationDataModules(TApplicationDataModules& holder, const std::fu
     return true;
   } catch (...) {
     ClearGlobals();
-    while (!holder.Modules.empty()) holder.Modules.pop_back();
+    FreeModules(holder.Modules);
     return false;
   }
 }

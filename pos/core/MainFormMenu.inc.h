@@ -29,9 +29,9 @@ public:
   void S1Click();
   void Viewmonthendtotals1Click();
   void Show_MonthEndTotals();
-  // The month-end stock valuation of the books for the month of pDate: marks the month's earlier
-  // MONTHLYBALANCE rows replaced and writes new ones. The books are not in this version: it says so and
-  // answers false.
+  // The month-end stock valuation of the books for the month of pDate (pos/accounting/MainUnitBooks.cpp):
+  // marks the month's earlier MONTHLYBALANCE rows replaced and writes new ones, as one unit. True when
+  // saved; database errors reach the caller.
   virtual bool DoMonthEND(const QDateTime& pDate);
   void Cashflow1Click();
   void Profitlost1Click();

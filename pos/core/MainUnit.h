@@ -21,6 +21,7 @@ class QUdpSocket;
 class TinvoiceA4;
 namespace stock {
 class TStockServices;
+struct RSheetProduct;
 struct RStockValue;
 struct RLabelGrid;
 }
@@ -382,8 +383,8 @@ public:
   void GetMonthDates(QDateTime& StartD, QDateTime& EndD, int YearInt, int MonthInt, bool pKeepTime) const;
   // The company row's LOCKDATE; today minus 63 days when the row does not exist.
   QDateTime Get_LockDate();
-  // Asks for and stores the month lock date; says that it is not available in this version until the
-  // month-end screens are built.
+  // Asks for a month and locks it and every month before it for editing (pos/accounting/MainUnitBooks.cpp).
+  // Closing further needs right 6, opening closed months again the right "Open locked months" and a yes.
   virtual void Set_Lock_Date();
   // True when CH lies after the lock date.
   bool Is_Date_OK(const QDateTime& CH);
@@ -503,6 +504,8 @@ private:
 #include "pos/stockservices/MainFormCloudJobs.inc.h"
 #include "pos/sync/MainFormCloudSync.inc.h"
 #include "pos/accounting/MainFormInvoiceRepair.inc.h"
+#include "pos/accounting/MainFormBooks.inc.h"
+#include "pos/stockcounts/MainFormStockHistory.inc.h"
 
   // --- Cloud catalogue services (pos/core/MainUnitCloudServices.cpp) ---
   // Not in this version: each says so and returns false (nothing was started in the background).
@@ -511,8 +514,17 @@ private:
   virtual bool Send_ProdEdits_Since_LastSync(bool pShowMessage);
   virtual bool SendAllProducts(bool pShowMessage, bool pSaveToFile);
   virtual bool DoAutoSync(const QString& pSyncType);
+  // The upload of the processed branch transfers and requests; not in this version.
+  virtual void Send_Branch_Transfers(bool pSyncOnly, const QDateTime& pStartDate, const QDateTime& pEndDate,
+                                     bool pShowMessage, bool pSyncToday, bool pUseSetDate, const QString& pGUID);
   // The cloud sync screen, after its own access check.
   virtual void Sync1Click();
+  // The general ledger of a period built in the background (GENERALLEDGER); not in this version: it says so.
+  virtual void Build_Ledger(const QDateTime& pStart, const QDateTime& pEnd, bool pAskDates, bool pShowMessage,
+                            bool pSendToCloud);
+  // Deletes the built ledger's rows dated from pStart's day to pEnd's, both included, as one unit; database
+  // errors reach the caller.
+  void DeleteLedger(const QDate& pStart, const QDate& pEnd);
 
   // --- Main-menu commands and small services (pos/core/MainUnitMenu.cpp) ---
   // "Export > Products": right 20, then all products to the cloud service, saved to a file.

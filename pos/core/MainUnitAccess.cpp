@@ -14,7 +14,7 @@ namespace {
 
 QSqlDatabase MainDb() { return dmDBConnection->QueltoDBConnection.Db(); }
 
-// Names of the rights; 16, 38 and the rights above 80 have none and are shown as their number.
+// Names of the rights; 16, 38 and 81 to 88 have none and are shown as their number.
 const QHash<int, QString>& AccessNames() {
   static const QHash<int, QString> names{
       {1, "Set product of the day"},
@@ -95,6 +95,7 @@ const QHash<int, QString>& AccessNames() {
       {78, "Count Stock"},
       {79, "Edit Float"},
       {80, "Print Waiter Report"},
+      {89, "Open locked months"},
   };
   return names;
 }

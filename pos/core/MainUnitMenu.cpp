@@ -29,9 +29,11 @@
 #include "pos/core/DMod8U.h"
 #include "pos/core/RegistrySettings.h"
 #include "platform/Registry.h"
+#include "pos/catalogue/GoodsReceivedVoucher.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
+#include "pos/documents/StatementCommentU.h"
 #include "pos/fiscal/FIRSResend.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/core/StartUpUnit.h"
@@ -338,8 +340,13 @@ void TMainForm::Calculator1Click() {
 
 void TMainForm::AddEditstock1Click() { MenuScreen(20, "Inventory", true, true); }
 void TMainForm::Manufacture1Click() { MenuScreen(20, "Manufacture", true, true); }
-void TMainForm::Process1Click() { MenuScreen(20, "Purchase Order", true, true); }
-void TMainForm::Create1Click() { ScreenNotAvailable("Purchase Order"); }
+void TMainForm::Process1Click() {
+  if (!CheckAccess(20, The_UserID, true)) return;
+  TPurchasingScreens::ShowPurchaseOrder(this, 3);
+  Clear_User();
+  ChoiceForm_InfoPanel_Open();
+}
+void TMainForm::Create1Click() { TPurchasingScreens::ShowPurchaseOrder(this, 2); }
 void TMainForm::Stocksold1Click() { MenuScreen(21, "Items sold", true, true); }
 void TMainForm::Editstockcode1Click() {
   if (!CheckAccess(25, The_UserID, true)) return;
@@ -348,18 +355,19 @@ void TMainForm::Editstockcode1Click() {
   codes.ShowModal();
   ChoiceForm_InfoPanel_Open();
 }
-void TMainForm::S1Click() { DoMonthEND(platform::Clock::Now()); }
+void TMainForm::S1Click() {
+  try {
+    if (DoMonthEND(platform::Clock::Now())) platform::ShowMessage("Totals has been saved.");
+  } catch (const platform::Exception& e) {
+    platform::MessageDlg("The month end totals could not be saved.\n" + e.Message(), platform::MsgType::Error,
+                         platform::mbOK);
+  }
+}
 void TMainForm::Viewmonthendtotals1Click() { Show_MonthEndTotals(); }
 
 void TMainForm::Show_MonthEndTotals() {
   TMonthEndTotalsForm form(this);
   form.ShowModal();
-}
-
-bool TMainForm::DoMonthEND(const QDateTime& pDate) {
-  (void)pDate;
-  ScreenNotAvailable("Month end");
-  return false;
 }
 
 // ---- Back office, clients, staff ----
@@ -428,7 +436,10 @@ void TMainForm::Help2Click() {
                        platform::MsgType::Information, platform::mbOK);
 }
 
-void TMainForm::Printoptions1Click() { MenuScreen(22, "Print options", false, false); }
+void TMainForm::Printoptions1Click() {
+  if (!CheckAccess(22, The_UserID, true)) return;
+  documents::ShowPrintOptions(this);
+}
 
 void TMainForm::Programoptions1Click() {
   if (ShowProgramOptionForm() == 0) return;

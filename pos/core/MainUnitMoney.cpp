@@ -62,6 +62,4 @@ QDateTime TMainForm::Get_LockDate() {
   return v.toDateTime();
 }
 
-void TMainForm::Set_Lock_Date() { ScreenNotAvailable("Lock date"); }
-
 bool TMainForm::Is_Date_OK(const QDateTime& CH) { return money::IsAfterLockDate(CH, Get_LockDate()); }

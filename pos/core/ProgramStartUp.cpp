@@ -55,6 +55,10 @@
 #include "pos/orders/CaselotNotification.h"
 #include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/stockcounts/BookoutformU.h"
+#include "pos/stockcounts/StockTakeViewU.h"
+#include "pos/purchasing/PurchaseOrderU.h"
+#include "pos/stockcounts/LocationFormU.h"
+#include "pos/stockcounts/StockTakeU.h"
 
 namespace {
 
@@ -131,6 +135,13 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallInventoryScreen();
   // The inventory's "Legacy Move": the move-stock screen.
   stockcounts::InstallMoveStock();
+  // The inventory's report of one sheet: the stock adjustments history on that sheet.
+  stockcounts::InstallStockHistory();
+  // The purchase order screen, made once for the whole run.
+  purchasing::InstallPurchaseOrder();
+  // The inventory's product locations and stock allocation: the locations dialog.
+  stockcounts::InstallProductLocations();
+  stockcounts::InstallStockTake();
   // The gift-card and loyalty-card tender on each sales screen.
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, the card payment of the other screens, the ZRA customer requests.

@@ -38,6 +38,9 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/LinkFormU.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/stockcounts/StockTakeViewU.h"
+#include "pos/stockcounts/LocationFormU.h"
+#include "pos/stockcounts/StockTakeU.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -228,16 +231,21 @@ void TChoiceForm::BuildControls() {
     InfoPanel_Open();
   });
   AddButton(TabSheet4, "Supplier History", kColours, [this] { Guarded(7, "Supplier History"); });
-  AddButton(TabSheet4, "Stocktake", "QLT_IMG_29", [this] { Guarded(53, "Stocktake"); });
+  AddButton(TabSheet4, "Stocktake", "QLT_IMG_29", [this] { OpenStockTake(false); });
   AddButton(TabSheet4, "Suppliers", kColours, [this] { ShowPage(TabSheet10); });
   AddButton(TabSheet4, "Vosk Sync", kDesign, [this] { Plain("Vosk Sync"); });
   AddButton(TabSheet4, "Capture Invoice", kColours, [this] { CaptureInvoiceClick(); });
   AddButton(TabSheet4, "Promotions", "QLT_IMG_30", [this] { AdvGlowButton73Click(); });
   AddButton(TabSheet4, "Stock Low", kColours, [this] { Plain("Stock Low"); });
   AddButton(TabSheet4, "Labels", kColours, [this] { ShowPage(TabSheet8); });
-  AddButton(TabSheet4, "Branch Transfer", kColours, [this] { Guarded(53, "Branch Transfer"); });
+  AddButton(TabSheet4, "Branch Transfer", kColours, [this] { OpenStockTake(true); });
   AddButton(TabSheet4, "Movement", kColours, [this] { Plain("Stock Movement"); });
-  AddButton(TabSheet4, "Price Updates", kColours, [this] { Guarded(70, "Price Updates"); });
+  AddButton(TabSheet4, "Price Updates", kColours, [this] {
+    if (!MainForm || !MainForm->CheckAccess(70, MainForm->The_UserID, true)) return;
+    stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::PriceVariance);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
 
   // Staff
   AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", [this] { Guarded(14, "Hours Worked"); });
@@ -315,7 +323,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet11, "6. Movement History Date Range", kColours, [this] { Guarded(54, "Movement History"); });
   AddButton(TabSheet11, "7. Stock Movement Report", kColours, [this] { Guarded(20, "Stock Movement"); });
   AddButton(TabSheet11, "8. Stocktake Figures Entered Per Department", kColours,
-            [this] { Guarded(53, "Stocktake"); });
+            [this] { OpenStockTake(false); });
   for (TAdvGlowButton* b : fButtons.value(TabSheet11)) b->setMaximumSize(340, 60);
 
   SetupButton = new TAdvGlowButton("1. Main menu", this);
@@ -529,8 +537,23 @@ void TChoiceForm::AdvGlowButton42Click() {
   MainForm->Clear_User();
   InfoPanel_Open();
 }
-void TChoiceForm::AdvGlowButton21Click() { Guarded(20, "Stock Location"); }
-void TChoiceForm::AdvGlowButton19Click() { Guarded(20, "Purchase Order"); }
+void TChoiceForm::AdvGlowButton21Click() {
+  if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
+  stockcounts::ShowProductLocations(this, -1);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
+void TChoiceForm::OpenStockTake(bool pBranchTransfer) {
+  if (!MainForm || !MainForm->CheckAccess(53, MainForm->The_UserID, true)) return;
+  stockcounts::RStockTakeOpening opening;
+  opening.BranchTransfer = pBranchTransfer;
+  stockcounts::ShowStockTake(this, opening);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
+void TChoiceForm::AdvGlowButton19Click() {
+  if (MainForm) MainForm->Process1Click();
+}
 void TChoiceForm::AdvGlowButton20Click() { Guarded(20, "Manufacture"); }
 void TChoiceForm::AdvGlowButton73Click() {
   // Promotions change what the till charges: on a locked till they take the code of a user who may edit

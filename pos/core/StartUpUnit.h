@@ -83,6 +83,8 @@ public:
   void AdvGlowButton30Click();  // "Back Office"
   void AdvGlowButton42Click();  // "Find Invoice"
   void AdvGlowButton21Click();  // "Stock Location"
+  // "Stocktake" and "Branch Transfer": the Stock Adjustments screen, right 53.
+  void OpenStockTake(bool pBranchTransfer);
   void AdvGlowButton19Click();  // "Purchase Order"
   void AdvGlowButton20Click();  // "Manufacture"
   void AdvGlowButton73Click();  // "Promotions"

@@ -34,17 +34,25 @@ bool IsPrintCounterColumn(const QString& pCounter) {
 bool AddToPrintCounter(QSqlDatabase db, int pOTID, const QString& pCounter) {
   // The column name is pasted into the statement, so only the known counters pass.
   if (!IsPrintCounterColumn(pCounter)) return false;
-  QSqlQuery q = ExecSql(db, QString("update OPENTABLETEMP set %1 = coalesce(%1, 0) + 1 where OPENTABLEID = ?").arg(pCounter),
-                        {pOTID});
-  return q.numRowsAffected() > 0;
+  // The sale is counted in whichever header table holds it: a sale already moved to the permanent tables
+  // counts there.
+  for (const char* table : {"OPENTABLETEMP", "OPENTABEL"}) {
+    QSqlQuery q = ExecSql(db, QString("update %1 set %2 = coalesce(%2, 0) + 1 where OPENTABLEID = ?").arg(table, pCounter),
+                          {pOTID});
+    if (q.numRowsAffected() > 0) return true;
+  }
+  return false;
 }
 
 int ReadPrintCounter(QSqlDatabase db, int pOTID, const QString& pCounter) {
   // The column name is pasted into the statement, so only the known counters pass.
   if (!IsPrintCounterColumn(pCounter)) return 0;
-  QSqlQuery q = ExecSql(db, QString("select coalesce(%1, 0) from OPENTABLETEMP where OPENTABLEID = ?").arg(pCounter),
-                        {pOTID});
-  return q.next() ? q.value(0).toInt() : 0;
+  for (const char* table : {"OPENTABLETEMP", "OPENTABEL"}) {
+    QSqlQuery q =
+        ExecSql(db, QString("select coalesce(%2, 0) from %1 where OPENTABLEID = ?").arg(table, pCounter), {pOTID});
+    if (q.next()) return q.value(0).toInt();
+  }
+  return 0;
 }
 
 std::optional<TUserDiscount> UserDiscount(QSqlDatabase db, int pUserID) {

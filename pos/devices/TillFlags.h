@@ -18,7 +18,8 @@ QString ConvertVSDDate(const QString& pValue);
 void ReadFormPosition(const QString& pFormName, int& pTop, int& pLeft);
 void WriteFormPosition(const QString& pFormName, int pTop, int pLeft);
 
-// The sale counters of OPENTABLETEMP a caller may count up.
+// The sale counters a caller may count up, in the header table that holds the sale (OPENTABLETEMP, else
+// OPENTABEL).
 bool IsPrintCounterColumn(const QString& pCounter);
 // Adds one to the counter (a null counts as 0) of the sale in the caller's transaction; false when the
 // column is not one of the counters or no row changed. A database error throws platform::Exception.

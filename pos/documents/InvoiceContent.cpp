@@ -1,19 +1,21 @@
 #include "pos/documents/InvoiceContent.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QLocale>
+#include <QtSql/QSqlQuery>
 
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "platform/TextFile.h"
+#include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/devices/TillFlags.h"
+#include "pos/documents/DocumentFooters.h"
 #include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/InvoiceU.h"
 #include "pos/documents/SlipText.h"
 #include "pos/sales/OpenSale.h"
+#include "shared/FDConnection.h"
 
 using platform::Currency;
 
@@ -27,12 +29,6 @@ QString Total(const TOpenSale& s, Currency v) { return s.gCurrency.TheSymbol + s
 // The shortest decimal form of a rate: 15 gives "15", 7.5 gives "7.5".
 QString Rate(double v) { return QString::number(v, 'g', 15); }
 
-QString ReadFooter(const QString& file) {
-  QFile f(file);
-  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return {};
-  return platform::DecodeText(f.readAll()).Text.remove(QLatin1Char('\r'));
-}
-
 void Enable(TInvoiceR& inv, const char* name, bool on) { inv.Control(QString::fromLatin1(name)).visible = on; }
 void Enable(TinvoiceA4& inv, const char* name, bool on) { inv.Control(QString::fromLatin1(name)).visible = on; }
 
@@ -42,7 +38,7 @@ QStringList LoadMyAddress1(const std::function<QString(const QString&)>& info, c
                            bool withName, bool zraActive) {
   QStringList lines;
   const auto field = [&](const char* name) { return info(QString::fromLatin1(name)).trimmed(); };
-  if (withName) lines << field("Company");
+  if (withName && !field("Company").isEmpty()) lines << field("Company");
   if (!field("CoRegNo").isEmpty()) lines << QStringLiteral("Company Reg No ") + field("CoRegNo");
   if (!field("VatRegNo").isEmpty())
     lines << (zraActive ? QStringLiteral("TPIN: ") : QStringLiteral("VAT Reg No ")) + field("VatRegNo");
@@ -67,6 +63,54 @@ QStringList LoadMyAddress1(const std::function<QString(const QString&)>& info, c
   if (reg.ReadBool(statement, QStringLiteral("email"), true) && !field("EMAIL").isEmpty())
     lines << field("EMAIL").toLower();
   return lines;
+}
+
+void LoadBranchDeliveryAddress(const QSqlDatabase& db, QStringList& memo, int branchId, int repId) {
+  if (branchId == -1) return;
+  memo.clear();
+  try {
+    QSqlQuery b = ExecSql(db, "select NAME, BUILDING, STREET, CITY, POSTALCODE, TEL, FAX from BRANCH where BRANCHID = ?",
+                          {branchId});
+    if (b.next())
+      for (int i = 0; i < 7; ++i)
+        if (!b.value(i).toString().isEmpty()) memo << b.value(i).toString();
+    QSqlQuery rep = ExecSql(db, "select FIRSTNAME from USERS where USERID = ?", {repId});
+    if (rep.next()) memo << QString() << QStringLiteral("Sales Agency: ") + rep.value(0).toString();
+  } catch (const std::exception&) {
+    if (MainForm)
+      MainForm->LogError(QStringLiteral("LoadBranchDeliveryAddress error on branch ID ") + QString::number(branchId),
+                         -1, QStringLiteral("LoadBranchDeliveryAddress"));
+  }
+}
+
+void SetA4TaxBlock(TinvoiceA4& inv, const RA4TaxBlock& t) {
+  inv.Control("zraQRCode").text = t.QrCode;
+  inv.Control("zraSDCID").text = QStringLiteral("SDC: ") + t.SdcId;
+  inv.Control("zraSignature").text = QStringLiteral("Sign: ") + t.Signature;
+  inv.Control("FIRS_InvNo").text = QStringLiteral("Rcp No: ") + t.ReceiptNo;
+  inv.Control("FIRS_InternalData").text = QStringLiteral("Data: ") + t.InternalData;
+  inv.Control("FIRS_mrcNo").text = QStringLiteral("Mrc No: ") + t.MrcNo;
+  inv.Control("FIRS_VSDC_Date").text = QStringLiteral("VSDC Date: ") + devices::ConvertVSDDate(t.DeviceDate);
+}
+
+void SetA4Logo(TinvoiceA4& inv, const platform::Registry& reg) {
+  const QString statement = QStringLiteral("Statement");
+  platform::ReportObject& logo = inv.Control("LogoImage");
+  logo.picture = QImage();
+  logo.visible = reg.ReadBool(statement, QStringLiteral("ShowLogo"), false);
+  if (!logo.visible) return;
+  // The size is in pixels of a 96 dots-per-inch screen.
+  logo.width = reg.ReadInteger(statement, QStringLiteral("PicWidth"), 169) * 25.4 / 96;
+  logo.height = reg.ReadInteger(statement, QStringLiteral("PicHeight"), 113) * 25.4 / 96;
+  const QString file = reg.ReadString(statement, QStringLiteral("LogoLoc"), QString());
+  if (file.isEmpty()) {
+    logo.visible = false;
+    return;
+  }
+  if (!logo.LoadPicture(file)) {
+    logo.visible = false;
+    platform::MessageDlg(QStringLiteral("Logo could not be loaded"), platform::MsgType::Error, platform::mbOK);
+  }
 }
 
 int GetPageNum(const TOpenSale& sale, int PerPage, int& ProdNum) {
@@ -228,6 +272,7 @@ void TInvoiceContent::MakeInvoice_A4(TinvoiceA4& inv, const platform::Registry& 
   Enable(inv, "Total_Incl", false);
   for (const char* name : {"QRLabel14", "PriceMemoE", "QRLabel11", "PTEMemo"}) Enable(inv, name, priceIncl);
 
+  inv.Control("docLabel").text = QStringLiteral("Document No");
   inv.Control("RepLabel").text = s.ServerName;
   inv.Control("DateLabel").text = slipformat::ShortDate(s.TableDate);
 
@@ -351,36 +396,14 @@ void TInvoiceContent::MakeInvoice_A4(TinvoiceA4& inv, const platform::Registry& 
   Enable(inv, "QRLabel13", tax2);
   Enable(inv, "lbTax2", tax2);
 
-  // Logo: pixels of the settings at 96 dots per inch.
-  platform::ReportObject& logo = inv.Control("LogoImage");
-  logo.picture = QImage();
-  logo.visible = false;
-  if (reg.ReadBool(statement, QStringLiteral("ShowLogo"), false)) {
-    const double width = reg.ReadInteger(statement, QStringLiteral("PicWidth"), 169) * 25.4 / 96;
-    const double height = reg.ReadInteger(statement, QStringLiteral("PicHeight"), 113) * 25.4 / 96;
-    logo.width = width;
-    logo.height = height;
-    logo.left = 190 - width;
-    const QString file = reg.ReadString(statement, QStringLiteral("LogoLoc"), QString());
-    if (!file.isEmpty()) {
-      if (logo.LoadPicture(file)) logo.visible = true;
-      else platform::MessageDlg(QStringLiteral("Logo could not be loaded"), platform::MsgType::Error, platform::mbOK);
-    }
-  }
+  SetA4Logo(inv, reg);
 
-  QString base = Ports.AppLocation;
-  if (!base.isEmpty() && !base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-  inv.Control("CommentMemo").text = ReadFooter(base + QStringLiteral("files/InvA4Comment.Txt"));
+  inv.Control("CommentMemo").text = footers::FooterText(footers::FooterPath(Ports.AppLocation, footers::fkA4Invoice));
 
   const bool fiscal = Ports.FIRS_Active || Ports.ZAR_Active;
   const RSlipInfo& f = s.gSlipInfo;
-  inv.Control("zraQRCode").text = f.FIRS_QRCODE;
-  inv.Control("zraSDCID").text = QStringLiteral("SDC: ") + f.FIRS_SID;
-  inv.Control("zraSignature").text = QStringLiteral("Sign: ") + f.FIRS_UID;
-  inv.Control("FIRS_InvNo").text = QStringLiteral("Rcp No: ") + f.FIRS_InvNo;
-  inv.Control("FIRS_InternalData").text = QStringLiteral("Data: ") + f.FIRS_InternalData;
-  inv.Control("FIRS_mrcNo").text = QStringLiteral("Mrc No: ") + f.FIRS_mrcNo;
-  inv.Control("FIRS_VSDC_Date").text = QStringLiteral("VSDC Date: ") + devices::ConvertVSDDate(f.FIRS_VSDC_Date);
+  SetA4TaxBlock(inv, {f.FIRS_QRCODE, f.FIRS_SID, f.FIRS_UID, f.FIRS_InvNo, f.FIRS_InternalData, f.FIRS_mrcNo,
+                      f.FIRS_VSDC_Date});
   for (const char* name : {"zraQRCode", "zraSDCID", "zraSignature", "FIRS_InvNo", "FIRS_InternalData", "FIRS_mrcNo",
                            "FIRS_VSDC_Date"})
     Enable(inv, name, fiscal && !(QByteArray(name) == "zraQRCode" && f.FIRS_QRCODE.isEmpty()));

@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtSql/QSqlDatabase>
 #include <functional>
 
 class TOpenSale;
@@ -33,6 +34,23 @@ struct RInvoicePorts {
 // by "MyAdd" of "Statement", and telephone, fax, cell and e-mail as that section allows.
 QStringList LoadMyAddress1(const std::function<QString(const QString& field)>& compInfo,
                            const platform::Registry& registry, bool withName, bool zraActive);
+
+// The delivery block of an account sale: with branch -1 `memo` stays as it is; otherwise it is emptied and
+// gets the branch's name, building, street, city, postal code, telephone and fax (those not empty) and, when
+// the sales rep is a user, an empty line and "Sales Agency: " with the rep's first name. A database error
+// is logged and `memo` keeps what it got so far.
+void LoadBranchDeliveryAddress(const QSqlDatabase& db, QStringList& memo, int branchId, int repId);
+
+// The tax-authority signature block of the A4 layout: the QR code's text and the captioned values.
+struct RA4TaxBlock {
+  QString QrCode, SdcId, Signature, ReceiptNo, InternalData, MrcNo, DeviceDate;  // DeviceDate: fourteen digits
+};
+void SetA4TaxBlock(TinvoiceA4& inv, const RA4TaxBlock& block);
+
+// The A4 layout's logo by "ShowLogo", "PicWidth", "PicHeight" and "LogoLoc" of "Statement": hidden when
+// off or without a file; a picture that cannot be loaded is reported ("Logo could not be loaded") and the
+// logo stays empty.
+void SetA4Logo(TinvoiceA4& inv, const platform::Registry& registry);
 
 // Pages of the continuous invoice: ProdNum := the lines with a quantity; a page per PerPage lines. With
 // PerPage 0 or less every line goes on one page.

@@ -18,10 +18,10 @@
 #include "pos/core/MainUnit.h"
 #include "pos/devices/TillFlags.h"
 #include "pos/documents/FrmSendInv.h"
-#include "pos/documents/InvoiceA4U.h"
 #include "pos/documents/SlipReportU.h"
 #include "pos/documents/SlipText.h"
 #include "pos/entry/EntryHooks.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/KeyPadU.h"
 #include "pos/tender/SaleDocuments.h"
@@ -185,43 +185,9 @@ void SlipCopy(TCashForm& cash, const QString& heading, bool preview, bool withPa
 
 // ---- the A4 copy ----
 
-std::function<void(int, bool, bool, const QString&, const QString&)> TReprintHooks::A4_Reprint = DefaultA4Reprint;
-
-void DefaultA4Reprint(int openTableId, bool print, bool exportPdf, const QString& fileName, const QString& prefix) {
-  if (!CashForm) return;
-  TCashForm& cash = *CashForm;
-  reprint::LoadOnSalesScreen(cash, openTableId);
-  tender::TTenderModel model(cash);
-  TinvoiceA4 inv;
-  if (TSaleDocumentHooks::MakeInvoice_A4) TSaleDocumentHooks::MakeInvoice_A4(model, inv);
-  inv.Control("TitleLabel").text = reprint::CopyHeading(cash, prefix);
-  inv.Control("RefLabel").text = QString::number(openTableId);
-  inv.Control("docLabel").text = cash.gCreditDetails.CreditFlag ? "Tax Credit Note" : "Document no";
-  QStringList customer;
-  if (cash.gClientDetails.ClientID != 0) {
-    customer << cash.gClientDetails.Client_Name;
-    inv.Control("OrderLabel").text = cash.Env.ClientOrderNumber;
-    inv.Control("AccLabel").text = QString::number(cash.gClientDetails.ClientID);
-  } else {
-    inv.Control("OrderLabel").text = "N\\A";
-    inv.Control("AccLabel").text = "CASH";
-  }
-  if (cash.gCreditDetails.CreditFlag && cash.gCreditDetails.CreditLink_OTID != 0 && MainForm)
-    customer << MainForm->GetCreditDetailStr();
-  inv.Control("Customer_Memo").SetLines(customer);
-  const platform::PreparedReport pages = inv.Prepare();
-  if (print && exportPdf) {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    pages.SavePdf(fileName);
-  } else if (print) {
-    const std::optional<QString> printer = reprint::RolePrinter("inv_p");
-    if (!printer) return;
-    reprint::PrintPages(pages, *printer, 1, "QueltoInvoiceA4");
-    reprint::CountPrint(openTableId);
-  } else {
-    reprint::PreviewPages(pages);
-  }
-}
+// The till's A4 copy takes the invoice browser's path, which never calls back into this hook.
+std::function<void(int, bool, bool, const QString&, const QString&)> TReprintHooks::A4_Reprint =
+    invoices::BrowserA4Reprint;
 
 // ---- the dialog ----
 

@@ -60,13 +60,13 @@ void SlipCopy(TCashForm& cash, const QString& heading, bool preview, bool withPa
 
 }  // namespace reprint
 
-// The A4 copy; a later invoice browser may take it over. print and exportPdf both: the PDF file only.
+// The A4 copy, through the invoice browser (invoices::BrowserA4Reprint) unless a test sets another.
+// print and exportPdf both: the PDF file only.
 struct TReprintHooks {
   static std::function<void(int openTableId, bool print, bool exportPdf, const QString& fileName,
                             const QString& prefix)>
       A4_Reprint;
 };
-void DefaultA4Reprint(int openTableId, bool print, bool exportPdf, const QString& fileName, const QString& prefix);
 
 class TPrintInvForm : public platform::Form {
   Q_OBJECT

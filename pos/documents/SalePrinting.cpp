@@ -19,6 +19,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/documents/InvoiceA4U.h"
+#include "pos/documents/DocumentFooters.h"
 #include "pos/documents/InvoiceContent.h"
 #include "pos/documents/InvoiceU.h"
 #include "pos/documents/PrintU.h"
@@ -52,12 +53,6 @@ void TSalePrintHooks::Reset() {
 }
 
 namespace {
-
-QString ReadText(const QString& file) {
-  QFile f(file);
-  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return {};
-  return platform::DecodeText(f.readAll()).Text.remove(QLatin1Char('\r'));
-}
 
 QString Folder(const QString& appLocation) {
   QString base = appLocation;
@@ -375,7 +370,7 @@ void PrintSlip(const RPrintJob& job, bool pPresentPayment, bool pReprint) {
   info.Comment_Memo.clear();
   const QString commentFile = Folder(Home()) + QStringLiteral("files/SlipComment.Txt");
   if (QFile::exists(commentFile)) {
-    report.Control("Comment_Memo").text = ReadText(commentFile);
+    report.Control("Comment_Memo").text = footers::FooterText(commentFile);
     info.Comment_Memo = report.Control("Comment_Memo").text;
   } else {
     report.Control("Comment_Memo").Clear();
@@ -418,12 +413,14 @@ bool UnsentOrderRow(const TCashForm& cash) {
 
 QString DocumentComment(const QString& appLocation, const QString& defaultFile, const QString& pType) {
   const QString base = Folder(appLocation);
-  QString text = ReadText(base + defaultFile);
-  QString typeFile;
-  if (pType == QLatin1String("quote")) typeFile = QStringLiteral("files/QuoteComment.Txt");
-  else if (pType == QLatin1String("pfinv")) typeFile = QStringLiteral("files/PfInvComment.Txt");
-  else if (pType == QLatin1String("laybuy")) typeFile = QStringLiteral("files/LaybuyComment.Txt");
-  if (!typeFile.isEmpty() && QFile::exists(base + typeFile)) text = ReadText(base + typeFile);
+  QString text = footers::FooterText(base + defaultFile);
+  const char* typeFile = nullptr;
+  if (pType == QLatin1String("quote")) typeFile = footers::FooterKinds()[footers::fkQuote].File;
+  else if (pType == QLatin1String("pfinv")) typeFile = footers::FooterKinds()[footers::fkProformaInvoice].File;
+  else if (pType == QLatin1String("laybuy")) typeFile = footers::FooterKinds()[footers::fkLaybuy].File;
+  // A kind without its own file keeps the default footer.
+  if (typeFile)
+    if (const auto lines = footers::ExistingFooterLines(footers::FooterPath(base, typeFile))) text = lines->join('\n');
   return text;
 }
 
@@ -547,6 +544,14 @@ void InstallSalePrinting() {
   tender::TTenderButtonHooks::Print_Invoice = [](TCashForm& cash, const QString& type, const QString& heading,
                                                  bool preview) {
     Print_Invoice(cash, type, heading, QString(), QString(), false, false, preview, false, false, true);
+  };
+  // The A4 invoice's delivery block of an account sale.
+  tender::TCompletionHooks::LoadBranchDeliveryAddress = [](QString& memo, int branchId, int repId) {
+    if (!dmDBConnection) return;
+    QStringList lines = memo.isEmpty() ? QStringList() : memo.split(QLatin1Char('\n'));
+    dmDBConnection->MainTransaction.StartTransaction();
+    LoadBranchDeliveryAddress(dmDBConnection->QueltoDBConnection.Db(), lines, branchId, repId);
+    memo = lines.join(QLatin1Char('\n'));
   };
   tender::TCompletionHooks::ShowDeliveryAfterSale = [](tender::TTenderModel& m, int sale) {
     if (!RegReadBool(platform::Registry(), "CReg", "ShowDeliveryNote")) return;

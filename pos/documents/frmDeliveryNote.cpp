@@ -1,4 +1,5 @@
 #include "pos/documents/frmDeliveryNote.h"
+#include "pos/documents/DocumentFooters.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -334,9 +335,8 @@ QVariant TfrmDelivery::DeliveryNoteUserDataasetGetValue(const QString& name) con
   if (is("orderNumber")) return fOrderNumber;
   if (is("invoiceDate")) return fInvoiceDate;
   if (is("termsAndConditions")) {
-    QFile f(QDir(MainForm ? MainForm->theApplocation : QString()).filePath("files/DeliveryNote.Txt"));
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return platform::DecodeText(f.readAll()).Text;
+    return footers::FooterText(
+        footers::FooterPath(MainForm ? MainForm->theApplocation : QString(), footers::fkDeliveryNote));
   }
   return {};
 }

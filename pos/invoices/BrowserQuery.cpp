@@ -30,7 +30,8 @@ RCheckText CheckText(TCheckList list) {
     case TCheckList::PaymentIsZero:
       return {"join %P CP on CP.OPENTABLEID = H.OPENTABLEID", "CP.TOTAL = 0"};
     case TCheckList::PaymentOutstanding:
-      return {"join %P CP on CP.OPENTABLEID = H.OPENTABLEID", "CP.TOTAL < H.TOTAL"};
+      // The sale's payments together, once a sale: 50 + 50 pays 100. A sale without any is a waiting one.
+      return {"", "(select sum(CP.TOTAL) from %P CP where CP.OPENTABLEID = H.OPENTABLEID) < H.TOTAL"};
     case TCheckList::ItemPriceAsBarcode:
       return {"join %L CL on CL.OPENTABLEID = H.OPENTABLEID", "CL.TOTAL > 50000"};
     case TCheckList::WaitingPayments:

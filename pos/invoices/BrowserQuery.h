@@ -19,7 +19,7 @@ enum class TCheckList {
   None,
   PaymentAsBarcode,    // "Payment received as barcode": a payment above 50000
   PaymentIsZero,       // "Payment is Zero"
-  PaymentOutstanding,  // "Payment Outstanding": a payment below the sale's total
+  PaymentOutstanding,  // "Payment Outstanding": payments that add up to less than the sale's total
   ItemPriceAsBarcode,  // "Item price set as barcode": a sold line above 50000
   WaitingPayments,     // "Waiting Payments": no payment row at all
   VatIsZero,           // "VAT is zero": no VAT on a sale of some value

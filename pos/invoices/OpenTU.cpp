@@ -82,6 +82,7 @@ TOpenTForm::TOpenTForm(QWidget* owner) : Form(owner, Qt::Window) {
   QMenu* view = MainMenu->addMenu("View");
   Details1 = view->addAction("Details   (F2)");
   Refresh1 = view->addAction("Refresh");
+  BuildPrintMenu();
   root->setMenuBar(MainMenu);
 
   auto* body = new QHBoxLayout;
@@ -132,6 +133,10 @@ TOpenTForm::TOpenTForm(QWidget* owner) : Form(owner, Qt::Window) {
   body->addWidget(split, 1);
 
   ConnectHandlers();
+  // Header corrections and check lists (OpenTUHeader.cpp, OpenTUChecks.cpp).
+  BuildHeaderMenus();
+  BuildCheckMenus();
+  BuildCorrectionMenus();  // payment, line and VAT corrections (OpenTUPayments.cpp)
   for (QWidget* w : {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(WayOfPayGrid),
                      static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(DBGrid3), static_cast<QWidget*>(StaffBox),
                      static_cast<QWidget*>(FromEdit)})

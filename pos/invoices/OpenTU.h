@@ -6,7 +6,8 @@
 // screens drive it without showing it (LocateInv, A4_Reprint).
 //
 // Its methods are spread by concern: OpenTU.cpp (widgets and show), OpenTUList.cpp (the lists, finds and
-// keys), OpenTUDetail.cpp (the detail panes and the A4 copy), OpenTUOpeners.cpp (the screens that open it).
+// keys), OpenTUDetail.cpp (the detail panes), OpenTUReprint.cpp (the A4 copy and the print menu),
+// OpenTUOpeners.cpp (the screens that open it).
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -23,6 +24,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -56,6 +58,7 @@ public:
   // --- Widgets ---
   QMenuBar* MainMenu;
   QAction *Exit1, *Details1, *Refresh1;
+  QAction *A4invoice2, *Printoptions1;  // "Print" > "Preview" > "A4 invoice", "Print" > "Print options"
   QRadioButton *OpenRadio, *ClosedRadio, *AllRadio, *SalesOrdRadio, *CreditRadio, *QuoteRadio, *LaybuyRadio;
   QLineEdit* INVEdit;  // "Find inv no"
   QPushButton *InvGoBtn, *InvKeyboardBtn;
@@ -116,10 +119,107 @@ public:
   void DBGrid2CellClick();
   QString CaseCountText(double quantity, int productId) const;
   QString ZRAVatTypeColumn() const;
-  // The A4 copy of the selected sale: previewed, printed (PrintFlag) or written to pFileName (pExport).
+  // --- The A4 copy (OpenTUReprint.cpp) ---
+  // The A4 copy of the selected sale: previewed, printed on the "inv_p" printer and counted (PrintFlag), or
+  // written as a PDF to pFileName, asked for when empty (PrintFlag and pExport).
   void A4_Reprint(bool PrintFlag, bool pExport, const QString& pPrefix);
+  void A4invoice2Click();
+  void Printoptions1Click();
   // Opens the corrections report on the browser's period.
   void Correction_Void_Wastage();
+
+  // ==== Header corrections and check lists (OpenTUHeader.cpp, OpenTUChecks.cpp) ====
+  // The transaction list's and the line grid's pop-up menus.
+  QMenu *ListPopupMenu, *LinePopupMenu;
+  // The selected sale's header: its time and day, the day of every listed sale or a shift of them all by
+  // minutes, its T-number, total, patron count, drawer and user.
+  void ChangeTransactionTime();
+  void ChangeTransactionDate();
+  void ChangeDateForAll(int pMinutes);
+  void AddMinutesToDateForAll();
+  void ChangeTNumber1Click();
+  void ChangeTotal1Click();
+  void ChangePatronCount1Click();
+  void ChangeDrawer1Click();
+  void ChangeServedBy();
+  // The selected sold line: its name, its VAT-inclusive flag.
+  void EditProductName1Click();
+  void ToggleVATInclflag1Click();
+  // The clean-ups of the permanent tables.
+  void CloseOpenTransactions1Click();
+  void DeleteInvoice1Click();
+  void DeleteBalance1Click();
+  void Reopeninvoice1Click();
+  // The check lists of the "View" menu: the list of the period asked, narrowed by the list's condition
+  // until a state button is clicked.
+  void RunCheckList(invoices::TCheckList pList);
+  void CreditslinkedtoInv1Click();
+  void PrintEFTReceipt1Click();
+  void ReprintAirtime1Click();
+  void DeliveryNote1Click();
+  void Fromcashdrawer1Click();
+  void Discountsgiven1Click();
+  void Allopentransactions1Click();
+  void Stocksold1Click();
+  void FIRS1Click();
+  void Lockdate1Click();
+  void RunfailedLoyalty1Click();
+  // A menu of the menu bar by its caption, made (in the bar's usual order) when missing.
+  QMenu* TopMenu(const QString& pCaption);
+  // ==== end of header corrections and check lists ====
+  // ==== Payment, line and VAT corrections (OpenTUPayments.cpp, OpenTULines.cpp) ====
+  // "Edit" > "Way of payment", "Payment Reference", "VAT re-calculate", "Balance..." and the pop-up menus
+  // of the payment and line grids; made by BuildCorrectionMenus at the end of the constructor.
+  QMenu *WayOfPayment1, *PaymentReference1, *VATrecalculate1;
+  QAction *Addwayofpayment1, *Settocreditcard1, *Settocheque1, *SettoSnapScan1, *SettoZapper1, *SetVoucher1,
+      *SettoRoomCharge1, *Resettocash1, *Settoaccount1, *ResetCashTips1;
+  QAction *Cash1, *CreditCard1, *Cheque1, *SnapScan1, *Zapper1, *Voucher1;
+  QAction* ZeroTip1;  // payment grid
+  QAction *SetCategory1, *AdjustAmount1, *SetItemCost1, *Removelinkedproduct1;  // line grid
+  QAction *RecalculateVAT1, *SetitemssoldVAT1, *Cleanup1;
+  void BuildCorrectionMenus();
+  // The submenu of that title, made when missing (other commands share them).
+  QMenu* SubmenuNamed(QMenu* menu, const QString& title);
+
+  // Rewrites the payment of the selected sale as one row of way A_Type (after right 46; an amount is asked
+  // for every way but "Cash" and "Account").
+  void Set_P_To_Cash(const QString& A_Type, const QString& pReference);
+  void Addwayofpayment1Click();
+  void Settocreditcard1Click();
+  void Settocheque1Click();
+  void SettoSnapScan1Click();
+  void SettoZapper1Click();
+  void SetVoucher1Click();
+  void SettoRoomCharge1Click();
+  // "Payment Reference" entries: a reference not used yet is asked first.
+  void PayWithReference(const QString& A_Type);
+  void Cash1Click();
+  void CreditCard1Click();
+  void Cheque1Click();
+  void SnapScan1Click();
+  void Zapper1Click();
+  void Voucher1Click();
+  void Resettocash1Click();
+  void Settoaccount1Click();
+  void ZeroTip1Click();
+  void ResetCashTips1Click();
+
+  void SetItemCost1Click();
+  void AdjustAmount1Click();
+  void Removelinkedproduct1Click();
+  void SetCategory1Click();
+  void RecalculateVAT1Click();
+  void SetitemssoldVAT1Click();
+  void Cleanup1Click();
+
+  // The right asked for (another user's code may be given); true without a main form.
+  static bool Allowed(int pRight);
+  // One correction as one write unit: true once committed. A failure is shown, pWhat first, and leaves the
+  // store as it was.
+  static bool RunCorrection(const QString& pWhat, const std::function<void(const QSqlDatabase& db)>& pWork);
+  // The sale numbers of the listed rows, in list order.
+  QList<int> ListedSales() const;
+  // ==== end of the payment, line and VAT corrections ====
 
 protected:
   void FormShow() override;
@@ -130,6 +230,7 @@ private:
   void BuildLeftPane(QWidget* pane);
   void BuildAdvancePage();
   void BuildDetailPanes(QWidget* pane);
+  void BuildPrintMenu();
   void ConnectHandlers();
   // Copies the boxes into State.Inputs, and shows what a command left.
   void ReadInputs();
@@ -139,6 +240,19 @@ private:
   void ShowDetail();
   void LoadStaffList();
   void ShowProgress(int position, int maximum);
+
+  // ==== Header corrections and check lists ====
+  void BuildHeaderMenus();
+  void BuildCheckMenus();
+  // Runs a command of these menus: a failure is told, never thrown past the screen.
+  void Correct(const std::function<void()>& pCommand);
+  // The selected sale, 0 for none; with `pRight` 46 checked first (another user's code may be asked).
+  int SelectedSale(bool pRight46);
+  // After a header changed: its audit row, then the list as the state query shows it.
+  void Corrected(const QString& pDescription, const QString& pMethod, const QString& pOld, const QString& pNew);
+  // The dates of every listed sale, once right 46 was granted: one day (0 minutes) or a shift.
+  void ApplyDatesForAll(int pMinutes);
+  // ==== end of header corrections and check lists ====
 };
 
 namespace invoices {
@@ -150,5 +264,8 @@ bool OpenInvoiceBrowser(QWidget* owner = nullptr);
 void ShowInvoiceBrowser(QWidget* owner = nullptr);
 // The browser opened on one sale (the client screen's transactions): the number in the invoice box.
 void OpenInvoiceBrowserOn(int openTableId, QWidget* owner = nullptr);
+// The A4 copy of a stored sale through a browser that is never shown: found by its number, then
+// previewed, printed or written to `fileName` as A4_Reprint does; nothing when it is not found.
+void BrowserA4Reprint(int openTableId, bool print, bool exportPdf, const QString& fileName, const QString& prefix);
 
 }  // namespace invoices

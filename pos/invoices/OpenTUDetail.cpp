@@ -1,10 +1,9 @@
-// The selected sale of the invoice browser: its detail panes, the item code of a sold line, the texts
-// the A4 copy asks of a line, and the A4 copy itself.
+// The selected sale of the invoice browser: its detail panes, the item code of a sold line and the texts
+// the A4 copy asks of a line.
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 
 #include "pos/core/MainUnit.h"
-#include "pos/documents/ReprintU.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/invoices/TableSelect.h"
 
@@ -43,12 +42,6 @@ QString TOpenTForm::ZRAVatTypeColumn() const {
   const TClientDataSet& lines = State.Detail.Lines;
   const QString rate = lines.IsEmpty() || lines.FieldIndex("VATRATE") < 0 ? QString() : lines.FieldText("VATRATE");
   return invoices::ZRAVatTypeColumn(MainForm && MainForm->ZAR_Active, rate);
-}
-
-void TOpenTForm::A4_Reprint(bool PrintFlag, bool pExport, const QString& pPrefix) {
-  const int sale = State.CurrentOpenTableID();
-  if (sale == 0) return;
-  DefaultA4Reprint(sale, PrintFlag, pExport, pFileName, pPrefix);
 }
 
 void TOpenTForm::Correction_Void_Wastage() { TMainForm::ScreenNotAvailable("Correction, Void, Wastage"); }

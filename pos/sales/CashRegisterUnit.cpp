@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FlowLayout.h"
+#include "platform/FormTeardown.h"
 #include "platform/Registry.h"
 #include "pos/core/DM2U.h"
 #include "pos/core/DM3U.h"
@@ -139,6 +140,8 @@ TCashForm::TCashForm(QWidget* owner) : platform::Form(owner) {
 }
 
 TCashForm::~TCashForm() {
+  // The scan tab's key and focus handlers would otherwise hear the widgets go after the members.
+  platform::ReleaseHandlers(*this);
   FormDestroy();
   if (CashForm == this) CashForm = nullptr;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
+#include "platform/FormTeardown.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/entry/ScanHooks.h"
@@ -142,6 +143,9 @@ TProductDiscount::TProductDiscount(QWidget* owner) : Form(owner, Qt::Dialog) {
   });
   SetCancelButton(CancelBtn);
 }
+
+// The focus follower is the application's: taking the boxes down moves the focus and would reach it.
+TProductDiscount::~TProductDiscount() { platform::ReleaseHandlers(*this); }
 
 QString TProductDiscount::DiscountTypeName() const { return dbCustomDiscounts->currentText(); }
 

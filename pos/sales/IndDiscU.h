@@ -36,6 +36,7 @@ class TProductDiscount : public platform::Form, public TDiscountCalc {
   Q_OBJECT
 public:
   explicit TProductDiscount(QWidget* owner = nullptr);
+  ~TProductDiscount() override;
 
   double Curr1 = 0;           // the computed amount, read after OK
   bool UpdateRetail = false;  // the amount box drives the percentage

@@ -10,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
+#include "pos/documents/StatementCommentU.h"
 #include "pos/settings/Counters.h"
 #include "pos/settings/ProgramOptionU.h"
 #include "pos/settings/TillSettings.h"
@@ -164,7 +165,7 @@ void TProgramOptionForm::Button12Click() {
   NextInvEdit->setText(GetNextInvoiceNumber());
 }
 
-void TProgramOptionForm::Button5Click() { TMainForm::ScreenNotAvailable("Print options"); }
+void TProgramOptionForm::Button5Click() { documents::ShowPrintOptions(this); }
 
 void TProgramOptionForm::BitBtn5Click() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

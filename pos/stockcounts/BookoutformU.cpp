@@ -28,6 +28,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/documents/InvoiceContent.h"
 #include "pos/stockcounts/BookOutRepU.h"
+#include "pos/stockcounts/LocationFormU.h"
 #include "platform/Registry.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -252,13 +253,11 @@ void TBookoutform::FormClose() {
 }
 
 void TBookoutform::LoadLocations() {
-  QSqlQuery q = ExecSql(Db(),
-                        "select L from (select LOCATION as L from LOCATION union select LOCATION from OPENTABEL "
-                        "union select LOCATION from OPENTABLETEMP) where trim(coalesce(L, '')) <> '' order by 1");
+  const QStringList names = stockcounts::StockLocationNames(Db());
   const QString chosen = locationBox->currentText();
   locationBox->clear();
   locationBox->addItem(QString());
-  while (q.next()) locationBox->addItem(q.value(0).toString());
+  locationBox->addItems(names);
   locationBox->setCurrentIndex(std::max(0, locationBox->findText(chosen)));
 }
 
@@ -458,7 +457,11 @@ void TBookoutform::NewClientButtonClick() {
   NameBoxClick();
 }
 
-void TBookoutform::ViewLocationButtonClick() { TMainForm::ScreenNotAvailable("Product location"); }
+void TBookoutform::ViewLocationButtonClick() {
+  stockcounts::ShowProductLocations(this, -1);
+  // A location added there can be chosen here at once.
+  if (locationBox->isVisibleTo(this)) Safely([this] { LoadLocations(); });
+}
 
 void TBookoutform::Selectall1Click() {
   if (MainForm) MainForm->SelectAllRows(BookGrid);

@@ -29,6 +29,7 @@ class QMenuBar;
 class QPushButton;
 class TAdvGlowButton;
 class TDBLookupBox;
+class TPreparedStatements;
 
 namespace stockcounts {
 
@@ -84,8 +85,10 @@ public:
 // pass through the Main Store). The line's MOVED is seen from the sending warehouse: a line received from
 // another warehouse reads the other way. Without pQtyCalc the direction is asked first (Cancel: false,
 // nothing written). A product no longer in the store gets its document line and nothing else.
-// Throws EBookOutRefused for a refused line and platform::Exception for a database error.
-bool Add_Product(const QSqlDatabase& db, const RMoveLine& pLine, const QString& pLocation = {});
+// Throws EBookOutRefused for a refused line and platform::Exception for a database error. A caller writing
+// many lines in one unit hands its prepared statements (pStatements), which the document line then runs on.
+bool Add_Product(const QSqlDatabase& db, const RMoveLine& pLine, const QString& pLocation = {},
+                 TPreparedStatements* pStatements = nullptr);
 
 // The location a move of sheet pSTID happens at when no location is chosen: the sheet's from-location, or
 // "Main Store" for none.

@@ -81,7 +81,8 @@ QString MoveLocation(const QSqlDatabase& db, int pSTID) {
   return QStringLiteral("Main Store");
 }
 
-bool Add_Product(const QSqlDatabase& db, const RMoveLine& l, const QString& pLocation) {
+bool Add_Product(const QSqlDatabase& db, const RMoveLine& l, const QString& pLocation,
+                 TPreparedStatements* pStatements) {
   if (!MainForm) throw platform::Exception(QStringLiteral("Stock can not be moved without the main form."));
   const QString location = pLocation.trimmed().isEmpty() ? MoveLocation(db, l.pSTID) : pLocation.trimmed();
   bool in = l.Qty > 0;
@@ -95,7 +96,9 @@ bool Add_Product(const QSqlDatabase& db, const RMoveLine& l, const QString& pLoc
   const bool foreign = l.pFromWarehouse.trimmed().compare(here, Qt::CaseInsensitive) != 0;
   const QString moved = (in != foreign) ? QStringLiteral("in") : QStringLiteral("out");
 
-  const purchasing::RBookOutAnswer answer = purchasing::AddBookOutLine(db, DocumentLine(l, moved, MainForm->The_UserID));
+  const purchasing::RBookOutLine line = DocumentLine(l, moved, MainForm->The_UserID);
+  const purchasing::RBookOutAnswer answer =
+      pStatements ? purchasing::AddBookOutLine(*pStatements, line) : purchasing::AddBookOutLine(db, line);
   if (!answer.Accepted) throw EBookOutRefused(answer.Error());
   // A request moves no stock.
   if (l.pStockTakeType == QLatin1String("stockRequest")) return true;

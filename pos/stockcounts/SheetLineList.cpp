@@ -56,17 +56,15 @@ QString FirstCode(const char* pType, const char* pAs) {
       .arg(pType, pAs);
 }
 
-// The values of a statement's ":name" places in order (a name may be used more than once); pValues is
-// keyed by the upper-cased names.
+double ToNumber(const QVariant& pValue) { return pValue.isNull() ? 0 : pValue.toDouble(); }
+
+}  // namespace
+
 QVariantList Bound(const QString& pSql, const QVariantMap& pValues) {
   QVariantList values;
   for (const QString& place : SqlParamPlaces(pSql)) values << pValues.value(place.toUpper());
   return values;
 }
-
-double ToNumber(const QVariant& pValue) { return pValue.isNull() ? 0 : pValue.toDouble(); }
-
-}  // namespace
 
 QString SheetLinesSql(bool pMainStore, const QString& pOrderBy) {
   if (pOrderBy != kOrderOpened && pOrderBy != kOrderCaptured && pOrderBy != kOrderProductName &&

@@ -39,6 +39,10 @@ struct RLineQuery {
 QString SheetLinesSql(bool pMainStore, const QString& pOrderBy);
 QVariantList SheetLinesParams(const RLineQuery& pQuery);
 
+// The values of a statement's ":name" places in order (a name may be used more than once); pValues is
+// keyed by the upper-cased names.
+QVariantList Bound(const QString& pSql, const QVariantMap& pValues);
+
 // The time of the latest completed stock movement of any product between the two moments; invalid when
 // there is none.
 QDateTime LastMovementDate(const QSqlDatabase& pDb, const QDateTime& pFrom, const QDateTime& pTo);

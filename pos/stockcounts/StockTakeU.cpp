@@ -6,6 +6,9 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
@@ -51,10 +54,14 @@ TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   AdvGlowButton10->setToolTip("Process and update stock qty");
   lbStatus = new QLabel("Status: Not Set", this);
   lbCategory = new QLabel("Category Stock Take", this);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->hide();
   pcOptions = Pages(this, {"Options", "Location", "Branch Transfer", "Adjust"});
   PageControl1 = Pages(this, {"Stock List", "Branch Transfers", "Summary"});
   btnTransferList = new QPushButton("Transfer List", this);
   btnPrintTransfer = new QPushButton("Print Transfer", this);
+  cbUpdateCostPrice = new QCheckBox("Update Cost Price", this);
+  cbUpdateCostPrice->setChecked(true);
   FDQuery1 = new TSheetLineList(dmDBConnection->QueltoDBConnection, dmDBConnection->MainTransaction, this);
   if (MainForm) FDQuery1->ThemeColour = MainForm->The_CL_Quelto;
   DBGrid1 = new QTableView(this);
@@ -69,7 +76,9 @@ TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   // The program sets these; the user reads them.
   for (QWidget* w : std::initializer_list<QWidget*>{lbItemCount, cbTimeLapse, dtpCalculateDate, dtpCalculateTime})
     w->setEnabled(false);
+  BuildLayout();
   connect(FDQuery1, &TSheetLineList::Modified, this, [this] { fSaveFlag = true; });
+  connect(AdvGlowButton10, &QPushButton::clicked, this, [this] { AdvGlowButton10Click(); });
 
   // As the screen opens: a stock take at the Main Store, the pending sheets listed.
   cb_Stock_Take->setCurrentIndex(kStockTake);
@@ -80,6 +89,7 @@ TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   fSaveFlag = false;
   try {
     RefreshStockTakes(-1, lLastFilter);
+    ReloadBranchLinks();
   } catch (const std::exception& e) {
     platform::ShowMessage("The stock sheets could not be read.\n" + Reason(e));
   }
@@ -139,7 +149,6 @@ bool TfrmStockTake::HasReceivingBranch() {
 
 QString TfrmStockTake::OutLocation() const { return stockcounts::OutLocation(cb_Stock_Take->currentIndex()); }
 
-void TfrmStockTake::cb_Stock_TakeChange() { SheetKindFromScreen(); }
 
 void TfrmStockTake::SaveSheet() {}
 

@@ -3,6 +3,10 @@
 // saved and posted. The class is declared once, here; its methods are defined by concern:
 //   StockTakeU.cpp        the form and its controls, the kind box and location boxes, the layouts
 //   StockTakeUSheets.cpp  new sheets, the sheet list and loading the chosen sheet's lines
+//   StockTakeUPosting.cpp "Process": posting the chosen sheet (SheetPosting.h), the receiving branches
+//   StockTakeUScreen.cpp  the screen's layout, its openers and modes, showing, timers and closing
+//   StockTakeUItems.cpp   adding and removing items, the category stock take, the menus' own commands
+//   StockTakeUScan.cpp    the scan panel and the scanner-file import (StockScan.h)
 // The widget-free rules behind them are in StockSheets.h (kinds, boxes, the sheet list) and
 // SheetLineList.h (the line list).
 
@@ -11,19 +15,28 @@
 #include <QtCore/QString>
 
 #include "platform/Form.h"
+#include "pos/catalogue/FinderReceivers.h"
 #include "pos/stockcounts/SheetLineList.h"
+#include "pos/stockcounts/SheetPosting.h"
 #include "pos/stockcounts/StockSheets.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QAction;
+class TTouchKeyboard;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTimeEdit;
 
-class TfrmStockTake : public platform::Form {
+// The sheet chosen in the sheet-name box (dblkcbbStockNameBox, -1 none), the date and kind of its row and
+// the unsaved-changes flag (fSaveFlag) are the receiver's fields, which the product finder reads.
+class TfrmStockTake : public platform::Form, public TfrmStockTakeReceiver {
   Q_OBJECT
 public:
   explicit TfrmStockTake(QWidget* parent = nullptr);
@@ -31,8 +44,7 @@ public:
 
   // --- Screen state ---
   QString lLastFilter = QStringLiteral("Pending");  // status the sheet list shows
-  bool fSaveFlag = false;                           // the line list has unsaved changes
-  bool gBusyWithProcess = false;                    // a posting runs
+  bool gBusyWithProcess = false;                    // a posting or an import runs
   bool CountOnly = false;
   bool ViewMovement = false;
   bool fShowMovement = false;
@@ -41,13 +53,11 @@ public:
   QDateTime gStartDate, gEndDate;  // period of the Branch Transfers list
   bool shifted = false;
   int sRecNo1 = 0, sRecNo2 = 0;
-  // The sheet chosen in the sheet-name box (its key; -1 none) and the date and kind of its row, as the
-  // product finder reads them.
-  int dblkcbbStockNameBox = -1;
-  QDateTime DATE_STOCKTAKE;
-  QString STOCKTAKE_TYPE;
+  // Set by the home screen's "Branch Transfer": incoming transfers are fetched once the screen shows.
+  bool Timer4 = false;
 
   // --- Controls ---
+  QAction* Show1;               // Edit > "Show"
   QComboBox* cb_Stock_Take;     // the kind box
   QComboBox* cbMoveItem;        // the move direction
   QComboBox* cbStockNameBox;    // the sheet list, keyed by STOCKTAKEID
@@ -60,6 +70,8 @@ public:
   QPushButton* AdvGlowButton10;  // "Process"
   QLabel* lbStatus;
   QLabel* lbCategory;            // over the category box; tells of long work
+  QProgressBar* ProgressBar1;    // shares the category label's place; shown while a sheet is posted
+  QCheckBox* cbUpdateCostPrice;  // "Update Cost Price" of the Branch Transfers tab, on at first
   QTabWidget* pcOptions;         // "Options", "Location", "Branch Transfer", "Adjust"
   QTabWidget* PageControl1;      // "Stock List", "Branch Transfers", "Summary"
   QPushButton* btnTransferList;
@@ -70,6 +82,28 @@ public:
   QCheckBox* cbTimeLapse;        // "Time Lapse Qty Update - Use Variance To Adjust Current In Stock"
   QDateEdit* dtpCalculateDate;
   QTimeEdit* dtpCalculateTime;
+  QPushButton* btnNew;           // "New"
+  QPushButton* btnRepeat;        // "Repeat"
+  QCheckBox* cbShowCascading;    // "Show Cascading Columns"
+  QCheckBox* cbEmail;            // "Email"
+  QPushButton* btnClear;         // "clear", on the Location page
+  QComboBox* CatDBComboBox;      // the category stock take
+  QPushButton* btnSave;
+  QPushButton* btnMovementSummary;
+  QPushButton* btnCountSheet;
+  QPushButton* btnSnapshot;
+  QLineEdit* edtFilter;          // "Filter On Product"
+  // The scan panel.
+  QLineEdit* edtScan;
+  QCheckBox* cbCountPerScan;
+  QPushButton* btnAddItems;
+  QPushButton* btnRemoveItem;
+  QPushButton* btnZeroQty;
+  QPushButton* AdvGlowButton17;  // "Show\Hide Key Pad"
+  TTouchKeyboard* TouchKeyboard1;
+  QMenuBar* MainMenu;
+  QAction* AutoSave1;                // "Auto Save", ticked at start
+  QAction* ImportItemcodeandcount1;  // "Import, Item code and count"
 
   // --- The kind box and the location boxes (StockTakeU.cpp) ---
   // The kind the boxes give; sets the move direction and lays the screen out for it.
@@ -117,17 +151,104 @@ public:
   // Database errors reach the caller.
   void LoadSheetLines();
 
+  // Edit > "Show": the stock adjustments history (StockTakeViewUOpen.cpp), then the sheet list read again
+  // with the chosen sheet kept.
+  void Show1Click();
+
+  // --- Posting (StockTakeUPosting.cpp) ---
+  // "Process": the checks and questions, then the chosen sheet posted in one unit, the tax-authority
+  // report and the cloud after it; the screen is left without a sheet, on the pending sheets.
+  void AdvGlowButton10Click();
+  // The lines as the list shows them, and what the posting takes from the screen.
+  QList<stockcounts::RPostingLine> PostingLines() const;
+  stockcounts::RPostingInput PostingInput() const;
+  // The clients linked to a branch into the receiving-branch box, keeping the one chosen.
+  void ReloadBranchLinks();
+
+  // --- Showing and closing (StockTakeUScreen.cpp) ---
+  // The column sets of the line grid.
+  void ShowTransferColumns();
+  void ShowCountOnlyColumns();
+  // Applies the line list's column visibility to the grid.
+  void ApplyColumns();
+  void Timer1Timer();
+  void Timer2Timer();
+  void Timer3Timer();
+  void Timer4Timer();
+  void Timer5Timer();
+  // A location picked in either box.
+  void LocationChange();
+  // A sheet chosen in the sheet-name box.
+  void dblkcbbStockNameBoxClick();
+  // "Refresh" of the File menu.
+  void Refresh1Click();
+  // True while one of the main form's uploads of counts, variance reports or transfers runs.
+  bool UploadsRunning() const;
+
+  // --- Items (StockTakeUItems.cpp) ---
+  void AddItemsClick();
+  // "Remove Item": the selected rows' lines, after a question.
+  void RemoveItemClick();
+  void ZeroQtyClick();
+  void TransferListClick();
+  // "Remove Duplicate List": branch links that no move document uses, after a question.
+  void RemoveDuplicateList1Click();
+  // A category picked in the category box: a new sheet of its products.
+  void CatDBComboBoxChange();
+  // The finder's hand-over: the products on the sheet, in one write unit.
+  bool Add_DbGridToStockTake(bool pPrompt, const QList<int>& pProductIDs, int pSTID, const QDateTime& pStockTakeDate,
+                             const QString& pLocation, bool pGetQty, const QString& pNotes,
+                             bool pStockTakeNoQty) override;
+  // The grid's selected rows, in list order.
+  QList<int> SelectedRows() const;
+
+  // --- Scanning (StockTakeUScan.cpp) ---
+  // One code with its count onto the chosen sheet; true when a line was written.
+  bool ScanItem(const QString& pCode, double pCount);
+  // Enter in the scan box scans its text with the count 1.
+  void edtScanKeyDown(int pKey);
+  void ImportItemcodeandcount1Click();
+  // Imports the file (no dialog); the log's path, or empty when nothing was imported.
+  QString ImportScannerFile(const QString& pFileName);
+  void AdvGlowButton17Click();
+
   // --- Parts of the screen that come with their own work ---
   // Saving the line list's changes; nothing to save in this version.
   void SaveSheet();
   // The Branch Transfers list and the Summary tab; not shown in this version.
   void LoadBranchList();
   void LoadSummary(const QDate& pDate);
+  // The stock-sheet report of a sheet just posted; comes with the printed sheets, nothing in this version.
+  void PrintPostedSheet(int pSTID);
+
+protected:
+  void FormShow() override;
+  void FormCloseQuery(bool& CanClose) override;
+  void FormClose() override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+  void BuildLayout();
   void ApplyLayout(stockcounts::TSheetLayout pLayout);
   // The receiving branch of the chosen sheet's move document.
   void ShowSheetBranch();
 
   QList<stockcounts::RSheetHeader> fSheets;
 };
+
+namespace stockcounts {
+
+// How an opener prepares the screen before showing it.
+struct RStockTakeOpening {
+  bool CountOnly = false;       // the selection screen's "Count Stock..."
+  bool BranchTransfer = false;  // the home screen's "Branch Transfer"
+  int Sheet = -1;               // a sheet chosen before showing
+  bool ViewMovement = false;    // shows that sheet's report
+};
+void PrepareStockTake(TfrmStockTake& pForm, const RStockTakeOpening& pOpening);
+// Creates, prepares and shows the screen modally; frees it afterwards.
+void ShowStockTake(QWidget* pOwner, const RStockTakeOpening& pOpening);
+// The openers of the other screens.
+void InstallStockTake();
+
+}  // namespace stockcounts

@@ -35,18 +35,18 @@ qint64 InsertGoodsLine(const QSqlDatabase& db, const RGoodsLine& l) {
           "insert into GOODSRECIEVED (GOODSID, PORTSTATUS, PORTGROUP, GUID, PRODUCTNAME, SUPPLIERID, PRODUCTID, UPLOAD, "
           "FWTM, CREDITFLAG, CREDITNOTE, INVOICENO, LINKTOINVNO, USERID, SELPERKILOGRAM, DATERECEIVED, POSTDATE, "
           "POSTTIME, STATUS, TOTAL, VAT, COSTPRICE, EXPENSECATID, CATEGORYID, QUANTITY, BONUS, CREDITQTY, DATECREATED, "
-          "DATALASTUPDATED) values (?, 'EXPORT', ?, ?, ?, ?, ?, false, 'sav', 'no', ?, ?, ?, ?, ?, ?, ?, ?, 'pending', "
+          "DATALASTUPDATED) values (?, ?, ?, ?, ?, ?, ?, false, 'sav', 'no', ?, ?, ?, ?, ?, ?, ?, ?, ?, "
           "?, ?, ?, ?, -1, ?, ?, ?, ?, ?)",
-          {id, l.NumberTyped, l.Guid, l.ProductName.trimmed(), l.SupplierID, l.ProductID,
+          {id, l.PortStatus, l.PortGroup.value_or(l.NumberTyped), l.Guid, l.ProductName.trimmed(), l.SupplierID, l.ProductID,
            l.CreditNote ? "yes" : "no", InvoiceNumberKey(l.NumberTyped), l.Reference.toUpper(), l.UserID,
-           l.SelPerKilogram, l.DateReceived, now.date(), now, Money(l.Total), Money(l.Vat), Money(l.CostPrice),
-           l.ExpenseCatID, Two(received), l.Restaurant ? 0.0 : Two(l.Bonus), l.Restaurant ? 0.0 : Two(l.CreditsOwed),
+           l.SelPerKilogram, l.DateReceived, now.date(), now, l.Status, Money(l.Total), Money(l.Vat),
+           Money(l.CostPrice), l.ExpenseCatID, Two(l.Quantity.value_or(received)), l.Restaurant ? 0.0 : Two(l.Bonus), l.Restaurant ? 0.0 : Two(l.CreditsOwed),
            now, now});
   return id;
 }
 
 RInvoicePosting Update_Product_FromInv(TStockServices& s, const QSqlDatabase& db, qint64 pGoodsID, Currency pCost,
-                                       bool pRestaurant) {
+                                       bool pRestaurant, const RPostingOptions& pOptions) {
   RInvoicePosting r;
   // The claim: of two postings of one line only one finds it unposted, the other waits for it and then
   // finds nothing to do.
@@ -57,24 +57,27 @@ RInvoicePosting Update_Product_FromInv(TStockServices& s, const QSqlDatabase& db
   if (!claim.next() || claim.value(0).isNull()) return r;
   const int product = claim.value(1).toInt();
   const bool credit = claim.value(2).toString() == QLatin1String("yes");
-  const double received = claim.value(3).toDouble();
-  const double counted = received - claim.value(4).toDouble();  // without the bonus
+  const double received = pOptions.StockQuantity.value_or(claim.value(3).toDouble());
+  const double counted = claim.value(3).toDouble() - (pOptions.StockQuantity ? 0 : claim.value(4).toDouble());
   const double owed = pRestaurant ? 0 : claim.value(5).toDouble();
   const QDateTime invoiceDate = claim.value(6).toDateTime();
   claim.finish();
   if (product == 0) return r;
 
   const double delta = credit ? -received : received;
-  const QString creditQty = credit ? QStringLiteral("maxvalue(coalesce(CREDITQTY, 0) - ?, 0)")
+  const QString creditQty = credit        ? QStringLiteral("maxvalue(coalesce(CREDITQTY, 0) - ?, 0)")
                             : pRestaurant ? QStringLiteral("cast(? as double precision)")
                                           : QStringLiteral("coalesce(CREDITQTY, 0) + ?");
+  QVariantList values{delta, delta};
+  if (!pOptions.KeepCreditQty) values << (credit ? received : pRestaurant ? 0.0 : owed);
   const QDateTime now = platform::Clock::Now();
+  values << now << invoiceDate << product;
   QSqlQuery q = ExecSql(db,
-                        "update PRODUCT set QUANTITY = coalesce(QUANTITY, 0) + ?, QUANTITYTOTAL = ?, CREDITQTY = " +
-                            creditQty +
+                        "update PRODUCT set QUANTITY = coalesce(QUANTITY, 0) + ?, QUANTITYTOTAL = ?" +
+                            (pOptions.KeepCreditQty ? QString() : ", CREDITQTY = " + creditQty) +
                             ", LOGDATE = ?, INVDATE = ? where PRODUCTID = ? returning PRODUCTID, old.QUANTITY, "
                             "QUANTITY, CREDITQTY, PRODUCTNAME, CATEGORIE, COSTPRICE, RETAILPRICE, VATINC",
-                        {delta, delta, credit ? received : pRestaurant ? 0.0 : owed, now, invoiceDate, product});
+                        values);
   if (!q.next() || q.value(0).isNull()) return r;
   const double q0 = q.value(1).toDouble(), q1 = q.value(2).toDouble();
   const QString name = q.value(4).toString(), category = q.value(5).toString(), vat = q.value(8).toString();
@@ -96,7 +99,10 @@ RInvoicePosting Update_Product_FromInv(TStockServices& s, const QSqlDatabase& db
   s.TrackQTYUpdate(before);
 
   Currency cost = pCost;
-  if (accounting::Use_AvgCost(db)) {
+  if (pOptions.LastCost) {
+    ExecSql(db, "update PRODUCT set COSTPRICE = ? where PRODUCTID = ?", {Money(cost), product});
+    s.Update_Mod_Cost(product, cost);
+  } else if (accounting::Use_AvgCost(db)) {
     if (credit) {
       // Returned goods leave the average as it stands.
       cost = oldCost;

@@ -36,6 +36,12 @@ struct RGoodsLine {
   int ExpenseCatID = -1;
   bool Restaurant = false;  // packs: the bonus field holds the pack size, nothing is owed
   double Qty = 0, Bonus = 0, CreditsOwed = 0;
+  // A processed purchase document files its rows complete, under its own port values, with QUANTITY the
+  // packs received without the bonus; the defaults are those of a line captured in the register.
+  QString Status = QStringLiteral("pending");
+  QString PortStatus = QStringLiteral("EXPORT");
+  std::optional<QString> PortGroup;  // the number as typed when not given
+  std::optional<double> Quantity;    // QUANTITY, when it is not Qty + Bonus
 };
 
 // The number under which a document's lines are stored and found: trimmed, upper case.
@@ -52,13 +58,26 @@ struct RInvoicePosting {
   QStringList Warnings;  // products whose rolled cost came above their retail price
 };
 
+// How a posting books its line when the line alone does not say it all.
+struct RPostingOptions {
+  // The stock to book, when it is not the line's QUANTITY (received and bonus packs times the pack size
+  // of a purchase document, whose row keeps the packs received). Unsigned: a credit note books it out.
+  std::optional<double> StockQuantity;
+  // The cost becomes pCost, whatever the costing, and neither LAST_COST nor LAST_AVGCOST is written (a
+  // product found by its name or code rather than by its key).
+  bool LastCost = false;
+  // CREDITQTY stays as it is.
+  bool KeepCreditQty = false;
+};
+
 // Posts stored line pGoodsID to its product at cost pCost: claims the line (UPLOAD false to true; a line
 // posted already changes nothing), adds its quantity and credit quantity in one statement, books the cost
 // or the average cost (a credit note leaves an average cost as it is), the modifier options, the "Before"
 // and "After" movement lines, the linked products and the cost roll-through. pRestaurant: the line was
 // captured in packs, so no credit is owed on it.
 RInvoicePosting Update_Product_FromInv(TStockServices& pServices, const QSqlDatabase& db, qint64 pGoodsID,
-                                       platform::Currency pCost, bool pRestaurant);
+                                       platform::Currency pCost, bool pRestaurant,
+                                       const RPostingOptions& pOptions = {});
 // Every line of document pGuid not posted yet, each at its own stored cost.
 QList<RInvoicePosting> Update_Product_FromInv(TStockServices& pServices, const QSqlDatabase& db,
                                               const QString& pGuid, bool pRestaurant);

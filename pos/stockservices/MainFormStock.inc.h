@@ -39,6 +39,9 @@ public:
   // (shown); true otherwise, also when the sheet may not be edited or the answer was No.
   bool Add_DbGridToStockTake(bool pPrompt, TDBGrid* pDBGrid, int pSTID, const QDateTime& pStockTakeDate,
                              const QString& pLocation, bool pGetQty, const QString& pNotes, bool pStockTakeNoQty);
+  // The same for products in hand, in their order.
+  bool Add_SheetProducts(bool pPrompt, const QList<stock::RSheetProduct>& pRows, int pSTID, const QString& pLocation,
+                         bool pGetQty);
   // Rolls the product's new cost through its links and modifier options. A product left costing more
   // than its retail price is warned about once the screen's work is done, not while its rows are held.
   void Make_Update_Product_Cost(int pProductIDBeingUpdated, platform::Currency pNewCostPrice);

@@ -108,13 +108,6 @@ bool TMainForm::Add_DbGridToStockTake(bool pPrompt, TDBGrid* pDBGrid, int pSTID,
     platform::ShowMessage("Select one or more products by holding the \"Ctrl\" button \r\n and using the mouse.");
     return false;
   }
-  stock::TStockServices& services = StockServices();
-  // The question comes before anything is written.
-  if (!services.StockTakeEditable(pSTID)) return true;
-  if (pPrompt && platform::MessageDlg("Add selected item(s) to your stock sheet?", platform::MsgType::Confirmation,
-                                      platform::mbYesNo) != platform::mrYes)
-    return true;
-
   // The selected rows in the order they were selected, read once.
   QList<stock::RSheetProduct> rows;
   {
@@ -145,6 +138,18 @@ bool TMainForm::Add_DbGridToStockTake(bool pPrompt, TDBGrid* pDBGrid, int pSTID,
       rows << row;
     }
   }
+
+  return Add_SheetProducts(pPrompt, rows, pSTID, pLocation, pGetQty);
+}
+
+bool TMainForm::Add_SheetProducts(bool pPrompt, const QList<stock::RSheetProduct>& rows, int pSTID,
+                                  const QString& pLocation, bool pGetQty) {
+  stock::TStockServices& services = StockServices();
+  // The question comes before anything is written.
+  if (!services.StockTakeEditable(pSTID)) return true;
+  if (pPrompt && platform::MessageDlg("Add selected item(s) to your stock sheet?", platform::MsgType::Confirmation,
+                                      platform::mbYesNo) != platform::mrYes)
+    return true;
 
   // A blank location is the product's own stock, as for a single product.
   const QString location = pLocation.trimmed().isEmpty() ? QStringLiteral("Main Store") : pLocation.toUpper();

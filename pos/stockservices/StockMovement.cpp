@@ -128,6 +128,12 @@ QString StockMoveQtySql() {
          Members(TMoveMode::Qty, true) + ") m";
 }
 
+QString StockMoveQtyByNameSql() {
+  return "select lower(productname) productname, cast(sum(iif(adjust = 'in', abs(quantity), 0)) - "
+         "sum(iif(adjust = 'in', 0, abs(quantity))) as decimal(15, 2)) quantity from (" +
+         Members(TMoveMode::Qty, false) + ") m group by 1";
+}
+
 QString LastStockMoveDateSql() {
   return "select first 1 trandate from (" + Members(TMoveMode::Last, false) + ") m order by trandate desc";
 }

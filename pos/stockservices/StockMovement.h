@@ -20,6 +20,9 @@ QString StockMoveDetailSql(bool pByName);
 // One row, "quantity": what came in less what went out for the product named ProductName between the two
 // moments; null when nothing moved.
 QString StockMoveQtySql();
+// The same for every product at once: one row per product name, "productname" lower-cased and
+// "quantity", for the products that moved between the two moments.
+QString StockMoveQtyByNameSql();
 // One row, "trandate": the latest movement of any product between the two moments; no row when none.
 QString LastStockMoveDateSql();
 

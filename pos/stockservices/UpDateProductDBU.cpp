@@ -16,6 +16,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FormTeardown.h"
 #include "platform/WaitCursor.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DBGrid.h"
@@ -96,6 +97,8 @@ TUpProdDBForm::TUpProdDBForm(QWidget* owner) : platform::Form(owner, Qt::Window)
 }
 
 TUpProdDBForm::~TUpProdDBForm() {
+  // The invoice header's focus handlers would otherwise check the invoice number while the widgets go.
+  platform::ReleaseHandlers(*this);
   if (UpProdDBForm == this) UpProdDBForm = nullptr;
   for (const char* target : {"Update_Cost", "Update_G_Unit_Cost", "GR_Cost"}) TCalculator::UnregisterTarget(target);
 }

@@ -375,14 +375,9 @@ public:
   // Puts the lines of the document on the invoice panel on stock sheet pSTID, each with its quantity, in
   // one write unit; returns how many went on (0: none, or "No items found for inv: " was said).
   int MoveInvoiceToSheet(int pSTID, const QDateTime& pSheetDate, const QString& pFromLocation);
-  // The sheet the stock adjustment screen makes for "Move Stock" (asking its name): its key, date and
-  // "from" location; nullopt when none was made. Not set: that screen is not part of this version.
-  struct RMoveSheet {
-    int STID = 0;
-    QDateTime Date;
-    QString FromLocation;
-  };
-  static std::function<std::optional<RMoveSheet>()> NewMoveStockSheet;
+  // The stock adjustment screen, shown modally; with pMove it first makes a "Move Stock" sheet (asking its
+  // name) and puts this document's lines on it (MoveInvoiceToSheet).
+  static std::function<void(TUpProdDBForm& pEditor, bool pMove)> ShowStockAdjustments;
   // Where the editor's help pages are.
   static QString HelpSite;
 

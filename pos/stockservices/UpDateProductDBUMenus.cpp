@@ -31,11 +31,12 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UnitOfMeasure.h"
 #include "pos/stockservices/UpDateProductDBU.h"
+#include "pos/stockcounts/LocationFormU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 TFramesMainScreen* FramesMainForm = nullptr;
-std::function<std::optional<TUpProdDBForm::RMoveSheet>()> TUpProdDBForm::NewMoveStockSheet;
+std::function<void(TUpProdDBForm&, bool)> TUpProdDBForm::ShowStockAdjustments;
 QString TUpProdDBForm::HelpSite = QStringLiteral("https://help.quelto.com/");
 
 namespace {
@@ -226,7 +227,7 @@ void TUpProdDBForm::ToolButton3Click() {
     platform::ShowMessage("Select a product first");
     return;
   }
-  TMainForm::ScreenNotAvailable("Product Location");
+  stockcounts::ShowProductLocations(this, ChosenProduct());
 }
 
 void TUpProdDBForm::ToolButton2Click() {
@@ -379,19 +380,23 @@ void TUpProdDBForm::Button3Click() {
 
 void TUpProdDBForm::ToolButton14Click() {
   if (!Allowed(53)) return;
+  if (!ShowStockAdjustments) {
+    TMainForm::ScreenNotAvailable("Stock Adjustments");
+    return;
+  }
+  bool move = false;
   if (platform::MessageDlg("Would you like to move all the GRV items to a pending stock move list?",
                            platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes) {
     QList<stock::RDocumentLine> lines;
     if (stock::GuardedRead([&] { lines = stock::DocumentLines(Store(), GInvEdit->text(), CreditBox->currentText()); })) {
-      if (lines.isEmpty()) {
+      if (lines.isEmpty())
         platform::ShowMessage("No items found for inv: " + GInvEdit->text());
-      } else if (NewMoveStockSheet) {
-        if (const std::optional<RMoveSheet> sheet = NewMoveStockSheet())
-          MoveInvoiceToSheet(sheet->STID, sheet->Date, sheet->FromLocation);
-      }
+      else
+        move = true;
     }
   }
-  TMainForm::ScreenNotAvailable("Stock Adjustments");
+  // The screen shows also after No.
+  ShowStockAdjustments(*this, move);
 }
 
 int TUpProdDBForm::MoveInvoiceToSheet(int pSTID, const QDateTime& pSheetDate, const QString& pFromLocation) {

@@ -238,7 +238,7 @@ Walk BackOfficeByHandTest::LockedTill() {
       {"Invoice", "Setup Touch", true, nullptr},     {"Invoice", "Graphs", true, nullptr},
       {"Invoice", "Cashup", true, nullptr},          {"Invoice", "Find Invoice", true, nullptr},
       {"Invoice", "View Items sold", false, "View Items sold"},
-      {"Inventory", "Promotions", true, nullptr},    {"Inventory", "Stocktake", false, "Stocktake"},
+      {"Inventory", "Promotions", true, nullptr},    {"Inventory", "Stocktake", true, nullptr},
       {"Accounts", "Back Office", true, nullptr},
       {"Accounts", "Profit and Loss", false, "Profit and Loss"},
       {"menu", "Audittrails1", true, nullptr},       {"menu", "Moneycount1", true, nullptr},

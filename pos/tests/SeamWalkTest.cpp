@@ -1,6 +1,6 @@
 // One walk of the back office on the demo store: every action of the main menu, every button of every page
-// of the home screen, the inventory, the client screen, the cash-up, the stock item editor and the till's
-// selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
+// of the home screen, the inventory, the client screen, the invoice browser, the cash-up, the stock item
+// editor and the till's selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
 // this version may say so only where the allow-list below expects it, and an entry the walk no longer
 // meets fails too, so that the list shrinks as the screens land.
 #include <QtCore/QDir>
@@ -22,6 +22,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProgramStartUp.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/InfoU.h"
 #include "pos/sales/KeyPadU.h"
@@ -54,19 +55,17 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Manufacture",                     // B, purchasing and manufacturing
-    "main menu: Month end",                       // B, back-office accounting
-    "main menu: Print options",                   // B, invoice browser and print layouts
+    "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Profit and Loss",                 // B, back-office accounting
-    "main menu: Purchase Order",                  // B, purchasing and manufacturing
     "main menu: Staff Details",                   // C, staff, time and wages
     "main menu: Staff list",                      // C, staff, time and wages
+    "main menu: Supplier Invoices",               // B, purchasing and manufacturing (the register, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
     "main menu: Test",                            // C, staff, time and wages
     "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
     "home screen: Access",                 // C, staff, time and wages
     "home screen: Attendance",             // C, staff, time and wages
-    "home screen: Branch Transfer",        // B, stock counts and transfers
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Department Sales",       // B, sales analysis
     "home screen: Export POS Buttons",     // C, cloud sync jobs
@@ -78,16 +77,12 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Manufacture",            // B, purchasing and manufacturing
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Pay Staff",              // C, staff, time and wages
-    "home screen: Price Updates",          // B, stock counts and transfers
     "home screen: Profit and Loss",        // B, back-office accounting
-    "home screen: Purchase Order",         // B, purchasing and manufacturing
     "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
-    "home screen: Stock Location",         // B, stock counts and transfers
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Movement",         // B, stock counts and transfers
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
-    "home screen: Stocktake",              // B, stock counts and transfers
     "home screen: Supplier History",       // B, purchasing and manufacturing
     "home screen: Suppliers to settle",    // B, purchasing and manufacturing
     "home screen: Sync Log",               // C, cloud sync jobs
@@ -101,24 +96,23 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Label report designer",    // D, the report designer
     "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
     "inventory: Manufacture",              // B, purchasing and manufacturing
-    "inventory: Product Location",         // B, stock counts and transfers
     "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis
-    "inventory: Purchase Order",           // B, purchasing and manufacturing
     "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
-    "inventory: Stock adjustments",        // B, stock counts and transfers
     "inventory: Stock movement",           // B, stock counts and transfers
     "inventory: Stock sheet options",      // B, stock counts and transfers
     "inventory: Stock sold",               // B, sales analysis
-    "inventory: Stock take",               // B, stock counts and transfers
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Supplier Invoices",        // B, purchasing and manufacturing
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
-    "client screen: Print Options",        // B, invoice browser and print layouts
+
+    "invoice browser: Correction, Void, Wastage",  // B, invoice browser's reports (the corrections report)
+    "invoice browser: FIRS",                       // B, invoice browser's reports (the FIRS receipts list)
+    "invoice browser: Items sold and credited",    // B, sales analysis
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
@@ -135,16 +129,12 @@ const char* const kNotAvailableAllowList[] = {
 
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
-    "stock item editor: Lock date",        // B, back-office accounting
     "stock item editor: Product Category", // B, sales analysis (the category screen)
-    "stock item editor: Product Location", // B, stock counts and transfers
     "stock item editor: Profit and loss / Income statement - (Excluding Vat)",  // B, back-office accounting
-    "stock item editor: Stock Adjustments",          // B, stock counts and transfers
     "stock item editor: Supplier invoice register",  // B, purchasing and manufacturing
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
     "till: Items sold and credited",       // B, sales analysis
-    "till: Stock Adjustments",             // B, stock counts and transfers
     "till: Vosk Sync",                     // C, cloud sync jobs
 
     "till menu: Items sold",               // B, sales analysis
@@ -321,6 +311,11 @@ TEST_F(SeamWalkTest, Inventory) {
 TEST_F(SeamWalkTest, ClientScreen) {
   WalkScreen("client screen", std::make_unique<clients::TViewClientF>(Form.get()));
   CheckSeams("client screen");
+}
+
+TEST_F(SeamWalkTest, InvoiceBrowser) {
+  WalkScreen("invoice browser", std::make_unique<TOpenTForm>(Form.get()));
+  CheckSeams("invoice browser");
 }
 
 TEST_F(SeamWalkTest, CashUp) {

@@ -32,6 +32,8 @@ public:
     VatCalls << pVATInc;
     edtUnitVAT = "calc";
   }
+  int AccountResets = 0;
+  void RestGLAcc() override { ++AccountResets; }
   void AddItemToPO(bool) override {
     Lines << edtName + "|" + edtQTY + "|" + edtUnitCost + "|" + edtUnitVAT + "|" + edtItemCodes.join(",") + "(" +
                  QString::number(edtItemCodesIndex) + ")";
@@ -276,6 +278,7 @@ TEST_F(HandOffTest, PurchaseOrderLinesTakeTheirQuantityCostVatAndCodes) {
   Finder->Add_The_Product();
   EXPECT_EQ(po.Lines, (QStringList{"Apricots|1.000|9.00|0|(-1)", "Apple Juice|7.000|12.50|calc|BIN-1,6001,AJ-1(2)"}));
   EXPECT_EQ(po.VatCalls, (QStringList{"yes", "yes"}));
+  EXPECT_EQ(po.AccountResets, 2);  // the stock account before each line
   EXPECT_EQ(po.edtCase, "6");
   EXPECT_EQ(po.Label8, "price per unit");
   EXPECT_TRUE(Finder->isVisible());

@@ -122,7 +122,7 @@ TEST_F(InventoryReportsTest, EachReportCommandOpensItsScreen) {
       {{"Products", "Promotions"}, "TSpecialSettingsForm", true},
       {{"Suppliers", "Transfer all products"}, "TTransferAll", true},
       {{"Reports", "Stock movement"}, "Stock movement", false},
-      {{"Stocktake", "View Stock Adjustments"}, "Stock adjustments", false},
+      {{"Stocktake", "View Stock Adjustments"}, "TStockTakeViewF", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.menu.join(" > ").toStdString());

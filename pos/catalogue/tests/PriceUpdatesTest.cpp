@@ -17,6 +17,7 @@
 #include "pos/stockservices/Info2U.h"
 #include "pos/stockservices/RetailU.h"
 #include "pos/catalogue/tests/InventoryScreenTest.h"
+#include "pos/stockcounts/StockTakeViewU.h"
 
 namespace {
 
@@ -466,11 +467,18 @@ TEST_F(PriceUpdateTest, EnterInTheGridSetsTheDiscount) {
   EXPECT_EQ(Price(1, "SPECIALPRICE"), "45");
 }
 
-// The price history and the price-file imports hand over to screens this version does not have.
-TEST_F(PriceUpdateTest, PriceHistoryAndPriceFileImportsSayTheyAreNotAvailable) {
+// "Price Updates" opens the history on today's price variance; the price-file imports hand over to a screen
+// this version does not have.
+TEST_F(PriceUpdateTest, PriceHistoryOpensAndPriceFileImportsSayTheyAreNotAvailable) {
   Products({{1, "Apple", "50", "20"}});
   TViewPForm& f = Shown();
-  Dialogs->ExpectMessage(NotAvailable("Stock adjustments"));
+  Dialogs->ExpectModal("TStockTakeViewF", [&f](platform::Form& form) {
+    auto& history = dynamic_cast<TStockTakeViewF&>(form);
+    EXPECT_TRUE(history.ShowPriceVarianceDateRange);
+    EXPECT_FALSE(history.ShowVarianceDateRange);
+    EXPECT_EQ(history.Inventory, &f) << "the screen a restore refreshes";
+    return int(platform::mrOk);
+  });
   f.AdvGlowButton12->click();
   for (void (TViewPForm::*command)() : {&TViewPForm::UpdateRetailPrice2Click, &TViewPForm::UpdateSpecailPrice1Click,
                                          &TViewPForm::UpdateRetailandWholesale1Click}) {

@@ -165,7 +165,7 @@ TEST_F(StatementTest, PeriodViewWithoutAutoSelectKeepsTheFooterOfTheStatementDat
 }
 
 TEST_F(StatementTest, PrintAllSkipsZeroBalancesAndShowsTheOldestView) {
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Print Options"))
+  Dialogs->ExpectModal("TStatementComF", [](platform::Form&) { return platform::mrCancel; })
       .ExpectMessage("Print a statement for each client", platform::mrYes);
   Form->PrintAllToolClick();
   // Clients 1, 3 and 5 owe or are owed; 2 never moved, 4 settled.
@@ -189,7 +189,7 @@ TEST_F(StatementTest, PrintAllSkipsZeroBalancesAndShowsTheOldestView) {
 
   // Declining prints nothing.
   Made.clear();
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Print Options"))
+  Dialogs->ExpectModal("TStatementComF", [](platform::Form&) { return platform::mrCancel; })
       .ExpectMessage("Print a statement for each client", platform::mrNo);
   Form->PrintAllToolClick();
   EXPECT_TRUE(Made.empty());
@@ -250,7 +250,7 @@ TEST_F(StatementLostServerTest, PrintedStatementsStayPrintedAndTheRunEndsWithIts
     EXPECT_EQ(r.jobTitle, "QueltoStatement");
     if (printed++ == 0) Server->Kill();
   };
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Print Options"))
+  Dialogs->ExpectModal("TStatementComF", [](platform::Form&) { return platform::mrCancel; })
       .ExpectMessage("Print a statement for each client", platform::mrYes)
       .ExpectMessage("All Client Statements could not be printed!");
   EXPECT_NO_THROW(Form->PrintAllToolClick());

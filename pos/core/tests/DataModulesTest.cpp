@@ -53,6 +53,28 @@ TEST_F(DataModulesTest, NineModulesInTheirOrderWithEveryTableOnTheMainTransactio
   EXPECT_FALSE(DataModule1->ProductTabel.Active());
 }
 
+// Each module closes its tables while they still exist, whoever frees it and in whatever order.
+TEST_F(DataModulesTest, EveryModuleIsFreedWithItsTablesOpen) {
+  const auto openAll = [](TQueltoDataModule& m) {
+    for (TFDTable* t : m.Tables()) t->Open();
+    return m.Tables().size();
+  };
+  for (const auto& m : Modules.Modules) EXPECT_GT(openAll(*m), 0) << m->ClassName().toStdString();
+  // Front to back: the opposite of the holder's own order.
+  while (!Modules.Modules.empty()) Modules.Modules.erase(Modules.Modules.begin());
+
+  auto owner = std::make_unique<QObject>();
+  const QList<TQueltoDataModule*> owned = {new TDataModule1(owner.get()), new TDataModule2(owner.get()),
+                                           new TDataModule3(owner.get()), new TDMod4(owner.get()),
+                                           new TDMod5(owner.get()),       new TDMod6(owner.get()),
+                                           new TDMod7(owner.get()),       new TDMod8(owner.get()),
+                                           new TDMod9(owner.get())};
+  for (TQueltoDataModule* m : owned) openAll(*m);
+  EXPECT_EQ(owner->children().size(), 9);
+  // Freed as the owner's children.
+  owner.reset();
+}
+
 TEST_F(DataModulesTest, AModuleThatCannotBeMadeLeavesNoneBehind) {
   Modules.Modules.clear();
   TdmDBConnection* connection = dmDBConnection;

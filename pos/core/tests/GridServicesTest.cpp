@@ -48,6 +48,32 @@ protected:
   TDBGrid Grid;
 };
 
+// A form's data set member goes before the grids among its child widgets, and a grid may go first too:
+// neither reaches the other once gone, and every grid still showing the data set follows its changes.
+TEST(GridLifetimeTest, DataSetAndGridsOutliveEachOtherInEitherOrder) {
+  auto data = std::make_unique<TClientDataSet>();
+  data->SetData({"NAME"}, {{"Coffee"}, {"Tea"}, {"Cocoa"}});
+  auto first = std::make_unique<TDBGrid>();
+  auto second = std::make_unique<TDBGrid>();
+  for (TDBGrid* g : {first.get(), second.get()}) {
+    g->Columns = {{"NAME", "Name"}};
+    g->SetDataSet(data.get());
+  }
+  data->SetFilter("NAME = 'C*'");
+  data->SetFiltered(true);
+  EXPECT_EQ(first->model()->rowCount(), 2);
+  EXPECT_EQ(second->model()->rowCount(), 2);
+
+  first.reset();
+  data->SetFiltered(false);
+  EXPECT_EQ(second->model()->rowCount(), 3);
+
+  data.reset();
+  EXPECT_EQ(second->DataSet(), nullptr);
+  second->RefreshGrid();
+  EXPECT_EQ(second->model()->rowCount(), 0);
+}
+
 TEST_F(GridServicesTest, QuickFilter) {
   const struct {
     const char* name;

@@ -238,7 +238,8 @@ TEST_F(QuickFindTest, TheFormFindsOnEnterAndOpensThroughTheHomeScreen) {
   const OpenCase cases[] = {
       {"13", Choice->TabSheet2, 9, "Find Invoice", "TOpenTForm"},
       {"EXP-1", Choice->TabSheet6, 18, "Back Office", "TPeticashTableForm"},
-      {"MV-1", Choice->TabSheet4, 20, "Stock Location"},  {"PO-1", Choice->TabSheet4, 20, "Purchase Order"},
+      {"MV-1", Choice->TabSheet4, 20, "Stock Location", "TLocationForm"},
+      {"PO-1", Choice->TabSheet4, 20, "Purchase Order", "TfrmPurchaseOrder"},
       {"MAN-9", Choice->TabSheet4, 20, "Manufacture"},
   };
   for (const OpenCase& c : cases) {

@@ -48,13 +48,14 @@ struct ScreenItem {
 const ScreenItem kScreenItems[] = {
     {"ViewInvoices1", 9, "Invoices", false, "TOpenTForm"}, {"Graphs1", 39, "Graphs", true, "TGraphForm"},
     {"Manufacture1", 20, "Manufacture", true},
-    {"Process1", 20, "Purchase Order", true},     {"Stocksold1", 21, "Items sold", true},
+    {"Process1", 20, "Purchase Order", true, "TfrmPurchaseOrder"},
+    {"Stocksold1", 21, "Items sold", true},
     {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true, "TPeticashTableForm"},
     {"Profitlost1", 17, "Profit and Loss", true}, {"Viewall1", 32, "Clients", true, "clients::TViewClientF"},
     {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},
     {"Staff2", 14, "Hours Worked", true},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
-    {"Printoptions1", 22, "Print options", false},
+    {"Printoptions1", 22, "Print options", false, "TStatementComF"},
     {"Audittrails1", 5, "Audit trails", true, "TAuditF"},
 };
 
@@ -325,7 +326,7 @@ TEST_F(MainMenuTest, ResetGENsRealignsTheGeneratorsWithoutAWord) {
 
 TEST_F(MainMenuTest, ScreensOfLaterVersionsSayTheyAreNotAvailable) {
   Form->The_UserID = kNobody;
-  for (const auto& [action, screen] : {std::pair{"Create1", "Purchase Order"}, {"Attendance1", "Attendance"}}) {
+  for (const auto& [action, screen] : {std::pair{"Attendance1", "Attendance"}}) {
     SCOPED_TRACE(action);
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage(NotAvailable(screen));

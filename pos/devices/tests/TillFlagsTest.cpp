@@ -86,6 +86,23 @@ TEST_F(TillFormTest, PrintCountersCountFromNull) {
   EXPECT_EQ(Form->PrintCounter(999999, "PRINTCOUNT"), 0);
 }
 
+TEST_F(TillFormTest, APermanentSaleIsCountedInItsOwnTable) {
+  // A sale the cash-up moved on: only OPENTABEL holds it.
+  ExecSql(Main(), "insert into OPENTABEL (OPENTABLEID) values (9001)");
+  Form->UpdatePrintCounter(9001, "PRINTCOUNT");
+  Form->UpdatePrintCounter(9001, "PRINTCOUNT");
+  EXPECT_EQ(Form->PrintCounter(9001, "PRINTCOUNT"), 2);
+  // The current-period row counts when both exist, the permanent one stays.
+  ExecSql(Main(), "insert into OPENTABLETEMP (OPENTABLEID) values (9001)");
+  Form->UpdatePrintCounter(9001, "PRINTCOUNT");
+  QSqlQuery q = ExecSql(Main(), "select (select PRINTCOUNT from OPENTABLETEMP where OPENTABLEID = 9001), "
+                                "(select PRINTCOUNT from OPENTABEL where OPENTABLEID = 9001) from RDB$DATABASE");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 1);
+  EXPECT_EQ(q.value(1).toInt(), 2);
+  EXPECT_FALSE(devices::AddToPrintCounter(Main(), 9001, "PRINTCOUNT = 0 where 1 = 1 or PRINTCOUNT"));
+}
+
 TEST_F(TillFormTest, FormPositionsAndFlags) {
   int top = 5, left = 6;
   Form->setFormPosition("TenderForm", top, left, "get");

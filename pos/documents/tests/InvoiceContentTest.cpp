@@ -224,7 +224,7 @@ TEST_F(InvoiceContentTest, A4ColumnsByVatAndPriceSetting) {
   const QString text = inv.Prepare().Text();
   EXPECT_TRUE(text.contains("Price Excl"));
   EXPECT_TRUE(text.contains("#1.250kg Loose"));
-  EXPECT_TRUE(text.contains("Page 1 of 1"));
+  EXPECT_TRUE(text.contains("page 1"));
 
   // Not VAT registered: plain prices, nothing taxable, no tag.
   Sale.VATReg = "no";

@@ -12,6 +12,7 @@
 #include "pos/documents/ReprintU.h"
 #include "pos/documents/SlipReportU.h"
 #include "pos/entry/tests/EntryFixture.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/tender/SaleDocuments.h"
 #include "pos/tender/StoredSlip.h"
 #include "testsupport/LayoutCheck.h"
@@ -45,7 +46,7 @@ protected:
   }
   void TearDown() override {
     TSaleDocumentHooks::Reset();
-    TReprintHooks::A4_Reprint = DefaultA4Reprint;
+    TReprintHooks::A4_Reprint = invoices::BrowserA4Reprint;
     EntryTest::TearDown();
   }
   // A sale rung up and closed: Bread and two Milk.

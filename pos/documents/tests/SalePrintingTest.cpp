@@ -141,14 +141,17 @@ TEST_F(SalePrintingTest, TwentyLinesAsAnA4InvoiceInPdf) {
   EXPECT_EQ(Jobs[0].title, "QueltoInvoiceA4");
   EXPECT_EQ(Jobs[0].printer, "Oki");
   const QString text = PdfText(SaveAllPages({Jobs[0].pages}, "A4Invoice"));
-  for (const char* expected : {"Page 1 of 1", "SALES ORDER", "Corner Shop", "VAT Reg No 4123456789", "TO: Acme Traders",
-                               "VAT @ 15%", "R230.00", "R200.00", "R30.00", "Line item 01", "Line item 20",
-                               "Valid for 7 days", QString::number(Cash->opentable_ID_Var).toLatin1().constData()})
-    EXPECT_TRUE(text.contains(expected)) << expected;
+  // Held here: a temporary in the loop's list would be gone before the loop reads it.
+  const QString saleNumber = QString::number(Cash->opentable_ID_Var);
+  for (const QString& expected : {QString("page 1"), QString("SALES ORDER"), QString("Corner Shop"),
+                                  QString("VAT Reg No 4123456789"), QString("TO: Acme Traders"), QString("VAT @ 15%"),
+                                  QString("R230.00"), QString("R200.00"), QString("R30.00"), QString("Line item 01"),
+                                  QString("Line item 20"), QString("Valid for 7 days"), saleNumber})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
   EXPECT_FALSE(text.contains("Goods remain ours")) << "the kind's footer replaces the default one";
   EXPECT_EQ(PrintCount(), 1);
 
-  // Sixty lines run over pages, with the headings and page numbers on each.
+  // Sixty lines run over pages, each with the totals and its page number; the headings print under the title.
   for (int i = 21; i <= 60; ++i) Product({.id = 100 + i, .name = QString("Line item %1").arg(i)});
   for (int i = 21; i <= 60; ++i) Scan(100 + i, 1);
   Print_Invoice(*Cash, "open", "TAX INVOICE", "", "", true, true, false, false, false, false);
@@ -156,8 +159,9 @@ TEST_F(SalePrintingTest, TwentyLinesAsAnA4InvoiceInPdf) {
   const platform::PreparedReport& big = Jobs[1].pages;
   ASSERT_GE(big.PageCount(), 2);
   const QString all = big.Text();
-  EXPECT_TRUE(all.contains(QString("Page 2 of %1").arg(big.PageCount())));
-  EXPECT_EQ(all.count("Price"), big.PageCount()) << "the column headings repeat on every page";
+  EXPECT_TRUE(all.contains(QString("page %1").arg(big.PageCount())));
+  EXPECT_EQ(all.count("Sub-Total"), big.PageCount()) << "the page footer's totals repeat on every page";
+  EXPECT_EQ(all.count("Price"), 1) << "the column headings belong to the title";
   EXPECT_TRUE(all.contains("Line item 60"));
 }
 

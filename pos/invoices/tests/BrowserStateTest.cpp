@@ -165,8 +165,8 @@ TEST_F(BrowserStateTest, CheckListsAddTheirFixedConditionsToEveryFilter) {
   } cases[] = {
       {TCheckList::PaymentAsBarcode, {209, 112}},
       {TCheckList::PaymentIsZero, {211, 211}},
-      // Every row below the sale's total: 205's card and cash rows, 101's two cash rows.
-      {TCheckList::PaymentOutstanding, {205, 205, 101, 101}},
+      // Payments against the total, once a sale: 205's card and cash rows and 101's two cash rows pay them.
+      {TCheckList::PaymentOutstanding, {}},
       {TCheckList::ItemPriceAsBarcode, {112}},
       {TCheckList::WaitingPayments, {210}},
       {TCheckList::VatIsZero, {209}},

@@ -6,6 +6,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
+#include "pos/cashup/CashOffU.h"
 #include "pos/core/GlowButton.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/sales/CashupPromptU.h"
@@ -93,6 +94,39 @@ TEST_F(CashupPromptTest, EachLoadedCardIsPaidAndBookedOnItsOwn) {
     booked << q.value(0).toString() + " " + Currency::FromVariant(q.value(1)).Format(2) + " " + q.value(2).toString();
   EXPECT_EQ(booked, (QStringList{"IN 1:Gift 111 Load 50.00 1", "IN 1:Loyalty 333 Load 10.00 1"}));
   EXPECT_EQ(MainForm->The_UserID, 0);
+}
+
+// The cash-up screen opened from the prompt is taken down when it closes: its staff grids outlive the data
+// sets they show, and its tabs' handlers must not run on a screen half gone.
+TEST_F(CashupPromptTest, OpenedCashupScreenClosesAndSignsTheUserOut) {
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 5)", {entrytest::kSam});
+  MainForm->CommitWork();
+  TfrmCashupPrompt prompt;
+  prompt.gFormType = "cashup";
+  prompt.show();
+  QApplication::processEvents();
+  QStringList tabs;
+  Dialogs->ExpectModal("TCashOffForm", [&](platform::Form& f) {
+    auto& cashup = static_cast<TCashOffForm&>(f);
+    cashup.show();
+    QApplication::processEvents();
+    for (int i = 0; i < cashup.PageControl1->count(); ++i) {
+      cashup.PageControl1->setCurrentIndex(i);
+      QApplication::processEvents();
+      tabs << cashup.PageControl1->tabText(i);
+    }
+    // Closed from the staff tab, with its grids showing.
+    cashup.PageControl1->setCurrentWidget(cashup.TabStaff);
+    QApplication::processEvents();
+    return platform::mrCancel;
+  });
+  // The new store has no shift on the drawer yet.
+  Dialogs->ExpectMessage("No information is availble");
+  prompt.AdvGlowButton1Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_TRUE(tabs.contains("Sold"));
+  EXPECT_EQ(MainForm->The_UserID, 0);
+  EXPECT_FALSE(prompt.isVisible());
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(CountersTest, WithNoSalesAnyNumberFromZeroUpIsTaken) {
 TEST_F(CountersTest, PrintOptionsAndTheScreenResolution) {
   auto form = Shown();
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage("\"Print options\" is not available in this version.");
+  dialogs->ExpectModal("TStatementComF", [](platform::Form&) { return platform::mrCancel; });
   form->Button5->click();
 
   // The default test screen is 800 by 600.

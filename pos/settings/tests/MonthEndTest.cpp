@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "pos/core/MainUnit.h"
 #include "pos/settings/MonthEndU.h"
+#include "pos/stockservices/StockValuation.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "testsupport/LayoutCheck.h"
@@ -117,17 +118,43 @@ TEST_F(MonthEndTest, AditTrailTogglesTheAuditGridAndItsCaption) {
   EXPECT_FALSE(form.AuditCaption->isVisible());
 }
 
-TEST_F(MonthEndTest, WithoutTheBooksTheMainFormSaysSoAndNothingIsWritten) {
+// The books' own valuation: the month's opening holding, the stock received less the credit notes, the
+// cost of what was sold, and the stock in hand now; a second capture replaces the first.
+TEST_F(MonthEndTest, TheBooksCaptureTheMonthsStockMovementAtCost) {
   MainForm = nullptr;
   TMainForm plain;
   MainForm = &plain;
+  ExecSql(Sql(), "insert into STOCKHOLDING (STHID, TOTALCOST, DATECAPTURED) values (1, 1000, '2026-05-31 20:00')");
+  ExecSql(Sql(), "insert into GOODSRECIEVED (GOODSID, INVOICENO, CREDITNOTE, EXPENSECATID, DATERECEIVED, TOTAL, VAT) "
+                 "values (1, 'S-1', 'no', 0, '2026-06-03 10:00', 200, 30)");
+  ExecSql(Sql(), "insert into GOODSRECIEVED (GOODSID, INVOICENO, CREDITNOTE, EXPENSECATID, DATERECEIVED, TOTAL, VAT) "
+                 "values (2, 'CN-1', 'yes', 0, '2026-06-04 10:00', 50, 7.5)");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  const platform::Currency inStock = plain.CostSellingInStock("RETAILPRICE").Tot_Cost;
   TMonthEndTotalsForm form;
-  Dialogs->ExpectMessage("\"Month end\" is not available in this version.");
+  Dialogs->ExpectMessage("Totals has been saved.").ExpectMessage("Totals has been saved.");
   form.Savemonthendtotals1Click();
-  EXPECT_EQ(form.DBGrid1->rowCount(), 0);
-  QSqlQuery q = ExecSql(Sql(), "select count(*) from MONTHLYBALANCE");
+  form.Savemonthendtotals1Click();
+  const auto money = [](const QVariant& v) { return platform::Currency::FromVariant(v); };
+  QSqlQuery q = ExecSql(Sql(), "select DMONTH, CALCOBALANCE, GOODSRECEIVED, STOCKSOLD, CALCCBALANCE, ACTOBALANCE, "
+                               "ACTCBALANCE, DIFFERENCE, ACTUALDIFF, POSTDATE from MONTHLYBALANCE "
+                               "where coalesce(UPDATED, false) = false and DMONTH = '2026-06-01'");
   ASSERT_TRUE(q.next());
-  EXPECT_EQ(q.value(0).toInt(), 1);
+  EXPECT_EQ(money(q.value(1)), platform::Currency(1000));
+  EXPECT_EQ(money(q.value(2)), platform::Currency(150));
+  EXPECT_EQ(money(q.value(3)), platform::Currency());
+  EXPECT_EQ(money(q.value(4)), platform::Currency(1150));
+  EXPECT_EQ(money(q.value(5)), platform::Currency(1000));
+  EXPECT_EQ(money(q.value(6)), inStock);
+  EXPECT_EQ(money(q.value(7)), inStock - platform::Currency(1150));
+  EXPECT_EQ(money(q.value(8)), inStock - platform::Currency(1000));
+  EXPECT_EQ(q.value(9).toDateTime(), kNow);
+  EXPECT_FALSE(q.next());
+  QSqlQuery replaced = ExecSql(Sql(), "select count(*) from MONTHLYBALANCE where UPDATED = true");
+  ASSERT_TRUE(replaced.next());
+  EXPECT_EQ(replaced.value(0).toInt(), 1) << "the first capture of June, not May's";
+  EXPECT_EQ(form.DBGrid1->rowCount(), 2);
   MainForm = Main.get();
 }
 

@@ -44,7 +44,6 @@ protected:
 };
 
 QString Prompt() { return "Enter a user code that may authorise: " + TMainForm::Get_AccessName(22); }
-QString NotAvailable(const QString& what) { return TMainForm::ScreenNotAvailableText(what); }
 
 class ProgramOptionFormTest : public testsupport::StoreDbTest {
 protected:
@@ -327,10 +326,20 @@ TEST_F(ProgramOptionFormTest, TheCompanyPagesActions) {
   EXPECT_EQ(form->StartDateLabel->text(), MainForm->TheProductName + " start date");
   testsupport::ScopedDialogs dialogs;
 
-  // The lock date is set by the month-end screens.
-  dialogs->ExpectMessage(NotAvailable("Lock date"));
+  // Closing April too; the box shows the month the books are locked to.
+  MainForm->The_UserID = Sam;
+  dialogs
+      ->ExpectModal("TSelectDateForm",
+                    [](platform::Form& f) {
+                      auto& picker = dynamic_cast<TSelectDateForm&>(f);
+                      picker.MonthComboBox->setCurrentIndex(3);
+                      picker.YearEdit->setValue(2026);
+                      picker.MonthButtonClick();
+                      return platform::mrOk;
+                    })
+      .ExpectMessage("All the prior months including the date selected will be locked for editing.");
   QTest::mouseClick(form->LockEdit, Qt::LeftButton);
-  EXPECT_EQ(form->LockEdit->text(), "March 2026");
+  EXPECT_EQ(form->LockEdit->text(), "April 2026");
 
   // The install date: a warning, the date, a confirmation; No at the warning changes nothing.
   dialogs->ExpectMessage("Warning? This date should be the date you installed this program!", platform::mrNo);

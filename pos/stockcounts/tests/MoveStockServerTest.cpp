@@ -1,9 +1,7 @@
 // A transfer line and its stock effect through a Firebird server of the test's own: a server that goes away
 // before the unit commits leaves neither the line nor the stock change, and the posting run again books
 // both once; a till selling the product meanwhile keeps its sale.
-#include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
-#include <atomic>
 
 #include "pos/core/WriteUnit.h"
 #include "pos/stockcounts/BookoutformU.h"
@@ -42,13 +40,7 @@ protected:
   }
   // What another till reads once the unit is over.
   QVariant Committed(const QString& sql) {
-    auto till = testsupport::OpenTill(Server->ServerPath(DbPath));
-    till->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
-    const QVariant v = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    till->MainTransaction.Rollback();
-    return v;
+    return CommittedOn(Server->ServerPath(DbPath), sql);
   }
   std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
@@ -71,28 +63,11 @@ TEST_F(MoveStockServerTest, AServerGoneBeforeTheCommitLeavesNeitherTheLineNorThe
 }
 
 TEST_F(MoveStockServerTest, ATillSellingTheProductMeanwhileKeepsItsSale) {
-  std::atomic<bool> held{false};
-  std::string error;
-  const QString path = Server->ServerPath(DbPath);
   // The other till sells one and keeps its transaction open a moment.
-  std::unique_ptr<QThread> till(QThread::create([&] {
-    try {
-      auto other = testsupport::OpenTill(path);
-      other->MainTransaction.StartTransaction();
-      ExecSql(other->QueltoDBConnection.Db(), "update PRODUCT set QUANTITY = QUANTITY - 1 where PRODUCTID = 1");
-      held = true;
-      QThread::msleep(400);
-      other->MainTransaction.Commit();
-    } catch (const std::exception& e) {
-      error = e.what();
-      held = true;
-    }
-  }));
-  till->start();
-  while (!held) QThread::msleep(10);
+  TOtherTill till(Server->ServerPath(DbPath), "update PRODUCT set QUANTITY = QUANTITY - 1 where PRODUCTID = 1");
+  till.Start();
   RunWriteUnit([&](const QSqlDatabase& db) { stockcounts::Add_Product(db, Line(-3)); });
-  till->wait(60000);
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(till.Finish(), "");
   EXPECT_DOUBLE_EQ(Committed("select QUANTITY from PRODUCT where PRODUCTID = 1").toDouble(), 6);
   EXPECT_EQ(Committed("select cast(QTYOLD as integer) || ' ' || cast(QTY as integer) from TRACKQTYUPDATE").toString(), "9 6");
   EXPECT_EQ(Committed("select count(*) from BOOKOUTITEM").toInt(), 1);

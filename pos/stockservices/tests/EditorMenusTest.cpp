@@ -18,6 +18,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
 #include "pos/promotions/DiscProductU.h"
+#include "pos/settings/SelectDateU.h"
 #include "pos/stockservices/LinkedToU.h"
 #include "pos/stockservices/FrameConstruction.h"
 #include "pos/stockservices/InvoicePosting.h"
@@ -26,6 +27,7 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/tests/EditorFixture.h"
+#include "pos/stockcounts/LocationFormU.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ protected:
   }
   void TearDown() override {
     FramesMainForm = nullptr;
-    TUpProdDBForm::NewMoveStockSheet = nullptr;
+    TUpProdDBForm::ShowStockAdjustments = nullptr;
     platform::Clock::Reset();
     EditorDbTest::TearDown();
   }
@@ -140,10 +142,7 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
          });
        }},
       {53, [](TUpProdDBForm& e) { e.ToolButton14->click(); },
-       [](testsupport::ScriptedDialogs& d) {
-         d.ExpectMessage("Would you like to move all the GRV items to a pending stock move list?", platform::mrNo);
-         d.ExpectMessage(NotAvailable("Stock Adjustments"));
-       }},
+       [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Stock Adjustments")); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.right);
@@ -182,13 +181,29 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
     std::function<void(testsupport::ScriptedDialogs&)> shows;
     const char* opened;  // the page or program asked for; nullptr: none
   } cases[] = {
-      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); }, says("Product Location"), nullptr},
+      {"Location", [](TUpProdDBForm& e) { e.ToolButton3->click(); },
+       modal("TLocationForm",
+             [](platform::Form& shown) {
+               auto& locations = static_cast<TLocationForm&>(shown);
+               EXPECT_EQ(locations.ProductBox->KeyInt(), 5);
+               EXPECT_EQ(locations.RInt, 2);
+             }),
+       nullptr},
       {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, says("INVENTORY CHANGE"), nullptr},
       {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, says("INVENTORY CHANGE"), nullptr},
       {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, says("Product Category"), nullptr},
       {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); }, says("Link Product to Supplier"),
        nullptr},
-      {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); }, says("Lock date"), nullptr},
+      {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); },
+       [](testsupport::ScriptedDialogs& d) {
+         // The month picker of the lock; cancelled, nothing is locked.
+         d.ExpectModal("TSelectDateForm", [](platform::Form& shown) {
+           EXPECT_TRUE(static_cast<TSelectDateForm&>(shown).MonthButton->isEnabled());
+           EXPECT_FALSE(static_cast<TSelectDateForm&>(shown).DatePicker->isEnabled());
+           return int(platform::mrCancel);
+         });
+       },
+       nullptr},
       {"Print Label (no label file set)", [](TUpProdDBForm& e) { e.ToolButton6->click(); },
        [](testsupport::ScriptedDialogs& d) {
          d.ExpectMessage("Please use Program Options to select a label template to print");
@@ -450,12 +465,22 @@ TEST_F(EditorMenusTest, MoveStockPutsTheDocumentsLinesOnTheGivenSheet) {
   while (q.next()) lines << q.value(0).toString() + "x" + QString::number(q.value(1).toDouble());
   EXPECT_EQ(lines, (QStringList{"5x10", "6x4", "7x2"})) << "each line with its own quantity, committed";
 
-  // Through the toolbar, with the sheet the stock adjustment screen makes; a number without lines says so.
-  TUpProdDBForm::NewMoveStockSheet = [&] { return TUpProdDBForm::RMoveSheet{sheet, platform::Clock::Now(), "Main Store"}; };
+  // Through the toolbar: the stock adjustment screen is shown after No, and after a number without lines,
+  // without a move; without that screen it says so.
+  QList<bool> shown;
+  TUpProdDBForm::ShowStockAdjustments = [&](TUpProdDBForm&, bool move) { shown << move; };
   f->GInvEdit->setText("INV-404");
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("Would you like to move", platform::mrYes);
   dialogs->ExpectMessage("No items found for inv: INV-404");
+  f->Move1->trigger();
+  dialogs->ExpectMessage("Would you like to move", platform::mrNo);
+  f->Move1->trigger();
+  f->GInvEdit->setText("Inv-7");
+  dialogs->ExpectMessage("Would you like to move", platform::mrYes);
+  f->Move1->trigger();
+  EXPECT_EQ(shown, (QList<bool>{false, false, true}));
+  TUpProdDBForm::ShowStockAdjustments = nullptr;
   dialogs->ExpectMessage(NotAvailable("Stock Adjustments"));
   f->Move1->trigger();
   EXPECT_EQ(dialogs->Pending(), 0u);

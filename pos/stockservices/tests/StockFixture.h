@@ -1,19 +1,71 @@
 #pragma once
 // The back office on a store with products, links, stock sheets and lines for the stock service tests,
 // and read-backs of what the services wrote.
+#include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <memory>
+#include <string>
 
 #include "platform/Clock.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/stockservices/StockServices.h"
+#include "testsupport/StoreDb.h"
 
 namespace stocktest {
 
 using platform::Currency;
 
 inline Currency M(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
+
+// The first value of `sql` as another till on the database `path` reads it.
+inline QVariant CommittedOn(const QString& path, const QString& sql) {
+  auto till = testsupport::OpenTill(path);
+  till->MainTransaction.StartTransaction();
+  QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
+  const QVariant v = q.next() ? q.value(0) : QVariant();
+  q.finish();
+  till->MainTransaction.Rollback();
+  return v;
+}
+
+// Another till on the database `path` runs `sql` and keeps its transaction open for `holdMs` before it
+// commits, on a thread of its own. Start() returns once the change is made, not yet committed; Finish()
+// waits for the commit and gives what the till threw (empty when nothing).
+class TOtherTill {
+public:
+  TOtherTill(QString path, QString sql, int holdMs = 400) : fPath(std::move(path)), fSql(std::move(sql)), fHold(holdMs) {}
+  void Start() {
+    fThread.reset(QThread::create([this] {
+      try {
+        auto other = testsupport::OpenTill(fPath);
+        other->MainTransaction.StartTransaction();
+        ExecSql(other->QueltoDBConnection.Db(), fSql);
+        fHeld = true;
+        QThread::msleep(fHold);
+        other->MainTransaction.Commit();
+      } catch (const std::exception& e) {
+        fError = e.what();
+        fHeld = true;
+      }
+    }));
+    fThread->start();
+    while (!fHeld) QThread::msleep(10);
+  }
+  std::string Finish() {
+    fThread->wait(60000);
+    return fError;
+  }
+
+private:
+  QString fPath, fSql;
+  int fHold;
+  std::atomic<bool> fHeld{false};
+  std::string fError;
+  std::unique_ptr<QThread> fThread;
+};
 
 struct RProduct {
   int id;
