@@ -17,16 +17,20 @@ using namespace cloudtest;
 class CloudSignInTest : public CloudTest {};
 
 TEST_F(CloudSignInTest, TheTillKeepsWhatTheCloudAnswered) {
+  enum TCloud { Up, Down, Drops, Garbage, Stranger };
   const struct {
     const char* why;
     QString password;
-    bool cloudUp;
+    TCloud cloud;
     bool accepted;
     QString message;
   } cases[] = {
-      {"right password", kKey, true, true, {}},
-      {"wrong password", "guess-9", true, false, kRefused},
-      {"cloud down", kKey, false, false, kUnreachable},
+      {"right password", kKey, Up, true, {}},
+      {"wrong password", "guess-9", Up, false, kRefused},
+      {"cloud down", kKey, Down, false, kUnreachable},
+      {"cloud hangs up", kKey, Drops, false, kUnreachable},
+      {"cloud answers garbage", kKey, Garbage, false, "could not be read"},
+      {"a server of another authority", kKey, Stranger, false, kUnreachable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -34,7 +38,20 @@ TEST_F(CloudSignInTest, TheTillKeepsWhatTheCloudAnswered) {
     QFile::remove(UserFile());
     // A refusal must undo a signed-in state from before.
     SetSignedIn(!c.accepted);
-    if (!c.cloudUp) PointAt(testsupport::ClosedPort());
+    testsupport::TestCertificates strangersAuthority;
+    std::unique_ptr<testsupport::FakeServerMethodPeer> stranger;
+    switch (c.cloud) {
+      case Up: break;
+      case Down: PointAt(testsupport::ClosedPort()); break;
+      case Drops: Peer->SetScript("AuthMessage", {.Drop = true}); break;
+      case Garbage: Peer->SetScript("AuthMessage", {.RawBody = QByteArray("<html>sign in here</html>")}); break;
+      case Stranger:
+        // Answers everything, but its certificate is not of the authority the till trusts.
+        stranger = testsupport::FakeCloudPeer(strangersAuthority);
+        stranger->Reply("AuthMessage", {"-101;Welcome Ann"});
+        PointAt(stranger->Port());
+        break;
+    }
     {
       testsupport::ScopedDialogs dialogs;
       dialogs->ExpectModal("TfrmVoskSignIn", SignInWith(kUser, c.password));
@@ -76,6 +93,33 @@ TEST_F(CloudSignInTest, TheTillKeepsWhatTheCloudAnswered) {
       EXPECT_EQ(checkIns[0].User, kUser);
     }
   }
+}
+
+// A lost cloud is said in the dialog, which stays open for another try.
+TEST_F(CloudSignInTest, AfterALostCloudTheDialogTriesAgain) {
+  Peer->SetScript("AuthMessage", {.Drop = true});
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage(kUnreachable);
+  dialogs->ExpectModal("TfrmVoskSignIn", [this](platform::Form& f) {
+    auto& d = static_cast<TfrmVoskSignIn&>(f);
+    d.show();
+    d.edtUserName->setText(kUser);
+    for (bool cloudBack : {false, true}) {
+      if (cloudBack) Peer->SetScript("AuthMessage", {.Reply = QJsonArray{"-101;Welcome Ann"}});
+      d.edtPassword->setText(kKey);
+      d.btnSignIn->click();
+      EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.Requesting(); }, 30000));
+      EXPECT_EQ(d.ModalResult(), cloudBack ? platform::mrOk : 0);
+      EXPECT_TRUE(d.edtPassword->text().isEmpty()) << "the password is not kept in the dialog";
+    }
+    d.hide();
+    return d.ModalResult();
+  });
+  Form->SignIn1Click();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(Form->F_SIGNED_IN);
+  EXPECT_EQ(SignedIn(), "true");
+  EXPECT_EQ(StoredKey(), kKey);
 }
 
 TEST_F(CloudSignInTest, TheRememberedAccountSignsInWithoutADialogOrAnAnnouncement) {
