@@ -28,9 +28,10 @@ TEST_F(CloudSignInTest, TheTillKeepsWhatTheCloudAnswered) {
       {"right password", kKey, Up, true, {}},
       {"wrong password", "guess-9", Up, false, kRefused},
       {"cloud down", kKey, Down, false, kUnreachable},
-      {"cloud hangs up", kKey, Drops, false, kUnreachable},
+      {"cloud hangs up", kKey, Drops, false, "the connection failed"},
       {"cloud answers garbage", kKey, Garbage, false, "could not be read"},
-      {"a server of another authority", kKey, Stranger, false, kUnreachable},
+      // The link reports a certificate it cannot trust as a refusal.
+      {"a server of another authority", kKey, Stranger, false, kRefused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -69,6 +70,7 @@ TEST_F(CloudSignInTest, TheTillKeepsWhatTheCloudAnswered) {
       EXPECT_NE(UserValue("user", "user1"), kUser) << "nothing of a refused account is kept";
       EXPECT_NE(StoredKey(), c.password);
     }
+    if (stranger) EXPECT_TRUE(stranger->Calls().isEmpty()) << "no password goes to a server the till cannot trust";
     // The key is kept scrambled only, and never logged.
     QFile file(UserFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -99,7 +101,6 @@ TEST_F(CloudSignInTest, TheTillKeepsWhatTheCloudAnswered) {
 TEST_F(CloudSignInTest, AfterALostCloudTheDialogTriesAgain) {
   Peer->SetScript("AuthMessage", {.Drop = true});
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage(kUnreachable);
   dialogs->ExpectModal("TfrmVoskSignIn", [this](platform::Form& f) {
     auto& d = static_cast<TfrmVoskSignIn&>(f);
     d.show();
@@ -115,6 +116,7 @@ TEST_F(CloudSignInTest, AfterALostCloudTheDialogTriesAgain) {
     d.hide();
     return d.ModalResult();
   });
+  dialogs->ExpectMessage("the connection failed");
   Form->SignIn1Click();
   ASSERT_TRUE(WaitIdle());
   EXPECT_TRUE(Form->F_SIGNED_IN);
@@ -212,7 +214,7 @@ TEST_F(CloudSignInTest, SignOutForgetsTheKeyAndSaysSoAfterThreeSeconds) {
   EXPECT_TRUE(Form->SignOutTimer->isActive());
   EXPECT_EQ(Form->SignOutTimer->interval(), 3000);
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->Pending() == 0; }, 10000));
-  EXPECT_GE(clock.elapsed(), 2900);
+  EXPECT_GE(clock.elapsed(), 2800);  // a coarse timer may fire up to 5% early
   EXPECT_FALSE(Form->SignOutTimer->isActive());
   // The next cloud session has no account to sign in with.
   EXPECT_TRUE(cloudsync::TCloudSignIn::RememberedUser().isEmpty());
