@@ -225,6 +225,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // The integration register: one row per name whatever its case, so that two tills writing a missing
       // row at once make it once.
       {"U_INTEGRATION_NAME_UPPER", "INTEGRATION", "COMPUTED BY (UPPER(INT_NAME))", true},
+      // The terminal register: one row per PC's machine id, so that two starts of one PC checking in at once
+      // make it once.
+      {"U_YTERMINALS_MACHINEID", "YTERMINALS", "(YT_MACHINEID)", true},
       // The back-office book: a period's cash-book rows (the release scripts' own date index, made again where
       // a store lost it), one ledger account's rows of a period, and a row's petty-cash entry
       // (I_PETICASH_TRANSACTID above).

@@ -124,9 +124,11 @@ void TManageConnection::set_UserKey(const QString& pUserKey) {
   }
 }
 
-void TManageConnection::setUserNameRead() {
+void TManageConnection::setUserNameRead(bool pRemember) {
   try {
-    OpenUserFile().WriteString("user", "read1", "1");
+    platform::IniFile ini = OpenUserFile();
+    ini.WriteString("user", "read1", pRemember ? "1" : "0");
+    if (!pRemember) ini.WriteString("user", "user1", "");
   } catch (const platform::IniError& e) {
     throw NotSaved(e);
   }

@@ -284,7 +284,9 @@ public:
   // Stores the account key a request thread scrambled after it signed in. The writes below throw
   // platform::Exception when "User.dat" cannot be written.
   void set_UserKey(const QString& pUserKey);
-  void setUserNameRead();
+  // Whether the account's user name is remembered for the next session; not remembering it forgets the
+  // one stored.
+  void setUserNameRead(bool pRemember = true);
   void setProviderID(int pPID);
   int get_ProviderID() const;
   // Loads the remembered user and key, making the defaults first; true when the user name is remembered.

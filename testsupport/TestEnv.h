@@ -1,6 +1,7 @@
 #pragma once
 // A fresh world for one test: a temporary program folder (QUELTO_HOME) with its "files" folder, a
-// registry file of its own (QUELTO_REGISTRY), a runtime folder for locks, and the real clock.
+// registry file of its own (QUELTO_REGISTRY), a runtime folder for locks, a user settings folder of its
+// own ("config", XDG_CONFIG_HOME: the cloud account's "User.dat"), and the real clock.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -30,7 +31,7 @@ public:
 
 private:
   QTemporaryDir fDir;
-  QByteArray fOldHome, fOldRegistry, fOldRuntime;
+  QByteArray fOldHome, fOldRegistry, fOldRuntime, fOldConfig;
 };
 
 // A test fixture that gives each test its own program folder.

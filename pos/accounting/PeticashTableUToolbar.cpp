@@ -17,16 +17,7 @@ std::function<bool(QWidget*)> TBackOfficeScreens::ShowCalculateClockForm;
 std::function<void(bool, const QString&)> TBackOfficeScreens::Get_Vosk_Transactions;
 std::function<void(bool, const QString&)> TBackOfficeScreens::Get_VoskInv;
 
-bool HasVoskSyncID() {
-  if (!MainForm) return false;
-  const QString id = MainForm->Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
-  if (!id.isEmpty() && id != QLatin1String("N\\A")) return true;
-  if (platform::MessageDlg("This store has no Vosk Sync ID. It is set up in Program Options, on the cloud page "
-                           "(\"Get Sync ID...\").\nOpen Program Options now?",
-                           platform::MsgType::Information, platform::mbYesNo) == platform::mrYes)
-    MainForm->Programoptions1Click();
-  return false;
-}
+bool HasVoskSyncID() { return MainForm && MainForm->HasVoskSyncID(); }
 
 }  // namespace accounting
 

@@ -2,15 +2,20 @@
 // included anywhere else.
 public:
   // --- Closing a shift: what the close asks of the main form (pos/cashup/MainUnitCashup.cpp) ---
-  // The cloud notification on the fifth slot and the long form: handed to ServerNotify, which the cloud
-  // link installs; without it nothing goes out.
+  // The cloud notification on the fifth slot and the long form (the first slot): handed to ServerNotify,
+  // which the cloud link installs; without it nothing goes out. Each slot waits only for its own sends.
   struct RServerNotify {
     QString MType, Subject, Message;
     QStringList Files;
     QString Email;
     bool Notify = false, ByPassFileCheck = false, DeleteFile = false;
+    int Slot = 1;
   };
   std::function<void(const RServerNotify&)> ServerNotify;
+  // The notification on slot pSlot, as the forms above and SendServerNotifyMessage_2 and _3 send it.
+  void SendServerNotifyOnSlot(int pSlot, const QString& pMType, const QString& pSubject, const QString& pMessage,
+                              const QStringList& pFiles, const QString& pEmail, bool pNotify, bool pByPassFileCheck,
+                              bool pDeleteFile);
   void SendServerNotifyMessage_5(const QString& pMType, const QString& pSubject, const QString& pMessage,
                                          const QString& pFileToSend1, const QString& pFileToSend2,
                                          const QString& pFileToSend3, const QString& pFileToSend4,

@@ -21,21 +21,28 @@ void TMainForm::SendServerNotifyMessage_5(const QString& pMType, const QString& 
                                           const QString& pFileToSend1, const QString& pFileToSend2,
                                           const QString& pFileToSend3, const QString& pFileToSend4,
                                           const QString& pEmail, bool pNotify) {
-  SendServerNotifyMessage(pMType, pSubject, pMessage, pFileToSend1, pFileToSend2, pFileToSend3, pFileToSend4, pEmail,
-                          pNotify, false, false);
+  SendServerNotifyOnSlot(5, pMType, pSubject, pMessage, {pFileToSend1, pFileToSend2, pFileToSend3, pFileToSend4},
+                         pEmail, pNotify, false, false);
 }
 
 void TMainForm::SendServerNotifyMessage(const QString& pMType, const QString& pSubject, const QString& pMessage,
                                         const QString& pFileToSend1, const QString& pFileToSend2,
                                         const QString& pFileToSend3, const QString& pFileToSend4,
                                         const QString& pEmail, bool pNotify, bool pByPassFileCheck, bool pDeleteFile) {
+  SendServerNotifyOnSlot(1, pMType, pSubject, pMessage, {pFileToSend1, pFileToSend2, pFileToSend3, pFileToSend4},
+                         pEmail, pNotify, pByPassFileCheck, pDeleteFile);
+}
+
+void TMainForm::SendServerNotifyOnSlot(int pSlot, const QString& pMType, const QString& pSubject,
+                                       const QString& pMessage, const QStringList& pFiles, const QString& pEmail,
+                                       bool pNotify, bool pByPassFileCheck, bool pDeleteFile) {
   if (!ServerNotify) return;
   // Attachments that are not there are dropped; a notification never stops the caller.
   QStringList files;
-  for (const QString& f : {pFileToSend1, pFileToSend2, pFileToSend3, pFileToSend4})
+  for (const QString& f : pFiles)
     if (!f.isEmpty() && QFile::exists(f)) files << f;
   try {
-    ServerNotify({pMType, pSubject, pMessage, files, pEmail, pNotify, pByPassFileCheck, pDeleteFile});
+    ServerNotify({pMType, pSubject, pMessage, files, pEmail, pNotify, pByPassFileCheck, pDeleteFile, pSlot});
   } catch (const std::exception& e) {
     LogError(("Notification " + pMType + ": " + e.what()).left(150), -1, "SendServerNotifyMessage");
   }

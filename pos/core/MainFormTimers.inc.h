@@ -51,7 +51,6 @@ public:
   // The cloud sign-in reminder: with no account signed in and automatic sign-in on, it stops and signs in
   // without the sign-in notification.
   void User_SignInCheckTimer();
-  virtual void SignOutTimerTimer() {}                          // completes a cloud sign-out
   virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
   virtual void tmLoyaltyCheckTimer();                          // pending loyalty postings
   virtual void tmLoadLoyaltyTimer();                           // creates the account of a card not found

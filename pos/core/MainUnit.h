@@ -214,15 +214,14 @@ public:
   virtual void WaitForServerBroadcast(int pTimeout);
   // Work of subsystems not built yet: each of these does nothing until the subsystem that fills it lands,
   // and none of them says so (they run from timers and the start-up).
-  //   cloud sync jobs: Terminal_CheckIn, PerformServerCallBack, Import_POS_Users, Import_PayTypes,
-  //     Import_Global_Settings, Cloudbackup, Vosk_Sync_TimerTimer, Server_CallBackTimer, SignOutTimerTimer,
-  //     DoSummaryCheckTimer;
+  //   cloud sync jobs: PerformServerCallBack, Import_POS_Users, Import_PayTypes, Import_Global_Settings,
+  //     Cloudbackup, Vosk_Sync_TimerTimer, Server_CallBackTimer, DoSummaryCheckTimer (the sign-in, the
+  //     terminal check-in and the sign-out are in pos/sync/MainFormCloudSync.inc.h);
   //   staff, time and wages: Do_AutoClockOut (its forced run already clocks everybody out: ClockoutAll);
   //   the books: Auto_close_month, SetSystemExpCat;
   //   none (nothing is left to do): PopulateFingerPrint.
   virtual void Auto_close_month() {}
   virtual void SetSystemExpCat() {}
-  virtual void Terminal_CheckIn() {}
   virtual void PerformServerCallBack() {}
   virtual void PopulateFingerPrint() {}
 #include "pos/staff/MainFormStaff.inc.h"
@@ -274,9 +273,8 @@ public:
   void BroadcastServerIP();
   // True while the sales screen holds a sale that is not finished.
   virtual bool SaleIsOpen() const;
-  // Hooks of other screens: the cloud account sign-in, the cloud's branch picker (true with the chosen
-  // branch's WH_SYNCID), and the immediate end of the program.
-  virtual void DoUserSignIn(bool pSendNotify);
+  // Hooks of other screens: the cloud's branch picker (true with the chosen branch's WH_SYNCID), and the
+  // immediate end of the program.
   // The warehouse the cloud's picker handed back: its name (empty when none was chosen) and, when the name
   // is in the account's list, its sync id and provider id.
   struct RWarehouseChoice {
@@ -504,6 +502,7 @@ private:
 
 #include "pos/stockservices/MainFormStockReports.inc.h"
 #include "pos/stockservices/MainFormCloudJobs.inc.h"
+#include "pos/sync/MainFormCloudSync.inc.h"
 #include "pos/accounting/MainFormInvoiceRepair.inc.h"
 #include "pos/accounting/MainFormBooks.inc.h"
 #include "pos/stockcounts/MainFormStockHistory.inc.h"

@@ -13,7 +13,6 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
-#include "pos/core/Unattended.h"
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/SettingsFiles.h"
 #include "pos/sales/CashRegisterUnit.h"
@@ -245,10 +244,7 @@ void TMainForm::tmClientCheckTimer() {
     platform::MessageDlg("You need to sign in this terminal in before you can connect to your server",
                          platform::MsgType::Information, platform::mbOK);
     LogError("User Force Sign", The_UserID, "Client Link To Server");
-    {
-      const TUnattendedWork unattended(*this);
-      DoUserSignIn(true);
-    }
+    DoUserSignIn(true);
     platform::MessageDlg("Set your branch name", platform::MsgType::Information, platform::mbOK);
     QString chosen;
     SelectWarehouse(chosen);
@@ -269,8 +265,6 @@ bool TMainForm::SelectWarehouse(QString& pWarehouseSyncId) {
   if (ShowWarehousePicker(LoadPath("ip"), LoadPath("port"), choice) && choice.Listed) pWarehouseSyncId = choice.SyncID;
   return !pWarehouseSyncId.isEmpty();
 }
-
-void TMainForm::DoUserSignIn(bool) { ScreenNotAvailable("Cloud sign-in"); }
 
 void TMainForm::SetCloudProviderID(const QString& pProductID, const QString& pProviderID) {
   bool ok = false;

@@ -124,8 +124,8 @@ void TMainForm::BuildMainMenu() {
   item("Patchrun...", "CheckforUpdates1", &TMainForm::CheckforUpdates1Click);
   item("Read Global Settings", "ReadGlobalSettings1", &TMainForm::ReadGlobalSettingsMenuClick);
   menu->addSeparator();
-  item("Sign In", "SignIn1", NotYet("Sign In"));
-  item("Sign Out", "Signout1", NotYet("Sign Out"));
+  item("Sign In", "SignIn1", &TMainForm::SignIn1Click);
+  item("Sign Out", "Signout1", &TMainForm::Signout1Click);
   item("Sync...", "Sync1", NotYet("Sync"));
   item("Initial Sync", "InitialSync1", NotYet("Initial Sync"));
   item("Local Backup", "LocalBackup1", NotYet("Local Backup"));
@@ -265,8 +265,7 @@ void TMainForm::CheckforUpdates1Click() {
 
 void TMainForm::OnlineQueltoMobile1Click() { ShellOpen(fVoskURL); }
 
-// The cloud check-in is not part of this version (the hourly one does nothing until it is).
-void TMainForm::SayHello1Click() { ScreenNotAvailable("Say Hello"); }
+void TMainForm::SayHello1Click() { SayHello(); }
 
 void TMainForm::Exit1Click() { close(); }
 

@@ -166,29 +166,41 @@ void TNotifications::StartMail(const RInvoiceEmail& pMail, bool pInSlot) {
 }
 
 void TNotifications::SendGeneral(const RGeneralNotify& pNotify) {
-  if (fGeneral || !fGeneralQueue.empty()) {
-    fGeneralQueue.push_back(pNotify);
+  RGeneralNotify notify = pNotify;
+  const int index = SlotIndex(notify.Slot);
+  notify.Slot = index + 1;
+  if (fGeneral[index] || !fGeneralQueue[index].empty()) {
+    fGeneralQueue[index].push_back(notify);
     return;
   }
-  StartGeneral(pNotify);
+  StartGeneral(notify);
 }
 
-void TNotifications::NextGeneral() {
-  if (fGeneral || fGeneralQueue.empty()) return;
-  const RGeneralNotify next = fGeneralQueue.front();
-  fGeneralQueue.pop_front();
+void TNotifications::NextGeneral(int pIndex) {
+  if (fGeneral[pIndex] || fGeneralQueue[pIndex].empty()) return;
+  const RGeneralNotify next = fGeneralQueue[pIndex].front();
+  fGeneralQueue[pIndex].pop_front();
   StartGeneral(next);
 }
 
+void TNotifications::SetSlot(int pIndex, TManageConnection* pSession) {
+  fGeneral[pIndex] = pSession;
+  QPointer<QObject> TMainForm::*const fields[kNotifySlots] = {
+      &TMainForm::fQueltoSendNotify, &TMainForm::fQueltoSendNotify_2, &TMainForm::fQueltoSendNotify_3,
+      &TMainForm::fQueltoSendNotify_4, &TMainForm::fQueltoSendNotify_5};
+  fForm.*fields[pIndex] = pSession;
+}
+
 void TNotifications::StartGeneral(const RGeneralNotify& pNotify) {
+  const int index = SlotIndex(pNotify.Slot);
   const QString syncId = fForm.Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
   TManageConnection* session =
       (pNotify.Files.isEmpty() && !pNotify.ByPassFileCheck) || syncId.isEmpty() ? nullptr : NewSession();
   if (!session) {
-    NextGeneral();
+    NextGeneral(index);
     return;
   }
-  fGeneral = session;
+  SetSlot(index, session);
   RDataRequest& r = session->fThreadType;
   r.RQType = tcGeneralNotification;
   RSubmitRequest& sr = r.SubmitRequest;
@@ -204,15 +216,15 @@ void TNotifications::StartGeneral(const RGeneralNotify& pNotify) {
   sr.pProvider_ID = session->get_ProviderID();
   r.Provider.PVID = sr.pProvider_ID;
   ++fRunning;
-  session->makeServerConnection(fGeneralThread, this, [this, session](TLoadThread* t) {
+  session->makeServerConnection(fGeneralThread[index], this, [this, session, index](TLoadThread* t) {
     --fRunning;
     const QString message = t->GetErrorMessage();
     const bool notify = t->GetNotify();
     StoreSignedInState(fForm, *session);
     session->deleteLater();
-    if (fGeneral == session) fGeneral = nullptr;
+    if (fGeneral[index] == session) SetSlot(index, nullptr);
     if (!message.isEmpty() && notify) platform::ShowMessage(message);
-    NextGeneral();
+    NextGeneral(index);
   });
 }
 
@@ -242,7 +254,7 @@ void InstallNotifications() {
     MainForm->ServerNotify = [](const TMainForm::RServerNotify& n) {
       if (MainForm)
         TNotifications::Of(*MainForm).SendGeneral(
-            {n.MType, n.Subject, n.Message, n.Email, n.Files, n.Notify, n.ByPassFileCheck, n.DeleteFile});
+            {n.MType, n.Subject, n.Message, n.Email, n.Files, n.Notify, n.ByPassFileCheck, n.DeleteFile, n.Slot});
     };
   // The client editor's ZRA look-up and registration of one customer.
   clients::TClientEditorLinks::RunZraRequest = [](const QString& kind, const clients::RBranchCustomer& customer,

@@ -24,12 +24,15 @@ struct RInvoiceEmail {
   bool CopyMeIn = false;
 };
 
-// A general notification of the cloud jobs (cash-up, reports), with its attachments.
+// A general notification of the cloud jobs (cash-up, reports), with its attachments, and the main form's
+// notification slot it goes out on (1 to kNotifySlots).
 struct RGeneralNotify {
   QString MType, Subject, Message, Email;
   QStringList Files;
   bool Notify = false, ByPassFileCheck = false, DeleteFile = false;
+  int Slot = 1;
 };
+inline constexpr int kNotifySlots = 5;
 
 class TNotifications : public QObject {
   Q_OBJECT
@@ -40,9 +43,11 @@ public:
 
   void SendSMS(const QString& pTranType, const QString& pCell, const QString& pText);
   void SendInvoice(const RInvoiceEmail& pMail);
-  // Needs an attachment (unless the check is bypassed) and a cloud-linked store; waits for its slot.
+  // Needs an attachment (unless the check is bypassed) and a cloud-linked store; waits for its own slot
+  // only (a slot out of range is the first). The busy slot holds its request in the main form's
+  // fQueltoSendNotify field of that number.
   void SendGeneral(const RGeneralNotify& pNotify);
-  bool GeneralBusy() const { return fGeneral; }
+  bool GeneralBusy(int pSlot = 1) const { return fGeneral[SlotIndex(pSlot)]; }
 
   bool SMSBusy() const { return fSMS; }
   int SMSWaiting() const { return int(fSMSQueue.size()); }
@@ -50,7 +55,7 @@ public:
   int EmailWaiting() const { return int(fMailQueue.size()); }
   // Requests under way, in a slot or beside it.
   int Running() const { return fRunning; }
-  int GeneralWaiting() const { return int(fGeneralQueue.size()); }
+  int GeneralWaiting(int pSlot = 1) const { return int(fGeneralQueue[SlotIndex(pSlot)].size()); }
   // How long a queued e-mail waits for its slot.
   int EmailWaitMs = 60000;
 
@@ -68,13 +73,15 @@ private:
   void StartMail(const RInvoiceEmail& pMail, bool pInSlot);
   void NextMail();
   void Done(TManageConnection* pSession, TLoadThread* pThread);
+  static int SlotIndex(int pSlot) { return pSlot >= 1 && pSlot <= kNotifySlots ? pSlot - 1 : 0; }
+  void SetSlot(int pIndex, TManageConnection* pSession);
   void StartGeneral(const RGeneralNotify& pNotify);
-  void NextGeneral();
+  void NextGeneral(int pIndex);
 
   TMainForm& fForm;
-  QPointer<TManageConnection> fSMS, fEmail, fGeneral;
-  QPointer<TLoadThread> fSMSThread, fEmailThread, fOtherThread, fGeneralThread;
-  std::deque<RGeneralNotify> fGeneralQueue;
+  QPointer<TManageConnection> fSMS, fEmail, fGeneral[kNotifySlots];
+  QPointer<TLoadThread> fSMSThread, fEmailThread, fOtherThread, fGeneralThread[kNotifySlots];
+  std::deque<RGeneralNotify> fGeneralQueue[kNotifySlots];
   std::deque<RSMS> fSMSQueue;
   std::deque<RQueuedMail> fMailQueue;
   quint64 fNextMailId = 1;

@@ -120,7 +120,7 @@ void TfrmWarehouse::WarehouseListDone(TLoadThread* pThread) {
   try {
     TMainForm* owner = dynamic_cast<TMainForm*>(parentWidget());
     if (!owner) owner = MainForm;
-    if (owner) owner->DoUserSignIn(true);
+    if (owner) owner->SignTheUserIn();
   } catch (const std::exception&) {
   }
 }

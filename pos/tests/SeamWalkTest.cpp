@@ -56,9 +56,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Profit and Loss",                 // B, back-office accounting
-    "main menu: Say Hello",                       // C, cloud sync jobs
-    "main menu: Sign In",                         // C, cloud sync jobs
-    "main menu: Sign Out",                        // C, cloud sync jobs
     "main menu: Staff Details",                   // C, staff, time and wages
     "main menu: Staff list",                      // C, staff, time and wages
     "main menu: Supplier Invoices",               // B, purchasing and manufacturing (the register, from the purchase order)
@@ -79,7 +76,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Pay Staff",              // C, staff, time and wages
     "home screen: Profit and Loss",        // B, back-office accounting
-    "home screen: Sign In",                // C, cloud sync jobs
     "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
     "home screen: Stock Low",              // B, sales analysis
@@ -175,6 +171,8 @@ class SeamWalkTest : public testsupport::StoreDbTest {
 protected:
   void SetUp() override {
     StoreDbTest::SetUp();
+    // The cloud is a port on this PC where nothing listens: the check-in and the sign-in never leave it.
+    Home.WriteFile("files/settings.ini", "[server]\nip=127.0.0.1\nport=1\n");
     FillDemoStore(Db->QueltoDBConnection, StoredAccessCode);
     ASSERT_TRUE(CreateApplicationDataModules(Modules));
     Db->MainTransaction.StartTransaction();
@@ -344,7 +342,8 @@ TEST_F(SeamWalkTest, TillSelectionScreenAndItsMenu) {
 
 // The timers and the start-up's client-terminal check, with automatic sign-in, attendance and automatic
 // sync on, and the inventory closed: nobody is asked anything. What they would reach that is not in this
-// version leaves one error-log row each, and the sign-in reminder stops after its first try.
+// version leaves one error-log row each, and so does the sign-in reminder, which finds no account to sign
+// in with and stops after its first try.
 TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   Form->gAuto_Sign_In = true;
   Form->F_SIGNED_IN = false;
@@ -368,6 +367,9 @@ TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   }));
   QTest::qWait(100);  // the repeating ones run some more rounds
   EXPECT_FALSE(Form->User_SignInCheck->isActive()) << "the sign-in reminder stops after its first try";
+  // A check-in still under way starts its timer again when it ends: hourly, as it runs.
+  Form->tm_Say_Hello->setInterval(3600000);
+  EXPECT_TRUE(testsupport::WaitFor([&] { return !Form->CheckInRunning(); }));
   for (QTimer* t : timers) t->stop();
   {
     TViewPForm inventory(Form.get());
@@ -384,13 +386,16 @@ TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   TFDConnection reader("seamwalk-log-reader");
   reader.Database = DbPath;
   reader.Open();
-  for (const char* seam : {"Cloud sign-in", "Attendance", "Automatic sync"}) {
+  for (const char* seam : {"Attendance", "Automatic sync"}) {
     SCOPED_TRACE(seam);
     QSqlQuery q = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERRORLOG = ?",
                           {TMainForm::ScreenNotAvailableText(seam)});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
   }
+  QSqlQuery signIn = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERP_METHOD = 'DoUserSignIn'");
+  ASSERT_TRUE(signIn.next());
+  EXPECT_EQ(signIn.value(0).toInt(), 1);
 }
 
 }  // namespace

@@ -3,15 +3,8 @@
 // the callback on the UI thread with callers that go away while a request runs.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
-#include <QtNetwork/QTcpServer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "shared/ConnectionThreadU.h"
 #include "shared/ConnectionUnit.h"
@@ -19,6 +12,7 @@
 #include "shared/uEncrypt.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/ScopedEnv.h"
+#include "testsupport/SilentPort.h"
 #include "shared/InstallationSecrets.h"
 #include "testsupport/StoreDb.h"
 #include "testsupport/TestEnv.h"
@@ -61,52 +55,8 @@ struct RResult {
   ServerTable Sets[4];
 };
 
-// A port on loopback where nothing listens.
-quint16 ClosedPort() {
-  QTcpServer server;
-  server.listen(QHostAddress::LocalHost, 0);
-  const quint16 port = server.serverPort();
-  server.close();
-  return port;
-}
-
-// A listening port whose queue of connections is full and never served: a connect there gets no answer.
-class SilentPort {
-public:
-  SilentPort() {
-    fListener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fListener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fListener, 0) != 0 ||
-        ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("no silent port");
-    fPort = ntohs(address.sin_port);
-    for (int i = 0; i < 8 && Answers(); ++i) {
-      const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-      ::fcntl(filler, F_SETFL, O_NONBLOCK);
-      ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      fFillers.push_back(filler);
-      QThread::msleep(50);
-    }
-  }
-  ~SilentPort() {
-    for (int f : fFillers) ::close(f);
-    ::close(fListener);
-  }
-  quint16 Port() const { return fPort; }
-  bool Answers() const {
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, fPort);
-    return probe.waitForConnected(300);
-  }
-
-private:
-  int fListener = -1;
-  quint16 fPort = 0;
-  std::vector<int> fFillers;
-};
+using testsupport::ClosedPort;
+using testsupport::SilentPort;
 
 class CloudRequestTest : public testsupport::ProgramFolderTest {
 protected:

@@ -155,7 +155,7 @@ const ButtonCase kButtons[] = {
     {Accounts, "Vosk Sync", 0, "Vosk Sync"},
     {Vosk, "Sync Log", 67, "Sync Log"},
     {Vosk, "Make Backup", 0, "Make Backup"},
-    {Vosk, "Sign In", 0, "Sign In"},
+    {Vosk, "Sign In", 0, "Sign In", Home, "TfrmVoskSignIn"},
     {Vosk, "In-Store Apps", 0, nullptr, InStore},
     {Vosk, "Import POS Buttons", 0, "Import POS Buttons"},
     {Vosk, "Export POS Buttons", 0, "Export POS Buttons"},

@@ -322,8 +322,9 @@ TEST_F(DiscoveryTest, ATillOfAnotherBranchEnds) {
   platform::Registry().WriteString("CReg", "terminal", "branch-B");
   ExecSql(Db->QueltoDBConnection.Db(), "update YOURINFO set WAREHOUSE_SYNC_ID = 'branch-A'");
   testsupport::ScopedDialogs dialogs;
-  // The cloud sign-in the check asks for is not in this version: logged, never said to the cashier.
+  // The cloud sign-in comes between the two messages; given up here, the branch is still asked.
   dialogs->ExpectMessage("You need to sign in this terminal in before you can connect to your server")
+      .ExpectModal("TfrmVoskSignIn", [](platform::Form&) { return platform::mrCancel; })
       .ExpectMessage("Set your branch name")
       .ExpectModal("TfrmWarehouse", [](platform::Form&) { return platform::mrCancel; })
       .ExpectMessage("This branch does not match the server");
@@ -331,11 +332,6 @@ TEST_F(DiscoveryTest, ATillOfAnotherBranchEnds) {
   Form->tmClientCheckTimer();
   EXPECT_FALSE(Form->tmClientCheck->isActive());
   EXPECT_EQ(Form->Ended, 1);
-  Form->CommitWork();
-  QSqlQuery logged = ExecSql(Db->QueltoDBConnection.Db(), "select count(*) from E_REPORT where ERRORLOG = ?",
-                             {TMainForm::ScreenNotAvailableText("Cloud sign-in")});
-  ASSERT_TRUE(logged.next());
-  EXPECT_EQ(logged.value(0).toInt(), 1);
 
   // The same branch: nothing to ask.
   platform::Registry().WriteString("CReg", "terminal", "branch-A");

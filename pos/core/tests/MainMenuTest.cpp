@@ -326,7 +326,7 @@ TEST_F(MainMenuTest, ResetGENsRealignsTheGeneratorsWithoutAWord) {
 
 TEST_F(MainMenuTest, ScreensOfLaterVersionsSayTheyAreNotAvailable) {
   Form->The_UserID = kNobody;
-  for (const auto& [action, screen] : {std::pair{"Attendance1", "Attendance"}, {"SayHello1", "Say Hello"}}) {
+  for (const auto& [action, screen] : {std::pair{"Attendance1", "Attendance"}}) {
     SCOPED_TRACE(action);
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage(NotAvailable(screen));

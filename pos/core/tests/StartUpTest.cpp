@@ -47,6 +47,8 @@ protected:
     platform::Registry().WriteBool("TillMode", "getuser", true);
     // Its administrator has a code; the first-code test clears it.
     Exec("update USERS set USERKEY = ? where USERID = 1", {StoredAccessCode("1234")});
+    // The start-up checks the terminal in: its cloud is a closed port here, never the store's real one.
+    Home.WriteFile("files/settings.ini", "[server]\nip=127.0.0.1\nport=1\n");
   }
   void TearDown() override {
     Form.reset();

@@ -2,7 +2,6 @@
 // the list it fills, each outcome's message, the sign-in after a refused account, the close refused while it
 // waits, the main form's choice from it, and its picture.
 #include <QtCore/QTimer>
-#include <QtNetwork/QTcpServer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -18,6 +17,7 @@
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "testsupport/SilentPort.h"
 #include "testsupport/StoreDb.h"
 
 namespace {
@@ -44,14 +44,6 @@ QStringList Items(const QComboBox& box) {
   QStringList items;
   for (int i = 0; i < box.count(); ++i) items << box.itemText(i);
   return items;
-}
-
-quint16 ClosedPort() {
-  QTcpServer server;
-  server.listen(QHostAddress::LocalHost, 0);
-  const quint16 port = server.serverPort();
-  server.close();
-  return port;
 }
 
 class SelectWarehouseTest : public testsupport::StoreDbTest {
@@ -131,7 +123,7 @@ TEST_F(SelectWarehouseTest, EachOutcomeSaysWhatHappened) {
     Peer = testsupport::FakeCloudPeer(Certificates);
     Peer->Reply("AuthMessage", {"-101;Welcome"});
     if (c.script) c.script(*Peer);
-    auto picker = Picker(c.unreachable ? ClosedPort() : 0);
+    auto picker = Picker(c.unreachable ? testsupport::ClosedPort() : 0);
     ShowAndWait(*picker);
     EXPECT_EQ(dialogs->Messages().size(), c.messages.size());
     EXPECT_EQ(Items(*picker->ComboBox1), c.items);

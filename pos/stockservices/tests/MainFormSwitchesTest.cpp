@@ -100,15 +100,16 @@ TEST(SignInReminderTest, SignsInQuietlyOnceWhenNobodyIsSignedInAndAutomaticSignI
   }
 }
 
-TEST(SignInReminderTest, WithoutTheCloudAccountScreenTheReminderSaysSoOnce) {
-  TRecordingMainForm form;
-  form.F_SIGNED_IN = false;
-  form.gAuto_Sign_In = true;
-  form.User_SignInCheck->start();
-  testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Cloud sign-in"));
-  form.User_SignInCheckTimer();
-  EXPECT_FALSE(form.User_SignInCheck->isActive());
+TEST_F(MainFormSwitchesTest, WithoutARememberedAccountTheReminderAsksNobodyAndLogsOnce) {
+  Form->F_SIGNED_IN = false;
+  Form->gAuto_Sign_In = true;
+  Form->User_SignInCheck->start();
+  testsupport::ScopedDialogs dialogs;  // no dialog, no message
+  Form->User_SignInCheckTimer();
+  EXPECT_FALSE(Form->User_SignInCheck->isActive());
+  EXPECT_FALSE(Form->F_SIGNED_IN);
+  Commit();
+  EXPECT_EQ(Scalar("select count(*) from E_REPORT where ERP_METHOD = 'DoUserSignIn'").toInt(), 1);
 }
 
 }  // namespace
