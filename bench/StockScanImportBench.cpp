@@ -122,4 +122,4 @@ BENCHMARK(BM_Import2000RecordsOntoA2000LineSheet)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_SCREEN_BENCHMARK_MAIN(gStore.reset())
