@@ -135,6 +135,14 @@ inline void RunBenchmarks() {
       while (::read(gStopPipe[0], &byte, 1) < 0) {
       }
       const int signal = gStopSignal.load();
+      // From here the runs lose their peers; a run that faults over it is parked until the program ends,
+      // so the ending stays the signal's.
+      struct sigaction park {};
+      park.sa_handler = [](int) {
+        for (;;) ::pause();
+      };
+      sigemptyset(&park.sa_mask);
+      for (int fault : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) sigaction(fault, &park, nullptr);
       std::fprintf(stderr, "ended by signal %d: the report holds the runs finished so far\n", signal);
       reporter.CloseNow();
       std::cout.flush();

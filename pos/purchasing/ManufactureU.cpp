@@ -172,11 +172,7 @@ QVariant TfrmManufacture::GridValue(const TDBGrid* pGrid, const char* pField) {
 void TfrmManufacture::BuildTopBar(QWidget* bar) {
   auto* top = new QHBoxLayout(bar);
   top->setContentsMargins(0, 0, 0, 0);
-  pInfopanel = Label("Manufactured", bar, "pInfopanel");
-  QFont big = pInfopanel->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  pInfopanel->setFont(big);
+  pInfopanel = purchasing::InfoPanel("Manufactured", bar);
   top->addWidget(pInfopanel, 1);
   btnFormula = Push("Create or Edit Formula", bar, "btnFormula");
   btnHistory = Push("History", bar, "btnHistory");

@@ -88,12 +88,7 @@ TfrmPurchaseOrder::TfrmPurchaseOrder(QWidget* owner) : platform::Form(owner) {
   root->setMenuBar(MainMenu);
 
   auto* top = new QHBoxLayout;
-  pInfopanel = new QLabel(kCreateCaption, this);
-  pInfopanel->setObjectName("pInfopanel");
-  QFont big = pInfopanel->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  pInfopanel->setFont(big);
+  pInfopanel = purchasing::InfoPanel(kCreateCaption, this);
   top->addWidget(pInfopanel, 1);
   btnNew = Button("New", this, "btnNew");
   btnEdit = Button("Edit", this, "btnEdit");

@@ -1,5 +1,6 @@
 #pragma once
 // The named fields, buttons and grids the purchasing screens are built of.
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -20,6 +21,17 @@ inline QPushButton* Button(const QString& caption, QWidget* parent, const char* 
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   return b;
+}
+
+// The screen's title panel: its caption in bold, larger than the rest.
+inline QLabel* InfoPanel(const QString& caption, QWidget* parent) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName("pInfopanel");
+  QFont big = l->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  l->setFont(big);
+  return l;
 }
 
 // A grid over `data` the user reads, one row chosen at a time.
