@@ -296,9 +296,12 @@ TEST_F(ChoiceFormTest, LockPanelFollowsTheSignedInUser) {
 }
 
 // "Start Server" looks for a local server among all the machine's processes: the cases that run one, or
-// need none to run, take turns across the test programs run side by side.
+// need none to run, take turns across the test programs run side by side (each has a temporary folder of
+// its own: the lock lives in the one they share).
 struct RLocalServerTurn {
-  QLockFile lock{QDir::temp().filePath("quelto-local-server-name.lock")};
+  QLockFile lock{(qEnvironmentVariableIsEmpty("QUELTO_SHARED_TMP") ? QDir::tempPath()
+                                                                   : qEnvironmentVariable("QUELTO_SHARED_TMP")) +
+                 "/quelto-local-server-name.lock"};
   RLocalServerTurn() {
     lock.setStaleLockTime(0);
     lock.lock();
