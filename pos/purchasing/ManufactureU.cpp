@@ -106,13 +106,13 @@ TfrmManufacture::TfrmManufacture(QWidget* owner) : platform::Form(owner) {
   PageControl1->addTab(tsHistory, kHistoryCaption);
   PageControl1->addTab(tsManufacturing, kRunCaption);
   PageControl1->addTab(tsFormula, kFormulaCaption);
-  // The run history's list and lines belong on tsHistory.
-  new QVBoxLayout(tsHistory);
   root->addWidget(PageControl1, 1);
 
+  BuildHistoryPage();
   BuildFormulaPage();
   BuildRunPage();
   BuildMenus();
+  BuildReportMenus();
   ConnectFormulaPage();
   ConnectRunPage();
   connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -125,7 +125,8 @@ TfrmManufacture::TfrmManufacture(QWidget* owner) : platform::Form(owner) {
 }
 
 TfrmManufacture::~TfrmManufacture() {
-  for (TDBGrid* g : {gridFormula, gridRun, gridPOLinks}) g->SetDataSet(nullptr);
+  for (TDBGrid* g : {gridFormula, gridRun, gridPOLinks, gridHistory, gridHistoryLines, gridFormulaReport})
+    g->SetDataSet(nullptr);
 }
 
 QSqlDatabase TfrmManufacture::Db() const {
@@ -513,10 +514,6 @@ void TfrmManufacture::NavigatePages(const QString& pDirection) {
   // Forward and back both go between the run and the history; the formula page leads to the run.
   (void)pDirection;
   ShowPage(PageControl1->currentWidget() == tsManufacturing ? tsHistory : tsManufacturing);
-}
-
-void TfrmManufacture::LoadHistory() {
-  // The history page's list of the runs of sDate..eDate is read here.
 }
 
 namespace purchasing {

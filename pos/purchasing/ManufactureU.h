@@ -10,6 +10,8 @@
 //   ManufactureU.cpp         the form, its pages, top bar and menus, showing and closing, page moves
 //   ManufactureUFormula.cpp  the formula page: formulas, the line editor, lines and settings
 //   ManufactureURun.cpp      the run page: loading a run, its lines and totals, saves and producing
+//   ManufactureUHistory.cpp  the history page: the runs of a period, their lines, reversal and repair
+//   ManufactureUReports.cpp  the prints and CSV exports of runs and formulas
 // The store work behind them is in ManufactureRecords.h.
 //
 // The form is also what the product finder hands a formula item to in its manufacturing mode (it fills
@@ -68,6 +70,27 @@ public:
   QWidget* tsHistory;                 // "Manufactured - History"
   QWidget* tsManufacturing;           // "Manufacturing"
   QWidget* tsFormula;                 // "Manufacture - Formula"
+
+  // --- The history page ---
+  QPushButton* btnHistFormula;        // "Formula"
+  QPushButton* btnDateSearch;         // "Date Search"
+  QLabel* lbPeriod;                   // the period listed
+  QPushButton* btnEdit;               // "Edit"
+  QPushButton* btnPrintItem;          // "Print Item Produced"
+  QPushButton* btnProductionList;     // "Production List"
+  QPushButton* AdvGlowButton4;        // "Cancel Reverse"
+  TDBGrid* gridHistory;
+  TClientDataSet qHistory;
+  TDBGrid* gridHistoryLines;
+  TClientDataSet qHistoryLines;
+  // The menus' prints and exports.
+  QMenu* Options1;
+  QAction *ExportFormulas1, *PrintAllCost1, *PrintAllQtyIssue1, *CorrectRounding1;
+  QAction *PrintFormulaCost1, *PrintFormulaQtyIssue1;
+  QMenu* pmFormulaGrid;
+  QAction* ExportToCSV1;              // "Export To CSV" of the formula lines grid
+  TDBGrid* gridFormulaReport;         // hidden: every field of the formula report, for "Export Formulas"
+  TClientDataSet qFormulaReport;
 
   // --- The formula page ---
   TDBLookupBox* comboFormulaName;     // the formulas by name
@@ -157,8 +180,24 @@ public:
   void LoadPOLinks();
   // The next run number into "Manufacture number".
   void AdvGlowButton7Click();
-  // The run history of sDate..eDate.
+  // The run history of sDate..eDate, and the lines of its current run.
   void LoadHistory();
+  void LoadHistoryLines(int pRunID);
+  // The history's current run, -1 when none is listed.
+  int HistoryRow() const;
+  void DateSearchClick();
+  // "Edit": the history's run on the run page.
+  void HistoryEditClick();
+  // "Cancel Reverse": the history's run reversed.
+  void AdvGlowButton4Click();
+  // "Correct Rounding": the history's run's zero quantities repaired.
+  void CorrectRounding1Click();
+  void PrintItemProducedClick();
+  void ProductionListClick();
+  // The formula cost report (or quantity-issue sheet) of every formula, or of the chosen one.
+  void PrintFormulaReport(bool pAll, bool pQtyIssue);
+  void ExportFormulasClick();
+  void ExportToCSV1Click();
   // The formula chosen in the list, -1 none.
   int FormulaID() const;
 
@@ -201,6 +240,8 @@ private:
   void BuildFormulaPage();
   void BuildRunPage();
   void BuildMenus();
+  void BuildHistoryPage();
+  void BuildReportMenus();
   void ConnectFormulaPage();
   void ConnectRunPage();
   void ShowPage(QWidget* pPage);

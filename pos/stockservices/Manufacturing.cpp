@@ -213,8 +213,12 @@ std::optional<qint64> TManufacturing::NextStockCode() { return NextItemCode(Db()
 
 // ---- producing ----
 
-bool TManufacturing::Book(int pSheet, int pPID, double pDelta, std::optional<Currency> pCost, bool pStockDate) {
-  const QDateTime now = platform::Clock::Now();
+bool TManufacturing::BookQuantity(int pSheet, int pPID, double pDelta, const QDateTime& pAt) {
+  return Book(pSheet, pPID, pDelta, std::nullopt, false, pAt);
+}
+
+bool TManufacturing::Book(int pSheet, int pPID, double pDelta, std::optional<Currency> pCost, bool pStockDate,
+                          const QDateTime& now) {
   // One statement: another till's change of the same quantity is never overwritten.
   QSqlQuery q = ExecSql(Db(),
                         "update PRODUCT set QUANTITY = coalesce(QUANTITY, 0) + ?, COSTPRICE = coalesce(?, COSTPRICE), "
@@ -326,7 +330,7 @@ int TManufacturing::Produce(const RProduction& pRun,
   const Currency perUnit = Currency::FromDouble(pRun.UnitCost / Q);
   const auto bookMade = [&](double delta, std::optional<Currency> cost, bool stockDate) {
     // Deleted by another till since the checks: the run stops before it is produced.
-    if (!Book(sheet, h.ProductID, delta, pRun.UpdateItemCost ? cost : std::nullopt, stockDate))
+    if (!Book(sheet, h.ProductID, delta, pRun.UpdateItemCost ? cost : std::nullopt, stockDate, now))
       throw platform::Exception("The product to produce was not found - nothing was produced");
   };
   if (!h.Yield) {
@@ -362,7 +366,7 @@ int TManufacturing::Produce(const RProduction& pRun,
   for (const RRunLine& l : pRun.Lines) {
     // The line's quantity is taken out whatever its sign, and the sheet says what the shelf lost.
     const double out = h.Yield ? std::fabs(l.Qty) : std::fabs(l.Qty) * Q;
-    Book(sheet, l.ProductID, -out, std::nullopt, false);
+    Book(sheet, l.ProductID, -out, std::nullopt, false, now);
   }
   return sheet;
 }

@@ -7,6 +7,7 @@
 // commits nothing: the caller's write unit (a screen's RunWriteUnit, a sale's final save) holds all of a
 // run. No dialogs: the main form asks its questions before it calls Produce.
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
@@ -153,11 +154,16 @@ public:
   // Removes every link between the two; the number removed.
   int DelPOLink(const QString& pPONumber, const QString& pManNumber);
 
+  // Changes the product's quantity by pDelta in one statement, its LOGDATE pAt, and books the change on
+  // the sheet as production does; false when the product is not there (nothing written).
+  bool BookQuantity(int pSheet, int pPID, double pDelta, const QDateTime& pAt);
+
 private:
   struct RBooked;
   // Changes the product's quantity by pDelta in one statement (and its cost when given) and books the
   // change on the sheet; false when the product is not there.
-  bool Book(int pSheet, int pPID, double pDelta, std::optional<platform::Currency> pCost, bool pStockDate);
+  bool Book(int pSheet, int pPID, double pDelta, std::optional<platform::Currency> pCost, bool pStockDate,
+            const QDateTime& pAt);
   void BookLine(int pSheet, const RBooked& pRow, double pDelta);
   int MakeUniqueItem(int pSheet, const RProduction& pRun, const QString& pName, platform::Currency pCost);
 
