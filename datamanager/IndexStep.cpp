@@ -102,6 +102,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_MANUFACTURE_REF", "MANUFACTURE", "(MAN_REFERENCE)"},
       {"I_MANUFACTURE_BOM_MAN", "MANUFACTURE_BOM", "(MBOM_MAN_ID)"},
       {"I_MANUFACTURE_BOM_PNAME", "MANUFACTURE_BOM", "COMPUTED BY (UPPER(MBOM_PNAME))"},
+      // The run history: the runs of a period, newest first.
+      {"I_MANUFACTURE_CREATED_DESC", "MANUFACTURE", "(MAN_CREATED)", false, true},
       {"I_BOOKOUT_REF_UPPER", "BOOKOUT", "COMPUTED BY (UPPER(REFERENCE))"},
       {"I_PO_LINK_PO_UPPER", "PO_LINK", "COMPUTED BY (UPPER(POL_PO_REF))"},
       // Manufacturing formulas: a formula's lines, the list of formulas by name, the formulas a sold

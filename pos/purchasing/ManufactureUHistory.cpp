@@ -220,11 +220,18 @@ void TfrmManufacture::AdvGlowButton4Click() {
     return;
   if (!MainForm) return;
   mf::RReverseResult done;
-  if (!Write([&](const QSqlDatabase&) {
-        done = mf::ReverseRun(MainForm->StockServices(), dmDBConnection->QueltoDBConnection,
-                              dmDBConnection->MainTransaction, {run, at, MainForm->The_UserID});
-      }))
+  try {
+    RunWriteUnit([&](const QSqlDatabase&) {
+      done = mf::ReverseRun(MainForm->StockServices(), dmDBConnection->QueltoDBConnection,
+                            dmDBConnection->MainTransaction, {run, at, MainForm->The_UserID});
+    });
+  } catch (const platform::Exception& e) {
+    const bool lost = dynamic_cast<const ELinkLost*>(&e) || dmDBConnection->QueltoDBConnection.LinkLost();
+    platform::MessageDlg((lost ? ELinkLost().Message() : e.Message()) +
+                             "\nThe production run was not reversed; nothing of it was booked.",
+                         platform::MsgType::Error, platform::mbOK);
     return;
+  }
   LoadHistory();
   // Another till reversed it meanwhile: nothing was booked here.
   platform::ShowMessage(done.Reversed ? QStringLiteral("Done") : QString::fromLatin1(mf::kCannotReverse));

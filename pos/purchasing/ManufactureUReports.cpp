@@ -1,6 +1,7 @@
 // The Manufacture screen's prints and CSV exports: the run document and the run list of the history page,
 // the formula cost report and quantity-issue sheet of all formulas or the chosen one, and the formula
 // lines as CSV. Reports are previewed, printed on the invoice printer's role.
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -77,7 +78,11 @@ void Heading(platform::Report& r, ReportBand& title, const QString& pLeft, const
   Plain(title, "Company", 110, 0, 80, pRight, ReportHAlign::Right, true, 11);
 }
 
-QString PrinterOfRole() { return reprint::RolePrinter(QStringLiteral("inv_p")).value_or(QString()); }
+// The invoice printer's role, the system's own printer when the role has none; no question without printers.
+QString PrinterOfRole() {
+  if (reprint::InstalledPrinterNames().isEmpty()) return QString();
+  return reprint::RolePrinter(QStringLiteral("inv_p")).value_or(QString());
+}
 
 }  // namespace
 
@@ -247,6 +252,8 @@ QString Today() { return QLocale::c().toString(platform::Clock::Now().date(), QS
 // The grid's rows as CSV, every row when none is chosen, saved where the user says.
 void ExportGrid(TDBGrid* pGrid, const QString& pTitle, const QString& pFileName) {
   if (!MainForm) return;
+  // A choice among rows read before is no choice among these.
+  if (!pGrid->DataSet() || pGrid->DataSet()->IsEmpty()) pGrid->ClearSelection();
   if (pGrid->SelectedRows.isEmpty()) MainForm->SelectAllRows(pGrid);
   MainForm->ClearCSVBOX();
   if (MainForm->ExportToCSV(pGrid, pTitle + Today(), false, QString())) MainForm->SaveCSV_FILE(pFileName);
@@ -327,7 +334,12 @@ void TfrmManufacture::PrintFormulaReport(bool pAll, bool pQtyIssue) {
 void TfrmManufacture::ExportFormulasClick() {
   if (!Read([&](const QSqlDatabase& db) { mf::LoadFormulaReport(db, -1, qFormulaReport); })) return;
   gridFormulaReport->Columns.clear();
-  for (const QString& field : qFormulaReport.FieldNames()) gridFormulaReport->Columns << TColumn{field, field, 80};
+  // Each figure with the decimals the query casts it to.
+  static const QHash<QString, int> decimals{{"PRODUCT_RETAIL", 4},  {"PRODUCT_COST", 4},    {"FORMULA_ITEM_COST", 4},
+                                            {"INSTOCK", 2},         {"FORMULA_QTY", 2},     {"TOTAL_ITEM_COST", 4},
+                                            {"FORMULA_COST_TOTAL", 2}, {"PER_COST", 2}};
+  for (const QString& field : qFormulaReport.FieldNames())
+    gridFormulaReport->Columns << TColumn{field, field, 80, TAlignment::taLeftJustify, decimals.value(field.toUpper(), -1)};
   gridFormulaReport->RefreshGrid();
   gridFormulaReport->ClearSelection();
   ExportGrid(gridFormulaReport, QStringLiteral("Formulas"), QStringLiteral("Formulas.CSV"));
