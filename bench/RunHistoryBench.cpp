@@ -7,8 +7,6 @@
 #include "bench/BenchMain.h"
 
 #include <QtCore/QTemporaryDir>
-#include <algorithm>
-#include <vector>
 
 #include "pos/core/DBGrid.h"
 #include "pos/purchasing/ManufactureReports.h"
@@ -100,21 +98,9 @@ void BM_RunHistory(benchmark::State& state) {
     state.SkipWithError("the two stores list different months");
     return;
   }
-  // Each listing against the month store's right beside it; the middle of the ratios.
-  std::vector<double> vsMonth;
-  double monthMs = 0;
-  for (auto _ : state) {
-    const double ms = benchsize::Ms([&] { benchmark::DoNotOptimize(ListMonth(big)); });
-    state.PauseTiming();
-    const double floor = benchsize::Ms([&] { benchmark::DoNotOptimize(ListMonth(month)); });
-    state.ResumeTiming();
-    vsMonth.push_back(ms / floor);
-    monthMs += floor;
-  }
-  std::sort(vsMonth.begin(), vsMonth.end());
   state.counters["runs"] = listed;
-  state.counters["month_ms"] = monthMs / double(vsMonth.size());
-  state.counters["vs_month"] = vsMonth[vsMonth.size() / 2];
+  benchsize::AgainstFloor(state, "vs_month", [&] { benchmark::DoNotOptimize(ListMonth(big)); },
+                          [&] { benchmark::DoNotOptimize(ListMonth(month)); });
 }
 BENCHMARK(BM_RunHistory)->Iterations(20)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 

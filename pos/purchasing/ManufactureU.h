@@ -241,6 +241,8 @@ private:
   void BuildRunPage();
   void BuildMenus();
   void BuildHistoryPage();
+  // The history again after a run changed, unless the change has just told of a lost server.
+  void HistoryAfterChange();
   void BuildReportMenus();
   void ConnectFormulaPage();
   void ConnectRunPage();

@@ -131,7 +131,7 @@ void TfrmManufacture::BuildHistoryPage() {
                           {"MAN_YIELD", "Yield", 45},
                           {"MAN_VALUE", "Production Cost", 100, TAlignment::taRightJustify, 2},
                           {"MAN_RETAIL", "Retail Excl", 85, TAlignment::taRightJustify, 2},
-                          {"MAN_CREATED", "Created", 130}};
+                          {"MAN_CREATED", "Created", 150}};
   page->addWidget(gridHistory, 3);
   gridHistoryLines = purchasing::Grid(p, "gridHistoryLines", &qHistoryLines);
   gridHistoryLines->Columns = {{"MBOM_PNAME", "Item", 190},
@@ -174,6 +174,11 @@ void TfrmManufacture::LoadHistory() {
   gridHistory->RefreshGrid();
   const int row = HistoryRow();
   LoadHistoryLines(row < 0 ? -1 : qHistory.Value(row, qHistory.FieldIndex("MAN_ID")).toInt());
+}
+
+void TfrmManufacture::HistoryAfterChange() {
+  if (dmDBConnection && dmDBConnection->QueltoDBConnection.LinkLost()) return;
+  LoadHistory();
 }
 
 void TfrmManufacture::LoadHistoryLines(int pRunID) {

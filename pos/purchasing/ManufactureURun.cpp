@@ -149,7 +149,7 @@ void TfrmManufacture::ProduceClick() {
     edtManNumber->setText(number);
     LoadRun(number);
   }
-  LoadHistory();
+  HistoryAfterChange();
   NavigatePages("forward");
 
   // A product made by the unit starts as a plain run of one; any other yields the formula's quantity.
@@ -309,14 +309,14 @@ void TfrmManufacture::SaveDescriptionClick() {
   Write([&](const QSqlDatabase& db) {
     mf::SaveRunDescription(db, number, memoNotes->toPlainText(), edtManDescription->text(), platform::Clock::Now());
   });
-  LoadHistory();
+  HistoryAfterChange();
 }
 
 void TfrmManufacture::SaveProductClick() {
   const QString number = edtManNumber->text();
   const int pid = DBLookupComboBox1->KeyInt(-1);
   Write([&](const QSqlDatabase& db) { mf::SaveRunProduct(db, number, pid, platform::Clock::Now()); });
-  LoadHistory();
+  HistoryAfterChange();
 }
 
 void TfrmManufacture::SaveQuantityClick() {
@@ -330,7 +330,7 @@ void TfrmManufacture::SaveQuantityClick() {
                           MoneyIn(edtTotRetail)};
   const QString number = edtManNumber->text();
   Write([&](const QSqlDatabase& db) { mf::SaveRunFigures(db, number, figures, platform::Clock::Now()); });
-  LoadHistory();
+  HistoryAfterChange();
 }
 
 void TfrmManufacture::GoToFormulaClick() {
@@ -382,7 +382,7 @@ void TfrmManufacture::ManufactureClick() {
     ShowStoreReadFailure(e);
   }
   if (produced) comboFormulaName->Clear();
-  LoadHistory();
+  HistoryAfterChange();
   ShowPage(tsHistory);
   DBLookupComboBox1->update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The Manufacture screen on a store with a made product by the unit (Cake), one made by the loaf (Bread),
 // and components (Flour by the kg in cases of 12, Eggs, Butter at 12,345.6789), for the screen's tests.
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -14,6 +15,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/purchasing/ManufactureU.h"
 #include "pos/stockservices/tests/StockFixture.h"
+#include "testsupport/LayoutCheck.h"
 #include "testsupport/ScriptedDialogs.h"
 
 namespace manufacturescreen {
@@ -101,6 +103,21 @@ protected:
   static void Choose(TfrmManufacture& f, int formula) {
     f.comboFormulaName->SetKeyValue(formula);
     f.ShowFormula();
+  }
+  // The screen as maximised on each till display, under a title bar (the display's own maximising is not
+  // there offscreen); `each` shows its page and checks it there.
+  static void AtEachDisplay(TfrmManufacture& f, const std::function<void(const QSize&)>& each) {
+    for (const QSize& size : testsupport::TillDisplays()) {
+      SCOPED_TRACE(testsupport::SizeName(size).toStdString());
+      QScreen* screen = testsupport::TillScreen(size);
+      ASSERT_NE(screen, nullptr);
+      f.hide();
+      f.setScreen(screen);
+      f.show();
+      f.setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
+      platform::KeepOnScreen(f);
+      each(size);
+    }
   }
   // Typed as the user types: the field's own edits run.
   static void Type(QLineEdit* e, const QString& text) {

@@ -455,16 +455,7 @@ TEST_F(ManufactureRunTest, TheScreenFitsEveryDisplay) {
   auto f = Shown();
   for (const auto& [page, picture] : {std::pair{f->tsFormula, "manufacture-formula"},
                                       std::pair{f->tsManufacturing, "manufacture-run"}}) {
-    for (const QSize& size : testsupport::TillDisplays()) {
-      SCOPED_TRACE(testsupport::SizeName(size).toStdString());
-      QScreen* screen = testsupport::TillScreen(size);
-      ASSERT_NE(screen, nullptr);
-      f->hide();
-      f->setScreen(screen);
-      // As maximised, under a title bar (the display's own maximising is not there offscreen).
-      f->show();
-      f->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
-      platform::KeepOnScreen(*f);
+    AtEachDisplay(*f, [&](const QSize& size) {
       // Showing opens on the formula page with nothing chosen.
       Choose(*f, cake);
       Loaded(*f, "MAN10001");
@@ -473,7 +464,7 @@ TEST_F(ManufactureRunTest, TheScreenFitsEveryDisplay) {
       ASSERT_EQ(f->PageControl1->currentWidget(), page);
       EXPECT_EQ(testsupport::CheckFits(*f), QStringList());
       if (size == QSize(1024, 768)) testsupport::Screenshot(*f, picture);
-    }
+    });
   }
 }
 

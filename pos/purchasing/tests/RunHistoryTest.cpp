@@ -2,11 +2,9 @@
 // chosen one, reversing a produced run (each kind of run, the refusals, a run another till reversed
 // meanwhile, a failure half-way), repairing a run's zero quantities, and the page at each display.
 #include <QtGui/QAction>
-#include <QtGui/QScreen>
 
 #include "pos/purchasing/tests/ManufactureFixture.h"
 #include "pos/settings/SelectDateU.h"
-#include "testsupport/LayoutCheck.h"
 
 namespace {
 
@@ -298,20 +296,12 @@ TEST_F(RunHistoryTest, TheHistoryPageFitsEveryDisplay) {
   Made("MAN10001", {{kEggs, "Eggs", 2, "2.5000"}, {-1, "Gas", 1, "3.0000"}, {kFlour, "Flour", 0.5, "12.0000"}});
   Made("MAN10002", {{kEggs, "Eggs", 6, "15.0000"}}, "reversed", true, 3, "2026-03-20 08:00:00");
   auto f = Shown();
-  for (const QSize& size : testsupport::TillDisplays()) {
-    SCOPED_TRACE(testsupport::SizeName(size).toStdString());
-    QScreen* screen = testsupport::TillScreen(size);
-    ASSERT_NE(screen, nullptr);
-    f->hide();
-    f->setScreen(screen);
-    f->show();
-    f->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
-    platform::KeepOnScreen(*f);
+  AtEachDisplay(*f, [&](const QSize& size) {
     f->PageControl1->setCurrentWidget(f->tsHistory);
     QApplication::processEvents();
     EXPECT_EQ(testsupport::CheckFits(*f), QStringList());
     if (size == QSize(1024, 768)) testsupport::Screenshot(*f, "manufacture-history");
-  }
+  });
 }
 
 }  // namespace
