@@ -5,6 +5,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -207,6 +209,38 @@ QString TLoadThread::Unpack_SyncPackage(const QString& pFileName, const QString&
   return {};
 }
 
+QString TLoadThread::Unpack_CsvEntry(const QString& pFileName, const QString& pFolder, QString& pCsvFile) {
+  try {
+    const platform::ZipReader zip(pFileName);
+    const QList<platform::ZipEntry> entries = zip.Entries();
+    // A hostile archive is refused whole before anything is written.
+    if (entries.size() > kPackageMaxEntries) return kCorrupt;
+    for (const platform::ZipEntry& e : entries)
+      if (e.Link || !platform::IsSafeZipEntryName(e.Name)) return kCorrupt;
+    const platform::ZipEntry* chosen = nullptr;
+    QString chosenName;
+    for (const platform::ZipEntry& e : entries) {
+      if (e.Folder) continue;
+      const QString name = QString(e.Name).replace(u'\\', u'/').section(u'/', -1);
+      if (!name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) continue;
+      // The first by name, as a listing of the unpacked folder would give it.
+      if (!chosen || name < chosenName) {
+        chosen = &e;
+        chosenName = name;
+      }
+    }
+    if (!chosen) return kNoCsvInZip;
+    QFile out(pFolder + QStringLiteral("/") + chosenName);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return kCorrupt;
+    zip.Extract(*chosen, out, std::min(kPackageMaxEntryBytes, kPackageMaxTotalBytes));
+    if (!out.flush()) return kCorrupt;
+    pCsvFile = out.fileName();
+  } catch (const platform::Exception&) {
+    return kCorrupt;
+  }
+  return {};
+}
+
 QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString& pFileName, QString& pFileNameCSV) {
   pFileNameCSV.clear();
   const QString extension = pFileName.right(4).toUpper();
@@ -221,7 +255,15 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
   const bool isZip = extension == QLatin1String(".ZIP");
   QString folder;
   QString csvFile = pFileName;
-  if (isZip) {
+  // An imported package gives up only its data file, into a folder of this run that nobody else writes.
+  std::unique_ptr<QTemporaryDir> privateFolder;
+  if (isZip && kind != TSyncKind::UnpackOnly) {
+    privateFolder = std::make_unique<QTemporaryDir>();
+    if (!privateFolder->isValid()) return kCorrupt;
+    folder = privateFolder->path();
+    const QString refusal = Unpack_CsvEntry(pFileName, folder, csvFile);
+    if (!refusal.isEmpty()) return refusal;
+  } else if (isZip) {
     folder = pFileName.left(pFileName.lastIndexOf(u'.'));
     const QString refusal = Unpack_SyncPackage(pFileName, folder);
     if (!refusal.isEmpty()) return refusal;
@@ -232,6 +274,7 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
   }
   pFileNameCSV = csvFile;
   if (kind == TSyncKind::UnpackOnly) return {};
+  const bool keepFile = !isZip && fThreadType.SyncInfo.KeepFile;
 
   QString result;
   bool read = false;
@@ -242,7 +285,7 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
       RollbackQuietly(*fTranCommit);
       fDataConnection->Close();
     }
-    if (isZip || read) QFile::remove(csvFile);
+    if (isZip || (read && !keepFile)) QFile::remove(csvFile);
     if (isZip) QDir().rmdir(folder);
   };
 
