@@ -358,8 +358,11 @@ void TfrmPurchaseOrder::LabelPrint1Click(bool pSelectedOnly) {
   if (!MainForm) return;
   const int productField = qProcessDetail.FieldIndex("PRODUCTID");
   QList<int> selected;
-  for (const QModelIndex& i : gridProcess->selectionModel()->selectedRows()) selected << i.row();
-  std::sort(selected.begin(), selected.end());
+  // The rows the buyer marked, in the order they were marked.
+  for (int bookmark : gridProcess->SelectedRows) {
+    const int row = int(qProcessDetail.VisibleBookmarks().indexOf(bookmark));
+    if (row >= 0) selected << row;
+  }
   if (pSelectedOnly) {
     if (selected.isEmpty()) {
       platform::MessageDlg("Select one or more products by holding the \"Ctrl\" button \r\nand using the mouse.",

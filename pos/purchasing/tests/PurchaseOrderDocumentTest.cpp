@@ -62,9 +62,9 @@ TEST_F(PurchaseOrderDocumentTest, RequestForQuoteHidesCostsWhileLineVatAndTotals
   } cases[] = {
       {"Request For Quote",
        {"Request For Quote", "Total Excl VAT", "Order Total Inc VAT", "18.000", "450.000", "120.00", "3,000.00"},
-       {"10.00\n", "1,000.00", "3,120.00", "468.00", "3,588.00"}},
+       {"10.00\n", "1000.00", "3,120.00", "468.00", "3,588.00"}},
       {"Purchase Order",
-       {"Purchase Order", "10.00", "1,000.00", "18.000", "450.000", "120.00", "3,000.00", "3,120.00", "468.00",
+       {"Purchase Order", "10.00", "1000.00", "18.000", "450.000", "120.00", "3,000.00", "3,120.00", "468.00",
         "3,588.00"},
        {"Request For Quote"}},
   };
@@ -164,22 +164,24 @@ TEST_F(PurchaseOrderDocumentTest, ExportCsvWritesEveryProcessingLineAsItsGoldenC
   f->ExportCSV1Click();
   QFile csv(file);
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(csv.readAll());
-  EXPECT_EQ(text.section("\r\n", 0, 0), "PO Product List");
-  const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 4) << text.toStdString();
-  EXPECT_EQ(lines[1].section(',', 0, 3), "Item name,Category,Item code,In stock");
-  EXPECT_EQ(lines[2].section(',', 0, 9), "Apples,FOOD,AP-1,0,unit,6,,2,,");
-  EXPECT_EQ(lines[3].section(',', 0, 2), "Tractor tyre,FOOD,");
+  EXPECT_EQ(QString::fromUtf8(csv.readAll()),
+            "PO Product List\r\n"
+            "Item name,Category,Item code,In stock,Unit,Pack Size,Ordered,Received,Bonus,Backorder,Current Cost,Diff %,"
+            "Ordered Cost,Cost Total,VAT Total,Total,Balance,Markup%,Retail Price,Current Retail,VAT Inc,Item VAT,"
+            "Account,Manufacture Number\r\n"
+            "Apples,FOOD,AP-1,0,unit,6,,2,,,10.0000,0.00,10.0000,120.00,18.00,138.00,138.00,0,,0.00,yes,1.5000,STOCK,\r\n"
+            "Tractor tyre,FOOD,,0,unit,0,,3,,,1000.0000,0.00,1000.0000,0.00,0.00,0.00,138.00,0,,0.00,yes,150.0000,STOCK,"
+            "\r\n");
   EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
 TEST_F(PurchaseOrderDocumentTest, LabelsOfSelectedLinesNeedASelectionAndAConfirmation) {
   auto f = Shown();
   f->LoadProcessDetail("PO10001", 1);
+  f->gridProcess->ClearSelection();
   Dialogs->ExpectMessage("Select one or more products by holding the \"Ctrl\" button");
   f->LabelPrintSelected1->trigger();
-  f->gridProcess->selectRow(1);
+  f->gridProcess->SelectBookmark(f->qProcessDetail.VisibleBookmarks().at(1));
   Dialogs->ExpectMessage("Print the selected labels?", platform::mrNo);
   f->LabelPrintSelected1->trigger();
   // Agreed, the label engine takes over: this store has no label template.

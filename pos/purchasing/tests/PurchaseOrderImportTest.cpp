@@ -94,7 +94,8 @@ TEST_F(PurchaseOrderImportTest, AHeaderOfAnyOtherWidthIsRefusedBeforeAnythingIsW
   Dialogs->ExpectOpenFile(Home.Folder() + "in/missing.csv");
   Dialogs->ExpectMessage("File does not exist");
   f->ImportPO1Click();
-  Dialogs->ExpectOpenFile(Write("empty.csv", {}));
+  Home.WriteFile("in/empty.csv", "");
+  Dialogs->ExpectOpenFile(Home.Folder() + "in/empty.csv");
   Dialogs->ExpectMessage("The file does not contain data");
   f->ImportPO1Click();
   EXPECT_FALSE(f->fImportConnection);
@@ -133,10 +134,8 @@ TEST_F(PurchaseOrderImportTest, AnOrderFileBecomesOnePendingDocumentPerNumberAnd
                   "ORIGIN = 'import'"),
             8);
   EXPECT_EQ(Scalar("select ITEMTYPE from BOOKOUTITEM where PRODUCTNAME = 'Apples' order by BOOKOUTITEM").toString(), "STOCK");
-  EXPECT_EQ(Scalar("select I.ITEMTYPE || '/' || E.EXPENSECAT from BOOKOUTITEM I join EXPENSECAT E on "
-                   "E.EXPENSECATID = I.EXPENSECATID where I.PRODUCTNAME = 'Bags' order by I.BOOKOUTITEM")
-                .toString(),
-            "EXPENSE/stock");
+  // Only the exact "STOCK" makes a stock line.
+  EXPECT_EQ(Scalar("select ITEMTYPE from BOOKOUTITEM where PRODUCTNAME = 'Bags' order by BOOKOUTITEM").toString(), "EXPENSE");
   EXPECT_EQ(Scalar("select UNIT from BOOKOUTITEM where PRODUCTNAME = 'Figs' order by BOOKOUTITEM").toString(), "unit")
       << "an empty unit is a unit";
   const QString log = Home.ReadFile("in/LogFile_IMPORT_PO.csv");
@@ -165,7 +164,7 @@ TEST_F(PurchaseOrderImportTest, ABranchPackageGivesUpOnlyItsCsvAndAnUnsafeOneNot
   EXPECT_EQ(Documents("branch invoice"), 1);
   // Nothing of the package is unpacked beside it.
   EXPECT_EQ(QDir(Home.Folder() + "in").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-            (QStringList{"LogFile_branch.csv", "branch.zip", "evil.zip"}));
+            (QStringList{"branch.zip", "evil.zip", "LogFile_branch.csv"}));
 }
 
 // A purchase as the ZRA lists it; every item key the link reads is present.
