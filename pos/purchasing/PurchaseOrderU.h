@@ -12,6 +12,9 @@
 //   PurchaseOrderUProcess.cpp the processing page: its lines, their VAT and category tools, its totals
 //   PurchaseOrderUReceive.cpp the processing page's receiving: the editable lines, fixed markup, "Process
 //                             Order", "Process All", the status commands and "Update GRV Date"
+//   PurchaseOrderUDocuments.cpp the printed and e-mailed document, the lines' CSV and labels
+//   PurchaseOrderUImports.cpp the order file, branch package and ZRA purchase imports
+//   PurchaseOrderUZra.cpp     the ZRA purchase upload and its stock report, the cloud menu, run links
 // The store work behind them is in PurchaseOrders.h, the arithmetic in OrderLinePricing.h.
 //
 // The form is also what the product finder hands its chosen products to in purchase-order mode (it
