@@ -88,6 +88,15 @@ constexpr std::array<RColumn, 35> kClientColumns = {{
 }};
 constexpr int kClientColumnsNeeded = 31;
 
+// An archive refused whole before anything of it is written: too many entries, a link, or a name that
+// climbs out of its folder or starts at the root.
+bool HostileArchive(const QList<platform::ZipEntry>& entries) {
+  if (entries.size() > TLoadThread::kPackageMaxEntries) return true;
+  for (const platform::ZipEntry& e : entries)
+    if (e.Link || !platform::IsSafeZipEntryName(e.Name)) return true;
+  return false;
+}
+
 // Undoes a line that failed; the connection may already be gone with it.
 void RollbackQuietly(TFDTransaction& t) {
   try {
@@ -176,10 +185,7 @@ QString TLoadThread::Unpack_SyncPackage(const QString& pFileName, const QString&
   try {
     const platform::ZipReader zip(pFileName);
     const QList<platform::ZipEntry> entries = zip.Entries();
-    // A hostile archive is refused whole before anything is written.
-    if (entries.size() > kPackageMaxEntries) return kCorrupt;
-    for (const platform::ZipEntry& e : entries)
-      if (e.Link || !platform::IsSafeZipEntryName(e.Name)) return kCorrupt;
+    if (HostileArchive(entries)) return kCorrupt;
     if (!QDir().mkpath(pFolder)) return kCorrupt;
     qint64 total = 0;
     for (const platform::ZipEntry& e : entries) {
@@ -213,10 +219,7 @@ QString TLoadThread::Unpack_CsvEntry(const QString& pFileName, const QString& pF
   try {
     const platform::ZipReader zip(pFileName);
     const QList<platform::ZipEntry> entries = zip.Entries();
-    // A hostile archive is refused whole before anything is written.
-    if (entries.size() > kPackageMaxEntries) return kCorrupt;
-    for (const platform::ZipEntry& e : entries)
-      if (e.Link || !platform::IsSafeZipEntryName(e.Name)) return kCorrupt;
+    if (HostileArchive(entries)) return kCorrupt;
     const platform::ZipEntry* chosen = nullptr;
     QString chosenName;
     for (const platform::ZipEntry& e : entries) {
