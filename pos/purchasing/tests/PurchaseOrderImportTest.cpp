@@ -86,6 +86,11 @@ TEST_F(PurchaseOrderImportTest, AHeaderOfAnyOtherWidthIsRefusedBeforeAnythingIsW
     EXPECT_EQ(purchasing::ConvertPurchaseOrderFile(file, "{G}").Result, c.result);
     EXPECT_EQ(QFile::exists(Home.Folder() + "in/IMPORT_PO.csv"), c.result == purchasing::TPOFileResult::Converted);
   }
+  // A file past the size limit is not even read.
+  const QString huge = Write("huge.csv", {kHeader});
+  QFile(huge).resize(purchasing::kPurchaseFileMaxBytes + 1);
+  EXPECT_EQ(purchasing::ConvertPurchaseOrderFile(huge, "{G}").Result, purchasing::TPOFileResult::TooLarge);
+  QFile::remove(huge);
   // On the screen: the message, and no import.
   auto f = Shown();
   Dialogs->ExpectOpenFile(Write("order.csv", {nineteen.section(',', 0, 17), OrderLine("INV1", "Apples")}));
