@@ -221,6 +221,9 @@ private:
   static const RSyncTypeEntry* SyncTypeEntry(const QString& pSyncType);
   // Unpacks a zip package into `pFolder`: "" or the coded refusal; nothing stays extracted then.
   static QString Unpack_SyncPackage(const QString& pFileName, const QString& pFolder);
+  // Only the package's CSV file (the first by name) into `pFolder`, every entry's name checked first; "" and
+  // the file's path in pCsvFile, or the coded refusal.
+  static QString Unpack_CsvEntry(const QString& pFileName, const QString& pFolder, QString& pCsvFile);
   // One data line in its own transaction; false when it was not imported. Adds its outcome to the log.
   bool Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::CsvRecord& pLine, QStringList& pLog);
   QString Step_Product(const QStringList& pFields);

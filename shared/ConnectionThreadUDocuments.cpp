@@ -141,7 +141,8 @@ QString TLoadThread::Step_Document(const QStringList& f, int pLayout) {
       set("COSTPRICE", Num(f, 10));
       set("ITEMVAT", Num(f, 11));
       set("RETAILPRICE", Num(f, 12));
-      set("UNIT", Num(f, 13));
+      // A unit is a word: an empty one is left to the procedure, which takes "unit".
+      set("UNIT", Str(f, 13));
       set("INVDATE", Str(f, 14));
       set("SUPPLIER", Str(f, 15));
       set("ORIGEN", QStringLiteral("import"));

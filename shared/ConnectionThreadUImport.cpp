@@ -5,6 +5,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -85,6 +87,15 @@ constexpr std::array<RColumn, 35> kClientColumns = {{
     {33, "DAYACCOUNT", N, !U, O}, {34, "CREDITLIMIT", N, !U, O}, {36, "STATUS", !N, !U, O},
 }};
 constexpr int kClientColumnsNeeded = 31;
+
+// An archive refused whole before anything of it is written: too many entries, a link, or a name that
+// climbs out of its folder or starts at the root.
+bool HostileArchive(const QList<platform::ZipEntry>& entries) {
+  if (entries.size() > TLoadThread::kPackageMaxEntries) return true;
+  for (const platform::ZipEntry& e : entries)
+    if (e.Link || !platform::IsSafeZipEntryName(e.Name)) return true;
+  return false;
+}
 
 // Undoes a line that failed; the connection may already be gone with it.
 void RollbackQuietly(TFDTransaction& t) {
@@ -174,10 +185,7 @@ QString TLoadThread::Unpack_SyncPackage(const QString& pFileName, const QString&
   try {
     const platform::ZipReader zip(pFileName);
     const QList<platform::ZipEntry> entries = zip.Entries();
-    // A hostile archive is refused whole before anything is written.
-    if (entries.size() > kPackageMaxEntries) return kCorrupt;
-    for (const platform::ZipEntry& e : entries)
-      if (e.Link || !platform::IsSafeZipEntryName(e.Name)) return kCorrupt;
+    if (HostileArchive(entries)) return kCorrupt;
     if (!QDir().mkpath(pFolder)) return kCorrupt;
     qint64 total = 0;
     for (const platform::ZipEntry& e : entries) {
@@ -207,6 +215,35 @@ QString TLoadThread::Unpack_SyncPackage(const QString& pFileName, const QString&
   return {};
 }
 
+QString TLoadThread::Unpack_CsvEntry(const QString& pFileName, const QString& pFolder, QString& pCsvFile) {
+  try {
+    const platform::ZipReader zip(pFileName);
+    const QList<platform::ZipEntry> entries = zip.Entries();
+    if (HostileArchive(entries)) return kCorrupt;
+    const platform::ZipEntry* chosen = nullptr;
+    QString chosenName;
+    for (const platform::ZipEntry& e : entries) {
+      if (e.Folder) continue;
+      const QString name = QString(e.Name).replace(u'\\', u'/').section(u'/', -1);
+      if (!name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) continue;
+      // The first by name, as a listing of the unpacked folder would give it.
+      if (!chosen || name < chosenName) {
+        chosen = &e;
+        chosenName = name;
+      }
+    }
+    if (!chosen) return kNoCsvInZip;
+    QFile out(pFolder + QStringLiteral("/") + chosenName);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return kCorrupt;
+    zip.Extract(*chosen, out, std::min(kPackageMaxEntryBytes, kPackageMaxTotalBytes));
+    if (!out.flush()) return kCorrupt;
+    pCsvFile = out.fileName();
+  } catch (const platform::Exception&) {
+    return kCorrupt;
+  }
+  return {};
+}
+
 QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString& pFileName, QString& pFileNameCSV) {
   pFileNameCSV.clear();
   const QString extension = pFileName.right(4).toUpper();
@@ -221,7 +258,15 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
   const bool isZip = extension == QLatin1String(".ZIP");
   QString folder;
   QString csvFile = pFileName;
-  if (isZip) {
+  // An imported package gives up only its data file, into a folder of this run that nobody else writes.
+  std::unique_ptr<QTemporaryDir> privateFolder;
+  if (isZip && kind != TSyncKind::UnpackOnly) {
+    privateFolder = std::make_unique<QTemporaryDir>();
+    if (!privateFolder->isValid()) return kCorrupt;
+    folder = privateFolder->path();
+    const QString refusal = Unpack_CsvEntry(pFileName, folder, csvFile);
+    if (!refusal.isEmpty()) return refusal;
+  } else if (isZip) {
     folder = pFileName.left(pFileName.lastIndexOf(u'.'));
     const QString refusal = Unpack_SyncPackage(pFileName, folder);
     if (!refusal.isEmpty()) return refusal;
@@ -232,6 +277,7 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
   }
   pFileNameCSV = csvFile;
   if (kind == TSyncKind::UnpackOnly) return {};
+  const bool keepFile = !isZip && fThreadType.SyncInfo.KeepFile;
 
   QString result;
   bool read = false;
@@ -242,7 +288,7 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
       RollbackQuietly(*fTranCommit);
       fDataConnection->Close();
     }
-    if (isZip || read) QFile::remove(csvFile);
+    if (isZip || (read && !keepFile)) QFile::remove(csvFile);
     if (isZip) QDir().rmdir(folder);
   };
 

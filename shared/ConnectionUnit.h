@@ -144,6 +144,8 @@ struct RSyncInfo {
   QString file_Name_CSV, file_Name, syncType, syncID, syncGUID, Status, Response;
   qint32 UserID = -1;
   QString syncData;
+  // A file the user chose: the import reads it and leaves it where it is.
+  bool KeepFile = false;
 };
 
 // The business (provider) profile; PVID is the provider id most requests send.

@@ -114,6 +114,9 @@ TfrmPurchaseOrder::TfrmPurchaseOrder(QWidget* owner) : platform::Form(owner) {
   BuildProcessPage();
   BuildMenus();
   BuildReceivingMenus();  // receiving
+  BuildDocumentMenus();
+  BuildImportMenus();
+  BuildZraMenus();
   ConnectEntry();
 
   connect(btnNew, &QPushButton::clicked, this, [this] { NewOrder(); });
@@ -346,6 +349,7 @@ void TfrmPurchaseOrder::BuildOrdersPage() {
   top->addWidget(btnPeriod);
   top->addWidget(Caption("Report Type", tbOrders));
   top->addWidget(cbReportType);
+  BuildOrderButtons(top);  // documents
   top->addStretch(1);
   page->addLayout(top);
 
@@ -462,6 +466,7 @@ void TfrmPurchaseOrder::BuildProcessPage() {
   btnRefreshTotals = Button("Refresh Totals", tbProcess, "btnRefreshTotals");
   btnProcessDelete = Button("Delete", tbProcess, "btnProcessDelete");
   for (QPushButton* b : {btnVATCalc, btnVATClear, btnRefreshTotals, btnProcessDelete}) buttons->addWidget(b);
+  BuildProcessButtons(buttons);  // documents
   buttons->addStretch(1);
   BuildReceiving(tbProcess, buttons);  // receiving: the option, the date, "Process Order", the editable cells
   page->addLayout(buttons);

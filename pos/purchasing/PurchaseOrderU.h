@@ -12,6 +12,9 @@
 //   PurchaseOrderUProcess.cpp the processing page: its lines, their VAT and category tools, its totals
 //   PurchaseOrderUReceive.cpp the processing page's receiving: the editable lines, fixed markup, "Process
 //                             Order", "Process All", the status commands and "Update GRV Date"
+//   PurchaseOrderUDocuments.cpp the printed and e-mailed document, the lines' CSV and labels
+//   PurchaseOrderUImports.cpp the order file, branch package and ZRA purchase imports
+//   PurchaseOrderUZra.cpp     the ZRA purchase upload and its stock report, the cloud menu, run links
 // The store work behind them is in PurchaseOrders.h, the arithmetic in OrderLinePricing.h.
 //
 // The form is also what the product finder hands its chosen products to in purchase-order mode (it
@@ -19,6 +22,7 @@
 // and AddItemToPO).
 
 #include <QtCore/QDateTime>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <functional>
@@ -28,8 +32,10 @@
 #include "platform/Form.h"
 #include "pos/catalogue/FinderReceivers.h"
 #include "pos/core/DBGrid.h"
+#include "pos/purchasing/PurchaseOrderDocuments.h"
 #include "pos/purchasing/PurchaseOrders.h"
 #include "pos/purchasing/PurchaseProcessing.h"
+#include "shared/ConnectionUnit.h"
 
 class QAction;
 class QBoxLayout;
@@ -45,6 +51,8 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class TDBLookupBox;
+class TLoadThread;
+class T_ZambiaZRA_Thread;
 class TWait_Form;
 
 class TfrmPurchaseOrder : public platform::Form, public TfrmPurchaseOrderReceiver {
@@ -253,6 +261,47 @@ public:
   bool ProcessCellEdited(int pRow, const QString& pField, const QVariant& pValue);
   // --- end of receiving ---
 
+  // --- Documents (PurchaseOrderUDocuments.cpp) ---
+  QPushButton* btnPrint;           // "Print" of the order lists page
+  QPushButton* btnEmail;           // "eMail"
+  QPushButton* btnProcessPrint;    // "Print" of the processing page
+  QAction *ExportCSV1, *LabelPrint1, *LabelPrintSelected1;
+  platform::PreparedReport LastDocument;  // the document last previewed or exported
+  // A report variable of the document of the current list's row.
+  QVariant frxPOUserDataSetGetValue(const QString& pName);
+  void PrintClick();        // preview of the current list's document
+  void EmailClick();        // the document as PDF to the supplier
+  void ExportCSV1Click();   // the processing lines as CSV
+  void LabelPrint1Click(bool pSelectedOnly);
+  // --- end of documents ---
+
+  // --- Imports (PurchaseOrderUImports.cpp) ---
+  QAction *ImportPO1, *Import1, *ImportZRA1;
+  QPointer<TManageConnection> fImportConnection;  // held from an import's start to its end
+  QPointer<TLoadThread> fImportThread;
+  void ImportPO1Click();
+  void Import1Click();
+  void ImportPOFinished(TLoadThread* pSender);
+  void ImportZRA1Click();
+  void ZRAImportDone(T_ZambiaZRA_Thread& pThread);
+  // --- end of imports ---
+
+  // --- ZRA upload, cloud menu, manufacturing links (PurchaseOrderUZra.cpp) ---
+  QAction *SendZRA1, *Refresh2, *Selectaperiod1, *Allitemssincelastsync1, *LinktoManufacturing1,
+      *RemovefromManufacturing1;
+  QTimer* tmSendZRA;               // 500 ms after a successful upload: its stock report
+  int gSendBookout_ZRA = -1;       // the document of the last started upload
+  void UploadPurchaseToZRA(int pBookOutID);
+  void ZRAPurchaseUploadDone(T_ZambiaZRA_Thread& pThread);
+  void tmSendZRATimer();
+  void SendZRA1Click();
+  void Refresh2Click();
+  void Selectaperiod1Click();
+  void Allitemssincelastsync1Click();
+  void LinktoManufacturing1Click();
+  void RemovefromManufacturing1Click();
+  // --- end of ZRA ---
+
 protected:
   void FormShow() override;
   void FormClose() override;
@@ -311,6 +360,20 @@ private:
   bool Write(const std::function<void(const QSqlDatabase&)>& pWork);
   QSqlDatabase Db() const;
 
+  // Documents, imports and the ZRA: their buttons and menu entries.
+  void BuildOrderButtons(QBoxLayout* pTop);
+  void BuildProcessButtons(QBoxLayout* pButtons);
+  void BuildDocumentMenus();
+  void BuildImportMenus();
+  void BuildZraMenus();
+  // A menu of the menu bar (or a sub-menu) by its caption, made when missing.
+  static QMenu* MenuNamed(QWidget* pParent, const QList<QAction*>& pActions, const QString& pCaption);
+  // The supplier key and list name of the current list's row.
+  purchasing::RSupplierBlocks CurrentSupplierBlocks();
+  // The current list's document prepared; false when it could not be read.
+  bool PrepareCurrentDocument();
+  QList<int> fZraStockReports;     // documents whose upload succeeded, for the timer's stock reports
+
   // Receiving (PurchaseOrderUReceive.cpp).
   void BuildReceiving(QWidget* page, QBoxLayout* buttons);
   void BuildReceivingMenus();
@@ -342,4 +405,6 @@ void ShowPurchaseOrder(int pStartPage);
 void InstallPurchaseOrder();
 // The end of a cloud import, from any thread: the form shows its lists again on its own thread.
 void CloudImportCompleted();
+// The purchase of a processed document to the ZRA, through the one form (nothing while the link is off).
+void UploadPurchaseToZRA(int pBookOutID);
 }  // namespace purchasing

@@ -14,6 +14,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/purchasing/BookOutRecords.h"
 #include "pos/purchasing/OrderLinePricing.h"
+#include "pos/purchasing/PurchaseOrderU.h"
 #include "pos/purchasing/PurchaseOrders.h"
 #include "pos/stockservices/InvoicePosting.h"
 #include "pos/stockservices/ItemCodes.h"
@@ -497,7 +498,8 @@ RProcessOutcome StatusOption(const RDocument& doc, const RProcessRequest& r) {
 void AfterReceiving(const RDocument& doc, const RReceipt& receipt, const RProcessRequest& r) {
   try {
     MainForm->Insert_ZRA_Counter(QStringLiteral("po"), doc.BookOutID);
-    MainForm->DoZRAUpdate_Save_PO(doc.BookOutID);
+    // The purchase goes first; its stock report follows once the ZRA has taken it.
+    UploadPurchaseToZRA(doc.BookOutID);
   } catch (const platform::Exception& e) {
     MainForm->LogError(("ZRA stock report of purchase " + doc.Reference + ": " + e.Message()).left(150), -1,
                        "ProcessPurchaseOrder");

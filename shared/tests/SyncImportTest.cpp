@@ -172,10 +172,10 @@ TEST_F(SyncImportTest, APackageYieldsItsReplyLogRowsAndLeftFiles) {
       {"a damaged zip", "products full", [&] { return Package("p.zip", "PK\x03\x04 not really a zip"); }, kCorrupt, {},
        {}, {"pkg/p.zip"}},
       {"a zip without a CSV", "products full", [&] { return Zip("p.zip", {{"readme.txt", "hello"}}); }, kNoCsv, {}, {},
-       {"pkg/p.zip", "pkg/p/readme.txt"}},
+       {"pkg/p.zip"}},
       {"a zip with two CSVs imports the first", "products full",
        [&] { return Zip("p.zip", {{"b.csv", Csv({kHeader, ProductLine("Banana")})}, {"a.csv", oneProduct}}); },
-       Summary(1, 0), {"fileName: a.csv"}, {"Apple"}, {"pkg/LogFile_a.csv", "pkg/p.zip", "pkg/p/b.csv"}, true},
+       Summary(1, 0), {"fileName: a.csv"}, {"Apple"}, {"pkg/LogFile_a.csv", "pkg/p.zip"}, true},
       {"a zip's CSV in a folder of the archive", "products full",
        [&] { return Zip("p.zip", {{"export/", {}}, {"export/data.csv", oneProduct}}); }, Summary(1, 0), {"Success "},
        {"Apple"}, {"pkg/LogFile_data.csv", "pkg/p.zip"}, true},
@@ -259,8 +259,8 @@ TEST_F(SyncImportTest, HostileArchivesAreRefusedWholeAndWriteNothingOutsideTheir
       {"a name climbing with \\", {{"a.csv", good}, {"a\\..\\..\\outside.csv", good}}},
       {"a drive", {{"a.csv", good}, {"C:\\outside.csv", good}}},
       {"a link", {{"a.csv", good}, {"x.csv", outside.toUtf8(), true}}},
-      {"an entry inflating past the cap",
-       {{"a.csv", good}, {"bomb.csv", QByteArray(TLoadThread::kPackageMaxEntryBytes + 1, '0')}}},
+      {"the CSV it reads inflating past the cap",
+       {{"bomb.csv", QByteArray(TLoadThread::kPackageMaxEntryBytes + 1, '0')}, {"c.csv", good}}},
       {"10,000 entries", many},
   };
   for (const auto& c : cases) {

@@ -371,10 +371,13 @@ TEST_F(PurchaseProcessingTest, TheZraLinkGetsOnePurchaseStockReportAfterProcessi
   Form->theApplocation = Home.Folder();
   Add({1, "Apples", 0, "2", "5"});
   ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (1, 1, 'Stock C', 'AP-1')");
+  // The supplier's TPIN lets the purchase go first; its stock report follows.
+  ExecSql(Sql(), "update SUPPLIER set ACCNUMBER = '2000111222' where SUPPLIERID = ?", {kFresh});
   Commit();
   for (bool on : {false, true}) {
     SCOPED_TRACE(on ? "link on" : "link off");
     Form->ZAR_Active = on;
+    if (on) Dialogs->ExpectMessage("Success");
     const int doc = Doc(on ? "PO-ON" : "PO-OFF", {{.name = "Apples", .cost = "2", .vat = "0", .retail = "5",
                                                    .product = 1, .itemCode = "AP-1"}});
     ASSERT_EQ(Process(doc).Result, TProcessResult::Processed);
