@@ -56,12 +56,10 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Profit and Loss",                 // B, back-office accounting
-    "main menu: Send to Vosk",                    // C, cloud sync jobs (the purchase order's uploads)
     "main menu: Staff Details",                   // C, staff, time and wages
     "main menu: Staff list",                      // C, staff, time and wages
     "main menu: Supplier Invoices",               // B, purchasing and manufacturing (the register, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
-    "main menu: Sync - Get Vosk Info",            // C, cloud sync jobs (the purchase order's downloads)
     "main menu: Test",                            // C, staff, time and wages
     "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
