@@ -59,10 +59,13 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
   root->addWidget(INfoPanel);
   ConnectBook();
   BuildEntryMenus();
+  BuildMoneyTabs();
   FormCreate();
 }
 
-TPeticashTableForm::~TPeticashTableForm() { DBGrid1->SetDataSet(nullptr); }
+TPeticashTableForm::~TPeticashTableForm() {
+  for (TDBGrid* grid : {DBGrid1, dbgBank, DBGrid2, dbgCash, DBGrid3}) grid->SetDataSet(nullptr);
+}
 
 QWidget* TPeticashTableForm::AddPage(QTabWidget* pPages, const char* pName, const char* pCaption) {
   auto* w = new QWidget(pPages);
@@ -147,6 +150,7 @@ void TPeticashTableForm::FormShow() {
     LoadSelectors();
     SetDateLabel();
     CatBox->setCurrentIndex(-1);
+    SetBalanceSheetMonth();
     Get_lock_Date();
   });
   PageControl1->setCurrentWidget(SearchPage);

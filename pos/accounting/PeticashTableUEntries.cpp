@@ -255,6 +255,8 @@ void TPeticashTableForm::Journal1Click() {
   TfrmJournals journals;
   journals.fBankFlag = false;
   journals.ShowModal();
+  RefreshCashView();
+  RefreshBankView();
 }
 
 void TPeticashTableForm::Reconciliation1Click() {

@@ -1,0 +1,420 @@
+// The back office's "Bank" and "Cash On Hand" tabs: one money account's movements for the period with the
+// account type's twelve-month total and the monthly closing balances, their reports and CSV files, renaming
+// a bank account, and the balance sheet's print from its grid.
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
+
+#include "platform/Clock.h"
+#include "platform/Csv.h"
+#include "platform/Dialogs.h"
+#include "pos/accounting/AccountServices.h"
+#include "pos/accounting/BankPickerU.h"
+#include "pos/accounting/MoneyReports.h"
+#include "pos/accounting/PeticashTableU.h"
+#include "pos/core/MainUnit.h"
+#include "pos/settings/SelectDateU.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+using accounting::RMoneyRow;
+using platform::Currency;
+
+namespace {
+
+QSqlDatabase StoreDb() { return dmDBConnection->QueltoDBConnection.Db(); }
+
+const QStringList kMonths = {"January", "February", "March",     "April",   "May",      "June",
+                             "July",    "August",   "September", "October", "November", "December"};
+
+QList<TColumn> MoneyColumns() {
+  const struct {
+    const char *field, *caption;
+    int width;
+    bool money;
+  } columns[] = {{"T_DATE", "Date", 80, false},     {"EXPENSECAT", "Account", 150, false},
+                 {"METHOD", "Pay Method", 100, false}, {"AMOUNT", "Amount", 90, true},
+                 {"PAYMENT", "Pay Type", 70, false}, {"DESCRIPTION", "Description", 220, false},
+                 {"VAT", "VAT", 70, true},          {"EXPTYPE", "Type", 110, false}};
+  QList<TColumn> list;
+  for (const auto& c : columns) {
+    TColumn col;
+    col.FieldName = c.field;
+    col.Caption = c.caption;
+    col.Width = c.width;
+    if (c.money) {
+      col.Alignment = TAlignment::taRightJustify;
+      col.Decimals = 2;
+    }
+    list << col;
+  }
+  return list;
+}
+
+QList<TColumn> MonthColumns() {
+  TColumn year{"YEAR", "Year", 50}, month{"MONTH", "Month", 50}, closing{"CLOSINGBALANCE", "Closing", 100};
+  closing.Alignment = TAlignment::taRightJustify;
+  closing.Decimals = 2;
+  return {year, month, closing};
+}
+
+void ShowRows(TClientDataSet& pSet, TDBGrid* pGrid, const QList<RMoneyRow>& pRows) {
+  QList<QVariantList> rows;
+  for (const RMoneyRow& r : pRows)
+    rows << QVariantList{r.Date,         r.ExpenseCat, r.Method, accounting::MoneyValue(r.Amount), r.Payment,
+                         r.Description, accounting::MoneyValue(r.Vat), r.ExpType};
+  pSet.SetData(accounting::MoneyRowFields(), rows);
+  pGrid->RefreshGrid();
+}
+
+void ShowMonths(TClientDataSet& pSet, TDBGrid* pGrid, const QList<accounting::RMonthBalance>& pMonths) {
+  QList<QVariantList> rows;
+  for (const accounting::RMonthBalance& m : pMonths) rows << QVariantList{m.Year, m.Month, accounting::MoneyValue(m.Closing)};
+  pSet.SetData({"YEAR", "MONTH", "CLOSINGBALANCE"}, rows);
+  pGrid->RefreshGrid();
+}
+
+QString PeriodLabel(const QDateTime& pFrom, const QDateTime& pTo) {
+  const QLocale l;
+  return " Transactions: From " + l.toString(pFrom.date(), QLocale::ShortFormat) + " To " +
+         l.toString(pTo.date(), QLocale::ShortFormat);
+}
+
+// Asks a period; false when cancelled.
+bool AskPeriod(QWidget* pOwner, QDateTime& pFrom, QDateTime& pTo) {
+  TSelectDateForm picker(pOwner);
+  if (picker.ShowModal() == platform::mrCancel) return false;
+  pFrom = picker.StartDate;
+  pTo = picker.EndDate;
+  return true;
+}
+
+void NoInfo() { platform::ShowMessage("There is no info to print"); }
+
+}  // namespace
+
+void TPeticashTableForm::BuildMoneyTabs() {
+  const auto button = [this](QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                             void (TPeticashTableForm::*run)()) {
+    auto* b = new TAdvGlowButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setMinimumSize(110, 34);
+    connect(b, &QPushButton::clicked, this, [this, run] { Run([this, run] { (this->*run)(); }); });
+    return b;
+  };
+  const auto grid = [](QWidget* parent, const char* name, TClientDataSet& set, const QList<TColumn>& columns) {
+    auto* g = new TDBGrid(parent);
+    g->setObjectName(name);
+    g->Columns = columns;
+    g->SetDataSet(&set);
+    g->RefreshGrid();
+    return g;
+  };
+  const auto total = [](QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(160);
+    return e;
+  };
+  // Bank.
+  {
+    auto* page = new QVBoxLayout(tbBank);
+    auto* bar = new QHBoxLayout();
+    bar->addWidget(new QLabel("Bank Account", tbBank));
+    dbBankBox = new QComboBox(tbBank);
+    dbBankBox->setObjectName("dbBankBox");
+    dbBankBox->setMinimumWidth(220);
+    bar->addWidget(dbBankBox);
+    btnBankRefresh = button(tbBank, "btnBankRefresh", "Select date", "Select date", &TPeticashTableForm::btnBankRefreshClick);
+    AdvGlowButton22 = button(tbBank, "AdvGlowButton22", "Print", "Print", &TPeticashTableForm::AdvGlowButton22Click);
+    btnMoveToPetty = button(tbBank, "btnMoveToPetty", "Move", "Move", &TPeticashTableForm::MoveBanktoPetty1Click);
+    for (QWidget* w : {static_cast<QWidget*>(btnBankRefresh), static_cast<QWidget*>(AdvGlowButton22),
+                       static_cast<QWidget*>(btnMoveToPetty)})
+      bar->addWidget(w);
+    bar->addStretch(1);
+    bar->addWidget(new QLabel("Combined Bank Acc Total", tbBank));
+    edtBankTotal = total(tbBank, "edtBankTotal");
+    bar->addWidget(edtBankTotal);
+    page->addLayout(bar);
+    Label27 = new QLabel(tbBank);
+    Label27->setObjectName("Label27");
+    page->addWidget(Label27);
+    auto* lists = new QHBoxLayout();
+    dbgBank = grid(tbBank, "dbgBank", qBank, MoneyColumns());
+    DBGrid2 = grid(tbBank, "DBGrid2", qBankTotals, MonthColumns());
+    DBGrid2->setMaximumWidth(240);
+    lists->addWidget(dbgBank, 1);
+    lists->addWidget(DBGrid2);
+    page->addLayout(lists, 1);
+    connect(dbBankBox, &QComboBox::activated, this, [this] { Run([this] { dbBankBoxChange(); }); });
+  }
+  // Cash On Hand.
+  {
+    auto* page = new QVBoxLayout(tbCash);
+    auto* bar = new QHBoxLayout();
+    AdvGlowButton10 = button(tbCash, "AdvGlowButton10", "Select date", "Select date", &TPeticashTableForm::AdvGlowButton10Click);
+    AdvGlowButton23 = button(tbCash, "AdvGlowButton23", "Print", "Print", &TPeticashTableForm::AdvGlowButton23Click);
+    AdvGlowButton9 = button(tbCash, "AdvGlowButton9", "Move", "Move", &TPeticashTableForm::MovePettytoBank1Click);
+    for (QWidget* w : {static_cast<QWidget*>(AdvGlowButton10), static_cast<QWidget*>(AdvGlowButton23),
+                       static_cast<QWidget*>(AdvGlowButton9)})
+      bar->addWidget(w);
+    bar->addStretch(1);
+    bar->addWidget(new QLabel("Current Cash On Hand Total", tbCash));
+    edtPettyTotal = total(tbCash, "edtPettyTotal");
+    bar->addWidget(edtPettyTotal);
+    page->addLayout(bar);
+    Label26 = new QLabel(tbCash);
+    Label26->setObjectName("Label26");
+    page->addWidget(Label26);
+    auto* lists = new QHBoxLayout();
+    dbgCash = grid(tbCash, "dbgCash", qPetty_Cash, MoneyColumns());
+    DBGrid3 = grid(tbCash, "DBGrid3", FDQuery1, MonthColumns());
+    DBGrid3->setMaximumWidth(240);
+    lists->addWidget(dbgCash, 1);
+    lists->addWidget(DBGrid3);
+    page->addLayout(lists, 1);
+  }
+  // Balance Sheet: the month, the year, the captions and the grid its calculation fills, and "Print".
+  {
+    auto* page = new QVBoxLayout(TabSheet2);
+    auto* bar = new QHBoxLayout();
+    cbMonth = new QComboBox(TabSheet2);
+    cbMonth->setObjectName("cbMonth");
+    cbMonth->addItems(kMonths);
+    YearEdit = new QSpinBox(TabSheet2);
+    YearEdit->setObjectName("YearEdit");
+    YearEdit->setRange(2000, 3000);
+    YearEdit->setReadOnly(true);
+    YearEdit->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    YearEdit->setValue(platform::Clock::Date().year());
+    AdvGlowButton2 = button(TabSheet2, "AdvGlowButton2", "Print", "Print", &TPeticashTableForm::AdvGlowButton2Click);
+    bar->addWidget(cbMonth);
+    bar->addWidget(YearEdit);
+    bar->addWidget(AdvGlowButton2);
+    bar->addStretch(1);
+    page->addLayout(bar);
+    auto* captions = new QHBoxLayout();
+    Label16 = new QLabel(TabSheet2);
+    Label16->setObjectName("Label16");
+    Label17 = new QLabel(TabSheet2);
+    Label17->setObjectName("Label17");
+    captions->addWidget(Label16);
+    captions->addWidget(Label17);
+    page->addLayout(captions);
+    sgBalanceSheet = new QTableWidget(0, 5, TabSheet2);
+    sgBalanceSheet->setObjectName("sgBalanceSheet");
+    sgBalanceSheet->horizontalHeader()->hide();
+    sgBalanceSheet->verticalHeader()->hide();
+    sgBalanceSheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    page->addWidget(sgBalanceSheet, 1);
+  }
+  // Menus.
+  const auto item = [this](QMenu* menu, const QString& caption, const char* name, void (TPeticashTableForm::*run)()) {
+    QAction* a = new QAction(caption, menu);
+    a->setObjectName(name);
+    menu->addAction(a);
+    connect(a, &QAction::triggered, this, [this, run] { Run([this, run] { (this->*run)(); }); });
+    return a;
+  };
+  QMenu* book = new QMenu("System transactions", Reports1);
+  Reports1->insertMenu(Reports1->actions().value(0), book);
+  Preview1 = item(book, "Preview", "Preview1", &TPeticashTableForm::Preview1Click);
+  Print1 = item(book, "Print", "Print1", &TPeticashTableForm::Print1Click);
+  BalanceSheet1 = item(Reports1, "Balance Sheet", "BalanceSheet1", &TPeticashTableForm::BalanceSheet1Click);
+  Reports1->insertAction(Reports1->actions().value(1), BalanceSheet1);
+  Rename1 = item(Bank1, "Rename", "Rename1", &TPeticashTableForm::Rename1Click);
+  Bank1->insertAction(Add1, Rename1);
+}
+
+void TPeticashTableForm::SetBalanceSheetMonth() {
+  if (!MainForm) return;
+  QString month, year;
+  MainForm->FinancialYearEnd(month, year);
+  const int m = kMonths.indexOf(month);
+  if (m >= 0) cbMonth->setCurrentIndex(m);
+  if (year.toInt() >= YearEdit->minimum() && year.toInt() <= YearEdit->maximum()) YearEdit->setValue(year.toInt());
+  // The bank boxes list the bank accounts.
+  dbBankBox->clear();
+  for (const accounting::RBankAccount& a : accounting::BankAccNames(StoreDb())) dbBankBox->addItem(a.Name, a.ID);
+  dbBankBox->setCurrentIndex(-1);
+}
+
+// ---- the lists ----
+
+void TPeticashTableForm::RefreshBankView() {
+  if (dbBankBox->currentIndex() < 0) return;
+  const int account = dbBankBox->currentData().toInt();
+  const QSqlDatabase db = StoreDb();
+  dmDBConnection->MainTransaction.StartTransaction();
+  const accounting::RMonthWindow window = accounting::TwelveMonthWindow(YearEdit->value(), cbMonth->currentIndex() + 1);
+  BankRows = accounting::BankTransactions(db, account, StartDate.date(), EndDate.date());
+  const Currency combined = accounting::CombinedTotal(db, window, "bank");
+  const QList<accounting::RMonthBalance> months = accounting::MonthlyBalances(db, window, "bank", account);
+  ShowRows(qBank, dbgBank, BankRows);
+  edtBankTotal->setText(combined.Format(2));
+  Label27->setText(PeriodLabel(StartDate, EndDate));
+  ShowMonths(qBankTotals, DBGrid2, months);
+}
+
+void TPeticashTableForm::RefreshCashView() {
+  const QSqlDatabase db = StoreDb();
+  dmDBConnection->MainTransaction.StartTransaction();
+  const accounting::RMonthWindow window = accounting::TwelveMonthWindow(YearEdit->value(), cbMonth->currentIndex() + 1);
+  CashRows = accounting::CashTransactions(db, StartDate.date(), EndDate.date());
+  const Currency combined = accounting::CombinedTotal(db, window, "pett");
+  const QList<accounting::RMonthBalance> months = accounting::MonthlyBalances(db, window, "pett", -1);
+  ShowRows(qPetty_Cash, dbgCash, CashRows);
+  edtPettyTotal->setText(combined.Format(2));
+  Label26->setText(PeriodLabel(StartDate, EndDate));
+  ShowMonths(FDQuery1, DBGrid3, months);
+}
+
+void TPeticashTableForm::dbBankBoxChange() { RefreshBankView(); }
+
+void TPeticashTableForm::btnBankRefreshClick() {
+  if (dbBankBox->currentIndex() < 0) {
+    platform::ShowMessage("Please select a bank account");
+    dbBankBox->showPopup();
+    return;
+  }
+  if (!AskPeriod(this, StartDate, EndDate)) return;
+  RefreshBankView();
+}
+
+void TPeticashTableForm::AdvGlowButton10Click() {
+  if (!AskPeriod(this, StartDate, EndDate)) return;
+  RefreshCashView();
+}
+
+void TPeticashTableForm::AdvGlowButton22Click() {
+  if (dbBankBox->currentIndex() < 0) return platform::ShowMessage("Please select a bank account");
+  if (qBank.IsEmpty()) return NoInfo();
+  PrintBankTransactions(false);
+}
+
+void TPeticashTableForm::AdvGlowButton23Click() {
+  if (qPetty_Cash.IsEmpty()) return NoInfo();
+  try {
+    PrintPettyTransactions(false);
+  } catch (const std::exception&) {
+    // The cash list's print fails quietly, as it always has.
+  }
+}
+
+namespace {
+
+void PreviewOrWrite(const QList<RMoneyRow>& pRows, bool pBank, const accounting::TReportVariables& pVariables,
+                    bool pToFile, const QString& pFileName) {
+  if (!pToFile) {
+    accounting::TMoneyListReport report(pBank);
+    report.Prepare(pRows, pVariables).ShowPreview();
+    return;
+  }
+  const QString path = MainForm ? MainForm->ExportAccountingFiles(pFileName, false) : QString();
+  if (path.isEmpty()) return;
+  platform::WriteCsvFile(path, accounting::TMoneyListReport::CsvLines(pRows));
+}
+
+}  // namespace
+
+void TPeticashTableForm::PrintBankTransactions(bool pToFile) {
+  // A bank's name is the user's text: it names a file of the export folder, no folder of its own.
+  QString name = dbBankBox->currentText();
+  name.replace(QRegularExpression(R"([/\\:*?"<>|])"), "_");
+  PreviewOrWrite(BankRows, true, [this](const QString& n) { return frxUserBankGetValue(n); }, pToFile,
+                 "Bank_" + name + ".csv");
+}
+
+void TPeticashTableForm::PrintPettyTransactions(bool pToFile) {
+  PreviewOrWrite(CashRows, false, [this](const QString& n) { return frxUserPettyGetValue(n); }, pToFile,
+                 "PettyCash.csv");
+}
+
+// ---- renaming a bank account ----
+
+void TPeticashTableForm::Rename1Click() {
+  const std::optional<accounting::RBankAccount> chosen = accounting::PickBankAccount(this);
+  if (!chosen) {
+    platform::ShowMessage("Please select a Bank Account name to rename");
+    PageControl2->setCurrentWidget(tbBank);
+    return;
+  }
+  if (!MainForm || !MainForm->CheckAccess(accounting::kEnterPettyCash, MainForm->The_UserID, true)) return;
+  QString name = chosen->Name;
+  if (!platform::Dialogs::Instance().InputQuery("Rename Bank Account", "Enter New Bank Account Name", name) ||
+      name.trimmed().isEmpty())
+    return;
+  if (name.size() > accounting::kLedgerNameLength) {
+    platform::ShowMessage(QString("A bank account name may have at most %1 characters.").arg(accounting::kLedgerNameLength));
+    return;
+  }
+  if (!accounting::WriteBooks("The bank account was not renamed.", [&](const QSqlDatabase& db) {
+        accounting::RenameBankAccount(db, chosen->ID, name);
+      }))
+    return;
+  const int shown = dbBankBox->currentData().toInt();
+  const bool hadChoice = dbBankBox->currentIndex() >= 0;
+  dbBankBox->clear();
+  for (const accounting::RBankAccount& a : accounting::BankAccNames(StoreDb())) dbBankBox->addItem(a.Name, a.ID);
+  dbBankBox->setCurrentIndex(hadChoice ? dbBankBox->findData(shown) : -1);
+}
+
+// ---- the balance sheet's print ----
+
+void TPeticashTableForm::AdvGlowButton2Click() {
+  fPrintRow = 2;
+  PrintBalanceSheet(false);
+}
+
+void TPeticashTableForm::PrintBalanceSheet(bool pToFile) {
+  // The rows run from the cursor's first row up to and including the row numbered as the row count.
+  const int first = fPrintRow;
+  platform::ReportCallbackDataSource rows;
+  rows.onFirst = [this, first] { fPrintRow = first; };
+  rows.onEof = [this] { return fPrintRow > sgBalanceSheet->rowCount(); };
+  rows.onNext = [this] { ++fPrintRow; };
+  rows.onValue = [this](const QString& pField) -> QVariant {
+    static const QStringList fields = {"AccountNo", "Description", "thisYear", "prevYear", "Variance"};
+    const int column = fields.indexOf(pField);
+    if (column < 0) return {};
+    const QTableWidgetItem* cell = sgBalanceSheet->item(fPrintRow, column);
+    return cell ? cell->text() : QString();
+  };
+  accounting::TBalanceSheetReport report;
+  const platform::PreparedReport prepared =
+      report.Prepare(rows, [this](const QString& n) { return frxUserDataSet1GetValue(n); });
+  if (!pToFile) {
+    prepared.ShowPreview();
+    return;
+  }
+  const QString path = MainForm ? MainForm->ExportAccountingFiles("BalanceSheet.pdf", false) : QString();
+  if (!path.isEmpty()) prepared.SavePdf(path);
+}
+
+// ---- the reports' variables ----
+
+QVariant TPeticashTableForm::frxUserBankGetValue(const QString& pName) {
+  if (pName == QLatin1String("bankAccountName")) return dbBankBox->currentText();
+  if (pName == QLatin1String("user")) return MainForm ? MainForm->DoneBy(MainForm->The_UserID, false) : QString();
+  if (pName == QLatin1String("periodStart")) return StartDate;
+  if (pName == QLatin1String("periodEnd")) return EndDate;
+  return {};
+}
+
+QVariant TPeticashTableForm::frxUserPettyGetValue(const QString& pName) {
+  if (pName == QLatin1String("bankAccountName")) return QStringLiteral("Cash On Hand");
+  return frxUserBankGetValue(pName);
+}
+
+QVariant TPeticashTableForm::frxUserDataSet1GetValue(const QString& pName) {
+  if (pName == QLatin1String("reportTitle")) return "Balance Sheet: " + Label16->text();
+  if (pName == QLatin1String("company")) return MainForm ? MainForm->Get_CompInfo("Company") : QString();
+  if (pName == QLatin1String("thisYear")) return QString::number(lThisYear_End.date().year());
+  if (pName == QLatin1String("prevYear")) return QString::number(lPrevYear_End.date().year());
+  return {};
+}
