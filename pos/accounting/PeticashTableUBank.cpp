@@ -3,6 +3,7 @@
 // a bank account, and the balance sheet's print from its grid.
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHeaderView>
@@ -34,7 +35,7 @@ QList<TColumn> MoneyColumns() {
     const char *field, *caption;
     int width;
     bool money;
-  } columns[] = {{"T_DATE", "Date", 80, false},     {"EXPENSECAT", "Account", 150, false},
+  } columns[] = {{"T_DATE", "Date", 92, false},     {"EXPENSECAT", "Account", 150, false},
                  {"METHOD", "Pay Method", 100, false}, {"AMOUNT", "Amount", 90, true},
                  {"PAYMENT", "Pay Type", 70, false}, {"DESCRIPTION", "Description", 220, false},
                  {"VAT", "VAT", 70, true},          {"EXPTYPE", "Type", 110, false}};
@@ -211,6 +212,8 @@ void TPeticashTableForm::BuildMoneyTabs() {
     sgBalanceSheet->horizontalHeader()->hide();
     sgBalanceSheet->verticalHeader()->hide();
     sgBalanceSheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Without headers the corner button has no room; it selects nothing here.
+    for (QAbstractButton* corner : sgBalanceSheet->findChildren<QAbstractButton*>()) corner->hide();
     page->addWidget(sgBalanceSheet, 1);
   }
   // Menus.

@@ -211,6 +211,10 @@ protected:
 };
 
 TEST_F(MoneyTabsTest, TheBankTabListsTheChosenAccountForThePeriodAndFitsEveryDisplay) {
+  for (int month = 1; month <= 3; ++month)
+    ExecSql(Sql(), "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, OPENBALANCE, CLOSINGBALANCE) "
+                   "values (?, 'bank', ?, 2026, 2, 0, ?)", {7000 + month, month, month * 100});
+  Commit();
   auto f = Open();
   f->cbMonth->setCurrentIndex(11);
   f->YearEdit->setValue(2026);
@@ -230,7 +234,8 @@ TEST_F(MoneyTabsTest, TheBankTabListsTheChosenAccountForThePeriodAndFitsEveryDis
   EXPECT_EQ(f->qBank.FieldText("DESCRIPTION"), "Cashup card");
   EXPECT_EQ(f->Label27->text(), " Transactions: From " + QLocale().toString(kFrom, QLocale::ShortFormat) + " To " +
                                     QLocale().toString(kTo, QLocale::ShortFormat));
-  EXPECT_EQ(f->edtBankTotal->text(), "0.00");
+  EXPECT_EQ(f->edtBankTotal->text(), "600.00");
+  EXPECT_EQ(f->DBGrid2->model()->rowCount(), 3);
   for (const QSize& size : testsupport::TillDisplays()) {
     SCOPED_TRACE(testsupport::SizeName(size).toStdString());
     QScreen* screen = testsupport::TillScreen(size);
@@ -240,6 +245,13 @@ TEST_F(MoneyTabsTest, TheBankTabListsTheChosenAccountForThePeriodAndFitsEveryDis
     f->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
     f->show();
     QCoreApplication::processEvents();
+    // Showing the screen opens it on today and on no account again.
+    f->StartDate = QDateTime(kFrom, QTime(0, 0));
+    f->EndDate = QDateTime(kTo, QTime(23, 59, 59, 999));
+    ChooseBank(*f, "FNB Cheque");
+    f->PageControl2->setCurrentWidget(f->tbBank);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->dbgBank->model()->rowCount(), 10);
     EXPECT_TRUE(testsupport::Fits(*f));
     if (size == QSize(1024, 768)) testsupport::Screenshot(*f, "bank-tab");
   }
