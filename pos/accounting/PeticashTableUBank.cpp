@@ -255,9 +255,11 @@ void TPeticashTableForm::RefreshBankView() {
   const QSqlDatabase db = StoreDb();
   dmDBConnection->MainTransaction.StartTransaction();
   const accounting::RMonthWindow window = accounting::TwelveMonthWindow(YearEdit->value(), cbMonth->currentIndex() + 1);
-  BankRows = accounting::BankTransactions(db, account, StartDate.date(), EndDate.date());
+  // Everything is read before anything shows: a failed read leaves the tab as it was.
+  const QList<RMoneyRow> rows = accounting::BankTransactions(db, account, StartDate.date(), EndDate.date());
   const Currency combined = accounting::CombinedTotal(db, window, "bank");
   const QList<accounting::RMonthBalance> months = accounting::MonthlyBalances(db, window, "bank", account);
+  BankRows = rows;
   ShowRows(qBank, dbgBank, BankRows);
   edtBankTotal->setText(combined.Format(2));
   Label27->setText(PeriodLabel(StartDate, EndDate));
@@ -268,9 +270,10 @@ void TPeticashTableForm::RefreshCashView() {
   const QSqlDatabase db = StoreDb();
   dmDBConnection->MainTransaction.StartTransaction();
   const accounting::RMonthWindow window = accounting::TwelveMonthWindow(YearEdit->value(), cbMonth->currentIndex() + 1);
-  CashRows = accounting::CashTransactions(db, StartDate.date(), EndDate.date());
+  const QList<RMoneyRow> rows = accounting::CashTransactions(db, StartDate.date(), EndDate.date());
   const Currency combined = accounting::CombinedTotal(db, window, "pett");
   const QList<accounting::RMonthBalance> months = accounting::MonthlyBalances(db, window, "pett", -1);
+  CashRows = rows;
   ShowRows(qPetty_Cash, dbgCash, CashRows);
   edtPettyTotal->setText(combined.Format(2));
   Label26->setText(PeriodLabel(StartDate, EndDate));
