@@ -67,6 +67,7 @@ TMoneyListReport::TMoneyListReport(bool pBank) {
     label.font.bold = true;
     platform::ReportObject& item = detail.AddMemo(c.Field, left, 0, c.Width, 5, QString("[") + c.Field + "]");
     item.font.pointSize = 8;
+    label.gapX = item.gapX = 0.8;
     if (c.Money) label.hAlign = item.hAlign = ReportHAlign::Right;
     left += c.Width;
   }

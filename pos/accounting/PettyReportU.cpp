@@ -89,8 +89,10 @@ TBookReport::TBookReport(const QString& pName, bool pLandscape, const std::vecto
     platform::ReportObject& label = columns.AddMemo(c.Label, c.Left, 0, c.Width, 6, c.Caption);
     label.font.bold = true;
     label.visible = c.On;
+    label.gapX = 0.8;
     platform::ReportObject& item = detail.AddMemo(c.Item, c.Left, 0, c.Width, 5.5);
     item.font.pointSize = 9;
+    item.gapX = 0.8;
     item.visible = c.On;
     if (c.Field) fFields[c.Item] = c.Field;
   }
@@ -142,7 +144,9 @@ platform::PreparedReport TBookReport::Prepare(const TClientDataSet& pRows) {
   TBookRows rows(pRows);
   for (const RColumn& c : fColumns) {
     const QString field = Field(c.Item);
-    Report.Object(c.Item).text = !field.isEmpty() && pRows.FieldIndex(field) >= 0 ? "[" + field + "]" : QString();
+    platform::ReportObject& item = Report.Object(c.Item);
+    item.text = !field.isEmpty() && pRows.FieldIndex(field) >= 0 ? "[" + field + "]" : QString();
+    item.hAlign = accounting::IsMoneyField(field) ? ReportHAlign::Right : ReportHAlign::Left;
   }
   // The running VAT means something only over the VAT column itself.
   const bool showVAT = rows.Count() == 0 || (Field("VATText") == QLatin1String("VAT") && Enabled("VATText"));
