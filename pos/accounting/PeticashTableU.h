@@ -266,6 +266,19 @@ protected:
 
 private:
   static QWidget* AddPage(QTabWidget* pPages, const char* pName, const char* pCaption);
+  // A menu item and a button that run their command through Run.
+  QAction* AddMenuItem(QMenu* pMenu, const QString& pCaption, const char* pName, void (TPeticashTableForm::*pRun)());
+  TAdvGlowButton* AddButton(QWidget* pParent, const char* pName, const QString& pCaption, const QString& pHint,
+                            void (TPeticashTableForm::*pRun)());
+  // One money tab: its command buttons and total box in a bar, the period label, the list and the months;
+  // pNames names the total box, the label and the two grids.
+  struct RMoneyPage {
+    QLineEdit* Total;
+    QLabel* Period;
+    TDBGrid *List, *Months;
+  };
+  RMoneyPage BuildMoneyPage(QWidget* pPage, const QList<QWidget*>& pCommands, const QString& pTotalCaption,
+                            const std::array<const char*, 4>& pNames, TClientDataSet& pList, TClientDataSet& pMonths);
   void BuildMenus();
   void BuildToolBar();
   QWidget* BuildBookTab();

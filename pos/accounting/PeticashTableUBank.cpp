@@ -96,90 +96,75 @@ void NoInfo() { platform::ShowMessage("There is no info to print"); }
 
 }  // namespace
 
-void TPeticashTableForm::BuildMoneyTabs() {
-  const auto button = [this](QWidget* parent, const char* name, const QString& caption, const QString& hint,
-                             void (TPeticashTableForm::*run)()) {
-    auto* b = new TAdvGlowButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setMinimumSize(110, 34);
-    connect(b, &QPushButton::clicked, this, [this, run] { Run([this, run] { (this->*run)(); }); });
-    return b;
-  };
-  const auto grid = [](QWidget* parent, const char* name, TClientDataSet& set, const QList<TColumn>& columns) {
-    auto* g = new TDBGrid(parent);
+TPeticashTableForm::RMoneyPage TPeticashTableForm::BuildMoneyPage(QWidget* pPage, const QList<QWidget*>& pCommands,
+                                                                   const QString& pTotalCaption, const std::array<const char*, 4>& pNames,
+                                                                   TClientDataSet& pList, TClientDataSet& pMonths) {
+  const auto grid = [pPage](const char* name, TClientDataSet& set, const QList<TColumn>& columns) {
+    auto* g = new TDBGrid(pPage);
     g->setObjectName(name);
     g->Columns = columns;
     g->SetDataSet(&set);
     g->RefreshGrid();
     return g;
   };
-  const auto total = [](QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(160);
-    return e;
-  };
+  RMoneyPage built;
+  auto* page = new QVBoxLayout(pPage);
+  auto* bar = new QHBoxLayout();
+  for (QWidget* w : pCommands) {
+    if (auto* b = qobject_cast<TAdvGlowButton*>(w)) b->setMinimumSize(110, 34);
+    bar->addWidget(w);
+  }
+  bar->addStretch(1);
+  bar->addWidget(new QLabel(pTotalCaption, pPage));
+  built.Total = new QLineEdit(pPage);
+  built.Total->setObjectName(pNames[0]);
+  built.Total->setReadOnly(true);
+  built.Total->setAlignment(Qt::AlignRight);
+  built.Total->setMaximumWidth(160);
+  bar->addWidget(built.Total);
+  page->addLayout(bar);
+  built.Period = new QLabel(pPage);
+  built.Period->setObjectName(pNames[1]);
+  page->addWidget(built.Period);
+  auto* lists = new QHBoxLayout();
+  built.List = grid(pNames[2], pList, MoneyColumns());
+  built.Months = grid(pNames[3], pMonths, MonthColumns());
+  built.Months->setMaximumWidth(240);
+  lists->addWidget(built.List, 1);
+  lists->addWidget(built.Months);
+  page->addLayout(lists, 1);
+  return built;
+}
+
+void TPeticashTableForm::BuildMoneyTabs() {
   // Bank.
-  {
-    auto* page = new QVBoxLayout(tbBank);
-    auto* bar = new QHBoxLayout();
-    bar->addWidget(new QLabel("Bank Account", tbBank));
-    dbBankBox = new QComboBox(tbBank);
-    dbBankBox->setObjectName("dbBankBox");
-    dbBankBox->setMinimumWidth(220);
-    bar->addWidget(dbBankBox);
-    btnBankRefresh = button(tbBank, "btnBankRefresh", "Select date", "Select date", &TPeticashTableForm::btnBankRefreshClick);
-    AdvGlowButton22 = button(tbBank, "AdvGlowButton22", "Print", "Print", &TPeticashTableForm::AdvGlowButton22Click);
-    btnMoveToPetty = button(tbBank, "btnMoveToPetty", "Move", "Move", &TPeticashTableForm::MoveBanktoPetty1Click);
-    for (QWidget* w : {static_cast<QWidget*>(btnBankRefresh), static_cast<QWidget*>(AdvGlowButton22),
-                       static_cast<QWidget*>(btnMoveToPetty)})
-      bar->addWidget(w);
-    bar->addStretch(1);
-    bar->addWidget(new QLabel("Combined Bank Acc Total", tbBank));
-    edtBankTotal = total(tbBank, "edtBankTotal");
-    bar->addWidget(edtBankTotal);
-    page->addLayout(bar);
-    Label27 = new QLabel(tbBank);
-    Label27->setObjectName("Label27");
-    page->addWidget(Label27);
-    auto* lists = new QHBoxLayout();
-    dbgBank = grid(tbBank, "dbgBank", qBank, MoneyColumns());
-    DBGrid2 = grid(tbBank, "DBGrid2", qBankTotals, MonthColumns());
-    DBGrid2->setMaximumWidth(240);
-    lists->addWidget(dbgBank, 1);
-    lists->addWidget(DBGrid2);
-    page->addLayout(lists, 1);
-    connect(dbBankBox, &QComboBox::activated, this, [this] { Run([this] { dbBankBoxChange(); }); });
-  }
+  dbBankBox = new QComboBox(tbBank);
+  dbBankBox->setObjectName("dbBankBox");
+  dbBankBox->setMinimumWidth(220);
+  btnBankRefresh = AddButton(tbBank, "btnBankRefresh", "Select date", "Select date", &TPeticashTableForm::btnBankRefreshClick);
+  AdvGlowButton22 = AddButton(tbBank, "AdvGlowButton22", "Print", "Print", &TPeticashTableForm::AdvGlowButton22Click);
+  btnMoveToPetty = AddButton(tbBank, "btnMoveToPetty", "Move", "Move", &TPeticashTableForm::MoveBanktoPetty1Click);
+  const std::array<const char*, 4> bankNames = {"edtBankTotal", "Label27", "dbgBank", "DBGrid2"};
+  const RMoneyPage bank = BuildMoneyPage(tbBank,
+                                         {new QLabel("Bank Account", tbBank), dbBankBox, btnBankRefresh, AdvGlowButton22,
+                                          btnMoveToPetty},
+                                         "Combined Bank Acc Total", bankNames, qBank, qBankTotals);
+  edtBankTotal = bank.Total;
+  Label27 = bank.Period;
+  dbgBank = bank.List;
+  DBGrid2 = bank.Months;
+  connect(dbBankBox, &QComboBox::activated, this, [this] { Run([this] { dbBankBoxChange(); }); });
   // Cash On Hand.
-  {
-    auto* page = new QVBoxLayout(tbCash);
-    auto* bar = new QHBoxLayout();
-    AdvGlowButton10 = button(tbCash, "AdvGlowButton10", "Select date", "Select date", &TPeticashTableForm::AdvGlowButton10Click);
-    AdvGlowButton23 = button(tbCash, "AdvGlowButton23", "Print", "Print", &TPeticashTableForm::AdvGlowButton23Click);
-    AdvGlowButton9 = button(tbCash, "AdvGlowButton9", "Move", "Move", &TPeticashTableForm::MovePettytoBank1Click);
-    for (QWidget* w : {static_cast<QWidget*>(AdvGlowButton10), static_cast<QWidget*>(AdvGlowButton23),
-                       static_cast<QWidget*>(AdvGlowButton9)})
-      bar->addWidget(w);
-    bar->addStretch(1);
-    bar->addWidget(new QLabel("Current Cash On Hand Total", tbCash));
-    edtPettyTotal = total(tbCash, "edtPettyTotal");
-    bar->addWidget(edtPettyTotal);
-    page->addLayout(bar);
-    Label26 = new QLabel(tbCash);
-    Label26->setObjectName("Label26");
-    page->addWidget(Label26);
-    auto* lists = new QHBoxLayout();
-    dbgCash = grid(tbCash, "dbgCash", qPetty_Cash, MoneyColumns());
-    DBGrid3 = grid(tbCash, "DBGrid3", FDQuery1, MonthColumns());
-    DBGrid3->setMaximumWidth(240);
-    lists->addWidget(dbgCash, 1);
-    lists->addWidget(DBGrid3);
-    page->addLayout(lists, 1);
-  }
+  AdvGlowButton10 = AddButton(tbCash, "AdvGlowButton10", "Select date", "Select date", &TPeticashTableForm::AdvGlowButton10Click);
+  AdvGlowButton23 = AddButton(tbCash, "AdvGlowButton23", "Print", "Print", &TPeticashTableForm::AdvGlowButton23Click);
+  AdvGlowButton9 = AddButton(tbCash, "AdvGlowButton9", "Move", "Move", &TPeticashTableForm::MovePettytoBank1Click);
+  const std::array<const char*, 4> cashNames = {"edtPettyTotal", "Label26", "dbgCash", "DBGrid3"};
+  const RMoneyPage cash = BuildMoneyPage(tbCash, {AdvGlowButton10, AdvGlowButton23, AdvGlowButton9},
+                                         "Current Cash On Hand Total", cashNames, qPetty_Cash, FDQuery1);
+  edtPettyTotal = cash.Total;
+  Label26 = cash.Period;
+  dbgCash = cash.List;
+  DBGrid3 = cash.Months;
   // Balance Sheet: the month, the year, the captions and the grid its calculation fills, and "Print".
   {
     auto* page = new QVBoxLayout(TabSheet2);
@@ -193,7 +178,8 @@ void TPeticashTableForm::BuildMoneyTabs() {
     YearEdit->setReadOnly(true);
     YearEdit->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     YearEdit->setValue(platform::Clock::Date().year());
-    AdvGlowButton2 = button(TabSheet2, "AdvGlowButton2", "Print", "Print", &TPeticashTableForm::AdvGlowButton2Click);
+    AdvGlowButton2 = AddButton(TabSheet2, "AdvGlowButton2", "Print", "Print", &TPeticashTableForm::AdvGlowButton2Click);
+    AdvGlowButton2->setMinimumSize(110, 34);
     bar->addWidget(cbMonth);
     bar->addWidget(YearEdit);
     bar->addWidget(AdvGlowButton2);
@@ -217,20 +203,13 @@ void TPeticashTableForm::BuildMoneyTabs() {
     page->addWidget(sgBalanceSheet, 1);
   }
   // Menus.
-  const auto item = [this](QMenu* menu, const QString& caption, const char* name, void (TPeticashTableForm::*run)()) {
-    QAction* a = new QAction(caption, menu);
-    a->setObjectName(name);
-    menu->addAction(a);
-    connect(a, &QAction::triggered, this, [this, run] { Run([this, run] { (this->*run)(); }); });
-    return a;
-  };
   QMenu* book = new QMenu("System transactions", Reports1);
   Reports1->insertMenu(Reports1->actions().value(0), book);
-  Preview1 = item(book, "Preview", "Preview1", &TPeticashTableForm::Preview1Click);
-  Print1 = item(book, "Print", "Print1", &TPeticashTableForm::Print1Click);
-  BalanceSheet1 = item(Reports1, "Balance Sheet", "BalanceSheet1", &TPeticashTableForm::BalanceSheet1Click);
+  Preview1 = AddMenuItem(book, "Preview", "Preview1", &TPeticashTableForm::Preview1Click);
+  Print1 = AddMenuItem(book, "Print", "Print1", &TPeticashTableForm::Print1Click);
+  BalanceSheet1 = AddMenuItem(Reports1, "Balance Sheet", "BalanceSheet1", &TPeticashTableForm::BalanceSheet1Click);
   Reports1->insertAction(Reports1->actions().value(1), BalanceSheet1);
-  Rename1 = item(Bank1, "Rename", "Rename1", &TPeticashTableForm::Rename1Click);
+  Rename1 = AddMenuItem(Bank1, "Rename", "Rename1", &TPeticashTableForm::Rename1Click);
   Bank1->insertAction(Add1, Rename1);
 }
 

@@ -48,11 +48,7 @@ private:
 
 void TPeticashTableForm::BuildEntryMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, const char* name, void (TPeticashTableForm::*run)()) {
-    QAction* a = new QAction(caption, menu);
-    a->setObjectName(name);
-    menu->addAction(a);
-    connect(a, &QAction::triggered, this, [this, run] { Run([this, run] { (this->*run)(); }); });
-    return a;
+    return AddMenuItem(menu, caption, name, run);
   };
   Bank1 = Ledger1->addMenu("Bank");
   Add1 = item(Bank1, "Add", "Add1", &TPeticashTableForm::Add1Click);
