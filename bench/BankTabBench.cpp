@@ -4,20 +4,11 @@
 // "vs_demo": its time against the same year on the demo store, the two stores taking turns. The year's rows
 // are read by their date index, so the figure stays near 1 however large the history grows.
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
-#include <cstdio>
 #include <memory>
 
-#include "bench/BenchDialogs.h"
 #include "bench/BenchMain.h"
-#include "bench/BenchServer.h"
-#include "bench/BenchStore.h"
-#include "datamanager/DemoStore.h"
+#include "bench/DemoAndHistory.h"
 #include "pos/accounting/MoneyAccounts.h"
-#include "shared/DBConnectionModU.h"
-#include "shared/GlobalFunctionsU.h"
-#include "shared/InstallationSecrets.h"
 
 namespace {
 
@@ -92,49 +83,15 @@ begin
   end
 end)SQL";
 
-struct Store {
-  QTemporaryDir dir;
-  benchserver::TLoopbackServer server{dir.path() + "/fb"};
-  std::unique_ptr<TdmDBConnection> demo, full;
-
-  Store() {
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    server.StartAndFill([this] { Fill(); });
-    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
-  }
-  ~Store() {
-    for (TdmDBConnection* db : {demo.get(), full.get()}) {
-      if (!db) continue;
-      if (db->MainTransaction.Active()) db->MainTransaction.Rollback();
-      db->QueltoDBConnection.Close();
-    }
-    dmDBConnection = nullptr;
-  }
-  void Fill() {
-    MakeInstallationSecrets();
-    const QString demoPath = dir.path() + "/demo.fdb", fullPath = dir.path() + "/full.fdb";
-    {
-      auto db = benchstore::OpenIndexedCopy(demoPath, "bench_bank_fill");
-      dmDBConnection = db.get();
-      FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-      db->MainTransaction.StartTransaction();
-      ExecSql(db->QueltoDBConnection.Db(), kYearBlock);
-      db->MainTransaction.Commit();
-      db->QueltoDBConnection.Close();
-      dmDBConnection = nullptr;
-    }
-    QFile::copy(demoPath, fullPath);
-    QFile::setPermissions(fullPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    demo = benchstore::OpenStore(server.Database(demoPath), "bench_bank_demo");
-    full = benchstore::OpenStore(server.Database(fullPath), "bench_bank_full");
-    QElapsedTimer timer;
-    timer.start();
-    benchstore::FillInBlocks(*full, kCashBookBlock, 1000000, 999999 + kCashBook);
-    full->MainTransaction.StartTransaction();
-    ExecSql(full->QueltoDBConnection.Db(), kHistoryBalances);
-    full->MainTransaction.Commit();
-    std::fprintf(stderr, "%d cash-book rows made in %.3f s\n", kCashBook, timer.elapsed() / 1000.0);
-  }
+struct Store : benchstore::TDemoAndHistory {
+  Store()
+      : TDemoAndHistory("bench_bank", kYearBlock, [](TdmDBConnection& full) {
+          benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook);
+          full.MainTransaction.StartTransaction();
+          ExecSql(full.QueltoDBConnection.Db(), kHistoryBalances);
+          full.MainTransaction.Commit();
+          return QString("%1 cash-book rows").arg(kCashBook);
+        }) {}
 
   // The tab's reads after an account was chosen: the list, the combined total and the monthly grid.
   static double Tab(TdmDBConnection& db) {
