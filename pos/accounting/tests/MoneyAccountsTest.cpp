@@ -238,13 +238,7 @@ TEST_F(MoneyTabsTest, TheBankTabListsTheChosenAccountForThePeriodAndFitsEveryDis
   EXPECT_EQ(f->DBGrid2->model()->rowCount(), 3);
   for (const QSize& size : testsupport::TillDisplays()) {
     SCOPED_TRACE(testsupport::SizeName(size).toStdString());
-    QScreen* screen = testsupport::TillScreen(size);
-    ASSERT_NE(screen, nullptr);
-    f->hide();
-    f->setScreen(screen);
-    f->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
-    f->show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(booktest::ShowOnDisplay(*f, size));
     // Showing the screen opens it on today and on no account again.
     f->StartDate = QDateTime(kFrom, QTime(0, 0));
     f->EndDate = QDateTime(kTo, QTime(23, 59, 59, 999));
