@@ -30,6 +30,9 @@
 #include "pos/core/GlowButton.h"
 
 class TBookReport;
+namespace platform {
+class PreparedReport;
+}
 
 class TPeticashTableForm : public platform::Form {
   Q_OBJECT
@@ -241,6 +244,7 @@ public:
   void BalanceSheet1Click() { AdvGlowButton2Click(); }
   // The balance sheet's grid from row fPrintRow on, shown or (pToFile) written as "BalanceSheet.pdf".
   void PrintBalanceSheet(bool pToFile);
+  platform::PreparedReport BalanceSheetReport();
   // The reports' variables: the bank list's, the cash list's and the balance sheet's.
   QVariant frxUserBankGetValue(const QString& pName);
   QVariant frxUserPettyGetValue(const QString& pName);

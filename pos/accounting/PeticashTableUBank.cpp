@@ -356,7 +356,7 @@ void TPeticashTableForm::AdvGlowButton2Click() {
   PrintBalanceSheet(false);
 }
 
-void TPeticashTableForm::PrintBalanceSheet(bool pToFile) {
+platform::PreparedReport TPeticashTableForm::BalanceSheetReport() {
   // The rows run from the cursor's first row up to and including the row numbered as the row count.
   const int first = fPrintRow;
   platform::ReportCallbackDataSource rows;
@@ -371,8 +371,11 @@ void TPeticashTableForm::PrintBalanceSheet(bool pToFile) {
     return cell ? cell->text() : QString();
   };
   accounting::TBalanceSheetReport report;
-  const platform::PreparedReport prepared =
-      report.Prepare(rows, [this](const QString& n) { return frxUserDataSet1GetValue(n); });
+  return report.Prepare(rows, [this](const QString& n) { return frxUserDataSet1GetValue(n); });
+}
+
+void TPeticashTableForm::PrintBalanceSheet(bool pToFile) {
+  const platform::PreparedReport prepared = BalanceSheetReport();
   if (!pToFile) {
     prepared.ShowPreview();
     return;

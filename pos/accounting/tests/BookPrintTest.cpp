@@ -100,33 +100,6 @@ TEST(BookReportTest, EveryPageFooterOfTheDetailLayoutShowsTheVATOfTheRowsPrinted
   EXPECT_EQ(printedRows, 60);
 }
 
-TEST(BookReportTest, TheBalanceSheetSourceRunsToTheRowNumberedAsTheRowCount) {
-  // Rows 0 and 1 are the sheet's titles; the print starts at row 2 and reads one row past the last.
-  const int rowCount = 5;
-  int cursor = 2;
-  QStringList read;
-  platform::ReportCallbackDataSource rows;
-  rows.onFirst = [&] { cursor = 2; };
-  rows.onEof = [&] { return cursor > rowCount; };
-  rows.onNext = [&] { ++cursor; };
-  rows.onValue = [&](const QString& field) -> QVariant {
-    if (field != "Description") return QString();
-    read << QString::number(cursor);
-    return cursor < rowCount ? QString("Line %1").arg(cursor) : QString();
-  };
-  accounting::TBalanceSheetReport report;
-  const platform::PreparedReport printed = report.Prepare(rows, [](const QString& name) -> QVariant {
-    if (name == "reportTitle") return QString("Balance Sheet: Feb 2026");
-    if (name == "thisYear") return QString("2026");
-    return {};
-  });
-  EXPECT_EQ(read, QStringList({"2", "3", "4", "5"}));
-  const QString text = printed.Text();
-  EXPECT_TRUE(text.contains("Balance Sheet: Feb 2026"));
-  EXPECT_TRUE(text.contains("Line 4"));
-  EXPECT_TRUE(text.contains("2026"));
-}
-
 // ---- the screen's print command ----
 
 class BookPrintTest : public booktest::BookTest {
@@ -219,6 +192,32 @@ TEST_F(BookPrintTest, NoViewSaysNothingToPrintAndAnEmptyViewSaysNothing) {
   f->PrintReport(false);
   EXPECT_TRUE(dialogs->ShownDialogs().empty());
   EXPECT_TRUE(f->SavedFiles.isEmpty());
+}
+
+TEST_F(BookPrintTest, TheBalanceSheetPrintsFromItsThirdRowToTheEmptyRowNumberedAsTheRowCount) {
+  f->sgBalanceSheet->setRowCount(5);
+  for (int row = 0; row < 5; ++row)
+    for (int column = 0; column < 5; ++column)
+      f->sgBalanceSheet->setItem(row, column, new QTableWidgetItem(QString("r%1c%2").arg(row).arg(column)));
+  f->Label16->setText("Feb 2026");
+  f->lThisYear_End = QDateTime(QDate(2026, 2, 28), QTime(23, 59));
+  f->lPrevYear_End = QDateTime(QDate(2025, 2, 28), QTime(23, 59));
+  f->fPrintRow = 2;
+  const QStringList lines = f->BalanceSheetReport().TextLines();
+  EXPECT_TRUE(lines.contains("Balance Sheet: Feb 2026"));
+  EXPECT_TRUE(lines.contains("2026"));
+  EXPECT_TRUE(lines.contains("2025"));
+  for (int row = 0; row < 5; ++row)
+    for (int column = 0; column < 5; ++column)
+      EXPECT_EQ(lines.contains(QString("r%1c%2").arg(row).arg(column)), row >= 2) << row << "," << column;
+  // Rows 2, 3 and 4, and the empty row 5: the cursor stops past it.
+  EXPECT_EQ(f->fPrintRow, 6);
+  // The file form writes the same into the day's export folder.
+  f->fPrintRow = 2;
+  f->PrintBalanceSheet(true);
+  QFile pdf(Form->ExportAccountingFiles("BalanceSheet.pdf", false));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
 }
 
 TEST_F(BookPrintTest, ThePreviewShowsTheBook) {
