@@ -5,21 +5,12 @@
 // the two stores taking turns. The views read the month's rows by their date indexes, so the figure stays
 // near 1 however large the store's history grows.
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
-#include <cstdio>
 #include <memory>
 
-#include "bench/BenchDialogs.h"
 #include "bench/BenchMain.h"
-#include "bench/BenchServer.h"
-#include "bench/BenchStore.h"
-#include "datamanager/DemoStore.h"
+#include "bench/DemoAndHistory.h"
 #include "pos/accounting/BookViews.h"
-#include "shared/DBConnectionModU.h"
-#include "shared/GlobalFunctionsU.h"
-#include "shared/InstallationSecrets.h"
 
 namespace {
 
@@ -91,48 +82,13 @@ begin
 end)SQL";
 
 // Two copies of one demo store with the month, on one server: as it is, and with its history.
-struct Store {
-  QTemporaryDir dir;
-  benchserver::TLoopbackServer server{dir.path() + "/fb"};
-  std::unique_ptr<TdmDBConnection> demo, full;
-
-  Store() {
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    server.StartAndFill([this] { Fill(); });
-    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
-  }
-  ~Store() {
-    for (TdmDBConnection* db : {demo.get(), full.get()}) {
-      if (!db) continue;
-      if (db->MainTransaction.Active()) db->MainTransaction.Rollback();
-      db->QueltoDBConnection.Close();
-    }
-    dmDBConnection = nullptr;
-  }
-  void Fill() {
-    MakeInstallationSecrets();
-    const QString demoPath = dir.path() + "/demo.fdb", fullPath = dir.path() + "/full.fdb";
-    {
-      auto db = benchstore::OpenIndexedCopy(demoPath, "bench_book_fill");
-      dmDBConnection = db.get();
-      FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-      db->MainTransaction.StartTransaction();
-      ExecSql(db->QueltoDBConnection.Db(), kMonthBlock);
-      db->MainTransaction.Commit();
-      db->QueltoDBConnection.Close();
-      dmDBConnection = nullptr;
-    }
-    QFile::copy(demoPath, fullPath);
-    QFile::setPermissions(fullPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    demo = benchstore::OpenStore(server.Database(demoPath), "bench_book_demo");
-    full = benchstore::OpenStore(server.Database(fullPath), "bench_book_full");
-    QElapsedTimer timer;
-    timer.start();
-    benchstore::FillInBlocks(*full, kCashBookBlock, 1000000, 999999 + kCashBook);
-    benchstore::FillInBlocks(*full, kInvoiceLinesBlock, 1000000, 999999 + kInvoiceLines);
-    std::fprintf(stderr, "%d cash-book rows, %d invoice lines made in %.3f s\n", kCashBook, kInvoiceLines,
-                 timer.elapsed() / 1000.0);
-  }
+struct Store : benchstore::TDemoAndHistory {
+  Store()
+      : TDemoAndHistory("bench_book", kMonthBlock, [](TdmDBConnection& full) {
+          benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook);
+          benchstore::FillInBlocks(full, kInvoiceLinesBlock, 1000000, 999999 + kInvoiceLines);
+          return QString("%1 cash-book rows, %2 invoice lines").arg(kCashBook).arg(kInvoiceLines);
+        }) {}
 
   // One view of the month, as the screen builds it after the period was chosen; its time in seconds.
   static double View(TdmDBConnection& db, int sortInt, bool withTotals) {

@@ -97,4 +97,12 @@ QString RuntimeFolder() {
   return folder;
 }
 
+QString UserDataFolder() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+  const QString folder = base + "/Quelto";
+  MakePrivateFolder(folder);
+  return folder + "/";
+}
+
 }  // namespace platform

@@ -19,6 +19,10 @@ QString ResolveNoCase(const QString& path);
 // files/settings.ini, below the program folder unless absolute; empty means the system's own.
 QString CaFileSetting(const QString& section);
 
+// The per-user data folder for files the program writes for its user (exports): "Quelto" in the user's
+// data folder (XDG_DATA_HOME, else ~/.local/share), made private to the user; with a trailing "/".
+QString UserDataFolder();
+
 // The per-user runtime folder for locks and sockets (XDG_RUNTIME_DIR, else a private folder in /tmp).
 QString RuntimeFolder();
 

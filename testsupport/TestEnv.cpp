@@ -13,12 +13,14 @@ namespace testsupport {
 
 TempProgramFolder::TempProgramFolder()
     : fOldHome(qgetenv("QUELTO_HOME")), fOldRegistry(qgetenv("QUELTO_REGISTRY")), fOldRuntime(qgetenv("XDG_RUNTIME_DIR")),
-      fOldConfig(qgetenv("XDG_CONFIG_HOME")) {
+      fOldConfig(qgetenv("XDG_CONFIG_HOME")), fOldData(qgetenv("XDG_DATA_HOME")) {
   if (!fDir.isValid()) throw std::runtime_error("cannot create a temporary program folder");
   QDir(fDir.path()).mkpath("files");
   QDir(fDir.path()).mkpath("runtime");
   // The user's own settings folder ("User.dat", autostart entries) is the test's, never the account's.
   qputenv("XDG_CONFIG_HOME", (fDir.path() + "/config").toUtf8());
+  // So is the user's data folder (the accounting exports).
+  qputenv("XDG_DATA_HOME", (fDir.path() + "/data").toUtf8());
   QFile::setPermissions(fDir.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   qputenv("QUELTO_HOME", fDir.path().toUtf8());
   qputenv("QUELTO_REGISTRY", RegistryFile().toUtf8());
@@ -34,6 +36,7 @@ TempProgramFolder::~TempProgramFolder() {
   restore("QUELTO_REGISTRY", fOldRegistry);
   restore("XDG_RUNTIME_DIR", fOldRuntime);
   restore("XDG_CONFIG_HOME", fOldConfig);
+  restore("XDG_DATA_HOME", fOldData);
   platform::Clock::Reset();
 }
 

@@ -31,7 +31,7 @@ public:
 
 private:
   QTemporaryDir fDir;
-  QByteArray fOldHome, fOldRegistry, fOldRuntime, fOldConfig;
+  QByteArray fOldHome, fOldRegistry, fOldRuntime, fOldConfig, fOldData;
 };
 
 // A test fixture that gives each test its own program folder.

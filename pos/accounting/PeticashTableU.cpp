@@ -59,10 +59,13 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
   root->addWidget(INfoPanel);
   ConnectBook();
   BuildEntryMenus();
+  BuildMoneyTabs();
   FormCreate();
 }
 
-TPeticashTableForm::~TPeticashTableForm() { DBGrid1->SetDataSet(nullptr); }
+TPeticashTableForm::~TPeticashTableForm() {
+  for (TDBGrid* grid : {DBGrid1, dbgBank, DBGrid2, dbgCash, DBGrid3}) grid->SetDataSet(nullptr);
+}
 
 QWidget* TPeticashTableForm::AddPage(QTabWidget* pPages, const char* pName, const char* pCaption) {
   auto* w = new QWidget(pPages);
@@ -111,11 +114,8 @@ void TPeticashTableForm::BuildToolBar() {
   row->setContentsMargins(0, 2, 0, 2);
   const auto button = [this, row](const char* name, const QString& caption, const QString& hint,
                                    void (TPeticashTableForm::*run)()) {
-    auto* b = new TAdvGlowButton(caption, ToolBar);
-    b->setObjectName(name);
-    b->setToolTip(hint);
+    TAdvGlowButton* b = AddButton(ToolBar, name, caption, hint, run);
     b->setMinimumSize(120, 40);
-    connect(b, &QPushButton::clicked, this, [this, run] { Run([this, run] { (this->*run)(); }); });
     row->addWidget(b);
     return b;
   };
@@ -126,6 +126,24 @@ void TPeticashTableForm::BuildToolBar() {
   AdvGlowButton8 = button("AdvGlowButton8", "Client Payment", "Process Payment for Debtor/Client",
                           &TPeticashTableForm::AdvGlowButton8Click);
   row->addStretch(1);
+}
+
+QAction* TPeticashTableForm::AddMenuItem(QMenu* pMenu, const QString& pCaption, const char* pName,
+                                        void (TPeticashTableForm::*pRun)()) {
+  QAction* a = new QAction(pCaption, pMenu);
+  a->setObjectName(pName);
+  pMenu->addAction(a);
+  connect(a, &QAction::triggered, this, [this, pRun] { Run([this, pRun] { (this->*pRun)(); }); });
+  return a;
+}
+
+TAdvGlowButton* TPeticashTableForm::AddButton(QWidget* pParent, const char* pName, const QString& pCaption,
+                                              const QString& pHint, void (TPeticashTableForm::*pRun)()) {
+  auto* b = new TAdvGlowButton(pCaption, pParent);
+  b->setObjectName(pName);
+  b->setToolTip(pHint);
+  connect(b, &QPushButton::clicked, this, [this, pRun] { Run([this, pRun] { (this->*pRun)(); }); });
+  return b;
 }
 
 // ---- life cycle ----
@@ -147,6 +165,7 @@ void TPeticashTableForm::FormShow() {
     LoadSelectors();
     SetDateLabel();
     CatBox->setCurrentIndex(-1);
+    SetBalanceSheetMonth();
     Get_lock_Date();
   });
   PageControl1->setCurrentWidget(SearchPage);

@@ -15,15 +15,24 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
 #include "pos/accounting/BookViews.h"
+#include "pos/accounting/MoneyAccounts.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
+
+class TBookReport;
+namespace platform {
+class PreparedReport;
+}
 
 class TPeticashTableForm : public platform::Form {
   Q_OBJECT
@@ -185,6 +194,73 @@ public:
   void Journal1Click();
   void Reconciliation1Click();
 
+  // ---- the Bank and Cash On Hand tabs, and the balance sheet's print (PeticashTableUBank.cpp) ----
+  // Bank: the account box (keys as item data), period label, the type's combined total, "Select date",
+  // "Print", "Move", the transactions and the monthly closing balances.
+  QComboBox* dbBankBox;
+  QLabel* Label27;
+  QLineEdit* edtBankTotal;
+  TAdvGlowButton *btnBankRefresh, *AdvGlowButton22, *btnMoveToPetty;
+  TDBGrid *dbgBank, *DBGrid2;
+  TClientDataSet qBank, qBankTotals;
+  QList<accounting::RMoneyRow> BankRows;
+  // Cash On Hand, the same for the cash account.
+  QLabel* Label26;
+  QLineEdit* edtPettyTotal;
+  TAdvGlowButton *AdvGlowButton10, *AdvGlowButton23, *AdvGlowButton9;
+  TDBGrid *dbgCash, *DBGrid3;
+  TClientDataSet qPetty_Cash, FDQuery1;
+  QList<accounting::RMoneyRow> CashRows;
+  // Balance Sheet: the month and year that end the twelve-month windows, the sheet's grid and captions
+  // (filled by its calculation), the windows' ends, "Print" and the print's row cursor.
+  QComboBox* cbMonth;
+  QSpinBox* YearEdit;
+  QLabel *Label16, *Label17;
+  QTableWidget* sgBalanceSheet;
+  QDateTime lThisYear_Start, lThisYear_End, lPrevYear_Start, lPrevYear_End;
+  TAdvGlowButton* AdvGlowButton2;
+  int fPrintRow = 2;
+  // Menu items: Ledger > Bank > "Rename"; Reports > "System transactions" > "Preview"/"Print", "Balance Sheet".
+  QAction *Rename1, *Preview1, *Print1, *BalanceSheet1;
+  void BuildMoneyTabs();
+  // Sets the month and year boxes to the financial year end.
+  void SetBalanceSheetMonth();
+  // The lists of the chosen account (nothing without one) and of the cash account for the screen's period.
+  void RefreshBankView();
+  void RefreshCashView();
+  void dbBankBoxChange();
+  void btnBankRefreshClick();
+  void AdvGlowButton10Click();
+  void AdvGlowButton22Click();
+  void AdvGlowButton23Click();
+  // The lists as reports: previewed with printing, or with pToFile written as CSV to the day's export folder.
+  void PrintBankTransactions(bool pToFile);
+  void PrintPettyTransactions(bool pToFile);
+  // "Move": nothing.
+  void MoveBanktoPetty1Click() {}
+  void MovePettytoBank1Click() {}
+  void Rename1Click();
+  void AdvGlowButton2Click();
+  void BalanceSheet1Click() { AdvGlowButton2Click(); }
+  // The balance sheet's grid from row fPrintRow on, shown or (pToFile) written as "BalanceSheet.pdf".
+  void PrintBalanceSheet(bool pToFile);
+  platform::PreparedReport BalanceSheetReport();
+  // The reports' variables: the bank list's, the cash list's and the balance sheet's.
+  QVariant frxUserBankGetValue(const QString& pName);
+  QVariant frxUserPettyGetValue(const QString& pName);
+  QVariant frxUserDataSet1GetValue(const QString& pName);
+
+  // ---- printing the book (PeticashTableUPrint.cpp) ----
+  // The view on show on the expenses or the expense-detail layout: printed (true) or previewed; with
+  // fSavePDF written as PDF and spreadsheet into the day's export folder instead.
+  void PrintReport(bool PrintFlag);
+  // The layout of the view on show with its captions and columns bound, ready to lay the rows out.
+  std::unique_ptr<TBookReport> MakeBookReport();
+  void Print1Click() { PrintReport(true); }
+  void Preview1Click() { PrintReport(false); }
+  // Files PrintReport wrote last (for the accounting export's list).
+  QStringList SavedFiles;
+
 protected:
   void FormShow() override;
   void FormClose() override;
@@ -194,6 +270,19 @@ protected:
 
 private:
   static QWidget* AddPage(QTabWidget* pPages, const char* pName, const char* pCaption);
+  // A menu item and a button that run their command through Run.
+  QAction* AddMenuItem(QMenu* pMenu, const QString& pCaption, const char* pName, void (TPeticashTableForm::*pRun)());
+  TAdvGlowButton* AddButton(QWidget* pParent, const char* pName, const QString& pCaption, const QString& pHint,
+                            void (TPeticashTableForm::*pRun)());
+  // One money tab: its command buttons and total box in a bar, the period label, the list and the months;
+  // pNames names the total box, the label and the two grids.
+  struct RMoneyPage {
+    QLineEdit* Total;
+    QLabel* Period;
+    TDBGrid *List, *Months;
+  };
+  RMoneyPage BuildMoneyPage(QWidget* pPage, const QList<QWidget*>& pCommands, const QString& pTotalCaption,
+                            const std::array<const char*, 4>& pNames, TClientDataSet& pList, TClientDataSet& pMonths);
   void BuildMenus();
   void BuildToolBar();
   QWidget* BuildBookTab();

@@ -48,11 +48,7 @@ private:
 
 void TPeticashTableForm::BuildEntryMenus() {
   const auto item = [this](QMenu* menu, const QString& caption, const char* name, void (TPeticashTableForm::*run)()) {
-    QAction* a = new QAction(caption, menu);
-    a->setObjectName(name);
-    menu->addAction(a);
-    connect(a, &QAction::triggered, this, [this, run] { Run([this, run] { (this->*run)(); }); });
-    return a;
+    return AddMenuItem(menu, caption, name, run);
   };
   Bank1 = Ledger1->addMenu("Bank");
   Add1 = item(Bank1, "Add", "Add1", &TPeticashTableForm::Add1Click);
@@ -255,6 +251,8 @@ void TPeticashTableForm::Journal1Click() {
   TfrmJournals journals;
   journals.fBankFlag = false;
   journals.ShowModal();
+  RefreshCashView();
+  RefreshBankView();
 }
 
 void TPeticashTableForm::Reconciliation1Click() {

@@ -238,7 +238,7 @@ void TMainForm::SetServerPath(const QString& pPath) { SetClientTerminalServerPat
 QString TMainForm::ExportAccountingFiles(const QString& pFileName, bool pDeleteFolder) {
   QString failed;
   const QString path =
-      settings::PrepareAccountingExport(theApplocation, platform::Clock::Date(), pFileName, pDeleteFolder, failed);
+      settings::PrepareAccountingExport(platform::UserDataFolder(), platform::Clock::Date(), pFileName, pDeleteFolder, failed);
   if (!failed.isEmpty()) platform::ShowMessage("Could not create :" + failed);
   return path;
 }

@@ -48,18 +48,20 @@ QString CloudServerValue(const QString& ans, const QString& defaultHost) {
   return {};
 }
 
-QString AccountingExportFolder(const QString& programFolder, const QDate& day) {
-  return platform::ResolveNoCase(programFolder + "temp/") + "AccountingExport_" + day.toString("ddMMyyyy");
+QString AccountingExportFolder(const QString& dataFolder, const QDate& day) {
+  return platform::ResolveNoCase(dataFolder + "temp/") + "AccountingExport_" + day.toString("ddMMyyyy");
 }
 
-QString PrepareAccountingExport(const QString& programFolder, const QDate& day, const QString& fileName,
+QString PrepareAccountingExport(const QString& dataFolder, const QDate& day, const QString& fileName,
                                 bool deleteFolder, QString& failedFolder) {
   failedFolder.clear();
   // A name from a caller may carry folders of its own ("..\x.csv"); the export stays in the day's folder.
   const QString name = QString(fileName).replace('\\', '/').section('/', -1).trimmed();
-  const QString folder = AccountingExportFolder(programFolder, day);
-  QDir dir(folder);
-  if (dir.exists() && deleteFolder) dir.removeRecursively();
+  const QString folder = AccountingExportFolder(dataFolder, day);
+  const QFileInfo info(folder);
+  // Emptying goes through no link: a link in the folder's place goes, not what it points to.
+  if (deleteFolder && info.isSymLink()) QFile::remove(folder);
+  else if (deleteFolder && info.isDir()) QDir(folder).removeRecursively();
   if (!QDir().mkpath(folder)) {
     failedFolder = folder;
     return {};

@@ -37,12 +37,12 @@ bool EnsureTerminalSettingsFile(const QString& defaultHost);
 // for any other key.
 QString CloudServerValue(const QString& ans, const QString& defaultHost);
 
-// The export folder of `day`: programFolder + "temp/AccountingExport_" + DDMMYYYY.
-QString AccountingExportFolder(const QString& programFolder, const QDate& day);
+// The export folder of `day`: dataFolder + "temp/AccountingExport_" + DDMMYYYY.
+QString AccountingExportFolder(const QString& dataFolder, const QDate& day);
 // The full path of `fileName` in the day's export folder. With `deleteFolder` an existing folder is
-// emptied first. Only the name part of `fileName` is used, so the file stays inside the folder. Empty
+// emptied first; a symbolic link standing in its place is removed, never followed. Only the name part of `fileName` is used, so the file stays inside the folder. Empty
 // text when the folder cannot be made (`failedFolder` then names it) or the name has no file part.
-QString PrepareAccountingExport(const QString& programFolder, const QDate& day, const QString& fileName,
+QString PrepareAccountingExport(const QString& dataFolder, const QDate& day, const QString& fileName,
                                 bool deleteFolder, QString& failedFolder);
 
 // The password the local application server asks of the till's calls: "Password" of [LocalServer] in

@@ -84,13 +84,7 @@ TEST_F(BackOfficeScreenTest, OpensOnTodayWithNothingShownAndTheBookFitsEveryDisp
 
   for (const QSize& size : testsupport::TillDisplays()) {
     SCOPED_TRACE(testsupport::SizeName(size).toStdString());
-    QScreen* screen = testsupport::TillScreen(size);
-    ASSERT_NE(screen, nullptr);
-    f->hide();
-    f->setScreen(screen);
-    f->setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
-    f->show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(booktest::ShowOnDisplay(*f, size));
     booktest::ShowTheMonth(*f);
     f->gPLDetails = true;
     f->update_Grid();

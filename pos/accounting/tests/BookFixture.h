@@ -6,11 +6,14 @@
 // puts the screen on that month.
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QScreen>
 
 #include "pos/accounting/PeticashTableU.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/FDConnection.h"
+#include "testsupport/LayoutCheck.h"
 
 namespace booktest {
 
@@ -122,6 +125,19 @@ protected:
     ExecSql(db, "insert into CLIENTTRANS (TRANSACTIONID, OPENTABLEID, CLIENTID, STATUS) values (701, 9002, 1, 'open')");
   }
 };
+
+// Shows the screen again on the till display of that size, filling it but for the task bar; false when the
+// test has no such display.
+inline bool ShowOnDisplay(TPeticashTableForm& f, const QSize& size) {
+  QScreen* screen = testsupport::TillScreen(size);
+  if (!screen) return false;
+  f.hide();
+  f.setScreen(screen);
+  f.setGeometry(screen->availableGeometry().adjusted(0, 0, 0, -40));
+  f.show();
+  QCoreApplication::processEvents();
+  return true;
+}
 
 // The book tab on the month, as "Show Legacy Tab" and the period button leave it.
 inline void ShowTheMonth(TPeticashTableForm& f) {

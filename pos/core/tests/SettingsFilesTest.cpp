@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtWidgets/QStatusBar>
@@ -94,13 +95,13 @@ TEST_F(SettingsFilesTest, SetupIniPathsAreReadAndTheServerPathWrittenOnlyWhenThe
             "[ClientTerminal]\nServer=10.0.0.9:/srv/db.fdb\n");
 }
 
-TEST_F(SettingsFilesTest, AccountingExportsGoToTheDaysFolderInsideTheProgramFolder) {
+TEST_F(SettingsFilesTest, AccountingExportsGoToTheDaysFolderInsideTheUsersDataFolder) {
   platform::Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-  const QString folder = Home.Path("temp/AccountingExport_05032024");
+  const QString folder = Home.Path("data/Quelto/temp/AccountingExport_05032024");
   const QString first = Form.ExportAccountingFiles("ledger.csv", false);
   EXPECT_EQ(first, folder + "/ledger.csv");
   ASSERT_TRUE(QDir(folder).exists());
-  Home.WriteFile("temp/AccountingExport_05032024/ledger.csv", "old");
+  Home.WriteFile("data/Quelto/temp/AccountingExport_05032024/ledger.csv", "old");
 
   EXPECT_EQ(Form.ExportAccountingFiles("journal.csv", false), folder + "/journal.csv");
   EXPECT_TRUE(QFile::exists(first)) << "without deleting, earlier files stay";
@@ -113,14 +114,27 @@ TEST_F(SettingsFilesTest, AccountingExportsGoToTheDaysFolderInsideTheProgramFold
   EXPECT_EQ(Form.ExportAccountingFiles("../../x/", false), "");
 
   platform::Clock::SetFixed(QDateTime(QDate(2024, 3, 6), QTime(0, 1)));
-  EXPECT_EQ(Form.ExportAccountingFiles("ledger.csv", true), Home.Path("temp/AccountingExport_06032024/ledger.csv"));
+  EXPECT_EQ(Form.ExportAccountingFiles("ledger.csv", true), Home.Path("data/Quelto/temp/AccountingExport_06032024/ledger.csv"));
+}
+
+TEST_F(SettingsFilesTest, EmptyingTheExportFolderRemovesALinkInItsPlaceAndNotWhatItPointsTo) {
+  platform::Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+  Home.WriteFile("precious/keep.txt", "mine");
+  QDir().mkpath(Home.Path("data/Quelto/temp"));
+  ASSERT_TRUE(QFile::link(Home.Path("precious"), Home.Path("data/Quelto/temp/AccountingExport_05032024")));
+  const QString path = Form.ExportAccountingFiles("ledger.csv", true);
+  EXPECT_EQ(path, Home.Path("data/Quelto/temp/AccountingExport_05032024/ledger.csv"));
+  EXPECT_TRUE(QFile::exists(Home.Path("precious/keep.txt")));
+  const QFileInfo folder(Home.Path("data/Quelto/temp/AccountingExport_05032024"));
+  EXPECT_TRUE(folder.isDir());
+  EXPECT_FALSE(folder.isSymLink());
 }
 
 TEST_F(SettingsFilesTest, AnExportFolderThatCannotBeMadeIsReportedAndGivesNoPath) {
   platform::Clock::SetFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-  Home.WriteFile("temp/AccountingExport_05032024", "a file in the way");
+  Home.WriteFile("data/Quelto/temp/AccountingExport_05032024", "a file in the way");
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage("Could not create :" + Home.Path("temp/AccountingExport_05032024"));
+  dialogs->ExpectMessage("Could not create :" + Home.Path("data/Quelto/temp/AccountingExport_05032024"));
   EXPECT_EQ(Form.ExportAccountingFiles("ledger.csv", false), "");
 }
 
