@@ -329,7 +329,6 @@ void TPeticashTableForm::Rename1Click() {
     PageControl2->setCurrentWidget(tbBank);
     return;
   }
-  if (!MainForm || !MainForm->CheckAccess(accounting::kEnterPettyCash, MainForm->The_UserID, true)) return;
   QString name = chosen->Name;
   if (!platform::Dialogs::Instance().InputQuery("Rename Bank Account", "Enter New Bank Account Name", name) ||
       name.trimmed().isEmpty())
