@@ -294,7 +294,6 @@ TTablePrintForm::TTablePrintForm(TOpenTForm* browser, QWidget* owner)
   buttons->addWidget(CloseBtn);
   root->addLayout(buttons);
   SetCancelButton(CloseBtn);
-  if (const auto printer = reprint::RolePrinter("inv_p")) P_Index = reprint::InstalledPrinterNames().indexOf(*printer);
   connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintOpenT(true); });
   connect(PreviewBtn, &QPushButton::clicked, this, [this] { PrintOpenT(false); });
   connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
@@ -319,8 +318,13 @@ void TTablePrintForm::PrintOpenT(bool print) {
       platform::WaitCursor hourglass;
       pages = BuildReport();
     }
-    if (print) {
+    if (print && reprint::InstalledPrinterNames().isEmpty()) {
+      // No printer at all: the report as a file instead.
+      reprint::OfferPdf(*pages, "report", "SalesInvoice.pdf");
+    } else if (print) {
+      // The invoice printer when one is set, else the default one.
       const QString printer = reprint::RolePrinter("inv_p").value_or(QString());
+      P_Index = reprint::InstalledPrinterNames().indexOf(printer);
       reprint::PrintPages(*pages, printer, 1, pages->jobTitle);
     } else {
       reprint::PreviewPages(*pages);
