@@ -1,6 +1,8 @@
 #include "pos/invoices/TablePrintU.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <algorithm>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -34,27 +36,42 @@ QString ItemCodeSql(const QString& id) {
 
 namespace {
 
-// Bound numbers per statement: well under the server's limit on the items of an "in" list.
-constexpr int kChunk = 500;
+// The listed sales as runs of near numbers: a run reads the few unlisted sales between its numbers, which
+// are dropped, instead of a long "in" list the server would weigh as that many alternatives.
+constexpr int kGap = 32;
+constexpr int kRunsPerStatement = 50;
 
-// Runs `sql` (with "%1" for the "in" list) over the ids in chunks; `row` takes each result row.
-void ForIds(const QSqlDatabase& db, const QList<int>& ids, const QString& sql,
+QList<std::pair<int, int>> Runs(QList<int> ids) {
+  std::sort(ids.begin(), ids.end());
+  QList<std::pair<int, int>> runs;
+  for (int id : ids) {
+    if (!runs.isEmpty() && id - runs.back().second <= kGap) runs.back().second = id;
+    else runs.append({id, id});
+  }
+  return runs;
+}
+
+// Runs `sql` over the listed sales: "%1", "%2" stand for the condition on each of `columns` (each arm of a
+// union its own), `row` takes each result row of a listed sale (its sale number first).
+void ForIds(const QSqlDatabase& db, const QList<int>& ids, const QString& sql, const QStringList& columns,
             const std::function<void(QSqlQuery&)>& row) {
-  for (qsizetype at = 0; at < ids.size(); at += kChunk) {
-    const QList<int> part = ids.mid(at, kChunk);
+  const QSet<int> listed(ids.begin(), ids.end());
+  const QList<std::pair<int, int>> runs = Runs(ids);
+  for (qsizetype at = 0; at < runs.size(); at += kRunsPerStatement) {
+    const QList<std::pair<int, int>> part = runs.mid(at, kRunsPerStatement);
+    QString text = sql;
     QVariantList params;
-    QStringList marks;
-    for (int id : part) {
-      params << id;
-      marks << QStringLiteral("?");
+    for (const QString& column : columns) {
+      QStringList ors;
+      for (const auto& [from, to] : part) {
+        ors << column + " between ? and ?";
+        params << from << to;
+      }
+      text = text.arg("(" + ors.join(" or ") + ")");
     }
-    const QString in = marks.join(',');
-    // Each arm of a union takes its own copy of the list.
-    const int arms = int(sql.count(QStringLiteral("%1")));
-    QVariantList all;
-    for (int i = 0; i < arms; ++i) all += params;
-    QSqlQuery q = ExecSql(db, QString(sql).replace(QStringLiteral("%1"), in), all);
-    while (q.next()) row(q);
+    QSqlQuery q = ExecSql(db, text, params);
+    while (q.next())
+      if (listed.contains(q.value(0).toInt())) row(q);
   }
 }
 
@@ -102,33 +119,32 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   QHash<int, RColumns> sold, weighed, misc, paid;
   if (options.Products) {
     const QString lines = QString(
-        "select L.OPENTABLEID, S.PRODUCTNAME, S.CATEGORIE, L.QUANTITY, S.VATINC, S.DISC, S.RETAILPRICE, %2 as ITEMCODE "
-        "from SOLDLINKS L join PRODUCTSSOLD S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where L.OPENTABLEID in (%1) "
+        "select L.OPENTABLEID, S.PRODUCTNAME, S.CATEGORIE, L.QUANTITY, S.VATINC, S.DISC, S.RETAILPRICE, {CODE} as ITEMCODE "
+        "from SOLDLINKS L join PRODUCTSSOLD S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where %1 "
         "union all "
-        "select L.OPENTABLEID, S.PRODUCTNAME, S.CATEGORIE, L.QUANTITY, S.VATINC, S.DISC, S.RETAILPRICE, %3 "
-        "from SOLDLINKSTEMP L join PRODUCTSSOLDTEMP S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where L.OPENTABLEID in (%1) "
+        "select L.OPENTABLEID, S.PRODUCTNAME, S.CATEGORIE, L.QUANTITY, S.VATINC, S.DISC, S.RETAILPRICE, {CODE} "
+        "from SOLDLINKSTEMP L join PRODUCTSSOLDTEMP S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where %2 "
         "order by 1, 2")
-        .arg("%1", ItemCodeSql("S.PRODUCTID"), ItemCodeSql("S.PRODUCTID"));
-    ForIds(db, ids, lines, [&](QSqlQuery& q) {
+        .replace("{CODE}", ItemCodeSql("S.PRODUCTID"));
+    ForIds(db, ids, lines, {"L.OPENTABLEID", "L.OPENTABLEID"}, [&](QSqlQuery& q) {
       RColumns& c = At(sold, q.value(0).toInt(), 7);
       c.Add({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), Price(q.value(6).toDouble(), q.value(5).toDouble()),
              q.value(4).toString(), QString::number(q.value(5).toDouble(), 'f', 2), q.value(7).toString()});
     });
     ForIds(db, ids,
            QString("select B.OPENTABLEID, B.PRODUCTNAME, coalesce(P.CATEGORIE, 'N/A'), B.WEIGHT, B.VATINC, B.DISCOUNT, "
-                   "B.TOTAL, %2, P.PRODUCTID from BEANSSOLD B left join PRODUCT P on P.PRODUCTID = B.PRODUCTID "
-                   "where B.OPENTABLEID in (%1) order by B.OPENTABLEID, B.BEANSID")
-               .arg("%1", ItemCodeSql("B.PRODUCTID")),
-           [&](QSqlQuery& q) {
+                   "B.TOTAL, {CODE}, P.PRODUCTID from BEANSSOLD B left join PRODUCT P on P.PRODUCTID = B.PRODUCTID "
+                   "where %1 order by B.OPENTABLEID, B.BEANSID")
+               .replace("{CODE}", ItemCodeSql("B.PRODUCTID")),
+           {"B.OPENTABLEID"}, [&](QSqlQuery& q) {
              RColumns& c = At(weighed, q.value(0).toInt(), 7);
              const QString category = q.value(8).isNull() ? QStringLiteral("N/A") : q.value(2).toString();
              c.Add({q.value(1).toString(), category, q.value(3).toString(), Money(q.value(6)), q.value(4).toString(),
                     q.value(5).toString(), q.value(7).toString()});
            });
     ForIds(db, ids,
-           "select M.OPENTABLEID, M.PRODUCTNAME, M.AMOUNT from MISALLANIOUS M where M.OPENTABLEID in (%1) "
-           "order by M.OPENTABLEID, M.MISID",
-           [&](QSqlQuery& q) {
+           "select M.OPENTABLEID, M.PRODUCTNAME, M.AMOUNT from MISALLANIOUS M where %1 order by M.OPENTABLEID, M.MISID",
+           {"M.OPENTABLEID"}, [&](QSqlQuery& q) {
              RColumns& c = At(misc, q.value(0).toInt(), 7);
              c.Add({q.value(1).toString(), "Miscellaneous", "1", Money(q.value(2)), "yes", "no", QString()});
            });
@@ -136,10 +152,10 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   if (options.Payments) {
     ForIds(db, ids,
            "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENT "
-           "where OPENTABLEID in (%1) union all "
+           "where %1 union all "
            "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENTTEMP "
-           "where OPENTABLEID in (%1) order by 1, 8",
-           [&](QSqlQuery& q) {
+           "where %2 order by 1, 8",
+           {"OPENTABLEID", "OPENTABLEID"}, [&](QSqlQuery& q) {
              RColumns& c = At(paid, q.value(0).toInt(), 6);
              c.Add({Money(q.value(1)), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
                     q.value(5).toString(), q.value(6).toString()});
@@ -215,7 +231,9 @@ void TTableReport::Layout(const RTableReportOptions& o) {
   detail.dataSource = "List";
   detail.header = "ColumnHeader";
   for (const RCol& c : kDetail) {
-    header.AddMemo(QString("H_") + c.field, c.left, 0, c.width, 5, c.caption).font.bold = true;
+    auto& caption = header.AddMemo(QString("H_") + c.field, c.left, 0, c.width, 5, c.caption);
+    caption.font.bold = true;
+    caption.wordWrap = false;
     detail.AddMemo(QString("D_") + c.field, c.left, 0, c.width, 5, QString("[%1]").arg(c.field)).wordWrap = false;
   }
   const auto rule = [&](const QString& name, const QString& parent, const QString& when) {
@@ -234,10 +252,11 @@ void TTableReport::Layout(const RTableReportOptions& o) {
   platform::ReportBand& products = rep.AddBand("ProductBand", ReportBandType::Child, 10, "DetailRule");
   products.printWhen = "SHOW_PRODUCTS";
   products.printChildIfInvisible = true;
-  for (const RCol& c : kProducts) {
-    products.AddMemo(QString("C_") + c.field, c.left, 0, c.width, 4, c.caption).font.italic = true;
-    products.AddMemo(c.field, c.left, 4.5, c.width, 4, QString("[%1]").arg(c.field)).wordWrap = false;
-  }
+  // A column's caption and its lines in one memo: a long list lays out half the memos.
+  const auto column = [](platform::ReportBand& band, const RCol& c) {
+    band.AddMemo(c.field, c.left, 0, c.width, 8, QString("%1\n[%2]").arg(c.caption, c.field)).wordWrap = false;
+  };
+  for (const RCol& c : kProducts) column(products, c);
   rule("ProductRule", "ProductBand", "PRODUCT_RULE");
 
   static const RCol kPayments[] = {{"Tendered", "PAY_TENDERED", 4, 26},   {"Way of Payment", "PAY_WAY", 30, 32},
@@ -246,12 +265,8 @@ void TTableReport::Layout(const RTableReportOptions& o) {
   platform::ReportBand& payments = rep.AddBand("PaymentBand", ReportBandType::Child, 10, "ProductRule");
   payments.printWhen = "SHOW_PAYMENTS";
   payments.frame.sides = platform::FrameBottom;
-  for (const RCol& c : kPayments) {
-    payments.AddMemo(QString("C_") + c.field, c.left, 0, c.width, 4, c.caption).font.italic = true;
-    payments.AddMemo(c.field, c.left, 4.5, c.width, 4, QString("[%1]").arg(c.field)).wordWrap = false;
-  }
-  payments.AddMemo("C_CLIENT", 170, 0, 20, 4, "Client").font.italic = true;
-  payments.AddMemo("CLIENTNAME", 170, 4.5, 20, 4, "[CLIENTNAME]");
+  for (const RCol& c : kPayments) column(payments, c);
+  column(payments, {"Client", "CLIENTNAME", 170, 20});
 
   rep.SetDataSource("List", &fRows);
 }
