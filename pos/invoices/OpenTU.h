@@ -189,6 +189,8 @@ public:
   void RunfailedLoyalty1Click();
   // A menu of the menu bar by its caption, made (in the bar's usual order) when missing.
   QMenu* TopMenu(const QString& pCaption);
+  // An entry of a menu, named, running `run`.
+  QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, std::function<void()> run);
   // ==== end of header corrections and check lists ====
   // ==== Payment, line and VAT corrections (OpenTUPayments.cpp, OpenTULines.cpp) ====
   // "Edit" > "Way of payment", "Payment Reference", "VAT re-calculate", "Balance..." and the pop-up menus

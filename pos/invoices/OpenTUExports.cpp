@@ -32,13 +32,6 @@
 
 namespace {
 
-QAction* Item(TOpenTForm* form, QMenu* menu, const char* name, const QString& caption, std::function<void()> run) {
-  QAction* a = menu->addAction(caption);
-  a->setObjectName(name);
-  QObject::connect(a, &QAction::triggered, form, std::move(run));
-  return a;
-}
-
 // The three CSV exports: every row when none is selected, then the selected ones under their title.
 void GridCsv(TDBGrid* grid, const QString& title, const QString& fileName) {
   if (!MainForm) return;
@@ -57,24 +50,24 @@ QString ErrorText(const std::exception& e) {
 void TOpenTForm::BuildExportCommands() {
   QMenu* file = TopMenu("File");
   QMenu* exportMenu = SubmenuNamed(file, "Export");
-  Item(this, exportMenu, "ExportinvoicelisttoCSV1", "Export invoice list to CSV", [this] { ExportinvoicelisttoCSV1Click(); });
-  Item(this, exportMenu, "ExportselectedinvoicetoPDF1", "Export selected invoice to PDF",
+  MenuItem(exportMenu, "ExportinvoicelisttoCSV1", "Export invoice list to CSV", [this] { ExportinvoicelisttoCSV1Click(); });
+  MenuItem(exportMenu, "ExportselectedinvoicetoPDF1", "Export selected invoice to PDF",
        [this] { ExportselectedinvoicetoPDF1Click(); });
-  Item(this, exportMenu, "ExportinvoicelisttoPDF2", "Export invoice list to PDF", [this] { ExportinvoicelisttoPDF1Click(); });
-  Item(this, file, "SendInvoice1", "Send Invoice", [this] { SendInvoice1Click(); });
-  Item(this, file, "Calculator1", "Calculator", [this] { Calculator1Click(); });
-  Item(this, TopMenu("View"), "Graphs1", "Graphs", [this] { Graphs1Click(); });
-  Print1 = Item(this, TopMenu("Print"), "Print1", "Print...", [this] { Print1Click(); });
+  MenuItem(exportMenu, "ExportinvoicelisttoPDF2", "Export invoice list to PDF", [this] { ExportinvoicelisttoPDF1Click(); });
+  MenuItem(file, "SendInvoice1", "Send Invoice", [this] { SendInvoice1Click(); });
+  MenuItem(file, "Calculator1", "Calculator", [this] { Calculator1Click(); });
+  MenuItem(TopMenu("View"), "Graphs1", "Graphs", [this] { Graphs1Click(); });
+  Print1 = MenuItem(TopMenu("Print"), "Print1", "Print...", [this] { Print1Click(); });
 
   QMenu* listExport = SubmenuNamed(ListPopupMenu, "Export...");
-  Item(this, listExport, "ExporttoCSV1", "Export invoice list to CSV", [this] { ExportinvoicelisttoCSV1Click(); });
-  Item(this, listExport, "ExportInvoice3", "Export selected invoice to PDF", [this] { ExportselectedinvoicetoPDF1Click(); });
-  Item(this, listExport, "ExportinvoicelisttoPDF1", "Export invoice list to PDF", [this] { ExportinvoicelisttoPDF1Click(); });
-  Item(this, ListPopupMenu, "SendIvoice1", "Send Invoice", [this] { SendInvoice1Click(); });
-  Item(this, ListPopupMenu, "A4invoice1", "Preview Invoice...", [this] { A4invoice2Click(); });
-  Item(this, ListPopupMenu, "Selectall1", "Select all", [this] { Selectall1Click(); });
-  Item(this, ListPopupMenu, "Numberoftransactions1", "Number of transactions", [this] { Numberoftransactions1Click(); });
-  Item(this, LinePopupMenu, "ExportToCSV2", "Export To CSV", [this] { ExportToCSV2Click(); });
+  MenuItem(listExport, "ExporttoCSV1", "Export invoice list to CSV", [this] { ExportinvoicelisttoCSV1Click(); });
+  MenuItem(listExport, "ExportInvoice3", "Export selected invoice to PDF", [this] { ExportselectedinvoicetoPDF1Click(); });
+  MenuItem(listExport, "ExportinvoicelisttoPDF1", "Export invoice list to PDF", [this] { ExportinvoicelisttoPDF1Click(); });
+  MenuItem(ListPopupMenu, "SendIvoice1", "Send Invoice", [this] { SendInvoice1Click(); });
+  MenuItem(ListPopupMenu, "A4invoice1", "Preview Invoice...", [this] { A4invoice2Click(); });
+  MenuItem(ListPopupMenu, "Selectall1", "Select all", [this] { Selectall1Click(); });
+  MenuItem(ListPopupMenu, "Numberoftransactions1", "Number of transactions", [this] { Numberoftransactions1Click(); });
+  MenuItem(LinePopupMenu, "ExportToCSV2", "Export To CSV", [this] { ExportToCSV2Click(); });
   DBGrid3->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* orders = new QAction("Export to CSV", DBGrid3);
   orders->setObjectName("ExporttoCSV3");
