@@ -1,6 +1,7 @@
 // The transaction report of the invoice browser with product and payment bands over 1,000 listed sales of
 // a day (two lines and one or two payments each), through the loopback server as at a back-office PC.
-// "vs_read": its time against reading those sales' lines and payments once, measured in the same run.
+// "vs_read": its time against reading those sales' lines and payments once, measured in the same run;
+// "rows_vs_read": the part spent reading the bands' rows against the same floor.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -122,10 +123,14 @@ struct Store {
     db->MainTransaction.Commit();
     benchmark::DoNotOptimize(rows);
   }
-  void Report() {
+  // The report made; `reading` gets the part spent reading its bands' rows (before the layout).
+  void Report(double& reading) {
     invoices::RTableReportOptions o;
     o.Company = "Bench";
+    QElapsedTimer timer;
+    timer.start();
     invoices::TTableReport report(invoices::TBrowserState::Db(), browser->List, o);
+    reading += timer.nsecsElapsed() / 1e9;
     const platform::PreparedReport pages = report.Prepare();
     if (pages.PageCount() == 0) std::abort();
   }
@@ -140,11 +145,11 @@ Store& TheStore() {
 
 void BM_TransactionReportWithBothBands(benchmark::State& state) {
   Store& s = TheStore();
-  double total = 0;
+  double total = 0, reading = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    s.Report();
+    s.Report(reading);
     total += timer.nsecsElapsed() / 1e9;
   }
   const double each = total / double(state.iterations());
@@ -152,6 +157,8 @@ void BM_TransactionReportWithBothBands(benchmark::State& state) {
   state.counters["sales"] = kSales;
   state.counters["read_ms"] = s.floor * 1000;
   state.counters["vs_read"] = each / s.floor;
+  // The bands' rows alone against the same floor: what the report adds to the reading itself.
+  state.counters["rows_vs_read"] = reading / double(state.iterations()) / s.floor;
 }
 BENCHMARK(BM_TransactionReportWithBothBands)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
   if (benchsize::Quick()) b->Iterations(1);

@@ -118,36 +118,34 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
 
   QHash<int, RColumns> sold, weighed, misc, paid;
   if (options.Products) {
-    const QString lines = QString(
-        "select L.OPENTABLEID, S.PRODUCTNAME, S.CATEGORIE, L.QUANTITY, S.VATINC, S.DISC, S.RETAILPRICE, {CODE} as ITEMCODE "
-        "from SOLDLINKS L join PRODUCTSSOLD S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where %1 "
-        "union all "
-        "select L.OPENTABLEID, S.PRODUCTNAME, S.CATEGORIE, L.QUANTITY, S.VATINC, S.DISC, S.RETAILPRICE, {CODE} "
-        "from SOLDLINKSTEMP L join PRODUCTSSOLDTEMP S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID where %2 "
-        "order by 1, 2")
-        .replace("{CODE}", ItemCodeSql("S.PRODUCTID"));
-    ForIds(db, ids, lines, {"L.OPENTABLEID", "L.OPENTABLEID"}, [&](QSqlQuery& q) {
-      RColumns& c = At(sold, q.value(0).toInt(), 7);
-      c.Add({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), Price(q.value(6).toDouble(), q.value(5).toDouble()),
-             q.value(4).toString(), QString::number(q.value(5).toDouble(), 'f', 2), q.value(7).toString()});
+    // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
+    // miscellaneous ones (3) of the listed sales, in that order per sale.
+    const QString soldArm = "select L.OPENTABLEID, 1, cast(S.PRODUCTNAME as varchar(250)), cast(S.CATEGORIE as varchar(100)), "
+                         "cast(L.QUANTITY as double precision), cast(S.VATINC as varchar(10)), "
+                         "cast(S.DISC as double precision), cast(null as varchar(40)), "
+                         "cast(S.RETAILPRICE as double precision), cast(null as numeric(18,4)), "
+                         "cast({CODE} as varchar(60)), 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID "
+                         "where %1";
+    const QString band =
+        QString(QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD").replace("{CODE}", ItemCodeSql("S.PRODUCTID")) +
+         " union all " +
+         QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP")
+             .replace("{CODE}", ItemCodeSql("S.PRODUCTID")) +
+         " union all select B.OPENTABLEID, 2, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
+         "B.WEIGHT, B.VATINC, null, B.DISCOUNT, null, B.TOTAL, {CODE}, B.BEANSID from BEANSSOLD B "
+         "left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %3"
+         " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', 1, 'yes', null, 'no', null, M.AMOUNT, '', "
+         "M.MISID from MISALLANIOUS M where %4 order by 1, 2, 12, 3")
+            .replace("{CODE}", ItemCodeSql("B.PRODUCTID"));
+    ForIds(db, ids, band, {"L.OPENTABLEID", "L.OPENTABLEID", "B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
+      const int kind = q.value(1).toInt();
+      QHash<int, RColumns>& into = kind == 1 ? sold : kind == 2 ? weighed : misc;
+      RColumns& c = At(into, q.value(0).toInt(), 7);
+      const QString price = kind == 1 ? Price(q.value(8).toDouble(), q.value(6).toDouble()) : Money(q.value(9));
+      const QString disc = kind == 1 ? QString::number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
+      c.Add({q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
+             q.value(5).toString(), disc, q.value(10).toString()});
     });
-    ForIds(db, ids,
-           QString("select B.OPENTABLEID, B.PRODUCTNAME, coalesce(P.CATEGORIE, 'N/A'), B.WEIGHT, B.VATINC, B.DISCOUNT, "
-                   "B.TOTAL, {CODE}, P.PRODUCTID from BEANSSOLD B left join PRODUCT P on P.PRODUCTID = B.PRODUCTID "
-                   "where %1 order by B.OPENTABLEID, B.BEANSID")
-               .replace("{CODE}", ItemCodeSql("B.PRODUCTID")),
-           {"B.OPENTABLEID"}, [&](QSqlQuery& q) {
-             RColumns& c = At(weighed, q.value(0).toInt(), 7);
-             const QString category = q.value(8).isNull() ? QStringLiteral("N/A") : q.value(2).toString();
-             c.Add({q.value(1).toString(), category, q.value(3).toString(), Money(q.value(6)), q.value(4).toString(),
-                    q.value(5).toString(), q.value(7).toString()});
-           });
-    ForIds(db, ids,
-           "select M.OPENTABLEID, M.PRODUCTNAME, M.AMOUNT from MISALLANIOUS M where %1 order by M.OPENTABLEID, M.MISID",
-           {"M.OPENTABLEID"}, [&](QSqlQuery& q) {
-             RColumns& c = At(misc, q.value(0).toInt(), 7);
-             c.Add({q.value(1).toString(), "Miscellaneous", "1", Money(q.value(2)), "yes", "no", QString()});
-           });
   }
   if (options.Payments) {
     ForIds(db, ids,

@@ -236,15 +236,14 @@ void TVoidedTablesForm::ExportClick() {
 void TVoidedTablesForm::FormShow() {
   SetUp();
   if (!runOnce && fBrowser && fBrowser->ShowVoids && fBrowser->DrawerBox->currentIndex() != -1) {
-    // Opened from the cash-up: the corrections of its drawer.
+    // Opened from the cash-up: the corrections of its drawer; the list's first place is "All" drawers.
+    const int drawer = fBrowser->DrawerBox->currentIndex();
     const QSignalBlocker quiet(DrawerEdit);
-    DrawerEdit->setText(QString::number(fBrowser->DrawerBox->currentIndex()));
+    DrawerEdit->setText(drawer > 0 ? QString::number(drawer) : QString());
     DrawerFilter();
   }
   runOnce = true;
 }
-
-void TVoidedTablesForm::FormClose() {}
 
 void TVoidedTablesForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Delete) return;

@@ -56,7 +56,6 @@ public:
 
 protected:
   void FormShow() override;
-  void FormClose() override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,7 @@
 // filters and CSV; the transaction report as text with its bands and rules; the FIRS receipts of a period.
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -157,18 +158,35 @@ TEST_F(BrowserReportsTest, TheCashUpsDrawerNarrowsTheFirstShowAndTheWindowFits) 
   testsupport::ScopedDialogs dialogs;
   TOpenTForm browser;
   browser.ShowVoids = true;
+  // The cash-up's drawer 2, then all its drawers (the list's "All").
+  const struct {
+    int position;
+    const char* box;
+    const char* count;
+  } cases[] = {{2, "2", "4"}, {0, "", "5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    browser.DrawerBox->setCurrentIndex(c.position);
+    TVoidedTablesForm form(nullptr, &browser);
+    form.StartDate = invoices::DayStart(kDay);
+    form.EndDate = invoices::DayEnd(kDay);
+    form.show();
+    EXPECT_EQ(form.DrawerEdit->text(), c.box);
+    EXPECT_EQ(form.CountEdit->text(), c.count);
+    EXPECT_TRUE(form.runOnce);
+  }
   browser.DrawerBox->setCurrentIndex(2);
   for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)}) {
     SCOPED_TRACE(size.width());
     TVoidedTablesForm form(nullptr, &browser);
     form.StartDate = invoices::DayStart(kDay);
     form.EndDate = invoices::DayEnd(kDay);
-    form.resize(size);
+    QScreen* screen = testsupport::TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    form.setScreen(screen);
+    form.setGeometry(screen->availableGeometry());
     form.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.DrawerEdit->text(), "2");
-    EXPECT_EQ(form.CountEdit->text(), "4");
-    EXPECT_TRUE(form.runOnce);
     EXPECT_EQ(testsupport::CheckFits(form), QStringList());
     if (size == QSize(1024, 768)) testsupport::Screenshot(form, "invoice-adjustments");
   }
