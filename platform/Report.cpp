@@ -279,7 +279,7 @@ void ReportEngine::Place(const LaidBand& laid) {
 }
 
 void ReportEngine::ShowBand(const ReportBand& band, bool allowBreak) {
-  if (band.visible) {
+  if (band.visible && (band.printWhen.isEmpty() || Lookup(band.printWhen).toBool())) {
     LaidBand laid = LayoutBand(band);
     if (allowBreak && !fR.page.continuous && fY + laid.height > Available() + kEps && fY > fBodyTop + kEps) {
       EndPage(false);

@@ -111,6 +111,9 @@ struct ReportBand {
   bool stretch = true;  // grows to hold its grown objects
   QString child;        // the band printed right after this one
   bool printChildIfInvisible = false;
+  // A field of the record being printed: the band prints only for records where it is true (a band of
+  // some records only, such as the detail lines of a sale that has them). Empty: every record.
+  QString printWhen;
   ReportFrame frame;
   // MasterData: the data source that feeds it, one band per record, and its header/footer bands.
   QString dataSource;

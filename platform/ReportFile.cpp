@@ -374,6 +374,7 @@ void Report::SaveLayout(const QString& fileName) const {
                                  {"stretch", b.stretch},
                                  {"child", b.child},
                                  {"printChildIfInvisible", b.printChildIfInvisible},
+                                 {"printWhen", b.printWhen},
                                  {"frame", FrameJson(b.frame)},
                                  {"dataSource", b.dataSource},
                                  {"header", b.header},
@@ -451,6 +452,7 @@ void Report::LoadLayout(const QString& fileName) {
       b.stretch = bj.value("stretch").toBool(true);
       b.child = bj.value("child").toString();
       b.printChildIfInvisible = bj.value("printChildIfInvisible").toBool(false);
+      b.printWhen = bj.value("printWhen").toString();
       b.frame = FrameFrom(bj.value("frame").toObject());
       b.dataSource = bj.value("dataSource").toString();
       b.header = bj.value("header").toString();

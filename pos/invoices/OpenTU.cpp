@@ -92,6 +92,7 @@ TOpenTForm::TOpenTForm(QWidget* owner) : Form(owner, Qt::Window) {
   left->setFixedWidth(292);
   BuildLeftPane(left);
   body->addWidget(left);
+  body->addWidget(BuildListButtons());
 
   auto* split = new QSplitter(Qt::Vertical, this);
   split->setObjectName("ListSplit");
@@ -137,6 +138,7 @@ TOpenTForm::TOpenTForm(QWidget* owner) : Form(owner, Qt::Window) {
   BuildHeaderMenus();
   BuildCheckMenus();
   BuildCorrectionMenus();  // payment, line and VAT corrections (OpenTUPayments.cpp)
+  BuildExportCommands();   // exports, e-mail and the transaction report (OpenTUExports.cpp)
   for (QWidget* w : {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(WayOfPayGrid),
                      static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(DBGrid3), static_cast<QWidget*>(StaffBox),
                      static_cast<QWidget*>(FromEdit)})
@@ -350,6 +352,7 @@ void TOpenTForm::BuildDetailPanes(QWidget* pane) {
                        {"FIELD1_2", "FIELD1_2", 80}});
   WayOfPayGrid->SetDataSet(&State.Detail.Payments);
   payments->addWidget(WayOfPayGrid);
+  payments->addWidget(BuildQuickButtons(pane));
   grid->addLayout(payments, 0, 0);
 
   DetailGroup = new QGroupBox(pane);

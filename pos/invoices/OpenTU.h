@@ -31,6 +31,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolBox;
+class QToolButton;
 
 class TOpenTForm : public platform::Form {
   Q_OBJECT
@@ -128,6 +129,28 @@ public:
   // Opens the corrections report on the browser's period.
   void Correction_Void_Wastage();
 
+  // ==== Exports, e-mail, the transaction report and the quick buttons (OpenTUExports.cpp) ====
+  QAction* Print1;  // "Print" > "Print..."
+  QToolButton *PriorBtn, *NextBtn, *SelectDateBtn, *PrintBtn;  // the list's side buttons
+  QList<QPushButton*> QuickButtons;  // "Cash" ... "Snap Scan" beside the payment grid
+  void ExportinvoicelisttoCSV1Click();
+  void ExportToCSV2Click();
+  void ExporttoCSV3Click();
+  void ExportselectedinvoicetoPDF1Click();
+  // One PDF "INV n.PDF" per selected row (every row when none is) into the folder picked once.
+  void ExportinvoicelisttoPDF1Click();
+  // The selected invoice as a PDF, e-mailed through the cloud to its client's address.
+  void SendInvoice1Click();
+  void Print1Click();
+  void Selectall1Click();
+  void Numberoftransactions1Click();
+  void Calculator1Click();
+  void Graphs1Click();
+  // A quick button: the "Payment" tab's sort for the way of payment at that place of its list.
+  void QuickPaymentClick(int position);
+  void MoveInList(int step);
+  // ==== end of exports ====
+
   // ==== Header corrections and check lists (OpenTUHeader.cpp, OpenTUChecks.cpp) ====
   // The transaction list's and the line grid's pop-up menus.
   QMenu *ListPopupMenu, *LinePopupMenu;
@@ -166,6 +189,8 @@ public:
   void RunfailedLoyalty1Click();
   // A menu of the menu bar by its caption, made (in the bar's usual order) when missing.
   QMenu* TopMenu(const QString& pCaption);
+  // An entry of a menu, named, running `run`.
+  QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, std::function<void()> run);
   // ==== end of header corrections and check lists ====
   // ==== Payment, line and VAT corrections (OpenTUPayments.cpp, OpenTULines.cpp) ====
   // "Edit" > "Way of payment", "Payment Reference", "VAT re-calculate", "Balance..." and the pop-up menus
@@ -231,6 +256,9 @@ private:
   void BuildAdvancePage();
   void BuildDetailPanes(QWidget* pane);
   void BuildPrintMenu();
+  void BuildExportCommands();
+  QWidget* BuildListButtons();
+  QWidget* BuildQuickButtons(QWidget* parent);
   void ConnectHandlers();
   // Copies the boxes into State.Inputs, and shows what a command left.
   void ReadInputs();

@@ -10,6 +10,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/documents/frmDeliveryNote.h"
 #include "pos/fiscal/AirtimeVending.h"
+#include "pos/invoices/FIRSListU.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/invoices/TableSelect.h"
 #include "pos/sales/TheOpenTablesU.h"
@@ -143,7 +144,7 @@ void TOpenTForm::Stocksold1Click() {
   TMainForm::ScreenNotAvailable("Items sold and credited");
 }
 
-void TOpenTForm::FIRS1Click() { TMainForm::ScreenNotAvailable("FIRS"); }
+void TOpenTForm::FIRS1Click() { invoices::ShowFIRSList(this); }
 
 void TOpenTForm::Lockdate1Click() {
   if (MainForm) MainForm->Set_Lock_Date();

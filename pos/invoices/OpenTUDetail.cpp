@@ -5,6 +5,7 @@
 
 #include "pos/core/MainUnit.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/invoices/VoidedTablesU.h"
 #include "pos/invoices/TableSelect.h"
 
 void TOpenTForm::TableSelect() {
@@ -44,4 +45,4 @@ QString TOpenTForm::ZRAVatTypeColumn() const {
   return invoices::ZRAVatTypeColumn(MainForm && MainForm->ZAR_Active, rate);
 }
 
-void TOpenTForm::Correction_Void_Wastage() { TMainForm::ScreenNotAvailable("Correction, Void, Wastage"); }
+void TOpenTForm::Correction_Void_Wastage() { invoices::ShowCorrections(StartDate, EndDate, this, this); }

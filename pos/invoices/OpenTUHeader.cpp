@@ -82,12 +82,6 @@ QMenu* TOpenTForm::TopMenu(const QString& pCaption) {
 
 namespace {
 
-QAction* Item(TOpenTForm* form, QMenu* menu, const char* name, const QString& caption, std::function<void()> run) {
-  QAction* a = menu->addAction(caption);
-  a->setObjectName(name);
-  QObject::connect(a, &QAction::triggered, form, std::move(run));
-  return a;
-}
 
 QMenu* GridPopup(TOpenTForm* form, TDBGrid* grid, const char* name) {
   auto* menu = new QMenu(form);
@@ -100,11 +94,18 @@ QMenu* GridPopup(TOpenTForm* form, TDBGrid* grid, const char* name) {
 
 }  // namespace
 
+QAction* TOpenTForm::MenuItem(QMenu* menu, const char* name, const QString& caption, std::function<void()> run) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(name);
+  connect(a, &QAction::triggered, this, std::move(run));
+  return a;
+}
+
 void TOpenTForm::BuildHeaderMenus() {
   ListPopupMenu = GridPopup(this, DBGrid1, "PopupMenu1");
   LinePopupMenu = GridPopup(this, DBGrid2, "PopupMenu2");
   const auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TOpenTForm::*run)()) {
-    Item(this, menu, name, caption, [this, run] { Correct([this, run] { (this->*run)(); }); });
+    MenuItem(menu, name, caption, [this, run] { Correct([this, run] { (this->*run)(); }); });
   };
   QMenu* list = ListPopupMenu;
   item(list, "ChangeServedBy1", "Change Served By", &TOpenTForm::ChangeServedBy);
@@ -114,7 +115,7 @@ void TOpenTForm::BuildHeaderMenus() {
   item(list, "ChangeTotal1", "Change Total", &TOpenTForm::ChangeTotal1Click);
   item(list, "ChangeTime1", "Change Time", &TOpenTForm::ChangeTransactionTime);
   item(list, "Changedate1", "Change date", &TOpenTForm::ChangeTransactionDate);
-  Item(this, list, "Changedateforall1", "Change date for all...", [this] { Correct([this] { ChangeDateForAll(0); }); });
+  MenuItem(list, "Changedateforall1", "Change date for all...", [this] { Correct([this] { ChangeDateForAll(0); }); });
   item(list, "Addminutestodateforall1", "Add minutes to date for all...", &TOpenTForm::AddMinutesToDateForAll);
   item(list, "Reopen1", "Reopen...", &TOpenTForm::Reopeninvoice1Click);
   item(LinePopupMenu, "EditProductName1", "Edit Product Name", &TOpenTForm::EditProductName1Click);

@@ -107,8 +107,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
 
-    "invoice browser: Correction, Void, Wastage",  // B, invoice browser's reports (the corrections report)
-    "invoice browser: FIRS",                       // B, invoice browser's reports (the FIRS receipts list)
     "invoice browser: Items sold and credited",    // B, sales analysis
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)

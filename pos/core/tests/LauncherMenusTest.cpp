@@ -113,7 +113,7 @@ TEST_F(LauncherTest, ProductOptionsAndTransactionsOpenTheirScreens) {
   TTableOptionForm transactions;
   transactions.show();
   PressEntries(transactions,
-               {{1, 9, "TOpenTForm", true}, {2, 0, "TTheOpenTableForm", true}, {3, 0, "Invoice adjustments"}});
+               {{1, 9, "TOpenTForm", true}, {2, 0, "TTheOpenTableForm", true}, {3, 0, "TVoidedTablesForm", true}});
 }
 
 TEST_F(LauncherTest, ProductOptionsTwoDoesNothingAndFramingFollowsTheMode) {

@@ -173,10 +173,11 @@ TEST_F(CheckListsTest, TheSmallCommandsAroundTheSelectedSale) {
   dialogs->ExpectInput("Enter Inv Number", std::nullopt);
   Trigger("PrintEFTReceipt1");
 
-  // What later screens show says so; the stock sold asks its right first.
-  dialogs->ExpectMessage(NotAvailable("FIRS"));
+  // The FIRS receipts and the corrections open their windows; what later screens show says so; the stock
+  // sold asks its right first.
+  dialogs->ExpectModal("TfrmFIRS", [](platform::Form&) { return platform::mrCancel; });
   Trigger("FIRS1");
-  dialogs->ExpectMessage(NotAvailable("Correction, Void, Wastage"));
+  dialogs->ExpectModal("TVoidedTablesForm", [](platform::Form&) { return platform::mrCancel; });
   Trigger("CorrectionVoidWastage1");
   dialogs->ExpectMessage(NotAvailable("Items sold and credited"));
   Trigger("Stocksold1");

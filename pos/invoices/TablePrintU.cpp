@@ -1,0 +1,350 @@
+#include "pos/invoices/TablePrintU.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <algorithm>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/Clock.h"
+#include "platform/Currency.h"
+#include "platform/Dialogs.h"
+#include "platform/WaitCursor.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/MoneyHelpers.h"
+#include "pos/documents/ReprintU.h"
+#include "pos/invoices/BrowserState.h"
+#include "pos/invoices/OpenTU.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+namespace invoices {
+
+QString ItemCodeSql(const QString& id) {
+  const auto code = [&](const char* type) {
+    return QString("(select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = %1 and B.TYPE = '%2' order by "
+                   "B.BARCODEID)")
+        .arg(id, QLatin1String(type));
+  };
+  return "coalesce(" + code("Stock C") + ", " + code("Part N") + ", " + code("Bar C") + ", '')";
+}
+
+namespace {
+
+// The listed sales as runs of near numbers: a run reads the few unlisted sales between its numbers, which
+// are dropped, instead of a long "in" list the server would weigh as that many alternatives.
+constexpr int kGap = 32;
+constexpr int kRunsPerStatement = 50;
+
+QList<std::pair<int, int>> Runs(QList<int> ids) {
+  std::sort(ids.begin(), ids.end());
+  QList<std::pair<int, int>> runs;
+  for (int id : ids) {
+    if (!runs.isEmpty() && id - runs.back().second <= kGap) runs.back().second = id;
+    else runs.append({id, id});
+  }
+  return runs;
+}
+
+// Runs `sql` over the listed sales: "%1", "%2" stand for the condition on each of `columns` (each arm of a
+// union its own), `row` takes each result row of a listed sale (its sale number first).
+void ForIds(const QSqlDatabase& db, const QList<int>& ids, const QString& sql, const QStringList& columns,
+            const std::function<void(QSqlQuery&)>& row) {
+  const QSet<int> listed(ids.begin(), ids.end());
+  const QList<std::pair<int, int>> runs = Runs(ids);
+  for (qsizetype at = 0; at < runs.size(); at += kRunsPerStatement) {
+    const QList<std::pair<int, int>> part = runs.mid(at, kRunsPerStatement);
+    QString text = sql;
+    QVariantList params;
+    for (const QString& column : columns) {
+      QStringList ors;
+      for (const auto& [from, to] : part) {
+        ors << column + " between ? and ?";
+        params << from << to;
+      }
+      text = text.arg("(" + ors.join(" or ") + ")");
+    }
+    QSqlQuery q = ExecSql(db, text, params);
+    while (q.next())
+      if (listed.contains(q.value(0).toInt())) row(q);
+  }
+}
+
+// The memo columns of one band of one transaction, one text line per row.
+struct RColumns {
+  QList<QStringList> Lines;
+  explicit RColumns(int count = 0) : Lines(count) {}
+  void Add(const QStringList& values) {
+    for (int i = 0; i < Lines.size(); ++i) Lines[i] << values.value(i);
+  }
+  bool Empty() const { return Lines.isEmpty() || Lines[0].isEmpty(); }
+};
+
+RColumns& At(QHash<int, RColumns>& hash, int id, int columns) {
+  auto it = hash.find(id);
+  if (it == hash.end()) it = hash.insert(id, RColumns(columns));
+  return it.value();
+}
+
+QString Money(const QVariant& v) { return platform::Currency::FromVariant(v).FormatCurrency(); }
+
+QString Price(double retail, double disc) {
+  const double price =
+      MainForm ? MainForm->GetDiscountP(retail, disc, 1) : money::DiscountedInclVat(retail, disc, 1, 0);
+  return platform::Currency::FromDouble(price).FormatCurrency();
+}
+
+const char* const kProductFields[] = {"P_NAME", "P_CATEGORY", "P_QTY", "P_PRICE", "P_VATINC", "P_DISC", "P_CODE"};
+const char* const kPaymentFields[] = {"PAY_TENDERED", "PAY_WAY", "PAY_REFERENCE", "PAY_SECTION", "PAY_TID", "PAY_BANK"};
+
+QString Text(const QVariant& v) {
+  if (v.typeId() == QMetaType::QDate) return v.toDate().toString("dd/MM/yyyy");
+  if (v.typeId() == QMetaType::QTime) return v.toTime().toString("hh:mm:ss");
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString("dd/MM/yyyy hh:mm:ss");
+  return v.toString();
+}
+
+}  // namespace
+
+TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const RTableReportOptions& options) {
+  QList<int> ids;
+  const int idAt = list.FieldIndex("OPENTABLEID");
+  for (int row = 0; idAt >= 0 && row < list.RecordCount(); ++row) ids << list.Value(row, idAt).toInt();
+
+  QHash<int, RColumns> sold, weighed, misc, paid;
+  if (options.Products) {
+    // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
+    // miscellaneous ones (3) of the listed sales, in that order per sale.
+    const QString soldArm = "select L.OPENTABLEID, 1, cast(S.PRODUCTNAME as varchar(250)), cast(S.CATEGORIE as varchar(100)), "
+                         "cast(L.QUANTITY as double precision), cast(S.VATINC as varchar(10)), "
+                         "cast(S.DISC as double precision), cast(null as varchar(40)), "
+                         "cast(S.RETAILPRICE as double precision), cast(null as numeric(18,4)), "
+                         "cast({CODE} as varchar(60)), 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID "
+                         "where %1";
+    const QString band =
+        QString(QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD").replace("{CODE}", ItemCodeSql("S.PRODUCTID")) +
+         " union all " +
+         QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP")
+             .replace("{CODE}", ItemCodeSql("S.PRODUCTID")) +
+         " union all select B.OPENTABLEID, 2, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
+         "B.WEIGHT, B.VATINC, null, B.DISCOUNT, null, B.TOTAL, {CODE}, B.BEANSID from BEANSSOLD B "
+         "left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %3"
+         " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', 1, 'yes', null, 'no', null, M.AMOUNT, '', "
+         "M.MISID from MISALLANIOUS M where %4 order by 1, 2, 12, 3")
+            .replace("{CODE}", ItemCodeSql("B.PRODUCTID"));
+    ForIds(db, ids, band, {"L.OPENTABLEID", "L.OPENTABLEID", "B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
+      const int kind = q.value(1).toInt();
+      QHash<int, RColumns>& into = kind == 1 ? sold : kind == 2 ? weighed : misc;
+      RColumns& c = At(into, q.value(0).toInt(), 7);
+      const QString price = kind == 1 ? Price(q.value(8).toDouble(), q.value(6).toDouble()) : Money(q.value(9));
+      const QString disc = kind == 1 ? QString::number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
+      c.Add({q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
+             q.value(5).toString(), disc, q.value(10).toString()});
+    });
+  }
+  if (options.Payments) {
+    ForIds(db, ids,
+           "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENT "
+           "where %1 union all "
+           "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENTTEMP "
+           "where %2 order by 1, 8",
+           {"OPENTABLEID", "OPENTABLEID"}, [&](QSqlQuery& q) {
+             RColumns& c = At(paid, q.value(0).toInt(), 6);
+             c.Add({Money(q.value(1)), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                    q.value(5).toString(), q.value(6).toString()});
+           });
+  }
+
+  static const char* const kListFields[] = {"OPENTABLETIME", "OPENTABLEDATE", "FIRSTNAME", "CLIENTNAME", "DISCOUNTED",
+                                            "COMMENT", "TABLEVAT", "TOTAL", "TABLENUMBER", "OPENTABLEID"};
+  for (int row = 0; row < list.RecordCount(); ++row) {
+    QVariantMap r;
+    for (const char* f : kListFields) {
+      const int at = list.FieldIndex(f);
+      r[f] = at < 0 ? QString() : Text(list.Value(row, at));
+    }
+    const int id = ids.value(row);
+    // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous ones.
+    RColumns products(7);
+    const bool anyProducts = sold.contains(id) || weighed.contains(id) || misc.contains(id);
+    if (anyProducts) {
+      for (int i = 0; i < 7; ++i)
+        products.Lines[i] = sold.value(id, RColumns(7)).Lines[i] + QStringList{QString()} +
+                            weighed.value(id, RColumns(7)).Lines[i] + QStringList{QString()} +
+                            misc.value(id, RColumns(7)).Lines[i];
+    }
+    for (int i = 0; i < 7; ++i) r[kProductFields[i]] = products.Lines[i].join('\n');
+    const RColumns payments = paid.value(id, RColumns(6));
+    for (int i = 0; i < 6; ++i) r[kPaymentFields[i]] = payments.Lines[i].join('\n');
+
+    const bool zero = platform::Currency::FromVariant(list.Value(row, list.FieldIndex("TOTAL"))).IsZero();
+    const bool showProducts = options.Products && anyProducts;
+    const bool showPayments = options.Payments && !zero;
+    r["SHOW_PRODUCTS"] = showProducts;
+    r["SHOW_PAYMENTS"] = showPayments;
+    // The detail's rule: a transaction of 0, or one with no detail options; the product band's own rule
+    // when payment details are off.
+    r["DETAIL_RULE"] = zero || (!options.Products && !options.Payments);
+    r["PRODUCT_RULE"] = showProducts && !options.Payments;
+    fRows.AddRow(r);
+  }
+  Layout(options);
+}
+
+void TTableReport::Layout(const RTableReportOptions& o) {
+  using platform::ReportBandType;
+  platform::Report& rep = Report;
+  rep.name = "TableReport";
+  rep.jobTitle = "SalesInvoice";
+  rep.page.printIfEmpty = true;
+
+  platform::ReportBand& title = rep.AddBand("Title", ReportBandType::ReportTitle, 24);
+  title.frame.sides = platform::FrameBottom;
+  auto& heading = title.AddMemo("TitleLabel", 0, 0, 190, 8, "Transaction Report");
+  heading.font.pointSize = 14;
+  heading.font.bold = true;
+  heading.hAlign = platform::ReportHAlign::Center;
+  title.AddMemo("CompLabel", 0, 9, 120, 6, o.Company).allowExpressions = false;
+  title.AddMemo("DateLabel", 120, 9, 70, 6, o.PrintedAt).hAlign = platform::ReportHAlign::Right;
+  title.AddMemo("DateFrom_Label", 0, 16, 190, 6, o.Period).allowExpressions = false;
+
+  platform::ReportBand& header = rep.AddBand("ColumnHeader", ReportBandType::Header, 6);
+  header.frame.sides = platform::FrameBottom;
+  struct RCol {
+    const char* caption;
+    const char* field;
+    double left, width;
+  };
+  static const RCol kDetail[] = {{"Time", "OPENTABLETIME", 0, 17},   {"Date", "OPENTABLEDATE", 17, 21},
+                                 {"T-Num", "TABLENUMBER", 38, 17},   {"Comment", "COMMENT", 55, 20},
+                                 {"Total", "TOTAL", 75, 22},         {"Discounted", "DISCOUNTED", 97, 22},
+                                 {"User", "FIRSTNAME", 119, 27},     {"VAT", "TABLEVAT", 146, 22},
+                                 {"Invoice", "OPENTABLEID", 168, 22}};
+  platform::ReportBand& detail = rep.AddBand("Detail", ReportBandType::MasterData, 6);
+  detail.dataSource = "List";
+  detail.header = "ColumnHeader";
+  for (const RCol& c : kDetail) {
+    auto& caption = header.AddMemo(QString("H_") + c.field, c.left, 0, c.width, 5, c.caption);
+    caption.font.bold = true;
+    caption.wordWrap = false;
+    detail.AddMemo(QString("D_") + c.field, c.left, 0, c.width, 5, QString("[%1]").arg(c.field)).wordWrap = false;
+  }
+  const auto rule = [&](const QString& name, const QString& parent, const QString& when) {
+    platform::ReportBand& b = rep.AddBand(name, ReportBandType::Child, 1, parent);
+    b.frame.sides = platform::FrameTop;
+    b.printWhen = when;
+    b.printChildIfInvisible = true;
+    return &b;
+  };
+  rule("DetailRule", "Detail", "DETAIL_RULE");
+
+  static const RCol kProducts[] = {{"Product Name", "P_NAME", 4, 58}, {"Category", "P_CATEGORY", 62, 30},
+                                   {"Qty", "P_QTY", 92, 14},          {"Price", "P_PRICE", 106, 24},
+                                   {"VAT Inc", "P_VATINC", 130, 15},  {"Disc", "P_DISC", 145, 14},
+                                   {"Stock C", "P_CODE", 159, 31}};
+  platform::ReportBand& products = rep.AddBand("ProductBand", ReportBandType::Child, 10, "DetailRule");
+  products.printWhen = "SHOW_PRODUCTS";
+  products.printChildIfInvisible = true;
+  // A column's caption and its lines in one memo: a long list lays out half the memos.
+  const auto column = [](platform::ReportBand& band, const RCol& c) {
+    band.AddMemo(c.field, c.left, 0, c.width, 8, QString("%1\n[%2]").arg(c.caption, c.field)).wordWrap = false;
+  };
+  for (const RCol& c : kProducts) column(products, c);
+  rule("ProductRule", "ProductBand", "PRODUCT_RULE");
+
+  static const RCol kPayments[] = {{"Tendered", "PAY_TENDERED", 4, 26},   {"Way of Payment", "PAY_WAY", 30, 32},
+                                   {"Reference", "PAY_REFERENCE", 62, 34}, {"Section", "PAY_SECTION", 96, 24},
+                                   {"TID", "PAY_TID", 120, 24},            {"Bank Name", "PAY_BANK", 144, 26}};
+  platform::ReportBand& payments = rep.AddBand("PaymentBand", ReportBandType::Child, 10, "ProductRule");
+  payments.printWhen = "SHOW_PAYMENTS";
+  payments.frame.sides = platform::FrameBottom;
+  for (const RCol& c : kPayments) column(payments, c);
+  column(payments, {"Client", "CLIENTNAME", 170, 20});
+
+  rep.SetDataSource("List", &fRows);
+}
+
+platform::PreparedReport TTableReport::Prepare() const {
+  platform::PreparedReport pages = Report.Prepare();
+  pages.jobTitle = Report.jobTitle;
+  return pages;
+}
+
+}  // namespace invoices
+
+TTablePrintForm::TTablePrintForm(TOpenTForm* browser, QWidget* owner)
+    : Form(owner, Qt::Dialog), fBrowser(browser) {
+  setObjectName("TablePrintForm");
+  setWindowTitle("Print Options");
+  auto* root = new QVBoxLayout(this);
+  GroupLabel = new QLabel("Group not selected", this);
+  GroupLabel->setObjectName("GroupLabel");
+  root->addWidget(GroupLabel);
+  ProductCheckBox = new QCheckBox("Include Product Details", this);
+  ProductCheckBox->setObjectName("ProductCheckBox");
+  ProductCheckBox->setChecked(true);
+  PaymentCheckBox = new QCheckBox("Include Payment Details", this);
+  PaymentCheckBox->setObjectName("PaymentCheckBox");
+  PaymentCheckBox->setChecked(true);
+  root->addWidget(ProductCheckBox);
+  root->addWidget(PaymentCheckBox);
+  NoteLabel = new QLabel("Only displayed inoivces are included", this);
+  root->addWidget(NoteLabel);
+  auto* buttons = new QHBoxLayout;
+  PrintBtn = new QPushButton("&Print", this);
+  PrintBtn->setObjectName("PrintBtn");
+  PreviewBtn = new QPushButton("Pre&view", this);
+  PreviewBtn->setObjectName("PreviewBtn");
+  CloseBtn = new QPushButton("Close", this);
+  CloseBtn->setObjectName("CloseBtn");
+  buttons->addWidget(PrintBtn);
+  buttons->addWidget(PreviewBtn);
+  buttons->addWidget(CloseBtn);
+  root->addLayout(buttons);
+  SetCancelButton(CloseBtn);
+  connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintOpenT(true); });
+  connect(PreviewBtn, &QPushButton::clicked, this, [this] { PrintOpenT(false); });
+  connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+}
+
+platform::PreparedReport TTablePrintForm::BuildReport() {
+  invoices::RTableReportOptions o;
+  o.Products = ProductCheckBox->isChecked();
+  o.Payments = PaymentCheckBox->isChecked();
+  o.PrintedAt = platform::Clock::Now().toString("dd/MM/yyyy hh:mm:ss");
+  o.Period = fBrowser->StartDate.date().toString("dd/MM/yyyy") + "  to  " + fBrowser->EndDate.date().toString("dd/MM/yyyy") +
+             "  TOTAL => " + fBrowser->Tot_Label->text();
+  o.Company = MainForm ? MainForm->Get_CompInfo("Company") : QString();
+  invoices::TTableReport report(invoices::TBrowserState::Db(), fBrowser->State.List, o);
+  return report.Prepare();
+}
+
+void TTablePrintForm::PrintOpenT(bool print) {
+  try {
+    std::optional<platform::PreparedReport> pages;
+    {
+      platform::WaitCursor hourglass;
+      pages = BuildReport();
+    }
+    if (print && reprint::InstalledPrinterNames().isEmpty()) {
+      // No printer at all: the report as a file instead.
+      reprint::OfferPdf(*pages, "report", "SalesInvoice.pdf");
+    } else if (print) {
+      // The invoice printer when one is set, else the default one.
+      const QString printer = reprint::RolePrinter("inv_p").value_or(QString());
+      P_Index = reprint::InstalledPrinterNames().indexOf(printer);
+      reprint::PrintPages(*pages, printer, 1, pages->jobTitle);
+    } else {
+      reprint::PreviewPages(*pages);
+    }
+  } catch (const std::exception& e) {
+    if (dmDBConnection) dmDBConnection->QueltoDBConnection.DropIfLost();
+    platform::ShowMessage("The transaction report could not be made. Please try again.\n" + QString::fromUtf8(e.what()));
+  }
+  close();
+}
