@@ -194,7 +194,7 @@ void TQtyForm::Prod_qty(int PID) {
       const stockcounts::RQtyHistory h = stockcounts::ProductQtyHistory(Db(), PID, today, systemStart);
       fUpdates = h.Updates;
       QList<QVariantList> rows;
-      for (const auto& u : fUpdates) rows << QVariantList{u.ID, u.QtyOld, u.Qty, u.AddDate, u.AddTime, u.FirstName, u.LastName};
+      for (const auto& u : fUpdates) rows << QVariantList{u.ID, u.QtyOld, u.Qty, u.AddDate.date(), u.AddTime.time(), u.FirstName, u.LastName};
       TrackQTYQ.SetData({"TRACKQTYID", "QTYOLD", "QTY", "ADDDATE", "ADDTIME", "FIRSTNAME", "LASTNAME"}, rows);
       TrackQTYQ.Last();
       UpdatesGrid->RefreshGrid();

@@ -315,15 +315,38 @@ int RecalculateMovement(const QSqlDatabase& pDb, const RRows& pDetail) {
     return b;
   };
   QList<double> balance = balances();
-  RStatement line(pDb,
-                            "select first 1 TRACKQTYID, QTY, QTYOLD, QTYVAR, COSTPRICE from TRACKQTYUPDATE where "
-                            "STOCKTAKEID = :STID and PRODUCTID = :PID order by TRACKQTYID");
+  // The product's sheet lines, read once per product: the first line of each sheet is the one rewritten.
+  struct RLine {
+    QVariant ID;
+    double Qty = 0, Old = 0, Var = 0;
+    Currency Cost;
+  };
+  RStatement lines(pDb,
+                   "select TRACKQTYID, STOCKTAKEID, QTY, QTYOLD, QTYVAR, COSTPRICE from TRACKQTYUPDATE where "
+                   "PRODUCTID = :PID and STOCKTAKEID > 0 order by TRACKQTYID");
+  QHash<int, QHash<int, RLine>> linesOf;
+  const auto lineOf = [&](int pid, int sheet) -> const RLine* {
+    if (!linesOf.contains(pid)) {
+      QHash<int, RLine>& bySheet = linesOf[pid];
+      lines.bindValue(":PID", pid);
+      lines.Exec();
+      while (lines.Q.next()) {
+        const int s = lines.Q.value(1).toInt();
+        if (!bySheet.contains(s))
+          bySheet.insert(s, {lines.Q.value(0), Number(lines.Q.value(2)), Number(lines.Q.value(3)),
+                             Number(lines.Q.value(4)), Currency::FromVariant(lines.Q.value(5))});
+      }
+      lines.Q.finish();
+    }
+    const auto it = linesOf[pid].constFind(sheet);
+    return it == linesOf[pid].constEnd() ? nullptr : &*it;
+  };
   RStatement count(pDb,
-                             "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTYVAR = :VAR, COSTNEG = :NEG, "
-                             "COSTPOS = :POS where TRACKQTYID = :ID");
+                   "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTYVAR = :VAR, COSTNEG = :NEG, "
+                   "COSTPOS = :POS where TRACKQTYID = :ID");
   RStatement transfer(pDb,
-                                "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTY = :Q, QTYT = :Q, "
-                                "QUANTITY = :Q where TRACKQTYID = :ID");
+                      "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTY = :Q, QTYT = :Q, "
+                      "QUANTITY = :Q where TRACKQTYID = :ID");
   int rewritten = 0;
   double previous = 0;
   for (int i = 0; i < n; ++i) {
@@ -331,14 +354,11 @@ int RecalculateMovement(const QSqlDatabase& pDb, const RRows& pDetail) {
     const double before = previous;
     previous = balance[i];
     if (origin != "qtyStockTake" && origin != "stockTransfer") continue;
-    line.bindValue(":STID", pDetail.Rows[i][fSheet]);
-    line.bindValue(":PID", pDetail.Rows[i][fPid]);
-    line.Exec();
-    if (!line.Q.next()) continue;
-    const QVariant id = line.Q.value(0);
-    const double lineQty = Number(line.Q.value(1)), old = Number(line.Q.value(2)), var = Number(line.Q.value(3));
-    const Currency cost = Currency::FromVariant(line.Q.value(4));
-    line.Q.finish();
+    const RLine* l = lineOf(pDetail.Rows[i][fPid].toInt(), pDetail.Rows[i][fSheet].toInt());
+    if (!l) continue;
+    const QVariant id = l->ID;
+    const double lineQty = l->Qty, old = l->Old, var = l->Var;
+    const Currency cost = l->Cost;
     if (!Differs(old, before)) continue;
     const double v = before;
     if (origin == "qtyStockTake") {
