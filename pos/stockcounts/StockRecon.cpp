@@ -302,19 +302,19 @@ int RecalculateMovement(const QSqlDatabase& pDb, const RRows& pDetail) {
   QList<double> qty(n);
   for (int i = 0; i < n; ++i) qty[i] = Number(pDetail.Rows[i][fQty]);
   // The running balance as the detail computes it: rows of one moment share the balance after all of them.
-  const auto balances = [&] {
-    QList<double> b(n);
-    double run = 0;
-    for (int i = 0; i < n;) {
-      int j = i;
-      const QVariant when = pDetail.Rows[i][fDate];
-      while (j < n && pDetail.Rows[j][fDate] == when) run += qty[j++];
-      for (int k = i; k < j; ++k) b[k] = run;
-      i = j;
+  QList<int> groupStart(n);
+  QList<double> balance(n);
+  double run = 0;
+  for (int i = 0; i < n;) {
+    int j = i;
+    const QDateTime when = pDetail.Rows[i][fDate].toDateTime();
+    while (j < n && pDetail.Rows[j][fDate].toDateTime() == when) run += qty[j++];
+    for (int k = i; k < j; ++k) {
+      groupStart[k] = i;
+      balance[k] = run;
     }
-    return b;
-  };
-  QList<double> balance = balances();
+    i = j;
+  }
   // The product's sheet lines, read once per product: the first line of each sheet is the one rewritten.
   struct RLine {
     QVariant ID;
@@ -371,9 +371,10 @@ int RecalculateMovement(const QSqlDatabase& pDb, const RRows& pDetail) {
       count.bindValue(":POS", (d > 0 ? value : Currency()).ToVariant());
       count.bindValue(":ID", id);
       count.Exec();
-      // The movement is the line's variance: the balances from here on follow it.
+      // The movement is the line's variance: the balances from its moment on follow it.
+      const double delta = d - qty[i];
       qty[i] = d;
-      balance = balances();
+      for (int k = groupStart[i]; k < n; ++k) balance[k] += delta;
       previous = balance[i];
     } else {
       transfer.bindValue(":V", v);
