@@ -138,7 +138,7 @@ TQtyForm::TQtyForm(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   connect(Pages, &QTabWidget::currentChanged, this, [this](int i) {
     if (Pages->widget(i) != DeletedProductsTab) return;
     try {
-      const stockcounts::RQtyList l = stockcounts::DeletedProducts(Db());
+      const stockcounts::RRows l = stockcounts::DeletedProducts(Db());
       DelProductQ.SetData(l.Fields, l.Rows);
       DelProductGrid->RefreshGrid();
     } catch (const platform::Exception& e) {
@@ -198,7 +198,7 @@ void TQtyForm::Prod_qty(int PID) {
       TrackQTYQ.SetData({"TRACKQTYID", "QTYOLD", "QTY", "ADDDATE", "ADDTIME", "FIRSTNAME", "LASTNAME"}, rows);
       TrackQTYQ.Last();
       UpdatesGrid->RefreshGrid();
-      const stockcounts::RQtyList inv = stockcounts::DeletedInvoiceLines(Db(), PID);
+      const stockcounts::RRows inv = stockcounts::DeletedInvoiceLines(Db(), PID);
       DelInvQ.SetData(inv.Fields, inv.Rows);
       DelInvGrid->RefreshGrid();
       StartDate = h.Period.StartDate;

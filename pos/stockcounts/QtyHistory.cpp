@@ -1,7 +1,6 @@
 #include "pos/stockcounts/QtyHistory.h"
 
 #include <QtSql/QSqlQuery>
-#include <QtSql/QSqlRecord>
 
 #include "shared/FDConnection.h"
 
@@ -20,18 +19,6 @@ double Sum(const QSqlDatabase& pDb, const QString& pSql, int pPID, const RQtyPer
   params << p.StartDate << p.EndDate << p.From << p.To;
   QSqlQuery q = ExecSql(pDb, pSql, params);
   return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() : 0.0;
-}
-
-RQtyList ReadList(QSqlQuery& q) {
-  RQtyList l;
-  const QSqlRecord rec = q.record();
-  for (int i = 0; i < rec.count(); ++i) l.Fields << rec.fieldName(i).toUpper();
-  while (q.next()) {
-    QVariantList row;
-    for (int i = 0; i < rec.count(); ++i) row << q.value(i);
-    l.Rows << row;
-  }
-  return l;
 }
 
 }  // namespace
@@ -121,22 +108,22 @@ RQtyPeriod UpdatePeriod(const QList<RQtyUpdate>& pUpdates, int pRow, const QDate
   return p;
 }
 
-RQtyList DeletedInvoiceLines(const QSqlDatabase& pDb, int pPID) {
+RRows DeletedInvoiceLines(const QSqlDatabase& pDb, int pPID) {
   QSqlQuery q = ExecSql(pDb,
                         "select d.REPLACEQTY, d.QUANTITY, d.CREDITNOTE, d.DDATE, d.DTIME, d.POSTDATE, d.DATERECEIVED, "
                         "d.INVOICENO, d.LINKTOINVNO, d.COSTPRICE, d.VAT, d.TOTAL, d.BONUS, d.CREDITQTY, u.FIRSTNAME, "
                         "u.LASTNAME, d.PRODUCTNAME from TRACKINVOICE d left join USERS u on u.USERID = d.DUSERID "
                         "where d.PRODUCTID = ? order by d.DDATE, d.DTIME",
                         {pPID});
-  return ReadList(q);
+  return ReadRows(q);
 }
 
-RQtyList DeletedProducts(const QSqlDatabase& pDb) {
+RRows DeletedProducts(const QSqlDatabase& pDb) {
   QSqlQuery q = ExecSql(pDb,
                         "select d.DDATE, d.DTIME, d.PRODUCTNAME, d.CATEGORIE, d.RETAILPRICE, d.COSTPRICE, d.QUANTITY, "
                         "d.VATINC, d.MAXDISCOUNT, d.MINMARKUP, d.UNIT, d.CONSIGNMENT, u.FIRSTNAME, u.LASTNAME from "
                         "TRACKPRODUCT d left join USERS u on u.USERID = d.DUSERID order by d.DDATE, d.DTIME");
-  return ReadList(q);
+  return ReadRows(q);
 }
 
 }  // namespace stockcounts

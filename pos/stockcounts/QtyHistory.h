@@ -9,6 +9,8 @@
 #include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
 
+#include "pos/stockcounts/StockRecon.h"
+
 namespace stockcounts {
 
 // Days from StartDate to EndDate inclusive, and on each of them the times from From to To inclusive.
@@ -54,11 +56,7 @@ RQtyHistory ProductQtyHistory(const QSqlDatabase& pDb, int pPID, const QDate& pT
 RQtyPeriod UpdatePeriod(const QList<RQtyUpdate>& pUpdates, int pRow, const QDate& pToday);
 
 // The "Deleted invoices" and "Deleted products" lists.
-struct RQtyList {
-  QStringList Fields;
-  QList<QVariantList> Rows;
-};
-RQtyList DeletedInvoiceLines(const QSqlDatabase& pDb, int pPID);
-RQtyList DeletedProducts(const QSqlDatabase& pDb);
+RRows DeletedInvoiceLines(const QSqlDatabase& pDb, int pPID);
+RRows DeletedProducts(const QSqlDatabase& pDb);
 
 }  // namespace stockcounts

@@ -475,35 +475,31 @@ void TfrmStockRecon::SummaryDetailClick() {
   Pages->setCurrentWidget(DetailTab);
 }
 
-void TfrmStockRecon::RefreshOpening() {
-  const QDate start = dp_Start->date();
+void TfrmStockRecon::ShowQuery(TClientDataSet& pData, TDBGrid* pGrid, const QString& pSql, const QVariantList& pParams) {
   RRows rows;
   if (!ReadOffThread([&](const QSqlDatabase& db) {
-        QSqlQuery q = ExecSql(db,
-                              "select first 1 s.STOCKTAKEID, s.DATE_STOCKTAKE, s.STOCKTAKE, s.STOCKTAKE_TYPE, "
-                              "s.DESCRIPTION from STOCKTAKES s where upper(s.MOVED_FROM) = 'MAIN STORE' and "
-                              "s.PROCESS_STATUS = 'Complete' and s.STOCKTAKE_TYPE in ('snapShotAll', 'qtyStockTake') "
-                              "and s.DATE_CALCULATE < ? order by s.DATE_STOCKTAKE desc, s.STOCKTAKE_TYPE desc",
-                              {QDateTime(start, QTime(0, 0))});
+        QSqlQuery q = ExecSql(db, pSql, pParams);
         rows = stockcounts::ReadRows(q);
       }))
     return;
-  ShowRows(OpeningRows, OpeningGrid, rows);
+  ShowRows(pData, pGrid, rows);
+}
+
+void TfrmStockRecon::RefreshOpening() {
+  ShowQuery(OpeningRows, OpeningGrid,
+            "select first 1 s.STOCKTAKEID, s.DATE_STOCKTAKE, s.STOCKTAKE, s.STOCKTAKE_TYPE, s.DESCRIPTION from "
+            "STOCKTAKES s where upper(s.MOVED_FROM) = 'MAIN STORE' and s.PROCESS_STATUS = 'Complete' and "
+            "s.STOCKTAKE_TYPE in ('snapShotAll', 'qtyStockTake') and s.DATE_CALCULATE < ? order by "
+            "s.DATE_STOCKTAKE desc, s.STOCKTAKE_TYPE desc",
+            {QDateTime(dp_Start->date(), QTime(0, 0))});
 }
 
 void TfrmStockRecon::RefreshReceived() {
-  const QDate from = dp_Start->date(), to = dp_End->date();
-  RRows rows;
-  if (!ReadOffThread([&](const QSqlDatabase& db) {
-        QSqlQuery q = ExecSql(db,
-                              "select g.DATERECEIVED, g.POSTDATE, g.INVOICENO, g.PRODUCTNAME, iif(g.CREDITNOTE = 'yes', "
-                              "-abs(g.QUANTITY), g.QUANTITY) QUANTITY, g.CREDITNOTE from GOODSRECIEVED g where "
-                              "g.POSTDATE >= ? and g.POSTDATE < ? order by g.PRODUCTNAME",
-                              {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
-        rows = stockcounts::ReadRows(q);
-      }))
-    return;
-  ShowRows(ReceivedRows, ReceivedGrid, rows);
+  ShowQuery(ReceivedRows, ReceivedGrid,
+            "select g.DATERECEIVED, g.POSTDATE, g.INVOICENO, g.PRODUCTNAME, iif(g.CREDITNOTE = 'yes', "
+            "-abs(g.QUANTITY), g.QUANTITY) QUANTITY, g.CREDITNOTE from GOODSRECIEVED g where g.POSTDATE >= ? and "
+            "g.POSTDATE < ? order by g.PRODUCTNAME",
+            {QDateTime(dp_Start->date(), QTime(0, 0)), QDateTime(dp_End->date().addDays(1), QTime(0, 0))});
 }
 
 void TfrmStockRecon::RefreshAdjusted() {
@@ -529,12 +525,6 @@ void TfrmStockRecon::RefreshAdjusted() {
 }
 
 void TfrmStockRecon::RefreshSold() {
-  const QDateTime from(dp_Start->date(), QTime(0, 0)), to(dp_End->date(), QTime(23, 59, 59, 999));
-  RRows rows;
-  if (!ReadOffThread([&](const QSqlDatabase& db) {
-        QSqlQuery q = ExecSql(db, stock::SoldIncModRecipeSql(), {from, to});
-        rows = stockcounts::ReadRows(q);
-      }))
-    return;
-  ShowRows(SoldRows, SoldGrid, rows);
+  ShowQuery(SoldRows, SoldGrid, stock::SoldIncModRecipeSql(),
+            {QDateTime(dp_Start->date(), QTime(0, 0)), QDateTime(dp_End->date(), QTime(23, 59, 59, 999))});
 }

@@ -96,6 +96,8 @@ protected:
 private:
   QSqlDatabase Db() const;
   void ShowRows(TClientDataSet& pData, TDBGrid* pGrid, const stockcounts::RRows& pRows);
+  // A tab's list read off the screen's thread.
+  void ShowQuery(TClientDataSet& pData, TDBGrid* pGrid, const QString& pSql, const QVariantList& pParams);
   // Runs a read off the screen's thread with the bar moving; false, said, when it failed.
   bool ReadOffThread(const std::function<void(const QSqlDatabase&)>& pRead);
   void FilterOn(TClientDataSet& pData, const QString& pField, const QString& pOp, const QString& pValue);

@@ -94,6 +94,26 @@ TEST_F(StockReconScreenTest, CommandsWithoutWhatTheyNeedSaySoAndChangeNothing) {
   EXPECT_EQ(s.ExportMovementReport(false, false), "") << "silent: no box, no file";
 }
 
+TEST_F(StockReconScreenTest, TheOtherTabsListTheirPartOfThePeriod) {
+  TfrmStockRecon& s = Screen();
+  ASSERT_TRUE(s.RunMovementSummary());
+  const auto column = [](TClientDataSet& d, const char* field) {
+    QStringList out;
+    for (int r = 0; r < d.RecordCount(); ++r) out << d.Value(r, d.FieldIndex(field)).toString();
+    return out;
+  };
+  s.RefreshAdjusted();
+  EXPECT_EQ(column(s.AdjustedRows, "PRODUCTNAME"), (QStringList{"Apple", "Banana"})) << "the closing count's lines";
+  s.RefreshReceived();
+  EXPECT_EQ(column(s.ReceivedRows, "INVOICENO"), QStringList{"GRV-1"});
+  s.RefreshSold();
+  EXPECT_EQ(column(s.SoldRows, "PRODUCTNAME"), QStringList{"Banana"});
+  // The opening stock before the start picker's day: the latest count calculated before it.
+  s.dp_Start->setDate(QDate(2026, 3, 20));
+  s.RefreshOpening();
+  EXPECT_EQ(column(s.OpeningRows, "STOCKTAKE"), QStringList{"Closing count"});
+}
+
 TEST_F(StockReconScreenTest, TheExportedSummaryIsTheGoldenFile) {
   TfrmStockRecon& s = Screen();
   ASSERT_TRUE(s.RunMovementSummary());
