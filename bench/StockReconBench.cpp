@@ -126,23 +126,30 @@ struct Store {
     }
     return ms / products;
   }
-  double RecalcMs() {
+  // The product's detail is read first, untimed, by both: the re-calculation works from it, and the plain
+  // update then finds the store's pages as the re-calculation does.
+  template <class Work>
+  double AfterDetailMs(Work&& work) {
     db->MainTransaction.StartTransaction();
     const stockcounts::RRows detail =
         stockcounts::RunMovementDetail(Db(), QDate(2025, 1, 1), QDate(2025, 12, 31), "Product 000001");
-    int rewritten = 0;
-    const double ms = benchsize::Ms([&] { rewritten = stockcounts::RecalculateMovement(Db(), detail); });
+    const double ms = benchsize::Ms([&] { work(detail); });
     db->MainTransaction.Rollback();
+    return ms;
+  }
+  double RecalcMs() {
+    int rewritten = 0;
+    const double ms =
+        AfterDetailMs([&](const stockcounts::RRows& detail) { rewritten = stockcounts::RecalculateMovement(Db(), detail); });
     if (rewritten < kMismatches) {
       std::fprintf(stderr, "%d of %d counts rewritten\n", rewritten, kMismatches);
       std::abort();
     }
     return ms;
   }
-  // The same lines' QTYOLD set by key through one prepared statement.
+  // The same lines' count columns set by key through one prepared statement.
   double UpdateMs() {
-    db->MainTransaction.StartTransaction();
-    const double ms = benchsize::Ms([&] {
+    return AfterDetailMs([&](const stockcounts::RRows&) {
       QSqlQuery q(Db());
       q.prepare("update TRACKQTYUPDATE set QTYOLD = ?, QTYTOLD = ?, QTYVAR = ?, COSTNEG = 0, COSTPOS = ? where "
                 "TRACKQTYID = ?");
@@ -155,8 +162,6 @@ struct Store {
         if (!q.exec()) std::abort();
       }
     });
-    db->MainTransaction.Rollback();
-    return ms;
   }
 };
 
