@@ -1,6 +1,7 @@
 #include "pos/stockcounts/StockRecon.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <cmath>
@@ -294,109 +295,162 @@ RRows RunMovementDetail(const QSqlDatabase& pDb, const QDate& pFrom, const QDate
   return ReadRows(q.Q);
 }
 
-int RecalculateMovement(const QSqlDatabase& pDb, const RRows& pDetail) {
+namespace {
+
+// The statements of a re-calculation, prepared once for all its products.
+struct RRecalc {
+  struct RLine {
+    QVariant ID;
+    double Qty = 0, Old = 0, Var = 0;
+    Currency Cost;
+  };
+  RStatement Lines, Count, Transfer;
+  QHash<int, QHash<int, RLine>> LinesOf;
+  explicit RRecalc(const QSqlDatabase& pDb)
+      : Lines(pDb,
+              "select TRACKQTYID, STOCKTAKEID, QTY, QTYOLD, QTYVAR, COSTPRICE from TRACKQTYUPDATE where "
+              "PRODUCTID = :PID and STOCKTAKEID > 0 order by TRACKQTYID"),
+        Count(pDb,
+              "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTYVAR = :VAR, COSTNEG = :NEG, COSTPOS = :POS "
+              "where TRACKQTYID = :ID"),
+        Transfer(pDb,
+                 "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTY = :Q, QTYT = :Q, QUANTITY = :Q where "
+                 "TRACKQTYID = :ID") {}
+  // The product's sheet lines, read once per product: the first line of each sheet is the one rewritten.
+  const RLine* LineOf(int pid, int sheet) {
+    if (!LinesOf.contains(pid)) {
+      QHash<int, RLine>& bySheet = LinesOf[pid];
+      Lines.bindValue(":PID", pid);
+      Lines.Exec();
+      while (Lines.Q.next()) {
+        const int s = Lines.Q.value(1).toInt();
+        if (!bySheet.contains(s))
+          bySheet.insert(s, {Lines.Q.value(0), Number(Lines.Q.value(2)), Number(Lines.Q.value(3)),
+                             Number(Lines.Q.value(4)), Currency::FromVariant(Lines.Q.value(5))});
+      }
+      Lines.Q.finish();
+    }
+    const auto it = LinesOf[pid].constFind(sheet);
+    return it == LinesOf[pid].constEnd() ? nullptr : &*it;
+  }
+  // One product's rows of the detail, in its order.
+  int Walk(const RRows& pDetail, const QList<int>& pRows);
+};
+
+int RRecalc::Walk(const RRows& pDetail, const QList<int>& pRows) {
   const int fQty = pDetail.Field("QUANTITY"), fDate = pDetail.Field("TRANDATE"), fOrigin = pDetail.Field("ORIGIN");
   const int fPid = pDetail.Field("PRODUCTID"), fSheet = pDetail.Field("STOCKTAKEID");
-  if (fQty < 0 || fDate < 0 || fOrigin < 0 || fPid < 0 || fSheet < 0) return 0;
-  const int n = int(pDetail.Rows.size());
+  const int n = int(pRows.size());
+  const auto row = [&](int i) -> const QVariantList& { return pDetail.Rows[pRows[i]]; };
   QList<double> qty(n);
-  for (int i = 0; i < n; ++i) qty[i] = Number(pDetail.Rows[i][fQty]);
+  for (int i = 0; i < n; ++i) qty[i] = Number(row(i)[fQty]);
   // The running balance as the detail computes it: rows of one moment share the balance after all of them.
   QList<int> groupStart(n);
   QList<double> balance(n);
   double run = 0;
   for (int i = 0; i < n;) {
     int j = i;
-    const QDateTime when = pDetail.Rows[i][fDate].toDateTime();
-    while (j < n && pDetail.Rows[j][fDate].toDateTime() == when) run += qty[j++];
+    const QDateTime when = row(i)[fDate].toDateTime();
+    while (j < n && row(j)[fDate].toDateTime() == when) run += qty[j++];
     for (int k = i; k < j; ++k) {
       groupStart[k] = i;
       balance[k] = run;
     }
     i = j;
   }
-  // The product's sheet lines, read once per product: the first line of each sheet is the one rewritten.
-  struct RLine {
-    QVariant ID;
-    double Qty = 0, Old = 0, Var = 0;
-    Currency Cost;
-  };
-  RStatement lines(pDb,
-                   "select TRACKQTYID, STOCKTAKEID, QTY, QTYOLD, QTYVAR, COSTPRICE from TRACKQTYUPDATE where "
-                   "PRODUCTID = :PID and STOCKTAKEID > 0 order by TRACKQTYID");
-  QHash<int, QHash<int, RLine>> linesOf;
-  const auto lineOf = [&](int pid, int sheet) -> const RLine* {
-    if (!linesOf.contains(pid)) {
-      QHash<int, RLine>& bySheet = linesOf[pid];
-      lines.bindValue(":PID", pid);
-      lines.Exec();
-      while (lines.Q.next()) {
-        const int s = lines.Q.value(1).toInt();
-        if (!bySheet.contains(s))
-          bySheet.insert(s, {lines.Q.value(0), Number(lines.Q.value(2)), Number(lines.Q.value(3)),
-                             Number(lines.Q.value(4)), Currency::FromVariant(lines.Q.value(5))});
-      }
-      lines.Q.finish();
-    }
-    const auto it = linesOf[pid].constFind(sheet);
-    return it == linesOf[pid].constEnd() ? nullptr : &*it;
-  };
-  RStatement count(pDb,
-                   "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTYVAR = :VAR, COSTNEG = :NEG, "
-                   "COSTPOS = :POS where TRACKQTYID = :ID");
-  RStatement transfer(pDb,
-                      "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTY = :Q, QTYT = :Q, "
-                      "QUANTITY = :Q where TRACKQTYID = :ID");
   int rewritten = 0;
   double previous = 0;
   for (int i = 0; i < n; ++i) {
-    const QString origin = pDetail.Rows[i][fOrigin].toString();
+    const QString origin = row(i)[fOrigin].toString();
     const double before = previous;
     previous = balance[i];
     if (origin != "qtyStockTake" && origin != "stockTransfer") continue;
-    const RLine* l = lineOf(pDetail.Rows[i][fPid].toInt(), pDetail.Rows[i][fSheet].toInt());
-    if (!l) continue;
-    const QVariant id = l->ID;
-    const double lineQty = l->Qty, old = l->Old, var = l->Var;
-    const Currency cost = l->Cost;
-    if (!Differs(old, before)) continue;
+    const RLine* l = LineOf(row(i)[fPid].toInt(), row(i)[fSheet].toInt());
+    if (!l || !Differs(l->Old, before)) continue;
     const double v = before;
     if (origin == "qtyStockTake") {
-      const double d = lineQty - v;
+      const double d = l->Qty - v;
       // The line's cost is its counted quantity at cost: the unit cost times the new variance.
-      const Currency value = lineQty == 0 ? Currency() : cost * Currency::FromDouble(d) / Currency::FromDouble(lineQty);
-      count.bindValue(":V", v);
-      count.bindValue(":VAR", d);
-      count.bindValue(":NEG", (d > 0 ? Currency() : value < Currency() ? value : -value).ToVariant());
-      count.bindValue(":POS", (d > 0 ? value : Currency()).ToVariant());
-      count.bindValue(":ID", id);
-      count.Exec();
+      const Currency value =
+          l->Qty == 0 ? Currency() : l->Cost * Currency::FromDouble(d) / Currency::FromDouble(l->Qty);
+      Count.bindValue(":V", v);
+      Count.bindValue(":VAR", d);
+      Count.bindValue(":NEG", (d > 0 ? Currency() : value < Currency() ? value : -value).ToVariant());
+      Count.bindValue(":POS", (d > 0 ? value : Currency()).ToVariant());
+      Count.bindValue(":ID", l->ID);
+      Count.Exec();
       // The movement is the line's variance: the balances from its moment on follow it.
       const double delta = d - qty[i];
       qty[i] = d;
       for (int k = groupStart[i]; k < n; ++k) balance[k] += delta;
       previous = balance[i];
     } else {
-      transfer.bindValue(":V", v);
-      transfer.bindValue(":Q", var + v);
-      transfer.bindValue(":ID", id);
-      transfer.Exec();
+      Transfer.bindValue(":V", v);
+      Transfer.bindValue(":Q", l->Var + v);
+      Transfer.bindValue(":ID", l->ID);
+      Transfer.Exec();
     }
     ++rewritten;
   }
   return rewritten;
 }
 
+// The detail's rows by product, each product's in the detail's order.
+QList<QPair<int, QList<int>>> ByProduct(const RRows& pDetail) {
+  const int fPid = pDetail.Field("PRODUCTID");
+  QList<QPair<int, QList<int>>> products;
+  QHash<int, int> at;
+  for (int r = 0; r < pDetail.Rows.size(); ++r) {
+    const int pid = pDetail.Rows[r][fPid].toInt();
+    auto it = at.find(pid);
+    if (it == at.end()) {
+      it = at.insert(pid, int(products.size()));
+      products.append(qMakePair(pid, QList<int>()));
+    }
+    products[*it].second << r;
+  }
+  return products;
+}
+
+bool HasDetailFields(const RRows& pDetail) {
+  for (const char* f : {"QUANTITY", "TRANDATE", "ORIGIN", "PRODUCTID", "STOCKTAKEID"})
+    if (pDetail.Field(f) < 0) return false;
+  return true;
+}
+
+}  // namespace
+
+int RecalculateMovement(const QSqlDatabase& pDb, const RRows& pDetail) {
+  if (!HasDetailFields(pDetail)) return 0;
+  RRecalc recalc(pDb);
+  int rewritten = 0;
+  // Each product's own balance: a detail of every product walks them one by one.
+  for (const auto& [pid, rows] : ByProduct(pDetail)) rewritten += recalc.Walk(pDetail, rows);
+  return rewritten;
+}
+
 int BulkRecalculate(const QSqlDatabase& pDb, const RRows& pSummary, const QDate& pFrom, const QDate& pTo,
                     const std::function<void(int pDone, int pOf)>& pProgress) {
-  int rewritten = 0;
-  const int n = int(pSummary.Rows.size());
-  for (int r = 0; r < n; ++r) {
-    const QString name = pSummary.Value(r, "PRODUCTNAME").toString();
-    if (Differs(Number(pSummary.Value(r, "INSTOCK")), Number(pSummary.Value(r, "CLOSING"))) &&
-        !name.trimmed().isEmpty())
-      rewritten += RecalculateMovement(pDb, RunMovementDetail(pDb, pFrom, pTo, name));
-    if (pProgress) pProgress(r + 1, n);
+  // The products whose stock now is not their closing count, by name as the detail matches them.
+  QSet<QString> mismatched;
+  for (int r = 0; r < pSummary.Rows.size(); ++r) {
+    const QString name = pSummary.Value(r, "PRODUCTNAME").toString().trimmed();
+    if (!name.isEmpty() &&
+        Differs(Number(pSummary.Value(r, "INSTOCK")), Number(pSummary.Value(r, "CLOSING"))))
+      mismatched << name.toLower();
+  }
+  if (mismatched.isEmpty()) return 0;
+  // One read of the period's detail serves every product.
+  const RRows detail = RunMovementDetail(pDb, pFrom, pTo, QString());
+  if (!HasDetailFields(detail)) return 0;
+  const int fName = detail.Field("PRODUCTNAME");
+  RRecalc recalc(pDb);
+  const auto products = ByProduct(detail);
+  int rewritten = 0, done = 0;
+  for (const auto& [pid, rows] : products) {
+    if (mismatched.contains(detail.Rows[rows.first()][fName].toString().trimmed().toLower()))
+      rewritten += recalc.Walk(detail, rows);
+    if (pProgress) pProgress(++done, int(products.size()));
   }
   return rewritten;
 }

@@ -202,6 +202,21 @@ TEST_F(StockRecalcTest, RecalculationRewritesOnlyTheLinesThatDisagreeWithTheBala
   EXPECT_EQ(LineValues(411, cols), after);
 }
 
+TEST_F(StockRecalcTest, ADetailOfEveryProductWalksEachWithItsOwnBalance) {
+  // Plum's count follows its own history; after Fig's rows a shared balance would call it wrong.
+  Add({8, "Plum"});
+  Sheet(43, "Plum count", "qtyStockTake", At(12, 10));
+  SheetLine(431, 43, 8, "Plum", 5, 0, 5, At(12, 10));
+  Commit();
+  const QVariantList plum = LineValues(431, "QTYOLD, QTYVAR");
+  int rewritten = 0;
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    rewritten = RecalculateMovement(db, RunMovementDetail(db, QDate(2026, 3, 1), QDate(2026, 3, 20), " "));
+  });
+  EXPECT_EQ(rewritten, 2) << "Fig's recount and transfer";
+  EXPECT_EQ(LineValues(431, "QTYOLD, QTYVAR"), plum);
+}
+
 TEST_F(StockRecalcTest, ALossTakesTheCostOfItsVarianceAsANegative) {
   ExecSql(Sql(), "update TRACKQTYUPDATE set QTYOLD = 0, QTY = 4, COSTPRICE = 10 where TRACKQTYID = 411");
   Commit();
