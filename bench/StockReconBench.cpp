@@ -126,13 +126,11 @@ struct Store {
     }
     return ms / products;
   }
-  // The product's detail is read first, untimed, by both: the re-calculation works from it, and the plain
-  // update then finds the store's pages as the re-calculation does.
+  // The product's detail, read once: the re-calculation works from it.
+  stockcounts::RRows detail;
   template <class Work>
-  double AfterDetailMs(Work&& work) {
+  double InUnitMs(Work&& work) {
     db->MainTransaction.StartTransaction();
-    const stockcounts::RRows detail =
-        stockcounts::RunMovementDetail(Db(), QDate(2025, 1, 1), QDate(2025, 12, 31), "Product 000001");
     const double ms = benchsize::Ms([&] { work(detail); });
     db->MainTransaction.Rollback();
     return ms;
@@ -140,7 +138,7 @@ struct Store {
   double RecalcMs() {
     int rewritten = 0;
     const double ms =
-        AfterDetailMs([&](const stockcounts::RRows& detail) { rewritten = stockcounts::RecalculateMovement(Db(), detail); });
+        InUnitMs([&](const stockcounts::RRows& detail) { rewritten = stockcounts::RecalculateMovement(Db(), detail); });
     if (rewritten < kMismatches) {
       std::fprintf(stderr, "%d of %d counts rewritten\n", rewritten, kMismatches);
       std::abort();
@@ -149,7 +147,7 @@ struct Store {
   }
   // The same lines' count columns set by key through one prepared statement.
   double UpdateMs() {
-    return AfterDetailMs([&](const stockcounts::RRows&) {
+    return InUnitMs([&](const stockcounts::RRows&) {
       QSqlQuery q(Db());
       q.prepare("update TRACKQTYUPDATE set QTYOLD = ?, QTYTOLD = ?, QTYVAR = ?, COSTNEG = 0, COSTPOS = ? where "
                 "TRACKQTYID = ?");
@@ -171,6 +169,10 @@ void Fill() {
   platform::Clock::SetFixed(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
   if (gLarge) return;
   gLarge = std::make_unique<Store>("large", kProducts, kLines, true);
+  gLarge->db->MainTransaction.StartTransaction();
+  gLarge->detail =
+      stockcounts::RunMovementDetail(gLarge->Db(), QDate(2025, 1, 1), QDate(2025, 12, 31), "Product 000001");
+  gLarge->db->MainTransaction.Commit();
   // The small store: its products sell as often as the large store's do.
   gSmall = std::make_unique<Store>("small", kSmallProducts, int(qint64(kLines) * kSmallProducts / kProducts), false);
 }

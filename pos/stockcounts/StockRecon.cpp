@@ -308,15 +308,17 @@ struct RRecalc {
   QHash<int, QHash<int, RLine>> LinesOf;
   explicit RRecalc(const QSqlDatabase& pDb)
       : Lines(pDb,
+              // No order in the statement: it would walk the key index of every line instead of the product's.
               "select TRACKQTYID, STOCKTAKEID, QTY, QTYOLD, QTYVAR, COSTPRICE from TRACKQTYUPDATE where "
-              "PRODUCTID = :PID and STOCKTAKEID > 0 order by TRACKQTYID"),
+              "PRODUCTID = :PID and STOCKTAKEID > 0"),
         Count(pDb,
               "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTYVAR = :VAR, COSTNEG = :NEG, COSTPOS = :POS "
               "where TRACKQTYID = :ID"),
         Transfer(pDb,
                  "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTY = :Q, QTYT = :Q, QUANTITY = :Q where "
                  "TRACKQTYID = :ID") {}
-  // The product's sheet lines, read once per product: the first line of each sheet is the one rewritten.
+  // The product's sheet lines, read once per product: the first line (lowest key) of each sheet is the one
+  // rewritten.
   const RLine* LineOf(int pid, int sheet) {
     if (!LinesOf.contains(pid)) {
       QHash<int, RLine>& bySheet = LinesOf[pid];
@@ -324,7 +326,8 @@ struct RRecalc {
       Lines.Exec();
       while (Lines.Q.next()) {
         const int s = Lines.Q.value(1).toInt();
-        if (!bySheet.contains(s))
+        const auto it = bySheet.constFind(s);
+        if (it == bySheet.constEnd() || Lines.Q.value(0).toLongLong() < it->ID.toLongLong())
           bySheet.insert(s, {Lines.Q.value(0), Number(Lines.Q.value(2)), Number(Lines.Q.value(3)),
                              Number(Lines.Q.value(4)), Currency::FromVariant(Lines.Q.value(5))});
       }
