@@ -308,9 +308,10 @@ struct RRecalc {
   QHash<int, QHash<int, RLine>> LinesOf;
   explicit RRecalc(const QSqlDatabase& pDb)
       : Lines(pDb,
-              // No order in the statement: it would walk the key index of every line instead of the product's.
+              // By the product's index alone: no order (it would walk the key index of every line) and the
+              // sheet condition kept off the sheet index (every posted line lies above 0).
               "select TRACKQTYID, STOCKTAKEID, QTY, QTYOLD, QTYVAR, COSTPRICE from TRACKQTYUPDATE where "
-              "PRODUCTID = :PID and STOCKTAKEID > 0"),
+              "PRODUCTID = :PID and STOCKTAKEID + 0 > 0"),
         Count(pDb,
               "update TRACKQTYUPDATE set QTYOLD = :V, QTYTOLD = :V, QTYVAR = :VAR, COSTNEG = :NEG, COSTPOS = :POS "
               "where TRACKQTYID = :ID"),
