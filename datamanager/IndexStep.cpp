@@ -238,6 +238,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // Deleting from the books: whether a cash-book row pays a supplier, and a period of the built ledger.
       {"I_GOODSDEBIT_TRANSACTID", "GOODSDEBIT", "(TRANSACTID)"},
       {"I_GENERALLEDGER_TXDATE", "GENERALLEDGER", "(GL_TXDATE)"},
+      // One product's movement and quantity history: its sold lines of both periods (their day is the
+      // sale's), its received and deleted invoice lines by day.
+      {"I_PRODUCTSSOLD_PID", "PRODUCTSSOLD", "(PRODUCTID)"},
+      {"I_PRODUCTSSOLDTEMP_PID", "PRODUCTSSOLDTEMP", "(PRODUCTID)"},
+      {"I_GOODSRECIEVED_PID_DATE", "GOODSRECIEVED", "(PRODUCTID, DATERECEIVED)"},
+      {"I_TRACKINVOICE_PID_DATE", "TRACKINVOICE", "(PRODUCTID, DDATE)"},
   };
   return indexes;
 }

@@ -15,6 +15,7 @@
 #include "pos/cashup/MultCurrRepU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
+#include "pos/stockcounts/StockReconU.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/sales/TheOpenTablesU.h"
 #include "pos/settings/SelectDateU.h"
@@ -194,6 +195,7 @@ void TCashOffForm::ConnectScreenCommands() {
   SetCommand({"Report", "Hourly Sales"}, [] { TMainForm::ScreenNotAvailable("Items sold and credited"); });
   SetCommand({"Report", "Products Per Hour"}, [this] { PrintProductsPerHour(false, QString()); });
   SetCommand({"Report", "Price Variance"}, [] { TMainForm::ScreenNotAvailable("Stock adjustments"); });
+  SetCommand({"Report", "Stock Movement"}, [this] { stockcounts::ShowStockRecon(this); });
   SetCommand({"Report", "View previous cash off"}, [this] { CountTotals1Click(); });
   SetCommand({"View", "Invoices"}, [this] { ViewInvoices(false); });
   SetCommand({"View", "Profits..."}, [this] { SeeProfit_1Click(); });

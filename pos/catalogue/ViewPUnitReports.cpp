@@ -13,6 +13,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/stockservices/DeletedPU.h"
 #include "pos/stockservices/PinfoU.h"
+#include "pos/stockcounts/StockReconU.h"
 #include "pos/stockcounts/StockTakeViewU.h"
 
 namespace {
@@ -76,7 +77,7 @@ void TViewPForm::ViewStockholding1Click() {
 
 void TViewPForm::Button2Click() { ViewStockholding1Click(); }
 
-void TViewPForm::StockRecon1Click() { NotAvailable("Stock movement"); }
+void TViewPForm::StockRecon1Click() { stockcounts::ShowStockRecon(this); }
 
 void TViewPForm::Button18Click() { StockRecon1Click(); }
 

@@ -55,6 +55,7 @@
 #include "pos/orders/CaselotNotification.h"
 #include "pos/orders/frmCaselotNotificationU.h"
 #include "pos/stockcounts/BookoutformU.h"
+#include "pos/stockcounts/StockReconU.h"
 #include "pos/stockcounts/StockTakeViewU.h"
 #include "pos/purchasing/PurchaseOrderU.h"
 #include "pos/stockcounts/LocationFormU.h"
@@ -137,6 +138,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   stockcounts::InstallMoveStock();
   // The inventory's report of one sheet: the stock adjustments history on that sheet.
   stockcounts::InstallStockHistory();
+  stockcounts::InstallStockRecon();
   // The purchase order screen, made once for the whole run.
   purchasing::InstallPurchaseOrder();
   // The inventory's product locations and stock allocation: the locations dialog.

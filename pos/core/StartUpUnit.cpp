@@ -41,6 +41,7 @@
 #include "pos/stockcounts/StockTakeViewU.h"
 #include "pos/stockcounts/LocationFormU.h"
 #include "pos/stockcounts/StockTakeU.h"
+#include "pos/stockcounts/StockReconU.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -250,7 +251,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet4, "Stock Low", kColours, [this] { Plain("Stock Low"); });
   AddButton(TabSheet4, "Labels", kColours, [this] { ShowPage(TabSheet8); });
   AddButton(TabSheet4, "Branch Transfer", kColours, [this] { OpenStockTake(true); });
-  AddButton(TabSheet4, "Movement", kColours, [this] { Plain("Stock Movement"); });
+  AddButton(TabSheet4, "Movement", kColours, [this] { OpenStockRecon(false); });
   AddButton(TabSheet4, "Price Updates", kColours, [this] {
     if (!MainForm || !MainForm->CheckAccess(70, MainForm->The_UserID, true)) return;
     stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::PriceVariance);
@@ -332,7 +333,7 @@ void TChoiceForm::BuildControls() {
             [this] { Guarded(21, "Department Sales"); });
   AddButton(TabSheet11, "5. Stock Valuation Report", kColours, [this] { Guarded(54, "Stock Valuation"); });
   AddButton(TabSheet11, "6. Movement History Date Range", kColours, [this] { Guarded(54, "Movement History"); });
-  AddButton(TabSheet11, "7. Stock Movement Report", kColours, [this] { Guarded(20, "Stock Movement"); });
+  AddButton(TabSheet11, "7. Stock Movement Report", kColours, [this] { OpenStockRecon(true); });
   AddButton(TabSheet11, "8. Stocktake Figures Entered Per Department", kColours,
             [this] { OpenStockTake(false); });
   for (TAdvGlowButton* b : fButtons.value(TabSheet11)) b->setMaximumSize(340, 60);
@@ -551,6 +552,13 @@ void TChoiceForm::AdvGlowButton42Click() {
 void TChoiceForm::AdvGlowButton21Click() {
   if (!MainForm || !MainForm->CheckAccess(20, MainForm->The_UserID, true)) return;
   stockcounts::ShowProductLocations(this, -1);
+  MainForm->Clear_User();
+  InfoPanel_Open();
+}
+void TChoiceForm::OpenStockRecon(bool pGuarded) {
+  if (!MainForm || (pGuarded && !MainForm->CheckAccess(20, MainForm->The_UserID, true))) return;
+  stockcounts::ShowStockRecon(this);
+  if (!pGuarded) return;
   MainForm->Clear_User();
   InfoPanel_Open();
 }

@@ -85,6 +85,8 @@ public:
   void AdvGlowButton21Click();  // "Stock Location"
   // "Stocktake" and "Branch Transfer": the Stock Adjustments screen, right 53.
   void OpenStockTake(bool pBranchTransfer);
+  // "Movement" opens the stock movement plainly; "7. Stock Movement Report" behind right 20.
+  void OpenStockRecon(bool pGuarded);
   void AdvGlowButton19Click();  // "Purchase Order"
   void AdvGlowButton20Click();  // "Manufacture"
   void AdvGlowButton73Click();  // "Promotions"

@@ -27,6 +27,7 @@
 #include "pos/sales/SelectU.h"
 #include "pos/sales/TouchKeyboard.h"
 #include "pos/stockcounts/StockTakeU.h"
+#include "pos/stockcounts/StockReconU.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -174,6 +175,7 @@ void TfrmStockTake::BuildLayout() {
   connect(btnRemoveItem, &QPushButton::clicked, this, [this] { RemoveItemClick(); });
   connect(btnZeroQty, &QPushButton::clicked, this, [this] { ZeroQtyClick(); });
   connect(btnTransferList, &QPushButton::clicked, this, [this] { TransferListClick(); });
+  connect(btnMovementSummary, &QPushButton::clicked, this, [this] { stockcounts::ShowStockRecon(this); });
   connect(btnSave, &QPushButton::clicked, this, [this] { SaveSheet(); });
   connect(AdvGlowButton17, &QPushButton::clicked, this, [this] { AdvGlowButton17Click(); });
   connect(cbShowCascading, &QCheckBox::toggled, this, [this] { cb_Stock_TakeChange(); });

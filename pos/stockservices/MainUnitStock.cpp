@@ -1,5 +1,6 @@
 // The main form's stock postings and stock sheets: what every screen that moves stock calls.
 #include "pos/core/MainUnit.h"
+#include "pos/stockcounts/QtyFormU.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/stockservices/StockServices.h"
 #include "platform/Dialogs.h"
@@ -77,7 +78,7 @@ double TMainForm::GetStockLocQty(const QString& pLocation, int pPID) {
 
 void TMainForm::Get_Prod_Quantities(int PID) { ShowQtyForm(PID); }
 
-void TMainForm::ShowQtyForm(int /*pPID*/) { ScreenNotAvailable("Qty in stock"); }
+void TMainForm::ShowQtyForm(int pPID) { stockcounts::ShowQtyForm(this, pPID); }
 
 int TMainForm::Get_StockTake_ID(const QString& pType, const QString& pStatus, const QString& ans,
                                 const QString& pFromLocation, const QString& pToLocation, const QString& pOutLocation,

@@ -79,7 +79,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
     "home screen: Stock Low",              // B, sales analysis
-    "home screen: Stock Movement",         // B, stock counts and transfers
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
     "home screen: Supplier History",       // B, purchasing and manufacturing
     "home screen: Suppliers to settle",    // B, purchasing and manufacturing
@@ -98,7 +97,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Product of the day",       // B, sales analysis
     "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
-    "inventory: Stock movement",           // B, stock counts and transfers
     "inventory: Stock sheet options",      // B, stock counts and transfers
     "inventory: Stock sold",               // B, sales analysis
     "inventory: Suggested orders",         // B, sales analysis
@@ -117,9 +115,7 @@ const char* const kNotAvailableAllowList[] = {
     "cash-up: Sales Summary",              // B, sales analysis (the shared reports)
     "cash-up: Set cash off category",      // B, sales analysis (the category screen)
     "cash-up: Stock Low",                  // B, sales analysis
-    "cash-up: Stock Movement",             // B, stock counts and transfers
     "cash-up: Stock adjustments",          // B, stock counts and transfers
-    "cash-up: Stock movement",             // B, stock counts and transfers
     "cash-up: Vosk Sync",                  // C, cloud sync jobs
 
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)

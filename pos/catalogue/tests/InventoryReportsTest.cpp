@@ -121,7 +121,7 @@ TEST_F(InventoryReportsTest, EachReportCommandOpensItsScreen) {
       {{"Recipe", "Recipe Summary"}, "TLinkForm", true},
       {{"Products", "Promotions"}, "TSpecialSettingsForm", true},
       {{"Suppliers", "Transfer all products"}, "TTransferAll", true},
-      {{"Reports", "Stock movement"}, "Stock movement", false},
+      {{"Reports", "Stock movement"}, "TfrmStockRecon", true},
       {{"Stocktake", "View Stock Adjustments"}, "TStockTakeViewF", true},
   };
   for (const auto& c : cases) {

@@ -136,7 +136,7 @@ const ButtonCase kButtons[] = {
     {Inventory, "Stock Low", 0, "Stock Low"},
     {Inventory, "Labels", 0, nullptr, Labels},
     {Inventory, "Branch Transfer", 53, "Branch Transfer", Home, "TfrmStockTake"},
-    {Inventory, "Movement", 0, "Stock Movement"},
+    {Inventory, "Movement", 0, "Stock Movement", Home, "TfrmStockRecon"},
     {Inventory, "Price Updates", 70, "Price Updates", Home, "TStockTakeViewF"},
     {Staff, "Hours Worked", 14, "Hours Worked"},
     {Staff, "Access", 15, "Access"},
@@ -172,7 +172,7 @@ const ButtonCase kButtons[] = {
     {Reports, "4. Department Sales And Purchases", 21, "Department Sales"},
     {Reports, "5. Stock Valuation Report", 54, "Stock Valuation"},
     {Reports, "6. Movement History Date Range", 54, "Movement History"},
-    {Reports, "7. Stock Movement Report", 20, "Stock Movement"},
+    {Reports, "7. Stock Movement Report", 20, "Stock Movement", Home, "TfrmStockRecon"},
     {Reports, "8. Stocktake Figures Entered Per Department", 53, "Stocktake", Home, "TfrmStockTake"},
 };
 

@@ -2,6 +2,10 @@
 // on a real store database.
 #include <QtCore/QRegularExpression>
 
+#include <QtWidgets/QLabel>
+
+#include "pos/core/DBLookupBox.h"
+#include "pos/stockcounts/QtyFormU.h"
 #include "pos/stockservices/tests/StockFixture.h"
 
 namespace {
@@ -116,9 +120,16 @@ TEST_F(StockPostingsTest, LocationQuantityReadsTheProductOrItsRowsOfThatName) {
   }
 }
 
-TEST_F(StockPostingsTest, QuantityHistorySaysItIsNotAvailable) {
+TEST_F(StockPostingsTest, QuantityHistoryOpensOnTheProduct) {
+  Add({1, "Cola", 10});
+  Commit();
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage(NotAvailable("Qty in stock"));
+  dialogs->ExpectModal("TQtyForm", [](platform::Form& f) {
+    auto& form = dynamic_cast<TQtyForm&>(f);
+    EXPECT_EQ(form.ProductBox->KeyInt(), 1);
+    EXPECT_EQ(form.CurrentLabel->text(), "Qoh = 10");
+    return int(platform::mrOk);
+  });
   Form->Get_Prod_Quantities(1);
 }
 
