@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "shared/ConnectionMemory.h"
-#include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 namespace stockcounts {
@@ -71,10 +70,12 @@ int CopyLinesToSheet(const QSqlDatabase& pDb, int pSheet, const QList<RCopyRow>&
   for (const RCopyRow& r : pRows) ids << r.ProductID;
   const QHash<int, RProductNow> products = ProductsNow(pDb, ids, pPlace);
 
+  // Each key from the line table's generator in the statement itself: one round trip per line.
+  const QString sql = "insert into TRACKQTYUPDATE (TRACKQTYID, STOCKTAKEID, ADDDATE, ADDTIME, USERID, PRODUCTID, "
+                      "PRODUCTNAME, QTY, QTYT, QTYOLD, QTYTOLD, QTYVAR) values (gen_id(" +
+                      DataSetGeneratorName("TRACKQTYUPDATE", pDb) + ", 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
   QSqlQuery insert(pDb);
-  if (!insert.prepare("insert into TRACKQTYUPDATE (TRACKQTYID, STOCKTAKEID, ADDDATE, ADDTIME, USERID, PRODUCTID, "
-                      "PRODUCTNAME, QTY, QTYT, QTYOLD, QTYTOLD, QTYVAR) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-    throw platform::Exception("The sheet lines could not be written.");
+  if (!insert.prepare(sql)) ThrowStatementFailure(pDb, insert, sql);
   const QDateTime now = platform::Clock::Now();
   int written = 0;
   for (const RCopyRow& r : pRows) {
@@ -95,11 +96,9 @@ int CopyLinesToSheet(const QSqlDatabase& pDb, int pSheet, const QList<RCopyRow>&
         variance = -r.Variance;
         break;
     }
-    const qint64 key = TdmDBConnection::GetNextGenValue("TRACKQTYUPDATE", pDb);
-    const QVariantList values = {key, pSheet, now, now, pUserID, r.ProductID, product->Name,
-                                 qty, qtyT,   old, old, variance};
+    const QVariantList values = {pSheet, now, now, pUserID, r.ProductID, product->Name, qty, qtyT, old, old, variance};
     for (int i = 0; i < values.size(); ++i) insert.bindValue(i, values[i]);
-    if (!insert.exec()) throw platform::Exception("The sheet lines could not be written.");
+    if (!insert.exec()) ThrowStatementFailure(pDb, insert, sql);
     ++written;
   }
   return written;
