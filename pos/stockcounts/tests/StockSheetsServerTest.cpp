@@ -44,6 +44,8 @@ TEST_F(StockSheetsServerTest, ASheetStartedOrARowPostedWhileTheServerIsGoneIsSai
   EXPECT_FALSE(list.Post(row));
   EXPECT_TRUE(list.Editing(row));
   EXPECT_DOUBLE_EQ(list.Number(row, "QUANTITYTOTAL"), 5);
+  // The new sheet first saves the one in hand, whose row still cannot be posted.
+  Dialogs->ExpectMessage("The line was not changed.");
   Dialogs->ExpectInput("Enter name", "Shelf 2");
   Dialogs->ExpectInput("Note", std::nullopt);
   Dialogs->ExpectMessage("The stock sheet could not be made; nothing was stored.");
