@@ -1,6 +1,7 @@
 // Copying a 5,000-line stock take into a new branch-transfer sheet (the lines a "Create Branch Transfer"
-// writes, each product's stock read a few hundred at a time), against the plain insert of 5,000 sheet lines
-// with their values given ("vs_plain_insert"). Each copy goes to a sheet of its own, removed again afterwards.
+// writes, each product's stock read by one prepared statement), against the plain insert of the same 5,000
+// sheet lines with their values given, by the same statement ("vs_plain_insert", at most 2). Each run writes
+// onto the same sheet, emptied again afterwards.
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -67,17 +68,19 @@ struct Store {
         std::abort();
     });
   }
+  // The same 5,000 lines, with the same statement and keys from the same generator, their values given.
   double PlainMs() {
     return UnitMs([&](const QSqlDatabase& sql) {
       QSqlQuery insert(sql);
       insert.prepare("insert into TRACKQTYUPDATE (TRACKQTYID, STOCKTAKEID, ADDDATE, ADDTIME, USERID, PRODUCTID, "
-                     "PRODUCTNAME, QTY, QTYT, QTYOLD, QTYTOLD, QTYVAR) values (?, ?, current_timestamp, "
-                     "current_timestamp, 1, ?, ?, 0, 100, 100, 100, 7)");
+                     "PRODUCTNAME, QTY, QTYT, QTYOLD, QTYTOLD, QTYVAR) values (gen_id(GEN_TRACKQTYUPDATE_TRACKQTYID, "
+                     "1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      const QDateTime now = QDateTime::currentDateTime();
       for (int i = 0; i < kLines; ++i) {
-        insert.bindValue(0, 1000000 + i);
-        insert.bindValue(1, kCopy);
-        insert.bindValue(2, kFirstProduct + i);
-        insert.bindValue(3, QString("Product %1").arg(kFirstProduct + i, 6, 10, QChar('0')));
+        const QVariantList values = {kCopy, now, now, 1, kFirstProduct + i,
+                                     QString("Product %1").arg(kFirstProduct + i, 6, 10, QChar('0')), 0.0, 100.0,
+                                     100.0, 100.0, 7.0};
+        for (int v = 0; v < values.size(); ++v) insert.bindValue(v, values[v]);
         if (!insert.exec()) std::abort();
       }
     });

@@ -13,47 +13,30 @@ namespace stockcounts {
 
 namespace {
 
-// Products are read a few hundred at a time.
-constexpr qsizetype kChunk = 500;
-
-QString Places(qsizetype n) {
-  QStringList places;
-  for (qsizetype i = 0; i < n; ++i) places << "?";
-  return places.join(',');
-}
-
 double Real(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 }  // namespace
 
 QHash<int, RProductNow> ProductsNow(const QSqlDatabase& pDb, const QList<int>& pProductIDs, const RStockPlace& pPlace) {
-  QList<int> ids;
-  {
-    std::set<int> seen;
-    for (int id : pProductIDs)
-      if (seen.insert(id).second) ids << id;
-  }
-  QHash<int, RProductNow> products;
+  // One prepared statement run per product: quicker on the store than long lists of keys.
+  const QString sql =
+      pPlace.MainStore
+          ? QStringLiteral("select PRODUCTNAME, QUANTITY from PRODUCT where PRODUCTID = ?")
+          : QStringLiteral("select P.PRODUCTNAME, (select cast(coalesce(sum(L.QUANTITY), 0) as decimal(18, 3)) from "
+                           "LOCATION L where upper(L.LOCATION) = ? and L.TABLEID = P.PRODUCTID) from PRODUCT P where "
+                           "P.PRODUCTID = ?");
+  QSqlQuery q(pDb);
+  if (!q.prepare(sql)) ThrowStatementFailure(pDb, q, sql);
   const QString location = pPlace.Location.trimmed().toUpper();
-  for (qsizetype at = 0; at < ids.size(); at += kChunk) {
-    const QList<int> chunk = ids.mid(at, kChunk);
-    QVariantList params;
-    for (int id : chunk) params << id;
-    QSqlQuery q = ExecSql(pDb,
-                          "select PRODUCTID, PRODUCTNAME, QUANTITY from PRODUCT where PRODUCTID in (" +
-                              Places(chunk.size()) + ")",
-                          params);
-    while (q.next())
-      products.insert(q.value(0).toInt(), {q.value(1).toString(), pPlace.MainStore ? Real(q.value(2)) : 0.0});
+  QHash<int, RProductNow> products;
+  for (int id : pProductIDs) {
+    if (products.contains(id)) continue;
+    int at = 0;
+    if (!pPlace.MainStore) q.bindValue(at++, location);
+    q.bindValue(at, id);
+    if (!q.exec()) ThrowStatementFailure(pDb, q, sql);
+    if (q.next()) products.insert(id, {q.value(0).toString(), Real(q.value(1))});
     q.finish();
-    if (pPlace.MainStore) continue;
-    QSqlQuery l = ExecSql(pDb,
-                          "select TABLEID, cast(coalesce(sum(QUANTITY), 0) as decimal(18, 3)) from LOCATION where "
-                          "upper(LOCATION) = ? and TABLEID in (" +
-                              Places(chunk.size()) + ") group by TABLEID",
-                          QVariantList{location} + params);
-    while (l.next())
-      if (auto p = products.find(l.value(0).toInt()); p != products.end()) p->Quantity = Real(l.value(1));
   }
   return products;
 }
