@@ -82,6 +82,25 @@ TEST_F(BranchTransfersTest, LinkingAStoreNamedLikeAClientLinksThatClient) {
             1);
 }
 
+TEST_F(BranchTransfersTest, RemovingUnusedLinksAsksKeepsUsedOnesAndIsLogged) {
+  Client(1, "North", "WH-N");  // named by a document
+  Client(2, "South", "WH-S");  // named by none
+  Header({1, "Sent", "stockTransfer", "Complete"});
+  Document(11, 1, "branch transfer", "pos transfer", "WH-N");
+  ExecSql(Sql(), "update BOOKOUT set CLIENT_GUID = 'C-1' where BOOKOUTID = 11");
+  TfrmStockTake& s = MakeScreen();
+  Dialogs->ExpectMessage("Remove the branch links that no transfer uses?", platform::mrNo);
+  s.RemoveDuplicateList1Click();
+  EXPECT_EQ(Count("select count(*) from CLIENTDETAILS where WH_GUID is not null"), 2);
+  Dialogs->ExpectMessage("Remove the branch links that no transfer uses?", platform::mrYes);
+  Dialogs->ExpectMessage("Done");
+  s.RemoveDuplicateList1Click();
+  Commit();
+  EXPECT_EQ(Count("select count(*) from CLIENTDETAILS where WH_GUID is not null"), 1);
+  EXPECT_EQ(Count("select count(*) from CLIENTDETAILS where CLIENTID = 1 and WH_GUID = 'WH-N'"), 1);
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'RemoveDuplicateList1Click'"), 1);
+}
+
 TEST_F(BranchTransfersTest, ViewLoadsTheSheetAndWarnsOnlyOnAMismatchedItemCount) {
   Client(1, "North", "WH-N");
   Header({1, "Tagged right", "stockTransfer"});
