@@ -36,6 +36,19 @@ void ShowInfo(const QString& pText) {
   Info_Form->ShowModal();
 }
 
+// The Branch Transfers list of a new period, with the sheets and lines read again.
+void ShowBranchPeriod(TfrmStockTake& pForm, const QDateTime& pStart, const QDateTime& pEnd) {
+  pForm.gStartDate = pStart;
+  pForm.gEndDate = pEnd;
+  try {
+    pForm.RefreshStockTakes(pForm.dblkcbbStockNameBox, pForm.lLastFilter);
+    pForm.LoadSheetLines();
+  } catch (const std::exception& e) {
+    platform::ShowMessage(Reason(e));
+  }
+  pForm.LoadBranchList();
+}
+
 }  // namespace
 
 // The Branch Transfers list as the grid shows it (read-only).
@@ -200,27 +213,12 @@ void TfrmStockTake::Search1Click() {
   picker.StartDate = gStartDate;
   picker.EndDate = gEndDate;
   if (picker.ShowModal() != platform::mrOk) return;
-  gStartDate = picker.StartDate;
-  gEndDate = picker.EndDate;
-  try {
-    RefreshStockTakes(dblkcbbStockNameBox, lLastFilter);
-    LoadSheetLines();
-  } catch (const std::exception& e) {
-    platform::ShowMessage(Reason(e));
-  }
-  LoadBranchList();
+  ShowBranchPeriod(*this, picker.StartDate, picker.EndDate);
 }
 
 void TfrmStockTake::Timer3Timer() {
-  gStartDate = QDateTime(platform::Clock::Date().addDays(-15), QTime(0, 0));
-  gEndDate = QDateTime(platform::Clock::Date(), QTime(23, 59, 59));
-  try {
-    RefreshStockTakes(dblkcbbStockNameBox, lLastFilter);
-    LoadSheetLines();
-  } catch (const std::exception& e) {
-    platform::ShowMessage(Reason(e));
-  }
-  LoadBranchList();
+  ShowBranchPeriod(*this, QDateTime(platform::Clock::Date().addDays(-15), QTime(0, 0)),
+                   QDateTime(platform::Clock::Date(), QTime(23, 59, 59)));
 }
 
 // Opened by the home screen's "Branch Transfer": what other stores sent is fetched once the screen shows,

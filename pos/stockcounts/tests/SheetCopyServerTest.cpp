@@ -19,15 +19,7 @@ protected:
     Line({41, 4, 2, 13, 10.0, -3.0});
     Commit();
   }
-  int Committed(const QString& sql) {
-    auto till = testsupport::OpenTill(Path);
-    till->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
-    const int value = q.next() ? q.value(0).toInt() : -1;
-    q.finish();
-    till->MainTransaction.Commit();
-    return value;
-  }
+  int Committed(const QString& sql) { return CommittedAt(Path, sql); }
   void Undo(const QString& name, bool refused = false) {
     Dialogs->ExpectMessage("Create undo stock sheet from: Posted?", platform::mrYes);
     Dialogs->ExpectInput("Enter name", name);

@@ -19,15 +19,7 @@ protected:
     Line({10, 1, 1, 5, 5.0, 0.0});
     Commit();
   }
-  int Committed(const QString& sql) {
-    auto till = testsupport::OpenTill(Path);
-    till->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
-    const int value = q.next() ? q.value(0).toInt() : -1;
-    q.finish();
-    till->MainTransaction.Commit();
-    return value;
-  }
+  int Committed(const QString& sql) { return CommittedAt(Path, sql); }
   QString Path;
 };
 
