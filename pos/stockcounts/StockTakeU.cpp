@@ -149,3 +149,4 @@ bool TfrmStockTake::HasReceivingBranch() {
 
 QString TfrmStockTake::OutLocation() const { return stockcounts::OutLocation(cb_Stock_Take->currentIndex()); }
 
+void TfrmStockTake::LoadSummary(const QDate&) {}

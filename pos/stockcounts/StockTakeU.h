@@ -7,6 +7,10 @@
 //   StockTakeUScreen.cpp  the screen's layout, its openers and modes, showing, timers and closing
 //   StockTakeUItems.cpp   adding and removing items, the category stock take, the menus' own commands
 //   StockTakeUScan.cpp    the scan panel and the scanner-file import (StockScan.h)
+//   StockTakeUSave.cpp    saving the line list, resets, bulk counts and the header commands
+//   StockTakeUCopy.cpp    copies, stocktake corrections and undo sheets (SheetCopy.h)
+//   StockTakeUBranches.cpp the other stores: branch links, the Branch Transfers list, fetching and sending
+//   StockTakeUCommands.cpp the menus, pop-ups and the Branch Transfers tab's controls of those three
 // The widget-free rules behind them are in StockSheets.h (kinds, boxes, the sheet list) and
 // SheetLineList.h (the line list).
 
@@ -222,6 +226,12 @@ public:
   QString ImportScannerFile(const QString& pFileName);
   void AdvGlowButton17Click();
 
+  // --- Parts of the screen that come with their own work ---
+  // The Summary tab; not shown in this version.
+  void LoadSummary(const QDate& pDate);
+  // The stock-sheet report of a sheet just posted; comes with the printed sheets, nothing in this version.
+  void PrintPostedSheet(int pSTID);
+
   // --- Saving, resets and header commands (StockTakeUSave.cpp) ---
   // Count-only mode: "Function not allowed in count only mode", and true.
   bool RefuseInCountOnly();
@@ -266,10 +276,6 @@ public:
   void LoadBranchList();
   QTableView* DBGrid2 = nullptr;    // the Branch Transfers list
   QList<stockcounts::RBranchRow> BranchRows;
-  // The Summary tab; comes with the printed sheets, nothing in this version.
-  void LoadSummary(const QDate& pDate);
-  // The stock-sheet report of a sheet just posted; comes with the printed sheets, nothing in this version.
-  void PrintPostedSheet(int pSTID);
 
 protected:
   void FormShow() override;

@@ -227,5 +227,3 @@ void TfrmStockTake::Timer4Timer() {
   Timer4 = false;
   if (MainForm && MainForm->F_SIGNED_IN) GetRequestAndTransfers1Click();
 }
-
-void TfrmStockTake::LoadSummary(const QDate&) {}
