@@ -24,6 +24,7 @@ class TStockServices;
 struct RSheetProduct;
 struct RStockValue;
 struct RLabelGrid;
+struct RSheetGridRow;
 }
 // Stock sheets saved from a list and the stock-holding snapshot.
 class TDataSet;
@@ -517,6 +518,9 @@ private:
   // The upload of the processed branch transfers and requests; not in this version.
   virtual void Send_Branch_Transfers(bool pSyncOnly, const QDateTime& pStartDate, const QDateTime& pEndDate,
                                      bool pShowMessage, bool pSyncToday, bool pUseSetDate, const QString& pGUID);
+  // The background download and import of the transfers and requests other stores addressed to this one
+  // (pType "full" or "sync"); false when none was started. Not in this version.
+  virtual bool Get_BranchTransfers(bool pShowMessage, const QString& pType);
   // The cloud sync screen, after its own access check.
   virtual void Sync1Click();
   // The general ledger of a period built in the background (GENERALLEDGER); not in this version: it says so.

@@ -34,6 +34,11 @@ void TMainForm::Send_Branch_Transfers(bool, const QDateTime&, const QDateTime&, 
   ScreenNotAvailable("Send branch transfers");
 }
 
+bool TMainForm::Get_BranchTransfers(bool, const QString&) {
+  ScreenNotAvailable("Receive branch transfers");
+  return false;
+}
+
 void TMainForm::Sync1Click() { ScreenNotAvailable("Sync"); }
 
 void TMainForm::Build_Ledger(const QDateTime&, const QDateTime&, bool, bool, bool) {

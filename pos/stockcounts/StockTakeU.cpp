@@ -149,9 +149,4 @@ bool TfrmStockTake::HasReceivingBranch() {
 
 QString TfrmStockTake::OutLocation() const { return stockcounts::OutLocation(cb_Stock_Take->currentIndex()); }
 
-
-void TfrmStockTake::SaveSheet() {}
-
-void TfrmStockTake::LoadBranchList() {}
-
 void TfrmStockTake::LoadSummary(const QDate&) {}

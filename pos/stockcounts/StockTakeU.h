@@ -7,16 +7,23 @@
 //   StockTakeUScreen.cpp  the screen's layout, its openers and modes, showing, timers and closing
 //   StockTakeUItems.cpp   adding and removing items, the category stock take, the menus' own commands
 //   StockTakeUScan.cpp    the scan panel and the scanner-file import (StockScan.h)
+//   StockTakeUSave.cpp    saving the line list, resets, bulk counts and the header commands
+//   StockTakeUCopy.cpp    copies, stocktake corrections and undo sheets (SheetCopy.h)
+//   StockTakeUBranches.cpp the other stores: branch links, the Branch Transfers list, fetching and sending
+//   StockTakeUCommands.cpp the menus, pop-ups and the Branch Transfers tab's controls of those three
 // The widget-free rules behind them are in StockSheets.h (kinds, boxes, the sheet list) and
 // SheetLineList.h (the line list).
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
+#include <functional>
 
 #include "platform/Form.h"
 #include "pos/catalogue/FinderReceivers.h"
 #include "pos/stockcounts/SheetLineList.h"
+#include "pos/stockcounts/BranchTransfers.h"
 #include "pos/stockcounts/SheetPosting.h"
 #include "pos/stockcounts/StockSheets.h"
 
@@ -33,6 +40,9 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTimeEdit;
+namespace stock {
+struct RSheetGridRow;
+}
 
 // The sheet chosen in the sheet-name box (dblkcbbStockNameBox, -1 none), the date and kind of its row and
 // the unsaved-changes flag (fSaveFlag) are the receiver's fields, which the product finder reads.
@@ -67,6 +77,7 @@ public:
   QLabel* lbReceivingBranch;
   QComboBox* cbReceivingBranch;  // the clients linked to a branch, keyed by CLIENTID
   QPushButton* btnLinkBranch;
+  QPushButton* btnResendTransfers = nullptr;  // "Resend transfers", on the Branch Transfers tab
   QPushButton* AdvGlowButton10;  // "Process"
   QLabel* lbStatus;
   QLabel* lbCategory;            // over the category box; tells of long work
@@ -133,9 +144,12 @@ public:
   // Makes (or finds by name) a pending sheet: asks for the name and note with pPrompt; pGivenKind (copies)
   // instead of the screen's kind; pReplaceSTID 1 or more opens a correction of that sheet. Nothing is
   // made on Cancel, on an empty from-location or name, or when the store refuses (each said, but Cancel).
+  // pThen writes the new sheet's lines in the same unit: should it fail, no sheet is left (and a replaced one
+  // stays as it was).
   RNewSheet AskAndCreateSheet(bool pPrompt, const QString& pName, const QString& pFromLocation,
                               const QString& pToLocation, const QString& pOutLocation, const QString& pGivenKind,
-                              bool pIsTemplate, int pReplaceSTID);
+                              bool pIsTemplate, int pReplaceSTID,
+                              const std::function<void(const QSqlDatabase& db, int pSheet)>& pThen = {});
   // A new pending sheet of the kind the screen shows, selected and loaded.
   void CreateNewStockTake(bool pPrompt, const QString& pName, bool pIsTemplate);
   // "New" and "New Template...": nothing on a separator; otherwise a new sheet at the Main Store.
@@ -213,13 +227,55 @@ public:
   void AdvGlowButton17Click();
 
   // --- Parts of the screen that come with their own work ---
-  // Saving the line list's changes; nothing to save in this version.
-  void SaveSheet();
-  // The Branch Transfers list and the Summary tab; not shown in this version.
-  void LoadBranchList();
+  // The Summary tab; not shown in this version.
   void LoadSummary(const QDate& pDate);
   // The stock-sheet report of a sheet just posted; comes with the printed sheets, nothing in this version.
   void PrintPostedSheet(int pSTID);
+
+  // --- Saving, resets and header commands (StockTakeUSave.cpp) ---
+  // Count-only mode: "Function not allowed in count only mode", and true.
+  bool RefuseInCountOnly();
+  // "Save": the line list into the chosen sheet through Save_In_Stock; fSaveFlag is cleared only when it
+  // saved. A sheet no longer pending (posted by another till meanwhile) is left as it is.
+  void SaveSheet();
+  void DisableSheetControls();
+  void EnableSheetControls();
+  void ResetQTST1Click();           // the line list's "Reset QT@ST": the current row
+  void ResetQtStockTake1Click();    // Edit > "Reset Qt@Stock Take": every row
+  void SetallcountedtoQtyST1Click();
+  void SetallcountedtoInStock1Click();
+  void InvertQtyCountedXby11Click();
+  void RenameStockTake1Click();
+  void SetNote1Click();
+  void Hide1Click();
+  void Unlock1Click();
+  void Cancelallpending1Click();
+  void Canceled1Click();
+  void Default1Click();
+  void AutoSave1Click();
+  void SpeedButton2Click();        // "clear" beside the to-location box
+  void ZRAupdateQty1Click();
+  void SetCalculateDate(const QDate& pDate, const QTime& pTime);
+
+  // --- Copies and undo (StockTakeUCopy.cpp) ---
+  // "Repeat" and the Create items (pKind a sheet kind; empty: the screen's kind), or "adjustement": the
+  // last completed stock take turned into a correction. The new sheet and its lines are one unit.
+  void CopySheetToNew(const QString& pKind);
+  // Options > "Undo Stock Take": a pending sheet that reverses what the chosen stock take posted.
+  void UndoStockTake1Click();
+
+  // --- Branches (StockTakeUBranches.cpp) ---
+  void AdvGlowButton15Click();      // "Link Branch"
+  void AddClientBranch1Click();
+  void AdvGlowButton11Click();      // "Resend transfers"
+  void AdvGlowButton13Click();      // "View" of the Branch Transfers list
+  void GetRequestAndTransfers1Click();
+  void SendRequestAndTransfers1Click();
+  void Search1Click();              // "Date Search"
+  // The Branch Transfers list of gStartDate..gEndDate.
+  void LoadBranchList();
+  QTableView* DBGrid2 = nullptr;    // the Branch Transfers list
+  QList<stockcounts::RBranchRow> BranchRows;
 
 protected:
   void FormShow() override;
@@ -229,6 +285,13 @@ protected:
 
 private:
   void BuildLayout();
+  // The menus and pop-ups of the saving, copying and branch commands.
+  void BuildSheetCommands();
+  // The line list's rows as Save_In_Stock takes them.
+  QList<stock::RSheetGridRow> SaveRows() const;
+  // "Set all counted to ...": every row's count through the line list, then the save (asked with pAsk).
+  void SetAllCounted(const QString& pConfirm, const std::function<double(int)>& pCount, bool pAsk);
+  void ResetQtyAtST(bool pCurrentRowOnly);
   void ApplyLayout(stockcounts::TSheetLayout pLayout);
   // The receiving branch of the chosen sheet's move document.
   void ShowSheetBranch();

@@ -180,6 +180,8 @@ void TfrmStockTake::TransferListClick() {
 }
 
 void TfrmStockTake::RemoveDuplicateList1Click() {
+  // Unlinking branches changes client records: the client editor's right.
+  if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
   if (platform::MessageDlg("Remove the branch links that no transfer uses?", platform::MsgType::Confirmation,
                            platform::mbYesNo) != platform::mrYes)
     return;
@@ -195,6 +197,7 @@ void TfrmStockTake::RemoveDuplicateList1Click() {
     platform::ShowMessage("Nothing was changed.\n" + UnitFailure(e));
     return;
   }
+  MainForm->LogError("Unused branch links removed", -1, "RemoveDuplicateList1Click");
   try {
     ReloadBranchLinks();
   } catch (const std::exception& e) {

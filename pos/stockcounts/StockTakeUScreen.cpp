@@ -186,14 +186,12 @@ void TfrmStockTake::BuildLayout() {
   });
   connect(cbLocationFrom, &QComboBox::activated, this, [this] { LocationChange(); });
   connect(cbLocationTo, &QComboBox::activated, this, [this] { LocationChange(); });
-  connect(btnClear, &QPushButton::clicked, this, [this] {
-    cbLocationTo->setCurrentText(QString());
-    LocationChange();
-  });
+  connect(btnClear, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
   connect(CatDBComboBox, &QComboBox::activated, this, [this] { CatDBComboBoxChange(); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
     if (fSaveFlag) SaveSheet();
   });
+  BuildSheetCommands();
 }
 
 bool TfrmStockTake::eventFilter(QObject* pWatched, QEvent* pEvent) {
@@ -341,21 +339,6 @@ void TfrmStockTake::Timer1Timer() {
 }
 
 void TfrmStockTake::Timer2Timer() { LoadBranchList(); }
-
-void TfrmStockTake::Timer3Timer() {
-  gStartDate = QDateTime(platform::Clock::Date().addDays(-15), QTime(0, 0));
-  gEndDate = QDateTime(platform::Clock::Date(), QTime(23, 59, 59));
-  try {
-    RefreshStockTakes(dblkcbbStockNameBox, lLastFilter);
-    LoadSheetLines();
-  } catch (const std::exception& e) {
-    platform::ShowMessage(Reason(e));
-  }
-  LoadBranchList();
-}
-
-// Fetching incoming transfers and requests comes with the branch transfers; nothing to fetch here.
-void TfrmStockTake::Timer4Timer() { Timer4 = false; }
 
 void TfrmStockTake::Timer5Timer() {
   dblkcbbStockNameBoxClick();

@@ -53,7 +53,8 @@ private:
 TfrmStockTake::RNewSheet TfrmStockTake::AskAndCreateSheet(bool pPrompt, const QString& pName,
                                                           const QString& pFromLocation, const QString& pToLocation,
                                                           const QString& pOutLocation, const QString& pGivenKind,
-                                                          bool pIsTemplate, int pReplaceSTID) {
+                                                          bool pIsTemplate, int pReplaceSTID,
+                                                          const std::function<void(const QSqlDatabase&, int)>& pThen) {
   if (pFromLocation.trimmed().isEmpty()) {
     platform::ShowMessage("Please enter stock location");
     return {};
@@ -82,9 +83,10 @@ TfrmStockTake::RNewSheet TfrmStockTake::AskAndCreateSheet(bool pPrompt, const QS
   if (!MainForm) return {};
   int id = -1;
   try {
-    RunWriteUnit([&](const QSqlDatabase&) {
+    RunWriteUnit([&](const QSqlDatabase& db) {
       id = MainForm->Get_StockTake_ID(kind, "Pending", name, pFromLocation, pToLocation, pOutLocation, description,
                                       pIsTemplate, pReplaceSTID);
+      if (pThen) pThen(db, id);
     });
   } catch (const std::exception& e) {
     platform::ShowMessage("The stock sheet could not be made; nothing was stored.\n" + Reason(e));

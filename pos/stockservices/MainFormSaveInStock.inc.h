@@ -9,6 +9,10 @@ public:
   // or a unit that failed (shown); rows whose product is gone are named once afterwards.
   bool Save_In_Stock(int& pStockTakeID, TDataSet& pDBGrid, QProgressBar* PBar1, const QString& pDescription,
                      const QString& pST_Type, const QString& pStatus, bool pTakeSnapShot, int pSTID, bool pUpdate);
+  // The same for rows already copied from a list the screen keeps itself (the stock sheet's line list).
+  bool Save_In_Stock(int& pStockTakeID, const QList<stock::RSheetGridRow>& pRows, QProgressBar* PBar1,
+                     const QString& pDescription, const QString& pST_Type, const QString& pStatus, bool pTakeSnapShot,
+                     int pSTID, bool pUpdate);
   // Starts the stock-holding snapshot in the background; returns at once. The close is refused until every
   // snapshot started has ended.
   void Run_TheSnapshot();

@@ -37,7 +37,16 @@ bool TMainForm::Save_In_Stock(int& pStockTakeID, TDataSet& pDBGrid, QProgressBar
     platform::ShowMessage("The stock sheet was not saved.\n" + e.Message());
     return false;
   }
+  wait.reset();
+  return Save_In_Stock(pStockTakeID, rows, PBar1, pDescription, pST_Type, pStatus, pTakeSnapShot, pSTID, pUpdate);
+}
+
+bool TMainForm::Save_In_Stock(int& pStockTakeID, const QList<stock::RSheetGridRow>& rows, QProgressBar* PBar1,
+                              const QString& pDescription, const QString& pST_Type, const QString& pStatus,
+                              bool pTakeSnapShot, int pSTID, bool pUpdate) {
+  pStockTakeID = -1;
   if (rows.isEmpty()) return false;
+  std::optional<RWaitCursor> wait(std::in_place);
 
   stock::RSheetSave save;
   save.Kind = stock::SheetKindOf(pST_Type, pTakeSnapShot);

@@ -6,7 +6,9 @@
 
 #include "pos/stockcounts/StockTakeU.h"
 #include "pos/stockservices/tests/StockFixture.h"
+#include "shared/DBConnectionModU.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "testsupport/StoreDb.h"
 
 namespace sheettest {
 
@@ -94,6 +96,17 @@ protected:
     const int row = Lines().RowOfLine(line);
     EXPECT_GE(row, 0) << "line " << line << " is not listed";
     return row < 0 ? QVariant() : Lines().Value(row, field);
+  }
+
+  // A number read by a till of its own on the store at `path` (a server path), after the other's commit.
+  static int CommittedAt(const QString& path, const QString& sql) {
+    auto till = testsupport::OpenTill(path);
+    till->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
+    const int value = q.next() ? q.value(0).toInt() : -1;
+    q.finish();
+    till->MainTransaction.Commit();
+    return value;
   }
 
   testsupport::ScopedDialogs Dialogs;

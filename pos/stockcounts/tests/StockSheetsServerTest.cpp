@@ -19,15 +19,7 @@ protected:
     Line({10, 1, 1, 5, 5.0, 0.0});
     Commit();
   }
-  int Committed(const QString& sql) {
-    auto till = testsupport::OpenTill(Path);
-    till->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
-    const int value = q.next() ? q.value(0).toInt() : -1;
-    q.finish();
-    till->MainTransaction.Commit();
-    return value;
-  }
+  int Committed(const QString& sql) { return CommittedAt(Path, sql); }
   QString Path;
 };
 
@@ -44,6 +36,8 @@ TEST_F(StockSheetsServerTest, ASheetStartedOrARowPostedWhileTheServerIsGoneIsSai
   EXPECT_FALSE(list.Post(row));
   EXPECT_TRUE(list.Editing(row));
   EXPECT_DOUBLE_EQ(list.Number(row, "QUANTITYTOTAL"), 5);
+  // The new sheet first saves the one in hand, whose row still cannot be posted.
+  Dialogs->ExpectMessage("The line was not changed.");
   Dialogs->ExpectInput("Enter name", "Shelf 2");
   Dialogs->ExpectInput("Note", std::nullopt);
   Dialogs->ExpectMessage("The stock sheet could not be made; nothing was stored.");

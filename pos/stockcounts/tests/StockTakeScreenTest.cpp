@@ -97,6 +97,8 @@ TEST_F(StockTakeScreenTest, EqualLocationsEmptyTheToBoxAndALocationNeedsASheet) 
 
 TEST_F(StockTakeScreenTest, ClosingAsksSavesAndStaysOpenOnNoAndIsRefusedWhileBusy) {
   TfrmStockTake& s = Shown({});
+  s.RefreshStockTakes(1, "Pending");
+  s.LoadSheetLines();
   s.gBusyWithProcess = true;
   EXPECT_FALSE(s.close());
   EXPECT_TRUE(s.isVisible());
