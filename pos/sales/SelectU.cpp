@@ -456,6 +456,8 @@ void TSelectForm::StartNewSale(int pFloorPlanUser, int pFloorPlanTable) {
   } else {
     platform::ShowMessage("You are not allowed to process a payment");
   }
+  // The menu stays open after the payment: the next sale from it is a sale again, not a payment.
+  CashForm->SaleState.Process_ClientPayment = 0;
   MainForm->The_UserID = 0;
   MainForm->The_User_GrantAccess = 0;
   CheckPass();
