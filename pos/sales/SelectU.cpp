@@ -442,6 +442,11 @@ void TSelectForm::StartNewSale(int pFloorPlanUser, int pFloorPlanTable) {
     CashForm->SetTnumLabel(true);
     return;
   }
+  // The menu stays open after a payment, taken or not: the next sale from it is a sale again.
+  struct RPaymentEnds {
+    TCashForm* Cash;
+    ~RPaymentEnds() { Cash->SaleState.Process_ClientPayment = 0; }
+  } const paymentEnds{CashForm};
   // A client payment with no client on the new sale asks for one first; without one the menu stays open.
   if (CashForm->gClientDetails.ClientID == 0) {
     if (!SelectLinks.PickClientForPayment) {
@@ -456,8 +461,6 @@ void TSelectForm::StartNewSale(int pFloorPlanUser, int pFloorPlanTable) {
   } else {
     platform::ShowMessage("You are not allowed to process a payment");
   }
-  // The menu stays open after the payment: the next sale from it is a sale again, not a payment.
-  CashForm->SaleState.Process_ClientPayment = 0;
   MainForm->The_UserID = 0;
   MainForm->The_User_GrantAccess = 0;
   CheckPass();
