@@ -748,6 +748,27 @@ Walk DayAtTheTillTest::CountTheMoney() {
   EXPECT_EQ(Money(rows[0].value(3)), Money("132.98"));
   EXPECT_EQ(Money(rows[0].value(4)), Money("0.00"));
   Shot(Shown<TCashOffForm>(), "26-counted");
+  // The manual sheet shows the count and the shift's figures; "Calculate" balances them.
+  EXPECT_EQ(cashup->edtManCash->text(), "132.98");
+  EXPECT_EQ(cashup->edtManCard->text(), "22");
+  EXPECT_EQ(cashup->edtManReceived->text(), "49.98");
+  EXPECT_EQ(cashup->edtManTurnover->text(), "105");
+  Click(cashup->CalculateBtn);
+  co_await D.Pause(300);
+  Shot(cashup, "26a-manual-calculated");
+  EXPECT_EQ(cashup->edtManTenderTotal->text(), "154.98");
+  EXPECT_EQ(cashup->edtManTotal->text(), "105");
+  EXPECT_EQ(cashup->edtManBalance->text(), "0");
+  // "Cash on Hand": the drawer holds the cash counted, before the shift books it at its close.
+  cashup->PageControl1->setCurrentWidget(cashup->TabCashOnHand);
+  co_await D.Pause(500);
+  Shot(cashup, "26b-cash-on-hand");
+  WALK_REQUIRE_EQ(cashup->CashOnHandGrid->rowCount(), 1);
+  EXPECT_EQ(cashup->CashOnHandGrid->item(0, 0)->text(), cashup->DrawerName());
+  EXPECT_EQ(cashup->CashOnHandGrid->item(0, 1)->text(), "132.98");
+  EXPECT_EQ(cashup->CashOnHandGrid->item(0, 3)->text(), "132.98");
+  cashup->PageControl1->setCurrentWidget(cashup->TabManual);
+  co_await D.Pause(300);
 }
 
 Walk DayAtTheTillTest::CloseTheShift() {
