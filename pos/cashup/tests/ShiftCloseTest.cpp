@@ -7,7 +7,6 @@
 
 #include "datamanager/IndexStep.h"
 #include "pos/cashup/CashBook.h"
-#include "pos/cashup/CashupTotals.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/cashup/tests/CashupDay.h"
 #include "pos/core/MoneyHelpers.h"
@@ -229,12 +228,7 @@ TEST_F(ShiftCloseTest, MeasuredAndFractionalLinesKeepTheirTotalsAndVatThroughThe
     vatPaid += Currency::FromString(QString::fromLatin1(c.vat));
   }
   // The cash-up of the drawer's shift adds up the same sales to the cent.
-  cashup::RCashupSelection sel;
-  sel.StartDate = kShiftStart;
-  sel.EndDate = kShiftEnd;
-  sel.Time_Flag = true;
-  sel.Drawer = 1;
-  sel.DrawerName = "CDrawer01";
+  cashup::RCashupSelection sel = DrawerShift();
   cashup::RCashupFigures f;
   cashup::TCashupTotals(Sql(), cashup::RCashupSettings{}).updateTotals(sel, f);
   EXPECT_EQ(f.SalesTotal, paid);
