@@ -1,7 +1,9 @@
 // A whole day at the till, through the real program's windows from its start to its close, on the demo
 // store as `./quelto run` makes it: the cashier rings up sales by button and by scan, changes a quantity,
-// voids a line, takes cash and a card, reprints the slip and pays a refund; the supervisor opens the
-// cash-up and counts the money; then back to the home screen. After each step what the screen shows is
+// voids a line, takes cash and a card, reprints the slip, weighs a line the supervisor gives a discount on,
+// takes a client's payment on account in cash and pays a refund; the supervisor opens the cash-up, counts
+// the money to the cent and closes the shift, which QueltoCashUp moves while the till runs; then back to
+// the home screen. After each step what the screen shows is
 // checked against the rows stored, and a picture of the screen is left in build/screenshots/day/. The
 // walk runs on the embedded database and through the loopback Firebird server.
 #include <QtCore/QDir>
