@@ -244,6 +244,35 @@ QStringList CheckFits(const QWidget& window) {
                                        << problems.join("\n  ").toStdString();
 }
 
+QMargins DesktopFrame() { return {4, 30, 4, 4}; }
+
+QStringList CheckFitsInFrame(QWidget& window, QScreen* screen) {
+  if (!screen) return {Name(window) + ": no screen"};
+  // A desktop's task bar (40 px) takes its share of the screen too.
+  const QRect room = screen->availableGeometry().adjusted(0, 0, 0, -40).marginsRemoved(DesktopFrame());
+  QStringList problems;
+  const QSize smallest = window.minimumSizeHint().expandedTo(window.minimumSize());
+  if (smallest.width() > room.width() || smallest.height() > room.height())
+    problems << QString("%1: needs at least %2, a framed window on %3 has %4")
+                    .arg(Name(window), SizeName(smallest), SizeName(screen->size()), SizeName(room.size()));
+  window.setScreen(screen);
+  if (!window.isVisible()) window.show();
+  QCoreApplication::processEvents();
+  window.setGeometry(QRect(room.topLeft(), window.size().boundedTo(room.size()).expandedTo(smallest)));
+  QCoreApplication::processEvents();
+  if (!room.contains(window.geometry()))
+    problems << QString("%1: window %2 does not fit the room %3 a frame leaves")
+                    .arg(Name(window), Rect(window.geometry()), Rect(room));
+  return problems + CheckFits(window);
+}
+
+::testing::AssertionResult FitsInFrame(QWidget& window, QScreen* screen) {
+  const QStringList problems = CheckFitsInFrame(window, screen);
+  if (problems.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Name(window).toStdString() << " in a frame:\n  "
+                                       << problems.join("\n  ").toStdString();
+}
+
 QString Screenshot(QWidget& widget, const QString& name) {
   const QString path = ScreenshotFolder() + "/" + name + ".png";
   if (!widget.grab().save(path)) ADD_FAILURE() << "cannot save " << path.toStdString();

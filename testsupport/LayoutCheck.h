@@ -3,6 +3,7 @@
 // sizes, and the pictures it leaves.
 
 #include <QtCore/QList>
+#include <QtCore/QMargins>
 #include <QtCore/QSize>
 #include <QtCore/QStringList>
 #include <gtest/gtest.h>
@@ -32,6 +33,15 @@ QString SizeName(const QSize& size);
 QStringList CheckFits(const QWidget& window);
 // The same as a test assertion: EXPECT_TRUE(testsupport::Fits(form)).
 ::testing::AssertionResult Fits(const QWidget& window);
+
+// A desktop's window frame (a 30 px title bar, 4 px borders), which the offscreen screens do not draw.
+QMargins DesktopFrame();
+// The window shown on `screen` as a desktop shows it: a 40 px task bar and its frame take room from the
+// screen's available area, and it opens at its own size made to fit what is left, but never below its smallest size. What
+// keeps it from fitting, as CheckFits says it, and its smallest size when that is larger than the room.
+QStringList CheckFitsInFrame(QWidget& window, QScreen* screen);
+// The same as a test assertion.
+::testing::AssertionResult FitsInFrame(QWidget& window, QScreen* screen);
 
 // Saves a picture of the widget as ScreenshotFolder()/<name>.png and returns the path.
 QString Screenshot(QWidget& widget, const QString& name);

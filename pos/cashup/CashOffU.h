@@ -307,6 +307,10 @@ public:
       *edtManZapper, *edtManRoomCharge, *edtManTenderTotal, *edtManPayout, *edtManReceived, *edtManTotal,
       *edtManTurnover, *edtManBalance;
   void CalcManualCashup();
+  // The boxes of the sheet not typed by hand get the shown shift's takings, pay-outs, receipts and turnover.
+  void FillManualCashup();
+  // The cash the shown drawer's open shift holds now: its count when counted, else what it expects.
+  platform::Currency OpenShiftCash() const;
   // The hourly sales report of the period as PDF, sent when asked; its file name.
   QString MakeHourlySalesReport(bool pSend);
   void ViewInvoices(bool pShowVoids);

@@ -181,6 +181,7 @@ void TCashOffForm::ConnectScreenCommands() {
       if ((tab == TabManagement || tab == TabTop10) && fSummaryShownFor != period) RefreshSummary();
       else if (tab == TabStaff && fStaffShownFor != period) AdvGlowButton1Click();
       else if (tab == TabCashOnHand && fCashOnHandShownFor != period) RefreshMoneyCounts(StartDate, EndDate);
+      else if (tab == TabManual) FillManualCashup();
     } catch (const std::exception& e) {
       ShowError("The figures of the tab could not be shown.", e);
     }
@@ -263,7 +264,28 @@ void TCashOffForm::ConnectScreenCommands() {
 
 // ---- "Manual Cashup" ----
 
+Currency TCashOffForm::OpenShiftCash() const {
+  return fMoneyCountID > 0 ? Figures.CountedCash : Figures.ExpectedCash;
+}
+
+void TCashOffForm::FillManualCashup() {
+  const cashup::RCashupFigures& f = Figures;
+  Currency paidOut, received;
+  for (const cashup::RTillTransaction& t : f.CashList)
+    (t.Payment.trimmed().compare("debit", Qt::CaseInsensitive) == 0 ? received : paidOut) += t.Amount;
+  const std::pair<QLineEdit*, Currency> shift[] = {
+      {edtManCash, OpenShiftCash()},       {edtManCard, f.CardSales},          {edtManCheque, f.ChequeSales},
+      {edtManVoucher, f.VoucherSales},     {edtManAccount, f.AccountSales},    {edtManBank, f.BankTransferSales},
+      {edtManSnapScan, f.SnapScanSales},   {edtManZapper, f.ZapperSales},      {edtManRoomCharge, f.RoomChargeSales},
+      {edtManPayout, paidOut},             {edtManReceived, received},         {edtManTurnover, f.Turnover},
+  };
+  // What the user typed stays; a set text is not a typed one.
+  for (const auto& [box, amount] : shift)
+    if (!box->isModified()) box->setText(General(amount));
+}
+
 void TCashOffForm::CalcManualCashup() {
+  FillManualCashup();
   Currency tenders;
   for (QLineEdit* e : {edtManCash, edtManCard, edtManCheque, edtManVoucher, edtManAccount, edtManBank, edtManSnapScan,
                        edtManZapper, edtManRoomCharge})

@@ -5,6 +5,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
+#include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -201,6 +202,7 @@ bool TCashOffForm::CountMoneyAndClose() {
   Figures.CountedCash = expected + difference;
   Figures.OverShort = difference;
   RefreshMoneyCounts(StartDate, EndDate);
+  FillManualCashup();
   return closeShift && !gSilent;
 }
 
@@ -301,7 +303,15 @@ void TCashOffForm::RefreshMoneyCounts(const QDateTime& pStart, const QDateTime& 
     const QSqlDatabase db = StoreDb();
     MoneyCountRows = cashup::MoneyCounts(db, DrawerID(), pStart.date(), pEnd.date());
     const std::vector<cashup::RBalanceLine> balance = cashup::RunningBalance(db, DrawerID(), pStart.date(), pEnd.date());
-    const std::vector<cashup::RDrawerCashOnHand> onHand = cashup::CashOnHandPerDrawer(db);
+    std::vector<cashup::RDrawerCashOnHand> onHand = cashup::CashOnHandPerDrawer(db);
+    // A shift books its cash when it closes: the shown drawer's open shift adds the cash it holds now.
+    if (Time_Flag && CounterShiftID() == -1 && DrawerID() > 0) {
+      const Currency open = OpenShiftCash();
+      const auto shown = std::find_if(onHand.begin(), onHand.end(),
+                                      [this](const cashup::RDrawerCashOnHand& d) { return d.Drawer == DrawerID(); });
+      if (shown != onHand.end()) shown->CashIn += open;
+      else if (!open.IsZero()) onHand.push_back({DrawerID(), DrawerName(), open, Currency()});
+    }
     const QLocale c = QLocale::c();
     MoneyCountGrid->setRowCount(int(MoneyCountRows.size()));
     for (int i = 0; i < int(MoneyCountRows.size()); ++i) {

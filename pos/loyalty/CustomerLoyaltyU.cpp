@@ -250,7 +250,9 @@ void TfrmCustomerLoyalty::BuildControls() {
   PCPHEdit = Edit("PCPHEdit", address);
   AdvGlowButton12 = Button("Search Vosk", "AdvGlowButton12", address);
   al->addWidget(new QLabel("Delivery Address On Slip", address), 0, 0);
-  al->addWidget(AddressMemo, 0, 1, 1, 3);
+  // The search button beside the slip's address, so the page is no taller than the details page.
+  al->addWidget(AddressMemo, 0, 1, 1, 2);
+  al->addWidget(AdvGlowButton12, 0, 3, Qt::AlignTop);
   al->addWidget(new QLabel("Building", address), 1, 0);
   al->addWidget(BuildingEdit, 1, 1);
   al->addWidget(new QLabel("Physical Address (Street)", address), 1, 2);
@@ -259,8 +261,7 @@ void TfrmCustomerLoyalty::BuildControls() {
   al->addWidget(CityPHEdit, 2, 1);
   al->addWidget(new QLabel("Code", address), 2, 2);
   al->addWidget(PCPHEdit, 2, 3);
-  al->addWidget(AdvGlowButton12, 3, 3);
-  al->setRowStretch(4, 1);
+  al->setRowStretch(3, 1);
   al->setVerticalSpacing(4);
   ClientPages->addTab(address, "Address");
   AdvGlowButton5 = Button("Save Client Details", "AdvGlowButton5", TabSheet2);

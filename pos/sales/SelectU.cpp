@@ -442,6 +442,11 @@ void TSelectForm::StartNewSale(int pFloorPlanUser, int pFloorPlanTable) {
     CashForm->SetTnumLabel(true);
     return;
   }
+  // The menu stays open after a payment, taken or not: the next sale from it is a sale again.
+  struct RPaymentEnds {
+    TCashForm* Cash;
+    ~RPaymentEnds() { Cash->SaleState.Process_ClientPayment = 0; }
+  } const paymentEnds{CashForm};
   // A client payment with no client on the new sale asks for one first; without one the menu stays open.
   if (CashForm->gClientDetails.ClientID == 0) {
     if (!SelectLinks.PickClientForPayment) {

@@ -10,9 +10,11 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -368,6 +370,11 @@ void TUpProdDBForm::OnEnter(QWidget* from, std::function<QWidget*()> to) { fEnte
 void TUpProdDBForm::ArrangePanels() {
   // Side by side where there is room; on a narrower display the invoice details go under the invoice line.
   const bool wide = TabSheet1->width() >= kWideProductsTab;
+  // The invoice line is never read sideways: its column is as wide as the line, and its scroll bar
+  // beside it when it scrolls, so "Check" and "Search" stay in sight.
+  const QSize line = GoodsPanel->minimumSizeHint();
+  const bool scrolls = !wide && GoodsScroll->height() < line.height() + 2;
+  GoodsScroll->setMinimumWidth(line.width() + (scrolls ? GoodsScroll->verticalScrollBar()->sizeHint().width() : 0));
   if (fArranged && wide == fWide) return;
   fArranged = true;
   fWide = wide;
@@ -377,8 +384,9 @@ void TUpProdDBForm::ArrangePanels() {
     fProductsLayout->setColumnStretch(i, 0);
     fProductsLayout->setRowStretch(i, 0);
   }
-  // Under each other, the invoice line shows whole and the details take what is left.
-  GoodsScroll->setMinimumHeight(wide ? 0 : GoodsPanel->minimumSizeHint().height() + 2);
+  // Under each other, the line shows whole where the display has the room and scrolls on a short one (a
+  // framed window at 1024 by 768); the details take what is left.
+  GoodsScroll->setMinimumHeight(wide ? 0 : std::min(line.height() + 2, kShortInvoiceLine));
   if (wide) {
     fProductsLayout->addWidget(ProdScroll, 0, 0);
     fProductsLayout->addWidget(GoodsScroll, 0, 1);

@@ -403,6 +403,9 @@ private:
   void ArrangePanels();
   // From this width of the products tab the three panels stand side by side.
   static constexpr int kWideProductsTab = 1500;
+  // The least height of the invoice line under each other with the details: what a framed window at 1024
+  // by 768 above a task bar leaves it.
+  static constexpr int kShortInvoiceLine = 400;
   class QGridLayout* fProductsLayout = nullptr;
   bool fArranged = false, fWide = false;
   void ConnectCodesAndCategories();

@@ -3,6 +3,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -13,9 +14,20 @@ using namespace updprod;
 
 namespace {
 
+// A scroll area that asks for its panel's whole size, so that it scrolls only where the display is short.
+class TWholeScroll : public QScrollArea {
+public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+  }
+};
+
 // A panel in a scroll area of its own, so that it can be read on any display.
 QScrollArea* Scrolled(QWidget* parent, QWidget* panel, const char* name) {
-  auto* area = new QScrollArea(parent);
+  auto* area = new TWholeScroll(parent);
   area->setObjectName(QLatin1String(name));
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
@@ -50,7 +62,8 @@ void TUpProdDBForm::BuildProductPanel() {
   ProdPanel->setObjectName("ProdPanel");
   QWidget* p = ProdPanel;
   auto* v = new QVBoxLayout(p);
-  v->setContentsMargins(3, 3, 3, 3);
+  // No right margin: the layout's spacing already parts it from the invoice line.
+  v->setContentsMargins(3, 3, 0, 3);
   v->setSpacing(3);
   v->addWidget(Title(p, "lbInventoryItem", "Inventory Item"));
 

@@ -1,7 +1,9 @@
 // A whole day at the till, through the real program's windows from its start to its close, on the demo
 // store as `./quelto run` makes it: the cashier rings up sales by button and by scan, changes a quantity,
-// voids a line, takes cash and a card, reprints the slip and pays a refund; the supervisor opens the
-// cash-up and counts the money; then back to the home screen. After each step what the screen shows is
+// voids a line, takes cash and a card, reprints the slip, weighs a line the supervisor gives a discount on,
+// takes a client's payment on account in cash and pays a refund; the supervisor opens the cash-up, counts
+// the money to the cent and closes the shift, which QueltoCashUp moves while the till runs; then back to
+// the home screen. After each step what the screen shows is
 // checked against the rows stored, and a picture of the screen is left in build/screenshots/day/. The
 // walk runs on the embedded database and through the loopback Firebird server.
 #include <QtCore/QDir>
@@ -32,7 +34,9 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/ProgramStartUp.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/clients/ClientLinkU.h"
 #include "pos/documents/ReprintFormU.h"
+#include "pos/entry/PerKgU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/CashupPromptU.h"
 #include "pos/sales/InputKeyU.h"
@@ -42,6 +46,7 @@
 #include "pos/sales/SelectU.h"
 #include "pos/settings/ProgramOptionU.h"
 #include "pos/staff/ClockInU.h"
+#include "pos/tender/GiveDiscountU.h"
 #include "pos/tender/TenderForm.h"
 #include "pos/tender/TenderOptionU.h"
 #include "pos/tests/TillWalk.h"
@@ -79,6 +84,9 @@ Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 // What the demo store sells in this walk: its products and barcodes as the store was made.
 constexpr const char* kWhiteBread = "6001000000011";  // 18.99
 constexpr const char* kAmericano = "6001000000219";   // 22.00
+constexpr const char* kCheddar = "6001000000080";     // 129.99 a kilogram, sold by weight
+// A client of the store who pays on account at the till.
+constexpr int kClient = 601;
 
 class DayAtTheTillTest : public testsupport::ProgramFolderTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -102,6 +110,19 @@ protected:
     Check = std::make_unique<TFDConnection>("day_check");
     Check->Database = DbPath;
     Check->Open();
+    {
+      TFDTransaction t(*Check);
+      t.StartTransaction();
+      ExecSql(Check->Db(),
+              "insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME, CELL, PRICECAT, GUID) values "
+              "(?, 'Dana', 'Client', '0821234567', 1, 'client-dana')",
+              {kClient});
+      ExecSql(Check->Db(),
+              "insert into CLIENTACCOUNTS (ACCOUNTID, CLIENTID, ACCOUNTTYPE, CREDITLIMIT, ACCOUNTBALANCE, STATUS) values "
+              "(?, ?, '30 Days', 1000, 0, 'Active')",
+              {kClient, kClient});
+      t.Commit();
+    }
     auto dialogs = std::make_unique<WalkDialogs>();
     Dialogs = dialogs.get();
     fPrevious = platform::Dialogs::Install(std::move(dialogs));
@@ -175,6 +196,8 @@ protected:
   Walk SaleByButtonAndScan();
   Walk CardSale();
   Walk ReprintTheSlip();
+  Walk WeighedSaleWithADiscount();
+  Walk ClientPaysInCash();
   Walk RefundOneItem();
   Walk OpenTheCashup();
   Walk CountTheMoney();
@@ -188,7 +211,7 @@ protected:
   std::unique_ptr<TFDConnection> Check;
   std::unique_ptr<platform::Dialogs> fPrevious;
   // What the walk rang up, to check the cash-up against.
-  int CashSale = 0, CardSaleId = 0, CreditNote = 0;
+  int CashSale = 0, CardSaleId = 0, CreditNote = 0, WeighedSale = 0;
 };
 
 // ---- the steps ----
@@ -432,9 +455,137 @@ Walk DayAtTheTillTest::ReprintTheSlip() {
   EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
+// Half a kilo of cheese at 129.99 a kilo, weighed by hand, and 20 % off the sale, more than the cashier
+// may give: the supervisor's code grants it.
+Walk DayAtTheTillTest::WeighedSaleWithADiscount() {
+  const double cheeseBefore = Stock(kCheddar);
+  Scan(kCheddar);
+  co_await D.Until([] { return Shown<TPerKForm>() != nullptr; }, "the weight of the cheese");
+  co_await D.Pause(200);
+  Type(Shown<TPerKForm>()->GramEdit, "0.5");
+  co_await D.Pause(200);
+  Shot(Shown<TPerKForm>(), "16b-weight");
+  EXPECT_EQ(Shown<TPerKForm>()->TotalEdit->text(), "65.00");
+  tillwalk::Key(Shown<TPerKForm>()->GramEdit, Qt::Key_Return);
+  co_await D.Until([] { return !Shown<TPerKForm>() && CashForm->ToTalEdit->text() == "65.00"; }, "half a kilo of cheese");
+  co_await D.Pause(200);
+  Shot(CashForm, "16c-weighed-line");
+
+  Click(CashForm->AdvGlowButton28);
+  co_await D.Until([] { return Shown<TTenderForm>() != nullptr; }, "the tender of the cheese");
+  co_await D.Pause(300);
+  Click(Shown<TTenderForm>()->AdvGlowButton3);
+  co_await D.Until([] { return Shown<TGiveDiscountForm>() != nullptr; }, "the sale discount");
+  co_await D.Pause(200);
+  Type(Shown<TGiveDiscountForm>()->PercentEdit, "20");
+  co_await D.Pause(200);
+  Shot(Shown<TGiveDiscountForm>(), "16d-discount");
+  Click(Shown<TGiveDiscountForm>()->AdvGlowButton4);
+  // The till asks whose discount this is: Casey may give 10 %, Sam all of it.
+  co_await D.Until([] { return Shown<TPassword_Form>() != nullptr; }, "the code for the discount");
+  co_await D.Pause(200);
+  Shot(Shown<TPassword_Form>(), "16e-discount-code");
+  Type(Shown<TPassword_Form>()->PassEdit, "1234");
+  Click(Shown<TPassword_Form>()->Ok_Button);
+  co_await D.Until([] { return !Shown<TGiveDiscountForm>() && Shown<TTenderForm>(); }, "the discount given");
+  co_await D.Pause(300);
+  TTenderForm* tender = Shown<TTenderForm>();
+  Shot(tender, "16f-discounted-tender");
+  EXPECT_EQ(tender->DueLabel->text(), "52.00");
+  Type(tender->CashEdit, "52");
+  Dialogs->ExpectMessage("Receipt?", platform::mrNo);
+  Click(tender->Pay_Button);
+  co_await D.Until([] { return Shown<TTenderOptionForm>() != nullptr; }, "how the cheese is paid");
+  Dialogs->ExpectMessage("The cash drawer did not open");
+  Click(Shown<TTenderOptionForm>()->CashButton);
+  co_await D.Until([] { return !Shown<TTenderForm>() && CashForm->isVisible(); }, "the cheese paid");
+  co_await D.Pause(300);
+  Shot(CashForm, "16g-weighed-sale-paid");
+
+  // Stored to the cent: the line as weighed, the sale less its discount, the VAT of what was paid.
+  WeighedSale = Value("select max(OPENTABLEID) from OPENTABLETEMP where COMMENT = 'closed'").toInt();
+  EXPECT_GT(WeighedSale, CardSaleId);
+  const QSqlRecord head =
+      Rows("select TOTAL, DISCOUNTED, TABLEVAT from OPENTABLETEMP where OPENTABLEID = ?", {WeighedSale}).value(0);
+  EXPECT_EQ(Money(head.value(0)), Money("52.00"));
+  EXPECT_EQ(Money(head.value(1)), Money("13.00"));
+  EXPECT_NEAR(Money(head.value(2)).ToDouble(), 6.78, 0.005);
+  const QList<QSqlRecord> lines = Rows(
+      "select l.QUANTITY, l.WEIGHT, l.TOTAL from SOLDLINKSTEMP l where l.OPENTABLEID = ? and l.QUANTITY <> 0", {WeighedSale});
+  WALK_REQUIRE_EQ(lines.size(), 1);
+  EXPECT_DOUBLE_EQ(lines[0].value(1).toDouble(), 0.5);
+  EXPECT_EQ(Money(lines[0].value(2)), Money("65.00"));
+  EXPECT_EQ(Value("select count(*) from GIVEDISCOUNT where OPENTABLEID = ?", {WeighedSale}).toInt(), 1);
+  const QList<QSqlRecord> pay = Rows("select WAYOFPAYMENT, TOTAL from PAYMENTTEMP where OPENTABLEID = ?", {WeighedSale});
+  WALK_REQUIRE_EQ(pay.size(), 1);
+  EXPECT_EQ(pay[0].value(0).toString(), "Cash");
+  EXPECT_EQ(Money(pay[0].value(1)), Money("52.00"));
+  EXPECT_NEAR(Stock(kCheddar), cheeseBefore - 0.5, 1e-9);
+}
+
+// "Client 6": the client picked, the code of whoever takes the money, 49.98 received in cash on account.
+Walk DayAtTheTillTest::ClientPaysInCash() {
+  tillwalk::Key(CashForm->CodeEdit, Qt::Key_Escape);
+  co_await D.Until([] { return Shown<TSelectForm>() != nullptr; }, "the till home menu");
+  co_await D.Pause(200);
+  Click(Shown<TSelectForm>()->Client_B);
+  co_await D.Until([] { return Shown<clients::TClientLink>() != nullptr; }, "the client picker");
+  co_await D.Pause(300);
+  {
+    clients::TClientLink* picker = Shown<clients::TClientLink>();
+    QAbstractItemModel* m = picker->ClientGrid->model();
+    int row = -1;
+    for (int r = 0; r < m->rowCount() && row < 0; ++r)
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->index(r, c).data().toString().contains("Dana")) row = r;
+    WALK_REQUIRE_EQ(row >= 0, true);
+    picker->ClientGrid->setCurrentIndex(m->index(row, 0));
+    co_await D.Pause(200);
+    Shot(picker, "16h-client-picked");
+    Click(picker->Inv_Button);
+  }
+  co_await D.Until([] { return Shown<TPassword_Form>() != nullptr || Shown<TInputKeyForm>() != nullptr ||
+                               Shown<TTenderForm>() != nullptr; },
+                   "the code for the payment");
+  co_await D.Pause(200);
+  Shot(QApplication::activeModalWidget(), "16i-payment-code");
+  if (Shown<TPassword_Form>()) {
+    Type(Shown<TPassword_Form>()->PassEdit, "1234");
+    Click(Shown<TPassword_Form>()->Ok_Button);
+  } else if (Shown<TInputKeyForm>()) {
+    TypeCode(Shown<TInputKeyForm>(), "1234");
+  }
+  co_await D.Until([] { return Shown<TTenderForm>() != nullptr; }, "the tender of the payment");
+  co_await D.Pause(300);
+  TTenderForm* tender = Shown<TTenderForm>();
+  Type(tender->CashEdit, "49.98");
+  co_await D.Pause(200);
+  Shot(tender, "16k-client-payment");
+  Click(tender->Pay_Button);
+  co_await D.Until([] { return Shown<TfrmKeyboard>() != nullptr; }, "the payment's reference");
+  co_await D.Pause(200);
+  EXPECT_EQ(Shown<TfrmKeyboard>()->windowTitle(), "Reference");
+  Type(Shown<TfrmKeyboard>()->Edit1, "Paid at the till");
+  Shot(Shown<TfrmKeyboard>(), "16l-payment-reference");
+  // The receipt on account, offered as a PDF on a till without a printer, and the drawer opened for the cash.
+  const QString receipt = Home.Path("account-receipt.pdf");
+  Dialogs->ExpectMessage("No printers were found on the system. Save the receipt as a PDF file?", platform::mrYes);
+  Dialogs->ExpectSaveFile(receipt);
+  Dialogs->ExpectMessage("The cash drawer did not open");
+  Click(Shown<TfrmKeyboard>()->AdvGlowButton1);
+  co_await D.Until([] { return !Shown<TTenderForm>() && Shown<TSelectForm>(); }, "the payment taken");
+  co_await D.Pause(300);
+  Shot(Shown<TSelectForm>(), "16m-client-paid");
+  const QList<QSqlRecord> paid = Rows("select AMOUNT from CLIENTPAYMENT where CLIENTID = ?", {kClient});
+  WALK_REQUIRE_EQ(paid.size(), 1);
+  EXPECT_EQ(Abs(Money(paid[0].value(0))), Money("49.98"));
+  EXPECT_GT(QFileInfo(receipt).size(), 0);
+}
+
 Walk DayAtTheTillTest::RefundOneItem() {
   const double breadBefore = Stock(kWhiteBread);
-  tillwalk::Key(CashForm->CodeEdit, Qt::Key_Escape);
+  // The client's payment leaves the till home menu open.
+  if (!Shown<TSelectForm>()) tillwalk::Key(CashForm->CodeEdit, Qt::Key_Escape);
   co_await D.Until([] { return Shown<TSelectForm>() != nullptr; }, "the till home menu");
   co_await D.Pause(200);
   Click(Shown<TSelectForm>()->Refund_B);
@@ -520,24 +671,26 @@ Walk DayAtTheTillTest::OpenTheCashup() {
   const auto figure = [](QLineEdit* e) { return Money(e->text().toDouble()); };
   const Currency turnover = Money(Value(
       "select sum(iif(SALEISACREDIT, -abs(TOTAL), TOTAL)) from OPENTABLETEMP where COMMENT in ('closed', 'credit')"));
-  EXPECT_EQ(turnover, Money("53.00"));
+  EXPECT_EQ(turnover, Money("105.00"));
   EXPECT_EQ(figure(cashup->SalesTotalEdit), turnover);
   const Currency vat = Money(Value(
       "select sum(iif(SALEISACREDIT, -abs(TABLEVAT), TABLEVAT)) from OPENTABLETEMP where COMMENT in ('closed', 'credit')"));
   EXPECT_NEAR(figure(cashup->SMCVEdit).ToDouble(), vat.ToDouble(), 0.011);
-  EXPECT_EQ(figure(cashup->CashEdit), Money("31.00")) << "cash taken less cash paid out";
+  EXPECT_EQ(figure(cashup->CashEdit), Money("83.00")) << "cash taken less cash paid out";
   EXPECT_EQ(figure(cashup->CREdit), Abs(Money(Value("select TOTAL from PAYMENTTEMP where OPENTABLEID = ?", {CreditNote}))));
   EXPECT_EQ(figure(cashup->CreditCardEdit),
             Money(Value("select sum(TOTAL) from PAYMENTTEMP where WAYOFPAYMENT = 'Credit Card'")));
   EXPECT_EQ(figure(cashup->Void_Edit), Money(Value("select sum(TOTAL) from VOIDTABLE")));
-  EXPECT_EQ(figure(cashup->Total_TillEdit), Money("31.00"));
+  EXPECT_EQ(figure(cashup->Total_TillEdit), Money("132.98")) << "and the client's payment received";
 
   // Staff Totals, everybody's invoices: the refund counts against the takings, as on the Sold tab.
   QWidget* shownTab = cashup->PageControl1->currentWidget();
   cashup->PageControl1->setCurrentWidget(cashup->TabStaff);
   co_await D.Pause(200);
   Click(ButtonIn(cashup->TabStaff, "View All"));
-  co_await D.Until([cashup] { return cashup->DBGrid3->model()->rowCount() == 3; }, "the day's three invoices");
+  const int invoices = Value("select count(*) from PAYMENTTEMP p join OPENTABLETEMP o on o.OPENTABLEID = p.OPENTABLEID "
+                             "where o.COMMENT in ('closed', 'credit')").toInt();
+  co_await D.Until([cashup, invoices] { return cashup->DBGrid3->model()->rowCount() == invoices; }, "the day's invoices");
   co_await D.Pause(200);
   Shot(cashup, "24-staff-totals");
   const auto cell = [](TDBGrid* g, int row, int column) { return g->model()->index(row, column).data().toString(); };
@@ -550,7 +703,7 @@ Walk DayAtTheTillTest::OpenTheCashup() {
             "OPENTABLETEMP o on o.OPENTABLEID = p.OPENTABLEID where o.COMMENT in ('closed', 'credit') group by 1"))
     stored[row.value(0).toString()] = Money(row.value(1));
   EXPECT_EQ(byTender, stored);
-  EXPECT_EQ(byTender.value("Cash"), Money("31.00"));
+  EXPECT_EQ(byTender.value("Cash"), Money("83.00"));
   EXPECT_EQ(byTender.value("Credit Card"), Money("22.00"));
   for (int r = 0; r < cashup->DBGrid3->model()->rowCount(); ++r)
     if (cell(cashup->DBGrid3, r, 6).toInt() == CreditNote) {
@@ -569,24 +722,55 @@ Walk DayAtTheTillTest::CountTheMoney() {
   co_await D.Until([] { return Shown<TMoneyCountForm>() != nullptr; }, "the money counter");
   co_await D.Pause(300);
   TMoneyCountForm* count = Shown<TMoneyCountForm>();
-  // Cash taken less the refund paid out: 31.00, as a twenty, a ten and a one.
+  // Cash taken less the refund paid out, and the client's payment: 132.98, counted to the cent.
   const struct {
     int box;  // 1c, 2c, 5c, 10c, 20c, 50c, 1, 2, 5, 10, 20, 50, 100, 200
     const char* number;
-  } counted[] = {{6, "1"}, {9, "1"}, {10, "1"}};
+  } counted[] = {{0, "1"}, {1, "1"}, {2, "1"}, {4, "2"}, {5, "1"}, {7, "1"}, {9, "1"}, {10, "1"}, {12, "1"}};
   for (const auto& c : counted) Type(count->NumberEdits[c.box], c.number);
-  co_await D.Pause(300);
+  // The counted cash reaches the tender lines a second after the last number typed.
+  co_await D.Pause(1300);
   Shot(count, "25-money-count");
-  EXPECT_EQ(Money(count->TotalCountedEdit->text().toDouble()), Money("31.00"));
+  EXPECT_EQ(Money(count->TotalCountedEdit->text().toDouble()), Money("132.98"));
+  // An exact count: no difference on the counter nor on its slip.
+  EXPECT_EQ(Money(count->CountCheckEdit->text().toDouble()), Money("0.00")) << count->CountCheckEdit->text().toStdString();
+  {
+    const QString slip = count->MoneyCountSlip().Text();
+    for (const char* line : {"Total Counted: 132.98", "Cash To Bank: 132.98", "Under / Over Banking: 0.00", "Balance: 0.00"})
+      EXPECT_TRUE(slip.contains(line)) << line << "\n" << slip.toStdString();
+  }
   Click(count->SaveBtn);
   co_await D.Until([] { return !Shown<TMoneyCountForm>(); }, "the count saved");
   co_await D.Pause(500);
-  const QList<QSqlRecord> rows = Rows("select CHD_R1, CHD_R10, CHD_R20, CHD_TOTAL from CASHDROP");
+  const QList<QSqlRecord> rows = Rows("select CHD_1C, CHD_2C, CHD_R100, CHD_COUNTED, CHD_VARIANCE from CASHDROP");
   WALK_REQUIRE_EQ(rows.size(), 1);
-  EXPECT_EQ(Money(rows[0].value(0)), Money("1.00"));
-  EXPECT_EQ(Money(rows[0].value(1)), Money("10.00"));
-  EXPECT_EQ(Money(rows[0].value(2)), Money("20.00"));
+  EXPECT_EQ(Money(rows[0].value(0)), Money("0.01"));
+  EXPECT_EQ(Money(rows[0].value(1)), Money("0.02"));
+  EXPECT_EQ(Money(rows[0].value(2)), Money("100.00"));
+  EXPECT_EQ(Money(rows[0].value(3)), Money("132.98"));
+  EXPECT_EQ(Money(rows[0].value(4)), Money("0.00"));
   Shot(Shown<TCashOffForm>(), "26-counted");
+  // The manual sheet shows the count and the shift's figures; "Calculate" balances them.
+  EXPECT_EQ(cashup->edtManCash->text(), "132.98");
+  EXPECT_EQ(cashup->edtManCard->text(), "22");
+  EXPECT_EQ(cashup->edtManReceived->text(), "49.98");
+  EXPECT_EQ(cashup->edtManTurnover->text(), "105");
+  Click(cashup->CalculateBtn);
+  co_await D.Pause(300);
+  Shot(cashup, "26a-manual-calculated");
+  EXPECT_EQ(cashup->edtManTenderTotal->text(), "154.98");
+  EXPECT_EQ(cashup->edtManTotal->text(), "105");
+  EXPECT_EQ(cashup->edtManBalance->text(), "0");
+  // "Cash on Hand": the drawer holds the cash counted, before the shift books it at its close.
+  cashup->PageControl1->setCurrentWidget(cashup->TabCashOnHand);
+  co_await D.Pause(500);
+  Shot(cashup, "26b-cash-on-hand");
+  WALK_REQUIRE_EQ(cashup->CashOnHandGrid->rowCount(), 1);
+  EXPECT_EQ(cashup->CashOnHandGrid->item(0, 0)->text(), cashup->DrawerName());
+  EXPECT_EQ(cashup->CashOnHandGrid->item(0, 1)->text(), "132.98");
+  EXPECT_EQ(cashup->CashOnHandGrid->item(0, 3)->text(), "132.98");
+  cashup->PageControl1->setCurrentWidget(cashup->TabManual);
+  co_await D.Pause(300);
 }
 
 Walk DayAtTheTillTest::CloseTheShift() {
@@ -612,6 +796,16 @@ Walk DayAtTheTillTest::CloseTheShift() {
   co_await D.Pause(800);
   Shot(cashup, "27-shift-closed");
   EXPECT_TRUE(cashup->LastCloseError.isEmpty()) << cashup->LastCloseError.toStdString();
+  // The cash-up slip of the close: the cash counted as expected, no discrepancy.
+  {
+    QMap<QString, QString> slip;
+    for (const auto& [caption, value] : cashup->LastSlip.Lines) slip.insert(caption, value);
+    EXPECT_EQ(slip.value("Balance"), "132.98");
+    EXPECT_EQ(slip.value("Cash Counted"), "132.98");
+    EXPECT_EQ(slip.value("Discrepancy"), "0.00");
+    EXPECT_EQ(slip.value("TOTAL TURNOVER"), "105.00");
+    EXPECT_EQ(slip.value("Discount"), "13.00");
+  }
 
   // The closed shift: a key of its own, the counted and the expected cash, who closed it.
   const QList<QSqlRecord> shifts = Rows(
@@ -622,8 +816,8 @@ Walk DayAtTheTillTest::CloseTheShift() {
   const QSqlRecord shift = shifts[0];
   const int floatId = shift.value("FLOATID").toInt();
   EXPECT_GT(floatId, 0);
-  EXPECT_EQ(Money(shift.value("ACTUALAMOUNT")), Money("31.00"));
-  EXPECT_EQ(Money(shift.value("AMOUNT")), Money("31.00"));
+  EXPECT_EQ(Money(shift.value("ACTUALAMOUNT")), Money("132.98"));
+  EXPECT_EQ(Money(shift.value("AMOUNT")), Money("132.98"));
   EXPECT_EQ(Money(shift.value("DIFFERENCE")), Money("0.00"));
   EXPECT_EQ(shift.value("USERID").toInt(), samId);
   EXPECT_FALSE(shift.value("CASHEDOFF").toBool());
@@ -640,14 +834,14 @@ Walk DayAtTheTillTest::CloseTheShift() {
       "CUT_CARDSALES, CUT_CASHEDOFF from CASHUPTOTALS where CUT_TYPE = 'Cashoff' and CUT_FLOATIDID = ?",
       {floatId});
   WALK_REQUIRE_EQ(totals.size(), 1);
-  EXPECT_EQ(Money(totals[0].value("CUT_TURNOVER")), Money("53.00"));
+  EXPECT_EQ(Money(totals[0].value("CUT_TURNOVER")), Money("105.00"));
   EXPECT_NEAR(Money(totals[0].value("CUT_TVAT")).ToDouble(),
               Money(Value("select sum(iif(SALEISACREDIT, -abs(TABLEVAT), TABLEVAT)) from OPENTABLETEMP where COMMENT "
                           "in ('closed', 'credit')"))
                   .ToDouble(),
               0.011);
-  EXPECT_EQ(Money(totals[0].value("CUT_ACTUALAMOUNT")), Money("31.00"));
-  EXPECT_EQ(Money(totals[0].value("CUT_AMOUNT")), Money("31.00"));
+  EXPECT_EQ(Money(totals[0].value("CUT_ACTUALAMOUNT")), Money("132.98"));
+  EXPECT_EQ(Money(totals[0].value("CUT_AMOUNT")), Money("132.98"));
   EXPECT_EQ(Money(totals[0].value("CUT_DIFFERENCE")), Money("0.00"));
   EXPECT_EQ(Abs(Money(totals[0].value("CUT_CASHSALES_R"))), Money("18.99"));
   EXPECT_EQ(Money(totals[0].value("CUT_CARDSALES")), Money("22.00"));
@@ -712,7 +906,9 @@ TEST_P(DayAtTheTillTest, CashierAndSupervisorWorkADay) {
     CloseOnTerminationSignal();
   };
   D.Start({[this] { return LogOn(); }, [this] { return StartTheTill(); }, [this] { return SaleByButtonAndScan(); },
-           [this] { return CardSale(); }, [this] { return ReprintTheSlip(); }, [this] { return RefundOneItem(); },
+           [this] { return CardSale(); }, [this] { return ReprintTheSlip(); },
+           [this] { return WeighedSaleWithADiscount(); }, [this] { return ClientPaysInCash(); },
+           [this] { return RefundOneItem(); },
            [this] { return OpenTheCashup(); }, [this] { return CountTheMoney(); },
            [this] { return CloseTheShift(); }, [this] { return BackToTheHomeScreen(); }});
   const int exitCode = RunPointOfSaleIn(*qApp);

@@ -6,6 +6,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QScreen>
 #include <QtCore/QRegularExpression>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -194,6 +195,23 @@ TEST_F(CashOffReportsTest, ListsExportAsCsvUnderASafeName) {
 
 TEST_F(CashOffReportsTest, ManualCashupAddsTheTypedAmounts) {
   auto form = Open();
+  // Untouched, the sheet holds the shift as the "Sold" tab shows it: the cash the drawer should hold, the
+  // card takings and the turnover.
+  form->PageControl1->setCurrentWidget(form->TabManual);
+  QCoreApplication::processEvents();
+  const auto amount = [](const QLineEdit* e) { return Currency::FromDouble(e->text().toDouble()); };
+  EXPECT_FALSE(amount(form->Total_TillEdit).IsZero());
+  EXPECT_EQ(amount(form->edtManCash), amount(form->Total_TillEdit));
+  EXPECT_EQ(amount(form->edtManCard), amount(form->CreditCardEdit));
+  EXPECT_EQ(amount(form->edtManTurnover), amount(form->SalesTotalEdit));
+  form->CalcManualCashup();
+  EXPECT_NE(form->edtManTotal->text(), "0");
+
+  // What is typed is kept and added up.
+  const auto type = [](QLineEdit* e, const char* text) {
+    e->clear();
+    QTest::keyClicks(e, text);
+  };
   const struct {
     const char* cash;
     const char* card;
@@ -207,19 +225,23 @@ TEST_F(CashOffReportsTest, ManualCashupAddsTheTypedAmounts) {
       {"0", "0", "0", "0", "100", "0", "0", "-100"},
       {"100.50", "20", "12", "2.5", "130", "120.5", "130", "0"},
   };
+  for (QLineEdit* e : {form->edtManCheque, form->edtManVoucher, form->edtManAccount, form->edtManBank,
+                       form->edtManSnapScan, form->edtManZapper, form->edtManRoomCharge})
+    type(e, "0");
   for (const auto& c : cases) {
-    form->edtManCash->setText(c.cash);
-    form->edtManCard->setText(c.card);
-    form->edtManPayout->setText(c.payout);
-    form->edtManReceived->setText(c.received);
-    form->edtManTurnover->setText(c.turnover);
+    type(form->edtManCash, c.cash);
+    type(form->edtManCard, c.card);
+    type(form->edtManPayout, c.payout);
+    type(form->edtManReceived, c.received);
+    type(form->edtManTurnover, c.turnover);
     form->CalcManualCashup();
+    EXPECT_EQ(form->edtManCash->text(), c.cash);
     EXPECT_EQ(form->edtManTenderTotal->text(), c.tenders);
     EXPECT_EQ(form->edtManTotal->text(), c.total);
     EXPECT_EQ(form->edtManBalance->text(), c.balance);
   }
   // A box that is no number stops the calculation; what was written stays.
-  form->edtManTurnover->setText("abc");
+  type(form->edtManTurnover, "abc");
   EXPECT_THROW(form->CalcManualCashup(), platform::Exception);
   EXPECT_EQ(form->edtManTotal->text(), "130");
 }
@@ -253,9 +275,11 @@ TEST_F(CashOffReportsTest, CashOnHandListsEveryDrawerWithShiftsOrDrops) {
   ASSERT_EQ(form->CashOnHandGrid->rowCount(), 2);
   const auto cell = [&](int r, int c) { return form->CashOnHandGrid->item(r, c)->text(); };
   EXPECT_EQ(cell(0, 0), "CDrawer01");
-  EXPECT_EQ(cell(0, 1), "300.00");
+  // The last shift's 300.00 and the 119.50 the open shift shown holds now, which its close will book.
+  EXPECT_EQ(form->Total_TillEdit->text(), "119.50");
+  EXPECT_EQ(cell(0, 1), "419.50");
   EXPECT_EQ(cell(0, 2), "120.00");
-  EXPECT_EQ(cell(0, 3), "180.00");
+  EXPECT_EQ(cell(0, 3), "299.50");
   EXPECT_EQ(cell(1, 3), "-500.00");
   EXPECT_EQ(form->RunningBalanceGrid->horizontalHeaderItem(1)->text(), "Cash Counted");
   EXPECT_EQ(form->RunningBalanceGrid->rowCount(), 3);

@@ -10,6 +10,7 @@
 #include <QtSql/QSqlDatabase>
 
 #include "platform/Currency.h"
+#include "pos/cashup/CashupTotals.h"
 #include "shared/FDConnection.h"
 
 namespace cashupday {
@@ -223,6 +224,17 @@ inline void WriteDay(const QSqlDatabase& db) {
   ExecSql(db, "insert into EXCHANGE_PAYMENT (EXP_ID, EXP_CURRENCY, EXP_RATE, EXP_INV, EXP_WAYOFPAY, EXP_AMOUNT) "
               "values (2, 'USD', ?, 105, 'Cash', ?)",
           {M("18.50"), M("5.00")});
+}
+
+// The day's shift of drawer 1 as the cash-up screen selects it: one drawer, or all of them.
+inline cashup::RCashupSelection DrawerShift(bool oneDrawer = true) {
+  cashup::RCashupSelection s;
+  s.StartDate = kShiftStart;
+  s.EndDate = kShiftEnd;
+  s.Time_Flag = oneDrawer;
+  s.Drawer = 1;
+  s.DrawerName = "CDrawer01";
+  return s;
 }
 
 }  // namespace cashupday

@@ -20,16 +20,6 @@ using platform::Currency;
 
 class CashupServerTest : public testsupport::ProgramFolderTest {};
 
-cashup::RCashupSelection DrawerShift() {
-  cashup::RCashupSelection s;
-  s.StartDate = kShiftStart;
-  s.EndDate = kShiftEnd;
-  s.Time_Flag = true;
-  s.Drawer = 1;
-  s.DrawerName = "CDrawer01";
-  return s;
-}
-
 TEST_F(CashupServerTest, WorkerThreadComputesTheShiftOnItsOwnConnection) {
   const QString local = Home.Path("server.fdb");
   testsupport::CopyTemplateStoreDatabase(local);

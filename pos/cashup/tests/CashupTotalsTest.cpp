@@ -27,15 +27,7 @@ protected:
     Settings.EnableMoneyDrop = true;
   }
   QSqlDatabase Sql() { return Db->QueltoDBConnection.Db(); }
-  RCashupSelection Shift(bool oneDrawer = true) {
-    RCashupSelection s;
-    s.StartDate = kShiftStart;
-    s.EndDate = kShiftEnd;
-    s.Time_Flag = oneDrawer;
-    s.Drawer = 1;
-    s.DrawerName = "CDrawer01";
-    return s;
-  }
+  RCashupSelection Shift(bool oneDrawer = true) { return DrawerShift(oneDrawer); }
   RCashupFigures Compute(RCashupSelection sel) {
     RCashupFigures f;
     cashup::TCashupTotals(Sql(), Settings).updateTotals(sel, f);

@@ -215,6 +215,7 @@ TEST_F(ShiftCloseTest, MeasuredAndFractionalLinesKeepTheirTotalsAndVatThroughThe
   }
   cashup::RecountSaleTaxes(Sql(), 1, kShiftStart, kShiftEnd, rates, true);
   id = 300;
+  Currency paid, vatPaid;
   for (const RCase& c : cases) {
     SCOPED_TRACE(c.name);
     ++id;
@@ -223,7 +224,17 @@ TEST_F(ShiftCloseTest, MeasuredAndFractionalLinesKeepTheirTotalsAndVatThroughThe
     const Currency lines =
         Currency::FromVariant(Scalar("select sum(TOTAL) from SOLDLINKSTEMP where OPENTABLEID = ?", {id}));
     EXPECT_EQ(lines, Currency::FromVariant(Scalar("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {id})));
+    paid += Currency::FromString(QString::fromLatin1(c.lineTotal));
+    vatPaid += Currency::FromString(QString::fromLatin1(c.vat));
   }
+  // The cash-up of the drawer's shift adds up the same sales to the cent.
+  cashup::RCashupSelection sel = DrawerShift();
+  cashup::RCashupFigures f;
+  cashup::TCashupTotals(Sql(), cashup::RCashupSettings{}).updateTotals(sel, f);
+  EXPECT_EQ(f.SalesTotal, paid);
+  EXPECT_EQ(f.Turnover, paid);
+  EXPECT_EQ(f.SalesVat.Rounded(2), vatPaid);
+  EXPECT_EQ((f.SalesExVat + f.SalesVat).Rounded(2), paid);
 }
 
 TEST_F(ShiftCloseTest, RecalculationPeriodsAreChecked) {

@@ -292,4 +292,24 @@ TEST_F(ClientReportTest, TheSalesScreenOpensTheSalesClientsReportAndTheMainMenuT
   EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
+// On a desktop at 1024 by 768 the window's frame takes its share: each page of the report, with its
+// widest row of buttons and its grid, still fits what is left.
+TEST_F(ClientReportTest, FitsAFramedWindowAt1024By768) {
+  Client({.id = 1, .first = "Ann", .last = "Lee"});
+  Sale(10, 1, "50", "closed", At(2026, 3, 3));
+  Line(10, 1, "COKE 330ml", "10", 2, "20");
+  Commit();
+  QScreen* screen = testsupport::TillScreen(QSize(1024, 768));
+  ASSERT_NE(screen, nullptr);
+  TClientProductsF form;
+  form.CID = 1;
+  for (QWidget* page : {form.SummaryPage, form.HistoryPage, form.NotesPage}) {
+    form.PageControl->setCurrentWidget(page);
+    EXPECT_TRUE(testsupport::FitsInFrame(form, screen)) << page->objectName().toStdString();
+  }
+  form.PageControl->setCurrentWidget(form.HistoryPage);
+  QApplication::processEvents();
+  testsupport::Screenshot(form, "client-report-items-framed-1024x768");
+}
+
 }  // namespace

@@ -231,6 +231,9 @@ TEST_F(ViewClientTest, ScreenAt1024x768) {
   QApplication::processEvents();
   EXPECT_TRUE(testsupport::Fits(*Form));
   testsupport::Screenshot(*Form, "client-accounts-1024x768");
+  // On a desktop, under the window's frame.
+  EXPECT_TRUE(testsupport::FitsInFrame(*Form, screen));
+  testsupport::Screenshot(*Form, "client-accounts-framed-1024x768");
   // The Delete key in the grids deletes nothing; clicking rows sums the selected ones.
   QTest::keyClick(Form->ClientGrid, Qt::Key_Delete);
   EXPECT_EQ(Form->ClientFilter.rowCount(), 5);

@@ -84,6 +84,21 @@ TEST_F(LoyaltyScreenTest, FindsTheClientWithTheHistoryOfBothPeriods) {
                                                                 : "CustomerLoyaltyNotes");
     }
   }
+  // On a desktop at 1024 by 768, under the window's frame, every tab of the client's history still fits.
+  QScreen* small = testsupport::TillScreen(QSize(1024, 768));
+  Form->hide();
+  Form->setScreen(small);
+  Form->show();
+  for (QWidget* tab : {Form->TabSheet1, Form->TabSheet2, Form->TabSheet3}) {
+    Form->ShowTab(tab);
+    EXPECT_TRUE(testsupport::FitsInFrame(*Form, small)) << tab->objectName().toStdString();
+    if (tab == Form->TabSheet2) {
+      Form->ClientPages->setCurrentIndex(1);
+      EXPECT_TRUE(testsupport::FitsInFrame(*Form, small)) << "the address";
+      testsupport::Screenshot(*Form, "CustomerLoyaltyClient-framed-1024x768");
+      Form->ClientPages->setCurrentIndex(0);
+    }
+  }
 }
 
 TEST_F(LoyaltyScreenTest, AnUnknownNumberOpensTheClientTabAndSavingAddsTheClient) {

@@ -292,6 +292,8 @@ TEST_F(SelectFormTest, ClientPaymentAsksForTheClientFirst) {
     EXPECT_EQ(picked, c.picker ? 1 : 0);
     EXPECT_EQ(paidFor, c.paid ? c.chosen : 0);
     EXPECT_TRUE(CashForm->gForceClientSale);
+    // The menu stays open: its next sale is not a payment.
+    EXPECT_EQ(CashForm->SaleState.Process_ClientPayment, 0);
     if (!c.paid) {
       EXPECT_FALSE(menu.closeFlag);
       EXPECT_TRUE(menu.isVisible());

@@ -709,4 +709,31 @@ TEST_F(StockItemEditorTest, ReadsWellOnEveryTillDisplay) {
   }
 }
 
+// On a desktop at 1024 by 768 a task bar and the window's frame take their share: the editor still fits,
+// and the supplier invoice's "Check" and "Search" are not under the panel's scroll bar.
+TEST_F(StockItemEditorTest, TheSupplierInvoiceFitsAFramedWindowAt1024By768) {
+  Add({5, "Croissant", "5.2000", "12.0000", "yes", "unit", false, "no", "BREAD", {kAcme},
+       {{"Bar C", "6001000000035"}}});
+  Commit();
+  QScreen* screen = testsupport::TillScreen(QSize(1024, 768));
+  ASSERT_NE(screen, nullptr);
+  TUpProdDBForm f;
+  stock::PrepareStockItemEditor(f, {TEditorCaller::CaptureInvoice});
+  f.setScreen(screen);
+  f.show();
+  QCoreApplication::processEvents();
+  Choose(f, kAcme, 5);
+  EXPECT_TRUE(testsupport::FitsInFrame(f, screen));
+  QCoreApplication::processEvents();
+  const QRect shown = f.GoodsScroll->viewport()->rect();
+  for (QWidget* b : {static_cast<QWidget*>(f.AdvGlowButton3), static_cast<QWidget*>(f.AdvGlowButton4)}) {
+    const QRect at(b->mapTo(f.GoodsScroll->viewport(), QPoint(0, 0)), b->size());
+    EXPECT_TRUE(shown.contains(at)) << static_cast<QAbstractButton*>(b)->text().toStdString() << " at "
+                                    << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                                    << " beyond the panel's " << shown.width() << "x" << shown.height();
+  }
+  EXPECT_FALSE(f.GoodsScroll->horizontalScrollBar()->isVisible());
+  testsupport::Screenshot(f, "stock-item-editor-invoice-framed-1024x768");
+}
+
 }  // namespace
