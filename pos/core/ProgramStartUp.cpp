@@ -137,6 +137,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   stockcounts::InstallMoveStock();
   // The inventory's report of one sheet: the stock adjustments history on that sheet.
   stockcounts::InstallStockHistory();
+  stockcounts::InstallVarianceReports();
   // The purchase order screen, made once for the whole run.
   purchasing::InstallPurchaseOrder();
   // The inventory's product locations and stock allocation: the locations dialog.

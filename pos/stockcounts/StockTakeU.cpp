@@ -77,6 +77,7 @@ TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   for (QWidget* w : std::initializer_list<QWidget*>{lbItemCount, cbTimeLapse, dtpCalculateDate, dtpCalculateTime})
     w->setEnabled(false);
   BuildLayout();
+  BuildReportControls();
   connect(FDQuery1, &TSheetLineList::Modified, this, [this] { fSaveFlag = true; });
   connect(AdvGlowButton10, &QPushButton::clicked, this, [this] { AdvGlowButton10Click(); });
 
@@ -154,4 +155,3 @@ void TfrmStockTake::SaveSheet() {}
 
 void TfrmStockTake::LoadBranchList() {}
 
-void TfrmStockTake::LoadSummary(const QDate&) {}
