@@ -56,7 +56,7 @@ QString ProgramFolder() {
   return folder;
 }
 
-// The line grid's columns in the order the user sees them, with its rows when asked.
+// The line grid's columns in the order the user sees them, with its rows as it shows them when asked.
 TGridCopy LineGrid(const QTableView& pGrid, const TSheetLineList& pList, bool pRows) {
   QList<TGridCopy::RColumn> columns;
   QList<int> logical;
@@ -73,7 +73,7 @@ TGridCopy LineGrid(const QTableView& pGrid, const TSheetLineList& pList, bool pR
   if (pRows)
     for (int r = 0; r < pList.Count(); ++r) {
       QVariantList values;
-      for (int at : logical) values << pList.Value(r, list.Columns()[at].Field);
+      for (int at : logical) values << pList.index(r, at).data().toString();
       rows << values;
     }
   return TGridCopy(columns, rows);

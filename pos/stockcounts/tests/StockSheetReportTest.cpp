@@ -11,6 +11,7 @@
 #include <QtWidgets/QTableView>
 
 #include "platform/Clock.h"
+#include "platform/Registry.h"
 #include "platform/IniFile.h"
 #include "pos/core/DBGrid.h"
 #include "pos/stockcounts/StockSheetReport.h"
@@ -23,6 +24,22 @@ using namespace sheettest;
 using stockcounts::RSheetReportInput;
 
 const QDateTime kNow(QDate(2026, 3, 1), QTime(15, 30, 5));
+
+// The e-mailed sheet's CSV on the fixture's sheet, with the date pinned: the title, the three header lines,
+// every column of the line grid in its order (hidden ones too) and each line as the grid shows it.
+const QString kGoldenSheetCsv = QStringLiteral(
+    "Stocktake Summary 01 Mar 2026\n"
+    "\"Site:,\"\n"
+    "\"Period,Stocktake Report\"\n"
+    "\"Report Date,01 Mar 2026\"\n"
+    "Bar Code,Item Code,Part Number,Bin Location,PRODUCTID,Item Name,Unit,INVDESCRIPTION,Last Count,Category,USERID,"
+    "DESCRIPTION,User Note,MOVED_TO,MOVED_FROM,Single,Pack,Case,Type,Type,Type,TRACKQTYID,Count_1,Count_2,Count_3,"
+    "Count_4,Count_5,Cost Price,Retail Price,QT@ST,Quantity,NEWQUANTITY,THEQTYVAR,ADJUSTED,RECEIVED,ITEMSOLD,In Stock,"
+    "Counted,Move Out,Move In,Variance\n"
+    ",,,,1,Cola,unit,Cola inv,,FOOD,,,,,MAIN STORE,,,,,,,10,,,,,,2.5,10,5.000,5.000,3.000,-2.000,0.000,0.000,0.000,"
+    "5.000,3.000,0.000,3.000,5.0000\n"
+    ",,,,2,Bread,unit,Bread inv,,FOOD,,,,,MAIN STORE,,,,,,,11,,,,,,4,12,10.000,10.000,12.000,2.000,0.000,0.000,0.000,"
+    "10.000,12.000,0.000,12.000,10.0000\n");
 
 QString PdfText(const QString& file) {
   QProcess p;
@@ -58,12 +75,12 @@ TEST(StockSheetReportVariables, FollowTheKindAndTheLocationBoxes) {
     input.From = c.from;
     input.To = c.to;
     input.SheetName = "Count";
-    EXPECT_EQ(SheetReportVariable(input, "reportname").toString(), c.reportname) << c.what;
-    EXPECT_EQ(SheetReportVariable(input, "reporttype").toString(), c.reporttype) << c.what;
-    EXPECT_EQ(SheetReportVariable(input, "locationto").toString(), c.locationto) << c.what;
-    EXPECT_EQ(SheetReportVariable(input, "locationfrom").toString(), c.from) << c.what;
+    EXPECT_EQ(stockcounts::SheetReportVariable(input, "reportname").toString(), c.reportname) << c.what;
+    EXPECT_EQ(stockcounts::SheetReportVariable(input, "reporttype").toString(), c.reporttype) << c.what;
+    EXPECT_EQ(stockcounts::SheetReportVariable(input, "locationto").toString(), c.locationto) << c.what;
+    EXPECT_EQ(stockcounts::SheetReportVariable(input, "locationfrom").toString(), c.from) << c.what;
   }
-  EXPECT_FALSE(SheetReportVariable({}, "unknown").isValid());
+  EXPECT_FALSE(stockcounts::SheetReportVariable({}, "unknown").isValid());
 }
 
 class StockSheetReportTest : public SheetTest {
@@ -71,6 +88,7 @@ protected:
   void SetUp() override {
     SheetTest::SetUp();
     platform::Clock::SetFixed(kNow);
+    Form->InstalledPrinters = [] { return QStringList{"Office"}; };
     ExecSql(Sql(), "update PRODUCT set INVDESCRIPTION = PRODUCTNAME || ' inv' ");
     Header({1, "March count"});
     Line({10, 1, 1, 5, 3.0, -2.0});
@@ -165,21 +183,22 @@ TEST_F(StockSheetReportTest, TheSummaryListsTheDaysSheetsWithLinesOfEveryStatus)
 }
 
 TEST_F(StockSheetReportTest, TheCountSheetOpensUpTo1500LinesWithCostsShown) {
-  ExecSql(Sql(), "execute block as declare i integer = 0; begin while (i < 1499) do begin "
-                 "insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY) values (1000 + :i, 'P' || :i, 1); "
-                 "insert into TRACKQTYUPDATE (TRACKQTYID, STOCKTAKEID, PRODUCTID, QTYOLD, QTY, QUANTITY, QTYVAR) "
-                 "values (1000 + :i, 2, 1000 + :i, 1, 1, 1, 0); i = i + 1; end end");
+  for (int i = 0; i < 1499; ++i) {
+    ExecSql(Sql(),
+            "insert into PRODUCT (PRODUCTID, PRODUCTNAME, CATEGORIE, QUANTITY, QUANTITYTOTAL, UNIT, COSTPRICE, "
+            "SPECIALCOST, RETAILPRICE, VATINC) values (?, ?, 'FOOD', 1, 0, 'unit', 1, 1, 2, 'yes')",
+            {1000 + i, "P" + QString::number(i)});
+    Line({1000 + i, 2, 1000 + i, 1, 1.0});
+  }
   TfrmStockTake& s = Open(2);
   ASSERT_EQ(Lines().Count(), 1499);
-  ExecSql(Sql(), "insert into TRACKQTYUPDATE (TRACKQTYID, STOCKTAKEID, PRODUCTID, QTYOLD, QTY, QUANTITY, QTYVAR) "
-                 "values (5000, 2, 1, 1, 1, 1, 0)");
+  Line({5000, 2, 1, 5, 5.0});
   Commit();
   s.LoadSheetLines();
   ASSERT_EQ(Lines().Count(), 1500);
   Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Stock sheet options"));
   s.PrintStockSheets1Click();
-  ExecSql(Sql(), "insert into TRACKQTYUPDATE (TRACKQTYID, STOCKTAKEID, PRODUCTID, QTYOLD, QTY, QUANTITY, QTYVAR) "
-                 "values (5001, 2, 2, 1, 1, 1, 0)");
+  Line({5001, 2, 2, 10, 10.0});
   Commit();
   s.LoadSheetLines();
   ASSERT_EQ(Lines().Count(), 1501);
@@ -212,8 +231,8 @@ TEST_F(StockSheetReportTest, TheEmailedSheetReachesTheCloudAsCsvAndPdfWithTheAdd
   EXPECT_TRUE(PdfText(n.Files[1]).contains("Name: March count"));
   // Every column of the grid, hidden ones too, in the grid's order.
   QString csv = FileText(n.Files[0]);
-  csv.replace(Form->Get_CompInfo("Company"), "COMPANY");
-  EXPECT_EQ(csv, FileText(QStringLiteral(QUELTO_SOURCE_DIR "/pos/stockcounts/tests/golden/StockTakeReport.CSV")));
+  csv.replace("\r\n", "\n");
+  EXPECT_EQ(csv, kGoldenSheetCsv);
 }
 
 TEST_F(StockSheetReportTest, CountOnlyStaffAndUsersWithoutTheRightSendNothing) {
