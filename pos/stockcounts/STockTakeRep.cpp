@@ -3,6 +3,7 @@
 #include <QtCore/QLocale>
 
 #include "pos/stockcounts/StockHistory.h"
+#include "pos/stockcounts/StockReportParts.h"
 
 namespace stockcounts {
 
@@ -42,11 +43,7 @@ const RPlace kPlaces[] = {
 
 platform::ReportObject& Text(platform::ReportBand& band, const QString& name, double left, double top, double width,
                              double height, const QString& text = {}, double points = 8, bool bold = false) {
-  platform::ReportObject& o = band.AddMemo(name, left, top, width, height, text);
-  o.allowExpressions = false;
-  o.font.pointSize = points;
-  o.font.bold = bold;
-  return o;
+  return ReportText(band, name, left, top, width, height, text, points, bold, false);
 }
 
 // A value as the list holds it: times as the grid writes them.

@@ -3,6 +3,7 @@
 #include <QtCore/QLocale>
 
 #include "platform/Currency.h"
+#include "pos/stockcounts/StockReportParts.h"
 #include "pos/stockcounts/StockSheets.h"
 
 namespace stockcounts {
@@ -16,10 +17,7 @@ constexpr double kWidth = 190;  // A4 portrait less its margins
 
 platform::ReportObject& Text(platform::ReportBand& band, const QString& name, double left, double top, double width,
                              double height, const QString& text = {}, double points = 9, bool bold = false) {
-  platform::ReportObject& o = band.AddMemo(name, left, top, width, height, text);
-  o.font.pointSize = points;
-  o.font.bold = bold;
-  return o;
+  return ReportText(band, name, left, top, width, height, text, points, bold, true);
 }
 
 QString Stamp(const QVariant& pValue) {
@@ -57,6 +55,19 @@ QVariant SheetReportVariable(const RSheetReportInput& pInput, const QString& pNa
   return {};
 }
 
+QString SheetSummarySql() {
+  // Distinct line values first, so two equal lines of one product count once, then one row per sheet. The
+  // period as two moments, so the index on the creation time finds the day's sheets.
+  return "select DATE_STOCKTAKE, STOCKTAKE, cast(sum(HOLDING) as decimal(10,2)) HOLDING, "
+         "cast(sum(COSTVARIANCE) as decimal(10,2)) COSTVARIANCE, PROCESS_STATUS, STOCKTAKE_TYPE, STOCKTAKEID from "
+         "(select distinct s.DATE_STOCKTAKE, t.PRODUCTNAME, s.STOCKTAKE, s.PROCESS_STATUS, s.STOCKTAKE_TYPE, "
+         "s.STOCKTAKEID, t.PRODCOSTNEW * t.QTY HOLDING, t.PRODCOSTNEW * t.QTYVAR COSTVARIANCE from STOCKTAKES s "
+         "join TRACKQTYUPDATE t on t.STOCKTAKEID = s.STOCKTAKEID where s.DATE_STOCKTAKE >= ? and "
+         "s.DATE_STOCKTAKE < ? and s.STOCKTAKE_TYPE is distinct from 'priceUpdate' and "
+         "trim(coalesce(s.TEMPLATE_TYPE, '')) = '') group by STOCKTAKEID, DATE_STOCKTAKE, STOCKTAKE, "
+         "PROCESS_STATUS, STOCKTAKE_TYPE order by STOCKTAKEID desc";
+}
+
 TStockSheetReport::TStockSheetReport() {
   Report.name = QStringLiteral("StockSheetReport");
   Report.jobTitle = QStringLiteral("Stock sheet");
@@ -89,9 +100,12 @@ TStockSheetReport::TStockSheetReport() {
                              {"Comment", "USER_NOTE", 40, false},          {"Cost", "COSTPRICE", 20, true}};
   double left = 0;
   for (const RColumn& c : columns) {
-    platform::ReportObject& h = Text(head, QString(c.field) + "Head", left, 1, c.width - 1, 5, c.heading, 9, true);
+    // Texts after a right-aligned number keep a gap from it.
+    const double gap = c.right ? 0 : (left > 0 ? 4 : 0);
+    platform::ReportObject& h =
+        Text(head, QString(c.field) + "Head", left + gap, 1, c.width - 1 - gap, 5, c.heading, 9, true);
     h.allowExpressions = false;
-    platform::ReportObject& d = Text(detail, QString(c.field) + "Text", left, 0.5, c.width - 1, 4.5,
+    platform::ReportObject& d = Text(detail, QString(c.field) + "Text", left + gap, 0.5, c.width - 1 - gap, 4.5,
                                      QString("[Lines.%1]").arg(c.field), 8);
     if (c.right) h.hAlign = d.hAlign = ReportHAlign::Right;
     left += c.width;

@@ -28,6 +28,12 @@ struct RSheetReportInput {
 QVariant SheetReportVariable(const RSheetReportInput& pInput, const QString& pName);
 const QStringList& SheetReportVariableNames();
 
+// The Summary tab's statement: one row per sheet made from the first moment up to (not including) the second,
+// of any status and kind but price updates, no templates, hidden sheets too, that has lines: DATE_STOCKTAKE,
+// STOCKTAKE, HOLDING and COSTVARIANCE (over the distinct line values, two decimals), PROCESS_STATUS,
+// STOCKTAKE_TYPE and STOCKTAKEID, highest key first.
+QString SheetSummarySql();
+
 struct RSheetReportLine {
   QString InvDescription, Note;
   QVariant QtyOld, SetTo, Cost;

@@ -24,6 +24,7 @@
 #include "pos/settings/SelectDateU.h"
 #include "pos/stockcounts/BookoutformU.h"
 #include "pos/stockcounts/StockReportGrid.h"
+#include "pos/stockcounts/StockReportParts.h"
 #include "pos/stockcounts/StockSheetReport.h"
 #include "pos/stockcounts/StockTakeU.h"
 #include "pos/stockcounts/StockTakeViewU.h"
@@ -77,16 +78,6 @@ TGridCopy LineGrid(const QTableView& pGrid, const TSheetLineList& pList, bool pR
       rows << values;
     }
   return TGridCopy(columns, rows);
-}
-
-// The printer of a role, when one is configured.
-QString RolePrinter(const QString& pRole) {
-  int index = -1;
-  QString system;
-  if (MainForm && MainForm->getOverloadedPrinterIndex(index, pRole, system) && index >= 0 &&
-      index < MainForm->ListBox1.size())
-    return MainForm->ListBox1[index];
-  return {};
 }
 
 }  // namespace
@@ -249,17 +240,8 @@ void TfrmStockTake::PrintStockTake1Click() {
 // ---- the Summary tab ----
 
 void TfrmStockTake::LoadSummary(const QDate& pStart, const QDate& pEnd) {
-  // Distinct line values first, so two equal lines of one product count once, then one row per sheet.
-  static const QString sql =
-      "select DATE_STOCKTAKE, STOCKTAKE, cast(sum(HOLDING) as decimal(10,2)) HOLDING, "
-      "cast(sum(COSTVARIANCE) as decimal(10,2)) COSTVARIANCE, PROCESS_STATUS, STOCKTAKE_TYPE, STOCKTAKEID from "
-      "(select distinct s.DATE_STOCKTAKE, t.PRODUCTNAME, s.STOCKTAKE, s.PROCESS_STATUS, s.STOCKTAKE_TYPE, "
-      "s.STOCKTAKEID, t.PRODCOSTNEW * t.QTY HOLDING, t.PRODCOSTNEW * t.QTYVAR COSTVARIANCE from STOCKTAKES s "
-      "join TRACKQTYUPDATE t on t.STOCKTAKEID = s.STOCKTAKEID where s.DATE_STOCKTAKE >= ? and s.DATE_STOCKTAKE < ? "
-      "and s.STOCKTAKE_TYPE is distinct from 'priceUpdate' and trim(coalesce(s.TEMPLATE_TYPE, '')) = '') "
-      "group by STOCKTAKEID, DATE_STOCKTAKE, STOCKTAKE, PROCESS_STATUS, STOCKTAKE_TYPE order by STOCKTAKEID desc";
   try {
-    QSqlQuery q = ExecSql(Store(), sql, {QDateTime(pStart, QTime(0, 0)), QDateTime(pEnd.addDays(1), QTime(0, 0))});
+    QSqlQuery q = ExecSql(Store(), SheetSummarySql(), {QDateTime(pStart, QTime(0, 0)), QDateTime(pEnd.addDays(1), QTime(0, 0))});
     qSummaryReport->LoadFrom(q);
   } catch (const std::exception& e) {
     qSummaryReport->SetData({}, {});

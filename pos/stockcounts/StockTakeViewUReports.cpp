@@ -21,6 +21,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/stockcounts/STockTakeRep.h"
 #include "pos/stockcounts/StockReportGrid.h"
+#include "pos/stockcounts/StockReportParts.h"
 #include "pos/stockcounts/StockSheets.h"
 #include "pos/stockcounts/StockTakeViewU.h"
 #include "pos/stockservices/StockReports.h"
@@ -49,16 +50,6 @@ QString Held(const QVariant& pValue) {
   if (pValue.typeId() == QMetaType::QDateTime)
     return QLocale::c().toString(pValue.toDateTime(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
   return pValue.toString();
-}
-
-// The printer of a role, when one is configured.
-QString RolePrinter(const QString& pRole) {
-  int index = -1;
-  QString system;
-  if (MainForm && MainForm->getOverloadedPrinterIndex(index, pRole, system) && index >= 0 &&
-      index < MainForm->ListBox1.size())
-    return MainForm->ListBox1[index];
-  return {};
 }
 
 }  // namespace
@@ -311,14 +302,31 @@ void TStockTakeViewF::AddSelectedToLabelList() {
 
 namespace stockcounts {
 
+namespace {
+
+// The daily job has nobody to tell: a store that cannot be read leaves an error-log row and nothing sent.
+QString Unattended(const char* pWhat, const std::function<QString(TStockTakeViewF&)>& pWork) {
+  try {
+    // The screen says when it cannot read its lists; asked first, the store that is gone says nothing.
+    if (!dmDBConnection) return {};
+    dmDBConnection->MainTransaction.StartTransaction();
+    ExecSql(dmDBConnection->QueltoDBConnection.Db(), "select 1 from RDB$DATABASE");
+    TStockTakeViewF form;
+    return pWork(form);
+  } catch (const std::exception& e) {
+    if (MainForm) MainForm->LogError((QString(pWhat) + ": " + Reason(e)).left(150), -1, "EmailVariance");
+    return {};
+  }
+}
+
+}  // namespace
+
 void InstallVarianceReports() {
   stock::StockReportScreens().StockVariance = [](bool pSendMail) {
-    TStockTakeViewF form;
-    return form.EmailStockMovement(pSendMail);
+    return Unattended("Stock variance", [pSendMail](TStockTakeViewF& f) { return f.EmailStockMovement(pSendMail); });
   };
   stock::StockReportScreens().PriceVariance = [](bool pSendMail) {
-    TStockTakeViewF form;
-    return form.EmailPriceMovement(pSendMail);
+    return Unattended("Price variance", [pSendMail](TStockTakeViewF& f) { return f.EmailPriceMovement(pSendMail); });
   };
 }
 

@@ -1,8 +1,6 @@
 // The Stock Adjustments screen's printed, exported and e-mailed sheet: the report's variables, the
 // report as PDF and in the preview, the Summary tab, the count sheet's limits, the e-mail to the cloud,
 // the count-only and access refusals, and the saved column layouts with the count and cascading columns.
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -15,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "pos/core/DBGrid.h"
 #include "pos/stockcounts/StockSheetReport.h"
+#include "pos/stockcounts/tests/ReportFiles.h"
 #include "pos/stockcounts/tests/SheetFixture.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -41,17 +40,8 @@ const QString kGoldenSheetCsv = QStringLiteral(
     ",,,,2,Bread,unit,Bread inv,,FOOD,,,,,MAIN STORE,,,,,,,11,,,,,,4,12,10.000,10.000,12.000,2.000,0.000,0.000,0.000,"
     "10.000,12.000,0.000,12.000,10.0000\n");
 
-QString PdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  p.waitForFinished(20000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString FileText(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using reporttest::FileText;
+using reporttest::PdfText;
 
 TEST(StockSheetReportVariables, FollowTheKindAndTheLocationBoxes) {
   struct Case {

@@ -1,12 +1,11 @@
 // The stock adjustments history's output on a real store: the printed audit trail under the quantity and
 // the price mark, one sheet's report for the inventory, the stock and price variance e-mail (the daily job
 // on a screen never shown), the access right it needs, the CSV export and the label list.
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QItemSelectionModel>
 
 #include "platform/Registry.h"
 #include "pos/stockcounts/STockTakeRep.h"
+#include "pos/stockcounts/tests/ReportFiles.h"
 #include "pos/stockcounts/tests/HistoryFixture.h"
 #include "pos/stockservices/StockReports.h"
 
@@ -15,17 +14,8 @@ namespace {
 using namespace historytest;
 using namespace stockcounts;
 
-QString PdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  p.waitForFinished(20000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString FileText(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using reporttest::FileText;
+using reporttest::PdfText;
 
 TEST(VarianceTwoDecimals, NumbersTakeTwoDecimalsAndTextStays) {
   const std::pair<const char*, const char*> cases[] = {
