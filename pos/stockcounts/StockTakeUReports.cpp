@@ -215,6 +215,11 @@ QString TfrmStockTake::PrintSheet(const QString& pFileName) {
 void TfrmStockTake::PrintPostedSheet(int pSTID) {
   if (pSTID == -1) return;
   try {
+    // The sheet as it stands now, under its new status.
+    QSqlQuery q = ExecSql(Store(), "select PROCESS_STATUS from STOCKTAKES where STOCKTAKEID = ?", {pSTID});
+    const QString status = q.next() ? q.value(0).toString() : lLastFilter;
+    q.finish();
+    RefreshStockTakes(pSTID, status);
     LoadSheetLines();
     PrintSheet();
     if (cbEmail->isChecked()) EmailSheet(false);

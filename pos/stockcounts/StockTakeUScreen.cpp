@@ -358,7 +358,7 @@ void TfrmStockTake::Timer4Timer() { Timer4 = false; }
 
 void TfrmStockTake::Timer5Timer() {
   dblkcbbStockNameBoxClick();
-  PrintPostedSheet(dblkcbbStockNameBox);
+  PrintSheet();
 }
 
 void TfrmStockTake::dblkcbbStockNameBoxClick() {

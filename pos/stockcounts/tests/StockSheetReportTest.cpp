@@ -225,6 +225,25 @@ TEST_F(StockSheetReportTest, TheEmailedSheetReachesTheCloudAsCsvAndPdfWithTheAdd
   EXPECT_EQ(csv, kGoldenSheetCsv);
 }
 
+TEST_F(StockSheetReportTest, APostedSheetIsShownForPrintingAndSentSilentlyWithEmailOn) {
+  Grant(70);
+  Capture();
+  TfrmStockTake& s = Open(1);
+  ExecSql(Sql(), "update STOCKTAKES set PROCESS_STATUS = 'Complete', PROCESS_TIMESTAMP = ? where STOCKTAKEID = 1", {kNow});
+  Commit();
+  s.cbEmail->setChecked(true);
+  QString status;
+  Dialogs->ExpectModal("platform::ReportPreviewForm", [&](platform::Form&) {
+    status = s.frxUserDataSet1GetValue("status").toString();
+    return int(platform::mrOk);
+  });
+  s.PrintPostedSheet(1);
+  EXPECT_EQ(status, "Complete");
+  ASSERT_EQ(Sent.size(), 1u);
+  EXPECT_EQ(Sent[0].MType, "pos_stocktake");
+  EXPECT_EQ(Sent[0].Email, "");
+}
+
 TEST_F(StockSheetReportTest, CountOnlyStaffAndUsersWithoutTheRightSendNothing) {
   Capture();
   TfrmStockTake& s = Open(1);
