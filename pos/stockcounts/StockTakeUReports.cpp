@@ -244,13 +244,22 @@ void TfrmStockTake::PrintStockTake1Click() {
 
 // ---- the Summary tab ----
 
+namespace {
+
+void ReadSummary(TClientDataSet& pSummary, const QDate& pStart, const QDate& pEnd) {
+  QSqlQuery q =
+      ExecSql(Store(), SheetSummarySql(), {QDateTime(pStart, QTime(0, 0)), QDateTime(pEnd.addDays(1), QTime(0, 0))});
+  pSummary.LoadFrom(q);
+}
+
+}  // namespace
+
 void TfrmStockTake::LoadSummary(const QDate& pStart, const QDate& pEnd) {
+  // Read again after the screen's own work, which has said already when the store could not be reached.
   try {
-    QSqlQuery q = ExecSql(Store(), SheetSummarySql(), {QDateTime(pStart, QTime(0, 0)), QDateTime(pEnd.addDays(1), QTime(0, 0))});
-    qSummaryReport->LoadFrom(q);
-  } catch (const std::exception& e) {
+    ReadSummary(*qSummaryReport, pStart, pEnd);
+  } catch (const std::exception&) {
     qSummaryReport->SetData({}, {});
-    platform::ShowMessage("The summary could not be read.\n" + Reason(e));
   }
   DBGrid3->RefreshGrid();
 }
@@ -258,7 +267,13 @@ void TfrmStockTake::LoadSummary(const QDate& pStart, const QDate& pEnd) {
 void TfrmStockTake::AdvGlowButton7Click() {
   TSelectDateForm picker(this);
   if (picker.ShowModal() == platform::mrCancel) return;
-  LoadSummary(picker.StartDate.date(), picker.EndDate.date());
+  try {
+    ReadSummary(*qSummaryReport, picker.StartDate.date(), picker.EndDate.date());
+  } catch (const std::exception& e) {
+    qSummaryReport->SetData({}, {});
+    platform::ShowMessage("The summary could not be read.\n" + Reason(e));
+  }
+  DBGrid3->RefreshGrid();
 }
 
 void TfrmStockTake::AdvGlowButton23Click() {
