@@ -81,6 +81,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CLIENTPAYMENT_REFERENCE", "CLIENTPAYMENT", "(REFERENCE)"},
       // Stock postings: the day's sheet found by its name.
       {"I_STOCKTAKES_NAME", "STOCKTAKES", "(STOCKTAKE)"},
+      // The Stock Adjustments screen's summary: the sheets made within a period.
+      {"I_STOCKTAKES_DATE", "STOCKTAKES", "(DATE_STOCKTAKE)"},
       // The stock item editor: how many products a supplier has, which decides how its list is read.
       {"I_RELATEDSUPPP_SID", "RELATEDSUPPP", "(SUPPLIERID)"},
       // Stock reports and audit views: the sold lines of a period, the audit rows of a period, the

@@ -19,6 +19,7 @@
 #include "pos/invoices/OpenTU.h"
 #include "pos/sales/TheOpenTablesU.h"
 #include "pos/settings/SelectDateU.h"
+#include "pos/stockcounts/StockTakeViewU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -195,7 +196,10 @@ void TCashOffForm::ConnectScreenCommands() {
   SetCommand({"Report", "Stock Sold"}, [this] { AnalyseProducts1Click(); });
   SetCommand({"Report", "Hourly Sales"}, [] { TMainForm::ScreenNotAvailable("Items sold and credited"); });
   SetCommand({"Report", "Products Per Hour"}, [this] { PrintProductsPerHour(false, QString()); });
-  SetCommand({"Report", "Price Variance"}, [] { TMainForm::ScreenNotAvailable("Stock adjustments"); });
+  SetCommand({"Report", "Price Variance"},
+             [this] { stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::PriceVariance); });
+  SetCommand({"Report", "Qty Variance"},
+             [this] { stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::StockVariance); });
   SetCommand({"Report", "Stock Movement"}, [this] { stockcounts::ShowStockRecon(this); });
   SetCommand({"Report", "View previous cash off"}, [this] { CountTotals1Click(); });
   SetCommand({"View", "Invoices"}, [this] { ViewInvoices(false); });

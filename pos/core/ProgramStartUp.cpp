@@ -139,6 +139,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   // The inventory's report of one sheet: the stock adjustments history on that sheet.
   stockcounts::InstallStockHistory();
   stockcounts::InstallStockRecon();
+  stockcounts::InstallVarianceReports();
   // The purchase order screen, made once for the whole run.
   purchasing::InstallPurchaseOrder();
   // The inventory's product locations and stock allocation: the locations dialog.

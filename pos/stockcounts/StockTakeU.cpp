@@ -77,6 +77,7 @@ TfrmStockTake::TfrmStockTake(QWidget* parent) : platform::Form(parent) {
   for (QWidget* w : std::initializer_list<QWidget*>{lbItemCount, cbTimeLapse, dtpCalculateDate, dtpCalculateTime})
     w->setEnabled(false);
   BuildLayout();
+  BuildReportControls();
   connect(FDQuery1, &TSheetLineList::Modified, this, [this] { fSaveFlag = true; });
   connect(AdvGlowButton10, &QPushButton::clicked, this, [this] { AdvGlowButton10Click(); });
 
@@ -149,4 +150,3 @@ bool TfrmStockTake::HasReceivingBranch() {
 
 QString TfrmStockTake::OutLocation() const { return stockcounts::OutLocation(cb_Stock_Take->currentIndex()); }
 
-void TfrmStockTake::LoadSummary(const QDate&) {}

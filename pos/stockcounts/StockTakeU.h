@@ -11,6 +11,8 @@
 //   StockTakeUCopy.cpp    copies, stocktake corrections and undo sheets (SheetCopy.h)
 //   StockTakeUBranches.cpp the other stores: branch links, the Branch Transfers list, fetching and sending
 //   StockTakeUCommands.cpp the menus, pop-ups and the Branch Transfers tab's controls of those three
+//   StockTakeUReports.cpp the stock-sheet report, the Summary tab, export, e-mail, the count sheet and
+//                         transfer note, the saved column layouts and the count and cascading columns
 // The widget-free rules behind them are in StockSheets.h (kinds, boxes, the sheet list) and
 // SheetLineList.h (the line list).
 
@@ -43,6 +45,9 @@ class QTimeEdit;
 namespace stock {
 struct RSheetGridRow;
 }
+class TBookoutform;
+class TClientDataSet;
+class TDBGrid;
 
 // The sheet chosen in the sheet-name box (dblkcbbStockNameBox, -1 none), the date and kind of its row and
 // the unsaved-changes flag (fSaveFlag) are the receiver's fields, which the product finder reads.
@@ -227,10 +232,51 @@ public:
   void AdvGlowButton17Click();
 
   // --- Parts of the screen that come with their own work ---
-  // The Summary tab; not shown in this version.
-  void LoadSummary(const QDate& pDate);
-  // The stock-sheet report of a sheet just posted; comes with the printed sheets, nothing in this version.
+  // --- Reports, summary, export, e-mail and layouts (StockTakeUReports.cpp) ---
+  // The Summary tab: the sheets made within the period.
+  TDBGrid* DBGrid3;
+  TClientDataSet* qSummaryReport;
+  QPushButton* AdvGlowButton7;   // "Date Search"
+  QPushButton* AdvGlowButton22;  // "Report Detail"
+  QPushButton* AdvGlowButton23;  // "Print Stocktake"
+  // The last transfer note printed, alive until the screen closes.
+  TBookoutform* fTransferNote = nullptr;
+  void LoadSummary(const QDate& pDate) { LoadSummary(pDate, pDate); }
+  void LoadSummary(const QDate& pStart, const QDate& pEnd);
+  // The report variable of that name, as the report asks it.
+  QVariant frxUserDataSet1GetValue(const QString& VarName);
+  // The stock-sheet report of the lines: with pFileName a PDF of it, else the preview. The file written.
+  QString PrintSheet(const QString& pFileName = QString());
+  // The sheet just posted, printed as the posting asks; e-mailed when "Email" is on.
   void PrintPostedSheet(int pSTID);
+  void PrintStockTake1Click();
+  void AdvGlowButton23Click();
+  void AdvGlowButton7Click();
+  void AdvGlowButton22Click();
+  void History1Click();
+  // The count sheet ("Count Sheet Print", "Count Sheet").
+  void PrintStockSheets1Click();
+  // The transfer note ("Print", "Print Transfer").
+  void Print1Click();
+  void Export1Click();
+  // The sheet as CSV and PDF to the cloud's e-mail; interactive from the menu, silent after posting.
+  void EmailSheet(bool pInteractive);
+  void cbEmailClick();
+  QString StockTakeIni() const;
+  QString StockTransferIni() const;
+  void Save1Click();
+  void Reset1Click();
+  void Load1Click();
+  void Save2Click();
+  void Reset2Click();
+  void Load2Click();
+  void AddCountColumns1Click();
+  void RenameCountColumn(const QString& pFieldName);
+  void cbCascadingClick();
+  // The saved line-grid layout and the stored count-column choice, as the screen opens.
+  void OpenReportSettings();
+  // The Branch Transfers tab's grid, when that list is part of the screen.
+  TDBGrid* BranchGrid() const;
 
   // --- Saving, resets and header commands (StockTakeUSave.cpp) ---
   // Count-only mode: "Function not allowed in count only mode", and true.
@@ -292,6 +338,7 @@ private:
   // "Set all counted to ...": every row's count through the line list, then the save (asked with pAsk).
   void SetAllCounted(const QString& pConfirm, const std::function<double(int)>& pCount, bool pAsk);
   void ResetQtyAtST(bool pCurrentRowOnly);
+  void BuildReportControls();
   void ApplyLayout(stockcounts::TSheetLayout pLayout);
   // The receiving branch of the chosen sheet's move document.
   void ShowSheetBranch();

@@ -180,4 +180,3 @@ void TfrmStockTake::ReloadBranchLinks() {
   cbReceivingBranch->setCurrentIndex(chosen.isValid() ? cbReceivingBranch->findData(chosen) : -1);
 }
 
-void TfrmStockTake::PrintPostedSheet(int) {}

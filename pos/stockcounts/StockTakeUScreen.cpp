@@ -178,7 +178,7 @@ void TfrmStockTake::BuildLayout() {
   connect(btnMovementSummary, &QPushButton::clicked, this, [this] { stockcounts::ShowStockRecon(this); });
   connect(btnSave, &QPushButton::clicked, this, [this] { SaveSheet(); });
   connect(AdvGlowButton17, &QPushButton::clicked, this, [this] { AdvGlowButton17Click(); });
-  connect(cbShowCascading, &QCheckBox::toggled, this, [this] { cb_Stock_TakeChange(); });
+  connect(cbShowCascading, &QCheckBox::toggled, this, [this] { cbCascadingClick(); });
   connect(cb_Stock_Take, &QComboBox::activated, this, [this] { cb_Stock_TakeChange(); });
   connect(cbStockNameBox, &QComboBox::activated, this, [this](int at) {
     dblkcbbStockNameBox = cbStockNameBox->itemData(at).toInt();
@@ -327,6 +327,7 @@ void TfrmStockTake::FormShow() {
   IsBranchTransfer();
   cb_Stock_TakeChange();
   if (MainForm) cbEmail->setChecked(MainForm->ReadSendStockTake());
+  OpenReportSettings();
   // The timers run once each, after the screen is up.
   QTimer::singleShot(500, this, [this] { Timer1Timer(); });
   QTimer::singleShot(2000, this, [this] { Timer2Timer(); });
@@ -342,7 +343,7 @@ void TfrmStockTake::Timer2Timer() { LoadBranchList(); }
 
 void TfrmStockTake::Timer5Timer() {
   dblkcbbStockNameBoxClick();
-  PrintPostedSheet(dblkcbbStockNameBox);
+  PrintSheet();
 }
 
 void TfrmStockTake::dblkcbbStockNameBoxClick() {

@@ -190,6 +190,7 @@ TStockTakeViewF::TStockTakeViewF(QWidget* parent) : platform::Form(parent) {
   root->addLayout(totals);
 
   BuildMenus();
+  BuildReportMenus();
 
   connect(StockTakeBox, &QComboBox::activated, this, [this] { Safely([this] { LoadSheetList(); }); });
   connect(StockTakeBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -7,6 +7,7 @@
 //   StockTakeViewUPrices.cpp       price updates, the walk back to the highest price, restores, typed prices
 //   StockTakeViewUCorrections.cpp  the corrections of sheets and lines
 //   StockTakeViewUOpen.cpp         the screens that open it
+//   StockTakeViewUReports.cpp      the printed audit trail, the variance e-mail, the export and the labels
 // The widget-free rules behind them are in StockHistory.h (statements, rows, filters, totals) and
 // StockHistoryCommands.h (what the commands write). Every list and total works without a window, so that
 // the screen can be created hidden.
@@ -146,6 +147,28 @@ public:
   void ResetQtyVar();
   void SetSnapshotDate();
 
+  // --- Reports, e-mail, export and labels (StockTakeViewUReports.cpp) ---
+  QPushButton* PrintButton;  // "Print"
+  QPushButton* EmailButton;  // "Email report"
+  // The audit trail of the listed rows: into pTarget as PDF, else the preview with pPreview, else the day's
+  // accounting folder's "InventorySnapshot.pdf". The file written, or empty (nothing listed, a preview).
+  QString PrintRoutine(bool pPreview, bool pMessage, const QString& pTarget);
+  // The listed rows as CSV and the audit trail as PDF in the temporary folder, sent with pSend as
+  // "pos_variance"; the PDF's path, or empty when nothing was made.
+  QString EmailRoutine(bool pInteractive, bool pSend, const QString& pTitle);
+  // Today's stock or price variance e-mailed without a box (the daily job).
+  QString EmailStockMovement(bool pSendMail);
+  QString EmailPriceMovement(bool pSendMail);
+  // One sheet's audit trail in the preview; with pQTYVar only its lines with a variance.
+  void Show_STID_Report(int pSTID, bool pQTYVar);
+  // One sheet's lines with a quantity into the day's "InventorySnapshot.pdf"; nothing for -1.
+  void SaveStockTake(int pStockTakeID);
+  void ExportToCSVClick();
+  void ClearLabelList();
+  void AddSelectedToLabelList();
+  // The grid's selected rows (of the rows), in the order they were selected.
+  QList<int> SelectedListRows() const;
+
 protected:
   void FormShow() override;
   void FormClose() override;
@@ -156,6 +179,7 @@ private:
   // A yes/no question; true on Yes.
   static bool Yes(const QString& pQuestion, platform::MsgType pType = platform::MsgType::Confirmation);
   void BuildMenus();
+  void BuildReportMenus();
   void ApplyCreationDefaults();
   void SetPeriodToday();
   // The start of today's stock or price variance: the mode, a date list, no sheet chosen, today.
@@ -192,5 +216,7 @@ void ShowStockHistory(QWidget* pOwner, THistoryOpening pOpening, TViewPForm* pIn
 void ShowSheetHistory(QWidget* pOwner, int pSheet, bool pQtyVar);
 // Fills the inventory's link to a sheet's report with the history on that sheet.
 void InstallStockHistory();
+// The daily stock and price variance e-mails of the main form, on a history never shown.
+void InstallVarianceReports();
 
 }  // namespace stockcounts

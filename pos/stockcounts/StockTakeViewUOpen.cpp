@@ -48,8 +48,14 @@ void ShowSheetHistory(QWidget* pOwner, int pSheet, bool pQtyVar) {
 }
 
 void InstallStockHistory() {
+  // The inventory's report of one sheet: its audit trail of the lines with a variance, in the preview.
   inventory::TInventoryScreens::ShowStockTakeReport = [](TViewPForm& owner, int pSheet) {
-    ShowSheetHistory(&owner, pSheet, true);
+    TStockTakeViewF form(&owner);
+    try {
+      form.Show_STID_Report(pSheet, true);
+    } catch (const std::exception& e) {
+      platform::ShowMessage("The stock adjustments could not be read.\n" + Reason(e));
+    }
   };
 }
 

@@ -111,11 +111,9 @@ const char* const kNotAvailableAllowList[] = {
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
     "cash-up: Items sold analysis",        // B, sales analysis
     "cash-up: Items sold and credited",    // B, sales analysis
-    "cash-up: Qty Variance",               // B, stock counts and transfers
     "cash-up: Sales Summary",              // B, sales analysis (the shared reports)
     "cash-up: Set cash off category",      // B, sales analysis (the category screen)
     "cash-up: Stock Low",                  // B, sales analysis
-    "cash-up: Stock adjustments",          // B, stock counts and transfers
     "cash-up: Vosk Sync",                  // C, cloud sync jobs
 
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)

@@ -16,6 +16,12 @@ protected:
       ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (?, ?, 'Bar C', ?)",
               {p, p, QString("60010%1").arg(p)});
     Commit();
+    Form->InstalledPrinters = [] { return QStringList{"Office"}; };
+  }
+  // A posting shows the posted sheet's report for printing, then says it is done.
+  void ExpectPostedSheetShown() {
+    Dialogs->ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return int(platform::mrOk); });
+    Dialogs->ExpectMessage("Stock sheet was successfully processed");
   }
   // A closed sale of qty of the product at that time, in the current sale tables.
   void Sale(int id, int product, double qty, const QDateTime& at) {
@@ -49,7 +55,7 @@ protected:
   void Process(int sheet) {
     TfrmStockTake& s = Open(sheet);
     Dialogs->ExpectMessage("ALL quantities will be update", platform::mrYes);
-    Dialogs->ExpectMessage("Stock sheet was successfully processed");
+    ExpectPostedSheetShown();
     Press(s);
     EXPECT_EQ(Dialogs->Pending(), 0u);
   }

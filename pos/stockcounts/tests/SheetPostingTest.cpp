@@ -171,7 +171,7 @@ TEST_F(BranchPostingTest, TwoTransfersWithNewCostsOnOneDayShareOnePriceUpdateShe
     TfrmStockTake& s = Open(sheet);
     EXPECT_EQ(s.cbReceivingBranch->currentData().toInt(), 7) << "the sheet's own link is chosen";
     Dialogs->ExpectMessage("ALL quantities will be update", platform::mrYes);
-    Dialogs->ExpectMessage("Stock sheet was successfully processed");
+    ExpectPostedSheetShown();
     Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Send branch transfers"));
     Press(s);
     EXPECT_EQ(Status(sheet), "Complete");
@@ -210,7 +210,7 @@ TEST_F(BranchPostingTest, ATransferSentFromALocationLeavesThatLocation) {
   TfrmStockTake& s = Open(30);
   s.cbReceivingBranch->setCurrentIndex(s.cbReceivingBranch->findData(8));
   Dialogs->ExpectMessage("ALL quantities will be update", platform::mrYes);
-  Dialogs->ExpectMessage("Stock sheet was successfully processed");
+  ExpectPostedSheetShown();
   Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Send branch transfers"));
   Press(s);
   EXPECT_DOUBLE_EQ(At(1, "BAR"), 2);
