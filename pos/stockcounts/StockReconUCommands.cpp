@@ -20,6 +20,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/Unattended.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/stockcounts/StockReconU.h"
 #include "pos/stockcounts/StockTakeU.h"
 #include "pos/stockcounts/StockTakeViewU.h"
@@ -305,7 +306,11 @@ void TfrmStockRecon::OpenMovementDocument() {
     return;
   }
   if (origin == "sold" || origin == "modifier" || origin == "recipe") {
-    if (MainForm->CheckAccess(9, MainForm->The_UserID, true)) TMainForm::ScreenNotAvailable("Invoice browser");
+    // The sale's reference is "INV" or "CRN" followed by its key.
+    bool ok = false;
+    const int sale = ref.mid(3).toInt(&ok);
+    if (ok && sale > 0 && MainForm->CheckAccess(9, MainForm->The_UserID, true))
+      invoices::OpenInvoiceBrowserOn(sale, this);
     return;
   }
   int sheet = 0;

@@ -231,7 +231,6 @@ public:
   QString ImportScannerFile(const QString& pFileName);
   void AdvGlowButton17Click();
 
-  // --- Parts of the screen that come with their own work ---
   // --- Reports, summary, export, e-mail and layouts (StockTakeUReports.cpp) ---
   // The Summary tab: the sheets made within the period.
   TDBGrid* DBGrid3;

@@ -225,5 +225,7 @@ void TfrmStockTake::Timer3Timer() {
 // when the till is signed in to the cloud service (without a session there is nothing to fetch).
 void TfrmStockTake::Timer4Timer() {
   Timer4 = false;
-  if (MainForm && MainForm->F_SIGNED_IN) GetRequestAndTransfers1Click();
+  // Fetching what other stores sent waits for the cloud's transfer download (Get_BranchTransfers); until then
+  // the screen only lists what is here, so no timer shows a not-available box.
+  Timer3Timer();
 }

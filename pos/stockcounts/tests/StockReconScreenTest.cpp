@@ -10,6 +10,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "pos/core/DBLookupBox.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/stockcounts/QtyFormU.h"
 #include "pos/stockcounts/StockReconU.h"
 #include "pos/stockcounts/tests/ReconFixture.h"
@@ -197,6 +198,26 @@ TEST_F(StockReconScreenTest, TheQtyDialogExplainsTheProductAndFitsEveryTillDispl
   EXPECT_EQ(q.StockEdit->text(), "20.00");
   EXPECT_TRUE(q.PLabel->text().contains("to   19 Mar 2026")) << q.PLabel->text().toStdString();
   testsupport::ShowOnEveryDisplay(q, QSize(820, 620), "quantity-history");
+}
+
+TEST_F(StockReconScreenTest, ASoldLineOfTheDetailOpensItsSaleInTheInvoiceBrowser) {
+  TfrmStockRecon& s = Screen();
+  ASSERT_TRUE(s.RunMovementSummary());
+  s.edtMoveForPeriod->setText("Banana");
+  s.RunMovementDetail();
+  int sold = 0;
+  for (int r = 0; r < s.DetailRows.RecordCount(); ++r)
+    if (s.DetailRows.Value(r, s.DetailRows.FieldIndex("ORIGIN")).toString().toLower() == "sold") sold = r + 1;
+  ASSERT_GT(sold, 0) << "the fixture sells a banana";
+  s.DetailRows.SetRecNo(sold);
+  QString shown;
+  Dialogs->ExpectModal("TOpenTForm", [&](platform::Form& f) {
+    shown = static_cast<TOpenTForm&>(f).INVEdit->text();
+    return platform::mrCancel;
+  });
+  s.OpenMovementDocument();
+  EXPECT_EQ(shown, "301");
+  EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
 }  // namespace
