@@ -79,7 +79,10 @@ protected:
   }
   // "Process" on the chosen sheet, answered as a manager does.
   void Post(TfrmStockTake& s) {
+    Form->InstalledPrinters = [] { return QStringList{"Office"}; };
     Dialogs->ExpectMessage("ALL quantities will be update", platform::mrYes);
+    // The posted sheet is shown for printing first.
+    Dialogs->ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return int(platform::mrOk); });
     Dialogs->ExpectMessage("Stock sheet was successfully processed");
     Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Send branch transfers"));
     s.AdvGlowButton10Click();
