@@ -16,6 +16,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/DemoServerStore.h"
 #include "datamanager/DemoStore.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
@@ -110,34 +111,14 @@ const RFilter kFilters[] = {
 };
 constexpr int kFilterCount = int(std::size(kFilters));
 
-struct Store {
-  QTemporaryDir dir;
-  benchserver::TLoopbackServer server{dir.path() + "/fb"};
-  std::unique_ptr<TdmDBConnection> db;
-  TApplicationDataModules modules;
-  std::unique_ptr<TMainForm> main;
+struct Store : benchstore::TDemoServerStore {
   std::unique_ptr<invoices::TBrowserState> browser;
   int user1 = 0, user2 = 0, product1 = 0, product2 = 0;
   double demo[kFilterCount] = {};
   int demoRows[kFilterCount] = {};
 
-  Store() {
-    qputenv("QUELTO_HOME", dir.path().toUtf8());
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    server.StartAndFill([this] { Fill(); });
-  }
+  Store() : TDemoServerStore("bench_invoices") { server.StartAndFill([this] { Fill(); }); }
   void Fill() {
-    MakeInstallationSecrets();
-    const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(server.Database(path), "bench_invoices");
-    dmDBConnection = db.get();
-    FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-    if (!CreateApplicationDataModules(modules)) std::exit(1);
-    main = std::make_unique<TMainForm>();
-    MainForm = main.get();
-    MainForm->theApplocation = dir.path() + "/";
-    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
     db->MainTransaction.StartTransaction();
     QSqlQuery users = ExecSql(Sql(), "select USERID from USERS order by USERID");
     users.next();
@@ -181,15 +162,6 @@ struct Store {
       }
     }
   }
-  ~Store() {
-    browser.reset();
-    main.reset();
-    MainForm = nullptr;
-    modules.Modules.clear();
-    db.reset();
-  }
-
-  QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
   int ProductNamed(const QString& name) {
     QSqlQuery q = ExecSql(Sql(), "select PRODUCTID from PRODUCT where PRODUCTNAME = ?", {name});
     if (!q.next()) std::abort();

@@ -15,6 +15,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/DemoServerStore.h"
 #include "datamanager/DemoStore.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
@@ -60,34 +61,14 @@ begin
   end
 end)SQL";
 
-struct Store {
-  QTemporaryDir dir;
-  benchserver::TLoopbackServer server{dir.path() + "/fb"};
-  std::unique_ptr<TdmDBConnection> db;
-  TApplicationDataModules modules;
-  std::unique_ptr<TMainForm> main;
+struct Store : benchstore::TDemoServerStore {
   int supplier = 0;
   int demoProduct = 0;
   int next = 0;
   double addDemo = 0;
 
-  Store() {
-    qputenv("QUELTO_HOME", dir.path().toUtf8());
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    server.StartAndFill([this] { Fill(); });
-  }
+  Store() : TDemoServerStore("bench_invoice_line") { server.StartAndFill([this] { Fill(); }); }
   void Fill() {
-    MakeInstallationSecrets();
-    const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(server.Database(path), "bench_invoice_line");
-    dmDBConnection = db.get();
-    FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-    if (!CreateApplicationDataModules(modules)) std::exit(1);
-    main = std::make_unique<TMainForm>();
-    MainForm = main.get();
-    MainForm->theApplocation = dir.path() + "/";
-    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
     db->MainTransaction.StartTransaction();
     QSqlQuery q = ExecSql(Sql(), "select SUPPLIERID from SUPPLIER where COMPANYNAME = 'DEMO SUPPLIER'");
     q.next();
@@ -118,14 +99,6 @@ struct Store {
                  timer.elapsed() / 1000.0);
     AddAndTotal(1000 + kProducts / 2);
   }
-  ~Store() {
-    main.reset();
-    MainForm = nullptr;
-    modules.Modules.clear();
-    db.reset();
-  }
-
-  QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
   static double Seconds(const std::function<void()>& work, int runs) {
     QElapsedTimer timer;
     timer.start();

@@ -19,6 +19,7 @@
 
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/DemoServerStore.h"
 #include "bench/BenchDialogs.h"
 #include "bench/BenchMain.h"
 #include "datamanager/DemoStore.h"
@@ -53,35 +54,14 @@ begin
   end
 end)SQL";
 
-struct Store {
-  QTemporaryDir dir;
-  benchserver::TLoopbackServer server{dir.path() + "/fb"};
-  std::unique_ptr<TdmDBConnection> db;
-  TApplicationDataModules modules;
-  std::unique_ptr<TMainForm> main;
+struct Store : benchstore::TDemoServerStore {
   std::unique_ptr<TUpProdDBForm> editor;  // for the loads and searches
   int supplier = 0;
   double openDemo = 0, loadDemo = 0, searchDemo = 0, saveDemo = 0;
   int saves = 0;
 
-  Store() {
-    qputenv("QUELTO_HOME", dir.path().toUtf8());
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    server.StartAndFill([this] { Fill(); });
-  }
+  Store() : TDemoServerStore("bench_editor") { server.StartAndFill([this] { Fill(); }); }
   void Fill() {
-    // A back-office PC that reaches a server has its administrator account, and a store its secrets.
-    MakeInstallationSecrets();
-    const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(server.Database(path), "bench_editor");
-    dmDBConnection = db.get();
-    FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-    if (!CreateApplicationDataModules(modules)) std::exit(1);
-    main = std::make_unique<TMainForm>();
-    MainForm = main.get();
-    MainForm->theApplocation = dir.path() + "/";
-    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
     db->MainTransaction.StartTransaction();
     QSqlQuery q = ExecSql(Sql(), "select SUPPLIERID from SUPPLIER where COMPANYNAME = 'DEMO SUPPLIER'");
     q.next();
@@ -116,15 +96,6 @@ struct Store {
     Load(54321);
     SaveNewCost();
   }
-  ~Store() {
-    editor.reset();
-    main.reset();
-    MainForm = nullptr;
-    modules.Modules.clear();
-    db.reset();
-  }
-
-  QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
   int ProductNamed(const QString& name) {
     QSqlQuery q = ExecSql(Sql(), "select PRODUCTID from PRODUCT where PRODUCTNAME = ?", {name});
     if (!q.next()) std::abort();

@@ -15,6 +15,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/DemoServerStore.h"
 #include "datamanager/DemoStore.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
@@ -54,32 +55,12 @@ begin
   end
 end)SQL";
 
-struct Store {
-  QTemporaryDir dir;
-  benchserver::TLoopbackServer server{dir.path() + "/fb"};
-  std::unique_ptr<TdmDBConnection> db;
-  TApplicationDataModules modules;
-  std::unique_ptr<TMainForm> main;
+struct Store : benchstore::TDemoServerStore {
   std::unique_ptr<invoices::TBrowserState> browser;
   double floor = 0;
 
-  Store() {
-    qputenv("QUELTO_HOME", dir.path().toUtf8());
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    server.StartAndFill([this] { Fill(); });
-  }
+  Store() : TDemoServerStore("bench_transaction_report") { server.StartAndFill([this] { Fill(); }); }
   void Fill() {
-    MakeInstallationSecrets();
-    const QString path = dir.path() + "/store.fdb";
-    testsupport::CopyTemplateStoreDatabase(path);
-    db = benchstore::OpenStore(server.Database(path), "bench_transaction_report");
-    dmDBConnection = db.get();
-    FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-    if (!CreateApplicationDataModules(modules)) std::exit(1);
-    main = std::make_unique<TMainForm>();
-    MainForm = main.get();
-    MainForm->theApplocation = dir.path() + "/";
-    platform::Dialogs::Install(std::make_unique<BenchDialogs>());
     db->MainTransaction.StartTransaction();
     ExecSql(Sql(), kSalesBlock, {5000000, 5000000 + kSales - 1, kDay});
     db->MainTransaction.Commit();
@@ -93,14 +74,6 @@ struct Store {
     Read();
     floor = Seconds([this] { Read(); }, benchsize::Runs(10, 1));
   }
-  ~Store() {
-    browser.reset();
-    main.reset();
-    MainForm = nullptr;
-    modules.Modules.clear();
-    db.reset();
-  }
-  QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
   static double Seconds(const std::function<void()>& work, int runs) {
     QElapsedTimer timer;
     timer.start();
