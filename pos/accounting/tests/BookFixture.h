@@ -9,6 +9,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QScreen>
 
+#include "platform/Clock.h"
 #include "pos/accounting/PeticashTableU.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/settings/SelectDateU.h"
@@ -124,6 +125,26 @@ protected:
               {s.id, s.comment, s.at, s.at.date(), s.total, s.vat});
     ExecSql(db, "insert into CLIENTTRANS (TRANSACTIONID, OPENTABLEID, CLIENTID, STATUS) values (701, 9002, 1, 'open')");
   }
+};
+
+// The book's store moved to a database server of the test's own, on the fixture's day and signed in as the
+// right holder. Seed() writes the test's own rows before the move.
+class BookOnServerTest : public BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    Seed();
+    Server = MoveToPrivateServer();
+    platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    Form->The_UserID = backoffice::kHolder;
+  }
+  void TearDown() override {
+    platform::Clock::Reset();
+    BookTest::TearDown();
+    Server.reset();
+  }
+  virtual void Seed() {}
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
 
 // Shows the screen again on the till display of that size, filling it but for the task bar; false when the

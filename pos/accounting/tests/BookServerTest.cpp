@@ -9,21 +9,9 @@
 
 namespace {
 
-class BookServerTest : public booktest::BookTest {
+class BookServerTest : public booktest::BookOnServerTest {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    Server = MoveToPrivateServer();
-    platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
-    Form->The_UserID = backoffice::kHolder;
-  }
-  void TearDown() override {
-    platform::Clock::Reset();
-    BookTest::TearDown();
-    Server.reset();
-  }
   static int Rows(TPeticashTableForm& f) { return f.DBGrid1->model()->rowCount(); }
-  std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
 
 TEST_F(BookServerTest, LostServerIsAMessageAndTheNextViewReadsAgain) {

@@ -21,10 +21,9 @@ using platform::Currency;
 constexpr int kBankLedger = 70;  // stands for bank account 2
 constexpr int kGeneral = 44;
 
-class BooksServerTest : public booktest::BookTest {
+class BooksServerTest : public booktest::BookOnServerTest {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
+  void Seed() override {
     ExecSql(Sql(), "update YOURINFO set LOCKDATE = '2026-02-28 23:59:59.999' where YOURKEY = 1");
     ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE, VAT, FIXED, EXP_ACCID) "
                    "values (?, 'FNB Cheque', 'BANK', 'no', 'no', 2)",
@@ -32,14 +31,6 @@ protected:
     ExecSql(Sql(), "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, CLOSINGBALANCE, OPENBALANCE) "
                    "values (gen_id(GEN_BANKRECON_BANKRECON, 1), 'bank', 3, 2026, 2, 40, 0)");
     Commit();
-    Server = MoveToPrivateServer();
-    platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
-    Form->The_UserID = backoffice::kHolder;
-  }
-  void TearDown() override {
-    platform::Clock::Reset();
-    BookTest::TearDown();
-    Server.reset();
   }
   // One line of text read on a connection of its own, as another till sees the store.
   QString OnServer(const QString& sql) {
@@ -68,7 +59,6 @@ protected:
     j->VATEdit->setText("0");
     return j;
   }
-  std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
 
 TEST_F(BooksServerTest, AJournalHeldUpOrCutOffWritesNeitherLegAndBothOnceTheWayIsClear) {

@@ -15,19 +15,8 @@ namespace {
 
 using cashupday::TOtherTill;
 
-class MoneyTabsServerTest : public booktest::BookTest {
+class MoneyTabsServerTest : public booktest::BookOnServerTest {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    Server = MoveToPrivateServer();
-    platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
-    Form->The_UserID = backoffice::kHolder;
-  }
-  void TearDown() override {
-    platform::Clock::Reset();
-    BookTest::TearDown();
-    Server.reset();
-  }
   QString StoredName() {
     auto reader = testsupport::OpenTill(Server->ServerPath(DbPath));
     reader->MainTransaction.StartTransaction();
@@ -46,7 +35,6 @@ protected:
     });
     dialogs.ExpectInput("Enter New Bank Account Name", name);
   }
-  std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
 
 TEST_F(MoneyTabsServerTest, ARenameHeldUpOrCutOffKeepsTheOldNameAndIsStoredOnceTheWayIsClear) {
