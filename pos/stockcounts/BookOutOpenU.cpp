@@ -125,21 +125,6 @@ platform::PreparedReport TBookoutINfo::Prepare(const TClientDataSet& pItems, boo
 
 }  // namespace stockcounts
 
-namespace {
-
-QList<TColumn> Cols(const QList<QPair<QString, QString>>& pCols) {
-  QList<TColumn> out;
-  for (const auto& [field, caption] : pCols) {
-    TColumn c;
-    c.FieldName = field;
-    c.Caption = caption;
-    c.Width = 100;
-    out << c;
-  }
-  return out;
-}
-
-}  // namespace
 
 TBookoutOpenForm::TBookoutOpenForm(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   setObjectName("TBookoutOpenForm");
@@ -199,7 +184,7 @@ TBookoutOpenForm::TBookoutOpenForm(QWidget* owner) : platform::Form(owner, Qt::D
   auto* grids = new QVBoxLayout;
   MovesGrid = new TDBGrid(this);
   MovesGrid->SetDataSet(&Moves);
-  MovesGrid->Columns = Cols({{"REFERENCE", "REFERENCE"}, {"BOOKOUTID", "Moved No"}, {"BOOKOUTDATE", "Moved"},
+  MovesGrid->Columns = stockcounts::GridColumns({{"REFERENCE", "REFERENCE"}, {"BOOKOUTID", "Moved No"}, {"BOOKOUTDATE", "Moved"},
                              {"BOOKOUTTIME", "Time"}, {"COMPANY", "COMPANY"}, {"CONTACT", "CONTACT"},
                              {"DONEBY", "Done By"}});
   grids->addWidget(MovesGrid, 1);
@@ -209,7 +194,7 @@ TBookoutOpenForm::TBookoutOpenForm(QWidget* owner) : platform::Form(owner, Qt::D
   Panel1 = new QLabel(ItemsPart);
   ItemsGrid = new TDBGrid(ItemsPart);
   ItemsGrid->SetDataSet(&Items);
-  ItemsGrid->Columns = Cols({{"QTY", "Qty"}, {"PRODUCTNAME", "Name"}, {"MOVED", "Moved"}, {"LOCATION", "Location"},
+  ItemsGrid->Columns = stockcounts::GridColumns({{"QTY", "Qty"}, {"PRODUCTNAME", "Name"}, {"MOVED", "Moved"}, {"LOCATION", "Location"},
                              {"RETAILPRICE", "Retail Price"}, {"COSTPRICE", "Cost Price"}, {"BOOKOUTID", "Moved no"}});
   auto* totals = new QHBoxLayout;
   RetailEdit = new QLineEdit(ItemsPart);
