@@ -1,5 +1,6 @@
 // The inventory screen: its controls and menus, showing and closing, keys, and the grid's clicks and
 // detail panels.
+#include "pos/stockcounts/StockOU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/catalogue/InventoryMenus.h"
 
@@ -354,7 +355,9 @@ void TViewPForm::BuildMenus() {
   QMenu* reports = MainMenu->addMenu("Reports");
   item(reports, "Print...", [this] {
     RefreshQueries();
-    NotAvailable("Stock sheet options");
+    TStockOForm options(this);
+    options.OnViewStockHolding = [this] { TotalGoodsinstock2Click(); };
+    options.ShowModal();
   });
   item(reports, "Stock sold", [this] { AnalyseProducts1Click(); });
   item(reports, "Total Cost of Products", [this] { TotalGoodsinstock2Click(); });

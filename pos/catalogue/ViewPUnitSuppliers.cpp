@@ -11,10 +11,13 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
+#include <QtSql/QSqlRecord>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "pos/stockcounts/StockOU.h"
+#include "pos/stockcounts/StockSheets.h"
 #include "pos/catalogue/InventorySuppliers.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/catalogue/InventoryMenus.h"
@@ -316,7 +319,19 @@ void TViewPForm::Print2Click() {
     ShowMessage("List of items can not be longer than 1500");
     return;
   }
-  TMainForm::ScreenNotAvailable("Stock sheet options");
+  TStockOForm options(this);
+  try {
+    const inventory::RStatement rows = fRows->List().Rows();
+    QSqlQuery q = ExecSql(Store(), rows.Sql, rows.Params);
+    const int name = q.record().indexOf("PRODUCTNAME");
+    while (q.next()) options.fDbGrid << q.value(name).toString();
+  } catch (const std::exception& e) {
+    ShowMessage(stockcounts::Reason(e));
+    return;
+  }
+  options.Prod_Load_flag = true;
+  options.OnViewStockHolding = [this] { TotalGoodsinstock2Click(); };
+  options.ShowModal();
 }
 
 void TViewPForm::Selectallrows1Click() {

@@ -1,4 +1,5 @@
 #include "pos/stockcounts/BookoutformU.h"
+#include "pos/stockcounts/BookOutOpenU.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QUuid>
@@ -425,7 +426,11 @@ void TBookoutform::New1Click() {
   platform::ShowMessage("Please select a client");
 }
 
-void TBookoutform::ViewHistory1Click() { TMainForm::ScreenNotAvailable("Move History"); }
+void TBookoutform::ViewHistory1Click() {
+  TBookoutOpenForm history(this);
+  if (history.ShowModal() != platform::mrOk) return;
+  OpenMove(history.CurrentMoveID());
+}
 
 void TBookoutform::Reference1Click() {
   QString reference = refLabel->text();

@@ -1,4 +1,5 @@
 #include "pos/stockcounts/QtyFormU.h"
+#include "pos/stockcounts/StockReportParts.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -22,18 +23,6 @@
 namespace {
 
 QString Figure(double v) { return QString::number(v, 'f', 2); }
-
-QList<TColumn> Cols(const QList<QPair<QString, QString>>& pCols) {
-  QList<TColumn> out;
-  for (const auto& [field, caption] : pCols) {
-    TColumn c;
-    c.FieldName = field;
-    c.Caption = caption;
-    c.Width = 90;
-    out << c;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -91,7 +80,7 @@ TQtyForm::TQtyForm(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
     return l;
   };
   tab("Qty updates", UpdatesTab, UpdatesGrid, TrackQTYQ);
-  UpdatesGrid->Columns = Cols({{"QTYOLD", "befor update"},
+  UpdatesGrid->Columns = stockcounts::GridColumns({{"QTYOLD", "befor update"},
                                {"QTY", "Changed to"},
                                {"ADDDATE", "Date &"},
                                {"ADDTIME", "Time changed"},
@@ -101,14 +90,14 @@ TQtyForm::TQtyForm(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   View1 = new QAction("View", UpdatesGrid);
   UpdatesGrid->addAction(View1);
   tab("Deleted invoices", DeletedInvoicesTab, DelInvGrid, DelInvQ);
-  DelInvGrid->Columns = Cols({{"REPLACEQTY", "ReplaceQTY"},   {"QUANTITY", "Quantity"},     {"CREDITNOTE", "CreditNote"},
+  DelInvGrid->Columns = stockcounts::GridColumns({{"REPLACEQTY", "ReplaceQTY"},   {"QUANTITY", "Quantity"},     {"CREDITNOTE", "CreditNote"},
                               {"DDATE", "DDate"},             {"DTIME", "DTime"},           {"POSTDATE", "PostDate"},
                               {"DATERECEIVED", "DateReceived"}, {"INVOICENO", "InvoiceNo"}, {"LINKTOINVNO", "LinkToInvNo"},
                               {"COSTPRICE", "CostPrice"},     {"VAT", "Vat"},               {"TOTAL", "Total"},
                               {"BONUS", "Bonus"},             {"CREDITQTY", "CreditQTY"},   {"FIRSTNAME", "FirstName"},
                               {"LASTNAME", "LastName"},       {"PRODUCTNAME", "ProductName"}});
   QVBoxLayout* deleted = tab("Deleted products", DeletedProductsTab, DelProductGrid, DelProductQ);
-  DelProductGrid->Columns = Cols({{"DDATE", "DDate"},          {"DTIME", "DTime"},       {"PRODUCTNAME", "ProductName"},
+  DelProductGrid->Columns = stockcounts::GridColumns({{"DDATE", "DDate"},          {"DTIME", "DTime"},       {"PRODUCTNAME", "ProductName"},
                                   {"CATEGORIE", "Categorie"},  {"RETAILPRICE", "RetailPrice"},
                                   {"COSTPRICE", "CostPrice"},  {"QUANTITY", "Quantity"}, {"VATINC", "VatInc"},
                                   {"MAXDISCOUNT", "MaxDiscount"}, {"MINMARKUP", "MinMarkup"}, {"UNIT", "Unit"},

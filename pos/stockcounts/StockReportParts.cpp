@@ -23,4 +23,16 @@ QString RolePrinter(const QString& pRole) {
   return {};
 }
 
+QList<TColumn> GridColumns(const QList<QPair<QString, QString>>& pFieldsAndCaptions, int pWidth) {
+  QList<TColumn> out;
+  for (const auto& [field, caption] : pFieldsAndCaptions) {
+    TColumn c;
+    c.FieldName = field;
+    c.Caption = caption;
+    c.Width = pWidth;
+    out << c;
+  }
+  return out;
+}
+
 }  // namespace stockcounts

@@ -27,6 +27,7 @@
 #include "pos/stockcounts/StockReportParts.h"
 #include "pos/stockcounts/StockSheetReport.h"
 #include "pos/stockcounts/StockTakeU.h"
+#include "pos/stockcounts/StockOU.h"
 #include "pos/stockcounts/StockTakeViewU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -324,8 +325,16 @@ void TfrmStockTake::PrintStockSheets1Click() {
     platform::ShowMessage("List of items can not be longer than 1500");
     return;
   }
-  // The stock sheet options form lays the count sheet out; it comes with the sheet layouts.
-  TMainForm::ScreenNotAvailable("Stock sheet options");
+  TStockOForm options(this);
+  options.AllowShowQTY = !CountOnly;
+  for (int r = 0; r < FDQuery1->Count(); ++r) options.fDbGrid << FDQuery1->Value(r, "PRODUCTNAME").toString();
+  options.Prod_Load_flag = true;
+  options.doAutoClose = CountOnly;
+  options.cbCascadeColumns->setChecked(cbShowCascading->isChecked());
+  options.OrderGroup->setCurrentIndex(fOrderBy == QLatin1String(stockcounts::kOrderProductName)
+                                          ? stockcounts::kSortProduct
+                                          : stockcounts::kSortCategory);
+  options.ShowModal();
 }
 
 void TfrmStockTake::Print1Click() {

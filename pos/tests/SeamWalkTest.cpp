@@ -97,7 +97,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Product of the day",       // B, sales analysis
     "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
-    "inventory: Stock sheet options",      // B, stock counts and transfers
     "inventory: Stock sold",               // B, sales analysis
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Supplier Invoices",        // B, purchasing and manufacturing

@@ -12,6 +12,7 @@
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
+#include "pos/stockcounts/StockOU.h"
 #include "pos/catalogue/InventorySuppliers.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
@@ -288,7 +289,13 @@ TEST_F(InventorySuppliersTest, PrintingTakesAtMost1500Rows) {
   Products(100, 1497);
   Commit();
   TViewPForm& f = Shown();
-  Dialogs->ExpectMessage(NotAvailable("Stock sheet options"));
+  // The listed products go to the stock sheet options, to be previewed at once.
+  Dialogs->ExpectModal("TStockOForm", [](platform::Form& form) {
+    auto& options = static_cast<TStockOForm&>(form);
+    EXPECT_TRUE(options.Prod_Load_flag);
+    EXPECT_EQ(options.fDbGrid.size(), 1500);
+    return int(platform::mrCancel);
+  });
   f.Print2Click();
   Products(5000, 1);
   Commit();

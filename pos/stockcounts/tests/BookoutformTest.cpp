@@ -164,8 +164,8 @@ TEST_F(BookoutformTest, AddNeedsAnOpenMoveAndOpensTheFinderInBookOutMode) {
   EXPECT_EQ(dialogs->Pending(), 0u);
   EXPECT_TRUE(bookOut);
   EXPECT_EQ(f->Edit2->text(), "$28.00") << "the totals again";
-  // The history and the locations are screens of their own.
-  dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Move History"));
+  // The history is a screen of its own; cancelled, the move stays as it was.
+  dialogs->ExpectModal("TBookoutOpenForm", [](platform::Form&) { return int(platform::mrCancel); });
   f->SearchButton->click();
 }
 

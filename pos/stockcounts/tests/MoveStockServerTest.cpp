@@ -1,11 +1,16 @@
 // A transfer line and its stock effect through a Firebird server of the test's own: a server that goes away
 // before the unit commits leaves neither the line nor the stock change, and the posting run again books
-// both once; a till selling the product meanwhile keeps its sale.
+// both once; a till selling the product meanwhile keeps its sale; the move history and the stock sheet
+// options say so when the server is gone and print once it is back.
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QListWidget>
 
 #include "pos/core/WriteUnit.h"
+#include "pos/stockcounts/BookOutOpenU.h"
 #include "pos/stockcounts/BookoutformU.h"
+#include "pos/stockcounts/StockOU.h"
 #include "pos/stockservices/tests/StockFixture.h"
+#include "testsupport/ScriptedDialogs.h"
 
 namespace {
 
@@ -71,6 +76,26 @@ TEST_F(MoveStockServerTest, ATillSellingTheProductMeanwhileKeepsItsSale) {
   EXPECT_DOUBLE_EQ(Committed("select QUANTITY from PRODUCT where PRODUCTID = 1").toDouble(), 6);
   EXPECT_EQ(Committed("select cast(QTYOLD as integer) || ' ' || cast(QTY as integer) from TRACKQTYUPDATE").toString(), "9 6");
   EXPECT_EQ(Committed("select count(*) from BOOKOUTITEM").toInt(), 1);
+}
+
+TEST_F(MoveStockServerTest, TheHistoryAndTheSheetOptionsSayWhenTheServerIsGoneAndPrintOnceItIsBack) {
+  testsupport::ScopedDialogs dialogs;
+  TStockOForm options;
+  QStringList printed;
+  options.Output = [&](const platform::PreparedReport& r, bool) { printed << r.Text(); };
+  options.ProdBox->addItem("Cola");
+  TBookoutOpenForm history;
+  Server->Kill();
+  dialogs->ExpectMessage("Print error: ");
+  options.PreviewClick();
+  EXPECT_TRUE(printed.isEmpty());
+  dialogs->ExpectMessage("");
+  history.LoadMoves();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  Server->Restart();
+  options.PreviewClick();
+  ASSERT_EQ(printed.size(), 1);
+  EXPECT_TRUE(printed[0].contains("Cola"));
 }
 
 }  // namespace

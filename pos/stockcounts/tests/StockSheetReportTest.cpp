@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/IniFile.h"
 #include "pos/core/DBGrid.h"
+#include "pos/stockcounts/StockOU.h"
 #include "pos/stockcounts/StockSheetReport.h"
 #include "pos/stockcounts/tests/ReportFiles.h"
 #include "pos/stockcounts/tests/SheetFixture.h"
@@ -186,7 +187,10 @@ TEST_F(StockSheetReportTest, TheCountSheetOpensUpTo1500LinesWithCostsShown) {
   Commit();
   s.LoadSheetLines();
   ASSERT_EQ(Lines().Count(), 1500);
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Stock sheet options"));
+  Dialogs->ExpectModal("TStockOForm", [](platform::Form& form) {
+    EXPECT_EQ(static_cast<TStockOForm&>(form).fDbGrid.size(), 1500);
+    return int(platform::mrCancel);
+  });
   s.PrintStockSheets1Click();
   Line({5001, 2, 2, 10, 10.0});
   Commit();

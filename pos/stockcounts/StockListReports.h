@@ -1,0 +1,46 @@
+#pragma once
+// The two plain lists of "Stock sheet options": the product list (TStockAllReport) and the supplier list
+// (TCompReport), one line a row under the company name and a print date.
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <vector>
+
+#include "platform/Report.h"
+
+namespace stockcounts {
+
+struct RListColumn {
+  const char* Heading;
+  const char* Field;  // upper case
+  double Width;       // mm
+  bool Number;        // right-aligned, two decimals
+};
+
+class TListReport {
+public:
+  TListReport(const QString& pName, const QString& pTitle, std::vector<RListColumn> pColumns, bool pLandscape);
+  platform::Report Report;
+  QString CompanyName;
+  QDateTime Printed;
+  QString PrinterName;
+  platform::PreparedReport Prepare(const std::vector<QVariantMap>& pRows);
+
+private:
+  std::vector<RListColumn> fColumns;
+};
+
+// "Products": name, supplier, category, unit, cost, retail, quantities, by weight, low-stock warning and
+// level, VAT included and least mark-up; no totals.
+class TStockAllReport : public TListReport {
+public:
+  TStockAllReport();
+};
+
+// "Suppliers": name, phone, mobile, fax, contact, web address and e-mail.
+class TCompReport : public TListReport {
+public:
+  TCompReport();
+};
+
+}  // namespace stockcounts
