@@ -60,6 +60,7 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
   ConnectBook();
   BuildEntryMenus();
   BuildMoneyTabs();
+  BuildBatchTab();
   FormCreate();
 }
 
@@ -152,6 +153,7 @@ void TPeticashTableForm::FormShow() {
   PageControl2->setTabVisible(PageControl2->indexOf(TabSheet1), false);
   fBatchEdit = false;
   PageControl2->setCurrentWidget(TabSheet7);
+  LoadSavedBatch();
   Run([this] {
     if (MainForm) MainForm->OpenPetiTables(true);
     print_Str = QStringLiteral("all_cat");
@@ -169,6 +171,14 @@ void TPeticashTableForm::FormShow() {
     Get_lock_Date();
   });
   PageControl1->setCurrentWidget(SearchPage);
+}
+
+void TPeticashTableForm::FormCloseQuery(bool& CanClose) {
+  if (!fBatchEdit) return;
+  const int answer = platform::MessageDlg("Would you like to save changes made to your Batch?",
+                                          platform::MsgType::Confirmation, platform::mbYesNoCancel);
+  if (answer == platform::mrCancel) CanClose = false;
+  else if (answer == platform::mrYes) SaveBatch();
 }
 
 void TPeticashTableForm::FormClose() {
