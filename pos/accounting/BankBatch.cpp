@@ -191,9 +191,23 @@ std::optional<int> Optional(const QJsonValue& v) {
 Currency Money(const QJsonValue& v) { return Currency::Parse(v.toString()).value_or(Currency()); }
 }  // namespace
 
+namespace {
+QString MarksPath(const QString& pPath) { return pPath + QStringLiteral(".posted"); }
+}  // namespace
+
+void MarkBatchLinePosted(const QString& pPath, int pIndex, const QDateTime& pWhen) {
+  QFile marks(MarksPath(pPath));
+  if (!marks.open(QIODevice::Append | QIODevice::Text))
+    throw platform::Exception("The batch could not be saved: " + marks.errorString());
+  marks.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  marks.write(QString("%1\t%2\n").arg(pIndex).arg(pWhen.toString(Qt::ISODateWithMs)).toUtf8());
+  marks.flush();
+}
+
 void SaveBatch(const QString& pPath, const QList<RBatchRow>& pRows) {
   if (pRows.isEmpty()) {
     QFile::remove(pPath);
+    QFile::remove(MarksPath(pPath));
     return;
   }
   QJsonArray fields, rows;
@@ -211,6 +225,8 @@ void SaveBatch(const QString& pPath, const QList<RBatchRow>& pRows) {
     throw platform::Exception("The batch could not be saved: " + file.errorString());
   file.write(QJsonDocument(QJsonObject{{"fields", fields}, {"rows", rows}}).toJson(QJsonDocument::Compact));
   if (!file.commit()) throw platform::Exception("The batch could not be saved: " + file.errorString());
+  // The rows written carry every mark.
+  QFile::remove(MarksPath(pPath));
   QFile::setPermissions(pPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -242,6 +258,16 @@ QList<RBatchRow> LoadBatch(const QString& pPath) {
     r.Notes = get("Notes").toString();
     r.PaymentPosted = QDateTime::fromString(get("PaymentPosted").toString(), Qt::ISODateWithMs);
     rows.append(r);
+  }
+  QFile marks(MarksPath(pPath));
+  if (marks.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    while (!marks.atEnd()) {
+      const QStringList mark = QString::fromUtf8(marks.readLine()).trimmed().split('\t');
+      bool ok = false;
+      const int index = mark.value(0).toInt(&ok);
+      const QDateTime when = QDateTime::fromString(mark.value(1), Qt::ISODateWithMs);
+      if (ok && index >= 0 && index < rows.size() && when.isValid()) rows[index].PaymentPosted = when;
+    }
   }
   return rows;
 }
@@ -348,9 +374,10 @@ QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const
 }
 
 int PostBatch(QList<RBatchRow>& pRows, const RBatchPosting& pTo, const std::function<void(const QString&)>& pTell,
-              const std::function<void(const QList<RBatchRow>&)>& pSave) {
+              const std::function<void(const QList<RBatchRow>&, int pIndex)>& pMarked) {
   int posted = 0;
-  for (RBatchRow& row : pRows) {
+  for (int i = 0; i < pRows.size(); ++i) {
+    RBatchRow& row = pRows[i];
     if (row.PaymentPosted.isValid()) continue;
     QString refused;
     try {
@@ -371,7 +398,7 @@ int PostBatch(QList<RBatchRow>& pRows, const RBatchPosting& pTo, const std::func
     }
     row.PaymentPosted = platform::Clock::Now();
     ++posted;
-    if (pSave) pSave(pRows);
+    if (pMarked) pMarked(pRows, i);
   }
   return posted;
 }

@@ -88,9 +88,12 @@ RBatchTotals BatchTotals(const QList<RBatchRow>& pRows);
 
 // ---- the batch file ----
 QString BatchFilePath();  // "BankBatch.json" in the user's data folder
-// Writes the rows (an empty batch removes the file).
+// Writes the rows (an empty batch removes the file) and folds in the posting marks.
 void SaveBatch(const QString& pPath, const QList<RBatchRow>& pRows);
-// The saved rows; an unreadable or missing file gives none.
+// Notes that line pIndex of the saved batch is posted: one short line appended beside the batch file, so
+// that marking each line of a long run costs the same however long the batch is.
+void MarkBatchLinePosted(const QString& pPath, int pIndex, const QDateTime& pWhen);
+// The saved rows with their posting marks; an unreadable or missing file gives none.
 QList<RBatchRow> LoadBatch(const QString& pPath);
 
 // ---- posting ----
@@ -103,10 +106,10 @@ QString PostBatchGLLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBa
 QString PostBatchSupplierLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo);
 QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo);
 
-// Posts every unposted line, each as one write unit on the store connection, marking it posted and saving
-// the batch through pSave after each. pTell hears each line's failure; the run goes on with the next line.
-// Returns how many lines were posted.
+// Posts every unposted line, each as one write unit on the store connection, marking it posted and telling
+// pMarked (which keeps the mark) after each. pTell hears each line's failure; the run goes on with the next
+// line. Returns how many lines were posted.
 int PostBatch(QList<RBatchRow>& pRows, const RBatchPosting& pTo, const std::function<void(const QString&)>& pTell,
-              const std::function<void(const QList<RBatchRow>&)>& pSave);
+              const std::function<void(const QList<RBatchRow>&, int pIndex)>& pMarked);
 
 }  // namespace accounting

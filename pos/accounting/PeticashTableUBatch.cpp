@@ -349,10 +349,19 @@ void TPeticashTableForm::AdvGlowButton17Click() {
     return;
   {
     platform::WaitCursor wait;
+    // The batch as it stands is on file first, so that each line's mark is all a crash could lose.
+    SaveBatch();
     PostBatch(BatchRows, {dbBankBox2->currentData().toInt(), MainForm->The_UserID},
               [](const QString& m) { platform::ShowMessage(m); },
-              [this](const QList<RBatchRow>&) { SaveBatch(); });
+              [this](const QList<RBatchRow>& rows, int i) {
+                try {
+                  MarkBatchLinePosted(BatchFile, i, rows[i].PaymentPosted);
+                } catch (const platform::Exception& e) {
+                  platform::ShowMessage(e.Message());
+                }
+              });
   }
+  SaveBatch();
   ShowBatch();
   platform::ShowMessage("Your batch run is complete");
   AdvGlowButton18Click();

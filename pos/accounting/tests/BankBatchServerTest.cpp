@@ -67,7 +67,7 @@ TEST_F(BankBatchServerTest, AServerLostMidBatchPostsNoLineTwiceWhenTheBatchRunsA
   QList<RBatchRow> rows{Line({2026, 3, 5}, "10", "Batch March"), Line({2026, 4, 2}, "20", "Batch April"),
                         Line({2026, 4, 3}, "30", "Batch April too")};
   QList<RBatchRow> saved;
-  const auto save = [&](const QList<RBatchRow>& r) { saved = r; };
+  const auto save = [&](const QList<RBatchRow>& r, int) { saved = r; };
   QStringList told;
   {
     // Another till holds April's balance; the server dies while the April line waits on it.

@@ -80,7 +80,9 @@ TEST_F(BankBatchTabTest, ALineTypedInTheGridIsFilledSavedAndPostedOnceWithItsRig
   EXPECT_EQ(f->BatchRows[0].VAT, Currency::FromString(u"3")) << "bank charges carry VAT";
   EXPECT_EQ(LoadBatch(BatchFilePath()), f->BatchRows) << "each line typed is saved at once";
   EXPECT_EQ(f->edtPayment->text(), "23.00");
-  testsupport::Screenshot(*f, "bank-batch");
+  testsupport::ShowOnEveryDisplay(*f, QSize(1024, 768), "bank-batch");
+  f->show();
+  QCoreApplication::processEvents();
 
   const int before = Scalar("select count(*) from TRANSACT").toInt();
   {

@@ -152,7 +152,8 @@ TEST_F(BankBatchTest, ASecondRunOfTheSavedBatchPostsNothing) {
   const QString path = dir.filePath("BankBatch.json");
   QList<RBatchRow> rows{Line(kBatchLedger, "-1", kBankChargesAccount, "0", "20"),
                         Line(kBatchSupplier, "Supl601", kSuppliersAccount, "0", "60")};
-  const auto save = [&](const QList<RBatchRow>& r) { SaveBatch(path, r); };
+  SaveBatch(path, rows);
+  const auto save = [&](const QList<RBatchRow>& r, int i) { MarkBatchLinePosted(path, i, r[i].PaymentPosted); };
   EXPECT_EQ(PostBatch(rows, {2, backoffice::kHolder}, {}, save), 2);
   const int transacts = Count("TRANSACT");
   // What a restart reads back carries the marks.
@@ -161,6 +162,10 @@ TEST_F(BankBatchTest, ASecondRunOfTheSavedBatchPostsNothing) {
   EXPECT_EQ(PostBatch(again, {2, backoffice::kHolder}, {}, save), 0);
   EXPECT_EQ(Count("TRANSACT"), transacts);
   EXPECT_EQ(Balance(2), "-80.00");
+  // Saved whole, the marks are in the rows themselves.
+  SaveBatch(path, again);
+  EXPECT_FALSE(QFile::exists(path + ".posted"));
+  EXPECT_EQ(LoadBatch(path), rows);
 }
 
 TEST_F(BankBatchTest, ALineThatFailsHalfWayWritesNothingAndStaysUnmarked) {
