@@ -44,30 +44,27 @@ struct Store {
     const accounting::RImportTemplate layout{"Standard Bank", accounting::ReadyMadeLayout(accounting::kStandardBank)};
     QList<accounting::RBatchRow> rows;
     accounting::ImportStatementFile(statement, layout, rows, QLocale::c(), platform::Clock::Now());
-    if (rows.size() != kLines) std::abort();
+    if (rows.size() != kLines) { std::fprintf(stderr, "rows %d\n", int(rows.size())); std::abort(); }
     accounting::SaveBatch(batch, rows);
     const int posted = accounting::PostBatch(
-        rows, {2, 1}, [](const QString&) { std::abort(); },
+        rows, {2, 1}, [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); std::abort(); },
         [this](const QList<accounting::RBatchRow>& r, int i) {
           accounting::MarkBatchLinePosted(batch, i, r[i].PaymentPosted);
         });
     accounting::SaveBatch(batch, rows);
     if (db->MainTransaction.Active()) db->MainTransaction.Commit();
-    if (posted != kLines) std::abort();
+    if (posted != kLines) { std::fprintf(stderr, "posted %d\n", posted); std::abort(); }
   }
 
   void PlainInserts() {
     const QSqlDatabase sql = db->QueltoDBConnection.Db();
-    QSqlQuery insert(sql);
-    insert.prepare("insert into TRANSACT (TRANSACTID, T_DATE, AMOUNT, VAT, PAYMENT, METHODID, EXPENSECATID, ACCID, "
-                   "DESCRIPTION, USERID, CASHUP) values (?, ?, ?, 0, 'credit', 14, 33, 2, ?, 1, 'no')");
     for (int i = 0; i < kLines; ++i) {
       db->MainTransaction.StartTransaction();
-      insert.addBindValue(++nextFloorID);
-      insert.addBindValue(QDate(2023, 1, 1 + i % 28));
-      insert.addBindValue(QString::number(10 + i % 90) + ".50");
-      insert.addBindValue(QString("CARD PURCHASE %1").arg(i));
-      if (!insert.exec()) std::abort();
+      ExecSql(sql,
+              "insert into TRANSACT (TRANSACTID, T_DATE, AMOUNT, VAT, PAYMENT, METHODID, EXPENSECATID, ACCID, "
+              "DESCRIPTION, USERID, CASHUP) values (?, ?, ?, 0, 'credit', 14, 33, 2, ?, 1, 'no')",
+              {++nextFloorID, QDate(2023, 1, 1 + i % 28), QString::number(10 + i % 90) + ".50",
+               QString("CARD PURCHASE %1").arg(i)});
       db->MainTransaction.Commit();
     }
   }

@@ -32,16 +32,7 @@ protected:
     BookTest::TearDown();
     Server.reset();
   }
-  QString OnServer(const QString& sql) {
-    auto reader = testsupport::OpenTill(Server->ServerPath(DbPath));
-    reader->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(reader->QueltoDBConnection.Db(), sql);
-    const QString text = q.next() ? q.value(0).toString() : QString();
-    q.finish();
-    reader->MainTransaction.Commit();
-    reader->QueltoDBConnection.Close();
-    return text;
-  }
+  QString OnServer(const QString& sql) { return booktest::ReadOnServer(Server->ServerPath(DbPath), sql); }
   // The batch's cash-book rows and bank 2's March and April balances.
   QString Stored() {
     return OnServer("select (select count(*) from TRANSACT where DESCRIPTION starting 'Batch ') || '|' || "
