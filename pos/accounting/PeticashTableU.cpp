@@ -66,6 +66,8 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
 
 TPeticashTableForm::~TPeticashTableForm() {
   for (TDBGrid* grid : {DBGrid1, dbgBank, DBGrid2, dbgCash, DBGrid3}) grid->SetDataSet(nullptr);
+  // A batch cell still in edit is not handed to a batch that is already gone.
+  DBGrid4->itemDelegate()->blockSignals(true);
 }
 
 QWidget* TPeticashTableForm::AddPage(QTabWidget* pPages, const char* pName, const char* pCaption) {
