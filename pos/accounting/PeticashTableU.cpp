@@ -60,11 +60,14 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
   ConnectBook();
   BuildEntryMenus();
   BuildMoneyTabs();
+  BuildBatchTab();
   FormCreate();
 }
 
 TPeticashTableForm::~TPeticashTableForm() {
   for (TDBGrid* grid : {DBGrid1, dbgBank, DBGrid2, dbgCash, DBGrid3}) grid->SetDataSet(nullptr);
+  // A batch cell still in edit is not handed to a batch that is already gone.
+  DBGrid4->itemDelegate()->blockSignals(true);
 }
 
 QWidget* TPeticashTableForm::AddPage(QTabWidget* pPages, const char* pName, const char* pCaption) {
@@ -152,6 +155,7 @@ void TPeticashTableForm::FormShow() {
   PageControl2->setTabVisible(PageControl2->indexOf(TabSheet1), false);
   fBatchEdit = false;
   PageControl2->setCurrentWidget(TabSheet7);
+  LoadSavedBatch();
   Run([this] {
     if (MainForm) MainForm->OpenPetiTables(true);
     print_Str = QStringLiteral("all_cat");
@@ -169,6 +173,14 @@ void TPeticashTableForm::FormShow() {
     Get_lock_Date();
   });
   PageControl1->setCurrentWidget(SearchPage);
+}
+
+void TPeticashTableForm::FormCloseQuery(bool& CanClose) {
+  if (!fBatchEdit) return;
+  const int answer = platform::MessageDlg("Would you like to save changes made to your Batch?",
+                                          platform::MsgType::Confirmation, platform::mbYesNoCancel);
+  if (answer == platform::mrCancel) CanClose = false;
+  else if (answer == platform::mrYes) SaveBatch();
 }
 
 void TPeticashTableForm::FormClose() {

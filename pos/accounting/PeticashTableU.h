@@ -24,6 +24,8 @@
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
+#include "pos/accounting/AccountServices.h"
+#include "pos/accounting/BankBatch.h"
 #include "pos/accounting/BookViews.h"
 #include "pos/accounting/MoneyAccounts.h"
 #include "pos/core/DBGrid.h"
@@ -250,6 +252,42 @@ public:
   QVariant frxUserPettyGetValue(const QString& pName);
   QVariant frxUserDataSet1GetValue(const QString& pName);
 
+  // ---- the Batch Processing tab (PeticashTableUBatch.cpp) ----
+  // The bank account the batch posts to, the totals, the batch grid with its commands, and the batch itself
+  // with the lists its drop-downs offer.
+  QComboBox* dbBankBox2;
+  QLineEdit *edtOpen, *edtReceived, *edtPayment, *edtClose;
+  QTableWidget* DBGrid4;
+  TAdvGlowButton *AdvGlowButton15, *AdvGlowButton14, *AdvGlowButton13, *AdvGlowButton19, *AdvGlowButton20,
+      *AdvGlowButton21, *AdvGlowButton12, *AdvGlowButton16, *AdvGlowButton17, *AdvGlowButton18;
+  QList<accounting::RBatchRow> BatchRows;
+  QList<accounting::RBatchOrigin> BatchOrigins;
+  QList<accounting::RLedgerAccount> BatchAccounts;
+  // Where the batch is kept between runs.
+  QString BatchFile;
+  void BuildBatchTab();
+  void CreateBatchTable();
+  void LoadBatchOrigins();
+  // Shows the batch's rows and recomputes the totals.
+  void ShowBatch();
+  void GetTotals();
+  bool SaveBatch();
+  // The batch file read back when the screen shows; a file that cannot be read leaves the batch empty.
+  void LoadSavedBatch();
+  // A cell typed or chosen: the row takes the value, the column's checks run and the batch is saved.
+  void SetBatchCell(int pRow, int pColumn, const QVariant& pValue);
+  void dbBankBox2Click();
+  void AdvGlowButton15Click();
+  void AdvGlowButton13Click();
+  void AdvGlowButton19Click() { SaveBatch(); }
+  void AdvGlowButton20Click();
+  void AdvGlowButton21Click();
+  void AdvGlowButton12Click();
+  void AdvGlowButton16Click();
+  // "Process the batch": every unposted line into the books of the chosen bank account.
+  void AdvGlowButton17Click();
+  void AdvGlowButton18Click();
+
   // ---- printing the book (PeticashTableUPrint.cpp) ----
   // The view on show on the expenses or the expense-detail layout: printed (true) or previewed; with
   // fSavePDF written as PDF and spreadsheet into the day's export folder instead.
@@ -263,6 +301,7 @@ public:
 
 protected:
   void FormShow() override;
+  void FormCloseQuery(bool& CanClose) override;
   void FormClose() override;
   bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
   // Tab moves no focus on this screen.

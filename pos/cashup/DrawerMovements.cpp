@@ -43,6 +43,9 @@ int AddEdit_TransAct(const QSqlDatabase& db, const RTransAct& t) {
   if (t.UpdateBank) {
     try {
       SetAcc_NameTotal(db, account, t.Payment, QStringLiteral("no"), t.Amount, QDateTime(t.Date, QTime(0, 0)));
+    } catch (const ELinkLost&) {
+      // A lost server is said as such, not as an account that refused the amount.
+      throw;
     } catch (const platform::Exception& e) {
       // A lost race with another till is run again by the caller; anything else fails the account.
       if (IsUpdateConflict(e.Message())) throw;

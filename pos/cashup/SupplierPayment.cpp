@@ -173,7 +173,7 @@ RSavedPayment WriteSupplierPayment(const QSqlDatabase& db, const RSupplierPaymen
   } else {
     RTransAct t;
     t.Amount = p.Amount;
-    t.Vat = Currency();
+    t.Vat = p.Vat;
     t.Date = p.DatePaid;
     t.Stamp = platform::Clock::Now();
     t.ExpenseCatID = p.SuppliersCatID;
@@ -183,7 +183,7 @@ RSavedPayment WriteSupplierPayment(const QSqlDatabase& db, const RSupplierPaymen
     t.Payment = p.PaymentType;
     t.CashUp = QStringLiteral("no");
     t.UpdateBank = true;
-    t.BankAcc = 1;
+    t.BankAcc = p.BankAcc;
     t.ViaPOS = false;
     t.Drawer = p.CashDrawer;
     t.TenderPayment = false;

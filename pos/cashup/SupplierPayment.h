@@ -85,6 +85,8 @@ struct RSupplierPayment {
   QString Description;      // the account transaction's text when the money does not go through the drawer
   QStringList InvoiceNos;   // the listed documents it settles
   int SuppliersCatID = -1;  // "SUPPLIERS" of type "CONTROL SUPPLIERS", -1 when missing
+  int BankAcc = 1;          // the money account when the money does not go through the drawer
+  Currency Vat;             // its VAT then
 };
 
 // Whether the money goes through the drawer: the box ticked, a cash method, or a tender payment.

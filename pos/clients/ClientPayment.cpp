@@ -92,7 +92,8 @@ RPostedPayment PostClientPayment(const QSqlDatabase& db, const RClientPaymentPos
       t.Payment = p.Direction;
       t.CashUp = QStringLiteral("no");
       t.UpdateBank = p.UpdateBank;
-      t.BankAcc = 1;
+      t.BankAcc = p.BankAcc;
+      t.Vat = p.Vat;
       t.ViaPOS = p.FromCashDrawer;
       t.Drawer = p.Drawer;
       t.TenderPayment = false;

@@ -44,6 +44,8 @@ struct RClientPaymentPosting {
   QString StoreCompany;   // the petty-cash supplier of a drawer movement
   int ExpenseCatID = -1;  // "CLIENTS" of type "CONTROL CLIENTS", for a payment outside the drawer
   double TaxRate = 15;    // VAT and taxes, for a drawer movement's VAT part
+  int BankAcc = 1;        // the money account of a payment outside the drawer
+  Currency Vat;           // the VAT of a payment outside the drawer
 };
 
 struct RPostedPayment {

@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QScreen>
+#include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
 #include "pos/accounting/PeticashTableU.h"
@@ -172,6 +173,18 @@ inline void ShowTheMonth(TPeticashTableForm& f) {
     return platform::mrOk;
   });
   f.AdvGlowButton3->click();
+}
+
+// One line of text read on a connection of its own to `pPath`, as another till sees the store.
+inline QString ReadOnServer(const QString& pPath, const QString& pSql) {
+  auto reader = testsupport::OpenTill(pPath);
+  reader->MainTransaction.StartTransaction();
+  QSqlQuery q = ExecSql(reader->QueltoDBConnection.Db(), pSql);
+  const QString text = q.next() ? q.value(0).toString() : QString();
+  q.finish();
+  reader->MainTransaction.Commit();
+  reader->QueltoDBConnection.Close();
+  return text;
 }
 
 }  // namespace booktest

@@ -33,16 +33,7 @@ protected:
     Commit();
   }
   // One line of text read on a connection of its own, as another till sees the store.
-  QString OnServer(const QString& sql) {
-    auto reader = testsupport::OpenTill(Server->ServerPath(DbPath));
-    reader->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(reader->QueltoDBConnection.Db(), sql);
-    const QString text = q.next() ? q.value(0).toString() : QString();
-    q.finish();
-    reader->MainTransaction.Commit();
-    reader->QueltoDBConnection.Close();
-    return text;
-  }
+  QString OnServer(const QString& sql) { return booktest::ReadOnServer(Server->ServerPath(DbPath), sql); }
   // What the journal left: its rows and the bank's March balance.
   QString Stored() {
     return OnServer("select (select count(*) from TRANSACT where METHODID = 17) || '|' || "
