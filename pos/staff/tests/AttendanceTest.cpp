@@ -1,15 +1,12 @@
 // The attendance point with the reader's simulator: an enrolled finger clocks its owner in, the same
 // finger later clocks them out with the minutes; an unknown finger changes nothing; a reader fault turns
 // fingerprint sign-in off. The menu's reader check names the owner. The screen fits the till's screens.
-#include <QtCore/QCoreApplication>
-#include <QtGui/QScreen>
 #include <gtest/gtest.h>
 
 #include "platform/Registry.h"
 #include "pos/devices/Fingerprint.h"
 #include "pos/staff/AttendanceU.h"
 #include "pos/staff/tests/ClockFixture.h"
-#include "testsupport/LayoutCheck.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/ScriptedDialogs.h"
 
@@ -82,18 +79,6 @@ TEST_F(AttendanceTest, TheReaderCheckNamesTheOwnerOrNoMatch) {
   EXPECT_EQ(Rows(), QStringList({"21  -", "22  -"}));
 }
 
-TEST_F(AttendanceTest, FitsTheTillScreens) {
-  for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)}) {
-    SCOPED_TRACE(size.width());
-    TfrmAttendance f;
-    QScreen* screen = testsupport::TillScreen(size);
-    ASSERT_NE(screen, nullptr);
-    f.setScreen(screen);
-    f.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(testsupport::CheckFits(f), QStringList());
-    if (size == QSize(1024, 768)) testsupport::Screenshot(f, "attendance");
-  }
-}
+TEST_F(AttendanceTest, FitsTheTillScreens) { CheckOnTillScreens<TfrmAttendance>("attendance"); }
 
 }  // namespace

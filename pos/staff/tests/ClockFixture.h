@@ -1,12 +1,15 @@
 #pragma once
 // A store with three workers and their clock rows, for the clock-out tests: each row is read back as
 // "user in out minutes auto", so a table of cases says what was closed, when, and with what minutes.
+#include <QtCore/QCoreApplication>
+#include <QtGui/QScreen>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "testsupport/LayoutCheck.h"
 #include "testsupport/StoreDb.h"
 
 namespace clocktest {
@@ -65,5 +68,23 @@ protected:
     return out;
   }
 };
+
+// Shows a fresh form of type F on each of the till's screens, checks that it fits and leaves its picture
+// at 1024x768 as `shot`; `prepare` sets the form up before it shows.
+template <typename F>
+void CheckOnTillScreens(const QString& shot, void (*prepare)(F&) = nullptr) {
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)}) {
+    SCOPED_TRACE(size.width());
+    F f;
+    if (prepare) prepare(f);
+    QScreen* screen = testsupport::TillScreen(size);
+    ASSERT_NE(screen, nullptr);
+    f.setScreen(screen);
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testsupport::CheckFits(f), QStringList());
+    if (size == QSize(1024, 768)) testsupport::Screenshot(f, shot);
+  }
+}
 
 }  // namespace clocktest

@@ -1,12 +1,10 @@
 // "Clocked in status": the open shifts with name and time in, read when shown with its open-and-close
 // flag, and everyone clocked out at once; the window fits the till's screens.
 #include <QtCore/QCoreApplication>
-#include <QtGui/QScreen>
 #include <gtest/gtest.h>
 
 #include "pos/staff/ClockStatusU.h"
 #include "pos/staff/tests/ClockFixture.h"
-#include "testsupport/LayoutCheck.h"
 
 namespace {
 
@@ -44,18 +42,7 @@ TEST_F(ClockStatusTest, ListsWhoIsInAndClocksEveryoneOut) {
 }
 
 TEST_F(ClockStatusTest, FitsTheTillScreens) {
-  for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)}) {
-    SCOPED_TRACE(size.width());
-    TClockStatusForm f;
-    f.OpenAndClose = true;
-    QScreen* screen = testsupport::TillScreen(size);
-    ASSERT_NE(screen, nullptr);
-    f.setScreen(screen);
-    f.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(testsupport::CheckFits(f), QStringList());
-    if (size == QSize(1024, 768)) testsupport::Screenshot(f, "clocked-in-status");
-  }
+  CheckOnTillScreens<TClockStatusForm>("clocked-in-status", [](TClockStatusForm& f) { f.OpenAndClose = true; });
 }
 
 }  // namespace
