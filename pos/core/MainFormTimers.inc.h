@@ -41,9 +41,9 @@ public:
   virtual void CloseShiftSilently();                           // the cash-up's silent close
   virtual void SendDailyStockReports();                        // the daily stock reports
   virtual void Cloudbackup() {}                                // cloud backup of the database
-  virtual void Do_AutoClockOut(const QString& pMode) {
-    if (pMode == QLatin1String("force_autoclockout")) ClockoutAll();
-  }
+  // The automatic clock-out ("autoclockout", "force_autoclockout") on a worker of its own
+  // (pos/staff/MainUnitStaff.cpp); nothing starts while one runs.
+  virtual void Do_AutoClockOut(const QString& pMode);
   virtual void EL_EarnPoints_Processed_Failed();               // retry of failed loyalty postings
   virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
   virtual void Server_CallBackTimer() {}                       // cloud job poll

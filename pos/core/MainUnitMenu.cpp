@@ -40,6 +40,7 @@
 #include "pos/core/StartUpUnit.h"
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
+#include "pos/staff/AttendanceU.h"
 #include "pos/staff/ClockInU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -136,7 +137,7 @@ void TMainForm::BuildMainMenu() {
   item("Send FIRS", "SendFIRS1", [](TMainForm&) { TFIRSResend::Instance().SendFIRS1Click(); });
   item("Disconnect", "Disconnect1", NotYet("Disconnect"));
   subMenu("Random");
-  item("Test", "est1", NotYet("Test"));
+  item("Test", "est1", [](TMainForm&) { TestFingerprintReader(); });
   item("Random Fix", "RandomFix1", &TMainForm::RandomFix1Click);
   item("Encrypt", "RandomFix21", &TMainForm::RandomFix21Click);
   item("Decrypt", "Decrypt1", &TMainForm::Decrypt1Click);
@@ -406,7 +407,7 @@ void TMainForm::ClockIN1Click() {
 }
 
 void TMainForm::Viewall2Click() { MenuScreen(15, "Staff list", false, true); }
-void TMainForm::Attendance1Click() { ScreenNotAvailable("Attendance"); }
+void TMainForm::Attendance1Click() { ShowAttendance(); }
 
 // ---- Framing, labels, reports, settings, help ----
 

@@ -34,7 +34,9 @@
 #include "pos/promotions/SpecialSettingsU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
+#include "pos/staff/AttendanceU.h"
 #include "pos/staff/ClockInU.h"
+#include "pos/staff/ClockStatusU.h"
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/LinkFormU.h"
 #include "pos/catalogue/ViewPUnit.h"
@@ -182,7 +184,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet1, "Inventory", "QLT_IMG_2", [this] { ShowPage(TabSheet4); });
   AddButton(TabSheet1, "Accounts", "QLT_IMG_3", [this] { ShowPage(TabSheet6); });
   AddButton(TabSheet1, "The Vosk", "QLT_IMG_4", [this] { ShowPage(TabSheet7); });
-  AddButton(TabSheet1, "Attendance", "QLT_IMG_5", [this] { Plain("Attendance"); });
+  AddButton(TabSheet1, "Attendance", "QLT_IMG_5", [] { ShowAttendance(); });
   AddButton(TabSheet1, "Users", "QLT_IMG_6", [this] { ShowPage(TabSheet5); });
   AddButton(TabSheet1, "Clients", "QLT_IMG_7", [this] { ShowPage(TabSheet3); });
   AddButton(TabSheet1, "Reports", "QLT_IMG_H_8", [this] { ShowPage(TabSheet11); });
@@ -265,8 +267,12 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet5, "Staff Details", "QLT_IMG_37", [this] { Guarded(15, "Staff Details"); });
   AddButton(TabSheet5, "Clock In\\Out", "QLT_IMG_35", [this] { ShowClockInForm(this); });
   AddButton(TabSheet5, "Pay Staff", "QLT_IMG_36", [this] { Guarded(8, "Pay Staff"); });
-  AddButton(TabSheet5, "Attendance", "QLT_IMG_40", [this] { Plain("Attendance"); });
-  AddButton(TabSheet5, "Staff Clocked In", "QLT_IMG_41", [this] { Plain("Staff Clocked In"); });
+  AddButton(TabSheet5, "Attendance", "QLT_IMG_40", [] { ShowAttendance(); });
+  AddButton(TabSheet5, "Staff Clocked In", "QLT_IMG_41", [this] {
+    TClockStatusForm form(this);
+    form.OpenAndClose = true;
+    form.ShowModal();
+  });
 
   // Accounts
   AddButton(TabSheet6, "Profit and Loss", "QLT_IMG_45", [this] { Guarded(17, "Profit and Loss"); });

@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/ReOpenTableU.h"
-#include "pos/staff/StaffSelectU.h"
+#include "pos/staff/ClockOutInU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -39,13 +39,16 @@ void TPickATableForm::ChangedServedby1Click() {
   const reopen::RRow* r = CurrentRow();
   if (!r) return;
   const int id = r->OpenTableID;
-  TStaffSelectForm picker(this);
+  TClockOutInForm picker(this);
   picker.setWindowTitle("Select");
   picker.Label1->setText("Transfer to user...");
+  picker.ClockInButton->hide();
+  picker.ClockOutButton->hide();
+  picker.StaffSelectFlag = true;
   const bool picked = picker.ShowModal() == platform::mrOk;
   const int user = picker.UserID();
   const QString name = picker.UserName();
-  if (!picked || user == 0) return;
+  if (!picked || user <= 0) return;
   if (MessageDlg("Transfer invoice " + QString::number(id) + " to " + name + "?", MsgType::Confirmation,
                  platform::mbYesNo) == platform::mrNo)
     return;

@@ -14,7 +14,7 @@
 #include "pos/invoices/HeaderCorrections.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/settings/SelectDateU.h"
-#include "pos/staff/StaffSelectU.h"
+#include "pos/staff/ClockOutInU.h"
 
 using platform::Clock;
 using platform::MsgType;
@@ -257,9 +257,12 @@ void TOpenTForm::ChangeServedBy() {
     return platform::ShowMessage("Access not allowed");
   const int id = SelectedSale(false);
   if (id == 0) return;
-  TStaffSelectForm picker(this);
+  TClockOutInForm picker(this);
   picker.setWindowTitle("Select");
   picker.Label1->setText("Transfer to user...");
+  picker.ClockInButton->hide();
+  picker.ClockOutButton->hide();
+  picker.StaffSelectFlag = true;
   if (picker.ShowModal() != platform::mrOk) return;
   const int user = picker.UserID();
   const QString name = picker.UserName();

@@ -9,15 +9,11 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/sales/InPutKey3.h"
+#include "pos/staff/ClockRows.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
-
-namespace {
-
-QSqlDatabase MainDb() { return dmDBConnection->QueltoDBConnection.Db(); }
-
-}  // namespace
 
 int UserOfAccessCode(const QString& code, const QString& where, QString* firstName, bool* lockedOut) {
   if (lockedOut) *lockedOut = false;
@@ -104,40 +100,27 @@ void TClockInForm::ShowState() {
   Till_Button->setEnabled(fUserID != 0);
 }
 
-bool TClockInForm::Write(const QString& sql, const QVariantList& params) {
-  TFDTransaction& t = dmDBConnection->MainTransaction;
-  try {
-    if (!t.Active()) t.StartTransaction();
-    ExecSql(MainDb(), sql, params);
-  } catch (const platform::Exception& e) {
-    try {
-      t.Rollback();
-      t.StartTransaction();
-    } catch (const platform::Exception&) {
-    }
-    platform::ShowMessage(e.Message());
-    return false;
-  }
-  // One row, the clock-in or clock-out, commits alone.
-  if (MainForm) return MainForm->CommitWork();
-  t.Commit();
-  return true;
-}
-
 void TClockInForm::ClockIn_ButtonClick() {
   if (fUserID == 0) return;
-  // A second open row would make the next clock-out close two shifts at once.
-  if (!ClockedIN(fUserID))
-    Write("insert into CLOCKIN (USERID, CLOCKINDATE, CLOCKOUTDATE, GUID) values (?, ?, null, uuid_to_char(gen_uuid()))",
-          {fUserID, platform::Clock::Now()});
+  const QDateTime now = platform::Clock::Now();
+  try {
+    // A second open row would make the next clock-out close two shifts at once.
+    RunWriteUnit([&](const QSqlDatabase& db) { staff::OpenClockRow(db, fUserID, now); });
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The clock-in could not be saved. Please try again.\n" + e.Message());
+  }
   ShowState();
   SetModalResult(platform::mrOk);
 }
 
 void TClockInForm::ClockOut_ButtonClick() {
   if (fUserID == 0) return;
-  Write("update CLOCKIN set CLOCKOUTDATE = ? where USERID = ? and CLOCKOUTDATE is null",
-        {platform::Clock::Now(), fUserID});
+  const QDateTime now = platform::Clock::Now();
+  try {
+    RunWriteUnit([&](const QSqlDatabase& db) { staff::CloseClockRows(db, now, fUserID); });
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("The clock-out could not be saved. Please try again.\n" + e.Message());
+  }
   ShowState();
   SetModalResult(platform::mrOk);
 }

@@ -36,8 +36,6 @@ protected:
 private:
   // Shows the identified user's state and enables what fits it.
   void ShowState();
-  // Runs one write of the clock rows in the main transaction and commits it.
-  bool Write(const QString& sql, const QVariantList& params);
 
   int fUserID = 0;
   QString fFirstName;

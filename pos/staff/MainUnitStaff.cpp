@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
-#include "pos/staff/StaffReports.h"
+#include "pos/staff/AutoClockOut.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -33,12 +33,31 @@ void TMainForm::SetAccName(const QString& pName) {
   platform::ShowMessage("Acc Name could not be changed");
 }
 
+namespace {
+
+// Users clocked out automatically while they still had open sales: their sales stay theirs, the log
+// names them for the manager.
+void LogOpenSales(TMainForm* form, const staff::RAutoClockOutResult& r, const QString& pMode) {
+  if (!r.OpenSales.isEmpty())
+    form->LogError("Clocked out with open tables: " + r.OpenSales.join(", "), -1, pMode);
+}
+
+}  // namespace
+
+void TMainForm::Do_AutoClockOut(const QString& pMode) {
+  staff::StartAutoClockOut(this, pMode, platform::Clock::Now(), [this, pMode](const staff::RAutoClockOutResult& r) {
+    if (!r.Error.isEmpty()) LogError("Auto clock out: " + r.Error, -1, pMode);
+    LogOpenSales(this, r, pMode);
+  });
+}
+
 void TMainForm::ClockoutAll() {
-  const QDateTime now = platform::Clock::Now();
-  try {
-    RunWriteUnit([&](const QSqlDatabase& db) { staff::CloseClockRows(db, now, -1); });
-  } catch (const platform::Exception& e) {
-    LogError("Clock out all staff: " + e.Message(), -1, "ClockoutAll");
-    platform::ShowMessage("The staff could not be clocked out. Please try again.\n" + e.Message());
+  const QString mode = "force_autoclockout";
+  const staff::RAutoClockOutResult r = staff::RunAutoClockOutWaiting(mode, platform::Clock::Now());
+  if (!r.Error.isEmpty()) {
+    LogError("Clock out all staff: " + r.Error, -1, "ClockoutAll");
+    platform::ShowMessage("The staff could not be clocked out. Please try again.\n" + r.Error);
+    return;
   }
+  LogOpenSales(this, r, mode);
 }

@@ -9,6 +9,8 @@
 #include "pos/cashup/CashOfficeReports.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
+#include "pos/staff/ClockRows.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "pos/sales/SalePeriods.h"
@@ -208,30 +210,18 @@ bool HasOpenTables(int pUserID) {
   return ExecSql(Db(), "select first 1 1 from OPENTABLETEMP where USERID = ? and COMMENT = 'open'", {pUserID}).next();
 }
 
-int CloseClockRows(const QSqlDatabase& db, const QDateTime& pDateTime, int pUserID) {
-  if (pUserID == -1)
-    return ExecSql(db, "update CLOCKIN set CLOCKOUTDATE = ? where CLOCKOUTDATE is null", {pDateTime}).numRowsAffected();
-  return ExecSql(db, "update CLOCKIN set CLOCKOUTDATE = ? where USERID = ? and CLOCKOUTDATE is null",
-                 {pDateTime, pUserID})
-      .numRowsAffected();
-}
-
 bool ClockUserOut(const QDateTime& pDateTime, int pUserID, QString& pMessage, bool pPrompt) {
   if (HasOpenTables(pUserID)) {
     pMessage = "You still have open tables! Close these tables before clocking OUT!";
     if (pPrompt) platform::MessageDlg(pMessage, platform::MsgType::Information, platform::mbOK);
     return false;
   }
-  // One statement, whole by itself, commits alone.
-  CloseClockRows(Db(), pDateTime, pUserID);
-  if (MainForm) {
-    if (!MainForm->CommitWork()) {
-      pMessage = "The clock-out could not be saved. Please try again.";
-      if (pPrompt) platform::ShowMessage(pMessage);
-      return false;
-    }
-  } else {
-    dmDBConnection->MainTransaction.Commit();
+  try {
+    RunWriteUnit([&](const QSqlDatabase& db) { CloseClockRows(db, pDateTime, pUserID); });
+  } catch (const platform::Exception& e) {
+    pMessage = "The clock-out could not be saved. Please try again.\n" + e.Message();
+    if (pPrompt) platform::ShowMessage(pMessage);
+    return false;
   }
   pMessage = "Clocked out";
   return true;

@@ -36,11 +36,8 @@ platform::PreparedReport StaffSalesSlip(int pViewInt, const TClientDataSet& pDet
 
 // True when the user has open sales in OPENTABLETEMP.
 bool HasOpenTables(int pUserID);
-// Clocks the user out at pDateTime and commits; refuses (false, pMessage set and shown when pPrompt)
-// while the user has open sales.
+// Clocks the user out at pDateTime in one write unit (each open row closed with its minutes); refuses
+// (false, pMessage set and shown when pPrompt) while the user has open sales or when the write fails.
 bool ClockUserOut(const QDateTime& pDateTime, int pUserID, QString& pMessage, bool pPrompt);
-// The clock-out itself, in the caller's unit: the open clock rows of the user (of every user with
-// pUserID -1) closed at pDateTime; the number of rows closed.
-int CloseClockRows(const QSqlDatabase& db, const QDateTime& pDateTime, int pUserID);
 
 }  // namespace staff

@@ -47,7 +47,6 @@ using seamwalk::TWalker;
 // subsystem that will fill it. B: a screen another issue builds; C: the cloud sync jobs, or staff, time and
 // wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
 const char* const kNotAvailableAllowList[] = {
-    "main menu: Attendance",                      // C, staff, time and wages
     "main menu: Disconnect",                      // B, back-office accounting
     "main menu: Hours Worked",                    // C, staff, time and wages
     "main menu: Initial Sync",                    // C, cloud sync jobs
@@ -60,11 +59,9 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Staff list",                      // C, staff, time and wages
     "main menu: Supplier Invoices",               // B, purchasing and manufacturing (the register, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
-    "main menu: Test",                            // C, staff, time and wages
     "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
     "home screen: Access",                 // C, staff, time and wages
-    "home screen: Attendance",             // C, staff, time and wages
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Department Sales",       // B, sales analysis
     "home screen: Export POS Buttons",     // C, cloud sync jobs
@@ -76,7 +73,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Pay Staff",              // C, staff, time and wages
     "home screen: Profit and Loss",        // B, back-office accounting
-    "home screen: Staff Clocked In",       // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
@@ -371,13 +367,15 @@ TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   QStringList shown;
   for (const seamwalk::RShown& m : Dialogs->Shown) shown << m.Text;
   EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
-  EXPECT_TRUE(Dialogs->Modals.isEmpty()) << Dialogs->Modals.join("\n").toStdString();
+  // The attendance timer opens the attendance screen, and nothing else is shown.
+  ASSERT_EQ(Dialogs->Modals.size(), 1) << Dialogs->Modals.join("\n").toStdString();
+  EXPECT_TRUE(Dialogs->Modals.first().startsWith("TfrmAttendance")) << Dialogs->Modals.first().toStdString();
   EXPECT_TRUE(Walker->Unscripted.isEmpty()) << Walker->Unscripted.join("\n").toStdString();
   // One row each in the error log, written through the log's own connection.
   TFDConnection reader("seamwalk-log-reader");
   reader.Database = DbPath;
   reader.Open();
-  for (const char* seam : {"Attendance", "Automatic sync"}) {
+  for (const char* seam : {"Automatic sync"}) {
     SCOPED_TRACE(seam);
     QSqlQuery q = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERRORLOG = ?",
                           {TMainForm::ScreenNotAvailableText(seam)});

@@ -19,6 +19,7 @@
 #include "pos/core/CalculatorU.h"
 #include "pos/core/ProductNameScramble.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "pos/staff/AutoClockOut.h"
 #include "shared/InstallationSecrets.h"
 #include "shared/uEncrypt.h"
 #include "testsupport/WaitFor.h"
@@ -192,10 +193,13 @@ TEST_F(MainMenuTest, ClockingOutAllStaffClosesEveryOpenClockRowAndNoOther) {
       out << QString("%1 %2").arg(q.value(0).toInt()).arg(q.value(1).toDateTime().toString("HH:mm"));
     return out;
   };
+  // The clock-out runs on a worker of its own.
   Form->TMainForm::Do_AutoClockOut("autoclockout");
+  ASSERT_TRUE(testsupport::WaitFor([] { return !staff::AutoClockOutRunning(); }));
   Commit();
   EXPECT_EQ(clockOuts(), QStringList({"10 ", "11 12:30", "12 "}));
   Form->TMainForm::Do_AutoClockOut("force_autoclockout");
+  ASSERT_TRUE(testsupport::WaitFor([] { return !staff::AutoClockOutRunning(); }));
   Commit();
   EXPECT_EQ(clockOuts(), QStringList({"10 22:15", "11 12:30", "12 22:15"}));
   platform::Clock::Reset();
@@ -324,15 +328,15 @@ TEST_F(MainMenuTest, ResetGENsRealignsTheGeneratorsWithoutAWord) {
   EXPECT_EQ(Scalar("select gen_id(GEN_PRODUCT_PRODUCTID, 0) from rdb$database").toLongLong(), 500);
 }
 
-TEST_F(MainMenuTest, ScreensOfLaterVersionsSayTheyAreNotAvailable) {
+TEST_F(MainMenuTest, AttendanceOpensTheAttendanceScreen) {
   Form->The_UserID = kNobody;
-  for (const auto& [action, screen] : {std::pair{"Attendance1", "Attendance"}}) {
-    SCOPED_TRACE(action);
-    testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable(screen));
-    Trigger(action);
-    EXPECT_EQ(Form->The_UserID, kNobody);
-  }
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("TfrmAttendance", [](platform::Form& f) {
+    EXPECT_EQ(f.windowTitle(), "Attendance");
+    return platform::mrCancel;
+  });
+  Trigger("Attendance1");
+  EXPECT_EQ(Form->The_UserID, kNobody);
 }
 
 // ---- the data repair ----

@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "pos/documents/ReOpenTableU.h"
 #include "pos/entry/tests/EntryFixture.h"
-#include "pos/staff/StaffSelectU.h"
+#include "pos/staff/ClockOutInU.h"
 #include "pos/tender/TenderModel.h"
 #include "pos/tender/TenderServices.h"
 #include "pos/sales/KeyboardU.h"
@@ -552,8 +552,8 @@ TEST_F(ReopenListTest, PatronsAndServedByAreStoredOnlyForAUserWithTheRight) {
   ExpectKeyboard(" 6 ");
   List->ChangePatrons1Click();
   EXPECT_EQ(Count("select PATRON from OPENTABLETEMP where OPENTABLEID = ?", {id}), 6);
-  Dialogs->ExpectModal("TStaffSelectForm", [](platform::Form& f) {
-    EXPECT_TRUE(static_cast<TStaffSelectForm&>(f).SelectUser(kPat));
+  Dialogs->ExpectModal("TClockOutInForm", [](platform::Form& f) {
+    EXPECT_TRUE(static_cast<TClockOutInForm&>(f).SelectUser(kPat));
     return mrOk;
   });
   Dialogs->ExpectMessage("Transfer invoice " + QString::number(id) + " to Pat L?", mrYes);

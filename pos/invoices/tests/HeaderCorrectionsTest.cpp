@@ -6,7 +6,7 @@
 
 #include "pos/invoices/HeaderCorrections.h"
 #include "pos/invoices/tests/CorrectionFixture.h"
-#include "pos/staff/StaffSelectU.h"
+#include "pos/staff/ClockOutInU.h"
 
 namespace {
 
@@ -126,9 +126,12 @@ const RHeaderCase kHeaderCases[] = {
      std::nullopt},
     {"ChangeServedBy", 201, "ChangeServedBy1",
      [](ScriptedDialogs& d) {
-       d.ExpectModal("TStaffSelectForm", [](platform::Form& f) {
-         auto& picker = static_cast<TStaffSelectForm&>(f);
+       d.ExpectModal("TClockOutInForm", [](platform::Form& f) {
+         auto& picker = static_cast<TClockOutInForm&>(f);
          EXPECT_EQ(picker.Label1->text(), "Transfer to user...");
+         EXPECT_EQ(picker.windowTitle(), "Select");
+         EXPECT_TRUE(picker.StaffSelectFlag);
+         EXPECT_TRUE(picker.ClockInButton->isHidden() && picker.ClockOutButton->isHidden());
          EXPECT_TRUE(picker.SelectUser(kBen));
          return int(platform::mrOk);
        });
