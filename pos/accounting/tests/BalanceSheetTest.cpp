@@ -240,6 +240,10 @@ TEST_F(BalanceSheetTest, CalculateFillsTheTab) {
   for (const QSize& size : testsupport::TillDisplays()) {
     SCOPED_TRACE(testsupport::SizeName(size).toStdString());
     ASSERT_TRUE(booktest::ShowOnDisplay(form, size));
+    // Showing the screen puts the boxes on the financial year end; the sheet is for the fixture's month.
+    form.cbMonth->setCurrentIndex(kMonth - 1);
+    form.YearEdit->setValue(kYear);
+    form.Button5->click();
     form.PageControl2->setCurrentWidget(form.TabSheet2);
     QCoreApplication::processEvents();
     EXPECT_TRUE(testsupport::Fits(form));

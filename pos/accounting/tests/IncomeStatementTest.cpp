@@ -3,8 +3,17 @@
 // category names, GP % without sales, and the VAT rows.
 #include <gtest/gtest.h>
 
+#include <QtCore/QFileInfo>
+
+#include "platform/Spreadsheet.h"
 #include "pos/accounting/IncomeModel.h"
+#include "pos/accounting/IncomeOptionU.h"
+#include "pos/accounting/IncomeU.h"
+#include "pos/accounting/QIncomeU.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "testsupport/LayoutCheck.h"
+#include "testsupport/ScriptedDialogs.h"
+#include "testsupport/TestEnv.h"
 
 namespace {
 
@@ -157,6 +166,54 @@ TEST_F(IncomeStatementTest, VatRowsWhenShown) {
                      {1, 19, "18.00"}, {1, 20, "138.00"}, {1, 25, "34.50"}, {1, 26, "42.00"}, {1, 27, "-7.50"},
                      {13, 4, "34.50"}, {13, 5, "264.50"}, {13, 9, "39.00"}, {13, 19, "18.00"}, {13, 20, "1,138.00"},
                  });
+}
+
+TEST_F(IncomeStatementTest, TheScreenShowsTheStoredYearAndExportsIt) {
+  Form->Write_FinYear(2026);
+  Form->Write_FinMonth(3);
+  TIncomeStatmentForm f;
+  testsupport::ShowOnEveryDisplay(f, QSize(1000, 700), "profit-and-loss");
+  EXPECT_EQ(f.windowTitle(), "Cash flow profit and loss");
+  EXPECT_EQ(f.Panel1->text(), " 2026 Cash flow profit and loss");
+  EXPECT_EQ(f.TheEndFinYear, 2027);
+  EXPECT_EQ(f.IncomeGrid->item(0, 1)->text(), "Mar 26");
+  EXPECT_EQ(f.IncomeGrid->item(17, 1)->text(), "120.00");
+  // The options store the first month; the year goes back to the settings as the screen closes.
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TIncomeOptionForm", [](platform::Form& w) {
+      auto& options = dynamic_cast<TIncomeOptionForm&>(w);
+      EXPECT_EQ(options.MonthComboBox->currentIndex(), 2);
+      options.MonthComboBox->setCurrentIndex(0);
+      options.BitBtn1Click();
+      return platform::mrOk;
+    });
+    f.Options2->trigger();
+  }
+  EXPECT_EQ(Form->Read_FinMonth(), 1);
+  EXPECT_EQ(f.IncomeGrid->item(0, 1)->text(), "Jan 26");
+  EXPECT_EQ(f.IncomeGrid->item(17, 3)->text(), "120.00");
+  f.PrintIncomeStatement(true, true);
+  const QString folder = QFileInfo(Form->ExportAccountingFiles("x", false)).path();
+  ASSERT_EQ(f.SavedFiles, QStringList({folder + "/IncomeStatment.pdf", folder + "/IncomeStatment.xls"}));
+  const QString pdf = testsupport::PdfText(f.SavedFiles[0]);
+  for (const char* text : {"2026 Cash flow profit and loss", "Description", "Mar 26", "TOTALS", "GROSS PROFIT",
+                           "- cleaning", "1,120.00"})
+    EXPECT_TRUE(pdf.contains(text)) << text;
+  EXPECT_EQ(platform::LoadSpreadsheet(f.SavedFiles[1]).value(17).value(0), " - cleaning");
+  EXPECT_EQ(platform::LoadSpreadsheet(f.SavedFiles[1]).value(17).value(3), "120.00");
+  f.YearEdit->setValue(2030);
+  f.close();
+  EXPECT_EQ(Form->Read_FinYear(), 2030);
+}
+
+TEST_F(IncomeStatementTest, ASecondPrintStartsAgainAtTheFirstRow) {
+  const RIncomeStatement s = accounting::BuildIncomeStatement(Sql(), 2026, 3, false);
+  accounting::TIncomeReport report;
+  const QString first = report.Prepare(s, "Shop", "1/1/26").Text();
+  EXPECT_TRUE(first.contains("Sales Revenue"));
+  EXPECT_TRUE(first.contains("NETT Profit"));
+  EXPECT_EQ(report.Prepare(s, "Shop", "1/1/26").Text(), first);
 }
 
 }  // namespace
