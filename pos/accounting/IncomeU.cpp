@@ -1,6 +1,7 @@
 #include "pos/accounting/IncomeU.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
 
@@ -12,6 +13,9 @@
 #include "pos/accounting/IncomeOptionU.h"
 #include "pos/accounting/MoneyReports.h"
 #include "pos/accounting/QIncomeU.h"
+#include "pos/cashup/CashOffice.h"
+#include "pos/core/CalculatorU.h"
+#include "pos/invoices/OpenTU.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 
@@ -36,6 +40,10 @@ TIncomeStatmentForm::TIncomeStatmentForm(QWidget* owner) : Form(owner) {
   ShowVAT1 = item(options, "Show VAT", "ShowVAT1", &TIncomeStatmentForm::ShowVAT1Click);
   ShowVAT1->setCheckable(true);
   Options2 = item(options, "Edit...", "Options2", &TIncomeStatmentForm::Options2Click);
+  QMenu* view = MainMenu->addMenu("View");
+  Transactions1 = item(view, "Invoices", "Transactions1", &TIncomeStatmentForm::Transactions1Click);
+  Graphs1 = item(view, "Graphs", "Graphs1", &TIncomeStatmentForm::Graphs1Click);
+  Calculator1 = item(view, "Calculator", "Calculator1", &TIncomeStatmentForm::Calculator1Click);
   QMenu* help = MainMenu->addMenu("Help");
   help->menuAction()->setVisible(false);
   Description1 = item(help, "Description", "Description1", &TIncomeStatmentForm::Description1Click);
@@ -175,6 +183,27 @@ void TIncomeStatmentForm::PrintIncomeStatement(bool pPrintNow, bool pSaveToFile)
     platform::MessageDlg("The profit and loss statement was not printed:\n" + QString::fromLocal8Bit(e.what()),
                          platform::MsgType::Error, platform::mbOK);
   }
+}
+
+void TIncomeStatmentForm::Transactions1Click() { invoices::OpenInvoiceBrowser(this); }
+
+void TIncomeStatmentForm::Graphs1Click() {
+  if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return;
+  try {
+    cashoffice::ShowGraphForm();
+  } catch (const std::exception&) {
+    // A failure of the graph stays with the graph.
+  }
+}
+
+void TIncomeStatmentForm::Calculator1Click() { TheCalculator().ShowModal(); }
+
+void TIncomeStatmentForm::keyPressEvent(QKeyEvent* pEvent) {
+  if (pEvent->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  Form::keyPressEvent(pEvent);
 }
 
 namespace accounting {

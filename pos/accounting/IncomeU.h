@@ -21,6 +21,8 @@ public:
 
   QMenuBar* MainMenu;
   QAction *Refresh1, *ShowVAT1, *Options2, *Preview1, *Print1, *Description1, *Close1;
+  // View: the invoice browser on today (right 9), the graphs (right 39), the calculator.
+  QAction *Transactions1, *Graphs1, *Calculator1;
   TAdvGlowButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton16;  // "Refresh", "Print", description
   QSpinBox* YearEdit;
   QLabel* Panel1;
@@ -41,12 +43,16 @@ public:
   void ShowVAT1Click();
   void Options2Click();
   void Description1Click();
+  void Transactions1Click();
+  void Graphs1Click();
+  void Calculator1Click();
   // The first month of the financial year as stored, 1 when none is.
   static int FirstMonth();
 
 protected:
   void FormShow() override;
   void FormClose() override;
+  void keyPressEvent(QKeyEvent* pEvent) override;
 };
 
 namespace accounting {
