@@ -108,8 +108,9 @@ void TIncomeStatmentForm::FormClose() {
 }
 
 void TIncomeStatmentForm::BuildIncomeStatement(int pFirstMonth) {
-  if (MainForm) MainForm->RefreshAllTables();
   try {
+    // Work other screens left in the main transaction is committed first; a lost server stops here too.
+    if (MainForm) MainForm->RefreshAllTables();
     const platform::WaitCursor busy;
     Statement = accounting::BuildIncomeStatement(dmDBConnection->QueltoDBConnection.Db(), YearEdit->value(),
                                                  pFirstMonth, ShowVAT1->isChecked());
