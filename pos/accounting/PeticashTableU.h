@@ -25,6 +25,7 @@
 #include "platform/Currency.h"
 #include "platform/Form.h"
 #include "pos/accounting/AccountServices.h"
+#include "pos/accounting/BalanceSheet.h"
 #include "pos/accounting/BankBatch.h"
 #include "pos/accounting/BookViews.h"
 #include "pos/accounting/MoneyAccounts.h"
@@ -224,6 +225,15 @@ public:
   int fPrintRow = 2;
   // Menu items: Ledger > Bank > "Rename"; Reports > "System transactions" > "Preview"/"Print", "Balance Sheet".
   QAction *Rename1, *Preview1, *Print1, *BalanceSheet1;
+  // ---- the balance sheet's calculation (PeticashTableUBalance.cpp) ----
+  // "Calculate"; the last calculation's lines, kept until the next one.
+  TAdvGlowButton* Button5;
+  QList<accounting::RBalanceSheet> gBalanceSheet;
+  void Button5Click() { CalculateBalanceSheet(); }
+  // Works the sheet out for the month and year boxes and shows it; a failed read is told and the grid keeps
+  // what it showed.
+  void CalculateBalanceSheet();
+  void ShowBalanceSheet(const QString& pThisYearTitle, const QString& pPreviousYearTitle);
   void BuildMoneyTabs();
   // Sets the month and year boxes to the financial year end.
   void SetBalanceSheetMonth();

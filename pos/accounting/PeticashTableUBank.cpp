@@ -180,8 +180,11 @@ void TPeticashTableForm::BuildMoneyTabs() {
     YearEdit->setValue(platform::Clock::Date().year());
     AdvGlowButton2 = AddButton(TabSheet2, "AdvGlowButton2", "Print", "Print", &TPeticashTableForm::AdvGlowButton2Click);
     AdvGlowButton2->setMinimumSize(110, 34);
+    Button5 = AddButton(TabSheet2, "Button5", "Calculate", "Calculate", &TPeticashTableForm::Button5Click);
+    Button5->setMinimumSize(110, 34);
     bar->addWidget(cbMonth);
     bar->addWidget(YearEdit);
+    bar->addWidget(Button5);
     bar->addWidget(AdvGlowButton2);
     bar->addStretch(1);
     page->addLayout(bar);

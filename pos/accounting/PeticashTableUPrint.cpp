@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Spreadsheet.h"
+#include "pos/accounting/MoneyReports.h"
 #include "pos/accounting/PeticashTableU.h"
 #include "pos/accounting/PettyReportDetails.h"
 #include "pos/accounting/PettyReportU.h"
@@ -85,8 +86,9 @@ void BindColumns(TBookReport& pReport, const QString& pLayout, bool pShowMethod)
   }
 }
 
-// Prints on the invoice printer, else on the system's default.
-void PrintOnInvoicePrinter(const platform::PreparedReport& pReport) {
+}  // namespace
+
+void accounting::PrintOnInvoicePrinter(const platform::PreparedReport& pReport) {
   int index = -1;
   QString printer;
   if (MainForm && MainForm->GetPrinterIndex(index, "inv_p", printer) && index >= 0 && index < MainForm->ListBox1.size())
@@ -94,8 +96,6 @@ void PrintOnInvoicePrinter(const platform::PreparedReport& pReport) {
   else printer.clear();
   pReport.Print(printer);
 }
-
-}  // namespace
 
 std::unique_ptr<TBookReport> TPeticashTableForm::MakeBookReport() {
   std::unique_ptr<TBookReport> report;
@@ -125,7 +125,7 @@ void TPeticashTableForm::PrintReport(bool PrintFlag) {
   const platform::PreparedReport prepared = report->Prepare(rows);
   if (!fSavePDF) {
     try {
-      if (PrintFlag) PrintOnInvoicePrinter(prepared);
+      if (PrintFlag) accounting::PrintOnInvoicePrinter(prepared);
       else prepared.ShowPreview();
     } catch (const platform::Exception& e) {
       platform::MessageDlg("The book could not be printed.\n" + e.Message(), platform::MsgType::Error, platform::mbOK);

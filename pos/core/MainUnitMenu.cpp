@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "pos/accounting/BackOffice.h"
+#include "pos/accounting/IncomeU.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/clients/BirthDayU.h"
 #include "pos/cashup/CashOffice.h"
@@ -235,6 +236,7 @@ const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
   static const QHash<QString, std::function<void(TMainForm&)>> screens = {
       {"Inventory", [](TMainForm& f) { ShowInventoryScreen(&f); }},
       {"Manufacture", [](TMainForm& f) { purchasing::ShowManufacture(&f); }},
+      {"Profit and Loss", [](TMainForm& f) { accounting::ShowIncomeStatement(&f); }},
   };
   return screens;
 }

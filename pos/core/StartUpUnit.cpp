@@ -275,7 +275,9 @@ void TChoiceForm::BuildControls() {
   });
 
   // Accounts
-  AddButton(TabSheet6, "Profit and Loss", "QLT_IMG_45", [this] { Guarded(17, "Profit and Loss"); });
+  AddButton(TabSheet6, "Profit and Loss", "QLT_IMG_45", [] {
+    if (MainForm) MainForm->Profitlost1Click();
+  });
   AddButton(TabSheet6, "Capture Expense", "QLT_IMG_46", [this] { Guarded(6, "Capture Expense"); });
   AddButton(TabSheet6, "Back Office", "QLT_IMG_42", [this] { AdvGlowButton30Click(); });
   AddButton(TabSheet6, "Clients receivable", kColours, [this] { OpenClients(true); });

@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "pos/accounting/BackOffice.h"
+#include "pos/accounting/IncomeU.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/CalculatorU.h"
@@ -339,7 +340,8 @@ void TUpProdDBForm::Viewlabellist1Click() {
 }
 
 void TUpProdDBForm::Profitandloss1Click() {
-  TMainForm::ScreenNotAvailable("Profit and loss / Income statement - (Excluding Vat)");
+  if (!MainForm || !MainForm->CheckAccess(17, MainForm->The_UserID, true)) return;
+  accounting::ShowIncomeStatement(this);
 }
 
 void TUpProdDBForm::Expenses1Click() {

@@ -241,7 +241,7 @@ Walk BackOfficeByHandTest::LockedTill() {
       {"Invoice", "View Items sold", false, "View Items sold"},
       {"Inventory", "Promotions", true, nullptr},    {"Inventory", "Stocktake", true, nullptr},
       {"Accounts", "Back Office", true, nullptr},
-      {"Accounts", "Profit and Loss", false, "Profit and Loss"},
+      {"Accounts", "Profit and Loss", true, nullptr},
       {"menu", "Audittrails1", true, nullptr},       {"menu", "Moneycount1", true, nullptr},
       {"menu", "Graphs1", true, nullptr},            {"menu", "ViewInvoices1", true, nullptr},
   };

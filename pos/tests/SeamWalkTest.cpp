@@ -54,7 +54,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
-    "main menu: Profit and Loss",                 // B, back-office accounting
     "main menu: Staff Details",                   // C, staff, time and wages
     "main menu: Staff list",                      // C, staff, time and wages
     "main menu: Supplier Invoices",               // B, purchasing and manufacturing (the register, from the purchase order)
@@ -72,7 +71,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Pay Staff",              // C, staff, time and wages
-    "home screen: Profit and Loss",        // B, back-office accounting
     "home screen: Staff Details",          // C, staff, time and wages
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
@@ -114,7 +112,6 @@ const char* const kNotAvailableAllowList[] = {
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
     "stock item editor: Product Category", // B, sales analysis (the category screen)
-    "stock item editor: Profit and loss / Income statement - (Excluding Vat)",  // B, back-office accounting
     "stock item editor: Supplier invoice register",  // B, purchasing and manufacturing
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis

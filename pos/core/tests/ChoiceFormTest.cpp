@@ -144,7 +144,7 @@ const ButtonCase kButtons[] = {
     {Staff, "Pay Staff", 8, "Pay Staff"},
     {Staff, "Attendance", 0, "Attendance", Home, "TfrmAttendance"},
     {Staff, "Staff Clocked In", 0, "Staff Clocked In", Home, "TClockStatusForm"},
-    {Accounts, "Profit and Loss", 17, "Profit and Loss"},
+    {Accounts, "Profit and Loss", 17, "Profit and Loss", Home, "TIncomeStatmentForm"},
     {Accounts, "Capture Expense", 6, "Capture Expense"},
     {Accounts, "Back Office", 18, "Back Office", Home, "TPeticashTableForm"},
     {Accounts, "Clients receivable", 32, "Clients receivable", Home, "clients::TViewClientF"},

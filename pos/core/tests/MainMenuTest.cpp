@@ -52,7 +52,7 @@ const ScreenItem kScreenItems[] = {
     {"Process1", 20, "Purchase Order", true, "TfrmPurchaseOrder"},
     {"Stocksold1", 21, "Items sold", true},
     {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true, "TPeticashTableForm"},
-    {"Profitlost1", 17, "Profit and Loss", true}, {"Viewall1", 32, "Clients", true, "clients::TViewClientF"},
+    {"Profitlost1", 17, "Profit and Loss", true, "TIncomeStatmentForm"}, {"Viewall1", 32, "Clients", true, "clients::TViewClientF"},
     {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},
     {"Staff2", 14, "Hours Worked", true},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},

@@ -123,9 +123,9 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
        }},
       {0, [](TUpProdDBForm& e) { e.ToolButton12->click(); },
        [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Supplier invoice register")); }},
-      {0, [](TUpProdDBForm& e) { e.Profitandloss1->trigger(); },
+      {17, [](TUpProdDBForm& e) { e.Profitandloss1->trigger(); },
        [](testsupport::ScriptedDialogs& d) {
-         d.ExpectMessage(NotAvailable("Profit and loss / Income statement - (Excluding Vat)"));
+         d.ExpectModal("TIncomeStatmentForm", [](platform::Form&) { return int(platform::mrCancel); });
        }},
       {25, [](TUpProdDBForm& e) { e.ToolButton2->click(); },
        [](testsupport::ScriptedDialogs& d) {
