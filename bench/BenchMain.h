@@ -54,19 +54,28 @@ double Ms(Work&& work) {
   return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Every iteration times `measured` (the benchmark's own time) and, paused, `floor` right beside it, so that a
-// moment of load on the machine touches both; counters floor_ms and `ratio` (measured over floor).
+// Every iteration runs `measured` and, paused, `floor` right beside it, so that a moment of load on the
+// machine touches both; each returns the milliseconds it took. Counters `floorName` (the floor's mean) and
+// `ratio` (measured over floor).
 template <class Measured, class Floor>
-void AgainstFloor(benchmark::State& state, const char* ratio, Measured&& measured, Floor&& floor) {
+void AgainstTimedFloor(benchmark::State& state, const char* floorName, const char* ratio, Measured&& measured,
+                       Floor&& floor) {
   double measuredMs = 0, floorMs = 0;
   for (auto _ : state) {
-    measuredMs += Ms(measured);
+    measuredMs += measured();
     state.PauseTiming();
-    floorMs += Ms(floor);
+    floorMs += floor();
     state.ResumeTiming();
   }
-  state.counters["floor_ms"] = floorMs / double(state.iterations());
+  state.counters[floorName] = floorMs / double(state.iterations());
   state.counters[ratio] = measuredMs / floorMs;
+}
+
+// As above for work timed here: counters floor_ms and `ratio`.
+template <class Measured, class Floor>
+void AgainstFloor(benchmark::State& state, const char* ratio, Measured&& measured, Floor&& floor) {
+  AgainstTimedFloor(
+      state, "floor_ms", ratio, [&] { return Ms(measured); }, [&] { return Ms(floor); });
 }
 
 // The report of the benchmarks run, kept whole when the program is ended by a signal: the runs finished so

@@ -96,15 +96,8 @@ void BM_CopyA5000LineSheet(benchmark::State& state) {
     gStore->CopyMs();
     gStore->PlainMs();
   }
-  double copyMs = 0, plainMs = 0;
-  for (auto _ : state) {
-    copyMs += gStore->CopyMs();
-    state.PauseTiming();
-    plainMs += gStore->PlainMs();
-    state.ResumeTiming();
-  }
-  state.counters["floor_ms"] = plainMs / double(state.iterations());
-  state.counters["vs_plain_insert"] = copyMs / plainMs;
+  benchsize::AgainstTimedFloor(
+      state, "floor_ms", "vs_plain_insert", [] { return gStore->CopyMs(); }, [] { return gStore->PlainMs(); });
 }
 BENCHMARK(BM_CopyA5000LineSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(benchsize::Once);
 

@@ -181,15 +181,9 @@ void BM_SummaryOfAYear(benchmark::State& state) {
   Fill();
   gLarge->SummaryMsPerProduct();
   gSmall->SummaryMsPerProduct();
-  double large = 0, small = 0;
-  for (auto _ : state) {
-    large += gLarge->SummaryMsPerProduct();
-    state.PauseTiming();
-    small += gSmall->SummaryMsPerProduct();
-    state.ResumeTiming();
-  }
-  state.counters["floor_ms_per_product"] = small / double(state.iterations());
-  state.counters["vs_200_products"] = large / small;
+  benchsize::AgainstTimedFloor(
+      state, "floor_ms_per_product", "vs_200_products", [] { return gLarge->SummaryMsPerProduct(); },
+      [] { return gSmall->SummaryMsPerProduct(); });
 }
 BENCHMARK(BM_SummaryOfAYear)->Name("Summary")->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
@@ -197,15 +191,8 @@ void BM_Recalc(benchmark::State& state) {
   Fill();
   gLarge->RecalcMs();
   gLarge->UpdateMs();
-  double recalc = 0, update = 0;
-  for (auto _ : state) {
-    recalc += gLarge->RecalcMs();
-    state.PauseTiming();
-    update += gLarge->UpdateMs();
-    state.ResumeTiming();
-  }
-  state.counters["floor_ms"] = update / double(state.iterations());
-  state.counters["vs_plain_update"] = recalc / update;
+  benchsize::AgainstTimedFloor(
+      state, "floor_ms", "vs_plain_update", [] { return gLarge->RecalcMs(); }, [] { return gLarge->UpdateMs(); });
 }
 BENCHMARK(BM_Recalc)->Name("Recalc")->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
