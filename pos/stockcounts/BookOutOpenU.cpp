@@ -331,12 +331,18 @@ void TBookoutOpenForm::ProductChosen(int pProductID) {
 void TBookoutOpenForm::CodeSearch() {
   const QString code = CodeEdit->text();
   try {
-    QSqlQuery q = ExecSql(Db(), "select first 1 PRODUCTID from BARCODE where BARCODE = ? order by BARCODEID", {code});
-    if (!q.next()) {
+    // The database's "=" pads with blanks, so "CR-9 " would find "CR-9": the code must be the typed text
+    // exactly, and an empty box is no code at all.
+    int product = -1;
+    if (!code.isEmpty()) {
+      QSqlQuery q = ExecSql(Db(), "select PRODUCTID, BARCODE from BARCODE where BARCODE = ? order by BARCODEID", {code});
+      while (product < 0 && q.next())
+        if (q.value(1).toString() == code && !q.value(0).isNull()) product = q.value(0).toInt();
+    }
+    if (product < 0) {
       platform::ShowMessage("Item code was not found");
       return;
     }
-    const int product = q.value(0).toInt();
     ProductSearch->SetKeyValue(product);
     ProductChosen(product);
   } catch (const std::exception& e) {

@@ -12,6 +12,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "pos/core/DBGrid.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/stockcounts/StockListReports.h"
 #include "pos/stockcounts/StockReportLayout.h"
 #include "pos/stockcounts/StockReportParts.h"
@@ -79,7 +82,11 @@ QSqlDatabase Store() {
 
 QString FilesFolder() { return platform::ProgramFile("files"); }
 
-QString Company() { return MainForm ? MainForm->Get_CompInfo("Company") : QString(); }
+// The company name the prints head with, read with their rows on the worker's connection.
+QString Company(const QSqlDatabase& pDb) {
+  QSqlQuery q = ExecSql(pDb, "select COMPANY from YOURINFO where YOURKEY = 1");
+  return q.next() ? q.value(0).toString() : QString();
+}
 
 }  // namespace
 
@@ -207,6 +214,9 @@ TStockOForm::TStockOForm(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   run->addWidget(PreviewButton);
   run->addWidget(PrintButton);
   right->addLayout(run);
+  Progress = new QProgressBar(this);
+  Progress->setVisible(false);
+  right->addWidget(Progress);
   root->addLayout(right);
   connect(PreviewButton, &QPushButton::clicked, this, &TStockOForm::PreviewClick);
   connect(PrintButton, &QPushButton::clicked, this, &TStockOForm::PrintClick);
@@ -457,18 +467,26 @@ void TStockOForm::PrintOut(bool pPreview) {
         const QStringList suppliers = Items(CompBox);
         if (IsAddAll(suppliers) && cbSupp->isChecked()) {
           // One report per supplier; the user's list is put back afterwards.
-          QSqlQuery q = ExecSql(Store(), "select COMPANYNAME from SUPPLIER order by COMPANYNAME");
           QStringList names;
-          while (q.next()) names << q.value(0).toString();
+          if (!ReadOffThread([&names](const QSqlDatabase& db) {
+                QSqlQuery q = ExecSql(db, "select COMPANYNAME from SUPPLIER order by COMPANYNAME");
+                while (q.next()) names << q.value(0).toString();
+              })) {
+            CompanyBox->setChecked(Temp);
+            return;
+          }
           for (const QString& name : names) {
             SetItems(CompBox, {name});
             CompanyBox->setChecked(true);
+            bool printed = false;
             try {
-              PrintListSheet(pPreview, CompBox);
+              printed = PrintListSheet(pPreview, CompBox);
             } catch (...) {
               SetItems(CompBox, suppliers);
               throw;
             }
+            // A read that failed is said once, not once per supplier.
+            if (!printed) break;
           }
           SetItems(CompBox, suppliers);
         } else {
@@ -493,35 +511,40 @@ void TStockOForm::PrintOut(bool pPreview) {
   if (pPreview && doAutoClose) CloseTimer->start();
 }
 
-void TStockOForm::PrintListSheet(bool pPreview, QListWidget* pList) {
+bool TStockOForm::PrintListSheet(bool pPreview, QListWidget* pList) {
   const QStringList items = Items(pList);
   if (items.size() > kMaxSheetList) {
     platform::ShowMessage("The list is to long. Shorten it or use the \"Add All\" button.");
-    return;
+    return false;
   }
   if (items.isEmpty()) {
     platform::ShowMessage(pPreview ? "Nothing to Preview!" : "Nothing to Print!");
-    return;
+    return false;
   }
   if (OrderGroup->currentIndex() == kSortLocation) LocBox->setChecked(true);
   if (OrderGroup->currentIndex() == kSortSupplier) CompanyBox->setChecked(true);
+  const bool byGroup = cbCategorygroup->isChecked();
+  const RSheetOptions options = Options();
   std::optional<int> group;
-  if (cbCategorygroup->isChecked()) {
-    group = CategoryGroupOf(Store(), items.first());
-    if (!group) cbCategorygroup->setChecked(false);
-  }
-  const std::vector<QVariantMap> rows = ReadSheetRows(Store(), ListSheetQuery(Options(), items, group));
+  std::vector<QVariantMap> rows;
+  const bool read = ReadOffThread([&](const QSqlDatabase& db) {
+    group = byGroup ? CategoryGroupOf(db, items.first()) : std::nullopt;
+    rows = ReadSheetRows(db, ListSheetQuery(options, items, group));
+  });
+  if (byGroup && read && !group) cbCategorygroup->setChecked(false);
   StockBox->setChecked(Temp2);
   CompanyBox->setChecked(Temp);
   CatgBox->setChecked(Temp3);
+  if (!read) return false;
   TStockReport sheet;
   RStockReportInput input;
   input.Options = Options();
-  input.CompanyName = Company();
+  input.CompanyName = fCompany;
   input.FilterString = FilterString;
   input.Printed = platform::Clock::Now();
   if (MainForm) input.ExclVat = [](double price) { return MainForm->PExclVAT(price, 1); };
   Output(sheet.Prepare(input, rows), pPreview);
+  return true;
 }
 
 void TStockOForm::PrintProductDetails(bool pPreview) {
@@ -532,9 +555,12 @@ void TStockOForm::PrintProductDetails(bool pPreview) {
   }
   if (OrderGroup->currentIndex() == kSortSupplier) CompanyBox->setChecked(true);
   TStockAllReport report;
-  report.CompanyName = Company();
   report.Printed = platform::Clock::Now();
-  Output(report.Prepare(ReadSheetRows(Store(), ProductDetailsQuery(Options(), Box, items))), pPreview);
+  const RSheetQuery query = ProductDetailsQuery(Options(), Box, items);
+  std::vector<QVariantMap> rows;
+  if (!ReadOffThread([&](const QSqlDatabase& db) { rows = ReadSheetRows(db, query); })) return;
+  report.CompanyName = fCompany;
+  Output(report.Prepare(rows), pPreview);
 }
 
 void TStockOForm::PrintSupplierDetails(bool pPreview) {
@@ -544,9 +570,12 @@ void TStockOForm::PrintSupplierDetails(bool pPreview) {
     return;
   }
   TCompReport report;
-  report.CompanyName = Company();
   report.Printed = platform::Clock::Now();
-  Output(report.Prepare(ReadSheetRows(Store(), SupplierDetailsQuery(items))), pPreview);
+  const RSheetQuery query = SupplierDetailsQuery(items);
+  std::vector<QVariantMap> rows;
+  if (!ReadOffThread([&](const QSqlDatabase& db) { rows = ReadSheetRows(db, query); })) return;
+  report.CompanyName = fCompany;
+  Output(report.Prepare(rows), pPreview);
 }
 
 void TStockOForm::PrintProductLinks(bool pPreview) {
@@ -566,4 +595,28 @@ void TStockOForm::PrintProductLinks(bool pPreview) {
   report.Title = QStringLiteral("QueltoProducts");
   report.PrinterName = RolePrinter("inv_p");
   Output(report.Prepare(db), pPreview);
+}
+
+bool TStockOForm::ReadOffThread(const std::function<void(const QSqlDatabase&)>& pRead) {
+  // The form's commands stay off while the worker reads, so that no second read starts meanwhile.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Progress->setRange(0, 0);
+  Progress->setVisible(true);
+  for (QPushButton* b : {PreviewButton, PrintButton, StockHoldingButton}) b->setEnabled(false);
+  QString company;
+  const QString error = RunWriteUnitOffThreadWaiting(
+      [&pRead, &company](TOffThreadUnit& unit) {
+        pRead(unit.Db());
+        company = Company(unit.Db());
+      },
+      {});
+  for (QPushButton* b : {PreviewButton, PrintButton, StockHoldingButton}) b->setEnabled(true);
+  Progress->setVisible(false);
+  QApplication::restoreOverrideCursor();
+  if (error.isEmpty()) {
+    fCompany = company;
+    return true;
+  }
+  platform::ShowMessage("The stock sheet could not be read.\n" + error);
+  return false;
 }

@@ -17,7 +17,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
+class QSqlDatabase;
 class QTimer;
 class TDBLookupBox;
 
@@ -45,6 +47,7 @@ public:
   QPushButton *AddButton, *AddAllButton, *RemoveButton, *ClearButton, *SaveButton, *LoadButton, *PreviewButton,
       *PrintButton, *StockHoldingButton;
   QTimer* CloseTimer;
+  QProgressBar* Progress;  // busy while a list is read off the screen's thread
 
   int Box = 1;  // 1 suppliers, 2 products, 3 categories, 4 product links, 5 product makes
   QString FilterString;
@@ -71,11 +74,17 @@ protected:
 
 private:
   void PrintOut(bool pPreview);
-  void PrintListSheet(bool pPreview, QListWidget* pList);
+  // False when nothing was printed (refused, or the rows could not be read).
+  bool PrintListSheet(bool pPreview, QListWidget* pList);
   void PrintProductDetails(bool pPreview);
   void PrintSupplierDetails(bool pPreview);
   void PrintProductLinks(bool pPreview);
   void Send(const platform::PreparedReport& pReport, bool pPreview);
+  // Runs pRead on a connection of its own off the screen's thread, the progress bar busy meanwhile; a
+  // failure (a lost server too) is said and false returned, and the next print tries again. The company
+  // name the prints head with is read in the same go (fCompany).
+  bool ReadOffThread(const std::function<void(const QSqlDatabase&)>& pRead);
+  QString fCompany;
   bool Temp = false, Temp2 = false, Temp3 = false;
 };
 

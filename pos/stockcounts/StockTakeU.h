@@ -274,8 +274,6 @@ public:
   void cbCascadingClick();
   // The saved line-grid layout and the stored count-column choice, as the screen opens.
   void OpenReportSettings();
-  // The Branch Transfers tab's grid, when that list is part of the screen.
-  TDBGrid* BranchGrid() const;
 
   // --- Saving, resets and header commands (StockTakeUSave.cpp) ---
   // Count-only mode: "Function not allowed in count only mode", and true.

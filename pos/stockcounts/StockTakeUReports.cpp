@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <functional>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -58,19 +59,44 @@ QString ProgramFolder() {
   return folder;
 }
 
+// A list's columns (pColumns in the model's order) in the order the user sees them, with their widths; the
+// model's column index of each in pLogical.
+QList<TGridCopy::RColumn> ViewColumns(const QTableView& pGrid, const QList<TGridCopy::RColumn>& pColumns,
+                                      QList<int>* pLogical = nullptr) {
+  QList<TGridCopy::RColumn> columns;
+  const QHeaderView* header = pGrid.horizontalHeader();
+  const bool shown = header->count() == pColumns.size();
+  for (int visual = 0; visual < pColumns.size(); ++visual) {
+    const int at = shown ? header->logicalIndex(visual) : visual;
+    if (at < 0 || at >= pColumns.size()) continue;
+    TGridCopy::RColumn c = pColumns[at];
+    if (shown && pGrid.columnWidth(at) > 0) c.Width = pGrid.columnWidth(at);
+    columns << c;
+    if (pLogical) *pLogical << at;
+  }
+  return columns;
+}
+
+// A layout read back from its file onto a list: each known field's width, and its place in the order the
+// file gives. pColumnOf answers a field's model column (-1 when the list has none).
+void PutLayout(QTableView& pGrid, const TDBGrid& pLayout, const std::function<int(const QString&)>& pColumnOf) {
+  QHeaderView* header = pGrid.horizontalHeader();
+  for (int i = 0; i < pLayout.Columns.size(); ++i) {
+    const TColumn& c = pLayout.Columns[i];
+    const int at = c.FieldName.isEmpty() ? -1 : pColumnOf(c.FieldName);
+    if (at < 0 || at >= header->count()) continue;
+    pGrid.setColumnWidth(at, c.Width);
+    header->moveSection(header->visualIndex(at), std::min(i, header->count() - 1));
+  }
+}
+
 // The line grid's columns in the order the user sees them, with its rows as it shows them when asked.
 TGridCopy LineGrid(const QTableView& pGrid, const TSheetLineList& pList, bool pRows) {
-  QList<TGridCopy::RColumn> columns;
-  QList<int> logical;
-  const QHeaderView* header = pGrid.horizontalHeader();
+  QList<TGridCopy::RColumn> all;
   auto& list = const_cast<TSheetLineList&>(pList);
-  for (int visual = 0; visual < header->count(); ++visual) {
-    const int at = header->logicalIndex(visual);
-    if (at < 0 || at >= list.Columns().size()) continue;
-    const RLineColumn& c = list.Columns()[at];
-    columns << TGridCopy::RColumn{c.Field, c.Caption, pGrid.columnWidth(at) > 0 ? pGrid.columnWidth(at) : c.Width};
-    logical << at;
-  }
+  for (const RLineColumn& c : list.Columns()) all << TGridCopy::RColumn{c.Field, c.Caption, c.Width};
+  QList<int> logical;
+  const QList<TGridCopy::RColumn> columns = ViewColumns(pGrid, all, &logical);
   QList<QVariantList> rows;
   if (pRows)
     for (int r = 0; r < pList.Count(); ++r) {
@@ -79,6 +105,20 @@ TGridCopy LineGrid(const QTableView& pGrid, const TSheetLineList& pList, bool pR
       rows << values;
     }
   return TGridCopy(columns, rows);
+}
+
+// The Branch Transfers list's columns as the user sees them (no rows: only its layout is kept).
+TGridCopy BranchLayout(const QTableView& pGrid) {
+  QList<TGridCopy::RColumn> all;
+  for (const RBranchColumn& c : BranchColumns())
+    all << TGridCopy::RColumn{QString::fromLatin1(c.Field), QString::fromLatin1(c.Caption), c.Width};
+  return TGridCopy(ViewColumns(pGrid, all), {});
+}
+
+int BranchColumnOf(const QString& pField) {
+  for (int i = 0; i < BranchColumns().size(); ++i)
+    if (pField == QLatin1String(BranchColumns()[i].Field)) return i;
+  return -1;
 }
 
 }  // namespace
@@ -449,8 +489,6 @@ QString TfrmStockTake::StockTakeIni() const { return ProgramFolder() + "files/St
 
 QString TfrmStockTake::StockTransferIni() const { return ProgramFolder() + "files/StockTransfer.ini"; }
 
-TDBGrid* TfrmStockTake::BranchGrid() const { return PageControl1->widget(1)->findChild<TDBGrid*>("DBGrid2"); }
-
 void TfrmStockTake::Save1Click() {
   if (!MainForm) return;
   TGridCopy copy = LineGrid(*DBGrid1, *FDQuery1, false);
@@ -465,19 +503,15 @@ void TfrmStockTake::Load1Click() {
   if (!MainForm || !QFileInfo::exists(StockTakeIni())) return;
   TGridCopy copy = LineGrid(*DBGrid1, *FDQuery1, false);
   MainForm->ReadColums(StockTakeIni(), &copy.Grid);
-  QHeaderView* header = DBGrid1->horizontalHeader();
-  for (int i = 0; i < copy.Grid.Columns.size(); ++i) {
-    const TColumn& c = copy.Grid.Columns[i];
-    const int at = FDQuery1->ColumnOf(c.FieldName);
-    if (c.FieldName.isEmpty() || at < 0) continue;
-    FDQuery1->SetColumn(c.FieldName, c.Caption, c.Width);
-    DBGrid1->setColumnWidth(at, c.Width);
-    header->moveSection(header->visualIndex(at), std::min(i, header->count() - 1));
-  }
+  for (const TColumn& c : copy.Grid.Columns)
+    if (!c.FieldName.isEmpty() && FDQuery1->ColumnOf(c.FieldName) >= 0) FDQuery1->SetColumn(c.FieldName, c.Caption, c.Width);
+  PutLayout(*DBGrid1, copy.Grid, [this](const QString& f) { return FDQuery1->ColumnOf(f); });
 }
 
 void TfrmStockTake::Save2Click() {
-  if (MainForm && BranchGrid()) MainForm->saveColums(StockTransferIni(), BranchGrid());
+  if (!MainForm || !DBGrid2) return;
+  TGridCopy copy = BranchLayout(*DBGrid2);
+  MainForm->saveColums(StockTransferIni(), &copy.Grid);
 }
 
 void TfrmStockTake::Reset2Click() {
@@ -485,7 +519,10 @@ void TfrmStockTake::Reset2Click() {
 }
 
 void TfrmStockTake::Load2Click() {
-  if (MainForm && BranchGrid()) MainForm->ReadColums(StockTransferIni(), BranchGrid());
+  if (!MainForm || !DBGrid2 || !DBGrid2->model() || !QFileInfo::exists(StockTransferIni())) return;
+  TGridCopy copy = BranchLayout(*DBGrid2);
+  MainForm->ReadColums(StockTransferIni(), &copy.Grid);
+  PutLayout(*DBGrid2, copy.Grid, BranchColumnOf);
 }
 
 void TfrmStockTake::OpenReportSettings() {

@@ -117,9 +117,34 @@ TEST_F(MoveHistoryTest, AProductOrItsCodeListsItsMovesOfAllDates) {
   f->CodeSearch();
   EXPECT_EQ(f->ProductSearch->KeyInt(), 2);
   EXPECT_EQ(f->Moves.RecordCount(), 3);
-  f->CodeEdit->setText("cr-9 ");
-  Dialogs->ExpectMessage("Item code was not found");
-  f->CodeSearch();
+}
+
+TEST_F(MoveHistoryTest, TheItemCodeSearchTakesOnlyTheTypedCodeExactly) {
+  // A blank code on Water: an empty box must not pick it; "CR-9 " is not "CR-9" (the database's "=" would say
+  // it is); a code of a product deleted since finds nothing to list.
+  ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (2, 3, 'Stock C', '')");
+  ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (3, null, 'Stock C', 'LOST')");
+  ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (4, 1, 'Bar C', ' 600')");
+  Commit();
+  struct Case {
+    const char* typed;
+    int product;  // -1: "Item code was not found"
+  } cases[] = {{"CR-9", 2}, {"CR-9 ", -1}, {"cr-9", -1}, {"", -1}, {" ", -1}, {"LOST", -1}, {" 600", 1}, {"600", -1}};
+  for (const Case& c : cases) {
+    auto f = Shown();
+    f->LoadMoveItems(70);
+    const QString before = f->Label2->text();
+    if (c.product < 0) Dialogs->ExpectMessage("Item code was not found");
+    f->CodeEdit->setText(c.typed);
+    f->CodeSearch();
+    EXPECT_EQ(Dialogs->Pending(), 0u) << c.typed;
+    if (c.product < 0) {
+      EXPECT_EQ(f->Label2->text(), before) << c.typed;
+      continue;
+    }
+    EXPECT_EQ(f->ProductSearch->KeyInt(), c.product) << c.typed;
+    EXPECT_EQ(f->Label2->text(), "The listed product was booked out to...") << c.typed;
+  }
 }
 
 TEST_F(MoveHistoryTest, TheClientsAndThePeriodsItemsPrint) {

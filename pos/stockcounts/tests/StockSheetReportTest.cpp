@@ -290,17 +290,45 @@ TEST_F(StockSheetReportTest, BothLayoutsGoToTheirFilesAndComeBack) {
   EXPECT_EQ(header->logicalIndex(0), name);
   EXPECT_EQ(s.DBGrid1->columnWidth(name), 260);
 
-  // The Branch Transfers grid, with its own file.
-  auto* branch = new TDBGrid(s.PageControl1->widget(1));
-  branch->setObjectName("DBGrid2");
-  branch->Columns = {TColumn{"BOOKOUTID", "Move", 60}, TColumn{"CLIENT", "Branch", 200}};
+  // The Branch Transfers list keeps its order and widths in its own file: back on "Load", kept when the
+  // list is read again, and put on the list of a screen opened anew.
+  s.LoadBranchList();
+  ASSERT_NE(s.DBGrid2->model(), nullptr);
+  QHeaderView* branch = s.DBGrid2->horizontalHeader();
+  const int receiving = 4;  // "RECEIVING"
+  ASSERT_EQ(s.DBGrid2->model()->headerData(receiving, Qt::Horizontal).toString(), "RECEIVING");
+  branch->moveSection(branch->visualIndex(receiving), 0);
+  s.DBGrid2->setColumnWidth(receiving, 222);
   s.Save2Click();
-  branch->Columns[1].Caption = "Changed";
-  branch->Columns[1].Width = 10;
+  const platform::IniFile transfer(s.StockTransferIni());
+  EXPECT_EQ(transfer.ReadString("PGrid", "Name0", ""), "CLIENT");
+  EXPECT_EQ(transfer.ReadString("PGrid", "Caption0", ""), "RECEIVING");
+  EXPECT_EQ(transfer.ReadString("PGrid", "Width0", ""), "222");
+  EXPECT_EQ(transfer.ReadString("PGrid", "Name1", ""), "DATE_STOCKTAKE");
+  EXPECT_FALSE(QFile::exists(s.StockTakeIni())) << "the line grid's file is its own";
+  branch->moveSection(0, 6);
+  s.DBGrid2->setColumnWidth(receiving, 40);
   s.Load2Click();
-  EXPECT_EQ(branch->Columns[1].Caption, "Branch");
-  EXPECT_EQ(branch->Columns[1].Width, 200);
-  EXPECT_TRUE(QFile::exists(s.StockTransferIni()));
+  EXPECT_EQ(branch->logicalIndex(0), receiving);
+  EXPECT_EQ(s.DBGrid2->columnWidth(receiving), 222);
+  s.LoadBranchList();
+  EXPECT_EQ(branch->logicalIndex(0), receiving);
+  EXPECT_EQ(s.DBGrid2->columnWidth(receiving), 222);
+
+  Screen.reset();
+  TfrmStockTake& again = MakeScreen();
+  again.LoadBranchList();
+  QHeaderView* fresh = again.DBGrid2->horizontalHeader();
+  EXPECT_EQ(fresh->logicalIndex(0), 0) << "a new screen starts on the built-in order";
+  again.OpenReportSettings();
+  EXPECT_EQ(fresh->logicalIndex(0), receiving);
+  EXPECT_EQ(again.DBGrid2->columnWidth(receiving), 222);
+  EXPECT_EQ(fresh->logicalIndex(1), 0);
+
+  Dialogs->ExpectMessage("You need to reopen this window for the columns to reset");
+  again.Reset2Click();
+  EXPECT_FALSE(QFile::exists(again.StockTransferIni()));
+  EXPECT_EQ(fresh->logicalIndex(0), receiving);
 }
 
 TEST_F(StockSheetReportTest, CountColumnsFlipRenameAndCascadingColumnsToggle) {
