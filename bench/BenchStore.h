@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "bench/BenchServer.h"
 #include "datamanager/IndexStep.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -24,8 +25,12 @@ inline std::unique_ptr<TdmDBConnection> OpenStore(const QString& database, const
 
 // A connection named `name` on a fresh copy of the template database at `path`, with the updater's
 // indexes in place as a store in use has them (what the index step did goes to standard error).
-inline std::unique_ptr<TdmDBConnection> OpenIndexedCopy(const QString& path, const QString& name) {
+// `asyncWrites`: the scratch copy without forced writes, so that a fill of a million rows is bound by the
+// work and not by the disk's flushes.
+inline std::unique_ptr<TdmDBConnection> OpenIndexedCopy(const QString& path, const QString& name,
+                                                        bool asyncWrites = false) {
   testsupport::CopyTemplateStoreDatabase(path);
+  if (asyncWrites) benchserver::RunTool("gfix", {"-user", "SYSDBA", "-write", "async", path});
   auto db = OpenStore(path, name);
   const QString indexes = ApplyIndexStep(db->QueltoDBConnection, db->MainTransaction);
   if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));

@@ -48,7 +48,7 @@ struct Store {
   std::unique_ptr<TdmDBConnection> db;
 
   explicit Store(bool big) {
-    db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", big ? "bench_summary_big" : "bench_summary_day");
+    db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", big ? "bench_summary_big" : "bench_summary_day", true);
     const int first = big ? 1 : kSheets - kDaySheets + 1;
     for (int from = first; from <= kSheets; from += 250) {
       db->MainTransaction.StartTransaction();
