@@ -86,7 +86,7 @@ TEST_F(MoveStockServerTest, TheHistoryAndTheSheetOptionsSayWhenTheServerIsGoneAn
   options.ProdBox->addItem("Cola");
   TBookoutOpenForm history;
   Server->Kill();
-  dialogs->ExpectMessage("Print error: ");
+  dialogs->ExpectMessage("The stock sheet could not be read.");
   options.PreviewClick();
   EXPECT_TRUE(printed.isEmpty());
   dialogs->ExpectMessage("");
