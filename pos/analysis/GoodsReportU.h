@@ -1,0 +1,43 @@
+#pragma once
+// The printed list of supplier-invoice lines (goods received or credit notes). The register that prints
+// it fills the lines and the captions; the layout looks up each line's item code itself.
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
+
+#include "platform/Currency.h"
+#include "platform/Report.h"
+
+// One received line as the list prints it.
+struct RGoodsReportLine {
+  QString CompanyName, ProductName;
+  int ProductID = 0;  // 0: a free-text line, printed without an item code
+  QString InvoiceNo;
+  QDateTime DateReceived;
+  double Quantity = 0;
+  platform::Currency CostPrice, Total, Vat;
+};
+
+// The item code each product prints with: its stock code, else its part number, else its bar code;
+// products with none are left out. Read once per distinct product.
+QHash<int, QString> GoodsItemCodes(const QSqlDatabase& db, const QList<int>& pProductIDs);
+
+class TGoodsReport {
+public:
+  QList<RGoodsReportLine> Lines;
+  // The page header's captions, as the register sets them.
+  QString TitleLabel;
+  QString CompLabel;
+  QString TotalLabel;  // beside "Total (Excl VAT)"
+  QString VatLabel;    // beside "VAT"
+  QString TotLabel;    // beside "Total"
+  QString SupLabel;    // beside "From supplier"
+  QString InvLabel;    // beside "Invoice:"
+  QString PrinterName;  // empty: the default printer
+
+  // Lays the list out, each line with its item code.
+  platform::PreparedReport Prepare(const QSqlDatabase& db) const;
+};

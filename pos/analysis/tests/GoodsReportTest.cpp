@@ -1,0 +1,75 @@
+// The printed goods-received list on a real store: each line's item code by kind (stock code, then part
+// number, then bar code), none for a free-text line, and the list as a PDF read back.
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <gtest/gtest.h>
+
+#include "pos/analysis/GoodsReportU.h"
+#include "pos/analysis/tests/GoodsLineFixture.h"
+
+namespace {
+
+using namespace goodstest;
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class GoodsReportTest : public GoodsLineTest {
+protected:
+  void SetUp() override {
+    GoodsLineTest::SetUp();
+    const struct {
+      int product;
+      const char *type, *code;
+    } codes[] = {{1, "Bar C", "600100"}, {1, "Part N", "PN-CROI"}, {2, "Bar C", "600200"}, {2, "Part N", "PN-FL"},
+                 {2, "Stock C", "SC-FLOUR"}, {3, "Bar C", "600300"}, {3, "Cost C", "CC-3"}, {4, "Cost C", "CC-4"}};
+    Add({3, "Butter", 5, "3.0000", "6.0000"});
+    Add({4, "Salt", 5, "1.0000", "2.0000"});
+    for (const auto& c : codes)
+      ExecSql(Sql(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (-1, ?, ?, ?)",
+              {c.product, c.type, c.code});
+    Commit();
+  }
+};
+
+TEST_F(GoodsReportTest, EachLinePrintsItsCodeOfTheFirstKindItHas) {
+  const QHash<int, QString> codes = GoodsItemCodes(Sql(), {1, 2, 3, 4, 0, 1});
+  EXPECT_EQ(codes, (QHash<int, QString>{{1, "PN-CROI"}, {2, "SC-FLOUR"}, {3, "600300"}}))
+      << "bar code and part number: the part number; a cost code is never printed; a free-text line has none";
+}
+
+TEST_F(GoodsReportTest, TheListReadsBackFromItsPdf) {
+  TGoodsReport report;
+  report.TitleLabel = "Goods received 01/03/2026 - 31/03/2026";
+  report.CompLabel = "Quelto Bakery";
+  report.TotalLabel = "95.50";
+  report.VatLabel = "14.33";
+  report.TotLabel = "109.83";
+  report.SupLabel = "ACME FOODS";
+  report.InvLabel = "INV-1";
+  report.Lines = {{"ACME FOODS", "Croissant", 1, "INV-1", kReceived, 12, M("4"), M("40"), M("6")},
+                  {"ACME FOODS", "Delivery charge", 0, "INV-1", kReceived, 1, M("55.5"), M("55.5"), M("8.33")}};
+  const platform::PreparedReport prepared = report.Prepare(Sql());
+  const QStringList text = prepared.TextLines();
+  for (const char* caption : {"Total (Excl VAT)", "From supplier", "Invoice:", "Supplier", "Product name", "Item code",
+                              "Inv Date", "Unit Price", "Total (excl)", "Page 1"})
+    EXPECT_TRUE(text.contains(caption)) << caption;
+  const qsizetype free = text.indexOf("Delivery charge");
+  ASSERT_GT(free, 0);
+  EXPECT_EQ(text.value(free + 1), "INV-1") << "a free-text line prints no item code";
+
+  const QString pdf = QDir(Home.Folder()).filePath("temp/goods.pdf");
+  QDir().mkpath(QFileInfo(pdf).path());
+  prepared.SavePdf(pdf);
+  const QString read = PdfText(pdf);
+  for (const char* s : {"Goods received 01/03/2026 - 31/03/2026", "Quelto Bakery", "ACME FOODS", "PN-CROI",
+                        "18/03/2026", "12.00", "4.00", "55.50", "109.83"})
+    EXPECT_TRUE(read.contains(s)) << s << "\n" << read.toStdString();
+  EXPECT_FALSE(read.contains("600100")) << "the part number goes before the bar code";
+}
+
+}  // namespace
