@@ -30,7 +30,11 @@ using platform::MsgType;
 
 namespace {
 
-QSqlDatabase StoreDb() { return dmDBConnection->QueltoDBConnection.Db(); }
+QSqlDatabase StoreDb() {
+  // Also connects again when the link to the server was lost since the last piece of work.
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
 
 stock::RTaxRates Rates() {
   stock::RTaxRates r;
@@ -314,6 +318,7 @@ void TAddGoodsForm::AddButtonClick() {
 }
 
 void TAddGoodsForm::Save() {
+  StoreDb();
   if (!MainForm->Is_Date_OK(InvDate->date().startOfDay()))
     return Say("The month has been closed off and purchases can not be edited!");
   MainForm->RefreshAllTables();

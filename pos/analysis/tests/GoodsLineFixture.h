@@ -66,6 +66,8 @@ protected:
     Editor->LoadLine(*analysis::LoadGoodsLine(Sql(), id));
     Editor->resize(460, 520);
     Editor->show();
+    Editor->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
     return *Editor;
   }
   // The clerk types `text` over the field's contents.
@@ -84,16 +86,22 @@ protected:
     EXPECT_EQ(dialogs->Pending(), 0u);
   }
 
+  // Quantity, bonus, cost, net, VAT, description and number of the stored line.
   QVariantList Line(int id) {
-    return Rows("select cast(QUANTITY as varchar(20)), cast(BONUS as varchar(20)), COSTPRICE, TOTAL, VAT, PRODUCTNAME, "
-                "INVOICENO from GOODSRECIEVED where GOODSID = ?",
-                {id})
-        .value(0);
+    QVariantList row = Rows("select QUANTITY, BONUS, COSTPRICE, TOTAL, VAT, PRODUCTNAME, INVOICENO from GOODSRECIEVED "
+                            "where GOODSID = ?",
+                            {id})
+                           .value(0);
+    for (int i = 2; i < 5 && i < row.size(); ++i) row[i] = platform::Currency::FromVariant(row[i]).Format(4);
+    return row;
   }
+  // Quantity and bonus (as text), cost, description and the replacement mark of each audit copy.
   QList<QVariantList> Audit(int id) {
-    return Rows("select QUANTITY, BONUS, COSTPRICE, PRODUCTNAME, REPLACEQTY from TRACKINVOICE where GOODSID = ? "
-                "order by GTRACKID",
-                {id});
+    QList<QVariantList> rows = Rows("select QUANTITY, BONUS, COSTPRICE, PRODUCTNAME, REPLACEQTY from TRACKINVOICE "
+                                    "where GOODSID = ? order by GTRACKID",
+                                    {id});
+    for (QVariantList& r : rows) r[2] = platform::Currency::FromVariant(r[2]).Format(4);
+    return rows;
   }
 
   std::unique_ptr<TAddGoodsForm> Editor;

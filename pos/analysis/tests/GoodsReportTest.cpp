@@ -60,7 +60,7 @@ TEST_F(GoodsReportTest, TheListReadsBackFromItsPdf) {
     EXPECT_TRUE(text.contains(caption)) << caption;
   const qsizetype free = text.indexOf("Delivery charge");
   ASSERT_GT(free, 0);
-  EXPECT_EQ(text.value(free + 1), "INV-1") << "a free-text line prints no item code";
+  EXPECT_EQ(text.mid(free + 1, 2), QStringList({"", "INV-1"})) << "a free-text line prints no item code";
 
   const QString pdf = QDir(Home.Folder()).filePath("temp/goods.pdf");
   QDir().mkpath(QFileInfo(pdf).path());

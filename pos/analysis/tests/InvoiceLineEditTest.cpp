@@ -83,8 +83,7 @@ TEST_F(InvoiceLineEditTest, ACorrectionStoresTheLineBothAuditCopiesAndTheStockCh
   SaveYes();
   EXPECT_TRUE(f.Saved);
 
-  EXPECT_EQ(Line(id), (QVariantList{"12.000000000000000", "2.0000000000000000", "5.5550", "55.5500", "8.3300",
-                                    "Croissant", "INV-1"}));
+  EXPECT_EQ(Line(id), (QVariantList{12.0, 2.0, "5.5550", "55.5500", "8.3300", "Croissant", "INV-1"}));
   EXPECT_EQ(Audit(id), (QList<QVariantList>{{"10", "0", "4.0000", "Croissant", true},
                                             {"12", "2", "5.5550", "Croissant", true}}));
   EXPECT_DOUBLE_EQ(Qty(1), 22);
@@ -92,7 +91,8 @@ TEST_F(InvoiceLineEditTest, ACorrectionStoresTheLineBothAuditCopiesAndTheStockCh
   EXPECT_DOUBLE_EQ(Qty(2), 102) << "the component follows the product";
   EXPECT_EQ(Cost(1), M("5.555"));
   EXPECT_TRUE(Form->SaveStockHolding);
-  EXPECT_EQ(Rows("select ERP_METHOD, ERP_OLDVALUE, ERP_NEWVALUE from E_REPORT where DESCRIPTION = 'Edit Goods Received'"),
+  Commit();
+  EXPECT_EQ(Rows("select ERP_METHOD, ERP_OLDVALUE, ERP_NEWVALUE from E_REPORT where ERRORLOG = 'Edit Goods Received'"),
             (QList<QVariantList>{{"AddGoodsForm.AddButtonClick", "GOODS ID: " + QString::number(id), "INV-1"}}));
 }
 
@@ -218,7 +218,8 @@ TEST_F(InvoiceLineEditTest, AFailureAfterTheRowIsWrittenLeavesEverythingAndTheNe
   EXPECT_TRUE(Audit(id).isEmpty());
   EXPECT_DOUBLE_EQ(Qty(1), 20);
   EXPECT_EQ(Cost(1), M("4"));
-  EXPECT_EQ(Count("select count(*) from E_REPORT where DESCRIPTION = 'Edit Goods Received'"), 0);
+  Commit();
+  EXPECT_EQ(Count("select count(*) from E_REPORT where ERRORLOG = 'Edit Goods Received'"), 0);
 
   ExecSql(Sql(), "drop trigger PRODUCT_NO_STOCK");
   Commit();
@@ -257,14 +258,12 @@ TEST_F(InvoiceLineEditTest, ALineChangedOrRemovedElsewhereIsNotOverwritten) {
 TEST_F(InvoiceLineEditTest, ThePopUpCalculatorFillsTheCostOrTheNet) {
   const int id = StoreLine(10, 0, "4");
   TAddGoodsForm& f = Open(id);
-  f.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   f.CostEdit->setFocus();
   EXPECT_EQ(Form->Cal_Focus, "Goods_Cost");
   TCalculator calc;
   calc.resultLabel->setText("6");
   calc.TransferClick();
-  EXPECT_EQ(f.CostEdit->text(), "6");
+  EXPECT_EQ(f.CostEdit->text(), "6.00");
   EXPECT_EQ(f.NetEdit->text(), "60.00");
   EXPECT_EQ(f.VatEdit->text(), "9.00");
   f.NetEdit->setFocus();
