@@ -194,7 +194,8 @@ void TAddGoodsForm::LoadLine(const analysis::RStoredGoodsLine& l) {
   PerkgComboBox->setCurrentText(l.SelPerKilogram == QLatin1String("yes") ? "yes" : "no");
   Quantity_Edit->setText(stock::FormatFixed(l.Quantity - l.Bonus, 3));
   Bonus_Edit->setText(stock::PlainNumber(l.Bonus));
-  CostEdit->setText(l.CostPrice.Format(2));
+  // Two decimals, or every decimal the cost has: a cost of 5.555 shown as 5.56 would be saved as 5.56.
+  CostEdit->setText(l.CostPrice.Rounded(2) == l.CostPrice ? l.CostPrice.Format(2) : l.CostPrice.ToString());
   NetEdit->setText(l.Total.ToString());
   VatEdit->setText(l.Vat.ToString());
   GrossEdit->setText((l.Total + l.Vat).Format(2));

@@ -137,6 +137,19 @@ TEST_F(InvoiceLineEditTest, TheStockMovesByTheChangeOnlyAndACreditNoteTheOtherWa
             "Butter pastry");
 }
 
+TEST_F(InvoiceLineEditTest, ACostOfMoreThanTwoDecimalsIsKeptByAnEditOfTheDescription) {
+  const int id = StoreLine(10, 2, "5.555", false, kAcme, 0, "Pastry");
+  TAddGoodsForm& f = Open(id);
+  EXPECT_EQ(f.lbProduct->text(), "Description");
+  EXPECT_TRUE(f.PerkgComboBox->isEnabled());
+  EXPECT_EQ(f.CostEdit->text(), "5.555");
+  EXPECT_EQ(f.Bonus_Edit->text(), "2");
+  EXPECT_EQ(f.Quantity_Edit->text(), "10.000");
+  Type(f.ProductEdit, "Butter pastry");
+  SaveYes();
+  EXPECT_EQ(Line(id), (QVariantList{12.0, 2.0, "5.5550", "55.5500", "8.3300", "Butter pastry", "INV-1"}));
+}
+
 TEST_F(InvoiceLineEditTest, ASupplierWithoutVatGetsNoneButTheVatButtonStillAddsIt) {
   const int id = StoreLine(10, 0, "4", false, kBeta);
   TAddGoodsForm& f = Open(id);
@@ -159,10 +172,11 @@ TEST_F(InvoiceLineEditTest, ASupplierWithoutVatGetsNoneButTheVatButtonStillAddsI
 
 TEST_F(InvoiceLineEditTest, WithAverageCostingTheNewCostAveragesTheRestOfTheStock) {
   ExecSql(Sql(), "update YOURINFO set USE_AVGCOST = true where YOURKEY = 1");
-  ExecSql(Sql(), "update PRODUCT set LAST_AVGCOST = 3 where PRODUCTID = 1");
-  // A product made of two croissants takes its cost from them.
-  Add({3, "Croissant pair", 0, "8.0000", "40.0000"});
+  ExecSql(Sql(), "update PRODUCT set LAST_AVGCOST = 3, COSTPRICE = 3.5 where PRODUCTID = 1");
+  // A product made of two croissants takes its cost from them, and so does a modifier of half a croissant.
+  Add({3, "Croissant pair", 0, "7.0000", "40.0000"});
   Link(3, 1, 2);
+  ExecSql(Sql(), "insert into QOPTION (OID, PID, QTY, COST) values (1, 1, 0.5, 0)");
   Commit();
   const int id = StoreLine(10, 0, "4");
   TAddGoodsForm& f = Open(id);
@@ -172,6 +186,8 @@ TEST_F(InvoiceLineEditTest, WithAverageCostingTheNewCostAveragesTheRestOfTheStoc
   EXPECT_DOUBLE_EQ(Qty(1), 20);
   EXPECT_EQ(Line(id).value(2), "5.0000") << "the line keeps its own cost";
   EXPECT_EQ(f.C_ans, M("4"));
+  EXPECT_EQ(Cost(3), M("8")) << "the recipe that uses it follows";
+  EXPECT_EQ(platform::Currency::FromVariant(Scalar("select COST from QOPTION where OID = 1")), M("2"));
 }
 
 TEST_F(InvoiceLineEditTest, ALockedMonthAndACostThatIsNoNumberWriteNothing) {
