@@ -1,9 +1,12 @@
 #include "pos/analysis/GoodsReportU.h"
 
+#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
+#include "platform/Csv.h"
+#include "platform/Spreadsheet.h"
 #include "shared/FDConnection.h"
 
 namespace {
@@ -59,22 +62,72 @@ QHash<int, QString> GoodsItemCodes(const QSqlDatabase& db, const QList<int>& pPr
   return codes;
 }
 
-platform::PreparedReport TGoodsReport::Prepare(const QSqlDatabase& db) const {
+QHash<int, QString> TGoodsReport::Codes(const QSqlDatabase& db) const {
   QList<int> ids;
   for (const RGoodsReportLine& l : Lines) ids << l.ProductID;
-  const QHash<int, QString> codes = GoodsItemCodes(db, ids);
+  return GoodsItemCodes(db, ids);
+}
 
-  platform::ReportListDataSource rows;
+QList<QStringList> TGoodsReport::Rows(const QHash<int, QString>& codes) const {
+  QList<QStringList> rows;
   for (const RGoodsReportLine& l : Lines)
-    rows.AddRow({{"SUPPLIER", l.CompanyName},
-                 {"PRODUCT", l.ProductName},
-                 {"ITEMCODE", codes.value(l.ProductID)},
-                 {"INVOICE", l.InvoiceNo},
-                 {"INVDATE", l.DateReceived.date().toString("dd/MM/yyyy")},
-                 {"QTY", QString::number(l.Quantity, 'f', 2)},
-                 {"UNIT", l.CostPrice.Format(2)},
-                 {"TOTAL", l.Total.Format(2)},
-                 {"VAT", l.Vat.Format(2)}});
+    rows << QStringList{l.CompanyName,
+                        l.ProductName,
+                        codes.value(l.ProductID),
+                        l.InvoiceNo,
+                        l.DateReceived.date().toString("dd/MM/yyyy"),
+                        QString::number(l.Quantity, 'f', 2),
+                        l.CostPrice.Format(2),
+                        l.Total.Format(2),
+                        l.Vat.Format(2)};
+  return rows;
+}
+
+QList<QStringList> TGoodsReport::Table(const QSqlDatabase& db) const {
+  QStringList captions;
+  for (const char* c : kCaptions) captions << QString::fromLatin1(c);
+  return QList<QStringList>{captions} + Rows(Codes(db));
+}
+
+void TGoodsReport::Export(const QSqlDatabase& db, const QString& pFileName) const {
+  const QString name = pFileName.toLower();
+  if (name.endsWith(".txt")) return Prepare(db).SaveText(pFileName);
+  const QList<QStringList> table = Table(db);
+  if (name.endsWith(".csv")) {
+    QStringList lines;
+    for (const QStringList& row : table) {
+      QStringList cells;
+      for (const QString& cell : row) cells << platform::CsvCell(cell);
+      lines << cells.join(QLatin1Char(','));
+    }
+    return platform::WriteCsvFile(pFileName, lines);
+  }
+  if (name.endsWith(".htm") || name.endsWith(".html")) {
+    QString html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + TitleLabel.toHtmlEscaped() +
+                   "</title></head><body>\n<h1>" + TitleLabel.toHtmlEscaped() + "</h1>\n<table>\n";
+    for (qsizetype r = 0; r < table.size(); ++r) {
+      const QString cell = r == 0 ? QStringLiteral("th") : QStringLiteral("td");
+      html += "<tr>";
+      for (const QString& text : table[r]) html += "<" + cell + ">" + text.toHtmlEscaped() + "</" + cell + ">";
+      html += "</tr>\n";
+    }
+    html += "</table>\n</body></html>\n";
+    QSaveFile file(pFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
+      throw platform::Exception("Could not write " + pFileName + ": " + file.errorString());
+    return;
+  }
+  platform::SaveSpreadsheet(pFileName, QStringLiteral("Goods received"), table);
+}
+
+platform::PreparedReport TGoodsReport::Prepare(const QSqlDatabase& db) const {
+  const QList<QStringList> lines = Rows(Codes(db));
+  platform::ReportListDataSource rows;
+  for (const QStringList& line : lines) {
+    QVariantMap row;
+    for (int i = 0; i < kColumns; ++i) row.insert(kFields[i], line.value(i));
+    rows.AddRow(row);
+  }
 
   platform::Report r;
   r.name = QStringLiteral("TGoodsReport");

@@ -40,4 +40,13 @@ public:
 
   // Lays the list out, each line with its item code.
   platform::PreparedReport Prepare(const QSqlDatabase& db) const;
+  // The column captions and one row of texts per line, as the list prints them.
+  QList<QStringList> Table(const QSqlDatabase& db) const;
+  // The list saved for another program, by the file's ending: ".csv", ".txt", ".htm"/".html", else a
+  // spreadsheet (".xls"). platform::Exception when it cannot be written.
+  void Export(const QSqlDatabase& db, const QString& pFileName) const;
+
+private:
+  QList<QStringList> Rows(const QHash<int, QString>& codes) const;
+  QHash<int, QString> Codes(const QSqlDatabase& db) const;
 };

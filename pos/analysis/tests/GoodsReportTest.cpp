@@ -4,6 +4,9 @@
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
+#include "platform/Csv.h"
+#include "platform/Spreadsheet.h"
+
 #include "pos/analysis/GoodsReportU.h"
 #include "pos/analysis/tests/GoodsLineFixture.h"
 
@@ -70,6 +73,42 @@ TEST_F(GoodsReportTest, TheListReadsBackFromItsPdf) {
                         "18/03/2026", "12.00", "4.00", "55.50", "109.83"})
     EXPECT_TRUE(read.contains(s)) << s << "\n" << read.toStdString();
   EXPECT_FALSE(read.contains("600100")) << "the part number goes before the bar code";
+}
+
+TEST_F(GoodsReportTest, TheListExportsAsCsvHtmlTextAndSpreadsheet) {
+  TGoodsReport report;
+  report.TitleLabel = "Goods <received>";
+  report.Lines = {{"ACME FOODS", "Flour, white", 2, "=INV-2", kReceived, 5, M("1"), M("5"), M("0.75")},
+                  {"ACME FOODS", "Delivery", 0, "INV-2", kReceived, 1, M("10"), M("10"), M("1.5")}};
+  const QDir dir(Home.Folder());
+  const QStringList header = {"Supplier", "Product name", "Item code", "Invoice", "Inv Date",
+                              "Qty",      "Unit Price",   "Total (excl)", "VAT"};
+  const QList<QStringList> table = {
+      header,
+      {"ACME FOODS", "Flour, white", "SC-FLOUR", "=INV-2", "18/03/2026", "5.00", "1.00", "5.00", "0.75"},
+      {"ACME FOODS", "Delivery", "", "INV-2", "18/03/2026", "1.00", "10.00", "10.00", "1.50"}};
+  EXPECT_EQ(report.Table(Sql()), table);
+
+  report.Export(Sql(), dir.filePath("goods.csv"));
+  QList<QStringList> csv;
+  for (const platform::CsvRecord& r : platform::ReadCsvFile(dir.filePath("goods.csv"))) csv << r.Fields;
+  EXPECT_EQ(csv.value(1).value(1), "Flour, white") << "a comma stays inside its field";
+  EXPECT_EQ(csv.value(1).value(3), "'=INV-2") << "a spreadsheet does not run it as a formula";
+
+  report.Export(Sql(), dir.filePath("goods.html"));
+  QFile html(dir.filePath("goods.html"));
+  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(html.readAll());
+  EXPECT_TRUE(page.contains("<title>Goods &lt;received&gt;</title>"));
+  EXPECT_TRUE(page.contains("<td>SC-FLOUR</td>"));
+
+  report.Export(Sql(), dir.filePath("goods.txt"));
+  QFile text(dir.filePath("goods.txt"));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains("SC-FLOUR"));
+
+  report.Export(Sql(), dir.filePath("goods.xls"));
+  EXPECT_EQ(platform::LoadSpreadsheet(dir.filePath("goods.xls")).value(1).value(2), "SC-FLOUR");
 }
 
 }  // namespace
