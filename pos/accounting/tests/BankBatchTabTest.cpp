@@ -4,6 +4,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -143,21 +144,10 @@ TEST_F(BankBatchTabTest, TheRunStopsAtABadRowAndWritesNothing) {
   EXPECT_EQ(Scalar("select count(*) from TRANSACT").toInt(), before);
 }
 
-TEST_F(BankBatchTabTest, TheGridsKeysDeleteNothingPostOnEnterAndTabOnFromTheDate) {
+TEST_F(BankBatchTabTest, TheGridsKeysPostOnEnterDeleteNothingAndTabOnFromTheDate) {
   SaveBatch(BatchFilePath(), {Fee("5"), Fee("7")});
   auto f = Open();
   f->activateWindow();
-  // Delete on the grid, and Ctrl+Delete in a cell being edited, remove no row and clear no cell.
-  f->DBGrid4->setCurrentCell(1, 5);
-  QLineEdit* description = OpenEditor<QLineEdit>(*f);
-  ASSERT_NE(description, nullptr);
-  QTest::keyClick(description, Qt::Key_Delete, Qt::ControlModifier);
-  f->DBGrid4->setFocus();
-  QTest::keyClick(f->DBGrid4, Qt::Key_Delete);
-  QCoreApplication::processEvents();
-  ASSERT_EQ(f->BatchRows.size(), 2);
-  EXPECT_EQ(f->BatchRows[1].Description, "Monthly fee");
-
   // Enter posts the row being edited: the value is in the batch and on file.
   f->DBGrid4->setCurrentCell(1, 4);
   QLineEdit* reference = OpenEditor<QLineEdit>(*f);
@@ -167,6 +157,20 @@ TEST_F(BankBatchTabTest, TheGridsKeysDeleteNothingPostOnEnterAndTabOnFromTheDate
   QCoreApplication::processEvents();
   EXPECT_EQ(f->BatchRows[1].Reference, "REF-9");
   EXPECT_EQ(LoadBatch(BatchFilePath()).at(1).Reference, "REF-9");
+
+  // Delete on the grid (with the text the desktop gives it), and Ctrl+Delete in a cell being edited,
+  // remove no row and clear no cell.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+  QCoreApplication::sendEvent(f->DBGrid4, &press);
+  f->DBGrid4->setCurrentCell(1, 5);
+  QLineEdit* description = OpenEditor<QLineEdit>(*f);
+  ASSERT_NE(description, nullptr);
+  QTest::keyClick(description, Qt::Key_Delete, Qt::ControlModifier);
+  f->DBGrid4->setCurrentCell(0, 0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f->BatchRows.size(), 2);
+  EXPECT_EQ(f->BatchRows[1].Reference, "REF-9");
+  EXPECT_EQ(f->BatchRows[1].Description, "Monthly fee");
 
   // Tab in the date picker takes the date and goes on to the row's transaction origin.
   f->DBGrid4->setCurrentCell(0, 1);
