@@ -79,8 +79,7 @@ public:
       QStyledItemDelegate::setEditorData(editor, index);
     }
   }
-  // Tab from the date picker goes on to the row's origin; Enter posts the row being edited; Ctrl+Delete,
-  // which would delete the whole row in a grid, does nothing.
+  // Tab from the date picker goes on to the row's origin; Enter posts the row being edited.
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* editor = qobject_cast<QWidget*>(watched);
     if (editor && event->type() == QEvent::KeyPress) {
@@ -100,7 +99,6 @@ public:
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         return true;
       }
-      if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) return true;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
   }

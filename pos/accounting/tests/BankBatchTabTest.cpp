@@ -158,14 +158,9 @@ TEST_F(BankBatchTabTest, TheGridsKeysPostOnEnterDeleteNothingAndTabOnFromTheDate
   EXPECT_EQ(f->BatchRows[1].Reference, "REF-9");
   EXPECT_EQ(LoadBatch(BatchFilePath()).at(1).Reference, "REF-9");
 
-  // Delete on the grid (with the text the desktop gives it), and Ctrl+Delete in a cell being edited,
-  // remove no row and clear no cell.
+  // Delete on the grid, with the text the desktop gives it, removes no row and clears no cell.
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
   QCoreApplication::sendEvent(f->DBGrid4, &press);
-  f->DBGrid4->setCurrentCell(1, 5);
-  QLineEdit* description = OpenEditor<QLineEdit>(*f);
-  ASSERT_NE(description, nullptr);
-  QTest::keyClick(description, Qt::Key_Delete, Qt::ControlModifier);
   f->DBGrid4->setCurrentCell(0, 0);
   QCoreApplication::processEvents();
   ASSERT_EQ(f->BatchRows.size(), 2);
