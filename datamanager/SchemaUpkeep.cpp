@@ -3,6 +3,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include "datamanager/BankBatchUpkeep.h"
 #include "datamanager/BooksUpkeep.h"
 #include "datamanager/IndexStep.h"
 #include "datamanager/ScriptEngine.h"
@@ -183,6 +184,14 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
                                : QStringLiteral("petty-cash reconciliation: done"));
   } catch (const EDatabaseError& e) {
     return "The books: " + e.Message();
+  }
+  // The bank batch lines already in the books.
+  try {
+    const bool made = EnsureBankBatchLines(connection, transaction);
+    if (progress)
+      progress(4, 4, made ? QStringLiteral("bank batch lines made") : QStringLiteral("bank batch lines: done"));
+  } catch (const EDatabaseError& e) {
+    return "Bank batch lines: " + e.Message();
   }
   return QString();
 }

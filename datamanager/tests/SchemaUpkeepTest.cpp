@@ -32,7 +32,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "loyalty totals: done", "clean-up queue: done",
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done", "open locked months: done",
-                               "petty-cash reconciliation: done"}));
+                               "petty-cash reconciliation: done", "bank batch lines: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {

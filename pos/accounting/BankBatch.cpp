@@ -7,6 +7,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSaveFile>
+#include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
@@ -61,6 +62,18 @@ QString OriginText(const QList<RBatchOrigin>& pOrigins, const QString& pSubID) {
 namespace {
 bool HasOrigin(const RBatchRow& r) { return !r.SubID.isEmpty() && r.SubID != QLatin1String("-1"); }
 }  // namespace
+
+QString MissingOriginsMessage(const QList<RBatchRow>& pRows, const QList<RBatchOrigin>& pOrigins) {
+  QStringList lines;
+  for (int i = 0; i < pRows.size(); ++i) {
+    const RBatchRow& r = pRows[i];
+    if (r.PaymentPosted.isValid() || !HasOrigin(r)) continue;
+    if (OriginText(pOrigins, r.SubID).isEmpty()) lines << QString::number(i + 1);
+  }
+  if (lines.isEmpty()) return {};
+  return "The transaction origin of line" + QString(lines.size() > 1 ? "s " : " ") + lines.join(", ") +
+         " is no longer on file. Choose it again before you process the batch.";
+}
 
 QString CheckBatchRow(RBatchRow& pRow, TBatchColumn pColumn, const RBatchOrigin* pPicked, const QDate& pToday,
                       const std::function<Currency(int, Currency)>& pVat) {
@@ -164,6 +177,7 @@ QString ImportBatchData(QList<RBatchRow>& pRows, const QString& pDescription, co
   row.TypeID = kBatchLedger;
   row.AccountID = kBankChargesAccount;
   row.SubID = QStringLiteral("-1");
+  row.LineKey = QUuid::createUuid().toString();
   pRows.append(row);
   return result;
 }
@@ -177,6 +191,16 @@ RBatchTotals BatchTotals(const QList<RBatchRow>& pRows) {
   return t;
 }
 
+bool KeyBatchLines(QList<RBatchRow>& pRows) {
+  bool given = false;
+  for (RBatchRow& r : pRows) {
+    if (!r.LineKey.isEmpty()) continue;
+    r.LineKey = QUuid::createUuid().toString();
+    given = true;
+  }
+  return given;
+}
+
 // ---- the batch file ----
 
 QString BatchFilePath() { return platform::UserDataFolder() + QStringLiteral("BankBatch.json"); }
@@ -184,6 +208,8 @@ QString BatchFilePath() { return platform::UserDataFolder() + QStringLiteral("Ba
 namespace {
 const char* const kFields[] = {"ID",        "TypeID",   "AccountID", "VATID", "SubID", "Date",
                                "Reference", "Description", "Recieved", "Payment", "VAT", "Notes", "PaymentPosted"};
+// Files written before lines had keys lack this one; their lines are keyed when next posted.
+const char* const kLineKey = "LineKey";
 QJsonValue Optional(const std::optional<int>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
 std::optional<int> Optional(const QJsonValue& v) {
   return v.isDouble() ? std::optional<int>(v.toInt()) : std::nullopt;
@@ -212,12 +238,14 @@ void SaveBatch(const QString& pPath, const QList<RBatchRow>& pRows) {
   }
   QJsonArray fields, rows;
   for (const char* f : kFields) fields.append(QString::fromLatin1(f));
+  fields.append(QString::fromLatin1(kLineKey));
   for (const RBatchRow& r : pRows) {
     rows.append(QJsonArray{r.ID, Optional(r.TypeID), Optional(r.AccountID), r.VATID, r.SubID,
                            r.Date.isNull() ? QJsonValue() : QJsonValue(r.Date.toString(Qt::ISODate)), r.Reference,
                            r.Description, r.Recieved.ToString(), r.Payment.ToString(), r.VAT.ToString(), r.Notes,
                            r.PaymentPosted.isValid() ? QJsonValue(r.PaymentPosted.toString(Qt::ISODateWithMs))
-                                                     : QJsonValue()});
+                                                     : QJsonValue(),
+                           r.LineKey});
   }
   QDir().mkpath(QFileInfo(pPath).absolutePath());
   QSaveFile file(pPath);
@@ -257,6 +285,7 @@ QList<RBatchRow> LoadBatch(const QString& pPath) {
     r.VAT = Money(get("VAT"));
     r.Notes = get("Notes").toString();
     r.PaymentPosted = QDateTime::fromString(get("PaymentPosted").toString(), Qt::ISODateWithMs);
+    if (at.contains(QString::fromLatin1(kLineKey))) r.LineKey = get(kLineKey).toString();
     rows.append(r);
   }
   QFile marks(MarksPath(pPath));
@@ -309,8 +338,9 @@ int WriteCashBookRow(const QSqlDatabase& db, const RBatchRow& r, const RBatchPos
 }
 }  // namespace
 
-QString PostBatchGLLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo) {
-  WriteCashBookRow(db, pRow, pTo);
+QString PostBatchGLLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo, int* pTransactID) {
+  const int transact = WriteCashBookRow(db, pRow, pTo);
+  if (pTransactID) *pTransactID = transact;
   // A transfer to another bank account moves that account's balance the other way.
   const int linked = ExpenseCatBank(db, pRow.AccountID.value_or(0));
   if (linked > 0) {
@@ -320,7 +350,8 @@ QString PostBatchGLLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBa
   return {};
 }
 
-QString PostBatchSupplierLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo) {
+QString PostBatchSupplierLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo,
+                              int* pTransactID) {
   const int supplierID = GetSubIDNumber(pRow.SubID);
   QSqlQuery found = ExecSql(db, "select COMPANYNAME from SUPPLIER where SUPPLIERID = ?", {supplierID});
   if (!found.next()) return QStringLiteral("Supplier could not be found!");
@@ -342,11 +373,13 @@ QString PostBatchSupplierLine(const QSqlDatabase& db, const RBatchRow& pRow, con
   p.Description = pRow.Description;
   p.SuppliersCatID = pRow.AccountID.value_or(kSuppliersAccount);
   p.BankAcc = pTo.BankAccID;
-  cashup::WriteSupplierPayment(db, p, QString(), 0);
+  const cashup::RSavedPayment saved = cashup::WriteSupplierPayment(db, p, QString(), 0);
+  if (pTransactID) *pTransactID = saved.TransactID;
   return {};
 }
 
-QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo) {
+QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo,
+                            int* pTransactID) {
   const int clientID = GetSubIDNumber(pRow.SubID);
   QSqlQuery found = ExecSql(db, "select first 1 CLIENTID from CLIENTACCOUNTS where CLIENTID = ?", {clientID});
   if (!found.next()) return QStringLiteral("Account details for client could not be found!");
@@ -369,24 +402,46 @@ QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const
   p.ExpenseCatID = pRow.AccountID.value_or(kClientsAccount);
   p.BankAcc = pTo.BankAccID;
   p.Vat = pRow.VAT;
-  clients::PostClientPayment(db, p);
+  const clients::RPostedPayment posted = clients::PostClientPayment(db, p);
+  if (pTransactID) *pTransactID = posted.TransactID;
   return {};
 }
+
+std::function<void()> TBankBatchHooks::LineCommitted;
 
 int PostBatch(QList<RBatchRow>& pRows, const RBatchPosting& pTo, const std::function<void(const QString&)>& pTell,
               const std::function<void(const QList<RBatchRow>&, int pIndex)>& pMarked) {
   int posted = 0;
+  // Lines made elsewhere than the grid and the import get their keys before the first goes in.
+  KeyBatchLines(pRows);
   for (int i = 0; i < pRows.size(); ++i) {
     RBatchRow& row = pRows[i];
     if (row.PaymentPosted.isValid()) continue;
     QString refused;
+    QDateTime already;
     try {
       RunWriteUnit([&](const QSqlDatabase& db) {
         refused.clear();
-        if (row.TypeID == kBatchSupplier) refused = PostBatchSupplierLine(db, row, pTo);
-        else if (row.TypeID == kBatchClient) refused = PostBatchClientLine(db, row, pTo);
-        else refused = PostBatchGLLine(db, row, pTo);
+        already = QDateTime();
+        // In the books already: a run whose commit landed unheard, or another till's run of this batch.
+        QSqlQuery in = ExecSql(db, "select BBL_POSTED from BANKBATCHLINE where BBL_KEY = ?", {row.LineKey});
+        if (in.next()) {
+          already = in.value(0).toDateTime();
+          if (!already.isValid()) already = platform::Clock::Now();
+          return;
+        }
+        in.finish();
+        int transact = 0;
+        if (row.TypeID == kBatchSupplier) refused = PostBatchSupplierLine(db, row, pTo, &transact);
+        else if (row.TypeID == kBatchClient) refused = PostBatchClientLine(db, row, pTo, &transact);
+        else refused = PostBatchGLLine(db, row, pTo, &transact);
+        if (!refused.isEmpty()) return;
+        // The line's key goes in with its postings, or neither does.
+        ExecSql(db,
+                "insert into BANKBATCHLINE (BBL_KEY, BBL_TRANSACTID, BBL_BANKACCID, BBL_POSTED) values (?, ?, ?, ?)",
+                {row.LineKey, transact, pTo.BankAccID, platform::Clock::Now()});
       });
+      if (already.isNull() && refused.isEmpty() && TBankBatchHooks::LineCommitted) TBankBatchHooks::LineCommitted();
     } catch (const platform::Exception& e) {
       refused = e.Message();
     } catch (const std::exception& e) {
@@ -396,8 +451,12 @@ int PostBatch(QList<RBatchRow>& pRows, const RBatchPosting& pTo, const std::func
       if (pTell) pTell(refused);
       continue;
     }
-    row.PaymentPosted = platform::Clock::Now();
-    ++posted;
+    if (already.isValid()) {
+      row.PaymentPosted = already;
+    } else {
+      row.PaymentPosted = platform::Clock::Now();
+      ++posted;
+    }
     if (pMarked) pMarked(pRows, i);
   }
   return posted;

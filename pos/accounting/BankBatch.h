@@ -2,8 +2,9 @@
 // The bank batch: bank lines typed in or read from a statement, each allocated to a ledger account, a
 // supplier or a client, and posted into the books for one bank account. The batch is a vector of rows kept
 // in "BankBatch.json" in the user's data folder between runs. Posting writes each line as one unit (its
-// cash-book row with the bank's monthly balance, and its supplier or client payment) and marks the line
-// posted in the batch, so a batch run again after a failure posts only what is still unposted.
+// cash-book row with the bank's monthly balance, its supplier or client payment, and the line's key in
+// BANKBATCHLINE) and marks the line posted in the batch. A batch run again after a failure posts only what
+// is unposted; a line whose commit landed unheard is found by its key and only marked.
 // No widgets: the Batch Processing tab shows and edits these rows.
 
 #include <QtCore/QDate>
@@ -46,6 +47,7 @@ struct RBatchRow {
   Currency Recieved, Payment, VAT;
   QString Notes;
   QDateTime PaymentPosted;  // set once the line is in the books
+  QString LineKey;          // the line's own key in the books (a GUID), given when the line is made
   bool operator==(const RBatchRow&) const = default;
 };
 
@@ -60,6 +62,10 @@ QList<RBatchOrigin> LoadBatchOrigins(const QSqlDatabase& db);
 int GetSubIDNumber(const QString& pSubID);
 // The shown text of a row's origin, empty when it has none.
 QString OriginText(const QList<RBatchOrigin>& pOrigins, const QString& pSubID);
+
+// The unposted lines (counted from 1) whose supplier or client is not among pOrigins any more, and the
+// message that asks for them to be chosen again; empty when every line's origin is there.
+QString MissingOriginsMessage(const QList<RBatchRow>& pRows, const QList<RBatchOrigin>& pOrigins);
 
 // The grid column whose leaving checks the row.
 enum class TBatchColumn { Type, Date, Origin, Account, Reference, Description, Recieved, Payment, VAT, Other };
@@ -85,6 +91,8 @@ struct RBatchTotals {
   Currency Received, Payment;
 };
 RBatchTotals BatchTotals(const QList<RBatchRow>& pRows);
+// Gives every line without a key one; true when any was given (the batch should then be saved).
+bool KeyBatchLines(QList<RBatchRow>& pRows);
 
 // ---- the batch file ----
 QString BatchFilePath();  // "BankBatch.json" in the user's data folder
@@ -101,15 +109,26 @@ struct RBatchPosting {
   int BankAccID = 0;
   int UserID = 0;
 };
-// Each writes one line in the caller's transaction and returns what stopped it, empty when it is written.
-QString PostBatchGLLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo);
-QString PostBatchSupplierLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo);
-QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo);
+// Each writes one line in the caller's transaction and returns what stopped it, empty when it is written;
+// pTransactID (may be null) gets the line's cash-book row.
+QString PostBatchGLLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo,
+                        int* pTransactID = nullptr);
+QString PostBatchSupplierLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo,
+                              int* pTransactID = nullptr);
+QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo,
+                            int* pTransactID = nullptr);
 
 // Posts every unposted line, each as one write unit on the store connection, marking it posted and telling
-// pMarked (which keeps the mark) after each. pTell hears each line's failure; the run goes on with the next
-// line. Returns how many lines were posted.
+// pMarked (which keeps the mark) after each. A line whose key the books hold already is only marked, with
+// the time it went in. pTell hears each line's failure; the run goes on with the next line. Returns how
+// many lines were posted now.
 int PostBatch(QList<RBatchRow>& pRows, const RBatchPosting& pTo, const std::function<void(const QString&)>& pTell,
               const std::function<void(const QList<RBatchRow>&, int pIndex)>& pMarked);
+
+// Test hook: runs after each line's unit committed, before the line is marked; a throw there stands for a
+// commit whose answer never came back.
+struct TBankBatchHooks {
+  static std::function<void()> LineCommitted;
+};
 
 }  // namespace accounting

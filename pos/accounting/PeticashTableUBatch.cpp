@@ -5,6 +5,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDateEdit>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyledItemDelegate>
@@ -17,6 +18,7 @@
 #include "pos/accounting/frmImport.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/core/MainUnit.h"
+#include "pos/documents/ReprintU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -77,6 +79,29 @@ public:
       QStyledItemDelegate::setEditorData(editor, index);
     }
   }
+  // Tab from the date picker goes on to the row's origin; Enter posts the row being edited.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (editor && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+      if (key->key() == Qt::Key_Tab && plain && qobject_cast<QDateEdit*>(editor)) {
+        const int row = fForm.DBGrid4->currentRow();
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QMetaObject::invokeMethod(fForm.DBGrid4, [grid = fForm.DBGrid4, row] {
+          if (row < grid->rowCount()) grid->setCurrentCell(row, cOrigin);
+        }, Qt::QueuedConnection);
+        return true;
+      }
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+  }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
     QVariant value;
     if (auto* picker = qobject_cast<QDateEdit*>(editor)) value = picker->date();
@@ -90,6 +115,16 @@ private:
 };
 
 QString Money(Currency c) { return c.IsZero() ? QString() : c.Format(2); }
+
+// The grid's own Delete deletes nothing: rows go only through the Delete button.
+class TSwallowDelete : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -147,6 +182,7 @@ void TPeticashTableForm::BuildBatchTab() {
   DBGrid4->setHorizontalHeaderLabels(captions);
   DBGrid4->setColumnHidden(cNotes, true);
   DBGrid4->setItemDelegate(new TBatchDelegate(*this));
+  DBGrid4->installEventFilter(new TSwallowDelete(DBGrid4));
   DBGrid4->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                            QAbstractItemView::AnyKeyPressed);
   const int widths[] = {60, 100, 200, 220, 110, 220, 90, 90, 80};
@@ -277,6 +313,7 @@ void TPeticashTableForm::dbBankBox2Click() {
 
 void TPeticashTableForm::AdvGlowButton15Click() {
   BatchRows.append(RBatchRow());
+  KeyBatchLines(BatchRows);
   fBatchEdit = true;
   ShowBatch();
   DBGrid4->setCurrentCell(int(BatchRows.size()) - 1, 0);
@@ -310,16 +347,26 @@ void TPeticashTableForm::AdvGlowButton21Click() {
   ShowBatch();
 }
 
+namespace {
+// After the suppliers or clients were edited: the lines whose origin was removed there are named.
+void TellMissingOrigins(const TPeticashTableForm& f) {
+  const QString missing = MissingOriginsMessage(f.BatchRows, f.BatchOrigins);
+  if (!missing.isEmpty()) platform::ShowMessage(missing);
+}
+}  // namespace
+
 void TPeticashTableForm::AdvGlowButton12Click() {
   RCatagorieChoice choice{QStringLiteral("ExpSupp"), {}, {}, {}};
   ShowCatagorieForm(choice);
-  LoadBatchOrigins();
+  Run([this] { LoadBatchOrigins(); });
+  TellMissingOrigins(*this);
   ShowBatch();
 }
 
 void TPeticashTableForm::AdvGlowButton16Click() {
   if (MainForm) MainForm->Addclient1Click();
-  LoadBatchOrigins();
+  Run([this] { LoadBatchOrigins(); });
+  TellMissingOrigins(*this);
   ShowBatch();
 }
 
@@ -349,7 +396,9 @@ void TPeticashTableForm::AdvGlowButton17Click() {
     return;
   {
     platform::WaitCursor wait;
-    // The batch as it stands is on file first, so that each line's mark is all a crash could lose.
+    // The batch as it stands is on file first, with every line's key, so that a crash loses at most a mark
+    // and the books' record of the key keeps the line from going in twice.
+    KeyBatchLines(BatchRows);
     SaveBatch();
     PostBatch(BatchRows, {dbBankBox2->currentData().toInt(), MainForm->The_UserID},
               [](const QString& m) { platform::ShowMessage(m); },
@@ -381,6 +430,9 @@ void TPeticashTableForm::AdvGlowButton18Click() {
   platform::Report report;
   report.name = QStringLiteral("frxBatchProcessing");
   report.jobTitle = QStringLiteral("Batch Processing");
+  // The preview's Print goes to the invoice printer when one is set, else the system's own.
+  const bool printers = !reprint::InstalledPrinterNames().isEmpty();
+  if (printers) report.printerName = reprint::RolePrinter(QStringLiteral("inv_p")).value_or(QString());
   platform::ReportBand& title = report.AddBand("Title", platform::ReportBandType::ReportTitle, 30);
   platform::ReportObject& caption = title.AddMemo("TitleMemo", 0, 0, 190, 8, report.jobTitle);
   caption.font.bold = true;
@@ -423,5 +475,9 @@ void TPeticashTableForm::AdvGlowButton18Click() {
   report.SetDataSource("Rows", &source);
   const platform::PreparedReport prepared = report.Prepare();
   report.SetDataSource("Rows", nullptr);
-  prepared.ShowPreview();
+  // Without any printer the preview could not print: the batch is offered as a file instead.
+  if (!printers)
+    reprint::OfferPdf(prepared, QStringLiteral("batch"),
+                      "BatchProcessing_" + platform::Clock::Now().toString("yyyyMMdd_HHmmss") + ".pdf");
+  else prepared.ShowPreview();
 }

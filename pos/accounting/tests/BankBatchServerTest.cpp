@@ -1,6 +1,9 @@
 // A bank batch posted through a database server of the test's own: the server dies while a line waits on
 // another till's change to its month; the lines before it stay posted, the rest are told and unmarked, and
-// the run once the server is back posts only those, so no line reaches the books twice.
+// the run once the server is back posts only those, so no line reaches the books twice. The server dies just
+// after a line's commit landed: the run from the batch file finds the line's key in the books and posts it
+// no second time.
+#include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -8,6 +11,8 @@
 #include "pos/accounting/BankBatch.h"
 #include "pos/accounting/tests/BookFixture.h"
 #include "pos/cashup/tests/OtherTill.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
 
 namespace {
 
@@ -28,6 +33,7 @@ protected:
     platform::Clock::SetFixed(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
   }
   void TearDown() override {
+    TBankBatchHooks::LineCommitted = {};
     platform::Clock::Reset();
     BookTest::TearDown();
     Server.reset();
@@ -84,6 +90,52 @@ TEST_F(BankBatchServerTest, AServerLostMidBatchPostsNoLineTwiceWhenTheBatchRunsA
   // A third run finds every line posted.
   EXPECT_EQ(PostBatch(rows, {2, backoffice::kHolder}, {}, save), 0);
   EXPECT_EQ(Stored(), "3|-10.0000|-50.0000");
+}
+
+TEST_F(BankBatchServerTest, ALineWhoseCommitLandedUnheardIsNotPostedAgain) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("BankBatch.json");
+  RBatchRow supplier = Line({2026, 4, 2}, "20", "Batch supplier");
+  supplier.TypeID = kBatchSupplier;
+  supplier.SubID = "Supl601";
+  supplier.AccountID = kSuppliersAccount;
+  QList<RBatchRow> rows{Line({2026, 3, 5}, "10", "Batch March"), supplier, Line({2026, 4, 3}, "30", "Batch April")};
+  KeyBatchLines(rows);
+  SaveBatch(path, rows);
+  const auto mark = [&](const QList<RBatchRow>& r, int i) { MarkBatchLinePosted(path, i, r[i].PaymentPosted); };
+  // The supplier line's commit reaches the server; the server dies before the answer comes back.
+  int committed = 0;
+  TBankBatchHooks::LineCommitted = [&] {
+    if (++committed != 2) return;
+    Server->Kill();
+    dmDBConnection->QueltoDBConnection.DropIfLost();
+    throw ELinkLost();
+  };
+  QStringList told;
+  EXPECT_NO_THROW(PostBatch(rows, {2, backoffice::kHolder}, [&](const QString& m) { told << m; }, mark));
+  TBankBatchHooks::LineCommitted = {};
+  ASSERT_EQ(told.size(), 2);
+  EXPECT_TRUE(told[0].startsWith(kLostLinkMessage)) << told[0].toStdString();
+  EXPECT_FALSE(rows[1].PaymentPosted.isValid());
+
+  Server->Restart();
+  const auto supplierRows = [this] {
+    return OnServer("select (select count(*) from GOODSDEBIT where SUPPLIERID = 601) || '|' || "
+                    "(select count(*) from BANKBATCHLINE) from RDB$DATABASE");
+  };
+  EXPECT_EQ(Stored(), "2|-10.0000|-20.0000");
+  EXPECT_EQ(supplierRows(), "1|2");
+  // The program starts again from the batch file, where the supplier line is not marked.
+  QList<RBatchRow> again = LoadBatch(path);
+  ASSERT_TRUE(again[0].PaymentPosted.isValid());
+  ASSERT_FALSE(again[1].PaymentPosted.isValid());
+  told.clear();
+  EXPECT_EQ(PostBatch(again, {2, backoffice::kHolder}, [&](const QString& m) { told << m; }, mark), 1);
+  EXPECT_EQ(told, QStringList());
+  EXPECT_EQ(Stored(), "3|-10.0000|-50.0000");
+  EXPECT_EQ(supplierRows(), "1|3");
+  EXPECT_TRUE(again[1].PaymentPosted.isValid());
+  EXPECT_TRUE(LoadBatch(path)[1].PaymentPosted.isValid()) << "the line found in the books is marked on file";
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 // The Batch Processing tab: a batch kept over a restart, an empty batch, typing a line through the grid's
-// editors, and a run that needs its right, posts once and says so.
+// editors and keys, and a run that needs its right, posts once and says so; its print without a printer;
+// lines whose supplier went away while the suppliers were edited.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -24,9 +31,11 @@ protected:
     Commit();
     platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
     Form->The_UserID = kHolder;
+    Form->InstalledPrinters = [] { return QStringList{"Office"}; };
     QFile::remove(BatchFilePath());
   }
   void TearDown() override {
+    Form->InstalledPrinters = {};
     QFile::remove(BatchFilePath());
     platform::Clock::Reset();
     BookTest::TearDown();
@@ -36,6 +45,14 @@ protected:
     form->show();
     QCoreApplication::processEvents();
     return form;
+  }
+  // The editor open over the grid's current cell.
+  template <class T>
+  static T* OpenEditor(TPeticashTableForm& f) {
+    QCoreApplication::processEvents();
+    for (T* e : f.DBGrid4->viewport()->findChildren<T*>())
+      if (e->isVisible()) return e;
+    return nullptr;
   }
   static RBatchRow Fee(const char* amount) {
     RBatchRow r;
@@ -125,6 +142,89 @@ TEST_F(BankBatchTabTest, TheRunStopsAtABadRowAndWritesNothing) {
   f->AdvGlowButton17->click();
   EXPECT_EQ(f->DBGrid4->currentRow(), 1);
   EXPECT_EQ(Scalar("select count(*) from TRANSACT").toInt(), before);
+}
+
+TEST_F(BankBatchTabTest, TheGridsKeysPostOnEnterDeleteNothingAndTabOnFromTheDate) {
+  SaveBatch(BatchFilePath(), {Fee("5"), Fee("7")});
+  auto f = Open();
+  f->activateWindow();
+  // Enter posts the row being edited: the value is in the batch and on file.
+  f->DBGrid4->setCurrentCell(1, 4);
+  QLineEdit* reference = OpenEditor<QLineEdit>(*f);
+  ASSERT_NE(reference, nullptr);
+  reference->setText("REF-9");
+  QTest::keyClick(reference, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->BatchRows[1].Reference, "REF-9");
+  EXPECT_EQ(LoadBatch(BatchFilePath()).at(1).Reference, "REF-9");
+
+  // Delete on the grid, with the text the desktop gives it, removes no row and clears no cell.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+  QCoreApplication::sendEvent(f->DBGrid4, &press);
+  f->DBGrid4->setCurrentCell(0, 0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f->BatchRows.size(), 2);
+  EXPECT_EQ(f->BatchRows[1].Reference, "REF-9");
+  EXPECT_EQ(f->BatchRows[1].Description, "Monthly fee");
+
+  // Tab in the date picker takes the date and goes on to the row's transaction origin.
+  f->DBGrid4->setCurrentCell(0, 1);
+  QDateEdit* picker = OpenEditor<QDateEdit>(*f);
+  ASSERT_NE(picker, nullptr);
+  picker->setDate(QDate(2026, 3, 11));
+  QTest::keyClick(picker, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->BatchRows[0].Date, QDate(2026, 3, 11));
+  EXPECT_EQ(f->DBGrid4->currentRow(), 0);
+  EXPECT_EQ(f->DBGrid4->currentColumn(), 2);
+}
+
+TEST_F(BankBatchTabTest, WithoutAPrinterTheBatchPrintIsOfferedAsAPdf) {
+  SaveBatch(BatchFilePath(), {Fee("5")});
+  auto f = Open();
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("batch.pdf");
+  {
+    // With a printer the preview shows, and prints from there.
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return platform::mrOk; });
+    f->AdvGlowButton18->click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
+  Form->InstalledPrinters = [] { return QStringList(); };
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("No printers were found on the system. Save the batch as a PDF file?", platform::mrYes)
+        .ExpectSaveFile(pdf);
+    f->AdvGlowButton18->click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+}
+
+TEST_F(BankBatchTabTest, LinesWhoseSupplierWentAwayAreNamedAfterTheSuppliersAreEdited) {
+  ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (777, 'GONE TRADERS')");
+  Commit();
+  RBatchRow supplier = Fee("9");
+  supplier.TypeID = kBatchSupplier;
+  supplier.SubID = "Supl777";
+  supplier.AccountID = kSuppliersAccount;
+  SaveBatch(BatchFilePath(), {Fee("5"), supplier});
+  auto f = Open();
+  EXPECT_EQ(f->DBGrid4->item(1, 2)->text(), "GONE TRADERS - Supl");
+  // The suppliers are edited elsewhere meanwhile: this one is removed.
+  ExecSql(Sql(), "delete from SUPPLIER where SUPPLIERID = 777");
+  Commit();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("is not available in this version")
+      .ExpectMessage("The transaction origin of line 2 is no longer on file. Choose it again before you process the batch.");
+  f->AdvGlowButton12->click();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(f->BatchRows[1].SubID, "Supl777") << "the line keeps what was chosen until it is chosen again";
+  EXPECT_EQ(f->DBGrid4->item(1, 2)->text(), "");
 }
 
 }  // namespace

@@ -152,6 +152,8 @@ TEST_F(BankBatchTest, ASecondRunOfTheSavedBatchPostsNothing) {
   const QString path = dir.filePath("BankBatch.json");
   QList<RBatchRow> rows{Line(kBatchLedger, "-1", kBankChargesAccount, "0", "20"),
                         Line(kBatchSupplier, "Supl601", kSuppliersAccount, "0", "60")};
+  // Lines are on file with their keys before a run, as the tab and the import leave them.
+  KeyBatchLines(rows);
   SaveBatch(path, rows);
   const auto save = [&](const QList<RBatchRow>& r, int i) { MarkBatchLinePosted(path, i, r[i].PaymentPosted); };
   EXPECT_EQ(PostBatch(rows, {2, backoffice::kHolder}, {}, save), 2);
@@ -184,6 +186,7 @@ TEST_F(BankBatchTest, ALineThatFailsHalfWayWritesNothingAndStaysUnmarked) {
   EXPECT_TRUE(rows[1].PaymentPosted.isValid());
   EXPECT_EQ(Count("TRANSACT"), transacts + 1) << "the failed line's cash-book row stayed";
   EXPECT_EQ(Count("GOODSDEBIT where REFERENCE = 'FAIL'"), 0);
+  EXPECT_EQ(Count("BANKBATCHLINE where BBL_KEY = '" + rows[0].LineKey + "'"), 0) << "no key without its postings";
   EXPECT_EQ(Balance(2), "10.00");
   // Mended, the same batch posts just the line that failed.
   rows[0].Reference = "OK";
