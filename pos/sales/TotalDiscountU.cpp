@@ -206,7 +206,8 @@ void TTotalDiscountForm::PrintBtnClick() {
 
 void ShowDiscountsGiven(QWidget* owner) {
   TTotalDiscountForm form(owner);
+  // The whole day: sales are read by their time stamps.
   form.StartDate = QDateTime(platform::Clock::Date(), QTime(0, 0));
-  form.EndDate = form.StartDate;
+  form.EndDate = QDateTime(platform::Clock::Date(), QTime(23, 59, 59, 999));
   form.ShowModal();
 }
