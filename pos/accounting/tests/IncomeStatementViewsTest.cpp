@@ -1,10 +1,12 @@
 // The profit and loss screen's View menu on a fixture store: today's wage payments and discounts with their
-// totals, and today's cash-up totals behind access right 5.
+// totals, and the cash-up totals of the shift behind access right 5.
+#include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
 #include "pos/accounting/IncomeU.h"
 #include "pos/cashup/CashOffU.h"
+#include "pos/cashup/tests/CashupDay.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/sales/TotalDiscountU.h"
 #include "pos/staff/TotalWageU.h"
@@ -141,7 +143,24 @@ TEST_F(IncomeStatementViewsTest, DiscountsGivenTodayUpToTheLastMomentOfTheDay) {
   EXPECT_EQ(total, platform::Currency::FromString(u"15.25"));
 }
 
-TEST_F(IncomeStatementViewsTest, DaysSalesOpenTheCashUpTotalsOnlyWithTheRight) {
+// Day's Sales on the cash-up fixture day, whose figures the cash-up tests work out by hand.
+class IncomeStatementDaysSalesTest : public backoffice::BackOfficeTest {
+protected:
+  void SetUp() override {
+    BackOfficeTest::SetUp();
+    cashupday::WriteDay(Sql());
+    Commit();
+    Form->Set_CReg_ID(1, "MAIN STORE");
+    Form->Write_FinYear(2026);
+    platform::Clock::SetFixed(cashupday::kShiftEnd);
+  }
+  void TearDown() override {
+    platform::Clock::Reset();
+    BackOfficeTest::TearDown();
+  }
+};
+
+TEST_F(IncomeStatementDaysSalesTest, OpenTheCashUpTotalsOfTheShiftOnlyWithTheRight) {
   TIncomeStatmentForm f;
   f.show();
   Form->The_UserID = kNobody;
@@ -152,18 +171,21 @@ TEST_F(IncomeStatementViewsTest, DaysSalesOpenTheCashUpTotalsOnlyWithTheRight) {
     EXPECT_EQ(dialogs->Pending(), 0u);
   }
   Form->The_UserID = kHolder;
-  int shown = 0;
+  QStringList figures;
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectModal("TCashOffForm", [&](platform::Form& w) {
       auto& cashup = dynamic_cast<TCashOffForm&>(w);
       EXPECT_FALSE(cashup.CurrentMonth);
-      ++shown;
+      cashup.show();
+      QCoreApplication::processEvents();
+      figures << cashup.SalesTotalEdit->text() << cashup.CashEdit->text() << cashup.DiscountEdit->text();
       return platform::mrCancel;
     });
     f.Sales1->trigger();
+    EXPECT_EQ(dialogs->Pending(), 0u);
   }
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(figures, QStringList({"434.00", "192.00", "15.00"}));
 }
 
 }  // namespace
