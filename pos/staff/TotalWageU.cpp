@@ -2,16 +2,14 @@
 
 #include <QtCore/QLocale>
 #include <QtSql/QSqlQuery>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QVBoxLayout>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
+#include "pos/core/PeriodListLayout.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -76,42 +74,15 @@ TTotalWageForm::TTotalWageForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   setObjectName("TotalWageForm");
   setWindowTitle("Wages Paid");
   resize(800, 560);
-  Panel1 = new QLabel(this);
-  Panel1->setObjectName("Panel1");
-  QFont big = Panel1->font();
-  big.setPointSize(big.pointSize() + 3);
-  big.setBold(true);
-  Panel1->setFont(big);
-  DBGrid1 = new QTableWidget(0, 4, this);
-  DBGrid1->setObjectName("DBGrid1");
-  DBGrid1->setHorizontalHeaderLabels({"Date", "First Name", "Last Name", "Amount"});
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->verticalHeader()->setVisible(false);
-  DBGrid1->horizontalHeader()->setStretchLastSection(true);
-  TotalLabel = new QLabel(this);
-  TotalLabel->setObjectName("TotalLabel");
-  SelectDateBtn = new QPushButton("&Select Date", this);
-  PrintBtn = new QPushButton("&Print", this);
-  CloseBtn = new QPushButton("&Close", this);
-  for (QPushButton* b : {SelectDateBtn, PrintBtn, CloseBtn}) b->setMinimumHeight(40);
-
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(new QLabel("Wages Total", this));
-  bottom->addWidget(TotalLabel);
-  bottom->addStretch(1);
-  bottom->addWidget(SelectDateBtn);
-  bottom->addWidget(PrintBtn);
-  bottom->addWidget(CloseBtn);
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(Panel1);
-  all->addWidget(DBGrid1, 1);
-  all->addLayout(bottom);
-
+  const RPeriodListLayout l = LayOutPeriodList(this, {"Date", "First Name", "Last Name", "Amount"}, "Wages Total");
+  Panel1 = l.Panel1;
+  DBGrid1 = l.DBGrid1;
+  TotalLabel = l.TotalLabel;
+  SelectDateBtn = l.SelectDateBtn;
+  PrintBtn = l.PrintBtn;
+  CloseBtn = l.CloseBtn;
   connect(SelectDateBtn, &QPushButton::clicked, this, &TTotalWageForm::SelectDateBtnClick);
   connect(PrintBtn, &QPushButton::clicked, this, &TTotalWageForm::PrintBtnClick);
-  connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(platform::mrClose); });
-  SetCancelButton(CloseBtn);
 }
 
 void TTotalWageForm::FormShow() { ShowWages(); }
