@@ -1,5 +1,7 @@
 #include "pos/accounting/BalanceSheet.h"
 
+#include <algorithm>
+
 #include <QtCore/QLocale>
 #include <QtCore/QMap>
 #include <QtSql/QSqlQuery>
@@ -39,128 +41,223 @@ QVariantList Stamps(const RDays& d) {
   return {QDateTime(d.From, QTime(0, 0)), QDateTime(d.To.addDays(1), QTime(0, 0))};
 }
 
-// Sums of two columns keyed by the first column, trimmed and in lower case.
-QMap<QString, RPair> Keyed(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+// Two columns read together: the previous year's window (0) and this year's (1). A window query tags each
+// row with its window (-1: in neither); a cumulative query with 1 for rows up to the previous window's end,
+// which the previous column takes and this column takes with the rest.
+struct RTwoWindows {
+  RDays Prev, This;
+  QDate Start;  // the books' first day, for the cumulative figures
+};
+
+// "iif(...) as W" over a date or time-stamp column, with the window bounds it needs.
+QString WindowOf(const QString& pColumn) {
+  return QString("iif(%1 between ? and ?, 0, iif(%1 between ? and ?, 1, -1))").arg(pColumn);
+}
+// The same over a time stamp, each window from its first day's midnight up to the midnight after its last.
+QString WindowOfDays(const QString& pColumn) {
+  return QString("iif(%1 >= ? and %1 < ?, 0, iif(%1 >= ? and %1 < ?, 1, -1))").arg(pColumn);
+}
+QVariantList DayBounds(const RTwoWindows& w) { return {w.Prev.From, w.Prev.To, w.This.From, w.This.To}; }
+QVariantList StampBounds(const RTwoWindows& w) {
+  return {QDateTime(w.Prev.From, QTime(0, 0)), QDateTime(w.Prev.To, QTime(23, 59, 59, 999)),
+          QDateTime(w.This.From, QTime(0, 0)), QDateTime(w.This.To, QTime(23, 59, 59, 999))};
+}
+QVariantList MidnightBounds(const RTwoWindows& w) {
+  return Stamps(w.Prev) + Stamps(w.This);
+}
+QDate FirstDay(const RTwoWindows& w) { return std::min(w.Prev.From, w.This.From); }
+
+QString Key(const QVariant& v) { return v.toString().trimmed().toLower(); }
+
+// Sums by (column tag, key): the tag in the first column, the key in the second, the sums after.
+using RTagged = QMap<std::pair<int, QString>, RPair>;
+RTagged Tagged(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q = ExecSql(db, sql, params);
-  QMap<QString, RPair> sums;
+  RTagged sums;
   while (q.next()) {
-    RPair& p = sums[q.value(0).toString().trimmed().toLower()];
-    p.Total += Currency::FromVariant(q.value(1));
-    p.Vat += Currency::FromVariant(q.value(2));
+    RPair& p = sums[{q.value(0).toInt(), Key(q.value(1))}];
+    p.Total += Currency::FromVariant(q.value(2));
+    p.Vat += Currency::FromVariant(q.value(3));
   }
   return sums;
 }
-
-// Sale headers of both tables whose client-account transaction has pState, by the header's comment.
-QMap<QString, RPair> AccountSales(const QSqlDatabase& db, const RDays& d, const QString& pState) {
-  QString parts;
-  for (const char* table : {"OPENTABEL", "OPENTABLETEMP"})
-    parts += QString("%1select O.COMMENT, O.TOTAL, O.TABLEVAT from %2 O where O.OPENTABLEDATE between ? and ? and "
-                     "exists (select 1 from CLIENTTRANS C where C.OPENTABLEID = O.OPENTABLEID and C.STATUS = ?)")
-                 .arg(parts.isEmpty() ? "" : " union all ", table);
-  return Keyed(db, "select COMMENT, sum(TOTAL), sum(TABLEVAT) from (" + parts + ") group by COMMENT",
-               {d.From, d.To, pState, d.From, d.To, pState});
+// A cumulative column: the previous one holds the rows tagged 1, this one every row.
+RPair Cumulative(const RTagged& sums, int pColumn, const QString& pKey) {
+  RPair p = sums.value({1, pKey});
+  if (pColumn == 1) {
+    p.Total += sums.value({0, pKey}).Total;
+    p.Vat += sums.value({0, pKey}).Vat;
+  }
+  return p;
 }
 
-// Client-account payments not from a credit account, by direction: the amounts with what came off the
-// account balance, and the discounts.
-QMap<QString, RPair> ClientPayments(const QSqlDatabase& db, const RDays& d) {
-  return Keyed(db,
-               "select T.PAYMENT, sum(coalesce(P.AMOUNT, 0) + coalesce(P.FROMACCBALANCE, 0)), "
-               "sum(coalesce(P.DISCOUNT, 0)) from CLIENTPAYMENT P join TRANSACT T on T.TRANSACTID = P.TRANSACTID "
-               "where cast(T.T_DATE as date) between ? and ? and P.CREDITACC = 'no' group by T.PAYMENT",
-               {d.From, d.To});
-}
-
-// Supplier invoice lines by credit note flag, credit notes by their size whatever sign they were stored with;
-// pStockOnly keeps the lines not booked to a ledger account.
-QMap<QString, RPair> SupplierInvoices(const QSqlDatabase& db, const RDays& d, bool pStockOnly) {
-  return Keyed(db,
-               QString("select CREDITNOTE, sum(iif(CREDITNOTE = 'yes', abs(coalesce(TOTAL, 0)), coalesce(TOTAL, 0))), "
-                       "sum(iif(CREDITNOTE = 'yes', abs(coalesce(VAT, 0)), coalesce(VAT, 0))) from GOODSRECIEVED "
-                       "where DATERECEIVED >= ? and DATERECEIVED < ?%1 group by CREDITNOTE")
-                   .arg(pStockOnly ? " and coalesce(EXPENSECATID, 0) <= 0" : ""),
-               Stamps(d));
-}
-
-// Supplier payments by direction: the amounts with their discounts.
-QMap<QString, RPair> SupplierPayments(const QSqlDatabase& db, const RDays& d) {
-  return Keyed(db,
-               "select T.PAYMENT, sum(coalesce(T.AMOUNT, 0) + coalesce(D.DISCOUNT, 0)), 0 from GOODSDEBIT D "
-               "join TRANSACT T on T.TRANSACTID = D.TRANSACTID where T.T_DATE between ? and ? group by T.PAYMENT",
-               {d.From, d.To});
-}
-
-// The ledger side of one account type: its supplier-invoice lines with the credit note flag, and its cash
-// book rows with the direction. A credit note pairs with a "debit", an invoice with a "credit". pNoPayments
-// leaves out the cash-book rows of supplier payments.
+// The ledger side of one account type in one window: its supplier-invoice lines with the credit note flag,
+// and its cash book rows with the direction. A credit note pairs with a "debit", an invoice with a
+// "credit". The types that are money paid in or out leave out the cash-book rows of supplier payments.
 struct RLedgerSide {
   RPair Credit;  // invoices (CNote "no") and "credit" rows
   RPair Debit;   // credit notes (CNote "yes") and "debit" rows
 };
+const char* const kLedgerTypes = "'INCOME', 'EXPENSE', 'STOCK', 'EQUITY', 'LONG TERM LIABILITIES'";
+const char* const kWithoutPayments = "'EXPENSE', 'EQUITY', 'LONG TERM LIABILITIES'";
 
-RLedgerSide LedgerSide(const QSqlDatabase& db, const RDays& d, const QString& pType, bool pNoPayments) {
-  const QMap<QString, RPair> goods =
-      Keyed(db,
-            "select G.CREDITNOTE, sum(coalesce(G.TOTAL, 0) + coalesce(G.VAT, 0)), sum(coalesce(G.VAT, 0)) from "
-            "GOODSRECIEVED G join EXPENSECAT E on E.EXPENSECATID = G.EXPENSECATID where E.EXPTYPE = ? and "
-            "G.DATERECEIVED >= ? and G.DATERECEIVED < ? group by G.CREDITNOTE",
-            QVariantList{pType} + Stamps(d));
-  const QMap<QString, RPair> book =
-      Keyed(db,
-            QString("select T.PAYMENT, sum(coalesce(T.AMOUNT, 0)), sum(coalesce(T.VAT, 0)) from TRANSACT T join "
-                    "EXPENSECAT E on E.EXPENSECATID = T.EXPENSECATID where E.EXPTYPE = ? and T.T_DATE between ? "
-                    "and ?%1 group by T.PAYMENT")
-                .arg(pNoPayments ? " and not exists (select 1 from GOODSDEBIT D where D.TRANSACTID = T.TRANSACTID)"
-                                 : ""),
-            {pType, d.From, d.To});
-  RLedgerSide side;
-  side.Credit = {goods.value("no").Total + book.value("credit").Total, goods.value("no").Vat + book.value("credit").Vat};
-  side.Debit = {goods.value("yes").Total + book.value("debit").Total, goods.value("yes").Vat + book.value("debit").Vat};
-  return side;
+// Every ledger side of both windows, keyed by window and type. The cash book is summed by category in one
+// pass over the two windows' rows, without a join per row; the supplier payments among them are summed
+// from the payments and taken off again for the types that leave them out.
+QMap<std::pair<int, QString>, RLedgerSide> LedgerSides(const QSqlDatabase& db, const RTwoWindows& w) {
+  QMap<int, QString> typeOf;
+  QSqlQuery categories = ExecSql(
+      db, QString("select EXPENSECATID, EXPTYPE from EXPENSECAT where EXPTYPE in (%1)").arg(kLedgerTypes));
+  while (categories.next()) typeOf.insert(categories.value(0).toInt(), categories.value(1).toString().trimmed());
+  QStringList withoutPayments = QString(kWithoutPayments).remove('\'').split(", ");
+  QMap<std::pair<int, QString>, RLedgerSide> sides;
+  // Rows of (window, type or category, direction, total, VAT); pSign -1 takes them off.
+  const auto add = [&](QSqlQuery q, bool pByCategory, int pSign) {
+    while (q.next()) {
+      const int window = q.value(0).toInt();
+      if (window < 0) continue;
+      QString type = q.value(1).toString().trimmed();
+      if (pByCategory) {
+        const auto found = typeOf.constFind(q.value(1).toInt());
+        if (found == typeOf.constEnd()) continue;
+        type = *found;
+        if (pSign < 0 && !withoutPayments.contains(type)) continue;
+      }
+      RLedgerSide& side = sides[{window, type}];
+      const QString way = Key(q.value(2));
+      RPair* p = way == "no" || way == "credit" ? &side.Credit : way == "yes" || way == "debit" ? &side.Debit : nullptr;
+      if (!p) continue;
+      const Currency total = Currency::FromVariant(q.value(3)), vat = Currency::FromVariant(q.value(4));
+      p->Total += pSign < 0 ? -total : total;
+      p->Vat += pSign < 0 ? -vat : vat;
+    }
+  };
+  add(ExecSql(db,
+              "select W, EXPTYPE, CREDITNOTE, sum(TOTAL), sum(VAT) from (select " + WindowOfDays("G.DATERECEIVED") +
+                  " as W, E.EXPTYPE, G.CREDITNOTE, coalesce(G.TOTAL, 0) + coalesce(G.VAT, 0) as TOTAL, "
+                  "coalesce(G.VAT, 0) as VAT from GOODSRECIEVED G join EXPENSECAT E on E.EXPENSECATID = "
+                  "G.EXPENSECATID where E.EXPTYPE in (" + kLedgerTypes + ") and G.DATERECEIVED >= ? and "
+                  "G.DATERECEIVED < ?) group by 1, 2, 3",
+              MidnightBounds(w) + QVariantList{QDateTime(FirstDay(w), QTime(0, 0)),
+                                               QDateTime(w.This.To.addDays(1), QTime(0, 0))}),
+      false, 1);
+  const QString book = "select W, EXPENSECATID, PAYMENT, sum(AMOUNT), sum(VAT) from (select " + WindowOf("T.T_DATE") +
+                       " as W, T.EXPENSECATID, T.PAYMENT, coalesce(T.AMOUNT, 0) as AMOUNT, coalesce(T.VAT, 0) as VAT "
+                       "from %1 where T.T_DATE between ? and ?) group by 1, 2, 3";
+  const QVariantList params = DayBounds(w) + QVariantList{FirstDay(w), w.This.To};
+  add(ExecSql(db, book.arg("TRANSACT T"), params), true, 1);
+  add(ExecSql(db,
+              book.arg("(select distinct TRANSACTID from GOODSDEBIT) D join TRANSACT T on T.TRANSACTID = D.TRANSACTID"),
+              params),
+      true, -1);
+  return sides;
 }
 
-Currency ControlClients(const QSqlDatabase& db, const RDays& d) {
-  const Currency s = R2(AccountSales(db, d, "debit").value("closed").Total) -
-                     R2(AccountSales(db, d, "credit").value("credit").Total);
-  const QMap<QString, RPair> paid = ClientPayments(db, d);
-  const Currency discounts = paid.value("debit").Vat - paid.value("credit").Vat;
-  const Currency payments = paid.value("debit").Total - paid.value("credit").Total;
+struct RColumnReads {
+  RTagged AccountSales[2];  // client-account sales by (cumulative tag, comment): [0] "debit", [1] "credit"
+  RTagged ClientPaid, SupplierLines, SupplierPaid;  // cumulative
+  RTagged Sales, StockLines;                        // by window
+  QMap<std::pair<int, QString>, RLedgerSide> Ledger;
+};
+
+// Sale headers of both tables with a client-account transaction of each state, from the transactions.
+void ReadAccountSales(const QSqlDatabase& db, const RTwoWindows& w, RColumnReads& r) {
+  QString parts;
+  QVariantList params;
+  for (const char* table : {"OPENTABEL", "OPENTABLETEMP"}) {
+    parts += QString("%1select C.STATUS, iif(O.OPENTABLEDATE <= ?, 1, 0) as C, O.COMMENT, O.TOTAL, O.TABLEVAT from "
+                     "(select distinct OPENTABLEID, STATUS from CLIENTTRANS where STATUS in ('debit', 'credit')) C "
+                     "join %2 O on O.OPENTABLEID = C.OPENTABLEID where O.OPENTABLEDATE between ? and ?")
+                 .arg(parts.isEmpty() ? "" : " union all ", table);
+    params << w.Prev.To << w.Start << w.This.To;
+  }
+  QSqlQuery q = ExecSql(db,
+                        "select STATUS, C, COMMENT, sum(coalesce(TOTAL, 0)), sum(coalesce(TABLEVAT, 0)) from (" +
+                            parts + ") group by 1, 2, 3",
+                        params);
+  while (q.next()) {
+    RPair& p = r.AccountSales[q.value(0).toString() == "debit" ? 0 : 1][{q.value(1).toInt(), Key(q.value(2))}];
+    p.Total += Currency::FromVariant(q.value(3));
+    p.Vat += Currency::FromVariant(q.value(4));
+  }
+}
+
+RColumnReads ReadColumns(const QSqlDatabase& db, const RTwoWindows& w) {
+  RColumnReads r;
+  ReadAccountSales(db, w, r);
+  // Client-account payments not from a credit account, by direction: the amounts with what came off the
+  // account balance, and the discounts.
+  r.ClientPaid = Tagged(db,
+                        "select iif(cast(T.T_DATE as date) <= ?, 1, 0), T.PAYMENT, "
+                        "sum(coalesce(P.AMOUNT, 0) + coalesce(P.FROMACCBALANCE, 0)), sum(coalesce(P.DISCOUNT, 0)) "
+                        "from CLIENTPAYMENT P join TRANSACT T on T.TRANSACTID = P.TRANSACTID where "
+                        "cast(T.T_DATE as date) between ? and ? and P.CREDITACC = 'no' group by 1, 2",
+                        {w.Prev.To, w.Start, w.This.To});
+  // Supplier invoice lines by credit note flag, credit notes by their size whatever sign they were stored with.
+  const QString lines = "select %1, CREDITNOTE, sum(iif(CREDITNOTE = 'yes', abs(coalesce(TOTAL, 0)), "
+                        "coalesce(TOTAL, 0))), sum(iif(CREDITNOTE = 'yes', abs(coalesce(VAT, 0)), coalesce(VAT, 0))) "
+                        "from GOODSRECIEVED where DATERECEIVED >= ? and DATERECEIVED < ?%2 group by 1, 2";
+  r.SupplierLines = Tagged(db, lines.arg("iif(DATERECEIVED < ?, 1, 0)", ""),
+                           {QDateTime(w.Prev.To.addDays(1), QTime(0, 0)), QDateTime(w.Start, QTime(0, 0)),
+                            QDateTime(w.This.To.addDays(1), QTime(0, 0))});
+  // The stock lines, those not booked to a ledger account, by window.
+  r.StockLines = Tagged(db, lines.arg(WindowOfDays("DATERECEIVED"), " and coalesce(EXPENSECATID, 0) <= 0"),
+                        MidnightBounds(w) + QVariantList{QDateTime(FirstDay(w), QTime(0, 0)),
+                                                         QDateTime(w.This.To.addDays(1), QTime(0, 0))});
+  // Supplier payments by direction: the amounts with their discounts.
+  r.SupplierPaid = Tagged(db,
+                          "select iif(T.T_DATE <= ?, 1, 0), T.PAYMENT, sum(coalesce(T.AMOUNT, 0) + "
+                          "coalesce(D.DISCOUNT, 0)), 0 from GOODSDEBIT D join TRANSACT T on T.TRANSACTID = "
+                          "D.TRANSACTID where T.T_DATE between ? and ? group by 1, 2",
+                          {w.Prev.To, w.Start, w.This.To});
+  // Sales of both tables by window and comment.
+  QString parts;
+  QVariantList params;
+  for (const char* table : {"OPENTABEL", "OPENTABLETEMP"}) {
+    parts += QString("%1select %2 as W, COMMENT, TOTAL, TABLEVAT from %3 where INVDATESTAMP between ? and ?")
+                 .arg(parts.isEmpty() ? "" : " union all ", WindowOf("INVDATESTAMP"), table);
+    params << StampBounds(w) << QDateTime(FirstDay(w), QTime(0, 0)) << QDateTime(w.This.To, QTime(23, 59, 59, 999));
+  }
+  r.Sales = Tagged(db,
+                   "select W, COMMENT, sum(coalesce(TOTAL, 0)), sum(coalesce(TABLEVAT, 0)) from (" + parts +
+                       ") group by 1, 2",
+                   params);
+  r.Ledger = LedgerSides(db, w);
+  return r;
+}
+
+Currency ControlClients(const RColumnReads& r, int c) {
+  const Currency s = R2(Cumulative(r.AccountSales[0], c, "closed").Total) -
+                     R2(Cumulative(r.AccountSales[1], c, "credit").Total);
+  const RPair in = Cumulative(r.ClientPaid, c, "debit"), out = Cumulative(r.ClientPaid, c, "credit");
+  const Currency discounts = in.Vat - out.Vat;
+  const Currency payments = in.Total - out.Total;
   return s - discounts - payments;
 }
 
 // What the store owes its suppliers: invoices less credit notes less what was paid out net of refunds, each
 // taken by its size whatever sign it was stored with.
-Currency ControlSuppliers(const QSqlDatabase& db, const RDays& d) {
-  const QMap<QString, RPair> lines = SupplierInvoices(db, d, false);
-  const Currency invoices = R2(lines.value("no").Total) + R2(lines.value("no").Vat);
-  const Currency credits = R2(lines.value("yes").Total + lines.value("yes").Vat);
-  const QMap<QString, RPair> paid = SupplierPayments(db, d);
-  const Currency refunds = R2(paid.value("debit").Total), payments = R2(paid.value("credit").Total);
+Currency ControlSuppliers(const RColumnReads& r, int c) {
+  const RPair invoice = Cumulative(r.SupplierLines, c, "no"), credit = Cumulative(r.SupplierLines, c, "yes");
+  const Currency invoices = R2(invoice.Total) + R2(invoice.Vat);
+  const Currency credits = R2(credit.Total + credit.Vat);
+  const Currency refunds = R2(Cumulative(r.SupplierPaid, c, "debit").Total),
+                 payments = R2(Cumulative(r.SupplierPaid, c, "credit").Total);
   return invoices - Abs(credits) - (Abs(payments) - Abs(refunds));
 }
 
 // VAT on sales and other income: credited sales and income reversals count against it.
-Currency VatOutput(const QSqlDatabase& db, const RBalanceSheetPeriod& p) {
-  QString parts;
-  for (const char* table : {"OPENTABEL", "OPENTABLETEMP"})
-    parts += QString("%1select COMMENT, TOTAL, TABLEVAT from %2 where INVDATESTAMP between ? and ?")
-                 .arg(parts.isEmpty() ? "" : " union all ", table);
-  const QMap<QString, RPair> sales = Keyed(
-      db, "select COMMENT, sum(coalesce(TOTAL, 0)), sum(coalesce(TABLEVAT, 0)) from (" + parts + ") group by COMMENT",
-      {p.Start, p.End, p.Start, p.End});
-  const Currency v = sales.value("closed").Vat - sales.value("credit").Vat;
-  const RLedgerSide income = LedgerSide(db, {p.Start.date(), p.End.date()}, "INCOME", false);
+Currency VatOutput(const RColumnReads& r, int c) {
+  const Currency v = r.Sales.value({c, "closed"}).Vat - r.Sales.value({c, "credit"}).Vat;
+  const RLedgerSide income = r.Ledger.value({c, "INCOME"});
   return v - Abs(income.Credit.Vat) + Abs(income.Debit.Vat);
 }
 
 // One window's VAT on expenses and purchases, less what credit notes took back.
-Currency VatInputMovements(const QSqlDatabase& db, const RDays& d) {
-  const RLedgerSide expenses = LedgerSide(db, d, "EXPENSE", true);
-  const QMap<QString, RPair> stock = SupplierInvoices(db, d, true);
-  const RLedgerSide other = LedgerSide(db, d, "STOCK", false);
-  return expenses.Credit.Vat - expenses.Debit.Vat + stock.value("no").Vat - Abs(stock.value("yes").Vat) +
-         other.Credit.Vat - Abs(other.Debit.Vat);
+Currency VatInputMovements(const RColumnReads& r, int c) {
+  const RLedgerSide expenses = r.Ledger.value({c, "EXPENSE"}), other = r.Ledger.value({c, "STOCK"});
+  return expenses.Credit.Vat - expenses.Debit.Vat + r.StockLines.value({c, "no"}).Vat -
+         Abs(r.StockLines.value({c, "yes"}).Vat) + other.Credit.Vat - Abs(other.Debit.Vat);
 }
 
 Currency StockOnHand(const QSqlDatabase& db, const RDays& d) {
@@ -186,8 +283,8 @@ QList<std::pair<QString, Currency>> BankBalances(const QSqlDatabase& db, const R
 }
 
 // Money put in less money taken out over every category of the type.
-Currency OwnersSide(const QSqlDatabase& db, const RDays& d, const QString& pType) {
-  const RLedgerSide side = LedgerSide(db, d, pType, true);
+Currency OwnersSide(const RColumnReads& r, int c, const QString& pType) {
+  const RLedgerSide side = r.Ledger.value({c, pType});
   return side.Debit.Total - side.Credit.Total;
 }
 
@@ -205,20 +302,24 @@ RBalanceSheetResult CalculateBalanceSheet(const QSqlDatabase& db, const QDate& p
     QList<std::pair<QString, Currency>> Banks;
   } columns[2];
   Currency vatInput;  // runs on from the previous year into this year, as the ledger carries it
+  const RTwoWindows two{{r.PrevYear.Start.date(), r.PrevYear.End.date()},
+                        {r.ThisYear.Start.date(), r.ThisYear.End.date()},
+                        start};
+  const RColumnReads reads = ReadColumns(db, two);
   for (int c = 0; c < 2; ++c) {
     const RBalanceSheetPeriod& p = *windows[c];
-    const RDays window{p.Start.date(), p.End.date()}, cumulative{start, p.End.date()};
+    const RDays window{p.Start.date(), p.End.date()};
     RColumn& col = columns[c];
-    col.Clients = ControlClients(db, cumulative);
-    col.Suppliers = ControlSuppliers(db, cumulative);
-    col.VatOut = VatOutput(db, p);
-    vatInput += VatInputMovements(db, window);
+    col.Clients = ControlClients(reads, c);
+    col.Suppliers = ControlSuppliers(reads, c);
+    col.VatOut = VatOutput(reads, c);
+    vatInput += VatInputMovements(reads, c);
     col.VatIn = vatInput;
     col.Stock = StockOnHand(db, window);
     col.Cash = CombinedTotal(db, {window.From, window.To}, "pett");
     col.Banks = BankBalances(db, window);
-    col.Equity = OwnersSide(db, window, "EQUITY");
-    col.LongTerm = OwnersSide(db, window, "LONG TERM LIABILITIES");
+    col.Equity = OwnersSide(reads, c, "EQUITY");
+    col.LongTerm = OwnersSide(reads, c, "LONG TERM LIABILITIES");
   }
   const auto add = [&](const QString& pDescription, const QString& pType, Currency pThis, Currency pPrevious) {
     r.Lines << RBalanceSheet{QString(), pDescription, pThis, pPrevious, VariancePercent(pThis, pPrevious), pType};

@@ -17,6 +17,8 @@
 #include "pos/core/CalculatorU.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/core/MainUnit.h"
+#include "pos/sales/TotalDiscountU.h"
+#include "pos/staff/TotalWageU.h"
 #include "shared/DBConnectionModU.h"
 
 TIncomeStatmentForm::TIncomeStatmentForm(QWidget* owner) : Form(owner) {
@@ -41,7 +43,10 @@ TIncomeStatmentForm::TIncomeStatmentForm(QWidget* owner) : Form(owner) {
   ShowVAT1->setCheckable(true);
   Options2 = item(options, "Edit...", "Options2", &TIncomeStatmentForm::Options2Click);
   QMenu* view = MainMenu->addMenu("View");
+  Sales1 = item(view, "Day's Sales", "Sales1", &TIncomeStatmentForm::Sales1Click);
+  Wages1 = item(view, "Wages", "Wages1", &TIncomeStatmentForm::Wages1Click);
   Transactions1 = item(view, "Invoices", "Transactions1", &TIncomeStatmentForm::Transactions1Click);
+  Discount1 = item(view, "Discount Given", "Discount1", &TIncomeStatmentForm::Discount1Click);
   Graphs1 = item(view, "Graphs", "Graphs1", &TIncomeStatmentForm::Graphs1Click);
   Calculator1 = item(view, "Calculator", "Calculator1", &TIncomeStatmentForm::Calculator1Click);
   QMenu* help = MainMenu->addMenu("Help");
@@ -186,7 +191,16 @@ void TIncomeStatmentForm::PrintIncomeStatement(bool pPrintNow, bool pSaveToFile)
   }
 }
 
+void TIncomeStatmentForm::Sales1Click() {
+  if (!MainForm || !MainForm->CheckAccess(5, MainForm->The_UserID, true)) return;
+  MainForm->ShowCashOffForm(false);
+}
+
+void TIncomeStatmentForm::Wages1Click() { ShowWagesPaidToday(this); }
+
 void TIncomeStatmentForm::Transactions1Click() { invoices::OpenInvoiceBrowser(this); }
+
+void TIncomeStatmentForm::Discount1Click() { ShowDiscountsGiven(this); }
 
 void TIncomeStatmentForm::Graphs1Click() {
   if (!MainForm || !MainForm->CheckAccess(39, MainForm->The_UserID, true)) return;

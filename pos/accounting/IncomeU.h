@@ -21,8 +21,9 @@ public:
 
   QMenuBar* MainMenu;
   QAction *Refresh1, *ShowVAT1, *Options2, *Preview1, *Print1, *Description1, *Close1;
-  // View: the invoice browser on today (right 9), the graphs (right 39), the calculator.
-  QAction *Transactions1, *Graphs1, *Calculator1;
+  // View: today's cash-up totals (right 5), today's wages, the invoice browser on today (right 9), today's
+  // discounts, the graphs (right 39), the calculator.
+  QAction *Sales1, *Wages1, *Transactions1, *Discount1, *Graphs1, *Calculator1;
   TAdvGlowButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton16;  // "Refresh", "Print", description
   QSpinBox* YearEdit;
   QLabel* Panel1;
@@ -43,7 +44,10 @@ public:
   void ShowVAT1Click();
   void Options2Click();
   void Description1Click();
+  void Sales1Click();
+  void Wages1Click();
   void Transactions1Click();
+  void Discount1Click();
   void Graphs1Click();
   void Calculator1Click();
   // The first month of the financial year as stored, 1 when none is.

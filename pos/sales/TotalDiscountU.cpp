@@ -3,15 +3,13 @@
 #include <QtCore/QLocale>
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QVBoxLayout>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/core/PeriodListLayout.h"
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/FDConnection.h"
@@ -113,43 +111,17 @@ TTotalDiscountForm::TTotalDiscountForm(QWidget* owner) : Form(owner, Qt::Dialog)
   setObjectName("TotalDiscountForm");
   setWindowTitle("Discount");
   resize(960, 600);
-  Panel1 = new QLabel(this);
-  Panel1->setObjectName("Panel1");
-  QFont big = Panel1->font();
-  big.setPointSize(big.pointSize() + 3);
-  big.setBold(true);
-  Panel1->setFont(big);
-  DBGrid1 = new QTableWidget(0, 8, this);
-  DBGrid1->setObjectName("DBGrid1");
-  DBGrid1->setHorizontalHeaderLabels(
-      {"Given By", "Given To", "Total", "Discounted", "Inv No", "Reason", "T-Number", "Time Stamp"});
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->verticalHeader()->setVisible(false);
-  DBGrid1->horizontalHeader()->setStretchLastSection(true);
-  TotalLabel = new QLabel(this);
-  TotalLabel->setObjectName("TotalLabel");
-  SelectDateBtn = new QPushButton("&Select Date", this);
-  PrintBtn = new QPushButton("&Print", this);
-  CloseBtn = new QPushButton("&Close", this);
-  for (QPushButton* b : {SelectDateBtn, PrintBtn, CloseBtn}) b->setMinimumHeight(40);
-
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(new QLabel("Discount Total", this));
-  bottom->addWidget(TotalLabel);
-  bottom->addStretch(1);
-  bottom->addWidget(SelectDateBtn);
-  bottom->addWidget(PrintBtn);
-  bottom->addWidget(CloseBtn);
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(Panel1);
-  all->addWidget(DBGrid1, 1);
-  all->addLayout(bottom);
-
+  const RPeriodListLayout l = LayOutPeriodList(
+      this, {"Given By", "Given To", "Total", "Discounted", "Inv No", "Reason", "T-Number", "Time Stamp"},
+      "Discount Total");
+  Panel1 = l.Panel1;
+  DBGrid1 = l.DBGrid1;
+  TotalLabel = l.TotalLabel;
+  SelectDateBtn = l.SelectDateBtn;
+  PrintBtn = l.PrintBtn;
+  CloseBtn = l.CloseBtn;
   connect(SelectDateBtn, &QPushButton::clicked, this, &TTotalDiscountForm::SelectDateBtnClick);
   connect(PrintBtn, &QPushButton::clicked, this, &TTotalDiscountForm::PrintBtnClick);
-  connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(platform::mrClose); });
-  SetCancelButton(CloseBtn);
 }
 
 void TTotalDiscountForm::FormShow() { ShowDiscounts(); }
@@ -206,7 +178,8 @@ void TTotalDiscountForm::PrintBtnClick() {
 
 void ShowDiscountsGiven(QWidget* owner) {
   TTotalDiscountForm form(owner);
+  // The whole day: sales are read by their time stamps.
   form.StartDate = QDateTime(platform::Clock::Date(), QTime(0, 0));
-  form.EndDate = form.StartDate;
+  form.EndDate = QDateTime(platform::Clock::Date(), QTime(23, 59, 59, 999));
   form.ShowModal();
 }

@@ -63,5 +63,5 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The window over today's discounts: the period starts and ends at today's midnight.
+// The window over today's discounts, from the first to the last moment of the day.
 void ShowDiscountsGiven(QWidget* owner);

@@ -7,6 +7,7 @@
 #include "pos/accounting/IncomeU.h"
 #include "pos/accounting/PeticashTableU.h"
 #include "pos/accounting/tests/BookFixture.h"
+#include "pos/staff/TotalWageU.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ TEST_F(BalanceSheetServerTest, ARefreshOnALostServerSaysSoAndKeepsTheStatement) 
     EXPECT_EQ(dialogs->Pending(), 0u);
   }
   EXPECT_EQ(Column(f.IncomeGrid, 3), shown);
+}
+
+TEST_F(BalanceSheetServerTest, TodaysWagesOnALostServerSayItAndListNothing) {
+  TIncomeStatmentForm f;
+  f.show();
+  QCoreApplication::processEvents();
+  Server->Kill();
+  int rows = -1;
+  QString total;
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TTotalWageForm", [&](platform::Form& w) {
+      auto& wages = dynamic_cast<TTotalWageForm&>(w);
+      wages.show();
+      rows = wages.DBGrid1->rowCount();
+      total = wages.TotalLabel->text();
+      return platform::mrClose;
+    });
+    dialogs->ExpectMessage("The wages paid could not be read");
+    f.Wages1->trigger();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(total, "0.00");
 }
 
 }  // namespace

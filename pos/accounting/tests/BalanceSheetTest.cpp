@@ -219,6 +219,24 @@ TEST_F(BalanceSheetTest, AnEmptyStoreShowsEveryHeadingAtZero) {
     EXPECT_EQ(RowOf(rows, total).mid(2), (QStringList{"0.00", "0.00", "0.00"})) << total;
 }
 
+// The client account counts each sale once however many account rows it has, from the books' first day on:
+// a sale before the start, a sale of each year, one credited, one on two rows and one in the current sales.
+TEST_F(BalanceSheetTest, ClientAccountSalesCountOnceEachFromTheStart) {
+  Sale("OPENTABEL", 1, "closed", {2023, 12, 31}, "999", "0", "debit");  // before the start
+  Sale("OPENTABEL", 2, "closed", {2024, 1, 1}, "100", "13", "debit");
+  ExecSql(Sql(), "insert into CLIENTTRANS (TRANSACTIONID, OPENTABLEID, CLIENTID, STATUS) values (90, 2, 1, 'debit')");
+  Sale("OPENTABLETEMP", 3, "closed", {2025, 3, 31}, "50", "6.52", "debit");
+  Sale("OPENTABEL", 4, "credit", {2025, 4, 1}, "20", "0", "credit");
+  Sale("OPENTABLETEMP", 5, "closed", {2026, 3, 31}, "7", "0", "debit");
+  Sale("OPENTABEL", 6, "closed", {2026, 4, 1}, "888", "0", "debit");  // after the window
+  Commit();
+  const accounting::RBalanceSheetResult r = Calculate();
+  ASSERT_FALSE(r.Lines.isEmpty());
+  EXPECT_EQ(r.Lines[0].Description, "Control Clients");
+  EXPECT_EQ(r.Lines[0].PreviousYear, M("150"));
+  EXPECT_EQ(r.Lines[0].ThisYear, M("137")) << "150 - 20 + 7";
+}
+
 TEST_F(BalanceSheetTest, CalculateFillsTheTab) {
   WriteBook();
   TPeticashTableForm form;
