@@ -3,6 +3,7 @@
 #include <QtGui/QImageReader>
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "platform/Exception.h"
 #include "platform/ReportInternal.h"
@@ -216,6 +217,7 @@ private:
   };
   const Template& TemplateOf(const QString& text);
   QString Expand(const QString& text);
+  QString Expand(const Template& t);
   QStringList SplitLines(const QString& text);
   QVariant Lookup(const QString& name);
 
@@ -232,7 +234,10 @@ private:
   report_detail::TextMeasures fMeasures;
   // Scratch of LayoutBand, kept between bands.
   std::vector<LaidObject> fLaid;
-  QHash<QString, Template> fTemplates;
+  // The templates of the report's texts (as many as its objects); a node-based map, as each memo holds on
+  // to its own.
+  std::unordered_map<QString, Template> fTemplates;
+  std::unordered_map<const ReportObject*, const Template*> fMemoTemplates;
   QHash<QString, QStringList> fSplit;
   std::vector<size_t> fOrder;
 };
@@ -266,7 +271,10 @@ double ReportEngine::Available() const {
 }
 
 void ReportEngine::StartPage(bool withHeader) {
+  // A page holds about what the one before it held.
+  const size_t items = fOut.pages.empty() ? 0 : fOut.pages.back().items.size();
   PreparedPage& p = fOut.pages.emplace_back();
+  p.items.reserve(items);
   p.width = fR.page.width;
   p.height = fR.page.height;
   ++fPageNo;
@@ -423,7 +431,7 @@ QVariant ReportEngine::Lookup(const QString& rawName) {
 }
 
 const ReportEngine::Template& ReportEngine::TemplateOf(const QString& text) {
-  if (auto it = fTemplates.constFind(text); it != fTemplates.constEnd()) return it.value();
+  if (auto it = fTemplates.find(text); it != fTemplates.end()) return it->second;
   // [Name] with no brackets or line break inside.
   Template t;
   const qsizetype n = text.size();
@@ -445,14 +453,16 @@ const ReportEngine::Template& ReportEngine::TemplateOf(const QString& text) {
     }
   }
   t.literals << text.mid(last);
-  if (fTemplates.size() >= 20000) fTemplates.clear();
-  return fTemplates.insert(text, t).value();
+  return fTemplates.emplace(text, std::move(t)).first->second;
 }
 
 QString ReportEngine::Expand(const QString& text) {
   if (!text.contains(QLatin1Char('['))) return text;
   const Template& t = TemplateOf(text);
-  if (t.names.isEmpty()) return text;
+  return t.names.isEmpty() ? text : Expand(t);
+}
+
+QString ReportEngine::Expand(const Template& t) {
   // Unknown names stay as written, so bracketed text in data is not eaten.
   const auto value = [&](qsizetype i) {
     const QVariant v = Lookup(t.names[i]);
@@ -581,13 +591,22 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
 
 void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out) {
   // A field's value may bring lines of its own; no field spans a line, so the text expands whole.
+  // A memo's text stays as it is while the report is laid out: its fields are found once per memo.
   QStringList source;
-  if (!o.allowExpressions || o.text.isEmpty() || !o.text.contains(QLatin1Char('['))) {
+  const Template* tpl = nullptr;
+  if (o.allowExpressions && !o.text.isEmpty()) {
+    auto it = fMemoTemplates.find(&o);
+    if (it == fMemoTemplates.end()) {
+      QString text = o.text;
+      text.remove(QLatin1Char('\r'));
+      it = fMemoTemplates.emplace(&o, text.contains(QLatin1Char('[')) ? &TemplateOf(text) : nullptr).first;
+    }
+    tpl = it->second;
+  }
+  if (!tpl || tpl->names.isEmpty()) {
     source = o.Lines();
   } else {
-    QString expanded = o.text;
-    expanded.remove(QLatin1Char('\r'));
-    expanded = Expand(expanded);
+    QString expanded = Expand(*tpl);
     expanded.remove(QLatin1Char('\r'));
     source = SplitLines(expanded);
   }

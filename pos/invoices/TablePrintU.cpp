@@ -3,6 +3,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -105,19 +107,35 @@ QHash<int, QString> ItemCodes(const QSqlDatabase& db, const QList<int>& products
   return codes;
 }
 
-// The memo columns of one band of one transaction, one text line per row.
+// The memo columns of one band of one transaction, one text line per row, each column's lines joined as
+// they come; the item codes' column is kept as the lines' products until the codes are known.
+constexpr int kNoProduct = std::numeric_limits<int>::min();
 struct RColumns {
-  QList<QStringList> Lines;
-  explicit RColumns(int count = 0) : Lines(count) {}
-  void Add(const QStringList& values) {
-    for (int i = 0; i < Lines.size(); ++i) Lines[i] << values.value(i);
+  std::array<QString, 7> Joined;
+  int Count = 0;
+  QList<int> Products;
+  void Add(std::initializer_list<QString> values, int product = kNoProduct) {
+    int i = 0;
+    for (const QString& v : values) {
+      if (Count) Joined[i] += QLatin1Char('\n');
+      Joined[i++] += v;
+    }
+    Products << product;
+    ++Count;
   }
-  bool Empty() const { return Lines.isEmpty() || Lines[0].isEmpty(); }
+  QString Codes(const QHash<int, QString>& codes) const {
+    QString out;
+    for (qsizetype k = 0; k < Products.size(); ++k) {
+      if (k) out += QLatin1Char('\n');
+      if (Products[k] != kNoProduct) out += codes.value(Products[k]);
+    }
+    return out;
+  }
 };
 
-RColumns& At(QHash<int, RColumns>& hash, int id, int columns) {
+RColumns& At(QHash<int, RColumns>& hash, int id) {
   auto it = hash.find(id);
-  if (it == hash.end()) it = hash.insert(id, RColumns(columns));
+  if (it == hash.end()) it = hash.insert(id, RColumns());
   return it.value();
 }
 
@@ -178,6 +196,7 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   QHash<int, RColumns> sold, weighed, misc, paid;
   sold.reserve(ids.size());
   paid.reserve(ids.size());
+  QHash<int, QString> codes;
   if (options.Products) {
     // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
     // miscellaneous ones (3) of the listed sales, in that order per sale; their item codes after, at once.
@@ -195,13 +214,6 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
         "left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %3"
         " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', 1, 'yes', null, 'no', null, M.AMOUNT, "
         "null, M.MISID from MISALLANIOUS M where %4 order by 1, 2, 12, 3";
-    struct RLine {
-      int Sale, Kind;
-      QVariant Product;
-      QStringList Values;
-    };
-    std::vector<RLine> lines;
-    lines.reserve(size_t(ids.size()) * 3);
     QSet<int> products;
     ForIds(db, ids, band, {"L.OPENTABLEID", "L.OPENTABLEID", "B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
       const int kind = q.value(1).toInt();
@@ -210,16 +222,12 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
       const QString disc = kind == 1 ? QString::number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
       const QVariant product = kind == 3 ? QVariant() : q.value(10);
       if (!product.isNull()) products.insert(product.toInt());
-      lines.push_back({q.value(0).toInt(), kind, product,
-                       {q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
-                        q.value(5).toString(), disc, QString()}});
+      At(kind == 1 ? sold : kind == 2 ? weighed : misc, q.value(0).toInt())
+          .Add({q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
+                q.value(5).toString(), disc},
+               product.isNull() ? kNoProduct : product.toInt());
     });
-    const QHash<int, QString> codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
-    for (RLine& line : lines) {
-      if (!line.Product.isNull()) line.Values[6] = codes.value(line.Product.toInt());
-      QHash<int, RColumns>& into = line.Kind == 1 ? sold : line.Kind == 2 ? weighed : misc;
-      At(into, line.Sale, 7).Add(line.Values);
-    }
+    codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
   }
   if (options.Payments) {
     ForIds(db, ids,
@@ -228,13 +236,11 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
            "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENTTEMP "
            "where %2 order by 1, 8",
            {"OPENTABLEID", "OPENTABLEID"}, [&](QSqlQuery& q) {
-             RColumns& c = At(paid, q.value(0).toInt(), 6);
-             c.Add({money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+             At(paid, q.value(0).toInt()).Add({money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
                     q.value(5).toString(), q.value(6).toString()});
            });
   }
 
-  const QStringList fields = RowFields();
   const int productsAt = int(std::size(kListFields)), paymentsAt = productsAt + 7, flagsAt = paymentsAt + 6;
   int listAt[std::size(kListFields)];
   for (size_t i = 0; i < std::size(kListFields); ++i) listAt[i] = list.FieldIndex(kListFields[i]);
@@ -248,23 +254,23 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
     // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous ones.
     const auto soldAt = sold.constFind(id), weighedAt = weighed.constFind(id), miscAt = misc.constFind(id);
     const bool anyProducts = soldAt != sold.cend() || weighedAt != weighed.cend() || miscAt != misc.cend();
+    // The lines of each kind joined, a blank line after the sold and after the weighed ones.
+    const auto part = [&](const auto& at, const QHash<int, RColumns>& from) -> const RColumns* {
+      return at != from.cend() && at.value().Count ? &at.value() : nullptr;
+    };
     for (int i = 0; i < 7; ++i) {
-      QStringList column;
+      QString column;
       if (anyProducts) {
-        const auto add = [&](const auto& at, const QHash<int, RColumns>& from) {
-          if (at != from.cend()) column += at.value().Lines[i];
-        };
-        add(soldAt, sold);
-        column << QString();
-        add(weighedAt, weighed);
-        column << QString();
-        add(miscAt, misc);
+        const auto text = [&](const RColumns* c) { return i == 6 ? c->Codes(codes) : c->Joined[i]; };
+        if (const RColumns* c = part(soldAt, sold)) column += text(c) + QLatin1Char('\n');
+        column += QLatin1Char('\n');
+        if (const RColumns* c = part(weighedAt, weighed)) column += text(c) + QLatin1Char('\n');
+        if (const RColumns* c = part(miscAt, misc)) column += QLatin1Char('\n') + text(c);
       }
-      fRows.Set(productsAt + i, column.join('\n'));
+      fRows.Set(productsAt + i, column);
     }
     const auto paidAt = paid.constFind(id);
-    for (int i = 0; i < 6; ++i)
-      fRows.Set(paymentsAt + i, paidAt == paid.cend() ? QString() : paidAt.value().Lines[i].join('\n'));
+    for (int i = 0; i < 6; ++i) fRows.Set(paymentsAt + i, paidAt == paid.cend() ? QString() : paidAt.value().Joined[i]);
 
     const bool zero = platform::Currency::FromVariant(list.Value(row, totalAt)).IsZero();
     const bool showProducts = options.Products && anyProducts;
