@@ -75,12 +75,8 @@ QHash<int, QString> ItemCodes(const QSqlDatabase& db, const QList<int>& products
   QHash<int, QString> codes;
   for (qsizetype at = 0; at < products.size(); at += kPerStatement) {
     const QList<int> part = products.mid(at, kPerStatement);
-    QStringList marks;
-    QVariantList params;
-    for (int id : part) {
-      marks << "?";
-      params << id;
-    }
+    const QStringList marks(part.size(), QStringLiteral("?"));
+    const QVariantList params(part.begin(), part.end());
     QSqlQuery q = ExecSql(db,
                           "select PRODUCTID, case TYPE when 'Stock C' then 1 when 'Part N' then 2 else 3 end, BARCODE "
                           "from BARCODE where TYPE in ('Stock C', 'Part N', 'Bar C') and PRODUCTID in (" +
