@@ -1,9 +1,9 @@
 #include "platform/Report.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtGui/QImageReader>
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "platform/Exception.h"
 #include "platform/ReportInternal.h"
@@ -100,6 +100,20 @@ QVariant ReportListDataSource::Value(const QString& field) const {
   return {};
 }
 
+ReportTableDataSource::ReportTableDataSource(const QStringList& fields) : fFields(fields) {
+  for (int i = 0; i < fields.size(); ++i) fColumns.insert(fields[i], i);
+}
+
+QVariant ReportTableDataSource::Value(const QString& field) const {
+  const size_t rows = Rows();
+  if (rows == 0) return {};
+  int column = fColumns.value(field, -1);
+  for (int i = 0; column < 0 && i < fFields.size(); ++i)
+    if (fFields[i].compare(field, Qt::CaseInsensitive) == 0) column = i;
+  if (column < 0) return {};
+  return fCells[std::min(fPos, rows - 1) * size_t(fFields.size()) + size_t(column)];
+}
+
 // ---- report ----
 
 ReportBand& Report::AddBand(const QString& bandName, ReportBandType type, double height, const QString& parent) {
@@ -164,6 +178,15 @@ struct LaidBand {
   std::vector<PreparedItem> items;
 };
 
+// An object laid out in its band; its primitives are the band's items first..end.
+struct LaidObject {
+  const ReportObject* o;
+  QRectF box;  // after growth, before shifting
+  double growth = 0;
+  double shift = 0;
+  size_t first = 0, end = 0;
+};
+
 }  // namespace
 
 class ReportEngine {
@@ -184,11 +207,18 @@ private:
   void StartPage(bool withHeader);
   void EndPage(bool last);
   void ShowBand(const ReportBand& band, bool allowBreak = true);
-  void Place(const LaidBand& laid);
+  void Place(LaidBand&& laid);
   LaidBand LayoutBand(const ReportBand& band);
   void LayoutMemo(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out);
   void LayoutBarcode(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out);
+  struct Template {
+    QStringList literals;  // one more than names: the text around each [name]
+    QStringList names;
+  };
+  const Template& TemplateOf(const QString& text);
   QString Expand(const QString& text);
+  QString Expand(const Template& t);
+  QStringList SplitLines(const QString& text);
   QVariant Lookup(const QString& name);
 
   const Report& fR;
@@ -201,6 +231,15 @@ private:
   int fPageNo = 0;
   const ReportBand* fMaster = nullptr;  // the data band being fed, for header reprints and fields
   ReportDataSource* fMasterSource = nullptr;
+  report_detail::TextMeasures fMeasures;
+  // Scratch of LayoutBand, kept between bands.
+  std::vector<LaidObject> fLaid;
+  // The templates of the report's texts (as many as its objects); a node-based map, as each memo holds on
+  // to its own.
+  std::unordered_map<QString, Template> fTemplates;
+  std::unordered_map<const ReportObject*, const Template*> fMemoTemplates;
+  QHash<QString, QStringList> fSplit;
+  std::vector<size_t> fOrder;
 };
 
 const ReportBand* ReportEngine::FirstOfType(ReportBandType type) const {
@@ -232,7 +271,10 @@ double ReportEngine::Available() const {
 }
 
 void ReportEngine::StartPage(bool withHeader) {
+  // A page holds about what the one before it held.
+  const size_t items = fOut.pages.empty() ? 0 : fOut.pages.back().items.size();
   PreparedPage& p = fOut.pages.emplace_back();
+  p.items.reserve(items);
   p.width = fR.page.width;
   p.height = fR.page.height;
   ++fPageNo;
@@ -255,7 +297,7 @@ void ReportEngine::EndPage(bool last) {
   if (fR.page.continuous) p.height = fR.page.topMargin + fY + footer.height + fR.page.bottomMargin;
   if (printFooter) {
     fY = fR.page.continuous ? fY : PrintableHeight() - footer.height;
-    Place(footer);
+    Place(std::move(footer));
     if (const ReportBand* c = Find(pf->child)) ShowBand(*c, false);
   }
   if (fR.page.frame.sides) {
@@ -268,10 +310,10 @@ void ReportEngine::EndPage(bool last) {
   }
 }
 
-void ReportEngine::Place(const LaidBand& laid) {
+void ReportEngine::Place(LaidBand&& laid) {
   PreparedPage& p = fOut.pages.back();
   const QPointF offset(fR.page.leftMargin, fR.page.topMargin + fY);
-  for (PreparedItem item : laid.items) {
+  for (PreparedItem& item : laid.items) {
     item.rect.translate(offset);
     p.items.push_back(std::move(item));
   }
@@ -286,7 +328,7 @@ void ReportEngine::ShowBand(const ReportBand& band, bool allowBreak) {
       StartPage(true);
       laid = LayoutBand(band);  // page numbers may have changed
     }
-    Place(laid);
+    Place(std::move(laid));
   } else if (!band.printChildIfInvisible) {
     return;
   }
@@ -388,43 +430,86 @@ QVariant ReportEngine::Lookup(const QString& rawName) {
   return {};
 }
 
+const ReportEngine::Template& ReportEngine::TemplateOf(const QString& text) {
+  if (auto it = fTemplates.find(text); it != fTemplates.end()) return it->second;
+  // [Name] with no brackets or line break inside.
+  Template t;
+  const qsizetype n = text.size();
+  qsizetype last = 0;
+  for (qsizetype open = text.indexOf(QLatin1Char('[')); open >= 0;) {
+    qsizetype close = open + 1;
+    while (close < n) {
+      const QChar c = text.at(close);
+      if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('\n')) break;
+      ++close;
+    }
+    if (close < n && close > open + 1 && text.at(close) == QLatin1Char(']')) {
+      t.literals << text.mid(last, open - last);
+      t.names << text.mid(open + 1, close - open - 1);
+      last = close + 1;
+      open = text.indexOf(QLatin1Char('['), last);
+    } else {
+      open = text.indexOf(QLatin1Char('['), open + 1);
+    }
+  }
+  t.literals << text.mid(last);
+  return fTemplates.emplace(text, std::move(t)).first->second;
+}
+
 QString ReportEngine::Expand(const QString& text) {
   if (!text.contains(QLatin1Char('['))) return text;
-  static const QRegularExpression re(QStringLiteral("\\[([^\\[\\]\\n]+)\\]"));
-  QString out;
-  qsizetype last = 0;
-  for (auto it = re.globalMatch(text); it.hasNext();) {
-    QRegularExpressionMatch m = it.next();
-    out += QStringView(text).mid(last, m.capturedStart() - last);
-    QVariant v = Lookup(m.captured(1));
-    // Unknown names stay as written, so bracketed text in data is not eaten.
-    out += v.isValid() ? v.toString() : m.captured(0);
-    last = m.capturedEnd();
+  const Template& t = TemplateOf(text);
+  return t.names.isEmpty() ? text : Expand(t);
+}
+
+QString ReportEngine::Expand(const Template& t) {
+  // Unknown names stay as written, so bracketed text in data is not eaten.
+  const auto value = [&](qsizetype i) {
+    const QVariant v = Lookup(t.names[i]);
+    return v.isValid() ? v.toString() : QLatin1Char('[') + t.names[i] + QLatin1Char(']');
+  };
+  if (t.names.size() == 1 && t.literals[0].isEmpty() && t.literals[1].isEmpty()) return value(0);
+  QString out = t.literals[0];
+  for (qsizetype i = 0; i < t.names.size(); ++i) {
+    out += value(i);
+    out += t.literals[i + 1];
   }
-  out += QStringView(text).mid(last);
   return out;
+}
+
+QStringList ReportEngine::SplitLines(const QString& text) {
+  // Memos of many records bring the same texts again and again: each distinct one is split once.
+  if (auto it = fSplit.constFind(text); it != fSplit.constEnd()) return it.value();
+  if (fSplit.size() >= 20000) fSplit.clear();
+  return fSplit.insert(text, text.split(QLatin1Char('\n'))).value();
 }
 
 // ---- objects ----
 
 LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
-  struct Laid {
-    const ReportObject* o;
-    QRectF box;  // after growth, before shifting
-    double growth = 0;
-    double shift = 0;
-    std::vector<PreparedItem> items;
-  };
-  std::vector<Laid> laid;
+  using Laid = LaidObject;
+  LaidBand out;
+  out.height = band.height;
+  out.items.reserve(band.objects.size() + 1);
+  // The band's frame first, drawn under its objects; its height is known at the end.
+  if (band.frame.sides) {
+    PreparedItem& f = out.items.emplace_back();
+    f.kind = PreparedItem::Kind::Frame;
+    f.frame = band.frame;
+  }
+  std::vector<Laid>& laid = fLaid;
+  laid.clear();
+  bool anyGrowth = false, sorted = true;
   for (const auto& o : band.objects) {
     if (!o.visible) continue;
-    Laid l{&o, QRectF(o.left, o.top, o.width, o.height), 0, 0, {}};
+    Laid l{&o, QRectF(o.left, o.top, o.width, o.height), 0, 0, out.items.size(), 0};
+    std::vector<PreparedItem>& items = out.items;
     switch (o.kind) {
       case ReportObjectKind::Memo:
-        LayoutMemo(o, l.box, l.items);
+        LayoutMemo(o, l.box, items);
         break;
       case ReportObjectKind::Barcode:
-        LayoutBarcode(o, l.box, l.items);
+        LayoutBarcode(o, l.box, items);
         break;
       case ReportObjectKind::Picture: {
         if (o.frame.sides) {
@@ -432,7 +517,7 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
           f.kind = PreparedItem::Kind::Frame;
           f.frame = o.frame;
           f.rect = l.box;
-          l.items.push_back(f);
+          items.push_back(f);
         }
         if (!o.picture.isNull() && o.width > 0 && o.height > 0) {
           PreparedItem img;
@@ -443,7 +528,7 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
           QPointF at(o.left, o.top);
           if (o.centerPicture) at += QPointF((o.width - size.width()) / 2, (o.height - size.height()) / 2);
           img.rect = QRectF(at, size);
-          l.items.push_back(img);
+          items.push_back(img);
         }
         break;
       }
@@ -452,7 +537,7 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
         line.kind = PreparedItem::Kind::Line;
         line.frame = o.frame;
         line.rect = QRectF(o.left, o.top, o.width, o.height);
-        l.items.push_back(line);
+        items.push_back(line);
         break;
       }
       case ReportObjectKind::Shape: {
@@ -461,73 +546,82 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
         f.frame = o.frame;
         if (!f.frame.sides) f.frame.sides = FrameAll;
         f.rect = l.box;
-        l.items.push_back(f);
+        items.push_back(f);
         break;
       }
     }
+    l.end = out.items.size();
     l.growth = std::max(0.0, l.box.height() - o.height);
-    laid.push_back(std::move(l));
+    anyGrowth = anyGrowth || l.growth > 0;
+    if (!laid.empty() && o.top < laid.back().o->top) sorted = false;
+    laid.push_back(l);
   }
 
-  // Objects below a grown object move down by its growth (and by what moved it).
-  std::vector<size_t> order(laid.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return laid[a].o->top < laid[b].o->top; });
-  for (size_t oi = 0; oi < order.size(); ++oi) {
-    Laid& me = laid[order[oi]];
-    if (!me.o->shiftWithGrowth) continue;
-    for (size_t oj = 0; oj < oi; ++oj) {
-      const Laid& above = laid[order[oj]];
-      double aboveBottom = above.o->top + above.o->height;
-      bool below = aboveBottom <= me.o->top + kEps;
-      bool overlaps = above.box.left() < me.box.right() - kEps && me.box.left() < above.box.right() - kEps;
-      if (below && overlaps) me.shift = std::max(me.shift, above.shift + above.growth);
+  // Objects below a grown object move down by its growth (and by what moved it); nothing moves when
+  // nothing grew.
+  if (anyGrowth) {
+    std::vector<size_t>& order = fOrder;
+    order.resize(laid.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (!sorted)
+      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return laid[a].o->top < laid[b].o->top; });
+    for (size_t oi = 0; oi < order.size(); ++oi) {
+      Laid& me = laid[order[oi]];
+      if (!me.o->shiftWithGrowth) continue;
+      for (size_t oj = 0; oj < oi; ++oj) {
+        const Laid& above = laid[order[oj]];
+        double aboveBottom = above.o->top + above.o->height;
+        bool below = aboveBottom <= me.o->top + kEps;
+        bool overlaps = above.box.left() < me.box.right() - kEps && me.box.left() < above.box.right() - kEps;
+        if (below && overlaps) me.shift = std::max(me.shift, above.shift + above.growth);
+      }
     }
   }
 
-  LaidBand out;
-  out.height = band.height;
-  for (auto& l : laid) {
+  for (const auto& l : laid) {
     if (band.stretch && (l.growth > kEps || l.shift > kEps))
       out.height = std::max(out.height, l.box.bottom() + l.shift);
+    if (l.shift != 0)
+      for (size_t i = l.first; i < l.end; ++i) out.items[i].rect.translate(0, l.shift);
   }
-  if (band.frame.sides) {
-    PreparedItem f;
-    f.kind = PreparedItem::Kind::Frame;
-    f.frame = band.frame;
-    f.rect = QRectF(0, 0, fR.page.width - fR.page.leftMargin - fR.page.rightMargin, out.height);
-    out.items.push_back(f);
-  }
-  for (auto& l : laid) {
-    for (auto& item : l.items) {
-      item.rect.translate(0, l.shift);
-      out.items.push_back(std::move(item));
-    }
-  }
+  if (band.frame.sides)
+    out.items.front().rect = QRectF(0, 0, fR.page.width - fR.page.leftMargin - fR.page.rightMargin, out.height);
   return out;
 }
 
 void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out) {
+  // A field's value may bring lines of its own; no field spans a line, so the text expands whole.
+  // A memo's text stays as it is while the report is laid out: its fields are found once per memo.
   QStringList source;
-  for (const QString& line : o.Lines()) {
-    // A field's value may bring lines of its own.
-    QString expanded = o.allowExpressions ? Expand(line) : line;
-    expanded.remove(QLatin1Char('\r'));
-    source += expanded.split(QLatin1Char('\n'));
+  const Template* tpl = nullptr;
+  if (o.allowExpressions && !o.text.isEmpty()) {
+    auto it = fMemoTemplates.find(&o);
+    if (it == fMemoTemplates.end()) {
+      QString text = o.text;
+      text.remove(QLatin1Char('\r'));
+      it = fMemoTemplates.emplace(&o, text.contains(QLatin1Char('[')) ? &TemplateOf(text) : nullptr).first;
+    }
+    tpl = it->second;
   }
-  const QFont font = report_detail::MakeFont(o.font);
-  const double lineHeight = report_detail::LineHeightMm(font);
+  if (!tpl || tpl->names.isEmpty()) {
+    source = o.Lines();
+  } else {
+    QString expanded = Expand(*tpl);
+    expanded.remove(QLatin1Char('\r'));
+    source = SplitLines(expanded);
+  }
+  report_detail::TextMeasure& measure = fMeasures.Of(o.font);
+  const double lineHeight = measure.LineHeightMm();
   QStringList lines;
   const double inner = o.width - 2 * o.gapX;
-  for (const QString& s : source) {
-    if (o.wordWrap && !o.autoWidth)
-      lines += report_detail::WrapLine(s, font, inner);
-    else
-      lines += s;
+  if (o.wordWrap && !o.autoWidth) {
+    for (const QString& s : source) lines += measure.Wrap(s, inner);
+  } else {
+    lines = source;
   }
   if (o.autoWidth) {
     double w = 0;
-    for (const QString& s : lines) w = std::max(w, report_detail::TextWidthMm(font, s));
+    for (const QString& s : lines) w = std::max(w, measure.WidthMm(s));
     w += 2 * o.gapX + 0.1;
     if (w > o.width) {
       double extra = w - o.width;
@@ -560,8 +654,8 @@ void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<Pr
   PreparedItem t;
   t.kind = PreparedItem::Kind::Text;
   t.rect = box;
-  t.lines = lines;
-  t.sourceLines = source;
+  t.lines = std::move(lines);
+  t.sourceLines = std::move(source);
   t.font = o.font;
   t.hAlign = o.hAlign;
   t.vAlign = o.vAlign;
@@ -590,8 +684,7 @@ void ReportEngine::LayoutBarcode(const ReportObject& o, QRectF& box, std::vector
     out.push_back(std::move(code));
     return;
   }
-  const QFont font = report_detail::MakeFont(o.font);
-  const double textHeight = o.showText ? report_detail::LineHeightMm(font) : 0;
+  const double textHeight = o.showText ? fMeasures.Of(o.font).LineHeightMm() : 0;
   const double bars = std::max(o.height - textHeight, 2.0);
   code.rect = QRectF(left, o.top, codeWidth, bars);
   box = QRectF(std::min(o.left, left), o.top, std::max(o.width, codeWidth), bars + textHeight);

@@ -4,6 +4,7 @@
 // drawing primitives, which are previewed, printed through QPrinter, saved as PDF, rendered to images
 // and stored in a file of their own for reprints. A report's text can be read back for tests.
 
+#include <QtCore/QHash>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -167,6 +168,28 @@ public:
 
 private:
   std::vector<QVariantMap> fRows;
+  size_t fPos = 0;
+};
+
+// Rows of named columns held in memory: a field is found once by its name, not searched in each row
+// (after the last row, the last row's values are still read).
+class ReportTableDataSource : public ReportDataSource {
+public:
+  explicit ReportTableDataSource(const QStringList& fields = {});
+  void Reserve(size_t rows) { fCells.reserve(rows * size_t(fFields.size())); }
+  // Appends a row of null values; Set fills the last row's columns.
+  void AddRow() { fCells.resize(fCells.size() + size_t(fFields.size())); }
+  void Set(int column, const QVariant& value) { fCells[fCells.size() - size_t(fFields.size()) + size_t(column)] = value; }
+  void First() override { fPos = 0; }
+  bool Eof() const override { return fPos >= Rows(); }
+  void Next() override { ++fPos; }
+  QVariant Value(const QString& field) const override;
+
+private:
+  size_t Rows() const { return fFields.isEmpty() ? 0 : fCells.size() / size_t(fFields.size()); }
+  QStringList fFields;
+  QHash<QString, int> fColumns;
+  std::vector<QVariant> fCells;
   size_t fPos = 0;
 };
 

@@ -60,8 +60,8 @@ double TextWidthMm(const QFont& font, const QString& text) {
   return MmFromDots(fm.horizontalAdvance(text), kMeasureDpi);
 }
 
-QStringList WrapLine(const QString& line, const QFont& font, double widthMm) {
-  QFontMetricsF fm(font, MeasureDevice());
+namespace {
+QStringList WrapWith(const QFontMetricsF& fm, const QString& line, double widthMm) {
   const double max = DotsFromMm(widthMm, kMeasureDpi) + 0.5;
   auto fits = [&](QStringView s) { return fm.horizontalAdvance(s.toString()) <= max; };
   if (fits(line)) return {line};
@@ -106,6 +106,35 @@ QStringList WrapLine(const QString& line, const QFont& font, double widthMm) {
   }
   out << current;
   return out;
+}
+}  // namespace
+
+QStringList WrapLine(const QString& line, const QFont& font, double widthMm) {
+  return WrapWith(QFontMetricsF(font, MeasureDevice()), line, widthMm);
+}
+
+TextMeasure::TextMeasure(const ReportFont& font)
+    : fSource(font), fFont(MakeFont(font)), fMetrics(fFont, MeasureDevice()),
+      fLineHeight(MmFromDots(fMetrics.lineSpacing(), kMeasureDpi)) {}
+
+double TextMeasure::WidthMm(const QString& text) const {
+  return MmFromDots(fMetrics.horizontalAdvance(text), kMeasureDpi);
+}
+
+QStringList TextMeasure::Wrap(const QString& line, double widthMm) {
+  const QPair<QString, double> key(line, widthMm);
+  if (auto it = fWrapped.constFind(key); it != fWrapped.constEnd()) return it.value();
+  // Bounded: a report of endless distinct texts measures afresh rather than growing without end.
+  if (fWrapped.size() >= 20000) fWrapped.clear();
+  QStringList lines = WrapWith(fMetrics, line, widthMm);
+  fWrapped.insert(key, lines);
+  return lines;
+}
+
+TextMeasure& TextMeasures::Of(const ReportFont& font) {
+  for (const auto& m : fMeasures)
+    if (m->Source() == font) return *m;
+  return *fMeasures.emplace_back(std::make_unique<TextMeasure>(font));
 }
 
 }  // namespace report_detail

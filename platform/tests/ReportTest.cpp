@@ -20,6 +20,7 @@
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "platform/Exception.h"
 #include "platform/Report.h"
@@ -385,6 +386,52 @@ TEST(ReportLayoutTest, WordWrapBreaksOrdinaryTextAsItDid) {
       for (const QString& text : texts)
         EXPECT_EQ(report_detail::WrapLine(text, font, width), WrapAsBefore(text, font, width))
             << text.toStdString() << " at " << width << " mm";
+  }
+}
+
+TEST(ReportLayoutTest, ATextMetAgainLaysOutAsItDidTheFirstTime) {
+  // Each distinct text is measured once per report: met again among others, in another memo's width and
+  // font, it must wrap, grow and expand exactly as when it was new.
+  const QStringList texts = {"2 x Cappuccino large with oat milk and an extra shot", "W",
+                             "Supercalifragilisticexpialidocious-without-any-blank", "", "Croissant [large]  two  blanks"};
+  std::vector<QVariantMap> feed;
+  for (int round = 0; round < 3; ++round)
+    for (const QString& text : texts) feed.push_back({{"Text", text}, {"Round", round}});
+  ReportListDataSource rows(feed);
+  Report r = SmallReport();
+  r.page.continuous = true;
+  ReportBand& band = r.AddBand("Rows", ReportBandType::MasterData, 5);
+  band.dataSource = "Feed";
+  band.AddMemo("Wide", 0, 0, 70.1, 5, "[Text]");
+  ReportObject& narrow = band.AddMemo("Narrow", 72, 0, 12, 5, "[Text]");
+  narrow.font = ReportFont{"Courier New", 8, true};
+  band.AddMemo("Half", 0, 40, 25, 5, "[Text]").shiftWithGrowth = false;
+  band.AddMemo("Tagged", 0, 20, 40, 5, "[Round]: [Text] [Missing]").shiftWithGrowth = false;
+  r.SetDataSource("Feed", &rows);
+
+  struct RExpected {
+    QStringList lines;
+    double height;
+  };
+  std::vector<RExpected> expected;
+  const QFont wide = report_detail::MakeFont(ReportFont{}), small = report_detail::MakeFont(narrow.font);
+  for (const QVariantMap& row : feed) {
+    const QString text = row["Text"].toString();
+    for (const auto& [font, width, shown] : {std::tuple{wide, 70.1, text}, std::tuple{small, 12.0, text}, std::tuple{wide, 25.0, text},
+                                             std::tuple{wide, 40.0, row["Round"].toString() + ": " + text + " [Missing]"}}) {
+      const QStringList lines = WrapAsBefore(shown, font, width);
+      expected.push_back({lines, std::max(5.0, lines.size() * report_detail::LineHeightMm(font))});
+    }
+  }
+  const PreparedReport p = r.Prepare();
+  ASSERT_EQ(p.PageCount(), 1);
+  std::vector<RExpected> got;
+  for (const PreparedItem& item : p.pages[0].items)
+    if (item.kind == PreparedItem::Kind::Text) got.push_back({item.lines, item.rect.height()});
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].lines, expected[i].lines) << "memo " << i;
+    EXPECT_NEAR(got[i].height, expected[i].height, 1e-9) << "memo " << i;
   }
 }
 

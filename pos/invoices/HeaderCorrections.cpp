@@ -211,27 +211,32 @@ int CloseOpenTransactions(const QSqlDatabase& db, const QDateTime& pNow) {
 }
 
 int DeleteInvoiceClones(const QSqlDatabase& db) {
-  // A header with anything of a sale, a line of any kind or a payment, is a real sale and stays. One index
-  // probe decides for almost every header (the first that finds a row ends the test): the payments first,
-  // the smallest of the tables that nearly every sale has rows in.
-  return ExecSql(db,
-                 "delete from OPENTABEL H where not exists (select 1 from PAYMENT P where P.OPENTABLEID = "
-                 "H.OPENTABLEID) and not exists (select 1 from SOLDLINKS L where L.OPENTABLEID = H.OPENTABLEID) "
-                 "and not exists (select 1 from MISALLANIOUS M where M.OPENTABLEID = H.OPENTABLEID) "
-                 "and not exists (select 1 from BEANSSOLD B where B.OPENTABLEID = H.OPENTABLEID)")
-      .numRowsAffected();
+  // A header with anything of a sale, a line of any kind or a payment, is a real sale and stays. The
+  // headers without a payment come from one sorted pass over the headers and payments together, which
+  // costs far less than probing each header's payments; the few left are probed for lines and deleted.
+  QSqlQuery q = ExecSql(
+      db,
+      "execute block returns (GONE integer) as declare ID integer; begin GONE = 0; "
+      "for select T.OPENTABLEID from (select OPENTABLEID, 1 K from OPENTABEL union all "
+      "select OPENTABLEID, 0 K from PAYMENT where OPENTABLEID is not null) T group by T.OPENTABLEID "
+      "having min(T.K) = 1 into :ID do "
+      "if (not exists (select 1 from SOLDLINKS L where L.OPENTABLEID = :ID) "
+      "and not exists (select 1 from MISALLANIOUS M where M.OPENTABLEID = :ID) "
+      "and not exists (select 1 from BEANSSOLD B where B.OPENTABLEID = :ID)) then begin "
+      "delete from OPENTABEL where OPENTABLEID = :ID; GONE = GONE + row_count; end "
+      "suspend; end");
+  return q.next() ? q.value(0).toInt() : 0;
 }
 
 int RemoveBalanceEntries(const QSqlDatabase& db) {
   // The few balancing products through their name's index, then their lines through the sold-product
-  // index: the store's other lines are never read.
-  QList<int> products;
-  QSqlQuery q = ExecSql(db, "select PRODUCTSSOLDID from PRODUCTSSOLD where lower(PRODUCTNAME) = 'balance invoice'");
-  while (q.next()) products << q.value(0).toInt();
-  int removed = 0;
-  for (int product : products)
-    removed += ExecSql(db, "delete from SOLDLINKS where PRODUCTSSOLDID = ?", {product}).numRowsAffected();
-  return removed;
+  // index, in one statement: the store's other lines are never read.
+  QSqlQuery q = ExecSql(db,
+                        "execute block returns (REMOVED integer) as declare ID integer; begin REMOVED = 0; "
+                        "for select PRODUCTSSOLDID from PRODUCTSSOLD where lower(PRODUCTNAME) = 'balance invoice' "
+                        "into :ID do begin delete from SOLDLINKS where PRODUCTSSOLDID = :ID; "
+                        "REMOVED = REMOVED + row_count; end suspend; end");
+  return q.next() ? q.value(0).toInt() : 0;
 }
 
 }  // namespace invoices

@@ -3,6 +3,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -24,15 +26,6 @@
 #include "shared/FDConnection.h"
 
 namespace invoices {
-
-QString ItemCodeSql(const QString& id) {
-  const auto code = [&](const char* type) {
-    return QString("(select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = %1 and B.TYPE = '%2' order by "
-                   "B.BARCODEID)")
-        .arg(id, QLatin1String(type));
-  };
-  return "coalesce(" + code("Stock C") + ", " + code("Part N") + ", " + code("Bar C") + ", '')";
-}
 
 namespace {
 
@@ -75,32 +68,110 @@ void ForIds(const QSqlDatabase& db, const QList<int>& ids, const QString& sql, c
   }
 }
 
-// The memo columns of one band of one transaction, one text line per row.
-struct RColumns {
-  QList<QStringList> Lines;
-  explicit RColumns(int count = 0) : Lines(count) {}
-  void Add(const QStringList& values) {
-    for (int i = 0; i < Lines.size(); ++i) Lines[i] << values.value(i);
+// The item code of each product: its first "Stock C", else first "Part N", else first "Bar C" code (first
+// by key), else empty; read for all the report's products at once instead of per line.
+QHash<int, QString> ItemCodes(const QSqlDatabase& db, const QList<int>& products) {
+  constexpr qsizetype kPerStatement = 500;
+  QHash<int, QString> codes;
+  for (qsizetype at = 0; at < products.size(); at += kPerStatement) {
+    const QList<int> part = products.mid(at, kPerStatement);
+    const QStringList marks(part.size(), QStringLiteral("?"));
+    const QVariantList params(part.begin(), part.end());
+    QSqlQuery q = ExecSql(db,
+                          "select PRODUCTID, case TYPE when 'Stock C' then 1 when 'Part N' then 2 else 3 end, BARCODE "
+                          "from BARCODE where TYPE in ('Stock C', 'Part N', 'Bar C') and PRODUCTID in (" +
+                              marks.join(", ") + ") order by 1, 2, BARCODEID",
+                          params);
+    // A kind's first code decides for that kind; an empty one leaves the next kind.
+    int product = 0, kind = 0;
+    bool decided = false;
+    while (q.next()) {
+      const int p = q.value(0).toInt(), k = q.value(1).toInt();
+      if (p != product) {
+        product = p;
+        kind = 0;
+        decided = false;
+      }
+      if (decided || k == kind) continue;
+      kind = k;
+      if (!q.value(2).isNull()) {
+        codes.insert(p, q.value(2).toString());
+        decided = true;
+      }
+    }
   }
-  bool Empty() const { return Lines.isEmpty() || Lines[0].isEmpty(); }
+  return codes;
+}
+
+// The memo columns of one band of one transaction, one text line per row, each column's lines joined as
+// they come; the item codes' column is kept as the lines' products until the codes are known.
+constexpr int kNoProduct = std::numeric_limits<int>::min();
+struct RColumns {
+  std::array<QString, 7> Joined;
+  int Count = 0;
+  QList<int> Products;
+  void Add(std::initializer_list<QString> values, int product = kNoProduct) {
+    int i = 0;
+    for (const QString& v : values) {
+      if (Count) Joined[i] += QLatin1Char('\n');
+      Joined[i++] += v;
+    }
+    Products << product;
+    ++Count;
+  }
+  QString Codes(const QHash<int, QString>& codes) const {
+    QString out;
+    for (qsizetype k = 0; k < Products.size(); ++k) {
+      if (k) out += QLatin1Char('\n');
+      if (Products[k] != kNoProduct) out += codes.value(Products[k]);
+    }
+    return out;
+  }
 };
 
-RColumns& At(QHash<int, RColumns>& hash, int id, int columns) {
+RColumns& At(QHash<int, RColumns>& hash, int id) {
   auto it = hash.find(id);
-  if (it == hash.end()) it = hash.insert(id, RColumns(columns));
+  if (it == hash.end()) it = hash.insert(id, RColumns());
   return it.value();
 }
 
-QString Money(const QVariant& v) { return platform::Currency::FromVariant(v).FormatCurrency(); }
+// Amounts as printed, each distinct one formatted once per report: a list of sales repeats few prices.
+class TMoneyTexts {
+public:
+  QString Money(const QVariant& v) { return Format(platform::Currency::FromVariant(v)); }
+  QString Price(double retail, double disc) {
+    const QPair<double, double> key(retail, disc);
+    if (auto it = fPrices.constFind(key); it != fPrices.constEnd()) return it.value();
+    const double price =
+        MainForm ? MainForm->GetDiscountP(retail, disc, 1) : money::DiscountedInclVat(retail, disc, 1, 0);
+    return fPrices.insert(key, Format(platform::Currency::FromDouble(price))).value();
+  }
 
-QString Price(double retail, double disc) {
-  const double price =
-      MainForm ? MainForm->GetDiscountP(retail, disc, 1) : money::DiscountedInclVat(retail, disc, 1, 0);
-  return platform::Currency::FromDouble(price).FormatCurrency();
-}
+private:
+  QString Format(platform::Currency c) {
+    if (auto it = fTexts.constFind(c.Raw()); it != fTexts.constEnd()) return it.value();
+    return fTexts.insert(c.Raw(), c.FormatCurrency()).value();
+  }
+  QHash<qint64, QString> fTexts;
+  QHash<QPair<double, double>, QString> fPrices;
+};
 
 const char* const kProductFields[] = {"P_NAME", "P_CATEGORY", "P_QTY", "P_PRICE", "P_VATINC", "P_DISC", "P_CODE"};
 const char* const kPaymentFields[] = {"PAY_TENDERED", "PAY_WAY", "PAY_REFERENCE", "PAY_SECTION", "PAY_TID", "PAY_BANK"};
+
+const char* const kListFields[] = {"OPENTABLETIME", "OPENTABLEDATE", "FIRSTNAME", "CLIENTNAME", "DISCOUNTED",
+                                   "COMMENT", "TABLEVAT", "TOTAL", "TABLENUMBER", "OPENTABLEID"};
+
+// The report's fields in the order each row holds them: the list's, the product and payment columns,
+// then the bands' switches.
+QStringList RowFields() {
+  QStringList fields;
+  for (const char* f : kListFields) fields << f;
+  for (const char* f : kProductFields) fields << f;
+  for (const char* f : kPaymentFields) fields << f;
+  fields << "SHOW_PRODUCTS" << "SHOW_PAYMENTS" << "DETAIL_RULE" << "PRODUCT_RULE";
+  return fields;
+}
 
 QString Text(const QVariant& v) {
   if (v.typeId() == QMetaType::QDate) return v.toDate().toString("dd/MM/yyyy");
@@ -111,41 +182,48 @@ QString Text(const QVariant& v) {
 
 }  // namespace
 
-TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const RTableReportOptions& options) {
+TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const RTableReportOptions& options)
+    : fRows(RowFields()) {
   QList<int> ids;
   const int idAt = list.FieldIndex("OPENTABLEID");
   for (int row = 0; idAt >= 0 && row < list.RecordCount(); ++row) ids << list.Value(row, idAt).toInt();
 
+  TMoneyTexts money;
   QHash<int, RColumns> sold, weighed, misc, paid;
+  sold.reserve(ids.size());
+  paid.reserve(ids.size());
+  QHash<int, QString> codes;
   if (options.Products) {
     // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
-    // miscellaneous ones (3) of the listed sales, in that order per sale.
+    // miscellaneous ones (3) of the listed sales, in that order per sale; their item codes after, at once.
     const QString soldArm = "select L.OPENTABLEID, 1, cast(S.PRODUCTNAME as varchar(250)), cast(S.CATEGORIE as varchar(100)), "
                          "cast(L.QUANTITY as double precision), cast(S.VATINC as varchar(10)), "
                          "cast(S.DISC as double precision), cast(null as varchar(40)), "
                          "cast(S.RETAILPRICE as double precision), cast(null as numeric(18,4)), "
-                         "cast({CODE} as varchar(60)), 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID "
+                         "S.PRODUCTID, 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID "
                          "where %1";
     const QString band =
-        QString(QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD").replace("{CODE}", ItemCodeSql("S.PRODUCTID")) +
-         " union all " +
-         QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP")
-             .replace("{CODE}", ItemCodeSql("S.PRODUCTID")) +
-         " union all select B.OPENTABLEID, 2, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
-         "B.WEIGHT, B.VATINC, null, B.DISCOUNT, null, B.TOTAL, {CODE}, B.BEANSID from BEANSSOLD B "
-         "left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %3"
-         " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', 1, 'yes', null, 'no', null, M.AMOUNT, '', "
-         "M.MISID from MISALLANIOUS M where %4 order by 1, 2, 12, 3")
-            .replace("{CODE}", ItemCodeSql("B.PRODUCTID"));
+        QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD") + " union all " +
+        QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP") +
+        " union all select B.OPENTABLEID, 2, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
+        "B.WEIGHT, B.VATINC, null, B.DISCOUNT, null, B.TOTAL, B.PRODUCTID, B.BEANSID from BEANSSOLD B "
+        "left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %3"
+        " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', 1, 'yes', null, 'no', null, M.AMOUNT, "
+        "null, M.MISID from MISALLANIOUS M where %4 order by 1, 2, 12, 3";
+    QSet<int> products;
     ForIds(db, ids, band, {"L.OPENTABLEID", "L.OPENTABLEID", "B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
       const int kind = q.value(1).toInt();
-      QHash<int, RColumns>& into = kind == 1 ? sold : kind == 2 ? weighed : misc;
-      RColumns& c = At(into, q.value(0).toInt(), 7);
-      const QString price = kind == 1 ? Price(q.value(8).toDouble(), q.value(6).toDouble()) : Money(q.value(9));
+      const QString price =
+          kind == 1 ? money.Price(q.value(8).toDouble(), q.value(6).toDouble()) : money.Money(q.value(9));
       const QString disc = kind == 1 ? QString::number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
-      c.Add({q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
-             q.value(5).toString(), disc, q.value(10).toString()});
+      const QVariant product = kind == 3 ? QVariant() : q.value(10);
+      if (!product.isNull()) products.insert(product.toInt());
+      At(kind == 1 ? sold : kind == 2 ? weighed : misc, q.value(0).toInt())
+          .Add({q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
+                q.value(5).toString(), disc},
+               product.isNull() ? kNoProduct : product.toInt());
     });
+    codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
   }
   if (options.Payments) {
     ForIds(db, ids,
@@ -154,44 +232,51 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
            "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENTTEMP "
            "where %2 order by 1, 8",
            {"OPENTABLEID", "OPENTABLEID"}, [&](QSqlQuery& q) {
-             RColumns& c = At(paid, q.value(0).toInt(), 6);
-             c.Add({Money(q.value(1)), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+             At(paid, q.value(0).toInt()).Add({money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
                     q.value(5).toString(), q.value(6).toString()});
            });
   }
 
-  static const char* const kListFields[] = {"OPENTABLETIME", "OPENTABLEDATE", "FIRSTNAME", "CLIENTNAME", "DISCOUNTED",
-                                            "COMMENT", "TABLEVAT", "TOTAL", "TABLENUMBER", "OPENTABLEID"};
+  const int productsAt = int(std::size(kListFields)), paymentsAt = productsAt + 7, flagsAt = paymentsAt + 6;
+  int listAt[std::size(kListFields)];
+  for (size_t i = 0; i < std::size(kListFields); ++i) listAt[i] = list.FieldIndex(kListFields[i]);
+  const int totalAt = list.FieldIndex("TOTAL");
+  fRows.Reserve(size_t(list.RecordCount()));
   for (int row = 0; row < list.RecordCount(); ++row) {
-    QVariantMap r;
-    for (const char* f : kListFields) {
-      const int at = list.FieldIndex(f);
-      r[f] = at < 0 ? QString() : Text(list.Value(row, at));
-    }
+    fRows.AddRow();
+    for (size_t i = 0; i < std::size(kListFields); ++i)
+      fRows.Set(int(i), listAt[i] < 0 ? QString() : Text(list.Value(row, listAt[i])));
     const int id = ids.value(row);
     // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous ones.
-    RColumns products(7);
-    const bool anyProducts = sold.contains(id) || weighed.contains(id) || misc.contains(id);
-    if (anyProducts) {
-      for (int i = 0; i < 7; ++i)
-        products.Lines[i] = sold.value(id, RColumns(7)).Lines[i] + QStringList{QString()} +
-                            weighed.value(id, RColumns(7)).Lines[i] + QStringList{QString()} +
-                            misc.value(id, RColumns(7)).Lines[i];
+    const auto soldAt = sold.constFind(id), weighedAt = weighed.constFind(id), miscAt = misc.constFind(id);
+    const bool anyProducts = soldAt != sold.cend() || weighedAt != weighed.cend() || miscAt != misc.cend();
+    // The lines of each kind joined, a blank line after the sold and after the weighed ones.
+    const auto part = [&](const auto& at, const QHash<int, RColumns>& from) -> const RColumns* {
+      return at != from.cend() && at.value().Count ? &at.value() : nullptr;
+    };
+    for (int i = 0; i < 7; ++i) {
+      QString column;
+      if (anyProducts) {
+        const auto text = [&](const RColumns* c) { return i == 6 ? c->Codes(codes) : c->Joined[i]; };
+        if (const RColumns* c = part(soldAt, sold)) column += text(c) + QLatin1Char('\n');
+        column += QLatin1Char('\n');
+        if (const RColumns* c = part(weighedAt, weighed)) column += text(c) + QLatin1Char('\n');
+        if (const RColumns* c = part(miscAt, misc)) column += QLatin1Char('\n') + text(c);
+      }
+      fRows.Set(productsAt + i, column);
     }
-    for (int i = 0; i < 7; ++i) r[kProductFields[i]] = products.Lines[i].join('\n');
-    const RColumns payments = paid.value(id, RColumns(6));
-    for (int i = 0; i < 6; ++i) r[kPaymentFields[i]] = payments.Lines[i].join('\n');
+    const auto paidAt = paid.constFind(id);
+    for (int i = 0; i < 6; ++i) fRows.Set(paymentsAt + i, paidAt == paid.cend() ? QString() : paidAt.value().Joined[i]);
 
-    const bool zero = platform::Currency::FromVariant(list.Value(row, list.FieldIndex("TOTAL"))).IsZero();
+    const bool zero = platform::Currency::FromVariant(list.Value(row, totalAt)).IsZero();
     const bool showProducts = options.Products && anyProducts;
     const bool showPayments = options.Payments && !zero;
-    r["SHOW_PRODUCTS"] = showProducts;
-    r["SHOW_PAYMENTS"] = showPayments;
+    fRows.Set(flagsAt, showProducts);
+    fRows.Set(flagsAt + 1, showPayments);
     // The detail's rule: a transaction of 0, or one with no detail options; the product band's own rule
     // when payment details are off.
-    r["DETAIL_RULE"] = zero || (!options.Products && !options.Payments);
-    r["PRODUCT_RULE"] = showProducts && !options.Payments;
-    fRows.AddRow(r);
+    fRows.Set(flagsAt + 2, zero || (!options.Products && !options.Payments));
+    fRows.Set(flagsAt + 3, showProducts && !options.Payments);
   }
   Layout(options);
 }

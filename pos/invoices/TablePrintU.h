@@ -25,10 +25,6 @@ struct RTableReportOptions {
   QString Period;        // DateFrom_Label
 };
 
-// The item code of a product: its "Stock C", else "Part N", else "Bar C" code, else empty (SQL of one
-// value for a product id column).
-QString ItemCodeSql(const QString& productIdColumn);
-
 // The report's layout and data over the visible rows of `list` (the browser's list).
 class TTableReport {
 public:
@@ -38,7 +34,7 @@ public:
 
 private:
   void Layout(const RTableReportOptions& options);
-  platform::ReportListDataSource fRows;
+  platform::ReportTableDataSource fRows;
 };
 
 }  // namespace invoices

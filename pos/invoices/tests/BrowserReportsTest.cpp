@@ -278,6 +278,34 @@ TEST_F(TransactionReportTest, BandsFollowTheOptionsAndTheTotal) {
   for (const char* number : {"220", "221", "222"}) EXPECT_TRUE(bare.contains(number));
 }
 
+TEST_F(TransactionReportTest, TheProductBandListsEachKindApartWithTheCodeOfItsProduct) {
+  // 501's first "Part N" code is empty, so its "Bar C" one stands; 502's "Stock C" wins over an older
+  // "Part N"; 999 has no code, the weighed cola has ABC12, the miscellaneous line none.
+  Sql("insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (2, 501, 'Part N', null)");
+  Sql("insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (3, 501, 'Part N', 'PN-2')");
+  Sql("insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (4, 501, 'Bar C', '600100')");
+  Sql("insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (5, 502, 'Part N', 'PN-1')");
+  Sql("insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (6, 502, 'Stock C', 'SC-9')");
+  Sql("insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (7, 502, 'Stock C', 'SC-10')");
+  Sale({223, "closed", "40", kAnn, "T9", 1, kDay, 8});
+  Line(223, 502, "Cila", 1, "10");
+  Line(223, 501, "COLA", 1, "10");
+  Line(223, 999, "Apple Pie", 1, "5");
+  Sql("insert into BEANSSOLD (BEANSID, OPENTABLEID, PRODUCTID, PRODUCTNAME, WEIGHT, TOTAL) values (1, 223, 500, "
+      "'Loose cola', 0.5, 10)");
+  Sql("insert into MISALLANIOUS (MISID, OPENTABLEID, PRODUCTNAME, AMOUNT) values (1, 223, 'Gift wrap', 5)");
+  Payment(223, "Cash", "40");
+  Commit();
+  const QString text = ReportText({223}, true, true);
+  EXPECT_TRUE(text.contains("Product Name\nApple Pie\nCOLA\nCila\n\nLoose cola\n\nGift wrap\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Stock C\n\n600100\nSC-9\n\nABC12\n\n\n")) << text.toStdString();
+  // Without weighed or miscellaneous lines, their blank lines stay.
+  Sql("delete from BEANSSOLD");
+  Sql("delete from MISALLANIOUS");
+  Commit();
+  EXPECT_TRUE(ReportText({223}, true, true).contains("Product Name\nApple Pie\nCOLA\nCila\n\n\nCategory"));
+}
+
 TEST_F(TransactionReportTest, ThePrintOptionsNameTheGroupOfTheStateButton) {
   testsupport::ScopedDialogs dialogs;
   TOpenTForm browser;
