@@ -42,6 +42,7 @@
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
 #include "pos/staff/AttendanceU.h"
+#include "pos/staff/CalculateClockU.h"
 #include "pos/staff/ClockInU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -237,6 +238,7 @@ const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
       {"Inventory", [](TMainForm& f) { ShowInventoryScreen(&f); }},
       {"Manufacture", [](TMainForm& f) { purchasing::ShowManufacture(&f); }},
       {"Profit and Loss", [](TMainForm& f) { accounting::ShowIncomeStatement(&f); }},
+      {"Hours Worked", [](TMainForm& f) { ShowCalculateClockForm(&f); }},
   };
   return screens;
 }

@@ -35,6 +35,7 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/staff/AttendanceU.h"
+#include "pos/staff/CalculateClockU.h"
 #include "pos/staff/ClockInU.h"
 #include "pos/staff/ClockStatusU.h"
 #include "pos/stockservices/StockItemEditor.h"
@@ -156,7 +157,14 @@ void TChoiceForm::BuildControls() {
   speed("&Stock", [this] { OpenInventory(); });
   speed("BackOffice", [this] { AdvGlowButton30Click(); });
   speed("C&lients", [this] { OpenClients(false); });
-  speed("S&taff", [this] { Guarded(14, "Hours Worked"); });
+  // "Hours Worked" (right 14): the hours of each person in a period.
+  const auto hoursWorked = [this] {
+    if (!MainForm || !MainForm->CheckAccess(14, MainForm->The_UserID, true)) return;
+    ShowCalculateClockForm(this);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  };
+  speed("S&taff", hoursWorked);
   SpeedButton9 = speed("&Lock", [this] { SpeedButton9Click(); });
   speed("Clock IN\\OUT", [this] { ShowClockInForm(this); });
   FramesButton = speed("&Framing", [] { MainForm->Frameworkout2Click(); });
@@ -262,7 +270,7 @@ void TChoiceForm::BuildControls() {
   });
 
   // Staff
-  AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", [this] { Guarded(14, "Hours Worked"); });
+  AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", hoursWorked);
   AddButton(TabSheet5, "Access", "QLT_IMG_38", [this] { Guarded(15, "Access"); });
   AddButton(TabSheet5, "Staff Details", "QLT_IMG_37", [this] { Guarded(15, "Staff Details"); });
   AddButton(TabSheet5, "Clock In\\Out", "QLT_IMG_35", [this] { ShowClockInForm(this); });

@@ -48,7 +48,6 @@ using seamwalk::TWalker;
 // wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
 const char* const kNotAvailableAllowList[] = {
     "main menu: Disconnect",                      // B, back-office accounting
-    "main menu: Hours Worked",                    // C, staff, time and wages
     "main menu: Initial Sync",                    // C, cloud sync jobs
     "main menu: Items sold",                      // B, sales analysis
     "main menu: Local Backup",                    // C, cloud sync jobs
@@ -65,7 +64,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Department Sales",       // B, sales analysis
     "home screen: Export POS Buttons",     // C, cloud sync jobs
     "home screen: Hourly Sales",           // B, sales analysis
-    "home screen: Hours Worked",           // C, staff, time and wages
     "home screen: Import POS Buttons",     // C, cloud sync jobs
     "home screen: Items Sold",             // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
