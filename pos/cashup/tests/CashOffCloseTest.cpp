@@ -233,6 +233,10 @@ TEST_F(CashOffCloseTest, AttendedCloseShowsWhoIsClockedInAndClocksThemOutWhenSet
     QStringList listed;
     dialogs->ExpectModal("TClockStatusForm", [&](platform::Form& f) {
       auto& status = dynamic_cast<TClockStatusForm&>(f);
+      // It reads the clock rows itself once shown, as the modal loop shows it.
+      EXPECT_TRUE(status.OpenAndClose);
+      status.show();
+      QCoreApplication::processEvents();
       for (int r = 0; r < status.StatusGrid->rowCount(); ++r)
         listed << status.StatusGrid->item(r, 0)->text() + " " + status.StatusGrid->item(r, 1)->text();
       return int(platform::mrOk);
