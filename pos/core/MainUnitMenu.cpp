@@ -43,6 +43,7 @@
 #include "pos/settings/MonthEndU.h"
 #include "pos/staff/AttendanceU.h"
 #include "pos/staff/CalculateClockU.h"
+#include "pos/staff/PayWaiterU.h"
 #include "pos/staff/ClockInU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -193,7 +194,9 @@ void TMainForm::BuildMainMenu() {
   item("Add/Edit", "Setup2", &TMainForm::Setup2Click);
   item("Clock IN/OUT", "ClockIN1", &TMainForm::ClockIN1Click);
   item("Birthdays", "Birthdays2", [](TMainForm&) { clients::ShowBirthdays(true); });
-  item("Pay staff", "Paystaff1", {});
+  item("Pay staff", "Paystaff1", [](TMainForm& f) {
+    if (f.CheckAccess(8, f.The_UserID, true)) ShowPayWaiterForm(&f);
+  });
   item("View all", "Viewall2", &TMainForm::Viewall2Click);
   item("Attendance", "Attendance1", &TMainForm::Attendance1Click);
   item("Clock out all staff", "RunAutoClockOut1", &TMainForm::RunAutoClockOut1Click);

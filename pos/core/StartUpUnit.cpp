@@ -36,6 +36,7 @@
 #include "pos/sales/PasswordU.h"
 #include "pos/staff/AttendanceU.h"
 #include "pos/staff/CalculateClockU.h"
+#include "pos/staff/PayWaiterU.h"
 #include "pos/staff/ClockInU.h"
 #include "pos/staff/ClockStatusU.h"
 #include "pos/stockservices/StockItemEditor.h"
@@ -274,7 +275,12 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet5, "Access", "QLT_IMG_38", [this] { Guarded(15, "Access"); });
   AddButton(TabSheet5, "Staff Details", "QLT_IMG_37", [this] { Guarded(15, "Staff Details"); });
   AddButton(TabSheet5, "Clock In\\Out", "QLT_IMG_35", [this] { ShowClockInForm(this); });
-  AddButton(TabSheet5, "Pay Staff", "QLT_IMG_36", [this] { Guarded(8, "Pay Staff"); });
+  AddButton(TabSheet5, "Pay Staff", "QLT_IMG_36", [this] {
+    if (!MainForm || !MainForm->CheckAccess(8, MainForm->The_UserID, true)) return;
+    ShowPayWaiterForm(this);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet5, "Attendance", "QLT_IMG_40", [] { ShowAttendance(); });
   AddButton(TabSheet5, "Staff Clocked In", "QLT_IMG_41", [this] {
     TClockStatusForm form(this);

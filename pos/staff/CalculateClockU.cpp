@@ -13,6 +13,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/accounting/BackOffice.h"
+#include "pos/cashup/CashOffice.h"
+#include "pos/staff/PayWaiterU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -239,4 +241,6 @@ void staff::InstallStaffScreens() {
     ShowCalculateClockForm(owner);
     return true;
   };
+  // The pay-out window's and the till menu's "Pay Staff" (their right is asked by the caller).
+  cashoffice::THooks::ShowPayWaiterForm = [] { ShowPayWaiterForm(MainForm); };
 }

@@ -83,6 +83,7 @@ private:
 void ShowCalculateClockForm(QWidget* owner);
 
 namespace staff {
-// Lets the back office's "Staff Wages..." open "Staff...".
+// Lets the back office's "Staff Wages..." open "Staff...", and the pay-out window and the till menu open the
+// payslip window.
 void InstallStaffScreens();
 }  // namespace staff

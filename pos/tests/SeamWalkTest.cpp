@@ -68,7 +68,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Items Sold",             // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
-    "home screen: Pay Staff",              // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
@@ -117,7 +116,6 @@ const char* const kNotAvailableAllowList[] = {
     "till: Vosk Sync",                     // C, cloud sync jobs
 
     "till menu: Items sold",               // B, sales analysis
-    "till menu: Pay Staff",                // C, staff, time and wages
     "till menu: Stock Low",                // B, sales analysis
 };
 
