@@ -14,22 +14,14 @@ namespace {
 
 using namespace clocktest;
 
-class PayWaiterServerTest : public ClockTest {
+class PayWaiterServerTest : public ClockServerTest {
 protected:
-  void SetUp() override {
-    ClockTest::SetUp();
+  void Arrange() override {
     ExecSql(Sql(), "update USERS set HOURLYWAGE = 50 where USERID = ?", {kLong});
     for (int day = 1; day <= 3; ++day)
       ExecSql(Sql(), "insert into CLOCKINTIME (USERID, CLOCKINDATE, TOTALTIME) values (?, ?, 480)",
               {kLong, kNow.addDays(-day)});
-    Commit();
-    Server = MoveToPrivateServer();
   }
-  void TearDown() override {
-    ClockTest::TearDown();
-    Server.reset();
-  }
-  std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
 
 TEST_F(PayWaiterServerTest, TwoTillsPayingThePersonAtOncePayOnce) {
