@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "pos/core/tests/BackOfficeFixture.h"
+#include "pos/invoices/TableSelect.h"
 #include "pos/staff/CalculateClockU.h"
 #include "pos/staff/tests/ClockFixture.h"
 
@@ -95,6 +96,24 @@ TEST_F(CalculateClockTest, AManagerWithTheRightCorrectsADayAndTheClockedMinutesA
   EXPECT_EQ(Stored(kHolder, On(4, 8)), QString("450 480 450 -30 adjusted %1 18 09:00").arg(kBoss));
   EXPECT_EQ(Cells(f->DaysGrid)[1], "2026-05-04|Holly L|08:00|7:30|8:00|Bob L|2026-05-18 09:00");
   EXPECT_EQ(Cells(f->TotalsGrid)[1], "H1|Holly L|Waiter|15:00");
+
+  // The data modules' hour queries show the same, in hours and minutes.
+  const QList<QPair<QString, QVariant>> period = {{"Sdate", On(4, 0)}, {"Edate", On(17, 23)}};
+  QSqlQuery days = invoices::ExecNamedQuery(Sql(), "TDataModule1", "All_UsersWorkTimes", period);
+  QStringList times;
+  while (days.next())
+    times << days.value("PERSON").toString() + " " + days.value("TOTALTIME").toString() + " " +
+                 days.value("TOTALTIME_OLD").toString() + " " + days.value("TOTALTIME_ADJ").toString();
+  days.finish();
+  EXPECT_EQ(times, QStringList({"Bob L 8:00:00 0:00:00 0:00:00", "Holly L 7:30:00 8:00:00 -0:30:00",
+                                "Holly L 7:30:00 0:00:00 0:00:00"}));
+  QSqlQuery totals = invoices::ExecNamedQuery(Sql(), "TDataModule1", "Users_TotalHoursWork", period);
+  QStringList sums;
+  while (totals.next())
+    sums << totals.value("PERSON").toString() + " " + totals.value("TOTALTIME").toString() + " " +
+                totals.value("TOTALTIME_ADJ").toString();
+  totals.finish();
+  EXPECT_EQ(sums, QStringList({"Bob L 8:00:00 0:00:00", "Holly L 15:00:00 -0:30:00"}));
 
   // A second correction still counts from the minutes clocked.
   {
