@@ -16,6 +16,7 @@
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/staff/TotalWageU.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 
@@ -42,6 +43,13 @@ TIncomeStatmentForm::TIncomeStatmentForm(QWidget* owner) : Form(owner) {
   Options2 = item(options, "Edit...", "Options2", &TIncomeStatmentForm::Options2Click);
   QMenu* view = MainMenu->addMenu("View");
   Transactions1 = item(view, "Invoices", "Transactions1", &TIncomeStatmentForm::Transactions1Click);
+  // The wages paid today.
+  QAction* wages = view->addAction("Wages");
+  wages->setObjectName("Wages1");
+  connect(wages, &QAction::triggered, this, [this] {
+    const QDate today = platform::Clock::Now().date();
+    ShowTotalWageForm(this, today, today);
+  });
   Graphs1 = item(view, "Graphs", "Graphs1", &TIncomeStatmentForm::Graphs1Click);
   Calculator1 = item(view, "Calculator", "Calculator1", &TIncomeStatmentForm::Calculator1Click);
   QMenu* help = MainMenu->addMenu("Help");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "pos/accounting/IncomeU.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/staff/PaySlip.h"
@@ -178,6 +179,24 @@ TEST_F(PayWaiterTest, WagesPaidAddUpToThePaymentsOfThePeriod) {
                                                     {On(9, 0), On(11, 0)})));
   EXPECT_EQ(w.Total(), C("13885.00"));
   EXPECT_EQ(w.TotalLabel->text(), "Total paid: 13885.00");
+
+  // The profit and loss's "Wages" shows today's.
+  platform::Clock::SetFixed(On(10, 18));
+  TIncomeStatmentForm pl;
+  QAction* wages = nullptr;
+  for (QAction* a : pl.findChildren<QAction*>())
+    if (a->objectName() == "Wages1") wages = a;
+  ASSERT_NE(wages, nullptr);
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("TTotalWageForm", [](platform::Form& f) {
+    auto& today = dynamic_cast<TTotalWageForm&>(f);
+    EXPECT_EQ(today.StartDate, QDate(2026, 5, 10));
+    EXPECT_EQ(today.EndDate, QDate(2026, 5, 10));
+    today.Refresh();
+    EXPECT_EQ(today.Total(), C("12010.00"));
+    return int(platform::mrOk);
+  });
+  wages->trigger();
 }
 
 TEST_F(PayWaiterTest, FitsTheTillScreens) {
