@@ -40,10 +40,14 @@ int VerifyFinger(const QString& driverSetting, const QList<QByteArray>& template
 
 namespace {
 
-// The enrolled fingers to match: the main form's list, read once; a fresh read without a main form.
+// The enrolled fingers to match: the main form's list, read once; a fresh read without a main form. A
+// list that could not be read is read here, and its failure reaches the caller.
 QList<TMainForm::RFinger> EnrolledFingers() {
   if (!MainForm) return TMainForm::ReadActiveFingers();
-  if (!MainForm->fFingersLoaded) MainForm->PopulateFingerPrint();
+  if (!MainForm->fFingersLoaded) {
+    MainForm->fingerDataset = TMainForm::ReadActiveFingers();
+    MainForm->fFingersLoaded = true;
+  }
   return MainForm->fingerDataset;
 }
 
