@@ -39,6 +39,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCTCREDIT_OTID", "PRODUCTCREDIT", "(OPENTABLEID)"},
       {"I_PETICASH_TRANSACTID", "PETICASH", "(TRANSACTID)"},
       {"I_CLOCKIN_DATE", "CLOCKIN", "(CLOCKINDATE)"},
+      // Hours and wages: the minutes of a period, one person's minutes since they were last paid, the
+      // paid-up day, the payments of a period.
+      {"I_CLOCKINTIME_DATE", "CLOCKINTIME", "(CLOCKINDATE)"},
+      {"I_CLOCKINTIME_USER", "CLOCKINTIME", "(USERID, CLOCKINDATE)"},
+      {"I_LASTCLOCKED_USER", "LASTCLOCKED", "(USERID)"},
+      {"I_PAYED_DATE", "PAYED", "(PAYDATE)"},
       // The till while selling: a scan compares barcodes without case; the period totals, payment totals
       // and sale lists take a state word and a day range; the open-sale lists a state word (and a user).
       {"I_BARCODE_LOWER", "BARCODE", "COMPUTED BY (LOWER(BARCODE))"},

@@ -130,6 +130,13 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   } catch (const EDatabaseError& e) {
     return "Cash-up flag columns: " + e.Message();
   }
+  try {
+    const int added = EnsureStaffPaymentColumns(connection, transaction);
+    if (progress) progress(4, 4, added > 0 ? QString("staff payment columns: %1 added").arg(added)
+                                           : QStringLiteral("staff payment columns: done"));
+  } catch (const EDatabaseError& e) {
+    return "Staff payment columns: " + e.Message();
+  }
   // --- Loyalty totals ---
   try {
     const bool made = EnsureLoyaltyTotals(connection, transaction);
@@ -323,6 +330,17 @@ int EnsureCashupFlagColumns(TFDConnection& connection, TFDTransaction& transacti
   try {
     const int added = AddMissingColumns(connection, transaction, "YTERMINALS",
                                         {{"YT_CASHUP_HOLDER", "varchar(100)"}, {"YT_CASHUP_RENEWED", "timestamp"}});
+    transaction.Commit();
+    return added;
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+}
+
+int EnsureStaffPaymentColumns(TFDConnection& connection, TFDTransaction& transaction) {
+  try {
+    const int added = AddMissingColumns(connection, transaction, "PAYED", {{"TRANSACTID", "integer"}});
     transaction.Commit();
     return added;
   } catch (...) {

@@ -44,3 +44,7 @@ QStringList EnsureBookOutItemCodes(TFDConnection& connection, TFDTransaction& tr
 // renewed it (YT_CASHUP_RENEWED), added when missing; returns how many columns were added.
 int EnsureCashupFlagColumns(TFDConnection& connection, TFDTransaction& transaction);
 
+// The cash-book row of a staff payment (PAYED.TRANSACTID), added when missing; returns how many columns
+// were added.
+int EnsureStaffPaymentColumns(TFDConnection& connection, TFDTransaction& transaction);
+

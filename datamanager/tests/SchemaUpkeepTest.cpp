@@ -29,7 +29,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
   EXPECT_EQ(said, (QStringList{"index step: done", "repair: 0 sales without a user given the lowest user",
                                "keys: 0 key generators made", "fiscal queue: done",
                                "kitchen outbox: done", "sync job columns: done", "cash-up flag columns: done",
-                               "loyalty totals: done", "clean-up queue: done",
+                               "staff payment columns: done", "loyalty totals: done", "clean-up queue: done",
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done", "open locked months: done",
                                "petty-cash reconciliation: done", "bank batch lines: done"}));
@@ -88,6 +88,18 @@ TEST_F(SchemaUpkeepTest, AStoreWithoutTheSyncJobColumnsGetsThemOnce) {
   EXPECT_EQ(Scalar("select VSL_PVID || ' ' || VSL_BP_SYSTEMID || ' ' || VSL_FILENAME || ' ' || VSL_WH_SYNCID || ' ' || "
                    "VSL_WH_ID from VOSK_SYNC_LOG where VSL_PVID = 12").toString(),
             "12 10005 /srv/queue/a.zip WH-1 3");
+  Db->MainTransaction.Commit();
+}
+
+TEST_F(SchemaUpkeepTest, AStoreWithoutTheStaffPaymentsCashBookLinkGetsItOnce) {
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "alter table PAYED drop TRANSACTID");
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(EnsureStaffPaymentColumns(Db->QueltoDBConnection, Db->MainTransaction), 1);
+  EXPECT_EQ(EnsureStaffPaymentColumns(Db->QueltoDBConnection, Db->MainTransaction), 0);
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "insert into PAYED (USERID, PAYDATE, AMOUNT, TRANSACTID) values (1, current_timestamp, 10, 77)");
+  EXPECT_EQ(Scalar("select TRANSACTID from PAYED where USERID = 1").toInt(), 77);
   Db->MainTransaction.Commit();
 }
 

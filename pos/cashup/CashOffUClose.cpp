@@ -12,6 +12,7 @@
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/staff/ClockStatusU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "platform/Registry.h"
@@ -92,6 +93,12 @@ void TCashOffForm::DoUserCashupClick() {
       platform::ShowMessage("You need to complete a stocktake prior to cashup");
       return;
     }
+    // The cashier sees who is still clocked in before the shift ends.
+    if (!gSilent) {
+      TClockStatusForm status(this);
+      status.OpenAndClose = true;
+      status.ShowModal();
+    }
     if (Get_Current_FloatID() > std::max(gNextFloatID, 0)) {
       platform::ShowMessage("Seems this cashup has been closed already. Please close this screen before doing a cashup");
       closeScreen();
@@ -142,7 +149,13 @@ void TCashOffForm::DoUserCashupClick() {
       closeScreen();
       return;
     }
-    if (MainForm && MainForm->ForceUserCashupClockOut()) MainForm->ClockoutAll();
+    if (MainForm && MainForm->ForceUserCashupClockOut()) {
+      TClockStatusForm status(this);
+      status.OpenAndClose = true;
+      status.show();
+      status.ClockoutAll();
+      status.close();
+    }
     if (platform::MessageDlg("Would you like to end the shift: " + drawerName + "?", platform::MsgType::Information,
                              platform::mbYesNo) != platform::mrYes) {
       fuserClicked = false;

@@ -211,7 +211,7 @@ void TCashOffForm::ConnectScreenCommands() {
     if (MainForm) MainForm->Run_Cashup();
   });
   SetCommand({"Options", "Clock staff out"}, [] {
-    if (MainForm && Allowed(14)) MainForm->Do_AutoClockOut("force_autoclockout");
+    if (MainForm && Allowed(14)) MainForm->Do_AutoClockOut("force_autoclockout", true);
   });
   if ((SeeProfit_1 = MenuPath({"View", "Profits..."}))) SeeProfit_1->setCheckable(true);
   disconnect(ItemsSoldEmail1, &QAction::triggered, this, nullptr);

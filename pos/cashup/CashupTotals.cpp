@@ -530,17 +530,29 @@ QVariantList TipParams(const RCashupSelection& sel, bool drawer) {
 
 }  // namespace
 
-void TCashupTotals::Tips(const RCashupSelection& sel, RCashupFigures& f) {
-  QSqlQuery q = ExecSql(fDb,
+RTipTotals TipTotals(const QSqlDatabase& db, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd) {
+  RCashupSelection sel;
+  sel.StartDate = pStart;
+  sel.EndDate = pEnd;
+  sel.Time_Flag = pDrawer > 0;
+  sel.Drawer = pDrawer;
+  QSqlQuery q = ExecSql(db,
                         "select sum(case when x.WAYOFPAYMENT = 'Cash' then x.TIP else 0 end), "
                         "sum(case when x.WAYOFPAYMENT <> 'Cash' then x.TIP else 0 end) from (" +
                             TipRows(sel, true) + ") x",
                         TipParams(sel, true));
-  f.CashTips = f.CardTips = Currency();
+  RTipTotals t;
   if (q.next()) {
-    f.CashTips = Money(q.value(0));
-    f.CardTips = Money(q.value(1));
+    t.Cash = Money(q.value(0));
+    t.Card = Money(q.value(1));
   }
+  return t;
+}
+
+void TCashupTotals::Tips(const RCashupSelection& sel, RCashupFigures& f) {
+  const RTipTotals t = TipTotals(fDb, sel.Time_Flag ? sel.Drawer : 0, sel.StartDate, sel.EndDate);
+  f.CashTips = t.Cash;
+  f.CardTips = t.Card;
 }
 
 void TCashupTotals::RunTenderQuery(const RCashupSelection& sel, RCashupFigures& f) {

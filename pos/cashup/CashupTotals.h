@@ -210,4 +210,14 @@ private:
   RCashupSettings fSettings;
 };
 
+// The tips of the closed sales and credit notes of a period, both sale sets, of one drawer (0: every
+// drawer). A card or other non-cash payment above the sale's total is a card tip; a cash payment carries
+// its tip in its own column. Credit notes count as minus their magnitude. The cash-up's figures and the
+// staff services both come from here.
+struct RTipTotals {
+  Currency Card;
+  Currency Cash;
+};
+RTipTotals TipTotals(const QSqlDatabase& db, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd);
+
 }  // namespace cashup

@@ -42,8 +42,9 @@ public:
   virtual void SendDailyStockReports();                        // the daily stock reports
   virtual void Cloudbackup() {}                                // cloud backup of the database
   // The automatic clock-out ("autoclockout", "force_autoclockout") on a worker of its own
-  // (pos/staff/MainUnitStaff.cpp); nothing starts while one runs.
-  virtual void Do_AutoClockOut(const QString& pMode);
+  // (pos/staff/MainUnitStaff.cpp); nothing starts while one runs. With pReport the manager who asked is
+  // told when it ends: how many were clocked out, or why none were.
+  virtual void Do_AutoClockOut(const QString& pMode, bool pReport = false);
   virtual void EL_EarnPoints_Processed_Failed();               // retry of failed loyalty postings
   virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
   virtual void Server_CallBackTimer() {}                       // cloud job poll

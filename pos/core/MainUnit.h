@@ -219,12 +219,10 @@ public:
   //     Cloudbackup, Vosk_Sync_TimerTimer, Server_CallBackTimer, DoSummaryCheckTimer (the sign-in, the
   //     terminal check-in and the sign-out are in pos/sync/MainFormCloudSync.inc.h);
   //   staff, time and wages: Do_AutoClockOut (its forced run already clocks everybody out: ClockoutAll);
-  //   the books: Auto_close_month, SetSystemExpCat;
-  //   none (nothing is left to do): PopulateFingerPrint.
+  //   the books: Auto_close_month, SetSystemExpCat.
   virtual void Auto_close_month() {}
   virtual void SetSystemExpCat() {}
   virtual void PerformServerCallBack() {}
-  virtual void PopulateFingerPrint() {}
 #include "pos/staff/MainFormStaff.inc.h"
   virtual void Import_POS_Users(bool pShowMessage) { (void)pShowMessage; }
   virtual void Import_PayTypes(bool pShowMessage) { (void)pShowMessage; }

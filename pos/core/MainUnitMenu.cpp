@@ -42,6 +42,8 @@
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
 #include "pos/staff/AttendanceU.h"
+#include "pos/staff/CalculateClockU.h"
+#include "pos/staff/PayWaiterU.h"
 #include "pos/staff/ClockInU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -192,7 +194,9 @@ void TMainForm::BuildMainMenu() {
   item("Add/Edit", "Setup2", &TMainForm::Setup2Click);
   item("Clock IN/OUT", "ClockIN1", &TMainForm::ClockIN1Click);
   item("Birthdays", "Birthdays2", [](TMainForm&) { clients::ShowBirthdays(true); });
-  item("Pay staff", "Paystaff1", {});
+  item("Pay staff", "Paystaff1", [](TMainForm& f) {
+    if (f.CheckAccess(8, f.The_UserID, true)) ShowPayWaiterForm(&f);
+  });
   item("View all", "Viewall2", &TMainForm::Viewall2Click);
   item("Attendance", "Attendance1", &TMainForm::Attendance1Click);
   item("Clock out all staff", "RunAutoClockOut1", &TMainForm::RunAutoClockOut1Click);
@@ -237,6 +241,7 @@ const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
       {"Inventory", [](TMainForm& f) { ShowInventoryScreen(&f); }},
       {"Manufacture", [](TMainForm& f) { purchasing::ShowManufacture(&f); }},
       {"Profit and Loss", [](TMainForm& f) { accounting::ShowIncomeStatement(&f); }},
+      {"Hours Worked", [](TMainForm& f) { ShowCalculateClockForm(&f); }},
   };
   return screens;
 }

@@ -14,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/cashup/CashOffice.h"
+#include "pos/staff/CalculateClockU.h"
 #include "pos/catalogue/Unit1.h"
 #include "platform/TerminationSignals.h"
 #include "pos/core/DataModuleBase.h"
@@ -130,6 +131,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallSplitForm();
   InstallCashupPrompt();
   cashoffice::InstallCashOffice();
+  staff::InstallStaffScreens();
   stock::InstallStockServiceHooks();
   InstallProductFinder();
   // The inventory screen from the launcher.

@@ -35,6 +35,8 @@
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/staff/AttendanceU.h"
+#include "pos/staff/CalculateClockU.h"
+#include "pos/staff/PayWaiterU.h"
 #include "pos/staff/ClockInU.h"
 #include "pos/staff/ClockStatusU.h"
 #include "pos/stockservices/StockItemEditor.h"
@@ -156,7 +158,14 @@ void TChoiceForm::BuildControls() {
   speed("&Stock", [this] { OpenInventory(); });
   speed("BackOffice", [this] { AdvGlowButton30Click(); });
   speed("C&lients", [this] { OpenClients(false); });
-  speed("S&taff", [this] { Guarded(14, "Hours Worked"); });
+  // "Hours Worked" (right 14): the hours of each person in a period.
+  const auto hoursWorked = [this] {
+    if (!MainForm || !MainForm->CheckAccess(14, MainForm->The_UserID, true)) return;
+    ShowCalculateClockForm(this);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  };
+  speed("S&taff", hoursWorked);
   SpeedButton9 = speed("&Lock", [this] { SpeedButton9Click(); });
   speed("Clock IN\\OUT", [this] { ShowClockInForm(this); });
   FramesButton = speed("&Framing", [] { MainForm->Frameworkout2Click(); });
@@ -262,11 +271,16 @@ void TChoiceForm::BuildControls() {
   });
 
   // Staff
-  AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", [this] { Guarded(14, "Hours Worked"); });
+  AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", hoursWorked);
   AddButton(TabSheet5, "Access", "QLT_IMG_38", [this] { Guarded(15, "Access"); });
   AddButton(TabSheet5, "Staff Details", "QLT_IMG_37", [this] { Guarded(15, "Staff Details"); });
   AddButton(TabSheet5, "Clock In\\Out", "QLT_IMG_35", [this] { ShowClockInForm(this); });
-  AddButton(TabSheet5, "Pay Staff", "QLT_IMG_36", [this] { Guarded(8, "Pay Staff"); });
+  AddButton(TabSheet5, "Pay Staff", "QLT_IMG_36", [this] {
+    if (!MainForm || !MainForm->CheckAccess(8, MainForm->The_UserID, true)) return;
+    ShowPayWaiterForm(this);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet5, "Attendance", "QLT_IMG_40", [] { ShowAttendance(); });
   AddButton(TabSheet5, "Staff Clocked In", "QLT_IMG_41", [this] {
     TClockStatusForm form(this);

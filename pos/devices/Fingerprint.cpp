@@ -1,5 +1,6 @@
 #include "pos/devices/Fingerprint.h"
 
+#include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
 #include <vector>
 
@@ -37,27 +38,42 @@ int VerifyFinger(const QString& driverSetting, const QList<QByteArray>& template
 
 }  // namespace devices
 
+namespace {
+
+// The enrolled fingers to match: the main form's list, read once; a fresh read without a main form. A
+// list that could not be read is read here, and its failure reaches the caller.
+QList<TMainForm::RFinger> EnrolledFingers() {
+  if (!MainForm) return TMainForm::ReadActiveFingers();
+  if (!MainForm->fFingersLoaded) {
+    MainForm->fingerDataset = TMainForm::ReadActiveFingers();
+    MainForm->fFingersLoaded = true;
+  }
+  return MainForm->fingerDataset;
+}
+
+}  // namespace
+
 bool VerifyUserFinger(int& pUserID, QString& pUserType, const QString& filter) {
   pUserID = 0;
   pUserType.clear();
-  const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
-  // Only fingers of active owners take part; clients have no active flag of their own here.
+  const QList<TMainForm::RFinger> enrolled = EnrolledFingers();
+  // Only fingers of active owners take part: a user switched off since the list was read no longer
+  // matches. Clients have no active flag of their own here.
   const bool users = filter.compare("user", Qt::CaseInsensitive) == 0;
-  QSqlQuery q = ExecSql(db,
-                        users ? "select F.UF_USERID, F.UF_TYPE, F.UF_TEMPLATE from USER_FINGER F join USERS U on "
-                                "U.USERID = F.UF_USERID where F.UF_ACTIVE = true and U.UACTIVE = true and "
-                                "lower(F.UF_TYPE) = 'user' order by F.UF_ID"
-                              : "select UF_USERID, UF_TYPE, UF_TEMPLATE from USER_FINGER where UF_ACTIVE = true "
-                                "and lower(UF_TYPE) = lower(?) order by UF_ID",
-                        users ? QVariantList{} : QVariantList{filter});
+  QSet<int> activeUsers;
+  if (users) {
+    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(), "select USERID from USERS where UACTIVE = true");
+    while (q.next()) activeUsers.insert(q.value(0).toInt());
+  }
   QList<int> owners;
   QStringList kinds;
   QList<QByteArray> templates;
-  while (q.next()) {
-    if (q.value(2).toByteArray().isEmpty()) continue;
-    owners.append(q.value(0).toInt());
-    kinds.append(q.value(1).toString());
-    templates.append(q.value(2).toByteArray());
+  for (const TMainForm::RFinger& f : enrolled) {
+    if (f.UserType.compare(filter, Qt::CaseInsensitive) != 0) continue;
+    if (users && !activeUsers.contains(f.UserID)) continue;
+    owners.append(f.UserID);
+    kinds.append(f.UserType);
+    templates.append(f.Finger);
   }
   int match = -1;
   try {

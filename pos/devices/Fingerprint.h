@@ -43,7 +43,8 @@ int VerifyFinger(const QString& driverSetting, const QList<QByteArray>& template
 }  // namespace devices
 
 // The main form's fingerprint check (staff, time and wages): reads a finger and matches it against the
-// active enrolled fingers of the kind `filter` ("user" or "client"). True with the owner's id and kind when
+// active enrolled fingers of the kind `filter` ("user" or "client"), as the main form holds them
+// (TMainForm::fingerDataset, read on first use; read afresh when there is no main form). True with the owner's id and kind when
 // it matched an active owner. A library failure is shown as "Biometrics issue - Use fingerprint will be
 // disabled " with the reason, switches fingerprint sign-in off (registry and main form) and gives false.
 // Database errors reach the caller.

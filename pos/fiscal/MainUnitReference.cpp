@@ -32,7 +32,7 @@ QString TMainForm::GetpaymentReference(const QString& pValue, int pOTID) {
 }
 
 void TMainForm::RunAutoClockOut1Click() {
-  if (CheckAccess(14, The_UserID, true)) Do_AutoClockOut("force_autoclockout");
+  if (CheckAccess(14, The_UserID, true)) Do_AutoClockOut("force_autoclockout", true);
 }
 
-void TMainForm::Runautoclockout2Click() { Do_AutoClockOut("autoclockout"); }
+void TMainForm::Runautoclockout2Click() { Do_AutoClockOut("autoclockout", true); }

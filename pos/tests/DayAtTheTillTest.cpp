@@ -46,6 +46,7 @@
 #include "pos/sales/SelectU.h"
 #include "pos/settings/ProgramOptionU.h"
 #include "pos/staff/ClockInU.h"
+#include "pos/staff/ClockStatusU.h"
 #include "pos/tender/GiveDiscountU.h"
 #include "pos/tender/TenderForm.h"
 #include "pos/tender/TenderOptionU.h"
@@ -792,6 +793,11 @@ Walk DayAtTheTillTest::CloseTheShift() {
   }
   WALK_REQUIRE_EQ(QFileInfo(linked).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
   Click(cashup->ManualCloseBtn);
+  // First the list of who is still clocked in; the cashier closes it and the close goes on.
+  co_await D.Until([] { return Shown<TClockStatusForm>() != nullptr; }, "the clocked-in list");
+  co_await D.Pause(300);
+  Shot(Shown<TClockStatusForm>(), "26b-clocked-in");
+  Click(Shown<TClockStatusForm>()->Close_Button);
   co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the shift closed");
   co_await D.Pause(800);
   Shot(cashup, "27-shift-closed");

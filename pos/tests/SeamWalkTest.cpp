@@ -48,7 +48,6 @@ using seamwalk::TWalker;
 // wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
 const char* const kNotAvailableAllowList[] = {
     "main menu: Disconnect",                      // B, back-office accounting
-    "main menu: Hours Worked",                    // C, staff, time and wages
     "main menu: Initial Sync",                    // C, cloud sync jobs
     "main menu: Items sold",                      // B, sales analysis
     "main menu: Local Backup",                    // C, cloud sync jobs
@@ -65,12 +64,10 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Department Sales",       // B, sales analysis
     "home screen: Export POS Buttons",     // C, cloud sync jobs
     "home screen: Hourly Sales",           // B, sales analysis
-    "home screen: Hours Worked",           // C, staff, time and wages
     "home screen: Import POS Buttons",     // C, cloud sync jobs
     "home screen: Items Sold",             // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
-    "home screen: Pay Staff",              // C, staff, time and wages
     "home screen: Staff Details",          // C, staff, time and wages
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
@@ -119,7 +116,6 @@ const char* const kNotAvailableAllowList[] = {
     "till: Vosk Sync",                     // C, cloud sync jobs
 
     "till menu: Items sold",               // B, sales analysis
-    "till menu: Pay Staff",                // C, staff, time and wages
     "till menu: Stock Low",                // B, sales analysis
 };
 

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "pos/cashup/tests/CloseDialogs.h"
 #include "pos/cashup/tests/OtherTill.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(CashOffCloseServerTest, ServerLostDuringTheCloseLeavesTheShiftOpenAndTheC
     // Another till holds the cash book's row; when the close waits on it, the server dies.
     TOtherTill other(Server->ServerPath(DbPath), "update BANKRECON set CLOSINGBALANCE = CLOSINGBALANCE",
                      "update BANKRECON", [this] { Server->Kill(); });
-    dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes)
+    cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift", platform::mrYes)
         .ExpectMessage("PRINT?", platform::mrNo)
         .ExpectMessage("Cashup :The connection to the database server was lost.");
     EXPECT_NO_THROW(form->DoUserCashupClick());
@@ -81,7 +82,7 @@ TEST_F(CashOffCloseServerTest, ServerLostDuringTheCloseLeavesTheShiftOpenAndTheC
   EXPECT_FALSE(form->fuserClicked);
 
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
   form->DoUserCashupClick();
   EXPECT_EQ(form->LastCloseError, "");
   Commit();

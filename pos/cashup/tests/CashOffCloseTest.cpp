@@ -18,9 +18,11 @@
 #include "pos/cashup/ShiftClose.h"
 #include "pos/cashup/TillFloatU.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "pos/cashup/tests/CloseDialogs.h"
 #include "pos/cashup/tests/OtherTill.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/fiscal/BrenmoorExport.h"
+#include "pos/staff/ClockStatusU.h"
 #include "shared/uEncrypt.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnv.h"
@@ -72,7 +74,7 @@ TEST_F(CashOffCloseTest, AttendedCloseStoresTheShiftPostsTheCashBookAndMakesTheR
   testsupport::ScopedDialogs dialogs;
   auto form = Open();
   form->FloatEdit->setText("250.00");
-  dialogs->ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
       .ExpectMessage("PRINT?", platform::mrNo);
   form->DoUserCashupClick();
   EXPECT_EQ(form->LastCloseError, "");
@@ -161,7 +163,7 @@ TEST_F(CashOffCloseTest, SaleSavedBetweenComputingAndClosingBelongsToTheClosedSh
   AddPayment(Sql(), 140, {140, false, "Cash", "10.00", "0"});
   Commit();
   platform::Clock::SetFixed(At(20, 5));
-  dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
   form->DoUserCashupClick();
   Commit();
   QSqlQuery q = ExecSql(Sql(), "select FLOATID, ENDSHIFT, AMOUNT from FLOATINTILL where CREGNAMEID = 1 and FLOATID <> 7");
@@ -179,20 +181,22 @@ TEST_F(CashOffCloseTest, RefusalsWriteNothing) {
     const char* name;
     std::function<void()> arrange;
     const char* message;
+    bool listShown;  // the clocked-in list came before the refusal
   } cases[] = {
       {"open sale", [this] { AddSale(Sql(), {110, false, 1, "open", "70.00", "9.13", "0", kAnn, At(17)}); },
-       "There are open transactions! Please close them before you continue."},
+       "There are open transactions! Please close them before you continue.", true},
       {"sale in the future",
        [this] { AddSale(Sql(), {109, false, 1, "closed", "500.00", "65.22", "0", kAnn, At(9, 0, 11)}); },
-       "There is an transaction in the future. Please remove all items from the sale and close the sale - Inv: 109"},
+       "There is an transaction in the future. Please remove all items from the sale and close the sale - Inv: 109",
+       true},
       {"stock take required", [] { platform::Registry().WriteBool("CReg", "ForceStocktake", true); },
-       "You need to complete a stocktake prior to cashup"},
+       "You need to complete a stocktake prior to cashup", false},
       {"closed by another till",
        [this] {
          ExecSql(Sql(), "insert into FLOATINTILL (FLOATID, CREGNAMEID, STARTSHIFT, ENDSHIFT) values (8, 1, ?, ?)",
                  {kShiftStart, At(19)});
        },
-       "Seems this cashup has been closed already. Please close this screen before doing a cashup"},
+       "Seems this cashup has been closed already. Please close this screen before doing a cashup", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,6 +205,7 @@ TEST_F(CashOffCloseTest, RefusalsWriteNothing) {
     c.arrange();
     Commit();
     const int before = Shifts();
+    if (c.listShown) cashupclose::ExpectClockedInList(*dialogs);
     dialogs->ExpectMessage(c.message);
     form->DoUserCashupClick();
     Commit();
@@ -213,14 +218,60 @@ TEST_F(CashOffCloseTest, RefusalsWriteNothing) {
   }
 }
 
+// The cashier sees who is still clocked in before the shift ends; with the clock-out at cash-up on (the
+// default) they are all clocked out, with their minutes, before the question; off, they stay in.
+TEST_F(CashOffCloseTest, AttendedCloseShowsWhoIsClockedInAndClocksThemOutWhenSetTo) {
+  const struct {
+    bool clockOut;
+    QStringList rows;  // user, out, minutes
+  } cases[] = {{true, {"20 20:00 715", "21 20:00 2165"}}, {false, {"20  -", "21  -"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clockOut);
+    platform::Registry().WriteBool("CReg", "CashupClockOut", c.clockOut);
+    testsupport::ScopedDialogs dialogs;
+    auto form = Open();
+    QStringList listed;
+    dialogs->ExpectModal("TClockStatusForm", [&](platform::Form& f) {
+      auto& status = dynamic_cast<TClockStatusForm&>(f);
+      // It reads the clock rows itself once shown, as the modal loop shows it.
+      EXPECT_TRUE(status.OpenAndClose);
+      status.show();
+      QCoreApplication::processEvents();
+      for (int r = 0; r < status.StatusGrid->rowCount(); ++r)
+        listed << status.StatusGrid->item(r, 0)->text() + " " + status.StatusGrid->item(r, 1)->text();
+      return int(platform::mrOk);
+    });
+    // By the question the clock-out has run.
+    dialogs->ExpectMessage("Would you like to end the shift", platform::mrNo);
+    form->DoUserCashupClick();
+    EXPECT_EQ(listed, QStringList({"Ben Smith 2026-03-09 07:55", "Ann Smith 2026-03-10 08:05"}));
+    Commit();
+    QStringList rows;
+    QSqlQuery q = ExecSql(Sql(),
+                          "select c.USERID, c.CLOCKOUTDATE, (select list(cast(t.TOTALTIME as integer)) from CLOCKINTIME "
+                          "t where t.USERID = c.USERID and t.CLOCKINDATE = c.CLOCKINDATE) from CLOCKIN c order by 1");
+    while (q.next())
+      rows << QString("%1 %2 %3")
+                  .arg(q.value(0).toInt())
+                  .arg(q.value(1).toDateTime().toString("HH:mm"))
+                  .arg(q.value(2).isNull() ? "-" : q.value(2).toString());
+    q.finish();
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(Shifts(), 1);
+    ExecSql(Sql(), "delete from CLOCKINTIME");
+    ExecSql(Sql(), "update CLOCKIN set CLOCKOUTDATE = null");
+    Commit();
+  }
+}
+
 TEST_F(CashOffCloseTest, DecliningLeavesNoShiftAndAllowsAnotherAttempt) {
   testsupport::ScopedDialogs dialogs;
   auto form = Open();
-  dialogs->ExpectMessage("Would you like to end the shift", platform::mrNo);
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift", platform::mrNo);
   form->DoUserCashupClick();
   EXPECT_EQ(Shifts(), 1);
   EXPECT_FALSE(form->fuserClicked);
-  dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
   form->DoUserCashupClick();
   Commit();
   EXPECT_EQ(Shifts(), 2);
@@ -266,7 +317,7 @@ protected:
         .toString();
   }
   void Close(testsupport::ScriptedDialogs& dialogs, TCashOffForm& form) {
-    dialogs.ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+    cashupclose::ExpectClockedInList(dialogs).ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
     form.DoUserCashupClick();
     Commit();
   }
@@ -286,7 +337,7 @@ TEST_P(CashOffCloseFaultTest, FailedCloseStoresNothingLeavesTheShiftOpenAndClose
       other = std::make_unique<TOtherTill>(DbPath, "update BANKRECON set CLOSINGBALANCE = CLOSINGBALANCE",
                                            "update BANKRECON");
     }
-    dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes)
+    cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift", platform::mrYes)
         .ExpectMessage("PRINT?", platform::mrNo)
         .ExpectMessage("The shift is still open: nothing of the close was saved");
     form->DoUserCashupClick();
@@ -459,7 +510,7 @@ TEST_F(CashOffCloseTest, CloseUploadsTheClientFirmFilesOfTheShift) {
   reg.WriteString("FTPDump", "FTPBranch", "BR07");
   testsupport::ScopedDialogs dialogs;
   auto form = Open();
-  dialogs->ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
       .ExpectMessage("PRINT?", platform::mrNo)
       .ExpectMessage("Your files could not be loaded to FTP. Please inform your service provider\nNot uploaded: "
                      "FRQ_VMI_VTA_BR07_10032026.TXT, FRQ_VMI_INV_BR07_10032026.TXT");

@@ -17,6 +17,7 @@
 #include "pos/cashup/DrawerMovements.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "pos/cashup/tests/CloseDialogs.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "shared/DBConnectionModU.h"
 
@@ -112,7 +113,7 @@ protected:
       c.CloseShiftBtnClick();
       return c.ModalResult();
     });
-    dialogs->ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
+    cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
         .ExpectMessage("PRINT?", platform::mrNo);
     screen.CloseShiftBtn->click();
     EXPECT_EQ(screen.LastCloseError, "");

@@ -16,6 +16,7 @@
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "pos/cashup/tests/CloseDialogs.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -137,7 +138,7 @@ TEST_F(CashupDemoStoreTest, CloseShiftStoresTheShiftUnderANewKeyAndASecondCloseI
   auto screen = Open();
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
+    cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
         .ExpectMessage("PRINT?", platform::mrNo);
     screen->CloseShiftBtn->click();
     EXPECT_EQ(screen->LastCloseError, "");
@@ -166,7 +167,8 @@ TEST_F(CashupDemoStoreTest, CloseShiftStoresTheShiftUnderANewKeyAndASecondCloseI
 
   // The screen left on the closed shift may not close it again.
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage("Seems this cashup has been closed already. Please close this screen before doing a cashup");
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage(
+      "Seems this cashup has been closed already. Please close this screen before doing a cashup");
   stale->DoUserCashupClick();
   Commit();
   EXPECT_EQ(Scalar("select count(*) from FLOATINTILL").toInt(), 2);

@@ -15,6 +15,7 @@
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/cashup/tests/CashupDay.h"
+#include "pos/cashup/tests/CloseDialogs.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/sales/PasswordU.h"
 #include "testsupport/LayoutCheck.h"
@@ -195,7 +196,7 @@ TEST_F(MoneyCountFormTest, CountThenCloseTheShift) {
     EXPECT_TRUE(c.DoCloseShift);
     return c.ModalResult();
   });
-  dialogs->ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift", platform::mrYes).ExpectMessage("PRINT?", platform::mrNo);
   screen->CountCloseBtn->click();
   EXPECT_EQ(Rows("FLOATINTILL where CREGNAMEID = 1"), shiftsBefore + 1);
   const int shift =

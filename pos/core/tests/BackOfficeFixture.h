@@ -34,7 +34,7 @@ public:
   }
   void ShowCashForm(bool) override { ++CashForms; }
   QStringList ClockOuts;  // modes of the automatic clock-out started
-  void Do_AutoClockOut(const QString& pMode) override { ClockOuts << pMode; }
+  void Do_AutoClockOut(const QString& pMode, bool) override { ClockOuts << pMode; }
 
 protected:
   void FormShow() override {}

@@ -54,10 +54,11 @@ const ScreenItem kScreenItems[] = {
     {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true, "TPeticashTableForm"},
     {"Profitlost1", 17, "Profit and Loss", true, "TIncomeStatmentForm"}, {"Viewall1", 32, "Clients", true, "clients::TViewClientF"},
     {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},
-    {"Staff2", 14, "Hours Worked", true},
+    {"Staff2", 14, "Hours Worked", true, "TCalculateClockForm"},
     {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
     {"Printoptions1", 22, "Print options", false, "TStatementComF"},
     {"Audittrails1", 5, "Audit trails", true, "TAuditF"},
+    {"Paystaff1", 8, "Pay Staff", false, "TPayWaiterForm"},
 };
 
 // What an item opens: its window, or the message that its screen is not in this version.

@@ -24,7 +24,7 @@ public:
     if (FailSummary) throw platform::Exception("the mail server is down");
   }
   void Cloudbackup() override { Work << "backup"; }
-  void Do_AutoClockOut(const QString& pMode) override { Work << "clock-out " + pMode; }
+  void Do_AutoClockOut(const QString& pMode, bool) override { Work << "clock-out " + pMode; }
   void EL_EarnPoints_Processed_Failed() override { Work << "loyalty retry"; }
   void Attendance1Click() override { Work << "attendance"; }
   void Terminal_CheckIn() override { Work << "check-in"; }

@@ -401,6 +401,8 @@ TEST_F(PasswordPromptTest, ReaderFailuresLeaveTypingWorking) {
       ExecSql(Db->QueltoDBConnection.Db(), "drop table USER_FINGER");
       Db->MainTransaction.Commit();
       Db->MainTransaction.StartTransaction();
+      // The fingers are read again (as after the options were saved), and cannot be.
+      Form->PopulateFingerPrint();
     }
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage(c.message);

@@ -69,6 +69,24 @@ protected:
   }
 };
 
+// The same store moved to a server of its own, for two tills working at once.
+class ClockServerTest : public ClockTest {
+protected:
+  void SetUp() override {
+    ClockTest::SetUp();
+    Arrange();
+    Commit();
+    Server = MoveToPrivateServer();
+  }
+  void TearDown() override {
+    ClockTest::TearDown();
+    Server.reset();
+  }
+  // Rows a test adds before the store moves.
+  virtual void Arrange() {}
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
 // Shows a fresh form of type F on each of the till's screens, checks that it fits and leaves its picture
 // at 1024x768 as `shot`; `prepare` sets the form up before it shows.
 template <typename F>

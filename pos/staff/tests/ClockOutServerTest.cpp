@@ -16,18 +16,7 @@ namespace {
 
 using namespace clocktest;
 
-class ClockOutServerTest : public ClockTest {
-protected:
-  void SetUp() override {
-    ClockTest::SetUp();
-    Server = MoveToPrivateServer();
-  }
-  void TearDown() override {
-    ClockTest::TearDown();
-    Server.reset();
-  }
-  std::unique_ptr<testsupport::PrivateFirebird> Server;
-};
+using ClockOutServerTest = ClockServerTest;
 
 TEST_F(ClockOutServerTest, TwoTillsClockingOutAtOnceCloseEachShiftOnce) {
   // The first till has closed every shift and holds its unit open while the second till starts its own.
