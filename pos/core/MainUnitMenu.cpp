@@ -42,7 +42,9 @@
 #include "pos/core/ViewQReportsU.h"
 #include "pos/settings/MonthEndU.h"
 #include "pos/staff/AttendanceU.h"
+#include "pos/staff/AddWaiterU.h"
 #include "pos/staff/ClockInU.h"
+#include "pos/staff/ViewUserU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -237,6 +239,12 @@ const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
       {"Inventory", [](TMainForm& f) { ShowInventoryScreen(&f); }},
       {"Manufacture", [](TMainForm& f) { purchasing::ShowManufacture(&f); }},
       {"Profit and Loss", [](TMainForm& f) { accounting::ShowIncomeStatement(&f); }},
+      {"Staff Details", [](TMainForm& f) { EditStaffMember(&f); }},
+      {"Staff list",
+       [](TMainForm& f) {
+         TViewUserForm form(&f);
+         form.ShowModal();
+       }},
   };
   return screens;
 }

@@ -55,7 +55,8 @@ const ScreenItem kScreenItems[] = {
     {"Profitlost1", 17, "Profit and Loss", true, "TIncomeStatmentForm"}, {"Viewall1", 32, "Clients", true, "clients::TViewClientF"},
     {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},
     {"Staff2", 14, "Hours Worked", true},
-    {"Setup2", 15, "Staff Details", true},        {"Viewall2", 15, "Staff list", false},
+    {"Setup2", 15, "Staff Details", true, "TAddWaiterForm"},
+    {"Viewall2", 15, "Staff list", false, "TViewUserForm"},
     {"Printoptions1", 22, "Print options", false, "TStatementComF"},
     {"Audittrails1", 5, "Audit trails", true, "TAuditF"},
 };
