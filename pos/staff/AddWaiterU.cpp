@@ -234,7 +234,7 @@ bool TAddWaiterForm::SaveClick() {
   }
   staff::RStaffMember m = Shown();
   try {
-    staff::SaveStaffMember(m, CodeEdit->text(), fWages);
+    staff::SaveStaffMember(m, CodeEdit->text(), fWages, AfterUserRow);
   } catch (const platform::Exception& e) {
     platform::ShowMessage("The staff member was not saved.\n" + e.Message());
     return false;

@@ -50,6 +50,8 @@ public:
   void FingerEnrolled(int pNumber);
   enrolment::TFingerEnrolment* Enrolment() const { return fEnrolment; }
   static QString TouchprintProgram();
+  // Runs inside the save's unit after the USERS row (tests fail there).
+  std::function<void(const QSqlDatabase&)> AfterUserRow;
 
 protected:
   void FormShow() override;
