@@ -55,10 +55,8 @@ void TAccesForm::LoadUsers() {
   DBLookupComboBox1->clear();
   try {
     if (MainForm) MainForm->CommitWork();
-    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
-                          "select USERID, trim(coalesce(FIRSTNAME, '') || ' ' || coalesce(LASTNAME, '')) from USERS "
-                          "where coalesce(UACTIVE, true) order by FIRSTNAME, LASTNAME, USERID");
-    while (q.next()) DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const auto& [id, name] : staff::StaffNames(dmDBConnection->QueltoDBConnection.Db(), true))
+      DBLookupComboBox1->addItem(name, id);
   } catch (const platform::Exception& e) {
     platform::ShowMessage("The users could not be read.\n" + e.Message());
   }

@@ -153,9 +153,7 @@ void TAddWaiterForm::LoadUsers(int pSelect) {
   DBLookupComboBox1->addItem("", 0);
   try {
     FreshView();
-    QSqlQuery q = ExecSql(MainDb(), "select USERID, trim(coalesce(FIRSTNAME, '') || ' ' || coalesce(LASTNAME, '')) "
-                                    "from USERS order by FIRSTNAME, LASTNAME, USERID");
-    while (q.next()) DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const auto& [id, name] : staff::StaffNames(MainDb(), false)) DBLookupComboBox1->addItem(name, id);
   } catch (const platform::Exception& e) {
     platform::ShowMessage("The staff could not be read.\n" + e.Message());
   }

@@ -171,6 +171,15 @@ bool RemoveStaffMember(int pUserID) {
   return deleted;
 }
 
+QList<QPair<int, QString>> StaffNames(const QSqlDatabase& db, bool pActiveOnly) {
+  QList<QPair<int, QString>> out;
+  QSqlQuery q = ExecSql(db, QString("select USERID, trim(coalesce(FIRSTNAME, '') || ' ' || coalesce(LASTNAME, '')) "
+                                    "from USERS %1 order by FIRSTNAME, LASTNAME, USERID")
+                                .arg(pActiveOnly ? "where coalesce(UACTIVE, true)" : ""));
+  while (q.next()) out.append({q.value(0).toInt(), q.value(1).toString()});
+  return out;
+}
+
 QSet<int> UserRights(const QSqlDatabase& db, int pUserID) {
   QSet<int> rights;
   QSqlQuery q = ExecSql(db, "select ACCESSNUMBER from ACCESS where USERID = ?", {pUserID});

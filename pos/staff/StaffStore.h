@@ -49,6 +49,9 @@ int SaveStaffMember(RStaffMember& pMember, const QString& pCode, bool pWriteWage
 // (platform::Exception) when nobody active would be left who may edit staff.
 bool RemoveStaffMember(int pUserID);
 
+// Every user (pActiveOnly: the active ones) as id and "first last", by name.
+QList<QPair<int, QString>> StaffNames(const QSqlDatabase& db, bool pActiveOnly);
+
 QSet<int> UserRights(const QSqlDatabase& db, int pUserID);
 
 // Gives the user exactly pRights (1 to kLastRight) in one unit: inserts the new ones, deletes the cleared

@@ -37,16 +37,20 @@ protected:
     other.Close();
     return out;
   }
+  // Rita typed in as a new member with code 5566, not saved yet.
+  static void NewRita(TAddWaiterForm& f) {
+    f.show();
+    f.ShowMember(0);
+    f.FirstNameEdit->setText("Rita");
+    f.CodeEdit->setText("5566");
+    f.CodeAgainEdit->setText("5566");
+  }
   std::unique_ptr<testsupport::PrivateFirebird> Server;
 };
 
 TEST_F(StaffEditorServerTest, AnotherTillsChangeIsACleanRefusal) {
   TAddWaiterForm f;
-  f.show();
-  f.ShowMember(0);
-  f.FirstNameEdit->setText("Rita");
-  f.CodeEdit->setText("5566");
-  f.CodeAgainEdit->setText("5566");
+  NewRita(f);
   // Meanwhile another till gives that code to somebody.
   OtherTill("update USERS set USERKEY = ? where USERID = ?", {StoredAccessCode("5566"), backoffice::kNobody});
   {
@@ -69,11 +73,7 @@ TEST_F(StaffEditorServerTest, AnotherTillsChangeIsACleanRefusal) {
 
 TEST_F(StaffEditorServerTest, ServerLostWhileSavingLeavesNothingAndTheRetrySaves) {
   TAddWaiterForm f;
-  f.show();
-  f.ShowMember(0);
-  f.FirstNameEdit->setText("Rita");
-  f.CodeEdit->setText("5566");
-  f.CodeAgainEdit->setText("5566");
+  NewRita(f);
   f.AfterUserRow = [this](const QSqlDatabase&) { Server->Kill(); };
   {
     testsupport::ScopedDialogs dialogs;

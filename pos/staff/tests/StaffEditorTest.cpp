@@ -11,14 +11,12 @@
 #include "pos/staff/FingerEnrolment.h"
 #include "pos/staff/ViewUserU.h"
 #include "pos/staff/tests/ClockFixture.h"
-#include "testsupport/ScopedEnv.h"
 
 namespace {
 
 using backoffice::kBoss;
 using backoffice::kHolder;
 using backoffice::kNobody;
-using testsupport::ScopedEnv;
 
 class StaffEditorTest : public backoffice::BackOfficeTest {
 protected:
@@ -73,6 +71,11 @@ TEST_F(StaffEditorTest, NewAndEditedMembersKeepTheirCodesScrambledAndUnshared) {
     testsupport::ScopedDialogs dialogs;
     if (s.message) dialogs->ExpectMessage(s.message);
     EXPECT_EQ(f->SaveClick(), s.message == nullptr);
+    // A saved member stays on the look-up box, the code boxes emptied.
+    if (!s.message) {
+      EXPECT_EQ(f->DBLookupComboBox1->currentText(), s.name);
+      EXPECT_TRUE(f->CodeEdit->text().isEmpty());
+    }
   }
   const int rita = UserNamed("Rita Ann");
   ASSERT_NE(rita, 0);
@@ -82,9 +85,6 @@ TEST_F(StaffEditorTest, NewAndEditedMembersKeepTheirCodesScrambledAndUnshared) {
   EXPECT_NE(Key(rita), "4455");
   EXPECT_EQ(Rights(rita), staff::kNewUserRights);
   EXPECT_FALSE(Scalar("select GUID from USERS where USERID = ?", {rita}).toString().isEmpty());
-  EXPECT_EQ(f->DBLookupComboBox1->currentData().toInt(), rita);
-  EXPECT_EQ(f->DBLookupComboBox1->currentText(), "Rita Ann");
-  EXPECT_TRUE(f->CodeEdit->text().isEmpty());
   // The log never holds a code.
   EXPECT_EQ(Scalar("select count(*) from E_REPORT where ERRORLOG containing '4455' or ERP_OLDVALUE containing '4455' "
                    "or ERP_NEWVALUE containing '4455'")
