@@ -30,7 +30,7 @@ bool Referred(const QSqlDatabase& db, int pUserID) {
 bool AdministratorLeft(const QSqlDatabase& db, int pExcept) {
   return ExecSql(db,
                  "select first 1 1 from ACCESS a join USERS u on u.USERID = a.USERID "
-                 "where a.ACCESSNUMBER = ? and coalesce(u.UACTIVE, true) and a.USERID <> ?",
+                 "where a.ACCESSNUMBER = ? and u.UACTIVE = true and a.USERID <> ?",
                  {kEditStaffRight, pExcept})
       .next();
 }
@@ -57,7 +57,7 @@ RStaffMember ReadStaffMember(const QSqlDatabase& db, int pUserID) {
   QSqlQuery q = ExecSql(db,
                         "select USERID, FIRSTNAME, LASTNAME, OCCUPATION, STAFFREF, DATEOFBIRTH, DATEEMPLOYED, TELHOME, "
                         "TELMOBILE, EMAIL, PHYSICALADDRESS, BUILDING, CITYPH, POSTALCODEPH, DISC, MONTHLYWAGE, "
-                        "HOURLYWAGE, coalesce(UACTIVE, true), coalesce(AUTOCLOCKOUT, false), CLOCKOUTHOURS, CREG_NAME, "
+                        "HOURLYWAGE, coalesce(UACTIVE, false), coalesce(AUTOCLOCKOUT, false), CLOCKOUTHOURS, CREG_NAME, "
                         "CREG_PORT from USERS where USERID = ?",
                         {pUserID});
   if (!q.next()) return m;
@@ -87,7 +87,7 @@ int SaveStaffMember(RStaffMember& pMember, const QString& pCode, bool pWriteWage
     id = pMember.UserID;
     // Checked inside the unit: another till may have just given the code to somebody.
     if (!stored.isEmpty() &&
-        ExecSql(db, "select first 1 1 from USERS where USERKEY = ? and coalesce(UACTIVE, true) and USERID <> ?",
+        ExecSql(db, "select first 1 1 from USERS where USERKEY = ? and UACTIVE = true and USERID <> ?",
                 {stored, id})
             .next())
       throw platform::Exception(kCodeInUseText);
@@ -96,7 +96,7 @@ int SaveStaffMember(RStaffMember& pMember, const QString& pCode, bool pWriteWage
       QSqlQuery own = ExecSql(db, "select USERKEY from USERS where USERID = ?", {id});
       const QString key = own.next() ? own.value(0).toString() : QString();
       if (!key.isEmpty() &&
-          ExecSql(db, "select first 1 1 from USERS where USERKEY = ? and coalesce(UACTIVE, true) and USERID <> ?",
+          ExecSql(db, "select first 1 1 from USERS where USERKEY = ? and UACTIVE = true and USERID <> ?",
                   {key, id})
               .next())
         throw platform::Exception(kCodeInUseText);
@@ -175,7 +175,7 @@ QList<QPair<int, QString>> StaffNames(const QSqlDatabase& db, bool pActiveOnly) 
   QList<QPair<int, QString>> out;
   QSqlQuery q = ExecSql(db, QString("select USERID, trim(coalesce(FIRSTNAME, '') || ' ' || coalesce(LASTNAME, '')) "
                                     "from USERS %1 order by FIRSTNAME, LASTNAME, USERID")
-                                .arg(pActiveOnly ? "where coalesce(UACTIVE, true)" : ""));
+                                .arg(pActiveOnly ? "where UACTIVE = true" : ""));
   while (q.next()) out.append({q.value(0).toInt(), q.value(1).toString()});
   return out;
 }

@@ -36,7 +36,7 @@ void TViewUserForm::Refresh() {
     if (MainForm) MainForm->CommitWork();
     QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
                           "select USERID, trim(coalesce(FIRSTNAME, '') || ' ' || coalesce(LASTNAME, '')), OCCUPATION, "
-                          "TELMOBILE, TELHOME, EMAIL, coalesce(UACTIVE, true) from USERS "
+                          "TELMOBILE, TELHOME, EMAIL, coalesce(UACTIVE, false) from USERS "
                           "order by FIRSTNAME, LASTNAME, USERID");
     while (q.next()) {
       const int row = UserGrid->rowCount();
