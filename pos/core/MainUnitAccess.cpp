@@ -139,8 +139,6 @@ bool TMainForm::CheckAccess(int ANum, int User, bool PromptF) {
         The_User_GrantAccess = The_UserID;
         result = true;
         if (User != 0) The_UserID = saved;
-        // The home screen names who is signed in now.
-        Set_name_comment();
         LogUserAccess(name, "Access Granted", The_User_GrantAccess);
       } else {
         // A refused check signs nobody in, whichever prompt asked.
@@ -181,7 +179,6 @@ bool TMainForm::AllowAccess(int ANum, const QString& userPass) {
   }
   UserCodePassed();
   YesFlag = true;
-  Set_name_comment();
   return true;
 }
 

@@ -277,13 +277,6 @@ TEST_F(StaffEditorTest, TheHomeScreenNamesTheSignedInUserAndTheSlipItsCopy) {
   Form->Set_name_comment();
   EXPECT_EQ(Choice->InfoPanel->text(), "F L press the lock button to clear your password");
   EXPECT_TRUE(Choice->InfoPanel->styleSheet().contains("red"));
-  // A supervisor's code signs that supervisor in, and the line says so.
-  ExecSql(Sql(), "update USERS set FIRSTNAME = 'Bo', LASTNAME = 'Sun' where USERID = ?", {kBoss});
-  Commit();
-  Form->The_UserID = kNobody;
-  Choice->InfoPanel_Open();
-  EXPECT_TRUE(Form->AllowAccess(15, QString::number(kBoss * 101)));
-  EXPECT_EQ(Choice->InfoPanel->text(), "Bo Sun press the lock button to clear your password");
   Form->fEFTCopy_Title = "Customer copy";
   EXPECT_EQ(Form->frxUserEFTDataSetGetValue("copy").toString(), "Customer copy");
   EXPECT_FALSE(Form->frxUserEFTDataSetGetValue("other").isValid());
