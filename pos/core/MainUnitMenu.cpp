@@ -44,7 +44,9 @@
 #include "pos/staff/AttendanceU.h"
 #include "pos/staff/CalculateClockU.h"
 #include "pos/staff/PayWaiterU.h"
+#include "pos/staff/AddWaiterU.h"
 #include "pos/staff/ClockInU.h"
+#include "pos/staff/ViewUserU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -242,6 +244,12 @@ const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
       {"Manufacture", [](TMainForm& f) { purchasing::ShowManufacture(&f); }},
       {"Profit and Loss", [](TMainForm& f) { accounting::ShowIncomeStatement(&f); }},
       {"Hours Worked", [](TMainForm& f) { ShowCalculateClockForm(&f); }},
+      {"Staff Details", [](TMainForm& f) { EditStaffMember(&f); }},
+      {"Staff list",
+       [](TMainForm& f) {
+         TViewUserForm form(&f);
+         form.ShowModal();
+       }},
   };
   return screens;
 }

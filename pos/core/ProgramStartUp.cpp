@@ -30,6 +30,7 @@
 #include "pos/payments/InfinityLoyalty.h"
 #include "pos/documents/ReprintFormU.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/staff/AddWaiterU.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
 #include "pos/entry/ButtonPagesHooks.h"
@@ -123,6 +124,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallInfinity();
   InstallSaleDocumentScreens();
   clients::InstallClients();
+  InstallStaffScreens();
   InstallSaleCommands();
   InstallOrderBox();
   // Refunds, kept documents, split and transfer, the cash-up chooser.

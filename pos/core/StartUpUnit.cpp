@@ -34,6 +34,8 @@
 #include "pos/promotions/SpecialSettingsU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
+#include "pos/staff/AccesU.h"
+#include "pos/staff/AddWaiterU.h"
 #include "pos/staff/AttendanceU.h"
 #include "pos/staff/CalculateClockU.h"
 #include "pos/staff/PayWaiterU.h"
@@ -272,8 +274,20 @@ void TChoiceForm::BuildControls() {
 
   // Staff
   AddButton(TabSheet5, "Hours Worked", "QLT_IMG_39", hoursWorked);
-  AddButton(TabSheet5, "Access", "QLT_IMG_38", [this] { Guarded(15, "Access"); });
-  AddButton(TabSheet5, "Staff Details", "QLT_IMG_37", [this] { Guarded(15, "Staff Details"); });
+  AddButton(TabSheet5, "Access", "QLT_IMG_38", [this] {
+    if (!MainForm || !MainForm->CheckAccess(15, MainForm->The_UserID, true)) return;
+    TAccesForm form(this);
+    form.SelectUser(MainForm->The_UserID);
+    form.ShowModal();
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
+  AddButton(TabSheet5, "Staff Details", "QLT_IMG_37", [this] {
+    if (!MainForm || !MainForm->CheckAccess(15, MainForm->The_UserID, true)) return;
+    EditStaffMember(this);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet5, "Clock In\\Out", "QLT_IMG_35", [this] { ShowClockInForm(this); });
   AddButton(TabSheet5, "Pay Staff", "QLT_IMG_36", [this] {
     if (!MainForm || !MainForm->CheckAccess(8, MainForm->The_UserID, true)) return;

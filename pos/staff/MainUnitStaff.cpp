@@ -1,10 +1,11 @@
 // The staff services of the main form: the name of bank account 1 (the settings editor), clocking
-// everybody out and the enrolled fingers.
+// everybody out, the enrolled fingers and the signed-in user on the home screen.
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/StartUpUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/staff/AutoClockOut.h"
 #include "shared/DBConnectionModU.h"
@@ -100,4 +101,21 @@ void TMainForm::ClockoutAll() {
     return;
   }
   LogOpenSales(this, r, mode);
+}
+
+void TMainForm::Set_name_comment() {
+  if (!ChoiceForm || !ChoiceForm->InfoPanel) return;
+  QString name;
+  try {
+    name = DoneBy(The_UserID, false);
+  } catch (const platform::Exception& e) {
+    LogError("Signed-in user's name: " + e.Message(), The_UserID, "Set_name_comment");
+  }
+  ChoiceForm->InfoPanel->setText(name + " press the lock button to clear your password");
+  ChoiceForm->InfoPanel->setStyleSheet("color: red;");
+}
+
+QVariant TMainForm::frxUserEFTDataSetGetValue(const QString& pVarName) {
+  if (pVarName.compare("copy", Qt::CaseInsensitive) == 0) return fEFTCopy_Title;
+  return {};
 }

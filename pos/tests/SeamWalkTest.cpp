@@ -53,13 +53,10 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
-    "main menu: Staff Details",                   // C, staff, time and wages
-    "main menu: Staff list",                      // C, staff, time and wages
     "main menu: Supplier Invoices",               // B, purchasing and manufacturing (the register, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
     "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
-    "home screen: Access",                 // C, staff, time and wages
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Department Sales",       // B, sales analysis
     "home screen: Export POS Buttons",     // C, cloud sync jobs
@@ -68,7 +65,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Items Sold",             // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
-    "home screen: Staff Details",          // C, staff, time and wages
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
     "home screen: Supplier History",       // B, purchasing and manufacturing

@@ -11,6 +11,7 @@
 #include "pos/clients/ClientBranches.h"
 #include "pos/clients/tests/ClientFixture.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/staff/AddWaiterU.h"
 
 namespace {
 
@@ -149,13 +150,24 @@ TEST_F(ClientBranchesTest, BranchNamedByATransactionIsNotRemoved) {
   EXPECT_EQ(Count("select count(*) from BRANCHCLIENTS"), 1);
 }
 
-TEST_F(ClientBranchesTest, SalesRepEditorIsNotInThisVersion) {
+TEST_F(ClientBranchesTest, SalesRepEditorSelectsTheMemberItClosedOn) {
+  InstallStaffScreens();
   auto f = Editor(1);
   SignIn(entrytest::kSam);
   ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 15)", {entrytest::kSam});
+  ExecSql(Sql(), "insert into USERS (USERID, FIRSTNAME, UACTIVE) values (77, 'Rita', true)");
   Commit();
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Sales representative"));
+  // The editor closes on a member the client editor's list may not hold yet: it is added and selected.
+  Dialogs->ExpectModal("TAddWaiterForm", [](platform::Form& form) {
+    auto& editor = static_cast<TAddWaiterForm&>(form);
+    editor.show();
+    editor.ShowMember(77);
+    return platform::mrOk;
+  });
   f->RepAddEditClick();
+  EXPECT_EQ(f->RepBox->currentData().toInt(), 77);
+  EXPECT_EQ(f->RepBox->currentText(), "Rita");
+  clients::TAddClientHooks::EditSalesRep = nullptr;
 }
 
 }  // namespace
