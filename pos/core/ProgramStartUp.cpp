@@ -124,7 +124,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallInfinity();
   InstallSaleDocumentScreens();
   clients::InstallClients();
-  InstallStaffScreens();
+  InstallStaffEditor();
   InstallSaleCommands();
   InstallOrderBox();
   // Refunds, kept documents, split and transfer, the cash-up chooser.

@@ -314,6 +314,6 @@ std::optional<int> EditStaffMember(QWidget* pOwner, int pSelect) {
   return id;
 }
 
-void InstallStaffScreens() {
+void InstallStaffEditor() {
   clients::TAddClientHooks::EditSalesRep = [](QWidget* owner) { return EditStaffMember(owner); };
 }

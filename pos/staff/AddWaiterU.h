@@ -69,4 +69,4 @@ private:
 std::optional<int> EditStaffMember(QWidget* pOwner, int pSelect = 0);
 
 // Lets the client editor's "Add/Edit" sales representative open the staff member editor.
-void InstallStaffScreens();
+void InstallStaffEditor();

@@ -151,7 +151,7 @@ TEST_F(ClientBranchesTest, BranchNamedByATransactionIsNotRemoved) {
 }
 
 TEST_F(ClientBranchesTest, SalesRepEditorSelectsTheMemberItClosedOn) {
-  InstallStaffScreens();
+  InstallStaffEditor();
   auto f = Editor(1);
   SignIn(entrytest::kSam);
   ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 15)", {entrytest::kSam});
