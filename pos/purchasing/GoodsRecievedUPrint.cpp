@@ -78,8 +78,8 @@ void TGoodsRecievedForm::PrintGoodsReceived(bool PrintF, const QString& pSaveToF
   if (!dmDBConnection) return;
   if (MainForm) MainForm->RefreshAllTables();
   TGoodsReport report = MakeReport();
-  // The invoice printer when one is set for the role, else the default printer.
-  if (MainForm) {
+  // The invoice printer when one is set for the role, else the default printer; a PDF file needs none.
+  if (MainForm && pSaveToFile.isEmpty()) {
     int index = -1;
     QString printer;
     if (MainForm->GetPrinterIndex(index, QStringLiteral("inv_p"), printer)) report.PrinterName = printer;
