@@ -92,7 +92,7 @@ RViewOutcome RegisterViews::Headers(RGoodsRegisterState& s, TClientDataSet& out,
     const Currency inc = total + vat;
     const QString credit = q.value(5).toString().trimmed();
     balance += credit == QLatin1String("yes") ? -Abs(inc) : inc;
-    rows << QVariantList{q.value(0), q.value(1), q.value(2).isNull() ? QVariant(QString()) : q.value(2), q.value(3),
+    rows << QVariantList{q.value(0), q.value(1), q.value(2).isNull() ? QVariant(QString()) : q.value(2), q.value(3).toDateTime().date(),
                          q.value(4), credit, total.ToVariant(), vat.ToVariant(), inc.ToVariant(),
                          payment ? QStringLiteral("payment")
                          : credit == QLatin1String("yes") ? QStringLiteral("credit note")
@@ -144,6 +144,7 @@ RViewOutcome RegisterViews::Lines(RGoodsRegisterState& s, TClientDataSet& out, c
     QVariantList row;
     row.reserve(fields + 2);
     for (int i = 0; i < fields; ++i) row << q.value(i);
+    row[10] = row[10].toDateTime().date();  // the grid shows the invoice's day
     for (int i : kMoney) {
       Currency c = Money(row[i]);
       if (twoDecimals) c = c.Rounded(2);
@@ -243,8 +244,8 @@ RViewOutcome RegisterViews::NumberAllSuppliers(RGoodsRegisterState& s, TClientDa
   while (q.next()) {
     const Currency total = Money(q.value(7)).Rounded(2), vat = Money(q.value(8)).Rounded(2), inc = total + vat;
     balance += q.value(5).toString() == QLatin1String("yes") ? -Abs(inc) : inc;
-    rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
-                         total.ToVariant(), vat.ToVariant(), inc.ToVariant(),
+    rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3).toDateTime().date(), q.value(4), q.value(5),
+                         q.value(6), total.ToVariant(), vat.ToVariant(), inc.ToVariant(),
                          q.value(5).toString() == QLatin1String("yes") ? "credit note" : "invoice", balance.ToVariant()};
   }
   out.SetData({"CompanyName", "InvoiceNo", "LinkToInvNo", "DateReceived", "SupplierID", "CreditNote", "GoodsID", "Total",
@@ -270,7 +271,8 @@ RViewOutcome RegisterViews::NumberForSupplier(RGoodsRegisterState& s, TClientDat
   while (q.next()) {
     const Currency total = Money(q.value(6)).Rounded(2), vat = Money(q.value(7)).Rounded(2), inc = total + vat;
     balance += q.value(5).toString() == QLatin1String("yes") ? -Abs(inc) : inc;
-    rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), total.ToVariant(),
+    rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3).toDateTime().date(), q.value(4), q.value(5),
+                         total.ToVariant(),
                          vat.ToVariant(), inc.ToVariant(),
                          q.value(5).toString() == QLatin1String("yes") ? "credit note" : "invoice", balance.ToVariant()};
   }
