@@ -30,12 +30,15 @@ struct RHourglass {
 bool TGoodsRecievedForm::RunGuarded(const std::function<RViewOutcome(RegisterViews&)>& pView) {
   if (!dmDBConnection) return false;
   RViewOutcome r;
+  // A view that fails leaves the screen as it was: its view, period and layout.
+  const purchasing::RGoodsRegisterState before = St;
   try {
     RHourglass wait;
     dmDBConnection->MainTransaction.StartTransaction();
     RegisterViews views(dmDBConnection->QueltoDBConnection.Db());
     r = pView(views);
   } catch (const std::exception& e) {
+    St = before;
     const auto* pe = dynamic_cast<const platform::Exception*>(&e);
     const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
     platform::MessageDlg("The supplier invoices could not be read.\n" +
