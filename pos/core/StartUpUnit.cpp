@@ -248,6 +248,8 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet4, "Supplier History", kColours, [this] {
     if (!MainForm || !MainForm->CheckAccess(7, MainForm->The_UserID, true)) return;
     purchasing::ShowGoodsRecievedModal(this, QString());
+    MainForm->Clear_User();
+    InfoPanel_Open();
   });
   AddButton(TabSheet4, "Stocktake", "QLT_IMG_29", [this] { OpenStockTake(false); });
   AddButton(TabSheet4, "Suppliers", kColours, [this] { ShowPage(TabSheet10); });
@@ -337,6 +339,8 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet10, "History", "QLT_IMG_65", [this] {
     if (!MainForm || !MainForm->CheckAccess(7, MainForm->The_UserID, true)) return;
     purchasing::ShowGoodsRecievedModal(this, QString());
+    MainForm->Clear_User();
+    InfoPanel_Open();
   });
   AddButton(TabSheet10, "Vosk Payment", kDesign, [this] { Plain("Vosk Payments"); });
 

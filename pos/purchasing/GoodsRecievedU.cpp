@@ -2,6 +2,7 @@
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -113,6 +114,18 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   GoodsGrid = new TDBGrid(this);
   GoodsGrid->setObjectName("GoodsGrid");
   GoodsGrid->SetDataSet(&GoodsData);
+  GoodsGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const auto gridItem = [this](const QString& caption, const std::function<void()>& run) {
+    auto* a = new QAction(caption, GoodsGrid);
+    connect(a, &QAction::triggered, this, run);
+    GoodsGrid->addAction(a);
+  };
+  gridItem("Invoice Detail", [this] { InvoiceDetailClick(); });
+  gridItem("Invoice Header", [this] { InvoiceHeaderClick(); });
+  gridItem("Label: Print", [this] { Print2Click(); });
+  gridItem("Label: Print selected items", [this] { PrintSelected1Click(); });
+  gridItem("Print suppliers", [this] { PrintSuppliersClick(); });
+  connect(GoodsGrid, &QTableView::clicked, this, [this] { St.Selectedgrid = 1; });
   root->addWidget(GoodsGrid, 1);
 
   auto* totals = new QHBoxLayout;
