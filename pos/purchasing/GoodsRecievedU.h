@@ -98,6 +98,8 @@ protected:
 
 private:
   bool fLoading = false;
+  // `pWhat`, then why (a lost server as such), then "Please try again."
+  static void ShowFailure(const QString& pWhat, const std::exception& e);
   bool RunGuarded(const std::function<purchasing::RViewOutcome(purchasing::RegisterViews&)>& pView);
   void ApplyLayout();
   void FillLookUps();

@@ -92,10 +92,7 @@ void TGoodsRecievedForm::PrintGoodsReceived(bool PrintF, const QString& pSaveToF
     else if (PrintF) prepared.Print(report.PrinterName);
     else prepared.ShowPreview();
   } catch (const std::exception& e) {
-    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
-    const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
-    platform::MessageDlg(lost ? QString::fromLatin1(kLostLinkMessage) : pe ? pe->Message() : QString(e.what()),
-                         platform::MsgType::Error, platform::mbOK);
+    ShowFailure(QStringLiteral("The report could not be made."), e);
   }
 }
 
@@ -148,10 +145,7 @@ void TGoodsRecievedForm::PrintSuppliersClick() {
     prepared.jobTitle = QStringLiteral("QueltoSupplier");
     prepared.ShowPreview();
   } catch (const std::exception& e) {
-    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
-    const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
-    platform::MessageDlg(lost ? QString::fromLatin1(kLostLinkMessage) : pe ? pe->Message() : QString(e.what()),
-                         platform::MsgType::Error, platform::mbOK);
+    ShowFailure(QStringLiteral("The report could not be made."), e);
   }
 }
 

@@ -39,17 +39,21 @@ bool TGoodsRecievedForm::RunGuarded(const std::function<RViewOutcome(RegisterVie
     r = pView(views);
   } catch (const std::exception& e) {
     St = before;
-    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
-    const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
-    platform::MessageDlg("The supplier invoices could not be read.\n" +
-                             (lost ? QString::fromLatin1(kLostLinkMessage) : pe ? pe->Message() : QString(e.what())) +
-                             "\nPlease try again.",
-                         platform::MsgType::Error, platform::mbOK);
+    ShowFailure(QStringLiteral("The supplier invoices could not be read."), e);
     return false;
   }
   if (r.Ran) ApplyLayout();
   if (!r.Message.isEmpty()) platform::ShowMessage(r.Message);
   return r.Ran;
+}
+
+void TGoodsRecievedForm::ShowFailure(const QString& pWhat, const std::exception& e) {
+  const auto* pe = dynamic_cast<const platform::Exception*>(&e);
+  const bool lost = dmDBConnection && dmDBConnection->QueltoDBConnection.DropIfLost();
+  platform::MessageDlg(pWhat + "\n" +
+                           (lost ? QString::fromLatin1(kLostLinkMessage) : pe ? pe->Message() : QString(e.what())) +
+                           "\nPlease try again.",
+                       platform::MsgType::Error, platform::mbOK);
 }
 
 void TGoodsRecievedForm::ReadSearchFields() {

@@ -37,6 +37,21 @@ const QStringList kDetailNames = {"InvDescription", "P_RetailPrice", "SpecialPri
                                   "Flavour",        "Size",          "Model",        "TypeOfAcc"};
 constexpr int kMoney[] = {5, 6, 7};  // CostPrice, Total, VAT among the line fields
 
+// A header row's money: total and VAT to 2 decimals and their sum, added to the running balance, where
+// a row marked "yes" counts against it.
+struct RHeaderMoney {
+  Currency Total, Vat, Inc;
+};
+RHeaderMoney HeaderMoney(const QVariant& pTotal, const QVariant& pVat, const QString& pCredit, Currency& pBalance) {
+  RHeaderMoney m{Money(pTotal).Rounded(2), Money(pVat).Rounded(2), {}};
+  m.Inc = m.Total + m.Vat;
+  pBalance += pCredit == QLatin1String("yes") ? -Abs(m.Inc) : m.Inc;
+  return m;
+}
+QString TranType(const QString& pCredit) {
+  return pCredit == QLatin1String("yes") ? QStringLiteral("credit note") : QStringLiteral("invoice");
+}
+
 }  // namespace
 
 TRegisterLayout RegisterViews::Layout(const RGoodsRegisterState& s) {
@@ -88,15 +103,18 @@ RViewOutcome RegisterViews::Headers(RGoodsRegisterState& s, TClientDataSet& out,
   Currency balance;
   while (q.next()) {
     const bool payment = q.value(8).toInt() == 1;
-    const Currency total = Money(q.value(6)).Rounded(2), vat = Money(q.value(7)).Rounded(2);
-    const Currency inc = total + vat;
     const QString credit = q.value(5).toString().trimmed();
-    balance += credit == QLatin1String("yes") ? -Abs(inc) : inc;
-    rows << QVariantList{q.value(0), q.value(1), q.value(2).isNull() ? QVariant(QString()) : q.value(2), q.value(3).toDateTime().date(),
-                         q.value(4), credit, total.ToVariant(), vat.ToVariant(), inc.ToVariant(),
-                         payment ? QStringLiteral("payment")
-                         : credit == QLatin1String("yes") ? QStringLiteral("credit note")
-                                                          : QStringLiteral("invoice"),
+    const RHeaderMoney m = HeaderMoney(q.value(6), q.value(7), credit, balance);
+    rows << QVariantList{q.value(0),
+                         q.value(1),
+                         q.value(2).isNull() ? QVariant(QString()) : q.value(2),
+                         q.value(3).toDateTime().date(),
+                         q.value(4),
+                         credit,
+                         m.Total.ToVariant(),
+                         m.Vat.ToVariant(),
+                         m.Inc.ToVariant(),
+                         payment ? QStringLiteral("payment") : TranType(credit),
                          balance.ToVariant()};
   }
   const QStringList names = {"CompanyName", "InvoiceNo", "LinkToInvNo", "DateReceived", "SupplierID", "CreditNote",
@@ -242,11 +260,10 @@ RViewOutcome RegisterViews::NumberAllSuppliers(RGoodsRegisterState& s, TClientDa
   QList<QVariantList> rows;
   Currency balance;
   while (q.next()) {
-    const Currency total = Money(q.value(7)).Rounded(2), vat = Money(q.value(8)).Rounded(2), inc = total + vat;
-    balance += q.value(5).toString() == QLatin1String("yes") ? -Abs(inc) : inc;
+    const RHeaderMoney m = HeaderMoney(q.value(7), q.value(8), q.value(5).toString(), balance);
     rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3).toDateTime().date(), q.value(4), q.value(5),
-                         q.value(6), total.ToVariant(), vat.ToVariant(), inc.ToVariant(),
-                         q.value(5).toString() == QLatin1String("yes") ? "credit note" : "invoice", balance.ToVariant()};
+                         q.value(6), m.Total.ToVariant(), m.Vat.ToVariant(), m.Inc.ToVariant(),
+                         TranType(q.value(5).toString()), balance.ToVariant()};
   }
   out.SetData({"CompanyName", "InvoiceNo", "LinkToInvNo", "DateReceived", "SupplierID", "CreditNote", "GoodsID", "Total",
                "VAT", "TotInc", "TranType", "Balance"},
@@ -269,12 +286,10 @@ RViewOutcome RegisterViews::NumberForSupplier(RGoodsRegisterState& s, TClientDat
   QList<QVariantList> rows;
   Currency balance;
   while (q.next()) {
-    const Currency total = Money(q.value(6)).Rounded(2), vat = Money(q.value(7)).Rounded(2), inc = total + vat;
-    balance += q.value(5).toString() == QLatin1String("yes") ? -Abs(inc) : inc;
+    const RHeaderMoney m = HeaderMoney(q.value(6), q.value(7), q.value(5).toString(), balance);
     rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3).toDateTime().date(), q.value(4), q.value(5),
-                         total.ToVariant(),
-                         vat.ToVariant(), inc.ToVariant(),
-                         q.value(5).toString() == QLatin1String("yes") ? "credit note" : "invoice", balance.ToVariant()};
+                         m.Total.ToVariant(), m.Vat.ToVariant(), m.Inc.ToVariant(), TranType(q.value(5).toString()),
+                         balance.ToVariant()};
   }
   out.SetData({"CompanyName", "InvoiceNo", "LinkToInvNo", "DateReceived", "SupplierID", "CreditNote", "Total", "VAT",
                "TotInc", "TranType", "Balance"},
