@@ -251,6 +251,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCTSSOLD_PID", "PRODUCTSSOLD", "(PRODUCTID)"},
       {"I_PRODUCTSSOLDTEMP_PID", "PRODUCTSSOLDTEMP", "(PRODUCTID)"},
       {"I_GOODSRECIEVED_PID_DATE", "GOODSRECIEVED", "(PRODUCTID, DATERECEIVED)"},
+      // The supplier-invoice register: one supplier's invoice by number and its period, the lines waiting
+      // for export and the distinct line descriptions of the product look-up read in index order.
+      {"I_GOODSRECIEVED_SUPP_INVNO", "GOODSRECIEVED", "(SUPPLIERID, INVOICENO)"},
+      {"I_GOODSRECIEVED_SUPP_DATE", "GOODSRECIEVED", "(SUPPLIERID, DATERECEIVED)"},
+      {"I_GOODSRECIEVED_PORTSTATUS", "GOODSRECIEVED", "(PORTSTATUS)"},
+      {"I_GOODSRECIEVED_PRODUCTNAME", "GOODSRECIEVED", "(PRODUCTNAME)"},
       {"I_TRACKINVOICE_PID_DATE", "TRACKINVOICE", "(PRODUCTID, DDATE)"},
   };
   return indexes;

@@ -14,13 +14,10 @@ namespace {
 using platform::ReportBandType;
 using platform::ReportHAlign;
 
-const char* const kFields[] = {"SUPPLIER", "PRODUCT", "ITEMCODE", "INVOICE", "INVDATE",
-                               "QTY",      "UNIT",    "TOTAL",    "VAT"};
-const char* const kCaptions[] = {"Supplier", "Product name", "Item code",    "Invoice", "Inv Date",
-                                 "Qty",      "Unit Price",   "Total (excl)", "VAT"};
-const double kLeft[] = {0, 37, 99, 131, 161, 185, 205, 229, 255};
-const double kWidth[] = {36, 61, 31, 29, 23, 19, 23, 25, 22};
-constexpr int kColumns = 9;
+const char* const kFields[] = {"SUPPLIER", "PRODUCT", "ITEMCODE", "INVOICE", "INVDATE", "QTY",
+                               "UNIT",     "TOTAL",   "VAT",      "TYPE",    "TOTINC",  "BALANCE"};
+// Fields from QTY on print at the right.
+constexpr int kFirstNumber = 5;
 
 // The kinds of item code in the order a line prints them.
 const char* const kCodeTypes[] = {"Stock C", "Part N", "Bar C"};
@@ -68,6 +65,23 @@ QHash<int, QString> TGoodsReport::Codes(const QSqlDatabase& db) const {
   return GoodsItemCodes(db, ids);
 }
 
+QList<TGoodsReport::RColumn> TGoodsReport::Shown() const {
+  switch (Layout) {
+    case TLayout::OneInvoice:
+      return {{1, "Product name", 110}, {2, "Item code", 40}, {5, "Qty", 20}, {6, "Unit Price", 30},
+              {7, "Total (excl)", 35}, {8, "VAT", 30}};
+    case TLayout::Headers:
+      return {{0, "Supplier", 60}, {3, "Invoice", 35}, {4, "Inv Date", 25}, {9, "Type", 30},
+              {7, "Total excl", 30}, {8, "VAT", 28}, {10, "Total", 30}, {11, "Balance", 30}};
+    case TLayout::Totals:
+      return {{0, "Supplier", 90}, {7, "Total excl", 35}, {8, "VAT", 35}, {10, "Total", 35}};
+    case TLayout::Lines:
+      break;
+  }
+  return {{0, "Supplier", 36}, {1, "Product name", 61}, {2, "Item code", 31}, {3, "Invoice", 29}, {4, "Inv Date", 23},
+          {5, "Qty", 19},      {6, "Unit Price", 23},   {7, "Total (excl)", 25}, {8, "VAT", 22}};
+}
+
 QList<QStringList> TGoodsReport::Rows(const QHash<int, QString>& codes) const {
   QList<QStringList> rows;
   for (const RGoodsReportLine& l : Lines)
@@ -79,14 +93,23 @@ QList<QStringList> TGoodsReport::Rows(const QHash<int, QString>& codes) const {
                         QString::number(l.Quantity, 'f', 2),
                         l.CostPrice.Format(2),
                         l.Total.Format(2),
-                        l.Vat.Format(2)};
+                        l.Vat.Format(2),
+                        l.TranType,
+                        l.TotInc.Format(2),
+                        l.Balance.Format(2)};
   return rows;
 }
 
 QList<QStringList> TGoodsReport::Table(const QSqlDatabase& db) const {
-  QStringList captions;
-  for (const char* c : kCaptions) captions << QString::fromLatin1(c);
-  return QList<QStringList>{captions} + Rows(Codes(db));
+  const QList<RColumn> shown = Shown();
+  QList<QStringList> table{{}};
+  for (const RColumn& c : shown) table[0] << QString::fromLatin1(c.Caption);
+  for (const QStringList& row : Rows(Codes(db))) {
+    QStringList cells;
+    for (const RColumn& c : shown) cells << row.value(c.Field);
+    table << cells;
+  }
+  return table;
 }
 
 void TGoodsReport::Export(const QSqlDatabase& db, const QString& pFileName) const {
@@ -125,9 +148,11 @@ platform::PreparedReport TGoodsReport::Prepare(const QSqlDatabase& db) const {
   platform::ReportListDataSource rows;
   for (const QStringList& line : lines) {
     QVariantMap row;
-    for (int i = 0; i < kColumns; ++i) row.insert(kFields[i], line.value(i));
+    for (int i = 0; i < int(std::size(kFields)); ++i) row.insert(kFields[i], line.value(i));
     rows.AddRow(row);
   }
+  const QList<RColumn> shown = Shown();
+  const bool oneInvoice = Layout == TLayout::OneInvoice;
 
   platform::Report r;
   r.name = QStringLiteral("TGoodsReport");
@@ -145,10 +170,12 @@ platform::PreparedReport TGoodsReport::Prepare(const QSqlDatabase& db) const {
   auto& page = head.AddMemo("PageLabel", 200, 9, 77, 5, "Page [Page]");
   page.font.pointSize = 9;
   page.hAlign = ReportHAlign::Right;
-  Label(head, "SupCaption", 0, 16, 30, "From supplier");
-  Label(head, "SupLabel", 31, 16, 100, SupLabel);
-  Label(head, "InvCaption", 0, 22, 30, "Invoice:");
-  Label(head, "InvLabel", 31, 22, 100, InvLabel);
+  if (oneInvoice || Layout == TLayout::Lines) {
+    Label(head, "SupCaption", 0, 16, 30, "From supplier");
+    Label(head, "SupLabel", 31, 16, 100, SupLabel);
+    Label(head, "InvCaption", 0, 22, 30, "Invoice:");
+    Label(head, "InvLabel", 31, 22, 100, InvLabel);
+  }
   const struct {
     const char *caption, *name;
     const QString& value;
@@ -160,17 +187,19 @@ platform::PreparedReport TGoodsReport::Prepare(const QSqlDatabase& db) const {
     Label(head, t.name, 226, top, 51, t.value).hAlign = ReportHAlign::Right;
     top += 6;
   }
-  for (int i = 0; i < kColumns; ++i) {
-    auto& c = Label(head, QString("Col%1").arg(i), kLeft[i], 36, kWidth[i], kCaptions[i], true);
-    if (i >= 5) c.hAlign = ReportHAlign::Right;
-  }
+  double left = 0;
   auto& detail = r.AddBand("Detail", ReportBandType::MasterData, 5);
   detail.dataSource = "Lines";
-  for (int i = 0; i < kColumns; ++i) {
-    auto& m = detail.AddMemo(i == 2 ? QStringLiteral("QRLabel7") : QString("D%1").arg(kFields[i]), kLeft[i], 0,
-                             kWidth[i], 5, QString("[%1]").arg(kFields[i]));
+  for (int i = 0; i < shown.size(); ++i) {
+    const RColumn& col = shown[i];
+    const bool right = col.Field >= kFirstNumber && col.Field != 9;
+    auto& c = Label(head, QString("Col%1").arg(i), left, 36, col.Width, col.Caption, true);
+    if (right) c.hAlign = ReportHAlign::Right;
+    auto& m = detail.AddMemo(col.Field == 2 ? QStringLiteral("QRLabel7") : QString("D%1").arg(kFields[col.Field]), left,
+                             0, col.Width, 5, QString("[%1]").arg(kFields[col.Field]));
     m.font.pointSize = 9;
-    if (i >= 5) m.hAlign = ReportHAlign::Right;
+    if (right) m.hAlign = ReportHAlign::Right;
+    left += col.Width + 1;
   }
   r.SetDataSource("Lines", &rows);
   return r.Prepare();

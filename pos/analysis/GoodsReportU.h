@@ -19,6 +19,9 @@ struct RGoodsReportLine {
   QDateTime DateReceived;
   double Quantity = 0;
   platform::Currency CostPrice, Total, Vat;
+  // Header and total rows.
+  QString TranType;
+  platform::Currency TotInc, Balance;
 };
 
 // The item code each product prints with: its stock code, else its part number, else its bar code;
@@ -37,6 +40,10 @@ public:
   QString SupLabel;    // beside "From supplier"
   QString InvLabel;    // beside "Invoice:"
   QString PrinterName;  // empty: the default printer
+  // What the list shows: lines; the lines of one invoice (supplier and number stand in the header);
+  // invoice headers with their balance; supplier totals.
+  enum class TLayout { Lines, OneInvoice, Headers, Totals };
+  TLayout Layout = TLayout::Lines;
 
   // Lays the list out, each line with its item code.
   platform::PreparedReport Prepare(const QSqlDatabase& db) const;
@@ -47,6 +54,12 @@ public:
   void Export(const QSqlDatabase& db, const QString& pFileName) const;
 
 private:
+  struct RColumn {
+    int Field;
+    const char* Caption;
+    double Width;
+  };
+  QList<RColumn> Shown() const;
   QList<QStringList> Rows(const QHash<int, QString>& codes) const;
   QHash<int, QString> Codes(const QSqlDatabase& db) const;
 };

@@ -18,6 +18,7 @@
 #include "pos/stockservices/PinfoU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 
 using platform::Currency;
 using platform::ReportBandType;
@@ -159,7 +160,7 @@ void TCashOffForm::BuildSummaryTab() {
   side(sales, 9, [] {
     if (Allowed(32)) clients::ShowViewClients();
   });
-  const auto suppliers = [] { TMainForm::ScreenNotAvailable("Supplier invoices"); };
+  const auto suppliers = [this] { purchasing::ShowGoodsRecievedModal(this, QString()); };
   side(sales, 10, suppliers);
   side(sales, 11, suppliers);
   const auto holding = [this] {

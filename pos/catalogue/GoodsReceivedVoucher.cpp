@@ -5,13 +5,13 @@
 
 #include "platform/Clock.h"
 #include "pos/core/MainUnit.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 #include "pos/purchasing/PurchaseOrderU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
-std::function<void(QWidget*, const QString&)> TPurchasingScreens::ShowGoodsRecieved = [](QWidget*, const QString&) {
-  TMainForm::ScreenNotAvailable("Supplier Invoices");
-};
+std::function<void(QWidget*, const QString&)> TPurchasingScreens::ShowGoodsRecieved =
+    [](QWidget* pOwner, const QString& pProductName) { purchasing::ShowGoodsRecievedModal(pOwner, pProductName); };
 std::function<void(QWidget*, int)> TPurchasingScreens::ShowPurchaseOrder = [](QWidget*, int pStartPage) {
   purchasing::ShowPurchaseOrder(pStartPage);
 };

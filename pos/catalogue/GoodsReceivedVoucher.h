@@ -30,8 +30,7 @@ int WriteGoodsReceivedVoucher(const QSqlDatabase& db, const RVoucherHeader& pHea
 
 }  // namespace inventory
 
-// The purchasing screens the inventory and the menus open, each through one entry; the supplier-invoice
-// register is not available in this version until its own issue fills it.
+// The purchasing screens the inventory and the menus open, each through one entry.
 struct TPurchasingScreens {
   // The supplier-invoice register `TGoodsRecievedForm`, modal, opening mode 0; with a product name, its
   // product view (`Product_BoxClick`) of that product first.

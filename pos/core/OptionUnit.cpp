@@ -9,6 +9,7 @@
 #include "pos/core/OptionTableU.h"
 #include "pos/core/ProductOptionU.h"
 #include "pos/tender/GiveDiscountU.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 
 TSetupOptionForm::TSetupOptionForm(QWidget* owner) : TNumberedMenu(owner, "Main Menu") {
   setObjectName("SetupOptionForm");
@@ -16,7 +17,7 @@ TSetupOptionForm::TSetupOptionForm(QWidget* owner) : TNumberedMenu(owner, "Main 
     TProductOptionForm menu(this);
     menu.ShowModal();
   });
-  AddItem(2, "2. Goods Received/CREDITORS", [] { TMainForm::ScreenNotAvailable("Supplier invoices"); });
+  AddItem(2, "2. Goods Received/CREDITORS", [this] { purchasing::ShowGoodsRecievedModal(this, QString()); });
   AddItem(3, "3. Clients/DEBTORS", [] {
     if (Allowed(32)) clients::ShowViewClients();
   });

@@ -4,6 +4,7 @@
 
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 
 TProductOptionForm::TProductOptionForm(QWidget* owner) : TNumberedMenu(owner, "Product Options") {
   setObjectName("ProductOptionForm");
@@ -13,7 +14,7 @@ TProductOptionForm::TProductOptionForm(QWidget* owner) : TNumberedMenu(owner, "P
     inventory.ShowModal();
   });
   AddItem(2, "2. Analyse stock", {});
-  AddItem(3, "3. Goods purchased", [] { TMainForm::ScreenNotAvailable("Supplier invoices"); });
+  AddItem(3, "3. Goods purchased", [this] { purchasing::ShowGoodsRecievedModal(this, QString()); });
   AddItem(4, "4. Stock low indicator", [] { TMainForm::ScreenNotAvailable("Stock Low"); });
   AddItem(5, "5. Categories", [] { TMainForm::ScreenNotAvailable("Categories"); });
   AddItem(6, "6. Frame work out", [] { TMainForm::ScreenNotAvailable("Framing"); });

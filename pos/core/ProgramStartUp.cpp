@@ -59,6 +59,7 @@
 #include "pos/stockcounts/BookoutformU.h"
 #include "pos/stockcounts/StockReconU.h"
 #include "pos/stockcounts/StockTakeViewU.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 #include "pos/purchasing/PurchaseOrderU.h"
 #include "pos/stockcounts/LocationFormU.h"
 #include "pos/stockcounts/StockTakeU.h"
@@ -138,6 +139,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallProductFinder();
   // The inventory screen from the launcher.
   InstallInventoryScreen();
+  purchasing::InstallGoodsRecieved();
   // The inventory's "Legacy Move": the move-stock screen.
   stockcounts::InstallMoveStock();
   // The inventory's report of one sheet: the stock adjustments history on that sheet.

@@ -48,6 +48,7 @@
 #include "pos/stockcounts/LocationFormU.h"
 #include "pos/stockcounts/StockTakeU.h"
 #include "pos/stockcounts/StockReconU.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 
 TChoiceForm* ChoiceForm = nullptr;
 TSlipReport* SlipReport = nullptr;
@@ -255,7 +256,12 @@ void TChoiceForm::BuildControls() {
     MainForm->Clear_User();
     InfoPanel_Open();
   });
-  AddButton(TabSheet4, "Supplier History", kColours, [this] { Guarded(7, "Supplier History"); });
+  AddButton(TabSheet4, "Supplier History", kColours, [this] {
+    if (!MainForm || !MainForm->CheckAccess(7, MainForm->The_UserID, true)) return;
+    purchasing::ShowGoodsRecievedModal(this, QString());
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet4, "Stocktake", "QLT_IMG_29", [this] { OpenStockTake(false); });
   AddButton(TabSheet4, "Suppliers", kColours, [this] { ShowPage(TabSheet10); });
   AddButton(TabSheet4, "Vosk Sync", kDesign, [this] { Plain("Vosk Sync"); });
@@ -358,7 +364,12 @@ void TChoiceForm::BuildControls() {
   });
   AddButton(TabSheet10, "Report to settle", "QLT_IMG_68", [this] { SuppliersToSettle(); });
   AddButton(TabSheet10, "Capture Supplier Invoice - GRV", "QLT_IMG_69", [this] { CaptureInvoiceClick(); });
-  AddButton(TabSheet10, "History", "QLT_IMG_65", [this] { Guarded(7, "Supplier History"); });
+  AddButton(TabSheet10, "History", "QLT_IMG_65", [this] {
+    if (!MainForm || !MainForm->CheckAccess(7, MainForm->The_UserID, true)) return;
+    purchasing::ShowGoodsRecievedModal(this, QString());
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet10, "Vosk Payment", kDesign, [this] { Plain("Vosk Payments"); });
 
   // Reports

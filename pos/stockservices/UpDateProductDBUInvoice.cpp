@@ -24,6 +24,7 @@
 #include "pos/stockservices/StockItemEditor.h"
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "shared/DBConnectionModU.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ void TUpProdDBForm::Button8Click() {
                          "The setting is used to accept stock with no charge (move stock)\n"
                          "Thus goods received \"invoice\" will not show a total",
                          platform::MsgType::Information, platform::mbOK);
-  TMainForm::ScreenNotAvailable(QStringLiteral("Supplier invoice register"));
+  purchasing::ShowGoodsRecievedInvoice(this, GInvEdit->text(), CreditNoteMode(), ChosenSupplier());
 }
 
 void TUpProdDBForm::Button9Click() {

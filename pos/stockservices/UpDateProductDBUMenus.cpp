@@ -35,6 +35,7 @@
 #include "pos/stockcounts/LocationFormU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 
 TFramesMainScreen* FramesMainForm = nullptr;
 std::function<void(TUpProdDBForm&, bool)> TUpProdDBForm::ShowStockAdjustments;
@@ -257,8 +258,9 @@ void TUpProdDBForm::ToolButton5Click() {
 void TUpProdDBForm::ToolButton12Click() {
   if (MainForm && MainForm->Goods_Vis) {
     platform::ShowMessage("Goods Purchased form is already visible. Close this form to return to Goods purchased!");
-  } else {
-    TMainForm::ScreenNotAvailable("Supplier invoice register");
+  } else if (MainForm && MainForm->CheckAccess(7, MainForm->The_UserID, true)) {
+    purchasing::ShowGoodsRecievedInvoice(this, GInvEdit->text(), CreditNoteMode(), ChosenSupplier(),
+                                         purchasing::TInvoiceOpen::Modal);
     if (ChosenProduct() > 0) ProductBoxClick();
   }
   if (QWidget* w = IfVisible(GStockEdit)) w->setFocus();

@@ -53,7 +53,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
-    "main menu: Supplier Invoices",               // B, purchasing and manufacturing (the register, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
     "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
@@ -67,7 +66,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
-    "home screen: Supplier History",       // B, purchasing and manufacturing
     "home screen: Suppliers to settle",    // B, purchasing and manufacturing
     "home screen: Sync Log",               // C, cloud sync jobs
     "home screen: View Items sold",        // B, sales analysis
@@ -86,7 +84,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Rename product",           // B, sales analysis (the rename form)
     "inventory: Stock sold",               // B, sales analysis
     "inventory: Suggested orders",         // B, sales analysis
-    "inventory: Supplier Invoices",        // B, purchasing and manufacturing
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
@@ -105,7 +102,6 @@ const char* const kNotAvailableAllowList[] = {
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
     "stock item editor: Product Category", // B, sales analysis (the category screen)
-    "stock item editor: Supplier invoice register",  // B, purchasing and manufacturing
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
     "till: Items sold and credited",       // B, sales analysis

@@ -83,7 +83,7 @@ TEST_F(LauncherTest, MainMenuKeysOpenTheirEntriesAfterTheirRights) {
   EXPECT_EQ(menu.windowTitle(), "Main Menu");
   PressEntries(menu,
                {{1, 0, "TProductOptionForm", true},
-                {2, 0, "Supplier invoices"},
+                {2, 0, "TGoodsRecievedForm", true},
                 {3, 32, "clients::TViewClientF", true},
                 {4, 18, "TPeticashTableForm"},
                 {5, 0, "TTableOptionForm", true},
@@ -106,7 +106,7 @@ TEST_F(LauncherTest, ProductOptionsAndTransactionsOpenTheirScreens) {
   products.show();
   PressEntries(products,
                {{1, 20, "TViewPForm"},
-                {3, 0, "Supplier invoices"},
+                {3, 0, "TGoodsRecievedForm", true},
                 {4, 0, "Stock Low"},
                 {5, 0, "Categories"},
                 {6, 0, "Framing"}});

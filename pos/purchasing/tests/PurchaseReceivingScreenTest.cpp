@@ -194,13 +194,17 @@ TEST_F(PurchaseReceivingScreenTest, TheStatusCommandsNeverLetADocumentBeReceived
        "cancelled"},
       {"Set Status Pending with goods under the order's number", 2,
        [&] {
-         Dialogs->ExpectMessage(purchasing::kPendingBlocked).ExpectMessage(NotAvailable("Supplier Invoices"));
+         Dialogs->ExpectMessage(purchasing::kPendingBlocked).ExpectModal("TGoodsRecievedForm", [](platform::Form&) {
+           return int(platform::mrCancel);
+         });
          f->Pending1->trigger();
        },
        "cancelled"},
       {"Set Status Pending with goods under the supplier's number", 3,
        [&] {
-         Dialogs->ExpectMessage(purchasing::kPendingBlocked).ExpectMessage(NotAvailable("Supplier Invoices"));
+         Dialogs->ExpectMessage(purchasing::kPendingBlocked).ExpectModal("TGoodsRecievedForm", [](platform::Form&) {
+           return int(platform::mrCancel);
+         });
          f->Pending1->trigger();
        },
        "processed"},

@@ -121,8 +121,10 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
        [](testsupport::ScriptedDialogs& d) {
          d.ExpectModal("TPeticashTableForm", [](platform::Form&) { return int(platform::mrCancel); });
        }},
-      {0, [](TUpProdDBForm& e) { e.ToolButton12->click(); },
-       [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Supplier invoice register")); }},
+      {7, [](TUpProdDBForm& e) { e.ToolButton12->click(); },
+       [](testsupport::ScriptedDialogs& d) {
+         d.ExpectModal("TGoodsRecievedForm", [](platform::Form&) { return int(platform::mrCancel); });
+       }},
       {17, [](TUpProdDBForm& e) { e.Profitandloss1->trigger(); },
        [](testsupport::ScriptedDialogs& d) {
          d.ExpectModal("TIncomeStatmentForm", [](platform::Form&) { return int(platform::mrCancel); });

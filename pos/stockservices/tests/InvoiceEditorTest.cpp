@@ -26,6 +26,7 @@
 #include "pos/stockservices/UpDateProductDBU.h"
 #include "pos/stockservices/tests/EditorFixture.h"
 #include "testsupport/LayoutCheck.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 
 namespace {
 
@@ -386,16 +387,20 @@ TEST_F(InvoiceEditorTest, OpenInvoiceWithoutTheRightOpensNothing) {
   f->Button8->click();
 }
 
-TEST_F(InvoiceEditorTest, WithTheRightTheRegisterSaysItIsNotHereAndATotalsClickOpensTheSuppliersPayment) {
+TEST_F(InvoiceEditorTest, WithTheRightTheRegisterOpensOnTheInvoiceAndATotalsClickOpensTheSuppliersPayment) {
   Exec("insert into ACCESS (USERID, ACCESSNUMBER) values (?, 7)", {editortest::kClerk});
   Commit();
   auto f = Editor();
   f->CompNameBox->SetKeyValue(kBeta);
+  f->GInvEdit->setText("INV-5");
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("\"Supplier invoice register\" is not available in this version.");
     f->Button8->click();
   }
+  ASSERT_NE(GoodsRecievedForm, nullptr);
+  EXPECT_TRUE(GoodsRecievedForm->isVisible()) << "beside the editor, not modal";
+  EXPECT_EQ(GoodsRecievedForm->InvEdit->text(), "INV-5");
+  delete GoodsRecievedForm;
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectModal("TDebitForm", [](platform::Form& form) {
