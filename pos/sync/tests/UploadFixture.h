@@ -86,7 +86,9 @@ protected:
   };
   QList<RRow> Log() {
     TFDConnection reader("upload-test-log");
-    reader.Database = DbPath;
+    reader.Database = Db->QueltoDBConnection.Database;
+    reader.UserName = Db->QueltoDBConnection.UserName;
+    reader.Password = Db->QueltoDBConnection.Password;
     reader.Open();
     QSqlQuery q = ExecSql(reader.Db(), "select VSL_JOB_NAME, VSL_STATUS, VSL_GUID, VSL_FILENAME, VSL_TRANSACTION_DATE "
                                        "from VOSK_SYNC_LOG order by VSL_ID");
