@@ -121,8 +121,7 @@ void TMainForm::StartUpload(TUploadKind pKind, std::optional<cloudsync::RUploadR
   slot.ShowMessage = pShowMessage;
   slot.Period = pPeriod;
   try {
-    slot.ToSettle = cloudsync::UnconfirmedJobs(dmDBConnection->QueltoDBConnection.Db(), pKind);
-    RunWriteUnit([](const QSqlDatabase&) {});  // the main transaction's read ends here
+    RunWriteUnit([&](const QSqlDatabase& db) { slot.ToSettle = cloudsync::UnconfirmedJobs(db, pKind); });
   } catch (const platform::Exception& e) {
     EndUpload(pKind, e.Message());
     return;

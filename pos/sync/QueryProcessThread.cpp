@@ -53,9 +53,14 @@ void TQueryProcess_Thread::run() {
         range = *fPeriod;
         mark = range.To;
       } else {
-        const auto last = cloudsync::LastMark(db, fKind);
-        range.From = last ? *last : mark.addDays(-cloudsync::kFirstUploadDays);
+        const QDateTime now = platform::Clock::Now();
+        range.From = cloudsync::HoldMark(db, fKind, mark.addDays(-cloudsync::kFirstUploadDays), now);
         range.To = mark;
+        // Another till's job since the same mark is settled first; this one would send its rows again.
+        if (cloudsync::SinceMarkJobOpen(db, fKind)) {
+          fMessage = QStringLiteral("Another upload of %1 is under way").arg(fUploadType);
+          return;
+        }
       }
       const QStringList lines = cloudsync::ExtractLines(db, fKind, range, fSettings.SyncId);
       if (lines.isEmpty()) {

@@ -200,6 +200,31 @@ std::optional<QDateTime> LastMark(const QSqlDatabase& pDb, TUploadKind pKind) {
   return std::nullopt;
 }
 
+QDateTime HoldMark(const QSqlDatabase& pDb, TUploadKind pKind, const QDateTime& pFirstMark, const QDateTime& pNow) {
+  QSqlQuery q = ExecSql(pDb,
+                        "select first 1 VSL_ID, VSL_TRANSACTION_DATE from VOSK_SYNC_LOG where upper(VSL_JOB_NAME) = ? "
+                        "and upper(VSL_STATUS) = 'SUCCESS' order by VSL_TRANSACTION_DATE desc, VSL_ID desc",
+                        {JobName(pKind, false)});
+  if (!q.next()) {
+    const int id = int(TdmDBConnection::GetNextGenValue(QStringLiteral("VOSK_SYNC_LOG"), pDb));
+    ExecSql(pDb,
+            "insert into VOSK_SYNC_LOG (VSL_ID, VSL_JOB_NAME, VSL_GUID, VSL_TRANSACTION_DATE, VSL_STATUS, "
+            "VSL_SERVER_RESPONSE, VSL_USER, VSL_LASTUPDATED) values (?, ?, ?, ?, 'SUCCESS', 'POS sync start', 1, ?)",
+            {id, JobName(pKind, false), QUuid::createUuid().toString().toUpper(), pFirstMark, pNow});
+    return pFirstMark;
+  }
+  ExecSql(pDb, "update VOSK_SYNC_LOG set VSL_LASTUPDATED = ? where VSL_ID = ?", {pNow, q.value(0)});
+  return q.value(1).toDateTime();
+}
+
+bool SinceMarkJobOpen(const QSqlDatabase& pDb, TUploadKind pKind) {
+  QSqlQuery q = ExecSql(pDb,
+                        "select first 1 1 from VOSK_SYNC_LOG where upper(VSL_JOB_NAME) = ? and upper(VSL_STATUS) in "
+                        "('PENDING', 'PROCESSING', 'NOT FOUND')",
+                        {JobName(pKind, false)});
+  return q.next();
+}
+
 QList<RSyncJob> UnconfirmedJobs(const QSqlDatabase& pDb, TUploadKind pKind) {
   QSqlQuery q = ExecSql(pDb,
                         "select VSL_ID, VSL_JOB_NAME, VSL_GUID, VSL_STATUS, VSL_FILENAME, VSL_TRANSACTION_DATE "

@@ -44,6 +44,13 @@ struct RSyncJob {
 // The kind's mark: VSL_TRANSACTION_DATE of its newest confirmed upload since the mark; none before the
 // first.
 std::optional<QDateTime> LastMark(const QSqlDatabase& pDb, TUploadKind pKind);
+// The kind's mark for a new job since the mark, held against every other till's new job of the kind until
+// the caller's transaction ends (its row is updated: a second till's unit meets an update conflict and
+// runs again after this one). A kind without a confirmed upload gets its first mark, `pFirstMark`, as a
+// confirmed row "POS sync start".
+QDateTime HoldMark(const QSqlDatabase& pDb, TUploadKind pKind, const QDateTime& pFirstMark, const QDateTime& pNow);
+// An upload of the kind since its mark that the cloud has not confirmed yet, this till's or another's.
+bool SinceMarkJobOpen(const QSqlDatabase& pDb, TUploadKind pKind);
 // The kind's jobs that the cloud has not confirmed yet, oldest first (since-the-mark and period jobs).
 QList<RSyncJob> UnconfirmedJobs(const QSqlDatabase& pDb, TUploadKind pKind);
 

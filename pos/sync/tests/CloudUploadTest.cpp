@@ -59,11 +59,12 @@ TEST_F(CloudUploadTest, EachKindGoesOnceSinceItsMarkAndThenOnlyWhatChangedAfter)
     QTest::qWait(1200);  // past the margin the mark keeps behind the server's clock
     SendSinceMark(c.Kind);
     EXPECT_EQ(AcceptedKeys(c.Name), QStringList({KeyCell(c, 901), KeyCell(c, 903)}));
-    const auto rows = Log();
+    const auto rows = Log(true);
     QStringList statuses;
     for (const auto& r : rows)
       if (r.Name == cloudsync::JobName(c.Kind, false)) statuses << r.Status;
-    EXPECT_EQ(statuses, QStringList({"SUCCESS", "SUCCESS"}));
+    // The first mark, ten days back, and the two jobs.
+    EXPECT_EQ(statuses, QStringList({"SUCCESS", "SUCCESS", "SUCCESS"}));
     for (const auto& job : Sync->AcceptedJobs()) {
       if (job.DataSetType != c.Name) continue;
       EXPECT_EQ(job.Sent, 1) << job.Guid.toStdString();
@@ -228,6 +229,16 @@ TEST_F(CloudUploadTest, AJobRowCommittedWithItsPackageIsSentByTheNextRun) {
   ASSERT_EQ(Log().size(), 1);
   EXPECT_EQ(Log()[0].Status, "PENDING");
   EXPECT_TRUE(QFile::exists(Log()[0].File));
+  // Another till's extraction meanwhile makes no job of the same rows.
+  ended = false;
+  auto* other = new TQueryProcess_Thread(settings, c.Kind, std::nullopt, false, false);
+  other->Run(&context, [&](TQueryProcess_Thread* w) {
+    ended = true;
+    EXPECT_FALSE(w->fInfoWasFound);
+    EXPECT_EQ(w->fMessage, "Another upload of payout list is under way");
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 30000));
+  ASSERT_EQ(Log().size(), 1);
   SendSinceMark(c.Kind);
   const auto jobs = Sync->AcceptedJobs();
   ASSERT_EQ(jobs.size(), 1);

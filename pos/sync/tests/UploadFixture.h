@@ -79,19 +79,22 @@ protected:
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
   }
-  // The job rows of the log: name, status and GUID, oldest first.
+  // The job rows of the log: name, status and GUID, oldest first; the first marks ("POS sync start") only
+  // when asked.
   struct RRow {
     QString Name, Status, Guid, File;
     QDateTime Mark;
   };
-  QList<RRow> Log() {
+  QList<RRow> Log(bool withFirstMarks = false) {
     TFDConnection reader("upload-test-log");
     reader.Database = Db->QueltoDBConnection.Database;
     reader.UserName = Db->QueltoDBConnection.UserName;
     reader.Password = Db->QueltoDBConnection.Password;
     reader.Open();
     QSqlQuery q = ExecSql(reader.Db(), "select VSL_JOB_NAME, VSL_STATUS, VSL_GUID, VSL_FILENAME, VSL_TRANSACTION_DATE "
-                                       "from VOSK_SYNC_LOG order by VSL_ID");
+                                       "from VOSK_SYNC_LOG where cast(? as boolean) or VSL_SERVER_RESPONSE is distinct from "
+                                       "'POS sync start' order by VSL_ID",
+                          {withFirstMarks});
     QList<RRow> rows;
     while (q.next())
       rows << RRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
