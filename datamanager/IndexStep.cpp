@@ -129,6 +129,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_TRANSENT_STATUS_TYPE_ID", "TRANSENT", "(TRS_STATUS, TRS_TYPE, TRS_ID)"},
       // Vetro loyalty: the pending transactions of the confirmation poll, apart from every other pending row.
       {"I_INT_LOYALTY_PENDING_KIND", "INT_LOYALTY", "COMPUTED BY (iif(ILO_STATUS = 'pending', ILO_TRANTYPE, null))"},
+      // Cloud uploads: the rows changed since the last confirmed upload of their kind.
+      {"I_OPENTABEL_LASTUPDATE", "OPENTABEL", "(LASTUPDATE)"},
+      {"I_OPENTABLETEMP_LASTUPDATE", "OPENTABLETEMP", "(LASTUPDATE)"},
+      {"I_VOIDTABLE_LASTUPDATED", "VOIDTABLE", "(LASTUPDATED)"},
+      {"I_CASHUPTOTALS_LASTUPDATED", "CASHUPTOTALS", "(CUT_LASTUPDATED)"},
+      {"I_CLIENTDETAILS_LASTUPDATED", "CLIENTDETAILS", "(LASTUPDATED)"},
       // Kitchen orders: a sale's unsent or sent lines, replaced and loaded at every save point.
       {"I_ORDERS_INV_TABLE_SENT", "ORDERS", "(INVNUMBER, TABLENUMBER, ORDERSENT)"},
       // The products-and-links list: each made product's first supplier link.

@@ -3,6 +3,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
+
 namespace testsupport {
 
 QList<FakeHttpPeer::Call> FakeSyncService::CallsOf(const char* path) const {
@@ -58,6 +60,67 @@ QList<FakeSyncService::Part> FakeSyncService::Parts(const FakeHttpPeer::Call& pC
     at = next + 2;
   }
   return parts;
+}
+
+struct FakeSyncService::RJobStore {
+  mutable QMutex Lock;
+  QList<RAcceptedJob> Jobs;
+  int DropBefore = 0, DropAfter = 0;
+};
+
+void FakeSyncService::KeepJobs() {
+  fJobs = std::make_shared<RJobStore>();
+  std::shared_ptr<RJobStore> jobs = fJobs;
+  fPeer->SetHandler(QString::fromLatin1(kUploadPath), [jobs](const FakeHttpPeer::Call& call) {
+    QJsonObject json;
+    RAcceptedJob job;
+    for (const Part& part : Parts(call)) {
+      if (part.Name == "json_body") json = QJsonDocument::fromJson(part.Body).object();
+      if (part.Name == "file_upload") {
+        job.FileName = QString::fromUtf8(part.FileName);
+        job.Package = part.Body;
+      }
+    }
+    job.Guid = json.value("guid").toString();
+    job.DataSetType = json.value("dataSetType").toString();
+    if (job.Guid.isEmpty()) return FakeHttpPeer::Reply{400, Failed("No job GUID")};
+    const QMutexLocker lock(&jobs->Lock);
+    if (jobs->DropBefore > 0) {
+      --jobs->DropBefore;
+      return FakeHttpPeer::Reply{200, {}, 0, true};
+    }
+    auto it = std::find_if(jobs->Jobs.begin(), jobs->Jobs.end(), [&](const RAcceptedJob& j) { return j.Guid == job.Guid; });
+    if (it == jobs->Jobs.end()) {
+      job.Sent = 1;
+      jobs->Jobs.append(job);
+    } else {
+      ++it->Sent;
+    }
+    if (jobs->DropAfter > 0) {
+      --jobs->DropAfter;
+      return FakeHttpPeer::Reply{200, {}, 0, true};
+    }
+    return FakeHttpPeer::Reply{200, Ok({{"status", "queued"}})};
+  });
+  fPeer->SetHandler(QString::fromLatin1(kCheckPath), [jobs](const FakeHttpPeer::Call& call) {
+    const QString guid = call.Json.value("guid").toString();
+    const QMutexLocker lock(&jobs->Lock);
+    for (const RAcceptedJob& j : jobs->Jobs)
+      if (j.Guid == guid) return FakeHttpPeer::Reply{200, Ok({{"status", "success"}, {"status_response", "Imported"}})};
+    return FakeHttpPeer::Reply{200, Failed("Job not found")};
+  });
+}
+
+void FakeSyncService::DropUploads(int before, int after) {
+  const QMutexLocker lock(&fJobs->Lock);
+  fJobs->DropBefore = before;
+  fJobs->DropAfter = after;
+}
+
+QList<FakeSyncService::RAcceptedJob> FakeSyncService::AcceptedJobs() const {
+  if (!fJobs) return {};
+  const QMutexLocker lock(&fJobs->Lock);
+  return fJobs->Jobs;
 }
 
 }  // namespace testsupport

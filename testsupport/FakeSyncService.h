@@ -7,6 +7,9 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+
 #include <memory>
 
 #include "testsupport/FakeHttpPeer.h"
@@ -39,8 +42,23 @@ public:
   // The parts of a multipart body by the boundary of its content type; empty when it is none.
   static QList<Part> Parts(const FakeHttpPeer::Call& pCall);
 
+  // A cloud that keeps the jobs it is sent: an upload is accepted and kept by its GUID (a GUID it holds
+  // already is answered without being kept twice), and the job check answers "success" for a GUID it holds,
+  // "Job not found" otherwise. DropUploads takes the line down for the next uploads: `before` of them
+  // unanswered and not kept, then `after` of them kept but unanswered.
+  struct RAcceptedJob {
+    QString Guid, DataSetType, FileName;
+    QByteArray Package;
+    int Sent = 0;  // how often it arrived
+  };
+  void KeepJobs();
+  void DropUploads(int before, int after);
+  QList<RAcceptedJob> AcceptedJobs() const;
+
 private:
+  struct RJobStore;
   std::unique_ptr<FakeHttpPeer> fPeer;
+  std::shared_ptr<RJobStore> fJobs;
 };
 
 }  // namespace testsupport

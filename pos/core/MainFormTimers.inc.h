@@ -52,7 +52,7 @@ public:
   // The cloud sign-in reminder: with no account signed in and automatic sign-in on, it stops and signs in
   // without the sign-in notification.
   void User_SignInCheckTimer();
-  virtual void DoSummaryCheckTimer() {}                        // terminal summaries to the cloud
+  virtual void DoSummaryCheckTimer();                          // terminal summaries to the cloud (pos/sync)
   virtual void tmLoyaltyCheckTimer();                          // pending loyalty postings
   virtual void tmLoadLoyaltyTimer();                           // creates the account of a card not found
   virtual void RunZraTimerTimer();                             // deferred tax-authority submissions

@@ -15,6 +15,9 @@
 #include <optional>
 
 class QComboBox;
+class TQueryProcess_Thread;
+class TManageConnection;
+class TLoadThread;
 class QSqlRecord;
 class QTimer;
 class QUdpSocket;
@@ -38,6 +41,7 @@ class TRunSnapshot_Thread;
 #include "pos/core/LanDiscovery.h"
 #include "pos/devices/CashGuard.h"
 #include "pos/payments/LoyaltyAPI.h"
+#include "pos/sync/SyncUploads.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
@@ -502,6 +506,7 @@ private:
 #include "pos/stockservices/MainFormStockReports.inc.h"
 #include "pos/stockservices/MainFormCloudJobs.inc.h"
 #include "pos/sync/MainFormCloudSync.inc.h"
+#include "pos/sync/MainFormCloudUploads.inc.h"
 #include "pos/accounting/MainFormInvoiceRepair.inc.h"
 #include "pos/accounting/MainFormBooks.inc.h"
 #include "pos/stockcounts/MainFormStockHistory.inc.h"

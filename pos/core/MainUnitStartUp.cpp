@@ -25,6 +25,7 @@
 #include "pos/core/SplashUnit.h"
 #include "pos/core/UpdateArchive.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/sync/SyncUploads.h"
 #include "pos/devices/DeviceBytes.h"
 #include "pos/fiscal/FiscalQueue.h"
 #include "pos/fiscal/FiscalSale.h"
@@ -649,14 +650,7 @@ void TMainForm::ReadIntegrationFlags() {
 
 void TMainForm::SyncLogHousekeeping() {
   const QDate today = platform::Clock::Date();
-  RunWriteUnit([&](const QSqlDatabase& db) {
-    // "On or before today minus 15 days" ends where today minus 14 days begins.
-    ExecSql(db, "delete from VOSK_SYNC_LOG where VSL_TRANSACTION_DATE < ?", {QDateTime(today.addDays(-14), QTime(0, 0))});
-    ExecSql(db,
-            "update VOSK_SYNC_LOG set VSL_STATUS = 'CANCELLED' where VSL_STATUS in ('PENDING', 'PROCESSING') "
-            "and VSL_TRANSACTION_DATE < ?",
-            {QDateTime(today.addDays(-1), QTime(0, 0))});
-  });
+  RunWriteUnit([&](const QSqlDatabase& db) { cloudsync::SyncLogHousekeeping(db, today); });
 }
 
 void TMainForm::StartTimers() {

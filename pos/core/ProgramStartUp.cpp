@@ -155,6 +155,8 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallLoyaltyTender();
   // SMS and invoice e-mail through the cloud, the card payment of the other screens, the ZRA customer requests.
   fiscal::InstallNotifications();
+  // The cloud uploads of the date sync after a cash-up.
+  pMainForm.InstallCloudUploads();
   // The cloud warehouse picker of the client editor.
   links::InstallWarehousePicker();
   // Product pictures in the finder and the inventory.

@@ -32,6 +32,7 @@
 #include "pos/documents/SlipReportU.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/promotions/SpecialSettingsU.h"
+#include "pos/settings/SelectDateU.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/staff/AccesU.h"
@@ -655,7 +656,18 @@ void TChoiceForm::AdvGlowButton78Click() {
   MainForm->Clear_User();
   InfoPanel_Open();
 }
-void TChoiceForm::btnCashupSynClick() { Plain("Vosk Sync"); }
+void TChoiceForm::btnCashupSynClick() {
+  if (!MainForm) return;
+  TSelectDateForm picker(this);
+  if (picker.ShowModal() == platform::mrCancel || !picker.StartDate.isValid()) return;
+  // Cloud clients first (when that import is part of this version), then each kind for the period.
+  const QDateTime start = picker.StartDate, end = picker.EndDate;
+  MainForm->Send_ItemsSold_For_Period(start, end, false, false, true);
+  MainForm->Send_Voids_and_Corrections(false, start, end, false, false, true);
+  MainForm->Send_CashOff_Since_LastSync(start, end, false, false, false, true);
+  MainForm->Send_PayoutList(false, start, end, false, false, true);
+  MainForm->Send_Clients_Since_LastSync(false);
+}
 
 void TChoiceForm::SetupButtonClick() {
   TPassword_Form prompt(this);

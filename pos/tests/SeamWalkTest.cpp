@@ -97,7 +97,6 @@ const char* const kNotAvailableAllowList[] = {
     "cash-up: Sales Summary",              // B, sales analysis (the shared reports)
     "cash-up: Set cash off category",      // B, sales analysis (the category screen)
     "cash-up: Stock Low",                  // B, sales analysis
-    "cash-up: Vosk Sync",                  // C, cloud sync jobs
 
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)

@@ -114,7 +114,7 @@ const ButtonCase kButtons[] = {
     {Invoice, "View Items sold", 21, "View Items sold"},
     {Invoice, "Graphs", 39, "Graphs", Home, "TGraphForm"},
     {Invoice, "Cashup", 5, nullptr, Invoice},
-    {Invoice, "Vosk Sync", 0, "Vosk Sync"},
+    {Invoice, "Vosk Sync", 0, "Vosk Sync", Home, "TSelectDateForm"},
     {Clients, "Payment", 63, "Client Payment", Home, "clients::TClientPayment"},
     {Clients, "History", 32, "Clients", Home, "clients::TViewClientF"},
     {Clients, "Add Client", 32, "Add Client", Home, "clients::TAddClientF"},
