@@ -50,7 +50,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Disconnect",                      // B, back-office accounting
     "main menu: Hours Worked",                    // C, staff, time and wages
     "main menu: Initial Sync",                    // C, cloud sync jobs
-    "main menu: Items sold",                      // B, sales analysis
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
@@ -67,7 +66,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Hourly Sales",           // B, sales analysis
     "home screen: Hours Worked",           // C, staff, time and wages
     "home screen: Import POS Buttons",     // C, cloud sync jobs
-    "home screen: Items Sold",             // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Pay Staff",              // C, staff, time and wages
@@ -77,7 +75,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Supplier History",       // B, purchasing and manufacturing
     "home screen: Suppliers to settle",    // B, purchasing and manufacturing
     "home screen: Sync Log",               // C, cloud sync jobs
-    "home screen: View Items sold",        // B, sales analysis
     "home screen: Vosk Payments",          // C, cloud sync jobs
     "home screen: Vosk Sync",              // C, cloud sync jobs
 
@@ -91,19 +88,16 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Product of the day",       // B, sales analysis
     "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
-    "inventory: Stock sold",               // B, sales analysis
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Supplier Invoices",        // B, purchasing and manufacturing
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
 
-    "invoice browser: Items sold and credited",    // B, sales analysis
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
     "cash-up: Items sold analysis",        // B, sales analysis
-    "cash-up: Items sold and credited",    // B, sales analysis
     "cash-up: Sales Summary",              // B, sales analysis (the shared reports)
     "cash-up: Set cash off category",      // B, sales analysis (the category screen)
     "cash-up: Stock Low",                  // B, sales analysis
@@ -118,7 +112,6 @@ const char* const kNotAvailableAllowList[] = {
     "till: Items sold and credited",       // B, sales analysis
     "till: Vosk Sync",                     // C, cloud sync jobs
 
-    "till menu: Items sold",               // B, sales analysis
     "till menu: Pay Staff",                // C, staff, time and wages
     "till menu: Stock Low",                // B, sales analysis
 };
