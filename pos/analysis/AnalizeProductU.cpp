@@ -110,7 +110,7 @@ void TAnalizeProductForm::Build() {
   Exit1 = add(MainMenu, "Exit", [this] { close(); });
   QMenu* screens = menuBar->addMenu("&Screens");
   Categories1 = add(screens, "Categories", [this] { Categories1Click(); });
-  StockMovement1 = add(screens, "Stock Movement", [this] { ShowStockRecon(nullptr); });
+  StockMovement1 = add(screens, "Stock Movement", [] { stockcounts::ShowStockRecon(nullptr); });
 
   // Period, commands and progress.
   auto* top = new QHBoxLayout;

@@ -144,10 +144,7 @@ void TAnalizeProductForm::SetColumns(const QList<TColumn>& columns) {
   DBGrid1->Columns.clear();
   for (int i = 0; i < 25; ++i) {
     const TColumn c = i < columns.size() ? columns[i] : TColumn{QString(), QString(), 0};
-    if (MainForm)
-      MainForm->setGrid_Colums(DBGrid1, i, c.Width, c.FieldName, c.Caption);
-    else
-      DBGrid1->Columns.append(c);
+    DBGrid1->Columns.append(c);
   }
   // Columns given no field show nothing and take no room.
   QList<TColumn> shown;

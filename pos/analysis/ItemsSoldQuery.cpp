@@ -69,7 +69,9 @@ const TColumnExpr kProductId{"ProductsSold.PRODUCTID", "PRODUCTID"};
 const TColumnExpr kVatInc{"cast(ProductsSold.VATINC as varchar(10))", "VATINC"};
 const TColumnExpr kInStock{"cast(Product.QUANTITY as decimal(15,2))", "QUANTITY"};
 const TColumnExpr kPromotion{
-    "cast(case when upper(ProductsSold.CATEGORIE) = 'PROMOTION' then 'yes' else 'no' end as varchar(3))", "PROMOTION"};
+    "case when upper(ProductsSold.CATEGORIE) = 'PROMOTION' then cast('yes' as varchar(3)) else cast('no' as varchar(3)) "
+    "end",
+    "PROMOTION"};
 const TColumnExpr kDiscount{"cast(ProductsSold.DISCOUNT as varchar(10))", "DISCOUNT"};
 const TColumnExpr kDisc{"cast(ProductsSold.DISC as decimal(15,2))", "DISC"};
 const TColumnExpr kLowWarning{"cast(Product.QLOWWARNING as varchar(10))", "QLOWWARNING"};
@@ -77,8 +79,10 @@ const TColumnExpr kLowIndicator{"cast(Product.QLOWINDICATOR as double precision)
 const TColumnExpr kUnit{"cast(ProductsSold.UNIT as varchar(20))", "UNIT"};
 const TColumnExpr kCategorie{"cast(ProductsSold.CATEGORIE as varchar(100))", "CATEGORIE"};
 const TColumnExpr kComment{"cast(SoldLinks.COMMENT as varchar(20))", "COMMENT"};
-const TColumnExpr kSaleType{"cast(case when SaleClient.CLIENTID is null then 'Cash' else 'Client' end as varchar(6))",
-                            "SALETYPE"};
+// Each literal cast on its own: a case of plain literals pads the shorter one with blanks.
+const TColumnExpr kSaleType{
+    "case when SaleClient.CLIENTID is null then cast('Cash' as varchar(6)) else cast('Client' as varchar(6)) end",
+    "SALETYPE"};
 
 QList<TColumnExpr> Extras(const TItemsSoldState& s) {
   QList<TColumnExpr> e;
@@ -213,7 +217,8 @@ TText DiscountRows(const TItemsSoldState& s, TSaleTables set) {
   const QString excl = s.PerVat == 0 ? QString("OPENTABEL.DISCOUNTED")
                                      : QString("(OPENTABEL.DISCOUNTED / %1)").arg(QString::number(factor, 'f', 2));
   const QString name = "cast('Inv ' || OPENTABEL.OPENTABLEID || ' discount' as varchar(150))";
-  const QString vatInc = "cast(case when OPENTABEL.TABLEVAT <> 0 then 'yes' else 'no' end as varchar(10))";
+  const QString vatInc =
+      "case when OPENTABEL.TABLEVAT <> 0 then cast('yes' as varchar(10)) else cast('no' as varchar(10)) end";
   const QString disc =
       "cast(case when OPENTABEL.TOTAL = 0 then 0 else (OPENTABEL.DISCOUNTED / OPENTABEL.TOTAL) * 100 end as "
       "decimal(15,2))";
@@ -224,7 +229,7 @@ TText DiscountRows(const TItemsSoldState& s, TSaleTables set) {
                               "COSTPRICE, cast(0 as decimal(15,2)) as GP, cast(0 as decimal(15,2)) as GP_P, cast(0 as "
                               "decimal(15,2)) as WEIGHT")
                               .arg(amountSign, excl);
-  const QString saleType = "cast(case when SaleClient.CLIENTID is null then 'Cash' else 'Client' end as varchar(6))";
+  const QString saleType = kSaleType.Expr;
   TText q;
   q << "select ";
   if (s.DataFilter == sfPerInvoice) {

@@ -318,12 +318,6 @@ public:
   bool ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarcode, const QString& pHeader);
   // Asks where to save (suggesting FName) and writes the CSV text there; nothing when cancelled.
   void SaveCSV_FILE(const QString& FName);
-  // Sets one column of a grid: its field, title and width; an empty field and caption leave it blank
-  // (pos/accounting/MainUnitSoldServices.cpp).
-  void setGrid_Colums(TDBGrid* dbg, int pColumn, int pWidth, const QString& pFieldName, const QString& pCaption);
-  // The invoice discounts of every sale header of both sets of sale tables in the period, whatever its
-  // state; only that user's sales when pUser is above 0.
-  double GetDiscount(const QDateTime& pStart, const QDateTime& pEnd, int pUser);
 
 #include "pos/core/MainFormTimers.inc.h"
 
