@@ -74,7 +74,8 @@ TAnalizeProductForm::TAnalizeProductForm(QWidget* owner) : platform::Form(owner)
 }
 
 TAnalizeProductForm::~TAnalizeProductForm() {
-  if (fCancelled) fCancelled->storeRelaxed(1);
+  // A read still under way finishes on its thread; its answer finds no screen.
+  Cancel();
 }
 
 void TAnalizeProductForm::Build() {

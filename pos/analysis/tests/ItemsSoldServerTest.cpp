@@ -1,5 +1,6 @@
 // The items-sold screen on a store reached through a database server that goes away while it reads: the
 // screen says the link was lost, throws nothing, and the next Refresh lists the sales again.
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
