@@ -244,8 +244,6 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // sale's), its received and deleted invoice lines by day.
       {"I_PRODUCTSSOLD_PID", "PRODUCTSSOLD", "(PRODUCTID)"},
       {"I_PRODUCTSSOLDTEMP_PID", "PRODUCTSSOLDTEMP", "(PRODUCTID)"},
-      // The items-sold analysis: each listed product's first item code of each type.
-      {"I_BARCODE_PID_TYPE", "BARCODE", "(PRODUCTID, TYPE, BARCODEID)"},
       {"I_GOODSRECIEVED_PID_DATE", "GOODSRECIEVED", "(PRODUCTID, DATERECEIVED)"},
       {"I_TRACKINVOICE_PID_DATE", "TRACKINVOICE", "(PRODUCTID, DDATE)"},
   };
