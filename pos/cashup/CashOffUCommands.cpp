@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/DrawerMovements.h"
 #include "pos/cashup/MultCurrRepU.h"
@@ -457,7 +458,7 @@ void TCashOffForm::CountTotals1Click() {
 
 void TCashOffForm::AnalyseProducts1Click() {
   if (!Allowed(21)) return;
-  LaterService("Items sold and credited");
+  analysis::ShowItemsSold(this);
 }
 
 void TCashOffForm::Button2Click() {

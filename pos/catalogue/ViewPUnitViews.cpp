@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/QtyImport.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/DBLookupBox.h"
@@ -209,7 +210,11 @@ void TViewPForm::Design1Click() {
 
 void TViewPForm::Productoftheday1Click() { NotAvailable("Product of the day", 1); }
 
-void TViewPForm::AnalyseProducts1Click() { NotAvailable("Stock sold", 21); }
+void TViewPForm::AnalyseProducts1Click() {
+  if (!MainForm || !MainForm->CheckAccess(21, MainForm->The_UserID, true)) return;
+  analysis::ShowItemsSold(this);
+  sortSearch();
+}
 
 void TViewPForm::StockLow1Click() { NotAvailable("Suggested orders"); }
 

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/accounting/BackOffice.h"
 #include "pos/accounting/IncomeU.h"
 #include "pos/cashup/AuditU.h"
@@ -241,6 +242,7 @@ namespace {
 const QHash<QString, std::function<void(TMainForm&)>>& MenuScreens() {
   static const QHash<QString, std::function<void(TMainForm&)>> screens = {
       {"Inventory", [](TMainForm& f) { ShowInventoryScreen(&f); }},
+      {"Items sold", [](TMainForm& f) { analysis::ShowItemsSold(&f); }},
       {"Manufacture", [](TMainForm& f) { purchasing::ShowManufacture(&f); }},
       {"Profit and Loss", [](TMainForm& f) { accounting::ShowIncomeStatement(&f); }},
       {"Hours Worked", [](TMainForm& f) { ShowCalculateClockForm(&f); }},

@@ -1,3 +1,4 @@
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/core/ProductOptionU.h"
 
 #include <QtWidgets/QPushButton>
@@ -13,7 +14,10 @@ TProductOptionForm::TProductOptionForm(QWidget* owner) : TNumberedMenu(owner, "P
     TViewPForm inventory(this);
     inventory.ShowModal();
   });
-  AddItem(2, "2. Analyse stock", {});
+  AddItem(2, "2. Analyse stock", [this] {
+    if (!Allowed(21)) return;
+    analysis::ShowItemsSold(this);
+  });
   AddItem(3, "3. Goods purchased", [this] { purchasing::ShowGoodsRecievedModal(this, QString()); });
   AddItem(4, "4. Stock low indicator", [] { TMainForm::ScreenNotAvailable("Stock Low"); });
   AddItem(5, "5. Categories", [] { TMainForm::ScreenNotAvailable("Categories"); });

@@ -1,3 +1,4 @@
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/core/StartUpUnit.h"
 
 #include <QtCore/QDir>
@@ -210,7 +211,7 @@ void TChoiceForm::BuildControls() {
     ShowPage(TabSheet1);
   });
   AddButton(TabSheet2, "Find Invoice", "QLT_IMG_19", [this] { AdvGlowButton42Click(); });
-  AddButton(TabSheet2, "View Items sold", "QLT_IMG_16", [this] { Guarded(21, "View Items sold"); });
+  AddButton(TabSheet2, "View Items sold", "QLT_IMG_16", [] { MainForm->Stocksold1Click(); });
   AddButton(TabSheet2, "Graphs", "QLT_IMG_17", [this] {
     // The graph and the supplier payment window check their own right.
     if (!MainForm || !cashoffice::ShowGraphForm()) return;
@@ -376,7 +377,12 @@ void TChoiceForm::BuildControls() {
   // Reports
   AddButton(TabSheet11, "1. Summary View Turnover And Cash Up", kColours, [this] { AdvGlowButton78Click(); });
   AddButton(TabSheet11, "2. Hourly Sales And Basket Value", kColours, [this] { Guarded(21, "Hourly Sales"); });
-  AddButton(TabSheet11, "3. Items Sold GP % For Period", kColours, [this] { Guarded(21, "Items Sold"); });
+  AddButton(TabSheet11, "3. Items Sold GP % For Period", kColours, [this] {
+    if (!MainForm->CheckAccess(21, MainForm->The_UserID, true)) return;
+    analysis::ShowItemsSold(this, true);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet11, "4. Department Sales And Purchases", kColours,
             [this] { Guarded(21, "Department Sales"); });
   AddButton(TabSheet11, "5. Stock Valuation Report", kColours, [this] { Guarded(54, "Stock Valuation"); });

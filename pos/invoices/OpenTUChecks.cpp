@@ -7,6 +7,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/frmDeliveryNote.h"
 #include "pos/fiscal/AirtimeVending.h"
@@ -141,7 +142,7 @@ void TOpenTForm::Allopentransactions1Click() {
 
 void TOpenTForm::Stocksold1Click() {
   if (!MainForm || !MainForm->CheckAccess(kRightStockSold, MainForm->The_UserID, true)) return;
-  TMainForm::ScreenNotAvailable("Items sold and credited");
+  analysis::ShowItemsSold(this);
 }
 
 void TOpenTForm::FIRS1Click() { invoices::ShowFIRSList(this); }

@@ -1,3 +1,4 @@
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/sales/SelectMenuU.h"
 
 #include <QtGui/QKeyEvent>
@@ -126,7 +127,7 @@ void TMenuForm::Entry(int pRight, const QString& pScreen, bool pRefresh, const s
   pOpen();
 }
 
-void TMenuForm::SoldClick() { Entry(21, "Items sold", false, nullptr); }
+void TMenuForm::SoldClick() { Entry(21, "Items sold", false, [] { analysis::ShowItemsSold(); }); }
 void TMenuForm::InvoicesClick() { Entry(9, "Invoices", true, [] { invoices::ShowInvoiceBrowser(); }); }
 // The cash-up screen, as the till home menu's "Cashup" opens it.
 void TMenuForm::CashupClick() {

@@ -238,7 +238,7 @@ Walk BackOfficeByHandTest::LockedTill() {
   const RCommand commands[] = {
       {"Invoice", "Setup Touch", true, nullptr},     {"Invoice", "Graphs", true, nullptr},
       {"Invoice", "Cashup", true, nullptr},          {"Invoice", "Find Invoice", true, nullptr},
-      {"Invoice", "View Items sold", false, "View Items sold"},
+      {"Invoice", "View Items sold", true, nullptr},
       {"Inventory", "Promotions", true, nullptr},    {"Inventory", "Stocktake", true, nullptr},
       {"Accounts", "Back Office", true, nullptr},
       {"Accounts", "Profit and Loss", true, nullptr},
@@ -464,9 +464,9 @@ Walk BackOfficeByHandTest::TillMenu() {
   EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 4, 5, 6, 7, 9}));
   EXPECT_EQ(menu->PayStaff_B->text(), "4. Pay Staff");
   // Not in this version: said before a code.
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Items sold"));
-  Click(menu->Sold_B);
-  co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the word on items sold");
+  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Pay Staff"));
+  Click(menu->PayStaff_B);
+  co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the word on paying staff");
   co_await D.Pause(150);
   EXPECT_FALSE(Shown<TPassword_Form>());
   // "3. Cashup" opens the cash-up, as the till home's Cashup does.

@@ -49,7 +49,6 @@ using seamwalk::TWalker;
 const char* const kNotAvailableAllowList[] = {
     "main menu: Disconnect",                      // B, back-office accounting
     "main menu: Initial Sync",                    // C, cloud sync jobs
-    "main menu: Items sold",                      // B, sales analysis
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
@@ -61,14 +60,12 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Export POS Buttons",     // C, cloud sync jobs
     "home screen: Hourly Sales",           // B, sales analysis
     "home screen: Import POS Buttons",     // C, cloud sync jobs
-    "home screen: Items Sold",             // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
     "home screen: Suppliers to settle",    // B, purchasing and manufacturing
     "home screen: Sync Log",               // C, cloud sync jobs
-    "home screen: View Items sold",        // B, sales analysis
     "home screen: Vosk Payments",          // C, cloud sync jobs
     "home screen: Vosk Sync",              // C, cloud sync jobs
 
@@ -82,13 +79,11 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Product of the day",       // B, sales analysis
     "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
-    "inventory: Stock sold",               // B, sales analysis
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
 
-    "invoice browser: Items sold and credited",    // B, sales analysis
 
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
@@ -106,7 +101,6 @@ const char* const kNotAvailableAllowList[] = {
     "till: Items sold and credited",       // B, sales analysis
     "till: Vosk Sync",                     // C, cloud sync jobs
 
-    "till menu: Items sold",               // B, sales analysis
     "till menu: Stock Low",                // B, sales analysis
 };
 

@@ -451,10 +451,14 @@ TEST_F(InventoryTest, AScreenNotInThisVersionSaysSoBeforeAnyCode) {
   TViewPForm& f = Screen();
   Dialogs->ExpectMessage(NotAvailable("Product of the day"));
   f.Productoftheday1Click();
-  Dialogs->ExpectMessage(NotAvailable("Stock sold"));
-  f.AnalyseProducts1Click();
+  Dialogs->ExpectMessage(NotAvailable("Suggested orders"));
+  f.StockLow1Click();
   EXPECT_EQ(Dialogs->Pending(), 0u);
   for (const auto& shown : Dialogs->ShownDialogs()) EXPECT_FALSE(shown.text.contains("Enter a user code"));
+  // "Stock sold" is in this version: right 21 first; given up, nothing opens.
+  Dialogs->ExpectInput("View stock sold", std::nullopt);
+  f.AnalyseProducts1Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
 TEST_F(InventoryTest, ClosingCommitsLocksTheSheetsAndRecordsTheStockHolding) {

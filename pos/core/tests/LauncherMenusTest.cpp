@@ -116,7 +116,7 @@ TEST_F(LauncherTest, ProductOptionsAndTransactionsOpenTheirScreens) {
                {{1, 9, "TOpenTForm", true}, {2, 0, "TTheOpenTableForm", true}, {3, 0, "TVoidedTablesForm", true}});
 }
 
-TEST_F(LauncherTest, ProductOptionsTwoDoesNothingAndFramingFollowsTheMode) {
+TEST_F(LauncherTest, ProductOptionsTwoAnalysesStockAndFramingFollowsTheMode) {
   Form->The_UserID = kHolder;
   for (const char* mode : {"no", "yes"}) {
     Form->Frames = mode;
@@ -124,8 +124,11 @@ TEST_F(LauncherTest, ProductOptionsTwoDoesNothingAndFramingFollowsTheMode) {
     menu.show();
     const bool framing = QString(mode) == "yes";
     EXPECT_EQ(menu.Button(6)->isEnabled(), framing);
-    testsupport::ScopedDialogs dialogs;  // "2. Analyse stock" has no action
+    testsupport::ScopedDialogs dialogs;
+    // "2. Analyse stock": the items-sold analysis, by key and by button.
+    dialogs->ExpectModal("TAnalizeProductForm", [](platform::Form&) { return platform::mrCancel; });
     menu.FormKeyDown(98);
+    dialogs->ExpectModal("TAnalizeProductForm", [](platform::Form&) { return platform::mrCancel; });
     menu.Button(2)->click();
     if (framing) dialogs->ExpectMessage(NotAvailable("Framing"));
     menu.FormKeyDown(102);

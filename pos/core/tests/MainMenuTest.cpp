@@ -50,7 +50,7 @@ const ScreenItem kScreenItems[] = {
     {"ViewInvoices1", 9, "Invoices", false, "TOpenTForm"}, {"Graphs1", 39, "Graphs", true, "TGraphForm"},
     {"Manufacture1", 20, "Manufacture", true, "TfrmManufacture"},
     {"Process1", 20, "Purchase Order", true, "TfrmPurchaseOrder"},
-    {"Stocksold1", 21, "Items sold", true},
+    {"Stocksold1", 21, "Items sold", true, "TAnalizeProductForm"},
     {"Editstockcode1", 25, "Item codes", false, "TPBarcodeForm"},  {"Cashflow1", 18, "Back Office", true, "TPeticashTableForm"},
     {"Profitlost1", 17, "Profit and Loss", true, "TIncomeStatmentForm"}, {"Viewall1", 32, "Clients", true, "clients::TViewClientF"},
     {"Addclient1", 32, "Add Client", true, "clients::TAddClientF"},

@@ -179,7 +179,7 @@ TEST_F(CheckListsTest, TheSmallCommandsAroundTheSelectedSale) {
   Trigger("FIRS1");
   dialogs->ExpectModal("TVoidedTablesForm", [](platform::Form&) { return platform::mrCancel; });
   Trigger("CorrectionVoidWastage1");
-  dialogs->ExpectMessage(NotAvailable("Items sold and credited"));
+  dialogs->ExpectModal("TAnalizeProductForm", [](platform::Form&) { return platform::mrCancel; });
   Trigger("Stocksold1");
   Form->The_UserID = kNobody;
   dialogs->ExpectInput("Enter a user code that may authorise", std::nullopt);

@@ -74,7 +74,7 @@ TEST_F(SelectMenuTest, DigitsFollowTheMenusOwnNumbering) {
     const char* screen;
     const char* form = nullptr;  // the window it opens, when it is part of this version
   } cases[] = {
-      {49, "Items sold"},  {98, "Invoices", "TOpenTForm"}, {51, "Cashup", "TCashOffForm"}, {100, "Pay Staff"},
+      {49, "Items sold", "TAnalizeProductForm"},  {98, "Invoices", "TOpenTForm"}, {51, "Cashup", "TCashOffForm"}, {100, "Pay Staff"},
       {53, "Back Office", "TPeticashTableForm"},
       {54, "Clients", "clients::TViewClientF"}, {57, "Graphs", "TGraphForm"},
   };

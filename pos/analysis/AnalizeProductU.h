@@ -1,0 +1,134 @@
+#pragma once
+// "Items sold and credited": what was sold and credited in a period, per product, category, supplier or
+// sold line, with quantities, sales incl and excl VAT, cost, GP and discounts and a summary panel. The
+// list is read off the screen's thread on a connection of its own; the grid sorts and filters it in memory.
+
+#include <QtCore/QAtomicInteger>
+#include <QtCore/QDateTime>
+#include <memory>
+
+#include "platform/Form.h"
+#include "pos/analysis/ItemsSoldQuery.h"
+#include "pos/core/DBGrid.h"
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace inventory {
+class TTotalsWorker;
+}
+
+class TAnalizeProductForm : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TAnalizeProductForm(QWidget* owner = nullptr);
+  ~TAnalizeProductForm() override;
+
+  // The period, both ends inclusive; set by openers.
+  QDateTime StartDate, EndDate;
+  QString fProductName = "INVDESCRIPTION";
+  int fOrderBy = 0;  // 0 quantity sold descending, 1 by the label, 2 quantity then the label
+  bool fNoCharge = false;
+  bool gGroupBy_SoldLinksComment = false;
+  bool gGroupBy_SaleType = false;
+  int gItemsoldVatFlag = 0;
+  QString Open_String = "closed";
+  int ViewInteger = 4;
+  int gExclCat = 0;
+  QString gCategory;
+  int gCatID = 0;
+  int gCatType = 0;
+  bool ShowItemsSold = false;
+
+  // Widgets with their names on the screen.
+  QButtonGroup* DataFilter;  // "Select data filters...."
+  QTabWidget* PageControl1;
+  QWidget *ProductsPage, *CategoryPage, *ExclPage, *ClientPage, *UsersPage;
+  QComboBox *ProductNameComboBox, *SuppBox, *DepCatBox, *CatBox, *SubCatBox, *CatAllBox, *ExclCatBox, *ClientBox,
+      *DBLookupComboBox1;
+  QLineEdit* BarCodeEdit;
+  QPushButton *BarCodeGo, *ProductGo, *SuppGo, *DepGo, *CatGo, *SubCatGo, *CatAllGo, *ExclGo, *ExclClear, *UsersView,
+      *UsersClear;
+  QLineEdit *StartEdit, *EndEdit;
+  QPushButton *DateSearchBtn, *ItemsSoldBtn, *RefreshBtn, *CancelBtn;
+  QProgressBar* Progress;
+  QLabel* Label32;
+  QLineEdit *CatFilterEdit, *ProductFilterEdit, *OriginFilterEdit;
+  QPushButton* RestBtn;
+  QComboBox *SearchFieldBox, *SearchOpBox;
+  QLineEdit* FindEdit;
+  QPushButton* SpeedButton9;
+  QWidget* ProdPanel;
+  QLabel *SoldInclL, *SoldExclL, *CostL, *ProfitL;
+  QLineEdit *SoldInclE, *edtDiscount, *SoldExclE, *CostEdit, *SoldGPEdit, *ProfitEdit, *PSoldEdit;
+  TClientDataSet Rows;
+  TDBGrid* DBGrid1;
+  QMenu *GridMenu, *MainMenu;
+  QAction *ExporttoCSV1, *Selectallrows1, *ExportalltoCSV1, *ShowProductName1, *ShowInvDescription1, *OrderByName1,
+      *OrderByQuantity1, *GroupByComment1, *GroupByProduct1, *GroupBySaleType1, *NoCharge1, *SoldWithTimestamps1,
+      *SoldIncVat1, *SoldExclVat1, *Categories1, *StockMovement1, *Exit1;
+
+  // The list, off the screen's thread; Busy while it is read.
+  void RefreshSoldList();
+  void ProductSold();
+  bool Busy() const { return fBusy; }
+  void Cancel();
+  void Refresh();
+  void DateSearch();
+  void ShowPeriod();
+  void ResetSummaryCaptions();
+  void Set_ProdGrid();
+  void Set_By_date_Stamp();
+  void Set_ProdCompCatGrid();
+  void UpdateSoldTotals();
+  void Find_scode();
+  bool IsMiscView() const;
+  analysis::TItemsSoldState State() const;
+
+  void DataFilterClick();
+  void ProductGoClick();
+  void SuppGoClick();
+  void CatAllGoClick(bool exclude);
+  void ChooseCategory(QComboBox* box);
+  void QuickFilter(QLineEdit* box);
+  void RestClick();
+  void TitleClick(int column);
+  void SpeedButton9Click();
+  void ExporttoCSV1Click();
+  void ExportalltoCSV1Click();
+  void Categories1Click();
+
+protected:
+  void FormShow() override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void Build();
+  void FillBoxes();
+  void LayOut();
+  void SetColumns(const QList<TColumn>& columns);
+  void SetBusy(bool busy);
+  QString Money(double value) const;
+  inventory::TTotalsWorker* fWorker = nullptr;
+  std::shared_ptr<QAtomicInteger<int>> fCancelled;
+  bool fBusy = false;
+  double fDiscount = 0;
+  QString fSortField;
+  bool fSortDown = false;
+};
+
+namespace analysis {
+// Opens the screen modally on today.
+// Opens the screen modally on today; with `listMonth` it lists the current month once it is up.
+void ShowItemsSold(QWidget* owner = nullptr, bool listMonth = false);
+}  // namespace analysis
