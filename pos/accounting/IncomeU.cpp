@@ -13,9 +13,11 @@
 #include "pos/accounting/IncomeOptionU.h"
 #include "pos/accounting/MoneyReports.h"
 #include "pos/accounting/QIncomeU.h"
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/TotalDiscountU.h"
 #include "pos/staff/TotalWageU.h"
@@ -44,8 +46,10 @@ TIncomeStatmentForm::TIncomeStatmentForm(QWidget* owner) : Form(owner) {
   Options2 = item(options, "Edit...", "Options2", &TIncomeStatmentForm::Options2Click);
   QMenu* view = MainMenu->addMenu("View");
   Sales1 = item(view, "Day's Sales", "Sales1", &TIncomeStatmentForm::Sales1Click);
+  GoodsReceived1 = item(view, "Goods Purchased", "GoodsReceived1", &TIncomeStatmentForm::GoodsReceived1Click);
   Wages1 = item(view, "Wages", "Wages1", &TIncomeStatmentForm::Wages1Click);
   Transactions1 = item(view, "Invoices", "Transactions1", &TIncomeStatmentForm::Transactions1Click);
+  AnalizeProducts1 = item(view, "Stock sold", "AnalizeProducts1", &TIncomeStatmentForm::AnalizeProducts1Click);
   Discount1 = item(view, "Discount Given", "Discount1", &TIncomeStatmentForm::Discount1Click);
   Graphs1 = item(view, "Graphs", "Graphs1", &TIncomeStatmentForm::Graphs1Click);
   Calculator1 = item(view, "Calculator", "Calculator1", &TIncomeStatmentForm::Calculator1Click);
@@ -62,6 +66,8 @@ TIncomeStatmentForm::TIncomeStatmentForm(QWidget* owner) : Form(owner) {
   };
   AdvGlowButton1 = button("AdvGlowButton1", "Refresh");
   AdvGlowButton2 = button("AdvGlowButton2", "Print");
+  AdvGlowButton3 = button("AdvGlowButton3", "Stock Sold");
+  connect(AdvGlowButton3, &QAbstractButton::clicked, this, [this] { AnalizeProducts1Click(); });
   AdvGlowButton16 = button("AdvGlowButton16", "Income satement description");
   YearEdit = new QSpinBox(this);
   YearEdit->setObjectName("YearEdit");
@@ -194,6 +200,16 @@ void TIncomeStatmentForm::PrintIncomeStatement(bool pPrintNow, bool pSaveToFile)
 void TIncomeStatmentForm::Sales1Click() {
   if (!MainForm || !MainForm->CheckAccess(5, MainForm->The_UserID, true)) return;
   MainForm->ShowCashOffForm(false);
+}
+
+void TIncomeStatmentForm::GoodsReceived1Click() {
+  if (!MainForm || !MainForm->CheckAccess(7, MainForm->The_UserID, true)) return;
+  purchasing::ShowGoodsRecievedModal(this, QString());
+}
+
+void TIncomeStatmentForm::AnalizeProducts1Click() {
+  if (!MainForm || !MainForm->CheckAccess(21, MainForm->The_UserID, true)) return;
+  analysis::ShowItemsSold(this);
 }
 
 void TIncomeStatmentForm::Wages1Click() { ShowWagesPaidToday(this); }

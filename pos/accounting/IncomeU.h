@@ -23,8 +23,8 @@ public:
   QAction *Refresh1, *ShowVAT1, *Options2, *Preview1, *Print1, *Description1, *Close1;
   // View: today's cash-up totals (right 5), today's wages, the invoice browser on today (right 9), today's
   // discounts, the graphs (right 39), the calculator.
-  QAction *Sales1, *Wages1, *Transactions1, *Discount1, *Graphs1, *Calculator1;
-  TAdvGlowButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton16;  // "Refresh", "Print", description
+  QAction *Sales1, *GoodsReceived1, *Wages1, *Transactions1, *AnalizeProducts1, *Discount1, *Graphs1, *Calculator1;
+  TAdvGlowButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3, *AdvGlowButton16;  // "Refresh", "Print", "Stock Sold", description
   QSpinBox* YearEdit;
   QLabel* Panel1;
   QTableWidget* IncomeGrid;
@@ -45,8 +45,10 @@ public:
   void Options2Click();
   void Description1Click();
   void Sales1Click();
+  void GoodsReceived1Click();
   void Wages1Click();
   void Transactions1Click();
+  void AnalizeProducts1Click();
   void Discount1Click();
   void Graphs1Click();
   void Calculator1Click();

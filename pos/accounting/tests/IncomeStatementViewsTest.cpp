@@ -1,5 +1,7 @@
 // The profit and loss screen's View menu on a fixture store: today's wage payments and discounts with their
-// totals, and the cash-up totals of the shift behind access right 5.
+// totals, the cash-up totals of the shift behind access right 5, and the register and items-sold screens.
+#include <functional>
+
 #include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,39 @@ TEST_F(IncomeStatementViewsTest, DiscountsGivenTodayUpToTheLastMomentOfTheDay) {
   // The evening sale counts; yesterday's and the voided sale do not.
   EXPECT_EQ(sales, QList<int>({501, 502}));
   EXPECT_EQ(total, platform::Currency::FromString(u"15.25"));
+}
+
+// "Goods Purchased" opens the supplier-invoice register and "Stock sold" (menu and button) the items-sold
+// analysis, each only with its right.
+TEST_F(IncomeStatementViewsTest, GoodsPurchasedAndStockSoldOpenTheirScreensOnlyWithTheRight) {
+  TIncomeStatmentForm f;
+  const struct {
+    const char* name;
+    int right;
+    const char* screen;
+    std::function<void()> run;
+  } cases[] = {
+      {"Goods Purchased", 7, "TGoodsRecievedForm", [&] { f.GoodsReceived1->trigger(); }},
+      {"Stock sold", 21, "TAnalizeProductForm", [&] { f.AnalizeProducts1->trigger(); }},
+      {"Stock Sold button", 21, "TAnalizeProductForm", [&] { f.AdvGlowButton3->click(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form->The_UserID = kNobody;
+    {
+      testsupport::ScopedDialogs dialogs;
+      dialogs->ExpectInput("Enter a user code that may authorise: " + TMainForm::Get_AccessName(c.right), std::nullopt);
+      c.run();
+      EXPECT_EQ(dialogs->Pending(), 0u);
+    }
+    Form->The_UserID = kHolder;
+    {
+      testsupport::ScopedDialogs dialogs;
+      dialogs->ExpectModal(c.screen, [](platform::Form&) { return int(platform::mrCancel); });
+      c.run();
+      EXPECT_EQ(dialogs->Pending(), 0u);
+    }
+  }
 }
 
 // Day's Sales on the cash-up fixture day, whose figures the cash-up tests work out by hand.
