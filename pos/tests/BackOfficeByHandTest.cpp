@@ -45,6 +45,7 @@
 #include "pos/sales/SelectU.h"
 #include "pos/settings/ProgramOptionU.h"
 #include "pos/staff/ClockInU.h"
+#include "pos/staff/PayWaiterU.h"
 #include "pos/tender/TenderForm.h"
 #include "pos/tender/TenderOptionU.h"
 #include "pos/tests/TillWalk.h"
@@ -463,12 +464,15 @@ Walk BackOfficeByHandTest::TillMenu() {
   }
   EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 4, 5, 6, 7, 9}));
   EXPECT_EQ(menu->PayStaff_B->text(), "4. Pay Staff");
-  // Not in this version: said before a code.
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Pay Staff"));
+  // "4. Pay Staff" asks a code, then shows the payslip.
   Click(menu->PayStaff_B);
-  co_await D.Until([this] { return Dialogs->Pending() == 0; }, "the word on paying staff");
+  SUPERVISOR_CODE();
+  co_await D.Until([] { return Shown<TPayWaiterForm>() != nullptr; }, "the payslip");
   co_await D.Pause(150);
-  EXPECT_FALSE(Shown<TPassword_Form>());
+  Shot(Shown<TPayWaiterForm>(), "06b-payslip");
+  Shown<TPayWaiterForm>()->close();
+  co_await D.Until([] { return !Shown<TPayWaiterForm>(); }, "the payslip closed");
+  co_await D.Pause(150);
   // "3. Cashup" opens the cash-up, as the till home's Cashup does.
   Click(Shown<TMenuForm>()->Cashup_B);
   SUPERVISOR_CODE();
