@@ -29,6 +29,7 @@
 #include "pos/payments/InfinityLoyalty.h"
 #include "pos/documents/ReprintFormU.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/sync/SyncImportHooks.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
 #include "pos/entry/ButtonPagesHooks.h"
@@ -122,6 +123,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallInfinity();
   InstallSaleDocumentScreens();
   clients::InstallClients();
+  cloudsync::InstallSyncImportHooks();
   InstallSaleCommands();
   InstallOrderBox();
   // Refunds, kept documents, split and transfer, the cash-up chooser.
