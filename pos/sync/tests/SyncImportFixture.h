@@ -62,7 +62,7 @@ protected:
     return v;
   }
   int Clients(const QString& namePrefix) {
-    return Store("select count(*) from CLIENTDETAILS where COMPANY_NAME starting with ?", {namePrefix.toUpper()}).toInt();
+    return Store("select count(*) from CLIENTDETAILS where GUID starting with ?", {"G-" + namePrefix.toUpper()}).toInt();
   }
   struct RJob {
     QString Status, Response, File, GUID;
