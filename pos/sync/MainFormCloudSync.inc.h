@@ -66,7 +66,16 @@ public:
   // lines, in one unit; then the sold lines left over are cleaned up.
   void DeleteVoskInvoice(int pOpentableID);
 
+  // "Import POS Buttons": the cloud's POS data (pLoadFromVosk, downloaded into temp/ and copied to
+  // "PosImport.zip") or a file the user picks ("Product Import"), taken in by ImportPosDataFile.
+  void ReceivePOSDataFromVosk(bool pLoadFromVosk);
+  bool PosDataRunning() const { return fManageCon_PosData != nullptr; }
+  // Records the stock holding, then replaces the export's tables with the file's rows in one unit; says
+  // "Sync completed successfully" or why nothing was changed. False when nothing was.
+  bool ImportPosDataFile(const QString& pFile, bool pFromVosk);
+
 private:
+  QPointer<QObject> fManageCon_PosData;
   bool StartCloudImport(cloudsync::TImportKind pKind, const QString& pType, bool pShowMessage,
                         const cloudsync::RPendingPackage* pPending = nullptr);
   void CloudImportDone(cloudsync::TImportKind pKind, bool pShowMessage, bool pOffline, TLoadThread* pThread);

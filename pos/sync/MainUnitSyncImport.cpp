@@ -44,7 +44,14 @@ bool TMainForm::StartCloudImport(TImportKind pKind, const QString& pType, bool p
   QPointer<QObject>& slot = fManageCon_Import[int(pKind)];
   if (slot || !dmDBConnection) return false;
   const cloudsync::RImportKind& kind = cloudsync::ImportKind(pKind);
-  QString syncId = Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
+  QString syncId;
+  try {
+    syncId = Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
+  } catch (const platform::Exception& e) {
+    LogError((QString::fromLatin1(kind.LogName) + ": " + e.Message()).left(150), The_UserID, kImportMethod);
+    if (pShowMessage) platform::ShowMessage(e.Message());
+    return false;
+  }
   if (syncId == QLatin1String("N\\A")) syncId.clear();
   const QString folder = QDir::cleanPath(theApplocation + QStringLiteral("/temp"));
   cloudsync::RImportJob job =

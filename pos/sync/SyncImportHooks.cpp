@@ -56,4 +56,19 @@ void AskVoskTransactions() {
   MainForm->Get_VoskInv(false, QStringLiteral("full"));
 }
 
+void AskImportPosData() {
+  if (!MainForm) return;
+  if (platform::MessageDlg("Warning - If you continue. All your products, recipes and modifiers will be impacted. Continue?",
+                           platform::MsgType::Warning, platform::mbYesNo) != platform::mrYes)
+    return;
+  if (platform::MessageDlg("Override your current POS data from the Vosk?", platform::MsgType::Confirmation,
+                           platform::mbYesNo) == platform::mrYes) {
+    MainForm->ReceivePOSDataFromVosk(true);
+    return;
+  }
+  if (platform::MessageDlg("Override your current POS data from Local Machine?", platform::MsgType::Confirmation,
+                           platform::mbYesNo) == platform::mrYes)
+    MainForm->ReceivePOSDataFromVosk(false);
+}
+
 }  // namespace cloudsync

@@ -13,5 +13,7 @@ void AskVoskPayments();
 void ImportVoskDocuments();
 // The accounts page's "Vosk Sync": asked first, all transactions and cloud invoices.
 void AskVoskTransactions();
+// "Import POS Buttons": warned, then from the cloud or from a file of this machine.
+void AskImportPosData();
 
 }  // namespace cloudsync
