@@ -150,6 +150,7 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table) {
 }
 
 bool GeneratorExists(const QSqlDatabase& db, const QString& name) {
+  if (name.size() > 31) return false;  // longer than a name the store can hold
   QSqlQuery q = ExecSql(db, QStringLiteral("select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = ?"), {name});
   return q.next();
 }

@@ -31,6 +31,7 @@ TEST_F(PosDataImportTest, AnotherStoresExportArrivesWholeAndThisStoreKeepsItsSto
     TFDTransaction t(c);
     t.StartTransaction();
     ExecSql(c.Db(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY) values (880001, 'Exported Pie', 99)");
+    ExecSql(c.Db(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY) values (880002, 'Both Stores', 99)");
     ExecSql(c.Db(), "insert into BUTTONS (BID, \"NAME\") values (880001, 'Pie Button')");
     ExecSql(c.Db(), "insert into USERS (USERID, FIRSTNAME, USERKEY) values (880001, 'Other Staff', 'other-code')");
     t.Commit();
@@ -44,8 +45,8 @@ TEST_F(PosDataImportTest, AnotherStoresExportArrivesWholeAndThisStoreKeepsItsSto
     file = module.ExportMasterData(Home.Path("dataImport/"), message);
   }
   // This store: stock on a product both stores know, and a user's code.
-  const int known = Store("select min(PRODUCTID) from PRODUCT").toInt();
-  Exec("update PRODUCT set QUANTITY = 7 where PRODUCTID = ?", {known});
+  const int known = 880002;
+  Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY) values (?, 'Both Stores', 7)", {known});
   const int user = Store("select min(USERID) from USERS").toInt();
   Exec("update USERS set USERKEY = 'kept-code' where USERID = ?", {user});
   platform::Registry().WriteBool("ButtonImport", "Users", true);
@@ -86,9 +87,9 @@ TEST_F(PosDataImportTest, AnythingButTheExportsPlainInsertsIsRefusedWhole) {
       {"a text left open", "PRODUCT.txt", "INSERT INTO PRODUCT (PRODUCTID , PRODUCTNAME  ) VALUES ( 990001 , 'X  );"},
   };
   platform::Registry().WriteBool("ButtonImport", "Users", true);
+  Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (990100, 'Stays')");
   const int categories = Count("select count(*) from CATEGORY");
   const int products = Count("select count(*) from PRODUCT");
-  ASSERT_GT(products, 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     Home.WriteFile("bad.zip", testsupport::MakeZip({{"CATEGORY.txt", category}, {c.entry, c.text}}));

@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 
 #include "platform/Csv.h"
+#include "pos/core/StartUpUnit.h"
 #include "pos/sync/tests/CloudFixture.h"
 #include "shared/ServerMethodChannel.h"
 #include "testsupport/ZipFiles.h"

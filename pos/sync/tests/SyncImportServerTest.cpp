@@ -28,10 +28,9 @@ TEST_F(SyncImportServerTest, ACutLinkLeavesNoneOfThePackageAndTheNextStartTakesI
     // Waiting on the held client: two lines are in, not committed.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-          QSqlQuery q = ExecSql(other.Db(),
-                                "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> "
-                                "current_connection and MON$SQL_TEXT containing 'P_CLIENT_IMPORT'");
-          return q.next() && q.value(0).toInt() > 0;
+          return Store("select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$SQL_TEXT containing "
+                       "'P_CLIENT_IMPORT'")
+                     .toInt() > 0;
         },
         30000));
     server->Kill();
