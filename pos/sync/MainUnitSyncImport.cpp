@@ -69,8 +69,11 @@ bool TMainForm::StartCloudImport(TImportKind pKind, const QString& pType, bool p
     }
   };
   if (!pPending && !F_SIGNED_IN) {
-    SetLockPanelText(QStringLiteral("Please sign in first"));
-    logJob(QStringLiteral("cancelled"));
+    // The start-up's silent take-ins of a signed-out till leave no job and keep the lock panel's text.
+    if (pShowMessage) {
+      SetLockPanelText(QStringLiteral("Please sign in first"));
+      logJob(QStringLiteral("cancelled"));
+    }
     return false;
   }
   auto* session = new TManageConnection(QString::fromLatin1(cloudsync::kTillSystemID), TheVersion, this);
