@@ -220,11 +220,18 @@ private:
   };
   static const RSyncTypeEntry* SyncTypeEntry(const QString& pSyncType);
   // Unpacks a zip package into `pFolder`: "" or the coded refusal; nothing stays extracted then.
+  // A failure that leaves out only the line (or document) it struck: not a lost race, not a lost link.
+  bool Line_MayFail(const platform::Exception& pError);
+  // The job the package belongs to (SyncInfo.syncGUID in VOSK_SYNC_LOG), locked for the unit: false when
+  // it was imported before. Its success is written in the same unit as the package's lines.
+  bool Claim_SyncJob(const QSqlDatabase& pDb);
+  void Finish_SyncJob(const QSqlDatabase& pDb, const QString& pSummary);
   static QString Unpack_SyncPackage(const QString& pFileName, const QString& pFolder);
   // Only the package's CSV file (the first by name) into `pFolder`, every entry's name checked first; "" and
   // the file's path in pCsvFile, or the coded refusal.
   static QString Unpack_CsvEntry(const QString& pFileName, const QString& pFolder, QString& pCsvFile);
-  // One data line in its own transaction; false when it was not imported. Adds its outcome to the log.
+  // One data line inside the package's unit, undone alone when it fails; false when it was not imported.
+  // Adds its outcome to the log.
   bool Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::CsvRecord& pLine, QStringList& pLog);
   QString Step_Product(const QStringList& pFields);
   QString Step_Client(const QStringList& pFields);

@@ -166,15 +166,33 @@ QString TLoadThread::Step_Grv(const QStringList& f) { return Step_Document(f, in
 // rolled back, stays staged and is reported while the others go on.
 
 bool TLoadThread::Book_Document(const QString& pWhat, const std::function<void()>& pBook) {
-  // A read-only end: the unit reads afresh what the follow-up listed.
-  if (fTranCommit->Active()) fTranCommit->Commit();
-  try {
-    RunWriteUnit(*fDataConnection, *fTranCommit, [&](const QSqlDatabase&) { pBook(); });
-    return true;
-  } catch (const platform::Exception& e) {
-    if (fPackageLog) *fPackageLog << QStringLiteral("Document not booked: ") + pWhat << QStringLiteral("Exception Error: ") + e.Message();
+  const auto notBooked = [&](const QString& why) {
+    if (fPackageLog) *fPackageLog << QStringLiteral("Document not booked: ") + pWhat << QStringLiteral("Exception Error: ") + why;
     return false;
+  };
+  if (!fTranCommit->Active()) {
+    try {
+      RunWriteUnit(*fDataConnection, *fTranCommit, [&](const QSqlDatabase&) { pBook(); });
+      return true;
+    } catch (const platform::Exception& e) {
+      return notBooked(e.Message());
+    }
   }
+  // Inside the package's unit: a document that fails is undone alone and stays staged.
+  const QSqlDatabase db = fDataConnection->Db();
+  ExecSql(db, QStringLiteral("savepoint SYNC_DOCUMENT"));
+  QString failure;
+  try {
+    pBook();
+  } catch (const platform::Exception& e) {
+    if (!Line_MayFail(e)) throw;
+    failure = e.Message();
+  } catch (const std::exception& e) {
+    failure = QString::fromLocal8Bit(e.what());
+  }
+  if (!failure.isNull()) ExecSql(db, QStringLiteral("rollback to savepoint SYNC_DOCUMENT"));
+  ExecSql(db, QStringLiteral("release savepoint SYNC_DOCUMENT only"));
+  return failure.isNull() ? true : notBooked(failure);
 }
 
 void TLoadThread::Import_VoskInvoices() {

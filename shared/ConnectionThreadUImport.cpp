@@ -1,5 +1,6 @@
 // The request thread's package import: a sync package unpacked safely, read line by line into the store
-// through the data-set type's line step, each line in its own transaction, with a log and a summary.
+// through the data-set type's line step, the whole package and its job's success in one transaction (a
+// line its rules refuse is left out alone), with a log and a summary.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -22,6 +23,7 @@
 #include "platform/FileWrite.h"
 #include "platform/ZipArchive.h"
 #include "shared/ConnectionThreadU.h"
+#include "shared/UpdateConflict.h"
 #include "shared/WriteUnitCore.h"
 
 namespace {
@@ -29,6 +31,7 @@ namespace {
 const QString kWrongFileType = QStringLiteral("-427;Vosk file type not correct");
 const QString kNoCsvInZip = QStringLiteral("-427;No info was found in zip package");
 const QString kCorrupt = QStringLiteral("-504;File seems corrup");
+const QString kImportedBefore = QStringLiteral("This package was imported before");
 
 bool IsBlank(QChar c) { return c.unicode() <= 0x20 || c.isSpace(); }
 
@@ -171,6 +174,29 @@ void TLoadThread::Do_OfflineImport() {
                                        fThreadType.SyncInfo.file_Name_CSV);
 }
 
+bool TLoadThread::Line_MayFail(const platform::Exception& pError) {
+  return !dynamic_cast<const ELinkLost*>(&pError) && !fDataConnection->LinkLost() && !IsUpdateConflict(pError.Message());
+}
+
+bool TLoadThread::Claim_SyncJob(const QSqlDatabase& pDb) {
+  const QString guid = fThreadType.SyncInfo.syncGUID.trimmed();
+  if (guid.isEmpty()) return true;
+  // Locked for the unit: a second import of the same job waits for this one and then finds it done.
+  QSqlQuery q = ExecSql(pDb, QStringLiteral("select VSL_STATUS from VOSK_SYNC_LOG where VSL_GUID = ? with lock"), {guid});
+  bool done = false;
+  while (q.next()) done = done || q.value(0).toString().trimmed().toUpper() == QLatin1String("SUCCESS");
+  return !done;
+}
+
+void TLoadThread::Finish_SyncJob(const QSqlDatabase& pDb, const QString& pSummary) {
+  const QString guid = fThreadType.SyncInfo.syncGUID.trimmed();
+  if (guid.isEmpty()) return;
+  ExecSql(pDb,
+          QStringLiteral("update VOSK_SYNC_LOG set VSL_STATUS = 'SUCCESS', VSL_SERVER_RESPONSE = ?, VSL_LASTUPDATED = ? "
+                         "where VSL_GUID = ?"),
+          {pSummary.simplified().left(120), platform::Clock::Now(), guid});
+}
+
 QString TLoadThread::Unpack_SyncPackage(const QString& pFileName, const QString& pFolder) {
   struct RStaged {
     QString Temp, Target;
@@ -282,13 +308,14 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
   QString result;
   bool read = false;
   // On every path from here: the CSV file goes once read (or when it came out of the archive), and the
-  // extraction folder when it is left empty. The package file itself stays.
-  const auto cleanUp = [&]() {
+  // extraction folder when it is left empty. The package file itself stays, and a bare CSV package too
+  // when its import failed: it is imported from there again.
+  const auto cleanUp = [&](bool pImported = true) {
     if (fDataConnection && fDataConnection->Connected()) {
       RollbackQuietly(*fTranCommit);
       fDataConnection->Close();
     }
-    if (isZip || (read && !keepFile)) QFile::remove(csvFile);
+    if (isZip || (read && !keepFile && pImported)) QFile::remove(csvFile);
     if (isZip) QDir().rmdir(folder);
   };
 
@@ -316,32 +343,44 @@ QString TLoadThread::Import_SyncPackage(const QString& pSyncType, const QString&
     }
 
     fDataConnection->Open();
-    fBatchID = QUuid::createUuid().toString();
-    fJobID = QUuid::createUuid().toString();
-    fStoredProc = RStoredProc();
-    if (entry && entry->Before && recordCount > 0) (this->*entry->Before)();
-
+    const QStringList head = log;
     int notImported = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i)
-      if (!Import_SyncLine(entry, lines[i], log)) ++notImported;
-
-    log << QStringLiteral("Number of records not imported: ") + QString::number(notImported);
-    result = QStringLiteral("Number of records processed ") + QString::number(recordCount) +
-             QStringLiteral("\r\n Number of lines not imported ") + QString::number(notImported);
-    if (entry && entry->After) {
-      // A read-only end: the lines committed each in its unit, so the follow-up reads afresh.
-      if (fTranCommit->Active()) fTranCommit->Commit();
-      fPackageLog = &log;
-      (this->*entry->After)();
-      fPackageLog = nullptr;
-      // A read-only end: each document of the follow-up was booked in its own unit.
-      if (fTranCommit->Active()) fTranCommit->Commit();
+    bool importedBefore = false;
+    // The whole package is one unit with its job's success: a store failure, a lost link or a killed
+    // program leaves none of it, and a job already done is never imported again.
+    RunWriteUnit(*fDataConnection, *fTranCommit, [&](const QSqlDatabase& db) {
+      log = head;
+      notImported = 0;
+      fBatchID = QUuid::createUuid().toString();
+      fJobID = QUuid::createUuid().toString();
+      fStoredProc = RStoredProc();
+      fPayTypesCleared = false;
+      fPayMethodsListed.clear();
+      importedBefore = !Claim_SyncJob(db);
+      if (importedBefore) return;
+      if (entry && entry->Before && recordCount > 0) (this->*entry->Before)();
+      for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!Import_SyncLine(entry, lines[i], log)) ++notImported;
+      log << QStringLiteral("Number of records not imported: ") + QString::number(notImported);
+      result = QStringLiteral("Number of records processed ") + QString::number(recordCount) +
+               QStringLiteral("\r\n Number of lines not imported ") + QString::number(notImported);
+      if (entry && entry->After) {
+        fPackageLog = &log;
+        (this->*entry->After)();
+        fPackageLog = nullptr;
+      }
+      Finish_SyncJob(db, result);
+    }, {30, true, 3});
+    fPackageLog = nullptr;
+    if (importedBefore) {
+      cleanUp();
+      return kImportedBefore;
     }
     // The log stays beside the package, where the extraction folder's removal does not take it.
     const QString logFile = QFileInfo(pFileName).absolutePath() + QStringLiteral("/LogFile_") + QFileInfo(csvFile).fileName();
     platform::WriteFileWhole(logFile, (log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
   } catch (...) {
-    cleanUp();
+    cleanUp(false);
     throw;
   }
   cleanUp();
@@ -357,21 +396,29 @@ bool TLoadThread::Import_SyncLine(const RSyncTypeEntry* pEntry, const platform::
     pLog << QStringLiteral("Error for import line: ") + LoggedLine(pEntry, pLine) << label + why;
     return false;
   };
-  // A line that lost a race with another till runs again whole; one whose link was lost before its commit
-  // runs again on a new connection. Another till may keep changing the same row (a month balance every
-  // posting moves): up to 30 runs, waiting a moment that grows between them.
+  // A line its own rules refuse is left out and logged; a lost race or a lost link stops the whole
+  // package, which then runs again whole or not at all.
   QString error;
+  const QSqlDatabase db = fDataConnection->Db();
+  ExecSql(db, QStringLiteral("savepoint SYNC_LINE"));
+  QString failure;
   try {
-    RunWriteUnit(*fDataConnection, *fTranCommit, [&](const QSqlDatabase&) {
-      fStoredProc.ResponseState = false;
-      fStoredProc.ProcResponse.clear();
-      error.clear();
-      if (pEntry && pEntry->Step) error = (this->*pEntry->Step)(fields);
-    }, {30, true, 3});
+    fStoredProc.ResponseState = false;
+    fStoredProc.ProcResponse.clear();
+    if (pEntry && pEntry->Step) error = (this->*pEntry->Step)(fields);
   } catch (const platform::Exception& e) {
-    // Nothing of a failed line is kept.
-    return refused(QStringLiteral("Exception Error: "), e.Message());
+    if (!Line_MayFail(e)) throw;
+    failure = e.Message();
+  } catch (const std::exception& e) {
+    failure = QString::fromLocal8Bit(e.what());
   }
+  if (!failure.isNull()) {
+    // Nothing of a failed line is kept.
+    ExecSql(db, QStringLiteral("rollback to savepoint SYNC_LINE"));
+    ExecSql(db, QStringLiteral("release savepoint SYNC_LINE only"));
+    return refused(QStringLiteral("Exception Error: "), failure);
+  }
+  ExecSql(db, QStringLiteral("release savepoint SYNC_LINE only"));
   const bool procedure = !pEntry || !pEntry->Step || pEntry->Kind == TSyncKind::Procedure;
   if (procedure) {
     if (!fStoredProc.ResponseState) return refused(QStringLiteral("Error Description: "), fStoredProc.ProcResponse);

@@ -338,8 +338,8 @@ void TLoadThread::Import_UserAccess(QString& pResult, const QString& pUserGUID, 
 
 void TLoadThread::Clear_PayMethods_DiscountTypes() {
   fPayMethodsListed.clear();
-  RunWriteUnit(*fDataConnection, *fTranCommit,
-               [](const QSqlDatabase& db) { ExecSql(db, QStringLiteral("delete from DISCOUNT_TYPES")); });
+  // Inside the package's unit: the discount types come back with its lines or not at all.
+  ExecSql(fDataConnection->Db(), QStringLiteral("delete from DISCOUNT_TYPES"));
   fPayTypesCleared = true;
 }
 
@@ -354,7 +354,7 @@ void TLoadThread::Remove_UnlistedPayMethods() {
   }
   QString sql = QStringLiteral("delete from PAYMETHOD where METHODTYPE = 'user'");
   if (!marks.isEmpty()) sql += QStringLiteral(" and PAYMETHODID not in (%1)").arg(marks.join(QStringLiteral(", ")));
-  RunWriteUnit(*fDataConnection, *fTranCommit, [&](const QSqlDatabase& db) { ExecSql(db, sql, values); });
+  ExecSql(fDataConnection->Db(), sql, values);
   fPayMethodsListed.clear();
 }
 

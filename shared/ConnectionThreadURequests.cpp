@@ -160,6 +160,7 @@ QString TLoadThread::Download_DataSet() {
     // Written beside the package's name and renamed only when whole: a failed download leaves no package.
     QSaveFile file(s.file_Name);
     if (!file.open(QIODevice::WriteOnly) || file.write(copy) != copy.size() || !file.commit()) return kNotDownloaded;
+    s.Downloaded = true;
     if (s.Status == QLatin1String("offline")) return QString();  // kept for a later import from the file
     s.file_Name_CSV.clear();
     return Import_SyncPackage(s.syncType, s.file_Name, s.file_Name_CSV);

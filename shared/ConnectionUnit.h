@@ -146,6 +146,8 @@ struct RSyncInfo {
   QString syncData;
   // A file the user chose: the import reads it and leaves it where it is.
   bool KeepFile = false;
+  // The download arrived whole and lies in file_Name: a failed import can be run again from it.
+  bool Downloaded = false;
 };
 
 // The business (provider) profile; PVID is the provider id most requests send.

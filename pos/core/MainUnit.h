@@ -43,6 +43,7 @@ class TRunSnapshot_Thread;
 #include "pos/payments/LoyaltyAPI.h"
 #include "pos/sync/SyncUploads.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/sync/SyncImport.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
@@ -219,8 +220,7 @@ public:
   virtual void WaitForServerBroadcast(int pTimeout);
   // Work of subsystems not built yet: each of these does nothing until the subsystem that fills it lands,
   // and none of them says so (they run from timers and the start-up).
-  //   cloud sync jobs: PerformServerCallBack, Import_POS_Users, Import_PayTypes, Import_Global_Settings,
-  //     Cloudbackup, Vosk_Sync_TimerTimer, Server_CallBackTimer, DoSummaryCheckTimer (the sign-in, the
+  //   cloud sync jobs: PerformServerCallBack, Cloudbackup, Vosk_Sync_TimerTimer, Server_CallBackTimer, DoSummaryCheckTimer (the sign-in, the
   //     terminal check-in and the sign-out are in pos/sync/MainFormCloudSync.inc.h);
   //   staff, time and wages: Do_AutoClockOut (its forced run already clocks everybody out: ClockoutAll);
   //   the books: Auto_close_month, SetSystemExpCat.
@@ -228,9 +228,6 @@ public:
   virtual void SetSystemExpCat() {}
   virtual void PerformServerCallBack() {}
 #include "pos/staff/MainFormStaff.inc.h"
-  virtual void Import_POS_Users(bool pShowMessage) { (void)pShowMessage; }
-  virtual void Import_PayTypes(bool pShowMessage) { (void)pShowMessage; }
-  virtual void Import_Global_Settings(bool pShowMessage) { (void)pShowMessage; }
   // Opens a web page of the maker in the desktop's browser.
   virtual void ShellOpen(const QString& pUrl);
   // Starts another program of the suite by its full path; false when it could not be started.
@@ -512,7 +509,9 @@ private:
 #include "pos/stockcounts/MainFormStockHistory.inc.h"
 
   // --- Cloud catalogue services (pos/core/MainUnitCloudServices.cpp) ---
-  // Not in this version: each says so and returns false (nothing was started in the background).
+  // Not in this version: each says so and returns false (nothing was started in the background), except
+  // the product download, which starts it and returns true (pos/sync/MainUnitSyncImport.cpp); false when
+  // one runs already.
   virtual bool Import_VoskProducts(const QString& pUpdateKind, bool pShowMessage, bool pForceDelete);
   virtual bool Send_Products_Since_Last_Sync(bool pShowMessage, const QString& pSyncType);
   virtual bool Send_ProdEdits_Since_LastSync(bool pShowMessage);
@@ -522,7 +521,7 @@ private:
   virtual void Send_Branch_Transfers(bool pSyncOnly, const QDateTime& pStartDate, const QDateTime& pEndDate,
                                      bool pShowMessage, bool pSyncToday, bool pUseSetDate, const QString& pGUID);
   // The background download and import of the transfers and requests other stores addressed to this one
-  // (pType "full" or "sync"); false when none was started. Not in this version.
+  // (pType "full" or "sync"); false when none was started (pos/sync/MainUnitSyncImport.cpp).
   virtual bool Get_BranchTransfers(bool pShowMessage, const QString& pType);
   // The cloud sync screen, after its own access check.
   virtual void Sync1Click();

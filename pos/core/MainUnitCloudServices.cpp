@@ -5,11 +5,6 @@
 #include "pos/core/WriteUnit.h"
 #include "shared/FDConnection.h"
 
-bool TMainForm::Import_VoskProducts(const QString&, bool, bool) {
-  ScreenNotAvailable("Receive cloud products");
-  return false;
-}
-
 bool TMainForm::Send_Products_Since_Last_Sync(bool, const QString&) {
   ScreenNotAvailable("Send products to the cloud");
   return false;
@@ -32,11 +27,6 @@ bool TMainForm::DoAutoSync(const QString&) {
 
 void TMainForm::Send_Branch_Transfers(bool, const QDateTime&, const QDateTime&, bool, bool, bool, const QString&) {
   ScreenNotAvailable("Send branch transfers");
-}
-
-bool TMainForm::Get_BranchTransfers(bool, const QString&) {
-  ScreenNotAvailable("Receive branch transfers");
-  return false;
 }
 
 void TMainForm::Sync1Click() { ScreenNotAvailable("Sync"); }

@@ -325,6 +325,7 @@ void TMainForm::StartUpAfterVersionCheck() {
   ReadIntegrationFlags();
   SyncLogHousekeeping();
   StartTimers();
+  Import_PendingPackages();
   Import_POS_Users(false);
   Import_PayTypes(false);
   try {

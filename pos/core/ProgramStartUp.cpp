@@ -31,6 +31,7 @@
 #include "pos/documents/ReprintFormU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/staff/AddWaiterU.h"
+#include "pos/sync/SyncImportHooks.h"
 #include "pos/entry/PerKgU.h"
 #include "pos/entry/ModifierHooks.h"
 #include "pos/entry/ButtonPagesHooks.h"
@@ -126,6 +127,7 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallSaleDocumentScreens();
   clients::InstallClients();
   InstallStaffEditor();
+  cloudsync::InstallSyncImportHooks();
   InstallSaleCommands();
   InstallOrderBox();
   // Refunds, kept documents, split and transfer, the cash-up chooser.

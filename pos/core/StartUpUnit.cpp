@@ -1,5 +1,6 @@
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/sync/SyncImportHooks.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -237,14 +238,16 @@ void TChoiceForm::BuildControls() {
     MainForm->Clear_User();
     InfoPanel_Open();
   });
-  AddButton(TabSheet3, "Vosk Sync", "QLT_IMG_27", [this] { Plain("Vosk Sync"); });
+  AddButton(TabSheet3, "Vosk Sync", "QLT_IMG_27", [] {
+    if (MainForm) MainForm->Import_Updated_Clients(false);
+  });
   AddButton(TabSheet3, "Sales and Note Summary", "QLT_IMG_26", [this] {
     if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;
     clients::ShowClientReport(0);
     MainForm->Clear_User();
     InfoPanel_Open();
   });
-  AddButton(TabSheet3, "Vosk Payments", kDesign, [this] { Plain("Vosk Payments"); });
+  AddButton(TabSheet3, "Vosk Payments", kDesign, [] { cloudsync::AskVoskPayments(); });
 
   // Inventory
   AddButton(TabSheet4, "Inventory", "QLT_IMG_28", [this] { OpenInventory(); });
@@ -266,7 +269,7 @@ void TChoiceForm::BuildControls() {
   });
   AddButton(TabSheet4, "Stocktake", "QLT_IMG_29", [this] { OpenStockTake(false); });
   AddButton(TabSheet4, "Suppliers", kColours, [this] { ShowPage(TabSheet10); });
-  AddButton(TabSheet4, "Vosk Sync", kDesign, [this] { Plain("Vosk Sync"); });
+  AddButton(TabSheet4, "Vosk Sync", kDesign, [] { cloudsync::ImportVoskDocuments(); });
   AddButton(TabSheet4, "Capture Invoice", kColours, [this] { CaptureInvoiceClick(); });
   AddButton(TabSheet4, "Promotions", "QLT_IMG_30", [this] { AdvGlowButton73Click(); });
   AddButton(TabSheet4, "Stock Low", kColours, [this] { Plain("Stock Low"); });
@@ -330,7 +333,7 @@ void TChoiceForm::BuildControls() {
     InfoPanel_Open();
   });
   AddButton(TabSheet6, "Receive Payment", "QLT_IMG_44", [this] { ClientPayment(); });
-  AddButton(TabSheet6, "Vosk Sync", "QLT_IMG_48", [this] { Plain("Vosk Sync"); });
+  AddButton(TabSheet6, "Vosk Sync", "QLT_IMG_48", [] { cloudsync::AskVoskTransactions(); });
 
   // The Vosk
   AddButton(TabSheet7, "Sync Log", "QLT_IMG_55", [this] { Guarded(67, "Sync Log"); });
@@ -338,7 +341,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet7, "Patchrun", "QLT_IMG_53", [] { MainForm->CheckforUpdates1Click(); });
   AddButton(TabSheet7, "Sign In", "QLT_IMG_52", [] { MainForm->SignIn1Click(); });
   AddButton(TabSheet7, "In-Store Apps", "QLT_IMG_8", [this] { ShowPage(TabSheet9); });
-  AddButton(TabSheet7, "Import POS Buttons", "QLT_IMG_61", [this] { Plain("Import POS Buttons"); });
+  AddButton(TabSheet7, "Import POS Buttons", "QLT_IMG_61", [] { cloudsync::AskImportPosData(); });
   AddButton(TabSheet7, "Export POS Buttons", "QLT_IMG_62", [this] { Plain("Export POS Buttons"); })
       ->setToolTip("Send Buttons and Inventory to Tablets");
 
@@ -372,7 +375,7 @@ void TChoiceForm::BuildControls() {
     MainForm->Clear_User();
     InfoPanel_Open();
   });
-  AddButton(TabSheet10, "Vosk Payment", kDesign, [this] { Plain("Vosk Payments"); });
+  AddButton(TabSheet10, "Vosk Payment", kDesign, [] { cloudsync::AskVoskPayments(); });
 
   // Reports
   AddButton(TabSheet11, "1. Summary View Turnover And Cash Up", kColours, [this] { AdvGlowButton78Click(); });

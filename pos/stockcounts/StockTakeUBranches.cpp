@@ -191,6 +191,7 @@ void TfrmStockTake::GetRequestAndTransfers1Click() {
   if (fSaveFlag) SaveSheet();
   if (!MainForm) return;
   if (MainForm->Get_BranchTransfers(false, "full")) ShowInfo("Checking for Transfers");
+  MainForm->Import_Updated_Clients(false);
   if (MainForm->Import_VoskProducts("updated", false, false)) ShowInfo("Checking for Products");
   if (MainForm->Get_BranchTransfers(false, "full")) ShowInfo("..Linking Products");
   QTimer::singleShot(1000, this, [this] { Timer3Timer(); });
@@ -225,7 +226,9 @@ void TfrmStockTake::Timer3Timer() {
 // when the till is signed in to the cloud service (without a session there is nothing to fetch).
 void TfrmStockTake::Timer4Timer() {
   Timer4 = false;
-  // Fetching what other stores sent waits for the cloud's transfer download (Get_BranchTransfers); until then
-  // the screen only lists what is here, so no timer shows a not-available box.
+  if (MainForm && MainForm->F_SIGNED_IN) {
+    GetRequestAndTransfers1Click();
+    return;
+  }
   Timer3Timer();
 }

@@ -40,6 +40,50 @@ public:
                                  const QString& pFileToSend3, const QString& pFileToSend4, const QString& pEmail,
                                  bool pNotify);
 
+  // --- Cloud packages taken in (pos/sync/MainUnitSyncImport.cpp) ---
+  // Each downloads one package of the cloud in the background (request 31) under a pending sync-log job
+  // and takes it in whole or not at all; status texts go to the home screen's lock panel and, with
+  // pShowMessage, the reply is shown. pType "full" asks for everything, any other type for the changes.
+  // False when nothing was started: one of the kind is running, or the till is not signed in ("Please
+  // sign in first", the job "cancelled").
+  bool Get_Vosk_Transactions(bool pShowMessage, const QString& pType);
+  bool Get_VoskInv(bool pShowMessage, const QString& pType);
+  bool Get_Vosk_Branch_Transaction(bool pShowMessage, const QString& pType);
+  bool Get_Vosk_GRV(bool pShowMessage, const QString& pType);
+  bool Import_Updated_Clients(bool pShowMessage);
+  // The cloud's staff, then their access rights.
+  virtual void Import_POS_Users(bool pShowMessage);
+  virtual void Import_PayTypes(bool pShowMessage);
+  // Replaces files/settings.config with the cloud's and applies it, once a whole file arrived and
+  // "VoskGlobalSettings" is on.
+  virtual void Import_Global_Settings(bool pShowMessage);
+  // Packages downloaded whole whose jobs are still pending (the program stopped before they were taken
+  // in): each is taken in from its file, not fetched again. Nothing is shown.
+  void Import_PendingPackages();
+  bool CloudImportRunning(cloudsync::TImportKind pKind) const { return fManageCon_Import[int(pKind)] != nullptr; }
+  bool AnyCloudImportRunning() const;
+  // Deletes the sale pOpentableID only when it came from the cloud (LOCATION "VOSK", any case), with its
+  // lines, in one unit; then the sold lines left over are cleaned up.
+  void DeleteVoskInvoice(int pOpentableID);
+
+  // "Import POS Buttons": the cloud's POS data (pLoadFromVosk, downloaded into temp/ and copied to
+  // "PosImport.zip") or a file the user picks ("Product Import"), taken in by ImportPosDataFile.
+  void ReceivePOSDataFromVosk(bool pLoadFromVosk);
+  bool PosDataRunning() const { return fManageCon_PosData != nullptr; }
+  // Records the stock holding, then replaces the export's tables with the file's rows in one unit; says
+  // "Sync completed successfully" or why nothing was changed. False when nothing was.
+  bool ImportPosDataFile(const QString& pFile, bool pFromVosk);
+
+private:
+  QPointer<QObject> fManageCon_PosData;
+  bool StartCloudImport(cloudsync::TImportKind pKind, const QString& pType, bool pShowMessage,
+                        const cloudsync::RPendingPackage* pPending = nullptr);
+  void CloudImportDone(cloudsync::TImportKind pKind, bool pShowMessage, bool pOffline, TLoadThread* pThread);
+  // The downloaded global settings in place of files/settings.config; an error text, or empty.
+  QString TakeGlobalSettings(const QString& pDownloaded);
+  void SetLockPanelText(const QString& pText);
+  std::array<QPointer<QObject>, cloudsync::kImportKindCount> fManageCon_Import;
+
 private:
   // F_SIGNED_IN and the company row's SIGNEDIN, set together.
   void RecordSignedIn(bool pSignedIn);

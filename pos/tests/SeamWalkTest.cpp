@@ -59,14 +59,12 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Department Sales",       // B, sales analysis
     "home screen: Export POS Buttons",     // C, cloud sync jobs
     "home screen: Hourly Sales",           // B, sales analysis
-    "home screen: Import POS Buttons",     // C, cloud sync jobs
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
     "home screen: Suppliers to settle",    // B, purchasing and manufacturing
     "home screen: Sync Log",               // C, cloud sync jobs
-    "home screen: Vosk Payments",          // C, cloud sync jobs
     "home screen: Vosk Sync",              // C, cloud sync jobs
 
     "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
@@ -77,7 +75,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis
-    "inventory: Receive cloud products",   // C, cloud sync jobs
     "inventory: Rename product",           // B, sales analysis (the rename form)
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Sync",                     // C, cloud sync jobs

@@ -447,7 +447,8 @@ TEST_F(SyncImportTest, ALineThatFailsAfterStoringPartOfItsWorkLeavesNoRowAndTheN
   const struct {
     const char* why;
     std::function<void()> arrange;
-    const char* failure;  // in the line's log entry
+    const char* failure;  // in the line's log entry, or in the reply when the whole package is refused
+    bool wholeRefused = false;
   } cases[] = {
       {"the procedure's last insert breaks a key: a picture row came in with the key the generator gives next",
        [&] {
@@ -464,7 +465,8 @@ TEST_F(SyncImportTest, ALineThatFailsAfterStoringPartOfItsWorkLeavesNoRowAndTheN
          ddl("create trigger T_REFUSE_HALFWAY on transaction commit as begin if (exists (select 1 from PRODUCT "
              "where PRODUCTNAME = 'Halfway')) then exception E_REFUSED; end");
        },
-       "refused at commit"},
+       // The package commits as one: a refused commit keeps none of its lines.
+       "refused at commit", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -474,6 +476,11 @@ TEST_F(SyncImportTest, ALineThatFailsAfterStoringPartOfItsWorkLeavesNoRowAndTheN
     QDir(Home.Path("pkg")).removeRecursively();
     c.arrange();
     const RImport r = Import("products full", Package("f.csv", Csv({kHeader, ProductLine("Apple"), half, pear})));
+    if (c.wholeRefused) {
+      EXPECT_TRUE(r.Reply.startsWith("-") && r.Reply.contains(c.failure)) << r.Reply.toStdString();
+      EXPECT_EQ(Products("Halfway") + Products("Apple") + Products("Pear"), 0);
+      continue;
+    }
     EXPECT_EQ(r.Reply, Summary(3, 1));
     const QString log = Log("f.csv");
     EXPECT_TRUE(log.contains("Error for import line: " + half + "\r\nException Error: ")) << log.toStdString();

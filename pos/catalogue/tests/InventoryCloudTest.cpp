@@ -102,10 +102,17 @@ TEST_P(CloudCommandTest, Case) {
   ASSERT_NE(a, nullptr) << c.Action;
   testsupport::ScopedDialogs dialogs;
   if (*c.Question) dialogs->ExpectMessage(c.Question, c.Answer);
-  for (const QString& s : c.Services) dialogs->ExpectMessage(NotAvailable(s));
+  // The product download is built: signed out, it logs its job as cancelled and says nothing.
+  QStringList unavailable = c.Services;
+  const qsizetype receives = unavailable.removeAll(kReceive);
+  for (const QString& s : unavailable) dialogs->ExpectMessage(NotAvailable(s));
   a->trigger();
-  EXPECT_EQ(dialogs->Messages().size(), c.Services.size() + (*c.Question ? 1 : 0))
+  EXPECT_EQ(dialogs->Messages().size(), unavailable.size() + (*c.Question ? 1 : 0))
       << dialogs->Messages().join(" | ").toStdString();
+  QSqlQuery jobs = ExecSql(Sql(), "select count(*) from VOSK_SYNC_LOG where VSL_JOB_NAME = 'Import : products' and "
+                                  "VSL_STATUS = 'cancelled'");
+  ASSERT_TRUE(jobs.next());
+  EXPECT_EQ(jobs.value(0).toInt(), receives);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inventory, CloudCommandTest, ::testing::ValuesIn(kCloudCases),

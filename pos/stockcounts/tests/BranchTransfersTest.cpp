@@ -134,10 +134,7 @@ TEST_F(BranchTransfersTest, ViewLoadsTheSheetAndWarnsOnlyOnAMismatchedItemCount)
                          platform::mrNo);
   view("Tagged short");
   EXPECT_EQ(s.dblkcbbStockNameBox, 2);
-  // No lines and no tag: the download is started at once (not in this version).
-  Dialogs->ExpectMessage("not available in this version");
-  Dialogs->ExpectMessage("not available in this version");
-  Dialogs->ExpectMessage("not available in this version");
+  // No lines and no tag: the download is asked for at once; a signed-out till starts none and says nothing.
   view("Empty");
   EXPECT_EQ(s.PageControl1->currentIndex(), 1);
 }
