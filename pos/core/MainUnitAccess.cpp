@@ -139,6 +139,8 @@ bool TMainForm::CheckAccess(int ANum, int User, bool PromptF) {
         The_User_GrantAccess = The_UserID;
         result = true;
         if (User != 0) The_UserID = saved;
+        // The home screen names whoever is signed in now, the supervisor only when nobody was before.
+        Set_name_comment();
         LogUserAccess(name, "Access Granted", The_User_GrantAccess);
       } else {
         // A refused check signs nobody in, whichever prompt asked.
@@ -179,6 +181,7 @@ bool TMainForm::AllowAccess(int ANum, const QString& userPass) {
   }
   UserCodePassed();
   YesFlag = true;
+  Set_name_comment();
   return true;
 }
 

@@ -139,6 +139,8 @@ void TMainForm::Clear_User() {
   if (RegBool("CReg", "AskForPass")) return;
   The_UserID = 0;
   The_User_GrantAccess = 0;
+  // The information line no longer names the user who signed out.
+  ChoiceForm_InfoPanel_Open();
 }
 
 // --- Terminal identity ---

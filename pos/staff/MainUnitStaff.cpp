@@ -105,6 +105,11 @@ void TMainForm::ClockoutAll() {
 
 void TMainForm::Set_name_comment() {
   if (!ChoiceForm || !ChoiceForm->InfoPanel) return;
+  // Nobody to name: the line says the till is locked.
+  if (The_UserID == 0) {
+    ChoiceForm->InfoPanel_Open();
+    return;
+  }
   QString name;
   try {
     name = DoneBy(The_UserID, false);

@@ -11,6 +11,11 @@
 #include "pos/staff/FingerEnrolment.h"
 #include "pos/staff/ViewUserU.h"
 #include "pos/staff/tests/ClockFixture.h"
+#include "platform/Registry.h"
+#include "pos/devices/Fingerprint.h"
+#include "testsupport/ScopedEnv.h"
+#include "testsupport/TestEnv.h"
+#include <functional>
 
 namespace {
 
@@ -184,6 +189,10 @@ EOF
   script.close();
   script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   Form->theApplocation = program.chopped(QString("Touchprint").size());
+  // The list of fingers the till matches against was read before the enrolment.
+  Form->PopulateFingerPrint();
+  ASSERT_TRUE(Form->fFingersLoaded);
+  ASSERT_TRUE(Form->fingerDataset.isEmpty());
   auto f = Editor(kHolder);
   f->ShowMember(kNobody);
   {
@@ -205,6 +214,20 @@ EOF
             "left-F L");
   EXPECT_EQ(Scalar("select count(*) from USER_FINGER where UF_TYPE <> 'user'").toInt(), 0);
   EXPECT_EQ(f->StatusLabel->text(), "2 finger(s) enrolled");
+  // The till matches the new fingers at once, as the member's own.
+  QStringList listed;
+  for (const TMainForm::RFinger& finger : Form->fingerDataset)
+    listed << QString("%1 %2 %3").arg(finger.UserID).arg(finger.UserType, QString::fromUtf8(finger.Finger));
+  listed.sort();
+  EXPECT_EQ(listed, QStringList({QString("%1 user left-F L").arg(kNobody), QString("%1 user right").arg(kNobody)}));
+  platform::Registry().WriteString("CReg", devices::kFingerprintDriverValue,
+                                   testsupport::SimLibrary("quelto_fingerprint_sim"));
+  ScopedEnv read("QUELTO_FINGER_SIM_FINGER", "right");
+  int owner = 0;
+  QString kind;
+  EXPECT_TRUE(VerifyUserFinger(owner, kind, "user"));
+  EXPECT_EQ(owner, kNobody);
+  EXPECT_EQ(kind, "user");
 }
 
 TEST_F(StaffEditorTest, AccessLevelsWriteOnlyTheChangesAndKeepAnAdministrator) {
@@ -277,6 +300,47 @@ TEST_F(StaffEditorTest, TheHomeScreenNamesTheSignedInUserAndTheSlipItsCopy) {
   Form->Set_name_comment();
   EXPECT_EQ(Choice->InfoPanel->text(), "F L press the lock button to clear your password");
   EXPECT_TRUE(Choice->InfoPanel->styleSheet().contains("red"));
+  ExecSql(Sql(), "update USERS set FIRSTNAME = 'Bo', LASTNAME = 'Sun' where USERID = ?", {kBoss});
+  Commit();
+  const QString bo = "Bo Sun press the lock button to clear your password";
+  const QString locked = "Locked, password will be required";
+  const QString boss = QString::number(kBoss * 101);
+  // Nobody signed in: the supervisor whose code passes a check is signed in and named, until cleared or locked.
+  struct Case {
+    const char* what;
+    std::function<void()> signOut;
+  };
+  const Case cases[] = {
+      {"cleared after a screen", [&] { Form->Clear_User(); }},
+      {"the lock button", [&] { Choice->SpeedButton9Click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form->The_UserID = kNobody;
+    Form->Clear_User();
+    EXPECT_EQ(Choice->InfoPanel->text(), locked);
+    Form->AskUserCode = [&](int right) { return Form->AllowAccess(right, boss); };
+    EXPECT_TRUE(Form->CheckAccess(15, 0, true));
+    EXPECT_EQ(Form->The_UserID, kBoss);
+    EXPECT_EQ(Choice->InfoPanel->text(), bo);
+    EXPECT_TRUE(Choice->InfoPanel->styleSheet().contains("red"));
+    c.signOut();
+    EXPECT_EQ(Form->The_UserID, 0);
+    EXPECT_EQ(Choice->InfoPanel->text(), locked);
+    EXPECT_TRUE(Choice->InfoPanel->styleSheet().contains("black"));
+  }
+  // A supervisor who authorises one action for the signed-in user leaves that user named, not the supervisor.
+  // The settings editor opened on a supervisor's code signs nobody in, and the line says so afterwards.
+  Form->The_UserID = 0;
+  Choice->InfoPanel_Open();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TProgramOptionForm", [](platform::Form&) { return platform::mrCancel; });
+    Form->ShowProgramOptionForm();
+  }
+  EXPECT_EQ(Form->The_UserID, 0);
+  EXPECT_EQ(Choice->InfoPanel->text(), locked);
+  Form->AskUserCode = nullptr;
   Form->fEFTCopy_Title = "Customer copy";
   EXPECT_EQ(Form->frxUserEFTDataSetGetValue("copy").toString(), "Customer copy");
   EXPECT_FALSE(Form->frxUserEFTDataSetGetValue("other").isValid());
