@@ -554,8 +554,16 @@ public:
   explicit TKeepSignedInUser(TMainForm& form)
       : fForm(form), fUser(form.The_UserID), fGrant(form.The_User_GrantAccess) {}
   ~TKeepSignedInUser() {
+    const bool changed = fForm.The_UserID != fUser;
     fForm.The_UserID = fUser;
     fForm.The_User_GrantAccess = fGrant;
+    // The home screen's line names whoever is signed in again, not the supervisor of the one action.
+    if (changed) {
+      try {
+        fForm.Set_name_comment();
+      } catch (...) {
+      }
+    }
   }
   TKeepSignedInUser(const TKeepSignedInUser&) = delete;
   TKeepSignedInUser& operator=(const TKeepSignedInUser&) = delete;

@@ -6,16 +6,8 @@
 int TMainForm::ShowProgramOptionForm() {
   // The editor holds every credential of the till: right 22, whoever opens it. A supervisor's code
   // typed here allows this one opening; whoever was signed in before is signed in again afterwards.
-  const int before = The_UserID;
-  bool supervisorNamed = false;
-  const int result = [&] {
-    const TKeepSignedInUser kept(*this);
-    if (!CheckAccess(22, The_UserID, true)) return 0;
-    supervisorNamed = The_UserID != before;
-    TProgramOptionForm form(this);
-    return form.ShowModal();
-  }();
-  // The home screen no longer names the supervisor whose code opened the editor.
-  if (supervisorNamed) Set_name_comment();
-  return result;
+  const TKeepSignedInUser kept(*this);
+  if (!CheckAccess(22, The_UserID, true)) return 0;
+  TProgramOptionForm form(this);
+  return form.ShowModal();
 }
