@@ -473,6 +473,11 @@ Walk BackOfficeByHandTest::TillMenu() {
   Shown<TPayWaiterForm>()->close();
   co_await D.Until([] { return !Shown<TPayWaiterForm>(); }, "the payslip closed");
   co_await D.Pause(150);
+  // The menu gave its place to the payslip; it is opened again.
+  EXPECT_FALSE(Shown<TMenuForm>());
+  Click(Shown<TSelectForm>()->Menu_B);
+  co_await D.Until([] { return Shown<TMenuForm>() != nullptr; }, "the back-office menu again");
+  co_await D.Pause(200);
   // "3. Cashup" opens the cash-up, as the till home's Cashup does.
   Click(Shown<TMenuForm>()->Cashup_B);
   SUPERVISOR_CODE();

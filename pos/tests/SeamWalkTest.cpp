@@ -65,7 +65,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
     "home screen: Suppliers to settle",    // B, purchasing and manufacturing
     "home screen: Sync Log",               // C, cloud sync jobs
-    "home screen: Vosk Sync",              // C, cloud sync jobs
 
     "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
     "inventory: Categories",               // B, sales analysis (the category screen)
