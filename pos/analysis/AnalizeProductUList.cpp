@@ -141,9 +141,15 @@ void TAnalizeProductForm::LayOut() {
 }
 
 void TAnalizeProductForm::SetColumns(const QList<TColumn>& columns) {
+  // Amounts and the GP share show as money: two decimals, right-aligned.
+  static const QStringList kMoney = {"SelPrice", "SoldExclPrice", "CostPrice", "GP", "GP_P"};
   DBGrid1->Columns.clear();
   for (int i = 0; i < 25; ++i) {
-    const TColumn c = i < columns.size() ? columns[i] : TColumn{QString(), QString(), 0};
+    TColumn c = i < columns.size() ? columns[i] : TColumn{QString(), QString(), 0};
+    if (kMoney.contains(c.FieldName)) {
+      c.Decimals = 2;
+      c.Alignment = TAlignment::taRightJustify;
+    }
     DBGrid1->Columns.append(c);
   }
   // Columns given no field show nothing and take no room.

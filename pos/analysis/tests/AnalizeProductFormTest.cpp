@@ -10,6 +10,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "platform/Registry.h"
@@ -94,6 +95,24 @@ TEST_F(AnalizeProductFormTest, TheListAndItsSummaryPerCommand) {
   EXPECT_EQ(f->Open_String, "credit");
   EXPECT_EQ(f->PSoldEdit->text(), "-1");
   EXPECT_EQ(f->DBGrid1->Columns.value(0).Caption, "ProductName");
+
+  // The amounts show as money, never as the long fraction a division leaves (17.39, not 17.3913…).
+  f->DataFilter->button(analysis::sfProduct)->click();
+  Run(*f, [&] { f->ItemsSoldBtn->click(); });
+  const QRegularExpression money("^-?[0-9]+\\.[0-9]{2}$");
+  QAbstractItemModel* model = f->DBGrid1->model();
+  int checked = 0;
+  for (int col = 0; col < f->DBGrid1->Columns.size(); ++col) {
+    const QString caption = f->DBGrid1->Columns[col].Caption;
+    if (!QStringList{"Sold Incl", "Sold Excl", "Cost Price", "GP", "GP%"}.contains(caption)) continue;
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const QString text = model->data(model->index(r, col)).toString();
+      if (text.isEmpty()) continue;
+      EXPECT_TRUE(money.match(text).hasMatch()) << caption.toStdString() << " row " << r << ": " << text.toStdString();
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(AnalizeProductFormTest, ViewsCategoriesAndTheItemCodeSearch) {
