@@ -8,6 +8,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 
 struct RPeriodListLayout {

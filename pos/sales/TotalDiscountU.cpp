@@ -111,15 +111,9 @@ TTotalDiscountForm::TTotalDiscountForm(QWidget* owner) : Form(owner, Qt::Dialog)
   setObjectName("TotalDiscountForm");
   setWindowTitle("Discount");
   resize(960, 600);
-  const RPeriodListLayout l = LayOutPeriodList(
+  static_cast<RPeriodListLayout&>(*this) = LayOutPeriodList(
       this, {"Given By", "Given To", "Total", "Discounted", "Inv No", "Reason", "T-Number", "Time Stamp"},
       "Discount Total");
-  Panel1 = l.Panel1;
-  DBGrid1 = l.DBGrid1;
-  TotalLabel = l.TotalLabel;
-  SelectDateBtn = l.SelectDateBtn;
-  PrintBtn = l.PrintBtn;
-  CloseBtn = l.CloseBtn;
   connect(SelectDateBtn, &QPushButton::clicked, this, &TTotalDiscountForm::SelectDateBtnClick);
   connect(PrintBtn, &QPushButton::clicked, this, &TTotalDiscountForm::PrintBtnClick);
 }

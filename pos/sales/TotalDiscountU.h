@@ -8,11 +8,9 @@
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
+#include "pos/core/PeriodListLayout.h"
 #include "platform/Report.h"
 
-class QLabel;
-class QPushButton;
-class QTableWidget;
 
 // One discount record (GIVEDISCOUNT) with its sale.
 struct RDiscountGiven {
@@ -36,7 +34,8 @@ platform::Currency ReadDiscountTotal(const QSqlDatabase& db, const QDateTime& st
 platform::Report DiscountReport(const QList<RDiscountGiven>& rows, const QString& title,
                                 platform::ReportListDataSource& source);
 
-class TTotalDiscountForm : public platform::Form {
+// Panel1 (the heading), DBGrid1, TotalLabel, SelectDateBtn, PrintBtn and CloseBtn come from the shared layout.
+class TTotalDiscountForm : public platform::Form, public RPeriodListLayout {
   Q_OBJECT
 public:
   explicit TTotalDiscountForm(QWidget* owner = nullptr);
@@ -44,12 +43,6 @@ public:
   QDateTime StartDate;
   QDateTime EndDate;
 
-  QLabel* Panel1;          // "Discounted: ... Date: ... to ..."
-  QTableWidget* DBGrid1;   // the list
-  QLabel* TotalLabel;      // "Discount Total"
-  QPushButton* SelectDateBtn;  // "&Select Date"
-  QPushButton* PrintBtn;       // "&Print"
-  QPushButton* CloseBtn;
 
   QList<RDiscountGiven> Rows;
   platform::Currency Total;

@@ -74,13 +74,8 @@ TTotalWageForm::TTotalWageForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   setObjectName("TotalWageForm");
   setWindowTitle("Wages Paid");
   resize(800, 560);
-  const RPeriodListLayout l = LayOutPeriodList(this, {"Date", "First Name", "Last Name", "Amount"}, "Wages Total");
-  Panel1 = l.Panel1;
-  DBGrid1 = l.DBGrid1;
-  TotalLabel = l.TotalLabel;
-  SelectDateBtn = l.SelectDateBtn;
-  PrintBtn = l.PrintBtn;
-  CloseBtn = l.CloseBtn;
+  static_cast<RPeriodListLayout&>(*this) =
+      LayOutPeriodList(this, {"Date", "First Name", "Last Name", "Amount"}, "Wages Total");
   connect(SelectDateBtn, &QPushButton::clicked, this, &TTotalWageForm::SelectDateBtnClick);
   connect(PrintBtn, &QPushButton::clicked, this, &TTotalWageForm::PrintBtnClick);
 }

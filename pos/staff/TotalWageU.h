@@ -8,10 +8,8 @@
 
 #include "platform/Currency.h"
 #include "platform/Form.h"
+#include "pos/core/PeriodListLayout.h"
 
-class QLabel;
-class QPushButton;
-class QTableWidget;
 
 // One wage payment (PAYED) with the name of the staff member paid.
 struct RWagePaid {
@@ -25,7 +23,8 @@ struct RWagePaid {
 // user since removed is listed without a name. Database errors throw.
 QList<RWagePaid> ReadWagesPaid(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end);
 
-class TTotalWageForm : public platform::Form {
+// Panel1 (the heading), DBGrid1, TotalLabel, SelectDateBtn, PrintBtn and CloseBtn come from the shared layout.
+class TTotalWageForm : public platform::Form, public RPeriodListLayout {
   Q_OBJECT
 public:
   explicit TTotalWageForm(QWidget* owner = nullptr);
@@ -33,12 +32,6 @@ public:
   QDateTime StartDate;
   QDateTime EndDate;
 
-  QLabel* Panel1;              // "Wages paid: ... Date: ... to ..."
-  QTableWidget* DBGrid1;       // the payments
-  QLabel* TotalLabel;          // "Wages Total"
-  QPushButton* SelectDateBtn;  // "&Select Date"
-  QPushButton* PrintBtn;       // "&Print"
-  QPushButton* CloseBtn;
 
   QList<RWagePaid> Rows;
   platform::Currency Total;
