@@ -21,6 +21,7 @@
 #include "pos/core/Unattended.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 #include "pos/stockcounts/StockReconU.h"
 #include "pos/stockcounts/StockTakeU.h"
 #include "pos/stockcounts/StockTakeViewU.h"
@@ -301,8 +302,17 @@ void TfrmStockRecon::OpenMovementDocument() {
   const QString origin = value("ORIGIN").toString().toLower();
   const QString ref = value("REFNUMBER").toString();
   if (origin == "supplier") {
-    if (MainForm->CheckAccess(7, MainForm->The_UserID, true))
-      TMainForm::ScreenNotAvailable("Supplier invoice register");
+    if (!MainForm->CheckAccess(7, MainForm->The_UserID, true)) return;
+    // The invoice's supplier; a failed look-up still opens the register on the number.
+    int supplier = 0;
+    try {
+      QSqlQuery q = ExecSql(Db(), "select first 1 SUPPLIERID from GOODSRECIEVED where upper(INVOICENO) = upper(?)",
+                            {ref});
+      supplier = q.next() ? q.value(0).toInt() : 0;
+    } catch (const platform::Exception&) {
+      supplier = 0;
+    }
+    purchasing::ShowGoodsRecievedInvoice(this, ref, false, supplier, purchasing::TInvoiceOpen::Modal);
     return;
   }
   if (origin == "sold" || origin == "modifier" || origin == "recipe") {

@@ -11,6 +11,7 @@
 
 #include "pos/core/DBLookupBox.h"
 #include "pos/invoices/OpenTU.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 #include "pos/stockcounts/QtyFormU.h"
 #include "pos/stockcounts/StockReconU.h"
 #include "pos/stockcounts/tests/ReconFixture.h"
@@ -217,6 +218,31 @@ TEST_F(StockReconScreenTest, ASoldLineOfTheDetailOpensItsSaleInTheInvoiceBrowser
   });
   s.OpenMovementDocument();
   EXPECT_EQ(shown, "301");
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+}
+
+TEST_F(StockReconScreenTest, ASupplierLineOfTheDetailOpensItsInvoiceInTheRegister) {
+  TfrmStockRecon& s = Screen();
+  ASSERT_TRUE(s.RunMovementSummary());
+  s.edtMoveForPeriod->setText("Apple");
+  s.RunMovementDetail();
+  int bought = 0;
+  QString invoice;
+  for (int r = 0; r < s.DetailRows.RecordCount() && !bought; ++r)
+    if (s.DetailRows.Value(r, s.DetailRows.FieldIndex("ORIGIN")).toString().toLower() == "supplier") {
+      bought = r + 1;
+      invoice = s.DetailRows.Value(r, s.DetailRows.FieldIndex("REFNUMBER")).toString();
+    }
+  ASSERT_GT(bought, 0) << "the fixture buys apples";
+  EXPECT_EQ(invoice, "GRV-1");
+  s.DetailRows.SetRecNo(bought);
+  QString shown = "not opened";
+  Dialogs->ExpectModal("TGoodsRecievedForm", [&](platform::Form& f) {
+    shown = static_cast<TGoodsRecievedForm&>(f).InvEdit->text();
+    return platform::mrCancel;
+  });
+  s.OpenMovementDocument();
+  EXPECT_EQ(shown, "GRV-1");
   EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
