@@ -148,6 +148,7 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   bottom->addWidget(PayTotalLabel);
   bottom->addWidget(Pay_Edit);
   root->addWidget(BottomPanel);
+  BuildDetailPanels();
 
   // Create: the statement date is the end of this month; the register is open for the other screens.
   St = {};

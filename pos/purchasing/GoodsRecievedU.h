@@ -8,6 +8,7 @@
 #include "pos/core/DBGrid.h"
 #include "pos/purchasing/GoodsRecievedViews.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -106,6 +107,39 @@ private:
   void ReadSearchFields();
   int CurrentRowSupplier() const;
   QVariant CurrentValue(const QString& pField) const;
+
+  // The serial and barcode grids, the statement date, the export list, the report to the cloud, the search
+  // panel's Print and the inventory screen.
+public:
+  QLineEdit* SerialEdit;  // serial number search
+  TClientDataSet SNData, BarcodeData, ExportData, PortData;
+  TDBGrid* SNGrid;
+  TDBGrid* BarcodeGrid;
+  TDBGrid* ExportGrid;  // the exchange wizard's list of what to send
+  TDBGrid* PortGrid;    // the exchange wizard's list of what was queued
+  QAction* StockCodes1;  // "View Stock Codes" / "View Payment Details"
+  QAction* Barcodes1;    // "View Barcodes" / "Hide Barcodes"
+  QPushButton* SearchPrint;
+  void SerialGoClick();
+  void ShowStockCode();
+  void StockCodes1Click();
+  void Barcodes1Click();
+  void EditSerialN();
+  void SNFindInvoiceClick();
+  void EditStDate();
+  void LoadExportList();
+  void RemoveExportClick();
+  void SendToVosk1Click();
+  void SearchPrintClick();
+  void Stock1Click();
+  // The cloud report's file for one invoice number, in the program's temp folder.
+  static QString VoskReportFile(const QString& pFolder, const QString& pInvoiceNo, const QDateTime& pAt);
+
+private:
+  void BuildDetailPanels();
+  // The grid the column setter addresses (Selectedgrid: 1 the register, 2 the export list, 3 the queued).
+  TDBGrid* AddressedGrid() const;
+  bool fSerialsShown = false;
 };
 
 // The register currently open (nullptr when none).

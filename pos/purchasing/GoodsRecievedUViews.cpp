@@ -134,6 +134,7 @@ void TGoodsRecievedForm::DoFormShow() {
   } else {
     AllClick();
   }
+  ShowStockCode();
   presetSupplier();
   SearchTabs->setCurrentIndex(0);
   if (SearchPanel->isVisible() && InvEdit->isVisible() && !St.SaveAllOutstanding) InvEdit->setFocus();
@@ -143,7 +144,8 @@ void TGoodsRecievedForm::DoFormShow() {
 void TGoodsRecievedForm::SortGoods() {
   if (MainForm) MainForm->RefreshAllTables();
   ReadSearchFields();
-  RunGuarded([this](RegisterViews& v) { return v.Run(St, GoodsData); });
+  if (St.place == 14) SerialGoClick();  // the serial view fills the serial grid
+  else RunGuarded([this](RegisterViews& v) { return v.Run(St, GoodsData); });
 }
 
 void TGoodsRecievedForm::AllClick() {
@@ -282,9 +284,8 @@ void TGoodsRecievedForm::update_Totals() {
 }
 
 void TGoodsRecievedForm::setGrid_Colums(int Col, int W, const QString& Field_N, const QString& Cap) {
-  if (St.Selectedgrid != 1) return;  // the export lists are the exchange wizard's
-  ToolBar1->setVisible(true);
-  QList<TColumn>& cols = GoodsGrid->Columns;
+  if (St.Selectedgrid == 1) ToolBar1->setVisible(true);
+  QList<TColumn>& cols = AddressedGrid()->Columns;
   while (cols.size() <= Col) cols << TColumn{};
   TColumn c;
   c.FieldName = Field_N;
@@ -300,7 +301,7 @@ void TGoodsRecievedForm::setGrid_Colums(int Col, int W, const QString& Field_N, 
 
 void TGoodsRecievedForm::SetTotalGrid() {
   St.TotalFlag = St.PostFlag = true;
-  GoodsGrid->Columns.clear();
+  AddressedGrid()->Columns.clear();
   setGrid_Colums(0, 207, "CompanyName", "Supplier");
   setGrid_Colums(1, 67, "Total", "Total");
   setGrid_Colums(2, 64, "VAT", "VAT");
@@ -310,7 +311,7 @@ void TGoodsRecievedForm::SetTotalGrid() {
 void TGoodsRecievedForm::SetInvGrid() {
   St.PostFlag = true;
   St.TotalFlag = false;
-  GoodsGrid->Columns.clear();
+  AddressedGrid()->Columns.clear();
   int c = 0;
   setGrid_Colums(c++, 207, "CompanyName", "Supplier");
   setGrid_Colums(c++, 70, "InvoiceNo", "Inv No");
@@ -326,7 +327,7 @@ void TGoodsRecievedForm::SetInvGrid() {
 
 void TGoodsRecievedForm::SetInvDetailGrid() {
   St.PostFlag = St.TotalFlag = false;
-  GoodsGrid->Columns.clear();
+  AddressedGrid()->Columns.clear();
   const bool credit = St.CNoteS == QLatin1String("yes");
   const struct {
     int w;
