@@ -43,6 +43,7 @@ protected:
     delete GoodsRecievedForm;
     GoodsRecievedForm = nullptr;
     Form->ServerNotify = nullptr;
+    Form->InstalledPrinters = {};
     GoodsRegisterTest::TearDown();
   }
   std::unique_ptr<TGoodsRecievedForm> Opened() {
@@ -332,7 +333,7 @@ TEST_F(GoodsRegisterDetailsTest, TheReportGoesToTheCloudAsThePrintedInvoice) {
   EXPECT_EQ(n.Message, " for Supplier: ACME FOODS");
   ASSERT_EQ(n.Files.size(), 1);
   EXPECT_EQ(QFileInfo(n.Files.first()).fileName(), "GoodsReceived_INVINV-1_20Mar2026_103000.pdf");
-  EXPECT_EQ(QFileInfo(n.Files.first()).absolutePath(), QFileInfo(Form->TempFolder()).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(n.Files.first()).absolutePath(), QDir::cleanPath(Form->TempFolder()));
   EXPECT_TRUE(n.Email.isEmpty());
   EXPECT_FALSE(n.Notify);
   EXPECT_FALSE(n.ByPassFileCheck);
@@ -363,6 +364,7 @@ TEST_F(GoodsRegisterDetailsTest, TheReportFileStaysInItsFolderWhateverTheNumber)
 }
 
 TEST_F(GoodsRegisterDetailsTest, TheSearchPanelPrintPreviewsTheCurrentInvoicesLines) {
+  Form->InstalledPrinters = [] { return QStringList{"Office"}; };
   auto f = Opened();
   for (f->GoodsData.First(); !f->GoodsData.Eof(); f->GoodsData.Next())
     if (f->GoodsData.FieldValue("InvoiceNo").toString() == "INV-1") break;
