@@ -3,6 +3,7 @@
 #include <QtGui/QAction>
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -31,7 +32,10 @@ public:
   RAfterEvent(QObject* parent, QEvent::Type pType, std::function<void()> pRun)
       : QObject(parent), fType(pType), fRun(std::move(pRun)) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == fType) fRun();
+    // A click is the left button's: the right one opens the pop-up menu.
+    if (e->type() == fType &&
+        (fType != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton))
+      fRun();
     return false;
   }
 

@@ -4,6 +4,7 @@
 // inventory screen.
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -238,6 +239,14 @@ TEST_F(GoodsRegisterDetailsTest, TheExportListTakesEachSource) {
     EXPECT_EQ(Captions(*f->GoodsGrid), registerColumns) << "the register's grid keeps its columns";
     EXPECT_TRUE(f->St.PostFlag) << "and its header layout";
   }
+  // The queued-items list is the third grid the column setter addresses.
+  const QStringList exportColumns = Captions(*f->ExportGrid);
+  f->St.Selectedgrid = 3;
+  f->SetTotalGrid();
+  EXPECT_EQ(Captions(*f->PortGrid), (QStringList{"Supplier", "Total", "VAT", "Total incl"}));
+  EXPECT_EQ(Captions(*f->ExportGrid), exportColumns);
+  EXPECT_EQ(Captions(*f->GoodsGrid), registerColumns);
+
   // The user who captured the line goes with it.
   ExecSql(Sql(), "update GOODSRECIEVED set USERID = ? where GOODSID = 2", {backoffice::kHolder});
   Commit();
@@ -285,11 +294,15 @@ TEST_F(GoodsRegisterDetailsTest, TheStatementDateIsOneDayStoredForTheChosenSuppl
     f->EditStDate();
     EXPECT_EQ(dialogs->Pending(), 0u);
   }
+  f->show();  // showing loads the look-ups afresh
   Choose(f->SupplierBox, kBeta);
   {
+    // A click on the label opens it; the right button only offers the pop-up menu. Cancel changes nothing.
     testsupport::ScopedDialogs dialogs;
+    QTest::mouseClick(f->StLabel, Qt::RightButton);
     dialogs->ExpectModal("TSelectDateForm", [](platform::Form&) { return int(platform::mrCancel); });
-    f->EditStDate();
+    QTest::mouseClick(f->StLabel, Qt::LeftButton);
+    EXPECT_EQ(dialogs->Pending(), 0u);
   }
   EXPECT_EQ(f->StLabel->text(), before);
   EXPECT_TRUE(Scalar("select STDATE from SUPPLIER where SUPPLIERID = 2").toString().isEmpty());
