@@ -53,10 +53,15 @@ protected:
     return f;
   }
   static void Choose(QComboBox* box, const QVariant& key) { box->setCurrentIndex(box->findData(key)); }
-  // The grid's current row moved to the line `goodsID`.
-  static void GoTo(TGoodsRecievedForm& f, int goodsID) {
-    for (f.GoodsData.First(); !f.GoodsData.Eof(); f.GoodsData.Next())
-      if (f.GoodsData.FieldValue("GoodsID").toInt() == goodsID) return;
+  // The user puts the register grid's cursor on the line `goodsID`.
+  static void Pick(TGoodsRecievedForm& f, int goodsID) {
+    const int field = f.GoodsData.FieldIndex("GoodsID");
+    const QList<int>& rows = f.GoodsData.VisibleBookmarks();
+    for (int i = 0; i < rows.size(); ++i)
+      if (f.GoodsData.Value(rows[i], field).toInt() == goodsID) {
+        f.GoodsGrid->setCurrentIndex(f.GoodsGrid->model()->index(i, 1));
+        return;
+      }
     FAIL() << "no line " << goodsID;
   }
   static QStringList Captions(const TDBGrid& g) {
@@ -103,18 +108,21 @@ TEST_F(GoodsRegisterDetailsTest, TheGridsFollowTheCurrentLineButNotAHeader) {
   EXPECT_TRUE(f->StLabel->isHidden());
   EXPECT_EQ(f->AgePanel->windowTitle(), "Product serial numbers");
 
-  f->ProductBox->setCurrentText("Croissant");
-  f->Product_BoxClick();
+  f->InvEdit->setText("inv-1");
+  Choose(f->SupplierBox, kBeta);
+  f->RefreshView();  // lines 1, 2 (ACME FOODS) and 3 (BETA SUPPLIES)
   const struct {
     int line;
     QStringList barcodes, serials;
   } cases[] = {
-      {1, {"SC-CRO|Stock C", "BIN-7|Bin"}, {"SN-A1", "SN-B2"}},
+      {2, {"600100|Bar C"}, {"SN-A1", "SN-B2"}},
       {3, {"SC-CRO|Stock C", "BIN-7|Bin"}, {"SN-A1", "SN-B2"}},  // another supplier's "inv-1"
+      {1, {"SC-CRO|Stock C", "BIN-7|Bin"}, {"SN-A1", "SN-B2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    GoTo(*f, c.line);
+    Pick(*f, c.line);
+    EXPECT_EQ(f->GoodsData.FieldValue("GoodsID").toInt(), c.line) << "the grid's cursor is the current line";
     f->St.Selectedgrid = 2;
     f->ShowStockCode();
     EXPECT_EQ(f->St.Selectedgrid, 1);
