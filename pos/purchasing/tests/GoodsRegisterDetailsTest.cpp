@@ -411,6 +411,8 @@ TEST_F(GoodsRegisterDetailsTest, AddEditStockOpensTheInventoryOrGoesBackToIt) {
   Form->Product_Vis = true;
   f->Stock1Click();
   EXPECT_FALSE(f->isVisible()) << "opened from the inventory: back to it";
+  // Closing takes the stock-holding snapshot on a thread of its own: let it land before the store goes.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->SaveStockHolding; }, 20000));
   Form->Product_Vis = false;
 }
 
