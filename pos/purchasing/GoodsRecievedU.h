@@ -162,6 +162,9 @@ private:
   void LoadToExport();
   void LoadPortTable();
   void FillImportList();
+  // The register's own widgets (toolbar, search, grid, totals) shown, or hidden for the ported page.
+  void ShowRegisterParts(bool pOn);
+  static void SetPortColumns(TDBGrid* pGrid, const QStringList& pFields);
 };
 
 // The register currently open (nullptr when none).

@@ -75,6 +75,7 @@ void TGoodsRecievedForm::BuildPortedPage() {
   DBGrid2 = new TDBGrid(Step1);
   DBGrid2->setObjectName("DBGrid2");
   DBGrid2->SetDataSet(&ToExportQ);
+  SetPortColumns(DBGrid2, kListFields.mid(1));
   s1->addWidget(DBGrid2, 1);
   auto* s1b = new QHBoxLayout;
   button(Step1, s1b, "Remove", [this] { Step1RemoveClick(); }, this);
@@ -100,6 +101,7 @@ void TGoodsRecievedForm::BuildPortedPage() {
   DBGrid3 = new TDBGrid(ViewPage);
   DBGrid3->setObjectName("DBGrid3");
   DBGrid3->SetDataSet(&PortItemsQ);
+  SetPortColumns(DBGrid3, kListFields.mid(1, 23));
   v->addWidget(DBGrid3, 1);
   auto* vb = new QHBoxLayout;
   button(ViewPage, vb, "Remove", [this] { removeClick(); }, this);
@@ -144,11 +146,30 @@ void TGoodsRecievedForm::BuildPortedPage() {
   PortedPage->hide();
 }
 
-void TGoodsRecievedForm::ShowPortedPage(QWidget* pPage) {
-  BuildPortedPage();
+void TGoodsRecievedForm::ShowRegisterParts(bool pOn) {
   for (QWidget* w : {static_cast<QWidget*>(ToolBar1), SearchPanel, AgePanel, static_cast<QWidget*>(GoodsGrid),
                      BottomPanel})
-    w->hide();
+    w->setVisible(pOn);
+  for (int i = 0; i < layout()->count(); ++i) {
+    QLayout* row = layout()->itemAt(i)->layout();
+    if (!row || row->indexOf(TotalEdit) < 0) continue;
+    for (int j = 0; j < row->count(); ++j)
+      if (QWidget* w = row->itemAt(j)->widget()) w->setVisible(pOn);
+  }
+}
+
+void TGoodsRecievedForm::SetPortColumns(TDBGrid* pGrid, const QStringList& pFields) {
+  pGrid->Columns.clear();
+  for (const QString& f : pFields) {
+    TColumn c;
+    c.FieldName = c.Caption = f;
+    pGrid->Columns << c;
+  }
+}
+
+void TGoodsRecievedForm::ShowPortedPage(QWidget* pPage) {
+  BuildPortedPage();
+  ShowRegisterParts(false);
   PortedPage->show();
   PortPages->setCurrentWidget(pPage);
   WizardButtons->setVisible(pPage == Step1 || pPage == Step2);
@@ -384,9 +405,7 @@ void TGoodsRecievedForm::Sendto1Click() {
 void TGoodsRecievedForm::Button1Click() {
   St.Selectedgrid = 1;
   if (PortedPage) PortedPage->hide();
-  for (QWidget* w : {static_cast<QWidget*>(ToolBar1), SearchPanel, AgePanel, static_cast<QWidget*>(GoodsGrid),
-                     BottomPanel})
-    w->show();
+  ShowRegisterParts(true);
   ImportRows.clear();
   ImportQ.SetData({}, {});
   if (MainForm) AllClick();

@@ -53,6 +53,7 @@ void TGoodsRecievedForm::FillImportList() {
                          r.SelPerKilogram, r.Total.Format(2), r.FWTM,   r.CreditNote,    r.CreditFlag,
                          r.Bonus,       r.CreditQTY,   r.Upload,        r.PortStatus,    r.ExportDate};
   ImportQ.SetData(kImportFields, rows);
+  if (DBGrid4->Columns.isEmpty()) SetPortColumns(DBGrid4, kImportFields.mid(1));
   DBGrid4->RefreshGrid();
   ImportSummary->setText("Batch: " + Groups(ImportRows) + "    Exported: " + ExportDates(ImportRows) +
                          "    Rows: " + QString::number(ImportRows.size()));
@@ -110,6 +111,7 @@ void TGoodsRecievedForm::Button15Click() {
 }
 
 void TGoodsRecievedForm::ImportPortItems() {
+  BuildPortedPage();
   if (ImportRows.isEmpty()) {
     MessageDlg("There is no information for the import", MsgType::Information, platform::mbOK);
     return;

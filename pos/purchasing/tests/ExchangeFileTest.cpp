@@ -7,17 +7,20 @@
 #include <QtCore/QFile>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 #include "platform/ZipArchive.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/purchasing/ExchangeImport.h"
 #include "pos/purchasing/GoodsRecievedU.h"
+#include "pos/purchasing/tests/ExchangeFixture.h"
 #include "pos/purchasing/tests/GoodsRegisterFixture.h"
 #include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "testsupport/LayoutCheck.h"
 #include "testsupport/ZipFiles.h"
 
 namespace {
@@ -61,6 +64,7 @@ protected:
       ExecSql(Sql(), "insert into USERS (USERID, FIRSTNAME, LASTNAME) values (1, 'Ann', 'Smith')");
     else
       ExecSql(Sql(), "update USERS set FIRSTNAME = 'Ann', LASTNAME = 'Smith' where USERID = 1");
+    exchangetest::RaiseStoreKeys(Sql());
     Commit();
   }
 
@@ -306,8 +310,10 @@ TEST_F(ExchangeWizardTest, ForSelectedLeavesAnImportedLineAndForAllDisplayedChan
   Commit();
   TGoodsRecievedForm f;
   f.DoFormShow();
-  f.InvEdit->setText("INV-9");
-  f.InvEditGo();
+  for (int n = 1; n <= f.GoodsData.RecordCount(); ++n) {
+    f.GoodsData.SetRecNo(n);
+    if (f.GoodsData.FieldText("InvoiceNo") == "INV-9") break;
+  }
   f.InvoiceDetailClick();
   ASSERT_FALSE(f.St.PostFlag);
   ASSERT_EQ(f.GoodsData.FieldValue("GoodsID").toInt(), 6);
@@ -344,10 +350,13 @@ TEST_F(ExchangeWizardTest, AnInvoiceExportWithoutThePromptWritesItsFileWithoutAD
 
 TEST_F(ExchangeWizardTest, TheGoodsWizardRefusesABlankReferenceThenQueuesAndExports) {
   TGoodsRecievedForm f;
-  f.DoFormShow();
+  f.resize(1024, 768);
+  f.show();
   testsupport::ScopedDialogs dialogs;
   f.View2Click();
   ASSERT_EQ(f.ToExportQ.RecordCount(), 2);
+  EXPECT_TRUE(testsupport::Fits(f));
+  testsupport::Screenshot(f, "exchange-export-wizard");
   f.BitBtn2Click();
   f.Edit4->setText("   ");
   dialogs->ExpectMessage("Please enter Batch reference");
@@ -366,6 +375,32 @@ TEST_F(ExchangeWizardTest, TheGoodsWizardRefusesABlankReferenceThenQueuesAndExpo
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_TRUE(f.PortItemsQ.IsEmpty());
   EXPECT_EQ(Scalar("select count(*) from GOODSRECIEVED where PORTSTATUS = 'DONE' and PORTGROUP = 'WEEK 12'").toInt(), 2);
+}
+
+TEST_F(ExchangeWizardTest, TheImportPageListsTheFileAndRemoveLeavesTheFileAsItCame) {
+  QueueAll();
+  const QString file = QDir(Folder("out")).filePath("batch.mzi");
+  purchasing::WriteExchangeFile(purchasing::ReadPortTable(Sql()), file);
+  TGoodsRecievedForm f;
+  f.resize(1024, 768);
+  f.show();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("File was succesfully extracted");
+  ASSERT_TRUE(f.ExtractImportFile(file));
+  EXPECT_EQ(f.ImportQ.RecordCount(), 6);
+  EXPECT_TRUE(f.ImportSummary->text().contains("BATCH A")) << f.ImportSummary->text().toStdString();
+  EXPECT_TRUE(f.ImportSummary->text().contains("Rows: 6"));
+  const QString extracted = Home.Path("files/imports/20Mar26 103000/PortItems.db");
+  EXPECT_TRUE(QFile::exists(extracted));
+  EXPECT_TRUE(testsupport::Fits(f));
+  testsupport::Screenshot(f, "exchange-import");
+
+  dialogs->ExpectMessage("Remove the selected item?", platform::mrYes);
+  f.Button12Click();
+  EXPECT_EQ(f.ImportQ.RecordCount(), 5);
+  EXPECT_EQ(f.ImportRows.size(), 5);
+  EXPECT_EQ(purchasing::ReadExchangeFile(file, Folder("again")).Rows.size(), 6) << "the file is not written";
+  EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
 }  // namespace

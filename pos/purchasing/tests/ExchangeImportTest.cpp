@@ -7,6 +7,7 @@
 
 #include "pos/purchasing/ExchangeImport.h"
 #include "pos/purchasing/GoodsRecievedU.h"
+#include "pos/purchasing/tests/ExchangeFixture.h"
 #include "pos/purchasing/tests/GoodsRegisterFixture.h"
 #include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
@@ -48,6 +49,11 @@ RPortItem Row(const QString& name, const QString& invoice, double qty, const cha
 
 class ExchangeImportTest : public GoodsRegisterTest {
 protected:
+  void SetUp() override {
+    GoodsRegisterTest::SetUp();
+    exchangetest::RaiseStoreKeys(Sql());
+    Commit();
+  }
   purchasing::RImportOutcome Run(const QList<RPortItem>& rows, purchasing::RImportOptions o = {}) {
     stock::TStockServices services(Db->QueltoDBConnection, Db->MainTransaction);
     o.UserID = backoffice::kHolder;

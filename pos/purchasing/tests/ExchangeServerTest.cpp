@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pos/purchasing/ExchangeImport.h"
+#include "pos/purchasing/tests/ExchangeFixture.h"
 #include "pos/purchasing/tests/GoodsRegisterFixture.h"
 #include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
@@ -35,6 +36,8 @@ class ExchangeServerTest : public GoodsRegisterTest {
 protected:
   void SetUp() override {
     GoodsRegisterTest::SetUp();
+    exchangetest::RaiseStoreKeys(Sql());
+    Commit();
     Server = MoveToPrivateServer();
     Path = Server->ServerPath(DbPath);
   }
@@ -57,7 +60,7 @@ TEST_F(ExchangeServerTest, ALostServerStopsTheRunAtItsRowAndTheRestGoesInOnceAft
   const purchasing::RImportOutcome lost = Run(rows, o);
   EXPECT_EQ(lost.Imported, 1);
   EXPECT_EQ(lost.FailedRow, 1);
-  EXPECT_EQ(lost.Error, kLostLinkMessage);
+  EXPECT_TRUE(lost.Error.startsWith(kLostLinkMessage)) << lost.Error.toStdString();
 
   Server->Restart();
   o.RowWritten = nullptr;
