@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -123,6 +124,7 @@ public:
   QPushButton* BitBtn4 = nullptr;  // the View page's "Next =>"
   QCheckBox* chkUpdateRetailPrice = nullptr;
   QLabel* ImportSummary = nullptr;  // batch, export date and rows of the file
+  QProgressBar* ImportProgress = nullptr;
   purchasing::RImportRecord gImportRecord;
   QList<purchasing::RPortItem> ImportRows;
   QDateTime fExportStart;

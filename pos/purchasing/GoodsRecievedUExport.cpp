@@ -9,6 +9,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolBar>
@@ -123,6 +124,9 @@ void TGoodsRecievedForm::BuildPortedPage() {
   DBGrid4->setObjectName("DBGrid4");
   DBGrid4->SetDataSet(&ImportQ);
   im->addWidget(DBGrid4, 1);
+  ImportProgress = new QProgressBar(ImportPage);
+  ImportProgress->hide();
+  im->addWidget(ImportProgress);
   auto* ib = new QHBoxLayout;
   button(ImportPage, ib, "Remove", [this] { Button12Click(); }, this);
   chkUpdateRetailPrice = new QCheckBox("Update Retail price", ImportPage);

@@ -1,6 +1,8 @@
 // The register's import of an exchange file: the file is unpacked and listed, the manager sees its batch,
 // export date and rows, and only then are the rows imported into products and the register.
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 
@@ -149,11 +151,20 @@ void TGoodsRecievedForm::ImportPortItems() {
   options.UserID = MainForm->The_UserID;
   options.TaxPercent = MainForm->Per_Vat + MainForm->Per_Tax + MainForm->Per_Tax2;
   options.Now = platform::Clock::Now();
+  // A long file shows how far it is; clicks wait until the run ends.
+  ImportProgress->setRange(0, int(ImportRows.size()));
+  ImportProgress->setValue(0);
+  ImportProgress->show();
+  options.Progress = [this](int done, int) {
+    ImportProgress->setValue(done);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
   MainForm->LogError("Exchange file import: batch " + batch + ", exported " + exported + ", " + rows + " rows",
                      MainForm->The_UserID, "ImportPortItems", QString(), QString());
   const purchasing::RImportOutcome out =
       purchasing::ImportPortItems(dmDBConnection->QueltoDBConnection, dmDBConnection->MainTransaction,
                                   MainForm->StockServices(), ImportRows, free, options);
+  ImportProgress->hide();
   MainForm->CommitWork();
   if (!out.Error.isEmpty()) {
     // The rows before it are in; they leave the list so that a second run does not bring them twice.
