@@ -29,7 +29,11 @@ using platform::ShowMessage;
 
 namespace {
 
-QSqlDatabase StoreDb() { return dmDBConnection->QueltoDBConnection.Db(); }
+// The store connection ready to read: a link dropped after a lost server connects again here.
+QSqlDatabase StoreDb() {
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
 
 const QStringList kListFields = {"PortID",     "PortGroup",  "InvoiceNo",   "ProductName", "Quantity",  "CostPrice",
                                  "RetailPrice", "Vat",       "Supplier",    "DateReceived", "PostDate", "UserName",
@@ -50,7 +54,10 @@ QList<QVariantList> ListRows(const QList<purchasing::RPortItem>& rows) {
 
 void Failed(const QString& pWhat, const std::exception& e) {
   const auto* p = dynamic_cast<const platform::Exception*>(&e);
-  ShowMessage(pWhat + "\n" + (p ? p->Message() : QString::fromUtf8(e.what())) + "\nPlease try again.");
+  const bool lost = dmDBConnection && dmDBConnection->QueltoDBConnection.DropIfLost();
+  ShowMessage(pWhat + "\n" +
+              (lost ? QString::fromLatin1(kLostLinkMessage) : p ? p->Message() : QString::fromUtf8(e.what())) +
+              "\nPlease try again.");
 }
 
 }  // namespace
@@ -346,7 +353,9 @@ bool TGoodsRecievedForm::AddToExportFile(const QString& pBatchReference, const Q
 }
 
 bool TGoodsRecievedForm::DoTheExport(const QString& pLocation, const QString& pFileName, bool pPromptUser) {
-  const QString name = pFileName.trimmed().isEmpty() ? QStringLiteral("Export") : pFileName.trimmed();
+  QString name = pFileName.trimmed().isEmpty() ? QStringLiteral("Export") : pFileName.trimmed();
+  // The name stays a name: a reference with a separator cannot put the file in another folder.
+  name.replace('/', '_').replace('\\', '_');
   QString path;
   if (pPromptUser || pLocation.trimmed().isEmpty()) {
     path = platform::Dialogs::Instance().SaveFileName("Export file", name + ".mzi", "Nalkin export file (*.mzi)");
@@ -355,8 +364,15 @@ bool TGoodsRecievedForm::DoTheExport(const QString& pLocation, const QString& pF
     path = QDir(pLocation).filePath(name + ".mzi");
   }
   if (!path.endsWith(QLatin1String(".mzi"), Qt::CaseInsensitive)) path += ".mzi";
+  QList<purchasing::RPortItem> rows;
   try {
-    purchasing::WriteExchangeFile(purchasing::ReadPortTable(StoreDb()), path);
+    rows = purchasing::ReadPortTable(StoreDb());
+  } catch (const std::exception& e) {
+    Failed("The export list could not be read.", e);
+    return false;
+  }
+  try {
+    purchasing::WriteExchangeFile(rows, path);
   } catch (const std::exception&) {
     ShowMessage("Unable to create export files. Ensure dll's are in the correct locations");
     return false;

@@ -134,9 +134,13 @@ void TGoodsRecievedForm::ImportPortItems() {
   const QString first = ImportRows.first().InvoiceNo;
   QString free;
   try {
+    dmDBConnection->MainTransaction.StartTransaction();
     free = purchasing::FreeInvoiceNumber(dmDBConnection->QueltoDBConnection.Db(), first);
   } catch (const std::exception& e) {
-    ShowMessage(QString::fromUtf8(e.what()));
+    const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
+    const auto* p = dynamic_cast<const platform::Exception*>(&e);
+    ShowMessage((lost ? QString::fromLatin1(kLostLinkMessage) : p ? p->Message() : QString::fromUtf8(e.what())) +
+                "\nPlease try again.");
     return;
   }
   if (free.compare(first, Qt::CaseInsensitive) != 0 &&

@@ -346,6 +346,11 @@ TEST_F(ExchangeWizardTest, AnInvoiceExportWithoutThePromptWritesItsFileWithoutAD
   const purchasing::RExchangeContents back =
       purchasing::ReadExchangeFile(QDir(folder).filePath("Invoice 123.mzi"), Folder("back"));
   EXPECT_EQ(back.Rows.size(), 3);
+
+  // A name with separators stays in the folder.
+  ASSERT_TRUE(f.DoTheExport(folder, "../up", false));
+  EXPECT_TRUE(QFile::exists(QDir(folder).filePath(".._up.mzi")));
+  EXPECT_FALSE(QFile::exists(Home.Path("up.mzi")));
 }
 
 TEST_F(ExchangeWizardTest, TheGoodsWizardRefusesABlankReferenceThenQueuesAndExports) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "pos/purchasing/ExchangeImport.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 #include "pos/purchasing/tests/ExchangeFixture.h"
 #include "pos/purchasing/tests/GoodsRegisterFixture.h"
 #include "pos/stockservices/StockServices.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "testsupport/ScriptedDialogs.h"
 
 namespace {
 
@@ -85,6 +87,24 @@ TEST_F(ExchangeServerTest, AnotherTillSellingTheProductMeanwhileKeepsItsSale) {
   EXPECT_EQ(other.Finish(), "");
   EXPECT_EQ(out.Error, "");
   EXPECT_DOUBLE_EQ(stocktest::CommittedOn(Path, "select QUANTITY from PRODUCT where PRODUCTID = 1").toDouble(), 17);
+}
+
+TEST_F(ExchangeServerTest, AQueueThatLosesTheServerLeavesNothingAndGoesInOnceItIsBack) {
+  ExecSql(Sql(), "update GOODSRECIEVED set PORTSTATUS = 'EXPORT' where GOODSID in (1, 2)");
+  Commit();
+  TGoodsRecievedForm f;
+  testsupport::ScopedDialogs dialogs;
+  f.View2Click();
+  ASSERT_EQ(f.ToExportQ.RecordCount(), 2);
+  Server->Kill();
+  dialogs->ExpectMessage(QString("There was a error exporting\n") + kLostLinkMessage);
+  EXPECT_FALSE(f.AddToExportFile("week 12", "goods"));
+  Server->Restart();
+  EXPECT_EQ(stocktest::CommittedOn(Path, "select count(*) from PORTITEMS").toInt(), 0);
+  EXPECT_TRUE(f.AddToExportFile("week 12", "goods"));
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(stocktest::CommittedOn(Path, "select count(*) from PORTITEMS where PORTGROUP = 'WEEK 12'").toInt(), 2);
+  EXPECT_EQ(stocktest::CommittedOn(Path, "select count(*) from GOODSRECIEVED where PORTSTATUS = 'DONE'").toInt(), 2);
 }
 
 }  // namespace
