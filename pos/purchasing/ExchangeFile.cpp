@@ -406,11 +406,7 @@ int QueuePortItems(const QSqlDatabase& db, const QString& pGroup, TPortKind pKin
 QList<RPortItem> ReadPortTable(const QSqlDatabase& db) {
   QSqlQuery q = ExecSql(db, "select " + ColumnList() + " from PORTITEMS order by INVOICENO, GOODSID, PORTID");
   QList<RPortItem> rows;
-  while (q.next()) {
-    RPortItem r = FromRecord(q);
-    // Firebird hands the stamps and money over typed.
-    rows << r;
-  }
+  while (q.next()) rows << FromRecord(q);
   return rows;
 }
 

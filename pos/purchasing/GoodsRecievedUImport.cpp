@@ -110,6 +110,8 @@ void TGoodsRecievedForm::Button12Click() {
 void TGoodsRecievedForm::Button15Click() {
   ImportPortItems();
   if (MainForm) MainForm->CommitWork();
+  // Suppliers and categories the file brought are in the look-ups from now on.
+  FillLookUps();
 }
 
 void TGoodsRecievedForm::ImportPortItems() {
