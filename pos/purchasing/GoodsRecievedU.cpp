@@ -158,6 +158,7 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   if (MainForm) MainForm->Goods_Vis = true;
   GoodsRecievedForm = this;
   resize(1000, 700);
+  InstallPortCommands();
 }
 
 TGoodsRecievedForm::~TGoodsRecievedForm() {

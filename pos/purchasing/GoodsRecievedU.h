@@ -6,6 +6,7 @@
 
 #include "platform/Form.h"
 #include "pos/core/DBGrid.h"
+#include "pos/purchasing/ExchangeImport.h"
 #include "pos/purchasing/GoodsRecievedViews.h"
 
 class QAction;
@@ -13,7 +14,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class QToolBar;
 class TGoodsReport;
@@ -140,6 +143,61 @@ private:
   // The grid the column setter addresses (Selectedgrid: 1 the register, 2 the export list, 3 the queued).
   TDBGrid* AddressedGrid() const;
   bool fSerialsShown = false;
+  // The exchange file: the "Products ported" wizard, the port-status commands and the file's import.
+public:
+  QWidget* PortedPage = nullptr;
+  QStackedWidget* PortPages = nullptr;  // "Step1", "Step2", "View", "Import"
+  QWidget *Step1 = nullptr, *Step2 = nullptr, *ViewPage = nullptr, *ImportPage = nullptr;
+  TClientDataSet ImportQ;
+  TDBGrid* DBGrid4 = nullptr;
+  QLabel* Label4 = nullptr;     // "Batch reference"
+  QLineEdit* Edit4 = nullptr;
+  QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn5 = nullptr, *WizardClose = nullptr;  // the button row
+  QWidget* WizardButtons = nullptr;
+  QPushButton* BitBtn4 = nullptr;  // the View page's "Next =>"
+  QCheckBox* chkUpdateRetailPrice = nullptr;
+  QLabel* ImportSummary = nullptr;  // batch, export date and rows of the file
+  QProgressBar* ImportProgress = nullptr;
+  purchasing::RImportRecord gImportRecord;
+  QList<purchasing::RPortItem> ImportRows;
+  QDateTime fExportStart;
+  void View2Click();
+  void BitBtn4Click();
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn5Click();
+  bool AddToExportFile(const QString& pBatchReference, const QString& pExportType);
+  bool DoTheExport(const QString& pLocation, const QString& pFileName, bool pPromptUser);
+  void ClearPortTable();
+  void Sendto1Click();
+  void Button6Click();
+  void Button4Click();
+  void removeClick();
+  void Button11Click();
+  void Button1Click();
+  void SetPortStatusDisplayed(const QString& pStatus, const QString& pMode);
+  void SetPortStatusSelected(const QString& pStatus, const QString& pMode);
+  void Import1Click();
+  bool ExtractImportFile(const QString& pPath);
+  void Button12Click();
+  void Button15Click();
+  void ImportPortItems();
+  void foralldisplayed1Click() { SetPortStatusDisplayed("NONE", St.PostFlag ? "inv" : ""); }
+  void forselected1Click() { SetPortStatusSelected("NONE", St.PostFlag ? "inv" : ""); }
+  void foralldisplayed2Click() { SetPortStatusDisplayed("EXPORT", St.PostFlag ? "inv" : ""); }
+  void forselected2Click() { SetPortStatusSelected("EXPORT", St.PostFlag ? "inv" : ""); }
+  // The grid's "Port Status" menu and the hidden File commands "Import...", "Generate..." and
+  // "View exported list".
+  void InstallPortCommands();
+
+private:
+  void BuildPortedPage();
+  void ShowPortedPage(QWidget* pPage);
+  void LoadPortTable();
+  void FillImportList();
+  // The register's own widgets (toolbar, search, grid, totals) shown, or hidden for the ported page.
+  void ShowRegisterParts(bool pOn);
+  static void SetPortColumns(TDBGrid* pGrid, const QStringList& pFields);
 };
 
 // The register currently open (nullptr when none).
