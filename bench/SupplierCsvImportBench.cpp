@@ -56,7 +56,6 @@ struct Store {
       db->MainTransaction.Commit();
     }
     db->MainTransaction.StartTransaction();
-    ExecSql(db->QueltoDBConnection.Db(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT) values (900, 'STOCK')");
     ExecSql(db->QueltoDBConnection.Db(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT) values (901, 'Purchases')");
     db->MainTransaction.Commit();
     file = dir.path() + "/invoices.csv";

@@ -10,6 +10,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
 #include <gtest/gtest.h>
 
 #include "platform/Csv.h"
@@ -221,6 +222,7 @@ TEST_F(GoodsRegisterExportsTest, TheRemainingCommandsReachTheirDialogsAndScreens
     dialogs->ExpectModal(c.modal, cancel);
     c.run();
     EXPECT_EQ(dialogs->Pending(), 0u) << c.what;
+    Form->Product_Vis = false;  // the inventory closes without its close event here
   }
 
   // Without the rights the screens are not opened.
@@ -274,6 +276,7 @@ TEST_F(GoodsRegisterExportsTest, PostedSaysWhenTheLineWasPostedAndStockClosesBac
   }
 
   // Opened from the inventory, "Stock" goes back to it.
+  f->InvEdit->clear();
   f->show();
   Form->Product_Vis = true;
   Form->SaveStockHolding = false;

@@ -8,6 +8,7 @@
 
 #include "pos/purchasing/SupplierInvoiceCsv.h"
 #include "pos/purchasing/tests/GoodsRegisterFixture.h"
+#include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 namespace {
@@ -18,6 +19,10 @@ class SupplierCsvServerTest : public GoodsRegisterTest {
 protected:
   void SetUp() override {
     GoodsRegisterTest::SetUp();
+    // New lines and suppliers take keys above the fixture's.
+    RaiseGeneratorToHighestKey(Sql(), "GOODSRECIEVED", "GOODSID");
+    RaiseGeneratorToHighestKey(Sql(), "SUPPLIER", "SUPPLIERID");
+    Commit();
     Server = MoveToPrivateServer();
   }
   QList<int> ImportedIds() {
@@ -50,9 +55,9 @@ TEST_F(SupplierCsvServerTest, ALostServerKeepsTheLinesBeforeItAndTheSameFileFini
     if (line == 2) Server->Kill();
   };
   const purchasing::RCsvImportOutcome lost = purchasing::ImportSupplierInvoiceFile(path, Tmp.path(), context);
-  EXPECT_EQ(lost.Refused, 2);
+  EXPECT_EQ(lost.Refused, 2) << lost.Log.join("\n").toStdString();
   ASSERT_EQ(lost.Log.size(), 10);
-  for (int i : {6, 8}) EXPECT_EQ(lost.Log[i].toStdString(), std::string("Exception Error: ") + kLostLinkMessage);
+  for (int i : {6, 8}) EXPECT_EQ(lost.Log[i], "Exception Error: " + QString::fromLatin1(kLostLinkMessage));
   EXPECT_TRUE(lost.Log[7].startsWith("Error for import line: ,New Supplier"));
   EXPECT_EQ(lost.LogFile, QDir(Tmp.path()).filePath("LogFile_lost.csv")) << "the log is written without the server";
 

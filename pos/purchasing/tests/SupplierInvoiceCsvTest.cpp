@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "pos/purchasing/GoodsRecievedU.h"
 #include "pos/purchasing/tests/GoodsRegisterFixture.h"
+#include "shared/DBConnectionModU.h"
 #include "testsupport/ScriptedDialogs.h"
 
 namespace {
@@ -23,8 +24,11 @@ protected:
   void SetUp() override {
     GoodsRegisterTest::SetUp();
     ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 37)", {backoffice::kHolder});
-    ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT) values (60, 'STOCK')");
-    ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT) values (61, 'Purchases')");
+    // New lines and suppliers take keys above the fixture's.
+    RaiseGeneratorToHighestKey(Sql(), "GOODSRECIEVED", "GOODSID");
+    RaiseGeneratorToHighestKey(Sql(), "SUPPLIER", "SUPPLIERID");
+    // The store's system category STOCK is 9.
+    ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT) values (961, 'Purchases')");
     Commit();
   }
   void TearDown() override {
@@ -118,11 +122,11 @@ TEST_F(SupplierCsvTest, EachLineBecomesOneSummaryLineAndTheLogSaysWhatWasRefused
   EXPECT_EQ(Form->Opened, QStringList{QUrl::fromLocalFile(Dir.filePath("LogFile_invoices.csv")).toString()});
 
   EXPECT_EQ(Imported(), (QStringList{
-                            "Gamma Traders|G-1|G-1|no|100.00|15.00|100.00|61|2026-03-05 13:13:13",
-                            "ACME FOODS|CN-5|CN-5|yes|50.00|0.00|50.00|61|2026-03-06 13:13:13",
-                            "ACME FOODS|X|X|no|0.00|0.00|0.00|60|2026-03-07 13:13:13",
-                            "BETA SUPPLIES|B-2|B-2|no|0.00|0.00|0.00|60|2026-03-08 13:13:13",
-                            "Gamma Traders|G-2|G-2|no|2000.00|300.00|2000.00|61|2026-03-08 13:13:13",
+                            "Gamma Traders|G-1|G-1|no|100.00|15.00|100.00|961|2026-03-05 13:13:13",
+                            "ACME FOODS|CN-5|CN-5|yes|50.00|0.00|50.00|961|2026-03-06 13:13:13",
+                            "ACME FOODS|X|X|no|0.00|0.00|0.00|9|2026-03-07 13:13:13",
+                            "BETA SUPPLIES|B-2|B-2|no|0.00|0.00|0.00|9|2026-03-08 13:13:13",
+                            "Gamma Traders|G-2|G-2|no|2000.00|300.00|2000.00|961|2026-03-08 13:13:13",
                         }));
   // The supplier is made once, from the first line that names it.
   QSqlQuery s = ExecSql(Sql(), "select ACCNUMBER, VATREG, TYPEOFACC, STDATE, coalesce(PHONE, '') || coalesce(EMAIL, '') "
@@ -184,8 +188,8 @@ TEST_F(SupplierCsvTest, ARepeatedImportCorrectsItsOwnLinesAndNeverACapturedStock
   Import(File("a.csv", {kHeader, ",acme foods,05/03/2026,inv-1,,,,0,Purchases,,40", ",Beta Supplies,07/03/2026,R-1,,,,0,,,12"}),
          "Number of records processed 2\n Number of lines not imported 0");
   EXPECT_EQ(ImportedIds(), first) << "the same keys, corrected in place";
-  EXPECT_EQ(Imported(), (QStringList{"ACME FOODS|inv-1|inv-1|no|40.00|0.00|40.00|61|2026-03-05 13:13:13",
-                                     "BETA SUPPLIES|R-1|R-1|no|12.00|0.00|12.00|60|2026-03-07 13:13:13"}));
+  EXPECT_EQ(Imported(), (QStringList{"ACME FOODS|inv-1|inv-1|no|40.00|0.00|40.00|961|2026-03-05 13:13:13",
+                                     "BETA SUPPLIES|R-1|R-1|no|12.00|0.00|12.00|9|2026-03-07 13:13:13"}));
   const QVariantList after = Rows("select * from GOODSRECIEVED where GOODSID in (1, 2) order by GOODSID").value(0) +
                              Rows("select * from GOODSRECIEVED where GOODSID in (1, 2) order by GOODSID").value(1);
   EXPECT_EQ(after, captured) << "the captured stock lines stay as they were";
