@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlQuery>
 #include <optional>
@@ -62,7 +63,7 @@ QString CsvInvoiceRefusal(const RCsvInvoiceFields& pFields, QDateTime& pDate) {
 }
 
 qint64 WriteCsvInvoiceLine(const QSqlDatabase& db, const RCsvInvoiceFields& pFields, const QDateTime& pDate,
-                           const RCsvImportContext& pContext, bool& pCategoryMissing) {
+                           const RCsvImportContext& pContext, RCsvLineKeys& pKeys) {
   const std::optional<Currency> amount = Currency::Parse(pFields.Amount);
   if (!amount) throw platform::Exception("'" + pFields.Amount + "' is not a valid floating point value");
   const bool credit = pFields.KindText.compare(QLatin1String("CR"), Qt::CaseInsensitive) == 0;
@@ -74,44 +75,66 @@ qint64 WriteCsvInvoiceLine(const QSqlDatabase& db, const RCsvInvoiceFields& pFie
     vat = *amount - total;
   }
 
-  std::optional<int> supplier = stock::FindSupplierByName(db, pFields.Supplier, true);
-  if (!supplier) {
-    stock::RSupplierRecord r;
-    r.CompanyName = pFields.Supplier;
-    r.AccNumber = pFields.AccNumber;
-    r.VatReg = QStringLiteral("yes");
-    r.TypeOfAcc = QStringLiteral("no");
-    r.STDate = QStringLiteral("25");
-    supplier = stock::AddNewCompany(db, r, std::nullopt);
-    if (!supplier) throw platform::Exception(QStringLiteral("The supplier could not be added"));
+  if (pKeys.SupplierID == 0) {
+    std::optional<int> supplier = stock::FindSupplierByName(db, pFields.Supplier, true);
+    if (!supplier) {
+      stock::RSupplierRecord r;
+      r.CompanyName = pFields.Supplier;
+      r.AccNumber = pFields.AccNumber;
+      r.VatReg = QStringLiteral("yes");
+      r.TypeOfAcc = QStringLiteral("no");
+      r.STDate = QStringLiteral("25");
+      supplier = stock::AddNewCompany(db, r, std::nullopt);
+      if (!supplier) throw platform::Exception(QStringLiteral("The supplier could not be added"));
+    }
+    pKeys.SupplierID = *supplier;
   }
-  const int category = stock::GetStockCategory(db, -1, pFields.ExpenseCat);
-  if (category == -1) pCategoryMissing = true;
+  if (pKeys.ExpenseCatID == 0) pKeys.ExpenseCatID = stock::GetStockCategory(db, -1, pFields.ExpenseCat);
 
-  // Only a line an earlier import wrote is corrected; a captured stock line of that number stays as it is.
-  QSqlQuery earlier = ExecSql(db,
-                              "select first 1 GOODSID from GOODSRECIEVED where upper(INVOICENO) = upper(?) and "
-                              "SUPPLIERID = ? and PORTSTATUS = 'IMPORT' and PRODUCTID = 0 order by GOODSID",
-                              {pFields.InvoiceNo, *supplier});
-  qint64 id = 0;
-  if (earlier.next()) {
-    id = earlier.value(0).toLongLong();
-  } else {
-    id = NextGeneratorValue(QStringLiteral("GOODSRECIEVED"), db);
-    ExecSql(db, "insert into GOODSRECIEVED (GOODSID) values (?)", {id});
-  }
-  earlier.finish();
   const QDateTime now = pContext.Now.isValid() ? pContext.Now : QDateTime::currentDateTime();
   // Upload is set: the line has no stock to post.
+  const QVariantList values = {pFields.InvoiceNo,
+                               pFields.InvoiceNo,
+                               "Creditor Import " + Stamp(now),
+                               pKeys.SupplierID,
+                               credit ? QStringLiteral("yes") : QStringLiteral("no"),
+                               pContext.UserID,
+                               pDate,
+                               pDate,
+                               pDate,
+                               now,
+                               total.ToVariant(),
+                               vat.ToVariant(),
+                               cost.ToVariant(),
+                               pKeys.ExpenseCatID};
+  // Only a line an earlier import wrote is corrected; a captured stock line of that number stays as it is.
+  // The number's own index finds it, whatever the size of the register.
+  QSqlQuery earlier = ExecSql(db,
+                              "select first 1 GOODSID from GOODSRECIEVED where upper(INVOICENO) = upper(?) and "
+                              "SUPPLIERID + 0 = ? and PORTSTATUS || '' = 'IMPORT' and PRODUCTID + 0 = 0 "
+                              "order by GOODSID + 0",
+                              {pFields.InvoiceNo, pKeys.SupplierID});
+  if (earlier.next()) {
+    const qint64 id = earlier.value(0).toLongLong();
+    earlier.finish();
+    ExecSql(db,
+            "update GOODSRECIEVED set STATUS = 'complete', PORTSTATUS = 'IMPORT', PORTGROUP = ?, INVOICENO = ?, "
+            "PRODUCTNAME = ?, SUPPLIERID = ?, PRODUCTID = 0, CATEGORYID = -1, UPLOAD = true, FWTM = 'sav', "
+            "CREDITNOTE = ?, CREDITFLAG = 'no', LINKTOINVNO = '', USERID = ?, SELPERKILOGRAM = 'no', "
+            "DATERECEIVED = ?, POSTDATE = ?, POSTTIME = ?, DATALASTUPDATED = ?, TOTAL = ?, VAT = ?, COSTPRICE = ?, "
+            "EXPENSECATID = ?, QUANTITY = 1, BONUS = 0, CREDITQTY = 0 where GOODSID = ?",
+            values + QVariantList{id});
+    return id;
+  }
+  earlier.finish();
+  const qint64 id = NextGeneratorValue(QStringLiteral("GOODSRECIEVED"), db);
   ExecSql(db,
-          "update GOODSRECIEVED set STATUS = 'complete', PORTSTATUS = 'IMPORT', PORTGROUP = ?, INVOICENO = ?, "
-          "PRODUCTNAME = ?, SUPPLIERID = ?, PRODUCTID = 0, CATEGORYID = -1, UPLOAD = true, FWTM = 'sav', "
-          "CREDITNOTE = ?, CREDITFLAG = 'no', LINKTOINVNO = '', USERID = ?, SELPERKILOGRAM = 'no', DATERECEIVED = ?, "
-          "POSTDATE = ?, POSTTIME = ?, DATALASTUPDATED = ?, TOTAL = ?, VAT = ?, COSTPRICE = ?, EXPENSECATID = ?, "
-          "QUANTITY = 1, BONUS = 0, CREDITQTY = 0 where GOODSID = ?",
-          {pFields.InvoiceNo, pFields.InvoiceNo, "Creditor Import " + Stamp(now), *supplier,
-           credit ? QStringLiteral("yes") : QStringLiteral("no"), pContext.UserID, pDate, pDate, pDate, now,
-           total.ToVariant(), vat.ToVariant(), cost.ToVariant(), category, id});
+          "insert into GOODSRECIEVED (STATUS, PORTSTATUS, PORTGROUP, INVOICENO, PRODUCTNAME, SUPPLIERID, PRODUCTID, "
+          "CATEGORYID, UPLOAD, FWTM, CREDITNOTE, CREDITFLAG, LINKTOINVNO, USERID, SELPERKILOGRAM, DATERECEIVED, "
+          "POSTDATE, POSTTIME, DATALASTUPDATED, TOTAL, VAT, COSTPRICE, EXPENSECATID, QUANTITY, BONUS, CREDITQTY, "
+          "GOODSID) values ('complete', 'IMPORT', ?, ?, ?, ?, 0, -1, true, 'sav', ?, 'no', '', ?, 'no', ?, ?, ?, ?, "
+          "?, ?, ?, ?, 1, 0, 0, ?)",
+          values + QVariantList{id});
   return id;
 }
 
@@ -123,6 +146,7 @@ RCsvImportOutcome ImportSupplierInvoiceLines(const QString& pFileName, const QSt
   out.Log << "Import log file for fileName: " + QFileInfo(pFileName).fileName() << "Date: " + Stamp(now)
           << "Record count: " + QString::number(out.Records);
   QString lost;
+  QHash<QString, int> suppliers, categories;  // by name in upper case, for this run
   for (int i = 0; i < pLines.size(); ++i) {
     const QString& line = pLines[i];
     QDateTime date;
@@ -138,12 +162,15 @@ RCsvImportOutcome ImportSupplierInvoiceLines(const QString& pFileName, const QSt
       refuse(refusal);
     } else {
       try {
-        bool missing = false;
+        RCsvLineKeys keys;
         RunWriteUnit([&](const QSqlDatabase& db) {
-          missing = false;
-          WriteCsvInvoiceLine(db, fields, date, pContext, missing);
+          keys = {suppliers.value(fields.Supplier.toUpper()), categories.value(fields.ExpenseCat.toUpper())};
+          WriteCsvInvoiceLine(db, fields, date, pContext, keys);
         });
-        out.CategoryMissing = out.CategoryMissing || missing;
+        // Kept only once written: a supplier made by a unit that failed is not there.
+        suppliers.insert(fields.Supplier.toUpper(), keys.SupplierID);
+        categories.insert(fields.ExpenseCat.toUpper(), keys.ExpenseCatID);
+        out.CategoryMissing = out.CategoryMissing || keys.ExpenseCatID == -1;
         out.Log << "Success " + line;
       } catch (const std::exception& e) {
         const auto* pe = dynamic_cast<const platform::Exception*>(&e);

@@ -49,12 +49,18 @@ struct RCsvImportOutcome {
   bool CategoryMissing = false;  // a line fell back to STOCK, which is missing too
 };
 
+// The keys a line is written with; 0 for one still to be looked up (a run finds each name once).
+struct RCsvLineKeys {
+  int SupplierID = 0;
+  int ExpenseCatID = 0;  // -1: the category and STOCK are both missing
+};
+
 // The work of one accepted line inside its write unit: the supplier (found by name, letter case aside,
-// else made), then the line. A line of that supplier and number written by an earlier import (port
-// status "IMPORT", no product) is overwritten under its own key; any other line of that number is never
-// touched, a new line is added instead. Returns the line's GOODSID.
+// else made) and the expense category where `pKeys` lacks them, then the line. A line of that supplier and
+// number written by an earlier import (port status "IMPORT", no product) is overwritten under its own key;
+// any other line of that number is never touched, a new line is added instead. Returns the line's GOODSID.
 qint64 WriteCsvInvoiceLine(const QSqlDatabase& db, const RCsvInvoiceFields& pFields, const QDateTime& pDate,
-                           const RCsvImportContext& pContext, bool& pCategoryMissing);
+                           const RCsvImportContext& pContext, RCsvLineKeys& pKeys);
 
 // Imports the lines after the header, each accepted line in a write unit of its own on the main
 // connection; a line that fails is logged and the next one goes on. Once the server is lost the lines
