@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+#include <QtGui/QAction>
 #include <gtest/gtest.h>
 
 #include "platform/Paths.h"
@@ -141,7 +142,15 @@ TEST_F(SupplierCsvTest, EachLineBecomesOneSummaryLineAndTheLogSaysWhatWasRefused
 
 TEST_F(SupplierCsvTest, AFileWithOnlyItsHeaderImportsNothing) {
   const QString path = File("empty.CSV", {kHeader});
-  Import(path, "Number of records processed 0\n Number of lines not imported 0\n");
+  {
+    // File > Import > "Import" picks the file.
+    TGoodsRecievedForm f;
+    f.DoFormShow();
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectOpenFile(path).ExpectMessage("Number of records processed 0\n Number of lines not imported 0\n");
+    f.findChild<QAction*>("Import2")->trigger();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
   EXPECT_EQ(Read(Dir.filePath("LogFile_empty.CSV")),
             "Import log file for fileName: empty.CSV\r\nDate: 20/03/2026 10:30:00\r\nRecord count: 0\r\n"
             "Number of records not imported: 0\r\n");
