@@ -1,6 +1,7 @@
-// The supplier-invoice CSV import through a database server: a server that goes away after the second line
-// keeps the lines written before it, logs the others as not imported, and the same file imported again
-// once the server is back corrects those two lines in place and adds the rest.
+// The supplier-invoice CSV import through a database server: another till changing a line at the same moment
+// is waited for; a server that goes away after the second line keeps the lines written before it, logs the
+// others as not imported, and the same file imported again once the server is back corrects those two lines
+// in place and adds the rest.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -71,6 +72,35 @@ TEST_F(SupplierCsvServerTest, ALostServerKeepsTheLinesBeforeItAndTheSameFileFini
   ASSERT_EQ(after.size(), 4);
   EXPECT_EQ(after.mid(0, 2), before) << "the lines written before the loss are corrected, not doubled";
   EXPECT_EQ(Count("select count(*) from SUPPLIER where COMPANYNAME = 'New Supplier'"), 1);
+}
+
+TEST_F(SupplierCsvServerTest, AnotherTillEditingTheLineMeanwhileIsWaitedForAndTheImportWins) {
+  const QString path = QDir(Tmp.path()).filePath("busy.csv");
+  const auto write = [&](const char* amount) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("Acc,Supplier,Date,No,,,,Kind,Cat,,Amount\r\n,ACME FOODS,05/03/2026,B-1,,,,0,,,") + amount + "\r\n");
+  };
+  purchasing::RCsvImportContext context;
+  context.UserID = 1;
+  context.Now = platform::Clock::Now();
+  write("10");
+  ASSERT_EQ(purchasing::ImportSupplierInvoiceFile(path, Tmp.path(), context).Refused, 0);
+  const QList<int> ids = ImportedIds();
+  ASSERT_EQ(ids.size(), 1);
+  Db->MainTransaction.Commit();
+
+  // The other till holds its change of that line while the import corrects it.
+  stocktest::TOtherTill other(Server->ServerPath(DbPath),
+                              "update GOODSRECIEVED set TOTAL = 99 where GOODSID = " + QString::number(ids[0]), 400);
+  other.Start();
+  write("12");
+  const purchasing::RCsvImportOutcome busy = purchasing::ImportSupplierInvoiceFile(path, Tmp.path(), context);
+  EXPECT_EQ(other.Finish(), "");
+  EXPECT_EQ(busy.Refused, 0) << busy.Log.join("\n").toStdString();
+  EXPECT_EQ(ImportedIds(), ids);
+  EXPECT_EQ(platform::Currency::FromVariant(Scalar("select TOTAL from GOODSRECIEVED where GOODSID = ?", {ids[0]})).Format(2),
+            "12.00");
 }
 
 }  // namespace
