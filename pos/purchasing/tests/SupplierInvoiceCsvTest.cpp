@@ -227,6 +227,23 @@ TEST_F(SupplierCsvTest, ALineTheDatabaseRefusesIsLoggedAndTheOthersStay) {
   EXPECT_EQ(Count("select count(*) from SUPPLIER where COMPANYNAME = 'New Supplier'"), 0) << "its supplier went with it";
 }
 
+TEST_F(SupplierCsvTest, AMissingStockCategoryIsToldOnceAndTheLinesAreKept) {
+  ExecSql(Sql(), "update EXPENSECAT set EXPENSECAT = 'STOCK OLD' where EXPENSECATID = 9");
+  Commit();
+  const QString path = File("s.csv", {kHeader, ",ACME FOODS,05/03/2026,M-1,,,,0,Unknown,,1",
+                                      ",ACME FOODS,05/03/2026,M-2,,,,0,Unknown,,2", ",ACME FOODS,05/03/2026,M-3,,,,0,Purchases,,3"});
+  TGoodsRecievedForm f;
+  f.DoFormShow();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Please restart the program as the following system category is missing: STOCK")
+      .ExpectMessage("Number of records processed 3\n Number of lines not imported 0");
+  f.ImportSupplierInvoiceCSV(path);
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  QStringList accounts;
+  for (const QString& l : Imported()) accounts << l.section('|', 1, 1) + ":" + l.section('|', 7, 7);
+  EXPECT_EQ(accounts, (QStringList{"M-1:-1", "M-2:-1", "M-3:961"}));
+}
+
 TEST_F(SupplierCsvTest, TheLogGoesToTheUserFolderWhenItCannotBeWrittenBesideTheFile) {
   // A folder where the log file would be: it cannot be written there.
   ASSERT_TRUE(Dir.mkdir("LogFile_b.csv"));
