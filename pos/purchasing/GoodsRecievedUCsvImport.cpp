@@ -3,6 +3,7 @@
 #include <QtCore/QUrl>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressDialog>
+#include <memory>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -35,9 +36,16 @@ void TGoodsRecievedForm::RunSupplierCsvImport(const QString& FileName) {
     platform::ShowMessage("The file type is not correct");
     return;
   }
+  // The screen keeps painting between lines; the modal bar keeps the user from starting a second import
+  // or closing the register meanwhile.
+  static bool running = false;
+  if (running) return;
+  running = true;
+  const std::unique_ptr<bool, void (*)(bool*)> done(&running, [](bool* b) { *b = false; });
   QProgressDialog progress("Importing supplier invoices...", QString(), 0, 0, this);
   progress.setWindowTitle("Import");
-  progress.setMinimumDuration(500);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(0);
   purchasing::RCsvImportContext context;
   context.UserID = MainForm->The_UserID;
   context.Now = platform::Clock::Now();
