@@ -198,6 +198,41 @@ private:
   // The register's own widgets (toolbar, search, grid, totals) shown, or hidden for the ported page.
   void ShowRegisterParts(bool pOn);
   static void SetPortColumns(TDBGrid* pGrid, const QStringList& pFields);
+  // The supplier-invoice CSV import, the CSV exports and the remaining menu items, buttons and grid events.
+public:
+  void Import2Click();
+  // Needs right 37: it makes suppliers.
+  void ImportSupplierInvoiceCSV(const QString& FileName);
+  void Help2Click();
+  void Help3Click();
+  static QString ImportHelpAddress();
+  static QString ExportHelpAddress();
+  void ExportPurchasingReport1Click();
+  void ExporttoCSV1Click();
+  void Selectallrows1Click();
+  void Button13Click();  // "GRV Items": "Details"
+  void Button16Click();  // "Grouped"
+  void Button17Click();  // "Export"
+  void ViewALL1Click();
+  void SupplierTotals1Click();
+  void AdvGlowButton1Click();  // search bar "Refresh"
+  void DBGrid1DblClick();
+  void DBGrid1DrawColumnCell();
+  void Posted1Click();
+  void ToolButton7Click() { Stock1Click(); }
+  void Calculator1Click();
+  void Profitandloss1Click();
+  void Lockmonth1Click();
+  void ToolButton15Click();
+  void Label11Click();
+  void TabSheet1Show();
+  QLabel* Label11 = nullptr;  // "Search Date:"
+  QPushButton *Button13 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *AdvGlowButton1 = nullptr;
+
+private:
+  void BuildCsvCommands();
+  void RunSupplierCsvImport(const QString& FileName);
+  void ShowGRVItems(bool pGrouped);
 };
 
 // The register currently open (nullptr when none).
