@@ -156,6 +156,7 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   StLabel->setText("ST Date: " + QLocale().toString(St.Set_Date.date(), QLocale::ShortFormat));
   if (MainForm) MainForm->Goods_Vis = true;
   GoodsRecievedForm = this;
+  AddCorrectionCommands();
   resize(1000, 700);
 }
 
