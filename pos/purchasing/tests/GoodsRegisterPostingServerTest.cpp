@@ -21,6 +21,7 @@ protected:
     CorrectionsTest::SetUp();
     Line(101, "UP-1", 1, "Croissant", 4, "5", false, false);
     Line(102, "UP-1", 2, "Flour", 10, "1", false, false);
+    ExecSql(Sql(), "update PRODUCT set RETAILPRICE = 3 where PRODUCTID = 2");
     Commit();
     Server = MoveToPrivateServer();
     Path = Server->ServerPath(DbPath);
