@@ -5,9 +5,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QToolButton>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -37,17 +38,16 @@ struct RHourglass {
 }  // namespace
 
 QMenu* TGoodsRecievedForm::CommandMenu(const QString& pCaption) {
-  // One drop-down per menu of the toolbar, found again by whoever adds to it.
-  const QString name = "Menu" + QString(pCaption).remove(' ');
-  if (auto* b = ToolBar1->findChild<QToolButton*>(name, Qt::FindDirectChildrenOnly)) return b->menu();
-  auto* menu = new QMenu(pCaption, this);
-  auto* button = new QToolButton(ToolBar1);
-  button->setObjectName(name);
-  button->setText(pCaption);
-  button->setMenu(menu);
-  button->setPopupMode(QToolButton::InstantPopup);
-  ToolBar1->addWidget(button);
-  return menu;
+  // The register's menu bar and its menus, found again by whoever adds to them.
+  auto* bar = findChild<QMenuBar*>(QStringLiteral("MainMenu"), Qt::FindDirectChildrenOnly);
+  if (!bar) {
+    bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    layout()->setMenuBar(bar);
+  }
+  for (QAction* a : bar->actions())
+    if (a->text() == pCaption && a->menu()) return a->menu();
+  return bar->addMenu(pCaption);
 }
 
 void TGoodsRecievedForm::AddCorrectionCommands() {
