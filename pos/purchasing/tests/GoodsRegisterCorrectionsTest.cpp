@@ -1,6 +1,9 @@
 // The register's corrections on a fixture store: deleting lines with their stock put back and audited,
 // editing, the bulk number and date changes, the cost update, marking a period complete, and every bulk
 // command refused in a closed month.
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
 
 #include "pos/analysis/GoodsAddU.h"
@@ -295,6 +298,40 @@ TEST_F(GoodsRegisterCorrectionsTest, TheTillMoneyFlagOfTheCurrentLineGoesOff) {
   EXPECT_EQ(dialogs->Pending(), 0u);
   EXPECT_EQ(Col("FWTM", 3).toString(), "sav");
   EXPECT_EQ(f->GoodsData.RecordCount(), 0) << "the view no longer lists it";
+}
+
+// The menus reach their commands: the product audit and the serial-number editor open from them (the editor
+// only for a holder of right 37), and the grid's pop-up reaches the deletion.
+TEST_F(GoodsRegisterCorrectionsTest, TheMenusOpenTheAuditAndTheSerialNumbersAndThePopUpDeletes) {
+  auto f = OnInvoice("INV-1");
+  const auto menuItem = [&f](const QString& menu, const QString& caption) -> QAction* {
+    auto* bar = f->findChild<QMenuBar*>("MainMenu");
+    for (QAction* m : bar ? bar->actions() : QList<QAction*>())
+      if (m->text() == menu)
+        for (QAction* a : m->menu()->actions())
+          if (a->text() == caption) return a;
+    return nullptr;
+  };
+  QAction* audit = menuItem("Reports", "Deleted items");
+  QAction* serials = menuItem("Edit", "Serial number");
+  ASSERT_TRUE(audit && serials);
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("TDeletedPForm", [](platform::Form&) { return int(platform::mrOk); })
+      .ExpectModal("TSNForm", [](platform::Form&) { return int(platform::mrOk); });
+  audit->trigger();
+  serials->trigger();
+  Form->The_UserID = backoffice::kNobody;
+  dialogs->ExpectInput("Edit/Delete received goods", std::nullopt);
+  serials->trigger();
+  Form->The_UserID = backoffice::kHolder;
+  QAction* remove = nullptr;
+  for (QAction* a : f->GoodsGrid->actions())
+    if (a->text() == "Delete") remove = a;
+  ASSERT_TRUE(remove);
+  dialogs->ExpectMessage("WARNING! Delete Croissant from INVOICE?", platform::mrNo);
+  remove->trigger();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(LineCount("GOODSID = 1"), 1);
 }
 
 }  // namespace
