@@ -100,7 +100,15 @@ QList<qint64> TGoodsRecievedForm::ShownLineIDs() const {
 }
 
 bool TGoodsRecievedForm::MayCorrect(int pRight) {
-  return MainForm && dmDBConnection && MainForm->CheckAccess(pRight, MainForm->The_UserID, true);
+  if (!MainForm || !dmDBConnection) return false;
+  try {
+    // Started first: after a lost server the connection is opened again here.
+    dmDBConnection->MainTransaction.StartTransaction();
+    return MainForm->CheckAccess(pRight, MainForm->The_UserID, true);
+  } catch (const std::exception& e) {
+    ShowFailure(QStringLiteral("The access right could not be checked. Nothing was changed."), e);
+    return false;
+  }
 }
 
 bool TGoodsRecievedForm::RunCorrection(const QString& pWhat, const std::function<void(const QSqlDatabase&)>& pWork) {
@@ -357,6 +365,10 @@ void TGoodsRecievedForm::EditSerialN(int pProductID) {
 }
 
 void TGoodsRecievedForm::Deleteditems1Click() {
-  TDeletedPForm form(this);
-  form.ShowModal();
+  try {
+    TDeletedPForm form(this);
+    form.ShowModal();
+  } catch (const std::exception& e) {
+    ShowFailure(QStringLiteral("The product audit could not be read."), e);
+  }
 }

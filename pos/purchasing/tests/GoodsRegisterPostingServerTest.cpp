@@ -102,4 +102,31 @@ TEST_F(GoodsRegisterPostingServerTest, AFailureAfterTheProductsChangeLeavesTheLi
   EXPECT_TRUE(Committed("select UPLOAD from GOODSRECIEVED where GOODSID = 101").toBool());
 }
 
+// A server gone while a line is deleted is said plainly and changes nothing; once it is back the same
+// command deletes the line and puts its stock back once.
+TEST_F(GoodsRegisterPostingServerTest, ALostServerDeletesNothingAndTheNextTryDeletesOnce) {
+  Line(103, "UP-2", 1, "Croissant", 5, "4");
+  Commit();
+  auto f = OnInvoice("UP-2");
+  ASSERT_EQ(f->GoodsData.RecordCount(), 1);
+  Server->Kill();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage(kLostLinkMessage);
+    f->Delete1Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
+  Server->Restart();
+  EXPECT_EQ(Committed("select count(*) from GOODSRECIEVED where GOODSID = 103").toInt(), 1);
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("WARNING! Delete Croissant from INVOICE?", platform::mrYes);
+    f->Delete1Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
+  EXPECT_EQ(Committed("select count(*) from GOODSRECIEVED where GOODSID = 103").toInt(), 0);
+  EXPECT_EQ(Committed("select QUANTITY from PRODUCT where PRODUCTID = 1").toDouble(), 15);
+  EXPECT_TRUE(Committed("select REPLACEQTY from TRACKINVOICE where GOODSID = 103").toBool());
+}
+
 }  // namespace
