@@ -162,6 +162,8 @@ private:
                   bool pPostDate = false);
   void ReturnToRow(int pRow);
   void AfterStockChange(int pRow);
+  // The invoice-line capture screen, when it is open, shows its invoice's total again.
+  void RecomputeCaptureTotal();
 };
 
 // The register currently open (nullptr when none).

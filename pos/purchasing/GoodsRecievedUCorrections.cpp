@@ -150,12 +150,15 @@ void TGoodsRecievedForm::AfterStockChange(int pRow) {
   if (supplier.isValid()) SupplierBox->setCurrentIndex(SupplierBox->findData(supplier));
   ReturnToRow(pRow);
   if (MainForm) MainForm->SaveStockHolding = true;
-  if (UpProdDBForm) {
-    try {
-      UpProdDBForm->GetGoodsInv_Total();
-    } catch (const std::exception&) {
-      // The capture screen's total is only shown; it is read again there.
-    }
+  RecomputeCaptureTotal();
+}
+
+void TGoodsRecievedForm::RecomputeCaptureTotal() {
+  if (!UpProdDBForm) return;
+  try {
+    UpProdDBForm->GetGoodsInv_Total();
+  } catch (const std::exception&) {
+    // The capture screen's total is only shown; it is read again there.
   }
 }
 
@@ -175,12 +178,7 @@ void TGoodsRecievedForm::Edit2Click() {
   ShowAddGoodsForm(CurrentValue("GoodsID").toInt());
   update();
   ReturnToRow(St.SortPointer);
-  if (UpProdDBForm) {
-    try {
-      UpProdDBForm->GetGoodsInv_Total();
-    } catch (const std::exception&) {
-    }
-  }
+  RecomputeCaptureTotal();
 }
 
 // ---- Delete one line, or every shown line ----
