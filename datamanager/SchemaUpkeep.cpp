@@ -6,6 +6,7 @@
 #include "datamanager/BankBatchUpkeep.h"
 #include "datamanager/BooksUpkeep.h"
 #include "datamanager/IndexStep.h"
+#include "datamanager/InvoiceLinesUpkeep.h"
 #include "datamanager/ScriptEngine.h"
 #include "datamanager/StoredProcedures.h"
 #include "datamanager/CleanupQueue.h"
@@ -199,6 +200,15 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
       progress(4, 4, made ? QStringLiteral("bank batch lines made") : QStringLiteral("bank batch lines: done"));
   } catch (const EDatabaseError& e) {
     return "Bank batch lines: " + e.Message();
+  }
+  // Captured supplier-invoice lines of earlier releases, posted then but not marked so.
+  try {
+    const int marked = MarkCapturedLinesPosted(connection, transaction);
+    if (progress)
+      progress(4, 4, marked >= 0 ? QString("posted invoice lines: %1 marked").arg(marked)
+                                 : QStringLiteral("posted invoice lines: done"));
+  } catch (const EDatabaseError& e) {
+    return "Posted invoice lines: " + e.Message();
   }
   return QString();
 }

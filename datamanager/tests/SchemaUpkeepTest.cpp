@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "datamanager/BooksUpkeep.h"
+#include "datamanager/InvoiceLinesUpkeep.h"
 #include "datamanager/SchemaUpkeep.h"
 #include "datamanager/SupplierNameOrder.h"
 #include "shared/DBConnectionModU.h"
@@ -32,7 +33,8 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "staff payment columns: done", "loyalty totals: done", "clean-up queue: done",
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done", "open locked months: done",
-                               "petty-cash reconciliation: done", "bank batch lines: done"}));
+                               "petty-cash reconciliation: done", "bank batch lines: done",
+                               "posted invoice lines: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {
@@ -172,6 +174,40 @@ TEST_F(SchemaUpkeepTest, ThePettyCashsReconciliationFiguresLeaveItsMovementRows)
   EXPECT_EQ(rows("bank"), "3:300/0/15") << "the bank's own reconciliation never used these rows";
   Db->MainTransaction.Commit();
   EXPECT_EQ(SeparatePettyReconciliation(Db->QueltoDBConnection, Db->MainTransaction), 0);
+}
+
+// A store of an earlier release: its captured lines were posted then but carry UPLOAD false. They are
+// marked posted once, so that "Upload invoice" books none of them again; a line without a product, and
+// lines stored after the upgrade, are left for it.
+TEST_F(SchemaUpkeepTest, CapturedLinesOfAnEarlierReleaseAreMarkedPostedOnce) {
+  const auto line = [this](int id, int product, const QVariant& upload) {
+    ExecSql(Sql(), "insert into GOODSRECIEVED (GOODSID, PRODUCTID, PRODUCTNAME, QUANTITY, STATUS, UPLOAD) values "
+                   "(?, ?, 'Line', 5, 'pending', ?)",
+            {id, product, upload});
+  };
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "comment on column GOODSRECIEVED.UPLOAD is null");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  line(1, 7, false);
+  line(2, 8, QVariant());  // written before the column had a default
+  line(3, 0, false);       // a delivery charge: nothing to post
+  line(4, 9, true);
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(MarkCapturedLinesPosted(Db->QueltoDBConnection, Db->MainTransaction), 2);
+  const auto posted = [this] {
+    return Scalar("select list(GOODSID || ':' || coalesce(UPLOAD, false), ' ') from (select GOODSID, UPLOAD from "
+                  "GOODSRECIEVED order by GOODSID)")
+        .toString();
+  };
+  EXPECT_EQ(posted(), "1:TRUE 2:TRUE 3:FALSE 4:TRUE");
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  line(5, 7, false);  // stored after the upgrade, waiting for "Upload invoice"
+  Db->MainTransaction.Commit();
+  EXPECT_EQ(MarkCapturedLinesPosted(Db->QueltoDBConnection, Db->MainTransaction), -1);
+  EXPECT_EQ(posted(), "1:TRUE 2:TRUE 3:FALSE 4:TRUE 5:FALSE");
+  Db->MainTransaction.Commit();
 }
 
 }  // namespace

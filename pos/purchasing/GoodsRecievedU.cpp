@@ -50,6 +50,7 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   setObjectName("GoodsRecievedForm");
   setWindowTitle("Supplier Invoices");
   auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(4, 4, 4, 4);
   ToolBar1 = new QToolBar(this);
   ToolBar1->addAction("Select a Date", this, [this] { SelectDateClick(); });
   ToolBar1->addAction("All", this, [this] { AllClick(); });
@@ -67,6 +68,8 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   auto* search = new QHBoxLayout(SearchPanel);
   search->setContentsMargins(0, 0, 0, 0);
   SearchTabs = new QTabWidget(SearchPanel);
+  // Every search tab stays in sight: no scroll arrows on the smallest display.
+  SearchTabs->setUsesScrollButtons(false);
   const auto tab = [this](const QString& caption, QWidget* input, const std::function<void()>& go) {
     auto* page = new QWidget(SearchTabs);
     auto* l = new QHBoxLayout(page);
@@ -158,6 +161,7 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   if (MainForm) MainForm->Goods_Vis = true;
   GoodsRecievedForm = this;
   BuildCsvCommands();
+  AddCorrectionCommands();
   resize(1000, 700);
   InstallPortCommands();
 }

@@ -3,7 +3,9 @@
 // period, supplier, invoice, product, category, user and stock code, with three totals and the printout.
 // The views only read.
 #include <QtCore/QString>
+#include <optional>
 
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "pos/core/DBGrid.h"
 #include "pos/purchasing/ExchangeImport.h"
@@ -13,6 +15,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QSqlDatabase;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -127,7 +131,9 @@ public:
   void ShowStockCode();
   void StockCodes1Click();
   void Barcodes1Click();
-  void EditSerialN();
+  // The serial grid's "Edit" and double-click: the editor on that row's product and serial.
+  void Edit3Click();
+  void SNGridDblClick() { Edit3Click(); }
   void SNFindInvoiceClick();
   void EditStDate();
   void LoadExportList();
@@ -233,6 +239,58 @@ private:
   void BuildCsvCommands();
   void RunSupplierCsvImport(const QString& FileName);
   void ShowGRVItems(bool pGrouped);
+  // --- Corrections of captured lines, their posting to stock and cost, and the cloud hand-over ---
+public:
+  // Edit one line (right 37): outside the lines of an invoice or a period, that invoice's lines instead.
+  void Edit2Click();
+  void EditGoods1Click() { Edit2Click(); }
+  void ToolButton5Click() { Edit2Click(); }
+  // Delete the current line, or every shown line (right 37), stock put back for posted lines.
+  void Delete1Click();
+  void Delete2Click() { Delete1Click(); }
+  void Empty1Click();
+  void EmptyList1Click() { Empty1Click(); }
+  // The current line was not paid from the till's money (right 3).
+  void SetAllFromTill();
+  // Every shown line's invoice date (Inv_F) or post date, or invoice number (right 37).
+  void InvDateChange(bool Inv_F);
+  void ChangeDates1Click() { InvDateChange(true); }
+  void ChangeAllPostDates1Click() { InvDateChange(false); }
+  void ChangeAllInvNo1Click();
+  // Product costs from the shown invoice's lines, and the search period marked complete (right 37).
+  void SetProductCostPrice1Click();
+  void SetVoskStatusComplete1Click();
+  // The serial-number editor on a product (0: the whole list), and the product audit.
+  void EditSerialN(int pProductID = 0);
+  void EditSerialNumber1Click() { EditSerialN(); }
+  void Deleteditems1Click();
+  // "Upload invoice" (right 7): posts each shown line not posted yet, asking line by line.
+  void Uploadinvoice2Click();
+  // "Send To Vosk", "Send report to Vosk", "Set Status To Complete - Vosk sync".
+  void SendToVosk2Click();
+  void StatusToCompleted1Click();
+  // Uploads the supplier invoice of that line GUID to the cloud now, and tells how it went.
+  static std::function<void(const QString& pGuid)> SendSupplierInvoice;
+  // Where "Send report to Vosk" writes the printed invoice: temp/ of the program folder.
+  QString ReportFileName() const;
+
+private:
+  void AddCorrectionCommands();
+  QMenu* CommandMenu(const QString& pCaption);
+  static bool Asked(const QString& pText, platform::MsgType pType = platform::MsgType::Confirmation,
+                    platform::MsgButtons pButtons = platform::mbYes | platform::mbNo);
+  bool HeaderView() const;
+  QList<qint64> ShownLineIDs() const;
+  bool MayCorrect(int pRight);
+  // One write unit; a failure is shown with pWhat and false returned.
+  bool RunCorrection(const QString& pWhat, const std::function<void(const QSqlDatabase&)>& pWork);
+  // False, said with the line editor's message, when a line or the new date lies in a closed month.
+  bool MonthsOpen(const QList<qint64>& pIDs, const std::optional<QDateTime>& pNewDate = std::nullopt,
+                  bool pPostDate = false);
+  void ReturnToRow(int pRow);
+  void AfterStockChange(int pRow);
+  // The invoice-line capture screen, when it is open, shows its invoice's total again.
+  void RecomputeCaptureTotal();
 };
 
 // The register currently open (nullptr when none).

@@ -77,11 +77,11 @@ void TGoodsRecievedForm::BuildDetailPanels() {
                    {"InvoiceNo", "Goods Inv No", 100}, {"OpentableID", "Sale No", 80}});
   SNGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* edit = new QAction("Edit", SNGrid);
-  connect(edit, &QAction::triggered, this, [this] { EditSerialN(); });
+  connect(edit, &QAction::triggered, this, [this] { Edit3Click(); });
   auto* find = new QAction("Find Invoice", SNGrid);
   connect(find, &QAction::triggered, this, [this] { SNFindInvoiceClick(); });
   SNGrid->addActions({edit, find});
-  connect(SNGrid, &QTableView::doubleClicked, this, [this] { EditSerialN(); });
+  connect(SNGrid, &QTableView::doubleClicked, this, [this] { SNGridDblClick(); });
   SNGrid->hide();
 
   BarcodeGrid = new TDBGrid(BottomPanel);
@@ -199,7 +199,7 @@ void TGoodsRecievedForm::Barcodes1Click() {
   ShowStockCode();
 }
 
-void TGoodsRecievedForm::EditSerialN() {
+void TGoodsRecievedForm::Edit3Click() {
   if (!MainForm || !MainForm->CheckAccess(37, MainForm->The_UserID, true)) return;
   TSNForm editor(this);
   try {

@@ -166,7 +166,7 @@ TEST_F(GoodsRegisterDetailsTest, TheSerialGridOpensTheEditorOnItsRowAndFindsItsI
       listed = int(static_cast<TSNForm&>(d).Serials().size());
       return int(platform::mrCancel);
     });
-    f->EditSerialN();
+    f->Edit3Click();
     EXPECT_EQ(dialogs->Pending(), 0u);
     EXPECT_EQ(listed, 3);
   }
@@ -199,7 +199,7 @@ TEST_F(GoodsRegisterDetailsTest, TheSerialGridOpensTheEditorOnItsRowAndFindsItsI
   Commit();
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectInput("Enter a user code", std::nullopt);
-  f->EditSerialN();
+  f->Edit3Click();
   EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
