@@ -51,7 +51,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Initial Sync",                    // C, cloud sync jobs
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
-    "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
     "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
@@ -67,7 +66,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Sync Log",               // C, cloud sync jobs
 
     "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
-    "inventory: Categories",               // B, sales analysis (the category screen)
     "inventory: Cloud job poll",           // C, cloud sync jobs
     "inventory: Label report designer",    // D, the report designer
     "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
@@ -91,7 +89,6 @@ const char* const kNotAvailableAllowList[] = {
 
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
-    "stock item editor: Product Category", // B, sales analysis (the category screen)
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
     "till: Items sold and credited",       // B, sales analysis
