@@ -34,7 +34,7 @@ struct RCatagorieChoice {
 bool ShowCatagorieForm(RCatagorieChoice& pChoice);
 
 namespace analysis {
-// The inventory's category commands: choosing a category and editing the tree.
+// The inventory's category commands: choosing a category or a make, and editing the tree.
 void InstallCategoryScreens();
 }  // namespace analysis
 

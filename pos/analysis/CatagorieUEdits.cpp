@@ -9,6 +9,7 @@
 #include "pos/analysis/CatagorieU.h"
 #include "pos/analysis/CategoryTree.h"
 #include "pos/catalogue/InventorySetup.h"
+#include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
 #include "shared/DBConnectionModU.h"
 
@@ -186,6 +187,11 @@ void InstallCategoryScreens() {
   inventory::TInventoryScreens::EditCategories = [](TViewPForm&) {
     RCatagorieChoice choice{QStringLiteral("category"), {}, {}, {}};
     ShowCatagorieForm(choice);
+  };
+  TViewPForm::ChooseMake = [](TViewPForm&) -> std::optional<std::pair<int, QString>> {
+    RCatagorieChoice choice{QStringLiteral("maker"), {}, {}, {}};
+    if (!ShowCatagorieForm(choice)) return std::nullopt;
+    return std::make_pair(choice.Key.toInt(), choice.Text);
   };
 }
 

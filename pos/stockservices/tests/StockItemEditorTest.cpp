@@ -6,7 +6,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
-#include "pos/analysis/CatagorieU.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "pos/analysis/CatagorieU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/DMUnit.h"
 #include "pos/core/GlowButton.h"
