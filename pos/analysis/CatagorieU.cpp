@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -146,6 +147,7 @@ void TCatagorieForm::Build() {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->installEventFilter(this);
+    grid->verticalHeader()->hide();
     l->addWidget(label, 0, 0);
     l->addWidget(addButton, 0, 1);
     l->addWidget(renameButton, 0, 2);

@@ -65,8 +65,12 @@ protected:
     return values;
   }
   QStringList Tree() { return Column("CATEGORY", "CATEGORY"); }
-  // One edit as the screen runs it: one write unit.
-  void Edit(const std::function<void(const QSqlDatabase&)>& work) { RunWriteUnit(work); }
+  // One edit as the screen runs it: one write unit (a refused one rolls back all the main transaction
+  // holds, so the fixture's rows are committed first).
+  void Edit(const std::function<void(const QSqlDatabase&)>& work) {
+    Commit();
+    RunWriteUnit(work);
+  }
 
 private:
   int fProduct = 0;
