@@ -201,6 +201,8 @@ TEST_F(CatagorieFormTest, TheOtherListsOpenReadOnlyForChoosing) {
 
 TEST_F(CatagorieFormTest, FitsEveryTillDisplay) {
   for (const char* name : {"COLD DRINKS", "HOT DRINKS", "SNACKS"}) Node(name, 2, Drinks);
+  for (const char* name : {"CANS", "DIET", "GLASS BOTTLES"}) Node(name, 3, Soda);
+  ExecSql(Sql(), "update CATEGORY set GROUPEDBY = 'BEVERAGE' where CATGROUP = ?", {Drinks});
   Commit();
   TCatagorieForm& f = Open("category", "SODA");
   testsupport::ShowOnEveryDisplay(f, QSize(1000, 640), "category-tree");
