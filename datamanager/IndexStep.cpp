@@ -264,6 +264,13 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_PORTSTATUS", "GOODSRECIEVED", "(PORTSTATUS)"},
       {"I_GOODSRECIEVED_PRODUCTNAME", "GOODSRECIEVED", "(PRODUCTNAME)"},
       {"I_TRACKINVOICE_PID_DATE", "TRACKINVOICE", "(PRODUCTID, DDATE)"},
+      // The category tree: a renamed node's products, sold lines and weighed lines found without regard to
+      // case, and whether anything still names a node before it is deleted.
+      {"I_PRODUCT_CATEGORIE_UPPER", "PRODUCT", "COMPUTED BY (UPPER(CATEGORIE))"},
+      {"I_PRODUCTSSOLD_CATEGORIE_UPPER", "PRODUCTSSOLD", "COMPUTED BY (UPPER(CATEGORIE))"},
+      {"I_PRODUCTSSOLDTEMP_CAT_UPPER", "PRODUCTSSOLDTEMP", "COMPUTED BY (UPPER(CATEGORIE))"},
+      {"I_BEANSSOLD_CATEGORY_UPPER", "BEANSSOLD", "COMPUTED BY (UPPER(CATEGORY))"},
+      {"I_CATEGORY_SUBID", "CATEGORY", "(SUBID)"},
   };
   return indexes;
 }

@@ -1,12 +1,28 @@
 #pragma once
-// The "Product Category" screen (the category tree and the list of makes), as the screens that pick a
-// category or a make call it. It is not part of this version: the call says so and nothing is chosen.
+// "Product Category": one modal list editor for the product category tree (departments, categories and
+// sub-categories) and, read-only here, the lists of makes, extra charges, ledger accounts and expense
+// suppliers. The opener picks the list by its mode word and reads what was chosen after the close.
+// The tree's rules live in CategoryTree.h; this form is the widgets and the commands over them.
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <functional>
 
-// What the caller asks ("category" or "maker", the category to open on) and, after a choice, what was
-// chosen: the key (the make's MAKERID, or the category name) and the text.
+#include "platform/Form.h"
+#include "pos/core/DBGrid.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSqlDatabase;
+class QWidget;
+
+// What the caller asks ("category", "maker", "fextra", "ExpCategory" or "ExpSupp", the name to open on)
+// and, after a choice, what was chosen: the key (the make's MAKERID, the account's EXPENSECATID, the
+// supplier's SUPPLIERID, the category name) and the text shown for it.
 struct RCatagorieChoice {
   QString MakerString;
   QString StartUpQuery;
@@ -16,3 +32,92 @@ struct RCatagorieChoice {
 
 // Shows the screen modally; true when something was chosen.
 bool ShowCatagorieForm(RCatagorieChoice& pChoice);
+
+namespace analysis {
+// The inventory's category commands: choosing a category or a make, and editing the tree.
+void InstallCategoryScreens();
+}  // namespace analysis
+
+class TCatagorieForm : public platform::Form {
+  Q_OBJECT
+public:
+  explicit TCatagorieForm(QWidget* owner = nullptr);
+  ~TCatagorieForm() override;
+
+  // Set by the opener before showing.
+  QString MakerString;
+  QString StartUpQuery;
+  // The chosen row's key as text ("" until a choice); the opener reads it after the close.
+  QString CatTransferName;
+  int Cat_size = 40;
+  QString CatString;
+  // The grid clicked last: 1 categories (the main list), 2 departments, 3 sub-categories.
+  int GridClicked = 1;
+  bool TransferFlag = false;
+
+  // Widgets with their names on the screen.
+  QWidget *DepPanel, *SubPanel;
+  QLabel *CatLabel, *Label2;
+  QComboBox* CatBox;
+  QLineEdit* CatEdit;  // the hidden name edit of the prompt's length rule
+  TDBGrid *DBGrid1, *DBGrid2, *DBGrid3;
+  TDBGrid* SomDBG;
+  QPushButton *FindStockItem, *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3, *AdvGlowButton4, *AdvGlowButton5,
+      *CloseButton;
+  QMenu *EditMenu, *CategoryMenu, *PopupMenu2, *CatPopUp, *PopupMenu3;
+  QAction *Rename1, *Makealluppercase1, *Makealllowercase1, *Delete1, *Department1, *Category1, *Subcategory1, *Add6,
+      *Add7, *Add8, *Rename2, *Delete2, *Delete3, *Delete4;
+  // The departments, the current department's categories (or the mode's list) and the current category's
+  // sub-categories, as shown.
+  TClientDataSet Departments, MainList, SubCategories;
+
+  // Commands.
+  void Department1Click();
+  void Category1Click();
+  void Subcategory1Click();
+  void Rename1Click();
+  void Makealluppercase1Click();
+  void Makealllowercase1Click();
+  void Delete1Click();
+  void CatBoxClick();
+  void DBGrid1CellClick(int row);
+  void DBGrid2CellClick(int row);
+  void DBGrid3CellClick(int row);
+  // The categories of department `pCatID_2` and the sub-categories of category `pCatID_3`, positions kept.
+  void refreshCatView(int pCatID_2, int pCatID_3);
+
+  // The current row's key in each tree grid (0 when the grid is empty).
+  int CurrentDepartment() const;
+  int CurrentCategory() const;
+  int CurrentSubCategory() const;
+  // Puts `grid` on the row whose key is `id`; false when it is not listed.
+  bool SelectRow(TDBGrid* grid, int id);
+
+protected:
+  void FormShow() override;
+  void FormClose() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void Build();
+  void ApplyMode();
+  void LoadDepartments();
+  void LoadList(TClientDataSet& data, TDBGrid* grid, const QString& sql, const QVariantList& params,
+                const QList<TColumn>& columns);
+  void LoadCatBox();
+  void SetCatBoxText(const QString& text);
+  void ClickRow(TDBGrid* grid, int row);
+  // The name prompt of every add: the name, or "" when cancelled or refused.
+  QString GetNewCatName(const QString& noun, QString& group);
+  void AddNode(int type);
+  void ChangeCase(bool upper);
+  // Right 40 with prompting, asked before any change of the tree.
+  bool MayEdit();
+  // Runs one write unit; false (after saying why) when it was refused or failed.
+  bool Write(const std::function<void(const QSqlDatabase&)>& work);
+  // Runs a read; false (after saying why) when the store could not be read.
+  bool Read(const std::function<void(const QSqlDatabase&)>& work);
+  bool fCategoryMode = false;
+  bool fShown = false;
+};

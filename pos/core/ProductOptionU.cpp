@@ -1,4 +1,5 @@
 #include "pos/analysis/AnalizeProductU.h"
+#include "pos/analysis/CatagorieU.h"
 #include "pos/core/ProductOptionU.h"
 
 #include <QtWidgets/QPushButton>
@@ -20,7 +21,11 @@ TProductOptionForm::TProductOptionForm(QWidget* owner) : TNumberedMenu(owner, "P
   });
   AddItem(3, "3. Goods purchased", [this] { purchasing::ShowGoodsRecievedModal(this, QString()); });
   AddItem(4, "4. Stock low indicator", [] { TMainForm::ScreenNotAvailable("Stock Low"); });
-  AddItem(5, "5. Categories", [] { TMainForm::ScreenNotAvailable("Categories"); });
+  AddItem(5, "5. Categories", [this] {
+    if (!Allowed(19)) return;
+    RCatagorieChoice choice{QStringLiteral("category"), {}, {}, {}};
+    ShowCatagorieForm(choice);
+  });
   AddItem(6, "6. Frame work out", [] { TMainForm::ScreenNotAvailable("Framing"); });
   AddItem(7, kExitCaption, [this] { close(); });
 }

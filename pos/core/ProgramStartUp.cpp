@@ -1,3 +1,4 @@
+#include "pos/analysis/CatagorieU.h"
 #include "pos/fiscal/InvoiceNotify.h"
 #include "pos/fiscal/AirtimeVending.h"
 #include "pos/core/ProgramStartUp.h"
@@ -169,6 +170,8 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   orders::InstallOnlineOrdersScreen();
   // Prepaid vending after each sale.
   InstallAirtimeVending();
+  // The inventory's category commands: the category screen.
+  analysis::InstallCategoryScreens();
 }
 
 namespace {

@@ -51,7 +51,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Initial Sync",                    // C, cloud sync jobs
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
-    "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
     "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
@@ -67,12 +66,10 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Sync Log",               // C, cloud sync jobs
 
     "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
-    "inventory: Categories",               // B, sales analysis (the category screen)
     "inventory: Cloud job poll",           // C, cloud sync jobs
     "inventory: Label report designer",    // D, the report designer
     "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
     "inventory: Product link import",      // B, sales analysis (the data imports)
-    "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis
     "inventory: Rename product",           // B, sales analysis (the rename form)
     "inventory: Suggested orders",         // B, sales analysis
@@ -91,7 +88,6 @@ const char* const kNotAvailableAllowList[] = {
 
     "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
     "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
-    "stock item editor: Product Category", // B, sales analysis (the category screen)
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
     "till: Items sold and credited",       // B, sales analysis

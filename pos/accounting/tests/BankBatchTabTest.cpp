@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "pos/accounting/PeticashTableU.h"
 #include "pos/accounting/tests/BookFixture.h"
+#include "pos/analysis/CatagorieU.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/ScriptedDialogs.h"
 
@@ -219,7 +220,10 @@ TEST_F(BankBatchTabTest, LinesWhoseSupplierWentAwayAreNamedAfterTheSuppliersAreE
   ExecSql(Sql(), "delete from SUPPLIER where SUPPLIERID = 777");
   Commit();
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage("is not available in this version")
+  dialogs->ExpectModal("TCatagorieForm", [](platform::Form& shown) {
+        EXPECT_EQ(static_cast<TCatagorieForm&>(shown).MakerString, "ExpSupp");
+        return platform::mrCancel;
+      })
       .ExpectMessage("The transaction origin of line 2 is no longer on file. Choose it again before you process the batch.");
   f->AdvGlowButton12->click();
   EXPECT_EQ(dialogs->Pending(), 0u);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
+#include "pos/analysis/CatagorieU.h"
 #include "pos/clients/ClientMaintenance.h"
 #include "pos/clients/tests/LedgerScreenFixture.h"
 #include "pos/core/MainUnit.h"
@@ -290,9 +291,10 @@ TEST_F(ClientMaintenanceTest, PriceCategoryOfEveryClientAndTheAccountStatus) {
   EXPECT_EQ(Dialogs->Pending(), 0u);
 }
 
-TEST_F(ClientMaintenanceTest, TheCloudInvoiceAndTheCategoryFormSayTheyAreNotAvailable) {
+TEST_F(ClientMaintenanceTest, TheCloudInvoiceSaysItIsNotAvailableAndTheCategoryFormChoosesTheAccount) {
   Doc(100, 1, "40", "closed", "debit", On(2026, 3, 10));
   Pay(200, 1, 901, "debit", "15", "0", "0", QDate(2026, 3, 10), "R1");
+  ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE) values (901, 'SALES', 'CASH FLOW')");
   Commit();
   OpenScreen();
   Select(1);
@@ -304,14 +306,21 @@ TEST_F(ClientMaintenanceTest, TheCloudInvoiceAndTheCategoryFormSayTheyAreNotAvai
   Dialogs->ExpectMessage("Delete vosk invoice?", platform::mrYes).ExpectMessage("\"Delete Vosk Invoice\" is not available");
   Form->DeleteVoskInvoice1Click();
   EXPECT_EQ(Form->Trans.rowCount(), 1);
+  // The ledger-account list closed without a choice changes nothing.
   Dialogs->ExpectMessage("Select the Category and click the Close button", platform::mrOk)
-      .ExpectMessage("is not available");
+      .ExpectModal("TCatagorieForm", [](platform::Form& shown) {
+        EXPECT_EQ(static_cast<TCatagorieForm&>(shown).MakerString, "ExpCategory");
+        return platform::mrCancel;
+      });
   Form->EditCategory1Click();
   EXPECT_EQ(Value("select EXPENSECATID from TRANSACT where TRANSACTID = 901").toInt(), 900);
-  // The change itself, as the form's choice makes it.
-  ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE) values (901, 'SALES', 'CASH FLOW')");
-  Commit();
-  EXPECT_TRUE(SetExpenseCategory(901, 901));
+  // An account chosen there is the payment's.
+  Dialogs->ExpectMessage("Select the Category and click the Close button", platform::mrOk)
+      .ExpectModal("TCatagorieForm", [](platform::Form& shown) {
+        static_cast<TCatagorieForm&>(shown).CatTransferName = "901";
+        return platform::mrCancel;
+      });
+  Form->EditCategory1Click();
   EXPECT_EQ(Value("select EXPENSECATID from TRANSACT where TRANSACTID = 901").toInt(), 901);
   EXPECT_FALSE(SetExpenseCategory(999, 901));
   EXPECT_EQ(Dialogs->Pending(), 0u);

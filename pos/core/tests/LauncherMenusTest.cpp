@@ -108,7 +108,7 @@ TEST_F(LauncherTest, ProductOptionsAndTransactionsOpenTheirScreens) {
                {{1, 20, "TViewPForm"},
                 {3, 0, "TGoodsRecievedForm", true},
                 {4, 0, "Stock Low"},
-                {5, 0, "Categories"},
+                {5, 19, "TCatagorieForm", true},
                 {6, 0, "Framing"}});
   TTableOptionForm transactions;
   transactions.show();

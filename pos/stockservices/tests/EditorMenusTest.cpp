@@ -193,7 +193,7 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
        nullptr},
       {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, says("INVENTORY CHANGE"), nullptr},
       {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, says("INVENTORY CHANGE"), nullptr},
-      {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, says("Product Category"), nullptr},
+      {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, modal("TCatagorieForm"), nullptr},
       {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); }, says("Link Product to Supplier"),
        nullptr},
       {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); },
@@ -253,7 +253,7 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
     f->CredBox->setCurrentIndex(f->CredBox->findText("yes"));
     ASSERT_TRUE(f->GoodsCatBox->isVisible());
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable("Product Category"));
+    dialogs->ExpectModal("TCatagorieForm", [](platform::Form&) { return platform::mrCancel; });
     f->Cashflow1->trigger();
     EXPECT_EQ(dialogs->Pending(), 0u);
     EXPECT_EQ(f->GoodsCatBox->KeyInt(), -1);

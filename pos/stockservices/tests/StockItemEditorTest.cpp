@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "pos/analysis/CatagorieU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/DMUnit.h"
 #include "pos/core/GlowButton.h"
@@ -544,15 +545,23 @@ TEST_F(StockItemEditorTest, CategoryBoxesChooseClearAndOpenTheCategoryScreen) {
   EXPECT_EQ(f->SubCatBox->currentText(), "BREAD");
   EXPECT_EQ(f->gCategory, "BREAD");
 
-  // The category screen is not part of this version; without right 19 it does not even say so.
+  // The category screen opens on the product's node, and on the makes; without right 19 it does not open.
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("\"Product Category\" is not available in this version.");
+    dialogs->ExpectModal("TCatagorieForm", [](platform::Form& shown) {
+      auto& screen = static_cast<TCatagorieForm&>(shown);
+      EXPECT_EQ(screen.MakerString, "category");
+      EXPECT_EQ(screen.StartUpQuery, "BREAD");
+      return platform::mrCancel;
+    });
     f->AdvGlowButton2->click();
   }
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage("\"Product Category\" is not available in this version.");
+    dialogs->ExpectModal("TCatagorieForm", [](platform::Form& shown) {
+      EXPECT_EQ(static_cast<TCatagorieForm&>(shown).MakerString, "maker");
+      return platform::mrCancel;
+    });
     f->AddMake1->trigger();
   }
   Form->The_UserID = kNobody;
