@@ -264,6 +264,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_PORTSTATUS", "GOODSRECIEVED", "(PORTSTATUS)"},
       {"I_GOODSRECIEVED_PRODUCTNAME", "GOODSRECIEVED", "(PRODUCTNAME)"},
       {"I_TRACKINVOICE_PID_DATE", "TRACKINVOICE", "(PRODUCTID, DDATE)"},
+      // Supplier payments: the links of one payment (its invoices, its removal) and of one invoice.
+      {"I_CREDITORDOWNPAY_GOODSDEBIT", "CREDITORDOWNPAY", "(GOODSDEBIT)"},
+      {"I_CREDITORDOWNPAY_SUPP_INVNO", "CREDITORDOWNPAY", "(SUPPLIERID, INVNO)"},
   };
   return indexes;
 }

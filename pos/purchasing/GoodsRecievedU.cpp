@@ -156,6 +156,8 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   StLabel->setText("ST Date: " + QLocale().toString(St.Set_Date.date(), QLocale::ShortFormat));
   if (MainForm) MainForm->Goods_Vis = true;
   GoodsRecievedForm = this;
+  BuildPaymentsPanel();
+  BuildCreditorsMenus();
   resize(1000, 700);
 }
 

@@ -4,7 +4,10 @@
 // The views only read.
 #include <QtCore/QString>
 
+#include <functional>
+
 #include "platform/Form.h"
+#include "platform/Report.h"
 #include "pos/core/DBGrid.h"
 #include "pos/purchasing/GoodsRecievedViews.h"
 
@@ -12,6 +15,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAction;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -106,6 +111,56 @@ private:
   void ReadSearchFields();
   int CurrentRowSupplier() const;
   QVariant CurrentValue(const QString& pField) const;
+
+  // Supplier payments, the age panel and the creditors reports (GoodsRecievedUPayments.cpp,
+  // GoodsRecievedUCreditors.cpp).
+public:
+  TClientDataSet PayData;
+  TDBGrid* PayGrid = nullptr;
+  QWidget* PaymentsPanel = nullptr;  // the payments list under the grid
+  QWidget* I_Panel = nullptr;        // the age bands
+  QLineEdit *DebTEdit = nullptr, *CurEdit = nullptr, *ThEdit = nullptr, *sixEdit = nullptr, *nEdit = nullptr,
+            *onetEdit = nullptr, *onefEdit = nullptr;
+  QAction* SplitPayment1 = nullptr;
+  QAction* ReportShowallsuppliers1 = nullptr;
+  // Where the reports go: preview or print; tests read them instead.
+  std::function<void(const platform::PreparedReport&, bool pPrint)> ReportOutput;
+  void FindPayment();
+  void Find_All_Payment();
+  void F_Payment();
+  void F_Invoice();
+  void Get_P_Total();
+  void Set_Totals();
+  void EditStDate();
+  void PostToDate(const QString& S_Flag);
+  void DeletePayment1Click();
+  void ChangeCategory1Click();
+  void FindInvForPostDate1Click();
+  void VoskPayments1Click();
+  void Doneby1Click();
+  void Doneby2Click();
+  void MakePayments1Click();
+  void ToolButton9Click();  // "For period": the age panel
+  void Payments1Click();    // View > "Payments...": the payments panel
+  void FindPaymentClick();  // "Find Payment"
+  // True when the key is swallowed (Delete).
+  bool PayGridKeyDown(int pKey);
+  void PayGridDblClick() { MakePayments1Click(); }
+  void AgeBandClick(int pBand);
+  bool PaymentsShown() const;
+  bool AgeShown() const;
+  void Deter_Report(bool PrintFlag, bool ShowZeros);
+  void Creditors_Report(bool PrintFlag, bool UseSystemStartDate);
+  void BalanceForPeriod1Click();
+  void Export3Click();
+
+private:
+  void BuildPaymentsPanel();
+  void BuildCreditorsMenus();
+  QMenu* TopMenu(const QString& pTitle);
+  int CurrentPayID(const char* pField) const;
+  void ReloadPayments();
+  void OutputReport(const platform::PreparedReport& pReport, bool pPrint);
 };
 
 // The register currently open (nullptr when none).
@@ -121,4 +176,9 @@ void ShowGoodsRecievedInvoice(QWidget* pOwner, const QString& pInvoiceNo, bool p
                               TInvoiceOpen pHow = TInvoiceOpen::Capture);
 // Puts the register's PDF of one supplier invoice behind purchase-order processing.
 void InstallGoodsRecieved();
+// "Suppliers to settle": the register opened modally on its settlement report (the caller checks right 7
+// and that no register is open).
+void ShowSuppliersToSettle(QWidget* pOwner);
+// "Owing Suppliers": the settlement report, zero balances included, from a register that is never shown.
+void PreviewOwingSuppliers(QWidget* pOwner);
 }  // namespace purchasing

@@ -138,12 +138,14 @@ void TGoodsRecievedForm::DoFormShow() {
   SearchTabs->setCurrentIndex(0);
   if (SearchPanel->isVisible() && InvEdit->isVisible() && !St.SaveAllOutstanding) InvEdit->setFocus();
   fLoading = false;
+  if (St.ShowAllOutstanding) Deter_Report(false, St.SaveAllOutstanding);
 }
 
 void TGoodsRecievedForm::SortGoods() {
   if (MainForm) MainForm->RefreshAllTables();
   ReadSearchFields();
   RunGuarded([this](RegisterViews& v) { return v.Run(St, GoodsData); });
+  FindPayment();
 }
 
 void TGoodsRecievedForm::AllClick() {
