@@ -2,6 +2,7 @@
 // balance for a period, and the invoices-and-payments list as a CSV file; the back office's runs of the
 // settlement list on a register that is never shown.
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -26,11 +27,18 @@ namespace {
 
 QString Company() { return MainForm ? MainForm->Get_CompInfo(QStringLiteral("Company")) : QString(); }
 
-// Every supplier by company name: the rows of both account reports.
-std::vector<clients::RListed> Suppliers(const QSqlDatabase& db) {
+// Every supplier by company name: the rows of both account reports; with each one's next statement date
+// when asked (read in the same pass, not once per supplier).
+std::vector<clients::RListed> Suppliers(const QSqlDatabase& db, QHash<int, QDate>* pStatementDates = nullptr) {
   std::vector<clients::RListed> list;
-  QSqlQuery q = ExecSql(db, "select SUPPLIERID, COMPANYNAME from SUPPLIER order by COMPANYNAME");
-  while (q.next()) list.push_back({q.value(0).toInt(), q.value(1).toString(), QString()});
+  QSqlQuery q = ExecSql(db, "select SUPPLIERID, COMPANYNAME, STDATE from SUPPLIER order by COMPANYNAME");
+  const QDate today = platform::Clock::Date();
+  while (q.next()) {
+    list.push_back({q.value(0).toInt(), q.value(1).toString(), QString()});
+    // A day that is no number counts as 0, the month's end.
+    if (pStatementDates)
+      pStatementDates->insert(q.value(0).toInt(), stock::NextStatementDate(today, q.value(2).toString().trimmed().toInt()));
+  }
   return list;
 }
 
@@ -93,7 +101,9 @@ void TGoodsRecievedForm::Deter_Report(bool PrintFlag, bool ShowZeros) {
   if (!dmDBConnection) return;
   if (MainForm) MainForm->RefreshAllTables();
   try {
-    const std::vector<clients::RListed> list = Suppliers(dmDBConnection->QueltoDBConnection.Db());
+    QHash<int, QDate> dates;
+    dmDBConnection->MainTransaction.StartTransaction();
+    const std::vector<clients::RListed> list = Suppliers(dmDBConnection->QueltoDBConnection.Db(), &dates);
     TWait_Form wait(this);
     StartWait(wait, int(list.size()));
     clients::TDeterReport r;
@@ -106,9 +116,9 @@ void TGoodsRecievedForm::Deter_Report(bool PrintFlag, bool ShowZeros) {
     r.Client = "Supplier Name";
     r.SystemStart = MainForm ? MainForm->System_StartDate : QDate();
     QDate last;
+    const QDate today = platform::Clock::Date();
+    r.get_stDate_supplier = [&dates, &last, today](int id) { return last = dates.value(id, today); };
     clients::OffThread(wait, [&](const QSqlDatabase& db, clients::RWorkState& state) {
-      const QDate today = platform::Clock::Date();
-      r.get_stDate_supplier = [&db, &last, today](int id) { return last = stock::NextStatementDate(db, today, id); };
       r.Progress = [&state](int, int, const QString&) {
         ++state.Done;
         return !state.Stop.load();
@@ -135,6 +145,7 @@ void TGoodsRecievedForm::Creditors_Report(bool PrintFlag, bool UseSystemStartDat
   St.EndDate = picker.EndDate;
   if (MainForm) MainForm->RefreshAllTables();
   try {
+    dmDBConnection->MainTransaction.StartTransaction();
     const std::vector<clients::RListed> list = Suppliers(dmDBConnection->QueltoDBConnection.Db());
     TWait_Form wait(this);
     StartWait(wait, int(list.size()));

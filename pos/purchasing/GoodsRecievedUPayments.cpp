@@ -6,6 +6,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -138,6 +139,8 @@ void TGoodsRecievedForm::BuildPaymentsPanel() {
   PayGrid = new TDBGrid(PaymentsPanel);
   PayGrid->setObjectName("PayGrid");
   PayGrid->setMinimumHeight(110);
+  PayGrid->setMaximumHeight(180);
+  PayGrid->verticalHeader()->setVisible(false);
   PayGrid->SetDataSet(&PayData);
   const struct {
     const char *field, *caption;

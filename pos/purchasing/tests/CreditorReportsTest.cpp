@@ -65,6 +65,26 @@ TEST_F(CreditorReportsTest, TheSettlementListLeavesZeroBalancesOutUnlessAllAreAs
   EXPECT_FALSE(Form->Goods_Vis);
 }
 
+TEST_F(CreditorReportsTest, TheGroupedAgeingOfEverySupplierMatchesEachSuppliersOwn) {
+  // A settlement discount and a payment received back, at the edges of the bands.
+  ExecSql(Sql(), "update GOODSDEBIT set DISCOUNT = 2.005 where GOODSDEBIT = ?", {Paid.GoodsDebitID});
+  ExecSql(Sql(), "update GOODSDEBIT set POSTDATE = '2026-02-15' where GOODSDEBIT = 2");
+  Commit();
+  const QDate start(2025, 1, 1);
+  for (const QDate& date : {QDate(2026, 4, 15), QDate(2026, 3, 31), QDate(2026, 3, 15), QDate(2026, 2, 28)}) {
+    SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+    std::map<int, QDate> dates;
+    for (int id : {1, 2, 3, 4}) dates[id] = id == 2 ? date.addDays(-1) : date;
+    const std::map<int, cashup::RAgeing> all = cashup::SupplierAgeingAll(Sql(), dates, start);
+    for (const auto& [id, d] : dates) {
+      const cashup::RAgeing one = cashup::SupplierAgeing(Sql(), id, d, start);
+      const cashup::RAgeing& grouped = all.at(id);
+      EXPECT_EQ(grouped.Total, one.Total) << id;
+      for (size_t band = 0; band < 6; ++band) EXPECT_EQ(grouped.Bands[band], one.Bands[band]) << id << " band " << band;
+    }
+  }
+}
+
 TEST_F(CreditorReportsTest, SupplierTotalsCountThePeriodOrEverythingFromTheBooksStart) {
   auto& f = Opened();
   bool locked = false;
