@@ -3,6 +3,8 @@
 // settlement list on a register that is never shown.
 #include <QtCore/QDir>
 #include <QtCore/QHash>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -11,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Csv.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "platform/WaitCursor.h"
 #include "pos/clients/DeterReportU.h"
 #include "pos/clients/ReportThread.h"
@@ -76,7 +79,14 @@ void TGoodsRecievedForm::BuildCreditorsMenus() {
   item(reports, "Print suppliers", [this] { PrintSuppliersClick(); });
   QMenu* exports = TopMenu("File")->addMenu("Export");
   item(exports, "Export", [this] { Export3Click(); });
-  item(exports, "Help", [this] { OnlineHelpClick(); });
+  item(exports, "Help", [] {
+    // The export's own help page (the setting "GoodsExportHelpAddress", else the maker's page).
+    const QString address = platform::Registry()
+                                .ReadString("General", "GoodsExportHelpAddress",
+                                            QStringLiteral("https://help.quelto.com/supplier-invoice-export"))
+                                .trimmed();
+    if (!address.isEmpty()) QDesktopServices::openUrl(QUrl(address));
+  });
 }
 
 void TGoodsRecievedForm::OutputReport(const platform::PreparedReport& pReport, bool pPrint) {
