@@ -85,6 +85,26 @@ TEST_F(CreditorReportsTest, TheGroupedAgeingOfEverySupplierMatchesEachSuppliersO
   }
 }
 
+TEST_F(CreditorReportsTest, SuppliersToSettleOpensTheRegisterOnItsSettlementList) {
+  testsupport::ScopedDialogs dialogs;
+  bool previewed = false;
+  dialogs->ExpectModal("TGoodsRecievedForm", [&](platform::Form& form) {
+    auto& shown = static_cast<TGoodsRecievedForm&>(form);
+    EXPECT_TRUE(shown.St.ShowAllOutstanding);
+    EXPECT_FALSE(shown.St.SaveAllOutstanding);
+    EXPECT_TRUE(Form->Goods_Vis);
+    shown.ReportOutput = [&](const platform::PreparedReport& r, bool print) {
+      previewed = !print && r.Text().contains("Suppliers to be settled") && !r.Text().contains("ZERO LTD");
+    };
+    shown.DoFormShow();
+    return int(platform::mrCancel);
+  });
+  purchasing::ShowSuppliersToSettle(nullptr);
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_TRUE(previewed) << "previewed on show, zero balances left out";
+  EXPECT_FALSE(Form->Goods_Vis);
+}
+
 TEST_F(CreditorReportsTest, SupplierTotalsCountThePeriodOrEverythingFromTheBooksStart) {
   auto& f = Opened();
   bool locked = false;

@@ -49,6 +49,24 @@ TEST_F(PaymentsTest, APaymentFindsItsInvoicesAndAnInvoiceItsPayments) {
   EXPECT_EQ(f.St.Find_Pay, 2) << "a payments-made list leaves the mode alone";
 }
 
+TEST_F(PaymentsTest, InvoicesForAPostedDateListTheirHeadersWithEveryPaymentOfThePeriod) {
+  ExecSql(Sql(), "update GOODSRECIEVED set POSTDATE = '2026-03-05 10:00:00' where GOODSID in (1, 2, 20)");
+  Commit();
+  auto& f = Opened();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("TSelectDateForm", [](platform::Form& d) {
+    auto& picker = static_cast<TSelectDateForm&>(d);
+    picker.StartDate = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    picker.EndDate = QDateTime(QDate(2026, 3, 20), QTime(23, 59, 59));
+    return int(platform::mrOk);
+  });
+  f.FindInvForPostDate1Click();
+  EXPECT_EQ(Show(f.GoodsData, {"InvoiceNo", "TotInc"}), (QStringList{"INV-2|200.00", "INV-1|57.51"}));
+  EXPECT_EQ(f.TotIncEdit->text(), "257.51");
+  EXPECT_EQ(f.St.Find_Pay, 1);
+  EXPECT_EQ(f.PayData.RecordCount(), 3) << "every supplier's payments of the period";
+}
+
 TEST_F(PaymentsTest, RemovingAPaymentLeavesNoLinkBookingOrBalance) {
   // A second header of the same booking, with a link of its own.
   ExecSql(Sql(), "insert into GOODSDEBIT (GOODSDEBIT, SUPPLIERID, TRANSACTID, POSTDATE, REFERENCE) values "
