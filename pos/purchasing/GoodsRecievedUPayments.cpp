@@ -4,6 +4,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHeaderView>
@@ -40,7 +41,10 @@ public:
 
 protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (fClick && e->type() == QEvent::MouseButtonRelease) fClick();
+    // A right click opens the pop-up menu instead.
+    if (fClick && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+      fClick();
     if (fKey && e->type() == QEvent::KeyPress && fKey(static_cast<QKeyEvent*>(e)->key())) return true;
     return QObject::eventFilter(o, e);
   }

@@ -231,6 +231,10 @@ TEST_F(PaymentsTest, TheAgePanelShowsSixBandsAtTheStoredStatementDay) {
   EXPECT_EQ(shown, (QStringList{"540.31", "-74.69", "115.00", "200.00", "0.00", "0.00", "300.00"}));
 
   // A click on a band lists its period.
+  QTest::mouseClick(f.ThEdit, Qt::LeftButton);
+  EXPECT_EQ(f.St.StartDate.date(), QDate(2026, 2, 16));
+  EXPECT_EQ(f.St.EndDate.date(), QDate(2026, 3, 15));
+  EXPECT_EQ(Show(f.GoodsData, {"InvoiceNo"}), QStringList{"INV-0"});
   f.AgeBandClick(5);
   EXPECT_EQ(f.St.StartDate.date(), QDate(2025, 1, 1));
   EXPECT_EQ(f.St.EndDate.date(), QDate(2025, 11, 15));
