@@ -98,4 +98,30 @@ TEST_F(PaymentsServerTest, ALostServerDuringARemovalOrACorrectionLeavesThePaymen
   EXPECT_EQ(MonthBalance(3), platform::Currency());
 }
 
+TEST_F(PaymentsServerTest, AnotherTillsChangeOfThePaymentIsWaitedForAndTheBalanceMovesOnce) {
+  auto& f = Opened();
+  ASSERT_TRUE(SelectPayment(f, Paid.GoodsDebitID));
+  // Another till changes the same booking and holds it a while before it commits.
+  stocktest::TOtherTill other(Server->ServerPath(DbPath),
+                              QString("update TRANSACT set DESCRIPTION = 'Checked' where TRANSACTID = %1")
+                                  .arg(Paid.TransactID));
+  other.Start();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TSelectDateForm", [](platform::Form& d) {
+      static_cast<TSelectDateForm&>(d).StartDate = QDateTime(QDate(2026, 4, 2), QTime(0, 0));
+      return int(platform::mrOk);
+    });
+    dialogs->ExpectMessage("Change Payment date now?", platform::mrYes);
+    f.PostToDate("PayDate");
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
+  ASSERT_EQ(other.Finish(), "");
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar("select T_DATE from TRANSACT where TRANSACTID = ?", {Paid.TransactID}).toDate(), QDate(2026, 4, 2));
+  EXPECT_EQ(Scalar("select DESCRIPTION from TRANSACT where TRANSACTID = ?", {Paid.TransactID}).toString(), "Checked");
+  EXPECT_EQ(MonthBalance(3), platform::Currency());
+  EXPECT_EQ(MonthBalance(4), stocktest::M("-100"));
+}
+
 }  // namespace
