@@ -271,6 +271,9 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_PRODUCTSSOLDTEMP_CAT_UPPER", "PRODUCTSSOLDTEMP", "COMPUTED BY (UPPER(CATEGORIE))"},
       {"I_BEANSSOLD_CATEGORY_UPPER", "BEANSSOLD", "COMPUTED BY (UPPER(CATEGORY))"},
       {"I_CATEGORY_SUBID", "CATEGORY", "(SUBID)"},
+      // Supplier payments: the links of one payment (its invoices, its removal) and of one invoice.
+      {"I_CREDITORDOWNPAY_GOODSDEBIT", "CREDITORDOWNPAY", "(GOODSDEBIT)"},
+      {"I_CREDITORDOWNPAY_SUPP_INVNO", "CREDITORDOWNPAY", "(SUPPLIERID, INVNO)"},
   };
   return indexes;
 }

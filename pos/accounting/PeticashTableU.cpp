@@ -14,6 +14,7 @@
 #include "pos/accounting/AccountServices.h"
 #include "pos/accounting/BackOffice.h"
 #include "pos/core/MainUnit.h"
+#include "pos/purchasing/GoodsRecievedU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -102,6 +103,10 @@ void TPeticashTableForm::BuildMenus() {
   Creditors1 = item(Reports1, "Expenses for Creditors", "Creditors1", &TPeticashTableForm::Creditors1Click);
   Creditors1->setCheckable(true);
   Creditors1->setVisible(false);
+  // "Owing Suppliers": the suppliers-to-be-settled report of a register that is never shown.
+  QAction* owing = Reports1->addMenu("Accounting Export")->addMenu("Extract...")->addAction("Owing Suppliers");
+  owing->setObjectName("OwingSuppliers1");
+  connect(owing, &QAction::triggered, this, [this] { Run([this] { purchasing::PreviewOwingSuppliers(this); }); });
   Ledger1 = MainMenu->addMenu("Ledger");
   Capture1 = MainMenu->addMenu("Capture");
   Options1 = MainMenu->addMenu("Options");

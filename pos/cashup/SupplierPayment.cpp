@@ -82,6 +82,62 @@ RAgeing SupplierAgeing(const QSqlDatabase& db, int pSupplierID, const QDate& pSt
   return a;
 }
 
+std::map<int, RAgeing> SupplierAgeingAll(const QSqlDatabase& db, const std::map<int, QDate>& pStDates,
+                                         const QDate& pSystemStart) {
+  // Per supplier and band: invoices, credit notes, and paid and received amounts with their discounts,
+  // summed exactly and rounded per band as SupplierAgeing does.
+  struct RSums {
+    Currency Invoices, Credits, Paid, Received;
+  };
+  struct RSupplier {
+    std::array<RPeriod, 6> Bands;
+    std::array<RSums, 6> Sums;
+  };
+  std::map<int, RSupplier> work;
+  for (const auto& [id, date] : pStDates) {
+    RSupplier& s = work[id];
+    for (int band = 0; band < 6; ++band) s.Bands[size_t(band)] = BandPeriod(date, band, pSystemStart);
+  }
+  const auto sums = [&work](int id, const QDate& day) -> RSums* {
+    const auto it = work.find(id);
+    if (it == work.end()) return nullptr;
+    for (size_t band = 0; band < 6; ++band)
+      if (day >= it->second.Bands[band].First && day <= it->second.Bands[band].Last) return &it->second.Sums[band];
+    return nullptr;
+  };
+  QSqlQuery docs = ExecSql(db,
+                           "select SUPPLIERID, cast(DATERECEIVED as date), CREDITNOTE, "
+                           "sum(coalesce(TOTAL, 0) + coalesce(VAT, 0)) from GOODSRECIEVED where CREDITNOTE in "
+                           "('no', 'yes') group by 1, 2, 3");
+  while (docs.next()) {
+    RSums* s = sums(docs.value(0).toInt(), docs.value(1).toDate());
+    if (!s) continue;
+    (docs.value(2).toString() == QLatin1String("yes") ? s->Credits : s->Invoices) += Currency::FromVariant(docs.value(3));
+  }
+  QSqlQuery pays = ExecSql(db,
+                           "select g.SUPPLIERID, g.POSTDATE, t.PAYMENT, sum(t.AMOUNT), sum(g.DISCOUNT) from GOODSDEBIT g "
+                           "join TRANSACT t on t.TRANSACTID = g.TRANSACTID where t.PAYMENT in ('credit', 'debit') "
+                           "group by 1, 2, 3");
+  while (pays.next()) {
+    RSums* s = sums(pays.value(0).toInt(), pays.value(1).toDate());
+    if (!s) continue;
+    const Currency money = Currency::FromVariant(pays.value(3)) + Currency::FromVariant(pays.value(4));
+    (pays.value(2).toString() == QLatin1String("credit") ? s->Paid : s->Received) += money;
+  }
+  std::map<int, RAgeing> ages;
+  for (const auto& [id, s] : work) {
+    RAgeing& a = ages[id];
+    for (size_t band = 0; band < 6; ++band) {
+      const RSums& b = s.Sums[band];
+      const Currency credits = b.Credits.Rounded(2);
+      a.Bands[band] = b.Invoices.Rounded(2) + b.Received.Rounded(2) - b.Paid.Rounded(2) -
+                      (credits < Currency() ? -credits : credits);
+      a.Total += a.Bands[band];
+    }
+  }
+  return ages;
+}
+
 RSupplierPeriodTotal SupplierPeriodTotal(const QSqlDatabase& db, int pSupplierID, const QDate& pFirst,
                                          const QDate& pLast) {
   const RPeriod p{pFirst, pLast};

@@ -10,6 +10,7 @@
 #include <QtSql/QSqlDatabase>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct RAgeing {
   Currency Total;
 };
 RAgeing SupplierAgeing(const QSqlDatabase& db, int pSupplierID, const QDate& pStDate, const QDate& pSystemStart);
+// The same for many suppliers at once, each at its own statement date (pStDates: supplier -> date), from
+// one grouped read of the invoice lines and one of the payments: the settlement list of every supplier
+// costs about one pass over the store instead of a query per band and supplier.
+std::map<int, RAgeing> SupplierAgeingAll(const QSqlDatabase& db, const std::map<int, QDate>& pStDates,
+                                         const QDate& pSystemStart);
 
 // One document of a band: "INV" or "CRN", its number, its total with VAT and the date received.
 struct RStatementDoc {

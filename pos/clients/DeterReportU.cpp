@@ -55,6 +55,16 @@ void TDeterReport::Run(const QSqlDatabase& db, const std::vector<RListed>& pList
   std::map<int, RClientPeriodTotal> periods;
   if (DebtorFlag && ageing) ages = GetTotalsAll(db, fStatementDate, SystemStart);
   if (DebtorFlag && !ageing) periods = ClientPeriodTotals(db, fStatementDate, f_EDate);
+  // Suppliers are aged each at its own statement date, all in one grouped pass.
+  std::map<int, cashup::RAgeing> supplierAges;
+  if (!DebtorFlag && ageing) {
+    std::map<int, QDate> dates;
+    for (const RListed& l : pList)
+      dates[l.ID] = get_stDate_supplier ? get_stDate_supplier(l.ID)
+                    : MainForm          ? MainForm->get_stDate_supplier(l.ID)
+                                        : fStatementDate;
+    supplierAges = cashup::SupplierAgeingAll(db, dates, SystemStart);
+  }
   int done = 0;
   for (const RListed& l : pList) {
     if (Progress && !Progress(done++, int(pList.size()), l.Name)) break;
@@ -69,10 +79,7 @@ void TDeterReport::Run(const QSqlDatabase& db, const std::vector<RListed>& pList
         bands = {g.CurTotal, g.Day30, g.Day60, g.Day90, g.Day120, g.Day150};
         total = g.DTotal;
       } else {
-        const QDate date = get_stDate_supplier ? get_stDate_supplier(l.ID)
-                           : MainForm            ? MainForm->get_stDate_supplier(l.ID)
-                                                 : fStatementDate;
-        const cashup::RAgeing g = cashup::SupplierAgeing(db, l.ID, date, SystemStart);
+        const cashup::RAgeing g = supplierAges[l.ID];
         bands = g.Bands;
         total = g.Total;
       }

@@ -595,7 +595,10 @@ void TChoiceForm::SuppliersToSettle() {
     close();
     return;
   }
-  Guarded(7, "Suppliers to settle");
+  if (!MainForm || !MainForm->CheckAccess(7, MainForm->The_UserID, true)) return;
+  purchasing::ShowSuppliersToSettle(this);
+  MainForm->Clear_User();
+  InfoPanel_Open();
 }
 
 void TChoiceForm::AdvGlowButton30Click() {

@@ -162,6 +162,8 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   GoodsRecievedForm = this;
   BuildCsvCommands();
   AddCorrectionCommands();
+  BuildPaymentsPanel();
+  BuildCreditorsMenus();
   resize(1000, 700);
   InstallPortCommands();
 }

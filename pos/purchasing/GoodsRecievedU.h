@@ -6,7 +6,10 @@
 #include <optional>
 
 #include "platform/Dialogs.h"
+#include <functional>
+
 #include "platform/Form.h"
+#include "platform/Report.h"
 #include "pos/core/DBGrid.h"
 #include "pos/purchasing/ExchangeImport.h"
 #include "pos/purchasing/GoodsRecievedViews.h"
@@ -19,6 +22,8 @@ class QMenu;
 class QSqlDatabase;
 class QLineEdit;
 class QProgressBar;
+class QAction;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -135,7 +140,6 @@ public:
   void Edit3Click();
   void SNGridDblClick() { Edit3Click(); }
   void SNFindInvoiceClick();
-  void EditStDate();
   void LoadExportList();
   void RemoveExportClick();
   void SendToVosk1Click();
@@ -276,7 +280,6 @@ public:
 
 private:
   void AddCorrectionCommands();
-  QMenu* CommandMenu(const QString& pCaption);
   static bool Asked(const QString& pText, platform::MsgType pType = platform::MsgType::Confirmation,
                     platform::MsgButtons pButtons = platform::mbYes | platform::mbNo);
   bool HeaderView() const;
@@ -291,6 +294,56 @@ private:
   void AfterStockChange(int pRow);
   // The invoice-line capture screen, when it is open, shows its invoice's total again.
   void RecomputeCaptureTotal();
+  // Supplier payments, the age panel and the creditors reports (GoodsRecievedUPayments.cpp,
+  // GoodsRecievedUCreditors.cpp).
+public:
+  TClientDataSet PayData;
+  TDBGrid* PayGrid = nullptr;
+  QWidget* PaymentsPanel = nullptr;  // the payments list under the grid
+  QWidget* I_Panel = nullptr;        // the age bands
+  QLineEdit *DebTEdit = nullptr, *CurEdit = nullptr, *ThEdit = nullptr, *sixEdit = nullptr, *nEdit = nullptr,
+            *onetEdit = nullptr, *onefEdit = nullptr;
+  QAction* SplitPayment1 = nullptr;
+  QAction* ReportShowallsuppliers1 = nullptr;
+  // Where the reports go: preview or print; tests read them instead.
+  std::function<void(const platform::PreparedReport&, bool pPrint)> ReportOutput;
+  void FindPayment();
+  void Find_All_Payment();
+  void F_Payment();
+  void F_Invoice();
+  void Get_P_Total();
+  void Set_Totals();
+  void EditStDate();
+  void PostToDate(const QString& S_Flag);
+  void DeletePayment1Click();
+  void ChangeCategory1Click();
+  void FindInvForPostDate1Click();
+  void VoskPayments1Click();
+  void Doneby1Click();
+  void Doneby2Click();
+  void MakePayments1Click();
+  void ToolButton9Click();  // "For period": the age panel
+  void Payments1Click();    // View > "Payments...": the payments panel
+  void FindPaymentClick();  // "Find Payment"
+  // True when the key is swallowed (Delete).
+  bool PayGridKeyDown(int pKey);
+  void PayGridDblClick() { MakePayments1Click(); }
+  void AgeBandClick(int pBand);
+  bool PaymentsShown() const;
+  bool AgeShown() const;
+  void Deter_Report(bool PrintFlag, bool ShowZeros);
+  void Creditors_Report(bool PrintFlag, bool UseSystemStartDate);
+  void BalanceForPeriod1Click();
+  void Export3Click();
+  // The register's menu pTitle (or its sub-menu pSub) on its one menu bar, made where missing.
+  QMenu* TopMenu(const QString& pTitle, const QString& pSub = QString());
+
+private:
+  void BuildPaymentsPanel();
+  void BuildCreditorsMenus();
+  int CurrentPayID(const char* pField) const;
+  void ReloadPayments();
+  void OutputReport(const platform::PreparedReport& pReport, bool pPrint);
 };
 
 // The register currently open (nullptr when none).
@@ -306,4 +359,9 @@ void ShowGoodsRecievedInvoice(QWidget* pOwner, const QString& pInvoiceNo, bool p
                               TInvoiceOpen pHow = TInvoiceOpen::Capture);
 // Puts the register's PDF of one supplier invoice behind purchase-order processing.
 void InstallGoodsRecieved();
+// "Suppliers to settle": the register opened modally on its settlement report (the caller checks right 7
+// and that no register is open).
+void ShowSuppliersToSettle(QWidget* pOwner);
+// "Owing Suppliers": the settlement report, zero balances included, from a register that is never shown.
+void PreviewOwingSuppliers(QWidget* pOwner);
 }  // namespace purchasing

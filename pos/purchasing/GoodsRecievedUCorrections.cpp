@@ -37,19 +37,6 @@ struct RHourglass {
 
 }  // namespace
 
-QMenu* TGoodsRecievedForm::CommandMenu(const QString& pCaption) {
-  // The register's menu bar and its menus, found again by whoever adds to them.
-  auto* bar = findChild<QMenuBar*>(QStringLiteral("MainMenu"), Qt::FindDirectChildrenOnly);
-  if (!bar) {
-    bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("MainMenu"));
-    layout()->setMenuBar(bar);
-  }
-  for (QAction* a : bar->actions())
-    if (a->text() == pCaption && a->menu()) return a->menu();
-  return bar->addMenu(pCaption);
-}
-
 void TGoodsRecievedForm::AddCorrectionCommands() {
   const auto item = [this](QWidget* where, const QString& caption, void (TGoodsRecievedForm::*run)()) {
     auto* a = new QAction(caption, where);
@@ -58,7 +45,7 @@ void TGoodsRecievedForm::AddCorrectionCommands() {
     return a;
   };
   ToolBar1->addAction("Edit invoice item", this, [this] { ToolButton5Click(); });
-  QMenu* edit = CommandMenu("Edit");
+  QMenu* edit = TopMenu("Edit");
   item(edit, "Edit invoice item", &TGoodsRecievedForm::EditGoods1Click);
   item(edit, "Delete goods from invoice", &TGoodsRecievedForm::Delete1Click);
   item(edit, "Delete all displayed", &TGoodsRecievedForm::Empty1Click);
@@ -68,10 +55,10 @@ void TGoodsRecievedForm::AddCorrectionCommands() {
   item(edit, "Change All Inv No", &TGoodsRecievedForm::ChangeAllInvNo1Click);
   item(edit, "Mark Invoices as - Complete", &TGoodsRecievedForm::SetVoskStatusComplete1Click);
   item(edit, "Serial number", &TGoodsRecievedForm::EditSerialNumber1Click);
-  QMenu* advance = CommandMenu("Advance");
+  QMenu* advance = TopMenu("Advance");
   item(advance, "Set Product Cost Price", &TGoodsRecievedForm::SetProductCostPrice1Click);
   item(advance, "Upload invoice", &TGoodsRecievedForm::Uploadinvoice2Click);
-  QMenu* reports = CommandMenu("Reports");
+  QMenu* reports = TopMenu("Reports");
   item(reports, "Deleted items", &TGoodsRecievedForm::Deleteditems1Click);
   item(reports, "Send report to Vosk", &TGoodsRecievedForm::SendToVosk1Click);
 

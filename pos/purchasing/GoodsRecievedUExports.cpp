@@ -31,34 +31,6 @@ using purchasing::TRegisterLayout;
 
 namespace {
 
-// The form's menu bar, made on first use, so that each group of commands adds its own menus to one bar.
-QMenuBar* MenuBarOf(QWidget* pForm) {
-  auto* bar = pForm->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!bar) {
-    bar = new QMenuBar(pForm);
-    pForm->layout()->setMenuBar(bar);
-  }
-  return bar;
-}
-
-QMenu* SubMenu(const QList<QAction*>& pActions, const QString& pTitle) {
-  for (QAction* a : pActions)
-    if (a->menu() && a->text().remove(QLatin1Char('&')) == pTitle) return a->menu();
-  return nullptr;
-}
-
-// The menu at `pPath` ("File", "Import"), made where missing.
-QMenu* MenuAt(QWidget* pForm, const QStringList& pPath) {
-  QMenuBar* bar = MenuBarOf(pForm);
-  QMenu* menu = SubMenu(bar->actions(), pPath.first());
-  if (!menu) menu = bar->addMenu(pPath.first());
-  for (qsizetype i = 1; i < pPath.size(); ++i) {
-    QMenu* sub = SubMenu(menu->actions(), pPath[i]);
-    menu = sub ? sub : menu->addMenu(pPath[i]);
-  }
-  return menu;
-}
-
 // A label that runs a command when clicked.
 class TClickFilter : public QObject {
 public:
@@ -93,18 +65,18 @@ void TGoodsRecievedForm::BuildCsvCommands() {
     connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
     return a;
   };
-  item(MenuAt(this, {"File", "Import"}), "Import", "Import2", &TGoodsRecievedForm::Import2Click);
-  item(MenuAt(this, {"File", "Import"}), "Help", "Help2", &TGoodsRecievedForm::Help2Click);
-  item(MenuAt(this, {"File", "Export"}), "Help", "Help3", &TGoodsRecievedForm::Help3Click);
-  item(MenuAt(this, {"Edit"}), "Lock month", "Lockmonth1", &TGoodsRecievedForm::Lockmonth1Click);
-  QMenu* view = MenuAt(this, {"View"});
+  item(TopMenu("File", "Import"), "Import", "Import2", &TGoodsRecievedForm::Import2Click);
+  item(TopMenu("File", "Import"), "Help", "Help2", &TGoodsRecievedForm::Help2Click);
+  item(TopMenu("File", "Export"), "Help", "Help3", &TGoodsRecievedForm::Help3Click);
+  item(TopMenu("Edit"), "Lock month", "Lockmonth1", &TGoodsRecievedForm::Lockmonth1Click);
+  QMenu* view = TopMenu("View");
   item(view, "All", "ViewALL1", &TGoodsRecievedForm::ViewALL1Click);
   item(view, "Supplier Totals", "SupplierTotals1", &TGoodsRecievedForm::SupplierTotals1Click);
   item(view, "Stock", "Stock1", &TGoodsRecievedForm::Stock1Click);
   item(view, "Profit and loss", "Profitandloss1", &TGoodsRecievedForm::Profitandloss1Click);
-  item(MenuAt(this, {"Reports"}), "Export Purchasing Report", "ExportPurchasingReport1",
+  item(TopMenu("Reports"), "Export Purchasing Report", "ExportPurchasingReport1",
        &TGoodsRecievedForm::ExportPurchasingReport1Click);
-  item(MenuAt(this, {"Options"}), "Calculator", "Calculator1", &TGoodsRecievedForm::Calculator1Click);
+  item(TopMenu("Options"), "Calculator", "Calculator1", &TGoodsRecievedForm::Calculator1Click);
 
   ToolBar1->addAction("Add/Edit stock", this, [this] { ToolButton7Click(); })->setObjectName("ToolButton7");
   ToolBar1->addAction("View or hide search bar", this, [this] { ToolButton15Click(); })->setObjectName("ToolButton15");

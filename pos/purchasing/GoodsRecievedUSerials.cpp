@@ -108,16 +108,6 @@ void TGoodsRecievedForm::BuildDetailPanels() {
 
   StockCodes1 = ToolBar1->addAction("View Stock Codes", this, [this] { StockCodes1Click(); });
   Barcodes1 = ToolBar1->addAction("View Barcodes", this, [this] { Barcodes1Click(); });
-  ToolBar1->addAction("Statement Date", this, [this] { EditStDate(); });
-  ToolBar1->addAction("Send report to Vosk", this, [this] { SendToVosk1Click(); });
-  ToolBar1->addAction("Add/Edit stock", this, [this] { Stock1Click(); });
-
-  StLabel->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* st = new QAction("Edit Statement date", StLabel);
-  connect(st, &QAction::triggered, this, [this] { EditStDate(); });
-  StLabel->addAction(st);
-  StLabel->setCursor(Qt::PointingHandCursor);
-  StLabel->installEventFilter(new RAfterEvent(StLabel, QEvent::MouseButtonRelease, [this] { EditStDate(); }));
 
   // The current row of each grid is its data set's current record, which the commands read.
   for (auto [grid, data] : {std::pair{GoodsGrid, &GoodsData}, {SNGrid, &SNData}, {ExportGrid, &ExportData}})

@@ -139,6 +139,7 @@ void TGoodsRecievedForm::DoFormShow() {
   SearchTabs->setCurrentIndex(0);
   if (SearchPanel->isVisible() && InvEdit->isVisible() && !St.SaveAllOutstanding) InvEdit->setFocus();
   fLoading = false;
+  if (St.ShowAllOutstanding) Deter_Report(false, St.SaveAllOutstanding);
 }
 
 void TGoodsRecievedForm::SortGoods() {
@@ -146,6 +147,7 @@ void TGoodsRecievedForm::SortGoods() {
   ReadSearchFields();
   if (St.place == 14) SerialGoClick();  // the serial view fills the serial grid
   else RunGuarded([this](RegisterViews& v) { return v.Run(St, GoodsData); });
+  FindPayment();
 }
 
 void TGoodsRecievedForm::AllClick() {

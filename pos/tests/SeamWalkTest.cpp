@@ -62,7 +62,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
-    "home screen: Suppliers to settle",    // B, purchasing and manufacturing
     "home screen: Sync Log",               // C, cloud sync jobs
 
     "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
