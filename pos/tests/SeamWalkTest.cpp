@@ -70,11 +70,8 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Categories",               // B, sales analysis (the category screen)
     "inventory: Cloud job poll",           // C, cloud sync jobs
     "inventory: Label report designer",    // D, the report designer
-    "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
     "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
-    "inventory: Product of the day",       // B, sales analysis
-    "inventory: Rename product",           // B, sales analysis (the rename form)
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
@@ -89,8 +86,6 @@ const char* const kNotAvailableAllowList[] = {
     "cash-up: Set cash off category",      // B, sales analysis (the category screen)
     "cash-up: Stock Low",                  // B, sales analysis
 
-    "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
-    "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
     "stock item editor: Product Category", // B, sales analysis (the category screen)
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "pos/analysis/NameChangeU.h"
+#include "pos/analysis/TransferU.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
@@ -143,6 +145,13 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
            return int(platform::mrOk);
          });
        }},
+      {40, [](TUpProdDBForm& e) { e.Productname1->trigger(); },
+       [](testsupport::ScriptedDialogs& d) {
+         d.ExpectModal("TNameChangeForm", [](platform::Form& form) {
+           EXPECT_EQ(static_cast<TNameChangeForm&>(form).ProductBox->KeyInt(), 5);
+           return int(platform::mrCancel);
+         });
+       }},
       {53, [](TUpProdDBForm& e) { e.ToolButton14->click(); },
        [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Stock Adjustments")); }},
   };
@@ -177,6 +186,9 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
       });
     };
   };
+  const auto onProduct5 = [](platform::Form& shown) {
+    EXPECT_EQ(static_cast<TNameChangeForm&>(shown).ProductBox->KeyInt(), 5);
+  };
   const struct {
     const char* what;
     std::function<void(TUpProdDBForm&)> click;
@@ -191,10 +203,17 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
                EXPECT_EQ(locations.RInt, 2);
              }),
        nullptr},
-      {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, says("INVENTORY CHANGE"), nullptr},
-      {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, says("INVENTORY CHANGE"), nullptr},
+      {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, modal("TNameChangeForm", onProduct5),
+       nullptr},
+      {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, modal("TNameChangeForm", onProduct5),
+       nullptr},
       {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, says("Product Category"), nullptr},
-      {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); }, says("Link Product to Supplier"),
+      {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); },
+       modal("TTransferForm",
+             [](platform::Form& shown) {
+               EXPECT_EQ(static_cast<TTransferForm&>(shown).TPID, 5);
+               EXPECT_EQ(static_cast<TTransferForm&>(shown).TSID, 0);
+             }),
        nullptr},
       {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); },
        [](testsupport::ScriptedDialogs& d) {
