@@ -72,12 +72,12 @@ end)SQL").arg(kGoodsEvery);
 struct Store {
   QTemporaryDir dir;
   std::unique_ptr<TdmDBConnection> db;
-  std::unique_ptr<TStockServices> services;
+  std::unique_ptr<stock::TStockServices> services;
 
   Store() {
     db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", "bench_product_rename", true);
     dmDBConnection = db.get();
-    services = std::make_unique<TStockServices>(db->QueltoDBConnection, db->MainTransaction);
+    services = std::make_unique<stock::TStockServices>(db->QueltoDBConnection, db->MainTransaction);
     QElapsedTimer timer;
     timer.start();
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
