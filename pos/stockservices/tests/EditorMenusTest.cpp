@@ -172,6 +172,27 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
   }
 }
 
+TEST_F(EditorMenusTest, ARenameFromTheEditorShowsTheNewNameOnThePanel) {
+  auto f = Loaded();
+  Form->The_UserID = kBoss;
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("TNameChangeForm", [](platform::Form& shown) {
+    auto& rename = static_cast<TNameChangeForm&>(shown);
+    rename.show();
+    rename.NameEdit->setText("Butter Croissant");
+    rename.Edit1->setText("Croissant (butter)");
+    rename.OkButtonClick();
+    return rename.ModalResult();
+  });
+  dialogs->ExpectMessage("Change \"Croissant\" to \"Butter Croissant\"?", platform::mrYes);
+  f->Productname1->trigger();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(f->ProductBox->Text(), "Butter Croissant");
+  EXPECT_EQ(f->ProductNameEdit->text(), "Butter Croissant");
+  EXPECT_EQ(f->INvoiceEdit->text(), "Croissant (butter)");
+  EXPECT_EQ(Scalar("select PRODUCTNAME from PRODUCT where PRODUCTID = 5").toString(), "Butter Croissant");
+}
+
 TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) {
   auto f = Loaded();
   Home.WriteFile("LabelList", "");  // the label-list program of the program folder
