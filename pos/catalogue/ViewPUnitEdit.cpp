@@ -12,6 +12,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "pos/analysis/NameChangeU.h"
 #include "pos/catalogue/InventoryEdits.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/catalogue/ViewPUnit.h"
@@ -247,7 +248,10 @@ void TViewPForm::EditProductLinks(int pRecipeType) {
 
 void TViewPForm::ChangeProductName() {
   if (!Right40() || fRows->Count() == 0) return;
-  TMainForm::ScreenNotAvailable("Rename product");
+  const int pid = CurrentProductID();
+  if (pid <= 0) return;
+  ShowNameChange(pid);
+  sortSearch();
 }
 
 // ---- the description ----

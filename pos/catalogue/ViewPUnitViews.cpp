@@ -13,6 +13,7 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "pos/analysis/AnalizeProductU.h"
+#include "pos/analysis/CoffeeOTDU.h"
 #include "pos/analysis/QtyImport.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/DBLookupBox.h"
@@ -208,7 +209,11 @@ void TViewPForm::Design1Click() {
   TMainForm::ScreenNotAvailable("Label report designer");
 }
 
-void TViewPForm::Productoftheday1Click() { NotAvailable("Product of the day", 1); }
+void TViewPForm::Productoftheday1Click() {
+  if (!MainForm || !MainForm->CheckAccess(1, MainForm->The_UserID, true)) return;
+  TCoffeeOTDForm form(this);
+  form.ShowModal();
+}
 
 void TViewPForm::AnalyseProducts1Click() {
   if (!MainForm || !MainForm->CheckAccess(21, MainForm->The_UserID, true)) return;

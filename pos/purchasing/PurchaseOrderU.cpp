@@ -22,6 +22,7 @@
 #include "platform/FormTeardown.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "pos/analysis/NameChangeU.h"
 #include "pos/catalogue/GoodsReceivedVoucher.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DBLookupBox.h"
@@ -680,8 +681,18 @@ void TfrmPurchaseOrder::NewProductClick() {
 void TfrmPurchaseOrder::Editinventoryitemname1Click() {
   if (!MainForm || !MainForm->CheckAccess(40, MainForm->The_UserID, true)) return;
   if (qPending.IsEmpty()) return;
-  // The rename dialog renames the product itself; it is not part of this version.
-  TMainForm::ScreenNotAvailable("INVENTORY CHANGE");
+  const int line = CurrentLine() >= 0 ? LineValue("BOOKOUTITEM").toInt() : 0;
+  QString name;
+  if (!ShowNameChange(CurrentLine() >= 0 ? LineValue("PRODUCTID").toInt() : -1, &name) || line <= 0) return;
+  // The order line carries the product's name as it was ordered: it follows the rename.
+  try {
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      ExecSql(db, "update BOOKOUTITEM set PRODUCTNAME = ? where BOOKOUTITEM = ?", {name, line});
+    });
+  } catch (const platform::Exception& e) {
+    ShowStoreReadFailure(e);
+  }
+  ReloadOrder();
 }
 
 void TfrmPurchaseOrder::UpdateMasterFileInOut1Click() {

@@ -15,5 +15,5 @@ public:
   int getsupplier(int PID);
   // Links the product to a further supplier.
   void Trans_prod(int PID);
-  // The "Link Product to Supplier" dialog; says it is not available in this version.
+  // The "Link Product to Supplier" dialog on product pTPID (and supplier pTSID unless 0), shown modally.
   virtual void ShowTransferForm(int pTPID, int pTSID);

@@ -1,6 +1,7 @@
 // The main form's product deletion, merge, first-supplier look-up and the opener of the supplier-link
 // dialog. Every question comes before the first write; each command's writes are one write unit.
 #include "platform/Dialogs.h"
+#include "pos/analysis/TransferU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
@@ -152,4 +153,9 @@ void TMainForm::Trans_prod(int PID) {
   ShowTransferForm(PID, 0);
 }
 
-void TMainForm::ShowTransferForm(int /*pTPID*/, int /*pTSID*/) { ScreenNotAvailable("Link Product to Supplier"); }
+void TMainForm::ShowTransferForm(int pTPID, int pTSID) {
+  TTransferForm form;
+  form.TPID = pTPID;
+  form.TSID = pTSID;
+  form.ShowModal();
+}

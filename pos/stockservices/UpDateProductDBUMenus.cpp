@@ -15,6 +15,7 @@
 #include "pos/accounting/BackOffice.h"
 #include "pos/accounting/IncomeU.h"
 #include "pos/analysis/CatagorieU.h"
+#include "pos/analysis/NameChangeU.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/CalculatorU.h"
 #include "pos/core/DBLookupBox.h"
@@ -290,7 +291,23 @@ void TUpProdDBForm::Productname1Click() {
     platform::ShowMessage("First select a product");
     return;
   }
-  TMainForm::ScreenNotAvailable("INVENTORY CHANGE");
+  // Renaming rewrites history lines too: the product-editing right, as the other openers ask it.
+  if (!MainForm || !MainForm->CheckAccess(40, MainForm->The_UserID, true)) return;
+  const int pid = ChosenProduct();
+  QString name;
+  if (!ShowNameChange(pid, &name)) return;
+  if (ChosenSupplier() >= 0) CompNameBoxClick();
+  ProductBox->SetKeyValue(pid);
+  ProductNameEdit->setText(ProductBox->Text());
+  GProdNameEdit->setText(ProductBox->Text());
+  stock::GuardedRead([&] {
+    if (!dmDBConnection) return;
+    dmDBConnection->MainTransaction.StartTransaction();
+    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(), "select INVDESCRIPTION from PRODUCT where PRODUCTID = ?",
+                          {pid});
+    if (q.next()) INvoiceEdit->setText(q.value(0).toString());
+  });
+  if (InvoicePanelVisible()) GProdBox->SetKeyValue(pid);
 }
 
 void TUpProdDBForm::GLAccount1Click() {

@@ -67,10 +67,7 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
     "inventory: Cloud job poll",           // C, cloud sync jobs
     "inventory: Label report designer",    // D, the report designer
-    "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
     "inventory: Product link import",      // B, sales analysis (the data imports)
-    "inventory: Product of the day",       // B, sales analysis
-    "inventory: Rename product",           // B, sales analysis (the rename form)
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Sync",                     // C, cloud sync jobs
     "inventory: Upload all products to the cloud",  // C, cloud sync jobs
@@ -85,8 +82,6 @@ const char* const kNotAvailableAllowList[] = {
     "cash-up: Set cash off category",      // B, sales analysis (the category screen)
     "cash-up: Stock Low",                  // B, sales analysis
 
-    "stock item editor: INVENTORY CHANGE", // B, sales analysis (the rename form)
-    "stock item editor: Link Product to Supplier",  // B, sales analysis (the supplier link dialog)
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
     "till: Items sold and credited",       // B, sales analysis

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "pos/analysis/TransferU.h"
 #include "pos/catalogue/InventoryBulk.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
@@ -666,8 +667,11 @@ TEST_F(InventoryBulkTest, TransferToASupplierAsksRight40AndKeepsTheChosenSupplie
     f.Comp_ComboBox->setCurrentIndex(f.Comp_ComboBox->findData(31));
     f.DBGrid1->setCurrentIndex(f.Rows().index(f.Rows().RowOf(1), 0));
     if (c.code) Dialogs->ExpectInput(Prompt(40), c.code->isEmpty() ? std::nullopt : c.code);
-    // The link form is not part of this version: the main form says so in its place.
-    if (c.opens) Dialogs->ExpectMessage(NotAvailable("Link Product to Supplier"));
+    if (c.opens)
+      Dialogs->ExpectModal("TTransferForm", [](platform::Form& shown) {
+        EXPECT_EQ(static_cast<TTransferForm&>(shown).TPID, 1);
+        return int(platform::mrCancel);
+      });
     f.TransferItem1Click();
     EXPECT_EQ(Dialogs->Pending(), 0u);
     EXPECT_EQ(f.Comp_ComboBox->currentData().toInt(), 31);

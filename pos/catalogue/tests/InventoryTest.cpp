@@ -449,12 +449,13 @@ TEST_F(InventoryTest, PictureUploadThroughTheOnlineStoresWorker) {
 TEST_F(InventoryTest, AScreenNotInThisVersionSaysSoBeforeAnyCode) {
   Form->The_UserID = kNobody;
   TViewPForm& f = Screen();
-  Dialogs->ExpectMessage(NotAvailable("Product of the day"));
-  f.Productoftheday1Click();
   Dialogs->ExpectMessage(NotAvailable("Suggested orders"));
   f.StockLow1Click();
   EXPECT_EQ(Dialogs->Pending(), 0u);
   for (const auto& shown : Dialogs->ShownDialogs()) EXPECT_FALSE(shown.text.contains("Enter a user code"));
+  // The product of the day asks right 1 first; given up, nothing opens.
+  Dialogs->ExpectInput("Set product of the day", std::nullopt);
+  f.Productoftheday1Click();
   // "Stock sold" is in this version: right 21 first; given up, nothing opens.
   Dialogs->ExpectInput("View stock sold", std::nullopt);
   f.AnalyseProducts1Click();

@@ -17,6 +17,7 @@
 #include "platform/Registry.h"
 #include "pos/catalogue/GoodsReceivedVoucher.h"
 #include "pos/catalogue/Unit1.h"
+#include "pos/analysis/NameChangeU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/purchasing/PurchaseOrderU.h"
 #include "pos/purchasing/tests/PurchaseFixture.h"
@@ -418,6 +419,32 @@ TEST_F(PurchaseOrderScreenTest, EnterWalksTheEntryAndTheSupplierFollowsTheOrder)
   ASSERT_TRUE(f->dbComboSupplier->ChooseText("Corner"));
   EXPECT_EQ(Header(doc, "SUPPLIER").toString(), "Corner Farm");
   EXPECT_EQ(Header(doc, "SUPPLIERID").toInt(), kUnregistered);
+}
+
+TEST_F(PurchaseOrderScreenTest, RenamingAnItemRenamesTheProductAndTheOrderLineFollows) {
+  Document(1, "PO10001");
+  Line(11, 1, "Cola", 1, QVariant(), "10", "1.5", QVariant(), 1);
+  ExecSql(Sql(), "insert into ACCESS (USERID, ACCESSNUMBER) values (?, 40)", {backoffice::kHolder});
+  Commit();
+  Form->The_UserID = backoffice::kHolder;
+  auto f = Shown(2);
+  f->GetOrders();
+  f->edtReference->setText("PO10001");
+  Choose(*f, "Cola");
+  Dialogs->ExpectModal("TNameChangeForm", [](platform::Form& shown) {
+    auto& rename = static_cast<TNameChangeForm&>(shown);
+    rename.show();
+    EXPECT_EQ(rename.ProductBox->KeyInt(), 1) << "the current line's product";
+    rename.NameEdit->setText("Cola Zero");
+    rename.OkButtonClick();
+    return rename.ModalResult();
+  });
+  Dialogs->ExpectMessage("Change \"Cola\" to \"Cola Zero\"?", platform::mrYes);
+  f->Editinventoryitemname1->trigger();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Scalar("select PRODUCTNAME from PRODUCT where PRODUCTID = 1").toString(), "Cola Zero");
+  EXPECT_EQ(Scalar("select PRODUCTNAME from BOOKOUTITEM where BOOKOUTITEM = 11").toString(), "Cola Zero");
+  EXPECT_EQ(Column(f->qCreateLines, "PRODUCTNAME"), QStringList{"Cola Zero"});
 }
 
 TEST_F(PurchaseOrderScreenTest, TheSmallCommands) {

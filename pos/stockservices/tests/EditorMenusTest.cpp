@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "pos/analysis/NameChangeU.h"
+#include "pos/analysis/TransferU.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/GlowButton.h"
@@ -143,6 +145,13 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
            return int(platform::mrOk);
          });
        }},
+      {40, [](TUpProdDBForm& e) { e.Productname1->trigger(); },
+       [](testsupport::ScriptedDialogs& d) {
+         d.ExpectModal("TNameChangeForm", [](platform::Form& form) {
+           EXPECT_EQ(static_cast<TNameChangeForm&>(form).ProductBox->KeyInt(), 5);
+           return int(platform::mrCancel);
+         });
+       }},
       {53, [](TUpProdDBForm& e) { e.ToolButton14->click(); },
        [](testsupport::ScriptedDialogs& d) { d.ExpectMessage(NotAvailable("Stock Adjustments")); }},
   };
@@ -163,6 +172,27 @@ TEST_F(EditorMenusTest, EachRightIsAskedAndARefusalOpensNothing) {
   }
 }
 
+TEST_F(EditorMenusTest, ARenameFromTheEditorShowsTheNewNameOnThePanel) {
+  auto f = Loaded();
+  Form->The_UserID = kBoss;
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectModal("TNameChangeForm", [](platform::Form& shown) {
+    auto& rename = static_cast<TNameChangeForm&>(shown);
+    rename.show();
+    rename.NameEdit->setText("Butter Croissant");
+    rename.Edit1->setText("Croissant (butter)");
+    rename.OkButtonClick();
+    return rename.ModalResult();
+  });
+  dialogs->ExpectMessage("Change \"Croissant\" to \"Butter Croissant\"?", platform::mrYes);
+  f->Productname1->trigger();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(f->ProductBox->Text(), "Butter Croissant");
+  EXPECT_EQ(f->ProductNameEdit->text(), "Butter Croissant");
+  EXPECT_EQ(f->INvoiceEdit->text(), "Croissant (butter)");
+  EXPECT_EQ(Scalar("select PRODUCTNAME from PRODUCT where PRODUCTID = 5").toString(), "Butter Croissant");
+}
+
 TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) {
   auto f = Loaded();
   Home.WriteFile("LabelList", "");  // the label-list program of the program folder
@@ -176,6 +206,9 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
         return int(platform::mrOk);
       });
     };
+  };
+  const auto onProduct5 = [](platform::Form& shown) {
+    EXPECT_EQ(static_cast<TNameChangeForm&>(shown).ProductBox->KeyInt(), 5);
   };
   const struct {
     const char* what;
@@ -191,10 +224,17 @@ TEST_F(EditorMenusTest, EveryOtherItemOpensItsScreenOrSaysItIsNotInThisVersion) 
                EXPECT_EQ(locations.RInt, 2);
              }),
        nullptr},
-      {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, says("INVENTORY CHANGE"), nullptr},
-      {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, says("INVENTORY CHANGE"), nullptr},
+      {"Edit name", [](TUpProdDBForm& e) { e.AdvGlowButton14->click(); }, modal("TNameChangeForm", onProduct5),
+       nullptr},
+      {"Product name", [](TUpProdDBForm& e) { e.Productname1->trigger(); }, modal("TNameChangeForm", onProduct5),
+       nullptr},
       {"GL Account", [](TUpProdDBForm& e) { e.GLAccount1->trigger(); }, modal("TCatagorieForm"), nullptr},
-      {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); }, says("Link Product to Supplier"),
+      {"Transfer product", [](TUpProdDBForm& e) { e.Transferproduct1->trigger(); },
+       modal("TTransferForm",
+             [](platform::Form& shown) {
+               EXPECT_EQ(static_cast<TTransferForm&>(shown).TPID, 5);
+               EXPECT_EQ(static_cast<TTransferForm&>(shown).TSID, 0);
+             }),
        nullptr},
       {"Lock month", [](TUpProdDBForm& e) { e.Lockmonth1->trigger(); },
        [](testsupport::ScriptedDialogs& d) {

@@ -1,5 +1,6 @@
 // Deleting a product from a supplier, merging a product into another and the first-supplier look-up, on a
 // real store database: what goes, what stays, the audit rows and the messages.
+#include "pos/analysis/TransferU.h"
 #include "pos/stockservices/tests/StockFixture.h"
 #include "testsupport/ScriptedDialogs.h"
 
@@ -201,9 +202,13 @@ TEST_F(ProductRemovalTest, TheFirstSupplierIsTheFirstLinkWhoseSupplierExists) {
   EXPECT_EQ(Form->getsupplier(99), 0);
 }
 
-TEST_F(ProductRemovalTest, LinkingToAFurtherSupplierSaysItIsNotAvailable) {
+TEST_F(ProductRemovalTest, LinkingToAFurtherSupplierOpensTheLinkDialogOnTheProduct) {
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage(NotAvailable("Link Product to Supplier"));
+  dialogs->ExpectModal("TTransferForm", [](platform::Form& shown) {
+    EXPECT_EQ(static_cast<TTransferForm&>(shown).TPID, 1);
+    EXPECT_EQ(static_cast<TTransferForm&>(shown).TSID, 0);
+    return int(platform::mrCancel);
+  });
   Form->Trans_prod(1);
 }
 
