@@ -65,11 +65,17 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   root->addWidget(ToolBar1);
 
   SearchPanel = new QWidget(this);
-  auto* search = new QHBoxLayout(SearchPanel);
-  search->setContentsMargins(0, 0, 0, 0);
+  // The search tabs take the panel's whole width, so that all of them show on the smallest display; the
+  // invoice number and the panel's buttons sit on the row under them ("SearchRow").
+  auto* panel = new QVBoxLayout(SearchPanel);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->setSpacing(2);
   SearchTabs = new QTabWidget(SearchPanel);
-  // Every search tab stays in sight: no scroll arrows on the smallest display.
   SearchTabs->setUsesScrollButtons(false);
+  panel->addWidget(SearchTabs);
+  auto* search = new QHBoxLayout;
+  search->setObjectName(QStringLiteral("SearchRow"));
+  panel->addLayout(search);
   const auto tab = [this](const QString& caption, QWidget* input, const std::function<void()>& go) {
     auto* page = new QWidget(SearchTabs);
     auto* l = new QHBoxLayout(page);
@@ -90,17 +96,14 @@ TGoodsRecievedForm::TGoodsRecievedForm(QWidget* parent) : platform::Form(parent)
   tab("Find User", UserBox, [this] { UserGoClick(); });
   tab("Stock Code", StockCodeEdit, [this] { StockCodeGoClick(); });
   connect(StockCodeEdit, &QLineEdit::returnPressed, this, [this] { StockCodeGoClick(); });
-  search->addWidget(SearchTabs, 3);
-  auto* inv = new QVBoxLayout;
-  inv->addWidget(new QLabel("Invoice No", SearchPanel));
+  search->addWidget(new QLabel("Invoice No", SearchPanel));
   InvEdit = new QLineEdit(SearchPanel);
   InvEdit->setObjectName("InvEdit");
   connect(InvEdit, &QLineEdit::returnPressed, this, [this] { InvEditGo(); });
-  inv->addWidget(InvEdit);
+  search->addWidget(InvEdit, 1);
   CreditBox = new QCheckBox("Search for credit notes...", SearchPanel);
   connect(CreditBox, &QCheckBox::clicked, this, [this] { CreditBoxChanged(true); });
-  inv->addWidget(CreditBox);
-  search->addLayout(inv, 1);
+  search->addWidget(CreditBox);
   root->addWidget(SearchPanel);
 
   AgePanel = new QWidget(this);

@@ -97,7 +97,7 @@ void TGoodsRecievedForm::BuildCsvCommands() {
   AdvGlowButton1 = new QPushButton("Refresh", SearchPanel);
   AdvGlowButton1->setObjectName("AdvGlowButton1");
   connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
-  if (auto* bar = qobject_cast<QBoxLayout*>(SearchPanel->layout())) bar->addWidget(AdvGlowButton1);
+  if (auto* bar = SearchPanel->findChild<QBoxLayout*>(QStringLiteral("SearchRow"))) bar->addWidget(AdvGlowButton1);
   auto* grv = new QWidget(SearchTabs);
   auto* grvRow = new QHBoxLayout(grv);
   const auto button = [&](const QString& caption, const char* name, void (TGoodsRecievedForm::*run)()) {

@@ -66,7 +66,7 @@ void TGoodsRecievedForm::BuildDetailPanels() {
 
   SearchPrint = new QPushButton("Print", SearchPanel);
   SearchPrint->setObjectName("SearchPrint");
-  SearchPanel->layout()->addWidget(SearchPrint);
+  if (auto* row = SearchPanel->findChild<QBoxLayout*>(QStringLiteral("SearchRow"))) row->addWidget(SearchPrint);
   connect(SearchPrint, &QPushButton::clicked, this, [this] { SearchPrintClick(); });
 
   SNGrid = new TDBGrid(BottomPanel);
