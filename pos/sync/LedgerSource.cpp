@@ -77,6 +77,7 @@ QString Branch(const RCols& c, const QString& pFrom) {
 
 const char* const kSaleRate = "coalesce(cast(H.V * 100 / nullif(H.T - H.V, 0) as numeric(18, 2)), 0)";
 const char* const kLineRate = "coalesce(cast(G.V * 100 / nullif(G.X, 0) as numeric(18, 2)), 0)";
+const char* const kBookRate = "coalesce(cast(C.VP * 100 / nullif(C.A - C.VP, 0) as numeric(18, 2)), 0)";
 
 QString Postings() {
   const QString saleDesc = "case when H.CN = 1 then 'Credit note' else 'Sale' end";
@@ -113,11 +114,11 @@ QString Postings() {
                      "GR G");
   // Cash book: the ledger account (or the client's or supplier's account of a payment) with its VAT split
   // out, against the money account.
-  branches << Branch({"C.CATACC", "C.CATTYPE", "C.D", "C.REF", "C.DESCR", "C.CS * (C.A - C.VP)", "0",
+  branches << Branch({"C.CATACC", "C.CATTYPE", "C.D", "C.REF", "C.DESCR", "C.CS * (C.A - C.VP)", kBookRate,
                       "case when C.INC = 1 then -C.CS * C.VP else C.CS * C.VP end",
                       "case when C.VP <> 0 then C.VATACC end", "C.DEBTOR", "C.CREDITOR", "C.TK", "CASHB", 1},
                      "CB C");
-  branches << Branch({"C.VATACC", "'CURRENT LIABILITIES'", "C.D", "C.REF", "C.DESCR", "C.CS * C.VP", "0", "0",
+  branches << Branch({"C.VATACC", "'CURRENT LIABILITIES'", "C.D", "C.REF", "C.DESCR", "C.CS * C.VP", kBookRate, "0",
                       "null", "C.DEBTOR", "C.CREDITOR", "C.TK", "CASHB", 2},
                      "CB C");
   branches << Branch({"C.MONEYACC", "C.MONEYTYPE", "C.D", "C.REF", "C.DESCR", "-C.CS * C.A", "0", "0", "null",

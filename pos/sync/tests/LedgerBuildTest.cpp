@@ -297,4 +297,50 @@ TEST_F(LedgerBuildTest, ABuildThatFailsHalfWayLeavesTheOldRowsAndSaysSo) {
   EXPECT_GE(Count("select count(*) from E_REPORT where ERP_METHOD = 'Build_Ledger'"), 1);
 }
 
+// Through the loopback server: while another till holds a row of the period the build waits, the till keeps
+// selling and a close is refused; a server lost under the build leaves the old rows and ends the build
+// with a message, and the next build goes through.
+TEST_F(LedgerBuildTest, ABuildThroughTheServerWaitsForAnotherTillAndSurvivesALostServer) {
+  Build(kMar1, kMar31);
+  const QList<RLedgerRow> before = Stored(kMar1, kMar31);
+  auto server = MoveToPrivateServer();
+  const QString path = Db->QueltoDBConnection.Database;
+  auto other = testsupport::OpenTill(path);
+  dmDBConnection = Db.get();
+  other->MainTransaction.StartTransaction();
+  ExecSql(other->QueltoDBConnection.Db(), "update GENERALLEDGER set GL_DESCRIPTION = GL_DESCRIPTION where GL_TABLEKEY = ?",
+          {"TRANSACT:22"});
+  NewForm();
+  {
+    testsupport::ScopedDialogs dialogs;
+    Form->Build_Ledger(QDateTime(kMar1, QTime(0, 0)), QDateTime(kMar31, QTime(0, 0)), false, true, false);
+    QTest::qWait(1500);
+    ASSERT_TRUE(Form->f_Build_GL_SyncThread_Running) << "waits for the other till's row";
+    // The till sells meanwhile.
+    Sale("OPENTABLETEMP", 9, {2026, 3, 30}, "closed", "11.5", "1.5", {{"Cash", "11.5"}});
+    Commit();
+    dialogs->ExpectMessage(" is busy building your ledger. Please wait.");
+    bool canClose = true;
+    Form->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    dialogs->ExpectMessage("The ledger from 01/03/2026 to 31/03/2026 was not built");
+    server->Kill();
+    ASSERT_TRUE(WaitBuild());
+  }
+  other.reset();
+  server->Restart();
+  auto reader = testsupport::OpenTill(path);
+  dmDBConnection = Db.get();
+  QList<RLedgerRow> after = ledger::StoredRows(reader->QueltoDBConnection.Db(), kMar1, kMar31);
+  EXPECT_EQ(after, before) << "the old rows stay whole";
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("has been built.");
+    Form->Build_Ledger(QDateTime(kMar1, QTime(0, 0)), QDateTime(kMar31, QTime(0, 0)), false, true, false);
+    ASSERT_TRUE(WaitBuild());
+  }
+  after = ledger::StoredRows(reader->QueltoDBConnection.Db(), kMar1, kMar31);
+  EXPECT_EQ(int(after.size()), int(before.size()) + 3) << "with the sale made during the lost build";
+}
+
 }  // namespace
