@@ -52,24 +52,25 @@ struct RCols {
   int Seq;
 };
 
-// A text cut to its column; a bare null typed as the column.
+// A text cut to its column, without the blanks a choice among fixed words pads it with; a bare null typed
+// as the column.
 QString Text(const QString& pValue, int pWidth) {
   if (pValue == QLatin1String("null")) return QStringLiteral("cast(null as varchar(%1))").arg(pWidth);
-  return QStringLiteral("cast(left(%1, %2) as varchar(%2))").arg(pValue).arg(pWidth);
+  return QStringLiteral("cast(left(trim(%1), %2) as varchar(%2))").arg(pValue).arg(pWidth);
 }
 
 // One branch of the postings: S is the signed amount, debits positive.
 QString Branch(const RCols& c, const QString& pFrom) {
   return QStringLiteral(
-             "select %1 as ACCOUNT, cast(%2 as varchar(25)) as GLTYPE, "
+             "select %1 as ACCOUNT, %2 as GLTYPE, "
              "cast(%3 as date) as TXDATE, %4 as REFERENCE, "
              "%5 as DESCRIPTION, cast(%6 as numeric(18, 4)) as S, "
              "cast(%7 as numeric(18, 4)) as VATRATE, cast(%8 as numeric(18, 4)) as VATAMOUNT, "
-             "cast(%9 as varchar(25)) as VATMAIN, %10 as DEBTOR, "
+             "%9 as VATMAIN, %10 as DEBTOR, "
              "%11 as CREDITOR, cast(%12 as varchar(25)) as TABLEKEY, "
              "cast('%13' as varchar(6)) as ENTRYTYPE, %14 as SEQ from %15")
-      .arg(Text(c.Account, 55), c.Type, c.Date, Text(c.Reference, 100), Text(c.Description, 150), c.S, c.Rate,
-           c.VatAmount, c.VatMain)
+      .arg(Text(c.Account, 55), Text(c.Type, 25), c.Date, Text(c.Reference, 100), Text(c.Description, 150), c.S,
+           c.Rate, c.VatAmount, Text(c.VatMain, 25))
       .arg(Text(c.Debtor, 65), Text(c.Creditor, 65), c.Key, c.Entry)
       .arg(c.Seq)
       .arg(pFrom);

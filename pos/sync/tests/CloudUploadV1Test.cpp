@@ -76,8 +76,8 @@ TEST_F(CloudUploadV1Test, AnUnconfirmedJobIsAskedAboutAndConfirmedOrSentAgainUnd
     SCOPED_TRACE(c.name);
     NewPeer();
     Peer->SetScript("SyncWithWarehouse_V2", c.firstUpload);
-    Sql({kPayout}, {{++key, QDateTime::currentDateTime().addSecs(-5)}});
-    QTest::qWait(1200);  // past the margin the mark keeps behind the server's clock
+    Sql({kPayout}, {{++key, QDateTime::currentDateTime()}});
+    QTest::qWait(2500);  // past the margin the mark keeps behind the server's clock
     SendPayouts();
     auto rows = Log();
     ASSERT_FALSE(rows.isEmpty());

@@ -180,6 +180,8 @@ TEST_F(LedgerBuildTest, EachSourceRowOfTheMonthBecomesBalancedPostingsWithItsVat
   for (const RLedgerRow& r : rows) {
     EXPECT_EQ(r.Amount, r.DC == "D" ? r.Debit : r.Credit) << r.TableKey.toStdString();
     EXPECT_TRUE((r.Debit.IsZero()) != (r.Credit.IsZero())) << r.TableKey.toStdString();
+    for (const QString& text : {r.Account, r.GLType, r.VATMain})
+      EXPECT_EQ(text, text.trimmed()) << r.TableKey.toStdString() << " keeps no padding";
     got << Line(r.TableKey, r.Account, r.DC, r.Amount, r.Debtor.isEmpty() ? r.Creditor : r.Debtor);
   }
   for (const RExpected& e : kMarch)
@@ -207,6 +209,7 @@ TEST_F(LedgerBuildTest, EachSourceRowOfTheMonthBecomesBalancedPostingsWithItsVat
   for (const RLedgerRow& r : rows) {
     const bool pl = r.Account == "Sales" || r.Account == "Purchases" || r.Account == "BANK CHARGES";
     EXPECT_EQ(r.ReportType, pl ? "PL" : "BS") << r.Account.toStdString();
+    if (r.Account == "FNB Cheque") EXPECT_EQ(r.GLType, "BANK");
   }
   RLedgerRow lastCash;
   for (const RLedgerRow& r : rows)
