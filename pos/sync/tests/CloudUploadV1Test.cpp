@@ -86,7 +86,7 @@ TEST_F(CloudUploadV1Test, AnUnconfirmedJobIsAskedAboutAndConfirmedOrSentAgainUnd
     const QString guid = rows.last().Guid;
     const int tried = int(Uploads().size());
 
-    Peer->Reply("SyncWithWarehouse_V2", {"queued", "Job received"});
+    Peer->SetScript("SyncWithWarehouse_V2", {.Reply = QJsonArray{"queued", "Job received"}});
     Peer->Reply("Check_SyncJob_Status", c.check);
     SendPayouts();
     ASSERT_EQ(Peer->CallsOf("Check_SyncJob_Status").size(), 1);
