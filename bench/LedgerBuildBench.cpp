@@ -98,8 +98,11 @@ struct Store : benchstore::TDemoAndHistory {
   }
 };
 
+std::unique_ptr<Store> gStore;
+
 void BM_LedgerBuildOfAMonth(benchmark::State& state) {
-  static std::unique_ptr<Store> store = std::make_unique<Store>();
+  if (!gStore) gStore = std::make_unique<Store>();
+  Store* store = gStore.get();
   for (int i = 0; i < 2; ++i) {
     Store::Build(*store->demo);
     Store::Build(*store->full);
@@ -118,3 +121,5 @@ void BM_LedgerBuildOfAMonth(benchmark::State& state) {
 BENCHMARK(BM_LedgerBuildOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(benchsize::Once);
 
 }  // namespace
+
+QUELTO_SCREEN_BENCHMARK_MAIN(gStore.reset())
