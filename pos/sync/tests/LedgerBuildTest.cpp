@@ -269,6 +269,16 @@ TEST_F(LedgerBuildTest, TheMainFormBuildsInTheBackgroundAndRefusesACloseAndASeco
   ASSERT_TRUE(WaitBuild());
   EXPECT_EQ(Stored(kMar1, kMar31), Source(kMar1, kMar31));
   EXPECT_EQ(Count("select count(*) from GENERALLEDGER where GL_TXDATE < ?", {kMar1}), 0);
+  // The main form's source queries, as the on-the-fly ledger opens them, give the rows the build stored.
+  QList<RLedgerRow> onTheFly;
+  for (ledger::TLedgerSourceQuery* q : {&Form->qGL_1_0, &Form->qGL_1_1, &Form->qGL_2}) {
+    q->SetParam("Sdate", kMar1);
+    q->SetParam("Edate", kMar31);
+    q->Open();
+    onTheFly << ledger::ReadRows(*q);
+    q->Close();
+  }
+  EXPECT_EQ(onTheFly, Stored(kMar1, kMar31));
   // Cancelling the picker builds the dates passed in.
   {
     testsupport::ScopedDialogs dialogs;
