@@ -211,7 +211,10 @@ const char* const kColumns = "GL_TABLEKEY, GL_ACCOUNT, GL_GLTYPE, GL_TXDATE, GL_
 
 }  // namespace
 
-QString SourceSql(TSource pSource) {
+namespace {
+
+// The postings of all three sources (pEntry empty) or of one, in the order the build stores them.
+QString PostingsSql(const QString& pEntry) {
   return CommonTables() +
          QStringLiteral(
              "select Q.ACCOUNT as Account, Q.GLTYPE as GLType, Q.TXDATE as TXDate, Q.REFERENCE as Reference, "
@@ -222,9 +225,14 @@ QString SourceSql(TSource pSource) {
              "Q.TABLEKEY as TableKey, cast(case when Q.GLTYPE in ('INCOME', 'EXPENSE') then 'PL' else 'BS' end "
              "as varchar(15)) as GL_REPORT_TYPE, Q.BAL as GL_ACC_BALANCE from (select P.*, sum(P.S) over "
              "(partition by P.ACCOUNT order by P.TXDATE, P.TABLEKEY, P.SEQ) as BAL from (%1) P where P.S <> 0) Q "
-             "where Q.ENTRYTYPE = '%2' order by Q.TXDATE, Q.TABLEKEY, Q.SEQ, Q.ACCOUNT")
-             .arg(Postings(), QString::fromLatin1(EntryOf(pSource)));
+             "%2 order by case Q.ENTRYTYPE when 'SALE' then 1 when 'GRV' then 2 else 3 end, Q.TXDATE, Q.TABLEKEY, "
+             "Q.SEQ, Q.ACCOUNT")
+             .arg(Postings(), pEntry.isEmpty() ? QString() : QStringLiteral("where Q.ENTRYTYPE = '%1'").arg(pEntry));
 }
+
+}  // namespace
+
+QString SourceSql(TSource pSource) { return PostingsSql(QString::fromLatin1(EntryOf(pSource))); }
 
 RLedgerRow RowFromRecord(const QSqlRecord& r) {
   RLedgerRow row;
@@ -256,12 +264,11 @@ QList<RLedgerRow> ReadRows(TFDQuery& pQuery) {
 }
 
 QList<RLedgerRow> SourceRows(const QSqlDatabase& pDb, const QDate& pStart, const QDate& pEnd) {
+  // One statement for the three: their common postings are worked out once.
+  const QString sql = PostingsSql(QString());
+  QSqlQuery q = ExecSql(pDb, Positional(sql), PeriodParams(sql, pStart, pEnd));
   QList<RLedgerRow> rows;
-  for (TSource source : kSources) {
-    const QString sql = SourceSql(source);
-    QSqlQuery q = ExecSql(pDb, Positional(sql), PeriodParams(sql, pStart, pEnd));
-    while (q.next()) rows << RowFromRecord(q.record());
-  }
+  while (q.next()) rows << RowFromRecord(q.record());
   return rows;
 }
 
