@@ -199,12 +199,6 @@ QVariantList PeriodParams(const QString& pSql, const QDate& pStart, const QDate&
   return params;
 }
 
-QString Positional(QString pSql) {
-  pSql.replace(QLatin1String(":Sdate"), QLatin1String("?"));
-  pSql.replace(QLatin1String(":Edate"), QLatin1String("?"));
-  return pSql;
-}
-
 const char* const kColumns = "GL_TABLEKEY, GL_ACCOUNT, GL_GLTYPE, GL_TXDATE, GL_REFERENCE, GL_DESCRIPTION, GL_AMOUNT, "
                              "GL_DEBIT, GL_CREDIT, GL_ENTRYTYPE, GL_DC, GL_VATRATE, GL_VATAMOUNT, GL_VATMAIN, "
                              "GL_DEBTOR, GL_CREDITOR, GL_REPORT_TYPE, GL_ACC_BALANCE";
@@ -266,7 +260,7 @@ QList<RLedgerRow> ReadRows(TFDQuery& pQuery) {
 QList<RLedgerRow> SourceRows(const QSqlDatabase& pDb, const QDate& pStart, const QDate& pEnd) {
   // One statement for the three: their common postings are worked out once.
   const QString sql = PostingsSql(QString());
-  QSqlQuery q = ExecSql(pDb, Positional(sql), PeriodParams(sql, pStart, pEnd));
+  QSqlQuery q = ExecSql(pDb, sql, PeriodParams(sql, pStart, pEnd));
   QList<RLedgerRow> rows;
   while (q.next()) rows << RowFromRecord(q.record());
   return rows;
@@ -305,32 +299,32 @@ void DeletePeriod(const QSqlDatabase& pDb, const QDate& pStart, const QDate& pEn
 
 int BuildPeriod(const QSqlDatabase& pDb, const QDate& pStart, const QDate& pEnd,
                 const std::function<void(qint64, qint64)>& pProgress) {
-  const QList<RLedgerRow> rows = SourceRows(pDb, pStart, pEnd);
-  const QStringList unbalanced = UnbalancedPostings(rows);
-  if (!unbalanced.isEmpty())
-    throw platform::Exception(QStringLiteral("The ledger was not built: the debits and credits of %1 differ")
-                                  .arg(unbalanced.first()));
   DeletePeriod(pDb, pStart, pEnd);
-  QSqlQuery insert(pDb);
-  const QString sql = QStringLiteral("insert into GENERALLEDGER (GL_ID, %1, GL_CREATED, GL_LASTUPDATED) values "
-                                     "(-1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                          .arg(kColumns);
-  if (!insert.prepare(sql)) ThrowStatementFailure(pDb, insert, sql);
+  // The rows go in as the server works them out, money never leaving its exact columns; their balance is
+  // checked before the unit commits.
+  const QString sql =
+      QStringLiteral("insert into GENERALLEDGER (GL_ID, %1, GL_CREATED, GL_LASTUPDATED) select -1, TableKey, Account, "
+                     "GLType, TXDate, Reference, Description, Amount, Debit, Credit, EntryType, DC, VATRate, VATAmount, "
+                     "VATMain, Debtor, Creditor, GL_REPORT_TYPE, GL_ACC_BALANCE, cast(:Now as timestamp), "
+                     "cast(:Now as timestamp) from (%2)")
+          .arg(kColumns, PostingsSql(QString()));
   const QDateTime now = platform::Clock::Now();
-  qint64 done = 0;
-  for (const RLedgerRow& r : rows) {
-    const QVariantList values{r.TableKey, r.Account, r.GLType, r.TXDate, r.Reference, r.Description,
-                              r.Amount.ToVariant(), r.Debit.ToVariant(), r.Credit.ToVariant(), r.EntryType,
-                              r.DC, r.VATRate.ToVariant(), r.VATAmount.ToVariant(),
-                              r.VATMain.isEmpty() ? QVariant() : QVariant(r.VATMain),
-                              r.Debtor.isEmpty() ? QVariant() : QVariant(r.Debtor),
-                              r.Creditor.isEmpty() ? QVariant() : QVariant(r.Creditor), r.ReportType,
-                              r.Balance.ToVariant(), now, now};
-    for (int i = 0; i < values.size(); ++i) insert.bindValue(i, values[i]);
-    if (!insert.exec()) ThrowStatementFailure(pDb, insert, sql);
-    if (pProgress) pProgress(++done, rows.size());
-  }
-  return int(rows.size());
+  QVariantList params;
+  for (const QString& name : SqlParamPlaces(sql))
+    params << (name.compare(QLatin1String("Now"), Qt::CaseInsensitive) == 0     ? QVariant(now)
+               : name.compare(QLatin1String("Sdate"), Qt::CaseInsensitive) == 0 ? QVariant(pStart)
+                                                                                 : QVariant(pEnd));
+  QSqlQuery insert = ExecSql(pDb, sql, params);
+  const int written = insert.numRowsAffected();
+  QSqlQuery check = ExecSql(pDb,
+                            "select first 1 GL_TABLEKEY from GENERALLEDGER where GL_TXDATE >= ? and GL_TXDATE <= ? "
+                            "group by GL_TABLEKEY having sum(GL_DEBIT) <> sum(GL_CREDIT)",
+                            {pStart, pEnd});
+  if (check.next())
+    throw platform::Exception(QStringLiteral("The ledger was not built: the debits and credits of %1 differ")
+                                  .arg(check.value(0).toString()));
+  if (pProgress) pProgress(written, written);
+  return written;
 }
 
 TLedgerSourceQuery::TLedgerSourceQuery(TSource pSource) { SQL = SourceSql(pSource); }
