@@ -52,8 +52,8 @@ QList<RLedgerRow> StoredRows(const QSqlDatabase& pDb, const QDate& pStart, const
 // Deletes the stored ledger rows dated in the period, both days included.
 void DeletePeriod(const QSqlDatabase& pDb, const QDate& pStart, const QDate& pEnd);
 // Replaces the period's stored rows with the sources' rows in the caller's transaction; throws
-// platform::Exception naming the first unbalanced posting before anything is written. `pProgress` (may be
-// empty) hears of each row written. Returns the number of rows written.
+// platform::Exception naming an unbalanced posting before the caller commits. `pProgress` (may be empty)
+// hears once the rows are written. Returns the number of rows written.
 int BuildPeriod(const QSqlDatabase& pDb, const QDate& pStart, const QDate& pEnd,
                 const std::function<void(qint64, qint64)>& pProgress = {});
 
