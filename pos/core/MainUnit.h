@@ -44,6 +44,7 @@ class TRunSnapshot_Thread;
 #include "pos/sync/SyncUploads.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sync/SyncImport.h"
+#include "pos/sync/LedgerSource.h"
 #include "pos/devices/CashDrawer.h"
 #include "pos/devices/PoleDisplay.h"
 #include "pos/devices/Scale.h"
@@ -525,12 +526,8 @@ private:
   virtual bool Get_BranchTransfers(bool pShowMessage, const QString& pType);
   // The cloud sync screen, after its own access check.
   virtual void Sync1Click();
-  // The general ledger of a period built in the background (GENERALLEDGER); not in this version: it says so.
-  virtual void Build_Ledger(const QDateTime& pStart, const QDateTime& pEnd, bool pAskDates, bool pShowMessage,
-                            bool pSendToCloud);
-  // Deletes the built ledger's rows dated from pStart's day to pEnd's, both included, as one unit; database
-  // errors reach the caller.
-  void DeleteLedger(const QDate& pStart, const QDate& pEnd);
+
+#include "pos/sync/MainFormLedger.inc.h"
 
   // --- Main-menu commands and small services (pos/core/MainUnitMenu.cpp) ---
   // "Export > Products": right 20, then all products to the cloud service, saved to a file.

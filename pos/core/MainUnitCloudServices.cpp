@@ -1,9 +1,6 @@
-// The cloud catalogue services the inventory and the menus call, and the ledger build of the cloud jobs. The
-// cloud sync link is not part of this version: each service says so and starts nothing. Deleting a built
-// ledger needs no link.
+// The cloud catalogue services the inventory and the menus call. The cloud sync link is not part of this
+// version: each service says so and starts nothing.
 #include "pos/core/MainUnit.h"
-#include "pos/core/WriteUnit.h"
-#include "shared/FDConnection.h"
 
 bool TMainForm::Send_Products_Since_Last_Sync(bool, const QString&) {
   ScreenNotAvailable("Send products to the cloud");
@@ -30,13 +27,3 @@ void TMainForm::Send_Branch_Transfers(bool, const QDateTime&, const QDateTime&, 
 }
 
 void TMainForm::Sync1Click() { ScreenNotAvailable("Sync"); }
-
-void TMainForm::Build_Ledger(const QDateTime&, const QDateTime&, bool, bool, bool) {
-  ScreenNotAvailable("Build Ledger");
-}
-
-void TMainForm::DeleteLedger(const QDate& pStart, const QDate& pEnd) {
-  RunWriteUnit([&](const QSqlDatabase& db) {
-    ExecSql(db, "delete from GENERALLEDGER where GL_TXDATE >= ? and GL_TXDATE <= ?", {pStart, pEnd});
-  });
-}

@@ -15,6 +15,8 @@ public:
   void Send_PayoutList(bool pSyncOnly, const QDateTime& pStartDate, const QDateTime& pEndDate, bool pShowMessage,
                        bool pSyncToday, bool pUseSetDate);
   void Send_Clients_Since_LastSync(bool pShowMessage);
+  // The built ledger of the days from pStart to pEnd, as a period upload.
+  void SendLedgerToCloud(const QDate& pStart, const QDate& pEnd, bool pShowMessage);
   // Sends the finished worker's package under its job's GUID through the kind's slots.
   void UploadDataSetFile(TQueryProcess_Thread* pThread, QPointer<TManageConnection>& pManageCon,
                          QPointer<TLoadThread>& pSyncThread, const QString& pUploadType, bool pShowMessage,
@@ -47,6 +49,6 @@ private:
   std::optional<cloudsync::RUploadRange> UploadPeriod(const QDateTime& pStartDate, const QDateTime& pEndDate,
                                                       bool pSyncToday, bool pUseSetDate) const;
   void SendPeriodTotals(const QString& pKind, const QDate& pDay);
-  RUploadSlot fUploadSlots[5];
+  RUploadSlot fUploadSlots[std::size(cloudsync::kUploadKinds)];
 
 public:

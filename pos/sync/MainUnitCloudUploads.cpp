@@ -77,6 +77,15 @@ void TMainForm::Send_Clients_Since_LastSync(bool pShowMessage) {
   StartUpload(TUploadKind::Clients, std::nullopt, pShowMessage);
 }
 
+void TMainForm::SendLedgerToCloud(const QDate& pStart, const QDate& pEnd, bool pShowMessage) {
+  // A store without the cloud builds its ledger for itself.
+  const QString syncId = Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
+  if (syncId.isEmpty() || syncId == QLatin1String("N\\A")) return;
+  StartUpload(TUploadKind::GeneralLedger, UploadPeriod(QDateTime(pStart, QTime(0, 0)), QDateTime(pEnd, QTime(0, 0)),
+                                                       false, true),
+              pShowMessage);
+}
+
 void TMainForm::SyncADateUpload(const QDateTime& pStartDate, const QDateTime& pEndDate) {
   Send_CashOff_Since_LastSync(pStartDate.addDays(-1), pEndDate, false, false, false, true);
   Send_Clients_Since_LastSync(false);
@@ -212,16 +221,20 @@ void TMainForm::SendJob(TUploadKind pKind, const cloudsync::RSyncJob& pJob, std:
   TManageConnection* session = NewSyncSession(slot.ShowMessage);
   slot.ManageCon = session;
   RDataRequest& r = session->fThreadType;
-  r.RQType = Do_Sync_V_2() ? tcWH_Data_Upload_V2 : tcWH_DataUpload;
+  const bool v2 = Do_Sync_V_2();
+  r.RQType = v2 ? tcWH_Data_Upload_V2 : tcWH_DataUpload;
   r.SyncInfo.file_Name = pJob.FileName;
   r.SyncInfo.syncType = cloudsync::KindName(pKind);
   r.SyncInfo.syncGUID = pJob.Guid;
-  session->makeServerConnection(slot.SyncThread, session, [this, pKind, pJob, session, then = std::move(pThen)](TLoadThread* t) {
+  session->makeServerConnection(slot.SyncThread, session, [this, pKind, pJob, session, v2, then = std::move(pThen)](TLoadThread* t) {
     session->deleteLater();
-    const QString reply = t->fServerResponse;
+    // The REST interface answers an accepted upload with nothing; the server methods with their own
+    // text, and a failed line or a refusal with a coded one.
+    const bool accepted = v2 ? t->fServerResponse.isEmpty() : CloudAnswered(t->fServerResponse);
+    const QString reply = accepted ? QString() : t->fServerResponse;
     try {
       RunWriteUnit([&](const QSqlDatabase& db) {
-        if (reply.isEmpty())
+        if (accepted)
           cloudsync::ConfirmJob(db, pJob.Guid, t->fThreadType.SyncInfo.Status, platform::Clock::Now());
         else
           cloudsync::NoteJobReply(db, pJob.Guid, TManageConnection::MessageWithoutErrorCode(reply), platform::Clock::Now());

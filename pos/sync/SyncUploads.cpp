@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QLocale>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
@@ -44,11 +45,6 @@ QString Line(const QStringList& cells) {
   return out.join(QLatin1Char(','));
 }
 
-QString HeaderCell(const QString& name) {
-  return name.compare(QLatin1String("DATEOFBIRTH"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DATE_OF_BIRTH_dd/mm/yyyy")
-                                                                              : name;
-}
-
 // Every column of the table's rows in the range, in the table's column order.
 QStringList TableLines(const QSqlDatabase& db, const QString& table, const QString& stamp, const QString& extra,
                        const RUploadRange& r) {
@@ -61,11 +57,72 @@ QStringList TableLines(const QSqlDatabase& db, const QString& table, const QStri
   while (q.next()) {
     if (lines.isEmpty()) {
       QStringList header;
-      for (int i = 0; i < rec.count(); ++i) header << HeaderCell(rec.fieldName(i));
+      for (int i = 0; i < rec.count(); ++i) header << rec.fieldName(i);
       lines << Line(header);
     }
     QStringList cells;
     for (int i = 0; i < rec.count(); ++i) cells << CellOf(q.value(i));
+    lines << Line(cells);
+  }
+  return lines;
+}
+
+// The client layout the cloud's client download reads (P_CLIENT_IMPORT's order): each column's header and
+// the store's column behind it, blank where the store keeps none; column 28 is not read.
+struct RClientColumn {
+  const char* Header;
+  const char* Source;
+};
+const RClientColumn kClientLayout[] = {
+    {"UNIQUE_IDENTIFIER", "C.GUID"},          {"COMPANY_NAME", "C.COMPANY"},
+    {"ACCNUMBER", "C.ACCNUMBER"},             {"COMPANY_REGISTRATION", "C.COREGNO"},
+    {"VATREGNO", "C.VATREGNO"},               {"LIQUOR_LICENSE", "C.LIQUORLICENSE"},
+    {"FIRST_NAME", "C.FIRSTNAME"},            {"LAST_NAME", "C.LASTNAME"},
+    {"INITIALS", "C.INITIALS"},               {"TITLE", "C.TITLE"},
+    {"IDNUMBER", "C.IDNUMBER"},               {"DATEOFBIRTH", "C.DATEOFBIRTH"},
+    {"EMPLOYER", "C.EMPLOYER"},               {"ADDRESS_STREET_PH", "C.PHYSICALADDRESS"},
+    {"BUILDING_PH", "C.BUILDING"},            {"CITY_PH", "C.CITYPH"},
+    {"REGION_PH", "C.STATE"},                 {"POSTAL_CODE_PH", "C.POSTALCODEPH"},
+    {"POSTAL_PO_BOX_PA", "C.POSTALADDRESS"},  {"POSTAL_CODE_PA", "C.POSTALCODEPA"},
+    {"CITY_PA", "C.CITYPA"},                  {"COUNTRY", "C.COUNTRY"},
+    {"EMAIL1", "C.EMAIL"},                    {"EMAIL2", nullptr},
+    {"EMAIL3", nullptr},                      {"CELL_NUMBER", "C.CELL"},
+    {"WORK_NUMBER", "C.EMPLOYERTEL"},         {"FAX_NUMBER", "C.FAX"},
+    {"", nullptr},                            {"ClientType", "C.CLIENTTYPE"},
+    {"PointOfContact", "C.POINTOFCONTACT"},   {"WH_GUID", "C.WH_GUID"},
+    {"ACCOUNTTYPE", "A.ACCOUNTTYPE"},         {"DAYACCOUNT", "A.DAYACCOUNT"},
+    {"CREDITLIMIT", "A.CREDITLIMIT"},         {"CHARGEVAT", "A.CHARGEVAT"},
+    {"STATUS", "A.STATUS"},
+};
+
+// The clients changed in the range in the client layout; a client's account comes from its first account
+// row. The birthday is written "dd-mmm-yyyy" in English, as the download reads it.
+QStringList ClientLines(const QSqlDatabase& db, const RUploadRange& r) {
+  QStringList columns;
+  for (const RClientColumn& c : kClientLayout) columns << (c.Source ? QString::fromLatin1(c.Source) : QStringLiteral("null"));
+  QSqlQuery q = ExecSql(db,
+                        QStringLiteral("select %1 from CLIENTDETAILS C left join CLIENTACCOUNTS A on A.ACCOUNTID = "
+                                       "(select min(A2.ACCOUNTID) from CLIENTACCOUNTS A2 where A2.CLIENTID = C.CLIENTID) "
+                                       "where C.LASTUPDATED >= ? and C.LASTUPDATED < ? order by C.LASTUPDATED, C.CLIENTID")
+                            .arg(columns.join(QStringLiteral(", "))),
+                        {r.From, r.To});
+  QStringList lines;
+  while (q.next()) {
+    if (lines.isEmpty()) {
+      QStringList header;
+      for (const RClientColumn& c : kClientLayout) header << QString::fromLatin1(c.Header);
+      lines << Line(header);
+    }
+    QStringList cells;
+    for (int i = 0; i < int(std::size(kClientLayout)); ++i) {
+      const QVariant v = q.value(i);
+      if (qstrcmp(kClientLayout[i].Header, "DATEOFBIRTH") == 0 && !v.isNull())
+        cells << QLocale::c().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy"));
+      else if (qstrcmp(kClientLayout[i].Header, "CREDITLIMIT") == 0 && !v.isNull())
+        cells << MoneyCell(v);
+      else
+        cells << CellOf(v);
+    }
     lines << Line(cells);
   }
   return lines;
@@ -173,6 +230,7 @@ QString KindName(TUploadKind pKind) {
     case TUploadKind::CashoffTotals: return QStringLiteral("cashoff totals");
     case TUploadKind::PayoutList: return QStringLiteral("payout list");
     case TUploadKind::Clients: return QStringLiteral("clients");
+    case TUploadKind::GeneralLedger: return QStringLiteral("general ledger");
   }
   return QString();
 }
@@ -276,7 +334,8 @@ QStringList ExtractLines(const QSqlDatabase& pDb, TUploadKind pKind, const RUplo
     case TUploadKind::CashoffTotals: return TableLines(pDb, "CASHUPTOTALS", "CUT_LASTUPDATED", {}, pRange);
     case TUploadKind::PayoutList:
       return TableLines(pDb, "TRANSACT", "TDATESTAMP", QStringLiteral(" and TENDERPAYMENT = true"), pRange);
-    case TUploadKind::Clients: return TableLines(pDb, "CLIENTDETAILS", "LASTUPDATED", {}, pRange);
+    case TUploadKind::Clients: return ClientLines(pDb, pRange);
+    case TUploadKind::GeneralLedger: return TableLines(pDb, "GENERALLEDGER", "GL_TXDATE", {}, pRange);
   }
   return {};
 }

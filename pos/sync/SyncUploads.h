@@ -14,13 +14,13 @@
 
 namespace cloudsync {
 
-enum class TUploadKind { ItemsSold, VoidsAndCorrections, CashoffTotals, PayoutList, Clients };
-inline constexpr TUploadKind kUploadKinds[] = {TUploadKind::ItemsSold, TUploadKind::VoidsAndCorrections,
+enum class TUploadKind { ItemsSold, VoidsAndCorrections, CashoffTotals, PayoutList, Clients, GeneralLedger };
+inline constexpr TUploadKind kUploadKinds[] = {TUploadKind::ItemsSold,    TUploadKind::VoidsAndCorrections,
                                                TUploadKind::CashoffTotals, TUploadKind::PayoutList,
-                                               TUploadKind::Clients};
+                                               TUploadKind::Clients,      TUploadKind::GeneralLedger};
 
-// "items sold", "voids and corrections", "cashoff totals", "payout list", "clients": the data set's name
-// as the cloud knows it.
+// "items sold", "voids and corrections", "cashoff totals", "payout list", "clients", "general ledger": the
+// data set's name as the cloud knows it. The built ledger goes up by period only.
 QString KindName(TUploadKind pKind);
 // The job name of the kind's uploads since the mark ("UPLOAD : ITEMS SOLD"), or of its period uploads,
 // which never move the mark ("UPLOAD : ITEMS SOLD PERIOD").

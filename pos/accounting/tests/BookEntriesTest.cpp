@@ -279,12 +279,15 @@ TEST_F(BookEntriesTest, DeletingTheBuiltLedgerAsksThePeriodAndCancelDeletesNothi
   QLocale::setDefault(QLocale::c());
   EXPECT_EQ(Count("select count(*) from GENERALLEDGER"), 2);
   EXPECT_EQ(Count("select count(*) from GENERALLEDGER where GL_TXDATE in ('2026-02-28', '2026-04-01')"), 2);
-  // The build itself belongs to the cloud jobs.
+  // The build asks its period (a cancel keeps the screen's) and runs in the background.
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Select a date for which you want to build your ledger")
-        .ExpectMessage(NotAvailable("Build Ledger"));
+        .ExpectModal("TSelectDateForm", [](platform::Form&) { return platform::mrCancel; })
+        .ExpectMessage("The ledger from ");
     f->BuildLedger1->trigger();
+    EXPECT_TRUE(Form->f_Build_GL_SyncThread_Running);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->f_Build_GL_SyncThread_Running; }, 60000));
     Form->f_Build_GL_SyncThread_Running = true;
     dialogs->ExpectMessage(" is busy building your ledger, please try again a bit later.");
     f->BuildLedger1->trigger();

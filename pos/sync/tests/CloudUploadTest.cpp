@@ -27,19 +27,22 @@ const RKindCase kKinds[] = {
     {TUploadKind::PayoutList, "payout list",
      "insert into TRANSACT (TRANSACTID, AMOUNT, DESCRIPTION, TENDERPAYMENT, TDATESTAMP) values (?, 40, 'Milk', true, ?)"},
     {TUploadKind::Clients, "clients",
-     "insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME, GUID, LASTUPDATED) values (?, 'Ann', 'Lee', 'CL-1', ?)"},
+     "insert into CLIENTDETAILS (CLIENTID, FIRSTNAME, LASTNAME, GUID, LASTUPDATED) values (?, 'Ann', 'Lee', 'CL-' || ?, "
+     "?)"},
     {TUploadKind::ItemsSold, "items sold",
      "insert into OPENTABLETEMP (OPENTABLEID, GUID, TOTAL, TABLEVAT, COMMENT, LOCATION, INVDATESTAMP, LASTUPDATE) "
      "values (?, 'S-' || ?, 10, 1.3, 'closed', 'Main', current_timestamp, ?)"},
 };
 
 QVariantList KeyAt(const RKindCase& c, int key, const QDateTime& at) {
-  if (c.Kind == TUploadKind::ItemsSold) return {key, key, at};
+  if (c.Kind == TUploadKind::ItemsSold || c.Kind == TUploadKind::Clients) return {key, key, at};
   return {key, at};
 }
-// The first cell of the kind's line for the key.
+// The first cell of the kind's line for the key: a sale's and a client's GUID, else the key.
 QString KeyCell(const RKindCase& c, int key) {
-  return c.Kind == TUploadKind::ItemsSold ? QString("S-%1").arg(key) : QString::number(key);
+  if (c.Kind == TUploadKind::ItemsSold) return QString("S-%1").arg(key);
+  if (c.Kind == TUploadKind::Clients) return QString("CL-%1").arg(key);
+  return QString::number(key);
 }
 
 class CloudUploadTest : public UploadTest {};
@@ -344,6 +347,34 @@ TEST_F(CloudUploadTest, TheInvoicePagesVoskSyncSendsEachKindForThePeriodOrNothin
   EXPECT_EQ(kinds, QStringList({"cashoff totals", "clients", "items sold", "payout list", "voids and corrections"}));
   for (const auto& r : Log())
     EXPECT_TRUE(r.Name.endsWith(" PERIOD") || r.Name == "UPLOAD : CLIENTS") << r.Name.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CloudUploadTest, ABuiltLedgerGoesUpAsItsPeriodWithoutMovingAMark) {
+  Sql({"insert into OPENTABEL (OPENTABLEID, OPENTABLEDATE, INVDATESTAMP, COMMENT, TOTAL, TABLEVAT) values "
+       "(1, '2026-03-02', '2026-03-02 12:00', 'closed', 115, 15)",
+       "insert into PAYMENT (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (-1, 1, 'Cash', 115)",
+       "insert into OPENTABEL (OPENTABLEID, OPENTABLEDATE, INVDATESTAMP, COMMENT, TOTAL, TABLEVAT) values "
+       "(2, '2026-04-02', '2026-04-02 12:00', 'closed', 115, 15)",
+       "insert into PAYMENT (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (-1, 2, 'Cash', 115)"});
+  Form->Build_Ledger(QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(0, 0)), false,
+                     false, true);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->f_Build_GL_SyncThread_Running; }, 60000));
+  ASSERT_TRUE(WaitUploads());
+  const auto jobs = Sync->AcceptedJobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_EQ(jobs[0].DataSetType, "general ledger");
+  const QStringList lines = Lines(jobs[0].Package);
+  ASSERT_EQ(lines.size(), 4);  // the header and the March sale's three postings
+  EXPECT_TRUE(lines[0].startsWith("GL_ID,")) << lines[0].toStdString();
+  for (int i = 1; i < lines.size(); ++i) EXPECT_TRUE(lines[i].contains("OPENTABEL:1")) << lines[i].toStdString();
+  const auto rows = Log(true);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].Name, "UPLOAD : GENERAL LEDGER PERIOD");
+  EXPECT_EQ(rows[0].Status, "SUCCESS");
 }
 
 }  // namespace
