@@ -264,6 +264,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSRECIEVED_PORTSTATUS", "GOODSRECIEVED", "(PORTSTATUS)"},
       {"I_GOODSRECIEVED_PRODUCTNAME", "GOODSRECIEVED", "(PRODUCTNAME)"},
       {"I_TRACKINVOICE_PID_DATE", "TRACKINVOICE", "(PRODUCTID, DDATE)"},
+      // The modifier import: a question found by its text without regard to case.
+      {"I_QPRODUCT_QUESTION_LOWER", "QPRODUCT", "COMPUTED BY (LOWER(QUESTION))"},
   };
   return indexes;
 }

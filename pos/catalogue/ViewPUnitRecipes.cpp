@@ -12,6 +12,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileWrite.h"
+#include "pos/analysis/LineImports.h"
 #include "pos/catalogue/RecipeFiles.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/catalogue/InventoryMenus.h"
@@ -252,6 +253,7 @@ void TViewPForm::RecepiItems1Click() {
 // ---- files ----
 
 void TViewPForm::Modifier1Click() {
+  if (!analysis::MayImportProducts()) return;
   platform::MessageDlg("This import will add\\update modifiers", platform::MsgType::Warning, platform::mbOK);
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
   if (file.isEmpty() || !MainForm) return;
@@ -297,5 +299,3 @@ void ImportRecipeFileSilently(const QString& pFileName) {
   TViewPForm screen;
   screen.Import_Recipe_File(pFileName, false);
 }
-
-void TMainForm::Import_Modifier(const QString&) { ScreenNotAvailable("Modifier import"); }

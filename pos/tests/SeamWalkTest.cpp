@@ -71,7 +71,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Cloud job poll",           // C, cloud sync jobs
     "inventory: Label report designer",    // D, the report designer
     "inventory: Link Product to Supplier", // B, sales analysis (the supplier link dialog)
-    "inventory: Product link import",      // B, sales analysis (the data imports)
     "inventory: Product make",             // B, sales analysis (the category screen's makes)
     "inventory: Product of the day",       // B, sales analysis
     "inventory: Rename product",           // B, sales analysis (the rename form)
