@@ -108,5 +108,3 @@ TLineImportResult ImportButtonFile(const QString& pFileName, const TImportProgre
 }
 
 }  // namespace analysis
-
-void TMainForm::Import_ButtonFile(const QString& pFileName) { analysis::ImportButtonFile(pFileName); }

@@ -31,6 +31,9 @@ bool ImportProductNoteRow(const QString& pName, const QString& pNote, QString& p
 // "Errors found: " with it when lines failed.
 TLineImportResult ImportProductNotesFile(const QString& pFileName);
 
+// The one-to-one link import (the inventory's "One to One Links (Beer)"): false at once, reading nothing.
+bool Import_Product_Link(const QString& pFileName);
+
 // Each line's product key and name through P_INSERTBUTTONS; the log "LogFile_" + file name beside the
 // source, in the product import's layout, is handed to `pShowLog` (by default the desktop's viewer).
 // Ends with the services' RefreshAllTables.

@@ -106,13 +106,9 @@ TLineImportResult ImportProductNotesFile(const QString& pFileName) {
   return result;
 }
 
+// The one-to-one link file has no layout in this version: nothing is opened or read.
+bool Import_Product_Link(const QString&) { return false; }
+
 }  // namespace analysis
 
 void TMainForm::Import_Product_Notes(const QString& pFileName) { analysis::ImportProductNotesFile(pFileName); }
-
-bool TMainForm::Import_Product_Note_Row(const QString& pName, const QString& pNote, QString& pResponse) {
-  return analysis::ImportProductNoteRow(pName, pNote, pResponse);
-}
-
-// The one-to-one link file has no layout in this version: nothing is opened or read.
-bool TMainForm::Import_Product_Link(const QString&) { return false; }

@@ -104,7 +104,7 @@ void TViewPForm::BuildEditMenus() {
             const QString file =
                 platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
             if (file.isEmpty() || !MainForm) return;
-            MainForm->Import_Product_Link(file);
+            analysis::Import_Product_Link(file);
             rbAllProducts->setChecked(true);
             ShowStockValueTotals();
             ViewAllProducts();

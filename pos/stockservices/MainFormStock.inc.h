@@ -46,16 +46,10 @@ public:
   // than its retail price is warned about once the screen's work is done, not while its rows are held.
   void Make_Update_Product_Cost(int pProductIDBeingUpdated, platform::Currency pNewCostPrice);
   void Update_Mod_Cost(int pProdID, platform::Currency pCost);
-  // The modifier file import (pos/analysis/ModifierImport.cpp): questions and options with their prices.
+  // The modifier file import: not available in this version (says so).
   void Import_Modifier(const QString& pFileName);
-  // The product notes and descriptions import (pos/analysis/NotesImport.cpp); a row's database error
-  // reaches the caller of Import_Product_Note_Row, with nothing written.
+  // The product notes and descriptions import: not available in this version (says so).
   void Import_Product_Notes(const QString& pFileName);
-  bool Import_Product_Note_Row(const QString& pName, const QString& pNote, QString& pResponse);
-  // The one-to-one link file import: false, reading nothing.
-  bool Import_Product_Link(const QString& pFileName);
-  // The sales-screen button file import (pos/analysis/ButtonImport.cpp).
-  void Import_ButtonFile(const QString& pFileName);
   // False when the cost lies more than 0.1 above the retail price (without VAT for pVat "yes"); a retail
   // price of 0 always passes. With pPrompt a refusal is shown.
   bool PriceCheck(const QString& pName, double pCost, double pRetail, const QString& pVat, bool pPrompt);

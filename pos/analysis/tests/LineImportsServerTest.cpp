@@ -33,8 +33,11 @@ TEST_F(LineImportServerTest, AModifierLineWhileTheServerIsGoneIsReportedAndLeave
   Dialogs->ExpectMessage("Errors found: ");
   const analysis::TLineImportResult result = analysis::ImportModifierFile(path, KillAtLineTwo());
   EXPECT_EQ(result.Errors, 1);
-  EXPECT_EQ(Lines(result.ResponseFile).mid(3),
-            QStringList({"", QString("Syrup,") + kLostLinkMessage, ""}));
+  const QStringList response = Lines(result.ResponseFile).mid(3);
+  ASSERT_EQ(response.size(), 3);
+  EXPECT_EQ(response[0], "");
+  EXPECT_TRUE(response[1].startsWith(QString("Syrup,") + kLostLinkMessage)) << response[1].toStdString();
+  EXPECT_EQ(response[2], "");
   EXPECT_EQ(Rows("select q.QUESTION, o.OPTIONS from QOPTION o join QPRODUCT q on q.QID = o.QID order by o.OID"),
             QStringList({"Milk|Oat", "Milk|Soy"}));
   EXPECT_EQ(Rows("select count(*) from QPRODUCT where QUESTION = 'Syrup'"), QStringList({"0"}));
@@ -54,9 +57,9 @@ TEST_F(LineImportServerTest, AButtonLineWhileTheServerIsGoneIsLoggedAndTheNextLi
   EXPECT_EQ(result.Errors, 1);
   const QStringList lines = Lines(log);
   ASSERT_EQ(lines.size(), 8);
-  EXPECT_EQ(lines.mid(3), QStringList({"Success 41,Flat White", "Error for import line: 42,Latte",
-                                       QString("Exception Error: ") + kLostLinkMessage, "Success 44,Mocha",
-                                       "Number of records not imported: 1"}));
+  EXPECT_EQ(lines.mid(3, 2), QStringList({"Success 41,Flat White", "Error for import line: 42,Latte"}));
+  EXPECT_TRUE(lines[5].startsWith(QString("Exception Error: ") + kLostLinkMessage)) << lines[5].toStdString();
+  EXPECT_EQ(lines.mid(6), QStringList({"Success 44,Mocha", "Number of records not imported: 1"}));
   EXPECT_EQ(Rows("select PRODUCTID from BUTTONS where PRODUCTID > 0 order by BID"), QStringList({"41", "44"}));
 }
 

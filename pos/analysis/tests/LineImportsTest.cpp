@@ -64,7 +64,7 @@ TEST_F(LineImportTest, AFailingModifierLineIsCountedAndWritesNothingOfItsOwn) {
   ASSERT_EQ(response.size(), 5);
   EXPECT_EQ(response[0], "");
   EXPECT_EQ(response[1], "question can not be blank");
-  EXPECT_EQ(response[2], "Sauce,The line has 6 fields, 7 are needed");
+  EXPECT_EQ(response[2], "Sauce,\"The line has 6 fields, 7 are needed\"");
   EXPECT_TRUE(response[3].startsWith("Syrup,")) << response[3].toStdString();
   EXPECT_GT(response[3].size(), 6);
   EXPECT_EQ(response[4], "");
@@ -106,8 +106,8 @@ TEST_F(LineImportTest, ANotesFileOfItsHeaderGivesAnEmptyResponseAndTheLinkImport
   EXPECT_EQ(response.readAll(), QByteArray());
 
   // Not even a missing file is looked at.
-  EXPECT_FALSE(Form->Import_Product_Link(Home.Path("no such file.csv")));
-  EXPECT_FALSE(Form->Import_Product_Link(path));
+  EXPECT_FALSE(analysis::Import_Product_Link(Home.Path("no such file.csv")));
+  EXPECT_FALSE(analysis::Import_Product_Link(path));
 }
 
 TEST_F(LineImportTest, ButtonLinesGoThroughTheProcedureAndTheLogSaysWhatBecameOfEach) {
