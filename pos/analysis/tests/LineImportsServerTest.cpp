@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pos/analysis/tests/LineImportsFixture.h"
+#include "pos/stockservices/tests/StockFixture.h"
 
 namespace {
 
@@ -12,6 +13,9 @@ protected:
   void SetUp() override {
     LineImportTest::SetUp();
     Server = MoveToPrivateServer();
+  }
+    analysis::TLineImportResult Import(const QByteArray& lines) {
+    return analysis::ImportModifierFile(Write("mods.csv", "QUESTION,OPTION,RETAIL,COST,QTY,X,Y\r\n" + lines));
   }
   // The server goes away as line 2 is taken up and is back for line 3.
   analysis::TImportProgress KillAtLineTwo() {
@@ -41,6 +45,17 @@ TEST_F(LineImportServerTest, AModifierLineWhileTheServerIsGoneIsReportedAndLeave
   EXPECT_EQ(Rows("select q.QUESTION, o.OPTIONS from QOPTION o join QPRODUCT q on q.QID = o.QID order by o.OID"),
             QStringList({"Milk|Oat", "Milk|Soy"}));
   EXPECT_EQ(Rows("select count(*) from QPRODUCT where QUESTION = 'Syrup'"), QStringList({"0"}));
+}
+
+TEST_F(LineImportServerTest, AnOptionAnotherTillChangesMeanwhileIsUpdatedOnceItsChangeIsIn) {
+  EXPECT_EQ(Import("Milk,Oat,1,0,1,,\r\n").Errors, 0);
+  stocktest::TOtherTill other(Server->ServerPath(DbPath), "update QOPTION set RETAIL = 9 where OPTIONS = 'Oat'", 500);
+  other.Start();
+  const analysis::TLineImportResult result = Import("MILK,oat,3,1,2,,\r\n");
+  EXPECT_EQ(other.Finish(), "");
+  EXPECT_EQ(result.Errors, 0);
+  EXPECT_EQ(Lines(result.ResponseFile).mid(3), QStringList({""}));
+  EXPECT_EQ(Rows("select o.OPTIONS, o.RETAIL, o.COST, o.QTY from QOPTION o"), QStringList({"Oat|3|1|2"}));
 }
 
 TEST_F(LineImportServerTest, AButtonLineWhileTheServerIsGoneIsLoggedAndTheNextLinesGoOn) {
