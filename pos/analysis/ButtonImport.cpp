@@ -2,7 +2,10 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
 #include <QtGui/QDesktopServices>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -32,6 +35,28 @@ int ProductKey(const QString& pField) {
 }
 
 }  // namespace
+
+TImportProgress ScreenProgress(QProgressBar* pBar, QLabel* pCaption, bool pHideAtEnd) {
+  // The screen may close while an import runs its lines.
+  const QPointer<QProgressBar> bar = pBar;
+  const QPointer<QLabel> caption = pCaption;
+  TImportProgress progress;
+  progress.Start = [bar, caption](const QString& text, int maximum) {
+    if (caption) caption->setText(text);
+    if (!bar) return;
+    bar->setRange(0, std::max(0, maximum));
+    bar->setValue(0);
+    bar->show();
+  };
+  progress.Step = [bar](int position) {
+    if (bar) bar->setValue(position);
+  };
+  if (pHideAtEnd)
+    progress.Finish = [bar] {
+      if (bar) bar->hide();
+    };
+  return progress;
+}
 
 TLineImportResult ImportButtonFile(const QString& pFileName, const TImportProgress& pProgress,
                                    const std::function<void(const QString& pLogFile)>& pShowLog) {

@@ -8,6 +8,9 @@
 
 #include "pos/analysis/ProductImport.h"
 
+class QLabel;
+class QProgressBar;
+
 namespace analysis {
 
 struct TLineImportResult {
@@ -39,6 +42,10 @@ bool Import_Product_Link(const QString& pFileName);
 // Ends with the services' RefreshAllTables.
 TLineImportResult ImportButtonFile(const QString& pFileName, const TImportProgress& pProgress = {},
                                    const std::function<void(const QString& pLogFile)>& pShowLog = {});
+
+// The inventory screen's bar and caption as an import's progress: the caption "Import file: " + file,
+// the bar stepped per line and, with `pHideAtEnd`, hidden at the end. Either may be null.
+TImportProgress ScreenProgress(QProgressBar* pBar, QLabel* pCaption, bool pHideAtEnd);
 
 // Access right 20 (product imports), asked with prompting.
 bool MayImportProducts();

@@ -385,7 +385,7 @@ void TViewPForm::Buttons1Click() {
   if (!analysis::MayImportProducts()) return;
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
   if (file.isEmpty() || !MainForm) return;
-  analysis::ImportButtonFile(file);
+  analysis::ImportButtonFile(file, analysis::ScreenProgress(ProgressBar1, laSortOrder, true));
   rbAllProducts->setChecked(true);
   ShowStockValueTotals();
   ViewAllProducts();

@@ -7,6 +7,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QUrl>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -576,6 +578,10 @@ TEST_F(RecipeTest, MenusReachTheCommandsAndTheModifierImport) {
       .ExpectOpenFile(file)
       .ExpectMessage("Errors found: " + QFileInfo(file).absolutePath() + "/Modifier_Import_Response.csv");
   f.Modifier1Click();
+  // The screen showed how far the import went.
+  EXPECT_EQ(f.laSortOrder->text(), "Import file: " + file);
+  EXPECT_EQ(f.ProgressBar1->maximum(), 1);
+  EXPECT_EQ(f.ProgressBar1->value(), 1);
 }
 
 TEST_F(RecipeTest, TheLineImportsAskTheImportRightFirst) {
