@@ -274,6 +274,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // Supplier payments: the links of one payment (its invoices, its removal) and of one invoice.
       {"I_CREDITORDOWNPAY_GOODSDEBIT", "CREDITORDOWNPAY", "(GOODSDEBIT)"},
       {"I_CREDITORDOWNPAY_SUPP_INVNO", "CREDITORDOWNPAY", "(SUPPLIERID, INVNO)"},
+      // The modifier import: a question found by its text without regard to case.
+      {"I_QPRODUCT_QUESTION_LOWER", "QPRODUCT", "COMPUTED BY (LOWER(QUESTION))"},
   };
   return indexes;
 }

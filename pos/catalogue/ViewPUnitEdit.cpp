@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "pos/analysis/NameChangeU.h"
+#include "pos/analysis/LineImports.h"
 #include "pos/catalogue/InventoryEdits.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/catalogue/ViewPUnit.h"
@@ -99,7 +100,18 @@ void TViewPForm::BuildEditMenus() {
                         platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
                     if (!file.isEmpty()) TMainForm::ScreenNotAvailable("Item code import");
                   });
-          item(imports, "One to One Links (Beer)", [] { TMainForm::ScreenNotAvailable("Product link import"); });
+          item(imports, "One to One Links (Beer)", [this] {
+            if (!analysis::MayImportProducts()) return;
+            const QString file =
+                platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
+            if (file.isEmpty() || !MainForm) return;
+            analysis::Import_Product_Link(file);
+            rbAllProducts->setChecked(true);
+            ShowStockValueTotals();
+            ViewAllProducts();
+            ShowGridTotals();
+            SetProductLabel();
+          });
           item(imports, "Help", [] {
             if (MainForm) MainForm->ShellOpen(HelpPageUrl("/queltoPOS/help/ImportStock.html"));
           });

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "pos/analysis/LineImports.h"
 #include "pos/catalogue/CaselotImportFile.h"
 #include "pos/catalogue/InventoryMenus.h"
 #include "pos/catalogue/MarketplaceUpdates.h"
@@ -167,11 +168,10 @@ void TViewPForm::ProductsFromCSVTemplateWithForceDelete1Click() {
 void TViewPForm::Gettemplate1Click() { platform::ShowMessage("For best results, export from this version to get template"); }
 
 void TViewPForm::NotesDescription1Click() {
+  if (!analysis::MayImportProducts()) return;
   const QString file = platform::Dialogs::Instance().OpenFileName("Product Import", QString(), "CSV files (*.csv)");
   if (file.isEmpty() || !MainForm) return;
   MainForm->Import_Product_Notes(file);
   // A read-only refresh after the import.
   MainForm->CommitWork();
 }
-
-void TMainForm::Import_Product_Notes(const QString&) { ScreenNotAvailable("Product notes import"); }

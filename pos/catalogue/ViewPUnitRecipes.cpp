@@ -12,6 +12,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileWrite.h"
+#include "pos/analysis/LineImports.h"
 #include "pos/catalogue/RecipeFiles.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/catalogue/InventoryMenus.h"
@@ -252,10 +253,17 @@ void TViewPForm::RecepiItems1Click() {
 // ---- files ----
 
 void TViewPForm::Modifier1Click() {
+  if (!analysis::MayImportProducts()) return;
   platform::MessageDlg("This import will add\\update modifiers", platform::MsgType::Warning, platform::mbOK);
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
   if (file.isEmpty() || !MainForm) return;
-  MainForm->Import_Modifier(file);
+  analysis::TImportProgress progress = analysis::ScreenProgress(ProgressBar1, laSortOrder, false);
+  // Between lines the screen repaints.
+  progress.Step = [step = progress.Step](int line) {
+    step(line);
+    QApplication::processEvents();
+  };
+  analysis::ImportModifierFile(file, progress);
 }
 
 void TViewPForm::ExportRecipes(int pExport) {
@@ -297,5 +305,3 @@ void ImportRecipeFileSilently(const QString& pFileName) {
   TViewPForm screen;
   screen.Import_Recipe_File(pFileName, false);
 }
-
-void TMainForm::Import_Modifier(const QString&) { ScreenNotAvailable("Modifier import"); }

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "pos/analysis/LineImports.h"
 #include "pos/stockcounts/StockOU.h"
 #include "pos/stockcounts/StockSheets.h"
 #include "pos/catalogue/InventorySuppliers.h"
@@ -381,9 +382,15 @@ void TViewPForm::ImportItemCodes(bool pPerColumn, const QString& pType) {
 }
 
 void TViewPForm::Buttons1Click() {
+  if (!analysis::MayImportProducts()) return;
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
-  if (file.isEmpty()) return;
-  TMainForm::ScreenNotAvailable("Button import");
+  if (file.isEmpty() || !MainForm) return;
+  analysis::ImportButtonFile(file, analysis::ScreenProgress(ProgressBar1, laSortOrder, true));
+  rbAllProducts->setChecked(true);
+  ShowStockValueTotals();
+  ViewAllProducts();
+  ShowGridTotals();
+  SetProductLabel();
 }
 
 void TViewPForm::RemoveDups1Click() {

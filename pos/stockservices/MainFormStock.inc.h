@@ -46,9 +46,8 @@ public:
   // than its retail price is warned about once the screen's work is done, not while its rows are held.
   void Make_Update_Product_Cost(int pProductIDBeingUpdated, platform::Currency pNewCostPrice);
   void Update_Mod_Cost(int pProdID, platform::Currency pCost);
-  // The modifier file import: not available in this version (says so).
+  // The modifier file import and the product notes import (pos/analysis/LineImports.h).
   void Import_Modifier(const QString& pFileName);
-  // The product notes and descriptions import: not available in this version (says so).
   void Import_Product_Notes(const QString& pFileName);
   // False when the cost lies more than 0.1 above the retail price (without VAT for pVat "yes"); a retail
   // price of 0 always passes. With pPrompt a refusal is shown.

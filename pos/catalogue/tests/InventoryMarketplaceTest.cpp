@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -456,15 +457,18 @@ TEST_F(CaselotFileTest, ForceDeleteNeedsTheRightAndAYes) {
   }
 }
 
-TEST_F(CaselotFileTest, TheTemplateAdviceAndTheNotesImportSayWhatTheyCan) {
+TEST_F(CaselotFileTest, TheTemplateAdviceAndTheNotesImportFromTheMenu) {
   Shown();
   const QString file = Input(kInHeader, "in/notes.csv");
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("For best results, export from this version to get template");
   MenuAction("Gettemplate1")->trigger();
+  // A file of its header only: an empty response beside it and no message.
   dialogs->ExpectOpenFile(file);
-  dialogs->ExpectMessage(NotAvailable("Product notes import"));
   MenuAction("NotesDescription1")->trigger();
+  QFile response(QFileInfo(file).absolutePath() + "/NotesImportResponse.csv");
+  ASSERT_TRUE(response.open(QIODevice::ReadOnly));
+  EXPECT_EQ(response.readAll(), QByteArray());
   dialogs->ExpectOpenFile("");
   MenuAction("NotesDescription1")->trigger();
 }

@@ -7,6 +7,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QUrl>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -23,6 +25,7 @@
 namespace {
 
 using backoffice::kHolder;
+using backoffice::kNobody;
 
 const QString kHeader =
     "ProductName,LinkType,UNIT,Category,RETAILPRICE,COSTPRICE,AvgCostMargin,BASEGP,NetProfit,LinkedItemCat,"
@@ -551,7 +554,7 @@ TEST_F(RecipeTest, FlagResetModifierCostsAndDeletingRecipeItems) {
   EXPECT_EQ(Links(1), (QList<RLink>{{"Base", 1, "3.0000", "units", "no"}}));
 }
 
-TEST_F(RecipeTest, MenusReachTheCommandsAndTheModifierImportIsNotAvailable) {
+TEST_F(RecipeTest, MenusReachTheCommandsAndTheModifierImport) {
   TViewPForm& f = Screen();
   QStringList captions;
   std::function<void(QMenu*, const QString&)> walk = [&](QMenu* m, const QString& path) {
@@ -569,11 +572,47 @@ TEST_F(RecipeTest, MenusReachTheCommandsAndTheModifierImportIsNotAvailable) {
                             "Recipe > Export To CSV > All - Including Modifier", "File > Import > Modifier",
                             "Reports > Modifier Export to CSV", "Products > Modifiers > Export Modifer"})
     EXPECT_TRUE(captions.contains(entry)) << entry;
-  const QString file = Write("mods.csv", {"a,b"});
+  // A line of two fields fails, and the message names the response file.
+  const QString file = Write("mods.csv", {"QUESTION,OPTION,RETAIL,COST,QTY,A,B", "a,b"});
   Dialogs->ExpectMessage("This import will add\\update modifiers")
       .ExpectOpenFile(file)
-      .ExpectMessage(TMainForm::ScreenNotAvailableText("Modifier import"));
+      .ExpectMessage("Errors found: " + QFileInfo(file).absolutePath() + "/Modifier_Import_Response.csv");
   f.Modifier1Click();
+  // The screen showed how far the import went.
+  EXPECT_EQ(f.laSortOrder->text(), "Import file: " + file);
+  EXPECT_EQ(f.ProgressBar1->maximum(), 1);
+  EXPECT_EQ(f.ProgressBar1->value(), 1);
+}
+
+TEST_F(RecipeTest, TheLineImportsAskTheImportRightFirst) {
+  TViewPForm& f = Screen();
+  QAction* links = nullptr;
+  std::function<void(QMenu*)> find = [&](QMenu* m) {
+    for (QAction* a : m->actions()) {
+      if (a->text() == QLatin1String("One to One Links (Beer)")) links = a;
+      if (a->menu()) find(a->menu());
+    }
+  };
+  for (QAction* a : f.MainMenu->actions())
+    if (a->menu()) find(a->menu());
+  ASSERT_NE(links, nullptr);
+  const struct {
+    const char* entry;
+    std::function<void()> run;
+  } entries[] = {
+      {"Modifier", [&] { f.Modifier1Click(); }},
+      {"Notes\\Description", [&] { f.NotesDescription1Click(); }},
+      {"Buttons", [&] { f.Buttons1Click(); }},
+      {"One to One Links (Beer)", [&] { links->trigger(); }},
+  };
+  // Without the right, a cancelled user code prompt ends the entry before any file is asked for.
+  Form->The_UserID = kNobody;
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.entry);
+    Dialogs->ExpectInput("User Code", std::nullopt);
+    e.run();
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+  }
 }
 
 // ---- through the loopback server ----
