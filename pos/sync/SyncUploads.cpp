@@ -173,6 +173,14 @@ QString KindName(TUploadKind pKind) {
     case TUploadKind::CashoffTotals: return QStringLiteral("cashoff totals");
     case TUploadKind::PayoutList: return QStringLiteral("payout list");
     case TUploadKind::Clients: return QStringLiteral("clients");
+    case TUploadKind::Products: return QStringLiteral("products");
+    case TUploadKind::EditProd: return QStringLiteral("editprod");
+    case TUploadKind::BranchTransfer: return QStringLiteral("branch transfer");
+    case TUploadKind::PurchaseOrder: return QStringLiteral("purchase order");
+    case TUploadKind::SupplierInvoice: return QStringLiteral("supplier invoice");
+    case TUploadKind::StockTake: return QStringLiteral("stocktake");
+    case TUploadKind::VarianceReport: return QStringLiteral("variance report");
+    case TUploadKind::PosData: return QStringLiteral("pos data");
   }
   return QString();
 }
@@ -277,8 +285,8 @@ QStringList ExtractLines(const QSqlDatabase& pDb, TUploadKind pKind, const RUplo
     case TUploadKind::PayoutList:
       return TableLines(pDb, "TRANSACT", "TDATESTAMP", QStringLiteral(" and TENDERPAYMENT = true"), pRange);
     case TUploadKind::Clients: return TableLines(pDb, "CLIENTDETAILS", "LASTUPDATED", {}, pRange);
+    default: return ExtractStockLines(pDb, pKind, pRange, pSyncId);
   }
-  return {};
 }
 
 QString WritePackage(const QString& pFolder, TUploadKind pKind, const QStringList& pLines, const QDateTime& pAt) {

@@ -53,11 +53,9 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Product Category",                // B, sales analysis (the category screen, from the purchase order)
     "main menu: Sync",                            // C, cloud sync jobs
-    "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Department Sales",       // B, sales analysis
-    "home screen: Export POS Buttons",     // C, cloud sync jobs
     "home screen: Hourly Sales",           // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
@@ -77,7 +75,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Rename product",           // B, sales analysis (the rename form)
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Sync",                     // C, cloud sync jobs
-    "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
 
 

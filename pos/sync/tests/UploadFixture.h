@@ -59,6 +59,7 @@ protected:
       case TUploadKind::CashoffTotals: Form->Send_CashOff_Since_LastSync(none, none, false, true, false, false); break;
       case TUploadKind::PayoutList: Form->Send_PayoutList(true, none, none, false, false, false); break;
       case TUploadKind::Clients: Form->Send_Clients_Since_LastSync(false); break;
+      default: ADD_FAILURE() << "not a sales kind"; return;
     }
     ASSERT_TRUE(WaitUploads());
   }
