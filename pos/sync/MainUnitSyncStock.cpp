@@ -145,11 +145,11 @@ void TMainForm::Send_VarianceReport_ForPeriod(const QDateTime& pStartDate, const
 // ---- documents ----
 
 void TMainForm::Send_Branch_Transfers(bool pSyncOnly, const QDateTime& pStartDate, const QDateTime& pEndDate,
-                                      bool pShowMessage, bool pSyncToday, bool, const QString& pGUID) {
+                                      bool pShowMessage, bool, bool, const QString& pGUID) {
   std::optional<cloudsync::RUploadRange> range;
   if (!pGUID.trimmed().isEmpty()) range = OneDocument(pGUID.trimmed());
-  // Not since the mark: the days the dates name, or today.
-  else if (!pSyncOnly) range = UploadPeriod(pStartDate, pEndDate, pSyncToday, true);
+  // Not since the mark: the days the dates name.
+  else if (!pSyncOnly) range = UploadPeriod(pStartDate, pEndDate, false, true);
   StartUpload(TUploadKind::BranchTransfer, range, pShowMessage);
 }
 
@@ -210,15 +210,25 @@ void TMainForm::ExtractPosData() {
     platform::ShowMessage("Data could not be extracted: " + message);
     return;
   }
+  // The job keeps its own package, apart from any local copy made in the same second.
+  const QString base = platform::ProgramFile(QStringLiteral("temp/")) + QFileInfo(file).completeBaseName();
+  QString package = base + QStringLiteral(".PBF");
+  for (int n = 2; QFile::exists(package); ++n) package = base + QStringLiteral("_%1.PBF").arg(n);
+  if (!QDir().mkpath(QFileInfo(package).absolutePath()) || !QFile::rename(file, package)) {
+    QFile::remove(file);
+    EndUpload(kind, QString());
+    platform::ShowMessage("Data could not be extracted: " + package + " could not be written.");
+    return;
+  }
   cloudsync::RSyncJob job;
   try {
     RunWriteUnit([&](const QSqlDatabase& db) {
       const QDateTime now = platform::Clock::Now();
-      job = cloudsync::RecordJob(db, kind, false, now, file, The_UserID, now);
+      job = cloudsync::RecordJob(db, kind, false, now, package, The_UserID, now);
     });
   } catch (const platform::Exception& e) {
-    // No job holds it: the file goes too.
-    QFile::remove(file);
+    // No job holds it: the package goes too.
+    QFile::remove(package);
     EndUpload(kind, e.Message());
     return;
   }

@@ -185,6 +185,11 @@ protected:
     }
     if (MainForm) {
       EXPECT_TRUE(testsupport::WaitFor([] { return !MainForm->g_KDS_Orders_Thread_Running_1; }));
+      EXPECT_TRUE(testsupport::WaitFor([] {
+        for (cloudsync::TUploadKind k : cloudsync::kUploadKinds)
+          if (MainForm->UploadRunning(k)) return false;
+        return true;
+      }));
     }
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A back office with a few products and stock sheets for the tests of the Stock Adjustments screen's
 // sheets and line list: headers and lines written as the store holds them, and the screen made on them.
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <memory>
 
@@ -49,6 +50,9 @@ protected:
     Commit();
   }
   void TearDown() override {
+    // A posted transfer's upload ends before the store goes.
+    if (MainForm)
+      EXPECT_TRUE(QTest::qWaitFor([] { return !MainForm->UploadRunning(cloudsync::TUploadKind::BranchTransfer); }, 30000));
     Screen.reset();
     StockServicesTest::TearDown();
   }

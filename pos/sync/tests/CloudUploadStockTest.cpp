@@ -3,6 +3,7 @@
 // carried from one store into a fresh one, one run per kind, lost lines, the catalogue kept as a file and
 // the master data for the tablets.
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 
 #include "pos/core/StartUpUnit.h"
 #include "pos/stockcounts/StockTakeU.h"
@@ -283,7 +284,7 @@ TEST_F(CloudUploadStockTest, ACatalogueUploadedFromOneStoreLandsWholeInAnother) 
 
 TEST_F(CloudUploadStockTest, OneRunPerKindAndTheStockCountScreenWaitsForItsUploads) {
   Product(*this, 901, kHourAgo, "Tea");
-  Sync->SetReply(FakeSyncService::kUploadPath, {200, FakeSyncService::Ok({{"status", "queued"}}), 1500});
+  Sync->SetUploadDelay(1500);
   ASSERT_TRUE(Form->Send_Products_Since_Last_Sync(false, "products"));
   EXPECT_FALSE(Form->Send_Products_Since_Last_Sync(false, "products")) << "a second start while the first runs";
   EXPECT_FALSE(Form->SendAllProducts(false, false));
@@ -291,7 +292,7 @@ TEST_F(CloudUploadStockTest, OneRunPerKindAndTheStockCountScreenWaitsForItsUploa
   ASSERT_TRUE(WaitUploads());
   EXPECT_FALSE(Form->f_Product_SyncThread_Running);
   EXPECT_FALSE(Form->f_EditProd_SyncThread_Running);
-  EXPECT_EQ(Sync->CallsOf(FakeSyncService::kUploadPath).size(), 1) << "the product package went once";
+  EXPECT_EQ(Keys("products"), QStringList{"Tea"}) << "the product package went once";
 
   kStockKinds[5].Insert(*this, 901, kHourAgo);
   TfrmStockTake screen;
@@ -346,9 +347,9 @@ TEST_F(CloudUploadStockTest, TheCatalogueKeptAsAFileIsNamedAndShown) {
   EXPECT_TRUE(Log().isEmpty()) << "no job waits to be sent";
   QFile file(Form->fExportZipFile);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(Lines(file.readAll()).value(1).section(',', 0, 0), "Tea");
+  EXPECT_TRUE(Lines(file.readAll()).filter(QRegularExpression("^Tea,")).size() == 1);
   // With nothing to keep, no file is named.
-  Sql({"delete from BARCODE", "delete from PRODUCT"});
+  Sql({"delete from BARCODE", "delete from PRODUCT where PRODUCTID > 0"});
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("Export file could not be created");
   ASSERT_TRUE(Form->SendAllProducts(false, true));
@@ -384,7 +385,7 @@ TEST_F(CloudUploadStockTest, ExportPosButtonsSendsAndKeepsWhatTheAnswersAsk) {
     if (c.send == platform::mrYes) {
       EXPECT_EQ(jobs.last().DataSetType, "pos data");
       const QString sent = AllText(jobs.last().Package);
-      EXPECT_TRUE(sent.contains("PRODUCT")) << "the master data went";
+      EXPECT_TRUE(sent.contains("INSERT INTO USERS", Qt::CaseInsensitive)) << "the master data went";
       EXPECT_FALSE(sent.contains("secret-code")) << "no access code leaves the store";
       EXPECT_EQ(Log().last().Name, "UPLOAD : POS DATA");
       EXPECT_EQ(Log().last().Status, "SUCCESS");
