@@ -51,8 +51,9 @@ protected:
   }
   void TearDown() override {
     // A posted transfer's upload ends before the store goes.
-    if (MainForm)
+    if (MainForm) {
       EXPECT_TRUE(QTest::qWaitFor([] { return !MainForm->UploadRunning(cloudsync::TUploadKind::BranchTransfer); }, 30000));
+    }
     Screen.reset();
     StockServicesTest::TearDown();
   }

@@ -141,8 +141,11 @@ TEST_F(CloudUploadServerTest, EachProductAndTransferOfABusyTillArrivesOnceThroug
     sent.sort();
     saved.sort();
     EXPECT_EQ(sent, saved) << "each once, none lost and none twice";
-    for (const auto& r : Log())
-      if (r.Name.contains(QString(k.name).toUpper())) EXPECT_EQ(r.Status, "SUCCESS") << r.Guid.toStdString();
+    for (const auto& r : Log()) {
+      if (r.Name.contains(QString(k.name).toUpper())) {
+        EXPECT_EQ(r.Status, "SUCCESS") << r.Guid.toStdString();
+      }
+    }
   }
 }
 

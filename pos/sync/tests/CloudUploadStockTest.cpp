@@ -159,10 +159,16 @@ TEST_F(CloudUploadStockTest, EachKindGoesOnceSinceItsMarkAndThenOnlyWhatChangedA
     QTest::qWait(1200);
     SendSinceMark(c.Kind);
     EXPECT_EQ(Keys(c.Name, c.KeyColumn), QStringList({key(901), key(903)}));
-    for (const auto& job : Sync->AcceptedJobs())
-      if (job.DataSetType == c.Name) EXPECT_EQ(job.Sent, 1);
-    for (const auto& row : Log())
-      if (row.Name == cloudsync::JobName(c.Kind, false)) EXPECT_EQ(row.Status, "SUCCESS");
+    for (const auto& job : Sync->AcceptedJobs()) {
+      if (job.DataSetType == c.Name) {
+        EXPECT_EQ(job.Sent, 1);
+      }
+    }
+    for (const auto& row : Log()) {
+      if (row.Name == cloudsync::JobName(c.Kind, false)) {
+        EXPECT_EQ(row.Status, "SUCCESS");
+      }
+    }
   }
 }
 
@@ -176,7 +182,7 @@ TEST_F(CloudUploadStockTest, EachKindWritesItsLayoutLineForLine) {
        "801, 801, false)",
        "insert into CATEGORY (CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP, CASHOFFCAT) values (803, 'TEAS', 3, "
        "802, 801, false)"});
-  cloudsync::RUploadRange range{at.addSecs(-1), at.addSecs(1), true};
+  cloudsync::RUploadRange range{at.addSecs(-1), at.addSecs(1), true, false, {}};
   const QSqlDatabase db = Db->QueltoDBConnection.Db();
   for (const RStockKind& c : kStockKinds) {
     SCOPED_TRACE(c.Name);
@@ -187,7 +193,7 @@ TEST_F(CloudUploadStockTest, EachKindWritesItsLayoutLineForLine) {
   EXPECT_EQ(variance.join("\r\n") + "\r\n", Golden("variance report"));
   // A period before the rows holds none of them.
   for (const RStockKind& c : kStockKinds)
-    EXPECT_TRUE(cloudsync::ExtractLines(db, c.Kind, {at.addDays(-2), at.addDays(-1), true}, "WH-1").isEmpty())
+    EXPECT_TRUE(cloudsync::ExtractLines(db, c.Kind, {at.addDays(-2), at.addDays(-1), true, false, {}}, "WH-1").isEmpty())
         << c.Name;
 }
 
