@@ -50,9 +50,15 @@ protected:
     Commit();
   }
   void TearDown() override {
-    // A posted transfer's upload ends before the store goes.
+    // The uploads a posting or a closed screen started end before the store goes.
     if (MainForm) {
-      EXPECT_TRUE(QTest::qWaitFor([] { return !MainForm->UploadRunning(cloudsync::TUploadKind::BranchTransfer); }, 30000));
+      EXPECT_TRUE(QTest::qWaitFor(
+          [] {
+            for (cloudsync::TUploadKind k : cloudsync::kUploadKinds)
+              if (MainForm->UploadRunning(k)) return false;
+            return true;
+          },
+          30000));
     }
     Screen.reset();
     StockServicesTest::TearDown();

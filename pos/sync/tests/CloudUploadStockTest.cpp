@@ -62,10 +62,18 @@ protected:
     }
     return text;
   }
-  static QString Golden(const QString& kind) {
+  // The kind's lines against its golden file; QUELTO_WRITE_GOLDEN=1 writes the file from them instead.
+  static void CheckGolden(const QString& kind, const QStringList& lines) {
+    const QString text = lines.join("\r\n") + "\r\n";
     QFile f(testsupport::SourceFolder() + "/pos/sync/tests/golden/" + QString(kind).replace(' ', '_') + ".csv");
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-    return QString::fromUtf8(f.readAll());
+    if (qEnvironmentVariableIntValue("QUELTO_WRITE_GOLDEN") == 1) {
+      QDir().mkpath(QFileInfo(f).absolutePath());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(text.toUtf8());
+      return;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    EXPECT_EQ(text, QString::fromUtf8(f.readAll())) << kind.toStdString();
   }
 };
 
@@ -186,11 +194,9 @@ TEST_F(CloudUploadStockTest, EachKindWritesItsLayoutLineForLine) {
   const QSqlDatabase db = Db->QueltoDBConnection.Db();
   for (const RStockKind& c : kStockKinds) {
     SCOPED_TRACE(c.Name);
-    const QStringList lines = cloudsync::ExtractLines(db, c.Kind, range, "WH-1");
-    EXPECT_EQ(lines.join("\r\n") + "\r\n", Golden(c.Name));
+    CheckGolden(c.Name, cloudsync::ExtractLines(db, c.Kind, range, "WH-1"));
   }
-  const QStringList variance = cloudsync::ExtractLines(db, TUploadKind::VarianceReport, range, "WH-1");
-  EXPECT_EQ(variance.join("\r\n") + "\r\n", Golden("variance report"));
+  CheckGolden("variance report", cloudsync::ExtractLines(db, TUploadKind::VarianceReport, range, "WH-1"));
   // A period before the rows holds none of them.
   for (const RStockKind& c : kStockKinds)
     EXPECT_TRUE(cloudsync::ExtractLines(db, c.Kind, {at.addDays(-2), at.addDays(-1), true, false, {}}, "WH-1").isEmpty())
