@@ -209,7 +209,7 @@ QStringList SupplierInvoiceLines(const QSqlDatabase& db, const RUploadRange& r) 
     // A line of a product is a stock line; any other books to its expense category.
     const bool stock = q.value(23).toInt() > 0;
     QStringList f{s(0), s(1), s(2), s(3), s(4), Number(q.value(5)), s(6), s(7), s(8), s(9), Money(q.value(10)),
-                  Money(q.value(11)), Money(q.value(12)), s(13), Stamp(q.value(14)), s(15),
+                  Money(q.value(11)), Money(q.value(12)), s(13), purchasing::InvDateText(q.value(14).toDateTime()), s(15),
                   stock ? QStringLiteral("STOCK") : s(16), Money(q.value(17)), Money(q.value(18)),
                   stock ? QString() : s(19), s(20), Money(q.value(21)), Money(q.value(22))};
     lines << platform::CsvLine(f);

@@ -102,15 +102,15 @@ void Product(CloudUploadStockTest& t, int key, const QDateTime& at, const QStrin
 }
 
 void Document(CloudUploadStockTest& t, int key, const QDateTime& at, const QString& type, const QString& origin,
-              const QString& status, const char* prefix = "T-") {
+              const QString& status, const char* prefix = "T-", int offset = 0) {
   t.Sql({"insert into BOOKOUT (BOOKOUTID, GUID, BOOKOUT_TYPE, ORIGIN, STATUS, REFERENCE, FROM_WH, TO_WH, COST_TOTAL, "
          "VAT_TOTAL, DATECREATED, LASTUPDATED, BOOKOUTDATE, BOOKOUTTIME) values (?, ?, ?, ?, ?, 'REF 1', 'WH-1', "
          "'WH-2', 30, 3.9, ?, ?, ?, ?)",
          "insert into BOOKOUTITEM (BOOKOUTITEM, BOOKOUTID, PRODUCTNAME, ITEMCODE, PRODUCT_GUID, QTY, UNITCOST, "
          "UNITRETAIL, ITEMVAT, UNIT, VATINC, CATEGORY, MOVED) values (?, ?, 'Green, tea', '6001', 'P-1', 3, 10, "
          "14.5, 1.3, 'unit', 'yes', 'TEAS', 'out')"},
-        {{key, QString("%1%2").arg(prefix).arg(key), type, origin, status, at, at, at.date(), at.time()},
-         {key, key}});
+        {{key + offset, QString("%1%2").arg(prefix).arg(key), type, origin, status, at, at, at.date(), at.time()},
+         {key + offset, key + offset}});
 }
 
 const RStockKind kStockKinds[] = {
@@ -131,7 +131,7 @@ const RStockKind kStockKinds[] = {
      0, "T-%1"},
     {TUploadKind::PurchaseOrder, "purchase order",
      [](CloudUploadStockTest& t, int key, const QDateTime& at) {
-       Document(t, key, at, "purchase order", "user", "pending", "O-");
+       Document(t, key, at, "purchase order", "user", "pending", "O-", 50000);
      },
      0, "O-%1"},
     {TUploadKind::SupplierInvoice, "supplier invoice",

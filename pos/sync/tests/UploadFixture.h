@@ -27,7 +27,9 @@ protected:
     Form->InstallCloudUploads();
   }
   void TearDown() override {
-    if (Form) EXPECT_TRUE(WaitUploads());
+    if (Form) {
+      EXPECT_TRUE(WaitUploads());
+    }
     CloudTest::TearDown();
     Sync.reset();
   }
