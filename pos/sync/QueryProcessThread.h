@@ -16,9 +16,9 @@ public:
   struct RSettings {
     QString Database, UserName, Password;  // the store connection's, copied
     QString Folder;                        // where packages go: the program's "temp" folder
-    QString SaveFolder;                    // where a package kept as a file goes
     QString SyncId;                        // the store's cloud sync id
     int UserId = -1;
+    QString SaveFolder = {};               // where a package kept as a file goes
   };
   // A since-the-mark upload when pPeriod is none. With pSaveToFile the package goes to SaveFolder and no
   // job is recorded.

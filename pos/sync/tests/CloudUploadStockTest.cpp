@@ -23,19 +23,6 @@ public:
   using UploadTest::Sql;
 
 protected:
-  void SendSinceMark(TUploadKind kind) {
-    const QDateTime none;
-    switch (kind) {
-      case TUploadKind::Products: Form->Send_Products_Since_Last_Sync(false, "products"); break;
-      case TUploadKind::EditProd: Form->Send_ProdEdits_Since_LastSync(false); break;
-      case TUploadKind::BranchTransfer: Form->Send_Branch_Transfers(true, none, none, false, false, false, {}); break;
-      case TUploadKind::PurchaseOrder: Form->Send_purchaseOrder_Since_LastSync(false); break;
-      case TUploadKind::SupplierInvoice: Form->SendSupplierInvoice(1, {}, {}, false, false, false, {}); break;
-      case TUploadKind::StockTake: Form->Send_StockCount_ForPeriod(none, none, false, false, false); break;
-      default: ADD_FAILURE() << "not a stock kind"; return;
-    }
-    ASSERT_TRUE(WaitUploads());
-  }
   // The cells of `column` of every data line the cloud took of the kind, job by job.
   QStringList Keys(const QString& name, int column = 0) {
     QStringList keys;

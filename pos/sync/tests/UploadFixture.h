@@ -61,7 +61,14 @@ protected:
       case TUploadKind::CashoffTotals: Form->Send_CashOff_Since_LastSync(none, none, false, true, false, false); break;
       case TUploadKind::PayoutList: Form->Send_PayoutList(true, none, none, false, false, false); break;
       case TUploadKind::Clients: Form->Send_Clients_Since_LastSync(false); break;
-      default: ADD_FAILURE() << "not a sales kind"; return;
+      case TUploadKind::Products: Form->Send_Products_Since_Last_Sync(false, "products"); break;
+      case TUploadKind::EditProd: Form->Send_ProdEdits_Since_LastSync(false); break;
+      case TUploadKind::BranchTransfer: Form->Send_Branch_Transfers(true, none, none, false, false, false, {}); break;
+      case TUploadKind::PurchaseOrder: Form->Send_purchaseOrder_Since_LastSync(false); break;
+      case TUploadKind::SupplierInvoice: Form->SendSupplierInvoice(1, {}, {}, false, false, false, {}); break;
+      case TUploadKind::StockTake: Form->Send_StockCount_ForPeriod(none, none, false, false, false); break;
+      case TUploadKind::VarianceReport: Form->Send_VarianceReport_ForPeriod(none, none, false, false, false); break;
+      case TUploadKind::PosData: ADD_FAILURE() << "the master data has no mark"; return;
     }
     ASSERT_TRUE(WaitUploads());
   }
