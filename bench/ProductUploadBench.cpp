@@ -50,7 +50,8 @@ struct Store {
     db->MainTransaction.StartTransaction();
   }
   QStringList Today() {
-    cloudsync::RUploadRange range{QDateTime(QDate(2025, 3, 5), QTime(0, 0)), QDateTime(QDate(2025, 3, 6), QTime(0, 0))};
+    cloudsync::RUploadRange range{QDateTime(QDate(2025, 3, 5), QTime(0, 0)), QDateTime(QDate(2025, 3, 6), QTime(0, 0)),
+                                  false, false, {}};
     return cloudsync::ExtractLines(db->QueltoDBConnection.Db(), cloudsync::TUploadKind::Products, range, "WH-1");
   }
 };
