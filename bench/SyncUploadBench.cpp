@@ -53,7 +53,8 @@ struct Store {
     db->MainTransaction.StartTransaction();
   }
   QStringList Day() {
-    cloudsync::RUploadRange range{QDateTime(QDate(2025, 3, 5), QTime(0, 0)), QDateTime(QDate(2025, 3, 6), QTime(0, 0))};
+    cloudsync::RUploadRange range{QDateTime(QDate(2025, 3, 5), QTime(0, 0)), QDateTime(QDate(2025, 3, 6), QTime(0, 0)),
+                                  false, false, {}};
     return cloudsync::ExtractLines(db->QueltoDBConnection.Db(), cloudsync::TUploadKind::ItemsSold, range, "WH-1");
   }
 };

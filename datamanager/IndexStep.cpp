@@ -212,6 +212,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // on one day by either date, not every product.
       {"I_PRODUCT_LOGDATE", "PRODUCT", "(LOGDATE)"},
       {"I_PRODUCT_STOCKDATE", "PRODUCT", "(STOCKDATE)"},
+      // The cloud uploads since their marks: product renames and deletions, supplier-invoice lines and
+      // stock sheets changed since the last upload, not every row (products by I_PRODUCT_LOGDATE, move
+      // documents by I_BOOKOUT_TYPE_UPDATED).
+      {"I_TRACKPRODUCT_TRANTIMESTAMP", "TRACKPRODUCT", "(TRANTIMESTAMP)"},
+      {"I_GOODSRECIEVED_LASTUPDATED", "GOODSRECIEVED", "(DATALASTUPDATED)"},
+      {"I_STOCKTAKES_LASTUPDATED", "STOCKTAKES", "(LASTUPDATED)"},
       // --- Stock sheets ---
       // A sheet's line list: its lines by sheet and product, also where a store lost the release scripts'
       // own line indexes; the sheet's move document and the branch it names.

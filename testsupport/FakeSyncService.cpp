@@ -66,6 +66,7 @@ struct FakeSyncService::RJobStore {
   mutable QMutex Lock;
   QList<RAcceptedJob> Jobs;
   int DropBefore = 0, DropAfter = 0;
+  int DelayMs = 0;
 };
 
 void FakeSyncService::KeepJobs() {
@@ -100,7 +101,7 @@ void FakeSyncService::KeepJobs() {
       --jobs->DropAfter;
       return FakeHttpPeer::Reply{200, {}, 0, true};
     }
-    return FakeHttpPeer::Reply{200, Ok({{"status", "queued"}})};
+    return FakeHttpPeer::Reply{200, Ok({{"status", "queued"}}), jobs->DelayMs};
   });
   fPeer->SetHandler(QString::fromLatin1(kCheckPath), [jobs](const FakeHttpPeer::Call& call) {
     const QString guid = call.Json.value("guid").toString();
@@ -115,6 +116,11 @@ void FakeSyncService::DropUploads(int before, int after) {
   const QMutexLocker lock(&fJobs->Lock);
   fJobs->DropBefore = before;
   fJobs->DropAfter = after;
+}
+
+void FakeSyncService::SetUploadDelay(int ms) {
+  const QMutexLocker lock(&fJobs->Lock);
+  fJobs->DelayMs = ms;
 }
 
 QList<FakeSyncService::RAcceptedJob> FakeSyncService::AcceptedJobs() const {

@@ -53,6 +53,8 @@ public:
   };
   void KeepJobs();
   void DropUploads(int before, int after);
+  // Each kept upload is answered this long after it arrived.
+  void SetUploadDelay(int ms);
   QList<RAcceptedJob> AcceptedJobs() const;
 
 private:

@@ -505,20 +505,24 @@ private:
 #include "pos/stockservices/MainFormCloudJobs.inc.h"
 #include "pos/sync/MainFormCloudSync.inc.h"
 #include "pos/sync/MainFormCloudUploads.inc.h"
+#include "pos/sync/MainFormSyncStock.inc.h"
 #include "pos/accounting/MainFormInvoiceRepair.inc.h"
 #include "pos/accounting/MainFormBooks.inc.h"
 #include "pos/stockcounts/MainFormStockHistory.inc.h"
 
-  // --- Cloud catalogue services (pos/core/MainUnitCloudServices.cpp) ---
-  // Not in this version: each says so and returns false (nothing was started in the background), except
-  // the product download, which starts it and returns true (pos/sync/MainUnitSyncImport.cpp); false when
-  // one runs already.
+  // --- Cloud catalogue services ---
+  // The product download (pos/sync/MainUnitSyncImport.cpp) and the product uploads
+  // (pos/sync/MainUnitSyncStock.cpp) start in the background and return true; false when one of the kind
+  // runs already. The automatic sync is not in this version: it says so and returns false.
   virtual bool Import_VoskProducts(const QString& pUpdateKind, bool pShowMessage, bool pForceDelete);
+  // Products changed since the last confirmed product upload ("products").
   virtual bool Send_Products_Since_Last_Sync(bool pShowMessage, const QString& pSyncType);
+  // Product renames and deletions since the last confirmed upload of them ("editprod").
   virtual bool Send_ProdEdits_Since_LastSync(bool pShowMessage);
+  // Duplicates removed, then every product ("products"); with pSaveToFile kept as a file, not sent.
   virtual bool SendAllProducts(bool pShowMessage, bool pSaveToFile);
   virtual bool DoAutoSync(const QString& pSyncType);
-  // The upload of the processed branch transfers and requests; not in this version.
+  // The upload of the processed branch transfers and requests (pos/sync/MainUnitSyncStock.cpp).
   virtual void Send_Branch_Transfers(bool pSyncOnly, const QDateTime& pStartDate, const QDateTime& pEndDate,
                                      bool pShowMessage, bool pSyncToday, bool pUseSetDate, const QString& pGUID);
   // The background download and import of the transfers and requests other stores addressed to this one

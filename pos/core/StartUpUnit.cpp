@@ -342,7 +342,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet7, "Sign In", "QLT_IMG_52", [] { MainForm->SignIn1Click(); });
   AddButton(TabSheet7, "In-Store Apps", "QLT_IMG_8", [this] { ShowPage(TabSheet9); });
   AddButton(TabSheet7, "Import POS Buttons", "QLT_IMG_61", [] { cloudsync::AskImportPosData(); });
-  AddButton(TabSheet7, "Export POS Buttons", "QLT_IMG_62", [this] { Plain("Export POS Buttons"); })
+  AddButton(TabSheet7, "Export POS Buttons", "QLT_IMG_62", [] { MainForm->ExportPosButtons(); })
       ->setToolTip("Send Buttons and Inventory to Tablets");
 
   // Labels

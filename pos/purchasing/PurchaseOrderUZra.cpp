@@ -221,12 +221,15 @@ void TfrmPurchaseOrder::SendZRA1Click() {
   UploadPurchaseToZRA(ListValue("BOOKOUTID").toInt());
 }
 
-// The cloud's goods-received and inter-branch downloads (Get_Vosk_Branch_Transaction, Get_Vosk_GRV) and the
-// purchase order uploads (Send_PurchaseOrders_ForPeriod, Send_purchaseOrder_Since_LastSync) come with the
-// cloud sync.
+// The cloud's goods-received and inter-branch downloads (Get_Vosk_Branch_Transaction, Get_Vosk_GRV) come
+// with the cloud sync.
 void TfrmPurchaseOrder::Refresh2Click() { TMainForm::ScreenNotAvailable("Sync"); }
-void TfrmPurchaseOrder::Selectaperiod1Click() { TMainForm::ScreenNotAvailable("Sync"); }
-void TfrmPurchaseOrder::Allitemssincelastsync1Click() { TMainForm::ScreenNotAvailable("Sync"); }
+void TfrmPurchaseOrder::Selectaperiod1Click() {
+  if (MainForm) MainForm->Send_PurchaseOrders_ForPeriod(true, false);
+}
+void TfrmPurchaseOrder::Allitemssincelastsync1Click() {
+  if (MainForm) MainForm->Send_purchaseOrder_Since_LastSync(true);
+}
 
 void TfrmPurchaseOrder::LinktoManufacturing1Click() {
   if (MainForm) MainForm->Add_PO_Link(edtReference->text(), QString());

@@ -11,19 +11,22 @@ namespace stockcounts {
 
 using platform::Currency;
 
-QList<RBranchDocument> BranchDocumentsToSend(const QSqlDatabase& pDb, const QDateTime& pFrom, const QDateTime& pTo) {
+QList<RBranchDocument> BranchDocumentsToSend(const QSqlDatabase& pDb, const QDateTime& pFrom, const QDateTime& pTo,
+                                             const QString& pGUID) {
   QList<RBranchDocument> documents;
   QList<int> ids;
   {
     QSqlQuery q = ExecSql(pDb,
-                          "select B.BOOKOUTID, B.GUID, B.BOOKOUT_TYPE, B.ORIGIN, B.REFERENCE, B.REFERENCE_OTHER, "
-                          "B.SUPPLIER, B.FROM_WH, B.TO_WH, B.CLIENT_GUID, B.USER_GUID, B.STATUS, B.STATUS_BRANCH, "
-                          "B.COST_TOTAL, B.VAT_TOTAL, coalesce(B.DATECREATED, B.LASTUPDATED) from BOOKOUT B where "
-                          "lower(B.STATUS) = 'processed' and B.BOOKOUT_TYPE in ('vosk transfer', 'branch transfer', "
-                          "'branch request', 'vosk request') and B.ORIGIN in ('vosk transfer', 'vosk request', "
-                          "'pos transfer', 'app transfer', 'pos request') and B.LASTUPDATED between ? and ? "
-                          "order by B.BOOKOUTID",
-                          {pFrom, pTo});
+                          QStringLiteral(
+                              "select B.BOOKOUTID, B.GUID, B.BOOKOUT_TYPE, B.ORIGIN, B.REFERENCE, B.REFERENCE_OTHER, "
+                              "B.SUPPLIER, B.FROM_WH, B.TO_WH, B.CLIENT_GUID, B.USER_GUID, B.STATUS, B.STATUS_BRANCH, "
+                              "B.COST_TOTAL, B.VAT_TOTAL, coalesce(B.DATECREATED, B.LASTUPDATED) from BOOKOUT B where "
+                              "lower(B.STATUS) = 'processed' and B.BOOKOUT_TYPE in ('vosk transfer', 'branch transfer', "
+                              "'branch request') and B.ORIGIN in ('vosk transfer', 'vosk request', 'pos transfer', "
+                              "'app transfer', 'pos request') and %1 order by B.LASTUPDATED, B.BOOKOUTID")
+                              .arg(pGUID.isEmpty() ? QStringLiteral("B.LASTUPDATED >= ? and B.LASTUPDATED < ?")
+                                                   : QStringLiteral("B.GUID = ?")),
+                          pGUID.isEmpty() ? QVariantList{pFrom, pTo} : QVariantList{pGUID});
     while (q.next()) {
       RBranchDocument d;
       ids << q.value(0).toInt();

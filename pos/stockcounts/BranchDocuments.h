@@ -31,8 +31,10 @@ struct RBranchDocument {
 };
 
 // The processed branch documents (kinds "vosk transfer", "branch transfer", "branch request", and their
-// origins) last changed from pFrom to pTo, with their lines, oldest first.
-QList<RBranchDocument> BranchDocumentsToSend(const QSqlDatabase& pDb, const QDateTime& pFrom, const QDateTime& pTo);
+// origins) last changed at or after pFrom and before pTo, or only the one of pGUID, with their lines,
+// oldest change first.
+QList<RBranchDocument> BranchDocumentsToSend(const QSqlDatabase& pDb, const QDateTime& pFrom, const QDateTime& pTo,
+                                             const QString& pGUID = {});
 
 // The package of the documents: a header line, then one line per document line.
 QByteArray BranchTransferPackage(const QList<RBranchDocument>& pDocuments);

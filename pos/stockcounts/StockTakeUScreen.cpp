@@ -394,7 +394,13 @@ void TfrmStockTake::Refresh1Click() {
 
 // --- Closing ---
 
-bool TfrmStockTake::UploadsRunning() const { return MainForm && !MainForm->fManageCon_Transfer.isNull(); }
+bool TfrmStockTake::UploadsRunning() const {
+  if (!MainForm) return false;
+  using cloudsync::TUploadKind;
+  return !MainForm->fManageCon_Transfer.isNull() || !MainForm->fManageCon_stocktake_batch.isNull() ||
+         !MainForm->fManageCon_varianceReport_batch.isNull() || MainForm->UploadRunning(TUploadKind::BranchTransfer) ||
+         MainForm->UploadRunning(TUploadKind::StockTake) || MainForm->UploadRunning(TUploadKind::VarianceReport);
+}
 
 void TfrmStockTake::FormCloseQuery(bool& CanClose) {
   if (gBusyWithProcess) {
@@ -425,6 +431,10 @@ void TfrmStockTake::FormClose() {
   }
   MainForm->SaveStockHolding = true;
   MainForm->Save_Stock_Holding(false);
+  // Today's counts and variance go up in the background.
+  const QDateTime now = platform::Clock::Now();
+  MainForm->Send_StockCount_ForPeriod(now, now, false, true, true);
+  MainForm->Send_VarianceReport_ForPeriod(now, now, false, true, true);
 }
 
 // --- Openers ---

@@ -33,13 +33,16 @@ private:
   struct RUploadSlot {
     bool Running = false;
     bool ShowMessage = false;
+    bool SaveToFile = false;  // the package is kept as a file, not sent
     std::optional<cloudsync::RUploadRange> Period;
     QList<cloudsync::RSyncJob> ToSettle;
     QPointer<TManageConnection> ManageCon;
     QPointer<TLoadThread> SyncThread;
   };
   RUploadSlot& UploadSlot(cloudsync::TUploadKind pKind) { return fUploadSlots[int(pKind)]; }
-  void StartUpload(cloudsync::TUploadKind pKind, std::optional<cloudsync::RUploadRange> pPeriod, bool pShowMessage);
+  // False when the kind's upload runs already or nothing could start.
+  bool StartUpload(cloudsync::TUploadKind pKind, std::optional<cloudsync::RUploadRange> pPeriod, bool pShowMessage,
+                   bool pSaveToFile = false);
   void SettleNextJob(cloudsync::TUploadKind pKind);
   void ExtractUpload(cloudsync::TUploadKind pKind);
   // Sends `pJob`'s package; the upload's answer settles the job, then `pThen` runs unless the line failed.
@@ -49,6 +52,6 @@ private:
   std::optional<cloudsync::RUploadRange> UploadPeriod(const QDateTime& pStartDate, const QDateTime& pEndDate,
                                                       bool pSyncToday, bool pUseSetDate) const;
   void SendPeriodTotals(const QString& pKind, const QDate& pDay);
-  RUploadSlot fUploadSlots[std::size(cloudsync::kUploadKinds)];
+  RUploadSlot fUploadSlots[cloudsync::kUploadKindCount];
 
 public:

@@ -117,25 +117,31 @@ TManageConnection* TMainForm::NewSyncSession(bool pShowMessage) {
   return session;
 }
 
-void TMainForm::StartUpload(TUploadKind pKind, std::optional<cloudsync::RUploadRange> pPeriod, bool pShowMessage) {
+bool TMainForm::StartUpload(TUploadKind pKind, std::optional<cloudsync::RUploadRange> pPeriod, bool pShowMessage,
+                            bool pSaveToFile) {
   RUploadSlot& slot = UploadSlot(pKind);
-  if (slot.Running) return;
+  if (slot.Running || !dmDBConnection) return false;
   const QString syncId = Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
-  if (syncId.isEmpty() || syncId == QLatin1String("N\\A") || !dmDBConnection) {
+  // A package kept as a file needs no cloud.
+  if (!pSaveToFile && (syncId.isEmpty() || syncId == QLatin1String("N\\A"))) {
     if (pShowMessage) platform::ShowMessage("This store has no Vosk Sync ID: nothing was sent.");
-    return;
+    return false;
   }
   slot = RUploadSlot();
   slot.Running = true;
   slot.ShowMessage = pShowMessage;
+  slot.SaveToFile = pSaveToFile;
   slot.Period = pPeriod;
-  try {
-    RunWriteUnit([&](const QSqlDatabase& db) { slot.ToSettle = cloudsync::UnconfirmedJobs(db, pKind); });
-  } catch (const platform::Exception& e) {
-    EndUpload(pKind, e.Message());
-    return;
+  if (!pSaveToFile) {
+    try {
+      RunWriteUnit([&](const QSqlDatabase& db) { slot.ToSettle = cloudsync::UnconfirmedJobs(db, pKind); });
+    } catch (const platform::Exception& e) {
+      EndUpload(pKind, e.Message());
+      return false;
+    }
   }
   SettleNextJob(pKind);
+  return true;
 }
 
 void TMainForm::SettleNextJob(TUploadKind pKind) {
@@ -147,6 +153,7 @@ void TMainForm::SettleNextJob(TUploadKind pKind) {
   const cloudsync::RSyncJob job = slot.ToSettle.takeFirst();
   TManageConnection* session = NewSyncSession(false);
   slot.ManageCon = session;
+  if (QPointer<QObject>* named = NamedUploadSlot(pKind)) *named = session;
   RDataRequest& r = session->fThreadType;
   r.RQType = Do_Sync_V_2() ? tcSyncResponse_V2 : tcSync_Response;
   r.SyncInfo.syncGUID = job.Guid;
@@ -188,6 +195,10 @@ void TMainForm::SettleNextJob(TUploadKind pKind) {
 
 void TMainForm::ExtractUpload(TUploadKind pKind) {
   RUploadSlot& slot = UploadSlot(pKind);
+  if (pKind == TUploadKind::PosData) {
+    ExtractPosData();
+    return;
+  }
   TQueryProcess_Thread::RSettings settings;
   settings.Database = dmDBConnection->QueltoDBConnection.Database;
   settings.UserName = dmDBConnection->QueltoDBConnection.UserName;
@@ -195,7 +206,18 @@ void TMainForm::ExtractUpload(TUploadKind pKind) {
   settings.Folder = platform::ProgramFile(QStringLiteral("temp"));
   settings.SyncId = Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
   settings.UserId = The_UserID;
-  auto* worker = new TQueryProcess_Thread(settings, pKind, slot.Period, slot.ShowMessage, false);
+  settings.SaveFolder = platform::ProgramFile(QStringLiteral("files"));
+  auto* worker = new TQueryProcess_Thread(settings, pKind, slot.Period, slot.ShowMessage, slot.SaveToFile);
+  if (pKind == TUploadKind::Products || pKind == TUploadKind::EditProd) {
+    const bool products = pKind == TUploadKind::Products;
+    (products ? f_Product_SyncThread : f_EditProd_SyncThread) = worker;
+    (products ? f_Product_SyncThread_Running : f_EditProd_SyncThread_Running) = true;
+    worker->Run(this, [this, products](TQueryProcess_Thread* w) {
+      if (products) ProductSyncThreadTerminate(w);
+      else EditProdSyncThreadTerminate(w);
+    });
+    return;
+  }
   worker->Run(this, [this, pKind](TQueryProcess_Thread* w) {
     RUploadSlot& s = UploadSlot(pKind);
     if (!w->fInfoWasFound) {
@@ -208,8 +230,14 @@ void TMainForm::ExtractUpload(TUploadKind pKind) {
 }
 
 void TMainForm::UploadDataSetFile(TQueryProcess_Thread* pThread, QPointer<TManageConnection>&,
-                                  QPointer<TLoadThread>&, const QString&, bool pShowMessage, bool) {
+                                  QPointer<TLoadThread>&, const QString&, bool pShowMessage, bool pSaveToFile) {
   const TUploadKind kind = pThread->fKind;
+  if (pSaveToFile) {
+    // Kept for the user: no job, nothing sent.
+    fExportZipFile = pThread->fZipFile;
+    EndUpload(kind, QString());
+    return;
+  }
   SendJob(kind, pThread->fJob, [this, kind, pShowMessage] {
     EndUpload(kind, QString());
     if (pShowMessage) platform::ShowMessage("Data was sent to the Vosk");
@@ -220,6 +248,7 @@ void TMainForm::SendJob(TUploadKind pKind, const cloudsync::RSyncJob& pJob, std:
   RUploadSlot& slot = UploadSlot(pKind);
   TManageConnection* session = NewSyncSession(slot.ShowMessage);
   slot.ManageCon = session;
+  if (QPointer<QObject>* named = NamedUploadSlot(pKind)) *named = session;
   RDataRequest& r = session->fThreadType;
   const bool v2 = Do_Sync_V_2();
   r.RQType = v2 ? tcWH_Data_Upload_V2 : tcWH_DataUpload;

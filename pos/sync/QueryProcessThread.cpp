@@ -68,8 +68,8 @@ void TQueryProcess_Thread::run() {
         return;
       }
       const QDateTime now = platform::Clock::Now();
-      written = cloudsync::WritePackage(fSettings.Folder, fKind, lines, now);
-      fJob = cloudsync::RecordJob(db, fKind, range.Period, mark, written, fSettings.UserId, now);
+      written = cloudsync::WritePackage(fSaveToFile ? fSettings.SaveFolder : fSettings.Folder, fKind, lines, now);
+      if (!fSaveToFile) fJob = cloudsync::RecordJob(db, fKind, range.Period, mark, written, fSettings.UserId, now);
       fZipFile = written;
       fInfoWasFound = true;
     });

@@ -18,8 +18,10 @@ public:
     QString Folder;                        // where packages go: the program's "temp" folder
     QString SyncId;                        // the store's cloud sync id
     int UserId = -1;
+    QString SaveFolder = {};               // where a package kept as a file goes
   };
-  // A since-the-mark upload when pPeriod is none.
+  // A since-the-mark upload when pPeriod is none. With pSaveToFile the package goes to SaveFolder and no
+  // job is recorded.
   TQueryProcess_Thread(const RSettings& pSettings, cloudsync::TUploadKind pKind,
                        std::optional<cloudsync::RUploadRange> pPeriod, bool pShowMessage, bool pSaveToFile);
 

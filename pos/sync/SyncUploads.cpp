@@ -231,6 +231,14 @@ QString KindName(TUploadKind pKind) {
     case TUploadKind::PayoutList: return QStringLiteral("payout list");
     case TUploadKind::Clients: return QStringLiteral("clients");
     case TUploadKind::GeneralLedger: return QStringLiteral("general ledger");
+    case TUploadKind::Products: return QStringLiteral("products");
+    case TUploadKind::EditProd: return QStringLiteral("editprod");
+    case TUploadKind::BranchTransfer: return QStringLiteral("branch transfer");
+    case TUploadKind::PurchaseOrder: return QStringLiteral("purchase order");
+    case TUploadKind::SupplierInvoice: return QStringLiteral("supplier invoice");
+    case TUploadKind::StockTake: return QStringLiteral("stocktake");
+    case TUploadKind::VarianceReport: return QStringLiteral("variance report");
+    case TUploadKind::PosData: return QStringLiteral("pos data");
   }
   return QString();
 }
@@ -336,8 +344,8 @@ QStringList ExtractLines(const QSqlDatabase& pDb, TUploadKind pKind, const RUplo
       return TableLines(pDb, "TRANSACT", "TDATESTAMP", QStringLiteral(" and TENDERPAYMENT = true"), pRange);
     case TUploadKind::Clients: return ClientLines(pDb, pRange);
     case TUploadKind::GeneralLedger: return TableLines(pDb, "GENERALLEDGER", "GL_TXDATE", {}, pRange);
+    default: return ExtractStockLines(pDb, pKind, pRange, pSyncId);
   }
-  return {};
 }
 
 QString WritePackage(const QString& pFolder, TUploadKind pKind, const QStringList& pLines, const QDateTime& pAt) {

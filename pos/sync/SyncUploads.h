@@ -10,17 +10,28 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
+#include <iterator>
 #include <optional>
 
 namespace cloudsync {
 
-enum class TUploadKind { ItemsSold, VoidsAndCorrections, CashoffTotals, PayoutList, Clients, GeneralLedger };
-inline constexpr TUploadKind kUploadKinds[] = {TUploadKind::ItemsSold,    TUploadKind::VoidsAndCorrections,
-                                               TUploadKind::CashoffTotals, TUploadKind::PayoutList,
-                                               TUploadKind::Clients,      TUploadKind::GeneralLedger};
+enum class TUploadKind {
+  ItemsSold, VoidsAndCorrections, CashoffTotals, PayoutList, Clients, GeneralLedger,
+  // The stock side (SyncUploadsStock.cpp).
+  Products, EditProd, BranchTransfer, PurchaseOrder, SupplierInvoice, StockTake, VarianceReport, PosData
+};
+inline constexpr TUploadKind kUploadKinds[] = {
+    TUploadKind::ItemsSold,      TUploadKind::VoidsAndCorrections, TUploadKind::CashoffTotals,
+    TUploadKind::PayoutList,     TUploadKind::Clients,             TUploadKind::GeneralLedger,
+    TUploadKind::Products,       TUploadKind::EditProd,            TUploadKind::BranchTransfer,
+    TUploadKind::PurchaseOrder,  TUploadKind::SupplierInvoice,     TUploadKind::StockTake,
+    TUploadKind::VarianceReport, TUploadKind::PosData};
+inline constexpr int kUploadKindCount = int(std::size(kUploadKinds));
 
-// "items sold", "voids and corrections", "cashoff totals", "payout list", "clients", "general ledger": the
-// data set's name as the cloud knows it. The built ledger goes up by period only.
+// "items sold", "voids and corrections", "cashoff totals", "payout list", "clients", "general ledger",
+// "products", "editprod", "branch transfer", "purchase order", "supplier invoice", "stocktake",
+// "variance report", "pos data": the data set's name as the cloud knows it. The built ledger goes up by
+// period only.
 QString KindName(TUploadKind pKind);
 // The job name of the kind's uploads since the mark ("UPLOAD : ITEMS SOLD"), or of its period uploads,
 // which never move the mark ("UPLOAD : ITEMS SOLD PERIOD").
@@ -32,6 +43,8 @@ inline constexpr int kFirstUploadDays = 10;
 struct RUploadRange {
   QDateTime From, To;
   bool Period = false;
+  bool All = false;  // every row, whatever its stamp (the whole catalogue)
+  QString Guid;      // only the document of this GUID, whatever its stamp
 };
 
 // One upload job as VOSK_SYNC_LOG keeps it.
@@ -64,6 +77,9 @@ QDateTime SafeMark(const QSqlDatabase& pDb);
 // row falls in the range. `pSyncId` is the store's cloud sync id (FROM_WH of the items sold).
 QStringList ExtractLines(const QSqlDatabase& pDb, TUploadKind pKind, const RUploadRange& pRange,
                          const QString& pSyncId);
+// The stock side's kinds (SyncUploadsStock.cpp).
+QStringList ExtractStockLines(const QSqlDatabase& pDb, TUploadKind pKind, const RUploadRange& pRange,
+                              const QString& pSyncId);
 // A cell as the cloud reads it: "," becomes ".", ";" and line breaks a blank.
 QString CsvCell(const QString& pText);
 

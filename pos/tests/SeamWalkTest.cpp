@@ -52,11 +52,9 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Local Backup",                    // C, cloud sync jobs
     "main menu: Local Restore",                   // C, cloud sync jobs
     "main menu: Sync",                            // C, cloud sync jobs
-    "main menu: Upload all products to the cloud",  // C, cloud sync jobs
 
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Department Sales",       // B, sales analysis
-    "home screen: Export POS Buttons",     // C, cloud sync jobs
     "home screen: Hourly Sales",           // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
@@ -69,7 +67,6 @@ const char* const kNotAvailableAllowList[] = {
     "inventory: Label report designer",    // D, the report designer
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Sync",                     // C, cloud sync jobs
-    "inventory: Upload all products to the cloud",  // C, cloud sync jobs
 
 
 
@@ -177,6 +174,11 @@ protected:
     }
     if (MainForm) {
       EXPECT_TRUE(testsupport::WaitFor([] { return !MainForm->g_KDS_Orders_Thread_Running_1; }));
+      EXPECT_TRUE(testsupport::WaitFor([] {
+        for (cloudsync::TUploadKind k : cloudsync::kUploadKinds)
+          if (MainForm->UploadRunning(k)) return false;
+        return true;
+      }));
     }
   }
 

@@ -63,16 +63,16 @@ struct RCloudCase {
   const char* Action;         // the menu item's name
   const char* Question;       // "" when the command asks nothing
   int Answer;
-  QStringList Services;       // the cloud services started, as they say they are not available, in order
+  QStringList Services;       // what the cloud services said, in order: not available, or no cloud id
 };
 
 void PrintTo(const RCloudCase& c, std::ostream* os) { *os << c.Name; }
 
 class CloudCommandTest : public InventoryCloudTest, public ::testing::WithParamInterface<RCloudCase> {};
 
-const QString kReceive = "Receive cloud products", kAuto = "Automatic sync", kSendProducts = "Send products to the cloud",
-              kSendEdits = "Send product changes to the cloud", kUploadAll = "Upload all products to the cloud",
-              kSync = "Sync";
+// The product uploads are built: a store without a cloud id is told that nothing was sent.
+const QString kReceive = "Receive cloud products", kAuto = "Automatic sync",
+              kNoSyncId = "This store has no Vosk Sync ID: nothing was sent.", kSync = "Sync";
 const char kSendQ[] = "Would you like to send updated products to the Vosk?";
 const char kUploadQ[] = "Would you like to send all your products to the Vosk?";
 const char kCheckQ[] = "Check Vosk for updated products?\r\nNote - your product QTY will not be impacted.";
@@ -84,9 +84,9 @@ const RCloudCase kCloudCases[] = {
     {"SendUpdatesStartsTheProductSync", "Sync2", "", 0, {kAuto}},
     {"SendProductChangesNo", "Uploadallproductssincelastsync1", kSendQ, platform::mrNo, {}},
     {"SendProductChangesYes", "Uploadallproductssincelastsync1", kSendQ, platform::mrYes,
-     {kSendProducts, kSendEdits, kSync}},
+     {kNoSyncId, kNoSyncId, kSync}},
     {"UploadAllNo", "Uploadmyproductstothevosk1", kUploadQ, platform::mrNo, {}},
-    {"UploadAllYes", "Uploadmyproductstothevosk1", kUploadQ, platform::mrYes, {kUploadAll, kSync}},
+    {"UploadAllYes", "Uploadmyproductstothevosk1", kUploadQ, platform::mrYes, {kNoSyncId, kSync}},
     {"OpenSync", "Sync1", "", 0, {kSync}},
     {"SyncProductsNo", "Syncproducts1", kCheckQ, platform::mrNo, {}},
     {"SyncProductsYes", "Syncproducts1", kCheckQ, platform::mrYes, {kReceive}},
@@ -105,7 +105,7 @@ TEST_P(CloudCommandTest, Case) {
   // The product download is built: signed out, it logs its job as cancelled and says nothing.
   QStringList unavailable = c.Services;
   const qsizetype receives = unavailable.removeAll(kReceive);
-  for (const QString& s : unavailable) dialogs->ExpectMessage(NotAvailable(s));
+  for (const QString& s : unavailable) dialogs->ExpectMessage(s == kNoSyncId ? s : NotAvailable(s));
   a->trigger();
   EXPECT_EQ(dialogs->Messages().size(), unavailable.size() + (*c.Question ? 1 : 0))
       << dialogs->Messages().join(" | ").toStdString();

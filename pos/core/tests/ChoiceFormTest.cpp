@@ -153,7 +153,6 @@ const ButtonCase kButtons[] = {
     {Vosk, "Make Backup", 0, "Make Backup"},
     {Vosk, "Sign In", 0, "Sign In", Home, "TfrmVoskSignIn"},
     {Vosk, "In-Store Apps", 0, nullptr, InStore},
-    {Vosk, "Export POS Buttons", 0, "Export POS Buttons"},
     {InStore, "Caselot Integration", 0, nullptr, InStore},
     {Supplier, "Add Supplier", 0, "Add Supplier", Home, "TUpProdDBForm"},
     {Supplier, "Payment", 7, "Pay Supplier", Home, "TDebitForm"},

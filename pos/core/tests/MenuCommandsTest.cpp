@@ -1,5 +1,7 @@
 // The main form's remaining menu commands and small services on a real store: the product export's right,
 // the till's fingerprint setting for account sales and the back office's table group with its look-ups.
+#include <QtTest/QTest>
+
 #include "platform/Registry.h"
 #include "pos/core/DM2U.h"
 #include "pos/core/DMUnit.h"
@@ -37,9 +39,11 @@ TEST_F(MenuCommandsTest, ExportProductsNeedsRight20AndKeepsTheUser) {
   EXPECT_EQ(Form->The_UserID, kNobody);
   Form->The_UserID = kHolder;
   {
+    // With the right the catalogue is kept as a file, its folder opened.
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable("Upload all products to the cloud"));
+    dialogs->ExpectMessage("Export file");
     Trigger("Products1");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->UploadRunning(cloudsync::TUploadKind::Products); }, 30000));
   }
   EXPECT_EQ(Form->The_UserID, kHolder);
 }

@@ -84,7 +84,6 @@ protected:
     // The posted sheet is shown for printing first.
     Dialogs->ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return int(platform::mrOk); });
     Dialogs->ExpectMessage("Stock sheet was successfully processed");
-    Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Send branch transfers"));
     s.AdvGlowButton10Click();
   }
 

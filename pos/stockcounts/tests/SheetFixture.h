@@ -1,6 +1,7 @@
 #pragma once
 // A back office with a few products and stock sheets for the tests of the Stock Adjustments screen's
 // sheets and line list: headers and lines written as the store holds them, and the screen made on them.
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <memory>
 
@@ -49,6 +50,16 @@ protected:
     Commit();
   }
   void TearDown() override {
+    // The uploads a posting or a closed screen started end before the store goes.
+    if (MainForm) {
+      EXPECT_TRUE(QTest::qWaitFor(
+          [] {
+            for (cloudsync::TUploadKind k : cloudsync::kUploadKinds)
+              if (MainForm->UploadRunning(k)) return false;
+            return true;
+          },
+          30000));
+    }
     Screen.reset();
     StockServicesTest::TearDown();
   }

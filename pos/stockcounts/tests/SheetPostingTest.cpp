@@ -172,7 +172,6 @@ TEST_F(BranchPostingTest, TwoTransfersWithNewCostsOnOneDayShareOnePriceUpdateShe
     EXPECT_EQ(s.cbReceivingBranch->currentData().toInt(), 7) << "the sheet's own link is chosen";
     Dialogs->ExpectMessage("ALL quantities will be update", platform::mrYes);
     ExpectPostedSheetShown();
-    Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Send branch transfers"));
     Press(s);
     EXPECT_EQ(Status(sheet), "Complete");
   }
@@ -211,7 +210,6 @@ TEST_F(BranchPostingTest, ATransferSentFromALocationLeavesThatLocation) {
   s.cbReceivingBranch->setCurrentIndex(s.cbReceivingBranch->findData(8));
   Dialogs->ExpectMessage("ALL quantities will be update", platform::mrYes);
   ExpectPostedSheetShown();
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Send branch transfers"));
   Press(s);
   EXPECT_DOUBLE_EQ(At(1, "BAR"), 2);
   EXPECT_DOUBLE_EQ(Qty(1), 5) << "the Main Store keeps its own";

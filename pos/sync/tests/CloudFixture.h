@@ -36,6 +36,8 @@ class TCloudMainForm : public TMainForm {
 public:
   int ProgramOptions = 0;
   int ShowProgramOptionForm() override { return ++ProgramOptions, 0; }
+  QStringList Opened;  // folders and pages handed to the desktop
+  void ShellOpen(const QString& pUrl) override { Opened << pUrl; }
 
 protected:
   void FormShow() override {}

@@ -1,5 +1,6 @@
-// The items-sold upload through the loopback Firebird server while two other tills keep saving sales: each
-// sale reaches the cloud in exactly one job, however its transaction overlapped an extraction.
+// The uploads through the loopback Firebird server while other tills keep saving: each sale, product and
+// transfer reaches the cloud in exactly one job, however its transaction overlapped an extraction or a line
+// was lost.
 #include <QtCore/QThread>
 #include <QtCore/QUuid>
 
@@ -71,6 +72,81 @@ TEST_F(CloudUploadServerTest, EverySaleOfTwoBusyTillsGoesInExactlyOneJob) {
   EXPECT_EQ(sent, all) << "every sale once, none lost and none twice";
   EXPECT_GT(Sync->AcceptedJobs().size(), 2);
   for (const auto& r : Log()) EXPECT_EQ(r.Status, "SUCCESS") << r.Guid.toStdString();
+}
+
+// Products and branch transfers saved by another till while their uploads run through the server, one run's
+// line lost before the cloud took it: each arrives once.
+TEST_F(CloudUploadServerTest, EachProductAndTransferOfABusyTillArrivesOnceThroughALostLine) {
+  auto server = MoveToPrivateServer();
+  const QString path = Db->QueltoDBConnection.Database;
+  const struct {
+    TUploadKind kind;
+    const char* name;
+    QStringList statements;
+  } kinds[] = {
+      {TUploadKind::Products, "products",
+       {"insert into PRODUCT (PRODUCTID, GUID, PRODUCTNAME, UNIT, RETAILPRICE, LOGDATE) values (?, ?, ?, 'unit', "
+        "10, ?)"}},
+      {TUploadKind::BranchTransfer, "branch transfer",
+       {"insert into BOOKOUT (BOOKOUTID, GUID, REFERENCE, BOOKOUT_TYPE, ORIGIN, STATUS, LASTUPDATED) values (?, ?, "
+        "?, 'branch transfer', 'pos transfer', 'processed', ?)",
+        "insert into BOOKOUTITEM (BOOKOUTITEM, BOOKOUTID, PRODUCTNAME, QTY) values (?, ?, 'Tea', 1)"}},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    std::atomic_bool stop = false;
+    QStringList saved;
+    QString failure;
+    QThread* till = QThread::create([&] {
+      try {
+        TFDConnection connection(QString("busy-till-%1").arg(int(k.kind)));
+        connection.Database = path;
+        connection.UserName = Db->QueltoDBConnection.UserName;
+        connection.Password = Db->QueltoDBConnection.Password;
+        connection.Open();
+        TFDTransaction transaction(connection);
+        for (int i = 1; !stop; ++i) {
+          const int key = 50000 + 1000 * int(k.kind) + i;
+          const QString name = QString("%1-%2").arg(k.name).arg(i);
+          RunWriteUnit(connection, transaction, [&](const QSqlDatabase& db) {
+            const QDateTime stamp = QDateTime::currentDateTime();
+            ExecSql(db, k.statements[0], {key, name, name, stamp});
+            if (k.statements.size() > 1) ExecSql(db, k.statements[1], {key, key});
+            QThread::msleep(30);
+          });
+          saved << name;
+        }
+        connection.Close();
+      } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+      }
+    });
+    till->start();
+    for (int run = 0; run < 5; ++run) {
+      if (run == 2) Sync->DropUploads(1, 0);
+      SendSinceMark(k.kind);
+      QTest::qWait(600);
+    }
+    stop = true;
+    till->wait();
+    delete till;
+    EXPECT_EQ(failure, QString());
+    QTest::qWait(2500);  // past the margin the mark keeps behind the server's clock
+    SendSinceMark(k.kind);
+    SendSinceMark(k.kind);
+    // The product layout's first cell is the name, the transfer's the GUID.
+    QStringList sent = AcceptedKeys(k.name);
+    sent.removeAll("header");
+    ASSERT_GT(saved.size(), 10);
+    sent.sort();
+    saved.sort();
+    EXPECT_EQ(sent, saved) << "each once, none lost and none twice";
+    for (const auto& r : Log()) {
+      if (r.Name.contains(QString(k.name).toUpper())) {
+        EXPECT_EQ(r.Status, "SUCCESS") << r.Guid.toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace

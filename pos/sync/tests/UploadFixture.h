@@ -27,7 +27,9 @@ protected:
     Form->InstallCloudUploads();
   }
   void TearDown() override {
-    if (Form) EXPECT_TRUE(WaitUploads());
+    if (Form) {
+      EXPECT_TRUE(WaitUploads());
+    }
     CloudTest::TearDown();
     Sync.reset();
   }
@@ -60,6 +62,14 @@ protected:
       case TUploadKind::PayoutList: Form->Send_PayoutList(true, none, none, false, false, false); break;
       case TUploadKind::Clients: Form->Send_Clients_Since_LastSync(false); break;
       case TUploadKind::GeneralLedger: ADD_FAILURE() << "the built ledger goes up by period only"; return;
+      case TUploadKind::Products: Form->Send_Products_Since_Last_Sync(false, "products"); break;
+      case TUploadKind::EditProd: Form->Send_ProdEdits_Since_LastSync(false); break;
+      case TUploadKind::BranchTransfer: Form->Send_Branch_Transfers(true, none, none, false, false, false, {}); break;
+      case TUploadKind::PurchaseOrder: Form->Send_purchaseOrder_Since_LastSync(false); break;
+      case TUploadKind::SupplierInvoice: Form->SendSupplierInvoice(1, {}, {}, false, false, false, {}); break;
+      case TUploadKind::StockTake: Form->Send_StockCount_ForPeriod(none, none, false, false, false); break;
+      case TUploadKind::VarianceReport: Form->Send_VarianceReport_ForPeriod(none, none, false, false, false); break;
+      case TUploadKind::PosData: ADD_FAILURE() << "the master data has no mark"; return;
     }
     ASSERT_TRUE(WaitUploads());
   }
