@@ -16,9 +16,9 @@
 
 using platform::MsgType;
 
-// Until the cloud's supplier-invoice upload is in this version, the command says so.
-std::function<void(const QString& pGuid)> TGoodsRecievedForm::SendSupplierInvoice = [](const QString&) {
-  TMainForm::ScreenNotAvailable(QStringLiteral("Supplier invoice upload"));
+// The cloud's supplier-invoice upload of that one document, which says how it went.
+std::function<void(const QString& pGuid)> TGoodsRecievedForm::SendSupplierInvoice = [](const QString& pGuid) {
+  if (MainForm) MainForm->SendSupplierInvoice(0, QDate(), QDate(), true, false, false, pGuid);
 };
 
 void TGoodsRecievedForm::Uploadinvoice2Click() {

@@ -89,8 +89,11 @@ TEST_F(GoodsRegisterPostingTest, PostingNeedsItsRightAndTheLinesView) {
   EXPECT_EQ(Qty(1), 20);
 }
 
-TEST_F(GoodsRegisterPostingTest, SendToVoskActsOnlyOnALineAndSaysTheUploadIsNotInThisVersion) {
+TEST_F(GoodsRegisterPostingTest, SendToVoskActsOnlyOnALineAndSendsThatLinesDocument) {
   testsupport::ScopedDialogs dialogs;
+  QStringList sent;
+  const auto upload = TGoodsRecievedForm::SendSupplierInvoice;
+  TGoodsRecievedForm::SendSupplierInvoice = [&](const QString& pGuid) { sent << pGuid; };
   auto headers = std::make_unique<TGoodsRecievedForm>();
   headers->DoFormShow();
   headers->SendToVosk2Click();  // headers: not a question asked
@@ -99,14 +102,16 @@ TEST_F(GoodsRegisterPostingTest, SendToVoskActsOnlyOnALineAndSaysTheUploadIsNotI
   Commit();
   auto line = OnInvoice("UP-3");
   dialogs->ExpectMessage("Send this invoice to the Vosk", platform::mrNo)
-      .ExpectMessage("Send this invoice to the Vosk", platform::mrYes)
-      .ExpectMessage(NotAvailable("Supplier invoice upload"));
+      .ExpectMessage("Send this invoice to the Vosk", platform::mrYes);
   line->SendToVosk2Click();
   line->SendToVosk2Click();
+  EXPECT_EQ(sent, QStringList{"{GUID-UP-3}"}) << "only the Yes sends, that line's document";
   dialogs->ExpectMessage("Send this invoice to the Vosk", platform::mrYes)
       .ExpectMessage("Unable to read data - try to refine the search");
   f->SendToVosk2Click();  // the fixture's lines carry no GUID
   EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(sent.size(), 1);
+  TGoodsRecievedForm::SendSupplierInvoice = upload;
 }
 
 // The printed invoice goes to the cloud as a "purchaseOrder" notification and its file is deleted after.
