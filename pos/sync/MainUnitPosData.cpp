@@ -3,15 +3,19 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUuid>
+#include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/sync/CloudSignIn.h"
+#include "pos/stockservices/StockSheetSave.h"
 #include "pos/sync/PosDataImport.h"
 #include "shared/ConnectionThreadU.h"
 #include "shared/ConnectionUnit.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
 
 void TMainForm::ReceivePOSDataFromVosk(bool pLoadFromVosk) {
   if (!pLoadFromVosk) {
@@ -85,9 +89,32 @@ bool TMainForm::ImportPosDataFile(const QString& pFile, bool pFromVosk) {
     platform::ShowMessage("Please try again. Error Loading " + e.Message());
     return false;
   }
+  // The stock as it stood, for the record: the take-in resets every product's quantity.
+  QList<stock::RSheetGridRow> products;
+  try {
+    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(), "select PRODUCTID from PRODUCT order by PRODUCTNAME");
+    while (q.next()) {
+      stock::RSheetGridRow row;
+      row.ProductID = q.value(0).toInt();
+      products << row;
+    }
+  } catch (const platform::Exception& e) {
+    platform::ShowMessage("Please try again. Error Loading " + e.Message());
+    return false;
+  }
+  int snapshot = -1;
+  if (!products.isEmpty() && !Save_In_Stock(snapshot, products, nullptr, "Stock holding prior to button import",
+                                            "snapShotAll", "Complete", true, -1, false))
+    return false;
   Save_Stock_Holding(true);
   try {
-    RunWriteUnit([&](const QSqlDatabase& db) { cloudsync::ApplyPosData(db, entries); });
+    RunWriteUnit([&](const QSqlDatabase& db) {
+      cloudsync::ApplyPosData(db, entries);
+      // Packs follow their component again under the recipes just taken in; a zero change moves no stock
+      // of its own (the components already hold what they had).
+      for (const int component : cloudsync::RecipeComponentsToRework(db))
+        Make_Update_Product_Qty(-1, component, 0, "Main Store", -1, -1, {});
+    });
   } catch (const platform::Exception& e) {
     LogError(("POS data import: " + e.Message()).left(150), The_UserID, "ReceivePOSDataFromVosk");
     platform::ShowMessage("Please try again. Error Loading " + e.Message());

@@ -236,4 +236,14 @@ void ApplyPosData(const QSqlDatabase& pDb, const QList<RPosDataEntry>& pEntries)
             {it.value().first, it.value().second, it.key()});
 }
 
+QList<int> RecipeComponentsToRework(const QSqlDatabase& pDb) {
+  QSqlQuery q = ExecSql(pDb, QStringLiteral(
+                                 "select distinct M.PRODUCTLINK from MAKE M join PRODUCT C on C.PRODUCTID = M.PRODUCTLINK "
+                                 "where coalesce((select first 1 F.MAKETYPE from MAKE F where F.PRODUCTID = M.PRODUCTID "
+                                 "order by F.LINKID), 'units') <> 'units' order by 1"));
+  QList<int> components;
+  while (q.next()) components << q.value(0).toInt();
+  return components;
+}
+
 }  // namespace cloudsync

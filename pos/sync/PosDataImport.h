@@ -38,4 +38,8 @@ QList<RPosDataEntry> ReadPosDataFile(const QString& pFile, const RPosDataOptions
 // every product keeps the quantity it had here.
 void ApplyPosData(const QSqlDatabase& pDb, const QList<RPosDataEntry>& pEntries);
 
+// The components of every recipe-made product whose first recipe row is not of make type "units", once
+// each: what such a product holds follows from them at the main store.
+QList<int> RecipeComponentsToRework(const QSqlDatabase& pDb);
+
 }  // namespace cloudsync

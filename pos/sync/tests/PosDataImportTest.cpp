@@ -92,7 +92,7 @@ TEST_F(PosDataImportTest, AnythingButTheExportsPlainInsertsIsRefusedWhole) {
   const int products = Count("select count(*) from PRODUCT");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    Home.WriteFile("bad.zip", testsupport::MakeZip({{"CATEGORY.txt", category}, {c.entry, c.text}}));
+    Home.WriteBytes("bad.zip", testsupport::MakeZip({{"CATEGORY.txt", category}, {c.entry, c.text}}));
     {
       testsupport::ScopedDialogs dialogs;
       dialogs->ExpectMessage("Please try again. Error Loading");
@@ -105,6 +105,46 @@ TEST_F(PosDataImportTest, AnythingButTheExportsPlainInsertsIsRefusedWhole) {
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("POS data file not found");
   EXPECT_FALSE(Form->ImportPosDataFile(Home.Path("missing.zip"), false));
+}
+
+// Before the take-in the whole stock is kept on a snapshot sheet; afterwards every product holds what it
+// had, and a pack in step with its component follows it under the recipes taken in (its stale count goes,
+// the component is not moved a second time), while a "units" recipe keeps its own count.
+TEST_F(PosDataImportTest, TheStockIsSnapshotFirstAndPacksFollowTheirComponentAfterwards) {
+  Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY) values (880101, 'Loose Can', 48)");
+  Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY) values (880102, 'Can Tray', 5)");
+  Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY) values (880103, 'Can Punch', 3)");
+  Home.WriteBytes("recipes.zip",
+                 testsupport::MakeZip({{"MAKE.txt",
+                                        "INSERT INTO MAKE (LINKID , PRODUCTID , PRODUCTLINK , QUANTITY , MAKETYPE  ) "
+                                        "VALUES ( 1 , 880102 , 880101 , 24 , 'consists'  );\r\n"
+                                        "INSERT INTO MAKE (LINKID , PRODUCTID , PRODUCTLINK , QUANTITY , MAKETYPE  ) "
+                                        "VALUES ( 2 , 880103 , 880101 , 2 , 'units'  );\r\n"}}));
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Sync completed successfully");
+    ASSERT_TRUE(Form->ImportPosDataFile(Home.Path("recipes.zip"), false));
+  }
+  EXPECT_EQ(Store("select QUANTITY from PRODUCT where PRODUCTID = 880101").toDouble(), 48);
+  EXPECT_EQ(Store("select QUANTITY from PRODUCT where PRODUCTID = 880102").toDouble(), 2) << "48 cans make 2 trays";
+  EXPECT_EQ(Store("select QUANTITY from PRODUCT where PRODUCTID = 880103").toDouble(), 3);
+
+  EXPECT_EQ(Count("select count(*) from STOCKTAKES where STOCKTAKE starting with 'Stock holding prior to button "
+                  "import ' and STOCKTAKE_TYPE = 'snapShotAll' and PROCESS_STATUS = 'Complete'"),
+            1);
+  const int sheet = Store("select max(STOCKTAKEID) from STOCKTAKES where STOCKTAKE_TYPE = 'snapShotAll'").toInt();
+  EXPECT_EQ(Store("select QTY from TRACKQTYUPDATE where STOCKTAKEID = ? and PRODUCTID = 880102", {sheet}).toDouble(), 5)
+      << "the tray's count as it stood before";
+  EXPECT_EQ(Count("select count(*) from TRACKQTYUPDATE where STOCKTAKEID = ?", {sheet}),
+            Count("select count(*) from PRODUCT"));
+
+  // A file refused whole leaves no snapshot behind either.
+  const int sheets = Count("select count(*) from STOCKTAKES");
+  Home.WriteBytes("bad.zip", testsupport::MakeZip({{"MAKE.txt", "DELETE FROM MAKE;"}}));
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Please try again. Error Loading");
+  EXPECT_FALSE(Form->ImportPosDataFile(Home.Path("bad.zip"), false));
+  EXPECT_EQ(Count("select count(*) from STOCKTAKES"), sheets);
 }
 
 // The cloud's POS data lands in temp/, is copied to "PosImport.zip" and taken in.

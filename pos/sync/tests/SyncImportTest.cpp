@@ -164,7 +164,7 @@ TEST_F(SyncGetterTest, AJobDoneBeforeIsNotTakenInAgain) {
   // The same package file under the same job, as a killed till would find it pending after its commit.
   const RJob done = Job("Import : clients updated");
   const QString again = Home.Path("temp/again.zip");
-  Home.WriteFile("temp/again.zip", Zip(ClientsCsv({"Echo Stores", "Echo Two"})));
+  Home.WriteBytes("temp/again.zip", Zip(ClientsCsv({"Echo Stores", "Echo Two"})));
   ExecSql(Db->QueltoDBConnection.Db(),
           "insert into VOSK_SYNC_LOG (VSL_ID, VSL_JOB_NAME, VSL_GUID, VSL_STATUS, VSL_FILENAME) values (-1, "
           "'Import : clients updated', ?, 'pending', ?)",
