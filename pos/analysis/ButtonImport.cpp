@@ -133,3 +133,5 @@ TLineImportResult ImportButtonFile(const QString& pFileName, const TImportProgre
 }
 
 }  // namespace analysis
+
+void TMainForm::Import_ButtonFile(const QString& pFileName) { analysis::ImportButtonFile(pFileName); }

@@ -112,3 +112,9 @@ bool Import_Product_Link(const QString&) { return false; }
 }  // namespace analysis
 
 void TMainForm::Import_Product_Notes(const QString& pFileName) { analysis::ImportProductNotesFile(pFileName); }
+
+bool TMainForm::Import_Product_Note_Row(const QString& pName, const QString& pNote, QString& pResponse) {
+  return analysis::ImportProductNoteRow(pName, pNote, pResponse);
+}
+
+bool TMainForm::Import_Product_Link(const QString& pFileName) { return analysis::Import_Product_Link(pFileName); }

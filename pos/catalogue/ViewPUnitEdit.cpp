@@ -105,7 +105,7 @@ void TViewPForm::BuildEditMenus() {
             const QString file =
                 platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
             if (file.isEmpty() || !MainForm) return;
-            analysis::Import_Product_Link(file);
+            MainForm->Import_Product_Link(file);
             rbAllProducts->setChecked(true);
             ShowStockValueTotals();
             ViewAllProducts();

@@ -49,6 +49,12 @@ public:
   // The modifier file import and the product notes import (pos/analysis/LineImports.h).
   void Import_Modifier(const QString& pFileName);
   void Import_Product_Notes(const QString& pFileName);
+  // One product's note by name; false, with the response, when no product has that name.
+  bool Import_Product_Note_Row(const QString& pName, const QString& pNote, QString& pResponse);
+  // The one-to-one link import: false at once, reading nothing.
+  bool Import_Product_Link(const QString& pFileName);
+  // The sales-screen button file, one P_INSERTBUTTONS call a line, with its log.
+  void Import_ButtonFile(const QString& pFileName);
   // False when the cost lies more than 0.1 above the retail price (without VAT for pVat "yes"); a retail
   // price of 0 always passes. With pPrompt a refusal is shown.
   bool PriceCheck(const QString& pName, double pCost, double pRetail, const QString& pVat, bool pPrompt);
