@@ -48,6 +48,7 @@
 #include "pos/sales/SplitU.h"
 #include "pos/stockservices/StockServiceHooks.h"
 #include "pos/stockservices/ProductPictures.h"
+#include "pos/tender/SaleCompletion.h"
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -169,6 +170,10 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   orders::InstallOnlineOrdersScreen();
   // Prepaid vending after each sale.
   InstallAirtimeVending();
+  // Each finished sale to the exchange file when "ExportFile" is on; the export never fails the sale.
+  tender::TCompletionHooks::ExportInvoice = [](int pSale, bool pCredit) {
+    if (MainForm) MainForm->ExportInvoice(pSale, pCredit);
+  };
 }
 
 namespace {
