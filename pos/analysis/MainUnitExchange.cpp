@@ -21,7 +21,8 @@ using platform::MsgType;
 
 QString TMainForm::ExportFailure(const std::exception& e) {
   const auto* p = dynamic_cast<const platform::Exception*>(&e);
-  const bool lost = dmDBConnection && dmDBConnection->QueltoDBConnection.DropIfLost();
+  const bool lost = dmDBConnection && (dmDBConnection->QueltoDBConnection.LinkLost() ||
+                                       dmDBConnection->QueltoDBConnection.DropIfLost());
   return lost ? QString::fromLatin1(kLostLinkMessage) : p ? p->Message() : QString::fromUtf8(e.what());
 }
 

@@ -21,7 +21,8 @@ bool StagePortItems(const QString& pPortGroup, TPortKind pKind, const QList<RPor
     count = PortTableCount(db);
   } catch (const std::exception&) {
     // A dropped link is the caller's lost-connection message, not a missing table.
-    if (dmDBConnection->QueltoDBConnection.DropIfLost()) throw;
+    TFDConnection& link = dmDBConnection->QueltoDBConnection;
+    if (link.LinkLost() || link.DropIfLost()) throw;
     platform::ShowMessage("Port table does not exist");
     return false;
   }

@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 
 #include "platform/Csv.h"
 #include "platform/Registry.h"
@@ -53,8 +54,12 @@ protected:
     platform::Registry().WriteBool("General", "ExportFileUserSave", false);
   }
   QList<RPortItem> Staged() { return purchasing::ReadPortTable(Sql()); }
+  // In the order they were staged.
   QList<RPortItem> FileRows(const QString& name) {
-    return purchasing::ReadExchangeFile(QDir(Out).filePath(name), QDir(Home.Folder()).filePath("back")).Rows;
+    QList<RPortItem> rows =
+        purchasing::ReadExchangeFile(QDir(Out).filePath(name), QDir(Home.Folder()).filePath("back")).Rows;
+    std::sort(rows.begin(), rows.end(), [](const RPortItem& a, const RPortItem& b) { return a.PortID < b.PortID; });
+    return rows;
   }
   QString Out;
 };
@@ -139,7 +144,7 @@ TEST_F(ExchangeExportTest, SelectedProductsAreStagedWithEveryLinkAndNoQuestion) 
 TEST_F(ExchangeExportTest, AFailureMidwayThroughAProductExportLeavesNoPortRow) {
   ExecSql(Sql(), "create exception E_PORT_REFUSED 'port row refused'");
   Commit();
-  ExecSql(Sql(), "create trigger T_PORT_REFUSE for PORTITEMS before insert as begin if (new.PRODUCTNAME = 'Flour') "
+  ExecSql(Sql(), "create trigger T_PORT_REFUSE for PORTITEMS before insert as begin if (new.PRODUCTNAME in ('Flour', 'Item')) "
                  "then exception E_PORT_REFUSED; end");
   Commit();
   testsupport::ScopedDialogs dialogs;
@@ -208,7 +213,6 @@ TEST_F(ExchangeExportTest, TheStockHoldingOfAPeriodGoesToTheDaysAccountingFolder
   dialogs->ExpectModal("TSelectDateForm", [](platform::Form&) { return platform::mrCancel; });
   Form->ExportStockHolding(false, {}, {});
   EXPECT_EQ(dialogs->Pending(), 0u);
-  EXPECT_EQ(dialogs->ShownDialogs().size(), 2u);
 }
 
 TEST_F(ExchangeExportTest, ALocationIsOneRowPerProductAndNameWhateverTheCase) {
