@@ -55,6 +55,8 @@ bool TMainForm::ExportInvoice(int pInvTempNo, bool bCreditFlag) {
   bool ok = true;
   Goods_Vis = true;
   try {
+    // A link dropped after a lost server connects again here.
+    if (dmDBConnection) dmDBConnection->MainTransaction.StartTransaction();
     const bool userSave = platform::Registry().ReadBool("General", "ExportFileUserSave", false);
     const QString dir = ExportFileDir();
     purchasing::RPortSource source;
@@ -74,7 +76,7 @@ bool TMainForm::ExportInvoice(int pInvTempNo, bool bCreditFlag) {
   } catch (const std::exception& e) {
     LogError(("Export invoice " + QString::number(pInvTempNo) + ": " + ExportFailure(e)).left(150), The_UserID,
              "ExportInvoice", QString(), QString());
-    MessageDlg("Unable to export file.", MsgType::Error, platform::mbOK);
+    MessageDlg("Unable to export file.\n" + ExportFailure(e) + "\nPlease try again.", MsgType::Error, platform::mbOK);
     ok = false;
   }
   Goods_Vis = false;
@@ -91,6 +93,7 @@ bool TMainForm::ExportProducts(const QList<int>& pProductIDs) {
   Goods_Vis = true;
   auto wait = std::make_unique<TWait_Form>(this);
   try {
+    if (dmDBConnection) dmDBConnection->MainTransaction.StartTransaction();
     const QString dir = ExportFileDir();
     const QString user = DoneBy(The_UserID, false);
     QList<purchasing::RPortSource> sources;
@@ -119,7 +122,7 @@ bool TMainForm::ExportProducts(const QList<int>& pProductIDs) {
   } catch (const std::exception& e) {
     wait->hide();
     LogError(("Export products: " + ExportFailure(e)).left(150), The_UserID, "ExportProducts", QString(), QString());
-    MessageDlg("Unable to export file.", MsgType::Error, platform::mbOK);
+    MessageDlg("Unable to export file.\n" + ExportFailure(e) + "\nPlease try again.", MsgType::Error, platform::mbOK);
     ok = false;
   }
   Goods_Vis = false;

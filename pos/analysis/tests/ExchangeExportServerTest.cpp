@@ -29,8 +29,8 @@ protected:
 TEST_F(ExchangeExportServerTest, ALostServerStagesNothingAndTheRetryStagesEveryRowOnce) {
   testsupport::ScopedDialogs dialogs;
   Server->Kill();
+  // "Unable to export file." with the lost link's reason.
   dialogs->ExpectMessage(QString::fromLatin1(kLostLinkMessage));
-  dialogs->ExpectMessage("Unable to export file.");
   EXPECT_FALSE(Form->ExportProducts({1, 2}));
   EXPECT_EQ(dialogs->Pending(), 0u);
 

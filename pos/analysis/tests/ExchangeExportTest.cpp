@@ -56,8 +56,9 @@ protected:
   QList<RPortItem> Staged() { return purchasing::ReadPortTable(Sql()); }
   // In the order they were staged.
   QList<RPortItem> FileRows(const QString& name) {
-    QList<RPortItem> rows =
-        purchasing::ReadExchangeFile(QDir(Out).filePath(name), QDir(Home.Folder()).filePath("back")).Rows;
+    const QString back = QDir(Home.Folder()).filePath("back");
+    QDir().mkpath(back);
+    QList<RPortItem> rows = purchasing::ReadExchangeFile(QDir(Out).filePath(name), back).Rows;
     std::sort(rows.begin(), rows.end(), [](const RPortItem& a, const RPortItem& b) { return a.PortID < b.PortID; });
     return rows;
   }
@@ -197,7 +198,8 @@ TEST_F(ExchangeExportTest, TheStockHoldingOfAPeriodGoesToTheDaysAccountingFolder
   Commit();
   testsupport::ScopedDialogs dialogs;
   Form->ExportStockHolding(true, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(23, 59)));
-  const QString file = QDir(Home.Folder()).filePath("temp/AccountingExport_20032026/StockHoldingExport.csv");
+  const QString file = Form->ExportAccountingFiles("StockHoldingExport.csv", false);
+  ASSERT_TRUE(file.endsWith("AccountingExport_20032026/StockHoldingExport.csv")) << file.toStdString();
   const QList<platform::CsvRecord> records = platform::ReadCsvFile(file);
   ASSERT_EQ(records.size(), 4);
   EXPECT_EQ(records[0].Fields, QStringList{file});

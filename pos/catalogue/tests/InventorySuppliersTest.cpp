@@ -326,8 +326,9 @@ TEST_F(InventorySuppliersTest, ExportingToAnotherDatabaseChecksTheListingFirst) 
   Dialogs->ExpectSaveFile(file);
   f.Exporttootherdatabase1Click();
   EXPECT_EQ(Dialogs->Pending(), 0u);
-  const purchasing::RExchangeContents sent =
-      purchasing::ReadExchangeFile(file, QDir(Home.Folder()).filePath("sent"));
+  const QString unpacked = QDir(Home.Folder()).filePath("sent");
+  QDir().mkpath(unpacked);
+  const purchasing::RExchangeContents sent = purchasing::ReadExchangeFile(file, unpacked);
   ASSERT_EQ(sent.Rows.size(), 2);
   EXPECT_EQ(sent.Rows.at(0).Supplier, "Fresh Farms");
   EXPECT_EQ(Scalar("select count(*) from PORTITEMS").toInt(), 0);
