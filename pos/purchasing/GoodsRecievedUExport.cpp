@@ -272,6 +272,7 @@ bool TGoodsRecievedForm::AddToExportFile(const QString& pBatchReference, const Q
   }
   try {
     const purchasing::TPortKind kind = purchasing::PortKindFromText(pExportType);
+    StoreDb();
     purchasing::RPortSource source;
     if (kind == purchasing::TPortKind::Goods) {
       const int field = ExportData.FieldIndex("GoodsID");
