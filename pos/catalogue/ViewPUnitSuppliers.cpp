@@ -300,7 +300,9 @@ void TViewPForm::Exporttootherdatabase1Click() {
   if (MessageDlg("Export the selected product(s)? Count " + QString::number(selected.size()), MsgType::Confirmation,
                  platform::mbYesNo) == platform::mrNo)
     return;
-  TMainForm::ScreenNotAvailable("Export to other data base");
+  QList<int> products;
+  for (int row : selected) products << Rows().Value(row, "PRODUCTID").toInt();
+  if (MainForm) MainForm->ExportProducts(products);
 }
 
 // The main menu's product upload, with its right.

@@ -22,6 +22,9 @@ class QSqlRecord;
 class QTimer;
 class QUdpSocket;
 class TinvoiceA4;
+namespace purchasing {
+struct RPortSource;
+}
 namespace stock {
 class TStockServices;
 struct RSheetProduct;
@@ -509,6 +512,7 @@ private:
 #include "pos/accounting/MainFormInvoiceRepair.inc.h"
 #include "pos/accounting/MainFormBooks.inc.h"
 #include "pos/stockcounts/MainFormStockHistory.inc.h"
+#include "pos/analysis/MainFormExchange.inc.h"
 
   // --- Cloud catalogue services ---
   // The product download (pos/sync/MainUnitSyncImport.cpp) and the product uploads

@@ -598,6 +598,7 @@ void TMainForm::EnsureMiscellaneousCategory() {
 
 bool TMainForm::UpdateProduct_Location_QTY(double& pLoc_QTY, int pPID, double pQty, const QString& pLocation,
                                            bool pUseQtyVAR) {
+  pLoc_QTY = pQty;
   const QString location = pLocation.trimmed().toUpper();
   if (location.isEmpty()) return false;
   const QDateTime now = platform::Clock::Now();

@@ -49,6 +49,7 @@
 #include "pos/sales/SplitU.h"
 #include "pos/stockservices/StockServiceHooks.h"
 #include "pos/stockservices/ProductPictures.h"
+#include "pos/tender/SaleCompletion.h"
 #include "pos/tender/TenderForm.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -172,6 +173,10 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallAirtimeVending();
   // The inventory's category commands: the category screen.
   analysis::InstallCategoryScreens();
+  // Each finished sale to the exchange file when "ExportFile" is on; the export never fails the sale.
+  tender::TCompletionHooks::ExportInvoice = [](int pSale, bool pCredit) {
+    if (MainForm) MainForm->ExportInvoice(pSale, pCredit);
+  };
 }
 
 namespace {

@@ -195,7 +195,7 @@ QList<RPortItem> InvoiceRows(const QSqlDatabase& db, const RPortSource& s, const
                         QStringLiteral("select ps.PRODUCTNAME, sl.EXCL, sl.TOTAL, sl.WEIGHT, sl.QUANTITY, sl.SELLTIME, "
                                        "u.FIRSTNAME, u.LASTNAME, p.RETAILPRICE, ps.RETAILPRICE, ps.CATEGORIE, ps.UNIT, "
                                        "p.PRODUCTID, p.UNIT, p.CASESIZE, p.VATINC, ") +
-                            kCodes + " from SOLDLINKS" + suffix + " sl join PRODUCTSSOLD" + suffix +
+                            kCodes + ", sl.COMMENT, ps.VATINC from SOLDLINKS" + suffix + " sl join PRODUCTSSOLD" + suffix +
                             " ps on ps.PRODUCTSSOLDID = sl.PRODUCTSSOLDID left join USERS u on u.USERID = sl.USERID "
                             "left join PRODUCT p on p.PRODUCTID = ps.PRODUCTID where sl.OPENTABLEID = ? order by "
                             "sl.PSLINKID",
@@ -205,13 +205,15 @@ QList<RPortItem> InvoiceRows(const QSqlDatabase& db, const RPortSource& s, const
   QList<RPortItem> rows;
   while (q.next()) {
     const bool found = !q.value(12).isNull();
+    // A credit note's lines carry the comment "credit".
+    const bool credit = q.value(20).toString().trimmed().compare(QLatin1String("credit"), Qt::CaseInsensitive) == 0;
     RPortItem r;
-    r.PortGroup = ((s.CreditSale ? "CREDIT: " : "INV: ") + sale).toUpper();
+    r.PortGroup = ((credit ? "CREDIT: " : "INV: ") + sale).toUpper();
     r.PortStatus = QStringLiteral("EXPORT");
     r.ProductName = q.value(0).toString();
     r.Supplier = s.CompanyName;
     r.InvoiceNo = r.LinkToInvNo = sale;
-    r.CreditFlag = r.CreditNote = s.CreditSale ? QStringLiteral("yes") : QStringLiteral("no");
+    r.CreditFlag = r.CreditNote = credit ? QStringLiteral("yes") : QStringLiteral("no");
     r.Upload = QStringLiteral("false");
     r.UserName = Person(q.value(6), q.value(7));
     const double weight = q.value(3).toDouble(), qty = q.value(4).toDouble();
@@ -223,50 +225,58 @@ QList<RPortItem> InvoiceRows(const QSqlDatabase& db, const RPortSource& s, const
     const Currency excl = Currency::FromVariant(q.value(1));
     r.Total = excl;
     r.Vat = Currency::FromVariant(q.value(2)) - excl;
-    // A line without a quantity or weight has no unit cost to divide out.
+    // The cost of one unit (one kilogram when weighed); a line without a quantity or weight keeps its excl.
     const double per = weight != 0 ? weight * qty : qty;
-    r.CostPrice = per != 0 ? Currency::FromDouble(excl.ToDouble() / per) : Currency();
+    r.CostPrice = per != 0 ? Currency::FromDouble(excl.ToDouble() / per) : excl;
     r.RetailPrice = Currency::FromVariant(found && !q.value(8).isNull() ? q.value(8) : q.value(9));
     r.Quantity = qty;
     r.Category = q.value(10).toString();
     ProductPart(r, q, 13, found);
-    if (!found && !q.value(11).toString().trimmed().isEmpty()) r.ProductUnit = q.value(11).toString().trimmed();
+    if (!found) {
+      // A product removed since the sale: the line's own unit and VAT flag.
+      if (!q.value(11).toString().trimmed().isEmpty()) r.ProductUnit = q.value(11).toString().trimmed();
+      if (!q.value(21).toString().trimmed().isEmpty()) r.ProdVAT = q.value(21).toString().trimmed();
+    }
     rows << r;
   }
   return rows;
 }
 
 QList<RPortItem> ProductRows(const QSqlDatabase& db, const QString& group, const RPortSource& s, const QDateTime& start) {
+  // The product with its category and codes once; a product whose category is gone sends nothing.
   QSqlQuery q = ExecSql(db,
-                        QStringLiteral("select p.PRODUCTNAME, s.COMPANYNAME, p.SELPERKILOGRAM, p.COSTPRICE, "
-                                       "p.RETAILPRICE, coalesce(c.CATEGORY, p.CATEGORIE), p.PRODUCTID, p.UNIT, "
-                                       "p.CASESIZE, p.VATINC, ") +
-                            kCodes +
-                            " from PRODUCT p left join CATEGORY c on upper(c.CATEGORY) = upper(p.CATEGORIE) and "
-                            "c.CATEGORYID = (select min(c2.CATEGORYID) from CATEGORY c2 where upper(c2.CATEGORY) = "
-                            "upper(p.CATEGORIE)) left join RELATEDSUPPP r on r.PRODUCTID = p.PRODUCTID left join "
-                            "SUPPLIER s on s.SUPPLIERID = r.SUPPLIERID where p.PRODUCTID = ? order by r.RELATEDSUPPPID",
+                        QStringLiteral("select p.PRODUCTNAME, p.SELPERKILOGRAM, p.COSTPRICE, p.RETAILPRICE, "
+                                       "(select first 1 c.CATEGORY from CATEGORY c where upper(c.CATEGORY) = "
+                                       "upper(p.CATEGORIE) order by c.CATEGORYID), p.PRODUCTID, p.UNIT, p.CASESIZE, "
+                                       "p.VATINC, ") +
+                            kCodes + " from PRODUCT p where p.PRODUCTID = ?",
                         {s.ProductID});
-  const QDateTime now = platform::Clock::Now();
+  if (!q.next() || q.value(4).isNull()) return {};
+  RPortItem r;
+  r.PortGroup = group.trimmed().toUpper();
+  r.PortStatus = QStringLiteral("EXPORT");
+  r.ProductName = q.value(0).toString();
+  r.InvoiceNo = r.LinkToInvNo = QStringLiteral("0");
+  r.CreditFlag = r.CreditNote = QStringLiteral("no");
+  r.Upload = QStringLiteral("false");
+  r.UserName = s.SignedInUser;
+  r.SelPerKilogram = q.value(1).toString();
+  r.DateReceived = r.PostDate = r.PostTime = platform::Clock::Now();
+  r.ExportDate = start;
+  r.GoodsID = -2;
+  r.CostPrice = Currency::FromVariant(q.value(2));
+  r.RetailPrice = Currency::FromVariant(q.value(3));
+  r.Category = q.value(4).toString();
+  ProductPart(r, q, 6, true);
+  q.finish();
+  // One row per supplier link; a product without a link sends nothing.
+  QSqlQuery links = ExecSql(db,
+                            "select s.COMPANYNAME from RELATEDSUPPP l left join SUPPLIER s on s.SUPPLIERID = "
+                            "l.SUPPLIERID where l.PRODUCTID = ? order by l.RELATEDSUPPPID",
+                            {s.ProductID});
   QList<RPortItem> rows;
-  while (q.next()) {
-    RPortItem r;
-    r.PortGroup = group.toUpper();
-    r.PortStatus = QStringLiteral("EXPORT");
-    r.ProductName = q.value(0).toString();
-    r.Supplier = q.value(1).toString();
-    r.InvoiceNo = r.LinkToInvNo = QStringLiteral("0");
-    r.CreditFlag = r.CreditNote = QStringLiteral("no");
-    r.Upload = QStringLiteral("false");
-    r.UserName = s.SignedInUser;
-    r.SelPerKilogram = q.value(2).toString();
-    r.DateReceived = r.PostDate = r.PostTime = now;
-    r.ExportDate = start;
-    r.GoodsID = -2;
-    r.CostPrice = Currency::FromVariant(q.value(3));
-    r.RetailPrice = Currency::FromVariant(q.value(4));
-    r.Category = q.value(5).toString();
-    ProductPart(r, q, 7, true);
+  while (links.next()) {
+    r.Supplier = links.value(0).toString();
     rows << r;
   }
   return rows;
@@ -416,7 +426,7 @@ int PortTableCount(const QSqlDatabase& db) {
 }
 
 bool PortGroupQueued(const QSqlDatabase& db, const QString& pGroup) {
-  QSqlQuery q = ExecSql(db, "select first 1 1 from PORTITEMS where upper(PORTGROUP) = ?", {pGroup.trimmed().toUpper()});
+  QSqlQuery q = ExecSql(db, "select first 1 1 from PORTITEMS where PORTGROUP = ?", {pGroup.trimmed().toUpper()});
   return q.next();
 }
 

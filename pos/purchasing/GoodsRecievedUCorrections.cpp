@@ -127,6 +127,8 @@ void TGoodsRecievedForm::ReturnToRow(int pRow) {
   SortGoods();
   if (pRow > 0) GoodsData.SetRecNo(pRow);
   GoodsGrid->RefreshGrid();
+  // A correction moves what the supplier owes: the age bands follow.
+  Set_Totals();
 }
 
 void TGoodsRecievedForm::AfterStockChange(int pRow) {

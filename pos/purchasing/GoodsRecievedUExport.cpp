@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/purchasing/ExchangeStage.h"
 #include "pos/purchasing/GoodsRecievedU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -271,18 +272,7 @@ bool TGoodsRecievedForm::AddToExportFile(const QString& pBatchReference, const Q
   }
   try {
     const purchasing::TPortKind kind = purchasing::PortKindFromText(pExportType);
-    const QSqlDatabase db = StoreDb();
-    // The questions come before anything is written.
-    if (group != QLatin1String("Products exported")) {
-      if (purchasing::PortGroupQueued(db, group) &&
-          MessageDlg(group + " already exist in export, continue?", MsgType::Confirmation, platform::mbYesNo) !=
-              platform::mrYes)
-        return false;
-      if (purchasing::PortTableCount(db) > 0 &&
-          MessageDlg("There are currently entries in the port table, continue?", MsgType::Confirmation,
-                     platform::mbYesNo) != platform::mrYes)
-        return false;
-    }
+    StoreDb();
     purchasing::RPortSource source;
     if (kind == purchasing::TPortKind::Goods) {
       const int field = ExportData.FieldIndex("GoodsID");
@@ -294,7 +284,7 @@ bool TGoodsRecievedForm::AddToExportFile(const QString& pBatchReference, const Q
     source.SignedInUser = MainForm ? MainForm->DoneBy(MainForm->The_UserID, false) : QString();
     source.CompanyName = MainForm ? MainForm->Get_CompInfo("Company") : QString();
     if (!fExportStart.isValid()) fExportStart = platform::Clock::Now();
-    RunWriteUnit([&](const QSqlDatabase& unit) { purchasing::QueuePortItems(unit, group, kind, source, fExportStart); });
+    if (!purchasing::StagePortItems(group, kind, {source}, fExportStart)) return false;
   } catch (const std::exception& e) {
     Failed("There was a error exporting", e);
     return false;

@@ -8,4 +8,7 @@ public:
   // The quantities-used query of the stock reports (parameters SDate and EDate).
   QString Get_Sold_Inc_Mod_Recipe() const;
   // The snapshots of a period to the accounting export file; asks for the period unless pUseDates.
+  // No snapshot in the period writes no file; a cancelled picker does nothing.
   void ExportStockHolding(bool pUseDates, const QDateTime& pStartDate, const QDateTime& pEndDate);
+  // The price category of new clients: the company row's "CLIENTPRICECAT" when 1 to 4, else 1.
+  int GetClientPriceCat();

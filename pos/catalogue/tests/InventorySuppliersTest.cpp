@@ -12,6 +12,10 @@
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+
+#include "pos/purchasing/ExchangeFile.h"
+
 #include "pos/stockcounts/StockOU.h"
 #include "pos/catalogue/InventorySuppliers.h"
 #include "pos/catalogue/ViewPUnit.h"
@@ -310,8 +314,24 @@ TEST_F(InventorySuppliersTest, ExportingToAnotherDatabaseChecksTheListingFirst) 
   f.Exporttootherdatabase1Click();
   Select({1, 2});
   Dialogs->ExpectMessage("Export the selected product(s)? Count 2", platform::mrYes);
-  Dialogs->ExpectMessage(NotAvailable("Export to other data base"));
+  // Without their category the products send nothing.
+  Dialogs->ExpectMessage("There is no data to export");
   f.Exporttootherdatabase1Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+
+  ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (-1, 'FRUIT')");
+  Commit();
+  const QString file = QDir(Home.Folder()).filePath("Products.mzi");
+  Dialogs->ExpectMessage("Export the selected product(s)? Count 2", platform::mrYes);
+  Dialogs->ExpectSaveFile(file);
+  f.Exporttootherdatabase1Click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  const QString unpacked = QDir(Home.Folder()).filePath("sent");
+  QDir().mkpath(unpacked);
+  const purchasing::RExchangeContents sent = purchasing::ReadExchangeFile(file, unpacked);
+  ASSERT_EQ(sent.Rows.size(), 2);
+  EXPECT_EQ(sent.Rows.at(0).Supplier, "Fresh Farms");
+  EXPECT_EQ(Scalar("select count(*) from PORTITEMS").toInt(), 0);
 }
 
 // ---- item codes ----

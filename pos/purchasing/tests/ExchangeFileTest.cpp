@@ -40,6 +40,8 @@ protected:
     GoodsRegisterTest::SetUp();
     ExecSql(Sql(), "update GOODSRECIEVED set PORTSTATUS = 'EXPORT', POSTDATE = '2026-03-19 09:00:00' where GOODSID in (1, 2)");
     ExecSql(Sql(), "update PRODUCT set CASESIZE = 6, UNIT = 'unit' where PRODUCTID = 1");
+    // A product is sent only under a category the store has.
+    ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (52, 'FOOD')");
     ExecSql(Sql(), "update PRODUCT set UNIT = 'kg', SELPERKILOGRAM = 'yes', VATINC = 'no' where PRODUCTID = 2");
     ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (1, 1, 1)");
     const char* codes[][2] = {{"6001", "Bar C"}, {"CC-1", "Cost C"}, {"PN-1", "Part N"}};

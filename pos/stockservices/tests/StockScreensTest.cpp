@@ -206,8 +206,10 @@ TEST_F(StockHoldingScreenTest, TheHistoryExportsAsCsvAndTheAccountingExportIsNot
   EXPECT_EQ(records[2].Fields, (QStringList{"20.00", "33.33", "20/03/2026 10:30:00"}));
   EXPECT_EQ(records[3].Fields, (QStringList{"12.50", "40.00", "02/03/2026 08:00:00"}));
 
-  dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Stock Holding Export"));
+  // The export asks for its period; cancelled, it writes nothing.
+  dialogs->ExpectModal("TSelectDateForm", [](platform::Form&) { return platform::mrCancel; });
   form->ExportBtnClick();
+  EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
 TEST_F(StockHoldingScreenTest, AFailedSnapshotIsToldAndTheScreenStillValues) {
