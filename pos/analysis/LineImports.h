@@ -53,4 +53,7 @@ bool MayImportProducts();
 // The text of a failure for a response line: its message on one line.
 QString ImportFailureText(const std::exception& pError);
 
+// The response file of an import written; "Errors found: " and its path shown when lines failed.
+void WriteImportResponse(TLineImportResult& pResult, const QString& pFile, const QStringList& pLines);
+
 }  // namespace analysis

@@ -111,6 +111,17 @@ QString ImportFailureText(const std::exception& pError) {
   return text.isEmpty() ? QStringLiteral("Unknown error") : text;
 }
 
+void WriteImportResponse(TLineImportResult& pResult, const QString& pFile, const QStringList& pLines) {
+  pResult.ResponseFile = pFile;
+  try {
+    platform::WriteCsvFile(pFile, pLines);
+  } catch (const std::exception& e) {
+    pResult.ResponseFile.clear();
+    platform::ShowMessage(ImportFailureText(e));
+  }
+  if (pResult.Errors > 0) platform::ShowMessage("Errors found: " + QDir::toNativeSeparators(pFile));
+}
+
 TLineImportResult ImportModifierFile(const QString& pFileName, const TImportProgress& pProgress) {
   TLineImportResult result;
   const QFileInfo info(pFileName);
@@ -151,15 +162,7 @@ TLineImportResult ImportModifierFile(const QString& pFileName, const TImportProg
     }
   }
 
-  result.ResponseFile = QDir(info.absolutePath()).filePath(kResponseName);
-  try {
-    platform::WriteCsvFile(result.ResponseFile, response);
-  } catch (const std::exception& e) {
-    result.ResponseFile.clear();
-    platform::ShowMessage(ImportFailureText(e));
-  }
-  if (result.Errors > 0)
-    platform::ShowMessage("Errors found: " + QDir::toNativeSeparators(QDir(info.absolutePath()).filePath(kResponseName)));
+  WriteImportResponse(result, QDir(info.absolutePath()).filePath(kResponseName), response);
   return result;
 }
 

@@ -94,15 +94,7 @@ TLineImportResult ImportProductNotesFile(const QString& pFileName) {
       response << platform::CsvLine({name, ImportFailureText(e)});
     }
   }
-  result.ResponseFile = QDir(info.absolutePath()).filePath(kResponseName);
-  try {
-    platform::WriteCsvFile(result.ResponseFile, response);
-  } catch (const std::exception& e) {
-    result.ResponseFile.clear();
-    platform::ShowMessage(ImportFailureText(e));
-  }
-  if (result.Errors > 0)
-    platform::ShowMessage("Errors found: " + QDir::toNativeSeparators(QDir(info.absolutePath()).filePath(kResponseName)));
+  WriteImportResponse(result, QDir(info.absolutePath()).filePath(kResponseName), response);
   return result;
 }
 

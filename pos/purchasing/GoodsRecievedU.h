@@ -343,6 +343,8 @@ private:
   void BuildCreditorsMenus();
   int CurrentPayID(const char* pField) const;
   void ReloadPayments();
+  // The payments of the period, of one supplier (-1: all), as FindPayment (2) or Find_All_Payment (1).
+  void LoadPaymentList(int pSupplierID, int pFindPay);
   void OutputReport(const platform::PreparedReport& pReport, bool pPrint);
 };
 

@@ -93,7 +93,11 @@ void TGoodsRecievedForm::BuildCsvCommands() {
   connect(GoodsGrid, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
   DBGrid1DrawColumnCell();
 
-  // The search bar's "Refresh" and its "GRV Items" page.
+  // The search bar's "Edit" (the line editor), "Refresh" and its "GRV Items" page.
+  auto* searchEdit = new QPushButton("Edit", SearchPanel);
+  searchEdit->setObjectName("AdvGlowButton3");
+  connect(searchEdit, &QPushButton::clicked, this, [this] { Edit2Click(); });
+  if (auto* bar = SearchPanel->findChild<QBoxLayout*>(QStringLiteral("SearchRow"))) bar->addWidget(searchEdit);
   AdvGlowButton1 = new QPushButton("Refresh", SearchPanel);
   AdvGlowButton1->setObjectName("AdvGlowButton1");
   connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
@@ -221,9 +225,13 @@ void TGoodsRecievedForm::ViewALL1Click() {
   platform::WaitCursor wait;
   St.Inv_DetailFlag = false;
   AllClick();
+  Find_All_Payment();
 }
 
-void TGoodsRecievedForm::SupplierTotals1Click() { SupplierTotalsClick(); }
+void TGoodsRecievedForm::SupplierTotals1Click() {
+  SupplierTotalsClick();
+  Find_All_Payment();
+}
 
 void TGoodsRecievedForm::AdvGlowButton1Click() {
   CreditBox->setChecked(false);
@@ -246,7 +254,7 @@ void TGoodsRecievedForm::DBGrid1DblClick() {
   switch (RegisterViews::Layout(St)) {
     case TRegisterLayout::Totals: SupplierGoClick(); break;
     case TRegisterLayout::Headers: InvoiceDetailClick(); break;
-    case TRegisterLayout::Lines: break;  // the line editor belongs to the corrections
+    case TRegisterLayout::Lines: Edit2Click(); break;
   }
 }
 

@@ -257,35 +257,25 @@ int TGoodsRecievedForm::CurrentPayID(const char* pField) const {
 void TGoodsRecievedForm::Get_P_Total() { Pay_Edit->setText(purchasing::PaymentsTotal(PayData).Format(2)); }
 
 void TGoodsRecievedForm::FindPayment() {
-  if (!PaymentsShown() || SupplierBox->currentIndex() < 0 || !dmDBConnection) return;
-  platform::WaitCursor wait;
-  const int recNo = PayData.RecNo();
-  try {
-    purchasing::LoadPayments(MainDb(), PayData, St.StartDate.date(), St.EndDate.date(),
-                             SupplierBox->currentData().toInt());
-  } catch (const std::exception& e) {
-    ShowFailure(QStringLiteral("The supplier payments could not be read."), e);
-    return;
-  }
-  PayGrid->RefreshGrid();
-  PayData.SetRecNo(recNo);
-  St.Find_Pay = 2;
-  Get_P_Total();
+  if (SupplierBox->currentIndex() < 0) return;
+  LoadPaymentList(SupplierBox->currentData().toInt(), 2);
 }
 
-void TGoodsRecievedForm::Find_All_Payment() {
+void TGoodsRecievedForm::Find_All_Payment() { LoadPaymentList(-1, 1); }
+
+void TGoodsRecievedForm::LoadPaymentList(int pSupplierID, int pFindPay) {
   if (!PaymentsShown() || !dmDBConnection) return;
   platform::WaitCursor wait;
   const int recNo = PayData.RecNo();
   try {
-    purchasing::LoadPayments(MainDb(), PayData, St.StartDate.date(), St.EndDate.date(), -1);
+    purchasing::LoadPayments(MainDb(), PayData, St.StartDate.date(), St.EndDate.date(), pSupplierID);
   } catch (const std::exception& e) {
     ShowFailure(QStringLiteral("The supplier payments could not be read."), e);
     return;
   }
   PayGrid->RefreshGrid();
   PayData.SetRecNo(recNo);
-  St.Find_Pay = 1;
+  St.Find_Pay = pFindPay;
   Get_P_Total();
 }
 

@@ -182,6 +182,13 @@ TEST_F(GoodsRegisterExportsTest, ADoubleClickFollowsTheRowOfEachLayout) {
   EXPECT_EQ(f->CaptionLabel->text(), "Credit Notes for:");
   EXPECT_EQ(f->St.place, 13);
   EXPECT_EQ(Show(f->GoodsData, {"GoodsID"}), QStringList{"4"});
+  {
+    // Lines: the line editor on that line.
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectModal("TAddGoodsForm", [](platform::Form&) { return int(platform::mrCancel); });
+    f->DBGrid1DblClick();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
 
   // Totals: the row's supplier's invoices.
   f->CreditBox->setChecked(false);
