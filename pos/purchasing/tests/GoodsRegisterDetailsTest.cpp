@@ -330,8 +330,11 @@ TEST_F(GoodsRegisterDetailsTest, TheStatementDateIsOneDayStoredForTheChosenSuppl
   }
   EXPECT_EQ(Scalar("select STDATE from SUPPLIER where SUPPLIERID = 2").toString().trimmed(), "15");
   EXPECT_EQ(Scalar("select STDATE from SUPPLIER where SUPPLIERID = 1").toString(), QString());
-  EXPECT_EQ(f->St.Set_Date.date(), QDate(2026, 3, 15));
-  EXPECT_EQ(f->StLabel->text(), "ST Date: " + QLocale().toString(QDate(2026, 3, 15), QLocale::ShortFormat));
+  // The age bands are worked out again from the stored day: the label shows the supplier's statement date.
+  const QDate statement = Form->get_stDate_supplier(kBeta);
+  EXPECT_EQ(statement.day(), 15);
+  EXPECT_EQ(f->St.Set_Date.date(), statement);
+  EXPECT_EQ(f->StLabel->text(), "ST Date: " + QLocale().toString(statement, QLocale::ShortFormat));
 }
 
 TEST_F(GoodsRegisterDetailsTest, TheReportGoesToTheCloudAsThePrintedInvoice) {

@@ -183,9 +183,9 @@ TEST_F(GoodsRegisterExportsTest, ADoubleClickFollowsTheRowOfEachLayout) {
   EXPECT_EQ(f->St.place, 13);
   EXPECT_EQ(Show(f->GoodsData, {"GoodsID"}), QStringList{"4"});
   {
-    // Lines: the line editor on that line.
+    // Lines: the line editor on that line, behind its right.
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectModal("TAddGoodsForm", [](platform::Form&) { return int(platform::mrCancel); });
+    dialogs->ExpectInput("Enter a user code that may authorise: Edit/Delete received goods", std::nullopt);
     f->DBGrid1DblClick();
     EXPECT_EQ(dialogs->Pending(), 0u);
   }
