@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtSql/QSqlQuery>
 #include <QtGui/QAction>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QHBoxLayout>
@@ -155,14 +156,28 @@ void TGoodsRecievedForm::BuildPortedPage() {
 }
 
 void TGoodsRecievedForm::ShowRegisterParts(bool pOn) {
+  // Each part comes back as it was before the ported page hid it (the age bands, the payments and the
+  // bottom grids are shown only on request).
+  static const char* kWasShown = "shownBeforePorted";
+  const auto set = [pOn](QWidget* w) {
+    if (!w) return;
+    if (!pOn) {
+      if (!w->property(kWasShown).isValid()) w->setProperty(kWasShown, !w->isHidden());
+      w->hide();
+    } else {
+      const QVariant was = w->property(kWasShown);
+      w->setVisible(!was.isValid() || was.toBool());
+      w->setProperty(kWasShown, QVariant());
+    }
+  };
   for (QWidget* w : {static_cast<QWidget*>(ToolBar1), SearchPanel, AgePanel, static_cast<QWidget*>(GoodsGrid),
-                     BottomPanel})
-    w->setVisible(pOn);
+                     BottomPanel, I_Panel, PaymentsPanel,
+                     static_cast<QWidget*>(findChild<QMenuBar*>(QStringLiteral("MainMenu"), Qt::FindDirectChildrenOnly))})
+    set(w);
   for (int i = 0; i < layout()->count(); ++i) {
     QLayout* row = layout()->itemAt(i)->layout();
     if (!row || row->indexOf(TotalEdit) < 0) continue;
-    for (int j = 0; j < row->count(); ++j)
-      if (QWidget* w = row->itemAt(j)->widget()) w->setVisible(pOn);
+    for (int j = 0; j < row->count(); ++j) set(row->itemAt(j)->widget());
   }
 }
 
