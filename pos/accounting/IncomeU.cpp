@@ -18,6 +18,7 @@
 #include "pos/core/CalculatorU.h"
 #include "pos/invoices/OpenTU.h"
 #include "pos/purchasing/GoodsRecievedU.h"
+#include "pos/core/InvoicePrinter.h"
 #include "pos/core/MainUnit.h"
 #include "pos/sales/TotalDiscountU.h"
 #include "pos/staff/TotalWageU.h"
@@ -177,7 +178,7 @@ void TIncomeStatmentForm::PrintIncomeStatement(bool pPrintNow, bool pSaveToFile)
     if (!pPrintNow) {
       prepared.ShowPreview();
     } else if (!pSaveToFile) {
-      accounting::PrintOnInvoicePrinter(prepared);
+      core::PrintOnInvoicePrinter(prepared);
     } else if (MainForm) {
       SavedFiles.clear();
       const QString pdf = MainForm->ExportAccountingFiles("IncomeStatment.pdf", false);

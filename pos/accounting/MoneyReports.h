@@ -36,7 +36,4 @@ public:
   platform::PreparedReport Prepare(platform::ReportDataSource& pRows, const TReportVariables& pVariables);
 };
 
-// Prints on the invoice printer, else on the system's default.
-void PrintOnInvoicePrinter(const platform::PreparedReport& pReport);
-
 }  // namespace accounting

@@ -9,6 +9,7 @@
 #include "pos/accounting/PeticashTableU.h"
 #include "pos/accounting/PettyReportDetails.h"
 #include "pos/accounting/PettyReportU.h"
+#include "pos/core/InvoicePrinter.h"
 #include "pos/core/MainUnit.h"
 
 namespace {
@@ -88,15 +89,6 @@ void BindColumns(TBookReport& pReport, const QString& pLayout, bool pShowMethod)
 
 }  // namespace
 
-void accounting::PrintOnInvoicePrinter(const platform::PreparedReport& pReport) {
-  int index = -1;
-  QString printer;
-  if (MainForm && MainForm->GetPrinterIndex(index, "inv_p", printer) && index >= 0 && index < MainForm->ListBox1.size())
-    printer = MainForm->ListBox1[index];
-  else printer.clear();
-  pReport.Print(printer);
-}
-
 std::unique_ptr<TBookReport> TPeticashTableForm::MakeBookReport() {
   std::unique_ptr<TBookReport> report;
   if (print_Str == QLatin1String("all_col")) report = std::make_unique<TPettyDetailReport>();
@@ -125,7 +117,7 @@ void TPeticashTableForm::PrintReport(bool PrintFlag) {
   const platform::PreparedReport prepared = report->Prepare(rows);
   if (!fSavePDF) {
     try {
-      if (PrintFlag) accounting::PrintOnInvoicePrinter(prepared);
+      if (PrintFlag) core::PrintOnInvoicePrinter(prepared);
       else prepared.ShowPreview();
     } catch (const platform::Exception& e) {
       platform::MessageDlg("The book could not be printed.\n" + e.Message(), platform::MsgType::Error, platform::mbOK);

@@ -26,6 +26,7 @@
 #include "pos/clients/StatementInputU.h"
 #include "pos/clients/StatementU.h"
 #include "pos/clients/ViewClientU.h"
+#include "pos/core/InvoicePrinter.h"
 #include "pos/core/MainUnit.h"
 #include "pos/documents/InvoiceContent.h"
 #include "pos/documents/StatementCommentU.h"
@@ -71,13 +72,7 @@ void TViewClientF::OutputReport(const platform::PreparedReport& pReport, bool pP
     pReport.ShowPreview();
     return;
   }
-  // The role's printer, else the system's default one.
-  int index = -1;
-  QString printer;
-  if (MainForm && MainForm->GetPrinterIndex(index, "inv_p", printer) && index >= 0 && index < MainForm->ListBox1.size())
-    printer = MainForm->ListBox1[index];
-  else printer.clear();
-  pReport.Print(printer);
+  core::PrintOnInvoicePrinter(pReport);
 }
 
 void TViewClientF::StatementPrint(bool PrintFlag) {

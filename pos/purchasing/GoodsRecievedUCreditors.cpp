@@ -17,6 +17,7 @@
 #include "platform/WaitCursor.h"
 #include "pos/clients/DeterReportU.h"
 #include "pos/clients/ReportThread.h"
+#include "pos/core/InvoicePrinter.h"
 #include "pos/core/MainUnit.h"
 #include "pos/purchasing/CreditorReports.h"
 #include "pos/purchasing/GoodsRecievedU.h"
@@ -98,13 +99,7 @@ void TGoodsRecievedForm::OutputReport(const platform::PreparedReport& pReport, b
     pReport.ShowPreview();
     return;
   }
-  // The role's printer, else the system's default one.
-  int index = -1;
-  QString printer;
-  if (MainForm && MainForm->GetPrinterIndex(index, "inv_p", printer) && index >= 0 && index < MainForm->ListBox1.size())
-    printer = MainForm->ListBox1[index];
-  else printer.clear();
-  pReport.Print(printer);
+  core::PrintOnInvoicePrinter(pReport);
 }
 
 void TGoodsRecievedForm::Deter_Report(bool PrintFlag, bool ShowZeros) {

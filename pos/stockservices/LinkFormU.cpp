@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "pos/analysis/LinkReportU.h"
+#include "pos/core/InvoicePrinter.h"
 #include "pos/core/MainUnit.h"
 #include "pos/entry/ButtonPages.h"
 #include "pos/stockservices/EditorLookups.h"
@@ -343,10 +344,7 @@ void TLinkForm::PrintClick() {
   report.DataSet = list;
   report.DateLabel = platform::Clock::Now().toString("dd/MM/yyyy hh:mm");
   report.Title = QStringLiteral("QueltoReceipt");
-  int index = -1;
-  QString printer;
-  if (MainForm && MainForm->GetPrinterIndex(index, "inv_p", printer) && index >= 0 && index < MainForm->ListBox1.size())
-    report.PrinterName = MainForm->ListBox1[index];
+  report.PrinterName = core::InvoicePrinterName();
   platform::PreparedReport prepared;
   try {
     platform::WaitCursor wait;
