@@ -1,3 +1,4 @@
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
@@ -35,6 +36,15 @@ int ProductKey(const QString& pField) {
 }
 
 }  // namespace
+
+TImportProgress RepaintingScreenProgress(QProgressBar* pBar, QLabel* pCaption) {
+  TImportProgress progress = ScreenProgress(pBar, pCaption, false);
+  progress.Step = [step = progress.Step](int line) {
+    step(line);
+    QCoreApplication::processEvents();
+  };
+  return progress;
+}
 
 TImportProgress ScreenProgress(QProgressBar* pBar, QLabel* pCaption, bool pHideAtEnd) {
   // The screen may close while an import runs its lines.

@@ -46,6 +46,8 @@ TLineImportResult ImportButtonFile(const QString& pFileName, const TImportProgre
 // The inventory screen's bar and caption as an import's progress: the caption "Import file: " + file,
 // the bar stepped per line and, with `pHideAtEnd`, hidden at the end. Either may be null.
 TImportProgress ScreenProgress(QProgressBar* pBar, QLabel* pCaption, bool pHideAtEnd);
+// The same, not hidden at the end, and letting the screen repaint between lines.
+TImportProgress RepaintingScreenProgress(QProgressBar* pBar, QLabel* pCaption);
 
 // Access right 20 (product imports), asked with prompting.
 bool MayImportProducts();

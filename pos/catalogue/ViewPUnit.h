@@ -703,6 +703,8 @@ private:
   QString RunGroupUnit(int pSteps, std::function<void(const QSqlDatabase& db, const std::function<void(qint64, qint64)>& progress)> pWork);
   int fViewedPriceGroup = -1;
   int fViewedSpecialGroup = 0;
+  // The file imports: the screen's commands off while one runs.
+  void RunImport(const std::function<void()>& pImport);
 };
 
 // "Inventory" from the home screen and the launcher: the screen, maximised, freed when it closes.

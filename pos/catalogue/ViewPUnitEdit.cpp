@@ -95,11 +95,7 @@ void TViewPForm::BuildEditMenus() {
             if (codes->menu() && codes->text() == QLatin1String("Import Item Codes..."))
               for (QAction* column : codes->menu()->actions())
                 if (column->menu())
-                  item(column->menu(), "Bin", [] {
-                    const QString file =
-                        platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
-                    if (!file.isEmpty()) TMainForm::ScreenNotAvailable("Item code import");
-                  });
+                  item(column->menu(), "Bin", [this] { ImportItemCodes(true, QStringLiteral("Cost C")); });
           item(imports, "One to One Links (Beer)", [this] {
             if (!analysis::MayImportProducts()) return;
             const QString file =

@@ -19,6 +19,7 @@
 #include "platform/Numbers.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "pos/analysis/LineImports.h"
 #include "pos/analysis/QtyImport.h"
 #include "pos/catalogue/InventoryFlags.h"
 #include "pos/catalogue/ViewPUnit.h"
@@ -599,11 +600,12 @@ void TViewPForm::RemoveByCount(TRemoval pKind) {
 // ---- imports and stock sheets ----
 
 void TViewPForm::QtyVariance1Click() {
+  if (!analysis::MayImportProducts()) return;
   MessageDlg("This import will add the import quantity to your product in stock quantity if you continue.",
              MsgType::Warning, platform::mbOK);
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
   if (file.isEmpty()) return;
-  analysis::Import_Product_Qty(file, true, QString());
+  RunImport([&] { analysis::Import_Product_Qty(file, true, QString()); });
 }
 
 void TViewPForm::Addselecteditems1Click() {

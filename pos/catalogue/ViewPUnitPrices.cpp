@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/analysis/CodeImports.h"
 #include "pos/catalogue/PriceUpdates.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/catalogue/InventoryMenus.h"
@@ -125,10 +126,14 @@ void TViewPForm::AdvGlowButton12Click() {
   stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::PriceVariance, this);
 }
 
-void TViewPForm::ImportRetailPrices(bool, bool) {
+void TViewPForm::ImportRetailPrices(bool pUpdateSpecial, bool pRetailAndWholesale) {
+  if (!analysis::MayImportProducts()) return;
   const QString file = platform::Dialogs::Instance().OpenFileName("Product Import", QString(), "CSV files (*.csv)");
   if (file.isEmpty()) return;
-  TMainForm::ScreenNotAvailable("Product price import");
+  RunImport([&] {
+    analysis::ImportProductRetail(file, pUpdateSpecial, pRetailAndWholesale,
+                                  analysis::RepaintingScreenProgress(ProgressBar1, laSortOrder));
+  });
 }
 
 void TViewPForm::SetCommandsEnabled(bool pEnabled) {

@@ -257,13 +257,7 @@ void TViewPForm::Modifier1Click() {
   platform::MessageDlg("This import will add\\update modifiers", platform::MsgType::Warning, platform::mbOK);
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
   if (file.isEmpty() || !MainForm) return;
-  analysis::TImportProgress progress = analysis::ScreenProgress(ProgressBar1, laSortOrder, false);
-  // Between lines the screen repaints.
-  progress.Step = [step = progress.Step](int line) {
-    step(line);
-    QApplication::processEvents();
-  };
-  analysis::ImportModifierFile(file, progress);
+  analysis::ImportModifierFile(file, analysis::RepaintingScreenProgress(ProgressBar1, laSortOrder));
 }
 
 void TViewPForm::ExportRecipes(int pExport) {

@@ -1,7 +1,8 @@
 // The inventory screen's supplier commands (account type for every supplier, moving a supplier's invoices
-// or sale lines to another), the listing's CSV export and print limit, the item-code clean-up, the imports
-// this version lacks, and the product-link upkeep (broken modifiers, bulk question links, supplier views,
+// or sale lines to another), the listing's CSV export and print limit, the item-code clean-up, the item code
+// imports, and the product-link upkeep (broken modifiers, bulk question links, supplier views,
 // frame constructions, removing every recipe link). Their writes are in InventorySuppliers.
+#include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
@@ -16,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "pos/analysis/CodeImports.h"
 #include "pos/analysis/LineImports.h"
 #include "pos/stockcounts/StockOU.h"
 #include "pos/stockcounts/StockSheets.h"
@@ -376,11 +378,17 @@ void TViewPForm::DeleteAllItemCodes1Click() {
 }
 
 void TViewPForm::ImportItemCodes(bool pPerColumn, const QString& pType) {
-  Q_UNUSED(pPerColumn);
-  Q_UNUSED(pType);
+  if (!analysis::MayImportProducts()) return;
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
   if (file.isEmpty()) return;
-  TMainForm::ScreenNotAvailable("Item code import");
+  RunImport([&] { analysis::ImportProductItemCodes(file, pPerColumn, pType, analysis::RepaintingScreenProgress(ProgressBar1, laSortOrder)); });
+}
+
+void TViewPForm::RunImport(const std::function<void()>& pImport) {
+  // The screen repaints between lines: no second import or other command may start meanwhile.
+  SetCommandsEnabled(false);
+  const auto enable = qScopeGuard([this] { SetCommandsEnabled(true); });
+  pImport();
 }
 
 void TViewPForm::Buttons1Click() {

@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/CoffeeOTDU.h"
+#include "pos/analysis/LineImports.h"
 #include "pos/analysis/QtyImport.h"
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/core/DBLookupBox.h"
@@ -176,18 +177,15 @@ void TViewPForm::ImportFile1Click() {
 }
 
 void TViewPForm::ImportQty1Click() {
+  if (!analysis::MayImportProducts()) return;
   platform::MessageDlg("This import will set a new product quantity if you continue.", platform::MsgType::Warning,
                        platform::mbOK);
   const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
   if (file.isEmpty()) return;
-  analysis::Import_Product_Qty(file, false, QString());
+  RunImport([&] { analysis::Import_Product_Qty(file, false, QString()); });
 }
 
-void TViewPForm::Barcode5Click() {
-  const QString file = platform::Dialogs::Instance().OpenFileName("Open", QString(), "CSV files (*.csv)");
-  if (file.isEmpty()) return;
-  TMainForm::ScreenNotAvailable("Item code import");
-}
+void TViewPForm::Barcode5Click() { ImportItemCodes(true, QStringLiteral("Bar C")); }
 
 void TViewPForm::Info1Click() {
   if (MainForm) MainForm->ShellOpen(HelpPageUrl("/queltoPOS/help/CaselotProductImport.html"));

@@ -55,6 +55,11 @@ public:
   bool Import_Product_Link(const QString& pFileName);
   // The sales-screen button file, one P_INSERTBUTTONS call a line, with its log.
   void Import_ButtonFile(const QString& pFileName);
+  // The item code and price file imports (pos/analysis/CodeImports.h).
+  void Import_Product_ItemCode(const QString& pFileName, bool pPerColumn, const QString& pType);
+  bool Import_Product_ItemCode_Row(const QString& pType, const QString& pName, const QStringList& pCodes,
+                                   bool pReplace, QString& pResponse);
+  void Import_Product_Retail(const QString& pFileName, bool pUpdateSpecial, bool pRetailAndWholesale);
   // False when the cost lies more than 0.1 above the retail price (without VAT for pVat "yes"); a retail
   // price of 0 always passes. With pPrompt a refusal is shown.
   bool PriceCheck(const QString& pName, double pCost, double pRetail, const QString& pVat, bool pPrompt);

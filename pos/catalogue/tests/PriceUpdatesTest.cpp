@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "platform/Csv.h"
 #include "pos/catalogue/PriceUpdates.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
@@ -467,9 +468,9 @@ TEST_F(PriceUpdateTest, EnterInTheGridSetsTheDiscount) {
   EXPECT_EQ(Price(1, "SPECIALPRICE"), "45");
 }
 
-// "Price Updates" opens the history on today's price variance; the price-file imports hand over to a screen
-// this version does not have.
-TEST_F(PriceUpdateTest, PriceHistoryOpensAndPriceFileImportsSayTheyAreNotAvailable) {
+// "Price Updates" opens the history on today's price variance; the price-file imports take up a file and
+// leave the screen's commands on again.
+TEST_F(PriceUpdateTest, PriceHistoryOpensAndThePriceFileImportsTakeUpTheirFile) {
   Products({{1, "Apple", "50", "20"}});
   TViewPForm& f = Shown();
   Dialogs->ExpectModal("TStockTakeViewF", [&f](platform::Form& form) {
@@ -480,15 +481,25 @@ TEST_F(PriceUpdateTest, PriceHistoryOpensAndPriceFileImportsSayTheyAreNotAvailab
     return int(platform::mrOk);
   });
   f.AdvGlowButton12->click();
-  for (void (TViewPForm::*command)() : {&TViewPForm::UpdateRetailPrice2Click, &TViewPForm::UpdateSpecailPrice1Click,
-                                         &TViewPForm::UpdateRetailandWholesale1Click}) {
-    Dialogs->ExpectOpenFile("/tmp/prices.csv");
-    Dialogs->ExpectMessage(NotAvailable("Product price import"));
-    (f.*command)();
+  const QString file = Home.Folder() + "prices.csv";
+  const struct {
+    void (TViewPForm::*command)();
+    const char* price;
+    const char* column;
+  } cases[] = {{&TViewPForm::UpdateRetailPrice2Click, "55", "RETAILPRICE"},
+               {&TViewPForm::UpdateSpecailPrice1Click, "44", "SPECIALPRICE"},
+               {&TViewPForm::UpdateRetailandWholesale1Click, "66", "RETAILPRICE"}};
+  for (const auto& c : cases) {
+    platform::WriteCsvFile(file, {"Name,Price,Code,x,Wholesale,Other,Other2,RRP1,RRP2",
+                                  QString("Apple,%1,,,1,2,3,4,5").arg(c.price)});
+    Dialogs->ExpectOpenFile(file);
+    (f.*c.command)();
+    EXPECT_EQ(Price(1, c.column), c.price);
+    EXPECT_TRUE(f.MainMenu->isEnabled());
     Dialogs->ExpectOpenFile("");
-    (f.*command)();
+    (f.*c.command)();
   }
-  EXPECT_EQ(Price(1), "50");
+  EXPECT_EQ(Price(1, "WHOLESALE"), "1");
 }
 
 // ---- the price column resets ----

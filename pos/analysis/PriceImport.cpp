@@ -1,0 +1,196 @@
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtSql/QSqlQuery>
+#include <cmath>
+#include <optional>
+
+#include "platform/Clock.h"
+#include "platform/Csv.h"
+#include "platform/Currency.h"
+#include "platform/Dialogs.h"
+#include "pos/analysis/CodeImports.h"
+#include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
+#include "shared/DBConnectionModU.h"
+#include "shared/FDConnection.h"
+
+namespace analysis {
+
+namespace {
+
+using platform::Currency;
+
+const QString kResponseName = QStringLiteral("RetailImportResponse.csv");
+constexpr int kPriceFields = 9;
+
+struct RPricedProduct {
+  qint64 ID = 0;
+  QString Name, Category, Vat;
+  Currency Cost, Retail;
+};
+
+// A field as the price file is read: trimmed, without double quotes, trimmed again.
+QString Field(const QStringList& pFields, int pIndex) {
+  return pFields.value(pIndex).trimmed().remove(u'"').trimmed();
+}
+
+// A cleaned number field as money: plain digits first, else the regional format.
+Currency Money(const QString& pCleaned, const char* pWhat) {
+  if (const std::optional<Currency> plain = Currency::Parse(pCleaned)) return *plain;
+  bool ok = false;
+  const double regional = QLocale::system().toDouble(pCleaned, &ok);
+  if (ok && std::isfinite(regional)) return Currency::FromDouble(regional);
+  throw platform::Exception(QString("'%1' is not a valid %2").arg(pCleaned, QLatin1String(pWhat)));
+}
+
+std::optional<RPricedProduct> ReadProduct(const QSqlDatabase& db, const char* pWhere, const QVariant& pKey) {
+  QSqlQuery q = ExecSql(db,
+                        QStringLiteral("select first 1 PRODUCTID, PRODUCTNAME, CATEGORIE, VATINC, COSTPRICE, "
+                                       "RETAILPRICE from PRODUCT where ") +
+                            pWhere + " order by PRODUCTID",
+                        {pKey});
+  if (!q.next()) return std::nullopt;
+  return RPricedProduct{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        Currency::FromVariant(q.value(4)), Currency::FromVariant(q.value(5))};
+}
+
+// By item code of any kind when some row holds it (a row whose product is gone finds nothing), else by name.
+std::optional<RPricedProduct> FindProduct(const QSqlDatabase& db, const QString& pName, const QString& pCode) {
+  if (!pCode.isEmpty()) {
+    QSqlQuery code = ExecSql(db,
+                             "select first 1 PRODUCTID from BARCODE where lower(BARCODE) = "
+                             "lower(cast(? as varchar(150))) order by BARCODEID",
+                             {pCode});
+    if (code.next()) {
+      const qint64 id = code.value(0).toLongLong();
+      code.finish();
+      return ReadProduct(db, "PRODUCTID = ?", id);
+    }
+  }
+  return ReadProduct(db, "upper(PRODUCTNAME) = upper(cast(? as varchar(150)))", pName);
+}
+
+// The shelf code a sheet line carries: the first bar code, else any code of the product.
+QString SheetCode(const QSqlDatabase& db, qint64 pProductID) {
+  QSqlQuery q = ExecSql(db,
+                        "select first 1 BARCODE from BARCODE where PRODUCTID = ? "
+                        "order by case when \"TYPE\" = 'Bar C' then 0 else 1 end, BARCODEID",
+                        {pProductID});
+  return q.next() ? q.value(0).toString() : QString();
+}
+
+}  // namespace
+
+bool ImportPriceRow(const QSqlDatabase& pDb, int pSTID, const QStringList& pFields, bool pUpdateSpecial,
+                    bool pRetailAndWholesale, QString& pResponse) {
+  pResponse.clear();
+  const QString name = CleanStringField(Field(pFields, 0));
+  const QString price = CleanNumberField(Field(pFields, 1));
+  const QString code = CleanStringField(Field(pFields, 2));
+  const Currency newPrice = Money(price, "price");
+  QList<Currency> others;
+  if (pRetailAndWholesale)
+    for (int c = 4; c < kPriceFields; ++c) others << Money(CleanNumberField(Field(pFields, c)), "price");
+
+  const std::optional<RPricedProduct> p = FindProduct(pDb, name, code);
+  if (!p) {
+    pResponse = platform::CsvLine(
+        {name, QStringLiteral("Error product not found"), newPrice.FormatCurrency(), QStringLiteral("0"), code});
+    return false;
+  }
+  const auto answer = [&](const char* what) {
+    return platform::CsvLine({name, QLatin1String(what), newPrice.FormatCurrency(), p->Retail.FormatCurrency(), code});
+  };
+  if (!pUpdateSpecial && !pRetailAndWholesale && newPrice == p->Retail) {
+    pResponse = answer("price match");
+    return true;
+  }
+  const QDateTime now = platform::Clock::Now();
+  if (pUpdateSpecial) {
+    ExecSql(pDb, "update PRODUCT set SPECIALCOST = COSTPRICE, SPECIALPRICE = ?, STOCKDATE = ? where PRODUCTID = ?",
+            {newPrice.ToVariant(), now, p->ID});
+    pResponse = answer("price updated");
+    return true;
+  }
+  if (!MainForm->TrackQTYUpdate(0, 0, 0, 0, 0, int(p->ID), pSTID, -1, p->Name, p->Category, SheetCode(pDb, p->ID), {},
+                                Currency(), Currency(), Currency(), p->Cost, p->Cost, p->Retail, newPrice, true, true,
+                                p->Vat, -1, 0, 0, 0, 0, QString(), false))
+    return true;  // no sheet line, no change: the line counts as done
+  if (pRetailAndWholesale)
+    ExecSql(pDb,
+            "update PRODUCT set RETAILPRICE = ?, WHOLESALE = ?, OTHER = ?, OTHER2 = ?, RRP_1 = ?, RRP_2 = ?, "
+            "STOCKDATE = ? where PRODUCTID = ?",
+            {newPrice.ToVariant(), others[0].ToVariant(), others[1].ToVariant(), others[2].ToVariant(),
+             others[3].ToVariant(), others[4].ToVariant(), now, p->ID});
+  else
+    ExecSql(pDb, "update PRODUCT set RETAILPRICE = ?, STOCKDATE = ? where PRODUCTID = ?",
+            {newPrice.ToVariant(), now, p->ID});
+  pResponse = answer("price updated");
+  return true;
+}
+
+TPriceImportResult ImportProductRetail(const QString& pFileName, bool pUpdateSpecial, bool pRetailAndWholesale,
+                                       const TImportProgress& pProgress) {
+  TPriceImportResult result;
+  if (!MainForm) return result;
+  const QFileInfo info(pFileName);
+  QList<platform::CsvRecord> records;
+  try {
+    records = platform::ReadCsvFile(pFileName);
+  } catch (const std::exception& e) {
+    platform::ShowMessage(ImportFailureText(e));
+    return result;
+  }
+  result.Read = true;
+  result.RecordCount = std::max(0, int(records.size()) - 1);
+  const QDateTime started = platform::Clock::Now();
+  QStringList response;
+  response << platform::CsvField("Import log file for fileName: " + info.fileName())
+           << platform::CsvField("Date: " + QLocale::system().toString(started, QLocale::ShortFormat))
+           << platform::CsvField("Record count: " + QString::number(result.RecordCount));
+  // Sheets are found by name: the milliseconds keep two runs of one second apart.
+  try {
+    RunWriteUnit([&](const QSqlDatabase&) {
+      result.StockTakeID = MainForm->Get_StockTake_ID(
+          QStringLiteral("qtyUpdate"), QStringLiteral("Complete"),
+          "Update Product Price " + started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz")),
+          QStringLiteral("Main Store"), QString(), QString(), QString(), false, -1);
+    });
+  } catch (const std::exception& e) {
+    platform::ShowMessage("The stock sheet of the import could not be made: " + ImportFailureText(e));
+    result.StockTakeID = 0;
+    return result;
+  }
+  if (pProgress.Start) pProgress.Start("Import file: " + pFileName, result.RecordCount);
+
+  for (int i = 1; i < records.size(); ++i) {
+    if (pProgress.Step) pProgress.Step(i);
+    const QStringList& fields = records[i].Fields;
+    if (fields.isEmpty()) continue;  // a blank line holds no record
+    const QString first = CleanStringField(Field(fields, 0));
+    try {
+      if (fields.size() < kPriceFields)
+        throw platform::Exception(QString("The line has %1 fields, nine are needed").arg(fields.size()));
+      QString text;
+      bool found = false;
+      RunWriteUnit([&](const QSqlDatabase& db) {
+        found = ImportPriceRow(db, result.StockTakeID, fields, pUpdateSpecial, pRetailAndWholesale, text);
+      });
+      if (!found) ++result.Errors;
+      response << text;
+    } catch (const std::exception& e) {
+      ++result.Errors;
+      response << platform::CsvLine({first, ImportFailureText(e)});
+    }
+  }
+  if (pProgress.Finish) pProgress.Finish();
+  WriteImportResponse(result, QDir(info.absolutePath()).filePath(kResponseName), response);
+  return result;
+}
+
+}  // namespace analysis
+
+void TMainForm::Import_Product_Retail(const QString& pFileName, bool pUpdateSpecial, bool pRetailAndWholesale) {
+  analysis::ImportProductRetail(pFileName, pUpdateSpecial, pRetailAndWholesale);
+}
