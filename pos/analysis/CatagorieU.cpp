@@ -75,17 +75,17 @@ const RModeList* ModeList(const QString& mode) {
   return nullptr;
 }
 
-const QList<TColumn> kDepColumns{{"CATEGORY", "Department", 150},
-                                  {"GROUPEDBY", "Group", 80},
+const QList<TColumn> kDepColumns{{"CATEGORY", "Department", 130},
+                                  {"GROUPEDBY", "Group", 70},
                                   {"STOCK_ACC", "Stock GL Acc", 110},
                                   {"CLASSIFICATION", "Classification", 90}};
-const QList<TColumn> kCatColumns{{"CATEGORY", "Category", 150},
+const QList<TColumn> kCatColumns{{"CATEGORY", "Category", 130},
                                   {"CASHOFFCAT", "Cash-off", 60},
                                   {"CLASSIFICATION", "Classification", 90},
                                   {"STOCK_ACC", "Stock GL Acc", 110},
-                                  {"GROUPEDBY", "Group", 80}};
-const QList<TColumn> kSubColumns{{"CATEGORY", "Sub category", 150},
-                                  {"GROUPEDBY", "Group", 80},
+                                  {"GROUPEDBY", "Group", 70}};
+const QList<TColumn> kSubColumns{{"CATEGORY", "Sub category", 130},
+                                  {"GROUPEDBY", "Group", 70},
                                   {"STOCK_ACC", "Stock GL Acc", 110},
                                   {"CLASSIFICATION", "Classification", 90}};
 

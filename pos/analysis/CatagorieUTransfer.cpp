@@ -89,7 +89,8 @@ void TCatagorieForm::BuildTransferPanels(QBoxLayout* root, QBoxLayout* panels) {
   DBGrid4->setContextMenuPolicy(Qt::CustomContextMenu);
   DBGrid4->Columns = {{"CATEGORIE", "CATEGORY", 130}, {"PRODUCTNAME", "Product", 220}};
   DBGrid4->SetDataSet(&FDQuery1);
-  DBGrid4->setMinimumHeight(110);
+  DBGrid4->setMinimumHeight(90);
+  DBGrid4->setMaximumHeight(150);
   edtTransferCat = new QLineEdit(Panel1);
   edtTransferName = new QLineEdit(Panel1);
   edtTransferName->setReadOnly(true);
@@ -158,6 +159,7 @@ void TCatagorieForm::BuildTransferPanels(QBoxLayout* root, QBoxLayout* panels) {
   DBGrid5->SetDataSet(&qZRAClassification);
   c->addWidget(DBGrid5);
   connect(DBGrid5, &QTableView::clicked, this, [this](const QModelIndex& i) { DBGrid5CellClick(i.row()); });
+  pnClassCodes->setMaximumWidth(280);
   panels->insertWidget(0, pnClassCodes, 1);
 
   for (QWidget* w : {Panel1, Panel4, pnZRA, pnClassCodes}) w->hide();
