@@ -94,6 +94,8 @@ void TCatagorieForm::BuildTransferPanels(QBoxLayout* root, QBoxLayout* panels) {
   edtTransferCat = new QLineEdit(Panel1);
   edtTransferName = new QLineEdit(Panel1);
   edtTransferName->setReadOnly(true);
+  edtTransferCat->setPlaceholderText("Department");
+  edtTransferName->setPlaceholderText("Product");
   Button3 = new QPushButton("Filter", Panel1);
   Button4 = new QPushButton("Undo Filter", Panel1);
   Button1 = new QPushButton("Start Transfer", Panel1);
@@ -155,7 +157,7 @@ void TCatagorieForm::BuildTransferPanels(QBoxLayout* root, QBoxLayout* panels) {
   DBGrid5->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid5->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid5->verticalHeader()->hide();
-  DBGrid5->Columns = {{"ZRC_DESCRIPTION", "Description", 150}, {"ZRC_CODE", "Code", 80}, {"ZRC_TYPE", "Type", 50}};
+  DBGrid5->Columns = {{"ZRC_DESCRIPTION", "Description", 120}, {"ZRC_CODE", "Code", 72}, {"ZRC_TYPE", "Type", 36}};
   DBGrid5->SetDataSet(&qZRAClassification);
   c->addWidget(DBGrid5);
   connect(DBGrid5, &QTableView::clicked, this, [this](const QModelIndex& i) { DBGrid5CellClick(i.row()); });
