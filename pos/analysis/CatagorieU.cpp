@@ -351,7 +351,7 @@ void TCatagorieForm::LoadList(TClientDataSet& data, TDBGrid* grid, const QString
 namespace {
 const char* const kTreeSql =
     "select C.CATEGORYID, C.CATEGORY, C.CATTYPE, C.SUBID, C.CATGROUP, C.GROUPEDBY, C.CASHOFFCAT, C.CLASSIFICATION, "
-    "E.EXPENSECAT as STOCK_ACC, C.STOCK_ACC as STOCK_ACC_ID from CATEGORY C left join EXPENSECAT E on "
+    "E.EXPENSECAT as STOCK_ACC from CATEGORY C left join EXPENSECAT E on "
     "E.EXPENSECATID = C.STOCK_ACC where %1 order by C.CATEGORY, C.CATEGORYID";
 }
 
