@@ -75,7 +75,19 @@ const RModeList* ModeList(const QString& mode) {
   return nullptr;
 }
 
-const QList<TColumn> kTreeColumns{{"CATEGORY", "Name", 220}, {"GROUPEDBY", "Group", 90}};
+const QList<TColumn> kDepColumns{{"CATEGORY", "Department", 130},
+                                  {"GROUPEDBY", "Group", 70},
+                                  {"STOCK_ACC", "Stock GL Acc", 110},
+                                  {"CLASSIFICATION", "Classification", 90}};
+const QList<TColumn> kCatColumns{{"CATEGORY", "Category", 130},
+                                  {"CASHOFFCAT", "Cash-off", 60},
+                                  {"CLASSIFICATION", "Classification", 90},
+                                  {"STOCK_ACC", "Stock GL Acc", 110},
+                                  {"GROUPEDBY", "Group", 70}};
+const QList<TColumn> kSubColumns{{"CATEGORY", "Sub category", 130},
+                                  {"GROUPEDBY", "Group", 70},
+                                  {"STOCK_ACC", "Stock GL Acc", 110},
+                                  {"CLASSIFICATION", "Classification", 90}};
 
 }  // namespace
 
@@ -161,8 +173,8 @@ void TCatagorieForm::Build() {
   QWidget* catPanel = nullptr;
   panel(catPanel, catTitle, "Category", DBGrid1, AdvGlowButton1, AdvGlowButton3);
   panel(SubPanel, subLabel, "Sub Category", DBGrid3, AdvGlowButton2, AdvGlowButton5);
-  DBGrid2->Columns = kTreeColumns;
-  DBGrid3->Columns = kTreeColumns;
+  DBGrid2->Columns = kDepColumns;
+  DBGrid3->Columns = kSubColumns;
   DBGrid2->SetDataSet(&Departments);
   DBGrid3->SetDataSet(&SubCategories);
   DBGrid1->SetDataSet(&MainList);
@@ -200,6 +212,7 @@ void TCatagorieForm::Build() {
   popup(DBGrid1, CatPopUp, 1);
   popup(DBGrid3, PopupMenu3, 3);
 
+  BuildTransferPanels(root, panels);
   auto* bottom = new QHBoxLayout;
   root->addLayout(bottom);
   bottom->addStretch(1);
@@ -219,6 +232,7 @@ void TCatagorieForm::FormShow() {
   CategoryMenu->menuAction()->setVisible(false);
   if (MainForm) MainForm->RefreshAllTables();
   ApplyMode();
+  ShowSidePanels();
   fShown = true;
 }
 
@@ -236,7 +250,7 @@ void TCatagorieForm::ApplyMode() {
     DepPanel->show();
     SubPanel->show();
     CategoryMenu->menuAction()->setVisible(true);
-    DBGrid1->Columns = kTreeColumns;
+    DBGrid1->Columns = kCatColumns;
     Write([](const QSqlDatabase& db) { cattree::RepairMainDepartment(db); });
     LoadDepartments();
     LoadCatBox();
@@ -269,6 +283,7 @@ void TCatagorieForm::ApplyMode() {
 
 void TCatagorieForm::FormClose() {
   // Nothing is committed on close.
+  CloseSidePanels();
   MainList.SetData({}, {});
   Departments.SetData({}, {});
   SubCategories.SetData({}, {});
@@ -335,18 +350,19 @@ void TCatagorieForm::LoadList(TClientDataSet& data, TDBGrid* grid, const QString
 
 namespace {
 const char* const kTreeSql =
-    "select CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP, GROUPEDBY from CATEGORY where %1 "
-    "order by CATEGORY, CATEGORYID";
+    "select C.CATEGORYID, C.CATEGORY, C.CATTYPE, C.SUBID, C.CATGROUP, C.GROUPEDBY, C.CASHOFFCAT, C.CLASSIFICATION, "
+    "E.EXPENSECAT as STOCK_ACC from CATEGORY C left join EXPENSECAT E on "
+    "E.EXPENSECATID = C.STOCK_ACC where %1 order by C.CATEGORY, C.CATEGORYID";
 }
 
 void TCatagorieForm::LoadDepartments() {
-  LoadList(Departments, DBGrid2, QString(kTreeSql).arg("CATTYPE = 1"), {}, kTreeColumns);
+  LoadList(Departments, DBGrid2, QString(kTreeSql).arg("C.CATTYPE = 1"), {}, kDepColumns);
 }
 
 void TCatagorieForm::refreshCatView(int pCatID_2, int pCatID_3) {
-  LoadList(MainList, DBGrid1, QString(kTreeSql).arg("CATTYPE = 2 and SUBID = ?"), {pCatID_2}, kTreeColumns);
+  LoadList(MainList, DBGrid1, QString(kTreeSql).arg("C.CATTYPE = 2 and C.SUBID = ?"), {pCatID_2}, kCatColumns);
   if (pCatID_3 == 0 || !SelectRow(DBGrid1, pCatID_3)) pCatID_3 = CurrentCategory();
-  LoadList(SubCategories, DBGrid3, QString(kTreeSql).arg("CATTYPE = 3 and SUBID = ?"), {pCatID_3}, kTreeColumns);
+  LoadList(SubCategories, DBGrid3, QString(kTreeSql).arg("C.CATTYPE = 3 and C.SUBID = ?"), {pCatID_3}, kSubColumns);
 }
 
 void TCatagorieForm::LoadCatBox() {
@@ -397,7 +413,9 @@ void TCatagorieForm::DBGrid2CellClick(int row) {
   if (Departments.IsEmpty()) return;
   SetCatBoxText(Departments.FieldText("CATEGORY").toUpper());
   refreshCatView(CurrentDepartment(), 0);
+  DropTransfer(DBGrid2);
   if (MainForm) MainForm->CommitWork();
+  ShowClassification(DBGrid2);
 }
 
 void TCatagorieForm::DBGrid1CellClick(int row) {
@@ -417,8 +435,10 @@ void TCatagorieForm::DBGrid1CellClick(int row) {
   }
   SetCatBoxText(MainList.FieldText("CATEGORY"));
   refreshCatView(CurrentDepartment(), CurrentCategory());
+  DropTransfer(DBGrid1);
   CatBoxClick();
   if (MainForm) MainForm->CommitWork();
+  ShowClassification(DBGrid1);
 }
 
 void TCatagorieForm::DBGrid3CellClick(int row) {
@@ -429,7 +449,9 @@ void TCatagorieForm::DBGrid3CellClick(int row) {
   CatBoxClick();
   SomDBG = DBGrid3;
   GridClicked = 3;
+  DropTransfer(DBGrid3);
   if (MainForm) MainForm->CommitWork();
+  ShowClassification(DBGrid3);
 }
 
 void TCatagorieForm::CatBoxClick() {

@@ -12,6 +12,7 @@
 #include "pos/core/DBGrid.h"
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,8 @@ bool ShowCatagorieForm(RCatagorieChoice& pChoice);
 namespace analysis {
 // The inventory's category commands: choosing a category or a make, and editing the tree.
 void InstallCategoryScreens();
+// The cash-up's "Set cash off category": right 19, then the category tree.
+void ShowCashOffCategories();
 }  // namespace analysis
 
 class TCatagorieForm : public platform::Form {
@@ -120,4 +123,71 @@ private:
   bool Read(const std::function<void(const QSqlDatabase&)>& work);
   bool fCategoryMode = false;
   bool fShown = false;
+
+  // ---- transfers, re-homing and re-link panels; stock account, group, cash-off flag and tax class ----
+public:
+  // The node whose transfer is armed: name, type, parent, department and key.
+  QString actFrom;
+  int CatType = 0, SubID = 0, CatGroup = 0, CATID = 0;
+  QMenu* TransferMenu;
+  QAction *TransferDepartment1, *TransferCategory1, *TransferSubCategory1, *Setcashoff1, *TransferCats2,
+      *TransferSubs2, *TransferDeps2, *Setcashoffcategory1;
+  QAction *Edit2, *EditGLStockAccount2, *EditGLStockAccount1, *EditGroup1, *EditGroup3, *EditGroup2,
+      *SetClassification1, *SetClassification2, *SetClassificationCode1, *RemoveClassification1,
+      *RemoveClassification2, *ClearClassification1;
+  // The products that carry only a department's name, and the sub-categories straight under a department.
+  QWidget *Panel1, *Panel4;
+  QLabel *Panel1Text, *Panel4Text;
+  TDBGrid* DBGrid4;
+  QLineEdit *edtTransferName, *edtTransferCat;
+  QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
+  QMenu* DBGrid4Menu;
+  QAction* SelectAll1;
+  QComboBox* DBLookupComboBox1;
+  TClientDataSet FDQuery1, FDQuery2;
+  // The ZRA's class list and the class edits, shown only while that integration is on.
+  QWidget *pnZRA, *pnClassCodes;
+  QLineEdit *edtZRA_CCode, *edtZRA_Code;
+  TDBGrid* DBGrid5;
+  TClientDataSet qZRAClassification;
+
+  void DepartMentGridExecute();
+  void CategoryGridExecute();
+  void SupCatGridExecute();
+  void TransferDepartmentExecute();
+  void TransferCategoryExecute();
+  void TransferSubCatExecute();
+  void ArmTransfer(TDBGrid* grid);
+  void DropTransfer(TDBGrid* grid);
+  void RefreshDepartmentProducts();
+  void RefreshSubCatRelink();
+  void DBGrid4CellClick(int row);
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button5Click();
+  void SelectAll1Click();
+  void DBLookupComboBox1Click();
+
+  void EditNodeStockAccount(int key);
+  void EditNodeGroup(int key);
+  void Setcashoff1Click();
+  void StoreClassification(int key, const QString& code, const QString& title);
+  void SetClassificationOf(TDBGrid* grid);
+  void RemoveClassificationOf(TDBGrid* grid);
+  void edtZRA_CCodeChange();
+  void edtZRA_CodeChange();
+  void DBGrid5CellClick(int row);
+  // A tree row's class shown in the two edits (both empty when the list lacks it).
+  void ShowClassification(TDBGrid* grid);
+
+private:
+  void BuildTransferPanels(QBoxLayout* root, QBoxLayout* panels);
+  void ShowSidePanels();
+  void CloseSidePanels();
+  void RefreshTreeView();
+  void ReloadAfterDrop();
+  int KeyOf(TDBGrid* grid) const;
+  bool fZraOn = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/WaitCursor.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/analysis/CategoryTree.h"
+#include "pos/analysis/CategoryTreeTransfer.h"
 #include "pos/catalogue/InventorySetup.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
@@ -31,6 +32,8 @@ bool TCatagorieForm::MayEdit() { return MainForm && MainForm->CheckAccess(40, Ma
 
 QString TCatagorieForm::GetNewCatName(const QString& noun, QString& group) {
   QString answer;
+  // With the ZRA on, a new name starts from the class chosen in the list.
+  if (fZraOn && !qZRAClassification.IsEmpty()) answer = qZRAClassification.FieldText("ZRC_DESCRIPTION");
   if (!platform::Dialogs::Instance().InputQuery("Add " + noun, "Enter name", answer, false) ||
       answer.trimmed().isEmpty())
     return {};
@@ -79,14 +82,28 @@ void TCatagorieForm::AddNode(int type) {
                                          name + ", and the one there now becomes " + aside + ". Continue?",
                                      MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
     return;
+  // The class chosen in the list is offered for the new node, asked before anything is written.
+  std::optional<QString> classification;
+  if (fZraOn && !edtZRA_Code->text().trimmed().isEmpty() && !qZRAClassification.IsEmpty()) {
+    QString code = qZRAClassification.FieldText("ZRC_CODE");
+    if (platform::Dialogs::Instance().InputQuery(qZRAClassification.FieldText("ZRC_DESCRIPTION"), "Classification Code",
+                                                 code, false))
+      classification = code;
+  }
   RefreshShared();
-  if (!Write([&](const QSqlDatabase& db) { cattree::AddNode(db, cattree::TCatType(type), name, group, parent); })) return;
+  if (!Write([&](const QSqlDatabase& db) {
+        const int id = cattree::AddNode(db, cattree::TCatType(type), name, group, parent);
+        if (classification) cattree::SetClassification(db, id, *classification);
+      }))
+    return;
   LoadDepartments();
   refreshCatView(CurrentDepartment(), CurrentCategory());
   LoadCatBox();
   SetCatBoxText(name);
   CatBoxClick();
   CatEdit->clear();
+  RefreshDepartmentProducts();
+  RefreshSubCatRelink();
 }
 
 void TCatagorieForm::Department1Click() { AddNode(cattree::ctDepartment); }
@@ -114,6 +131,8 @@ void TCatagorieForm::Rename1Click() {
       CatBox->setFocus();
       CatBoxClick();
     }
+    RefreshDepartmentProducts();
+    RefreshSubCatRelink();
   }
   Commit();
 }

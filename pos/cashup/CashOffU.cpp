@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FormTeardown.h"
+#include "pos/analysis/CatagorieU.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
@@ -432,7 +433,9 @@ void TCashOffForm::BuildMenu() {
   ItemsSoldEmail1 = options->addAction("Items sold email with cash off");
   ItemsSoldEmail1->setCheckable(true);
   connect(ItemsSoldEmail1, &QAction::triggered, this, [this] { NotAvailable("Items sold email with cash off"); });
-  later(options, {"Set cash off category", "Money Drop Float Edit"});
+  QAction* cashOffCategory = options->addAction("Set cash off category");
+  connect(cashOffCategory, &QAction::triggered, this, [] { analysis::ShowCashOffCategories(); });
+  later(options, {"Money Drop Float Edit"});
 }
 
 QString TCashOffForm::TillLocation() const {

@@ -162,14 +162,17 @@ void ZambiaCodesviaCSV1Click(const analysis::TImportProgress& pProgress) {
   if (result.Failed > 0) platform::ShowMessage(QStringLiteral("Errors found: ") + result.LogFile);
 }
 
+void ReadClassList(const QSqlDatabase& db, TClientDataSet& data) {
+  QSqlQuery q = ExecSql(db, "select ZRC_ID, ZRC_CODE, ZRC_DESCRIPTION, ZRC_TYPE from ZRACLSLIST order by ZRC_ID");
+  data.LoadFrom(q);
+}
+
 bool ZambiaClasscodestoCSV1Click() {
   if (!MainForm || !dmDBConnection) return false;
   TClientDataSet data;
   try {
     dmDBConnection->MainTransaction.StartTransaction();
-    QSqlQuery q = ExecSql(dmDBConnection->QueltoDBConnection.Db(),
-                          "select ZRC_CODE, ZRC_DESCRIPTION, ZRC_TYPE from ZRACLSLIST ");
-    data.LoadFrom(q);
+    ReadClassList(dmDBConnection->QueltoDBConnection.Db(), data);
   } catch (const platform::Exception& e) {
     platform::ShowMessage(e.Message());
     return false;

@@ -10,6 +10,9 @@
 #include "pos/analysis/ProductImport.h"
 #include "pos/fiscal/ZambiaZRA.h"
 
+class TClientDataSet;
+class QSqlDatabase;
+
 namespace zra {
 
 extern const char* const kClassFileHeader;
@@ -50,5 +53,9 @@ void ZambiaCodesviaCSV1Click(const analysis::TImportProgress& pProgress = {});
 // "Zambia Export Class Codes to CSV": the list through the main form's CSV export under "ZRA_CLASS_CODES";
 // the save dialog opens only when a row was written. False when nothing was offered.
 bool ZambiaClasscodestoCSV1Click();
+
+// The class list as the screens show it (ZRC_ID, ZRC_CODE, ZRC_DESCRIPTION, ZRC_TYPE), in the order it
+// was loaded.
+void ReadClassList(const QSqlDatabase& db, TClientDataSet& data);
 
 }  // namespace zra

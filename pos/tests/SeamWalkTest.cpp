@@ -75,7 +75,6 @@ const char* const kNotAvailableAllowList[] = {
     "cash-up: Items sold analysis",        // B, sales analysis
     "cash-up: Items sold and credited",    // B, sales analysis
     "cash-up: Sales Summary",              // B, sales analysis (the shared reports)
-    "cash-up: Set cash off category",      // B, sales analysis (the category screen)
     "cash-up: Stock Low",                  // B, sales analysis
 
 
