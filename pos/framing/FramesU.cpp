@@ -17,6 +17,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
@@ -108,6 +109,10 @@ TFramesMainForm::TFramesMainForm(QWidget* owner) : platform::Form(owner) {
   ConnectJobFields();
   ClearUGrid();
   ClearSGrid();
+  // The mount grid is as wide as its columns, its scroll bar beside them.
+  int mountWidth = 2 * UGridN->frameWidth() + UGridN->verticalScrollBar()->sizeHint().width() + 2;
+  for (int c = 0; c < UGridN->columnCount(); ++c) mountWidth += UGridN->columnWidth(c);
+  UGridN->setFixedWidth(mountWidth);
   Pro_prompt = true;
   resize(1000, 700);
 }
@@ -177,7 +182,8 @@ QWidget* TFramesMainForm::BuildStartPage() {
   f.setPointSize(f.pointSize() + 6);
   f.setBold(true);
   title->setFont(f);
-  grid->addWidget(title, 0, 0, 1, 2, Qt::AlignCenter);
+  grid->setRowStretch(0, 1);
+  grid->addWidget(title, 1, 0, 1, 2, Qt::AlignCenter);
   NewStartB = Button(page, "NewStartB", "New");
   FindStartB = Button(page, "FindStartB", "Find");
   GRNStartB = Button(page, "GRNStartB", "Goods received note");
@@ -185,10 +191,10 @@ QWidget* TFramesMainForm::BuildStartPage() {
   int i = 0;
   for (QPushButton* b : {NewStartB, FindStartB, GRNStartB, QuoteStartB}) {
     b->setMinimumSize(220, 60);
-    grid->addWidget(b, 1 + i / 2, i % 2, Qt::AlignCenter);
+    grid->addWidget(b, 2 + i / 2, i % 2, Qt::AlignCenter);
     ++i;
   }
-  grid->setRowStretch(3, 1);
+  grid->setRowStretch(4, 1);
   connect(NewStartB, &QPushButton::clicked, this, [this] {
     NewClick();
     ShowPage(1);
@@ -370,7 +376,6 @@ QWidget* TFramesMainForm::BuildPage2() {
   UGridN->setObjectName("UGridN");
   UGridN->horizontalHeader()->hide();
   UGridN->verticalHeader()->hide();
-  UGridN->setMinimumWidth(430);
   mount->addWidget(UGridN, 1);
   auto* united2 = new QHBoxLayout;
   United2Edit = Edit(page, "United2Edit", true);
@@ -379,7 +384,8 @@ QWidget* TFramesMainForm::BuildPage2() {
   united2->addWidget(United2Edit);
   united2->addStretch();
   mount->addLayout(united2);
-  lower->addLayout(mount, 1);
+  lower->addLayout(mount);
+  lower->addStretch(1);
 
   auto* totals = new QGridLayout;
   int r = 0;
@@ -544,8 +550,11 @@ void TFramesMainForm::ShowPage(int page) {
 }
 
 void TFramesMainForm::FormShow() {
-  platform::WaitCursor wait;
   FramesMainForm = this;
+  // The screen is made for one showing; showing it again (moved to another display) keeps the job.
+  if (fShown) return;
+  fShown = true;
+  platform::WaitCursor wait;
   if (MainForm) MainForm->RefreshAllTables();
   StaffBox->SetSource(StaffSource());
   if (MainForm) StaffBox->SetKeyValue(MainForm->The_UserID);

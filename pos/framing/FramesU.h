@@ -150,6 +150,7 @@ private:
   QList<framing::RComponentLine> ComponentLines() const;
   void Changed() { Save_Flag = true; }
   bool fLoading = false;
+  bool fShown = false;
 };
 
 namespace framing {

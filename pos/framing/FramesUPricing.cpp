@@ -1,10 +1,12 @@
 // The frame construction screen's component list, mount grid and totals: adding mouldings, materials,
 // glass and extras, deleting and clearing, and the totals after every change.
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <algorithm>
 
 #include "platform/Dialogs.h"
 #include "pos/core/DBLookupBox.h"
@@ -47,8 +49,11 @@ void Headers(QTableWidget* grid, const char* const* headers, const int* widths, 
   for (int c = 0; c < cols; ++c) {
     SetCell(grid, 0, c, QString::fromLatin1(headers[c]));
     if (QTableWidgetItem* item = grid->item(0, c)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    grid->setColumnWidth(c, widths[c] + 6);
+    // The designed width, or the header's when this font needs more.
+    const int header = grid->fontMetrics().horizontalAdvance(QString::fromLatin1(headers[c])) + 12;
+    grid->setColumnWidth(c, std::max(widths[c] + 6, header));
   }
+  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
 }
 
 framing::RTaxes Taxes() {
