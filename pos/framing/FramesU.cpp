@@ -80,8 +80,10 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   return b;
 }
 
+// The store for a read; a link lost before opens again here, so the next try after the server is back works.
 QSqlDatabase Store() {
   if (!dmDBConnection) throw EDatabaseError("No store database connection");
+  dmDBConnection->MainTransaction.StartTransaction();
   return dmDBConnection->QueltoDBConnection.Db();
 }
 
