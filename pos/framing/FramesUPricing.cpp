@@ -72,6 +72,8 @@ framing::RTaxes Taxes() {
 
 void Info(const QString& text) { platform::MessageDlg(text, platform::MsgType::Information, platform::mbOK); }
 void Warn(const QString& text) { platform::MessageDlg(text, platform::MsgType::Warning, platform::mbOK); }
+// An amount typed beyond what money holds leaves the totals as they were.
+void TooLarge() { Warn("The amount is too large."); }
 
 }  // namespace
 
@@ -109,8 +111,14 @@ void TFramesMainForm::Glass_warn(bool WarnFlag) {
 void TFramesMainForm::FloatBoxChange() { Glass_warn(true); }
 
 void TFramesMainForm::GetSGridTotal() {
-  const framing::RFrameTotals t = framing::FrameTotals(ComponentLines(), DiscEdit->text(), DiscPEdit->text(),
-                                                       fPTEdit->text(), QtyEdit->text(), Taxes());
+  framing::RFrameTotals t;
+  try {
+    t = framing::FrameTotals(ComponentLines(), DiscEdit->text(), DiscPEdit->text(), fPTEdit->text(), QtyEdit->text(),
+                             Taxes());
+  } catch (const std::overflow_error&) {
+    TooLarge();
+    return;
+  }
   P_Tot = t.PTot;
   if (t.PrintInvalid) {
     Warn("Only enter currency values for shop print");
@@ -140,7 +148,12 @@ void TFramesMainForm::set_NewTot() {
 
 void TFramesMainForm::DiscEditChange() {
   if (!DiscEdit->hasFocus()) return;
-  const QString p = framing::DiscountPercentText(DiscEdit->text(), G_total);
+  QString p;
+  try {
+    p = framing::DiscountPercentText(DiscEdit->text(), G_total);
+  } catch (const std::overflow_error&) {
+    TooLarge();
+  }
   const QSignalBlocker block(DiscPEdit);
   DiscPEdit->setText(p);
   Changed();
@@ -149,7 +162,12 @@ void TFramesMainForm::DiscEditChange() {
 
 void TFramesMainForm::DiscPEditChange() {
   if (!DiscPEdit->hasFocus()) return;
-  const QString amount = framing::DiscountAmountText(DiscPEdit->text(), G_total, Taxes());
+  QString amount;
+  try {
+    amount = framing::DiscountAmountText(DiscPEdit->text(), G_total, Taxes());
+  } catch (const std::overflow_error&) {
+    TooLarge();
+  }
   const QSignalBlocker block(DiscEdit);
   DiscEdit->setText(amount);
   Changed();

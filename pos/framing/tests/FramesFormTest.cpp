@@ -2,12 +2,15 @@
 // its openers' refusals, the product defaults dialog, and the pictures of both.
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtGui/QAction>
 #include <gtest/gtest.h>
 
 #include "pos/core/DBLookupBox.h"
@@ -112,6 +115,25 @@ TEST_F(FramesFormTest, TheJobsCases) {
        [&](TFramesMainForm& f, testsupport::ScriptedDialogs& d) {
          f.UnitedEdit->setText("90");
          Pick(f.MaterialBox, "BOARD");
+         d.ExpectMessage("Material Price was not found!");
+         f.MaterialAddB->click();
+       },
+       [](TFramesMainForm& f) { EXPECT_EQ(Lines(f), QStringList{"|||"}); }},
+      {"codes that are no column of their table are refused as not found",
+       [&](TFramesMainForm& f, testsupport::ScriptedDialogs& d) {
+         f.UnitedEdit->setText("100");
+         f.MoldingBox->addItem("M10\" from RDB$DATABASE; --");
+         f.MoldingBox->setCurrentIndex(f.MoldingBox->count() - 1);
+         Pick(f.PriceBox, "P1");
+         d.ExpectMessage("Molding Code was not found!");
+         f.MoldingAddB->click();
+         Pick(f.MoldingBox, "M10");
+         f.PriceBox->addItem("M10");  // a moulding code is no price code
+         f.PriceBox->setCurrentIndex(f.PriceBox->count() - 1);
+         d.ExpectMessage("Price Code was not found!");
+         f.MoldingAddB->click();
+         f.MaterialBox->addItem("MATERIALSID");
+         f.MaterialBox->setCurrentIndex(f.MaterialBox->count() - 1);
          d.ExpectMessage("Material Price was not found!");
          f.MaterialAddB->click();
        },
@@ -265,6 +287,55 @@ TEST_F(FramesFormTest, TheJobsCases) {
     Exec("delete from PRICECODE where PRICECODEID = 4");
     Commit();
   }
+}
+
+TEST_F(FramesFormTest, ANewJobStartsFromItsDefaultsAndEnterWalksAndAdds) {
+  auto f = Open();
+  EXPECT_EQ(f->PageControl1->currentIndex(), 2);
+  EXPECT_EQ(f->FTBox->currentText(), "Quotation") << "the first type reading QUOTATION in any case";
+  EXPECT_EQ(f->PriceBox->count(), 1);
+  {
+    testsupport::ScopedDialogs dialogs;
+    // Enter in the moulding box adds the line.
+    Exec("insert into PRICECODE (PRICECODEID, UNITEDCM, P1) values (4, 117, 200)");
+    f->UnitedEdit->setText("100");
+    Pick(f->PriceBox, "P1");
+    Pick(f->MoldingBox, "M10");
+    dialogs->ExpectInput("Enter description", std::nullopt).ExpectInput("Enter supplier", std::nullopt);
+    dialogs->ExpectInput("Enter Frame Code", QString("F1"));
+    f->MoldingBox->setFocus();
+    QTest::keyClick(f->MoldingBox, Qt::Key_Return);
+    EXPECT_EQ(Lines(*f), (QStringList{"P1/M10|MOULDINGS|200.00|0", "|||"}));
+    // A shop print beyond what money holds is said, and the totals stay.
+    dialogs->ExpectMessage("The amount is too large.");
+    f->SetPTEdit("922337203685477");
+    EXPECT_EQ(f->TotExEdit->text(), "200.00");
+  }
+  f->ShowPage(1);
+  f->Edit_2->setFocus();
+  QTest::keyClick(f->Edit_2, Qt::Key_Return);
+  EXPECT_TRUE(f->QtyEdit->hasFocus());
+  f->GRNEdit->setFocus();
+  QTest::keyClick(f->GRNEdit, Qt::Key_Return);
+  EXPECT_TRUE(f->ToEdit->hasFocus());
+  f->Desc_Memo->setPlainText("Oil on canvas");
+  f->FTBox->setCurrentIndex(0);
+  f->Check7Box->setChecked(true);
+  EXPECT_TRUE(f->Save_Flag);
+  {
+    testsupport::ScopedDialogs dialogs;
+    f->NewTB->trigger();
+  }
+  EXPECT_FALSE(f->Save_Flag);
+  EXPECT_EQ(Lines(*f), QStringList{"|||"});
+  EXPECT_EQ(f->OrderEdit->text(), "NEW");
+  EXPECT_EQ(f->FTBox->currentText(), "Quotation");
+  EXPECT_EQ(f->Desc_Memo->toPlainText(), "");
+  EXPECT_FALSE(f->Check7Box->isChecked());
+  EXPECT_EQ(f->QtyEdit->text(), "1");
+  EXPECT_EQ(f->Edit_1->text() + " OF " + f->Edit_2->text(), "1 OF 1");
+  EXPECT_EQ(f->PTEdit(), "");
+  EXPECT_EQ(f->FloatBox->currentText(), "no");
 }
 
 TEST_F(FramesFormTest, TheMenuRefusesWithoutTheSettingAnOpenMonthOrRight35) {
