@@ -546,6 +546,15 @@ bool TFramesMainForm::eventFilter(QObject* watched, QEvent* event) {
   return platform::Form::eventFilter(watched, event);
 }
 
+void TFramesMainForm::keyPressEvent(QKeyEvent* event) {
+  // Esc closes the screen as File > Exit does.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  platform::Form::keyPressEvent(event);
+}
+
 void TFramesMainForm::ShowPage(int page) {
   PageControl1->setCurrentIndex(page);
   if (page == 3) SavePageControl->setCurrentIndex(0);

@@ -136,6 +136,7 @@ protected:
   void FormCloseQuery(bool& CanClose) override;
   void FormClose() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void BuildMenus();

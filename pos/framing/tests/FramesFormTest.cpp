@@ -336,6 +336,9 @@ TEST_F(FramesFormTest, ANewJobStartsFromItsDefaultsAndEnterWalksAndAdds) {
   EXPECT_EQ(f->Edit_1->text() + " OF " + f->Edit_2->text(), "1 OF 1");
   EXPECT_EQ(f->PTEdit(), "");
   EXPECT_EQ(f->FloatBox->currentText(), "no");
+  QTest::keyClick(f.get(), Qt::Key_Escape);
+  EXPECT_FALSE(f->isVisible()) << "Esc closes the screen";
+  EXPECT_EQ(FramesMainForm, nullptr) << "the stock item editor no longer reaches it";
 }
 
 TEST_F(FramesFormTest, TheMenuRefusesWithoutTheSettingAnOpenMonthOrRight35) {
