@@ -149,7 +149,7 @@ RFrameTotals FrameTotals(const QList<RComponentLine>& lines, const QString& disc
   const Currency incl = Currency::FromDouble(taxes.InclVAT(t.Net.ToDouble(), 1));
   t.TotValue = incl + t.PTot;
   t.Vat = incl - t.Net;
-  t.ShowNewTotal = !discText.isEmpty() && !discPText.isEmpty();
+  t.ShowNewTotal = !discText.trimmed().isEmpty() && !discPText.trimmed().isEmpty();
   t.AllTotal = t.TotValue;
   const QString qty = qtyText.trimmed();
   if (qty.isEmpty()) {

@@ -141,7 +141,7 @@ void TFramesMainForm::GetSGridTotal() {
 }
 
 void TFramesMainForm::set_NewTot() {
-  const bool show = !DiscEdit->text().isEmpty() && !DiscPEdit->text().isEmpty();
+  const bool show = !DiscEdit->text().trimmed().isEmpty() && !DiscPEdit->text().trimmed().isEmpty();
   NewTLabel->setVisible(show);
   NewTEdit->setVisible(show);
 }

@@ -13,6 +13,8 @@
 #include <QtGui/QAction>
 #include <gtest/gtest.h>
 
+#include "pos/analysis/CatagorieU.h"
+#include "pos/clients/AddClientU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/ProductOptionU.h"
 #include "pos/framing/FPDetailU.h"
@@ -339,6 +341,52 @@ TEST_F(FramesFormTest, ANewJobStartsFromItsDefaultsAndEnterWalksAndAdds) {
   QTest::keyClick(f.get(), Qt::Key_Escape);
   EXPECT_FALSE(f->isVisible()) << "Esc closes the screen";
   EXPECT_EQ(FramesMainForm, nullptr) << "the stock item editor no longer reaches it";
+}
+
+TEST_F(FramesFormTest, ClientsNeedRight32AndTheOtherListsOpenTheirScreens) {
+  Exec("insert into CLIENTDETAILS (CLIENTID, COMPANY, FIRSTNAME, LASTNAME) values (7, 'Gallery One', 'Ann', 'Lee')");
+  Commit();
+  Form->AskUserCode = [](int) { return false; };
+  auto f = Open();
+  Form->The_UserID = kNobody;
+  {
+    testsupport::ScopedDialogs dialogs;  // refused: nothing opens
+    f->ADDnewClient1->trigger();
+    f->EDITClient1->trigger();
+    f->AllClients1->trigger();
+    f->AddClientB->click();
+  }
+  Form->The_UserID = kClerk;
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Select a client first");
+    f->EDITClient1->trigger();
+    dialogs->ExpectModal("clients::TAddClientF", [](platform::Form& form) {
+      auto& editor = static_cast<clients::TAddClientF&>(form);
+      EXPECT_EQ(editor.CID, 0);
+      editor.CID = 7;  // as the editor leaves it after saving a new client
+      return int(platform::mrOk);
+    });
+    f->AddClientTB->trigger();
+    EXPECT_EQ(f->CID, 7);
+    EXPECT_EQ(f->CompBox1->Text(), "Gallery One");
+    EXPECT_EQ(f->NameBox->KeyInt(), 7);
+    dialogs->ExpectModal("clients::TAddClientF", [](platform::Form& form) {
+      auto& editor = static_cast<clients::TAddClientF&>(form);
+      EXPECT_TRUE(editor.Edit_Flag);
+      EXPECT_EQ(editor.CID, 7);
+      return int(platform::mrCancel);
+    });
+    f->EDITClient1->trigger();
+    dialogs->ExpectModal("TCatagorieForm", [](platform::Form& form) {
+      EXPECT_EQ(static_cast<TCatagorieForm&>(form).MakerString, "fextra");
+      return int(platform::mrCancel);
+    });
+    f->ExtraCharges1->trigger();
+    dialogs->ExpectModal("TFPDetailForm", [](platform::Form&) { return int(platform::mrCancel); });
+    f->SetupGenerateproducts1->trigger();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  }
 }
 
 TEST_F(FramesFormTest, TheMenuRefusesWithoutTheSettingAnOpenMonthOrRight35) {
