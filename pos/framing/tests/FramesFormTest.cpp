@@ -489,6 +489,16 @@ TEST_F(FramesFormTest, APricedJobFitsEveryDisplay) {
   }
   f->ShowPage(2);
   testsupport::ShowOnEveryDisplay(*f, QSize(1000, 700), "frame-construction");
+  // The other pages at the smallest display.
+  f->setScreen(testsupport::TillScreen(QSize(1024, 768)));
+  f->resize(1000, 700);
+  f->show();
+  for (int page : {0, 1, 3}) {
+    SCOPED_TRACE(page);
+    f->ShowPage(page);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::Fits(*f));
+  }
 }
 
 }  // namespace
