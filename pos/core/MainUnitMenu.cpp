@@ -35,6 +35,7 @@
 #include "pos/catalogue/PBarCodeU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
+#include "pos/framing/FramesU.h"
 #include "pos/documents/StatementCommentU.h"
 #include "pos/fiscal/FIRSResend.h"
 #include "pos/invoices/OpenTU.h"
@@ -439,7 +440,9 @@ void TMainForm::Frameworkout2Click() {
                          platform::MsgType::Information, platform::mbOK);
     return;
   }
-  MenuScreen(35, "Framing", false, true);
+  if (!CheckAccess(35, The_UserID, true)) return;
+  framing::ShowFramesMainForm(this);
+  ChoiceForm_InfoPanel_Open();
 }
 
 void TMainForm::SundrelLabels1Click() { StartCompanion(kLabelDesignerProgram); }

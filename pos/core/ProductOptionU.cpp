@@ -4,8 +4,10 @@
 
 #include <QtWidgets/QPushButton>
 
+#include "platform/Dialogs.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/core/MainUnit.h"
+#include "pos/framing/FramesU.h"
 #include "pos/purchasing/GoodsRecievedU.h"
 
 TProductOptionForm::TProductOptionForm(QWidget* owner) : TNumberedMenu(owner, "Product Options") {
@@ -26,7 +28,11 @@ TProductOptionForm::TProductOptionForm(QWidget* owner) : TNumberedMenu(owner, "P
     RCatagorieChoice choice{QStringLiteral("category"), {}, {}, {}};
     ShowCatagorieForm(choice);
   });
-  AddItem(6, "6. Frame work out", [] { TMainForm::ScreenNotAvailable("Framing"); });
+  AddItem(6, "6. Frame work out", [this] {
+    if (!MainForm || MainForm->Frames == QLatin1String("no"))
+      platform::MessageDlg("Setting not available", platform::MsgType::Information, platform::mbOK);
+    framing::ShowFramesMainForm(this);
+  });
   AddItem(7, kExitCaption, [this] { close(); });
 }
 

@@ -109,7 +109,7 @@ TEST_F(LauncherTest, ProductOptionsAndTransactionsOpenTheirScreens) {
                 {3, 0, "TGoodsRecievedForm", true},
                 {4, 0, "Stock Low"},
                 {5, 19, "TCatagorieForm", true},
-                {6, 0, "Framing"}});
+                {6, 0, "TFramesMainForm", true}});
   TTableOptionForm transactions;
   transactions.show();
   PressEntries(transactions,
@@ -130,7 +130,7 @@ TEST_F(LauncherTest, ProductOptionsTwoAnalysesStockAndFramingFollowsTheMode) {
     menu.FormKeyDown(98);
     dialogs->ExpectModal("TAnalizeProductForm", [](platform::Form&) { return platform::mrCancel; });
     menu.Button(2)->click();
-    if (framing) dialogs->ExpectMessage(NotAvailable("Framing"));
+    if (framing) dialogs->ExpectModal("TFramesMainForm", [](platform::Form&) { return platform::mrCancel; });
     menu.FormKeyDown(102);
   }
   // 7 is the exit.

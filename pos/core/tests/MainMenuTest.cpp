@@ -236,18 +236,18 @@ TEST_F(MainMenuTest, FramingNeedsTheModeAndAnOpenMonth) {
     dialogs->ExpectMessage("This setting must first be switched on in the program options");
     Trigger("Frameworkout2");
   }
-  // Any other mode goes on to the framing screen, which this version does not have: said before any code.
+  // Any other mode goes on to right 35 and then the framing screen.
   Form->Frames = "maybe";
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable("Framing"));
+    dialogs->ExpectInput(Prompt(35), std::nullopt);
     Trigger("Frameworkout2");
   }
   EXPECT_EQ(Form->The_UserID, kNobody);
   Form->The_UserID = kHolder;
   {
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectMessage(NotAvailable("Framing"));
+    dialogs->ExpectModal("TFramesMainForm", [](platform::Form&) { return platform::mrCancel; });
     Trigger("Frameworkout2");
   }
   EXPECT_EQ(Form->The_UserID, kHolder) << "framing does not forget the user";
