@@ -1,0 +1,210 @@
+#include "warehouse/WarehouseMemTable.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include "platform/Exception.h"
+#include "platform/FileWrite.h"
+
+namespace warehouse {
+
+void TWarehouseMemTable::DefineColumns(std::vector<TMemColumn> columns) {
+  fColumns = std::move(columns);
+  fRows.clear();
+  fCurrent = -1;
+}
+
+int TWarehouseMemTable::FieldIndex(const QString& name) const {
+  for (size_t i = 0; i < fColumns.size(); ++i)
+    if (fColumns[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+void TWarehouseMemTable::SetRecNo(int row) {
+  if (fRows.empty()) fCurrent = -1;
+  else fCurrent = std::clamp(row, 0, int(fRows.size()) - 1);
+}
+
+void TWarehouseMemTable::First() { SetRecNo(0); }
+void TWarehouseMemTable::Last() { SetRecNo(int(fRows.size()) - 1); }
+
+bool TWarehouseMemTable::Next() {
+  if (fCurrent < 0 || fCurrent + 1 >= int(fRows.size())) return false;
+  ++fCurrent;
+  return true;
+}
+
+bool TWarehouseMemTable::Prior() {
+  if (fCurrent <= 0) return false;
+  --fCurrent;
+  return true;
+}
+
+QString TWarehouseMemTable::Value(int column) const {
+  if (fCurrent < 0 || column < 0 || column >= int(fColumns.size())) return {};
+  return fRows[size_t(fCurrent)].value(column);
+}
+
+QString TWarehouseMemTable::Value(const QString& column) const {
+  const int i = FieldIndex(column);
+  if (i < 0) throw platform::Exception("Field '" + column + "' not found");
+  return Value(i);
+}
+
+void TWarehouseMemTable::SetValue(const QString& column, const QString& value) {
+  const int i = FieldIndex(column);
+  if (i < 0) throw platform::Exception("Field '" + column + "' not found");
+  if (fCurrent < 0) throw platform::Exception("Dataset is empty");
+  fRows[size_t(fCurrent)][i] = value;
+}
+
+void TWarehouseMemTable::Insert() {
+  QStringList row;
+  for (size_t i = 0; i < fColumns.size(); ++i) row << QString();
+  const int at = fCurrent < 0 ? 0 : fCurrent;
+  fRows.insert(fRows.begin() + at, std::move(row));
+  fCurrent = at;
+}
+
+bool TWarehouseMemTable::Locate(const std::function<bool(const TWarehouseMemTable&, int)>& match) {
+  for (int r = 0; r < int(fRows.size()); ++r)
+    if (match(*this, r)) {
+      fCurrent = r;
+      return true;
+    }
+  return false;
+}
+
+bool TWarehouseMemTable::LocateNoCase(const QStringList& columns, const QStringList& values) {
+  std::vector<int> at;
+  for (const QString& c : columns) {
+    at.push_back(FieldIndex(c));
+    if (at.back() < 0) throw platform::Exception("Field '" + c + "' not found");
+  }
+  return Locate([&](const TWarehouseMemTable& t, int r) {
+    for (size_t i = 0; i < at.size(); ++i)
+      if (t.Row(r).value(at[i]).compare(values.value(int(i)), Qt::CaseInsensitive) != 0) return false;
+    return true;
+  });
+}
+
+void TWarehouseMemTable::Delete() {
+  if (fCurrent < 0) return;
+  fRows.erase(fRows.begin() + fCurrent);
+  if (fRows.empty()) fCurrent = -1;
+  else if (fCurrent >= int(fRows.size())) fCurrent = int(fRows.size()) - 1;
+}
+
+void TWarehouseMemTable::EmptyDataSet() {
+  fRows.clear();
+  fCurrent = -1;
+}
+
+QByteArray TWarehouseMemTable::ToJson() const {
+  QJsonArray columns;
+  for (const TMemColumn& c : fColumns)
+    columns.append(QJsonObject{{"name", c.Name},
+                               {"type", c.Type == TMemColumn::ftInteger ? "integer" : "string"},
+                               {"size", c.Size}});
+  QJsonArray rows;
+  for (const QStringList& r : fRows) rows.append(QJsonArray::fromStringList(r));
+  return QJsonDocument(QJsonObject{{"columns", columns}, {"rows", rows}}).toJson(QJsonDocument::Compact);
+}
+
+void TWarehouseMemTable::FromJson(const QByteArray& json) {
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+  const QJsonObject root = doc.object();
+  if (error.error != QJsonParseError::NoError || !root.value("columns").isArray() || !root.value("rows").isArray())
+    throw platform::Exception("The file is not a list file");
+  std::vector<TMemColumn> columns;
+  for (const QJsonValue& v : root.value("columns").toArray()) {
+    const QJsonObject c = v.toObject();
+    if (!c.value("name").isString()) throw platform::Exception("The file is not a list file");
+    columns.push_back({c.value("name").toString(),
+                       c.value("type").toString() == "integer" ? TMemColumn::ftInteger : TMemColumn::ftString,
+                       c.value("size").toInt()});
+  }
+  std::vector<QStringList> rows;
+  for (const QJsonValue& v : root.value("rows").toArray()) {
+    const QJsonArray a = v.toArray();
+    if (!v.isArray() || a.size() != qsizetype(columns.size())) throw platform::Exception("The file is not a list file");
+    QStringList row;
+    for (const QJsonValue& x : a) row << x.toString();
+    rows.push_back(std::move(row));
+  }
+  fColumns = std::move(columns);
+  fRows = std::move(rows);
+  fCurrent = fRows.empty() ? -1 : 0;
+  fActive = true;
+}
+
+void TWarehouseMemTable::SaveToFile(const QString& fileName) const { platform::WriteFileWhole(fileName, ToJson()); }
+
+void TWarehouseMemTable::LoadFromFile(const QString& fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) throw platform::Exception("Cannot open file \"" + fileName + "\". " + f.errorString());
+  FromJson(f.readAll());
+}
+
+QString ListCsvValue(const QString& value) {
+  QString v = value;
+  v.replace(',', '.');
+  bool quote = false;
+  for (const QChar c : v)
+    if (c.unicode() <= 0x20 || c == '"') {
+      quote = true;
+      break;
+    }
+  if (!quote) return v;
+  v.replace("\"", "\"\"");
+  return '"' + v + '"';
+}
+
+QByteArray TWarehouseMemTable::CsvText() {
+  const bool wasActive = fActive;
+  fActive = true;
+  QStringList names;
+  for (const TMemColumn& c : fColumns) names << ListCsvValue(c.Name);
+  QString header = names.join(',');
+  // The header drops the index column by its name, the rows by their first value.
+  if (const qsizetype at = header.indexOf("MemIndex,"); at >= 0) header.remove(at, 9);
+  QByteArray out = header.toUtf8() + "\r\n";
+  Last();
+  for (int n = 0; n < RecordCount(); ++n) {
+    QStringList values;
+    for (const QString& v : fRows[size_t(fCurrent)]) values << ListCsvValue(v);
+    const QString line = values.join(',');
+    out += line.mid(line.indexOf(',') + 1).toUtf8() + "\r\n";
+    Prior();
+  }
+  fActive = wasActive;
+  return out;
+}
+
+void TWarehouseMemTable::SaveToCSV(const QString& fileName) {
+  const bool wasActive = fActive;
+  try {
+    platform::WriteFileWhole(fileName, CsvText());
+  } catch (...) {
+    fActive = wasActive;
+    throw;
+  }
+}
+
+qint64 MaxMemIndex(TWarehouseMemTable& table, const QString& column) {
+  const int at = table.FieldIndex(column);
+  qint64 result = 0;
+  table.First();
+  for (int r = 0; r < table.RecordCount() && at >= 0; ++r) {
+    bool ok = false;
+    const qint64 v = table.Row(r).value(at).trimmed().toLongLong(&ok);
+    if (ok && v > result) result = v;
+  }
+  table.Last();
+  return result;
+}
+
+}  // namespace warehouse
