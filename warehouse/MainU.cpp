@@ -43,6 +43,7 @@ TTabbedwithNavigationForm::TTabbedwithNavigationForm(IWarehouseServices* service
   setStyleSheet("QWidget { font-size: 16px; }"
                 "QCheckBox::indicator { width: 32px; height: 32px; }"
                 "QListWidget::item { min-height: 56px; }"
+                "QListWidget::indicator { width: 28px; height: 28px; }"
                 "QLineEdit, QComboBox { min-height: 44px; }");
   FormCreate();
 }
@@ -146,7 +147,7 @@ void TTabbedwithNavigationForm::BuildMenu() {
   MultiViewPanel = new QFrame(this);
   MultiViewPanel->setObjectName("MultiViewPanel");
   MultiViewPanel->setFrameShape(QFrame::StyledPanel);
-  MultiViewPanel->setFixedWidth(280);
+  MultiViewPanel->setFixedWidth(240);
   auto* l = new QVBoxLayout(MultiViewPanel);
   l->setContentsMargins(0, 0, 0, 0);
   MultiViewProvider = new QListWidget(MultiViewPanel);
@@ -242,9 +243,26 @@ void TTabbedwithNavigationForm::BuildHome() {
     b->setStyleSheet("font-size: 20px; font-weight: bold;");
     connect(b, &QPushButton::clicked, this, tiles[i].action);
     *tiles[i].button = b;
-    grid->addWidget(b, int(i / 3), int(i % 3));
+    fTiles.push_back(b);
   }
+  LayTiles();
+  tbHome->installEventFilter(this);
   tbCHome->addWidget(tbHome);
+}
+
+void TTabbedwithNavigationForm::LayTiles() {
+  const int columns = tbHome->width() >= 600 ? 3 : 2;
+  if (columns == fTileColumns) return;
+  fTileColumns = columns;
+  auto* grid = static_cast<QGridLayout*>(tbHome->layout());
+  for (QPushButton* b : fTiles) grid->removeWidget(b);
+  for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, c < columns ? 1 : 0);
+  for (size_t i = 0; i < fTiles.size(); ++i) grid->addWidget(fTiles[i], int(i) / columns, int(i) % columns);
+}
+
+bool TTabbedwithNavigationForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tbHome && event->type() == QEvent::Resize) LayTiles();
+  return platform::Form::eventFilter(watched, event);
 }
 
 void TTabbedwithNavigationForm::BuildAbout() {
@@ -306,11 +324,15 @@ void TTabbedwithNavigationForm::SyncPOSClick() {
 }
 
 QListWidgetItem* TTabbedwithNavigationForm::MenuEntry(const QString& caption) const {
+  // An entry before a group header of the same caption ("Reports").
+  QListWidgetItem* header = nullptr;
   for (int i = 0; i < MultiViewProvider->count(); ++i) {
     QListWidgetItem* item = MultiViewProvider->item(i);
-    if (item->text().trimmed() == caption) return item;
+    if (item->text().trimmed() != caption) continue;
+    if (fMenuActions.count(item)) return item;
+    if (!header) header = item;
   }
-  return nullptr;
+  return header;
 }
 
 void TTabbedwithNavigationForm::ClickMenu(const QString& caption) {

@@ -136,6 +136,7 @@ public:
 
 protected:
   void FormShow() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void FormCreate();
@@ -149,7 +150,11 @@ private:
   void Guarded(const std::function<void()>& work);
   void Fill(QListWidget* view, TWarehouseMemTable& table, const QList<int>& checked,
             const std::function<QString(const TWarehouseMemTable&)>& text);
+  // The tiles in three columns, or two on a narrow page (a portrait scanner with the menu open).
+  void LayTiles();
   std::map<QListWidgetItem*, std::function<void()>> fMenuActions;
+  std::vector<QPushButton*> fTiles;
+  int fTileColumns = 0;
 };
 
 }  // namespace warehouse

@@ -34,7 +34,7 @@ void TTabbedwithNavigationForm::BuildScanPages() {
   outer->setContentsMargins(4, 4, 4, 4);
   tbcScanning = new QTabWidget(tbScan);
   tbcScanning->setObjectName("tbcScanning");
-  tbcScanning->setStyleSheet("QTabBar::tab { min-height: 44px; min-width: 120px; }");
+  tbcScanning->setStyleSheet("QTabBar::tab { min-height: 44px; min-width: 100px; }");
   outer->addWidget(tbcScanning);
 
   tbScan_Scan = new QWidget;

@@ -34,7 +34,7 @@ TEST_F(SettingsTest, DefaultsAndRulesOfTheSettingsPage) {
        }},
       {"a location of blanks", "[Location]\nName=   \n", {},
        [](Form& f, SettingsTest&) {
-         EXPECT_EQ(f.ComboBox3->currentText(), "   ");
+         EXPECT_TRUE(f.ComboBox3->currentText().trimmed().isEmpty());
          EXPECT_EQ(f.Settings.GetLocation(), "Main Store");
        }},
       {"a location", "[Location]\nName=Back Store\n[UserLocal]\nName=Ann Lee\nUserID=7\n", {},

@@ -111,7 +111,9 @@ TEST_F(ShellTest, TilesAndMenuEntriesOpenTheirPages) {
     EXPECT_TRUE(form->MultiViewPanel->isVisible());
     c.act(*form);
     EXPECT_EQ(form->tbCHome->currentWidget(), c.page(*form));
-    if (c.inner) EXPECT_EQ(form->tbcScanning->currentWidget(), c.inner(*form));
+    if (c.inner) {
+      EXPECT_EQ(form->tbcScanning->currentWidget(), c.inner(*form));
+    }
     EXPECT_EQ(form->btnEscape->isVisible(), c.back);
     EXPECT_FALSE(form->MultiViewPanel->isVisible()) << "opening a page hides the menu";
   }
@@ -334,7 +336,16 @@ TEST_F(ShellTest, TheProgramStartsOnItsHomePageAndKeepsItsSettingsAtAStop) {
 
 TEST_F(ShellTest, PicturesOfTheHomeSettingsAndScanPages) {
   auto form = Start();
-  Scan(*form, {"Cola 330ml", "Hex Bolt M8", "Nut, 10 mm", "Washer 8mm"});
+  const QList<QStringList> demo{{"Cola 330ml", "5449000000996", "24", "48", "18.50"},
+                                {"Hex Bolt M8", "6009876543210", "120", "96", "2.75"},
+                                {"Nut, 10 mm", "6001234567890", "300", "310", "0.90"},
+                                {"Washer 8mm", "6001234500017", "250", "240", "0.35"}};
+  for (const QStringList& d : demo) {
+    ASSERT_TRUE(form->Lists.AddScanToExportTable({.pName = d[0], .pItemCode = d[1], .pType = "stocktake",
+                                                  .pStatus = "pending", .pRetailPrice = d[4], .pQuantity = d[2],
+                                                  .pInsTock = d[3], .pPrompt = true}));
+    form->SaveScanList();
+  }
   for (const QSize& size : {QSize(1024, 768), QSize(800, 1280), QSize(1280, 800)}) {
     SCOPED_TRACE(testsupport::SizeName(size).toStdString());
     QScreen* screen = testsupport::TillScreen(size);
@@ -353,6 +364,12 @@ TEST_F(ShellTest, PicturesOfTheHomeSettingsAndScanPages) {
       EXPECT_TRUE(testsupport::Fits(*form)) << picture.toStdString();
       testsupport::Screenshot(*form, picture + testsupport::SizeName(size));
     }
+    form->ShowHome();
+    form->MasterButton->click();
+    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::Fits(*form)) << "the side menu beside the home page";
+    if (size == QSize(1024, 768)) testsupport::Screenshot(*form, "warehouse-menu-1024x768");
+    form->MasterButton->click();
   }
 }
 

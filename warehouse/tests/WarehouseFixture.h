@@ -24,7 +24,7 @@ struct RecordingServices : warehouse::IWarehouseServices {
 };
 
 class WarehouseTest : public testsupport::ProgramFolderTest {
-protected:
+public:
   void SetUp() override {
     Documents = Home.Path("Documents");
     QDir().mkpath(Documents);
