@@ -10,6 +10,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "platform/Form.h"
+#include "warehouse/ListViewModel.h"
 #include "warehouse/WarehouseLists.h"
 #include "warehouse/WarehouseServices.h"
 #include "warehouse/WarehouseSettings.h"
@@ -63,19 +65,22 @@ public:
   // Scan page.
   QCheckBox *SwitchScanning, *Switch1;
   QComboBox* cbQTY;
-  QListWidget* ListView2;
+  QListView* ListView2;
+  TListViewModel* ListModel2;
   QLabel* Label13;
   QPushButton *Button2, *Button3, *SpeedButton2;
   // Inventory page.
   QComboBox* cbInvQty;
-  QListWidget* ListView3;
+  QListView* ListView3;
+  TListViewModel* ListModel3;
   QLabel* Label14;
   // Create page: "New" and "List".
   QTabWidget* tbcCreate;
   QWidget *tbCreate_New, *tbCreate_List;
   QCheckBox *Switch2, *Switch3, *Switch4;
   QLineEdit *edtGRV, *edtVAT;
-  QListWidget* ListView1;
+  QListView* ListView1;
+  TListViewModel* ListModel1;
   QLabel *EditCount, *lbTotal;
   QPushButton *Button7, *Button8, *SpeedButton5;
   // Settings page.
@@ -130,9 +135,9 @@ public:
   void DeleteScanItems();
   void DeleteCreateItem();
   void SaveMenuClick();
-  void SelectAll(QListWidget* view, QList<int>& checked);
-  void ClearAll(QListWidget* view, QList<int>& checked);
-  void ItemClick(QListWidget* view, QList<int>& checked, QListWidgetItem* item, bool onlyOne);
+  void SelectAll(TListViewModel* model, QList<int>& checked);
+  void ClearAll(TListViewModel* model, QList<int>& checked);
+  void ItemClick(TListViewModel* model, QList<int>& checked, const QModelIndex& item, bool onlyOne);
 
 protected:
   void FormShow() override;
@@ -148,8 +153,8 @@ private:
   void BuildAbout();
   // A write that fails shows its reason; the list in memory stays as it is.
   void Guarded(const std::function<void()>& work);
-  void Fill(QListWidget* view, TWarehouseMemTable& table, const QList<int>& checked,
-            const std::function<QString(const TWarehouseMemTable&)>& text);
+  // Refills a view from the first row to the last, which leaves the last row current.
+  void Fill(TListViewModel* model, TWarehouseMemTable& table, TListViewModel::TText text);
   // The tiles in three columns, or two on a narrow page (a portrait scanner with the menu open).
   void LayTiles();
   std::map<QListWidgetItem*, std::function<void()>> fMenuActions;

@@ -18,10 +18,11 @@ QPushButton* ListButton(const QString& caption, const char* name, QWidget* paren
   return b;
 }
 
-QListWidget* ListView(const char* name, QWidget* parent) {
-  auto* v = new QListWidget(parent);
+QListView* ListView(const char* name, QWidget* parent) {
+  auto* v = new QListView(parent);
   v->setObjectName(name);
   v->setSelectionMode(QAbstractItemView::SingleSelection);
+  v->setUniformItemSizes(true);
   return v;
 }
 
@@ -54,6 +55,8 @@ void TTabbedwithNavigationForm::BuildScanPages() {
     top->addWidget(cbQTY);
     l->addLayout(top);
     ListView2 = ListView("ListView2", tbScan_Scan);
+    ListModel2 = new TListViewModel(FChecked_Scan, ListView2);
+    ListView2->setModel(ListModel2);
     l->addWidget(ListView2, 1);
     Label13 = new QLabel("Item Count: 0", tbScan_Scan);
     Label13->setObjectName("Label13");
@@ -78,6 +81,8 @@ void TTabbedwithNavigationForm::BuildScanPages() {
     top->addWidget(cbInvQty);
     l->addLayout(top);
     ListView3 = ListView("ListView3", tbScan_Find);
+    ListModel3 = new TListViewModel(FChecked_Inventory, ListView3);
+    ListView3->setModel(ListModel3);
     l->addWidget(ListView3, 1);
     Label14 = new QLabel("Item Count: 0", tbScan_Find);
     Label14->setObjectName("Label14");
@@ -116,6 +121,8 @@ void TTabbedwithNavigationForm::BuildScanPages() {
     tbCreate_List = new QWidget;
     auto* ll = new QVBoxLayout(tbCreate_List);
     ListView1 = ListView("ListView1", tbCreate_List);
+    ListModel1 = new TListViewModel(FChecked, ListView1);
+    ListView1->setModel(ListModel1);
     ll->addWidget(ListView1, 1);
     EditCount = new QLabel("Listed Items: 0  Item Count: 0", tbCreate_List);
     EditCount->setObjectName("EditCount");
@@ -134,64 +141,69 @@ void TTabbedwithNavigationForm::BuildScanPages() {
   tbcScanning->addTab(tbScan_Create, "Create");
   tbCHome->addWidget(tbScan);
 
-  connect(Button2, &QPushButton::clicked, this, [this] { SelectAll(ListView2, FChecked_Scan); });
-  connect(Button3, &QPushButton::clicked, this, [this] { ClearAll(ListView2, FChecked_Scan); });
-  connect(Button7, &QPushButton::clicked, this, [this] { SelectAll(ListView1, FChecked); });
-  connect(Button8, &QPushButton::clicked, this, [this] { ClearAll(ListView1, FChecked); });
+  connect(Button2, &QPushButton::clicked, this, [this] { SelectAll(ListModel2, FChecked_Scan); });
+  connect(Button3, &QPushButton::clicked, this, [this] { ClearAll(ListModel2, FChecked_Scan); });
+  connect(Button7, &QPushButton::clicked, this, [this] { SelectAll(ListModel1, FChecked); });
+  connect(Button8, &QPushButton::clicked, this, [this] { ClearAll(ListModel1, FChecked); });
   connect(SpeedButton2, &QPushButton::clicked, this, &TTabbedwithNavigationForm::DeleteScanItems);
   connect(SpeedButton5, &QPushButton::clicked, this, &TTabbedwithNavigationForm::DeleteCreateItem);
-  connect(ListView1, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { ItemClick(ListView1, FChecked, i, false); });
-  connect(ListView2, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* i) { ItemClick(ListView2, FChecked_Scan, i, false); });
-  connect(ListView3, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* i) { ItemClick(ListView3, FChecked_Inventory, i, true); });
+  connect(ListView1, &QListView::clicked, this, [this](const QModelIndex& i) { ItemClick(ListModel1, FChecked, i, false); });
+  connect(ListView2, &QListView::clicked, this,
+          [this](const QModelIndex& i) { ItemClick(ListModel2, FChecked_Scan, i, false); });
+  connect(ListView3, &QListView::clicked, this,
+          [this](const QModelIndex& i) { ItemClick(ListModel3, FChecked_Inventory, i, true); });
   for (QCheckBox* s : {Switch2, Switch3, Switch4})
     connect(s, &QCheckBox::clicked, this, [this] { Guarded([this] { SaveAppSettings(); }); });
 }
 
-void TTabbedwithNavigationForm::Fill(QListWidget* view, TWarehouseMemTable& table, const QList<int>& checked,
-                                     const std::function<QString(const TWarehouseMemTable&)>& text) {
-  view->setUpdatesEnabled(false);
-  view->clear();
-  table.First();
-  for (int r = 0; r < table.RecordCount(); ++r) {
-    table.SetRecNo(r);
-    auto* item = new QListWidgetItem(text(table), view);
-    // The check mark is ours: a click anywhere on the row toggles it.
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setData(Qt::UserRole, table.Value("MemIndex").toInt());
-    item->setCheckState(checked.contains(r) ? Qt::Checked : Qt::Unchecked);
-  }
-  view->setUpdatesEnabled(true);
+void TTabbedwithNavigationForm::Fill(TListViewModel* model, TWarehouseMemTable& table, TListViewModel::TText text) {
+  model->Refill(table.AllRows(), table.FieldIndex("MemIndex"), std::move(text));
+  table.Last();
 }
 
 void TTabbedwithNavigationForm::ShowCreateList() {
   TWarehouseMemTable& t = Lists.FDMemTable1;
+  const int name = t.FieldIndex("PRODUCT_NAME"), qty = t.FieldIndex("QUANTITY"), stock = t.FieldIndex("STOCK_CODE"),
+            cost = t.FieldIndex("COST_PRICE"), retail = t.FieldIndex("RETAIL_PRICE");
   double count = 0;
-  Fill(ListView1, t, FChecked, [&](const TWarehouseMemTable& t) {
+  const QLocale locale;
+  for (const QStringList& row : t.AllRows()) {
     bool ok = false;
-    const double q = QLocale().toDouble(t.Value("QUANTITY"), &ok);
+    const double q = locale.toDouble(row.value(qty), &ok);
     if (ok && q > 0) count += q;
-    return t.Value("PRODUCT_NAME").toUpper() + " QTY: " + t.Value("QUANTITY") + "\n" + t.Value("STOCK_CODE") +
-           " Cost: " + t.Value("COST_PRICE") + " Retail:" + t.Value("RETAIL_PRICE");
+  }
+  Fill(ListModel1, t, [=](const QStringList& r) {
+    return r.value(name).toUpper() + " QTY: " + r.value(qty) + "\n" + r.value(stock) + " Cost: " + r.value(cost) +
+           " Retail:" + r.value(retail);
   });
   EditCount->setText("Listed Items: " + FloatText(t.RecordCount()) + "  Item Count: " + FloatText(count));
 }
 
 void TTabbedwithNavigationForm::ShowScanList() {
   TWarehouseMemTable& t = Lists.mtStockTake;
-  Fill(ListView2, t, FChecked_Scan, [](const TWarehouseMemTable& t) {
-    return t.Value("PRODUCT_NAME").trimmed().toUpper() + " " + t.Value("BAR_CODE") + "\nScan Qty: " +
-           t.Value("QUANTITY") + " In-Stock: " + t.Value("InStock") + " Retail: " + t.Value("RETAIL_PRICE");
+  const int name = t.FieldIndex("PRODUCT_NAME"), code = t.FieldIndex("BAR_CODE"), qty = t.FieldIndex("QUANTITY"),
+            stock = t.FieldIndex("InStock"), retail = t.FieldIndex("RETAIL_PRICE");
+  Fill(ListModel2, t, [=](const QStringList& r) {
+    return r.value(name).trimmed().toUpper() + " " + r.value(code) + "\nScan Qty: " + r.value(qty) +
+           " In-Stock: " + r.value(stock) + " Retail: " + r.value(retail);
   });
   Label13->setText("Item Count: " + FloatText(t.RecordCount()));
 }
 
 void TTabbedwithNavigationForm::ShowProductList() {
   TWarehouseMemTable& t = Lists.mtProducts;
-  Fill(ListView3, t, FChecked_Inventory, [this](const TWarehouseMemTable& t) {
-    return t.Value("PRODUCTNAME").trimmed().toUpper() + "\nRetail: " + t.Value("RETAILPRICE") + " QTY: " +
-           t.Value("QUANTITY") + " Code: " + Lists.FirstItemCode();
+  const int name = t.FieldIndex("PRODUCTNAME"), retail = t.FieldIndex("RETAILPRICE"), qty = t.FieldIndex("QUANTITY");
+  QList<int> codes;
+  for (const char* c : {"BAR_CODE", "STOCK_CODE", "PART_NUMBER", "COST_CODE"}) codes << t.FieldIndex(c);
+  Fill(ListModel3, t, [=](const QStringList& r) {
+    QString first;  // the row's first item code
+    for (const int c : codes)
+      if (!r.value(c).isEmpty()) {
+        first = r.value(c);
+        break;
+      }
+    return r.value(name).trimmed().toUpper() + "\nRetail: " + r.value(retail) + " QTY: " + r.value(qty) +
+           " Code: " + first;
   });
   Label14->setText("Item Count: " + FloatText(t.RecordCount()));
 }
@@ -208,7 +220,7 @@ void TTabbedwithNavigationForm::SaveScanList() {
 
 void TTabbedwithNavigationForm::EmptyScanList() {
   Lists.mtStockTake.EmptyDataSet();
-  ListView2->clear();
+  ListModel2->Clear();
   FChecked_Scan.clear();
   Label13->setText("Item Count: 0");
   Guarded([this] { Lists.SaveScanCaches(); });
@@ -240,7 +252,7 @@ void TTabbedwithNavigationForm::EmptyCreateList() {
   });
   if (!copied) return;
   Lists.FDMemTable1.EmptyDataSet();
-  ListView1->clear();
+  ListModel1->Clear();
   FChecked.clear();
   EditCount->setText("Listed Items: 0  Item Count: 0");
   Guarded([this] { Lists.SaveCreateCaches(); });
@@ -251,8 +263,8 @@ void TTabbedwithNavigationForm::DeleteScanItems() {
                            platform::mbYesNo) != platform::mrYes)
     return;
   QList<int> indexes;
-  for (int i = 0; i < ListView2->count(); ++i)
-    if (ListView2->item(i)->checkState() == Qt::Checked) indexes << ListView2->item(i)->data(Qt::UserRole).toInt();
+  for (int i = 0; i < ListModel2->Count(); ++i)
+    if (ListModel2->Checked(i)) indexes << ListModel2->Tag(i);
   Lists.DeleteRows(Lists.mtStockTake, indexes);
   Guarded([this] { Lists.SaveScanCaches(); });
   FChecked_Scan.clear();
@@ -260,20 +272,20 @@ void TTabbedwithNavigationForm::DeleteScanItems() {
 }
 
 void TTabbedwithNavigationForm::DeleteCreateItem() {
-  QListWidgetItem* item = ListView1->currentItem();
-  if (!item || !item->isSelected()) {
+  const QModelIndex item = ListView1->currentIndex();
+  if (!item.isValid() || !ListView1->selectionModel()->isSelected(item)) {
     platform::ShowMessage("Please select an item to delete");
     return;
   }
-  if (platform::MessageDlg("Would you like to delete the selected item: " + item->text(),
+  if (platform::MessageDlg("Would you like to delete the selected item: " + ListModel1->Text(item.row()),
                            platform::MsgType::Information, platform::mbYesNo) != platform::mrYes)
     return;
-  Lists.DeleteRows(Lists.FDMemTable1, {item->data(Qt::UserRole).toInt()});
+  Lists.DeleteRows(Lists.FDMemTable1, {ListModel1->Tag(item.row())});
   Guarded([this] { Lists.SaveCreateCaches(); });
-  delete item;
+  ListModel1->RemoveRow(item.row());
   ShowCreateTotals();
   FChecked.clear();
-  for (int i = 0; i < ListView1->count(); ++i) ListView1->item(i)->setCheckState(Qt::Unchecked);
+  ListModel1->ChecksChanged();
 }
 
 void TTabbedwithNavigationForm::SaveMenuClick() {
@@ -282,31 +294,27 @@ void TTabbedwithNavigationForm::SaveMenuClick() {
   platform::ShowMessage("Saved files: " + fDoc_FilePath + "temp");
 }
 
-void TTabbedwithNavigationForm::SelectAll(QListWidget* view, QList<int>& checked) {
-  for (int i = 0; i < view->count(); ++i) {
+void TTabbedwithNavigationForm::SelectAll(TListViewModel* model, QList<int>& checked) {
+  for (int i = 0; i < model->Count(); ++i)
     if (!checked.contains(i)) checked << i;
-    view->item(i)->setCheckState(Qt::Checked);
-  }
+  model->ChecksChanged();
 }
 
-void TTabbedwithNavigationForm::ClearAll(QListWidget* view, QList<int>& checked) {
-  for (int i = 0; i < view->count(); ++i) {
-    checked.removeAll(i);
-    view->item(i)->setCheckState(Qt::Unchecked);
-  }
+void TTabbedwithNavigationForm::ClearAll(TListViewModel* model, QList<int>& checked) {
+  for (int i = 0; i < model->Count(); ++i) checked.removeAll(i);
+  model->ChecksChanged();
 }
 
-void TTabbedwithNavigationForm::ItemClick(QListWidget* view, QList<int>& checked, QListWidgetItem* item, bool onlyOne) {
-  const int at = view->row(item);
-  if (at < 0) return;
-  if (checked.contains(at)) {
-    checked.removeAll(at);
-    item->setCheckState(Qt::Unchecked);
-    return;
+void TTabbedwithNavigationForm::ItemClick(TListViewModel* model, QList<int>& checked, const QModelIndex& item,
+                                          bool onlyOne) {
+  const int at = item.row();
+  if (!item.isValid() || at >= model->Count()) return;
+  if (checked.contains(at)) checked.removeAll(at);
+  else {
+    if (onlyOne) ClearAll(model, checked);
+    checked << at;
   }
-  if (onlyOne) ClearAll(view, checked);
-  checked << at;
-  item->setCheckState(Qt::Checked);
+  model->ChecksChanged();
 }
 
 }  // namespace warehouse

@@ -102,15 +102,55 @@ void TWarehouseMemTable::EmptyDataSet() {
   fCurrent = -1;
 }
 
+namespace {
+
+// A JSON string of `text`: written by hand, since the scan cache is written after every scan and
+// building a document of every row first costs several times more.
+void AppendJsonString(QByteArray& out, const QString& text) {
+  out += '"';
+  const QByteArray utf8 = text.toUtf8();
+  for (const char ch : utf8) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      static const char hex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
 QByteArray TWarehouseMemTable::ToJson() const {
-  QJsonArray columns;
-  for (const TMemColumn& c : fColumns)
-    columns.append(QJsonObject{{"name", c.Name},
-                               {"type", c.Type == TMemColumn::ftInteger ? "integer" : "string"},
-                               {"size", c.Size}});
-  QJsonArray rows;
-  for (const QStringList& r : fRows) rows.append(QJsonArray::fromStringList(r));
-  return QJsonDocument(QJsonObject{{"columns", columns}, {"rows", rows}}).toJson(QJsonDocument::Compact);
+  QByteArray out;
+  out.reserve(qsizetype(256 + fRows.size() * fColumns.size() * 12));
+  out += "{\"columns\":[";
+  for (size_t i = 0; i < fColumns.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"name\":";
+    AppendJsonString(out, fColumns[i].Name);
+    out += fColumns[i].Type == TMemColumn::ftInteger ? ",\"type\":\"integer\"" : ",\"type\":\"string\"";
+    out += ",\"size\":" + QByteArray::number(fColumns[i].Size) + "}";
+  }
+  out += "],\"rows\":[";
+  for (size_t r = 0; r < fRows.size(); ++r) {
+    out += r ? ",[" : "[";
+    const QStringList& row = fRows[r];
+    for (qsizetype i = 0; i < row.size(); ++i) {
+      if (i) out += ',';
+      AppendJsonString(out, row[i]);
+    }
+    out += ']';
+  }
+  out += "]}";
+  return out;
 }
 
 void TWarehouseMemTable::FromJson(const QByteArray& json) {
@@ -149,18 +189,30 @@ void TWarehouseMemTable::LoadFromFile(const QString& fileName) {
   FromJson(f.readAll());
 }
 
-QString ListCsvValue(const QString& value) {
-  QString v = value;
-  v.replace(',', '.');
+namespace {
+
+void AppendCsvValue(QString& out, const QString& value) {
   bool quote = false;
-  for (const QChar c : v)
+  for (const QChar c : value)
     if (c.unicode() <= 0x20 || c == '"') {
       quote = true;
       break;
     }
-  if (!quote) return v;
-  v.replace("\"", "\"\"");
-  return '"' + v + '"';
+  if (quote) out += '"';
+  for (const QChar c : value) {
+    if (c == ',') out += '.';
+    else if (c == '"') out += QLatin1String("\"\"");
+    else out += c;
+  }
+  if (quote) out += '"';
+}
+
+}  // namespace
+
+QString ListCsvValue(const QString& value) {
+  QString out;
+  AppendCsvValue(out, value);
+  return out;
 }
 
 QByteArray TWarehouseMemTable::CsvText() {
@@ -173,11 +225,17 @@ QByteArray TWarehouseMemTable::CsvText() {
   if (const qsizetype at = header.indexOf("MemIndex,"); at >= 0) header.remove(at, 9);
   QByteArray out = header.toUtf8() + "\r\n";
   Last();
+  QString line;
   for (int n = 0; n < RecordCount(); ++n) {
-    QStringList values;
-    for (const QString& v : fRows[size_t(fCurrent)]) values << ListCsvValue(v);
-    const QString line = values.join(',');
-    out += line.mid(line.indexOf(',') + 1).toUtf8() + "\r\n";
+    line.clear();
+    const QStringList& row = fRows[size_t(fCurrent)];
+    for (qsizetype i = 0; i < row.size(); ++i) {
+      if (i) line += ',';
+      AppendCsvValue(line, row[i]);
+    }
+    // The first value is cut wherever its comma falls, whatever the first column is.
+    out += QStringView(line).mid(line.indexOf(',') + 1).toUtf8();
+    out += "\r\n";
     Prior();
   }
   fActive = wasActive;

@@ -44,6 +44,7 @@ public:
   QString Value(int column) const;
   void SetValue(const QString& column, const QString& value);
   const QStringList& Row(int row) const { return fRows[size_t(row)]; }
+  const std::vector<QStringList>& AllRows() const { return fRows; }
 
   // Inserts an empty row in front of the current row (the first row of an empty table); it becomes current.
   void Insert();

@@ -27,11 +27,13 @@ protected:
       f.SaveScanList();
     }
   }
-  QStringList Items(QListWidget* view) {
+  QStringList Items(warehouse::TListViewModel* view) {
     QStringList texts;
-    for (int i = 0; i < view->count(); ++i) texts << view->item(i)->text().section('\n', 0, 0);
+    for (int i = 0; i < view->Count(); ++i) texts << view->Text(i).section('\n', 0, 0);
     return texts;
   }
+  // A tap on a row of a list view.
+  void Tap(QListView* view, int row) { emit view->clicked(view->model()->index(row, 0)); }
 };
 
 TEST_F(ShellTest, AFirstStartMakesTheFoldersAndOpensTheHomePageWithoutAQuestion) {
@@ -60,12 +62,13 @@ TEST_F(ShellTest, ARestartRestoresAGoodScanCacheAndDeletesOneOf22Columns) {
   {
     auto form = Start();
     Scan(*form, {"Apple", "Nut", "Bolt"});
-    EXPECT_EQ(Items(form->ListView2), QStringList({"NUT 6003", "BOLT 6004", "APPLE 6005"}));
+    EXPECT_EQ(Items(form->ListModel2), QStringList({"NUT 6003", "BOLT 6004", "APPLE 6005"}));
   }
   auto again = Start();
-  EXPECT_EQ(Items(again->ListView2), QStringList({"NUT 6003", "BOLT 6004", "APPLE 6005"}));
+  EXPECT_EQ(Items(again->ListModel2), QStringList({"NUT 6003", "BOLT 6004", "APPLE 6005"}));
   EXPECT_EQ(again->Label13->text(), "Item Count: 3");
-  EXPECT_EQ(again->ListView2->item(0)->text().section('\n', 1), "Scan Qty: 2 In-Stock: 14 Retail: 12.50");
+  EXPECT_EQ(again->ListModel2->Text(0).section('\n', 1), "Scan Qty: 2 In-Stock: 14 Retail: 12.50");
+  EXPECT_EQ(again->ListModel2->Tag(0), again->Lists.mtStockTake.Row(0).value(0).toInt());
   again.reset();
 
   // The same list as an older build kept it, without Prod_GUID.
@@ -77,7 +80,7 @@ TEST_F(ShellTest, ARestartRestoresAGoodScanCacheAndDeletesOneOf22Columns) {
   old.Insert();
   old.SaveToFile(Doc("Quelto_WHApp_Scan_Cache.JSON"));
   auto third = Start();
-  EXPECT_EQ(third->ListView2->count(), 0);
+  EXPECT_EQ(third->ListModel2->Count(), 0);
   EXPECT_TRUE(third->Lists.mtStockTake.IsEmpty());
   EXPECT_FALSE(QFile::exists(Doc("Quelto_WHApp_Scan_Cache.JSON")));
 }
@@ -210,10 +213,11 @@ TEST_F(ShellTest, LeavingTheForegroundTurnsTheCameraSwitchOff) {
 TEST_F(ShellTest, SelectAllClearAllAndTheItemClicks) {
   auto form = Start();
   Scan(*form, {"Apple", "Nut", "Bolt"});
-  QListWidget* v = form->ListView2;
+  warehouse::TListViewModel* v = form->ListModel2;
   auto marks = [&] {
     QString s;
-    for (int i = 0; i < v->count(); ++i) s += v->item(i)->checkState() == Qt::Checked ? 'x' : '-';
+    for (int i = 0; i < v->Count(); ++i)
+      s += v->data(v->index(i), Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked ? 'x' : '-';
     return s;
   };
   form->Button2->click();
@@ -222,8 +226,8 @@ TEST_F(ShellTest, SelectAllClearAllAndTheItemClicks) {
   form->Button3->click();
   EXPECT_EQ(marks(), "---");
   EXPECT_TRUE(form->FChecked_Scan.isEmpty());
-  emit v->itemClicked(v->item(0));
-  emit v->itemClicked(v->item(2));
+  Tap(form->ListView2, 0);
+  Tap(form->ListView2, 2);
   EXPECT_EQ(marks(), "x-x") << "several scan items may be checked";
 
   // Deleting the checked rows rewrites the scan caches only.
@@ -243,11 +247,11 @@ TEST_F(ShellTest, SelectAllClearAllAndTheItemClicks) {
     form->Lists.mtProducts.SetValue("STOCK_CODE", QString("S-") + n);
   }
   form->ShowProductList();
-  EXPECT_EQ(form->ListView3->item(0)->text(), "B\nRetail:  QTY:  Code: S-B");
-  emit form->ListView3->itemClicked(form->ListView3->item(0));
-  emit form->ListView3->itemClicked(form->ListView3->item(1));
+  EXPECT_EQ(form->ListModel3->Text(0), "B\nRetail:  QTY:  Code: S-B");
+  Tap(form->ListView3, 0);
+  Tap(form->ListView3, 1);
   EXPECT_EQ(form->FChecked_Inventory, QList<int>{1});
-  EXPECT_EQ(form->ListView3->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_FALSE(form->ListModel3->Checked(0));
 }
 
 TEST_F(ShellTest, EmptyingAListKeepsACopyAndTheCreateTotals) {
@@ -260,6 +264,22 @@ TEST_F(ShellTest, EmptyingAListKeepsACopyAndTheCreateTotals) {
   form->Image6->click();
   EXPECT_EQ(form->lbTotal->text(), "Item Count: 15 Cost Total: 30.00");
 
+  // Deleting one item of the create list needs it selected.
+  ASSERT_TRUE(form->Lists.AddValueToExportTable({.Name = "Spare", .CostPrice = 4, .Quantity = 1, .BarCode = "9"}));
+  form->ShowCreateList();
+  Dialogs->ExpectMessage("Please select an item to delete");
+  form->SpeedButton5->click();
+  const int spare = int(Items(form->ListModel1).indexOf("SPARE QTY: 1"));
+  ASSERT_EQ(spare, 2) << "in front of the last row, which the refill left current";
+  form->ListView1->setCurrentIndex(form->ListModel1->index(spare));
+  Dialogs->ExpectMessage("Would you like to delete the selected item: SPARE QTY: 1", platform::mrYes);
+  form->SpeedButton5->click();
+  EXPECT_EQ(form->ListModel1->Count(), 3);
+  EXPECT_EQ(form->lbTotal->text(), "Item Count: 15 Cost Total: 30.00");
+  warehouse::TWarehouseMemTable afterDelete;
+  afterDelete.LoadFromFile(Doc("Quelto_WHApp_Cache.JSON"));
+  EXPECT_EQ(afterDelete.RecordCount(), 3);
+
   platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 5), QTime(16, 20, 30)));
   Dialogs->ExpectMessage("WARNING! You are about to delete your entire list of Created Items?", platform::mrNo);
   form->ClickMenu("Empty Create List");
@@ -268,7 +288,7 @@ TEST_F(ShellTest, EmptyingAListKeepsACopyAndTheCreateTotals) {
   Dialogs->ExpectMessage("WARNING! You are about to delete your entire list of Created Items?", platform::mrYes);
   form->ClickMenu("Empty Create List");
   EXPECT_EQ(form->EditCount->text(), "Listed Items: 0  Item Count: 0");
-  EXPECT_EQ(form->ListView1->count(), 0);
+  EXPECT_EQ(form->ListModel1->Count(), 0);
   warehouse::TWarehouseMemTable copy, cache;
   copy.LoadFromFile(Doc("deleteAll_162030Quelto_WHApp_Cache.JSON"));
   EXPECT_EQ(copy.RecordCount(), 3);
