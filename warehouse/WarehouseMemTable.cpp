@@ -4,6 +4,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <string>
 
 #include "platform/Exception.h"
 #include "platform/FileWrite.h"
@@ -106,21 +107,37 @@ namespace {
 
 // A JSON string of `text`: written by hand, since the scan cache is written after every scan and
 // building a document of every row first costs several times more.
-void AppendJsonString(QByteArray& out, const QString& text) {
+void AppendJsonString(std::string& out, const QString& text) {
   out += '"';
-  const QByteArray utf8 = text.toUtf8();
-  for (const char ch : utf8) {
-    const unsigned char c = static_cast<unsigned char>(ch);
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    if (c >= 0x80) {
+      // The rest of the text the slow way: only names of other scripts come here.
+      const QByteArray rest = QStringView(text).sliced(i).toUtf8();
+      for (const char ch : rest) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b == '"' || b == '\\') out += '\\';
+        if (b < 0x20) {
+          out += "\\u00";
+          out += "0123456789abcdef"[b >> 4];
+          out += "0123456789abcdef"[b & 15];
+        } else {
+          out += ch;
+        }
+      }
+      break;
+    }
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += ch;
+      out += char(c);
     } else if (c < 0x20) {
-      static const char hex[] = "0123456789abcdef";
       out += "\\u00";
-      out += hex[c >> 4];
-      out += hex[c & 15];
+      out += "0123456789abcdef"[c >> 4];
+      out += "0123456789abcdef"[c & 15];
     } else {
-      out += ch;
+      out += char(c);
     }
   }
   out += '"';
@@ -129,15 +146,15 @@ void AppendJsonString(QByteArray& out, const QString& text) {
 }  // namespace
 
 QByteArray TWarehouseMemTable::ToJson() const {
-  QByteArray out;
-  out.reserve(qsizetype(256 + fRows.size() * fColumns.size() * 12));
+  std::string out;
+  out.reserve(256 + fRows.size() * fColumns.size() * 16);
   out += "{\"columns\":[";
   for (size_t i = 0; i < fColumns.size(); ++i) {
     if (i) out += ',';
     out += "{\"name\":";
     AppendJsonString(out, fColumns[i].Name);
     out += fColumns[i].Type == TMemColumn::ftInteger ? ",\"type\":\"integer\"" : ",\"type\":\"string\"";
-    out += ",\"size\":" + QByteArray::number(fColumns[i].Size) + "}";
+    out += ",\"size\":" + std::to_string(fColumns[i].Size) + "}";
   }
   out += "],\"rows\":[";
   for (size_t r = 0; r < fRows.size(); ++r) {
@@ -150,7 +167,7 @@ QByteArray TWarehouseMemTable::ToJson() const {
     out += ']';
   }
   out += "]}";
-  return out;
+  return QByteArray::fromStdString(out);
 }
 
 void TWarehouseMemTable::FromJson(const QByteArray& json) {
@@ -191,18 +208,28 @@ void TWarehouseMemTable::LoadFromFile(const QString& fileName) {
 
 namespace {
 
-void AppendCsvValue(QString& out, const QString& value) {
+void AppendCsvValue(std::string& out, const QString& value) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(value.constData());
+  const qsizetype n = value.size();
   bool quote = false;
-  for (const QChar c : value)
-    if (c.unicode() <= 0x20 || c == '"') {
-      quote = true;
-      break;
-    }
+  bool ascii = true;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (p[i] <= 0x20 || p[i] == '"') quote = true;
+    if (p[i] >= 0x80) ascii = false;
+  }
   if (quote) out += '"';
-  for (const QChar c : value) {
-    if (c == ',') out += '.';
-    else if (c == '"') out += QLatin1String("\"\"");
-    else out += c;
+  if (ascii) {
+    for (qsizetype i = 0; i < n; ++i) {
+      const char ch = char(p[i]);
+      if (ch == ',') out += '.';
+      else if (ch == '"') out += "\"\"";
+      else out += ch;
+    }
+  } else {
+    QString v = value;
+    v.replace(',', '.');
+    v.replace("\"", "\"\"");
+    out += v.toStdString();
   }
   if (quote) out += '"';
 }
@@ -210,9 +237,9 @@ void AppendCsvValue(QString& out, const QString& value) {
 }  // namespace
 
 QString ListCsvValue(const QString& value) {
-  QString out;
+  std::string out;
   AppendCsvValue(out, value);
-  return out;
+  return QString::fromStdString(out);
 }
 
 QByteArray TWarehouseMemTable::CsvText() {
@@ -225,7 +252,9 @@ QByteArray TWarehouseMemTable::CsvText() {
   if (const qsizetype at = header.indexOf("MemIndex,"); at >= 0) header.remove(at, 9);
   QByteArray out = header.toUtf8() + "\r\n";
   Last();
-  QString line;
+  std::string rows;
+  rows.reserve(fRows.size() * fColumns.size() * 10);
+  std::string line;
   for (int n = 0; n < RecordCount(); ++n) {
     line.clear();
     const QStringList& row = fRows[size_t(fCurrent)];
@@ -234,10 +263,12 @@ QByteArray TWarehouseMemTable::CsvText() {
       AppendCsvValue(line, row[i]);
     }
     // The first value is cut wherever its comma falls, whatever the first column is.
-    out += QStringView(line).mid(line.indexOf(',') + 1).toUtf8();
-    out += "\r\n";
+    const size_t comma = line.find(',');
+    rows.append(line, comma == std::string::npos ? 0 : comma + 1);
+    rows += "\r\n";
     Prior();
   }
+  out += QByteArray::fromStdString(rows);
   fActive = wasActive;
   return out;
 }

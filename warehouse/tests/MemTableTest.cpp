@@ -56,6 +56,8 @@ TEST(ListCsvValue, QuotesOnAQuoteASpaceOrAControlCharacterAndTurnsCommasIntoPoin
       {"Tab\there", "\"Tab\there\""},
       {"Line\nbreak", "\"Line\nbreak\""},
       {"{A1B2C3D4-0000-4000-8000-000000000001}", "{A1B2C3D4-0000-4000-8000-000000000001}"},
+      {"Crème, brûlée", "\"Crème. brûlée\""},
+      {"Café\"", "\"Café\"\"\""},
   };
   for (const auto& c : cases) EXPECT_EQ(warehouse::ListCsvValue(c.in), c.out) << c.in.toStdString();
 }
@@ -209,7 +211,7 @@ TEST(MemTable, TheJsonCacheKeepsColumnsAndRowsInOrder) {
   testsupport::TempProgramFolder home;
   TWarehouseMemTable t = Small();
   Add(t, 1, "Nut, 10 mm");
-  Add(t, 2, "Cola \"Light\"\nline two");
+  Add(t, 2, "Cola \"Light\"\nline two \\ Crème brûlée €");
   t.SaveToFile(home.Path("t.JSON"));
   TWarehouseMemTable back;
   back.LoadFromFile(home.Path("t.JSON"));
