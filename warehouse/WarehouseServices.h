@@ -5,23 +5,9 @@
 
 #include <QtCore/QString>
 
-namespace warehouse {
+#include "warehouse/tablet/TabletHandOver.h"
 
-// The settings the tablet till's data module and its sale form take each time it is opened.
-struct RTabletHandOver {
-  QString fQueltoProduct = "10006";
-  QString fQueltoSyncID, fWindowsConn, f_VoskConn, fWindowsConn_Port, f_VoskConn_Port;
-  int fUserID = -1;
-  QString fUserName, f_Applocation;
-  int TableNumber = 0;
-  bool AskUserRef = false, RealTimeSync = false, fSyncVosk_or_POS = true;
-  QString PrintTarget;
-  bool Print_Active = false;
-  int SelectPage = 1;
-  QString fMoveKey, fMoveDevice, fMoveAddress;
-  bool g_ButtonEdit = false;
-  bool gTillMode = false;  // "POS Till": the payment form in till mode
-};
+namespace warehouse {
 
 // "\"Upload POS items\" is not available in this version."
 QString NotAvailableText(const QString& pWhat);

@@ -3,9 +3,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "platform/Clock.h"
 #include "platform/Csv.h"
+#include "testsupport/ChildRun.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/TestEnv.h"
 #include "warehouse/WarehouseLists.h"
@@ -204,6 +208,36 @@ TEST_F(ListsTest, ACacheOfAnotherLayoutOrUnreadableIsDeletedAndAGoodOneRestored)
   EXPECT_FALSE(QFile::exists(Home.Path("Quelto_WHApp_Product_Cache.JSON")));
   EXPECT_EQ(lists.mtTemp.RecordCount(), 0);
   EXPECT_FALSE(lists.mtTemp.Active());
+}
+
+// A write cut short (a full disk here) leaves the caches as they were, so the next start restores the list
+// instead of deleting a truncated cache.
+TEST_F(ListsTest, ACacheWriteCutShortLeavesTheLastWholeCache) {
+  {
+    TWarehouseLists lists(Home.Folder());
+    ASSERT_TRUE(lists.AddScanToExportTable(Scanned("Nut", "1")));
+    lists.SaveScanCaches();
+  }
+  const QByteArray before = Home.ReadBytes("Quelto_WHApp_Scan_Cache.JSON");
+  const auto run = testsupport::RunInChild([&](QByteArray&) {
+    TWarehouseLists lists(Home.Folder());
+    lists.RestoreCaches();
+    for (int i = 0; i < 200; ++i) lists.AddScanToExportTable(Scanned("Item " + QString::number(i), QString::number(i)));
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    try {
+      lists.SaveScanCaches();
+    } catch (const std::exception&) {
+      return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(run.ExitCode, 1) << "the failed write is reported";
+  EXPECT_EQ(Home.ReadBytes("Quelto_WHApp_Scan_Cache.JSON"), before);
+  TWarehouseLists restarted(Home.Folder());
+  EXPECT_TRUE(restarted.RestoreCaches().Scan);
+  EXPECT_EQ(Held(restarted.mtStockTake), QStringList{"Nut"});
 }
 
 }  // namespace
