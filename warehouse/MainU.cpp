@@ -11,7 +11,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "warehouse/ProcessList.h"
+#include "pos/core/StartUpUnit.h"
 
 namespace warehouse {
 
@@ -114,7 +114,7 @@ void TTabbedwithNavigationForm::FormShow() {
   Services->MakeTabletConnection(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                                  "/QueltoPosData.sqlite");
   // One local server per machine; a failed start says nothing (its requests then report it unreachable).
-  if (!IsProcessRunning(LocalServerProgram))
+  if (!::IsProcessRunning(LocalServerProgram))
     QProcess::startDetached(platform::ProgramFolder() + LocalServerProgram, {}, platform::ProgramFolder());
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "platform/Form.h"
+#include "pos/core/StartUpUnit.h"
 #include "warehouse/ListViewModel.h"
 #include "warehouse/WarehouseLists.h"
 #include "warehouse/WarehouseServices.h"
@@ -45,7 +46,7 @@ public:
   QList<int> FChecked, FChecked_Scan, FChecked_Inventory;
   QString fMoveKey, fMoveDevice, fMoveAddress, fJsonString;
   // The local server started when it does not run, from the program folder.
-  QString LocalServerProgram = "QueltoLocalServer";
+  QString LocalServerProgram = kLocalServerProgram;
   IWarehouseServices* Services;
 
   // Tool bar and side menu.

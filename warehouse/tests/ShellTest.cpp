@@ -8,7 +8,7 @@
 
 #include "platform/Clock.h"
 #include "testsupport/LayoutCheck.h"
-#include "warehouse/ProcessList.h"
+#include "pos/core/StartUpUnit.h"
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
@@ -318,14 +318,14 @@ TEST_F(ShellTest, TheLocalServerIsStartedOnlyWhenItDoesNotRun) {
     QFile f(started);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
   };
-  EXPECT_FALSE(warehouse::IsProcessRunning(name));
+  EXPECT_FALSE(::IsProcessRunning(name));
   auto first = Start();
   first->LocalServerProgram = name;
   first->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return pids().size() == 1; }, 5000));
-  EXPECT_TRUE(warehouse::IsProcessRunning(name));
-  EXPECT_TRUE(warehouse::IsProcessRunning(name.toLower())) << "names compare without case";
-  EXPECT_TRUE(warehouse::IsProcessRunning(Home.Path(name))) << "and by the full path";
+  EXPECT_TRUE(::IsProcessRunning(name));
+  EXPECT_TRUE(::IsProcessRunning(name.toLower())) << "names compare without case";
+  EXPECT_TRUE(::IsProcessRunning(Home.Path(name))) << "and by the full path";
   auto second = Start();
   second->LocalServerProgram = name;
   second->show();
@@ -333,7 +333,7 @@ TEST_F(ShellTest, TheLocalServerIsStartedOnlyWhenItDoesNotRun) {
   EXPECT_EQ(pids().size(), 1) << "a running server is not started twice";
   for (const QString& pid : pids()) kill(pid.toInt(), SIGKILL);
   qunsetenv("WH_STUB_FILE");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !warehouse::IsProcessRunning(name); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !::IsProcessRunning(name); }, 5000));
 }
 
 TEST_F(ShellTest, TheProgramStartsOnItsHomePageAndKeepsItsSettingsAtAStop) {
