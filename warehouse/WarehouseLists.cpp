@@ -114,7 +114,13 @@ TWarehouseLists::RRestored TWarehouseLists::RestoreCaches() {
     try {
       mtTemp.LoadFromFile(file);
       fits = mtTemp.ColumnCount() == c.columns;
-      if (fits) c.table->LoadFromFile(file);
+      if (fits) {
+        // The rows by position under the list's own columns, so that a cache naming its columns
+        // otherwise cannot make a later look-up fail.
+        std::vector<TMemColumn> own = c.table->Columns();
+        c.table->LoadFromFile(file);
+        c.table->ReplaceColumns(std::move(own));
+      }
     } catch (const std::exception&) {
       fits = false;  // not a list file: treated as one of another layout
     }

@@ -17,6 +17,12 @@ void TWarehouseMemTable::DefineColumns(std::vector<TMemColumn> columns) {
   fCurrent = -1;
 }
 
+bool TWarehouseMemTable::ReplaceColumns(std::vector<TMemColumn> columns) {
+  if (columns.size() != fColumns.size()) return false;
+  fColumns = std::move(columns);
+  return true;
+}
+
 int TWarehouseMemTable::FieldIndex(const QString& name) const {
   for (size_t i = 0; i < fColumns.size(); ++i)
     if (fColumns[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);

@@ -19,6 +19,8 @@ struct TMemColumn {
 class TWarehouseMemTable {
 public:
   void DefineColumns(std::vector<TMemColumn> columns);
+  // Puts `columns` in place of the present ones, keeping the rows; false when their number differs.
+  bool ReplaceColumns(std::vector<TMemColumn> columns);
   const std::vector<TMemColumn>& Columns() const { return fColumns; }
   int ColumnCount() const { return int(fColumns.size()); }
   // Position of a column by name (ignoring case), -1 when there is none.

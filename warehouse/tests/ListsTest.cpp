@@ -196,6 +196,13 @@ TEST_F(ListsTest, ACacheOfAnotherLayoutOrUnreadableIsDeletedAndAGoodOneRestored)
   old.Insert();
   old.SaveToFile(Home.Path("Quelto_WHApp_Scan_Cache.JSON"));
   Home.WriteFile("Quelto_WHApp_Product_Cache.JSON", "not a list");
+  // A create list of the right width whose columns another build named otherwise.
+  warehouse::TWarehouseMemTable renamed;
+  renamed.LoadFromFile(Home.Path("Quelto_WHApp_Cache.JSON"));
+  std::vector<warehouse::TMemColumn> other = renamed.Columns();
+  for (auto& c : other) c.Name = "X_" + c.Name;
+  renamed.ReplaceColumns(other);
+  renamed.SaveToFile(Home.Path("Quelto_WHApp_Cache.JSON"));
 
   TWarehouseLists lists(Home.Folder());
   const auto restored = lists.RestoreCaches();
@@ -203,6 +210,7 @@ TEST_F(ListsTest, ACacheOfAnotherLayoutOrUnreadableIsDeletedAndAGoodOneRestored)
   EXPECT_FALSE(restored.Scan);
   EXPECT_FALSE(restored.Product);
   EXPECT_EQ(Held(lists.FDMemTable1), QStringList{"Kept"});
+  EXPECT_EQ(lists.FDMemTable1.Columns()[1].Name, "PRODUCT_NAME") << "the list keeps its own columns";
   EXPECT_TRUE(lists.mtStockTake.IsEmpty());
   EXPECT_FALSE(QFile::exists(Home.Path("Quelto_WHApp_Scan_Cache.JSON")));
   EXPECT_FALSE(QFile::exists(Home.Path("Quelto_WHApp_Product_Cache.JSON")));
