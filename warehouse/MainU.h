@@ -1,0 +1,166 @@
+#pragma once
+// QueltoWarehouse's main window: the home tiles, the scanning pages (Scan, Inventory, Create), the
+// settings page and the About page in one page stack, the side menu beside them, the back button and the
+// activity indicator. Owns the documents folder "Quelto WH Docs", settings.ini and the three lists.
+
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/Form.h"
+#include "pos/core/StartUpUnit.h"
+#include "warehouse/ListViewModel.h"
+#include "warehouse/WarehouseLists.h"
+#include "warehouse/WarehouseServices.h"
+#include "warehouse/WarehouseSettings.h"
+
+namespace warehouse {
+
+// "Quelto WH Docs" under the user's documents folder, with a trailing "/".
+QString WarehouseDocumentsFolder();
+
+class TTabbedwithNavigationForm : public platform::Form {
+  Q_OBJECT
+public:
+  // `services`: the tablet till, the servers and the browser; none: those of this version.
+  explicit TTabbedwithNavigationForm(IWarehouseServices* services = nullptr, QWidget* parent = nullptr);
+  ~TTabbedwithNavigationForm() override;
+
+  QString fDoc_FilePath;
+  TWarehouseSettings Settings;
+  TWarehouseLists Lists;
+  QStringList flookupList;
+  QList<int> FChecked, FChecked_Scan, FChecked_Inventory;
+  QString fMoveKey, fMoveDevice, fMoveAddress, fJsonString;
+  // The local server started when it does not run, from the program folder.
+  QString LocalServerProgram = kLocalServerProgram;
+  IWarehouseServices* Services;
+
+  // Tool bar and side menu.
+  QFrame* ToolBar1;
+  QPushButton *MasterButton, *btnEscape;
+  QLabel* lbTitle;
+  QProgressBar* AniIndicator1;
+  QFrame* MultiViewPanel;
+  QListWidget* MultiViewProvider;
+
+  // Pages.
+  QStackedWidget* tbCHome;
+  QWidget *tbHome, *tbScan, *tbSettings, *tbAbout;
+  QPushButton *Image4, *Image5, *Image6, *Image7, *Image8, *Image9, *Image10, *Image12, *Image13;
+  QTabWidget* tbcScanning;
+  QWidget *tbScan_Scan, *tbScan_Find, *tbScan_Create;
+  // Scan page.
+  QCheckBox *SwitchScanning, *Switch1;
+  QComboBox* cbQTY;
+  QListView* ListView2;
+  TListViewModel* ListModel2;
+  QLabel* Label13;
+  QPushButton *Button2, *Button3, *SpeedButton2;
+  // Inventory page.
+  QComboBox* cbInvQty;
+  QListView* ListView3;
+  TListViewModel* ListModel3;
+  QLabel* Label14;
+  // Create page: "New" and "List".
+  QTabWidget* tbcCreate;
+  QWidget *tbCreate_New, *tbCreate_List;
+  QCheckBox *Switch2, *Switch3, *Switch4;
+  QLineEdit *edtGRV, *edtVAT;
+  QListView* ListView1;
+  TListViewModel* ListModel1;
+  QLabel *EditCount, *lbTotal;
+  QPushButton *Button7, *Button8, *SpeedButton5;
+  // Settings page.
+  QPushButton *Button9, *SpeedButton14, *Button1, *SpeedButton19, *SpeedButton20, *SpeedButton21, *SpeedButton22,
+      *Button4, *Button5, *SpeedButton23, *Button10, *Button6;
+  QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4, *PopupBoxSetting;
+  QLabel* lbCameraResolution;
+  QCheckBox *cbVoskSync, *cbPOSSync, *swSaveIP, *Switch5, *Switch6, *Switch7;
+  QLineEdit *edtIP, *edtPORT, *edtIPVosk, *edtPORTVosk, *edtMoveKey, *edtMoveDevice, *edtMoveAddress;
+  // About page.
+  QPushButton *btnHomePage, *btnPrivacy, *btnTerms, *btnPortal;
+
+  // Navigation.
+  void ShowHome();
+  void ShowSettings();
+  void ShowAbout();
+  void ShowScanPage(QWidget* page, bool withBack);
+  void ShowCreatePage();
+  void OpenTouchPOS();
+  void OpenTill();
+  void SyncPOSClick();
+  void ShowMenu(bool on);
+  // The side menu's entries by caption (the group "Quelto Vosk" by its header).
+  QListWidgetItem* MenuEntry(const QString& caption) const;
+  void ClickMenu(const QString& caption);
+  RTabletHandOver HandOver() const;
+
+  // Settings (settings.ini).
+  void LoadAppSettings();
+  void SaveAppSettings();
+  void LoadServerSettings();
+  void SaveServerSettings();
+  void LoadTerminalSettings();
+  void SaveTerminalSettings();
+  void edtPORTExit();
+  void edtPORTVoskExit();
+  void cbVoskSyncClick();
+  void cbPOSSyncClick();
+  void SpeedButton19Click();
+  void SpeedButton21Click();
+
+  // Lists.
+  void ShowCreateList();
+  void ShowScanList();
+  void ShowProductList();
+  void ShowCreateTotals();
+  // Both scan caches, the refilled view, no selection.
+  void SaveScanList();
+  void EmptyScanList();
+  void ClickEmptyScanList();
+  void EmptyCreateList();
+  void DeleteScanItems();
+  void DeleteCreateItem();
+  void SaveMenuClick();
+  void SelectAll(TListViewModel* model, QList<int>& checked);
+  void ClearAll(TListViewModel* model, QList<int>& checked);
+  void ItemClick(TListViewModel* model, QList<int>& checked, const QModelIndex& item, bool onlyOne);
+
+protected:
+  void FormShow() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void FormCreate();
+  void BuildToolBar();
+  void BuildMenu();
+  void BuildHome();
+  void BuildScanPages();
+  void BuildSettings();
+  void BuildAbout();
+  // A write that fails shows its reason; the list in memory stays as it is.
+  void Guarded(const std::function<void()>& work);
+  // Refills a view from the first row to the last, which leaves the last row current.
+  void Fill(TListViewModel* model, TWarehouseMemTable& table, TListViewModel::TText text);
+  // The tiles in three columns, or two on a narrow page (a portrait scanner with the menu open).
+  void LayTiles();
+  std::map<QListWidgetItem*, std::function<void()>> fMenuActions;
+  std::vector<QPushButton*> fTiles;
+  int fTileColumns = 0;
+};
+
+}  // namespace warehouse

@@ -1,0 +1,23 @@
+#include "warehouse/WarehouseServices.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
+#include "platform/Dialogs.h"
+
+namespace warehouse {
+
+QString NotAvailableText(const QString& pWhat) { return "\"" + pWhat + "\" is not available in this version."; }
+
+void IWarehouseServices::OpenTouchPOS(const RTabletHandOver&) { platform::ShowMessage(NotAvailableText("POS Touch")); }
+void IWarehouseServices::OpenTill(const RTabletHandOver&) { platform::ShowMessage(NotAvailableText("POS Till")); }
+void IWarehouseServices::MakeTabletConnection(const QString&) {}
+void IWarehouseServices::Run(const QString& pCaption) { platform::ShowMessage(NotAvailableText(pCaption)); }
+void IWarehouseServices::OpenURL(const QString& pURL) { QDesktopServices::openUrl(QUrl(pURL)); }
+
+IWarehouseServices& DefaultWarehouseServices() {
+  static IWarehouseServices services;
+  return services;
+}
+
+}  // namespace warehouse

@@ -1,0 +1,33 @@
+#pragma once
+// What the warehouse app reaches outside its shell: the tablet till, the local server and cloud
+// requests of later versions, and the system browser. Until a service is built, asking for it says
+// plainly that it is not available in this version.
+
+#include <QtCore/QString>
+
+#include "warehouse/tablet/TabletHandOver.h"
+
+namespace warehouse {
+
+// "\"Upload POS items\" is not available in this version."
+QString NotAvailableText(const QString& pWhat);
+
+class IWarehouseServices {
+public:
+  virtual ~IWarehouseServices() = default;
+  // "POS Touch": the tablet sale screen; "POS Till": the payment form in till mode.
+  virtual void OpenTouchPOS(const RTabletHandOver& pHandOver);
+  virtual void OpenTill(const RTabletHandOver& pHandOver);
+  // Tablet database connection at start-up; silent until the tablet till is built.
+  virtual void MakeTabletConnection(const QString& pDatabaseFile);
+  // A request to the local server or the cloud service, or a screen of a later version, by the caption
+  // of the control that asks for it.
+  virtual void Run(const QString& pCaption);
+  // Opens a web page in the system browser.
+  virtual void OpenURL(const QString& pURL);
+};
+
+// The services of this version.
+IWarehouseServices& DefaultWarehouseServices();
+
+}  // namespace warehouse
