@@ -344,14 +344,19 @@ TEST_F(ListEditorsTest, MakesAreAddedWithTheScreenOpenAndRemovedWhateverProducts
     f.Rename1Click();
   }
   EXPECT_EQ(Count("select count(*) from MAKER where PRODUCER = 'ACME CORP'"), 1);
+  for (const char* other : {"BOSCH", "MAKITA", "STANLEY"})
+    ExecSql(Sql(), "insert into MAKER (MAKERID, PRODUCER) values (-1, ?)", {other});
+  Commit();
+  f.ReloadList();
+  testsupport::Screenshot(f, "product-makes");
+  Click("ACME CORP");
   {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectMessage("Delete ACME CORP from your list?", platform::mrYes);
     QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
   }
-  EXPECT_EQ(Count("select count(*) from MAKER"), 0);
-  EXPECT_EQ(f.MainList.RecordCount(), 0);
-  testsupport::Screenshot(f, "product-makes");
+  EXPECT_EQ(Count("select count(*) from MAKER where PRODUCER = 'ACME CORP'"), 0);
+  EXPECT_EQ(f.MainList.RecordCount(), 3);
 }
 
 TEST_F(ListEditorsTest, ExtraChargesTakeACurrencyPriceAndCloseOnTheNewCharge) {
