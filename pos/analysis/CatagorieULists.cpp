@@ -2,6 +2,7 @@
 // suppliers. Every question comes first; each change is then one write unit.
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -107,6 +108,10 @@ void TCatagorieForm::ApplyListMode() {
   LedgerMenu->menuAction()->setVisible(list == listedit::lAccounts);
   SupplierMenu->menuAction()->setVisible(list == listedit::lSuppliers);
   ExtraMenu->menuAction()->setVisible(list == listedit::lExtras);
+  // The main list's own title follows the mode, as the look-up box's label does.
+  static const char* const titles[] = {"Accounts", "Make", "Extra", "Supplier"};
+  if (auto* title = DBGrid1->parentWidget()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+    title->setText(list ? titles[*list] : "Category");
   if (!list) return;
   // Rename, case and delete come through the common entries in every list.
   EditMenu->menuAction()->setVisible(true);

@@ -348,7 +348,8 @@ TEST_F(ListEditorsTest, MakesAreAddedWithTheScreenOpenAndRemovedWhateverProducts
     ExecSql(Sql(), "insert into MAKER (MAKERID, PRODUCER) values (-1, ?)", {other});
   Commit();
   f.ReloadList();
-  testsupport::Screenshot(f, "product-makes");
+  testsupport::ShowOnEveryDisplay(f, QSize(1000, 640), "product-makes");
+  f.show();
   Click("ACME CORP");
   {
     testsupport::ScopedDialogs dialogs;
