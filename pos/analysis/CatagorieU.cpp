@@ -18,6 +18,7 @@
 #include "platform/WaitCursor.h"
 #include "pos/analysis/CategoryTree.h"
 #include "pos/core/DBLookupBox.h"
+#include "pos/core/DMod7U.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -41,7 +42,7 @@ QString FailureText(const platform::Exception& e) {
   return "The categories could not be changed.\n" + e.Message() + "\nNothing was changed.";
 }
 
-// The lists of the other modes: shown read-only here, with their key and shown column.
+// The lists of the other modes, with their key and shown column (no statement: the data module's).
 struct RModeList {
   const char* Mode;
   const char* Caption;
@@ -58,13 +59,8 @@ const QList<RModeList>& ModeLists() {
        "PRODUCER", {{"PRODUCER", "Product Make", 300}}},
       {"fextra", "Extra charges...", "Extra", "select EXTRACID, DESCRIPTION, PRICE from FEXTRAC order by DESCRIPTION",
        "EXTRACID", "DESCRIPTION", {{"DESCRIPTION", "Description", 260}, {"PRICE", "Price", 90, TAlignment::taRightJustify, 2}}},
-      {"ExpCategory", "Ledger Account Setup", "Accounts",
-       "select EXPENSECATID, EXPENSECAT, VAT, EXPTYPE, EXPTYPE || ' - ' || EXPENSECAT as GROUPEDCAT from EXPENSECAT "
-       "where upper(coalesce(EXPTYPE, '')) not in ('CASH FLOW', 'CASH ON HAND', 'BANK', 'CONTROL CLIENTS', "
-       "'CONTROL SUPPLIERS', 'INCOME') order by EXPTYPE, EXPENSECAT",
-       "EXPENSECATID", "EXPENSECAT", {{"EXPENSECAT", "Category", 240}, {"VAT", "VAT", 50}, {"EXPTYPE", "Type", 160}}},
-      {"ExpSupp", "Suppliers...", "Supplier", "select SUPPLIERID, COMPANYNAME from SUPPLIER order by COMPANYNAME",
-       "SUPPLIERID", "COMPANYNAME", {{"COMPANYNAME", "Suppliers", 300}}},
+      {"ExpCategory", "Ledger Account Setup", "Accounts", nullptr, "EXPENSECATID", "EXPENSECAT", {{"EXPENSECAT", "Category", 240}, {"VAT", "VAT", 50}, {"EXPTYPE", "Type", 160}}},
+      {"ExpSupp", "Suppliers...", "Supplier", nullptr, "SUPPLIERID", "COMPANYNAME", {{"COMPANYNAME", "Suppliers", 300}}},
   };
   return lists;
 }
@@ -73,6 +69,11 @@ const RModeList* ModeList(const QString& mode) {
   for (const RModeList& l : ModeLists())
     if (mode == QLatin1String(l.Mode)) return &l;
   return nullptr;
+}
+
+QString ModeSql(const RModeList& l) {
+  if (l.Sql) return QString::fromLatin1(l.Sql);
+  return QLatin1String(l.Mode) == QLatin1String("ExpCategory") ? TDMod7::Exp_CatSortSQL() : TDMod7::Ex_SuppSQL();
 }
 
 const QList<TColumn> kDepColumns{{"CATEGORY", "Department", 130},
@@ -95,6 +96,7 @@ TCatagorieForm::TCatagorieForm(QWidget* owner) : platform::Form(owner) {
   setObjectName("CatagorieForm");
   setWindowTitle("Product Category");
   Build();
+  BuildListMenus();
   // Every department has parent 0 and is its own group.
   if (dmDBConnection) Write([](const QSqlDatabase& db) { cattree::SetDepartmentsOwnGroup(db); });
   TransferFlag = false;
@@ -180,7 +182,7 @@ void TCatagorieForm::Build() {
   DBGrid1->SetDataSet(&MainList);
 
   connect(FindStockItem, &QPushButton::clicked, this, [this] { Department1Click(); });
-  connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { Category1Click(); });
+  connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
   connect(AdvGlowButton2, &QPushButton::clicked, this, [this] { Subcategory1Click(); });
   for (QPushButton* b : {AdvGlowButton3, AdvGlowButton4, AdvGlowButton5})
     connect(b, &QPushButton::clicked, this, [this] { Rename1Click(); });
@@ -242,6 +244,7 @@ void TCatagorieForm::ApplyMode() {
   // Only the tree is edited here; the other lists are shown for choosing.
   EditMenu->menuAction()->setVisible(fCategoryMode);
   for (QPushButton* b : {AdvGlowButton1, AdvGlowButton3}) b->setVisible(fCategoryMode);
+  ApplyListMode();
   if (fCategoryMode) {
     setWindowTitle("Product categories...");
     CatLabel->setText("Category");
@@ -273,12 +276,24 @@ void TCatagorieForm::ApplyMode() {
   setWindowTitle(list->Caption);
   CatLabel->setText(list->Label);
   if (MakerString == QLatin1String("ExpSupp")) Label2->setText(list->Label);
-  LoadList(MainList, DBGrid1, list->Sql, {}, list->Columns);
+  ReloadList();
+}
+
+void TCatagorieForm::ReloadList(const QVariant& key) {
+  const RModeList* list = ModeList(MakerString);
+  if (!list) return;
+  LoadList(MainList, DBGrid1, ModeSql(*list), {}, list->Columns);
   CatBox->clear();
-  for (MainList.First(); !MainList.Eof(); MainList.Next())
+  int at = 0;
+  for (MainList.First(); !MainList.Eof(); MainList.Next()) {
+    if (key.isValid() && MainList.FieldText(list->Key) == key.toString()) at = CatBox->count();
     CatBox->addItem(MainList.FieldText(list->Shown), MainList.FieldValue(list->Key));
-  MainList.First();
-  if (CatBox->count() > 0) CatBox->setCurrentIndex(0);
+  }
+  if (CatBox->count() > 0) {
+    CatBox->setCurrentIndex(at);
+    MainList.SetRecNo(at + 1);
+    DBGrid1->selectRow(at);
+  }
 }
 
 void TCatagorieForm::FormClose() {

@@ -190,4 +190,60 @@ private:
   void ReloadAfterDrop();
   int KeyOf(TDBGrid* grid) const;
   bool fZraOn = false;
+
+  // ---- edits of the ledger accounts, makes, extra charges and suppliers ----
+public:
+  QMenu *MakeMenu, *LedgerMenu, *SupplierMenu, *ExtraMenu, *PopupMenu1;
+  QAction *Add2, *Add3, *Stockcostofsales2, *IncomeOther2, *Asset1, *LongTermAsset1, *Equity2, *LongTermLiabilities2,
+      *BankLedger1, *CashOnHand1, *Expense2, *Stockcostofsales1, *IncomeOther1, *Asset2, *EQUITY1,
+      *LongTermLiabilities1, *Add4, *More1, *Add5, *Expense1, *Stock1, *Income1, *CashFlow1, *YES1, *NO1,
+      *FixedexpenseYES1, *FixedexpenseNO1;
+  void Add2Click();
+  void Add4Click();
+  void Add5Click();
+  void AdvGlowButton1Click();
+  void More1Click();
+  void Add3Click();
+  void Stockcostofsales2Click();
+  void IncomeOther2Click();
+  void Asset1Click();
+  void LongTermAsset1Click();
+  void Equity2Click();
+  void LongTermLiabilities2Click();
+  void BankLedger1Click();
+  void CashOnHand1Click();
+  void SetAccountType(const QString& pType);
+  void setVatTo(const QString& VAT_STr);
+  void setFixed(const QString& F_STr);
+  void Expense2Click() { SetAccountType("EXPENSE"); }
+  void Expense1Click() { SetAccountType("EXPENSE"); }
+  void Stockcostofsales1Click() { SetAccountType("STOCK"); }
+  void Stock1Click() { SetAccountType("STOCK"); }
+  void IncomeOther1Click() { SetAccountType("INCOME"); }
+  void Income1Click() { SetAccountType("INCOME"); }
+  void Asset2Click() { SetAccountType("CURRENT ASSETS"); }
+  void EQUITY1Click() { SetAccountType("EQUITY"); }
+  void LongTermLiabilities1Click() { SetAccountType("LONG TERM LIABILITIES"); }
+  void CashFlow1Click() { SetAccountType("CASH FLOW"); }
+  void YES1Click() { setVatTo("yes"); }
+  void NO1Click() { setVatTo("no"); }
+  void FixedexpenseYES1Click() { setFixed("yes"); }
+  void FixedexpenseNO1Click() { setFixed("no"); }
+  // The mode's list read again, with the row of `key` chosen (the first row when it is not listed).
+  void ReloadList(const QVariant& key = {});
+
+private:
+  void BuildListMenus();
+  void ApplyListMode();
+  void AddAccount(int kind);
+  void ListRename();
+  void ListDelete();
+  void ListChangeCase(bool upper);
+  // Right 18 with prompting, asked before any change of the ledger accounts.
+  bool MayEditLedger();
+  bool WriteList(const std::function<void(const QSqlDatabase&)>& work);
+  // The current row's key and name in the mode's list; false when the list is empty.
+  bool CurrentListRow(int& key, QString& name) const;
+  // Put into CatBox and CatTransferName as the screen's choice.
+  void ChooseKey(int key, const QString& name);
 };

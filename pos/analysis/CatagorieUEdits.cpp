@@ -111,7 +111,8 @@ void TCatagorieForm::Category1Click() { AddNode(cattree::ctCategory); }
 void TCatagorieForm::Subcategory1Click() { AddNode(cattree::ctSubCategory); }
 
 void TCatagorieForm::Rename1Click() {
-  if (!fCategoryMode || !MayEdit()) return;
+  if (!fCategoryMode) return ListRename();
+  if (!MayEdit()) return;
   RefreshShared();
   TDBGrid* grid = GridClicked == 2 ? DBGrid2 : GridClicked == 3 ? DBGrid3 : DBGrid1;
   TClientDataSet* data = grid->DataSet();
@@ -138,7 +139,8 @@ void TCatagorieForm::Rename1Click() {
 }
 
 void TCatagorieForm::Delete1Click() {
-  if (!fCategoryMode || !SomDBG || SomDBG->DataSet()->IsEmpty() || !MayEdit()) return;
+  if (!fCategoryMode) return ListDelete();
+  if (!SomDBG || SomDBG->DataSet()->IsEmpty() || !MayEdit()) return;
   RefreshShared();
   TClientDataSet* data = SomDBG->DataSet();
   if (data->IsEmpty()) return;
@@ -164,7 +166,8 @@ void TCatagorieForm::Delete1Click() {
 }
 
 void TCatagorieForm::ChangeCase(bool upper) {
-  if (!fCategoryMode || !MayEdit()) return;
+  if (!fCategoryMode) return ListChangeCase(upper);
+  if (!MayEdit()) return;
   RefreshShared();
   if (platform::MessageDlg(upper ? "Change all categories to upper case?" : "Change all categories to lower case?",
                            MsgType::Confirmation, platform::mbYesNoCancel) != platform::mrYes)

@@ -2,6 +2,7 @@
 
 #include <QtSql/QSqlQuery>
 
+#include "pos/core/DMod7U.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -136,12 +137,10 @@ bool SetClassification(const QSqlDatabase& db, int id, const QString& code) {
 }
 
 QList<RLedgerAccount> StockAccounts(const QSqlDatabase& db) {
-  QSqlQuery q = ExecSql(db,
-                        "select EXPENSECATID, EXPTYPE || ' - ' || EXPENSECAT from EXPENSECAT where "
-                        "upper(coalesce(EXPTYPE, '')) not in ('CASH FLOW', 'CASH ON HAND', 'BANK', 'CONTROL CLIENTS', "
-                        "'CONTROL SUPPLIERS', 'INCOME') order by EXPTYPE, EXPENSECAT");
+  // The data module's ledger-account list, the one the ledger screen shows.
+  QSqlQuery q = ExecSql(db, TDMod7::Exp_CatSortSQL());
   QList<RLedgerAccount> accounts;
-  while (q.next()) accounts << RLedgerAccount{q.value(0).toInt(), q.value(1).toString()};
+  while (q.next()) accounts << RLedgerAccount{q.value("EXPENSECATID").toInt(), q.value("GROUPEDCAT").toString()};
   return accounts;
 }
 

@@ -16,6 +16,10 @@ public:
   TFDTable ImportDataTable{"IMPORTDATA"};
   TFDTable CASHDROP{"CASHDROP"};
 
+  // ---- the ledger-account and supplier lists of the list editor and the GL picker ----
+  // The statements of Exp_CatSortQ and Ex_SuppQ, so that a screen runs them in its own transaction.
+  static QString Exp_CatSortSQL();
+  static QString Ex_SuppSQL();
 };
 
 extern TDMod7* DMod7;

@@ -1,6 +1,7 @@
 // The "Product Category" screen on a real store: it opens repaired and on the node asked for, its name
 // prompt refuses what an add may not take, edits ask first and check right 40, the Delete key never
-// deletes through a grid, the other lists open read-only for choosing, and it fits the till's displays.
+// deletes through a grid, the other lists open for choosing with their own menus, and it fits the till's
+// displays.
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <gtest/gtest.h>
@@ -180,20 +181,23 @@ TEST_F(CatagorieFormTest, TheDeleteKeyInAGridAsksTheScreensQuestionsAndNeverDele
   EXPECT_EQ(g.SubCategories.RecordCount(), 0);
 }
 
-TEST_F(CatagorieFormTest, TheOtherListsOpenReadOnlyForChoosing) {
+TEST_F(CatagorieFormTest, TheOtherListsOpenForChoosingWithTheirOwnMenus) {
   ExecSql(Sql(), "insert into MAKER (MAKERID, PRODUCER) values (5, 'ACME')");
   Commit();
   TCatagorieForm& f = Open("maker");
   EXPECT_EQ(f.windowTitle(), "Product Makes...");
-  EXPECT_FALSE(f.EditMenu->menuAction()->isVisible());
+  EXPECT_TRUE(f.EditMenu->menuAction()->isVisible());
+  EXPECT_TRUE(f.MakeMenu->menuAction()->isVisible());
   EXPECT_FALSE(f.CategoryMenu->menuAction()->isVisible());
   EXPECT_FALSE(f.DepPanel->isVisible());
   f.DBGrid1CellClick(0);
   EXPECT_EQ(f.CatTransferName, "5");
   {
-    testsupport::ScopedDialogs dialogs;  // nothing is asked
+    testsupport::ScopedDialogs dialogs;  // the list's own question, never the grid's delete
+    dialogs->ExpectMessage("Delete ACME from your list?", platform::mrNo);
     QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
   }
+  EXPECT_EQ(Scalar("select count(*) from MAKER").toInt(), 1);
   TCatagorieForm& unknown = Open("nothing");
   EXPECT_EQ(unknown.MainList.RecordCount(), 0);
   EXPECT_FALSE(unknown.EditMenu->menuAction()->isVisible());
