@@ -24,10 +24,11 @@ QString TypeNotValid(const QString& pType) {
   return platform::CsvField("Type not valid: " + pType + " Expecting Bar C or Stock C or Part N or Cost C");
 }
 
+// "+ 0": the few matches are sorted, instead of the whole key index walked in order to find the first.
 qint64 ProductByName(const QSqlDatabase& db, const QString& pName) {
   QSqlQuery q = ExecSql(db,
                         "select first 1 PRODUCTID from PRODUCT where upper(PRODUCTNAME) = "
-                        "upper(cast(? as varchar(150))) order by PRODUCTID",
+                        "upper(cast(? as varchar(150))) order by PRODUCTID + 0",
                         {pName});
   return q.next() ? q.value(0).toLongLong() : 0;
 }
@@ -54,7 +55,7 @@ void ClearCodesByGuid(const QList<platform::CsvRecord>& pRecords) {
         // GUIDs are written in one letter case; the forms cover the look-up without regard to case.
         QSqlQuery q = ExecSql(db,
                               "select first 1 PRODUCTID from PRODUCT where GUID in (cast(? as varchar(60)), "
-                              "upper(cast(? as varchar(60))), lower(cast(? as varchar(60)))) order by PRODUCTID",
+                              "upper(cast(? as varchar(60))), lower(cast(? as varchar(60)))) order by PRODUCTID + 0",
                               {guid, guid, guid});
         if (!q.next()) return;
         const qint64 id = q.value(0).toLongLong();

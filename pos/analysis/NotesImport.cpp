@@ -32,7 +32,7 @@ bool NoteRow(const QSqlDatabase& db, const QString& pName, const QString& pNote,
   {
     QSqlQuery q = ExecSql(db,
                           "select first 1 PRODUCTID from PRODUCT where lower(PRODUCTNAME) = "
-                          "lower(cast(? as varchar(150))) order by PRODUCTID",
+                          "lower(cast(? as varchar(150))) order by PRODUCTID + 0",
                           {pName});
     if (q.next()) productId = q.value(0).toLongLong();
   }

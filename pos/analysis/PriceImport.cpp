@@ -48,7 +48,7 @@ std::optional<RPricedProduct> ReadProduct(const QSqlDatabase& db, const char* pW
   QSqlQuery q = ExecSql(db,
                         QStringLiteral("select first 1 PRODUCTID, PRODUCTNAME, CATEGORIE, VATINC, COSTPRICE, "
                                        "RETAILPRICE from PRODUCT where ") +
-                            pWhere + " order by PRODUCTID",
+                            pWhere + " order by PRODUCTID + 0",
                         {pKey});
   if (!q.next()) return std::nullopt;
   return RPricedProduct{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -56,11 +56,12 @@ std::optional<RPricedProduct> ReadProduct(const QSqlDatabase& db, const char* pW
 }
 
 // By item code of any kind when some row holds it (a row whose product is gone finds nothing), else by name.
+// "+ 0": the few matches are sorted, instead of the whole key index walked in order to find the first.
 std::optional<RPricedProduct> FindProduct(const QSqlDatabase& db, const QString& pName, const QString& pCode) {
   if (!pCode.isEmpty()) {
     QSqlQuery code = ExecSql(db,
                              "select first 1 PRODUCTID from BARCODE where lower(BARCODE) = "
-                             "lower(cast(? as varchar(150))) order by BARCODEID",
+                             "lower(cast(? as varchar(150))) order by BARCODEID + 0",
                              {pCode});
     if (code.next()) {
       const qint64 id = code.value(0).toLongLong();

@@ -45,12 +45,13 @@ std::optional<RProduct> ReadProduct(QSqlQuery& q) {
 }
 
 // By the item code when there is one and some product holds it, else by the name. A code whose row
-// names a product that is gone finds nothing.
+// names a product that is gone finds nothing. "+ 0": the few matches are sorted, instead of the whole key
+// index walked in order to find the first.
 std::optional<RProduct> FindProduct(const QSqlDatabase& db, const QString& pName, const QString& pCode) {
   if (!pCode.isEmpty()) {
     QSqlQuery code = ExecSql(db,
                              "select first 1 PRODUCTID from BARCODE where lower(BARCODE) = "
-                             "lower(cast(? as varchar(150))) order by BARCODEID",
+                             "lower(cast(? as varchar(150))) order by BARCODEID + 0",
                              {pCode});
     if (code.next()) {
       const int id = code.value(0).toInt();
@@ -61,7 +62,7 @@ std::optional<RProduct> FindProduct(const QSqlDatabase& db, const QString& pName
   }
   QSqlQuery p = ExecSql(db,
                         QStringLiteral("select first 1 ") + kProductColumns +
-                            "where upper(PRODUCTNAME) = upper(cast(? as varchar(150))) order by PRODUCTID",
+                            "where upper(PRODUCTNAME) = upper(cast(? as varchar(150))) order by PRODUCTID + 0",
                         {pName});
   return ReadProduct(p);
 }
@@ -145,7 +146,7 @@ TQtyImportResult ImportProductQty(const QString& pFileName, bool pVariance, cons
         if (markImported) {
           QSqlQuery stock = ExecSql(db,
                                     "select first 1 BARCODE from BARCODE where PRODUCTID = ? and TYPE = 'Stock C' "
-                                    "and BARCODE <> '' order by BARCODEID",
+                                    "and BARCODE <> '' order by BARCODEID + 0",
                                     {p->ID});
           if (stock.next()) barcode = stock.value(0).toString();
         }
