@@ -262,7 +262,6 @@ void TServerMainform::Upload_POS_Transaction(const QString& pGUID) {
     call.Method = "Extract_POS_Transaction";
     call.Sent = {file, pGUID};
     if (!ServerMethodWire::ToBoolean(methods.Run(call).at(0)) || !QFileInfo::exists(file)) return;
-    gWarehouseID = methods.GetWarehouseID();
   } catch (const platform::Exception& e) {
     platform::MessageDlg(e.Message(), platform::MsgType::Error, platform::mbOK);
     return;
@@ -275,6 +274,15 @@ void TServerMainform::Send_POS_Transaction(const QString& pFile, const QString& 
   if (fManageCon_Send_POSData) {
     PopulateInfoMemo("A sale is still being sent to the cloud service; " + QFileInfo(pFile).fileName() +
                      " was not sent (it stays in temp/).");
+    return;
+  }
+  // The cloud files the sale under the store's own warehouse id.
+  try {
+    TServerMethods1 methods([this](const QString& line) { PopulateInfoMemo(line); });
+    methods.DataModuleCreate();
+    gWarehouseID = methods.GetWarehouseID();
+  } catch (const platform::Exception& e) {
+    PopulateInfoMemo("The sale was not sent to the cloud service: " + e.Message());
     return;
   }
   fManageCon_Send_POSData = new TManageConnection(QStringLiteral("10004"), QStringLiteral("1.0.0.1"), this);

@@ -17,6 +17,8 @@
 #include "localserver/LocalServerSettings.h"
 #include "localserver/ServerMainUnit.h"
 #include "localserver/tests/LocalServerFixture.h"
+#include "shared/InstallationSecrets.h"
+#include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/ScriptedDialogs.h"
 #include "testsupport/WaitFor.h"
@@ -129,6 +131,34 @@ TEST_F(ServerWindowTest, LogLinesOfConnectionsReachTheWindowAndCloseSavesTheLogF
   ASSERT_EQ(files.size(), 1);
   EXPECT_TRUE(QRegularExpression("^QWS_LogFile_\\d{8}_\\d{6}\\.txt$").match(files[0]).hasMatch());
   EXPECT_TRUE(Home.ReadFile("log/" + files[0]).contains("from a connection"));
+}
+
+TEST_F(ServerWindowTest, TheRelaySendsTheSaleUnderTheStoresWarehouseIdAndASecondPressWhileItRunsIsLogged) {
+  MakeInstallationSecrets();
+  testsupport::TestCertificates certificates;
+  auto cloud = testsupport::FakeCloudPeer(certificates);
+  cloud->SetScript("SyncWithWarehouse_V2", {.Reply = QJsonArray{"online", "0;Sale T-42 received"}, .DelayMs = 1500});
+  Home.WriteFile("files/Settings.ini", QString("[Server]\nip=localhost\nport=%1\ncafile=%2\n[LocalServer]\nPort=%3\n")
+                                           .arg(cloud->Port())
+                                           .arg(certificates.CaFile())
+                                           .arg(Port));
+  Home.WriteFile("temp/Tabel_1.csv", "GUID,PURPOSE\n{T-42},pos\n");
+  Home.WriteFile("temp/Tabel_2.csv", "GUID,PURPOSE\n{T-43},pos\n");
+  auto form = Window();
+  form->Send_POS_Transaction(Home.Path("temp/Tabel_1.csv"), "{T-42}");
+  form->Send_POS_Transaction(Home.Path("temp/Tabel_2.csv"), "{T-43}");
+  EXPECT_TRUE(form->infoMemo->toPlainText().contains("Tabel_2.csv was not sent"));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return form->infoMemo->toPlainText().contains("Sale T-42 received"); }, 15000));
+  EXPECT_TRUE(form->fManageCon_Send_POSData.isNull());
+  const auto calls = cloud->CallsOf("SyncWithWarehouse_V2");
+  ASSERT_EQ(calls.size(), 1);
+  const QJsonArray& sent = calls[0].Sent;
+  EXPECT_EQ(sent[0].toString(), "WH-Alpha");
+  EXPECT_EQ(sent[3].toString(), "pos tran");
+  EXPECT_EQ(sent[4].toString(), "Tabel_1.csv");
+  EXPECT_EQ(sent[6].toString(), "{T-42}");
+  EXPECT_EQ(QByteArray::fromBase64(sent[7].toString().toLatin1()), QByteArray("GUID,PURPOSE\n{T-42},pos\n"));
+  EXPECT_TRUE(QFile::exists(Home.Path("temp/Tabel_2.csv"))) << "the file not sent stays";
 }
 
 TEST_F(ServerWindowTest, TheLogKeepsItsNewestLinesOnly) {
