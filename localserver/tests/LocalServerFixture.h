@@ -86,6 +86,8 @@ protected:
     Own().Db().commit();
     return values;
   }
+  // The test's own embedded connection goes before a database server takes the file.
+  void CloseOwn() { fOwn.reset(); }
   TFDConnection& Own() {
     if (!fOwn) {
       fOwn = std::make_unique<TFDConnection>("LocalServerTestOwn");

@@ -203,6 +203,29 @@ TEST_F(LocalServerTest, AMissingDatabaseIsTheCallsErrorAndTheNextCallTriesAgain)
   EXPECT_EQ(OffThread(call), "WH-Alpha");
 }
 
+TEST_F(LocalServerTest, ADatabaseServerThatStopsFailsTheCallClearlyAndAfterItsRestartTheNextCallAnswers) {
+  CloseOwn();
+  const auto server = MoveToPrivateServer();
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
+  StartServer();
+  const auto call = [this] {
+    try {
+      const ServerMethodClient client(Endpoint());
+      return Proxy(&client).GetWarehouseID();
+    } catch (const ServerMethodError& e) {
+      return "error: " + e.Detail();
+    }
+  };
+  EXPECT_EQ(OffThread(call), "WH-Alpha");
+  server->Kill();
+  const QString failed = OffThread(call);
+  EXPECT_TRUE(failed.startsWith("error: ")) << failed.toStdString();
+  EXPECT_FALSE(failed.contains(testsupport::LoopbackServerPassword())) << "no secret in an answer";
+  EXPECT_EQ(Log().size(), 1);
+  server->Restart();
+  EXPECT_EQ(OffThread(call), "WH-Alpha");
+}
+
 TEST_F(LocalServerTest, IdentityIsMadeOnceWithAPrivateKeyAndAStoresOwnPasswordStays) {
   const QByteArray cert = Home.ReadBytes("files/localserver.crt");
   const QFile::Permissions key = QFile::permissions(Home.Path("files/localserver.key"));
