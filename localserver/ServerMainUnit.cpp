@@ -182,13 +182,20 @@ QString TServerMainform::Get_Local_IP() {
   return QStringLiteral("127.0.0.1");
 }
 
-bool TServerMainform::Cloud_Server_Reachable() const {
+namespace {
+
+// A connection opened and closed at once; any failure counts as not reachable.
+bool Reachable(const QString& host, quint16 port) {
   QTcpSocket socket;
-  socket.connectToHost(Get_Cloud_Server(), CloudServerPort());
+  socket.connectToHost(host, port);
   const bool connected = socket.waitForConnected(kCloudConnectTimeoutMs);
   socket.abort();
   return connected;
 }
+
+}  // namespace
+
+bool TServerMainform::Cloud_Server_Reachable() const { return Reachable(Get_Cloud_Server(), CloudServerPort()); }
 
 void TServerMainform::Timer1Timer() {
   // A check still waiting for its time-out is not doubled.
@@ -198,10 +205,7 @@ void TServerMainform::Timer1Timer() {
   const QString host = Get_Cloud_Server();
   const quint16 port = CloudServerPort();
   QThread* worker = QThread::create([self, host, port] {
-    QTcpSocket socket;
-    socket.connectToHost(host, port);
-    const bool reachable = socket.waitForConnected(kCloudConnectTimeoutMs);
-    socket.abort();
+    const bool reachable = Reachable(host, port);
     if (!self) return;
     QMetaObject::invokeMethod(self, [self, reachable] {
       if (!self) return;
@@ -285,7 +289,12 @@ void TServerMainform::Send_POS_Transaction(const QString& pFile, const QString& 
     PopulateInfoMemo("The sale was not sent to the cloud service: " + e.Message());
     return;
   }
-  fManageCon_Send_POSData = new TManageConnection(QStringLiteral("10004"), QStringLiteral("1.0.0.1"), this);
+  try {
+    fManageCon_Send_POSData = new TManageConnection(QStringLiteral("10004"), QStringLiteral("1.0.0.1"), this);
+  } catch (const platform::Exception& e) {
+    PopulateInfoMemo("The sale was not sent to the cloud service: " + e.Message());
+    return;
+  }
   fManageCon_Send_POSData->setServerConnection_IP(Get_Cloud_Server());
   fManageCon_Send_POSData->setServerConnection_Port(CloudServerPort());
   fManageCon_Send_POSData->fFileCleanup = false;
