@@ -50,6 +50,7 @@ Http::Failure Classify(CURLcode code) {
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
       return Http::Failure::Tls;
     default:
       return Http::Failure::Transfer;
@@ -73,6 +74,7 @@ Http::Response Http::Send(const Request& request) {
   const QByteArray caFile = request.CaFile.toLocal8Bit();
   const QByteArray user = request.User.toUtf8();
   const QByteArray password = request.Password.toUtf8();
+  const QByteArray pinned = request.PinnedPublicKey.toLatin1();
 
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(h, CURLOPT_URL, url.constData());
@@ -88,6 +90,10 @@ Http::Response Http::Send(const Request& request) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, request.VerifyPeer ? 2L : 0L);
   if (request.MinTls12) curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+  if (!pinned.isEmpty()) {
+    curl_easy_setopt(h, CURLOPT_PINNEDPUBLICKEY, pinned.constData());
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+  }
   if (!user.isEmpty() || !password.isEmpty()) {
     curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
     curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());

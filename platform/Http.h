@@ -28,6 +28,10 @@ public:
     QString Password;
     // An answer body larger than this ends the call with Failure::TooLarge; 0: no limit.
     qint64 MaxResponseBytes = 0;
+    // The peer's public key as libcurl pins it ("sha256//" and the base64 SHA-256 of its DER form): any
+    // other key ends the call with Failure::Tls. With a pin the host name is not checked, since the pin
+    // names the peer (a store's own server is reached by whatever name or address the LAN gives it).
+    QString PinnedPublicKey;
   };
 
   enum class Failure {

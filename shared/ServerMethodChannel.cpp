@@ -233,6 +233,7 @@ QJsonArray ServerMethodClient::Call(const QString& serverClass, const TServerMet
   request.User = fEndpoint.User;
   request.Password = fEndpoint.Password;
   request.MaxResponseBytes = fEndpoint.MaxReplyBytes;
+  request.PinnedPublicKey = fEndpoint.PinnedKey;
 
   const auto response = platform::Http::Send(request);
   const QString where = serverClass + QLatin1Char('.') + method.Name;

@@ -128,6 +128,8 @@ struct ServerMethodEndpoint {
   int CallTimeoutMs = 30000;
   // A larger answer is refused (streams of exported files travel in answers, hence the room).
   qint64 MaxReplyBytes = 128 * 1024 * 1024;
+  // The server's public key pinned as platform::Http::Request::PinnedPublicKey takes it; empty: none.
+  QString PinnedKey;
 };
 
 // The client side: one blocking call per server-method invocation, over platform::Http. Use it from

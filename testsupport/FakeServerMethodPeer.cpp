@@ -1,10 +1,14 @@
 #include "testsupport/FakeServerMethodPeer.h"
 #include "platform/SameSecret.h"
 
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "shared/LocalServerEndpoint.h"
 #include "shared/LocalServerProxyU.h"
 #include "shared/ServerProxyU.h"
 #include "shared/uEncrypt.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
@@ -204,6 +208,21 @@ std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& cert
 std::unique_ptr<FakeServerMethodPeer> FakeLocalServer(int idleTimeoutMs) {
   return std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"), LocalServerProxyU::TServerMethods1Client::Methods(),
                                                 nullptr, idleTimeoutMs);
+}
+
+std::unique_ptr<FakeServerMethodPeer> FakeLocalServerTls(const QString& password) {
+  static const TestCertificates certificates;
+  auto peer = std::make_unique<FakeServerMethodPeer>(QStringLiteral("TServerMethods1"),
+                                                     LocalServerProxyU::TServerMethods1Client::Methods(), &certificates);
+  peer->RequireCredentials(QString(), password);
+  QDir().mkpath(platform::ProgramFile("files"));
+  QFile::remove(platform::ProgramFile(kLocalServerCertFile));
+  if (!QFile::copy(certificates.CaFile(), platform::ProgramFile(kLocalServerCertFile)))
+    throw std::runtime_error("the test authority could not be copied into the program folder");
+  platform::IniFile ini(platform::ProgramFile(kLocalServerIniFile));
+  ini.WriteString(kLocalServerSection, "Password", password);
+  ini.WriteString(kLocalServerSection, "Pin", PublicKeyPin(QSslCertificate::fromPath(certificates.CertFile()).value(0)));
+  return peer;
 }
 
 }  // namespace testsupport

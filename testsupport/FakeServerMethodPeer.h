@@ -104,5 +104,10 @@ private:
 std::unique_ptr<FakeServerMethodPeer> FakeCloudPeer(const TestCertificates& certificates,
                                                     const QList<TServerMethodInfo>& providers = {});
 std::unique_ptr<FakeServerMethodPeer> FakeLocalServer(int idleTimeoutMs = ServerMethodServer::kDefaultIdleTimeoutMs);
+// The local application server as our clients reach it: over TLS (the test authority, one per test
+// program) and taking only `password`; the two files a till copies from the server PC are written into the
+// program folder: the authority as files/localserver.crt, the pin of the peer's key and the password in
+// files/localserver.ini.
+std::unique_ptr<FakeServerMethodPeer> FakeLocalServerTls(const QString& password);
 
 }  // namespace testsupport

@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "shared/FDConnection.h"
+#include "shared/LocalServerEndpoint.h"
 
 namespace settings {
 
@@ -108,8 +109,6 @@ int WriteCostAboveRetailFile(const QSqlDatabase& db, double perVat, const QStrin
   return count;
 }
 
-QString LocalServerPassword() {
-  return platform::IniFile(platform::ProgramFile("files/localserver.ini")).ReadString("LocalServer", "Password", {});
-}
+QString LocalServerPassword() { return LocalServerPasswordSetting(); }
 
 }  // namespace settings

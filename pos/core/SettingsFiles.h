@@ -6,13 +6,12 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
+#include "shared/CloudHosts.h"
+
 class QSqlDatabase;
 
 namespace settings {
 
-// Hosts of the cloud service: the maker's, and the partner edition's (system owner "norvique").
-inline constexpr const char* kMakerCloudHost = "cloud.quelto.com";
-inline constexpr const char* kPartnerCloudHost = "cloud.norvique.com";
 inline constexpr const char* kDefaultCloudPort = "211";
 // [server] keys of the terminal settings file beside "ip" and "port": the authorities the cloud's
 // certificate is checked against ("cafile", empty: the system's) and the https address of the cloud's sync

@@ -15,6 +15,7 @@
 #include "pos/documents/KitchenMessages.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "shared/GlobalFunctionsU.h"
+#include "shared/LocalServerEndpoint.h"
 #include "shared/LocalServerProxyU.h"
 #include "shared/PrintworksApi.h"
 
@@ -161,9 +162,7 @@ TMainForm::ROrderPrint TMainForm::Print_DLL_Orders(
   ROrderPrint outcome;
   outcome.Path = ROrderPrint::TPath::Server;
   try {
-    ServerMethodEndpoint endpoint;
-    endpoint.HostName = host;
-    endpoint.Port = quint16(port);
+    ServerMethodEndpoint endpoint = LocalServerEndpoint(host, quint16(port));
     endpoint.ConnectTimeoutMs = 4000;
     endpoint.CallTimeoutMs = kServerCallMs;
     const ServerMethodClient client(endpoint);

@@ -23,6 +23,7 @@
 #include "pos/fiscal/IntegrationRegistry.h"
 #include "pos/stockservices/ProductEditorModel.h"
 #include "shared/FDConnection.h"
+#include "shared/LocalServerEndpoint.h"
 #include "shared/LocalServerProxyU.h"
 #include "shared/ServerMethodChannel.h"
 
@@ -221,9 +222,7 @@ QString UploadOrderCSV(const RSettings& s, const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     throw platform::Exception("The order file " + path + " could not be read: " + file.errorString());
   const QByteArray bytes = file.readAll();
-  ServerMethodEndpoint endpoint;
-  endpoint.HostName = s.Host;
-  endpoint.Port = quint16(s.Port);
+  ServerMethodEndpoint endpoint = LocalServerEndpoint(s.Host, quint16(s.Port));
   endpoint.ConnectTimeoutMs = s.ConnectTimeoutMs;
   endpoint.CallTimeoutMs = s.CallTimeoutMs;
   const ServerMethodClient client(endpoint);

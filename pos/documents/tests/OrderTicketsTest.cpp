@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintworksKeep,
 TEST_F(OrderTicketsTest, AReachableServerGetsOneCallWithEveryArgumentAndTheTillPrintsNothing) {
   InstallLibrary();
   qputenv("QUELTO_PRINTWORKS_LOG", Log.toUtf8());
-  auto server = testsupport::FakeLocalServer();
+  auto server = testsupport::FakeLocalServerTls("kitchen-secret");
   UseServer(server->Port());
   QString message;
   const auto outcome = Print(message);
@@ -202,7 +202,7 @@ TEST_F(OrderTicketsTest, AnUnreachableServerIsToldAndTheTillPrintsInstead) {
 TEST_F(OrderTicketsTest, ACallTheServerRefusedBeforeRunningItPrintsInTheTill) {
   InstallLibrary();
   qputenv("QUELTO_PRINTWORKS_LOG", Log.toUtf8());
-  auto server = testsupport::FakeLocalServer();
+  auto server = testsupport::FakeLocalServerTls("kitchen-secret");
   server->RequireCredentials("station", "other");
   UseServer(server->Port());
   QString message;
@@ -224,7 +224,7 @@ class ServerAnswerLost : public OrderTicketsTest, public ::testing::WithParamInt
 TEST_P(ServerAnswerLost, ACallTheServerTookIsUnknownAndNotPrintedAgain) {
   InstallLibrary();
   qputenv("QUELTO_PRINTWORKS_LOG", Log.toUtf8());
-  auto server = testsupport::FakeLocalServer();
+  auto server = testsupport::FakeLocalServerTls("kitchen-secret");
   server->SetScript("Print_DLL_Orders", GetParam().script);
   UseServer(server->Port());
   QString message;
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerAnswerLost,
 TEST_F(OrderTicketsTest, WithoutTheServerSettingTheTillPrintsAndNoServerIsAsked) {
   InstallLibrary();
   qputenv("QUELTO_PRINTWORKS_LOG", Log.toUtf8());
-  auto server = testsupport::FakeLocalServer();
+  auto server = testsupport::FakeLocalServerTls("kitchen-secret");
   UseServer(server->Port());
   platform::Registry().WriteBool("Slip", "SendOrderViaServer", false);
   QString message;

@@ -181,7 +181,7 @@ protected:
   void SetUp() override {
     StoreDbTest::SetUp();
     if (GetParam()) Server = MoveToPrivateServer();
-    Peer = testsupport::FakeLocalServer();
+    Peer = testsupport::FakeLocalServerTls("client-secret");
     Peer->SetScript("Upload_CSV_Data", {.Answer = [this](const QJsonArray& sent) { return Local.Answer(sent); }});
     Settings.Host = "127.0.0.1";
     Settings.Port = Peer->Port();

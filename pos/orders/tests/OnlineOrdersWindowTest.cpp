@@ -45,7 +45,7 @@ protected:
     platform::Clock::SetFixed(QDateTime(QDate(2026, 12, 28), QTime(9, 30, 0)));
     Window = TfrmCaselotNotification::Instance();
     ASSERT_NE(Window, nullptr);
-    LocalServer = testsupport::FakeLocalServer();
+    LocalServer = testsupport::FakeLocalServerTls("client-secret");
     Form->fIP = "127.0.0.1";
     Form->fPort = LocalServer->Port();
     Log = Home.Path("printworks.log");

@@ -539,7 +539,7 @@ TEST_F(OrderSendTest, AClosedDisplayWaitsInOrderAndGetsEachOrderOnceWhenItIsBack
 TEST_F(OrderSendTest, AServerThatDropsAfterTheRequestLeavesTheTicketsUnknownUntilTheCashierPrintsThemAgain) {
   UseLibrary();
   Home.WriteFile("files/localserver.ini", "[LocalServer]\nPassword=kitchen-secret\n");
-  auto server = testsupport::FakeLocalServer();
+  auto server = testsupport::FakeLocalServerTls("kitchen-secret");
   server->SetScript("Print_DLL_Orders", testsupport::FakeServerMethodPeer::Script{.Drop = true});
   Reg.WriteBool("Slip", "SendOrderViaServer", true);
   Reg.WriteString("Slip", "SendOrderIP", "127.0.0.1");

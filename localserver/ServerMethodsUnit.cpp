@@ -1,0 +1,181 @@
+#include "localserver/ServerMethodsUnit.h"
+
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlError>
+
+#include <atomic>
+
+#include "localserver/LocalServerSettings.h"
+#include "platform/SameSecret.h"
+#include "shared/LocalServerEndpoint.h"
+
+namespace localserver {
+
+namespace W = ServerMethodWire;
+
+namespace {
+
+QString NextConnectionName() {
+  static std::atomic<quint64> counter{0};
+  return QStringLiteral("LocalServerMethods%1").arg(++counter);
+}
+
+QString Text(const ServerMethodCall& call, int i) { return W::ToText(call.Sent.at(i)); }
+int Integer(const ServerMethodCall& call, int i) { return W::ToInteger(call.Sent.at(i)); }
+
+}  // namespace
+
+TServerMethods1::TServerMethods1(TLogSink log)
+    : QueltoDBConnection(NextConnectionName()), MainTransaction(QueltoDBConnection), fLog(std::move(log)) {}
+
+TServerMethods1::~TServerMethods1() {
+  try {
+    if (MainTransaction.Active()) MainTransaction.Rollback();
+    QueltoDBConnection.Close();
+  } catch (...) {
+    // The connection goes with the instance whatever the server says.
+  }
+}
+
+void TServerMethods1::Log(const QString& text) const {
+  if (fLog) fLog(text);
+}
+
+QString TServerMethods1::NotAvailableText(const QString& method) {
+  return "\"" + method + "\" is not available in this version.";
+}
+
+QString TServerMethods1::NotAvailable(const QString& method) const {
+  const QString text = NotAvailableText(method);
+  Log(text);
+  return text;
+}
+
+bool TServerMethods1::AcceptedPassword(const QString& pPassword) {
+  const QString kept = LocalServerPasswordSetting();
+  return !kept.isEmpty() && platform::SameSecret(pPassword, kept);
+}
+
+void TServerMethods1::DataModuleCreate() {
+  if (!Connect_Database()) throw EDatabaseError(fConnectError);
+  Commit_Transaction();
+}
+
+bool TServerMethods1::Connect_Database() {
+  fConnectError.clear();
+  QueltoDBConnection.Close();
+  MainTransaction.Reset();
+  QueltoDBConnection.Database = CurrentDBPath();
+  // The account of files/firebird.ini, never a built-in one.
+  QueltoDBConnection.UserName.clear();
+  QueltoDBConnection.Password.clear();
+  if (QueltoDBConnection.Database.trimmed().isEmpty()) {
+    fConnectError = QStringLiteral("No store database is set: files/setup.ini has no [StartUp] db.");
+    return false;
+  }
+  try {
+    QueltoDBConnection.Open();
+  } catch (const EDatabaseError& e) {
+    fConnectError = e.Message();
+  }
+  return QueltoDBConnection.Connected();
+}
+
+void TServerMethods1::Commit_Transaction() {
+  if (MainTransaction.Active()) MainTransaction.Commit();
+  if (!MainTransaction.Active()) {
+    MainTransaction.Reset();
+    MainTransaction.StartTransaction();
+  }
+}
+
+QString TServerMethods1::Check_Client(const QString& pPassword, const QString& pWHID, int pUserID, bool pCheckUser) {
+  QString reply;
+  if (!AcceptedPassword(pPassword)) {
+    reply = kWrongPasswordMessage;
+    Log(reply);
+    return reply;
+  }
+  const QSqlDatabase db = QueltoDBConnection.Db();
+  // The whole id in any letter case, never a prefix.
+  QSqlQuery warehouse = ExecSql(db, "select count(*) from YOURINFO where upper(WAREHOUSE_SYNC_ID) = upper(?)",
+                                {NotNullText(pWHID)});
+  if (!warehouse.next() || warehouse.value(0).toInt() == 0) {
+    reply = kUnknownWarehouseMessage;
+    Log(reply);
+  }
+  if (pCheckUser) {
+    QSqlQuery user = ExecSql(db, "select count(*) from USERS where USERID = ?", {pUserID});
+    if (!user.next() || user.value(0).toInt() == 0) {
+      reply = kUnknownUserMessage;
+      Log(reply);
+    }
+  }
+  return reply;
+}
+
+QString TServerMethods1::ReverseString(const QString& Value) const {
+  QString reversed;
+  reversed.reserve(Value.size());
+  for (auto it = Value.crbegin(); it != Value.crend(); ++it) reversed.append(*it);
+  return reversed;
+}
+
+QString TServerMethods1::GetWarehouseID() {
+  QSqlQuery q = ExecSql(QueltoDBConnection.Db(), "select first 1 WAREHOUSE_SYNC_ID from YOURINFO");
+  return q.next() && !q.value(0).isNull() ? q.value(0).toString() : QString();
+}
+
+QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
+  const QString& m = call.Method;
+  if (m == "EchoString") return {W::Text(EchoString(Text(call, 0)))};
+  if (m == "ReverseString") return {W::Text(ReverseString(Text(call, 0)))};
+  if (m == "GetWarehouseID") return {W::Text(GetWarehouseID())};
+  if (m == "DataModuleCreate") return {};
+  if (m == "SyncExportData") {
+    // pPassword, pWHID, pUserID; outs pMessage, pFileStream, pSize, result.
+    QString message = Check_Client(Text(call, 0), Text(call, 1), Integer(call, 2), true);
+    if (message.isEmpty()) message = NotAvailable(m);
+    return {W::Text(message), W::Stream(std::nullopt), W::LongInteger(0), W::Boolean(false)};
+  }
+  if (m == "Export_CSV_Data") {
+    // pPassword, pType, pWHID, pUserID; outs pFileStream, pSize, result.
+    QString message = Check_Client(Text(call, 0), Text(call, 2), Integer(call, 3), true);
+    if (message.isEmpty()) message = NotAvailable(m);
+    return {W::Stream(std::nullopt), W::LongInteger(0), W::Text(message)};
+  }
+  if (m == "Upload_CSV_Data") {
+    // pPassword, pDataSetType, pFileName, pWHID, pType, pStream, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID.
+    QString message = Check_Client(Text(call, 0), Text(call, 3), Integer(call, 9), true);
+    if (message.isEmpty()) message = NotAvailable(m);
+    return {W::Text(QString()), W::Text(message)};
+  }
+  if (m == "ItemSearch") {
+    QString message = Check_Client(Text(call, 0), Text(call, 1), Integer(call, 2), true);
+    if (message.isEmpty()) message = NotAvailable(m);
+    return {W::Text(message), W::Table(ServerTable())};
+  }
+  if (m == "GetUsersInfo") {
+    QString message = Check_Client(Text(call, 0), Text(call, 1), 0, false);
+    if (message.isEmpty()) message = NotAvailable(m);
+    return {W::Text(message), QJsonValue(QJsonValue::Null)};
+  }
+  if (m == "Print_DLL_Orders" || m == "Print_DLL_App_Receipt" || m == "Print_Label_Text") {
+    if (!AcceptedPassword(Text(call, 0))) {
+      Log(kWrongPasswordMessage);
+      return m == "Print_DLL_Orders" ? QJsonArray{W::Text(QString()), W::Text(kWrongPasswordMessage)}
+                                     : QJsonArray{W::Text(kWrongPasswordMessage)};
+    }
+    const QString message = NotAvailable(m);
+    return m == "Print_DLL_Orders" ? QJsonArray{W::Text(QString()), W::Text(message)} : QJsonArray{W::Text(message)};
+  }
+  if (m == "Extract_POS_Transaction") {
+    NotAvailable(m);
+    return {W::Boolean(false)};
+  }
+  if (m == "Import_POS_File") return {W::Text(QString()), W::Text(NotAvailable(m))};
+  if (m == "Get_KDS_Order") return {W::Text(NotAvailable(m))};
+  throw ServerMethodError::InternalError("Server method TServerMethods1." + m + " not found");
+}
+
+}  // namespace localserver
