@@ -11,6 +11,7 @@
 #include "datamanager/StoredProcedures.h"
 #include "datamanager/CleanupQueue.h"
 #include "datamanager/LoyaltyTotals.h"
+#include "datamanager/ClientSpendTotals.h"
 #include "datamanager/ProductCodes.h"
 #include "datamanager/SupplierNameOrder.h"
 #include "shared/DBConnectionModU.h"
@@ -144,6 +145,14 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
     if (progress) progress(4, 4, made ? QStringLiteral("loyalty totals made") : QStringLiteral("loyalty totals: done"));
   } catch (const EDatabaseError& e) {
     return "Loyalty totals: " + e.Message();
+  }
+  // The client search's spend and voucher totals.
+  try {
+    const bool made = EnsureClientSpendTotals(connection, transaction);
+    if (progress)
+      progress(4, 4, made ? QStringLiteral("client spend totals made") : QStringLiteral("client spend totals: done"));
+  } catch (const EDatabaseError& e) {
+    return "Client spend totals: " + e.Message();
   }
   // The queue of what the orphan clean-up checks next.
   try {

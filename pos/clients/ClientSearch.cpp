@@ -119,12 +119,64 @@ std::pair<RVoucherSums, RVoucherSums> SumVouchers(const QSqlDatabase& db, int cl
   return out;
 }
 
+// The same figures from the totals the store keeps per client (CLIENTSPEND): the client's all-time rows and
+// the rows of the days from the cut-off on, so that a long history costs no more than a short one; nothing
+// on a store without them.
+std::optional<RClientSpend> KeptClientSpend(const QSqlDatabase& db, int clientId, const QDate& cutOff) {
+  QSqlQuery q;
+  try {
+    // Two ranges of the key, so that the days before the cut-off are never read.
+    q = ExecSql(db,
+                "select CS_KIND, CS_NAME, sum(iif(CS_WHOLE = 1, CS_TOTAL, 0)), sum(iif(CS_WHOLE = 1, CS_QTY, 0)), "
+                "sum(iif(CS_WHOLE = 1, CS_LINES, 0)), sum(iif(CS_WHOLE = 0, CS_TOTAL, 0)), "
+                "sum(iif(CS_WHOLE = 0, CS_QTY, 0)), sum(iif(CS_WHOLE = 0, CS_LINES, 0)) from ("
+                "select * from CLIENTSPEND where CS_CLIENTID = ? and CS_WHOLE = 1 union all "
+                "select * from CLIENTSPEND where CS_CLIENTID = ? and CS_WHOLE = 0 and CS_DAY >= ?) "
+                "group by CS_KIND, CS_NAME order by CS_KIND desc, CS_NAME",
+                {clientId, clientId, cutOff});
+  } catch (const ELinkLost&) {
+    throw;
+  } catch (const EDatabaseError&) {
+    return std::nullopt;
+  }
+  using platform::Currency;
+  RClientSpend s;
+  // Voucher groups come in the order of the grouped pass over the history: a group without a name first,
+  // then by name; each side takes the total of its last group with lines, and the count of the
+  // "Loyalty Voucher" group.
+  const auto take = [](double& count, double& total, bool voucherGroup, const Currency& t, double qty, int lines) {
+    if (lines == 0) return;
+    total = t.ToDouble();
+    if (voucherGroup) count = qty;
+  };
+  while (q.next()) {
+    const Currency allTotal = Currency::FromVariant(q.value(2)), afterTotal = Currency::FromVariant(q.value(5));
+    const double allQty = q.value(3).toDouble(), afterQty = q.value(6).toDouble();
+    const int allLines = q.value(4).toInt(), afterLines = q.value(7).toInt();
+    if (q.value(0).toInt() == 0) {
+      s.SoldBefore = (allTotal - afterTotal).ToDouble();
+      s.SoldAfter = afterTotal.ToDouble();
+      continue;
+    }
+    const bool voucherGroup = q.value(0).toInt() == 1 && q.value(1).toString() == QLatin1String("Loyalty Voucher");
+    take(s.VouchersBefore, s.VoucherTotalBefore, voucherGroup, allTotal - afterTotal, allQty - afterQty,
+         allLines - afterLines);
+    take(s.VouchersAfter, s.VoucherTotalAfter, voucherGroup, afterTotal, afterQty, afterLines);
+  }
+  return s;
+}
+
 QString Money(double v) { return QString::number(v, 'f', 2); }
 
 }  // namespace
 
 RClientSpend ReadClientSpend(const QSqlDatabase& db, int clientId, const QDateTime& cutOff) {
   // The cut-off is a date: whole days count.
+  if (std::optional<RClientSpend> kept = KeptClientSpend(db, clientId, cutOff.date())) return *kept;
+  return CountClientSpend(db, clientId, cutOff);
+}
+
+RClientSpend CountClientSpend(const QSqlDatabase& db, int clientId, const QDateTime& cutOff) {
   RClientSpend s;
   std::tie(s.SoldBefore, s.SoldAfter) = SumSpend(db, clientId, cutOff.date());
   const auto [before, after] = SumVouchers(db, clientId, cutOff.date());

@@ -60,6 +60,8 @@ struct RClientSpend {
   double SoldAfter = 0, VouchersAfter = 0, VoucherTotalAfter = 0;
 };
 RClientSpend ReadClientSpend(const QSqlDatabase& db, int clientId, const QDateTime& cutOff);
+// The same figures counted from the client's whole history of sales (a store without the kept totals).
+RClientSpend CountClientSpend(const QSqlDatabase& db, int clientId, const QDateTime& cutOff);
 
 // The entitlement arithmetic on the numbers read; fills the voucher fields and the information lines of
 // `found` (which must already hold the client's pApplyLoyalty and pInfo).

@@ -145,6 +145,11 @@ QString TViewClientList::Field(int row, const QString& name) const {
   return fRows[size_t(row)].Values[i];
 }
 
+bool TViewClientList::Hidden(int row) const {
+  static const qsizetype status = kFields.indexOf(QLatin1String("STATUS"));
+  return fRows[size_t(row)].Values[status].compare(QLatin1String("hide"), Qt::CaseInsensitive) == 0;
+}
+
 void TViewClientFilter::ShowAll() {
   fSearch = false;
   invalidateFilter();
@@ -161,7 +166,7 @@ bool TViewClientFilter::filterAcceptsRow(int row, const QModelIndex&) const {
   if (!fSearch) return true;
   const auto* m = static_cast<const TViewClientList*>(sourceModel());
   if (!m->HasAccount(row)) return false;
-  if (!fWithHidden && m->Field(row, "STATUS").toLower() == QLatin1String("hide")) return false;
+  if (!fWithHidden && m->Hidden(row)) return false;
   for (const std::optional<QString>& k : m->SearchKeys(row))
     if (k && k->contains(fText)) return true;
   return false;

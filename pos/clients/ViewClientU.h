@@ -63,6 +63,10 @@ private:
     std::array<std::optional<QString>, 4> Keys;
   };
   std::vector<RRow> fRows;
+
+  // The search keystroke: a row's hidden state read without a look-up of the column by name.
+public:
+  bool Hidden(int row) const;
 };
 
 // The list as the screen shows it: every client, or the search (text anywhere in company, first name,
