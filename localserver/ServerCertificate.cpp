@@ -110,19 +110,11 @@ std::pair<QByteArray, QByteArray> NewKeyAndCertificate() {
   return {BioBytes(keyPem.get()), BioBytes(certPem.get())};
 }
 
-QString NewPassword() {
-  unsigned char bytes[24];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) Fail("no random password");
-  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes)
-                                 .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
 }  // namespace
 
 bool ServerIdentityComplete() {
   return QFileInfo(platform::ProgramFile(kLocalServerKeyFile)).isFile() &&
-         QFileInfo(platform::ProgramFile(kLocalServerCertFile)).isFile() && !LocalServerPasswordSetting().isEmpty() &&
-         !LocalServerPinSetting().isEmpty();
+         QFileInfo(platform::ProgramFile(kLocalServerCertFile)).isFile() && !LocalServerPinSetting().isEmpty();
 }
 
 QString MakeServerIdentity() {
@@ -140,9 +132,9 @@ QString MakeServerIdentity() {
   const QSslCertificate cert = QSslCertificate::fromPath(certFile).value(0);
   if (cert.isNull()) throw platform::Exception(QString("%1 is not a certificate").arg(kLocalServerCertFile));
   const QString pin = PublicKeyPin(cert);
-  QString password = LocalServerPasswordSetting();
-  if (password.isEmpty()) password = NewPassword();
-  if (pin != LocalServerPinSetting() || !made.isEmpty() || LocalServerPasswordSetting().isEmpty()) {
+  if (pin != LocalServerPinSetting() || !made.isEmpty()) {
+    // The store's own password stays; without one the shipped password is the default.
+    const QString password = LocalServerPasswordSetting();
     WritePrivate(platform::ProgramFile(kLocalServerIniFile),
                  QString("[%1]\nPassword=%2\nPin=%3\n").arg(kLocalServerSection, password, pin).toUtf8());
     made << kLocalServerIniFile;

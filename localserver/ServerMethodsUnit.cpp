@@ -6,6 +6,8 @@
 #include <atomic>
 
 #include "localserver/LocalServerSettings.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/SameSecret.h"
 #include "shared/LocalServerEndpoint.h"
 
@@ -51,9 +53,25 @@ QString TServerMethods1::NotAvailable(const QString& method) const {
   return text;
 }
 
+// The accepted client passwords: "AcceptedPasswords" of [LocalServer] (comma-separated) when the store set
+// it, else the two shipped ones and the store's own "Password".
+QStringList TServerMethods1::AcceptedPasswords() {
+  const platform::IniFile ini(platform::ProgramFile(kLocalServerIniFile));
+  const QString list = ini.ReadString(kLocalServerSection, "AcceptedPasswords", {});
+  if (!list.trimmed().isEmpty()) return list.split(u',', Qt::SkipEmptyParts);
+  QStringList accepted{QString::fromLatin1(kShippedClientPassword),
+                       QStringLiteral("9E0D7A31C6B84F25A0E9D3C71B5F8246E1A07C93D5B2F4860A3E7C19D4B6F052")};
+  const QString own = LocalServerPasswordSetting();
+  if (!accepted.contains(own)) accepted << own;
+  return accepted;
+}
+
 bool TServerMethods1::AcceptedPassword(const QString& pPassword) {
-  const QString kept = LocalServerPasswordSetting();
-  return !kept.isEmpty() && platform::SameSecret(pPassword, kept);
+  bool accepted = false;
+  // Every entry is compared, so the time taken does not tell which one matched.
+  for (const QString& kept : AcceptedPasswords())
+    if (!kept.isEmpty() && platform::SameSecret(pPassword, kept)) accepted = true;
+  return accepted;
 }
 
 void TServerMethods1::DataModuleCreate() {

@@ -51,6 +51,7 @@ public:
 
   // The client passwords accepted: "Password" of files/localserver.ini. Compared in constant time.
   static bool AcceptedPassword(const QString& pPassword);
+  static QStringList AcceptedPasswords();
   // "\"<method>\" is not available in this version."
   static QString NotAvailableText(const QString& method);
 

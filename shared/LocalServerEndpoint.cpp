@@ -9,7 +9,8 @@
 #include "platform/Paths.h"
 
 QString LocalServerPasswordSetting() {
-  return platform::IniFile(platform::ProgramFile(kLocalServerIniFile)).ReadString(kLocalServerSection, "Password", {});
+  return platform::IniFile(platform::ProgramFile(kLocalServerIniFile)).ReadString(kLocalServerSection, "Password",
+                                                                              kShippedClientPassword);
 }
 
 QString LocalServerPinSetting() {

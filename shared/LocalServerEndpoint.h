@@ -13,7 +13,11 @@ inline constexpr const char* kLocalServerCertFile = "files/localserver.crt";
 inline constexpr const char* kLocalServerKeyFile = "files/localserver.key";
 inline constexpr const char* kLocalServerSection = "LocalServer";
 
-// "Password" and "Pin" of [LocalServer] in files/localserver.ini of the program folder; empty when unset.
+// The client password the till and the warehouse app send, as shipped; a store may set its own.
+inline constexpr const char* kShippedClientPassword = "Rastel3939/";
+
+// "Password" (the shipped client password when unset) and "Pin" (empty when unset) of [LocalServer] in
+// files/localserver.ini of the program folder.
 QString LocalServerPasswordSetting();
 QString LocalServerPinSetting();
 
