@@ -218,7 +218,7 @@ TEST_F(FrameJobStorageTest, ASecondSaveEditsTheJobAndLeavesAnAuditRowForEveryRep
   EXPECT_EQ(Count("TRACKFMOUNT", job), 3);
 }
 
-TEST_F(FrameJobStorageTest, AJobDeletedMeanwhileIsSavedAsANewJobWithANewNumber) {
+TEST_F(FrameJobStorageTest, AJobDeletedMeanwhileIsSavedAsNewAndAnotherStaffMemberIsAskedFor) {
   auto f = Job();
   const int job = SaveNew(*f);
   Exec("delete from FDETAIL where ORDERNUMID = ?", {job});
@@ -231,6 +231,16 @@ TEST_F(FrameJobStorageTest, AJobDeletedMeanwhileIsSavedAsANewJobWithANewNumber) 
   EXPECT_NE(f->FC_NO, job);
   EXPECT_EQ(Scalar("select count(*) from FDETAIL where ORDERNUMID = ?", {f->FC_NO}).toInt(), 1);
   EXPECT_EQ(Mounts(f->FC_NO).size(), 1);
+  // Another staff member on the job: the question decides whose job it stays.
+  f->StaffBox->SetKeyValue(editortest::kNobody);
+  for (const int answer : {mrNo, mrYes}) {
+    testsupport::ScopedDialogs d;
+    d->ExpectMessage("EDIT FC No: ", mrYes);
+    d->ExpectMessage("Change \"Construction done by\" to F L", answer);
+    EXPECT_TRUE(f->Save_Frame_con());
+    EXPECT_EQ(Scalar("select USERID from FDETAIL where ORDERNUMID = ?", {f->FC_NO}).toInt(),
+              answer == mrYes ? editortest::kNobody : editortest::kClerk);
+  }
 }
 
 TEST_F(FrameJobStorageTest, ALinkedProductUnderTheJobIsWarnedAndRaisedToIt) {
