@@ -4,6 +4,7 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
+#include "pos/framing/FGoosU.h"
 #include "pos/framing/tests/FrameJobFixture.h"
 #include "shared/FDConnection.h"
 
@@ -65,6 +66,35 @@ TEST_F(FrameJobServerTest, AServerLostMidSaveWritesNothingAndTheRetrySavesWhole)
   EXPECT_EQ(Scalar("select count(*) from FMOUNT where ORDERNUMID = ?", {job}).toInt(), 1);
   EXPECT_EQ(Scalar("select count(*) from TRACKFPRICELIST").toInt(), 1) << "one copy of the replaced line, once";
   EXPECT_EQ(Scalar("select count(*) from TRACKFMOUNT").toInt(), 1);
+}
+
+TEST_F(FrameJobServerTest, AGoodsReceivedNoteLostMidSaveWritesNothingAndTheRetrySavesWhole) {
+  TFrameGRForm f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.NameBox->SetKeyValue(1);
+  f.NameBox->OnClick();
+  f.ReceiveBox->setCurrentText("WORKSHOP");
+  f.ToBox->setCurrentText("MALL SHOP");
+  for (const char* line : {"oil painting", "print"}) {
+    f.DescEdit->setText(line);
+    f.AmountEdit->setText("12.50");
+    f.AddLine();
+  }
+  auto* dialogs = new KillingDialogs;
+  auto previous = platform::Dialogs::Install(std::unique_ptr<platform::Dialogs>(dialogs));
+  dialogs->KillAt = "Save 'NEW' Goods receive note?";
+  dialogs->Kill = [this] { Server->Kill(); };
+  EXPECT_FALSE(f.SaveNote());
+  EXPECT_EQ(dialogs->Seen.size(), 2) << dialogs->Seen.join("\n").toStdString();
+  EXPECT_EQ(f.NoteNumber(), 0);
+  EXPECT_TRUE(f.HasChanges());
+  Server->Restart();
+  EXPECT_TRUE(f.SaveNote()) << dialogs->Seen.join("\n").toStdString();
+  platform::Dialogs::Install(std::move(previous));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar("select count(*) from FGRNOTE").toInt(), 1);
+  EXPECT_EQ(Scalar("select count(*) from FGRNDESC where GRNOTEID = ?", {f.NoteNumber()}).toInt(), 2);
 }
 
 }  // namespace
