@@ -141,11 +141,14 @@ TEST_F(FrameGRFormTest, ANoteIsSavedWholeOpensAgainAndSavesItsAmountsExactly) {
   EXPECT_EQ(g->ReceiveBox->currentText(), "WORKSHOP");
   EXPECT_FALSE(g->HasChanges());
   AddLine(*g, "sketch", "5");
+  g->StaffBox->SetKeyValue(editortest::kNobody);
   {
     testsupport::ScopedDialogs d;
     d->ExpectMessage("'EDIT' Goods receive note " + QString::number(note) + " now?", mrYes);
+    d->ExpectMessage("Change \"Received By\" to F L", mrYes);
     EXPECT_TRUE(g->SaveNote());
   }
+  EXPECT_EQ(Scalar("select USERID from FGRNOTE").toInt(), editortest::kNobody);
   EXPECT_EQ(lines(note), (QStringList{"OIL PAINTING|1234.50", "PRINT|0.00", "SKETCH|5.00"})) << "read back exactly";
   EXPECT_EQ(Scalar("select count(*) from FGRNOTE").toInt(), 1);
   {
