@@ -32,6 +32,7 @@
 #include "pos/clients/ViewClientU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
+#include "pos/framing/FGoosU.h"
 #include "pos/framing/FPDetailU.h"
 #include "pos/framing/FramePricing.h"
 #include "pos/stockservices/StockItemEditor.h"
@@ -584,7 +585,7 @@ void TFramesMainForm::FormShow() {
   ShowPage(0);
 }
 
-void TFramesMainForm::FormCloseQuery(bool& CanClose) { CanClose = true; }
+void TFramesMainForm::FormCloseQuery(bool& CanClose) { CanClose = Save_Promp(); }
 
 void TFramesMainForm::FormClose() {
   if (FramesMainForm == this) FramesMainForm = nullptr;
@@ -677,17 +678,19 @@ void TFramesMainForm::Set_New() {
 
 // ---- Commands that open other screens ----
 
-void TFramesMainForm::NewClick() { Set_New(); }
+void TFramesMainForm::NewClick() {
+  if (Save_Promp()) Set_New();
+}
 
 void TFramesMainForm::FindClick() { TMainForm::ScreenNotAvailable("Quick find..."); }
 
-void TFramesMainForm::GoodsReceiveClick() { TMainForm::ScreenNotAvailable("Goods receive note"); }
+void TFramesMainForm::GoodsReceiveClick() { framing::ShowFrameGRForm(this, false); }
 
-void TFramesMainForm::QuotationClick() { TMainForm::ScreenNotAvailable("Quotation"); }
+void TFramesMainForm::QuotationClick() { framing::ShowFrameGRForm(this, true); }
 
 void TFramesMainForm::GRNFindBClick() { TMainForm::ScreenNotAvailable("Goods Received find..."); }
 
-void TFramesMainForm::SaveBClick() { TMainForm::ScreenNotAvailable("Save frame construction"); }
+void TFramesMainForm::SaveBClick() { Save_Frame_con(); }
 
 void TFramesMainForm::AddNewClientClick() {
   if (!MainForm || !MainForm->CheckAccess(32, MainForm->The_UserID, true)) return;

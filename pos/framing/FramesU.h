@@ -8,6 +8,8 @@
 #include "pos/stockservices/FrameConstruction.h"
 
 class QAction;
+class QSqlDatabase;
+class QSqlRecord;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -152,6 +154,22 @@ private:
   void Changed() { Save_Flag = true; }
   bool fLoading = false;
   bool fShown = false;
+
+  // Job storage: the checks before a save, the save as one write unit, the load and the save prompt.
+public:
+  bool Check_for_Save();
+  bool Save_Frame_con();
+  bool Read_Frame_con(int ON_ID);
+  bool Save_Promp();
+
+private:
+  int Save_Details(const QSqlDatabase& db, bool stored, bool replaceUser);
+  void Save_Mount(const QSqlDatabase& db, int job);
+  void save_PriceList(const QSqlDatabase& db, int job);
+  void Read_Details(const QSqlRecord& row);
+  void Read_Mount(const QSqlDatabase& db);
+  void Read_PriceList(const QSqlDatabase& db);
+  void ShowJobNumber();
 };
 
 namespace framing {

@@ -283,7 +283,11 @@ TEST_F(FramesFormTest, TheJobsCases) {
       EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->Messages().join(" / ").toStdString();
     }
     c.check(*f);
-    f->close();
+    {
+      testsupport::ScopedDialogs dialogs;
+      if (f->Save_Flag) dialogs->ExpectMessage("Do you want to Save the changes you made!", platform::mrNo);
+      f->close();
+    }
     f.reset();
     EXPECT_EQ(FramesMainForm, nullptr);
     Exec("delete from PRICECODE where PRICECODEID = 4");
@@ -326,6 +330,7 @@ TEST_F(FramesFormTest, ANewJobStartsFromItsDefaultsAndEnterWalksAndAdds) {
   EXPECT_TRUE(f->Save_Flag);
   {
     testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Do you want to Save the changes you made!", platform::mrNo);
     f->NewTB->trigger();
   }
   EXPECT_FALSE(f->Save_Flag);

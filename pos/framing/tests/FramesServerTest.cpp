@@ -69,7 +69,11 @@ TEST_F(FramesServerTest, NothingIsAddedOrWrittenWhileTheServerIsGoneAndAllWorksO
   ASSERT_EQ(f.SGrid->rowCount(), 3);
   EXPECT_EQ(f.SGrid->item(1, 6)->text(), "200.00");
   EXPECT_EQ(f.TotExEdit->text(), "200.00");
-  f.close();
+  {
+    testsupport::ScopedDialogs dialogs;
+    dialogs->ExpectMessage("Do you want to Save the changes you made!", platform::mrNo);
+    f.close();
+  }
   TFPDetailForm again;
   again.show();
   again.CompNameBox->SetKeyValue(editortest::kAcme);

@@ -1,0 +1,100 @@
+// A framing job saved while the database server goes away, through the loopback server: the server dies
+// after the questions, before the writes; nothing of the job is written, the edited job keeps its number,
+// and once the server is back the retry saves the job whole.
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "pos/framing/FGoosU.h"
+#include "pos/framing/tests/FrameJobFixture.h"
+#include "shared/FDConnection.h"
+
+namespace {
+
+// Answers Yes to every question; at the first one that names `killAt` it ends the server first.
+class KillingDialogs : public testsupport::ScriptedDialogs {
+public:
+  std::function<void()> Kill;
+  QString KillAt;
+  int MessageDlg(const QString& text, platform::MsgType, platform::MsgButtons) override {
+    Seen << text;
+    if (Kill && text.contains(KillAt)) {
+      Kill();
+      Kill = nullptr;
+    }
+    return platform::mrYes;
+  }
+  QStringList Seen;
+};
+
+class FrameJobServerTest : public framingtest::FrameJobTest {
+protected:
+  void SetUp() override {
+    FrameJobTest::SetUp();
+    Server = MoveToPrivateServer();
+  }
+  void TearDown() override {
+    FrameJobTest::TearDown();
+    Server.reset();
+  }
+  std::unique_ptr<testsupport::PrivateFirebird> Server;
+};
+
+TEST_F(FrameJobServerTest, AServerLostMidSaveWritesNothingAndTheRetrySavesWhole) {
+  auto f = Job();
+  auto* dialogs = new KillingDialogs;
+  auto previous = platform::Dialogs::Install(std::unique_ptr<platform::Dialogs>(dialogs));
+  ASSERT_TRUE(f->Save_Frame_con());
+  const int job = f->FC_NO;
+  ASSERT_GT(job, 0);
+  f->ClearSGrid();
+  f->AddToSGrid("ash", "", "", "", "MOULDING", "", framingtest::Money("90"), 0);
+  dialogs->KillAt = "EDIT FC No: ";
+  dialogs->Kill = [this] { Server->Kill(); };
+  dialogs->Seen.clear();
+  EXPECT_FALSE(f->Save_Frame_con());
+  EXPECT_EQ(dialogs->Seen.size(), 2) << "the question, then what went wrong: " << dialogs->Seen.join("\n").toStdString();
+  EXPECT_EQ(f->FC_NO, job) << "the edited job keeps its number";
+  EXPECT_TRUE(f->Save_Flag);
+  Server->Restart();
+  dialogs->Seen.clear();
+  EXPECT_TRUE(f->Save_Frame_con()) << dialogs->Seen.join("\n").toStdString();
+  EXPECT_EQ(f->FC_NO, job);
+  platform::Dialogs::Install(std::move(previous));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar("select count(*) from FDETAIL").toInt(), 1) << "no second job";
+  EXPECT_EQ(Scalar("select list(DESCRIPTION) from FPRICELIST where ORDERNUMID = ?", {job}).toString(), "ASH");
+  EXPECT_EQ(Scalar("select count(*) from FMOUNT where ORDERNUMID = ?", {job}).toInt(), 1);
+  EXPECT_EQ(Scalar("select count(*) from TRACKFPRICELIST").toInt(), 1) << "one copy of the replaced line, once";
+  EXPECT_EQ(Scalar("select count(*) from TRACKFMOUNT").toInt(), 1);
+}
+
+TEST_F(FrameJobServerTest, AGoodsReceivedNoteLostMidSaveWritesNothingAndTheRetrySavesWhole) {
+  TFrameGRForm f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.NameBox->SetKeyValue(1);
+  f.NameBox->OnClick();
+  f.ReceiveBox->setCurrentText("WORKSHOP");
+  f.ToBox->setCurrentText("MALL SHOP");
+  for (const char* line : {"oil painting", "print"}) {
+    f.DescEdit->setText(line);
+    f.AmountEdit->setText("12.50");
+    f.AddLine();
+  }
+  auto* dialogs = new KillingDialogs;
+  auto previous = platform::Dialogs::Install(std::unique_ptr<platform::Dialogs>(dialogs));
+  dialogs->KillAt = "Save 'NEW' Goods receive note?";
+  dialogs->Kill = [this] { Server->Kill(); };
+  EXPECT_FALSE(f.SaveNote());
+  EXPECT_EQ(dialogs->Seen.size(), 2) << dialogs->Seen.join("\n").toStdString();
+  EXPECT_EQ(f.NoteNumber(), 0);
+  EXPECT_TRUE(f.HasChanges());
+  Server->Restart();
+  EXPECT_TRUE(f.SaveNote()) << dialogs->Seen.join("\n").toStdString();
+  platform::Dialogs::Install(std::move(previous));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar("select count(*) from FGRNOTE").toInt(), 1);
+  EXPECT_EQ(Scalar("select count(*) from FGRNDESC where GRNOTEID = ?", {f.NoteNumber()}).toInt(), 2);
+}
+
+}  // namespace
