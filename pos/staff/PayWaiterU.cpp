@@ -147,7 +147,11 @@ TPayWaiterForm::TPayWaiterForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   }
   connect(UserBox, &QComboBox::currentIndexChanged, this, &TPayWaiterForm::Refresh);
   connect(UpToDate, &QDateEdit::dateChanged, this, &TPayWaiterForm::Refresh);
-  connect(ExtraEdit, &QLineEdit::textChanged, this, &TPayWaiterForm::Refresh);
+  // The added amount changes the total only: the hours are not read again on every key.
+  connect(ExtraEdit, &QLineEdit::textChanged, this, [this] {
+    fSlip.Extra = platform::Currency::Parse(ExtraEdit->text().trimmed()).value_or(platform::Currency());
+    TotalLabel->setText(fSlip.Total().FormatCurrency());
+  });
   connect(PayButton, &QAbstractButton::clicked, this, &TPayWaiterForm::PayButtonClick);
   connect(Close_Button, &QAbstractButton::clicked, this, [this] { SetModalResult(platform::mrOk); });
   SetCancelButton(Close_Button);
