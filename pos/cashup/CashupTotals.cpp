@@ -530,17 +530,22 @@ QVariantList TipParams(const RCashupSelection& sel, bool drawer) {
 
 }  // namespace
 
-RTipTotals TipTotals(const QSqlDatabase& db, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd) {
+QString TipTotalsSql(int pDrawer, const QDateTime& pStart, const QDateTime& pEnd, QVariantList& pParams) {
   RCashupSelection sel;
   sel.StartDate = pStart;
   sel.EndDate = pEnd;
   sel.Time_Flag = pDrawer > 0;
   sel.Drawer = pDrawer;
-  QSqlQuery q = ExecSql(db,
-                        "select sum(case when x.WAYOFPAYMENT = 'Cash' then x.TIP else 0 end), "
-                        "sum(case when x.WAYOFPAYMENT <> 'Cash' then x.TIP else 0 end) from (" +
-                            TipRows(sel, true) + ") x",
-                        TipParams(sel, true));
+  pParams = TipParams(sel, true);
+  return "select sum(case when x.WAYOFPAYMENT = 'Cash' then x.TIP else 0 end) as CASHTIPS, "
+         "sum(case when x.WAYOFPAYMENT <> 'Cash' then x.TIP else 0 end) as CARDTIPS from (" +
+         TipRows(sel, true) + ") x";
+}
+
+RTipTotals TipTotals(const QSqlDatabase& db, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd) {
+  QVariantList params;
+  const QString sql = TipTotalsSql(pDrawer, pStart, pEnd, params);
+  QSqlQuery q = ExecSql(db, sql, params);
   RTipTotals t;
   if (q.next()) {
     t.Cash = Money(q.value(0));

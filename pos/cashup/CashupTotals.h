@@ -12,6 +12,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 #include <QtSql/QSqlDatabase>
 #include <functional>
 #include <vector>
@@ -219,5 +220,8 @@ struct RTipTotals {
   Currency Cash;
 };
 RTipTotals TipTotals(const QSqlDatabase& db, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd);
+// The statement TipTotals runs, for a caller that runs it on a query of its own: one row, columns CASHTIPS
+// and CARDTIPS; its "?" places take pParams in order.
+QString TipTotalsSql(int pDrawer, const QDateTime& pStart, const QDateTime& pEnd, QVariantList& pParams);
 
 }  // namespace cashup

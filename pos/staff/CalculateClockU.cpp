@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QVBoxLayout>
@@ -17,41 +18,34 @@
 #include "pos/staff/PayWaiterU.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/invoices/TableSelect.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
 namespace staff {
 
-namespace {
-
-QString Name(const QVariant& first, const QVariant& last) {
-  return (first.toString().trimmed() + " " + last.toString().trimmed()).trimmed();
-}
-
-}  // namespace
-
-QList<RWorkedDay> WorkedDays(const QSqlDatabase& db, const QDate& pFrom, const QDate& pTo) {
-  QSqlQuery q = ExecSql(db,
-                        "select C.USERID, U.FIRSTNAME, U.LASTNAME, C.CLOCKINDATE, C.TOTALTIME, "
-                        "coalesce(C.TIMEADJUSTED, false), C.TOTALTIME_OLD, B.FIRSTNAME, B.LASTNAME, C.LASTUPDATED "
-                        "from CLOCKINTIME C join USERS U on U.USERID = C.USERID "
-                        "left join USERS B on B.USERID = C.UPDATEDBY "
-                        "where C.CLOCKINDATE >= ? and C.CLOCKINDATE < ?",
-                        {QDateTime(pFrom, QTime(0, 0)), QDateTime(pTo.addDays(1), QTime(0, 0))});
+QList<RWorkedDay> WorkedTimes(const QSqlDatabase& db, const QDateTime& pFrom, const QDateTime& pTo) {
+  QSqlQuery q = invoices::ExecNamedQuery(db, "TDataModule1", "All_UsersWorkTimes", {{"Sdate", pFrom}, {"Edate", pTo}});
+  // Columns looked up once: the driver finds a name again on every call.
+  const QSqlRecord r = q.record();
+  const int user = r.indexOf("USERID"), person = r.indexOf("PERSON"), in = r.indexOf("CLOCKINDATE"),
+            minutes = r.indexOf("MINUTES"), adjusted = r.indexOf("TIMEADJUSTED"), old = r.indexOf("MINUTES_OLD"),
+            by = r.indexOf("UPDATEDBY"), when = r.indexOf("LASTUPDATED");
   QList<RWorkedDay> out;
   while (q.next()) {
     RWorkedDay d;
-    d.UserID = q.value(0).toInt();
-    d.Person = Name(q.value(1), q.value(2));
+    d.UserID = q.value(user).toInt();
+    d.Person = q.value(person).toString();
     if (d.Person.isEmpty()) d.Person = QString::number(d.UserID);
-    d.ClockIn = q.value(3).toDateTime();
-    d.Minutes = qRound(q.value(4).toDouble());
-    d.Adjusted = q.value(5).toBool();
-    d.OldMinutes = qRound(q.value(6).toDouble());
-    d.UpdatedBy = Name(q.value(7), q.value(8));
-    d.LastUpdated = q.value(9).toDateTime();
+    d.ClockIn = q.value(in).toDateTime();
+    d.Minutes = q.value(minutes).toInt();
+    d.Adjusted = q.value(adjusted).toBool();
+    d.OldMinutes = q.value(old).toInt();
+    d.UpdatedBy = q.value(by).toString();
+    d.LastUpdated = q.value(when).toDateTime();
     out.append(d);
   }
+  // Two people of one name stay apart, each in clock-in order.
   std::stable_sort(out.begin(), out.end(), [](const RWorkedDay& a, const RWorkedDay& b) {
     const int byName = QString::localeAwareCompare(a.Person, b.Person);
     if (byName != 0) return byName < 0;
@@ -59,6 +53,10 @@ QList<RWorkedDay> WorkedDays(const QSqlDatabase& db, const QDate& pFrom, const Q
     return a.ClockIn < b.ClockIn;
   });
   return out;
+}
+
+QList<RWorkedDay> WorkedDays(const QSqlDatabase& db, const QDate& pFrom, const QDate& pTo) {
+  return WorkedTimes(db, QDateTime(pFrom, QTime(0, 0)), QDateTime(pTo, QTime(23, 59, 59, 999)));
 }
 
 QList<RPersonHours> HoursPerPerson(const QSqlDatabase& db, const QDate& pFrom, const QDate& pTo) {

@@ -40,6 +40,9 @@ struct RPersonHours {
 // The shifts clocked in from the first day to the last (whole days), by person and time. Database errors
 // throw platform::Exception.
 QList<RWorkedDay> WorkedDays(const QSqlDatabase& db, const QDate& pFrom, const QDate& pTo);
+// The shifts clocked in from pFrom to pTo, both included, as the data modules' All_UsersWorkTimes gives
+// them, by person and time.
+QList<RWorkedDay> WorkedTimes(const QSqlDatabase& db, const QDateTime& pFrom, const QDateTime& pTo);
 // The same period summed per person, by name.
 QList<RPersonHours> HoursPerPerson(const QSqlDatabase& db, const QDate& pFrom, const QDate& pTo);
 

@@ -24,9 +24,10 @@ public:
   static QList<RFinger> ReadActiveFingers();
 
   // The card and the cash tips of the closed sales and credit notes of a period, of one drawer or of every
-  // drawer (0), as the cash-up counts them (pos/staff/StaffTips.cpp). Database errors throw.
-  platform::Currency Get_CardTip_Total(int pDrawer, const QDateTime& pStart, const QDateTime& pEnd);
-  platform::Currency Get_CashTip_Total(int pDrawer, const QDateTime& pStart, const QDateTime& pEnd);
+  // drawer (0), as the cash-up counts them, run on the caller's scratch query (pos/staff/StaffTips.cpp).
+  // Database errors throw.
+  platform::Currency Get_CardTip_Total(int pDrawer, TFDQuery& pQuery, const QDateTime& pStart, const QDateTime& pEnd);
+  platform::Currency Get_CashTip_Total(int pDrawer, TFDQuery& pQuery, const QDateTime& pStart, const QDateTime& pEnd);
   // The home screen's information line: the signed-in user and how to sign out, in red.
   void Set_name_comment();
   // Report values of the card slip's user data set: "copy" is the copy's title.

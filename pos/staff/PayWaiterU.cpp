@@ -9,6 +9,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/cashup/DrawerMovements.h"
+#include "pos/core/DMUnit.h"
+#include "pos/core/DMod5U.h"
+#include "pos/core/InvoicePrinter.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/staff/CalculateClockU.h"
@@ -42,15 +45,20 @@ RPayslip WorkOutPayslip(const QSqlDatabase& db, int pUserID, const QDate& pUpTo)
   s.MonthlyWage = Currency::FromVariant(u.value(3));
   s.Monthly = s.HourlyWage == Currency() && s.MonthlyWage != Currency();
   s.PaidUpTo = PaidUpTo(db, pUserID);
-  QSqlQuery m = ExecSql(db,
-                        "select count(*), sum(cast(round(coalesce(TOTALTIME, 0)) as integer)) from CLOCKINTIME "
-                        "where USERID = ? and CLOCKINDATE > ? and CLOCKINDATE <= ?",
-                        {pUserID, s.PaidUpTo.isValid() ? s.PaidUpTo : QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                         EndOf(pUpTo)});
-  if (m.next()) {
-    s.Shifts = m.value(0).toInt();
-    s.Minutes = m.value(1).toInt();
+  // The hours come from the same rows "Staff..." shows; a person never paid is read from the first shift.
+  QDateTime from = s.PaidUpTo;
+  if (!from.isValid()) {
+    QSqlQuery f = ExecSql(db, "select min(CLOCKINDATE) from CLOCKINTIME where USERID = ?", {pUserID});
+    if (f.next()) from = f.value(0).toDateTime();
   }
+  if (from.isValid() && from <= EndOf(pUpTo)) {
+    for (const RWorkedDay& d : WorkedTimes(db, from, EndOf(pUpTo))) {
+      if (d.UserID != pUserID || (s.PaidUpTo.isValid() && d.ClockIn <= s.PaidUpTo)) continue;
+      s.Days.append(d);
+      s.Minutes += d.Minutes;
+    }
+  }
+  s.Shifts = int(s.Days.size());
   // Whole minutes at the hourly wage, to the cent: never a double of money.
   s.Earned = s.Monthly ? s.MonthlyWage : (s.HourlyWage * Currency(s.Minutes) / Currency(60)).Rounded(2);
   return s;
@@ -139,7 +147,11 @@ TPayWaiterForm::TPayWaiterForm(QWidget* owner) : Form(owner, Qt::Dialog) {
   }
   connect(UserBox, &QComboBox::currentIndexChanged, this, &TPayWaiterForm::Refresh);
   connect(UpToDate, &QDateEdit::dateChanged, this, &TPayWaiterForm::Refresh);
-  connect(ExtraEdit, &QLineEdit::textChanged, this, &TPayWaiterForm::Refresh);
+  // The added amount changes the total only: the hours are not read again on every key.
+  connect(ExtraEdit, &QLineEdit::textChanged, this, [this] {
+    fSlip.Extra = platform::Currency::Parse(ExtraEdit->text().trimmed()).value_or(platform::Currency());
+    TotalLabel->setText(fSlip.Total().FormatCurrency());
+  });
   connect(PayButton, &QAbstractButton::clicked, this, &TPayWaiterForm::PayButtonClick);
   connect(Close_Button, &QAbstractButton::clicked, this, [this] { SetModalResult(platform::mrOk); });
   SetCancelButton(Close_Button);
@@ -155,8 +167,7 @@ void TPayWaiterForm::Refresh() {
   try {
     const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
     fSlip = staff::WorkOutPayslip(db, user, UpToDate->date());
-    for (const staff::RWorkedDay& d : staff::WorkedDays(db, QDate(1900, 1, 1), UpToDate->date())) {
-      if (d.UserID != user || (fSlip.PaidUpTo.isValid() && d.ClockIn <= fSlip.PaidUpTo)) continue;
+    for (const staff::RWorkedDay& d : fSlip.Days) {
       const int row = HoursGrid->rowCount();
       HoursGrid->insertRow(row);
       HoursGrid->setItem(row, 0, new QTableWidgetItem(d.ClockIn.toString("yyyy-MM-dd")));
@@ -200,15 +211,16 @@ void TPayWaiterForm::PayButtonClick() {
     Refresh();
     return;
   }
-  // The slip is kept as a PDF beside the program's other documents and shown to print.
+  // The slip is kept as a PDF beside the program's other documents and goes straight to the printer.
   try {
     const platform::PreparedReport slip =
         staff::PaySlipReport(paid, MainForm ? MainForm->Get_CompInfo("COMPANY") : QString());
     if (MainForm)
       slip.SavePdf(MainForm->TempFolder() + QString("Payslip_%1_%2.pdf").arg(user).arg(paid.UpTo.toString("yyyyMMdd")));
-    slip.ShowPreview();
+    if (ReportOutput) ReportOutput(slip);
+    else core::PrintOnInvoicePrinter(slip);
   } catch (const platform::Exception& e) {
-    platform::ShowMessage("The payment is recorded; the payslip could not be made.\n" + e.Message());
+    platform::ShowMessage("The payment is recorded; the payslip could not be printed.\n" + e.Message());
   }
   ExtraEdit->setText("0.00");
   ReasonEdit->clear();
@@ -216,6 +228,28 @@ void TPayWaiterForm::PayButtonClick() {
 }
 
 void ShowPayWaiterForm(QWidget* owner) {
-  TPayWaiterForm form(owner);
-  form.ShowModal();
+  // A screen behind (the sale's users table) keeps the tables it had open.
+  QList<TFDTable*> opened;
+  const auto closeOpened = [&opened] {
+    for (TFDTable* t : opened) t->Close();
+  };
+  if (DataModule1 && DMod5) {
+    try {
+      for (TFDTable* t : {&DataModule1->ClockTable, &DataModule1->ClockInTimeTable, &DataModule1->UserTable,
+                          &DMod5->LastClocked}) {
+        if (t->Active()) continue;
+        t->Open();
+        opened.append(t);
+      }
+    } catch (const platform::Exception& e) {
+      closeOpened();
+      platform::ShowMessage("The staff tables could not be opened. Please try again.\n" + e.Message());
+      return;
+    }
+  }
+  {
+    TPayWaiterForm form(owner);
+    form.ShowModal();
+  }
+  closeOpened();
 }

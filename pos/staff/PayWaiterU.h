@@ -5,6 +5,7 @@
 // its cash-book row under the wages category and the new paid-up day in one unit, and prints the slip.
 
 #include <QtCore/QDateTime>
+#include <functional>
 #include <QtSql/QSqlDatabase>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -15,7 +16,9 @@
 #include "platform/Currency.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
+#include "platform/Report.h"
 #include "pos/core/GlowButton.h"
+#include "pos/staff/CalculateClockU.h"
 
 namespace staff {
 
@@ -37,6 +40,7 @@ struct RPayslip {
   Currency Extra;        // added by the manager
   QString ExtraReason;
   Currency Total() const { return Earned + Extra; }
+  QList<RWorkedDay> Days;  // the shifts paid, whose minutes make Minutes
 };
 
 // The person was paid up to pUpTo or later already: "Already paid up to " and that day.
@@ -82,9 +86,13 @@ public:
   void PayButtonClick();
   const staff::RPayslip& Slip() const { return fSlip; }
 
+  // Where a paid slip goes instead of the invoice printer (tests record it here).
+  std::function<void(const platform::PreparedReport&)> ReportOutput;
+
 private:
   staff::RPayslip fSlip;
 };
 
-// Shows the payslip window modally and frees it.
+// Opens the clock-in, clock-in time, user and last-clocked tables that are closed, shows the payslip
+// window modally, frees it, and closes again the tables it opened.
 void ShowPayWaiterForm(QWidget* owner);

@@ -2,25 +2,40 @@
 
 #include "pos/cashup/CashupTotals.h"
 #include "pos/core/MainUnit.h"
-#include "shared/DBConnectionModU.h"
-#include "shared/FDConnection.h"
+#include "shared/DataSet.h"
 
 namespace staff {
 
-platform::Currency CardTipTotal(const QSqlDatabase& db, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd) {
-  return cashup::TipTotals(db, pDrawer, pStart, pEnd).Card;
+namespace {
+
+// A scratch query may still be open on another statement: Open would keep its old row.
+void RunTips(int pDrawer, TFDQuery& pQuery, const QDateTime& pStart, const QDateTime& pEnd) {
+  pQuery.Close();
+  pQuery.ClearParams();
+  pQuery.SQL = cashup::TipTotalsSql(pDrawer, pStart, pEnd, pQuery.Params);
+  pQuery.Open();
 }
 
-platform::Currency CashTipTotal(const QSqlDatabase& db, int pDrawer, const QDateTime& pStart, const QDateTime& pEnd) {
-  return cashup::TipTotals(db, pDrawer, pStart, pEnd).Cash;
+}  // namespace
+
+platform::Currency CardTipTotal(int pDrawer, TFDQuery& pQuery, const QDateTime& pStart, const QDateTime& pEnd) {
+  RunTips(pDrawer, pQuery, pStart, pEnd);
+  return platform::Currency::FromVariant(pQuery.FieldValue("CARDTIPS"));
+}
+
+platform::Currency CashTipTotal(int pDrawer, TFDQuery& pQuery, const QDateTime& pStart, const QDateTime& pEnd) {
+  RunTips(pDrawer, pQuery, pStart, pEnd);
+  return platform::Currency::FromVariant(pQuery.FieldValue("CASHTIPS"));
 }
 
 }  // namespace staff
 
-platform::Currency TMainForm::Get_CardTip_Total(int pDrawer, const QDateTime& pStart, const QDateTime& pEnd) {
-  return staff::CardTipTotal(dmDBConnection->QueltoDBConnection.Db(), pDrawer, pStart, pEnd);
+platform::Currency TMainForm::Get_CardTip_Total(int pDrawer, TFDQuery& pQuery, const QDateTime& pStart,
+                                                const QDateTime& pEnd) {
+  return staff::CardTipTotal(pDrawer, pQuery, pStart, pEnd);
 }
 
-platform::Currency TMainForm::Get_CashTip_Total(int pDrawer, const QDateTime& pStart, const QDateTime& pEnd) {
-  return staff::CashTipTotal(dmDBConnection->QueltoDBConnection.Db(), pDrawer, pStart, pEnd);
+platform::Currency TMainForm::Get_CashTip_Total(int pDrawer, TFDQuery& pQuery, const QDateTime& pStart,
+                                                const QDateTime& pEnd) {
+  return staff::CashTipTotal(pDrawer, pQuery, pStart, pEnd);
 }

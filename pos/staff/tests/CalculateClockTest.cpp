@@ -100,13 +100,19 @@ TEST_F(CalculateClockTest, AManagerWithTheRightCorrectsADayAndTheClockedMinutesA
   // The data modules' hour queries show the same, in hours and minutes.
   const QList<QPair<QString, QVariant>> period = {{"Sdate", On(4, 0)}, {"Edate", On(17, 23)}};
   QSqlQuery days = invoices::ExecNamedQuery(Sql(), "TDataModule1", "All_UsersWorkTimes", period);
-  QStringList times;
-  while (days.next())
+  QStringList times, raw;
+  while (days.next()) {
     times << days.value("PERSON").toString() + " " + days.value("TOTALTIME").toString() + " " +
                  days.value("TOTALTIME_OLD").toString() + " " + days.value("TOTALTIME_ADJ").toString();
+    // What the screens read of it: the person and the minutes.
+    raw << QString("%1 %2 %3").arg(days.value("USERID").toInt()).arg(days.value("MINUTES").toInt())
+               .arg(days.value("MINUTES_OLD").toInt());
+  }
   days.finish();
   EXPECT_EQ(times, QStringList({"Bob L 8:00:00 0:00:00 0:00:00", "Holly L 7:30:00 8:00:00 -0:30:00",
                                 "Holly L 7:30:00 0:00:00 0:00:00"}));
+  EXPECT_EQ(raw, QStringList({QString("%1 480 0").arg(kBoss), QString("%1 450 480").arg(kHolder),
+                              QString("%1 450 0").arg(kHolder)}));
   QSqlQuery totals = invoices::ExecNamedQuery(Sql(), "TDataModule1", "Users_TotalHoursWork", period);
   QStringList sums;
   while (totals.next())

@@ -6,6 +6,8 @@
 
 #include "platform/Clock.h"
 #include "pos/accounting/IncomeU.h"
+#include "pos/core/DMUnit.h"
+#include "pos/core/DMod5U.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/staff/PaySlip.h"
@@ -68,11 +70,11 @@ protected:
     auto f = std::make_unique<TPayWaiterForm>();
     f->UserBox->setCurrentIndex(f->UserBox->findData(user));
     f->UpToDate->setDate(QDate(2026, 5, upToDay));
+    f->ReportOutput = [this](const platform::PreparedReport& r) { Printed << r.Text(); };
     return f;
   }
-  static void ExpectSlipShown(testsupport::ScriptedDialogs& d) {
-    d.ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return int(platform::mrOk); });
-  }
+  // The text of every slip sent to the printer, without a preview.
+  QStringList Printed;
 };
 
 TEST_F(PayWaiterTest, HoursNotPaidYetArePaidOnceWithTheirCashBookRow) {
@@ -83,10 +85,12 @@ TEST_F(PayWaiterTest, HoursNotPaidYetArePaidOnceWithTheirCashBookRow) {
   EXPECT_EQ(f->HoursGrid->rowCount(), 5);
   {
     testsupport::ScopedDialogs dialogs;
-    ExpectSlipShown(*dialogs);
     f->PayButtonClick();
   }
   EXPECT_EQ(Stored(), QString("paid %1 1875.00 T; book WAGES 1875.00 1; up to %1 10 23:59:59").arg(kHolder));
+  ASSERT_EQ(Printed.size(), 1);
+  for (const char* part : {"Payslip / Record of Earnings", "Holly L", "37:30", "50.00", "1875.00"})
+    EXPECT_TRUE(Printed[0].contains(part)) << part << "\n" << Printed[0].toStdString();
   // The slip is kept as a PDF.
   EXPECT_TRUE(QFile::exists(Form->TempFolder() + QString("Payslip_%1_20260510.pdf").arg(kHolder)));
   // Nothing is left up to that day; paying it again is refused.
@@ -99,6 +103,7 @@ TEST_F(PayWaiterTest, HoursNotPaidYetArePaidOnceWithTheirCashBookRow) {
     dialogs->ExpectMessage("Already paid up to 2026-05-10");
     f->PayButtonClick();
   }
+  EXPECT_EQ(Printed.size(), 1) << "a refused payment prints nothing";
   // The next slip covers only the shift since.
   f->UpToDate->setDate(QDate(2026, 5, 11));
   EXPECT_EQ(f->Slip().Minutes, 120);
@@ -116,8 +121,9 @@ TEST_F(PayWaiterTest, AMonthlyWageWithAnAddedAmountAndItsReason) {
   f->PayButtonClick();
   f->ReasonEdit->setText("Bonus");
   EXPECT_EQ(f->Slip().Total(), C("12500.00"));
-  ExpectSlipShown(*dialogs);
+  EXPECT_TRUE(Printed.isEmpty());
   f->PayButtonClick();
+  EXPECT_EQ(Printed.size(), 1);
   EXPECT_EQ(Stored(), QString("paid %1 12500.00 T; book WAGES 12500.00 1; up to %1 10 23:59:59").arg(kBoss));
 
   staff::RPayslip s;
@@ -147,6 +153,7 @@ TEST_F(PayWaiterTest, AFailedPaymentWritesNothing) {
     f->PayButtonClick();
   }
   EXPECT_EQ(Stored(), "");
+  EXPECT_TRUE(Printed.isEmpty());
   EXPECT_EQ(Scalar("select list(CLOSINGBALANCE) from BANKRECON").toString(), balance);
   EXPECT_EQ(f->Slip().Earned, C("1875.00"));
 }
@@ -197,6 +204,31 @@ TEST_F(PayWaiterTest, WagesPaidAddUpToThePaymentsOfThePeriod) {
     return int(platform::mrOk);
   });
   wages->trigger();
+}
+
+// The window is shown with the clock-in, clock-in time, user and last-clocked tables open; those it opened
+// are closed again, and a table a screen behind had open (the sale's users table) stays open.
+TEST_F(PayWaiterTest, TheStaffTablesAreOpenWhileTheWindowIsShown) {
+  const QList<TFDTable*> four = {&DataModule1->ClockTable, &DataModule1->ClockInTimeTable, &DataModule1->UserTable,
+                                 &DMod5->LastClocked};
+  for (const bool userOpen : {false, true}) {
+    SCOPED_TRACE(userOpen ? "users table open before" : "all closed before");
+    for (TFDTable* t : four) t->Close();
+    if (userOpen) DataModule1->UserTable.Open();
+    testsupport::ScopedDialogs dialogs;
+    bool shown = false;
+    dialogs->ExpectModal("TPayWaiterForm", [&](platform::Form&) {
+      shown = true;
+      for (TFDTable* t : four) EXPECT_TRUE(t->Active()) << t->Name.toStdString();
+      return int(platform::mrOk);
+    });
+    ShowPayWaiterForm(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(DataModule1->ClockTable.Active());
+    EXPECT_FALSE(DataModule1->ClockInTimeTable.Active());
+    EXPECT_FALSE(DMod5->LastClocked.Active());
+    EXPECT_EQ(DataModule1->UserTable.Active(), userOpen);
+  }
 }
 
 TEST_F(PayWaiterTest, FitsTheTillScreens) {

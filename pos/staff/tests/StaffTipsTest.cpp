@@ -7,6 +7,7 @@
 #include "pos/cashup/tests/CashupDay.h"
 #include "pos/staff/StaffTips.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/DataSet.h"
 #include "testsupport/StoreDb.h"
 
 namespace {
@@ -79,6 +80,14 @@ TEST_F(StaffTipsTest, TipsOfAPeriodAsTheCashUpCountsThem) {
         {{3, false, 2, "closed", "30.00", "3.91", "0", kBen, At(14)}, {{3, false, "Cash", "33.00", "3.00"}}}},
        2, "1.50", "3.00"},
   };
+  // One scratch query for every case, as a screen keeps one: first left open on another statement with a
+  // parameter of its own, then on the last case's tips.
+  TFDQuery scratch(&Db->QueltoDBConnection);
+  scratch.Transaction = &Db->MainTransaction;
+  scratch.SQL = "select cast(99 as numeric(18, 4)) as CARDTIPS, cast(99 as numeric(18, 4)) as CASHTIPS "
+                "from RDB$DATABASE where 1 = :one";
+  scratch.SetParam("one", 1);
+  scratch.Open();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     int paymentId = 1;
@@ -87,8 +96,9 @@ TEST_F(StaffTipsTest, TipsOfAPeriodAsTheCashUpCountsThem) {
       for (const TPayment& p : s.payments) AddPayment(Sql(), paymentId++, p);
     }
     Commit();
-    EXPECT_EQ(staff::CardTipTotal(Sql(), c.drawer, kStart, kEnd), C(c.card));
-    EXPECT_EQ(staff::CashTipTotal(Sql(), c.drawer, kStart, kEnd), C(c.cash));
+    EXPECT_EQ(staff::CardTipTotal(c.drawer, scratch, kStart, kEnd), C(c.card));
+    EXPECT_EQ(staff::CashTipTotal(c.drawer, scratch, kStart, kEnd), C(c.cash));
+    EXPECT_TRUE(scratch.Active());
 
     // The cash-up of the same drawer (or of every drawer) shows the same tips.
     cashup::RCashupSelection sel;
