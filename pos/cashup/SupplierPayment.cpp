@@ -105,24 +105,65 @@ std::map<int, RAgeing> SupplierAgeingAll(const QSqlDatabase& db, const std::map<
       if (day >= it->second.Bands[band].First && day <= it->second.Bands[band].Last) return &it->second.Sums[band];
     return nullptr;
   };
-  QSqlQuery docs = ExecSql(db,
-                           "select SUPPLIERID, cast(DATERECEIVED as date), CREDITNOTE, "
-                           "sum(coalesce(TOTAL, 0) + coalesce(VAT, 0)) from GOODSRECIEVED where CREDITNOTE in "
-                           "('no', 'yes') group by 1, 2, 3");
-  while (docs.next()) {
-    RSums* s = sums(docs.value(0).toInt(), docs.value(1).toDate());
-    if (!s) continue;
-    (docs.value(2).toString() == QLatin1String("yes") ? s->Credits : s->Invoices) += Currency::FromVariant(docs.value(3));
+  if (work.empty()) return {};
+  // Every band of every supplier lies within [first, last]. Days from the sixth band's start (the same for
+  // all) up to the earliest fifth band are in the sixth band of each supplier: they are summed per supplier
+  // alone, and only the recent days per day.
+  QDate first = work.begin()->second.Bands[5].First, last = work.begin()->second.Bands[0].Last;
+  const QDate oldest = first;
+  QDate recent = work.begin()->second.Bands[4].First;
+  bool sameOldest = true;
+  for (const auto& [id, s] : work) {
+    for (const RPeriod& p : s.Bands) {
+      first = std::min(first, p.First);
+      last = std::max(last, p.Last);
+    }
+    recent = std::min(recent, s.Bands[4].First);
+    sameOldest = sameOldest && s.Bands[5].First == oldest;
   }
+  const bool oldStretch = sameOldest && oldest < recent;
+  const QDateTime end = DayStart(last.addDays(1));
+  // The sums as exact decimal text: over a long stretch they may pass what a double carries exactly.
+  const char* kDocSums =
+      "cast(sum(iif(CREDITNOTE = 'no', coalesce(TOTAL, 0) + coalesce(VAT, 0), 0)) as varchar(32)), "
+      "cast(sum(iif(CREDITNOTE = 'yes', coalesce(TOTAL, 0) + coalesce(VAT, 0), 0)) as varchar(32)) ";
+  const auto addDocs = [&sums](QSqlQuery& q, int dayColumn, const QDate& day) {
+    while (q.next()) {
+      RSums* s = sums(q.value(0).toInt(), dayColumn < 0 ? day : q.value(dayColumn).toDate());
+      if (!s) continue;
+      s->Invoices += Currency::FromVariant(q.value(dayColumn < 0 ? 1 : 2));
+      s->Credits += Currency::FromVariant(q.value(dayColumn < 0 ? 2 : 3));
+    }
+  };
+  if (oldStretch) {
+    QSqlQuery old = ExecSql(db,
+                            QString("select SUPPLIERID, ") + kDocSums +
+                                "from GOODSRECIEVED where CREDITNOTE in ('no', 'yes') and DATERECEIVED >= ? and "
+                                "DATERECEIVED < ? group by SUPPLIERID",
+                            {DayStart(oldest), DayStart(recent)});
+    addDocs(old, -1, oldest);
+  }
+  QSqlQuery docs = ExecSql(db,
+                           QString("select SUPPLIERID, cast(DATERECEIVED as date), ") + kDocSums +
+                               "from GOODSRECIEVED where CREDITNOTE in ('no', 'yes') and DATERECEIVED >= ? and "
+                               "DATERECEIVED < ? group by 1, 2",
+                           {DayStart(oldStretch ? recent : first), end});
+  addDocs(docs, 1, QDate());
+  // Payments of that old stretch are likewise summed as its first day.
   QSqlQuery pays = ExecSql(db,
-                           "select g.SUPPLIERID, g.POSTDATE, t.PAYMENT, sum(t.AMOUNT), sum(g.DISCOUNT) from GOODSDEBIT g "
-                           "join TRANSACT t on t.TRANSACTID = g.TRANSACTID where t.PAYMENT in ('credit', 'debit') "
-                           "group by 1, 2, 3");
+                           "select g.SUPPLIERID, iif(g.POSTDATE >= ? and g.POSTDATE < ?, cast(? as date), g.POSTDATE), "
+                           "cast(sum(iif(t.PAYMENT = 'credit', coalesce(t.AMOUNT, 0) + coalesce(g.DISCOUNT, 0), 0)) as "
+                           "varchar(32)), "
+                           "cast(sum(iif(t.PAYMENT = 'debit', coalesce(t.AMOUNT, 0) + coalesce(g.DISCOUNT, 0), 0)) as "
+                           "varchar(32)) "
+                           "from GOODSDEBIT g join TRANSACT t on t.TRANSACTID = g.TRANSACTID where t.PAYMENT in "
+                           "('credit', 'debit') group by 1, 2",
+                           {oldest, oldStretch ? recent : oldest, oldest});
   while (pays.next()) {
     RSums* s = sums(pays.value(0).toInt(), pays.value(1).toDate());
     if (!s) continue;
-    const Currency money = Currency::FromVariant(pays.value(3)) + Currency::FromVariant(pays.value(4));
-    (pays.value(2).toString() == QLatin1String("credit") ? s->Paid : s->Received) += money;
+    s->Paid += Currency::FromVariant(pays.value(2));
+    s->Received += Currency::FromVariant(pays.value(3));
   }
   std::map<int, RAgeing> ages;
   for (const auto& [id, s] : work) {

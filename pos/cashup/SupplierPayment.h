@@ -43,8 +43,9 @@ struct RAgeing {
 };
 RAgeing SupplierAgeing(const QSqlDatabase& db, int pSupplierID, const QDate& pStDate, const QDate& pSystemStart);
 // The same for many suppliers at once, each at its own statement date (pStDates: supplier -> date), from
-// one grouped read of the invoice lines and one of the payments: the settlement list of every supplier
-// costs about one pass over the store instead of a query per band and supplier.
+// grouped reads of the invoice lines (the stretch older than every supplier's fifth band per supplier, the
+// rest per day) and one of the payments: the settlement list of every supplier costs about one pass over
+// the store instead of a query per band and supplier.
 std::map<int, RAgeing> SupplierAgeingAll(const QSqlDatabase& db, const std::map<int, QDate>& pStDates,
                                          const QDate& pSystemStart);
 

@@ -69,6 +69,33 @@ TEST_F(CreditorReportsTest, TheGroupedAgeingOfEverySupplierMatchesEachSuppliersO
   // A settlement discount and a payment received back, at the edges of the bands.
   ExecSql(Sql(), "update GOODSDEBIT set DISCOUNT = 2.005 where GOODSDEBIT = ?", {Paid.GoodsDebitID});
   ExecSql(Sql(), "update GOODSDEBIT set POSTDATE = '2026-02-15' where GOODSDEBIT = 2");
+  // Lines long before every fifth band (summed per supplier alone), on both sides of a sixth band's last
+  // moment, and before the books' start, which no band counts; a payment and one received back long ago.
+  struct RLine {
+    int ID, Supplier;
+    const char* When;
+    const char* Total;
+    const char* Credit;
+  };
+  for (const RLine& l : {RLine{901, 1, "2025-06-10 10:00:00", "1234567.8915", "no"},
+                         RLine{902, 1, "2025-06-11 10:00:00", "12.3456", "yes"},
+                         RLine{903, 2, "2025-10-31 23:59:59.9990", "5.5555", "no"},
+                         RLine{904, 2, "2025-11-01 00:00:00", "7.7777", "no"},
+                         RLine{905, 1, "2024-12-31 23:00:00", "999", "no"}})
+    ExecSql(Sql(),
+            "insert into GOODSRECIEVED (GOODSID, SUPPLIERID, INVOICENO, DATERECEIVED, PRODUCTID, PRODUCTNAME, "
+            "QUANTITY, TOTAL, VAT, CREDITNOTE, CREDITFLAG, PORTSTATUS) values (?, ?, ?, ?, 2, 'Flour', 1, ?, 0.0005, ?, "
+            "'no', 'NONE')",
+            {l.ID, l.Supplier, QString("AGE-%1").arg(l.ID), QString::fromLatin1(l.When), QString::fromLatin1(l.Total),
+             QString::fromLatin1(l.Credit)});
+  for (const auto& [id, payment] : {std::pair{911, "credit"}, std::pair{912, "debit"}}) {
+    ExecSql(Sql(), "insert into TRANSACT (TRANSACTID, T_DATE, AMOUNT, VAT, PAYMENT, DESCRIPTION) values (?, "
+                   "'2025-07-01', 100.0049, 0, ?, 'old')",
+            {id, QString::fromLatin1(payment)});
+    ExecSql(Sql(), "insert into GOODSDEBIT (GOODSDEBIT, SUPPLIERID, TRANSACTID, POSTDATE, REFERENCE, DISCOUNT) values "
+                   "(?, 1, ?, '2025-07-01', 'OLD', 0.0051)",
+            {id, id});
+  }
   Commit();
   const QDate start(2025, 1, 1);
   for (const QDate& date : {QDate(2026, 4, 15), QDate(2026, 3, 31), QDate(2026, 3, 15), QDate(2026, 2, 28)}) {
