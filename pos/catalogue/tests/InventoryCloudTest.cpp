@@ -19,6 +19,8 @@ protected:
     BackOfficeTest::SetUp();
     if (ThroughServer()) Server = MoveToPrivateServer();
     Form->The_UserID = kHolder;
+    // No sign-in dialog after the automatic sync's refusal.
+    Form->gAuto_Sign_In = false;
   }
   void TearDown() override {
     if (Inventory) {
@@ -71,7 +73,8 @@ void PrintTo(const RCloudCase& c, std::ostream* os) { *os << c.Name; }
 class CloudCommandTest : public InventoryCloudTest, public ::testing::WithParamInterface<RCloudCase> {};
 
 // The product uploads are built: a store without a cloud id is told that nothing was sent.
-const QString kReceive = "Receive cloud products", kAuto = "Automatic sync",
+// The automatic sync of a till not signed in asks for the sign-in first.
+const QString kReceive = "Receive cloud products", kSignIn = "please sign terminal in to sync data",
               kNoSyncId = "This store has no Vosk Sync ID: nothing was sent.", kSync = "Sync";
 const char kSendQ[] = "Would you like to send updated products to the Vosk?";
 const char kUploadQ[] = "Would you like to send all your products to the Vosk?";
@@ -81,7 +84,7 @@ const char kImportQ[] = "Import all products from the Vosk?\r\nNote - your produ
 const RCloudCase kCloudCases[] = {
     // "Sync will run in background" is not told: nothing started.
     {"ReceiveUpdatesAsksNothing", "ReceiveVoskUpdates1", "", 0, {kReceive}},
-    {"SendUpdatesStartsTheProductSync", "Sync2", "", 0, {kAuto}},
+    {"SendUpdatesAsksForTheSignInFirst", "Sync2", "", 0, {kSignIn}},
     {"SendProductChangesNo", "Uploadallproductssincelastsync1", kSendQ, platform::mrNo, {}},
     {"SendProductChangesYes", "Uploadallproductssincelastsync1", kSendQ, platform::mrYes,
      {kNoSyncId, kNoSyncId, kSync}},
@@ -105,7 +108,7 @@ TEST_P(CloudCommandTest, Case) {
   // The product download is built: signed out, it logs its job as cancelled and says nothing.
   QStringList unavailable = c.Services;
   const qsizetype receives = unavailable.removeAll(kReceive);
-  for (const QString& s : unavailable) dialogs->ExpectMessage(s == kNoSyncId ? s : NotAvailable(s));
+  for (const QString& s : unavailable) dialogs->ExpectMessage(s == kNoSyncId || s == kSignIn ? s : NotAvailable(s));
   a->trigger();
   EXPECT_EQ(dialogs->Messages().size(), unavailable.size() + (*c.Question ? 1 : 0))
       << dialogs->Messages().join(" | ").toStdString();
