@@ -31,6 +31,7 @@ namespace {
 const char* const kAutoSyncMethod = "DoAutoSync";
 const char* const kJobMethod = "PerformServerCallBack";
 const char* const kSignInFirst = "please sign terminal in to sync data";
+const char* const kNoSyncId = "This store has no Vosk Sync ID: nothing was sent.";
 
 bool CloudAnswered(const QString& pReply) { return TManageConnection::getErrorCode(pReply).isEmpty(); }
 
@@ -72,14 +73,18 @@ bool TMainForm::DoAutoSync(const QString& pSyncType) {
     return false;
   }
   const QString syncId = Get_CompInfo("WAREHOUSE_SYNC_ID").trimmed();
-  if (NoSyncId(syncId) && !F_SIGNED_IN) return false;
+  // Nothing goes up or comes down for a store the cloud does not know; who asked for it is told.
+  const auto noSyncId = [this] {
+    if (!gUnattendedReports) platform::ShowMessage(kNoSyncId);
+    return false;
+  };
+  if (NoSyncId(syncId) && !F_SIGNED_IN) return noSyncId();
   const auto plan = cloudsync::SyncPlan(pSyncType);
   if (!plan) {
     LogError(("Automatic sync: no such sync type \"" + pSyncType + "\"").left(150), The_UserID, kAutoSyncMethod);
     return false;
   }
-  // Nothing goes up or comes down for a store the cloud does not know.
-  if (NoSyncId(syncId)) return false;
+  if (NoSyncId(syncId)) return noSyncId();
   fAutoSyncRunning = true;
   fAutoSyncUploads.clear();
   fAutoSyncDownloads.clear();

@@ -19,8 +19,6 @@ protected:
     BackOfficeTest::SetUp();
     if (ThroughServer()) Server = MoveToPrivateServer();
     Form->The_UserID = kHolder;
-    // No sign-in dialog after the automatic sync's refusal.
-    Form->gAuto_Sign_In = false;
   }
   void TearDown() override {
     if (Inventory) {
@@ -73,8 +71,7 @@ void PrintTo(const RCloudCase& c, std::ostream* os) { *os << c.Name; }
 class CloudCommandTest : public InventoryCloudTest, public ::testing::WithParamInterface<RCloudCase> {};
 
 // The product uploads are built: a store without a cloud id is told that nothing was sent.
-// The automatic sync of a till not signed in asks for the sign-in first.
-const QString kReceive = "Receive cloud products", kSignIn = "please sign terminal in to sync data",
+const QString kReceive = "Receive cloud products",
               kNoSyncId = "This store has no Vosk Sync ID: nothing was sent.", kSync = "Sync";
 const char kSendQ[] = "Would you like to send updated products to the Vosk?";
 const char kUploadQ[] = "Would you like to send all your products to the Vosk?";
@@ -84,7 +81,7 @@ const char kImportQ[] = "Import all products from the Vosk?\r\nNote - your produ
 const RCloudCase kCloudCases[] = {
     // "Sync will run in background" is not told: nothing started.
     {"ReceiveUpdatesAsksNothing", "ReceiveVoskUpdates1", "", 0, {kReceive}},
-    {"SendUpdatesAsksForTheSignInFirst", "Sync2", "", 0, {kSignIn}},
+    {"SendUpdatesStartsNothingWithoutACloudId", "Sync2", "", 0, {kNoSyncId}},
     {"SendProductChangesNo", "Uploadallproductssincelastsync1", kSendQ, platform::mrNo, {}},
     {"SendProductChangesYes", "Uploadallproductssincelastsync1", kSendQ, platform::mrYes,
      {kNoSyncId, kNoSyncId, kSync}},
@@ -108,7 +105,7 @@ TEST_P(CloudCommandTest, Case) {
   // The product download is built: signed out, it logs its job as cancelled and says nothing.
   QStringList unavailable = c.Services;
   const qsizetype receives = unavailable.removeAll(kReceive);
-  for (const QString& s : unavailable) dialogs->ExpectMessage(s == kNoSyncId || s == kSignIn ? s : NotAvailable(s));
+  for (const QString& s : unavailable) dialogs->ExpectMessage(s == kNoSyncId ? s : NotAvailable(s));
   a->trigger();
   EXPECT_EQ(dialogs->Messages().size(), unavailable.size() + (*c.Question ? 1 : 0))
       << dialogs->Messages().join(" | ").toStdString();

@@ -160,6 +160,7 @@ TEST_F(AutoSyncTest, TheTimersPollAndSyncOnlyWithAutomaticSyncOnAndResendTheBill
 }
 
 TEST_F(AutoSyncTest, TheGuardsComeInTheirOrder) {
+  static const char kNoSyncId[] = "This store has no Vosk Sync ID: nothing was sent.";
   ChangeEveryKind(901);
   struct RCase {
     const char* why;
@@ -175,8 +176,9 @@ TEST_F(AutoSyncTest, TheGuardsComeInTheirOrder) {
        "please sign terminal in to sync data", true},
       {"version 1, not signed in, nobody there", "V1", false, true, false, true, false,
        "please sign terminal in to sync data", false},
-      {"version 1, signed in, no cloud id", "V1", true, false, false, false, false, "", false},
-      {"version 2, not signed in, no cloud id", "V2", false, false, false, false, false, "", false},
+      {"version 1, signed in, no cloud id", "V1", true, false, false, false, false, kNoSyncId, false},
+      {"version 2, not signed in, no cloud id", "V2", false, false, false, false, false, kNoSyncId, false},
+      {"version 2, no cloud id, nobody there", "V2", false, false, false, true, false, "", false},
       {"version 2, not signed in", "V2", false, true, false, false, true, "", false},
       {"version 1, signed in", "V1", true, true, false, false, true, "", false},
   };
