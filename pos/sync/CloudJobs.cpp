@@ -72,7 +72,8 @@ std::optional<TImportKind> ImportKindNamed(const QString& pName) {
 
 QString JobPeriod(const RCallback& pJob, QDate& pStart, QDate& pEnd) {
   const auto start = JobDate(pJob.Sdate), end = JobDate(pJob.Edate);
-  if (!start || !end) return QStringLiteral("the job's dates are not dates: \"%1\" to \"%2\"").arg(pJob.Sdate, pJob.Edate);
+  if (!start || !end)
+    return QStringLiteral("the job's dates are not dates: \"%1\" to \"%2\"").arg(pJob.Sdate, pJob.Edate);
   if (*start > *end) return QStringLiteral("the job's period starts after it ends");
   if (start->daysTo(*end) > 366) return QStringLiteral("the job's period is longer than 366 days");
   pStart = *start;

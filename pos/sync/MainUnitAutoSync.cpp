@@ -239,8 +239,8 @@ QString TMainForm::RunCloudJob(const RCallback& pJob) {
   if (const auto kind = cloudsync::UploadKindNamed(name)) {
     if (*kind == TUploadKind::PosData) return started(StartUpload(*kind, std::nullopt, false));
     if (const QString bad = period(); !bad.isEmpty()) return refuse(bad);
-    return started(StartUpload(*kind, UploadPeriod(QDateTime(start, QTime(0, 0)), QDateTime(end, QTime(0, 0)), false, true),
-                               false));
+    const auto range = UploadPeriod(QDateTime(start, QTime(0, 0)), QDateTime(end, QTime(0, 0)), false, true);
+    return started(StartUpload(*kind, range, false));
   }
   if (const auto kind = cloudsync::ImportKindNamed(name)) {
     const bool full = name.compare(QLatin1String(cloudsync::ImportKind(*kind).FullPackage), Qt::CaseInsensitive) == 0;
@@ -298,6 +298,15 @@ QString TMainForm::RunRecalcCashupJob(const QDate& pStart, const QDate& pEnd) {
 void TMainForm::InstallAutoSync() {
   TCashFormHooks::DoAutoSync = [](const QString& pSyncType) {
     if (MainForm) MainForm->DoAutoSync(pSyncType);
+  };
+  // The till's "Vosk Sync": the cloud's clients, the whole sync and the waiting jobs, at once.
+  SelectLinks.CloudSync = [] {
+    if (!MainForm) return;
+    if (!MainForm->Do_Sync_V_2()) MainForm->User_SignInCheck->start();
+    if (MainForm->fCaseLotActive || MainForm->fOnlineOrderActive) MainForm->CheckCaselot();
+    MainForm->Import_Updated_Clients(false);
+    MainForm->DoAutoSync(QStringLiteral("syncAll"));
+    MainForm->PerformServerCallBack();
   };
   SelectLinks.AutoSyncAfterCount = [] {
     if (MainForm) MainForm->DoAutoSync(QStringLiteral("Products_EditProd"));

@@ -79,7 +79,6 @@ const char* const kNotAvailableAllowList[] = {
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
     "till: Items sold and credited",       // B, sales analysis
-    "till: Vosk Sync",                     // C, cloud sync jobs
 
     "till menu: Stock Low",                // B, sales analysis
 };
@@ -311,7 +310,8 @@ TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
     t->setInterval(1);
     t->start();
   }
-  EXPECT_TRUE(testsupport::WaitFor([&] { return !Form->tmStartAttendance->isActive() && !Form->tmClientCheck->isActive(); }));
+  EXPECT_TRUE(
+      testsupport::WaitFor([&] { return !Form->tmStartAttendance->isActive() && !Form->tmClientCheck->isActive(); }));
   QTest::qWait(100);  // the repeating ones run some more rounds
   // Each automatic-sync tick starts the sign-in reminder again; without the ticks it stops after its try.
   Form->Vosk_Sync_Timer->stop();

@@ -10,6 +10,7 @@
 #include "pos/core/Unattended.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/fiscal/FIRSBill.h"
+#include "pos/sales/SelectU.h"
 #include "pos/sync/CloudJobs.h"
 #include "pos/sync/TerminalCheckIn.h"
 #include "pos/sync/tests/UploadFixture.h"
@@ -159,6 +160,21 @@ TEST_F(AutoSyncTest, TheTimersPollAndSyncOnlyWithAutomaticSyncOnAndResendTheBill
   EXPECT_EQ(Uploaded(true).count("payout list"), 1) << "the rows of both rounds went once, with the first sync";
 }
 
+// The till's "Vosk Sync" as the program installs it: the sync and the job poll at once.
+TEST_F(AutoSyncTest, TheTillsVoskSyncSyncsAndPollsAtOnce) {
+  TMainForm::InstallAutoSync();
+  ASSERT_TRUE(SelectLinks.CloudSync);
+  ChangeEveryKind(901);
+  PollReplies("rec-1", "");
+  SelectLinks.CloudSync();
+  EXPECT_TRUE(Form->AutoSyncRunning());
+  EXPECT_TRUE(Form->CallBackRunning());
+  ASSERT_TRUE(WaitSync());
+  EXPECT_EQ(Sync->CallsOf(FakeSyncService::kCallbackPath).size(), 1);
+  EXPECT_TRUE(Uploaded(true).contains("payout list"));
+  SelectLinks = {};
+}
+
 TEST_F(AutoSyncTest, TheGuardsComeInTheirOrder) {
   static const char kNoSyncId[] = "This store has no Vosk Sync ID: nothing was sent.";
   ChangeEveryKind(901);
@@ -171,7 +187,8 @@ TEST_F(AutoSyncTest, TheGuardsComeInTheirOrder) {
     bool signsIn;      // tries to sign in with the remembered account
   };
   const RCase cases[] = {
-      {"version 1, not signed in", "V1", false, true, false, false, false, "please sign terminal in to sync data", false},
+      {"version 1, not signed in", "V1", false, true, false, false, false, "please sign terminal in to sync data",
+       false},
       {"version 1, not signed in, automatic sign-in", "V1", false, true, true, false, false,
        "please sign terminal in to sync data", true},
       {"version 1, not signed in, nobody there", "V1", false, true, false, true, false,
@@ -307,13 +324,14 @@ TEST_F(AutoSyncTest, TheJobsOfAPollRunOnceEach) {
   // Two products of one name; the cloud names the second by name and GUID.
   ExecSql(db, "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (77, 'Acme')");
   for (const auto& [id, name] : {std::pair{701, "Rooibos"}, std::pair{702, "Rooibos"}, std::pair{703, "Coffee"}}) {
-    ExecSql(db, "insert into PRODUCT (PRODUCTID, PRODUCTNAME, GUID) values (?, ?, ?)", {id, name, QString("P-%1").arg(id)});
+    ExecSql(db, "insert into PRODUCT (PRODUCTID, PRODUCTNAME, GUID) values (?, ?, ?)",
+            {id, name, QString("P-%1").arg(id)});
     ExecSql(db, "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (?, ?, 77)", {id, id});
   }
   // A sold line whose sale is gone, and a pay-out of March.
   ExecSql(db, "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (2103, 1, 'Cola')");
-  ExecSql(db, "insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values (3103, 9999, 2103, "
-              "1, 1)");
+  ExecSql(db, "insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values "
+              "(3103, 9999, 2103, 1, 1)");
   ExecSql(db, "insert into TRANSACT (TRANSACTID, AMOUNT, DESCRIPTION, TENDERPAYMENT, TDATESTAMP) values (801, 40, "
               "'Milk', true, ?)",
           {QDateTime(QDate(2026, 3, 5), QTime(10, 0))});
