@@ -2,6 +2,7 @@
 // sync off and on, the sync's guards, what each sync type sends and asks for through both sync
 // interfaces, and the jobs of a poll, each run once.
 #include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 #include <QtSql/QSqlRecord>
 
 #include "platform/Clock.h"
@@ -14,6 +15,7 @@
 #include "pos/sync/CloudJobs.h"
 #include "pos/sync/TerminalCheckIn.h"
 #include "pos/sync/tests/UploadFixture.h"
+#include "testsupport/TestEnv.h"
 
 namespace {
 
@@ -313,6 +315,46 @@ TEST_F(AutoSyncTest, ASyncCutShortIsFinishedByTheNextAfterAStartAgain) {
     const QStringList keys = AcceptedKeys(k.kind);
     for (int key : {901, 902}) EXPECT_EQ(keys.count(QString(k.key).arg(key)), 1) << key;
   }
+  for (const auto& job : Sync->AcceptedJobs()) EXPECT_EQ(job.Sent, 1) << job.DataSetType.toStdString();
+  for (const auto& row : Log()) EXPECT_EQ(row.Status, "SUCCESS") << row.Name.toStdString();
+}
+
+// A till killed (kill -9) in the middle of "syncAll", its store reached through the loopback server, and
+// started again: every row of every kind is in exactly one accepted upload, none sent twice.
+TEST_F(AutoSyncTest, ATillKilledDuringTheSyncSendsEveryRowOnceAfterItStartsAgain) {
+  auto server = MoveToPrivateServer();
+  ChangeEveryKind(901);
+  // The cloud keeps each package and answers late: the till dies with some jobs sent and not confirmed.
+  Sync->SetUploadDelay(3000);
+  QProcess till;
+  till.start(testsupport::BinFolder() + "/quelto_test_auto_syncer",
+             {Db->QueltoDBConnection.Database, Home.Folder(), Form->MachineIdFile});
+  ASSERT_TRUE(till.waitForStarted(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Sync->CallsOf(FakeSyncService::kUploadPath).size() >= 2; }, 60000))
+      << till.readAllStandardError().toStdString();
+  till.kill();
+  ASSERT_TRUE(till.waitForFinished(10000));
+  const qsizetype before = Sync->AcceptedJobs().size();
+  EXPECT_GE(before, 2);
+  Sync->SetUploadDelay(0);
+  // The till starts again and syncs.
+  Form.reset();
+  Form = std::make_unique<cloudtest::TCloudMainForm>();
+  MainForm = Form.get();
+  Form->theApplocation = Home.Folder();
+  Form->MachineIdFile = Home.Path("no-machine-id");
+  ASSERT_TRUE(Form->DoAutoSync("syncAll"));
+  ASSERT_TRUE(WaitSync());
+  const struct {
+    const char* kind;
+    const char* key;  // %1: the row's key
+  } kinds[] = {{"payout list", "%1"}, {"clients", "CL-%1"}, {"items sold", "S-%1"}, {"products", "Tea %1"},
+               {"editprod", "%1"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    EXPECT_EQ(AcceptedKeys(k.kind).count(QString(k.key).arg(901)), 1);
+  }
+  EXPECT_FALSE(Sync->CallsOf(FakeSyncService::kCheckPath).isEmpty()) << "the dead till's jobs are asked about";
   for (const auto& job : Sync->AcceptedJobs()) EXPECT_EQ(job.Sent, 1) << job.DataSetType.toStdString();
   for (const auto& row : Log()) EXPECT_EQ(row.Status, "SUCCESS") << row.Name.toStdString();
 }
