@@ -413,6 +413,30 @@ TEST_F(AutoSyncTest, TheJobsOfAPollRunOnceEach) {
   EXPECT_EQ(Scalar("select count(*) from E_REPORT where ERRORLOG = 'Job teleport: NOT SUPPORTED'"), "1");
 }
 
+// Both interfaces' polls: this terminal names itself by its own YTERMINALS row, not by the first one.
+TEST_F(AutoSyncTest, ThePollNamesThisTerminalThroughEitherInterface) {
+  PollReplies("rec-2", "(terminal cleanup;;;;;;)");
+  Poll();
+  const auto rest = Sync->CallsOf(FakeSyncService::kCallbackPath);
+  ASSERT_EQ(rest.size(), 1);
+  const QString restInput = rest[0].Json.value("input").toString();
+  EXPECT_TRUE(restInput.contains("YT_PCNAME:TILL-1;YT_MACHINEID:")) << restInput.toStdString();
+  EXPECT_TRUE(restInput.contains("YT_GUID:T-MINE;")) << restInput.toStdString();
+
+  platform::Registry().WriteString("General", "Vosk_Sync_Version_2", "V1");
+  SetSignedIn(true);
+  Peer->Reply("ServerCallBack", {"(terminal cleanup;;;;;;)(backup;;;;;;)", "rec-3"});
+  Poll();
+  const auto calls = Peer->CallsOf("ServerCallBack");
+  ASSERT_EQ(calls.size(), 1);
+  const QString input = calls[0].Sent.at(0).toString();
+  EXPECT_TRUE(input.startsWith("(WHID:WH-1;YT_PCNAME:TILL-1;")) << input.toStdString();
+  EXPECT_TRUE(input.contains("YT_GUID:T-MINE;YT_IP:10.0.0.5;)")) << input.toStdString();
+  EXPECT_EQ(JobRows(), QStringList({"Job : terminal cleanup|SUCCESS", "Job : terminal cleanup|SUCCESS",
+                                    "Job : backup|SUCCESS"}))
+      << "the same job of another poll record is another job";
+}
+
 // "recalc cashup" on the day a close wrote: the totals it writes over spoiled rows are the close's own,
 // and the period's cash-off totals go up once.
 TEST_F(AutoSyncTest, ARecalcCashupJobGivesTheClosesTotalsAgainAndSendsThemOnce) {
