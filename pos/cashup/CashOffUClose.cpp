@@ -278,6 +278,12 @@ void TCashOffForm::DoUserCashupClick() {
     MainForm->SaveStockHolding = true;
     MainForm->Save_Stock_Holding(false);
   });
+  step("stock counts upload", [] {
+    if (!MainForm) return;
+    const QDateTime now = platform::Clock::Now();
+    MainForm->Send_StockCount_ForPeriod(now, now, false, true, true);
+    MainForm->Send_VarianceReport_ForPeriod(now, now, false, true, true);
+  });
   const QDate today = platform::Clock::Now().date();
   step("day totals", [&] {
     StartDate = QDateTime(today, QTime(0, 0));

@@ -9,6 +9,7 @@
 #include "pos/cashup/CashupRecords.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/Unattended.h"
 #include "pos/sales/WaitFormU.h"
 #include "pos/settings/SelectDateU.h"
 #include "shared/DBConnectionModU.h"
@@ -133,5 +134,13 @@ void TCashOffForm::RecalcSavedTotals(const QDateTime& pStart, const QDateTime& p
       if (wait) wait->StepIt();
       save("Cashoff", drawer, s.Shift.FLOATID, true);
     }
+  }
+  // The cloud gets what was recalculated, of the last day or shift the run left on the screen. Nobody
+  // asked for the sync: it says nothing on screen.
+  if (MainForm && MainForm->fAutoSyncActive) {
+    const TUnattendedWork unattended(*MainForm);
+    MainForm->fSyncCashupStart = StartDate;
+    MainForm->fSyncCashupEnd = EndDate;
+    MainForm->DoAutoSync(QStringLiteral("products_clients_items_sold"));
   }
 }

@@ -46,8 +46,8 @@ public:
   // told when it ends: how many were clocked out, or why none were.
   virtual void Do_AutoClockOut(const QString& pMode, bool pReport = false);
   virtual void EL_EarnPoints_Processed_Failed();               // retry of failed loyalty postings
-  virtual void Vosk_Sync_TimerTimer() {}                       // automatic cloud sync
-  virtual void Server_CallBackTimer() {}                       // cloud job poll
+  virtual void Vosk_Sync_TimerTimer();                         // automatic cloud sync (pos/sync)
+  virtual void Server_CallBackTimer();                         // cloud job poll (pos/sync)
   virtual void Integration_TimerTimer();                       // online-order check (pos/orders)
   // The cloud sign-in reminder: with no account signed in and automatic sign-in on, it stops and signs in
   // without the sign-in notification.

@@ -224,13 +224,13 @@ public:
   virtual void WaitForServerBroadcast(int pTimeout);
   // Work of subsystems not built yet: each of these does nothing until the subsystem that fills it lands,
   // and none of them says so (they run from timers and the start-up).
-  //   cloud sync jobs: PerformServerCallBack, Cloudbackup, Vosk_Sync_TimerTimer, Server_CallBackTimer, DoSummaryCheckTimer (the sign-in, the
+  //   cloud sync jobs: Cloudbackup (the job poll, the automatic sync, the sign-in, the
   //     terminal check-in and the sign-out are in pos/sync/MainFormCloudSync.inc.h);
   //   staff, time and wages: Do_AutoClockOut (its forced run already clocks everybody out: ClockoutAll);
   //   the books: Auto_close_month, SetSystemExpCat.
   virtual void Auto_close_month() {}
   virtual void SetSystemExpCat() {}
-  virtual void PerformServerCallBack() {}
+  virtual void PerformServerCallBack();
 #include "pos/staff/MainFormStaff.inc.h"
   // Opens a web page of the maker in the desktop's browser.
   virtual void ShellOpen(const QString& pUrl);
@@ -517,7 +517,7 @@ private:
   // --- Cloud catalogue services ---
   // The product download (pos/sync/MainUnitSyncImport.cpp) and the product uploads
   // (pos/sync/MainUnitSyncStock.cpp) start in the background and return true; false when one of the kind
-  // runs already. The automatic sync is not in this version: it says so and returns false.
+  // runs already. The automatic sync (pos/sync/MainUnitAutoSync.cpp) likewise.
   virtual bool Import_VoskProducts(const QString& pUpdateKind, bool pShowMessage, bool pForceDelete);
   // Products changed since the last confirmed product upload ("products").
   virtual bool Send_Products_Since_Last_Sync(bool pShowMessage, const QString& pSyncType);

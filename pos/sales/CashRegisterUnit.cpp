@@ -498,6 +498,8 @@ void TCashForm::FormClose() {
     // Committed on purpose: the screen closes on what it saved.
     MainForm->CommitWork();
     MainForm->Close_All_Tables();
+    // A button layout set up here reaches the tablets without a manual export.
+    if (g_ButtonEdit && MainForm->BT_AutoUpload()) MainForm->SendPOSDataTo_Vosk(true);
   }
   // The form frees itself once closed.
   if (FreeOnClose) deleteLater();

@@ -100,3 +100,35 @@ private:
   bool fSignOutPending = false;
 
 public:
+  // --- Automatic sync and the cloud's jobs for this terminal (pos/sync/MainUnitAutoSync.cpp) ---
+  // Starts one background run of the sync type's uploads and downloads (cloudsync::SyncPlan); false when
+  // none was started: a run is under way, the till is not signed in (said, and signed in when automatic
+  // sign-in is on), the store has no cloud id or the type is unknown. Each kind resumes its unconfirmed
+  // jobs first, so a run cut short is finished by the next. (DoAutoSync, declared with the main form.)
+  bool AutoSyncRunning() const { return fAutoSyncRunning; }
+  // Asks the cloud for this terminal's waiting jobs (request 41, or 42 with version 2) and runs them;
+  // nothing while a poll is under way, without a cloud id or before this PC has its YTERMINALS row.
+  // (PerformServerCallBack, declared with the main form.)
+  bool CallBackRunning() const { return fManageCon_CallBack != nullptr; }
+  // Runs each job of one poll reply once: logged as "Job : <name>" before it runs, skipped when logged.
+  void RunCloudJobs(const QString& pRecordId, const QList<RCallback>& pJobs);
+  // The cash-up period whose items sold "products_clients_items_sold" sends; the recalculation sets it.
+  QDateTime fSyncCashupStart, fSyncCashupEnd;
+  // The hooks of the screens that start an automatic sync or a job poll.
+  static void InstallAutoSync();
+
+private:
+  // One job: its outcome for the log ("SUCCESS", "NOT SUPPORTED", "REFUSED", "FAILED").
+  QString RunCloudJob(const RCallback& pJob);
+  QString RunDeleteProductJob(const RCallback& pJob);
+  QString RunRecalcCashupJob(const QDate& pStart, const QDate& pEnd);
+  // This PC's name in its own YTERMINALS row; empty before its first check-in.
+  QString ThisTerminalName();
+  void WatchAutoSync();
+  bool fAutoSyncRunning = false;
+  QList<cloudsync::TUploadKind> fAutoSyncUploads;
+  QList<cloudsync::TImportKind> fAutoSyncDownloads;
+  QTimer* fAutoSyncWatch = nullptr;
+  QString fLastCallBackError;
+
+public:

@@ -30,6 +30,7 @@ void InstallSyncImportHooks() {
   clients::TClientMaintenanceHooks::DeleteVoskInvoice = [](int pOpentableID) {
     if (MainForm) MainForm->DeleteVoskInvoice(pOpentableID);
   };
+  TMainForm::InstallAutoSync();
 }
 
 void AskVoskPayments() {

@@ -62,8 +62,6 @@ const char* const kNotAvailableAllowList[] = {
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
     "home screen: Sync Log",               // C, cloud sync jobs
 
-    "inventory: Automatic sync",           // C, cloud sync jobs (the Ecomm tab's "Sync", "Send Updates")
-    "inventory: Cloud job poll",           // C, cloud sync jobs
     "inventory: Label report designer",    // D, the report designer
     "inventory: Suggested orders",         // B, sales analysis
     "inventory: Sync",                     // C, cloud sync jobs
@@ -80,7 +78,6 @@ const char* const kNotAvailableAllowList[] = {
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
     "till: Items sold and credited",       // B, sales analysis
-    "till: Vosk Sync",                     // C, cloud sync jobs
 
     "till menu: Stock Low",                // B, sales analysis
 };
@@ -292,9 +289,9 @@ TEST_F(SeamWalkTest, TillSelectionScreenAndItsMenu) {
 }
 
 // The timers and the start-up's client-terminal check, with automatic sign-in, attendance and automatic
-// sync on, and the inventory closed: nobody is asked anything. What they would reach that is not in this
-// version leaves one error-log row each, and so does the sign-in reminder, which finds no account to sign
-// in with and stops after its first try.
+// sync on, and the inventory closed: nobody is asked anything and nothing they reach is missing. The
+// sign-in reminder finds no account to sign in with and logs each try; it stops after its try unless an
+// automatic-sync tick starts it again.
 TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   Form->gAuto_Sign_In = true;
   Form->F_SIGNED_IN = false;
@@ -312,12 +309,14 @@ TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
     t->setInterval(1);
     t->start();
   }
-  EXPECT_TRUE(testsupport::WaitFor([&] {
-    return !Form->User_SignInCheck->isActive() && !Form->tmStartAttendance->isActive() &&
-           !Form->tmClientCheck->isActive();
-  }));
+  EXPECT_TRUE(
+      testsupport::WaitFor([&] { return !Form->tmStartAttendance->isActive() && !Form->tmClientCheck->isActive(); }));
   QTest::qWait(100);  // the repeating ones run some more rounds
-  EXPECT_FALSE(Form->User_SignInCheck->isActive()) << "the sign-in reminder stops after its first try";
+  // Each automatic-sync tick starts the sign-in reminder again; without the ticks it stops after its try.
+  Form->Vosk_Sync_Timer->stop();
+  EXPECT_TRUE(testsupport::WaitFor([&] { return !Form->User_SignInCheck->isActive(); }));
+  QTest::qWait(100);
+  EXPECT_FALSE(Form->User_SignInCheck->isActive()) << "the sign-in reminder stops after its try";
   // A check-in still under way starts its timer again when it ends: hourly, as it runs.
   Form->tm_Say_Hello->setInterval(3600000);
   EXPECT_TRUE(testsupport::WaitFor([&] { return !Form->CheckInRunning(); }));
@@ -339,16 +338,14 @@ TEST_F(SeamWalkTest, TimersShowNoNotAvailableBox) {
   TFDConnection reader("seamwalk-log-reader");
   reader.Database = DbPath;
   reader.Open();
-  for (const char* seam : {"Automatic sync"}) {
-    SCOPED_TRACE(seam);
-    QSqlQuery q = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERRORLOG = ?",
-                          {TMainForm::ScreenNotAvailableText(seam)});
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
-  }
+  QSqlQuery notAvailable = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERRORLOG like ?",
+                                   {"%not available in this version%"});
+  ASSERT_TRUE(notAvailable.next());
+  EXPECT_EQ(notAvailable.value(0).toInt(), 0) << "the automatic sync and the job poll are built";
+  // The reminder's tries, one per start the sync ticks gave it.
   QSqlQuery signIn = ExecSql(reader.Db(), "select count(*) from E_REPORT where ERP_METHOD = 'DoUserSignIn'");
   ASSERT_TRUE(signIn.next());
-  EXPECT_EQ(signIn.value(0).toInt(), 1);
+  EXPECT_GE(signIn.value(0).toInt(), 1);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void PrintTo(const RCloudCase& c, std::ostream* os) { *os << c.Name; }
 class CloudCommandTest : public InventoryCloudTest, public ::testing::WithParamInterface<RCloudCase> {};
 
 // The product uploads are built: a store without a cloud id is told that nothing was sent.
-const QString kReceive = "Receive cloud products", kAuto = "Automatic sync",
+const QString kReceive = "Receive cloud products",
               kNoSyncId = "This store has no Vosk Sync ID: nothing was sent.", kSync = "Sync";
 const char kSendQ[] = "Would you like to send updated products to the Vosk?";
 const char kUploadQ[] = "Would you like to send all your products to the Vosk?";
@@ -81,7 +81,7 @@ const char kImportQ[] = "Import all products from the Vosk?\r\nNote - your produ
 const RCloudCase kCloudCases[] = {
     // "Sync will run in background" is not told: nothing started.
     {"ReceiveUpdatesAsksNothing", "ReceiveVoskUpdates1", "", 0, {kReceive}},
-    {"SendUpdatesStartsTheProductSync", "Sync2", "", 0, {kAuto}},
+    {"SendUpdatesStartsNothingWithoutACloudId", "Sync2", "", 0, {kNoSyncId}},
     {"SendProductChangesNo", "Uploadallproductssincelastsync1", kSendQ, platform::mrNo, {}},
     {"SendProductChangesYes", "Uploadallproductssincelastsync1", kSendQ, platform::mrYes,
      {kNoSyncId, kNoSyncId, kSync}},

@@ -624,7 +624,6 @@ TEST_F(SelectFormTest, CommandsWithoutTheirScreenSaySo) {
       {&TSelectForm::RefundClick, "Credit a sale"},
       {&TSelectForm::ClockInClick, "Clock In\\Out"},
       {&TSelectForm::Top40Click, "Your Top 40 Items"},
-      {&TSelectForm::VoskSyncClick, "Vosk Sync"},
       {&TSelectForm::CashupClick, "Cashup"},
       {&TSelectForm::PayOutPromptClick, "Payout or Gift Card Load"},
       {&TSelectForm::LogoImageDblClick, "Company Logo"},
