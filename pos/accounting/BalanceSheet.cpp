@@ -143,11 +143,21 @@ QMap<std::pair<int, QString>, RLedgerSide> LedgerSides(const QSqlDatabase& db, c
       false, 1);
   const QString book = "select W, EXPENSECATID, PAYMENT, sum(AMOUNT), sum(VAT) from (select " + WindowOf("T.T_DATE") +
                        " as W, T.EXPENSECATID, T.PAYMENT, coalesce(T.AMOUNT, 0) as AMOUNT, coalesce(T.VAT, 0) as VAT "
-                       "from %1 where T.T_DATE between ? and ?) group by 1, 2, 3";
+                       "from %1 where T.T_DATE between ? and ?%2) group by 1, 2, 3";
   const QVariantList params = DayBounds(w) + QVariantList{FirstDay(w), w.This.To};
-  add(ExecSql(db, book.arg("TRANSACT T"), params), true, 1);
+  // Only the rows of the ledger's categories are sorted and summed; the others would be dropped here anyway.
+  if (!typeOf.isEmpty()) {
+    QString ids;
+    QVariantList idParams;
+    for (auto it = typeOf.cbegin(); it != typeOf.cend(); ++it) {
+      ids += ids.isEmpty() ? "?" : ", ?";
+      idParams << it.key();
+    }
+    add(ExecSql(db, book.arg("TRANSACT T", " and T.EXPENSECATID in (" + ids + ")"), params + idParams), true, 1);
+  }
   add(ExecSql(db,
-              book.arg("(select distinct TRANSACTID from GOODSDEBIT) D join TRANSACT T on T.TRANSACTID = D.TRANSACTID"),
+              book.arg("(select distinct TRANSACTID from GOODSDEBIT) D join TRANSACT T on T.TRANSACTID = D.TRANSACTID",
+                       ""),
               params),
       true, -1);
   return sides;
