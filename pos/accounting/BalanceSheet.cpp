@@ -100,6 +100,7 @@ struct RLedgerSide {
 };
 const char* const kLedgerTypes = "'INCOME', 'EXPENSE', 'STOCK', 'EQUITY', 'LONG TERM LIABILITIES'";
 const char* const kWithoutPayments = "'EXPENSE', 'EQUITY', 'LONG TERM LIABILITIES'";
+const int kMostInList = 1000;  // the database refuses an "in" list of more than 1,500 values
 
 // Every ledger side of both windows, keyed by window and type. The cash book is summed by category in one
 // pass over the two windows' rows, without a join per row; the supplier payments among them are summed
@@ -143,11 +144,25 @@ QMap<std::pair<int, QString>, RLedgerSide> LedgerSides(const QSqlDatabase& db, c
       false, 1);
   const QString book = "select W, EXPENSECATID, PAYMENT, sum(AMOUNT), sum(VAT) from (select " + WindowOf("T.T_DATE") +
                        " as W, T.EXPENSECATID, T.PAYMENT, coalesce(T.AMOUNT, 0) as AMOUNT, coalesce(T.VAT, 0) as VAT "
-                       "from %1 where T.T_DATE between ? and ?) group by 1, 2, 3";
+                       "from %1 where T.T_DATE between ? and ?%2) group by 1, 2, 3";
   const QVariantList params = DayBounds(w) + QVariantList{FirstDay(w), w.This.To};
-  add(ExecSql(db, book.arg("TRANSACT T"), params), true, 1);
+  // Only the rows of the ledger's categories are sorted and summed; the others would be dropped here anyway.
+  // A list longer than the database takes in one "in" reads every row of the windows instead.
+  if (!typeOf.isEmpty()) {
+    QString ids;
+    QVariantList idParams;
+    for (auto it = typeOf.cbegin(); it != typeOf.cend(); ++it) {
+      ids += ids.isEmpty() ? "?" : ", ?";
+      idParams << it.key();
+    }
+    if (typeOf.size() <= kMostInList)
+      add(ExecSql(db, book.arg("TRANSACT T", " and T.EXPENSECATID in (" + ids + ")"), params + idParams), true, 1);
+    else
+      add(ExecSql(db, book.arg("TRANSACT T", ""), params), true, 1);
+  }
   add(ExecSql(db,
-              book.arg("(select distinct TRANSACTID from GOODSDEBIT) D join TRANSACT T on T.TRANSACTID = D.TRANSACTID"),
+              book.arg("(select distinct TRANSACTID from GOODSDEBIT) D join TRANSACT T on T.TRANSACTID = D.TRANSACTID",
+                       ""),
               params),
       true, -1);
   return sides;

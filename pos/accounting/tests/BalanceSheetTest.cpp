@@ -237,6 +237,30 @@ TEST_F(BalanceSheetTest, ClientAccountSalesCountOnceEachFromTheStart) {
   EXPECT_EQ(r.Lines[0].ThisYear, M("137")) << "150 - 20 + 7";
 }
 
+// A store with more ledger categories than one "in" list takes gives the same lines as the fixture book,
+// and rows of categories outside the ledger count nowhere.
+TEST_F(BalanceSheetTest, ManyLedgerCategoriesAndOtherRowsLeaveTheFiguresAsTheyAre) {
+  WriteBook();
+  const QList<RBalanceSheet> expected = Calculate().Lines;
+  ExecSql(Sql(), "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, VAT, FIXED, EXPTYPE) values "
+                 "(899, 'Till float', 'no', 'no', 'CASH FLOW')");
+  Transact(50, {2025, 5, 1}, "230", "30", "credit", 899);
+  Commit();
+  EXPECT_EQ(Calculate().Lines, expected);
+  ExecSql(Sql(),
+          "execute block as declare i integer = 0; begin while (i < 1600) do begin "
+          "insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, VAT, FIXED, EXPTYPE) "
+          "values (5000 + :i, 'Spare ' || :i, 'no', 'no', 'EXPENSE'); i = i + 1; end end");
+  Commit();
+  EXPECT_EQ(Calculate().Lines, expected);
+  Transact(51, {2025, 5, 2}, "23", "3", "credit", 6100);  // an expense of one of the many categories
+  Commit();
+  const QList<RBalanceSheet> withExpense = Calculate().Lines;
+  ASSERT_EQ(withExpense.size(), expected.size());
+  EXPECT_EQ(withExpense[3].Description, "VAT Input");
+  EXPECT_EQ(withExpense[3].ThisYear, expected[3].ThisYear + M("3"));
+}
+
 TEST_F(BalanceSheetTest, CalculateFillsTheTab) {
   WriteBook();
   TPeticashTableForm form;
