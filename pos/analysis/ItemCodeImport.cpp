@@ -33,6 +33,28 @@ qint64 ProductByName(const QSqlDatabase& db, const QString& pName) {
   return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+const char* const kProductByName =
+    "(select first 1 PRODUCTID from PRODUCT where upper(PRODUCTNAME) = upper(cast(? as varchar(150))) "
+    "order by PRODUCTID + 0)";
+
+// One code for the product of that name, the look-up inside both statements (a line is two round trips,
+// not three). False, with nothing written, when no product has the name.
+bool AddCodeByName(const QSqlDatabase& db, const QString& pName, const QString& pType, const QString& pCode) {
+  const QString code = pCode.trimmed();
+  if (code.isEmpty()) return ProductByName(db, pName) != 0;
+  if (pType == QLatin1String("Part N") || pType == QLatin1String("Cost C"))
+    ExecSql(db, QStringLiteral("delete from BARCODE where \"TYPE\" = ? and PRODUCTID = ") + kProductByName,
+            {pType, pName});
+  else
+    ExecSql(db, QStringLiteral("delete from BARCODE where BARCODE = ? and exists ") + kProductByName, {code, pName});
+  QSqlQuery insert = ExecSql(db,
+                             "insert into BARCODE (BARCODEID, BARCODE, PRODUCTID, \"TYPE\") select first 1 -1, "
+                             "cast(? as varchar(150)), PRODUCTID, cast(? as varchar(10)) from PRODUCT where "
+                             "upper(PRODUCTNAME) = upper(cast(? as varchar(150))) order by PRODUCTID + 0",
+                             {code, pType, pName});
+  return insert.numRowsAffected() > 0;
+}
+
 void AddCode(const QSqlDatabase& db, qint64 pProductID, const QString& pType, const QString& pCode) {
   const QString code = pCode.trimmed();
   if (code.isEmpty()) return;
@@ -74,14 +96,15 @@ bool IsItemCodeType(const QString& pType) { return kTypes.contains(pType); }
 bool ImportItemCodeRow(const QSqlDatabase& pDb, const QString& pType, const QString& pName, const QStringList& pCodes,
                        bool pReplace, QString& pResponse) {
   pResponse.clear();
-  const qint64 id = ProductByName(pDb, pName);
-  if (id == 0) {
+  const auto notFound = [&] {
     pResponse = platform::CsvField(pName) + ",Not Found, For type " + pType;
     return false;
-  }
-  if (pReplace) ExecSql(pDb, "delete from BARCODE where \"TYPE\" = ? and PRODUCTID = ?", {pType, id});
-  const int count = pReplace ? std::min<int>(4, pCodes.size()) : std::min<int>(1, pCodes.size());
-  for (int i = 0; i < count; ++i) AddCode(pDb, id, pType, pCodes[i]);
+  };
+  if (!pReplace) return AddCodeByName(pDb, pName, pType, pCodes.value(0)) || notFound();
+  const qint64 id = ProductByName(pDb, pName);
+  if (id == 0) return notFound();
+  ExecSql(pDb, "delete from BARCODE where \"TYPE\" = ? and PRODUCTID = ?", {pType, id});
+  for (int i = 0; i < std::min<int>(4, pCodes.size()); ++i) AddCode(pDb, id, pType, pCodes[i]);
   return true;
 }
 

@@ -28,6 +28,7 @@ struct RPricedProduct {
   qint64 ID = 0;
   QString Name, Category, Vat;
   Currency Cost, Retail;
+  QString SheetCode;  // the code its sheet line carries: the first bar code, else any code of the product
 };
 
 // A field as the price file is read: trimmed, without double quotes, trimmed again.
@@ -44,41 +45,38 @@ Currency Money(const QString& pCleaned, const char* pWhat) {
   throw platform::Exception(QString("'%1' is not a valid %2").arg(pCleaned, QLatin1String(pWhat)));
 }
 
-std::optional<RPricedProduct> ReadProduct(const QSqlDatabase& db, const char* pWhere, const QVariant& pKey) {
-  QSqlQuery q = ExecSql(db,
-                        QStringLiteral("select first 1 PRODUCTID, PRODUCTNAME, CATEGORIE, VATINC, COSTPRICE, "
-                                       "RETAILPRICE from PRODUCT where ") +
-                            pWhere + " order by PRODUCTID + 0",
-                        {pKey});
-  if (!q.next()) return std::nullopt;
-  return RPricedProduct{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                        Currency::FromVariant(q.value(4)), Currency::FromVariant(q.value(5))};
+const char* const kProductColumns =
+    "p.PRODUCTID, p.PRODUCTNAME, p.CATEGORIE, p.VATINC, p.COSTPRICE, p.RETAILPRICE, (select first 1 c.BARCODE "
+    "from BARCODE c where c.PRODUCTID = p.PRODUCTID order by case when c.\"TYPE\" = 'Bar C' then 0 else 1 end, "
+    "c.BARCODEID)";
+
+std::optional<RPricedProduct> ReadProduct(QSqlQuery& q, int pFirst) {
+  if (q.value(pFirst).isNull()) return std::nullopt;
+  return RPricedProduct{q.value(pFirst).toLongLong(),         q.value(pFirst + 1).toString(),
+                        q.value(pFirst + 2).toString(),       q.value(pFirst + 3).toString(),
+                        Currency::FromVariant(q.value(pFirst + 4)), Currency::FromVariant(q.value(pFirst + 5)),
+                        q.value(pFirst + 6).toString()};
 }
 
-// By item code of any kind when some row holds it (a row whose product is gone finds nothing), else by name.
-// "+ 0": the few matches are sorted, instead of the whole key index walked in order to find the first.
+// By item code of any kind when some row holds it (a row whose product is gone finds nothing), else by name;
+// one statement each. "+ 0": the few matches are sorted, instead of the whole key index walked in order to
+// find the first.
 std::optional<RPricedProduct> FindProduct(const QSqlDatabase& db, const QString& pName, const QString& pCode) {
   if (!pCode.isEmpty()) {
     QSqlQuery code = ExecSql(db,
-                             "select first 1 PRODUCTID from BARCODE where lower(BARCODE) = "
-                             "lower(cast(? as varchar(150))) order by BARCODEID + 0",
+                             QStringLiteral("select first 1 b.BARCODEID, ") + kProductColumns +
+                                 " from BARCODE b left join PRODUCT p on p.PRODUCTID = b.PRODUCTID where "
+                                 "lower(b.BARCODE) = lower(cast(? as varchar(150))) order by b.BARCODEID + 0",
                              {pCode});
-    if (code.next()) {
-      const qint64 id = code.value(0).toLongLong();
-      code.finish();
-      return ReadProduct(db, "PRODUCTID = ?", id);
-    }
+    if (code.next()) return ReadProduct(code, 1);
   }
-  return ReadProduct(db, "upper(PRODUCTNAME) = upper(cast(? as varchar(150)))", pName);
-}
-
-// The shelf code a sheet line carries: the first bar code, else any code of the product.
-QString SheetCode(const QSqlDatabase& db, qint64 pProductID) {
-  QSqlQuery q = ExecSql(db,
-                        "select first 1 BARCODE from BARCODE where PRODUCTID = ? "
-                        "order by case when \"TYPE\" = 'Bar C' then 0 else 1 end, BARCODEID",
-                        {pProductID});
-  return q.next() ? q.value(0).toString() : QString();
+  QSqlQuery name = ExecSql(db,
+                           QStringLiteral("select first 1 ") + kProductColumns +
+                               " from PRODUCT p where upper(p.PRODUCTNAME) = upper(cast(? as varchar(150))) "
+                               "order by p.PRODUCTID + 0",
+                           {pName});
+  if (!name.next()) return std::nullopt;
+  return ReadProduct(name, 0);
 }
 
 }  // namespace
@@ -114,7 +112,7 @@ bool ImportPriceRow(const QSqlDatabase& pDb, int pSTID, const QStringList& pFiel
     pResponse = answer("price updated");
     return true;
   }
-  if (!MainForm->TrackQTYUpdate(0, 0, 0, 0, 0, int(p->ID), pSTID, -1, p->Name, p->Category, SheetCode(pDb, p->ID), {},
+  if (!MainForm->TrackQTYUpdate(0, 0, 0, 0, 0, int(p->ID), pSTID, -1, p->Name, p->Category, p->SheetCode, {},
                                 Currency(), Currency(), Currency(), p->Cost, p->Cost, p->Retail, newPrice, true, true,
                                 p->Vat, -1, 0, 0, 0, 0, QString(), false))
     return true;  // no sheet line, no change: the line counts as done

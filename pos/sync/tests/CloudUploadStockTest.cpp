@@ -2,6 +2,7 @@
 // its mark, its layout line for line (golden files), the transfer filter, a single document, a catalogue
 // carried from one store into a fresh one, one run per kind, lost lines, the catalogue kept as a file and
 // the master data for the tablets.
+#include <algorithm>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 
@@ -16,7 +17,9 @@ namespace {
 
 using namespace uploadtest;
 
-const QDateTime kHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+// An hour ago, but never before today's midnight: the uploads of "today" take it at any time of day.
+const QDateTime kHourAgo = std::max(QDateTime::currentDateTime().addSecs(-3600),
+                                    QDateTime(QDate::currentDate(), QTime(0, 0)));
 
 class CloudUploadStockTest : public UploadTest {
 public:

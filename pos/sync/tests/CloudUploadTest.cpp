@@ -1,6 +1,7 @@
 // The cloud uploads against the fake sync interface on 127.0.0.1 over HTTPS: each kind since its mark and
 // for a period, the items-sold layout line for line, a line lost before or after the cloud took a package,
 // a till stopped after its job row, the start-up clean-up, the date sync and the terminal totals.
+#include <algorithm>
 #include "pos/core/StartUpUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/settings/SelectDateU.h"
@@ -11,7 +12,9 @@ namespace {
 
 using namespace uploadtest;
 
-const QDateTime kHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+// An hour ago, but never before today's midnight: the uploads of "today" take it at any time of day.
+const QDateTime kHourAgo = std::max(QDateTime::currentDateTime().addSecs(-3600),
+                                    QDateTime(QDate::currentDate(), QTime(0, 0)));
 
 struct RKindCase {
   TUploadKind Kind;

@@ -2,6 +2,7 @@
 // a package goes up once under its job's GUID and is confirmed by the cloud's answer, a lost line or a
 // refusal keeps the job for the job check, and the job check either confirms it or has it sent again
 // under the same GUID. And the clients' package in the layout the cloud's client download reads.
+#include <algorithm>
 #include "shared/ServerMethodChannel.h"
 #include "pos/sync/tests/UploadFixture.h"
 
@@ -9,7 +10,9 @@ namespace {
 
 using namespace uploadtest;
 
-const QDateTime kHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+// An hour ago, but never before today's midnight: the uploads of "today" take it at any time of day.
+const QDateTime kHourAgo = std::max(QDateTime::currentDateTime().addSecs(-3600),
+                                    QDateTime(QDate::currentDate(), QTime(0, 0)));
 const char* const kPayout =
     "insert into TRANSACT (TRANSACTID, AMOUNT, DESCRIPTION, TENDERPAYMENT, TDATESTAMP) values (?, 40, 'Milk', true, ?)";
 
