@@ -42,17 +42,18 @@ const char* const kProductByName =
 bool AddCodeByName(const QSqlDatabase& db, const QString& pName, const QString& pType, const QString& pCode) {
   const QString code = pCode.trimmed();
   if (code.isEmpty()) return ProductByName(db, pName) != 0;
-  if (pType == QLatin1String("Part N") || pType == QLatin1String("Cost C"))
-    ExecSql(db, QStringLiteral("delete from BARCODE where \"TYPE\" = ? and PRODUCTID = ") + kProductByName,
-            {pType, pName});
-  else
-    ExecSql(db, QStringLiteral("delete from BARCODE where BARCODE = ? and exists ") + kProductByName, {code, pName});
-  QSqlQuery insert = ExecSql(db,
-                             "insert into BARCODE (BARCODEID, BARCODE, PRODUCTID, \"TYPE\") select first 1 -1, "
-                             "cast(? as varchar(150)), PRODUCTID, cast(? as varchar(10)) from PRODUCT where "
-                             "upper(PRODUCTNAME) = upper(cast(? as varchar(150))) order by PRODUCTID + 0",
-                             {code, pType, pName});
-  return insert.numRowsAffected() > 0;
+  QSqlQuery q = ExecSql(db,
+                        "execute block (code varchar(150) = ?, typ varchar(10) = ?, name varchar(150) = ?) "
+                        "returns (pid integer) as begin "
+                        "select first 1 PRODUCTID from PRODUCT where upper(PRODUCTNAME) = upper(:name) "
+                        "order by PRODUCTID + 0 into :pid; "
+                        "if (pid is not null) then begin "
+                        "if (typ in ('Part N', 'Cost C')) then delete from BARCODE where \"TYPE\" = :typ and PRODUCTID = :pid; "
+                        "else delete from BARCODE where BARCODE = :code; "
+                        "insert into BARCODE (BARCODEID, BARCODE, PRODUCTID, \"TYPE\") values (-1, :code, :pid, :typ); "
+                        "end suspend; end",
+                        {code, pType, pName});
+  return q.next() && !q.value(0).isNull();
 }
 
 void AddCode(const QSqlDatabase& db, qint64 pProductID, const QString& pType, const QString& pCode) {
