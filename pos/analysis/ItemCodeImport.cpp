@@ -114,18 +114,8 @@ TLineImportResult ImportProductItemCodes(const QString& pFileName, bool pPerColu
   TLineImportResult result;
   const QFileInfo info(pFileName);
   QList<platform::CsvRecord> records;
-  try {
-    records = platform::ReadCsvFile(pFileName);
-  } catch (const std::exception& e) {
-    platform::ShowMessage(ImportFailureText(e));
-    return result;
-  }
-  result.Read = true;
-  result.RecordCount = std::max(0, int(records.size()) - 1);
   QStringList response;
-  response << platform::CsvField("Import log file for fileName: " + info.fileName())
-           << platform::CsvField("Date: " + QLocale::system().toString(platform::Clock::Now(), QLocale::ShortFormat))
-           << platform::CsvField("Record count: " + QString::number(result.RecordCount));
+  if (!ReadImportFile(pFileName, result, records, response, platform::Clock::Now())) return result;
   if (pProgress.Start) pProgress.Start("Import file: " + pFileName, result.RecordCount);
   if (!pPerColumn) ClearCodesByGuid(records);
 

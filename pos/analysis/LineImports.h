@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <functional>
 
+#include "platform/Csv.h"
 #include "pos/analysis/ProductImport.h"
 
 class QLabel;
@@ -54,6 +55,11 @@ bool MayImportProducts();
 
 // The text of a failure for a response line: its message on one line.
 QString ImportFailureText(const std::exception& pError);
+
+// Reads an import's file whole: false, shown, when it cannot be read. Otherwise `pResult` holds Read and the
+// record count, and `pResponse` the response's three header lines (file name, the date `pAt`, the count).
+bool ReadImportFile(const QString& pFileName, TLineImportResult& pResult, QList<platform::CsvRecord>& pRecords,
+                    QStringList& pResponse, const QDateTime& pAt);
 
 // The response file of an import written; "Errors found: " and its path shown when lines failed.
 void WriteImportResponse(TLineImportResult& pResult, const QString& pFile, const QStringList& pLines);

@@ -122,22 +122,28 @@ void WriteImportResponse(TLineImportResult& pResult, const QString& pFile, const
   if (pResult.Errors > 0) platform::ShowMessage("Errors found: " + QDir::toNativeSeparators(pFile));
 }
 
+bool ReadImportFile(const QString& pFileName, TLineImportResult& pResult, QList<platform::CsvRecord>& pRecords,
+                    QStringList& pResponse, const QDateTime& pAt) {
+  try {
+    pRecords = platform::ReadCsvFile(pFileName);
+  } catch (const std::exception& e) {
+    platform::ShowMessage(ImportFailureText(e));
+    return false;
+  }
+  pResult.Read = true;
+  pResult.RecordCount = std::max(0, int(pRecords.size()) - 1);
+  pResponse << platform::CsvField("Import log file for fileName: " + QFileInfo(pFileName).fileName())
+            << platform::CsvField("Date: " + QLocale::system().toString(pAt, QLocale::ShortFormat))
+            << platform::CsvField("Record count: " + QString::number(pResult.RecordCount));
+  return true;
+}
+
 TLineImportResult ImportModifierFile(const QString& pFileName, const TImportProgress& pProgress) {
   TLineImportResult result;
   const QFileInfo info(pFileName);
   QList<platform::CsvRecord> records;
-  try {
-    records = platform::ReadCsvFile(pFileName);
-  } catch (const std::exception& e) {
-    platform::ShowMessage(ImportFailureText(e));
-    return result;
-  }
-  result.Read = true;
-  result.RecordCount = std::max(0, int(records.size()) - 1);
   QStringList response;
-  response << platform::CsvField("Import log file for fileName: " + info.fileName())
-           << platform::CsvField("Date: " + QLocale::system().toString(platform::Clock::Now(), QLocale::ShortFormat))
-           << platform::CsvField("Record count: " + QString::number(result.RecordCount));
+  if (!ReadImportFile(pFileName, result, records, response, platform::Clock::Now())) return result;
   if (pProgress.Start) pProgress.Start("Import file: " + pFileName, result.RecordCount);
 
   for (int i = 1; i < records.size(); ++i) {

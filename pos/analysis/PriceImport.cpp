@@ -135,19 +135,9 @@ TPriceImportResult ImportProductRetail(const QString& pFileName, bool pUpdateSpe
   if (!MainForm) return result;
   const QFileInfo info(pFileName);
   QList<platform::CsvRecord> records;
-  try {
-    records = platform::ReadCsvFile(pFileName);
-  } catch (const std::exception& e) {
-    platform::ShowMessage(ImportFailureText(e));
-    return result;
-  }
-  result.Read = true;
-  result.RecordCount = std::max(0, int(records.size()) - 1);
   const QDateTime started = platform::Clock::Now();
   QStringList response;
-  response << platform::CsvField("Import log file for fileName: " + info.fileName())
-           << platform::CsvField("Date: " + QLocale::system().toString(started, QLocale::ShortFormat))
-           << platform::CsvField("Record count: " + QString::number(result.RecordCount));
+  if (!ReadImportFile(pFileName, result, records, response, started)) return result;
   // Sheets are found by name: the milliseconds keep two runs of one second apart.
   try {
     RunWriteUnit([&](const QSqlDatabase&) {
