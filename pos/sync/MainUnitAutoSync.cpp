@@ -232,8 +232,9 @@ QString TMainForm::RunCloudJob(const RCallback& pJob) {
     return RunRecalcCashupJob(start, end);
   }
   if (is("backup")) {
-    Cloudbackup();
-    return QStringLiteral("SUCCESS");
+    // The cloud backup is not in this version: the job is not done, so it is not told as done.
+    LogError(("Job " + name + ": NOT SUPPORTED").left(150), -1, kJobMethod);
+    return QStringLiteral("NOT SUPPORTED");
   }
   if (cloudsync::SyncPlan(name)) return started(DoAutoSync(name));
   if (const auto kind = cloudsync::UploadKindNamed(name)) {

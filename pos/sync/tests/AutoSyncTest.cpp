@@ -433,7 +433,7 @@ TEST_F(AutoSyncTest, ThePollNamesThisTerminalThroughEitherInterface) {
   EXPECT_TRUE(input.startsWith("(WHID:WH-1;YT_PCNAME:TILL-1;")) << input.toStdString();
   EXPECT_TRUE(input.contains("YT_GUID:T-MINE;YT_IP:10.0.0.5;)")) << input.toStdString();
   EXPECT_EQ(JobRows(), QStringList({"Job : terminal cleanup|SUCCESS", "Job : terminal cleanup|SUCCESS",
-                                    "Job : backup|SUCCESS"}))
+                                    "Job : backup|NOT SUPPORTED"}))
       << "the same job of another poll record is another job";
 }
 
