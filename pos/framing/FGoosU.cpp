@@ -1,5 +1,6 @@
 // The framing goods-received note and quotation screen: its controls, its lines and total, the save of a
 // note as one write unit, its load and the save prompt. The A4 print-out is in FGoosUReport.cpp.
+#include "pos/documents/StatementCommentU.h"
 #include "pos/framing/FGoosU.h"
 
 #include <QtGui/QKeyEvent>
@@ -560,7 +561,8 @@ void TFrameGRForm::QuickFind() {
 
 void TFrameGRForm::PrintOptions() {
   if (QuoteFlag) return;
-  TMainForm::ScreenNotAvailable("Print options");
+  // The note's footer is one of the dialog's document footers.
+  documents::ShowPrintOptions(this);
 }
 
 void TFrameGRForm::AddNewClient() {

@@ -204,6 +204,19 @@ TEST_F(FrameGRFormTest, TheSavePromptAndCancelKeepTheNote) {
   EXPECT_EQ(Scalar("select count(*) from FGRNOTE").toInt(), 0);
 }
 
+// Options > Print options opens the dialog where the note's footer is edited; a quotation has none.
+TEST_F(FrameGRFormTest, PrintOptionsOpensTheFooterDialogForANoteOnly) {
+  for (const bool quote : {false, true}) {
+    SCOPED_TRACE(quote ? "quotation" : "note");
+    auto f = Open(quote);
+    testsupport::ScopedDialogs d;
+    int shown = 0;
+    if (!quote) d->ExpectModal("TStatementComF", [&](platform::Form&) { ++shown; return int(mrCancel); });
+    f->PrintOptions();
+    EXPECT_EQ(shown, quote ? 0 : 1);
+  }
+}
+
 TEST_F(FrameGRFormTest, TheNoteOnA4WithItsFooterAndTwoCopiesReadBackFromPdf) {
   Exec("update YOURINFO set COMPANY = 'FRAME WORKS', GRNPREFIX = 'GR' where YOURKEY = 1");
   Commit();
