@@ -34,10 +34,19 @@ void Enable(TinvoiceA4& inv, const char* name, bool on) { inv.Control(QString::f
 
 }  // namespace
 
-QStringList LoadMyAddress1(const std::function<QString(const QString&)>& info, const platform::Registry& reg,
-                           bool withName, bool zraActive) {
+namespace {
+
+// The letterhead of either address set: `second` reads the physical address, telephone and fax of the
+// company's second address ("Address 2": the same fields with a "2").
+QStringList Letterhead(const std::function<QString(const QString&)>& info, const platform::Registry& reg,
+                       bool withName, bool zraActive, bool second) {
+  static const QStringList kSecondSet{"PhysicalAddress", "Building", "CityPH", "PostalCodePH", "Tel", "Fax"};
   QStringList lines;
-  const auto field = [&](const char* name) { return info(QString::fromLatin1(name)).trimmed(); };
+  const auto field = [&](const char* name) {
+    QString f = QString::fromLatin1(name);
+    if (second && kSecondSet.contains(f)) f += QLatin1Char('2');
+    return info(f).trimmed();
+  };
   if (withName && !field("Company").isEmpty()) lines << field("Company");
   if (!field("CoRegNo").isEmpty()) lines << QStringLiteral("Company Reg No ") + field("CoRegNo");
   if (!field("VatRegNo").isEmpty())
@@ -63,6 +72,18 @@ QStringList LoadMyAddress1(const std::function<QString(const QString&)>& info, c
   if (reg.ReadBool(statement, QStringLiteral("email"), true) && !field("EMAIL").isEmpty())
     lines << field("EMAIL").toLower();
   return lines;
+}
+
+}  // namespace
+
+QStringList LoadMyAddress1(const std::function<QString(const QString&)>& info, const platform::Registry& reg,
+                           bool withName, bool zraActive) {
+  return Letterhead(info, reg, withName, zraActive, false);
+}
+
+QStringList LoadMyAddress2(const std::function<QString(const QString&)>& info, const platform::Registry& reg,
+                           bool withName, bool zraActive) {
+  return Letterhead(info, reg, withName, zraActive, true);
 }
 
 void LoadBranchDeliveryAddress(const QSqlDatabase& db, QStringList& memo, int branchId, int repId) {

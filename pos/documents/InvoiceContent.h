@@ -34,6 +34,10 @@ struct RInvoicePorts {
 // by "MyAdd" of "Statement", and telephone, fax, cell and e-mail as that section allows.
 QStringList LoadMyAddress1(const std::function<QString(const QString& field)>& compInfo,
                            const platform::Registry& registry, bool withName, bool zraActive);
+// The same with the company's second address: "PhysicalAddress2", "Building2", "CityPH2", "PostalCodePH2",
+// "Tel2" and "Fax2" in place of the first set's (the postal address has one set only).
+QStringList LoadMyAddress2(const std::function<QString(const QString& field)>& compInfo,
+                           const platform::Registry& registry, bool withName, bool zraActive);
 
 // The delivery block of an account sale: with branch -1 `memo` stays as it is; otherwise it is emptied and
 // gets the branch's name, building, street, city, postal code, telephone and fax (those not empty) and, when

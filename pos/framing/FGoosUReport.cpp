@@ -41,7 +41,7 @@ ReportObject& Text(platform::ReportBand& band, const QString& name, double left,
 struct RNoteContent {
   bool Quote = false;
   QString Company, Title, Number, LocationCaption, Location, SendTo, Date, Staff;
-  QStringList Client, Letterhead, Descriptions, Amounts, Footer;
+  QStringList Client, Letterhead, Letterhead2, Descriptions, Amounts, Footer;
 };
 
 // One copy of the note; `suffix` names the second copy's objects ("2").
@@ -49,7 +49,9 @@ void AddCopy(platform::Report& r, const RNoteContent& c, const QString& band, pl
              const QString& suffix, const QString& parent, bool second) {
   platform::ReportBand& b = r.AddBand(band, type, 120, parent);
   Text(b, "CompLabel" + suffix, 0, 0, 100, 8, {c.Company}, true, 14);
-  Text(b, "AddMemo1" + suffix, 110, 0, 80, 20, c.Letterhead, false, 8).hAlign = platform::ReportHAlign::Right;
+  // The store's two addresses side by side.
+  Text(b, "AddMemo1" + suffix, 102, 0, 44, 24, c.Letterhead, false, 7).hAlign = platform::ReportHAlign::Right;
+  Text(b, "AddMemo2" + suffix, 146, 0, 44, 24, c.Letterhead2, false, 7).hAlign = platform::ReportHAlign::Right;
   Text(b, "TopicLabel" + suffix, 0, 10, 100, 7, {c.Title}, true, 12);
   if (!c.Quote) Text(b, "GRLabel" + suffix, 0, 17, 100, 6, {c.Number}, true);
   Text(b, "QRLabel3" + suffix, 0, 25, 45, 5, {c.Quote ? "Quotation done at :" : "Location received at :"});
@@ -122,6 +124,7 @@ platform::PreparedReport TFrameGRForm::NoteReport(bool pTwoCopies) const {
   c.Staff = StaffBox->Text();
   c.Client = framing::ClientBlock(CID);
   c.Letterhead = LoadMyAddress1(CompInfo, platform::Registry(), false, MainForm && MainForm->ZAR_Active);
+  c.Letterhead2 = LoadMyAddress2(CompInfo, platform::Registry(), false, MainForm && MainForm->ZAR_Active);
   for (const auto& [description, amount] : Lines()) {
     c.Descriptions << description;
     c.Amounts << amount;

@@ -218,7 +218,9 @@ TEST_F(FrameGRFormTest, PrintOptionsOpensTheFooterDialogForANoteOnly) {
 }
 
 TEST_F(FrameGRFormTest, TheNoteOnA4WithItsFooterAndTwoCopiesReadBackFromPdf) {
-  Exec("update YOURINFO set COMPANY = 'FRAME WORKS', GRNPREFIX = 'GR' where YOURKEY = 1");
+  // The store's two addresses: the letterhead prints both, each with its own telephone.
+  Exec("update YOURINFO set COMPANY = 'FRAME WORKS', GRNPREFIX = 'GR', POSTALADDRESS = 'PO Box 7', "
+       "TEL = '021 111', TEL2 = '021 222', FAX = '', FAX2 = '' where YOURKEY = 1");
   Commit();
   QTemporaryDir home;
   Form->theApplocation = home.path();
@@ -251,6 +253,9 @@ TEST_F(FrameGRFormTest, TheNoteOnA4WithItsFooterAndTwoCopiesReadBackFromPdf) {
     EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
   EXPECT_TRUE(text.contains("GR No:" + QString::number(f->NoteNumber())));
   EXPECT_EQ(text.count("Goods left over 90 days"), 2) << "two copies";
+  EXPECT_EQ(text.count("TEL 021 111"), 2) << "the first address on each copy\n" << text.toStdString();
+  EXPECT_EQ(text.count("TEL 021 222"), 2) << "the second address on each copy";
+  EXPECT_EQ(text.count("PO Box 7"), 4) << "the postal address has one set only";
   // The empty amount of the print line stays empty: no "0.00" on the page.
   EXPECT_FALSE(text.contains("0.00 ")) << text.toStdString();
 

@@ -2,7 +2,12 @@
 // after the questions, before the writes; nothing of the job is written, the edited job keeps its number,
 // and once the server is back the retry saves the job whole.
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "pos/framing/FGoosU.h"
 #include "pos/framing/tests/FrameJobFixture.h"
@@ -95,6 +100,53 @@ TEST_F(FrameJobServerTest, AGoodsReceivedNoteLostMidSaveWritesNothingAndTheRetry
   Db->MainTransaction.StartTransaction();
   EXPECT_EQ(Scalar("select count(*) from FGRNOTE").toInt(), 1);
   EXPECT_EQ(Scalar("select count(*) from FGRNDESC where GRNOTEID = ?", {f.NoteNumber()}).toInt(), 2);
+}
+
+// Two tills save one job at the same moment: the other till holds its own version of the job's rows while
+// this till saves. This till's save waits for it, then replaces that version whole (the later save wins),
+// with an audit copy of every row it replaced; no half of either save is left.
+TEST_F(FrameJobServerTest, TwoTillsSavingOneJobAtOnceLeaveOneWholeJob) {
+  auto f = Job();
+  auto* dialogs = new KillingDialogs;
+  auto previous = platform::Dialogs::Install(std::unique_ptr<platform::Dialogs>(dialogs));
+  ASSERT_TRUE(f->Save_Frame_con());
+  const int job = f->FC_NO;
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+
+  std::atomic<bool> holding{false};
+  std::thread otherTill([&] {
+    TFDConnection other("framing-other-till");
+    other.Database = Db->QueltoDBConnection.Database;
+    other.Open();
+    QSqlDatabase b = other.Db();
+    b.transaction();
+    ExecSql(b, "update FDETAIL set SPECIAL = 'the other till' where ORDERNUMID = ?", {job});
+    ExecSql(b, "delete from FPRICELIST where ORDERNUMID = ?", {job});
+    ExecSql(b, "insert into FPRICELIST (PLIST, ORDERNUMID, DESCRIPTION, TYPE, TOTAL, PRODUCTID) "
+               "values (9001, ?, 'WALNUT', 'MOULDING', 95, '0')",
+            {job});
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    b.commit();
+  });
+  while (!holding) std::this_thread::yield();
+  f->ClearSGrid();
+  f->AddToSGrid("ash", "", "", "", "MOULDING", "", framingtest::Money("90"), 0);
+  f->SpecialMemo->setPlainText("this till");
+  const bool saved = f->Save_Frame_con();
+  otherTill.join();
+  platform::Dialogs::Install(std::move(previous));
+  ASSERT_TRUE(saved) << dialogs->Seen.join("\n").toStdString();
+  EXPECT_EQ(f->FC_NO, job);
+  Db->MainTransaction.Commit();
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar("select count(*) from FDETAIL").toInt(), 1);
+  EXPECT_EQ(Scalar("select SPECIAL from FDETAIL where ORDERNUMID = ?", {job}).toString(), "this till");
+  EXPECT_EQ(Scalar("select list(DESCRIPTION) from FPRICELIST where ORDERNUMID = ?", {job}).toString(), "ASH");
+  EXPECT_EQ(Scalar("select list(DESCRIPTION) from TRACKFPRICELIST").toString(), "WALNUT")
+      << "the other till's line, replaced by this save, has its audit copy";
+  EXPECT_EQ(Scalar("select count(*) from FMOUNT where ORDERNUMID = ?", {job}).toInt(), 1);
 }
 
 }  // namespace
