@@ -30,6 +30,7 @@
 #include "pos/analysis/CatagorieU.h"
 #include "pos/clients/AddClientU.h"
 #include "pos/clients/ViewClientU.h"
+#include "pos/core/CalculatorU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/framing/FGoosU.h"
@@ -109,6 +110,7 @@ TFramesMainForm::TFramesMainForm(QWidget* owner) : platform::Form(owner) {
   PageControl1->addTab(TabSheet3 = BuildPage3(), "Step 3");
   root->addWidget(PageControl1, 1);
   BuildMenus();
+  AddProductMenus();
   ConnectJobFields();
   ClearUGrid();
   ClearSGrid();
@@ -122,6 +124,8 @@ TFramesMainForm::TFramesMainForm(QWidget* owner) : platform::Form(owner) {
 
 TFramesMainForm::~TFramesMainForm() {
   if (FramesMainForm == this) FramesMainForm = nullptr;
+  TCalculator::UnregisterTarget("frame_cost");
+  TCalculator::UnregisterTarget("frame_retail");
 }
 
 void TFramesMainForm::BuildMenus() {
@@ -483,8 +487,10 @@ QWidget* TFramesMainForm::BuildPage3() {
   grid->addWidget(SaveB, 4, 1);
   grid->addWidget(NewB3, 4, 2);
   grid->setColumnStretch(1, 1);
-  grid->setRowStretch(5, 1);
+  AddProductList(save, grid, 6);
+  grid->setRowStretch(7, 1);
   SavePageControl->addTab(save, "Save...");
+  SavePageControl->addTab(BuildProductPage(), "Edit product");
   root->addWidget(SavePageControl, 1);
   auto* nav = new QHBoxLayout;
   auto* menuB = Button(page, "MenuB3", "MENU");
@@ -663,6 +669,7 @@ void TFramesMainForm::Set_New() {
   ToEdit->setEditText(QString());
   Desc_Memo->clear();
   SpecialMemo->clear();
+  PDescMemo->clear();
   for (QComboBox* c : {MaterialBox, PriceBox, MoldingBox}) c->setCurrentIndex(-1);
   Edit_1->setText("1");
   Edit_2->setText("1");
@@ -673,6 +680,7 @@ void TFramesMainForm::Set_New() {
   fLoading = false;
   GetSGridTotal();
   Save_Flag = false;
+  Get_Prod_Details();
   ProdS_Flag = false;
 }
 

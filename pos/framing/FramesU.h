@@ -3,6 +3,9 @@
 // priced component list and mount sizes (page 2) and its client and maker (page 3). The pricing itself is
 // in FramePricing.h; this form moves text between its widgets and those functions.
 
+#include <optional>
+#include <utility>
+
 #include "platform/Currency.h"
 #include "platform/Form.h"
 #include "pos/stockservices/FrameConstruction.h"
@@ -26,6 +29,7 @@ class TDBLookupBox;
 
 namespace framing {
 struct RComponentLine;
+struct RDecidedCode;
 }
 
 class TFramesMainForm : public platform::Form, public TFramesMainScreen {
@@ -170,6 +174,60 @@ private:
   void Read_Mount(const QSqlDatabase& db);
   void Read_PriceList(const QSqlDatabase& db);
   void ShowJobNumber();
+
+  // The products the job makes: the "Edit product" page, the product list and totals of "Save...",
+  // generation from the job, the product save with its codes and component link, removal from the job.
+public:
+  TDBLookupBox *CompNameBox, *MakeBox;
+  QComboBox *CatDBComboBox, *VatComboBox, *ConBox;
+  QLineEdit *ProductNameEdit, *InvoiceEdit, *SCBarEdit, *SCSCEdit, *SCCostCEdit, *KostPriceEdit, *RetailPriceEdit,
+      *AddEdit, *LinkEdit;
+  QPushButton *MakerButton, *Button6, *UpdateProductButton, *Button7, *Button9, *Button10, *Button5;
+  QTableWidget* DBGrid1;  // the products linked to the job
+  QAction *EditName1, *RemoveFromConstruction1, *DeleteProduct1;
+  QAction *ViewStock1, *StockCodes1, *Categories1, *ProductLinks1;
+  QPlainTextEdit* PDescMemo;  // "List the products you want generated..."
+  QLineEdit *PNumEdit, *ProdTotalEdit;
+  QWidget* EditProductSheet;
+  QString Bar1, Bar2, Bar3, Bar4;  // the codes of each kind as loaded
+
+  void Get_Prod_Details();
+  void Clear_all();
+  void Refresh_grid();
+  void Load_Prod_details();
+  void Get_Total();
+  bool Save_Prod_Details();
+  // The item codes the save writes for the product (0: a new one), each question asked here.
+  QList<framing::RDecidedCode> SetBarodes(int The_PID);
+  // Whether the product may name that component; a refusal is shown.
+  bool Link_PID(int PPID, int PPLID);
+  bool Generate_prod();
+  int Get_userName() const;
+  void RemoveFromConstructionClick();
+  void DeleteProductClick();
+  void EditNameClick();
+  void RefreshProductClick();
+  void ViewStockClick();
+  void StockCodesClick();
+  void CategoriesClick();
+  void ProductLinksClick();
+  void MakerButtonClick();
+  void CategoryButtonClick();
+  // The product row the grid stands on (ProductID, SupplierID); nullopt when the grid is empty.
+  std::optional<std::pair<int, int>> GridProduct() const;
+
+private:
+  QWidget* BuildProductPage();
+  void AddProductMenus();
+  void AddProductList(QWidget* page, class QGridLayout* grid, int row);
+  void FillCategoryBox();
+  void ProductEdited() {
+    if (!fLoadingProduct) ProdS_Flag = true;
+  }
+  void FocusProductField(int field);
+  void FillProductDefaults(const QString& link, const QString& name, const QString& consignment);
+  bool JobMakesProducts() const;
+  bool fLoadingProduct = false;
 };
 
 namespace framing {

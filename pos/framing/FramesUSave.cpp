@@ -16,6 +16,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/framing/FramePricing.h"
+#include "pos/framing/FramedProducts.h"
 #include "pos/framing/FramesU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -171,12 +172,9 @@ bool TFramesMainForm::Save_Frame_con() {
         platform::MessageDlg(name + " retail price may not be less than " + Tot_Value.Format(2) +
                                  " The product retail price will be updated",
                              platform::MsgType::Warning, platform::mbOK);
-        // The cost proposed for a job's product: a quarter of the frame, and half the shop print before VAT.
-        Currency cost = G_total / Currency::FromRaw(4 * Currency::Scale);
-        if (!P_Tot.IsZero()) {
-          const double print = MainForm ? MainForm->PExclVAT(P_Tot.ToDouble(), 1) : P_Tot.ToDouble();
-          cost += Currency::FromDouble(print / 2);
-        }
+        const Currency cost = framing::DefaultCost(G_total, P_Tot, [](double price) {
+          return MainForm ? MainForm->PExclVAT(price, 1) : price;
+        });
         raises.append({id, Tot_Value, Currency::FromString(cost.Format(2))});
       }
     }
@@ -211,6 +209,10 @@ bool TFramesMainForm::Save_Frame_con() {
   FC_NO = saved;
   ShowJobNumber();
   Save_Flag = false;
+  Get_Prod_Details();
+  // The job is stored whatever the generation of its products says; a job that makes no product is not
+  // held up by the product defaults.
+  if (JobMakesProducts()) Generate_prod();
   return true;
 }
 
@@ -354,6 +356,7 @@ bool TFramesMainForm::Read_Frame_con(int ON_ID) {
     return false;
   }
   Save_Flag = false;
+  Get_Prod_Details();
   return true;
 }
 
@@ -434,11 +437,19 @@ void TFramesMainForm::Read_PriceList(const QSqlDatabase& db) {
 
 bool TFramesMainForm::Save_Promp() {
   if (MainForm) MainForm->RefreshAllTables();
-  if (!Save_Flag) return true;
-  // Cancel, or a save that did not go through, keeps the job on screen.
-  const int answer = platform::MessageDlg("Do you want to Save the changes you made!", platform::MsgType::Confirmation,
-                                          platform::mbYesNoCancel);
-  if (answer == platform::mrCancel) return false;
-  if (answer == platform::mrYes) return Save_Frame_con();
+  if (Save_Flag) {
+    // Cancel, or a save that did not go through, keeps the job on screen.
+    const int answer = platform::MessageDlg("Do you want to Save the changes you made!",
+                                            platform::MsgType::Confirmation, platform::mbYesNoCancel);
+    if (answer == platform::mrCancel) return false;
+    if (answer == platform::mrYes && !Save_Frame_con()) return false;
+  }
+  if (ProdS_Flag) {
+    const int answer = platform::MessageDlg("Would you like to save changes made to Product Details?",
+                                            platform::MsgType::Confirmation, platform::mbYesNoCancel);
+    if (answer == platform::mrCancel) return false;
+    if (answer == platform::mrYes && !Save_Prod_Details()) return false;
+    Get_Prod_Details();
+  }
   return true;
 }

@@ -137,7 +137,18 @@ TEST_F(FrameJobStorageTest, ANewJobIsSavedWholeAndOpensAgainAsItWas) {
   // A mount row with only R filled in.
   SetCellText(f->UGridN, 2, 1, "");
   SetCellText(f->UGridN, 2, 3, "4");
-  const int job = SaveNew(*f);
+  int job = 0;
+  {
+    // The hanger names a product, so the save goes on to make the job's products: this store has no
+    // defaults for them yet, and the job is stored all the same.
+    testsupport::ScopedDialogs d;
+    d->ExpectMessage("Save NEW frame construction?", mrYes);
+    d->ExpectMessage("Please select a supplier to represent the products you are about to generate");
+    d->ExpectMessage("NO product was created!");
+    d->ExpectModal("TFPDetailForm", [](platform::Form&) { return int(mrCancel); });
+    EXPECT_TRUE(f->Save_Frame_con());
+    job = f->FC_NO;
+  }
   ASSERT_GT(job, 0);
   EXPECT_EQ(f->OrderEdit->text(), QString::number(job));
   EXPECT_FALSE(f->Save_Flag);
