@@ -2,7 +2,9 @@
 // after the questions, before the writes; nothing of the job is written, the edited job keeps its number,
 // and once the server is back the retry saves the job whole.
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableWidget>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +30,7 @@ public:
     }
     return platform::mrYes;
   }
+  void ShowMessage(const QString& text) override { Seen << text; }
   QStringList Seen;
 };
 
@@ -147,6 +150,40 @@ TEST_F(FrameJobServerTest, TwoTillsSavingOneJobAtOnceLeaveOneWholeJob) {
   EXPECT_EQ(Scalar("select list(DESCRIPTION) from TRACKFPRICELIST").toString(), "WALNUT")
       << "the other till's line, replaced by this save, has its audit copy";
   EXPECT_EQ(Scalar("select count(*) from FMOUNT where ORDERNUMID = ?", {job}).toInt(), 1);
+}
+
+// A product of the job saved from its page while the server goes away after the last question: nothing of
+// it is written, the clerk is told the link was lost, and once the server is back the same save goes through.
+TEST_F(FrameJobServerTest, AProductSaveLostToTheServerWritesNothingAndTheRetrySaves) {
+  Exec("update YOURINFO set FPSUPP = 1, FPCAT = 2, FCPREFIX = 'FC' where YOURKEY = 1");
+  Commit();
+  auto f = Job();
+  f->AddToSGrid("sunset", "", "", "", "PICTURE", "", platform::Currency(), -1);
+  auto* dialogs = new KillingDialogs;
+  auto previous = platform::Dialogs::Install(std::unique_ptr<platform::Dialogs>(dialogs));
+  ASSERT_TRUE(f->Save_Frame_con());
+  Db->MainTransaction.Commit();
+  ASSERT_EQ(f->DBGrid1->rowCount(), 1) << dialogs->Seen.join("\n").toStdString();
+  f->DBGrid1->setCurrentCell(0, 1);
+  f->Load_Prod_details();
+  f->RetailPriceEdit->setText("199.00");
+  f->SCSCEdit->setText("NEW-CODE");
+  f->LinkEdit->setText("");
+  f->Pro_prompt = true;
+  dialogs->KillAt = "The product name already exist";
+  dialogs->Kill = [this] { Server->Kill(); };
+  dialogs->Seen.clear();
+  EXPECT_FALSE(f->Save_Prod_Details());
+  ASSERT_FALSE(dialogs->Seen.isEmpty());
+  EXPECT_TRUE(dialogs->Seen.last().startsWith("Please change print name: SUNSET FRAMED"));
+  EXPECT_TRUE(dialogs->Seen.last().contains(ELinkLost().Message())) << dialogs->Seen.join("\n").toStdString();
+  Server->Restart();
+  dialogs->Seen.clear();
+  EXPECT_TRUE(f->Save_Prod_Details()) << dialogs->Seen.join("\n").toStdString();
+  platform::Dialogs::Install(std::move(previous));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar("select RETAILPRICE from PRODUCT where PRODUCTNAME = 'SUNSET FRAMED'").toInt(), 199);
+  EXPECT_EQ(Scalar("select count(*) from BARCODE where BARCODE = 'NEW-CODE'").toInt(), 1);
 }
 
 }  // namespace

@@ -417,4 +417,25 @@ TEST_F(FramedProductsTest, Screenshot) {
   EXPECT_FALSE(testsupport::Screenshot(*f, "framed-products-page").isEmpty());
 }
 
+TEST_F(FramedProductsTest, LeavingTheJobAsksAboutAnEditedProduct) {
+  auto f = SavedJob(-1);
+  f->DBGrid1->setCurrentCell(0, 1);
+  f->Load_Prod_details();
+  ASSERT_FALSE(f->ProdS_Flag);
+  f->RetailPriceEdit->setText("250.00");
+  ASSERT_TRUE(f->ProdS_Flag);
+  const QString question = "Would you like to save changes made to Product Details?";
+  Dialogs->Answers = {{question, platform::mrCancel}};
+  Dialogs->Seen.clear();
+  EXPECT_FALSE(f->Save_Promp()) << "Cancel keeps the job on screen";
+  EXPECT_EQ(Dialogs->Seen, QStringList{question});
+  EXPECT_EQ(f->RetailPriceEdit->text(), "250.00");
+  Dialogs->Answers = {{question, platform::mrNo}};
+  EXPECT_TRUE(f->Save_Promp());
+  EXPECT_EQ(f->RetailPriceEdit->text(), "230.00") << "No drops the edit";
+  EXPECT_FALSE(f->ProdS_Flag);
+  Commit();
+  EXPECT_EQ(Scalar("select RETAILPRICE from PRODUCT where PRODUCTNAME = 'SUNSET FRAMED'").toInt(), 230);
+}
+
 }  // namespace
