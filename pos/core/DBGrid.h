@@ -14,14 +14,9 @@
 #include <optional>
 
 #include "platform/Exception.h"
+#include "platform/RowFilter.h"
 
 class QSqlQuery;
-
-// A value that does not convert to a field's type (a filter on a number column with letters).
-class EConvertError : public platform::Exception {
-public:
-  using platform::Exception::Exception;
-};
 
 struct TIndexDef {
   QString Name;
@@ -81,13 +76,7 @@ public:
   std::function<void()> OnChange;
 
 private:
-  struct RCondition {
-    int Field = -1;
-    QString Op;
-    QString Value;
-  };
-  RCondition ParseFilter(const QString& pFilter) const;
-  bool Matches(const QVariantList& pRow, const RCondition& pCondition) const;
+  platform::RowFilter ParseFilter(const QString& pFilter) const;
   void Rebuild();
   void Changed();
 
