@@ -27,7 +27,7 @@ RowFilter RowFilter::Parse(const QString& filter, const std::function<int(const 
       c.fValue.toDouble(&ok);
     else if (type == QMetaType::Bool)
       ok = c.fValue.compare("true", Qt::CaseInsensitive) == 0 || c.fValue.compare("false", Qt::CaseInsensitive) == 0;
-    if (!ok) throw EConvertError("'" + c.fValue + "' is not a valid value for field '" + fieldNames.value(c.fField) + "'");
+    if (!ok) throw FilterValueError("'" + c.fValue + "' is not a valid value for field '" + fieldNames.value(c.fField) + "'");
     break;
   }
   return c;

@@ -11,22 +11,28 @@
 
 #include "platform/Exception.h"
 
-// A value that does not convert to a field's type (a filter on a number column with letters).
-class EConvertError : public platform::Exception {
-public:
-  using platform::Exception::Exception;
-};
-
 namespace platform {
+
+// A value that does not convert to its field's type (a filter on a number column with letters).
+class FilterValueError : public Exception {
+public:
+  using Exception::Exception;
+};
 
 class RowFilter {
 public:
   // Reads the filter against the fields (fieldIndex gives a name's column, -1 when absent; fieldNames
   // names the columns in messages) and checks its value against the type of the first non-null value of
-  // its column in rows. Throws platform::Exception for a text it cannot read or an unknown field, and
-  // EConvertError when the value does not suit the column.
+  // its column in rows. Throws Exception for a text it cannot read or an unknown field, and
+  // FilterValueError when the value does not suit the column.
   static RowFilter Parse(const QString& filter, const std::function<int(const QString&)>& fieldIndex,
                          const QStringList& fieldNames, const QList<QVariantList>& rows);
+  RowFilter() = default;
+  // A condition read before: the column, the operator and the value.
+  RowFilter(int field, QString op, QString value) : fField(field), fOp(std::move(op)), fValue(std::move(value)) {}
+  int Field() const { return fField; }
+  const QString& Op() const { return fOp; }
+  const QString& Value() const { return fValue; }
   bool Matches(const QVariantList& row, bool caseInsensitive) const;
 
 private:

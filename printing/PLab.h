@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "printing/PLabAlias.h"
 #include "printing/PLabElements.h"
 #include "printing/PLabLayout.h"
 #include "printing/PLabSettings.h"
@@ -74,8 +75,6 @@ struct TPLScreenMap {
   int LabPos = 28;
   int HPosition = 0;
   int VPosition = 0;
-  // The label's size on screen and the scrollable extent, set by UpdateZoom.
-  TPLViewGeometry Geometry;
 };
 
 // Where a run goes: the printer of that name (empty: the system's default printer), or, when PdfFile is
@@ -166,6 +165,8 @@ public:
 
   // Tenths of the label to design-view pixels and back.
   const TPLScreenMap& ScreenMap() const { return FScreen; }
+  // The label's size on screen and the scrollable extent, set by UpdateZoom.
+  const TPLViewGeometry& Geometry() const { return FGeometry; }
   void SetScreenMap(const TPLScreenMap& map) { FScreen = map; }
   int ToScreenX(int x) const;
   int ToScreenY(int y) const;
@@ -254,6 +255,8 @@ public:
   // Page PageNo from 1; nullptr outside 1 .. TotalPages.
   const QPicture* GetPages(int PageNo) const;
   int TotalPages() const;
+  // The data-source catalogue the properties dialog looks tables up in.
+  TPLAlias Alias;
   // The preview window; set by the program that has one.
   std::function<void(TPLLab&)> PreviewWindow;
   // The run as the next Print or Preview lays it out, with the label list as now read.
@@ -270,6 +273,7 @@ private:
                 const std::function<void(int page)>& startPage);
   // The page the target is given: its paper code (SetPaperSize), then the orientation.
   QPageLayout TargetLayout(const QMarginsF& margins) const;
+  TPLViewGeometry FGeometry;
   int16_t FTargetPaper = 9;
   // The list's order, read when its connection first opened.
   QString FIndexFieldNames;

@@ -34,7 +34,7 @@ QColor GradientColour(TColor from, TColor to, int i, int n) {
 
 void TPLLab::UpdateZoom() {
   FScreen.Ratio = ZoomRatio(Zoom);
-  FScreen.Geometry = ViewGeometry(Zoom, FMeasure->FWidth, FMeasure->FHeight, FScreen.LabPos);
+  FGeometry = ViewGeometry(Zoom, FMeasure->FWidth, FMeasure->FHeight, FScreen.LabPos);
   FScreen.HPosition = 0;
   FScreen.VPosition = 0;
   Notify(TPLViewUpdate::UpdateZoom);

@@ -105,18 +105,18 @@ void TPLLabView::SetColor(TColor value) {
 
 float TPLLabView::Worldx(int xs) const {
   const auto& map = fLab->ScreenMap();
-  if (map.Geometry.WidthLab == 0) return 0;
-  return float(xs + map.HPosition - map.LabPos) * fLab->Measure().Width() / float(map.Geometry.WidthLab);
+  if (fLab->Geometry().WidthLab == 0) return 0;
+  return float(xs + map.HPosition - map.LabPos) * fLab->Measure().Width() / float(fLab->Geometry().WidthLab);
 }
 
 float TPLLabView::Worldy(int ys) const {
   const auto& map = fLab->ScreenMap();
-  if (map.Geometry.HeightLab == 0) return 0;
-  return float(ys + map.VPosition - map.LabPos) * fLab->Measure().Height() / float(map.Geometry.HeightLab);
+  if (fLab->Geometry().HeightLab == 0) return 0;
+  return float(ys + map.VPosition - map.LabPos) * fLab->Measure().Height() / float(fLab->Geometry().HeightLab);
 }
 
 void TPLLabView::ApplyScrollBars() {
-  const TPLViewGeometry& g = fLab->ScreenMap().Geometry;
+  const TPLViewGeometry& g = fLab->Geometry();
   fScrollUpdate = true;
   // A bar shows exactly when the window is smaller than the extent.
   setHorizontalScrollBarPolicy(width() < g.TotalWidth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -189,7 +189,7 @@ void TPLLabView::RenderOffScreen(TPLRulerChoice choice) {
 
 void TPLLabView::DrawLabel(QPainter& canvas) {
   const int a = FromScreenX(0), b = FromScreenY(0);
-  const TPLViewGeometry& g = fLab->ScreenMap().Geometry;
+  const TPLViewGeometry& g = fLab->Geometry();
   canvas.save();
   fLab->DrawBackground(canvas, QPoint(), Rect(LabLeft(), LabTop(), LabLeft() + g.WidthLab, LabTop() + g.HeightLab),
                        tdLab);

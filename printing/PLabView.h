@@ -76,8 +76,8 @@ public:
   int LabPos() const { return fLab->ScreenMap().LabPos; }
   int LabLeft() const { return LabPos() - fLab->ScreenMap().HPosition; }
   int LabTop() const { return LabPos() - fLab->ScreenMap().VPosition; }
-  int LabRight() const { return fLab->ScreenMap().Geometry.WidthLab + LabLeft(); }
-  int LabBottom() const { return fLab->ScreenMap().Geometry.HeightLab + LabTop(); }
+  int LabRight() const { return fLab->Geometry().WidthLab + LabLeft(); }
+  int LabBottom() const { return fLab->Geometry().HeightLab + LabTop(); }
   int AlignMarkX() const { return ToScreenX(fLab->BackSurf().FAlignLeft); }
   int AlignMarkY() const { return ToScreenY(fLab->BackSurf().FAlignTop); }
   // The guide lines' markers on the rulers, for the designer's mouse.

@@ -1,10 +1,10 @@
 #include "pos/core/DBGrid.h"
 
 #include "platform/Currency.h"
+#include "platform/RowFilter.h"
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -49,9 +49,19 @@ void TClientDataSet::SetFilter(const QString& pFilter) {
   if (fFiltered) SetFiltered(true);
 }
 
-platform::RowFilter TClientDataSet::ParseFilter(const QString& pFilter) const {
-  return platform::RowFilter::Parse(
-      pFilter, [this](const QString& name) { return FieldIndex(name); }, fFields, fRows);
+// The suite's one filter evaluator reads and applies the condition.
+TClientDataSet::RCondition TClientDataSet::ParseFilter(const QString& pFilter) const {
+  try {
+    const platform::RowFilter f = platform::RowFilter::Parse(
+        pFilter, [this](const QString& name) { return FieldIndex(name); }, fFields, fRows);
+    return RCondition{f.Field(), f.Op(), f.Value()};
+  } catch (const platform::FilterValueError& e) {
+    throw EConvertError(e.Message());
+  }
+}
+
+bool TClientDataSet::Matches(const QVariantList& pRow, const RCondition& c) const {
+  return platform::RowFilter(c.Field, c.Op, c.Value).Matches(pRow, FilterCaseInsensitive);
 }
 
 void TClientDataSet::SetFiltered(bool pOn) {
@@ -74,9 +84,9 @@ void TClientDataSet::SetIndexName(const QString& pName) {
 
 void TClientDataSet::Rebuild() {
   fVisible.clear();
-  const platform::RowFilter condition = fFiltered ? ParseFilter(fFilter) : platform::RowFilter();
+  const RCondition condition = fFiltered ? ParseFilter(fFilter) : RCondition();
   for (int i = 0; i < fRows.size(); ++i)
-    if (!fFiltered || condition.Matches(fRows[i], FilterCaseInsensitive)) fVisible << i;
+    if (!fFiltered || Matches(fRows[i], condition)) fVisible << i;
   for (const TIndexDef& d : IndexDefs) {
     if (fIndexName.isEmpty() || d.Name.compare(fIndexName, Qt::CaseInsensitive) != 0) continue;
     QList<int> keys;

@@ -14,9 +14,14 @@
 #include <optional>
 
 #include "platform/Exception.h"
-#include "platform/RowFilter.h"
 
 class QSqlQuery;
+
+// A value that does not convert to a field's type (a filter on a number column with letters).
+class EConvertError : public platform::Exception {
+public:
+  using platform::Exception::Exception;
+};
 
 struct TIndexDef {
   QString Name;
@@ -76,7 +81,13 @@ public:
   std::function<void()> OnChange;
 
 private:
-  platform::RowFilter ParseFilter(const QString& pFilter) const;
+  struct RCondition {
+    int Field = -1;
+    QString Op;
+    QString Value;
+  };
+  RCondition ParseFilter(const QString& pFilter) const;
+  bool Matches(const QVariantList& pRow, const RCondition& pCondition) const;
   void Rebuild();
   void Changed();
 

@@ -41,7 +41,7 @@ TEST(LabelCanvas, TenthsMapToPixelsAndBackAtEveryZoomWithTheLabelsSizeAndExtent)
     EXPECT_EQ(lab.ScreenMap().LabPos, kLabPosAtCreation);
     EXPECT_EQ(QPoint(lab.ToScreenX(c.labelPoint.x()), lab.ToScreenY(c.labelPoint.y())), c.screenPoint);
     EXPECT_EQ(QPoint(lab.FromScreenX(c.screenPoint.x()), lab.FromScreenY(c.screenPoint.y())), c.labelPoint);
-    const TPLViewGeometry& g = lab.ScreenMap().Geometry;
+    const TPLViewGeometry& g = lab.Geometry();
     EXPECT_EQ(QSize(g.WidthLab, g.HeightLab), QSize(c.geometry.WidthLab, c.geometry.HeightLab));
     EXPECT_EQ(QSize(g.TotalWidth, g.TotalHeight), QSize(c.geometry.TotalWidth, c.geometry.TotalHeight));
   }
@@ -161,6 +161,30 @@ TEST(LabelCanvas, ALayoutOnTheCanvasAt1024x768) {
   EXPECT_GE(view.LabLeft(), kRulerDepth);
   EXPECT_LE(view.LabRight(), view.viewport()->width());
   EXPECT_LE(view.LabBottom(), view.viewport()->height());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelCatalogue, CopyingTheCatalogueCopiesEveryAliasWithItsTablesAndATableTakesItsNameAsCaption) {
+  TPLAlias source;
+  TPLAliasItem& store = source.Add();
+  store.Name = "QueltoPOS";
+  store.Tables().Add().SetName("ProductLabels");
+  TPLTableItem& captioned = store.Tables().Add();
+  captioned.Caption = "Products";
+  captioned.SetName("PRODUCT");
+  source.Add();
+  TPLAlias copy;
+  copy.Add().Name = "old";
+  copy.Assign(source);
+  ASSERT_EQ(copy.Count(), 2);
+  EXPECT_EQ(copy.GetItem(0).Name, "QueltoPOS");
+  ASSERT_EQ(copy.GetItem(0).Tables().Count(), 2);
+  EXPECT_EQ(copy.GetItem(0).Tables().GetItem(0).Caption, "ProductLabels");
+  EXPECT_EQ(copy.GetItem(0).Tables().GetItem(1).Caption, "Products");
+  EXPECT_EQ(copy.GetItem(1).DisplayName(), "TPLAliasItem");
 }
 
 }  // namespace
