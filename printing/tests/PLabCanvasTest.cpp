@@ -146,7 +146,7 @@ TEST(LabelCanvas, ALayoutOnTheCanvasAt1024x768) {
   price->Text = "149.99";
   price->After = "";
   price->FP1 = QPoint(590, 180);
-  price->FHeight = 80;
+  price->FHeight = 60;
   auto* code = static_cast<TPLBarCode*>(lab.AddElement(std::make_unique<TPLBarCode>(lab)));
   code->FP1 = QPoint(60, 200);
   code->FHeight = 180;
