@@ -1,6 +1,10 @@
 #include "printing/PLab.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPicture>
+
+#include "printing/PLabData.h"
+#include "shared/FDConnection.h"
 #include <algorithm>
 #include <cmath>
 
@@ -38,10 +42,15 @@ TPLLab::TPLLab()
       FFrame(std::make_unique<TPLFrame>(*this)),
       FBackSurf(std::make_unique<TPLBackSurf>(*this)),
       FGrid(std::make_unique<TPLGrid>(*this)),
-      FPrintInfo(std::make_unique<TPLPrintInfo>(*this)) {}
+      FPrintInfo(std::make_unique<TPLPrintInfo>(*this)),
+      FTable(std::make_unique<TPLTable>()) {}
 
 // The elements go before the settings they may reach.
-TPLLab::~TPLLab() { FElements.clear(); }
+TPLLab::~TPLLab() {
+  FElements.clear();
+  FTable.reset();
+  FConnection.reset();
+}
 
 void TPLLab::SetUnits(TPLUnits value) {
   FUnits = value;

@@ -4,18 +4,25 @@
 // element list is the stacking order: the first element is drawn last, on top, and is hit first.
 
 #include <QtCore/QVariant>
+#include <QtGui/QPageLayout>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "printing/PLabAlias.h"
 #include "printing/PLabElements.h"
+#include "printing/PLabLayout.h"
 #include "printing/PLabSettings.h"
 #include "printing/PLtypes.h"
 
 class QIODevice;
 class QPainter;
+class QPagedPaintDevice;
+class QPicture;
+class QPrinter;
+class TFDConnection;
 
 namespace printworks {
 
@@ -45,6 +52,15 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A run that could not be printed or previewed: the label list cannot be read, the printer or the file
+// refuses the job, or a label could not be drawn (the job is then aborted).
+class TPLPrintError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+  explicit TPLPrintError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  QString Message() const { return QString::fromStdString(what()); }
+};
+
 // A field's value as a bound symbol reads it: true for a true Boolean, a non-zero number, or a text
 // starting with T, Y or 1.
 bool FieldAsBoolean(const QVariant& value);
@@ -60,6 +76,15 @@ struct TPLScreenMap {
   int HPosition = 0;
   int VPosition = 0;
 };
+
+// Where a run goes: the printer of that name (empty: the system's default printer), or, when PdfFile is
+// set, a PDF file in its place.
+struct TPLPrintTarget {
+  QString Printer;
+  QString PdfFile;
+};
+
+class TPLTable;
 
 class TPLLab {
 public:
@@ -140,6 +165,8 @@ public:
 
   // Tenths of the label to design-view pixels and back.
   const TPLScreenMap& ScreenMap() const { return FScreen; }
+  // The label's size on screen and the scrollable extent, set by UpdateZoom.
+  const TPLViewGeometry& Geometry() const { return FGeometry; }
   void SetScreenMap(const TPLScreenMap& map) { FScreen = map; }
   int ToScreenX(int x) const;
   int ToScreenY(int y) const;
@@ -150,7 +177,9 @@ public:
   void SetViewUpdate(std::function<void(TPLViewUpdate)> handler) { FViewUpdate = std::move(handler); }
   void RedrawLabel() { Notify(TPLViewUpdate::RedrawLabel); }
   void RedrawAll() { Notify(TPLViewUpdate::RedrawAll); }
-  void UpdateZoom() { Notify(TPLViewUpdate::UpdateZoom); }
+  // Ratio, label size and extent from Zoom and Measure, scroll positions back to 0; then the view's
+  // scroll bars follow.
+  void UpdateZoom();
   void PlaceAlignMarkers() { Notify(TPLViewUpdate::AlignMarkers); }
 
   // The designer opens an element's property dialog through this, with whether the data is open.
@@ -177,6 +206,80 @@ private:
   TPLScreenMap FScreen;
   std::function<void(TPLViewUpdate)> FViewUpdate;
   std::function<void(TPLElement&, bool)> FProperties;
+
+  // --- Canvas drawing, data binding and printing (PLabCanvas.cpp, PLabData.cpp, PLabPrint.cpp) ---
+public:
+  // Reads a label file in place of the design; a file that cannot be read leaves the label without
+  // elements. Never throws.
+  void LoadLab(const QString& FileName);
+  // Writes the label file whole (TPLFileError).
+  void SaveLab(const QString& FileName) const { WriteLabFile(FileName); }
+  // The background into area: pixels of the design view for tdLab, else the label at origin in tenths.
+  void DrawBackground(QPainter& canvas, QPoint origin, const TRect& screenArea, TPLDrawType DrawType);
+  // The design view's guide lines, then the frame, of the label at origin (tenths).
+  void DrawFrame(QPainter& canvas, QPoint origin, TPLDrawType DrawType);
+  // The design grid's dots, design view only.
+  void DrawGrid(QPainter& canvas, QPoint origin);
+
+  // The label list (the store's PRODUCTLABELS): opens the connection once, on the database of
+  // files/setup.ini [StartUp] "db" with the installation's account; false (the host told "Connection to
+  // label list could not be established") when it cannot.
+  bool MakeDBConnection();
+  // With ExtractData: connects and reads the list; sets and returns FVaDa.
+  bool ValidData();
+  // files/setup.ini [StartUp] "db"; empty without the file.
+  static QString GetCurrentDBPath();
+  // files/setup.ini [LabelList] "Order" ("PRODUCTNAME" by default); empty without the file.
+  static QString GetDataSetOrder();
+  // Writes it when the file exists; never creates the file, errors are ignored.
+  static void SetDataSetOrder(const QString& pOrderText);
+  // The label list as last read; closed after each run.
+  const TPLTable& Data() const { return *FTable; }
+  // The table's filtering is on (the properties dialog switches it): DataFilter then keeps the rows it
+  // matches.
+  bool DataFiltered = false;
+
+  // The printer (or PDF file) of the next run.
+  TPLPrintTarget PrintTarget;
+  // Gives the target the paper and orientation of PrintInfo and takes its margins and printable area.
+  void AdjustPrint();
+  void SetPaperSize(int16_t PaperSize);
+  // Prints the run on the target, document name "Label". Throws TPLPrintError when the label list cannot
+  // be read (nothing printed) or the printer fails; an error while a label is drawn aborts the job.
+  void Print();
+  // The same run on a printer the caller set up.
+  void Print(QPrinter& printer);
+  // Renders the run into the preview pages, then opens the preview window through PreviewWindow (told
+  // it is not available when none is set). Throws as Print.
+  void Preview();
+  // Page PageNo from 1; nullptr outside 1 .. TotalPages.
+  const QPicture* GetPages(int PageNo) const;
+  int TotalPages() const;
+  // The data-source catalogue the properties dialog looks tables up in.
+  TPLAlias Alias;
+  // The preview window; set by the program that has one.
+  std::function<void(TPLLab&)> PreviewWindow;
+  // The run as the next Print or Preview lays it out, with the label list as now read.
+  TPLRunPlan PlanRun(QPoint offset) const;
+
+private:
+  // Opens the label list's connection when it is not open; false when it cannot.
+  bool ConnectList();
+  // Reads the list; the error's text when it cannot (connectFailed says it was the connection).
+  bool OpenData(QString* error, bool* connectFailed);
+  void CloseData();
+  // Paints the run's labels on a paged device whose pages have been set up; newPage maps the next.
+  void PaintRun(QPainter& canvas, const TPLRunPlan& plan, bool data, TPLDrawType purpose,
+                const std::function<void(int page)>& startPage);
+  // The page the target is given: its paper code (SetPaperSize), then the orientation.
+  QPageLayout TargetLayout(const QMarginsF& margins) const;
+  TPLViewGeometry FGeometry;
+  int16_t FTargetPaper = 9;
+  // The list's order, read when its connection first opened.
+  QString FIndexFieldNames;
+  std::unique_ptr<TPLTable> FTable;
+  std::unique_ptr<TFDConnection> FConnection;
+  std::vector<std::unique_ptr<QPicture>> FPages;
 };
 
 }  // namespace printworks

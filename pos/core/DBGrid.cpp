@@ -1,10 +1,10 @@
 #include "pos/core/DBGrid.h"
 
 #include "platform/Currency.h"
+#include "platform/RowFilter.h"
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -49,56 +49,19 @@ void TClientDataSet::SetFilter(const QString& pFilter) {
   if (fFiltered) SetFiltered(true);
 }
 
+// The suite's one filter evaluator reads and applies the condition.
 TClientDataSet::RCondition TClientDataSet::ParseFilter(const QString& pFilter) const {
-  static const QRegularExpression form(R"(^\s*([A-Za-z_][A-Za-z0-9_$]*)\s*(<>|<=|>=|=|<|>)\s*'([^']*)'\s*$)");
-  const auto m = form.match(pFilter);
-  if (!m.hasMatch()) throw platform::Exception("Filter expression incorrectly formed: " + pFilter);
-  RCondition c;
-  c.Field = FieldIndex(m.captured(1));
-  if (c.Field < 0) throw platform::Exception("Field '" + m.captured(1) + "' not found");
-  c.Op = m.captured(2);
-  c.Value = m.captured(3);
-  // The value must suit the column's type, as a typed filter would convert it.
-  for (const QVariantList& row : fRows) {
-    const QVariant& v = row[c.Field];
-    if (v.isNull()) continue;
-    const int type = v.typeId();
-    bool ok = true;
-    if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong)
-      c.Value.toLongLong(&ok);
-    else if (type == QMetaType::Double)
-      c.Value.toDouble(&ok);
-    else if (type == QMetaType::Bool)
-      ok = c.Value.compare("true", Qt::CaseInsensitive) == 0 || c.Value.compare("false", Qt::CaseInsensitive) == 0;
-    if (!ok) throw EConvertError("'" + c.Value + "' is not a valid value for field '" + fFields[c.Field] + "'");
-    break;
+  try {
+    const platform::RowFilter f = platform::RowFilter::Parse(
+        pFilter, [this](const QString& name) { return FieldIndex(name); }, fFields, fRows);
+    return RCondition{f.Field(), f.Op(), f.Value()};
+  } catch (const platform::FilterValueError& e) {
+    throw EConvertError(e.Message());
   }
-  return c;
 }
 
 bool TClientDataSet::Matches(const QVariantList& pRow, const RCondition& c) const {
-  const QVariant& v = pRow[c.Field];
-  const Qt::CaseSensitivity cs = FilterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-  if (c.Op == "=" && c.Value.endsWith('*'))
-    return !v.isNull() && v.toString().startsWith(c.Value.chopped(1), cs);
-  int order;
-  const int type = v.typeId();
-  if (v.isNull()) return false;
-  if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong ||
-      type == QMetaType::Double) {
-    const double a = v.toDouble(), b = c.Value.toDouble();
-    order = a < b ? -1 : a > b ? 1 : 0;
-  } else if (type == QMetaType::Bool) {
-    order = v.toBool() == (c.Value.compare("true", Qt::CaseInsensitive) == 0) ? 0 : 1;
-  } else {
-    order = v.toString().compare(c.Value, cs);
-  }
-  if (c.Op == "=") return order == 0;
-  if (c.Op == "<>") return order != 0;
-  if (c.Op == "<") return order < 0;
-  if (c.Op == ">") return order > 0;
-  if (c.Op == "<=") return order <= 0;
-  return order >= 0;
+  return platform::RowFilter(c.Field, c.Op, c.Value).Matches(pRow, FilterCaseInsensitive);
 }
 
 void TClientDataSet::SetFiltered(bool pOn) {

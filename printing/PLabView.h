@@ -1,0 +1,119 @@
+#pragma once
+// The label canvas on screen: one label design (TPLLab) drawn zoomed into an off-screen image with
+// rulers in millimetres or inches along the top and the left, its guide lines, frame and grid, and
+// scroll bars over its extent. Window repaints copy the image; scrolling rebuilds only the ruler that
+// moves. Mouse editing and the property dialogs come with the label designer.
+
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtWidgets/QAbstractScrollArea>
+#include <memory>
+
+#include "printing/PLab.h"
+
+namespace printworks {
+
+class TPLLabView;
+
+// Which ruler bands a redraw rebuilds; the others keep their cached image.
+enum class TPLRulerChoice { Both, TopOnly, LeftOnly, None };
+
+class TPLRulers {
+public:
+  explicit TPLRulers(TPLLabView& owner);
+  TPLRulers(const TPLRulers&) = delete;
+  TPLRulers& operator=(const TPLRulers&) = delete;
+  // Copies the colours, the border, whether they show and the font; no redraw.
+  void Assign(const TPLRulers& source);
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  TColor TickColor() const { return FTickColor; }
+  void SetTickColor(TColor value);
+  TColor MarkColor() const { return FMarkColor; }
+  void SetMarkColor(TColor value) { FMarkColor = value; }
+  bool Border() const { return FBorder; }
+  void SetBorder(bool value);
+  // Showing them puts the label 30 pixels from the corner, hiding them 10.
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value);
+  const QFont& Font() const { return FFont; }
+  void SetFont(const QFont& value);
+
+private:
+  TPLLabView* FOwner;
+  QFont FFont;
+  TColor FColor = clSilver;
+  TColor FTickColor = clBlack;
+  TColor FMarkColor = clRed;
+  bool FBorder = true;
+  bool FVisible = true;
+};
+
+class TPLLabView : public QAbstractScrollArea {
+  Q_OBJECT
+public:
+  explicit TPLLabView(QWidget* parent = nullptr);
+  ~TPLLabView() override;
+
+  TPLLab& Lab() { return *fLab; }
+  const TPLLab& Lab() const { return *fLab; }
+  TPLRulers& Rulers() { return *fRulers; }
+
+  TPLZoom Zoom() const { return fLab->Zoom; }
+  void SetZoom(TPLZoom value);
+  // Colour of the area round the label.
+  TColor Color() const { return fColor; }
+  void SetColor(TColor value);
+
+  int ToScreenX(int x) const { return fLab->ToScreenX(x); }
+  int ToScreenY(int y) const { return fLab->ToScreenY(y); }
+  int FromScreenX(int x) const { return fLab->FromScreenX(x); }
+  int FromScreenY(int y) const { return fLab->FromScreenY(y); }
+  // The user-unit position under a pixel.
+  float Worldx(int xs) const;
+  float Worldy(int ys) const;
+  int LabPos() const { return fLab->ScreenMap().LabPos; }
+  int LabLeft() const { return LabPos() - fLab->ScreenMap().HPosition; }
+  int LabTop() const { return LabPos() - fLab->ScreenMap().VPosition; }
+  int LabRight() const { return fLab->Geometry().WidthLab + LabLeft(); }
+  int LabBottom() const { return fLab->Geometry().HeightLab + LabTop(); }
+  int AlignMarkX() const { return ToScreenX(fLab->BackSurf().FAlignLeft); }
+  int AlignMarkY() const { return ToScreenY(fLab->BackSurf().FAlignTop); }
+  // The guide lines' markers on the rulers, for the designer's mouse.
+  TRect LeftMarker() const { return fLeftMarker; }
+  TRect TopMarker() const { return fTopMarker; }
+
+  // Scrolls to the position, kept inside the bar's range.
+  void ScrollHTo(int position);
+  void ScrollVTo(int position);
+
+  void RedrawAll(TPLRulerChoice choice = TPLRulerChoice::Both);
+  void RedrawLabel(bool paint);
+  void PlaceAlignMarkers();
+  // The whole window's image as last rendered, and how often it was rendered.
+  const QImage& OffScreen() const { return fOffScreen; }
+  int RenderCount() const { return fRenders; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+private:
+  void Follow(TPLViewUpdate update);
+  void ApplyScrollBars();
+  void RenderOffScreen(TPLRulerChoice choice);
+  void DrawLabel(QPainter& canvas);
+  void DrawRulers(TPLRulerChoice choice);
+
+  std::unique_ptr<TPLLab> fLab;
+  std::unique_ptr<TPLRulers> fRulers;
+  TColor fColor = clGray;
+  QImage fOffScreen, fTopRuler, fLeftRuler, fCorner;
+  TRect fLeftMarker, fTopMarker;
+  bool fScrollUpdate = false;
+  int fRenders = 0;
+};
+
+}  // namespace printworks
