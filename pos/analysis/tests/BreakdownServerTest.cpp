@@ -36,12 +36,18 @@ TEST_F(BreakdownServerTest, ALostServerIsToldAndTheNextCommandReadsAgain) {
   ASSERT_EQ(f.Rows.RecordCount(), 6);
 
   Server->Kill();
-  for (const auto& command : {std::function<void()>([&f] { f.SetCategoryBrakeDown("categories"); }),
-                              std::function<void()>([&f] { f.StockAudit1Click(); })}) {
-    dialogs->ExpectMessage(QString("Error : ") + kLostLinkMessage);
-    EXPECT_NO_THROW(EXPECT_TRUE(run(command)));
+  // The read under way loses its link; the next one finds no server to open.
+  const struct {
+    std::function<void()> Command;
+    QString Message;
+  } lost[] = {{[&f] { f.SetCategoryBrakeDown("categories"); }, QString("Error : ") + kLostLinkMessage},
+              {[&f] { f.StockAudit1Click(); }, "Error : Cannot open the database"}};
+  for (const auto& c : lost) {
+    dialogs->ExpectMessage(c.Message);
+    EXPECT_NO_THROW(EXPECT_TRUE(run(c.Command)));
     EXPECT_EQ(dialogs->Pending(), 0u);
     EXPECT_EQ(f.Rows.RecordCount(), 6) << "the grid keeps what it showed";
+    EXPECT_FALSE(f.Busy());
   }
 
   Server->Restart();
