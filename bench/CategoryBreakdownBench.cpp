@@ -175,7 +175,8 @@ analysis::TItemsSoldQuery Statement(int which) {
 
 void BM_CategoryBreakdownMonth(benchmark::State& state) {
   const analysis::TItemsSoldQuery q = Statement(int(state.range(0)));
-  int bigRows = 0, monthRows = 0;
+  // The stores are filled and each statement read once before the clock runs.
+  int bigRows = Big().Read(q), monthRows = MonthOnly().Read(q);
   benchsize::AgainstFloor(
       state, "vs_month_only", [&] { bigRows = Big().Read(q); }, [&] { monthRows = MonthOnly().Read(q); });
   if (bigRows == 0 || bigRows != monthRows) state.SkipWithError("the two stores listed different months");

@@ -36,21 +36,23 @@ QString ModifiersOnlySql() {
   for (const RSaleSet& s : kSets)
     sales << QString("select cast('%1' as varchar(1)), O.OPENTABLEID, iif(O.COMMENT = 'credit', -1, 1) from %2")
                  .arg(s.Tag, SalesOfPeriod(s));
-  // The parent count is one grouped pass over the period's lines per set, not a sum looked up per line.
+  // The parent count is one pass over the period's lines, summed per set and parent, not a sum looked up
+  // per line (a join to a grouped table would sum again for every line). A line without a parent's name
+  // has no count, as no line matches it.
   return "with S (TS, OPENTABLEID, SGN) as (" + sales.join(" union all ") +
          "), L as (select S.TS, S.SGN, M.INVNUMBER, M.PID, M.QTY, M.INS_PID, M.INS_QTY, M.INS_M_PNAME, "
          "M.INS_M_CATEGORY, M.INS_M_LINKEDPROD from S join ORDERS M on M.INVNUMBER = S.OPENTABLEID + 0), "
-         "C as (select L.TS, L.INS_M_LINKEDPROD, sum(L.SGN * " +
+         "W as (select L.TS, L.INVNUMBER, L.INS_PID, L.INS_QTY, L.INS_M_PNAME, L.INS_M_CATEGORY, L.INS_M_LINKEDPROD, "
+         "iif(L.INS_M_LINKEDPROD is null, null, sum(iif(L.PID > 0, L.SGN * " +
          QString(kQtyNumber) +
-         ") ITEMCOUNT from L where L.PID > 0 group by L.TS, L.INS_M_LINKEDPROD), "
+         ", null)) over (partition by L.TS, L.INS_M_LINKEDPROD)) ITEMCOUNT from L), "
          // The parent of a consumed line: the first line of its sale that carries the same modifiers.
-         "U as (select L.TS, L.INS_M_LINKEDPROD, L.INS_M_CATEGORY, L.INS_M_PNAME, L.INS_PID, L.INS_QTY, "
-         "(select first 1 P.PID from ORDERS P where P.INVNUMBER = L.INVNUMBER and P.INS_PID = -1 and "
-         "P.INS_M_LINKEDPROD = L.INS_M_LINKEDPROD order by P.ORDERINDEX + 0) ITEMID from L where L.INS_PID > 0) "
-         "select cast(C.ITEMCOUNT as decimal(18, 2)) ITEMCOUNT, U.INS_M_LINKEDPROD, U.INS_M_CATEGORY, U.INS_M_PNAME, "
-         "U.INS_PID, U.ITEMID, cast(sum(abs(coalesce(U.INS_QTY, 0))) as decimal(18, 4)) QTYCONSUMED "
-         "from U left join C on C.TS = U.TS and C.INS_M_LINKEDPROD = U.INS_M_LINKEDPROD "
-         "group by C.ITEMCOUNT, U.INS_M_LINKEDPROD, U.INS_M_CATEGORY, U.INS_M_PNAME, U.INS_PID, U.ITEMID "
+         "U as (select W.ITEMCOUNT, W.INS_M_LINKEDPROD, W.INS_M_CATEGORY, W.INS_M_PNAME, W.INS_PID, W.INS_QTY, "
+         "(select first 1 P.PID from ORDERS P where P.INVNUMBER = W.INVNUMBER and P.INS_PID = -1 and "
+         "P.INS_M_LINKEDPROD = W.INS_M_LINKEDPROD order by P.ORDERINDEX + 0) ITEMID from W where W.INS_PID > 0) "
+         "select cast(U.ITEMCOUNT as decimal(18, 2)) ITEMCOUNT, U.INS_M_LINKEDPROD, U.INS_M_CATEGORY, U.INS_M_PNAME, "
+         "U.INS_PID, U.ITEMID, cast(sum(abs(coalesce(U.INS_QTY, 0))) as decimal(18, 4)) QTYCONSUMED from U "
+         "group by U.ITEMCOUNT, U.INS_M_LINKEDPROD, U.INS_M_CATEGORY, U.INS_M_PNAME, U.INS_PID, U.ITEMID "
          "order by 1 desc, 2, 3, 7 desc";
 }
 
