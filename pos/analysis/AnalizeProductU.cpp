@@ -399,7 +399,8 @@ analysis::TItemsSoldState TAnalizeProductForm::State() const {
   s.EndDate = EndDate;
   s.DataFilter = DataFilter->checkedId() < 0 ? 0 : DataFilter->checkedId();
   s.ViewInteger = ViewInteger;
-  s.ShowProductName = fProductName == QLatin1String("PRODUCTNAME");
+  // The stock audit names the column "ProductName": the same column.
+  s.ShowProductName = fProductName.compare(QLatin1String("PRODUCTNAME"), Qt::CaseInsensitive) == 0;
   s.OrderBy = fOrderBy;
   s.NoCharge = fNoCharge;
   s.GroupByComment = gGroupBy_SoldLinksComment;

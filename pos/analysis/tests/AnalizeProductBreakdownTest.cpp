@@ -115,7 +115,13 @@ TEST_F(AnalizeProductBreakdownTest, EachCommandShowsItsViewColumnsHeadingAndPane
       testsupport::Screenshot(*f, "items-sold-category-breakdown");
     }
   }
-  EXPECT_EQ(f->fProductName, "ProductName") << "the audit's item column";
+  // The list after the audit labels its rows by the audit's item column, the product name.
+  EXPECT_EQ(f->fProductName, "ProductName");
+  const int label = f->Rows.FieldIndex(f->DBGrid1->Columns.value(0).FieldName);
+  ASSERT_GE(label, 0);
+  QStringList names;
+  for (int r = 0; r < f->Rows.RecordCount(); ++r) names << f->Rows.Value(r, label).toString();
+  EXPECT_TRUE(names.contains("COLA")) << names.join(',').toStdString();
 }
 
 TEST_F(AnalizeProductBreakdownTest, DateSearchInTheBreakdownViewRunsThePurchaseDetail) {
