@@ -8,6 +8,7 @@
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 
@@ -117,6 +118,8 @@ struct Store {
   Store(const char* name, bool others) {
     const QString path = dir.path() + "/store.fdb";
     db = benchstore::OpenIndexedCopy(path, name, true);
+    QElapsedTimer timer;
+    timer.start();
     Exec(kProductsBlock, {kProducts});
     Exec("insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE) values (?, 'STOCK PURCHASES', 'STOCK')",
          {kStock});
@@ -135,6 +138,7 @@ struct Store {
       Exec(kSheetsBlock, {1000, 1000 + 423, QDate(2025, 1, 1), kProducts});  // to 28 February
       Exec(kSheetsBlock, {1000 + 456, 1000 + 515, QDate(2026, 4, 1), kProducts});
     }
+    std::fprintf(stderr, "%s store made in %.3f s\n", others ? "the whole" : "the month's", timer.elapsed() / 1000.0);
   }
   void Exec(const QString& sql, const QVariantList& params) {
     db->MainTransaction.StartTransaction();
