@@ -282,6 +282,8 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_CREDITORDOWNPAY_SUPP_INVNO", "CREDITORDOWNPAY", "(SUPPLIERID, INVNO)"},
       // The modifier import: a question found by its text without regard to case.
       {"I_QPRODUCT_QUESTION_LOWER", "QPRODUCT", "COMPUTED BY (LOWER(QUESTION))"},
+      // The stock audit of the items-sold screen: the stock sheets calculated in a period.
+      {"I_STOCKTAKES_DATE_CALCULATE", "STOCKTAKES", "(DATE_CALCULATE)"},
   };
   return indexes;
 }

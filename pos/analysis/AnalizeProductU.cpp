@@ -309,6 +309,7 @@ void TAnalizeProductForm::Build() {
   ProfitEdit = box(ProfitL, "Profit Excl");
   PSoldEdit = box(countL, "Item count");
   root->addWidget(ProdPanel);
+  BuildBreakdownCommands(menuBar, commands);
   setMinimumSize(1000, 600);
   resize(1000, 700);
 }
@@ -343,15 +344,8 @@ void TAnalizeProductForm::FormShow() {
   EndDate = QDateTime(today, QTime(23, 59, 59));
   ShowPeriod();
   FillBoxes();
-  // Showing runs no query; an opener that asks for the list gets it once the screen is up.
-  if (ShowItemsSold)
-    QTimer::singleShot(500, this, [this] {
-      const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-      StartDate = QDateTime(first, QTime(0, 0));
-      EndDate = QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
-      ShowPeriod();
-      Refresh();
-    });
+  // Showing runs no query; an opener that asks for a report gets it once the screen is up.
+  tmShowReports->start();
 }
 
 void TAnalizeProductForm::closeEvent(QCloseEvent* event) {
@@ -405,7 +399,8 @@ analysis::TItemsSoldState TAnalizeProductForm::State() const {
   s.EndDate = EndDate;
   s.DataFilter = DataFilter->checkedId() < 0 ? 0 : DataFilter->checkedId();
   s.ViewInteger = ViewInteger;
-  s.ShowProductName = fProductName == QLatin1String("PRODUCTNAME");
+  // The stock audit names the column "ProductName": the same column.
+  s.ShowProductName = fProductName.compare(QLatin1String("PRODUCTNAME"), Qt::CaseInsensitive) == 0;
   s.OrderBy = fOrderBy;
   s.NoCharge = fNoCharge;
   s.GroupByComment = gGroupBy_SoldLinksComment;

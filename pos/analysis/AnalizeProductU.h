@@ -12,14 +12,17 @@
 #include "pos/core/DBGrid.h"
 
 class QAction;
+class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QWidget;
 
 namespace inventory {
@@ -125,10 +128,38 @@ private:
   double fDiscount = 0;
   QString fSortField;
   bool fSortDown = false;
+
+  // Category break-down, stock moved by sales and the stock audit, and the start-up reports.
+public:
+  bool ShowDepartmentReport = false;
+  bool ShowSoldPerHourReport = false;
+  QTimer* tmShowReports = nullptr;  // one shot, 500 ms, started by the show handler
+  QPushButton *GroupedCategoryBtn = nullptr, *CategoryDetailBtn = nullptr, *AdvGlowButton7 = nullptr;
+  QAction *ViewAll1 = nullptr, *Purchasegrouped1 = nullptr, *GroupedFoodandBeverage1 = nullptr, *Group1 = nullptr,
+          *PurchasedOnly1 = nullptr, *GroupedFoodandBeverageDetail1 = nullptr, *IncludingModifiers1 = nullptr,
+          *ModifiersOnly1 = nullptr, *StockAudit1 = nullptr;
+  void SetCategoryBrakeDown(const QString& pType);
+  void tmShowReportsTimer();
+  void IncludingModifiers1Click();
+  void ModifiersOnly1Click();
+  void AdvGlowButton7Click();
+  void StockAudit1Click();
+
+private:
+  void BuildBreakdownCommands(QMenuBar* bar, QBoxLayout* commands);
+  void ShowSoldMovement(const QString& kind);
+  void ShowStockAudit(const QString& pType);
+  void ClearSummaryBoxes();
+  // Reads `query` off the screen's thread into the rows, then `show` with them and the period's invoice
+  // discount (read only when `withDiscount`).
+  void RunReport(const analysis::TItemsSoldQuery& query, bool withDiscount,
+                 std::function<void(const analysis::RItemsSold&, double)> show);
 };
 
 namespace analysis {
 // Opens the screen modally on today.
 // Opens the screen modally on today; with `listMonth` it lists the current month once it is up.
 void ShowItemsSold(QWidget* owner = nullptr, bool listMonth = false);
+// Opens the screen modally on the current month's purchases against sales per category and product.
+void ShowDepartmentSales(QWidget* owner = nullptr);
 }  // namespace analysis

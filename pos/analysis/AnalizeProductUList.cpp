@@ -97,6 +97,8 @@ void TAnalizeProductForm::ProductSold() {
         }
         Rows.SetData(answer->Sold.Fields, answer->Sold.Rows);
         fDiscount = answer->Discount;
+        // Back from a stock view that hid the summary.
+        ProdPanel->setVisible(true);
         Label32->setText(query.Title);
         LayOut();
         if (answer->Sold.Capped) platform::ShowMessage(analysis::CappedMessage(query.RowCap));
@@ -128,6 +130,10 @@ void TAnalizeProductForm::DateSearch() {
   ShowPeriod();
   ResetSummaryCaptions();
   ProdPanel->setVisible(ViewInteger != 12);
+  if (ViewInteger == 5) {
+    SetCategoryBrakeDown("detail_grv");
+    return;
+  }
   RefreshSoldList();
 }
 

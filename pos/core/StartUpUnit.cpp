@@ -386,8 +386,12 @@ void TChoiceForm::BuildControls() {
     MainForm->Clear_User();
     InfoPanel_Open();
   });
-  AddButton(TabSheet11, "4. Department Sales And Purchases", kColours,
-            [this] { Guarded(21, "Department Sales"); });
+  AddButton(TabSheet11, "4. Department Sales And Purchases", kColours, [this] {
+    if (!MainForm->CheckAccess(21, MainForm->The_UserID, true)) return;
+    analysis::ShowDepartmentSales(this);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet11, "5. Stock Valuation Report", kColours, [this] { Guarded(54, "Stock Valuation"); });
   AddButton(TabSheet11, "6. Movement History Date Range", kColours, [this] { Guarded(54, "Movement History"); });
   AddButton(TabSheet11, "7. Stock Movement Report", kColours, [this] { OpenStockRecon(true); });

@@ -525,6 +525,20 @@ void TfrmStockRecon::RefreshAdjusted() {
 }
 
 void TfrmStockRecon::RefreshSold() {
-  ShowQuery(SoldRows, SoldGrid, stock::SoldIncModRecipeSql(),
-            {QDateTime(dp_Start->date(), QTime(0, 0)), QDateTime(dp_End->date(), QTime(23, 59, 59, 999))});
+  const QDateTime start(dp_Start->date(), QTime(0, 0)), end(dp_End->date(), QTime(23, 59, 59, 999));
+  RRows rows;
+  // The text names its period in every part: bound by name, each place gets it (values bound by
+  // position reach only the first place of a name).
+  if (!ReadOffThread([&](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const QString sql = stock::SoldIncModRecipeSql();
+        if (!q.prepare(sql)) ThrowStatementFailure(db, q, sql);
+        q.bindValue(":SDate", start);
+        q.bindValue(":EDate", end);
+        if (!q.exec()) ThrowStatementFailure(db, q, sql);
+        rows = stockcounts::ReadRows(q);
+      }))
+    return;
+  ShowRows(SoldRows, SoldGrid, rows);
 }

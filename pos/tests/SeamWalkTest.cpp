@@ -54,7 +54,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Sync",                            // C, cloud sync jobs
 
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
-    "home screen: Department Sales",       // B, sales analysis
     "home screen: Hourly Sales",           // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)

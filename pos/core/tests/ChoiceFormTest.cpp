@@ -162,7 +162,7 @@ const ButtonCase kButtons[] = {
     {Reports, "1. Summary View Turnover And Cash Up", 5, nullptr, Reports},
     {Reports, "2. Hourly Sales And Basket Value", 21, "Hourly Sales"},
     {Reports, "3. Items Sold GP % For Period", 21, "Items Sold", Home, "TAnalizeProductForm"},
-    {Reports, "4. Department Sales And Purchases", 21, "Department Sales"},
+    {Reports, "4. Department Sales And Purchases", 21, "Department Sales", Home, "TAnalizeProductForm"},
     {Reports, "5. Stock Valuation Report", 54, "Stock Valuation"},
     {Reports, "6. Movement History Date Range", 54, "Movement History"},
     {Reports, "7. Stock Movement Report", 20, "Stock Movement", Home, "TfrmStockRecon"},

@@ -108,8 +108,12 @@ TEST_F(StockReconScreenTest, TheOtherTabsListTheirPartOfThePeriod) {
   EXPECT_EQ(column(s.AdjustedRows, "PRODUCTNAME"), (QStringList{"Apple", "Banana"})) << "the closing count's lines";
   s.RefreshReceived();
   EXPECT_EQ(column(s.ReceivedRows, "INVOICENO"), QStringList{"GRV-1"});
+  // Sold in both sets of sale tables: the closed period's line counts too.
+  Header(true, 302, At(19, 11), "closed");
+  Line(true, 3021, 302, 1, "Apple", 2, 0, QDate(2026, 3, 19), "closed");
+  Commit();
   s.RefreshSold();
-  EXPECT_EQ(column(s.SoldRows, "PRODUCTNAME"), QStringList{"Banana"});
+  EXPECT_EQ(column(s.SoldRows, "PRODUCTNAME"), (QStringList{"Apple", "Banana"}));
   // The opening stock before the start picker's day: the latest count calculated before it.
   s.dp_Start->setDate(QDate(2026, 3, 20));
   s.RefreshOpening();
