@@ -231,6 +231,9 @@ void ZipFolder(const QString& pFolder, const QString& pArchive) {
     if (file != archive && file != part) files << file;
   }
   files.sort();
+  QFile::remove(pArchive);
+  // Nothing to pack leaves no archive: the caller finds none to send.
+  if (files.isEmpty()) return;
   int error = 0;
   zip_t* zip = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!zip) {
@@ -259,7 +262,6 @@ void ZipFolder(const QString& pFolder, const QString& pArchive) {
     QFile::remove(partial);
     throw;
   }
-  QFile::remove(pArchive);
   if (!QFile::rename(partial, pArchive)) {
     QFile::remove(partial);
     throw platform::Exception("Cannot write " + pArchive);

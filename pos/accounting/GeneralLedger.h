@@ -74,8 +74,8 @@ QString VatDueCaption(const platform::Currency& pDue);
 QString SafeFilePart(QString pText);
 
 // Packs every file below `pFolder` (its sub-folders too, relative names) into `pArchive` with Deflate,
-// leaving the archive itself out; written under a temporary name and moved over the old archive only when
-// complete. Throws platform::Exception.
+// leaving the archive itself out; written under a temporary name and moved in place only when complete.
+// An old archive goes first; with nothing to pack there is none afterwards. Throws platform::Exception.
 void ZipFolder(const QString& pFolder, const QString& pArchive);
 
 }  // namespace accounting

@@ -8,6 +8,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 
 #include "platform/Clock.h"
@@ -91,6 +92,7 @@ void TPeticashTableForm::BuildLedgerTab() {
     auto* layout = new QVBoxLayout(tab);
     auto* grid = new TDBGrid(tab);
     grid->setObjectName(gridName);
+    grid->verticalHeader()->hide();
     grid->Columns = Columns(fields);
     set.SetData(fields, {});
     grid->SetDataSet(&set);
@@ -330,7 +332,7 @@ bool TPeticashTableForm::AskBooksEmail(const QString& pQuestion, bool& pAsked, Q
                            platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes) {
     QString typed;
     if (!platform::Dialogs::Instance().InputQuery("Email Address", "Enter email", typed)) return false;
-    if (!typed.trimmed().isEmpty() && IsInvalidEmail(typed)) {
+    if (!typed.trimmed().isEmpty() && IsInvalidEmail(typed.trimmed())) {
       platform::ShowMessage("Email is not valid");
       return false;
     }

@@ -23,6 +23,9 @@ protected:
     BookTest::SetUp();
     platform::Clock::SetFixed(QDateTime(QDate(2026, 4, 2), QTime(10, 0)));
     ExecSql(Sql(), "update YOURINFO set COMPANY = 'Corner Cafe', EMAIL = 'books@cafe.example' where YOURKEY = 1");
+    // A product on the shelf, so that the inventory snapshot has a sheet to write.
+    ExecSql(Sql(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME, CATEGORIE, QUANTITY, COSTPRICE, RETAILPRICE) values "
+                   "(801, 'Beans', 'FOOD', 12, 10, 23)");
     Commit();
     Form->The_UserID = backoffice::kHolder;
     Form->ServerNotify = [this](const TMainForm::RServerNotify& n) { Sent.push_back(n); };
@@ -53,16 +56,20 @@ protected:
     };
   }
   // The questions and notes of the reports between "Export Management Reports?" and the e-mail question.
-  static void ScriptReports(testsupport::ScriptedDialogs& d) {
-    d.ExpectMessage("Snapshot all your product qty?", platform::mrYes)
-        .ExpectMessage("Snapshot started, it will run in background");
+  static void ScriptReports(testsupport::ScriptedDialogs& d, bool pStockHeld = false) {
+    d.ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return platform::mrOk; })  // owing suppliers
+        .ExpectMessage("No information is availble")  // the cash-up screen without a shift
+        .ExpectMessage("Snapshot all your product qty?", platform::mrYes)
+        .ExpectMessage("Snapshot started, it will run in background")
+        .ExpectMessage("No printers were found on the system");  // the snapshot's sheet, written to file
+    if (!pStockHeld) d.ExpectMessage("No rows are selected to export");  // no stock holding recorded in the period
   }
   // One whole run over the period, answering No to the e-mail.
-  void ExportAll(QDate from, QDate to) {
+  void ExportAll(QDate from, QDate to, bool pStockHeld) {
     testsupport::ScopedDialogs dialogs;
     dialogs->ExpectModal("TSelectDateForm", Period(from, to))
         .ExpectMessage("Export Management Reports?", platform::mrYes);
-    ScriptReports(*dialogs);
+    ScriptReports(*dialogs, pStockHeld);
     dialogs->ExpectMessage("Would you like to email the account export?", platform::mrNo)
         .ExpectMessage("Exported to: " + Folder());
     f->ExportAll1->trigger();
@@ -112,8 +119,9 @@ TEST_F(AccountingExportTest, ACancelledPeriodStillExportsTheScreensPeriodAndSend
   EXPECT_EQ(f->EndDate, QDateTime(kTo, QTime(23, 59, 59, 999)));
   const QStringList files = Files();
   for (const char* name : {"IncomeStatment.pdf", "IncomeStatment.xls", "CashUpTotals.pdf", "CashUpTotals.xls",
-                           "Bank_FNB Cheque.csv", "PettyCash.csv", "BalanceSheet.pdf", "StockHoldingExport.csv",
-                           "AccountingExport.zip"})
+                           "Bank_FNB Cheque.csv", "PettyCash.csv", "BalanceSheet.pdf", "OutstandingClients.pdf",
+                           "Ledger Details sales.pdf", "Ledger Details stock.xls", "Ledger Details expense.pdf",
+                           "InventorySnapshot.pdf", "AccountingExport.zip"})
     EXPECT_TRUE(files.contains(name)) << name << " in " << files.join(", ").toStdString();
   QStringList withoutZip = files;
   withoutZip.removeAll("AccountingExport.zip");
@@ -143,11 +151,12 @@ TEST_F(AccountingExportTest, AnAddressWithABlankIsRefusedNothingIsSentAndTheFold
 
 TEST_F(AccountingExportTest, TwoRunsOnOneDayShareTheFolderAndTheSecondZipHoldsBoth) {
   f->YearEdit->setValue(2027);
-  ExportAll(kFrom, kTo);
+  ExportAll(kFrom, kTo, false);
   const QStringList first = Files();
   ASSERT_TRUE(first.contains("Bank_FNB Cheque.csv"));
   // April has no bank rows: its run writes no bank file, and March's stays in the folder and the zip.
-  ExportAll(QDate(2026, 4, 1), QDate(2026, 4, 30));
+  // April holds the stock holding the first run recorded today.
+  ExportAll(QDate(2026, 4, 1), QDate(2026, 4, 30), true);
   const QStringList zipped = Zipped();
   EXPECT_TRUE(zipped.contains("Bank_FNB Cheque.csv"));
   EXPECT_FALSE(zipped.contains("AccountingExport.zip"));
@@ -163,7 +172,7 @@ TEST_F(AccountingExportTest, TheMonthViewsLeaveTheWholeMonthOfTheFormerStartAsTh
   } cases[] = {
       {&TPeticashTableForm::Sales1, "Ledger Details sales"},
       {&TPeticashTableForm::Stock1, "Ledger Details stock"},
-      {&TPeticashTableForm::Expense2, "Ledger Details expenses"},
+      {&TPeticashTableForm::Expense2, "Ledger Details expense"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

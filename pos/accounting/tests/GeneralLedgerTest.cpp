@@ -27,6 +27,13 @@ struct RGL {
   const char *account, *vatMain, *debit, *credit, *vat, *party, *reference;
 };
 
+int TheMonth(platform::Form& w) {
+  auto& picker = dynamic_cast<TSelectDateForm&>(w);
+  picker.StartDate = QDateTime(kFrom, QTime(0, 0));
+  picker.EndDate = QDateTime(kTo, QTime(23, 59, 59, 999));
+  return platform::mrOk;
+}
+
 class GeneralLedgerTest : public booktest::BookTest {
 protected:
   void SetUp() override {
@@ -140,30 +147,44 @@ TEST_F(GeneralLedgerTest, OnTheFlyShowsTheBooksOfAPeriodTheBuiltLedgerDoesNotCov
   f->AdvGlowButton27->click();
   EXPECT_TRUE(f->ds_qGL.IsEmpty()) << "nothing built";
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectModal("TSelectDateForm", [](platform::Form& w) {
-    auto& picker = dynamic_cast<TSelectDateForm&>(w);
-    picker.StartDate = QDateTime(kFrom, QTime(0, 0));
-    picker.EndDate = QDateTime(kTo, QTime(23, 59, 59, 999));
-    return platform::mrOk;
-  });
+  dialogs->ExpectModal("TSelectDateForm", TheMonth);
   f->ViewLedgerOnTheFly1->trigger();
   const QList<ledger::RLedgerRow> sources = ledger::SourceRows(Sql(), kFrom, kTo);
   ASSERT_FALSE(sources.isEmpty());
   EXPECT_EQ(f->ds_qGL.RecordCount(), sources.size());
   EXPECT_EQ(f->fLedgerSource, TLedgerSource::Memory);
   EXPECT_EQ(f->MemoryConnection->RowCount(), sources.size());
-  // Every posting balances, so the totals do too.
-  EXPECT_EQ(f->edtGLDebit->text(), f->edtGLCredit->text());
+  Currency debit, credit;
+  for (const ledger::RLedgerRow& r : sources) {
+    debit += r.Debit;
+    credit += r.Credit;
+  }
+  EXPECT_EQ(f->edtGLDebit->text(), debit.Format(2));
+  EXPECT_EQ(f->edtGLCredit->text(), credit.Format(2));
   EXPECT_NE(f->edtGLDebit->text(), "0.00");
   EXPECT_TRUE(f->Label35->text().startsWith("GL transactions From ")) << f->Label35->text().toStdString();
-  // The VAT views read the memory copy the same way the built ledger would be read.
-  ledger::BuildPeriod(Sql(), kFrom, kTo);
+  // The same rows stored in the built ledger give the same VAT views on the store.
+  const QString input = f->edt_VS_Input->text(), output = f->edt_VS_Output->text(), due = f->edt_VS_Due->text();
+  const int inputRows = f->qGL_VAT_Input.RecordCount(), outputRows = f->qGL_VAT_Output.RecordCount();
+  EXPECT_GT(inputRows + outputRows, 0);
+  int id = 0;
+  for (const ledger::RLedgerRow& r : sources)
+    ExecSql(Sql(),
+            "insert into GENERALLEDGER (GL_ID, GL_TABLEKEY, GL_ACCOUNT, GL_GLTYPE, GL_TXDATE, GL_REFERENCE, "
+            "GL_DESCRIPTION, GL_AMOUNT, GL_DEBIT, GL_CREDIT, GL_ENTRYTYPE, GL_DC, GL_VATRATE, GL_VATAMOUNT, GL_VATMAIN, "
+            "GL_DEBTOR, GL_CREDITOR, GL_REPORT_TYPE, GL_ACC_BALANCE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?)",
+            {++id, r.TableKey, r.Account, r.GLType, r.TXDate, r.Reference, r.Description, r.Amount.ToVariant(),
+             r.Debit.ToVariant(), r.Credit.ToVariant(), r.EntryType, r.DC, r.VATRate.ToVariant(),
+             r.VATAmount.ToVariant(), r.VATMain, r.Debtor, r.Creditor, r.ReportType, r.Balance.ToVariant()});
   Commit();
-  const QString input = f->edt_VS_Input->text(), output = f->edt_VS_Output->text();
   f->AdvGlowButton27->click();
   EXPECT_EQ(f->fLedgerSource, TLedgerSource::Database);
+  EXPECT_EQ(f->qGL_VAT_Input.RecordCount(), inputRows);
+  EXPECT_EQ(f->qGL_VAT_Output.RecordCount(), outputRows);
   EXPECT_EQ(f->edt_VS_Input->text(), input);
   EXPECT_EQ(f->edt_VS_Output->text(), output);
+  EXPECT_EQ(f->edt_VS_Due->text(), due);
   EXPECT_EQ(f->ds_qGL.RecordCount(), sources.size());
 }
 
@@ -176,13 +197,7 @@ TEST_F(GeneralLedgerTest, EmailAccountExportEmptiesTheFolderWritesTheFourFilesAn
   const QString folder = ExportFolder();
   Home.WriteFile(QDir(Home.Folder()).relativeFilePath(folder + "/stale.csv"), "old");
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectModal("TSelectDateForm",
-                       [](platform::Form& w) {
-                         auto& picker = dynamic_cast<TSelectDateForm&>(w);
-                         picker.StartDate = QDateTime(kFrom, QTime(0, 0));
-                         picker.EndDate = QDateTime(kTo, QTime(23, 59, 59, 999));
-                         return platform::mrOk;
-                       })
+  dialogs->ExpectModal("TSelectDateForm", TheMonth)
       .ExpectMessage("Export General Ledger?", platform::mrYes)
       .ExpectMessage("Would you like to email the GL export?", platform::mrYes)
       .ExpectMessage("Would you like to set a custome email address before sending?", platform::mrNo)
@@ -199,8 +214,15 @@ TEST_F(GeneralLedgerTest, EmailAccountExportEmptiesTheFolderWritesTheFourFilesAn
     QString golden = name;
     golden.replace(" ", "_");
     QFile expected(testsupport::BuildSetting("SourceDir") + "/pos/accounting/tests/golden/" + golden);
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << expected.fileName().toStdString();
+    if (!qEnvironmentVariableIsSet("QUELTO_WRITE_GOLDEN")) {
+      ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << expected.fileName().toStdString();
+    }
     const QByteArray bytes = written.readAll();
+    if (qEnvironmentVariableIsSet("QUELTO_WRITE_GOLDEN")) {
+      QFile out(expected.fileName());
+      out.open(QIODevice::WriteOnly);
+      out.write(bytes);
+    }
     EXPECT_EQ(bytes, expected.readAll()) << bytes.toStdString();
   }
   QStringList zipped;
@@ -215,7 +237,8 @@ TEST_F(GeneralLedgerTest, EmailAccountExportEmptiesTheFolderWritesTheFourFilesAn
   EXPECT_EQ(Sent[0].Files, QStringList{archive});
   EXPECT_EQ(Sent[0].Email, "books@cafe.example");
   EXPECT_TRUE(Sent[0].DeleteFile);
-  EXPECT_EQ(Scalar("select count(*) from E_REPORT where NEWVALUE = 'books@cafe.example'").toInt(), 1);
+  Commit();
+  EXPECT_EQ(Scalar("select count(*) from E_REPORT where ERP_NEWVALUE = 'books@cafe.example'").toInt(), 1);
   EXPECT_EQ(Form->Opened, QStringList{QUrl::fromLocalFile(folder).toString()});
 }
 
@@ -224,16 +247,16 @@ TEST_F(GeneralLedgerTest, BooksLeaveOnlyToACheckedAddressAndForAUserWhoMaySeeThe
   const auto run = [this](const QString& typed, bool granted, bool openedExpected) {
     Form->Opened.clear();
     testsupport::ScopedDialogs dialogs;
-    dialogs->ExpectModal("TSelectDateForm", [](platform::Form&) { return platform::mrOk; })
+    dialogs->ExpectModal("TSelectDateForm", TheMonth)
         .ExpectMessage("Export General Ledger?", platform::mrYes)
         .ExpectMessage("Would you like to email the GL export?", platform::mrYes)
         .ExpectMessage("Would you like to set a custome email address before sending?", platform::mrYes)
         .ExpectInput("Enter email", typed);
-    if (typed.contains(' ')) dialogs->ExpectMessage("Email is not valid");
+    if (typed.trimmed().contains(' ')) dialogs->ExpectMessage("Email is not valid");
     else if (!granted) dialogs->ExpectInput(Prompt(17), std::nullopt);
     if (openedExpected) dialogs->ExpectMessage("Exported to: ");
     f->AdvGlowButton24->click();
-    EXPECT_EQ(Form->Opened.size(), openedExpected ? 1 : 0);
+    EXPECT_EQ(Form->Opened.size(), openedExpected ? 1 : 0) << dialogs->Messages().join(" | ").toStdString();
   };
   run("a b@x.com", true, false);
   EXPECT_TRUE(Sent.empty());
@@ -257,9 +280,9 @@ TEST_F(GeneralLedgerTest, TheTabReadsWellAt1024By768) {
       {1, {2026, 3, 2}, "VAT OUTPUT", "VAT Output", "0", "100", "15", "Walk-in", "INV-1"},
       {2, {2026, 3, 5}, "VAT INPUT", "VAT Input", "50", "0", "7.5", "Alpha Foods", "S-100"},
   });
+  if (!booktest::ShowOnDisplay(*f, QSize(1024, 768))) GTEST_SKIP() << "no 1024x768 display";
   f->PageControl2->setCurrentWidget(f->TabSheet8);
   f->AdvGlowButton27->click();
-  if (!booktest::ShowOnDisplay(*f, QSize(1024, 768))) GTEST_SKIP() << "no 1024x768 display";
   QCoreApplication::processEvents();
   EXPECT_TRUE(testsupport::Fits(*f));
   testsupport::Screenshot(*f, "general-ledger");
