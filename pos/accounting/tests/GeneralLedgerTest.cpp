@@ -281,8 +281,12 @@ TEST_F(GeneralLedgerTest, TheTabReadsWellAt1024By768) {
       {2, {2026, 3, 5}, "VAT INPUT", "VAT Input", "50", "0", "7.5", "Alpha Foods", "S-100"},
   });
   if (!booktest::ShowOnDisplay(*f, QSize(1024, 768))) GTEST_SKIP() << "no 1024x768 display";
+  // Showing opens the screen on today: the month again.
+  f->StartDate = QDateTime(kFrom, QTime(0, 0));
+  f->EndDate = QDateTime(kTo, QTime(23, 59, 59, 999));
   f->PageControl2->setCurrentWidget(f->TabSheet8);
   f->AdvGlowButton27->click();
+  ASSERT_EQ(f->ds_qGL.RecordCount(), 2);
   QCoreApplication::processEvents();
   EXPECT_TRUE(testsupport::Fits(*f));
   testsupport::Screenshot(*f, "general-ledger");
