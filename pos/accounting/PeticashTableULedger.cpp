@@ -44,7 +44,8 @@ protected:
 QList<TColumn> Columns(const QStringList& pFields) {
   QList<TColumn> list;
   for (const QString& f : pFields) {
-    TColumn c{f, f, f == QLatin1String("GL_DESCRIPTION") ? 200 : 100};
+    const int width = f == QLatin1String("GL_DESCRIPTION") ? 200 : f == QLatin1String("GL_DC") ? 50 : 100;
+    TColumn c{f, f, width};
     if (f.contains("AMOUNT") || f == QLatin1String("GL_DEBIT") || f == QLatin1String("GL_CREDIT") ||
         f == QLatin1String("TOTAL") || f == QLatin1String("GL_ACC_BALANCE") || f == QLatin1String("GL_VATRATE")) {
       c.Alignment = TAlignment::taRightJustify;

@@ -269,6 +269,26 @@ TEST_F(GeneralLedgerTest, BooksLeaveOnlyToACheckedAddressAndForAUserWhoMaySeeThe
   EXPECT_EQ(Sent[0].Email, "boss@cafe.example");
 }
 
+TEST_F(GeneralLedgerTest, ExportGLToCSVOffersEachFileUnderItsNameAndThenTodaysStockHolding) {
+  WriteLedger({
+      {1, {2026, 3, 2}, "VAT OUTPUT", "VAT Output", "0", "100", "15", "Walk-in", "INV-1"},
+      {2, {2026, 3, 5}, "VAT INPUT", "VAT Input", "50", "0", "7.5", "Alpha Foods", "S-100"},
+  });
+  f->AdvGlowButton27->click();
+  const QStringList names = {"GL_Export_Corner Cafe.csv", "GL_Input_VAT_Export_Corner Cafe.csv",
+                             "GL_Output_VAT_Export_Corner Cafe.csv", "GL_Summary_VAT_Export_Corner Cafe.csv"};
+  testsupport::ScopedDialogs dialogs;
+  for (const QString& name : names) dialogs->ExpectSaveFile(Home.Path("out/" + name));
+  dialogs->ExpectMessage("No rows are selected to export");  // no stock holding recorded today
+  QDir().mkpath(Home.Path("out"));
+  f->AdvGlowButton25->click();
+  QStringList proposed;
+  for (const auto& shown : dialogs->ShownDialogs())
+    if (shown.kind == testsupport::ScriptedDialogs::Kind::SaveFile) proposed << shown.proposed;
+  EXPECT_EQ(proposed, names);
+  for (const QString& name : names) EXPECT_TRUE(QFile::exists(Home.Path("out/" + name))) << name.toStdString();
+}
+
 TEST_F(GeneralLedgerTest, AnEmptyLedgerExportsNothingAndSaysNothing) {
   f->AdvGlowButton27->click();
   EXPECT_TRUE(f->ExportGLFiles(false, false).isEmpty());
