@@ -62,11 +62,14 @@ TPeticashTableForm::TPeticashTableForm(QWidget* owner)
   BuildEntryMenus();
   BuildMoneyTabs();
   BuildBatchTab();
+  BuildLedgerTab();
+  BuildMenuMap();
   FormCreate();
 }
 
 TPeticashTableForm::~TPeticashTableForm() {
   for (TDBGrid* grid : {DBGrid1, dbgBank, DBGrid2, dbgCash, DBGrid3}) grid->SetDataSet(nullptr);
+  for (TDBGrid* grid : {DBGrid5, DBGrid6, DBGrid7, DBGrid8}) grid->SetDataSet(nullptr);
   // A batch cell still in edit is not handed to a batch that is already gone.
   DBGrid4->itemDelegate()->blockSignals(true);
 }

@@ -28,6 +28,7 @@
 #include "pos/accounting/BalanceSheet.h"
 #include "pos/accounting/BankBatch.h"
 #include "pos/accounting/BookViews.h"
+#include "pos/accounting/GeneralLedger.h"
 #include "pos/accounting/MoneyAccounts.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/GlowButton.h"
@@ -346,4 +347,89 @@ private:
   void Search(const QString& pText, const std::function<bool()>& pFind, const QString& pNotFound);
   // Chooses a view of the quick view, "Cashup Totals" or "Transactions" and builds it.
   void ShowView(int pSortInt);
+
+  // ---- the General Ledger tab, the accounting export and the menu map (PeticashTableULedger.cpp,
+  // PeticashTableUExport.cpp, PeticashTableUMenus.cpp) ----
+public:
+  QLabel* Label35;  // the period of the GL view
+  TAdvGlowButton *AdvGlowButton25, *AdvGlowButton26, *AdvGlowButton27, *AdvGlowButton28;
+  TAdvGlowButton* AdvGlowButton24;  // tool bar "Email account export"
+  QTabWidget* PageControl3;
+  QWidget *tsGLTransactions, *tsInputVAT, *tsOutputVAT, *tsVATSummary;
+  TDBGrid *DBGrid5, *DBGrid6, *DBGrid7, *DBGrid8;
+  TClientDataSet ds_qGL, qGL_VAT_Input, qGL_VAT_Output, qGL_VAT_Summary;
+  QLineEdit *edtGLDebit, *edtGLCredit, *edt_IV_Amount, *edt_IV_VAT, *edt_IV_Total, *edt_OV_Amount, *edt_OV_VAT,
+      *edt_OV_Total, *edt_VS_Input, *edt_VS_Output, *edt_VS_Due;
+  QLabel* Label47;
+  // The ledger assembled on the fly, and where the VAT views read last.
+  std::unique_ptr<accounting::TMemoryLedger> MemoryConnection;
+  accounting::TLedgerSource fLedgerSource = accounting::TLedgerSource::Database;
+  void BuildLedgerTab();
+  void SetGLTotals();
+  void OpenVATViews(accounting::TLedgerSource pSource);
+  void SetVATTotals(const QString& pKind);
+  void SetVATSummaryTotals();
+  // The memory ledger from the main form's three ledger sources for the period, then its views.
+  void BuildLedgerOnTheFly();
+  void AddLedgerRows(const QList<ledger::RLedgerRow>& pRows);
+  // The four views as CSV: through save dialogs, or into the day's export folder (emptied first with
+  // pDeleteFolder). The files written.
+  QStringList ExportGLFiles(bool pWithDialogs, bool pDeleteFolder);
+  // The built ledger's view of the stored period; "Select date" asks the period first.
+  void AdvGlowButton26Click();
+  void AdvGlowButton27Click();
+  void AdvGlowButton28Click() { BuildLedger1Click(); }
+  void AdvGlowButton25Click() { ExportGLFiles(true, false); }
+  void AdvGlowButton24Click();
+  void ViewLedgerOnTheFly1Click();
+  // A zip of the export folder sent through the cloud: right 17, a checked address (the company's when
+  // none was typed), sender and recipient logged. False when nothing was sent.
+  bool SendBooks(const QString& pArchive, const QString& pSubject, const QString& pMessage, const QString& pEmail);
+  // The e-mail questions of the two exports; false when the user cancelled or the address was refused
+  // (pEmail then unset). pAsked tells whether the user wanted it sent.
+  bool AskBooksEmail(const QString& pQuestion, bool& pAsked, QString& pEmail);
+
+  // "Accounting Export" and its "Extract..." items.
+  QAction *ExportAll1 = nullptr, *PrintPL1 = nullptr, *Sales1 = nullptr, *Stock1 = nullptr, *Expense2 = nullptr,
+          *StockHolding2 = nullptr, *OutstandingClients1 = nullptr, *OwingSuppliers1 = nullptr,
+          *CashupTotals1 = nullptr, *BankTransactions1 = nullptr, *PettyCash2 = nullptr,
+          *InventorySnapshot1 = nullptr, *BalanceSheet2 = nullptr, *GeneralLedger1 = nullptr,
+          *Profitandloss1 = nullptr, *Supplierstosettle1 = nullptr, *ClientsOutstanding1 = nullptr,
+          *Stockholding1 = nullptr, *Goodspurchased1 = nullptr, *Daystotals1 = nullptr, *Cashflow1 = nullptr,
+          *Categories1 = nullptr, *ViewLedgerOnTheFly1 = nullptr, *SupplierPayment1 = nullptr,
+          *ClientPayment1 = nullptr, *Paystaff1 = nullptr, *EditCompanies1 = nullptr,
+          *Savetotransfertable1 = nullptr, *N5 = nullptr;
+  void ExportAll1Click();
+  void PrintPL1Click();
+  void Sales1Click() { MonthViewToFile(4); }
+  void Stock1Click() { MonthViewToFile(7); }
+  void Expense2Click() { MonthViewToFile(10); }
+  void StockHolding2Click();
+  void Stockholding1Click() { StockHolding2Click(); }
+  void OutstandingClients1Click();
+  void OwingSuppliers1Click();
+  void CashupTotals1Click();
+  void BankTransactions1Click();
+  void PettyCash2Click();
+  void InventorySnapshot1Click();
+  void BalanceSheet2Click();
+  void GeneralLedger1Click();
+  // The screen's period becomes the whole month of its start date.
+  void SetMonthPeriod();
+  // The quick view pFixed printed to file for the month of the start date.
+  void MonthViewToFile(int pFixed);
+  // Other menu commands.
+  void Profitandloss1Click();
+  void Supplierstosettle1Click();
+  void ClientsOutstanding1Click();
+  void Goodspurchased1Click();
+  void Daystotals1Click();
+  void Categories1Click();
+  void EditCompanies1Click();
+  void SupplierPayment1Click() { AdvGlowButton7Click(); }
+  void ClientPayment1Click() { AdvGlowButton8Click(); }
+  void Paystaff1Click();
+  void N5Click();
+  // Lays the menus out as the menu map has them, adding the items the other parts did not make.
+  void BuildMenuMap();
 };
