@@ -262,10 +262,7 @@ void TServerMainform::Upload_POS_Transaction(const QString& pGUID) {
   try {
     TServerMethods1 methods([this](const QString& line) { PopulateInfoMemo(line); });
     methods.DataModuleCreate();
-    ServerMethodCall call;
-    call.Method = "Extract_POS_Transaction";
-    call.Sent = {file, pGUID};
-    if (!ServerMethodWire::ToBoolean(methods.Run(call).at(0)) || !QFileInfo::exists(file)) return;
+    if (!methods.Extract_POS_Transaction(file, pGUID) || !QFileInfo::exists(file)) return;
   } catch (const platform::Exception& e) {
     platform::MessageDlg(e.Message(), platform::MsgType::Error, platform::mbOK);
     return;
