@@ -258,7 +258,9 @@ bool TServerMainform::Save_Log() {
 }
 
 void TServerMainform::Upload_POS_Transaction(const QString& pGUID) {
-  const QString file = TempFolder() + "Tabel_" + platform::Clock::Now().toString("HHmmsszzz") + ".csv";
+  // The time alone can name the file of a relay still in flight.
+  const QString file = TempFolder() + "Tabel_" + platform::Clock::Now().toString("HHmmsszzz") + '_' +
+                       QUuid::createUuid().toString(QUuid::Id128).left(12) + ".csv";
   try {
     TServerMethods1 methods([this](const QString& line) { PopulateInfoMemo(line); });
     methods.DataModuleCreate();

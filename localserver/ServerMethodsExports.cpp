@@ -337,6 +337,7 @@ QString TServerMethods1::Clean_Export_Value(const QString& pValue) {
 
 bool TServerMethods1::ExportProducts(const QString& pFile) {
   const QSqlDatabase db = QueltoDBConnection.Db();
+  QDir().mkpath(QFileInfo(pFile).absolutePath());
   QByteArray bytes("\xEF\xBB\xBF");
   bool any = false;
   try {
