@@ -52,11 +52,12 @@ const char* const kLineColumns =
     "sl.WEIGHT, ps.QTYLOCATION, ps.COSTPRICE, s.PATRON, u.GUID, ps.DISC, ps.DISCOUNT, s.EDITCOUNTER, sl.PSLINKID";
 
 QString LinesFrom(const QString& sale, const QString& links, const QString& sold, const QString& where) {
-  return QString("select %1 from %2 s join %3 sl on sl.OPENTABLEID = s.OPENTABLEID "
-                 "join %4 ps on ps.PRODUCTSSOLDID = sl.PRODUCTSSOLDID "
+  // Left joins keep the sale first whatever the index statistics say; a line without its sold row is left out.
+  return QString("select %1 from %2 s left join %3 sl on sl.OPENTABLEID = s.OPENTABLEID "
+                 "left join %4 ps on ps.PRODUCTSSOLDID = sl.PRODUCTSSOLDID "
                  "left join VOIDTABLE v on v.VOIDID = (select max(vv.VOIDID) from VOIDTABLE vv "
                  "  where vv.PRODUCTSSOLDID = ps.PRODUCTSSOLDID and vv.OPENTABLEID = s.OPENTABLEID) "
-                 "left join USERS u on u.USERID = s.USERID where %5")
+                 "left join USERS u on u.USERID = s.USERID where ps.PRODUCTSSOLDID is not null and %5")
       .arg(QLatin1String(kLineColumns), sale, links, sold, where);
 }
 
@@ -188,7 +189,8 @@ QList<TC::RRow> TServerMethods1::ScanList_Open() {
   QList<TC::RRow> rows;
   QSqlQuery q = ExecSql(QueltoDBConnection.Db(),
                         LinesFrom("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP", "s.COMMENT = 'open'") +
-                            " order by 2, 1, 31");
+                            // Sorted, not walked along the whole GUID index.
+                            " order by s.GUID || '', s.OPENTABLEID + 0, sl.PSLINKID + 0");
   while (q.next()) rows << PosRow(q);
   return rows;
 }
@@ -202,7 +204,7 @@ QList<TC::RRow> TServerMethods1::OrderList(int pOTID, const QString& pGUID) {
                         "o.INS_M_CATEGORY, o.INS_M_COST, o.INS_M_LINKEDPROD, o.INS_M_UNIT, o.INS_OWNER_PID, "
                         "p.PRODUCTID, p.GUID "
                         "from ORDERS o left join PRODUCT p on p.PRODUCTID = o.INS_PID "
-                        "where o.INVNUMBER = ? order by o.ORDERINDEX",
+                        "where o.INVNUMBER = ? order by o.ORDERINDEX + 0",
                         {pOTID});
   while (q.next()) {
     TC::RRow r = SideRow(pGUID, QStringLiteral("orders"), now);
@@ -235,7 +237,7 @@ QList<TC::RRow> TServerMethods1::paymentList(int pOTID, const QString& pGUID) {
   const QDateTime now = platform::Clock::Now();
   QSqlQuery q = ExecSql(QueltoDBConnection.Db(),
                         "select WAYOFPAYMENT, TOTAL, REFERENCE from PAYMENTTEMP where OPENTABLEID = ? "
-                        "order by PAYMENTID",
+                        "order by PAYMENTID + 0",
                         {pOTID});
   while (q.next()) {
     TC::RRow r = SideRow(pGUID, QStringLiteral("payment"), now);

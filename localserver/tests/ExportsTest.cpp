@@ -395,6 +395,34 @@ TEST_F(ExportTest, AMasterDataExportWithAnUnknownUserIsRefused) {
   EXPECT_EQ(refused.second, "User was not found");
 }
 
+TEST_F(ExportTest, ADatabaseServerThatStopsFailsTheExportClearlyAndAfterItsRestartTheSaleComes) {
+  AddSale(514, "{S-514}", kNow.addDays(-1));
+  CloseOwn();
+  const auto server = MoveToPrivateServer();
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
+  StartServer();
+  const auto call = [this] {
+    try {
+      const ServerMethodClient client(Endpoint());
+      QByteArray stream;
+      qint64 size = 0;
+      const QString result =
+          Proxy(&client).Export_CSV_Data(Password, "POS_Table|{S-514}", "WH-Alpha", stream, size, UserID);
+      return result.isEmpty() ? QString::number(TC::ReadTransactionText(QString::fromUtf8(stream)).Rows.size()) : result;
+    } catch (const ServerMethodError& e) {
+      return "error: " + e.Detail();
+    }
+  };
+  EXPECT_EQ(OffThread(call), "6");
+  server->Kill();
+  const QString failed = OffThread(call);
+  EXPECT_TRUE(failed.startsWith("error: ")) << failed.toStdString();
+  EXPECT_FALSE(failed.contains(testsupport::LoopbackServerPassword())) << "no secret in an answer";
+  EXPECT_TRUE(TempFiles().isEmpty());
+  server->Restart();
+  EXPECT_EQ(OffThread(call), "6");
+}
+
 TEST_F(ExportTest, AnExtractFileOutsideTheTempFolderIsRefused) {
   AddSale(512, "{S-512}", kNow.addDays(-1));
   StartServer();
