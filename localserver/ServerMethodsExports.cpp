@@ -23,7 +23,22 @@ using platform::Currency;
 namespace {
 
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-QString MoneyText(const QVariant& v) { return v.isNull() ? QString() : Currency::FromVariant(v).ToString(); }
+QString MoneyText(const QVariant& v) {
+  if (v.isNull()) return QString();
+  // A text of at most four decimals is already exact: only its trailing zeros go. The driver may hand
+  // over a double's longer text, which Currency rounds back.
+  if (v.typeId() == QMetaType::QString) {
+    QString t = v.toString();
+    const qsizetype point = t.indexOf(u'.');
+    if (point >= 0 && t.size() - point - 1 <= 4 && !t.contains(u'e') && !t.contains(u'E')) {
+      while (t.endsWith(u'0')) t.chop(1);
+      if (t.endsWith(u'.')) t.chop(1);
+      if (t == QLatin1String("-0") || t.isEmpty()) t = QStringLiteral("0");
+      return t;
+    }
+  }
+  return Currency::FromVariant(v).ToString();
+}
 // A single-precision column: the seven digits it holds.
 QString FloatText(const QVariant& v) { return v.isNull() ? QString() : TC::NumberText(v.toDouble(), 7); }
 Currency Money(const QVariant& v) { return v.isNull() ? Currency() : Currency::FromVariant(v); }
@@ -361,15 +376,11 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
       q = ExecSql(db, "select SUPPLIERID, COMPANYNAME from SUPPLIER");
       while (q.next()) suppliers.insert(q.value(0).toInt(), Text(q.value(1)));
     }
-    static const QStringList kCodeTypes{"Bar C", "Stock C", "Part N", "Cost C"};
     std::array<QHash<int, RFirst<QString>>, 4> codes;
     {
-      QSqlQuery q = ExecSql(db, "select PRODUCTID, TYPE, BARCODEID, BARCODE from BARCODE "
-                                "where TYPE in ('Bar C', 'Stock C', 'Part N', 'Cost C')");
-      while (q.next()) {
-        const qsizetype kind = kCodeTypes.indexOf(Text(q.value(1)));
-        if (kind >= 0) KeepFirst(codes[kind], q.value(0).toInt(), q.value(2).toInt(), Text(q.value(3)));
-      }
+      QSqlQuery q = ExecSql(db, "select PRODUCTID, decode(TYPE, 'Bar C', 0, 'Stock C', 1, 'Part N', 2, 3), BARCODEID, "
+                                "BARCODE from BARCODE where TYPE in ('Bar C', 'Stock C', 'Part N', 'Cost C')");
+      while (q.next()) KeepFirst(codes[q.value(1).toInt()], q.value(0).toInt(), q.value(2).toInt(), Text(q.value(3)));
     }
     QHash<int, RFirst<int>> supplierOf;
     QHash<int, RFirst<QString>> notes;
@@ -388,13 +399,23 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
     AddProductColumns(header);
     for (QString& name : header) name = Map_Export_Column(name);
     QStringList values;
-    const auto line = [&bytes](const QStringList& fields) {
-      QString text;
+    QString text;
+    text.reserve(2048);
+    const auto line = [&bytes, &text](const QStringList& fields) {
+      text.clear();
       for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i) text += u',';
-        text += Clean_Export_Value(fields[i]);
+        const QString& f = fields[i];
+        bool clean = true;
+        for (const QChar c : f)
+          if (c == u',' || c == u';' || c == u'\n' || c == u'\r') {
+            clean = false;
+            break;
+          }
+        text += clean ? f : Clean_Export_Value(f);
       }
-      bytes += text.toUtf8() + "\r\n";
+      text += QLatin1String("\r\n");
+      bytes += text.toUtf8();
     };
     QSqlQuery q = ExecSql(db,
                           "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION, UNIT, SELPERKILOGRAM, CONSIGNMENT, VATINC, "
