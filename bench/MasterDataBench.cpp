@@ -10,7 +10,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 
-#include "pos/core/DMGlobal.h"
+#include "shared/DMGlobal.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DMServerConnection.h"
 

@@ -258,14 +258,13 @@ bool TServerMainform::Save_Log() {
 }
 
 void TServerMainform::Upload_POS_Transaction(const QString& pGUID) {
-  const QString file = TempFolder() + "Tabel_" + platform::Clock::Now().toString("HHmmsszzz") + ".csv";
+  // The time alone can name the file of a relay still in flight.
+  const QString file = TempFolder() + "Tabel_" + platform::Clock::Now().toString("HHmmsszzz") + '_' +
+                       QUuid::createUuid().toString(QUuid::Id128).left(12) + ".csv";
   try {
     TServerMethods1 methods([this](const QString& line) { PopulateInfoMemo(line); });
     methods.DataModuleCreate();
-    ServerMethodCall call;
-    call.Method = "Extract_POS_Transaction";
-    call.Sent = {file, pGUID};
-    if (!ServerMethodWire::ToBoolean(methods.Run(call).at(0)) || !QFileInfo::exists(file)) return;
+    if (!methods.Extract_POS_Transaction(file, pGUID) || !QFileInfo::exists(file)) return;
   } catch (const platform::Exception& e) {
     platform::MessageDlg(e.Message(), platform::MsgType::Error, platform::mbOK);
     return;

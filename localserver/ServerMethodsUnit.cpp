@@ -152,15 +152,18 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
   if (m == "DataModuleCreate") return {};
   if (m == "SyncExportData") {
     // pPassword, pWHID, pUserID; outs pMessage, pFileStream, pSize, result.
-    QString message = Check_Client(Text(call, 0), Text(call, 1), Integer(call, 2), true);
-    if (message.isEmpty()) message = NotAvailable(m);
-    return {W::Text(message), W::Stream(std::nullopt), W::LongInteger(0), W::Boolean(false)};
+    QString message;
+    std::optional<QByteArray> stream;
+    qint64 size = 0;
+    const bool done = SyncExportData(message, Text(call, 0), Text(call, 1), Integer(call, 2), stream, size);
+    return {W::Text(message), W::Stream(stream), W::LongInteger(size), W::Boolean(done)};
   }
   if (m == "Export_CSV_Data") {
     // pPassword, pType, pWHID, pUserID; outs pFileStream, pSize, result.
-    QString message = Check_Client(Text(call, 0), Text(call, 2), Integer(call, 3), true);
-    if (message.isEmpty()) message = NotAvailable(m);
-    return {W::Stream(std::nullopt), W::LongInteger(0), W::Text(message)};
+    std::optional<QByteArray> stream;
+    qint64 size = 0;
+    const QString result = Export_CSV_Data(Text(call, 0), Text(call, 1), Text(call, 2), stream, size, Integer(call, 3));
+    return {W::Stream(stream), W::LongInteger(size), W::Text(result)};
   }
   if (m == "Upload_CSV_Data") {
     // pPassword, pDataSetType, pFileName, pWHID, pType, pStream, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID.
@@ -187,10 +190,8 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
     const QString message = NotAvailable(m);
     return m == "Print_DLL_Orders" ? QJsonArray{W::Text(QString()), W::Text(message)} : QJsonArray{W::Text(message)};
   }
-  if (m == "Extract_POS_Transaction") {
-    NotAvailable(m);
-    return {W::Boolean(false)};
-  }
+  if (m == "Extract_POS_Transaction")
+    return {W::Boolean(Extract_POS_Transaction(TempFileOfClient(Text(call, 0)), Text(call, 1)))};
   if (m == "Import_POS_File") return {W::Text(QString()), W::Text(NotAvailable(m))};
   if (m == "Get_KDS_Order") return {W::Text(NotAvailable(m))};
   throw ServerMethodError::InternalError("Server method TServerMethods1." + m + " not found");

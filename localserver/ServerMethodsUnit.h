@@ -7,9 +7,11 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 
 #include "shared/FDConnection.h"
 #include "shared/ServerMethodChannel.h"
+#include "shared/TransactionCsv.h"
 
 namespace localserver {
 
@@ -63,6 +65,56 @@ private:
   QString NotAvailable(const QString& method) const;
   TLogSink fLog;
   QString fConnectError;
+
+public:
+  // ---- The transaction file and the data exports (ServerMethodsExports.cpp) ----
+  // The rows of the next transaction file, in the order added; emptied at the start of each extract.
+  TransactionCsv::TTransactionTable mtStockTake;
+  // Adds one row. Its GUID: the given one; when empty, the GUID of the row added last, or a new braced
+  // upper-case GUID for the first row; an "orders" row keeps the given GUID even when empty. A value over
+  // its column's width throws platform::Exception and adds nothing.
+  bool Add_Transaction_Row(TransactionCsv::RRow row);
+  // Writes mtStockTake to the file, replacing it whole.
+  void Write_Transaction_CSV(const QString& pFile);
+
+  // One sale as ScanList finds it: its key and its "pos" rows, one per sold line.
+  struct RScan {
+    int OPENTABLEID = 0;
+    QString GUID;
+    QList<TransactionCsv::RRow> Lines;
+  };
+  // The newest sale of that GUID among the current-period and the permanent sales of the last 30 days,
+  // each sold line once with its own void (the line's latest void row).
+  std::optional<RScan> ScanList(const QString& pGUID);
+  // Every line of every open current-period sale, by sale GUID.
+  QList<TransactionCsv::RRow> ScanList_Open();
+  QList<TransactionCsv::RRow> OrderList(int pOTID, const QString& pGUID);
+  QList<TransactionCsv::RRow> paymentList(int pOTID, const QString& pGUID);
+
+  // The sale of GUID pRef1 with its order lines and payments into pTempFile; false (no file) when there
+  // is no such sale.
+  bool Extract_POS_Transaction(const QString& pTempFile, const QString& pRef1);
+  // Every open current-period sale into the file; false (no file) when there is none.
+  bool Extract_Open_Transactions(const QString& pTempFile, const QString& pRef);
+  // "POS_Table|<guid>", "POS_Table_Open", "Stock_Local", "POS_Local": the file in pFileStream, result
+  // empty; otherwise the refusal or "No data found", "Unable to extract file", "Unknown export type".
+  QString Export_CSV_Data(const QString& pPassword, const QString& pType, const QString& pWHID,
+                          std::optional<QByteArray>& pFileStream, qint64& pSize, int pUserID);
+  // The master-data package, one export at a time for the whole server.
+  bool SyncExportData(QString& pMessage, const QString& pPassword, const QString& pWHID, int pUserID,
+                      std::optional<QByteArray>& pFileStream, qint64& pSize);
+  // The product list (54 columns, UTF-8 with mark) into pFile; false when the catalogue is empty (the
+  // file is then written empty).
+  bool ExportProducts(const QString& pFile);
+  // "DATEOFBIRTH" is written "DATE_OF_BIRTH_dd/mm/yyyy"; other names as they are.
+  static QString Map_Export_Column(const QString& pName);
+  // Commas and semicolons become blanks, a line feed the two characters "\n"; carriage returns go.
+  static QString Clean_Export_Value(const QString& pValue);
+  // A new name for an export file in temp/: the prefix, the time as HHMMSS and a part of its own.
+  static QString UniqueTempFile(const QString& pPrefix);
+  // The full path of a file a client names for an extract: it must lie in temp/ (a bare name is taken
+  // there); otherwise platform::Exception.
+  static QString TempFileOfClient(const QString& pTempFile);
 };
 
 }  // namespace localserver

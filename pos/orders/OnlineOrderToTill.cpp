@@ -26,6 +26,7 @@
 #include "shared/LocalServerEndpoint.h"
 #include "shared/LocalServerProxyU.h"
 #include "shared/ServerMethodChannel.h"
+#include "shared/TransactionCsv.h"
 
 namespace tillorder {
 
@@ -167,17 +168,8 @@ void ExtractJson(const QString& pReply, const QString& pOrderNo, RExtracted& out
 
 // ---- The order-row table and its files ----
 
-// The transaction file's quoting: a value holding a blank, a control character or a quote
-// is quoted with its quotes doubled.
-QString FileValue(QString v) {
-  v.replace(QLatin1Char(','), QLatin1Char('.'));
-  bool quote = false;
-  for (const QChar c : v)
-    if (c == QLatin1Char(' ') || c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7f) quote = true;
-  if (!quote) return v;
-  v.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + v + QLatin1Char('"');
-}
+// The transaction file's quoting, the same for every writer of the file.
+QString FileValue(const QString& v) { return TransactionCsv::FileValue(v); }
 
 void WriteOrderCSV(const TOrderScanTable& table, const QString& path) { platform::WriteCsvFile(path, table.CsvLines()); }
 
@@ -275,20 +267,14 @@ RFoundProduct FoundProduct(const QSqlDatabase& db, const QString& pName) {
 }
 
 const std::array<RColumn, kColumns>& Columns() {
-  static const std::array<RColumn, kColumns> columns{{
-      {"MemIndex", 0},       {"GUID", 60},          {"TABLENUMBER", 20},   {"PRODUCT_NAME", 60},
-      {"TIMESTAMP", 20},     {"QUANTITY", 20},      {"InStock", 20},       {"BAR_CODE", 20},
-      {"STATUS", 20},        {"PURPOSE", 10},       {"RETAIL_PRICE", 20},  {"VReason", 40},
-      {"VQuantity", 20},     {"VWriteOff", 20},     {"VOIDDATE", 20},      {"Total", 20},
-      {"Discount", 20},      {"VAT", 20},           {"TAX", 20},           {"ServiceCharge", 20},
-      {"Location", 20},      {"ItemID", 20},        {"Prod_GUID", 60},     {"CLIENT_GUID", 60},
-      {"OrderNumber", 60},   {"Weight", 20},        {"QTYLOCATION", 20},   {"Cost_Price", 20},
-      {"INS_PID", 60},       {"INS_QTY", 20},       {"INS_ADJ_COST", 20},  {"INS_ADJ_RETAIL", 20},
-      {"INS_Group", 60},     {"INS_M_PNAME", 120},  {"INS_M_CATEGORY", 120}, {"INS_M_COST", 20},
-      {"INS_M_LINKEDPROD", 20}, {"INS_M_UNIT", 20}, {"INS_OWNER_PID", 60}, {"Patron", 20},
-      {"User_GUID", 60},     {"ProdDisc", 30},      {"ProdHasDisc", 10},   {"ForceSync", 10},
-      {"EDITCOUNTER", 20},
-  }};
+  // The running number, then the one layout of the transaction file.
+  static const std::array<RColumn, kColumns> columns = [] {
+    std::array<RColumn, kColumns> c{};
+    c[0] = {"MemIndex", 0};
+    for (int i = 0; i < TransactionCsv::kColumnCount; ++i)
+      c[i + 1] = {TransactionCsv::Columns()[i].Name, TransactionCsv::Columns()[i].Width};
+    return c;
+  }();
   return columns;
 }
 
@@ -331,9 +317,7 @@ QStringList TOrderScanTable::KitchenRow(const RProducts& p, const QString& pTabl
 }
 
 QStringList TOrderScanTable::CsvLines() const {
-  QStringList names;
-  for (int c = 1; c < kColumns; ++c) names << QString::fromLatin1(Columns()[c].Name);
-  QStringList lines{names.join(QLatin1Char(','))};
+  QStringList lines{TransactionCsv::HeaderLine()};
   for (qsizetype r = fRows.size() - 1; r >= 0; --r) {
     QStringList values;
     for (int c = 1; c < kColumns; ++c) values << FileValue(fRows[r].at(c));

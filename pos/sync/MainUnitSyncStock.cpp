@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "pos/core/DMGlobal.h"
+#include "shared/DMGlobal.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/sales/InfoU.h"

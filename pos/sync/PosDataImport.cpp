@@ -7,7 +7,7 @@
 
 #include "platform/Exception.h"
 #include "platform/ZipArchive.h"
-#include "pos/core/DMGlobal.h"
+#include "shared/DMGlobal.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 

@@ -10,7 +10,7 @@
 
 #include "datamanager/ScriptEngine.h"
 #include "platform/Clock.h"
-#include "pos/core/DMGlobal.h"
+#include "shared/DMGlobal.h"
 #include "shared/DBConnectionModU.h"
 #include "testsupport/StoreDb.h"
 

@@ -134,9 +134,9 @@ TEST(OnlineOrderFile, IsWrittenRowsLastToFirstWithTheOrdersGuidOnlyOnTheFirstRow
 
   // A value longer than its column is cut to it; a new order starts the running number again.
   TOrderScanTable other;
-  const RProducts longName{QString(70, 'n'), Currency(), 1, QString(25, 's')};
+  const RProducts longName{QString(130, 'n'), Currency(), 1, QString(25, 's')};
   other.AddOrderScanRow(TOrderScanTable::SaleRow(longName, "1001 onlineorder", stamp, {}), "{O2}");
-  EXPECT_EQ(other.Row(0).at(3).size(), 60);
+  EXPECT_EQ(other.Row(0).at(3).size(), 120) << "the name is as wide as in every other transaction file";
   EXPECT_EQ(other.Row(0).at(7).size(), 20);
   EXPECT_EQ(other.Row(0).at(0), "0");
 }

@@ -2,7 +2,7 @@
 // products, buttons and staff while this store keeps its stock and its staff's codes; a file whose text
 // is anything but the export's plain INSERTs is refused whole, with nothing changed.
 #include "platform/Registry.h"
-#include "pos/core/DMGlobal.h"
+#include "shared/DMGlobal.h"
 #include "pos/sync/PosDataImport.h"
 #include "pos/sync/tests/SyncImportFixture.h"
 

@@ -1,4 +1,4 @@
-#include "pos/core/DMGlobal.h"
+#include "shared/DMGlobal.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

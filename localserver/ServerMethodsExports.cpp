@@ -1,0 +1,508 @@
+// The server's writers of the transaction file and its data exports: one sale, the open sales, the
+// product list and the master-data package, handed to devices as streams.
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QUuid>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+
+#include "localserver/LocalServerSettings.h"
+#include "localserver/ServerMethodsUnit.h"
+#include "platform/Clock.h"
+#include "platform/FileWrite.h"
+#include "shared/DMGlobal.h"
+
+namespace localserver {
+
+namespace TC = TransactionCsv;
+using platform::Currency;
+
+namespace {
+
+QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString MoneyText(const QVariant& v) {
+  if (v.isNull()) return QString();
+  // A text of at most four decimals is already exact: only its trailing zeros go. The driver may hand
+  // over a double's longer text, which Currency rounds back.
+  if (v.typeId() == QMetaType::QString) {
+    QString t = v.toString();
+    const qsizetype point = t.indexOf(u'.');
+    if (point >= 0 && t.size() - point - 1 <= 4 && !t.contains(u'e') && !t.contains(u'E')) {
+      while (t.endsWith(u'0')) t.chop(1);
+      if (t.endsWith(u'.')) t.chop(1);
+      if (t == QLatin1String("-0") || t.isEmpty()) t = QStringLiteral("0");
+      return t;
+    }
+  }
+  return Currency::FromVariant(v).ToString();
+}
+// A single-precision column: the seven digits it holds.
+QString FloatText(const QVariant& v) { return v.isNull() ? QString() : TC::NumberText(v.toDouble(), 7); }
+Currency Money(const QVariant& v) { return v.isNull() ? Currency() : Currency::FromVariant(v); }
+QDateTime Stamp(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
+
+// Reads a finished export file and removes it: the stream is all the client gets.
+std::optional<QByteArray> TakeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  file.close();
+  QFile::remove(path);
+  return bytes;
+}
+
+// The columns of a sale's lines, the same for one sale and for the open sales. Each line once: its void
+// is the line's latest void row, its client the sale's first account row.
+const char* const kLineColumns =
+    "s.OPENTABLEID, s.GUID, s.TABLENUMBER, ps.PRODUCTNAME, s.INVDATESTAMP, sl.QUANTITY, s.COMMENT, sl.TOTAL, "
+    "v.WHY, v.QUANTITY, v.WRITEOFF, v.VOIDDATE, s.TOTAL, s.DISCOUNTED, s.TABLEVAT, s.TAX1, s.SERVICECHARGE, "
+    "s.LOCATION, ps.PRODUCTID, ps.PROD_GUID, "
+    "(select first 1 cd.GUID from CLIENTTRANS ct join CLIENTDETAILS cd on cd.CLIENTID = ct.CLIENTID "
+    "  where ct.OPENTABLEID = s.OPENTABLEID order by ct.TRANSACTIONID + 0), "
+    "(select first 1 ct.ORDERNUMBER from CLIENTTRANS ct where ct.OPENTABLEID = s.OPENTABLEID "
+    "  order by ct.TRANSACTIONID + 0), "
+    "sl.WEIGHT, ps.QTYLOCATION, ps.COSTPRICE, s.PATRON, u.GUID, ps.DISC, ps.DISCOUNT, s.EDITCOUNTER, sl.PSLINKID";
+
+QString LinesFrom(const QString& sale, const QString& links, const QString& sold, const QString& where) {
+  // Left joins keep the sale first whatever the index statistics say; a line without its sold row is left out.
+  return QString("select %1 from %2 s left join %3 sl on sl.OPENTABLEID = s.OPENTABLEID "
+                 "left join %4 ps on ps.PRODUCTSSOLDID = sl.PRODUCTSSOLDID "
+                 "left join VOIDTABLE v on v.VOIDID = (select max(vv.VOIDID) from VOIDTABLE vv "
+                 "  where vv.PRODUCTSSOLDID = ps.PRODUCTSSOLDID and vv.OPENTABLEID = s.OPENTABLEID) "
+                 "left join USERS u on u.USERID = s.USERID where ps.PRODUCTSSOLDID is not null and %5")
+      .arg(QLatin1String(kLineColumns), sale, links, sold, where);
+}
+
+TC::RRow PosRow(const QSqlQuery& q) {
+  TC::RRow r;
+  r.GUID = Text(q.value(1));
+  r.TABLENUMBER = Text(q.value(2));
+  r.PRODUCT_NAME = Text(q.value(3));
+  r.TIMESTAMP = Stamp(q.value(4));
+  r.QUANTITY = FloatText(q.value(5));
+  r.InStock = QStringLiteral("0");
+  r.STATUS = Text(q.value(6));
+  r.PURPOSE = QStringLiteral("pos");
+  r.RETAIL_PRICE = MoneyText(q.value(7));
+  r.VReason = Text(q.value(8));
+  r.VQuantity = FloatText(q.value(9));
+  r.VWriteOff = FloatText(q.value(10));
+  r.VOIDDATE = Stamp(q.value(11));
+  r.Total = Money(q.value(12));
+  r.Discount = Money(q.value(13));
+  r.VAT = Money(q.value(14));
+  r.TAX = Money(q.value(15));
+  r.ServiceCharge = Money(q.value(16));
+  r.Location = Text(q.value(17));
+  r.ItemID = Text(q.value(18));
+  r.Prod_GUID = Text(q.value(19));
+  r.CLIENT_GUID = Text(q.value(20));
+  r.OrderNumber = Text(q.value(21));
+  r.Weight = FloatText(q.value(22));
+  r.QTYLOCATION = Text(q.value(23));
+  r.Cost_Price = Money(q.value(24));
+  r.INS_PID = r.Prod_GUID;
+  r.INS_QTY = r.QUANTITY;
+  r.INS_M_COST = QStringLiteral("0");
+  r.Patron = q.value(25).toInt();
+  r.User_GUID = Text(q.value(26));
+  r.ProdDisc = q.value(27).toDouble();
+  r.ProdHasDisc = Text(q.value(28));
+  r.EDITCOUNTER = q.value(29).toInt();
+  return r;
+}
+
+// What an "orders" and a "payment" row share: no sale figures, the main store.
+TC::RRow SideRow(const QString& guid, const QString& purpose, const QDateTime& now) {
+  TC::RRow r;
+  r.GUID = guid;
+  r.PURPOSE = purpose;
+  r.TIMESTAMP = now;
+  r.VOIDDATE = now;
+  r.Weight = QStringLiteral("0");
+  r.QTYLOCATION = QStringLiteral("Main Store");
+  r.INS_M_COST = QStringLiteral("0");
+  return r;
+}
+
+void AddProductColumns(QStringList& header) {
+  header << "PRODUCT_NAME" << "INV_DESCRIPTION" << "UNIT" << "SOLD_QTY_UNIT" << "CONSIGNMENT" << "VAT_INC"
+         << "COST_PRICE" << "RETAIL_PRICE" << "WHOLE_SALE" << "OTHER" << "RRP" << "QUANTITY" << "QUANTITY_VARIANCE"
+         << "QTY_LOW_WARNING" << "QTY_LOW_INDICATOR" << "MAXDISCOUNT" << "MINMARKUP" << "BAR_CODE" << "STOCK_CODE"
+         << "PART_NUMBER" << "COST_CODE" << "PRODUCT_GROUP" << "PRODUCT_CATEGORY" << "PRODUCT_SUB_CATEGORY"
+         << "PRODUCT_MAKE" << "SUPPLIER" << "QTY_UPDATE_SKIP" << "NEW_PRODUCT_NAME" << "BOM" << "NOTE"
+         << "PERBARCODE" << "LOCATION_1" << "LOC_QTY_1" << "SYSTEMID" << "OTHER2" << "CASESIZE" << "MIN_QTY"
+         << "MAX_QTY" << "ORDER_QTY" << "MIN_AMOUNT" << "MAX_AMOUNT" << "SELLBY_DAYS" << "USEBY_DAYS"
+         << "UPDATE_IMAGE_SKIP" << "IMAGE_PATH_URL" << "BRAND" << "MODEL" << "COLOUR" << "SIZE" << "FLAVOUR"
+         << "ATT_1" << "ATT_2" << "ATT_3" << "ATT_4";
+}
+
+struct RCategory {
+  QString Name;
+  int Type = 0, SubID = 0, Group = 0;
+};
+
+// The first row (lowest key) of each product in a side table, read in one pass.
+template <class V>
+struct RFirst {
+  int Key = 0;
+  V Value;
+};
+template <class V>
+void KeepFirst(QHash<int, RFirst<V>>& map, int product, int key, V value) {
+  auto it = map.find(product);
+  if (it == map.end()) map.insert(product, {key, std::move(value)});
+  else if (key < it->Key) *it = {key, std::move(value)};
+}
+
+QMutex& MasterDataLock() {
+  static QMutex lock;
+  return lock;
+}
+
+}  // namespace
+
+bool TServerMethods1::Add_Transaction_Row(TC::RRow row) {
+  if (row.GUID.isEmpty() && row.PURPOSE.toLower() != QLatin1String("orders"))
+    row.GUID = mtStockTake.RowCount() > 0 ? mtStockTake.Row(mtStockTake.RowCount() - 1).at(TC::GUID)
+                                          : QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+  mtStockTake.AddRow(row.Texts());
+  return true;
+}
+
+void TServerMethods1::Write_Transaction_CSV(const QString& pFile) { mtStockTake.Write(pFile); }
+
+std::optional<TServerMethods1::RScan> TServerMethods1::ScanList(const QString& pGUID) {
+  const QSqlDatabase db = QueltoDBConnection.Db();
+  // The date of INVDATESTAMP after today minus 30 days.
+  const QDateTime from(platform::Clock::Date().addDays(-29), QTime(0, 0));
+  QSqlQuery sale = ExecSql(db,
+                           "select OPENTABLEID, COMMENT from OPENTABLETEMP where GUID = ? and INVDATESTAMP >= ? "
+                           "union all "
+                           "select OPENTABLEID, COMMENT from OPENTABEL where GUID = ? and INVDATESTAMP >= ? "
+                           "order by 1 desc, 2",
+                           {pGUID, from, pGUID, from});
+  if (!sale.next()) return std::nullopt;
+  RScan scan;
+  scan.OPENTABLEID = sale.value(0).toInt();
+  scan.GUID = pGUID;
+  sale.finish();
+  const QString where = QStringLiteral("s.OPENTABLEID = ? and s.GUID = ?");
+  QSqlQuery lines = ExecSql(db,
+                            LinesFrom("OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD", where) + " union all " +
+                                LinesFrom("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP", where) + " order by 31",
+                            {scan.OPENTABLEID, pGUID, scan.OPENTABLEID, pGUID});
+  while (lines.next()) scan.Lines << PosRow(lines);
+  if (scan.Lines.isEmpty()) return std::nullopt;
+  return scan;
+}
+
+QList<TC::RRow> TServerMethods1::ScanList_Open() {
+  QList<TC::RRow> rows;
+  QSqlQuery q = ExecSql(QueltoDBConnection.Db(),
+                        LinesFrom("OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP", "s.COMMENT = 'open'") +
+                            // Sorted, not walked along the whole GUID index.
+                            " order by s.GUID || '', s.OPENTABLEID + 0, sl.PSLINKID + 0");
+  while (q.next()) rows << PosRow(q);
+  return rows;
+}
+
+QList<TC::RRow> TServerMethods1::OrderList(int pOTID, const QString& pGUID) {
+  QList<TC::RRow> rows;
+  const QDateTime now = platform::Clock::Now();
+  QSqlQuery q = ExecSql(QueltoDBConnection.Db(),
+                        "select o.TABLENUMBER, o.DESCRIPTION, o.QTY, o.BID, o.PID, o.ORDERSENT, o.PRINTLOCATION, "
+                        "o.INS_PID, o.INS_QTY, o.INS_ADJ_COST, o.INS_ADJ_RETAIL, o.INS_GROUP, o.INS_M_PNAME, "
+                        "o.INS_M_CATEGORY, o.INS_M_COST, o.INS_M_LINKEDPROD, o.INS_M_UNIT, o.INS_OWNER_PID, "
+                        "p.PRODUCTID, p.GUID "
+                        "from ORDERS o left join PRODUCT p on p.PRODUCTID = o.INS_PID "
+                        "where o.INVNUMBER = ? order by o.ORDERINDEX + 0",
+                        {pOTID});
+  while (q.next()) {
+    TC::RRow r = SideRow(pGUID, QStringLiteral("orders"), now);
+    r.TABLENUMBER = Text(q.value(0));
+    r.PRODUCT_NAME = Text(q.value(1));
+    r.QUANTITY = Text(q.value(2));
+    r.InStock = Text(q.value(3));
+    r.BAR_CODE = Text(q.value(4));
+    r.STATUS = Text(q.value(5));
+    r.VReason = Text(q.value(6));
+    // The product's GUID travels in place of its id; an id no product has stays as it is.
+    r.INS_PID = q.value(18).isNull() ? Text(q.value(7)) : Text(q.value(19));
+    r.INS_QTY = FloatText(q.value(8));
+    r.INS_ADJ_COST = Money(q.value(9));
+    r.INS_ADJ_RETAIL = Money(q.value(10));
+    r.INS_Group = Text(q.value(11));
+    r.INS_M_PNAME = Text(q.value(12));
+    r.INS_M_CATEGORY = Text(q.value(13));
+    r.INS_M_COST = MoneyText(q.value(14));
+    r.INS_M_LINKEDPROD = Text(q.value(15));
+    r.INS_M_UNIT = Text(q.value(16));
+    r.INS_OWNER_PID = Text(q.value(17));
+    rows << r;
+  }
+  return rows;
+}
+
+QList<TC::RRow> TServerMethods1::paymentList(int pOTID, const QString& pGUID) {
+  QList<TC::RRow> rows;
+  const QDateTime now = platform::Clock::Now();
+  QSqlQuery q = ExecSql(QueltoDBConnection.Db(),
+                        "select WAYOFPAYMENT, TOTAL, REFERENCE from PAYMENTTEMP where OPENTABLEID = ? "
+                        "order by PAYMENTID + 0",
+                        {pOTID});
+  while (q.next()) {
+    TC::RRow r = SideRow(pGUID, QStringLiteral("payment"), now);
+    r.PRODUCT_NAME = Text(q.value(0));
+    r.RETAIL_PRICE = MoneyText(q.value(1));
+    r.VReason = Text(q.value(2));
+    rows << r;
+  }
+  return rows;
+}
+
+bool TServerMethods1::Extract_POS_Transaction(const QString& pTempFile, const QString& pRef1) {
+  if (pRef1.isEmpty()) return false;
+  const std::optional<RScan> scan = ScanList(pRef1);
+  if (!scan) return false;
+  mtStockTake.Clear();
+  for (const TC::RRow& line : scan->Lines) Add_Transaction_Row(line);
+  for (const TC::RRow& order : OrderList(scan->OPENTABLEID, scan->GUID)) Add_Transaction_Row(order);
+  for (const TC::RRow& payment : paymentList(scan->OPENTABLEID, scan->GUID)) Add_Transaction_Row(payment);
+  Write_Transaction_CSV(pTempFile);
+  return true;
+}
+
+bool TServerMethods1::Extract_Open_Transactions(const QString& pTempFile, const QString&) {
+  const QList<TC::RRow> rows = ScanList_Open();
+  if (rows.isEmpty()) return false;
+  mtStockTake.Clear();
+  for (const TC::RRow& line : rows) Add_Transaction_Row(line);
+  Write_Transaction_CSV(pTempFile);
+  return true;
+}
+
+QString TServerMethods1::UniqueTempFile(const QString& pPrefix) {
+  // The time alone names the same file for two clients in one second.
+  return TempFolder() + pPrefix + platform::Clock::Now().toString("HHmmss") + '_' +
+         QUuid::createUuid().toString(QUuid::Id128).left(12) + ".csv";
+}
+
+QString TServerMethods1::TempFileOfClient(const QString& pTempFile) {
+  const QDir temp(TempFolder());
+  const QFileInfo info(QDir::isAbsolutePath(pTempFile) ? pTempFile : temp.filePath(pTempFile));
+  if (pTempFile.trimmed().isEmpty() || info.fileName().isEmpty() ||
+      QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(temp.absolutePath()))
+    throw platform::Exception("The extract file must lie in the server's temp folder: " + pTempFile);
+  return info.absoluteFilePath();
+}
+
+QString TServerMethods1::Export_CSV_Data(const QString& pPassword, const QString& pType, const QString& pWHID,
+                                         std::optional<QByteArray>& pFileStream, qint64& pSize, int pUserID) {
+  pFileStream.reset();
+  pSize = 0;
+  QString type = pType, reference;
+  if (const qsizetype bar = pType.indexOf(u'|'); bar >= 0) {
+    type = pType.left(bar);
+    reference = pType.mid(bar + 1).trimmed();
+  }
+  const QString refusal = Check_Client(pPassword, pWHID, pUserID, true);
+  if (!refusal.isEmpty()) return refusal;
+
+  QString file;
+  bool found = false;
+  if (type == QLatin1String("POS_Table")) {
+    file = UniqueTempFile(QStringLiteral("Tabel_"));
+    found = Extract_POS_Transaction(file, reference);
+  } else if (type == QLatin1String("POS_Table_Open")) {
+    file = UniqueTempFile(QStringLiteral("Tabel_Open_"));
+    found = Extract_Open_Transactions(file, reference);
+  } else if (type == QLatin1String("Stock_Local") || type == QLatin1String("POS_Local")) {
+    file = UniqueTempFile(QStringLiteral("Products_"));
+    const bool any = ExportProducts(file);
+    if (!any) {
+      QFile::remove(file);
+      return QString();
+    }
+    pFileStream = TakeFile(file);
+    pSize = pFileStream ? pFileStream->size() : 0;
+    return QString();
+  } else {
+    const QString text = QStringLiteral("Unknown export type");
+    Log(text + ": " + type.left(60));
+    return text;
+  }
+  if (!found) return QStringLiteral("No data found");
+  pFileStream = TakeFile(file);
+  if (!pFileStream) return QStringLiteral("Unable to extract file");
+  pSize = pFileStream->size();
+  return QString();
+}
+
+QString TServerMethods1::Map_Export_Column(const QString& pName) {
+  return pName == QLatin1String("DATEOFBIRTH") ? QStringLiteral("DATE_OF_BIRTH_dd/mm/yyyy") : pName;
+}
+
+QString TServerMethods1::Clean_Export_Value(const QString& pValue) {
+  QString v = pValue;
+  v.replace(u',', u' ').replace(u';', u' ').replace(QStringLiteral("\n"), QStringLiteral("\\n")).remove(u'\r');
+  return v;
+}
+
+bool TServerMethods1::ExportProducts(const QString& pFile) {
+  const QSqlDatabase db = QueltoDBConnection.Db();
+  QDir().mkpath(QFileInfo(pFile).absolutePath());
+  QByteArray bytes("\xEF\xBB\xBF");
+  bool any = false;
+  try {
+    // The side tables once each, so the product list is one pass however large the catalogue.
+    QHash<int, RCategory> categoryById;
+    QHash<QString, int> categoryByName;
+    {
+      QSqlQuery q = ExecSql(db, "select CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP from CATEGORY order by 1");
+      while (q.next()) {
+        const int id = q.value(0).toInt();
+        categoryById.insert(id, {Text(q.value(1)), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
+        if (!categoryByName.contains(Text(q.value(1)))) categoryByName.insert(Text(q.value(1)), id);
+      }
+    }
+    QHash<int, QString> makers, suppliers;
+    {
+      QSqlQuery q = ExecSql(db, "select MAKERID, PRODUCER from MAKER");
+      while (q.next()) makers.insert(q.value(0).toInt(), Text(q.value(1)));
+      q = ExecSql(db, "select SUPPLIERID, COMPANYNAME from SUPPLIER");
+      while (q.next()) suppliers.insert(q.value(0).toInt(), Text(q.value(1)));
+    }
+    std::array<QHash<int, RFirst<QString>>, 4> codes;
+    {
+      QSqlQuery q = ExecSql(db, "select PRODUCTID, decode(TYPE, 'Bar C', 0, 'Stock C', 1, 'Part N', 2, 3), BARCODEID, "
+                                "BARCODE from BARCODE where TYPE in ('Bar C', 'Stock C', 'Part N', 'Cost C')");
+      while (q.next()) KeepFirst(codes[q.value(1).toInt()], q.value(0).toInt(), q.value(2).toInt(), Text(q.value(3)));
+    }
+    QHash<int, RFirst<int>> supplierOf;
+    QHash<int, RFirst<QString>> notes;
+    QHash<int, RFirst<QPair<QString, QString>>> locations;
+    {
+      QSqlQuery q = ExecSql(db, "select PRODUCTID, RELATEDSUPPPID, SUPPLIERID from RELATEDSUPPP");
+      while (q.next()) KeepFirst(supplierOf, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt());
+      q = ExecSql(db, "select TABLEID, DESCRIPTIONID, NOTE from DESCRIPTION");
+      while (q.next()) KeepFirst(notes, q.value(0).toInt(), q.value(1).toInt(), Text(q.value(2)));
+      q = ExecSql(db, "select TABLEID, RACKID, LOCATION, QUANTITY from LOCATION");
+      while (q.next())
+        KeepFirst(locations, q.value(0).toInt(), q.value(1).toInt(), qMakePair(Text(q.value(2)), FloatText(q.value(3))));
+    }
+
+    QStringList header;
+    AddProductColumns(header);
+    for (QString& name : header) name = Map_Export_Column(name);
+    QStringList values;
+    QString text;
+    text.reserve(2048);
+    const auto line = [&bytes, &text](const QStringList& fields) {
+      text.clear();
+      for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i) text += u',';
+        const QString& f = fields[i];
+        bool clean = true;
+        for (const QChar c : f)
+          if (c == u',' || c == u';' || c == u'\n' || c == u'\r') {
+            clean = false;
+            break;
+          }
+        text += clean ? f : Clean_Export_Value(f);
+      }
+      text += QLatin1String("\r\n");
+      bytes += text.toUtf8();
+    };
+    QSqlQuery q = ExecSql(db,
+                          "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION, UNIT, SELPERKILOGRAM, CONSIGNMENT, VATINC, "
+                          "COSTPRICE, RETAILPRICE, WHOLESALE, OTHER, cast(QUANTITY as numeric(18, 2)), QLOWWARNING, "
+                          "QLOWINDICATOR, MAXDISCOUNT, MINMARKUP, CATEGORIE, MAKERID, lower(BOM), PERBARCODE, GUID, "
+                          "OTHER2, CASESIZE, MIN_QTY, MAX_QTY, ORDER_QTY, MIN_AMOUNT, MAX_AMOUNT, SELLBY_DAYS, "
+                          "USEBY_DAYS, BRAND, MODEL, COLOUR, \"SIZE\", FLAVOUR, ATT_1, ATT_2, ATT_3, ATT_4 "
+                          "from PRODUCT");
+    while (q.next()) {
+      if (!any) line(header);
+      any = true;
+      const int id = q.value(0).toInt();
+      const QString categorie = Text(q.value(16));
+      const auto byName = categoryByName.constFind(categorie);
+      const RCategory* category = byName == categoryByName.cend() ? nullptr : &categoryById[*byName];
+      const auto nameOf = [&categoryById](int cid) { return categoryById.value(cid).Name; };
+      QString group = QStringLiteral("MAIN"), cat = categorie, sub;
+      if (category) {
+        switch (category->Type) {
+          case 1: group = category->Name; cat.clear(); break;
+          case 2: group = nameOf(category->SubID); cat = category->Name; break;
+          case 3: group = nameOf(category->Group); cat = nameOf(category->SubID); sub = category->Name; break;
+          default: break;
+        }
+      }
+      const auto code = [&](int kind) { return codes[kind].value(id).Value; };
+      const auto supplier = supplierOf.constFind(id);
+      const auto location = locations.value(id).Value;
+      values = {Text(q.value(1)), Text(q.value(2)), Text(q.value(3)), Text(q.value(4)), Text(q.value(5)),
+                Text(q.value(6)), MoneyText(q.value(7)), MoneyText(q.value(8)), MoneyText(q.value(9)),
+                MoneyText(q.value(10)), QString(), Text(q.value(11)), QString(), Text(q.value(12)),
+                FloatText(q.value(13)), FloatText(q.value(14)), FloatText(q.value(15)), code(0), code(1), code(2),
+                code(3), group, cat, sub, makers.value(q.value(17).toInt()),
+                supplier == supplierOf.cend() ? QString() : suppliers.value(supplier->Value),
+                QStringLiteral("yes"), QStringLiteral(" "), Text(q.value(18)), notes.value(id).Value,
+                q.value(19).toBool() ? QStringLiteral("yes") : QStringLiteral("no"), location.first, location.second,
+                Text(q.value(20)), MoneyText(q.value(21)), Text(q.value(22)), FloatText(q.value(23)),
+                FloatText(q.value(24)), FloatText(q.value(25)), MoneyText(q.value(26)), MoneyText(q.value(27)),
+                Text(q.value(28)), Text(q.value(29)), QStringLiteral("no"), QString(), Text(q.value(30)),
+                Text(q.value(31)), Text(q.value(32)), Text(q.value(33)), Text(q.value(34)), Text(q.value(35)),
+                Text(q.value(36)), Text(q.value(37)), Text(q.value(38))};
+      line(values);
+    }
+    if (q.lastError().isValid()) throw EDatabaseError(q.lastError().text());
+  } catch (...) {
+    // What was gathered is still saved for whoever looks into it.
+    try {
+      platform::WriteFileWhole(pFile, bytes);
+    } catch (const platform::Exception&) {
+    }
+    throw;
+  }
+  platform::WriteFileWhole(pFile, any ? bytes : QByteArray());
+  return any;
+}
+
+bool TServerMethods1::SyncExportData(QString& pMessage, const QString& pPassword, const QString& pWHID, int pUserID,
+                                     std::optional<QByteArray>& pFileStream, qint64& pSize) {
+  pMessage.clear();
+  pFileStream.reset();
+  pSize = 0;
+  const QString refusal = Check_Client(pPassword, pWHID, pUserID, true);
+  if (!refusal.isEmpty()) {
+    pMessage = refusal;
+    return false;
+  }
+  // One export at a time: the package's table files share the import folder.
+  QMutexLocker lock(&MasterDataLock());
+  QString message, file;
+  {
+    TDM_Global module;
+    module.QueltoDBConnection.Database = CurrentDBPath();
+    module.QueltoDBConnection.Open();
+    file = module.ExportMasterData(ImportFolder(), message);
+  }
+  if (!QFileInfo::exists(file)) {
+    pMessage = "Data could not be extracted: " + message;
+    return false;
+  }
+  Log(message);
+  pFileStream = TakeFile(file);
+  if (!pFileStream) {
+    pMessage = "Data could not be extracted: " + message;
+    return false;
+  }
+  pSize = pFileStream->size();
+  return true;
+}
+
+}  // namespace localserver
