@@ -345,7 +345,14 @@ TQuickfindForm::TQuickfindForm(QWidget* owner, TFramesMainForm* jobForm)
     OrderEdit->setText(Jobs.FieldValue("ORDERNUMID").toString());
   });
   connect(DBGrid1, &QTableView::doubleClicked, this, [this] { Open(); });
+  DBGrid1->installEventFilter(this);
   resize(1000, 640);
+}
+
+bool TQuickfindForm::eventFilter(QObject* watched, QEvent* event) {
+  // Walking the list with the keys shows each job's description.
+  if (watched == DBGrid1 && event->type() == QEvent::KeyRelease) UpdateTotal();
+  return platform::Form::eventFilter(watched, event);
 }
 
 void TQuickfindForm::FormShow() {

@@ -73,6 +73,7 @@ protected:
   void FormShow() override;
   void FormClose() override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void ShowPeriod();
