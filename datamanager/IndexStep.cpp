@@ -284,6 +284,16 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_QPRODUCT_QUESTION_LOWER", "QPRODUCT", "COMPUTED BY (LOWER(QUESTION))"},
       // The stock audit of the items-sold screen: the stock sheets calculated in a period.
       {"I_STOCKTAKES_DATE_CALCULATE", "STOCKTAKES", "(DATE_CALCULATE)"},
+      // Framing: a period's jobs and goods-received notes, a job's mounts, components and products, a
+      // note's lines, and the jobs of a client for the client rankings.
+      {"I_FDETAIL_FDATE", "FDETAIL", "(FDATE)"},
+      {"I_FDETAIL_CLIENTID", "FDETAIL", "(CLIENTID)"},
+      {"I_FGRNOTE_FDATE", "FGRNOTE", "(FDATE)"},
+      {"I_FGRNDESC_GRNOTEID", "FGRNDESC", "(GRNOTEID)"},
+      {"I_FMOUNT_ORDERNUMID", "FMOUNT", "(ORDERNUMID)"},
+      {"I_FPRICELIST_ORDERNUMID", "FPRICELIST", "(ORDERNUMID)"},
+      {"I_FPRODLINK_ORDERNUMID", "FPRODLINK", "(ORDERNUMID)"},
+      {"I_FPRODLINK_PRODUCTID", "FPRODLINK", "(PRODUCTID)"},
   };
   return indexes;
 }

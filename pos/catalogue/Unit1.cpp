@@ -33,7 +33,6 @@
 
 std::function<void(TPriceListForm&, int)> TPriceListHooks::ShowItemCodes;
 std::function<bool(int, QLabel*)> TPriceListHooks::GetProdImageURL;
-std::function<void(TPriceListForm&)> TPriceListHooks::ShowQuickFind;
 
 namespace {
 

@@ -33,8 +33,6 @@ struct TPriceListHooks {
   static std::function<void(TPriceListForm&, int productId)> ShowItemCodes;
   // Loads the product's picture into the label; true when there is one.
   static std::function<bool(int productId, QLabel* picture)> GetProdImageURL;
-  // The framing quick find ("Quick find..."), modal, with Open_flag false.
-  static std::function<void(TPriceListForm&)> ShowQuickFind;
 };
 
 class TPriceListForm : public platform::Form {

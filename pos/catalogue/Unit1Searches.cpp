@@ -15,6 +15,7 @@
 #include "pos/promotions/DiscProductU.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/settings/SelectDateU.h"
+#include "pos/framing/QuickFindU.h"
 #include "shared/ConnectionThreadU.h"
 #include "shared/ConnectionUnit.h"
 #include "shared/DBConnectionModU.h"
@@ -338,8 +339,9 @@ void TPriceListForm::DiscountClick() {
 
 void TPriceListForm::FrameClick() {
   if (MainForm && MainForm->Frames == "no") return;
-  if (TPriceListHooks::ShowQuickFind) TPriceListHooks::ShowQuickFind(*this);
-  else TMainForm::ScreenNotAvailable("Quick find...");
+  // A look-up only: "Open" closes the finder.
+  TQuickfindForm finder(this);
+  finder.ShowModal();
 }
 
 // ---- the cloud catalogue ----

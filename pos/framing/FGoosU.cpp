@@ -27,6 +27,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "pos/framing/QuickFindU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -555,7 +556,8 @@ void TFrameGRForm::Read_GRNote(int GRN_ID) {
 
 void TFrameGRForm::QuickFind() {
   if (QuoteFlag || !SavePrompt()) return;
-  TMainForm::ScreenNotAvailable("Quick find");
+  TGRNFindForm finder(this, this);
+  finder.ShowModal();
   SetTotal();
 }
 

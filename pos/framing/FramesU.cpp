@@ -36,6 +36,7 @@
 #include "pos/framing/FGoosU.h"
 #include "pos/framing/FPDetailU.h"
 #include "pos/framing/FramePricing.h"
+#include "pos/framing/QuickFindU.h"
 #include "pos/stockservices/StockItemEditor.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -138,6 +139,8 @@ void TFramesMainForm::BuildMenus() {
   QMenu* file = MainMenu->addMenu("File");
   New1 = action(file, "New", "New1", &TFramesMainForm::NewClick);
   Open1 = action(file, "Open", "Open1", &TFramesMainForm::FindClick);
+  PrintPreview1 = action(file, "Print Preview", "PrintPreview1", &TFramesMainForm::PrintPreviewClick);
+  Print1 = action(file, "Print", "Print1", &TFramesMainForm::PrintClick);
   Exit1 = file->addAction("Exit");
   Exit1->setObjectName("Exit1");
   connect(Exit1, &QAction::triggered, this, [this] { close(); });
@@ -167,6 +170,7 @@ void TFramesMainForm::BuildMenus() {
   GRNTB = tool("Goods receive note", "GRNTB", &TFramesMainForm::GoodsReceiveClick);
   QuoteTB = tool("Quotation", "QuoteTB", &TFramesMainForm::QuotationClick);
   AddClientTB = tool("Add New Client", "AddClientTB", &TFramesMainForm::AddNewClientClick);
+  PreviewTB = tool("Print Preview", "PreviewTB", &TFramesMainForm::PrintPreviewClick);
 
   // The pop-ups of the two grids.
   SGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -690,13 +694,32 @@ void TFramesMainForm::NewClick() {
   if (Save_Promp()) Set_New();
 }
 
-void TFramesMainForm::FindClick() { TMainForm::ScreenNotAvailable("Quick find..."); }
+void TFramesMainForm::FindClick() {
+  if (!Save_Promp()) return;
+  {
+    TQuickfindForm finder(this, this);
+    finder.ShowModal();
+  }
+  Get_Prod_Details();
+}
 
 void TFramesMainForm::GoodsReceiveClick() { framing::ShowFrameGRForm(this, false); }
 
 void TFramesMainForm::QuotationClick() { framing::ShowFrameGRForm(this, true); }
 
-void TFramesMainForm::GRNFindBClick() { TMainForm::ScreenNotAvailable("Goods Received find..."); }
+void TFramesMainForm::PrintPreviewClick() {
+  if (Save_Promp()) Workshop_Print(false);
+}
+
+void TFramesMainForm::PrintClick() {
+  if (Save_Promp()) Workshop_Print(true);
+}
+
+void TFramesMainForm::GRNFindBClick() {
+  // A look-up only.
+  TGRNFindForm finder(this);
+  finder.ShowModal();
+}
 
 void TFramesMainForm::SaveBClick() { Save_Frame_con(); }
 

@@ -3,6 +3,7 @@
 // priced component list and mount sizes (page 2) and its client and maker (page 3). The pricing itself is
 // in FramePricing.h; this form moves text between its widgets and those functions.
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,9 @@ class QTableWidget;
 class QToolBar;
 class TDBLookupBox;
 
+namespace platform {
+class PreparedReport;
+}
 namespace framing {
 struct RComponentLine;
 struct RDecidedCode;
@@ -228,6 +232,15 @@ private:
   void FillProductDefaults(const QString& link, const QString& name, const QString& consignment);
   bool JobMakesProducts() const;
   bool fLoadingProduct = false;
+
+  // The workshop sheet, made from what the screen shows; previewed or printed.
+public:
+  QAction *PrintPreview1, *Print1, *PreviewTB;
+  void Workshop_Print(bool Print_Flag);
+  void PrintPreviewClick();
+  void PrintClick();
+  // Where the sheet goes instead of the printer or the preview (tests).
+  std::function<void(const platform::PreparedReport& report, bool print)> WorkshopOutput;
 };
 
 namespace framing {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "pos/framing/FGoosU.h"
+#include "pos/framing/QuickFindU.h"
 #include "pos/framing/tests/FrameJobFixture.h"
 #include "shared/FDConnection.h"
 
@@ -184,6 +185,43 @@ TEST_F(FrameJobServerTest, AProductSaveLostToTheServerWritesNothingAndTheRetrySa
   Db->MainTransaction.StartTransaction();
   EXPECT_EQ(Scalar("select RETAILPRICE from PRODUCT where PRODUCTNAME = 'SUNSET FRAMED'").toInt(), 199);
   EXPECT_EQ(Scalar("select count(*) from BARCODE where BARCODE = 'NEW-CODE'").toInt(), 1);
+}
+
+// A job deleted from the finder while the server goes away after the question: nothing of the job is gone,
+// the clerk is told, and the retry after the restart deletes it whole.
+TEST_F(FrameJobServerTest, AJobDeleteLostToTheServerKeepsTheJobAndTheRetryDeletesIt) {
+  auto f = Job();
+  auto* dialogs = new KillingDialogs;
+  auto previous = platform::Dialogs::Install(std::unique_ptr<platform::Dialogs>(dialogs));
+  ASSERT_TRUE(f->Save_Frame_con());
+  const int job = f->FC_NO;
+  Db->MainTransaction.Commit();
+  {
+    TQuickfindForm finder;
+    finder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finder));
+    ASSERT_EQ(finder.Jobs.RecordCount(), 1);
+    dialogs->KillAt = "WARNING! DELETE";
+    dialogs->Kill = [this] { Server->Kill(); };
+    dialogs->Seen.clear();
+    finder.DeleteJob();
+    EXPECT_TRUE(dialogs->Seen.contains("The frame construction was not deleted: " + ELinkLost().Message()))
+        << dialogs->Seen.join("\n").toStdString();
+    Server->Restart();
+    Db->MainTransaction.StartTransaction();
+    EXPECT_EQ(Scalar("select count(*) from FDETAIL where ORDERNUMID = ?", {job}).toInt(), 1);
+    EXPECT_EQ(Scalar("select count(*) from FPRICELIST where ORDERNUMID = ?", {job}).toInt(), 1);
+    Db->MainTransaction.Commit();
+    finder.ViewAll();
+    dialogs->Seen.clear();
+    finder.DeleteJob();
+    EXPECT_EQ(dialogs->Seen.size(), 1) << dialogs->Seen.join("\n").toStdString();
+  }
+  platform::Dialogs::Install(std::move(previous));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar("select count(*) from FDETAIL").toInt(), 0);
+  EXPECT_EQ(Scalar("select count(*) from FPRICELIST").toInt(), 0);
+  EXPECT_EQ(Scalar("select count(*) from TRACKFDETAIL").toInt(), 1);
 }
 
 }  // namespace
