@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "printing/PLDraw.h"
+#include "printing/PlPrev.h"
 
 namespace printworks {
 
@@ -70,9 +71,15 @@ TPLLabView::TPLLabView(QWidget* parent)
   fLab->UpdateZoom();
   PlaceAlignMarkers();
   RenderOffScreen(TPLRulerChoice::Both);
+  // A canvas lives in a program with windows: its label's preview opens the preview window.
+  fLab->PreviewWindow = ShowLabelPreview;
+  setMouseTracking(true);
 }
 
-TPLLabView::~TPLLabView() { fLab->SetViewUpdate(nullptr); }
+TPLLabView::~TPLLabView() {
+  fLab->SetViewUpdate(nullptr);
+  ForgetEditing(this);
+}
 
 void TPLLabView::Follow(TPLViewUpdate update) {
   switch (update) {
@@ -170,6 +177,7 @@ void TPLLabView::PlaceAlignMarkers() {
 void TPLLabView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.drawImage(0, 0, fOffScreen);
+  PaintEditing(painter);
 }
 
 void TPLLabView::RenderOffScreen(TPLRulerChoice choice) {
