@@ -150,6 +150,8 @@ void TPLLabView::scrollContentsBy(int, int) {
   RedrawAll(horizontal && vertical ? TPLRulerChoice::Both
             : horizontal         ? TPLRulerChoice::TopOnly
                                  : TPLRulerChoice::LeftOnly);
+  // The handles were placed in window pixels: after a scroll they frame nothing.
+  ClearHandles();
 }
 
 void TPLLabView::resizeEvent(QResizeEvent* event) {

@@ -2,7 +2,7 @@
 // The label canvas on screen: one label design (TPLLab) drawn zoomed into an off-screen image with
 // rulers in millimetres or inches along the top and the left, its guide lines, frame and grid, and
 // scroll bars over its extent. Window repaints copy the image; scrolling rebuilds only the ruler that
-// moves. Mouse editing and the property dialogs come with the label designer.
+// moves. The mouse edits the label (PLabEdit.cpp); the property dialogs come with the label designer.
 
 #include <QtGui/QFont>
 #include <QtGui/QImage>

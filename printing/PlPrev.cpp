@@ -85,7 +85,9 @@ TPlPrw::TPlPrw(QWidget* parent) : QDialog(parent) {
   ZoomMinus = button(QStringLiteral("Zoom out"), QStyle::SP_CustomBase, QStringLiteral("\u2212"));
   ZoomPlus = button(QStringLiteral("Zoom in"), QStyle::SP_CustomBase, QStringLiteral("+"));
   bar->addSeparator();
-  Print = button(QStringLiteral("Print"), QStyle::SP_DialogYesButton);
+  Print = button(QStringLiteral("Print"), QStyle::SP_CustomBase, QStringLiteral("Print"));
+  // The desktop's printer icon where it has one.
+  if (const QIcon printer = QIcon::fromTheme(QStringLiteral("document-print")); !printer.isNull()) Print->setIcon(printer);
   Save = button(QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
   bar->addSeparator();
   BuClose = new QPushButton(bar);

@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 #include "printing/PLabView.h"
 #include "printing/tests/LabelCanvas.h"
@@ -332,6 +333,21 @@ TEST_F(CanvasEditing, DeleteAndTransparentWorkOnTheSelectionOnly) {
   EXPECT_TRUE(lab.Elements().empty());
   EXPECT_EQ(lab.Select, nullptr);
   EXPECT_EQ(TPLLabView::HandleMode(), Mode::None);
+}
+
+TEST_F(CanvasEditing, ScrollingDropsTheHandlesThatFramedTheSelection) {
+  view.resize(200, 150);
+  view.show();
+  QApplication::processEvents();
+  ASSERT_GT(view.horizontalScrollBar()->maximum(), 0);
+  Click(view, {100, 100});
+  ASSERT_EQ(TPLLabView::SelRect(), Rect(78, 78, 178, 128));
+  view.ScrollHTo(20);
+  EXPECT_EQ(TPLLabView::SelRect(), TRect());
+  EXPECT_EQ(TPLLabView::SideHandle(0), TRect());
+  // Clicked again, the handles frame the box where it now shows.
+  Click(view, {60, 100});
+  EXPECT_EQ(TPLLabView::SelRect(), Rect(58, 78, 158, 128));
 }
 
 TEST(CanvasEditingScreen, AnElementSelectedWithItsHandlesAt1024x768) {
