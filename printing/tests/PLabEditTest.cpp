@@ -139,10 +139,14 @@ TEST(CanvasEditingDrag, DraggedHandlesAndFramesEndNormalisedInsideTheLabel) {
     f.lab.Snap = c.snap;
     Click(f.view, {100, 100});
     ASSERT_EQ(f.lab.Select, f.box);
-    Play(f.view, {{Step::Press, c.press}, {Step::Move, c.to}});
+    Play(f.view, {{Step::Press, c.press}});
+    const int renders = f.view.RenderCount();
+    Play(f.view, {{Step::Move, (c.press + c.to) / 2}, {Step::Move, c.to}});
     EXPECT_TRUE(TPLLabView::Dragging());
+    EXPECT_EQ(f.view.RenderCount(), renders) << "the drag's feedback does not render the label";
     Play(f.view, {{Step::Release, c.to}});
     EXPECT_FALSE(TPLLabView::Dragging());
+    EXPECT_GT(f.view.RenderCount(), renders) << "the release renders it once";
     EXPECT_EQ(f.box->FP1, c.p1);
     EXPECT_EQ(f.box->FP2, c.p2);
     const TRect sel = TPLLabView::SelRect();

@@ -180,6 +180,12 @@ TEST_F(LabelPreviewWindow, TheShownPageSavesAsAPictureOfItsSizeAndTheRunAsAPdf) 
   for (const char* name : {"bad.jpg", "page.EMF", "page.JPG"}) EXPECT_FALSE(QFile::exists(File(name))) << name;
   EXPECT_EQ(Messages.Texts().size(), 3);
   EXPECT_EQ(Messages.Texts().value(0), "'fine' is not a valid integer value");
+  // A folder that cannot be written: told, and nothing left behind.
+  const QString lost = File("missing/page.png");
+  EXPECT_FALSE(Window.SaveAs(lost));
+  EXPECT_FALSE(QFile::exists(lost));
+  ASSERT_EQ(Messages.Texts().size(), 4);
+  EXPECT_TRUE(Messages.Texts().value(3).startsWith("Cannot write the file " + lost)) << Messages.Texts().value(3).toStdString();
 }
 
 TEST_F(LabelPreviewWindow, ThePreviewWindowAt1024x768) {
