@@ -345,7 +345,9 @@ void TPLLabView::EditMouseMove(QPoint p) {
   }
   Qt::CursorShape cursor = Qt::ArrowCursor;
   if (editing && s.dragging) {
-    const QPoint q = SnapToGrid(QPoint(X - s.dx, Y - s.dy));
+    // A frame follows by its corner; a line end by its handle's centre, which is the end itself.
+    const int centre = s.mode == Mode::Line ? 3 : 0;
+    const QPoint q = SnapToGrid(QPoint(X - s.dx + centre, Y - s.dy + centre));
     // With the grid a step that lands on the same point shows nothing new.
     const bool same = fLab->Snap == snGrid && q == s.lastSnap;
     s.lastSnap = q;

@@ -157,6 +157,37 @@ TEST(CanvasEditingDrag, DraggedHandlesAndFramesEndNormalisedInsideTheLabel) {
   }
 }
 
+TEST_F(CanvasEditing, ADraggedLineEndFollowsThePointerAndSnapsToTheGrid) {
+  struct Case {
+    const char* name;
+    TPLSnap snap;
+    QPoint to;
+    QPoint p2;
+  };
+  // The end handle's centre is at (178, 128); it is taken one pixel off its centre.
+  const Case cases[] = {
+      {"free", snNone, {229, 179}, {400, 300}},
+      {"on a 10 mm grid", snGrid, {232, 181}, {400, 300}},
+      {"back to its place", snNone, {179, 129}, {300, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lab.Clear();
+    auto* line = lab.AddElement(std::make_unique<TPLLine>(lab));
+    line->FP1 = QPoint(100, 100);
+    line->FP2 = QPoint(300, 200);
+    lab.Snap = c.snap;
+    view.RedrawLabel(false);
+    Click(view, {128, 103});
+    ASSERT_EQ(lab.Select, line);
+    ASSERT_EQ(TPLLabView::HandleMode(), Mode::Line);
+    EXPECT_EQ(TPLLabView::LineHandle(1), Rect(175, 125, 182, 132));
+    Play(view, {{Step::Press, {179, 129}}, {Step::Move, c.to}, {Step::Release, c.to}});
+    EXPECT_EQ(line->FP1, QPoint(100, 100));
+    EXPECT_EQ(line->FP2, c.p2);
+  }
+}
+
 TEST_F(CanvasEditing, ATextFramePushedOffTheLabelComesBackInsideAnchoredByItsAngle) {
   for (const int angle : {0, 90}) {
     SCOPED_TRACE(angle);
