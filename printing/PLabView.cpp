@@ -73,7 +73,7 @@ TPLLabView::TPLLabView(QWidget* parent)
   RenderOffScreen(TPLRulerChoice::Both);
   // A canvas lives in a program with windows: its label's preview opens the preview window.
   fLab->PreviewWindow = ShowLabelPreview;
-  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
 }
 
 TPLLabView::~TPLLabView() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -206,6 +208,30 @@ TEST(SpinEditFloat, EnterClicksTheDialogsDefaultButtonAndKeepsTheFocusInTheBox) 
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(box->Beeps(), 1) << "no default button to press";
+}
+
+TEST(SpinEditFloat, PastingAndCuttingNeedTheEditorAndEnteringTheBoxSelectsItsText) {
+  PinnedLocale pinned(kPoint);
+  QApplication::clipboard()->setText("7.25");
+  TSpinEditFloat box;
+  box.EditorEnabled = false;
+  box.selectAll();
+  QTest::keySequence(&box, QKeySequence::Paste);
+  QTest::keySequence(&box, QKeySequence::Cut);
+  EXPECT_EQ(box.text(), "0.00");
+  box.EditorEnabled = true;
+  box.selectAll();
+  QTest::keySequence(&box, QKeySequence::Paste);
+  EXPECT_EQ(box.text(), "7.25");
+
+  box.setCursorPosition(0);
+  QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+  QApplication::sendEvent(&box, &in);
+  EXPECT_EQ(box.selectedText(), "7.25");
+  box.AutoSelect = false;
+  box.setCursorPosition(1);
+  QApplication::sendEvent(&box, &in);
+  EXPECT_TRUE(box.selectedText().isEmpty());
 }
 
 TEST(AlignEdit, TheTextIsCentredUntilAnotherAlignmentIsSet) {
