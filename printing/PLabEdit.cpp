@@ -83,6 +83,15 @@ void TPLLabView::SetDrawTool(TPLDrawTool value) {
   viewport()->update();
 }
 
+void TPLLabView::SetBorderStyle(TBorderStyle value) {
+  if (value == fBorderStyle) return;
+  fBorderStyle = value;
+  setFrameShape(value == TBorderStyle::bsSingle ? QFrame::Box : QFrame::NoFrame);
+  // The window's inside changed size: extents and image follow.
+  fLab->UpdateZoom();
+  RedrawAll();
+}
+
 void TPLLabView::SetSelColor(TColor value) {
   fLab->SelColor = value;
   viewport()->update();

@@ -131,6 +131,10 @@ public:
   // Nothing copied yet, or the copy freed with a canvas.
   static bool ClipboardEmpty();
 
+  // A single border round the canvas, or none.
+  enum class TBorderStyle { bsNone, bsSingle };
+  TBorderStyle BorderStyle() const { return fBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
   bool AllowEdit() const { return fAllowEdit; }
   void SetAllowEdit(bool value) { fAllowEdit = value; }
   TPLDrawTool DrawTool() const { return fDrawTool; }
@@ -187,6 +191,7 @@ private:
   // A canvas going away frees the clipboard and stops being the edited one.
   static void ForgetEditing(TPLLabView* canvas);
   bool fAllowEdit = true;
+  TBorderStyle fBorderStyle = TBorderStyle::bsSingle;
   TPLDrawTool fDrawTool = dwSelection;
   QPoint fRulerMark{-1, -1};
 };

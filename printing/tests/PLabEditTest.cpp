@@ -385,6 +385,17 @@ TEST_F(CanvasEditing, ScrollingDropsTheHandlesThatFramedTheSelection) {
   EXPECT_EQ(TPLLabView::SelRect(), Rect(58, 78, 158, 128));
 }
 
+TEST_F(CanvasEditing, WithoutABorderTheLabelTakesTheWholeWindow) {
+  view.show();
+  QApplication::processEvents();
+  EXPECT_EQ(view.BorderStyle(), TPLLabView::TBorderStyle::bsSingle);
+  EXPECT_LT(view.viewport()->width(), view.width());
+  view.SetBorderStyle(TPLLabView::TBorderStyle::bsNone);
+  QApplication::processEvents();
+  EXPECT_EQ(view.viewport()->width(), view.width());
+  EXPECT_EQ(view.OffScreen().width(), view.width()) << "the image is rendered for the larger inside";
+}
+
 TEST(CanvasEditingScreen, AnElementSelectedWithItsHandlesAt1024x768) {
   TPLLabView view;
   view.resize(1024, 768);
