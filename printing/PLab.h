@@ -280,6 +280,11 @@ private:
   std::unique_ptr<TPLTable> FTable;
   std::unique_ptr<TFDConnection> FConnection;
   std::vector<std::unique_ptr<QPicture>> FPages;
+  // --- Stacking order for the canvas editing (PLabEdit.cpp) ---
+public:
+  // Exchanges two entries of the element list; indices outside it change nothing.
+  void SwapElements(size_t a, size_t b);
+  bool HasPropertiesHook() const { return bool(FProperties); }
 };
 
 }  // namespace printworks

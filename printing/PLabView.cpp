@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "printing/PLDraw.h"
+#include "printing/PlPrev.h"
 
 namespace printworks {
 
@@ -70,9 +71,15 @@ TPLLabView::TPLLabView(QWidget* parent)
   fLab->UpdateZoom();
   PlaceAlignMarkers();
   RenderOffScreen(TPLRulerChoice::Both);
+  // A canvas lives in a program with windows: its label's preview opens the preview window.
+  fLab->PreviewWindow = ShowLabelPreview;
+  viewport()->setMouseTracking(true);
 }
 
-TPLLabView::~TPLLabView() { fLab->SetViewUpdate(nullptr); }
+TPLLabView::~TPLLabView() {
+  fLab->SetViewUpdate(nullptr);
+  ForgetEditing(this);
+}
 
 void TPLLabView::Follow(TPLViewUpdate update) {
   switch (update) {
@@ -143,6 +150,8 @@ void TPLLabView::scrollContentsBy(int, int) {
   RedrawAll(horizontal && vertical ? TPLRulerChoice::Both
             : horizontal         ? TPLRulerChoice::TopOnly
                                  : TPLRulerChoice::LeftOnly);
+  // The handles were placed in window pixels: after a scroll they frame nothing.
+  ClearHandles();
 }
 
 void TPLLabView::resizeEvent(QResizeEvent* event) {
@@ -170,6 +179,7 @@ void TPLLabView::PlaceAlignMarkers() {
 void TPLLabView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.drawImage(0, 0, fOffScreen);
+  PaintEditing(painter);
 }
 
 void TPLLabView::RenderOffScreen(TPLRulerChoice choice) {

@@ -2,7 +2,7 @@
 // The label canvas on screen: one label design (TPLLab) drawn zoomed into an off-screen image with
 // rulers in millimetres or inches along the top and the left, its guide lines, frame and grid, and
 // scroll bars over its extent. Window repaints copy the image; scrolling rebuilds only the ruler that
-// moves. Mouse editing and the property dialogs come with the label designer.
+// moves. The mouse edits the label (PLabEdit.cpp); the property dialogs come with the label designer.
 
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -114,6 +114,86 @@ private:
   TRect fLeftMarker, fTopMarker;
   bool fScrollUpdate = false;
   int fRenders = 0;
+  // --- Mouse editing, the selection handles and the clipboard (PLabEdit.cpp) ---
+public:
+  // What the handles of the selection are; one value for every canvas of the program.
+  enum class THandleMode { None, Line, Frame, FrameSides, AlignMarker };
+  // What a drag moves.
+  enum class TDragTarget { Move, Top, Left, Bottom, Right, LineStart, LineEnd, AlignLeft, AlignTop };
+  static THandleMode HandleMode();
+  static TDragTarget DragTarget();
+  static bool Dragging();
+  static bool Creating();
+  // The selection's frame on screen, its side handles (left, right, top, bottom) and the line ends.
+  static TRect SelRect();
+  static TRect SideHandle(int index);
+  static TRect LineHandle(int index);
+  // Nothing copied yet, or the copy freed with a canvas.
+  static bool ClipboardEmpty();
+
+  // A single border round the canvas, or none.
+  enum class TBorderStyle { bsNone, bsSingle };
+  TBorderStyle BorderStyle() const { return fBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  bool AllowEdit() const { return fAllowEdit; }
+  void SetAllowEdit(bool value) { fAllowEdit = value; }
+  TPLDrawTool DrawTool() const { return fDrawTool; }
+  // Another tool drops the handles' mode.
+  void SetDrawTool(TPLDrawTool value);
+  TColor SelColor() const { return fLab->SelColor; }
+  void SetSelColor(TColor value);
+  TPLRightClickEvent OnRightMouse;
+  TPLSelectEvent OnSelect;
+  // After every mouse move that is not a guide-line drag, in window pixels.
+  std::function<void(int x, int y)> OnMouseMove;
+
+  void CutElement();
+  void CopyElement();
+  void PasteElement();
+  void DeleteElement();
+  void ShowElementProp();
+  void Transparent();
+  void AlignLeft();
+  void AlignTop();
+  void Front();
+  void Back();
+  void AdjustHandle();
+  void ClearHandles();
+  // The element dialogs, reached through the element's Properties hook.
+  void ShowTextProp() { OpenProperties(); }
+  void ShowSymbolProp() { OpenProperties(); }
+  void ShowAddTextProp() { OpenProperties(); }
+  void ShowLineProp() { OpenProperties(); }
+  void ShowRectProp() { OpenProperties(); }
+  void ShowBarCodeProp() { OpenProperties(); }
+  void ShowImageProp(bool open);
+  void ShowParagraphProp() { OpenProperties(); }
+
+  // Feedback is kept as figures and drawn over the label on the next repaint, not painted in xor.
+  void DrawSelFrame(QPoint a, QPoint b, bool frame);
+  void DrawRubberBand(QPoint a, QPoint b);
+  void DrawGuideLine(QPoint p);
+  void DrawRulerMarks(QPoint p);
+  QPoint SnapToGrid(QPoint p) const;
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+  void EditMouseDown(Qt::MouseButton button, QPoint p);
+  void EditMouseMove(QPoint p);
+  void EditMouseUp(QPoint p);
+  void PaintEditing(QPainter& painter);
+  void OpenProperties();
+  // A canvas going away frees the clipboard and stops being the edited one.
+  static void ForgetEditing(TPLLabView* canvas);
+  bool fAllowEdit = true;
+  TBorderStyle fBorderStyle = TBorderStyle::bsSingle;
+  TPLDrawTool fDrawTool = dwSelection;
+  QPoint fRulerMark{-1, -1};
 };
 
 }  // namespace printworks
