@@ -325,7 +325,15 @@ void InstallItemsSoldReports() {
     form.StartDate = pStart;
     form.EndDate = pEnd;
     form.ShowPeriod();
-    form.SendStockSoldReport(pFile);
+    try {
+      form.SendStockSoldReport(pFile);
+    } catch (const std::exception& e) {
+      // No file is left, so nothing is sent; the daily job logs what is said here.
+      QFile::remove(pFile);
+      const auto* pe = dynamic_cast<const platform::Exception*>(&e);
+      platform::ShowMessage("The items sold report could not be made: " +
+                            (pe ? pe->Message() : QString::fromLocal8Bit(e.what())));
+    }
   };
 }
 

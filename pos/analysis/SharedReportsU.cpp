@@ -1,18 +1,18 @@
 #include "pos/analysis/SharedReportsU.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 #include <memory>
 
 #include "platform/Exception.h"
-#include "pos/catalogue/InventoryTotals.h"
 #include "pos/core/MainUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/sales/WaitFormU.h"
 #include "shared/FDConnection.h"
 
@@ -148,28 +148,27 @@ RTurnover ReadTurnover(const QSqlDatabase& db, const QDateTime& start, const QDa
 }
 
 bool ReadOffThread(const std::function<void(const QSqlDatabase&)>& read) {
-  QObject context;
-  auto* worker = new inventory::TTotalsWorker(&context);
-  QEventLoop loop;
-  QString error;
-  bool done = false;
-  worker->Run(read, [&](const QString& e) {
-    error = e;
-    done = true;
-    loop.quit();
-  });
+  static bool running = false;
+  if (running) throw platform::Exception("A report is being made. Try again once it is done.");
+  running = true;
+  struct RDone {
+    ~RDone() { running = false; }
+  } done;
+  // The window asked from stays off while the rows are read, so that nothing starts a second read.
+  QPointer<QWidget> window = QApplication::activeWindow();
+  const bool enabled = window && window->isEnabled();
+  if (enabled) window->setEnabled(false);
   std::unique_ptr<TWait_Form> progress;
   if (!(MainForm && MainForm->gUnattendedReports)) {
     progress = std::make_unique<TWait_Form>();
-    progress->setWindowModality(Qt::ApplicationModal);
     progress->ProgressBar1->setRange(0, 0);
+    // The read cannot be stopped half way.
+    progress->BitBtn1->hide();
     progress->show();
-    QObject::connect(progress->BitBtn1, &QPushButton::clicked, &loop, &QEventLoop::quit);
   }
-  if (!done) loop.exec();
-  if (progress) progress->hide();
-  // The worker's thread ends with the context; a read still running finishes there with nobody to tell.
-  if (!done) return false;
+  const QString error = RunWriteUnitOffThreadWaiting([&read](TOffThreadUnit& unit) { read(unit.Db()); }, {});
+  progress.reset();
+  if (enabled && window) window->setEnabled(true);
   if (!error.isEmpty()) throw platform::Exception(error);
   return true;
 }

@@ -31,8 +31,8 @@ TItemsSoldQuery BuildModifiersSoldSQL(const QDateTime& start, const QDateTime& e
 TItemsSoldQuery BuildCatTurnoverSQL(const QDateTime& start, const QDateTime& end, platform::Currency turnover);
 
 // Runs `read` on a store connection of its own off this thread and waits for it, with a progress window
-// unless the work is unattended. False when the progress window was closed first; a database error is
-// thrown as platform::Exception.
+// unless the work is unattended; a database error (a lost server as the lost-link message) is thrown as
+// platform::Exception. True once the rows are read.
 bool ReadOffThread(const std::function<void(const QSqlDatabase&)>& read);
 
 // Hands the daily e-mailed reports the items-sold screen's A4 PDF.

@@ -84,10 +84,33 @@ platform::PreparedReport TStockAllReport::Prepare(const std::vector<QVariantMap>
 
 TCompReport::TCompReport()
     : TListReport("CompReport", "Suppliers",
-                  {{"Supplier", "COMPANYNAME", 45, false}, {"Phone", "PHONE", 22, false},
-                   {"Mobile", "MOBILE", 22, false},        {"Fax", "FAX", 20, false},
-                   {"Contact", "CONTACT", 30, false},      {"Web", "WEBADD", 25, false},
-                   {"E-mail", "EMAIL", 26, false}},
-                  false) {}
+                  {{"Company", "COMPANYNAME", 34, false},       {"Physical Address", "PHYSICALBLOCK", 38, false},
+                   {"Phone", "PHONE", 20, false},               {"Mobile", "MOBILE", 20, false},
+                   {"Fax Number", "FAX", 20, false},            {"Web address", "WEBADD", 26, false},
+                   {"E Mail address", "EMAIL", 30, false},      {"Contact", "CONTACT", 22, false},
+                   {"Postal Address", "POSTALBLOCK", 30, false}, {"VAT Reg No", "VATREGNO", 19, false},
+                   {"Co Reg No", "COREGNO", 18, false}},
+                  true) {
+  // The address blocks take a line per part.
+  for (const char* block : {"PHYSICALBLOCKText", "POSTALBLOCKText"}) {
+    platform::ReportObject& m = Report.Object(block);
+    m.stretch = platform::ReportStretch::Grow;
+    m.wordWrap = true;
+  }
+}
+
+platform::PreparedReport TCompReport::Prepare(const std::vector<QVariantMap>& pRows) {
+  std::vector<QVariantMap> rows = pRows;
+  const auto lines = [](const QVariantMap& r, std::initializer_list<const char*> fields) {
+    QStringList out;
+    for (const char* f : fields) out << r.value(f).toString();
+    return out.join('\n');
+  };
+  for (QVariantMap& r : rows) {
+    r["PHYSICALBLOCK"] = lines(r, {"PHYSICALADDRESS", "CITYPH", "BUILDING", "POSTALCODEPH"});
+    r["POSTALBLOCK"] = lines(r, {"POSTALADDRESS", "CITYPA", "POSTALCODEPA"});
+  }
+  return TListReport::Prepare(rows);
+}
 
 }  // namespace stockcounts

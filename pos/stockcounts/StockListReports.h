@@ -43,10 +43,12 @@ public:
   platform::PreparedReport Prepare(const std::vector<QVariantMap>& pRows);
 };
 
-// "Suppliers": name, phone, mobile, fax, contact, web address and e-mail.
+// "Suppliers": name, physical address (street, city, building, postal code), phone, mobile, fax, web
+// address, e-mail, contact, postal address, VAT and company registration numbers.
 class TCompReport : public TListReport {
 public:
   TCompReport();
+  platform::PreparedReport Prepare(const std::vector<QVariantMap>& pRows);
 };
 
 }  // namespace stockcounts

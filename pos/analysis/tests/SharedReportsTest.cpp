@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "pos/analysis/SharedReportsU.h"
 #include "pos/analysis/StockAllU.h"
+#include "pos/analysis/StockLowRU.h"
 #include "pos/stockcounts/StockListReports.h"
 #include "pos/analysis/tests/SharedReportsFixture.h"
 #include "pos/cashup/CashOffU.h"
@@ -277,6 +278,40 @@ TEST_F(SharedReportsDMTest, ProductReportComputedColumns) {
   const QStringList lines = prepared.TextLines();
   for (const char* expected : {"Product Report", "Disc%", "Profit%", "Markup%", "12.50", "50.00", "100.00"})
     EXPECT_TRUE(lines.contains(expected)) << expected << "\n" << lines.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SharedReportsDMTest, SupplierAndStockLowLayouts) {
+  // The supplier list: the address parts one per line under their heading.
+  stockcounts::TCompReport suppliers;
+  const QStringList list = suppliers
+                               .Prepare({{{"COMPANYNAME", "Acme"},
+                                          {"PHYSICALADDRESS", "1 Main Road"},
+                                          {"CITYPH", "Lusaka"},
+                                          {"POSTALADDRESS", "PO Box 9"},
+                                          {"VATREGNO", "V123"},
+                                          {"PHONE", "555"}}})
+                               .TextLines();
+  for (const char* expected : {"Suppliers", "Company", "Physical Address", "Postal Address", "VAT Reg No", "Co Reg No",
+                               "Acme", "1 Main Road", "Lusaka", "PO Box 9", "V123", "555"})
+    EXPECT_TRUE(list.contains(expected)) << expected << "\n" << list.join('\n').toStdString();
+
+  // The stock-low report: each bound detail text from its field, an unbound one empty.
+  TStockLowR low;
+  low.CompanyName = "The Shop";
+  low.Printed = QDateTime(QDate(2026, 5, 4), QTime(9, 0));
+  low.SetField("P_Name", "PRODUCTNAME");
+  low.SetField("InStock", "QUANTITY");
+  low.SetField("SuggestedOrder", "ORDERQTY");
+  TClientDataSet rows;
+  rows.SetData({"PRODUCTNAME", "QUANTITY", "ORDERQTY"}, {{"Milk", "2", "10"}, {"Bread", "1", "6"}});
+  const QStringList lines = low.Prepare(rows).TextLines();
+  for (const char* expected : {"Stock Low Report", "The Shop", "04/05/2026", "Suggested Order", "Milk", "Bread", "10"})
+    EXPECT_TRUE(lines.contains(expected)) << expected << "\n" << lines.join('\n').toStdString();
+  EXPECT_FALSE(lines.join('\n').contains("[MinQty]"));
 }
 
 }  // namespace
