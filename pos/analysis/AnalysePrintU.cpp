@@ -13,6 +13,7 @@ TAnalysePrint::TAnalysePrint(TAnalizeProductForm* pScreen, QWidget* owner)
     : platform::Form(owner, Qt::Dialog), fScreen(pScreen) {
   setObjectName("AnalysePrint");
   setWindowTitle("Print report...");
+  SetPosition(poScreenCenter);
   auto* root = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox("Options", this);
   auto* options = new QVBoxLayout(GroupBox1);
