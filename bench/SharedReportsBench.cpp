@@ -53,7 +53,7 @@ begin
     while (l < 5) do begin
       line = (s - 1) * 5 + l + 1;
       insert into %2 (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, INVDESCRIPTION, CATEGORIE, VATINC, DISCOUNT, DISC, UNIT)
-      values (:line, mod(:line * 7919, :products) + 1, 'Product', 'Product ' || mod(:line * 7919, :products),
+      values (:line, mod(:line * 7919, :products) + 1, 'Product ' || mod(:line * 7919, :products), 'Product',
               'CAT ' || mod(:line, 50), 'yes', 'no', 0, 'unit');
       insert into %3 (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL, EXCL, COST, COMMENT, USERID, INVDATE)
       values (:line, :s, :line, 1, 10, 8.70, 4, :state, 1, cast(:stamp as date));
