@@ -80,6 +80,9 @@ struct Store {
       Sales(true, first, mid, QDate(2024, 1, 1), 780);       // before the shift's day
       Sales(false, mid + 1, last, kShiftDay.addDays(1), 60);  // after it, still in the current period
     }
+    // Each report once, so that neither store is measured on a cold cache.
+    Report(false);
+    Report(true);
   }
   void Exec(const QString& sql, const QVariantList& params) {
     db->MainTransaction.StartTransaction();

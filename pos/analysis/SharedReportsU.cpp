@@ -39,13 +39,13 @@ TItemsSoldQuery BuildItemsSoldSQL(const QDateTime& start, const QDateTime& end, 
   TItemsSoldQuery q;
   QStringList parts;
   for (const TTables& t : kSets) {
+    // The header is joined also without a drawer: it keeps the plan on the lines' date index.
     QString part = QString("select cast(ps.PRODUCTNAME as varchar(150)) as PRODUCTNAME, %1 * sl.QUANTITY as QTY, "
                            "%1 * sl.TOTAL as TOT, %1 * sl.EXCL as EXCL, %1 * sl.COST as COST from %2 sl join %3 ps on "
-                           "ps.PRODUCTSSOLDID = sl.PRODUCTSSOLDID")
-                       .arg(kLineSign, t.Lines, t.Products);
-    if (drawer >= 0) part += QString(" join %1 o on o.OPENTABLEID = sl.OPENTABLEID").arg(t.Header);
+                           "ps.PRODUCTSSOLDID = sl.PRODUCTSSOLDID join %4 o on o.OPENTABLEID = sl.OPENTABLEID")
+                       .arg(kLineSign, t.Lines, t.Products, t.Header);
     // Lines carry a date only: the period's days count whole.
-    part += " where sl.COMMENT in ('closed', 'credit') and sl.INVDATE between ? and ?";
+    part += " where sl.INVDATE between ? and ? and sl.COMMENT in ('closed', 'credit')";
     q.Params << start.date() << end.date();
     if (drawer >= 0) {
       part += " and o.CREGNAMEID = ?";
