@@ -118,6 +118,9 @@ Store& ShiftOnly() {
 // Argument 0: items sold; 1: modifiers sold.
 void BM_SharedReportsShift(benchmark::State& state) {
   const bool modifiers = state.range(0) == 1;
+  // Both stores are filled before anything is timed.
+  Big();
+  ShiftOnly();
   int bigRows = 0, shiftRows = 0;
   benchsize::AgainstFloor(
       state, "vs_shift_only", [&] { bigRows = Big().Report(modifiers); },
