@@ -66,6 +66,7 @@ TAnalizeProductForm::TAnalizeProductForm(QWidget* owner) : platform::Form(owner)
   setObjectName("AnalizeProductForm");
   setWindowTitle("Items sold and credited");
   Build();
+  BuildPrintCommands();
   fWorker = new inventory::TTotalsWorker(this);
   if (MainForm) MainForm->CommitWork();
   const QDate today = QDate::currentDate();

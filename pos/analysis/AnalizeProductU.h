@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/Form.h"
+#include "platform/Report.h"
 #include "pos/analysis/ItemsSoldQuery.h"
 #include "pos/core/DBGrid.h"
 
@@ -154,6 +155,24 @@ private:
   // discount (read only when `withDiscount`).
   void RunReport(const analysis::TItemsSoldQuery& query, bool withDiscount,
                  std::function<void(const analysis::RItemsSold&, double)> show);
+  // Print-outs and e-mailed reports of the list (AnalizeProductPrint.cpp).
+public:
+  class TAnalysePrint* AnalysePrint = nullptr;  // the print options, made with the screen
+  QAction* Print1 = nullptr;                    // "Print..."
+  QPushButton* PrintBtn = nullptr;              // the unnamed toolbar button: the print options too
+  QPushButton* AdvGlowButton17 = nullptr;       // "Email Report"
+  platform::PreparedReport LastA4;              // what the last A4 print-out laid out
+  // pA4 false: the slip reports of the view; true: the A4 report, printed (PFlag) or previewed, or with
+  // pEmail and a file name only written as that PDF.
+  void Print_Report(bool pA4, bool PFlag, bool pShowQty, const QString& pFileName, bool pEmail);
+  // The A4 report of the screen's period, every product sold, as the PDF pFileName; nothing without a name.
+  void SendStockSoldReport(const QString& pFileName);
+  void AdvGlowButton17Click();
+  void PrintClick();
+
+private:
+  void BuildPrintCommands();
+  QString GridFilterText() const;
 };
 
 namespace analysis {

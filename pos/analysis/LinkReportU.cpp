@@ -17,11 +17,11 @@ struct RComponent {
   QString Name;
   Currency Cost, ItemCost;
   double Quantity = 0;
+  QString PerKg, Category;
+  Currency Retail;
 };
 
 QString Money(const QVariant& v) { return Currency::FromVariant(v).Format(2); }
-
-QString Number(double v) { return QString::number(v, 'g', 10); }
 
 const char* const kFields[] = {"NAME", "PERKG", "GP", "RETAIL", "UNITCOST", "QTY", "CATEGORY", "ITEMCOST"};
 const char* const kCaptions[] = {"Product Name", "Sold P/Qty", "GP %",     "Retail",
@@ -35,11 +35,14 @@ platform::PreparedReport TLinkReport::Prepare(const QSqlDatabase& db) const {
   QHash<int, QList<RComponent>> components;
   QSqlQuery q = ExecSql(db,
                         "select M.PRODUCTID, C.PRODUCTNAME, M.COSTPRICE, M.QUANTITY, "
-                        "cast(M.QUANTITY * M.COSTPRICE as decimal(15,2)) from MAKE M "
+                        "cast(M.QUANTITY * M.COSTPRICE as decimal(15,2)), C.SELPERKILOGRAM, C.CATEGORIE, "
+                        "C.RETAILPRICE from MAKE M "
                         "left join PRODUCT C on C.PRODUCTID = M.PRODUCTLINK order by M.PRODUCTID, M.LINKID");
   while (q.next())
     components[q.value(0).toInt()].append({q.value(1).toString(), Currency::FromVariant(q.value(2)),
-                                           Currency::FromVariant(q.value(4)), q.value(3).toDouble()});
+                                           Currency::FromVariant(q.value(4)), q.value(3).toDouble(),
+                                           q.value(5).toString(), q.value(6).toString(),
+                                           Currency::FromVariant(q.value(7))});
 
   platform::ReportListDataSource rows;
   if (DataSet) {
@@ -57,13 +60,15 @@ platform::PreparedReport TLinkReport::Prepare(const QSqlDatabase& db) const {
                    {"CATEGORY", field(r, CategorieField).toString()},
                    {"ITEMCOST", QString()}});
       for (const RComponent& c : components.value(field(r, ProductIDField).toInt()))
+        // One line per recipe line, in every column: name, per-weight flag, retail, unit cost, quantity used
+        // (three decimals), category and item cost.
         rows.AddRow({{"NAME", "    " + c.Name},
-                     {"PERKG", QString()},
+                     {"PERKG", c.PerKg},
                      {"GP", QString()},
-                     {"RETAIL", QString()},
-                     {"CATEGORY", QString()},
+                     {"RETAIL", c.Retail.Format(2)},
+                     {"CATEGORY", c.Category},
                      {"UNITCOST", c.Cost.Format(2)},
-                     {"QTY", Number(c.Quantity)},
+                     {"QTY", QString::number(c.Quantity, 'f', 3)},
                      {"ITEMCOST", c.ItemCost.Format(2)}});
     }
   }

@@ -289,8 +289,6 @@ public:
   void SetCommand(const QStringList& pPath, std::function<void()> pHandler);
   void SetPreviewPrint(const QStringList& pPath, std::function<void()> pPreview, std::function<void()> pPrint);
   void ConnectSendCommands();
-  // A service of a later version: says so, or logs it while silent.
-  void LaterService(const QString& pWhat);
 
   // --- The screen's other commands, the cash-on-hand lists, the management summary and the staff totals
   // (CashOffUCommands.cpp, CashOffUSummary.cpp, CashOffUStaff.cpp) ---

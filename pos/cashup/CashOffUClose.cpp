@@ -250,6 +250,14 @@ void TCashOffForm::DoUserCashupClick() {
   step("client-firm export", [&] {
     if (MainForm) MainForm->UploadBrenmoorSales(StartDate, EndDate);
   });
+  // The shift's sold reports as files for the e-mail, when asked for.
+  const QString drawerKey = QString::number(DrawerID());
+  step("sold report files", [&] {
+    if (!MainForm || !MainForm->GetBool_RegInfo("General", "ItemsSoldEmail", false)) return;
+    const QString stamp = "_Drawer_" + drawerKey + "_Ending_" + StampText() + ".pdf";
+    PrintMofifiersSold(drawerKey, StartDate, EndDate, true, Time_Flag, TempFile("SoldCount" + stamp));
+    PrintItemsSold(drawerKey, StartDate, EndDate, true, Time_Flag, TempFile("SoldSummary" + stamp));
+  });
   step("slip", [&] {
     const bool manualTab = PageControl1->currentWidget() == TabManual;
     if (gSilent) {
@@ -272,6 +280,13 @@ void TCashOffForm::DoUserCashupClick() {
       MainForm->SendServerNotifyMessage_5("pos_cashup", subject, message, QString(), QString(), QString(), QString(),
                                           QString(), false);
     }
+  });
+  step("items sold print", [&] {
+    if (MainForm && MainForm->GetBool_RegInfo("General", "CashoffItemsSold", false))
+      PrintItemsSold(drawerKey, StartDate, EndDate, true, Time_Flag, QString());
+  });
+  step("sold reports e-mail", [&] {
+    if (RegReadBool(platform::Registry(), "CReg", "EmailItemsSold")) SendSoldReportsToVosk1Click();
   });
   step("stock holding", [] {
     if (!MainForm) return;

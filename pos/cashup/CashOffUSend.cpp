@@ -4,9 +4,11 @@
 #include <QtCore/QLocale>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QMenu>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/analysis/SharedReportsU.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/DBGrid.h"
@@ -131,28 +133,26 @@ void TCashOffForm::SendItemsSoldToVosk1Click() {
   else NotAvailable("Send Totals To Vosk");
 }
 
-void TCashOffForm::LaterService(const QString& pWhat) {
-  // Unattended work cannot answer a message; it leaves a line in the error log instead.
-  if (MainForm) {
-    const TUnattendedWork silent(*MainForm, gSilent);
-    NotAvailable(pWhat);
-  } else if (!gSilent) {
-    NotAvailable(pWhat);
-  }
-}
-
 // ---- the shared sales reports ----
 
-void TCashOffForm::PrintItemsSold(const QString&, const QDateTime&, const QDateTime&, bool, bool, const QString&) {
-  LaterService("Item Sold - QTYs");
+void TCashOffForm::PrintItemsSold(const QString& pDrawer, const QDateTime& pStart, const QDateTime& pEnd, bool pPrint,
+                                  bool pPerDrawer, const QString& pFileName) {
+  const std::optional<TUnattendedWork> silent =
+      MainForm ? std::optional<TUnattendedWork>(std::in_place, *MainForm, gSilent) : std::nullopt;
+  SharedReportsDM().PrintItemsSold(pDrawer, pStart, pEnd, pPrint, pPerDrawer, pFileName);
 }
 
-void TCashOffForm::PrintMofifiersSold(const QString&, const QDateTime&, const QDateTime&, bool, bool,
-                                      const QString&) {
-  LaterService("All Items Including Modifiers");
+void TCashOffForm::PrintMofifiersSold(const QString& pDrawer, const QDateTime& pStart, const QDateTime& pEnd,
+                                      bool pPrint, bool pPerDrawer, const QString& pFileName) {
+  const std::optional<TUnattendedWork> silent =
+      MainForm ? std::optional<TUnattendedWork>(std::in_place, *MainForm, gSilent) : std::nullopt;
+  SharedReportsDM().PrintMofifiersSold(pDrawer, pStart, pEnd, pPrint, pPerDrawer, pFileName);
 }
 
-void TCashOffForm::PrintCatturnover(bool) { LaterService("Sales Summary"); }
+void TCashOffForm::PrintCatturnover(bool pPrint) {
+  // Every drawer of the period.
+  SharedReportsDM().PrintCatturnover(QString(), StartDate, EndDate, pPrint, false);
+}
 
 // ---- payments recon ----
 

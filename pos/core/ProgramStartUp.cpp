@@ -1,4 +1,5 @@
 #include "pos/analysis/CatagorieU.h"
+#include "pos/analysis/SharedReportsU.h"
 #include "pos/fiscal/InvoiceNotify.h"
 #include "pos/fiscal/AirtimeVending.h"
 #include "pos/core/ProgramStartUp.h"
@@ -173,6 +174,8 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallAirtimeVending();
   // The inventory's category commands: the category screen.
   analysis::InstallCategoryScreens();
+  // The items-sold PDF of the daily e-mailed reports.
+  analysis::InstallItemsSoldReports();
   // Each finished sale to the exchange file when "ExportFile" is on; the export never fails the sale.
   tender::TCompletionHooks::ExportInvoice = [](int pSale, bool pCredit) {
     if (MainForm) MainForm->ExportInvoice(pSale, pCredit);

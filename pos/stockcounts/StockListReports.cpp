@@ -2,6 +2,7 @@
 
 #include <QtCore/QLocale>
 
+#include "pos/analysis/StockAllU.h"
 #include "pos/stockcounts/StockReportParts.h"
 
 namespace stockcounts {
@@ -55,22 +56,61 @@ platform::PreparedReport TListReport::Prepare(const std::vector<QVariantMap>& pR
 }
 
 TStockAllReport::TStockAllReport()
-    : TListReport("StockAllReport", "Products",
-                  {{"Product Name", "PRODUCTNAME", 60, false}, {"Supplier", "COMPANYNAME", 40, false},
-                   {"Category", "CATEGORIE", 30, false},      {"Unit", "UNIT", 12, false},
-                   {"Cost", "COSTPRICE", 18, true},           {"Retail", "RETAILPRICE", 18, true},
-                   {"Qty", "QUANTITY", 16, true},             {"Qty total", "QUANTITYTOTAL", 16, true},
-                   {"Per kg", "SELPERKILOGRAM", 12, false},   {"Low warn", "QLOWWARNING", 14, false},
-                   {"Low at", "QLOWINDICATOR", 14, true},     {"VAT inc", "VATINC", 12, false},
-                   {"Min markup", "MINMARKUP", 15, true}},
+    : TListReport("StockAllReport", "Product Report",
+                  {{"Product Name", "PRODUCTNAME", 40, false}, {"Supplier Name", "COMPANYNAME", 26, false},
+                   {"Category", "CATEGORIE", 20, false},      {"Cost", "COSTPRICE", 15, true},
+                   {"Retail", "RETAILPRICE", 15, true},       {"In Stock", "QUANTITY", 14, true},
+                   {"Qty added", "QUANTITYTOTAL", 14, true},  {"Sold Per Qty", "SELPERKILOGRAM", 14, false},
+                   {"Low Wrn", "QLOWWARNING", 12, false},     {"Low Ind", "QLOWINDICATOR", 12, true},
+                   {"VAT", "VATINC", 10, false},              {"Product Make", "PRODUCER", 22, false},
+                   {"Disc%", "DISCPER", 13, false},           {"Profit%", "PROFITPER", 13, false},
+                   {"Min Markup%", "MINMARKUP", 15, true},    {"Markup%", "MARKUPPER", 12, false}},
                   true) {}
+
+platform::PreparedReport TStockAllReport::Prepare(const std::vector<QVariantMap>& pRows) {
+  std::vector<QVariantMap> rows = pRows;
+  for (QVariantMap& r : rows) {
+    const platform::Currency retail = platform::Currency::FromVariant(r.value("RETAILPRICE"));
+    const platform::Currency cost = platform::Currency::FromVariant(r.value("COSTPRICE"));
+    const platform::Currency excl =
+        ExclVat ? platform::Currency::FromDouble(ExclVat(retail.ToDouble())) : retail;
+    const QString vat = r.value("VATINC").toString();
+    r["DISCPER"] = analysis::DiscLabelPrint(Discounts, r.value("PRODUCTID").toInt());
+    r["PROFITPER"] = analysis::ProfitLabelPrint(retail, cost, vat, excl);
+    r["MARKUPPER"] = analysis::MarkupLabelPrint(retail, cost, vat, excl);
+  }
+  return TListReport::Prepare(rows);
+}
 
 TCompReport::TCompReport()
     : TListReport("CompReport", "Suppliers",
-                  {{"Supplier", "COMPANYNAME", 45, false}, {"Phone", "PHONE", 22, false},
-                   {"Mobile", "MOBILE", 22, false},        {"Fax", "FAX", 20, false},
-                   {"Contact", "CONTACT", 30, false},      {"Web", "WEBADD", 25, false},
-                   {"E-mail", "EMAIL", 26, false}},
-                  false) {}
+                  {{"Company", "COMPANYNAME", 34, false},       {"Physical Address", "PHYSICALBLOCK", 38, false},
+                   {"Phone", "PHONE", 20, false},               {"Mobile", "MOBILE", 20, false},
+                   {"Fax Number", "FAX", 20, false},            {"Web address", "WEBADD", 26, false},
+                   {"E Mail address", "EMAIL", 30, false},      {"Contact", "CONTACT", 22, false},
+                   {"Postal Address", "POSTALBLOCK", 30, false}, {"VAT Reg No", "VATREGNO", 19, false},
+                   {"Co Reg No", "COREGNO", 18, false}},
+                  true) {
+  // The address blocks take a line per part.
+  for (const char* block : {"PHYSICALBLOCKText", "POSTALBLOCKText"}) {
+    platform::ReportObject& m = Report.Object(block);
+    m.stretch = platform::ReportStretch::Grow;
+    m.wordWrap = true;
+  }
+}
+
+platform::PreparedReport TCompReport::Prepare(const std::vector<QVariantMap>& pRows) {
+  std::vector<QVariantMap> rows = pRows;
+  const auto lines = [](const QVariantMap& r, std::initializer_list<const char*> fields) {
+    QStringList out;
+    for (const char* f : fields) out << r.value(f).toString();
+    return out.join('\n');
+  };
+  for (QVariantMap& r : rows) {
+    r["PHYSICALBLOCK"] = lines(r, {"PHYSICALADDRESS", "CITYPH", "BUILDING", "POSTALCODEPH"});
+    r["POSTALBLOCK"] = lines(r, {"POSTALADDRESS", "CITYPA", "POSTALCODEPA"});
+  }
+  return TListReport::Prepare(rows);
+}
 
 }  // namespace stockcounts

@@ -3,6 +3,8 @@
 // (TCompReport), one line a row under the company name and a print date.
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <functional>
 #include <QtCore/QString>
 #include <vector>
 
@@ -30,17 +32,23 @@ private:
   std::vector<RListColumn> fColumns;
 };
 
-// "Products": name, supplier, category, unit, cost, retail, quantities, by weight, low-stock warning and
-// level, VAT included and least mark-up; no totals.
+// "Product Report": name, supplier, category, cost, retail, quantities, by weight, low-stock warning and
+// level, VAT included, make, least mark-up and the computed discount, profit and markup; no totals.
 class TStockAllReport : public TListReport {
 public:
   TStockAllReport();
+  // Disc% by product (analysis::StockAllDiscounts) and the retail price without VAT and taxes.
+  QHash<int, QString> Discounts;
+  std::function<double(double)> ExclVat;
+  platform::PreparedReport Prepare(const std::vector<QVariantMap>& pRows);
 };
 
-// "Suppliers": name, phone, mobile, fax, contact, web address and e-mail.
+// "Suppliers": name, physical address (street, city, building, postal code), phone, mobile, fax, web
+// address, e-mail, contact, postal address, VAT and company registration numbers.
 class TCompReport : public TListReport {
 public:
   TCompReport();
+  platform::PreparedReport Prepare(const std::vector<QVariantMap>& pRows);
 };
 
 }  // namespace stockcounts

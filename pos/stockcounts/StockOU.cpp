@@ -24,6 +24,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "pos/analysis/LinkReportU.h"
+#include "pos/analysis/StockAllU.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
@@ -558,7 +559,12 @@ void TStockOForm::PrintProductDetails(bool pPreview) {
   report.Printed = platform::Clock::Now();
   const RSheetQuery query = ProductDetailsQuery(Options(), Box, items);
   std::vector<QVariantMap> rows;
-  if (!ReadOffThread([&](const QSqlDatabase& db) { rows = ReadSheetRows(db, query); })) return;
+  if (!ReadOffThread([&](const QSqlDatabase& db) {
+        rows = ReadSheetRows(db, query);
+        report.Discounts = analysis::StockAllDiscounts(db);
+      }))
+    return;
+  if (MainForm) report.ExclVat = [](double price) { return MainForm->PExclVAT(price, 1); };
   report.CompanyName = fCompany;
   Output(report.Prepare(rows), pPreview);
 }

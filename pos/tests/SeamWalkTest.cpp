@@ -67,11 +67,7 @@ const char* const kNotAvailableAllowList[] = {
 
 
 
-    "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
-    "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
-    "cash-up: Items sold analysis",        // B, sales analysis
     "cash-up: Items sold and credited",    // B, sales analysis
-    "cash-up: Sales Summary",              // B, sales analysis (the shared reports)
     "cash-up: Stock Low",                  // B, sales analysis
 
 

@@ -204,8 +204,10 @@ TEST_F(LinkListTest, TheRecipeReportReadsBackFromItsPdf) {
   EXPECT_TRUE(line("Recipe Report\\s+20/03/2026 10:30")) << report.toStdString();
   EXPECT_TRUE(line("Product Name\\s+Sold P/Qty\\s+GP %\\s+Retail\\s+Unit Cost\\s+Qty Used\\s+Category\\s+Item Cost")) << report.toStdString();
   EXPECT_TRUE(line("^\\s*Pizza\\s+no\\s+74.00\\s+115.00\\s+26.00\\s+BAKERY\\s*$")) << report.toStdString();
-  EXPECT_TRUE(line("^\\s+Flour\\s+12.00\\s+0.5\\s+6.00\\s*$"));
-  EXPECT_TRUE(line("^\\s+Cheese\\s+80.00\\s+0.25\\s+20.00\\s*$"));
+  // Each recipe line in every column: per-weight flag, retail, unit cost, quantity used, category, item cost.
+  EXPECT_TRUE(line("^\\s+Flour\\s+yes\\s+20.00\\s+12.00\\s+0.500\\s+(\\S+\\s+)?6.00\\s*$"));
+  EXPECT_TRUE(line("^\\s+Cheese\\s+yes\\s+120.00\\s+80.00\\s+0.250\\s+(\\S+\\s+)?20.00\\s*$"));
+  EXPECT_TRUE(line("^\\s+Tomato\\s+no\\s+5.00\\s+3.00\\s+2.000\\s+(\\S+\\s+)?6.00\\s*$"));
   EXPECT_FALSE(report.contains("Beer")) << "only the products listed";
 
   f->FindEdit->setText("zz");
