@@ -123,7 +123,12 @@ void TOrderTickets::Print_Location_Ticket(const RLocation& location, const QStri
     return;
   }
   const RLocationPrinter printer = Get_Location_Printer(QLatin1String(location.printerKey));
-  if (!printer.Found) return;
+  if (!printer.Found) {
+    // A location with no printer set prints nothing by design; one whose printer cannot be reached is told.
+    if (!printer.Name.isEmpty())
+      fMessages << QStringLiteral("The %1 ticket did not print on \"%2\": no printer is installed").arg(name, printer.Name);
+    return;
+  }
   try {
     fForm.frxOrderRep.printerName = printer.Name;
     const platform::PreparedReport pages = fForm.frxOrderRep.Prepare();
@@ -200,13 +205,6 @@ bool Location_Matches(const QString& cell, const QString& location) {
 
 RLocationPrinter Get_Location_Printer(const QString& printerKey) {
   RLocationPrinter answer;
-  QStringList installed;
-  try {
-    installed = InstalledPrinters();
-  } catch (...) {
-    return answer;
-  }
-  if (installed.isEmpty()) return answer;
   const platform::Registry registry;
   const QString section = QStringLiteral("Slip");
   const auto read = [&](const RLocation& l) {
@@ -216,7 +214,13 @@ RLocationPrinter Get_Location_Printer(const QString& printerKey) {
   };
   for (const RLocation& l : kLocations) read(l);
   for (const RLocation& l : kLabelLocations) read(l);
-  answer.Found = !answer.Name.isEmpty();
+  QStringList installed;
+  try {
+    installed = InstalledPrinters();
+  } catch (...) {
+  }
+  answer.NoPrinters = installed.isEmpty();
+  answer.Found = !answer.Name.isEmpty() && !answer.NoPrinters;
   return answer;
 }
 

@@ -17,6 +17,8 @@ bool Location_Matches(const QString& cell, const QString& location);
 // The printer and copies of a location's printer key, from the registry key "CR", section "Slip".
 struct RLocationPrinter {
   bool Found = false;
+  // The system has no printer at all (or its list cannot be read): nothing is found.
+  bool NoPrinters = false;
   QString Name;
   int Copies = 1;
 };

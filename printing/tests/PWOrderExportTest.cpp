@@ -61,14 +61,14 @@ protected:
     platform::Registry registry;
     for (auto it = kQueueOfValue.begin(); it != kQueueOfValue.end(); ++it) registry.WriteString("Slip", it.key(), it.value());
   }
-  QString Orders(const RTicketCase& c) {
+  QString Orders(const RTicketCase& c, bool preview = false) {
     const auto print = Library.Export<Print_Orders_t>("Print_Orders");
     if (!print) return "no export";
     const QByteArray order = ordersnapshot::Write(c.order), confirmed = ordersnapshot::Write(c.confirmed);
     const std::u16string table = u"12", location = u"Main Store", waiter = u"Thandi", mode = c.mode.toStdU16String(),
                          printer = u"ignored";
     std::vector<char16_t> message(printworks::kMessageSize, u'x');
-    print(3, false, c.resend, c.cancel, printer.c_str(), table.c_str(), location.c_str(), waiter.c_str(), 46000.5,
+    print(3, preview, c.resend, c.cancel, printer.c_str(), table.c_str(), location.c_str(), waiter.c_str(), 46000.5,
           46000.0, c.otid, 4, reinterpret_cast<const uint8_t*>(order.constData()), order.size(),
           reinterpret_cast<const uint8_t*>(confirmed.constData()), confirmed.size(), mode.c_str(), message.data(),
           printworks::kMessageSize);
@@ -254,6 +254,31 @@ TEST_F(OrderExport, APrinterThatIsNotThereIsToldAndTheOthersPrint) {
   EXPECT_TRUE(Queues.Jobs("Bar_Q").isEmpty());
   EXPECT_EQ(Queues.Jobs("Kitchen2_Q").size(), 1);
   EXPECT_EQ(Queues.Jobs("Bar3_Q").size(), 1);
+  // A system without any printer: the locations that have one set are told, the others stay quiet.
+  PrintQueues none({});
+  const QString nothing = Orders(c);
+  EXPECT_TRUE(nothing.contains("kitchen2 ticket did not print on \"Kitchen2_Q\": no printer is installed")) << nothing.toStdString();
+  EXPECT_FALSE(nothing.contains("bar ticket")) << nothing.toStdString();
+}
+
+TEST_F(OrderExport, APreviewShowsEachTicketAndPrintsNoneAndACallFromInsideItIsRefused) {
+  RTicketCase c = Case("Preview");
+  c.order = {Row("1", "Soup"), Row("1", "Beer", "0", "bar")};
+  QString inner;
+  Dialogs->ExpectModal("platform::ReportPreviewForm", [&](platform::Form& form) {
+    // The library is still in the first call: a second one from here must not run into it.
+    inner = Orders(c);
+    static_cast<platform::ReportPreviewForm&>(form).SaveButtonClick();
+    return platform::mrOk;
+  });
+  Dialogs->ExpectSaveFile(Home.Path("kitchen.txt"));
+  Dialogs->ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return platform::mrOk; });
+  EXPECT_EQ(Orders(c, true), "");
+  EXPECT_TRUE(inner.contains("busy")) << inner.toStdString();
+  const QString kitchen = Home.ReadFile("kitchen.txt");
+  EXPECT_TRUE(kitchen.contains("1 Soup")) << kitchen.toStdString();
+  EXPECT_FALSE(kitchen.contains("Beer"));
+  for (const QString& queue : kQueueOfValue) EXPECT_TRUE(Queues.Jobs(queue).isEmpty()) << queue.toStdString();
 }
 
 TEST_F(OrderExport, TheReceiptPrintsOnTheDefaultPrinterAndTheCaseLotOrderIsPreviewed) {
