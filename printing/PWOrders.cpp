@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/Clock.h"
+#include "platform/Csv.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "printing/PWPrinters.h"
@@ -45,7 +46,23 @@ QString WithoutDigits(QString location) {
 
 // The rows of a box; a cell written empty is held as one blank, as the tickets' line rules expect.
 QList<QStringList> ReadBox(const QByteArray& stream) {
-  QList<QStringList> rows = ordersnapshot::Read(stream);
+  QList<QStringList> rows;
+  // The till writes Windows-1252; a stream that starts with a byte-order mark says its own encoding.
+  QString unicode;
+  if (stream.startsWith("\xEF\xBB\xBF")) {
+    unicode = QString::fromUtf8(stream.mid(3));
+  } else if (stream.startsWith("\xFF\xFE")) {
+    unicode = QString::fromUtf16(reinterpret_cast<const char16_t*>(stream.constData() + 2), (stream.size() - 2) / 2);
+  }
+  if (!unicode.isNull()) {
+    for (const platform::CsvRecord& record : platform::ReadCsvRecords(unicode)) {
+      QStringList cells = record.Fields;
+      while (cells.size() < ordersnapshot::kCells) cells << QString();
+      rows << cells;
+    }
+  } else {
+    rows = ordersnapshot::Read(stream);
+  }
   for (QStringList& row : rows)
     for (QString& cell : row)
       if (cell.isEmpty()) cell = QStringLiteral(" ");

@@ -244,6 +244,24 @@ TEST_F(OrderExport, AnOverrideLayoutIsUsedAndOneThatCannotBeReadIsTold) {
   EXPECT_EQ(Queues.Jobs("Kitchen_Q").size(), 1);
 }
 
+TEST_F(OrderExport, ABoxWithAByteOrderMarkIsReadInItsOwnEncoding) {
+  const auto print = Library.Export<Print_Orders_t>("Print_Orders");
+  ASSERT_TRUE(print);
+  const QString line = QString::fromUtf8("2,\"Crème brûlée €5\",,0,kitchen,,,,,,,,,,,,\r\n");
+  const QByteArray utf8 = "\xEF\xBB\xBF" + line.toUtf8();
+  QByteArray utf16("\xFF\xFE", 2);
+  utf16.append(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+  for (const QByteArray& box : {utf8, utf16}) {
+    char16_t message[200] = u"x";
+    print(1, false, false, false, u"", u"5", u"Bar", u"Sam", 46000, 46000, 0, 2,
+          reinterpret_cast<const uint8_t*>(box.constData()), box.size(), nullptr, 0, u"", message, 200);
+    EXPECT_EQ(QString::fromUtf16(message), "");
+  }
+  const QStringList jobs = Queues.Jobs("Kitchen_Q");
+  ASSERT_EQ(jobs.size(), 2);
+  for (const QString& job : jobs) EXPECT_TRUE(job.contains(QString::fromUtf8("2 Crème brûlée €5"))) << job.toStdString();
+}
+
 TEST_F(OrderExport, APrinterThatIsNotThereIsToldAndTheOthersPrint) {
   platform::Registry().WriteString("Slip", "kitchen", "Gone_Q");
   platform::Registry().WriteString("Slip", "kitchen2", "");
