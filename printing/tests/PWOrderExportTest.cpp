@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QMap>
+#include <QtCore/QThread>
+#include <atomic>
+#include <thread>
 
 #include "platform/Registry.h"
 #include "platform/ReportPreview.h"
@@ -241,6 +244,27 @@ TEST_F(OrderExport, AnOverrideLayoutIsUsedAndOneThatCannotBeReadIsTold) {
   c.mode.clear();
   c.order = {Row("1", "Soup")};
   EXPECT_TRUE(Orders(c).contains("No order ticket was printed")) << Orders(c).toStdString();
+  EXPECT_EQ(Queues.Jobs("Kitchen_Q").size(), 1);
+}
+
+TEST_F(OrderExport, ACallFromAnotherThreadWaitsForTheRunningOne) {
+  RTicketCase c = Case("Waits");
+  c.order = {Row("1", "Soup")};
+  std::atomic<bool> done = false;
+  std::thread other;
+  Dialogs->ExpectModal("platform::ReportPreviewForm", [&](platform::Form&) {
+    other = std::thread([&] {
+      Orders(c);
+      done = true;
+    });
+    QThread::msleep(300);
+    EXPECT_FALSE(done) << "the second call ran while the first was in its preview";
+    EXPECT_TRUE(Queues.Jobs("Kitchen_Q").isEmpty());
+    return platform::mrOk;
+  });
+  EXPECT_EQ(Orders(c, true), "");
+  other.join();
+  EXPECT_TRUE(done);
   EXPECT_EQ(Queues.Jobs("Kitchen_Q").size(), 1);
 }
 
