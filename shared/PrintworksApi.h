@@ -26,6 +26,12 @@ using Print_Caselot_Order_t = void (*)(const char16_t* pOrderLines, const char16
 // when none does), laid out by the label file, one set of labels per object of the JSON text's array
 // "printInfo", as many as its "DB_Rec_Count".
 using Print_db_Labels_t = void (*)(const char16_t* Printer, const char16_t* LabelFile, const char16_t* JsonString);
+
+// The warehouse app's receipt slip from its seven prepared texts, printed on the default printer or
+// shown as a preview.
+using Print_App_Receipt_t = void (*)(bool PreviewFlag, const char16_t* pClientName, const char16_t* pSlipAddress,
+                                     const char16_t* pClientAddress, const char16_t* pInvoiceDate,
+                                     const char16_t* pOrderItems, const char16_t* pTotals, const char16_t* pSummary);
 }
 
 namespace printworks {

@@ -2,10 +2,12 @@
 // "Send Order" and "Do Not Send", re-sending and cancelling, the reprint marks, the bill's "Print", the
 // remaining portions, and the kitchen outbox against a stand-in printing library, loopback kitchen
 // displays and a loopback local server.
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
@@ -163,6 +165,36 @@ protected:
   QSet<int> Refused;
   QString Log;
   ScopedEnv LibraryLog{"QUELTO_PRINTWORKS_LOG", ""};
+
+  // The real printing library: the sale's burgers go to the kitchen's PDF queue, its chips to the bar's.
+  void SendToTheRealLibrary() {
+    QTemporaryDir queues;
+    ScopedEnv queueEnv("QUELTO_PRINT_QUEUES", queues.path().toUtf8());
+    for (const char* q : {"Kitchen_Q", "Bar_Q"}) ASSERT_TRUE(QDir(queues.path()).mkdir(q));
+    Reg.WriteString("Slip", "kitchen", "Kitchen_Q");
+    Reg.WriteString("Slip", "kitchen2", "Bar_Q");
+    Reg.WriteBool("CReg", "DisableKitchPrinter", false);
+    ASSERT_TRUE(QFile::copy(testsupport::SimLibrary("Printworks"), Home.Path("libPrintworks.so")));
+    Cash->AddNew(200, 2, platform::Currency(), QString(), "Burger", Cash->Get_POSLocation(), "kitchen", -1, false,
+                 QString());
+    Cash->AddNew(210, 1, platform::Currency(), QString(), "Chips", Cash->Get_POSLocation(), "bar", -1, false, QString());
+    ASSERT_TRUE(Cash->addProduct(true, false));
+    Cash->UpdateTableFlag = false;
+    Cash->ServerTableNum = "7";
+    Cash->btnSendOrder->click();
+    EXPECT_EQ(Stored(true), (QStringList{"2 Burger", "1 Chips"}));
+    EXPECT_EQ(Jobs(), QStringList{"ticket/ done"});
+    const auto ticket = [&](const char* queue) {
+      const QStringList files = QDir(queues.filePath(queue)).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+      return files.size() == 1 ? testsupport::PdfText(queues.filePath(queue) + "/" + files[0]) : files.join(",");
+    };
+    const QString kitchen = ticket("Kitchen_Q"), bar = ticket("Bar_Q");
+    for (const char* word : {"new", "T NUM: 7", "please prepare", "2 Burger", "END"})
+      EXPECT_TRUE(kitchen.contains(word)) << word << " in\n" << kitchen.toStdString();
+    EXPECT_FALSE(kitchen.contains("Chips")) << kitchen.toStdString();
+    EXPECT_TRUE(bar.contains("1 Chips")) << bar.toStdString();
+    EXPECT_FALSE(bar.contains("Burger")) << bar.toStdString();
+  }
 };
 
 // ---- storing and loading ----
@@ -681,6 +713,8 @@ TEST_F(OrderSendTest, ASavePointWithOrdersInUseSendsTheLinesWithTheirTicketsOnce
   EXPECT_EQ(LibraryCalls().size(), 1);
 }
 
+TEST_F(OrderSendTest, TheRealLibraryPrintsTheSalesKitchenAndBarTickets) { SendToTheRealLibrary(); }
+
 // ---- through the store's server ----
 
 class OrderSendServerTest : public OrderSendTest {
@@ -706,5 +740,7 @@ TEST_F(OrderSendServerTest, ASendThroughTheServerStoresTheLinesAndTheirTicketsTo
   EXPECT_EQ(Jobs(), QStringList{"ticket/ done"}) << "a refused save stores no tickets";
   EXPECT_EQ(LibraryCalls().size(), 1);
 }
+
+TEST_F(OrderSendServerTest, TheRealLibraryPrintsTheSalesKitchenAndBarTickets) { SendToTheRealLibrary(); }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // or its export is missing.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -11,6 +13,7 @@
 
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/stockservices/ProductLabels.h"
+#include "printing/PLab.h"
 #include "testsupport/ScopedEnv.h"
 #include "testsupport/TestEnv.h"
 
@@ -286,6 +289,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LabelJsonText, ControlCharactersAreEscaped) {
   EXPECT_EQ(stock::JsonText(QString("a\tb") + QChar(1) + "\"\\"), "\"a\\tb\\u0001\\\"\\\\\"");
+}
+
+// The real printing library, loaded by name from the program folder: each selected product's label shows
+// its own name, company and price on the label printer's PDF queue.
+TEST_F(ProductLabelsTest, TheRealLibraryPrintsEachProductsOwnLabel) {
+  QTemporaryDir queues;
+  ScopedEnv queueEnv("QUELTO_PRINT_QUEUES", queues.path().toUtf8());
+  for (const char* q : {"Office", "Zebra_GK420"}) ASSERT_TRUE(QDir(queues.path()).mkdir(q));
+  // The same file as the one built, so this process holds one copy of the library.
+  ASSERT_TRUE(QFile::link(testsupport::SimLibrary("Printworks"), Home.Path("libPrintworks.so")));
+  {
+    printworks::TPLLab lab;
+    lab.Measure().FWidth = 900;
+    int y = 10;
+    for (const char* word : {"PRODUCTNAME", "COMPANYNAME", "SELLBY_DAYS"}) {
+      auto* text = static_cast<printworks::TPLText*>(lab.AddElement(std::make_unique<printworks::TPLText>(lab)));
+      text->Text = word;
+      text->FHeight = 30;
+      text->FP1 = QPoint(20, y);
+      y += 50;
+    }
+    auto* price = static_cast<printworks::TPLAddText*>(lab.AddElement(std::make_unique<printworks::TPLAddText>(lab)));
+    price->Text = "RETAILPRICE";
+    price->FHeight = 30;
+    price->FP1 = QPoint(20, y);
+    lab.SaveLab(Home.Path("shelf.eti"));
+  }
+  Form->Set_LabelFile(Home.Path("shelf.eti"));
+  Form->PrintProductLabel("", Grid(3, {3, 1}), false, false);
+  const QDir zebra(queues.filePath("Zebra_GK420"));
+  const QStringList jobs = zebra.entryList({"*.pdf"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(jobs.size(), 2);
+  const QString muffin = testsupport::PdfText(zebra.filePath(jobs[0])), croissant = testsupport::PdfText(zebra.filePath(jobs[1]));
+  for (const char* word : {"Muffin (each)", "Brewers Ltd", "R20.00"}) EXPECT_TRUE(muffin.contains(word)) << word << "\n" << muffin.toStdString();
+  EXPECT_FALSE(muffin.contains("Fresh Farms"));
+  for (const char* word : {"Croissant (each)", "Fresh Farms", "R12.50"})
+    EXPECT_TRUE(croissant.contains(word)) << word << "\n" << croissant.toStdString();
+  EXPECT_FALSE(croissant.contains("Brewers"));
+  EXPECT_TRUE(QDir(queues.filePath("Office")).isEmpty());
+  EXPECT_TRUE(Dialogs->ShownDialogs().empty());
 }
 
 }  // namespace
