@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/Dialogs.h"
+#include "platform/FormTeardown.h"
 
 namespace platform {
 
@@ -73,6 +74,9 @@ void Form::Place() {
 
 Form::~Form() {
   if (fLoop) fLoop->exit(mrCancel);
+  // QWidget's destructor takes the widgets down next, after every derived member is gone: what the
+  // window's handlers would hear then (a tab or the focus moving) must not reach them.
+  ReleaseHandlers(*this);
 }
 
 int Form::ShowModal() { return Dialogs::Instance().ShowModal(*this); }
