@@ -21,6 +21,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/Clock.h"
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
@@ -66,6 +67,7 @@ TAnalizeProductForm::TAnalizeProductForm(QWidget* owner) : platform::Form(owner)
   setObjectName("AnalizeProductForm");
   setWindowTitle("Items sold and credited");
   Build();
+  BuildHourlyCommands();
   fWorker = new inventory::TTotalsWorker(this);
   if (MainForm) MainForm->CommitWork();
   const QDate today = QDate::currentDate();
@@ -343,7 +345,16 @@ void TAnalizeProductForm::FormShow() {
   EndDate = QDateTime(today, QTime(23, 59, 59));
   ShowPeriod();
   FillBoxes();
-  // Showing runs no query; an opener that asks for the list gets it once the screen is up.
+  // Showing runs no query; an opener that asks for a report gets it for the month once the screen is up.
+  if (ShowSoldPerHourReport)
+    QTimer::singleShot(500, this, [this] {
+      const QDate today = platform::Clock::Date();
+      const QDate first(today.year(), today.month(), 1);
+      StartDate = QDateTime(first, QTime(0, 0));
+      EndDate = QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+      ShowPeriod();
+      SoldPerHour(QString(), false);
+    });
   if (ShowItemsSold)
     QTimer::singleShot(500, this, [this] {
       const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
@@ -395,6 +406,9 @@ void TAnalizeProductForm::ResetSummaryCaptions() {
   SoldExclL->setText("Sold Excl");
   CostL->setText("Cost Excl");
   ProfitL->setText("Profit Excl");
+  // The hourly view puts its own captions on these two.
+  if (QLabel* l = LabelOf(edtDiscount)) l->setText("Inv Disc");
+  if (QLabel* l = LabelOf(SoldGPEdit)) l->setText("GP%");
 }
 
 bool TAnalizeProductForm::IsMiscView() const { return analysis::IsMiscView(State()); }

@@ -1,3 +1,4 @@
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/fiscal/InvoiceNotify.h"
 #include "pos/fiscal/AirtimeVending.h"
@@ -173,6 +174,8 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallAirtimeVending();
   // The inventory's category commands: the category screen.
   analysis::InstallCategoryScreens();
+  // The home screen's "Hourly Sales": the items-sold screen on the month's hourly report.
+  analysis::InstallHourlySales();
   // Each finished sale to the exchange file when "ExportFile" is on; the export never fails the sale.
   tender::TCompletionHooks::ExportInvoice = [](int pSale, bool pCredit) {
     if (MainForm) MainForm->ExportInvoice(pSale, pCredit);

@@ -55,7 +55,6 @@ const char* const kNotAvailableAllowList[] = {
 
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Department Sales",       // B, sales analysis
-    "home screen: Hourly Sales",           // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Stock Low",              // B, sales analysis
@@ -71,13 +70,11 @@ const char* const kNotAvailableAllowList[] = {
     "cash-up: All Items Including Modifiers",  // B, sales analysis (the shared reports)
     "cash-up: Item Sold - QTYs",           // B, sales analysis (the shared reports)
     "cash-up: Items sold analysis",        // B, sales analysis
-    "cash-up: Items sold and credited",    // B, sales analysis
     "cash-up: Sales Summary",              // B, sales analysis (the shared reports)
     "cash-up: Stock Low",                  // B, sales analysis
 
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
-    "till: Items sold and credited",       // B, sales analysis
 
     "till menu: Stock Low",                // B, sales analysis
 };
