@@ -13,7 +13,12 @@
 
 namespace {
 
-QSqlDatabase StoreDb() { return dmDBConnection ? dmDBConnection->QueltoDBConnection.Db() : QSqlDatabase(); }
+// The main connection, in its transaction, for what the caller waits for.
+QSqlDatabase StoreDb() {
+  if (!dmDBConnection) return QSqlDatabase();
+  dmDBConnection->MainTransaction.StartTransaction();
+  return dmDBConnection->QueltoDBConnection.Db();
+}
 
 int SupplierKey(const QComboBox* box) {
   return box->currentIndex() >= 0 && !box->currentText().isEmpty() ? box->currentData().toInt() : -1;

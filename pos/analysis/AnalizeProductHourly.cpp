@@ -82,6 +82,7 @@ void TAnalizeProductForm::SoldPerHour(const QString& pFileName, bool pExport) {
   if (pExport) {
     // Nobody sees the screen: its caller waits for the file.
     if (pFileName.isEmpty() || !dmDBConnection) return;
+    dmDBConnection->MainTransaction.StartTransaction();
     const analysis::RHourlySales sales =
         analysis::ReadHourlySalesIfAny(dmDBConnection->QueltoDBConnection.Db(), StartDate, EndDate);
     if (!sales.Totals.Total.IsZero()) ShowHourly(sales, pFileName, true);

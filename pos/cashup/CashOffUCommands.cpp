@@ -33,15 +33,6 @@ QSqlDatabase StoreDb() {
   return dmDBConnection->QueltoDBConnection.Db();
 }
 
-QString CompanyName() {
-  if (!MainForm) return QString();
-  try {
-    return MainForm->Get_CompInfo("Company");
-  } catch (const std::exception&) {
-    return QString();
-  }
-}
-
 bool Allowed(int pRight) { return !MainForm || MainForm->CheckAccess(pRight, MainForm->The_UserID, true); }
 
 // A typed amount read with the regional settings; a conversion error names the text.
