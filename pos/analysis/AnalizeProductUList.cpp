@@ -128,6 +128,11 @@ void TAnalizeProductForm::DateSearch() {
   ShowPeriod();
   ResetSummaryCaptions();
   ProdPanel->setVisible(ViewInteger != 12);
+  if (ViewInteger == 15) {
+    // The hourly view stays hourly for the new period.
+    SoldPerHour(QString(), false);
+    return;
+  }
   RefreshSoldList();
 }
 

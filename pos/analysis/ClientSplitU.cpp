@@ -9,6 +9,17 @@
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/catalogue/InventoryTotals.h"
 
+namespace {
+
+// A grid as high as its header and its one row.
+void FitOneRow(TDBGrid* grid) {
+  const int row = grid->model() && grid->model()->rowCount() > 0 ? grid->rowHeight(0)
+                                                                  : grid->verticalHeader()->defaultSectionSize();
+  grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + row + 2 * grid->frameWidth() + 2);
+}
+
+}  // namespace
+
 TClientSplitForm::TClientSplitForm(QWidget* owner, const QDateTime& start, const QDateTime& end,
                                    const QString& category)
     : platform::Form(owner), fStart(start), fEnd(end), fCategory(category) {
@@ -37,8 +48,10 @@ void TClientSplitForm::Build() {
     Grids[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grids[i]->Columns = {{"TotalCount", "TotalCount", 120, TAlignment::taRightJustify}};
     Grids[i]->verticalHeader()->hide();
-    // One row under its header.
-    Grids[i]->setFixedHeight(Grids[i]->horizontalHeader()->sizeHint().height() + Grids[i]->verticalHeader()->defaultSectionSize() + 6);
+    Grids[i]->horizontalHeader()->setStretchLastSection(true);
+    Grids[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grids[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitOneRow(Grids[i]);
     root->addWidget(Grids[i]);
   }
   Label6 = new QLabel("0", this);
@@ -71,6 +84,7 @@ void TClientSplitForm::Fill(const analysis::TSplitCounts& counts) {
   for (int i = 0; i < 4; ++i) {
     Queries[i].SetData({"TOTALCOUNT"}, {QVariantList{counts[i] ? QVariant(*counts[i]) : QVariant()}});
     Grids[i]->RefreshGrid();
+    FitOneRow(Grids[i]);
   }
   Label6->setText(QString::number(analysis::SplitTotal(counts)));
 }

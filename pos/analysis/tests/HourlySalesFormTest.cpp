@@ -16,6 +16,7 @@
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/ClientSplitU.h"
 #include "pos/analysis/tests/HourlySalesFixture.h"
+#include "pos/settings/SelectDateU.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnv.h"
 #include "testsupport/ScriptedDialogs.h"
@@ -76,7 +77,22 @@ TEST_F(HourlySalesFormTest, SoldPerHourPreviewsTheReportAndFillsGridAndPanel) {
                           Caption(*f, f->SoldGPEdit), f->ProfitL->text()};
   EXPECT_EQ(panel, QStringList({"110.00", "4.00", "27.50", "22.00", "5.00", "Cust", "Basket", "Avg Item Val", "", ""}));
 
-  // The per-drawer view: its own columns, and no excl, cost or profit figures.
+  // A new period keeps the hourly view: the first day alone.
+  dialogs->ExpectModal("TSelectDateForm", [](platform::Form& w) {
+    auto& picker = dynamic_cast<TSelectDateForm&>(w);
+    picker.StartDate = QDateTime(kDay1, QTime(0, 0));
+    picker.EndDate = QDateTime(kDay1, QTime(23, 59, 59));
+    return platform::mrOk;
+  });
+  dialogs->ExpectModal("platform::ReportPreviewForm", [](platform::Form&) { return platform::mrOk; });
+  Run(*f, [&] { f->DateSearchBtn->click(); });
+  EXPECT_EQ(f->ViewInteger, 15);
+  EXPECT_EQ(f->SoldInclE->text(), "110.00");
+  EXPECT_EQ(Column(*f, "PRODUCTNAME"), QStringList({"COLA", "PIE", "PIE"}));
+
+  // The per-drawer view of both days: its own columns, and no excl, cost or profit figures.
+  f->StartDate = Start();
+  f->EndDate = End();
   Run(*f, [&] { f->PerCashDrawer1->trigger(); });
   EXPECT_EQ(f->ViewInteger, 13);
   EXPECT_EQ(f->Label32->text(), "Grouped Per Cash Drawer");
