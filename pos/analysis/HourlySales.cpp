@@ -76,9 +76,10 @@ Currency Average(Currency total, double count) {
 QString Thousands(Currency value) { return QLocale().toString(value.Rounded(2).ToDouble(), 'f', 2); }
 QString Thousands(double value) { return QLocale().toString(value, 'f', 2); }
 
-RHourlySales ReadHourlySales(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end, bool totalsOnly) {
-  RHourlySales out;
-  const QVariantList period = PeriodParams(start, end);
+namespace {
+
+// The hours and the period's totals.
+void ReadHours(const QSqlDatabase& db, const QVariantList& period, RHourlySales& out) {
   QSqlQuery hours = ExecSql(db,
                             "select PERHOUR, LOCATION, sum(TOTAL), count(distinct OPENTABLEID), sum(QUANTITY) from (" +
                                 PeriodLines(false) + ") group by PERHOUR, LOCATION order by PERHOUR, LOCATION",
@@ -102,11 +103,11 @@ RHourlySales ReadHourlySales(const QSqlDatabase& db, const QDateTime& start, con
   Derive(all);
   all.PerR = Currency(100);
   for (RHourRow& r : out.Hours) r.PerR = Share(r.Total, all.Total);
-  if (totalsOnly) {
-    out.Hours.clear();
-    return out;
-  }
+}
 
+// Each hour's products and the stored procedure's best sellers.
+void ReadProducts(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end, const QVariantList& period,
+                  RHourlySales& out) {
   QSqlQuery products =
       ExecSql(db,
               "select LOCATION, PERHOUR, PRODUCTNAME, sum(QUANTITY), sum(TOTAL), count(distinct OPENTABLEID) from (" +
@@ -123,7 +124,7 @@ RHourlySales ReadHourlySales(const QSqlDatabase& db, const QDateTime& start, con
     p.InvCount = products.value(5).toInt();
     p.AvgInv = Average(p.Total, p.InvCount);
     p.AvgItems = Average(p.Total, p.Quantity);
-    p.PerR = Share(p.Total, all.Total);
+    p.PerR = Share(p.Total, out.Totals.Total);
     out.Products << p;
   }
   products.finish();
@@ -136,13 +137,30 @@ RHourlySales ReadHourlySales(const QSqlDatabase& db, const QDateTime& start, con
     out.Top << RTopProduct{location < 0 ? QString() : top.value(location).toString(), top.value(name).toString(),
                            top.value(qty).toDouble(), top.value(hour).toInt()};
   top.finish();
+}
+
+}  // namespace
+
+RHourlySales ReadHourlySales(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end, bool totalsOnly) {
+  RHourlySales out;
+  const QVariantList period = PeriodParams(start, end);
+  ReadHours(db, period, out);
+  if (totalsOnly) {
+    out.Hours.clear();
+    return out;
+  }
+  ReadProducts(db, start, end, period, out);
   return out;
 }
 
 RHourlySales ReadHourlySalesIfAny(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end) {
-  RHourlySales totals = ReadHourlySales(db, start, end, true);
-  if (totals.Totals.Total.IsZero()) return totals;
-  return ReadHourlySales(db, start, end);
+  RHourlySales out;
+  const QVariantList period = PeriodParams(start, end);
+  ReadHours(db, period, out);
+  // A period without turnover shows nothing: its products are not read.
+  if (out.Totals.Total.IsZero()) return out;
+  ReadProducts(db, start, end, period, out);
+  return out;
 }
 
 QList<RDrawerRow> ReadPerDrawer(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end) {
