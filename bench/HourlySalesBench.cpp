@@ -108,6 +108,9 @@ Store& MonthOnly() {
 
 void BM_HourlySalesMonth(benchmark::State& state) {
   int bigRows = 0, monthRows = 0;
+  // The stores are filled before the clock runs: a single timed iteration measures the view alone.
+  Big();
+  MonthOnly();
   benchsize::AgainstFloor(
       state, "vs_month_only", [&] { bigRows = Big().Hourly(); }, [&] { monthRows = MonthOnly().Hourly(); });
   if (bigRows == 0 || bigRows != monthRows) state.SkipWithError("the two stores listed different months");

@@ -29,14 +29,15 @@ const TSet kSets[] = {{"OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD"}, {"OPENTABLETEM
 
 // The sold lines of closed and credited sales whose day lies in the period, both sets of tables; a credit
 // line's total and quantity count negatively. Two bound values per set: the first day and the day after
-// the last (the sale date's index reads only the period).
+// the last (the sale date's index reads only the period; "+ 0" keeps the plan from walking every sold line
+// and looking its sale up by key).
 QString PeriodLines(bool withProducts) {
   QStringList parts;
   for (const TSet& t : kSets) {
     QString q = QString("select extract(hour from O.INVDATESTAMP) as PERHOUR, cast(O.LOCATION as varchar(20)) as "
                         "LOCATION, O.OPENTABLEID, O.CREGNAMEID, %1 case when L.COMMENT = 'credit' then -abs(L.TOTAL) "
                         "else L.TOTAL end as TOTAL, case when L.COMMENT = 'credit' then -L.QUANTITY else L.QUANTITY "
-                        "end as QUANTITY from %2 O join %3 L on L.OPENTABLEID = O.OPENTABLEID ")
+                        "end as QUANTITY from %2 O join %3 L on L.OPENTABLEID = O.OPENTABLEID + 0 ")
                     .arg(withProducts ? "cast(S.PRODUCTNAME as varchar(150)) as PRODUCTNAME," : "", t.Header,
                          t.Lines);
     if (withProducts) q += QString("join %1 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID ").arg(t.Products);
@@ -453,7 +454,7 @@ TSplitCounts ReadClientSplit(const QSqlDatabase& db, const QString& category, co
   for (int i = 0; i < 4; ++i) {
     QSqlQuery q = ExecSql(db,
                           QString("select sum(L.QUANTITY) as TotalCount from OPENTABEL O join SOLDLINKS L on "
-                                  "L.OPENTABLEID = O.OPENTABLEID join PRODUCTSSOLD S on S.PRODUCTSSOLDID = "
+                                  "L.OPENTABLEID = O.OPENTABLEID + 0 join PRODUCTSSOLD S on S.PRODUCTSSOLDID = "
                                   "L.PRODUCTSSOLDID where O.OPENTABLEDATE between ? and ? and O.COMMENT = 'closed' "
                                   "and S.CATEGORIE = ? and %1")
                               .arg(kCases[i]),
