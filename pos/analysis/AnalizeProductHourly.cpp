@@ -62,7 +62,8 @@ void TAnalizeProductForm::BuildHourlyCommands() {
   CommissionPreview1 = add(statement, "Preview", [this] { CommissionStatement(); });
   Viewsplit1 = add(MenuNamed(bar, "&Screens"), "View split", [this] { Viewsplit1Click(); });
   SoldPerHourBtn = new QPushButton("Sold per hour", this);
-  if (QBoxLayout* row = LayoutHolding(layout(), RefreshBtn)) row->insertWidget(row->indexOf(RefreshBtn) + 1, SoldPerHourBtn);
+  if (QBoxLayout* row = LayoutHolding(layout(), RefreshBtn))
+    row->insertWidget(row->indexOf(RefreshBtn) + 1, SoldPerHourBtn);
   connect(SoldPerHourBtn, &QPushButton::clicked, this, soldPerHour);
 }
 
@@ -94,7 +95,9 @@ void TAnalizeProductForm::SoldPerHour(const QString& pFileName, bool pExport) {
   fCancelled = cancelled;
   auto answer = std::make_shared<analysis::RHourlySales>();
   SetBusy(true);
-  fWorker->Run([start, end, answer](const QSqlDatabase& db) { *answer = analysis::ReadHourlySalesIfAny(db, start, end); },
+  fWorker->Run([start, end, answer](const QSqlDatabase& db) {
+                 *answer = analysis::ReadHourlySalesIfAny(db, start, end);
+               },
                [this, cancelled, answer](const QString& error) {
                  if (cancelled->loadRelaxed()) return;
                  SetBusy(false);

@@ -57,12 +57,19 @@ TEST_F(HourlySalesTest, HoursOfTheDayAcrossThePeriod) {
   // Per product, a credit counts negatively too.
   QStringList products;
   for (const analysis::RHourProduct& p : s.Products)
-    products << QString("%1 %2 %3 %4 %5").arg(p.Hour).arg(p.ProductName).arg(p.Quantity).arg(p.Total.Format(2)).arg(p.InvCount);
-  EXPECT_EQ(products, QStringList({"10 COLA 3 30.00 2", "10 PIE 1 30.00 1", "14 PIE 2 60.00 1", "14 COLA -1 -10.00 1"}));
+    products << QString("%1 %2 %3 %4 %5")
+                    .arg(p.Hour)
+                    .arg(p.ProductName)
+                    .arg(p.Quantity)
+                    .arg(p.Total.Format(2))
+                    .arg(p.InvCount);
+  EXPECT_EQ(products,
+            QStringList({"10 COLA 3 30.00 2", "10 PIE 1 30.00 1", "14 PIE 2 60.00 1", "14 COLA -1 -10.00 1"}));
 
   // The stored procedure's best sellers keep their released sums: the credit and the voided line as stored.
   QStringList top;
-  for (const analysis::RTopProduct& t : s.Top) top << QString("%1 %2 %3 %4").arg(t.Hour).arg(t.Location, t.ProductName).arg(t.Quantity);
+  for (const analysis::RTopProduct& t : s.Top)
+    top << QString("%1 %2 %3 %4").arg(t.Hour).arg(t.Location, t.ProductName).arg(t.Quantity);
   EXPECT_EQ(top, QStringList({"10 BAR COLA 3", "10 BAR PIE 1", "11 BAR COLA 5", "14 BAR PIE 2", "14 BAR COLA 1"}));
 }
 
@@ -73,7 +80,8 @@ TEST_F(HourlySalesTest, AnEmptyOrBalancedPeriodHasNoShareToDivideBy) {
   EXPECT_TRUE(none.Totals.Total.IsZero());
   EXPECT_TRUE(none.Hours.isEmpty());
   // The second day's credit note equals its sale: hours are listed with a share of 0, never a division fault.
-  const analysis::RHourlySales s = analysis::ReadHourlySales(Store(), QDateTime(kDay2, QTime(0, 0)), QDateTime(kDay2, QTime(23, 0)));
+  const analysis::RHourlySales s =
+      analysis::ReadHourlySales(Store(), QDateTime(kDay2, QTime(0, 0)), QDateTime(kDay2, QTime(23, 0)));
   EXPECT_EQ(M(s.Totals.Total), "0.0000");
   ASSERT_EQ(s.Hours.size(), 2);
   for (const analysis::RHourRow& r : s.Hours) EXPECT_EQ(M(r.PerR), "0.0000");
@@ -139,7 +147,9 @@ TEST_F(HourlySalesTest, TheConsignmentStatement) {
   ASSERT_EQ(plain.Detail.size(), 1);
   EXPECT_EQ(plain.Detail[0].ProductName, "PIE");
   EXPECT_EQ(M(plain.Detail[0].TotalSold), "90.0000");
-  const QString text = analysis::CommissionReport(plain, [](const QString& n) { return n == "Period" ? QString("From: A  To: B") : n; }).Text();
+  const QString text =
+      analysis::CommissionReport(plain, [](const QString& n) { return n == "Period" ? QString("From: A  To: B") : n; })
+          .Text();
   EXPECT_TRUE(text.contains("Total Sold: \n") || text.contains("Total Sold:")) << text.toStdString();
   EXPECT_FALSE(text.contains("Total Sold: 0")) << text.toStdString();
   EXPECT_TRUE(text.contains("PIE")) << text.toStdString();
