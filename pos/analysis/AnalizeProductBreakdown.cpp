@@ -156,7 +156,7 @@ void TAnalizeProductForm::tmShowReportsTimer() {
   money::MonthDates(StartDate, EndDate, today.year(), today.month(), false);
   ShowPeriod();
   if (ShowDepartmentReport) SetCategoryBrakeDown("detail_grv");
-  // The sold-per-hour report is not part of this screen yet: its flag only sets the month.
+  if (ShowSoldPerHourReport) SoldPerHour(QString(), false);
   if (ShowItemsSold) Refresh();
 }
 

@@ -21,6 +21,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/Clock.h"
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
@@ -67,6 +68,7 @@ TAnalizeProductForm::TAnalizeProductForm(QWidget* owner) : platform::Form(owner)
   setWindowTitle("Items sold and credited");
   Build();
   BuildPrintCommands();
+  BuildHourlyCommands();
   fWorker = new inventory::TTotalsWorker(this);
   if (MainForm) MainForm->CommitWork();
   const QDate today = QDate::currentDate();
@@ -390,6 +392,9 @@ void TAnalizeProductForm::ResetSummaryCaptions() {
   SoldExclL->setText("Sold Excl");
   CostL->setText("Cost Excl");
   ProfitL->setText("Profit Excl");
+  // The hourly view puts its own captions on these two.
+  if (QLabel* l = LabelOf(edtDiscount)) l->setText("Inv Disc");
+  if (QLabel* l = LabelOf(SoldGPEdit)) l->setText("GP%");
 }
 
 bool TAnalizeProductForm::IsMiscView() const { return analysis::IsMiscView(State()); }

@@ -9,6 +9,7 @@
 
 #include "platform/Form.h"
 #include "platform/Report.h"
+#include "pos/analysis/HourlySales.h"
 #include "pos/analysis/ItemsSoldQuery.h"
 #include "pos/core/DBGrid.h"
 
@@ -173,6 +174,28 @@ public:
 private:
   void BuildPrintCommands();
   QString GridFilterText() const;
+
+  // Sales per hour and per cash drawer, the consignment statement and the discount-claim split.
+public:
+  bool CloseForm = false;  // close after the automatic hourly report
+  QAction *SoldPerHour1, *PerCashDrawer1, *CommissionPreview1, *Viewsplit1;
+  QPushButton* SoldPerHourBtn;
+  void SendSoldPerHourReport(const QString& pFileName);
+  void PerCashDrawer1Click();
+  void CommissionStatement(const QString& pFileName = QString());
+  void frxUserDataSet1GetValue(const QString& VarName, QVariant& Value);
+  void Viewsplit1Click();
+  // The report last previewed or written, as it was laid out.
+  const platform::PreparedReport& LastReport() const { return fLastReport; }
+
+private:
+  void BuildHourlyCommands();
+  void SoldPerHour(const QString& pFileName, bool pExport);
+  void ShowHourly(const analysis::RHourlySales& sales, const QString& pFileName, bool pExport);
+  void ShowPerDrawer(const QList<analysis::RDrawerRow>& rows);
+  QString ReportValue(const QString& name);
+  QLabel* LabelOf(QLineEdit* box) const;
+  platform::PreparedReport fLastReport;
 };
 
 namespace analysis {
@@ -181,4 +204,8 @@ namespace analysis {
 void ShowItemsSold(QWidget* owner = nullptr, bool listMonth = false);
 // Opens the screen modally on the current month's purchases against sales per category and product.
 void ShowDepartmentSales(QWidget* owner = nullptr);
+// Opens the screen modally on the current month's hourly report; with `closeForm` it closes after it.
+void ShowSoldPerHour(QWidget* owner, bool closeForm);
+// The home screen's "Hourly Sales".
+void InstallHourlySales();
 }  // namespace analysis

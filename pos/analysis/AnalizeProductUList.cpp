@@ -134,6 +134,11 @@ void TAnalizeProductForm::DateSearch() {
     SetCategoryBrakeDown("detail_grv");
     return;
   }
+  if (ViewInteger == 15) {
+    // The hourly view stays hourly for the new period.
+    SoldPerHour(QString(), false);
+    return;
+  }
   RefreshSoldList();
 }
 

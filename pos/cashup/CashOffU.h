@@ -396,6 +396,10 @@ private:
   // Wires the close, recalculation, closed-shift and report commands to their handlers.
   void ConnectCloseCommands();
   QList<QLineEdit*> fFigureBoxes;
+
+  // "Report" > "Hourly Sales": the items-sold screen on its hourly report.
+public:
+  void SoldPerHour1Click();
 };
 
 // A text (a company name) as part of a file name: letters, digits, blanks, "-" and "_" only.

@@ -33,15 +33,6 @@ QSqlDatabase StoreDb() {
   return dmDBConnection->QueltoDBConnection.Db();
 }
 
-QString CompanyName() {
-  if (!MainForm) return QString();
-  try {
-    return MainForm->Get_CompInfo("Company");
-  } catch (const std::exception&) {
-    return QString();
-  }
-}
-
 bool Allowed(int pRight) { return !MainForm || MainForm->CheckAccess(pRight, MainForm->The_UserID, true); }
 
 // A typed amount read with the regional settings; a conversion error names the text.
@@ -195,7 +186,7 @@ void TCashOffForm::ConnectScreenCommands() {
     AdvGlowButton1Click();
   });
   SetCommand({"Report", "Stock Sold"}, [this] { AnalyseProducts1Click(); });
-  SetCommand({"Report", "Hourly Sales"}, [] { TMainForm::ScreenNotAvailable("Items sold and credited"); });
+  SetCommand({"Report", "Hourly Sales"}, [this] { SoldPerHour1Click(); });
   SetCommand({"Report", "Products Per Hour"}, [this] { PrintProductsPerHour(false, QString()); });
   SetCommand({"Report", "Price Variance"},
              [this] { stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::PriceVariance); });
@@ -306,42 +297,13 @@ void TCashOffForm::CalcManualCashup() {
 QString TCashOffForm::MakeHourlySalesReport(bool pSend) {
   const QString file = TempFile("HourlySales_" + StampText() + ".pdf");
   try {
-    std::vector<std::pair<QString, QString>> hours;
-    QSqlQuery q = ExecSql(StoreDb(),
-                          "select extract(hour from INVDATESTAMP) h, count(*), coalesce(sum(TOTAL), 0) from ("
-                          "select INVDATESTAMP, case when COMMENT = 'credit' then -abs(TOTAL) else TOTAL end TOTAL "
-                          "from OPENTABLETEMP where COMMENT in ('closed', 'credit') and INVDATESTAMP >= ? and "
-                          "INVDATESTAMP <= ? union all select INVDATESTAMP, case when COMMENT = 'credit' then "
-                          "-abs(TOTAL) else TOTAL end from OPENTABEL where COMMENT in ('closed', 'credit') and "
-                          "INVDATESTAMP >= ? and INVDATESTAMP <= ?) group by 1 order by 1",
-                          {StartDate, EndDate, StartDate, EndDate});
-    platform::Report r;
-    r.name = "Hourly Sales";
-    r.page.width = 210;
-    auto& t = r.AddBand("Title", platform::ReportBandType::ReportTitle, 18);
-    t.AddMemo("TitleMemo", 0, 0, 190, 7, "Hourly Sales").font.bold = true;
-    t.AddMemo("Company", 0, 7, 190, 5, CompanyName()).allowExpressions = false;
-    t.AddMemo("Period", 0, 12, 190, 5,
-              QLocale::c().toString(StartDate, "dd/MM/yyyy HH:mm") + " - " +
-                  QLocale::c().toString(EndDate, "dd/MM/yyyy HH:mm"));
-    std::vector<QVariantMap> rows;
-    while (q.next())
-      rows.push_back({{"HOUR", QString("%1:00").arg(q.value(0).toInt(), 2, 10, QChar('0'))},
-                      {"SALES", q.value(1).toInt()},
-                      {"TOTAL", Currency::FromVariant(q.value(2)).Format(2)}});
-    platform::ReportListDataSource source(rows);
-    auto& h = r.AddBand("Header", platform::ReportBandType::Header, 6);
-    h.AddMemo("HHour", 0, 0, 40, 6, "Hour").font.bold = true;
-    h.AddMemo("HSales", 40, 0, 40, 6, "Sales").font.bold = true;
-    h.AddMemo("HTotal", 80, 0, 40, 6, "Total").font.bold = true;
-    auto& d = r.AddBand("Hours", platform::ReportBandType::MasterData, 5);
-    d.dataSource = "Hours";
-    d.header = "Header";
-    d.AddMemo("Hour", 0, 0, 40, 5, "[HOUR]");
-    d.AddMemo("Sales", 40, 0, 40, 5, "[SALES]");
-    d.AddMemo("Total", 80, 0, 40, 5, "[TOTAL]");
-    r.SetDataSource("Hours", &source);
-    r.Prepare().SavePdf(file);
+    // The items-sold screen writes its hourly report without being shown; no turnover, no file.
+    TAnalizeProductForm form;
+    form.StartEdit->setText(QLocale().toString(StartDate, QLocale::ShortFormat));
+    form.EndEdit->setText(QLocale().toString(EndDate, QLocale::ShortFormat));
+    form.StartDate = StartDate;
+    form.EndDate = EndDate;
+    form.SendSoldPerHourReport(file);
   } catch (const std::exception& e) {
     // Nothing is sent without its file.
     if (MainForm) MainForm->LogError(QString("Hourly sales: ").append(e.what()).left(150), -1, "MakeHourlySalesReport");
@@ -454,6 +416,17 @@ void TCashOffForm::CountTotals1Click() {
     }
   }
   if (PageControl1->currentWidget() == TabManagement) RefreshSummary();
+}
+
+void TCashOffForm::SoldPerHour1Click() {
+  if (!Allowed(21)) return;
+  TAnalizeProductForm form(this);
+  form.StartDate = StartDate;
+  form.EndDate = EndDate;
+  form.StartEdit->setText(QLocale().toString(StartDate, QLocale::ShortFormat));
+  form.EndEdit->setText(QLocale().toString(EndDate, QLocale::ShortFormat));
+  form.ShowSoldPerHourReport = true;
+  form.ShowModal();
 }
 
 void TCashOffForm::AnalyseProducts1Click() {

@@ -208,7 +208,6 @@ void TCashOffForm::SendSummaryReport() {
   const QString stamp = cashup::FileStamp(EndDate);
   const QString summaryFile = folder + "Summary_Ending_" + stamp + ".pdf";
   const QString correctionsFile = folder + "Corrections_Ending_" + stamp + ".pdf";
-  const QString hourlyFile = folder + "HourlySales_" + stamp + ".pdf";
   const QString cashupFile =
       folder + "CashUp_" + CoffFilter + "_Drawer_" + QString::number(DrawerID()) + "_Ending_" + stamp + ".pdf";
   Print_SLip(false, true, QString(), cashupFile, false);
@@ -238,18 +237,8 @@ void TCashOffForm::SendSummaryReport() {
       .Prepare()
       .SavePdf(correctionsFile);
 
-  // Takings per hour of the period, both sale sets.
-  std::vector<std::pair<QString, QString>> hours;
-  QSqlQuery q = ExecSql(StoreDb(),
-                        "select extract(hour from INVDATESTAMP) h, count(*), coalesce(sum(TOTAL), 0) from ("
-                        "select INVDATESTAMP, TOTAL from OPENTABLETEMP where COMMENT = 'closed' and INVDATESTAMP >= ? "
-                        "and INVDATESTAMP <= ? union all select INVDATESTAMP, TOTAL from OPENTABEL where COMMENT = "
-                        "'closed' and INVDATESTAMP >= ? and INVDATESTAMP <= ?) group by 1 order by 1",
-                        {StartDate, EndDate, StartDate, EndDate});
-  while (q.next())
-    hours.push_back({QString("%1:00 (%2 sales)").arg(q.value(0).toInt(), 2, 10, QChar('0')).arg(q.value(1).toInt()),
-                     Text(Currency::FromVariant(q.value(2)))});
-  LinesReport("Hourly Sales", {value("company"), value("dateRange")}, hours).Prepare().SavePdf(hourlyFile);
+  // The hourly sales report of the period, as the hourly mail sends it; none without turnover.
+  const QString hourlyFile = MakeHourlySalesReport(false);
 
   LastSummaryFiles = {summaryFile, correctionsFile, hourlyFile, cashupFile};
   if (MainForm)

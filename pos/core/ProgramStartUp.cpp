@@ -1,3 +1,4 @@
+#include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/analysis/SharedReportsU.h"
 #include "pos/fiscal/InvoiceNotify.h"
@@ -176,6 +177,8 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   analysis::InstallCategoryScreens();
   // The items-sold PDF of the daily e-mailed reports.
   analysis::InstallItemsSoldReports();
+  // The home screen's "Hourly Sales": the items-sold screen on the month's hourly report.
+  analysis::InstallHourlySales();
   // Each finished sale to the exchange file when "ExportFile" is on; the export never fails the sale.
   tender::TCompletionHooks::ExportInvoice = [](int pSale, bool pCredit) {
     if (MainForm) MainForm->ExportInvoice(pSale, pCredit);

@@ -379,7 +379,12 @@ void TChoiceForm::BuildControls() {
 
   // Reports
   AddButton(TabSheet11, "1. Summary View Turnover And Cash Up", kColours, [this] { AdvGlowButton78Click(); });
-  AddButton(TabSheet11, "2. Hourly Sales And Basket Value", kColours, [this] { Guarded(21, "Hourly Sales"); });
+  AddButton(TabSheet11, "2. Hourly Sales And Basket Value", kColours, [this] {
+    if (!MainForm->CheckAccess(21, MainForm->The_UserID, true)) return;
+    analysis::ShowSoldPerHour(this, false);
+    MainForm->Clear_User();
+    InfoPanel_Open();
+  });
   AddButton(TabSheet11, "3. Items Sold GP % For Period", kColours, [this] {
     if (!MainForm->CheckAccess(21, MainForm->The_UserID, true)) return;
     analysis::ShowItemsSold(this, true);

@@ -54,7 +54,6 @@ const char* const kNotAvailableAllowList[] = {
     "main menu: Sync",                            // C, cloud sync jobs
 
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
-    "home screen: Hourly Sales",           // B, sales analysis
     "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Stock Low",              // B, sales analysis
@@ -67,12 +66,10 @@ const char* const kNotAvailableAllowList[] = {
 
 
 
-    "cash-up: Items sold and credited",    // B, sales analysis
     "cash-up: Stock Low",                  // B, sales analysis
 
 
     "till: Forecasting and Suggested Orders",  // B, sales analysis
-    "till: Items sold and credited",       // B, sales analysis
 
     "till menu: Stock Low",                // B, sales analysis
 };

@@ -160,7 +160,7 @@ const ButtonCase kButtons[] = {
     {Supplier, "Capture Supplier Invoice - GRV", 20, "Capture Invoice", Home, "TUpProdDBForm"},
     {Supplier, "History", 7, "Supplier History", Home, "TGoodsRecievedForm"},
     {Reports, "1. Summary View Turnover And Cash Up", 5, nullptr, Reports},
-    {Reports, "2. Hourly Sales And Basket Value", 21, "Hourly Sales"},
+    {Reports, "2. Hourly Sales And Basket Value", 21, "Hourly Sales", Home, "TAnalizeProductForm"},
     {Reports, "3. Items Sold GP % For Period", 21, "Items Sold", Home, "TAnalizeProductForm"},
     {Reports, "4. Department Sales And Purchases", 21, "Department Sales", Home, "TAnalizeProductForm"},
     {Reports, "5. Stock Valuation Report", 54, "Stock Valuation"},
