@@ -79,8 +79,9 @@ TfrmSyncVosk::TfrmSyncVosk(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   SyncGrid->horizontalHeader()->setSectionResizeMode(colReply, QHeaderView::Stretch);
   SyncGrid->setColumnWidth(colJob, 220);
   SyncGrid->setColumnWidth(colStatus, 100);
-  SyncGrid->setColumnWidth(colDate, 130);
-  SyncGrid->setColumnWidth(colChanged, 130);
+  SyncGrid->setWordWrap(false);
+  SyncGrid->setColumnWidth(colDate, 140);
+  SyncGrid->setColumnWidth(colChanged, 140);
   SyncGrid->setColumnWidth(colGuid, 90);
 
   auto* uploads = new QGroupBox(QStringLiteral("Send to the Vosk"), this);

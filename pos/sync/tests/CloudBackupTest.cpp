@@ -201,6 +201,8 @@ TEST_F(CloudBackupTest, ALocalBackupIsKeptAndRestoresBesideItselfNeverOverAFile)
 // products.
 TEST_F(CloudBackupTest, TheInitialSyncAsksEveryFullPackageAndSendsAllProducts) {
   SetSignedIn(true);
+  Sql({"insert into PRODUCT (PRODUCTID, GUID, PRODUCTNAME, CATEGORIE, UNIT, RETAILPRICE, QUANTITY, LOGDATE) values "
+       "(801, 'P-801', 'Rooibos', 'TEAS', 'unit', 12.99, 7, current_timestamp)"});
   const QByteArray empty = testsupport::MakeZip({{"package.csv", "header\r\n"}});
   Peer->Reply("Export_CSV_Data", {ServerMethodWire::Stream(empty), ServerMethodWire::LongInteger(empty.size()), ""});
   testsupport::ScopedDialogs dialogs;

@@ -100,8 +100,10 @@ TEST_F(SyncScreenTest, ShowsThePeriodsRowsAndSendsAFailedUploadAgainOnce) {
   ASSERT_TRUE(WaitUploads());
   EXPECT_EQ(form.StatusBar1->currentMessage(), "The backup was sent to the Vosk");
 
-  // Its picture on demo-sized data, within 1024 by 768.
-  form.resize(1024, 768);
+  // Its picture on today's rows, within 1024 by 768.
+  form.StartDate = QDateTime(today.date(), QTime(0, 0));
+  form.EndDate = QDateTime(today.date(), QTime(23, 59, 59, 999));
+  form.resize(1024 - (form.frameGeometry().width() - form.width()), 768 - (form.frameGeometry().height() - form.height()));
   form.LoadLog();
   QApplication::processEvents();
   EXPECT_LE(form.frameGeometry().width(), 1024);
