@@ -155,7 +155,6 @@ TfrmSyncVosk::TfrmSyncVosk(QWidget* owner) : platform::Form(owner, Qt::Dialog) {
   connect(btnInfinity, &QPushButton::clicked, this, &TfrmSyncVosk::btnInfinityClick);
   connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(platform::mrCancel); });
   connect(SyncGrid, &QTableWidget::itemSelectionChanged, this, &TfrmSyncVosk::SelectionChanged);
-  ShowPeriod();
   LoadLog();
 }
 
@@ -176,6 +175,7 @@ QString TfrmSyncVosk::SelectedGuid() const {
 }
 
 void TfrmSyncVosk::LoadLog() {
+  ShowPeriod();
   const QString keep = SelectedGuid();
   struct RRow {
     QString Job, Status, Reply, Guid;
@@ -235,7 +235,6 @@ void TfrmSyncVosk::btnPeriodClick() {
   if (picker.ShowModal() == platform::mrCancel || !picker.StartDate.isValid() || !picker.EndDate.isValid()) return;
   StartDate = picker.StartDate;
   EndDate = picker.EndDate;
-  ShowPeriod();
   LoadLog();
 }
 

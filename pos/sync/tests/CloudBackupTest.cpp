@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "pos/core/StartUpUnit.h"
+#include "pos/core/WriteUnit.h"
 #include "pos/sync/CloudBackup.h"
 #include "pos/sync/tests/UploadFixture.h"
 #include "shared/FirebirdServices.h"
@@ -108,6 +109,31 @@ TEST_F(CloudBackupTest, TheBackupGoesOnceUnderItsGuidThroughALostLineAndRestores
     for (const RRow& r : BackupJobs()) EXPECT_EQ(r.Status, "SUCCESS") << r.Guid.toStdString();
     EXPECT_TRUE(Zips().isEmpty()) << "each zip goes once the cloud confirmed it";
   }
+}
+
+// A till stopped once its backup's zip and job were written, before anything went: the next backup run
+// sends that zip under that job's GUID, once, before its own.
+TEST_F(CloudBackupTest, ABackupLeftByAStoppedTillGoesUnderItsOwnGuid) {
+  const cloudsync::RDatabaseBackup left = cloudsync::BackupDatabase(DbPath, Home.Folder(), platform::Clock::Date());
+  ASSERT_TRUE(left.Error.isEmpty()) << left.Error.toStdString();
+  cloudsync::RSyncJob job;
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    const QDateTime now = QDateTime::currentDateTime();
+    job = cloudsync::RecordJob(db, TUploadKind::Database, false, now, left.Archive, 1, now);
+  });
+  QFile file(left.Archive);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray package = file.readAll();
+  file.close();
+
+  ASSERT_TRUE(Form->StartCloudBackup(false));
+  ASSERT_TRUE(WaitUploads());
+  const auto jobs = Sync->AcceptedJobs();
+  ASSERT_EQ(jobs.size(), 2) << "the one left, then today's own";
+  EXPECT_EQ(jobs[0].Guid, job.Guid);
+  EXPECT_EQ(jobs[0].Package, package);
+  for (const auto& j : jobs) EXPECT_EQ(j.Sent, 1);
+  EXPECT_TRUE(Zips().isEmpty());
 }
 
 // A till on a server's database never backs it up: said, and nothing is made or sent.
