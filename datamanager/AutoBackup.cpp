@@ -116,3 +116,8 @@ RAutoBackup AutoBackup(const QString& database, const QString& dbName, const QSt
   if (progress) progress(100);
   return result;
 }
+
+QString ZipBackupFile(const QString& archive, const QString& file, const QString& entryName,
+                      const BackupProgressFn& progress) {
+  return ZipOneFile(archive, file, entryName, progress);
+}

@@ -27,3 +27,8 @@ using BackupProgressFn = std::function<void(int percent)>;
 // "Cannot create <folder>" when a backup folder cannot be made.
 RAutoBackup AutoBackup(const QString& database, const QString& dbName, const QString& programFolder,
                        const BackupLogFn& log, const BackupProgressFn& progress = {});
+
+// Zips `file` as the one entry `entryName` into the new archive `archive` (an archive that is there is left
+// alone); empty, or libzip's reason. Progress runs from 50 to 100, after a backup's first half.
+QString ZipBackupFile(const QString& archive, const QString& file, const QString& entryName,
+                      const BackupProgressFn& progress = {});

@@ -40,7 +40,7 @@ public:
   // built, and tests override them to see that they were asked.
   virtual void CloseShiftSilently();                           // the cash-up's silent close
   virtual void SendDailyStockReports();                        // the daily stock reports
-  virtual void Cloudbackup() {}                                // cloud backup of the database
+  virtual void Cloudbackup();                                  // cloud backup of the database (pos/sync)
   // The automatic clock-out ("autoclockout", "force_autoclockout") on a worker of its own
   // (pos/staff/MainUnitStaff.cpp); nothing starts while one runs. With pReport the manager who asked is
   // told when it ends: how many were clocked out, or why none were.

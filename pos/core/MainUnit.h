@@ -224,8 +224,8 @@ public:
   virtual void WaitForServerBroadcast(int pTimeout);
   // Work of subsystems not built yet: each of these does nothing until the subsystem that fills it lands,
   // and none of them says so (they run from timers and the start-up).
-  //   cloud sync jobs: Cloudbackup (the job poll, the automatic sync, the sign-in, the
-  //     terminal check-in and the sign-out are in pos/sync/MainFormCloudSync.inc.h);
+  //   cloud sync jobs: none left (the backups are in pos/sync/MainFormCloudBackup.inc.h, the job poll,
+  //     the automatic sync, the sign-in, the terminal check-in and the sign-out in MainFormCloudSync.inc.h);
   //   staff, time and wages: Do_AutoClockOut (its forced run already clocks everybody out: ClockoutAll);
   //   the books: Auto_close_month, SetSystemExpCat.
   virtual void Auto_close_month() {}
@@ -548,6 +548,9 @@ private:
 #include "pos/fiscal/MainFormBrenmoor.inc.h"
 
 #include "pos/orders/MainFormQ2B.inc.h"
+
+  // Cloud and local backups, the sync screen's commands and the initial sync.
+#include "pos/sync/MainFormCloudBackup.inc.h"
 };
 
 extern TMainForm* MainForm;

@@ -134,10 +134,10 @@ void TMainForm::BuildMainMenu() {
   menu->addSeparator();
   item("Sign In", "SignIn1", &TMainForm::SignIn1Click);
   item("Sign Out", "Signout1", &TMainForm::Signout1Click);
-  item("Sync...", "Sync1", NotYet("Sync"));
-  item("Initial Sync", "InitialSync1", NotYet("Initial Sync"));
-  item("Local Backup", "LocalBackup1", NotYet("Local Backup"));
-  item("Local Restore", "LocalRestore1", NotYet("Local Restore"));
+  item("Sync...", "Sync1", &TMainForm::Sync1Click);
+  item("Initial Sync", "InitialSync1", &TMainForm::InitialSync1Click);
+  item("Local Backup", "LocalBackup1", &TMainForm::LocalBackup1Click);
+  item("Local Restore", "LocalRestore1", &TMainForm::LocalRestore1Click);
   item("Say Hello", "SayHello1", &TMainForm::SayHello1Click);
   item("Open Cloud Interface", "OnlineQueltoMobile1", &TMainForm::OnlineQueltoMobile1Click);
   item("KDS Test", "KDSTest1", &TMainForm::KDSTest1Click);

@@ -336,8 +336,16 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet6, "Vosk Sync", "QLT_IMG_48", [] { cloudsync::AskVoskTransactions(); });
 
   // The Vosk
-  AddButton(TabSheet7, "Sync Log", "QLT_IMG_55", [this] { Guarded(67, "Sync Log"); });
-  AddButton(TabSheet7, "Make Backup", "QLT_IMG_49", [this] { Plain("Make Backup"); });
+  AddButton(TabSheet7, "Sync Log", "QLT_IMG_55", [this] {
+    if (!MainForm) return;
+    MainForm->Sync1Click();
+    InfoPanel_Open();
+  });
+  AddButton(TabSheet7, "Make Backup", "QLT_IMG_49", [] {
+    if (MainForm && platform::MessageDlg("Would you like to send a copy of your database to the Vosk?",
+                                         platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes)
+      MainForm->Cloudbackup();
+  });
   AddButton(TabSheet7, "Patchrun", "QLT_IMG_53", [] { MainForm->CheckforUpdates1Click(); });
   AddButton(TabSheet7, "Sign In", "QLT_IMG_52", [] { MainForm->SignIn1Click(); });
   AddButton(TabSheet7, "In-Store Apps", "QLT_IMG_8", [this] { ShowPage(TabSheet9); });

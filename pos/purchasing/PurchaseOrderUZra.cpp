@@ -221,9 +221,17 @@ void TfrmPurchaseOrder::SendZRA1Click() {
   UploadPurchaseToZRA(ListValue("BOOKOUTID").toInt());
 }
 
-// The cloud's goods-received and inter-branch downloads (Get_Vosk_Branch_Transaction, Get_Vosk_GRV) come
-// with the cloud sync.
-void TfrmPurchaseOrder::Refresh2Click() { TMainForm::ScreenNotAvailable("Sync"); }
+// The cloud's inter-branch and goods-received documents in full; the lists show them five seconds on,
+// once the downloads have had time to land.
+void TfrmPurchaseOrder::Refresh2Click() {
+  if (!MainForm) return;
+  MainForm->Get_Vosk_Branch_Transaction(false, QStringLiteral("full"));
+  MainForm->Get_Vosk_GRV(false, QStringLiteral("full"));
+  QTimer::singleShot(5000, this, [this] {
+    PageControl1->setCurrentWidget(tbOrders);
+    GetOrders();
+  });
+}
 void TfrmPurchaseOrder::Selectaperiod1Click() {
   if (MainForm) MainForm->Send_PurchaseOrders_ForPeriod(true, false);
 }

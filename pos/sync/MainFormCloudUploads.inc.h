@@ -34,6 +34,7 @@ private:
     bool Running = false;
     bool ShowMessage = false;
     bool SaveToFile = false;  // the package is kept as a file, not sent
+    bool SettleOnly = false;  // only the jobs to settle: "Send again" of one job
     std::optional<cloudsync::RUploadRange> Period;
     QList<cloudsync::RSyncJob> ToSettle;
     QPointer<TManageConnection> ManageCon;

@@ -15,6 +15,7 @@
 #include "pos/fiscal/FIRSResend.h"
 #include "pos/sales/CashRegisterUnit.h"
 #include "pos/sales/SelectU.h"
+#include "pos/sync/CloudBackup.h"
 #include "pos/sync/CloudJobs.h"
 #include "pos/sync/CloudSignIn.h"
 #include "pos/sync/TerminalCheckIn.h"
@@ -231,10 +232,11 @@ QString TMainForm::RunCloudJob(const RCallback& pJob) {
     if (const QString bad = period(); !bad.isEmpty()) return refuse(bad);
     return RunRecalcCashupJob(start, end);
   }
-  if (is("backup")) {
-    // The cloud backup is not in this version: the job is not done, so it is not told as done.
-    LogError(("Job " + name + ": NOT SUPPORTED").left(150), -1, kJobMethod);
-    return QStringLiteral("NOT SUPPORTED");
+  if (is("backup") || is("database")) {
+    // A server's database is backed up on its server: refused here.
+    if (!cloudsync::IsLocalDatabase(dmDBConnection ? dmDBConnection->QueltoDBConnection.Database : QString()))
+      return refuse(QStringLiteral("Please backup your server"));
+    return started(StartCloudBackup(false));
   }
   if (cloudsync::SyncPlan(name)) return started(DoAutoSync(name));
   if (const auto kind = cloudsync::UploadKindNamed(name)) {

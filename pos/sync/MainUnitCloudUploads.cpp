@@ -147,7 +147,9 @@ bool TMainForm::StartUpload(TUploadKind pKind, std::optional<cloudsync::RUploadR
 void TMainForm::SettleNextJob(TUploadKind pKind) {
   RUploadSlot& slot = UploadSlot(pKind);
   if (slot.ToSettle.isEmpty()) {
-    ExtractUpload(pKind);
+    // "Send again" settles its one job and makes no new one.
+    if (slot.SettleOnly) EndUpload(pKind, QString());
+    else ExtractUpload(pKind);
     return;
   }
   const cloudsync::RSyncJob job = slot.ToSettle.takeFirst();
@@ -197,6 +199,10 @@ void TMainForm::ExtractUpload(TUploadKind pKind) {
   RUploadSlot& slot = UploadSlot(pKind);
   if (pKind == TUploadKind::PosData) {
     ExtractPosData();
+    return;
+  }
+  if (pKind == TUploadKind::Database) {
+    ExtractBackup();
     return;
   }
   TQueryProcess_Thread::RSettings settings;
@@ -250,6 +256,7 @@ void TMainForm::SendJob(TUploadKind pKind, const cloudsync::RSyncJob& pJob, std:
   slot.ManageCon = session;
   if (QPointer<QObject>* named = NamedUploadSlot(pKind)) *named = session;
   RDataRequest& r = session->fThreadType;
+  SetSyncStatusText(QStringLiteral("Upload : %1: sending to the Vosk...").arg(cloudsync::KindName(pKind)));
   const bool v2 = Do_Sync_V_2();
   r.RQType = v2 ? tcWH_Data_Upload_V2 : tcWH_DataUpload;
   r.SyncInfo.file_Name = pJob.FileName;
@@ -287,6 +294,9 @@ void TMainForm::EndUpload(TUploadKind pKind, const QString& pMessage) {
   const bool show = slot.ShowMessage;
   slot.Running = false;
   slot.ToSettle.clear();
+  SetSyncStatusText(QStringLiteral("Upload : %1: %2")
+                        .arg(cloudsync::KindName(pKind),
+                             pMessage.isEmpty() ? QStringLiteral("done") : TManageConnection::MessageWithoutErrorCode(pMessage)));
   if (pMessage.isEmpty()) return;
   LogError(QStringLiteral("Upload %1: %2").arg(cloudsync::KindName(pKind), pMessage).left(150), The_UserID,
            kUploadMethod);

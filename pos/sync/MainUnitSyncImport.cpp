@@ -31,6 +31,8 @@ const char* const kImportMethod = "Cloud import";
 
 void TMainForm::SetLockPanelText(const QString& pText) {
   if (ChoiceForm && ChoiceForm->InfoPanel) ChoiceForm->InfoPanel->setText(pText);
+  // The sync screen's bar, while it is open, tells the same.
+  SetSyncStatusText(pText);
 }
 
 bool TMainForm::AnyCloudImportRunning() const {

@@ -239,6 +239,7 @@ QString KindName(TUploadKind pKind) {
     case TUploadKind::StockTake: return QStringLiteral("stocktake");
     case TUploadKind::VarianceReport: return QStringLiteral("variance report");
     case TUploadKind::PosData: return QStringLiteral("pos data");
+    case TUploadKind::Database: return QStringLiteral("database");
   }
   return QString();
 }

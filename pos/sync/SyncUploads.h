@@ -18,19 +18,21 @@ namespace cloudsync {
 enum class TUploadKind {
   ItemsSold, VoidsAndCorrections, CashoffTotals, PayoutList, Clients, GeneralLedger,
   // The stock side (SyncUploadsStock.cpp).
-  Products, EditProd, BranchTransfer, PurchaseOrder, SupplierInvoice, StockTake, VarianceReport, PosData
+  Products, EditProd, BranchTransfer, PurchaseOrder, SupplierInvoice, StockTake, VarianceReport, PosData,
+  // The store database's backup (MainUnitCloudBackup.cpp): by hand or by job only.
+  Database
 };
 inline constexpr TUploadKind kUploadKinds[] = {
     TUploadKind::ItemsSold,      TUploadKind::VoidsAndCorrections, TUploadKind::CashoffTotals,
     TUploadKind::PayoutList,     TUploadKind::Clients,             TUploadKind::GeneralLedger,
     TUploadKind::Products,       TUploadKind::EditProd,            TUploadKind::BranchTransfer,
     TUploadKind::PurchaseOrder,  TUploadKind::SupplierInvoice,     TUploadKind::StockTake,
-    TUploadKind::VarianceReport, TUploadKind::PosData};
+    TUploadKind::VarianceReport, TUploadKind::PosData,       TUploadKind::Database};
 inline constexpr int kUploadKindCount = int(std::size(kUploadKinds));
 
 // "items sold", "voids and corrections", "cashoff totals", "payout list", "clients", "general ledger",
 // "products", "editprod", "branch transfer", "purchase order", "supplier invoice", "stocktake",
-// "variance report", "pos data": the data set's name as the cloud knows it. The built ledger goes up by
+// "variance report", "pos data", "database": the data set's name as the cloud knows it. The built ledger goes up by
 // period only.
 QString KindName(TUploadKind pKind);
 // The job name of the kind's uploads since the mark ("UPLOAD : ITEMS SOLD"), or of its period uploads,

@@ -48,21 +48,14 @@ using seamwalk::TWalker;
 // wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
 const char* const kNotAvailableAllowList[] = {
     "main menu: Disconnect",                      // B, back-office accounting
-    "main menu: Initial Sync",                    // C, cloud sync jobs
-    "main menu: Local Backup",                    // C, cloud sync jobs
-    "main menu: Local Restore",                   // C, cloud sync jobs
-    "main menu: Sync",                            // C, cloud sync jobs
 
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
-    "home screen: Make Backup",            // C, cloud sync jobs
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
     "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
-    "home screen: Sync Log",               // C, cloud sync jobs
 
     "inventory: Label report designer",    // D, the report designer
     "inventory: Suggested orders",         // B, sales analysis
-    "inventory: Sync",                     // C, cloud sync jobs
 
 
 

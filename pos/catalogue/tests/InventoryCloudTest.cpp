@@ -105,9 +105,13 @@ TEST_P(CloudCommandTest, Case) {
   // The product download is built: signed out, it logs its job as cancelled and says nothing.
   QStringList unavailable = c.Services;
   const qsizetype receives = unavailable.removeAll(kReceive);
-  for (const QString& s : unavailable) dialogs->ExpectMessage(s == kNoSyncId ? s : NotAvailable(s));
+  // The sync screen asks for its own right ("Vosk Sync"), which the holder lacks: given up, it stays shut.
+  for (const QString& s : unavailable) {
+    if (s == kSync) dialogs->ExpectInput("Enter a user code that may authorise: Vosk Sync", std::nullopt);
+    else dialogs->ExpectMessage(s == kNoSyncId ? s : NotAvailable(s));
+  }
   a->trigger();
-  EXPECT_EQ(dialogs->Messages().size(), unavailable.size() + (*c.Question ? 1 : 0))
+  EXPECT_EQ(dialogs->Messages().size(), unavailable.size() - unavailable.count(kSync) + (*c.Question ? 1 : 0))
       << dialogs->Messages().join(" | ").toStdString();
   QSqlQuery jobs = ExecSql(Sql(), "select count(*) from VOSK_SYNC_LOG where VSL_JOB_NAME = 'Import : products' and "
                                   "VSL_STATUS = 'cancelled'");

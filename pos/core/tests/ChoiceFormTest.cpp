@@ -40,6 +40,8 @@ public:
   void CashForm_DoneButtonClick() override { ++DoneClicks; }
   QList<bool> CashOffShown;  // the cash-up screen, with its current-month flag
   void ShowCashOffForm(bool pCurrentMonth) override { CashOffShown << pCurrentMonth; }
+  int Backups = 0;  // the cloud backups asked for
+  void Cloudbackup() override { ++Backups; }
 
 protected:
   void FormShow() override {}
@@ -149,8 +151,7 @@ const ButtonCase kButtons[] = {
     {Accounts, "Graphs", 39, "Graphs", Home, "TGraphForm"},
     {Accounts, "Pay Supplier", 7, "Pay Supplier", Home, "TDebitForm"},
     {Accounts, "Receive Payment", 63, "Client Payment", Home, "clients::TClientPayment"},
-    {Vosk, "Sync Log", 67, "Sync Log"},
-    {Vosk, "Make Backup", 0, "Make Backup"},
+    {Vosk, "Sync Log", 67, "Sync Log", Home, "TfrmSyncVosk"},
     {Vosk, "Sign In", 0, "Sign In", Home, "TfrmVoskSignIn"},
     {Vosk, "In-Store Apps", 0, nullptr, InStore},
     {InStore, "Caselot Integration", 0, nullptr, InStore},
@@ -214,6 +215,18 @@ TEST_F(ChoiceFormTest, EachButtonChecksItsRightBeforeItOpensAnything) {
       EXPECT_EQ(Form->The_UserID, kHolder) << "no check, nobody forgotten";
     }
   }
+}
+
+// "Make Backup" asks first; only a yes sends the copy.
+TEST_F(ChoiceFormTest, MakeBackupAsksBeforeItSendsACopy) {
+  Show();
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Would you like to send a copy of your database to the Vosk?", platform::mrNo);
+  Button(Vosk, "Make Backup")->click();
+  EXPECT_EQ(Form->Backups, 0);
+  dialogs->ExpectMessage("Would you like to send a copy of your database to the Vosk?", platform::mrYes);
+  Button(Vosk, "Make Backup")->click();
+  EXPECT_EQ(Form->Backups, 1);
 }
 
 TEST_F(ChoiceFormTest, CashupEntriesOpenTheCashupScreen) {

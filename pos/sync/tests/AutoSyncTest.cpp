@@ -433,8 +433,10 @@ TEST_F(AutoSyncTest, ThePollNamesThisTerminalThroughEitherInterface) {
   EXPECT_TRUE(input.startsWith("(WHID:WH-1;YT_PCNAME:TILL-1;")) << input.toStdString();
   EXPECT_TRUE(input.contains("YT_GUID:T-MINE;YT_IP:10.0.0.5;)")) << input.toStdString();
   EXPECT_EQ(JobRows(), QStringList({"Job : terminal cleanup|SUCCESS", "Job : terminal cleanup|SUCCESS",
-                                    "Job : backup|NOT SUPPORTED"}))
+                                    "Job : backup|SUCCESS"}))
       << "the same job of another poll record is another job";
+  // The backup the job started ends before the test does.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->UploadRunning(cloudsync::TUploadKind::Database); }, 60000));
 }
 
 // "recalc cashup" on the day a close wrote: the totals it writes over spoiled rows are the close's own,

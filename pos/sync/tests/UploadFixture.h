@@ -70,6 +70,7 @@ protected:
       case TUploadKind::StockTake: Form->Send_StockCount_ForPeriod(none, none, false, false, false); break;
       case TUploadKind::VarianceReport: Form->Send_VarianceReport_ForPeriod(none, none, false, false, false); break;
       case TUploadKind::PosData: ADD_FAILURE() << "the master data has no mark"; return;
+      case TUploadKind::Database: ADD_FAILURE() << "the database backup has no mark"; return;
     }
     ASSERT_TRUE(WaitUploads());
   }
