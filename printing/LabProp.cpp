@@ -88,7 +88,7 @@ void TPropLab::Build() {
   const auto spin = [this](double min, double max, auto setter) {
     auto* box = new TDialogSpin(nullptr, min, max);
     connect(box, &QLineEdit::textChanged, this, [this, box, setter] {
-      if (!FIntro) setter(float(box->Value()));
+      if (!FIntro) setter(float(box->Clamp(box->Value())));
     });
     return box;
   };
@@ -712,10 +712,7 @@ void TPropLab::PickImage() {
   FPlLab.RedrawLabel();
 }
 
-void TPropLab::closeEvent(QCloseEvent* event) {
-  FPlLab.ValidData();
-  QDialog::closeEvent(event);
-}
+void TPropLab::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 void TPLLab::ShowProp(int page) {
   TPropLab dialog(*this);

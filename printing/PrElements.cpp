@@ -35,7 +35,8 @@ TDialogSpin* TPropElement::Spin(double min, double max, std::function<void(float
   auto* box = new TDialogSpin(nullptr, min, max);
   connect(box, &QLineEdit::textChanged, this, [this, box, set, guarded] {
     if (guarded && FIntro) return;
-    set(float(box->Value()));
+    // A value the box's limits refuse never reaches the element, even before the box is left.
+    set(float(box->Clamp(box->Value())));
     Redraw();
   });
   return box;
@@ -194,7 +195,7 @@ TPropText::TPropText(TPLDataText& text, TPLLab& lab, const QString& title) : TPr
   for (QCheckBox* b : {CkItalic, CkBold, CkUnderline, CkTransparent}) style->addWidget(b);
   form->addRow("Style", style);
   Page("Position", form);
-  const auto p1 = [this](float) { FText->SetP1(TPoint2D{float(SpEdX->Value()), float(SpEdY->Value())}); };
+  const auto p1 = [this](float) { FText->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   CbAngle = AngleBox([this](int a) { FText->Angle = a; }, false);
@@ -334,7 +335,7 @@ TPropCoBar::TPropCoBar(TPLBarCode& code, TPLLab& lab) : TPropElement(lab, "BarCo
   form->addRow("Caracter distance", SpEdTextSpace);
   form->addRow(CkShowNumber);
   Page("Position", form);
-  const auto p1 = [this](float) { FCoBar->SetP1(TPoint2D{float(SpEdX->Value()), float(SpEdY->Value())}); };
+  const auto p1 = [this](float) { FCoBar->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   CbAngle = AngleBox([this](int a) { FCoBar->Angle = a; }, true);
@@ -381,8 +382,8 @@ void TPropCoBar::Ini(bool vdat) {
 TProLin::TProLin(TPLLine& line, TPLLab& lab) : TPropElement(lab, "Line Properties"), FLine(&line) {
   QFormLayout* form;
   Page("Line", form);
-  const auto p1 = [this](float) { FLine->SetP1(TPoint2D{float(SpEdX->Value()), float(SpEdY->Value())}); };
-  const auto p2 = [this](float) { FLine->SetP2(TPoint2D{float(SpEdX2->Value()), float(SpEdY2->Value())}); };
+  const auto p1 = [this](float) { FLine->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
+  const auto p2 = [this](float) { FLine->SetP2(TPoint2D{float(SpEdX2->Clamp(SpEdX2->Value())), float(SpEdY2->Clamp(SpEdY2->Value()))}); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   SpEdX2 = Spin(0, 500, p2);
@@ -420,8 +421,8 @@ void TProLin::Ini() {
 TProRect::TProRect(TPLRect& rect, TPLLab& lab) : TPropElement(lab, "Rectangle Properties"), FRect(&rect) {
   QFormLayout* form;
   Page("Rectangle", form);
-  const auto p1 = [this](float) { FRect->SetP1(TPoint2D{float(SpEdX->Value()), float(SpEdY->Value())}); };
-  const auto p2 = [this](float) { FRect->SetP2(TPoint2D{float(SpEdX2->Value()), float(SpEdY2->Value())}); };
+  const auto p1 = [this](float) { FRect->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
+  const auto p2 = [this](float) { FRect->SetP2(TPoint2D{float(SpEdX2->Clamp(SpEdX2->Value())), float(SpEdY2->Clamp(SpEdY2->Value()))}); };
   SpEdX = Spin(0, 200, p1);
   SpEdY = Spin(0, 200, p1);
   SpEdX2 = Spin(0, 200, p2);
@@ -491,7 +492,7 @@ TPropSym::TPropSym(TPLSymbol& symbol, TPLLab& lab) : TPropElement(lab, "Symbol P
   Page("Symbol", form);
   PaintBox1 = new TSymbolGrid(*this);
   form->addRow(PaintBox1);
-  const auto p1 = [this](float) { FSymbol->SetP1(TPoint2D{float(SpEdX->Value()), float(SpEdY->Value())}); };
+  const auto p1 = [this](float) { FSymbol->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   auto* at = new QHBoxLayout;
@@ -590,8 +591,8 @@ TProIma::TProIma(TPLImage& image, TPLLab& lab) : TPropElement(lab, "Image Proper
   QFormLayout* form;
   Page("Image", form);
   const float w = lab.Measure().Width(), h = lab.Measure().Height();
-  const auto p1 = [this](float) { FImage->SetP1(TPoint2D{float(SpEdX->Value()), float(SpEdY->Value())}); };
-  const auto p2 = [this](float) { FImage->SetP2(TPoint2D{float(SpEdX2->Value()), float(SpEdY2->Value())}); };
+  const auto p1 = [this](float) { FImage->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
+  const auto p2 = [this](float) { FImage->SetP2(TPoint2D{float(SpEdX2->Clamp(SpEdX2->Value())), float(SpEdY2->Clamp(SpEdY2->Value()))}); };
   SpEdX = Spin(0, w, p1);
   SpEdY = Spin(0, h, p1);
   SpEdX2 = Spin(0, w, p2);
@@ -759,8 +760,8 @@ TPropPara::TPropPara(TPLParagraph& para, TPLLab& lab) : TPropElement(lab, "Parag
     });
   }
   form->addRow(row);
-  const auto p1 = [this](float) { FPara->SetP1(TPoint2D{float(SpEdX->Value()), float(SpEdY->Value())}); };
-  const auto p2 = [this](float) { FPara->SetP2(TPoint2D{float(SpEdX2->Value()), float(SpEdY2->Value())}); };
+  const auto p1 = [this](float) { FPara->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
+  const auto p2 = [this](float) { FPara->SetP2(TPoint2D{float(SpEdX2->Clamp(SpEdX2->Value())), float(SpEdY2->Clamp(SpEdY2->Value()))}); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   SpEdX2 = Spin(0, 500, p2);

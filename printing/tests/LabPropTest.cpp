@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -241,12 +242,28 @@ TEST_F(LabelPropertiesTest, InchesStepEveryBoxByAFiftiethAndThePenWidthByATenth)
   EXPECT_EQ(d.windowTitle(), "Label Properties");
 }
 
+TEST_F(LabelPropertiesTest, AListThatCannotBeReadIsSaidAndTheDialogGoesOn) {
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + Home.Path("missing.fdb") + "\n");
+  Lab.ExtractData = true;
+  Lab.PrintInfo().FLabs = 5;
+  TPropLab d(Lab);
+  d.Ini(3);
+  EXPECT_EQ(Messages.Texts(), QStringList{"Date could not be read"});
+  EXPECT_EQ(d.dbGrid->rowCount(), 0);
+  EXPECT_EQ(Lab.PrintInfo().FLabs, 5) << "the count is not refreshed";
+  d.SpEdFloatDiHor->setText("70.0");
+  EXPECT_NEAR(Lab.Measure().DiHor(), 50, 0.01) << "a gap above the box's limit is kept at the limit";
+}
+
 TEST_F(LabelPropertiesTest, ShowPropOpensTheDialogModallyAndItsChangesStayAfterClosing) {
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<TPropLab*>(w)) {
         d->EdLabName->setText("Shelf edge");
-        d->grab().save(testsupport::ScreenshotFolder() + "/label-properties-dialog.png");
+        QImage shot(1024, 768, QImage::Format_RGB32);
+        shot.fill(Qt::darkGray);
+        QPainter(&shot).drawImage(10, 10, d->grab().toImage());
+        shot.save(testsupport::ScreenshotFolder() + "/label-properties-dialog.png");
         d->close();
       }
   });

@@ -167,6 +167,7 @@ TEST_F(ElementDialogs, AnImageXAboveTheLabelWidthIsSetBackAndTheElementTakesTheL
   TProIma d(*image, Lab);
   d.Ini(true);
   d.SpEdX->setText("75.0");
+  EXPECT_NEAR(image->P1().x, 60, 0.01) << "the refused value never reaches the element";
   Leave(d.SpEdX);
   EXPECT_NEAR(d.SpEdX->Value(), 60, 0.01);
   EXPECT_NEAR(image->P1().x, 60, 0.01);
