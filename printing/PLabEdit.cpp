@@ -546,7 +546,11 @@ void TPLLabView::OpenProperties() {
   if (!e) return;
   if (fLab->HasPropertiesHook()) e->Properties();
   // Without a designer's own hook the element's dialog opens, modal over the canvas.
-  else if (auto dialog = NewElementDialog(*e, *fLab, fLab->FVaDa)) dialog->exec();
+  else if (auto dialog = NewElementDialog(*e, *fLab, fLab->FVaDa)) {
+    dialog->exec();
+    // The dialog may have moved or resized the element.
+    if (fLab->Select == e) AdjustHandle();
+  }
 }
 
 void TPLLabView::Transparent() {

@@ -255,6 +255,24 @@ TEST_F(LabelPropertiesTest, AListThatCannotBeReadIsSaidAndTheDialogGoesOn) {
   EXPECT_NEAR(Lab.Measure().DiHor(), 50, 0.01) << "a gap above the box's limit is kept at the limit";
 }
 
+TEST_F(LabelPropertiesTest, AServerThatGoesAwayIsSaidAndTheFilterWorksAgainWhenItIsBack) {
+  std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
+  Lab.ExtractData = true;
+  TPropLab d(Lab);
+  d.Ini(3);
+  ASSERT_EQ(d.dbGrid->rowCount(), 3);
+  d.dbGrid->setCurrentCell(Row(d, "Brown bread"), Column(d, "PRODUCTNAME"));
+  server->Kill();
+  d.AddFilter("PRODUCTNAME", "=");
+  EXPECT_EQ(Messages.Texts(), QStringList{"Date could not be read"});
+  EXPECT_EQ(Lab.DataFilter, "([PRODUCTNAME] = 'Brown bread')") << "the filter is kept for the retry";
+  server->Restart();
+  d.ExecuteFilter();
+  EXPECT_EQ(d.dbGrid->rowCount(), 1);
+  EXPECT_EQ(d.LabCount->text(), "1");
+}
+
 TEST_F(LabelPropertiesTest, ShowPropOpensTheDialogModallyAndItsChangesStayAfterClosing) {
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
