@@ -6,6 +6,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -61,11 +62,13 @@ TEST_F(ElementDialogs, TheTextBoxWritesEachKeyKeepsTheTextWhenClearedAndABoundTe
   TPropText d(*text, Lab);
   d.Ini(Lab.FVaDa);
   EXPECT_EQ(d.windowTitle(), "Text Properties");
-  d.EdText->clear();
+  d.EdText->selectAll();
+  QTest::keyClick(d.EdText, Qt::Key_Backspace);
+  EXPECT_EQ(d.EdText->text(), "");
   EXPECT_EQ(text->Text, "Price") << "an empty box keeps the text";
   for (const QString& typed : {"S", "Sa", "Sal"}) {
-    d.EdText->setText(typed);
-    EXPECT_EQ(text->Text, typed);
+    QTest::keyClick(d.EdText, typed.back().toLatin1());
+    EXPECT_EQ(text->Text, typed) << "each key writes the text";
   }
   ASSERT_TRUE(d.CheckData->isEnabled());
   ASSERT_GE(d.CBoxFields->findText("PRODUCTNAME"), 0);
