@@ -37,10 +37,10 @@ const QStringList& LabelOrders() {
 
 // The preview of the sheet; a press chooses the start cell.
 class TPreviewBox : public QWidget {
-public:
+ public:
   explicit TPreviewBox(TPropLab& owner) : QWidget(nullptr), fOwner(owner) {}
 
-protected:
+ protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.drawImage(0, 0, fOwner.Bit);
@@ -49,7 +49,7 @@ protected:
     fOwner.PreviewPress(int(event->position().x()), int(event->position().y()));
   }
 
-private:
+ private:
   TPropLab& fOwner;
 };
 
@@ -102,20 +102,38 @@ void TPropLab::Build() {
   auto* nameLay = new QHBoxLayout;
   nameLay->addWidget(EdLabName);
   GpBoxLabName = Group("Label Type", nameLay);
-  SpEdFloatWidth = spin(0, 0, [this, &m](float v) { m.SetWidth(v); DrawPreview(); });
-  SpEdFloatHeight = spin(0, 0, [this, &m](float v) { m.SetHeight(v); DrawPreview(); });
+  SpEdFloatWidth = spin(0, 0, [this, &m](float v) {
+    m.SetWidth(v);
+    DrawPreview();
+  });
+  SpEdFloatHeight = spin(0, 0, [this, &m](float v) {
+    m.SetHeight(v);
+    DrawPreview();
+  });
   auto* dim = new QFormLayout;
   dim->addRow("Width", SpEdFloatWidth);
   dim->addRow("Height", SpEdFloatHeight);
   GpDim = Group("Dimensions", dim);
-  SpEdFloatDiHor = spin(0, 50, [this, &m](float v) { m.SetDiHor(v); DrawPreview(); });
-  SpEdFloatDiVer = spin(0, 50, [this, &m](float v) { m.SetDiVer(v); DrawPreview(); });
+  SpEdFloatDiHor = spin(0, 50, [this, &m](float v) {
+    m.SetDiHor(v);
+    DrawPreview();
+  });
+  SpEdFloatDiVer = spin(0, 50, [this, &m](float v) {
+    m.SetDiVer(v);
+    DrawPreview();
+  });
   auto* sep = new QFormLayout;
   sep->addRow("Horizontal", SpEdFloatDiHor);
   sep->addRow("Vertical", SpEdFloatDiVer);
   GpSep = Group("Separation", sep);
-  SpEdFloatLeftMar = spin(0, 100, [this, &m](float v) { m.SetMarLeft(v); DrawPreview(); });
-  SpEdFloatTopMar = spin(0, 100, [this, &m](float v) { m.SetMarTop(v); DrawPreview(); });
+  SpEdFloatLeftMar = spin(0, 100, [this, &m](float v) {
+    m.SetMarLeft(v);
+    DrawPreview();
+  });
+  SpEdFloatTopMar = spin(0, 100, [this, &m](float v) {
+    m.SetMarTop(v);
+    DrawPreview();
+  });
   auto* mar = new QFormLayout;
   mar->addRow("Left: ", SpEdFloatLeftMar);
   mar->addRow("Top: ", SpEdFloatTopMar);
@@ -139,8 +157,16 @@ void TPropLab::Build() {
   CBoxPaperName = new QComboBox;
   CBoxPaperName->setEditable(true);
   connect(CBoxPaperName, &QComboBox::currentIndexChanged, this, [this](int row) { ChoosePaper(row); });
-  SpEdFloatPaWidth = spin(0, 0, [this, &m](float v) { m.SetPaperWidth(v); CheckDraw(); DrawPreview(); });
-  SpEdFloatPaHeight = spin(0, 0, [this, &m](float v) { m.SetPaperHeight(v); CheckDraw(); DrawPreview(); });
+  SpEdFloatPaWidth = spin(0, 0, [this, &m](float v) {
+    m.SetPaperWidth(v);
+    CheckDraw();
+    DrawPreview();
+  });
+  SpEdFloatPaHeight = spin(0, 0, [this, &m](float v) {
+    m.SetPaperHeight(v);
+    CheckDraw();
+    DrawPreview();
+  });
   RaBuVer = new QRadioButton("Portrait");
   RaBuHor = new QRadioButton("Landscape");
   const auto orient = [this](TPrinterOrientation o) {
@@ -149,8 +175,12 @@ void TPropLab::Build() {
     CheckDraw();
     DrawPreview();
   };
-  connect(RaBuVer, &QRadioButton::toggled, this, [orient](bool on) { if (on) orient(poPortrait); });
-  connect(RaBuHor, &QRadioButton::toggled, this, [orient](bool on) { if (on) orient(poLandscape); });
+  connect(RaBuVer, &QRadioButton::toggled, this, [orient](bool on) {
+    if (on) orient(poPortrait);
+  });
+  connect(RaBuHor, &QRadioButton::toggled, this, [orient](bool on) {
+    if (on) orient(poLandscape);
+  });
   auto* paper = new QFormLayout;
   paper->addRow("Name", CBoxPaperName);
   paper->addRow("Width", SpEdFloatPaWidth);
@@ -165,9 +195,16 @@ void TPropLab::Build() {
     CheckDraw();
     DrawPreview();
   };
-  connect(RaBuRect, &QRadioButton::toggled, this, [shape](bool on) { if (on) shape(ltRect); });
-  connect(RaBuCircle, &QRadioButton::toggled, this, [shape](bool on) { if (on) shape(ltCircle); });
-  SpEdFloatInnerRadio = spin(0, 100, [this, &m](float v) { m.SetInnerCircle(v); DrawPreview(); });
+  connect(RaBuRect, &QRadioButton::toggled, this, [shape](bool on) {
+    if (on) shape(ltRect);
+  });
+  connect(RaBuCircle, &QRadioButton::toggled, this, [shape](bool on) {
+    if (on) shape(ltCircle);
+  });
+  SpEdFloatInnerRadio = spin(0, 100, [this, &m](float v) {
+    m.SetInnerCircle(v);
+    DrawPreview();
+  });
   auto* type = new QFormLayout;
   type->addRow(RaBuRect, RaBuCircle);
   type->addRow("Inner Radio", SpEdFloatInnerRadio);
@@ -231,7 +268,10 @@ void TPropLab::Build() {
     box->OnPicked = set;
     return box;
   };
-  ShCoSelect = colour([this](TColor c) { FPlLab.SelColor = c; FPlLab.RedrawLabel(); });
+  ShCoSelect = colour([this](TColor c) {
+    FPlLab.SelColor = c;
+    FPlLab.RedrawLabel();
+  });
   ShCoBackFrom = colour([&bs](TColor c) { bs.SetColor(c); });
   ShCoBackTo = colour([&bs](TColor c) { bs.SetToColor(c); });
   ComBoxBackStyle = new QComboBox;
@@ -332,7 +372,8 @@ void TPropLab::Build() {
     connect(b, &QToolButton::clicked, this, [this, move] {
       const int rows = dbGrid->rowCount();
       if (rows == 0) return;
-      dbGrid->setCurrentCell(std::clamp(move(dbGrid->currentRow(), rows), 0, rows - 1), std::max(0, dbGrid->currentColumn()));
+      dbGrid->setCurrentCell(std::clamp(move(dbGrid->currentRow(), rows), 0, rows - 1),
+                             std::max(0, dbGrid->currentColumn()));
     });
     nav->addWidget(b);
   };
@@ -354,8 +395,7 @@ void TPropLab::Build() {
     QMenu menu;
     const auto add = [this, &menu](const QString& text, const QString& op) {
       menu.addAction(text, this, [this, op] {
-        if (dbGrid->currentColumn() >= 0)
-          AddFilter(dbGrid->horizontalHeaderItem(dbGrid->currentColumn())->text(), op);
+        if (dbGrid->currentColumn() >= 0) AddFilter(dbGrid->horizontalHeaderItem(dbGrid->currentColumn())->text(), op);
       });
     };
     add("    =", "=");
@@ -610,8 +650,10 @@ void TPropLab::DrawPreview() {
     const QRect r(QPoint(MapW2Sx(L + j * W + j * Gh), MapW2Sy(T + i * H + i * Gv)),
                   QPoint(MapW2Sx(L + (j + 1) * W + j * Gh), MapW2Sy(T + (i + 1) * H + i * Gv)));
     p.setBrush(fill);
-    if (m.LabelType() == ltCircle) p.drawEllipse(r);
-    else p.drawRect(r);
+    if (m.LabelType() == ltCircle)
+      p.drawEllipse(r);
+    else
+      p.drawRect(r);
   };
   for (int i = 0; i < m.NuHor(); ++i)
     for (int j = 0; j < m.NuVer(); ++j) cell(i, j, Qt::white);

@@ -126,6 +126,10 @@ void TPropElement::LoadFont(const QString& name) { CBoxFont->setCurrentIndex(CBo
 
 void TPropElement::Redraw() { FPlLab.RedrawLabel(); }
 
+TPoint2D TPropElement::Point(const TDialogSpin* x, const TDialogSpin* y) {
+  return TPoint2D{float(x->Clamp(x->Value())), float(y->Clamp(y->Value()))};
+}
+
 void TPropElement::FillFields(const std::function<bool(const QVariant&)>& keep) {
   const bool intro = FIntro;
   FIntro = true;
@@ -184,10 +188,14 @@ TPropText::TPropText(TPLDataText& text, TPLLab& lab, const QString& title) : TPr
   CBoxFont = FontBox([this](const QString& n) { FText->FontName = n; });
   SpEdHeight = Spin(0, 500, [this](float v) { FText->SetHeight(v); });
   SpEdTextSpace = IntSpin(0, 300, [this](int v) { FText->TextD = v; });
-  CkItalic = Check("Italic", [this](bool on) { FText->Italic = on; }, false);
-  CkBold = Check("Bold", [this](bool on) { FText->Bold = on; }, false);
-  CkUnderline = Check("Underline", [this](bool on) { FText->Underline = on; }, false);
-  CkTransparent = Check("Transparent", [this](bool on) { FText->Transparent = on; }, false);
+  CkItalic = Check(
+      "Italic", [this](bool on) { FText->Italic = on; }, false);
+  CkBold = Check(
+      "Bold", [this](bool on) { FText->Bold = on; }, false);
+  CkUnderline = Check(
+      "Underline", [this](bool on) { FText->Underline = on; }, false);
+  CkTransparent = Check(
+      "Transparent", [this](bool on) { FText->Transparent = on; }, false);
   form->addRow("Name", CBoxFont);
   form->addRow("Height", SpEdHeight);
   form->addRow("Caracter distance", SpEdTextSpace);
@@ -195,7 +203,7 @@ TPropText::TPropText(TPLDataText& text, TPLLab& lab, const QString& title) : TPr
   for (QCheckBox* b : {CkItalic, CkBold, CkUnderline, CkTransparent}) style->addWidget(b);
   form->addRow("Style", style);
   Page("Position", form);
-  const auto p1 = [this](float) { FText->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
+  const auto p1 = [this](float) { FText->SetP1(Point(SpEdX, SpEdY)); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   CbAngle = AngleBox([this](int a) { FText->Angle = a; }, false);
@@ -326,7 +334,8 @@ TPropCoBar::TPropCoBar(TPLBarCode& code, TPLLab& lab) : TPropElement(lab, "BarCo
   SpEdTopMargin = Spin(0, 500, [this](float v) { FCoBar->SetTopMargin(v); });
   SpEdFontHeight = Spin(0, 500, [this](float v) { FCoBar->SetFontHeight(v); });
   SpEdTextSpace = IntSpin(0, 300, [this](int v) { FCoBar->TextD = v; });
-  CkShowNumber = Check("Show Number", [this](bool on) { FCoBar->ShowNumber = on; }, false);
+  CkShowNumber = Check(
+      "Show Number", [this](bool on) { FCoBar->ShowNumber = on; }, false);
   form->addRow("Height", SpEdHeight);
   form->addRow("Bar Width", SpEdBarWidth);
   form->addRow("L. Margin", SpEdLeftMargin);
@@ -335,7 +344,7 @@ TPropCoBar::TPropCoBar(TPLBarCode& code, TPLLab& lab) : TPropElement(lab, "BarCo
   form->addRow("Caracter distance", SpEdTextSpace);
   form->addRow(CkShowNumber);
   Page("Position", form);
-  const auto p1 = [this](float) { FCoBar->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
+  const auto p1 = [this](float) { FCoBar->SetP1(Point(SpEdX, SpEdY)); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   CbAngle = AngleBox([this](int a) { FCoBar->Angle = a; }, true);
@@ -382,8 +391,8 @@ void TPropCoBar::Ini(bool vdat) {
 TProLin::TProLin(TPLLine& line, TPLLab& lab) : TPropElement(lab, "Line Properties"), FLine(&line) {
   QFormLayout* form;
   Page("Line", form);
-  const auto p1 = [this](float) { FLine->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
-  const auto p2 = [this](float) { FLine->SetP2(TPoint2D{float(SpEdX2->Clamp(SpEdX2->Value())), float(SpEdY2->Clamp(SpEdY2->Value()))}); };
+  const auto p1 = [this](float) { FLine->SetP1(Point(SpEdX, SpEdY)); };
+  const auto p2 = [this](float) { FLine->SetP2(Point(SpEdX2, SpEdY2)); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   SpEdX2 = Spin(0, 500, p2);
@@ -421,8 +430,8 @@ void TProLin::Ini() {
 TProRect::TProRect(TPLRect& rect, TPLLab& lab) : TPropElement(lab, "Rectangle Properties"), FRect(&rect) {
   QFormLayout* form;
   Page("Rectangle", form);
-  const auto p1 = [this](float) { FRect->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
-  const auto p2 = [this](float) { FRect->SetP2(TPoint2D{float(SpEdX2->Clamp(SpEdX2->Value())), float(SpEdY2->Clamp(SpEdY2->Value()))}); };
+  const auto p1 = [this](float) { FRect->SetP1(Point(SpEdX, SpEdY)); };
+  const auto p2 = [this](float) { FRect->SetP2(Point(SpEdX2, SpEdY2)); };
   SpEdX = Spin(0, 200, p1);
   SpEdY = Spin(0, 200, p1);
   SpEdX2 = Spin(0, 200, p2);
@@ -431,7 +440,8 @@ TProRect::TProRect(TPLRect& rect, TPLLab& lab) : TPropElement(lab, "Rectangle Pr
   SpEdRadio = Spin(0, 200, [this](float v) { FRect->SetRadio(v); });
   ShCoBorder = Colour([this](TColor c) { FRect->BorderColor = c; });
   ShCoBack = Colour([this](TColor c) { FRect->BackColor = c; });
-  CkEllipse = Check("Circle", [this](bool on) { FRect->Ellipse = on; }, false);
+  CkEllipse = Check(
+      "Circle", [this](bool on) { FRect->Ellipse = on; }, false);
   auto* first = new QHBoxLayout;
   first->addWidget(SpEdX);
   first->addWidget(SpEdY);
@@ -471,17 +481,17 @@ void TProRect::Ini() {
 
 namespace {
 class TSymbolGrid : public QWidget {
-public:
+ public:
   explicit TSymbolGrid(TPropSym& owner) : fOwner(owner) { setFixedSize(320, 280); }
 
-protected:
+ protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.drawImage(0, 0, fOwner.Bit);
   }
   void mousePressEvent(QMouseEvent* e) override { fOwner.GridPress(int(e->position().x()), int(e->position().y())); }
 
-private:
+ private:
   TPropSym& fOwner;
 };
 }  // namespace
@@ -492,7 +502,7 @@ TPropSym::TPropSym(TPLSymbol& symbol, TPLLab& lab) : TPropElement(lab, "Symbol P
   Page("Symbol", form);
   PaintBox1 = new TSymbolGrid(*this);
   form->addRow(PaintBox1);
-  const auto p1 = [this](float) { FSymbol->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
+  const auto p1 = [this](float) { FSymbol->SetP1(Point(SpEdX, SpEdY)); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   auto* at = new QHBoxLayout;
@@ -510,7 +520,8 @@ TPropSym::TPropSym(TPLSymbol& symbol, TPLLab& lab) : TPropElement(lab, "Symbol P
   SpEdHeight = Spin(0, 500, [this](float v) { FSymbol->SetHeight(v); });
   form->addRow("Font", CBoxFont);
   form->addRow("Height", SpEdHeight);
-  CkBold = Check("Bold", [this](bool on) { FSymbol->Bold = on; }, false);
+  CkBold = Check(
+      "Bold", [this](bool on) { FSymbol->Bold = on; }, false);
   form->addRow(CkBold);
   CheckData = new QCheckBox("Extract");
   CheckData->setEnabled(false);
@@ -591,8 +602,8 @@ TProIma::TProIma(TPLImage& image, TPLLab& lab) : TPropElement(lab, "Image Proper
   QFormLayout* form;
   Page("Image", form);
   const float w = lab.Measure().Width(), h = lab.Measure().Height();
-  const auto p1 = [this](float) { FImage->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
-  const auto p2 = [this](float) { FImage->SetP2(TPoint2D{float(SpEdX2->Clamp(SpEdX2->Value())), float(SpEdY2->Clamp(SpEdY2->Value()))}); };
+  const auto p1 = [this](float) { FImage->SetP1(Point(SpEdX, SpEdY)); };
+  const auto p2 = [this](float) { FImage->SetP2(Point(SpEdX2, SpEdY2)); };
   SpEdX = Spin(0, w, p1);
   SpEdY = Spin(0, h, p1);
   SpEdX2 = Spin(0, w, p2);
@@ -625,20 +636,27 @@ TProIma::TProIma(TPLImage& image, TPLLab& lab) : TPropElement(lab, "Image Proper
   file->addWidget(pick);
   form->addRow("Image", file);
   // After a change exactly one of the two can be used.
-  CkAspect = Check("AspectRatio", [this](bool on) {
-    FImage->Aspect = on;
-    CkAutoSize->setEnabled(!on);
-    if (!on) CkAspect->setEnabled(false);
-  }, true);
-  CkAutoSize = Check("AutoSize", [this](bool on) {
-    FImage->AutoSize = on;
-    CkAspect->setEnabled(!on);
-    if (!on) CkAutoSize->setEnabled(false);
-  }, true);
+  CkAspect = Check(
+      "AspectRatio",
+      [this](bool on) {
+        FImage->Aspect = on;
+        CkAutoSize->setEnabled(!on);
+        if (!on) CkAspect->setEnabled(false);
+      },
+      true);
+  CkAutoSize = Check(
+      "AutoSize",
+      [this](bool on) {
+        FImage->AutoSize = on;
+        CkAspect->setEnabled(!on);
+        if (!on) CkAutoSize->setEnabled(false);
+      },
+      true);
   form->addRow(CkAspect, CkAutoSize);
   ShCoBorder = Colour([this](TColor c) { FImage->BorderColor = c; });
   SpEdPenWidth = Spin(0, 5, [this](float v) { FImage->SetPenWidth(v); });
-  CkShowBorder = Check("Show", [this](bool on) { FImage->ShowBorder = on; }, false);
+  CkShowBorder = Check(
+      "Show", [this](bool on) { FImage->ShowBorder = on; }, false);
   form->addRow("Color", ShCoBorder);
   form->addRow("Pen Width", SpEdPenWidth);
   form->addRow(CkShowBorder);
@@ -725,11 +743,15 @@ TPropPara::TPropPara(TPLParagraph& para, TPLLab& lab) : TPropElement(lab, "Parag
   SpEdHeight = Spin(0, 500, [this](float v) { FPara->SetHeight(v); });
   ShCoFont = Colour([this](TColor c) { FPara->Color = c; });
   SpEdTextSpace = IntSpin(0, 200, [this](int v) { FPara->TextD = v; });
-  CkItalic = Check("Italic", [this](bool on) { FPara->Italic = on; }, false);
-  CkBold = Check("Bold", [this](bool on) { FPara->Bold = on; }, false);
-  CkUnderline = Check("Underline", [this](bool on) { FPara->Underline = on; }, false);
+  CkItalic = Check(
+      "Italic", [this](bool on) { FPara->Italic = on; }, false);
+  CkBold = Check(
+      "Bold", [this](bool on) { FPara->Bold = on; }, false);
+  CkUnderline = Check(
+      "Underline", [this](bool on) { FPara->Underline = on; }, false);
   SpEdPenWidth = Spin(0, 10, [this](float v) { FPara->SetPenWidth(v); });
-  CkShowBorder = Check("Show", [this](bool on) { FPara->ShowBorder = on; }, false);
+  CkShowBorder = Check(
+      "Show", [this](bool on) { FPara->ShowBorder = on; }, false);
   form->addRow("Name", CBoxFont);
   form->addRow("Height", SpEdHeight);
   form->addRow("Color", ShCoFont);
@@ -760,8 +782,8 @@ TPropPara::TPropPara(TPLParagraph& para, TPLLab& lab) : TPropElement(lab, "Parag
     });
   }
   form->addRow(row);
-  const auto p1 = [this](float) { FPara->SetP1(TPoint2D{float(SpEdX->Clamp(SpEdX->Value())), float(SpEdY->Clamp(SpEdY->Value()))}); };
-  const auto p2 = [this](float) { FPara->SetP2(TPoint2D{float(SpEdX2->Clamp(SpEdX2->Value())), float(SpEdY2->Clamp(SpEdY2->Value()))}); };
+  const auto p1 = [this](float) { FPara->SetP1(Point(SpEdX, SpEdY)); };
+  const auto p2 = [this](float) { FPara->SetP2(Point(SpEdX2, SpEdY2)); };
   SpEdX = Spin(0, 500, p1);
   SpEdY = Spin(0, 500, p1);
   SpEdX2 = Spin(0, 500, p2);

@@ -57,6 +57,8 @@ protected:
   void LoadAngle(int angle);
   void LoadFont(const QString& name);
   void Redraw();
+  // The point of two position boxes, each kept inside its limits.
+  static TPoint2D Point(const TDialogSpin* x, const TDialogSpin* y);
   QString fTitle;
 };
 

@@ -6,9 +6,9 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTimer>
-#include <QtTest/QTest>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -32,14 +32,15 @@ using namespace printworks;
 namespace {
 
 class ElementDialogs : public testsupport::StoreDbTest {
-protected:
+ protected:
   void SetUp() override {
     StoreDbTest::SetUp();
     TFDConnection& c = Db->QueltoDBConnection;
     TFDTransaction t(c);
     t.StartTransaction();
     ExecSql(c.Db(), "delete from PRODUCTLABELS");
-    ExecSql(c.Db(), "insert into PRODUCTLABELS (PRODUCTNAME, CATEGORY, BARCODE) values ('Tea', 'DRINKS', '8410894000109')");
+    ExecSql(c.Db(),
+            "insert into PRODUCTLABELS (PRODUCTNAME, CATEGORY, BARCODE) values ('Tea', 'DRINKS', '8410894000109')");
     t.Commit();
     Lab.ExtractData = true;
     ASSERT_TRUE(Lab.ValidData());
