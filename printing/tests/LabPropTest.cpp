@@ -15,6 +15,7 @@
 #include <QtWidgets/QTableWidget>
 
 #include "datamanager/DemoStore.h"
+#include "printing/LabFilter.h"
 #include "printing/LabProp.h"
 #include "printing/PLab.h"
 #include "printing/PLabData.h"
@@ -187,6 +188,34 @@ TEST_F(LabelPropertiesTest, TheGridsConditionsQuoteTextsWriteNumbersWithAPointAn
   EXPECT_EQ(d.dbGrid->rowCount(), 3);
   QLocale::setDefault(was);
   EXPECT_TRUE(Messages.Texts().isEmpty()) << Messages.Texts().join('\n').toStdString();
+}
+
+TEST(LabelFilter, ConditionsJoinedWithAndKeepTheirQuotesWhole) {
+  const QStringList fields{"PRODUCTNAME", "PRICE"};
+  const QList<QVariantList> rows{{"Salt AND pepper", 1.5}, {"O'Neil", 2.0}, {"Tea", 0.5}};
+  const auto index = [&fields](const QString& n) { return int(fields.indexOf(n.toUpper())); };
+  const struct {
+    const char* filter;
+    QList<int> kept;
+  } cases[] = {
+      {"([PRODUCTNAME] = 'Salt AND pepper')", {0}},
+      {"([PRODUCTNAME] = 'O''Neil')", {1}},
+      {"([PRODUCTNAME] <> 'O''Neil') AND ([PRICE] >= 1.5)", {0}},
+      {"([PRICE] <= 1.5) and ([PRICE] >= 0.5)", {0, 2}},
+      {"PRODUCTNAME = 'T*'", {2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const auto conditions = ParseLabelFilter(c.filter, index, fields, rows);
+    QList<int> kept;
+    for (int i = 0; i < rows.size(); ++i)
+      if (MatchesAll(conditions, rows[i])) kept << i;
+    EXPECT_EQ(kept, c.kept);
+  }
+  // A value that leaves its quotes is no condition at all.
+  EXPECT_THROW(ParseLabelFilter("([PRODUCTNAME] = 'O'Neil')", index, fields, rows), platform::Exception);
+  EXPECT_THROW(ParseLabelFilter("([SHOESIZE] = '9')", index, fields, rows), platform::Exception);
+  EXPECT_THROW(ParseLabelFilter("([PRICE] >= 'cheap')", index, fields, rows), platform::Exception);
 }
 
 TEST_F(LabelPropertiesTest, TheBackgroundBoxShowsTheStyleTheLabelKept) {
