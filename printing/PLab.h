@@ -285,6 +285,14 @@ public:
   // Exchanges two entries of the element list; indices outside it change nothing.
   void SwapElements(size_t a, size_t b);
   bool HasPropertiesHook() const { return bool(FProperties); }
+  // --- The label properties dialog (LabProp.cpp) ---
+public:
+  // Opens the label's properties on page 0 size, 1 print, 2 background or 3 data; modal.
+  void ShowProp(int page);
+  // Reads the label list as the dialog shows it; false with the error's text when it cannot.
+  bool OpenLabelList(QString* error);
+  // The order the list is read in from now on.
+  void SetListOrder(const QString& order);
 };
 
 }  // namespace printworks

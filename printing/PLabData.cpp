@@ -9,6 +9,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/RowFilter.h"
+#include "printing/LabFilter.h"
 #include "printing/PLMessages.h"
 #include "shared/FDConnection.h"
 #include "shared/SetupIni.h"
@@ -76,9 +77,9 @@ void TPLTable::Open(TFDConnection& connection, const QString& indexFieldNames, c
     });
   }
   if (filtered && !filter.trimmed().isEmpty()) {
-    const platform::RowFilter condition = platform::RowFilter::Parse(filter, index, fields, rows);
+    const auto conditions = ParseLabelFilter(filter, index, fields, rows);
     rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&condition](const QVariantList& row) { return !condition.Matches(row, false); }),
+                              [&conditions](const QVariantList& row) { return !MatchesAll(conditions, row); }),
                rows.end());
   }
   fFields = fields;

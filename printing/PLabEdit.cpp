@@ -10,6 +10,7 @@
 #include "printing/PLMessages.h"
 #include "printing/PLabStream.h"
 #include "printing/PLabView.h"
+#include "printing/PrElements.h"
 
 namespace printworks {
 
@@ -544,7 +545,12 @@ void TPLLabView::OpenProperties() {
   TPLElement* e = fLab->Select;
   if (!e) return;
   if (fLab->HasPropertiesHook()) e->Properties();
-  else EngineMessage(QStringLiteral("\"Element properties\" is not available in this version."));
+  // Without a designer's own hook the element's dialog opens, modal over the canvas.
+  else if (auto dialog = NewElementDialog(*e, *fLab, fLab->FVaDa)) {
+    dialog->exec();
+    // The dialog may have moved or resized the element.
+    if (fLab->Select == e) AdjustHandle();
+  }
 }
 
 void TPLLabView::Transparent() {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
 #include "printing/PLabView.h"
+#include "printing/PrElements.h"
 #include "printing/tests/LabelCanvas.h"
 #include "testsupport/TestEnv.h"
 
@@ -342,8 +344,17 @@ TEST_F(CanvasEditing, ADestroyedCanvasEmptiesTheClipboardOfTheOthers) {
 }
 
 TEST_F(CanvasEditing, ADoubleClickOnAnElementAsksForItsPropertiesAndCreatingATextDoesToo) {
+  QStringList shown;
+  QTimer::singleShot(0, [&shown] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<TPropElement*>(w); d && d->isVisible()) {
+        shown << d->windowTitle();
+        d->close();
+      }
+  });
   Play(view, {{Step::Double, {100, 100}}});
-  EXPECT_EQ(messages.Texts(), QStringList{"\"Element properties\" is not available in this version."});
+  EXPECT_EQ(shown, QStringList{"Rectangle Properties"});
+  EXPECT_TRUE(messages.Texts().isEmpty());
   EXPECT_FALSE(TPLLabView::Dragging());
   int opened = 0;
   lab.SetPropertiesHook([&](TPLElement& e, bool) {
