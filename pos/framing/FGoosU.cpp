@@ -2,6 +2,7 @@
 // note as one write unit, its load and the save prompt. The A4 print-out is in FGoosUReport.cpp.
 #include "pos/documents/StatementCommentU.h"
 #include "pos/framing/FGoosU.h"
+#include "pos/framing/FramingStore.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
@@ -48,11 +49,7 @@ std::shared_ptr<TLookupSource> StaffSource() {
       QStringLiteral("U.UACTIVE = true"), {}, false});
 }
 
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw EDatabaseError("No store database connection");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
+using framing::Store;
 
 QString Cell(const QTableWidget* grid, int row, int col) {
   const QTableWidgetItem* item = grid->item(row, col);

@@ -1,6 +1,7 @@
 // The frame construction screen: its pages, menus and tool bar, the job fields and the commands that open
 // other screens. The pricing handlers are in FramesUPricing.cpp.
 #include "pos/framing/FramesU.h"
+#include "pos/framing/FramingStore.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
@@ -83,12 +84,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   return b;
 }
 
-// The store for a read; a link lost before opens again here, so the next try after the server is back works.
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw EDatabaseError("No store database connection");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
+using framing::Store;
 
 }  // namespace
 

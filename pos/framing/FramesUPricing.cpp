@@ -12,6 +12,7 @@
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/MainUnit.h"
 #include "pos/framing/FramePricing.h"
+#include "pos/framing/FramingStore.h"
 #include "pos/framing/FramesU.h"
 #include "pos/core/MoneyHelpers.h"
 #include "shared/DBConnectionModU.h"
@@ -28,12 +29,7 @@ constexpr int kURows = 20, kUCols = 8;
 const char* const kUHeaders[kUCols] = {"", "MOUNT: DESCRIPTION", "L", "R", "T", "B", "across", "down"};
 const int kUWidths[kUCols] = {15, 230, 24, 24, 24, 24, 34, 31};
 
-// The store for a read; a link lost before opens again here, so the next try after the server is back works.
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw EDatabaseError("No store database connection");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
+using framing::Store;
 
 QString Cell(const QTableWidget* grid, int row, int col) {
   const QTableWidgetItem* item = grid->item(row, col);

@@ -31,6 +31,7 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/framing/FPDetailU.h"
+#include "pos/framing/FramingStore.h"
 #include "pos/framing/FramePricing.h"
 #include "pos/framing/FramedProducts.h"
 #include "pos/framing/FramesU.h"
@@ -46,11 +47,7 @@ namespace {
 
 enum Col { cJob, cName, cSell, cCost, cQty, cInv, cVat, cConsign, cCategory, cMaker, cSupplier, kCols };
 
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw EDatabaseError("No store database connection");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
+using framing::Store;
 
 double ExclVat(double price) { return MainForm ? MainForm->PExclVAT(price, 1) : price; }
 

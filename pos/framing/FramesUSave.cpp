@@ -16,6 +16,7 @@
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/framing/FramePricing.h"
+#include "pos/framing/FramingStore.h"
 #include "pos/framing/FramedProducts.h"
 #include "pos/framing/FramesU.h"
 #include "shared/DBConnectionModU.h"
@@ -40,11 +41,7 @@ void SetCell(QTableWidget* grid, int row, int col, const QString& text) {
     grid->setItem(row, col, new QTableWidgetItem(text));
 }
 
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw EDatabaseError("No store database connection");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
+using framing::Store;
 
 bool IsWhole(const QString& text) {
   bool ok = false;

@@ -1,4 +1,5 @@
 #include "pos/framing/QuickFindU.h"
+#include "pos/framing/FramingStore.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlQuery>
@@ -82,6 +83,16 @@ void DeleteJobRows(const QSqlDatabase& db, int job) {
   ExecSql(db, "delete from FPRODLINK where ORDERNUMID = ?", {job});
 }
 
+void AddColumn(TDBGrid* grid, const char* field, const char* title, int width, int decimals) {
+  TColumn c;
+  c.FieldName = field;
+  c.Caption = title;
+  c.Width = width;
+  c.Decimals = decimals;
+  if (decimals >= 0) c.Alignment = TAlignment::taRightJustify;
+  grid->Columns << c;
+}
+
 void DeleteNoteRows(const QSqlDatabase& db, int note) {
   ExecSql(db, "delete from FGRNDESC where GRNOTEID = ?", {note});
   ExecSql(db, "delete from FGRNOTE where GRNOTEID = ?", {note});
@@ -91,11 +102,7 @@ void DeleteNoteRows(const QSqlDatabase& db, int note) {
 
 namespace {
 
-QSqlDatabase Store() {
-  if (!dmDBConnection) throw EDatabaseError("No store database connection");
-  dmDBConnection->MainTransaction.StartTransaction();
-  return dmDBConnection->QueltoDBConnection.Db();
-}
+using framing::Store;
 
 std::shared_ptr<TLookupSource> Source(const QString& select, const QString& text, const QString& key,
                                       const QString& where = QString()) {
@@ -131,6 +138,23 @@ TDBLookupBox* Lookup(QWidget* parent, const char* name) {
   auto* b = new TDBLookupBox(parent);
   b->setObjectName(name);
   return b;
+}
+
+// A finder's top row: the record number with "Open", the period with "Pick Date", and "View All".
+void FinderTop(QWidget* form, QVBoxLayout* root, const QString& caption, QLineEdit*& order, QPushButton*& open,
+               QPushButton*& pick, QPushButton*& all, QLineEdit*& start, QLineEdit*& end) {
+  auto* top = new QGridLayout;
+  order = Edit(form, "OrderEdit");
+  open = Button(form, "OpenB", "Open");
+  pick = Button(form, "PickDateB", "Pick Date");
+  all = Button(form, "ViewAllB", "View All");
+  start = Edit(form, "StartEdit", true);
+  end = Edit(form, "EndEdit", true);
+  int c = 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(caption, form), order, open, pick, start,
+                                                    new QLabel("to", form), end, all})
+    top->addWidget(w, 0, c++);
+  root->addLayout(top);
 }
 
 void ShowPeriod(QLineEdit* start, QLineEdit* end, const QDateTime& from, const QDateTime& to) {
@@ -169,16 +193,6 @@ std::optional<int> NumberTyped(QLineEdit* edit, const QString& notWhole) {
   return n;
 }
 
-void Column(TDBGrid* grid, const char* field, const char* title, int width, int decimals = -1) {
-  TColumn c;
-  c.FieldName = field;
-  c.Caption = title;
-  c.Width = width;
-  c.Decimals = decimals;
-  if (decimals >= 0) c.Alignment = TAlignment::taRightJustify;
-  grid->Columns << c;
-}
-
 }  // namespace
 
 // ---- The job finder ----
@@ -189,23 +203,8 @@ TQuickfindForm::TQuickfindForm(QWidget* owner, TFramesMainForm* jobForm)
   setWindowTitle("Quick find...");
   SetPosition(poOwnerFormCenter);
   auto* root = new QVBoxLayout(this);
-  auto* top = new QGridLayout;
-  OrderEdit = Edit(this, "OrderEdit");
-  OpenB = Button(this, "OpenB", "Open");
-  PickDateB = Button(this, "PickDateB", "Pick Date");
-  ViewAllB = Button(this, "ViewAllB", "View All");
-  StartEdit = Edit(this, "StartEdit", true);
-  EndEdit = Edit(this, "EndEdit", true);
+  FinderTop(this, root, "FC No", OrderEdit, OpenB, PickDateB, ViewAllB, StartEdit, EndEdit);
   TotalEdit = Edit(this, "TotalEdit", true);
-  top->addWidget(new QLabel("FC No", this), 0, 0);
-  top->addWidget(OrderEdit, 0, 1);
-  top->addWidget(OpenB, 0, 2);
-  top->addWidget(PickDateB, 0, 3);
-  top->addWidget(StartEdit, 0, 4);
-  top->addWidget(new QLabel("to", this), 0, 5);
-  top->addWidget(EndEdit, 0, 6);
-  top->addWidget(ViewAllB, 0, 7);
-  root->addLayout(top);
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
@@ -266,17 +265,17 @@ TQuickfindForm::TQuickfindForm(QWidget* owner, TFramesMainForm* jobForm)
   auto* body = new QHBoxLayout;
   DBGrid1 = new TDBGrid(this);
   DBGrid1->setObjectName("DBGrid1");
-  Column(DBGrid1, "ORDERNUMID", "FC No", 40);
-  Column(DBGrid1, "FDATE", "Date", 120);
-  Column(DBGrid1, "THECONTACT", "Client", 102);
-  Column(DBGrid1, "COMPANY", "Company", 95);
-  Column(DBGrid1, "TYPEOFJOB", "Type of job", 92);
-  Column(DBGrid1, "TOTAL", "Total", 56, 2);
-  Column(DBGrid1, "SHOPPRINT", "ShopPrint", 64, 2);
-  Column(DBGrid1, "ARTIST", "Artist", 102);
-  Column(DBGrid1, "GOODSRNOTE", "GoodsRNote", 64);
-  Column(DBGrid1, "CONNOTE", "ConNote", 64);
-  Column(DBGrid1, "QTY", "Qty", 40);
+  framing::AddColumn(DBGrid1, "ORDERNUMID", "FC No", 40);
+  framing::AddColumn(DBGrid1, "FDATE", "Date", 120);
+  framing::AddColumn(DBGrid1, "THECONTACT", "Client", 102);
+  framing::AddColumn(DBGrid1, "COMPANY", "Company", 95);
+  framing::AddColumn(DBGrid1, "TYPEOFJOB", "Type of job", 92);
+  framing::AddColumn(DBGrid1, "TOTAL", "Total", 56, 2);
+  framing::AddColumn(DBGrid1, "SHOPPRINT", "ShopPrint", 64, 2);
+  framing::AddColumn(DBGrid1, "ARTIST", "Artist", 102);
+  framing::AddColumn(DBGrid1, "GOODSRNOTE", "GoodsRNote", 64);
+  framing::AddColumn(DBGrid1, "CONNOTE", "ConNote", 64);
+  framing::AddColumn(DBGrid1, "QTY", "Qty", 40);
   DBGrid1->SetDataSet(&Jobs);
   body->addWidget(DBGrid1, 1);
   auto* side = new QVBoxLayout;
@@ -503,22 +502,7 @@ TGRNFindForm::TGRNFindForm(QWidget* owner, TFrameGRForm* noteForm)
   setWindowTitle("Goods Received find...");
   SetPosition(poOwnerFormCenter);
   auto* root = new QVBoxLayout(this);
-  auto* top = new QGridLayout;
-  OrderEdit = Edit(this, "OrderEdit");
-  OpenB = Button(this, "OpenB", "Open");
-  PickDateB = Button(this, "PickDateB", "Pick Date");
-  ViewAllB = Button(this, "ViewAllB", "View All");
-  StartEdit = Edit(this, "StartEdit", true);
-  EndEdit = Edit(this, "EndEdit", true);
-  top->addWidget(new QLabel("GR No:", this), 0, 0);
-  top->addWidget(OrderEdit, 0, 1);
-  top->addWidget(OpenB, 0, 2);
-  top->addWidget(PickDateB, 0, 3);
-  top->addWidget(StartEdit, 0, 4);
-  top->addWidget(new QLabel("to", this), 0, 5);
-  top->addWidget(EndEdit, 0, 6);
-  top->addWidget(ViewAllB, 0, 7);
-  root->addLayout(top);
+  FinderTop(this, root, "GR No:", OrderEdit, OpenB, PickDateB, ViewAllB, StartEdit, EndEdit);
   auto* pages = new QTabWidget(this);
   auto* clientPage = new QWidget;
   auto* client = new QGridLayout(clientPage);
@@ -539,12 +523,12 @@ TGRNFindForm::TGRNFindForm(QWidget* owner, TFrameGRForm* noteForm)
   root->addWidget(pages);
   DBGrid1 = new TDBGrid(this);
   DBGrid1->setObjectName("DBGrid1");
-  Column(DBGrid1, "GRNOTEID", "GR No", 50);
-  Column(DBGrid1, "FDATE", "Date", 94);
-  Column(DBGrid1, "THECONTACT", "Contact", 254);
-  Column(DBGrid1, "COMPANY", "Company", 102);
-  Column(DBGrid1, "SENDTO", "SendTo", 107);
-  Column(DBGrid1, "RECEIVED", "Received", 112);
+  framing::AddColumn(DBGrid1, "GRNOTEID", "GR No", 50);
+  framing::AddColumn(DBGrid1, "FDATE", "Date", 94);
+  framing::AddColumn(DBGrid1, "THECONTACT", "Contact", 254);
+  framing::AddColumn(DBGrid1, "COMPANY", "Company", 102);
+  framing::AddColumn(DBGrid1, "SENDTO", "SendTo", 107);
+  framing::AddColumn(DBGrid1, "RECEIVED", "Received", 112);
   DBGrid1->SetDataSet(&Notes);
   root->addWidget(DBGrid1, 1);
   DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);

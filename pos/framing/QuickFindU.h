@@ -31,6 +31,8 @@ void LoadNotes(const QSqlDatabase& db, const QDateTime& from, const QDateTime& t
 // Deletes a job whole, inside the caller's unit: the audit copy of its row, mounts and components, then
 // those rows and its product links.
 void DeleteJobRows(const QSqlDatabase& db, int job);
+// A column of a finder's grid; money columns (`decimals` 0 or more) right-aligned.
+void AddColumn(TDBGrid* grid, const char* field, const char* title, int width, int decimals = -1);
 // Deletes a goods-received note and its lines, inside the caller's unit.
 void DeleteNoteRows(const QSqlDatabase& db, int note);
 

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "pos/core/DBLookupBox.h"
+#include "pos/framing/QuickFindU.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -84,20 +85,6 @@ platform::PreparedReport TopClientsReport(const TClientDataSet& rows, bool perso
 
 }  // namespace framing
 
-namespace {
-
-void Column(TDBGrid* grid, const char* field, const char* title, int width, int decimals = -1) {
-  TColumn c;
-  c.FieldName = field;
-  c.Caption = title;
-  c.Width = width;
-  c.Decimals = decimals;
-  if (decimals >= 0) c.Alignment = TAlignment::taRightJustify;
-  grid->Columns << c;
-}
-
-}  // namespace
-
 TTopFramingForm::TTopFramingForm(QWidget* owner) : platform::Form(owner) {
   setObjectName("TopFramingForm");
   setWindowTitle("Top framing clients");
@@ -105,20 +92,20 @@ TTopFramingForm::TTopFramingForm(QWidget* owner) : platform::Form(owner) {
   auto* grid = new QGridLayout(this);
   CompanyGrid = new TDBGrid(this);
   CompanyGrid->setObjectName("CompanyGrid");
-  Column(CompanyGrid, "COMPANY", "Company", 226);
-  Column(CompanyGrid, "TOTAL", "Total", 93, 2);
-  Column(CompanyGrid, "CELL", "Sell", 80);
-  Column(CompanyGrid, "TEL", "Tel", 80);
-  Column(CompanyGrid, "FAX", "Fax", 80);
+  framing::AddColumn(CompanyGrid, "COMPANY", "Company", 226);
+  framing::AddColumn(CompanyGrid, "TOTAL", "Total", 93, 2);
+  framing::AddColumn(CompanyGrid, "CELL", "Sell", 80);
+  framing::AddColumn(CompanyGrid, "TEL", "Tel", 80);
+  framing::AddColumn(CompanyGrid, "FAX", "Fax", 80);
   CompanyGrid->SetDataSet(&Companies);
   ClientGrid = new TDBGrid(this);
   ClientGrid->setObjectName("ClientGrid");
-  Column(ClientGrid, "LASTNAME", "Last name", 125);
-  Column(ClientGrid, "FIRSTNAME", "FirstName", 116);
-  Column(ClientGrid, "TOTAL", "Total", 88, 2);
-  Column(ClientGrid, "CELL", "Sell", 80);
-  Column(ClientGrid, "TEL", "Tel", 80);
-  Column(ClientGrid, "FAX", "Fax", 80);
+  framing::AddColumn(ClientGrid, "LASTNAME", "Last name", 125);
+  framing::AddColumn(ClientGrid, "FIRSTNAME", "FirstName", 116);
+  framing::AddColumn(ClientGrid, "TOTAL", "Total", 88, 2);
+  framing::AddColumn(ClientGrid, "CELL", "Sell", 80);
+  framing::AddColumn(ClientGrid, "TEL", "Tel", 80);
+  framing::AddColumn(ClientGrid, "FAX", "Fax", 80);
   ClientGrid->SetDataSet(&Clients);
   PrintCompanyB = new QPushButton("Print", this);
   PrintCompanyB->setObjectName("PrintCompanyB");
