@@ -345,7 +345,9 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
                 category = QStringLiteral("MISCELLANEOUS");
                 weight = 0;
               }
-              C = T == Currency() ? Currency() : std::max(excl(T), Currency());
+              // The unit's cost, as a matched line's: the line's cost is this times the quantity.
+              const Currency unitTotal = Q == 0 ? T : T / Currency::FromDouble(std::fabs(Q));
+              C = T == Currency() ? Currency() : std::max(excl(unitTotal), Currency());
             }
             const double absQ = std::fabs(Q);
             // A line of quantity 0 is priced at its total rather than failing the sale.

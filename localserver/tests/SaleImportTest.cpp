@@ -56,6 +56,11 @@ QStringList Sold(RFields more = {}) {
 }
 
 class SaleImportTest : public LocalServerTest {
+public:
+  // For the cases' own store preparations.
+  void Sql(const QString& sql) { Exec(sql); }
+  void NewProduct(int id, const QString& guid, const QString& name, double qty) { AddProduct(id, guid, name, qty); }
+
 protected:
   void SetUp() override {
     LocalServerTest::SetUp();
@@ -299,6 +304,106 @@ TEST_F(SaleImportTest, UploadsSaveTheFileInsideTheImportFolderAndDispatchByExact
   const int before = int(ImportFiles().size());
   EXPECT_EQ(Upload(File({Sold({{TC::GUID, "{S-Z}"}})}), ref, "pos", "z.csv", {}, 987654), "User was not found");
   EXPECT_EQ(int(ImportFiles().size()), before);
+}
+
+struct RLineCase {
+  const char* name;
+  RFields line;                        // over Sold()
+  QString status = "open";
+  std::function<void(SaleImportTest&)> prepare = {};
+  std::map<int, double> stock = {};    // product: quantity after the import
+  QString sold = "";                   // CATEGORIE|RETAILPRICE|COST|EXCL of the line
+  QString location = "";               // LOCATION row of 9001: "NAME|QUANTITY"
+  int audit = 0;                       // TRACKQTYUPDATE rows
+};
+void PrintTo(const RLineCase& c, std::ostream* os) { *os << c.name; }
+
+class LineCases : public SaleImportTest, public ::testing::WithParamInterface<RLineCase> {};
+
+TEST_P(LineCases, TheLineAndTheStockItLeaves) {
+  const RLineCase& c = GetParam();
+  if (c.prepare) c.prepare(*this);
+  StartServer();
+  RFields f = c.line;
+  f[TC::STATUS] = c.status;
+  QString ref;
+  ASSERT_EQ(Upload({Sold(f)}, ref), "");
+  for (const auto& [product, qty] : c.stock) EXPECT_NEAR(Stock(product), qty, 1e-6) << product;
+  QSqlQuery q(Own().Db());
+  Own().Db().transaction();
+  q = ExecSql(Own().Db(), "select PS.CATEGORIE, PS.RETAILPRICE, SL.COST, SL.EXCL from SOLDLINKSTEMP SL join "
+                          "PRODUCTSSOLDTEMP PS on PS.PRODUCTSSOLDID = SL.PRODUCTSSOLDID where SL.OPENTABLEID = ?",
+              {ref});
+  ASSERT_TRUE(q.next());
+  using platform::Currency;
+  EXPECT_EQ(q.value(0).toString() + "|" + Currency::FromVariant(q.value(1)).ToString() + "|" +
+                Currency::FromVariant(q.value(2)).ToString() + "|" + Currency::FromVariant(q.value(3)).ToString(),
+            c.sold);
+  q = QSqlQuery();
+  Own().Db().commit();
+  if (!c.location.isEmpty()) {
+    const QVariantList at = Column("select LOCATION from LOCATION where TABLEID = 9001");
+    const QVariantList qty = Column("select QUANTITY from LOCATION where TABLEID = 9001");
+    ASSERT_EQ(at.size(), 1);
+    EXPECT_EQ(at[0].toString() + "|" + QString::number(qty.value(0).toDouble()), c.location);
+  }
+  EXPECT_EQ(Count("select count(*) from TRACKQTYUPDATE"), c.audit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineCases,
+    ::testing::Values(
+        RLineCase{"MainStore", {}, "open", {}, {{9001, 98}}, "Drinks|10|8|17.3913"},
+        RLineCase{"AnotherLocation", {{TC::QTYLOCATION, "bar"}}, "open", {}, {{9001, 100}}, "Drinks|10|8|17.3913",
+                  "BAR|-2"},
+        RLineCase{"Credit", {}, "credit", {}, {{9001, 102}}, "Drinks|10|8|17.3913"},
+        // Total 30 for 1 of 1.5 kg: 20 a kilo; the cost stays the unit's.
+        RLineCase{"Weighed", {{TC::QUANTITY, "1"}, {TC::RETAIL_PRICE, "30"}, {TC::Weight, "1.5"}}, "open", {},
+                  {{9001, 98.5}}, "Drinks|20|4|26.087"},
+        RLineCase{"SoldUos", {}, "open",
+                  [](SaleImportTest& t) { t.Sql("update PRODUCT set UNIT = 'uos' where PRODUCTID = 9001"); },
+                  {{9001, 100}}, "Drinks|10|8|17.3913"},
+        RLineCase{"LinkedUnits", {}, "open",
+                  [](SaleImportTest& t) {
+                    t.Sql("update PRODUCT set PLINKEDFLAG = true where PRODUCTID = 9001");
+                    t.Sql("insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) "
+                           "values (9901, 9001, 9002, 1, 'units')");
+                  },
+                  {{9001, 100}, {9002, 48}}, "Drinks|10|8|17.3913", "", 1},
+        RLineCase{"Miscellaneous", {{TC::Prod_GUID, "-1"}}, "open", {}, {{9001, 100}},
+                  "MISCELLANEOUS|10|17.3914|17.3913"},
+        RLineCase{"UnmatchedName", {{TC::Prod_GUID, ""}, {TC::PRODUCT_NAME, "Lemonade"}}, "open", {}, {{9001, 100}},
+                  "Import|10|17.3914|17.3913"},
+        RLineCase{"MatchedByNameInAnyCase", {{TC::Prod_GUID, ""}, {TC::PRODUCT_NAME, "COLA"}}, "open", {},
+                  {{9001, 98}}, "Drinks|10|8|17.3913"},
+        RLineCase{"VatExclusive", {}, "open",
+                  [](SaleImportTest& t) { t.Sql("update PRODUCT set VATINC = 'no' where PRODUCTID = 9001"); },
+                  {{9001, 98}}, "Drinks|10|8|20"},
+        // A line of quantity 0 is priced at its total rather than failing the sale.
+        RLineCase{"QuantityZero", {{TC::QUANTITY, "0"}}, "open", {}, {{9001, 100}}, "Drinks|20|0|17.3913"},
+        // Two levels: 9001 is made of half a 9003, which is made of two 9004.
+        RLineCase{"RecipeTwoLevels", {}, "open",
+                  [](SaleImportTest& t) {
+                    t.NewProduct(9003, "{P-3}", "Syrup", 10);
+                    t.NewProduct(9004, "{P-4}", "Sugar", 20);
+                    t.Sql("insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) "
+                           "values (9901, 9001, 9003, 0.5, 'units')");
+                    t.Sql("insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) "
+                           "values (9902, 9003, 9004, 2, 'units')");
+                  },
+                  {{9001, 98}, {9003, 9}, {9004, 18}}, "Drinks|10|8|17.3913", "", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaleImportTest, AModifierMovesOnceWithTheFirstMatchedLineAndNeverForItsOwnProduct) {
+  StartServer();
+  auto modifier = [](const QString& pid) {
+    return Line({{TC::PURPOSE, "orders"}, {TC::QUANTITY, "2"}, {TC::InStock, "3"}, {TC::INS_PID, pid},
+                 {TC::INS_QTY, "1.5"}});
+  };
+  QString ref;
+  ASSERT_EQ(Upload({Sold(), Sold(), modifier("{P-2}"), modifier("{P-1}")}, ref), "");
+  EXPECT_DOUBLE_EQ(Stock(9001), 96);  // two sold lines, its own modifier not moved
+  EXPECT_DOUBLE_EQ(Stock(9002), 47);  // once: 2 times 1.5
 }
 
 }  // namespace
