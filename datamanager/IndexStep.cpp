@@ -284,6 +284,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_QPRODUCT_QUESTION_LOWER", "QPRODUCT", "COMPUTED BY (LOWER(QUESTION))"},
       // The stock audit of the items-sold screen: the stock sheets calculated in a period.
       {"I_STOCKTAKES_DATE_CALCULATE", "STOCKTAKES", "(DATE_CALCULATE)"},
+      // The local server's sale import: the sale and the product of a GUID, and a table's sale, without
+      // regard to case.
+      {"I_OPENTABLETEMP_GUID_UPPER", "OPENTABLETEMP", "COMPUTED BY (UPPER(GUID))"},
+      {"I_PRODUCT_GUID_UPPER", "PRODUCT", "COMPUTED BY (UPPER(GUID))"},
+      {"I_OPENTABLETEMP_TABLE_UPPER", "OPENTABLETEMP", "COMPUTED BY (UPPER(TABLENUMBER))"},
+      {"I_OPENTABEL_TABLE_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(TABLENUMBER))"},
   };
   return indexes;
 }

@@ -278,6 +278,7 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
         return V == Currency() ? gross : gross - gross * V / (V + Currency::FromDouble(100));
       };
 
+      bool clientBooked = false;
       for (const QStringList& row : rows) {
         const QString purpose = Txt(row, TC::PURPOSE).toLower();
         const QString text = row.join(u',');
@@ -410,15 +411,18 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
                      Txt(row, TC::PRODUCT_NAME), Txt(row, TC::VReason).toUpper()});
             lineLog << "Success " + text;
           }
+          // One account row per sale: the extract names the client on every line of it.
           const QString client = Txt(row, TC::CLIENT_GUID);
-          if (!client.isEmpty()) {
+          if (!client.isEmpty() && !clientBooked) {
             QSqlQuery c = ExecSql(db, "select first 1 CLIENTID from CLIENTDETAILS where GUID = ?", {client});
-            if (c.next())
+            if (c.next()) {
               ExecSql(db,
                       "insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID, ORDERNUMBER, STATUS, BRANCHID, "
                       "REPID) values (?, ?, ?, ?, ?, 0, 0)",
                       {int(Get_Next_Key("CLIENTTRANS")), c.value(0), saleId,
                        Txt(row, TC::OrderNumber).left(20).trimmed(), side});
+              clientBooked = true;
+            }
           }
         } catch (const platform::Exception& e) {
           if (StopsUnit(e, QueltoDBConnection)) throw;

@@ -2,6 +2,7 @@
 // becomes, the stock it moves (once, whatever the number of uploads), the refusals, and the uploads.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -60,6 +61,22 @@ public:
   // For the cases' own store preparations.
   void Sql(const QString& sql) { Exec(sql); }
   void NewProduct(int id, const QString& guid, const QString& name, double qty) { AddProduct(id, guid, name, qty); }
+  QString Value(const QString& sql, const QVariant& param) { return Column(sql, {param}).value(0).toString(); }
+  // Every row of the query, its values joined by "|".
+  QStringList Rows(const QString& sql, const QVariant& param) {
+    QStringList rows;
+    Own().Db().transaction();
+    {
+      QSqlQuery q = ExecSql(Own().Db(), sql, {param});
+      while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
+        rows << values.join(u'|');
+      }
+    }
+    Own().Db().commit();
+    return rows;
+  }
 
 protected:
   void SetUp() override {
@@ -404,6 +421,61 @@ TEST_F(SaleImportTest, AModifierMovesOnceWithTheFirstMatchedLineAndNeverForItsOw
   ASSERT_EQ(Upload({Sold(), Sold(), modifier("{P-2}"), modifier("{P-1}")}, ref), "");
   EXPECT_DOUBLE_EQ(Stock(9001), 96);  // two sold lines, its own modifier not moved
   EXPECT_DOUBLE_EQ(Stock(9002), 47);  // once: 2 times 1.5
+}
+
+// The rows of the sale that do not depend on its keys, in a fixed order.
+QStringList SaleRows(SaleImportTest& t, const QString& guid);
+
+TEST_F(SaleImportTest, TheServersOwnExtractImportedIntoAnEmptyStoreReproducesTheSale) {
+  Exec("insert into CLIENTDETAILS (CLIENTID, GUID) values (77, '{C-77}')");
+  StartServer();
+  QString ref;
+  ASSERT_EQ(Upload({Sold({{TC::CLIENT_GUID, "{C-77}"}, {TC::OrderNumber, "ON-1"}, {TC::Total, "35"},
+                          {TC::VAT, "4.57"}, {TC::Discount, "1.5"}, {TC::Patron, "3"}}),
+                    Sold({{TC::Prod_GUID, "{P-2}"}, {TC::QUANTITY, "1.5"}, {TC::RETAIL_PRICE, "15"},
+                          {TC::Weight, "1.5"}, {TC::VReason, "Dropped"}, {TC::VQuantity, "1"}, {TC::VWriteOff, "1"}}),
+                    Line({{TC::PURPOSE, "orders"}, {TC::PRODUCT_NAME, "Cola"}, {TC::QUANTITY, "2"},
+                          {TC::InStock, "3"}, {TC::BAR_CODE, "9001"}, {TC::STATUS, "true"}, {TC::VReason, "bar"},
+                          {TC::INS_PID, "-1"}, {TC::INS_QTY, "1"}}),
+                    Line({{TC::PURPOSE, "payment"}, {TC::PRODUCT_NAME, "Cash"}, {TC::RETAIL_PRICE, "35"}})},
+                   ref),
+            "");
+  const QStringList before = SaleRows(*this, "{S-1}");
+  ASSERT_FALSE(before.isEmpty());
+  QByteArray stream;
+  qint64 size = 0;
+  ASSERT_EQ(OffThread([&] {
+              const ServerMethodClient client(Endpoint());
+              return Proxy(&client).Export_CSV_Data(Password, "POS_Table|{S-1}", "WH-Alpha", stream, size, UserID);
+            }),
+            "");
+  // An empty store: the sale and everything of it gone.
+  for (const char* sql : {"delete from PRODUCTSSOLDTEMP", "delete from SOLDLINKSTEMP", "delete from VOIDTABLE",
+                          "delete from ORDERS", "delete from PAYMENTTEMP", "delete from CLIENTTRANS",
+                          "delete from OPENTABLETEMP"})
+    Exec(sql);
+  QString again;
+  ASSERT_EQ(Upload(stream, again), "");
+  EXPECT_NE(again, ref);
+  const QStringList after = SaleRows(*this, "{S-1}");
+  EXPECT_EQ(after.join("\n").toStdString(), before.join("\n").toStdString());
+}
+
+QStringList SaleRows(SaleImportTest& t, const QString& guid) {
+  const QString id = t.Value("select OPENTABLEID from OPENTABLETEMP where GUID = ?", guid);
+  QStringList rows;
+  rows << t.Rows("select TABLENUMBER, COMMENT, TOTAL, DISCOUNTED, TABLEVAT, LOCATION, PATRON, USERID, EDITCOUNTER "
+                 "from OPENTABLETEMP where OPENTABLEID = ?", id);
+  rows << t.Rows("select PS.PRODUCTID, PS.PRODUCTNAME, PS.CATEGORIE, PS.RETAILPRICE, PS.COSTPRICE, PS.PROD_GUID, "
+                 "PS.QTYLOCATION, SL.QUANTITY, SL.WEIGHT, SL.TOTAL, SL.COST, SL.EXCL from SOLDLINKSTEMP SL join "
+                 "PRODUCTSSOLDTEMP PS on PS.PRODUCTSSOLDID = SL.PRODUCTSSOLDID where SL.OPENTABLEID = ? "
+                 "order by SL.PSLINKID", id);
+  rows << t.Rows("select WHY, QUANTITY, WRITEOFF from VOIDTABLE where OPENTABLEID = ? order by VOIDID", id);
+  rows << t.Rows("select QTY, DESCRIPTION, PID, TABLENUMBER, ORDERSENT, PRINTLOCATION, BID, INS_PID, INS_QTY from "
+                 "ORDERS where INVNUMBER = ? order by ORDERINDEX", id);
+  rows << t.Rows("select WAYOFPAYMENT, TOTAL from PAYMENTTEMP where OPENTABLEID = ? order by PAYMENTID", id);
+  rows << t.Rows("select CLIENTID, STATUS, ORDERNUMBER from CLIENTTRANS where OPENTABLEID = ?", id);
+  return rows;
 }
 
 }  // namespace
