@@ -103,8 +103,16 @@ QString TServerMethods1::Upload_CSV_Data(const QString& pPassword, const QString
 
 QString TServerMethods1::Import_POS_File(const QString& pFileName, const QString& pTNumber, int pUserID,
                                          QString& pRef) {
+  pRef.clear();
+  QString path;
+  try {
+    path = ImportFileOfClient(pFileName);
+  } catch (const platform::Exception& e) {
+    Log(e.Message());
+    return e.Message();
+  }
   QMutexLocker lock(&gImportLock);
-  const QString reply = ImportPosFileLocked(ImportFileOfClient(pFileName), pTNumber, pUserID, pRef);
+  const QString reply = ImportPosFileLocked(path, pTNumber, pUserID, pRef);
   if (!reply.isEmpty()) Log(reply);
   return reply;
 }

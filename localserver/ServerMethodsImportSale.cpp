@@ -444,8 +444,14 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
   } catch (const ELinesFailed&) {
     // Nothing of the sale stays; the device sends the file again once it is put right.
   } catch (...) {
+    // The unit was rolled back whole; the failure reaches the device through the transport.
     pRef.clear();
-    Commit_Transaction();
+    try {
+      // Opens the connection again after a lost link.
+      Commit_Transaction();
+    } catch (...) {
+      // The next call connects again.
+    }
     throw;
   }
   Commit_Transaction();
