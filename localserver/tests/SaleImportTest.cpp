@@ -478,4 +478,32 @@ QStringList SaleRows(SaleImportTest& t, const QString& guid) {
   return rows;
 }
 
+TEST_F(SaleImportTest, ADatabaseServerThatStopsFailsTheUploadClearlyAndTheSameFileLaterMakesOneSale) {
+  CloseOwn();
+  const auto server = MoveToPrivateServer();
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
+  StartServer();
+  const QByteArray bytes = File({Sold()});
+  auto upload = [&](const QByteArray& file) {
+    try {
+      const ServerMethodClient client(Endpoint());
+      QString ref;
+      const QString reply = Proxy(&client).Upload_CSV_Data(Password, "pos", "sale.csv", "WH-Alpha", "pos", file,
+                                                           false, {}, {}, UserID, ref);
+      return reply + "|" + ref;
+    } catch (const ServerMethodError& e) {
+      return "error: " + e.Detail();
+    }
+  };
+  server->Kill();
+  const QString failed = OffThread([&] { return upload(bytes); });
+  EXPECT_TRUE(failed.startsWith("error: ")) << failed.toStdString();
+  EXPECT_FALSE(failed.contains(testsupport::LoopbackServerPassword())) << "no secret in an answer";
+  server->Restart();
+  const QString first = OffThread([&] { return upload(bytes); });
+  ASSERT_TRUE(first.startsWith("|")) << first.toStdString();
+  // The sale is there once: the same file again is out of date for the sale that the first upload made.
+  EXPECT_EQ(OffThread([&] { return upload(bytes); }), "Edits not allowed - Inv out of date" + first);
+}
+
 }  // namespace
