@@ -294,6 +294,12 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_FPRICELIST_ORDERNUMID", "FPRICELIST", "(ORDERNUMID)"},
       {"I_FPRODLINK_ORDERNUMID", "FPRODLINK", "(ORDERNUMID)"},
       {"I_FPRODLINK_PRODUCTID", "FPRODLINK", "(PRODUCTID)"},
+      // The local server's sale import: the sale and the product of a GUID, and a table's sale, without
+      // regard to case.
+      {"I_OPENTABLETEMP_GUID_UPPER", "OPENTABLETEMP", "COMPUTED BY (UPPER(GUID))"},
+      {"I_PRODUCT_GUID_UPPER", "PRODUCT", "COMPUTED BY (UPPER(GUID))"},
+      {"I_OPENTABLETEMP_TABLE_UPPER", "OPENTABLETEMP", "COMPUTED BY (UPPER(TABLENUMBER))"},
+      {"I_OPENTABEL_TABLE_UPPER", "OPENTABEL", "COMPUTED BY (UPPER(TABLENUMBER))"},
   };
   return indexes;
 }

@@ -167,9 +167,11 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
   }
   if (m == "Upload_CSV_Data") {
     // pPassword, pDataSetType, pFileName, pWHID, pType, pStream, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID.
-    QString message = Check_Client(Text(call, 0), Text(call, 3), Integer(call, 9), true);
-    if (message.isEmpty()) message = NotAvailable(m);
-    return {W::Text(QString()), W::Text(message)};
+    QString ref;
+    const QString message = Upload_CSV_Data(Text(call, 0), Text(call, 1), Text(call, 2), Text(call, 3), Text(call, 4),
+                                            W::ToStream(call.Sent.at(5)), W::ToBoolean(call.Sent.at(6)),
+                                            Text(call, 7), Text(call, 8), Integer(call, 9), ref);
+    return {W::Text(ref), W::Text(message)};
   }
   if (m == "ItemSearch") {
     QString message = Check_Client(Text(call, 0), Text(call, 1), Integer(call, 2), true);
@@ -192,7 +194,11 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
   }
   if (m == "Extract_POS_Transaction")
     return {W::Boolean(Extract_POS_Transaction(TempFileOfClient(Text(call, 0)), Text(call, 1)))};
-  if (m == "Import_POS_File") return {W::Text(QString()), W::Text(NotAvailable(m))};
+  if (m == "Import_POS_File") {
+    QString ref;
+    const QString message = Import_POS_File(Text(call, 0), Text(call, 1), Integer(call, 2), ref);
+    return {W::Text(ref), W::Text(message)};
+  }
   if (m == "Get_KDS_Order") return {W::Text(NotAvailable(m))};
   throw ServerMethodError::InternalError("Server method TServerMethods1." + m + " not found");
 }

@@ -13,6 +13,10 @@
 #include "shared/ServerMethodChannel.h"
 #include "shared/TransactionCsv.h"
 
+class TRecipeDeduction;
+class TStockChangeLog;
+struct RModifier;
+
 namespace localserver {
 
 // Where an instance writes its log lines; called on the instance's thread (the window queues them).
@@ -115,6 +119,40 @@ public:
   // The full path of a file a client names for an extract: it must lie in temp/ (a bare name is taken
   // there); otherwise platform::Exception.
   static QString TempFileOfClient(const QString& pTempFile);
+public:
+  // ---- Uploads and the sale import (ServerMethodsImport.cpp) ----
+  // Saves the device's file in dataImport/ and hands it to its import, one upload at a time for the
+  // whole server; the import's text, pRef the sale's id for "pos".
+  QString Upload_CSV_Data(const QString& pPassword, const QString& pDataSetType, const QString& pFileName,
+                          const QString& pWHID, const QString& pType, const std::optional<QByteArray>& pStream,
+                          bool pGoodsEnter, const QString& pGoodsRef, const QString& pGRVVAT, int pUserID,
+                          QString& pRef);
+  // Writes the bytes to the path, replacing a file of that name whole; the bytes written, -1 on failure.
+  static qint64 Save_Upload_Stream(const QString& pPath, const std::optional<QByteArray>& pStream);
+  // One transaction file as an open, closed or credit sale: the whole sale with its stock moves in one
+  // unit, or nothing; "" or the refusal, pRef the sale's OPENTABLEID.
+  QString Import_POS_File(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);
+  // The next key of a table from its generator.
+  qint64 Get_Next_Key(const QString& pTable);
+  // Adds (pAdd) or sets a product's stock at a named location; false for a blank location.
+  bool Update_Location_Qty(int pProductID, double pChange, const QString& pLocation, bool pAdd);
+  // The amount times the factor without the store's VAT (YOURINFO.VAT of YourKey 1).
+  platform::Currency Excl_VAT(platform::Currency pAmount, double pFactor);
+  // The path of a file a client names for an import: it must lie in dataImport/ (a bare name is taken
+  // there); otherwise platform::Exception.
+  static QString ImportFileOfClient(const QString& pFileName);
+  // The import folder, "dataImport/" in the program folder.
+  static QString ImportFolder();
+  // The stock moves of one sold line of a matched product and of the modifiers still to be moved
+  // (each once, then marked done), with their recipes; the unit's transaction commits them.
+  void Deduct_Sold_Stock(TRecipeDeduction& recipes, TStockChangeLog& log, int pUser, int pSaleID, bool pCredit,
+                         int pProductID, double pQ, double pW, double pWeight, QString pLocation,
+                         QList<RModifier>& pModifiers);
+  // The device an upload came from, for the log of a forced import.
+  QString fUploadDevice;
+
+private:
+  QString ImportPosFileLocked(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);
 };
 
 }  // namespace localserver

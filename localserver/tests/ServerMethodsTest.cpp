@@ -52,7 +52,8 @@ TEST_P(CheckCases, AnswerAndLogThroughATillsClient) {
   EXPECT_EQ(Log(), c.log);
 }
 
-const QString kUploadNA = TServerMethods1::NotAvailableText("Upload_CSV_Data");
+// A one-line file is only a header: the sale import has nothing to do.
+const QString kUploadNA = "There is no information to process";
 const QString kUsersNA = TServerMethods1::NotAvailableText("GetUsersInfo");
 
 INSTANTIATE_TEST_SUITE_P(

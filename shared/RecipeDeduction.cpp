@@ -1,11 +1,10 @@
-#include "pos/core/RecipeDeduction.h"
+#include "shared/RecipeDeduction.h"
 
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
 #include "platform/Registry.h"
-#include "pos/core/RegistrySettings.h"
 #include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
@@ -257,7 +256,7 @@ struct TRecipeDeduction::RCall {
 
 TRecipeDeduction::TRecipeDeduction(TFDConnection& connection, TFDTransaction& transaction, TStockChangeLog& log)
     : fConnection(connection), fTransaction(transaction), fLog(log) {
-  QtyAdjustFromLocation = RegReadBool(platform::Registry(), "CReg", "QtyAdjuFromLocation");
+  QtyAdjustFromLocation = platform::Registry().ReadBool("CReg", "QtyAdjuFromLocation", false);
 }
 
 QString TRecipeDeduction::ValidStockLocation(const QString& name) {

@@ -2,7 +2,7 @@
 #include <QtCore/QStringList>
 
 #include "platform/Clock.h"
-#include "pos/core/RecipeDeduction.h"
+#include "shared/RecipeDeduction.h"
 
 namespace {
 
