@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "localserver/PrintQueue.h"
 #include "localserver/ServerCertificate.h"
 #include "localserver/ServerContainerUnit.h"
 #include "localserver/ServerMainUnit.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   app.setApplicationName("QueltoLocalServer");
-  platform::Dialogs::Install(platform::MakeQtDialogs());
+  // What the printing library would show during a client's job goes to the log instead.
+  platform::Dialogs::Install(localserver::WithLibraryMessageCapture(platform::MakeQtDialogs()));
   KeepDatabaseConnectionsOnTerminationSignals();
   int result = 0;
   {

@@ -55,22 +55,29 @@ public:
     fObserver = std::move(observer);
   }
   void WaitForCalls() { fPool.waitForDone(); }
+  void SetPrintHost(TServerMainform* host) {
+    QMutexLocker lock(&fLock);
+    fPrintHost = host;
+  }
 
 protected:
   // Each call runs on a pool thread with its own instance, so a slow one holds up no other connection.
   bool Intercept(const ServerMethodCall& call, QTcpSocket* socket) override {
     TCallObserver observer;
+    TServerMainform* printHost = nullptr;
     {
       QMutexLocker lock(&fLock);
       observer = fObserver;
+      printHost = fPrintHost;
     }
     QPointer<QTcpSocket> target(socket);
     QPointer<TDSServer> self(this);
-    fPool.start([call, target, self, observer, log = fLog] {
+    fPool.start([call, target, self, observer, printHost, log = fLog] {
       int status = 200;
       QJsonObject body;
       try {
         TServerMethods1 methods(log);
+        methods.fPrintHost = printHost;
         methods.DataModuleCreate();
         if (observer) observer(methods, call);
         body.insert(QStringLiteral("result"), methods.Run(call));
@@ -97,6 +104,7 @@ private:
   TLogSink fLog;
   QMutex fLock;
   TCallObserver fObserver;
+  TServerMainform* fPrintHost = nullptr;
   QThreadPool fPool;
 };
 
@@ -123,6 +131,8 @@ TServerContainer1::TServerContainer1(TLogSink log, QObject* parent)
 TServerContainer1::~TServerContainer1() = default;
 
 void TServerContainer1::SetCallObserver(TCallObserver observer) { DSServer1->SetObserver(std::move(observer)); }
+
+void TServerContainer1::SetPrintHost(TServerMainform* host) { DSServer1->SetPrintHost(host); }
 
 void TServerContainer1::WaitForCalls() { DSServer1->WaitForCalls(); }
 

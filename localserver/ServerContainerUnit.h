@@ -13,6 +13,8 @@
 
 namespace localserver {
 
+class TServerMainform;
+
 class TServerContainer1 : public QObject {
   Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
   // Runs on the connection's thread with its instance before each method (tests hold or inspect calls).
   using TCallObserver = std::function<void(TServerMethods1&, const ServerMethodCall&)>;
   void SetCallObserver(TCallObserver observer);
+
+  // The window whose print queue the print methods fill; it outlives the server.
+  void SetPrintHost(TServerMainform* host);
 
   // Waits until the calls in flight have answered (the program's end).
   void WaitForCalls();

@@ -43,13 +43,13 @@ TServerMainform::TServerMainform(QWidget* parent) : platform::Form(parent) {
   QMenu* file = MainMenu1->addMenu("File");
   connect(file->addAction("Exit"), &QAction::triggered, this, [this] { close(); });
   QMenu* labels = MainMenu1->addMenu("Labels");
-  connect(labels->addAction("Add Single Label"), &QAction::triggered, this, [this] { NotYetAvailable("Add Single Label"); });
-  connect(labels->addAction("Add Label List"), &QAction::triggered, this, [this] { NotYetAvailable("Add Label List"); });
+  connect(labels->addAction("Add Single Label"), &QAction::triggered, this, &TServerMainform::AddSingleLabelClick);
+  connect(labels->addAction("Add Label List"), &QAction::triggered, this, &TServerMainform::AddLabelListClick);
   QMenu* print = MainMenu1->addMenu("Print");
-  connect(print->addAction("Test Print"), &QAction::triggered, this, [this] { NotYetAvailable("Test Print"); });
-  connect(print->addAction("Test Print DB"), &QAction::triggered, this, [this] { NotYetAvailable("Test Print DB"); });
+  connect(print->addAction("Test Print"), &QAction::triggered, this, &TServerMainform::TestPrintClick);
+  connect(print->addAction("Test Print DB"), &QAction::triggered, this, &TServerMainform::TestPrintDBClick);
   print->addSeparator();
-  connect(print->addAction("Add Printer"), &QAction::triggered, this, [this] { NotYetAvailable("Add Printer"); });
+  connect(print->addAction("Add Printer"), &QAction::triggered, this, &TServerMainform::AddPrinterClick);
   QMenu* exportMenu = MainMenu1->addMenu("Data Export");
   connect(exportMenu->addAction("Products and Buttons"), &QAction::triggered, this, [] {
     // Opens this server's client proxy and closes it again, as the entry always did.
@@ -75,6 +75,9 @@ TServerMainform::TServerMainform(QWidget* parent) : platform::Form(parent) {
   Button3 = new QPushButton("DB Print", this);
   Button4 = new QPushButton("Add Label File...", this);
   for (QPushButton* hidden : {Button2, Button3, Button4}) hidden->hide();
+  connect(Button2, &QPushButton::clicked, this, &TServerMainform::TestPrintClick);
+  connect(Button3, &QPushButton::clicked, this, &TServerMainform::TestPrintDBClick);
+  connect(Button4, &QPushButton::clicked, this, &TServerMainform::AddSingleLabelClick);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MainMenu1);
@@ -91,6 +94,8 @@ TServerMainform::TServerMainform(QWidget* parent) : platform::Form(parent) {
   IdUDPServer_Client = new QUdpSocket(this);
   tmPrintOrders = new QTimer(this);
   tmPrintOrders->setInterval(3000);
+  // Never sooner than 3 s after the last job.
+  tmPrintOrders->setTimerType(Qt::PreciseTimer);
   Timer1 = new QTimer(this);
   Timer1->setInterval(60000);
   IamAServer = new QTimer(this);
@@ -108,17 +113,27 @@ TServerMainform::TServerMainform(QWidget* parent) : platform::Form(parent) {
   Timer1->start();
 }
 
-TServerMainform::~TServerMainform() = default;
+TServerMainform::~TServerMainform() {
+  if (fContainer) fContainer->SetPrintHost(nullptr);
+  // A job inside the library ends before the window goes.
+  if (fPrintThread) fPrintThread->wait();
+}
 
 void TServerMainform::FormCreate() { QDir().mkpath(GetExePath()); }
 
-void TServerMainform::SetContainer(TServerContainer1* container) { fContainer = container; }
-
-void TServerMainform::NotYetAvailable(const QString& what) {
-  platform::ShowMessage(TServerMethods1::NotAvailableText(what));
+void TServerMainform::SetContainer(TServerContainer1* container) {
+  if (fContainer) fContainer->SetPrintHost(nullptr);
+  fContainer = container;
+  if (fContainer) fContainer->SetPrintHost(this);
 }
 
 void TServerMainform::FormShow() {
+  {
+    QMutexLocker lock(&fPrintQueueLock);
+    // A job whose thread still runs keeps its slot.
+    for (RPrint_Order& slot : gPrint_Order)
+      if (slot.fStatus != QLatin1String("running")) slot = RPrint_Order();
+  }
   infoMemo->clear();
   PopulateInfoMemo("Welcome, Quelto Warehouse is ready");
   QDir().mkpath(LogFolder());
@@ -136,6 +151,8 @@ void TServerMainform::FormShow() {
   fLabelFile = ini.ReadString("Warehouse", "Label", {});
   AddPlainLine(fLabelFile.isEmpty() ? QStringLiteral("Single Label file not assigned") : "Label Single File: " + fLabelFile);
   AddPlainLine("Label List File: " + ini.ReadString("Warehouse", "Label_List", {}));
+  QString missing;
+  if (!fPrintworks.Load(&missing)) PopulateInfoMemo("Printing is not available: " + missing);
   gLastUpdated = platform::Clock::Now();
   PopulateInfoMemo("Last Update: " + QLocale().toString(gLastUpdated, QLocale::ShortFormat));
   {
@@ -226,10 +243,6 @@ void TServerMainform::IamAServerTimer() {
       IdUDPServer_Client->writeDatagram(ping, fBroadcastTarget, fBroadcastPort) != ping.size())
     IdUDPServer_Client->close();
   IamAServer->start();
-}
-
-void TServerMainform::tmPrintOrdersTimer() {
-  // The print queue comes with the print methods; until then there is never a job to start.
 }
 
 void TServerMainform::Button7Click() {

@@ -6,8 +6,11 @@
 #include <QtCore/QPointer>
 #include <QtNetwork/QHostAddress>
 
+#include <array>
 #include <memory>
+#include <optional>
 
+#include "localserver/PrintQueue.h"
 #include "platform/Form.h"
 
 class QCheckBox;
@@ -57,6 +60,39 @@ public:
   // Writes log/QWS_LogFile_DDMMYYYY_HHMMSS.txt; false when it could not.
   bool Save_Log();
 
+  // ---- The print queue and the label printer (ServerMainPrint.cpp) ----
+  // Queue an order or a receipt in the first free slot. Empty when queued; otherwise why it was not
+  // (a full queue, no printing library), which is logged: the caller prints it another way. Safe from
+  // any thread.
+  QString PrintOrders(const QString& pPassword, bool PreviewFlag, bool ResendFlag, bool ResendFlag_Cancel,
+                      const QString& pPrinter, const QString& pServerTableNum, const QString& pGet_POS_Location,
+                      const QString& pServerName, double pTableTime, double pTableDate, int popentable_ID_Var,
+                      int pRow, int pPatron, const std::optional<QByteArray>& Stream_Order_Box,
+                      const std::optional<QByteArray>& Stream_Confirmed_Box);
+  QString PrintReceipts(bool PreviewFlag, const QString& pClientName, const QString& pSlipAddress,
+                        const QString& pClientAddress, const QString& pInvoiceDate, const QString& pOrderItems,
+                        const QString& pTotals, const QString& pSummary);
+  // Prints the labels of the JSON text at once with the single label file on the label printer. Empty
+  // when printed; otherwise what went wrong (also logged). Safe from any thread.
+  QString PrintLabels(const QString& pJsonString);
+  // The "Warehouse" settings, read at each call.
+  QString GetLabelPrinter() const;
+  QString GetCurrentLabel() const;
+  QString Get_Label_File() const;
+  QString Get_Label_List_File() const;
+  // The menu entries of the labels and the label printer.
+  void AddSingleLabelClick();
+  void AddLabelListClick();
+  void AddPrinterClick();
+  void TestPrintClick();
+  void TestPrintDBClick();
+  // Each member of a printInfo entry as its name and value in JSON notation, joined by ":".
+  void Show_Print_Info(const QList<std::pair<QString, QString>>& pMembers);
+  // A copy of one slot, taken under the queue's lock.
+  RPrint_Order Print_Order(int pPos) const;
+  // Held by whoever is inside the printing library; tests hold it to keep a job from ending.
+  std::mutex& PrintLibraryLock() { return fPrintworks.Lock(); }
+
   // Timer jobs.
   void Timer1Timer();
   void IamAServerTimer();
@@ -85,6 +121,8 @@ public:
   QString fLabelFile;
   QPointer<TManageConnection> fManageCon_Send_POSData;
   QPointer<TLoadThread> fSyncThread_Send_POSData;
+  // Under fPrintQueueLock: every read and change of a slot.
+  std::array<RPrint_Order, kPrintSlots> gPrint_Order;
   // Where the discovery datagram goes: the LAN's broadcast address (tests send it to loopback).
   QHostAddress fBroadcastTarget = QHostAddress::Broadcast;
   quint16 fBroadcastPort = 5321;
@@ -92,14 +130,28 @@ public:
 signals:
   // A reachability check has ended (tests wait for it).
   void CloudCheckDone(bool reachable);
+  // A print job's thread started, and its completion handler ran.
+  void PrintJobStarted(int pPos);
+  void PrintJobDone(int pPos);
 
 protected:
   void FormShow() override;
 
 private:
   void Send_POS_Transaction_Done(TLoadThread* Sender);
-  void NotYetAvailable(const QString& what);
-  TServerContainer1* fContainer = nullptr;
+  void Print_Thread_Done(TPrint_Thread* Sender);
+  // Starts the queue timer unless it runs (a steady stream of jobs must not hold the next one back).
+  void StartPrintTimer();
+  // Queues a filled slot; the text of PrintOrders.
+  QString QueueJob(RPrint_Order job);
+  // Print_db_Labels under the library's lock; empty or what went wrong.
+  QString CallLabels(const QString& pPrinter, const QString& pLabelFile, const QString& pJsonString);
+  void TestPrint(bool pDB);
+  void SetLabelSetting(const QString& key, const QString& value);
+  QPointer<TServerContainer1> fContainer;
+  mutable QMutex fPrintQueueLock;
+  TPrintworksLibrary fPrintworks;
+  QPointer<TPrint_Thread> fPrintThread;
   bool fCloudCheckRunning = false;
 };
 

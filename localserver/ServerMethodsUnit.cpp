@@ -183,15 +183,7 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
     if (message.isEmpty()) message = NotAvailable(m);
     return {W::Text(message), QJsonValue(QJsonValue::Null)};
   }
-  if (m == "Print_DLL_Orders" || m == "Print_DLL_App_Receipt" || m == "Print_Label_Text") {
-    if (!AcceptedPassword(Text(call, 0))) {
-      Log(kWrongPasswordMessage);
-      return m == "Print_DLL_Orders" ? QJsonArray{W::Text(QString()), W::Text(kWrongPasswordMessage)}
-                                     : QJsonArray{W::Text(kWrongPasswordMessage)};
-    }
-    const QString message = NotAvailable(m);
-    return m == "Print_DLL_Orders" ? QJsonArray{W::Text(QString()), W::Text(message)} : QJsonArray{W::Text(message)};
-  }
+  if (m == "Print_DLL_Orders" || m == "Print_DLL_App_Receipt" || m == "Print_Label_Text") return RunPrint(call);
   if (m == "Extract_POS_Transaction")
     return {W::Boolean(Extract_POS_Transaction(TempFileOfClient(Text(call, 0)), Text(call, 1)))};
   if (m == "Import_POS_File") {

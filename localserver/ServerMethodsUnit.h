@@ -19,6 +19,8 @@ struct RModifier;
 
 namespace localserver {
 
+class TServerMainform;
+
 // Where an instance writes its log lines; called on the instance's thread (the window queues them).
 using TLogSink = std::function<void(const QString&)>;
 
@@ -150,6 +152,24 @@ public:
                          QList<RModifier>& pModifiers);
   // The device an upload came from, for the log of a forced import.
   QString fUploadDevice;
+
+public:
+  // ---- The print methods (ServerMethodsPrint.cpp) ----
+  // The window whose print queue and label printer they use; none: printing is not available.
+  TServerMainform* fPrintHost = nullptr;
+  // Orders and receipts go into the window's queue, labels print at once. Empty when taken; otherwise
+  // the refusal ("Client connecting with wrong password", "Print queue full", ...), which is logged.
+  QString Print_DLL_Orders(const QString& pPassword, bool PreviewFlag, bool ResendFlag, bool ResendFlag_Cancel,
+                           const QString& pPrinter, const QString& pServerTableNum, const QString& pGet_POS_Location,
+                           const QString& pServerName, double pTableTime, double pTableDate, int popentable_ID_Var,
+                           int pRow, int pPatron, const std::optional<QByteArray>& Stream_Order_Box,
+                           const std::optional<QByteArray>& Stream_Confirmed_Box, QString& pMessage);
+  QString Print_DLL_App_Receipt(const QString& pPassword, bool PreviewFlag, const QString& pClientName,
+                                const QString& pSlipAddress, const QString& pClientAddress,
+                                const QString& pInvoiceDate, const QString& pOrderItems, const QString& pTotals,
+                                const QString& pSummary);
+  QString Print_Label_Text(const QString& pPassword, const QString& pJsonString);
+  QJsonArray RunPrint(const ServerMethodCall& call);
 
 private:
   QString ImportPosFileLocked(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);

@@ -168,10 +168,12 @@ TMainForm::ROrderPrint TMainForm::Print_DLL_Orders(
     const ServerMethodClient client(endpoint);
     LocalServerProxyU::TServerMethods1Client proxy(&client);
     QString serverMessage;
-    proxy.Print_DLL_Orders(settings::LocalServerPassword(), PreviewFlag, ResendFlag, ResendFlag_Cancel, pPrinter,
-                           pServerTableNum, pGet_POS_Location, pServerName, DayCount(pTableTime),
-                           DayCount(pTableDate), popentable_ID_Var, pRow, pPatrons, Stream_Order_Box,
-                           Stream_Confirmed_Box, serverMessage);
+    const QString refused = proxy.Print_DLL_Orders(
+        settings::LocalServerPassword(), PreviewFlag, ResendFlag, ResendFlag_Cancel, pPrinter, pServerTableNum,
+        pGet_POS_Location, pServerName, DayCount(pTableTime), DayCount(pTableDate), popentable_ID_Var, pRow, pPatrons,
+        Stream_Order_Box, Stream_Confirmed_Box, serverMessage);
+    // The server answers why when it did not take the job (its queue full, no printing there): print here.
+    if (!refused.isEmpty()) return throughTill();
     outcome.Outcome = TKdsOutcome::Delivered;
     return outcome;
   } catch (const ServerMethodError& e) {
