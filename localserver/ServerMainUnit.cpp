@@ -128,11 +128,11 @@ void TServerMainform::SetContainer(TServerContainer1* container) {
 }
 
 void TServerMainform::FormShow() {
-  {
+  // Made empty at the first show only: the window shows again when restored, with jobs waiting.
+  if (!fPrintQueueMade) {
     QMutexLocker lock(&fPrintQueueLock);
-    // A job whose thread still runs keeps its slot.
-    for (RPrint_Order& slot : gPrint_Order)
-      if (slot.fStatus != QLatin1String("running")) slot = RPrint_Order();
+    gPrint_Order.fill(RPrint_Order());
+    fPrintQueueMade = true;
   }
   infoMemo->clear();
   PopulateInfoMemo("Welcome, Quelto Warehouse is ready");

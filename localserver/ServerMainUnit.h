@@ -152,6 +152,7 @@ private:
   mutable QMutex fPrintQueueLock;
   TPrintworksLibrary fPrintworks;
   QPointer<TPrint_Thread> fPrintThread;
+  bool fPrintQueueMade = false;
   bool fCloudCheckRunning = false;
 };
 

@@ -225,6 +225,9 @@ void PrintQueueTest::OrderReusesACompleteSlot() {
   EXPECT_EQ(Form->Print_Order(0).fStream_Order_Box, big);
   const QByteArray small = OrderBox("Tea");
   ASSERT_EQ(Order("302", 2, false, small), "");
+  // Shown again (restored from the task bar): the waiting job stays.
+  Form->hide();
+  Form->show();
   const localserver::RPrint_Order reused = Form->Print_Order(0);
   EXPECT_EQ(reused.fpServerTableNum, "302");
   EXPECT_EQ(reused.fStream_Order_Box, small) << "the old stream is gone, not written over";
