@@ -1,6 +1,7 @@
 #pragma once
 // The local server's main window: its running log, the settings it reads and writes, the discovery
-// broadcast, the cloud reachability check and the relay of one sale to the cloud service.
+// broadcast, the cloud reachability check, the relay of one sale to the cloud service, and the print
+// queue and label printer of the print methods.
 
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>

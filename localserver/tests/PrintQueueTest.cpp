@@ -138,6 +138,7 @@ public:
   void LabelsWithoutALabelFile();
   void LabelsWithALabelFile();
   void TestPrintOfThree();
+  void TestPrintDBWithoutALabelList();
 
 
 protected:
@@ -303,6 +304,21 @@ void PrintQueueTest::TestPrintOfThree() {
   EXPECT_EQ(jobs[0].count("Quelto R"), 3) << jobs[0].toStdString();
 }
 
+void PrintQueueTest::TestPrintDBWithoutALabelList() {
+  WriteLabel(Home.Path("shelf.eti"));
+  Home.WriteFile("files/Settings.ini", QString("[LocalServer]\nPort=%1\n[Warehouse]\nPrinter=zebra\nLabel=%2\n")
+                                           .arg(Port)
+                                           .arg(Home.Path("shelf.eti")));
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectInput("Label Qty", "2");
+  Form->TestPrintDBClick();
+  const QString memo = Memo();
+  EXPECT_TRUE(memo.contains(R"({"printInfo":[{"DBorText":"db","itemName":"","itemCode":"","itemPrice":"","CurrStr":"","DB_Rec_Count":"2"}]})"))
+      << memo.toStdString();
+  EXPECT_TRUE(memo.contains("No label list file is set on the server"));
+  EXPECT_TRUE(Queues.Jobs("ZEBRA_GK420").isEmpty()) << "the single label file is not taken in its place";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, QueueCases,
                          ::testing::Values(RQueueCase{"TwentyOneOrders", &PrintQueueTest::TwentyOneOrders},
                                            RQueueCase{"ReceiptWaitsForTheOrder", &PrintQueueTest::ReceiptWaitsForTheOrder},
@@ -311,7 +327,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueueCases,
                                            RQueueCase{"WrongPasswordQueuesNothing", &PrintQueueTest::WrongPasswordQueuesNothing},
                                            RQueueCase{"LabelsWithoutALabelFile", &PrintQueueTest::LabelsWithoutALabelFile},
                                            RQueueCase{"LabelsWithALabelFile", &PrintQueueTest::LabelsWithALabelFile},
-                                           RQueueCase{"TestPrintOfThree", &PrintQueueTest::TestPrintOfThree}),
+                                           RQueueCase{"TestPrintOfThree", &PrintQueueTest::TestPrintOfThree},
+                                           RQueueCase{"TestPrintDBWithoutALabelList",
+                                                      &PrintQueueTest::TestPrintDBWithoutALabelList}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintQueueTest, WithoutTheLibraryTheServerStartsRefusesJobsAloudAndGoesOnOnceItIsThere) {
