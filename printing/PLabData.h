@@ -27,6 +27,8 @@ public:
   // it cannot read) and then stays closed.
   void Open(TFDConnection& connection, const QString& indexFieldNames, const QString& filter, bool filtered);
   void Close();
+  // Takes the other table's fields, rows and whether it is open; its own rows are dropped first.
+  void Assign(const TPLTable& source);
   bool Active() const { return fActive; }
   int RecordCount() const { return int(fRows.size()); }
   const QStringList& FieldNames() const { return fFields; }
