@@ -9,6 +9,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -273,7 +274,6 @@ TEST_F(LabelDesignerTest, TheElementMenuOpensOnAnElementAndAnEmptyCanvasTakesThe
   for (QAction* a : form->PopupMenu1->actions()) items << a->text();
   EXPECT_EQ(items, QStringList({"Delete", "Properties", "Transparent", "Bring To Front", "Send to Back", "Align Left",
                                 "Align Top"}));
-  testsupport::Screenshot(*form->window(), "labels-element-menu");
   form->PopupMenu1->hide();
   form->EditTransparent->trigger();
   EXPECT_TRUE(box->Transparent);
@@ -377,6 +377,36 @@ TEST_F(LabelDesignerTest, TheFormatDialogShowsLabelsPerPageAndAssignsAFormatToTh
   EXPECT_FALSE(form->Modified) << "taking measures from the list is no change";
 }
 
+TEST_F(LabelDesignerTest, PropertyPagesMarkTheLabelChangedEvenCancelledAndPreviewShowsTheEnginesWindow) {
+  struct Case {
+    const char* name;
+    QAction* TLabForm::*action;
+    const char* window;
+    bool changes;
+  };
+  const Case cases[] = {{"measures", &TLabForm::PropDim, "printworks::TPropLab", true},
+                        {"print options", &TLabForm::PropPrint, "printworks::TPropLab", true},
+                        {"back surface", &TLabForm::PropBack, "printworks::TPropLab", true},
+                        {"data options", &TLabForm::PropData, "printworks::TPropLab", true},
+                        {"preview", &TLabForm::FilePreview, "printworks::TPlPrw", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLabForm* form = SavedLabel(QString(c.name) + ".eti");
+    // This program folder has no store: the label's properties say its list cannot be read.
+    if (c.changes) Dialogs->ExpectMessage("Date could not be read");
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        opened = w->metaObject()->className();
+        w->close();
+      }
+    });
+    (form->*c.action)->trigger();
+    EXPECT_EQ(opened, c.window);
+    EXPECT_EQ(form->Modified, c.changes);
+  }
+}
+
 TEST_F(LabelDesignerTest, PrintGoesThroughThePrintDialogAndTheLabelListStartsFromTheProgramFolder) {
   TLabForm* form = SavedLabel("print.eti");
   form->AskPrinter = [](QPrinter&) { return false; };
@@ -389,13 +419,18 @@ TEST_F(LabelDesignerTest, PrintGoesThroughThePrintDialogAndTheLabelListStartsFro
   };
   form->FilePrint->trigger();
   EXPECT_TRUE(QFile::exists(Home.Path("print.pdf")));
+  // A label printed from the label list that cannot be reached prints nothing and says so.
+  QFile::remove(Home.Path("print.pdf"));
+  form->PLLab1->Lab().ExtractData = true;
+  Dialogs->ExpectMessage("Connection to label list could not be established");
+  form->FilePrint->trigger();
+  EXPECT_FALSE(QFile::exists(Home.Path("print.pdf")));
 
   // The label list is not there: nothing is told.
   form->LabelList1->trigger();
   Main.LabelList1Click();
   Home.WriteFile("LabelList", "#!/bin/sh\necho started >> \"$QUELTO_HOME/started.txt\"\n");
   QFile::setPermissions(Home.Path("LabelList"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("QUELTO_HOME", Home.Folder().toUtf8());
   Main.LabelList1Click();
   EXPECT_TRUE(testsupport::WaitFor([&] { return QFile::exists(Home.Path("started.txt")); }, 5000));
 }
@@ -448,10 +483,18 @@ TEST_F(LabelDesignerTest, TheAboutBoxOpensTheMakersPageThroughTheDesktop) {
   EXPECT_EQ(catcher.Opened, QList<QUrl>{QUrl(labels::kMakerWebsite)});
 }
 
-TEST_F(LabelDesignerTest, TheMainWindowAndTheFormatDialogFitTheTillsDisplays) {
+// The main window with the open menu drawn over it where it stands on the screen.
+void ScreenshotWithMenu(QWidget& window, QMenu& menu, const QString& name) {
+  QPixmap picture = window.grab();
+  QPainter painter(&picture);
+  painter.drawPixmap(window.mapFromGlobal(menu.pos()), menu.grab());
+  painter.end();
+  ASSERT_TRUE(picture.save(testsupport::ScreenshotFolder() + "/" + name + ".png"));
+}
+
+TEST_F(LabelDesignerTest, TheMainWindowItsElementMenuAndTheFormatDialogFitTheTillsDisplays) {
   EXPECT_EQ(Main.windowTitle(), "Quelto Labels");
   TLabForm* first = SavedLabel("first.eti");
-  first->PLLab1->SetZoom(zm200);
   TLabForm* second = Main.FileNewExecute();
   (void)second;
   Main.MDIArea->tileSubWindows();
@@ -467,9 +510,15 @@ TEST_F(LabelDesignerTest, TheMainWindowAndTheFormatDialogFitTheTillsDisplays) {
                          Main.frameGeometry().right() - Main.geometry().right(),
                          Main.frameGeometry().bottom() - Main.geometry().bottom());
     Main.setGeometry(screen->availableGeometry().marginsRemoved(frame));
+    Main.MDIArea->tileSubWindows();
     QApplication::processEvents();
+    Click(*first, At(*first, 100, 100));
+    Click(*first, At(*first, 150, 150), Qt::RightButton);
+    ASSERT_TRUE(first->PopupMenu1->isVisible());
     EXPECT_TRUE(testsupport::Fits(Main));
-    testsupport::Screenshot(Main, "labels-main-" + testsupport::SizeName(size));
+    EXPECT_TRUE(testsupport::Fits(*first->PopupMenu1));
+    ScreenshotWithMenu(Main, *first->PopupMenu1, "labels-main-" + testsupport::SizeName(size));
+    first->PopupMenu1->hide();
 
     labels::TFormLabs formats(&Main);
     formats.setScreen(screen);
@@ -478,7 +527,7 @@ TEST_F(LabelDesignerTest, TheMainWindowAndTheFormatDialogFitTheTillsDisplays) {
     EXPECT_TRUE(testsupport::Fits(formats));
     testsupport::Screenshot(formats, "labels-formats-" + testsupport::SizeName(size));
   }
-  // One label window maximised, as each opens.
+  // A label window maximised, as each opens.
   Main.MDIArea->subWindowList().front()->showMaximized();
   QApplication::processEvents();
   EXPECT_TRUE(testsupport::Fits(Main));
