@@ -16,6 +16,14 @@
 
 namespace printworks {
 
+void AssignConnection(TFDConnection& target, const TFDConnection& source) {
+  if (&source == &target) return;
+  target.Database = source.Database;
+  target.UserName = source.UserName;
+  target.Password = source.Password;
+  target.ReadCommitted = source.ReadCommitted;
+}
+
 // TPLTable
 
 std::optional<QVariant> TPLTable::RowRecord::Field(const QString& name) const {
@@ -149,7 +157,7 @@ void TPLLab::SetConnection(const TFDConnection* value) {
     // The next read opens on the copied parameters, not on the link made with the old ones.
     FConnection->Close();
   }
-  FConnection->Assign(*value);
+  AssignConnection(*FConnection, *value);
 }
 
 std::unique_ptr<TFDConnection> TPLLab::NewListConnection() {

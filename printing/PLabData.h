@@ -19,6 +19,10 @@ inline constexpr const char* kLabelListTable = "ProductLabels";
 inline constexpr const char* kLabelListConnection = "QueltoPOS";
 inline constexpr const char* kNoLabelListConnection = "Connection to label list could not be established";
 
+// Copies the connection parameters (database, account, isolation) of source into target, not its link: an
+// open target keeps the link it has until it is closed, and its next Open uses the copied parameters.
+void AssignConnection(TFDConnection& target, const TFDConnection& source);
+
 class TPLTable {
 public:
   // Reads every row of PRODUCTLABELS on the connection, ordered by indexFieldNames (field names joined

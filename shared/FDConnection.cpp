@@ -225,14 +225,6 @@ void TFDConnection::Open() {
   }
 }
 
-void TFDConnection::Assign(const TFDConnection& source) {
-  if (&source == this) return;
-  Database = source.Database;
-  UserName = source.UserName;
-  Password = source.Password;
-  ReadCommitted = source.ReadCommitted;
-}
-
 void TFDConnection::Close() {
   if (!QSqlDatabase::contains(fName)) return;
   QSqlDatabase db = Db();

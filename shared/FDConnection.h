@@ -71,9 +71,6 @@ public:
   // Its transactions read what other connections have committed at each statement (read committed)
   // instead of a snapshot taken when they began. Read when Open runs.
   bool ReadCommitted = false;
-  // Copies the connection parameters above, not the link: an open connection keeps the one it has until
-  // it is closed, and the next Open uses the copied parameters.
-  void Assign(const TFDConnection& source);
 
   // Opens with the parameters; EDatabaseError with the driver's message on failure. Opening an open
   // connection does nothing.
