@@ -214,9 +214,7 @@ TLabForm::TLabForm(QWidget* parent) : platform::Form(parent) {
   EditPaste = Action("Paste", "", [this] { PLLab1->PasteElement(); });
   EditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   EditDelete = Action("Delete", "", [this] { EditDeleteExecute(); });
-  // The Delete key anywhere on the window.
   EditDelete->setShortcut(QKeySequence(Qt::Key_Delete));
-  EditDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   EditClear = Action("Clear", "Delete All", [this] { EditClearExecute(); });
   EditPropElement = Action("Properties", "", [this] { EditPropElementExecute(); });
   EditTransparent = Action("Transparent", "", [this] { EditTransparentExecute(); });
@@ -231,6 +229,8 @@ TLabForm::TLabForm(QWidget* parent) : platform::Form(parent) {
   PropData = Action("&Data Options", "Configure DataBase", [this] { ShowProperties(3); });
   ExtractMeasure = Action("Select Measures", "", [this] { ExtractMeasureExecute(); });
   LabelList1 = Action("Label List", "", [] { StartLabelList(); });
+  // The short cuts of the window that has the focus: every label window of the frame has the same ones.
+  for (QAction* a : {EditCut, EditCopy, EditPaste, EditDelete}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addActions({EditCut, EditCopy, EditPaste, EditDelete});
 
   // One tool at a time.
