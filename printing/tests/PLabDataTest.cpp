@@ -261,6 +261,28 @@ TEST_F(LabelListTest, AGivenConnectionAndTableAreCopiedAndTheCopiesServeTheLabel
   EXPECT_FALSE(first.isEmpty());
 }
 
+TEST_F(LabelListTest, AGivenConnectionToAServerThatGoesAwayPrintsNothingAndPrintsAgainOnceItIsBack) {
+  std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  QFile::remove(Home.Path("files/setup.ini"));
+  TFDConnection given("given-server");
+  given.Database = server->ServerPath(DbPath);
+  given.UserName = "SYSDBA";
+  given.Password = testsupport::LoopbackServerPassword();
+  // The account comes with the given connection, not from the installation's file.
+  QFile::remove(Home.Path("files/firebird.ini"));
+  Lab.SetConnection(&given);
+  Lab.PrintInfo().FLastLab = 1;
+  Lab.Print();
+  EXPECT_EQ(Printed().size(), 1);
+  QFile::remove(Lab.PrintTarget.PdfFile);
+  server->Kill();
+  EXPECT_EQ(PrintError(Lab), kNoLabelListConnection);
+  EXPECT_FALSE(QFile::exists(Lab.PrintTarget.PdfFile));
+  server->Restart();
+  Lab.Print();
+  EXPECT_EQ(Printed().size(), 1);
+}
+
 TEST_F(LabelListTest, ThroughAServerThatGoesAwayTheRunSaysSoAndPrintsAgainOnceItIsBack) {
   std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
   Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
