@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -82,11 +83,11 @@ public:
   }
 
   QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, QtFileFilter(filter));
   }
 
   QString SaveFileName(const QString& caption, const QString& folder, const QString& filter) override {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, QtFileFilter(filter));
   }
 
   QString SelectDirectory(const QString& caption, const QString& folder) override {
@@ -99,5 +100,20 @@ public:
 }  // namespace
 
 std::unique_ptr<Dialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
+
+QString QtFileFilter(const QString& filter) {
+  if (!filter.contains('|') || filter.contains(QStringLiteral(";;"))) return filter;
+  const QStringList parts = filter.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    // Qt takes the patterns from the parentheses at the end: those of the pair replace any in the text.
+    if (description.endsWith(')') && description.contains('('))
+      description = description.left(description.lastIndexOf('(')).trimmed();
+    const QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ');
+    filters << (description.isEmpty() ? patterns : description + " (" + patterns + ")");
+  }
+  return filters.join(QStringLiteral(";;"));
+}
 
 }  // namespace platform

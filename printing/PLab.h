@@ -211,7 +211,9 @@ private:
 public:
   // Reads a label file in place of the design; a file that cannot be read leaves the label without
   // elements. Never throws.
-  void LoadLab(const QString& FileName);
+  void LoadLab(const QString& FileName) { LoadLab(FileName, nullptr); }
+  // The same; false with the reader's error in *error when the file could not be read.
+  bool LoadLab(const QString& FileName, QString* error);
   // Writes the label file whole (TPLFileError).
   void SaveLab(const QString& FileName) const { WriteLabFile(FileName); }
   // The background into area: pixels of the design view for tdLab, else the label at origin in tenths.
@@ -235,6 +237,13 @@ public:
   static void SetDataSetOrder(const QString& pOrderText);
   // The label list as last read; closed after each run.
   const TPLTable& Data() const { return *FTable; }
+  // Copies the given table's rows into the label's own (Assign); nothing happens for nullptr.
+  void SetData(const TPLTable* value);
+  // The label list's connection; nullptr until one is made or given.
+  const TFDConnection* Connection() const { return FConnection.get(); }
+  // Copies the given connection's parameters into the label's own (Assign), which then opens on them at
+  // the next read; nothing happens for nullptr.
+  void SetConnection(const TFDConnection* value);
   // The table's filtering is on (the properties dialog switches it): DataFilter then keeps the rows it
   // matches.
   bool DataFiltered = false;
@@ -265,6 +274,8 @@ public:
 private:
   // Opens the label list's connection when it is not open; false when it cannot.
   bool ConnectList();
+  // A connection of its own name for the list; fixes the list's table and order.
+  std::unique_ptr<TFDConnection> NewListConnection();
   // Reads the list; the error's text when it cannot (connectFailed says it was the connection).
   bool OpenData(QString* error, bool* connectFailed);
   void CloseData();

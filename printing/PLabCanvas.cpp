@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 
+#include "platform/Exception.h"
 #include "printing/PLDraw.h"
 #include "printing/PLab.h"
 #include "printing/PLabData.h"
@@ -136,11 +137,12 @@ void TPLLab::DrawGrid(QPainter& canvas, QPoint origin) {
   canvas.restore();
 }
 
-void TPLLab::LoadLab(const QString& FileName) {
+bool TPLLab::LoadLab(const QString& FileName, QString* error) {
   // The hourglass only on the program's own thread: a print job may load its label on another.
   const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
                       QThread::currentThread() == QCoreApplication::instance()->thread();
   if (cursor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  bool loaded = true;
   try {
     CloseData();
     Clear();
@@ -150,7 +152,17 @@ void TPLLab::LoadLab(const QString& FileName) {
     AdjustPrint();
     PlaceAlignMarkers();
     RedrawAll();
+  } catch (const platform::Exception& e) {
+    loaded = false;
+    if (error) *error = e.Message();
+  } catch (const std::exception& e) {
+    loaded = false;
+    if (error) *error = QString::fromUtf8(e.what());
   } catch (...) {
+    loaded = false;
+    if (error) *error = QStringLiteral("The label file %1 cannot be read").arg(FileName);
+  }
+  if (!loaded) {
     // The label is left without elements; page settings read before the error keep their values.
     try {
       Clear();
@@ -158,6 +170,7 @@ void TPLLab::LoadLab(const QString& FileName) {
     }
   }
   if (cursor) QGuiApplication::restoreOverrideCursor();
+  return loaded;
 }
 
 }  // namespace printworks

@@ -16,6 +16,14 @@
 
 namespace printworks {
 
+void AssignConnection(TFDConnection& target, const TFDConnection& source) {
+  if (&source == &target) return;
+  target.Database = source.Database;
+  target.UserName = source.UserName;
+  target.Password = source.Password;
+  target.ReadCommitted = source.ReadCommitted;
+}
+
 // TPLTable
 
 std::optional<QVariant> TPLTable::RowRecord::Field(const QString& name) const {
@@ -97,6 +105,18 @@ void TPLTable::Close() {
   fRows.clear();
 }
 
+void TPLTable::Assign(const TPLTable& source) {
+  if (&source == this) return;
+  Close();
+  fFields = source.fFields;
+  fFieldAt = source.fFieldAt;
+  fRows = source.fRows;
+  // The records read this table's rows, not the source's.
+  fRecords.reserve(size_t(fRows.size()));
+  for (int i = 0; i < fRows.size(); ++i) fRecords.emplace_back(this, i);
+  fActive = source.fActive;
+}
+
 // TPLLab
 
 QString TPLLab::GetCurrentDBPath() {
@@ -125,6 +145,32 @@ void TPLLab::SetDataSetOrder(const QString& pOrderText) {
   }
 }
 
+void TPLLab::SetData(const TPLTable* value) {
+  if (value) FTable->Assign(*value);
+}
+
+void TPLLab::SetConnection(const TFDConnection* value) {
+  if (!value) return;
+  if (!FConnection) {
+    FConnection = NewListConnection();
+  } else {
+    // The next read opens on the copied parameters, not on the link made with the old ones.
+    FConnection->Close();
+  }
+  AssignConnection(*FConnection, *value);
+}
+
+std::unique_ptr<TFDConnection> TPLLab::NewListConnection() {
+  // A name of its own: several labels (and the till's own connection) may be open in one process.
+  static std::atomic<int> serial{0};
+  auto connection =
+      std::make_unique<TFDConnection>(QStringLiteral("%1-label-%2").arg(kLabelListConnection).arg(++serial));
+  DataTableName = QString::fromLatin1(kLabelListTable);
+  DataConnectionName = QString::fromLatin1(kLabelListConnection);
+  FIndexFieldNames = GetDataSetOrder();
+  return connection;
+}
+
 bool TPLLab::ConnectList() {
   try {
     if (FConnection) {
@@ -132,19 +178,22 @@ bool TPLLab::ConnectList() {
       if (!FConnection->Connected() || FConnection->LinkLost()) FConnection->Open();
       return FConnection->Connected();
     }
-    // A name of its own: several labels (and the till's own connection) may be open in one process.
-    static std::atomic<int> serial{0};
-    auto connection =
-        std::make_unique<TFDConnection>(QStringLiteral("%1-label-%2").arg(kLabelListConnection).arg(++serial));
     // The installation's account for the database (files/firebird.ini), never one built in.
-    connection->Database = GetCurrentDBPath();
-    if (connection->Database.isEmpty()) return false;
-    connection->Open();
+    const QString database = GetCurrentDBPath();
+    if (database.isEmpty()) return false;
+    const QString table = DataTableName, connectionName = DataConnectionName, order = FIndexFieldNames;
+    auto connection = NewListConnection();
+    connection->Database = database;
+    try {
+      connection->Open();
+    } catch (...) {
+      DataTableName = table;
+      DataConnectionName = connectionName;
+      FIndexFieldNames = order;
+      throw;
+    }
     // The first connection that opens fixes the database, the table and its order for the label's life.
     FConnection = std::move(connection);
-    DataTableName = QString::fromLatin1(kLabelListTable);
-    DataConnectionName = QString::fromLatin1(kLabelListConnection);
-    FIndexFieldNames = GetDataSetOrder();
     return true;
   } catch (const std::exception&) {
     return false;

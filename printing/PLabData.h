@@ -19,6 +19,10 @@ inline constexpr const char* kLabelListTable = "ProductLabels";
 inline constexpr const char* kLabelListConnection = "QueltoPOS";
 inline constexpr const char* kNoLabelListConnection = "Connection to label list could not be established";
 
+// Copies the connection parameters (database, account, isolation) of source into target, not its link: an
+// open target keeps the link it has until it is closed, and its next Open uses the copied parameters.
+void AssignConnection(TFDConnection& target, const TFDConnection& source);
+
 class TPLTable {
 public:
   // Reads every row of PRODUCTLABELS on the connection, ordered by indexFieldNames (field names joined
@@ -27,6 +31,8 @@ public:
   // it cannot read) and then stays closed.
   void Open(TFDConnection& connection, const QString& indexFieldNames, const QString& filter, bool filtered);
   void Close();
+  // Takes the other table's fields, rows and whether it is open; its own rows are dropped first.
+  void Assign(const TPLTable& source);
   bool Active() const { return fActive; }
   int RecordCount() const { return int(fRows.size()); }
   const QStringList& FieldNames() const { return fFields; }

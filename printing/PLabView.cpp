@@ -135,8 +135,32 @@ void TPLLabView::ApplyScrollBars() {
   fScrollUpdate = false;
 }
 
-void TPLLabView::ScrollHTo(int position) { horizontalScrollBar()->setValue(position); }
-void TPLLabView::ScrollVTo(int position) { verticalScrollBar()->setValue(position); }
+namespace {
+
+void SetScroll(QScrollBar& bar, int position, int minimum, int maximum) {
+  if (maximum < minimum) throw EInvalidOperation(QString::fromLatin1(kScrollBarRange));
+  position = std::clamp(position, minimum, maximum);
+  if (minimum != bar.minimum() || maximum != bar.maximum()) bar.setRange(minimum, maximum);
+  if (position != bar.value()) bar.setValue(position);
+}
+
+}  // namespace
+
+void TPLLabView::SetHScroll(int position, int minimum, int maximum) {
+  SetScroll(*horizontalScrollBar(), position, minimum, maximum);
+}
+
+void TPLLabView::SetVScroll(int position, int minimum, int maximum) {
+  SetScroll(*verticalScrollBar(), position, minimum, maximum);
+}
+
+void TPLLabView::ScrollHTo(int position) {
+  SetHScroll(position, horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum());
+}
+
+void TPLLabView::ScrollVTo(int position) {
+  SetVScroll(position, verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
+}
 
 void TPLLabView::scrollContentsBy(int, int) {
   if (fScrollUpdate) return;

@@ -9,9 +9,19 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <memory>
 
+#include "platform/Exception.h"
 #include "printing/PLab.h"
 
+class QScrollBar;
+
 namespace printworks {
+
+// An operation the control's state does not allow, such as a scroll range that ends before it starts.
+class EInvalidOperation : public platform::Exception {
+public:
+  using platform::Exception::Exception;
+};
+inline constexpr const char* kScrollBarRange = "Scrollbar property out of range";
 
 class TPLLabView;
 
@@ -87,6 +97,10 @@ public:
   // Scrolls to the position, kept inside the bar's range.
   void ScrollHTo(int position);
   void ScrollVTo(int position);
+  // A bar's range and position together, the position kept inside the range. A maximum below the minimum
+  // throws EInvalidOperation and changes nothing.
+  void SetHScroll(int position, int minimum, int maximum);
+  void SetVScroll(int position, int minimum, int maximum);
 
   void RedrawAll(TPLRulerChoice choice = TPLRulerChoice::Both);
   void RedrawLabel(bool paint);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 #include "platform/Form.h"
 #include "testsupport/ScriptedDialogs.h"
 
@@ -77,6 +78,17 @@ TEST(Dialogs, ScriptedModalFormGetsWorkedAndAnswers) {
   EXPECT_EQ(form.ShowModal(), mrOk);
   EXPECT_EQ(form.windowTitle(), "worked");
   EXPECT_EQ(form.ModalResult(), mrOk);
+}
+
+TEST(Dialogs, WindowsFileFiltersReachTheQtDialogsAsQtFilters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Etiqueta (*.eti)|*.eti", "Etiqueta (*.eti)"},
+      {"TXT (*.txt)|*.txt|All (*.*)|*.*", "TXT (*.txt);;All (*.*)"},
+      {"Pictures|*.png;*.jpg", "Pictures (*.png *.jpg)"},
+      {"CSV files (*.csv)", "CSV files (*.csv)"},
+      {"Images (*.png);;All (*)", "Images (*.png);;All (*)"},
+  };
+  for (const auto& [windows, qt] : cases) EXPECT_EQ(QtFileFilter(windows), qt) << windows;
 }
 
 TEST(Form, RealModalLoopEndsOnModalResultUnlessCloseIsRefused) {

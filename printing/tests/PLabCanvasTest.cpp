@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <functional>
 #include <QtWidgets/QScrollBar>
 
 #include "printing/PLabView.h"
@@ -121,6 +122,43 @@ TEST(LabelCanvas, RewritingTheUnitsWithItsValueStillRecomputesAndRedraws) {
   EXPECT_EQ(view.Lab().ScreenMap().HPosition, 0);
   EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
   EXPECT_GT(view.RenderCount(), renders);
+}
+
+TEST(LabelCanvas, AScrollRangeEndingBeforeItStartsIsRefusedAndChangesNothing) {
+  TPLLabView view;
+  view.resize(120, 100);
+  view.show();
+  QScrollBar& h = *view.horizontalScrollBar();
+  QScrollBar& v = *view.verticalScrollBar();
+  view.SetHScroll(500, 0, 60);
+  EXPECT_EQ(h.value(), 60) << "the position is kept inside the range";
+  EXPECT_EQ(view.Lab().ScreenMap().HPosition, 60);
+  view.SetVScroll(-5, 0, 40);
+  EXPECT_EQ(v.value(), 0);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+  };
+  const Case cases[] = {{"horizontal", [&] { view.SetHScroll(10, 30, 20); }},
+                        {"vertical", [&] { view.SetVScroll(10, 30, 20); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.call();
+      ADD_FAILURE() << "no error";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_EQ(e.Message(), "Scrollbar property out of range");
+    }
+    EXPECT_EQ(h.minimum(), 0);
+    EXPECT_EQ(h.maximum(), 60);
+    EXPECT_EQ(h.value(), 60);
+    EXPECT_EQ(v.maximum(), 40);
+    EXPECT_EQ(v.value(), 0);
+    EXPECT_EQ(view.Lab().ScreenMap().HPosition, 60);
+  }
+  // An empty range is allowed.
+  view.SetHScroll(7, 5, 5);
+  EXPECT_EQ(h.value(), 5);
 }
 
 TEST(LabelCanvas, ALayoutOnTheCanvasAt1024x768) {

@@ -219,6 +219,70 @@ TEST_F(LabelListTest, ALabelFileBoundToTheListLoadsAndPrintsWhateverTableItNames
   EXPECT_TRUE(loaded.Elements().empty());
 }
 
+TEST_F(LabelListTest, AGivenConnectionAndTableAreCopiedAndTheCopiesServeTheLabel) {
+  // Without a database in the settings the label reads the list only through the connection it is given.
+  QFile::remove(Home.Path("files/setup.ini"));
+  TFDConnection given("given-list");
+  given.Database = DbPath;
+  Lab.SetConnection(nullptr);
+  EXPECT_EQ(Lab.Connection(), nullptr) << "nothing happens for none";
+  Lab.SetConnection(&given);
+  given.Database = Home.Path("db/elsewhere.fdb");
+  ASSERT_NE(Lab.Connection(), nullptr);
+  EXPECT_NE(Lab.Connection(), &given);
+  EXPECT_EQ(Lab.Connection()->Database, DbPath) << "a copy of the parameters, not the object";
+  EXPECT_TRUE(Lab.ValidData());
+  EXPECT_EQ(Lab.Data().RecordCount(), 5);
+  EXPECT_EQ(Lab.DataTableName, "ProductLabels");
+
+  // Giving it another connection drops the link made with the old parameters.
+  Lab.SetConnection(&given);
+  EXPECT_FALSE(Lab.Connection()->Connected());
+  EXPECT_FALSE(Lab.ValidData());
+  EXPECT_EQ(Messages.Texts(), QStringList{kNoLabelListConnection});
+
+  // The table is copied by content: the label keeps its rows when the source closes.
+  TPLLab source;
+  given.Database = DbPath;
+  source.SetConnection(&given);
+  source.ExtractData = true;
+  ASSERT_TRUE(source.ValidData());
+  const auto name = [](const TPLTable& t, int i) { return t.Record(i).Field("productname").value_or(QVariant()).toString(); };
+  const QString first = name(source.Data(), 0), last = name(source.Data(), 4);
+  TPLLab copy;
+  copy.SetData(&source.Data());
+  copy.SetData(nullptr);
+  source.LoadLab(Home.Path("none.eti"));
+  EXPECT_FALSE(source.Data().Active());
+  ASSERT_TRUE(copy.Data().Active());
+  ASSERT_EQ(copy.Data().RecordCount(), 5);
+  EXPECT_EQ(name(copy.Data(), 0), first);
+  EXPECT_EQ(name(copy.Data(), 4), last);
+  EXPECT_FALSE(first.isEmpty());
+}
+
+TEST_F(LabelListTest, AGivenConnectionToAServerThatGoesAwayPrintsNothingAndPrintsAgainOnceItIsBack) {
+  std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  QFile::remove(Home.Path("files/setup.ini"));
+  TFDConnection given("given-server");
+  given.Database = server->ServerPath(DbPath);
+  given.UserName = "SYSDBA";
+  given.Password = testsupport::LoopbackServerPassword();
+  // The account comes with the given connection, not from the installation's file.
+  QFile::remove(Home.Path("files/firebird.ini"));
+  Lab.SetConnection(&given);
+  Lab.PrintInfo().FLastLab = 1;
+  Lab.Print();
+  EXPECT_EQ(Printed().size(), 1);
+  QFile::remove(Lab.PrintTarget.PdfFile);
+  server->Kill();
+  EXPECT_EQ(PrintError(Lab), kNoLabelListConnection);
+  EXPECT_FALSE(QFile::exists(Lab.PrintTarget.PdfFile));
+  server->Restart();
+  Lab.Print();
+  EXPECT_EQ(Printed().size(), 1);
+}
+
 TEST_F(LabelListTest, ThroughAServerThatGoesAwayTheRunSaysSoAndPrintsAgainOnceItIsBack) {
   std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
   Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
