@@ -232,4 +232,108 @@ TEST_F(ScannerImportTest, AStoppedDatabaseServerFailsTheCountClearlyAndTheSameFi
   EXPECT_EQ(rows, (QStringList{"{st-new}|9001|5.0000000", "{st-new}|9002|6.0000000"}));
 }
 
+// ---- product lists ----
+
+// A product file line: the product export's first 33 columns, a 4.00 widget counted 5 by default.
+QString ProductLine(const RFields& more) {
+  RFields f{{0, "Widget"}, {2, "unit"}, {3, "no"}, {4, "no"}, {5, "yes"}, {6, "4"}, {7, "10"}, {11, "5"},
+            {13, "no"}, {28, "no"}, {30, "no"}};
+  for (const auto& [c, v] : more) f[c] = v;
+  QStringList values;
+  for (int i = 0; i <= 32; ++i) values << (f.count(i) ? f.at(i) : QString());
+  return values.join(u',');
+}
+const QString kProductHeader =
+    "PRODUCT_NAME,INV_DESCRIPTION,UNIT,SOLD_QTY_UNIT,CONSIGNMENT,VAT_INC,COST_PRICE,RETAIL_PRICE,WHOLE_SALE,OTHER,RRP,"
+    "QUANTITY,QUANTITY_VARIANCE,QTY_LOW_WARNING,QTY_LOW_INDICATOR,MAXDISCOUNT,MINMARKUP,BAR_CODE,STOCK_CODE,"
+    "PART_NUMBER,COST_CODE,PRODUCT_GROUP,PRODUCT_CATEGORY,PRODUCT_SUB_CATEGORY,PRODUCT_MAKE,SUPPLIER,"
+    "QTY_UPDATE_SKIP,NEW_PRODUCT_NAME,BOM,NOTE,PERBARCODE,LOCATION_1,LOC_QTY_1";
+
+struct RProductCase {
+  const char* name;
+  QStringList lines;
+  bool goods;
+  QString ref, vat;
+  QString reply;
+  QStringList grv;  // PRODUCTNAME|PRODUCTID is the product's (or 0)|TOTAL|VAT|COSTPRICE|QUANTITY|INVOICENO|PORTGROUP
+};
+void PrintTo(const RProductCase& c, std::ostream* os) { *os << c.name; }
+
+class ProductCases : public ScannerImportTest, public ::testing::WithParamInterface<RProductCase> {};
+
+TEST_P(ProductCases, TheProductsAndTheirGoodsReceivedLines) {
+  const RProductCase& c = GetParam();
+  StartServer();
+  EXPECT_EQ(Upload(FileOf(kProductHeader, c.lines), "products", c.ref, c.goods, c.vat), c.reply);
+  EXPECT_EQ(Rows("select G.PRODUCTNAME, iif(G.PRODUCTID = P.PRODUCTID, 'own', G.PRODUCTID), G.TOTAL, G.VAT, "
+                 "G.COSTPRICE, G.QUANTITY, G.INVOICENO, G.PORTGROUP from GOODSRECIEVED G left join PRODUCT P on "
+                 "upper(P.PRODUCTNAME) = upper(G.PRODUCTNAME) order by G.PRODUCTNAME"),
+            c.grv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProductCases,
+    ::testing::Values(
+        RProductCase{"GoodsEntry", {ProductLine({})}, true, "INV-1", "15", Answer(1, 0),
+                     {"Widget|own|20|3|4|5|INV-1|GRV Import"}},
+        // A rate with decimals keeps them, on the line's total: 20 at 15.5 %.
+        RProductCase{"DecimalRate", {ProductLine({})}, true, "INV-1", "15.5", Answer(1, 0),
+                     {"Widget|own|20|3.1|4|5|INV-1|GRV Import"}},
+        RProductCase{"NegativeRateAsItsSize", {ProductLine({})}, true, "INV-1", "-15", Answer(1, 0),
+                     {"Widget|own|20|3|4|5|INV-1|GRV Import"}},
+        RProductCase{"RateNoNumber", {ProductLine({})}, true, "INV-1", "abc", Answer(1, 0),
+                     {"Widget|own|20|0|4|5|INV-1|GRV Import"}},
+        RProductCase{"BlankReferenceNoGoods", {ProductLine({})}, true, "  ", "15", Answer(1, 0), {}},
+        RProductCase{"GoodsEntryOff", {ProductLine({})}, false, "INV-1", "15", Answer(1, 0), {}},
+        RProductCase{"RoundingInAnyCase", {ProductLine({{0, "RoUnDiNg"}})}, true, "INV-1", "0", Answer(1, 0),
+                     {"RoUnDiNg|0|20|0|4|5|INV-1|GRV Import"}},
+        RProductCase{"HeaderOnly", {}, true, "INV-1", "15", Answer(0, 0), {}},
+        // A line the procedure refuses fails alone.
+        RProductCase{"RefusedLineAlone", {ProductLine({{2, "box"}}), ProductLine({{0, "Gadget"}})}, true, "INV-1", "0",
+                     Answer(2, 1), {"Gadget|own|20|0|4|5|INV-1|GRV Import"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScannerImportTest, AProductListWritesTheProductsThroughTheStoresProcedureAndLogsEachLine) {
+  StartServer();
+  const QByteArray file = FileOf(kProductHeader, {ProductLine({{17, "770001"}, {21, "Snacks"}, {22, "Chips"}}),
+                                                  ProductLine({{0, "Bad unit"}, {2, "box"}})});
+  ASSERT_EQ(Upload(file, "products", "INV-2", true, "15"), Answer(2, 1));
+  EXPECT_EQ(Rows("select P.UNIT, P.COSTPRICE, P.RETAILPRICE, B.BARCODE from PRODUCT P join BARCODE B on "
+                 "B.PRODUCTID = P.PRODUCTID where P.PRODUCTNAME = 'Widget'"),
+            QStringList{"unit|4|10|770001"});
+  // The same file again updates the goods-received line instead of adding one.
+  ASSERT_EQ(Upload(file, "products", "inv-2", true, "15", "again.csv"), Answer(2, 1));
+  EXPECT_EQ(Count("select count(*) from GOODSRECIEVED where PRODUCTNAME = 'Widget'"), 1);
+  const QString log = LogText();
+  EXPECT_TRUE(log.contains("Error for import line: Bad unit,,box,")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Error Description: UNIT IS NOT VALID -> BOX")) << log.toStdString();
+  EXPECT_TRUE(log.endsWith("Number of records not imported: 1\r\n")) << log.toStdString();
+}
+
+TEST_F(ScannerImportTest, AGoodsReceivedLineThatFailsLeavesNoHalfOfItAndTheProductIn) {
+  Sql("create exception E_TEST_GRV 'goods refused'");
+  Sql("create trigger T_TEST_GRV for GOODSRECIEVED before insert as begin exception E_TEST_GRV; end");
+  StartServer();
+  EXPECT_EQ(Upload(FileOf(kProductHeader, {ProductLine({})}), "products", "INV-1", true, "15"), Answer(1, 0));
+  EXPECT_EQ(Count("select count(*) from PRODUCT where PRODUCTNAME = 'Widget'"), 1);
+  EXPECT_EQ(Count("select count(*) from GOODSRECIEVED"), 0);
+  EXPECT_TRUE(LogText().contains("GRV Error Description: ")) << LogText().toStdString();
+}
+
+TEST_F(ScannerImportTest, AProductLineFailingInsideTheProcedureLeavesNothingOfIt) {
+  // The product's code cannot be stored: the product, its supplier and categories go with it.
+  Sql("create exception E_TEST_CODE 'code refused'");
+  Sql("create trigger T_TEST_CODE for BARCODE before insert as begin if (new.BARCODE = 'BAD') then "
+      "exception E_TEST_CODE; end");
+  StartServer();
+  const int suppliers = Count("select count(*) from SUPPLIER");
+  EXPECT_EQ(Upload(FileOf(kProductHeader, {ProductLine({{17, "BAD"}, {25, "New Supplier"}, {21, "NEWGROUP"}})}),
+                   "products", "INV-1", true, "15"),
+            Answer(1, 1));
+  EXPECT_EQ(Count("select count(*) from PRODUCT where PRODUCTNAME = 'Widget'"), 0);
+  EXPECT_EQ(Count("select count(*) from SUPPLIER"), suppliers);
+  EXPECT_EQ(Count("select count(*) from CATEGORY where upper(CATEGORY) = 'NEWGROUP'"), 0);
+  EXPECT_EQ(Count("select count(*) from GOODSRECIEVED"), 0);
+}
+
 }  // namespace
