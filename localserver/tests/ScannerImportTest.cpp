@@ -336,4 +336,183 @@ TEST_F(ScannerImportTest, AProductLineFailingInsideTheProcedureLeavesNothingOfIt
   EXPECT_EQ(Count("select count(*) from GOODSRECIEVED"), 0);
 }
 
+// ---- purchase orders ----
+
+RFields OrderLine(const QString& prodGuid, const QString& qty, RFields more = {}) {
+  RFields f{{TC::GUID, "{PO-1}"}, {TC::TABLENUMBER, "T-5"}, {TC::PRODUCT_NAME, "Name on the scanner"},
+            {TC::QUANTITY, qty}, {TC::BAR_CODE, "999"}, {TC::STATUS, "open"}, {TC::RETAIL_PRICE, "99"},
+            {TC::Location, "MAIN"}, {TC::Prod_GUID, prodGuid}, {TC::User_GUID, "{U-1}"}};
+  for (const auto& [c, v] : more) f[c] = v;
+  return f;
+}
+
+TEST_F(ScannerImportTest, APurchaseOrderGoesThroughTheStoresProcedureWithTheCataloguesValues) {
+  // The order's date goes over in English month names whatever the host's locale.
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  StartServer();
+  const QByteArray file =
+      ScanFile({OrderLine("{P-1}", "3"), OrderLine("{P-2}", "2"),
+                OrderLine("", "1", {{TC::PRODUCT_NAME, "Lemonade"}, {TC::BAR_CODE, "L1"}, {TC::RETAIL_PRICE, "7.5"}})});
+  const QString reply = Upload(file, "po", "GR-7");
+  QLocale::setDefault(before);
+  ASSERT_EQ(reply, Answer(3, 0)) << LogText().toStdString();
+  // The catalogue's name, category, prices, unit and best-ranked code (stock code before barcode); none
+  // for a product without codes; the file's own values for a product not in the catalogue.
+  EXPECT_EQ(Rows("select PRODUCTNAME, ITEMCODE, CATEGORY, UNITCOST, UNITRETAIL, UNIT, QTY, VATINC, PRODUCT_GUID, "
+                 "LOCATION, ITEMTYPE, PRODUCTID from BOOKOUTITEM order by BOOKOUTITEM"),
+            (QStringList{"Cola|ST-COLA|Drinks|4|10|unit|3|yes|{P-1}|MAIN|STOCK|9001",
+                         "Cheese||Dairy|4|10|unit|2|yes|{P-2}|MAIN|STOCK|9002",
+                         "Lemonade|L1|MAIN|0|7.5|unit|1|yes||MAIN|STOCK|-1"}));
+  EXPECT_EQ(Rows("select REFERENCE, BOOKOUT_TYPE, GUID, SUPPLIER, ORIGIN, FROM_WH, REFERENCE_OTHER, STATUS_BRANCH, "
+                 "CREDIT, BOOKOUTDATE, USER_GUID, STOCKTAKEID, USERID from BOOKOUT"),
+            QStringList{QString("GR-7|purchase order|{PO-1}|PO Import|app|WH-Alpha|T-5|open|no|2026-12-29|{U-1}|-1|%1")
+                            .arg(UserID)});
+  EXPECT_EQ(Count("select count(distinct UNIQUE_JOB) from BOOKOUTITEM where UNIQUE_JOB starting with '{'"), 1);
+  // The same order again replaces its lines.
+  ASSERT_EQ(Upload(file, "po", "GR-7", false, {}, "again.csv"), Answer(3, 0));
+  EXPECT_EQ(Count("select count(*) from BOOKOUTITEM"), 3);
+  EXPECT_EQ(Count("select count(*) from BOOKOUT"), 1);
+}
+
+TEST_F(ScannerImportTest, TheOrdersHeaderCarriesTheUnitCostAsItsTotal) {
+  StartServer();
+  ASSERT_EQ(Upload(ScanFile({OrderLine("{P-1}", "3")}), "po", "GR-8"), Answer(1, 0));
+  EXPECT_EQ(Rows("select B.COST_TOTAL, I.UNITCOST from BOOKOUT B join BOOKOUTITEM I on I.BOOKOUTID = B.BOOKOUTID"),
+            QStringList{"4|4"});
+}
+
+TEST_F(ScannerImportTest, AnOrderLineFailingOrRefusedLeavesNothingOfIt) {
+  Sql("create exception E_TEST_PO 'line refused'");
+  Sql("create trigger T_TEST_PO for BOOKOUTITEM before insert as begin if (new.PRODUCTNAME = 'Cola') then "
+      "exception E_TEST_PO; end");
+  Sql("update PRODUCT set UNIT = 'box' where PRODUCTID = 9002");
+  StartServer();
+  EXPECT_EQ(Upload(ScanFile({OrderLine("{P-1}", "1", {{TC::GUID, "{PO-A}"}}),
+                             OrderLine("{P-2}", "1", {{TC::GUID, "{PO-B}"}})}),
+                   "po", "GR-9"),
+            Answer(2, 2));
+  EXPECT_EQ(Count("select count(*) from BOOKOUT"), 0) << "the header goes with its failed line";
+  EXPECT_EQ(Count("select count(*) from BOOKOUTITEM"), 0);
+  const QString log = LogText();
+  EXPECT_TRUE(log.contains("Exception Error: ")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Error Description: Unit is not valid -> box")) << log.toStdString();
+}
+
+// ---- the item search and the staff list ----
+
+struct RSearchCase {
+  const char* name;
+  QString byName, byCode;
+  bool inStock;
+  QStringList products;  // names in the order found
+};
+void PrintTo(const RSearchCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchCases : public ScannerImportTest, public ::testing::WithParamInterface<RSearchCase> {
+protected:
+  void SetUp() override {
+    ScannerImportTest::SetUp();
+    AddProduct(9003, "{P-3}", "Coca-Cola 330ml", 30);
+    AddCode(9103, 9003, "Bar C", "ABC-55");
+    AddProduct(9004, "{P-4}", "COLA ZERO", 60);
+    AddProduct(9005, "{P-5}", "Cola flat", 0);
+    for (int i = 1; i <= 25; ++i) AddProduct(9100 + i, QString("{B-%1}").arg(i), QString("Bulk %1").arg(i, 2, 10, QChar('0')), i);
+  }
+};
+
+QStringList Bulk(int from, int to) {
+  QStringList names;
+  for (int i = from; i >= to; --i) names << QString("Bulk %1").arg(i, 2, 10, QChar('0'));
+  return names;
+}
+
+TEST_P(SearchCases, TheProductsFound) {
+  const RSearchCase& c = GetParam();
+  StartServer();
+  QString message = "stale";
+  const ServerTable rows = OffThread([&] {
+    const ServerMethodClient client(Endpoint());
+    return Proxy(&client).ItemSearch(Password, "WH-Alpha", UserID, c.byName, c.byCode, c.inStock, 0, message);
+  });
+  EXPECT_EQ(message, "");
+  QStringList names;
+  for (const QJsonObject& row : rows.Rows()) names << row.value("PRODUCTNAME").toString();
+  EXPECT_EQ(names, c.products);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchCases,
+    ::testing::Values(
+        RSearchCase{"CodeInLowerCase", "", "abc-55", false, {"Coca-Cola 330ml"}},
+        RSearchCase{"NameAsAPartInAnyCase", "cola", "", false, {"Cola", "COLA ZERO", "Coca-Cola 330ml", "Cola flat"}},
+        RSearchCase{"InStockOnly", "cola", "", true, {"Cola", "COLA ZERO", "Coca-Cola 330ml"}},
+        RSearchCase{"CodeWinsOverName", "cheese", "ABC-55", false, {"Coca-Cola 330ml"}},
+        RSearchCase{"UnknownCode", "", "nothing", false, {}},
+        RSearchCase{"BothBlankGiveTheTwentyOfMostStock", "", "", false,
+                    QStringList{"Cola", "COLA ZERO", "Cheese", "Coca-Cola 330ml"} + Bulk(25, 10)},
+        RSearchCase{"TwentyFiveMatchesGiveTheTwentyOfMostStock", "bulk", "", false, Bulk(25, 6)},
+        // A search text is a value, never a pattern.
+        RSearchCase{"PatternCharactersAreText", "%", "", false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScannerImportTest, AFoundProductCarriesItsCodesAndItsCategorysGroup) {
+  Sql("insert into CATEGORY (CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP) values (801, 'BEVERAGES', 1, 0, 0)");
+  Sql("insert into CATEGORY (CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP) values (802, 'DRINKS', 2, 801, 0)");
+  Sql("insert into CATEGORY (CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP) values (803, 'Soda', 3, 802, 801)");
+  AddProduct(9004, "{P-4}", "COLA ZERO", 60, "soda");
+  StartServer();
+  auto search = [&](const QString& name, const QString& password, int user, QString& message) {
+    return OffThread([&] {
+      const ServerMethodClient client(Endpoint());
+      return Proxy(&client).ItemSearch(password, "WH-Alpha", user, name, "", false, 0, message);
+    });
+  };
+  QString message;
+  const ServerTable rows = search("c", Password, UserID, message);
+  ASSERT_EQ(rows.RecordCount(), 3) << message.toStdString();
+  auto describe = [](const QJsonObject& r) {
+    QStringList v;
+    for (const char* k : {"PRODUCTNAME", "WH_NAME", "Categorie", "PRODUCT_GROUP", "PRODUCT_CATEGORY",
+                          "PRODUCT_SUB_CATEGORY", "BAR_CODE", "STOCK_CODE", "PART_NUMBER", "RETAILPRICE"})
+      v << (r.value(k).isNull() ? "null" : r.value(k).toVariant().toString());
+    v << QString::number(r.value("WHP_ID").toInt()) << QString::number(r.value("Quantity").toDouble());
+    return v.join('|');
+  };
+  EXPECT_EQ(describe(rows.Rows()[0]), "Cola|this branch|Drinks|BEVERAGES|DRINKS||600100|ST-COLA|null|10|9001|100");
+  EXPECT_EQ(describe(rows.Rows()[1]), "COLA ZERO|this branch|soda|BEVERAGES|DRINKS|Soda|null|null|null|10|9004|60");
+  // No category row: the group is "MAIN", the category "CAT NA", no sub-category.
+  EXPECT_EQ(describe(rows.Rows()[2]), "Cheese|this branch|Dairy|MAIN|CAT NA|null|null|null|null|10|9002|50");
+  // The client check first.
+  EXPECT_EQ(search("c", Password + "x", UserID, message).RecordCount(), 0);
+  EXPECT_EQ(message, "Client connecting with wrong password");
+  EXPECT_EQ(search("c", Password, 987654, message).RecordCount(), 0);
+  EXPECT_EQ(message, "User was not found");
+}
+
+TEST_F(ScannerImportTest, TheStaffListAndTheKitchenPlaceholder) {
+  Sql("insert into USERS (USERID, FIRSTNAME, LASTNAME) values (901, 'Ann', 'Lee')");
+  StartServer();
+  QString message = "stale";
+  const QJsonValue staff = OffThread([&] {
+    const ServerMethodClient client(Endpoint());
+    return Proxy(&client).GetUsersInfo(Password, "wh-alpha", message);
+  });
+  EXPECT_EQ(message, "");
+  ASSERT_TRUE(staff.isArray());
+  EXPECT_EQ(staff.toArray().size(), Count("select count(*) from USERS"));
+  EXPECT_TRUE(staff.toArray().contains(QJsonObject{{"Staff", "Ann Lee"}, {"USERID", 901}}));
+  const QJsonValue refused = OffThread([&] {
+    const ServerMethodClient client(Endpoint());
+    return Proxy(&client).GetUsersInfo(Password, "WH-Other", message);
+  });
+  EXPECT_TRUE(refused.isNull());
+  EXPECT_EQ(message, "Device is not pared with the server - Data Warehouse ID");
+  EXPECT_EQ(OffThread([&] {
+              const ServerMethodClient client(Endpoint());
+              return Proxy(&client).Get_KDS_Order("anything");
+            }),
+            "hello world");
+}
+
 }  // namespace
