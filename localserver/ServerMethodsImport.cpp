@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/DataSet.h"
 #include "shared/RecipeDeduction.h"
 #include "shared/UpdateConflict.h"
 #include "shared/UserTypes.h"
@@ -121,7 +122,41 @@ QString TServerMethods1::Import_POS_File(const QString& pFileName, const QString
 }
 
 qint64 TServerMethods1::Get_Next_Key(const QString& pTable) {
-  return NextGeneratorValue(pTable.toUpper(), QueltoDBConnection.Db());
+  const QString table = pTable.trimmed().toUpper();
+  const QSqlDatabase db = QueltoDBConnection.Db();
+  auto exists = [&](const QString& name) {
+    if (!IsSqlIdentifier(name)) return false;
+    QSqlQuery g = ExecSql(db, "select 1 from rdb$generators where rdb$generator_name = ?", {name});
+    return g.next();
+  };
+  auto next = [&](const QString& name) {
+    QSqlQuery q = ExecSql(db, "select gen_id(" + name + ", 1) from rdb$database");
+    return q.next() ? q.value(0).toLongLong() : qint64(-1);
+  };
+  if (!fKeyGenerators.contains(table)) {
+    QSqlQuery q = ExecSql(db,
+                          "select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ? "
+                          "order by rdb$field_position rows 1",
+                          {table});
+    if (!q.next()) throw EDatabaseError(QString("GEN: Table not found: '%1'").arg(table));
+    const QString column = q.value(0).toString().trimmed().toUpper();
+    q.finish();
+    // The table's own generator by the naming rule, else the one named after its key column alone.
+    QString own = "GEN_" + table + "_" + column;
+    if (own.size() > 31) own = "GEN_" + column;
+    fKeyGenerators.insert(table, {exists(own) ? own : QString(), "GEN_" + column});
+  }
+  const auto& [own, byColumn] = fKeyGenerators[table];
+  if (!own.isEmpty()) {
+    const qint64 key = next(own);
+    if (key >= 0) return key;
+  }
+  // The own generator is missing or went below zero: the key column's.
+  if (own != byColumn && exists(byColumn)) {
+    const qint64 key = next(byColumn);
+    if (key >= 0) return key;
+  }
+  throw EDatabaseError(QString("GEN was not found '%1'").arg(table));
 }
 
 bool TServerMethods1::Update_Location_Qty(int pProductID, double pChange, const QString& pLocation, bool pAdd) {

@@ -3,6 +3,7 @@
 // with its own store connection and main transaction. Its methods check the caller first and answer an
 // empty text for success or a plain message; refusals go into the window's log.
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>
 
@@ -133,7 +134,9 @@ public:
   // One transaction file as an open, closed or credit sale: the whole sale with its stock moves in one
   // unit, or nothing; "" or the refusal, pRef the sale's OPENTABLEID.
   QString Import_POS_File(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);
-  // The next key of a table from its generator.
+  // The next key of a table from its generator: "GEN_" + table + "_" + its first column ("GEN_" + the
+  // column when that is over 31 characters or missing, or gave a value below 0). "GEN: Table not found: 'T'"
+  // for a table without columns, "GEN was not found 'T'" when neither generator gives a key.
   qint64 Get_Next_Key(const QString& pTable);
   // Adds (pAdd) or sets a product's stock at a named location; false for a blank location.
   bool Update_Location_Qty(int pProductID, double pChange, const QString& pLocation, bool pAdd);
@@ -189,6 +192,9 @@ public:
   QString Get_KDS_Order(const QString& /*pRequest*/) const { return QStringLiteral("hello world"); }
 
 private:
+  // Of each table Get_Next_Key has served, while the instance lives: its own generator (empty when the
+  // store has none) and the one named after its key column.
+  QHash<QString, QPair<QString, QString>> fKeyGenerators;
   static RUnitTries LineTries();
   // A failure that ends a line import rather than one line: the link to the database is gone.
   bool StopsImport(const platform::Exception& e) const;

@@ -506,4 +506,47 @@ TEST_F(SaleImportTest, ADatabaseServerThatStopsFailsTheUploadClearlyAndTheSameFi
   EXPECT_EQ(OffThread([&] { return upload(bytes); }), "Edits not allowed - Inv out of date" + first);
 }
 
+TEST_F(SaleImportTest, KeysComeFromEachTablesGeneratorByItsNamingRule) {
+  Exec("create table T_COLGEN (COLKEY integer)");
+  Exec("create generator GEN_COLKEY");
+  Exec("create table T_NEG (NEGKEY integer)");
+  Exec("create generator GEN_T_NEG_NEGKEY");
+  Exec("set generator GEN_T_NEG_NEGKEY to -10");
+  Exec("create generator GEN_NEGKEY");
+  Exec("set generator GEN_NEGKEY to 41");
+  Exec("create table T_NOGEN (ID integer)");
+  TServerMethods1 methods({});
+  methods.DataModuleCreate();
+  auto current = [&](const QString& generator) {
+    QSqlQuery q = ExecSql(methods.QueltoDBConnection.Db(), "select gen_id(" + generator + ", 0) from rdb$database");
+    return q.next() ? q.value(0).toLongLong() : -2;
+  };
+  struct RCase {
+    const char* table;
+    QString generator;  // the generator the key came from; empty: the error
+    QString error = {};
+  };
+  const QList<RCase> cases{
+      {"OPENTABLETEMP", "GEN_OPENTABLETEMP_OPENTABLEID"},
+      // "GEN_PRODUCTSSOLDTEMP_PRODUCTSSOLDID" is over 31 characters; any case of the name.
+      {"productsSoldTemp", "GEN_PRODUCTSSOLDID"},
+      {"T_COLGEN", "GEN_COLKEY"},
+      // The table's own generator went below zero: the key column's.
+      {"T_NEG", "GEN_NEGKEY"},
+      {"T_NOGEN", "", "GEN was not found 'T_NOGEN'"},
+      {"NO_SUCH_TABLE", "", "GEN: Table not found: 'NO_SUCH_TABLE'"},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.table);
+    try {
+      const qint64 key = methods.Get_Next_Key(c.table);
+      EXPECT_FALSE(c.generator.isEmpty()) << key;
+      EXPECT_EQ(key, current(c.generator));
+      EXPECT_EQ(methods.Get_Next_Key(c.table), key + 1);
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), c.error);
+    }
+  }
+}
+
 }  // namespace
