@@ -44,9 +44,17 @@ QString TServerMethods1::ImportFileOfClient(const QString& pFileName) {
   return info.absoluteFilePath();
 }
 
-qint64 TServerMethods1::Save_Upload_Stream(const QString& pPath, const std::optional<QByteArray>& pStream) {
+qint64 TServerMethods1::Save_Upload_Stream(const QString& pPath, QIODevice* pStream) {
   try {
-    const QByteArray bytes = pStream.value_or(QByteArray());
+    if (!pStream || !pStream->isReadable()) return -1;
+    QByteArray bytes;
+    QByteArray chunk(kUploadChunk, Qt::Uninitialized);
+    for (;;) {
+      const qint64 n = pStream->read(chunk.data(), kUploadChunk);
+      if (n < 0) return -1;
+      bytes.append(chunk.constData(), n);
+      if (n < kUploadChunk) break;
+    }
     QSaveFile file(pPath);
     if (!file.open(QIODevice::WriteOnly)) return -1;
     if (file.write(bytes) != bytes.size()) return -1;
@@ -59,7 +67,7 @@ qint64 TServerMethods1::Save_Upload_Stream(const QString& pPath, const std::opti
 
 QString TServerMethods1::Upload_CSV_Data(const QString& pPassword, const QString& /*pDataSetType*/,
                                          const QString& pFileName, const QString& pWHID, const QString& pType,
-                                         const std::optional<QByteArray>& pStream, bool pGoodsEnter,
+                                         QIODevice* pStream, bool pGoodsEnter,
                                          const QString& pGoodsRef, const QString& pGRVVAT, int pUserID,
                                          QString& pRef) {
   pRef.clear();

@@ -15,6 +15,7 @@
 #include "shared/TransactionCsv.h"
 #include "shared/WriteUnitCore.h"
 
+class QIODevice;
 class TRecipeDeduction;
 class TStockChangeLog;
 struct RModifier;
@@ -126,11 +127,14 @@ public:
   // Saves the device's file in dataImport/ and hands it to its import, one upload at a time for the
   // whole server; the import's text, pRef the sale's id for "pos".
   QString Upload_CSV_Data(const QString& pPassword, const QString& pDataSetType, const QString& pFileName,
-                          const QString& pWHID, const QString& pType, const std::optional<QByteArray>& pStream,
+                          const QString& pWHID, const QString& pType, QIODevice* pStream,
                           bool pGoodsEnter, const QString& pGoodsRef, const QString& pGRVVAT, int pUserID,
                           QString& pRef);
-  // Writes the bytes to the path, replacing a file of that name whole; the bytes written, -1 on failure.
-  static qint64 Save_Upload_Stream(const QString& pPath, const std::optional<QByteArray>& pStream);
+  // Reads the stream from where it stands in chunks of 32 KB, a shorter chunk being the last, and writes the
+  // bytes to the path, replacing a file of that name whole; the bytes written, -1 on any failure (no stream,
+  // a read error, the file not written).
+  static constexpr qint64 kUploadChunk = 32768;
+  static qint64 Save_Upload_Stream(const QString& pPath, QIODevice* pStream);
   // One transaction file as an open, closed or credit sale: the whole sale with its stock moves in one
   // unit, or nothing; "" or the refusal, pRef the sale's OPENTABLEID.
   QString Import_POS_File(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);

@@ -1,6 +1,8 @@
 // A device's sale file uploaded to the local server through a real client on loopback TLS: the sale it
 // becomes, the stock it moves (once, whatever the number of uploads), the refusals, and the uploads.
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QFile>
 #include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
@@ -547,6 +549,36 @@ TEST_F(SaleImportTest, KeysComeFromEachTablesGeneratorByItsNamingRule) {
       EXPECT_EQ(e.Message(), c.error);
     }
   }
+}
+
+TEST(SaveUploadStream, ReadsTheStreamFromWhereItStandsInChunksAndReplacesTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("up.csv");
+  const qint64 chunk = TServerMethods1::kUploadChunk;
+  struct RCase {
+    qint64 size, from;
+  };
+  // Around the chunk's size: a stream that ends on a whole chunk has a last, empty one.
+  for (const RCase& c : {RCase{0, 0}, RCase{1, 0}, RCase{chunk - 1, 0}, RCase{chunk, 0}, RCase{chunk + 1, 0},
+                         RCase{3 * chunk + 7, 0}, RCase{chunk + 10, 5}}) {
+    SCOPED_TRACE(c.size);
+    QByteArray bytes(c.size, Qt::Uninitialized);
+    for (qint64 i = 0; i < c.size; ++i) bytes[i] = char(i * 7 + 3);
+    QBuffer stream(&bytes);
+    ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+    stream.seek(c.from);
+    EXPECT_EQ(TServerMethods1::Save_Upload_Stream(path, &stream), c.size - c.from);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == bytes.mid(c.from));
+  }
+  // No stream, one that cannot be read, a file that cannot be made: -1, and no exception.
+  EXPECT_EQ(TServerMethods1::Save_Upload_Stream(path, nullptr), -1);
+  QBuffer closed;
+  EXPECT_EQ(TServerMethods1::Save_Upload_Stream(path, &closed), -1);
+  QBuffer fine;
+  fine.open(QIODevice::ReadOnly);
+  EXPECT_EQ(TServerMethods1::Save_Upload_Stream(dir.filePath("no/such/folder/up.csv"), &fine), -1);
 }
 
 }  // namespace

@@ -232,6 +232,19 @@ TEST_F(ScannerImportTest, AStoppedDatabaseServerFailsTheCountClearlyAndTheSameFi
   EXPECT_EQ(rows, (QStringList{"{st-new}|9001|5.0000000", "{st-new}|9002|6.0000000"}));
 }
 
+TEST_F(ScannerImportTest, ALongCountCrossesTheChannelInManyChunksAndIsSavedAsSent) {
+  QList<RFields> lines;
+  for (int i = 0; i < 1200; ++i) lines << Counted(i % 2 ? "Cola" : "Cheese", QString::number(i), i ? "" : "{ST-NEW}");
+  const QByteArray file = ScanFile(lines);
+  ASSERT_GT(file.size(), 2 * TServerMethods1::kUploadChunk);
+  StartServer();
+  EXPECT_EQ(Upload(file, "stockTake", "LONG"), Answer(1200, 0));
+  QFile saved(Home.Path("dataImport/29122026_102030scan.csv"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll() == file);
+  EXPECT_EQ(Rows("select PRODUCTID, QTY from TRACKQTYUPDATE order by PRODUCTID"), (QStringList{"9001|1199", "9002|1198"}));
+}
+
 // ---- product lists ----
 
 // A product file line: the product export's first 33 columns, a 4.00 widget counted 5 by default.
