@@ -9,6 +9,7 @@
 #include <QtSql/QSqlQuery>
 
 #include <cmath>
+#include <memory>
 
 #include "localserver/ServerMethodsUnit.h"
 #include "platform/Clock.h"
@@ -95,6 +96,8 @@ QString TServerMethods1::Upload_CSV_Data(const QString& pPassword, const QString
     return reply;
   }
   fUploadDevice = pWHID;
+  // Told only of this upload, whatever its import throws.
+  const std::unique_ptr<QString, void (*)(QString*)> forget(&fUploadDevice, [](QString* device) { device->clear(); });
   if (pType == QLatin1String("pos")) {
     reply = ImportPosFileLocked(saved, pGoodsRef, pUserID, pRef);
     if (!reply.isEmpty()) Log(reply);
@@ -109,7 +112,6 @@ QString TServerMethods1::Upload_CSV_Data(const QString& pPassword, const QString
     reply = QStringLiteral("Unknown upload type");
     Log(reply + ": " + pType);
   }
-  fUploadDevice.clear();
   return reply;
 }
 

@@ -257,6 +257,10 @@ QString TServerMethods1::Import_Product_File(const QString& pFileName, bool pGoo
                 if (StopsImport(e)) throw;
                 ExecSql(db, "rollback to savepoint GRV_LINE");
                 grvError = e.Message();
+              } catch (const std::exception& e) {
+                // A total too large for money, say.
+                ExecSql(db, "rollback to savepoint GRV_LINE");
+                grvError = QString::fromUtf8(e.what());
               }
             },
             LineTries());

@@ -134,13 +134,15 @@ TEST_P(StockTakeCases, TheStockTakeAndItsCountRows) {
       "(703, 'done', '{st-done}', 'Complete', 'qtyStockTake')");
   StartServer();
   EXPECT_EQ(Upload(ScanFile(c.lines), "stockTake", "SHELF-4"), c.reply);
-  const QString guid = c.lines.value(0).count(TC::GUID) ? c.lines[0].at(TC::GUID).toLower() : QString();
+  const QString guid = NotNullText(c.lines.value(0).count(TC::GUID) ? c.lines[0].at(TC::GUID).toLower() : QString());
   EXPECT_EQ(Rows("select T.PRODUCTID, T.QTY from TRACKQTYUPDATE T join STOCKTAKES S on S.STOCKTAKEID = "
                  "T.STOCKTAKEID where S.GUID = ? order by T.PRODUCTID", {guid}),
             c.counts);
   QStringList expected = c.stockTakes;
   expected.sort();
-  EXPECT_EQ(Rows("select GUID, PROCESS_STATUS, STOCKTAKE from STOCKTAKES order by GUID"), expected);
+  QStringList found = Rows("select GUID, PROCESS_STATUS, STOCKTAKE from STOCKTAKES");
+  found.sort();
+  EXPECT_EQ(found, expected);
 }
 
 const QStringList kBefore{"{st-low}|Pending|old", "{ST-UP}|Pending|upper", "{st-done}|Complete|done"};
@@ -163,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Answer(2, 0), {"9001|7"}, kBefore + QStringList{"{st-new}|Pending|" + kDescription}},
         RStockCase{"UnknownProductNotImported", {Counted("Caviar", "1"), Counted("Cola", "2", "")}, Answer(2, 1),
                    {"9001|2"}, kBefore + QStringList{"{st-new}|Pending|" + kDescription}},
+        // No GUID names no stock take: a new one, never another file's.
+        RStockCase{"NoGuidStartsANewOne", {Counted("Cola", "4", "")}, Answer(1, 0), {"9001|4"},
+                   kBefore + QStringList{"|Pending|" + kDescription}},
         RStockCase{"CompleteIsRefused", {Counted("Cola", "1", "{ST-DONE}")},
                    "Stock Take can not be edited. Status: Complete", {}, kBefore},
         RStockCase{"NotAStockCount", {Counted("Cola", "1", "{ST-NEW}", "pos")},
@@ -198,38 +203,6 @@ TEST_F(ScannerImportTest, AStockCountLineFailingMidWayLeavesNoHalfOfIt) {
   EXPECT_EQ(Rows("select GUID from STOCKTAKES"), QStringList{"{st-new}"});
   EXPECT_EQ(Rows("select PRODUCTID, QTY from TRACKQTYUPDATE"), QStringList{"9001|2"});
   EXPECT_TRUE(LogText().contains("Exception Error: ")) << LogText().toStdString();
-}
-
-TEST_F(ScannerImportTest, AStoppedDatabaseServerFailsTheCountClearlyAndTheSameFileLaterCountsOnce) {
-  CloseOwn();
-  const auto server = MoveToPrivateServer();
-  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
-  StartServer();
-  const QByteArray file = ScanFile({Counted("Cola", "5"), Counted("Cheese", "6", "")});
-  auto upload = [&] {
-    try {
-      return Upload(file, "stockTake", "S");
-    } catch (const ServerMethodError& e) {
-      return "error: " + e.Detail();
-    }
-  };
-  server->Kill();
-  const QString failed = upload();
-  EXPECT_TRUE(failed.startsWith("error: ")) << failed.toStdString();
-  server->Restart();
-  EXPECT_EQ(upload(), Answer(2, 0));
-  EXPECT_EQ(upload(), Answer(2, 0));
-  const auto till = testsupport::OpenTill(server->ServerPath(DbPath));
-  QStringList rows;
-  till->QueltoDBConnection.Db().transaction();
-  {
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(),
-                          "select S.GUID || '|' || T.PRODUCTID || '|' || T.QTY from TRACKQTYUPDATE T join STOCKTAKES S "
-                          "on S.STOCKTAKEID = T.STOCKTAKEID order by T.PRODUCTID");
-    while (q.next()) rows << q.value(0).toString();
-  }
-  till->QueltoDBConnection.Db().commit();
-  EXPECT_EQ(rows, (QStringList{"{st-new}|9001|5.0000000", "{st-new}|9002|6.0000000"}));
 }
 
 TEST_F(ScannerImportTest, ALongCountCrossesTheChannelInManyChunksAndIsSavedAsSent) {
@@ -526,6 +499,57 @@ TEST_F(ScannerImportTest, TheStaffListAndTheKitchenPlaceholder) {
               return Proxy(&client).Get_KDS_Order("anything");
             }),
             "hello world");
+}
+
+TEST_F(ScannerImportTest, AStoppedDatabaseServerFailsEachUploadClearlyAndTheSameFilesLaterGoInOnce) {
+  CloseOwn();
+  const auto server = MoveToPrivateServer();
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
+  StartServer();
+  struct RUpload {
+    const char* type;
+    QByteArray file;
+    QString answer;
+  };
+  const QList<RUpload> uploads{
+      {"stockTake", ScanFile({Counted("Cola", "5"), Counted("Cheese", "6", "")}), Answer(2, 0)},
+      {"po", ScanFile({OrderLine("{P-1}", "3")}), Answer(1, 0)},
+      {"products", FileOf(kProductHeader, {ProductLine({})}), Answer(1, 0)},
+  };
+  auto upload = [&](const RUpload& u) {
+    try {
+      return Upload(u.file, u.type, "REF-1", true, "15");
+    } catch (const ServerMethodError& e) {
+      return "error: " + e.Detail();
+    }
+  };
+  server->Kill();
+  for (const RUpload& u : uploads) {
+    const QString failed = upload(u);
+    EXPECT_TRUE(failed.startsWith("error: ")) << u.type << ": " << failed.toStdString();
+    EXPECT_FALSE(failed.contains(testsupport::LoopbackServerPassword())) << "no secret in an answer";
+  }
+  server->Restart();
+  for (int round = 0; round < 2; ++round)
+    for (const RUpload& u : uploads) EXPECT_EQ(upload(u), u.answer) << u.type;
+  const auto till = testsupport::OpenTill(server->ServerPath(DbPath));
+  auto rows = [&](const QString& sql) {
+    QStringList found;
+    till->QueltoDBConnection.Db().transaction();
+    {
+      QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
+      while (q.next()) found << q.value(0).toString();
+    }
+    till->QueltoDBConnection.Db().commit();
+    return found;
+  };
+  EXPECT_EQ(rows("select S.GUID || '|' || T.PRODUCTID || '|' || T.QTY from TRACKQTYUPDATE T join STOCKTAKES S "
+                 "on S.STOCKTAKEID = T.STOCKTAKEID order by T.PRODUCTID"),
+            (QStringList{"{st-new}|9001|5.0000000", "{st-new}|9002|6.0000000"}));
+  EXPECT_EQ(rows("select count(*) from BOOKOUTITEM"), QStringList{"1"});
+  EXPECT_EQ(rows("select count(*) || '|' || (select count(*) from GOODSRECIEVED) from PRODUCT where "
+                 "PRODUCTNAME = 'Widget'"),
+            QStringList{"1|1"});
 }
 
 }  // namespace
