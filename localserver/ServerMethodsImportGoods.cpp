@@ -20,6 +20,8 @@ namespace TC = TransactionCsv;
 using platform::Currency;
 
 bool TServerMethods1::Get_PO_Product(const QString& pGUID, RPOProduct& pProduct) {
+  // No GUID names no product, not one whose GUID is blank.
+  if (pGUID.trimmed().isEmpty()) return false;
   // The item code ranked by its type: stock code, part number, barcode, cost code, then any other.
   QSqlQuery q = ExecSql(QueltoDBConnection.Db(),
                         "select first 1 P.PRODUCTNAME, P.COSTPRICE, P.CATEGORIE, P.VATINC, P.RETAILPRICE, P.UNIT, "

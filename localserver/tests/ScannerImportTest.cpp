@@ -336,6 +336,8 @@ TEST_F(ScannerImportTest, APurchaseOrderGoesThroughTheStoresProcedureWithTheCata
   // The order's date goes over in English month names whatever the host's locale.
   const QLocale before;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  // A line without a product GUID is not this product, whose GUID is blank.
+  AddProduct(9009, "", "Blank GUID", 5);
   StartServer();
   const QByteArray file =
       ScanFile({OrderLine("{P-1}", "3"), OrderLine("{P-2}", "2"),
