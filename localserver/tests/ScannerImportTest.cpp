@@ -255,6 +255,10 @@ TEST_P(ProductCases, TheProductsAndTheirGoodsReceivedLines) {
                  "G.COSTPRICE, G.QUANTITY, G.INVOICENO, G.PORTGROUP from GOODSRECIEVED G left join PRODUCT P on "
                  "upper(P.PRODUCTNAME) = upper(G.PRODUCTNAME) order by G.PRODUCTNAME"),
             c.grv);
+  // A file of its header alone: the log's opening lines and its closing count.
+  if (c.lines.isEmpty()) {
+    EXPECT_EQ(LogText().split("\r\n", Qt::SkipEmptyParts).size(), 4) << LogText().toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
