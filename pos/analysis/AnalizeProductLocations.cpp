@@ -85,7 +85,11 @@ void TAnalizeProductForm::BuildLocationCommands(QMenuBar* bar, QBoxLayout* comma
 
   LocationsBtn = new QPushButton("Locations", this);
   LocationsBtn->setToolTip("Locations");
-  commands->insertWidget(commands->indexOf(RefreshBtn) + 1, LocationsBtn);
+  // The commands row is full at the smallest display: the button leads the quick-filter row.
+  QBoxLayout* quick = commands;
+  for (QBoxLayout* row : layout()->findChildren<QBoxLayout*>())
+    if (row->indexOf(RestBtn) >= 0) quick = row;
+  quick->insertWidget(0, LocationsBtn);
   connect(LocationsBtn, &QPushButton::clicked, this, [this] { SoldPerLocation1Click(); });
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 }
