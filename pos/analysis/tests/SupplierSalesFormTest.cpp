@@ -141,6 +141,17 @@ TEST_F(SupplierSalesFormTest, UnitsPerTransactionAndTheSupplierViews) {
   EXPECT_EQ(QStringList({f->SoldExclE->text(), f->CostL->text(), f->CostEdit->text(), f->ProfitL->text(),
                          f->ProfitEdit->text()}),
             QStringList({"1,000.00", "Due to Supplier", "800.00", "Profit", "200.00"}));
+  // A double-click on a summary row previews that supplier's statement.
+  bool previewed = false;
+  dialogs->ExpectModal("platform::ReportPreviewForm", [&](platform::Form&) {
+    previewed = true;
+    return platform::mrOk;
+  });
+  f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(0, 0));
+  Run(*f, [&] { f->DBGrid1DblClick(); });
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(f->SuppBox->currentText(), "Fizz Ltd");
+  EXPECT_TRUE(f->LastReport().Text().contains("Commission Statement"));
   // Refresh after the non-commission summary shows the commission summary again.
   Run(*f, [&] { f->NonCommissionSummary1->trigger(); });
   EXPECT_EQ(Column(*f, "COMPANYNAME"), QStringList({"Plain Bakery", "Supplier Removed"}));
