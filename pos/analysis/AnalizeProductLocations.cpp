@@ -10,7 +10,6 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
-#include <cmath>
 
 #include "platform/Dialogs.h"
 #include "pos/analysis/AnalizeProductU.h"
@@ -27,14 +26,6 @@ QMenu* MenuNamed(QMenuBar* bar, const QString& title) {
 
 int KeyOf(const QComboBox* box) {
   return box->currentIndex() >= 0 && !box->currentText().isEmpty() ? box->currentData().toInt() : -1;
-}
-
-double Sum(const TClientDataSet& rows, const char* field) {
-  const int c = rows.FieldIndex(field);
-  double total = 0;
-  if (c < 0) return 0;
-  for (int r = 0; r < rows.RecordCount(); ++r) total += rows.Value(r, c).toDouble();
-  return total;
 }
 
 }  // namespace
@@ -116,22 +107,34 @@ void TAnalizeProductForm::GroupedbyCategory1Click() {
   ShowSalesPerLocation();
 }
 
+platform::Currency TAnalizeProductForm::ColumnSum(const char* field) const {
+  const int c = Rows.FieldIndex(field);
+  platform::Currency total;
+  if (c < 0) return total;
+  for (int r = 0; r < Rows.RecordCount(); ++r) {
+    const QVariant v = Rows.Value(r, c);
+    if (!v.isNull()) total += platform::Currency::FromVariant(v);
+  }
+  return total;
+}
+
 void TAnalizeProductForm::FillLocationTotals(bool perLocation, double discount) {
   ResetSummaryCaptions();
   ClearSummaryBoxes();
   ProdPanel->setVisible(true);
   SoldInclL->setVisible(true);
   SoldInclE->setVisible(true);
-  const double incl = Sum(Rows, perLocation ? "TOTALSOLD" : "SELPRICE"), excl = Sum(Rows, "SOLDEXCLPRICE"),
-               cost = Sum(Rows, "COSTPRICE");
-  const double profit = perLocation ? Sum(Rows, "GP") : excl - cost;
-  SoldInclE->setText(Money(incl));
-  SoldExclE->setText(Money(excl));
-  CostEdit->setText(Money(cost));
-  ProfitEdit->setText(Money(profit));
+  const platform::Currency incl = ColumnSum(perLocation ? "TOTALSOLD" : "SELPRICE"), excl = ColumnSum("SOLDEXCLPRICE"),
+                           cost = ColumnSum("COSTPRICE");
+  const platform::Currency profit = perLocation ? ColumnSum("GP") : excl - cost;
+  SoldInclE->setText(analysis::Thousands(incl));
+  SoldExclE->setText(analysis::Thousands(excl));
+  CostEdit->setText(analysis::Thousands(cost));
+  ProfitEdit->setText(analysis::Thousands(profit));
   edtDiscount->setText(Money(discount));
-  PSoldEdit->setText(QString::number(Sum(Rows, "QUANTITYSOLD")));
-  SoldGPEdit->setText(std::abs(excl) < 1e-9 ? QString("0%") : QString::number(profit / excl * 100, 'f', 2) + "%");
+  PSoldEdit->setText(QString::number(ColumnSum("QUANTITYSOLD").ToDouble()));
+  SoldGPEdit->setText(excl.IsZero() ? QString("0%")
+                                    : QString::number(profit.ToDouble() / excl.ToDouble() * 100, 'f', 2) + "%");
 }
 
 void TAnalizeProductForm::ShowSalesPerLocation() {

@@ -22,8 +22,6 @@
 
 namespace {
 
-using platform::Currency;
-
 QMenu* MenuNamed(QMenuBar* bar, const QString& title) {
   for (QAction* a : bar->actions())
     if (a->menu() && a->text() == title) return a->menu();
@@ -34,17 +32,6 @@ QMenu* SubMenuNamed(QMenu* menu, const QString& title) {
   for (QAction* a : menu->actions())
     if (a->menu() && a->text() == title) return a->menu();
   return menu->addMenu(title);
-}
-
-Currency SumOf(const TClientDataSet& rows, const char* field) {
-  const int c = rows.FieldIndex(field);
-  Currency total;
-  if (c < 0) return total;
-  for (int r = 0; r < rows.RecordCount(); ++r) {
-    const QVariant v = rows.Value(r, c);
-    if (!v.isNull()) total += Currency::FromVariant(v);
-  }
-  return total;
 }
 
 TColumn MoneyColumn(const char* field, const char* caption, int width = 75) {
@@ -90,8 +77,8 @@ void TAnalizeProductForm::SuppliersGrouped1Click() {
     SoldInclL->setVisible(false);
     SoldInclE->setVisible(false);
     SoldExclL->setText("Total Sold");
-    SoldExclE->setText(analysis::Thousands(SumOf(Rows, "TOTALSOLD")));
-    PSoldEdit->setText(QString::number(SumOf(Rows, "QUANTITYSOLD").ToDouble()));
+    SoldExclE->setText(analysis::Thousands(ColumnSum("TOTALSOLD")));
+    PSoldEdit->setText(QString::number(ColumnSum("QUANTITYSOLD").ToDouble()));
   });
 }
 
@@ -117,12 +104,12 @@ void TAnalizeProductForm::ShowCommissionSummary(bool consignment) {
     SoldInclL->setVisible(false);
     SoldInclE->setVisible(false);
     SoldExclL->setText("Total Sold");
-    SoldExclE->setText(analysis::Thousands(SumOf(Rows, "TOTALSOLD")));
+    SoldExclE->setText(analysis::Thousands(ColumnSum("TOTALSOLD")));
     CostL->setText("Due to Supplier");
-    CostEdit->setText(analysis::Thousands(SumOf(Rows, "DUETOSUPPLIER")));
+    CostEdit->setText(analysis::Thousands(ColumnSum("DUETOSUPPLIER")));
     ProfitL->setText("Profit");
-    ProfitEdit->setText(analysis::Thousands(SumOf(Rows, "COMMS")));
-    PSoldEdit->setText(QString::number(SumOf(Rows, "QUANTITYSOLD").ToDouble()));
+    ProfitEdit->setText(analysis::Thousands(ColumnSum("COMMS")));
+    PSoldEdit->setText(QString::number(ColumnSum("QUANTITYSOLD").ToDouble()));
   });
 }
 

@@ -221,6 +221,8 @@ private:
   void BuildLocationCommands(QMenuBar* bar, QBoxLayout* commands);
   void ShowSalesPerLocation();
   void FillLocationTotals(bool perLocation, double discount);
+  // The sum of a money or count column over the rows shown.
+  platform::Currency ColumnSum(const char* field) const;
 
   // Supplier sales, the consignment commission and the supplier links (AnalizeProductSuppliers.cpp).
 public:
