@@ -61,7 +61,7 @@ struct Store {
 
   Store(const char* name, bool others) {
     const QString path = dir.path() + "/store.fdb";
-    db = benchstore::OpenIndexedCopy(path, name);
+    db = benchstore::OpenIndexedCopy(path, name, true);
     Exec(kProductsBlock, {kProducts});
     // The month: half its sales already closed off, half in the current period.
     const int half = kMonthSales / 2;

@@ -124,13 +124,13 @@ void TAnalizeProductForm::ShowHourly(const analysis::RHourlySales& sales, const 
   Rows.SetIndexName(QString());
   fSortField.clear();
   const QStringList fields{"PERHOUR", "LOCATION", "PRODUCTNAME", "QUANTITY", "TOTAL", "INVCOUNT", "AVGINV",
-                           "AVGITEMS", "PERR"};
+                           "AVGITEMS", "PERR", "BAR_CODE", "STOCK_CODE", "PART_NUMBER", "COST_CODE"};
   QList<QVariantList> rows;
   rows.reserve(sales.Products.size());
   for (const analysis::RHourProduct& p : sales.Products)
     rows << QVariantList{p.Hour,        p.Location,           p.ProductName,          p.Quantity,
                          p.Total.ToVariant(), p.InvCount, p.AvgInv.ToVariant(), p.AvgItems.ToVariant(),
-                         p.PerR.ToVariant()};
+                         p.PerR.ToVariant(), p.ItemCodes[0], p.ItemCodes[1], p.ItemCodes[2], p.ItemCodes[3]};
   Rows.SetData(fields, rows);
   const auto money = [](const char* field, const char* title) {
     TColumn c{field, title, 75, TAlignment::taRightJustify};

@@ -69,6 +69,11 @@ TAnalizeProductForm::TAnalizeProductForm(QWidget* owner) : platform::Form(owner)
   Build();
   BuildPrintCommands();
   BuildHourlyCommands();
+  auto* bar = qobject_cast<QMenuBar*>(layout()->menuBar());
+  for (QBoxLayout* row : layout()->findChildren<QBoxLayout*>())
+    if (row->indexOf(RefreshBtn) >= 0) BuildLocationCommands(bar, row);
+  BuildSupplierCommands(bar);
+  BuildCorrectionCommands(bar);
   fWorker = new inventory::TTotalsWorker(this);
   if (MainForm) MainForm->CommitWork();
   const QDate today = QDate::currentDate();
@@ -332,6 +337,8 @@ void TAnalizeProductForm::FillBoxes() {
   SubCatBox->clear();
   FillBox(ClientBox, "select CLIENTID, COMPANY from CLIENTDETAILS order by COMPANY");
   FillBox(DBLookupComboBox1, "select USERID, trim(FIRSTNAME) || ' ' || trim(LASTNAME) from USERS order by 2");
+  FillBox(DBLookupComboBox2, "select USERID, trim(FIRSTNAME) || ' ' || trim(LASTNAME) from USERS order by 2");
+  FillBox(LocBox, "select distinct LOCATION, LOCATION from LOCATION where LOCATION is not null order by 1");
 }
 
 void TAnalizeProductForm::FormShow() {

@@ -16,6 +16,7 @@
 class QAction;
 class QBoxLayout;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -196,6 +197,73 @@ private:
   QString ReportValue(const QString& name);
   QLabel* LabelOf(QLineEdit* box) const;
   platform::PreparedReport fLastReport;
+
+  // Sales per location and units per transaction (AnalizeProductLocations.cpp).
+public:
+  QWidget* LocationPage = nullptr;                                   // "Location"
+  QComboBox *DBLookupComboBox2 = nullptr, *LocBox = nullptr;         // "Select Staff Name", the location
+  QCheckBox* cbLocationCat = nullptr;                                // "Include Category"
+  QPushButton *Button1 = nullptr, *Button5 = nullptr, *Button6 = nullptr, *LocClear = nullptr,
+              *LocationsBtn = nullptr;
+  QAction *SoldPerLocation1 = nullptr, *GroupedbyCategory1 = nullptr, *GroupbyProducts1 = nullptr,
+          *UserUnitsPerTransaction1 = nullptr;
+  void SoldPerLocation1Click();
+  void GroupedbyCategory1Click();
+  void Button1Click();
+  void GroupbyProducts1Click();
+  void UserUnitsPerTransaction1Click();
+  void DBGrid1DblClick();
+  // The grid's current row number (1 for the first), and moving there.
+  int GridRowNo() const;
+  void GotoGridRow(int pRowNo);
+
+private:
+  void BuildLocationCommands(QMenuBar* bar, QBoxLayout* commands);
+  void ShowSalesPerLocation();
+  void FillLocationTotals(bool perLocation, double discount);
+  // The sum of a money or count column over the rows shown.
+  platform::Currency ColumnSum(const char* field) const;
+
+  // Supplier sales, the consignment commission and the supplier links (AnalizeProductSuppliers.cpp).
+public:
+  QAction *SuppliersGrouped1 = nullptr, *ViewSummary1 = nullptr, *NonCommissionSummary1 = nullptr,
+          *ViewDetail1 = nullptr, *Email1 = nullptr, *EmailCommissionStatement1 = nullptr,
+          *Autolinksuppliers1 = nullptr, *Save1 = nullptr;
+  void SuppliersGrouped1Click();
+  void ViewSummary1Click();
+  void NonCommissionSummary1Click();
+  void ViewDetail1Click();
+  void Email1Click();
+  void EmailCommissionStatement1Click();
+  void Autolinksuppliers1Click();
+  void Save1Click();
+
+private:
+  void BuildSupplierCommands(QMenuBar* bar);
+  // Refresh and Date Search in the commission summary, suppliers-grouped and units views; false elsewhere.
+  bool RerunOwnView();
+  void ShowCommissionSummary(bool consignment);
+  // Puts the commission summary row's supplier into the supplier box; false when there is none.
+  bool SupplierOfRow();
+
+  // Corrections of past sold lines and the low-stock commands of the grid (AnalizeProductCorrections.cpp).
+public:
+  QAction *ResetCategory1 = nullptr, *ResetSupplier1 = nullptr, *Set1 = nullptr, *SetQtylowwarningno1 = nullptr,
+          *QtyLowIndicator1 = nullptr, *SetQtyInStock1 = nullptr;
+  void ResetCategory1Click();
+  void ResetSupplier1Click();
+  void Set1Click();
+  void SetQtylowwarningno1Click();
+  void QtyLowIndicator1Click();
+  void SetQtyInStock1Click();
+
+private:
+  void BuildCorrectionCommands(QMenuBar* bar);
+  void ResetSoldLines(bool supplier);
+  // Lists again through ProductSold, then moves to row number pRowNo.
+  void ListAgainAt(int pRowNo);
+  // Run once when the next list through ProductSold is shown.
+  std::function<void()> fAfterList;
 };
 
 namespace analysis {

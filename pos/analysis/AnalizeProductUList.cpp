@@ -13,6 +13,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <cmath>
+#include <utility>
 
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
@@ -60,8 +61,12 @@ void TAnalizeProductForm::RefreshSoldList() {
 }
 
 void TAnalizeProductForm::ProductSold() {
-  if (fBusy) return;
+  if (fBusy) {
+    fAfterList = nullptr;
+    return;
+  }
   if (StartDate > EndDate) {
+    fAfterList = nullptr;
     platform::ShowMessage("The start of the period is after its end. Choose the period again.");
     return;
   }
@@ -70,6 +75,7 @@ void TAnalizeProductForm::ProductSold() {
   ViewInteger = query.View;
   Open_String = query.OpenString;
   if (query.NeedsCategory) {
+    fAfterList = nullptr;
     PageControl1->setCurrentWidget(CategoryPage);
     platform::ShowMessage("Please select a category");
     return;
@@ -92,6 +98,7 @@ void TAnalizeProductForm::ProductSold() {
         if (cancelled->loadRelaxed()) return;
         SetBusy(false);
         if (!error.isEmpty()) {
+          fAfterList = nullptr;
           platform::ShowMessage("Error : " + error);
           return;
         }
@@ -102,6 +109,7 @@ void TAnalizeProductForm::ProductSold() {
         Label32->setText(query.Title);
         LayOut();
         if (answer->Sold.Capped) platform::ShowMessage(analysis::CappedMessage(query.RowCap));
+        if (fAfterList) std::exchange(fAfterList, nullptr)();
       });
 }
 
@@ -115,7 +123,17 @@ void TAnalizeProductForm::Refresh() {
     if (filter == 2) ViewInteger = 2;
     return;
   }
+  if (RerunOwnView()) return;
   RefreshSoldList();
+}
+
+bool TAnalizeProductForm::RerunOwnView() {
+  switch (ViewInteger) {
+    case 7: ShowCommissionSummary(true); return true;
+    case 8: SuppliersGrouped1Click(); return true;
+    case 11: UserUnitsPerTransaction1Click(); return true;
+    default: return false;
+  }
 }
 
 void TAnalizeProductForm::DateSearch() {
@@ -139,6 +157,7 @@ void TAnalizeProductForm::DateSearch() {
     SoldPerHour(QString(), false);
     return;
   }
+  if (RerunOwnView()) return;
   RefreshSoldList();
 }
 

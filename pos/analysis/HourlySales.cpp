@@ -38,7 +38,7 @@ QString PeriodLines(bool withProducts) {
                         "LOCATION, O.OPENTABLEID, O.CREGNAMEID, %1 case when L.COMMENT = 'credit' then -abs(L.TOTAL) "
                         "else L.TOTAL end as TOTAL, case when L.COMMENT = 'credit' then -L.QUANTITY else L.QUANTITY "
                         "end as QUANTITY from %2 O join %3 L on L.OPENTABLEID = O.OPENTABLEID + 0 ")
-                    .arg(withProducts ? "cast(S.PRODUCTNAME as varchar(150)) as PRODUCTNAME," : "", t.Header,
+                    .arg(withProducts ? "cast(S.PRODUCTNAME as varchar(150)) as PRODUCTNAME, S.PRODUCTID," : "", t.Header,
                          t.Lines);
     if (withProducts) q += QString("join %1 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID ").arg(t.Products);
     // Lines voided inside a closed sale are no sale either.
@@ -109,11 +109,21 @@ void ReadHours(const QSqlDatabase& db, const QVariantList& period, RHourlySales&
 // Each hour's products and the stored procedure's best sellers.
 void ReadProducts(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end, const QVariantList& period,
                   RHourlySales& out) {
+  // A row is a product name; its item codes are those of the latest product sold under that name.
+  const auto code = [](const char* type) {
+    return QString("(select first 1 B.BARCODE from BARCODE B where B.PRODUCTID = P.PRODUCTID and B.\"TYPE\" = '%1' "
+                   "order by B.BARCODEID + 0)")
+        .arg(type);
+  };
   QSqlQuery products =
       ExecSql(db,
-              "select LOCATION, PERHOUR, PRODUCTNAME, sum(QUANTITY), sum(TOTAL), count(distinct OPENTABLEID) from (" +
+              "select P.*, " + code("Bar C") + ", " + code("Stock C") + ", " + code("Part N") + ", " +
+                  code("Cost C") +
+                  " from (select LOCATION, PERHOUR, PRODUCTNAME, sum(QUANTITY) as QUANTITY, sum(TOTAL) as TOTAL, "
+                  "count(distinct OPENTABLEID) as INVCOUNT, max(PRODUCTID) as PRODUCTID from (" +
                   PeriodLines(true) +
-                  ") group by LOCATION, PERHOUR, PRODUCTNAME order by PERHOUR, LOCATION, 4 desc, PRODUCTNAME",
+                  ") group by LOCATION, PERHOUR, PRODUCTNAME) P order by P.PERHOUR, P.LOCATION, P.QUANTITY desc, "
+                  "P.PRODUCTNAME",
               period);
   while (products.next()) {
     RHourProduct p;
@@ -126,6 +136,7 @@ void ReadProducts(const QSqlDatabase& db, const QDateTime& start, const QDateTim
     p.AvgInv = Average(p.Total, p.InvCount);
     p.AvgItems = Average(p.Total, p.Quantity);
     p.PerR = Share(p.Total, out.Totals.Total);
+    for (int c = 0; c < 4; ++c) p.ItemCodes[c] = products.value(7 + c).toString();
     out.Products << p;
   }
   products.finish();

@@ -39,6 +39,8 @@ struct RHourProduct {
   Currency Total;
   int InvCount = 0;
   Currency AvgInv, AvgItems, PerR;
+  // The first bar code, item code, part number and bin code of the latest product sold under the name.
+  std::array<QString, 4> ItemCodes;
 };
 
 // One of an hour's five best sellers, as the stored procedure gives them.

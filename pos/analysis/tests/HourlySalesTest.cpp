@@ -73,6 +73,24 @@ TEST_F(HourlySalesTest, HoursOfTheDayAcrossThePeriod) {
   EXPECT_EQ(top, QStringList({"10 BAR COLA 3", "10 BAR PIE 1", "11 BAR COLA 5", "14 BAR PIE 2", "14 BAR COLA 1"}));
 }
 
+TEST_F(HourlySalesTest, EachProductRowCarriesTheItemCodesOfTheLatestProductOfItsName) {
+  // COLA was also sold under an older product id that has codes of its own; PIE has only a bin code.
+  Sql("insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY) values (499, 'COLA OLD', 0)");
+  Sql("update PRODUCTSSOLD set PRODUCTID = 499 where PRODUCTSSOLDID = 1001");
+  const QList<QList<QVariant>> codes = {{1, "OLD-1", 499, "Bar C"}, {2, "6001", 500, "Bar C"}, {3, "6002", 500, "Bar C"},
+                                        {4, "COLA-S", 500, "Stock C"}, {5, "PN-7", 500, "Part N"},
+                                        {6, "BIN-3", 501, "Cost C"}};
+  for (const QList<QVariant>& c : codes)
+    Sql("insert into BARCODE (BARCODEID, BARCODE, PRODUCTID, \"TYPE\") values (?, ?, ?, ?)", c);
+  Commit();
+  const analysis::RHourlySales s = analysis::ReadHourlySales(Store(), Start(), End());
+  QStringList rows;
+  for (const analysis::RHourProduct& p : s.Products)
+    rows << QString("%1 %2 %3").arg(p.Hour).arg(p.ProductName).arg(QStringList(p.ItemCodes.begin(), p.ItemCodes.end()).join("|"));
+  EXPECT_EQ(rows, QStringList({"10 COLA 6001|COLA-S|PN-7|", "10 PIE |||BIN-3", "14 PIE |||BIN-3",
+                               "14 COLA 6001|COLA-S|PN-7|"}));
+}
+
 TEST_F(HourlySalesTest, AnEmptyOrBalancedPeriodHasNoShareToDivideBy) {
   // No sales at all.
   const QDateTime empty(QDate(2026, 5, 1), QTime(0, 0));
