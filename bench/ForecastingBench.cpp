@@ -73,7 +73,14 @@ struct Store {
   std::unique_ptr<TdmDBConnection> db;
 
   Store(const char* name, int onlyCategory) {
-    db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", name, true);
+    const QString path = dir.path() + "/store.fdb";
+    db = benchstore::OpenIndexedCopy(path, name, true);
+    // A page cache that holds what a forecast reads, in both stores: a category's lines lie on pages all
+    // over the big store's sale tables, and the warm-up below is to leave them in memory, as a store's
+    // server keeps its working set, not to be read back through the file system on every run.
+    db.reset();
+    benchserver::RunTool("gfix", {"-user", "SYSDBA", "-buffers", "25000", path});
+    db = benchstore::OpenStore(path, name);
     Exec(kProductsBlock, {kProducts, kCategories});
     const int half = kSales / 2, days = int(kFirstDay.daysTo(kLastDay)) + 1;
     // The older half of the year closed off, the newer half in the current period.

@@ -368,21 +368,29 @@ void TStockLowForm::LoadCategories() {
 }
 
 void TStockLowForm::GetGridInfo() {
+  try {
+    ReadSuggested();
+  } catch (const std::exception& e) {
+    // The link to the store is gone or the read failed: said, and the list stays as it was.
+    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
+    platform::ShowMessage("The suggested orders could not be read: " +
+                          (pe ? pe->Message() : QString::fromLocal8Bit(e.what())));
+  }
+}
+
+void TStockLowForm::ReadSuggested() {
   const int row = Stock_Low_Q.FieldNames().isEmpty() ? -1 : CurrentRow(DBGrid1);
   int supplier = -1;
   if (ProductGroup->checkedId() == 1) {
     if (Comp_ComboBox->currentIndex() < 0) return;
     supplier = Comp_ComboBox->currentData().toInt();
   }
-  if (MainForm) MainForm->RefreshAllTables();
   RWaitCursor wait;
-  try {
-    const analysis::RForecastRows rows = analysis::ReadSuggestedOrders(MainDb(), supplier);
-    Stock_Low_Q.SetData(rows.Fields, rows.Rows);
-  } catch (const platform::Exception& e) {
-    platform::ShowMessage("The suggested orders could not be read: " + e.Message());
-    return;
-  }
+  if (MainForm) MainForm->RefreshAllTables();
+  // After a lost link the main connection opens again here, with its transaction.
+  if (dmDBConnection && !dmDBConnection->MainTransaction.Active()) dmDBConnection->MainTransaction.StartTransaction();
+  const analysis::RForecastRows rows = analysis::ReadSuggestedOrders(MainDb(), supplier);
+  Stock_Low_Q.SetData(rows.Fields, rows.Rows);
   DBGrid1->ClearSelection();
   DBGrid1->RefreshGrid();
   if (row >= 0) GoToRow(DBGrid1, row);

@@ -62,7 +62,8 @@ public:
 
   // The suggested-order list again, for all products or the chosen supplier (none chosen: unchanged).
   void GetGridInfo();
-  // The stock-low CSV e-mailed without a question when the list has rows; nothing otherwise.
+  // The stock-low CSV e-mailed without a question when the list has rows; nothing otherwise. A list that
+  // cannot be read is thrown to the caller (the cash-up logs it), never shown.
   void MailTheStockLowReport();
   // The visible tab's report: printed when pPrint, else previewed.
   void PrintLowReport(bool pPrint);
@@ -99,6 +100,8 @@ protected:
 
 private:
   void Build();
+  // GetGridInfo's read; throws what went wrong.
+  void ReadSuggested();
   void BuildSuggestedTab();
   void BuildForecastTab();
   void ShowHourPeriod();

@@ -25,6 +25,17 @@ int CurrentRecord(const TDBGrid* grid) {
   return grid->DataSet()->IsEmpty() ? -1 : 0;
 }
 
+// A command whose store or file work fails says so and leaves the screen as it was.
+template <class Work>
+void Guarded(const QString& what, Work&& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
+    platform::ShowMessage(what + ": " + (pe ? pe->Message() : QString::fromLocal8Bit(e.what())));
+  }
+}
+
 QString Number(const QVariant& v) { return v.isNull() ? QString() : QLocale::c().toString(v.toDouble(), 'g', 12); }
 
 }  // namespace
@@ -120,7 +131,7 @@ void TStockLowForm::AdvGlowButton17Click() { SendList(PageControl1->currentWidge
 
 void TStockLowForm::MailTheStockLowReport() {
   ProductGroup->button(0)->setChecked(true);
-  GetGridInfo();
+  ReadSuggested();
   SendList(true, true);
 }
 
@@ -180,47 +191,57 @@ void TStockLowForm::SendList(bool stockLow, bool automatic) {
 }
 
 void TStockLowForm::ExportToCSV1Click() {
-  if (!MainForm) return;
-  MainForm->ClearCSVBOX();
-  if (MainForm->ExportToCSV(DBGrid1, "Stock Low", false, QString())) MainForm->SaveCSV_FILE("StockLow.CSV");
+  Guarded("The list could not be exported", [&] {
+    if (!MainForm) return;
+    MainForm->ClearCSVBOX();
+    if (MainForm->ExportToCSV(DBGrid1, "Stock Low", false, QString())) MainForm->SaveCSV_FILE("StockLow.CSV");
+  });
 }
 
 void TStockLowForm::ExportToCSV2Click() {
-  if (!MainForm) return;
-  MainForm->SelectAllRows(DBGrid2);
-  MainForm->ClearCSVBOX();
-  if (MainForm->ExportToCSV(DBGrid2, "Consumption", false, QString())) MainForm->SaveCSV_FILE("Consumption.CSV");
+  Guarded("The list could not be exported", [&] {
+    if (!MainForm) return;
+    MainForm->SelectAllRows(DBGrid2);
+    MainForm->ClearCSVBOX();
+    if (MainForm->ExportToCSV(DBGrid2, "Consumption", false, QString())) MainForm->SaveCSV_FILE("Consumption.CSV");
+  });
 }
 
 void TStockLowForm::QtyLowIndicator1Click() {
-  if (!MainForm) return;
-  MainForm->RefreshAllTables();
-  const int row = CurrentRecord(DBGrid1);
-  if (row < 0) return;
-  QString answer = Number(Stock_Low_Q.Value(row, Stock_Low_Q.FieldIndex("QTYLOW")));
-  if (!platform::Dialogs::Instance().InputQuery("Set new Qty low indicator", "Enter New Quantity", answer)) return;
-  answer = answer.trimmed();
-  if (answer.isEmpty()) return;
-  bool ok = false;
-  const double level = QLocale::c().toDouble(answer, &ok);
-  if (!ok || !std::isfinite(level)) {
-    platform::ShowMessage("Only enter real values please!");
-    return;
-  }
-  MainForm->set_QLowIndi(Stock_Low_Q.Value(row, Stock_Low_Q.FieldIndex("PRODUCTID")).toInt(), level);
-  GetGridInfo();
+  Guarded("The low-stock level could not be set", [&] {
+    if (!MainForm) return;
+    MainForm->RefreshAllTables();
+    const int row = CurrentRecord(DBGrid1);
+    if (row < 0) return;
+    QString answer = Number(Stock_Low_Q.Value(row, Stock_Low_Q.FieldIndex("QTYLOW")));
+    if (!platform::Dialogs::Instance().InputQuery("Set new Qty low indicator", "Enter New Quantity", answer)) return;
+    answer = answer.trimmed();
+    if (answer.isEmpty()) return;
+    bool ok = false;
+    const double level = QLocale::c().toDouble(answer, &ok);
+    if (!ok || !std::isfinite(level)) {
+      platform::ShowMessage("Only enter real values please!");
+      return;
+    }
+    MainForm->set_QLowIndi(Stock_Low_Q.Value(row, Stock_Low_Q.FieldIndex("PRODUCTID")).toInt(), level);
+    GetGridInfo();
+  });
 }
 
 void TStockLowForm::QtyWarnNo1Click() {
-  if (!MainForm) return;
-  MainForm->set_QLow(DBGrid1, "no");
-  GetGridInfo();
+  Guarded("The warning could not be set", [&] {
+    if (!MainForm) return;
+    MainForm->set_QLow(DBGrid1, "no");
+    GetGridInfo();
+  });
 }
 
 void TStockLowForm::QtyInStock1Click() {
-  if (!MainForm) return;
-  const int row = CurrentRecord(DBGrid1);
-  if (row < 0) return;
-  if (MainForm->SetQTYInStock(Stock_Low_Q.Value(row, Stock_Low_Q.FieldIndex("PRODUCTID")).toInt(), -1, false))
-    GetGridInfo();
+  Guarded("The quantity in stock could not be set", [&] {
+    if (!MainForm) return;
+    const int row = CurrentRecord(DBGrid1);
+    if (row < 0) return;
+    if (MainForm->SetQTYInStock(Stock_Low_Q.Value(row, Stock_Low_Q.FieldIndex("PRODUCTID")).toInt(), -1, false))
+      GetGridInfo();
+  });
 }

@@ -41,11 +41,21 @@ TEST_F(ForecastingServerTest, ALostServerIsToldAndTheForecastReadsAgain) {
   EXPECT_NO_THROW(EXPECT_TRUE(refresh()));
   EXPECT_EQ(dialogs->Pending(), 0u);
   EXPECT_EQ(f.PerDayQ.RecordCount(), 1);
+  // The suggested orders too: said, and the list kept.
+  const int suggested = f.Stock_Low_Q.RecordCount();
+  EXPECT_EQ(suggested, 2);
+  dialogs->ExpectMessage("The suggested orders could not be read: ");
+  EXPECT_NO_THROW(f.GetGridInfo());
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(f.Stock_Low_Q.RecordCount(), suggested);
 
   Server->Restart();
   ASSERT_TRUE(refresh());
   EXPECT_EQ(f.PerDayQ.RecordCount(), 1);
   EXPECT_EQ(f.PerDayQ.Value(0, f.PerDayQ.FieldIndex("SOLD")).toDouble(), 7);
+  f.GetGridInfo();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(f.Stock_Low_Q.RecordCount(), suggested);
 }
 
 }  // namespace
