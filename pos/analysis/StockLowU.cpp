@@ -316,11 +316,6 @@ void TStockLowForm::FormShow() {
   ShowHourPeriod();
 }
 
-void TStockLowForm::closeEvent(QCloseEvent* event) {
-  // A forecast under way finishes on its thread; its answer finds no screen.
-  platform::Form::closeEvent(event);
-}
-
 void TStockLowForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();

@@ -94,7 +94,6 @@ public:
 
 protected:
   void FormShow() override;
-  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
