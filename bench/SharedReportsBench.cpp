@@ -69,7 +69,9 @@ struct Store {
 
   Store(const char* name, bool others) {
     const QString path = dir.path() + "/store.fdb";
-    db = benchstore::OpenIndexedCopy(path, name);
+    // The scratch copy writes without forcing each page to disk: the fill is bound by its work, with
+    // every index and trigger of the store active.
+    db = benchstore::OpenIndexedCopy(path, name, true);
     Exec(kProductsBlock, {kProducts});
     // The shift: half its sales already closed off, half in the current period.
     const int half = kShiftSales / 2;
@@ -92,8 +94,10 @@ struct Store {
   void Sales(bool closed, int from, int to, const QDate& day, int days) {
     const QString block = closed ? QString(kSalesBlock).arg("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS")
                                  : QString(kSalesBlock).arg("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP");
-    for (int first = from; first <= to; first += 5000)
-      Exec(block, {first, std::min(to, first + 4999), day, days, kProducts});
+    // One statement per 25,000 sales: a pass over the rows with no round trip per row, and no transaction
+    // larger than that.
+    for (int first = from; first <= to; first += 25000)
+      Exec(block, {first, std::min(to, first + 24999), day, days, kProducts});
   }
   int Report(bool modifiers) {
     const QDateTime start(kShiftDay, QTime(8, 0)), end(kShiftDay, QTime(16, 0));

@@ -26,6 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/analysis/CatagorieU.h"
+#include "pos/analysis/StockLowU.h"
 #include "pos/catalogue/InventoryTotals.h"
 #include "pos/catalogue/ProductFinder.h"
 #include "pos/core/MainUnit.h"
@@ -120,6 +121,10 @@ void TAnalizeProductForm::Build() {
   QMenu* screens = menuBar->addMenu("&Screens");
   Categories1 = add(screens, "Categories", [this] { Categories1Click(); });
   StockMovement1 = add(screens, "Stock Movement", [] { stockcounts::ShowStockRecon(nullptr); });
+  add(screens, "Stock low indicator", [this] {
+    analysis::ShowStockLow(this);
+    Refresh();
+  });
 
   // Period, commands and progress.
   auto* top = new QHBoxLayout;

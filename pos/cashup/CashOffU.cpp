@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormTeardown.h"
 #include "pos/analysis/CatagorieU.h"
+#include "pos/analysis/StockLowU.h"
 #include "pos/cashup/AuditU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/core/MainUnit.h"
@@ -414,7 +415,10 @@ void TCashOffForm::BuildMenu() {
                  "Print Cashup", "Money Count", "View previous cash off"});
 
   QMenu* view = MainMenu->addMenu("View");
-  later(view, {"Invoices", "Stock Low", "Calculator", "Totals for period", "Profits..."});
+  later(view, {"Invoices"});
+  QAction* stockLow = view->addAction("Stock Low");
+  connect(stockLow, &QAction::triggered, this, [this] { analysis::ShowStockLow(this); });
+  later(view, {"Calculator", "Totals for period", "Profits..."});
   Totalsfromlastshift1 = view->addAction("Current shift");
   connect(Totalsfromlastshift1, &QAction::triggered, this, [this] { Totalsfromlastshift1Click(); });
   Stilltocashoff1 = view->addAction("Cash Drawers Still To Cash Off...");

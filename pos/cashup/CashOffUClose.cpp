@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "pos/analysis/StockLowU.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/core/MainUnit.h"
@@ -287,6 +288,9 @@ void TCashOffForm::DoUserCashupClick() {
   });
   step("sold reports e-mail", [&] {
     if (RegReadBool(platform::Registry(), "CReg", "EmailItemsSold")) SendSoldReportsToVosk1Click();
+  });
+  step("stock low e-mail", [] {
+    if (RegReadBool(platform::Registry(), "CReg", "EmailStockLow")) analysis::MailStockLowUnseen();
   });
   step("stock holding", [] {
     if (!MainForm) return;

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "pos/analysis/StockLowU.h"
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/CoffeeOTDU.h"
 #include "pos/analysis/LineImports.h"
@@ -219,7 +220,10 @@ void TViewPForm::AnalyseProducts1Click() {
   sortSearch();
 }
 
-void TViewPForm::StockLow1Click() { NotAvailable("Suggested orders"); }
+void TViewPForm::StockLow1Click() {
+  analysis::ShowStockLow(this);
+  sortSearch();
+}
 
 void TViewPForm::Manufacture1Click() {
   // Right 20 as the menus ask it: the screen writes formulas and books stock.

@@ -1,3 +1,4 @@
+#include "pos/analysis/StockLowU.h"
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/core/ProductOptionU.h"
@@ -22,7 +23,7 @@ TProductOptionForm::TProductOptionForm(QWidget* owner) : TNumberedMenu(owner, "P
     analysis::ShowItemsSold(this);
   });
   AddItem(3, "3. Goods purchased", [this] { purchasing::ShowGoodsRecievedModal(this, QString()); });
-  AddItem(4, "4. Stock low indicator", [] { TMainForm::ScreenNotAvailable("Stock Low"); });
+  AddItem(4, "4. Stock low indicator", [this] { analysis::ShowStockLow(this); });
   AddItem(5, "5. Categories", [this] {
     if (!Allowed(19)) return;
     RCatagorieChoice choice{QStringLiteral("category"), {}, {}, {}};

@@ -1,6 +1,7 @@
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/CatagorieU.h"
 #include "pos/analysis/SharedReportsU.h"
+#include "pos/analysis/StockLowU.h"
 #include "pos/fiscal/InvoiceNotify.h"
 #include "pos/fiscal/AirtimeVending.h"
 #include "pos/core/ProgramStartUp.h"
@@ -179,6 +180,8 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   analysis::InstallItemsSoldReports();
   // The home screen's "Hourly Sales": the items-sold screen on the month's hourly report.
   analysis::InstallHourlySales();
+  // The till's "Forecast": the forecasting and suggested-orders screen.
+  analysis::InstallStockLow();
   // Each finished sale to the exchange file when "ExportFile" is on; the export never fails the sale.
   tender::TCompletionHooks::ExportInvoice = [](int pSale, bool pCredit) {
     if (MainForm) MainForm->ExportInvoice(pSale, pCredit);

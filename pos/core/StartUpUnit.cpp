@@ -1,3 +1,4 @@
+#include "pos/analysis/StockLowU.h"
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/sync/SyncImportHooks.h"
@@ -272,7 +273,7 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet4, "Vosk Sync", kDesign, [] { cloudsync::ImportVoskDocuments(); });
   AddButton(TabSheet4, "Capture Invoice", kColours, [this] { CaptureInvoiceClick(); });
   AddButton(TabSheet4, "Promotions", "QLT_IMG_30", [this] { AdvGlowButton73Click(); });
-  AddButton(TabSheet4, "Stock Low", kColours, [this] { Plain("Stock Low"); });
+  AddButton(TabSheet4, "Stock Low", kColours, [this] { analysis::ShowStockLow(this); });
   AddButton(TabSheet4, "Labels", kColours, [this] { ShowPage(TabSheet8); });
   AddButton(TabSheet4, "Branch Transfer", kColours, [this] { OpenStockTake(true); });
   AddButton(TabSheet4, "Movement", kColours, [this] { OpenStockRecon(false); });
@@ -603,9 +604,6 @@ void TChoiceForm::ClientPayment() {
   MainForm->Clear_User();
   InfoPanel_Open();
 }
-
-void TChoiceForm::Plain(const QString& pScreen) { TMainForm::ScreenNotAvailable(pScreen); }
-
 
 void TChoiceForm::SuppliersToSettle() {
   if (MainForm && MainForm->Goods_Vis) {

@@ -135,8 +135,6 @@ private:
   // "Payment" and "Receive Payment": a client payment after right 63, the client picked in the form.
   void ClientPayment();
   void OpenClients(bool pShowAllOutStanding);
-  // A screen that opens without a check and leaves the user signed in.
-  void Plain(const QString& pScreen);
   void SuppliersToSettle();
   bool fKeyPreview = false;
   bool fClosingForSales = false;

@@ -1,3 +1,4 @@
+#include "pos/analysis/StockLowU.h"
 #include "pos/purchasing/PurchaseOrderU.h"
 
 #include <QtCore/QMetaObject>
@@ -670,7 +671,7 @@ bool TfrmPurchaseOrder::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- small commands ----
 
-void TfrmPurchaseOrder::SuggestedOrderClick() { TMainForm::ScreenNotAvailable("Forecasting and Suggested Orders"); }
+void TfrmPurchaseOrder::SuggestedOrderClick() { analysis::ShowStockLow(this); }
 
 void TfrmPurchaseOrder::NewProductClick() {
   platform::MessageDlg(

@@ -1,3 +1,4 @@
+#include "pos/analysis/StockLowU.h"
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/sales/SelectMenuU.h"
 
@@ -160,7 +161,7 @@ void TMenuForm::GraphsClick() {
   cashoffice::OpenGraphForm();
 }
 // The menu stays open behind the forecast.
-void TMenuForm::StockLowClick() { TMainForm::ScreenNotAvailable("Stock Low"); }
+void TMenuForm::StockLowClick() { analysis::ShowStockLow(this); }
 
 void InstallMenuForm() {
   SelectLinks.ShowMenuForm = [](TSelectForm& home) {

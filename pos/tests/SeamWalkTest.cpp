@@ -51,20 +51,10 @@ const char* const kNotAvailableAllowList[] = {
 
     "home screen: Capture Expense",        // B, back-office accounting (the expense form)
     "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
-    "home screen: Stock Low",              // B, sales analysis
     "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
 
     "inventory: Label report designer",    // D, the report designer
-    "inventory: Suggested orders",         // B, sales analysis
 
-
-
-    "cash-up: Stock Low",                  // B, sales analysis
-
-
-    "till: Forecasting and Suggested Orders",  // B, sales analysis
-
-    "till menu: Stock Low",                // B, sales analysis
 };
 
 // Commands this walk leaves alone: they end the program (the updater takes over once it has closed).

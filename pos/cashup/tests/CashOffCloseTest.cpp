@@ -156,6 +156,37 @@ TEST_F(CashOffCloseTest, SilentCloseWithNobodySignedInRunsAsTheSystemUserAndAsks
   EXPECT_TRUE(Sent[0].Files.isEmpty());
 }
 
+// With "EmailStockLow" on, the close e-mails the products at their low-stock level from a screen never
+// shown; off, it sends none.
+class CashOffStockLowMailTest : public CashOffCloseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CashOffStockLowMailTest, TheCloseMailsTheStockLowListOnlyWhenItIsOn) {
+  const bool on = GetParam();
+  Form->The_UserID = 0;
+  platform::Registry().WriteBool("CReg", "EmailCasup", false);
+  platform::Registry().WriteBool("CReg", "EmailSummary", false);
+  platform::Registry().WriteBool("CReg", "EmailStockLow", on);
+  ExecSql(Sql(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME, QUANTITY, QLOWWARNING, QLOWINDICATOR, MAX_QTY) "
+                 "values (9001, 'Low Bread', 1, 'yes', 4, 10)");
+  Commit();
+  testsupport::ScopedDialogs dialogs;  // nothing may reach the test's dialogs
+  const int shifts = Shifts();
+  Form->CloseShiftSilently();
+  Commit();
+  ASSERT_EQ(Shifts(), shifts + 1) << "a shift was closed";
+  QStringList kinds;
+  for (const auto& n : Sent) kinds << n.MType;
+  EXPECT_EQ(kinds.contains("pos_stocklow"), on) << kinds.join(',').toStdString();
+  for (const auto& n : Sent) {
+    if (n.MType != "pos_stocklow") continue;
+    EXPECT_TRUE(n.Subject.endsWith(" Stock Low Report"));
+    EXPECT_EQ(n.Email, "");
+    ASSERT_EQ(n.Files.value(0), Form->TempFolder() + "StockLowReport.CSV");
+    EXPECT_TRUE(QFile::exists(n.Files.value(0)));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(OnOff, CashOffStockLowMailTest, ::testing::Bool());
+
 TEST_F(CashOffCloseTest, SaleSavedBetweenComputingAndClosingBelongsToTheClosedShift) {
   testsupport::ScopedDialogs dialogs;
   auto form = Open();  // computed up to 20:00

@@ -401,8 +401,8 @@ TEST_F(InventorySetupTest, TheOpenersAndTheirRights) {
   stockcounts::InstallMoveStock();
   Dialogs->ExpectModal("TBookoutform", [](platform::Form&) { return int(platform::mrCancel); });
   f.LegacyMove1Click();
-  // Unset, each screen of a later version says so.
-  Dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Suggested orders"));
+  // "Forecast" opens the forecasting and suggested-orders screen.
+  Dialogs->ExpectModal("TStockLowForm", [](platform::Form&) { return platform::mrCancel; });
   f.AdvGlowButton24->click();
   // "Save Stock" starts the stock-holding snapshot after its question.
   Dialogs->ExpectMessage("Snapshot all your product qty?", platform::mrNo);

@@ -445,11 +445,11 @@ TEST_F(InventoryTest, PictureUploadThroughTheOnlineStoresWorker) {
   f.Imageupload1Click();
 }
 
-// A screen that is not in this version says so before any code is asked, on a locked screen too.
-TEST_F(InventoryTest, AScreenNotInThisVersionSaysSoBeforeAnyCode) {
+// "Suggested orders" opens without a code, on a locked screen too.
+TEST_F(InventoryTest, SuggestedOrdersOpenWithoutACode) {
   Form->The_UserID = kNobody;
   TViewPForm& f = Screen();
-  Dialogs->ExpectMessage(NotAvailable("Suggested orders"));
+  Dialogs->ExpectModal("TStockLowForm", [](platform::Form&) { return platform::mrCancel; });
   f.StockLow1Click();
   EXPECT_EQ(Dialogs->Pending(), 0u);
   for (const auto& shown : Dialogs->ShownDialogs()) EXPECT_FALSE(shown.text.contains("Enter a user code"));

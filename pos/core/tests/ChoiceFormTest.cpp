@@ -132,7 +132,7 @@ const ButtonCase kButtons[] = {
     {Inventory, "Suppliers", 0, nullptr, Supplier},
     {Inventory, "Capture Invoice", 20, "Capture Invoice", Home, "TUpProdDBForm"},
     {Inventory, "Promotions", 40, nullptr, Inventory, "TSpecialSettingsForm"},
-    {Inventory, "Stock Low", 0, "Stock Low"},
+    {Inventory, "Stock Low", 0, "Stock Low", Home, "TStockLowForm"},
     {Inventory, "Labels", 0, nullptr, Labels},
     {Inventory, "Branch Transfer", 53, "Branch Transfer", Home, "TfrmStockTake"},
     {Inventory, "Movement", 0, "Stock Movement", Home, "TfrmStockRecon"},

@@ -107,7 +107,7 @@ TEST_F(LauncherTest, ProductOptionsAndTransactionsOpenTheirScreens) {
   PressEntries(products,
                {{1, 20, "TViewPForm"},
                 {3, 0, "TGoodsRecievedForm", true},
-                {4, 0, "Stock Low"},
+                {4, 0, "TStockLowForm", true},
                 {5, 19, "TCatagorieForm", true},
                 {6, 0, "TFramesMainForm", true}});
   TTableOptionForm transactions;

@@ -449,7 +449,7 @@ TEST_F(PurchaseOrderScreenTest, RenamingAnItemRenamesTheProductAndTheOrderLineFo
 
 TEST_F(PurchaseOrderScreenTest, TheSmallCommands) {
   auto f = Shown(0);
-  Dialogs->ExpectMessage(NotAvailable("Forecasting and Suggested Orders"));
+  Dialogs->ExpectModal("TStockLowForm", [](platform::Form&) { return platform::mrCancel; });
   f->btnSuggestedOrder->click();
   Dialogs->ExpectMessage("New items will be created once the purchaser order is processed.");
   f->btnNewProduct->click();

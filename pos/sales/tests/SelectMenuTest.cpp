@@ -123,7 +123,7 @@ TEST_F(SelectMenuTest, ARefusedRightLeavesTheMenuOpenAndStockLowKeepsIt) {
     Dialogs->ExpectInput("User Code", std::nullopt);
     menu.FormKeyDown(105);
     EXPECT_TRUE(menu.isVisible());
-    Dialogs->ExpectMessage(NotAvailable("Stock Low"));
+    Dialogs->ExpectModal("TStockLowForm", [](platform::Form&) { return platform::mrCancel; });
     menu.StockLow_B->click();
     EXPECT_TRUE(menu.isVisible());
     // The framing entry is enabled in framing mode and opens nothing.
