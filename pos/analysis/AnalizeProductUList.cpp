@@ -85,7 +85,7 @@ void TAnalizeProductForm::ProductSold() {
       [query, state, user, cancelled, answer](const QSqlDatabase& db) {
         answer->Sold = analysis::ReadItemsSold(db, query, [cancelled] { return cancelled->loadRelaxed() != 0; });
         if (!cancelled->loadRelaxed())
-          answer->Discount = analysis::SumDiscounts(db, state.StartDate, state.EndDate, user > 0 ? user : -1);
+          answer->Discount = accounting::GetDiscount(db, state.StartDate, state.EndDate, user > 0 ? user : -1);
       },
       [this, query, cancelled, answer](const QString& error) {
         // A cancelled read leaves the grid as it was.
@@ -156,17 +156,19 @@ void TAnalizeProductForm::SetColumns(const QList<TColumn>& columns) {
   static const QStringList kMoney = {"SelPrice", "SoldExclPrice", "CostPrice", "GP", "GP_P"};
   DBGrid1->Columns.clear();
   for (int i = 0; i < 25; ++i) {
-    TColumn c = i < columns.size() ? columns[i] : TColumn{QString(), QString(), 0};
+    const TColumn c = i < columns.size() ? columns[i] : TColumn{QString(), QString(), 0};
+    TMainForm::setGrid_Colums(DBGrid1, i, c.Width, c.FieldName, c.Caption);
+  }
+  // Columns given no field show nothing and take no room.
+  QList<TColumn> shown;
+  for (TColumn c : DBGrid1->Columns) {
+    if (c.FieldName.isEmpty()) continue;
     if (kMoney.contains(c.FieldName)) {
       c.Decimals = 2;
       c.Alignment = TAlignment::taRightJustify;
     }
-    DBGrid1->Columns.append(c);
+    shown << c;
   }
-  // Columns given no field show nothing and take no room.
-  QList<TColumn> shown;
-  for (const TColumn& c : DBGrid1->Columns)
-    if (!c.FieldName.isEmpty()) shown << c;
   DBGrid1->Columns = shown;
   DBGrid1->RefreshGrid();
   UpdateSoldTotals();
