@@ -69,6 +69,7 @@ TAnalizeProductForm::TAnalizeProductForm(QWidget* owner) : platform::Form(owner)
   Build();
   BuildPrintCommands();
   BuildHourlyCommands();
+  BuildLinkCommands();
   fWorker = new inventory::TTotalsWorker(this);
   if (MainForm) MainForm->CommitWork();
   const QDate today = QDate::currentDate();
@@ -331,6 +332,8 @@ void TAnalizeProductForm::FillBoxes() {
   CatBox->clear();
   SubCatBox->clear();
   FillBox(ClientBox, "select CLIENTID, COMPANY from CLIENTDETAILS order by COMPANY");
+  BranchBox->clear();
+  FillBox(RepBox, "select USERID, FIRSTNAME from USERS order by FIRSTNAME, USERID");
   FillBox(DBLookupComboBox1, "select USERID, trim(FIRSTNAME) || ' ' || trim(LASTNAME) from USERS order by 2");
 }
 
@@ -420,6 +423,8 @@ analysis::TItemsSoldState TAnalizeProductForm::State() const {
   s.ProductID = KeyOf(ProductNameComboBox);
   s.SupplierID = KeyOf(SuppBox);
   s.ClientID = KeyOf(ClientBox);
+  s.BranchID = KeyOf(BranchBox);
+  s.RepID = KeyOf(RepBox);
   s.UserID = KeyOf(DBLookupComboBox1);
   s.UserName = DBLookupComboBox1->currentText();
   s.PerVat = MainForm ? MainForm->Per_Vat : 0;

@@ -196,6 +196,22 @@ private:
   QString ReportValue(const QString& name);
   QLabel* LabelOf(QLineEdit* box) const;
   platform::PreparedReport fLastReport;
+  // The linked screens of the grid and the client page's branch and rep (AnalizeProductLinks.cpp).
+public:
+  QComboBox *BranchBox = nullptr, *RepBox = nullptr;
+  QPushButton *ClientClear = nullptr, *BranchClear = nullptr, *RepClear = nullptr;
+  QPushButton* Button4 = nullptr;  // "Client Sales Report"
+  QAction *Sold1 = nullptr, *Discountsgiven1 = nullptr, *ClientSales1 = nullptr, *Calculator1 = nullptr;
+  void Sold1Click();
+  void Discountsgiven1Click();
+  void ClientSales1Click();
+  void Button4Click() { ClientSales1Click(); }
+  void Calculator1Click();
+  void ClientBoxClick();
+  void BranchBoxClick();
+
+private:
+  void BuildLinkCommands();
 };
 
 namespace analysis {
