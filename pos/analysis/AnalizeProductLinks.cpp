@@ -1,5 +1,5 @@
-// The items-sold screen's linked screens (stock-low indicator, discounts given, client sales, calculator)
-// and the client page's branch and sales-rep filters.
+// The items-sold screen's linked screens (stock-low indicator, discounts given, client sales, calculator),
+// the menu of the filter pages, and the client page's branch and sales-rep filters.
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -8,6 +8,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <utility>
 
 #include "platform/Dialogs.h"
 #include "pos/analysis/AnalizeProductU.h"
@@ -60,8 +61,20 @@ void TAnalizeProductForm::BuildLinkCommands() {
   connect(RepClear, &QPushButton::clicked, this, [this] { RepBox->setCurrentIndex(-1); });
   connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
 
+  auto* bar = qobject_cast<QMenuBar*>(layout()->menuBar());
+  // The filter pages, brought forward from the menu.
+  QMenu* pages = bar->addMenu("&Filters");
+  for (const auto& [caption, page] : {std::pair<const char*, QWidget*>{"Products", ProductsPage},
+                                      {"Category", CategoryPage},
+                                      {"Category to exclude", ExclPage},
+                                      {"Client", ClientPage},
+                                      {"View Sold Per Users", UsersPage}}) {
+    QWidget* shown = page;
+    connect(pages->addAction(caption), &QAction::triggered, this, [this, shown] { PageControl1->setCurrentWidget(shown); });
+  }
+
   QMenu* screens = nullptr;
-  for (QAction* a : qobject_cast<QMenuBar*>(layout()->menuBar())->actions())
+  for (QAction* a : bar->actions())
     if (a->menu() && a->menu()->actions().contains(Categories1)) screens = a->menu();
   if (!screens) return;
   const auto add = [this, screens](QAction* before, const QString& caption, void (TAnalizeProductForm::*run)()) {

@@ -5,6 +5,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
@@ -284,6 +285,10 @@ TEST_F(AnalizeProductFormTest, LinkedScreensOfTheGrid) {
   dialogs->ExpectMessage("Select a client in the filter box below");
   f->ClientSales1->trigger();
   EXPECT_EQ(f->PageControl1->currentWidget(), f->ClientPage);
+  // The filter pages come forward from their menu.
+  for (QAction* a : f->findChildren<QAction*>())
+    if (a->text() == "Category to exclude") a->trigger();
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->ExclPage);
   f->ClientBox->setCurrentIndex(f->ClientBox->findData(kClient));
   int shownFor = -1;
   dialogs->ExpectModal("clients::TClientProductsF", [&](platform::Form& w) {
