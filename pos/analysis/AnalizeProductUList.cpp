@@ -158,17 +158,19 @@ void TAnalizeProductForm::SetColumns(const QList<TColumn>& columns) {
   for (int i = 0; i < 25; ++i) {
     const TColumn c = i < columns.size() ? columns[i] : TColumn{QString(), QString(), 0};
     TMainForm::setGrid_Colums(DBGrid1, i, c.Width, c.FieldName, c.Caption);
+    // The service lays out field, title and width; how a figure shows is the layout's own.
+    TColumn& laid = DBGrid1->Columns[i];
+    laid.Alignment = c.Alignment;
+    laid.Decimals = c.Decimals;
+    if (kMoney.contains(c.FieldName)) {
+      laid.Decimals = 2;
+      laid.Alignment = TAlignment::taRightJustify;
+    }
   }
   // Columns given no field show nothing and take no room.
   QList<TColumn> shown;
-  for (TColumn c : DBGrid1->Columns) {
-    if (c.FieldName.isEmpty()) continue;
-    if (kMoney.contains(c.FieldName)) {
-      c.Decimals = 2;
-      c.Alignment = TAlignment::taRightJustify;
-    }
-    shown << c;
-  }
+  for (const TColumn& c : DBGrid1->Columns)
+    if (!c.FieldName.isEmpty()) shown << c;
   DBGrid1->Columns = shown;
   DBGrid1->RefreshGrid();
   UpdateSoldTotals();
