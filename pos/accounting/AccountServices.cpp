@@ -2,6 +2,7 @@
 
 #include <QtCore/QLocale>
 #include <QtSql/QSqlQuery>
+#include <cmath>
 
 #include "platform/Dialogs.h"
 #include "pos/cashup/DrawerMovements.h"
@@ -29,6 +30,21 @@ bool TryBooks(const QString& pFailed, const std::function<void()>& pWork) {
 
 bool WriteBooks(const QString& pFailed, const std::function<void(const QSqlDatabase& db)>& pWork) {
   return TryBooks(pFailed, [&] { RunWriteUnit(pWork); });
+}
+
+double GetDiscount(const QSqlDatabase& db, const QDateTime& pStart, const QDateTime& pEnd, int pUserID) {
+  double total = 0;
+  for (const char* table : {"OPENTABEL", "OPENTABLETEMP"}) {
+    QString sql = QString("select sum(DISCOUNTED) from %1 where INVDATESTAMP between ? and ?").arg(table);
+    QVariantList params{pStart, pEnd};
+    if (pUserID > 0) {
+      sql += " and USERID = ?";
+      params << pUserID;
+    }
+    QSqlQuery q = ExecSql(db, sql, params);
+    if (q.next()) total += q.value(0).toDouble();
+  }
+  return std::round(total * 10000) / 10000;
 }
 
 // ---- ledger accounts ----

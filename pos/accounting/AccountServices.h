@@ -30,6 +30,10 @@ bool TryBooks(const QString& pFailed, const std::function<void()>& pWork);
 // The same for `pWork` as one write unit: all of it is written, or nothing.
 bool WriteBooks(const QString& pFailed, const std::function<void(const QSqlDatabase& db)>& pWork);
 
+// The discounts (DISCOUNTED) of every sale header of OPENTABEL and OPENTABLETEMP stamped from pStart to
+// pEnd, both inclusive, whatever its state; only pUserID's sales when it is above 0. Four decimals.
+double GetDiscount(const QSqlDatabase& db, const QDateTime& pStart, const QDateTime& pEnd, int pUserID);
+
 // ---- ledger accounts ----
 
 // The VAT an amount on ledger account pCatID holds at the company's VAT rate: the amount less the amount

@@ -10,3 +10,9 @@ public:
   int GetExpenseCatBank(int pCatID);
   // The financial year end's month name and year; "February" of next year when none is set.
   void FinancialYearEnd(QString& pMonth, QString& pYear);
+  // The discounts of every sale header of both sets of sale tables stamped in the period (both ends
+  // inclusive), whatever its state; only pUserID's sales when it is above 0 (accounting::GetDiscount).
+  double GetDiscount(const QDateTime& pStart, const QDateTime& pEnd, int pUserID);
+  // Column Col of the grid shows field Field_N under the title Cap, W pixels wide; an empty field and
+  // title leave it blank. The grid grows to Col + 1 columns when it has fewer; the caller refreshes it.
+  static void setGrid_Colums(TDBGrid* D_Grid, int Col, int W, const QString& Field_N, const QString& Cap);

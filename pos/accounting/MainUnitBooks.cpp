@@ -1,5 +1,5 @@
 // The main form's services of the books: ledger-account VAT and bank links, the financial year end, the
-// month lock and the month-end stock totals.
+// month lock, the month-end stock totals, the period's invoice discounts and the grid column layouts.
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "pos/accounting/AccountServices.h"
@@ -24,6 +24,19 @@ int TMainForm::GetExpenseCatBank(int pCatID) { return accounting::ExpenseCatBank
 
 void TMainForm::FinancialYearEnd(QString& pMonth, QString& pYear) {
   accounting::FinancialYearEnd(StoreDb(), platform::Clock::Date(), pMonth, pYear);
+}
+
+double TMainForm::GetDiscount(const QDateTime& pStart, const QDateTime& pEnd, int pUserID) {
+  return accounting::GetDiscount(StoreDb(), pStart, pEnd, pUserID);
+}
+
+void TMainForm::setGrid_Colums(TDBGrid* D_Grid, int Col, int W, const QString& Field_N, const QString& Cap) {
+  if (!D_Grid || Col < 0) return;
+  while (D_Grid->Columns.size() <= Col) D_Grid->Columns.append(TColumn{QString(), QString(), 0});
+  TColumn& c = D_Grid->Columns[Col];
+  c.FieldName = Field_N;
+  c.Caption = Cap;
+  c.Width = W;
 }
 
 void TMainForm::Set_Lock_Date() {

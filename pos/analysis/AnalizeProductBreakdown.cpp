@@ -86,7 +86,7 @@ void TAnalizeProductForm::RunReport(const analysis::TItemsSoldQuery& query, bool
   fWorker->Run(
       [query, withDiscount, start, end, cancelled, answer](const QSqlDatabase& db) {
         answer->Sold = analysis::ReadItemsSold(db, query, [cancelled] { return cancelled->loadRelaxed() != 0; });
-        if (withDiscount && !cancelled->loadRelaxed()) answer->Discount = analysis::SumDiscounts(db, start, end, -1);
+        if (withDiscount && !cancelled->loadRelaxed()) answer->Discount = accounting::GetDiscount(db, start, end, -1);
       },
       [this, cancelled, answer, show](const QString& error) {
         // A cancelled read leaves the grid as it was.

@@ -185,7 +185,7 @@ void TAnalizeProductForm::PerCashDrawer1Click() {
   fWorker->Run(
       [start, end, answer](const QSqlDatabase& db) {
         answer->Rows = analysis::ReadPerDrawer(db, start, end);
-        answer->Discount = analysis::SumDiscounts(db, start, end, -1);
+        answer->Discount = accounting::GetDiscount(db, start, end, -1);
       },
       [this, cancelled, answer](const QString& error) {
         if (cancelled->loadRelaxed()) return;

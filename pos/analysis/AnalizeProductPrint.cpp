@@ -267,7 +267,7 @@ void TAnalizeProductForm::SendStockSoldReport(const QString& pFileName) {
   // The list is read here and now: the PDF is written by this call.
   if (!analysis::ReadOffThread([query, state, user, sold, discount](const QSqlDatabase& db) {
         *sold = analysis::ReadItemsSold(db, query);
-        *discount = analysis::SumDiscounts(db, state.StartDate, state.EndDate, user > 0 ? user : -1);
+        *discount = accounting::GetDiscount(db, state.StartDate, state.EndDate, user > 0 ? user : -1);
       }))
     return;
   ViewInteger = query.View;

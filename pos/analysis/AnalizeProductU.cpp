@@ -75,6 +75,7 @@ TAnalizeProductForm::TAnalizeProductForm(QWidget* owner) : platform::Form(owner)
     if (row->indexOf(RefreshBtn) >= 0) BuildLocationCommands(bar, row);
   BuildSupplierCommands(bar);
   BuildCorrectionCommands(bar);
+  BuildLinkCommands();
   fWorker = new inventory::TTotalsWorker(this);
   if (MainForm) MainForm->CommitWork();
   const QDate today = QDate::currentDate();
@@ -121,10 +122,6 @@ void TAnalizeProductForm::Build() {
   QMenu* screens = menuBar->addMenu("&Screens");
   Categories1 = add(screens, "Categories", [this] { Categories1Click(); });
   StockMovement1 = add(screens, "Stock Movement", [] { stockcounts::ShowStockRecon(nullptr); });
-  add(screens, "Stock low indicator", [this] {
-    analysis::ShowStockLow(this);
-    Refresh();
-  });
 
   // Period, commands and progress.
   auto* top = new QHBoxLayout;
@@ -341,6 +338,8 @@ void TAnalizeProductForm::FillBoxes() {
   CatBox->clear();
   SubCatBox->clear();
   FillBox(ClientBox, "select CLIENTID, COMPANY from CLIENTDETAILS order by COMPANY");
+  BranchBox->clear();
+  FillBox(RepBox, "select USERID, FIRSTNAME from USERS order by FIRSTNAME, USERID");
   FillBox(DBLookupComboBox1, "select USERID, trim(FIRSTNAME) || ' ' || trim(LASTNAME) from USERS order by 2");
   FillBox(DBLookupComboBox2, "select USERID, trim(FIRSTNAME) || ' ' || trim(LASTNAME) from USERS order by 2");
   FillBox(LocBox, "select distinct LOCATION, LOCATION from LOCATION where LOCATION is not null order by 1");
@@ -432,6 +431,8 @@ analysis::TItemsSoldState TAnalizeProductForm::State() const {
   s.ProductID = KeyOf(ProductNameComboBox);
   s.SupplierID = KeyOf(SuppBox);
   s.ClientID = KeyOf(ClientBox);
+  s.BranchID = KeyOf(BranchBox);
+  s.RepID = KeyOf(RepBox);
   s.UserID = KeyOf(DBLookupComboBox1);
   s.UserName = DBLookupComboBox1->currentText();
   s.PerVat = MainForm ? MainForm->Per_Vat : 0;

@@ -264,6 +264,22 @@ private:
   void ListAgainAt(int pRowNo);
   // Run once when the next list through ProductSold is shown.
   std::function<void()> fAfterList;
+  // The linked screens of the grid and the client page's branch and rep (AnalizeProductLinks.cpp).
+public:
+  QComboBox *BranchBox = nullptr, *RepBox = nullptr;
+  QPushButton *ClientClear = nullptr, *BranchClear = nullptr, *RepClear = nullptr;
+  QPushButton* Button4 = nullptr;  // "Client Sales Report"
+  QAction *Sold1 = nullptr, *Discountsgiven1 = nullptr, *ClientSales1 = nullptr, *Calculator1 = nullptr;
+  void Sold1Click();
+  void Discountsgiven1Click();
+  void ClientSales1Click();
+  void Button4Click() { ClientSales1Click(); }
+  void Calculator1Click();
+  void ClientBoxClick();
+  void BranchBoxClick();
+
+private:
+  void BuildLinkCommands();
 };
 
 namespace analysis {

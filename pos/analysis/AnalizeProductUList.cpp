@@ -91,7 +91,7 @@ void TAnalizeProductForm::ProductSold() {
       [query, state, user, cancelled, answer](const QSqlDatabase& db) {
         answer->Sold = analysis::ReadItemsSold(db, query, [cancelled] { return cancelled->loadRelaxed() != 0; });
         if (!cancelled->loadRelaxed())
-          answer->Discount = analysis::SumDiscounts(db, state.StartDate, state.EndDate, user > 0 ? user : -1);
+          answer->Discount = accounting::GetDiscount(db, state.StartDate, state.EndDate, user > 0 ? user : -1);
       },
       [this, query, cancelled, answer](const QString& error) {
         // A cancelled read leaves the grid as it was.
@@ -175,12 +175,16 @@ void TAnalizeProductForm::SetColumns(const QList<TColumn>& columns) {
   static const QStringList kMoney = {"SelPrice", "SoldExclPrice", "CostPrice", "GP", "GP_P"};
   DBGrid1->Columns.clear();
   for (int i = 0; i < 25; ++i) {
-    TColumn c = i < columns.size() ? columns[i] : TColumn{QString(), QString(), 0};
+    const TColumn c = i < columns.size() ? columns[i] : TColumn{QString(), QString(), 0};
+    TMainForm::setGrid_Colums(DBGrid1, i, c.Width, c.FieldName, c.Caption);
+    // The service lays out field, title and width; how a figure shows is the layout's own.
+    TColumn& laid = DBGrid1->Columns[i];
+    laid.Alignment = c.Alignment;
+    laid.Decimals = c.Decimals;
     if (kMoney.contains(c.FieldName)) {
-      c.Decimals = 2;
-      c.Alignment = TAlignment::taRightJustify;
+      laid.Decimals = 2;
+      laid.Alignment = TAlignment::taRightJustify;
     }
-    DBGrid1->Columns.append(c);
   }
   // Columns given no field show nothing and take no room.
   QList<TColumn> shown;

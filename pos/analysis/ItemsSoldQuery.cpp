@@ -360,19 +360,4 @@ QString CappedMessage(int cap) {
       .arg(cap);
 }
 
-double SumDiscounts(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end, int user) {
-  double total = 0;
-  for (const char* table : {"OPENTABLETEMP", "OPENTABEL"}) {
-    QString sql = QString("select sum(DISCOUNTED) from %1 where INVDATESTAMP between ? and ?").arg(table);
-    QVariantList params{start, end};
-    if (user > 0) {
-      sql += " and USERID = ?";
-      params << user;
-    }
-    QSqlQuery q = ExecSql(db, sql, params);
-    if (q.next()) total += q.value(0).toDouble();
-  }
-  return std::round(total * 10000) / 10000;
-}
-
 }  // namespace analysis

@@ -11,6 +11,8 @@
 #include <QtSql/QSqlDatabase>
 #include <functional>
 
+#include "pos/accounting/AccountServices.h"
+
 namespace analysis {
 
 // The data filter of the screen ("Select data filters....").
@@ -71,8 +73,9 @@ RItemsSold ReadItemsSold(const QSqlDatabase& db, const TItemsSoldQuery& q,
 // The message shown when the per-invoice view holds more rows than it lists.
 QString CappedMessage(int cap);
 
-// Sum of the discounts of every sale header in both sets of tables in the period, whatever its state;
-// only one user's sales when `user` is above 0.
-double SumDiscounts(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end, int user);
+// The period's invoice discounts, read on a worker's own connection: the main form's GetDiscount.
+inline double SumDiscounts(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end, int user) {
+  return accounting::GetDiscount(db, start, end, user);
+}
 
 }  // namespace analysis

@@ -5,6 +5,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
@@ -16,6 +17,8 @@
 #include "platform/Registry.h"
 #include "pos/analysis/AnalizeProductU.h"
 #include "pos/analysis/tests/ItemsSoldFixture.h"
+#include "pos/clients/ClientProductsU.h"
+#include "pos/sales/TotalDiscountU.h"
 #include "pos/settings/SelectDateU.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/WaitFor.h"
@@ -229,6 +232,149 @@ TEST_F(AnalizeProductFormTest, PeriodGridCommandsExportsAndClose) {
   platform::Registry reg;
   EXPECT_EQ(reg.ReadInteger("CReg", "AnalizeWidth", -1), f->width());
   EXPECT_NE(reg.ReadInteger("CReg", "AnalizeLeft", -1), -1);
+}
+
+TEST_F(AnalizeProductFormTest, TheMainFormsDiscountAndColumnServices) {
+  // Both ends of the period count, in both sets of sale tables (10.00 closed at 10:00, 2.00 current at 15:00).
+  struct RCase {
+    QTime From, To;
+    int User;
+    double Discount;
+  };
+  const QList<RCase> cases = {{QTime(10, 0), QTime(15, 0), -1, 12},
+                              {QTime(10, 0, 1), QTime(15, 0), -1, 2},
+                              {QTime(10, 0), QTime(14, 59, 59), -1, 10},
+                              {QTime(0, 0), QTime(23, 59, 59), kAnn, 12},
+                              {QTime(0, 0), QTime(23, 59, 59), kBen, 0}};
+  for (const RCase& c : cases)
+    EXPECT_DOUBLE_EQ(Form->GetDiscount(QDateTime(kDay, c.From), QDateTime(kDay, c.To), c.User), c.Discount)
+        << c.From.toString().toStdString() << " user " << c.User;
+
+  // A column past the grid's end grows it with blank columns; empty names blank a column again.
+  TDBGrid grid;
+  TMainForm::setGrid_Colums(&grid, 2, 80, "DISC", "Disc%");
+  ASSERT_EQ(grid.Columns.size(), 3);
+  EXPECT_TRUE(grid.Columns[0].FieldName.isEmpty() && grid.Columns[1].Caption.isEmpty());
+  EXPECT_EQ(grid.Columns[2].FieldName, "DISC");
+  EXPECT_EQ(grid.Columns[2].Caption, "Disc%");
+  EXPECT_EQ(grid.Columns[2].Width, 80);
+  TMainForm::setGrid_Colums(&grid, 2, 0, "", "");
+  EXPECT_EQ(grid.Columns.size(), 3);
+  EXPECT_TRUE(grid.Columns[2].FieldName.isEmpty() && grid.Columns[2].Caption.isEmpty());
+}
+
+TEST_F(AnalizeProductFormTest, LinkedScreensOfTheGrid) {
+  testsupport::ScopedDialogs dialogs;
+  auto f = Open();
+  // The forecasting screen, over this one.
+  dialogs->ExpectModal("TStockLowForm", [](platform::Form&) { return platform::mrCancel; });
+  f->Sold1->trigger();
+  // The discounts given over the screen's period.
+  QDateTime from, to;
+  dialogs->ExpectModal("TTotalDiscountForm", [&](platform::Form& w) {
+    auto& discounts = dynamic_cast<TTotalDiscountForm&>(w);
+    from = discounts.StartDate;
+    to = discounts.EndDate;
+    return platform::mrClose;
+  });
+  f->Discountsgiven1->trigger();
+  EXPECT_EQ(from, f->StartDate);
+  EXPECT_EQ(to, f->EndDate);
+  // Client sales: without a client it points at the client page; with one it opens that client's report.
+  f->PageControl1->setCurrentWidget(f->ProductsPage);
+  dialogs->ExpectMessage("Select a client in the filter box below");
+  f->ClientSales1->trigger();
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->ClientPage);
+  // The filter pages come forward from their menu.
+  for (QAction* a : f->findChildren<QAction*>())
+    if (a->text() == "Category to exclude") a->trigger();
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->ExclPage);
+  f->ClientBox->setCurrentIndex(f->ClientBox->findData(kClient));
+  int shownFor = -1;
+  dialogs->ExpectModal("clients::TClientProductsF", [&](platform::Form& w) {
+    shownFor = dynamic_cast<clients::TClientProductsF&>(w).CID;
+    return platform::mrCancel;
+  });
+  f->Button4->click();
+  EXPECT_EQ(shownFor, kClient);
+  dialogs->ExpectModal("TCalculator", [](platform::Form&) { return int(platform::mrOk); });
+  f->Calculator1->trigger();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+}
+
+TEST_F(AnalizeProductFormTest, TheClientPagesBranchAndRepNarrowTheList) {
+  Sql("insert into USERS (USERID, FIRSTNAME, LASTNAME, UACTIVE) values (20, 'Rita', 'R', true)");
+  Sql("insert into USERS (USERID, FIRSTNAME, LASTNAME, UACTIVE) values (21, 'Sam', 'S', true)");
+  Sql("insert into BRANCH (BRANCHID, NAME, REPID) values (5, 'North', 20)");
+  Sql("insert into BRANCH (BRANCHID, NAME, REPID) values (6, 'South', 21)");
+  Sql("insert into BRANCHCLIENTS (BCID, CLIENTSID, BRANCHID) values (1, ?, 5)", {kClient});
+  Sql("insert into BRANCHCLIENTS (BCID, CLIENTSID, BRANCHID) values (2, ?, 6)", {kClient});
+  Sql("update CLIENTTRANS set BRANCHID = 5, REPID = 20 where OPENTABLEID = 201");
+  Commit();
+  testsupport::ScopedDialogs dialogs;
+  auto f = Open();
+  const auto chooseBranch = [&f](int id) {
+    f->BranchBox->setCurrentIndex(f->BranchBox->findData(id));
+    f->BranchBoxClick();
+  };
+  f->ClientBox->setCurrentIndex(f->ClientBox->findData(kClient));
+  f->ClientBoxClick();
+  QStringList branches;
+  for (int i = 0; i < f->BranchBox->count(); ++i) branches << f->BranchBox->itemText(i);
+  EXPECT_EQ(branches, QStringList({"North", "South"}));
+  EXPECT_EQ(f->BranchBox->currentIndex(), -1);
+
+  // The product lines of the client's sale; the invoice discount rows ignore the client choices.
+  const QStringList clientSale{"Cola", "MISCELLANEOUS", "Promo pack"};
+  struct RCase {
+    const char* Name;
+    std::function<void()> Choose;
+    int Rep;  // the rep box's key afterwards
+    QStringList Products;
+  };
+  const QList<RCase> cases = {
+      {"client alone", [] {}, -1, clientSale},
+      {"its branch brings its rep", [&] { chooseBranch(5); }, 20, clientSale},
+      {"another rep", [&] { f->RepBox->setCurrentIndex(f->RepBox->findData(21)); }, 21, {}},
+      {"another branch", [&] { chooseBranch(6); }, 21, {}},
+      {"the rep alone",
+       [&] {
+         f->BranchClear->click();
+         f->RepBox->setCurrentIndex(f->RepBox->findData(20));
+       },
+       20, clientSale},
+  };
+  for (const RCase& c : cases) {
+    c.Choose();
+    EXPECT_EQ(f->RepBox->currentIndex() < 0 ? -1 : f->RepBox->currentData().toInt(), c.Rep) << c.Name;
+    Run(*f, [&] { f->ItemsSoldBtn->click(); });
+    QStringList products;
+    const int name = f->Rows.FieldIndex("INVDESCRIPTION");
+    for (int r = 0; r < f->Rows.RecordCount(); ++r)
+      if (!f->Rows.Value(r, name).toString().startsWith("Inv ")) products << f->Rows.Value(r, name).toString();
+    products.sort();
+    EXPECT_EQ(products, c.Products) << c.Name;
+  }
+
+  // The three clears: client, branch and rep; branch and rep; rep alone.
+  chooseBranch(5);
+  f->RepClear->click();
+  EXPECT_EQ(f->RepBox->currentIndex(), -1);
+  EXPECT_NE(f->BranchBox->currentIndex(), -1);
+  chooseBranch(5);
+  f->BranchClear->click();
+  EXPECT_EQ(f->BranchBox->currentIndex(), -1);
+  EXPECT_EQ(f->RepBox->currentIndex(), -1);
+  chooseBranch(5);
+  f->ClientClear->click();
+  EXPECT_EQ(f->ClientBox->currentIndex(), -1);
+  EXPECT_EQ(f->BranchBox->currentIndex(), -1);
+  EXPECT_EQ(f->RepBox->currentIndex(), -1);
+  // A branch without a client is refused and cleared.
+  dialogs->ExpectMessage("Please select a Client");
+  chooseBranch(6);
+  EXPECT_EQ(f->BranchBox->currentIndex(), -1);
+  EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
 TEST_F(AnalizeProductFormTest, FitsEveryTillDisplay) {

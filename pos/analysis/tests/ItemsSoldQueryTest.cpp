@@ -156,9 +156,9 @@ TEST_F(ItemsSoldQueryTest, OrderTitlesItemCodesAndTheCategoryWithoutName) {
 
 TEST_F(ItemsSoldQueryTest, DiscountTotalCountsEverySaleHeaderInThePeriod) {
   const QDateTime start(kDay, QTime(0, 0)), end(kDay, QTime(23, 59, 59));
-  EXPECT_DOUBLE_EQ(analysis::SumDiscounts(BackOfficeTest::Sql(), start, end, -1), 12);
-  EXPECT_DOUBLE_EQ(analysis::SumDiscounts(BackOfficeTest::Sql(), start, end, kBen), 0);
-  EXPECT_DOUBLE_EQ(analysis::SumDiscounts(BackOfficeTest::Sql(), start, end, kAnn), 12);
+  EXPECT_DOUBLE_EQ(accounting::GetDiscount(BackOfficeTest::Sql(), start, end, -1), 12);
+  EXPECT_DOUBLE_EQ(accounting::GetDiscount(BackOfficeTest::Sql(), start, end, kBen), 0);
+  EXPECT_DOUBLE_EQ(accounting::GetDiscount(BackOfficeTest::Sql(), start, end, kAnn), 12);
 }
 
 }  // namespace
