@@ -73,9 +73,4 @@ RItemsSold ReadItemsSold(const QSqlDatabase& db, const TItemsSoldQuery& q,
 // The message shown when the per-invoice view holds more rows than it lists.
 QString CappedMessage(int cap);
 
-// The period's invoice discounts, read on a worker's own connection: the main form's GetDiscount.
-inline double SumDiscounts(const QSqlDatabase& db, const QDateTime& start, const QDateTime& end, int user) {
-  return accounting::GetDiscount(db, start, end, user);
-}
-
 }  // namespace analysis
