@@ -27,18 +27,21 @@ void RethrowStockError(const platform::Exception& e) {
 
 // ---- prepared statements ----
 
-QSqlQuery& TStatements::Run(const char* sql, const QVariantList& params) {
+void TStatements::Prepare(const char* sql) {
   auto& slot = fQueries[sql];
-  if (!slot) {
-    slot = std::make_unique<QSqlQuery>(fDb);
-    slot->setForwardOnly(true);
-    if (!slot->prepare(QString::fromLatin1(sql))) {
-      QSqlQuery failed = std::move(*slot);
-      slot.reset();
-      ThrowStatementFailure(fDb, failed, QString::fromLatin1(sql));
-    }
+  if (slot) return;
+  slot = std::make_unique<QSqlQuery>(fDb);
+  slot->setForwardOnly(true);
+  if (!slot->prepare(QString::fromLatin1(sql))) {
+    QSqlQuery failed = std::move(*slot);
+    slot.reset();
+    ThrowStatementFailure(fDb, failed, QString::fromLatin1(sql));
   }
-  QSqlQuery& q = *slot;
+}
+
+QSqlQuery& TStatements::Run(const char* sql, const QVariantList& params) {
+  Prepare(sql);
+  QSqlQuery& q = *fQueries[sql];
   q.finish();
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
   if (!q.exec()) {

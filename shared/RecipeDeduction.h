@@ -37,6 +37,8 @@ public:
   // Runs the statement (prepared on first use) with the values bound in order; the query stays valid
   // until the same statement runs again.
   QSqlQuery& Run(const char* sql, const QVariantList& params);
+  // Prepares the statement now, so that its later Run is one round trip.
+  void Prepare(const char* sql);
 
 private:
   QSqlDatabase fDb;

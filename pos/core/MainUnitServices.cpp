@@ -1,6 +1,7 @@
 // Services of the main form that nearly every screen calls: commit, the company row, the error and trace
 // log, user names, order numbers, printer roles, date pickers, GUIDs, button theming, the temp-folder
 // clean-up, the client terminal's copy of the server's master data, the cash recycler and the credit link.
+#include <algorithm>
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
@@ -192,22 +193,47 @@ void TMainForm::EndLogBatch() {
 }
 
 void TMainForm::InsertLogRows(const QSqlDatabase& db, const QList<RLogRow>& rows) {
-  // One statement prepared for all rows; each takes its key from the table's generator as it goes in.
-  QSqlQuery insert(db);
-  if (!insert.prepare("insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
-                      "ERP_NEWVALUE) values (next value for " + DataSetGeneratorName("E_REPORT", db) +
-                      ", ?, ?, ?, ?, ?, ?)"))
-    throw EDatabaseError(insert.lastError().text());
-  for (const RLogRow& r : rows) {
-    insert.addBindValue(r.Time);
-    insert.addBindValue(r.Description);
-    insert.addBindValue(r.UserID);
-    insert.addBindValue(r.Method);
-    insert.addBindValue(r.OldValue);
-    insert.addBindValue(r.NewValue);
+  // Up to kPerBlock rows per statement: a save's trace is a hundred rows or more, and one round trip each
+  // kept the save (and the stock rows it holds) waiting. Each row takes its key from the table's generator.
+  constexpr int kPerBlock = 16;
+  const QString generator = DataSetGeneratorName("E_REPORT", db);
+  const auto blockSql = [&](int n) {
+    QStringList params, inserts;
+    for (int i = 0; i < n; ++i) {
+      params << QStringLiteral("T%1 type of column E_REPORT.ERRORTIME = ?, D%1 type of column E_REPORT.ERRORLOG = ?, "
+                               "U%1 type of column E_REPORT.ERP_USERID = ?, M%1 type of column E_REPORT.ERP_METHOD = ?, "
+                               "O%1 type of column E_REPORT.ERP_OLDVALUE = ?, N%1 type of column E_REPORT.ERP_NEWVALUE = ?")
+                    .arg(i);
+      inserts << QStringLiteral("  insert into E_REPORT (ERP_ID, ERRORTIME, ERRORLOG, ERP_USERID, ERP_METHOD, ERP_OLDVALUE, "
+                                "ERP_NEWVALUE) values (next value for %1, :T%2, :D%2, :U%2, :M%2, :O%2, :N%2);")
+                     .arg(generator)
+                     .arg(i);
+    }
+    return QStringLiteral("execute block (") + params.join(QStringLiteral(", ")) + QStringLiteral(") as\nbegin\n") +
+           inserts.join(QStringLiteral("\n")) + QStringLiteral("\nend");
+  };
+  QSqlQuery full(db);
+  bool fullPrepared = false;
+  for (qsizetype from = 0; from < rows.size(); from += kPerBlock) {
+    const int n = int(std::min<qsizetype>(kPerBlock, rows.size() - from));
+    QSqlQuery part(db);
+    QSqlQuery& insert = n == kPerBlock ? full : part;
+    if (n != kPerBlock || !fullPrepared) {
+      if (!insert.prepare(blockSql(n))) throw EDatabaseError(insert.lastError().text());
+      fullPrepared = fullPrepared || n == kPerBlock;
+    }
+    for (qsizetype i = from; i < from + n; ++i) {
+      const RLogRow& r = rows[i];
+      insert.addBindValue(r.Time);
+      insert.addBindValue(r.Description);
+      insert.addBindValue(r.UserID);
+      insert.addBindValue(r.Method);
+      insert.addBindValue(r.OldValue);
+      insert.addBindValue(r.NewValue);
+    }
     if (!insert.exec()) throw EDatabaseError(insert.lastError().text());
+    insert.finish();
   }
-  insert.finish();
 }
 
 bool TMainForm::WriteLogRows(const QList<RLogRow>& rows) {

@@ -409,7 +409,12 @@ void TSaleStore::SaveUnit(bool pUpdateProductDB) {
   // The stock rows are the ones tills selling the same products share: they are taken last, so that each
   // is held only from here to the commit. A per-line stock hook, when one is set, has already moved the
   // stock in the line loop.
-  if (pUpdateProductDB && !Env.StockDeduction) DeductStock(-1);
+  if (pUpdateProductDB && !Env.StockDeduction) {
+    // The save's traces go in first: written while the rows are held, every other till selling these
+    // products would wait on them too. Rows that fail here are tried again after the stock.
+    if (MainForm) MainForm->WriteLogBatchInto(TSaleLifecycle::Db());
+    DeductStock(-1);
+  }
 }
 
 // The main connection, whose link to the server a failed statement may have lost.

@@ -38,10 +38,18 @@ struct TStockDeduction::RPlainLine {
 namespace {
 
 // Products read in one statement (a shorter list is filled with nulls), and plain lines moved in one
-// statement: four at a time, the rest one by one, since a longer statement costs more to prepare than
-// it saves.
+// statement: sixteen or four at a time, the rest one by one. The stock rows are locked in one statement
+// for nearly every sale. Statements are prepared before the rows are locked, so that from the lock to the
+// commit, while other tills selling these products wait, only a few round trips run.
 constexpr int kFactsBatch = 8;
-constexpr int kPlainBatch = 4;
+constexpr int kLockBatch = 32;
+constexpr int kPlainBatches[] = {16, 4, 1};
+
+int PlainBatch(qsizetype left) {
+  for (const int n : kPlainBatches)
+    if (left >= n) return n;
+  return 1;
+}
 
 }  // namespace
 
@@ -85,6 +93,26 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
     for (const RProductDetails& line : sale.ProductsSold)
       if (line.PID_Array >= 1 && !pids.contains(line.PID_Array)) pids << line.PID_Array;
     const QHash<int, RProductFacts> facts = ReadFacts(pids);
+    // The plain-line statements this sale runs, prepared while nothing is locked yet.
+    {
+      qsizetype plain = 0;
+      const auto prepare = [&] {
+        for (qsizetype left = plain; left > 0;) {
+          const int n = PlainBatch(left);
+          Sql().Prepare(PlainLinesSql(n));
+          left -= n;
+        }
+        plain = 0;
+      };
+      for (int i = 0; i < sale.ProductsSold.size(); ++i) {
+        const RProductDetails& line = sale.ProductsSold[i];
+        const auto f = line.PID_Array < 1 ? facts.constEnd() : facts.constFind(line.PID_Array);
+        if (f == facts.constEnd()) continue;
+        if (IsPlainLine(sale, i, pDirection, *f, Move(sale, pDirection, i))) ++plain;
+        else prepare();
+      }
+      prepare();
+    }
     LockInProductOrder(pids);
     QList<RPlainLine> run;
     for (int i = 0; i < sale.ProductsSold.size(); ++i) {
@@ -93,13 +121,9 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
       const auto f = facts.constFind(line.PID_Array);
       // A product that is not in the catalogue moves nothing.
       if (f == facts.constEnd()) continue;
-      // The movement with its waste, as Deduct_Sale_Stock works it out.
-      double M = pDirection < 0 ? -line.Q_Array : line.Q_Array;
-      if (sale.gCreditDetails.CreditFlag) M = -M;
-      if (line.P_SPKGArray == QLatin1String("yes")) M *= std::fabs(line.P_WeightArray);
-      const double W = pDirection > 0 ? -double(line.P_WriteOff_Q_Array) : double(line.P_WriteOff_Q_Array);
-      if (IsPlainLine(sale, i, pDirection, *f, M + W)) {
-        run << RPlainLine{line.PID_Array, M + W, f->Deductible, i};
+      const double move = Move(sale, pDirection, i);
+      if (IsPlainLine(sale, i, pDirection, *f, move)) {
+        run << RPlainLine{line.PID_Array, move, f->Deductible, i};
         continue;
       }
       // The lines before it move first, as they would line by line.
@@ -118,6 +142,16 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
   fLog.Release();
 }
 
+// The movement of a line with its waste, as Deduct_Sale_Stock works it out.
+double TStockDeduction::Move(const TOpenSale& sale, int pDirection, int index) {
+  const RProductDetails& line = sale.ProductsSold[index];
+  double M = pDirection < 0 ? -line.Q_Array : line.Q_Array;
+  if (sale.gCreditDetails.CreditFlag) M = -M;
+  if (line.P_SPKGArray == QLatin1String("yes")) M *= std::fabs(line.P_WeightArray);
+  const double W = pDirection > 0 ? -double(line.P_WriteOff_Q_Array) : double(line.P_WriteOff_Q_Array);
+  return M + W;
+}
+
 void TStockDeduction::DeductLine(const TOpenSale& sale, int pDirection, int index) {
   const RProductDetails& line = sale.ProductsSold[index];
   Deduct_Sale_Stock(sale, pDirection, line.PID_Array, pDirection < 0 ? -line.Q_Array : line.Q_Array,
@@ -131,16 +165,16 @@ void TStockDeduction::DeductLine(const TOpenSale& sale, int pDirection, int inde
 void TStockDeduction::LockInProductOrder(const QList<int>& pids) {
   static const QByteArray sql = [] {
     QStringList places;
-    for (int i = 0; i < kFactsBatch; ++i) places << "?";
+    for (int i = 0; i < kLockBatch; ++i) places << "?";
     return QString("select PRODUCTID from PRODUCT where PRODUCTID in (%1) order by PRODUCTID with lock")
         .arg(places.join(", "))
         .toLatin1();
   }();
   QList<int> sorted = pids;
   std::sort(sorted.begin(), sorted.end());
-  for (int from = 0; from < sorted.size(); from += kFactsBatch) {
+  for (int from = 0; from < sorted.size(); from += kLockBatch) {
     QVariantList params;
-    for (int i = 0; i < kFactsBatch; ++i)
+    for (int i = 0; i < kLockBatch; ++i)
       params << (from + i < sorted.size() ? QVariant(sorted[from + i]) : QVariant(QMetaType(QMetaType::Int)));
     try {
       QSqlQuery& q = Sql().Run(sql.constData(), params);
@@ -232,7 +266,7 @@ const char* TStockDeduction::PlainLinesSql(int count) {
 
 void TStockDeduction::DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines) {
   for (int from = 0; from < lines.size();) {
-    const int count = int(lines.size()) - from >= kPlainBatch ? kPlainBatch : 1;
+    const int count = PlainBatch(lines.size() - from);
     QVariantList params{platform::Clock::Now(), sale.opentable_ID_Var};
     for (int i = from; i < from + count; ++i) params << lines[i].PID << (lines[i].Deductible ? 1 : 0) << lines[i].Move;
     try {

@@ -81,6 +81,7 @@ private:
   struct RPlainLine;
   QHash<int, RProductFacts> ReadFacts(const QList<int>& pids);
   void LockInProductOrder(const QList<int>& pids);
+  static double Move(const TOpenSale& sale, int pDirection, int index);
   bool IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts, double move) const;
   void DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines);
   void DeductLine(const TOpenSale& sale, int pDirection, int index);

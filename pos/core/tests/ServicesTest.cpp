@@ -175,6 +175,39 @@ TEST_F(ServicesTest, TraceOfABatchIsWrittenWhenItCloses) {
   platform::Clock::Reset();
 }
 
+// A save's trace runs to a hundred rows and more: they are written several to a statement, and every row
+// keeps its place, its time and its values, however many there are.
+TEST_F(ServicesTest, ALongTraceIsWrittenWholeAndInOrder) {
+  const QDateTime start(QDate(2024, 5, 6), QTime(9, 0));
+  platform::Clock::SetFixed(start);
+  for (const int n : {1, 16, 37}) {
+    ExecSql(Main(), "delete from E_REPORT");
+    ASSERT_TRUE(Form->CommitWork());
+    Form->BeginLogBatch();
+    for (int i = 0; i < n; ++i) {
+      platform::Clock::Advance(1000);
+      // An empty old value and a long text among them.
+      EXPECT_TRUE(Form->LogError("Journey", i, QStringLiteral("step %1").arg(i), i % 5 == 0 ? QString() : QString::number(i),
+                                 QString(i == 7 ? 150 : 3, QLatin1Char('x'))));
+    }
+    Form->EndLogBatch();
+    const std::vector<LogRow> rows = Log();
+    ASSERT_EQ(rows.size(), size_t(n));
+    QSqlQuery q = Committed("select ERRORTIME from E_REPORT order by ERP_ID");
+    for (int i = 0; i < n; ++i) {
+      const LogRow& r = rows[size_t(i)];
+      EXPECT_EQ(r.log, "Journey");
+      EXPECT_EQ(r.method, QStringLiteral("step %1").arg(i)) << n << " rows";
+      EXPECT_EQ(r.oldValue, i % 5 == 0 ? QString() : QString::number(i));
+      EXPECT_EQ(r.newValue, QString(i == 7 ? 150 : 3, QLatin1Char('x')));
+      EXPECT_EQ(r.user, i);
+      ASSERT_TRUE(q.next());
+      EXPECT_EQ(q.value(0).toDateTime(), start.addSecs(1 + i + (n == 1 ? 0 : n == 16 ? 1 : 17)));
+    }
+  }
+  platform::Clock::Reset();
+}
+
 // The trace of a batch can ride in the commit of the save unit it belongs to: committed, it is there once;
 // when that commit fails, the log connection writes it once, in its order, with the error row after it.
 TEST_F(ServicesTest, TraceWrittenIntoASaveUnitIsKeptOnceWhateverItsCommitDoes) {
