@@ -58,8 +58,8 @@ qint64 TServerMethods1::Save_Upload_Stream(const QString& pPath, const std::opti
 
 QString TServerMethods1::Upload_CSV_Data(const QString& pPassword, const QString& /*pDataSetType*/,
                                          const QString& pFileName, const QString& pWHID, const QString& pType,
-                                         const std::optional<QByteArray>& pStream, bool /*pGoodsEnter*/,
-                                         const QString& pGoodsRef, const QString& /*pGRVVAT*/, int pUserID,
+                                         const std::optional<QByteArray>& pStream, bool pGoodsEnter,
+                                         const QString& pGoodsRef, const QString& pGRVVAT, int pUserID,
                                          QString& pRef) {
   pRef.clear();
   // An unknown user is refused rather than booked to whoever is first in USERS.
@@ -89,9 +89,12 @@ QString TServerMethods1::Upload_CSV_Data(const QString& pPassword, const QString
   if (pType == QLatin1String("pos")) {
     reply = ImportPosFileLocked(saved, pGoodsRef, pUserID, pRef);
     if (!reply.isEmpty()) Log(reply);
-  } else if (pType == QLatin1String("po") || pType == QLatin1String("products") ||
-             pType == QLatin1String("stockTake")) {
-    reply = NotAvailable("Upload_CSV_Data " + pType);
+  } else if (pType == QLatin1String("po")) {
+    reply = Import_PO_File(saved, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID, pWHID);
+  } else if (pType == QLatin1String("products")) {
+    reply = Import_Product_File(saved, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID);
+  } else if (pType == QLatin1String("stockTake")) {
+    reply = Import_StockTake_File(saved, pGoodsRef, pUserID);
   } else {
     // A device reads an empty answer as a success: an unknown type says so.
     reply = QStringLiteral("Unknown upload type");

@@ -174,14 +174,16 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
     return {W::Text(ref), W::Text(message)};
   }
   if (m == "ItemSearch") {
-    QString message = Check_Client(Text(call, 0), Text(call, 1), Integer(call, 2), true);
-    if (message.isEmpty()) message = NotAvailable(m);
-    return {W::Text(message), W::Table(ServerTable())};
+    // pPassword, pWHID, pUserID, pSearcByName, pSearchByItemCode, pInStockOnly, pProviderID; outs ServerMessage, result.
+    QString message;
+    const ServerTable rows = ItemSearch(Text(call, 0), Text(call, 1), Integer(call, 2), Text(call, 3), Text(call, 4),
+                                        W::ToBoolean(call.Sent.at(5)), Integer(call, 6), message);
+    return {W::Text(message), W::Table(rows)};
   }
   if (m == "GetUsersInfo") {
-    QString message = Check_Client(Text(call, 0), Text(call, 1), 0, false);
-    if (message.isEmpty()) message = NotAvailable(m);
-    return {W::Text(message), QJsonValue(QJsonValue::Null)};
+    QString message;
+    const QJsonValue staff = GetUsersInfo(Text(call, 0), Text(call, 1), message);
+    return {W::Text(message), staff};
   }
   if (m == "Print_DLL_Orders" || m == "Print_DLL_App_Receipt" || m == "Print_Label_Text") {
     if (!AcceptedPassword(Text(call, 0))) {
@@ -199,7 +201,7 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
     const QString message = Import_POS_File(Text(call, 0), Text(call, 1), Integer(call, 2), ref);
     return {W::Text(ref), W::Text(message)};
   }
-  if (m == "Get_KDS_Order") return {W::Text(NotAvailable(m))};
+  if (m == "Get_KDS_Order") return {W::Text(Get_KDS_Order(Text(call, 0)))};
   throw ServerMethodError::InternalError("Server method TServerMethods1." + m + " not found");
 }
 

@@ -12,6 +12,7 @@
 #include "shared/FDConnection.h"
 #include "shared/ServerMethodChannel.h"
 #include "shared/TransactionCsv.h"
+#include "shared/WriteUnitCore.h"
 
 class TRecipeDeduction;
 class TStockChangeLog;
@@ -151,7 +152,48 @@ public:
   // The device an upload came from, for the log of a forced import.
   QString fUploadDevice;
 
+  // ---- The scanner's stock counts, purchase orders and product lists (ServerMethodsImportStock.cpp,
+  // ServerMethodsImportGoods.cpp). Each line is a unit of its own; the answer counts the lines. ----
+  // A pending stock take of the file's GUID (lower case) with one count row per counted product.
+  QString Import_StockTake_File(const QString& pFileName, const QString& pRef, int pUserID);
+  // Every line through P_IMPORT_PURCHASE_ORDER; all lines of one import share one job GUID.
+  QString Import_PO_File(const QString& pFileName, bool pGoodsEnter, const QString& pGoodsRef, const QString& pGRVVAT,
+                         int pUserID, const QString& pWHID);
+  // A catalogue product's values as the order procedure takes them (all text).
+  struct RPOProduct {
+    QString ProductName, CostPrice, Category, VatInc, RetailPrice, Unit, ItemCode;
+  };
+  // The product of that GUID, its item code ranked "Stock C", "Part N", "Bar C", "Cost C", other; false when
+  // there is none.
+  bool Get_PO_Product(const QString& pGUID, RPOProduct& pProduct);
+  // Every line through P_INSERTPRODUCT, with a goods-received line when goods entry is asked for and the
+  // reference is not blank.
+  QString Import_Product_File(const QString& pFileName, bool pGoodsEnter, const QString& pGoodsRef,
+                              const QString& pGRVVAT, int pUserID);
+  // The goods-received line of a product (found by name, reference and group in any case, or added), in the
+  // current transaction.
+  void Add_GRV_Line(const QString& pGoodsRef, const QString& pProductName, const QString& pPortGroup, int pProductID,
+                    int pSupplierID, int pCategoryID, const QDateTime& pDate, platform::Currency pTotal,
+                    platform::Currency pVAT, platform::Currency pCostPrice, double pQuantity, int pUserID);
+  // The VAT of a goods-received total at the device's rate text: its size, decimals kept; 0 for no number.
+  static platform::Currency GRV_VAT(platform::Currency pTotal, const QString& pGRVVAT);
+
+  // ---- What the devices look up (ServerMethodsItems.cpp) ----
+  // At most 20 products by item code (any case), else by a part of the name (any case), the highest
+  // quantity first; no rows when the client check fails (its message in ServerMessage) or the query fails.
+  ServerTable ItemSearch(const QString& pPassword, const QString& pWHID, int pUserID, const QString& pSearcByName,
+                         const QString& pSearchByItemCode, bool pInStockOnly, int pProviderID, QString& ServerMessage);
+  // The staff list: an array of rows {"Staff": first name + " " + last name, "USERID": id} in USERID order;
+  // null with the check's message, or with "User request error".
+  QJsonValue GetUsersInfo(const QString& pPassword, const QString& pWHID, QString& ServerMessage);
+  QString Get_KDS_Order(const QString& /*pRequest*/) const { return QStringLiteral("hello world"); }
+
 private:
+  static RUnitTries LineTries();
+  // A failure that ends a line import rather than one line: the link to the database is gone.
+  bool StopsImport(const platform::Exception& e) const;
+  // Commits and opens the main transaction again after a failed import; a failure is left to the next call.
+  void ReopenAfterFailure();
   QString ImportPosFileLocked(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);
 };
 

@@ -310,7 +310,7 @@ TEST_F(SaleImportTest, UploadsSaveTheFileInsideTheImportFolderAndDispatchByExact
   // Types compare exactly: "PO" is no type of ours, and says so instead of a silent success.
   EXPECT_EQ(Upload(File({Sold()}), ref, "PO", "po.csv"), "Unknown upload type");
   EXPECT_EQ(Upload(File({Sold()}), ref, "stockTake", "st.csv"),
-            TServerMethods1::NotAvailableText("Upload_CSV_Data stockTake"));
+            "Import file is not in righ format. Expected type: stocktake");
   // Two uploads of one name in the same second: both imported, one after the other.
   QString a, b;
   EXPECT_EQ(Upload(File({Sold({{TC::GUID, "{S-X}"}})}), a, "pos", "same.csv"), "");
