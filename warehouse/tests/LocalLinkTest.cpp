@@ -57,15 +57,26 @@ quint16 FreePort() {
   return probe.serverPort();
 }
 
-// A demo store made once for the program; each test gets its own copy.
+// A demo store made once per build of QueltoMakeStore, kept beside the template store; each test gets its
+// own copy. Made under a name of its own and renamed, so that cases running at once never read half a file.
 QString DemoStore() {
-  static QTemporaryDir dir;
   static const QString path = [] {
-    const QString file = dir.filePath("demo.fdb");
+    const QString maker = testsupport::BinFolder() + "/QueltoMakeStore";
+    const QString file = QFileInfo(testsupport::TemplateStoreDatabase()).absolutePath() + "/warehouse-demo.fdb";
+    if (QFileInfo(file).exists() && QFileInfo(file).lastModified() >= QFileInfo(maker).lastModified()) return file;
+    QTemporaryDir dir;
+    const QString made = dir.filePath("demo.fdb");
     QProcess make;
-    make.start(testsupport::BinFolder() + "/QueltoMakeStore", {file, "--demo"});
+    make.start(maker, {made, "--demo"});
     make.waitForFinished(180000);
-    return make.exitCode() == 0 ? file : QString();
+    if (make.exitCode() != 0) return QString();
+    const QString next = file + "." + QString::number(QCoreApplication::applicationPid());
+    QFile::remove(next);
+    if (!QFile::copy(made, next)) return QString();
+    QFile::remove(file);
+    QFile::rename(next, file);
+    QFile::remove(next);
+    return file;
   }();
   return path;
 }
@@ -268,7 +279,7 @@ TEST_F(LocalLinkTest, UploadStocktakeCreatesTheAppScanStockTake) {
   LoadTwoProducts(*form);
   ScanAndAdd(*form, Codes[0], "5");
   ScanAndAdd(*form, Codes[1], "3");
-  Dialogs->ExpectInput("Reference", QString("Aisle 2"));
+  Dialogs->ExpectInput("Reference", QString("Aisle 2")).ExpectMessage("");  // the server's answer
   form->Image9->click();
   ASSERT_TRUE(Answered(*form));
   const QStringList shown = Dialogs->Messages();
@@ -298,14 +309,16 @@ TEST_F(LocalLinkTest, SendCreateListAnsweredYesImportsTheProductsFile) {
   form->SpeedButton3->click();
   ASSERT_EQ(form->Lists.FDMemTable1.RecordCount(), 1);
   Dialogs->ExpectMessage("Would you like to import the items directly into Quelto?", platform::mrYes)
-      .ExpectMessage("A copy of your data can be found here: " + Doc("Quelto_Products_"));
+      .ExpectMessage("A copy of your data can be found here: " + Doc("Quelto_Products_"))
+      .ExpectMessage("");  // the server's answer
   form->ClickMenu("Send Create List to POS");
   ASSERT_TRUE(Answered(*form));
   const QStringList shown = Dialogs->Messages();
   if (shown.join("").contains("not available in this version"))
     GTEST_SKIP() << "the local server has no product import yet: " << shown.join("|").toStdString();
-  ASSERT_EQ(shown.size(), 3);
-  EXPECT_TRUE(shown[2].startsWith("Number of records processed 1")) << shown[2].toStdString();
+  ASSERT_EQ(shown.size(), 4);  // the add's question, the import question, where the copy is, the answer
+  EXPECT_TRUE(shown[3].startsWith("Number of records processed 1")) << shown[3].toStdString();
+  EXPECT_TRUE(shown[3].endsWith(" Number of lines not imported 0")) << shown[3].toStdString();
   EXPECT_EQ(Value("select count(*) from PRODUCT where PRODUCTNAME = 'Garden Hose 880011'").toInt(), 1);
   EXPECT_TRUE(DocsMatching("Quelto_Products_*").isEmpty());
 }
