@@ -246,6 +246,20 @@ TEST_F(LocalLinkTest, TheRealServerAnswersTheTestTheStaffListAndRefusesAWrongDev
   staff.sort();
   expected.sort();
   EXPECT_EQ(staff, expected);
+
+  // The settings page's "Test" and "POS User" buttons, answered on the page.
+  auto form = Start();
+  Dialogs->ExpectMessage("Connected");
+  form->Button1->click();
+  ASSERT_TRUE(Answered(*form));
+  Dialogs->ExpectMessage("to check for Local user", platform::mrYes);
+  form->SpeedButton19->click();
+  ASSERT_TRUE(Answered(*form));
+  QStringList listed;
+  for (int i = 0; i < form->ComboBox2->count(); ++i) listed << form->ComboBox2->itemText(i);
+  listed.sort();
+  EXPECT_EQ(listed, expected);
+  form->ComboBox2->hidePopup();
 }
 
 // The app's own tiles against the real server: the scan list as a sale and as a stock take, the create
