@@ -380,24 +380,72 @@ TEST_F(LocalLinkTest, AnUploadToNoServerShowsItAndClearsTheSendingFlag) {
   EXPECT_TRUE(Services.references.empty());
 }
 
+// What each kind sends, seen by a scripted peer.
 TEST_F(LocalLinkTest, AKindOfOtherCapitalsRunsNothingAndBlankValuesGoAsZero) {
-  StartServer();
+  auto peer = testsupport::FakeLocalServerTls(LocalServerPasswordSetting());
   Receiver r;
   RLocalRequest req = Request("Test");
+  req.pPort = peer->Port();
   const Receiver::RResponse a = r.Run(req);
   EXPECT_EQ(a.Type, "Test");
   EXPECT_EQ(a.String, "");
   EXPECT_EQ(r.Stops, 0);
-  req.pConnection = "pos";
+  EXPECT_TRUE(peer->Calls().isEmpty()) << "no request ran";
+
+  QDir().mkpath(Doc(""));
+  const QString file = Doc("Quelto_Products_010126101010.csv");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("PRODUCT_NAME\nHose\n");
+  f.close();
+  req.pConnection = "products";
+  req.pFileToUpload = file;
   req.pGRVVAT = "  ";
   req.pInvRef = "";
-  auto* thread = new TLocalLoadThread(&r, &r, req);
-  EXPECT_EQ(thread->InvRef(), "0");
-  EXPECT_EQ(thread->GRVVAT(), "0");
-  r.Responses.clear();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.Responses.empty(); }, 30000));
-  // A file that cannot be read still gets an answer that is not a success.
-  EXPECT_TRUE(r.Responses[0].String.startsWith("-999;")) << r.Responses[0].String.toStdString();
+  const Receiver::RResponse up = r.Run(req);
+  EXPECT_EQ(up.InvRef, "0");
+  EXPECT_EQ(up.String, "");
+  const auto calls = peer->CallsOf("Upload_CSV_Data");
+  ASSERT_EQ(calls.size(), 1);
+  const QJsonArray& sent = calls[0].Sent;
+  EXPECT_EQ(sent[0].toString(), kShippedClientPassword);
+  EXPECT_EQ(sent[1].toString(), "products");
+  EXPECT_EQ(sent[2].toString(), "Quelto_Products_010126101010.csv") << "the name without its folder";
+  EXPECT_EQ(sent[3].toString(), "WH-Alpha");
+  EXPECT_EQ(sent[4].toString(), "products");
+  EXPECT_EQ(QByteArray::fromBase64(sent[5].toString().toLatin1()), QByteArray("PRODUCT_NAME\nHose\n"));
+  EXPECT_EQ(sent[8].toString(), "0") << "a blank VAT goes as 0";
+
+  // Failures other than an unreachable server still come back as a message that is no success.
+  req.pConnection = "pos";
+  req.pFileToUpload = Doc("missing.csv");
+  EXPECT_TRUE(r.Run(req).String.startsWith("-999;"));
+  req.pConnection = "print_order";
+  req.pInvRef = "T-12";
+  EXPECT_TRUE(r.Run(req).String.startsWith("-999;"));
+  peer->SetScript("ReverseString", {.Error = "the server broke"});
+  req.pConnection = "test";
+  const QString broken = r.Run(req).String;
+  EXPECT_TRUE(broken.startsWith("-")) << broken.toStdString();
+  EXPECT_TRUE(broken.contains("the server broke")) << broken.toStdString();
+
+  // A slip asked with preview still prints; a header without its address items sends no address.
+  req.pConnection = "print_slip";
+  req.PreviewFlag = true;
+  req.pGRVNote = "Company=Quelto Hardware,Date=05/03/2026,Total=45.00,VAT=5.87,Amount=50.00,Change=5.00,"
+                 "ServedBy=Ann,ItemCount=2,TaxVAT=VAT 15%,InvoiceNo=1207,\"Comment=Thank you, come again\"";
+  req.pJsonString = "1=2 x Bolt 10.00,,2=1 x Hose 35.00";
+  EXPECT_EQ(r.Run(req).String, "");
+  const auto slips = peer->CallsOf("Print_DLL_App_Receipt");
+  ASSERT_EQ(slips.size(), 1);
+  const QJsonArray& slip = slips[0].Sent;
+  EXPECT_FALSE(slip[1].toBool());
+  EXPECT_EQ(slip[2].toString(), "Quelto Hardware");
+  EXPECT_EQ(slip[3].toString(), "");
+  EXPECT_EQ(slip[5].toString(), "05/03/2026");
+  EXPECT_EQ(slip[6].toString(), "2 x Bolt 10.00\r\n1 x Hose 35.00\r\n");
+  EXPECT_EQ(slip[7].toString(), "Total: 45.00\r\nVAT: 5.87\r\n\r\n50.00\r\n5.00");
+  EXPECT_EQ(slip[8].toString(), "ServedBy: Ann\r\nItem Count: 2\r\nVAT 15%\r\nINV: 1207\r\n\r\nThank you, come again");
 }
 
 // Downloads from a peer that states its own size.
