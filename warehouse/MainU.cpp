@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -263,6 +264,10 @@ void TTabbedwithNavigationForm::LayTiles() {
 
 bool TTabbedwithNavigationForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tbHome && event->type() == QEvent::Resize) LayTiles();
+  // A tap or focus on the scan field selects its code, so that the next scan replaces it.
+  if (Edit1 && watched == edtWinBarcodeScan &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+    QTimer::singleShot(0, edtWinBarcodeScan, &QLineEdit::selectAll);
   if (Edit1 && watched == Edit1->lineEdit() && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -137,6 +137,7 @@ void TTabbedwithNavigationForm::ConnectScanEntry() {
     edtWinBarcodeScan->selectAll();
   };
   connect(edtWinBarcodeScan, &QLineEdit::returnPressed, this, scan);
+  edtWinBarcodeScan->installEventFilter(this);
   connect(SpeedButton15, &QPushButton::clicked, this, scan);
   connect(SpeedButton1, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton1Click);
   connect(cbQTY, &QComboBox::textActivated, this, [this](const QString& v) { edtQTYScan->setText(v); });
