@@ -28,6 +28,21 @@ double LineNumber(const QStringList& row, int i) {
   return v;
 }
 
+int LineWhole(const QStringList& row, int i) {
+  bool ok = false;
+  const QString t = LineNumberText(row, i);
+  const int v = t.toInt(&ok);
+  if (!ok) throw platform::Exception("'" + t + "' is not a valid integer value");
+  return v;
+}
+
+platform::Currency LineMoney(const QStringList& row, int i) {
+  const QString t = LineNumberText(row, i);
+  const auto v = platform::Currency::Parse(t);
+  if (!v) throw platform::Exception("'" + t + "' is not a valid floating point value");
+  return *v;
+}
+
 QStringList ImportLogStart(const QString& pFileName, int pRecordCount) {
   return {"Import log file for fileName: " + QFileInfo(pFileName).fileName(),
           "Date: " + platform::Clock::Now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),

@@ -9,6 +9,7 @@
 #include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
 
+#include "platform/Currency.h"
 #include "platform/Exception.h"
 
 namespace localserver {
@@ -19,6 +20,10 @@ QString LineText(const QStringList& row, int i);
 QString LineNumberText(const QStringList& row, int i);
 // The number; a text that is no number (decimal point, whatever the host's locale) throws.
 double LineNumber(const QStringList& row, int i);
+// A whole number, the same way.
+int LineWhole(const QStringList& row, int i);
+// Money, exact to four decimals, the same way.
+platform::Currency LineMoney(const QStringList& row, int i);
 
 // The opening lines of an import's log.
 QStringList ImportLogStart(const QString& pFileName, int pRecordCount);

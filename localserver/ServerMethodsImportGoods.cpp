@@ -20,6 +20,8 @@ namespace TC = TransactionCsv;
 using platform::Currency;
 
 bool TServerMethods1::Get_PO_Product(const QString& pGUID, RPOProduct& pProduct) {
+  // No GUID names no product, not one whose GUID is blank.
+  if (pGUID.trimmed().isEmpty()) return false;
   // The item code ranked by its type: stock code, part number, barcode, cost code, then any other.
   QSqlQuery q = ExecSql(QueltoDBConnection.Db(),
                         "select first 1 P.PRODUCTNAME, P.COSTPRICE, P.CATEGORIE, P.VATINC, P.RETAILPRICE, P.UNIT, "
@@ -257,6 +259,10 @@ QString TServerMethods1::Import_Product_File(const QString& pFileName, bool pGoo
                 if (StopsImport(e)) throw;
                 ExecSql(db, "rollback to savepoint GRV_LINE");
                 grvError = e.Message();
+              } catch (const std::exception& e) {
+                // A total too large for money, say.
+                ExecSql(db, "rollback to savepoint GRV_LINE");
+                grvError = QString::fromUtf8(e.what());
               }
             },
             LineTries());

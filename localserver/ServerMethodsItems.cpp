@@ -88,7 +88,7 @@ ServerTable TServerMethods1::ItemSearch(const QString& pPassword, const QString&
   if (!where.isEmpty()) inner += "where " + where.join(" and ") + " ";
   inner += "order by P.QUANTITY desc nulls last, P.PRODUCTNAME";
   const QString sql =
-      "select 'this branch', P.PRODUCTID, P.PRODUCTNAME, P.CATEGORIE, P.UNIT, P.SELPERKILOGRAM, P.CONSIGNMENT, "
+      "select cast('this branch' as varchar(20)), P.PRODUCTID, P.PRODUCTNAME, P.CATEGORIE, P.UNIT, P.SELPERKILOGRAM, P.CONSIGNMENT, "
       "P.VATINC, P.RETAILPRICE, P.COSTPRICE, P.QUANTITY, P.WHOLESALE, P.OTHER, P.OTHER2, P.RRP_1, P.QLOWWARNING, "
       "P.QLOWINDICATOR, P.MAXDISCOUNT, P.MINMARKUP, P.BOM, P.GUID, P.BRAND, P.MODEL, P.COLOUR, P.\"SIZE\", "
       "P.FLAVOUR, P.ATT_1, P.ATT_2, P.ATT_3, P.ATT_4, " +

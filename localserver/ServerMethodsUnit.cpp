@@ -1,5 +1,6 @@
 #include "localserver/ServerMethodsUnit.h"
 
+#include <QtCore/QIODevice>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlError>
 
@@ -168,8 +169,9 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
   if (m == "Upload_CSV_Data") {
     // pPassword, pDataSetType, pFileName, pWHID, pType, pStream, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID.
     QString ref;
+    const std::unique_ptr<QIODevice> stream = W::ToStreamDevice(call.Sent.at(5));
     const QString message = Upload_CSV_Data(Text(call, 0), Text(call, 1), Text(call, 2), Text(call, 3), Text(call, 4),
-                                            W::ToStream(call.Sent.at(5)), W::ToBoolean(call.Sent.at(6)),
+                                            stream.get(), W::ToBoolean(call.Sent.at(6)),
                                             Text(call, 7), Text(call, 8), Integer(call, 9), ref);
     return {W::Text(ref), W::Text(message)};
   }

@@ -3,6 +3,7 @@
 // with its own store connection and main transaction. Its methods check the caller first and answer an
 // empty text for success or a plain message; refusals go into the window's log.
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>
 
@@ -14,6 +15,7 @@
 #include "shared/TransactionCsv.h"
 #include "shared/WriteUnitCore.h"
 
+class QIODevice;
 class TRecipeDeduction;
 class TStockChangeLog;
 struct RModifier;
@@ -125,15 +127,20 @@ public:
   // Saves the device's file in dataImport/ and hands it to its import, one upload at a time for the
   // whole server; the import's text, pRef the sale's id for "pos".
   QString Upload_CSV_Data(const QString& pPassword, const QString& pDataSetType, const QString& pFileName,
-                          const QString& pWHID, const QString& pType, const std::optional<QByteArray>& pStream,
+                          const QString& pWHID, const QString& pType, QIODevice* pStream,
                           bool pGoodsEnter, const QString& pGoodsRef, const QString& pGRVVAT, int pUserID,
                           QString& pRef);
-  // Writes the bytes to the path, replacing a file of that name whole; the bytes written, -1 on failure.
-  static qint64 Save_Upload_Stream(const QString& pPath, const std::optional<QByteArray>& pStream);
+  // Reads the stream from where it stands in chunks of 32 KB, a shorter chunk being the last, and writes the
+  // bytes to the path, replacing a file of that name whole; the bytes written, -1 on any failure (no stream,
+  // a read error, the file not written).
+  static constexpr qint64 kUploadChunk = 32768;
+  static qint64 Save_Upload_Stream(const QString& pPath, QIODevice* pStream);
   // One transaction file as an open, closed or credit sale: the whole sale with its stock moves in one
   // unit, or nothing; "" or the refusal, pRef the sale's OPENTABLEID.
   QString Import_POS_File(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);
-  // The next key of a table from its generator.
+  // The next key of a table from its generator: "GEN_" + table + "_" + its first column ("GEN_" + the
+  // column when that is over 31 characters or missing, or gave a value below 0). "GEN: Table not found: 'T'"
+  // for a table without columns, "GEN was not found 'T'" when neither generator gives a key.
   qint64 Get_Next_Key(const QString& pTable);
   // Adds (pAdd) or sets a product's stock at a named location; false for a blank location.
   bool Update_Location_Qty(int pProductID, double pChange, const QString& pLocation, bool pAdd);
@@ -189,6 +196,9 @@ public:
   QString Get_KDS_Order(const QString& /*pRequest*/) const { return QStringLiteral("hello world"); }
 
 private:
+  // Of each table Get_Next_Key has served, while the instance lives: its own generator (empty when the
+  // store has none) and the one named after its key column.
+  QHash<QString, QPair<QString, QString>> fKeyGenerators;
   static RUnitTries LineTries();
   // A failure that ends a line import rather than one line: the link to the database is gone.
   bool StopsImport(const platform::Exception& e) const;

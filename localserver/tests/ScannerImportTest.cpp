@@ -134,13 +134,15 @@ TEST_P(StockTakeCases, TheStockTakeAndItsCountRows) {
       "(703, 'done', '{st-done}', 'Complete', 'qtyStockTake')");
   StartServer();
   EXPECT_EQ(Upload(ScanFile(c.lines), "stockTake", "SHELF-4"), c.reply);
-  const QString guid = c.lines.value(0).count(TC::GUID) ? c.lines[0].at(TC::GUID).toLower() : QString();
+  const QString guid = NotNullText(c.lines.value(0).count(TC::GUID) ? c.lines[0].at(TC::GUID).toLower() : QString());
   EXPECT_EQ(Rows("select T.PRODUCTID, T.QTY from TRACKQTYUPDATE T join STOCKTAKES S on S.STOCKTAKEID = "
                  "T.STOCKTAKEID where S.GUID = ? order by T.PRODUCTID", {guid}),
             c.counts);
   QStringList expected = c.stockTakes;
   expected.sort();
-  EXPECT_EQ(Rows("select GUID, PROCESS_STATUS, STOCKTAKE from STOCKTAKES order by GUID"), expected);
+  QStringList found = Rows("select GUID, PROCESS_STATUS, STOCKTAKE from STOCKTAKES");
+  found.sort();
+  EXPECT_EQ(found, expected);
 }
 
 const QStringList kBefore{"{st-low}|Pending|old", "{ST-UP}|Pending|upper", "{st-done}|Complete|done"};
@@ -163,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Answer(2, 0), {"9001|7"}, kBefore + QStringList{"{st-new}|Pending|" + kDescription}},
         RStockCase{"UnknownProductNotImported", {Counted("Caviar", "1"), Counted("Cola", "2", "")}, Answer(2, 1),
                    {"9001|2"}, kBefore + QStringList{"{st-new}|Pending|" + kDescription}},
+        // No GUID names no stock take: a new one, never another file's.
+        RStockCase{"NoGuidStartsANewOne", {Counted("Cola", "4", "")}, Answer(1, 0), {"9001|4"},
+                   kBefore + QStringList{"|Pending|" + kDescription}},
         RStockCase{"CompleteIsRefused", {Counted("Cola", "1", "{ST-DONE}")},
                    "Stock Take can not be edited. Status: Complete", {}, kBefore},
         RStockCase{"NotAStockCount", {Counted("Cola", "1", "{ST-NEW}", "pos")},
@@ -200,36 +205,17 @@ TEST_F(ScannerImportTest, AStockCountLineFailingMidWayLeavesNoHalfOfIt) {
   EXPECT_TRUE(LogText().contains("Exception Error: ")) << LogText().toStdString();
 }
 
-TEST_F(ScannerImportTest, AStoppedDatabaseServerFailsTheCountClearlyAndTheSameFileLaterCountsOnce) {
-  CloseOwn();
-  const auto server = MoveToPrivateServer();
-  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
+TEST_F(ScannerImportTest, ALongCountCrossesTheChannelInManyChunksAndIsSavedAsSent) {
+  QList<RFields> lines;
+  for (int i = 0; i < 1200; ++i) lines << Counted(i % 2 ? "Cola" : "Cheese", QString::number(i), i ? "" : "{ST-NEW}");
+  const QByteArray file = ScanFile(lines);
+  ASSERT_GT(file.size(), 2 * TServerMethods1::kUploadChunk);
   StartServer();
-  const QByteArray file = ScanFile({Counted("Cola", "5"), Counted("Cheese", "6", "")});
-  auto upload = [&] {
-    try {
-      return Upload(file, "stockTake", "S");
-    } catch (const ServerMethodError& e) {
-      return "error: " + e.Detail();
-    }
-  };
-  server->Kill();
-  const QString failed = upload();
-  EXPECT_TRUE(failed.startsWith("error: ")) << failed.toStdString();
-  server->Restart();
-  EXPECT_EQ(upload(), Answer(2, 0));
-  EXPECT_EQ(upload(), Answer(2, 0));
-  const auto till = testsupport::OpenTill(server->ServerPath(DbPath));
-  QStringList rows;
-  till->QueltoDBConnection.Db().transaction();
-  {
-    QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(),
-                          "select S.GUID || '|' || T.PRODUCTID || '|' || T.QTY from TRACKQTYUPDATE T join STOCKTAKES S "
-                          "on S.STOCKTAKEID = T.STOCKTAKEID order by T.PRODUCTID");
-    while (q.next()) rows << q.value(0).toString();
-  }
-  till->QueltoDBConnection.Db().commit();
-  EXPECT_EQ(rows, (QStringList{"{st-new}|9001|5.0000000", "{st-new}|9002|6.0000000"}));
+  EXPECT_EQ(Upload(file, "stockTake", "LONG"), Answer(1200, 0));
+  QFile saved(Home.Path("dataImport/29122026_102030scan.csv"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll() == file);
+  EXPECT_EQ(Rows("select PRODUCTID, QTY from TRACKQTYUPDATE order by PRODUCTID"), (QStringList{"9001|1199", "9002|1198"}));
 }
 
 // ---- product lists ----
@@ -334,6 +320,238 @@ TEST_F(ScannerImportTest, AProductLineFailingInsideTheProcedureLeavesNothingOfIt
   EXPECT_EQ(Count("select count(*) from SUPPLIER"), suppliers);
   EXPECT_EQ(Count("select count(*) from CATEGORY where upper(CATEGORY) = 'NEWGROUP'"), 0);
   EXPECT_EQ(Count("select count(*) from GOODSRECIEVED"), 0);
+}
+
+// ---- purchase orders ----
+
+RFields OrderLine(const QString& prodGuid, const QString& qty, RFields more = {}) {
+  RFields f{{TC::GUID, "{PO-1}"}, {TC::TABLENUMBER, "T-5"}, {TC::PRODUCT_NAME, "Name on the scanner"},
+            {TC::QUANTITY, qty}, {TC::BAR_CODE, "999"}, {TC::STATUS, "open"}, {TC::RETAIL_PRICE, "99"},
+            {TC::Location, "MAIN"}, {TC::Prod_GUID, prodGuid}, {TC::User_GUID, "{U-1}"}};
+  for (const auto& [c, v] : more) f[c] = v;
+  return f;
+}
+
+TEST_F(ScannerImportTest, APurchaseOrderGoesThroughTheStoresProcedureWithTheCataloguesValues) {
+  // The order's date goes over in English month names whatever the host's locale.
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  // A line without a product GUID is not this product, whose GUID is blank.
+  AddProduct(9009, "", "Blank GUID", 5);
+  StartServer();
+  const QByteArray file =
+      ScanFile({OrderLine("{P-1}", "3"), OrderLine("{P-2}", "2"),
+                OrderLine("", "1", {{TC::PRODUCT_NAME, "Lemonade"}, {TC::BAR_CODE, "L1"}, {TC::RETAIL_PRICE, "7.5"}})});
+  const QString reply = Upload(file, "po", "GR-7");
+  QLocale::setDefault(before);
+  ASSERT_EQ(reply, Answer(3, 0)) << LogText().toStdString();
+  // The catalogue's name, category, prices, unit and best-ranked code (stock code before barcode); none
+  // for a product without codes; the file's own values for a product not in the catalogue.
+  EXPECT_EQ(Rows("select PRODUCTNAME, ITEMCODE, CATEGORY, UNITCOST, UNITRETAIL, UNIT, QTY, VATINC, PRODUCT_GUID, "
+                 "LOCATION, ITEMTYPE, PRODUCTID from BOOKOUTITEM order by BOOKOUTITEM"),
+            (QStringList{"Cola|ST-COLA|Drinks|4|10|unit|3|yes|{P-1}|MAIN|STOCK|9001",
+                         "Cheese||Dairy|4|10|unit|2|yes|{P-2}|MAIN|STOCK|9002",
+                         "Lemonade|L1|MAIN|0|7.5|unit|1|yes||MAIN|STOCK|-1"}));
+  EXPECT_EQ(Rows("select REFERENCE, BOOKOUT_TYPE, GUID, SUPPLIER, ORIGIN, FROM_WH, REFERENCE_OTHER, STATUS_BRANCH, "
+                 "CREDIT, BOOKOUTDATE, USER_GUID, STOCKTAKEID, USERID from BOOKOUT"),
+            QStringList{QString("GR-7|purchase order|{PO-1}|PO Import|app|WH-Alpha|T-5|open|no|2026-12-29|{U-1}|-1|%1")
+                            .arg(UserID)});
+  EXPECT_EQ(Count("select count(distinct UNIQUE_JOB) from BOOKOUTITEM where UNIQUE_JOB starting with '{'"), 1);
+  // The same order again replaces its lines.
+  ASSERT_EQ(Upload(file, "po", "GR-7", false, {}, "again.csv"), Answer(3, 0));
+  EXPECT_EQ(Count("select count(*) from BOOKOUTITEM"), 3);
+  EXPECT_EQ(Count("select count(*) from BOOKOUT"), 1);
+}
+
+TEST_F(ScannerImportTest, TheOrdersHeaderCarriesTheUnitCostAsItsTotal) {
+  StartServer();
+  ASSERT_EQ(Upload(ScanFile({OrderLine("{P-1}", "3")}), "po", "GR-8"), Answer(1, 0));
+  EXPECT_EQ(Rows("select B.COST_TOTAL, I.UNITCOST from BOOKOUT B join BOOKOUTITEM I on I.BOOKOUTID = B.BOOKOUTID"),
+            QStringList{"4|4"});
+}
+
+TEST_F(ScannerImportTest, AnOrderLineFailingOrRefusedLeavesNothingOfIt) {
+  Sql("create exception E_TEST_PO 'line refused'");
+  Sql("create trigger T_TEST_PO for BOOKOUTITEM before insert as begin if (new.PRODUCTNAME = 'Cola') then "
+      "exception E_TEST_PO; end");
+  Sql("update PRODUCT set UNIT = 'box' where PRODUCTID = 9002");
+  StartServer();
+  EXPECT_EQ(Upload(ScanFile({OrderLine("{P-1}", "1", {{TC::GUID, "{PO-A}"}}),
+                             OrderLine("{P-2}", "1", {{TC::GUID, "{PO-B}"}})}),
+                   "po", "GR-9"),
+            Answer(2, 2));
+  EXPECT_EQ(Count("select count(*) from BOOKOUT"), 0) << "the header goes with its failed line";
+  EXPECT_EQ(Count("select count(*) from BOOKOUTITEM"), 0);
+  const QString log = LogText();
+  EXPECT_TRUE(log.contains("Exception Error: ")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Error Description: Unit is not valid -> box")) << log.toStdString();
+}
+
+// ---- the item search and the staff list ----
+
+struct RSearchCase {
+  const char* name;
+  QString byName, byCode;
+  bool inStock;
+  QStringList products;  // names in the order found
+};
+void PrintTo(const RSearchCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchCases : public ScannerImportTest, public ::testing::WithParamInterface<RSearchCase> {
+protected:
+  void SetUp() override {
+    ScannerImportTest::SetUp();
+    AddProduct(9003, "{P-3}", "Coca-Cola 330ml", 30);
+    AddCode(9103, 9003, "Bar C", "ABC-55");
+    AddProduct(9004, "{P-4}", "COLA ZERO", 60);
+    AddProduct(9005, "{P-5}", "Cola flat", 0);
+    for (int i = 1; i <= 25; ++i) AddProduct(9100 + i, QString("{B-%1}").arg(i), QString("Bulk %1").arg(i, 2, 10, QChar('0')), i);
+  }
+};
+
+QStringList Bulk(int from, int to) {
+  QStringList names;
+  for (int i = from; i >= to; --i) names << QString("Bulk %1").arg(i, 2, 10, QChar('0'));
+  return names;
+}
+
+TEST_P(SearchCases, TheProductsFound) {
+  const RSearchCase& c = GetParam();
+  StartServer();
+  QString message = "stale";
+  const ServerTable rows = OffThread([&] {
+    const ServerMethodClient client(Endpoint());
+    return Proxy(&client).ItemSearch(Password, "WH-Alpha", UserID, c.byName, c.byCode, c.inStock, 0, message);
+  });
+  EXPECT_EQ(message, "");
+  QStringList names;
+  for (const QJsonObject& row : rows.Rows()) names << row.value("PRODUCTNAME").toString();
+  EXPECT_EQ(names, c.products);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchCases,
+    ::testing::Values(
+        RSearchCase{"CodeInLowerCase", "", "abc-55", false, {"Coca-Cola 330ml"}},
+        RSearchCase{"NameAsAPartInAnyCase", "cola", "", false, {"Cola", "COLA ZERO", "Coca-Cola 330ml", "Cola flat"}},
+        RSearchCase{"InStockOnly", "cola", "", true, {"Cola", "COLA ZERO", "Coca-Cola 330ml"}},
+        RSearchCase{"CodeWinsOverName", "cheese", "ABC-55", false, {"Coca-Cola 330ml"}},
+        RSearchCase{"UnknownCode", "", "nothing", false, {}},
+        RSearchCase{"BothBlankGiveTheTwentyOfMostStock", "", "", false,
+                    QStringList{"Cola", "COLA ZERO", "Cheese", "Coca-Cola 330ml"} + Bulk(25, 10)},
+        RSearchCase{"TwentyFiveMatchesGiveTheTwentyOfMostStock", "bulk", "", false, Bulk(25, 6)},
+        // A search text is a value, never a pattern.
+        RSearchCase{"PatternCharactersAreText", "%", "", false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScannerImportTest, AFoundProductCarriesItsCodesAndItsCategorysGroup) {
+  Sql("insert into CATEGORY (CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP) values (801, 'BEVERAGES', 1, 0, 0)");
+  Sql("insert into CATEGORY (CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP) values (802, 'DRINKS', 2, 801, 0)");
+  Sql("insert into CATEGORY (CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP) values (803, 'Soda', 3, 802, 801)");
+  AddProduct(9004, "{P-4}", "COLA ZERO", 60, "soda");
+  StartServer();
+  auto search = [&](const QString& name, const QString& password, int user, QString& message) {
+    return OffThread([&] {
+      const ServerMethodClient client(Endpoint());
+      return Proxy(&client).ItemSearch(password, "WH-Alpha", user, name, "", false, 0, message);
+    });
+  };
+  QString message;
+  const ServerTable rows = search("c", Password, UserID, message);
+  ASSERT_EQ(rows.RecordCount(), 3) << message.toStdString();
+  auto describe = [](const QJsonObject& r) {
+    QStringList v;
+    for (const char* k : {"PRODUCTNAME", "WH_NAME", "Categorie", "PRODUCT_GROUP", "PRODUCT_CATEGORY",
+                          "PRODUCT_SUB_CATEGORY", "BAR_CODE", "STOCK_CODE", "PART_NUMBER", "RETAILPRICE"})
+      v << (r.value(k).isNull() ? "null" : r.value(k).toVariant().toString());
+    v << QString::number(r.value("WHP_ID").toInt()) << QString::number(r.value("Quantity").toDouble());
+    return v.join('|');
+  };
+  EXPECT_EQ(describe(rows.Rows()[0]), "Cola|this branch|Drinks|BEVERAGES|DRINKS||600100|ST-COLA|null|10|9001|100");
+  EXPECT_EQ(describe(rows.Rows()[1]), "COLA ZERO|this branch|soda|BEVERAGES|DRINKS|Soda|null|null|null|10|9004|60");
+  // No category row: the group is "MAIN", the category "CAT NA", no sub-category.
+  EXPECT_EQ(describe(rows.Rows()[2]), "Cheese|this branch|Dairy|MAIN|CAT NA|null|null|null|null|10|9002|50");
+  // The client check first.
+  EXPECT_EQ(search("c", Password + "x", UserID, message).RecordCount(), 0);
+  EXPECT_EQ(message, "Client connecting with wrong password");
+  EXPECT_EQ(search("c", Password, 987654, message).RecordCount(), 0);
+  EXPECT_EQ(message, "User was not found");
+}
+
+TEST_F(ScannerImportTest, TheStaffListAndTheKitchenPlaceholder) {
+  Sql("insert into USERS (USERID, FIRSTNAME, LASTNAME) values (901, 'Ann', 'Lee')");
+  StartServer();
+  QString message = "stale";
+  const QJsonValue staff = OffThread([&] {
+    const ServerMethodClient client(Endpoint());
+    return Proxy(&client).GetUsersInfo(Password, "wh-alpha", message);
+  });
+  EXPECT_EQ(message, "");
+  ASSERT_TRUE(staff.isArray());
+  EXPECT_EQ(staff.toArray().size(), Count("select count(*) from USERS"));
+  EXPECT_TRUE(staff.toArray().contains(QJsonObject{{"Staff", "Ann Lee"}, {"USERID", 901}}));
+  const QJsonValue refused = OffThread([&] {
+    const ServerMethodClient client(Endpoint());
+    return Proxy(&client).GetUsersInfo(Password, "WH-Other", message);
+  });
+  EXPECT_TRUE(refused.isNull());
+  EXPECT_EQ(message, "Device is not pared with the server - Data Warehouse ID");
+  EXPECT_EQ(OffThread([&] {
+              const ServerMethodClient client(Endpoint());
+              return Proxy(&client).Get_KDS_Order("anything");
+            }),
+            "hello world");
+}
+
+TEST_F(ScannerImportTest, AStoppedDatabaseServerFailsEachUploadClearlyAndTheSameFilesLaterGoInOnce) {
+  CloseOwn();
+  const auto server = MoveToPrivateServer();
+  Home.WriteFile("files/setup.ini", "[StartUp]\ndb=" + server->ServerPath(DbPath) + "\n");
+  StartServer();
+  struct RUpload {
+    const char* type;
+    QByteArray file;
+    QString answer;
+  };
+  const QList<RUpload> uploads{
+      {"stockTake", ScanFile({Counted("Cola", "5"), Counted("Cheese", "6", "")}), Answer(2, 0)},
+      {"po", ScanFile({OrderLine("{P-1}", "3")}), Answer(1, 0)},
+      {"products", FileOf(kProductHeader, {ProductLine({})}), Answer(1, 0)},
+  };
+  auto upload = [&](const RUpload& u) {
+    try {
+      return Upload(u.file, u.type, "REF-1", true, "15");
+    } catch (const ServerMethodError& e) {
+      return "error: " + e.Detail();
+    }
+  };
+  server->Kill();
+  for (const RUpload& u : uploads) {
+    const QString failed = upload(u);
+    EXPECT_TRUE(failed.startsWith("error: ")) << u.type << ": " << failed.toStdString();
+    EXPECT_FALSE(failed.contains(testsupport::LoopbackServerPassword())) << "no secret in an answer";
+  }
+  server->Restart();
+  for (int round = 0; round < 2; ++round)
+    for (const RUpload& u : uploads) EXPECT_EQ(upload(u), u.answer) << u.type;
+  const auto till = testsupport::OpenTill(server->ServerPath(DbPath));
+  auto rows = [&](const QString& sql) {
+    QStringList found;
+    till->QueltoDBConnection.Db().transaction();
+    {
+      QSqlQuery q = ExecSql(till->QueltoDBConnection.Db(), sql);
+      while (q.next()) found << q.value(0).toString();
+    }
+    till->QueltoDBConnection.Db().commit();
+    return found;
+  };
+  EXPECT_EQ(rows("select S.GUID || '|' || T.PRODUCTID || '|' || T.QTY from TRACKQTYUPDATE T join STOCKTAKES S "
+                 "on S.STOCKTAKEID = T.STOCKTAKEID order by T.PRODUCTID"),
+            (QStringList{"{st-new}|9001|5.0000000", "{st-new}|9002|6.0000000"}));
+  EXPECT_EQ(rows("select count(*) from BOOKOUTITEM"), QStringList{"1"});
+  EXPECT_EQ(rows("select count(*) || '|' || (select count(*) from GOODSRECIEVED) from PRODUCT where "
+                 "PRODUCTNAME = 'Widget'"),
+            QStringList{"1|1"});
 }
 
 }  // namespace
