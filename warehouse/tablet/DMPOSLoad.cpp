@@ -51,14 +51,9 @@ QString Money(double value) { return platform::Currency::FromDouble(value).ToStr
 }  // namespace
 
 void LoadTableEntry(const QSqlDatabase& pDb, const QString& pTable, const QString& pText) {
-  // Only plain INSERTs into this table, their values bound: nothing in the package runs as SQL.
-  const QList<cloudsync::RInsertRow> rows = cloudsync::ReadInsertScript(pText, pTable);
   const QSqlRecord record = pDb.record(pTable);
   QHash<QString, QString> known;
   for (int i = 0; i < record.count(); ++i) known.insert(record.fieldName(i).toUpper(), record.fieldName(i));
-  for (const cloudsync::RInsertRow& row : rows)
-    for (const QString& c : row.Columns)
-      if (!known.contains(c.toUpper())) throw platform::Exception(pTable + " has no column " + c);
 
   QSqlDatabase db = pDb;
   if (!db.transaction()) throw platform::Exception("Cannot start a transaction: " + db.lastError().text());
@@ -67,11 +62,14 @@ void LoadTableEntry(const QSqlDatabase& pDb, const QString& pTable, const QStrin
     if (!del.exec("DELETE FROM \"" + pTable + '"')) throw platform::Exception(del.lastError().text());
     QSqlQuery insert(db);
     QStringList prepared;
-    for (const cloudsync::RInsertRow& row : rows) {
+    // Only plain INSERTs into this table, their values bound: nothing in the package runs as SQL. A
+    // statement that is anything else ends the load with the table's old rows back.
+    cloudsync::ForEachInsertRow(pText, pTable, [&](const cloudsync::RInsertRow& row) {
       if (row.Columns != prepared) {
         QStringList names, marks;
         for (const QString& c : row.Columns) {
-          names << '"' + known.value(c.toUpper()) + '"';
+          if (!known.contains(c)) throw platform::Exception(pTable + " has no column " + c);
+          names << '"' + known.value(c) + '"';
           marks << QStringLiteral("?");
         }
         insert = QSqlQuery(db);
@@ -81,7 +79,7 @@ void LoadTableEntry(const QSqlDatabase& pDb, const QString& pTable, const QStrin
       }
       for (int i = 0; i < row.Values.size(); ++i) insert.bindValue(i, row.Values[i]);
       if (!insert.exec()) throw platform::Exception(insert.lastError().text());
-    }
+    });
     insert.finish();
     if (!db.commit()) throw platform::Exception("Cannot save " + pTable + ": " + db.lastError().text());
   } catch (...) {
