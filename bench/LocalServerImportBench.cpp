@@ -1,6 +1,7 @@
 // The local server's sale import. "SaleImport": a device's sale of 200 lines, each naming its product by
 // GUID, imported (again, forced) into a store of 50,000 products, against the same sale on the demo store
 // ("vs_demo_store"): every look-up goes through an index, so the catalogue's size must not count.
+// "StockTakeImport": a scanner's count of 5,000 products, found by name in any case, the same way.
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
@@ -10,6 +11,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 
 #include "datamanager/DemoStore.h"
@@ -24,6 +26,7 @@ namespace TC = TransactionCsv;
 
 const int kProducts = benchsize::Rows(50000, 1000);
 const int kLines = 200;
+const int kCounted = benchsize::Rows(5000, 200);
 
 const char* kProductsBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
 declare i integer;
@@ -78,7 +81,7 @@ struct Stores {
     for (const char* name : {"demo", "full"}) {
       auto db = benchstore::OpenIndexedCopy(dir.path() + "/" + name + ".fdb", QString("bench_lsi_") + name, true);
       FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-      benchstore::FillInBlocks(*db, kProductsBlock, 1, QByteArray(name) == "full" ? kProducts : kLines);
+      benchstore::FillInBlocks(*db, kProductsBlock, 1, QByteArray(name) == "full" ? kProducts : std::max(kLines, kCounted));
       db->MainTransaction.StartTransaction();
       QSqlQuery u = ExecSql(db->QueltoDBConnection.Db(), "select first 1 USERID from USERS order by USERID");
       if (u.next()) user = u.value(0).toInt();
@@ -120,6 +123,44 @@ void BM_SaleImport(benchmark::State& state) {
   state.SetLabel("a sale of 200 lines among 50,000 products, against the same sale on the demo store");
 }
 BENCHMARK(BM_SaleImport)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 10);
+
+// The count: products 1 to 5,000 by their names in capitals, one stock take.
+QByteArray CountFile() {
+  QStringList lines{TC::HeaderLine()};
+  for (int i = 1; i <= kCounted; ++i) {
+    QStringList t;
+    for (int c = 0; c < TC::kColumnCount; ++c) t << QString();
+    t[TC::GUID] = "{bench-count}";
+    t[TC::PRODUCT_NAME] = "PRODUCT " + QString::number(i);
+    t[TC::QUANTITY] = QString::number(i % 7 + 90);
+    t[TC::PURPOSE] = "stocktake";
+    lines << t.join(u',');
+  }
+  return (lines.join("\r\n") + "\r\n").toUtf8();
+}
+
+void Count(Stores& stores, localserver::TServerMethods1& methods) {
+  const QString file = QDir(localserver::TServerMethods1::ImportFolder()).filePath("bench_count.csv");
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly)) std::abort();
+  f.write(CountFile());
+  f.close();
+  const QString reply = methods.Import_StockTake_File(file, "bench", stores.user);
+  if (!reply.endsWith(" Number of lines not imported 0")) {
+    std::fprintf(stderr, "the count was not imported whole: %s\n", qPrintable(reply));
+    std::abort();
+  }
+  QFile::remove(file);
+  QFile::remove(QDir(localserver::TServerMethods1::ImportFolder()).filePath("LogFile_bench_count.csv"));
+}
+
+void BM_StockTakeImport(benchmark::State& state) {
+  Stores& stores = TheStores();
+  benchsize::AgainstFloor(state, "vs_demo_store", [&] { Count(stores, *stores.full); },
+                          [&] { Count(stores, *stores.demo); });
+  state.SetLabel("a count of 5,000 lines among 50,000 products, against the same count on the demo store");
+}
+BENCHMARK(BM_StockTakeImport)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
 
 }  // namespace
 

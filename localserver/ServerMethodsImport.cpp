@@ -9,11 +9,13 @@
 #include <QtSql/QSqlQuery>
 
 #include <cmath>
+#include <memory>
 
 #include "localserver/ServerMethodsUnit.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "shared/DBConnectionModU.h"
+#include "shared/DataSet.h"
 #include "shared/RecipeDeduction.h"
 #include "shared/UpdateConflict.h"
 #include "shared/UserTypes.h"
@@ -43,9 +45,17 @@ QString TServerMethods1::ImportFileOfClient(const QString& pFileName) {
   return info.absoluteFilePath();
 }
 
-qint64 TServerMethods1::Save_Upload_Stream(const QString& pPath, const std::optional<QByteArray>& pStream) {
+qint64 TServerMethods1::Save_Upload_Stream(const QString& pPath, QIODevice* pStream) {
   try {
-    const QByteArray bytes = pStream.value_or(QByteArray());
+    if (!pStream || !pStream->isReadable()) return -1;
+    QByteArray bytes;
+    QByteArray chunk(kUploadChunk, Qt::Uninitialized);
+    for (;;) {
+      const qint64 n = pStream->read(chunk.data(), kUploadChunk);
+      if (n < 0) return -1;
+      bytes.append(chunk.constData(), n);
+      if (n < kUploadChunk) break;
+    }
     QSaveFile file(pPath);
     if (!file.open(QIODevice::WriteOnly)) return -1;
     if (file.write(bytes) != bytes.size()) return -1;
@@ -58,8 +68,8 @@ qint64 TServerMethods1::Save_Upload_Stream(const QString& pPath, const std::opti
 
 QString TServerMethods1::Upload_CSV_Data(const QString& pPassword, const QString& /*pDataSetType*/,
                                          const QString& pFileName, const QString& pWHID, const QString& pType,
-                                         const std::optional<QByteArray>& pStream, bool /*pGoodsEnter*/,
-                                         const QString& pGoodsRef, const QString& /*pGRVVAT*/, int pUserID,
+                                         QIODevice* pStream, bool pGoodsEnter,
+                                         const QString& pGoodsRef, const QString& pGRVVAT, int pUserID,
                                          QString& pRef) {
   pRef.clear();
   // An unknown user is refused rather than booked to whoever is first in USERS.
@@ -86,18 +96,22 @@ QString TServerMethods1::Upload_CSV_Data(const QString& pPassword, const QString
     return reply;
   }
   fUploadDevice = pWHID;
+  // Told only of this upload, whatever its import throws.
+  const std::unique_ptr<QString, void (*)(QString*)> forget(&fUploadDevice, [](QString* device) { device->clear(); });
   if (pType == QLatin1String("pos")) {
     reply = ImportPosFileLocked(saved, pGoodsRef, pUserID, pRef);
     if (!reply.isEmpty()) Log(reply);
-  } else if (pType == QLatin1String("po") || pType == QLatin1String("products") ||
-             pType == QLatin1String("stockTake")) {
-    reply = NotAvailable("Upload_CSV_Data " + pType);
+  } else if (pType == QLatin1String("po")) {
+    reply = Import_PO_File(saved, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID, pWHID);
+  } else if (pType == QLatin1String("products")) {
+    reply = Import_Product_File(saved, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID);
+  } else if (pType == QLatin1String("stockTake")) {
+    reply = Import_StockTake_File(saved, pGoodsRef, pUserID);
   } else {
     // A device reads an empty answer as a success: an unknown type says so.
     reply = QStringLiteral("Unknown upload type");
     Log(reply + ": " + pType);
   }
-  fUploadDevice.clear();
   return reply;
 }
 
@@ -118,7 +132,41 @@ QString TServerMethods1::Import_POS_File(const QString& pFileName, const QString
 }
 
 qint64 TServerMethods1::Get_Next_Key(const QString& pTable) {
-  return NextGeneratorValue(pTable.toUpper(), QueltoDBConnection.Db());
+  const QString table = pTable.trimmed().toUpper();
+  const QSqlDatabase db = QueltoDBConnection.Db();
+  auto exists = [&](const QString& name) {
+    if (!IsSqlIdentifier(name)) return false;
+    QSqlQuery g = ExecSql(db, "select 1 from rdb$generators where rdb$generator_name = ?", {name});
+    return g.next();
+  };
+  auto next = [&](const QString& name) {
+    QSqlQuery q = ExecSql(db, "select gen_id(" + name + ", 1) from rdb$database");
+    return q.next() ? q.value(0).toLongLong() : qint64(-1);
+  };
+  if (!fKeyGenerators.contains(table)) {
+    QSqlQuery q = ExecSql(db,
+                          "select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ? "
+                          "order by rdb$field_position rows 1",
+                          {table});
+    if (!q.next()) throw EDatabaseError(QString("GEN: Table not found: '%1'").arg(table));
+    const QString column = q.value(0).toString().trimmed().toUpper();
+    q.finish();
+    // The table's own generator by the naming rule, else the one named after its key column alone.
+    QString own = "GEN_" + table + "_" + column;
+    if (own.size() > 31) own = "GEN_" + column;
+    fKeyGenerators.insert(table, {exists(own) ? own : QString(), "GEN_" + column});
+  }
+  const auto& [own, byColumn] = fKeyGenerators[table];
+  if (!own.isEmpty()) {
+    const qint64 key = next(own);
+    if (key >= 0) return key;
+  }
+  // The own generator is missing or went below zero: the key column's.
+  if (own != byColumn && exists(byColumn)) {
+    const qint64 key = next(byColumn);
+    if (key >= 0) return key;
+  }
+  throw EDatabaseError(QString("GEN was not found '%1'").arg(table));
 }
 
 bool TServerMethods1::Update_Location_Qty(int pProductID, double pChange, const QString& pLocation, bool pAdd) {

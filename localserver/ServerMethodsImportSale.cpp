@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "localserver/ImportLines.h"
 #include "localserver/ServerMethodsUnit.h"
 #include "platform/Clock.h"
 #include "shared/RecipeDeduction.h"
@@ -20,32 +21,6 @@ using platform::Currency;
 
 namespace {
 
-QString Txt(const QStringList& row, int i) { return row.value(i).trimmed(); }
-QString NumText(const QStringList& row, int i) {
-  QString t = row.value(i).trimmed();
-  t.remove(u' ');
-  return t.isEmpty() ? QStringLiteral("0") : t;
-}
-double Number(const QStringList& row, int i) {
-  bool ok = false;
-  const QString t = NumText(row, i);
-  const double v = t.toDouble(&ok);
-  if (!ok) throw platform::Exception("'" + t + "' is not a valid floating point value");
-  return v;
-}
-int Whole(const QStringList& row, int i) {
-  bool ok = false;
-  const QString t = NumText(row, i);
-  const int v = t.toInt(&ok);
-  if (!ok) throw platform::Exception("'" + t + "' is not a valid integer value");
-  return v;
-}
-Currency Money(const QStringList& row, int i) {
-  const QString t = NumText(row, i);
-  const auto v = Currency::Parse(t);
-  if (!v) throw platform::Exception("'" + t + "' is not a valid floating point value");
-  return *v;
-}
 double Num(const QVariant& v) { return v.isNull() ? 0.0 : v.toString().toDouble(); }
 
 // Thrown inside the unit when some lines failed, so the unit rolls back whole.
@@ -59,15 +34,6 @@ bool StopsUnit(const platform::Exception& e, const TFDConnection& c) {
   return IsUpdateConflict(e.Message()) || c.LinkLost() || dynamic_cast<const EStockConflict*>(&e) != nullptr;
 }
 
-void SaveLog(const QString& pFileName, const QStringList& lines) {
-  const QFileInfo info(pFileName);
-  QSaveFile file(info.dir().filePath("LogFile_" + info.fileName()));
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    file.commit();
-  }
-}
-
 }  // namespace
 
 QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QString& pTNumber, int pUserID,
@@ -77,29 +43,27 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
   if (pFileName.right(4).toUpper() != QLatin1String(".CSV")) return QStringLiteral("The file type is not correct");
   const TC::RTransactionFile file = TC::ReadTransactionFile(pFileName);
   const QList<QStringList>& rows = file.Rows;
-  QStringList log{"Import log file for fileName: " + QFileInfo(pFileName).fileName(),
-                  "Date: " + platform::Clock::Now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                  "Record count: " + QString::number(rows.size())};
+  QStringList log = ImportLogStart(pFileName, int(rows.size()));
   if (rows.isEmpty()) return QStringLiteral("There is no information to process");
   const QStringList& head = rows.first();
-  if (Txt(head, TC::PURPOSE).toLower() != QLatin1String("pos"))
+  if (LineText(head, TC::PURPOSE).toLower() != QLatin1String("pos"))
     return QStringLiteral("Import file is not in right format. Expected type: POS");
 
-  const QString guid = Txt(head, TC::GUID);
-  const QString status = Txt(head, TC::STATUS).toLower();
-  const bool tableMode = Txt(head, TC::VReason).toUpper() == QLatin1String("TNUMBER-UNIQUE");
-  const Currency total = Money(head, TC::Total), discount = Money(head, TC::Discount), vat = Money(head, TC::VAT),
-                 tax = Money(head, TC::TAX), service = Money(head, TC::ServiceCharge);
-  const QString location = Txt(head, TC::Location);
-  int patron = Whole(head, TC::Patron);
+  const QString guid = LineText(head, TC::GUID);
+  const QString status = LineText(head, TC::STATUS).toLower();
+  const bool tableMode = LineText(head, TC::VReason).toUpper() == QLatin1String("TNUMBER-UNIQUE");
+  const Currency total = LineMoney(head, TC::Total), discount = LineMoney(head, TC::Discount), vat = LineMoney(head, TC::VAT),
+                 tax = LineMoney(head, TC::TAX), service = LineMoney(head, TC::ServiceCharge);
+  const QString location = LineText(head, TC::Location);
+  int patron = LineWhole(head, TC::Patron);
   // An older device's file has no Patron column, which reads as 0.
   if (patron == 0) patron = 1;
-  const QString userGuid = NumText(head, TC::User_GUID);
+  const QString userGuid = LineNumberText(head, TC::User_GUID);
   // Only an explicit "yes" overrides the edit counter.
-  const bool forcing = Txt(head, TC::ForceSync).toLower() == QLatin1String("yes");
-  const int editCounter = Whole(head, TC::EDITCOUNTER);
+  const bool forcing = LineText(head, TC::ForceSync).toLower() == QLatin1String("yes");
+  const int editCounter = LineWhole(head, TC::EDITCOUNTER);
   QString tnumber = pTNumber.trimmed();
-  if (tnumber.isEmpty()) tnumber = Txt(head, TC::TABLENUMBER).toUpper();
+  if (tnumber.isEmpty()) tnumber = LineText(head, TC::TABLENUMBER).toUpper();
   if (status != QLatin1String("closed") && status != QLatin1String("open") && status != QLatin1String("credit"))
     return QStringLiteral("Transaction status is not correct.");
   const bool credit = status == QLatin1String("credit");
@@ -254,19 +218,19 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
       };
       QList<RModifier> modifiers;
       for (const QStringList& row : rows) {
-        if (Txt(row, TC::PURPOSE).toLower() != QLatin1String("orders")) continue;
+        if (LineText(row, TC::PURPOSE).toLower() != QLatin1String("orders")) continue;
         RModifier m;
         try {
-          m.Retail = Money(row, TC::INS_ADJ_RETAIL);
-          m.Cost = Money(row, TC::INS_ADJ_COST);
-          m.INS_Qty = Number(row, TC::INS_QTY);
-          m.Sold_QTY = Number(row, TC::QUANTITY);
+          m.Retail = LineMoney(row, TC::INS_ADJ_RETAIL);
+          m.Cost = LineMoney(row, TC::INS_ADJ_COST);
+          m.INS_Qty = LineNumber(row, TC::INS_QTY);
+          m.Sold_QTY = LineNumber(row, TC::QUANTITY);
         } catch (const platform::Exception&) {
           // The line itself fails in the second pass.
         }
-        m.PID = productIdOfGuid(Txt(row, TC::INS_PID));
+        m.PID = productIdOfGuid(LineText(row, TC::INS_PID));
         m.QtyAdj = true;
-        m.Group = Txt(row, TC::INS_Group);
+        m.Group = LineText(row, TC::INS_Group);
         modifiers << m;
       }
 
@@ -280,19 +244,19 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
 
       bool clientBooked = false;
       for (const QStringList& row : rows) {
-        const QString purpose = Txt(row, TC::PURPOSE).toLower();
+        const QString purpose = LineText(row, TC::PURPOSE).toLower();
         const QString text = row.join(u',');
         try {
           if (purpose == QLatin1String("pos")) {
-            Currency T = Money(row, TC::RETAIL_PRICE);
-            const double Q = Number(row, TC::QUANTITY);
-            const double VQ = Number(row, TC::VQuantity);
-            const double W = Number(row, TC::VWriteOff);
-            Currency C = Money(row, TC::Cost_Price);
-            double weight = Number(row, TC::Weight);
-            const QString lineLocation = Txt(row, TC::QTYLOCATION).toUpper();
-            const QString prodGuid = NumText(row, TC::Prod_GUID);
-            const QString name = Txt(row, TC::PRODUCT_NAME);
+            Currency T = LineMoney(row, TC::RETAIL_PRICE);
+            const double Q = LineNumber(row, TC::QUANTITY);
+            const double VQ = LineNumber(row, TC::VQuantity);
+            const double W = LineNumber(row, TC::VWriteOff);
+            Currency C = LineMoney(row, TC::Cost_Price);
+            double weight = LineNumber(row, TC::Weight);
+            const QString lineLocation = LineText(row, TC::QTYLOCATION).toUpper();
+            const QString prodGuid = LineNumberText(row, TC::Prod_GUID);
+            const QString name = LineText(row, TC::PRODUCT_NAME);
             QString key = prodGuid == QLatin1String("0") ? name : prodGuid;
             const bool byName = prodGuid == QLatin1String("0");
             bool keyIsName = byName;
@@ -300,7 +264,7 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
               QSqlQuery b = ExecSql(db,
                                     "select first 1 P.PRODUCTNAME from BARCODE B join PRODUCT P on P.PRODUCTID = "
                                     "B.PRODUCTID where B.BARCODE = ? and coalesce(P.PRODUCTNAME, '') <> ''",
-                                    {Txt(row, TC::BAR_CODE)});
+                                    {LineText(row, TC::BAR_CODE)});
               if (b.next()) {
                 key = b.value(0).toString();
                 keyIsName = true;
@@ -363,8 +327,8 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
                     "values (?, ?, ?, '', 0, ?, 1, ?, ?, ?, ?, ?, '-1', ?, ?, ?, ?, ?, ?, ?, ?)",
                     {soldId, unit.left(4), pid, QDate(1899, 12, 30), price.ToVariant(), C.ToVariant(), pname.left(60),
                      volume, airTime, supplier, invDesc.left(60), category.left(40),
-                     hasDisc ? Number(row, TC::ProdDisc) : 0.0,
-                     hasDisc && !Txt(row, TC::ProdHasDisc).isEmpty() ? Txt(row, TC::ProdHasDisc).left(3) : "no",
+                     hasDisc ? LineNumber(row, TC::ProdDisc) : 0.0,
+                     hasDisc && !LineText(row, TC::ProdHasDisc).isEmpty() ? LineText(row, TC::ProdHasDisc).left(3) : "no",
                      vatInc, pguid, lineLocation});
             const Currency lineExcl = vatInc.toLower() == QLatin1String("no") ? T : excl(T);
             ExecSql(db,
@@ -374,45 +338,45 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
                     {int(Get_Next_Key("SOLDLINKSTEMP")), QDate(1899, 12, 30), saleId, saleId, soldId, Q, weight,
                      T.ToVariant(), (weight != 0 ? C : C * Currency::FromDouble(absQ)).ToVariant(),
                      lineExcl.ToVariant(), saleDate.date(), saleDate, user, status});
-            const QString why = Txt(row, TC::VReason);
+            const QString why = LineText(row, TC::VReason);
             if (!why.isEmpty() && why.toUpper() != QLatin1String("TNUMBER-UNIQUE")) {
               ExecSql(db,
                       "insert into VOIDTABLE (VOIDID, OPENTABLEID, PRODUCTSSOLDID, USERID, WHY, VOIDDATE, QUANTITY, "
                       "WRITEOFF) values (?, ?, ?, ?, ?, ?, ?, ?)",
                       {int(Get_Next_Key("VOIDTABLE")), saleId, soldId, user, why.left(60), saleDate,
-                       NumText(row, TC::VQuantity) != QLatin1String("0") ? QVariant(VQ) : QVariant(),
-                       NumText(row, TC::VWriteOff)});
+                       LineNumberText(row, TC::VQuantity) != QLatin1String("0") ? QVariant(VQ) : QVariant(),
+                       LineNumberText(row, TC::VWriteOff)});
             }
             lineLog << "Success " + text;
           } else if (purpose == QLatin1String("orders")) {
             bool isNumber = false;
-            const int orderPid = NumText(row, TC::BAR_CODE).toInt(&isNumber);
-            const QString insPid = Txt(row, TC::INS_PID);
+            const int orderPid = LineNumberText(row, TC::BAR_CODE).toInt(&isNumber);
+            const QString insPid = LineText(row, TC::INS_PID);
             ExecSql(db,
                     "insert into ORDERS (ORDERINDEX, QTY, TIMEORDERED, DESCRIPTION, PID, TABLENUMBER, INVNUMBER, "
                     "ORDERSENT, PRINTLOCATION, BID, INS_ADJ_COST, INS_ADJ_RETAIL, INS_QTY, INS_PID, INS_GROUP, "
                     "INS_M_PNAME, INS_M_CATEGORY, INS_M_COST, INS_M_LINKEDPROD, INS_M_UNIT, INS_OWNER_PID) "
                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {int(Get_Next_Key("ORDERS")), NumText(row, TC::QUANTITY), saleDate,
-                     Txt(row, TC::PRODUCT_NAME).left(150), isNumber ? orderPid : 0,
-                     Txt(row, TC::TABLENUMBER).toUpper().left(20), saleId,
-                     Txt(row, TC::STATUS).toLower() == QLatin1String("true") ? "True" : "False",
-                     Txt(row, TC::VReason), Whole(row, TC::InStock), Money(row, TC::INS_ADJ_COST).ToVariant(),
-                     Money(row, TC::INS_ADJ_RETAIL).ToVariant(), NumText(row, TC::INS_QTY), productIdOfGuid(insPid),
-                     Txt(row, TC::INS_Group), Txt(row, TC::INS_M_PNAME), Txt(row, TC::INS_M_CATEGORY),
-                     Txt(row, TC::INS_M_COST), Txt(row, TC::INS_M_LINKEDPROD), Txt(row, TC::INS_M_UNIT),
-                     Txt(row, TC::INS_OWNER_PID)});
+                    {int(Get_Next_Key("ORDERS")), LineNumberText(row, TC::QUANTITY), saleDate,
+                     LineText(row, TC::PRODUCT_NAME).left(150), isNumber ? orderPid : 0,
+                     LineText(row, TC::TABLENUMBER).toUpper().left(20), saleId,
+                     LineText(row, TC::STATUS).toLower() == QLatin1String("true") ? "True" : "False",
+                     LineText(row, TC::VReason), LineWhole(row, TC::InStock), LineMoney(row, TC::INS_ADJ_COST).ToVariant(),
+                     LineMoney(row, TC::INS_ADJ_RETAIL).ToVariant(), LineNumberText(row, TC::INS_QTY), productIdOfGuid(insPid),
+                     LineText(row, TC::INS_Group), LineText(row, TC::INS_M_PNAME), LineText(row, TC::INS_M_CATEGORY),
+                     LineText(row, TC::INS_M_COST), LineText(row, TC::INS_M_LINKEDPROD), LineText(row, TC::INS_M_UNIT),
+                     LineText(row, TC::INS_OWNER_PID)});
             lineLog << "Success " + text;
           } else if (purpose == QLatin1String("payment")) {
             ExecSql(db,
                     "insert into PAYMENTTEMP (PAYMENTID, OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE) "
                     "values (?, ?, ?, ?, ?)",
-                    {int(Get_Next_Key("PAYMENTTEMP")), saleId, Money(row, TC::RETAIL_PRICE).ToVariant(),
-                     Txt(row, TC::PRODUCT_NAME), Txt(row, TC::VReason).toUpper()});
+                    {int(Get_Next_Key("PAYMENTTEMP")), saleId, LineMoney(row, TC::RETAIL_PRICE).ToVariant(),
+                     LineText(row, TC::PRODUCT_NAME), LineText(row, TC::VReason).toUpper()});
             lineLog << "Success " + text;
           }
           // One account row per sale: the extract names the client on every line of it.
-          const QString client = Txt(row, TC::CLIENT_GUID);
+          const QString client = LineText(row, TC::CLIENT_GUID);
           if (!client.isEmpty() && !clientBooked) {
             QSqlQuery c = ExecSql(db, "select first 1 CLIENTID from CLIENTDETAILS where GUID = ?", {client});
             if (c.next()) {
@@ -420,7 +384,7 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
                       "insert into CLIENTTRANS (TRANSACTIONID, CLIENTID, OPENTABLEID, ORDERNUMBER, STATUS, BRANCHID, "
                       "REPID) values (?, ?, ?, ?, ?, 0, 0)",
                       {int(Get_Next_Key("CLIENTTRANS")), c.value(0), saleId,
-                       Txt(row, TC::OrderNumber).left(20).trimmed(), side});
+                       LineText(row, TC::OrderNumber).left(20).trimmed(), side});
               clientBooked = true;
             }
           }
@@ -457,7 +421,7 @@ QString TServerMethods1::ImportPosFileLocked(const QString& pFileName, const QSt
   Commit_Transaction();
   if (!refusal.isEmpty()) return refusal;
   log << lineLog << "Number of records not imported: " + QString::number(failed);
-  SaveLog(pFileName, log);
+  SaveImportLog(pFileName, log);
   if (failed > 0) {
     pRef.clear();
     return "Error count: " + QString::number(failed) + " Some products was not found";

@@ -1,5 +1,6 @@
 #include "localserver/ServerMethodsUnit.h"
 
+#include <QtCore/QIODevice>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlError>
 
@@ -168,20 +169,23 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
   if (m == "Upload_CSV_Data") {
     // pPassword, pDataSetType, pFileName, pWHID, pType, pStream, pGoodsEnter, pGoodsRef, pGRVVAT, pUserID.
     QString ref;
+    const std::unique_ptr<QIODevice> stream = W::ToStreamDevice(call.Sent.at(5));
     const QString message = Upload_CSV_Data(Text(call, 0), Text(call, 1), Text(call, 2), Text(call, 3), Text(call, 4),
-                                            W::ToStream(call.Sent.at(5)), W::ToBoolean(call.Sent.at(6)),
+                                            stream.get(), W::ToBoolean(call.Sent.at(6)),
                                             Text(call, 7), Text(call, 8), Integer(call, 9), ref);
     return {W::Text(ref), W::Text(message)};
   }
   if (m == "ItemSearch") {
-    QString message = Check_Client(Text(call, 0), Text(call, 1), Integer(call, 2), true);
-    if (message.isEmpty()) message = NotAvailable(m);
-    return {W::Text(message), W::Table(ServerTable())};
+    // pPassword, pWHID, pUserID, pSearcByName, pSearchByItemCode, pInStockOnly, pProviderID; outs ServerMessage, result.
+    QString message;
+    const ServerTable rows = ItemSearch(Text(call, 0), Text(call, 1), Integer(call, 2), Text(call, 3), Text(call, 4),
+                                        W::ToBoolean(call.Sent.at(5)), Integer(call, 6), message);
+    return {W::Text(message), W::Table(rows)};
   }
   if (m == "GetUsersInfo") {
-    QString message = Check_Client(Text(call, 0), Text(call, 1), 0, false);
-    if (message.isEmpty()) message = NotAvailable(m);
-    return {W::Text(message), QJsonValue(QJsonValue::Null)};
+    QString message;
+    const QJsonValue staff = GetUsersInfo(Text(call, 0), Text(call, 1), message);
+    return {W::Text(message), staff};
   }
   if (m == "Print_DLL_Orders" || m == "Print_DLL_App_Receipt" || m == "Print_Label_Text") return RunPrint(call);
   if (m == "Extract_POS_Transaction")
@@ -191,7 +195,7 @@ QJsonArray TServerMethods1::Run(const ServerMethodCall& call) {
     const QString message = Import_POS_File(Text(call, 0), Text(call, 1), Integer(call, 2), ref);
     return {W::Text(ref), W::Text(message)};
   }
-  if (m == "Get_KDS_Order") return {W::Text(NotAvailable(m))};
+  if (m == "Get_KDS_Order") return {W::Text(Get_KDS_Order(Text(call, 0)))};
   throw ServerMethodError::InternalError("Server method TServerMethods1." + m + " not found");
 }
 

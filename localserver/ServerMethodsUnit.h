@@ -3,6 +3,7 @@
 // with its own store connection and main transaction. Its methods check the caller first and answer an
 // empty text for success or a plain message; refusals go into the window's log.
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>
 
@@ -12,7 +13,9 @@
 #include "shared/FDConnection.h"
 #include "shared/ServerMethodChannel.h"
 #include "shared/TransactionCsv.h"
+#include "shared/WriteUnitCore.h"
 
+class QIODevice;
 class TRecipeDeduction;
 class TStockChangeLog;
 struct RModifier;
@@ -126,15 +129,20 @@ public:
   // Saves the device's file in dataImport/ and hands it to its import, one upload at a time for the
   // whole server; the import's text, pRef the sale's id for "pos".
   QString Upload_CSV_Data(const QString& pPassword, const QString& pDataSetType, const QString& pFileName,
-                          const QString& pWHID, const QString& pType, const std::optional<QByteArray>& pStream,
+                          const QString& pWHID, const QString& pType, QIODevice* pStream,
                           bool pGoodsEnter, const QString& pGoodsRef, const QString& pGRVVAT, int pUserID,
                           QString& pRef);
-  // Writes the bytes to the path, replacing a file of that name whole; the bytes written, -1 on failure.
-  static qint64 Save_Upload_Stream(const QString& pPath, const std::optional<QByteArray>& pStream);
+  // Reads the stream from where it stands in chunks of 32 KB, a shorter chunk being the last, and writes the
+  // bytes to the path, replacing a file of that name whole; the bytes written, -1 on any failure (no stream,
+  // a read error, the file not written).
+  static constexpr qint64 kUploadChunk = 32768;
+  static qint64 Save_Upload_Stream(const QString& pPath, QIODevice* pStream);
   // One transaction file as an open, closed or credit sale: the whole sale with its stock moves in one
   // unit, or nothing; "" or the refusal, pRef the sale's OPENTABLEID.
   QString Import_POS_File(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);
-  // The next key of a table from its generator.
+  // The next key of a table from its generator: "GEN_" + table + "_" + its first column ("GEN_" + the
+  // column when that is over 31 characters or missing, or gave a value below 0). "GEN: Table not found: 'T'"
+  // for a table without columns, "GEN was not found 'T'" when neither generator gives a key.
   qint64 Get_Next_Key(const QString& pTable);
   // Adds (pAdd) or sets a product's stock at a named location; false for a blank location.
   bool Update_Location_Qty(int pProductID, double pChange, const QString& pLocation, bool pAdd);
@@ -171,7 +179,51 @@ public:
   QString Print_Label_Text(const QString& pPassword, const QString& pJsonString);
   QJsonArray RunPrint(const ServerMethodCall& call);
 
+  // ---- The scanner's stock counts, purchase orders and product lists (ServerMethodsImportStock.cpp,
+  // ServerMethodsImportGoods.cpp). Each line is a unit of its own; the answer counts the lines. ----
+  // A pending stock take of the file's GUID (lower case) with one count row per counted product.
+  QString Import_StockTake_File(const QString& pFileName, const QString& pRef, int pUserID);
+  // Every line through P_IMPORT_PURCHASE_ORDER; all lines of one import share one job GUID.
+  QString Import_PO_File(const QString& pFileName, bool pGoodsEnter, const QString& pGoodsRef, const QString& pGRVVAT,
+                         int pUserID, const QString& pWHID);
+  // A catalogue product's values as the order procedure takes them (all text).
+  struct RPOProduct {
+    QString ProductName, CostPrice, Category, VatInc, RetailPrice, Unit, ItemCode;
+  };
+  // The product of that GUID, its item code ranked "Stock C", "Part N", "Bar C", "Cost C", other; false when
+  // there is none.
+  bool Get_PO_Product(const QString& pGUID, RPOProduct& pProduct);
+  // Every line through P_INSERTPRODUCT, with a goods-received line when goods entry is asked for and the
+  // reference is not blank.
+  QString Import_Product_File(const QString& pFileName, bool pGoodsEnter, const QString& pGoodsRef,
+                              const QString& pGRVVAT, int pUserID);
+  // The goods-received line of a product (found by name, reference and group in any case, or added), in the
+  // current transaction.
+  void Add_GRV_Line(const QString& pGoodsRef, const QString& pProductName, const QString& pPortGroup, int pProductID,
+                    int pSupplierID, int pCategoryID, const QDateTime& pDate, platform::Currency pTotal,
+                    platform::Currency pVAT, platform::Currency pCostPrice, double pQuantity, int pUserID);
+  // The VAT of a goods-received total at the device's rate text: its size, decimals kept; 0 for no number.
+  static platform::Currency GRV_VAT(platform::Currency pTotal, const QString& pGRVVAT);
+
+  // ---- What the devices look up (ServerMethodsItems.cpp) ----
+  // At most 20 products by item code (any case), else by a part of the name (any case), the highest
+  // quantity first; no rows when the client check fails (its message in ServerMessage) or the query fails.
+  ServerTable ItemSearch(const QString& pPassword, const QString& pWHID, int pUserID, const QString& pSearcByName,
+                         const QString& pSearchByItemCode, bool pInStockOnly, int pProviderID, QString& ServerMessage);
+  // The staff list: an array of rows {"Staff": first name + " " + last name, "USERID": id} in USERID order;
+  // null with the check's message, or with "User request error".
+  QJsonValue GetUsersInfo(const QString& pPassword, const QString& pWHID, QString& ServerMessage);
+  QString Get_KDS_Order(const QString& /*pRequest*/) const { return QStringLiteral("hello world"); }
+
 private:
+  // Of each table Get_Next_Key has served, while the instance lives: its own generator (empty when the
+  // store has none) and the one named after its key column.
+  QHash<QString, QPair<QString, QString>> fKeyGenerators;
+  static RUnitTries LineTries();
+  // A failure that ends a line import rather than one line: the link to the database is gone.
+  bool StopsImport(const platform::Exception& e) const;
+  // Commits and opens the main transaction again after a failed import; a failure is left to the next call.
+  void ReopenAfterFailure();
   QString ImportPosFileLocked(const QString& pFileName, const QString& pTNumber, int pUserID, QString& pRef);
 };
 

@@ -1,5 +1,7 @@
 #include "shared/ServerMethodChannel.h"
 
+#include <QtCore/QBuffer>
+
 #include "platform/BoundedRead.h"
 #include "platform/Http.h"
 #include "platform/SameSecret.h"
@@ -121,6 +123,15 @@ std::optional<QByteArray> ToStream(const QJsonValue& value) {
   auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) throw BadValue("stream");
   return *decoded;
+}
+
+std::unique_ptr<QIODevice> ToStreamDevice(const QJsonValue& value) {
+  std::optional<QByteArray> bytes = ToStream(value);
+  if (!bytes) return nullptr;
+  auto device = std::make_unique<QBuffer>();
+  device->setData(std::move(*bytes));
+  device->open(QIODevice::ReadOnly);
+  return device;
 }
 
 std::optional<QStringList> ToStringList(const QJsonValue& value) {

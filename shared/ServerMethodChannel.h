@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QTcpSocket;
 class QSslCertificate;
 class QSslConfiguration;
@@ -104,6 +105,9 @@ bool ToBoolean(const QJsonValue& value);
 platform::Currency ToCurrency(const QJsonValue& value);
 double ToDateTime(const QJsonValue& value);
 std::optional<QByteArray> ToStream(const QJsonValue& value);
+// A stream parameter as the server method reads it: a read-only device at its start, or null when the
+// caller sent none. Reads past its end give fewer bytes than asked, then none.
+std::unique_ptr<QIODevice> ToStreamDevice(const QJsonValue& value);
 std::optional<QStringList> ToStringList(const QJsonValue& value);
 ServerTable ToTable(const QJsonValue& value);
 QJsonObject ToJsonObject(const QJsonValue& value);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 
 #include <cmath>
 
@@ -141,6 +142,31 @@ RTransactionFile ReadTransactionFile(const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     throw platform::Exception("Cannot read file \"" + path + "\". " + file.errorString());
   return ReadTransactionText(platform::DecodeTextFile(file.readAll()));
+}
+
+RPlainFile ReadQuoteStrippedText(const QString& text) {
+  RPlainFile file;
+  bool header = true;
+  for (QStringView line : QStringView(text).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+    QString stripped = line.toString();
+    stripped.remove(u'"');
+    stripped = stripped.trimmed();
+    if (stripped.isEmpty()) continue;
+    if (header) {
+      file.Header = stripped;
+      header = false;
+      continue;
+    }
+    file.Rows << RPlainLine{stripped, stripped.split(u',')};
+  }
+  return file;
+}
+
+RPlainFile ReadQuoteStrippedFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw platform::Exception("Cannot read file \"" + path + "\". " + file.errorString());
+  return ReadQuoteStrippedText(platform::DecodeTextFile(file.readAll()));
 }
 
 }  // namespace TransactionCsv

@@ -109,4 +109,21 @@ RTransactionFile ReadTransactionText(const QString& text);
 // Reads a file (byte-order mark honoured); throws platform::Exception when it cannot be read.
 RTransactionFile ReadTransactionFile(const QString& path);
 
+// A file as the scanner's stock-count, purchase-order and product uploads are read: every double quote
+// removed, the line trimmed, then split on commas only (a comma that stood inside quotes splits too, as
+// those devices expect). Values stay as they stand; a position past a line's end reads as "" (so a number
+// cleaned from it is "0"). Lines blank after trimming are skipped.
+struct RPlainLine {
+  QString Text;        // the line without its quotes, trimmed: what the import log quotes
+  QStringList Values;
+};
+struct RPlainFile {
+  QString Header;
+  QList<RPlainLine> Rows;
+};
+RPlainFile ReadQuoteStrippedText(const QString& text);
+// Reads a file (byte-order mark honoured, else UTF-8, else Windows-1252); throws platform::Exception when it
+// cannot be read.
+RPlainFile ReadQuoteStrippedFile(const QString& path);
+
 }  // namespace TransactionCsv

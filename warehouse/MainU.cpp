@@ -2,8 +2,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
@@ -192,7 +194,7 @@ void TTabbedwithNavigationForm::BuildMenu() {
   entry("Load Vosk", seam("Load Vosk"));
   entry("Create or Capture", [this] { ShowCreatePage(); });
   entry("Import Create Lookup", seam("Import Create Lookup"));
-  entry("Send Create List to POS", seam("Send Create List to POS"));
+  entry("Send Create List to POS", [this] { SendCreateListClick(); });
   entry("Save", [this] { SaveMenuClick(); });
   header("Quelto Vosk", [this] {
     Services->OpenURL(MakerHomePage() + "/Quelto-Vosk/");
@@ -229,9 +231,9 @@ void TTabbedwithNavigationForm::BuildHome() {
       {&Image4, "Image4", "POS Scan", [this] { ShowScanPage(tbScan_Scan, true); }},
       {&Image5, "Image5", "Inventory", [this] { ShowScanPage(tbScan_Find, true); }},
       {&Image6, "Image6", "Create Item", [this] { ShowCreatePage(); }},
-      {&Image7, "Image7", "Upload POS items", [this] { Services->Run("Upload POS items"); }},
+      {&Image7, "Image7", "Upload POS items", [this] { UploadPOSItemsClick(); }},
       {&Image8, "Image8", "Sync POS", [this] { SyncPOSClick(); }},
-      {&Image9, "Image9", "Upload stocktake", [this] { Services->Run("Upload stocktake"); }},
+      {&Image9, "Image9", "Upload stocktake", [this] { UploadStocktakeClick(); }},
       {&Image10, "Image10", "Settings", [this] { ShowSettings(); }},
       {&Image12, "Image12", "POS Touch", [this] { OpenTouchPOS(); }},
       {&Image13, "Image13", "POS Till", [this] { OpenTill(); }}};
@@ -262,6 +264,17 @@ void TTabbedwithNavigationForm::LayTiles() {
 
 bool TTabbedwithNavigationForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tbHome && event->type() == QEvent::Resize) LayTiles();
+  // A tap or focus on the scan field selects its code, so that the next scan replaces it.
+  if (Edit1 && watched == edtWinBarcodeScan &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+    QTimer::singleShot(0, edtWinBarcodeScan, &QLineEdit::selectAll);
+  if (Edit1 && watched == Edit1->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      PrepareNextStockCode();
+      return true;
+    }
+  }
   return platform::Form::eventFilter(watched, event);
 }
 

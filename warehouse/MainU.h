@@ -5,6 +5,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QStringList>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -12,6 +13,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -23,6 +25,7 @@
 #include "platform/Form.h"
 #include "pos/core/StartUpUnit.h"
 #include "warehouse/ListViewModel.h"
+#include "warehouse/LocalLoadThread.h"
 #include "warehouse/WarehouseLists.h"
 #include "warehouse/WarehouseServices.h"
 #include "warehouse/WarehouseSettings.h"
@@ -32,7 +35,7 @@ namespace warehouse {
 // "Quelto WH Docs" under the user's documents folder, with a trailing "/".
 QString WarehouseDocumentsFolder();
 
-class TTabbedwithNavigationForm : public platform::Form {
+class TTabbedwithNavigationForm : public platform::Form, public ILocalLoadReceiver {
   Q_OBJECT
 public:
   // `services`: the tablet till, the servers and the browser; none: those of this version.
@@ -65,6 +68,9 @@ public:
   QWidget *tbScan_Scan, *tbScan_Find, *tbScan_Create;
   // Scan page.
   QCheckBox *SwitchScanning, *Switch1;
+  QLineEdit *edtWinBarcodeScan, *edtQTYScan;
+  QPushButton *SpeedButton15, *SpeedButton1, *SpeedButton16;
+  QPlainTextEdit* Memo1;
   QComboBox* cbQTY;
   QListView* ListView2;
   TListViewModel* ListModel2;
@@ -72,6 +78,8 @@ public:
   QPushButton *Button2, *Button3, *SpeedButton2;
   // Inventory page.
   QComboBox* cbInvQty;
+  QLineEdit* edtInvQty;
+  QPushButton *SpeedButton18, *SpeedButton25;
   QListView* ListView3;
   TListViewModel* ListModel3;
   QLabel* Label14;
@@ -80,6 +88,9 @@ public:
   QWidget *tbCreate_New, *tbCreate_List;
   QCheckBox *Switch2, *Switch3, *Switch4;
   QLineEdit *edtGRV, *edtVAT;
+  QComboBox *Edit1 = nullptr, *cb_Supplier, *cb_ProductGroup, *cb_Category;
+  QLineEdit *Edit2, *edtRepeat, *Edit3, *Edit6, *Edit4, *Edit5;
+  QPushButton *SpeedButton13, *SpeedButton3, *SpeedButton17;
   QListView* ListView1;
   TListViewModel* ListModel1;
   QLabel *EditCount, *lbTotal;
@@ -108,6 +119,49 @@ public:
   QListWidgetItem* MenuEntry(const QString& caption) const;
   void ClickMenu(const QString& caption);
   RTabletHandOver HandOver() const;
+
+  // The scanned item.
+  QString fLastScan, fProductName, fItemCode, fRetailPrice, fInsTock, fProd_GUID;
+  // Upload state: a "pos" upload waiting for its answer; set when the server could not be reached.
+  bool fSending = false, fStop = false;
+  // The staff list of the last "user" answer.
+  QList<RStaffRow> ClientDataSet2;
+
+  // Scan capture and item entry.
+  void ResetScannedItem();
+  bool FindScannedItem(const QString& pCode);
+  void ProcessScan(const QString& pCode);
+  void SpeedButton1Click();
+  void SpeedButton18Click();
+  void PrepareNextStockCode();
+  void SpeedButton13Click();
+  void Edit1KeyUp();
+  void SpeedButton3Click();
+  void SwitchScanningSwitch();
+  // A camera frame or a photo: its first code goes through ProcessScan as a typed one would.
+  void CameraFrame(const QImage& pImage);
+  // Inserts a line at the top of the scan log.
+  void MemoLog(const QString& pLine);
+
+  // Requests to the local server and uploads.
+  void StartLocalRequest(const QString& pConnection, const QString& pFileToUpload, const QString& pGRVNote,
+                         const QString& pGRVVAT, bool pAddGRV, const QString& pInvRef, bool pPrompt);
+  void TestConnectionClick();
+  void LocalUserClick();
+  void UploadPOSItemsClick();
+  void UploadStocktakeClick();
+  void SendCreateListClick();
+  void UploadFileTo_Scan_POS_Local_Server(const QString& pFile);
+  void UploadScanFile(const QString& pFile, const QString& pRef, const QString& pInvRef, bool pPrompt);
+  QString Send_ScanList(const QString& pRef, const QString& pInvRef, bool pPrompt);
+  void UploadFileTo_Scan_StockTake_Local_Server(const QString& pFile);
+  void UploadFileTo_Local_Server(const QString& pFile);
+  void UploadProductsFile(const QString& pFile);
+  void StopWait() override;
+  void ProcessThreadResponse(const QString& pType, const QString& pString, const QString& pFileName,
+                             const QList<RStaffRow>& pdataset, const QString& pRef, const QString& pInvRef,
+                             bool pPrompt) override;
+  QString SyncWithServer(const QString& pButtonFile) override;
 
   // Settings (settings.ini).
   void LoadAppSettings();
@@ -152,6 +206,10 @@ private:
   void BuildScanPages();
   void BuildSettings();
   void BuildAbout();
+  void BuildScanEntry(QBoxLayout* page);
+  void BuildCreateEntry();
+  void ConnectScanEntry();
+  void ShowBusy(bool on);
   // A write that fails shows its reason; the list in memory stays as it is.
   void Guarded(const std::function<void()>& work);
   // Refills a view from the first row to the last, which leaves the last row current.

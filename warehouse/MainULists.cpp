@@ -54,6 +54,7 @@ void TTabbedwithNavigationForm::BuildScanPages() {
     top->addWidget(new QLabel("Qty", tbScan_Scan));
     top->addWidget(cbQTY);
     l->addLayout(top);
+    BuildScanEntry(l);
     ListView2 = ListView("ListView2", tbScan_Scan);
     ListModel2 = new TListViewModel(FChecked_Scan, ListView2);
     ListView2->setModel(ListModel2);
@@ -79,6 +80,14 @@ void TTabbedwithNavigationForm::BuildScanPages() {
     top->addStretch(1);
     top->addWidget(new QLabel("Qty", tbScan_Find));
     top->addWidget(cbInvQty);
+    edtInvQty = new QLineEdit("1", tbScan_Find);
+    edtInvQty->setObjectName("edtInvQty");
+    edtInvQty->setMaximumWidth(90);
+    SpeedButton18 = ListButton("Add to scan list", "SpeedButton18", tbScan_Find);
+    SpeedButton25 = ListButton("Scan", "SpeedButton25", tbScan_Find);
+    top->insertWidget(0, SpeedButton25);
+    top->addWidget(edtInvQty);
+    top->addWidget(SpeedButton18);
     l->addLayout(top);
     ListView3 = ListView("ListView3", tbScan_Find);
     ListModel3 = new TListViewModel(FChecked_Inventory, ListView3);
@@ -97,26 +106,7 @@ void TTabbedwithNavigationForm::BuildScanPages() {
     tbcCreate->setObjectName("tbcCreate");
     l->addWidget(tbcCreate);
     tbCreate_New = new QWidget;
-    auto* g = new QGridLayout(tbCreate_New);
-    Switch2 = new QCheckBox("Print label when adding item", tbCreate_New);
-    Switch2->setObjectName("Switch2");
-    Switch3 = new QCheckBox("GRV", tbCreate_New);
-    Switch3->setObjectName("Switch3");
-    Switch4 = new QCheckBox("Enable auto complete", tbCreate_New);
-    Switch4->setObjectName("Switch4");
-    edtGRV = new QLineEdit(tbCreate_New);
-    edtGRV->setObjectName("edtGRV");
-    edtVAT = new QLineEdit(tbCreate_New);
-    edtVAT->setObjectName("edtVAT");
-    g->addWidget(Switch2, 0, 0, 1, 2);
-    g->addWidget(Switch4, 1, 0, 1, 2);
-    g->addWidget(Switch3, 2, 0, 1, 2);
-    g->addWidget(new QLabel("GRV Number", tbCreate_New), 3, 0);
-    g->addWidget(edtGRV, 3, 1);
-    g->addWidget(new QLabel("GRV VAT%", tbCreate_New), 4, 0);
-    g->addWidget(edtVAT, 4, 1);
-    g->setRowStretch(5, 1);
-    g->setColumnStretch(1, 1);
+    BuildCreateEntry();
     tbcCreate->addTab(tbCreate_New, "New");
     tbCreate_List = new QWidget;
     auto* ll = new QVBoxLayout(tbCreate_List);
@@ -134,7 +124,8 @@ void TTabbedwithNavigationForm::BuildScanPages() {
     Button7 = ListButton("Select all", "Button7", tbCreate_List);
     Button8 = ListButton("Clear all", "Button8", tbCreate_List);
     SpeedButton5 = ListButton("Delete", "SpeedButton5", tbCreate_List);
-    for (QPushButton* b : {Button7, Button8, SpeedButton5}) buttons->addWidget(b);
+    SpeedButton17 = ListButton("Next", "SpeedButton17", tbCreate_List);
+    for (QPushButton* b : {Button7, Button8, SpeedButton5, SpeedButton17}) buttons->addWidget(b);
     ll->addLayout(buttons);
     tbcCreate->addTab(tbCreate_List, "List");
   }
@@ -154,6 +145,7 @@ void TTabbedwithNavigationForm::BuildScanPages() {
           [this](const QModelIndex& i) { ItemClick(ListModel3, FChecked_Inventory, i, true); });
   for (QCheckBox* s : {Switch2, Switch3, Switch4})
     connect(s, &QCheckBox::clicked, this, [this] { Guarded([this] { SaveAppSettings(); }); });
+  ConnectScanEntry();
 }
 
 void TTabbedwithNavigationForm::Fill(TListViewModel* model, TWarehouseMemTable& table, TListViewModel::TText text) {

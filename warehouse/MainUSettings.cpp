@@ -129,18 +129,21 @@ void TTabbedwithNavigationForm::BuildSettings() {
   for (QLineEdit* e : {edtPORTVosk, edtIPVosk})
     connect(e, &QLineEdit::editingFinished, this, &TTabbedwithNavigationForm::edtPORTVoskExit);
   connect(SpeedButton23, &QPushButton::clicked, this, &TTabbedwithNavigationForm::edtPORTVoskExit);
-  connect(Button1, &QPushButton::clicked, this, [this] {
-    qInfo("User click Test connection");
-    Services->Run("Test connection");
-    Guarded([this] { SaveServerSettings(); });
-  });
+  connect(Button1, &QPushButton::clicked, this, &TTabbedwithNavigationForm::TestConnectionClick);
   connect(SpeedButton19, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton19Click);
   connect(SpeedButton20, &QPushButton::clicked, this, [this] { Services->Run("Location list"); });
   connect(SpeedButton21, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton21Click);
   connect(ComboBox3, &QComboBox::activated, this, [this] {
     Guarded([this] { Settings.SaveLocation(ComboBox3->currentText()); });
   });
-  // The warehouse and user lists save only a choice from a loaded list; none is loaded in this version.
+  // The user list saves only a choice from a loaded list; the warehouse list is loaded by a later version.
+  connect(ComboBox2, &QComboBox::textActivated, this, [this](const QString& staff) {
+    for (const RStaffRow& r : ClientDataSet2)
+      if (r.Staff == staff) {
+        Guarded([&] { Settings.SaveLocalUser(r.Staff, r.USERID); });
+        return;
+      }
+  });
   connect(Switch5, &QCheckBox::clicked, this, [this](bool on) { Guarded([&] { Settings.SetPrinterActive(on); }); });
   connect(Switch6, &QCheckBox::clicked, this, [this](bool on) { Guarded([&] { Settings.SetAskReference(on); }); });
   connect(Switch7, &QCheckBox::clicked, this, [this](bool on) { Guarded([&] { Settings.SetRealTimeSync(on); }); });
@@ -230,7 +233,7 @@ void TTabbedwithNavigationForm::cbPOSSyncClick() {
 void TTabbedwithNavigationForm::SpeedButton19Click() {
   const int answer = platform::MessageDlg("\"Yes\" to check for Local user, \"No\" to check Vosk Import for user?",
                                           platform::MsgType::Confirmation, platform::mbYesNoCancel);
-  if (answer == platform::mrYes) Services->Run("Local user");
+  if (answer == platform::mrYes) LocalUserClick();
   else if (answer == platform::mrNo) Services->Run("Vosk Import user");
 }
 

@@ -13,6 +13,10 @@ void IWarehouseServices::OpenTouchPOS(const RTabletHandOver&) { platform::ShowMe
 void IWarehouseServices::OpenTill(const RTabletHandOver&) { platform::ShowMessage(NotAvailableText("POS Till")); }
 void IWarehouseServices::MakeTabletConnection(const QString&) {}
 void IWarehouseServices::Run(const QString& pCaption) { platform::ShowMessage(NotAvailableText(pCaption)); }
+void IWarehouseServices::StoreSaleReference(const QString&, const QString&) {}
+void IWarehouseServices::CommitTabletWork() {}
+QString IWarehouseServices::SyncWithServer(const QString&) { return NotAvailableText("Load From Local POS"); }
+void IWarehouseServices::ImportProductFile(const QString&) { platform::ShowMessage(NotAvailableText("Load Local")); }
 void IWarehouseServices::OpenURL(const QString& pURL) { QDesktopServices::openUrl(QUrl(pURL)); }
 
 IWarehouseServices& DefaultWarehouseServices() {

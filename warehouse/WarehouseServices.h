@@ -25,6 +25,15 @@ public:
   virtual void Run(const QString& pCaption);
   // Opens a web page in the system browser.
   virtual void OpenURL(const QString& pURL);
+  // The local server's answer to a tablet sale: its reference into the sale's open table. No tablet sale
+  // exists until the tablet till is built, so nothing is found.
+  virtual void StoreSaleReference(const QString& pInvRef, const QString& pRef);
+  // Commits the tablet database's open transaction; nothing until the tablet till is built.
+  virtual void CommitTabletWork();
+  // Loads a downloaded button file into the tablet database; its message.
+  virtual QString SyncWithServer(const QString& pButtonFile);
+  // Imports a downloaded products file into the product list.
+  virtual void ImportProductFile(const QString& pFileName);
 };
 
 // The services of this version.

@@ -5,6 +5,7 @@
 
 #include "platform/IniFile.h"
 #include "shared/InstallationSecrets.h"
+#include "shared/LocalServerEndpoint.h"
 #include "shared/uEncrypt.h"
 
 #ifndef QUELTO_WH_CLOUD_HOST
@@ -51,6 +52,9 @@ bool TWarehouseSettings::GetRealTimeSync() const {
 }
 bool TWarehouseSettings::GetAskReference() const {
   return platform::IniFile(fFileName).ReadBool("Settings", "AskReference", false);
+}
+QString TWarehouseSettings::GetLocalServerPassword() const {
+  return platform::IniFile(fFileName).ReadString("LocalServer", "ClientPassword", kShippedClientPassword);
 }
 bool TWarehouseSettings::GetPrinterActive() const { return platform::IniFile(fFileName).ReadBool("Printer", "Active", false); }
 QString TWarehouseSettings::GetPrinterTarget() const { return platform::IniFile(fFileName).ReadString("Printer", "Target", ""); }

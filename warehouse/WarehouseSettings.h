@@ -42,6 +42,9 @@ public:
   bool GetRealTimeSync() const;
   bool GetAskReference() const;
   bool GetPrinterActive() const;
+  // The client password the local server's client check takes; the shipped one unless the store set its
+  // own. Never logged or shown.
+  QString GetLocalServerPassword() const;
   QString GetPrinterTarget() const;
   QString GetPrinterName() const;
   void SetVoskSync(bool on);

@@ -1,6 +1,8 @@
 // A device's sale file uploaded to the local server through a real client on loopback TLS: the sale it
 // becomes, the stock it moves (once, whatever the number of uploads), the refusals, and the uploads.
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QFile>
 #include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
@@ -310,7 +312,7 @@ TEST_F(SaleImportTest, UploadsSaveTheFileInsideTheImportFolderAndDispatchByExact
   // Types compare exactly: "PO" is no type of ours, and says so instead of a silent success.
   EXPECT_EQ(Upload(File({Sold()}), ref, "PO", "po.csv"), "Unknown upload type");
   EXPECT_EQ(Upload(File({Sold()}), ref, "stockTake", "st.csv"),
-            TServerMethods1::NotAvailableText("Upload_CSV_Data stockTake"));
+            "Import file is not in righ format. Expected type: stocktake");
   // Two uploads of one name in the same second: both imported, one after the other.
   QString a, b;
   EXPECT_EQ(Upload(File({Sold({{TC::GUID, "{S-X}"}})}), a, "pos", "same.csv"), "");
@@ -504,6 +506,79 @@ TEST_F(SaleImportTest, ADatabaseServerThatStopsFailsTheUploadClearlyAndTheSameFi
   ASSERT_TRUE(first.startsWith("|")) << first.toStdString();
   // The sale is there once: the same file again is out of date for the sale that the first upload made.
   EXPECT_EQ(OffThread([&] { return upload(bytes); }), "Edits not allowed - Inv out of date" + first);
+}
+
+TEST_F(SaleImportTest, KeysComeFromEachTablesGeneratorByItsNamingRule) {
+  Exec("create table T_COLGEN (COLKEY integer)");
+  Exec("create generator GEN_COLKEY");
+  Exec("create table T_NEG (NEGKEY integer)");
+  Exec("create generator GEN_T_NEG_NEGKEY");
+  Exec("set generator GEN_T_NEG_NEGKEY to -10");
+  Exec("create generator GEN_NEGKEY");
+  Exec("set generator GEN_NEGKEY to 41");
+  Exec("create table T_NOGEN (ID integer)");
+  TServerMethods1 methods({});
+  methods.DataModuleCreate();
+  auto current = [&](const QString& generator) {
+    QSqlQuery q = ExecSql(methods.QueltoDBConnection.Db(), "select gen_id(" + generator + ", 0) from rdb$database");
+    return q.next() ? q.value(0).toLongLong() : -2;
+  };
+  struct RCase {
+    const char* table;
+    QString generator;  // the generator the key came from; empty: the error
+    QString error = {};
+  };
+  const QList<RCase> cases{
+      {"OPENTABLETEMP", "GEN_OPENTABLETEMP_OPENTABLEID"},
+      // "GEN_PRODUCTSSOLDTEMP_PRODUCTSSOLDID" is over 31 characters; any case of the name.
+      {"productsSoldTemp", "GEN_PRODUCTSSOLDID"},
+      {"T_COLGEN", "GEN_COLKEY"},
+      // The table's own generator went below zero: the key column's.
+      {"T_NEG", "GEN_NEGKEY"},
+      {"T_NOGEN", "", "GEN was not found 'T_NOGEN'"},
+      {"NO_SUCH_TABLE", "", "GEN: Table not found: 'NO_SUCH_TABLE'"},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.table);
+    try {
+      const qint64 key = methods.Get_Next_Key(c.table);
+      EXPECT_FALSE(c.generator.isEmpty()) << key;
+      EXPECT_EQ(key, current(c.generator));
+      EXPECT_EQ(methods.Get_Next_Key(c.table), key + 1);
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), c.error);
+    }
+  }
+}
+
+TEST(SaveUploadStream, ReadsTheStreamFromWhereItStandsInChunksAndReplacesTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("up.csv");
+  const qint64 chunk = TServerMethods1::kUploadChunk;
+  struct RCase {
+    qint64 size, from;
+  };
+  // Around the chunk's size: a stream that ends on a whole chunk has a last, empty one.
+  for (const RCase& c : {RCase{0, 0}, RCase{1, 0}, RCase{chunk - 1, 0}, RCase{chunk, 0}, RCase{chunk + 1, 0},
+                         RCase{3 * chunk + 7, 0}, RCase{chunk + 10, 5}}) {
+    SCOPED_TRACE(c.size);
+    QByteArray bytes(c.size, Qt::Uninitialized);
+    for (qint64 i = 0; i < c.size; ++i) bytes[i] = char(i * 7 + 3);
+    QBuffer stream(&bytes);
+    ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+    stream.seek(c.from);
+    EXPECT_EQ(TServerMethods1::Save_Upload_Stream(path, &stream), c.size - c.from);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == bytes.mid(c.from));
+  }
+  // No stream, one that cannot be read, a file that cannot be made: -1, and no exception.
+  EXPECT_EQ(TServerMethods1::Save_Upload_Stream(path, nullptr), -1);
+  QBuffer closed;
+  EXPECT_EQ(TServerMethods1::Save_Upload_Stream(path, &closed), -1);
+  QBuffer fine;
+  fine.open(QIODevice::ReadOnly);
+  EXPECT_EQ(TServerMethods1::Save_Upload_Stream(dir.filePath("no/such/folder/up.csv"), &fine), -1);
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ TEST_P(CheckCases, AnswerAndLogThroughATillsClient) {
 
 // A one-line file is only a header: the sale import has nothing to do.
 const QString kUploadNA = "There is no information to process";
-const QString kUsersNA = TServerMethods1::NotAvailableText("GetUsersInfo");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckCases,
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                      p.GetUsersInfo(pw, "WH-Alpha", message);
                      return message;
                    },
-                   kUsersNA, {kUsersNA}},
+                   "", {}},
         RCheckCase{"ConnectionTest", [](Proxy& p, const QString&, int) { return p.ReverseString("detcennoC"); }, "Connected", {}},
         RCheckCase{"EchoOfNothing", [](Proxy& p, const QString&, int) { return p.EchoString(""); }, "", {}},
         RCheckCase{"NullWarehouseId", [](Proxy& p, const QString&, int) { return p.GetWarehouseID(); }, "", {}, true},

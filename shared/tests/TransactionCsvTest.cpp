@@ -142,3 +142,15 @@ TEST(TransactionCsv, AnOlderDevicesShorterRowsReadWithEmptyTextsAndZeroNumbers) 
 }
 
 }  // namespace
+
+TEST(TransactionCsv, TheScannerUploadsReadWithQuotesRemovedAndSplitOnEveryComma) {
+  // A quoted comma splits, blanks stay inside values, a blank line is no record, CR, LF and CR LF all end one.
+  const QString text = "GUID,PRODUCT_NAME\r\n\"{g-1}\",\"Cola, Zero\" , 2 \n\n  \r{g-2},Milk 1 l\r\n";
+  const TC::RPlainFile read = TC::ReadQuoteStrippedText(text);
+  EXPECT_EQ(read.Header, "GUID,PRODUCT_NAME");
+  ASSERT_EQ(read.Rows.size(), 2);
+  EXPECT_EQ(read.Rows[0].Values, (QStringList{"{g-1}", "Cola", " Zero ", " 2"}));
+  EXPECT_EQ(read.Rows[0].Text, "{g-1},Cola, Zero , 2");
+  EXPECT_EQ(read.Rows[1].Values, (QStringList{"{g-2}", "Milk 1 l"}));
+  EXPECT_EQ(read.Rows[1].Values.value(9), "") << "a position past the end reads as empty";
+}

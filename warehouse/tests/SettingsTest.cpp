@@ -1,4 +1,5 @@
 // The settings page and settings.ini: defaults, the switches and the port rules.
+#include "testsupport/SilentPort.h"
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
@@ -172,12 +173,19 @@ TEST_F(SettingsTest, TheEpsonButtonsOnlySayWhatTheyAreFor) {
 }
 
 TEST_F(SettingsTest, TheUserQuestionCancelDoesNothing) {
+  WriteSettings(QString("[Server]\nIP=127.0.0.1\nPORT=%1\n[AppSettings]\nSavedIP=yes\n").arg(testsupport::ClosedPort()));
   auto form = Start();
   Dialogs->ExpectMessage("to check for Local user", platform::mrCancel)
-      .ExpectMessage("to check for Local user", platform::mrYes)
       .ExpectMessage("to check for Local user", platform::mrNo);
-  for (int i = 0; i < 3; ++i) form->SpeedButton19->click();
-  EXPECT_EQ(Services.runs, QStringList({"Local user", "Vosk Import user"}));
+  for (int i = 0; i < 2; ++i) form->SpeedButton19->click();
+  EXPECT_EQ(Services.runs, QStringList({"Vosk Import user"}));
+  EXPECT_FALSE(form->AniIndicator1->isVisibleTo(form.get()));
+  // "Yes" asks the local server, here one that is not there.
+  Dialogs->ExpectMessage("to check for Local user", platform::mrYes)
+      .ExpectMessage("-201:Unable to reach the server.");
+  form->SpeedButton19->click();
+  EXPECT_TRUE(form->AniIndicator1->isVisibleTo(form.get()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->AniIndicator1->isVisibleTo(form.get()); }, 10000));
 }
 
 }  // namespace

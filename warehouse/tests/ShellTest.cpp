@@ -125,9 +125,7 @@ TEST_F(ShellTest, TilesAndMenuEntriesOpenTheirPages) {
 TEST_F(ShellTest, WhatIsNotBuiltYetSaysSoOnlyWhenAsked) {
   warehouse::TTabbedwithNavigationForm form;
   const std::vector<std::pair<QString, std::function<void()>>> asks{
-      {"Upload POS items", [&] { form.Image7->click(); }},
       {"Send items sold to Vosk", [&] { form.Image8->click(); }},
-      {"Upload stocktake", [&] { form.Image9->click(); }},
       {"POS Touch", [&] { form.Image12->click(); }},
       {"POS Till", [&] { form.Image13->click(); }},
       {"POS Touch", [&] { form.ClickMenu("POS Touch"); }},
@@ -137,13 +135,11 @@ TEST_F(ShellTest, WhatIsNotBuiltYetSaysSoOnlyWhenAsked) {
       {"Load Local", [&] { form.ClickMenu("Load Local"); }},
       {"Load Vosk", [&] { form.ClickMenu("Load Vosk"); }},
       {"Import Create Lookup", [&] { form.ClickMenu("Import Create Lookup"); }},
-      {"Send Create List to POS", [&] { form.ClickMenu("Send Create List to POS"); }},
       {"Sign In", [&] { form.ClickMenu("Sign In"); }},
       {"Sign Out", [&] { form.ClickMenu("Sign Out"); }},
       {"Backup POS database", [&] { form.ClickMenu("Backup POS database"); }},
       {"Sign In", [&] { form.Button9->click(); }},
       {"Vosk Data Warehouse", [&] { form.SpeedButton14->click(); }},
-      {"Test connection", [&] { form.Button1->click(); }},
       {"Location list", [&] { form.SpeedButton20->click(); }},
       {"Update POS DB", [&] { form.Button6->click(); }},
   };

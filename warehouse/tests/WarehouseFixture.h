@@ -21,6 +21,9 @@ struct RecordingServices : warehouse::IWarehouseServices {
   void OpenTill(const warehouse::RTabletHandOver& h) override { till.push_back(h); }
   void Run(const QString& caption) override { runs << caption; }
   void OpenURL(const QString& url) override { urls << url; }
+  // (invoice reference, the server's reference) of each answered sale upload.
+  std::vector<std::pair<QString, QString>> references;
+  void StoreSaleReference(const QString& inv, const QString& ref) override { references.push_back({inv, ref}); }
 };
 
 class WarehouseTest : public testsupport::ProgramFolderTest {
