@@ -18,6 +18,8 @@
 
 namespace warehouse {
 
+class TTabbedwithNavigationForm;
+
 inline constexpr const char* kTabletDatabaseFile = "QueltoPosData.sqlite";
 inline constexpr const char* kTabletDbVersion = "3.0.0.79";
 
@@ -77,6 +79,9 @@ public:
   int fUserID = -1;
   QString fUserName;
 
+  // The warehouse app whose upload sends the tablet's sales.
+  TTabbedwithNavigationForm* fMainForm = nullptr;
+
   QString gDBVersion;
   bool Error_Flag = false;
   QString fExportZipFile;
@@ -111,6 +116,14 @@ public:
   bool SyncWithServer(QString& pMessage, const QString& pButtonFile);
   // The staff list as Staff and USERID; an empty text on success.
   QString GetPOSUsers(TWarehouseMemTable& pUserDataSet);
+  // Hands one sale to the local server through the warehouse app's upload, as a list of its own with
+  // the scan list's columns: the user's scanned stock stays as it is. A sale without lines sends nothing.
+  void AddAndSendLocal(int pOpentableID, bool pPrompt);
+  // Every closed sale the server has not accepted yet, one upload after the other; stops when the server
+  // cannot be reached.
+  void AddAndSendAllLocal();
+  // The server's reference of an accepted sale (pInvRef its id) into its InvRef.
+  void StoreSaleReference(const QString& pInvRef, const QString& pRef);
   bool AddEditItem(const QString& pOldName, const QString& pProductName, const QString& pUnit,
                    const QString& pBAR_CODE, const QString& pSTOCK_CODE, const QString& pPART_NUMBER,
                    const QString& pCOST_CODE, const QString& pCategory, double pCost, double pWholesale,
