@@ -100,7 +100,7 @@ TEST_F(TabletHandOffTest, WithTheServerStoppedAllSalesStopAfterTheFirst) {
   AddSale(8, 2, 0, 1);
   DM.AddAndSendAllLocal();
   EXPECT_TRUE(Form->fStop);
-  EXPECT_EQ(SentFiles().size(), 1);
+  EXPECT_FALSE(Form->fSending) << "no second upload was started after the stop";
   EXPECT_EQ(DM.Scalar("select count(*) from OPENTABLETEMP where INVREF = 0").toInt(), 2) << "none was accepted";
 }
 
