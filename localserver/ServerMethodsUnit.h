@@ -178,6 +178,7 @@ public:
                                 const QString& pSummary);
   QString Print_Label_Text(const QString& pPassword, const QString& pJsonString);
   QJsonArray RunPrint(const ServerMethodCall& call);
+
   // ---- The scanner's stock counts, purchase orders and product lists (ServerMethodsImportStock.cpp,
   // ServerMethodsImportGoods.cpp). Each line is a unit of its own; the answer counts the lines. ----
   // A pending stock take of the file's GUID (lower case) with one count row per counted product.

@@ -113,8 +113,7 @@ void TTabbedwithNavigationForm::FormCreate() {
 }
 
 void TTabbedwithNavigationForm::FormShow() {
-  Services->MakeTabletConnection(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                                 "/QueltoPosData.sqlite");
+  Services->MakeTabletConnection(fDoc_FilePath + "QueltoPosData.sqlite");
   // One local server per machine; a failed start says nothing (its requests then report it unreachable).
   if (!::IsProcessRunning(LocalServerProgram))
     QProcess::startDetached(platform::ProgramFolder() + LocalServerProgram, {}, platform::ProgramFolder());

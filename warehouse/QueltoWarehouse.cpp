@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TerminationSignals.h"
 #include "warehouse/MainU.h"
+#include "warehouse/tablet/TabletServices.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
   platform::Dialogs::Install(platform::MakeQtDialogs());
   // A stop signal ends through the normal close, which keeps the settings page's values.
   platform::OnTerminationSignal([] { QApplication::quit(); });
-  warehouse::TTabbedwithNavigationForm form;
+  warehouse::TTabletServices tablet;
+  warehouse::TTabbedwithNavigationForm form(&tablet);
+  tablet.Attach(&form);
   platform::ShowMaximisedOn(form, nullptr);
   return app.exec();
 }

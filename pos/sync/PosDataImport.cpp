@@ -45,12 +45,13 @@ public:
   RInsertRow Next() {
     Word("INSERT");
     Word("INTO");
-    const QString table = Identifier();
+    const QString table = Identifier(fTable);
     if (table != fTable) Fail(QStringLiteral("a statement for another table (%1)").arg(table));
     Symbol(u'(');
     RInsertRow row;
     for (;;) {
-      row.Columns << Identifier();
+      const qsizetype i = row.Columns.size();
+      row.Columns << Identifier(i < fLastColumns.size() ? fLastColumns[i] : QString());
       if (Optional(u')')) break;
       Symbol(u',');
     }
@@ -66,6 +67,8 @@ public:
     // One statement a line: what follows on the same line is another statement.
     while (fAt < fText.size() && (fText[fAt] == u' ' || fText[fAt] == u'\t')) ++fAt;
     if (fAt < fText.size() && fText[fAt] != u'\r' && fText[fAt] != u'\n') Fail(QStringLiteral("a second statement in a line"));
+    if (row.Columns == fLastColumns) row.Columns = fLastColumns;
+    fLastColumns = row.Columns;
     return row;
   }
 
@@ -78,8 +81,9 @@ private:
   }
   void Word(const char* word) {
     SkipBlanks();
-    const QString w = QString::fromLatin1(word);
-    if (fText.mid(fAt, w.size()).compare(w, Qt::CaseInsensitive) != 0) Fail(QStringLiteral("\"%1\" expected").arg(w));
+    const QLatin1StringView w(word);
+    if (QStringView(fText).mid(fAt, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+      Fail(QStringLiteral("\"%1\" expected").arg(w));
     fAt += w.size();
     if (fAt < fText.size() && (fText[fAt].isLetterOrNumber() || fText[fAt] == u'_')) Fail(QStringLiteral("\"%1\" expected").arg(w));
   }
@@ -96,19 +100,63 @@ private:
     }
     return false;
   }
-  QString Identifier() {
+  // Scanned by hand: a regular expression matched at an offset reads the whole text each time, which
+  // made a large table's script take quadratic time.
+  static bool AsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+  static bool Digit(QChar c) { return c >= u'0' && c <= u'9'; }
+  static bool NameChar(QChar c) { return AsciiLetter(c) || Digit(c) || c == u'_' || c == u'$'; }
+  // The next character ends a value: not a letter, digit, "_" or "(".
+  bool EndsValue(qsizetype at) const {
+    return at >= fText.size() || !(AsciiLetter(fText[at]) || Digit(fText[at]) || fText[at] == u'_' || fText[at] == u'(');
+  }
+  qsizetype NameEnd(qsizetype at) const {
+    if (at >= fText.size() || !AsciiLetter(fText[at])) return -1;
+    ++at;
+    while (at < fText.size() && NameChar(fText[at])) ++at;
+    return at;
+  }
+  // `known`: the name a statement of the same table most likely holds here, shared rather than copied.
+  QString Identifier(const QString& known = {}) {
     SkipBlanks();
-    static const QRegularExpression plain(QStringLiteral("\\G[A-Za-z][A-Za-z0-9_$]*"));
-    static const QRegularExpression quoted(QStringLiteral("\\G\"([A-Za-z][A-Za-z0-9_$]*)\""));
-    auto m = quoted.match(fText, fAt);
-    if (m.hasMatch()) {
-      fAt += m.capturedLength();
-      return m.captured(1).toUpper();
+    qsizetype from = fAt, end = -1, after = -1;
+    if (fAt < fText.size() && fText[fAt] == u'"') {
+      end = NameEnd(fAt + 1);
+      if (end > 0 && end < fText.size() && fText[end] == u'"') {
+        from = fAt + 1;
+        after = end + 1;
+      }
     }
-    m = plain.match(fText, fAt);
-    if (!m.hasMatch()) Fail(QStringLiteral("a name expected"));
-    fAt += m.capturedLength();
-    return m.captured(0).toUpper();
+    if (after < 0) {
+      end = NameEnd(fAt);
+      if (end < 0) Fail(QStringLiteral("a name expected"));
+      after = end;
+    }
+    const QStringView name = QStringView(fText).mid(from, end - from);
+    fAt = after;
+    if (!known.isEmpty() && name.compare(known, Qt::CaseInsensitive) == 0) return known;
+    return name.toString().toUpper();
+  }
+  // -?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)? ending the value, or -1.
+  qsizetype NumberEnd(qsizetype at) const {
+    if (at < fText.size() && fText[at] == u'-') ++at;
+    const auto digits = [&](qsizetype from) {
+      qsizetype i = from;
+      while (i < fText.size() && Digit(fText[i])) ++i;
+      return i;
+    };
+    qsizetype end = digits(at);
+    if (end == at) return -1;
+    if (end < fText.size() && fText[end] == u'.') {
+      const qsizetype fraction = digits(end + 1);
+      if (fraction > end + 1) end = fraction;
+    }
+    if (end < fText.size() && (fText[end] == u'e' || fText[end] == u'E')) {
+      qsizetype e = end + 1;
+      if (e < fText.size() && (fText[e] == u'-' || fText[e] == u'+')) ++e;
+      const qsizetype exponent = digits(e);
+      if (exponent > e) end = exponent;
+    }
+    return EndsValue(end) ? end : -1;
   }
   // NULL, a plain number or a text in single quotes: nothing that is worked out.
   QVariant Value() {
@@ -120,16 +168,14 @@ private:
       fAt = end + 1;
       return text;
     }
-    static const QRegularExpression number(QStringLiteral("\\G-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?(?![A-Za-z0-9_(])"));
-    const auto m = number.match(fText, fAt);
-    if (m.hasMatch()) {
-      fAt += m.capturedLength();
-      return m.captured(0);
+    const qsizetype number = NumberEnd(fAt);
+    if (number > 0) {
+      const QString text = fText.mid(fAt, number - fAt);
+      fAt = number;
+      return text;
     }
-    static const QRegularExpression null(QStringLiteral("\\GNULL(?![A-Za-z0-9_(])"), QRegularExpression::CaseInsensitiveOption);
-    const auto n = null.match(fText, fAt);
-    if (n.hasMatch()) {
-      fAt += n.capturedLength();
+    if (QStringView(fText).mid(fAt, 4).compare(u"NULL", Qt::CaseInsensitive) == 0 && EndsValue(fAt + 4)) {
+      fAt += 4;
       return QVariant(QMetaType(QMetaType::QString));
     }
     Fail(QStringLiteral("a value that is not a plain value"));
@@ -137,6 +183,7 @@ private:
 
   const QString& fText;
   QString fTable;
+  QStringList fLastColumns;
   qsizetype fAt = 0;
 };
 
@@ -158,10 +205,14 @@ bool GeneratorExists(const QSqlDatabase& db, const QString& name) {
 }  // namespace
 
 QList<RInsertRow> ReadInsertScript(const QString& pText, const QString& pTable) {
-  TScriptReader reader(pText, pTable);
   QList<RInsertRow> rows;
-  while (!reader.AtEnd()) rows << reader.Next();
+  ForEachInsertRow(pText, pTable, [&rows](const RInsertRow& row) { rows << row; });
   return rows;
+}
+
+void ForEachInsertRow(const QString& pText, const QString& pTable, const std::function<void(const RInsertRow&)>& pRow) {
+  TScriptReader reader(pText, pTable);
+  while (!reader.AtEnd()) pRow(reader.Next());
 }
 
 QList<RPosDataEntry> ReadPosDataFile(const QString& pFile, const RPosDataOptions& pOptions) {

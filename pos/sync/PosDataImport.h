@@ -8,6 +8,7 @@
 #include <QtCore/QVariantList>
 #include <QtSql/QSqlDatabase>
 
+#include <functional>
 #include <optional>
 
 namespace cloudsync {
@@ -20,6 +21,8 @@ struct RInsertRow {
 // Every statement of one entry's text, which must all insert into pTable; throws platform::Exception
 // naming what is wrong (a second statement in a line, another table, a function call, an unclosed text).
 QList<RInsertRow> ReadInsertScript(const QString& pText, const QString& pTable);
+// The same, one row at a time as it is read: a large table's script is not held as rows.
+void ForEachInsertRow(const QString& pText, const QString& pTable, const std::function<void(const RInsertRow&)>& pRow);
 
 struct RPosDataEntry {
   QString Table;
