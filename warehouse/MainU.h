@@ -150,6 +150,10 @@ public:
   void LocalUserClick();
   void UploadPOSItemsClick();
   void UploadStocktakeClick();
+  // Marks the scan list's pFrom rows as pPurpose/pStatus, saves the caches and the list as an upload file
+  // named from pPrefix and returns its path; empty when the list is empty or could not be written.
+  QString SaveScanListAs(const QString& pFrom, const QString& pPurpose, const QString& pStatus,
+                         const QString& pPrefix);
   void SendCreateListClick();
   void UploadFileTo_Scan_POS_Local_Server(const QString& pFile);
   void UploadScanFile(const QString& pFile, const QString& pRef, const QString& pInvRef, bool pPrompt);

@@ -53,27 +53,34 @@ void TTabbedwithNavigationForm::UploadPOSItemsClick() {
     platform::ShowMessage("POS sync must be enabled. App is set to sync with Vosk only");
     return;
   }
+  const QString file = SaveScanListAs("stocktake", "pos", "open", "Quelto_Scan_POS_");
+  if (!file.isEmpty()) UploadFileTo_Scan_POS_Local_Server(file);
+}
+
+QString TTabbedwithNavigationForm::SaveScanListAs(const QString& pFrom, const QString& pPurpose,
+                                                  const QString& pStatus, const QString& pPrefix) {
   TWarehouseMemTable& t = Lists.mtStockTake;
   if (t.IsEmpty()) {
     platform::ShowMessage("There is no information to submit");
-    return;
+    return {};
   }
+  // Every row goes as one kind: rows scanned for the other kind are turned over first.
   for (int r = 0; r < t.RecordCount(); ++r) {
     t.SetRecNo(r);
-    if (t.Value("PURPOSE") == QLatin1String("stocktake")) {
-      t.SetValue("PURPOSE", "pos");
-      t.SetValue("STATUS", "open");
+    if (t.Value("PURPOSE") == pFrom) {
+      t.SetValue("PURPOSE", pPurpose);
+      t.SetValue("STATUS", pStatus);
     }
   }
   QString file;
   Guarded([&] {
     Lists.SaveScanCaches();
-    const QString name = UploadFileName(fDoc_FilePath, "Quelto_Scan_POS_", platform::Clock::Now());
+    const QString name = UploadFileName(fDoc_FilePath, pPrefix, platform::Clock::Now());
     t.SaveToCSV(name);
     file = name;
   });
   ShowScanList();
-  if (!file.isEmpty()) UploadFileTo_Scan_POS_Local_Server(file);
+  return file;
 }
 
 void TTabbedwithNavigationForm::UploadFileTo_Scan_POS_Local_Server(const QString& pFile) {
@@ -101,26 +108,7 @@ QString TTabbedwithNavigationForm::Send_ScanList(const QString& pRef, const QStr
 }
 
 void TTabbedwithNavigationForm::UploadStocktakeClick() {
-  TWarehouseMemTable& t = Lists.mtStockTake;
-  if (t.IsEmpty()) {
-    platform::ShowMessage("There is no information to submit");
-    return;
-  }
-  for (int r = 0; r < t.RecordCount(); ++r) {
-    t.SetRecNo(r);
-    if (t.Value("PURPOSE") == QLatin1String("pos")) {
-      t.SetValue("PURPOSE", "stocktake");
-      t.SetValue("STATUS", "pending");
-    }
-  }
-  QString file;
-  Guarded([&] {
-    Lists.SaveScanCaches();
-    const QString name = UploadFileName(fDoc_FilePath, "Quelto_Scan_StockTake_", platform::Clock::Now());
-    t.SaveToCSV(name);
-    file = name;
-  });
-  ShowScanList();
+  const QString file = SaveScanListAs("pos", "stocktake", "pending", "Quelto_Scan_StockTake_");
   if (file.isEmpty()) return;
   if (Settings.GetVoskSync()) Services->Run("Send stock take to Vosk");
   else UploadFileTo_Scan_StockTake_Local_Server(file);
