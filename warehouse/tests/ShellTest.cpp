@@ -190,6 +190,7 @@ TEST_F(ShellTest, POSTouchOpensTheTabletSaleScreenFromTheTileAndTheMenu) {
   warehouse::TTabletServices tablet;
   auto form = Start(&tablet);
   tablet.Attach(form.get());
+  tablet.MakeTabletConnection(Doc("QueltoPosData.sqlite"));  // as the shown shell does
   form->Image12->click();
   ASSERT_NE(tablet.PosForm, nullptr);
   warehouse::TPosForm& pos = *tablet.PosForm;
