@@ -15,6 +15,8 @@
 
 namespace warehouse {
 
+class TPosFormButtons;
+
 class TPosForm : public platform::Form, public TTabletOrder {
   Q_OBJECT
 public:
@@ -56,6 +58,9 @@ public:
 
   // The first button page, shown at start-up.
   void Build_Menu_Page();
+  // The button pages, their editor and the product details tab (PosFormUButtons.cpp), made on first use.
+  TPosFormButtons& Buttons();
+  TPosFormButtons* fButtons = nullptr;
 
   void OrderChanged() override;
 

@@ -18,10 +18,4 @@ void TPosForm::Image2Click() { platform::ShowMessage(NotAvailableText("Print"));
 // Sending and syncing.
 void TPosForm::Image7Click() { platform::ShowMessage(NotAvailableText("Sync")); }
 
-// The product editor's list.
-void TPosForm::Image4Click() { platform::ShowMessage(NotAvailableText("Search")); }
-
-// Button pages: none to show yet.
-void TPosForm::Build_Menu_Page() {}
-
 }  // namespace warehouse
