@@ -9,6 +9,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 
 #include "platform/Form.h"
 #include "warehouse/tablet/TabletOrder.h"
@@ -58,6 +59,8 @@ public:
   void Build_Menu_Page();
 
   void OrderChanged() override;
+  // A database fault becomes a message; it never leaves the event loop.
+  void Guarded(const std::function<void()>& work);
 
 protected:
   void FormShow() override;
@@ -68,8 +71,6 @@ private:
   void BuildToolBar();
   void BuildMenuPanel();
   void BuildBody();
-  // A database fault becomes a message; it never leaves the event loop.
-  void Guarded(const std::function<void()>& work);
 };
 
 }  // namespace warehouse
