@@ -9,6 +9,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 
 #include "platform/Form.h"
 #include "warehouse/tablet/TabletOrder.h"
@@ -63,6 +64,8 @@ public:
   TPosFormButtons* fButtons = nullptr;
 
   void OrderChanged() override;
+  // A database fault becomes a message; it never leaves the event loop.
+  void Guarded(const std::function<void()>& work);
 
 protected:
   void FormShow() override;
@@ -73,8 +76,6 @@ private:
   void BuildToolBar();
   void BuildMenuPanel();
   void BuildBody();
-  // A database fault becomes a message; it never leaves the event loop.
-  void Guarded(const std::function<void()>& work);
 };
 
 }  // namespace warehouse
