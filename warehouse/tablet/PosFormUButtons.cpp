@@ -282,6 +282,9 @@ void TPosFormButtons::BuildItemsPanel() {
   mvItems = new QFrame(&f);
   mvItems->setObjectName("mvItems");
   mvItems->setFrameShape(QFrame::StyledPanel);
+  // As a drawer it lies over the buttons.
+  mvItems->setAutoFillBackground(true);
+  f.mvMenu->setAutoFillBackground(true);
   auto* l = new QVBoxLayout(mvItems);
   l->setContentsMargins(0, 0, 0, 0);
   f.BodyLayout->removeWidget(f.tcInvoice);

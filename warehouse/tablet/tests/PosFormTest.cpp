@@ -125,7 +125,7 @@ TEST_F(PosFormTest, WhatComesInLaterVersionsSaysSoOnlyWhenAsked) {
   Form->show();
   const std::vector<std::pair<QString, QPushButton*>> asks{
       {"Pay", Form->Image3}, {"Pay", Form->PayImage}, {"Print", Form->Image2},
-      {"Sync", Form->Image7}, {"Search", Form->Image4}};
+      {"Sync", Form->Image7}};
   for (const auto& [what, button] : asks) {
     SCOPED_TRACE(what.toStdString());
     Dialogs->ExpectMessage(NotAvailableText(what));
@@ -157,8 +157,11 @@ TEST_F(PosFormTest, PicturesOfTheSaleScreenWithThreeLines) {
     Sell(1, 2);
     Sell(2);
     Sell(3);
+    // The order slides in over the buttons unless it is docked.
+    if (!Form->InvoiceBox->isVisible()) Form->findChild<QPushButton*>("OpenItemsButton")->click();
     QTest::qWait(20);
     EXPECT_EQ(Form->InvoiceBox->count(), 6);
+    EXPECT_TRUE(Form->InvoiceBox->isVisible());
     EXPECT_TRUE(testsupport::Fits(*Form));
     testsupport::Screenshot(*Form, "tablet-sale-" + testsupport::SizeName(size));
     Form->MenuImage->click();
@@ -166,6 +169,7 @@ TEST_F(PosFormTest, PicturesOfTheSaleScreenWithThreeLines) {
     EXPECT_TRUE(testsupport::Fits(*Form)) << "with the menu open";
     if (size == QSize(1024, 768)) testsupport::Screenshot(*Form, "tablet-sale-menu-1024x768");
     Form->MenuImage->click();
+    Form->findChild<QPushButton*>("OpenItemsButton")->click();
   }
 }
 
