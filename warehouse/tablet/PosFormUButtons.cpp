@@ -149,7 +149,7 @@ void TPosFormButtons::BuildEditPanel() {
   };
   run(SaveButtons, &TButtonPages::SaveButtonsClick);
   run(Image15, &TButtonPages::Image15Click);
-  run(Image16, &TButtonPages::HomeImageClick);
+  connect(Image16, &QPushButton::clicked, this, [this] { HomeImageClick(); });
   run(Image17, &TButtonPages::Image17Click);
   run(Image19, &TButtonPages::Image19Click);
   run(Image20, &TButtonPages::Image20Click);
@@ -171,9 +171,12 @@ void TPosFormButtons::BuildEditPanel() {
     if (mvItems) mvItems->setVisible(!mvItems->isVisible());
     if (mvItems && mvItems->isVisible()) mvItems->raise();
   });
+  HomeImage = MakeButton(f.ToolBar, "HomeImage", "Home", "The first menu page");
+  connect(HomeImage, &QPushButton::clicked, this, [this] { HomeImageClick(); });
   if (bar) {
     bar->insertWidget(1, CloseButtonEdit);
     bar->insertWidget(2, OpenItemsButton);
+    bar->insertWidget(3, HomeImage);
   }
   CloseButtonEdit->hide();
 }
@@ -321,6 +324,11 @@ void TPosFormButtons::EnableButtonEditClick() {
   f.ShowMenu(false);
   Refresh();
   f.OrderChanged();
+}
+
+void TPosFormButtons::HomeImageClick() {
+  Pages.HomeImageClick();
+  f.ShowMenu(false);
 }
 
 void TPosFormButtons::CloseButtonEditClick() {
@@ -561,10 +569,9 @@ void TPosFormButtons::Add_Product_To_Sale(int pPID, int pQty, platform::Currency
 
 bool TPosFormButtons::OInsertFlag() const { return f.OInsertFlag; }
 
-void TPosFormButtons::Add_To_Order_Box(bool pInsertFlag, const QString& pDesc, const QString& pDTime, const QString& pPID,
-                                       int pButtonID, int pQty) {
-  SyncOrder();
-  f.Add_To_Order_Box(pInsertFlag, pDesc, pDTime, pPID, pButtonID, pQty);
+// A note button's line for the pending kitchen order: the kitchen-order panel is not in this version.
+void TPosFormButtons::Add_To_Order_Box(bool, const QString&, const QString&, const QString&, int, int) {
+  platform::ShowMessage(NotAvailableText("Kitchen order"));
 }
 
 }  // namespace warehouse

@@ -38,7 +38,7 @@ public:
   QPushButton *Image16, *Image17, *SaveButtons, *Image19, *Image20, *Image22, *Image15;
   QLineEdit* btNameEdit;
   // Tool bar additions: the back arrow while editing and the items panel's opening button.
-  QPushButton *CloseButtonEdit, *OpenItemsButton;
+  QPushButton *CloseButtonEdit, *OpenItemsButton, *HomeImage;
   // Menu panel additions.
   QPushButton *Image12, *Image13, *Image1, *EnableButtonEdit, *Image8, *Image9;
   // The items panel that holds the invoice tab.
@@ -56,6 +56,8 @@ public:
   // At each show: the entry's page and mode, the panel modes, menu tab and menu page 1.
   void StartPages();
   void EnableButtonEditClick();
+  // Home of the tool bar and of the edit panel: menu page 1, the menu panel closed.
+  void HomeImageClick();
   void CloseButtonEditClick();
   void Image8Click();
   void Image9Click();

@@ -147,6 +147,23 @@ TEST_F(PosButtonsTest, PanelModesAreReadAtShowAndSwitchedFromTheMenu) {
   B().Image12->click();
 }
 
+TEST_F(PosButtonsTest, ANoteButtonAddsNoLineAndHomeLeadsBackToTheFirstMenuPage) {
+  Show();
+  DemoPages();
+  B().Select[0]->click();
+  DM.Exec("update BUTTONS set LISTPRICE = 'false', CAPTION = 'No ice' where NAME = 'BitBtn3' and PAGE = 1");
+  DM.CommitWork();
+  B().Select[0]->click();
+  Dialogs->ExpectMessage("\"Kitchen order\" is not available in this version.");
+  B().BitBtn[2]->click();
+  EXPECT_TRUE(Form->ProductsSold.isEmpty());
+  Form->MenuImage->click();
+  B().HomeImage->click();
+  EXPECT_EQ(Form->tcButtons->currentWidget(), Form->tbMainMenu);
+  EXPECT_FALSE(Form->mvMenu->isVisible());
+  EXPECT_EQ(B().Pages.SelectPage, 1);
+}
+
 TEST_F(PosButtonsTest, PicturesOfTheButtonPagesTheEditPanelAndTheProductEditor) {
   for (const QSize& size : {QSize(1024, 768), QSize(800, 1280), QSize(1280, 800)}) {
     const QString at = testsupport::SizeName(size);
