@@ -297,7 +297,8 @@ void TPosFormButtons::BuildItemsPanel() {
 
 void TPosFormButtons::StartPages() {
   Pages.SelectPage = f.SelectPage;
-  if (Pages.g_ButtonEdit != f.g_ButtonEdit) Pages.SetEditing(f.g_ButtonEdit);
+  // The entry opens the screen selling: editing left on when it was closed ends here, widgets and all.
+  if (Pages.g_ButtonEdit && !f.g_ButtonEdit) EnableButtonEditClick();
   Pages.EditButtonPanelVisible = Pages.g_ButtonEdit;
   fmodeItem = Read_Menu_Mode(f.DM1.f_Applocation, "item");
   fmodeMenu = Read_Menu_Mode(f.DM1.f_Applocation, "menu");
@@ -311,7 +312,7 @@ void TPosFormButtons::StartPages() {
 void TPosFormButtons::EnableButtonEditClick() {
   Pages.SetEditing(!Pages.g_ButtonEdit);
   const bool on = Pages.g_ButtonEdit;
-  f.ClickFlag = !on;
+  SyncOrder();
   if (on) {
     f.TotalLabel = QStringLiteral("Setup");
   } else {
@@ -385,7 +386,6 @@ void TPosFormButtons::Size_Button_Grids() {
   const int top = f.ToolBar->geometry().bottom() + 1 + (EditButtonPanel->isVisible() ? EditButtonPanel->height() : 0);
   const int height = f.height() - top - (f.lbInfo ? f.lbInfo->height() : 0);
   if (fmodeMenu != 1) {
-    f.mvMenu->setParent(&f);
     f.mvMenu->setGeometry(0, top, 210, std::max(height, 100));
     f.mvMenu->raise();
   }
@@ -483,7 +483,6 @@ void TPosFormButtons::Refresh() {
     f.lbInfo->setText(Pages.lbInfo);
   }
   RefreshProducts();
-  SyncOrder();
   fRefreshing = false;
 }
 
@@ -530,7 +529,8 @@ void TPosFormButtons::ReadEditor() {
 }
 
 void TPosFormButtons::SyncOrder() {
-  // The order's entry reads the page, the pressed caption and the mode of the buttons.
+  // The order's entry reads the page, the pressed caption and the mode of the buttons. Written when they
+  // matter, not on every redraw: the warehouse app sets the page and the mode before each show.
   f.SelectPage = Pages.SelectPage;
   f.PageNum = Pages.PageNum;
   f.ButtonCaption = Pages.ButtonCaption;

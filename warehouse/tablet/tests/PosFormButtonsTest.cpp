@@ -126,6 +126,16 @@ TEST_F(PosButtonsTest, TheEditPanelRenamesThroughItsNameBoxAndHidesTheSale) {
   EXPECT_TRUE(Form->PayImage->isVisible());
   EXPECT_EQ(Form->TotalEdit->text(), "0.00");
   EXPECT_EQ(Form->tcButtons->currentWidget(), Form->tbMainMenu);
+
+  // Closed while editing, the screen opens selling again from the warehouse app.
+  B().EnableButtonEdit->click();
+  Form->hide();
+  Form->g_ButtonEdit = false;
+  Show();
+  EXPECT_FALSE(B().EditButtonPanel->isVisible());
+  EXPECT_TRUE(Form->PayImage->isVisible());
+  EXPECT_TRUE(Form->ClickFlag);
+  EXPECT_FALSE(B().Pages.g_ButtonEdit);
 }
 
 TEST_F(PosButtonsTest, PanelModesAreReadAtShowAndSwitchedFromTheMenu) {
