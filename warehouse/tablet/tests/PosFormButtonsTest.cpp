@@ -219,4 +219,17 @@ TEST_F(PosButtonsTest, PicturesOfTheButtonPagesTheEditPanelAndTheProductEditor) 
   }
 }
 
+TEST_F(PosButtonsTest, ExitStoresTheWorkClosesTheTabletFileAndTheScreen) {
+  Show();
+  B().Select[0]->click();
+  DM.Exec("update BUTTONS set CAPTION = 'Uncommitted' where NAME = 'Select2' and PAGE = 1");
+  Form->MenuImage->click();
+  B().Image1->click();
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_FALSE(DM.Connected());
+  DM.Make_Connection(File);
+  EXPECT_EQ(DM.Scalar("select CAPTION from BUTTONS where NAME = 'Select2' and PAGE = 1").toString(), "Uncommitted");
+  EXPECT_EQ(Count("select count(*) from BUTTONS where PAGE = 1 and NAME like 'BitBtn%'"), 65);
+}
+
 }  // namespace
