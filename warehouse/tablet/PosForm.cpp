@@ -187,6 +187,13 @@ void TPosForm::ShowMenu(bool pOn) { mvMenu->setVisible(pOn); }
 
 void TPosForm::ShowMainMenuTab() { tcButtons->setCurrentWidget(tbMainMenu); }
 
+void TPosForm::ShowItemsTab() { tcButtons->setCurrentWidget(tbItems); }
+
+void TPosForm::Toggle_Page_Set() {
+  SelectPage = SelectPage == 1 ? 2 : 1;
+  Build_Menu_Page();
+}
+
 void TPosForm::Image10Click() {
   ShowMainMenuTab();
   ShowMenu(false);

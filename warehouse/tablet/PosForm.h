@@ -48,6 +48,9 @@ public:
   void CloseDbConnection();
   void ShowMenu(bool pOn);
   void ShowMainMenuTab();
+  void ShowItemsTab();
+  // Menu page 1 <-> 2, shown again.
+  void Toggle_Page_Set();
 
   // Menu commands.
   void Image10Click();  // "Save"
