@@ -544,11 +544,7 @@ void TPosFormButtons::SetServerTableNum(const QString& pRef) { f.ServerTableNum 
 int TPosFormButtons::TableNumber() const { return f.TableNumber; }
 void TPosFormButtons::SetTableNumber(int pNumber) { f.TableNumber = pNumber; }
 
-void TPosFormButtons::TabelNumberCheck(const QString& pAnswer) {
-  f.ServerTableNum = pAnswer;
-  f.Show_Reference();
-  f.OrderChanged();
-}
+void TPosFormButtons::TabelNumberCheck() { f.TabelNumberCheck(); }
 
 platform::Currency TPosFormButtons::Get_Location_Price(const QString& pPriceLocation, int pPID) {
   return f.Get_Location_Price(pPriceLocation, pPID);

@@ -76,7 +76,7 @@ public:
   void SetServerTableNum(const QString& pRef) override;
   int TableNumber() const override;
   void SetTableNumber(int pNumber) override;
-  void TabelNumberCheck(const QString& pAnswer) override;
+  void TabelNumberCheck() override;
   platform::Currency Get_Location_Price(const QString& pPriceLocation, int pPID) override;
   QString Get_Stock_Code(int pPID) override;
   void Add_Product_To_Sale(int pPID, int pQty, platform::Currency pPrice, const QString& pStockCode,

@@ -226,11 +226,7 @@ int TButtonPages::Get_Back_Page() {
 
 bool TButtonPages::Ensure_Table_Reference() {
   if (fSale.AskUserRef()) {
-    if (fSale.ServerTableNum().isEmpty()) {
-      QString answer;
-      if (platform::Dialogs::Instance().InputQuery(QStringLiteral("Tabel Number"), QStringLiteral("Reference"), answer))
-        fSale.TabelNumberCheck(answer);
-    }
+    if (fSale.ServerTableNum().isEmpty()) fSale.TabelNumberCheck();
     return !fSale.ServerTableNum().isEmpty();
   }
   if (!g_ButtonEdit) fSale.SetTableNumber(fSale.TableNumber() + 1);

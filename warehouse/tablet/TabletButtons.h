@@ -58,8 +58,8 @@ public:
   virtual void SetServerTableNum(const QString& pRef) = 0;
   virtual int TableNumber() const = 0;
   virtual void SetTableNumber(int pNumber) = 0;
-  // The answer of the reference dialog "Tabel Number".
-  virtual void TabelNumberCheck(const QString& pAnswer) = 0;
+  // The reference dialog "Tabel Number": its answer becomes the order's reference; a cancel changes nothing.
+  virtual void TabelNumberCheck() = 0;
   virtual platform::Currency Get_Location_Price(const QString& pPriceLocation, int pPID) = 0;
   virtual QString Get_Stock_Code(int pPID) = 0;
   virtual void Add_Product_To_Sale(int pPID, int pQty, platform::Currency pPrice, const QString& pStockCode,

@@ -31,7 +31,11 @@ struct NotedOrder : warehouse::ITabletSale {
   void SetServerTableNum(const QString& r) override { ref = r; }
   int TableNumber() const override { return tableNumber; }
   void SetTableNumber(int n) override { tableNumber = n; }
-  void TabelNumberCheck(const QString& a) override { ref = a; }
+  // As the sale screen asks it.
+  void TabelNumberCheck() override {
+    QString a;
+    if (platform::Dialogs::Instance().InputQuery("Tabel Number", "Reference", a)) ref = a;
+  }
   platform::Currency Get_Location_Price(const QString& loc, int pid) override {
     return locationPrices.value(loc + '/' + QString::number(pid), platform::Currency::FromRaw(-10000));
   }

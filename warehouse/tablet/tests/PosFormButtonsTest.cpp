@@ -219,6 +219,19 @@ TEST_F(PosButtonsTest, PicturesOfTheButtonPagesTheEditPanelAndTheProductEditor) 
   }
 }
 
+TEST_F(PosButtonsTest, WhenAskingThePressWaitsForTheReferenceDialog) {
+  Form->AskUserRef = true;
+  Show();
+  Dialogs->ExpectInput("Tabel Number", std::nullopt);
+  B().Select[0]->click();
+  EXPECT_EQ(Form->tcButtons->currentWidget(), Form->tbMainMenu) << "no reference, no press";
+  Dialogs->ExpectInput("Reference", QString("Table 9"));
+  B().Select[0]->click();
+  EXPECT_EQ(Form->ServerTableNum, "Table 9");
+  EXPECT_EQ(Form->lbReference->text(), "Ref: Table 9");
+  EXPECT_EQ(Form->tcButtons->currentWidget(), Form->tbItems);
+}
+
 TEST_F(PosButtonsTest, ExitStoresTheWorkClosesTheTabletFileAndTheScreen) {
   Show();
   B().Select[0]->click();
