@@ -232,6 +232,33 @@ TEST_F(PosButtonsTest, WhenAskingThePressWaitsForTheReferenceDialog) {
   EXPECT_EQ(Form->tcButtons->currentWidget(), Form->tbItems);
 }
 
+TEST_F(PosButtonsTest, TheProductEditorSavesWhatIsTypedAndLinksItToTheSelectedButton) {
+  Show();
+  DemoPages();
+  B().EnableButtonEdit->click();
+  B().Select[0]->click();
+  B().BitBtn[2]->click();  // "Item 3 Large"
+  B().Image15->click();
+  EXPECT_EQ(B().tConrolProducts->currentWidget(), B().TabItem10);
+  EXPECT_FALSE(B().EditButtonPanel->isVisible());
+  B().ToEditorButton->click();
+  B().SpeedButton11->click();
+  QTest::keyClicks(B().edtProduct, "Flat White");
+  QTest::keyClicks(B().cb_Category->lineEdit(), "Coffee");
+  QTest::keyClicks(B().edtRetail, "31.00");
+  Dialogs->ExpectMessage("Item changes was saved");
+  B().SpeedButton7->click();
+  EXPECT_EQ(B().edtCost->text(), "0");
+  EXPECT_EQ(B().ListView3->count(), 3);
+  const int id = DM.Scalar("select PRODUCTID from PRODUCT where PRODUCTNAME = 'Flat White'").toInt();
+  EXPECT_GT(id, 2);
+  B().SpeedButton14->click();
+  EXPECT_EQ(DM.Scalar("select PRODUCTID from BUTTONS where NAME = 'BitBtn3' and PAGE = 1").toInt(), id);
+  EXPECT_EQ(Form->tcButtons->currentWidget(), Form->tbItems) << "back to the tab it came from";
+  EXPECT_TRUE(B().EditButtonPanel->isVisible());
+  EXPECT_EQ(B().BitBtn[2]->toolTip(), "Flat White");
+}
+
 TEST_F(PosButtonsTest, ExitStoresTheWorkClosesTheTabletFileAndTheScreen) {
   Show();
   B().Select[0]->click();
