@@ -18,6 +18,9 @@ void TPosForm::Image2Click() { platform::ShowMessage(NotAvailableText("Print"));
 // Sending and syncing.
 void TPosForm::Image7Click() { platform::ShowMessage(NotAvailableText("Sync")); }
 
+// The kitchen-order panel.
+void TPosForm::Image5Click() { platform::ShowMessage(NotAvailableText("Send Order")); }
+
 // The product editor's list.
 void TPosForm::Image4Click() { platform::ShowMessage(NotAvailableText("Search")); }
 
