@@ -30,7 +30,7 @@ public:
 
   // Tool bar.
   QFrame* ToolBar;
-  QPushButton *MenuImage, *PayImage, *Image4;
+  QPushButton *MenuImage, *PayImage, *Image4, *Image5;
   QLabel *lbReference, *TotalEdit;
   // Slide-in menu panel.
   QFrame* mvMenu;
@@ -59,6 +59,7 @@ public:
   void Image3Click();   // "Pay"
   void Image7Click();   // "Sync"
   void Image4Click();   // product search
+  void Image5Click();   // "Send Order": the kitchen order
 
   // The first button page, shown at start-up.
   void Build_Menu_Page();

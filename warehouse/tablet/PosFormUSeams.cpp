@@ -18,4 +18,7 @@ void TPosForm::Image2Click() { platform::ShowMessage(NotAvailableText("Print"));
 // Sending and syncing.
 void TPosForm::Image7Click() { platform::ShowMessage(NotAvailableText("Sync")); }
 
+// The kitchen-order panel.
+void TPosForm::Image5Click() { platform::ShowMessage(NotAvailableText("Send Order")); }
+
 }  // namespace warehouse
