@@ -173,6 +173,9 @@ void TPosFormButtons::BuildEditPanel() {
   });
   HomeImage = MakeButton(f.ToolBar, "HomeImage", "Home", "The first menu page");
   connect(HomeImage, &QPushButton::clicked, this, [this] { HomeImageClick(); });
+  // Narrower than the style's smallest push button, so the bar fits a tablet held upright.
+  for (QPushButton* b : {CloseButtonEdit, OpenItemsButton, HomeImage})
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
   if (bar) {
     bar->insertWidget(1, CloseButtonEdit);
     bar->insertWidget(2, OpenItemsButton);
