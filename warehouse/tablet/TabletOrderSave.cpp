@@ -171,7 +171,9 @@ bool TTabletOrder::addProduct(bool, bool) {
   const QDateTime invDate = opentable_INVDate;
   const QDate tableDate = TableDate;
   const QTime tableTime = TableTime;
-  const TProductsSold lines = ProductsSold;
+  // Only the lines' link keys change; the array itself is not copied, so what other forms hold of it stays.
+  QList<int> links;
+  for (const RProductDetails& l : ProductsSold) links << l.PSLinkID;
   try {
     // The unit starts on a fresh transaction, so it sees what other connections stored.
     DM1.CommitWork();
@@ -238,7 +240,7 @@ bool TTabletOrder::addProduct(bool, bool) {
     opentable_INVDate = invDate;
     TableDate = tableDate;
     TableTime = tableTime;
-    ProductsSold = lines;
+    for (qsizetype i = 0; i < ProductsSold.size() && i < links.size(); ++i) ProductsSold[i].PSLinkID = links[i];
     const auto* step = dynamic_cast<const ESaveStep*>(&e);
     const QString reason = step ? step->Reason : QString::fromStdString(e.what());
     const QString message = step ? step->Message() : QStringLiteral("The order could not be saved");

@@ -180,6 +180,15 @@ TEST_F(TabletOrderTest, AnEntryThatIsRefusedLeavesTheOrderAsItWas) {
   EXPECT_TRUE(Order.ProductsSold.isEmpty());
 }
 
+TEST_F(TabletOrderTest, ADatabaseFaultDuringATapIsAMessageAndNoLine) {
+  Product(1, "Burger", "11.50", "4.00");
+  DM.Exec("drop table DISCOUNT");
+  Dialogs->ExpectMessage("DISCOUNT");
+  Tap(1);
+  EXPECT_TRUE(Order.ProductsSold.isEmpty());
+  EXPECT_TRUE(Order.Kitchen.empty());
+}
+
 TEST_F(TabletOrderTest, SpecialWindowsByWeekdayEveryDayAndPeriod) {
   // Cost 10 below the special price 15: a candidate for the special.
   Product(1, "Beer", "25.00", "10.00", {{"SPECIALPRICE", "15.00"}, {"SPECIALCOST", "7.50"}, {"SPECIALID", 1}});
