@@ -95,16 +95,16 @@ struct RLinkAmounts {
   QVariant Total, Excl, Cost;
 };
 
-}  // namespace
-
-// Quantity, weight and the three amounts of a link, as an insert and an update both write them.
-static RLinkAmounts LinkAmounts(const TTabletOrder& o, const RProductDetails& l) {
+// The three amounts of a link, as an insert and an update both write them.
+RLinkAmounts LinkAmounts(const TTabletOrder& o, const RProductDetails& l) {
   const double cost = l.P_CostArray * l.Q_Array;
   return {Money(o.GetDiscountP(l.P_WTotalArray, l.P_Discount, l.Q_Array)),
           Money(o.GetDiscountP(l.P_WTotalExclArray, l.P_Discount, l.Q_Array)),
           // Returned lines (below one) always lower the cost.
           Money(l.Q_Array < 1 ? -std::abs(cost) : cost)};
 }
+
+}  // namespace
 
 int TTabletOrder::Save_SoldLink(int pProductsSoldID, RProductDetails& l) {
   const RLinkAmounts a = LinkAmounts(*this, l);
