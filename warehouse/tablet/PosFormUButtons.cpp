@@ -45,7 +45,7 @@ QPushButton* MakeButton(QWidget* pParent, const char* pName, const QString& pCap
 
 }  // namespace
 
-// ---- The form's side: the part is made with the first page ----
+// ---- The form's side: the button area is made with the first page ----
 
 TPosFormButtons& TPosForm::Buttons() {
   if (!fButtons) fButtons = new TPosFormButtons(*this);
@@ -59,7 +59,7 @@ void TPosForm::Image4Click() {
   b.Products.Image4Click();
 }
 
-// ---- The part ----
+// ---- The button area ----
 
 TPosFormButtons::TPosFormButtons(TPosForm& pForm)
     : QObject(&pForm), Pages(pForm.DM1, *this), Products(pForm.DM1, *this, Pages), f(pForm) {
