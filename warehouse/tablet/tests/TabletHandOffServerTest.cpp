@@ -138,6 +138,7 @@ TEST_F(TabletHandOffServerTest, AServerKilledMidwayGetsTheSaleOnceWhenItIsBack) 
   const pid_t server = pid_t(Server.processId());
   ASSERT_EQ(::kill(server, SIGSTOP), 0);
   DM().AddAndSendLocal(7, false);
+  EXPECT_TRUE(Form->fSending) << "the upload is on its way";
   QTest::qWait(300);
   ASSERT_EQ(::kill(server, SIGKILL), 0);
   ASSERT_TRUE(Server.waitForFinished(10000));
