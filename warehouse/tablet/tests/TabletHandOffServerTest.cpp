@@ -146,12 +146,23 @@ TEST_F(TabletHandOffServerTest, AServerKilledMidwayGetsTheSaleOnceWhenItIsBack) 
   EXPECT_EQ(InvRef(7), 0) << "no answer, no reference";
   EXPECT_TRUE(StoreSales(7).isEmpty());
 
+  // While it is down, sending every sale stops after the first.
+  AddSale(8);
+  DM().AddAndSendAllLocal();
+  ASSERT_TRUE(Settled());
+  EXPECT_TRUE(Form->fStop);
+  EXPECT_EQ(InvRef(7) + InvRef(8), 0);
+
+  // Back again, each unsent sale goes once, one upload after the other.
   StartServer();
   DM().AddAndSendAllLocal();
   ASSERT_TRUE(Settled());
+  EXPECT_FALSE(Form->fStop);
   QList<int> sales = StoreSales(7);
   ASSERT_EQ(sales.size(), 1);
   EXPECT_EQ(InvRef(7), sales[0]);
+  ASSERT_EQ(StoreSales(8).size(), 1);
+  EXPECT_EQ(InvRef(8), StoreSales(8)[0]);
 
   // The store took the sale but its answer was lost: sent again, the store keeps its one copy and answers
   // with its reference.
