@@ -182,17 +182,17 @@ void TTabbedwithNavigationForm::BuildMenu() {
     OpenTill();
   });
   header("Reports");
-  entry("Reports", seam("Reports"));
+  entry("Reports", [this] { ShowReports(); });
   header("Sync");
   entry("Send items sold to Vosk", seam("Send items sold to Vosk"));
   entry("POS Buttons", {});
   entry("Load From Local POS", seam("Load From Local POS"));
   entry("Load POS Via The Vosk", seam("Load POS Via The Vosk"));
   entry("Inventory", [this] { ShowScanPage(tbScan_Find, false); });
-  entry("Load Local", seam("Load Local"));
+  entry("Load Local", [this] { LoadLocalStock(); });
   entry("Load Vosk", seam("Load Vosk"));
   entry("Create or Capture", [this] { ShowCreatePage(); });
-  entry("Import Create Lookup", seam("Import Create Lookup"));
+  entry("Import Create Lookup", [this] { ImportCreateLookup(); });
   entry("Send Create List to POS", [this] { SendCreateListClick(); });
   entry("Save", [this] { SaveMenuClick(); });
   header("Quelto Vosk", [this] {

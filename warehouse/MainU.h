@@ -167,6 +167,14 @@ public:
                              bool pPrompt) override;
   QString SyncWithServer(const QString& pButtonFile) override;
 
+  // Product data from files: the look-up list, the products file, the local download, and the load of a
+  // downloaded POS package on a pool task (its message and pDone on the main thread; pDone may be empty).
+  void ImportCreateLookup();
+  void ImportProductFile(const QString& pFileName);
+  void LoadLocalStock();
+  void ShowReports();
+  void SendInThread(const QString& pFileName, std::function<void()> pDone);
+
   // Settings (settings.ini).
   void LoadAppSettings();
   void SaveAppSettings();

@@ -172,7 +172,7 @@ void TTabbedwithNavigationForm::ProcessThreadResponse(const QString& pType, cons
   if (pType == QLatin1String("pos") && !pRef.trimmed().isEmpty()) Services->StoreSaleReference(pInvRef, pRef);
   if (!pFileName.isEmpty()) {
     if (pType == QLatin1String("Stock_Local") || pType == QLatin1String("POS_Local"))
-      Services->ImportProductFile(pFileName);
+      ImportProductFile(pFileName);
     else QFile::remove(pFileName);
   }
   if (pType != QLatin1String("user") || !pString.isEmpty()) {

@@ -189,7 +189,8 @@ bool TWarehouseLists::AddScanToExportTable(const RScanRow& r) {
   t.SetValue("VReason", r.pVReason);
   t.SetValue("VQuantity", r.pVQuantity);
   t.SetValue("VWriteOff", r.pVWriteOff);
-  t.SetValue("VOIDDATE", now);
+  // A tablet sale's line carries its void's own date (the zero date when it has none).
+  t.SetValue("VOIDDATE", r.pVOIDDATE.isValid() ? RowTime(r.pVOIDDATE) : now);
   t.SetValue("Total", FloatText(r.pTotal));
   t.SetValue("Discount", FloatText(r.pDiscount));
   t.SetValue("VAT", FloatText(r.pVAT));

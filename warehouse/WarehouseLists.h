@@ -81,8 +81,10 @@ public:
   // The first code of the current product-list row.
   QString FirstItemCode() const;
 
-private:
+  // The low 32 bits of a list's counter as a row's MemIndex; the counter then grows by one.
   static int NextIndex(qint64& counter);
+
+private:
   QString fDoc;
 };
 

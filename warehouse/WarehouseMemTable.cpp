@@ -75,6 +75,12 @@ void TWarehouseMemTable::Insert() {
   fCurrent = at;
 }
 
+void TWarehouseMemTable::Append() {
+  fRows.emplace_back();
+  for (size_t i = 0; i < fColumns.size(); ++i) fRows.back() << QString();
+  fCurrent = int(fRows.size()) - 1;
+}
+
 bool TWarehouseMemTable::Locate(const std::function<bool(const TWarehouseMemTable&, int)>& match) {
   for (int r = 0; r < int(fRows.size()); ++r)
     if (match(*this, r)) {

@@ -50,6 +50,8 @@ public:
 
   // Inserts an empty row in front of the current row (the first row of an empty table); it becomes current.
   void Insert();
+  // Adds an empty row after the last one; it becomes current.
+  void Append();
   // Makes the first row (from the top) that `match` takes current and returns true; false leaves the
   // current row where it was.
   bool Locate(const std::function<bool(const TWarehouseMemTable&, int row)>& match);

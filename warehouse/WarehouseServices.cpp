@@ -16,7 +16,8 @@ void IWarehouseServices::Run(const QString& pCaption) { platform::ShowMessage(No
 void IWarehouseServices::StoreSaleReference(const QString&, const QString&) {}
 void IWarehouseServices::CommitTabletWork() {}
 QString IWarehouseServices::SyncWithServer(const QString&) { return NotAvailableText("Load From Local POS"); }
-void IWarehouseServices::ImportProductFile(const QString&) { platform::ShowMessage(NotAvailableText("Load Local")); }
+TDM1* IWarehouseServices::TabletDatabase() { return nullptr; }
+void IWarehouseServices::ShowReports(const QString&, bool) { platform::ShowMessage(NotAvailableText("Reports")); }
 void IWarehouseServices::OpenURL(const QString& pURL) { QDesktopServices::openUrl(QUrl(pURL)); }
 
 IWarehouseServices& DefaultWarehouseServices() {

@@ -9,6 +9,8 @@
 
 namespace warehouse {
 
+class TDM1;
+
 // "\"Upload POS items\" is not available in this version."
 QString NotAvailableText(const QString& pWhat);
 
@@ -32,8 +34,10 @@ public:
   virtual void CommitTabletWork();
   // Loads a downloaded button file into the tablet database; its message.
   virtual QString SyncWithServer(const QString& pButtonFile);
-  // Imports a downloaded products file into the product list.
-  virtual void ImportProductFile(const QString& pFileName);
+  // The tablet order database, or none before the tablet till is built.
+  virtual TDM1* TabletDatabase();
+  // "Reports": the tablet till's sale totals report, printing where the app's printer settings say.
+  virtual void ShowReports(const QString& pPrintTarget, bool pPrintActive);
 };
 
 // The services of this version.

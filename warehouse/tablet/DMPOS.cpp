@@ -22,6 +22,12 @@ void Run(QSqlDatabase db, const QString& sql) {
   if (!q.exec(sql)) throw platform::Exception(q.lastError().text() + " (" + sql + ")");
 }
 
+// A product is kept by its name in any letter case, and a new code takes the next BARCODEID: an import of a
+// large catalogue finds each at once instead of reading the whole table per line.
+constexpr const char* kLookupIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS PRODUCT_PRODUCTNAME ON PRODUCT (PRODUCTNAME COLLATE NOCASE)",
+    "CREATE INDEX IF NOT EXISTS BARCODE_BARCODEID ON BARCODE (BARCODEID)"};
+
 }  // namespace
 
 qint64 TabletVersionNumber(const QString& pVersion) {
@@ -121,6 +127,13 @@ void TDM1::EnsureIndexes() {
   QSqlDatabase db = Db();
   for (const char* sql : indexes) QSqlQuery(db).exec(QString::fromLatin1(sql));
   CommitWork();
+  // An older file gets the look-up indexes of a new one; a file that cannot take them still opens.
+  try {
+    for (const char* sql : kLookupIndexes) Run(db, QString::fromLatin1(sql));
+    CommitWork();
+  } catch (const platform::Exception&) {
+    Rollback();
+  }
 }
 
 void TDM1::CreateTables() {
@@ -135,6 +148,7 @@ void TDM1::CreateTables() {
   // The keys the screens look up by.
   Run(db, "CREATE INDEX PRODUCT_PRODUCTID ON PRODUCT (PRODUCTID)");
   Run(db, "CREATE INDEX BARCODE_PRODUCTID ON BARCODE (PRODUCTID)");
+  for (const char* sql : kLookupIndexes) Run(db, QString::fromLatin1(sql));
   Run(db, "CREATE INDEX SOLDLINKSTEMP_OPENTABLEID ON SOLDLINKSTEMP (OPENTABLEID)");
   Run(db, "CREATE INDEX ORDERS_INVNUMBER ON ORDERS (INVNUMBER)");
   Run(db, "CREATE INDEX PAYMENTTEMP_OPENTABLEID ON PAYMENTTEMP (OPENTABLEID)");

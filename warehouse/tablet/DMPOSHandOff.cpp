@@ -16,6 +16,12 @@ namespace {
 
 double Amount(const QVariant& v) { return platform::Currency::FromVariant(v).ToDouble(); }
 
+// A line without a void goes with the zero date, 30 December 1899.
+QDateTime VoidDate(const QVariant& v) {
+  const QDateTime at = v.isNull() ? QDateTime() : v.toDateTime();
+  return at.isValid() ? at : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
 QList<QSqlRecord> Rows(QSqlQuery q) {
   QList<QSqlRecord> rows;
   while (q.next()) rows << q.record();
@@ -57,7 +63,7 @@ void TDM1::AddAndSendLocal(int pOpentableID, bool pPrompt) {
     r.pVAT = Amount(l.value("TABLEVAT"));
     r.pTAX = Amount(l.value("TAX1"));
     r.pServiceCharge = Amount(l.value("SERVICECHARGE"));
-    r.pVOIDDATE = l.value("VOIDDATE").toDateTime();
+    r.pVOIDDATE = VoidDate(l.value("VOIDDATE"));
     r.pGUID = l.value("GUID").toString();
     sale.AddScanToExportTable(r);
   }

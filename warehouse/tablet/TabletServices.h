@@ -26,6 +26,7 @@ public:
   void StoreSaleReference(const QString& pInvRef, const QString& pRef) override;
   void CommitTabletWork() override;
   QString SyncWithServer(const QString& pButtonFile) override;
+  TDM1* TabletDatabase() override { return &DM1; }
   // "Update POS DB": the forced schema check.
   void Run(const QString& pCaption) override;
 };

@@ -87,6 +87,25 @@ TEST_F(TabletHandOffTest, ASaleGoesAsItsLinesOrdersAndPaymentsAndTheScannedStock
   EXPECT_EQ(Form->Lists.mtStockTake.Value("PRODUCT_NAME"), "Scanned stock");
 }
 
+TEST_F(TabletHandOffTest, ALineCarriesItsOwnVoidAndALineWithoutOneTheZeroDate) {
+  AddSale(10, 2, 0, 1);
+  DM.Exec("insert into VOIDTABLE (VOIDID, OPENTABLEID, PRODUCTSSOLDID, USERID, WHY, QUANTITY, WRITEOFF, VOIDDATE) "
+          "values (1, 10, 1001, 1, 'Dropped', 1, 1, '2026-03-05 14:30:00')");
+  DM.CommitWork();
+  DM.AddAndSendLocal(10, false);
+  const QStringList files = SentFiles();
+  ASSERT_EQ(files.size(), 1);
+  const QList<platform::CsvRecord> records = platform::ReadCsvFile(Form->fDoc_FilePath + files[0]);
+  ASSERT_EQ(records.size(), 4);
+  const auto field = [&](int row, const char* column) { return records[row].Fields.value(records[0].Fields.indexOf(column)); };
+  EXPECT_EQ(field(1, "VReason") + '|' + field(1, "VQuantity") + '|' + field(1, "VWriteOff"), "Dropped|1|1");
+  EXPECT_TRUE(field(1, "VOIDDATE").endsWith("2026-14-30-00")) << field(1, "VOIDDATE").toStdString();
+  EXPECT_EQ(field(2, "VReason") + '|' + field(2, "VQuantity") + '|' + field(2, "VWriteOff"), "||");
+  EXPECT_TRUE(field(2, "VOIDDATE").endsWith("1899-00-00-00")) << field(2, "VOIDDATE").toStdString();
+  EXPECT_EQ(field(3, "PURPOSE"), "payment");
+  EXPECT_FALSE(field(3, "VOIDDATE").contains("1899")) << "a payment row carries the time it was sent";
+}
+
 TEST_F(TabletHandOffTest, ASaleWithoutLinesSendsNothing) {
   AddSale(6, 0, 0, 2);
   DM.AddAndSendLocal(6, true);
