@@ -4,10 +4,13 @@
 // plainly that it is not available in this version.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "warehouse/tablet/TabletHandOver.h"
 
 namespace warehouse {
+
+class TDM1;
 
 // "\"Upload POS items\" is not available in this version."
 QString NotAvailableText(const QString& pWhat);
@@ -34,7 +37,13 @@ public:
   virtual QString SyncWithServer(const QString& pButtonFile);
   // Imports a downloaded products file into the product list.
   virtual void ImportProductFile(const QString& pFileName);
+  // The tablet till's order database; none without the tablet till.
+  virtual TDM1* TabletDatabase();
 };
+
+// The distinct locations of the tablet database, sorted. Throws platform::Exception when there is no open
+// tablet database or the query fails.
+QStringList TabletLocations(TDM1* pDb);
 
 // The services of this version.
 IWarehouseServices& DefaultWarehouseServices();

@@ -18,6 +18,7 @@ public:
   QString SyncWithServer(const QString& pButtonFile) override;
   // "Update POS DB": the forced schema check.
   void Run(const QString& pCaption) override;
+  TDM1* TabletDatabase() override { return &DM1; }
 };
 
 }  // namespace warehouse
