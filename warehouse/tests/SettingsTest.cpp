@@ -173,7 +173,7 @@ TEST_F(SettingsTest, TheEpsonButtonsOnlySayWhatTheyAreFor) {
   form->Button5->click();
 }
 
-TEST_F(SettingsTest, TheUserQuestionCancelDoesNothing) {
+TEST_F(SettingsTest, TheUserQuestionCancelDoesNothingAndNoWithoutATabletSaysSo) {
   WriteSettings(QString("[Server]\nIP=127.0.0.1\nPORT=%1\n[AppSettings]\nSavedIP=yes\n").arg(testsupport::ClosedPort()));
   auto form = Start();
   Dialogs->ExpectMessage("to check for Local user", platform::mrCancel)
