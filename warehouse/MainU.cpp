@@ -91,6 +91,7 @@ void TTabbedwithNavigationForm::FormCreate() {
 
   tbcCreate->setCurrentWidget(tbCreate_New);
   tbcScanning->setCurrentWidget(tbScan_Scan);
+  tbcScanTabs->setCurrentWidget(tbScanTab_Scan);
   ShowHome();
   for (int i = 0; i <= 100; ++i) {
     cbQTY->addItem(QString::number(i));

@@ -66,16 +66,18 @@ public:
   QPushButton *Image4, *Image5, *Image6, *Image7, *Image8, *Image9, *Image10, *Image12, *Image13;
   QTabWidget* tbcScanning;
   QWidget *tbScan_Scan, *tbScan_Find, *tbScan_Create;
-  // Scan page.
+  // Scan page: tab "Scan" (capture and its log) and tab "Scan List".
+  QTabWidget* tbcScanTabs;
+  QWidget *tbScanTab_Scan, *TabItem4;
   QCheckBox *SwitchScanning, *Switch1;
   QLineEdit *edtWinBarcodeScan, *edtQTYScan;
-  QPushButton *SpeedButton15, *SpeedButton1, *SpeedButton16;
+  QPushButton *SpeedButton15, *SpeedButton1, *SpeedButton16, *SpeedButton26;
   QPlainTextEdit* Memo1;
   QComboBox* cbQTY;
   QListView* ListView2;
   TListViewModel* ListModel2;
   QLabel* Label13;
-  QPushButton *Button2, *Button3, *SpeedButton2;
+  QPushButton *Button2, *Button3, *SpeedButton2, *SpeedButton24;
   // Inventory page.
   QComboBox* cbInvQty;
   QLineEdit* edtInvQty;
@@ -111,6 +113,8 @@ public:
   void ShowAbout();
   void ShowScanPage(QWidget* page, bool withBack);
   void ShowCreatePage();
+  // The scan page with one of its tabs.
+  void ShowScanTab(QWidget* pTab);
   void OpenTouchPOS();
   void OpenTill();
   void SyncPOSClick();
@@ -187,6 +191,10 @@ public:
   void cbVoskSyncClick();
   void cbPOSSyncClick();
   void SpeedButton19Click();
+  // "No" to the user question: the tablet database's staff list, handed back as a "user" answer.
+  void TabletUserClick();
+  // The location chooser, filled from the tablet database.
+  void SpeedButton20Click();
   void SpeedButton21Click();
 
   // Lists.

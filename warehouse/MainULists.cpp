@@ -38,36 +38,52 @@ void TTabbedwithNavigationForm::BuildScanPages() {
   tbcScanning->setStyleSheet("QTabBar::tab { min-height: 44px; min-width: 100px; }");
   outer->addWidget(tbcScanning);
 
+  // The scan page: capture with its log on "Scan", the scan list on "Scan List".
   tbScan_Scan = new QWidget;
   {
-    auto* l = new QVBoxLayout(tbScan_Scan);
+    auto* outerScan = new QVBoxLayout(tbScan_Scan);
+    outerScan->setContentsMargins(0, 0, 0, 0);
+    tbcScanTabs = new QTabWidget(tbScan_Scan);
+    tbcScanTabs->setObjectName("tbcScanTabs");
+    tbcScanTabs->setStyleSheet("QTabBar::tab { min-height: 44px; min-width: 100px; }");
+    outerScan->addWidget(tbcScanTabs);
+    tbScanTab_Scan = new QWidget;
+    tbScanTab_Scan->setObjectName("tbScanTab_Scan");
+    auto* l = new QVBoxLayout(tbScanTab_Scan);
     auto* top = new QHBoxLayout;
-    SwitchScanning = new QCheckBox("Camera", tbScan_Scan);
+    SwitchScanning = new QCheckBox("Camera", tbScanTab_Scan);
     SwitchScanning->setObjectName("SwitchScanning");
-    Switch1 = new QCheckBox("Ask quantity", tbScan_Scan);
+    Switch1 = new QCheckBox("Ask quantity", tbScanTab_Scan);
     Switch1->setObjectName("Switch1");
-    cbQTY = new QComboBox(tbScan_Scan);
+    cbQTY = new QComboBox(tbScanTab_Scan);
     cbQTY->setObjectName("cbQTY");
     top->addWidget(SwitchScanning);
     top->addWidget(Switch1);
     top->addStretch(1);
-    top->addWidget(new QLabel("Qty", tbScan_Scan));
+    top->addWidget(new QLabel("Qty", tbScanTab_Scan));
     top->addWidget(cbQTY);
     l->addLayout(top);
     BuildScanEntry(l);
-    ListView2 = ListView("ListView2", tbScan_Scan);
+    tbcScanTabs->addTab(tbScanTab_Scan, "Scan");
+
+    TabItem4 = new QWidget;
+    TabItem4->setObjectName("TabItem4");
+    auto* ls = new QVBoxLayout(TabItem4);
+    ListView2 = ListView("ListView2", TabItem4);
     ListModel2 = new TListViewModel(FChecked_Scan, ListView2);
     ListView2->setModel(ListModel2);
-    l->addWidget(ListView2, 1);
-    Label13 = new QLabel("Item Count: 0", tbScan_Scan);
+    ls->addWidget(ListView2, 1);
+    Label13 = new QLabel("Item Count: 0", TabItem4);
     Label13->setObjectName("Label13");
-    l->addWidget(Label13);
+    ls->addWidget(Label13);
     auto* buttons = new QHBoxLayout;
-    Button2 = ListButton("Select all", "Button2", tbScan_Scan);
-    Button3 = ListButton("Clear all", "Button3", tbScan_Scan);
-    SpeedButton2 = ListButton("Delete", "SpeedButton2", tbScan_Scan);
-    for (QPushButton* b : {Button2, Button3, SpeedButton2}) buttons->addWidget(b);
-    l->addLayout(buttons);
+    Button2 = ListButton("Select all", "Button2", TabItem4);
+    Button3 = ListButton("Clear all", "Button3", TabItem4);
+    SpeedButton2 = ListButton("Delete", "SpeedButton2", TabItem4);
+    SpeedButton24 = ListButton("Inventory", "SpeedButton24", TabItem4);
+    for (QPushButton* b : {Button2, Button3, SpeedButton2, SpeedButton24}) buttons->addWidget(b);
+    ls->addLayout(buttons);
+    tbcScanTabs->addTab(TabItem4, "Scan List");
   }
   tbcScanning->addTab(tbScan_Scan, "Scan");
 

@@ -46,28 +46,29 @@ QJsonObject LabelEntry(const QString& name, const QString& code, const QString& 
 
 void TTabbedwithNavigationForm::BuildScanEntry(QBoxLayout* page) {
   auto* scan = new QHBoxLayout;
-  edtWinBarcodeScan = EntryEdit("edtWinBarcodeScan", tbScan_Scan);
+  edtWinBarcodeScan = EntryEdit("edtWinBarcodeScan", tbScanTab_Scan);
   edtWinBarcodeScan->setPlaceholderText("Scan or type a code");
-  SpeedButton15 = EntryButton("Find", "SpeedButton15", tbScan_Scan);
+  SpeedButton15 = EntryButton("Find", "SpeedButton15", tbScanTab_Scan);
   scan->addWidget(edtWinBarcodeScan, 1);
   scan->addWidget(SpeedButton15);
   page->addLayout(scan);
   auto* add = new QHBoxLayout;
-  edtQTYScan = EntryEdit("edtQTYScan", tbScan_Scan);
+  edtQTYScan = EntryEdit("edtQTYScan", tbScanTab_Scan);
   edtQTYScan->setText("1");
   edtQTYScan->setMaximumWidth(90);
-  SpeedButton1 = EntryButton("Add", "SpeedButton1", tbScan_Scan);
-  SpeedButton16 = EntryButton("Inventory", "SpeedButton16", tbScan_Scan);
-  add->addWidget(new QLabel("Scan Qty", tbScan_Scan));
+  SpeedButton1 = EntryButton("Add", "SpeedButton1", tbScanTab_Scan);
+  SpeedButton16 = EntryButton("Inventory", "SpeedButton16", tbScanTab_Scan);
+  SpeedButton26 = EntryButton("Scan List", "SpeedButton26", tbScanTab_Scan);
+  add->addWidget(new QLabel("Scan Qty", tbScanTab_Scan));
   add->addWidget(edtQTYScan);
   add->addWidget(SpeedButton1, 1);
   add->addWidget(SpeedButton16);
+  add->addWidget(SpeedButton26);
   page->addLayout(add);
-  Memo1 = new QPlainTextEdit(tbScan_Scan);
+  Memo1 = new QPlainTextEdit(tbScanTab_Scan);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
-  Memo1->setMaximumHeight(96);
-  page->addWidget(Memo1);
+  page->addWidget(Memo1, 1);
 }
 
 void TTabbedwithNavigationForm::BuildCreateEntry() {
@@ -147,12 +148,17 @@ void TTabbedwithNavigationForm::ConnectScanEntry() {
   });
   connect(edtInvQty, &QLineEdit::textEdited, this, [this](const QString& v) { edtQTYScan->setText(v); });
   connect(SpeedButton18, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton18Click);
-  connect(SpeedButton16, &QPushButton::clicked, this, [this] { tbcScanning->setCurrentWidget(tbScan_Find); });
-  connect(SpeedButton25, &QPushButton::clicked, this, [this] { tbcScanning->setCurrentWidget(tbScan_Scan); });
+  for (QPushButton* b : {SpeedButton16, SpeedButton24})
+    connect(b, &QPushButton::clicked, this, [this] { tbcScanning->setCurrentWidget(tbScan_Find); });
+  connect(SpeedButton25, &QPushButton::clicked, this, [this] { ShowScanTab(tbScanTab_Scan); });
+  connect(SpeedButton26, &QPushButton::clicked, this, [this] { ShowScanTab(TabItem4); });
   connect(SpeedButton17, &QPushButton::clicked, this, &TTabbedwithNavigationForm::ShowHome);
   // Leaving the scan page stops the camera.
   connect(tbcScanning, &QTabWidget::currentChanged, this, [this] {
     if (tbcScanning->currentWidget() != tbScan_Scan) SwitchScanning->setChecked(false);
+  });
+  connect(tbcScanTabs, &QTabWidget::tabBarClicked, this, [this](int index) {
+    if (tbcScanTabs->widget(index) == TabItem4) SwitchScanning->setChecked(false);
   });
   connect(SwitchScanning, &QCheckBox::toggled, this, &TTabbedwithNavigationForm::SwitchScanningSwitch);
   connect(Switch1, &QCheckBox::toggled, this, &TTabbedwithNavigationForm::SwitchScanningSwitch);
@@ -165,6 +171,11 @@ void TTabbedwithNavigationForm::ConnectScanEntry() {
   connect(Edit5, &QLineEdit::returnPressed, this, &TTabbedwithNavigationForm::SpeedButton3Click);
   connect(SpeedButton3, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton3Click);
   connect(SpeedButton13, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton13Click);
+}
+
+void TTabbedwithNavigationForm::ShowScanTab(QWidget* pTab) {
+  tbcScanning->setCurrentWidget(tbScan_Scan);
+  tbcScanTabs->setCurrentWidget(pTab);
 }
 
 void TTabbedwithNavigationForm::MemoLog(const QString& pLine) {

@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "warehouse/MainU.h"
+#include "warehouse/tablet/DMPOS.h"
 
 namespace warehouse {
 
@@ -131,7 +132,7 @@ void TTabbedwithNavigationForm::BuildSettings() {
   connect(SpeedButton23, &QPushButton::clicked, this, &TTabbedwithNavigationForm::edtPORTVoskExit);
   connect(Button1, &QPushButton::clicked, this, &TTabbedwithNavigationForm::TestConnectionClick);
   connect(SpeedButton19, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton19Click);
-  connect(SpeedButton20, &QPushButton::clicked, this, [this] { Services->Run("Location list"); });
+  connect(SpeedButton20, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton20Click);
   connect(SpeedButton21, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton21Click);
   connect(ComboBox3, &QComboBox::activated, this, [this] {
     Guarded([this] { Settings.SaveLocation(ComboBox3->currentText()); });
@@ -234,7 +235,39 @@ void TTabbedwithNavigationForm::SpeedButton19Click() {
   const int answer = platform::MessageDlg("\"Yes\" to check for Local user, \"No\" to check Vosk Import for user?",
                                           platform::MsgType::Confirmation, platform::mbYesNoCancel);
   if (answer == platform::mrYes) LocalUserClick();
-  else if (answer == platform::mrNo) Services->Run("Vosk Import user");
+  else if (answer == platform::mrNo) TabletUserClick();
+}
+
+void TTabbedwithNavigationForm::TabletUserClick() {
+  ShowBusy(true);
+  TWarehouseMemTable users;
+  QString message = QStringLiteral("User info error The tablet database is not connected");
+  if (TDM1* db = Services->TabletDatabase()) message = db->GetPOSUsers(users);
+  QList<RStaffRow> rows;
+  if (message.isEmpty()) {
+    const int staff = users.FieldIndex("Staff"), id = users.FieldIndex("USERID");
+    for (const QStringList& r : users.AllRows()) rows.append({r.value(staff), r.value(id).toInt()});
+  }
+  ProcessThreadResponse("user", message, {}, rows, {}, {}, true);
+}
+
+void TTabbedwithNavigationForm::SpeedButton20Click() {
+  QStringList locations;
+  try {
+    locations = TabletLocations(Services->TabletDatabase());
+  } catch (const std::exception& e) {
+    platform::ShowMessage(QString::fromStdString(e.what()));
+    return;
+  }
+  if (locations.isEmpty()) {
+    platform::ShowMessage("No location info found.");
+    return;
+  }
+  ComboBox3->clear();
+  ComboBox3->addItems(locations);
+  // Listed, not chosen: only a pick saves a location.
+  ComboBox3->setCurrentIndex(-1);
+  ComboBox3->showPopup();
 }
 
 void TTabbedwithNavigationForm::SpeedButton21Click() {

@@ -4,6 +4,8 @@
 #include <QtGui/QDesktopServices>
 
 #include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "warehouse/tablet/DMPOS.h"
 
 namespace warehouse {
 
@@ -19,6 +21,14 @@ QString IWarehouseServices::SyncWithServer(const QString&) { return NotAvailable
 TDM1* IWarehouseServices::TabletDatabase() { return nullptr; }
 void IWarehouseServices::ShowReports(const QString&, bool) { platform::ShowMessage(NotAvailableText("Reports")); }
 void IWarehouseServices::OpenURL(const QString& pURL) { QDesktopServices::openUrl(QUrl(pURL)); }
+
+QStringList TabletLocations(TDM1* pDb) {
+  if (!pDb) throw platform::Exception("The tablet database is not connected");
+  QSqlQuery q = pDb->Exec(QString::fromLatin1(tabletsql::LocationSortQuery));
+  QStringList locations;
+  while (q.next()) locations << q.value(0).toString();
+  return locations;
+}
 
 IWarehouseServices& DefaultWarehouseServices() {
   static IWarehouseServices services;

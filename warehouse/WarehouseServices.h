@@ -4,6 +4,7 @@
 // plainly that it is not available in this version.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "warehouse/tablet/TabletHandOver.h"
 
@@ -39,6 +40,10 @@ public:
   // "Reports": the tablet till's sale totals report, printing where the app's printer settings say.
   virtual void ShowReports(const QString& pPrintTarget, bool pPrintActive);
 };
+
+// The distinct locations of the tablet database, sorted. Throws platform::Exception when there is no open
+// tablet database or the query fails.
+QStringList TabletLocations(TDM1* pDb);
 
 // The services of this version.
 IWarehouseServices& DefaultWarehouseServices();

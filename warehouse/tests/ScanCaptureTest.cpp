@@ -407,6 +407,36 @@ TEST_F(ScanCaptureTest, ACameraFrameOfABarcodeAddsTheSameRowAsTypingItsCode) {
   EXPECT_FALSE(form->SwitchScanning->isChecked()) << "leaving the scan page stops the camera";
 }
 
+TEST_F(ScanCaptureTest, TheScanListHasATabOfItsOwnAndTheButtonsMoveBetweenThePages) {
+  auto form = Start();
+  Products(*form);
+  form->show();
+  form->Image4->click();
+  EXPECT_EQ(form->tbcScanTabs->currentWidget(), form->tbScanTab_Scan);
+  EXPECT_FALSE(form->ListView2->isVisible()) << "the list is not on the capture tab";
+  Type(*form, "6001000000165", "2");
+  form->SpeedButton26->click();
+  EXPECT_EQ(form->tbcScanning->currentWidget(), form->tbScan_Scan);
+  EXPECT_EQ(form->tbcScanTabs->currentWidget(), form->TabItem4);
+  EXPECT_TRUE(form->ListView2->isVisible());
+  EXPECT_TRUE(form->SpeedButton2->isVisible());
+  EXPECT_EQ(form->Label13->text(), "Item Count: 1");
+  form->SpeedButton24->click();
+  EXPECT_EQ(form->tbcScanning->currentWidget(), form->tbScan_Find);
+  form->SpeedButton25->click();
+  EXPECT_EQ(form->tbcScanning->currentWidget(), form->tbScan_Scan);
+  EXPECT_EQ(form->tbcScanTabs->currentWidget(), form->tbScanTab_Scan) << "back to the capture tab";
+  EXPECT_TRUE(form->edtWinBarcodeScan->isVisible());
+
+  // A tap on the list's tab stops the camera; the capture tab's own does not.
+  const int list = form->tbcScanTabs->indexOf(form->TabItem4), scan = form->tbcScanTabs->indexOf(form->tbScanTab_Scan);
+  form->SwitchScanning->setChecked(true);
+  emit form->tbcScanTabs->tabBarClicked(scan);
+  EXPECT_TRUE(form->SwitchScanning->isChecked());
+  emit form->tbcScanTabs->tabBarClicked(list);
+  EXPECT_FALSE(form->SwitchScanning->isChecked());
+}
+
 TEST_F(ScanCaptureTest, PicturesOfTheScanPageWithItsLogAndOfTheCreatePage) {
   auto form = Start();
   Products(*form);

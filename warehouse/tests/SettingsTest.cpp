@@ -1,5 +1,6 @@
 // The settings page and settings.ini: defaults, the switches and the port rules.
 #include "testsupport/SilentPort.h"
+#include "warehouse/tablet/TabletServices.h"
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
@@ -172,13 +173,17 @@ TEST_F(SettingsTest, TheEpsonButtonsOnlySayWhatTheyAreFor) {
   form->Button5->click();
 }
 
-TEST_F(SettingsTest, TheUserQuestionCancelDoesNothing) {
+TEST_F(SettingsTest, TheUserQuestionCancelDoesNothingAndNoWithoutATabletSaysSo) {
   WriteSettings(QString("[Server]\nIP=127.0.0.1\nPORT=%1\n[AppSettings]\nSavedIP=yes\n").arg(testsupport::ClosedPort()));
   auto form = Start();
   Dialogs->ExpectMessage("to check for Local user", platform::mrCancel)
-      .ExpectMessage("to check for Local user", platform::mrNo);
+      .ExpectMessage("to check for Local user", platform::mrNo)
+      .ExpectMessage("User info error The tablet database is not connected");
+  form->fSending = true;
   for (int i = 0; i < 2; ++i) form->SpeedButton19->click();
-  EXPECT_EQ(Services.runs, QStringList({"Vosk Import user"}));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_TRUE(Services.runs.isEmpty());
+  EXPECT_FALSE(form->fSending) << "a failed read is an answer like any other";
   EXPECT_FALSE(form->AniIndicator1->isVisibleTo(form.get()));
   // "Yes" asks the local server, here one that is not there.
   Dialogs->ExpectMessage("to check for Local user", platform::mrYes)
@@ -186,6 +191,76 @@ TEST_F(SettingsTest, TheUserQuestionCancelDoesNothing) {
   form->SpeedButton19->click();
   EXPECT_TRUE(form->AniIndicator1->isVisibleTo(form.get()));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form->AniIndicator1->isVisibleTo(form.get()); }, 10000));
+}
+
+// The settings page over a real tablet file in the documents folder.
+class TabletSettingsTest : public SettingsTest {
+protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    QDir().mkpath(Doc(""));
+    Tablet.MakeTabletConnection(Doc("QueltoPosData.sqlite"));
+    ASSERT_TRUE(Tablet.DM1.Connected());
+  }
+  void Rows(const QString& sql, const QList<QVariantList>& rows) {
+    for (const QVariantList& r : rows) Tablet.DM1.Exec(sql, r);
+    Tablet.DM1.CommitWork();
+  }
+  QStringList Items(QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  }
+  warehouse::TTabletServices Tablet;
+};
+
+TEST_F(TabletSettingsTest, TheLocationChooserListsTheTabletsLocationsAndSavesOnlyAPick) {
+  WriteSettings("[Location]\nName=Front\n");
+  auto form = Start(&Tablet);
+  Dialogs->ExpectMessage("No location info found.");
+  form->SpeedButton20->click();
+  EXPECT_EQ(Items(form->ComboBox3), QStringList{"Front"}) << "nothing found leaves the chooser";
+
+  Rows("insert into LOCATION (LOCATION, TABLEID) values (?, ?)",
+       {{"Store B", 1}, {"Back Room", 1}, {"Store B", 2}, {"Annex", 3}});
+  form->SpeedButton20->click();
+  EXPECT_EQ(Items(form->ComboBox3), QStringList({"Annex", "Back Room", "Store B"})) << "distinct, sorted";
+  EXPECT_EQ(form->ComboBox3->currentIndex(), -1) << "listed, none chosen";
+  EXPECT_EQ(Ini("Location", "Name"), "Front") << "filling the list saves nothing";
+  form->ComboBox3->hidePopup();
+  form->ComboBox3->setCurrentIndex(1);
+  emit form->ComboBox3->activated(1);
+  EXPECT_EQ(Ini("Location", "Name"), "Back Room");
+  EXPECT_EQ(form->Settings.GetLocation(), "Back Room");
+  form->SpeedButton21->click();
+  EXPECT_EQ(form->ComboBox3->count(), 0);
+  EXPECT_EQ(form->Settings.GetLocation(), "Main Store");
+
+  // A tablet file that is gone says so; the chooser stays as it was.
+  Tablet.DM1.DataModuleDestroy();
+  Dialogs->ExpectMessage("The tablet database is not connected");
+  form->SpeedButton20->click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+}
+
+TEST_F(TabletSettingsTest, NoToTheUserQuestionFillsTheUserListFromTheTablet) {
+  auto form = Start(&Tablet);
+  // No staff yet: the tablet's own message.
+  Dialogs->ExpectMessage("to check for Local user", platform::mrNo).ExpectMessage("No users was found");
+  form->SpeedButton19->click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+
+  Rows("insert into USERS (USERID, FIRSTNAME) values (?, ?)", {{9, "Ann Lee"}, {4, "Thandi Mokoena"}});
+  form->fSending = true;
+  Dialogs->ExpectMessage("to check for Local user", platform::mrNo);
+  form->SpeedButton19->click();
+  EXPECT_EQ(Items(form->ComboBox2), QStringList({"Thandi Mokoena", "Ann Lee"})) << "in the tablet's order";
+  EXPECT_FALSE(form->fSending);
+  EXPECT_FALSE(form->AniIndicator1->isVisibleTo(form.get()));
+  form->ComboBox2->hidePopup();
+  emit form->ComboBox2->textActivated("Ann Lee");
+  EXPECT_EQ(Ini("UserLocal", "Name"), "Ann Lee");
+  EXPECT_EQ(Ini("UserLocal", "UserID"), "9");
 }
 
 }  // namespace

@@ -138,7 +138,6 @@ TEST_F(ShellTest, WhatIsNotBuiltYetSaysSoOnlyWhenAsked) {
       {"Backup POS database", [&] { form.ClickMenu("Backup POS database"); }},
       {"Sign In", [&] { form.Button9->click(); }},
       {"Vosk Data Warehouse", [&] { form.SpeedButton14->click(); }},
-      {"Location list", [&] { form.SpeedButton20->click(); }},
       {"Update POS DB", [&] { form.Button6->click(); }},
   };
   for (const auto& [what, ask] : asks) {
@@ -403,7 +402,8 @@ TEST_F(ShellTest, PicturesOfTheHomeSettingsAndScanPages) {
     for (const auto& [page, picture] : std::vector<std::pair<std::function<void()>, QString>>{
              {[&] { form->ShowHome(); }, "warehouse-home-"},
              {[&] { form->ShowSettings(); }, "warehouse-settings-"},
-             {[&] { form->Image4->click(); }, "warehouse-scan-"}}) {
+             {[&] { form->Image4->click(); }, "warehouse-scan-"},
+             {[&] { form->SpeedButton26->click(); }, "warehouse-scan-list-"}}) {
       page();
       QTest::qWait(20);
       EXPECT_TRUE(testsupport::Fits(*form)) << picture.toStdString();
