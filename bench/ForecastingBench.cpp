@@ -1,8 +1,10 @@
 // The per-day and per-hour forecasts of one category (500 of 100,000 products) over a year, in a store of
 // 1,000,000 sold lines of every category over that year (half in the closed periods' tables, half in the
 // current period's), against a store holding the same products and only that category's sales, measured
-// in the same run. The counter "vs_category_only" is the big store's time over the other's: the forecasts
-// read from the category's products down, so it stays near 1.
+// in the same run. The counter "vs_category_only" is the big store's time over the other's. The forecasts
+// read from the category's products down through the indexes, so both stores read the same rows; what is
+// left above 1 is where those rows lie: the category's lines are scattered over every page of the big
+// store's sale tables, and packed together in the other.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
@@ -74,19 +76,15 @@ struct Store {
 
   Store(const char* name, int onlyCategory) {
     const QString path = dir.path() + "/store.fdb";
+    // The server's own page cache, as a store has it: a cache the size of the big store would hide the
+    // pages its category's lines are spread over.
     db = benchstore::OpenIndexedCopy(path, name, true);
-    // A page cache that holds what a forecast reads, in both stores: a category's lines lie on pages all
-    // over the big store's sale tables, and the warm-up below is to leave them in memory, as a store's
-    // server keeps its working set, not to be read back through the file system on every run.
-    db.reset();
-    benchserver::RunTool("gfix", {"-user", "SYSDBA", "-buffers", "25000", path});
-    db = benchstore::OpenStore(path, name);
     Exec(kProductsBlock, {kProducts, kCategories});
     const int half = kSales / 2, days = int(kFirstDay.daysTo(kLastDay)) + 1;
     // The older half of the year closed off, the newer half in the current period.
     Sales(true, 1, half, kFirstDay, days / 2, onlyCategory);
     Sales(false, half + 1, kSales, kFirstDay.addDays(days / 2), days - days / 2, onlyCategory);
-    // Each forecast once, so that neither store is measured on a cold cache.
+    // Each forecast once, so that neither store is measured on its first read of the file.
     Forecast(false);
     Forecast(true);
   }

@@ -153,22 +153,39 @@ TTableNames Tables(TSaleTables set) {
 
 bool ClientFilter(const TItemsSoldState& s) { return s.ClientID > 0 || s.BranchID > 0 || s.RepID > 0; }
 
+// The lines are narrowed to one product (or the miscellaneous lines), which its own index finds.
+bool ProductKeyed(const TItemsSoldState& s) {
+  return (s.DataFilter == sfProduct || s.DataFilter == sfPerInvoice) && s.ViewInteger == 4 &&
+         (IsMiscView(s) || s.ProductID > 0);
+}
+
 // The sold lines of one set of sale tables; the tables carry the same alias in both sets.
 TText SoldLines(const TItemsSoldState& s, TSaleTables set) {
   const TTableNames t = Tables(set);
   const QList<TColumnExpr> columns = SoldColumns(s);
   TText q;
-  q << "select " << SelectList(columns) << " from " << t.Products
-    << " ProductsSold left join PRODUCT Product on ProductsSold.PRODUCTID = Product.PRODUCTID";
-  if (s.DataFilter == sfSupplier) q << " left join SUPPLIER Supplier on ProductsSold.SUPPID = Supplier.SUPPLIERID";
-  q << " join " << t.Lines << " SoldLinks on SoldLinks.PRODUCTSSOLDID = ProductsSold.PRODUCTSSOLDID join " << t.Header
-    << " OPENTABEL on SoldLinks.OPENTABLEID = OPENTABEL.OPENTABLEID";
+  q << "select " << SelectList(columns) << " from ";
+  // Firebird joins outer joins in the written order, so the written order is the plan: one product's lines
+  // are found through the product, any other list through the period's sale headers. Left to itself the
+  // optimizer walks a whole sale table whenever the index statistics are older than the rows.
+  const QString stock = " left join PRODUCT Product on ProductsSold.PRODUCTID = Product.PRODUCTID";
+  const QString supplier =
+      s.DataFilter == sfSupplier ? " left join SUPPLIER Supplier on ProductsSold.SUPPID = Supplier.SUPPLIERID" : "";
+  if (ProductKeyed(s)) {
+    q << t.Products << " ProductsSold" << stock << supplier << " join " << t.Lines
+      << " SoldLinks on SoldLinks.PRODUCTSSOLDID = ProductsSold.PRODUCTSSOLDID join " << t.Header
+      << " OPENTABEL on SoldLinks.OPENTABLEID = OPENTABEL.OPENTABLEID";
+  } else {
+    // The state test below keeps only headers that have lines: the left join lists nothing more.
+    q << t.Header << " OPENTABEL left join " << t.Lines << " SoldLinks on SoldLinks.OPENTABLEID = OPENTABEL.OPENTABLEID join "
+      << t.Products << " ProductsSold on SoldLinks.PRODUCTSSOLDID = ProductsSold.PRODUCTSSOLDID" << stock << supplier;
+  }
   if (s.GroupBySaleType) q << " left join CLIENTTRANS SaleClient on SoldLinks.OPENTABLEID = SaleClient.OPENTABLEID";
   if (ClientFilter(s)) q << " join CLIENTTRANS ClientTrans on ClientTrans.OPENTABLEID = SoldLinks.OPENTABLEID";
   if (s.DataFilter == sfPerInvoice) {
-    // The period's time of day applies to every day of it.
-    q.Bind(" where cast(OPENTABEL.INVDATESTAMP as date) between ?", s.StartDate.date());
-    q.Bind(" and ?", s.EndDate.date());
+    // Whole days through the date index, then the period's time of day on every day of it.
+    q.Bind(" where OPENTABEL.INVDATESTAMP >= ?", QDateTime(s.StartDate.date(), QTime(0, 0)));
+    q.Bind(" and OPENTABEL.INVDATESTAMP < ?", QDateTime(s.EndDate.date().addDays(1), QTime(0, 0)));
     q.Bind(" and cast(OPENTABEL.INVDATESTAMP as time) between ?", s.StartDate.time());
     q.Bind(" and ?", s.EndDate.time());
     if (s.VatFlag == 1) q << " and ProductsSold.VATINC = 'yes'";
@@ -250,8 +267,9 @@ TText DiscountRows(const TItemsSoldState& s, TSaleTables set) {
   q << " from " << t.Header << " OPENTABEL";
   if (s.GroupBySaleType) q << " left join CLIENTTRANS SaleClient on OPENTABEL.OPENTABLEID = SaleClient.OPENTABLEID";
   if (s.DataFilter == sfPerInvoice) {
-    q.Bind(" where cast(OPENTABEL.INVDATESTAMP as date) between ?", s.StartDate.date());
-    q.Bind(" and ?", s.EndDate.date());
+    // Whole days, through the date index.
+    q.Bind(" where OPENTABEL.INVDATESTAMP >= ?", QDateTime(s.StartDate.date(), QTime(0, 0)));
+    q.Bind(" and OPENTABEL.INVDATESTAMP < ?", QDateTime(s.EndDate.date().addDays(1), QTime(0, 0)));
   } else {
     q.Bind(" where OPENTABEL.INVDATESTAMP between ?", s.StartDate);
     q.Bind(" and ?", s.EndDate);

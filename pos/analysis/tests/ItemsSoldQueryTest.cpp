@@ -102,6 +102,18 @@ TEST_F(ItemsSoldQueryTest, RowsSignsAndDiscountRowsPerFilter) {
        },
        {"Cola|2.00|20.00|17.39|10.00|7.39|42.49", inv101, inv202, "Pie|1.00|30.00|26.09|12.00|14.09|54.00",
         "Pie|1.00|30.00|26.09|12.00|14.09|54.00"}},
+      // Whole days end at the next midnight: the next day's sale is not listed, nor this day's the day after.
+      {"per invoice, one whole day", [](TItemsSoldState& s) { s.DataFilter = analysis::sfPerInvoice; },
+       {cola, inv101, inv202, "Pie|1.00|30.00|26.09|12.00|14.09|54.00", "Pie|-1.00|-15.00|-13.04|-6.00|-7.04|53.98",
+        "Cola|3.00|30.00|26.09|15.00|11.09|42.50", "Promo pack|1.00|0.00|0.00|0.00|0.00|-",
+        "MISCELLANEOUS|1.00|5.00|5.00|0.00|5.00|100.00", "Cola|-1.00|-10.00|-8.70|-5.00|-3.70|42.52"}},
+      {"per invoice, the next day",
+       [](TItemsSoldState& s) {
+         s.DataFilter = analysis::sfPerInvoice;
+         s.StartDate = QDateTime(kDay.addDays(1), QTime(0, 0));
+         s.EndDate = QDateTime(kDay.addDays(1), QTime(23, 59, 59));
+       },
+       {"Pie|1.00|30.00|26.09|12.00|14.09|54.00"}},
   };
   for (const RCase& c : cases) {
     TItemsSoldState s = TheDay();
