@@ -124,10 +124,6 @@ public:
   void AddAndSendAllLocal();
   // The server's reference of an accepted sale (pInvRef its id) into its InvRef.
   void StoreSaleReference(const QString& pInvRef, const QString& pRef);
-  // The warehouse app's settings: the location name, the signed-in user's id and name.
-  QString GetLocation() const;
-  int GetUserID() const;
-  QString GetUserName() const;
   // The kitchen-order and slip print requests of the warehouse app; pMessage is cleared and stays empty
   // (the outcome comes back through the app's hand-back).
   void Send_Order(bool PreviewFlag, bool ResendFlag, bool ResendFlag_Cancel, const QString& pPrinter,

@@ -1,4 +1,4 @@
-// The tablet's print requests and the settings it reads, through the warehouse app that owns them.
+// The tablet's print requests, through the warehouse app that sends them.
 #include "platform/Exception.h"
 #include "warehouse/MainU.h"
 #include "warehouse/tablet/DMPOS.h"
@@ -13,10 +13,6 @@ TTabbedwithNavigationForm& App(TTabbedwithNavigationForm* form) {
 }
 
 }  // namespace
-
-QString TDM1::GetLocation() const { return App(fMainForm).Settings.GetLocation(); }
-int TDM1::GetUserID() const { return App(fMainForm).Settings.GetUserID(); }
-QString TDM1::GetUserName() const { return App(fMainForm).Settings.GetUserName(); }
 
 void TDM1::Send_Order(bool PreviewFlag, bool ResendFlag, bool ResendFlag_Cancel, const QString& pPrinter,
                       const QString& pServerTableNum, const QString& pGet_POS_Location, const QString& pServerName,

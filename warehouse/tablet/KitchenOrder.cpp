@@ -71,14 +71,6 @@ QByteArray TOrderGrid::Stream() const { return ordersnapshot::Write(fRows); }
 
 int OrderQty(const QString& pText) { return pText.trimmed().toInt(); }
 
-void TKitchenOrder::NewOrder() {
-  SendOrder = false;
-  OInsertFlag = false;
-  SaveOrders = false;
-  gSelectedOrderGrid = 1;
-  Clear_Order_Grids();
-}
-
 void TKitchenOrder::Clear_Order_Grids() {
   Order_Box.Clear();
   Confirmed_Box.Clear();
@@ -107,7 +99,7 @@ QString TKitchenOrder::Get_Print_Location(int pButtonID, const QString& PID, con
 void TKitchenOrder::Add_To_Order_Box(bool InsertFlag, const QString& Desc, const QString& DTime, const QString& PID,
                                      int pButtonID, int pQty) {
   if (Host.ButtonEditing()) return;
-  gSelectedOrderGrid = 1;
+  Host.gSelectedOrderGrid() = 1;
   Host.ResetPreviousOrder();
   TOrderGrid& g = Order_Box;
   if (g.RowCount() == 0 || g.Row > g.RowCount() - 1) {
@@ -157,14 +149,14 @@ void TKitchenOrder::Add_To_Order_Box(bool InsertFlag, const QString& Desc, const
       g.Row = g.RowCount() - 1;
     }
   }
-  OInsertFlag = false;
-  SaveOrders = true;
+  Host.OInsertFlag() = false;
+  Host.SaveOrders() = true;
 }
 
 void TKitchenOrder::Insert_Order_Row() {
   if (Host.Tran_Is_Closed(true)) return;
   TOrderGrid& g = Order_Box;
-  OInsertFlag = true;
+  Host.OInsertFlag() = true;
   if (g.RowBlank(g.Row)) return;
   if (g.Row < g.RowCount() - 1) {
     g.SetRowCount(g.RowCount() + 1);
@@ -172,7 +164,7 @@ void TKitchenOrder::Insert_Order_Row() {
     g.EmptyRow(g.Row + 1);
     g.Row = g.Row + 1;
   }
-  SaveOrders = true;
+  Host.SaveOrders() = true;
 }
 
 void TKitchenOrder::SpeedButton3Click() {
@@ -188,7 +180,7 @@ void TKitchenOrder::SpeedButton3Click() {
   // The grid keeps its blank last row: without it the next entry would overwrite the last one.
   if (g.RowCount() == 0 || !g.RowBlank(g.RowCount() - 1)) g.SetRowCount(g.RowCount() + 1);
   g.Row = qMin(g.Row, g.RowCount() - 1);
-  SaveOrders = true;
+  Host.SaveOrders() = true;
 }
 
 void TKitchenOrder::SpeedButton5Click() {
@@ -202,7 +194,7 @@ void TKitchenOrder::SpeedButton6Click() {
 }
 
 bool TKitchenOrder::Save_Order_Box(bool pSent) {
-  if (Host.NewTableFlag() || Host.OpenTableID() == 0 || !SaveOrders) return false;
+  if (Host.NewTableFlag() || Host.OpenTableID() == 0 || !Host.SaveOrders()) return false;
   const int order = Host.OpenTableID();
   const QString reference = Host.ServerTableNum();
   const QDateTime now = platform::Clock::Now();
@@ -230,7 +222,7 @@ bool TKitchenOrder::Save_Order_Box(bool pSent) {
     platform::ShowMessage("The kitchen order was not saved: " + QString::fromUtf8(e.what()));
     return false;
   }
-  SaveOrders = false;
+  Host.SaveOrders() = false;
   return true;
 }
 
@@ -252,7 +244,7 @@ void TKitchenOrder::Display_order() {
 }
 
 bool TKitchenOrder::Send_Order_Box() {
-  if (gSelectedOrderGrid == 1) {
+  if (Host.gSelectedOrderGrid() == 1) {
     for (int r = 0; r < Order_Box.RowCount(); ++r) {
       if (!Order_Box.Cell(ocDesc, r).trimmed().isEmpty()) {
         Send_New_Order(QStringLiteral("sendorder"));
@@ -271,8 +263,8 @@ bool TKitchenOrder::Send_Order_Box() {
 }
 
 void TKitchenOrder::Send_New_Order(const QString& pPrinter) {
-  SendOrder = true;
-  SaveOrders = true;
+  Host.SendOrder() = true;
+  Host.SaveOrders() = true;
   Save_Order_Box(true);
   Print_Order(false, false, pPrinter);
 }
@@ -348,15 +340,15 @@ void TKitchenOrder::CorrectAndUpdateKitchOrder() {
           g.SetCell(ocQty, i, QString::number(e - n + k));
         }
         ++k;
-        SaveOrders = true;
-        OInsertFlag = false;
+        Host.SaveOrders() = true;
+        Host.OInsertFlag() = false;
       }
     } else {
       for (int i = 0; i < g.RowCount(); ++i) {
         if (!rowOf(g, i, p, qty, empty)) continue;
         g.EmptyRow(i);
         Clear_Following_Rows(i);
-        SaveOrders = true;
+        Host.SaveOrders() = true;
       }
     }
   }

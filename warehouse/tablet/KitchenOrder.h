@@ -66,6 +66,12 @@ public:
   virtual QDateTime TableTime() const = 0;
   virtual QDateTime TableDate() const = 0;
   virtual void ResetPreviousOrder() = 0;  // previous_opentable_ID = 0
+  // The order's kitchen flags: sent once (every save stores as sent), pending grid changed, next entry
+  // into the selected row, the grid selected (1 pending, 2 sent).
+  virtual bool& SendOrder() = 0;
+  virtual bool& SaveOrders() = 0;
+  virtual bool& OInsertFlag() = 0;
+  virtual int& gSelectedOrderGrid() = 0;
   // (product id, quantity) of every line of the order, in array order.
   virtual QList<QPair<int, int>> LineQuantities() const = 0;
   virtual QString Get_POS_Location() = 0;
@@ -82,8 +88,6 @@ public:
   TKitchenOrder(TDM1& pDM, IKitchenOrderHost& pHost) : DM(pDM), Host(pHost) {}
 
   TOrderGrid Order_Box, Confirmed_Box;
-  bool SendOrder = false, SaveOrders = false, OInsertFlag = false;
-  int gSelectedOrderGrid = 1;
 
   void Add_To_Order_Box(bool InsertFlag, const QString& Desc, const QString& DTime, const QString& PID,
                         int pButtonID, int pQty);
@@ -107,9 +111,6 @@ public:
   void SpeedButton3Click();  // trash
   void SpeedButton5Click();  // up
   void SpeedButton6Click();  // down
-
-  // The state a new or re-opened order starts with.
-  void NewOrder();
 
 private:
   TDM1& DM;
