@@ -3,7 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shared/OrderSnapshot.h"
+#include "warehouse/WarehouseServices.h"
 #include "warehouse/tablet/DMPOS.h"
+#include "warehouse/tablet/TabletOrder.h"
 
 namespace warehouse {
 
@@ -70,6 +72,44 @@ void TOrderGrid::DeleteRow(int pRow) {
 QByteArray TOrderGrid::Stream() const { return ordersnapshot::Write(fRows); }
 
 int OrderQty(const QString& pText) { return pText.trimmed().toInt(); }
+
+bool TTabletOrderKitchen::ButtonEditing() const { return Order.g_ButtonEdit; }
+bool TTabletOrderKitchen::Tran_Is_Closed(bool pPrompt) { return Order.Tran_Is_Closed(Order.opentable_ID_Var, pPrompt); }
+bool TTabletOrderKitchen::NewTableFlag() const { return Order.NewTableFlag; }
+int TTabletOrderKitchen::OpenTableID() const { return Order.opentable_ID_Var; }
+QString TTabletOrderKitchen::ServerTableNum() const { return Order.ServerTableNum; }
+void TTabletOrderKitchen::SetServerTableNum(const QString& pReference) { Order.ServerTableNum = pReference; }
+QString TTabletOrderKitchen::ServerName() const { return Order.ServerName; }
+QDateTime TTabletOrderKitchen::TableTime() const { return QDateTime(Order.TableDate, Order.TableTime); }
+QDateTime TTabletOrderKitchen::TableDate() const { return QDateTime(Order.TableDate, QTime(0, 0)); }
+void TTabletOrderKitchen::ResetPreviousOrder() { Order.previous_opentable_ID = 0; }
+bool& TTabletOrderKitchen::SendOrder() { return Order.SendOrder; }
+bool& TTabletOrderKitchen::SaveOrders() { return Order.SaveOrders; }
+bool& TTabletOrderKitchen::OInsertFlag() { return Order.OInsertFlag; }
+int& TTabletOrderKitchen::gSelectedOrderGrid() { return Order.gSelectedOrderGrid; }
+
+QList<QPair<int, int>> TTabletOrderKitchen::LineQuantities() const {
+  QList<QPair<int, int>> lines;
+  for (const RProductDetails& l : Order.ProductsSold) lines << qMakePair(l.PID_Array, l.Q_Array);
+  return lines;
+}
+
+QString TTabletOrderKitchen::Get_POS_Location() { return Order.Get_POS_Location(); }
+bool TTabletOrderKitchen::SaveButton(bool pPrompt) { return Order.SaveButton(pPrompt); }
+
+void TTabletOrderKitchen::Open_Remove_Form() {
+  if (!Order.CheckAccess(2, Order.The_UserID, true)) return;
+  if (Order.UpdateTableFlag && !Order.SaveButton(false)) return;
+  ShowRemoveForm();
+}
+
+void TTabletOrderKitchen::ShowRemoveForm() { platform::ShowMessage(NotAvailableText("Remove...")); }
+
+void TTabletOrderKitchen::Show_Modifiers(int pPID, const QString& pCaption) { Order.Show_Modifiers(pPID, pCaption); }
+
+void TTabletOrderKitchen::CloseItemsPanel() {
+  if (OnItemsPanelClose) OnItemsPanelClose();
+}
 
 void TKitchenOrder::Clear_Order_Grids() {
   Order_Box.Clear();
@@ -367,7 +407,7 @@ void TKitchenOrder::Image6Click() {
   if (pid.isEmpty() || Order_Box.Cell(ocDesc, Order_Box.Row).isEmpty()) return;
   int id = 0;
   if (!ProductId(pid, id)) return;
-  Host.Show_Modifiers(id);
+  Host.Show_Modifiers(id, Order_Box.Cell(ocDesc, Order_Box.Row));
 }
 
 }  // namespace warehouse

@@ -10,9 +10,12 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
+
 namespace warehouse {
 
 class TDM1;
+class TTabletOrder;
 
 // Columns of a kitchen-order row.
 enum EOrderColumn { ocQty = 0, ocDesc = 1, ocTime = 2, ocPID = 3, ocPrintLocation = 4, ocBID = 5 };
@@ -79,8 +82,41 @@ public:
   virtual bool SaveButton(bool pPrompt) = 0;
   // Right check, save of changed lines and the removal form for the selected product row.
   virtual void Open_Remove_Form() = 0;
-  virtual void Show_Modifiers(int pPID) = 0;
+  virtual void Show_Modifiers(int pPID, const QString& pCaption) = 0;
   virtual void CloseItemsPanel() = 0;
+};
+
+// The open order of the sale screen as the kitchen order's host.
+class TTabletOrderKitchen : public IKitchenOrderHost {
+public:
+  explicit TTabletOrderKitchen(TTabletOrder& pOrder) : Order(pOrder) {}
+  TTabletOrder& Order;
+  // What the screen does when the pending entries were sent: the items panel slides closed.
+  std::function<void()> OnItemsPanelClose;
+
+  bool ButtonEditing() const override;
+  bool Tran_Is_Closed(bool pPrompt) override;
+  bool NewTableFlag() const override;
+  int OpenTableID() const override;
+  QString ServerTableNum() const override;
+  void SetServerTableNum(const QString& pReference) override;
+  QString ServerName() const override;
+  QDateTime TableTime() const override;
+  QDateTime TableDate() const override;
+  void ResetPreviousOrder() override;
+  bool& SendOrder() override;
+  bool& SaveOrders() override;
+  bool& OInsertFlag() override;
+  int& gSelectedOrderGrid() override;
+  QList<QPair<int, int>> LineQuantities() const override;
+  QString Get_POS_Location() override;
+  bool SaveButton(bool pPrompt) override;
+  // Right 2, a save of changed lines first, then the removal form.
+  void Open_Remove_Form() override;
+  void Show_Modifiers(int pPID, const QString& pCaption) override;
+  void CloseItemsPanel() override;
+  // The removal form of the order's lines.
+  virtual void ShowRemoveForm();
 };
 
 class TKitchenOrder {

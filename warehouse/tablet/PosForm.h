@@ -15,6 +15,8 @@
 
 namespace warehouse {
 
+class TKitchenPanel;
+
 class TPosForm : public platform::Form, public TTabletOrder {
   Q_OBJECT
 public:
@@ -58,6 +60,20 @@ public:
   void Build_Menu_Page();
 
   void OrderChanged() override;
+
+  // The kitchen panel (PosFormUKitchen.cpp): the pending and the sent grid of the order.
+  TKitchenPanel* KitchenPanel = nullptr;
+  void BuildKitchenPanel();
+  void Add_To_Order_Box(bool pInsert, const QString& pDescription, const QString& pTime, const QString& pPID,
+                        int pBID, int pQty) override;
+  void Clear_Order_Grids() override;
+  void Save_Order_Box(bool pSendOrder) override;
+  void Display_order();
+  // Takes units removed from the order out of the pending grid.
+  void CorrectAndUpdateKitchOrder();
+  // The tablet has no drawer and prints no cash-up.
+  void OpenDrawer();
+  void PrintCashUp(QListWidget* pListView, platform::Currency pTotal);
 
 protected:
   void FormShow() override;

@@ -12,12 +12,6 @@ void TPosForm::Image3Click() {
   platform::ShowMessage(NotAvailableText("Pay"));
 }
 
-// Slip printing.
-void TPosForm::Image2Click() { platform::ShowMessage(NotAvailableText("Print")); }
-
-// Sending and syncing.
-void TPosForm::Image7Click() { platform::ShowMessage(NotAvailableText("Sync")); }
-
 // The product editor's list.
 void TPosForm::Image4Click() { platform::ShowMessage(NotAvailableText("Search")); }
 

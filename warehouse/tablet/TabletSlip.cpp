@@ -5,7 +5,9 @@
 #include "platform/Clock.h"
 #include "platform/Csv.h"
 #include "platform/Dialogs.h"
+#include "warehouse/MainU.h"
 #include "warehouse/tablet/DMPOS.h"
+#include "warehouse/tablet/TabletOrder.h"
 
 namespace warehouse {
 
@@ -96,16 +98,68 @@ bool Closed_The_Sale(TDM1& pDM, int pOTID, bool pPrompt, bool pTranClosedForEdit
   }
 }
 
+TDM1& TTabletOrderSlip::DM() { return Order.DM1; }
+bool TTabletOrderSlip::SaveButton(bool pPrompt) { return Order.SaveButton(pPrompt); }
+void TTabletOrderSlip::NewT() { Order.NewT(false); }
+int TTabletOrderSlip::OpenTableID() const { return Order.opentable_ID_Var; }
+int TTabletOrderSlip::PreviousOpenTableID() const { return Order.previous_opentable_ID; }
+
+bool TTabletOrderSlip::LinesEmpty() const { return Order.ProductsSold.isEmpty(); }
+bool TTabletOrderSlip::CloudMode() const { return Order.fSyncVosk_or_POS; }
+bool TTabletOrderSlip::RealTimeSync() const { return Order.RealTimeSync; }
+
+RSlipScreen& TTabletOrderSlip::SlipScreen() {
+  fScreen.TotalLabel = Order.TotalLabel;
+  fScreen.Table_Vat = Order.Table_Vat;
+  fScreen.TenderAmount = Order.TenderAmount;
+  fScreen.Change = Order.Change;
+  fScreen.ServerTableNum = Order.ServerTableNum;
+  fScreen.ServerName = Order.ServerName;
+  fScreen.POSLocation = Order.Get_POS_Location();
+  fScreen.TableTime = QDateTime(Order.TableDate, Order.TableTime);
+  fScreen.TableDate = QDateTime(Order.TableDate, QTime(0, 0));
+  return fScreen;
+}
+
+void TTabletOrderSlip::KeepTenderTexts(const RSlipScreen& pScreen) {
+  Order.TenderAmount = pScreen.TenderAmount;
+  Order.Change = pScreen.Change;
+}
+
+void TTabletOrderSlip::ShowBusy(bool) {}
+
+void PrintData(TTabletOrder& pOrder, int pOTID) {
+  TTabletOrderSlip host(pOrder);
+  RSlipScreen& screen = host.SlipScreen();
+  PrintData(pOrder.DM1, pOTID, screen);
+  host.KeepTenderTexts(screen);
+}
+
+void TTabletOrderSlip::CloseMenu() {
+  if (OnCloseMenu) OnCloseMenu();
+}
+
+bool TTabletOrderSlip::Check_Status_andSync(const QString&, const QString&) {
+  if (Order.DM1.fMainForm) Order.DM1.fMainForm->Services->Run(QStringLiteral("Send items sold to Vosk"));
+  else platform::ShowMessage(NotAvailableText(QStringLiteral("Send items sold to Vosk")));
+  return false;
+}
+
 void PrintCommand(ISlipHost& pHost) {
   pHost.CloseMenu();
   pHost.SaveButton(false);
+  const auto print = [&pHost](int id) {
+    RSlipScreen& screen = pHost.SlipScreen();
+    PrintData(pHost.DM(), id, screen);
+    pHost.KeepTenderTexts(screen);
+  };
   if (pHost.OpenTableID() != 0) {
-    PrintData(pHost.DM(), pHost.OpenTableID(), pHost.SlipScreen());
+    print(pHost.OpenTableID());
   } else if (pHost.PreviousOpenTableID() == 0) {
     platform::ShowMessage(kSaveBeforePrinting);
   } else {
     platform::ShowMessage(kPrintingPrevious);
-    PrintData(pHost.DM(), pHost.PreviousOpenTableID(), pHost.SlipScreen());
+    print(pHost.PreviousOpenTableID());
   }
 }
 

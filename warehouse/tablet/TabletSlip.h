@@ -6,11 +6,14 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <functional>
+
 #include "platform/Currency.h"
 
 namespace warehouse {
 
 class TDM1;
+class TTabletOrder;
 
 inline constexpr const char* kSaveBeforePrinting = "Save info befor printing";
 inline constexpr const char* kPrintingPrevious = "Printing previous slip";
@@ -54,11 +57,42 @@ public:
   virtual bool CloudMode() const = 0;  // fSyncVosk_or_POS
   virtual bool RealTimeSync() const = 0;
   virtual RSlipScreen& SlipScreen() = 0;  // the screen's values, refreshed
+  // The tender texts a slip set for an order that was not tendered; they stay until the next order.
+  virtual void KeepTenderTexts(const RSlipScreen&) {}
   virtual void ShowBusy(bool pOn) = 0;
   virtual void CloseMenu() = 0;  // main-menu tab, menu hidden
   // Queues or checks the cloud job of sold items; false when it could not.
   virtual bool Check_Status_andSync(const QString& pJob, const QString& pSyncID) = 0;
 };
+
+// The open order of the sale screen as the Print and Sync commands' host.
+class TTabletOrderSlip : public ISlipHost {
+public:
+  explicit TTabletOrderSlip(TTabletOrder& pOrder) : Order(pOrder) {}
+  TTabletOrder& Order;
+  std::function<void()> OnCloseMenu;
+
+  TDM1& DM() override;
+  bool SaveButton(bool pPrompt) override;
+  void NewT() override;
+  int OpenTableID() const override;
+  int PreviousOpenTableID() const override;
+  bool LinesEmpty() const override;
+  bool CloudMode() const override;
+  bool RealTimeSync() const override;
+  RSlipScreen& SlipScreen() override;
+  void KeepTenderTexts(const RSlipScreen& pScreen) override;
+  void ShowBusy(bool pOn) override;
+  void CloseMenu() override;
+  // The cloud job goes through the warehouse app's services; false until they queue it.
+  bool Check_Status_andSync(const QString& pJob, const QString& pSyncID) override;
+
+private:
+  RSlipScreen fScreen;
+};
+
+// The slip of order pOTID with the open order's values (the tender's slip).
+void PrintData(TTabletOrder& pOrder, int pOTID);
 
 // Image2 ("Print").
 void PrintCommand(ISlipHost& pHost);

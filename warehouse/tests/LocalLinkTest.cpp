@@ -519,25 +519,31 @@ protected:
   }
   QStringList WaitJobs(const QString& queue, int count) {
     QStringList jobs;
-    QTest::qWaitFor([&] { return (jobs = Queues.Jobs(queue)).size() >= count; }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (jobs = Queues.Jobs(queue)).size() >= count; }, 30000));
     return jobs;
   }
-  // The three requests of the tablet, through the app's own commands.
-  void SendAll(warehouse::TTabbedwithNavigationForm& form) {
+  // The three requests of the tablet, through the app's own commands; each answered by `answer` when given.
+  void SendAll(warehouse::TTabbedwithNavigationForm& form, const QString& answer = {}) {
+    const auto expect = [&] {
+      if (!answer.isEmpty()) Dialogs->ExpectMessage(answer);
+    };
     form.ShowCreatePage();
     form.Edit1->setEditText("Rooibos Tea, loose");
     form.Edit2->setText("600123");
     form.Edit4->setText("45.00");
     Dialogs->ExpectInput("Copies", QString("2"));
+    expect();
     form.SpeedButton11->click();
     ASSERT_TRUE(Answered(form));
     warehouse::TOrderGrid pending, sent;
     pending.SetCells(0, {"2", "Burger, large", "12:00:00", "5", "kitchen", "11"});
     pending.SetRowCount(2);
     const QDateTime at(QDate(2026, 12, 30), QTime(12, 30));
+    expect();
     form.Send_Order(false, false, false, "sendorder", "T7", "Patio", "Thandi", at, at, 0, pending.Stream(),
                     sent.Stream(), sent.RowCount());
     ASSERT_TRUE(Answered(form));
+    expect();
     form.Send_Slip_Report(true, "", "T7", "Patio", "Thandi", at, at, 5, "1=2 Coke 15.00,\"1=1 Tea, hot 10.00\",",
                           "Company=Quelto Cafe,Date=30/12/2026 12:30:00,Total=40.00,VAT=5.22,"
                           "Amount=Tender: 40.00,Change=Change: 0,ServedBy=Thandi,ItemCount=3,InvoiceNo=5");
@@ -569,8 +575,7 @@ TEST_F(TabletPrintLinkTest, ALabelAKitchenOrderAndASlipArePrintedByTheServer) {
 TEST_F(TabletPrintLinkTest, WithTheServerStoppedEachRequestSaysSo) {
   auto form = Start();
   const QString text = "-201:Unable to reach the server.";
-  Dialogs->ExpectMessage(text).ExpectMessage(text).ExpectMessage(text);
-  SendAll(*form);
+  SendAll(*form, text);
   EXPECT_EQ(Dialogs->Messages(), QStringList({text, text, text}));
 }
 

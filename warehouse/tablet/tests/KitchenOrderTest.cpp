@@ -38,6 +38,12 @@ struct TestHost : warehouse::IKitchenOrderHost {
   QDateTime TableTime() const override { return QDateTime(QDate(2026, 12, 30), QTime(12, 30)); }
   QDateTime TableDate() const override { return QDateTime(QDate(2026, 12, 30), QTime(0, 0)); }
   void ResetPreviousOrder() override { Previous = 0; }
+  bool Send = false, Save = false, Insert = false;
+  int Grid = 1;
+  bool& SendOrder() override { return Send; }
+  bool& SaveOrders() override { return Save; }
+  bool& OInsertFlag() override { return Insert; }
+  int& gSelectedOrderGrid() override { return Grid; }
   QList<QPair<int, int>> LineQuantities() const override { return Lines; }
   QString Get_POS_Location() override { return "Patio"; }
   bool SaveButton(bool) override {
@@ -49,16 +55,16 @@ struct TestHost : warehouse::IKitchenOrderHost {
       DM.CommitWork();
       New = false;
     }
-    Kitchen->Save_Order_Box(Kitchen->SendOrder);
+    Kitchen->Save_Order_Box(Send);
     return true;
   }
   void Open_Remove_Form() override { ++RemoveForms; }
-  void Show_Modifiers(int) override { ++Modifiers; }
+  void Show_Modifiers(int, const QString&) override { ++Modifiers; }
   void CloseItemsPanel() override { ++PanelsClosed; }
 };
 
 class KitchenOrderTest : public whtest::WarehouseTest {
-protected:
+public:
   void SetUp() override {
     WarehouseTest::SetUp();
     Peer = testsupport::FakeLocalServerTls(LocalServerPasswordSetting());
@@ -78,12 +84,14 @@ protected:
   void Settle() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->AniIndicator1->isVisibleTo(Form.get()); }, 20000));
   }
-  QList<testsupport::FakeServerMethodPeer::Call> Prints() {
+  // The orders the server received, once `count` of them came (requests run side by side).
+  QList<testsupport::FakeServerMethodPeer::Call> Prints(int count) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Peer->CallsOf("Print_DLL_Orders").size() >= count; }, 20000));
     Settle();
     return Peer->CallsOf("Print_DLL_Orders");
   }
   void Tap(const QString& desc, int pid, int bid, int qty = 1) {
-    Kitchen.Add_To_Order_Box(Kitchen.OInsertFlag, desc, "12:00:00", QString::number(pid), bid, qty);
+    Kitchen.Add_To_Order_Box(Host.Insert, desc, "12:00:00", QString::number(pid), bid, qty);
   }
   void Heading(const QString& caption) { Kitchen.Add_To_Order_Box(false, "  # " + caption, "12:00:00", "0", 13, 1); }
   // Description and quantity of every pending row that is not blank.
@@ -132,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(t.Pending(), QStringList{"Burger x2"});
                        EXPECT_EQ(t.Kitchen.Order_Box.RowCount(), 2) << "one blank row at the end";
                        EXPECT_EQ(t.Host.Previous, 0);
-                       EXPECT_TRUE(t.Kitchen.SaveOrders);
+                       EXPECT_TRUE(t.Host.Save);
                        t.Heading("Mains");
                        t.Tap("Burger", 5, 11);
                        EXPECT_EQ(t.Pending(), (QStringList{"Burger x2", "  # Mains x", "Burger x1"}));
@@ -155,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(t.Stored("False").isEmpty());
                        EXPECT_EQ(t.Shown(t.Kitchen.Confirmed_Box), QStringList{"Burger x1"});
                        EXPECT_TRUE(t.Pending().isEmpty());
-                       const auto prints = t.Prints();
+                       const auto prints = t.Prints(1);
                        ASSERT_EQ(prints.size(), 1);
                        EXPECT_EQ(prints[0].Sent[10].toInt(), 0) << "printed before the order had a header";
                      }},
@@ -163,28 +171,28 @@ INSTANTIATE_TEST_SUITE_P(
                      [](KitchenOrderTest& t) {
                        t.Tap("Burger", 5, 11);
                        t.Kitchen.Image5Click();
-                       ASSERT_EQ(t.Prints().size(), 1);
+                       ASSERT_EQ(t.Prints(1).size(), 1);
                        t.Tap("Coke", 6, 12);
                        t.Host.SaveButton(true);
                        EXPECT_EQ(t.Stored("True"), (QStringList{"Burger x1", "Coke x1"}));
-                       EXPECT_EQ(t.Prints().size(), 1);
+                       EXPECT_EQ(t.Prints(1).size(), 1);
                      }},
         RKitchenCase{"ReSendAsksAndCancelSendsNothing",
                      [](KitchenOrderTest& t) {
                        t.Tap("Burger", 5, 11);
                        t.Kitchen.Image5Click();
-                       ASSERT_EQ(t.Prints().size(), 1);
-                       t.Kitchen.gSelectedOrderGrid = 2;
+                       ASSERT_EQ(t.Prints(1).size(), 1);
+                       t.Host.Grid = 2;
                        t.Kitchen.Confirmed_Box.Row = 0;
                        const QString ask = "YES to RE-SEND\r\nNO to **CANCEL ORDER**";
                        t.Dialogs->ExpectMessage(ask, platform::mrCancel)
                            .ExpectMessage(ask, platform::mrYes)
                            .ExpectMessage(ask, platform::mrNo);
                        EXPECT_FALSE(t.Kitchen.Send_Order_Box());
-                       EXPECT_EQ(t.Prints().size(), 1) << "Cancel sends nothing";
+                       EXPECT_EQ(t.Prints(1).size(), 1) << "Cancel sends nothing";
                        EXPECT_TRUE(t.Kitchen.Send_Order_Box());
                        EXPECT_TRUE(t.Kitchen.Send_Order_Box());
-                       const auto prints = t.Prints();
+                       const auto prints = t.Prints(3);
                        ASSERT_EQ(prints.size(), 3);
                        EXPECT_TRUE(prints[1].Sent[2].toBool());
                        EXPECT_FALSE(prints[1].Sent[3].toBool());
@@ -193,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Kitchen.Confirmed_Box.Row = 1;
                        t.Dialogs->ExpectMessage(warehouse::kNothingToSend);
                        EXPECT_FALSE(t.Kitchen.Send_Order_Box()) << "the blank row is nothing to send";
-                       t.Kitchen.gSelectedOrderGrid = 1;
+                       t.Host.Grid = 1;
                        t.Dialogs->ExpectMessage(warehouse::kNothingToSend);
                        EXPECT_FALSE(t.Kitchen.Send_Order_Box());
                      }},
@@ -222,11 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Heading("Mains");
                        t.Tap("Coke", 6, 12);
                        t.Kitchen.Order_Box.Row = 1;
-                       t.Kitchen.SaveOrders = false;
+                       t.Host.Save = false;
                        t.Kitchen.SpeedButton3Click();
                        EXPECT_EQ(t.Pending(), (QStringList{"Burger x1", "Coke x1"}));
                        EXPECT_EQ(t.Host.RemoveForms, 0);
-                       EXPECT_TRUE(t.Kitchen.SaveOrders);
+                       EXPECT_TRUE(t.Host.Save);
                        t.Kitchen.Order_Box.Row = 0;
                        t.Kitchen.SpeedButton3Click();
                        EXPECT_EQ(t.Host.RemoveForms, 1) << "a product row goes through the removal form";
@@ -243,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Tap("Coke", 6, 12);
                        t.Kitchen.Order_Box.Row = 0;
                        t.Kitchen.SpeedButton4Click();
-                       EXPECT_TRUE(t.Kitchen.OInsertFlag);
+                       EXPECT_TRUE(t.Host.Insert);
                        EXPECT_EQ(t.Kitchen.Order_Box.Row, 1);
                        EXPECT_TRUE(t.Kitchen.Order_Box.RowBlank(1));
                        EXPECT_EQ(t.Kitchen.Order_Box.Cell(1, 2), "Coke");
@@ -281,7 +289,7 @@ TEST_F(KitchenOrderTest, TheSendCarriesBothGridsInTheStreamForm) {
   Tap("Burger, large", 5, 11, 2);
   Heading("Mains");
   Kitchen.Send_New_Order("sendorder");
-  const auto prints = Prints();
+  const auto prints = Prints(1);
   ASSERT_EQ(prints.size(), 1);
   const QJsonArray& sent = prints[0].Sent;
   EXPECT_EQ(sent[0].toString(), kShippedClientPassword);
@@ -314,7 +322,7 @@ TEST_F(KitchenOrderTest, ASaveThatFailsKeepsTheStoredTicketAndIsTriedAgain) {
   Dialogs->ExpectMessage("The kitchen order was not saved");
   EXPECT_FALSE(Kitchen.Save_Order_Box(false));
   EXPECT_EQ(Stored("False"), QStringList{"Burger x1"});
-  EXPECT_TRUE(Kitchen.SaveOrders) << "the next save point tries again";
+  EXPECT_TRUE(Host.Save) << "the next save point tries again";
   DM.Exec("drop trigger NoPoison");
   DM.CommitWork();
   EXPECT_TRUE(Kitchen.Save_Order_Box(false));
@@ -323,11 +331,11 @@ TEST_F(KitchenOrderTest, ASaveThatFailsKeepsTheStoredTicketAndIsTriedAgain) {
   DM.Exec("update ORDERS set ORDERSENT = 'True' where DESCRIPTION = 'Burger'");
   DM.CommitWork();
   Kitchen.Order_Box.Clear();
-  Kitchen.SaveOrders = true;
+  Host.Save = true;
   EXPECT_TRUE(Kitchen.Save_Order_Box(false));
   EXPECT_EQ(Stored("True"), QStringList{"Burger x1"});
   EXPECT_TRUE(Stored("False").isEmpty());
-  Kitchen.SaveOrders = true;
+  Host.Save = true;
   Host.New = true;
   EXPECT_FALSE(Kitchen.Save_Order_Box(false)) << "an order without a header stores nothing";
 }

@@ -73,7 +73,9 @@ protected:
   void Settle() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->AniIndicator1->isVisibleTo(Form.get()); }, 20000));
   }
-  QList<testsupport::FakeServerMethodPeer::Call> Slips() {
+  // The slips the server received, once `count` of them came (requests run side by side).
+  QList<testsupport::FakeServerMethodPeer::Call> Slips(int count) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Peer->CallsOf("Print_DLL_App_Receipt").size() >= count; }, 20000));
     Settle();
     return Peer->CallsOf("Print_DLL_App_Receipt");
   }
@@ -117,14 +119,14 @@ TEST_F(TabletSlipTest, PrintSendsTheSlipOfTheOrderOrOfThePreviousOne) {
   PrintCommand(Host);
   EXPECT_EQ(Host.Saves, 1) << "a save point first";
   EXPECT_EQ(Host.MenusClosed, 1);
-  EXPECT_TRUE(Slips().isEmpty());
+  EXPECT_TRUE(Slips(0).isEmpty());
 
   Host.Previous = 5;
   Dialogs->ExpectMessage(kPrintingPrevious);
   PrintCommand(Host);
   Host.OTID = 5;
   PrintCommand(Host);
-  const auto slips = Slips();
+  const auto slips = Slips(2);
   ASSERT_EQ(slips.size(), 2);
   const QJsonArray& s = slips[0].Sent;
   EXPECT_EQ(s[0].toString(), kShippedClientPassword);
@@ -139,7 +141,7 @@ TEST_F(TabletSlipTest, PrintSendsTheSlipOfTheOrderOrOfThePreviousOne) {
   // An order without lines prints nothing.
   Host.OTID = 6;
   PrintCommand(Host);
-  EXPECT_EQ(Slips().size(), 2);
+  EXPECT_EQ(Slips(2).size(), 2);
 }
 
 TEST_F(TabletSlipTest, SyncByMode) {
