@@ -9,6 +9,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 
 #include "platform/Form.h"
 #include "warehouse/tablet/TabletOrder.h"
@@ -60,6 +61,8 @@ public:
   void Build_Menu_Page();
 
   void OrderChanged() override;
+  // A database fault becomes a message; it never leaves the event loop.
+  void Guarded(const std::function<void()>& work);
 
   // The kitchen panel (PosFormUKitchen.cpp): the pending and the sent grid of the order.
   TKitchenPanel* KitchenPanel = nullptr;
@@ -84,8 +87,6 @@ private:
   void BuildToolBar();
   void BuildMenuPanel();
   void BuildBody();
-  // A database fault becomes a message; it never leaves the event loop.
-  void Guarded(const std::function<void()>& work);
 };
 
 }  // namespace warehouse
