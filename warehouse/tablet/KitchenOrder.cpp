@@ -100,10 +100,9 @@ bool TTabletOrderKitchen::SaveButton(bool pPrompt) { return Order.SaveButton(pPr
 void TTabletOrderKitchen::Open_Remove_Form() {
   if (!Order.CheckAccess(2, Order.The_UserID, true)) return;
   if (Order.UpdateTableFlag && !Order.SaveButton(false)) return;
-  ShowRemoveForm();
+  if (OnRemoveForm) OnRemoveForm();
+  else platform::ShowMessage(NotAvailableText("Remove..."));
 }
-
-void TTabletOrderKitchen::ShowRemoveForm() { platform::ShowMessage(NotAvailableText("Remove...")); }
 
 void TTabletOrderKitchen::Show_Modifiers(int pPID, const QString& pCaption) { Order.Show_Modifiers(pPID, pCaption); }
 

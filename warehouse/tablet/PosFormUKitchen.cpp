@@ -1,5 +1,6 @@
 // The sale screen's kitchen panel and its Print and Sync commands.
 #include "platform/Dialogs.h"
+#include "warehouse/WarehouseServices.h"
 #include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TabletSlip.h"
@@ -9,6 +10,7 @@ namespace warehouse {
 void TPosForm::BuildKitchenPanel() {
   KitchenPanel = new TKitchenPanel(*this, tcInvoice);
   KitchenPanel->Host.OnItemsPanelClose = [this] { ShowMainMenuTab(); };
+  KitchenPanel->Host.OnRemoveForm = [this] { ShowRemoveForm(); };
   tcInvoice->addTab(KitchenPanel, "Kitchen");
 }
 
@@ -53,6 +55,8 @@ void TPosForm::Image7Click() {
   });
   OrderChanged();
 }
+
+void TPosForm::ShowRemoveForm() { platform::ShowMessage(NotAvailableText("Remove...")); }
 
 void TPosForm::OpenDrawer() {}
 

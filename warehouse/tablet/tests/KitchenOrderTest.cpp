@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(t.Kitchen.Send_Order_Box());
                        EXPECT_EQ(t.Prints(1).size(), 1) << "Cancel sends nothing";
                        EXPECT_TRUE(t.Kitchen.Send_Order_Box());
+                       ASSERT_EQ(t.Prints(2).size(), 2);  // requests run side by side: one at a time here
                        EXPECT_TRUE(t.Kitchen.Send_Order_Box());
                        const auto prints = t.Prints(3);
                        ASSERT_EQ(prints.size(), 3);

@@ -7,6 +7,7 @@
 #include "shared/LocalServerEndpoint.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/LayoutCheck.h"
+#include "warehouse/WarehouseServices.h"
 #include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TabletSlip.h"
@@ -132,6 +133,9 @@ TEST_F(KitchenPanelTest, TapsSaveLoadAndSendTheKitchenOrder) {
   Dialogs->ExpectMessage("User access is required");
   Panel->SpeedButton3->click();
   EXPECT_EQ(Shown(Panel->Order_Box), QStringList{"Burger x1"});
+  DM.Exec("insert into ACCESS (ACCESSNUMBER, USERID) values (2, 1)");
+  Dialogs->ExpectMessage(warehouse::NotAvailableText("Remove..."));
+  Panel->SpeedButton3->click();
 }
 
 TEST_F(KitchenPanelTest, PrintAndSyncOnTheMenu) {
