@@ -20,6 +20,12 @@ void TPosForm::Add_To_Order_Box(bool pInsert, const QString& pDescription, const
   KitchenPanel->Refresh();
 }
 
+void TPosForm::Image5Click() {
+  Guarded([&] { KitchenPanel->Kitchen.Image5Click(); });
+  KitchenPanel->Refresh();
+  OrderChanged();
+}
+
 void TPosForm::Clear_Order_Grids() {
   KitchenPanel->Kitchen.Clear_Order_Grids();
   KitchenPanel->Refresh();

@@ -97,7 +97,7 @@ TEST_F(KitchenPanelTest, TapsSaveLoadAndSendTheKitchenOrder) {
   EXPECT_EQ(Pos->ServerTableNum, "T1");
   EXPECT_EQ(Shown(Panel->Order_Box), (QStringList{"Burger x2", "Cola x1"}));
 
-  Panel->Image5->click();  // "Send Order"
+  Pos->Image5->click();  // "Send Order"
   EXPECT_EQ(Shown(Panel->Confirmed_Box), (QStringList{"Burger x2", "Cola x1"}));
   EXPECT_TRUE(Shown(Panel->Order_Box).isEmpty());
   EXPECT_EQ(Stored("True"), (QStringList{"Burger x2", "Cola x1"}));
@@ -170,7 +170,7 @@ TEST_F(KitchenPanelTest, PrintAndSyncOnTheMenu) {
 TEST_F(KitchenPanelTest, PicturesOfTheKitchenPanelWithPendingAndSentRows) {
   Tap(1, "Burger", 11);
   Tap(2, "Cola", 12);
-  Panel->Image5->click();
+  Pos->Image5->click();
   ASSERT_EQ(Calls("Print_DLL_Orders", 1).size(), 1);
   const int id = Pos->opentable_ID_Var;
   for (const QSize& size : {QSize(1024, 768), QSize(800, 1280), QSize(1280, 800)}) {
