@@ -165,6 +165,14 @@ TEST_F(KitchenPanelTest, PrintAndSyncOnTheMenu) {
   EXPECT_EQ(uploads[0].Sent[4].toString(), "pos");
   EXPECT_TRUE(Pos->NewTableFlag) << "a new order follows";
   EXPECT_TRUE(Pos->ProductsSold.isEmpty());
+
+  // Cloud mode asks the app's services for the sold-items job; the order stays on the screen.
+  Pos->fSyncVosk_or_POS = true;
+  Pos->ServerTableNum = "T3";
+  Tap(2, "Cola", 12);
+  Pos->Image7->click();
+  EXPECT_EQ(Services.runs, QStringList{"Send items sold to Vosk"});
+  EXPECT_EQ(Pos->ProductsSold.size(), 1);
 }
 
 TEST_F(KitchenPanelTest, PicturesOfTheKitchenPanelWithPendingAndSentRows) {
