@@ -1,6 +1,7 @@
 // The link to the store's local server: the real QueltoLocalServer started as a child on loopback with a
 // fresh demo store, the uploads of the scan and create lists through the app's own tiles, a server that
-// is not there or never answers, and downloads from a scripted peer.
+// is not there or never answers, downloads from a scripted peer, and the tablet's labels, kitchen orders,
+// slips and real-time hand-off printed and stored by the real server.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
