@@ -17,6 +17,7 @@
 namespace warehouse {
 
 class TPosFormButtons;
+class TKitchenPanel;
 
 class TPosForm : public platform::Form, public TTabletOrder {
   Q_OBJECT
@@ -70,6 +71,24 @@ public:
   void OrderChanged() override;
   // A database fault becomes a message; it never leaves the event loop.
   void Guarded(const std::function<void()>& work);
+
+  // The kitchen panel (PosFormUKitchen.cpp): the pending and the sent grid of the order.
+  TKitchenPanel* KitchenPanel = nullptr;
+  void BuildKitchenPanel();
+  void Add_To_Order_Box(bool pInsert, const QString& pDescription, const QString& pTime, const QString& pPID,
+                        int pBID, int pQty) override;
+  void Clear_Order_Grids() override;
+  void Save_Order_Box(bool pSendOrder) override;
+  void Display_order();
+  // Takes units removed from the order out of the pending grid.
+  void CorrectAndUpdateKitchOrder();
+  // The removal form, for the trash command on a product row of the pending grid.
+  void ShowRemoveForm();
+  // The kitchen panel's trash command (also the menu's Remove).
+  void SpeedButton3Click();
+  // The tablet has no drawer and prints no cash-up.
+  void OpenDrawer();
+  void PrintCashUp(QListWidget* pListView, platform::Currency pTotal);
 
 protected:
   void FormShow() override;

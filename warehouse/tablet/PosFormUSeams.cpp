@@ -12,13 +12,4 @@ void TPosForm::Image3Click() {
   platform::ShowMessage(NotAvailableText("Pay"));
 }
 
-// Slip printing.
-void TPosForm::Image2Click() { platform::ShowMessage(NotAvailableText("Print")); }
-
-// Sending and syncing.
-void TPosForm::Image7Click() { platform::ShowMessage(NotAvailableText("Sync")); }
-
-// The kitchen-order panel.
-void TPosForm::Image5Click() { platform::ShowMessage(NotAvailableText("Send Order")); }
-
 }  // namespace warehouse

@@ -124,8 +124,7 @@ TEST_F(PosFormTest, SaveStoresTheOrderAndStartsANewOneNewDropsIt) {
 TEST_F(PosFormTest, WhatComesInLaterVersionsSaysSoOnlyWhenAsked) {
   Form->show();
   const std::vector<std::pair<QString, QPushButton*>> asks{
-      {"Pay", Form->Image3}, {"Pay", Form->PayImage}, {"Print", Form->Image2},
-      {"Sync", Form->Image7}, {"Send Order", Form->Image5}};
+      {"Pay", Form->Image3}, {"Pay", Form->PayImage}};
   for (const auto& [what, button] : asks) {
     SCOPED_TRACE(what.toStdString());
     Dialogs->ExpectMessage(NotAvailableText(what));
