@@ -1,6 +1,7 @@
 #include "warehouse/WarehouseServices.h"
 
 #include <QtCore/QUrl>
+#include <QtCore/QUuid>
 #include <QtGui/QDesktopServices>
 
 #include "platform/Dialogs.h"
@@ -17,6 +18,14 @@ void IWarehouseServices::StoreSaleReference(const QString&, const QString&) {}
 void IWarehouseServices::CommitTabletWork() {}
 QString IWarehouseServices::SyncWithServer(const QString&) { return NotAvailableText("Load From Local POS"); }
 void IWarehouseServices::ImportProductFile(const QString&) { platform::ShowMessage(NotAvailableText("Load Local")); }
+void IWarehouseServices::CheckForDbUpdate() {}
+void IWarehouseServices::Check_Status_andSync(const RTabletHandOver&, const QString&, const QString&) {
+  platform::ShowMessage(NotAvailableText("Send items sold to Vosk"));
+}
+QString IWarehouseServices::Submit_Vosk_Job(const QString&, const QString&, const QString&) {
+  return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+void IWarehouseServices::CloseTabletDatabase() {}
 void IWarehouseServices::OpenURL(const QString& pURL) { QDesktopServices::openUrl(QUrl(pURL)); }
 
 IWarehouseServices& DefaultWarehouseServices() {

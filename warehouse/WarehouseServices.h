@@ -34,6 +34,14 @@ public:
   virtual QString SyncWithServer(const QString& pButtonFile);
   // Imports a downloaded products file into the product list.
   virtual void ImportProductFile(const QString& pFileName);
+  // The tablet database's part of the cloud exchanges: its schema check without force, the items-sold
+  // job with the app's connection values, a job row (its GUID; a GUID alone without the tablet) and the
+  // close of its connection before its file is backed up.
+  virtual void CheckForDbUpdate();
+  virtual void Check_Status_andSync(const RTabletHandOver& pConnection, const QString& pType,
+                                    const QString& pWarehouseID);
+  virtual QString Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob);
+  virtual void CloseTabletDatabase();
 };
 
 // The services of this version.

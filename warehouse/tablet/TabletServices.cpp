@@ -36,6 +36,54 @@ QString TTabletServices::SyncWithServer(const QString& pButtonFile) {
   return message;
 }
 
+void TTabletServices::CheckForDbUpdate() {
+  if (DM1.Connected() && !DM1.ItemsSoldJobRunning()) Guarded([&] { DM1.CheckForDbUpdate(false); });
+}
+
+void TTabletServices::Check_Status_andSync(const RTabletHandOver& pConnection, const QString& pType,
+                                           const QString& pWarehouseID) {
+  DM1.fQueltoProduct = pConnection.fQueltoProduct;
+  DM1.fQueltoSyncID = pConnection.fQueltoSyncID;
+  DM1.fWindowsConn = pConnection.fWindowsConn;
+  DM1.fWindowsConn_Port = pConnection.fWindowsConn_Port;
+  DM1.f_VoskConn = pConnection.f_VoskConn;
+  DM1.f_VoskConn_Port = pConnection.f_VoskConn_Port;
+  DM1.fUserID = pConnection.fUserID;
+  DM1.fUserName = pConnection.fUserName;
+  DM1.f_Applocation = pConnection.f_Applocation;
+  DM1.Check_Status_andSync(pType, pWarehouseID);
+}
+
+QString TTabletServices::Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob) {
+  if (!DM1.Connected()) return IWarehouseServices::Submit_Vosk_Job(pStatus, pResponse, pJob);
+  QString guid;
+  Guarded([&] {
+    try {
+      guid = DM1.Submit_Vosk_Job(pStatus, pResponse, pJob);
+      DM1.CommitWork();
+    } catch (...) {
+      DM1.Rollback();
+      guid.clear();
+      throw;
+    }
+  });
+  return guid;
+}
+
+void TTabletServices::CloseTabletDatabase() {
+  if (DM1.Connected() && !DM1.ItemsSoldJobRunning()) Guarded([&] {
+      DM1.CommitWork();
+      DM1.DataModuleDestroy();
+      // What the log holds goes into the file itself, so that the file alone is the whole database.
+      QSqlDatabase db = OpenTabletConnection(DM1.DatabaseFile(), QStringLiteral("backup-"));
+      const QString name = db.connectionName();
+      QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+      db.close();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name);
+    });
+}
+
 void TTabletServices::Run(const QString& pCaption) {
   if (pCaption == QLatin1String("Update POS DB") && DM1.Connected()) {
     Guarded([&] { DM1.CheckForDbUpdate(true); });

@@ -16,6 +16,11 @@ public:
   void StoreSaleReference(const QString& pInvRef, const QString& pRef) override;
   void CommitTabletWork() override;
   QString SyncWithServer(const QString& pButtonFile) override;
+  void CheckForDbUpdate() override;
+  void Check_Status_andSync(const RTabletHandOver& pConnection, const QString& pType,
+                            const QString& pWarehouseID) override;
+  QString Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob) override;
+  void CloseTabletDatabase() override;
   // "Update POS DB": the forced schema check.
   void Run(const QString& pCaption) override;
 };
