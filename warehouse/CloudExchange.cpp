@@ -126,6 +126,8 @@ void TTabbedwithNavigationForm::SendStockTakeToVosk(const QString& pFile) {
     platform::ShowMessage("Stocktake file not found");
     return;
   }
+  // A stock take already on its way: no zip is made that would never be sent.
+  if (fManageCon_Vosk_Stocktake) return;
   QDir().mkpath(fDoc_FilePath + "temp");
   const QString zip =
       fDoc_FilePath + "temp/" + platform::Clock::Now().toString("ddMMyyyy_HHmmss") + "_stocktake.zip";

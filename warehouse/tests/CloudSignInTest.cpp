@@ -213,7 +213,7 @@ TEST_F(CloudSignInTest, RegisterPressedTwiceStartsOneRequestAndCloseWaitsForIt) 
   EXPECT_EQ(Peer->CallsOf("CreateNewAccount_V2").size(), 1);
   // The form keeps the port of its first opening.
   form->edtPORTVosk->setText("1");
-  f.hide();
+  f.close();
   form->Button9->click();
   EXPECT_EQ(form->frmRegister, &f);
   EXPECT_EQ(f.f_VoskConn_Port, QString::number(Peer->Port()));
