@@ -189,6 +189,42 @@ TEST_F(ItemsSoldTest, ARefusedAccountLeavesTheJobPendingAndTheZipForTheNextTry) 
   EXPECT_TRUE(TempFiles().value(0).endsWith("_items sold.zip"));
 }
 
+TEST_F(ItemsSoldTest, ALostConnectionKeepsTheJobPendingAndTheNextRunAsksForItBeforeUploadingAgain) {
+  Job("SUCCESS", kNow.addDays(-3), "{SEED}");
+  Sale(1, "", kNow.addDays(-2));
+  FakeServerMethodPeer::Script drop;
+  drop.Drop = true;
+  Peer->SetScript(kUpload, drop);
+  DM.Check_Status_andSync("items sold", "WH-1");
+  ASSERT_TRUE(WaitIdle());
+  auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 2);
+  EXPECT_EQ(jobs[1].Status, "PENDING");
+  EXPECT_EQ(TempFiles().size(), 1) << "the zip stays for a look";
+  // The cloud is gone altogether: the status check fails, nothing is changed and nothing uploaded.
+  Peer.reset();
+  DM.Check_Status_andSync("items sold", "WH-1");
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Jobs().size(), 2);
+  EXPECT_EQ(Jobs()[1].Status, "PENDING");
+  // Back again: the lost job is asked for first, then the same sales go up once more.
+  Peer = testsupport::FakeCloudPeer(Certificates);
+  Peer->RequireAccount(kUser, kKey);
+  DM.f_VoskConn_Port = QString::number(Peer->Port());
+  Peer->Reply(kUpload, {"SUCCESS", ""});
+  DM.Check_Status_andSync("items sold", "WH-1");
+  ASSERT_TRUE(WaitIdle());
+  const auto calls = Peer->Calls();
+  ASSERT_EQ(calls.size(), 2);
+  EXPECT_EQ(calls[0].Method, kStatus);
+  EXPECT_EQ(calls[0].Sent.at(1).toString(), jobs[1].Guid);
+  EXPECT_EQ(Uploaded(), QList<QStringList>({{"1"}}));
+  jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 3);
+  EXPECT_EQ(jobs[1].Status, "NOT FOUND");
+  EXPECT_EQ(jobs[2].Status, "SUCCESS");
+}
+
 TEST_F(ItemsSoldTest, ASecondStartWhileOneRunsDoesNothing) {
   Job("SUCCESS", kNow.addDays(-3), "{SEED}");
   Sale(1, "", kNow.addDays(-2));
