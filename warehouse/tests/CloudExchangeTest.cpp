@@ -150,7 +150,7 @@ TEST_F(CloudExchangeTest, AStockTakeUploadRunsBesideAPOSDownloadButNotBesideAnot
   FakeServerMethodPeer::Script upload;
   upload.DelayMs = 1500;
   upload.Reply = QJsonArray{"", ""};
-  Peer->SetScript("SyncWithWarehouse_V2", upload);
+  Peer->SetScript("SyncWithWarehouse", upload);
   auto form = StartCloud(&Importing);
   Home.WriteFile("stock.csv", "code,qty\n1,5\n");
   Dialogs->ExpectMessage("Import Vosk Buttons", platform::mrYes)
@@ -164,7 +164,7 @@ TEST_F(CloudExchangeTest, AStockTakeUploadRunsBesideAPOSDownloadButNotBesideAnot
   form->SendStockTakeToVosk(Home.Path("stock.csv"));
   ASSERT_TRUE(Idle(*form));
   EXPECT_EQ(Dialogs->Pending(), 0u);
-  const auto uploads = Peer->CallsOf("SyncWithWarehouse_V2");
+  const auto uploads = Peer->CallsOf("SyncWithWarehouse");
   ASSERT_EQ(uploads.size(), 1);
   EXPECT_EQ(uploads[0].Sent.at(0).toString(), "WH-1");
   EXPECT_EQ(uploads[0].Sent.at(3).toString(), "stocktake");
@@ -244,7 +244,7 @@ protected:
 };
 
 TEST_F(CloudTabletTest, TheBackupZipsTheTabletFileUploadsItAndRemovesTheZip) {
-  Peer->Reply("SyncWithWarehouse_V2", {"", ""});
+  Peer->Reply("SyncWithWarehouse", {"", ""});
   auto form = StartCloud(&Tablet);
   Tablet.Attach(form.get());
   form->show();
@@ -255,7 +255,7 @@ TEST_F(CloudTabletTest, TheBackupZipsTheTabletFileUploadsItAndRemovesTheZip) {
   form->ClickMenu("Backup POS database");
   EXPECT_TRUE(Tablet.DM1.Connected()) << "the tablet's connection is open again at once";
   ASSERT_TRUE(Idle(*form));
-  const auto calls = Peer->CallsOf("SyncWithWarehouse_V2");
+  const auto calls = Peer->CallsOf("SyncWithWarehouse");
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0].Sent.at(3).toString(), "database");
   EXPECT_EQ(calls[0].Sent.at(4).toString(), "QueltoPosBackup.zip");
@@ -264,7 +264,7 @@ TEST_F(CloudTabletTest, TheBackupZipsTheTabletFileUploadsItAndRemovesTheZip) {
   const QString got = Home.Path("got.zip");
   QFile f(got);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray::fromBase64(calls[0].Sent.at(7).toString().toLatin1()));
+  f.write(QByteArray::fromBase64(calls[0].Sent.at(6).toString().toLatin1()));
   f.close();
   platform::ZipReader zip(got);
   ASSERT_EQ(zip.Entries().size(), 1);
@@ -283,7 +283,7 @@ TEST_F(CloudTabletTest, TheBackupZipsTheTabletFileUploadsItAndRemovesTheZip) {
 }
 
 TEST_F(CloudTabletTest, SendItemsSoldRunsTheTabletsJobWithTheAppsConnection) {
-  Peer->Reply("SyncWithWarehouse_V2", {"", ""});
+  Peer->Reply("SyncWithWarehouse", {"", ""});
   auto form = StartCloud(&Tablet);
   Tablet.Attach(form.get());
   form->show();
@@ -293,7 +293,7 @@ TEST_F(CloudTabletTest, SendItemsSoldRunsTheTabletsJobWithTheAppsConnection) {
   Dialogs->ExpectMessage("Data will be send to the Vosk");
   form->ClickMenu("Send items sold to Vosk");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Tablet.DM1.ItemsSoldJobRunning(); }, 30000));
-  const auto calls = Peer->CallsOf("SyncWithWarehouse_V2");
+  const auto calls = Peer->CallsOf("SyncWithWarehouse");
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0].Sent.at(0).toString(), "WH-1");
   EXPECT_EQ(calls[0].Sent.at(3).toString(), "items sold");

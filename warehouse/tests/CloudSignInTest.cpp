@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(CloudSignInTest, EachRequestChecksItsInputsAndSendsWhatTheCloudExpects) {
-  Peer->Reply("CreateNewAccount_V2", {"-104;Please activate your account"});
+  Peer->Reply("CreateNewAccount", {"-104;Please activate your account"});
   Peer->Reply("requestUserName", {"-105;Sent"});
   Peer->Reply("AuthMessage", {"-110;Hello"});
   struct RCase {
@@ -56,7 +56,7 @@ TEST_F(CloudSignInTest, EachRequestChecksItsInputsAndSendsWhatTheCloudExpects) {
       {"an e-mail without a dot after the @", signUp("ann", "abcdefgh", "abcdefgh", "ann@example"), reg,
        "Incorrect e mail format", {}},
       {"3 characters and a password of 8 register", signUp(" an", "abcdefgh", "abcdefgh", " ann@example.com "), reg,
-       {}, "CreateNewAccount_V2",
+       {}, "CreateNewAccount",
        [](const Call& c) {
          EXPECT_EQ(c.User, "RegUser");
          EXPECT_EQ(Sent(c), "9F2D-70E1A6C35B8E");
@@ -162,18 +162,18 @@ TEST_F(CloudSignInTest, TheFormActsOnTheReplyCodes) {
     EXPECT_TRUE(f.Edit8->text().isEmpty() && f.Edit9->text().isEmpty() && f.Edit10->text().isEmpty());
   };
   const std::vector<RCase> cases{
-      {"-104", "CreateNewAccount_V2", signUp, signedUp},
-      {"-106", "CreateNewAccount_V2", signUp, signedUp},
+      {"-104", "CreateNewAccount", signUp, signedUp},
+      {"-106", "CreateNewAccount", signUp, signedUp},
       {"-102", "ResetPassword", reset, wasReset},
       {"-107", "ResetPassword", reset, wasReset},
-      {"-202", "CreateNewAccount_V2", signUp,
+      {"-202", "CreateNewAccount", signUp,
        [&] {
          EXPECT_EQ(f.TabControl1->currentWidget(), f.TabItem1);
          EXPECT_EQ(f.Edit1->text(), "anne");
          EXPECT_TRUE(f.Edit3->text().isEmpty() && f.Edit7->text().isEmpty());
        },
        "The user name is taken"},
-      {"-201", "CreateNewAccount_V2", signUp, [&] { EXPECT_TRUE(f.isVisible()); }, "The user name is taken"},
+      {"-201", "CreateNewAccount", signUp, [&] { EXPECT_TRUE(f.isVisible()); }, "The user name is taken"},
       {"-301", "ResetPassword", reset, [&] { EXPECT_EQ(f.TabControl1->currentWidget(), f.TabItem3); },
        "The user name is taken"},
   };
@@ -196,7 +196,7 @@ TEST_F(CloudSignInTest, RegisterPressedTwiceStartsOneRequestAndCloseWaitsForIt) 
   testsupport::FakeServerMethodPeer::Script slow;
   slow.DelayMs = 600;
   slow.Reply = QJsonArray{"-104;Check your mail"};
-  Peer->SetScript("CreateNewAccount_V2", slow);
+  Peer->SetScript("CreateNewAccount", slow);
   auto form = StartCloud();
   TfrmRegister& f = Open(*form);
   f.show();
@@ -210,7 +210,7 @@ TEST_F(CloudSignInTest, RegisterPressedTwiceStartsOneRequestAndCloseWaitsForIt) 
   f.SpeedButton2->click();
   EXPECT_TRUE(f.isVisible()) << "Close waits for the request";
   ASSERT_TRUE(WaitDone(f));
-  EXPECT_EQ(Peer->CallsOf("CreateNewAccount_V2").size(), 1);
+  EXPECT_EQ(Peer->CallsOf("CreateNewAccount").size(), 1);
   // The form keeps the port of its first opening.
   form->edtPORTVosk->setText("1");
   f.close();

@@ -23,7 +23,7 @@ using testsupport::FakeServerMethodPeer;
 const QString kUser = QStringLiteral("ann@example.com");
 const QString kKey = QStringLiteral("k-1234");
 const QDateTime kNow(QDate(2026, 3, 15), QTime(12, 0, 0));
-const char* const kUpload = "SyncWithWarehouse_V2";
+const char* const kUpload = "SyncWithWarehouse";
 const char* const kStatus = "Check_SyncJob_Status";
 
 QString Stamp(const QDateTime& at) { return warehouse::TabletStamp(at); }
@@ -86,7 +86,7 @@ protected:
   QList<QStringList> Uploaded() {
     QList<QStringList> all;
     for (const auto& c : Peer->CallsOf(kUpload)) {
-      QByteArray zip = QByteArray::fromBase64(c.Sent.at(7).toString().toLatin1());
+      QByteArray zip = QByteArray::fromBase64(c.Sent.at(6).toString().toLatin1());
       const QString file = Home.Path(QString("got-%1.zip").arg(all.size()));
       QFile f(file);
       f.open(QIODevice::WriteOnly);
