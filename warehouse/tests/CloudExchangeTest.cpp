@@ -282,6 +282,24 @@ TEST_F(CloudTabletTest, TheBackupZipsTheTabletFileUploadsItAndRemovesTheZip) {
   EXPECT_FALSE(QFile::exists(form->BackupZipFile()));
 }
 
+TEST_F(CloudTabletTest, AVoskPOSPackageIsLoadedIntoTheTabletOffTheScreenAndRemoved) {
+  WriteSettings("[Vosk]\nWH_SyncID=WH-1\n[Settings]\nVoskSync=0\nPOSSync=1\n");
+  Peer->Reply("Export_CSV_Data",
+              Package({{"PRODUCT.txt", "INSERT INTO PRODUCT (PRODUCTID , PRODUCTNAME , RETAILPRICE  ) VALUES ( 7 , "
+                                       "'Pie' , 12.5  );\r\n"}}));
+  auto form = StartCloud(&Tablet);
+  Tablet.Attach(form.get());
+  form->show();
+  Dialogs->ExpectMessage("Import Vosk Buttons", platform::mrYes).ExpectMessage("Sync completed successfully");
+  form->ClickMenu("Load POS Via The Vosk");
+  ASSERT_TRUE(Idle(*form));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Peer->CallsOf("Export_CSV_Data").value(0).Sent.at(0).toString(), "pos full");
+  EXPECT_EQ(Tablet.DM1.Scalar("select PRODUCTNAME from PRODUCT where PRODUCTID = 7").toString(), "Pie");
+  EXPECT_FALSE(QFile::exists(Doc("Quelto_WHApp_POS_Vosk.zip")));
+  EXPECT_FALSE(form->AniIndicator1->isVisibleTo(form.get()));
+}
+
 TEST_F(CloudTabletTest, SendItemsSoldRunsTheTabletsJobWithTheAppsConnection) {
   Peer->Reply("SyncWithWarehouse", {"", ""});
   auto form = StartCloud(&Tablet);
