@@ -30,6 +30,19 @@ void Said(F&& work) {
   }
 }
 
+// The same for a step that writes job rows: what it wrote before the fault is undone.
+template <typename F>
+void SaidAndUndone(TDM1& pDM, F&& work) {
+  Said([&] {
+    try {
+      work();
+    } catch (...) {
+      if (pDM.Connected()) pDM.Rollback();
+      throw;
+    }
+  });
+}
+
 }  // namespace
 
 bool TDM1::ItemsSoldJobRunning() const { return fManageCon_soldItems || f_SoldItems_SyncThread; }
@@ -54,7 +67,7 @@ TManageConnection* TDM1::CreateSyncConnection() {
 bool TDM1::Check_Status_andSync(const QString& pType, const QString& pWarehouseID) {
   // A job under way has the main connection closed or a request out: a second start does nothing.
   if (ItemsSoldJobRunning()) return false;
-  Said([&] {
+  SaidAndUndone(*this, [&] {
     fQueltoSyncID = pWarehouseID;
     if (!Connected() && !fFile.isEmpty()) Make_Connection(fFile);
     const QString job = pType == kItemsSold ? QString::fromLatin1(kItemsSoldJob) : QString();
@@ -100,7 +113,7 @@ void TDM1::StartJobStatusCheck(const QString& pType, const QString& pGUID) {
 
 void TDM1::JobStatusDone(TLoadThread* pThread, const QString& pType) {
   bool accepted = false;
-  Said([&] {
+  SaidAndUndone(*this, [&] {
     if (fManageCon_soldItems && fManageCon_soldItems->ServerMessage(pThread->fServerResponse) &&
         pThread->fServerResponse.isEmpty()) {
       const RSyncInfo& s = pThread->fThreadType.SyncInfo;
@@ -210,7 +223,7 @@ void TDM1::UploadExtract(TQueryProcess_Thread* pThread) {
 }
 
 void TDM1::ItemsSoldUploadDone(TLoadThread* pThread) {
-  Said([&] {
+  SaidAndUndone(*this, [&] {
     const RSyncInfo& s = pThread->fThreadType.SyncInfo;
     if (fManageCon_soldItems && fManageCon_soldItems->ServerMessage(pThread->fServerResponse)) {
       if (pThread->fServerResponse.isEmpty()) QFile::remove(s.file_Name);
