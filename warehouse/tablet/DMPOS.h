@@ -85,7 +85,7 @@ public:
   QString fQueltoProduct = "10006";
   QString fQueltoSyncID, fWindowsConn, fWindowsConn_Port, f_VoskConn, f_VoskConn_Port, f_Applocation;
   int fUserID = -1;
-  QString fUserName;
+  QString fUserName, fLocation;
 
   // The warehouse app whose upload sends the tablet's sales.
   TTabbedwithNavigationForm* fMainForm = nullptr;
@@ -97,6 +97,11 @@ public:
   // step's error text.
   QList<int> StepsRun;
   QStringList StepErrors;
+
+  // The warehouse app's user and location (its settings.ini); the handed-over values without the app.
+  int GetUserID() const;
+  QString GetUserName() const;
+  QString GetLocation() const;
 
   void DataModuleCreate();
   void DataModuleDestroy();
@@ -132,6 +137,17 @@ public:
   void AddAndSendAllLocal();
   // The server's reference of an accepted sale (pInvRef its id) into its InvRef.
   void StoreSaleReference(const QString& pInvRef, const QString& pRef);
+  // The kitchen-order and slip print requests of the warehouse app; pMessage is cleared and stays empty
+  // (the outcome comes back through the app's hand-back).
+  void Send_Order(bool PreviewFlag, bool ResendFlag, bool ResendFlag_Cancel, const QString& pPrinter,
+                  const QString& pServerTableNum, const QString& pGet_POS_Location, const QString& pServerName,
+                  const QDateTime& pTableTime, const QDateTime& pTableDate, int popentable_ID_Var,
+                  const QByteArray& Stream_Order_Box, const QByteArray& Stream_Confirmed_Box, int pRow,
+                  QString& pMessage);
+  void Send_Slip(bool PreviewFlag, const QString& pPrinter, const QString& pServerTableNum,
+                 const QString& pGet_POS_Location, const QString& pServerName, const QDateTime& pTableTime,
+                 const QDateTime& pTableDate, int popentable_ID_Var, const QString& pProductList,
+                 const QString& pHeader, QString& pMessage);
   bool AddEditItem(const QString& pOldName, const QString& pProductName, const QString& pUnit,
                    const QString& pBAR_CODE, const QString& pSTOCK_CODE, const QString& pPART_NUMBER,
                    const QString& pCOST_CODE, const QString& pCategory, double pCost, double pWholesale,
@@ -146,9 +162,10 @@ public:
   void UpdateSyncJob(const QString& pGUID, const QString& pResponse, const QString& pStatus);
   // A status check, an extraction or an upload of items sold is under way.
   bool ItemsSoldJobRunning() const;
-  // The sale screen's steps while it is shown: its close (commit, close its tables and the connection)
-  // and open steps, and the stop of its busy indicator.
-  std::function<void()> fSaleScreenClose, fSaleScreenOpen, fSaleScreenStopBusy;
+  // The sale screen's close (commit, close its tables and the connection) and open steps: false when the
+  // screen is not shown and did nothing; and the stop of its busy indicator.
+  std::function<bool()> fSaleScreenClose, fSaleScreenOpen;
+  std::function<void()> fSaleScreenStopBusy;
   QPointer<TManageConnection> fManageCon_soldItems;
   QPointer<TLoadThread> fSyncThread_soldItems;
   QPointer<TQueryProcess_Thread> f_SoldItems_SyncThread;
@@ -170,6 +187,8 @@ private:
   std::unique_ptr<QObject> fJobContext = std::make_unique<QObject>();
 
   void CreateTables();
+  // The indexes the sale screen's look-ups and save points read by, on new and older files alike.
+  void EnsureIndexes();
   void Begin();
   QString fName;
   QString fFile;

@@ -52,8 +52,6 @@ QString CellText(const QVariant& v) {
 
 }  // namespace
 
-QString TabletStamp(const QDateTime& pAt) { return pAt.toString(QString::fromLatin1(kStampFormat)); }
-
 QString ItemsSoldQuery() {
   return QStringLiteral(
              "select o.GUID as UNIQUE_IDENTIFIER, o.OPENTABLEID as INVNUMBER, o.INVREF as INVREF, "

@@ -140,20 +140,14 @@ void TDM1::StartUploadOfKind(const QString& pKind) {
 }
 
 void TDM1::ReleaseConnection() {
-  if (fSaleScreenClose) {
-    fSaleScreenClose();
-    return;
-  }
+  if (fSaleScreenClose && fSaleScreenClose()) return;
   if (!Connected()) return;
   CommitWork();
   DataModuleDestroy();
 }
 
 void TDM1::ReopenConnection() {
-  if (fSaleScreenOpen) {
-    fSaleScreenOpen();
-    return;
-  }
+  if (fSaleScreenOpen && fSaleScreenOpen()) return;
   if (!Connected() && !fFile.isEmpty()) Make_Connection(fFile);
 }
 

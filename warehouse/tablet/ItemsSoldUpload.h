@@ -10,6 +10,8 @@
 #include <QtCore/QVariantList>
 #include <QtSql/QSqlDatabase>
 
+#include "warehouse/tablet/TabletOrder.h"  // TabletStamp: the tablet's time stamps as the file stores them
+
 namespace warehouse {
 
 inline constexpr const char* kItemsSoldJob = "UPLOAD : ITEMS SOLD";
@@ -28,8 +30,6 @@ QStringList ItemsSoldLines(const QSqlDatabase& pDb, const QString& pSql, const Q
                            QStringList* pPartial = nullptr);
 // A sale's stamp as the cloud reads it: "05/03/2024-14-07-09"; the text itself when it is no time.
 QString ItemsSoldDate(const QString& pStamp);
-// The tablet's time stamps as the file stores them.
-QString TabletStamp(const QDateTime& pAt);
 
 // Writes `pZip` holding `pFile` under its own name, deflated; only a whole archive carries the name.
 // Throws platform::Exception when it cannot be written.

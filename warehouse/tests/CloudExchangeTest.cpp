@@ -8,6 +8,7 @@
 #include "testsupport/ZipFiles.h"
 #include "platform/Clock.h"
 #include "warehouse/tablet/ItemsSoldUpload.h"
+#include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TabletServices.h"
 #include "warehouse/tests/CloudFixture.h"
 
@@ -316,6 +317,25 @@ TEST_F(CloudTabletTest, SendItemsSoldRunsTheTabletsJobWithTheAppsConnection) {
   EXPECT_EQ(calls[0].Sent.at(0).toString(), "WH-1");
   EXPECT_EQ(calls[0].Sent.at(3).toString(), "items sold");
   EXPECT_EQ(Tablet.DM1.Scalar("select count(*) from VOSK_SYNC_LOG").toInt(), 2);
+}
+
+TEST_F(CloudTabletTest, TheSaleScreensSyncInCloudModeRunsTheItemsSoldJob) {
+  Peer->Reply("SyncWithWarehouse", {"", ""});
+  auto form = StartCloud(&Tablet);
+  Tablet.Attach(form.get());
+  form->show();
+  Tablet.DM1.Exec("insert into OPENTABLETEMP (OPENTABLEID, GUID, LASTUPDATE, LOCATION) values (1, 'G-1', ?, '')",
+                  QVariantList{warehouse::TabletStamp(platform::Clock::Now().addDays(-1))});
+  Tablet.DM1.CommitWork();
+  form->Image12->click();
+  ASSERT_TRUE(Tablet.PosForm && Tablet.PosForm->isVisible());
+  Dialogs->ExpectMessage("Data will be send to the Vosk");
+  Tablet.PosForm->Image7->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Tablet.DM1.ItemsSoldJobRunning(); }, 30000));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Peer->CallsOf("SyncWithWarehouse").size(), 1);
+  EXPECT_TRUE(Tablet.DM1.Connected()) << "the sale screen keeps its connection";
+  Tablet.PosForm->close();
 }
 
 }  // namespace
