@@ -180,17 +180,6 @@ void TTabbedwithNavigationForm::LoadVoskButtons() {
   ShowMenu(false);
 }
 
-void TTabbedwithNavigationForm::LoadLocalStock() {
-  if (!Settings.GetPOSSync()) {
-    platform::ShowMessage(kPOSOff);
-    return;
-  }
-  Services->CheckForDbUpdate();
-  RunDataExchange("Stock_Local");
-  ShowMenu(false);
-  btnEscape->show();
-}
-
 void TTabbedwithNavigationForm::RequestWarehouseList() {
   if (fManageCon_Import_Products) return;
   ShowBusy(true);

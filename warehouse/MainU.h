@@ -243,7 +243,6 @@ public:
   void LoadVoskStock();
   void LoadLocalButtons();
   void LoadVoskButtons();
-  void LoadLocalStock();
   void BackupPOSDatabase();
   void RequestWarehouseList();
   // The message of a failed cloud reply; `pWhole`: the whole reply also when the connection was made.

@@ -20,6 +20,7 @@ struct ImportingServices : whtest::RecordingServices {
   QStringList imported;  // each products file handed over, with its entries' names
   QStringList jobs;
   void ImportProductFile(const QString& file) override {
+    if (!QFile::exists(file)) return;
     platform::ZipReader zip(file);
     for (const auto& e : zip.Entries()) imported << e.Name;
   }
@@ -158,6 +159,9 @@ TEST_F(CloudExchangeTest, AStockTakeUploadRunsBesideAPOSDownloadButNotBesideAnot
       .ExpectMessage("No information was found")
       .ExpectMessage("Info submitted to the Vosk");
   form->ClickMenu("Load POS Via The Vosk");
+  // The cloud answers one call at a time: the download is under way before the stock take goes.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Peer->CallsOf("Export_CSV_Data").size() == 1; }, 10000));
+  ASSERT_TRUE(form->fManageCon_Import_POS);
   form->SendStockTakeToVosk(Home.Path("stock.csv"));
   const QString zip = form->fManageCon_Vosk_Stocktake ? form->fManageCon_Vosk_Stocktake->fThreadType.SyncInfo.file_Name
                                                        : QString();
@@ -174,6 +178,20 @@ TEST_F(CloudExchangeTest, AStockTakeUploadRunsBesideAPOSDownloadButNotBesideAnot
   EXPECT_EQ(Importing.jobs, QStringList({"pending|Sent to Vosk|Upload : stocktake"}));
   EXPECT_FALSE(QFile::exists(zip)) << "an accepted stock take leaves no zip";
   EXPECT_EQ(Peer->CallsOf("Export_CSV_Data").size(), 1);
+}
+
+TEST_F(CloudExchangeTest, LocalButtonsAreAskedOfTheLocalServerAfterTheConfirmation) {
+  WriteSettings("[Settings]\nVoskSync=0\nPOSSync=1\n[Server]\nIP=127.0.0.1\nPORT=1\n[AppSettings]\nSavedIP=yes\n");
+  auto form = StartCloud(&Importing);
+  Dialogs->ExpectMessage("Import Local Buttons. Current buttons will be replaced?", platform::mrYes)
+      .ExpectMessage("");  // the local server's answer: here that it cannot be reached
+  form->Image8->click();
+  EXPECT_TRUE(form->AniIndicator1->isVisibleTo(form.get()));
+  EXPECT_EQ(form->tbcScanning->currentWidget(), form->tbScan_Find);
+  EXPECT_TRUE(form->btnEscape->isVisibleTo(form.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs->Pending() == 0; }, 30000));
+  EXPECT_FALSE(form->AniIndicator1->isVisibleTo(form.get()));
+  EXPECT_TRUE(Peer->Calls().isEmpty()) << "nothing goes to the cloud";
 }
 
 TEST_F(CloudExchangeTest, TheWarehouseListFillsTheChoiceAndAChoiceIsSaved) {
