@@ -299,6 +299,13 @@ TEST_F(CloudTabletTest, TheBackupZipsTheTabletFileUploadsItAndRemovesTheZip) {
     EXPECT_TRUE(q.next() && q.value(0).toString() == "Ann");
   }
   EXPECT_FALSE(QFile::exists(form->BackupZipFile()));
+  // A refused upload is no finished backup: the cloud's reply is shown and the zip stays.
+  Peer->Reply("SyncWithWarehouse", {"", "-500;The disk is full"});
+  Dialogs->ExpectMessage("-500;The disk is full");
+  form->ClickMenu("Backup POS database");
+  ASSERT_TRUE(Idle(*form));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_TRUE(QFile::exists(form->BackupZipFile()));
 }
 
 TEST_F(CloudTabletTest, AVoskPOSPackageIsLoadedIntoTheTabletOffTheScreenAndRemoved) {
