@@ -143,6 +143,7 @@ void TfrmRegister::FormCreate() {
     Edit8->setMinimumHeight(44);
     rl->addWidget(Edit8, 1);
     NewButton(row, Button1, "Button1", "Send OTP");
+    Button1->setMinimumWidth(140);
     rl->addWidget(Button1);
     TabItem3->layout()->addWidget(row);
   }

@@ -240,11 +240,14 @@ TEST_F(CloudSignInTest, PicturesOfTheFourPages) {
     f.resize(qMin(size.width(), 720), qMin(size.height() - 80, 640));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    for (const auto& [page, name] : std::vector<std::pair<QWidget*, QString>>{{f.TabItem1, "login"},
-                                                                            {f.TabItem2, "signup"},
-                                                                            {f.TabItem3, "reset"},
-                                                                            {f.TabItem4, "username"}}) {
-      f.TabControl1->setCurrentWidget(page);
+    // Each page as its link opens it.
+    const std::vector<std::pair<std::function<void()>, QString>> pages{
+        {[&] { f.Label3->setText("Sign In"), f.Label3->click(); }, "login"},
+        {[&] { f.Label4->click(); }, "signup"},
+        {[&] { f.Label2->click(); }, "reset"},
+        {[&] { f.Label6->click(); }, "username"}};
+    for (const auto& [open, name] : pages) {
+      open();
       QTest::qWait(20);
       EXPECT_TRUE(testsupport::Fits(f)) << name.toStdString();
       testsupport::Screenshot(f, "warehouse-signin-" + name + "-" + testsupport::SizeName(size));
