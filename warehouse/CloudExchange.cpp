@@ -132,7 +132,7 @@ void TTabbedwithNavigationForm::SendStockTakeToVosk(const QString& pFile) {
   const QString zip =
       fDoc_FilePath + "temp/" + platform::Clock::Now().toString("ddMMyyyy_HHmmss") + "_stocktake.zip";
   try {
-    ZipOneFile(zip, pFile);
+    platform::ZipSingleFile(zip, pFile);
   } catch (const std::exception&) {
   }
   if (!QFile::exists(zip)) {
@@ -386,7 +386,7 @@ void TTabbedwithNavigationForm::BackupPOSDatabase() {
   Services->CloseTabletDatabase();
   bool made = false;
   Guarded([&] {
-    ZipOneFile(zip, database);
+    platform::ZipSingleFile(zip, database);
     made = true;
   });
   Services->MakeTabletConnection(database);

@@ -1,5 +1,4 @@
-// The items-sold extraction: the query, the cloud's CSV lines, the thread with its own connection and the
-// one-file zip.
+// The items-sold extraction: the query, the cloud's CSV lines and the thread with its own connection.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -8,10 +7,9 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
-#include <zip.h>
-
 #include "platform/Clock.h"
 #include "platform/Exception.h"
+#include "platform/ZipArchive.h"
 #include "pos/sync/SyncUploads.h"
 #include "warehouse/tablet/DMPOS.h"
 #include "warehouse/tablet/ItemsSoldUpload.h"
@@ -138,30 +136,6 @@ QStringList ItemsSoldLines(const QSqlDatabase& pDb, const QString& pSql, const Q
   return lines;
 }
 
-void ZipOneFile(const QString& pZip, const QString& pFile) {
-  const QString partial = pZip + ".part";
-  QFile::remove(partial);
-  int error = 0;
-  zip_t* zip = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!zip) throw platform::Exception(QStringLiteral("%1 could not be made.").arg(pZip));
-  zip_source_t* source = zip_source_file(zip, QFile::encodeName(pFile).constData(), 0, -1);
-  const zip_int64_t index =
-      source ? zip_file_add(zip, QFileInfo(pFile).fileName().toUtf8().constData(), source, ZIP_FL_OVERWRITE) : -1;
-  if (index < 0) {
-    if (source) zip_source_free(source);
-    zip_discard(zip);
-    throw platform::Exception(QStringLiteral("%1 could not be made.").arg(pZip));
-  }
-  zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
-  if (zip_close(zip) != 0) {
-    zip_discard(zip);
-    QFile::remove(partial);
-    throw platform::Exception(QStringLiteral("%1 could not be written.").arg(pZip));
-  }
-  QFile::remove(pZip);
-  if (!QFile::rename(partial, pZip)) throw platform::Exception(QStringLiteral("%1 could not be written.").arg(pZip));
-}
-
 TQueryProcess_Thread::TQueryProcess_Thread(const QString& pApplocation, const QString& pDatabase,
                                            const QString& pUploadType, const QString& pSQL_Select,
                                            const QVariantList& pParams, bool pShowMessage, bool pSaveToFile,
@@ -232,7 +206,7 @@ void TQueryProcess_Thread::run() {
     }
     fInfoWasFound = true;
     fZipFile = TempName(QStringLiteral(".zip"));
-    ZipOneFile(fZipFile, fFileLocation);
+    platform::ZipSingleFile(fZipFile, fFileLocation);
     QFile::remove(fFileLocation);
   } catch (const std::exception& e) {
     fInfoWasFound = false;

@@ -1,7 +1,6 @@
 #pragma once
 // The tablet's sales as the cloud's "items sold" data set: the query, its CSV lines, the thread that
-// extracts them on a connection of its own into a zipped CSV in the documents folder's "temp", and the
-// one-file zip the warehouse app's uploads share.
+// extracts them on a connection of its own into a zipped CSV in the documents folder's "temp".
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -30,10 +29,6 @@ QStringList ItemsSoldLines(const QSqlDatabase& pDb, const QString& pSql, const Q
                            QStringList* pPartial = nullptr);
 // A sale's stamp as the cloud reads it: "05/03/2024-14-07-09"; the text itself when it is no time.
 QString ItemsSoldDate(const QString& pStamp);
-
-// Writes `pZip` holding `pFile` under its own name, deflated; only a whole archive carries the name.
-// Throws platform::Exception when it cannot be written.
-void ZipOneFile(const QString& pZip, const QString& pFile);
 
 // Extracts a data set off the screen's thread on its own connection to the tablet file.
 class TQueryProcess_Thread : public QThread {
