@@ -105,7 +105,9 @@ TEST_F(CloudSignInTest, EachRequestChecksItsInputsAndSendsWhatTheCloudExpects) {
     }
     const auto it = std::find_if(calls.begin(), calls.end(), [&](const Call& k) { return k.Method == c.Method; });
     ASSERT_NE(it, calls.end());
-    if (c.Method == "requestUserName") EXPECT_EQ(calls.size(), 1) << "an empty cell number is not asked for";
+    if (c.Method == "requestUserName") {
+      EXPECT_EQ(calls.size(), 1) << "an empty cell number is not asked for";
+    }
     c.Check(*it);
     EXPECT_EQ(Dialogs->Pending(), 0u);
     f.TabControl1->setCurrentWidget(f.TabItem1);
