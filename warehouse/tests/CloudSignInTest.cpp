@@ -23,6 +23,7 @@ TEST_F(CloudSignInTest, EachRequestChecksItsInputsAndSendsWhatTheCloudExpects) {
   Peer->Reply("CreateNewAccount", {"-104;Please activate your account"});
   Peer->Reply("requestUserName", {"-105;Sent"});
   Peer->Reply("AuthMessage", {"-110;Hello"});
+  Peer->Reply("resendActivation", {"-103;Mail sent"});
   struct RCase {
     const char* Name;
     std::function<void(TfrmRegister&)> Fill;
@@ -81,6 +82,21 @@ TEST_F(CloudSignInTest, EachRequestChecksItsInputsAndSendsWhatTheCloudExpects) {
          EXPECT_EQ(c.User, "UserRequest");
          EXPECT_EQ(c.Sent, QJsonArray({"ann@example.com"}));
        }},
+      {"an activation without a user name", [](TfrmRegister& f) { f.Edit1->setText("  "); },
+       [](TfrmRegister& f) { f.Label1->click(); }, "Please enter your username", {}},
+      {"an activation sent again", [](TfrmRegister& f) { f.Edit1->setText(" anne"); },
+       [](TfrmRegister& f) { f.Label1->click(); }, {}, "resendActivation",
+       [](const Call& c) {
+         EXPECT_EQ(c.User, " anne");
+         EXPECT_EQ(Sent(c), "MailPIN8086");
+         EXPECT_EQ(c.Sent, QJsonArray({1, "anne"}));
+       }},
+      {"an OTP asked for", [](TfrmRegister& f) { f.Edit11->setText("anne"); },
+       [](TfrmRegister& f) { f.Button1->click(); }, {}, "resendActivation",
+       [](const Call& c) {
+         EXPECT_EQ(c.User, "anne");
+         EXPECT_EQ(c.Sent, QJsonArray({2, ""})) << "the user name travels only as the connection's user";
+       }},
       {"reset without an OTP", [](TfrmRegister& f) { f.Edit11->setText("ann"); f.Edit8->clear(); },
        [](TfrmRegister& f) { f.Button4->click(); }, "Please enter OTP", {}},
   };
@@ -94,6 +110,7 @@ TEST_F(CloudSignInTest, EachRequestChecksItsInputsAndSendsWhatTheCloudExpects) {
     const QString shown = !c.Refusal.isEmpty()                  ? c.Refusal
                           : c.Method == "requestUserName"       ? QStringLiteral("Sent")
                           : c.Method == "ProviderDetails"       ? QStringLiteral("Hello")
+                          : c.Method == "resendActivation"      ? QStringLiteral("Mail sent")
                                                                 : QString();
     if (!shown.isEmpty()) Dialogs->ExpectMessage(shown);
     c.Press(f);
