@@ -1,6 +1,7 @@
 // The data exchanges with the fake cloud: the entry points' guards, one request per slot, the downloads'
 // packages, the stock-take and backup uploads, the warehouse list, the items-sold job through the tablet,
 // and pictures of the settings page with a warehouse list.
+#include <QtCore/QBuffer>
 #include <QtGui/QScreen>
 
 #include "platform/ZipArchive.h"
@@ -192,6 +193,34 @@ TEST_F(CloudExchangeTest, LocalButtonsAreAskedOfTheLocalServerAfterTheConfirmati
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs->Pending() == 0; }, 30000));
   EXPECT_FALSE(form->AniIndicator1->isVisibleTo(form.get()));
   EXPECT_TRUE(Peer->Calls().isEmpty()) << "nothing goes to the cloud";
+}
+
+TEST_F(CloudExchangeTest, TheStockTakeTileSendsTheScanListToTheCloudWhenItSyncsWithTheCloud) {
+  Peer->Reply("SyncWithWarehouse", {"", ""});
+  auto form = StartCloud(&Importing);
+  ASSERT_TRUE(form->Lists.AddScanToExportTable({.pName = "Cola 330ml", .pItemCode = "5449000000996", .pType = "pos",
+                                                .pStatus = "open", .pRetailPrice = "18.50", .pQuantity = "24",
+                                                .pInsTock = "48", .pPrompt = true}));
+  form->SaveScanList();
+  Dialogs->ExpectMessage("Info submitted to the Vosk");
+  form->Image9->click();
+  ASSERT_TRUE(Idle(*form));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  const auto uploads = Peer->CallsOf("SyncWithWarehouse");
+  ASSERT_EQ(uploads.size(), 1);
+  const QString got = Home.Path("stocktake.zip");
+  QFile f(got);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray::fromBase64(uploads[0].Sent.at(6).toString().toLatin1()));
+  f.close();
+  platform::ZipReader zip(got);
+  ASSERT_EQ(zip.Entries().size(), 1);
+  EXPECT_TRUE(zip.Entries()[0].Name.startsWith("Quelto_Scan_StockTake_"));
+  QBuffer csv;
+  csv.open(QIODevice::WriteOnly);
+  zip.Extract(zip.Entries()[0], csv, 1 << 20);
+  EXPECT_TRUE(csv.data().contains("5449000000996"));
+  EXPECT_TRUE(QDir(Doc("temp")).entryList({"*_stocktake.zip"}).isEmpty()) << "an accepted stock take leaves no zip";
 }
 
 TEST_F(CloudExchangeTest, TheWarehouseListFillsTheChoiceAndAChoiceIsSaved) {
