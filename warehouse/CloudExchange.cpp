@@ -383,13 +383,13 @@ void TTabbedwithNavigationForm::BackupPOSDatabase() {
   const QString zip = BackupZipFile();
   QFile::remove(zip);
   // The file is whole only with its connection closed; the tablet opens it again after.
-  Services->CloseTabletDatabase();
+  const bool closed = Services->CloseTabletDatabase();
   bool made = false;
   Guarded([&] {
     platform::ZipSingleFile(zip, database);
     made = true;
   });
-  Services->MakeTabletConnection(database);
+  if (closed) Services->MakeTabletConnection(database);
   if (!made) return;
   ShowBusy(true);
   TManageConnection* session = NewCloudConnection();

@@ -25,7 +25,7 @@ void IWarehouseServices::Check_Status_andSync(const RTabletHandOver&, const QStr
 QString IWarehouseServices::Submit_Vosk_Job(const QString&, const QString&, const QString&) {
   return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
-void IWarehouseServices::CloseTabletDatabase() {}
+bool IWarehouseServices::CloseTabletDatabase() { return false; }
 void IWarehouseServices::OpenURL(const QString& pURL) { QDesktopServices::openUrl(QUrl(pURL)); }
 
 IWarehouseServices& DefaultWarehouseServices() {

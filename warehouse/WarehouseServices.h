@@ -36,12 +36,12 @@ public:
   virtual void ImportProductFile(const QString& pFileName);
   // The tablet database's part of the cloud exchanges: its schema check without force, the items-sold
   // job with the app's connection values, a job row (its GUID; a GUID alone without the tablet) and the
-  // close of its connection before its file is backed up.
+  // close of its connection before its file is backed up (true when it was closed).
   virtual void CheckForDbUpdate();
   virtual void Check_Status_andSync(const RTabletHandOver& pConnection, const QString& pType,
                                     const QString& pWarehouseID);
   virtual QString Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob);
-  virtual void CloseTabletDatabase();
+  virtual bool CloseTabletDatabase();
 };
 
 // The services of this version.

@@ -117,18 +117,26 @@ QString TTabletServices::Submit_Vosk_Job(const QString& pStatus, const QString& 
   return guid;
 }
 
-void TTabletServices::CloseTabletDatabase() {
-  if (DM1.Connected() && !DM1.ItemsSoldJobRunning()) Guarded([&] {
+bool TTabletServices::CloseTabletDatabase() {
+  if (DM1.DatabaseFile().isEmpty()) return false;
+  bool closed = false;
+  Guarded([&] {
+    // A running items-sold job keeps the connection; its committed work still goes into the file below.
+    if (DM1.Connected() && !DM1.ItemsSoldJobRunning()) {
       DM1.CommitWork();
       DM1.DataModuleDestroy();
-      // What the log holds goes into the file itself, so that the file alone is the whole database.
-      QSqlDatabase db = OpenTabletConnection(DM1.DatabaseFile(), QStringLiteral("backup-"));
-      const QString name = db.connectionName();
-      QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-      db.close();
-      db = QSqlDatabase();
-      QSqlDatabase::removeDatabase(name);
-    });
+      closed = true;
+    }
+    // What the log holds goes into the file itself, so that the file alone is the whole database.
+    QSqlDatabase db = OpenTabletConnection(DM1.DatabaseFile(), QStringLiteral("backup-"));
+    const QString name = db.connectionName();
+    QSqlQuery(db).exec(closed ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
+                              : QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+  });
+  return closed;
 }
 
 void TTabletServices::Run(const QString& pCaption) {

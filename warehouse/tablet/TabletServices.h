@@ -30,7 +30,7 @@ public:
   void Check_Status_andSync(const RTabletHandOver& pConnection, const QString& pType,
                             const QString& pWarehouseID) override;
   QString Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob) override;
-  void CloseTabletDatabase() override;
+  bool CloseTabletDatabase() override;
   // "Update POS DB": the forced schema check.
   void Run(const QString& pCaption) override;
 };
