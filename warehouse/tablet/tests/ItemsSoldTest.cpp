@@ -225,6 +225,21 @@ TEST_F(ItemsSoldTest, ALostConnectionKeepsTheJobPendingAndTheNextRunAsksForItBef
   EXPECT_EQ(jobs[2].Status, "SUCCESS");
 }
 
+TEST_F(ItemsSoldTest, ARefusedStatusCheckChangesNoRowAndUploadsNothing) {
+  Job("SUCCESS", kNow.addDays(-3), "{SEED}");
+  Job("PENDING", kNow.addDays(-1), "{LAST}");
+  Sale(1, "", kNow.addDays(-2));
+  Home.WriteFile("config/Quelto/User.dat", "[user]\nuser1=" + kUser + "\nread1=1\n[settings]\nset1=" +
+                                               ScrambleText("wrong", UserKeyScrambleKey(), 0, 5) + "\n");
+  DM.Check_Status_andSync("items sold", "WH-1");
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(Peer->CallsOf(kUpload).isEmpty());
+  const auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 2);
+  EXPECT_EQ(jobs[1].Status, "PENDING");
+  EXPECT_TRUE(jobs[1].Response.isEmpty());
+}
+
 TEST_F(ItemsSoldTest, ASecondStartWhileOneRunsDoesNothing) {
   Job("SUCCESS", kNow.addDays(-3), "{SEED}");
   Sale(1, "", kNow.addDays(-2));
