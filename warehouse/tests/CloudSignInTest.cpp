@@ -239,6 +239,26 @@ TEST_F(CloudSignInTest, RegisterPressedTwiceStartsOneRequestAndCloseWaitsForIt) 
   EXPECT_TRUE(f.Edit2->text().isEmpty()) << "closing empties the masked fields";
 }
 
+TEST_F(CloudSignInTest, APortThatIsNoNumberIsSaidAndTheRequestGoesToPort211) {
+  auto form = StartCloud();
+  form->edtPORTVosk->setText("x1");
+  TfrmRegister& f = Open(*form);
+  f.Edit1->setText(whtest::kUser);
+  f.Edit2->setText(whtest::kKey);
+  // Then what port 211 answers: here that nothing listens.
+  Dialogs->ExpectMessage("Your port number is not correct: x1").ExpectMessage("");
+  f.Button3->click();
+  ASSERT_TRUE(WaitDone(f));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_TRUE(Peer->Calls().isEmpty());
+  // The exchanges say it in their own words.
+  Dialogs->ExpectMessage("There is an issue with your port number: x1").ExpectMessage("");
+  form->RequestWarehouseList();
+  EXPECT_EQ(form->fManageCon_Import_Products->getServerConnection_Port(), 211);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->fManageCon_Import_Products; }, 30000));
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+}
+
 TEST_F(CloudSignInTest, SignOutForgetsTheStoredKey) {
   auto form = StartCloud();
   Dialogs->ExpectMessage("You have been signed out");
