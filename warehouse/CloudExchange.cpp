@@ -62,11 +62,14 @@ void TTabbedwithNavigationForm::OpenSignInForm() {
 void TTabbedwithNavigationForm::SignOut() {
   if (AniIndicator1->isVisibleTo(this)) return;
   ShowMenu(false);
-  Guarded([this] {
+  bool done = false;
+  Guarded([&] {
     std::unique_ptr<TManageConnection> session(NewCloudConnection());
     session->sign_Out();
+    done = true;
   });
-  platform::ShowMessage("You have been signed out");
+  // A marker that could not be stored has said why; the account is then still remembered.
+  if (done) platform::ShowMessage("You have been signed out");
 }
 
 TManageConnection* TTabbedwithNavigationForm::NewCloudConnection() {
