@@ -60,7 +60,6 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
   lbSent = new QLabel("Sent", this);
   Order_Box = GridView("Order_Box", fPending, this);
   Confirmed_Box = GridView("Confirmed_Box", fSent, this);
-  Image5 = PanelButton("Send Order", "Image5", this);
   Image6 = PanelButton("Options", "Image6", this);
   SpeedButton4 = PanelButton("Add", "SpeedButton4", this);
   SpeedButton3 = PanelButton("Trash", "SpeedButton3", this);
@@ -73,13 +72,11 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
   l->addWidget(Image6, 2, 2);
   l->addWidget(SpeedButton5, 3, 0);
   l->addWidget(SpeedButton6, 3, 1);
-  l->addWidget(Image5, 3, 2);
   l->addWidget(lbSent, 4, 0, 1, 3);
   l->addWidget(Confirmed_Box, 5, 0, 1, 3);
   l->setRowStretch(1, 3);
   l->setRowStretch(5, 2);
 
-  connect(Image5, &QPushButton::clicked, this, [this] { Run([this] { Kitchen.Image5Click(); }); });
   connect(Image6, &QPushButton::clicked, this, [this] {
     // A fault in the modifiers dialog leaves the order as it is.
     try {
@@ -89,14 +86,7 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
     Refresh();
   });
   connect(SpeedButton4, &QPushButton::clicked, this, [this] { Run([this] { Kitchen.SpeedButton4Click(); }); });
-  connect(SpeedButton3, &QPushButton::clicked, this, [this] {
-    try {
-      Kitchen.SpeedButton3Click();
-    } catch (const std::exception&) {
-      Host.Open_Remove_Form();
-    }
-    Refresh();
-  });
+  connect(SpeedButton3, &QPushButton::clicked, this, &TKitchenPanel::SpeedButton3Click);
   connect(SpeedButton5, &QPushButton::clicked, this, [this] { Run([this] { Kitchen.SpeedButton5Click(); }); });
   connect(SpeedButton6, &QPushButton::clicked, this, [this] { Run([this] { Kitchen.SpeedButton6Click(); }); });
   connect(Order_Box, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -106,6 +96,16 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
   connect(Confirmed_Box, &QTableView::clicked, this, [this](const QModelIndex& i) {
     Host.gSelectedOrderGrid() = 2;
     if (i.isValid()) Kitchen.Confirmed_Box.Row = i.row();
+  });
+}
+
+void TKitchenPanel::SpeedButton3Click() {
+  Run([this] {
+    try {
+      Kitchen.SpeedButton3Click();
+    } catch (const std::exception&) {
+      Host.Open_Remove_Form();
+    }
   });
 }
 
