@@ -1,6 +1,7 @@
 #include "platform/ZipArchive.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QIODevice>
 #include <sys/stat.h>
 #include <vector>
@@ -83,6 +84,30 @@ qint64 ZipReader::Extract(const ZipEntry& entry, QIODevice& out, qint64 limit) c
   }
   if (n < 0) throw Exception(entry.Name + ": " + QString::fromUtf8(zip_file_strerror(file.get())));
   return total;
+}
+
+void ZipSingleFile(const QString& zipPath, const QString& filePath) {
+  const QString partial = zipPath + ".part";
+  QFile::remove(partial);
+  int error = 0;
+  zip_t* zip = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!zip) throw Exception(QStringLiteral("%1 could not be made.").arg(zipPath));
+  zip_source_t* source = zip_source_file(zip, QFile::encodeName(filePath).constData(), 0, -1);
+  const zip_int64_t index =
+      source ? zip_file_add(zip, QFileInfo(filePath).fileName().toUtf8().constData(), source, ZIP_FL_OVERWRITE) : -1;
+  if (index < 0) {
+    if (source) zip_source_free(source);
+    zip_discard(zip);
+    throw Exception(QStringLiteral("%1 could not be made.").arg(zipPath));
+  }
+  zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+  if (zip_close(zip) != 0) {
+    zip_discard(zip);
+    QFile::remove(partial);
+    throw Exception(QStringLiteral("%1 could not be written.").arg(zipPath));
+  }
+  QFile::remove(zipPath);
+  if (!QFile::rename(partial, zipPath)) throw Exception(QStringLiteral("%1 could not be written.").arg(zipPath));
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The one zip archive reader. Archives come from outside the program (downloads, updates), so each entry
+// The one zip archive reader, and a writer of one-file archives. Archives come from outside the program (downloads, updates), so each entry
 // says whether it is a folder or a link, its name can be checked before anything is written, and an
 // entry's bytes are counted as they inflate: the sizes in the archive's header are not trusted.
 
@@ -24,6 +24,10 @@ struct ZipEntry {
 // A name that stays below the folder it is unpacked into, with "/" or "\" as separator: not empty, no
 // absolute path or drive ("C:"), no ".." step, no NUL.
 bool IsSafeZipEntryName(const QString& name);
+
+// Writes `zipPath` holding the one file `filePath` under its own name, deflated; only a whole archive
+// carries the name (an older archive of that name is replaced). Throws Exception when it cannot be written.
+void ZipSingleFile(const QString& zipPath, const QString& filePath);
 
 class ZipReader {
 public:

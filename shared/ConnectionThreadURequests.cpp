@@ -14,6 +14,8 @@
 namespace {
 
 const QString kNotDownloaded = QStringLiteral("-427;File could not be downloaded");
+// QueltoWarehouse's system id: its build of the cloud methods is the first one (no system owner, no data text).
+const QString kWarehouseApp = QStringLiteral("10006");
 constexpr qint64 kCopyBlock = 1024;
 
 }  // namespace
@@ -38,6 +40,8 @@ QString TLoadThread::Submit_Booking() {
 QString TLoadThread::Create_Account() {
   const RRegUser& u = fThreadType.RegUser;
   ServerProxyU::TServerMethods1Client proxy(fSQLConnection.get());
+  if (fQueltoProductID == kWarehouseApp)
+    return proxy.CreateNewAccount(QString(), u.pUserName, u.pPassword, u.pPrimaryCell, u.pPrimaryEmail, &u.pLinkList);
   return proxy.CreateNewAccount_V2(fThreadType.SyncInfo.syncType, u.pUserName, u.pPassword, u.pPrimaryCell,
                                    u.pPrimaryEmail, &u.pLinkList);
 }
@@ -127,9 +131,12 @@ QString TLoadThread::Upload_DataSet() {
     const QByteArray stream = file.readAll();
     ServerProxyU::TServerMethods1Client proxy(fSQLConnection.get());
     QString status;
-    const QString reply = proxy.SyncWithWarehouse_V2(s.syncID, fQueltoProductID, fProductVersion, s.syncType,
-                                                     QFileInfo(s.file_Name).fileName(), s.syncGUID, s.syncData,
-                                                     stream, status);
+    const QString reply =
+        fQueltoProductID == kWarehouseApp
+            ? proxy.SyncWithWarehouse(s.syncID, fQueltoProductID, fProductVersion, s.syncType,
+                                      QFileInfo(s.file_Name).fileName(), s.syncGUID, stream, status)
+            : proxy.SyncWithWarehouse_V2(s.syncID, fQueltoProductID, fProductVersion, s.syncType,
+                                         QFileInfo(s.file_Name).fileName(), s.syncGUID, s.syncData, stream, status);
     s.Status = status;
     s.Response = reply;
     return reply;

@@ -185,13 +185,13 @@ void TTabbedwithNavigationForm::BuildMenu() {
   header("Reports");
   entry("Reports", [this] { ShowReports(); });
   header("Sync");
-  entry("Send items sold to Vosk", seam("Send items sold to Vosk"));
+  entry("Send items sold to Vosk", [this] { SendItemsSold(); });
   entry("POS Buttons", {});
-  entry("Load From Local POS", seam("Load From Local POS"));
-  entry("Load POS Via The Vosk", seam("Load POS Via The Vosk"));
+  entry("Load From Local POS", [this] { LoadLocalButtons(); });
+  entry("Load POS Via The Vosk", [this] { LoadVoskButtons(); });
   entry("Inventory", [this] { ShowScanPage(tbScan_Find, false); });
   entry("Load Local", [this] { LoadLocalStock(); });
-  entry("Load Vosk", seam("Load Vosk"));
+  entry("Load Vosk", [this] { LoadVoskStock(); });
   entry("Create or Capture", [this] { ShowCreatePage(); });
   entry("Import Create Lookup", [this] { ImportCreateLookup(); });
   entry("Send Create List to POS", [this] { SendCreateListClick(); });
@@ -200,10 +200,10 @@ void TTabbedwithNavigationForm::BuildMenu() {
     Services->OpenURL(MakerHomePage() + "/Quelto-Vosk/");
     ShowMenu(false);
   });
-  entry("Sign In", seam("Sign In"));
-  entry("Sign Out", seam("Sign Out"));
+  entry("Sign In", [this] { OpenSignInForm(); });
+  entry("Sign Out", [this] { SignOut(); });
   entry("Open Vosk", [this] { Services->OpenURL(CloudPortalPage()); });
-  entry("Backup POS database", seam("Backup POS database"));
+  entry("Backup POS database", [this] { BackupPOSDatabase(); });
   header("Delete");
   entry("Empty Create List", [this] { EmptyCreateList(); });
   entry("Empty Scan List", [this] { ClickEmptyScanList(); });
@@ -332,8 +332,8 @@ void TTabbedwithNavigationForm::ShowCreatePage() {
 }
 
 void TTabbedwithNavigationForm::SyncPOSClick() {
-  if (Settings.GetVoskSync()) Services->Run("Send items sold to Vosk");
-  else Services->Run("Load From Local POS");
+  if (Settings.GetVoskSync()) SendItemsSold();
+  else LoadLocalButtons();
 }
 
 QListWidgetItem* TTabbedwithNavigationForm::MenuEntry(const QString& caption) const {

@@ -4,6 +4,7 @@
 // activity indicator. Owns the documents folder "Quelto WH Docs", settings.ini and the three lists.
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -24,13 +25,19 @@
 
 #include "platform/Form.h"
 #include "pos/core/StartUpUnit.h"
+#include "shared/ServerMethodChannel.h"
 #include "warehouse/ListViewModel.h"
 #include "warehouse/LocalLoadThread.h"
 #include "warehouse/WarehouseLists.h"
 #include "warehouse/WarehouseServices.h"
 #include "warehouse/WarehouseSettings.h"
 
+class TManageConnection;
+class TLoadThread;
+
 namespace warehouse {
+
+class TfrmRegister;
 
 // "Quelto WH Docs" under the user's documents folder, with a trailing "/".
 QString WarehouseDocumentsFolder();
@@ -229,6 +236,41 @@ public:
   void ClearAll(TListViewModel* model, QList<int>& checked);
   void ItemClick(TListViewModel* model, QList<int>& checked, const QModelIndex& item, bool onlyOne);
 
+  // Cloud sign-in and the data exchanges (CloudExchange*.cpp). A slot is busy while its session exists.
+  QPointer<TManageConnection> fManageCon_Import_Products, fManageCon_Import_POS, fManageCon_Vosk_Stocktake,
+      fManageCon_Backup_POS;
+  QPointer<TLoadThread> fSyncThread_Import_Products, fSyncThread_Import_POS, fSyncThread_Vosk_Stocktake,
+      fSyncThread_Backup_POS;
+  // The warehouse list of the last answer; open once one came.
+  ServerTable ClientDataSet1;
+  bool ClientDataSet1Open = false;
+  TfrmRegister* frmRegister = nullptr;  // a window of its own, freed with this one
+  // "QueltoPosBackup.zip" in the user's documents folder.
+  QString BackupZipFile() const;
+  void OpenSignInForm();
+  void SignOut();
+  TManageConnection* NewCloudConnection();
+  void StartCloudRequest(TManageConnection* pSession, QPointer<TLoadThread>& pThread,
+                         void (TTabbedwithNavigationForm::*pDone)(TLoadThread*));
+  void RunDataExchange(const QString& pKind, const QString& pFileName = {});
+  void SendItemsSold();
+  void SendStockTakeToVosk(const QString& pFile);
+  void LoadVoskStock();
+  void LoadLocalButtons();
+  void LoadVoskButtons();
+  void BackupPOSDatabase();
+  void RequestWarehouseList();
+  // The message of a failed cloud reply; `pWhole`: the whole reply also when the connection was made.
+  static QString CloudReplyMessage(TLoadThread* pThread, bool pWhole = false);
+  void VoskStockImportDone(TLoadThread* pThread);
+  void VoskPOSImportDone(TLoadThread* pThread);
+  void VoskStockTakeDone(TLoadThread* pThread);
+  void VoskBackupDone(TLoadThread* pThread);
+  void VoskWarehouseListDone(TLoadThread* pThread);
+  void ComboBox1Change(const QString& pName);
+  // The POS package's load off the screen's thread is under way.
+  bool fLoadingPOSPackage = false;
+
 protected:
   void FormShow() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -245,6 +287,8 @@ private:
   void BuildCreateEntry();
   void ConnectScanEntry();
   void ShowBusy(bool on);
+  void FreeSlot(QPointer<TManageConnection>& pSession, QPointer<TLoadThread>& pThread);
+  void LoadVoskPOSPackage(const QString& pFile);
   RLocalRequest PrintRequest(const QString& pConnection, int pPort) const;
   // A write that fails shows its reason; the list in memory stays as it is.
   void Guarded(const std::function<void()>& work);

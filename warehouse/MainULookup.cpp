@@ -133,7 +133,13 @@ void TTabbedwithNavigationForm::SendInThread(const QString& pFileName, std::func
   const QPointer<TTabbedwithNavigationForm> self(this);
   QThreadPool::globalInstance()->start([services, self, pFileName, pDone = std::move(pDone)] {
     // The load opens a connection of its own to the tablet file; the screen's stays the screen's.
-    const QString message = services->SyncWithServer(pFileName);
+    QString message;
+    try {
+      message = services->SyncWithServer(pFileName);
+    } catch (const std::exception& e) {
+      // Nothing may leave a pool task: the load's failure is its message.
+      message = QString::fromUtf8(e.what());
+    }
     QFile::remove(pFileName);
     if (!pDone) return;
     QMetaObject::invokeMethod(

@@ -119,8 +119,9 @@ void TTabbedwithNavigationForm::BuildSettings() {
   g->setRowStretch(row, 1);
   tbCHome->addWidget(tbSettings);
 
-  connect(Button9, &QPushButton::clicked, this, [this] { Services->Run("Sign In"); });
-  connect(SpeedButton14, &QPushButton::clicked, this, [this] { Services->Run("Vosk Data Warehouse"); });
+  connect(Button9, &QPushButton::clicked, this, &TTabbedwithNavigationForm::OpenSignInForm);
+  connect(SpeedButton14, &QPushButton::clicked, this, &TTabbedwithNavigationForm::RequestWarehouseList);
+  connect(ComboBox1, &QComboBox::textActivated, this, &TTabbedwithNavigationForm::ComboBox1Change);
   connect(cbVoskSync, &QCheckBox::clicked, this, &TTabbedwithNavigationForm::cbVoskSyncClick);
   connect(cbPOSSync, &QCheckBox::clicked, this, &TTabbedwithNavigationForm::cbPOSSyncClick);
   for (QLineEdit* e : {edtIP, edtMoveKey, edtMoveDevice, edtMoveAddress})
@@ -137,7 +138,7 @@ void TTabbedwithNavigationForm::BuildSettings() {
   connect(ComboBox3, &QComboBox::activated, this, [this] {
     Guarded([this] { Settings.SaveLocation(ComboBox3->currentText()); });
   });
-  // The user list saves only a choice from a loaded list; the warehouse list is loaded by a later version.
+  // The user list saves only a choice from a loaded list.
   connect(ComboBox2, &QComboBox::textActivated, this, [this](const QString& staff) {
     for (const RStaffRow& r : ClientDataSet2)
       if (r.Staff == staff) {

@@ -110,7 +110,7 @@ QString TTabbedwithNavigationForm::Send_ScanList(const QString& pRef, const QStr
 void TTabbedwithNavigationForm::UploadStocktakeClick() {
   const QString file = SaveScanListAs("pos", "stocktake", "pending", "Quelto_Scan_StockTake_");
   if (file.isEmpty()) return;
-  if (Settings.GetVoskSync()) Services->Run("Send stock take to Vosk");
+  if (Settings.GetVoskSync()) SendStockTakeToVosk(file);
   else UploadFileTo_Scan_StockTake_Local_Server(file);
 }
 

@@ -1,6 +1,7 @@
 #include "warehouse/WarehouseServices.h"
 
 #include <QtCore/QUrl>
+#include <QtCore/QUuid>
 #include <QtGui/QDesktopServices>
 
 #include "platform/Dialogs.h"
@@ -20,6 +21,14 @@ void IWarehouseServices::CommitTabletWork() {}
 QString IWarehouseServices::SyncWithServer(const QString&) { return NotAvailableText("Load From Local POS"); }
 TDM1* IWarehouseServices::TabletDatabase() { return nullptr; }
 void IWarehouseServices::ShowReports(const QString&, bool) { platform::ShowMessage(NotAvailableText("Reports")); }
+void IWarehouseServices::CheckForDbUpdate() {}
+void IWarehouseServices::Check_Status_andSync(const RTabletHandOver&, const QString&, const QString&) {
+  platform::ShowMessage(NotAvailableText("Send items sold to Vosk"));
+}
+QString IWarehouseServices::Submit_Vosk_Job(const QString&, const QString&, const QString&) {
+  return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+bool IWarehouseServices::CloseTabletDatabase() { return false; }
 void IWarehouseServices::OpenURL(const QString& pURL) { QDesktopServices::openUrl(QUrl(pURL)); }
 
 QStringList TabletLocations(TDM1* pDb) {

@@ -39,6 +39,14 @@ public:
   virtual TDM1* TabletDatabase();
   // "Reports": the tablet till's sale totals report, printing where the app's printer settings say.
   virtual void ShowReports(const QString& pPrintTarget, bool pPrintActive);
+  // The tablet database's part of the cloud exchanges: its schema check without force, the items-sold
+  // job with the app's connection values, a job row (its GUID; a GUID alone without the tablet) and the
+  // close of its connection before its file is backed up (true when it was closed).
+  virtual void CheckForDbUpdate();
+  virtual void Check_Status_andSync(const RTabletHandOver& pConnection, const QString& pType,
+                                    const QString& pWarehouseID);
+  virtual QString Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob);
+  virtual bool CloseTabletDatabase();
 };
 
 // The distinct locations of the tablet database, sorted. Throws platform::Exception when there is no open

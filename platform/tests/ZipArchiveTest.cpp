@@ -1,5 +1,5 @@
 // The zip reader on archives the test writes: which entry names stay inside their folder, folders and
-// links told apart, sizes counted while inflating, and damaged archives refused.
+// links told apart, sizes counted while inflating, damaged archives refused; and the one-file writer.
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -75,4 +75,23 @@ TEST_F(ZipReaderTest, DamagedArchivesAreRefused) {
   EXPECT_THROW(zip.Extract(zip.Entries().first(), out, 1 << 20), platform::Exception);
 }
 
+TEST_F(ZipReaderTest, AOneFileArchiveHoldsTheFileUnderItsOwnNameAndReplacesAnOlderOne) {
+  Home.WriteBytes("in/stock take.csv", "code,qty\r\n1,5\r\n");
+  Home.WriteBytes("out.zip", "not an archive");
+  platform::ZipSingleFile(Home.Path("out.zip"), Home.Path("in/stock take.csv"));
+  ZipReader zip(Home.Path("out.zip"));
+  const auto entries = zip.Entries();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0].Name, "stock take.csv");
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  zip.Extract(entries[0], out, 1024);
+  EXPECT_EQ(out.data(), QByteArray("code,qty\r\n1,5\r\n"));
+  // A file that is not there leaves no archive and no partial one.
+  EXPECT_THROW(platform::ZipSingleFile(Home.Path("gone.zip"), Home.Path("in/missing.csv")), platform::Exception);
+  EXPECT_FALSE(QFile::exists(Home.Path("gone.zip")));
+  EXPECT_FALSE(QFile::exists(Home.Path("gone.zip.part")));
+}
+
 }  // namespace
+

@@ -11,14 +11,22 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
 #include <functional>
+#include <memory>
 
 #include "platform/Exception.h"
 #include "warehouse/WarehouseMemTable.h"
 
+class TManageConnection;
+class TLoadThread;
+
 namespace warehouse {
 
 class TTabbedwithNavigationForm;
+class TQueryProcess_Thread;
 
 inline constexpr const char* kTabletDatabaseFile = "QueltoPosData.sqlite";
 inline constexpr const char* kTabletDbVersion = "3.0.0.79";
@@ -145,7 +153,39 @@ public:
                    const QString& pCOST_CODE, const QString& pCategory, double pCost, double pWholesale,
                    double pRetail, double pQuantity, const QString& pGUID);
 
+  // The items-sold upload and the sync-job log (ItemsSoldUpload.cpp). Only pType "items sold" uploads;
+  // the result is always false.
+  bool Check_Status_andSync(const QString& pType, const QString& pWarehouseID);
+  // Inserts a job row; returns its GUID. `pTransactionDate` (none: now) is the moment its data was read.
+  QString Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob,
+                          const QDateTime& pTransactionDate = {});
+  void UpdateSyncJob(const QString& pGUID, const QString& pResponse, const QString& pStatus);
+  // A status check, an extraction or an upload of items sold is under way.
+  bool ItemsSoldJobRunning() const;
+  // The sale screen's close (commit, close its tables and the connection) and open steps: false when the
+  // screen is not shown and did nothing; and the stop of its busy indicator.
+  std::function<bool()> fSaleScreenClose, fSaleScreenOpen;
+  std::function<void()> fSaleScreenStopBusy;
+  QPointer<TManageConnection> fManageCon_soldItems;
+  QPointer<TLoadThread> fSyncThread_soldItems;
+  QPointer<TQueryProcess_Thread> f_SoldItems_SyncThread;
+
 private:
+  void StartJobStatusCheck(const QString& pType, const QString& pGUID);
+  void JobStatusDone(TLoadThread* pThread, const QString& pType);
+  void StartUploadOfKind(const QString& pKind);
+  void ExtractItemsSold(bool pShowMessage);
+  void ItemsSoldExtracted(TQueryProcess_Thread* pThread);
+  void UploadExtract(TQueryProcess_Thread* pThread);
+  void ItemsSoldUploadDone(TLoadThread* pThread);
+  // A session aimed at the cloud of the hand-over; throws platform::Exception for a port that is no number.
+  TManageConnection* CreateSyncConnection();
+  void ReleaseConnection();
+  void ReopenConnection();
+  void EndItemsSoldJob();
+  // The completions' context: a module that goes takes its pending completions with it.
+  std::unique_ptr<QObject> fJobContext = std::make_unique<QObject>();
+
   void CreateTables();
   // The indexes the sale screen's look-ups and save points read by, on new and older files alike.
   void EnsureIndexes();

@@ -33,7 +33,20 @@ void TTabletServices::OpenTouchPOS(const RTabletHandOver& h) {
   DM1.fUserID = h.fUserID;
   DM1.fUserName = h.fUserName;
   DM1.f_Applocation = h.f_Applocation;
-  if (!PosForm) PosForm = std::make_unique<TPosForm>(DM1);
+  if (!PosForm) {
+    PosForm = std::make_unique<TPosForm>(DM1);
+    // The items-sold job releases and takes back the tablet's connection through the screen while it shows.
+    DM1.fSaleScreenClose = [this] {
+      if (!PosForm || !PosForm->isVisible()) return false;
+      PosForm->CloseDbConnection();
+      return true;
+    };
+    DM1.fSaleScreenOpen = [this] {
+      if (!PosForm || !PosForm->isVisible()) return false;
+      PosForm->OpenDbConnection();
+      return true;
+    };
+  }
   TPosForm& f = *PosForm;
   f.TableNumber = 0;
   f.AskUserRef = h.AskUserRef;
@@ -72,6 +85,62 @@ QString TTabletServices::SyncWithServer(const QString& pButtonFile) {
   QString message;
   DM1.SyncWithServer(message, pButtonFile);
   return message;
+}
+
+void TTabletServices::CheckForDbUpdate() {
+  if (DM1.Connected() && !DM1.ItemsSoldJobRunning()) Guarded([&] { DM1.CheckForDbUpdate(false); });
+}
+
+void TTabletServices::Check_Status_andSync(const RTabletHandOver& pConnection, const QString& pType,
+                                           const QString& pWarehouseID) {
+  DM1.fQueltoProduct = pConnection.fQueltoProduct;
+  DM1.fQueltoSyncID = pConnection.fQueltoSyncID;
+  DM1.fWindowsConn = pConnection.fWindowsConn;
+  DM1.fWindowsConn_Port = pConnection.fWindowsConn_Port;
+  DM1.f_VoskConn = pConnection.f_VoskConn;
+  DM1.f_VoskConn_Port = pConnection.f_VoskConn_Port;
+  DM1.fUserID = pConnection.fUserID;
+  DM1.fUserName = pConnection.fUserName;
+  DM1.f_Applocation = pConnection.f_Applocation;
+  DM1.Check_Status_andSync(pType, pWarehouseID);
+}
+
+QString TTabletServices::Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob) {
+  if (!DM1.Connected()) return IWarehouseServices::Submit_Vosk_Job(pStatus, pResponse, pJob);
+  QString guid;
+  Guarded([&] {
+    try {
+      guid = DM1.Submit_Vosk_Job(pStatus, pResponse, pJob);
+      DM1.CommitWork();
+    } catch (...) {
+      DM1.Rollback();
+      guid.clear();
+      throw;
+    }
+  });
+  return guid;
+}
+
+bool TTabletServices::CloseTabletDatabase() {
+  if (DM1.DatabaseFile().isEmpty()) return false;
+  bool closed = false;
+  Guarded([&] {
+    // A running items-sold job keeps the connection; its committed work still goes into the file below.
+    if (DM1.Connected() && !DM1.ItemsSoldJobRunning()) {
+      DM1.CommitWork();
+      DM1.DataModuleDestroy();
+      closed = true;
+    }
+    // What the log holds goes into the file itself, so that the file alone is the whole database.
+    QSqlDatabase db = OpenTabletConnection(DM1.DatabaseFile(), QStringLiteral("backup-"));
+    const QString name = db.connectionName();
+    QSqlQuery(db).exec(closed ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
+                              : QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+  });
+  return closed;
 }
 
 void TTabletServices::Run(const QString& pCaption) {

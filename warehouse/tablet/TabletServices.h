@@ -27,6 +27,11 @@ public:
   void CommitTabletWork() override;
   QString SyncWithServer(const QString& pButtonFile) override;
   TDM1* TabletDatabase() override { return &DM1; }
+  void CheckForDbUpdate() override;
+  void Check_Status_andSync(const RTabletHandOver& pConnection, const QString& pType,
+                            const QString& pWarehouseID) override;
+  QString Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob) override;
+  bool CloseTabletDatabase() override;
   // "Update POS DB": the forced schema check.
   void Run(const QString& pCaption) override;
 };

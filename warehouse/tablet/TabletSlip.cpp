@@ -139,10 +139,9 @@ void TTabletOrderSlip::CloseMenu() {
   if (OnCloseMenu) OnCloseMenu();
 }
 
-bool TTabletOrderSlip::Check_Status_andSync(const QString&, const QString&) {
-  if (Order.DM1.fMainForm) Order.DM1.fMainForm->Services->Run(QStringLiteral("Send items sold to Vosk"));
-  else platform::ShowMessage(NotAvailableText(QStringLiteral("Send items sold to Vosk")));
-  return false;
+bool TTabletOrderSlip::Check_Status_andSync(const QString& pJob, const QString& pSyncID) {
+  Order.DM1.Check_Status_andSync(pJob, pSyncID);
+  return true;
 }
 
 void SendData(TTabletOrder& pOrder) {

@@ -84,7 +84,7 @@ public:
   void KeepTenderTexts(const RSlipScreen& pScreen) override;
   void ShowBusy(bool pOn) override;
   void CloseMenu() override;
-  // The cloud job goes through the warehouse app's services; false until they queue it.
+  // Hands the cloud job to the tablet database module, which runs it in the background.
   bool Check_Status_andSync(const QString& pJob, const QString& pSyncID) override;
 
 private:

@@ -318,9 +318,10 @@ TEST_F(ScanCaptureTest, NothingToSendOrPOSSyncOffWritesNoFile) {
   Dialogs->ExpectMessage("POS sync must be enabled. App is set to sync with Vosk only");
   form->Image7->click();
   EXPECT_TRUE(QDir(Doc("")).entryList({"Quelto_Scan_*"}).isEmpty());
-  // With cloud sync on, the stock take goes to the cloud service.
+  // With cloud sync on, the stock take goes to the cloud service, which needs the warehouse first.
+  Dialogs->ExpectMessage("Please set your warehouse via settings");
   form->Image9->click();
-  EXPECT_TRUE(Services.runs.contains("Send stock take to Vosk"));
+  EXPECT_EQ(form->tbCHome->currentWidget(), form->tbSettings);
 }
 
 TEST_F(ScanCaptureTest, TheCreateListAnsweredNoStaysInTheDocumentsFolder) {

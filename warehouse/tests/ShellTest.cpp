@@ -127,17 +127,8 @@ TEST_F(ShellTest, TilesAndMenuEntriesOpenTheirPages) {
 TEST_F(ShellTest, WhatIsNotBuiltYetSaysSoOnlyWhenAsked) {
   warehouse::TTabbedwithNavigationForm form;
   const std::vector<std::pair<QString, std::function<void()>>> asks{
-      {"Send items sold to Vosk", [&] { form.Image8->click(); }},
       {"POS Till", [&] { form.Image13->click(); }},
       {"Reports", [&] { form.ClickMenu("Reports"); }},
-      {"Load From Local POS", [&] { form.ClickMenu("Load From Local POS"); }},
-      {"Load POS Via The Vosk", [&] { form.ClickMenu("Load POS Via The Vosk"); }},
-      {"Load Vosk", [&] { form.ClickMenu("Load Vosk"); }},
-      {"Sign In", [&] { form.ClickMenu("Sign In"); }},
-      {"Sign Out", [&] { form.ClickMenu("Sign Out"); }},
-      {"Backup POS database", [&] { form.ClickMenu("Backup POS database"); }},
-      {"Sign In", [&] { form.Button9->click(); }},
-      {"Vosk Data Warehouse", [&] { form.SpeedButton14->click(); }},
       {"Update POS DB", [&] { form.Button6->click(); }},
   };
   for (const auto& [what, ask] : asks) {
@@ -146,10 +137,6 @@ TEST_F(ShellTest, WhatIsNotBuiltYetSaysSoOnlyWhenAsked) {
     ask();
     EXPECT_EQ(Dialogs->Pending(), 0u);
   }
-  // "Sync POS" loads the local POS buttons when the app syncs with the POS.
-  form.cbPOSSync->click();
-  Dialogs->ExpectMessage(NotAvailableText("Load From Local POS"));
-  form.Image8->click();
   form.ClickMenu("POS Buttons");  // a caption only
 }
 

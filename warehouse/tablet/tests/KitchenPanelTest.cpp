@@ -166,13 +166,14 @@ TEST_F(KitchenPanelTest, PrintAndSyncOnTheMenu) {
   EXPECT_TRUE(Pos->NewTableFlag) << "a new order follows";
   EXPECT_TRUE(Pos->ProductsSold.isEmpty());
 
-  // Cloud mode asks the app's services for the sold-items job; the order stays on the screen.
+  // Cloud mode starts the tablet's sold-items job and says so; the order stays on the screen.
   Pos->fSyncVosk_or_POS = true;
   Pos->ServerTableNum = "T3";
   Tap(2, "Cola", 12);
+  Dialogs->ExpectMessage(warehouse::kSentToVosk);
   Pos->Image7->click();
-  EXPECT_EQ(Services.runs, QStringList{"Send items sold to Vosk"});
   EXPECT_EQ(Pos->ProductsSold.size(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !DM.ItemsSoldJobRunning(); }, 30000));
 }
 
 TEST_F(KitchenPanelTest, PicturesOfTheKitchenPanelWithPendingAndSentRows) {
