@@ -100,6 +100,13 @@ void TDM1::Make_Connection(const QString& pFile) {
       throw;
     }
   }
+  // Older files lack the reports' index; a file that cannot take it works on without it.
+  try {
+    Run(Db(), "CREATE INDEX IF NOT EXISTS OPENTABLETEMP_INVDATESTAMP ON OPENTABLETEMP (INVDATESTAMP)");
+    CommitWork();
+  } catch (const platform::Exception&) {
+    Rollback();
+  }
 }
 
 void TDM1::CreateTables() {

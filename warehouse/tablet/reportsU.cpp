@@ -1,0 +1,177 @@
+#include "warehouse/tablet/reportsU.h"
+
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGestureEvent>
+#include <QtWidgets/QSwipeGesture>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "warehouse/tablet/TabletTouch.h"
+
+namespace warehouse {
+
+using platform::Currency;
+
+namespace {
+
+QString Money(const QVariant& v) { return Currency::FromVariant(v).Format(2); }
+
+// A stamp as the list shows it; a text that is no stamp stays as it is.
+QString StampText(const QVariant& v) {
+  const QDateTime t = v.toDateTime();
+  return t.isValid() ? t.toString("yyyy-MM-dd HH:mm:ss") : v.toString();
+}
+
+// Not yet accepted by the local server: no reference, or "0".
+bool Accepted(const QVariant& invRef) {
+  const QString ref = invRef.toString().trimmed();
+  return !ref.isEmpty() && ref != "0";
+}
+
+QSqlQuery Period(TDM1& dm, const char* sql, const QDateTime& start, const QDateTime& end) {
+  return dm.ExecNamed(sql, {{"Sdate", start}, {"Edate", end}});
+}
+
+}  // namespace
+
+RSaleTotals LoadSaleTotals(TDM1& pDM, const QDateTime& pStart, const QDateTime& pEnd) {
+  RSaleTotals r;
+  {
+    QSqlQuery q = Period(pDM, tabletsql::qTenderTypes, pStart, pEnd);
+    while (q.next()) {
+      const Currency amount = Currency::FromVariant(q.value("Amount"));
+      r.Tenders << RTabletListItem{q.value("WAYOFPAYMENT").toString().toUpper() + ": " + amount.Format(2),
+                                   "Payment Count: " + q.value("TranNum").toString()};
+      r.CashupTotal += amount;
+    }
+  }
+  {
+    QSqlQuery q = Period(pDM, tabletsql::qInvoices, pStart, pEnd);
+    while (q.next()) {
+      RTabletListItem i;
+      const QString comment = q.value("COMMENT").toString();
+      i.Text = "Inv: " + q.value("OPENTABLEID").toString() + " Ref: " + q.value("INVREF").toString() +
+               " T-Num: " + q.value("TABLENUMBER").toString() + ' ' + comment;
+      i.Detail = "Total: " + Money(q.value("TOTAL")) + " Item Count: " + q.value("itemcount").toString() + "  " +
+                 StampText(q.value("INVDATESTAMP"));
+      if (Accepted(q.value("INVREF"))) i.Colour = kAcceptedColour;
+      if (comment == "open") i.Colour = kOpenColour;
+      i.Tag = int(r.Invoices.size()) + 1;
+      r.Invoices << i;
+    }
+  }
+  {
+    QSqlQuery q = Period(pDM, tabletsql::qItemsSold, pStart, pEnd);
+    while (q.next())
+      r.Items << RTabletListItem{q.value("PRODUCTNAME").toString() + " Sold:" + q.value("sold").toString(),
+                                 "Value Sold: " + Money(q.value("SoldTotal"))};
+  }
+  return r;
+}
+
+TfrmReports::TfrmReports(TDM1& pDM, QWidget* parent) : platform::Form(parent), DM(pDM) {
+  setObjectName("frmReports");
+  setWindowTitle("Reports - Sale Totals");
+  setStyleSheet(kTabletStyle);
+  resize(800, 700);
+  auto* outer = new QVBoxLayout(this);
+
+  auto* bar = new QHBoxLayout;
+  BackButton = TabletButton("Back", this);
+  lbTitle = new QLabel("Sale Totals", this);
+  lbTitle->setStyleSheet("font-size: 20px; font-weight: bold;");
+  RefreshButton = TabletButton("Refresh", this);
+  PrintButton = TabletButton("Print", this);
+  bar->addWidget(BackButton);
+  bar->addWidget(lbTitle, 1, Qt::AlignCenter);
+  bar->addWidget(RefreshButton);
+  bar->addWidget(PrintButton);
+  outer->addLayout(bar);
+
+  TabControl1 = new QTabWidget(this);
+  tbCashup = new QWidget;
+  tbInvoices = new QWidget;
+  tbItems = new QWidget;
+  TabControl1->addTab(tbCashup, "Cashup Totals");
+  TabControl1->addTab(tbInvoices, "Invoices");
+  TabControl1->addTab(tbItems, "Items Sold");
+  outer->addWidget(TabControl1, 1);
+
+  auto* cashup = new QVBoxLayout(tbCashup);
+  auto* dates = new QHBoxLayout;
+  DateEdit1 = new QDateEdit(tbCashup);
+  DateEdit2 = new QDateEdit(tbCashup);
+  for (QDateEdit* d : {DateEdit1, DateEdit2}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("yyyy-MM-dd");
+  }
+  dates->addWidget(new QLabel("From", tbCashup));
+  dates->addWidget(DateEdit1, 1);
+  dates->addWidget(new QLabel("To", tbCashup));
+  dates->addWidget(DateEdit2, 1);
+  cashup->addLayout(dates);
+  ListView3 = new QListWidget(tbCashup);
+  cashup->addWidget(ListView3, 1);
+  ListView1 = new QListWidget(tbInvoices);
+  (new QVBoxLayout(tbInvoices))->addWidget(ListView1);
+  ListView2 = new QListWidget(tbItems);
+  (new QVBoxLayout(tbItems))->addWidget(ListView2);
+
+  grabGesture(Qt::SwipeGesture);
+  TabControl1->setCurrentWidget(tbCashup);
+  connect(BackButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(RefreshButton, &QPushButton::clicked, this, &TfrmReports::LoadReports);
+  connect(PrintButton, &QPushButton::clicked, this, [this] {
+    if (PrintCashUp) PrintCashUp(ListView3, fCashupTotal);
+  });
+}
+
+void TfrmReports::FormShow() {
+  fCashupTotal = Currency();
+  DateEdit1->setDate(platform::Clock::Date());
+  DateEdit2->setDate(platform::Clock::Date());
+  LoadReports();
+}
+
+void TfrmReports::LoadReports() {
+  fStartDate = DateEdit1->date().startOfDay();
+  // Up to the next day's midnight, so that the end date's last second counts.
+  fEndDate = DateEdit2->date().addDays(1).startOfDay();
+  fCashupTotal = Currency();
+  RSaleTotals totals;
+  try {
+    totals = LoadSaleTotals(DM, fStartDate, fEndDate);
+  } catch (const std::exception& e) {
+    platform::ShowMessage(QString::fromStdString(e.what()));
+    return;
+  }
+  // An empty period empties the lists too, so that nothing of the previous period is taken for this one.
+  FillListWidget(*ListView3, totals.Tenders);
+  FillListWidget(*ListView1, totals.Invoices);
+  FillListWidget(*ListView2, totals.Items);
+  fCashupTotal = totals.CashupTotal;
+}
+
+void TfrmReports::TabControl1Swipe(bool pLeft) {
+  const int i = TabControl1->currentIndex();
+  if (pLeft && i < TabControl1->count() - 1) TabControl1->setCurrentIndex(i + 1);
+  if (!pLeft && i > 0) TabControl1->setCurrentIndex(i - 1);
+}
+
+bool TfrmReports::event(QEvent* e) {
+  if (e->type() == QEvent::Gesture) {
+    auto* g = static_cast<QGestureEvent*>(e);
+    if (auto* swipe = static_cast<QSwipeGesture*>(g->gesture(Qt::SwipeGesture))) {
+      if (swipe->state() == Qt::GestureFinished) {
+        if (swipe->horizontalDirection() == QSwipeGesture::Left) TabControl1Swipe(true);
+        if (swipe->horizontalDirection() == QSwipeGesture::Right) TabControl1Swipe(false);
+      }
+      g->accept(swipe);
+      return true;
+    }
+  }
+  return platform::Form::event(e);
+}
+
+}  // namespace warehouse
