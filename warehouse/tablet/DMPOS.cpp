@@ -100,13 +100,30 @@ void TDM1::Make_Connection(const QString& pFile) {
       throw;
     }
   }
-  // Older files lack the reports' index; a file that cannot take it works on without it.
-  try {
-    Run(Db(), "CREATE INDEX IF NOT EXISTS OPENTABLETEMP_INVDATESTAMP ON OPENTABLETEMP (INVDATESTAMP)");
-    CommitWork();
-  } catch (const platform::Exception&) {
-    Rollback();
-  }
+  EnsureIndexes();
+  // The reports read a period of sales by their stamp.
+  QSqlQuery(Db()).exec(QStringLiteral("CREATE INDEX IF NOT EXISTS OPENTABLETEMP_INVDATESTAMP ON OPENTABLETEMP (INVDATESTAMP)"));
+  CommitWork();
+}
+
+void TDM1::EnsureIndexes() {
+  static const char* const indexes[] = {
+      "CREATE INDEX IF NOT EXISTS OPENTABLETEMP_OPENTABLEID ON OPENTABLETEMP (OPENTABLEID)",
+      "CREATE INDEX IF NOT EXISTS PRODUCTSSOLDTEMP_PRODUCTSSOLDID ON PRODUCTSSOLDTEMP (PRODUCTSSOLDID)",
+      "CREATE INDEX IF NOT EXISTS PRODUCTSSOLDTEMP_PRODUCTID ON PRODUCTSSOLDTEMP (PRODUCTID)",
+      "CREATE INDEX IF NOT EXISTS SOLDLINKSTEMP_PSLINKID ON SOLDLINKSTEMP (PSLINKID)",
+      "CREATE INDEX IF NOT EXISTS SOLDLINKSTEMP_PRODUCTSSOLDID ON SOLDLINKSTEMP (PRODUCTSSOLDID)",
+      "CREATE INDEX IF NOT EXISTS VOIDTABLE_OPENTABLEID ON VOIDTABLE (OPENTABLEID, PRODUCTSSOLDID)",
+      "CREATE INDEX IF NOT EXISTS VOIDTABLE_VOIDID ON VOIDTABLE (VOIDID)",
+      "CREATE INDEX IF NOT EXISTS DISCOUNT_PRODUCTID ON DISCOUNT (PRODUCTID)",
+      "CREATE INDEX IF NOT EXISTS LOCATION_TABLEID ON LOCATION (TABLEID)",
+      "CREATE INDEX IF NOT EXISTS QPRODUCTLINK_PID ON QPRODUCTLINK (PID)",
+      "CREATE INDEX IF NOT EXISTS ACCESS_USERID ON ACCESS (USERID, ACCESSNUMBER)",
+  };
+  // An older file without one of these tables still opens; the index comes with its schema step.
+  QSqlDatabase db = Db();
+  for (const char* sql : indexes) QSqlQuery(db).exec(QString::fromLatin1(sql));
+  CommitWork();
 }
 
 void TDM1::CreateTables() {

@@ -78,7 +78,7 @@ public:
   QString fQueltoProduct = "10006";
   QString fQueltoSyncID, fWindowsConn, fWindowsConn_Port, f_VoskConn, f_VoskConn_Port, f_Applocation;
   int fUserID = -1;
-  QString fUserName;
+  QString fUserName, fLocation;
 
   // The warehouse app whose upload sends the tablet's sales.
   TTabbedwithNavigationForm* fMainForm = nullptr;
@@ -90,6 +90,11 @@ public:
   // step's error text.
   QList<int> StepsRun;
   QStringList StepErrors;
+
+  // The warehouse app's user and location (its settings.ini); the handed-over values without the app.
+  int GetUserID() const;
+  QString GetUserName() const;
+  QString GetLocation() const;
 
   void DataModuleCreate();
   void DataModuleDestroy();
@@ -132,6 +137,8 @@ public:
 
 private:
   void CreateTables();
+  // The indexes the sale screen's look-ups and save points read by, on new and older files alike.
+  void EnsureIndexes();
   void Begin();
   QString fName;
   QString fFile;

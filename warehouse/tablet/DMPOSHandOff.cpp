@@ -24,6 +24,10 @@ QList<QSqlRecord> Rows(QSqlQuery q) {
 
 }  // namespace
 
+int TDM1::GetUserID() const { return fMainForm ? fMainForm->Settings.GetUserID() : fUserID; }
+QString TDM1::GetUserName() const { return fMainForm ? fMainForm->Settings.GetUserName() : fUserName; }
+QString TDM1::GetLocation() const { return fMainForm ? fMainForm->Settings.GetLocation() : fLocation; }
+
 void TDM1::AddAndSendLocal(int pOpentableID, bool pPrompt) {
   if (pOpentableID == 0 || !fMainForm) return;
   const QList<QSqlRecord> lines = Rows(ExecNamed(tabletsql::ScanList, {{"OTID", pOpentableID}}));

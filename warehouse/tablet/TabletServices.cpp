@@ -1,6 +1,8 @@
 #include "warehouse/tablet/TabletServices.h"
 
 #include "platform/Dialogs.h"
+#include "warehouse/MainU.h"
+#include "warehouse/tablet/PosForm.h"
 
 namespace warehouse {
 
@@ -17,6 +19,38 @@ void Guarded(F&& work) {
 }
 
 }  // namespace
+
+TTabletServices::TTabletServices() = default;
+TTabletServices::~TTabletServices() = default;
+
+void TTabletServices::OpenTouchPOS(const RTabletHandOver& h) {
+  DM1.fQueltoProduct = h.fQueltoProduct;
+  DM1.fQueltoSyncID = h.fQueltoSyncID;
+  DM1.fWindowsConn = h.fWindowsConn;
+  DM1.f_VoskConn = h.f_VoskConn;
+  DM1.fWindowsConn_Port = h.fWindowsConn_Port;
+  DM1.f_VoskConn_Port = h.f_VoskConn_Port;
+  DM1.fUserID = h.fUserID;
+  DM1.fUserName = h.fUserName;
+  DM1.f_Applocation = h.f_Applocation;
+  if (!PosForm) PosForm = std::make_unique<TPosForm>(DM1);
+  TPosForm& f = *PosForm;
+  f.TableNumber = 0;
+  f.AskUserRef = h.AskUserRef;
+  f.RealTimeSync = h.RealTimeSync;
+  f.fSyncVosk_or_POS = h.fSyncVosk_or_POS;
+  f.PrintTarget = h.PrintTarget;
+  f.Print_Active = h.Print_Active;
+  f.SelectPage = 1;
+  f.SetUserID(h.fUserID);
+  f.fMoveKey = h.fMoveKey;
+  f.fMoveDevice = h.fMoveDevice;
+  f.fMoveAddress = h.fMoveAddress;
+  f.g_ButtonEdit = false;
+  // Shown again, it starts a new order as on its first show.
+  if (f.isVisible()) f.hide();
+  platform::ShowMaximisedOn(f, DM1.fMainForm);
+}
 
 void TTabletServices::MakeTabletConnection(const QString& pDatabaseFile) {
   Guarded([&] { DM1.Make_Connection(pDatabaseFile); });

@@ -4,14 +4,24 @@
 #include "warehouse/WarehouseServices.h"
 #include "warehouse/tablet/DMPOS.h"
 
+#include <memory>
+
 namespace warehouse {
+
+class TPosForm;
 
 class TTabletServices : public IWarehouseServices {
 public:
+  TTabletServices();
+  ~TTabletServices() override;
   TDM1 DM1;
+  // The sale screen, made the first time "POS Touch" opens it and kept for the program's life.
+  std::unique_ptr<TPosForm> PosForm;
   // The main form whose upload sends the tablet's sales; set once it is made.
   void Attach(TTabbedwithNavigationForm* pForm) { DM1.fMainForm = pForm; }
 
+  // "POS Touch": hands the app's settings over and shows the sale screen.
+  void OpenTouchPOS(const RTabletHandOver& pHandOver) override;
   void MakeTabletConnection(const QString& pDatabaseFile) override;
   void StoreSaleReference(const QString& pInvRef, const QString& pRef) override;
   void CommitTabletWork() override;

@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "warehouse/tablet/TabletOrder.h"
 
 namespace warehouse {
 
@@ -178,7 +179,8 @@ bool TTabletTender::CloseSale(const RTenderClose& pClose) {
     DM.Exec("update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, CREGNAMEID = ?, COMMENT = 'closed', TABLEVAT = ?, "
             "TAX1 = ?, SERVICECHARGE = ?, LASTUPDATE = ? where OPENTABLEID = ?",
             {pClose.Total.ToVariant(), pClose.Discounted.ToVariant(), pClose.CRegID, pClose.TableVat.ToVariant(),
-             pClose.Tax1.ToVariant(), pClose.ServiceCharge.ToVariant(), platform::Clock::Now(), pClose.OpenTableID});
+             pClose.Tax1.ToVariant(), pClose.ServiceCharge.ToVariant(), TabletStamp(platform::Clock::Now()),
+             pClose.OpenTableID});
     DM.ExecNamed(tabletsql::UpdateSoldLinksTempQ, {{"Comment", "closed"}, {"USID", user}, {"TID", pClose.OpenTableID}});
     failure = "error deleting payment";
     DeletePayments(pClose.OpenTableID);

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "warehouse/tablet/TabletOrder.h"
 #include "warehouse/tablet/TabletTouch.h"
 
 namespace warehouse {
@@ -19,7 +20,7 @@ QString Money(const QVariant& v) { return Currency::FromVariant(v).Format(2); }
 
 // A stamp as the list shows it; a text that is no stamp stays as it is.
 QString StampText(const QVariant& v) {
-  const QDateTime t = v.toDateTime();
+  const QDateTime t = ReadTabletStamp(v);
   return t.isValid() ? t.toString("yyyy-MM-dd HH:mm:ss") : v.toString();
 }
 
@@ -30,7 +31,7 @@ bool Accepted(const QVariant& invRef) {
 }
 
 QSqlQuery Period(TDM1& dm, const char* sql, const QDateTime& start, const QDateTime& end) {
-  return dm.ExecNamed(sql, {{"Sdate", start}, {"Edate", end}});
+  return dm.ExecNamed(sql, {{"Sdate", TabletStamp(start)}, {"Edate", TabletStamp(end)}});
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/Clock.h"
 #include "testsupport/LayoutCheck.h"
 #include "pos/core/StartUpUnit.h"
+#include "warehouse/tablet/PosForm.h"
+#include "warehouse/tablet/TabletServices.h"
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
@@ -126,9 +128,7 @@ TEST_F(ShellTest, WhatIsNotBuiltYetSaysSoOnlyWhenAsked) {
   warehouse::TTabbedwithNavigationForm form;
   const std::vector<std::pair<QString, std::function<void()>>> asks{
       {"Send items sold to Vosk", [&] { form.Image8->click(); }},
-      {"POS Touch", [&] { form.Image12->click(); }},
       {"POS Till", [&] { form.Image13->click(); }},
-      {"POS Touch", [&] { form.ClickMenu("POS Touch"); }},
       {"Reports", [&] { form.ClickMenu("Reports"); }},
       {"Load From Local POS", [&] { form.ClickMenu("Load From Local POS"); }},
       {"Load POS Via The Vosk", [&] { form.ClickMenu("Load POS Via The Vosk"); }},
@@ -183,6 +183,32 @@ TEST_F(ShellTest, POSTouchAndPOSTillHandOverThePageAsItStands) {
   EXPECT_EQ(h.fMoveDevice, "DEV1");
   EXPECT_FALSE(h.gTillMode);
   EXPECT_TRUE(Services.till[0].gTillMode);
+}
+
+TEST_F(ShellTest, POSTouchOpensTheTabletSaleScreenFromTheTileAndTheMenu) {
+  WriteSettings("[UserLocal]\nName=Ann Lee\nUserID=7\n[Settings]\nVoskSync=0\n[Printer]\nActive=1\n");
+  warehouse::TTabletServices tablet;
+  auto form = Start(&tablet);
+  tablet.Attach(form.get());
+  tablet.MakeTabletConnection(Doc("QueltoPosData.sqlite"));  // as the shown shell does
+  form->Image12->click();
+  ASSERT_NE(tablet.PosForm, nullptr);
+  warehouse::TPosForm& pos = *tablet.PosForm;
+  EXPECT_TRUE(pos.isVisible());
+  EXPECT_EQ(pos.windowTitle(), "POS");
+  EXPECT_EQ(pos.The_UserID, 7);
+  EXPECT_EQ(pos.ServerName, "Ann Lee");
+  EXPECT_FALSE(pos.fSyncVosk_or_POS);
+  EXPECT_TRUE(pos.Print_Active);
+  EXPECT_TRUE(pos.NewTableFlag);
+  EXPECT_FALSE(pos.TranClosedForEditing);
+  EXPECT_EQ(pos.DM1.DatabaseFile(), Doc("QueltoPosData.sqlite"));
+  pos.close();
+  form->ClickMenu("POS Touch");
+  EXPECT_EQ(tablet.PosForm.get(), &pos) << "the one screen is shown again";
+  EXPECT_TRUE(pos.isVisible());
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  pos.close();
 }
 
 TEST_F(ShellTest, TheWebLinksOpenTheMakersPagesAndThePortal) {

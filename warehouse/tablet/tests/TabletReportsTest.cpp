@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "warehouse/tablet/TabletOrder.h"
 #include "warehouse/tablet/reportsU.h"
 #include "warehouse/tablet/tests/TabletDbFixture.h"
 #include "warehouse/tablet/tests/TabletScreens.h"
@@ -38,7 +39,8 @@ protected:
     for (const RLine& l : lines) total += Currency::FromString(l.Total);
     DM.Exec("insert into OPENTABLETEMP (OPENTABLEID, GUID, COMMENT, INVREF, USERID, TABLENUMBER, OPENTABLEDATE, "
             "OPENTABLETIME, INVDATESTAMP, TOTAL) values (?, ?, ?, ?, 1, ?, ?, ?, ?, ?)",
-            {id, QString("{S-%1}").arg(id), comment, invRef, QString("T%1").arg(id), stamp, stamp, stamp,
+            {id, QString("{S-%1}").arg(id), comment, invRef, QString("T%1").arg(id), warehouse::TabletStamp(stamp),
+             warehouse::TabletStamp(stamp), warehouse::TabletStamp(stamp),
              total.ToVariant()});
     for (const RLine& l : lines) {
       const int ps = DM.GetNewPrimaryKey("PRODUCTSSOLDTEMP", "PRODUCTSSOLDID");

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "warehouse/tablet/TabletOrder.h"
 #include "warehouse/tablet/TabletTender.h"
 #include "warehouse/tablet/tests/TabletDbFixture.h"
 
@@ -140,7 +141,7 @@ TEST_F(TabletTenderPartsTest, AClosedSaleHasItsTotalsStateAndPaymentsTogether) {
   EXPECT_EQ(Currency::FromVariant(DM.Scalar("select TOTAL from OPENTABLETEMP where OPENTABLEID = 4")), Currency(150));
   EXPECT_EQ(Currency::FromVariant(DM.Scalar("select TABLEVAT from OPENTABLETEMP where OPENTABLEID = 4")),
             Currency::FromString(u"19.5652"));
-  EXPECT_EQ(DM.Scalar("select LASTUPDATE from OPENTABLETEMP where OPENTABLEID = 4").toDateTime(),
+  EXPECT_EQ(warehouse::ReadTabletStamp(DM.Scalar("select LASTUPDATE from OPENTABLETEMP where OPENTABLEID = 4")),
             platform::Clock::Now());
   EXPECT_EQ(Payments(4), QStringList({"Credit Card 100.00", "Cash 50.00"}));
   // A sale whose header is gone writes nothing.

@@ -1,0 +1,75 @@
+#pragma once
+// The tablet till's sale screen "POS": the invoice tab with the open order's lines, the total, the
+// reference, the slide-in menu (Save, New, Print, Pay, Sync) and the button area. The order itself is
+// TTabletOrder; this form shows it and runs its commands.
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
+#include "platform/Form.h"
+#include "warehouse/tablet/TabletOrder.h"
+
+namespace warehouse {
+
+class TPosForm : public platform::Form, public TTabletOrder {
+  Q_OBJECT
+public:
+  explicit TPosForm(TDM1& pDM1, QWidget* parent = nullptr);
+  ~TPosForm() override;
+
+  // Card-terminal fields the warehouse app hands over.
+  QString fMoveKey, fMoveDevice, fMoveAddress;
+  bool ClickFlag = true;
+
+  // Tool bar.
+  QFrame* ToolBar;
+  QPushButton *MenuImage, *PayImage, *Image4;
+  QLabel *lbReference, *TotalEdit;
+  // Slide-in menu panel.
+  QFrame* mvMenu;
+  QPushButton *Image10, *Image11, *Image2, *Image3, *Image7;
+  // The invoice tab and the button pages beside it.
+  QBoxLayout* BodyLayout;
+  QTabWidget* tcInvoice;
+  QWidget* tbInvoice;
+  QListWidget* InvoiceBox;
+  QTabWidget* tcButtons;
+  QWidget *tbMainMenu, *tbItems, *tbProductDetails;
+  QLabel* lbInfo;
+
+  void OpenDbConnection();
+  void CloseDbConnection();
+  void ShowMenu(bool pOn);
+  void ShowMainMenuTab();
+
+  // Menu commands.
+  void Image10Click();  // "Save"
+  void Image11Click();  // "New"
+  void Image2Click();   // "Print"
+  void Image3Click();   // "Pay"
+  void Image7Click();   // "Sync"
+  void Image4Click();   // product search
+
+  // The first button page, shown at start-up.
+  void Build_Menu_Page();
+
+  void OrderChanged() override;
+
+protected:
+  void FormShow() override;
+  void FormClose() override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void BuildToolBar();
+  void BuildMenuPanel();
+  void BuildBody();
+  // A database fault becomes a message; it never leaves the event loop.
+  void Guarded(const std::function<void()>& work);
+};
+
+}  // namespace warehouse

@@ -1,0 +1,27 @@
+// The sale screen's commands whose screens come in later versions: they say so when asked.
+#include "platform/Dialogs.h"
+#include "warehouse/WarehouseServices.h"
+#include "warehouse/tablet/PosForm.h"
+
+namespace warehouse {
+
+// Tender.
+void TPosForm::Image3Click() {
+  ShowMainMenuTab();
+  ShowMenu(false);
+  platform::ShowMessage(NotAvailableText("Pay"));
+}
+
+// Slip printing.
+void TPosForm::Image2Click() { platform::ShowMessage(NotAvailableText("Print")); }
+
+// Sending and syncing.
+void TPosForm::Image7Click() { platform::ShowMessage(NotAvailableText("Sync")); }
+
+// The product editor's list.
+void TPosForm::Image4Click() { platform::ShowMessage(NotAvailableText("Search")); }
+
+// Button pages: none to show yet.
+void TPosForm::Build_Menu_Page() {}
+
+}  // namespace warehouse
