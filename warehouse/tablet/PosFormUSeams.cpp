@@ -5,13 +5,6 @@
 
 namespace warehouse {
 
-// Tender.
-void TPosForm::Image3Click() {
-  ShowMainMenuTab();
-  ShowMenu(false);
-  platform::ShowMessage(NotAvailableText("Pay"));
-}
-
 // Slip printing.
 void TPosForm::Image2Click() { platform::ShowMessage(NotAvailableText("Print")); }
 

@@ -71,6 +71,7 @@ QString TTabletServices::SyncWithServer(const QString& pButtonFile) {
 }
 
 void TTabletServices::Run(const QString& pCaption) {
+  if (RunTabletScreen(pCaption)) return;
   if (pCaption == QLatin1String("Update POS DB") && DM1.Connected()) {
     Guarded([&] { DM1.CheckForDbUpdate(true); });
     return;

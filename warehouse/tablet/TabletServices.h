@@ -22,12 +22,19 @@ public:
 
   // "POS Touch": hands the app's settings over and shows the sale screen.
   void OpenTouchPOS(const RTabletHandOver& pHandOver) override;
+  // "POS Till": the same hand-over, and the tender in till mode over the (hidden) sale screen's order.
+  void OpenTill(const RTabletHandOver& pHandOver) override;
   void MakeTabletConnection(const QString& pDatabaseFile) override;
   void StoreSaleReference(const QString& pInvRef, const QString& pRef) override;
   void CommitTabletWork() override;
   QString SyncWithServer(const QString& pButtonFile) override;
   // "Update POS DB": the forced schema check.
   void Run(const QString& pCaption) override;
+
+private:
+  // The tablet's own reports and lists by caption ("Reports"); false for any other caption.
+  bool RunTabletScreen(const QString& pCaption);
+  std::shared_ptr<class TfrmReports> Reports;
 };
 
 }  // namespace warehouse

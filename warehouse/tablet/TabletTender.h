@@ -5,13 +5,14 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <array>
+#include <functional>
 
 #include "platform/Currency.h"
 #include "warehouse/tablet/DMPOS.h"
 
 namespace warehouse {
 
-class TPosForm;
+class TTabletOrder;
 
 // The tender boxes, in the order their amounts are read.
 enum class TTenderBox { Cash, Card, SnapScan, Zapper, Voucher };
@@ -46,6 +47,12 @@ class TTabletTender {
 public:
   explicit TTabletTender(TDM1& pDM) : DM(pDM) {}
 
+  // The sale screen's open order the tender is taken for, and what the screen does after a close: the
+  // slip, the real-time hand-off and the drawer (none on the tablet).
+  TTabletOrder* Sale = nullptr;
+  std::function<void(int)> PrintData;
+  std::function<void()> SendData, OpenDrawer;
+
   bool gTillMode = false;
   QString fFocused = "cash";
   // The box that has the input focus ("" when none): the one that takes an exact tender.
@@ -59,6 +66,8 @@ public:
   QString lbTotal, Amount_Edit, ChangeEdit;
   bool ChangeVisible = true, DescriptionVisible = false;
   QStringList Descriptions;
+  QString Description;  // the quick till's description box
+  bool PrintSwitch = false;
 
   QString& Box(TTenderBox pBox) { return Boxes[size_t(pBox)]; }
   const QString& Box(TTenderBox pBox) const { return Boxes[size_t(pBox)]; }
@@ -71,6 +80,15 @@ public:
   void Swipe();
   // The stored payments of an order into their boxes (a re-opened sale shows what was paid).
   void LoadStoredPayments(int pOpenTableID);
+
+  // The form's showing: the description list, a reset, the stored payments of a stored order.
+  void FormShow();
+  // Checks the tender and closes the open order with its payments (all or nothing).
+  bool ProcessPayment();
+  // "Pay" in sale mode: true when the sale closed (the form then closes and pClosedText is shown).
+  bool PaySale(QString& pClosedText);
+  // "Pay" in till mode: the typed amount and description become a one-line sale, closed at once.
+  void PayTill();
 
   // One payment row of the order: its row of that way is updated, else a row is added.
   void SavePaymentRow(int pOpenTableID, const QString& pAmount, const QString& pWay);
