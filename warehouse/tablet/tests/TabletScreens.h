@@ -15,13 +15,21 @@ inline const QList<QSize>& TabletDisplays() {
   return sizes;
 }
 
-// `prepare` runs once the form is shown on a display, before the check and the picture.
-inline void PictureOnEveryDisplay(QWidget& form, const QString& picture, const std::function<void()>& prepare = {}) {
+// `prepare` runs once the form is shown on a display, before the check and the picture; `owner`, the window
+// the form opens over, is shown on the same display first.
+inline void PictureOnEveryDisplay(QWidget& form, const QString& picture, const std::function<void()>& prepare = {},
+                                  QWidget* owner = nullptr) {
   for (const QSize& size : TabletDisplays()) {
     SCOPED_TRACE(testsupport::SizeName(size).toStdString());
     QScreen* screen = testsupport::TillScreen(size);
     ASSERT_NE(screen, nullptr);
     form.hide();
+    if (owner) {
+      owner->hide();
+      owner->setScreen(screen);
+      owner->setGeometry(screen->availableGeometry());
+      owner->show();
+    }
     form.setScreen(screen);
     form.setGeometry(screen->availableGeometry());
     form.show();
@@ -32,6 +40,7 @@ inline void PictureOnEveryDisplay(QWidget& form, const QString& picture, const s
     testsupport::Screenshot(form, picture + testsupport::SizeName(size));
   }
   form.hide();
+  if (owner) owner->hide();
 }
 
 }  // namespace tablettest
