@@ -16,6 +16,7 @@ inline QPushButton* TabletButton(const QString& caption, QWidget* parent) {
 inline const char* kTabletStyle =
     "QWidget { font-size: 16px; }"
     "QListWidget::item { min-height: 56px; }"
+    "QCheckBox::indicator { width: 32px; height: 32px; }"
     "QLineEdit, QComboBox, QDateEdit { min-height: 44px; }";
 
 }  // namespace warehouse

@@ -278,10 +278,13 @@ TEST_F(TabletPayTest, ASalePaidInTheDaysLastSecondIsInThatDaysReport) {
 }
 
 TEST_F(TabletPayTest, PicturesOfTheTenderInSaleAndTillMode) {
-  Sell(1);
   warehouse::TTenderForm& f = Tender();
   f.gTillMode = false;
   tablettest::PictureOnEveryDisplay(f, "tablet-tender-", [&] {
+    // The sale screen starts a new order when it shows: the sale comes after it.
+    Sell(1);
+    f.hide();
+    f.show();
     Type(TTenderBox::Card, "100");
     Type(TTenderBox::Cash, "100");
   }, &Pos);
