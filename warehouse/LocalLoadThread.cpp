@@ -201,10 +201,10 @@ void TLocalLoadThread::PrintOrder(LocalServerProxyU::TServerMethods1Client& p) {
     fMessage = "-999;The order's open table is not a number: " + fInvRef;
     return;
   }
-  // The order print carries no patron count.
+  // The tablet's order has no patron count of its own: one patron.
   p.Print_DLL_Orders(fPassword, fPreviewFlag, fResendFlag, fResendFlag_Cancel, fPrinter, fServerTableNum,
                      fGet_POS_Location, fServerName, DayCount(fTableTime), DayCount(fTableDate), openTable, fRowCount,
-                     0, fOrder_Box.value_or(QByteArray()), fConfirmed_Box.value_or(QByteArray()), fMessage);
+                     1, fOrder_Box.value_or(QByteArray()), fConfirmed_Box.value_or(QByteArray()), fMessage);
 }
 
 void TLocalLoadThread::PrintSlip(LocalServerProxyU::TServerMethods1Client& p) {

@@ -90,7 +90,7 @@ public:
   QLineEdit *edtGRV, *edtVAT;
   QComboBox *Edit1 = nullptr, *cb_Supplier, *cb_ProductGroup, *cb_Category;
   QLineEdit *Edit2, *edtRepeat, *Edit3, *Edit6, *Edit4, *Edit5;
-  QPushButton *SpeedButton13, *SpeedButton3, *SpeedButton17;
+  QPushButton *SpeedButton13, *SpeedButton3, *SpeedButton17, *SpeedButton11, *SpeedButton12;
   QListView* ListView1;
   TListViewModel* ListModel1;
   QLabel *EditCount, *lbTotal;
@@ -167,6 +167,22 @@ public:
                              bool pPrompt) override;
   QString SyncWithServer(const QString& pButtonFile) override;
 
+  // Print requests: shelf labels of the create page, and the tablet till's kitchen orders and slips.
+  // Each starts one request and returns at once; the outcome comes back through ProcessThreadResponse.
+  void SpeedButton11Click();
+  void SpeedButton12Click();
+  // Sends fJsonString as a label request; a port box that is no number shows pPortFailure (or the
+  // conversion's own text) and sends nothing.
+  bool PrintLabels(const QString& pPortFailure);
+  QString Send_Order(bool PreviewFlag, bool ResendFlag, bool ResendFlag_Cancel, const QString& pPrinter,
+                     const QString& pServerTableNum, const QString& pGet_POS_Location, const QString& pServerName,
+                     const QDateTime& pTableTime, const QDateTime& pTableDate, int popentable_ID_Var,
+                     const QByteArray& Stream_Order_Box, const QByteArray& Stream_Confirmed_Box, int pRow);
+  QString Send_Slip_Report(bool PreviewFlag, const QString& pPrinter, const QString& pServerTableNum,
+                           const QString& pGet_POS_Location, const QString& pServerName, const QDateTime& pTableTime,
+                           const QDateTime& pTableDate, int popentable_ID_Var, const QString& pProductList,
+                           const QString& pHeader);
+
   // Settings (settings.ini).
   void LoadAppSettings();
   void SaveAppSettings();
@@ -214,6 +230,7 @@ private:
   void BuildCreateEntry();
   void ConnectScanEntry();
   void ShowBusy(bool on);
+  RLocalRequest PrintRequest(const QString& pConnection, int pPort) const;
   // A write that fails shows its reason; the list in memory stays as it is.
   void Guarded(const std::function<void()>& work);
   // Refills a view from the first row to the last, which leaves the last row current.

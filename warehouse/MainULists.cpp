@@ -125,7 +125,8 @@ void TTabbedwithNavigationForm::BuildScanPages() {
     Button8 = ListButton("Clear all", "Button8", tbCreate_List);
     SpeedButton5 = ListButton("Delete", "SpeedButton5", tbCreate_List);
     SpeedButton17 = ListButton("Next", "SpeedButton17", tbCreate_List);
-    for (QPushButton* b : {Button7, Button8, SpeedButton5, SpeedButton17}) buttons->addWidget(b);
+    SpeedButton12 = ListButton("Labels", "SpeedButton12", tbCreate_List);
+    for (QPushButton* b : {Button7, Button8, SpeedButton12, SpeedButton5, SpeedButton17}) buttons->addWidget(b);
     ll->addLayout(buttons);
     tbcCreate->addTab(tbCreate_List, "List");
   }

@@ -1,14 +1,12 @@
 // The scan field and its log, the inventory add, the create page's form and the camera path: thin
 // handlers over the plain functions of WarehouseScan.
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "warehouse/MainU.h"
+#include "warehouse/PrintRequests.h"
 #include "warehouse/WarehouseScan.h"
 
 namespace warehouse {
@@ -34,12 +32,6 @@ QComboBox* EntryCombo(const char* name, QWidget* parent) {
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
   return c;
-}
-
-// A label entry of the "printInfo" array of a label request.
-QJsonObject LabelEntry(const QString& name, const QString& code, const QString& price, const QString& copies) {
-  return QJsonObject{{"DBorText", "text"}, {"itemName", name},   {"itemCode", code},
-                     {"itemPrice", price}, {"CurrStr", "R"},     {"DB_Rec_Count", copies}};
 }
 
 }  // namespace
@@ -94,6 +86,7 @@ void TTabbedwithNavigationForm::BuildCreateEntry() {
   cb_Category = EntryCombo("cb_Category", p);
   SpeedButton13 = EntryButton("Next code", "SpeedButton13", p);
   SpeedButton3 = EntryButton("Add to list", "SpeedButton3", p);
+  SpeedButton11 = EntryButton("Print label", "SpeedButton11", p);
   auto label = [p](const QString& caption) { return new QLabel(caption, p); };
   int row = 0;
   g->addWidget(label("Item name"), row, 0);
@@ -124,7 +117,8 @@ void TTabbedwithNavigationForm::BuildCreateEntry() {
   g->addWidget(edtGRV, row++, 2, 1, 2);
   g->addWidget(label("GRV VAT%"), row, 1);
   g->addWidget(edtVAT, row++, 2, 1, 2);
-  g->addWidget(SpeedButton3, row++, 0, 1, 4);
+  g->addWidget(SpeedButton3, row, 0, 1, 3);
+  g->addWidget(SpeedButton11, row++, 3);
   g->setRowStretch(row, 1);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
@@ -150,6 +144,8 @@ void TTabbedwithNavigationForm::ConnectScanEntry() {
   connect(SpeedButton16, &QPushButton::clicked, this, [this] { tbcScanning->setCurrentWidget(tbScan_Find); });
   connect(SpeedButton25, &QPushButton::clicked, this, [this] { tbcScanning->setCurrentWidget(tbScan_Scan); });
   connect(SpeedButton17, &QPushButton::clicked, this, &TTabbedwithNavigationForm::ShowHome);
+  connect(SpeedButton11, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton11Click);
+  connect(SpeedButton12, &QPushButton::clicked, this, &TTabbedwithNavigationForm::SpeedButton12Click);
   // Leaving the scan page stops the camera.
   connect(tbcScanning, &QTabWidget::currentChanged, this, [this] {
     if (tbcScanning->currentWidget() != tbScan_Scan) SwitchScanning->setChecked(false);
@@ -318,7 +314,7 @@ void TTabbedwithNavigationForm::SpeedButton3Click() {
   row.Group = cb_ProductGroup->currentText();
   row.Category = cb_Category->currentText();
   row.Supplier = cb_Supplier->currentText();
-  QJsonArray labels;
+  QList<RLabelItem> labels;
   bool stored = false;
 
   if (!edtRepeat->text().isEmpty()) {
@@ -344,7 +340,7 @@ void TTabbedwithNavigationForm::SpeedButton3Click() {
       row.StockCode = code;
       row.Prompt = false;
       if (Lists.AddValueToExportTable(row) && Switch2->isChecked())
-        labels.append(LabelEntry(row.Name, code, Edit4->text(), "1"));
+        labels << RLabelItem{row.Name, code, Edit4->text(), "R", "1"};
     }
     stored = true;
   } else {
@@ -355,13 +351,14 @@ void TTabbedwithNavigationForm::SpeedButton3Click() {
     row.StockCode = Edit2->text();
     row.Prompt = true;
     if (!Lists.AddValueToExportTable(row)) return;
-    if (Switch2->isChecked()) labels.append(LabelEntry(name, Edit2->text(), Edit4->text(), "0"));
+    // One copy: a count of 0 would print nothing for the label asked for.
+    if (Switch2->isChecked()) labels << RLabelItem{name, Edit2->text(), Edit4->text(), "R", "1"};
     stored = true;
   }
   if (!stored) return;
   if (Switch2->isChecked()) {
-    fJsonString = QString::fromUtf8(QJsonDocument(QJsonObject{{"printInfo", labels}}).toJson(QJsonDocument::Compact));
-    Services->Run("Print labels");
+    fJsonString = BuildLabelJson(labels);
+    PrintLabels({});
   }
   Guarded([this] { Lists.SaveCreateCaches(); });
   ShowCreateList();

@@ -130,6 +130,17 @@ public:
   void AddAndSendAllLocal();
   // The server's reference of an accepted sale (pInvRef its id) into its InvRef.
   void StoreSaleReference(const QString& pInvRef, const QString& pRef);
+  // The kitchen-order and slip print requests of the warehouse app; pMessage is cleared and stays empty
+  // (the outcome comes back through the app's hand-back).
+  void Send_Order(bool PreviewFlag, bool ResendFlag, bool ResendFlag_Cancel, const QString& pPrinter,
+                  const QString& pServerTableNum, const QString& pGet_POS_Location, const QString& pServerName,
+                  const QDateTime& pTableTime, const QDateTime& pTableDate, int popentable_ID_Var,
+                  const QByteArray& Stream_Order_Box, const QByteArray& Stream_Confirmed_Box, int pRow,
+                  QString& pMessage);
+  void Send_Slip(bool PreviewFlag, const QString& pPrinter, const QString& pServerTableNum,
+                 const QString& pGet_POS_Location, const QString& pServerName, const QDateTime& pTableTime,
+                 const QDateTime& pTableDate, int popentable_ID_Var, const QString& pProductList,
+                 const QString& pHeader, QString& pMessage);
   bool AddEditItem(const QString& pOldName, const QString& pProductName, const QString& pUnit,
                    const QString& pBAR_CODE, const QString& pSTOCK_CODE, const QString& pPART_NUMBER,
                    const QString& pCOST_CODE, const QString& pCategory, double pCost, double pWholesale,

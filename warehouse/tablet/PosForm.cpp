@@ -113,6 +113,7 @@ void TPosForm::BuildBody() {
   InvoiceBox->setStyleSheet("font-family: monospace;");
   il->addWidget(InvoiceBox);
   tcInvoice->addTab(tbInvoice, "Invoice");
+  BuildKitchenPanel();
   tcButtons = new QTabWidget(this);
   tcButtons->setObjectName("tcButtons");
   tbMainMenu = new QWidget;

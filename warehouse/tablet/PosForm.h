@@ -9,11 +9,14 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 
 #include "platform/Form.h"
 #include "warehouse/tablet/TabletOrder.h"
 
 namespace warehouse {
+
+class TKitchenPanel;
 
 class TPosForm : public platform::Form, public TTabletOrder {
   Q_OBJECT
@@ -58,6 +61,22 @@ public:
   void Build_Menu_Page();
 
   void OrderChanged() override;
+  // A database fault becomes a message; it never leaves the event loop.
+  void Guarded(const std::function<void()>& work);
+
+  // The kitchen panel (PosFormUKitchen.cpp): the pending and the sent grid of the order.
+  TKitchenPanel* KitchenPanel = nullptr;
+  void BuildKitchenPanel();
+  void Add_To_Order_Box(bool pInsert, const QString& pDescription, const QString& pTime, const QString& pPID,
+                        int pBID, int pQty) override;
+  void Clear_Order_Grids() override;
+  void Save_Order_Box(bool pSendOrder) override;
+  void Display_order();
+  // Takes units removed from the order out of the pending grid.
+  void CorrectAndUpdateKitchOrder();
+  // The tablet has no drawer and prints no cash-up.
+  void OpenDrawer();
+  void PrintCashUp(QListWidget* pListView, platform::Currency pTotal);
 
 protected:
   void FormShow() override;
@@ -68,8 +87,6 @@ private:
   void BuildToolBar();
   void BuildMenuPanel();
   void BuildBody();
-  // A database fault becomes a message; it never leaves the event loop.
-  void Guarded(const std::function<void()>& work);
 };
 
 }  // namespace warehouse

@@ -5,11 +5,6 @@
 
 namespace warehouse {
 
-// Slip printing.
-void TPosForm::Image2Click() { platform::ShowMessage(NotAvailableText("Print")); }
-
-// Sending and syncing.
-void TPosForm::Image7Click() { platform::ShowMessage(NotAvailableText("Sync")); }
 
 // The product editor's list.
 void TPosForm::Image4Click() { platform::ShowMessage(NotAvailableText("Search")); }

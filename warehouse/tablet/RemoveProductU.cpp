@@ -5,6 +5,8 @@
 
 #include "platform/Currency.h"
 #include "platform/Dialogs.h"
+#include "warehouse/tablet/KitchenOrder.h"
+#include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TabletTouch.h"
 
@@ -157,8 +159,22 @@ void TRemoveForm::SpeedButton2Click() {
 
 void TRemoveForm::Open(TPosForm& pPos) {
   TRemoveForm form(pPos, &pPos);
+  if (pPos.KitchenPanel) {
+    const TOrderGrid& sent = pPos.KitchenPanel->Kitchen.Confirmed_Box;
+    form.SentToKitchen = [&sent](int pPID) {
+      for (int r = 0; r < sent.RowCount(); ++r)
+        if (sent.Cell(ocPID, r).trimmed() == QString::number(pPID)) return true;
+      return false;
+    };
+  }
+  form.CorrectAndUpdateKitchOrder = [&pPos] { pPos.CorrectAndUpdateKitchOrder(); };
   form.ShowModal();
   pPos.OrderChanged();
+}
+
+// The kitchen panel's trash on a product row, and the menu's Remove.
+void TTabletOrderKitchen::ShowRemoveForm() {
+  if (auto* pos = dynamic_cast<TPosForm*>(&Order)) TRemoveForm::Open(*pos);
 }
 
 }  // namespace warehouse

@@ -118,6 +118,7 @@ void TReOpenTabel::OpenButtonClick() {
 
 void TReOpenTabel::Open(TPosForm& pPos) {
   TReOpenTabel form(pPos, &pPos);
+  form.Display_order = [&pPos] { pPos.Display_order(); };
   form.ShowModal();
   pPos.OrderChanged();
 }

@@ -189,6 +189,8 @@ public:
   virtual void ShowModifiersDialog(int pPID);
 
 private:
+  void EnterProduct(int PID, int Qty, platform::Currency Price, const QString& StockCode, const QString& Caption,
+                    int ButtonID);
   bool ReadSpecial(const QSqlRecord& pProduct, bool& pRefused);
 };
 

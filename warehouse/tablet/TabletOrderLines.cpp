@@ -62,6 +62,17 @@ Currency TTabletOrder::Get_Location_Price(const QString& PriceLocation, int PID)
 
 void TTabletOrder::Add_Product_To_Sale(int PID, int Qty, Currency Price, const QString& StockCode,
                                        const QString& Caption, int ButtonID) {
+  // A tap never takes a database fault past the screen. The reads before the line is added change nothing;
+  // a fault in the modifiers look-up after it leaves the line and its kitchen entry together.
+  try {
+    EnterProduct(PID, Qty, Price, StockCode, Caption, ButtonID);
+  } catch (const std::exception& e) {
+    platform::ShowMessage(QString::fromStdString(e.what()));
+  }
+}
+
+void TTabletOrder::EnterProduct(int PID, int Qty, Currency Price, const QString& StockCode, const QString& Caption,
+                                int ButtonID) {
   InfoLabel = QStringLiteral("Product not assigned");
   ButtonCaption = Caption;
   if (!Get_Product_Info(PID, Qty, Price)) {

@@ -30,8 +30,10 @@ bool TTabletServices::RunTabletScreen(const QString& pCaption) {
     PosForm->Print_Active = DM1.fMainForm->Settings.GetPrinterActive();
   }
   if (!Reports) Reports = std::make_shared<TfrmReports>(DM1);
-  // The slip printer of the sale screen takes no cash-up on the tablet.
-  Reports->PrintCashUp = [](QListWidget*, platform::Currency) {};
+  TPosForm* pos = PosForm.get();
+  Reports->PrintCashUp = [pos](QListWidget* pList, platform::Currency pTotal) {
+    if (pos) pos->PrintCashUp(pList, pTotal);
+  };
   if (Reports->isVisible()) Reports->hide();
   platform::ShowMaximisedOn(*Reports, DM1.fMainForm);
   return true;

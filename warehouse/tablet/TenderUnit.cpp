@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "warehouse/tablet/PosForm.h"
+#include "warehouse/tablet/TabletSlip.h"
 #include "warehouse/tablet/TabletTouch.h"
 
 namespace warehouse {
@@ -36,6 +37,12 @@ TTenderForm::TTenderForm(TPosForm& pPos) : platform::Form(&pPos), Tender(pPos.DM
   setWindowTitle("Process Payment");
   setStyleSheet(QString(kTabletStyle) + "QLineEdit { font-size: 22px; } QPushButton#Key { font-size: 26px; }");
   Tender.Sale = &pPos;
+  Tender.PrintData = [&pPos](int pOTID) { warehouse::PrintData(pPos, pOTID); };
+  Tender.SendData = [&pPos] {
+    TTabletOrderSlip host(pPos);
+    warehouse::SendData(host);
+  };
+  Tender.OpenDrawer = [&pPos] { pPos.OpenDrawer(); };
   resize(900, 700);
   auto* outer = new QVBoxLayout(this);
 

@@ -13,7 +13,14 @@
 #include "shared/LocalServerProxyU.h"
 #include "testsupport/FakeServerMethodPeer.h"
 #include "testsupport/SilentPort.h"
+#include "platform/Registry.h"
+#include "printing/PLab.h"
+#include "printing/PLabElements.h"
+#include "printing/tests/PrintQueues.h"
 #include "warehouse/WarehouseScan.h"
+#include "warehouse/tablet/KitchenOrder.h"
+#include "warehouse/tablet/TabletServices.h"
+#include "warehouse/tablet/TabletSlip.h"
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
@@ -487,6 +494,135 @@ TEST_F(LocalLinkTest, ADownloadIsWrittenOnlyWhenItsSizeIsRightAndNotZero) {
   ASSERT_FALSE(calls.isEmpty());
   EXPECT_EQ(calls[0].Sent[1].toString(), "Stock_Local");
   EXPECT_EQ(calls[0].Sent[2].toString(), "WH-Alpha");
+}
+
+// The tablet's print requests and its real-time hand-off against the real server, which prints through
+// the real printing library to PDF queues.
+class TabletPrintLinkTest : public LocalLinkTest {
+protected:
+  void SetUp() override {
+    LocalLinkTest::SetUp();
+    ASSERT_TRUE(QFile::link(testsupport::SimLibrary("Printworks"), Home.Path("libPrintworks.so")));
+    platform::Registry().WriteString("Slip", "kitchen", "Kitchen_Q");
+    // A label of one word, which the request's item name replaces.
+    printworks::TPLLab lab;
+    lab.Measure().FWidth = 900;
+    lab.Measure().FHeight = 300;
+    auto* text = static_cast<printworks::TPLText*>(lab.AddElement(std::make_unique<printworks::TPLText>(lab)));
+    text->Text = "PRODUCTNAME";
+    text->FHeight = 40;
+    text->FP1 = QPoint(20, 20);
+    lab.SaveLab(Home.Path("shelf.eti"));
+    Home.WriteFile("files/Settings.ini", QString("[LocalServer]\nPort=%1\n[Warehouse]\nPrinter=zebra\nLabel=%2\n")
+                                             .arg(Port)
+                                             .arg(Home.Path("shelf.eti")));
+  }
+  QStringList WaitJobs(const QString& queue, int count) {
+    QStringList jobs;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (jobs = Queues.Jobs(queue)).size() >= count; }, 30000));
+    return jobs;
+  }
+  // The three requests of the tablet, through the app's own commands; each answered by `answer` when given.
+  void SendAll(warehouse::TTabbedwithNavigationForm& form, const QString& answer = {}) {
+    const auto expect = [&] {
+      if (!answer.isEmpty()) Dialogs->ExpectMessage(answer);
+    };
+    form.ShowCreatePage();
+    form.Edit1->setEditText("Rooibos Tea, loose");
+    form.Edit2->setText("600123");
+    form.Edit4->setText("45.00");
+    Dialogs->ExpectInput("Copies", QString("2"));
+    expect();
+    form.SpeedButton11->click();
+    ASSERT_TRUE(Answered(form));
+    warehouse::TOrderGrid pending, sent;
+    pending.SetCells(0, {"2", "Burger, large", "12:00:00", "5", "kitchen", "11"});
+    pending.SetRowCount(2);
+    const QDateTime at(QDate(2026, 12, 30), QTime(12, 30));
+    expect();
+    form.Send_Order(false, false, false, "sendorder", "T7", "Patio", "Thandi", at, at, 0, pending.Stream(),
+                    sent.Stream(), sent.RowCount());
+    ASSERT_TRUE(Answered(form));
+    expect();
+    form.Send_Slip_Report(true, "", "T7", "Patio", "Thandi", at, at, 5, "1=2 Coke 15.00,\"1=1 Tea, hot 10.00\",",
+                          "Company=Quelto Cafe,Date=30/12/2026 12:30:00,Total=40.00,VAT=5.22,"
+                          "Amount=Tender: 40.00,Change=Change: 0,ServedBy=Thandi,ItemCount=3,InvoiceNo=5");
+    ASSERT_TRUE(Answered(form));
+  }
+  printworks::testing::PrintQueues Queues{{"Kitchen_Q", "Slip_Q", "ZEBRA_GK420"}, "Slip_Q"};
+};
+
+TEST_F(TabletPrintLinkTest, ALabelAKitchenOrderAndASlipArePrintedByTheServer) {
+  StartServer();
+  auto form = Start();
+  SendAll(*form);
+  EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join("|").toStdString();
+  const QStringList labels = WaitJobs("ZEBRA_GK420", 1);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0].count("Rooibos Tea"), 2) << "two copies of the name before the comma";
+  EXPECT_FALSE(labels[0].contains("loose"));
+  const QStringList orders = WaitJobs("Kitchen_Q", 1);
+  ASSERT_EQ(orders.size(), 1);
+  EXPECT_TRUE(orders[0].contains("T7")) << orders[0].toStdString();
+  EXPECT_TRUE(orders[0].contains("Burger, large")) << orders[0].toStdString();
+  const QStringList slips = WaitJobs("Slip_Q", 1);
+  ASSERT_EQ(slips.size(), 1) << "printed, not previewed";
+  EXPECT_TRUE(slips[0].contains("Quelto Cafe")) << slips[0].toStdString();
+  EXPECT_TRUE(slips[0].contains("1 Tea, hot 10.00")) << slips[0].toStdString();
+  EXPECT_TRUE(slips[0].contains("Tender: 40.00")) << slips[0].toStdString();
+}
+
+TEST_F(TabletPrintLinkTest, WithTheServerStoppedEachRequestSaysSo) {
+  auto form = Start();
+  const QString text = "-201:Unable to reach the server.";
+  SendAll(*form, text);
+  EXPECT_EQ(Dialogs->Messages(), QStringList({text, text, text}));
+}
+
+// "Sync" in real time hands the saved order to the store, which makes the sale and answers its reference.
+TEST_F(TabletPrintLinkTest, RealTimeSyncOfASavedOrderMakesTheSaleAtTheStore) {
+  StartServer();
+  warehouse::TTabletServices tablet;
+  auto form = Start(&tablet);
+  tablet.Attach(form.get());
+  warehouse::TDM1& dm = tablet.DM1;
+  dm.Make_Connection(form->fDoc_FilePath + "QueltoPosData.sqlite");
+  const QString product = Value("select first 1 PRODUCTNAME from PRODUCT order by PRODUCTID").toString().trimmed();
+  dm.Exec("insert into OPENTABLETEMP (OPENTABLEID, GUID, COMMENT, INVREF, USERID, TABLENUMBER, TOTAL, LOCATION) "
+          "values (3, '{7A1C8D2E-0000-4000-8000-000000000003}', 'open', 0, ?, 'T3', 20, 'Patio')",
+          {UserID});
+  dm.Exec("insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, RETAILPRICE) values (1, 1, ?, 10)",
+          {product});
+  dm.Exec("insert into SOLDLINKSTEMP (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL, COMMENT) "
+          "values (1, 3, 1, 2, 20, 'open')");
+  dm.CommitWork();
+  struct Host : warehouse::ISlipHost {
+    warehouse::TDM1& Dm;
+    warehouse::TTabbedwithNavigationForm& Form;
+    warehouse::RSlipScreen Screen;
+    int NewTs = 0;
+    Host(warehouse::TDM1& dm, warehouse::TTabbedwithNavigationForm& f) : Dm(dm), Form(f) {}
+    warehouse::TDM1& DM() override { return Dm; }
+    bool SaveButton(bool) override { return true; }
+    void NewT() override { ++NewTs; }
+    int OpenTableID() const override { return 3; }
+    int PreviousOpenTableID() const override { return 0; }
+    bool LinesEmpty() const override { return false; }
+    bool CloudMode() const override { return false; }
+    bool RealTimeSync() const override { return true; }
+    warehouse::RSlipScreen& SlipScreen() override { return Screen; }
+    void ShowBusy(bool) override {}
+    void CloseMenu() override {}
+    bool Check_Status_andSync(const QString&, const QString&) override { return false; }
+  } host(dm, *form);
+  EXPECT_TRUE(warehouse::SyncCommand(host));
+  EXPECT_EQ(host.NewTs, 1);
+  ASSERT_TRUE(Answered(*form));
+  EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join("|").toStdString();
+  const int ref = dm.Scalar("select INVREF from OPENTABLETEMP where OPENTABLEID = 3").toInt();
+  ASSERT_GT(ref, 0) << "the store's reference is kept";
+  EXPECT_EQ(Value("select TABLENUMBER from OPENTABLETEMP where OPENTABLEID = ?", {ref}).toString().trimmed(), "T3");
+  EXPECT_EQ(Value("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ?", {ref}).toInt(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,27 @@
 
 namespace tablettest {
 
+// A product row as the store's package brings it; `more` sets further PRODUCT columns by name.
+inline void AddProduct(warehouse::TDM1& DM, int id, const QString& name, const QString& retail, const QString& cost,
+                       const QMap<QString, QVariant>& more = {}) {
+  QStringList columns{"PRODUCTID", "PRODUCTNAME", "INVDESCRIPTION", "RETAILPRICE", "COSTPRICE", "UNIT",
+                      "VATINC", "SELPERKILOGRAM", "CATEGORIE", "GUID", "ONHOLD"};
+  QVariantList values{id, name, name, retail, cost, "unit", "yes", "no", "Food", "{P" + QString::number(id) + "}",
+                      "no"};
+  for (auto it = more.begin(); it != more.end(); ++it) {
+    const qsizetype i = columns.indexOf(it.key());
+    if (i >= 0) {
+      values[i] = it.value();
+    } else {
+      columns << it.key();
+      values << it.value();
+    }
+  }
+  QStringList marks;
+  for (qsizetype i = 0; i < columns.size(); ++i) marks << "?";
+  DM.Exec("insert into PRODUCT (" + columns.join(", ") + ") values (" + marks.join(", ") + ")", values);
+}
+
 // The order with the kitchen panel's and the modifiers dialog's hooks recorded.
 struct RecordingOrder : warehouse::TTabletOrder {
   using TTabletOrder::TTabletOrder;
@@ -43,25 +64,9 @@ protected:
   }
   void TearDown() override { platform::Clock::Reset(); }
 
-  // A product row; `more` sets further PRODUCT columns by name.
   void Product(int id, const QString& name, const QString& retail, const QString& cost,
                const QMap<QString, QVariant>& more = {}) {
-    QStringList columns{"PRODUCTID", "PRODUCTNAME", "INVDESCRIPTION", "RETAILPRICE", "COSTPRICE", "UNIT",
-                        "VATINC", "SELPERKILOGRAM", "CATEGORIE", "GUID", "ONHOLD"};
-    QVariantList values{id, name, name, retail, cost, "unit", "yes", "no", "Food", "{P" + QString::number(id) + "}",
-                        "no"};
-    for (auto it = more.begin(); it != more.end(); ++it) {
-      const qsizetype i = columns.indexOf(it.key());
-      if (i >= 0) {
-        values[i] = it.value();
-      } else {
-        columns << it.key();
-        values << it.value();
-      }
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i) marks << "?";
-    DM.Exec("insert into PRODUCT (" + columns.join(", ") + ") values (" + marks.join(", ") + ")", values);
+    AddProduct(DM, id, name, retail, cost, more);
   }
   void Rates(const QVariant& vat, const QVariant& tax, const QVariant& service = "0") {
     DM.Exec("update YOURINFO set VAT = ?, TAX1 = ?, SERVICECHARGE = ? where YOURKEY = 1", {vat, tax, service});
