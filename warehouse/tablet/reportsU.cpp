@@ -1,6 +1,7 @@
 #include "warehouse/tablet/reportsU.h"
 
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGestureEvent>
 #include <QtWidgets/QSwipeGesture>
@@ -20,6 +21,9 @@ QString Money(const QVariant& v) { return Currency::FromVariant(v).Format(2); }
 
 // A stamp as the list shows it; a text that is no stamp stays as it is.
 QString StampText(const QVariant& v) {
+  // The stored form already reads as the list shows it.
+  const QString text = v.toString();
+  if (text.size() == 19 && text[10] == ' ') return text;
   const QDateTime t = ReadTabletStamp(v);
   return t.isValid() ? t.toString("yyyy-MM-dd HH:mm:ss") : v.toString();
 }
@@ -40,23 +44,29 @@ RSaleTotals LoadSaleTotals(TDM1& pDM, const QDateTime& pStart, const QDateTime& 
   RSaleTotals r;
   {
     QSqlQuery q = Period(pDM, tabletsql::qTenderTypes, pStart, pEnd);
+    const QSqlRecord c = q.record();
+    const int way = c.indexOf("WAYOFPAYMENT"), count = c.indexOf("TranNum"), sum = c.indexOf("Amount");
     while (q.next()) {
-      const Currency amount = Currency::FromVariant(q.value("Amount"));
-      r.Tenders << RTabletListItem{q.value("WAYOFPAYMENT").toString().toUpper() + ": " + amount.Format(2),
-                                   "Payment Count: " + q.value("TranNum").toString()};
+      const Currency amount = Currency::FromVariant(q.value(sum));
+      r.Tenders << RTabletListItem{q.value(way).toString().toUpper() + ": " + amount.Format(2),
+                                   "Payment Count: " + q.value(count).toString()};
       r.CashupTotal += amount;
     }
   }
   {
     QSqlQuery q = Period(pDM, tabletsql::qInvoices, pStart, pEnd);
+    const QSqlRecord c = q.record();
+    const int id = c.indexOf("OPENTABLEID"), ref = c.indexOf("INVREF"), table = c.indexOf("TABLENUMBER"),
+              state = c.indexOf("COMMENT"), total = c.indexOf("TOTAL"), items = c.indexOf("itemcount"),
+              stamp = c.indexOf("INVDATESTAMP");
     while (q.next()) {
       RTabletListItem i;
-      const QString comment = q.value("COMMENT").toString();
-      i.Text = "Inv: " + q.value("OPENTABLEID").toString() + " Ref: " + q.value("INVREF").toString() +
-               " T-Num: " + q.value("TABLENUMBER").toString() + ' ' + comment;
-      i.Detail = "Total: " + Money(q.value("TOTAL")) + " Item Count: " + q.value("itemcount").toString() + "  " +
-                 StampText(q.value("INVDATESTAMP"));
-      if (Accepted(q.value("INVREF"))) i.Colour = kAcceptedColour;
+      const QString comment = q.value(state).toString();
+      i.Text = "Inv: " + q.value(id).toString() + " Ref: " + q.value(ref).toString() + " T-Num: " +
+               q.value(table).toString() + ' ' + comment;
+      i.Detail = "Total: " + Money(q.value(total)) + " Item Count: " + q.value(items).toString() + "  " +
+                 StampText(q.value(stamp));
+      if (Accepted(q.value(ref))) i.Colour = kAcceptedColour;
       if (comment == "open") i.Colour = kOpenColour;
       i.Tag = int(r.Invoices.size()) + 1;
       r.Invoices << i;
@@ -64,9 +74,11 @@ RSaleTotals LoadSaleTotals(TDM1& pDM, const QDateTime& pStart, const QDateTime& 
   }
   {
     QSqlQuery q = Period(pDM, tabletsql::qItemsSold, pStart, pEnd);
+    const QSqlRecord c = q.record();
+    const int name = c.indexOf("PRODUCTNAME"), sold = c.indexOf("sold"), value = c.indexOf("SoldTotal");
     while (q.next())
-      r.Items << RTabletListItem{q.value("PRODUCTNAME").toString() + " Sold:" + q.value("sold").toString(),
-                                 "Value Sold: " + Money(q.value("SoldTotal"))};
+      r.Items << RTabletListItem{q.value(name).toString() + " Sold:" + q.value(sold).toString(),
+                                 "Value Sold: " + Money(q.value(value))};
   }
   return r;
 }
