@@ -225,6 +225,32 @@ TEST_F(TabletPayTest, AFaultAfterTheHeadersUpdateLeavesTheSaleOpenWithItsOldPaym
   EXPECT_EQ(DM.Scalar("select count(*) from SOLDLINKSTEMP").toInt(), 1);
 }
 
+TEST_F(TabletPayTest, AFileHeldByAnotherWriterIsAMessageAndPayingAgainLaterCloses) {
+  Sell(1);
+  ASSERT_TRUE(Pos.SaveButton(true));
+  const int id = Pos.opentable_ID_Var;
+  // The link thread's load on its own connection, in the middle of its write.
+  QSqlDatabase other = warehouse::OpenTabletConnection(File, "other-");
+  ASSERT_TRUE(QSqlQuery(other).exec("begin immediate"));
+  ASSERT_TRUE(QSqlQuery(other).exec("insert into ACCESS (ACCESSID) values (1)"));
+  QSqlQuery(DM.Db()).exec("PRAGMA busy_timeout = 50");
+  warehouse::TTenderForm& f = OpenTender();
+  Dialogs->ExpectMessage("please save again");
+  f.PayButton->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Comment(id), "open");
+  EXPECT_EQ(Payments(id), QStringList());
+  ASSERT_TRUE(QSqlQuery(other).exec("commit"));
+  Dialogs->ExpectMessage("Sale Closed");
+  f.PayButton->click();
+  EXPECT_EQ(Comment(id), "closed");
+  EXPECT_EQ(Payments(id), QStringList({"Cash 150.00"}));
+  const QString name = other.connectionName();
+  other.close();
+  other = QSqlDatabase();
+  QSqlDatabase::removeDatabase(name);
+}
+
 TEST_F(TabletPayTest, TheQuickTillSellsATypedAmountWithItsVatShareAndStaysOpen) {
   warehouse::TTenderForm& f = warehouse::TTenderForm::Of(Pos);
   f.gTillMode = true;

@@ -2,6 +2,7 @@
 // already has, removing everything, and the removal rows the next save point writes; with pictures.
 #include "platform/Clock.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/RemoveProductU.h"
 #include "warehouse/tablet/tests/TabletDbFixture.h"
@@ -164,6 +165,31 @@ TEST_F(TabletRemoveTest, RemoveAllNeedsAReasonAndTheNextSaveWritesTheRemovalRows
                 .arg(q.value(3).toInt())
                 .arg(q.value(4).toInt());
   EXPECT_EQ(rows, QStringList({"Burger Table left 3 3 7", "Cola Table left 1 1 7"}));
+}
+
+TEST_F(TabletRemoveTest, TheKitchenPanelsTrashOpensTheFormAndTheConfirmedRemovalLeavesThePendingGrid) {
+  Sell(1, 3);
+  warehouse::TKitchenOrder& kitchen = Pos.KitchenPanel->Kitchen;
+  ASSERT_EQ(warehouse::OrderQty(kitchen.Order_Box.Cell(warehouse::ocQty, 0)), 3);
+  // One burger went to the kitchen already: its removal needs right 49 too.
+  kitchen.Confirmed_Box.SetCell(warehouse::ocPID, 0, "1");
+  kitchen.Confirmed_Box.SetCell(warehouse::ocDesc, 0, "Burger");
+  kitchen.Order_Box.Row = 0;
+  Dialogs->ExpectModal("warehouse::TRemoveForm", [&](platform::Form& form) {
+    auto& f = static_cast<warehouse::TRemoveForm&>(form);
+    f.show();
+    Remove(f, "3   Burger", true, "Cold", "1", "User access is required");
+    Grant(49);
+    Remove(f, "3   Burger", true, "Cold", "1");
+    f.SpeedButton2->click();
+    return f.ModalResult();
+  });
+  Pos.KitchenPanel->SpeedButton3->click();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  EXPECT_EQ(Line(0).Q_Array, 2);
+  EXPECT_EQ(Pos.TheTotalSales, Currency(20));
+  EXPECT_FALSE(Pos.NewTableFlag) << "the changed order was saved before the form opened";
+  EXPECT_EQ(warehouse::OrderQty(kitchen.Order_Box.Cell(warehouse::ocQty, 0)), 2) << "the removed unit left the kitchen";
 }
 
 TEST_F(TabletRemoveTest, PicturesOfTheRemovalForm) {
