@@ -213,7 +213,8 @@ TEST_F(ShellTest, POSTouchOpensTheTabletSaleScreenFromTheTileAndTheMenu) {
 }
 
 TEST_F(ShellTest, POSTillOpensTheTenderInTillModeAndReportsTheSaleTotals) {
-  WriteSettings("[UserLocal]\nName=Ann Lee\nUserID=7\n[Settings]\nVoskSync=0\n");
+  // Cloud mode: the closed sale is not handed to a local server in this test.
+  WriteSettings("[UserLocal]\nName=Ann Lee\nUserID=7\n[Settings]\nVoskSync=1\n");
   platform::Clock::SetFixed(QDateTime(QDate(2026, 5, 4), QTime(11, 0)));
   warehouse::TTabletServices tablet;
   auto form = Start(&tablet);
@@ -225,6 +226,7 @@ TEST_F(ShellTest, POSTillOpensTheTenderInTillModeAndReportsTheSaleTotals) {
   warehouse::TTenderForm& till = warehouse::TTenderForm::Of(*tablet.PosForm);
   ASSERT_TRUE(till.isVisible());
   EXPECT_TRUE(till.gTillMode);
+  EXPECT_TRUE(tablet.PosForm->fSyncVosk_or_POS);
   EXPECT_EQ(tablet.DM1.fUserID, 7);
   for (const char* k : {"1", "2"}) till.KeypadPress(k);
   till.cbDescription->setCurrentText("Corkage");
