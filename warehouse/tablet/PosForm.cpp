@@ -63,6 +63,9 @@ void TPosForm::BuildToolBar() {
   TotalEdit->setObjectName("TotalEdit");
   TotalEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   TotalEdit->setStyleSheet("font-size: 28px; font-weight: bold;");
+  Image5 = new QPushButton("Send Order", ToolBar);
+  Image5->setObjectName("Image5");
+  connect(Image5, &QPushButton::clicked, this, [this] { Image5Click(); });
   Image4 = new QPushButton("Search", ToolBar);
   Image4->setObjectName("Image4");
   connect(Image4, &QPushButton::clicked, this, [this] { Image4Click(); });
@@ -74,6 +77,7 @@ void TPosForm::BuildToolBar() {
   l->addWidget(lbReference);
   l->addStretch(1);
   l->addWidget(TotalEdit);
+  l->addWidget(Image5);
   l->addWidget(Image4);
   l->addWidget(PayImage);
 }
@@ -187,6 +191,13 @@ void TPosForm::FormClose() { Guarded([&] { CloseDbConnection(); }); }
 void TPosForm::ShowMenu(bool pOn) { mvMenu->setVisible(pOn); }
 
 void TPosForm::ShowMainMenuTab() { tcButtons->setCurrentWidget(tbMainMenu); }
+
+void TPosForm::ShowItemsTab() { tcButtons->setCurrentWidget(tbItems); }
+
+void TPosForm::Toggle_Page_Set() {
+  SelectPage = SelectPage == 1 ? 2 : 1;
+  Build_Menu_Page();
+}
 
 void TPosForm::Image10Click() {
   ShowMainMenuTab();

@@ -30,7 +30,7 @@ public:
 
   // Tool bar.
   QFrame* ToolBar;
-  QPushButton *MenuImage, *PayImage, *Image4;
+  QPushButton *MenuImage, *PayImage, *Image4, *Image5;
   QLabel *lbReference, *TotalEdit;
   // Slide-in menu panel.
   QFrame* mvMenu;
@@ -48,6 +48,9 @@ public:
   void CloseDbConnection();
   void ShowMenu(bool pOn);
   void ShowMainMenuTab();
+  void ShowItemsTab();
+  // Menu page 1 <-> 2, shown again.
+  void Toggle_Page_Set();
 
   // Menu commands.
   void Image10Click();  // "Save"
@@ -56,6 +59,7 @@ public:
   void Image3Click();   // "Pay"
   void Image7Click();   // "Sync"
   void Image4Click();   // product search
+  void Image5Click();   // "Send Order": the kitchen order
 
   // The first button page, shown at start-up.
   void Build_Menu_Page();

@@ -113,6 +113,14 @@ void TTabletOrder::Show_Reference() {
   OrderChanged();
 }
 
+void TTabletOrder::TabelNumberCheck() {
+  QString reference;
+  if (!platform::Dialogs::Instance().InputQuery(QStringLiteral("Tabel Number"), QStringLiteral("Reference"), reference))
+    return;
+  ServerTableNum = reference;
+  Show_Reference();
+}
+
 void TTabletOrder::setArrayLength(int& lArrayIndex) {
   if (lArrayIndex == -1) {
     ProductsSold.clear();

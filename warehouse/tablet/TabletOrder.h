@@ -150,6 +150,8 @@ public:
   QString Get_Stock_Code(int PID);
   QString Get_POS_Location();
   void Show_Reference();
+  // The reference dialog: its text becomes the order's reference; a cancel changes nothing.
+  void TabelNumberCheck();
 
   // ---- Product entry, prices and totals ----
   platform::Currency Get_Location_Price(const QString& PriceLocation, int PID);

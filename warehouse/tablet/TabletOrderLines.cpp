@@ -295,7 +295,8 @@ void TTabletOrder::AddAllToList(bool) {
         text = q + "  " + d + "  " + (vatBearing ? Fixed(unit) : MoneyText(unit));
         if (vatBearing) vatBase += GetDiscountP(l.P_RealRetail, disc, l.Q_Array);
       } else {
-        text = q + (vatBearing ? " " : "  ") + w + u + ' ' + d + ' ' + MoneyText(GetDiscountP(l.P_WTotalArray, disc, 1));
+        text = q + (vatBearing ? " " : "  ") + w + u + ' ' + d + ' ' +
+               MoneyText(GetDiscountP(l.P_WTotalArray, disc, 1));
         if (vatBearing) vatBase += GetDiscountP(l.P_WTotalArray, disc, l.Q_Array);
       }
     } else if (!perKg) {

@@ -95,16 +95,16 @@ struct RLinkAmounts {
   QVariant Total, Excl, Cost;
 };
 
-}  // namespace
-
-// Quantity, weight and the three amounts of a link, as an insert and an update both write them.
-static RLinkAmounts LinkAmounts(const TTabletOrder& o, const RProductDetails& l) {
+// The three amounts of a link, as an insert and an update both write them.
+RLinkAmounts LinkAmounts(const TTabletOrder& o, const RProductDetails& l) {
   const double cost = l.P_CostArray * l.Q_Array;
   return {Money(o.GetDiscountP(l.P_WTotalArray, l.P_Discount, l.Q_Array)),
           Money(o.GetDiscountP(l.P_WTotalExclArray, l.P_Discount, l.Q_Array)),
           // Returned lines (below one) always lower the cost.
           Money(l.Q_Array < 1 ? -std::abs(cost) : cost)};
 }
+
+}  // namespace
 
 int TTabletOrder::Save_SoldLink(int pProductsSoldID, RProductDetails& l) {
   const RLinkAmounts a = LinkAmounts(*this, l);
@@ -171,7 +171,9 @@ bool TTabletOrder::addProduct(bool, bool) {
   const QDateTime invDate = opentable_INVDate;
   const QDate tableDate = TableDate;
   const QTime tableTime = TableTime;
-  const TProductsSold lines = ProductsSold;
+  // Only the lines' link keys change; the array itself is not copied, so what other forms hold of it stays.
+  QList<int> links;
+  for (const RProductDetails& l : ProductsSold) links << l.PSLinkID;
   try {
     // The unit starts on a fresh transaction, so it sees what other connections stored.
     DM1.CommitWork();
@@ -238,7 +240,7 @@ bool TTabletOrder::addProduct(bool, bool) {
     opentable_INVDate = invDate;
     TableDate = tableDate;
     TableTime = tableTime;
-    ProductsSold = lines;
+    for (qsizetype i = 0; i < ProductsSold.size() && i < links.size(); ++i) ProductsSold[i].PSLinkID = links[i];
     const auto* step = dynamic_cast<const ESaveStep*>(&e);
     const QString reason = step ? step->Reason : QString::fromStdString(e.what());
     const QString message = step ? step->Message() : QStringLiteral("The order could not be saved");

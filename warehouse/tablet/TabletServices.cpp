@@ -47,8 +47,12 @@ void TTabletServices::OpenTouchPOS(const RTabletHandOver& h) {
   f.fMoveDevice = h.fMoveDevice;
   f.fMoveAddress = h.fMoveAddress;
   f.g_ButtonEdit = false;
-  // Shown again, it starts a new order as on its first show.
-  if (f.isVisible()) f.hide();
+  // Already open: brought to the front with its order as it stands.
+  if (f.isVisible()) {
+    f.raise();
+    f.activateWindow();
+    return;
+  }
   platform::ShowMaximisedOn(f, DM1.fMainForm);
 }
 

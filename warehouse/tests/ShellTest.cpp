@@ -204,6 +204,11 @@ TEST_F(ShellTest, POSTouchOpensTheTabletSaleScreenFromTheTileAndTheMenu) {
   EXPECT_TRUE(pos.NewTableFlag);
   EXPECT_FALSE(pos.TranClosedForEditing);
   EXPECT_EQ(pos.DM1.DatabaseFile(), Doc("QueltoPosData.sqlite"));
+  pos.ServerTableNum = "T3";
+  pos.ProductsSold.append(warehouse::RProductDetails());
+  form->Image12->click();
+  EXPECT_EQ(pos.ProductsSold.size(), 1) << "the open screen keeps its order";
+  EXPECT_EQ(pos.ServerTableNum, "T3");
   pos.close();
   form->ClickMenu("POS Touch");
   EXPECT_EQ(tablet.PosForm.get(), &pos) << "the one screen is shown again";

@@ -98,6 +98,13 @@ TEST_F(TabletOrderTest, ANewOrderStartsEmptyAndShowsNEW) {
   Order.ServerTableNum = "T9";
   Order.Show_Reference();
   EXPECT_EQ(Order.ReferenceLabel, "Ref: T9");
+  Dialogs->ExpectInput("Reference", QString("Table 12"));
+  Order.TabelNumberCheck();
+  EXPECT_EQ(Order.ServerTableNum, "Table 12");
+  EXPECT_EQ(Order.ReferenceLabel, "Ref: Table 12");
+  Dialogs->ExpectInput("Tabel Number", std::nullopt);
+  Order.TabelNumberCheck();
+  EXPECT_EQ(Order.ServerTableNum, "Table 12") << "a cancel changes nothing";
 }
 
 TEST_F(TabletOrderTest, SetArrayLengthAppendsOrEmpties) {

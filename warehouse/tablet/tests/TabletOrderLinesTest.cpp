@@ -123,7 +123,8 @@ TEST_F(TabletOrderTest, VatSecondTaxAndServiceChargeOfTheOrder) {
 TEST_F(TabletOrderTest, TheInvoiceListHasOneTextPerLineAndTheTransactionDiscount) {
   Rates("15", "0");
   Product(1, "Cola", "18.50", "9.00", {{"VATINC", "no"}});
-  Product(2, "Biltong", "20.00", "11.00", {{"UNIT", "kg"}, {"SELPERKILOGRAM", "yes"}, {"INVDESCRIPTION", "Biltong, beef"}});
+  Product(2, "Biltong", "20.00", "11.00",
+          {{"UNIT", "kg"}, {"SELPERKILOGRAM", "yes"}, {"INVDESCRIPTION", "Biltong, beef"}});
   DM.Exec("insert into DISCOUNT (DISCOUNTID, PRODUCTID, CAPTION, PAGE, DISC) values (1, 2, 'Discounted', 0, 10)");
   Tap(1, "Cola", 2);
   Tap(2, "Biltong");
@@ -178,6 +179,15 @@ TEST_F(TabletOrderTest, AnEntryThatIsRefusedLeavesTheOrderAsItWas) {
   Order.g_ButtonEdit = true;
   Tap(99);
   EXPECT_TRUE(Order.ProductsSold.isEmpty());
+}
+
+TEST_F(TabletOrderTest, ADatabaseFaultDuringATapIsAMessageAndNoLine) {
+  Product(1, "Burger", "11.50", "4.00");
+  DM.Exec("drop table DISCOUNT");
+  Dialogs->ExpectMessage("DISCOUNT");
+  Tap(1);
+  EXPECT_TRUE(Order.ProductsSold.isEmpty());
+  EXPECT_TRUE(Order.Kitchen.empty());
 }
 
 TEST_F(TabletOrderTest, SpecialWindowsByWeekdayEveryDayAndPeriod) {

@@ -97,8 +97,12 @@ TEST_F(TabletSaveTest, LaterSavesUpdateLinksAndKeepRemovals) {
       << "the raised line's link only";
 
   // The cola removed whole, with its reason: its link goes, its removal row stays.
-  // (Lines are reached afresh after each save: the array is a copy-on-write list.)
-  auto line = [&](int i) -> warehouse::RProductDetails& { return Order.ProductsSold[i]; };
+  // The removal form keeps hold of the lines it changes across save points.
+  warehouse::RProductDetails* lines = Order.ProductsSold.data();
+  auto line = [&](int i) -> warehouse::RProductDetails& {
+    EXPECT_EQ(Order.ProductsSold.data(), lines);
+    return lines[i];
+  };
   line(1).Q_Array = 0;
   line(1).P_VoidString = "Spilt";
   line(1).P_VoidQ_Array = -3;
