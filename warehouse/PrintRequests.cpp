@@ -35,9 +35,10 @@ int AskCopies() {
   QString copies = QStringLiteral("1");
   if (!platform::Dialogs::Instance().InputQuery("Print Label?", "Copies", copies)) return 0;
   if (copies.trimmed().isEmpty()) return 0;
-  qint64 n = 0;
-  if (!IsInteger(copies, &n)) return -1;
-  return n > 0 ? int(qMin<qint64>(n, 1000000)) : 0;
+  bool ok = false;
+  const int n = copies.trimmed().toInt(&ok);
+  if (!ok) return -1;
+  return n > 0 ? n : 0;
 }
 
 }  // namespace

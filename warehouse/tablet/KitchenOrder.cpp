@@ -100,7 +100,8 @@ bool TTabletOrderKitchen::SaveButton(bool pPrompt) { return Order.SaveButton(pPr
 void TTabletOrderKitchen::Open_Remove_Form() {
   if (!Order.CheckAccess(2, Order.The_UserID, true)) return;
   if (Order.UpdateTableFlag && !Order.SaveButton(false)) return;
-  ShowRemoveForm();
+  if (OnRemoveForm) OnRemoveForm();
+  else platform::ShowMessage(NotAvailableText("Remove..."));
 }
 
 void TTabletOrderKitchen::Show_Modifiers(int pPID, const QString& pCaption) { Order.Show_Modifiers(pPID, pCaption); }
@@ -165,6 +166,8 @@ void TKitchenOrder::Add_To_Order_Box(bool InsertFlag, const QString& Desc, const
 
   if (InsertFlag && heading) {
     fill(g.Row, Get_Print_Location(pButtonID, PID, Desc));
+    // The grid keeps its blank last row, so that the next entry never overwrites this one.
+    if (!g.RowBlank(g.RowCount() - 1)) g.SetRowCount(g.RowCount() + 1);
   } else if (!heading && match >= 0) {
     g.SetCell(ocQty, match, qty);
     g.Row = match;

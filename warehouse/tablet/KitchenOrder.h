@@ -91,8 +91,9 @@ class TTabletOrderKitchen : public IKitchenOrderHost {
 public:
   explicit TTabletOrderKitchen(TTabletOrder& pOrder) : Order(pOrder) {}
   TTabletOrder& Order;
-  // What the screen does when the pending entries were sent: the items panel slides closed.
-  std::function<void()> OnItemsPanelClose;
+  // What the screen does when the pending entries were sent (the items panel slides closed), and the
+  // removal form of the order's lines.
+  std::function<void()> OnItemsPanelClose, OnRemoveForm;
 
   bool ButtonEditing() const override;
   bool Tran_Is_Closed(bool pPrompt) override;
@@ -115,8 +116,6 @@ public:
   void Open_Remove_Form() override;
   void Show_Modifiers(int pPID, const QString& pCaption) override;
   void CloseItemsPanel() override;
-  // The removal form of the order's lines.
-  virtual void ShowRemoveForm();
 };
 
 class TKitchenOrder {

@@ -60,7 +60,6 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
   lbSent = new QLabel("Sent", this);
   Order_Box = GridView("Order_Box", fPending, this);
   Confirmed_Box = GridView("Confirmed_Box", fSent, this);
-  Image5 = PanelButton("Send Order", "Image5", this);
   Image6 = PanelButton("Options", "Image6", this);
   SpeedButton4 = PanelButton("Add", "SpeedButton4", this);
   SpeedButton3 = PanelButton("Trash", "SpeedButton3", this);
@@ -73,13 +72,11 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
   l->addWidget(Image6, 2, 2);
   l->addWidget(SpeedButton5, 3, 0);
   l->addWidget(SpeedButton6, 3, 1);
-  l->addWidget(Image5, 3, 2);
   l->addWidget(lbSent, 4, 0, 1, 3);
   l->addWidget(Confirmed_Box, 5, 0, 1, 3);
   l->setRowStretch(1, 3);
   l->setRowStretch(5, 2);
 
-  connect(Image5, &QPushButton::clicked, this, [this] { Run([this] { Kitchen.Image5Click(); }); });
   connect(Image6, &QPushButton::clicked, this, [this] {
     // A fault in the modifiers dialog leaves the order as it is.
     try {

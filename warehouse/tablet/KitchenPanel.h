@@ -1,6 +1,6 @@
 #pragma once
 // The kitchen panel of the sale screen: the pending grid above the sent grid (quantity and description
-// shown), "Send Order", the modifiers of a row, add, trash, up and down.
+// shown), the modifiers of a row, add, trash, up and down. "Send Order" sits on the screen's tool bar.
 
 #include <QtCore/QAbstractTableModel>
 #include <QtWidgets/QLabel>
@@ -37,7 +37,7 @@ public:
 
   QLabel *lbPending, *lbSent;
   QTableView *Order_Box, *Confirmed_Box;
-  QPushButton *Image5, *Image6, *SpeedButton4, *SpeedButton3, *SpeedButton5, *SpeedButton6;
+  QPushButton *Image6, *SpeedButton4, *SpeedButton3, *SpeedButton5, *SpeedButton6;
 
   // Shows the grids as the kitchen order holds them, with their selected rows.
   void Refresh();

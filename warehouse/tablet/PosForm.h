@@ -78,6 +78,8 @@ public:
   void Display_order();
   // Takes units removed from the order out of the pending grid.
   void CorrectAndUpdateKitchOrder();
+  // The removal form, for the trash command on a product row of the pending grid.
+  void ShowRemoveForm();
   // The tablet has no drawer and prints no cash-up.
   void OpenDrawer();
   void PrintCashUp(QListWidget* pListView, platform::Currency pTotal);

@@ -1,5 +1,6 @@
 // The sale screen's kitchen panel and its Print and Sync commands.
 #include "platform/Dialogs.h"
+#include "warehouse/WarehouseServices.h"
 #include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TabletSlip.h"
@@ -9,6 +10,7 @@ namespace warehouse {
 void TPosForm::BuildKitchenPanel() {
   KitchenPanel = new TKitchenPanel(*this, tcInvoice);
   KitchenPanel->Host.OnItemsPanelClose = [this] { ShowMainMenuTab(); };
+  KitchenPanel->Host.OnRemoveForm = [this] { ShowRemoveForm(); };
   tcInvoice->addTab(KitchenPanel, "Kitchen");
 }
 
@@ -16,6 +18,12 @@ void TPosForm::Add_To_Order_Box(bool pInsert, const QString& pDescription, const
                                 int pBID, int pQty) {
   KitchenPanel->Kitchen.Add_To_Order_Box(pInsert, pDescription, pTime, pPID, pBID, pQty);
   KitchenPanel->Refresh();
+}
+
+void TPosForm::Image5Click() {
+  Guarded([&] { KitchenPanel->Kitchen.Image5Click(); });
+  KitchenPanel->Refresh();
+  OrderChanged();
 }
 
 void TPosForm::Clear_Order_Grids() {

@@ -6,9 +6,6 @@
 namespace warehouse {
 
 
-// The kitchen-order panel.
-void TPosForm::Image5Click() { platform::ShowMessage(NotAvailableText("Send Order")); }
-
 // The product editor's list.
 void TPosForm::Image4Click() { platform::ShowMessage(NotAvailableText("Search")); }
 

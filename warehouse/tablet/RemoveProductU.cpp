@@ -173,8 +173,6 @@ void TRemoveForm::Open(TPosForm& pPos) {
 }
 
 // The kitchen panel's trash on a product row, and the menu's Remove.
-void TTabletOrderKitchen::ShowRemoveForm() {
-  if (auto* pos = dynamic_cast<TPosForm*>(&Order)) TRemoveForm::Open(*pos);
-}
+void TPosForm::ShowRemoveForm() { TRemoveForm::Open(*this); }
 
 }  // namespace warehouse

@@ -145,6 +145,15 @@ bool TTabletOrderSlip::Check_Status_andSync(const QString&, const QString&) {
   return false;
 }
 
+void SendData(TTabletOrder& pOrder) {
+  TTabletOrderSlip host(pOrder);
+  SendData(host);
+}
+
+bool Closed_The_Sale(TTabletOrder& pOrder, int pOTID, bool pPrompt) {
+  return Closed_The_Sale(pOrder.DM1, pOTID, pPrompt, pOrder.TranClosedForEditing);
+}
+
 void PrintCommand(ISlipHost& pHost) {
   pHost.CloseMenu();
   pHost.SaveButton(false);

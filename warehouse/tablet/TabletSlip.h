@@ -91,8 +91,10 @@ private:
   RSlipScreen fScreen;
 };
 
-// The slip of order pOTID with the open order's values (the tender's slip).
+// The same for the open order of the sale screen (the tender's slip, hand-off and close).
 void PrintData(TTabletOrder& pOrder, int pOTID);
+void SendData(TTabletOrder& pOrder);
+bool Closed_The_Sale(TTabletOrder& pOrder, int pOTID, bool pPrompt);
 
 // Image2 ("Print").
 void PrintCommand(ISlipHost& pHost);

@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(t.Kitchen.Send_Order_Box());
                        EXPECT_EQ(t.Prints(1).size(), 1) << "Cancel sends nothing";
                        EXPECT_TRUE(t.Kitchen.Send_Order_Box());
+                       ASSERT_EQ(t.Prints(2).size(), 2);  // requests run side by side: one at a time here
                        EXPECT_TRUE(t.Kitchen.Send_Order_Box());
                        const auto prints = t.Prints(3);
                        ASSERT_EQ(prints.size(), 3);
@@ -258,6 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Kitchen.Add_To_Order_Box(true, "  # Drinks", "12:00:00", "0", 13, 1);
                        EXPECT_EQ(t.Pending(), (QStringList{"Burger x1", "Coke x1", "  # Drinks x"}))
                            << "the entry goes to the last row, the inserted one stays for the next";
+                       // A heading put into the blank last row leaves a blank row behind it for the next.
+                       t.Kitchen.Order_Box.Row = t.Kitchen.Order_Box.RowCount() - 1;
+                       t.Kitchen.SpeedButton4Click();
+                       t.Kitchen.Add_To_Order_Box(true, "  # Sweets", "12:00:00", "0", 13, 1);
+                       t.Tap("Tea", 7, 14);
+                       EXPECT_EQ(t.Pending(), (QStringList{"Burger x1", "Coke x1", "  # Drinks x", "  # Sweets x",
+                                                           "Tea x1"}));
                        t.Host.Closed = true;
                        t.Dialogs->ExpectMessage(warehouse::kClosedForEditing);
                        t.Kitchen.SpeedButton4Click();

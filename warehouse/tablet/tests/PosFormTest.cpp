@@ -124,7 +124,7 @@ TEST_F(PosFormTest, SaveStoresTheOrderAndStartsANewOneNewDropsIt) {
 TEST_F(PosFormTest, WhatComesInLaterVersionsSaysSoOnlyWhenAsked) {
   Form->show();
   const std::vector<std::pair<QString, QPushButton*>> asks{
-      {"Search", Form->Image4}, {"Send Order", Form->Image5}};
+      {"Search", Form->Image4}};
   for (const auto& [what, button] : asks) {
     SCOPED_TRACE(what.toStdString());
     Dialogs->ExpectMessage(NotAvailableText(what));
