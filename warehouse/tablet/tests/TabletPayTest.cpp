@@ -153,7 +153,10 @@ TEST_F(TabletPayTest, ARefundClosesWithTheRefundAsChangeAndANothingOrderWithCash
 }
 
 TEST_F(TabletPayTest, WhatTheTenderRefusesBeforeItWritesAnything) {
-  warehouse::TTenderForm& f = OpenTender();
+  Pos.PayImage->click();  // the tool bar's "Pay", as the menu's
+  warehouse::TTenderForm& f = Tender();
+  ASSERT_TRUE(f.isVisible());
+  EXPECT_FALSE(f.gTillMode);
   Dialogs->ExpectMessage("Transaction contains no details");
   f.PayButton->click();
   Sell(1);
