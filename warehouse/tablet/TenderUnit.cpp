@@ -1,5 +1,6 @@
 #include "warehouse/tablet/TenderUnit.h"
 
+#include <QtGui/QFocusEvent>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QGridLayout>
 
@@ -168,8 +169,9 @@ bool TTenderForm::eventFilter(QObject* watched, QEvent* event) {
         Tender.fFocused = TenderKey(b);
         Tender.fInputFocus = TenderKey(b);
       } else if (Tender.fInputFocus == TenderKey(b)) {
-        // Only a tap elsewhere than the keypad takes the focus away; the keypad does not take it.
-        Tender.fInputFocus.clear();
+        // The keypad takes no focus; a message box over the form leaves the box focused behind it.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) Tender.fInputFocus.clear();
       }
     }
   }
