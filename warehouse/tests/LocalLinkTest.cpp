@@ -1,6 +1,7 @@
 // The link to the store's local server: the real QueltoLocalServer started as a child on loopback with a
 // fresh demo store, the uploads of the scan and create lists through the app's own tiles, a server that
-// is not there or never answers, and downloads from a scripted peer.
+// is not there or never answers, downloads from a scripted peer, and the tablet's labels, kitchen orders,
+// slips and real-time hand-off printed and stored by the real server.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "printing/tests/PrintQueues.h"
 #include "warehouse/WarehouseScan.h"
 #include "warehouse/tablet/KitchenOrder.h"
+#include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TabletServices.h"
 #include "warehouse/tablet/TabletSlip.h"
 #include "warehouse/tests/WarehouseFixture.h"
@@ -577,6 +579,40 @@ TEST_F(TabletPrintLinkTest, WithTheServerStoppedEachRequestSaysSo) {
   const QString text = "-201:Unable to reach the server.";
   SendAll(*form, text);
   EXPECT_EQ(Dialogs->Messages(), QStringList({text, text, text}));
+}
+
+// The sale screen's own "Send Order" and "Print": the kitchen ticket and the slip come out of the store's
+// printers with the order's lines.
+TEST_F(TabletPrintLinkTest, TheSaleScreensSendOrderAndPrintReachTheStoresPrinters) {
+  StartServer();
+  warehouse::TTabletServices tablet;
+  auto form = Start(&tablet);
+  tablet.Attach(form.get());
+  warehouse::TDM1& dm = tablet.DM1;
+  dm.Make_Connection(form->fDoc_FilePath + "QueltoPosData.sqlite");
+  dm.Exec("update YOURINFO set COMPANY = 'Quelto Cafe', VAT = 15 where YOURKEY = 1");
+  dm.Exec("insert into USERS (USERID, FIRSTNAME) values (?, 'Thandi')", {UserID});
+  dm.Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME, RETAILPRICE, COSTPRICE, UNIT, VATINC, SELPERKILOGRAM, "
+          "ONHOLD) values (1, 'Cheese burger', 11.5, 4, 'unit', 'yes', 'no', 'no')");
+  dm.CommitWork();
+  warehouse::TPosForm pos(dm);
+  pos.fSyncVosk_or_POS = false;
+  pos.show();
+  pos.ServerTableNum = "T8";
+  pos.Add_Product_To_Sale(1, 1, -1, "", "Burger deluxe", 1);
+  pos.Add_Product_To_Sale(1, 1, -1, "", "Burger deluxe", 1);
+  pos.Image5->click();
+  ASSERT_TRUE(Answered(*form));
+  const QStringList orders = WaitJobs("Kitchen_Q", 1);
+  ASSERT_EQ(orders.size(), 1);
+  EXPECT_TRUE(orders[0].contains("T8")) << orders[0].toStdString();
+  EXPECT_TRUE(orders[0].contains("Burger deluxe")) << orders[0].toStdString();
+  pos.Image2->click();
+  ASSERT_TRUE(Answered(*form));
+  const QStringList slips = WaitJobs("Slip_Q", 1);
+  ASSERT_EQ(slips.size(), 1);
+  EXPECT_TRUE(slips[0].contains("2 Cheese burger 11.50")) << slips[0].toStdString();
+  EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join("|").toStdString();
 }
 
 // "Sync" in real time hands the saved order to the store, which makes the sale and answers its reference.
