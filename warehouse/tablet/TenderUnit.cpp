@@ -15,12 +15,18 @@ TTenderForm& TTenderForm::Of(TPosForm& pPos) {
   if (auto* f = pPos.findChild<TTenderForm*>(QString(), Qt::FindDirectChildrenOnly)) return *f;
   auto* f = new TTenderForm(pPos);
   f->Switch5->setChecked(pPos.Print_Active);
+  f->fPrintActive = pPos.Print_Active;
   return *f;
 }
 
 void TTenderForm::Open(TPosForm& pPos, bool pTillMode) {
   TTenderForm& f = Of(pPos);
   f.gTillMode = pTillMode;
+  // A new printer setting from the warehouse app sets the switch; otherwise the cashier's choice stays.
+  if (pPos.Print_Active != f.fPrintActive) {
+    f.fPrintActive = pPos.Print_Active;
+    f.Switch5->setChecked(pPos.Print_Active);
+  }
   // Shown again, it starts from the order as it is now.
   if (f.isVisible()) f.hide();
   platform::ShowMaximisedOn(f, &pPos);

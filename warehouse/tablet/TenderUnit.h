@@ -50,6 +50,7 @@ protected:
 
 private:
   std::array<QLineEdit*, 5> fEdits{};
+  bool fPrintActive = false;  // the printer setting the switch was last set from
   QBoxLayout* fBody = nullptr;
 };
 
