@@ -86,14 +86,7 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
     Refresh();
   });
   connect(SpeedButton4, &QPushButton::clicked, this, [this] { Run([this] { Kitchen.SpeedButton4Click(); }); });
-  connect(SpeedButton3, &QPushButton::clicked, this, [this] {
-    try {
-      Kitchen.SpeedButton3Click();
-    } catch (const std::exception&) {
-      Host.Open_Remove_Form();
-    }
-    Refresh();
-  });
+  connect(SpeedButton3, &QPushButton::clicked, this, &TKitchenPanel::SpeedButton3Click);
   connect(SpeedButton5, &QPushButton::clicked, this, [this] { Run([this] { Kitchen.SpeedButton5Click(); }); });
   connect(SpeedButton6, &QPushButton::clicked, this, [this] { Run([this] { Kitchen.SpeedButton6Click(); }); });
   connect(Order_Box, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -103,6 +96,16 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
   connect(Confirmed_Box, &QTableView::clicked, this, [this](const QModelIndex& i) {
     Host.gSelectedOrderGrid() = 2;
     if (i.isValid()) Kitchen.Confirmed_Box.Row = i.row();
+  });
+}
+
+void TKitchenPanel::SpeedButton3Click() {
+  Run([this] {
+    try {
+      Kitchen.SpeedButton3Click();
+    } catch (const std::exception&) {
+      Host.Open_Remove_Form();
+    }
   });
 }
 

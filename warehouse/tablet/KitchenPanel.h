@@ -41,6 +41,8 @@ public:
 
   // Shows the grids as the kitchen order holds them, with their selected rows.
   void Refresh();
+  // Trash: a fault while the row is looked at leads to the removal form.
+  void SpeedButton3Click();
 
 private:
   // Runs a command and shows what it left; a database fault becomes a message.

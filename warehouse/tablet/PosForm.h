@@ -80,6 +80,8 @@ public:
   void CorrectAndUpdateKitchOrder();
   // The removal form, for the trash command on a product row of the pending grid.
   void ShowRemoveForm();
+  // The kitchen panel's trash command (also the menu's Remove).
+  void SpeedButton3Click();
   // The tablet has no drawer and prints no cash-up.
   void OpenDrawer();
   void PrintCashUp(QListWidget* pListView, platform::Currency pTotal);

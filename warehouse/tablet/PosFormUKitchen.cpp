@@ -62,6 +62,8 @@ void TPosForm::Image7Click() {
   OrderChanged();
 }
 
+void TPosForm::SpeedButton3Click() { KitchenPanel->SpeedButton3Click(); }
+
 void TPosForm::OpenDrawer() {}
 
 void TPosForm::PrintCashUp(QListWidget*, platform::Currency) {}
