@@ -1,5 +1,7 @@
 #include "warehouse/tablet/reportsU.h"
 
+#include <QtCore/QThread>
+#include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <QtWidgets/QBoxLayout>
@@ -34,16 +36,26 @@ bool Accepted(const QVariant& invRef) {
   return !ref.isEmpty() && ref != "0";
 }
 
-QSqlQuery Period(TDM1& dm, const char* sql, const QDateTime& start, const QDateTime& end) {
-  return dm.ExecNamed(sql, {{"Sdate", TabletStamp(start)}, {"Edate", TabletStamp(end)}});
+QSqlQuery Period(const QSqlDatabase& db, const char* sql, const QDateTime& start, const QDateTime& end) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(QString::fromLatin1(sql))) throw platform::Exception(q.lastError().text());
+  q.bindValue(":Sdate", TabletStamp(start));
+  q.bindValue(":Edate", TabletStamp(end));
+  if (!q.exec()) throw platform::Exception(q.lastError().text());
+  return q;
 }
 
 }  // namespace
 
 RSaleTotals LoadSaleTotals(TDM1& pDM, const QDateTime& pStart, const QDateTime& pEnd) {
+  return LoadSaleTotals(pDM.Db(), pStart, pEnd);
+}
+
+RSaleTotals LoadSaleTotals(const QSqlDatabase& pDb, const QDateTime& pStart, const QDateTime& pEnd) {
   RSaleTotals r;
   {
-    QSqlQuery q = Period(pDM, tabletsql::qTenderTypes, pStart, pEnd);
+    QSqlQuery q = Period(pDb, tabletsql::qTenderTypes, pStart, pEnd);
     const QSqlRecord c = q.record();
     const int way = c.indexOf("WAYOFPAYMENT"), count = c.indexOf("TranNum"), sum = c.indexOf("Amount");
     while (q.next()) {
@@ -54,7 +66,7 @@ RSaleTotals LoadSaleTotals(TDM1& pDM, const QDateTime& pStart, const QDateTime& 
     }
   }
   {
-    QSqlQuery q = Period(pDM, tabletsql::qInvoices, pStart, pEnd);
+    QSqlQuery q = Period(pDb, tabletsql::qInvoices, pStart, pEnd);
     const QSqlRecord c = q.record();
     const int id = c.indexOf("OPENTABLEID"), ref = c.indexOf("INVREF"), table = c.indexOf("TABLENUMBER"),
               state = c.indexOf("COMMENT"), total = c.indexOf("TOTAL"), items = c.indexOf("itemcount"),
@@ -73,7 +85,7 @@ RSaleTotals LoadSaleTotals(TDM1& pDM, const QDateTime& pStart, const QDateTime& 
     }
   }
   {
-    QSqlQuery q = Period(pDM, tabletsql::qItemsSold, pStart, pEnd);
+    QSqlQuery q = Period(pDb, tabletsql::qItemsSold, pStart, pEnd);
     const QSqlRecord c = q.record();
     const int name = c.indexOf("PRODUCTNAME"), sold = c.indexOf("sold"), value = c.indexOf("SoldTotal");
     while (q.next())
@@ -110,6 +122,11 @@ TfrmReports::TfrmReports(TDM1& pDM, QWidget* parent) : platform::Form(parent), D
   TabControl1->addTab(tbInvoices, "Invoices");
   TabControl1->addTab(tbItems, "Items Sold");
   outer->addWidget(TabControl1, 1);
+  pbLoad = new QProgressBar(this);
+  pbLoad->setRange(0, 0);  // busy: the queries say nothing of how far they are
+  pbLoad->setTextVisible(false);
+  pbLoad->hide();
+  outer->addWidget(pbLoad);
 
   auto* cashup = new QVBoxLayout(tbCashup);
   auto* dates = new QHBoxLayout;
@@ -148,22 +165,65 @@ void TfrmReports::FormShow() {
 }
 
 void TfrmReports::LoadReports() {
+  // A load under way shows its period when done; the refresh is off meanwhile.
+  if (fLoader) return;
   fStartDate = DateEdit1->date().startOfDay();
   // Up to the next day's midnight, so that the end date's last second counts.
   fEndDate = DateEdit2->date().addDays(1).startOfDay();
   fCashupTotal = Currency();
-  RSaleTotals totals;
-  try {
-    totals = LoadSaleTotals(DM, fStartDate, fEndDate);
-  } catch (const std::exception& e) {
-    platform::ShowMessage(QString::fromStdString(e.what()));
+  if (!DM.Connected()) {
+    platform::ShowMessage("The tablet database is not connected");
     return;
   }
+  const QString file = DM.DatabaseFile();
+  auto totals = std::make_shared<RSaleTotals>();
+  auto error = std::make_shared<QString>();
+  fLoader = QThread::create([file, totals, error, start = fStartDate, end = fEndDate] {
+    try {
+      QString name;
+      {
+        QSqlDatabase db = OpenTabletConnection(file, QStringLiteral("reports-"));
+        name = db.connectionName();
+        try {
+          *totals = LoadSaleTotals(db, start, end);
+        } catch (const std::exception& e) {
+          *error = QString::fromStdString(e.what());
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(name);
+    } catch (const std::exception& e) {
+      *error = QString::fromStdString(e.what());
+    }
+  });
+  connect(fLoader, &QThread::finished, this, [this, totals, error] {
+    fLoader->deleteLater();
+    fLoader = nullptr;
+    pbLoad->hide();
+    RefreshButton->setEnabled(true);
+    if (!error->isEmpty()) {
+      platform::ShowMessage(*error);
+      return;
+    }
+    ShowTotals(*totals);
+  });
+  pbLoad->show();
+  RefreshButton->setEnabled(false);
+  fLoader->start();
+}
+
+void TfrmReports::ShowTotals(const RSaleTotals& pTotals) {
   // An empty period empties the lists too, so that nothing of the previous period is taken for this one.
-  FillListWidget(*ListView3, totals.Tenders);
-  FillListWidget(*ListView1, totals.Invoices);
-  FillListWidget(*ListView2, totals.Items);
-  fCashupTotal = totals.CashupTotal;
+  FillListWidget(*ListView3, pTotals.Tenders);
+  FillListWidget(*ListView1, pTotals.Invoices);
+  FillListWidget(*ListView2, pTotals.Items);
+  fCashupTotal = pTotals.CashupTotal;
+}
+
+TfrmReports::~TfrmReports() {
+  if (!fLoader) return;
+  fLoader->wait();
+  delete fLoader;
 }
 
 void TfrmReports::TabControl1Swipe(bool pLeft) {

@@ -6,6 +6,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <functional>
@@ -23,12 +24,14 @@ struct RSaleTotals {
   platform::Currency CashupTotal;
 };
 // The period runs from pStart up to (not including) pEnd. Throws platform::Exception on a database fault.
+RSaleTotals LoadSaleTotals(const QSqlDatabase& pDb, const QDateTime& pStart, const QDateTime& pEnd);
 RSaleTotals LoadSaleTotals(TDM1& pDM, const QDateTime& pStart, const QDateTime& pEnd);
 
 class TfrmReports : public platform::Form {
   Q_OBJECT
 public:
   explicit TfrmReports(TDM1& pDM, QWidget* parent = nullptr);
+  ~TfrmReports() override;
 
   QDateTime fStartDate, fEndDate;
   platform::Currency fCashupTotal;
@@ -41,8 +44,11 @@ public:
   QWidget *tbCashup, *tbInvoices, *tbItems;
   QDateEdit *DateEdit1, *DateEdit2;
   QListWidget *ListView3, *ListView1, *ListView2;
+  QProgressBar* pbLoad;
 
+  // Reads the period on a connection of its own off the screen's thread; the lists fill when it is done.
   void LoadReports();
+  bool Loading() const { return fLoader != nullptr; }
   // A swipe over the tabs: left shows the next tab, right the previous one.
   void TabControl1Swipe(bool pLeft);
 
@@ -51,7 +57,9 @@ protected:
   bool event(QEvent* e) override;
 
 private:
+  void ShowTotals(const RSaleTotals& pTotals);
   TDM1& DM;
+  class QThread* fLoader = nullptr;
 };
 
 }  // namespace warehouse

@@ -244,6 +244,7 @@ TEST_F(ShellTest, POSTillOpensTheTenderInTillModeAndReportsTheSaleTotals) {
     if (auto* r = qobject_cast<warehouse::TfrmReports*>(w)) reports = r;
   ASSERT_NE(reports, nullptr);
   EXPECT_TRUE(reports->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !reports->Loading(); }, 10000));
   EXPECT_EQ(reports->ListView1->count(), 1) << "the till's sale of today";
   EXPECT_EQ(reports->fCashupTotal, platform::Currency(12));
   reports->close();

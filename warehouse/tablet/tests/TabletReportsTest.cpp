@@ -1,5 +1,6 @@
 // The tablet's sale totals report: the totals per way of payment of closed sales, every sale of the period
 // with its colour, the products sold, the period's edges and the form's lists.
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include "platform/Clock.h"
@@ -59,6 +60,10 @@ protected:
   QDateTime At(int day, const QTime& time) { return QDateTime(QDate(2026, 3, day), time); }
   warehouse::RSaleTotals Report(int fromDay, int toDay) {
     return warehouse::LoadSaleTotals(DM, QDate(2026, 3, fromDay).startOfDay(), QDate(2026, 3, toDay + 1).startOfDay());
+  }
+  // The form's lists once its load off the screen's thread is done.
+  static void Loaded(const warehouse::TfrmReports& form) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
   }
   static QStringList Texts(const QList<RTabletListItem>& items) {
     QStringList t;
@@ -121,6 +126,9 @@ TEST_F(TabletReportsTest, TheFormShowsTodayAndAnEmptyPeriodEmptiesEveryList) {
   EXPECT_EQ(form.windowTitle(), "Reports - Sale Totals");
   EXPECT_EQ(form.TabControl1->currentWidget(), form.tbCashup);
   form.show();
+  EXPECT_TRUE(form.pbLoad->isVisible()) << "a load under way shows itself";
+  Loaded(form);
+  EXPECT_FALSE(form.pbLoad->isVisible());
   EXPECT_EQ(form.DateEdit1->date(), QDate(2026, 3, 10));
   EXPECT_EQ(form.DateEdit2->date(), QDate(2026, 3, 10));
   EXPECT_EQ(form.fStartDate, At(10, QTime(0, 0)));
@@ -144,6 +152,7 @@ TEST_F(TabletReportsTest, TheFormShowsTodayAndAnEmptyPeriodEmptiesEveryList) {
   // From after To: nothing of the earlier period stays on the tabs.
   form.DateEdit1->setDate(QDate(2026, 3, 11));
   form.RefreshButton->click();
+  Loaded(form);
   EXPECT_EQ(form.ListView3->count(), 0);
   EXPECT_EQ(form.ListView1->count(), 0);
   EXPECT_EQ(form.ListView2->count(), 0);
@@ -165,18 +174,25 @@ TEST_F(TabletReportsTest, ADatabaseFaultIsSaidAndTheListsStay) {
   DemoDay();
   warehouse::TfrmReports form(DM);
   form.show();
+  Loaded(form);
   ASSERT_EQ(form.ListView1->count(), 3);
   DM.Exec("alter table PAYMENTTEMP rename to PAYMENTS_GONE");
+  DM.CommitWork();
   dialogs->ExpectMessage("PAYMENTTEMP");
   form.RefreshButton->click();
+  Loaded(form);
   EXPECT_EQ(form.ListView1->count(), 3);
-  DM.Rollback();
+  DM.Exec("alter table PAYMENTS_GONE rename to PAYMENTTEMP");
+  DM.CommitWork();
 }
 
 TEST_F(TabletReportsTest, PicturesOfTheReport) {
   DemoDay();
   warehouse::TfrmReports form(DM);
-  tablettest::PictureOnEveryDisplay(form, "tablet-reports-", [&] { form.TabControl1->setCurrentWidget(form.tbCashup); });
+  tablettest::PictureOnEveryDisplay(form, "tablet-reports-", [&] {
+    Loaded(form);
+    form.TabControl1->setCurrentWidget(form.tbCashup);
+  });
 }
 
 }  // namespace
