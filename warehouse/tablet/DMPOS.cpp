@@ -107,6 +107,9 @@ void TDM1::Make_Connection(const QString& pFile) {
     }
   }
   EnsureIndexes();
+  // The reports read a period of sales by their stamp.
+  QSqlQuery(Db()).exec(QStringLiteral("CREATE INDEX IF NOT EXISTS OPENTABLETEMP_INVDATESTAMP ON OPENTABLETEMP (INVDATESTAMP)"));
+  CommitWork();
 }
 
 void TDM1::EnsureIndexes() {

@@ -69,6 +69,7 @@ extern const char* const paymentList;      // :OTID
 extern const char* const qLocationPrice;   // :PLocation, :PID
 extern const char* const LocationSortQuery;
 extern const char* const InvNotSent;
+// The report period: from :Sdate up to, not including, :Edate.
 extern const char* const qTenderTypes;     // :Sdate, :Edate
 extern const char* const qInvoices;        // :Sdate, :Edate
 extern const char* const qItemsSold;       // :Sdate, :Edate

@@ -208,17 +208,17 @@ const char* const InvNotSent =
 const char* const qTenderTypes =
     "select p.WAYOFPAYMENT, count(*) as TranNum, sum(p.TOTAL) as Amount from PAYMENTTEMP p "
     "join OPENTABLETEMP o on o.OPENTABLEID = p.OPENTABLEID "
-    "where o.COMMENT = 'closed' and o.INVDATESTAMP between :Sdate and :Edate "
+    "where o.COMMENT = 'closed' and o.INVDATESTAMP >= :Sdate and o.INVDATESTAMP < :Edate "
     "group by p.WAYOFPAYMENT order by TranNum desc";
 const char* const qInvoices =
     "select o.OPENTABLEID, o.INVREF, o.TOTAL, o.TABLEVAT, o.INVDATESTAMP, "
     "(select sum(s.QUANTITY) from SOLDLINKSTEMP s where s.OPENTABLEID = o.OPENTABLEID) as itemcount, "
-    "o.COMMENT, o.TABLENUMBER from OPENTABLETEMP o where o.INVDATESTAMP between :Sdate and :Edate "
+    "o.COMMENT, o.TABLENUMBER from OPENTABLETEMP o where o.INVDATESTAMP >= :Sdate and o.INVDATESTAMP < :Edate "
     "order by o.INVDATESTAMP desc, o.OPENTABLEID desc";
 const char* const qItemsSold =
     "select p.PRODUCTNAME, count(*) as sold, sum(s.TOTAL) as SoldTotal from SOLDLINKSTEMP s "
     "join PRODUCTSSOLDTEMP p on p.PRODUCTSSOLDID = s.PRODUCTSSOLDID "
-    "join OPENTABLETEMP o on o.OPENTABLEID = s.OPENTABLEID where o.INVDATESTAMP between :Sdate and :Edate "
+    "join OPENTABLETEMP o on o.OPENTABLEID = s.OPENTABLEID where o.INVDATESTAMP >= :Sdate and o.INVDATESTAMP < :Edate "
     "group by p.PRODUCTNAME order by SoldTotal desc";
 
 #undef QUELTO_VOID_JOIN

@@ -1,5 +1,6 @@
 // The sale screen's button area: grids, edit panel, product details tab, menu panel entries and panel modes.
 #include "warehouse/tablet/PosFormUButtons.h"
+#include "warehouse/tablet/TableReopenU.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
@@ -419,10 +420,10 @@ void TPosFormButtons::Image12Click() {
   Pages.ActiveTab = TButtonTab::MainMenu;
   Refresh();
   f.ShowMenu(false);
-  platform::ShowMessage(NotAvailableText("Open"));
+  TReOpenTabel::Open(f);
 }
 
-void TPosFormButtons::Image13Click() { platform::ShowMessage(NotAvailableText("Remove")); }
+void TPosFormButtons::Image13Click() { f.SpeedButton3Click(); }
 
 void TPosFormButtons::Image1Click() {
   try {
@@ -568,9 +569,10 @@ void TPosFormButtons::Add_Product_To_Sale(int pPID, int pQty, platform::Currency
 
 bool TPosFormButtons::OInsertFlag() const { return f.OInsertFlag; }
 
-// A note button's line for the pending kitchen order: the kitchen-order panel is not in this version.
-void TPosFormButtons::Add_To_Order_Box(bool, const QString&, const QString&, const QString&, int, int) {
-  platform::ShowMessage(NotAvailableText("Kitchen order"));
+// A note button's line goes to the order's pending kitchen ticket.
+void TPosFormButtons::Add_To_Order_Box(bool pInsertFlag, const QString& pDesc, const QString& pDTime,
+                                       const QString& pPID, int pButtonID, int pQty) {
+  f.Add_To_Order_Box(pInsertFlag, pDesc, pDTime, pPID, pButtonID, pQty);
 }
 
 }  // namespace warehouse

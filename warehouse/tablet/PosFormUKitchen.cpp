@@ -64,8 +64,6 @@ void TPosForm::Image7Click() {
 
 void TPosForm::SpeedButton3Click() { KitchenPanel->SpeedButton3Click(); }
 
-void TPosForm::ShowRemoveForm() { platform::ShowMessage(NotAvailableText("Remove...")); }
-
 void TPosForm::OpenDrawer() {}
 
 void TPosForm::PrintCashUp(QListWidget*, platform::Currency) {}

@@ -5,11 +5,5 @@
 
 namespace warehouse {
 
-// Tender.
-void TPosForm::Image3Click() {
-  ShowMainMenuTab();
-  ShowMenu(false);
-  platform::ShowMessage(NotAvailableText("Pay"));
-}
 
 }  // namespace warehouse

@@ -22,6 +22,8 @@ public:
 
   // "POS Touch": hands the app's settings over and shows the sale screen.
   void OpenTouchPOS(const RTabletHandOver& pHandOver) override;
+  // "POS Till": the same hand-over, and the tender in till mode over the (hidden) sale screen's order.
+  void OpenTill(const RTabletHandOver& pHandOver) override;
   void MakeTabletConnection(const QString& pDatabaseFile) override;
   void StoreSaleReference(const QString& pInvRef, const QString& pRef) override;
   void CommitTabletWork() override;
@@ -34,6 +36,11 @@ public:
   bool CloseTabletDatabase() override;
   // "Update POS DB": the forced schema check.
   void Run(const QString& pCaption) override;
+  // "Reports": the sale totals, printing where the app's printer settings say.
+  void ShowReports(const QString& pPrintTarget, bool pPrintActive) override;
+
+private:
+  std::shared_ptr<class TfrmReports> Reports;
 };
 
 }  // namespace warehouse

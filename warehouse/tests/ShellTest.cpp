@@ -4,6 +4,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <signal.h>
 
 #include "platform/Clock.h"
@@ -11,6 +12,8 @@
 #include "pos/core/StartUpUnit.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TabletServices.h"
+#include "warehouse/tablet/TenderUnit.h"
+#include "warehouse/tablet/reportsU.h"
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
@@ -127,8 +130,6 @@ TEST_F(ShellTest, TilesAndMenuEntriesOpenTheirPages) {
 TEST_F(ShellTest, WhatIsNotBuiltYetSaysSoOnlyWhenAsked) {
   warehouse::TTabbedwithNavigationForm form;
   const std::vector<std::pair<QString, std::function<void()>>> asks{
-      {"POS Till", [&] { form.Image13->click(); }},
-      {"Reports", [&] { form.ClickMenu("Reports"); }},
       {"Update POS DB", [&] { form.Button6->click(); }},
   };
   for (const auto& [what, ask] : asks) {
@@ -198,6 +199,41 @@ TEST_F(ShellTest, POSTouchOpensTheTabletSaleScreenFromTheTileAndTheMenu) {
   EXPECT_TRUE(pos.isVisible());
   EXPECT_EQ(Dialogs->Pending(), 0u);
   pos.close();
+}
+
+TEST_F(ShellTest, POSTillOpensTheTenderInTillModeAndReportsTheSaleTotals) {
+  // Cloud mode: the closed sale is not handed to a local server in this test.
+  WriteSettings("[UserLocal]\nName=Ann Lee\nUserID=7\n[Settings]\nVoskSync=1\n");
+  platform::Clock::SetFixed(QDateTime(QDate(2026, 5, 4), QTime(11, 0)));
+  warehouse::TTabletServices tablet;
+  auto form = Start(&tablet);
+  tablet.Attach(form.get());
+  tablet.MakeTabletConnection(Doc("QueltoPosData.sqlite"));
+  form->Image13->click();
+  ASSERT_NE(tablet.PosForm, nullptr);
+  EXPECT_FALSE(tablet.PosForm->isVisible()) << "the till sells without the sale screen";
+  warehouse::TTenderForm& till = warehouse::TTenderForm::Of(*tablet.PosForm);
+  ASSERT_TRUE(till.isVisible());
+  EXPECT_TRUE(till.gTillMode);
+  EXPECT_TRUE(tablet.PosForm->fSyncVosk_or_POS);
+  EXPECT_EQ(tablet.DM1.fUserID, 7);
+  for (const char* k : {"1", "2"}) till.KeypadPress(k);
+  till.cbDescription->setCurrentText("Corkage");
+  till.PayButton->click();
+  EXPECT_EQ(till.lbTotal->text(), "Sale Closed");
+  till.close();
+  form->ClickMenu("Reports");
+  warehouse::TfrmReports* reports = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* r = qobject_cast<warehouse::TfrmReports*>(w)) reports = r;
+  ASSERT_NE(reports, nullptr);
+  EXPECT_TRUE(reports->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !reports->Loading(); }, 10000));
+  EXPECT_EQ(reports->ListView1->count(), 1) << "the till's sale of today";
+  EXPECT_EQ(reports->fCashupTotal, platform::Currency(12));
+  reports->close();
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+  platform::Clock::Reset();
 }
 
 TEST_F(ShellTest, TheWebLinksOpenTheMakersPagesAndThePortal) {

@@ -134,7 +134,7 @@ TEST_F(KitchenPanelTest, TapsSaveLoadAndSendTheKitchenOrder) {
   Panel->SpeedButton3->click();
   EXPECT_EQ(Shown(Panel->Order_Box), QStringList{"Burger x1"});
   DM.Exec("insert into ACCESS (ACCESSNUMBER, USERID) values (2, 1)");
-  Dialogs->ExpectMessage(warehouse::NotAvailableText("Remove..."));
+  Dialogs->ExpectModal("warehouse::TRemoveForm", [](platform::Form&) { return platform::mrCancel; });
   Panel->SpeedButton3->click();
 }
 

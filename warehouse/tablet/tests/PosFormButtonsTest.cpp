@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/ScriptedDialogs.h"
+#include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/PosFormUButtons.h"
 #include "warehouse/tablet/tests/TabletDbFixture.h"
@@ -153,8 +154,14 @@ TEST_F(PosButtonsTest, PanelModesAreReadAtShowAndSwitchedFromTheMenu) {
   B().Image9->click();
   EXPECT_FALSE(B().mvItems->isVisible());
   EXPECT_TRUE(B().OpenItemsButton->isVisible());
-  Dialogs->ExpectMessage("\"Open\" is not available in this version.");
+  bool listShown = false;
+  Dialogs->ExpectModal("warehouse::TReOpenTabel", [&](platform::Form& form) {
+    listShown = form.windowTitle() == "Re-Open";
+    return platform::mrCancel;
+  });
   B().Image12->click();
+  EXPECT_TRUE(listShown) << "Open shows the re-open list";
+  EXPECT_EQ(Form->tcButtons->currentWidget(), Form->tbMainMenu);
 }
 
 TEST_F(PosButtonsTest, ANoteButtonAddsNoLineAndHomeLeadsBackToTheFirstMenuPage) {
@@ -164,9 +171,9 @@ TEST_F(PosButtonsTest, ANoteButtonAddsNoLineAndHomeLeadsBackToTheFirstMenuPage) 
   DM.Exec("update BUTTONS set LISTPRICE = 'false', CAPTION = 'No ice' where NAME = 'BitBtn3' and PAGE = 1");
   DM.CommitWork();
   B().Select[0]->click();
-  Dialogs->ExpectMessage("\"Kitchen order\" is not available in this version.");
   B().BitBtn[2]->click();
   EXPECT_TRUE(Form->ProductsSold.isEmpty());
+  EXPECT_EQ(Form->KitchenPanel->Kitchen.Order_Box.Cell(warehouse::ocDesc, 0), "  # No ice") << "the note goes to the kitchen ticket";
   Form->MenuImage->click();
   B().HomeImage->click();
   EXPECT_EQ(Form->tcButtons->currentWidget(), Form->tbMainMenu);

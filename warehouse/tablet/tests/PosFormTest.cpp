@@ -123,15 +123,6 @@ TEST_F(PosFormTest, SaveStoresTheOrderAndStartsANewOneNewDropsIt) {
 
 TEST_F(PosFormTest, WhatComesInLaterVersionsSaysSoOnlyWhenAsked) {
   Form->show();
-  const std::vector<std::pair<QString, QPushButton*>> asks{
-      {"Pay", Form->Image3}, {"Pay", Form->PayImage}};
-  for (const auto& [what, button] : asks) {
-    SCOPED_TRACE(what.toStdString());
-    Dialogs->ExpectMessage(NotAvailableText(what));
-    if (!button->isVisible()) Form->MenuImage->click();
-    button->click();
-    EXPECT_EQ(Dialogs->Pending(), 0u);
-  }
   // A product with modifier questions asks for the modifiers dialog.
   DM.Exec("insert into QPRODUCTLINK (QLID, QID, PID) values (1, 1, 1)");
   Form->ServerTableNum = "T1";
