@@ -8,6 +8,7 @@
 #include <QtCore/QUuid>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include <array>
 
 #include "localserver/LocalServerSettings.h"
 #include "localserver/ServerMethodsUnit.h"
@@ -148,15 +149,22 @@ struct RCategory {
 // The first row (lowest key) of each product in a side table, read in one pass.
 template <class V>
 struct RFirst {
-  int Key = 0;
+  qint64 Key = 0;
+  bool Set = false;
   V Value;
 };
 template <class V>
-void KeepFirst(QHash<int, RFirst<V>>& map, int product, int key, V value) {
-  auto it = map.find(product);
-  if (it == map.end()) map.insert(product, {key, std::move(value)});
-  else if (key < it->Key) *it = {key, std::move(value)};
+void KeepFirst(RFirst<V>& slot, qint64 key, V value) {
+  if (!slot.Set || key < slot.Key) slot = {key, true, std::move(value)};
 }
+
+// What the side tables hold for one product: one hash entry, one look-up per exported row.
+struct RProductSide {
+  std::array<RFirst<QString>, 4> Codes;  // Bar C, Stock C, Part N, Cost C
+  RFirst<int> Supplier;
+  RFirst<QString> Note;
+  RFirst<QPair<QString, QString>> Location;
+};
 
 QMutex& MasterDataLock() {
   static QMutex lock;
@@ -357,6 +365,12 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
   QDir().mkpath(QFileInfo(pFile).absolutePath());
   QByteArray bytes("\xEF\xBB\xBF");
   bool any = false;
+  // Lines gather as text and go to bytes in blocks: one conversion per block, not per line.
+  QString text;
+  const auto flush = [&bytes, &text] {
+    bytes += text.toUtf8();
+    text.clear();
+  };
   try {
     // The side tables once each, so the product list is one pass however large the catalogue.
     QHash<int, RCategory> categoryById;
@@ -376,33 +390,31 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
       q = ExecSql(db, "select SUPPLIERID, COMPANYNAME from SUPPLIER");
       while (q.next()) suppliers.insert(q.value(0).toInt(), Text(q.value(1)));
     }
-    std::array<QHash<int, RFirst<QString>>, 4> codes;
+    QHash<int, RProductSide> side;
     {
-      QSqlQuery q = ExecSql(db, "select PRODUCTID, decode(TYPE, 'Bar C', 0, 'Stock C', 1, 'Part N', 2, 3), BARCODEID, "
-                                "BARCODE from BARCODE where TYPE in ('Bar C', 'Stock C', 'Part N', 'Cost C')");
-      while (q.next()) KeepFirst(codes[q.value(1).toInt()], q.value(0).toInt(), q.value(2).toInt(), Text(q.value(3)));
-    }
-    QHash<int, RFirst<int>> supplierOf;
-    QHash<int, RFirst<QString>> notes;
-    QHash<int, RFirst<QPair<QString, QString>>> locations;
-    {
-      QSqlQuery q = ExecSql(db, "select PRODUCTID, RELATEDSUPPPID, SUPPLIERID from RELATEDSUPPP");
-      while (q.next()) KeepFirst(supplierOf, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt());
+      // The kind rides in the key's low bits (key order within a kind is kept): one column less per code.
+      QSqlQuery q = ExecSql(db, "select PRODUCTID, 4 * cast(BARCODEID as bigint) + decode(TYPE, 'Bar C', 0, 'Stock C', 1, "
+                                "'Part N', 2, 3), BARCODE from BARCODE where TYPE in ('Bar C', 'Stock C', 'Part N', 'Cost C')");
+      while (q.next()) {
+        const qint64 key = q.value(1).toLongLong();
+        KeepFirst(side[q.value(0).toInt()].Codes[key & 3], key, Text(q.value(2)));
+      }
+      q = ExecSql(db, "select PRODUCTID, RELATEDSUPPPID, SUPPLIERID from RELATEDSUPPP");
+      while (q.next()) KeepFirst(side[q.value(0).toInt()].Supplier, q.value(1).toInt(), q.value(2).toInt());
       q = ExecSql(db, "select TABLEID, DESCRIPTIONID, NOTE from DESCRIPTION");
-      while (q.next()) KeepFirst(notes, q.value(0).toInt(), q.value(1).toInt(), Text(q.value(2)));
+      while (q.next()) KeepFirst(side[q.value(0).toInt()].Note, q.value(1).toInt(), Text(q.value(2)));
       q = ExecSql(db, "select TABLEID, RACKID, LOCATION, QUANTITY from LOCATION");
       while (q.next())
-        KeepFirst(locations, q.value(0).toInt(), q.value(1).toInt(), qMakePair(Text(q.value(2)), FloatText(q.value(3))));
+        KeepFirst(side[q.value(0).toInt()].Location, q.value(1).toInt(), qMakePair(Text(q.value(2)), FloatText(q.value(3))));
     }
+    const RProductSide none{};
 
     QStringList header;
     AddProductColumns(header);
     for (QString& name : header) name = Map_Export_Column(name);
     QStringList values;
-    QString text;
-    text.reserve(2048);
-    const auto line = [&bytes, &text](const QStringList& fields) {
-      text.clear();
+    text.reserve(1 << 17);
+    const auto line = [&text, &flush](const QStringList& fields) {
       for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i) text += u',';
         const QString& f = fields[i];
@@ -415,7 +427,7 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
         text += clean ? f : Clean_Export_Value(f);
       }
       text += QLatin1String("\r\n");
-      bytes += text.toUtf8();
+      if (text.size() >= (1 << 16)) flush();
     };
     QSqlQuery q = ExecSql(db,
                           "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION, UNIT, SELPERKILOGRAM, CONSIGNMENT, VATINC, "
@@ -441,16 +453,17 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
           default: break;
         }
       }
-      const auto code = [&](int kind) { return codes[kind].value(id).Value; };
-      const auto supplier = supplierOf.constFind(id);
-      const auto location = locations.value(id).Value;
+      const auto found = side.constFind(id);
+      const RProductSide& extra = found == side.cend() ? none : *found;
+      const auto code = [&extra](int kind) { return extra.Codes[kind].Value; };
+      const auto& location = extra.Location.Value;
       values = {Text(q.value(1)), Text(q.value(2)), Text(q.value(3)), Text(q.value(4)), Text(q.value(5)),
                 Text(q.value(6)), MoneyText(q.value(7)), MoneyText(q.value(8)), MoneyText(q.value(9)),
                 MoneyText(q.value(10)), QString(), Text(q.value(11)), QString(), Text(q.value(12)),
                 FloatText(q.value(13)), FloatText(q.value(14)), FloatText(q.value(15)), code(0), code(1), code(2),
                 code(3), group, cat, sub, makers.value(q.value(17).toInt()),
-                supplier == supplierOf.cend() ? QString() : suppliers.value(supplier->Value),
-                QStringLiteral("yes"), QStringLiteral(" "), Text(q.value(18)), notes.value(id).Value,
+                extra.Supplier.Set ? suppliers.value(extra.Supplier.Value) : QString(),
+                QStringLiteral("yes"), QStringLiteral(" "), Text(q.value(18)), extra.Note.Value,
                 q.value(19).toBool() ? QStringLiteral("yes") : QStringLiteral("no"), location.first, location.second,
                 Text(q.value(20)), MoneyText(q.value(21)), Text(q.value(22)), FloatText(q.value(23)),
                 FloatText(q.value(24)), FloatText(q.value(25)), MoneyText(q.value(26)), MoneyText(q.value(27)),
@@ -459,9 +472,11 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
                 Text(q.value(36)), Text(q.value(37)), Text(q.value(38))};
       line(values);
     }
+    flush();
     if (q.lastError().isValid()) throw EDatabaseError(q.lastError().text());
   } catch (...) {
     // What was gathered is still saved for whoever looks into it.
+    flush();
     try {
       platform::WriteFileWhole(pFile, bytes);
     } catch (const platform::Exception&) {

@@ -52,6 +52,10 @@ QDateTime ParseTimeStamp(const QString& text) { return QLocale::c().toDateTime(t
 
 QString NumberText(double value, int digits) {
   if (!std::isfinite(value)) return QStringLiteral("0");
+  // A whole number within its digits reads as it is; the round trip below costs three locale conversions.
+  static constexpr double kLimits[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (digits > 0 && digits <= 15 && value == std::trunc(value) && std::fabs(value) < kLimits[digits])
+    return QString::number(qint64(value));
   // Rounded to its significant digits first, so that a single-precision 0.1 reads "0.1", then written fixed.
   const QLocale c = QLocale::c();
   QString text = c.toString(c.toDouble(c.toString(value, 'g', digits)), 'f', 10);
