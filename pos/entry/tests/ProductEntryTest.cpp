@@ -405,7 +405,11 @@ TEST_F(ProductEntryTest, ButtonKindsAndPageMoves) {
     Cash->SelectPage = set;
     Cash->PageNum = 40;
     Press("BitBtn65", "<== back");
-    EXPECT_EQ(built, set == 1 ? QList<int>{1} : QList<int>{});
+    // An empty list is checked as empty: comparing two empty lists hands memcmp a null pointer.
+    if (set == 1)
+      EXPECT_EQ(built, QList<int>{1});
+    else
+      EXPECT_TRUE(built.isEmpty());
     EXPECT_EQ(homes, set == 1 ? 0 : 1);
     EXPECT_EQ(Cash->fLastPageNum, QList<int>{1});
   }
