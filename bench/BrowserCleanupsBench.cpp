@@ -2,9 +2,9 @@
 // Entries", through the loopback server on five years of sales: 250,000 headers with 1,000,000 sold lines,
 // a payment each, a few hundred headers with nothing in them and a few hundred balancing lines. Reports
 // "vs_count": the two clean-ups against a plain count of those headers and lines, in the same run. The
-// balancing lines are found by their name's index; the clones cost one index probe of each header's
-// payments, which costs the engine about what counting nine rows does, so the figure follows the number of
-// lines a sale has (four here) and grows with nothing else.
+// balancing lines are found by their name's index; the clones cost one walk of the headers and payments
+// side by side through their number indexes, each row read once and nothing sorted, so the figure follows
+// the number of lines a sale has (four here) and grows with nothing else.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>

@@ -1,6 +1,6 @@
 // The transaction report of the invoice browser with product and payment bands over 1,000 listed sales of
 // a day (two lines and one or two payments each), through the loopback server as at a back-office PC.
-// "vs_read": its time against reading those sales' lines and payments once, measured in the same run;
+// "vs_read": its time against reading those sales' lines and payments once, measured in turns with it;
 // "rows_vs_read": the part spent reading the bands' rows against the same floor.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -57,7 +57,6 @@ end)SQL";
 
 struct Store : benchstore::TDemoServerStore {
   std::unique_ptr<invoices::TBrowserState> browser;
-  double floor = 0;
 
   Store() : TDemoServerStore("bench_transaction_report") { server.StartAndFill([this] { Fill(); }); }
   void Fill() {
@@ -72,7 +71,6 @@ struct Store : benchstore::TDemoServerStore {
     in.Payment = "All";
     if (!browser->DoSortQuery(in) || browser->List.RecordCount() < kSales) std::abort();
     Read();
-    floor = Seconds([this] { Read(); }, benchsize::Runs(10, 1));
   }
   static double Seconds(const std::function<void()>& work, int runs) {
     QElapsedTimer timer;
@@ -118,20 +116,25 @@ Store& TheStore() {
 
 void BM_TransactionReportWithBothBands(benchmark::State& state) {
   Store& s = TheStore();
-  double total = 0, reading = 0;
+  // The report and its floor take turns, so that a change of the machine's load weighs on both alike.
+  double total = 0, reading = 0, floor = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
     s.Report(reading);
     total += timer.nsecsElapsed() / 1e9;
+    state.PauseTiming();
+    floor += Store::Seconds([&s] { s.Read(); }, 1);
+    state.ResumeTiming();
   }
-  const double each = total / double(state.iterations());
+  const double n = double(state.iterations());
+  const double each = total / n, read = floor / n;
   state.counters["ms"] = each * 1000;
   state.counters["sales"] = kSales;
-  state.counters["read_ms"] = s.floor * 1000;
-  state.counters["vs_read"] = each / s.floor;
+  state.counters["read_ms"] = read * 1000;
+  state.counters["vs_read"] = each / read;
   // The bands' rows alone against the same floor: what the report adds to the reading itself.
-  state.counters["rows_vs_read"] = reading / double(state.iterations()) / s.floor;
+  state.counters["rows_vs_read"] = reading / n / read;
 }
 BENCHMARK(BM_TransactionReportWithBothBands)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
   if (benchsize::Quick()) b->Iterations(1);

@@ -212,19 +212,22 @@ int CloseOpenTransactions(const QSqlDatabase& db, const QDateTime& pNow) {
 
 int DeleteInvoiceClones(const QSqlDatabase& db) {
   // A header with anything of a sale, a line of any kind or a payment, is a real sale and stays. The
-  // headers without a payment come from one sorted pass over the headers and payments together, which
-  // costs far less than probing each header's payments; the few left are probed for lines and deleted.
+  // headers and the payments are walked side by side in number order through their indexes, so that
+  // each is read once and nothing is sorted; the few headers without a payment are probed for lines and
+  // deleted. P beyond any sale number once the payments run out.
   QSqlQuery q = ExecSql(
       db,
-      "execute block returns (GONE integer) as declare ID integer; begin GONE = 0; "
-      "for select T.OPENTABLEID from (select OPENTABLEID, 1 K from OPENTABEL union all "
-      "select OPENTABLEID, 0 K from PAYMENT where OPENTABLEID is not null) T group by T.OPENTABLEID "
-      "having min(T.K) = 1 into :ID do "
-      "if (not exists (select 1 from SOLDLINKS L where L.OPENTABLEID = :ID) "
-      "and not exists (select 1 from MISALLANIOUS M where M.OPENTABLEID = :ID) "
-      "and not exists (select 1 from BEANSSOLD B where B.OPENTABLEID = :ID)) then begin "
-      "delete from OPENTABEL where OPENTABLEID = :ID; GONE = GONE + row_count; end "
-      "suspend; end");
+      "execute block returns (GONE integer) as declare H integer; declare P bigint; "
+      "declare C cursor for (select OPENTABLEID from PAYMENT where OPENTABLEID is not null order by OPENTABLEID); "
+      "begin GONE = 0; open C; fetch C into :P; if (row_count = 0) then P = 4294967296; "
+      "for select OPENTABLEID from OPENTABEL order by OPENTABLEID into :H do begin "
+      "while (P < H) do begin fetch C into :P; if (row_count = 0) then P = 4294967296; end "
+      "if (P > H) then "
+      "if (not exists (select 1 from SOLDLINKS L where L.OPENTABLEID = :H) "
+      "and not exists (select 1 from MISALLANIOUS M where M.OPENTABLEID = :H) "
+      "and not exists (select 1 from BEANSSOLD B where B.OPENTABLEID = :H)) then begin "
+      "delete from OPENTABEL where OPENTABLEID = :H; GONE = GONE + row_count; end "
+      "end close C; suspend; end");
   return q.next() ? q.value(0).toInt() : 0;
 }
 

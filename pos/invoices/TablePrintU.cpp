@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -129,6 +130,40 @@ struct RColumns {
   }
 };
 
+// The server's order of UTF8 texts: by code point, the shorter one padded with spaces. UTF-16 units
+// follow code points once the surrogates are moved above the rest of the basic plane.
+int CodePointKey(char16_t c) { return c < 0xD800 ? c : c >= 0xE000 ? c - 0x800 : c + 0x2000; }
+bool TextBefore(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i)
+    if (a[i] != b[i]) return CodePointKey(a[i].unicode()) < CodePointKey(b[i].unicode());
+  for (qsizetype i = n; i < b.size(); ++i)
+    if (b[i] != u' ') return CodePointKey(b[i].unicode()) > u' ';
+  for (qsizetype i = n; i < a.size(); ++i)
+    if (a[i] != u' ') return CodePointKey(a[i].unicode()) < u' ';
+  return false;
+}
+
+// A band's line as read, put in its place once all are in: the server is spared sorting wide rows.
+struct RBandLine {
+  int Sale = 0;
+  int Kind = 0;
+  qint64 Order = 0;
+  std::array<QString, 6> Texts;
+  int Product = 0;
+};
+
+// By sale, kind and number, then by the first text (the product's name) where `byName`; ties keep the
+// order they came in.
+void SortLines(std::vector<RBandLine>& lines, bool byName) {
+  std::stable_sort(lines.begin(), lines.end(), [byName](const RBandLine& a, const RBandLine& b) {
+    if (a.Sale != b.Sale) return a.Sale < b.Sale;
+    if (a.Kind != b.Kind) return a.Kind < b.Kind;
+    if (a.Order != b.Order) return a.Order < b.Order;
+    return byName && TextBefore(a.Texts[0], b.Texts[0]);
+  });
+}
+
 RColumns& At(QHash<int, RColumns>& hash, int id) {
   auto it = hash.find(id);
   if (it == hash.end()) it = hash.insert(id, RColumns());
@@ -195,12 +230,14 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   QHash<int, QString> codes;
   if (options.Products) {
     // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
-    // miscellaneous ones (3) of the listed sales, in that order per sale; their item codes after, at once.
+    // miscellaneous ones (3) of the listed sales, put in order per sale here; their item codes after, at
+    // once. A sold line reaches its product by the product's key ("+ 0" keeps the server from walking the
+    // sold products first).
     const QString soldArm = "select L.OPENTABLEID, 1, cast(S.PRODUCTNAME as varchar(250)), cast(S.CATEGORIE as varchar(100)), "
                          "cast(L.QUANTITY as double precision), cast(S.VATINC as varchar(10)), "
                          "cast(S.DISC as double precision), cast(null as varchar(40)), "
                          "cast(S.RETAILPRICE as double precision), cast(null as numeric(18,4)), "
-                         "S.PRODUCTID, 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID "
+                         "S.PRODUCTID, 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 "
                          "where %1";
     const QString band =
         QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD") + " union all " +
@@ -209,8 +246,10 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
         "B.WEIGHT, B.VATINC, null, B.DISCOUNT, null, B.TOTAL, B.PRODUCTID, B.BEANSID from BEANSSOLD B "
         "left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %3"
         " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', 1, 'yes', null, 'no', null, M.AMOUNT, "
-        "null, M.MISID from MISALLANIOUS M where %4 order by 1, 2, 12, 3";
+        "null, M.MISID from MISALLANIOUS M where %4";
     QSet<int> products;
+    std::vector<RBandLine> lines;
+    lines.reserve(size_t(ids.size()) * 2);
     ForIds(db, ids, band, {"L.OPENTABLEID", "L.OPENTABLEID", "B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
       const int kind = q.value(1).toInt();
       const QString price =
@@ -218,23 +257,34 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
       const QString disc = kind == 1 ? QString::number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
       const QVariant product = kind == 3 ? QVariant() : q.value(10);
       if (!product.isNull()) products.insert(product.toInt());
-      At(kind == 1 ? sold : kind == 2 ? weighed : misc, q.value(0).toInt())
-          .Add({q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
-                q.value(5).toString(), disc},
-               product.isNull() ? kNoProduct : product.toInt());
+      lines.push_back({q.value(0).toInt(), kind, q.value(11).toLongLong(),
+                       {q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
+                        q.value(5).toString(), disc},
+                       product.isNull() ? kNoProduct : product.toInt()});
     });
+    SortLines(lines, true);
+    for (const RBandLine& l : lines)
+      At(l.Kind == 1 ? sold : l.Kind == 2 ? weighed : misc, l.Sale)
+          .Add({l.Texts[0], l.Texts[1], l.Texts[2], l.Texts[3], l.Texts[4], l.Texts[5]}, l.Product);
     codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
   }
   if (options.Payments) {
+    std::vector<RBandLine> lines;
+    lines.reserve(size_t(ids.size()) * 2);
     ForIds(db, ids,
            "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENT "
            "where %1 union all "
            "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENTTEMP "
-           "where %2 order by 1, 8",
+           "where %2",
            {"OPENTABLEID", "OPENTABLEID"}, [&](QSqlQuery& q) {
-             At(paid, q.value(0).toInt()).Add({money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                    q.value(5).toString(), q.value(6).toString()});
+             lines.push_back({q.value(0).toInt(), 0, q.value(7).toLongLong(),
+                              {money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(),
+                               q.value(4).toString(), q.value(5).toString(), q.value(6).toString()},
+                              kNoProduct});
            });
+    SortLines(lines, false);
+    for (const RBandLine& l : lines)
+      At(paid, l.Sale).Add({l.Texts[0], l.Texts[1], l.Texts[2], l.Texts[3], l.Texts[4], l.Texts[5]});
   }
 
   const int productsAt = int(std::size(kListFields)), paymentsAt = productsAt + 7, flagsAt = paymentsAt + 6;

@@ -383,6 +383,11 @@ TEST_F(CorrectionTest, InvoiceClonesGoButEverySaleWithSomethingInItStays) {
   Sql("insert into MISALLANIOUS (MISID, OPENTABLEID, PRODUCTNAME, AMOUNT) values (1, 152, 'Service', 9)");
   Sql("insert into BEANSSOLD (BEANSID, OPENTABLEID, PRODUCTID, TOTAL) values (1, 153, 500, 9)");
   Payment(154, "Cash", "9");
+  // The headers and payments are matched in number order: two payments on one sale, a payment of no
+  // header between the clones and one of no sale at all change nothing.
+  Payment(154, "Cash", "1");
+  Payment(150, "Cash", "9");
+  Sql("insert into PAYMENT (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (9001, null, 'Cash', 1)");
   Commit();
   testsupport::ScopedDialogs dialogs;
   dialogs->ExpectMessage("Delete invoice clones?", platform::mrYes);
