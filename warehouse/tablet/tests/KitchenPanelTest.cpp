@@ -197,7 +197,10 @@ TEST_F(KitchenPanelTest, PicturesOfTheKitchenPanelWithPendingAndSentRows) {
     Pos->Add_To_Order_Box(false, "  # Dessert", "12:05:00", "0", 11, 1);
     Tap(2, "Cola", 12);
     Pos->tcInvoice->setCurrentWidget(Panel);
+    // The order slides in over the buttons unless it is docked.
+    if (!Panel->isVisible()) Pos->findChild<QPushButton*>("OpenItemsButton")->click();
     QTest::qWait(20);
+    EXPECT_TRUE(Panel->isVisible());
     EXPECT_EQ(Shown(Panel->Order_Box).size(), 3);
     EXPECT_EQ(Shown(Panel->Confirmed_Box).size(), 2);
     EXPECT_TRUE(testsupport::Fits(*Pos));
