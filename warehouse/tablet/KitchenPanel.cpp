@@ -65,6 +65,7 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
   SpeedButton3 = PanelButton("Trash", "SpeedButton3", this);
   SpeedButton5 = PanelButton("Up", "SpeedButton5", this);
   SpeedButton6 = PanelButton("Down", "SpeedButton6", this);
+  Image14 = PanelButton("Mode", "Image14", this);
   l->addWidget(lbPending, 0, 0, 1, 3);
   l->addWidget(Order_Box, 1, 0, 1, 3);
   l->addWidget(SpeedButton4, 2, 0);
@@ -72,6 +73,7 @@ TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
   l->addWidget(Image6, 2, 2);
   l->addWidget(SpeedButton5, 3, 0);
   l->addWidget(SpeedButton6, 3, 1);
+  l->addWidget(Image14, 3, 2);
   l->addWidget(lbSent, 4, 0, 1, 3);
   l->addWidget(Confirmed_Box, 5, 0, 1, 3);
   l->setRowStretch(1, 3);

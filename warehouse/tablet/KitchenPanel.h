@@ -38,6 +38,8 @@ public:
   QLabel *lbPending, *lbSent;
   QTableView *Order_Box, *Confirmed_Box;
   QPushButton *Image6, *SpeedButton4, *SpeedButton3, *SpeedButton5, *SpeedButton6;
+  // The items panel's mode switch, also on this panel; the sale screen connects it.
+  QPushButton* Image14;
 
   // Shows the grids as the kitchen order holds them, with their selected rows.
   void Refresh();

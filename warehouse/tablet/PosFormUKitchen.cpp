@@ -3,6 +3,7 @@
 #include "warehouse/WarehouseServices.h"
 #include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
+#include "warehouse/tablet/PosFormUButtons.h"
 #include "warehouse/tablet/TabletSlip.h"
 
 namespace warehouse {
@@ -12,6 +13,7 @@ void TPosForm::BuildKitchenPanel() {
   KitchenPanel->Host.OnItemsPanelClose = [this] { ShowMainMenuTab(); };
   KitchenPanel->Host.OnRemoveForm = [this] { ShowRemoveForm(); };
   tcInvoice->addTab(KitchenPanel, "Kitchen");
+  connect(KitchenPanel->Image14, &QPushButton::clicked, this, [this] { Buttons().Image9Click(); });
 }
 
 void TPosForm::Add_To_Order_Box(bool pInsert, const QString& pDescription, const QString& pTime, const QString& pPID,

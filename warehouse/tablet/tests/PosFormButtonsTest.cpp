@@ -154,6 +154,12 @@ TEST_F(PosButtonsTest, PanelModesAreReadAtShowAndSwitchedFromTheMenu) {
   B().Image9->click();
   EXPECT_FALSE(B().mvItems->isVisible());
   EXPECT_TRUE(B().OpenItemsButton->isVisible());
+  // The kitchen panel's switch changes the same mode.
+  Form->KitchenPanel->Image14->click();
+  EXPECT_EQ(platform::IniFile(DM.f_Applocation + "settings.ini").ReadString("Menu", "ItemMode", ""), "1");
+  EXPECT_TRUE(B().mvItems->isVisible());
+  Form->KitchenPanel->Image14->click();
+  EXPECT_FALSE(B().mvItems->isVisible());
   bool listShown = false;
   Dialogs->ExpectModal("warehouse::TReOpenTabel", [&](platform::Form& form) {
     listShown = form.windowTitle() == "Re-Open";
