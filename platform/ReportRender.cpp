@@ -328,22 +328,24 @@ void PreparedReport::Print(const QString& printer, int copies) const {
 }
 
 void PreparedReport::SavePdf(const QString& fileName) const {
+  // Written beside the target and renamed once complete: a reader (a print queue, a mail attachment)
+  // never sees half a document, and a failed save leaves the old file as it was.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    throw Exception(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
   {
-    // QPdfWriter does not say why it failed; find out whether the file can be written first.
-    QFile probe(fileName);
-    if (!probe.open(QIODevice::WriteOnly))
-      throw Exception(QStringLiteral("Cannot write the file %1: %2").arg(fileName, probe.errorString()));
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Quelto"));
+    writer.setTitle(jobTitle);
+    if (pages.empty()) {
+      // An empty report still makes a valid (blank) document.
+      QPainter p(&writer);
+    } else {
+      Render(writer, 1);
+    }
   }
-  QPdfWriter writer(fileName);
-  writer.setResolution(600);
-  writer.setCreator(QStringLiteral("Quelto"));
-  writer.setTitle(jobTitle);
-  if (pages.empty()) {
-    // An empty report still makes a valid (blank) document.
-    QPainter p(&writer);
-    return;
-  }
-  Render(writer, 1);
+  if (!file.commit()) throw Exception(QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
 }
 
 void PreparedReport::SaveText(const QString& fileName) const {
