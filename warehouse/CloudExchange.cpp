@@ -156,14 +156,22 @@ void TTabbedwithNavigationForm::LoadVoskStock() {
   ShowMenu(false);
 }
 
-void TTabbedwithNavigationForm::LoadLocalButtons() {
-  if (!Settings.GetPOSSync()) {
+namespace {
+
+// Both button imports replace the tablet's buttons: asked first, and only with POS sync on.
+bool ButtonImportConfirmed(const TWarehouseSettings& pSettings, const QString& pFrom) {
+  if (!pSettings.GetPOSSync()) {
     platform::ShowMessage(kPOSOff);
-    return;
+    return false;
   }
-  if (platform::MessageDlg("Import Local Buttons. Current buttons will be replaced?", platform::MsgType::Confirmation,
-                           platform::mbYesNo) != platform::mrYes)
-    return;
+  return platform::MessageDlg("Import " + pFrom + " Buttons. Current buttons will be replaced?",
+                              platform::MsgType::Confirmation, platform::mbYesNo) == platform::mrYes;
+}
+
+}  // namespace
+
+void TTabbedwithNavigationForm::LoadLocalButtons() {
+  if (!ButtonImportConfirmed(Settings, "Local")) return;
   Services->CheckForDbUpdate();
   RunDataExchange("POS_Local");
   ShowMenu(false);
@@ -171,13 +179,7 @@ void TTabbedwithNavigationForm::LoadLocalButtons() {
 }
 
 void TTabbedwithNavigationForm::LoadVoskButtons() {
-  if (!Settings.GetPOSSync()) {
-    platform::ShowMessage(kPOSOff);
-    return;
-  }
-  if (platform::MessageDlg("Import Vosk Buttons. Current buttons will be replaced?", platform::MsgType::Confirmation,
-                           platform::mbYesNo) != platform::mrYes)
-    return;
+  if (!ButtonImportConfirmed(Settings, "Vosk")) return;
   Services->CheckForDbUpdate();
   RunDataExchange("POS_Vosk");
   ShowMenu(false);

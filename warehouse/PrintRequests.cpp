@@ -41,6 +41,16 @@ int AskCopies() {
   return n > 0 ? n : 0;
 }
 
+// The copies to print, or 0 when nothing is to print (cancelled, or not a number, which is said).
+int CopiesToPrint() {
+  const int copies = AskCopies();
+  if (copies < 0) {
+    platform::ShowMessage(kOnlyNumbers);
+    return 0;
+  }
+  return copies;
+}
+
 }  // namespace
 
 QString BuildLabelJson(const QList<RLabelItem>& pItems) {
@@ -90,11 +100,7 @@ void TTabbedwithNavigationForm::SpeedButton11Click() {
     platform::ShowMessage("Enter item name");
     return;
   }
-  const int copies = AskCopies();
-  if (copies < 0) {
-    platform::ShowMessage(kOnlyNumbers);
-    return;
-  }
+  const int copies = CopiesToPrint();
   if (copies == 0) return;
   fJsonString = BuildLabelJson(NameBeforeComma(Edit1->currentText()), Edit2->text(), Edit4->text(), "R",
                                QString::number(copies));
@@ -119,11 +125,7 @@ void TTabbedwithNavigationForm::SpeedButton12Click() {
     return;
   }
   if (n == 1) {
-    const int copies = AskCopies();
-    if (copies < 0) {
-      platform::ShowMessage(kOnlyNumbers);
-      return;
-    }
+    const int copies = CopiesToPrint();
     if (copies == 0) return;
     const QStringList* row = rowOf(FChecked.first());
     if (!row) return;

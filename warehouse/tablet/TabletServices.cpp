@@ -23,7 +23,7 @@ void Guarded(F&& work) {
 TTabletServices::TTabletServices() = default;
 TTabletServices::~TTabletServices() = default;
 
-void TTabletServices::OpenTouchPOS(const RTabletHandOver& h) {
+void TTabletServices::TakeHandOver(const RTabletHandOver& h) {
   DM1.fQueltoProduct = h.fQueltoProduct;
   DM1.fQueltoSyncID = h.fQueltoSyncID;
   DM1.fWindowsConn = h.fWindowsConn;
@@ -33,9 +33,11 @@ void TTabletServices::OpenTouchPOS(const RTabletHandOver& h) {
   DM1.fUserID = h.fUserID;
   DM1.fUserName = h.fUserName;
   DM1.f_Applocation = h.f_Applocation;
+}
+
+TPosForm& TTabletServices::SaleScreen() {
   if (!PosForm) {
     PosForm = std::make_unique<TPosForm>(DM1);
-    // The items-sold job releases and takes back the tablet's connection through the screen while it shows.
     DM1.fSaleScreenClose = [this] {
       if (!PosForm || !PosForm->isVisible()) return false;
       PosForm->CloseDbConnection();
@@ -47,7 +49,12 @@ void TTabletServices::OpenTouchPOS(const RTabletHandOver& h) {
       return true;
     };
   }
-  TPosForm& f = *PosForm;
+  return *PosForm;
+}
+
+void TTabletServices::OpenTouchPOS(const RTabletHandOver& h) {
+  TakeHandOver(h);
+  TPosForm& f = SaleScreen();
   f.TableNumber = 0;
   f.AskUserRef = h.AskUserRef;
   f.RealTimeSync = h.RealTimeSync;

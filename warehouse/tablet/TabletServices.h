@@ -40,6 +40,10 @@ public:
   void ShowReports(const QString& pPrintTarget, bool pPrintActive) override;
 
 private:
+  // The app's connection settings and user, as both ways into the sale hand them over.
+  void TakeHandOver(const RTabletHandOver& pHandOver);
+  // The sale screen, made once; the items-sold job releases its connection through it while it shows.
+  TPosForm& SaleScreen();
   std::shared_ptr<class TfrmReports> Reports;
 };
 

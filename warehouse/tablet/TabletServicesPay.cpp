@@ -8,19 +8,11 @@
 namespace warehouse {
 
 void TTabletServices::OpenTill(const RTabletHandOver& h) {
-  DM1.fQueltoProduct = h.fQueltoProduct;
-  DM1.fQueltoSyncID = h.fQueltoSyncID;
-  DM1.fWindowsConn = h.fWindowsConn;
-  DM1.f_VoskConn = h.f_VoskConn;
-  DM1.fWindowsConn_Port = h.fWindowsConn_Port;
-  DM1.f_VoskConn_Port = h.f_VoskConn_Port;
-  DM1.fUserID = h.fUserID;
-  DM1.fUserName = h.fUserName;
-  DM1.f_Applocation = h.f_Applocation;
+  TakeHandOver(h);
   // The quick till sells through the sale screen's order without showing the screen.
-  if (!PosForm) PosForm = std::make_unique<TPosForm>(DM1);
-  PosForm->fSyncVosk_or_POS = h.fSyncVosk_or_POS;
-  TTenderForm::Open(*PosForm, true);
+  TPosForm& pos = SaleScreen();
+  pos.fSyncVosk_or_POS = h.fSyncVosk_or_POS;
+  TTenderForm::Open(pos, true);
 }
 
 void TTabletServices::ShowReports(const QString& pPrintTarget, bool pPrintActive) {

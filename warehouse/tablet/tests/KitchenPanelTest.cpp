@@ -11,42 +11,25 @@
 #include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TabletSlip.h"
-#include "warehouse/tablet/tests/TabletOrderFixture.h"
+#include "warehouse/tablet/tests/SaleScreenPeerFixture.h"
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
 
-class KitchenPanelTest : public whtest::WarehouseTest {
+class KitchenPanelTest : public tablettest::SaleScreenPeerTest {
 protected:
-  void SetUp() override {
-    WarehouseTest::SetUp();
-    platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 2), QTime(12, 0, 0)));
-    Peer = testsupport::FakeLocalServerTls(LocalServerPasswordSetting());
-    WriteSettings(QString("[Settings]\nVoskSync=0\nPOSSync=1\n[Server]\nIP=127.0.0.1\nPORT=%1\n[UserLocal]\n"
-                          "UserID=1\nName=Ann Lee\n[AppSettings]\nSavedIP=yes\n")
-                      .arg(Peer->Port()));
-    App = Start();
-    DM.fMainForm = App.get();
-    DM.f_Applocation = App->fDoc_FilePath;
-    DM.Make_Connection(App->fDoc_FilePath + "QueltoPosData.sqlite");
-    DM.Exec("update YOURINFO set VAT = 15, COMPANY = 'Quelto Cafe' where YOURKEY = 1");
-    DM.Exec("insert into USERS (USERID, FIRSTNAME) values (1, 'Ann')");
+  void AddStock() override {
     tablettest::AddProduct(DM, 1, "Cheese burger", "11.50", "4.00");
     tablettest::AddProduct(DM, 2, "Cola 330ml", "18.50", "9.00");
     DM.Exec("insert into BUTTONS (BID, PAGE, CAPTION, PRODUCTID, PRINTLOCATION) values "
             "(11, 1, 'Burger', 1, 'grill'), (12, 1, 'Cola', 2, 'bar')");
-    DM.CommitWork();
-    Pos = std::make_unique<warehouse::TPosForm>(DM);
-    Pos->fSyncVosk_or_POS = false;
-    Pos->RealTimeSync = true;
+  }
+  void SetUp() override {
+    SaleScreenPeerTest::SetUp();
+    if (HasFatalFailure()) return;
     Pos->show();
     Pos->ServerTableNum = "T1";
     Panel = Pos->KitchenPanel;
-  }
-  void TearDown() override {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !App->AniIndicator1->isVisibleTo(App.get()); }, 20000));
-    Pos.reset();
-    platform::Clock::Reset();
   }
   void Tap(int pid, const QString& caption, int bid) { Pos->Add_Product_To_Sale(pid, 1, -1, "", caption, bid); }
   // What a grid view shows: quantity and description of every row that is not blank.
@@ -64,10 +47,6 @@ protected:
     while (q.next()) rows << q.value(0).toString() + " x" + q.value(1).toString();
     return rows;
   }
-  QList<testsupport::FakeServerMethodPeer::Call> Calls(const QString& method, int count) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Peer->CallsOf(method).size() >= count; }, 20000));
-    return Peer->CallsOf(method);
-  }
   void Reopen(int id) {
     Pos->ReopenT(false);
     Pos->opentable_ID_Var = id;
@@ -76,10 +55,6 @@ protected:
     Pos->Display_order();
   }
 
-  std::unique_ptr<testsupport::FakeServerMethodPeer> Peer;
-  std::unique_ptr<warehouse::TTabbedwithNavigationForm> App;
-  warehouse::TDM1 DM;
-  std::unique_ptr<warehouse::TPosForm> Pos;
   warehouse::TKitchenPanel* Panel = nullptr;
 };
 

@@ -6,50 +6,20 @@
 #include "testsupport/FakeServerMethodPeer.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/TenderUnit.h"
-#include "warehouse/tablet/tests/TabletOrderFixture.h"
+#include "warehouse/tablet/tests/SaleScreenPeerFixture.h"
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
 
-class TabletPayPeerTest : public whtest::WarehouseTest {
+class TabletPayPeerTest : public tablettest::SaleScreenPeerTest {
 protected:
+  void AddStock() override { tablettest::AddProduct(DM, 1, "Platter", "150.00", "40.00"); }
   void SetUp() override {
-    WarehouseTest::SetUp();
-    platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 2), QTime(12, 0, 0)));
-    Peer = testsupport::FakeLocalServerTls(LocalServerPasswordSetting());
-    WriteSettings(QString("[Settings]\nVoskSync=0\nPOSSync=1\n[Server]\nIP=127.0.0.1\nPORT=%1\n[UserLocal]\n"
-                          "UserID=1\nName=Ann Lee\n[AppSettings]\nSavedIP=yes\n")
-                      .arg(Peer->Port()));
-    App = Start();
-    DM.fMainForm = App.get();
-    DM.f_Applocation = App->fDoc_FilePath;
-    DM.fUserID = 1;
-    DM.fUserName = "Ann Lee";
-    DM.Make_Connection(App->fDoc_FilePath + "QueltoPosData.sqlite");
-    DM.Exec("update YOURINFO set VAT = 15, COMPANY = 'Quelto Cafe' where YOURKEY = 1");
-    DM.Exec("insert into USERS (USERID, FIRSTNAME) values (1, 'Ann')");
-    tablettest::AddProduct(DM, 1, "Platter", "150.00", "40.00");
-    DM.CommitWork();
-    Pos = std::make_unique<warehouse::TPosForm>(DM);
-    Pos->fSyncVosk_or_POS = false;
-    Pos->RealTimeSync = true;
+    SaleScreenPeerTest::SetUp();
+    if (HasFatalFailure()) return;
     Pos->Print_Active = true;
     Pos->show();
   }
-  void TearDown() override {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !App->AniIndicator1->isVisibleTo(App.get()); }, 20000));
-    Pos.reset();
-    platform::Clock::Reset();
-  }
-  QList<testsupport::FakeServerMethodPeer::Call> Calls(const QString& method, int count) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Peer->CallsOf(method).size() >= count; }, 20000));
-    return Peer->CallsOf(method);
-  }
-
-  std::unique_ptr<testsupport::FakeServerMethodPeer> Peer;
-  std::unique_ptr<warehouse::TTabbedwithNavigationForm> App;
-  warehouse::TDM1 DM;
-  std::unique_ptr<warehouse::TPosForm> Pos;
 };
 
 TEST_F(TabletPayPeerTest, APaidSalePrintsItsSlipWithTheChangeAndGoesToTheStore) {
