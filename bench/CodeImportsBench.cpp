@@ -1,8 +1,8 @@
 // 10,000 item-code lines and 10,000 price lines imported among 100,000 products, each line its own unit (the
-// product found by name or code, the code moved, the price line on the run's stock sheet). Reported against
-// the floor of the same rows written plainly, each committed on its own as every imported line is: 10,000
-// BARCODE inserts, and 10,000 price updates with their TRACKQTYUPDATE lines (the counter "vs_plain_write",
-// goal at most 2).
+// product found by name or code, the code moved, the price line on the run's stock sheet), undone alone when it
+// fails, within transactions that commit every 200 ms. Reported against the floor of the same rows written
+// plainly, each committed on its own: 10,000 BARCODE inserts, and 10,000 price updates with their
+// TRACKQTYUPDATE lines (the counter "vs_plain_write", goal at most 2).
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>

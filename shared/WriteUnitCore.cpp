@@ -1,10 +1,12 @@
 #include "shared/WriteUnitCore.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QThread>
 #include <algorithm>
 #include <atomic>
 
+#include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
 #include "shared/UpdateConflict.h"
 
@@ -72,3 +74,96 @@ void RunWriteUnit(TFDConnection& c, TFDTransaction& t, const std::function<void(
 }
 
 int WriteUnitRetries() { return gRetries.load(); }
+
+namespace {
+
+const QString kUnitStart = QStringLiteral("savepoint LINE_UNIT");
+const QString kUnitUndo = QStringLiteral("rollback to savepoint LINE_UNIT");
+
+QString MessageOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const platform::Exception& e) {
+    return e.Message();
+  } catch (...) {
+    return QString();
+  }
+}
+
+void Tell(const std::function<void(int, const std::exception&)>& failed, int unit, const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    failed(unit, e);
+  } catch (...) {
+    failed(unit, EWriteUnitFailed(QStringLiteral("an unknown error")));
+  }
+}
+
+}  // namespace
+
+void RunLineUnits(TFDConnection& c, TFDTransaction& t, int count,
+                  const std::function<void(int unit, TPreparedStatements& sql)>& work,
+                  const std::function<void(int unit, const std::exception& error)>& failed,
+                  const RLineUnitBatch& batch) {
+  int first = 0;           // the batch's first unit
+  bool lostOnce = false;   // the batch from `first` was lost once already
+  int conflictUnit = -1;   // the unit last stopped by another till, and how often
+  int conflictRuns = 0;
+  while (first < count) {
+    int reached = first;  // the unit running when the batch fails
+    int end = first;      // units before it are done in this batch
+    bool committing = false;
+    try {
+      t.StartTransaction();
+      TPreparedStatements sql(c.Db());
+      QElapsedTimer since;
+      since.start();
+      while (end < count && (end == first || since.elapsed() < batch.CommitEveryMs)) {
+        reached = end;
+        sql.Exec(kUnitStart);
+        std::exception_ptr error;
+        try {
+          work(end, sql);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        if (!error) {
+          ++end;
+          continue;
+        }
+        // A lost link takes the whole batch with it.
+        if (c.LinkLost()) std::rethrow_exception(error);
+        sql.Exec(kUnitUndo);
+        if (IsUpdateConflict(MessageOf(error))) {
+          const int runs = (conflictUnit == end ? conflictRuns : 0) + 1;
+          if (runs < batch.Conflicts) {
+            // The units before it are kept; it runs again on a transaction that sees the other till's change.
+            conflictUnit = end;
+            conflictRuns = runs;
+            ++gRetries;
+            break;
+          }
+        }
+        Tell(failed, end, error);
+        ++end;
+      }
+      sql.Clear();
+      committing = true;
+      t.Commit();
+      first = end;
+      lostOnce = false;
+    } catch (...) {
+      const std::exception_ptr error = std::current_exception();
+      RollBack(c, t);
+      if (!committing && !lostOnce) {
+        lostOnce = true;
+        continue;
+      }
+      const int last = std::max(first + 1, committing ? end : reached + 1);
+      for (int unit = first; unit < last; ++unit) Tell(failed, unit, error);
+      first = last;
+      lostOnce = false;
+    }
+  }
+}

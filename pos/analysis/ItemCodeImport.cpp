@@ -1,6 +1,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QSet>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Clock.h"
@@ -9,8 +10,10 @@
 #include "pos/analysis/CodeImports.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "shared/WriteUnitCore.h"
 
 namespace analysis {
 
@@ -25,88 +28,118 @@ QString TypeNotValid(const QString& pType) {
 }
 
 // "+ 0": the few matches are sorted, instead of the whole key index walked in order to find the first.
-qint64 ProductByName(const QSqlDatabase& db, const QString& pName) {
-  QSqlQuery q = ExecSql(db,
-                        "select first 1 PRODUCTID from PRODUCT where upper(PRODUCTNAME) = "
-                        "upper(cast(? as varchar(150))) order by PRODUCTID + 0",
-                        {pName});
+qint64 ProductByName(TPreparedStatements& sql, const QString& pName) {
+  QSqlQuery& q = sql.Exec(
+      "select first 1 PRODUCTID from PRODUCT where upper(PRODUCTNAME) = upper(cast(? as varchar(150))) "
+      "order by PRODUCTID + 0",
+      {pName});
   return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-const char* const kProductByName =
-    "(select first 1 PRODUCTID from PRODUCT where upper(PRODUCTNAME) = upper(cast(? as varchar(150))) "
-    "order by PRODUCTID + 0)";
-
-// One code for the product of that name, the look-up inside both statements (a line is two round trips,
-// not three). False, with nothing written, when no product has the name.
-bool AddCodeByName(const QSqlDatabase& db, const QString& pName, const QString& pType, const QString& pCode) {
+// One code for the product of that name, the look-up inside the statement (a line is one round trip).
+// False, with nothing written, when no product has the name.
+bool AddCodeByName(TPreparedStatements& sql, const QString& pName, const QString& pType, const QString& pCode) {
   const QString code = pCode.trimmed();
-  if (code.isEmpty()) return ProductByName(db, pName) != 0;
-  QSqlQuery q = ExecSql(db,
-                        "execute block (code varchar(150) = ?, typ varchar(10) = ?, name varchar(150) = ?) "
-                        "returns (pid integer) as begin "
-                        "select first 1 PRODUCTID from PRODUCT where upper(PRODUCTNAME) = upper(:name) "
-                        "order by PRODUCTID + 0 into :pid; "
-                        "if (pid is not null) then begin "
-                        "if (typ in ('Part N', 'Cost C')) then delete from BARCODE where \"TYPE\" = :typ and PRODUCTID = :pid; "
-                        "else delete from BARCODE where BARCODE = :code; "
-                        "insert into BARCODE (BARCODEID, BARCODE, PRODUCTID, \"TYPE\") values (-1, :code, :pid, :typ); "
-                        "end suspend; end",
-                        {code, pType, pName});
-  return q.next() && !q.value(0).isNull();
+  if (code.isEmpty()) return ProductByName(sql, pName) != 0;
+  QSqlQuery& q = sql.Exec(
+      "execute block (code varchar(150) = ?, typ varchar(10) = ?, name varchar(150) = ?) "
+      "returns (pid integer) as begin "
+      "select first 1 PRODUCTID from PRODUCT where upper(PRODUCTNAME) = upper(:name) "
+      "order by PRODUCTID + 0 into :pid; "
+      "if (pid is not null) then begin "
+      "if (typ in ('Part N', 'Cost C')) then delete from BARCODE where \"TYPE\" = :typ and PRODUCTID = :pid; "
+      "else delete from BARCODE where BARCODE = :code; "
+      "insert into BARCODE (BARCODEID, BARCODE, PRODUCTID, \"TYPE\") values (-1, :code, :pid, :typ); "
+      "end suspend; end",
+      {code, pType, pName});
+  const bool found = q.next() && !q.value(0).isNull();
+  q.finish();
+  return found;
 }
 
-void AddCode(const QSqlDatabase& db, qint64 pProductID, const QString& pType, const QString& pCode) {
+void AddCode(TPreparedStatements& sql, qint64 pProductID, const QString& pType, const QString& pCode) {
   const QString code = pCode.trimmed();
   if (code.isEmpty()) return;
   if (pType == QLatin1String("Part N") || pType == QLatin1String("Cost C"))
-    ExecSql(db, "delete from BARCODE where \"TYPE\" = ? and PRODUCTID = ?", {pType, pProductID});
+    sql.Exec("delete from BARCODE where \"TYPE\" = ? and PRODUCTID = ?", {pType, pProductID});
   else
-    ExecSql(db, "delete from BARCODE where BARCODE = ?", {code});
-  ExecSql(db, "insert into BARCODE (BARCODEID, BARCODE, PRODUCTID, \"TYPE\") values (-1, ?, ?, ?)",
-          {code, pProductID, pType});
+    sql.Exec("delete from BARCODE where BARCODE = ?", {code});
+  sql.Exec("insert into BARCODE (BARCODEID, BARCODE, PRODUCTID, \"TYPE\") values (-1, ?, ?, ?)",
+           {code, pProductID, pType});
 }
 
 // The cleared codes of the products named by GUID, before any line adds one; a line that fails here is
 // passed over, as its codes are still taken up by the main pass.
 void ClearCodesByGuid(const QList<platform::CsvRecord>& pRecords) {
-  for (int i = 1; i < pRecords.size(); ++i) {
-    const QString guid = CleanStringField(pRecords[i].Fields.value(3));
-    if (guid.isEmpty()) continue;
-    try {
-      RunWriteUnit([&](const QSqlDatabase& db) {
+  QStringList guids;
+  for (int i = 1; i < pRecords.size(); ++i)
+    if (const QString guid = CleanStringField(pRecords[i].Fields.value(3)); !guid.isEmpty()) guids << guid;
+  RunImportUnits(
+      int(guids.size()),
+      [&](int unit, TPreparedStatements& sql) {
+        const QString& guid = guids[unit];
         // GUIDs are written in one letter case; the forms cover the look-up without regard to case.
-        QSqlQuery q = ExecSql(db,
-                              "select first 1 PRODUCTID from PRODUCT where GUID in (cast(? as varchar(60)), "
-                              "upper(cast(? as varchar(60))), lower(cast(? as varchar(60)))) order by PRODUCTID + 0",
-                              {guid, guid, guid});
+        QSqlQuery& q = sql.Exec(
+            "select first 1 PRODUCTID from PRODUCT where GUID in (cast(? as varchar(60)), "
+            "upper(cast(? as varchar(60))), lower(cast(? as varchar(60)))) order by PRODUCTID + 0",
+            {guid, guid, guid});
         if (!q.next()) return;
         const qint64 id = q.value(0).toLongLong();
         q.finish();
-        ExecSql(db, "delete from BARCODE where PRODUCTID = ?", {id});
-      });
-    } catch (const std::exception&) {
-    }
-  }
+        sql.Exec("delete from BARCODE where PRODUCTID = ?", {id});
+      },
+      [](int, const std::exception&) {});
 }
+
+// One write unit of the item code file: one kind of code for the product of one line.
+struct RCodeStep {
+  QString Type, Name;
+  QStringList Codes;
+  bool Replace = false;
+  int Line = 0;
+  // A failure ends the line's codes without a response line (the codes per column).
+  bool Quiet = false;
+  // What became of it, set on each run.
+  enum { Done, NotFound, Failed, Skipped } Outcome = Done;
+  QString Text;
+};
+
+// A line of the response: a text of its own, a step's outcome, or a failure of its line that stands unless
+// one of the line's steps failed first.
+struct RCodeResponse {
+  QString Text;
+  int Step = -1;
+  int FailedLine = 0;
+};
 
 }  // namespace
 
 bool IsItemCodeType(const QString& pType) { return kTypes.contains(pType); }
 
-bool ImportItemCodeRow(const QSqlDatabase& pDb, const QString& pType, const QString& pName, const QStringList& pCodes,
+bool ImportItemCodeRow(TPreparedStatements& pSql, const QString& pType, const QString& pName, const QStringList& pCodes,
                        bool pReplace, QString& pResponse) {
   pResponse.clear();
   const auto notFound = [&] {
     pResponse = platform::CsvField(pName) + ",Not Found, For type " + pType;
     return false;
   };
-  if (!pReplace) return AddCodeByName(pDb, pName, pType, pCodes.value(0)) || notFound();
-  const qint64 id = ProductByName(pDb, pName);
+  if (!pReplace) return AddCodeByName(pSql, pName, pType, pCodes.value(0)) || notFound();
+  const qint64 id = ProductByName(pSql, pName);
   if (id == 0) return notFound();
-  ExecSql(pDb, "delete from BARCODE where \"TYPE\" = ? and PRODUCTID = ?", {pType, id});
-  for (int i = 0; i < std::min<int>(4, pCodes.size()); ++i) AddCode(pDb, id, pType, pCodes[i]);
+  pSql.Exec("delete from BARCODE where \"TYPE\" = ? and PRODUCTID = ?", {pType, id});
+  for (int i = 0; i < std::min<int>(4, pCodes.size()); ++i) AddCode(pSql, id, pType, pCodes[i]);
   return true;
+}
+
+void RunImportUnits(int pCount, const std::function<void(int, TPreparedStatements&)>& pWork,
+                    const std::function<void(int, const std::exception&)>& pFailed) {
+  TdmDBConnection& d = *dmDBConnection;
+  RunLineUnits(d.QueltoDBConnection, d.MainTransaction, pCount, pWork, pFailed);
+  // The screen reads on in a fresh transaction; after a lost link the next piece of work connects.
+  try {
+    if (!d.QueltoDBConnection.LinkLost()) d.MainTransaction.StartTransaction();
+  } catch (const platform::Exception&) {
+  }
 }
 
 TLineImportResult ImportProductItemCodes(const QString& pFileName, bool pPerColumn, const QString& pType,
@@ -119,58 +152,101 @@ TLineImportResult ImportProductItemCodes(const QString& pFileName, bool pPerColu
   if (pProgress.Start) pProgress.Start("Import file: " + pFileName, result.RecordCount);
   if (!pPerColumn) ClearCodesByGuid(records);
 
-  // One row step in a write unit of its own: what it wrote stands when a later step of the line fails.
-  const auto step = [&](const QString& type, const QString& name, const QStringList& codes, bool replace) {
-    QString text;
-    bool found = false;
-    RunWriteUnit([&](const QSqlDatabase& db) { found = ImportItemCodeRow(db, type, name, codes, replace, text); });
-    response << text;
-    if (!found) ++result.Errors;
+  // The lines become steps first, each kind of code of a line a write unit of its own: what a step wrote
+  // stands when a later step of the line fails.
+  std::vector<RCodeStep> steps;
+  QList<RCodeResponse> responses;
+  const auto text = [&](const QString& line) {
+    ++result.Errors;
+    responses << RCodeResponse{line};
   };
-
+  const auto step = [&](int line, const QString& type, const QString& name, const QStringList& codes, bool replace,
+                        bool quiet) {
+    responses << RCodeResponse{QString(), int(steps.size())};
+    RCodeStep s;
+    s.Type = type;
+    s.Name = name;
+    s.Codes = codes;
+    s.Replace = replace;
+    s.Line = line;
+    s.Quiet = quiet;
+    steps.push_back(std::move(s));
+  };
   for (int i = 1; i < records.size(); ++i) {
-    if (pProgress.Step) pProgress.Step(i);
     const QStringList& fields = records[i].Fields;
     if (fields.isEmpty()) continue;  // a blank line holds no record
     const QString name = CleanStringField(fields.value(0));
-    try {
-      if (!pPerColumn) {
-        const QString type = CleanStringField(fields.value(2));
-        if (!IsItemCodeType(type)) {
-          ++result.Errors;
-          response << TypeNotValid(type);
-          continue;
-        }
-        step(type, name, {CleanStringField(fields.value(1))}, false);
-      } else if (!pType.isEmpty()) {
-        if (!IsItemCodeType(pType)) {
-          ++result.Errors;
-          response << TypeNotValid(pType);
-          continue;
-        }
-        try {
-          for (int c = 1; c < fields.size(); ++c) {
-            const QString code = CleanStringField(fields[c]);
-            if (!code.isEmpty()) step(pType, name, {code}, false);
-          }
-        } catch (const std::exception&) {
-          // A code that cannot be written ends the line's codes; the line itself is not an error.
-        }
-      } else {
-        for (int t = 0; t < kTypes.size(); ++t) {
-          QStringList codes;
-          for (int k = 0; k < 4; ++k) {
-            const int column = 1 + t + 4 * k;
-            if (column >= fields.size())
-              throw platform::Exception(QString("The line has no column %1").arg(column + 1));
-            codes << CleanStringField(fields[column]);
-          }
-          step(kTypes[t], name, codes, true);
-        }
+    if (!pPerColumn) {
+      const QString type = CleanStringField(fields.value(2));
+      if (!IsItemCodeType(type)) {
+        text(TypeNotValid(type));
+        continue;
       }
-    } catch (const std::exception& e) {
+      step(i, type, name, {CleanStringField(fields.value(1))}, false, false);
+    } else if (!pType.isEmpty()) {
+      if (!IsItemCodeType(pType)) {
+        text(TypeNotValid(pType));
+        continue;
+      }
+      for (int c = 1; c < fields.size(); ++c)
+        if (const QString code = CleanStringField(fields[c]); !code.isEmpty()) step(i, pType, name, {code}, false, true);
+    } else {
+      for (int t = 0; t < kTypes.size(); ++t) {
+        QStringList codes;
+        int missing = -1;
+        for (int k = 0; k < 4 && missing < 0; ++k) {
+          const int column = 1 + t + 4 * k;
+          if (column < fields.size())
+            codes << CleanStringField(fields[column]);
+          else
+            missing = column;
+        }
+        if (missing >= 0) {
+          responses << RCodeResponse{platform::CsvLine({name, QString("The line has no column %1").arg(missing + 1)}),
+                                     -1, i};
+          break;
+        }
+        step(i, kTypes[t], name, codes, true, false);
+      }
+    }
+  }
+
+  RunImportUnits(
+      int(steps.size()),
+      [&](int unit, TPreparedStatements& sql) {
+        RCodeStep& s = steps[unit];
+        s.Text.clear();
+        // A failed step ends its line.
+        s.Outcome = RCodeStep::Skipped;
+        for (int before = unit - 1; before >= 0 && steps[before].Line == s.Line; --before)
+          if (steps[before].Outcome == RCodeStep::Failed || steps[before].Outcome == RCodeStep::Skipped) return;
+        if (pProgress.Step) pProgress.Step(s.Line);
+        s.Outcome = ImportItemCodeRow(sql, s.Type, s.Name, s.Codes, s.Replace, s.Text) ? RCodeStep::Done
+                                                                                        : RCodeStep::NotFound;
+      },
+      [&](int unit, const std::exception& e) {
+        RCodeStep& s = steps[unit];
+        s.Outcome = RCodeStep::Failed;
+        s.Text = s.Quiet ? QString() : platform::CsvLine({s.Name, ImportFailureText(e)});
+      });
+
+  QSet<int> failedLines;
+  for (const RCodeStep& s : steps)
+    if (s.Outcome == RCodeStep::Failed) failedLines.insert(s.Line);
+  for (const RCodeResponse& r : responses) {
+    if (r.FailedLine > 0) {
+      if (failedLines.contains(r.FailedLine)) continue;
       ++result.Errors;
-      response << platform::CsvLine({name, ImportFailureText(e)});
+      response << r.Text;
+    } else if (r.Step < 0) {
+      response << r.Text;
+    } else if (const RCodeStep& s = steps[r.Step]; s.Outcome == RCodeStep::Skipped) {
+      continue;
+    } else if (s.Outcome == RCodeStep::Failed && s.Quiet) {
+      continue;
+    } else {
+      if (s.Outcome != RCodeStep::Done) ++result.Errors;
+      response << s.Text;
     }
   }
   if (pProgress.Finish) pProgress.Finish();
@@ -188,7 +264,10 @@ bool TMainForm::Import_Product_ItemCode_Row(const QString& pType, const QString&
                                             bool pReplace, QString& pResponse) {
   bool found = false;
   QString text;
-  RunWriteUnit([&](const QSqlDatabase& db) { found = analysis::ImportItemCodeRow(db, pType, pName, pCodes, pReplace, text); });
+  RunWriteUnit([&](const QSqlDatabase& db) {
+    TPreparedStatements sql(db);
+    found = analysis::ImportItemCodeRow(sql, pType, pName, pCodes, pReplace, text);
+  });
   pResponse = text;
   return found;
 }

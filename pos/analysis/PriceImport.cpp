@@ -12,6 +12,7 @@
 #include "pos/analysis/CodeImports.h"
 #include "pos/core/MainUnit.h"
 #include "pos/core/WriteUnit.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -50,7 +51,7 @@ const char* const kProductColumns =
     "from BARCODE c where c.PRODUCTID = p.PRODUCTID order by case when c.\"TYPE\" = 'Bar C' then 0 else 1 end, "
     "c.BARCODEID)";
 
-std::optional<RPricedProduct> ReadProduct(QSqlQuery& q, int pFirst) {
+std::optional<RPricedProduct> ReadProduct(const QSqlQuery& q, int pFirst) {
   if (q.value(pFirst).isNull()) return std::nullopt;
   return RPricedProduct{q.value(pFirst).toLongLong(),         q.value(pFirst + 1).toString(),
                         q.value(pFirst + 2).toString(),       q.value(pFirst + 3).toString(),
@@ -61,27 +62,34 @@ std::optional<RPricedProduct> ReadProduct(QSqlQuery& q, int pFirst) {
 // By item code of any kind when some row holds it (a row whose product is gone finds nothing), else by name;
 // one statement each. "+ 0": the few matches are sorted, instead of the whole key index walked in order to
 // find the first.
-std::optional<RPricedProduct> FindProduct(const QSqlDatabase& db, const QString& pName, const QString& pCode) {
+std::optional<RPricedProduct> FindProduct(TPreparedStatements& sql, const QString& pName, const QString& pCode) {
+  static const QString byCode = QStringLiteral("select first 1 b.BARCODEID, ") + kProductColumns +
+                                " from BARCODE b left join PRODUCT p on p.PRODUCTID = b.PRODUCTID where "
+                                "lower(b.BARCODE) = lower(cast(? as varchar(150))) order by b.BARCODEID + 0";
+  static const QString byName = QStringLiteral("select first 1 ") + kProductColumns +
+                                " from PRODUCT p where upper(p.PRODUCTNAME) = upper(cast(? as varchar(150))) "
+                                "order by p.PRODUCTID + 0";
+  const auto read = [](QSqlQuery& q, int first) {
+    std::optional<RPricedProduct> p = ReadProduct(q, first);
+    q.finish();
+    return p;
+  };
   if (!pCode.isEmpty()) {
-    QSqlQuery code = ExecSql(db,
-                             QStringLiteral("select first 1 b.BARCODEID, ") + kProductColumns +
-                                 " from BARCODE b left join PRODUCT p on p.PRODUCTID = b.PRODUCTID where "
-                                 "lower(b.BARCODE) = lower(cast(? as varchar(150))) order by b.BARCODEID + 0",
-                             {pCode});
-    if (code.next()) return ReadProduct(code, 1);
+    QSqlQuery& code = sql.Exec(byCode, {pCode});
+    if (code.next()) return read(code, 1);
+    code.finish();
   }
-  QSqlQuery name = ExecSql(db,
-                           QStringLiteral("select first 1 ") + kProductColumns +
-                               " from PRODUCT p where upper(p.PRODUCTNAME) = upper(cast(? as varchar(150))) "
-                               "order by p.PRODUCTID + 0",
-                           {pName});
-  if (!name.next()) return std::nullopt;
-  return ReadProduct(name, 0);
+  QSqlQuery& name = sql.Exec(byName, {pName});
+  if (!name.next()) {
+    name.finish();
+    return std::nullopt;
+  }
+  return read(name, 0);
 }
 
 }  // namespace
 
-bool ImportPriceRow(const QSqlDatabase& pDb, int pSTID, const QStringList& pFields, bool pUpdateSpecial,
+bool ImportPriceRow(TPreparedStatements& pSql, int pSTID, const QStringList& pFields, bool pUpdateSpecial,
                     bool pRetailAndWholesale, QString& pResponse) {
   pResponse.clear();
   const QString name = CleanStringField(Field(pFields, 0));
@@ -92,7 +100,7 @@ bool ImportPriceRow(const QSqlDatabase& pDb, int pSTID, const QStringList& pFiel
   if (pRetailAndWholesale)
     for (int c = 4; c < kPriceFields; ++c) others << Money(CleanNumberField(Field(pFields, c)), "price");
 
-  const std::optional<RPricedProduct> p = FindProduct(pDb, name, code);
+  const std::optional<RPricedProduct> p = FindProduct(pSql, name, code);
   if (!p) {
     pResponse = platform::CsvLine(
         {name, QStringLiteral("Error product not found"), newPrice.FormatCurrency(), QStringLiteral("0"), code});
@@ -107,8 +115,8 @@ bool ImportPriceRow(const QSqlDatabase& pDb, int pSTID, const QStringList& pFiel
   }
   const QDateTime now = platform::Clock::Now();
   if (pUpdateSpecial) {
-    ExecSql(pDb, "update PRODUCT set SPECIALCOST = COSTPRICE, SPECIALPRICE = ?, STOCKDATE = ? where PRODUCTID = ?",
-            {newPrice.ToVariant(), now, p->ID});
+    pSql.Exec("update PRODUCT set SPECIALCOST = COSTPRICE, SPECIALPRICE = ?, STOCKDATE = ? where PRODUCTID = ?",
+              {newPrice.ToVariant(), now, p->ID});
     pResponse = answer("price updated");
     return true;
   }
@@ -117,14 +125,14 @@ bool ImportPriceRow(const QSqlDatabase& pDb, int pSTID, const QStringList& pFiel
                                 p->Vat, -1, 0, 0, 0, 0, QString(), false))
     return true;  // no sheet line, no change: the line counts as done
   if (pRetailAndWholesale)
-    ExecSql(pDb,
-            "update PRODUCT set RETAILPRICE = ?, WHOLESALE = ?, OTHER = ?, OTHER2 = ?, RRP_1 = ?, RRP_2 = ?, "
-            "STOCKDATE = ? where PRODUCTID = ?",
-            {newPrice.ToVariant(), others[0].ToVariant(), others[1].ToVariant(), others[2].ToVariant(),
-             others[3].ToVariant(), others[4].ToVariant(), now, p->ID});
+    pSql.Exec(
+        "update PRODUCT set RETAILPRICE = ?, WHOLESALE = ?, OTHER = ?, OTHER2 = ?, RRP_1 = ?, RRP_2 = ?, "
+        "STOCKDATE = ? where PRODUCTID = ?",
+        {newPrice.ToVariant(), others[0].ToVariant(), others[1].ToVariant(), others[2].ToVariant(),
+         others[3].ToVariant(), others[4].ToVariant(), now, p->ID});
   else
-    ExecSql(pDb, "update PRODUCT set RETAILPRICE = ?, STOCKDATE = ? where PRODUCTID = ?",
-            {newPrice.ToVariant(), now, p->ID});
+    pSql.Exec("update PRODUCT set RETAILPRICE = ?, STOCKDATE = ? where PRODUCTID = ?",
+              {newPrice.ToVariant(), now, p->ID});
   pResponse = answer("price updated");
   return true;
 }
@@ -153,25 +161,45 @@ TPriceImportResult ImportProductRetail(const QString& pFileName, bool pUpdateSpe
   }
   if (pProgress.Start) pProgress.Start("Import file: " + pFileName, result.RecordCount);
 
+  // Each data line one write unit; a line too short is answered at once.
+  struct RLine {
+    int Record = 0;
+    QString First, Text;
+    bool Whole = false;  // nine fields or more: the line is taken up
+    bool Found = false;
+  };
+  QList<RLine> lines;
   for (int i = 1; i < records.size(); ++i) {
-    if (pProgress.Step) pProgress.Step(i);
     const QStringList& fields = records[i].Fields;
     if (fields.isEmpty()) continue;  // a blank line holds no record
-    const QString first = CleanStringField(Field(fields, 0));
-    try {
-      if (fields.size() < kPriceFields)
-        throw platform::Exception(QString("The line has %1 fields, nine are needed").arg(fields.size()));
-      QString text;
-      bool found = false;
-      RunWriteUnit([&](const QSqlDatabase& db) {
-        found = ImportPriceRow(db, result.StockTakeID, fields, pUpdateSpecial, pRetailAndWholesale, text);
+    RLine line;
+    line.Record = i;
+    line.First = CleanStringField(Field(fields, 0));
+    if (fields.size() < kPriceFields)
+      line.Text = platform::CsvLine({line.First, QString("The line has %1 fields, nine are needed").arg(fields.size())});
+    else
+      line.Whole = true;
+    lines << line;
+  }
+  QList<int> units;
+  for (int l = 0; l < lines.size(); ++l)
+    if (lines[l].Whole) units << l;
+  RunImportUnits(
+      int(units.size()),
+      [&](int unit, TPreparedStatements& sql) {
+        RLine& line = lines[units[unit]];
+        if (pProgress.Step) pProgress.Step(line.Record);
+        line.Found = ImportPriceRow(sql, result.StockTakeID, records[line.Record].Fields, pUpdateSpecial,
+                                    pRetailAndWholesale, line.Text);
+      },
+      [&](int unit, const std::exception& e) {
+        RLine& line = lines[units[unit]];
+        line.Found = false;
+        line.Text = platform::CsvLine({line.First, ImportFailureText(e)});
       });
-      if (!found) ++result.Errors;
-      response << text;
-    } catch (const std::exception& e) {
-      ++result.Errors;
-      response << platform::CsvLine({first, ImportFailureText(e)});
-    }
+  for (const RLine& line : lines) {
+    if (!line.Found) ++result.Errors;
+    response << line.Text;
   }
   if (pProgress.Finish) pProgress.Finish();
   WriteImportResponse(result, QDir(info.absolutePath()).filePath(kResponseName), response);

@@ -5,8 +5,10 @@
 #include <QtCore/QUuid>
 #include <QtSql/QSqlQuery>
 #include <atomic>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 #include "shared/UpdateConflict.h"
@@ -126,3 +128,159 @@ TEST_F(WriteUnitCoreTest, AnotherTillsChangeRunsTheUnitAgainWholeOrPassesTheConf
 }
 
 }  // namespace
+
+// ---- the lines of an import in few transactions ----
+
+// What a run of line units did: the units' runs in order, and the failures told.
+struct RLineRun {
+  QList<int> Runs;
+  QStringList Failures;  // "unit:message"
+};
+
+class LineUnitsTest : public WriteUnitCoreTest {
+protected:
+  // Units that each write a supplier row 10 + unit; `extra(unit, db)` may do more or throw.
+  RLineRun Run(const QString& path, int count, const RLineUnitBatch& batch,
+               const std::function<void(int, const QSqlDatabase&)>& extra = {}) {
+    RConnection a(path);
+    RLineRun run;
+    RunLineUnits(
+        a.Connection, a.Transaction, count,
+        [&](int unit, TPreparedStatements& sql) {
+          run.Runs << unit;
+          sql.Exec("insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (?, 'Line')", {10 + unit});
+          if (extra) extra(unit, a.Connection.Db());
+        },
+        [&](int unit, const std::exception& e) {
+          const auto* own = dynamic_cast<const platform::Exception*>(&e);
+          run.Failures << QString("%1:%2").arg(unit).arg(own ? own->Message() : QString::fromUtf8(e.what()));
+        },
+        batch);
+    return run;
+  }
+  QString Lines(const QString& path) {
+    RConnection reader(path);
+    reader.Transaction.StartTransaction();
+    QSqlQuery q = ExecSql(reader.Connection.Db(), "select list(SUPPLIERID, ',') from (select SUPPLIERID from "
+                                                  "SUPPLIER where SUPPLIERID >= 10 order by 1)");
+    return q.next() ? q.value(0).toString() : QString();
+  }
+};
+
+TEST_F(LineUnitsTest, AFailedUnitIsUndoneAloneAndBatchesCommitAsTheyGo) {
+  const struct {
+    const char* name;
+    int commitEveryMs;
+    const char* seenDuringUnit3;  // what another connection reads meanwhile
+  } cases[] = {
+      {"one batch holds its units until the end", 60000, ""},
+      {"a batch per unit commits each before the next", 0, "10,11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RConnection reset(Path);
+    RunWriteUnit(reset.Connection, reset.Transaction,
+                 [](const QSqlDatabase& db) { ExecSql(db, "delete from SUPPLIER where SUPPLIERID >= 10"); });
+    QString seen = "not read";
+    const RLineRun run = Run(Path, 5, {c.commitEveryMs, 3}, [&](int unit, const QSqlDatabase&) {
+      if (unit == 2) throw platform::Exception("refused");
+      if (unit == 3) seen = Lines(Path);
+      if (unit == 4) throw std::runtime_error("not a number");
+    });
+    EXPECT_EQ(run.Runs, QList<int>({0, 1, 2, 3, 4}));
+    EXPECT_EQ(run.Failures, QStringList({"2:refused", "4:not a number"}));
+    EXPECT_EQ(seen, c.seenDuringUnit3);
+    EXPECT_EQ(Lines(Path), "10,11,13") << "the failed units' rows are undone, the others kept";
+  }
+}
+
+TEST_F(LineUnitsTest, AUnitStoppedByAnotherTillRunsAgainAfterTheUnitsBeforeItAreKept) {
+  const struct {
+    const char* name;
+    int conflicts;
+    QList<int> runs;
+    QStringList failures;
+    const char* lines;
+    const char* phone;
+  } cases[] = {
+      {"three tries: the unit runs again and is stored", 3, {0, 1, 1, 2}, {}, "10,11,12", "this till"},
+      {"one try: the unit fails alone", 1, {0, 1, 2}, {"1:"}, "10,12", "other till"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      RConnection reset(Path);
+      RunWriteUnit(reset.Connection, reset.Transaction, [](const QSqlDatabase& db) {
+        ExecSql(db, "update SUPPLIER set PHONE = 'first' where SUPPLIERID = 1");
+        ExecSql(db, "delete from SUPPLIER where SUPPLIERID >= 10");
+      });
+    }
+    std::atomic<bool> holding{false};
+    std::string otherFailure;
+    QThread* other = QThread::create([&] {
+      try {
+        RConnection b(Path);
+        b.Transaction.StartTransaction();
+        ExecSql(b.Connection.Db(), "update SUPPLIER set PHONE = 'other till' where SUPPLIERID = 1");
+        holding = true;
+        QThread::msleep(500);
+        b.Transaction.Commit();
+      } catch (const std::exception& e) {
+        otherFailure = e.what();
+        holding = true;
+      }
+    });
+    other->start();
+    while (!holding) QThread::msleep(10);
+    const RLineRun run = Run(Path, 3, {60000, c.conflicts}, [](int unit, const QSqlDatabase& db) {
+      if (unit == 1) ExecSql(db, "update SUPPLIER set PHONE = 'this till' where SUPPLIERID = 1");
+    });
+    other->wait(30000);
+    delete other;
+    ASSERT_EQ(otherFailure, "");
+    EXPECT_EQ(run.Runs, c.runs);
+    ASSERT_EQ(run.Failures.size(), c.failures.size());
+    for (qsizetype i = 0; i < c.failures.size(); ++i) {
+      EXPECT_TRUE(run.Failures[i].startsWith(c.failures[i])) << run.Failures[i].toStdString();
+      EXPECT_TRUE(IsUpdateConflict(run.Failures[i])) << run.Failures[i].toStdString();
+    }
+    EXPECT_EQ(Lines(Path), c.lines);
+    EXPECT_EQ(Committed("select PHONE from SUPPLIER where SUPPLIERID = 1").toString(), c.phone);
+  }
+}
+
+TEST_F(LineUnitsTest, ABatchLostWithTheServerRunsAgainOnceElseItsUnitsFail) {
+  const struct {
+    const char* name;
+    int kills;  // runs of unit 2 that end the server
+    QList<int> runs;
+    int failed;  // units told, 0 .. failed - 1
+    const char* lines;
+  } cases[] = {
+      {"lost once: the batch runs again whole", 1, {0, 1, 2, 0, 1, 2, 3}, 0, "10,11,12,13"},
+      {"lost twice: the batch's units fail, the next go on", 2, {0, 1, 2, 0, 1, 2, 3}, 3, "13"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::PrivateFirebird server;
+    const QString path = server.ServerPath(DbPath);
+    {
+      RConnection reset(path);
+      RunWriteUnit(reset.Connection, reset.Transaction,
+                   [](const QSqlDatabase& db) { ExecSql(db, "delete from SUPPLIER where SUPPLIERID >= 10"); });
+    }
+    int kills = 0;
+    const RLineRun run = Run(path, 4, {60000, 3}, [&](int unit, const QSqlDatabase& db) {
+      if (unit != 2 || kills == c.kills) return;
+      ++kills;
+      server.Kill();
+      server.Restart();
+      ExecSql(db, "update SUPPLIER set PHONE = 'lost' where SUPPLIERID = 1");
+    });
+    EXPECT_EQ(run.Runs, c.runs);
+    ASSERT_EQ(run.Failures.size(), c.failed);
+    for (int i = 0; i < c.failed; ++i)
+      EXPECT_TRUE(run.Failures[i].startsWith(QString("%1:").arg(i))) << run.Failures[i].toStdString();
+    EXPECT_EQ(Lines(path), c.lines) << "each unit stored at most once";
+  }
+}

@@ -1,7 +1,9 @@
 // The item code and price imports on a real store: codes added, moved and replaced per kind, prices set with
 // their sheet lines, and every line's fate in the response file beside the source.
 #include <QtCore/QDir>
+#include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "platform/Csv.h"
@@ -108,6 +110,13 @@ TEST_F(CodeImportsTest, ItemCodeLayoutsAddMoveAndReplaceCodes) {
       {"a short fixed line fails at its first missing column", true, "", {"Maize Meal,B-9,S-9,P-9,C-9,,,,,,,,,B-8"}, 1,
        {"Stock C=MM-1", "Bar C=B-9", "Bar C=B-8"}, {"Part N=OIL-P"},
        {"", "Maize Meal,The line has no column 15"}},
+      // A code too long for its column cannot be stored ("*": the driver's message follows).
+      {"a kind that cannot be stored ends the line, the kinds before it kept", true, "",
+       {"Maize Meal,B-1," + QString(300, 'x') + ",P-1,C-1,,,,,,,,,,,,"}, 1, {"Stock C=MM-1", "Bar C=B-1"},
+       {"Part N=OIL-P"}, {"", "Maize Meal,*"}},
+      {"a code per column that cannot be stored ends the line's codes quietly", true, "Stock C",
+       {"Cooking Oil,S-1," + QString(300, 'x') + ",S-3"}, 0, {"Bar C=600100", "Stock C=MM-1"},
+       {"Part N=OIL-P", "Stock C=S-1"}, {""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,7 +136,13 @@ TEST_F(CodeImportsTest, ItemCodeLayoutsAddMoveAndReplaceCodes) {
     EXPECT_EQ(response[0], "Import log file for fileName: import.csv");
     EXPECT_TRUE(response[1].startsWith("Date: "));
     EXPECT_EQ(response[2], QString("Record count: %1").arg(c.lines.size()));
-    EXPECT_EQ(response.mid(3), c.responses);
+    for (qsizetype i = 0; i < c.responses.size(); ++i) {
+      const QString& expected = c.responses[i];
+      if (expected.endsWith('*'))
+        EXPECT_TRUE(response[3 + i].startsWith(expected.chopped(1))) << response[3 + i].toStdString();
+      else
+        EXPECT_EQ(response[3 + i], expected);
+    }
     EXPECT_EQ(QFileInfo(r.ResponseFile).fileName(), "ItemCodeUpdateResponse.csv");
   }
 }
@@ -244,6 +259,50 @@ TEST_F(CodeImportsTest, AFailureAfterThePriceChangeLeavesNeitherThePriceNorItsSh
   EXPECT_EQ(Scalar("select count(*) from TRACKQTYUPDATE where STOCKTAKEID = ? and PRODUCTID = 1", {r.StockTakeID}).toInt(), 0);
   EXPECT_EQ(Money("select RETAILPRICE from PRODUCT where PRODUCTID = ?", 2), "48") << "the next line goes on";
   EXPECT_TRUE(Lines(r.ResponseFile).value(3).contains("price refused"));
+}
+
+// Through a database server: another till holds a product the import reaches and then commits its own
+// change; that line runs again on a fresh transaction, the line before it stays, and both tills' changes
+// are kept, each price with one sheet line.
+TEST_F(CodeImportsTest, APriceLineStoppedByAnotherTillRunsAgainAndKeepsBothChanges) {
+  const std::unique_ptr<testsupport::PrivateFirebird> server = MoveToPrivateServer();
+  std::atomic<bool> holding{false};
+  std::string otherFailure;
+  QThread* other = QThread::create([&] {
+    try {
+      TFDConnection till("code_imports_other_till");
+      till.Database = server->ServerPath(DbPath);
+      till.Open();
+      TFDTransaction t(till);
+      t.StartTransaction();
+      ExecSql(till.Db(), "update PRODUCT set QUANTITY = QUANTITY + 1 where PRODUCTID = 2");
+      holding = true;
+      QThread::msleep(600);
+      t.Commit();
+      till.Close();
+    } catch (const std::exception& e) {
+      otherFailure = e.what();
+      holding = true;
+    }
+  });
+  other->start();
+  while (!holding) QThread::msleep(10);
+  const analysis::TPriceImportResult r = analysis::ImportProductRetail(
+      File("Name,Price,Code,x,Wholesale,Other,Other2,RRP1,RRP2", {"Maize Meal,21,,,,,,,", "Cooking Oil,47,,,,,,,"}),
+      false, false);
+  other->wait(30000);
+  delete other;
+  ASSERT_EQ(otherFailure, "");
+  EXPECT_EQ(r.Errors, 0);
+  EXPECT_EQ(Money("select RETAILPRICE from PRODUCT where PRODUCTID = ?", 1), "21");
+  EXPECT_EQ(Money("select RETAILPRICE from PRODUCT where PRODUCTID = ?", 2), "47");
+  EXPECT_EQ(Scalar("select QUANTITY from PRODUCT where PRODUCTID = 2").toDouble(), 11.0) << "the other till's change";
+  EXPECT_EQ(Scalar("select list(PRODUCTID || ':' || PRODRETAILNEW) from (select PRODUCTID, PRODRETAILNEW from "
+                   "TRACKQTYUPDATE where STOCKTAKEID = ? order by PRODUCTID)",
+                   {r.StockTakeID})
+                .toString()
+                .remove(".0000"),
+            "1:21,2:47");
 }
 
 }  // namespace
