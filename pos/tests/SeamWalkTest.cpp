@@ -47,14 +47,7 @@ using seamwalk::TWalker;
 // subsystem that will fill it. B: a screen another issue builds; C: the cloud sync jobs, or staff, time and
 // wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
 const char* const kNotAvailableAllowList[] = {
-    "main menu: Disconnect",                      // B, back-office accounting
-
-    "home screen: Capture Expense",        // B, back-office accounting (the expense form)
-    "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
-    "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
-
     "inventory: Label report designer",    // D, the report designer
-
 };
 
 // Commands this walk leaves alone: they end the program (the updater takes over once it has closed).
@@ -261,6 +254,17 @@ TEST_F(SeamWalkTest, TillSelectionScreenAndItsMenu) {
   WalkScreen("till menu", std::make_unique<TMenuForm>(cash));
   CheckSeams("till");
   CheckSeams("till menu");
+}
+
+// The sales screen's "PAY OUT" opens the pay-out form, behind its right.
+TEST_F(SeamWalkTest, SalesScreenPayOut) {
+  auto cash = new TCashForm;
+  cash->FreeOnClose = false;
+  cash->FormCreate();
+  CashForm = cash;
+  Walker->Step("sales screen", "PAY OUT", [&] { cash->PayOutButton->click(); });
+  CheckSeams("sales screen");
+  EXPECT_TRUE(Dialogs->Modals.join("\n").contains("TPayOutForm")) << Dialogs->Modals.join("\n").toStdString();
 }
 
 // The timers and the start-up's client-terminal check, with automatic sign-in, attendance and automatic
