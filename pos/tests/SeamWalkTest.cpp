@@ -1,6 +1,7 @@
 // One walk of the back office on the demo store: every action of the main menu, every button of every page
-// of the home screen, the inventory, the client screen, the invoice browser, the cash-up, the stock item
-// editor and the till's selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
+// of the home screen, the back-office book, the inventory, the client screen, the invoice browser, the
+// cash-up, the stock item editor, the till's selection screen and its menu and the sales screen's pay-out,
+// with the program's own hooks in place. A screen or service that is not in
 // this version may say so only where the allow-list below expects it, and an entry the walk no longer
 // meets fails too, so that the list shrinks as the screens land.
 #include <QtCore/QDir>
@@ -14,6 +15,7 @@
 
 #include "datamanager/DemoStore.h"
 #include "platform/Registry.h"
+#include "pos/accounting/PeticashTableU.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/clients/ViewClientU.h"
@@ -224,6 +226,14 @@ TEST_F(SeamWalkTest, Inventory) {
 TEST_F(SeamWalkTest, ClientScreen) {
   WalkScreen("client screen", std::make_unique<clients::TViewClientF>(Form.get()));
   CheckSeams("client screen");
+}
+
+TEST_F(SeamWalkTest, BackOffice) {
+  WalkScreen("back office", std::make_unique<TPeticashTableForm>(Form.get()));
+  CheckSeams("back office");
+  // "Captrue Expense" and Capture > Expense > "New" open the expense form.
+  const QString modals = Dialogs->Modals.join("\n");
+  EXPECT_TRUE(modals.contains("TPetiCashForm (back office")) << modals.toStdString();
 }
 
 TEST_F(SeamWalkTest, InvoiceBrowser) {
