@@ -17,6 +17,7 @@
 #include "pos/entry/ScanHooks.h"
 #include "pos/fiscal/PaymentDeviceSettings.h"
 #include "pos/sales/CashRegisterUnit.h"
+#include "pos/sales/SaleCommands.h"
 #include "pos/sales/SelectU.h"
 #include "pos/tender/TenderModel.h"
 #include "shared/DBConnectionModU.h"
@@ -113,6 +114,8 @@ void InstallCashOffice() {
   // The till home menu checked the right already.
   SelectLinks.ShowPayOutForm = [](TSelectForm&) { OpenPayOutForm(0); };
   TScanHooks::BitBtnOld51Click = [](TCashForm&) { ShowPayOutForm(0); };
+  // The sales screen's "PAY OUT" and F5, after its own check of the right.
+  TSaleCommandHooks::ShowPayOutForm = [](TCashForm&) { OpenPayOutForm(0); };
   // A client payment taken at the tender: its receipt, with what the client owes now.
   tender::TTenderHooks::PrintPayOutSlip = [](tender::TTenderModel& m, platform::Currency amount,
                                             const QString& description, bool credit) {

@@ -61,11 +61,6 @@ struct TMenuItem {
   const char* subMenu = nullptr;  // items up to the next "" go below this caption
 };
 
-// A screen of a later version, reached without an access check.
-std::function<void(TMainForm&)> NotYet(const char* screen) {
-  return [screen](TMainForm&) { TMainForm::ScreenNotAvailable(screen); };
-}
-
 // Files "User Agreement" opens in their viewer.
 const QStringList kAgreementDocuments = {"pdf", "txt", "rtf", "htm", "html", "doc", "docx", "odt"};
 
@@ -142,7 +137,11 @@ void TMainForm::BuildMainMenu() {
   item("Open Cloud Interface", "OnlineQueltoMobile1", &TMainForm::OnlineQueltoMobile1Click);
   item("KDS Test", "KDSTest1", &TMainForm::KDSTest1Click);
   item("Send FIRS", "SendFIRS1", [](TMainForm&) { TFIRSResend::Instance().SendFIRS1Click(); });
-  item("Disconnect", "Disconnect1", NotYet("Disconnect"));
+  // Each cloud command opens its own connection and closes it when it is answered: none stays open to end.
+  item("Disconnect", "Disconnect1", [](TMainForm&) {
+    platform::ShowMessage("This till keeps no connection to the Vosk open: each cloud command connects and "
+                          "disconnects by itself.");
+  });
   subMenu("Random");
   item("Test", "est1", [](TMainForm&) { TestFingerprintReader(); });
   item("Random Fix", "RandomFix1", &TMainForm::RandomFix1Click);

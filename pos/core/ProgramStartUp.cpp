@@ -17,6 +17,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "pos/core/CalculatorU.h"
+#include "pos/accounting/PetiCashU.h"
 #include "pos/cashup/CashOffice.h"
 #include "pos/staff/CalculateClockU.h"
 #include "pos/catalogue/Unit1.h"
@@ -142,6 +143,8 @@ void InstallProgramHooks(TMainForm& pMainForm) {
   InstallCashupPrompt();
   cashoffice::InstallCashOffice();
   staff::InstallStaffScreens();
+  // The back office's and the home screen's expense form.
+  accounting::InstallBackOfficeScreens();
   stock::InstallStockServiceHooks();
   InstallProductFinder();
   // The inventory screen from the launcher.

@@ -5,6 +5,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -21,6 +23,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "pos/accounting/AccountServices.h"
+#include "pos/accounting/PetiCashU.h"
 #include "pos/clients/AddClientU.h"
 #include "pos/clients/ClientPaymentU.h"
 #include "pos/cashup/CashOffice.h"
@@ -318,7 +322,8 @@ void TChoiceForm::BuildControls() {
   AddButton(TabSheet6, "Profit and Loss", "QLT_IMG_45", [] {
     if (MainForm) MainForm->Profitlost1Click();
   });
-  AddButton(TabSheet6, "Capture Expense", "QLT_IMG_46", [this] { Guarded(6, "Capture Expense"); });
+  AddButton(TabSheet6, "Capture Expense", "QLT_IMG_46",
+            [this] { Guarded(accounting::kEnterPettyCash, "Capture Expense"); });
   AddButton(TabSheet6, "Back Office", "QLT_IMG_42", [this] { AdvGlowButton30Click(); });
   AddButton(TabSheet6, "Clients receivable", kColours, [this] { OpenClients(true); });
   AddButton(TabSheet6, "Suppliers to settle", kColours, [this] { SuppliersToSettle(); });
@@ -584,11 +589,25 @@ void TChoiceForm::CreateForms() {
   InvoiceR = fInvoiceR.get();
 }
 
-void TChoiceForm::Guarded(int, const QString& pScreen, bool) {
-  // Every screen behind this guard is missing from this version: said at once, before anybody types a
-  // code for a screen that cannot open.
-  if (!MainForm) return;
-  TMainForm::ScreenNotAvailable(pScreen);
+void TChoiceForm::Guarded(int pRight, const QString& pScreen, bool pClear) {
+  // The screens these buttons open, by the name the button gives.
+  const QHash<QString, std::function<void()>> screens{
+      {"Capture Expense",
+       [this] {
+         MainForm->OpenPetiTables(true);
+         // The back-office tables close again however the form ends.
+         const auto close = qScopeGuard([] { MainForm->OpenPetiTables(false); });
+         accounting::ShowPetiCashForm(this, 0);
+       }},
+      {"Stock Valuation", [this] { stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::Plain); }},
+      {"Movement History",
+       [this] { stockcounts::ShowStockHistory(this, stockcounts::THistoryOpening::StockVariance); }},
+  };
+  if (!MainForm || !screens.contains(pScreen) || !MainForm->CheckAccess(pRight, MainForm->The_UserID, true)) return;
+  screens.value(pScreen)();
+  if (!pClear) return;
+  MainForm->Clear_User();
+  InfoPanel_Open();
 }
 
 void TChoiceForm::OpenClients(bool pShowAllOutStanding) {

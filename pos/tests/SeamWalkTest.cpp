@@ -1,6 +1,7 @@
 // One walk of the back office on the demo store: every action of the main menu, every button of every page
-// of the home screen, the inventory, the client screen, the invoice browser, the cash-up, the stock item
-// editor and the till's selection screen and its menu, with the program's own hooks in place. A screen or service that is not in
+// of the home screen, the back-office book, the inventory, the client screen, the invoice browser, the
+// cash-up, the stock item editor, the till's selection screen and its menu and the sales screen's pay-out,
+// with the program's own hooks in place. A screen or service that is not in
 // this version may say so only where the allow-list below expects it, and an entry the walk no longer
 // meets fails too, so that the list shrinks as the screens land.
 #include <QtCore/QDir>
@@ -14,6 +15,7 @@
 
 #include "datamanager/DemoStore.h"
 #include "platform/Registry.h"
+#include "pos/accounting/PeticashTableU.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/catalogue/ViewPUnit.h"
 #include "pos/clients/ViewClientU.h"
@@ -47,14 +49,7 @@ using seamwalk::TWalker;
 // subsystem that will fill it. B: a screen another issue builds; C: the cloud sync jobs, or staff, time and
 // wages; D: what cannot be on Linux; E: what no Part asks for. Remove an entry when its screen lands.
 const char* const kNotAvailableAllowList[] = {
-    "main menu: Disconnect",                      // B, back-office accounting
-
-    "home screen: Capture Expense",        // B, back-office accounting (the expense form)
-    "home screen: Movement History",       // B, stock counts and transfers (the stock adjustments)
-    "home screen: Stock Valuation",        // B, stock counts and transfers (the stock adjustments)
-
     "inventory: Label report designer",    // D, the report designer
-
 };
 
 // Commands this walk leaves alone: they end the program (the updater takes over once it has closed).
@@ -233,6 +228,14 @@ TEST_F(SeamWalkTest, ClientScreen) {
   CheckSeams("client screen");
 }
 
+TEST_F(SeamWalkTest, BackOffice) {
+  WalkScreen("back office", std::make_unique<TPeticashTableForm>(Form.get()));
+  CheckSeams("back office");
+  // "Captrue Expense" and Capture > Expense > "New" open the expense form.
+  const QString modals = Dialogs->Modals.join("\n");
+  EXPECT_TRUE(modals.contains("TPetiCashForm (back office")) << modals.toStdString();
+}
+
 TEST_F(SeamWalkTest, InvoiceBrowser) {
   WalkScreen("invoice browser", std::make_unique<TOpenTForm>(Form.get()));
   CheckSeams("invoice browser");
@@ -261,6 +264,17 @@ TEST_F(SeamWalkTest, TillSelectionScreenAndItsMenu) {
   WalkScreen("till menu", std::make_unique<TMenuForm>(cash));
   CheckSeams("till");
   CheckSeams("till menu");
+}
+
+// The sales screen's "PAY OUT" opens the pay-out form, behind its right.
+TEST_F(SeamWalkTest, SalesScreenPayOut) {
+  auto cash = new TCashForm;
+  cash->FreeOnClose = false;
+  cash->FormCreate();
+  CashForm = cash;
+  Walker->Step("sales screen", "PAY OUT", [&] { cash->PayOutButton->click(); });
+  CheckSeams("sales screen");
+  EXPECT_TRUE(Dialogs->Modals.join("\n").contains("TPayOutForm")) << Dialogs->Modals.join("\n").toStdString();
 }
 
 // The timers and the start-up's client-terminal check, with automatic sign-in, attendance and automatic
