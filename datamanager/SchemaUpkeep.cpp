@@ -12,6 +12,7 @@
 #include "datamanager/CleanupQueue.h"
 #include "datamanager/LoyaltyTotals.h"
 #include "datamanager/ClientSpendTotals.h"
+#include "datamanager/BookMonthTotals.h"
 #include "datamanager/ProductCodes.h"
 #include "datamanager/SupplierNameOrder.h"
 #include "shared/DBConnectionModU.h"
@@ -153,6 +154,14 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
       progress(4, 4, made ? QStringLiteral("client spend totals made") : QStringLiteral("client spend totals: done"));
   } catch (const EDatabaseError& e) {
     return "Client spend totals: " + e.Message();
+  }
+  // The monthly sums of the books that the balance sheet reads.
+  try {
+    const bool made = EnsureBookMonthTotals(connection, transaction);
+    if (progress)
+      progress(4, 4, made ? QStringLiteral("book month totals made") : QStringLiteral("book month totals: done"));
+  } catch (const EDatabaseError& e) {
+    return "Book month totals: " + e.Message();
   }
   // The queue of what the orphan clean-up checks next.
   try {

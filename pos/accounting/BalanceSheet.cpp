@@ -6,6 +6,7 @@
 #include <QtCore/QMap>
 #include <QtSql/QSqlQuery>
 
+#include "datamanager/BookMonthTotals.h"
 #include "pos/accounting/MoneyAccounts.h"
 #include "shared/FDConnection.h"
 
@@ -58,29 +59,90 @@ QString WindowOfDays(const QString& pColumn) {
   return QString("iif(%1 >= ? and %1 < ?, 0, iif(%1 >= ? and %1 < ?, 1, -1))").arg(pColumn);
 }
 QVariantList DayBounds(const RTwoWindows& w) { return {w.Prev.From, w.Prev.To, w.This.From, w.This.To}; }
-QVariantList StampBounds(const RTwoWindows& w) {
-  return {QDateTime(w.Prev.From, QTime(0, 0)), QDateTime(w.Prev.To, QTime(23, 59, 59, 999)),
-          QDateTime(w.This.From, QTime(0, 0)), QDateTime(w.This.To, QTime(23, 59, 59, 999))};
-}
 QVariantList MidnightBounds(const RTwoWindows& w) {
   return Stamps(w.Prev) + Stamps(w.This);
 }
 QDate FirstDay(const RTwoWindows& w) { return std::min(w.Prev.From, w.This.From); }
 
+// ---- the kept monthly sums of the books ----
+
+int MonthOf(const QDate& d) { return d.year() * 12 + d.month(); }
+const QDate kNoDay = QDate::fromString(QStringLiteral(QUELTO_BOOK_NO_DAY), Qt::ISODate);
+
+// Folds the rows that ended transactions added into one per key, so that the sums read stay few. It runs in
+// a transaction of its own that commits at once: the tills never write those rows, and a key that another
+// reader is folding at the same moment is left as it is for the next time.
+void FoldBookMonths(const QSqlDatabase& db) {
+  static const QString block =
+      "execute block as\n"
+      "declare variable k smallint;\ndeclare variable dy date;\ndeclare variable m integer;\n"
+      "declare variable c integer;\ndeclare variable w varchar(20);\ndeclare variable s bigint;\n"
+      "declare variable t numeric(18,4);\ndeclare variable v numeric(18,4);\n"
+      "declare variable st numeric(18,4);\ndeclare variable sv numeric(18,4);\n"
+      "begin\n"
+      "  in autonomous transaction do\n"
+      "  for select BM_KIND, BM_DAY, BM_MONTH, BM_CAT, BM_WAY from BOOKMONTHS where BM_KIND > 0 "
+      "group by 1, 2, 3, 4, 5 having count(*) > 1 into :k, :dy, :m, :c, :w do begin\n"
+      "    t = 0; v = 0;\n"
+      "    for select BM_SLOT, BM_TOTAL, BM_VAT from BOOKMONTHS where BM_KIND = :k and BM_DAY = :dy and "
+      "BM_MONTH = :m and BM_CAT = :c and BM_WAY = :w into :s, :st, :sv do begin\n"
+      "      delete from BOOKMONTHS where BM_KIND = :k and BM_DAY = :dy and BM_MONTH = :m and BM_CAT = :c and "
+      "BM_WAY = :w and BM_SLOT = :s;\n"
+      "      t = t + st; v = v + sv;\n"
+      "    end\n"
+      "    if (t <> 0 or v <> 0) then insert into BOOKMONTHS (BM_KIND, BM_DAY, BM_MONTH, BM_CAT, BM_WAY, BM_SLOT, "
+      "BM_TOTAL, BM_VAT) values (:k, :dy, :m, :c, :w, current_transaction, :t, :v);\n"
+      "    when any do begin end\n"
+      "  end\n"
+      "end";
+  // Run unprepared: the block's variables are not parameters.
+  QSqlQuery q(db);
+  if (!q.exec(block)) ThrowStatementFailure(db, q, block);
+}
+
+// The kept sums of one kind over both windows' months: (window, category, way, total, VAT).
+QSqlQuery KeptWindows(const QSqlDatabase& db, const RTwoWindows& w, int pKind) {
+  return ExecSql(db,
+                 "select W, BM_CAT, BM_WAY, sum(BM_TOTAL), sum(BM_VAT) from (select iif(BM_MONTH between ? and ?, 0, "
+                 "iif(BM_MONTH between ? and ?, 1, -1)) as W, BM_CAT, BM_WAY, BM_TOTAL, BM_VAT from BOOKMONTHS where "
+                 "BM_KIND = ? and BM_DAY = ? and BM_MONTH between ? and ?) group by 1, 2, 3",
+                 {MonthOf(w.Prev.From), MonthOf(w.Prev.To), MonthOf(w.This.From), MonthOf(w.This.To), pKind, kNoDay,
+                  MonthOf(FirstDay(w)), MonthOf(w.This.To)});
+}
+
+// The kept sums of one kind from the books' first day to the end of this window, tagged 1 up to the end of
+// the previous one: (tag, category, way, total, VAT). Whole months come from their month rows; when the books
+// start within a month, that month's days from the first day on come from its day rows.
+QSqlQuery KeptCumulative(const QSqlDatabase& db, const RTwoWindows& w, int pKind) {
+  const QDate firstWhole = w.Start.day() == 1 ? w.Start : QDate(w.Start.year(), w.Start.month(), 1).addMonths(1);
+  const QDate daysFrom = std::max(w.Start, kNoDay.addDays(1)), daysTo = std::min(firstWhole.addDays(-1), w.This.To);
+  return ExecSql(db,
+                 "select C, BM_CAT, BM_WAY, sum(BM_TOTAL), sum(BM_VAT) from (select iif(BM_MONTH <= ?, 1, 0) as C, "
+                 "BM_CAT, BM_WAY, BM_TOTAL, BM_VAT from BOOKMONTHS where BM_KIND = ? and BM_DAY = ? and BM_MONTH "
+                 "between ? and ? union all select iif(BM_DAY <= ?, 1, 0), BM_CAT, BM_WAY, BM_TOTAL, BM_VAT from "
+                 "BOOKMONTHS where BM_KIND = ? and BM_DAY between ? and ?) group by 1, 2, 3",
+                 {MonthOf(w.Prev.To), pKind, kNoDay, MonthOf(firstWhole), MonthOf(w.This.To), w.Prev.To, pKind,
+                  daysFrom, daysTo});
+}
+
 QString Key(const QVariant& v) { return v.toString().trimmed().toLower(); }
 
 // Sums by (column tag, key): the tag in the first column, the key in the second, the sums after.
 using RTagged = QMap<std::pair<int, QString>, RPair>;
-RTagged Tagged(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
-  QSqlQuery q = ExecSql(db, sql, params);
+// The same from rows whose key is in column pKey, the sums after it.
+RTagged Sums(QSqlQuery q, int pKey = 1) {
   RTagged sums;
   while (q.next()) {
-    RPair& p = sums[{q.value(0).toInt(), Key(q.value(1))}];
-    p.Total += Currency::FromVariant(q.value(2));
-    p.Vat += Currency::FromVariant(q.value(3));
+    RPair& p = sums[{q.value(0).toInt(), Key(q.value(pKey))}];
+    p.Total += Currency::FromVariant(q.value(pKey + 1));
+    p.Vat += Currency::FromVariant(q.value(pKey + 2));
   }
   return sums;
 }
+RTagged Tagged(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+  return Sums(ExecSql(db, sql, params));
+}
+
 // A cumulative column: the previous one holds the rows tagged 1, this one every row.
 RPair Cumulative(const RTagged& sums, int pColumn, const QString& pKey) {
   RPair p = sums.value({1, pKey});
@@ -100,12 +162,11 @@ struct RLedgerSide {
 };
 const char* const kLedgerTypes = "'INCOME', 'EXPENSE', 'STOCK', 'EQUITY', 'LONG TERM LIABILITIES'";
 const char* const kWithoutPayments = "'EXPENSE', 'EQUITY', 'LONG TERM LIABILITIES'";
-const int kMostInList = 1000;  // the database refuses an "in" list of more than 1,500 values
 
-// Every ledger side of both windows, keyed by window and type. The cash book is summed by category in one
-// pass over the two windows' rows, without a join per row; the supplier payments among them are summed
-// from the payments and taken off again for the types that leave them out.
-QMap<std::pair<int, QString>, RLedgerSide> LedgerSides(const QSqlDatabase& db, const RTwoWindows& w) {
+// Every ledger side of both windows, keyed by window and type. The cash book comes from its kept sums by
+// month and category; the supplier payments among its rows are summed from the payments and taken off again
+// for the types that leave them out.
+QMap<std::pair<int, QString>, RLedgerSide> LedgerSides(const QSqlDatabase& db, const RTwoWindows& w, bool pKept) {
   QMap<int, QString> typeOf;
   QSqlQuery categories = ExecSql(
       db, QString("select EXPENSECATID, EXPTYPE from EXPENSECAT where EXPTYPE in (%1)").arg(kLedgerTypes));
@@ -146,20 +207,8 @@ QMap<std::pair<int, QString>, RLedgerSide> LedgerSides(const QSqlDatabase& db, c
                        " as W, T.EXPENSECATID, T.PAYMENT, coalesce(T.AMOUNT, 0) as AMOUNT, coalesce(T.VAT, 0) as VAT "
                        "from %1 where T.T_DATE between ? and ?%2) group by 1, 2, 3";
   const QVariantList params = DayBounds(w) + QVariantList{FirstDay(w), w.This.To};
-  // Only the rows of the ledger's categories are sorted and summed; the others would be dropped here anyway.
-  // A list longer than the database takes in one "in" reads every row of the windows instead.
-  if (!typeOf.isEmpty()) {
-    QString ids;
-    QVariantList idParams;
-    for (auto it = typeOf.cbegin(); it != typeOf.cend(); ++it) {
-      ids += ids.isEmpty() ? "?" : ", ?";
-      idParams << it.key();
-    }
-    if (typeOf.size() <= kMostInList)
-      add(ExecSql(db, book.arg("TRANSACT T", " and T.EXPENSECATID in (" + ids + ")"), params + idParams), true, 1);
-    else
-      add(ExecSql(db, book.arg("TRANSACT T", ""), params), true, 1);
-  }
+  add(pKept ? KeptWindows(db, w, kBookCash) : ExecSql(db, book.arg("TRANSACT T", " and T.EXPENSECATID is not null"), params),
+      true, 1);
   add(ExecSql(db,
               book.arg("(select distinct TRANSACTID from GOODSDEBIT) D join TRANSACT T on T.TRANSACTID = D.TRANSACTID",
                        ""),
@@ -175,39 +224,47 @@ struct RColumnReads {
   QMap<std::pair<int, QString>, RLedgerSide> Ledger;
 };
 
-// Sale headers of both tables with a client-account transaction of each state, from the transactions.
-void ReadAccountSales(const QSqlDatabase& db, const RTwoWindows& w, RColumnReads& r) {
+// Sale headers of both tables with a client-account transaction of each state, from their kept sums or from
+// the transactions.
+void ReadAccountSales(const QSqlDatabase& db, const RTwoWindows& w, RColumnReads& r, bool pKept) {
   QString parts;
   QVariantList params;
   for (const char* table : {"OPENTABEL", "OPENTABLETEMP"}) {
-    parts += QString("%1select C.STATUS, iif(O.OPENTABLEDATE <= ?, 1, 0) as C, O.COMMENT, O.TOTAL, O.TABLEVAT from "
-                     "(select distinct OPENTABLEID, STATUS from CLIENTTRANS where STATUS in ('debit', 'credit')) C "
-                     "join %2 O on O.OPENTABLEID = C.OPENTABLEID where O.OPENTABLEDATE between ? and ?")
-                 .arg(parts.isEmpty() ? "" : " union all ", table);
+    parts += QString("%1select iif(C.STATUS = 'debit', %3, %4) as STATE, iif(O.OPENTABLEDATE <= ?, 1, 0) as C, "
+                     "O.COMMENT, O.TOTAL, O.TABLEVAT from (select distinct OPENTABLEID, STATUS from CLIENTTRANS where "
+                     "STATUS in ('debit', 'credit')) C join %2 O on O.OPENTABLEID = C.OPENTABLEID where "
+                     "O.OPENTABLEDATE between ? and ?")
+                 .arg(parts.isEmpty() ? "" : " union all ", table)
+                 .arg(kBookAccountDebit)
+                 .arg(kBookAccountCredit);
     params << w.Prev.To << w.Start << w.This.To;
   }
-  QSqlQuery q = ExecSql(db,
-                        "select STATUS, C, COMMENT, sum(coalesce(TOTAL, 0)), sum(coalesce(TABLEVAT, 0)) from (" +
-                            parts + ") group by 1, 2, 3",
-                        params);
+  QSqlQuery q = pKept ? KeptCumulative(db, w, kBookAccountSales)
+                      : ExecSql(db,
+                                "select C, STATE, COMMENT, sum(coalesce(TOTAL, 0)), sum(coalesce(TABLEVAT, 0)) from (" +
+                                    parts + ") group by 1, 2, 3",
+                                params);
   while (q.next()) {
-    RPair& p = r.AccountSales[q.value(0).toString() == "debit" ? 0 : 1][{q.value(1).toInt(), Key(q.value(2))}];
+    RPair& p = r.AccountSales[q.value(1).toInt() == kBookAccountDebit ? 0 : 1][{q.value(0).toInt(), Key(q.value(2))}];
     p.Total += Currency::FromVariant(q.value(3));
     p.Vat += Currency::FromVariant(q.value(4));
   }
 }
 
-RColumnReads ReadColumns(const QSqlDatabase& db, const RTwoWindows& w) {
+RColumnReads ReadColumns(const QSqlDatabase& db, const RTwoWindows& w, bool pKept) {
   RColumnReads r;
-  ReadAccountSales(db, w, r);
+  ReadAccountSales(db, w, r, pKept);
   // Client-account payments not from a credit account, by direction: the amounts with what came off the
   // account balance, and the discounts.
-  r.ClientPaid = Tagged(db,
-                        "select iif(cast(T.T_DATE as date) <= ?, 1, 0), T.PAYMENT, "
-                        "sum(coalesce(P.AMOUNT, 0) + coalesce(P.FROMACCBALANCE, 0)), sum(coalesce(P.DISCOUNT, 0)) "
-                        "from CLIENTPAYMENT P join TRANSACT T on T.TRANSACTID = P.TRANSACTID where "
-                        "cast(T.T_DATE as date) between ? and ? and P.CREDITACC = 'no' group by 1, 2",
-                        {w.Prev.To, w.Start, w.This.To});
+  r.ClientPaid = Sums(pKept ? KeptCumulative(db, w, kBookClientPaid)
+                           : ExecSql(db,
+                                     "select iif(cast(T.T_DATE as date) <= ?, 1, 0), 0, T.PAYMENT, "
+                                     "sum(coalesce(P.AMOUNT, 0) + coalesce(P.FROMACCBALANCE, 0)), "
+                                     "sum(coalesce(P.DISCOUNT, 0)) from CLIENTPAYMENT P join TRANSACT T on "
+                                     "T.TRANSACTID = P.TRANSACTID where cast(T.T_DATE as date) between ? and ? and "
+                                     "P.CREDITACC = 'no' group by 1, 2, 3",
+                                     {w.Prev.To, w.Start, w.This.To}),
+                     2);
   // Supplier invoice lines by credit note flag, credit notes by their size whatever sign they were stored with.
   const QString lines = "select %1, CREDITNOTE, sum(iif(CREDITNOTE = 'yes', abs(coalesce(TOTAL, 0)), "
                         "coalesce(TOTAL, 0))), sum(iif(CREDITNOTE = 'yes', abs(coalesce(VAT, 0)), coalesce(VAT, 0))) "
@@ -226,18 +283,22 @@ RColumnReads ReadColumns(const QSqlDatabase& db, const RTwoWindows& w) {
                           "D.TRANSACTID where T.T_DATE between ? and ? group by 1, 2",
                           {w.Prev.To, w.Start, w.This.To});
   // Sales of both tables by window and comment.
-  QString parts;
-  QVariantList params;
-  for (const char* table : {"OPENTABEL", "OPENTABLETEMP"}) {
-    parts += QString("%1select %2 as W, COMMENT, TOTAL, TABLEVAT from %3 where INVDATESTAMP between ? and ?")
-                 .arg(parts.isEmpty() ? "" : " union all ", WindowOf("INVDATESTAMP"), table);
-    params << StampBounds(w) << QDateTime(FirstDay(w), QTime(0, 0)) << QDateTime(w.This.To, QTime(23, 59, 59, 999));
+  if (pKept) {
+    r.Sales = Sums(KeptWindows(db, w, kBookSales), 2);
+  } else {
+    QString parts;
+    QVariantList params;
+    for (const char* table : {"OPENTABEL", "OPENTABLETEMP"}) {
+      parts += QString("%1select %2 as W, COMMENT, TOTAL, TABLEVAT from %3 where INVDATESTAMP >= ? and INVDATESTAMP < ?")
+                   .arg(parts.isEmpty() ? "" : " union all ", WindowOfDays("INVDATESTAMP"), table);
+      params << MidnightBounds(w) << QDateTime(FirstDay(w), QTime(0, 0)) << QDateTime(w.This.To.addDays(1), QTime(0, 0));
+    }
+    r.Sales = Tagged(db,
+                     "select W, COMMENT, sum(coalesce(TOTAL, 0)), sum(coalesce(TABLEVAT, 0)) from (" + parts +
+                         ") group by 1, 2",
+                     params);
   }
-  r.Sales = Tagged(db,
-                   "select W, COMMENT, sum(coalesce(TOTAL, 0)), sum(coalesce(TABLEVAT, 0)) from (" + parts +
-                       ") group by 1, 2",
-                   params);
-  r.Ledger = LedgerSides(db, w);
+  r.Ledger = LedgerSides(db, w, pKept);
   return r;
 }
 
@@ -303,9 +364,13 @@ Currency OwnersSide(const RColumnReads& r, int c, const QString& pType) {
   return side.Debit.Total - side.Credit.Total;
 }
 
-}  // namespace
+// The store keeps the books' monthly sums once its upkeep has counted them.
+bool HasBookMonths(const QSqlDatabase& db) {
+  return ExecSql(db, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'BOOKMONTHS'").next() &&
+         ExecSql(db, "select 1 from BOOKMONTHS where BM_KIND = 0").next();
+}
 
-RBalanceSheetResult CalculateBalanceSheet(const QSqlDatabase& db, const QDate& pSystemStart, int pYear, int pMonth) {
+RBalanceSheetResult Calculate(const QSqlDatabase& db, const QDate& pSystemStart, int pYear, int pMonth, bool pKept) {
   RBalanceSheetResult r;
   r.ThisYear = GetBalanceSheetPeriod(pYear, pMonth);
   r.PrevYear = GetBalanceSheetPeriod(pYear - 1, pMonth);
@@ -320,7 +385,7 @@ RBalanceSheetResult CalculateBalanceSheet(const QSqlDatabase& db, const QDate& p
   const RTwoWindows two{{r.PrevYear.Start.date(), r.PrevYear.End.date()},
                         {r.ThisYear.Start.date(), r.ThisYear.End.date()},
                         start};
-  const RColumnReads reads = ReadColumns(db, two);
+  const RColumnReads reads = ReadColumns(db, two, pKept);
   for (int c = 0; c < 2; ++c) {
     const RBalanceSheetPeriod& p = *windows[c];
     const RDays window{p.Start.date(), p.End.date()};
@@ -351,6 +416,18 @@ RBalanceSheetResult CalculateBalanceSheet(const QSqlDatabase& db, const QDate& p
   add("Equity", "Equity", cur.Equity, prev.Equity);
   add("Long Term Liabilities", "LTLiabilities", cur.LongTerm, prev.LongTerm);
   return r;
+}
+
+}  // namespace
+
+RBalanceSheetResult CalculateBalanceSheet(const QSqlDatabase& db, const QDate& pSystemStart, int pYear, int pMonth) {
+  const bool kept = HasBookMonths(db);
+  if (kept) FoldBookMonths(db);
+  return Calculate(db, pSystemStart, pYear, pMonth, kept);
+}
+
+RBalanceSheetResult CountBalanceSheet(const QSqlDatabase& db, const QDate& pSystemStart, int pYear, int pMonth) {
+  return Calculate(db, pSystemStart, pYear, pMonth, false);
 }
 
 // ---- the grid ----

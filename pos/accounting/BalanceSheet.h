@@ -1,8 +1,9 @@
 #pragma once
 // The balance sheet of the back office's "Balance Sheet" tab: the twelve months that end with a chosen month
-// beside the twelve before them, worked out from the sales, client accounts, supplier invoices, cash book,
-// monthly bank balances and stock snapshots each time. Nothing is stored. No widgets: the tab lays the
-// lines out through TBalanceSheetGrid.
+// beside the twelve before them, worked out each time from the supplier invoices, monthly bank balances and
+// stock snapshots and from the monthly sums that the store keeps of its cash book, sales and client accounts
+// (BOOKMONTHS). The sheet itself is never stored. No widgets: the tab lays the lines out through
+// TBalanceSheetGrid.
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -43,8 +44,12 @@ struct RBalanceSheetResult {
 };
 
 // The balance sheet of the twelve months ending with (pYear, pMonth) beside the twelve before them. The
-// control accounts add up from pSystemStart. Reads in the caller's transaction; a failed read throws.
+// control accounts add up from pSystemStart. Reads in the caller's transaction, after folding the kept sums
+// of ended transactions in a short one of its own (from the rows themselves on a store without the kept sums);
+// a failed read throws.
 RBalanceSheetResult CalculateBalanceSheet(const QSqlDatabase& db, const QDate& pSystemStart, int pYear, int pMonth);
+// The same sheet counted from the rows of the books themselves, as on a store whose kept sums are not made yet.
+RBalanceSheetResult CountBalanceSheet(const QSqlDatabase& db, const QDate& pSystemStart, int pYear, int pMonth);
 
 // The sheet laid out as grid rows of five cells: account number, description, the two years, variance.
 class TBalanceSheetGrid {
