@@ -262,9 +262,10 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
     // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
     // miscellaneous ones (3) of the listed sales, put in order per sale here; their item codes after, at
     // once. A sold line reaches its product by the product's key ("+ 0" keeps the server from walking the
-    // sold products first).
-    const QString soldArm = "select L.OPENTABLEID, 1, cast(S.PRODUCTNAME as varchar(250)), cast(S.CATEGORIE as varchar(100)), "
-                         "cast(L.QUANTITY as double precision), cast(S.VATINC as varchar(10)), "
+    // sold products first). The texts keep their own declared sizes, which the union widens to the widest
+    // arm: a row declared wider than it is makes the server send fewer rows per round trip.
+    const QString soldArm = "select L.OPENTABLEID, 1, S.PRODUCTNAME, S.CATEGORIE, "
+                         "cast(L.QUANTITY as double precision), S.VATINC, "
                          "cast(S.DISC as double precision), cast(null as varchar(40)), "
                          "cast(S.RETAILPRICE as double precision), cast(null as numeric(18,4)), "
                          "S.PRODUCTID, 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 "
