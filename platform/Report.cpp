@@ -104,15 +104,20 @@ ReportTableDataSource::ReportTableDataSource(const QStringList& fields) : fField
   for (int i = 0; i < fields.size(); ++i) fColumns.insert(fields[i], i);
 }
 
-QVariant ReportTableDataSource::Value(const QString& field) const {
-  const size_t rows = Rows();
-  if (rows == 0) return {};
+int ReportTableDataSource::ColumnOf(const QString& field) const {
   int column = fColumns.value(field, -1);
   for (int i = 0; column < 0 && i < fFields.size(); ++i)
     if (fFields[i].compare(field, Qt::CaseInsensitive) == 0) column = i;
-  if (column < 0) return {};
+  return column;
+}
+
+QVariant ReportTableDataSource::ValueAt(int column) const {
+  const size_t rows = Rows();
+  if (rows == 0 || column < 0 || column >= fFields.size()) return {};
   return fCells[std::min(fPos, rows - 1) * size_t(fFields.size()) + size_t(column)];
 }
+
+QVariant ReportTableDataSource::Value(const QString& field) const { return ValueAt(ColumnOf(field)); }
 
 // ---- report ----
 
@@ -198,6 +203,8 @@ public:
 
 private:
   const ReportBand* Find(const QString& name) const { return name.isEmpty() ? nullptr : fR.FindBand(name); }
+  // The band's child, found by name once per run: a band of every record asks for it each time.
+  const ReportBand* ChildOf(const ReportBand& band);
   const ReportBand* FirstOfType(ReportBandType type) const;
   ReportDataSource* Source(const QString& name) const;
   void CheckChains() const;
@@ -214,7 +221,11 @@ private:
   struct Template {
     QStringList literals;  // one more than names: the text around each [name]
     QStringList names;
+    // Each name's column in the master source `columnsOf` (-1: looked up by name), found once per source.
+    mutable std::vector<int> columns;
+    mutable const ReportDataSource* columnsOf = nullptr;
   };
+  int MasterColumn(const QString& name) const;
   const Template& TemplateOf(const QString& text);
   QString Expand(const QString& text);
   QString Expand(const Template& t);
@@ -237,7 +248,13 @@ private:
   // The templates of the report's texts (as many as its objects); a node-based map, as each memo holds on
   // to its own.
   std::unordered_map<QString, Template> fTemplates;
-  std::unordered_map<const ReportObject*, const Template*> fMemoTemplates;
+  // Each memo's fields and font measure, found on its first layout.
+  struct MemoPlan {
+    const Template* tpl = nullptr;
+    report_detail::TextMeasure* measure = nullptr;
+  };
+  std::unordered_map<const ReportObject*, MemoPlan> fMemoPlans;
+  std::unordered_map<const ReportBand*, const ReportBand*> fChildren;
   QHash<QString, QStringList> fSplit;
   std::vector<size_t> fOrder;
 };
@@ -246,6 +263,13 @@ const ReportBand* ReportEngine::FirstOfType(ReportBandType type) const {
   for (const auto& b : fR.bands)
     if (b.type == type) return &b;
   return nullptr;
+}
+
+const ReportBand* ReportEngine::ChildOf(const ReportBand& band) {
+  if (band.child.isEmpty()) return nullptr;
+  auto it = fChildren.find(&band);
+  if (it == fChildren.end()) it = fChildren.emplace(&band, Find(band.child)).first;
+  return it->second;
 }
 
 ReportDataSource* ReportEngine::Source(const QString& name) const {
@@ -332,7 +356,7 @@ void ReportEngine::ShowBand(const ReportBand& band, bool allowBreak) {
   } else if (!band.printChildIfInvisible) {
     return;
   }
-  if (const ReportBand* c = Find(band.child)) ShowBand(*c, allowBreak);
+  if (const ReportBand* c = ChildOf(band)) ShowBand(*c, allowBreak);
 }
 
 PreparedReport ReportEngine::Run() {
@@ -462,10 +486,28 @@ QString ReportEngine::Expand(const QString& text) {
   return t.names.isEmpty() ? text : Expand(t);
 }
 
+// The master source's column of a name that nothing before it in Lookup's order would answer (no variable
+// of that name, no "Source.Field"); -1 otherwise.
+int ReportEngine::MasterColumn(const QString& rawName) const {
+  const QString name = rawName.trimmed();
+  if (!fMasterSource || name.contains(QLatin1Char('.'))) return -1;
+  for (const auto& v : fR.fVariables)
+    if (v.first.compare(name, Qt::CaseInsensitive) == 0) return -1;
+  return fMasterSource->ColumnOf(name);
+}
+
 QString ReportEngine::Expand(const Template& t) {
+  if (fMasterSource && t.columnsOf != fMasterSource) {
+    t.columns.resize(size_t(t.names.size()));
+    for (qsizetype i = 0; i < t.names.size(); ++i) t.columns[size_t(i)] = MasterColumn(t.names[i]);
+    t.columnsOf = fMasterSource;
+  }
   // Unknown names stay as written, so bracketed text in data is not eaten.
   const auto value = [&](qsizetype i) {
-    const QVariant v = Lookup(t.names[i]);
+    QVariant v;
+    if (fMasterSource && t.columnsOf == fMasterSource && t.columns[size_t(i)] >= 0)
+      v = fMasterSource->ValueAt(t.columns[size_t(i)]);
+    if (!v.isValid()) v = Lookup(t.names[i]);
     return v.isValid() ? v.toString() : QLatin1Char('[') + t.names[i] + QLatin1Char(']');
   };
   if (t.names.size() == 1 && t.literals[0].isEmpty() && t.literals[1].isEmpty()) return value(0);
@@ -478,6 +520,7 @@ QString ReportEngine::Expand(const Template& t) {
 }
 
 QStringList ReportEngine::SplitLines(const QString& text) {
+  if (!text.contains(QLatin1Char('\n'))) return QStringList{text};
   // Memos of many records bring the same texts again and again: each distinct one is split once.
   if (auto it = fSplit.constFind(text); it != fSplit.constEnd()) return it.value();
   if (fSplit.size() >= 20000) fSplit.clear();
@@ -592,17 +635,19 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
 void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out) {
   // A field's value may bring lines of its own; no field spans a line, so the text expands whole.
   // A memo's text stays as it is while the report is laid out: its fields are found once per memo.
-  QStringList source;
-  const Template* tpl = nullptr;
-  if (o.allowExpressions && !o.text.isEmpty()) {
-    auto it = fMemoTemplates.find(&o);
-    if (it == fMemoTemplates.end()) {
+  auto plan = fMemoPlans.find(&o);
+  if (plan == fMemoPlans.end()) {
+    MemoPlan p;
+    if (o.allowExpressions && !o.text.isEmpty()) {
       QString text = o.text;
       text.remove(QLatin1Char('\r'));
-      it = fMemoTemplates.emplace(&o, text.contains(QLatin1Char('[')) ? &TemplateOf(text) : nullptr).first;
+      if (text.contains(QLatin1Char('['))) p.tpl = &TemplateOf(text);
     }
-    tpl = it->second;
+    p.measure = &fMeasures.Of(o.font);
+    plan = fMemoPlans.emplace(&o, p).first;
   }
+  const Template* tpl = plan->second.tpl;
+  QStringList source;
   if (!tpl || tpl->names.isEmpty()) {
     source = o.Lines();
   } else {
@@ -610,7 +655,7 @@ void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<Pr
     expanded.remove(QLatin1Char('\r'));
     source = SplitLines(expanded);
   }
-  report_detail::TextMeasure& measure = fMeasures.Of(o.font);
+  report_detail::TextMeasure& measure = *plan->second.measure;
   const double lineHeight = measure.LineHeightMm();
   QStringList lines;
   const double inner = o.width - 2 * o.gapX;

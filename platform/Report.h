@@ -153,6 +153,10 @@ public:
   virtual void Next() = 0;
   // The field's value at the current record; an invalid QVariant when the source has no such field.
   virtual QVariant Value(const QString& field) const = 0;
+  // A field's column, found once for ValueAt, which then reads it without looking the name up again;
+  // -1 where the source finds its fields by name only.
+  virtual int ColumnOf(const QString& /*field*/) const { return -1; }
+  virtual QVariant ValueAt(int /*column*/) const { return {}; }
 };
 
 // Rows held in memory (after the last row, the last row's values are still read).
@@ -184,6 +188,8 @@ public:
   bool Eof() const override { return fPos >= Rows(); }
   void Next() override { ++fPos; }
   QVariant Value(const QString& field) const override;
+  int ColumnOf(const QString& field) const override;
+  QVariant ValueAt(int column) const override;
 
 private:
   size_t Rows() const { return fFields.isEmpty() ? 0 : fCells.size() / size_t(fFields.size()); }

@@ -23,6 +23,7 @@ double LineHeightMm(const QFont& font);
 double TextWidthMm(const QFont& font, const QString& text);
 // Breaks one line at blanks (and inside words too long for a line) to fit `widthMm`.
 QStringList WrapLine(const QString& line, const QFont& font, double widthMm);
+struct RLoadedFont;
 // One font's measures, made once: its metrics, its line height, and the lines each text was wrapped into
 // at each width, so that a report of many alike memos measures each distinct text once.
 class TextMeasure {
@@ -36,6 +37,7 @@ public:
   QStringList Wrap(const QString& line, double widthMm);
 
 private:
+  explicit TextMeasure(const RLoadedFont& loaded);
   ReportFont fSource;
   QFont fFont;
   QFontMetricsF fMetrics;

@@ -1,6 +1,8 @@
 // Measuring and drawing the prepared pages: images, paged devices (printer, PDF) and text.
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QSaveFile>
+#include <QtCore/QThread>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
@@ -113,8 +115,49 @@ QStringList WrapLine(const QString& line, const QFont& font, double widthMm) {
   return WrapWith(QFontMetricsF(font, MeasureDevice()), line, widthMm);
 }
 
-TextMeasure::TextMeasure(const ReportFont& font)
-    : fSource(font), fFont(MakeFont(font)), fMetrics(fFont, MeasureDevice()),
+// Loading a font (fontconfig's look-up and the font file) costs more than laying out a page of text: the
+// main thread keeps each font it measured, metrics loaded, until the application goes. A few fonts at
+// most: a report's fonts are few, and the cache starts again past that.
+struct RLoadedFont {
+  ReportFont source;
+  QFont font;
+  QFontMetricsF metrics;
+};
+
+namespace {
+std::vector<RLoadedFont>* gLoadedFonts = nullptr;
+constexpr size_t kMaxLoadedFonts = 64;
+
+void DropLoadedFonts() {
+  delete gLoadedFonts;
+  gLoadedFonts = nullptr;
+}
+
+RLoadedFont LoadFont(const ReportFont& source) {
+  QFont font = MakeFont(source);
+  QFontMetricsF metrics(font, MeasureDevice());
+  metrics.lineSpacing();  // loads the font's engine, which the copies share
+  return {source, font, metrics};
+}
+
+RLoadedFont SharedFont(const ReportFont& source) {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return LoadFont(source);
+  if (!gLoadedFonts) {
+    gLoadedFonts = new std::vector<RLoadedFont>;
+    qAddPostRoutine(DropLoadedFonts);
+  }
+  for (const RLoadedFont& f : *gLoadedFonts)
+    if (f.source == source) return f;
+  if (gLoadedFonts->size() >= kMaxLoadedFonts) gLoadedFonts->clear();
+  return gLoadedFonts->emplace_back(LoadFont(source));
+}
+}  // namespace
+
+TextMeasure::TextMeasure(const ReportFont& font) : TextMeasure(SharedFont(font)) {}
+
+TextMeasure::TextMeasure(const RLoadedFont& loaded)
+    : fSource(loaded.source), fFont(loaded.font), fMetrics(loaded.metrics),
       fLineHeight(MmFromDots(fMetrics.lineSpacing(), kMeasureDpi)) {}
 
 double TextMeasure::WidthMm(const QString& text) const {

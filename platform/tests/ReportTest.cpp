@@ -287,6 +287,35 @@ TEST(ReportLayoutTest, MasterBandPrintsOneBandPerRecordWithFieldsFilled) {
   EXPECT_THROW(f.report.Prepare(), Exception);
 }
 
+TEST(ReportLayoutTest, TableFieldsAnswerInTheSameOrderAsNamedLookUps) {
+  // Two reports over the same table source, one after the other: the columns a report found for its
+  // memos must not leak into the next, and a variable still wins over a column of its name.
+  ReportTableDataSource rows({"NAME", "QTY", "NOTE"});
+  rows.AddRow();
+  rows.Set(0, "Coffee");
+  rows.Set(1, 2);
+  rows.AddRow();
+  rows.Set(0, "Tea");
+  rows.Set(1, 3);  // NOTE never set: the field prints as written
+  Report report;
+  ReportBand& data = report.AddBand("Data", ReportBandType::MasterData, 5);
+  data.dataSource = "Rows";
+  data.AddMemo("Line", 0, 0, 150, 5, "[name] x[QTY] [NOTE] [Rows.QTY] [Page]").wordWrap = false;
+  report.SetDataSource("Rows", &rows);
+  EXPECT_EQ(report.Prepare().TextLines(), (QStringList{"Coffee x2 [NOTE] 2 1", "Tea x3 [NOTE] 3 1"}));
+
+  report.SetVariable("qty", "many");
+  EXPECT_EQ(report.Prepare().TextLines(), (QStringList{"Coffee xmany [NOTE] 2 1", "Tea xmany [NOTE] 3 1"}));
+
+  ReportTableDataSource other({"QTY", "NAME"});
+  other.AddRow();
+  other.Set(0, 7);
+  other.Set(1, "Water");
+  report.ClearVariables();
+  report.SetDataSource("Rows", &other);
+  EXPECT_EQ(report.Prepare().TextLines(), (QStringList{"Water x7 [NOTE] 7 1"}));
+}
+
 TEST(ReportLayoutTest, RecordsFlowOverPagesWithHeadersAndNumberedFooters) {
   Report r = SmallReport();  // 112 mm of printable height
   ReportListDataSource rows;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <vector>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QCheckBox>
@@ -156,12 +158,14 @@ struct RBandLine {
 // By sale, kind and number, then by the first text (the product's name) where `byName`; ties keep the
 // order they came in.
 void SortLines(std::vector<RBandLine>& lines, bool byName) {
-  std::stable_sort(lines.begin(), lines.end(), [byName](const RBandLine& a, const RBandLine& b) {
+  const auto before = [byName](const RBandLine& a, const RBandLine& b) {
     if (a.Sale != b.Sale) return a.Sale < b.Sale;
     if (a.Kind != b.Kind) return a.Kind < b.Kind;
     if (a.Order != b.Order) return a.Order < b.Order;
     return byName && TextBefore(a.Texts[0], b.Texts[0]);
-  });
+  };
+  // The lines mostly come in their order already (the server walks the sale numbers' index).
+  if (!std::is_sorted(lines.begin(), lines.end(), before)) std::stable_sort(lines.begin(), lines.end(), before);
 }
 
 RColumns& At(QHash<int, RColumns>& hash, int id) {
@@ -174,6 +178,12 @@ RColumns& At(QHash<int, RColumns>& hash, int id) {
 class TMoneyTexts {
 public:
   QString Money(const QVariant& v) { return Format(platform::Currency::FromVariant(v)); }
+  // A quantity or a discount as printed.
+  QString Number(double v, char format = 'g', int precision = 6) {
+    const std::tuple<double, char, int> key(v, format, precision);
+    if (auto it = fNumbers.find(key); it != fNumbers.end()) return it->second;
+    return fNumbers.emplace(key, QString::number(v, format, precision)).first->second;
+  }
   QString Price(double retail, double disc) {
     const QPair<double, double> key(retail, disc);
     if (auto it = fPrices.constFind(key); it != fPrices.constEnd()) return it.value();
@@ -189,6 +199,7 @@ private:
   }
   QHash<qint64, QString> fTexts;
   QHash<QPair<double, double>, QString> fPrices;
+  std::map<std::tuple<double, char, int>, QString> fNumbers;
 };
 
 const char* const kProductFields[] = {"P_NAME", "P_CATEGORY", "P_QTY", "P_PRICE", "P_VATINC", "P_DISC", "P_CODE"};
@@ -208,12 +219,31 @@ QStringList RowFields() {
   return fields;
 }
 
-QString Text(const QVariant& v) {
-  if (v.typeId() == QMetaType::QDate) return v.toDate().toString("dd/MM/yyyy");
-  if (v.typeId() == QMetaType::QTime) return v.toTime().toString("hh:mm:ss");
-  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString("dd/MM/yyyy hh:mm:ss");
-  return v.toString();
-}
+// The list's values as printed; a list of one period repeats few dates and times, each formatted once.
+class TListTexts {
+public:
+  QString Text(const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::QDate:
+        return Cached(fDates, v.toDate(), [](QDate d) { return d.toString("dd/MM/yyyy"); });
+      case QMetaType::QTime:
+        return Cached(fTimes, v.toTime(), [](QTime t) { return t.toString("hh:mm:ss"); });
+      case QMetaType::QDateTime:
+        return v.toDateTime().toString("dd/MM/yyyy hh:mm:ss");
+      default:
+        return v.toString();
+    }
+  }
+
+private:
+  template <class Key, class Format>
+  static QString Cached(QHash<Key, QString>& cache, const Key& key, Format format) {
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return it.value();
+    return cache.insert(key, format(key)).value();
+  }
+  QHash<QDate, QString> fDates;
+  QHash<QTime, QString> fTimes;
+};
 
 }  // namespace
 
@@ -232,9 +262,10 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
     // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
     // miscellaneous ones (3) of the listed sales, put in order per sale here; their item codes after, at
     // once. A sold line reaches its product by the product's key ("+ 0" keeps the server from walking the
-    // sold products first).
-    const QString soldArm = "select L.OPENTABLEID, 1, cast(S.PRODUCTNAME as varchar(250)), cast(S.CATEGORIE as varchar(100)), "
-                         "cast(L.QUANTITY as double precision), cast(S.VATINC as varchar(10)), "
+    // sold products first). The texts keep their own declared sizes, which the union widens to the widest
+    // arm: a row declared wider than it is makes the server send fewer rows per round trip.
+    const QString soldArm = "select L.OPENTABLEID, 1, S.PRODUCTNAME, S.CATEGORIE, "
+                         "cast(L.QUANTITY as double precision), S.VATINC, "
                          "cast(S.DISC as double precision), cast(null as varchar(40)), "
                          "cast(S.RETAILPRICE as double precision), cast(null as numeric(18,4)), "
                          "S.PRODUCTID, 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 "
@@ -254,11 +285,11 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
       const int kind = q.value(1).toInt();
       const QString price =
           kind == 1 ? money.Price(q.value(8).toDouble(), q.value(6).toDouble()) : money.Money(q.value(9));
-      const QString disc = kind == 1 ? QString::number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
+      const QString disc = kind == 1 ? money.Number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
       const QVariant product = kind == 3 ? QVariant() : q.value(10);
       if (!product.isNull()) products.insert(product.toInt());
       lines.push_back({q.value(0).toInt(), kind, q.value(11).toLongLong(),
-                       {q.value(2).toString(), q.value(3).toString(), QString::number(q.value(4).toDouble()), price,
+                       {q.value(2).toString(), q.value(3).toString(), money.Number(q.value(4).toDouble()), price,
                         q.value(5).toString(), disc},
                        product.isNull() ? kNoProduct : product.toInt()});
     });
@@ -292,10 +323,11 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   for (size_t i = 0; i < std::size(kListFields); ++i) listAt[i] = list.FieldIndex(kListFields[i]);
   const int totalAt = list.FieldIndex("TOTAL");
   fRows.Reserve(size_t(list.RecordCount()));
+  TListTexts listTexts;
   for (int row = 0; row < list.RecordCount(); ++row) {
     fRows.AddRow();
     for (size_t i = 0; i < std::size(kListFields); ++i)
-      fRows.Set(int(i), listAt[i] < 0 ? QString() : Text(list.Value(row, listAt[i])));
+      fRows.Set(int(i), listAt[i] < 0 ? QString() : listTexts.Text(list.Value(row, listAt[i])));
     const int id = ids.value(row);
     // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous ones.
     const auto soldAt = sold.constFind(id), weighedAt = weighed.constFind(id), miscAt = misc.constFind(id);
