@@ -35,10 +35,13 @@ enum class ERow { Header, Links, Products };
 QString JoinsOfRow(ERow kind, const RSaleTables& t, const QString& x, int sign) {
   const QString add = QString("execute procedure FORECAST_SOLD_ADD(:pid, :s, :cm, :q, %1);\n").arg(sign);
   switch (kind) {
+    // Nested single-table reads, each through its key or index: a join here may be planned with a scan
+    // of a whole sale table for every row written.
     case ERow::Header:
       return QString("if (%1COMMENT in ('closed', 'credit') and %1INVDATESTAMP is not null) then\n"
-                     "for select l.QUANTITY, p.PRODUCTID from %2 l join %3 p on p.PRODUCTSSOLDID = l.PRODUCTSSOLDID "
-                     "where l.OPENTABLEID = %1OPENTABLEID into :q, :pid do begin\n s = %1INVDATESTAMP; cm = %1COMMENT;\n")
+                     "for select QUANTITY, PRODUCTSSOLDID from %2 where OPENTABLEID = %1OPENTABLEID into :q, :psid do\n"
+                     "for select PRODUCTID from %3 where PRODUCTSSOLDID = :psid into :pid do begin\n"
+                     " s = %1INVDATESTAMP; cm = %1COMMENT;\n")
                  .arg(x, t.Links, t.Products) +
              add + "end\n";
     case ERow::Links:
@@ -50,8 +53,8 @@ QString JoinsOfRow(ERow kind, const RSaleTables& t, const QString& x, int sign) 
              add + "end\n";
     case ERow::Products:
       return QString("if (%1PRODUCTID is not null) then\n"
-                     "for select l.QUANTITY, h.INVDATESTAMP, h.COMMENT from %2 l join %3 h on h.OPENTABLEID = "
-                     "l.OPENTABLEID where l.PRODUCTSSOLDID = %1PRODUCTSSOLDID into :q, :s, :cm do begin\n"
+                     "for select QUANTITY, OPENTABLEID from %2 where PRODUCTSSOLDID = %1PRODUCTSSOLDID into :q, :otid do\n"
+                     "for select INVDATESTAMP, COMMENT from %3 where OPENTABLEID = :otid into :s, :cm do begin\n"
                      " pid = %1PRODUCTID;\n")
                  .arg(x, t.Links, t.Header) +
              add + "end\n";
@@ -68,6 +71,8 @@ QString Trigger(const char* table, ERow kind, const RSaleTables& t, const char* 
                  "declare variable s timestamp;\n"
                  "declare variable cm type of column OPENTABEL.COMMENT;\n"
                  "declare variable q double precision;\n"
+                 "declare variable psid type of column PRODUCTSSOLD.PRODUCTSSOLDID;\n"
+                 "declare variable otid type of column OPENTABEL.OPENTABLEID;\n"
                  "begin\n"
                  "  if (updating and %2) then exit;\n"
                  "  if (not inserting) then begin\n%3  end\n"
