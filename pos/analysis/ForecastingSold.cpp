@@ -3,6 +3,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QtEndian>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 #include <cstring>
 
 #include "shared/FDConnection.h"
@@ -65,6 +66,34 @@ QList<RSoldHour> Between(const RHistory& history, const QDate& start, const QDat
 
 QString ProductOrder(bool byName) { return byName ? "p.PRODUCTNAME, p.PRODUCTID" : "p.PRODUCTID"; }
 
+// The store's order of names (UTF8, binary): by bytes, the shorter padded with blanks.
+bool NameBefore(const QByteArray& a, const QByteArray& b) {
+  const qsizetype n = std::max(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const uchar x = i < a.size() ? uchar(a.at(i)) : uchar(' ');
+    const uchar y = i < b.size() ? uchar(b.at(i)) : uchar(' ');
+    if (x != y) return x < y;
+  }
+  return false;
+}
+
+void SortProducts(QList<QVariantList>& products, bool byName) {
+  if (!byName) {
+    std::sort(products.begin(), products.end(),
+              [](const QVariantList& a, const QVariantList& b) { return a.at(0).toInt() < b.at(0).toInt(); });
+    return;
+  }
+  QList<QPair<QByteArray, QVariantList>> named;
+  for (const QVariantList& p : products) named << qMakePair(p.at(1).toString().toUtf8(), p);
+  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+    if (NameBefore(a.first, b.first)) return true;
+    if (NameBefore(b.first, a.first)) return false;
+    return a.second.at(0).toInt() < b.second.at(0).toInt();
+  });
+  products.clear();
+  for (const auto& n : named) products << n.second;
+}
+
 // A product's history as read, with the rows added since its last fold.
 struct RFold {
   RHistory History;
@@ -125,41 +154,38 @@ void Fold(const QSqlDatabase& db, const QHash<int, RFold>& folds) {
 
 RCategorySold ReadCategorySold(const QSqlDatabase& db, const QString& category, const QDate& start,
                                const QDate& end, bool byName) {
-  // The category's products once, each with its history and the rows added since its last fold.
+  // The category's products once, each with its history and the rows added since its last fold. No order
+  // asked: the products come in the order they are stored, so that the histories and the added rows are
+  // read along their indexes rather than jumping about them in name order.
   QSqlQuery q = ExecSql(db,
                         "select p.PRODUCTID, p.PRODUCTNAME, p.QUANTITY, p.CATEGORIE, h.FH_DATA, h.FH_VERSION, "
                         "s.FS_ID, s.FS_DAY, s.FS_HOUR, s.FS_QTY, s.FS_LINES from PRODUCT p left join FORECASTHISTORY h "
                         "on h.FH_PRODUCTID = p.PRODUCTID left join FORECASTSOLD s on s.FS_PRODUCTID = p.PRODUCTID "
-                        "where p.CATEGORIE = ? order by " + ProductOrder(byName),
+                        "where p.CATEGORIE = ?",
                         {category});
   RCategorySold out;
-  QHash<int, RFold> folds;
-  int current = 0;
-  bool first = true;
-  RFold f;
-  const auto finish = [&] {
-    if (first) return;
-    out.Sold.insert(current, Between(f.History, start, end));
-    if (!f.Added.isEmpty()) folds.insert(current, f);
-  };
+  QHash<int, RFold> read;
   while (q.next()) {
     const int product = q.value(0).toInt();
-    if (first || product != current) {
-      finish();
-      first = false;
-      current = product;
-      f = RFold();
+    auto it = read.find(product);
+    if (it == read.end()) {
+      it = read.insert(product, RFold());
       out.Products << QVariantList{product, q.value(1), q.value(2), q.value(3)};
-      Unpack(q.value(4).toByteArray(), f.History);
-      f.Version = q.value(5).isNull() ? 0 : q.value(5).toInt();
+      Unpack(q.value(4).toByteArray(), it->History);
+      it->Version = q.value(5).isNull() ? 0 : q.value(5).toInt();
     }
     if (!q.value(6).isNull()) {
-      Add(f.History, {q.value(7).toDate(), q.value(8).toInt(), q.value(9).toDouble(), q.value(10).toInt()});
-      f.Added << q.value(6).toLongLong();
+      Add(it->History, {q.value(7).toDate(), q.value(8).toInt(), q.value(9).toDouble(), q.value(10).toInt()});
+      it->Added << q.value(6).toLongLong();
     }
   }
-  finish();
   q.finish();
+  QHash<int, RFold> folds;
+  for (auto it = read.begin(); it != read.end(); ++it) {
+    out.Sold.insert(it.key(), Between(it->History, start, end));
+    if (!it->Added.isEmpty()) folds.insert(it.key(), it.value());
+  }
+  SortProducts(out.Products, byName);
   Fold(db, folds);
   return out;
 }
