@@ -66,15 +66,11 @@ QList<RSoldHour> Between(const RHistory& history, const QDate& start, const QDat
 
 QString ProductOrder(bool byName) { return byName ? "p.PRODUCTNAME, p.PRODUCTID" : "p.PRODUCTID"; }
 
-// The store's order of names (UTF8, binary): by bytes, the shorter padded with blanks.
-bool NameBefore(const QByteArray& a, const QByteArray& b) {
-  const qsizetype n = std::max(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const uchar x = i < a.size() ? uchar(a.at(i)) : uchar(' ');
-    const uchar y = i < b.size() ? uchar(b.at(i)) : uchar(' ');
-    if (x != y) return x < y;
-  }
-  return false;
+// The store's order of names (UTF8, binary, as its name index keeps them): by bytes, trailing blanks left off.
+QByteArray NameKey(const QString& name) {
+  QByteArray key = name.toUtf8();
+  while (key.endsWith(' ')) key.chop(1);
+  return key;
 }
 
 void SortProducts(QList<QVariantList>& products, bool byName) {
@@ -84,10 +80,9 @@ void SortProducts(QList<QVariantList>& products, bool byName) {
     return;
   }
   QList<QPair<QByteArray, QVariantList>> named;
-  for (const QVariantList& p : products) named << qMakePair(p.at(1).toString().toUtf8(), p);
+  for (const QVariantList& p : products) named << qMakePair(NameKey(p.at(1).toString()), p);
   std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
-    if (NameBefore(a.first, b.first)) return true;
-    if (NameBefore(b.first, a.first)) return false;
+    if (a.first != b.first) return a.first < b.first;
     return a.second.at(0).toInt() < b.second.at(0).toInt();
   });
   products.clear();

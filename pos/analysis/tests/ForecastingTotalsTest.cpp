@@ -138,6 +138,23 @@ TEST_F(ForecastingTotalsTest, TheKeptFiguresEqualACountOfTheSoldLinesAfterEveryC
   for (const QVariantList& r : after.Rows) EXPECT_EQ(r.at(sold).toDouble(), 0);
 }
 
+// The kept figures are read in stored order and put in name order here: the same order as the store's
+// own for names that differ in case, accents, blanks and digits.
+TEST_F(ForecastingTotalsTest, ProductsComeInTheStoresNameOrder) {
+  int id = 700;
+  for (const char* name : {"cola", "Cola ", "Cola", "\xc3\x84pfel", "Zed", "Cola\t", "10 Pack", "9 Pack", "Cola"})
+    Product(id++, name, "DRINKS", 1);
+  for (bool byName : {true, false}) {
+    SCOPED_TRACE(byName ? "by name" : "by id");
+    QStringList kept, counted;
+    for (const QVariantList& p : analysis::ReadCategorySold(Store(), "DRINKS", kDay1, kDay2, byName).Products)
+      kept << p.at(0).toString();
+    for (const QVariantList& p : analysis::CountCategorySold(Store(), "DRINKS", kDay1, kDay2, byName).Products)
+      counted << p.at(0).toString();
+    EXPECT_EQ(kept, counted);
+  }
+}
+
 TEST_F(ForecastingTotalsTest, AStoreWithSalesGetsItsTotalsCountedOnceFromThem) {
   // A store of before the kept totals.
   QStringList drops;
