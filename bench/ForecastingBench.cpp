@@ -1,10 +1,10 @@
 // The per-day and per-hour forecasts of one category (500 of 100,000 products) over a year, in a store of
 // 1,000,000 sold lines of every category over that year (half in the closed periods' tables, half in the
 // current period's), against a store holding the same products and only that category's sales, measured
-// in the same run. The counter "vs_category_only" is the big store's time over the other's. The forecasts
-// read from the category's products down through the indexes, so both stores read the same rows; what is
-// left above 1 is where those rows lie: the category's lines are scattered over every page of the big
-// store's sale tables, and packed together in the other.
+// in the same run. The counter "vs_category_only" is the big store's time over the other's. The sales are
+// written as the tills write them, so the store's triggers keep their sold quantities as they go; the
+// forecasts read the category's products with each one's kept history, which is as compact in the big
+// store as in the other, and fold the rows the fill added into those histories at their first read.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 
@@ -84,7 +84,8 @@ struct Store {
     // The older half of the year closed off, the newer half in the current period.
     Sales(true, 1, half, kFirstDay, days / 2, onlyCategory);
     Sales(false, half + 1, kSales, kFirstDay.addDays(days / 2), days - days / 2, onlyCategory);
-    // Each forecast once, so that neither store is measured on its first read of the file.
+    // Each forecast once, so that neither store is measured on its first read of the file nor on the first
+    // fold of the fill's rows.
     Forecast(false);
     Forecast(true);
   }

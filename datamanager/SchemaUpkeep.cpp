@@ -13,6 +13,7 @@
 #include "datamanager/LoyaltyTotals.h"
 #include "datamanager/ClientSpendTotals.h"
 #include "datamanager/BookMonthTotals.h"
+#include "datamanager/ForecastTotals.h"
 #include "datamanager/ProductCodes.h"
 #include "datamanager/SupplierNameOrder.h"
 #include "shared/DBConnectionModU.h"
@@ -162,6 +163,14 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
       progress(4, 4, made ? QStringLiteral("book month totals made") : QStringLiteral("book month totals: done"));
   } catch (const EDatabaseError& e) {
     return "Book month totals: " + e.Message();
+  }
+  // The sold quantities the forecasts read.
+  try {
+    const bool made = EnsureForecastTotals(connection, transaction);
+    if (progress)
+      progress(4, 4, made ? QStringLiteral("forecast totals made") : QStringLiteral("forecast totals: done"));
+  } catch (const EDatabaseError& e) {
+    return "Forecast totals: " + e.Message();
   }
   // The queue of what the orphan clean-up checks next.
   try {

@@ -31,7 +31,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "keys: 0 key generators made", "fiscal queue: done",
                                "kitchen outbox: done", "sync job columns: done", "cash-up flag columns: done",
                                "staff payment columns: done", "loyalty totals: done", "client spend totals: done",
-                               "book month totals: done", "clean-up queue: done",
+                               "book month totals: done", "forecast totals: done", "clean-up queue: done",
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done", "open locked months: done",
                                "petty-cash reconciliation: done", "bank batch lines: done",

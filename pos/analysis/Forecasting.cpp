@@ -1,10 +1,12 @@
 #include "pos/analysis/Forecasting.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QMap>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
+#include "pos/analysis/ForecastingSold.h"
 #include "shared/FDConnection.h"
 
 namespace analysis {
@@ -14,21 +16,6 @@ namespace {
 double Round(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   return std::round(value * scale) / scale;
-}
-
-// The sold quantity of the category's products per line, both table sets, credits negative; the columns
-// `extra` are added to each branch. The products are the first table read, so other categories' sales are
-// never touched; the state test is kept off the header's index for the same reason.
-QString SoldLines(const QString& extra) {
-  const QString branch =
-      "select ps.PRODUCTID%4, iif(o.COMMENT = 'credit', -sl.QUANTITY, sl.QUANTITY) as Q "
-      "from PRODUCT c join %1 ps on ps.PRODUCTID = c.PRODUCTID "
-      "join %2 sl on sl.PRODUCTSSOLDID = ps.PRODUCTSSOLDID "
-      "join %3 o on o.OPENTABLEID = sl.OPENTABLEID "
-      "where c.CATEGORIE = ? and o.COMMENT || '' in ('closed', 'credit') "
-      "and cast(o.INVDATESTAMP as date) between ? and ?";
-  return branch.arg("PRODUCTSSOLD", "SOLDLINKS", "OPENTABEL", extra) + " union all " +
-         branch.arg("PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", "OPENTABLETEMP", extra);
 }
 
 double Number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
@@ -68,12 +55,7 @@ bool WholeNumber(const QString& text, int& value) {
 
 RForecastRows ReadPerDay(const QSqlDatabase& db, const QString& category, const QDate& start, const QDate& end,
                          const RPerDayFilter& filter) {
-  const QString sql = "select p.PRODUCTID, p.PRODUCTNAME, p.QUANTITY, p.CATEGORIE, s.SOLD from PRODUCT p "
-                      "left join (select x.PRODUCTID, sum(x.Q) as SOLD from (" +
-                      SoldLines(QString()) +
-                      ") x group by x.PRODUCTID) s on s.PRODUCTID = p.PRODUCTID "
-                      "where p.CATEGORIE = ? order by p.PRODUCTNAME, p.PRODUCTID";
-  QSqlQuery q = ExecSql(db, sql, {category, start, end, category, start, end, category});
+  const RCategorySold kept = ReadCategorySold(db, category, start, end, true);
   const int days = ConsumptionDays(start, end);
   int more = 0, less = 0;
   const bool byMore = WholeNumber(filter.MoreThan, more), byLess = WholeNumber(filter.LessThan, less);
@@ -82,9 +64,10 @@ RForecastRows ReadPerDay(const QSqlDatabase& db, const QString& category, const 
     double Sold;
   };
   QList<RRow> rows;
-  while (q.next()) {
-    const double quantity = Number(q.value(2));
-    const double rawSold = Number(q.value(4));
+  for (const QVariantList& p : kept.Products) {
+    const double quantity = Number(p.at(2));
+    double rawSold = 0;
+    for (const RSoldHour& h : kept.Sold.value(p.at(0).toInt())) rawSold += h.Qty;
     const double sold = Round(rawSold, 2);
     const double perDay = days > 0 ? rawSold / days : 0.0;
     const bool none = sold == 0 || days <= 0;
@@ -94,8 +77,8 @@ RForecastRows ReadPerDay(const QSqlDatabase& db, const QString& category, const 
     if (filter.InStockOnly && !(quantity > 0)) continue;
     if (byMore && !(daysLeft > more)) continue;
     if (byLess && !(daysLeft < less)) continue;
-    rows << RRow{{q.value(0).toInt(), q.value(1).toString(), sold, Round(perDay, 3), Round(quantity, 2), 0, daysLeft,
-                  weeksLeft, days, q.value(3).toString()},
+    rows << RRow{{p.at(0).toInt(), p.at(1).toString(), sold, Round(perDay, 3), Round(quantity, 2), 0, daysLeft,
+                  weeksLeft, days, p.at(3).toString()},
                  sold};
   }
   std::stable_sort(rows.begin(), rows.end(), [](const RRow& a, const RRow& b) { return a.Sold > b.Sold; });
@@ -110,36 +93,39 @@ RForecastRows ReadPerHour(const QSqlDatabase& db, const QString& category, const
                           const QString& hour) {
   int oneHour = 0;
   const bool byHour = WholeNumber(hour, oneHour);
-  // The hour belongs to the join: a product without figures in it is still listed.
-  const QString sql =
-      "select p.PRODUCTID, p.PRODUCTNAME, p.CATEGORIE, h.HR, h.SOLD, h.ACTUAL from PRODUCT p "
-      "left join (select x.PRODUCTID, x.HR, sum(x.Q) as SOLD, sum(iif(x.D = ?, x.Q, 0)) as ACTUAL from (" +
-      SoldLines(", extract(hour from o.INVDATESTAMP) as HR, cast(o.INVDATESTAMP as date) as D") +
-      ") x group by x.PRODUCTID, x.HR) h on h.PRODUCTID = p.PRODUCTID" + (byHour ? " and h.HR = ?" : "") +
-      " where p.CATEGORIE = ? order by p.PRODUCTID, h.HR";
-  QVariantList params{start, category, start, end, category, start, end};
-  if (byHour) params << oneHour;
-  params << category;
-  QSqlQuery q = ExecSql(db, sql, params);
+  const RCategorySold kept = ReadCategorySold(db, category, start, end, false);
   const int days = ConsumptionDays(start, end);
   RForecastRows out;
   out.Fields = {"PRODUCTID", "PRODUCTNAME", "PERHOUR", "ACTIAL",   "FORECAST",  "NEWORDER",
                 "AVGPERHOUR", "SOLD",       "OVERDAYS", "DIFF",    "THEBUFFER", "CATEGORY"};
-  while (q.next()) {
-    QVariantList row{q.value(0).toInt(), q.value(1).toString()};
-    if (q.value(3).isNull()) {
-      row << QVariant() << QVariant() << QVariant() << 0 << QVariant() << QVariant() << QVariant() << QVariant()
-          << QVariant();
-    } else {
-      const double sold = Round(Number(q.value(4)), 2);
-      const double actual = Round(Number(q.value(5)), 2);
-      const double avg = days > 0 ? Round(Number(q.value(4)) / days, 3) : 0.0;
-      const double diff = Round(avg - actual, 3);
-      row << q.value(3).toInt() << actual << Round(diff + 3 + avg, 3) << 0 << avg << sold << days << diff
-          << Round(std::max(diff, 0.0) + 3, 3);
+  struct RHourSold {
+    double Sold = 0, Actual = 0;
+    int Lines = 0;
+  };
+  for (const QVariantList& p : kept.Products) {
+    // A product is listed once without figures when it has none in the hours asked.
+    QMap<int, RHourSold> hours;
+    for (const RSoldHour& s : kept.Sold.value(p.at(0).toInt())) {
+      if (byHour && s.Hour != oneHour) continue;
+      RHourSold& h = hours[s.Hour];
+      h.Sold += s.Qty;
+      if (s.Day == start) h.Actual += s.Qty;
+      h.Lines += s.Lines;
     }
-    row << q.value(2).toString();
-    out.Rows << row;
+    bool listed = false;
+    for (auto it = hours.begin(); it != hours.end(); ++it) {
+      if (it.value().Lines <= 0) continue;
+      const double sold = Round(it.value().Sold, 2);
+      const double actual = Round(it.value().Actual, 2);
+      const double avg = days > 0 ? Round(it.value().Sold / days, 3) : 0.0;
+      const double diff = Round(avg - actual, 3);
+      out.Rows << QVariantList{p.at(0).toInt(), p.at(1).toString(), it.key(), actual, Round(diff + 3 + avg, 3), 0,
+                               avg, sold, days, diff, Round(std::max(diff, 0.0) + 3, 3), p.at(3).toString()};
+      listed = true;
+    }
+    if (!listed)
+      out.Rows << QVariantList{p.at(0).toInt(), p.at(1).toString(), QVariant(), QVariant(), QVariant(), 0, QVariant(),
+                               QVariant(), QVariant(), QVariant(), QVariant(), p.at(3).toString()};
   }
   return out;
 }

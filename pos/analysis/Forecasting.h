@@ -1,8 +1,8 @@
 #pragma once
 // What to order: the products at or below their low-stock level with the quantity that brings each to its
-// maximum, and a category's consumption per day and sales per hour of the day over a period. Each list is
-// one statement over both sets of sale tables (closed and credited sales, credits negative), read from the
-// category's products down so that the rest of the store costs nothing.
+// maximum, and a category's consumption per day and sales per hour of the day over a period. The forecasts
+// read the sold quantities the store keeps per product, day and hour (closed and credited sales of both
+// sets of sale tables, credits negative; ForecastingSold.h), so that the rest of the store costs nothing.
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
