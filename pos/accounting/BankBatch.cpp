@@ -14,10 +14,12 @@
 #include "platform/Paths.h"
 #include "pos/accounting/AccountServices.h"
 #include "pos/accounting/frmImport.h"
+#include "pos/analysis/CodeImports.h"
 #include "pos/cashup/DrawerMovements.h"
 #include "pos/cashup/SupplierPayment.h"
 #include "pos/clients/ClientPayment.h"
 #include "pos/core/WriteUnit.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
 #include "shared/DBConnectionModU.h"
 
@@ -409,55 +411,83 @@ QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const
 
 std::function<void()> TBankBatchHooks::LineCommitted;
 
+namespace {
+QString FailureText(const std::exception& e) {
+  if (const auto* own = dynamic_cast<const platform::Exception*>(&e)) return own->Message();
+  return QString::fromUtf8(e.what());
+}
+}  // namespace
+
 int PostBatch(QList<RBatchRow>& pRows, const RBatchPosting& pTo, const std::function<void(const QString&)>& pTell,
               const std::function<void(const QList<RBatchRow>&, int pIndex)>& pMarked) {
-  int posted = 0;
   // Lines made elsewhere than the grid and the import get their keys before the first goes in.
   KeyBatchLines(pRows);
-  for (int i = 0; i < pRows.size(); ++i) {
-    RBatchRow& row = pRows[i];
-    if (row.PaymentPosted.isValid()) continue;
-    QString refused;
-    QDateTime already;
-    try {
-      RunWriteUnit([&](const QSqlDatabase& db) {
-        refused.clear();
-        already = QDateTime();
+  QList<int> lines;
+  for (int i = 0; i < pRows.size(); ++i)
+    if (!pRows[i].PaymentPosted.isValid()) lines << i;
+  // What became of each line, set whole on every run of its unit.
+  struct ROutcome {
+    QString Refused;
+    QDateTime Already;  // in the books before this run
+    QDateTime Posted;   // went in now
+  };
+  std::vector<ROutcome> outcome(lines.size());
+  // Each line is a unit of its own within a savepoint, a commit per batch of lines: a line that fails is
+  // undone alone and told, and the line's key makes a run after a lost commit post only what is missing.
+  analysis::RunImportUnits(
+      int(lines.size()),
+      [&](int unit, TPreparedStatements& sql) {
+        ROutcome& o = outcome[size_t(unit)];
+        o = {};
+        const RBatchRow& row = pRows[lines[unit]];
+        const QSqlDatabase db = dmDBConnection->QueltoDBConnection.Db();
         // In the books already: a run whose commit landed unheard, or another till's run of this batch.
-        QSqlQuery in = ExecSql(db, "select BBL_POSTED from BANKBATCHLINE where BBL_KEY = ?", {row.LineKey});
+        QSqlQuery& in = sql.Exec("select BBL_POSTED from BANKBATCHLINE where BBL_KEY = ?", {row.LineKey});
         if (in.next()) {
-          already = in.value(0).toDateTime();
-          if (!already.isValid()) already = platform::Clock::Now();
+          o.Already = in.value(0).toDateTime();
+          if (!o.Already.isValid()) o.Already = platform::Clock::Now();
+          in.finish();
           return;
         }
         in.finish();
         int transact = 0;
-        if (row.TypeID == kBatchSupplier) refused = PostBatchSupplierLine(db, row, pTo, &transact);
-        else if (row.TypeID == kBatchClient) refused = PostBatchClientLine(db, row, pTo, &transact);
-        else refused = PostBatchGLLine(db, row, pTo, &transact);
-        if (!refused.isEmpty()) return;
+        if (row.TypeID == kBatchSupplier) o.Refused = PostBatchSupplierLine(db, row, pTo, &transact);
+        else if (row.TypeID == kBatchClient) o.Refused = PostBatchClientLine(db, row, pTo, &transact);
+        else o.Refused = PostBatchGLLine(db, row, pTo, &transact);
+        if (!o.Refused.isEmpty()) return;
+        const QDateTime now = platform::Clock::Now();
         // The line's key goes in with its postings, or neither does.
-        ExecSql(db,
-                "insert into BANKBATCHLINE (BBL_KEY, BBL_TRANSACTID, BBL_BANKACCID, BBL_POSTED) values (?, ?, ?, ?)",
-                {row.LineKey, transact, pTo.BankAccID, platform::Clock::Now()});
+        sql.Exec("insert into BANKBATCHLINE (BBL_KEY, BBL_TRANSACTID, BBL_BANKACCID, BBL_POSTED) values (?, ?, ?, ?)",
+                 {row.LineKey, transact, pTo.BankAccID, now});
+        o.Posted = now;
+      },
+      [&](int unit, const std::exception& e) {
+        outcome[size_t(unit)] = {};
+        outcome[size_t(unit)].Refused = FailureText(e);
       });
-      if (already.isNull() && refused.isEmpty() && TBankBatchHooks::LineCommitted) TBankBatchHooks::LineCommitted();
-    } catch (const platform::Exception& e) {
-      refused = e.Message();
-    } catch (const std::exception& e) {
-      refused = QString::fromUtf8(e.what());
+
+  int posted = 0;
+  for (qsizetype unit = 0; unit < lines.size(); ++unit) {
+    ROutcome& o = outcome[size_t(unit)];
+    RBatchRow& row = pRows[lines[unit]];
+    if (o.Refused.isEmpty() && o.Posted.isValid() && TBankBatchHooks::LineCommitted) {
+      try {
+        TBankBatchHooks::LineCommitted();
+      } catch (const std::exception& e) {
+        o.Refused = FailureText(e);
+      }
     }
-    if (!refused.isEmpty()) {
-      if (pTell) pTell(refused);
+    if (!o.Refused.isEmpty()) {
+      if (pTell) pTell(o.Refused);
       continue;
     }
-    if (already.isValid()) {
-      row.PaymentPosted = already;
+    if (o.Already.isValid()) {
+      row.PaymentPosted = o.Already;
     } else {
-      row.PaymentPosted = platform::Clock::Now();
+      row.PaymentPosted = o.Posted;
       ++posted;
     }
-    if (pMarked) pMarked(pRows, i);
+    if (pMarked) pMarked(pRows, lines[unit]);
   }
   return posted;
 }

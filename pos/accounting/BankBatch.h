@@ -3,7 +3,7 @@
 // supplier or a client, and posted into the books for one bank account. The batch is a vector of rows kept
 // in "BankBatch.json" in the user's data folder between runs. Posting writes each line as one unit (its
 // cash-book row with the bank's monthly balance, its supplier or client payment, and the line's key in
-// BANKBATCHLINE) and marks the line posted in the batch. A batch run again after a failure posts only what
+// BANKBATCHLINE), many lines to a commit, and marks the line posted in the batch. A batch run again after a failure posts only what
 // is unposted; a line whose commit landed unheard is found by its key and only marked.
 // No widgets: the Batch Processing tab shows and edits these rows.
 
@@ -118,15 +118,17 @@ QString PostBatchSupplierLine(const QSqlDatabase& db, const RBatchRow& pRow, con
 QString PostBatchClientLine(const QSqlDatabase& db, const RBatchRow& pRow, const RBatchPosting& pTo,
                             int* pTransactID = nullptr);
 
-// Posts every unposted line, each as one write unit on the store connection, marking it posted and telling
-// pMarked (which keeps the mark) after each. A line whose key the books hold already is only marked, with
-// the time it went in. pTell hears each line's failure; the run goes on with the next line. Returns how
-// many lines were posted now.
+// Posts every unposted line on the store connection, each line all or nothing within a savepoint of its
+// own and the lines committed in batches; once the run is over each line that went in is marked posted and
+// pMarked (which keeps the mark) told of it. A line whose key the books hold already is only marked, with
+// the time it went in. pTell hears each line's failure, in the batch's order: a line undone alone, or every
+// line of a batch whose commit was lost; the run goes on with the next line. Returns how many lines were
+// posted now.
 int PostBatch(QList<RBatchRow>& pRows, const RBatchPosting& pTo, const std::function<void(const QString&)>& pTell,
               const std::function<void(const QList<RBatchRow>&, int pIndex)>& pMarked);
 
-// Test hook: runs after each line's unit committed, before the line is marked; a throw there stands for a
-// commit whose answer never came back.
+// Test hook: runs for each line that went in, after its batch committed and before the line is marked; a
+// throw there stands for a commit whose answer never came back (the line is told, not marked).
 struct TBankBatchHooks {
   static std::function<void()> LineCommitted;
 };

@@ -1,8 +1,8 @@
 // A bank batch posted through a database server of the test's own: the server dies while a line waits on
-// another till's change to its month; the lines before it stay posted, the rest are told and unmarked, and
-// the run once the server is back posts only those, so no line reaches the books twice. The server dies just
-// after a line's commit landed: the run from the batch file finds the line's key in the books and posts it
-// no second time.
+// another till's change to its month; the lines posted by an earlier run stay posted, the lines of the run
+// are told and unmarked, and the run once the server is back posts only those, so no line reaches the books
+// twice. The server dies just after the lines' commit landed: the run from the batch file finds the lines'
+// keys in the books and posts them no second time.
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "pos/accounting/BankBatch.h"
 #include "pos/accounting/tests/BookFixture.h"
 #include "pos/cashup/tests/OtherTill.h"
+#include "pos/stockservices/tests/StockFixture.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -61,10 +62,17 @@ protected:
 
 TEST_F(BankBatchServerTest, AServerLostMidBatchPostsNoLineTwiceWhenTheBatchRunsAgain) {
   ASSERT_EQ(Stored(), "0|0.0000|0.0000");
-  QList<RBatchRow> rows{Line({2026, 3, 5}, "10", "Batch March"), Line({2026, 4, 2}, "20", "Batch April"),
-                        Line({2026, 4, 3}, "30", "Batch April too")};
+  QList<RBatchRow> rows{Line({2026, 3, 5}, "10", "Batch March")};
   QList<RBatchRow> saved;
-  const auto save = [&](const QList<RBatchRow>& r, int) { saved = r; };
+  int marks = 0;
+  const auto save = [&](const QList<RBatchRow>& r, int) {
+    saved = r;
+    ++marks;
+  };
+  // The March line went in with an earlier run of the batch.
+  ASSERT_EQ(PostBatch(rows, {2, backoffice::kHolder}, {}, save), 1);
+  rows << Line({2026, 4, 2}, "20", "Batch April") << Line({2026, 4, 3}, "30", "Batch April too");
+  marks = 0;
   QStringList told;
   {
     // Another till holds April's balance; the server dies while the April line waits on it.
@@ -79,7 +87,8 @@ TEST_F(BankBatchServerTest, AServerLostMidBatchPostsNoLineTwiceWhenTheBatchRunsA
   EXPECT_TRUE(rows[0].PaymentPosted.isValid());
   EXPECT_FALSE(rows[1].PaymentPosted.isValid());
   EXPECT_FALSE(rows[2].PaymentPosted.isValid());
-  EXPECT_EQ(saved, rows) << "the batch file holds the mark of the line that went in";
+  EXPECT_EQ(marks, 0) << "no line of the lost run is marked";
+  EXPECT_EQ(saved, rows.mid(0, 1)) << "the batch file holds the mark of the line that went in";
 
   Server->Restart();
   EXPECT_EQ(Stored(), "1|-10.0000|0.0000");
@@ -90,6 +99,23 @@ TEST_F(BankBatchServerTest, AServerLostMidBatchPostsNoLineTwiceWhenTheBatchRunsA
   // A third run finds every line posted.
   EXPECT_EQ(PostBatch(rows, {2, backoffice::kHolder}, {}, save), 0);
   EXPECT_EQ(Stored(), "3|-10.0000|-50.0000");
+}
+
+TEST_F(BankBatchServerTest, AnotherTillsChangeToAMonthRunsTheLineAgainAndKeepsBoth) {
+  // Another till moves April's balance by 5 and commits while the batch's April line waits on it.
+  stocktest::TOtherTill other(Server->ServerPath(DbPath),
+                              "update BANKRECON set CLOSINGBALANCE = CLOSINGBALANCE + 5 where TYPE = 'bank' and "
+                              "ACCID = 2 and \"MONTH\" = 4",
+                              600);
+  other.Start();
+  QList<RBatchRow> rows{Line({2026, 3, 5}, "10", "Batch March"), Line({2026, 4, 2}, "20", "Batch April"),
+                        Line({2026, 4, 3}, "30", "Batch April too")};
+  QStringList told;
+  EXPECT_EQ(PostBatch(rows, {2, backoffice::kHolder}, [&](const QString& m) { told << m; }, {}), 3);
+  EXPECT_EQ(other.Finish(), "");
+  EXPECT_EQ(told, QStringList());
+  EXPECT_EQ(Stored(), "3|-10.0000|-45.0000");
+  EXPECT_EQ(OnServer("select count(*) from BANKBATCHLINE"), "3");
 }
 
 TEST_F(BankBatchServerTest, ALineWhoseCommitLandedUnheardIsNotPostedAgain) {
@@ -103,12 +129,15 @@ TEST_F(BankBatchServerTest, ALineWhoseCommitLandedUnheardIsNotPostedAgain) {
   KeyBatchLines(rows);
   SaveBatch(path, rows);
   const auto mark = [&](const QList<RBatchRow>& r, int i) { MarkBatchLinePosted(path, i, r[i].PaymentPosted); };
-  // The supplier line's commit reaches the server; the server dies before the answer comes back.
+  // The lines' commit reaches the server; the server dies before the answer for the supplier line and the
+  // line after it comes back.
   int committed = 0;
   TBankBatchHooks::LineCommitted = [&] {
-    if (++committed != 2) return;
-    Server->Kill();
-    dmDBConnection->QueltoDBConnection.DropIfLost();
+    if (++committed < 2) return;
+    if (committed == 2) {
+      Server->Kill();
+      dmDBConnection->QueltoDBConnection.DropIfLost();
+    }
     throw ELinkLost();
   };
   QStringList told;
@@ -117,25 +146,30 @@ TEST_F(BankBatchServerTest, ALineWhoseCommitLandedUnheardIsNotPostedAgain) {
   ASSERT_EQ(told.size(), 2);
   EXPECT_TRUE(told[0].startsWith(kLostLinkMessage)) << told[0].toStdString();
   EXPECT_FALSE(rows[1].PaymentPosted.isValid());
+  EXPECT_FALSE(rows[2].PaymentPosted.isValid());
 
   Server->Restart();
   const auto supplierRows = [this] {
     return OnServer("select (select count(*) from GOODSDEBIT where SUPPLIERID = 601) || '|' || "
                     "(select count(*) from BANKBATCHLINE) from RDB$DATABASE");
   };
-  EXPECT_EQ(Stored(), "2|-10.0000|-20.0000");
-  EXPECT_EQ(supplierRows(), "1|2");
-  // The program starts again from the batch file, where the supplier line is not marked.
+  EXPECT_EQ(Stored(), "3|-10.0000|-50.0000");
+  EXPECT_EQ(supplierRows(), "1|3");
+  // The program starts again from the batch file, where the supplier line and the one after are not marked.
   QList<RBatchRow> again = LoadBatch(path);
   ASSERT_TRUE(again[0].PaymentPosted.isValid());
   ASSERT_FALSE(again[1].PaymentPosted.isValid());
+  ASSERT_FALSE(again[2].PaymentPosted.isValid());
   told.clear();
-  EXPECT_EQ(PostBatch(again, {2, backoffice::kHolder}, [&](const QString& m) { told << m; }, mark), 1);
+  EXPECT_EQ(PostBatch(again, {2, backoffice::kHolder}, [&](const QString& m) { told << m; }, mark), 0);
   EXPECT_EQ(told, QStringList());
   EXPECT_EQ(Stored(), "3|-10.0000|-50.0000");
   EXPECT_EQ(supplierRows(), "1|3");
   EXPECT_TRUE(again[1].PaymentPosted.isValid());
-  EXPECT_TRUE(LoadBatch(path)[1].PaymentPosted.isValid()) << "the line found in the books is marked on file";
+  EXPECT_TRUE(again[2].PaymentPosted.isValid());
+  const QList<RBatchRow> onFile = LoadBatch(path);
+  EXPECT_TRUE(onFile[1].PaymentPosted.isValid() && onFile[2].PaymentPosted.isValid())
+      << "the lines found in the books are marked on file";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The bank batch on a fixture store: the fills of a row being edited, the checks before a run, each kind
 // of line posted into the books with its payment row and the bank's balance, a transfer to another bank,
-// a missing supplier, a second run, a line that fails half-way, and the batch file.
+// a missing supplier, a second run, a line that fails half-way, a mixed batch in one run, and the batch file.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -193,6 +193,58 @@ TEST_F(BankBatchTest, ALineThatFailsHalfWayWritesNothingAndStaysUnmarked) {
   EXPECT_EQ(Post(rows), QStringList());
   EXPECT_EQ(Count("TRANSACT"), transacts + 2);
   EXPECT_EQ(Balance(2), "-50.00");
+}
+
+TEST_F(BankBatchTest, ABatchOfMixedLinesInOneRunLeavesTheBalancesEqualToItsCashBookRows) {
+  // Lines that go in and lines undone alone share the run's transactions: every balance must still be the
+  // sum of the cash-book rows that stayed, and every key stand for one of them.
+  ExecSql(Sql(), "create exception E_BATCH_REFUSED 'refused by the test'");
+  Commit();
+  ExecSql(Sql(), "create trigger T_BATCH_REFUSED for GOODSDEBIT before insert as begin "
+                 "if (new.REFERENCE = 'FAIL') then exception E_BATCH_REFUSED; end");
+  Commit();
+  const auto april = [](RBatchRow r) {
+    r.Date = QDate(2026, 4, 2);
+    return r;
+  };
+  QList<RBatchRow> rows{Line(kBatchLedger, "-1", kBankChargesAccount, "250", "0"),
+                        Line(kBatchSupplier, "Supl601", kSuppliersAccount, "0", "60", "Paid", "FAIL"),
+                        april(Line(kBatchClient, "Cust801", kClientsAccount, "80", "0")),
+                        Line(kBatchSupplier, "Supl999", kSuppliersAccount, "0", "15"),
+                        Line(kBatchLedger, "-1", kSavingsLedger, "0", "40", "To savings"),
+                        april(Line(kBatchSupplier, "Supl601", kSuppliersAccount, "0", "25")),
+                        Line(kBatchLedger, "-1", kBankChargesAccount, "0", "5", "Fees")};
+  // Each month's balance of bank 2 less its cash-book rows, as the fixture leaves them.
+  const auto drift = [this] {
+    QStringList months;
+    for (int month : {3, 4})
+      months << Currency::FromVariant(
+                    Scalar("select coalesce((select sum(CLOSINGBALANCE) from BANKRECON where TYPE = 'bank' and ACCID = 2 "
+                           "and \"MONTH\" = ? and \"YEAR\" = 2026), 0) - (select coalesce(sum(iif(PAYMENT = 'debit', "
+                           "AMOUNT, -AMOUNT)), 0) from TRANSACT where ACCID = 2 and T_DATE between ? and ?) from RDB$DATABASE",
+                           {month, QDate(2026, month, 1), QDate(2026, month, 1).addMonths(1).addDays(-1)}))
+                    .Format(2);
+    return months.join('|');
+  };
+  const QString drifted = drift();
+  int posted = 0;
+  EXPECT_EQ(Post(rows, &posted).size(), 2) << "the refused payment and the missing supplier";
+  EXPECT_EQ(posted, 5);
+  for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].PaymentPosted.isValid(), i != 1 && i != 3) << i;
+  EXPECT_EQ(Balance(2), "205.00");
+  EXPECT_EQ(Balance(3), "40.00");
+  EXPECT_EQ(Scalar("select count(*) from BANKRECON where TYPE = 'bank' and ACCID = 2 and \"YEAR\" = 2026 and "
+                   "\"MONTH\" in (3, 4)").toInt(), 2);
+  EXPECT_EQ(drift(), drifted) << "each month's balance of the bank moved by its new cash-book rows";
+  EXPECT_EQ(Count("BANKBATCHLINE b join TRANSACT t on t.TRANSACTID = b.BBL_TRANSACTID"), 5);
+  EXPECT_EQ(Count("BANKBATCHLINE"), 5);
+  // Run again, only the mended line goes in.
+  rows[1].Reference = "OK";
+  EXPECT_EQ(Post(rows, &posted), QStringList({"Supplier could not be found!"}));
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(Balance(2), "145.00");
+  EXPECT_EQ(drift(), drifted);
+  EXPECT_EQ(Count("BANKBATCHLINE"), 6);
 }
 
 TEST_F(BankBatchTest, LeavingAColumnFillsTheRowAsTheBookkeeperExpects) {
