@@ -1,7 +1,8 @@
 // A bank statement of 10,000 lines read into the batch through the "Standard Bank" layout and posted to a
-// bank account, each line one unit with its bank balance and its posting mark beside the batch file, then
-// the batch saved whole. Reported against the floor of the same 10,000 TRANSACT rows inserted plainly, each
-// committed on its own as every batch line is: the counter "vs_insert".
+// bank account, each line one unit (within a savepoint of its own, many to a commit) with its bank balance
+// and its key, its posting mark beside the batch file, then the batch saved whole. Reported against the
+// floor of the same 10,000 TRANSACT rows inserted plainly, each committed on its own: the counter
+// "vs_insert".
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
