@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
 
+#include "datamanager/KeptTotals.h"
 #include "datamanager/ScriptEngine.h"
 #include "shared/FDConnection.h"
 
@@ -164,17 +165,6 @@ QString AllRows() {
          parts.join(" union all ") + ")";
 }
 
-void RunDdl(TFDConnection& connection, TFDTransaction& transaction, const QString& statement) {
-  transaction.StartTransaction();
-  try {
-    ExecPsql(connection.Db(), statement);
-    transaction.Commit();
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
-}
-
 }  // namespace
 
 void ReseedBookMonthTotals(TFDConnection& connection, TFDTransaction& transaction) {
@@ -226,7 +216,7 @@ bool EnsureBookMonthTotals(TFDConnection& connection, TFDTransaction& transactio
            "  constraint PK_BOOKMONTHS primary key (BM_KIND, BM_DAY, BM_MONTH, BM_CAT, BM_WAY, BM_SLOT))";
   // A run stopped before the seed's mark is made again whole.
   ddl << AddProcedure() << Triggers();
-  for (const QString& statement : ddl) RunDdl(connection, transaction, statement);
+  kepttotals::RunEachCommitted(connection, transaction, ddl);
   // Counted after the triggers are in place, so that no row written meanwhile is missed.
   ReseedBookMonthTotals(connection, transaction);
   return true;

@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
 
+#include "datamanager/KeptTotals.h"
 #include "datamanager/ScriptEngine.h"
 #include "shared/FDConnection.h"
 
@@ -17,13 +18,8 @@
 // client never write one row; rows of ended transactions are folded into the current one now and then.
 namespace {
 
-struct RSaleTables {
-  const char* Header;
-  const char* Links;
-  const char* Products;
-};
-constexpr RSaleTables kSaleTables[] = {{"OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP"},
-                                       {"OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD"}};
+using kepttotals::RSaleTables;
+using kepttotals::kSaleTables;
 
 const char kVoucher[] = "'Loyalty Voucher'";
 const char kNoDay[] = "date '1800-01-01'";  // the day of the all-time rows
@@ -292,16 +288,7 @@ bool EnsureClientSpendTotals(TFDConnection& connection, TFDTransaction& transact
     throw;
   }
   ddl << AddProcedure() << Triggers();
-  for (const QString& statement : ddl) {
-    transaction.StartTransaction();
-    try {
-      ExecPsql(connection.Db(), statement);
-      transaction.Commit();
-    } catch (...) {
-      transaction.Rollback();
-      throw;
-    }
-  }
+  kepttotals::RunEachCommitted(connection, transaction, ddl);
   // Counted after the triggers are in place, so that no sale saved meanwhile is missed.
   ReseedClientSpendTotals(connection, transaction);
   return true;

@@ -4,18 +4,14 @@
 #include <functional>
 #include <QtSql/QSqlQuery>
 
+#include "datamanager/KeptTotals.h"
 #include "datamanager/ScriptEngine.h"
 #include "shared/FDConnection.h"
 
 namespace {
 
-struct RSaleTables {
-  const char* Header;
-  const char* Links;
-  const char* Products;
-};
-constexpr RSaleTables kSaleTables[] = {{"OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP"},
-                                       {"OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD"}};
+using kepttotals::RSaleTables;
+using kepttotals::kSaleTables;
 
 // One sold line's share (sign 1) or its removal (sign -1); sales of other states and lines without a
 // product or time count nowhere.
@@ -91,16 +87,7 @@ QStringList Triggers() {
   return out;
 }
 
-void InTransaction(TFDTransaction& transaction, const std::function<void()>& work) {
-  transaction.StartTransaction();
-  try {
-    work();
-    transaction.Commit();
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
-}
+using kepttotals::InTransaction;
 
 }  // namespace
 
@@ -150,7 +137,7 @@ bool EnsureForecastTotals(TFDConnection& connection, TFDTransaction& transaction
   });
   if (done) return false;
   ddl << kAddProcedure << Triggers();
-  for (const QString& statement : ddl) InTransaction(transaction, [&] { ExecPsql(connection.Db(), statement); });
+  kepttotals::RunEachCommitted(connection, transaction, ddl);
   // Counted after the triggers are in place, so that no sale saved meanwhile is missed.
   ReseedForecastTotals(connection, transaction);
   return true;

@@ -2,6 +2,7 @@
 
 #include <QtSql/QSqlQuery>
 
+#include "datamanager/KeptTotals.h"
 #include "datamanager/ScriptEngine.h"
 #include "shared/FDConnection.h"
 
@@ -17,13 +18,8 @@
 // by a value in hand, so the cost of a change stays that of its own sale whatever the store holds.
 namespace {
 
-struct RSaleTables {
-  const char* Header;
-  const char* Links;
-  const char* Products;
-};
-constexpr RSaleTables kSaleTables[] = {{"OPENTABLETEMP", "SOLDLINKSTEMP", "PRODUCTSSOLDTEMP"},
-                                       {"OPENTABEL", "SOLDLINKS", "PRODUCTSSOLD"}};
+using kepttotals::RSaleTables;
+using kepttotals::kSaleTables;
 
 const char kNoBound[] = "timestamp '1899-12-30 00:00:00'";
 const char kDiscount[] = "'Loyalty Discount'";
@@ -327,16 +323,7 @@ bool EnsureLoyaltyTotals(TFDConnection& connection, TFDTransaction& transaction)
     throw;
   }
   ddl << LoyaltyTotalsProcedures() << LoyaltyTotalsTriggers();
-  for (const QString& statement : ddl) {
-    transaction.StartTransaction();
-    try {
-      ExecPsql(connection.Db(), statement);
-      transaction.Commit();
-    } catch (...) {
-      transaction.Rollback();
-      throw;
-    }
-  }
+  kepttotals::RunEachCommitted(connection, transaction, ddl);
   // Counted after the triggers are in place, so that no sale saved meanwhile is missed.
   ReseedLoyaltyTotals(connection, transaction);
   return true;
