@@ -3,6 +3,7 @@
 // cash office; a stock count of one category posted with its variance. Each figure a window shows is checked against the rows stored.
 #include "pos/tests/StoreMonth.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
@@ -162,12 +163,21 @@ void StoreMonthBackOffice(StoreMonthContext& c) {
                                          .value(0);
             EXPECT_EQ(lines.value(0).toInt(), 2);
             EXPECT_EQ(lines.value(1).toDouble(), 80);
-            EXPECT_EQ(po->edtOrderTotalExcl->text(), c.Money(head.value(2)).Format(2));
+            // The header keeps the cost with its VAT; the screen shows it without.
+            EXPECT_EQ(po->edtOrderTotalExcl->text(), (c.Money(head.value(2)) - c.Money(head.value(3))).Format(2));
 
-            // The goods come: the order on the processing page, the supplier's invoice number, processed.
+            // The goods come: the month's orders listed, this one on the processing page, the supplier's
+            // invoice number, processed.
             Click(po->btnViewOrders);
             co_await c.D().Until([po] { return po->PageControl1->currentWidget() == po->tbOrders; }, "the order lists");
             co_await c.D().Pause(200);
+            Click(po->btnPeriod);
+          },
+          // The lists go by the day an order was made, which the store's server stamps.
+          [&] { return StoreMonthPickPeriod(c, c.Month(), QDate::currentDate()); },
+          [&]() -> Walk {
+            TfrmPurchaseOrder* po = Shown<TfrmPurchaseOrder>();
+            co_await c.D().Pause(300);
             const TClientDataSet* pending = po->DBGrid1->DataSet();
             int row = -1;
             for (int r = 0; r < pending->RecordCount(); ++r)
@@ -211,7 +221,8 @@ void StoreMonthBackOffice(StoreMonthContext& c) {
   EXPECT_GT(invoiceVat, Currency()) << "a VAT registered supplier charges VAT";
   const QSqlRecord order =
       c.Rows("select COST_TOTAL, VAT_TOTAL from BOOKOUT where BOOKOUTID = ?", {document}).value(0);
-  EXPECT_EQ(invoiceTotal.Rounded(2), c.Money(order.value(0)).Rounded(2)) << "the invoice is the order's cost";
+  EXPECT_EQ(invoiceTotal.Rounded(2), (c.Money(order.value(0)) - c.Money(order.value(1))).Rounded(2))
+      << "the invoice is the order's cost";
   EXPECT_EQ(invoiceVat.Rounded(2), c.Money(order.value(1)).Rounded(2));
   const Currency owing = (invoiceTotal + invoiceVat).Rounded(2);
   c.Notes.insert("backoffice.order_id", document);
@@ -326,8 +337,18 @@ void StoreMonthBackOffice(StoreMonthContext& c) {
                                         QString::number(counted.value(product))));
             }
             co_await c.D().Pause(300);
+            // With its key pad the screen is wider than the smallest till's display: the counter puts the pad
+            // away, as on such a till.
+            if (take->frameGeometry().width() > take->screen()->availableGeometry().width()) {
+              Click(take->AdvGlowButton17);
+              co_await c.D().Pause(400);
+            }
+            take->PageControl1->setCurrentIndex(0);
+            co_await c.D().Pause(200);
             c.Shot(take, "36-stock-count");
             c.Dialogs->ExpectMessage("Would you like to adjust ALL the displayed item quantities?", platform::mrYes);
+            // This till has no printer for the posted sheet: it says so and shows the sheet.
+            c.Dialogs->ExpectMessage("No printers were found on the system");
             Click(take->AdvGlowButton10);
             // The posted sheet is shown with its variance before the screen says it is done.
             co_await c.D().Until([] { return Shown<platform::ReportPreviewForm>() != nullptr; }, "the posted sheet", 30000);
@@ -347,7 +368,7 @@ void StoreMonthBackOffice(StoreMonthContext& c) {
     EXPECT_EQ(c.Value("select QUANTITY from PRODUCT where PRODUCTID = ?", {p.key()}).toDouble(), p.value())
         << named.value(p.key()).toStdString();
   EXPECT_NE(c.Value("select PROCESS_STATUS from STOCKTAKES where STOCKTAKEID = ?", {sheet}).toString(), "Pending");
-  const QList<QSqlRecord> posted = c.Rows("select PRODUCTID, QTYOLD, QUANTITYTOTAL, QTYVAR from TRACKQTYUPDATE where "
+  const QList<QSqlRecord> posted = c.Rows("select PRODUCTID, QTYOLD, QTY, QTYVAR from TRACKQTYUPDATE where "
                                           "STOCKTAKEID = ?",
                                           {sheet});
   EXPECT_EQ(posted.size(), inStock.size());

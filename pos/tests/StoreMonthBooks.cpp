@@ -111,8 +111,10 @@ Walk FromTheHomeScreen(StoreMonthContext& c, QString page, QString command, bool
   co_await c.D().Until([] { return !Shown<TPassword_Form>(); }, "the code taken");
 }
 
+}  // namespace
+
 // The date picker, answered with the month of the test through its "Month" button.
-Walk PickTheMonth(StoreMonthContext& c) {
+Walk StoreMonthPickMonth(StoreMonthContext& c) {
   co_await c.D().Until([] { return Shown<TSelectDateForm>() != nullptr; }, "the date picker");
   co_await c.D().Pause(150);
   TSelectDateForm* picker = Shown<TSelectDateForm>();
@@ -121,6 +123,19 @@ Walk PickTheMonth(StoreMonthContext& c) {
   Click(picker->MonthButton);
   co_await c.D().Until([] { return !Shown<TSelectDateForm>(); }, "the month chosen");
 }
+
+// The date picker, answered with a period of days through its "Start and End Date".
+Walk StoreMonthPickPeriod(StoreMonthContext& c, QDate from, QDate to) {
+  co_await c.D().Until([] { return Shown<TSelectDateForm>() != nullptr; }, "the date picker");
+  co_await c.D().Pause(150);
+  TSelectDateForm* picker = Shown<TSelectDateForm>();
+  picker->FromPicker->setDate(from);
+  picker->ToPicker->setDate(to);
+  Click(picker->BitBtn2);
+  co_await c.D().Until([] { return !Shown<TSelectDateForm>(); }, "the period chosen");
+}
+
+namespace {
 
 template <class T>
 Walk CloseWindowOf(StoreMonthContext& c, QString what) {
@@ -148,7 +163,7 @@ void StoreMonthBooks(StoreMonthContext& c) {
             co_await c.D().Pause(300);
             tillwalk::Post([] { Shown<TPeticashTableForm>()->SelectDate1->trigger(); });
           },
-          [&] { return PickTheMonth(c); },
+          [&] { return StoreMonthPickMonth(c); },
           [&]() -> Walk {
             TPeticashTableForm* office = Shown<TPeticashTableForm>();
             co_await c.D().Pause(300);
@@ -161,7 +176,7 @@ void StoreMonthBooks(StoreMonthContext& c) {
             c.Dialogs->ExpectMessage("has been built.");
             tillwalk::Post([office] { office->BuildLedger1->trigger(); });
           },
-          [&] { return PickTheMonth(c); },
+          [&] { return StoreMonthPickMonth(c); },
           [&]() -> Walk {
             co_await c.D().Until([&] { return c.Dialogs->Pending() == 0 && !MainForm->f_Build_GL_SyncThread_Running; },
                                  "the ledger built", 60000);
@@ -306,6 +321,7 @@ void StoreMonthWages(StoreMonthContext& c) {
             EXPECT_EQ(Shown2(slip->TotalLabel->text()), earned) << slip->TotalLabel->text().toStdString();
             EXPECT_EQ(slip->PaidUpToLabel->text(), "Not paid before");
             // Paid: the slip is kept as a PDF; this till has no printer for it and says so.
+            c.Dialogs->ExpectMessage("No printers were found on the system");
             c.Dialogs->ExpectMessage("The payment is recorded; the payslip could not be printed.");
             Click(slip->PayButton);
             co_await c.D().Until([&] { return c.Dialogs->Pending() == 0; }, "the slip paid");
@@ -442,7 +458,8 @@ void StoreMonthLabels(StoreMonthContext& c) {
             co_await c.D().Pause(300);
             Click(Shown<TfrmPurchaseOrder>()->btnPeriod);
           },
-          [&] { return PickTheMonth(c); },
+          // The lists go by the day an order was made on the store's server.
+          [&] { return StoreMonthPickPeriod(c, c.Month(), QDate::currentDate()); },
           [&]() -> Walk {
             TfrmPurchaseOrder* po = Shown<TfrmPurchaseOrder>();
             co_await c.D().Pause(300);
