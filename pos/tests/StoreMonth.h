@@ -54,6 +54,7 @@ public:
   void Exec(const QString& sql, const QVariantList& params = {});
   static platform::Currency Money(const QVariant& v);
   static platform::Currency Money(const char* text);
+  static platform::Currency Abs(platform::Currency v) { return v < platform::Currency() ? -v : v; }
   TFDConnection& Check() { return *fCheck; }
 
   // ---- the month's clock (platform::Clock; the programs started as children keep the real one) ----
