@@ -431,6 +431,14 @@ void StoreMonthLabels(StoreMonthContext& c) {
     form->SelectionExecute();
     co_await c.D().Pause(300);
     WALK_REQUIRE_EQ(form->PLLab1->Lab().Elements().size(), size_t(3));
+    // The compound text's dialog does not come up on insertion: its text is typed into it afterwards.
+    for (const auto& e : form->PLLab1->Lab().Elements())
+      if (auto* price = dynamic_cast<printworks::TPLAddText*>(e.get())) {
+        price->Text = "RETAILPRICE";
+        price->Before = price->After = QString();
+      }
+    form->PLLab1->RedrawLabel(true);
+    co_await c.D().Pause(200);
     c.Shot(&designer, "80-label-designed");
     c.Dialogs->ExpectSaveFile(labelFile);
     form->FileSaveAs->trigger();
