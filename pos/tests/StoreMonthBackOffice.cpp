@@ -1,6 +1,7 @@
 // The month's back office: the suggested-orders list of the products that ran low, a purchase order for
 // them processed into stock when the goods come, the supplier invoice in the register and paid from the
-// cash office; a stock count of one category posted with its variance. Each figure a window shows is checked against the rows stored.
+// cash office; a stock count of one category posted with its variance; cold drinks sent to a branch; a run of
+// lattes made from their recipe. Each figure a window shows is checked against the rows stored.
 #include "pos/tests/StoreMonth.h"
 
 #include <QtWidgets/QApplication>
@@ -14,11 +15,11 @@
 #include <QtWidgets/QPushButton>
 
 #include "pos/analysis/StockLowU.h"
-#include "testsupport/LayoutCheck.h"
 #include "pos/cashup/DebitU.h"
 #include "pos/core/DBLookupBox.h"
 #include "pos/core/StartUpUnit.h"
 #include "pos/purchasing/GoodsRecievedU.h"
+#include "pos/purchasing/ManufactureU.h"
 #include "pos/purchasing/PurchaseOrderU.h"
 #include "pos/sales/PasswordU.h"
 #include "pos/stockcounts/SheetLineList.h"
@@ -72,6 +73,9 @@ QStringList Column(const TClientDataSet& data, const QString& field) {
 }
 
 }  // namespace
+
+void StoreMonthTransferOut(StoreMonthContext& c);
+void StoreMonthManufacture(StoreMonthContext& c);
 
 void StoreMonthBackOffice(StoreMonthContext& c) {
   c.SetClock(10, QTime(10, 0));
@@ -339,9 +343,7 @@ void StoreMonthBackOffice(StoreMonthContext& c) {
             co_await c.D().Pause(300);
             take->PageControl1->setCurrentIndex(0);
             co_await c.D().Pause(200);
-            // Maximised on the 1024 by 768 till, this screen is 1070 pixels wide (its header row does not
-            // shrink); its picture is kept without the fit check until its layout is mended.
-            testsupport::Screenshot(*take, "month/36-stock-count");
+            c.Shot(take, "36-stock-count");
             c.Dialogs->ExpectMessage("Would you like to adjust ALL the displayed item quantities?", platform::mrYes);
             // This till has no printer for the posted sheet: it says so and shows the sheet.
             c.Dialogs->ExpectMessage("No printers were found on the system");
@@ -375,5 +377,171 @@ void StoreMonthBackOffice(StoreMonthContext& c) {
     EXPECT_EQ(l.value(3).toDouble(), counted.value(product) - inStock.value(product)) << "the variance";
   }
   c.Notes.insert("backoffice.count_variance", counted[shortOne] - inStock[shortOne] + counted[overOne] - inStock[overOne]);
+  StoreMonthTransferOut(c);
+  StoreMonthManufacture(c);
   ChoiceForm->ShowPage(ChoiceForm->TabSheet1);
+}
+
+// Cold drinks sent to the north branch on a transfer sheet: the sending store's stock goes down by what was
+// sent, and each line becomes a line of the branch-transfer document.
+void StoreMonthTransferOut(StoreMonthContext& c) {
+  c.SetClock(16, QTime(8, 30));
+  const QString category = "COLD DRINKS";
+  // The branch is a client of the store linked to the branch's own warehouse.
+  const QString here = c.Value("select coalesce(WAREHOUSE_SYNC_ID, '') from YOURINFO").toString();
+  c.Exec("insert into CLIENTDETAILS (CLIENTID, GUID, COMPANY, WH_GUID) values (gen_id(GEN_CLIENTDETAILS_CLIENTID, 1), "
+         "'{MONTH-NORTH}', 'North Branch', 'WH-MONTH-NORTH')");
+  const int branch = c.Value("select CLIENTID from CLIENTDETAILS where GUID = '{MONTH-NORTH}'").toInt();
+  ASSERT_NE(here, "WH-MONTH-NORTH");
+  QMap<int, double> before, sent;
+  for (const QSqlRecord& r : c.Rows("select PRODUCTID, QUANTITY from PRODUCT where CATEGORIE = ? and "
+                                    "coalesce(ONHOLD, 'no') <> 'yes' order by PRODUCTNAME",
+                                    {category}))
+    before.insert(r.value(0).toInt(), r.value(1).toDouble());
+  ASSERT_GE(before.size(), 2);
+  sent.insert(before.firstKey(), 6);
+  sent.insert(before.lastKey(), 4);
+  int sheet = -1;
+  c.Walk({[&] { return Open(c, ChoiceForm->TabSheet4, "Branch Transfer"); },
+          [&]() -> Walk {
+            co_await c.D().Until([] { return Shown<TfrmStockTake>() != nullptr; }, "the branch transfer", 30000);
+            co_await c.D().Pause(1500);  // the incoming transfers are looked for once it shows
+            TfrmStockTake* take = Shown<TfrmStockTake>();
+            WALK_REQUIRE_EQ(take->cb_Stock_Take->currentText(), QString("Branch Transfer"));
+            const int at = take->CatDBComboBox->findText(category);
+            WALK_REQUIRE_EQ(at >= 0, true);
+            take->CatDBComboBox->setCurrentIndex(at);
+            c.Dialogs->ExpectMessage("New Branch Transfer?", platform::mrYes);
+            tillwalk::Post([take] { emit take->CatDBComboBox->activated(take->CatDBComboBox->currentIndex()); });
+            co_await c.D().Until([&] { return c.Dialogs->Pending() == 0 && take->FDQuery1->Count() == before.size(); },
+                                 "the cold drinks' transfer sheet", 30000);
+            co_await c.D().Pause(300);
+            sheet = take->dblkcbbStockNameBox;
+            stockcounts::TSheetLineList& lines = *take->FDQuery1;
+            for (int row = 0; row < lines.Count(); ++row) {
+              const int product = lines.Value(row, "PRODUCTID").toInt();
+              if (sent.contains(product)) {
+                EXPECT_TRUE(lines.setData(lines.index(row, lines.ColumnOf("MOVEOUT")), QString::number(sent[product])));
+              }
+            }
+            co_await c.D().Pause(300);
+            take->ReloadBranchLinks();
+            take->cbReceivingBranch->setCurrentIndex(take->cbReceivingBranch->findData(branch));
+            WALK_REQUIRE_EQ(take->cbReceivingBranch->currentData().toInt(), branch);
+            take->PageControl1->setCurrentIndex(0);
+            co_await c.D().Pause(200);
+            c.Shot(take, "38-branch-transfer");
+            c.Dialogs->ExpectMessage("ALL quantities will be update", platform::mrYes);
+            c.Dialogs->ExpectMessage("No printers were found on the system");
+            Click(take->AdvGlowButton10);
+            co_await c.D().Until([] { return Shown<platform::ReportPreviewForm>() != nullptr; }, "the sent sheet", 30000);
+            co_await c.D().Pause(300);
+            c.Dialogs->ExpectMessage("Stock sheet was successfully processed");
+            Click(Shown<platform::ReportPreviewForm>()->CloseButton);
+            co_await c.D().Until([&] { return c.Dialogs->Pending() == 0 && !Shown<platform::ReportPreviewForm>(); },
+                                 "the transfer sent", 30000);
+            co_await c.D().Pause(300);
+          },
+          [&] { return CloseWindow<TfrmStockTake>(c, "the branch transfer"); }});
+  ASSERT_GT(sheet, 0);
+  for (auto p = before.cbegin(); p != before.cend(); ++p)
+    EXPECT_EQ(c.Value("select QUANTITY from PRODUCT where PRODUCTID = ?", {p.key()}).toDouble(),
+              p.value() - sent.value(p.key()))
+        << "product " << p.key();
+  // One processed document to the branch, its lines what was sent.
+  const QList<QSqlRecord> docs = c.Rows(
+      "select BOOKOUTID, BOOKOUT_TYPE, STATUS, TO_WH, CLIENTID from BOOKOUT where STOCKTAKEID = ?", {sheet});
+  ASSERT_EQ(docs.size(), 1);
+  EXPECT_EQ(docs[0].value(1).toString(), "branch transfer");
+  EXPECT_EQ(docs[0].value(2).toString(), "processed");
+  EXPECT_EQ(docs[0].value(3).toString(), "WH-MONTH-NORTH");
+  EXPECT_EQ(docs[0].value(4).toInt(), branch);
+  QMap<int, double> moved;
+  for (const QSqlRecord& l : c.Rows("select PRODUCTID, sum(QTY) from BOOKOUTITEM where BOOKOUTID = ? and QTY <> 0 "
+                                    "group by PRODUCTID",
+                                    {docs[0].value(0)}))
+    moved.insert(l.value(0).toInt(), l.value(1).toDouble());
+  EXPECT_EQ(moved, sent);
+  EXPECT_EQ(c.Value("select STOCKTAKE_TYPE from STOCKTAKES where STOCKTAKEID = ?", {sheet}).toString(),
+            "stockTransfer");
+  c.StockTakes << sheet;
+  c.Notes.insert("backoffice.transfer_doc", docs[0].value(0));
+}
+
+// A run of lattes made from the cafe's recipe (one Americano and a quarter litre of milk each): the
+// ingredients go down and the lattes up by the recipe's amounts, at the cost the screen shows.
+void StoreMonthManufacture(StoreMonthContext& c) {
+  c.SetClock(17, QTime(7, 30));
+  struct RPart {
+    const char* barcode;
+    double qty;
+    int id = 0;
+    Currency cost;
+    double before = 0;
+  };
+  QList<RPart> parts = {{"6001000000219", 1, 0, {}, 0}, {"6001000000066", 0.25, 0, {}, 0}};
+  const QSqlRecord made = c.Rows("select p.PRODUCTID, p.PRODUCTNAME, p.QUANTITY from PRODUCT p join BARCODE b on "
+                                 "b.PRODUCTID = p.PRODUCTID where b.BARCODE = '6001000000233'")
+                              .value(0);
+  ASSERT_FALSE(made.isEmpty());
+  const int latte = made.value(0).toInt();
+  const QString latteName = made.value(1).toString();
+  const double lattesBefore = made.value(2).toDouble();
+  // The recipe, as the manager keeps it: each ingredient at its cost price.
+  c.Exec("insert into FORMULA (FOR_ID, FOR_NAME, FOR_PRODUCTID, FOR_USERID) values (-1, 'Latte recipe', ?, 1)", {latte});
+  const int formula = c.Value("select FOR_ID from FORMULA where FOR_NAME = 'Latte recipe'").toInt();
+  Currency runCost;
+  for (RPart& p : parts) {
+    const QSqlRecord r = c.Rows("select p.PRODUCTID, p.COSTPRICE, p.QUANTITY from PRODUCT p join BARCODE b on "
+                                "b.PRODUCTID = p.PRODUCTID where b.BARCODE = ?",
+                                {QString(p.barcode)})
+                             .value(0);
+    p.id = r.value(0).toInt();
+    p.cost = c.Money(r.value(1));
+    p.before = r.value(2).toDouble();
+    c.Exec("insert into FORMULA_BOM (FBOM_ID, FBOM_FOR_ID, FBOM_PRODUCTID, FBOM_QTY, FBOM_COST, FBOM_TYPE) values "
+           "(-1, ?, ?, ?, ?, 'fixed cost')",
+           {formula, p.id, p.qty, p.cost.Format(4)});
+    runCost += p.cost * Currency::FromDouble(p.qty);
+  }
+  constexpr int kRun = 6;
+  const QString number = "MAN10001";
+  QString shownCost;
+  c.Walk({[&] { return Open(c, ChoiceForm->TabSheet4, "Manufacture"); },
+          [&]() -> Walk {
+            co_await c.D().Until([] { return Shown<TfrmManufacture>() != nullptr; }, "the manufacture screen", 30000);
+            co_await c.D().Pause(400);
+            TfrmManufacture* f = Shown<TfrmManufacture>();
+            f->comboFormulaName->SetKeyValue(formula);
+            f->ShowFormula();
+            co_await c.D().Pause(200);
+            c.Dialogs->ExpectMessage("Would you like to Manufacture this formula: Latte recipe", platform::mrYes);
+            c.Dialogs->ExpectInput("Enter Manufacture Number", number);
+            Click(f->btnProduce);
+            co_await c.D().Until([&] { return c.Dialogs->Pending() == 0 && f->PageControl1->currentWidget() == f->tsManufacturing; },
+                                 "the run of the recipe", 30000);
+            co_await c.D().Pause(300);
+            EXPECT_EQ(f->DBLookupComboBox1->Text(), latteName);
+            Type(f->edtQuantity, QString::number(kRun));
+            co_await c.D().Pause(300);
+            shownCost = f->edtProduceCost->text();
+            c.Shot(f, "39-manufacture-run");
+            c.Dialogs->ExpectMessage(QString("Would you like to produce %1 %2?").arg(kRun).arg(latteName), platform::mrYes);
+            Click(f->btnManufacture);
+            co_await c.D().Until([&] { return c.Dialogs->Pending() == 0 && f->PageControl1->currentWidget() == f->tsHistory; },
+                                 "the run produced", 30000);
+            co_await c.D().Pause(300);
+          },
+          [&] { return CloseWindow<TfrmManufacture>(c, "the manufacture screen"); }});
+  // The screen's cost of the run is the recipe at its ingredients' cost prices.
+  EXPECT_EQ(c.Money(shownCost.toUtf8().constData()).Rounded(2), (runCost * Currency::FromDouble(kRun)).Rounded(2))
+      << shownCost.toStdString() << " for " << kRun;
+  EXPECT_EQ(c.Value("select MAN_STATUS from MANUFACTURE where MAN_REFERENCE = ?", {number}).toString(), "produced");
+  EXPECT_EQ(c.Value("select QUANTITY from PRODUCT where PRODUCTID = ?", {latte}).toDouble(), lattesBefore + kRun);
+  for (const RPart& p : parts)
+    EXPECT_DOUBLE_EQ(c.Value("select QUANTITY from PRODUCT where PRODUCTID = ?", {p.id}).toDouble(),
+                     p.before - p.qty * kRun)
+        << p.barcode;
+  // One manufacture sheet holds the movement.
+  EXPECT_EQ(c.Value("select count(*) from STOCKTAKES where STOCKTAKE_TYPE = 'Manufacture'").toInt(), 1);
 }
