@@ -73,6 +73,10 @@ public:
   void Walk(std::vector<tillwalk::Driver::Step> walks);
   // The same for one walk.
   void Walk(tillwalk::Driver::Step walk) { Walk(std::vector<tillwalk::Driver::Step>{std::move(walk)}); }
+  // A walk step that runs `check` (plain code: reading rows, EXPECTs) when the walks before it are done;
+  // a StepFailed or other exception from it fails the walk. A step that opens the till runs its walks and
+  // checks as one Walk, since a modal window a walk opened stays open only while that Walk runs.
+  static tillwalk::Driver::Step Check(std::function<void()> check);
   // The driver of the walk now running: `co_await c.D().Until(...)`, `co_await c.D().Pause(ms)`.
   tillwalk::Driver& D();
 

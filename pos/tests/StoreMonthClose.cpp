@@ -41,7 +41,7 @@ const RMonthSale* SaleOf(const StoreMonthContext& c, const QString& kind) {
 // The invoice browser from the home screen's invoice page, on Sam's code.
 Walk CorrectTheVoucher(StoreMonthContext& c, int sale) {
   tillwalk::Driver& D = c.D();
-  Click(ButtonIn(ChoiceForm, "Point Of Sale"));
+  if (ChoiceForm->PageControl1->currentWidget() != ChoiceForm->TabSheet2) Click(ButtonIn(ChoiceForm, "Point Of Sale"));
   co_await D.Until([] { return ChoiceForm->PageControl1->currentWidget() == ChoiceForm->TabSheet2; }, "the invoice page");
   co_await D.Pause(200);
   Click(ButtonIn(ChoiceForm, "Find Invoice"));
@@ -194,81 +194,90 @@ void StoreMonthCorrectAndClose(StoreMonthContext& c) {
   EXPECT_EQ(cash, expectedCash);
   EXPECT_EQ(cash, c.Money("96.00"));
 
+  // From the till's code to the home screen again, one walk: the cash-up screen stays open in between.
   c.SetClock(25, QTime(17, 50));
-  c.Walk({[&c] { return IntoTheTill(c, "1234", ""); }, [&c] { return OpenTheCashup(c); }});
-  {
-    TCashOffForm* cashup = Shown<TCashOffForm>();
-    const auto figure = [](QLineEdit* e) { return StoreMonthContext::Money(e->text().toDouble()); };
-    EXPECT_EQ(figure(cashup->SalesTotalEdit), turnover);
-    EXPECT_EQ(figure(cashup->CashEdit), cash) << "cash taken less cash paid out";
-    EXPECT_EQ(figure(cashup->CreditCardEdit), card);
-    EXPECT_EQ(figure(cashup->VoucherEdit), Currency()) << "the voucher sale was corrected to the card";
-    EXPECT_EQ(figure(cashup->AccEdit), c.Money("64.99"));
-    EXPECT_EQ(figure(cashup->CREdit), c.Money("18.99"));
-  }
-  const int drawer = Shown<TCashOffForm>()->DrawerID();
-  c.SetClock(25, QTime(18, 0));
-  c.Walk({[&c, cash] { return CountTheMoney(c, cash.ToString()); }, [&c] { return CloseTheShift(c); }});
-
-  // The closed shift: the counted and the expected cash agree, its totals are the rows'.
-  const QList<QSqlRecord> shifts = c.Rows(
-      "select FLOATID, ACTUALAMOUNT, AMOUNT, DIFFERENCE, STARTSHIFT, ENDSHIFT from FLOATINTILL where CREGNAMEID = ? and "
-      "ENDSHIFT > STARTSHIFT",
-      {drawer});
-  if (shifts.size() != 1) throw tillwalk::StepFailed("no one closed shift of the drawer");
-  const QSqlRecord shift = shifts[0];
-  const int floatId = shift.value("FLOATID").toInt();
-  c.Shifts[Shown<TCashOffForm>()->DrawerName()] = floatId;
-  EXPECT_EQ(c.Money(shift.value("ACTUALAMOUNT")), cash);
-  EXPECT_EQ(c.Money(shift.value("AMOUNT")), cash);
-  EXPECT_EQ(c.Money(shift.value("DIFFERENCE")), Currency());
-  const QList<QSqlRecord> totals = c.Rows(
-      "select CUT_TURNOVER, CUT_ACTUALAMOUNT, CUT_DIFFERENCE, CUT_CARDSALES, CUT_CASHSALES_R from CASHUPTOTALS where "
-      "CUT_TYPE = 'Cashoff' and CUT_FLOATIDID = ?",
-      {floatId});
-  EXPECT_EQ(totals.size(), 1);
-  if (!totals.isEmpty()) {
-    EXPECT_EQ(c.Money(totals[0].value(0)), turnover);
-    EXPECT_EQ(c.Money(totals[0].value(1)), cash);
-    EXPECT_EQ(c.Money(totals[0].value(2)), Currency());
-    EXPECT_EQ(c.Money(totals[0].value(3)), card);
-    EXPECT_EQ(c.Abs(c.Money(totals[0].value(4))), c.Money("18.99"));
-  }
-  {
-    QMap<QString, QString> slip;
-    for (const auto& [caption, value] : Shown<TCashOffForm>()->LastSlip.Lines) slip.insert(caption, value);
-    EXPECT_EQ(slip.value("Cash Counted"), cash.Format(2));
-    EXPECT_EQ(slip.value("Discrepancy"), "0.00");
-    EXPECT_EQ(slip.value("TOTAL TURNOVER"), turnover.Format(2));
-  }
-
-  // QueltoCashUp moves the shift's sales into the permanent tables while the till runs.
-  const int sales = c.Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit') and "
-                            "INVDATESTAMP <= ?",
-                            {shift.value("ENDSHIFT")})
-                        .toInt();
-  EXPECT_EQ(sales, c.Sales.size());
-  c.Walk([&c, sales, floatId]() -> Walk {
-    co_await c.D().Until([&c, sales, floatId] {
-      return c.Value("select count(*) from OPENTABEL").toInt() == sales &&
-             c.Value("select CASHEDOFF from FLOATINTILL where FLOATID = ?", {floatId}).toBool();
-    }, "the shift's sales moved by QueltoCashUp", 90000);
+  int drawer = 0, floatId = 0, sales = 0;
+  QDateTime endShift;
+  c.Walk({
+      [&c] { return IntoTheTill(c, "1234", ""); },
+      [&c] { return OpenTheCashup(c); },
+      c.Check([&] {
+        TCashOffForm* cashup = Shown<TCashOffForm>();
+        const auto figure = [](QLineEdit* e) { return StoreMonthContext::Money(e->text().toDouble()); };
+        EXPECT_EQ(figure(cashup->SalesTotalEdit), turnover);
+        EXPECT_EQ(figure(cashup->CashEdit), cash) << "cash taken less cash paid out";
+        EXPECT_EQ(figure(cashup->CreditCardEdit), card);
+        EXPECT_EQ(figure(cashup->VoucherEdit), Currency()) << "the voucher sale was corrected to the card";
+        EXPECT_EQ(figure(cashup->AccEdit), c.Money("64.99"));
+        EXPECT_EQ(figure(cashup->CREdit), c.Money("18.99"));
+        drawer = cashup->DrawerID();
+        c.SetClock(25, QTime(18, 0));
+      }),
+      [&c, &cash] { return CountTheMoney(c, cash.ToString()); },
+      [&c] { return CloseTheShift(c); },
+      c.Check([&] {
+        // The closed shift: the counted and the expected cash agree, its totals are the rows'.
+        const QList<QSqlRecord> shifts = c.Rows(
+            "select FLOATID, ACTUALAMOUNT, AMOUNT, DIFFERENCE, STARTSHIFT, ENDSHIFT from FLOATINTILL where CREGNAMEID "
+            "= ? and ENDSHIFT > STARTSHIFT",
+            {drawer});
+        if (shifts.size() != 1) throw tillwalk::StepFailed("no one closed shift of the drawer");
+        const QSqlRecord shift = shifts[0];
+        floatId = shift.value("FLOATID").toInt();
+        endShift = shift.value("ENDSHIFT").toDateTime();
+        c.Shifts[Shown<TCashOffForm>()->DrawerName()] = floatId;
+        EXPECT_EQ(c.Money(shift.value("ACTUALAMOUNT")), cash);
+        EXPECT_EQ(c.Money(shift.value("AMOUNT")), cash);
+        EXPECT_EQ(c.Money(shift.value("DIFFERENCE")), Currency());
+        const QList<QSqlRecord> totals = c.Rows(
+            "select CUT_TURNOVER, CUT_ACTUALAMOUNT, CUT_DIFFERENCE, CUT_CARDSALES, CUT_CASHSALES_R from CASHUPTOTALS "
+            "where CUT_TYPE = 'Cashoff' and CUT_FLOATIDID = ?",
+            {floatId});
+        EXPECT_EQ(totals.size(), 1);
+        if (!totals.isEmpty()) {
+          EXPECT_EQ(c.Money(totals[0].value(0)), turnover);
+          EXPECT_EQ(c.Money(totals[0].value(1)), cash);
+          EXPECT_EQ(c.Money(totals[0].value(2)), Currency());
+          EXPECT_EQ(c.Money(totals[0].value(3)), card);
+          EXPECT_EQ(c.Abs(c.Money(totals[0].value(4))), c.Money("18.99"));
+        }
+        QMap<QString, QString> slip;
+        for (const auto& [caption, value] : Shown<TCashOffForm>()->LastSlip.Lines) slip.insert(caption, value);
+        EXPECT_EQ(slip.value("Cash Counted"), cash.Format(2));
+        EXPECT_EQ(slip.value("Discrepancy"), "0.00");
+        EXPECT_EQ(slip.value("TOTAL TURNOVER"), turnover.Format(2));
+        sales = c.Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit') and INVDATESTAMP <= ?",
+                        {endShift})
+                    .toInt();
+        EXPECT_EQ(sales, c.Sales.size());
+      }),
+      // QueltoCashUp moves the shift's sales into the permanent tables while the till runs.
+      [&]() -> Walk {
+        return [](StoreMonthContext* ctx, int* moved, int* shiftId) -> Walk {
+          co_await ctx->D().Until([ctx, moved, shiftId] {
+            return ctx->Value("select count(*) from OPENTABEL").toInt() == *moved &&
+                   ctx->Value("select CASHEDOFF from FLOATINTILL where FLOATID = ?", {*shiftId}).toBool();
+          }, "the shift's sales moved by QueltoCashUp", 90000);
+        }(&c, &sales, &floatId);
+      },
+      c.Check([&] {
+        EXPECT_EQ(c.Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit')").toInt(), 0);
+        for (const RMonthSale& s : c.Sales) {
+          const QSqlRecord moved =
+              c.Rows("select TOTAL, SALEISACREDIT from OPENTABEL where INVREF = ?", {s.OpenTableId}).value(0);
+          EXPECT_EQ(c.Abs(c.Money(moved.value(0))), s.Total) << s.Kind.toStdString();
+          EXPECT_EQ(moved.value(1).toBool(), s.Credit) << s.Kind.toStdString();
+        }
+        EXPECT_EQ(c.Money(c.Value("select sum(p.TOTAL) from PAYMENT p join OPENTABEL o on o.OPENTABLEID = "
+                                  "p.OPENTABLEID where p.WAYOFPAYMENT = 'Credit Card'")),
+                  card);
+        c.Shot(Shown<TCashOffForm>(), "46-sales-moved");
+        c.SetClock(25, QTime(18, 20));
+      }),
+      [&c] { return LeaveTheCashup(c); },
+      [&c] { return ClockOut(c, "1234", ""); },
+      [&c] { return BackHome(c); },
   });
-  EXPECT_EQ(c.Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit')").toInt(), 0);
-  for (const RMonthSale& s : c.Sales) {
-    const QSqlRecord moved =
-        c.Rows("select TOTAL, SALEISACREDIT from OPENTABEL where INVREF = ?", {s.OpenTableId}).value(0);
-    EXPECT_EQ(c.Abs(c.Money(moved.value(0))), s.Total) << s.Kind.toStdString();
-    EXPECT_EQ(moved.value(1).toBool(), s.Credit) << s.Kind.toStdString();
-  }
-  EXPECT_EQ(c.Money(c.Value("select sum(p.TOTAL) from PAYMENT p join OPENTABEL o on o.OPENTABLEID = p.OPENTABLEID "
-                            "where p.WAYOFPAYMENT = 'Credit Card'")),
-            card);
-  c.Shot(Shown<TCashOffForm>(), "46-sales-moved");
-
-  c.SetClock(25, QTime(18, 20));
-  c.Walk({[&c] { return LeaveTheCashup(c); }, [&c] { return ClockOut(c, "1234", ""); },
-          [&c] { return BackHome(c); }});
   c.LastClockOut = platform::Clock::Now();
   EXPECT_EQ(c.Value("select count(*) from CLOCKIN where CLOCKOUTDATE is null").toInt(), 0);
 }

@@ -72,11 +72,17 @@ void StoreMonthContext::Walk(std::vector<tillwalk::Driver::Step> walks) {
   tillwalk::Driver driver;
   QEventLoop loop;
   bool ended = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
   driver.OnFailure = [&](const QString& why) {
     int i = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) testsupport::Screenshot(*w, QString("month/failed-%1").arg(i++));
     ADD_FAILURE() << why.toStdString() << "\non screen: " << tillwalk::VisibleWindows().toStdString();
+    // This loop ends only once the modal windows opened inside it are closed.
+    closer.start(300);
   };
   // The driver's own timer resumes the walks from whatever loop runs; this one only notices the end.
   QTimer poll;
@@ -91,6 +97,28 @@ void StoreMonthContext::Walk(std::vector<tillwalk::Driver::Step> walks) {
   poll.start(20);
   if (!ended) loop.exec();
   poll.stop();
+  closer.stop();
   fDrivers.pop_back();
   if (!driver.Done()) throw tillwalk::StepFailed(driver.Failure().toStdString());
+}
+
+namespace {
+
+tillwalk::Walk Done() { co_return; }
+tillwalk::Walk Failed(std::exception_ptr error) {
+  std::rethrow_exception(error);
+  co_return;
+}
+
+}  // namespace
+
+tillwalk::Driver::Step StoreMonthContext::Check(std::function<void()> check) {
+  return [check = std::move(check)] {
+    try {
+      check();
+    } catch (...) {
+      return Failed(std::current_exception());
+    }
+    return Done();
+  };
 }

@@ -5,6 +5,7 @@
 // the rows stored and leaves its pictures in build/screenshots/month/.
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -107,6 +108,13 @@ TEST_F(StoreMonth, AStoresMonthThroughEveryProgram) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) testsupport::Screenshot(*w, QString("month/failed-top-%1").arg(i++));
     CloseOnTerminationSignal();
+    // The windows a failed step left open are closed one by one, so the program ends and the test with it.
+    auto* closer = new QTimer(qApp);
+    QObject::connect(closer, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      else if (MainForm) MainForm->close();
+    });
+    closer->start(300);
   };
   fDriver.Start({[this] { return LogOn(); },
                  [this] { return Step(StoreMonthTill); },
