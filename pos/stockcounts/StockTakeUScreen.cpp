@@ -91,7 +91,7 @@ void TfrmStockTake::BuildLayout() {
   for (QComboBox* box : {cb_Stock_Take, cbStockNameBox, CatDBComboBox, cbLocationFrom, cbLocationTo, cbReceivingBranch,
                          cbMoveItem}) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(10);
+    box->setMinimumContentsLength(6);
   }
   auto* header = new QHBoxLayout;
   header->addLayout(Column(cb_Stock_Take, cbStockNameBox), 3);

@@ -1,7 +1,7 @@
 // The month's back office: the suggested-orders list of the products that ran low, a purchase order for
 // them processed into stock when the goods come, the supplier invoice in the register and paid from the
 // cash office; a stock count of one category posted with its variance; cold drinks sent to a branch; a run of
-// lattes made from their recipe. Each figure a window shows is checked against the rows stored.
+// cappuccinos made from their recipe. Each figure a window shows is checked against the rows stored.
 #include "pos/tests/StoreMonth.h"
 
 #include <QtWidgets/QApplication>
@@ -468,8 +468,9 @@ void StoreMonthTransferOut(StoreMonthContext& c) {
   c.Notes.insert("backoffice.transfer_doc", docs[0].value(0));
 }
 
-// A run of lattes made from the cafe's recipe (one Americano and a quarter litre of milk each): the
-// ingredients go down and the lattes up by the recipe's amounts, at the cost the screen shows.
+// A run of cappuccinos made from the cafe's recipe (one Americano and a quarter litre of milk each): the
+// ingredients go down and the cappuccinos up by the recipe's amounts, at the cost the screen shows. (Not the
+// latte: the till days link it to its milk, so stock added to it would add milk as well.)
 void StoreMonthManufacture(StoreMonthContext& c) {
   c.SetClock(17, QTime(7, 30));
   struct RPart {
@@ -481,15 +482,15 @@ void StoreMonthManufacture(StoreMonthContext& c) {
   };
   QList<RPart> parts = {{"6001000000219", 1, 0, {}, 0}, {"6001000000066", 0.25, 0, {}, 0}};
   const QSqlRecord made = c.Rows("select p.PRODUCTID, p.PRODUCTNAME, p.QUANTITY from PRODUCT p join BARCODE b on "
-                                 "b.PRODUCTID = p.PRODUCTID where b.BARCODE = '6001000000233'")
+                                 "b.PRODUCTID = p.PRODUCTID where b.BARCODE = '6001000000226'")
                               .value(0);
   ASSERT_FALSE(made.isEmpty());
-  const int latte = made.value(0).toInt();
-  const QString latteName = made.value(1).toString();
-  const double lattesBefore = made.value(2).toDouble();
+  const int cup = made.value(0).toInt();
+  const QString madeName = made.value(1).toString();
+  const double madeBefore = made.value(2).toDouble();
   // The recipe, as the manager keeps it: each ingredient at its cost price.
-  c.Exec("insert into FORMULA (FOR_ID, FOR_NAME, FOR_PRODUCTID, FOR_USERID) values (-1, 'Latte recipe', ?, 1)", {latte});
-  const int formula = c.Value("select FOR_ID from FORMULA where FOR_NAME = 'Latte recipe'").toInt();
+  c.Exec("insert into FORMULA (FOR_ID, FOR_NAME, FOR_PRODUCTID, FOR_USERID) values (-1, 'Cappuccino recipe', ?, 1)", {cup});
+  const int formula = c.Value("select FOR_ID from FORMULA where FOR_NAME = 'Cappuccino recipe'").toInt();
   Currency runCost;
   for (RPart& p : parts) {
     const QSqlRecord r = c.Rows("select p.PRODUCTID, p.COSTPRICE, p.QUANTITY from PRODUCT p join BARCODE b on "
@@ -515,18 +516,18 @@ void StoreMonthManufacture(StoreMonthContext& c) {
             f->comboFormulaName->SetKeyValue(formula);
             f->ShowFormula();
             co_await c.D().Pause(200);
-            c.Dialogs->ExpectMessage("Would you like to Manufacture this formula: Latte recipe", platform::mrYes);
+            c.Dialogs->ExpectMessage("Would you like to Manufacture this formula: Cappuccino recipe", platform::mrYes);
             c.Dialogs->ExpectInput("Enter Manufacture Number", number);
             Click(f->btnProduce);
             co_await c.D().Until([&] { return c.Dialogs->Pending() == 0 && f->PageControl1->currentWidget() == f->tsManufacturing; },
                                  "the run of the recipe", 30000);
             co_await c.D().Pause(300);
-            EXPECT_EQ(f->DBLookupComboBox1->Text(), latteName);
+            EXPECT_EQ(f->DBLookupComboBox1->Text(), madeName);
             Type(f->edtQuantity, QString::number(kRun));
             co_await c.D().Pause(300);
             shownCost = f->edtProduceCost->text();
             c.Shot(f, "39-manufacture-run");
-            c.Dialogs->ExpectMessage(QString("Would you like to produce %1 %2?").arg(kRun).arg(latteName), platform::mrYes);
+            c.Dialogs->ExpectMessage(QString("Would you like to produce %1 %2?").arg(kRun).arg(madeName), platform::mrYes);
             Click(f->btnManufacture);
             co_await c.D().Until([&] { return c.Dialogs->Pending() == 0 && f->PageControl1->currentWidget() == f->tsHistory; },
                                  "the run produced", 30000);
@@ -537,11 +538,22 @@ void StoreMonthManufacture(StoreMonthContext& c) {
   EXPECT_EQ(c.Money(shownCost.toUtf8().constData()).Rounded(2), (runCost * Currency::FromDouble(kRun)).Rounded(2))
       << shownCost.toStdString() << " for " << kRun;
   EXPECT_EQ(c.Value("select MAN_STATUS from MANUFACTURE where MAN_REFERENCE = ?", {number}).toString(), "produced");
-  EXPECT_EQ(c.Value("select QUANTITY from PRODUCT where PRODUCTID = ?", {latte}).toDouble(), lattesBefore + kRun);
+  EXPECT_EQ(c.Value("select QUANTITY from PRODUCT where PRODUCTID = ?", {cup}).toDouble(), madeBefore + kRun);
   for (const RPart& p : parts)
     EXPECT_DOUBLE_EQ(c.Value("select QUANTITY from PRODUCT where PRODUCTID = ?", {p.id}).toDouble(),
                      p.before - p.qty * kRun)
-        << p.barcode;
+        << p.barcode << "; the run's sheet: "
+        << [&] {
+             QStringList out;
+             for (const QSqlRecord& r : c.Rows("select T.PRODUCTID, T.QTYOLD, T.QTY, T.QTYVAR, S.STOCKTAKE_TYPE from "
+                                               "TRACKQTYUPDATE T join STOCKTAKES S on S.STOCKTAKEID = T.STOCKTAKEID "
+                                               "where T.PRODUCTID = ? order by T.TRACKQTYID",
+                                               {p.id}))
+               out << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                  r.value(3).toString(), r.value(4).toString()}
+                          .join(' ');
+             return out.join("; ").toStdString();
+           }();
   // One manufacture sheet holds the movement.
   EXPECT_EQ(c.Value("select count(*) from STOCKTAKES where STOCKTAKE_TYPE = 'Manufacture'").toInt(), 1);
 }
