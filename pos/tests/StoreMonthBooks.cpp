@@ -169,6 +169,9 @@ void StoreMonthBooks(StoreMonthContext& c) {
             co_await c.D().Pause(300);
             EXPECT_EQ(office->StartDate.date(), from);
             EXPECT_EQ(office->EndDate.date(), to);
+            // On its ledger page: the batch page it opens on lists no batch yet, an empty grid.
+            office->PageControl2->setCurrentWidget(office->TabSheet8);
+            co_await c.D().Pause(200);
             c.Shot(office, "50-back-office-month");
             // "Build Ledger": the period asked again, then built off the screen's thread.
             c.Dialogs->ExpectMessage("Select a date for which you want to build your ledger");
