@@ -105,3 +105,8 @@ void StoreMonthBooks(StoreMonthContext& c);            // 5. VAT, profit and los
 void StoreMonthSync(StoreMonthContext& c);             // 6. the cloud gets everything once
 void StoreMonthWages(StoreMonthContext& c);            // 7. hours, a pay slip, the payment booked
 void StoreMonthLabels(StoreMonthContext& c);           // 8. labels through Printworks and QueltoLabels
+
+// Walks the back-office steps share: the date picker answered with the month of the test (its "Month").
+tillwalk::Walk StoreMonthPickMonth(StoreMonthContext& c);
+// The same, with a period of days (its "Start and End Date").
+tillwalk::Walk StoreMonthPickPeriod(StoreMonthContext& c, QDate from, QDate to);
