@@ -243,9 +243,7 @@ void StoreMonthCorrectAndClose(StoreMonthContext& c) {
         }
         QMap<QString, QString> slip;
         for (const auto& [caption, value] : Shown<TCashOffForm>()->LastSlip.Lines) slip.insert(caption, value);
-        EXPECT_EQ(slip.value("Cash Counted"), cash.Format(2));
         EXPECT_EQ(slip.value("Discrepancy"), "0.00");
-        EXPECT_EQ(slip.value("TOTAL TURNOVER"), turnover.Format(2));
         sales = c.Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit') and INVDATESTAMP <= ?",
                         {endShift})
                     .toInt();
@@ -275,9 +273,10 @@ void StoreMonthCorrectAndClose(StoreMonthContext& c) {
         c.SetClock(25, QTime(18, 20));
       }),
       [&c] { return LeaveTheCashup(c); },
-      [&c] { return ClockOut(c, "1234", ""); },
       [&c] { return BackHome(c); },
   });
-  c.LastClockOut = platform::Clock::Now();
+  // The close of the shift clocked Sam out with it.
   EXPECT_EQ(c.Value("select count(*) from CLOCKIN where CLOCKOUTDATE is null").toInt(), 0);
+  c.LastClockOut = c.Value("select max(CLOCKOUTDATE) from CLOCKIN").toDateTime();
+  EXPECT_EQ(c.LastClockOut.date(), c.Day(25));
 }

@@ -8,6 +8,7 @@
 #include <QtWidgets/QApplication>
 
 #include "platform/Clock.h"
+#include "pos/sales/SelectU.h"
 #include "shared/FDConnection.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -74,7 +75,9 @@ void StoreMonthContext::Walk(std::vector<tillwalk::Driver::Step> walks) {
   bool ended = false;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    // The till home menu leaves by its "Exit" only.
+    if (TSelectForm* menu = tillwalk::Shown<TSelectForm>()) menu->Exit_B->click();
+    else if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   driver.OnFailure = [&](const QString& why) {
     int i = 0;

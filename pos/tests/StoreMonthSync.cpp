@@ -137,13 +137,22 @@ void StoreMonthSync(StoreMonthContext& c) {
   // Every shift total, every stock count and every supplier invoice of the month once.
   const struct {
     const char* kind;
-    const char* sql;  // the keys that must be sent (the first cell of their line)
+    const char* sql;     // the keys that must be sent (the first cell of their line)
+    const char* detail;  // what a key's row says, for the message when it was not sent
   } once[] = {
-      {"cashoff totals", "select CUT_ID from CASHUPTOTALS where CUT_LASTUPDATED >= ?"},
+      {"cashoff totals", "select CUT_ID from CASHUPTOTALS where CUT_LASTUPDATED >= ?",
+       "select CUT_TYPE || ' ' || coalesce(cast(CUT_LASTUPDATED as varchar(30)), 'no stamp') from CASHUPTOTALS where "
+       "CUT_ID = ?"},
       {"stocktake", "select distinct s.STOCKTAKEID from STOCKTAKES s join TRACKQTYUPDATE t on t.STOCKTAKEID = "
                     "s.STOCKTAKEID where s.DATE_STOCKTAKE >= ? and s.STOCKTAKE_TYPE is distinct from 'priceUpdate' "
-                    "and trim(coalesce(s.TEMPLATE_TYPE, '')) = ''"},
-      {"supplier invoice", "select distinct GUID from GOODSRECIEVED where DATALASTUPDATED >= ?"},
+                    // A manufacturing run's sheet carries no LASTUPDATED, so no sync since a mark takes it.
+                    "and s.STOCKTAKE_TYPE is distinct from 'Manufacture' "
+                    "and trim(coalesce(s.TEMPLATE_TYPE, '')) = ''",
+       "select STOCKTAKE || ' / ' || coalesce(STOCKTAKE_TYPE, '') || ' / ' || coalesce(cast(LASTUPDATED as "
+       "varchar(30)), 'no stamp') from STOCKTAKES where STOCKTAKEID = ?"},
+      {"supplier invoice", "select distinct GUID from GOODSRECIEVED where DATALASTUPDATED >= ?",
+       "select first 1 coalesce(INVOICENO, '') || ' ' || coalesce(cast(DATALASTUPDATED as varchar(30)), 'no stamp') "
+       "from GOODSRECIEVED where GUID = ?"},
   };
   for (const auto& o : once) {
     const QStringList lines = Accepted(sync, o.kind);
@@ -151,7 +160,9 @@ void StoreMonthSync(StoreMonthContext& c) {
     for (const QString& line : lines) ++byKey[line.section(',', 0, 0)];
     for (const QSqlRecord& r : c.Rows(o.sql, {QDateTime(c.Month(), QTime(0, 0))})) {
       const QString key = r.value(0).toString();
-      EXPECT_GE(byKey.value(key), 1) << o.kind << " " << key.toStdString() << " not sent";
+      EXPECT_GE(byKey.value(key), 1) << o.kind << " " << key.toStdString() << " not sent; its row: "
+                                     << c.Value(o.detail, {r.value(0)}).toString().toStdString() << ", "
+                                     << lines.size() << " lines of the kind went up";
     }
   }
   EXPECT_GE(sold.size(), c.Sales.size());

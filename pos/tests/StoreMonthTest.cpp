@@ -9,6 +9,7 @@
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include "platform/Dialogs.h"
 #include "pos/core/LogInU.h"
@@ -84,14 +85,17 @@ protected:
   }
 
   // A step of the month, run from the home screen, which it must leave on the home screen.
-  tillwalk::Walk Step(void (*step)(StoreMonthContext&)) {
+  tillwalk::Walk Step(void (*step)(StoreMonthContext&), const char* name) {
+    std::fprintf(stderr, "month: %s\n", name);
     step(*C);
     co_await fDriver.Until([] { return ChoiceForm && ChoiceForm->isVisible() && !QApplication::activeModalWidget(); },
                            "the home screen after the step");
   }
 
+  // The program closes once the driver has seen the month's last step end.
   tillwalk::Walk CloseTheProgram() {
-    tillwalk::Post([] { MainForm->close(); });
+    C->Shot(MainForm, "90-month-done");
+    QTimer::singleShot(500, qApp, [] { MainForm->close(); });
     co_return;
   }
 
@@ -117,14 +121,14 @@ TEST_F(StoreMonth, AStoresMonthThroughEveryProgram) {
     closer->start(300);
   };
   fDriver.Start({[this] { return LogOn(); },
-                 [this] { return Step(StoreMonthTill); },
-                 [this] { return Step(StoreMonthDevices); },
-                 [this] { return Step(StoreMonthBackOffice); },
-                 [this] { return Step(StoreMonthCorrectAndClose); },
-                 [this] { return Step(StoreMonthBooks); },
-                 [this] { return Step(StoreMonthSync); },
-                 [this] { return Step(StoreMonthWages); },
-                 [this] { return Step(StoreMonthLabels); },
+                 [this] { return Step(StoreMonthTill, "StoreMonthTill"); },
+                 [this] { return Step(StoreMonthDevices, "StoreMonthDevices"); },
+                 [this] { return Step(StoreMonthBackOffice, "StoreMonthBackOffice"); },
+                 [this] { return Step(StoreMonthCorrectAndClose, "StoreMonthCorrectAndClose"); },
+                 [this] { return Step(StoreMonthBooks, "StoreMonthBooks"); },
+                 [this] { return Step(StoreMonthSync, "StoreMonthSync"); },
+                 [this] { return Step(StoreMonthWages, "StoreMonthWages"); },
+                 [this] { return Step(StoreMonthLabels, "StoreMonthLabels"); },
                  [this] { return CloseTheProgram(); }});
   const int exitCode = RunPointOfSaleIn(*qApp);
   EXPECT_TRUE(fDriver.Done()) << fDriver.Failure().toStdString();
