@@ -86,6 +86,13 @@ void TfrmStockTake::BuildLayout() {
   TouchKeyboard1->setMaximumWidth(4 * 56);
 
   // The header: kind and sheet, New and Repeat, Process and status, category, the option pages, scanning.
+  // Its boxes hold the store's own names (sheets, categories, branches, locations): they keep a width of
+  // their own instead of growing with the longest name, so that the screen fits its display.
+  for (QComboBox* box : {cb_Stock_Take, cbStockNameBox, CatDBComboBox, cbLocationFrom, cbLocationTo, cbReceivingBranch,
+                         cbMoveItem}) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(6);
+  }
   auto* header = new QHBoxLayout;
   header->addLayout(Column(cb_Stock_Take, cbStockNameBox), 3);
   header->addLayout(Column(btnNew, btnRepeat), 1);

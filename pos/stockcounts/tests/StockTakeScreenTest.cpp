@@ -158,6 +158,12 @@ TEST_F(StockTakeScreenTest, ACategoryStockTakeMakesASheetOfItsProductsAndOfNoneF
 }
 
 TEST_F(StockTakeScreenTest, TheScreenFitsEveryTillDisplay) {
+  // A store's own long names in the boxes of the header do not widen the screen past its display.
+  Header({2, "FRESH PRODUCE AND VEGETABLES 15/12/2026 18:30 month end count"});
+  ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (903, 'FRESH PRODUCE AND VEGETABLES FROM THE FARM')");
+  ExecSql(Sql(), "insert into CLIENTDETAILS (CLIENTID, GUID, COMPANY, WH_GUID) values (7, '{NORTH}', 'Northern "
+                 "Suburbs Branch of the Corner Shop Holdings', 'WH-NORTH')");
+  Commit();
   stockcounts::RStockTakeOpening countOnly;
   countOnly.CountOnly = true;
   const std::pair<const char*, stockcounts::RStockTakeOpening> modes[] = {{"stock-adjustments", {}},
