@@ -110,3 +110,6 @@ void StoreMonthLabels(StoreMonthContext& c);           // 8. labels through Prin
 tillwalk::Walk StoreMonthPickMonth(StoreMonthContext& c);
 // The same, with a period of days (its "Start and End Date").
 tillwalk::Walk StoreMonthPickPeriod(StoreMonthContext& c, QDate from, QDate to);
+// Selects the purchase order `document` in one of the order screen's lists for its Next; false when the list
+// does not hold it.
+bool StoreMonthSelectOrder(class TfrmPurchaseOrder& po, class TDBGrid& list, int document);

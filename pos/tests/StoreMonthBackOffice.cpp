@@ -182,14 +182,7 @@ void StoreMonthBackOffice(StoreMonthContext& c) {
           [&]() -> Walk {
             TfrmPurchaseOrder* po = Shown<TfrmPurchaseOrder>();
             co_await c.D().Pause(300);
-            const TClientDataSet* pending = po->DBGrid1->DataSet();
-            int row = -1;
-            for (int r = 0; r < pending->RecordCount(); ++r)
-              if (pending->Value(r, pending->FieldIndex("BOOKOUTID")).toInt() == document) row = r;
-            WALK_REQUIRE_EQ(row >= 0, true);
-            po->DBGrid1->setFocus();
-            po->DBGrid1->setCurrentIndex(po->DBGrid1->model()->index(row, 0));
-            po->fOrderGrid = po->DBGrid1;
+            WALK_REQUIRE_EQ(StoreMonthSelectOrder(*po, *po->DBGrid1, document), true);
             Click(po->btnNext);
             co_await c.D().Until([po] { return po->PageControl1->currentWidget() == po->tbProcess; }, "the processing page");
             co_await c.D().Pause(300);

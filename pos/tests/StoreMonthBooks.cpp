@@ -125,6 +125,18 @@ Walk StoreMonthPickMonth(StoreMonthContext& c) {
 }
 
 // The date picker, answered with a period of days through its "Start and End Date".
+bool StoreMonthSelectOrder(TfrmPurchaseOrder& po, TDBGrid& list, int document) {
+  const TClientDataSet* orders = list.DataSet();
+  int row = -1;
+  for (int r = 0; r < orders->RecordCount(); ++r)
+    if (orders->Value(r, orders->FieldIndex("BOOKOUTID")).toInt() == document) row = r;
+  if (row < 0) return false;
+  list.setFocus();
+  list.setCurrentIndex(list.model()->index(row, 0));
+  po.fOrderGrid = &list;
+  return true;
+}
+
 Walk StoreMonthPickPeriod(StoreMonthContext& c, QDate from, QDate to) {
   co_await c.D().Until([] { return Shown<TSelectDateForm>() != nullptr; }, "the date picker");
   co_await c.D().Pause(150);
@@ -474,14 +486,7 @@ void StoreMonthLabels(StoreMonthContext& c) {
           [&]() -> Walk {
             TfrmPurchaseOrder* po = Shown<TfrmPurchaseOrder>();
             co_await c.D().Pause(300);
-            const TClientDataSet* processed = po->DBGrid2->DataSet();
-            int row = -1;
-            for (int r = 0; r < processed->RecordCount(); ++r)
-              if (processed->Value(r, processed->FieldIndex("BOOKOUTID")).toInt() == document) row = r;
-            WALK_REQUIRE_EQ(row >= 0, true);
-            po->DBGrid2->setFocus();
-            po->DBGrid2->setCurrentIndex(po->DBGrid2->model()->index(row, 0));
-            po->fOrderGrid = po->DBGrid2;
+            WALK_REQUIRE_EQ(StoreMonthSelectOrder(*po, *po->DBGrid2, document), true);
             Click(po->btnNext);
             co_await c.D().Until([po] { return po->PageControl1->currentWidget() == po->tbProcess; }, "the order's lines");
             co_await c.D().Pause(300);
