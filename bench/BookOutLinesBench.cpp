@@ -119,6 +119,7 @@ void PlainInsert(const QSqlDatabase& db, int round) {
           {id, QVariant(QMetaType(QMetaType::Int)), h.UserID, at.date(), at.time(), h.InvRef, h.OrderType,
            h.UniqueIdentifier, at, h.Total.ToVariant(), h.Vat.ToVariant(), h.Origin, h.Supplier, h.ReferenceOther,
            h.ClientGUID, h.FromWH, h.ToWH, h.UserGUID, 5, h.StatusBranch, h.BranchNotes, h.BranchGUID});
+  // Line keys stay within the column's 32 bits and clear of the generator's.
   for (int i = 0; i < kLines; ++i) {
     const purchasing::RBookOutLine l = Line(round, i);
     ExecSql(db,
@@ -127,7 +128,7 @@ void PlainInsert(const QSqlDatabase& db, int round) {
             "EXPENSECATID, ITEMTYPE, MAN_REF, LOCATION, PRODUCT_GUID, PRODUCT_SUPPLIER, CASESIZE, QTY_ORDERED, "
             "QTY_BACKORDER, QTY_NOTE, POSTNOTE, BAR_CODE, STOCK_CODE, PART_NUMBER, COST_CODE, QTY_2, QTY_3) values "
             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id * 10000 + i, id, ProductOf(i, true), l.Quantity, l.Bonus, l.Moved, l.Reference,
+            {1'000'000'000 + round * 10000 + i, id, ProductOf(i, true), l.Quantity, l.Bonus, l.Moved, l.Reference,
              l.CostPrice.ToVariant(), l.ProductName, l.InvDescription, l.UniqueJob, l.ItemCode, QStringLiteral("MAIN"),
              l.RetailPrice.ToVariant(), QStringLiteral("yes"), l.ItemVat.ToVariant(), l.Unit, 1, l.ItemType, l.ManRef,
              l.Location, l.ProductGUID, l.ProductSupplier, 1.0, l.QtyOrdered, l.QtyBackOrder, l.QtyNote, l.PostNote,
