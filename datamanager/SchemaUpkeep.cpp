@@ -237,6 +237,13 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   } catch (const EDatabaseError& e) {
     return "Posted invoice lines: " + e.Message();
   }
+  // The items-sold screen's transfer table of supplier sales.
+  try {
+    const bool made = EnsureTransferSold(connection, transaction);
+    if (progress) progress(4, 4, made ? QStringLiteral("transfer table made") : QStringLiteral("transfer table: done"));
+  } catch (const EDatabaseError& e) {
+    return "Transfer table: " + e.Message();
+  }
   return QString();
 }
 
@@ -312,6 +319,28 @@ bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction)
           ddl(statement);
         }
       });
+}
+
+bool EnsureTransferSold(TFDConnection& connection, TFDTransaction& transaction) {
+  // Marked done by its trigger, made last: a run stopped half-way makes the table again whole.
+  return MakeOnce(connection, transaction, "select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'TRIG_TRANSFERSOLD_ID'",
+                  [](const std::function<void(const QString&)>& ddl) {
+                    for (const char* statement : {"recreate table TRANSFERSOLD (\n"
+                                                  "  TRANSFERSOLDID integer not null primary key,\n"
+                                                  "  SOLDDATE timestamp,\n"
+                                                  "  SUPPLIER varchar(200),\n"
+                                                  "  PRODUCT varchar(150),\n"
+                                                  "  SOLD_INC numeric(15,4),\n"
+                                                  "  COST_EXC numeric(15,4),\n"
+                                                  "  VAT varchar(10))",
+                                                  "recreate sequence GEN_TRANSFERSOLD_TRANSFERSOLDID",
+                                                  "create trigger TRIG_TRANSFERSOLD_ID for TRANSFERSOLD active before "
+                                                  "insert position 0 as begin if (new.TRANSFERSOLDID is null or "
+                                                  "new.TRANSFERSOLDID = -1) then new.TRANSFERSOLDID = "
+                                                  "next value for GEN_TRANSFERSOLD_TRANSFERSOLDID; end"}) {
+                      ddl(statement);
+                    }
+                  });
 }
 
 namespace {

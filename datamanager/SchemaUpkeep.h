@@ -44,6 +44,10 @@ QStringList EnsureBookOutItemCodes(TFDConnection& connection, TFDTransaction& tr
 // renewed it (YT_CASHUP_RENEWED), added when missing; returns how many columns were added.
 int EnsureCashupFlagColumns(TFDConnection& connection, TFDTransaction& transaction);
 
+// The items-sold screen's transfer table TRANSFERSOLD: one row per product and month of supplier sales,
+// its key TRANSFERSOLDID given by its trigger for -1; true when it was made now.
+bool EnsureTransferSold(TFDConnection& connection, TFDTransaction& transaction);
+
 // The cash-book row of a staff payment (PAYED.TRANSACTID), added when missing; returns how many columns
 // were added.
 int EnsureStaffPaymentColumns(TFDConnection& connection, TFDTransaction& transaction);

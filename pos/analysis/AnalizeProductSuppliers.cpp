@@ -239,6 +239,34 @@ void TAnalizeProductForm::Autolinksuppliers1Click() {
 }
 
 void TAnalizeProductForm::Save1Click() {
-  // The months it fills are fixed in the past and no store has its table.
-  TMainForm::ScreenNotAvailable("Save to transfer table");
+  if (fBusy) return;
+  if (DataFilter->checkedId() != analysis::sfSupplier) {
+    platform::ShowMessage("Select the supplier the sort order");
+    return;
+  }
+  const QList<analysis::RTransferMonth> months = analysis::TransferMonths(State());
+  const QString label = analysis::LabelColumn(State());
+  // The twelve months are read and written in one unit off the screen's thread: all of them or, on any
+  // error, none, so that running it again never doubles a month.
+  analysis::RItemsSold last;
+  SetBusy(true);
+  const QString error = RunWriteUnitOffThreadWaiting(
+      [&months, &label, &last](TOffThreadUnit& unit) {
+        analysis::SaveToTransferTable(unit.Db(), months, label, &last);
+      },
+      {});
+  SetBusy(false);
+  if (!error.isEmpty()) {
+    if (MainForm) MainForm->LogError(("Save to transfer table: " + error).left(150), -1, "Save1Click");
+    platform::ShowMessage("Error opening the table");
+    return;
+  }
+  // The screen is left on the last month, as listed.
+  StartDate = months.last().Start;
+  EndDate = months.last().End;
+  ShowPeriod();
+  Rows.SetIndexName(QString());
+  fSortField.clear();
+  Rows.SetData(last.Fields, last.Rows);
+  UpdateSoldTotals();
 }

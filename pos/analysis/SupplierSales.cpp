@@ -5,6 +5,8 @@
 #include <QtCore/QLocale>
 #include <algorithm>
 
+#include "platform/Currency.h"
+#include "pos/core/MoneyHelpers.h"
 #include "shared/FDConnection.h"
 
 namespace analysis {
@@ -274,6 +276,49 @@ RCorrection ResetSoldProducts(const QSqlDatabase& db, const QStringList& names, 
     }
   }
   return out;
+}
+
+QList<RTransferMonth> TransferMonths(const TItemsSoldState& screen) {
+  QList<RTransferMonth> months;
+  for (int i = 0; i < 12; ++i) {
+    const QDate first = QDate(2005, 3, 1).addMonths(i);
+    RTransferMonth m;
+    money::MonthDates(m.Start, m.End, first.year(), first.month(), false);
+    TItemsSoldState s = screen;
+    s.StartDate = m.Start;
+    s.EndDate = m.End;
+    m.Query = BuildItemsSoldQuery(s);
+    months << m;
+  }
+  return months;
+}
+
+int SaveToTransferTable(const QSqlDatabase& db, const QList<RTransferMonth>& months, const QString& label,
+                        RItemsSold* last) {
+  int written = 0;
+  for (const RTransferMonth& m : months) {
+    RItemsSold sold = ReadItemsSold(db, m.Query);
+    const auto column = [&sold](const QString& name) {
+      const qsizetype at = sold.Fields.indexOf(name.toUpper());
+      if (at < 0) throw platform::Exception("The list has no column " + name);
+      return at;
+    };
+    if (!sold.Rows.isEmpty()) {
+      const qsizetype product = column(label), supplier = column("COMPANYNAME"), excl = column("SOLDEXCLPRICE"),
+                      cost = column("COSTPRICE"), vat = column("VATINC");
+      for (const QVariantList& r : sold.Rows) {
+        ExecSql(db,
+                "insert into TRANSFERSOLD (TRANSFERSOLDID, SOLDDATE, PRODUCT, SUPPLIER, SOLD_INC, COST_EXC, VAT) "
+                "values (-1, ?, ?, ?, ?, ?, ?)",
+                {m.Start, r.value(product), r.value(supplier),
+                 platform::Currency::FromVariant(r.value(excl)).ToVariant(),
+                 platform::Currency::FromVariant(r.value(cost)).ToVariant(), r.value(vat)});
+        ++written;
+      }
+    }
+    if (last) *last = std::move(sold);
+  }
+  return written;
 }
 
 }  // namespace analysis

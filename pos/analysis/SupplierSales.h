@@ -53,4 +53,17 @@ RCorrection AutoLinkSuppliers(const QSqlDatabase& db, const QDate& lockDay);
 RCorrection ResetSoldProducts(const QSqlDatabase& db, const QStringList& names, bool supplier, const QDate& start,
                               const QDate& end, const QDate& lockDay);
 
+// "Save to transfer table": twelve months, March 2005 to February 2006, each from its first day 00:00 to
+// its last 23:59:59.999, listed as the screen lists its supplier view (`screen`, with its period replaced).
+struct RTransferMonth {
+  QDateTime Start, End;
+  TItemsSoldQuery Query;
+};
+QList<RTransferMonth> TransferMonths(const TItemsSoldState& screen);
+// Lists each month and writes one TRANSFERSOLD row per listed row: the month's start, the product's label
+// (column `label`), the supplier, the amount without VAT, the cost and the VAT flag. The caller's
+// transaction; `last` (may be null) gets the last month's list. Returns the rows written.
+int SaveToTransferTable(const QSqlDatabase& db, const QList<RTransferMonth>& months, const QString& label,
+                        RItemsSold* last);
+
 }  // namespace analysis

@@ -234,12 +234,16 @@ RBookOutLine OrderLine(const ROrderLineEntry& e) {
 
 RBookOutAnswer AddOrderLine(const QSqlDatabase& db, const ROrderLineEntry& e) {
   // Another till may have received, cancelled or replaced the order since this one loaded it.
-  if (const std::optional<RStored> s = StoredState(
-          db, "select first 1 STATUS, ORIGIN from BOOKOUT where GUID = ? and BOOKOUT_TYPE || '' = 'purchase order'",
-          e.Guid);
-      s && !OrderEditable(s->Status, s->Origin))
-    throw EOrderNotEditable();
-  return AddBookOutLine(db, OrderLine(e));
+  const std::optional<RStored> s = StoredState(
+      db, "select first 1 STATUS, ORIGIN from BOOKOUT where GUID = ? and BOOKOUT_TYPE || '' = 'purchase order'", e.Guid);
+  if (s && !OrderEditable(s->Status, s->Origin)) throw EOrderNotEditable();
+  const RBookOutAnswer answer = AddBookOutLine(db, OrderLine(e));
+  // The procedure dates a new header by the database server's clock; the order belongs to the till's day,
+  // which its lists' periods are read in.
+  if (!s && answer.Accepted)
+    ExecSql(db, "update BOOKOUT set DATECREATED = ? where GUID = ? and BOOKOUT_TYPE || '' = 'purchase order'",
+            {e.At, e.Guid});
+  return answer;
 }
 
 void DeleteOrderLine(const QSqlDatabase& db, int pBookOutID, int pLineID) {

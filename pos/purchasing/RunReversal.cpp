@@ -49,6 +49,7 @@ RReverseResult ReverseRun(stock::TStockServices& pServices, TFDConnection& pConn
     if (runs.BookQuantity(result.SheetID, pid, back, pRun.At)) ++result.ComponentsBooked;
   }
   if (!made.isNull()) result.MadeProductBooked = runs.BookQuantity(result.SheetID, made.toInt(), -qty, pRun.At);
+  runs.StampPosted(result.SheetID);
   return result;
 }
 

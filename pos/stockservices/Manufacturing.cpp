@@ -368,7 +368,12 @@ int TManufacturing::Produce(const RProduction& pRun,
     const double out = h.Yield ? std::fabs(l.Qty) : std::fabs(l.Qty) * Q;
     Book(sheet, l.ProductID, -out, std::nullopt, false, now);
   }
+  StampPosted(sheet);
   return sheet;
+}
+
+void TManufacturing::StampPosted(int pSheet) {
+  ExecSql(Db(), "update STOCKTAKES set LASTUPDATED = current_timestamp where STOCKTAKEID = ?", {pSheet});
 }
 
 // ---- purchase-order links ----

@@ -157,6 +157,9 @@ public:
   // Changes the product's quantity by pDelta in one statement, its LOGDATE pAt, and books the change on
   // the sheet as production does; false when the product is not there (nothing written).
   bool BookQuantity(int pSheet, int pPID, double pDelta, const QDateTime& pAt);
+  // A run's sheet is posted as it is made: LASTUPDATED takes the database's time, as a posted sheet's
+  // does, so the cloud sync's marks (read in that time) take it.
+  void StampPosted(int pSheet);
 
 private:
   struct RBooked;

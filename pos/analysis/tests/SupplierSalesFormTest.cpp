@@ -4,8 +4,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -16,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "pos/analysis/AnalizeProductU.h"
+#include "pos/analysis/ItemsSoldQuery.h"
 #include "pos/analysis/tests/SupplierSalesFixture.h"
 #include "pos/fiscal/InvoiceNotify.h"
 #include "testsupport/FakeServerMethodPeer.h"
@@ -164,11 +167,82 @@ TEST_F(SupplierSalesFormTest, UnitsPerTransactionAndTheSupplierViews) {
   const QStringList detail = Column(*f, "COMPANYNAME");
   ASSERT_FALSE(detail.isEmpty());
   EXPECT_EQ(detail.count("Fizz Ltd"), detail.size());
+}
 
-  // The transfer table of fixed past months is not offered.
-  dialogs->ExpectMessage(TMainForm::ScreenNotAvailableText("Save to transfer table"));
+// Sales inside the transfer table's twelve months (March 2005 to February 2006, a credit note among them)
+// and one on either side of them.
+class TransferTableTest : public SupplierSalesFormTest {
+protected:
+  void SetUp() override {
+    SupplierSalesFormTest::SetUp();
+    const QDate march(2005, 3, 1), credit(2005, 3, 20), february(2006, 2, 28), before(2005, 2, 28), after(2006, 3, 1);
+    Sale(110, "closed", QDateTime(march, QTime(0, 0)), kAnn, "BAR");
+    Line(110, march, kCola, 2, "closed", kAnn);
+    Sale(210, "credit", QDateTime(credit, QTime(12, 0)), kAnn, "BAR");
+    Line(210, credit, kCola, 1, "credit", kAnn);
+    Sale(111, "closed", QDateTime(february, QTime(23, 30)), kBob, "BAR");
+    Line(111, february, kPie, 3, "closed", kBob);
+    Sale(112, "closed", QDateTime(before, QTime(23, 59)), kBob, "BAR");
+    Line(112, before, kPie, 7, "closed", kBob);
+    Sale(113, "closed", QDateTime(after, QTime(0, 0)), kBob, "BAR");
+    Line(113, after, kCola, 5, "closed", kBob);
+    Commit();
+  }
+  // The table's rows as "month|product|supplier|sold|cost|VAT", by month, product and amount.
+  QStringList Transferred() {
+    Commit();
+    QStringList out;
+    QSqlQuery q = ExecSql(Store(), "select TRANSFERSOLDID, SOLDDATE, PRODUCT, SUPPLIER, SOLD_INC, COST_EXC, VAT from "
+                                   "TRANSFERSOLD order by SOLDDATE, PRODUCT, SOLD_INC desc");
+    while (q.next()) {
+      EXPECT_GT(q.value(0).toInt(), 0) << "the table gives each row its key";
+      out << QStringList{q.value(1).toDateTime().toString("yyyy-MM-dd hh:mm"), q.value(2).toString(),
+                         q.value(3).toString(), platform::Currency::FromVariant(q.value(4)).Format(2),
+                         platform::Currency::FromVariant(q.value(5)).Format(2), q.value(6).toString()}
+                 .join('|');
+    }
+    return out;
+  }
+};
+
+TEST_F(TransferTableTest, TwelveMonthsOfSupplierSalesGoToTheTableAndTheScreenEndsOnTheLast) {
+  auto f = Open();
+  testsupport::ScopedDialogs dialogs;
+  // Only the supplier filter is saved.
+  dialogs->ExpectMessage("Select the supplier the sort order");
   f->Save1->trigger();
   EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_TRUE(Transferred().isEmpty());
+
+  f->DataFilter->button(analysis::sfSupplier)->setChecked(true);
+  f->Save1->trigger();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  // A row per row the month lists, dated the month's first day: the amounts without VAT, the credit note's
+  // row of its own and negative; nothing of the months either side.
+  EXPECT_EQ(Transferred(), QStringList({"2005-03-01 00:00|COLA|Fizz Ltd|500.00|200.00|yes",
+                                        "2005-03-01 00:00|COLA|Fizz Ltd|-250.00|-100.00|yes",
+                                        "2006-02-01 00:00|PIE|Plain Bakery|60.00|24.00|yes"}));
+  EXPECT_EQ(f->StartEdit->text(), "01 Feb 2006");
+  EXPECT_EQ(f->EndEdit->text(), "28 Feb 2006");
+  EXPECT_EQ(f->EndDate, QDateTime(QDate(2006, 2, 28), QTime(23, 59, 59, 999)));
+  EXPECT_EQ(Column(*f, "INVDESCRIPTION"), QStringList({"PIE"}));
+}
+
+TEST_F(TransferTableTest, AFailureInALaterMonthLeavesNoMonthWritten) {
+  for (const char* ddl : {"create exception E_TEST_FAIL 'no pies'",
+                          "create trigger TEST_FAIL_PIE for TRANSFERSOLD before insert as begin if (new.PRODUCT = "
+                          "'PIE') then exception E_TEST_FAIL; end"}) {
+    Sql(ddl);
+    Commit();
+  }
+  auto f = Open();
+  f->DataFilter->button(analysis::sfSupplier)->setChecked(true);
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("Error opening the table");
+  f->Save1->trigger();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_TRUE(Transferred().isEmpty()) << "March's row is undone with February's";
+  EXPECT_EQ(f->StartDate, Start()) << "the screen keeps its period";
 }
 
 TEST_F(SupplierSalesFormTest, AutoLinkTakesRight40AndSaysWhatItDid) {

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/Spreadsheet.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/ShiftClose.h"
 #include "pos/cashup/TillFloatU.h"
@@ -131,6 +132,41 @@ TEST_F(CashOffCloseTest, AttendedCloseStoresTheShiftPostsTheCashBookAndMakesTheR
   EXPECT_EQ(form->StartDate, kShiftEnd);
   EXPECT_FALSE(form->fuserClicked);
   EXPECT_EQ(form->gCanClose, true);
+}
+
+// A shift closed the morning after its sales: its own slip (the files named after the shift) carries the
+// shift's counted cash and turnover; the summary package that follows makes the slip of today's totals, in
+// which that shift sold nothing, so the last slip made shows today's zeros.
+TEST_F(CashOffCloseTest, AShiftClosedTheDayAfterItsSalesKeepsItsFiguresOnItsOwnSlip) {
+  const QDateTime nextMorning = At(9, 0, 11);
+  platform::Clock::SetFixed(nextMorning);
+  testsupport::ScopedDialogs dialogs;
+  auto form = Open();
+  cashupclose::ExpectClockedInList(*dialogs).ExpectMessage("Would you like to end the shift: CDrawer01?", platform::mrYes)
+      .ExpectMessage("PRINT?", platform::mrNo);
+  form->DoUserCashupClick();
+  ASSERT_EQ(form->LastCloseError, "");
+  Commit();
+  const int id = Scalar("select FLOATID from FLOATINTILL where CREGNAMEID = 1 and FLOATID <> 7").toInt();
+  EXPECT_EQ(Money("select ACTUALAMOUNT from FLOATINTILL where FLOATID = ?", {id}), Currency::FromString(u"119.50"));
+  EXPECT_EQ(Money("select CUT_TURNOVER from CASHUPTOTALS where CUT_TYPE = 'Cashoff' and CUT_FLOATIDID = ?", {id}),
+            Currency::FromString(u"434.00"));
+  const auto lines = [](const QList<QStringList>& rows) {
+    QMap<QString, QString> out;
+    for (const QStringList& r : rows)
+      if (r.size() == 2 && !out.contains(r[0])) out.insert(r[0], r[1]);
+    return out;
+  };
+  const QMap<QString, QString> shiftSlip = lines(platform::LoadSpreadsheet(
+      Form->TempFolder() + QString("CashUp_%1_Drawer_1_Ending_11Mar2026_090000.xls").arg(id)));
+  EXPECT_EQ(shiftSlip.value("Cash Counted"), "119.50");
+  EXPECT_EQ(shiftSlip.value("TOTAL TURNOVER"), "434.00");
+  QList<QStringList> last;
+  for (const auto& [label, value] : form->LastSlip.Lines) last << QStringList{label, value};
+  const QMap<QString, QString> todaySlip = lines(last);
+  EXPECT_EQ(form->LastSlip.CoffLabel, "Sales Grouped Per Date");
+  EXPECT_EQ(todaySlip.value("Cash Counted"), "0.00");
+  EXPECT_EQ(todaySlip.value("TOTAL TURNOVER"), "0.00");
 }
 
 TEST_F(CashOffCloseTest, SilentCloseWithNobodySignedInRunsAsTheSystemUserAndAsksNobody) {

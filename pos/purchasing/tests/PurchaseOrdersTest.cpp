@@ -139,6 +139,24 @@ TEST_F(PurchaseOrdersTest, LinesKeepTheHeaderTotalsAndTheLastLineTakesTheOrder) 
   EXPECT_EQ(Count("select count(*) from BOOKOUT"), 0);
 }
 
+// The till's date is set (the fixture's clock, not the database server's): a new order is created on the
+// till's day and so stands in the list of the till's period; a later line keeps the order's creation.
+TEST_F(PurchaseOrdersTest, ANewOrderIsDatedByTheTillsClockAndKeepsItAtItsNextLine) {
+  const QString guid = "{ORDER-1}";
+  const QDateTime created = Now();
+  RunWriteUnit([&](const QSqlDatabase& db) { ASSERT_TRUE(AddOrderLine(db, Entry(guid, "Cola")).Accepted); });
+  const int doc = Scalar("select BOOKOUTID from BOOKOUT where GUID = ?", {guid}).toInt();
+  EXPECT_EQ(Header(doc, "DATECREATED").toDateTime(), created);
+  TClientDataSet pending;
+  LoadPendingOrders(Sql(), Now().addDays(-40), Now().addDays(1), pending);
+  EXPECT_EQ(Column(pending, "REFERENCE"), QStringList({"PO10001"}));
+
+  platform::Clock::SetFixed(created.addDays(1));
+  RunWriteUnit([&](const QSqlDatabase& db) { ASSERT_TRUE(AddOrderLine(db, Entry(guid, "Chips")).Accepted); });
+  EXPECT_EQ(Header(doc, "DATECREATED").toDateTime(), created);
+  EXPECT_EQ(Count("select count(*) from BOOKOUTITEM where BOOKOUTID = ?", {doc}), 2);
+}
+
 TEST_F(PurchaseOrdersTest, AnOrderAnotherTillClosedTakesNoMoreLineChanges) {
   Document(1, "PO10001", "purchase order", "processed");
   Line(11, 1, "Cola");

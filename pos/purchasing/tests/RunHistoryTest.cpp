@@ -5,6 +5,7 @@
 
 #include "pos/purchasing/tests/ManufactureFixture.h"
 #include "pos/settings/SelectDateU.h"
+#include "pos/sync/SyncUploads.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ protected:
                  "STOCKTAKEID = (select STOCKTAKEID from STOCKTAKES where STOCKTAKE = ?)", {kSheet});
   }
   QString Status(int run) { return Scalar("select MAN_STATUS from MANUFACTURE where MAN_ID = ?", {run}).toString(); }
+  // The stock-count lines the cloud sync sends since the mark (the database's time, as its marks are).
+  QStringList SentSince(const QDateTime& mark) {
+    cloudsync::RUploadRange since;
+    since.From = mark;
+    since.To = cloudsync::SafeMark(Sql()).addSecs(120);
+    return cloudsync::ExtractLines(Sql(), cloudsync::TUploadKind::StockTake, since, "sync-1");
+  }
 };
 
 TEST_F(RunHistoryTest, AReversalPutsEachKindOfRunBackOnce) {
@@ -80,9 +88,12 @@ TEST_F(RunHistoryTest, AReversalPutsEachKindOfRunBackOnce) {
     const int run = Made("MAN10001", c.lines, "produced", c.yield, c.qty);
     auto f = OnHistory();
     ASSERT_EQ(f->qHistory.RecordCount(), 1);
+    const QDateTime mark = cloudsync::SafeMark(Sql());
     Dialogs->ExpectMessage(kAsk, platform::mrYes).ExpectMessage("Done");
     f->AdvGlowButton4Click();
     EXPECT_EQ(Dialogs->Pending(), 0u);
+    // The reversal's sheet is posted as it is made: the stock-count sync sends it, a header and its lines.
+    EXPECT_EQ(SentSince(mark).size(), c.tracked.size() + 1);
     EXPECT_EQ(Status(run), "reversed");
     EXPECT_EQ(Scalar("select MAN_LASTUPDATED from MANUFACTURE where MAN_ID = ?", {run}).toDateTime(),
               platform::Clock::Now());

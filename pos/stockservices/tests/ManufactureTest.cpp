@@ -1,6 +1,7 @@
 // Production runs on a real store: the run written from a formula, plain, yield and unique runs, the
 // refusals that write nothing, a failure half-way through a run, and purchase orders linked to runs.
 #include "pos/stockservices/tests/ManufactureFixture.h"
+#include "pos/sync/SyncUploads.h"
 
 namespace {
 
@@ -142,6 +143,27 @@ TEST_F(ManufactureTest, PlainAndYieldRunsBookTheMadeProductInAndTheComponentsOut
     EXPECT_EQ(run[0][3].toString(), "desc");
     EXPECT_EQ(run[0][4].toInt(), backoffice::kHolder);
   }
+}
+
+// The run's sheet is posted as it is made: the cloud sync's stock-count upload since a mark taken before the
+// run (in the database's time, as its marks are) sends its lines.
+TEST_F(ManufactureTest, AProducedRunsSheetIsSentByTheStockCountSyncSinceTheMark) {
+  Product(1, "Cake", 10);
+  Product(2, "Flour", 100);
+  Run("MAN10001", 1, {{2, 2}});
+  Commit();
+  const QDateTime mark = cloudsync::SafeMark(Sql());
+  RRunArgs a;
+  a.q = 3;
+  ASSERT_TRUE(Produce(a));
+  Commit();
+  cloudsync::RUploadRange since;
+  since.From = mark;
+  since.To = cloudsync::SafeMark(Sql()).addSecs(120);
+  const QStringList lines = cloudsync::ExtractLines(Sql(), cloudsync::TUploadKind::StockTake, since, "sync-1");
+  ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();  // the header, the cake in, the flour out
+  for (const QString& line : lines.mid(1))
+    EXPECT_TRUE(line.contains("Stock Manufacture: 20/03/2026 10:30:00")) << line.toStdString();
 }
 
 // Runs refused before anything is written: no sheet, the run pending, every quantity as it was.
