@@ -343,11 +343,25 @@ QStringList KitchenFiles(StoreMonthContext& c, const QString& folder) {
   return QDir(c.Home.Path("files/" + folder)).entryList(QDir::Files, QDir::Name);
 }
 
-// A cappuccino rung up and sent to the kitchen from the sales screen's "Kitchen Order" tab; the sale stays
-// on the screen to be paid.
+// A cappuccino from the menu's buttons (the button panel, "Menu", the hot drinks), sent to the kitchen from
+// the sales screen's "Kitchen Order" tab; the sale stays on the screen to be paid.
 Walk SendToTheKitchen(StoreMonthContext& c) {
   tillwalk::Driver& D = c.D();
-  Scan(kCappuccino);
+  Click(CashForm->AdvGlowButton1);
+  co_await D.Until([] { return CashForm->ButtonPanel->isVisible(); }, "the button panel");
+  Click(CashForm->MenuButton);
+  co_await D.Until([] { return CashForm->PageControl->currentWidget() == CashForm->TabSheet2; }, "the category page");
+  co_await D.Pause(200);
+  Click(tillwalk::ButtonIn(CashForm->MainPanel, "HOT DRINKS"));
+  co_await D.Until([] { return CashForm->PageControl->currentWidget() == CashForm->TabSheet1; }, "the hot drinks");
+  co_await D.Pause(200);
+  {
+    QAbstractButton* cappuccino = nullptr;
+    for (TAdvGlowButton* b : CashForm->ProductButtons)
+      if (b->isVisible() && b->text() == "Cappuccino") cappuccino = b;
+    if (!cappuccino) throw tillwalk::StepFailed("no product button Cappuccino");
+    Click(cappuccino);
+  }
   co_await D.Until([] { return GridLines().contains("Cappuccino x1"); }, "the cappuccino");
   co_await D.Pause(300);
   CashForm->RightPageControl->setCurrentWidget(CashForm->OrderTab);
@@ -506,7 +520,14 @@ void StoreMonthTill(StoreMonthContext& c) {
     }
     EXPECT_EQ(jobs, QStringList{"display 1 done"});
     EXPECT_TRUE(message.contains("Cappuccino")) << message.toStdString();
+    // The order's line, stored with the sale as sent.
+    QStringList orders;
+    for (const QSqlRecord& r : c.Rows("select trim(DESCRIPTION), QTY, ORDERSENT from ORDERS where INVNUMBER = ?", {kitchenSale}))
+      orders << r.value(0).toString() + " x" + r.value(1).toString() + (r.value(2).toBool() ? " sent" : " not sent");
+    EXPECT_EQ(orders, QStringList{"Cappuccino x1 sent"});
   }
+  // Back to the scan tab for the day's next sales.
+  CashForm->PageControl->setCurrentWidget(CashForm->TabSheet14);
   // The display closes and opens again on the orders it keeps, where the cook completes the cappuccino.
   display.terminate();
   if (!display.waitForFinished(10000)) display.kill();
