@@ -23,6 +23,7 @@
 #include "warehouse/MainU.h"
 #include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
+#include "warehouse/tablet/PosFormUButtons.h"
 #include "warehouse/tablet/TabletServices.h"
 #include "warehouse/tablet/TenderUnit.h"
 
@@ -102,9 +103,23 @@ Walk SyncThePos(StoreMonthContext& c, warehouse::TTabbedwithNavigationForm* app)
   co_await D.Pause(300);
 }
 
-// Table 4 on the tablet: two hot chocolates and a croissant, "Send Order" to the kitchen.
+// A button of the tablet's menu or items page by its caption (the faces break long captions in two).
+QPushButton* TabletButton(warehouse::TPosForm* pos, bool menu, const QString& caption) {
+  warehouse::TPosFormButtons& b = pos->Buttons();
+  const auto find = [&](auto& buttons) -> QPushButton* {
+    for (QPushButton* button : buttons)
+      if (button && button->isVisible() && button->text().simplified().compare(caption, Qt::CaseInsensitive) == 0)
+        return button;
+    return nullptr;
+  };
+  QPushButton* found = menu ? find(b.Select) : find(b.BitBtn);
+  if (!found) throw tillwalk::StepFailed(("no tablet button " + caption).toStdString());
+  return found;
+}
+
+// Table 4 on the tablet: two hot chocolates and a croissant from the button pages, "Send Order" to the kitchen.
 Walk TakeTheOrder(StoreMonthContext& c, warehouse::TTabbedwithNavigationForm* app, warehouse::TPosForm** pos,
-                  warehouse::TTabletServices* tablet, QMap<QString, int>* products) {
+                  warehouse::TTabletServices* tablet) {
   tillwalk::Driver& D = c.D();
   app->ShowHome();
   co_await D.Pause(200);
@@ -113,16 +128,43 @@ Walk TakeTheOrder(StoreMonthContext& c, warehouse::TTabbedwithNavigationForm* ap
   co_await D.Pause(400);
   *pos = tablet->PosForm.get();
   warehouse::TPosForm* p = *pos;
-  p->ServerTableNum = kTable;
-  for (const char* name : {"Hot Chocolate", "Hot Chocolate", "Croissant"})
-    p->Add_Product_To_Sale(products->value(name), 1, Currency(-1), "", name, -1);
+  // The waiter names the table at the first tap.
+  c.Dialogs->ExpectInput("Reference", QString(kTable));
+  const struct {
+    const char* category;
+    const char* product;
+  } taps[] = {{"HOT DRINKS", "Hot Chocolate"}, {"HOT DRINKS", "Hot Chocolate"}, {"BAKERY", "Croissant"}};
+  for (const auto& t : taps) {
+    Click(p->Buttons().HomeImage);
+    co_await D.Until([p] { return p->tcButtons->currentWidget() == p->tbMainMenu; }, "the tablet's menu page");
+    co_await D.Pause(200);
+    Click(TabletButton(p, true, t.category));
+    co_await D.Until([p] { return p->tcButtons->currentWidget() == p->tbItems; }, "the category's items");
+    co_await D.Pause(200);
+    Click(TabletButton(p, false, t.product));
+    co_await D.Pause(300);
+  }
   co_await D.Until([p] { return p->TotalEdit->text().contains("64"); }, "the order's total");
+  EXPECT_EQ(c.Dialogs->Pending(), 0u) << "the table was asked";
+  Click(p->Buttons().OpenItemsButton);
+  co_await D.Until([p] { return p->Buttons().mvItems->isVisible(); }, "the order shown");
   co_await D.Pause(300);
   c.Shot(p, "21-tablet-order");
   Click(p->Image5);
   co_await D.Until([app] { return !app->fSending && Answered(*app); }, "the order sent to the kitchen", 30000);
   co_await D.Pause(300);
+  // The order again, on its kitchen tab: the lines are sent now.
+  // The menu page lies over the order now: "Order" takes it away and brings it back on top.
+  if (p->Buttons().mvItems->isVisible()) {
+    Click(p->Buttons().OpenItemsButton);
+    co_await D.Until([p] { return !p->Buttons().mvItems->isVisible(); }, "the order put away");
+  }
+  Click(p->Buttons().OpenItemsButton);
+  co_await D.Until([p] { return p->Buttons().mvItems->isVisible(); }, "the order shown again");
+  p->tcInvoice->setCurrentIndex(p->tcInvoice->count() - 1);
+  co_await D.Pause(300);
   c.Shot(p, "22-tablet-order-sent");
+  p->tcInvoice->setCurrentIndex(0);
 }
 
 // "Pay" on the tablet: the whole amount on the card.
@@ -198,7 +240,7 @@ void StoreMonthDevices(StoreMonthContext& c) {
   QDir().mkpath(AppDocs(c));
   c.Home.WriteFile("Documents/Quelto WH Docs/settings.ini",
                    QString("[Vosk]\nWH_SyncID=%1\n[UserLocal]\nUserID=%2\nName=Casey\n[Settings]\nVoskSync=0\n"
-                           "POSSync=1\nRealTimeSync=1\n[Server]\nIP=127.0.0.1\nPORT=%3\n[AppSettings]\nSavedIP=yes\n")
+                           "POSSync=1\nRealTimeSync=1\nAskReference=1\n[Server]\nIP=127.0.0.1\nPORT=%3\n[AppSettings]\nSavedIP=yes\n")
                        .arg(kSyncId)
                        .arg(casey)
                        .arg(server.Port));
@@ -223,7 +265,7 @@ void StoreMonthDevices(StoreMonthContext& c) {
   // ---- day 5, lunch: table 4 on the tablet ----
   warehouse::TPosForm* pos = nullptr;
   int tabletSale = 0;
-  c.Walk({[&] { return TakeTheOrder(c, &app, &pos, &tablet, &products); },
+  c.Walk({[&] { return TakeTheOrder(c, &app, &pos, &tablet); },
           c.Check([&] {
             // The kitchen's ticket, printed by the server: the table and its lines.
             QStringList tickets;
