@@ -9,9 +9,7 @@
 #include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
-#include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
-#include <QtWidgets/QApplication>
 
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
@@ -21,7 +19,6 @@
 #include "shared/SetupIni.h"
 #include "testsupport/TestEnv.h"
 #include "warehouse/MainU.h"
-#include "warehouse/tablet/KitchenPanel.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/PosFormUButtons.h"
 #include "warehouse/tablet/TabletServices.h"
@@ -224,8 +221,14 @@ void StoreMonthDevices(StoreMonthContext& c) {
   c.SetClock(5, QTime(12, 0));
   const int casey = c.Value("select USERID from USERS where FIRSTNAME = 'Casey'").toInt();
   // The tablet is paired with the store for the day; the store's cloud link comes with its sync.
-  const QVariant syncId = c.Value("select WAREHOUSE_SYNC_ID from YOURINFO where YOURKEY = 1");
-  c.Exec("update YOURINFO set WAREHOUSE_SYNC_ID = ? where YOURKEY = 1", {kSyncId});
+  struct Pairing {
+    StoreMonthContext& c;
+    const QVariant before = c.Value("select WAREHOUSE_SYNC_ID from YOURINFO where YOURKEY = 1");
+    explicit Pairing(StoreMonthContext& context) : c(context) {
+      c.Exec("update YOURINFO set WAREHOUSE_SYNC_ID = ? where YOURKEY = 1", {kSyncId});
+    }
+    ~Pairing() { c.Exec("update YOURINFO set WAREHOUSE_SYNC_ID = ? where YOURKEY = 1", {before}); }
+  } pairing(c);
   // The server prints through Printworks of the program folder; its printers are PDF queues here, the
   // kitchen's print location named to the kitchen's queue.
   printworks::testing::PrintQueues queues({"Kitchen_Q", "Slip_Q"}, "Slip_Q");
@@ -253,7 +256,7 @@ void StoreMonthDevices(StoreMonthContext& c) {
   app.resize(1024, 768);
   app.show();
   c.Walk([&c, &app] { return SyncThePos(c, &app); });
-  // The tablet holds the store's products now.
+  // The tablet holds the store's products now, under the store's own keys.
   QMap<QString, int> products;
   for (const char* name : {"Hot Chocolate", "Croissant"}) {
     products[name] = tablet.DM1.Scalar("select PRODUCTID from PRODUCT where PRODUCTNAME = ?", {QString(name)}).toInt();
@@ -356,5 +359,4 @@ void StoreMonthDevices(StoreMonthContext& c) {
                                     .arg(3 - held["Sourdough Loaf"])}));
   c.Notes["devices.stocktake"] = sheets[0].value(0);
   app.close();
-  c.Exec("update YOURINFO set WAREHOUSE_SYNC_ID = ? where YOURKEY = 1", {syncId});
 }

@@ -1,7 +1,8 @@
 // The month's till: Casey clocks in through the clock form and the till sells over three days of the
-// clock (cash, card, a weighed line, a recipe product, a sale on a client's account, a voucher) and Sam
-// refunds a loaf; then the local server, the tablet till and the warehouse app's stock scan
-// (StoreMonthDevices.cpp). Every sale is checked against the rows stored and noted for the later steps.
+// clock (cash, card, a weighed line, a recipe product, a cappuccino sent to QueltoKDS and completed there, a
+// sale on a client's account, a voucher) and Sam refunds a loaf; then the local server, the tablet till and
+// the warehouse app's stock scan (StoreMonthDevices.cpp). Every sale is checked against the rows stored and
+// noted for the later steps.
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtNetwork/QTcpServer>
