@@ -211,8 +211,14 @@ Walk ScanTheShelf(StoreMonthContext& c, warehouse::TTabbedwithNavigationForm* ap
   Click(app->Image9);
   co_await D.Until([&c, app] { return c.Dialogs->Pending() == 0 && Answered(*app); }, "the stock take uploaded", 60000);
   *answer = c.Dialogs->Messages().value(c.Dialogs->Messages().size() - 1);
+  // The scan list as it went up.
+  Click(app->Image4);
+  co_await D.Until([app] { return app->edtWinBarcodeScan->isVisible(); }, "the scan page again");
+  app->tbcScanTabs->setCurrentWidget(app->TabItem4);
   co_await D.Pause(300);
   c.Shot(app, "25-stock-uploaded");
+  app->tbcScanTabs->setCurrentIndex(0);
+  app->ShowHome();
 }
 
 }  // namespace
