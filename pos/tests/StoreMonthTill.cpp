@@ -1,7 +1,8 @@
 // The month's till: Casey clocks in through the clock form and the till sells over three days of the
-// clock (cash, card, a weighed line, a recipe product, a sale on a client's account, a voucher) and Sam
-// refunds a loaf; then the local server, the tablet till and the warehouse app's stock scan
-// (StoreMonthDevices.cpp). Every sale is checked against the rows stored and noted for the later steps.
+// clock (cash, card, a weighed line, a recipe product, a cappuccino sent to QueltoKDS and completed there, a
+// sale on a client's account, a voucher) and Sam refunds a loaf; then the local server, the tablet till and
+// the warehouse app's stock scan (StoreMonthDevices.cpp). Every sale is checked against the rows stored and
+// noted for the later steps.
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtNetwork/QTcpServer>
@@ -14,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Currency.h"
 #include "platform/Registry.h"
+#include "kds/MainU.h"
 #include "pos/clients/ClientLinkU.h"
 #include "pos/core/GlowButton.h"
 #include "pos/core/MainUnit.h"
@@ -207,6 +209,7 @@ constexpr const char* kCheddar = "6001000000080";     // 129.99 a kilogram
 constexpr const char* kLatte = "6001000000233";       // 30.00, made with a fifth of a litre of milk
 constexpr const char* kButter = "6001000000103";      // 64.99
 constexpr const char* kRooibos = "6001000000240";     // 18.00
+constexpr const char* kCappuccino = "6001000000226";  // 28.00, made in the kitchen
 
 Walk ScanLine(StoreMonthContext& c, QString barcode) {
   tillwalk::Driver& D = c.D();
@@ -336,6 +339,63 @@ Walk Refund(StoreMonthContext& c, int invoice) {
   c.Shot(CashForm, "18-refunded");
 }
 
+// The kitchen display's order files in the shared program folder.
+QStringList KitchenFiles(StoreMonthContext& c, const QString& folder) {
+  return QDir(c.Home.Path("files/" + folder)).entryList(QDir::Files, QDir::Name);
+}
+
+// A cappuccino from the menu's buttons (the button panel, "Menu", the hot drinks), sent to the kitchen from
+// the sales screen's "Kitchen Order" tab; the sale stays on the screen to be paid.
+Walk SendToTheKitchen(StoreMonthContext& c) {
+  tillwalk::Driver& D = c.D();
+  Click(CashForm->AdvGlowButton1);
+  co_await D.Until([] { return CashForm->ButtonPanel->isVisible(); }, "the button panel");
+  Click(CashForm->MenuButton);
+  co_await D.Until([] { return CashForm->PageControl->currentWidget() == CashForm->TabSheet2; }, "the category page");
+  co_await D.Pause(200);
+  Click(tillwalk::ButtonIn(CashForm->MainPanel, "HOT DRINKS"));
+  co_await D.Until([] { return CashForm->PageControl->currentWidget() == CashForm->TabSheet1; }, "the hot drinks");
+  co_await D.Pause(200);
+  {
+    QAbstractButton* cappuccino = nullptr;
+    for (TAdvGlowButton* b : CashForm->ProductButtons)
+      if (b->isVisible() && b->text() == "Cappuccino") cappuccino = b;
+    if (!cappuccino) throw tillwalk::StepFailed("no product button Cappuccino");
+    Click(cappuccino);
+  }
+  co_await D.Until([] { return GridLines().contains("Cappuccino x1"); }, "the cappuccino");
+  co_await D.Pause(300);
+  CashForm->RightPageControl->setCurrentWidget(CashForm->OrderTab);
+  co_await D.Pause(300);
+  c.Shot(CashForm, "13b-kitchen-order");
+  Click(CashForm->btnSendOrder);
+  co_await D.Until([&c] { return KitchenFiles(c, "kds active").size() + KitchenFiles(c, "kds incoming").size() == 1; },
+                   "the order on the kitchen display", 30000);
+  // The till hears that the display took it.
+  co_await D.Until([] { return CashForm->KitchenOutbox->Idle() && CashForm->KitchenOutbox->WaitingText().isEmpty(); },
+                   "the kitchen outbox empty", 30000);
+  co_await D.Pause(300);
+  c.Shot(CashForm, "13c-order-sent");
+  CashForm->RightPageControl->setCurrentWidget(CashForm->InvoiceTab);
+  co_await D.Pause(200);
+}
+
+// The kitchen display's board, as it opens again on the orders it keeps: the cappuccino's "Complete".
+Walk CompleteInTheKitchen(StoreMonthContext& c, kds::TfrmMain* board) {
+  tillwalk::Driver& D = c.D();
+  co_await D.Until([board] { return board->OrderBoard.Entries().size() == 1; }, "the order on the board");
+  co_await D.Pause(300);
+  const kds::ROrder_Box entry = board->OrderBoard.Entries().front();
+  EXPECT_TRUE(entry.The_json_Order.contains("Cappuccino")) << entry.The_json_Order.toStdString();
+  c.Shot(board, "13d-kitchen-display");
+  auto* complete = board->findChild<QPushButton*>(entry.The_Obj_2_Name);
+  WALK_REQUIRE_EQ(complete != nullptr, true);
+  Click(complete);
+  co_await D.Until([board] { return board->OrderBoard.Entries().empty(); }, "the order completed");
+  co_await D.Pause(300);
+  c.Shot(board, "13e-kitchen-done");
+}
+
 }  // namespace
 
 void StoreMonthTill(StoreMonthContext& c) {
@@ -354,6 +414,32 @@ void StoreMonthTill(StoreMonthContext& c) {
          {latte, milk});
   c.Exec("update PRODUCT set PLINKEDFLAG = true where PRODUCTID = ?", {latte});
   c.Notes["client"] = dana;
+
+  // The kitchen display, QueltoKDS, runs beside the till on loopback: the store's one display is display 1
+  // at its address and port; displays 2 and 3 are set empty (not used), else they would stand unset, which
+  // means "this computer" on port 209, and every order would wait for them. The plain TCP line, not the older
+  // display server's call; no kitchen printer; a sent order stays on the screen to be paid (a cafe's counter).
+  quint16 kdsPort = 0;
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    kdsPort = probe.serverPort();
+  }
+  c.Home.WriteFile("files/kds.ini", QString("[General]\nIP_This_Port=%1\nFont=20\nOrderWidth=270\n").arg(kdsPort));
+  QProcess display;
+  display.start(testsupport::BinFolder() + "/QueltoKDS", {});
+  if (!display.waitForStarted(10000)) throw tillwalk::StepFailed("QueltoKDS did not start");
+  {
+    platform::Registry r;
+    r.WriteString("Slip", "KDS_Active", "1");
+    r.WriteString("Slip", "KDS_Old", "0");
+    r.WriteString("Slip", "KDS_IP", "127.0.0.1");
+    r.WriteString("Slip", "KDS_PORT", QString::number(kdsPort));
+    r.WriteString("Slip", "KDS_IP2", "");
+    r.WriteString("Slip", "KDS_IP3", "");
+    r.WriteString("CReg", "DisableKitchPrinter", "1");
+    r.WriteString("CReg", "SendOrderNewSale", "0");
+  }
   // The till opened its first shift at the start of the month.
   c.Exec("update FLOATINTILL set STARTSHIFT = ?, ENDSHIFT = ? where STARTSHIFT > ?",
          {QDateTime(c.Day(1), QTime(7, 0)), QDateTime(c.Day(1), QTime(7, 0)), QDateTime(c.Day(1), QTime(7, 0))});
@@ -417,6 +503,47 @@ void StoreMonthTill(StoreMonthContext& c) {
   EXPECT_NEAR(Stock(c, "Full Cream Milk 1L"), milkBefore - 0.2, 1e-5);
   EXPECT_NEAR(Stock(c, "Cafe Latte"), latteBefore, 1e-5);
   EXPECT_GE(c.Value("select count(*) from TRACK_RECIPE where TRP_OPENTABLEID = ?", {recipeSale}).toInt(), 1);
+
+  // Lunch: a cappuccino goes to the kitchen display and is paid by card; the kitchen completes it.
+  c.SetClock(3, QTime(12, 30));
+  c.Walk({[&c] { return SendToTheKitchen(c); },
+          [&c] { return Pay(c, {tender::tCard, "28.00", "28", false, ""}); }});
+  const int kitchenSale = CheckSale(c, {0, "kitchen", "Credit Card", c.Money("28.00"), c.Day(3), false}, "Cappuccino", 1);
+  {
+    // The store's rows of the order: one message to display 1, delivered, with the cappuccino; none elsewhere.
+    QStringList jobs;
+    QString message;
+    for (const QSqlRecord& r : c.Rows("select KO_KIND, KO_TARGET, KO_STATE, KO_PAYLOAD from KITCHENOUTBOX where "
+                                      "KO_OTID = ? order by KO_ID",
+                                      {kitchenSale})) {
+      jobs << r.value(0).toString() + " " + r.value(1).toString() + " " + r.value(2).toString();
+      message = r.value(3).toString();
+    }
+    EXPECT_EQ(jobs, QStringList{"display 1 done"});
+    EXPECT_TRUE(message.contains("Cappuccino")) << message.toStdString();
+    // The order's line, stored with the sale as sent.
+    QStringList orders;
+    for (const QSqlRecord& r : c.Rows("select trim(DESCRIPTION), QTY, ORDERSENT from ORDERS where INVNUMBER = ?", {kitchenSale}))
+      orders << r.value(0).toString() + " x" + r.value(1).toString() + (r.value(2).toBool() ? " sent" : " not sent");
+    EXPECT_EQ(orders, QStringList{"Cappuccino x1 sent"});
+  }
+  // Back to the scan tab for the day's next sales.
+  CashForm->PageControl->setCurrentWidget(CashForm->TabSheet14);
+  // The display closes and opens again on the orders it keeps, where the cook completes the cappuccino.
+  display.terminate();
+  if (!display.waitForFinished(10000)) display.kill();
+  {
+    kds::TfrmMain board;
+    board.StartUp.stop();
+    board.resize(1000, 700);
+    board.show();
+    c.Walk([&c, &board] { return CompleteInTheKitchen(c, &board); });
+    board.close();
+  }
+  EXPECT_TRUE(KitchenFiles(c, "kds active").isEmpty());
+  EXPECT_TRUE(KitchenFiles(c, "kds incoming").isEmpty());
+  EXPECT_EQ(c.Value("select count(*) from KITCHENOUTBOX where KO_STATE <> 'done'").toInt(), 0)
+      << "nothing waits for a kitchen";
 
   c.SetClock(3, QTime(15, 20));
   c.Walk(Ring(c, {kButter}, {"Butter 500g x1"}, "64.99",

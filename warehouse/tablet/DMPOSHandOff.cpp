@@ -50,7 +50,8 @@ void TDM1::AddAndSendLocal(int pOpentableID, bool pPrompt) {
     r.pProd_GUID = l.value("PROD_GUID").toString();
     r.pType = QStringLiteral("pos");
     r.pStatus = l.value("status").toString();
-    r.pRetailPrice = platform::Currency::FromVariant(l.value("RETAILPRICE")).ToString();
+    // The file's RETAIL_PRICE of a sold line is the line's total, which the server divides by the quantity.
+    r.pRetailPrice = platform::Currency::FromVariant(l.value("LINETOTAL")).ToString();
     r.pQuantity = l.value("QUANTITY").toString();
     r.pInsTock = QStringLiteral("0");
     r.pVReason = l.value("VReason").toString();

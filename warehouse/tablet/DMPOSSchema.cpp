@@ -174,7 +174,7 @@ const char* const ReopenTableTempQ =
     "from OPENTABLETEMP o left join USERS u on u.USERID = o.USERID "
     "where (o.USERID = :TheUserID or o.USERID = -1) and o.COMMENT = :Comment order by o.OPENTABLEID desc";
 const char* const ScanList =
-    "select o.TABLENUMBER, o.GUID, p.PRODUCTNAME, s.QUANTITY, o.INVDATESTAMP, o.COMMENT as status, "
+    "select o.TABLENUMBER, o.GUID, p.PRODUCTNAME, s.QUANTITY, s.TOTAL as LINETOTAL, o.INVDATESTAMP, o.COMMENT as status, "
     "'pos' as Purpose, p.RETAILPRICE, p.PRODUCTID, p.PROD_GUID, v.WHY as VReason, v.QUANTITY as VQuantity, "
     "v.WRITEOFF as VWriteOff, v.VOIDDATE, o.TOTAL, o.DISCOUNTED, o.TABLEVAT, o.TAX1, o.SERVICECHARGE, o.LOCATION "
     "from SOLDLINKSTEMP s join OPENTABLETEMP o on o.OPENTABLEID = s.OPENTABLEID "

@@ -131,6 +131,32 @@ TEST_F(TabletHandOffServerTest, ASaleReachesTheStoreOnceWithItsLinesOrdersAndPay
   EXPECT_EQ(StoreSales(5).size(), 1);
 }
 
+// A line of two at 12.50 each: the store keeps its unit price and its line total, as the tablet has them.
+TEST_F(TabletHandOffServerTest, ALineOfSeveralUnitsReachesTheStoreWithItsLineTotal) {
+  StartServer();
+  DM().Exec("insert into OPENTABLETEMP (OPENTABLEID, GUID, COMMENT, INVREF, USERID, TABLENUMBER, TOTAL, LOCATION) "
+            "values (9, ?, 'closed', 0, ?, 'T9', 25, '')",
+            {Guid(9), UserID});
+  DM().Exec("insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, RETAILPRICE, PROD_GUID) "
+            "values (901, ?, ?, 12.5, ?)",
+            {Products[0].Id, Products[0].Name, Products[0].Guid});
+  DM().Exec("insert into SOLDLINKSTEMP (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL, COMMENT) "
+            "values (901, 9, 901, 2, 25, 'closed')");
+  DM().Exec("insert into PAYMENTTEMP (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL, REFERENCE) values (902, 9, 'Cash', 25, '')");
+  DM().CommitWork();
+  DM().AddAndSendLocal(9, false);
+  ASSERT_TRUE(Settled());
+  const QList<int> sales = StoreSales(9);
+  ASSERT_EQ(sales.size(), 1);
+  EXPECT_EQ(Value("select cast(l.QUANTITY as integer) || ' ' || cast(l.TOTAL as numeric(15, 2)) || ' ' || "
+                  "cast(p.RETAILPRICE as numeric(15, 2)) from SOLDLINKSTEMP l join PRODUCTSSOLDTEMP p on "
+                  "p.PRODUCTSSOLDID = l.PRODUCTSSOLDID where l.OPENTABLEID = ?",
+                  {sales[0]})
+                .toString(),
+            "2 25.00 12.50");
+  EXPECT_EQ(Value("select TOTAL from OPENTABLETEMP where OPENTABLEID = ?", {sales[0]}).toDouble(), 25.0);
+}
+
 TEST_F(TabletHandOffServerTest, AServerKilledMidwayGetsTheSaleOnceWhenItIsBack) {
   StartServer();
   AddSale(7);
