@@ -43,8 +43,8 @@ else()
 endif()
 math(EXPR QUELTO_TEST_TIMEOUT "300 * ${QUELTO_TEST_TIME_SCALE}")
 math(EXPR QUELTO_DISCOVERY_TIMEOUT "60 * ${QUELTO_TEST_TIME_SCALE}")
-# The sanitizer build's screen tests (label "screen") build alone through this target: CI's sanitizer step
-# needs no benchmark and no other test program.
+# The sanitizer build's screen tests (label "screen") build alone through this target, for a quick check of
+# the windows without every benchmark and test program.
 if(QUELTO_SANITIZE)
   add_custom_target(screen_tests)
 endif()

@@ -1,6 +1,7 @@
 // The month's close at the till: the voucher sale of day 4, which was really paid by card, is corrected in
 // the invoice browser; Sam counts the drawer to the cent and closes the shift; QueltoCashUp, started by the
 // close, moves the shift's sales into the permanent tables. The cloud sync is in StoreMonthSync.cpp.
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMap>
@@ -9,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/Spreadsheet.h"
 #include "pos/cashup/CashOffU.h"
 #include "pos/cashup/MoneyCountU.h"
 #include "pos/core/MainUnit.h"
@@ -244,6 +246,17 @@ void StoreMonthCorrectAndClose(StoreMonthContext& c) {
         QMap<QString, QString> slip;
         for (const auto& [caption, value] : Shown<TCashOffForm>()->LastSlip.Lines) slip.insert(caption, value);
         EXPECT_EQ(slip.value("Discrepancy"), "0.00");
+        // The last slip made is the day's summary; the shift's own slip is the file named after it.
+        const QStringList files = QDir(MainForm->TempFolder())
+                                      .entryList({QString("CashUp_%1_Drawer_*_Ending_*.xls").arg(floatId)}, QDir::Files);
+        EXPECT_EQ(files.size(), 1) << files.join(", ").toStdString();
+        if (!files.isEmpty()) {
+          QMap<QString, QString> own;
+          for (const QStringList& r : platform::LoadSpreadsheet(MainForm->TempFolder() + files.first()))
+            if (r.size() == 2 && !own.contains(r[0])) own.insert(r[0], r[1]);
+          EXPECT_EQ(c.Money(own.value("Cash Counted")), cash);
+          EXPECT_EQ(c.Money(own.value("TOTAL TURNOVER")), turnover);
+        }
         sales = c.Value("select count(*) from OPENTABLETEMP where COMMENT in ('closed', 'credit') and INVDATESTAMP <= ?",
                         {endShift})
                     .toInt();

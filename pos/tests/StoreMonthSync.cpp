@@ -145,8 +145,6 @@ void StoreMonthSync(StoreMonthContext& c) {
        "CUT_ID = ?"},
       {"stocktake", "select distinct s.STOCKTAKEID from STOCKTAKES s join TRACKQTYUPDATE t on t.STOCKTAKEID = "
                     "s.STOCKTAKEID where s.DATE_STOCKTAKE >= ? and s.STOCKTAKE_TYPE is distinct from 'priceUpdate' "
-                    // A manufacturing run's sheet carries no LASTUPDATED, so no sync since a mark takes it.
-                    "and s.STOCKTAKE_TYPE is distinct from 'Manufacture' "
                     // A scanner's count waits in the back office: not posted, it is no stock count yet.
                     "and s.PROCESS_STATUS is distinct from 'Pending' "
                     "and trim(coalesce(s.TEMPLATE_TYPE, '')) = ''",
