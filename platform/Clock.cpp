@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <QtCore/QtGlobal>
 #include <mutex>
 
 namespace platform {
@@ -17,6 +18,15 @@ struct State {
 
 State& TheState() {
   static State state;
+  // A program started by a test may be handed the test's clock: it then runs on from that time.
+  static const bool handed = [] {
+    const QDateTime from = QDateTime::fromString(qEnvironmentVariable("QUELTO_CLOCK_FROM"), Qt::ISODateWithMs);
+    if (!from.isValid()) return false;
+    state.mode = Mode::Running;
+    state.offsetMs = from.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch();
+    return true;
+  }();
+  (void)handed;
   return state;
 }
 

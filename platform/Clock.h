@@ -1,6 +1,7 @@
 #pragma once
 // The one source of the current date and time. Tests fix it or move it; the program never calls
-// QDateTime::currentDateTime() directly.
+// QDateTime::currentDateTime() directly. A program started with QUELTO_CLOCK_FROM (an ISO date and time) runs
+// on from that time, so a test's child programs keep the test's clock.
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>

@@ -48,6 +48,8 @@ public:
     fEnv = QProcessEnvironment::systemEnvironment();
     fEnv.insert("QUELTO_HOME", c.Home.Folder());
     fEnv.insert("QT_QPA_PLATFORM", "offscreen");
+    // The server stamps what it imports with its own clock: it runs on the month's.
+    fEnv.insert("QUELTO_CLOCK_FROM", platform::Clock::Now().toString(Qt::ISODateWithMs));
     QProcess make;
     make.setProcessEnvironment(fEnv);
     make.start(Program(), {"--make-certificate"});
@@ -320,16 +322,6 @@ void StoreMonthDevices(StoreMonthContext& c) {
     EXPECT_EQ(orders, QStringList({"Croissant x1 sent", "Hot Chocolate x2 sent"}));
     EXPECT_EQ(c.Value("select QUANTITY from PRODUCT where PRODUCTNAME = 'Hot Chocolate'").toDouble(), chocolateBefore - 2)
         << "the store's stock moved once";
-  }
-  // The server stamps the sale with its own clock, the real one, which the test cannot set for a child
-  // program: the sale is put on the tablet's day of the month, as the month's books and shift take it.
-  {
-    const QDateTime at = platform::Clock::Now();
-    c.Exec("update OPENTABLETEMP set OPENTABLEDATE = ?, OPENTABLETIME = ?, INVDATESTAMP = ?, LASTUPDATE = ? where "
-           "OPENTABLEID = ?",
-           {at.date(), at.time(), at, at, storeSale});
-    c.Exec("update SOLDLINKSTEMP set INVDATE = ?, SELLTIME = ? where OPENTABLEID = ?", {at.date(), at, storeSale});
-    c.Exec("update ORDERS set TIMEORDERED = ? where INVNUMBER = ?", {at, storeSale});
   }
   c.Sales << RMonthSale{storeSale, "table", "Credit Card", c.Money("64.00"), c.Day(5), false};
 
