@@ -1,7 +1,7 @@
 // The tablet's modifiers dialog over the sale screen: a product's questions walked in their order, its
 // options as buttons, the chosen options as lines of the order and entries of the pending kitchen order,
-// kept apart when stored; Cancel, a product without questions, a second product waiting its turn, and an
-// order that changed meanwhile; with pictures on the tablet's displays.
+// kept apart when stored; Cancel, a product without questions, a second product waiting its turn, an
+// order that changed meanwhile and questions that cannot be read; with pictures on the tablet's displays.
 #include <QtTest/QTest>
 
 #include "platform/Clock.h"
@@ -182,6 +182,16 @@ TEST_F(TabletModifiersTest, OptionsChosenAfterTheScreenWentOnToAnotherOrderAreNo
   EXPECT_FALSE(Asking());
   EXPECT_TRUE(Pos.ProductsSold.isEmpty());
   EXPECT_TRUE(Kitchen().isEmpty());
+}
+
+TEST_F(TabletModifiersTest, QuestionsThatCannotBeReadAreSaidAndTheDishStaysOnTheOrder) {
+  DM.Exec("drop table QOPTION");
+  DM.CommitWork();
+  Dialogs->ExpectMessage("The modifier questions could not be read");
+  Tap(1, "Steak", 11);
+  EXPECT_FALSE(Asking());
+  EXPECT_EQ(Lines(), QStringList{"Rump steak x1 @120.00"});
+  EXPECT_EQ(Kitchen(), QStringList{"Steak x1 #1 grill"});
 }
 
 TEST_F(TabletModifiersTest, PicturesOfTheModifiersDialog) {
