@@ -11,11 +11,11 @@
 namespace warehouse {
 
 QString NotAvailableText(const QString& pWhat) { return "\"" + pWhat + "\" is not available in this version."; }
+QString TabletNotOpenedText(const QString& pReason) { return "The tablet's database could not be opened: " + pReason; }
 
 void IWarehouseServices::OpenTouchPOS(const RTabletHandOver&) { platform::ShowMessage(NotAvailableText("POS Touch")); }
 void IWarehouseServices::OpenTill(const RTabletHandOver&) { platform::ShowMessage(NotAvailableText("POS Till")); }
 void IWarehouseServices::MakeTabletConnection(const QString&) {}
-QString TabletNotOpenedText(const QString& pReason) { return "The tablet's database could not be opened: " + pReason; }
 
 void IWarehouseServices::Run(const QString& pCaption) {
   if (pCaption == QLatin1String("Update POS DB")) {
@@ -55,6 +55,7 @@ void IWarehouseServices::UpdatePOSDB(const QString& pDatabaseFile) {
     platform::ShowMessage(QString::fromStdString(e.what()));
   }
 }
+
 void IWarehouseServices::StoreSaleReference(const QString&, const QString&) {}
 void IWarehouseServices::CommitTabletWork() {}
 QString IWarehouseServices::SyncWithServer(const QString&) { return NotAvailableText("Load From Local POS"); }
