@@ -155,7 +155,8 @@ void TTabbedwithNavigationForm::BuildSettings() {
   connect(Button5, &QPushButton::clicked, this,
           [] { platform::ShowMessage("Used to test EPSON TM M30 slip kick on Android"); });
   connect(Button10, &QPushButton::clicked, this, [this] { Guarded([this] { SaveTerminalSettings(); }); });
-  connect(Button6, &QPushButton::clicked, this, [this] { Services->Run("Update POS DB"); });
+  connect(Button6, &QPushButton::clicked, this,
+          [this] { Services->UpdatePOSDB(fDoc_FilePath + QString::fromLatin1(kTabletDatabaseFile)); });
 }
 
 void TTabbedwithNavigationForm::LoadAppSettings() {

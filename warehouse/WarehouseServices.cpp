@@ -11,11 +11,51 @@
 namespace warehouse {
 
 QString NotAvailableText(const QString& pWhat) { return "\"" + pWhat + "\" is not available in this version."; }
+QString TabletNotOpenedText(const QString& pReason) { return "The tablet's database could not be opened: " + pReason; }
 
 void IWarehouseServices::OpenTouchPOS(const RTabletHandOver&) { platform::ShowMessage(NotAvailableText("POS Touch")); }
 void IWarehouseServices::OpenTill(const RTabletHandOver&) { platform::ShowMessage(NotAvailableText("POS Till")); }
 void IWarehouseServices::MakeTabletConnection(const QString&) {}
-void IWarehouseServices::Run(const QString& pCaption) { platform::ShowMessage(NotAvailableText(pCaption)); }
+
+void IWarehouseServices::Run(const QString& pCaption) {
+  if (pCaption == QLatin1String("Update POS DB")) {
+    UpdatePOSDB(QString());
+    return;
+  }
+  platform::ShowMessage(NotAvailableText(pCaption));
+}
+
+void IWarehouseServices::UpdatePOSDB(const QString& pDatabaseFile) {
+  TDM1* db = TabletDatabase();
+  if (!db) {
+    platform::ShowMessage(TabletNotOpenedText("this program has no tablet till."));
+    return;
+  }
+  // The items-sold upload holds the file on a connection of its own until it is done.
+  if (db->ItemsSoldJobRunning()) {
+    platform::ShowMessage(TabletNotOpenedText("it is busy sending the items sold; try again when that is done."));
+    return;
+  }
+  if (!db->Connected()) {
+    const QString file = pDatabaseFile.isEmpty() ? db->DatabaseFile() : pDatabaseFile;
+    if (file.isEmpty()) {
+      platform::ShowMessage(TabletNotOpenedText("no database file is set."));
+      return;
+    }
+    try {
+      db->Make_Connection(file);
+    } catch (const std::exception& e) {
+      platform::ShowMessage(TabletNotOpenedText(QString::fromStdString(e.what())));
+      return;
+    }
+  }
+  try {
+    db->CheckForDbUpdate(true);
+  } catch (const std::exception& e) {
+    platform::ShowMessage(QString::fromStdString(e.what()));
+  }
+}
+
 void IWarehouseServices::StoreSaleReference(const QString&, const QString&) {}
 void IWarehouseServices::CommitTabletWork() {}
 QString IWarehouseServices::SyncWithServer(const QString&) { return NotAvailableText("Load From Local POS"); }

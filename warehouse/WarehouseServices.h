@@ -14,6 +14,8 @@ class TDM1;
 
 // "\"Upload POS items\" is not available in this version."
 QString NotAvailableText(const QString& pWhat);
+// "The tablet's database could not be opened: " and the reason.
+QString TabletNotOpenedText(const QString& pReason);
 
 class IWarehouseServices {
 public:
@@ -26,6 +28,9 @@ public:
   // A request to the local server or the cloud service, or a screen of a later version, by the caption
   // of the control that asks for it.
   virtual void Run(const QString& pCaption);
+  // "Update POS DB": the tablet database's forced schema check, its file pDatabaseFile opened first when it
+  // is not open; when it cannot be opened the message says why.
+  virtual void UpdatePOSDB(const QString& pDatabaseFile);
   // Opens a web page in the system browser.
   virtual void OpenURL(const QString& pURL);
   // The local server's answer to a tablet sale: its reference into the sale's open table. No tablet sale

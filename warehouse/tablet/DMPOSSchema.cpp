@@ -187,10 +187,10 @@ const char* const OrderQ =
     "where INVNUMBER = :OTID and TABLENUMBER = :TNumber and ORDERSENT = :SendFlag order by ORDERINDEX";
 const char* const QuestionQ =
     "select coalesce(l.QID_ORDER, 10) as QID_ORDER, q.QUESTION, l.PID, q.QID from QPRODUCTLINK l "
-    "join QPRODUCT q on q.QID = l.QID where l.PID = :PID order by 1";
+    "join QPRODUCT q on q.QID = l.QID where l.PID = :PID order by 1, q.QID";
 const char* const OptionQ =
     "select coalesce(QOPTION_ORDER, 10) as QOPTION_ORDER, COST, OID, OPTIONS, PID, QID, QTY, RETAIL from QOPTION "
-    "where QID = :QID order by 1";
+    "where QID = :QID order by 1, OID";
 const char* const OrderList = "select *, 'orders' as Purpose from ORDERS where INVNUMBER = :OTID order by ORDERINDEX";
 const char* const UpdateSoldLinksTempQ =
     "update SOLDLINKSTEMP set COMMENT = :Comment, USERID = :USID where OPENTABLEID = :TID";

@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shared/OrderSnapshot.h"
-#include "warehouse/WarehouseServices.h"
 #include "warehouse/tablet/DMPOS.h"
 #include "warehouse/tablet/TabletOrder.h"
 
@@ -101,7 +100,6 @@ void TTabletOrderKitchen::Open_Remove_Form() {
   if (!Order.CheckAccess(2, Order.The_UserID, true)) return;
   if (Order.UpdateTableFlag && !Order.SaveButton(false)) return;
   if (OnRemoveForm) OnRemoveForm();
-  else platform::ShowMessage(NotAvailableText("Remove..."));
 }
 
 void TTabletOrderKitchen::Show_Modifiers(int pPID, const QString& pCaption) { Order.Show_Modifiers(pPID, pCaption); }

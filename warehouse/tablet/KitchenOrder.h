@@ -92,7 +92,7 @@ public:
   explicit TTabletOrderKitchen(TTabletOrder& pOrder) : Order(pOrder) {}
   TTabletOrder& Order;
   // What the screen does when the pending entries were sent (the items panel slides closed), and the
-  // removal form of the order's lines.
+  // removal form of the order's lines (the kitchen panel opens its own).
   std::function<void()> OnItemsPanelClose, OnRemoveForm;
 
   bool ButtonEditing() const override;

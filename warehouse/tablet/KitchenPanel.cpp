@@ -4,6 +4,7 @@
 #include <QtWidgets/QHeaderView>
 
 #include "platform/Dialogs.h"
+#include "warehouse/tablet/RemoveProductU.h"
 #include "warehouse/tablet/TabletOrder.h"
 
 namespace warehouse {
@@ -52,6 +53,8 @@ QPushButton* PanelButton(const QString& caption, const char* name, QWidget* pare
 TKitchenPanel::TKitchenPanel(TTabletOrder& pOrder, QWidget* parent)
     : QWidget(parent), Host(pOrder), Kitchen(pOrder.DM1, Host) {
   setObjectName("KitchenPanel");
+  // The trash on a product row opens the removal form of this panel's order, whoever shows the panel.
+  Host.OnRemoveForm = [this, &pOrder] { TRemoveForm::Open(pOrder, *this); };
   fPending = new TOrderGridModel(Kitchen.Order_Box, this);
   fSent = new TOrderGridModel(Kitchen.Confirmed_Box, this);
   auto* l = new QGridLayout(this);

@@ -18,6 +18,7 @@ namespace warehouse {
 
 class TPosFormButtons;
 class TKitchenPanel;
+class TModifiersForm;
 
 class TPosForm : public platform::Form, public TTabletOrder {
   Q_OBJECT
@@ -86,6 +87,10 @@ public:
   void ShowRemoveForm();
   // The kitchen panel's trash command (also the menu's Remove).
   void SpeedButton3Click();
+  // The modifiers dialog over the screen, made on first use (PosFormUKitchen.cpp).
+  TModifiersForm* ModifiersForm = nullptr;
+  TModifiersForm& Modifiers();
+  void ShowModifiersDialog(int pPID, const QString& pCaption) override;
   // The tablet has no drawer and prints no cash-up.
   void OpenDrawer();
   void PrintCashUp(QListWidget* pListView, platform::Currency pTotal);

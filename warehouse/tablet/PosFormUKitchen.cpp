@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include "warehouse/WarehouseServices.h"
 #include "warehouse/tablet/KitchenPanel.h"
+#include "warehouse/tablet/ModifiersU.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/PosFormUButtons.h"
 #include "warehouse/tablet/TabletSlip.h"
@@ -11,7 +12,6 @@ namespace warehouse {
 void TPosForm::BuildKitchenPanel() {
   KitchenPanel = new TKitchenPanel(*this, tcInvoice);
   KitchenPanel->Host.OnItemsPanelClose = [this] { ShowMainMenuTab(); };
-  KitchenPanel->Host.OnRemoveForm = [this] { ShowRemoveForm(); };
   tcInvoice->addTab(KitchenPanel, "Kitchen");
   connect(KitchenPanel->Image14, &QPushButton::clicked, this, [this] { Buttons().Image9Click(); });
 }
@@ -63,6 +63,13 @@ void TPosForm::Image7Click() {
   });
   OrderChanged();
 }
+
+TModifiersForm& TPosForm::Modifiers() {
+  if (!ModifiersForm) ModifiersForm = new TModifiersForm(*this, this);
+  return *ModifiersForm;
+}
+
+void TPosForm::ShowModifiersDialog(int pPID, const QString& pCaption) { Modifiers().Open(pPID, pCaption); }
 
 void TPosForm::SpeedButton3Click() { KitchenPanel->SpeedButton3Click(); }
 

@@ -157,20 +157,23 @@ void TRemoveForm::SpeedButton2Click() {
   close();
 }
 
-void TRemoveForm::Open(TPosForm& pPos) {
-  TRemoveForm form(pPos, &pPos);
-  if (pPos.KitchenPanel) {
-    const TOrderGrid& sent = pPos.KitchenPanel->Kitchen.Confirmed_Box;
-    form.SentToKitchen = [&sent](int pPID) {
-      for (int r = 0; r < sent.RowCount(); ++r)
-        if (sent.Cell(ocPID, r).trimmed() == QString::number(pPID)) return true;
-      return false;
-    };
-  }
-  form.CorrectAndUpdateKitchOrder = [&pPos] { pPos.CorrectAndUpdateKitchOrder(); };
+void TRemoveForm::Open(TTabletOrder& pOrder, TKitchenPanel& pPanel) {
+  TRemoveForm form(pOrder, pPanel.window());
+  const TOrderGrid& sent = pPanel.Kitchen.Confirmed_Box;
+  form.SentToKitchen = [&sent](int pPID) {
+    for (int r = 0; r < sent.RowCount(); ++r)
+      if (sent.Cell(ocPID, r).trimmed() == QString::number(pPID)) return true;
+    return false;
+  };
+  form.CorrectAndUpdateKitchOrder = [&pPanel] {
+    pPanel.Kitchen.CorrectAndUpdateKitchOrder();
+    pPanel.Refresh();
+  };
   form.ShowModal();
-  pPos.OrderChanged();
+  pOrder.OrderChanged();
 }
+
+void TRemoveForm::Open(TPosForm& pPos) { Open(pPos, *pPos.KitchenPanel); }
 
 // The kitchen panel's trash on a product row, and the menu's Remove.
 void TPosForm::ShowRemoveForm() { TRemoveForm::Open(*this); }

@@ -10,6 +10,7 @@
 
 namespace warehouse {
 
+class TKitchenPanel;
 class TPosForm;
 class TTabletOrder;
 struct RProductDetails;
@@ -21,6 +22,9 @@ class TRemoveForm : public platform::Form {
 public:
   // The removal form of a sale screen, shown modally over it.
   static void Open(TPosForm& pPos);
+  // The removal form of the order a kitchen panel shows, over the panel: its sent grid tells what the
+  // kitchen has, and a confirmed removal leaves its pending grid.
+  static void Open(TTabletOrder& pOrder, TKitchenPanel& pPanel);
   TRemoveForm(TTabletOrder& pOrder, QWidget* parent = nullptr);
 
   QString ReasonString;

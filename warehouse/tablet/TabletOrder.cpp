@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
-#include "warehouse/WarehouseServices.h"
 
 namespace warehouse {
 
@@ -49,7 +48,6 @@ TTabletOrder::TTabletOrder(TDM1& pDM1) : DM1(pDM1) {}
 
 void TTabletOrder::Add_To_Order_Box(bool, const QString&, const QString&, const QString&, int, int) {}
 void TTabletOrder::Save_Order_Box(bool) {}
-void TTabletOrder::ShowModifiersDialog(int) { platform::ShowMessage(NotAvailableText("Modifiers")); }
 
 namespace {
 
@@ -133,6 +131,7 @@ void TTabletOrder::setArrayLength(int& lArrayIndex) {
 }
 
 void TTabletOrder::NewT(bool) {
+  ++OrderSerial;
   Change.clear();
   TenderAmount.clear();
   gSelectedOrderGrid = 1;
@@ -166,6 +165,7 @@ void TTabletOrder::NewT(bool) {
 }
 
 void TTabletOrder::ReopenT(bool) {
+  ++OrderSerial;
   ServerTableNum.clear();
   SendOrder = false;
   CreditFlag = false;

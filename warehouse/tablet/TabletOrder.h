@@ -15,6 +15,8 @@
 
 namespace warehouse {
 
+struct RTabletOption;
+
 // One order line of the tablet (not the till's record of the same name).
 struct RProductDetails {
   int PID_Array = 0;
@@ -85,6 +87,9 @@ public:
   bool SaveOrders = false;
   bool OInsertFlag = false;
   int gSelectedOrderGrid = 1;
+  // Counts the orders the screen has held (NewT and ReopenT): what was begun for one order, such as an
+  // open modifiers dialog, does not end in another.
+  int OrderSerial = 0;
   QDate TableDate;
   QTime TableTime;
   QDateTime opentable_INVDate;
@@ -161,6 +166,9 @@ public:
   void Add_To_Array(int PID, int Qty, const QString& Name, const QString& Desc, platform::Currency Price,
                     const QString& StockCode);
   void Show_Modifiers(int PID, const QString& Caption);
+  // The options chosen for product pOwnerPID entered by the button pCaption (TabletModifiers.cpp): one line
+  // each, priced by its RETAIL, and one entry each in the pending kitchen order, printed where the dish is.
+  void Add_Modifiers(int pOwnerPID, const QString& pCaption, const QList<RTabletOption>& pChosen);
   double PExclVAT(double SomePrice, int QTY) const;
   double PInclVAT(double SomePrice, int QTY) const;
   double GetDiscountP(double Retail, double Disc, int Qty) const;
@@ -187,8 +195,9 @@ public:
                                 const QString& pPID, int pBID, int pQty);
   virtual void Clear_Order_Grids() {}
   virtual void Save_Order_Box(bool pSendOrder);
-  // The modifiers dialog for a product with questions.
-  virtual void ShowModifiersDialog(int pPID);
+  // The modifiers dialog for a product with questions, entered by the button pCaption; the sale screen
+  // shows it (an order without a screen asks nothing).
+  virtual void ShowModifiersDialog(int, const QString&) {}
 
 private:
   void EnterProduct(int PID, int Qty, platform::Currency Price, const QString& StockCode, const QString& Caption,

@@ -260,10 +260,10 @@ void TTabletOrder::Add_To_Array(int PID, int Qty, const QString& Name, const QSt
   ProductsSold.append(l);
 }
 
-void TTabletOrder::Show_Modifiers(int PID, const QString&) {
+void TTabletOrder::Show_Modifiers(int PID, const QString& Caption) {
   if (DM1.Scalar("select count(*) from QPRODUCTLINK where PID = ?", {PID}).toInt() == 0) return;
   OInsertFlag = false;
-  ShowModifiersDialog(PID);
+  ShowModifiersDialog(PID, Caption);
 }
 
 void TTabletOrder::AddAllToList(bool) {

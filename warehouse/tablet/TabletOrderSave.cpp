@@ -41,9 +41,11 @@ bool SameText(const QVariant& a, const QString& b) {
   return a.toString().compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The eight values a sold product is shared by.
+// The eight values a sold product is shared by. Options of a dish without a product of their own all
+// carry product 0: their name tells them apart, so that each keeps its own row.
 bool SameSoldProduct(const QSqlRecord& q, const RProductDetails& l) {
   return q.value("PRODUCTID").toInt() == l.PID_Array &&
+         (l.PID_Array != 0 || SameText(q.value("PRODUCTNAME"), l.P_NameArray)) &&
          Currency::FromVariant(q.value("RETAILPRICE")) == Currency::FromDouble(l.P_RealRetail) &&
          Currency::FromVariant(q.value("COSTPRICE")) == Currency::FromDouble(l.P_CostArray) &&
          SameText(q.value("DISCOUNT"), l.P_DiscArray) && SameText(q.value("VATINC"), l.P_SWVArray) &&
@@ -213,8 +215,8 @@ bool TTabletOrder::addProduct(bool, bool) {
       } else if (l.Q_Array != 0) {
         soldID = Step("The order could not be saved", [&] {
           QSqlQuery q = DM1.Exec(
-              "select PRODUCTSSOLDID, PRODUCTID, RETAILPRICE, COSTPRICE, DISCOUNT, VATINC, DISC, CATEGORIE, PROD_GUID "
-              "from PRODUCTSSOLDTEMP where PRODUCTID = ?",
+              "select PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME, RETAILPRICE, COSTPRICE, DISCOUNT, VATINC, DISC, "
+              "CATEGORIE, PROD_GUID from PRODUCTSSOLDTEMP where PRODUCTID = ?",
               {l.PID_Array});
           while (q.next())
             if (SameSoldProduct(q.record(), l)) return q.value(0).toInt();

@@ -77,6 +77,7 @@ void TTabletServices::OpenTouchPOS(const RTabletHandOver& h) {
 }
 
 void TTabletServices::MakeTabletConnection(const QString& pDatabaseFile) {
+  fDatabaseFile = pDatabaseFile;
   Guarded([&] { DM1.Make_Connection(pDatabaseFile); });
 }
 
@@ -151,8 +152,8 @@ bool TTabletServices::CloseTabletDatabase() {
 }
 
 void TTabletServices::Run(const QString& pCaption) {
-  if (pCaption == QLatin1String("Update POS DB") && DM1.Connected()) {
-    Guarded([&] { DM1.CheckForDbUpdate(true); });
+  if (pCaption == QLatin1String("Update POS DB")) {
+    UpdatePOSDB(fDatabaseFile);
     return;
   }
   IWarehouseServices::Run(pCaption);

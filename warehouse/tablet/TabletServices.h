@@ -34,7 +34,7 @@ public:
                             const QString& pWarehouseID) override;
   QString Submit_Vosk_Job(const QString& pStatus, const QString& pResponse, const QString& pJob) override;
   bool CloseTabletDatabase() override;
-  // "Update POS DB": the forced schema check.
+  // "Update POS DB" after a local data load: the forced schema check, on the file the app opens.
   void Run(const QString& pCaption) override;
   // "Reports": the sale totals, printing where the app's printer settings say.
   void ShowReports(const QString& pPrintTarget, bool pPrintActive) override;
@@ -45,6 +45,8 @@ private:
   // The sale screen, made once; the items-sold job releases its connection through it while it shows.
   TPosForm& SaleScreen();
   std::shared_ptr<class TfrmReports> Reports;
+  // The file the app opens at its start, kept when that open failed too.
+  QString fDatabaseFile;
 };
 
 }  // namespace warehouse

@@ -1,9 +1,10 @@
-// The shell: start-up and the caches, pages and the side menu, what is not available yet, the hand-over
+// The shell: start-up and the caches, pages and the side menu, "Update POS DB", the hand-over
 // to the tablet till, the local server's start, the program itself, and pictures of its pages.
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QApplication>
 #include <signal.h>
 
@@ -17,8 +18,6 @@
 #include "warehouse/tests/WarehouseFixture.h"
 
 namespace {
-
-using warehouse::NotAvailableText;
 
 class ShellTest : public whtest::WarehouseTest {
 protected:
@@ -127,18 +126,58 @@ TEST_F(ShellTest, TilesAndMenuEntriesOpenTheirPages) {
   }
 }
 
-TEST_F(ShellTest, WhatIsNotBuiltYetSaysSoOnlyWhenAsked) {
-  warehouse::TTabbedwithNavigationForm form;
-  const std::vector<std::pair<QString, std::function<void()>>> asks{
-      {"Update POS DB", [&] { form.Button6->click(); }},
+// "Update POS DB" opens the tablet's file when it is not open and runs the forced check; when the file
+// cannot be opened it says why, never that the command is not available.
+TEST_F(ShellTest, UpdatePOSDBOpensTheTabletFileFirstOrSaysWhyItCannot) {
+  const QString file = Doc("QueltoPosData.sqlite");
+  ASSERT_TRUE(QDir().mkpath(Doc("")));
+  {
+    // An older tablet file: one column of a schema step is missing.
+    warehouse::TDM1 old;
+    old.Make_Connection(file);
+    old.Exec("ALTER TABLE QOPTION DROP COLUMN QOPTION_ORDER");
+    old.CommitWork();
+  }
+  const auto hasColumn = [](warehouse::TDM1& db) {
+    return db.Db().record("QOPTION").indexOf("QOPTION_ORDER") >= 0;
   };
-  for (const auto& [what, ask] : asks) {
-    SCOPED_TRACE(what.toStdString());
-    Dialogs->ExpectMessage(NotAvailableText(what));
-    ask();
+
+  {
+    SCOPED_TRACE("the app without the tablet till");
+    warehouse::TTabbedwithNavigationForm form;
+    Dialogs->ExpectMessage(warehouse::TabletNotOpenedText("this program has no tablet till."));
+    form.Button6->click();
     EXPECT_EQ(Dialogs->Pending(), 0u);
   }
-  form.ClickMenu("POS Buttons");  // a caption only
+  {
+    SCOPED_TRACE("the file is not open yet");
+    warehouse::TTabletServices tablet;
+    auto form = Start(&tablet);
+    ASSERT_FALSE(tablet.DM1.Connected());
+    form->Button6->click();
+    ASSERT_TRUE(tablet.DM1.Connected());
+    EXPECT_EQ(tablet.DM1.DatabaseFile(), file);
+    EXPECT_TRUE(hasColumn(tablet.DM1)) << "the forced check added the missing column";
+    EXPECT_EQ(tablet.DM1.StepsRun, QList<int>{10});
+  }
+  {
+    SCOPED_TRACE("the file cannot be opened");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file should be
+    warehouse::TTabletServices tablet;
+    auto form = Start(&tablet);
+    Dialogs->ExpectMessage("Cannot open " + file);
+    tablet.MakeTabletConnection(file);  // the app's start
+    Dialogs->ExpectMessage("The tablet's database could not be opened: Cannot open " + file);
+    form->Button6->click();
+    EXPECT_FALSE(tablet.DM1.Connected());
+    // After a local data load the same check runs on the file the app opens, once it can be opened.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    tablet.Run("Update POS DB");
+    EXPECT_TRUE(tablet.DM1.Connected());
+    EXPECT_EQ(tablet.DM1.DatabaseFile(), file);
+    EXPECT_EQ(Dialogs->Pending(), 0u);
+  }
 }
 
 TEST_F(ShellTest, POSTouchAndPOSTillHandOverThePageAsItStands) {

@@ -1,16 +1,14 @@
-// The tablet sale screen: its start-up, the menu's Save and New, the commands of later versions, and
+// The tablet sale screen: its start-up, the menu's Save and New, a product whose questions ask nothing, and
 // pictures of it on the tablet's displays.
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 
 #include "testsupport/LayoutCheck.h"
-#include "warehouse/WarehouseServices.h"
+#include "warehouse/tablet/ModifiersU.h"
 #include "warehouse/tablet/PosForm.h"
 #include "warehouse/tablet/tests/TabletOrderFixture.h"
 
 namespace {
-
-using warehouse::NotAvailableText;
 
 class PosFormTest : public tablettest::TabletDbTest {
 protected:
@@ -121,14 +119,14 @@ TEST_F(PosFormTest, SaveStoresTheOrderAndStartsANewOneNewDropsIt) {
   EXPECT_FALSE(Form->TranClosedForEditing);
 }
 
-TEST_F(PosFormTest, WhatComesInLaterVersionsSaysSoOnlyWhenAsked) {
+TEST_F(PosFormTest, AProductLinkedToAQuestionWithoutOptionsEntersItsLineAndAsksNothing) {
   Form->show();
-  // A product with modifier questions asks for the modifiers dialog.
+  DM.Exec("insert into QPRODUCT (QID, QUESTION) values (1, 'Sauce?')");
   DM.Exec("insert into QPRODUCTLINK (QLID, QID, PID) values (1, 1, 1)");
   Form->ServerTableNum = "T1";
-  Dialogs->ExpectMessage(NotAvailableText("Modifiers"));
   Sell(1);
-  EXPECT_EQ(Form->ProductsSold.size(), 1) << "the line is entered all the same";
+  EXPECT_EQ(Form->ProductsSold.size(), 1);
+  EXPECT_TRUE(Form->ModifiersForm == nullptr || !Form->ModifiersForm->isVisible());
 }
 
 TEST_F(PosFormTest, PicturesOfTheSaleScreenWithThreeLines) {

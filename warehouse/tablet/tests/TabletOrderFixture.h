@@ -46,7 +46,7 @@ struct RecordingOrder : warehouse::TTabletOrder {
   }
   void Clear_Order_Grids() override { ++GridsCleared; }
   void Save_Order_Box(bool) override { ++KitchenSaves; }
-  void ShowModifiersDialog(int pid) override { Modifiers.push_back(pid); }
+  void ShowModifiersDialog(int pid, const QString&) override { Modifiers.push_back(pid); }
 };
 
 class TabletOrderTest : public TabletDbTest {

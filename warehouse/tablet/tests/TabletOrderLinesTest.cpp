@@ -1,5 +1,6 @@
 // Order lines on the tablet: the price functions, a product tap into the line array with its hold flag,
 // price overrides, button discounts and special windows, and the invoice list with its totals.
+#include "warehouse/tablet/TabletModifiers.h"
 #include "warehouse/tablet/tests/TabletOrderFixture.h"
 
 namespace {
@@ -313,6 +314,52 @@ TEST_F(TabletOrderTest, StockCodesModifiersAndPerKilogramEntries) {
   EXPECT_EQ(Order.ProductsSold[1].P_SPKGArray, "no");
   EXPECT_EQ(Order.Modifiers, std::vector<int>({2})) << "only the product with questions";
   EXPECT_FALSE(Order.OInsertFlag);
+}
+
+// A chosen option's line: its RETAIL for each of its QTY units; one taken off the dish counts down.
+TEST_F(TabletOrderTest, AChosenOptionIsALineAtItsRetailForItsQuantity) {
+  Product(1, "Burger", "60.00", "20.00");
+  const struct {
+    const char* Name;
+    const char* Retail;
+    double Qty;
+    int Units;
+    const char* Total;
+  } cases[] = {
+      {"two of it", "7.50", 2, 2, "75.00"},
+      {"no quantity of its own", "7.50", 0, 1, "67.50"},
+      {"a part of one", "7.50", 0.4, 1, "67.50"},
+      {"taken off the dish", "-5.00", 1, -1, "55.00"},
+      {"free", "0", 1, 1, "60.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Order.NewT(false);
+    Order.ServerTableNum = "T1";
+    Order.Kitchen.clear();
+    Tap(1, "Burger");
+    warehouse::RTabletOption o;
+    o.Options = "Extra";
+    o.Retail = Currency::FromString(QString(c.Retail));
+    o.Qty = c.Qty;
+    Order.Add_Modifiers(1, "Burger", {o});
+    ASSERT_EQ(Order.ProductsSold.size(), 2);
+    EXPECT_EQ(Order.ProductsSold[1].Q_Array, c.Units);
+    EXPECT_EQ(Order.ProductsSold[1].PID_Array, 0);
+    EXPECT_EQ(Order.TotalLabel, c.Total);
+    ASSERT_EQ(Order.Kitchen.size(), 2u);
+    EXPECT_EQ(Order.Kitchen[1].Description, "  # Extra");
+    EXPECT_EQ(Order.Kitchen[1].PID, "0") << "not a product row of the kitchen order";
+  }
+  // The same option for a second dish adds to its line.
+  warehouse::RTabletOption o;
+  o.Options = "Extra";
+  o.Retail = Currency(2);
+  Order.Add_Modifiers(1, "Burger", {o});
+  ASSERT_EQ(Order.ProductsSold.size(), 3);
+  Order.Add_Modifiers(1, "Burger", {o});
+  EXPECT_EQ(Order.ProductsSold.size(), 3);
+  EXPECT_EQ(Order.ProductsSold[2].Q_Array, 2);
 }
 
 }  // namespace

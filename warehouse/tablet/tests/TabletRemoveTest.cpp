@@ -192,6 +192,24 @@ TEST_F(TabletRemoveTest, TheKitchenPanelsTrashOpensTheFormAndTheConfirmedRemoval
   EXPECT_EQ(warehouse::OrderQty(kitchen.Order_Box.Cell(warehouse::ocQty, 0)), 2) << "the removed unit left the kitchen";
 }
 
+// The panel opens the removal form of its own order, whatever screen shows it.
+TEST_F(TabletRemoveTest, TheTrashOfAKitchenPanelOutsideTheSaleScreenOpensTheRemovalFormToo) {
+  warehouse::TTabletOrder order(DM);
+  order.fSyncVosk_or_POS = true;  // no local user to check
+  order.NewT(false);
+  warehouse::TKitchenPanel panel(order, nullptr);
+  panel.Kitchen.Add_To_Order_Box(false, "Burger", "19:00:00", "1", 1, 1);
+  panel.Kitchen.Order_Box.Row = 0;
+  bool opened = false;
+  Dialogs->ExpectModal("warehouse::TRemoveForm", [&](platform::Form&) {
+    opened = true;
+    return int(platform::mrCancel);
+  });
+  panel.SpeedButton3->click();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(Dialogs->Pending(), 0u);
+}
+
 TEST_F(TabletRemoveTest, PicturesOfTheRemovalForm) {
   Sell(1, 3);
   Sell(2, 2);
