@@ -143,8 +143,8 @@ void TViewClientList::Load(const QSqlDatabase& db) {
     if (!(flags[size_t(row)] & kHasAccount)) continue;  // the search never lists them
     const qsizetype end = keyAt[size_t(row) + 1];
     for (qsizetype i = keyAt[size_t(row)]; i < end; ++i) {
-      for (int n = 1; n <= 3 && i + n <= end && keys[i + n - 1] != kSeparator; ++n) {
-        std::vector<int>& list = grams[Gram(keys, i, n)];
+      for (int len = 1; len <= 3 && i + len <= end && keys[i + len - 1] != kSeparator; ++len) {
+        std::vector<int>& list = grams[Gram(keys, i, len)];
         if (list.empty() || list.back() != row) list.push_back(row);
       }
     }
@@ -195,6 +195,7 @@ void TViewClientFilter::setSourceModel(QAbstractItemModel* source) {
   if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
   beginResetModel();
   QAbstractProxyModel::setSourceModel(source);
+  fList = static_cast<const TViewClientList*>(source);
   if (source) {
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
@@ -249,8 +250,9 @@ bool TViewClientFilter::Accepts(int row) const {
 
 void TViewClientFilter::Scan(std::vector<int>& into, size_t& next, size_t want) const {
   const size_t n = CandidateCount();
+  const int* rows = fCandidates ? fCandidates->data() : nullptr;
   while (next < n && into.size() < want) {
-    const int row = fCandidates ? (*fCandidates)[next] : int(next);
+    const int row = rows ? rows[next] : int(next);
     ++next;
     if (Accepts(row)) into.push_back(row);
   }

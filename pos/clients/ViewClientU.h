@@ -89,8 +89,9 @@ private:
 class TViewClientFilter : public QAbstractProxyModel {
   Q_OBJECT
 public:
-  // Matches a search lists at once and at each scroll to the end: more than a screenful.
-  static constexpr int kPage = 20;
+  // Matches a search lists at once and at each scroll to the end: the grid's screenful on a full HD
+  // display (seven rows at 1024 by 768); a taller grid asks for the next page at once.
+  static constexpr int kPage = 16;
   using QAbstractProxyModel::QAbstractProxyModel;
   // The source must be a TViewClientList; after it reloads, the current search runs again on its rows.
   void setSourceModel(QAbstractItemModel* source) override;
@@ -114,7 +115,7 @@ public:
   void fetchMore(const QModelIndex& parent) override;
 
 private:
-  const TViewClientList* List() const { return static_cast<const TViewClientList*>(sourceModel()); }
+  const TViewClientList* List() const { return fList; }
   bool Accepts(int row) const;
   QStringMatcher fMatcher;
   // Looks at the candidates from `next` on until `into` holds `want` rows or none is left.
@@ -122,6 +123,7 @@ private:
   size_t CandidateCount() const;
   // The search's candidates and first page, on the source's current rows.
   void Restart();
+  const TViewClientList* fList = nullptr;  // the source
   bool fSearch = false;
   bool fWithHidden = false;
   QString fText;

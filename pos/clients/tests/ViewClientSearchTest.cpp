@@ -3,6 +3,7 @@
 // clients see every match.
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
@@ -120,6 +121,12 @@ TEST_F(ViewClientSearchTest, TheGridFetchesAsItScrollsAndTheCommandsSeeEveryMatc
   form.ClientGrid->scrollToBottom();
   QApplication::processEvents();
   EXPECT_GT(form.ClientFilter.rowCount(), before);
+  // A grid taller than a page asks for pages until it is full.
+  form.FindEdit->setText("smith");
+  form.ClientGrid->setMinimumHeight(40 * form.ClientGrid->verticalHeader()->defaultSectionSize());
+  form.resize(1024, 2400);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_GT(form.ClientFilter.rowCount(), 2 * TViewClientFilter::kPage);
 
   // The statements' and reports' list, the average discount and "Select all rows" cover every match.
   form.FindEdit->setText("smith");
