@@ -182,6 +182,12 @@ void BM_SearchKeystrokeOn50kClients(benchmark::State& state) {
   clients::TViewClientFilter manyFilter, fewFilter;
   manyFilter.setSourceModel(&manyList);
   fewFilter.setSourceModel(&fewList);
+  // One keystroke on each first, untimed: the first search after the load of 50,000 clients finds the
+  // index out of the processor's caches, which 500 clients never leave.
+  manyFilter.Search("last49");
+  fewFilter.Search("last49");
+  manyFilter.Search("x");
+  fewFilter.Search("x");
   double manyMs = 0, fewMs = 0;
   int found = 0;
   for (auto _ : state) {
@@ -205,8 +211,10 @@ void BM_SearchKeystrokeOn50kClients(benchmark::State& state) {
   state.counters["keystroke_ms"] = manyMs / double(state.iterations());
   state.counters["vs_500_clients"] = manyMs / fewMs;
 }
+// A keystroke takes about a microsecond: enough of them that one interruption of the loaded machine does
+// not make the figure.
 BENCHMARK(BM_SearchKeystrokeOn50kClients)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
-  if (benchsize::Quick()) b->Iterations(1); else b->Iterations(10);
+  if (benchsize::Quick()) b->Iterations(1); else b->Iterations(200);
 });
 
 }  // namespace

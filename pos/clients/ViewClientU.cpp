@@ -24,6 +24,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 #include "platform/Clock.h"
 
@@ -57,6 +59,13 @@ QString Text(const QVariant& v) {
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString("yyyy-MM-dd hh:mm");
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
   return v.toString();
+}
+
+// The n (1 to 3) letters of a search key from position i, packed with their count.
+quint64 Gram(const QString& text, qsizetype i, int n) {
+  quint64 g = quint64(n) << 48;
+  for (int k = 0; k < n; ++k) g |= quint64(text[i + k].unicode()) << (16 * (n - 1 - k));
+  return g;
 }
 
 bool IsAccountField(const QString& f) {
@@ -104,29 +113,66 @@ void TViewClientList::Load(const QSqlDatabase& db) {
   const int n = int(kFields.size() + kHidden.size());
   const auto at = [](const char* f) { return int(kFields.indexOf(QLatin1String(f))); };
   const int company = at("COMPANY"), first = at("FIRSTNAME"), last = at("LASTNAME"), cell = at("CELL");
-  std::vector<RRow> rows;
+  const int status = at("STATUS");
+  std::vector<QStringList> rows;
+  std::vector<quint8> flags;
+  QString keys;
+  std::vector<qsizetype> keyAt;
   while (q.next()) {
-    RRow r;
-    r.Values.reserve(n);
-    for (int i = 0; i < n; ++i) r.Values << Text(q.value(i));
-    r.HasAccount = !q.value(n).isNull();
-    const QString contact = (r.Values[first].trimmed() + ' ' + r.Values[last].trimmed()).trimmed();
-    r.Values[at("CONTACT2")] = r.Values[company].trimmed().isEmpty() ? contact : r.Values[company];
-    r.Values[at("PRICECATDESC")] = q.value(n + 1).isNull() ? "Not Set" : entry::PriceCatName(q.value(n + 1).toInt());
-    for (int k = 0; const int c : {company, first, last, cell}) {
-      if (!q.value(c).isNull()) r.Keys[size_t(k)] = r.Values[c].toUpper();
-      ++k;
+    QStringList r;
+    r.reserve(n);
+    for (int i = 0; i < n; ++i) r << Text(q.value(i));
+    const QString contact = (r[first].trimmed() + ' ' + r[last].trimmed()).trimmed();
+    r[at("CONTACT2")] = r[company].trimmed().isEmpty() ? contact : r[company];
+    r[at("PRICECATDESC")] = q.value(n + 1).isNull() ? "Not Set" : entry::PriceCatName(q.value(n + 1).toInt());
+    quint8 f = q.value(n).isNull() ? 0 : kHasAccount;
+    if (r[status].compare(QLatin1String("hide"), Qt::CaseInsensitive) == 0) f |= kIsHidden;
+    flags.push_back(f);
+    keyAt.push_back(keys.size());
+    for (const int c : {company, first, last, cell}) {
+      if (q.value(c).isNull()) continue;
+      keys += r[c].toUpper();
+      keys += kSeparator;
     }
     rows.push_back(std::move(r));
   }
+  keyAt.push_back(keys.size());
+  std::unordered_map<quint64, std::vector<int>> grams;
+  grams.reserve(keys.size() / 8);
+  for (int row = 0; row < int(rows.size()); ++row) {
+    if (!(flags[size_t(row)] & kHasAccount)) continue;  // the search never lists them
+    const qsizetype end = keyAt[size_t(row) + 1];
+    for (qsizetype i = keyAt[size_t(row)]; i < end; ++i) {
+      for (int len = 1; len <= 3 && i + len <= end && keys[i + len - 1] != kSeparator; ++len) {
+        std::vector<int>& list = grams[Gram(keys, i, len)];
+        if (list.empty() || list.back() != row) list.push_back(row);
+      }
+    }
+  }
   beginResetModel();
   fRows = std::move(rows);
+  fFlags = std::move(flags);
+  fKeys = std::move(keys);
+  fKeyAt = std::move(keyAt);
+  fGrams = std::move(grams);
   endResetModel();
+}
+
+std::optional<std::span<const int>> TViewClientList::Candidates(const QString& upperText) const {
+  if (upperText.isEmpty()) return std::nullopt;
+  const int n = int(std::min<qsizetype>(upperText.size(), 3));
+  std::span<const int> rarest;
+  for (qsizetype i = 0; i + n <= upperText.size(); ++i) {
+    const auto it = fGrams.find(Gram(upperText, i, n));
+    if (it == fGrams.end()) return std::span<const int>();
+    if (i == 0 || it->second.size() < rarest.size()) rarest = it->second;
+  }
+  return rarest;
 }
 
 QVariant TViewClientList::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return fRows[size_t(index.row())].Values[index.column()];
+  return fRows[size_t(index.row())][index.column()];
 }
 
 QVariant TViewClientList::headerData(int section, Qt::Orientation o, int role) const {
@@ -142,34 +188,140 @@ QString TViewClientList::Field(int row, const QString& name) const {
     if (i < 0) return QString();
     i += kFields.size();
   }
-  return fRows[size_t(row)].Values[i];
+  return fRows[size_t(row)][i];
 }
 
-bool TViewClientList::Hidden(int row) const {
-  static const qsizetype status = kFields.indexOf(QLatin1String("STATUS"));
-  return fRows[size_t(row)].Values[status].compare(QLatin1String("hide"), Qt::CaseInsensitive) == 0;
+void TViewClientFilter::setSourceModel(QAbstractItemModel* source) {
+  if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
+  beginResetModel();
+  QAbstractProxyModel::setSourceModel(source);
+  fList = static_cast<const TViewClientList*>(source);
+  if (source) {
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+      Restart();
+      endResetModel();
+    });
+  }
+  Restart();
+  endResetModel();
 }
 
 void TViewClientFilter::ShowAll() {
+  beginResetModel();
   fSearch = false;
-  invalidateFilter();
+  Restart();
+  endResetModel();
 }
 
 void TViewClientFilter::Search(const QString& text, bool pWithHidden) {
+  beginResetModel();
   fSearch = true;
   fWithHidden = pWithHidden;
   fText = text.toUpper();
-  invalidateFilter();
+  Restart();
+  endResetModel();
 }
 
-bool TViewClientFilter::filterAcceptsRow(int row, const QModelIndex&) const {
-  if (!fSearch) return true;
-  const auto* m = static_cast<const TViewClientList*>(sourceModel());
-  if (!m->HasAccount(row)) return false;
-  if (!fWithHidden && m->Hidden(row)) return false;
-  for (const std::optional<QString>& k : m->SearchKeys(row))
-    if (k && k->contains(fText)) return true;
-  return false;
+void TViewClientFilter::Restart() {
+  fShown.clear();
+  fNext = 0;
+  fCandidates.reset();
+  if (!fSearch || !List()) return;
+  fShown.reserve(kPage);
+  fMatcher.setPattern(fText);
+  // Keys are joined by the separator: a text holding it would match across two of them.
+  fCandidates = fText.contains(TViewClientList::kSeparator) ? std::span<const int>() : List()->Candidates(fText);
+  Scan(fShown, fNext, kPage);
+}
+
+size_t TViewClientFilter::CandidateCount() const {
+  if (!List()) return 0;
+  return fCandidates ? fCandidates->size() : size_t(List()->rowCount());
+}
+
+bool TViewClientFilter::Accepts(int row) const {
+  const TViewClientList* m = List();
+  if (!m->HasAccount(row) || (!fWithHidden && m->Hidden(row))) return false;
+  // An empty text finds every client with one of the four set.
+  const QStringView keys = m->SearchKeys(row);
+  return !keys.isEmpty() && fMatcher.indexIn(keys) >= 0;
+}
+
+void TViewClientFilter::Scan(std::vector<int>& into, size_t& next, size_t want) const {
+  const size_t n = CandidateCount();
+  const int* rows = fCandidates ? fCandidates->data() : nullptr;
+  while (next < n && into.size() < want) {
+    const int row = rows ? rows[next] : int(next);
+    ++next;
+    if (Accepts(row)) into.push_back(row);
+  }
+}
+
+std::vector<int> TViewClientFilter::ListedRows() const {
+  if (!fSearch) {
+    std::vector<int> all(size_t(List() ? List()->rowCount() : 0));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+    return all;
+  }
+  std::vector<int> rows = fShown;
+  size_t next = fNext;
+  Scan(rows, next, std::numeric_limits<size_t>::max());
+  return rows;
+}
+
+void TViewClientFilter::FetchAll() {
+  while (canFetchMore({})) fetchMore({});
+}
+
+bool TViewClientFilter::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && fSearch && fNext < CandidateCount();
+}
+
+void TViewClientFilter::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  std::vector<int> more;
+  size_t next = fNext;
+  Scan(more, next, kPage);
+  fNext = next;
+  if (more.empty()) return;
+  const int first = int(fShown.size());
+  beginInsertRows({}, first, first + int(more.size()) - 1);
+  fShown.insert(fShown.end(), more.begin(), more.end());
+  endInsertRows();
+}
+
+QModelIndex TViewClientFilter::index(int row, int column, const QModelIndex& parent) const {
+  if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+  return createIndex(row, column);
+}
+
+int TViewClientFilter::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || !List()) return 0;
+  return fSearch ? int(fShown.size()) : List()->rowCount();
+}
+
+int TViewClientFilter::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() || !List() ? 0 : List()->columnCount();
+}
+
+bool TViewClientFilter::hasChildren(const QModelIndex& parent) const { return !parent.isValid() && rowCount() > 0; }
+
+QModelIndex TViewClientFilter::mapToSource(const QModelIndex& proxy) const {
+  if (!proxy.isValid() || proxy.model() != this || proxy.row() >= rowCount()) return {};
+  return List()->index(fSearch ? fShown[size_t(proxy.row())] : proxy.row(), proxy.column());
+}
+
+QModelIndex TViewClientFilter::mapFromSource(const QModelIndex& source) const {
+  if (!source.isValid() || source.model() != sourceModel()) return {};
+  if (!fSearch) return index(source.row(), source.column());
+  const auto it = std::lower_bound(fShown.begin(), fShown.end(), source.row());
+  if (it == fShown.end() || *it != source.row()) return {};
+  return index(int(it - fShown.begin()), source.column());
+}
+
+QVariant TViewClientFilter::headerData(int section, Qt::Orientation o, int role) const {
+  return List() ? List()->headerData(section, o, role) : QVariant();
 }
 
 // ---- the transactions grid's filters ----

@@ -1,16 +1,21 @@
 #pragma once
 // "Clients": the back office's client accounts screen. The client list is read once and searched in
-// memory; the selected client's status and ageing come from the client totals; the ledger grids show one
-// or all clients' sales and payments of a period. Commands of screens not in this version say so.
+// memory through an index of its search keys; the selected client's status and ageing come from the
+// client totals; the ledger grids show one or all clients' sales and payments of a period. Commands of
+// screens not in this version say so.
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QDateTime>
+#include <QtCore/QAbstractProxyModel>
 #include <QtCore/QSortFilterProxyModel>
 #include <QtCore/QStringList>
+#include <QtCore/QStringMatcher>
 #include <QtSql/QSqlDatabase>
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Currency.h"
@@ -52,40 +57,79 @@ public:
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
   QString Field(int row, const QString& name) const;
-  bool HasAccount(int row) const { return fRows[size_t(row)].HasAccount; }
-  // Company, first name, last name and cell, upper-cased; a null value is an empty optional.
-  const std::array<std::optional<QString>, 4>& SearchKeys(int row) const { return fRows[size_t(row)].Keys; }
+  bool HasAccount(int row) const { return fFlags[size_t(row)] & kHasAccount; }
+  // The account's status is "hide" in any letter case (a merged client).
+  bool Hidden(int row) const { return fFlags[size_t(row)] & kIsHidden; }
+  // Company, first name, last name and cell that are set, upper-cased, each followed by kSeparator.
+  QStringView SearchKeys(int row) const {
+    return QStringView(fKeys).mid(fKeyAt[size_t(row)], fKeyAt[size_t(row) + 1] - fKeyAt[size_t(row)]);
+  }
+  static constexpr QChar kSeparator = QChar(char16_t(1));
+  // The rows with an account that may hold the upper-cased text in a search key, in row order: those
+  // holding its rarest three letters (or the whole of a shorter text). Empty when no row can; no value
+  // for an empty text, which every row may hold.
+  std::optional<std::span<const int>> Candidates(const QString& upperText) const;
 
 private:
-  struct RRow {
-    QStringList Values;  // Fields() then the hidden ones
-    bool HasAccount = false;
-    std::array<std::optional<QString>, 4> Keys;
-  };
-  std::vector<RRow> fRows;
-
-  // The search keystroke: a row's hidden state read without a look-up of the column by name.
-public:
-  bool Hidden(int row) const;
+  enum : quint8 { kHasAccount = 1, kIsHidden = 2 };
+  std::vector<QStringList> fRows;  // Fields() then the hidden ones
+  // The search reads only these, kept together: a keystroke looks at many rows.
+  std::vector<quint8> fFlags;
+  QString fKeys;
+  std::vector<qsizetype> fKeyAt;  // where row i's keys start; one more at the end
+  // Every one, two and three letters of a search key (packed) to the rows with an account holding them,
+  // in row order: a keystroke reads the rows of one such list instead of every client.
+  std::unordered_map<quint64, std::vector<int>> fGrams;
 };
 
 // The list as the screen shows it: every client, or the search (text anywhere in company, first name,
-// last name or cell, any case; hidden accounts and clients without an account left out).
-class TViewClientFilter : public QSortFilterProxyModel {
+// last name or cell, any case; hidden accounts and clients without an account left out). A search lists
+// its first page of matches and finds more as the grid scrolls (canFetchMore/fetchMore); ListedRows()
+// and FetchAll() give every match.
+class TViewClientFilter : public QAbstractProxyModel {
   Q_OBJECT
 public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
+  // Matches a search lists at once and at each scroll to the end: the grid's screenful on a full HD
+  // display (seven rows at 1024 by 768); a taller grid asks for the next page at once.
+  static constexpr int kPage = 16;
+  using QAbstractProxyModel::QAbstractProxyModel;
+  // The source must be a TViewClientList; after it reloads, the current search runs again on its rows.
+  void setSourceModel(QAbstractItemModel* source) override;
   void ShowAll();
   // With pWithHidden, hidden accounts that match are listed too.
   void Search(const QString& text, bool pWithHidden = false);
+  // Every listed client's row of the source, those not fetched yet included, in list order.
+  std::vector<int> ListedRows() const;
+  // Lists every match.
+  void FetchAll();
 
-protected:
-  bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex&) const override { return {}; }
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  bool hasChildren(const QModelIndex& parent = {}) const override;
+  QModelIndex mapToSource(const QModelIndex& proxy) const override;
+  QModelIndex mapFromSource(const QModelIndex& source) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
 private:
+  const TViewClientList* List() const { return fList; }
+  bool Accepts(int row) const;
+  QStringMatcher fMatcher;
+  // Looks at the candidates from `next` on until `into` holds `want` rows or none is left.
+  void Scan(std::vector<int>& into, size_t& next, size_t want) const;
+  size_t CandidateCount() const;
+  // The search's candidates and first page, on the source's current rows.
+  void Restart();
+  const TViewClientList* fList = nullptr;  // the source
   bool fSearch = false;
   bool fWithHidden = false;
   QString fText;
+  std::optional<std::span<const int>> fCandidates;  // no value: every row of the source
+  size_t fNext = 0;                                 // the first candidate not looked at
+  std::vector<int> fShown;                          // source rows listed, ascending
 };
 
 // The transactions grid's filters: order number prefix and debit or credit only.

@@ -51,6 +51,7 @@ QString Period(const TViewClientF& f) { return f.StartDateEdit->text() + " to " 
 }  // namespace
 
 bool TViewClientF::ExportGrid(QTableView* pGrid, const QString& pTitle, bool pAll) {
+  if (pAll && pGrid == ClientGrid) ClientFilter.FetchAll();
   if (pAll) pGrid->selectAll();
   QList<int> rows;
   for (const QModelIndex& i : pGrid->selectionModel()->selectedRows()) rows << i.row();
@@ -60,7 +61,11 @@ bool TViewClientF::ExportGrid(QTableView* pGrid, const QString& pTitle, bool pAl
   return MainForm->ExportToCSV(&copy.Grid, pTitle, false, QString());
 }
 
-void TViewClientF::Selectallrows1Click() { ClientGrid->selectAll(); }
+void TViewClientF::Selectallrows1Click() {
+  // Every match, not only the pages the grid has shown so far.
+  ClientFilter.FetchAll();
+  ClientGrid->selectAll();
+}
 void TViewClientF::Selectallrows2Click() { TransGrid->selectAll(); }
 void TViewClientF::Selectallrows3Click() { PaymentGrid->selectAll(); }
 
@@ -106,8 +111,7 @@ void TViewClientF::ClientData1Click() {
 void TViewClientF::Avgclientdiscount1Click() {
   double sum = 0;
   int count = 0;
-  for (int r = 0; r < ClientFilter.rowCount(); ++r) {
-    const int row = ClientFilter.mapToSource(ClientFilter.index(r, 0)).row();
+  for (const int row : ClientFilter.ListedRows()) {
     if (Clients.Field(row, "STATUS") != QLatin1String("Active")) continue;
     sum += QLocale::c().toDouble(Clients.Field(row, "CDISC"));
     ++count;
@@ -135,8 +139,9 @@ platform::PreparedReport TViewClientF::ClientListReport() const {
                                  q.value(7).toString()};
   // Three blocks across: each record of the band holds three clients.
   std::vector<QVariantMap> rows;
-  for (int r = 0; r < ClientFilter.rowCount(); ++r) {
-    const int row = ClientFilter.mapToSource(ClientFilter.index(r, 0)).row();
+  const std::vector<int> listed = ClientFilter.ListedRows();
+  for (int r = 0; r < int(listed.size()); ++r) {
+    const int row = listed[size_t(r)];
     const int id = Clients.Field(row, "CLIENTID").toInt();
     const RExtra& e = extra[id];
     const QStringList lines = {

@@ -45,9 +45,9 @@ struct RGridPaused {
 
 std::vector<RListed> TViewClientF::Listed() const {
   std::vector<RListed> list;
-  list.reserve(size_t(ClientFilter.rowCount()));
-  for (int r = 0; r < ClientFilter.rowCount(); ++r) {
-    const int row = ClientFilter.mapToSource(ClientFilter.index(r, 0)).row();
+  const std::vector<int> rows = ClientFilter.ListedRows();
+  list.reserve(rows.size());
+  for (const int row : rows) {
     list.push_back({Clients.Field(row, "CLIENTID").toInt(), Clients.Field(row, "CONTACT2"),
                     Clients.Field(row, "DAYACCOUNT")});
   }

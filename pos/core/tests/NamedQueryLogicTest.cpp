@@ -221,6 +221,60 @@ TEST_F(NamedQueryLogicTest, SalesAndPaymentTotalsOverBothPeriods) {
   EXPECT_EQ(Rows(DataModule3, "PayMentQuery", {{"TableID", 201}}).size(), 2);
 }
 
+// The payment total reads the stored sales' payments as one range of sale keys: it must add up what the
+// join of every sale with its payments did, whatever else that range of keys holds (other days, other
+// states, payments of another kind).
+TEST_F(NamedQueryLogicTest, PaymentTotalOfAPeriodIsTheJoinOfItsSalesAndTheirPayments) {
+  const char* joined = R"SQL(select sum(TOTAL) as TOTAL from (
+ select P.PAYMENTID, P.TOTAL from OPENTABEL O join PAYMENT P on P.OPENTABLEID = O.OPENTABLEID
+ where O.OPENTABLEDATE >= ? and O.OPENTABLEDATE <= ? and O.COMMENT = ? and P.WAYOFPAYMENT = ?
+ union
+ select P.PAYMENTID, P.TOTAL from OPENTABLETEMP O join PAYMENTTEMP P on P.OPENTABLEID = O.OPENTABLEID
+ where O.INVDATESTAMP >= ? and O.INVDATESTAMP <= ? and O.COMMENT = ? and P.WAYOFPAYMENT = ?))SQL";
+  // Sale 106 of the first day has a key above the second day's sales; 108 is paid twice in cash.
+  Sql("insert into OPENTABEL (OPENTABLEID, OPENTABLEDATE, INVDATESTAMP, COMMENT, TOTAL) values (106, ?, ?, 'closed', 40)",
+      {D1, QDateTime(D1, QTime(20, 0))});
+  Sql("insert into OPENTABEL (OPENTABLEID, OPENTABLEDATE, INVDATESTAMP, COMMENT, TOTAL) values (108, ?, ?, 'closed', 20)",
+      {D2, QDateTime(D2, QTime(9, 0))});
+  const struct {
+    int id, sale;
+    const char* way;
+    int total;
+  } payments[] = {{5, 103, "Cash", 20}, {6, 104, "Cash", 999}, {7, 105, "Cash", 7}, {8, 106, "Cash", 40},
+                  {11, 108, "Cash", 10}, {12, 108, "Cash", 10}, {13, 106, "Card", 3},
+                  // The same key and amount as a current payment: the union counts the pair once.
+                  {3, 102, "Cash", 15}};
+  for (const auto& p : payments)
+    Sql("insert into PAYMENT (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (?, ?, ?, ?)",
+        {p.id, p.sale, p.way, p.total});
+  const QDate none(2024, 1, 1);
+  const struct {
+    QDate from, to;
+    const char* state;
+    const char* way;
+    const char* total;  // null: no payment at all
+  } cases[] = {
+      {D1, D1, "closed", "Cash", "140"}, {D2, D2, "closed", "Cash", "50"}, {D1, D3, "closed", "Cash", "197"},
+      {D2, D2, "credit", "Cash", "20"},  {D2, D2, "void", "Cash", "999"},  {D1, D3, "closed", "Card", "63"},
+      {D3, D3, "closed", "Card", nullptr}, {none, none, "closed", "Cash", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate), c.state, c.way)
+                     .toStdString());
+    const QDateTime from(c.from, QTime(0, 0)), to(c.to, QTime(23, 59, 59));
+    const auto rows = Rows(DMod4, "PaymentQuery", {{"StartDate", from}, {"EndDate", to}, {"comment", c.state},
+                                                   {"Payment", c.way}});
+    ASSERT_EQ(rows.size(), 1);
+    QSqlQuery before = ExecSql(Db->QueltoDBConnection.Db(), joined, {from, to, c.state, c.way, from, to, c.state, c.way});
+    ASSERT_TRUE(before.next());
+    EXPECT_EQ(rows[0].value("TOTAL").isNull(), c.total == nullptr);
+    EXPECT_EQ(before.value(0).isNull(), c.total == nullptr);
+    if (!c.total) continue;
+    EXPECT_EQ(Currency::FromVariant(rows[0].value("TOTAL")), Money(c.total));
+    EXPECT_EQ(Currency::FromVariant(before.value(0)), Money(c.total));
+  }
+}
+
 TEST_F(NamedQueryLogicTest, ProductMovementsOfThePeriod) {
   struct RCase {
     const char* Name;
