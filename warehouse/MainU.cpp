@@ -168,7 +168,6 @@ void TTabbedwithNavigationForm::BuildMenu() {
     item->setData(Qt::UserRole, caption);
     if (action) fMenuActions[item] = std::move(action);
   };
-  auto seam = [this](const QString& caption) { return [this, caption] { Services->Run(caption); }; };
   header("Start Here");
   entry("Home", [this] { ShowHome(); });
   header("Point Of Sale");
