@@ -221,6 +221,7 @@ bool PortProduct(stock::TStockServices& s, RRowContext& x, const RPortItem& r, R
                           int) {};
   services.UpdateModCost = [&s](int pid, Currency cost) { s.Update_Mod_Cost(pid, cost); };
   services.RollCost = [&s](int pid, Currency cost) { s.Make_Update_Product_Cost(pid, cost); };
+  services.Statements = &x.Sql;
   const stock::RProductSaved saved = stock::WriteProduct(db, save, services);
   rec.PID = saved.ProductID;
 
@@ -262,6 +263,7 @@ qint64 GoodsLine(stock::TStockServices& s, RRowContext& x, const RPortItem& r, c
   if (pid != 0) {
     stock::RPostingOptions posting;
     posting.LastCost = true;
+    posting.Statements = &x.Sql;
     stock::Update_Product_FromInv(s, x.Db, id, ReadStock(x, pid).Cost, false, posting);
   }
   return id;
@@ -472,6 +474,12 @@ RImportOutcome ImportPortItems(TFDConnection& c, TFDTransaction& t, stock::TStoc
         if (memory.Serial != ConnectionSerial(db)) memory = RRunMemory{ConnectionSerial(db)};
         const RRunMemory kept = memory;
         RRowContext x{db, sql, memory};
+        // The stock services' cost updates go through the batch's statements while the row runs.
+        struct RShared {
+          stock::TStockServices& Services;
+          ~RShared() { Services.Statements = nullptr; }
+        } shared{s};
+        s.Statements = &sql;
         try {
           const int document = documents[i];
           if (!plan.Stored.value(i).isEmpty()) {
