@@ -69,7 +69,8 @@ int EnsureSupplier(RRowContext& x, const QString& pName) {
   const QString name = pName.trimmed().isEmpty() ? QStringLiteral("MISCELLANEOUS") : pName.trimmed();
   const QString key = name.toUpper();
   if (const auto it = x.Memory.Suppliers.constFind(key); it != x.Memory.Suppliers.cend()) return *it;
-  QVariant id = x.Value("select first 1 SUPPLIERID from SUPPLIER where upper(COMPANYNAME) = ? order by SUPPLIERID", {key});
+  QVariant id =
+      x.Value("select first 1 SUPPLIERID from SUPPLIER where upper(COMPANYNAME) = ? order by SUPPLIERID", {key});
   if (!id.isValid())
     id = x.Value("insert into SUPPLIER (SUPPLIERID, COMPANYNAME, VATREG, TYPEOFACC, STDATE, VATREGNO, CONTACT, EMAIL, "
                  "WEBADD, PHYSICALADDRESS, BUILDING, CITYPH, POSTALCODEPH, POSTALADDRESS, ACCNUMBER) values (" +
@@ -132,7 +133,8 @@ struct RStock {
 };
 RStock ReadStock(RRowContext& x, int pid) {
   QSqlQuery& q = x.Exec(
-      "select QUANTITY, COSTPRICE, RETAILPRICE, CATEGORIE, VATINC, PRODUCTNAME from PRODUCT where PRODUCTID = ?", {pid});
+      "select QUANTITY, COSTPRICE, RETAILPRICE, CATEGORIE, VATINC, PRODUCTNAME from PRODUCT where PRODUCTID = ?",
+      {pid});
   RStock s;
   if (q.next()) {
     s.Found = true;
@@ -480,21 +482,19 @@ RImportOutcome ImportPortItems(TFDConnection& c, TFDTransaction& t, stock::TStoc
           ~RShared() { Services.Statements = nullptr; }
         } shared{s};
         s.Statements = &sql;
-        try {
+        // The row's writes, and what became of it: in before, or in now.
+        const auto write = [&]() -> TState {
           const int document = documents[i];
-          if (!plan.Stored.value(i).isEmpty()) {
-            state[size_t(i)] = TState::Skipped;
-            return;
-          }
+          if (!plan.Stored.value(i).isEmpty()) return TState::Skipped;
           // In since the plan was read: another till's run of the same pass.
-          const QVariant in = x.Value("select EXW_INVOICENO from EXCHANGEIMPORTROW where EXW_ROWKEY = ? and EXW_PASS = ?",
-                                      {plan.Keys[i], plan.Pass});
+          const QVariant in =
+              x.Value("select EXW_INVOICENO from EXCHANGEIMPORTROW where EXW_ROWKEY = ? and EXW_PASS = ?",
+                      {plan.Keys[i], plan.Pass});
           if (in.isValid()) {
             numbers[document] = in.toString();
-            state[size_t(i)] = TState::Skipped;
-            return;
+            return TState::Skipped;
           }
-          // The document's first row to run finds its number; a later row of it takes the same.
+          // The document's first row finds its number; a later row of it takes the same.
           const bool first = i == 0 || documents[i - 1] != document;
           if (preset[document].isEmpty() && first) numbers[document] = FreeNumber(x, r.InvoiceNo);
           RImportRecord rec;
@@ -508,7 +508,10 @@ RImportOutcome ImportPortItems(TFDConnection& c, TFDTransaction& t, stock::TStoc
                  "EXW_GOODSID, EXW_IMPORTED) values (?, ?, ?, ?, ?, ?, ?, ?)",
                  {plan.Keys[i], plan.Pass, plan.Run, r.PortGroup.left(100), r.InvoiceNo.left(100), rec.InvNo,
                   line ? QVariant(line) : QVariant(QMetaType(QMetaType::LongLong)), o.Now});
-          state[size_t(i)] = TState::Imported;
+          return TState::Imported;
+        };
+        try {
+          state[size_t(i)] = write();
         } catch (...) {
           memory = kept;
           throw;

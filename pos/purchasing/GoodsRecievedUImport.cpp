@@ -193,12 +193,15 @@ void TGoodsRecievedForm::ImportPortItems() {
   ImportProgress->hide();
   MainForm->CommitWork();
   if (!out.Error.isEmpty()) {
-    // The rows that went in leave the list; what is left goes in with the same import when run again.
-    QList<purchasing::RPortItem> left;
-    for (int i : out.Failed) left << ImportRows.at(i);
-    const int done = int(ImportRows.size() - left.size());
-    ImportRows = left;
-    FillImportList();
+    // The rows that went in leave the list; what is left goes in with the same import when run again. When
+    // only the import's end was not recorded, the rows stay: run again, it finds them in and ends.
+    const int done = int(ImportRows.size() - out.Failed.size());
+    if (!out.Failed.isEmpty()) {
+      QList<purchasing::RPortItem> left;
+      for (int i : out.Failed) left << ImportRows.at(i);
+      ImportRows = left;
+      FillImportList();
+    }
     const QString which = out.FailedRow >= 0 ? "Row " + QString::number(out.FailedRow + 1) +
                                                    (out.Failed.size() > 1
                                                         ? " and " + QString::number(out.Failed.size() - 1) + " more"

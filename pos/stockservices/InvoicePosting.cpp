@@ -105,7 +105,8 @@ RInvoicePosting Update_Product_FromInv(TStockServices& s, const QSqlDatabase& db
 
   Currency cost = pCost;
   if (pOptions.LastCost) {
-    run("update PRODUCT set COSTPRICE = ? where PRODUCTID = ?", {Money(cost), product});
+    // A cost the product holds already is not written again.
+    if (cost != oldCost) run("update PRODUCT set COSTPRICE = ? where PRODUCTID = ?", {Money(cost), product});
     s.Update_Mod_Cost(product, cost);
   } else if (accounting::Use_AvgCost(db)) {
     if (credit) {

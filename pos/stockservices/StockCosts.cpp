@@ -60,7 +60,8 @@ QStringList TStockServices::Make_Update_Product_Cost(int pProductIDBeingUpdated,
   RCostRoll roll{pNewCostPrice, {}};
   const int p = pProductIDBeingUpdated;
   // The first link in key order decides what kind of product this is.
-  const QVariant down = FirstKind(db, Statements, "select first 1 MAKETYPE from MAKE where PRODUCTID = ? order by LINKID", p);
+  const QVariant down =
+      FirstKind(db, Statements, "select first 1 MAKETYPE from MAKE where PRODUCTID = ? order by LINKID", p);
   if (down.isValid()) {
     if (IsKind(down, "formula")) return roll.Warnings;
     if (!IsKind(down, "consists")) {
@@ -69,7 +70,8 @@ QStringList TStockServices::Make_Update_Product_Cost(int pProductIDBeingUpdated,
     }
     WalkComponents(roll, p, 1.0, 1);
   }
-  const QVariant up = FirstKind(db, Statements, "select first 1 MAKETYPE from MAKE where PRODUCTLINK = ? order by LINKID", p);
+  const QVariant up =
+      FirstKind(db, Statements, "select first 1 MAKETYPE from MAKE where PRODUCTLINK = ? order by LINKID", p);
   if (!up.isValid() || IsKind(up, "formula")) return roll.Warnings;
   if (!IsKind(up, "consists")) {
     Update_Link_Cost(p, 1);

@@ -185,7 +185,7 @@ TEST_F(ExchangeImportTest, EachKindOfRowMakesItsProductAndLine) {
 TEST_F(ExchangeImportTest, ABadRowIsUndoneAloneAndTheFileImportedAgainBringsOnlyIt) {
   const QList<RPortItem> rows = {Row("Apple", "NEW-1", 1, "1", "2"), Row("Pear", "NEW-1", 2, "1", "2"),
                                  Row("Plum", "NEW-1", 3, "1", "2", "unit", "0", 5, "PLUM GROWERS"),
-                                 Row("Fig", "NEW-2", 4, "1", "2")};
+                                 Row("Fig", "NEW-2", 4, "1", "2", "unit", "0", 5, "PLUM GROWERS")};
   purchasing::RImportOptions o;
   o.RowWritten = [](int row, const QSqlDatabase&) {
     if (row == 2) throw platform::Exception("disk full");
@@ -200,8 +200,12 @@ TEST_F(ExchangeImportTest, ABadRowIsUndoneAloneAndTheFileImportedAgainBringsOnly
                 .toString(),
             "Apple:NEW-1,Fig:NEW-2,Pear:NEW-1");
   EXPECT_EQ(Scalar("select count(*) from PRODUCT where PRODUCTNAME = 'Plum'").toInt(), 0);
-  EXPECT_EQ(Scalar("select count(*) from SUPPLIER where COMPANYNAME = 'PLUM GROWERS'").toInt(), 0)
-      << "nothing of the row, its supplier neither";
+  // The supplier the bad row made went with it; the next row of that supplier made it again.
+  EXPECT_EQ(Scalar("select count(*) from SUPPLIER where COMPANYNAME = 'PLUM GROWERS'").toInt(), 1);
+  EXPECT_EQ(Scalar("select s.COMPANYNAME from GOODSRECIEVED g join SUPPLIER s on s.SUPPLIERID = g.SUPPLIERID where "
+                   "g.PRODUCTNAME = 'Fig'")
+                .toString(),
+            "PLUM GROWERS");
   EXPECT_EQ(Scalar("select count(*) from TRACKQTYUPDATE where PRODUCTNAME = 'Plum'").toInt(), 0);
 
   // The file is opened again and imported from the screen: the import goes on, without a question about
