@@ -1,7 +1,8 @@
 // An exchange file of 10,000 goods rows over 1,000 products imported into a store that has those products:
-// each row its product updated with its codes, its register line stored and posted once and its stock sheet
-// line, one unit per row. Reported against the floor of the same 10,000 register lines inserted plainly,
-// each committed on its own as every imported row is: the counter "vs_insert".
+// the rows' keys looked up, then each row its product updated with its codes, its register line stored and
+// posted once, its stock sheet line and its key, each row within a savepoint of its own, many to a commit.
+// Each run is a new pass of the same file. Reported against the floor of the same 10,000 register lines
+// inserted plainly, each committed on its own: the counter "vs_insert".
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 
@@ -62,8 +63,10 @@ struct Store {
     purchasing::RImportOptions o;
     o.UserID = 1;
     o.Now = platform::Clock::Now().addSecs(++run);
+    db->MainTransaction.StartTransaction();
+    const purchasing::RImportPlan plan = purchasing::PlanImport(db->QueltoDBConnection.Db(), rows);
     const purchasing::RImportOutcome out =
-        purchasing::ImportPortItems(db->QueltoDBConnection, db->MainTransaction, services, rows, "INV0", o);
+        purchasing::ImportPortItems(db->QueltoDBConnection, db->MainTransaction, services, rows, plan, "INV0", o);
     if (!out.Error.isEmpty() || out.Imported != kRows) {
       std::fprintf(stderr, "import: %s (%d)\n", qPrintable(out.Error), out.Imported);
       std::abort();

@@ -90,6 +90,41 @@ bool EnsureFiscalQueue(TFDConnection& connection, TFDTransaction& transaction) {
                   });
 }
 
+namespace {
+
+// The exchange-file rows a store has imported: a row's key (a digest of the row as the file holds it) and
+// the pass it went in with, unique together, written with the row (its batch, the number the file gave its
+// invoice and the one it was stored under), so that an import run again after a lost commit or a killed
+// program brings each row once; a pass ends when its import ran through, and the same file imported again
+// afterwards is a new pass. The last object made is the mark of the step; the tables are made anew while
+// it is missing.
+bool EnsureExchangeImportKeys(TFDConnection& connection, TFDTransaction& transaction) {
+  return MakeOnce(connection, transaction,
+                  "select 1 from RDB$INDICES where RDB$INDEX_NAME = 'I_EXCHANGEIMPORTROW_BATCH'",
+                  [](const std::function<void(const QString&)>& ddl) {
+                    for (const char* statement : {"recreate table EXCHANGEIMPORTRUN (\n"
+                                                  "  EXR_RUN varchar(38) not null primary key,\n"
+                                                  "  EXR_STARTED timestamp,\n"
+                                                  "  EXR_CLOSED timestamp)",
+                                                  "recreate table EXCHANGEIMPORTROW (\n"
+                                                  "  EXW_ROWKEY varchar(40) not null,\n"
+                                                  "  EXW_PASS integer not null,\n"
+                                                  "  EXW_RUN varchar(38) not null,\n"
+                                                  "  EXW_BATCH varchar(100),\n"
+                                                  "  EXW_FILENO varchar(100),\n"
+                                                  "  EXW_INVOICENO varchar(100),\n"
+                                                  "  EXW_GOODSID integer,\n"
+                                                  "  EXW_IMPORTED timestamp,\n"
+                                                  "  primary key (EXW_ROWKEY, EXW_PASS))",
+                                                  "create index I_EXCHANGEIMPORTROW_BATCH on EXCHANGEIMPORTROW "
+                                                  "(EXW_BATCH)"}) {
+                      ddl(statement);
+                    }
+                  });
+}
+
+}  // namespace
+
 QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction, const ProgressFn& progress) {
   const QString indexes = ApplyIndexStep(connection, transaction, [&progress](const QString& skipped) {
     if (progress) progress(1, 4, "index step: " + skipped);
@@ -227,6 +262,14 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
       progress(4, 4, made ? QStringLiteral("bank batch lines made") : QStringLiteral("bank batch lines: done"));
   } catch (const EDatabaseError& e) {
     return "Bank batch lines: " + e.Message();
+  }
+  // The exchange-file rows already imported.
+  try {
+    const bool made = EnsureExchangeImportKeys(connection, transaction);
+    if (progress)
+      progress(4, 4, made ? QStringLiteral("exchange import keys made") : QStringLiteral("exchange import keys: done"));
+  } catch (const EDatabaseError& e) {
+    return "Exchange import keys: " + e.Message();
   }
   // Captured supplier-invoice lines of earlier releases, posted then but not marked so.
   try {

@@ -35,7 +35,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done", "open locked months: done",
                                "petty-cash reconciliation: done", "bank batch lines: done",
-                               "posted invoice lines: done", "transfer table: done"}));
+                               "exchange import keys: done", "posted invoice lines: done", "transfer table: done"}));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {

@@ -121,10 +121,29 @@ void TGoodsRecievedForm::ImportPortItems() {
     return;
   }
   if (!MainForm || !MainForm->CheckAccess(kEditGoodsReceived, MainForm->The_UserID, true)) return;
+  const auto failed = [](const std::exception& e) {
+    const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
+    const auto* p = dynamic_cast<const platform::Exception*>(&e);
+    ShowMessage((lost ? QString::fromLatin1(kLostLinkMessage) : p ? p->Message() : QString::fromUtf8(e.what())) +
+                "\nPlease try again.");
+  };
+  // What of these rows is in already: an import of them that did not run through goes on where it stopped.
+  purchasing::RImportPlan plan;
+  try {
+    dmDBConnection->MainTransaction.StartTransaction();
+    plan = purchasing::PlanImport(dmDBConnection->QueltoDBConnection.Db(), ImportRows);
+  } catch (const std::exception& e) {
+    failed(e);
+    return;
+  }
   const QString batch = Groups(ImportRows), exported = ExportDates(ImportRows);
   const QString rows = QString::number(ImportRows.size());
-  if (MessageDlg("Import batch " + batch + ", exported " + exported + ", " + rows + " rows?", MsgType::Confirmation,
-                 platform::mbYesNo) != platform::mrYes)
+  const int in = plan.AlreadyIn();
+  const QString resumed =
+      in > 0 ? "\n" + QString::number(in) + " of them went in with an import that did not finish and are passed over."
+             : QString();
+  if (MessageDlg("Import batch " + batch + ", exported " + exported + ", " + rows + " rows?" + resumed,
+                 MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
     return;
   const bool update = chkUpdateRetailPrice->isChecked();
   const QString retail = update ? "You have chosen to UPDATE the retail prices of the imported products. Would you "
@@ -134,22 +153,22 @@ void TGoodsRecievedForm::ImportPortItems() {
   if (MessageDlg(retail, MsgType::Confirmation, platform::mbYesNoCancel) != platform::mrYes) return;
 
   const QString first = ImportRows.first().InvoiceNo;
-  QString free;
-  try {
-    dmDBConnection->MainTransaction.StartTransaction();
-    free = purchasing::FreeInvoiceNumber(dmDBConnection->QueltoDBConnection.Db(), first);
-  } catch (const std::exception& e) {
-    const bool lost = dmDBConnection->QueltoDBConnection.DropIfLost();
-    const auto* p = dynamic_cast<const platform::Exception*>(&e);
-    ShowMessage((lost ? QString::fromLatin1(kLostLinkMessage) : p ? p->Message() : QString::fromUtf8(e.what())) +
-                "\nPlease try again.");
-    return;
+  // An invoice the unfinished import began keeps its number.
+  QString free = plan.NumberFor(0, ImportRows);
+  if (free.isEmpty()) {
+    try {
+      dmDBConnection->MainTransaction.StartTransaction();
+      free = purchasing::FreeInvoiceNumber(dmDBConnection->QueltoDBConnection.Db(), first);
+    } catch (const std::exception& e) {
+      failed(e);
+      return;
+    }
+    if (free.compare(first, Qt::CaseInsensitive) != 0 &&
+        MessageDlg("Invoice no " + first + " already exist. \nThis incoive no will be changed to " + free +
+                       "\nContinue? ",
+                   MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
+      return;
   }
-  if (free.compare(first, Qt::CaseInsensitive) != 0 &&
-      MessageDlg("Invoice no " + first + " already exist. \nThis incoive no will be changed to " + free +
-                     "\nContinue? ",
-                 MsgType::Confirmation, platform::mbYesNo) != platform::mrYes)
-    return;
   gImportRecord.InvNo = free;
 
   purchasing::RImportOptions options;
@@ -165,19 +184,31 @@ void TGoodsRecievedForm::ImportPortItems() {
     ImportProgress->setValue(done);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  MainForm->LogError("Exchange file import: batch " + batch + ", exported " + exported + ", " + rows + " rows",
+  MainForm->LogError("Exchange file import: batch " + batch + ", exported " + exported + ", " + rows + " rows" +
+                         (in > 0 ? ", " + QString::number(in) + " in already" : QString()),
                      MainForm->The_UserID, "ImportPortItems", QString(), QString());
   const purchasing::RImportOutcome out =
       purchasing::ImportPortItems(dmDBConnection->QueltoDBConnection, dmDBConnection->MainTransaction,
-                                  MainForm->StockServices(), ImportRows, free, options);
+                                  MainForm->StockServices(), ImportRows, plan, free, options);
   ImportProgress->hide();
   MainForm->CommitWork();
   if (!out.Error.isEmpty()) {
-    // The rows before it are in; they leave the list so that a second run does not bring them twice.
-    ImportRows = ImportRows.mid(out.Imported);
-    FillImportList();
-    ShowMessage("Row " + QString::number(out.FailedRow + 1) + " could not be imported: " + out.Error + "\n" +
-                QString::number(out.Imported) + " rows before it were imported. Please try again.");
+    // The rows that went in leave the list; what is left goes in with the same import when run again. When
+    // only the import's end was not recorded, the rows stay: run again, it finds them in and ends.
+    const int done = int(ImportRows.size() - out.Failed.size());
+    if (!out.Failed.isEmpty()) {
+      QList<purchasing::RPortItem> left;
+      for (int i : out.Failed) left << ImportRows.at(i);
+      ImportRows = left;
+      FillImportList();
+    }
+    const QString which = out.FailedRow >= 0 ? "Row " + QString::number(out.FailedRow + 1) +
+                                                   (out.Failed.size() > 1
+                                                        ? " and " + QString::number(out.Failed.size() - 1) + " more"
+                                                        : QString()) +
+                                                   " could not be imported: "
+                                             : QStringLiteral("The import could not be completed: ");
+    ShowMessage(which + out.Error + "\n" + QString::number(done) + " rows were imported. Please try again.");
     return;
   }
   MessageDlg("Import completed", MsgType::Information, platform::mbOK);

@@ -9,6 +9,7 @@
 #include "pos/accounting/AvgCost.h"
 #include "pos/core/RecipeDeduction.h"
 #include "pos/stockservices/StockServices.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -48,12 +49,17 @@ qint64 InsertGoodsLine(const QSqlDatabase& db, const RGoodsLine& l) {
 RInvoicePosting Update_Product_FromInv(TStockServices& s, const QSqlDatabase& db, qint64 pGoodsID, Currency pCost,
                                        bool pRestaurant, const RPostingOptions& pOptions) {
   RInvoicePosting r;
+  QSqlQuery own;
+  const auto run = [&](const QString& sql, const QVariantList& params) -> QSqlQuery& {
+    if (pOptions.Statements) return pOptions.Statements->Exec(sql, params);
+    own = ExecSql(db, sql, params);
+    return own;
+  };
   // The claim: of two postings of one line only one finds it unposted, the other waits for it and then
   // finds nothing to do.
-  QSqlQuery claim = ExecSql(db,
-                            "update GOODSRECIEVED set UPLOAD = true where GOODSID = ? and coalesce(UPLOAD, false) = "
-                            "false returning GOODSID, PRODUCTID, CREDITNOTE, QUANTITY, BONUS, CREDITQTY, DATERECEIVED",
-                            {pGoodsID});
+  QSqlQuery& claim = run("update GOODSRECIEVED set UPLOAD = true where GOODSID = ? and coalesce(UPLOAD, false) = "
+                         "false returning GOODSID, PRODUCTID, CREDITNOTE, QUANTITY, BONUS, CREDITQTY, DATERECEIVED",
+                         {pGoodsID});
   if (!claim.next() || claim.value(0).isNull()) return r;
   const int product = claim.value(1).toInt();
   const bool credit = claim.value(2).toString() == QLatin1String("yes");
@@ -72,12 +78,11 @@ RInvoicePosting Update_Product_FromInv(TStockServices& s, const QSqlDatabase& db
   if (!pOptions.KeepCreditQty) values << (credit ? received : pRestaurant ? 0.0 : owed);
   const QDateTime now = platform::Clock::Now();
   values << now << invoiceDate << product;
-  QSqlQuery q = ExecSql(db,
-                        "update PRODUCT set QUANTITY = coalesce(QUANTITY, 0) + ?, QUANTITYTOTAL = ?" +
-                            (pOptions.KeepCreditQty ? QString() : ", CREDITQTY = " + creditQty) +
-                            ", LOGDATE = ?, INVDATE = ? where PRODUCTID = ? returning PRODUCTID, old.QUANTITY, "
-                            "QUANTITY, CREDITQTY, PRODUCTNAME, CATEGORIE, COSTPRICE, RETAILPRICE, VATINC",
-                        values);
+  QSqlQuery& q = run("update PRODUCT set QUANTITY = coalesce(QUANTITY, 0) + ?, QUANTITYTOTAL = ?" +
+                         (pOptions.KeepCreditQty ? QString() : ", CREDITQTY = " + creditQty) +
+                         ", LOGDATE = ?, INVDATE = ? where PRODUCTID = ? returning PRODUCTID, old.QUANTITY, "
+                         "QUANTITY, CREDITQTY, PRODUCTNAME, CATEGORIE, COSTPRICE, RETAILPRICE, VATINC",
+                     values);
   if (!q.next() || q.value(0).isNull()) return r;
   const double q0 = q.value(1).toDouble(), q1 = q.value(2).toDouble();
   const QString name = q.value(4).toString(), category = q.value(5).toString(), vat = q.value(8).toString();
@@ -100,7 +105,8 @@ RInvoicePosting Update_Product_FromInv(TStockServices& s, const QSqlDatabase& db
 
   Currency cost = pCost;
   if (pOptions.LastCost) {
-    ExecSql(db, "update PRODUCT set COSTPRICE = ? where PRODUCTID = ?", {Money(cost), product});
+    // A cost the product holds already is not written again.
+    if (cost != oldCost) run("update PRODUCT set COSTPRICE = ? where PRODUCTID = ?", {Money(cost), product});
     s.Update_Mod_Cost(product, cost);
   } else if (accounting::Use_AvgCost(db)) {
     if (credit) {
@@ -108,13 +114,12 @@ RInvoicePosting Update_Product_FromInv(TStockServices& s, const QSqlDatabase& db
       cost = oldCost;
     } else {
       cost = Currency::FromDouble(accounting::CalculateAvgCost(q0, oldCost, received, pCost, q1));
-      ExecSql(db, "update PRODUCT set LAST_AVGCOST = ?, COSTPRICE = ? where PRODUCTID = ?",
-              {Money(oldCost), Money(cost), product});
+      run("update PRODUCT set LAST_AVGCOST = ?, COSTPRICE = ? where PRODUCTID = ?",
+          {Money(oldCost), Money(cost), product});
       s.Update_Mod_Cost(product, cost);
     }
   } else {
-    ExecSql(db, "update PRODUCT set LAST_COST = ?, COSTPRICE = ? where PRODUCTID = ?",
-            {Money(oldCost), Money(cost), product});
+    run("update PRODUCT set LAST_COST = ?, COSTPRICE = ? where PRODUCTID = ?", {Money(oldCost), Money(cost), product});
     s.Update_Mod_Cost(product, cost);
   }
   r.Cost = cost;

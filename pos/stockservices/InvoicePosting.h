@@ -16,6 +16,8 @@
 
 #include "platform/Currency.h"
 
+class TPreparedStatements;
+
 namespace stock {
 
 class TStockServices;
@@ -68,6 +70,9 @@ struct RPostingOptions {
   bool LastCost = false;
   // CREDITQTY stays as it is.
   bool KeepCreditQty = false;
+  // Statements of the caller's transaction the posting's own writes run through (a run of many lines
+  // prepares each once), or null.
+  TPreparedStatements* Statements = nullptr;
 };
 
 // Posts stored line pGoodsID to its product at cost pCost: claims the line (UPLOAD false to true; a line

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pos/stockservices/ItemCodes.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
 
 namespace stock {
@@ -84,10 +85,24 @@ void WriteCodes(const QSqlDatabase& db, const RProductSave& s, int pid) {
   }
 }
 
-void WriteDiscount(const QSqlDatabase& db, const RProductSave& s, int pid, const RSaveServices& services) {
+// The save's statements: through the caller's when it gives them, else each prepared for its one run. A
+// query stays valid until the next statement runs.
+struct RStatements {
+  const QSqlDatabase& Db;
+  TPreparedStatements* Shared;
+  QSqlQuery Own;
+  QSqlQuery& operator()(const QString& sql, const QVariantList& params = {}) {
+    if (Shared) return Shared->Exec(sql, params);
+    Own = ExecSql(Db, sql, params);
+    return Own;
+  }
+};
+
+void WriteDiscount(RStatements& run, const RProductSave& s, int pid, const RSaveServices& services) {
+  const QSqlDatabase& db = run.Db;
   const char* where = "PRODUCTID = ? and CAPTION = 'Discounted' and PAGE = 0";
   if (!s.Discount) {
-    ExecSql(db, QString("delete from DISCOUNT where ") + where, {pid});
+    run(QString("delete from DISCOUNT where ") + where, {pid});
     return;
   }
   QSqlQuery u = ExecSql(db, QString("update DISCOUNT set DISC = ? where ") + where, {*s.Discount, pid});
@@ -97,17 +112,18 @@ void WriteDiscount(const QSqlDatabase& db, const RProductSave& s, int pid, const
 }
 
 // The product's price group takes its prices; false when it has none.
-bool CarryThroughGroup(const QSqlDatabase& db, int pid, const QDateTime& now) {
-  QSqlQuery g = ExecSql(db,
-                        "select P.PRICEID, P.COSTPRICE, P.RETAILPRICE, P.WHOLESALE, P.OTHER, P.OTHER2, P.RRP_1, P.RRP_2, "
-                        "P.SPECIALPRICE, P.SPECIALCOST from PRODUCT P where P.PRODUCTID = ?",
-                        {pid});
+bool CarryThroughGroup(RStatements& run, int pid, const QDateTime& now) {
+  const QSqlDatabase& db = run.Db;
+  QSqlQuery& g = run("select P.PRICEID, P.COSTPRICE, P.RETAILPRICE, P.WHOLESALE, P.OTHER, P.OTHER2, P.RRP_1, P.RRP_2, "
+                     "P.SPECIALPRICE, P.SPECIALCOST from PRODUCT P where P.PRODUCTID = ?",
+                     {pid});
   if (!g.next() || g.value(0).isNull() || g.value(0).toInt() < 0) return false;
   const int group = g.value(0).toInt();
-  QSqlQuery exists = ExecSql(db, "select 1 from SPECIALPRICECAT where PRICESPECIALID = ?", {group});
-  if (!exists.next()) return false;
   QVariantList values;
   for (int i = 1; i <= 9; ++i) values << g.value(i);
+  g.finish();
+  QSqlQuery exists = ExecSql(db, "select 1 from SPECIALPRICECAT where PRICESPECIALID = ?", {group});
+  if (!exists.next()) return false;
   values << now << group;
   ExecSql(db,
           "update PRODUCT set COSTPRICE = ?, RETAILPRICE = ?, WHOLESALE = ?, OTHER = ?, OTHER2 = ?, RRP_1 = ?, "
@@ -119,6 +135,7 @@ bool CarryThroughGroup(const QSqlDatabase& db, int pid, const QDateTime& now) {
 }  // namespace
 
 RProductSaved WriteProduct(const QSqlDatabase& db, const RProductSave& s, const RSaveServices& services) {
+  RStatements run{db, services.Statements, {}};
   RProductSaved saved;
   const QString name = ColumnValue(s.Columns, "PRODUCTNAME").value_or(QVariant()).toString();
   const QString category = ColumnValue(s.Columns, "CATEGORIE").value_or(QVariant()).toString();
@@ -149,10 +166,9 @@ RProductSaved WriteProduct(const QSqlDatabase& db, const RProductSave& s, const 
     const int pid = s.TargetID;
     const bool guarded = s.Loaded && s.Loaded->ProductID == pid;
     const TColumns written = guarded ? ChangedColumns(s.Columns, s.Loaded->Panel) : s.Columns;
-    QSqlQuery before = ExecSql(db,
-                               "select COSTPRICE, RETAILPRICE, WHOLESALE, OTHER, OTHER2, CATEGORIE, VATINC from PRODUCT "
-                               "where PRODUCTID = ?",
-                               {pid});
+    QSqlQuery& before = run("select COSTPRICE, RETAILPRICE, WHOLESALE, OTHER, OTHER2, CATEGORIE, VATINC from PRODUCT "
+                            "where PRODUCTID = ?",
+                            {pid});
     if (!before.next()) throw EProductChanged("The product was deleted meanwhile.");
     QVariantMap stored;
     for (const char* c : {"COSTPRICE", "RETAILPRICE", "WHOLESALE", "OTHER", "OTHER2"})
@@ -174,7 +190,7 @@ RProductSaved WriteProduct(const QSqlDatabase& db, const RProductSave& s, const 
         sql += " and " + c.Name + " is not distinct from ?";
         values << s.Loaded->Stored.value(c.Name.toUpper());
       }
-    QSqlQuery u = ExecSql(db, sql, values);
+    QSqlQuery& u = run(sql, values);
     if (u.numRowsAffected() == 0) {
       QStringList names;
       for (const RColumn& c : written) names << c.Name;
@@ -191,12 +207,12 @@ RProductSaved WriteProduct(const QSqlDatabase& db, const RProductSave& s, const 
     services.UpdateModCost(pid, Amount(*cost));
   }
   WriteCodes(db, s, pid);
-  WriteDiscount(db, s, pid, services);
+  WriteDiscount(run, s, pid, services);
   if (s.SupplierID > 0 && !IsLinkedToSupplier(db, pid, s.SupplierID))
     ExecSql(db, "insert into RELATEDSUPPP (RELATEDSUPPPID, SUPPLIERID, PRODUCTID) values (?, ?, ?)",
             {services.NextKey("RELATEDSUPPP"), s.SupplierID, pid});
-  saved.GroupUpdated = CarryThroughGroup(db, pid, s.Now);
-  QSqlQuery cost = ExecSql(db, "select COSTPRICE from PRODUCT where PRODUCTID = ?", {pid});
+  saved.GroupUpdated = CarryThroughGroup(run, pid, s.Now);
+  QSqlQuery& cost = run("select COSTPRICE from PRODUCT where PRODUCTID = ?", {pid});
   if (cost.next()) saved.SavedCost = Amount(cost.value(0));
   cost.finish();
   // A new cost of an existing product goes on through its recipes and packs.

@@ -22,6 +22,8 @@
 #include "platform/Exception.h"
 #include "pos/stockservices/ProductEditorModel.h"
 
+class TPreparedStatements;
+
 namespace stock {
 
 // One column of PRODUCT and the value a save gives it.
@@ -101,6 +103,9 @@ struct RSaveServices {
       PriceLine;
   std::function<void(int pid, platform::Currency cost)> UpdateModCost;
   std::function<void(int pid, platform::Currency cost)> RollCost;
+  // Statements of the caller's transaction the product's own reads and writes run through (a run of many
+  // products prepares each once), or null.
+  TPreparedStatements* Statements = nullptr;
 };
 
 // Adds or updates the product with its companions. Throws EProductChanged when another user changed a

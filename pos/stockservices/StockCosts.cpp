@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "pos/stockservices/StockServices.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/ItemCode.h"
 
 namespace stock {
@@ -31,10 +32,12 @@ QList<RLink> Links(const QSqlDatabase& db, const char* sql, int pProduct) {
 }
 
 // The kind of the product's first link that `sql` selects, in key order; invalid when it has none.
-QVariant FirstKind(const QSqlDatabase& db, const char* sql, int pProduct) {
-  QSqlQuery q = ExecSql(db, sql, {pProduct});
+QVariant FirstKind(const QSqlDatabase& db, TPreparedStatements* statements, const char* sql, int pProduct) {
+  QSqlQuery own;
+  QSqlQuery& q = statements ? statements->Exec(sql, {pProduct}) : (own = ExecSql(db, sql, {pProduct}));
   if (!q.next()) return {};
   const QVariant kind = q.value(0);
+  q.finish();
   return kind.isNull() ? QVariant(QString()) : kind;
 }
 
@@ -57,7 +60,8 @@ QStringList TStockServices::Make_Update_Product_Cost(int pProductIDBeingUpdated,
   RCostRoll roll{pNewCostPrice, {}};
   const int p = pProductIDBeingUpdated;
   // The first link in key order decides what kind of product this is.
-  const QVariant down = FirstKind(db, "select first 1 MAKETYPE from MAKE where PRODUCTID = ? order by LINKID", p);
+  const QVariant down =
+      FirstKind(db, Statements, "select first 1 MAKETYPE from MAKE where PRODUCTID = ? order by LINKID", p);
   if (down.isValid()) {
     if (IsKind(down, "formula")) return roll.Warnings;
     if (!IsKind(down, "consists")) {
@@ -66,7 +70,8 @@ QStringList TStockServices::Make_Update_Product_Cost(int pProductIDBeingUpdated,
     }
     WalkComponents(roll, p, 1.0, 1);
   }
-  const QVariant up = FirstKind(db, "select first 1 MAKETYPE from MAKE where PRODUCTLINK = ? order by LINKID", p);
+  const QVariant up =
+      FirstKind(db, Statements, "select first 1 MAKETYPE from MAKE where PRODUCTLINK = ? order by LINKID", p);
   if (!up.isValid() || IsKind(up, "formula")) return roll.Warnings;
   if (!IsKind(up, "consists")) {
     Update_Link_Cost(p, 1);
@@ -185,7 +190,10 @@ void TStockServices::Update_Link_Cost(int pProductID, int pFlag) {
 }
 
 void TStockServices::Update_Mod_Cost(int pProdID, Currency pCost) {
-  ExecSql(Db(), "update QOPTION set COST = QTY * cast(? as numeric(18, 4)) where PID = ?", {pCost.ToVariant(), pProdID});
+  const QSqlDatabase db = Db();
+  const QString sql = QStringLiteral("update QOPTION set COST = QTY * cast(? as numeric(18, 4)) where PID = ?");
+  if (Statements) Statements->Exec(sql, {pCost.ToVariant(), pProdID});
+  else ExecSql(db, sql, {pCost.ToVariant(), pProdID});
 }
 
 // ---- audit rows ----

@@ -18,6 +18,8 @@
 #include "pos/core/RecipeDeduction.h"
 #include "shared/StockSheets.h"
 
+class TPreparedStatements;
+
 namespace stock {
 
 // One product put on a stock sheet from a grid row.
@@ -41,6 +43,9 @@ public:
   int UserID = 0;
   // The store's VAT percentage, for the warning that a rolled cost lies above the retail price.
   double VatPercent = 15;
+  // Statements of the caller's transaction that the cost updates of a long run go through, each prepared
+  // once (the caller clears it before its transaction ends), or null.
+  TPreparedStatements* Statements = nullptr;
   // A new key of a table; pSharedKey asks for the key a client terminal takes from the server. By
   // default the table's generator in this database.
   std::function<qint64(const QString& pTable, bool pSharedKey)> NextKey;

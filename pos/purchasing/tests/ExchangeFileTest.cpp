@@ -209,8 +209,11 @@ TEST_F(ExchangeFileTest, AFileGoesToASecondStoreWithItsProductsCodesSheetAndRegi
   purchasing::RImportOptions options;
   options.UserID = 1;
   options.Now = QDateTime(QDate(2026, 3, 21), QTime(8, 0));
-  const purchasing::RImportOutcome out = purchasing::ImportPortItems(
-      b.Till->QueltoDBConnection, b.Till->MainTransaction, services, read.Rows, read.Rows.first().InvoiceNo, options);
+  b.Till->MainTransaction.StartTransaction();
+  const purchasing::RImportPlan plan = purchasing::PlanImport(b.Till->QueltoDBConnection.Db(), read.Rows);
+  const purchasing::RImportOutcome out =
+      purchasing::ImportPortItems(b.Till->QueltoDBConnection, b.Till->MainTransaction, services, read.Rows, plan,
+                                  read.Rows.first().InvoiceNo, options);
   ASSERT_EQ(out.Error, "");
   EXPECT_EQ(out.Imported, 6);
 

@@ -1,5 +1,6 @@
 // The import of an exchange file into a store that already has invoices and products: the invoice number
-// probe and its question, the product rules of a row, and a run that fails part-way.
+// probe and its question, the product rules of a row, a row that fails undone alone, the import that did
+// not run through going on where it stopped, and the same file imported again under the next suffix.
 #include <gtest/gtest.h>
 
 #include <QtSql/QSqlQuery>
@@ -58,8 +59,10 @@ protected:
     stock::TStockServices services(Db->QueltoDBConnection, Db->MainTransaction);
     o.UserID = backoffice::kHolder;
     if (!o.Now.isValid()) o.Now = QDateTime(QDate(2026, 3, 20), QTime(10, 30));
+    Db->MainTransaction.StartTransaction();
+    const purchasing::RImportPlan plan = purchasing::PlanImport(Sql(), rows);
     const purchasing::RImportOutcome out = purchasing::ImportPortItems(
-        Db->QueltoDBConnection, Db->MainTransaction, services, rows, rows.first().InvoiceNo, o);
+        Db->QueltoDBConnection, Db->MainTransaction, services, rows, plan, rows.first().InvoiceNo, o);
     Db->MainTransaction.StartTransaction();
     return out;
   }
@@ -179,20 +182,82 @@ TEST_F(ExchangeImportTest, EachKindOfRowMakesItsProductAndLine) {
   EXPECT_EQ(Currency::FromVariant(Product("Croissant", "RETAILPRICE")), Currency::FromString(u"99"));
 }
 
-TEST_F(ExchangeImportTest, AFailureAtTheThirdRowKeepsTheFirstTwoAndNothingOfTheThird) {
+TEST_F(ExchangeImportTest, ABadRowIsUndoneAloneAndTheFileImportedAgainBringsOnlyIt) {
+  const QList<RPortItem> rows = {Row("Apple", "NEW-1", 1, "1", "2"), Row("Pear", "NEW-1", 2, "1", "2"),
+                                 Row("Plum", "NEW-1", 3, "1", "2", "unit", "0", 5, "PLUM GROWERS"),
+                                 Row("Fig", "NEW-2", 4, "1", "2", "unit", "0", 5, "PLUM GROWERS")};
   purchasing::RImportOptions o;
   o.RowWritten = [](int row, const QSqlDatabase&) {
     if (row == 2) throw platform::Exception("disk full");
   };
-  const purchasing::RImportOutcome out = Run({Row("Apple", "NEW-1", 1, "1", "2"), Row("Pear", "NEW-1", 1, "1", "2"),
-                                              Row("Plum", "NEW-1", 1, "1", "2"), Row("Fig", "NEW-1", 1, "1", "2")},
-                                             o);
-  EXPECT_EQ(out.Imported, 2);
+  const purchasing::RImportOutcome out = Run(rows, o);
+  EXPECT_EQ(out.Imported, 3);
+  EXPECT_EQ(out.Failed, QList<int>{2});
   EXPECT_EQ(out.FailedRow, 2);
   EXPECT_EQ(out.Error, "disk full");
-  EXPECT_EQ(Scalar("select count(*) from GOODSRECIEVED where PORTSTATUS = 'IMPORT'").toInt(), 2);
-  EXPECT_EQ(Scalar("select count(*) from PRODUCT where PRODUCTNAME in ('Plum', 'Fig')").toInt(), 0);
-  EXPECT_EQ(Scalar("select count(*) from SUPPLIER").toInt(), 2) << "no supplier of its own either";
+  EXPECT_EQ(Scalar("select list(PRODUCTNAME || ':' || INVOICENO, ',') from (select PRODUCTNAME, INVOICENO from "
+                   "GOODSRECIEVED where PORTSTATUS = 'IMPORT' order by PRODUCTNAME)")
+                .toString(),
+            "Apple:NEW-1,Fig:NEW-2,Pear:NEW-1");
+  EXPECT_EQ(Scalar("select count(*) from PRODUCT where PRODUCTNAME = 'Plum'").toInt(), 0);
+  // The supplier the bad row made went with it; the next row of that supplier made it again.
+  EXPECT_EQ(Scalar("select count(*) from SUPPLIER where COMPANYNAME = 'PLUM GROWERS'").toInt(), 1);
+  EXPECT_EQ(Scalar("select s.COMPANYNAME from GOODSRECIEVED g join SUPPLIER s on s.SUPPLIERID = g.SUPPLIERID where "
+                   "g.PRODUCTNAME = 'Fig'")
+                .toString(),
+            "PLUM GROWERS");
+  EXPECT_EQ(Scalar("select count(*) from TRACKQTYUPDATE where PRODUCTNAME = 'Plum'").toInt(), 0);
+
+  // The file is opened again and imported from the screen: the import goes on, without a question about
+  // the number its invoice went in under.
+  Commit();
+  TGoodsRecievedForm f;
+  f.DoFormShow();
+  f.ImportRows = rows;
+  testsupport::ScopedDialogs dialogs;
+  dialogs->ExpectMessage("4 rows?\n3 of them went in with an import that did not finish", platform::mrYes);
+  dialogs->ExpectMessage("You have chosen NOT to update the retail prices", platform::mrYes);
+  dialogs->ExpectMessage("Import completed");
+  f.ImportPortItems();
+  EXPECT_EQ(dialogs->Pending(), 0u);
+  EXPECT_EQ(Scalar("select list(PRODUCTNAME || ':' || INVOICENO, ',') from (select PRODUCTNAME, INVOICENO from "
+                   "GOODSRECIEVED where PORTSTATUS = 'IMPORT' order by PRODUCTNAME)")
+                .toString(),
+            "Apple:NEW-1,Fig:NEW-2,Pear:NEW-1,Plum:NEW-1");
+  EXPECT_EQ(Scalar("select list(PRODUCTNAME || ':' || cast(QUANTITY as integer), ',') from (select PRODUCTNAME, "
+                   "QUANTITY from PRODUCT where PRODUCTNAME in ('Apple', 'Pear', 'Plum', 'Fig') order by PRODUCTNAME)")
+                .toString(),
+            "Apple:1,Fig:4,Pear:2,Plum:3");
+  EXPECT_EQ(Scalar("select count(*) from TRACKQTYUPDATE where NOTES = 'Import'").toInt(), 4);
+  EXPECT_EQ(Scalar("select count(*) from EXCHANGEIMPORTROW").toInt(), 4);
+}
+
+TEST_F(ExchangeImportTest, TheSameFileImportedAgainIsASecondImportUnderTheNextSuffix) {
+  const QList<RPortItem> rows = {Row("Apple", "NEW-7", 1, "1", "2"), Row("Pear", "NEW-7", 2, "1", "2"),
+                                 Row("Croissant", "NEW-8", 3, "4", "20")};
+  TGoodsRecievedForm f;
+  f.DoFormShow();
+  testsupport::ScopedDialogs dialogs;
+  const auto import = [&](bool suffix) {
+    f.ImportRows = rows;
+    dialogs->ExpectMessage("Import batch WEEK 12", platform::mrYes);
+    dialogs->ExpectMessage("You have chosen NOT to update the retail prices", platform::mrYes);
+    if (suffix) dialogs->ExpectMessage("This incoive no will be changed to NEW-7_1", platform::mrYes);
+    dialogs->ExpectMessage("Import completed");
+    f.ImportPortItems();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+  };
+  import(false);
+  import(true);
+  EXPECT_FALSE(dialogs->Messages().join("\n").contains("did not finish"));
+  EXPECT_EQ(Scalar("select list(INVOICENO || ':' || PRODUCTNAME, ',') from (select INVOICENO, PRODUCTNAME from "
+                   "GOODSRECIEVED where PORTSTATUS = 'IMPORT' order by INVOICENO, PRODUCTNAME)")
+                .toString(),
+            "NEW-7:Apple,NEW-7:Pear,NEW-7_1:Apple,NEW-7_1:Pear,NEW-8:Croissant,NEW-8_1:Croissant");
+  EXPECT_EQ(Scalar("select list(PRODUCTNAME || ':' || cast(QUANTITY as integer), ',') from (select PRODUCTNAME, "
+                   "QUANTITY from PRODUCT where PRODUCTNAME in ('Apple', 'Pear', 'Croissant') order by PRODUCTNAME)")
+                .toString(),
+            "Apple:2,Croissant:26,Pear:4");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The import through a database server: a server lost while a row commits stops the run with the lost
-// link's message, the rows before it kept and nothing of that row; run again once the server is back,
-// the rest goes in once. Another till's change to a product being imported waits and is kept.
+// The import through a database server: a server killed in the middle of a batch of rows loses only the
+// rows not committed yet, every one of them told with the lost link's message; the file imported again once
+// the server is back brings each row once, whether it went in before or not, and the stock comes out exact.
+// Another till's change to a product being imported waits and is kept.
 #include <gtest/gtest.h>
+
+#include <QtCore/QThread>
 
 #include "pos/purchasing/ExchangeImport.h"
 #include "pos/purchasing/GoodsRecievedU.h"
@@ -45,36 +48,58 @@ protected:
   }
   purchasing::RImportOutcome Run(const QList<RPortItem>& rows, const purchasing::RImportOptions& o) {
     stock::TStockServices services(Db->QueltoDBConnection, Db->MainTransaction);
-    return purchasing::ImportPortItems(Db->QueltoDBConnection, Db->MainTransaction, services, rows,
+    purchasing::RImportPlan plan;
+    try {
+      Db->MainTransaction.StartTransaction();
+      plan = purchasing::PlanImport(Db->QueltoDBConnection.Db(), rows);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      return {};
+    }
+    return purchasing::ImportPortItems(Db->QueltoDBConnection, Db->MainTransaction, services, rows, plan,
                                        rows.first().InvoiceNo, o);
   }
   std::unique_ptr<testsupport::PrivateFirebird> Server;
   QString Path;
 };
 
-TEST_F(ExchangeServerTest, ALostServerStopsTheRunAtItsRowAndTheRestGoesInOnceAfter) {
-  const QList<RPortItem> rows = {Row("Apple", 1), Row("Pear", 2), Row("Plum", 3)};
+TEST_F(ExchangeServerTest, AServerKilledMidBatchAndTheFileImportedAgainBringsEachRowOnce) {
+  const QList<RPortItem> rows = {Row("Apple", 1), Row("Croissant", 2), Row("Pear", 3),
+                                 Row("Croissant", 4), Row("Plum", 5), Row("Quince", 6)};
   purchasing::RImportOptions o;
   o.Now = QDateTime(QDate(2026, 3, 20), QTime(10, 30));
+  // Rows slow enough that a batch holds two or so; the server dies in the fourth row.
+  o.CommitEveryMs = 100;
   o.RowWritten = [this](int row, const QSqlDatabase&) {
-    if (row == 1) Server->Kill();
+    QThread::msleep(60);
+    if (row == 3) Server->Kill();
   };
   const purchasing::RImportOutcome lost = Run(rows, o);
-  EXPECT_EQ(lost.Imported, 1);
-  EXPECT_EQ(lost.FailedRow, 1);
+  EXPECT_GE(lost.FailedRow, 1) << "the first batch committed";
+  EXPECT_LE(lost.FailedRow, 3);
+  EXPECT_EQ(lost.Imported, lost.FailedRow);
+  EXPECT_EQ(lost.Failed.size(), rows.size() - lost.FailedRow) << "each row from the lost batch on is told";
   EXPECT_TRUE(lost.Error.startsWith(kLostLinkMessage)) << lost.Error.toStdString();
 
   Server->Restart();
+  const auto count = [this](const char* sql) { return stocktest::CommittedOn(Path, sql).toInt(); };
+  EXPECT_EQ(count("select count(*) from GOODSRECIEVED where PORTSTATUS = 'IMPORT'"), lost.Imported);
+  EXPECT_EQ(count("select count(*) from EXCHANGEIMPORTROW"), lost.Imported) << "a key with each row, no other";
+
+  // The program starts again and the file is imported again, whole.
   o.RowWritten = nullptr;
-  const purchasing::RImportOutcome rest = Run(rows.mid(1), o);
-  EXPECT_EQ(rest.Error, "");
-  EXPECT_EQ(rest.Imported, 2);
-  EXPECT_EQ(stocktest::CommittedOn(Path, "select count(*) from GOODSRECIEVED where PORTSTATUS = 'IMPORT'").toInt(), 3);
+  const purchasing::RImportOutcome again = Run(rows, o);
+  EXPECT_EQ(again.Error, "");
+  EXPECT_EQ(again.Skipped, lost.Imported);
+  EXPECT_EQ(again.Imported, rows.size() - lost.Imported);
+  EXPECT_EQ(count("select count(*) from GOODSRECIEVED where PORTSTATUS = 'IMPORT' and INVOICENO = 'NEW-1'"), 6);
+  EXPECT_EQ(count("select count(*) from TRACKQTYUPDATE where NOTES = 'Import'"), 6);
   EXPECT_EQ(stocktest::CommittedOn(Path, "select list(PRODUCTNAME || ':' || cast(QUANTITY as integer), ',') from "
                                          "(select PRODUCTNAME, QUANTITY from PRODUCT where PRODUCTNAME in ('Apple', "
-                                         "'Pear', 'Plum') order by PRODUCTNAME)")
+                                         "'Croissant', 'Pear', 'Plum', 'Quince') order by PRODUCTNAME)")
                 .toString(),
-            "Apple:1,Pear:2,Plum:3");
+            "Apple:1,Croissant:26,Pear:3,Plum:5,Quince:6");
+  EXPECT_EQ(count("select count(*) from EXCHANGEIMPORTRUN where EXR_CLOSED is not null"), 1);
 }
 
 TEST_F(ExchangeServerTest, AnotherTillSellingTheProductMeanwhileKeepsItsSale) {
