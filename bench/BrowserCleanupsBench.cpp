@@ -2,9 +2,9 @@
 // Entries", through the loopback server on five years of sales: 250,000 headers with 1,000,000 sold lines,
 // a payment each, a few hundred headers with nothing in them and a few hundred balancing lines. Reports
 // "vs_count": the two clean-ups against a plain count of those headers and lines, in the same run. The
-// balancing lines are found by their name's index; the clones cost one walk of the headers and payments
-// side by side through their number indexes, each row read once and nothing sorted, so the figure follows
-// the number of lines a sale has (four here) and grows with nothing else.
+// sales are written as the cash-up moves them, so the store's triggers keep their clean-up candidates
+// (datamanager/CleanupCandidates.h): the clean-ups probe those few headers and balancing products and
+// take their rows away, so the figure follows the number of clones and balancing lines, not the history.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -26,7 +26,8 @@ constexpr int kCloneEvery = 1000;                   // a header with nothing in 
 constexpr int kBalanceEvery = 500;                  // a balancing line besides the four
 
 // Sales first_id..last_id of the permanent set over five years: four lines and a cash payment each, but the
-// clones; a balancing line on every 500th. The store's clean-up queue is left out of the fill.
+// clones; a balancing line on every 500th. The store's orphan clean-up queue is left out of the fill; the
+// candidates of the invoice clean-ups are not.
 const char* kSalesBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?) as
 declare i integer;
 declare k integer;

@@ -10,6 +10,7 @@
 #include "datamanager/ScriptEngine.h"
 #include "datamanager/StoredProcedures.h"
 #include "datamanager/CleanupQueue.h"
+#include "datamanager/CleanupCandidates.h"
 #include "datamanager/LoyaltyTotals.h"
 #include "datamanager/ClientSpendTotals.h"
 #include "datamanager/BookMonthTotals.h"
@@ -213,6 +214,14 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
     if (progress) progress(4, 4, made ? QStringLiteral("clean-up queue made") : QStringLiteral("clean-up queue: done"));
   } catch (const EDatabaseError& e) {
     return "Clean-up queue: " + e.Message();
+  }
+  // What the invoice browser's clean-ups probe.
+  try {
+    const bool made = EnsureCleanupCandidates(connection, transaction);
+    if (progress)
+      progress(4, 4, made ? QStringLiteral("clean-up candidates made") : QStringLiteral("clean-up candidates: done"));
+  } catch (const EDatabaseError& e) {
+    return "Clean-up candidates: " + e.Message();
   }
   // Each supplier's products kept in name order for the finder.
   try {

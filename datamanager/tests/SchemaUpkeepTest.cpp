@@ -32,6 +32,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "kitchen outbox: done", "sync job columns: done", "cash-up flag columns: done",
                                "staff payment columns: done", "loyalty totals: done", "client spend totals: done",
                                "book month totals: done", "forecast totals: done", "clean-up queue: done",
+                               "clean-up candidates: done",
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done", "open locked months: done",
                                "petty-cash reconciliation: done", "bank batch lines: done",

@@ -210,35 +210,41 @@ int CloseOpenTransactions(const QSqlDatabase& db, const QDateTime& pNow) {
       .numRowsAffected();
 }
 
+// The candidates the store keeps for the clean-ups (CLEANUPCANDIDATES, written by its triggers) are
+// probed one by one instead of walking the whole history. A candidate row that no longer names what the
+// clean-up looks for goes once its writer ended before the clean-up looked (older than the oldest
+// transaction still running): a sale that another till changes meanwhile keeps its own row.
+
 int DeleteInvoiceClones(const QSqlDatabase& db) {
-  // A header with anything of a sale, a line of any kind or a payment, is a real sale and stays. The
-  // headers and the payments are walked side by side in number order through their indexes, so that
-  // each is read once and nothing is sorted; the few headers without a payment are probed for lines and
-  // deleted. P beyond any sale number once the payments run out.
+  // A header with anything of a sale, a line of any kind or a payment, is a real sale and stays.
   QSqlQuery q = ExecSql(
       db,
-      "execute block returns (GONE integer) as declare H integer; declare P bigint; "
-      "declare C cursor for (select OPENTABLEID from PAYMENT where OPENTABLEID is not null order by OPENTABLEID); "
-      "begin GONE = 0; open C; fetch C into :P; if (row_count = 0) then P = 4294967296; "
-      "for select OPENTABLEID from OPENTABEL order by OPENTABLEID into :H do begin "
-      "while (P < H) do begin fetch C into :P; if (row_count = 0) then P = 4294967296; end "
-      "if (P > H) then "
-      "if (not exists (select 1 from SOLDLINKS L where L.OPENTABLEID = :H) "
+      "execute block returns (GONE integer) as declare H integer; declare HORIZON bigint; begin GONE = 0; "
+      "select MON$OLDEST_ACTIVE from MON$DATABASE into :HORIZON; "
+      "for select distinct CC_ID from CLEANUPCANDIDATES where CC_KIND = 'H' into :H do begin "
+      "if (exists (select 1 from OPENTABEL O where O.OPENTABLEID = :H) "
+      "and not exists (select 1 from PAYMENT P where P.OPENTABLEID = :H) "
+      "and not exists (select 1 from SOLDLINKS L where L.OPENTABLEID = :H) "
       "and not exists (select 1 from MISALLANIOUS M where M.OPENTABLEID = :H) "
       "and not exists (select 1 from BEANSSOLD B where B.OPENTABLEID = :H)) then begin "
       "delete from OPENTABEL where OPENTABLEID = :H; GONE = GONE + row_count; end "
-      "end close C; suspend; end");
+      "delete from CLEANUPCANDIDATES where CC_KIND = 'H' and CC_ID = :H and CC_TX < :HORIZON; "
+      "end suspend; end");
   return q.next() ? q.value(0).toInt() : 0;
 }
 
 int RemoveBalanceEntries(const QSqlDatabase& db) {
-  // The few balancing products through their name's index, then their lines through the sold-product
-  // index, in one statement: the store's other lines are never read.
-  QSqlQuery q = ExecSql(db,
-                        "execute block returns (REMOVED integer) as declare ID integer; begin REMOVED = 0; "
-                        "for select PRODUCTSSOLDID from PRODUCTSSOLD where lower(PRODUCTNAME) = 'balance invoice' "
-                        "into :ID do begin delete from SOLDLINKS where PRODUCTSSOLDID = :ID; "
-                        "REMOVED = REMOVED + row_count; end suspend; end");
+  // The balancing products stay candidates while they keep their name, for lines that may name them later.
+  QSqlQuery q = ExecSql(
+      db,
+      "execute block returns (REMOVED integer) as declare ID integer; declare HORIZON bigint; begin REMOVED = 0; "
+      "select MON$OLDEST_ACTIVE from MON$DATABASE into :HORIZON; "
+      "for select distinct CC_ID from CLEANUPCANDIDATES where CC_KIND = 'B' into :ID do begin "
+      "if (exists (select 1 from PRODUCTSSOLD P where P.PRODUCTSSOLDID = :ID and "
+      "lower(P.PRODUCTNAME) = 'balance invoice')) then begin "
+      "delete from SOLDLINKS where PRODUCTSSOLDID = :ID; REMOVED = REMOVED + row_count; end "
+      "else delete from CLEANUPCANDIDATES where CC_KIND = 'B' and CC_ID = :ID and CC_TX < :HORIZON; "
+      "end suspend; end");
   return q.next() ? q.value(0).toInt() : 0;
 }
 

@@ -69,7 +69,8 @@ QString ToggledVatFlag(const QString& pFlag);
 // Permanent sales left "open" become "closed". The number changed.
 int CloseOpenTransactions(const QSqlDatabase& db, const QDateTime& pNow);
 // Permanent headers that nothing belongs to: no sold line, miscellaneous or weighed line, nor payment.
-// The number deleted.
+// Both clean-ups probe the candidates the store keeps for them (datamanager/CleanupCandidates.h) and take
+// away the candidates that are no more. The number deleted.
 int DeleteInvoiceClones(const QSqlDatabase& db);
 // The permanent sold lines of products named "Balance invoice" (any case); their sold products stay.
 // The number deleted.

@@ -1,6 +1,7 @@
 // The browser's corrections through a database server, as at a back-office PC beside the tills: a shift of
 // the listed sales that meets another till's change of one of them runs again whole (each sale moved once),
-// and a server that goes away mid-command is a message that leaves the sale as it was.
+// a server that goes away mid-command is a message that leaves the sale as it was, and two tills moving
+// sales into the permanent tables while the clean-ups run neither wait for nor fail on each other.
 #include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "pos/core/WriteUnit.h"
+#include "pos/invoices/tests/CleanupFinds.h"
 #include "pos/invoices/tests/CorrectionFixture.h"
 
 namespace {
@@ -92,6 +94,63 @@ TEST_F(HeaderCorrectionsServerTest, AServerThatGoesAwayLeavesTheSaleAndTheNextTr
   QList<RAudit> rows = Audit();
   rows.removeIf([](const RAudit& r) { return r.Method != "ChangeTotal1Click"; });
   EXPECT_EQ(rows, QList<RAudit>({{"Change Invoice Total", "ChangeTotal1Click", "80.00", "95"}}));
+}
+
+// Till A moves a sale and a clone into the permanent tables and takes one payment off sale 101, and holds
+// its transaction open; till B does the same with other sales and 101's other payment and commits, and the
+// clean-ups run and commit meanwhile. Neither B nor the clean-ups wait for A, nothing fails, the clean-ups
+// leave A's rows alone, and once A commits they find what a walk of the sales finds.
+TEST_F(HeaderCorrectionsServerTest, TwoTillsMovingSalesWhileTheCleanUpsRunNeitherWaitNorFail) {
+  Commit();
+  const QString path = Server->ServerPath(DbPath);
+  const auto move = [](const QSqlDatabase& db, int sale, int clone, int payment) {
+    ExecSql(db, "insert into OPENTABEL (OPENTABLEID, OPENTABLEDATE, INVDATESTAMP, COMMENT, USERID, TOTAL) "
+                "values (?, current_date, current_timestamp, 'closed', 7, 9)",
+            {sale});
+    ExecSql(db, "insert into PRODUCTSSOLD (PRODUCTSSOLDID, PRODUCTID, PRODUCTNAME) values (?, 500, 'Coca-Cola 330ml')",
+            {sale});
+    ExecSql(db, "insert into SOLDLINKS (PSLINKID, OPENTABLEID, PRODUCTSSOLDID, QUANTITY, TOTAL) values (?, ?, ?, 1, 9)",
+            {sale, sale, sale});
+    ExecSql(db, "insert into PAYMENT (PAYMENTID, OPENTABLEID, WAYOFPAYMENT, TOTAL) values (?, ?, 'Cash', 9)", {sale, sale});
+    ExecSql(db, "insert into OPENTABEL (OPENTABLEID, COMMENT, TOTAL) values (?, 'closed', 0)", {clone});
+    ExecSql(db, "delete from PAYMENT where PAYMENTID = ?", {payment});
+  };
+  const QList<int> payments = invoicetest::Ids(BackOfficeTest::Sql(), "select PAYMENTID from PAYMENT where OPENTABLEID = 101 order by 1");
+  ASSERT_EQ(payments.size(), 2);
+  std::unique_ptr<TdmDBConnection> a = testsupport::OpenTill(path);
+  a->MainTransaction.StartTransaction();
+  move(a->QueltoDBConnection.Db(), 150, 151, payments[0]);
+  std::string error;
+  int clonesGone = -1;
+  QThread* other = QThread::create([&] {
+    try {
+      std::unique_ptr<TdmDBConnection> b = testsupport::OpenTill(path);
+      b->MainTransaction.StartTransaction();
+      move(b->QueltoDBConnection.Db(), 152, 153, payments[1]);
+      b->MainTransaction.Commit();
+      std::unique_ptr<TdmDBConnection> office = testsupport::OpenTill(path);
+      office->MainTransaction.StartTransaction();
+      clonesGone = invoices::DeleteInvoiceClones(office->QueltoDBConnection.Db());
+      invoices::RemoveBalanceEntries(office->QueltoDBConnection.Db());
+      office->MainTransaction.Commit();
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  });
+  other->start();
+  const bool finished = other->wait(30000);
+  a->MainTransaction.Commit();
+  if (!finished) other->wait(60000);
+  delete other;
+  EXPECT_TRUE(finished) << "till B or the clean-ups waited for till A";
+  EXPECT_EQ(error, "");
+  // The fixture's clone and B's; A's was not there yet.
+  EXPECT_EQ(clonesGone, 2);
+  Commit();
+  const invoicetest::RCleanupFinds walked = invoicetest::FullWalk(BackOfficeTest::Sql());
+  EXPECT_EQ(walked.Headers, QList<int>({151}));
+  EXPECT_EQ(invoicetest::RunCleanUps(BackOfficeTest::Sql()), walked);
+  Commit();
 }
 
 }  // namespace
