@@ -106,30 +106,75 @@ QHash<int, QString> ItemCodes(const QSqlDatabase& db, const QList<int>& products
   return codes;
 }
 
-// The memo columns of one band of one transaction, one text line per row, each column's lines joined as
-// they come; the item codes' column is kept as the lines' products until the codes are known.
+// A column of the report: its caption, field, and place (mm).
+struct RCol {
+  const char* caption;
+  const char* field;
+  double left, width;
+};
+const RCol kProductColumns[] = {{"Product Name", "P_NAME", 4, 58}, {"Category", "P_CATEGORY", 62, 30},
+                                {"Qty", "P_QTY", 92, 14},          {"Price", "P_PRICE", 106, 24},
+                                {"VAT Inc", "P_VATINC", 130, 15},  {"Disc", "P_DISC", 145, 14},
+                                {"Stock C", "P_CODE", 159, 31}};
+const RCol kPaymentColumns[] = {{"Tendered", "PAY_TENDERED", 4, 26},   {"Way of Payment", "PAY_WAY", 30, 32},
+                                {"Reference", "PAY_REFERENCE", 62, 34}, {"Section", "PAY_SECTION", 96, 24},
+                                {"TID", "PAY_TID", 120, 24},            {"Bank Name", "PAY_BANK", 144, 26}};
+
+// Each band column's caption, made once.
+template <size_t N>
+std::array<QString, N> Captions(const RCol (&columns)[N]) {
+  std::array<QString, N> captions;
+  for (size_t i = 0; i < N; ++i) captions[i] = QString::fromLatin1(columns[i].caption);
+  return captions;
+}
+
+// The memo columns of one band of one transaction, one line per row, each column's lines kept as a list
+// (the report takes a list as a memo's lines, and a band column's caption heads them); the item codes'
+// column is kept as the lines' products until the codes are known.
 constexpr int kNoProduct = std::numeric_limits<int>::min();
 struct RColumns {
-  std::array<QString, 7> Joined;
+  std::array<QStringList, 7> Lines;
   int Count = 0;
   QList<int> Products;
-  void Add(std::initializer_list<QString> values, int product = kNoProduct) {
-    int i = 0;
-    for (const QString& v : values) {
-      if (Count) Joined[i] += QLatin1Char('\n');
-      Joined[i++] += v;
-    }
+  // The payment columns, their captions first.
+  void AddPayment(const std::array<QString, 6>& values, const std::array<QString, 6>& captions) {
+    if (!Count)
+      for (size_t i = 0; i < values.size(); ++i) Lines[i].append(captions[i]);
+    Add(values);
+  }
+  void Add(const std::array<QString, 6>& values, int product = kNoProduct) {
+    for (size_t i = 0; i < values.size(); ++i) Lines[i].append(values[i]);
     Products << product;
     ++Count;
   }
-  QString Codes(const QHash<int, QString>& codes) const {
-    QString out;
-    for (qsizetype k = 0; k < Products.size(); ++k) {
-      if (k) out += QLatin1Char('\n');
-      if (Products[k] != kNoProduct) out += codes.value(Products[k]);
-    }
+  QStringList Codes(const QHash<int, QString>& codes) const {
+    QStringList out;
+    out.reserve(Products.size());
+    for (int product : Products) out.append(product == kNoProduct ? QString() : codes.value(product));
     return out;
   }
+};
+
+// The lines of a column under its caption as its texts joined by line breaks would be: a text continues
+// the last line.
+class TColumnLines {
+public:
+  TColumnLines(const QString& caption, qsizetype room) {
+    fLines.reserve(room + 2);
+    fLines << caption << QString();
+  }
+  void Add(const QStringList& texts) {
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+      if (k > 0) fLines.append(texts[k]);
+      else if (fLines.last().isEmpty()) fLines.last() = texts[0];
+      else fLines.last() += texts[0];
+    }
+  }
+  void Break() { fLines.append(QString()); }
+  QStringList Take() { return std::move(fLines); }
+
+private:
+  QStringList fLines;
 };
 
 // The server's order of UTF8 texts: by code point, the shorter one padded with spaces. UTF-16 units
@@ -202,8 +247,6 @@ private:
   std::map<std::tuple<double, char, int>, QString> fNumbers;
 };
 
-const char* const kProductFields[] = {"P_NAME", "P_CATEGORY", "P_QTY", "P_PRICE", "P_VATINC", "P_DISC", "P_CODE"};
-const char* const kPaymentFields[] = {"PAY_TENDERED", "PAY_WAY", "PAY_REFERENCE", "PAY_SECTION", "PAY_TID", "PAY_BANK"};
 
 const char* const kListFields[] = {"OPENTABLETIME", "OPENTABLEDATE", "FIRSTNAME", "CLIENTNAME", "DISCOUNTED",
                                    "COMMENT", "TABLEVAT", "TOTAL", "TABLENUMBER", "OPENTABLEID"};
@@ -213,8 +256,8 @@ const char* const kListFields[] = {"OPENTABLETIME", "OPENTABLEDATE", "FIRSTNAME"
 QStringList RowFields() {
   QStringList fields;
   for (const char* f : kListFields) fields << f;
-  for (const char* f : kProductFields) fields << f;
-  for (const char* f : kPaymentFields) fields << f;
+  for (const RCol& c : kProductColumns) fields << c.field;
+  for (const RCol& c : kPaymentColumns) fields << c.field;
   fields << "SHOW_PRODUCTS" << "SHOW_PAYMENTS" << "DETAIL_RULE" << "PRODUCT_RULE";
   return fields;
 }
@@ -294,9 +337,7 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
                        product.isNull() ? kNoProduct : product.toInt()});
     });
     SortLines(lines, true);
-    for (const RBandLine& l : lines)
-      At(l.Kind == 1 ? sold : l.Kind == 2 ? weighed : misc, l.Sale)
-          .Add({l.Texts[0], l.Texts[1], l.Texts[2], l.Texts[3], l.Texts[4], l.Texts[5]}, l.Product);
+    for (const RBandLine& l : lines) At(l.Kind == 1 ? sold : l.Kind == 2 ? weighed : misc, l.Sale).Add(l.Texts, l.Product);
     codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
   }
   if (options.Payments) {
@@ -314,11 +355,16 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
                               kNoProduct});
            });
     SortLines(lines, false);
-    for (const RBandLine& l : lines)
-      At(paid, l.Sale).Add({l.Texts[0], l.Texts[1], l.Texts[2], l.Texts[3], l.Texts[4], l.Texts[5]});
+    const auto captions = Captions(kPaymentColumns);
+    for (const RBandLine& l : lines) At(paid, l.Sale).AddPayment(l.Texts, captions);
   }
 
   const int productsAt = int(std::size(kListFields)), paymentsAt = productsAt + 7, flagsAt = paymentsAt + 6;
+  // The payment columns of a transaction without payments: their captions over a blank line.
+  const auto productCaptions = Captions(kProductColumns);
+  const auto paymentCaptions = Captions(kPaymentColumns);
+  std::array<QStringList, 6> noPayments;
+  for (size_t i = 0; i < noPayments.size(); ++i) noPayments[i] = {paymentCaptions[i], QString()};
   int listAt[std::size(kListFields)];
   for (size_t i = 0; i < std::size(kListFields); ++i) listAt[i] = list.FieldIndex(kListFields[i]);
   const int totalAt = list.FieldIndex("TOTAL");
@@ -336,19 +382,33 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
     const auto part = [&](const auto& at, const QHash<int, RColumns>& from) -> const RColumns* {
       return at != from.cend() && at.value().Count ? &at.value() : nullptr;
     };
+    const auto count = [](const auto& at, const QHash<int, RColumns>& from) {
+      return at != from.cend() ? at.value().Count : 0;
+    };
+    const int lineCount = count(soldAt, sold) + count(weighedAt, weighed) + count(miscAt, misc) + 3;
     for (int i = 0; i < 7; ++i) {
-      QString column;
+      TColumnLines column(productCaptions[size_t(i)], lineCount);
       if (anyProducts) {
-        const auto text = [&](const RColumns* c) { return i == 6 ? c->Codes(codes) : c->Joined[i]; };
-        if (const RColumns* c = part(soldAt, sold)) column += text(c) + QLatin1Char('\n');
-        column += QLatin1Char('\n');
-        if (const RColumns* c = part(weighedAt, weighed)) column += text(c) + QLatin1Char('\n');
-        if (const RColumns* c = part(miscAt, misc)) column += QLatin1Char('\n') + text(c);
+        const auto text = [&](const RColumns* c) { return i == 6 ? c->Codes(codes) : c->Lines[size_t(i)]; };
+        if (const RColumns* c = part(soldAt, sold)) {
+          column.Add(text(c));
+          column.Break();
+        }
+        column.Break();
+        if (const RColumns* c = part(weighedAt, weighed)) {
+          column.Add(text(c));
+          column.Break();
+        }
+        if (const RColumns* c = part(miscAt, misc)) {
+          column.Break();
+          column.Add(text(c));
+        }
       }
-      fRows.Set(productsAt + i, column);
+      fRows.Set(productsAt + i, column.Take());
     }
     const auto paidAt = paid.constFind(id);
-    for (int i = 0; i < 6; ++i) fRows.Set(paymentsAt + i, paidAt == paid.cend() ? QString() : paidAt.value().Joined[i]);
+    for (size_t i = 0; i < 6; ++i)
+      fRows.Set(paymentsAt + int(i), paidAt == paid.cend() ? noPayments[i] : paidAt.value().Lines[i]);
 
     const bool zero = platform::Currency::FromVariant(list.Value(row, totalAt)).IsZero();
     const bool showProducts = options.Products && anyProducts;
@@ -382,11 +442,6 @@ void TTableReport::Layout(const RTableReportOptions& o) {
 
   platform::ReportBand& header = rep.AddBand("ColumnHeader", ReportBandType::Header, 6);
   header.frame.sides = platform::FrameBottom;
-  struct RCol {
-    const char* caption;
-    const char* field;
-    double left, width;
-  };
   static const RCol kDetail[] = {{"Time", "OPENTABLETIME", 0, 17},   {"Date", "OPENTABLEDATE", 17, 21},
                                  {"T-Num", "TABLENUMBER", 38, 17},   {"Comment", "COMMENT", 55, 20},
                                  {"Total", "TOTAL", 75, 22},         {"Discounted", "DISCOUNTED", 97, 22},
@@ -410,28 +465,24 @@ void TTableReport::Layout(const RTableReportOptions& o) {
   };
   rule("DetailRule", "Detail", "DETAIL_RULE");
 
-  static const RCol kProducts[] = {{"Product Name", "P_NAME", 4, 58}, {"Category", "P_CATEGORY", 62, 30},
-                                   {"Qty", "P_QTY", 92, 14},          {"Price", "P_PRICE", 106, 24},
-                                   {"VAT Inc", "P_VATINC", 130, 15},  {"Disc", "P_DISC", 145, 14},
-                                   {"Stock C", "P_CODE", 159, 31}};
   platform::ReportBand& products = rep.AddBand("ProductBand", ReportBandType::Child, 10, "DetailRule");
   products.printWhen = "SHOW_PRODUCTS";
   products.printChildIfInvisible = true;
-  // A column's caption and its lines in one memo: a long list lays out half the memos.
-  const auto column = [](platform::ReportBand& band, const RCol& c) {
-    band.AddMemo(c.field, c.left, 0, c.width, 8, QString("%1\n[%2]").arg(c.caption, c.field)).wordWrap = false;
+  // A column's caption and its lines in one memo: a long list lays out half the memos. The band columns'
+  // captions head their lines in the rows, so that each memo takes its lines as they are.
+  const auto column = [](platform::ReportBand& band, const RCol& c, const QString& text) {
+    band.AddMemo(c.field, c.left, 0, c.width, 8, text).wordWrap = false;
   };
-  for (const RCol& c : kProducts) column(products, c);
+  const auto field = [](const RCol& c) { return QString("[%1]").arg(c.field); };
+  for (const RCol& c : kProductColumns) column(products, c, field(c));
   rule("ProductRule", "ProductBand", "PRODUCT_RULE");
 
-  static const RCol kPayments[] = {{"Tendered", "PAY_TENDERED", 4, 26},   {"Way of Payment", "PAY_WAY", 30, 32},
-                                   {"Reference", "PAY_REFERENCE", 62, 34}, {"Section", "PAY_SECTION", 96, 24},
-                                   {"TID", "PAY_TID", 120, 24},            {"Bank Name", "PAY_BANK", 144, 26}};
   platform::ReportBand& payments = rep.AddBand("PaymentBand", ReportBandType::Child, 10, "ProductRule");
   payments.printWhen = "SHOW_PAYMENTS";
   payments.frame.sides = platform::FrameBottom;
-  for (const RCol& c : kPayments) column(payments, c);
-  column(payments, {"Client", "CLIENTNAME", 170, 20});
+  for (const RCol& c : kPaymentColumns) column(payments, c, field(c));
+  const RCol client{"Client", "CLIENTNAME", 170, 20};
+  column(payments, client, QString("%1\n[%2]").arg(client.caption, client.field));
 
   rep.SetDataSource("List", &fRows);
 }
