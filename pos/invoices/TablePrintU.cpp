@@ -302,38 +302,44 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   paid.reserve(ids.size());
   QHash<int, QString> codes;
   if (options.Products) {
-    // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
-    // miscellaneous ones (3) of the listed sales, put in order per sale here; their item codes after, at
-    // once. A sold line reaches its product by the product's key ("+ 0" keeps the server from walking the
-    // sold products first). The texts keep their own declared sizes, which the union widens to the widest
-    // arm: a row declared wider than it is makes the server send fewer rows per round trip.
-    const QString soldArm = "select L.OPENTABLEID, 1, S.PRODUCTNAME, S.CATEGORIE, "
-                         "cast(L.QUANTITY as double precision), S.VATINC, "
-                         "cast(S.DISC as double precision), cast(null as varchar(40)), "
-                         "cast(S.RETAILPRICE as double precision), cast(null as numeric(18,4)), "
-                         "S.PRODUCTID, 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 "
-                         "where %1";
-    const QString band =
+    // The product band: the sold lines of both sets (1), then the weighed items (2) and the miscellaneous
+    // ones (3) of the listed sales, put in order per sale here; their item codes after, at once. The sold
+    // lines, nearly all of the band, come by a statement of their own with only the columns they print,
+    // so that each row is as small as it can be and the server sends more of them per round trip. A sold
+    // line reaches its product by the product's key ("+ 0" keeps the server from walking the sold
+    // products first).
+    const QString soldArm = "select L.OPENTABLEID, S.PRODUCTNAME, S.CATEGORIE, cast(L.QUANTITY as double precision), "
+                            "S.VATINC, cast(S.DISC as double precision), cast(S.RETAILPRICE as double precision), "
+                            "S.PRODUCTID from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 where %1";
+    const QString soldBand =
         QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD") + " union all " +
-        QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP") +
-        " union all select B.OPENTABLEID, 2, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
-        "B.WEIGHT, B.VATINC, null, B.DISCOUNT, null, B.TOTAL, B.PRODUCTID, B.BEANSID from BEANSSOLD B "
-        "left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %3"
-        " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', 1, 'yes', null, 'no', null, M.AMOUNT, "
-        "null, M.MISID from MISALLANIOUS M where %4";
+        QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP");
+    // The weighed and miscellaneous lines: a weighed discount as the server writes the number.
+    const QString otherBand =
+        "select B.OPENTABLEID, 2, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
+        "cast(B.WEIGHT as double precision), B.VATINC, cast(B.DISCOUNT as varchar(40)), B.TOTAL, B.PRODUCTID, "
+        "B.BEANSID from BEANSSOLD B left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %1"
+        " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', cast(1 as double precision), 'yes', "
+        "'no', M.AMOUNT, null, M.MISID from MISALLANIOUS M where %2";
     QSet<int> products;
     std::vector<RBandLine> lines;
     lines.reserve(size_t(ids.size()) * 2);
-    ForIds(db, ids, band, {"L.OPENTABLEID", "L.OPENTABLEID", "B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
-      const int kind = q.value(1).toInt();
-      const QString price =
-          kind == 1 ? money.Price(q.value(8).toDouble(), q.value(6).toDouble()) : money.Money(q.value(9));
-      const QString disc = kind == 1 ? money.Number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
-      const QVariant product = kind == 3 ? QVariant() : q.value(10);
+    ForIds(db, ids, soldBand, {"L.OPENTABLEID", "L.OPENTABLEID"}, [&](QSqlQuery& q) {
+      const double disc = q.value(5).toDouble();
+      const QVariant product = q.value(7);
       if (!product.isNull()) products.insert(product.toInt());
-      lines.push_back({q.value(0).toInt(), kind, q.value(11).toLongLong(),
-                       {q.value(2).toString(), q.value(3).toString(), money.Number(q.value(4).toDouble()), price,
-                        q.value(5).toString(), disc},
+      lines.push_back({q.value(0).toInt(), 1, 0,
+                       {q.value(1).toString(), q.value(2).toString(), money.Number(q.value(3).toDouble()),
+                        money.Price(q.value(6).toDouble(), disc), q.value(4).toString(), money.Number(disc, 'f', 2)},
+                       product.isNull() ? kNoProduct : product.toInt()});
+    });
+    ForIds(db, ids, otherBand, {"B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
+      const int kind = q.value(1).toInt();
+      const QVariant product = kind == 3 ? QVariant() : q.value(8);
+      if (!product.isNull()) products.insert(product.toInt());
+      lines.push_back({q.value(0).toInt(), kind, q.value(9).toLongLong(),
+                       {q.value(2).toString(), q.value(3).toString(), money.Number(q.value(4).toDouble()),
+                        money.Money(q.value(7)), q.value(5).toString(), q.value(6).toString()},
                        product.isNull() ? kNoProduct : product.toInt()});
     });
     SortLines(lines, true);
