@@ -128,32 +128,7 @@ std::array<QString, N> Captions(const RCol (&columns)[N]) {
   return captions;
 }
 
-// The memo columns of one band of one transaction, one line per row, each column's lines kept as a list
-// (the report takes a list as a memo's lines, and a band column's caption heads them); the item codes'
-// column is kept as the lines' products until the codes are known.
 constexpr int kNoProduct = std::numeric_limits<int>::min();
-struct RColumns {
-  std::array<QStringList, 7> Lines;
-  int Count = 0;
-  QList<int> Products;
-  // The payment columns, their captions first.
-  void AddPayment(const std::array<QString, 6>& values, const std::array<QString, 6>& captions) {
-    if (!Count)
-      for (size_t i = 0; i < values.size(); ++i) Lines[i].append(captions[i]);
-    Add(values);
-  }
-  void Add(const std::array<QString, 6>& values, int product = kNoProduct) {
-    for (size_t i = 0; i < values.size(); ++i) Lines[i].append(values[i]);
-    Products << product;
-    ++Count;
-  }
-  QStringList Codes(const QHash<int, QString>& codes) const {
-    QStringList out;
-    out.reserve(Products.size());
-    for (int product : Products) out.append(product == kNoProduct ? QString() : codes.value(product));
-    return out;
-  }
-};
 
 // The lines of a column under its caption as its texts joined by line breaks would be: a text continues
 // the last line.
@@ -163,11 +138,13 @@ public:
     fLines.reserve(room + 2);
     fLines << caption << QString();
   }
-  void Add(const QStringList& texts) {
-    for (qsizetype k = 0; k < texts.size(); ++k) {
-      if (k > 0) fLines.append(texts[k]);
-      else if (fLines.last().isEmpty()) fLines.last() = texts[0];
-      else fLines.last() += texts[0];
+  // The texts, one a line, the first continuing the last line.
+  template <class Text>
+  void Add(qsizetype count, Text text) {
+    for (qsizetype k = 0; k < count; ++k) {
+      if (k > 0) fLines.append(text(k));
+      else if (fLines.last().isEmpty()) fLines.last() = text(0);
+      else fLines.last() += text(0);
     }
   }
   void Break() { fLines.append(QString()); }
@@ -200,24 +177,48 @@ struct RBandLine {
   int Product = 0;
 };
 
-// By sale, kind and number, then by the first text (the product's name) where `byName`; ties keep the
-// order they came in.
-void SortLines(std::vector<RBandLine>& lines, bool byName) {
-  const auto before = [byName](const RBandLine& a, const RBandLine& b) {
-    if (a.Sale != b.Sale) return a.Sale < b.Sale;
-    if (a.Kind != b.Kind) return a.Kind < b.Kind;
-    if (a.Order != b.Order) return a.Order < b.Order;
-    return byName && TextBefore(a.Texts[0], b.Texts[0]);
+// A band's lines as read and their order: by sale, kind and number, then by the first text (the product's
+// name) where asked, ties in the order they came; and where each sale's lines of each kind lie in it.
+class TBandLines {
+public:
+  std::vector<RBandLine> Lines;
+  // The lines of one kind (0 to 2) of one sale: `Count` of them from `First` in the order.
+  struct RSpan {
+    qsizetype First = 0, Count = 0;
   };
-  // The lines mostly come in their order already (the server walks the sale numbers' index).
-  if (!std::is_sorted(lines.begin(), lines.end(), before)) std::stable_sort(lines.begin(), lines.end(), before);
-}
+  void Order(bool byName) {
+    const auto before = [&](size_t a, size_t b) {
+      const RBandLine &x = Lines[a], &y = Lines[b];
+      if (x.Sale != y.Sale) return x.Sale < y.Sale;
+      if (x.Kind != y.Kind) return x.Kind < y.Kind;
+      if (x.Order != y.Order) return x.Order < y.Order;
+      return byName && TextBefore(x.Texts[0], y.Texts[0]);
+    };
+    fOrder.resize(Lines.size());
+    for (size_t i = 0; i < fOrder.size(); ++i) fOrder[i] = i;
+    // The lines mostly come in their order already (the server walks the sale numbers' index); the
+    // numbers of the lines are sorted, not the lines.
+    if (!std::is_sorted(fOrder.begin(), fOrder.end(), before)) std::stable_sort(fOrder.begin(), fOrder.end(), before);
+    fSpans.clear();
+    fSpans.reserve(qsizetype(Lines.size()));
+    for (size_t k = 0; k < fOrder.size(); ++k) {
+      const RBandLine& l = Lines[fOrder[k]];
+      RSpan& span = fSpans[l.Sale][size_t(std::clamp(l.Kind, 0, 2))];
+      if (!span.Count) span.First = qsizetype(k);
+      ++span.Count;
+    }
+  }
+  const RBandLine& At(const RSpan& span, qsizetype k) const { return Lines[fOrder[size_t(span.First + k)]]; }
+  // The spans of the sale's kinds; null when it has no lines.
+  const std::array<RSpan, 3>* Of(int sale) const {
+    const auto it = fSpans.constFind(sale);
+    return it == fSpans.cend() ? nullptr : &it.value();
+  }
 
-RColumns& At(QHash<int, RColumns>& hash, int id) {
-  auto it = hash.find(id);
-  if (it == hash.end()) it = hash.insert(id, RColumns());
-  return it.value();
-}
+private:
+  std::vector<size_t> fOrder;
+  QHash<int, std::array<RSpan, 3>> fSpans;
+};
 
 // Amounts as printed, each distinct one formatted once per report: a list of sales repeats few prices.
 class TMoneyTexts {
@@ -297,13 +298,12 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   for (int row = 0; idAt >= 0 && row < list.RecordCount(); ++row) ids << list.Value(row, idAt).toInt();
 
   TMoneyTexts money;
-  QHash<int, RColumns> sold, weighed, misc, paid;
-  sold.reserve(ids.size());
-  paid.reserve(ids.size());
+  // The product band's kinds: 0 sold, 1 weighed, 2 miscellaneous.
+  TBandLines productLines, paymentLines;
   QHash<int, QString> codes;
   if (options.Products) {
-    // The product band: the sold lines of both sets (1), then the weighed items (2) and the miscellaneous
-    // ones (3) of the listed sales, put in order per sale here; their item codes after, at once. The sold
+    // The product band: the sold lines of both sets, then the weighed items and the miscellaneous
+    // ones of the listed sales, put in order per sale here; their item codes after, at once. The sold
     // lines, nearly all of the band, come by a statement of their own with only the columns they print,
     // so that each row is as small as it can be and the server sends more of them per round trip. A sold
     // line reaches its product by the product's key ("+ 0" keeps the server from walking the sold
@@ -316,38 +316,37 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
         QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP");
     // The weighed and miscellaneous lines: a weighed discount as the server writes the number.
     const QString otherBand =
-        "select B.OPENTABLEID, 2, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
+        "select B.OPENTABLEID, 1, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
         "cast(B.WEIGHT as double precision), B.VATINC, cast(B.DISCOUNT as varchar(40)), B.TOTAL, B.PRODUCTID, "
         "B.BEANSID from BEANSSOLD B left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %1"
-        " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', cast(1 as double precision), 'yes', "
+        " union all select M.OPENTABLEID, 2, M.PRODUCTNAME, 'Miscellaneous', cast(1 as double precision), 'yes', "
         "'no', M.AMOUNT, null, M.MISID from MISALLANIOUS M where %2";
     QSet<int> products;
-    std::vector<RBandLine> lines;
+    std::vector<RBandLine>& lines = productLines.Lines;
     lines.reserve(size_t(ids.size()) * 2);
     ForIds(db, ids, soldBand, {"L.OPENTABLEID", "L.OPENTABLEID"}, [&](QSqlQuery& q) {
       const double disc = q.value(5).toDouble();
       const QVariant product = q.value(7);
       if (!product.isNull()) products.insert(product.toInt());
-      lines.push_back({q.value(0).toInt(), 1, 0,
+      lines.push_back({q.value(0).toInt(), 0, 0,
                        {q.value(1).toString(), q.value(2).toString(), money.Number(q.value(3).toDouble()),
                         money.Price(q.value(6).toDouble(), disc), q.value(4).toString(), money.Number(disc, 'f', 2)},
                        product.isNull() ? kNoProduct : product.toInt()});
     });
     ForIds(db, ids, otherBand, {"B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
       const int kind = q.value(1).toInt();
-      const QVariant product = kind == 3 ? QVariant() : q.value(8);
+      const QVariant product = kind == 2 ? QVariant() : q.value(8);
       if (!product.isNull()) products.insert(product.toInt());
       lines.push_back({q.value(0).toInt(), kind, q.value(9).toLongLong(),
                        {q.value(2).toString(), q.value(3).toString(), money.Number(q.value(4).toDouble()),
                         money.Money(q.value(7)), q.value(5).toString(), q.value(6).toString()},
                        product.isNull() ? kNoProduct : product.toInt()});
     });
-    SortLines(lines, true);
-    for (const RBandLine& l : lines) At(l.Kind == 1 ? sold : l.Kind == 2 ? weighed : misc, l.Sale).Add(l.Texts, l.Product);
+    productLines.Order(true);
     codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
   }
   if (options.Payments) {
-    std::vector<RBandLine> lines;
+    std::vector<RBandLine>& lines = paymentLines.Lines;
     lines.reserve(size_t(ids.size()) * 2);
     ForIds(db, ids,
            "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENT "
@@ -360,9 +359,7 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
                                q.value(4).toString(), q.value(5).toString(), q.value(6).toString()},
                               kNoProduct});
            });
-    SortLines(lines, false);
-    const auto captions = Captions(kPaymentColumns);
-    for (const RBandLine& l : lines) At(paid, l.Sale).AddPayment(l.Texts, captions);
+    paymentLines.Order(false);
   }
 
   const int productsAt = int(std::size(kListFields)), paymentsAt = productsAt + 7, flagsAt = paymentsAt + 6;
@@ -381,40 +378,50 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
     for (size_t i = 0; i < std::size(kListFields); ++i)
       fRows.Set(int(i), listAt[i] < 0 ? QString() : listTexts.Text(list.Value(row, listAt[i])));
     const int id = ids.value(row);
-    // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous ones.
-    const auto soldAt = sold.constFind(id), weighedAt = weighed.constFind(id), miscAt = misc.constFind(id);
-    const bool anyProducts = soldAt != sold.cend() || weighedAt != weighed.cend() || miscAt != misc.cend();
-    // The lines of each kind joined, a blank line after the sold and after the weighed ones.
-    const auto part = [&](const auto& at, const QHash<int, RColumns>& from) -> const RColumns* {
-      return at != from.cend() && at.value().Count ? &at.value() : nullptr;
-    };
-    const auto count = [](const auto& at, const QHash<int, RColumns>& from) {
-      return at != from.cend() ? at.value().Count : 0;
-    };
-    const int lineCount = count(soldAt, sold) + count(weighedAt, weighed) + count(miscAt, misc) + 3;
-    for (int i = 0; i < 7; ++i) {
-      TColumnLines column(productCaptions[size_t(i)], lineCount);
+    // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous
+    // ones, each column under its caption.
+    const auto* kinds = productLines.Of(id);
+    const bool anyProducts = kinds != nullptr;
+    const qsizetype lineCount = anyProducts ? (*kinds)[0].Count + (*kinds)[1].Count + (*kinds)[2].Count + 3 : 0;
+    for (size_t i = 0; i < 7; ++i) {
+      TColumnLines column(productCaptions[i], lineCount);
       if (anyProducts) {
-        const auto text = [&](const RColumns* c) { return i == 6 ? c->Codes(codes) : c->Lines[size_t(i)]; };
-        if (const RColumns* c = part(soldAt, sold)) {
-          column.Add(text(c));
+        const auto add = [&](const TBandLines::RSpan& span) {
+          column.Add(span.Count, [&](qsizetype k) {
+            const RBandLine& l = productLines.At(span, k);
+            return i < 6 ? l.Texts[i] : l.Product == kNoProduct ? QString() : codes.value(l.Product);
+          });
+        };
+        const auto& [soldSpan, weighedSpan, miscSpan] = *kinds;
+        if (soldSpan.Count) {
+          add(soldSpan);
           column.Break();
         }
         column.Break();
-        if (const RColumns* c = part(weighedAt, weighed)) {
-          column.Add(text(c));
+        if (weighedSpan.Count) {
+          add(weighedSpan);
           column.Break();
         }
-        if (const RColumns* c = part(miscAt, misc)) {
+        if (miscSpan.Count) {
           column.Break();
-          column.Add(text(c));
+          add(miscSpan);
         }
       }
-      fRows.Set(productsAt + i, column.Take());
+      fRows.Set(productsAt + int(i), column.Take());
     }
-    const auto paidAt = paid.constFind(id);
-    for (size_t i = 0; i < 6; ++i)
-      fRows.Set(paymentsAt + int(i), paidAt == paid.cend() ? noPayments[i] : paidAt.value().Lines[i]);
+    const auto* paid = paymentLines.Of(id);
+    for (size_t i = 0; i < 6; ++i) {
+      if (!paid) {
+        fRows.Set(paymentsAt + int(i), noPayments[i]);
+        continue;
+      }
+      const TBandLines::RSpan& span = (*paid)[0];
+      QStringList column;
+      column.reserve(span.Count + 1);
+      column.append(paymentCaptions[i]);
+      for (qsizetype k = 0; k < span.Count; ++k) column.append(paymentLines.At(span, k).Texts[i]);
+      fRows.Set(paymentsAt + int(i), column);
+    }
 
     const bool zero = platform::Currency::FromVariant(list.Value(row, totalAt)).IsZero();
     const bool showProducts = options.Products && anyProducts;
