@@ -785,14 +785,13 @@ void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<Pr
       break;
   }
   if (o.frame.sides) {
-    PreparedItem f;
+    PreparedItem& f = out.emplace_back();
     f.kind = PreparedItem::Kind::Frame;
     f.frame = o.frame;
     f.rect = box;
-    out.push_back(f);
   }
   if (source.isEmpty()) return;
-  PreparedItem t;
+  PreparedItem& t = out.emplace_back();
   t.kind = PreparedItem::Kind::Text;
   t.rect = box;
   t.lines = std::move(lines);
@@ -803,7 +802,6 @@ void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<Pr
   t.lineHeight = lineHeight;
   t.gapX = o.gapX;
   t.gapY = o.gapY;
-  out.push_back(std::move(t));
 }
 
 void ReportEngine::LayoutBarcode(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out) {

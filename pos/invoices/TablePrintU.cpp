@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <vector>
 #include <QtSql/QSqlQuery>
@@ -279,6 +280,14 @@ public:
     }
   }
 
+  // The value as the one line of a memo; a list of one period repeats most of its values, each line
+  // made once and shared by the memos.
+  QStringList Line(const QVariant& v) {
+    const QString text = Text(v);
+    if (auto it = fLines.constFind(text); it != fLines.constEnd()) return it.value();
+    return fLines.insert(text, QStringList{text}).value();
+  }
+
 private:
   template <class Key, class Format>
   static QString Cached(QHash<Key, QString>& cache, const Key& key, Format format) {
@@ -287,6 +296,7 @@ private:
   }
   QHash<QDate, QString> fDates;
   QHash<QTime, QString> fTimes;
+  QHash<QString, QStringList> fLines;
 };
 
 }  // namespace
@@ -371,12 +381,19 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   int listAt[std::size(kListFields)];
   for (size_t i = 0; i < std::size(kListFields); ++i) listAt[i] = list.FieldIndex(kListFields[i]);
   const int totalAt = list.FieldIndex("TOTAL");
+  // The client's name follows its caption in the payment band's memo; the other list fields are a
+  // memo's one line each.
+  const size_t clientAt = size_t(std::find(std::begin(kListFields), std::end(kListFields), std::string_view("CLIENTNAME")) -
+                                 std::begin(kListFields));
   fRows.Reserve(size_t(list.RecordCount()));
   TListTexts listTexts;
   for (int row = 0; row < list.RecordCount(); ++row) {
     fRows.AddRow();
-    for (size_t i = 0; i < std::size(kListFields); ++i)
-      fRows.Set(int(i), listAt[i] < 0 ? QString() : listTexts.Text(list.Value(row, listAt[i])));
+    for (size_t i = 0; i < std::size(kListFields); ++i) {
+      if (listAt[i] < 0) fRows.Set(int(i), QString());
+      else if (i == clientAt) fRows.Set(int(i), listTexts.Text(list.Value(row, listAt[i])));
+      else fRows.Set(int(i), listTexts.Line(list.Value(row, listAt[i])));
+    }
     const int id = ids.value(row);
     // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous
     // ones, each column under its caption.
