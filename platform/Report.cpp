@@ -229,6 +229,8 @@ private:
     mutable const ReportDataSource* columnsOf = nullptr;
   };
   int MasterColumn(const QString& name) const;
+  // The value of the band's printWhen field, its master column found once per source.
+  QVariant PrintWhen(const ReportBand& band);
   const Template& TemplateOf(const QString& text);
   QString Expand(const QString& text);
   QString Expand(const Template& t);
@@ -263,6 +265,7 @@ private:
   };
   std::unordered_map<const ReportObject*, MemoPlan> fMemoPlans;
   std::unordered_map<const ReportBand*, const ReportBand*> fChildren;
+  std::unordered_map<const ReportBand*, std::pair<const ReportDataSource*, int>> fPrintWhenColumns;
   QHash<QString, QStringList> fSplit;
   std::vector<size_t> fOrder;
 };
@@ -353,7 +356,7 @@ void ReportEngine::Place(LaidBand&& laid) {
 }
 
 void ReportEngine::ShowBand(const ReportBand& band, bool allowBreak) {
-  if (band.visible && (band.printWhen.isEmpty() || Lookup(band.printWhen).toBool())) {
+  if (band.visible && (band.printWhen.isEmpty() || PrintWhen(band).toBool())) {
     LaidBand laid = LayoutBand(band);
     if (allowBreak && !fR.page.continuous && fY + laid.height > Available() + kEps && fY > fBodyTop + kEps) {
       EndPage(false);
@@ -515,6 +518,17 @@ QString TextOf(const QVariant& v) {
   return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char('\n')) : v.toString();
 }
 }  // namespace
+
+QVariant ReportEngine::PrintWhen(const ReportBand& band) {
+  if (fMasterSource) {
+    auto it = fPrintWhenColumns.find(&band);
+    if (it == fPrintWhenColumns.end() || it->second.first != fMasterSource)
+      it = fPrintWhenColumns.insert_or_assign(&band, std::pair(fMasterSource, MasterColumn(band.printWhen))).first;
+    if (it->second.second >= 0)
+      if (QVariant v = fMasterSource->ValueAt(it->second.second); v.isValid()) return v;
+  }
+  return Lookup(band.printWhen);
+}
 
 // The value of the template's `i`-th name; invalid when nothing answers it.
 QVariant ReportEngine::FieldValue(const Template& t, qsizetype i) {

@@ -317,9 +317,11 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
     // lines, nearly all of the band, come by a statement of their own with only the columns they print,
     // so that each row is as small as it can be and the server sends more of them per round trip. A sold
     // line reaches its product by the product's key ("+ 0" keeps the server from walking the sold
-    // products first).
-    const QString soldArm = "select L.OPENTABLEID, S.PRODUCTNAME, S.CATEGORIE, cast(L.QUANTITY as double precision), "
-                            "S.VATINC, cast(S.DISC as double precision), cast(S.RETAILPRICE as double precision), "
+    // products first). An empty text comes as such rather than as a null, which the driver makes more
+    // work of.
+    const QString soldArm = "select L.OPENTABLEID, S.PRODUCTNAME, coalesce(S.CATEGORIE, ''), "
+                            "cast(L.QUANTITY as double precision), coalesce(S.VATINC, ''), "
+                            "cast(S.DISC as double precision), cast(S.RETAILPRICE as double precision), "
                             "S.PRODUCTID from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 where %1";
     const QString soldBand =
         QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD") + " union all " +
@@ -356,13 +358,14 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
     codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
   }
   if (options.Payments) {
+    // An empty text comes as such rather than as a null, which the driver makes more work of.
+    const QString arm = "select OPENTABLEID, TOTAL, coalesce(WAYOFPAYMENT, ''), coalesce(REFERENCE, ''), "
+                        "coalesce(SECTION, ''), coalesce(TID, ''), coalesce(BANK, ''), PAYMENTID from %3 where %1";
     std::vector<RBandLine>& lines = paymentLines.Lines;
     lines.reserve(size_t(ids.size()) * 2);
     ForIds(db, ids,
-           "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENT "
-           "where %1 union all "
-           "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENTTEMP "
-           "where %2",
+           QString(arm).replace("%3", "PAYMENT") + " union all " +
+               QString(arm).replace("%1", "%2").replace("%3", "PAYMENTTEMP"),
            {"OPENTABLEID", "OPENTABLEID"}, [&](QSqlQuery& q) {
              lines.push_back({q.value(0).toInt(), 0, q.value(7).toLongLong(),
                               {money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(),
