@@ -1,5 +1,6 @@
 #include "platform/Report.h"
 
+#include <QtCore/QVarLengthArray>
 #include <QtGui/QImageReader>
 #include <algorithm>
 #include <set>
@@ -221,14 +222,23 @@ private:
   struct Template {
     QStringList literals;  // one more than names: the text around each [name]
     QStringList names;
+    // Each literal cut at its line breaks (returns dropped), for a memo whose fields bring lists of lines.
+    std::vector<QStringList> literalLines;
     // Each name's column in the master source `columnsOf` (-1: looked up by name), found once per source.
     mutable std::vector<int> columns;
     mutable const ReportDataSource* columnsOf = nullptr;
   };
   int MasterColumn(const QString& name) const;
+  // The value of the band's printWhen field, its master column found once per source.
+  QVariant PrintWhen(const ReportBand& band);
   const Template& TemplateOf(const QString& text);
   QString Expand(const QString& text);
   QString Expand(const Template& t);
+  QVariant FieldValue(const Template& t, qsizetype i);
+  using Values = QVarLengthArray<QVariant, 4>;
+  Values ValuesOf(const Template& t);
+  QString Joined(const Template& t, const Values& values);
+  QStringList ExpandLines(const Template& t);
   QStringList SplitLines(const QString& text);
   QVariant Lookup(const QString& name);
 
@@ -255,6 +265,7 @@ private:
   };
   std::unordered_map<const ReportObject*, MemoPlan> fMemoPlans;
   std::unordered_map<const ReportBand*, const ReportBand*> fChildren;
+  std::unordered_map<const ReportBand*, std::pair<const ReportDataSource*, int>> fPrintWhenColumns;
   QHash<QString, QStringList> fSplit;
   std::vector<size_t> fOrder;
 };
@@ -345,7 +356,7 @@ void ReportEngine::Place(LaidBand&& laid) {
 }
 
 void ReportEngine::ShowBand(const ReportBand& band, bool allowBreak) {
-  if (band.visible && (band.printWhen.isEmpty() || Lookup(band.printWhen).toBool())) {
+  if (band.visible && (band.printWhen.isEmpty() || PrintWhen(band).toBool())) {
     LaidBand laid = LayoutBand(band);
     if (allowBreak && !fR.page.continuous && fY + laid.height > Available() + kEps && fY > fBodyTop + kEps) {
       EndPage(false);
@@ -477,6 +488,7 @@ const ReportEngine::Template& ReportEngine::TemplateOf(const QString& text) {
     }
   }
   t.literals << text.mid(last);
+  for (QString literal : std::as_const(t.literals)) t.literalLines.push_back(literal.remove(QLatin1Char('\r')).split(QLatin1Char('\n')));
   return fTemplates.emplace(text, std::move(t)).first->second;
 }
 
@@ -496,27 +508,127 @@ int ReportEngine::MasterColumn(const QString& rawName) const {
   return fMasterSource->ColumnOf(name);
 }
 
-QString ReportEngine::Expand(const Template& t) {
+namespace {
+bool HasBreak(QStringView text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+}
+
+// A field's text: a list of texts stands for its lines.
+QString TextOf(const QVariant& v) {
+  return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char('\n')) : v.toString();
+}
+}  // namespace
+
+QVariant ReportEngine::PrintWhen(const ReportBand& band) {
+  if (fMasterSource) {
+    auto it = fPrintWhenColumns.find(&band);
+    if (it == fPrintWhenColumns.end() || it->second.first != fMasterSource)
+      it = fPrintWhenColumns.insert_or_assign(&band, std::pair(fMasterSource, MasterColumn(band.printWhen))).first;
+    if (it->second.second >= 0)
+      if (QVariant v = fMasterSource->ValueAt(it->second.second); v.isValid()) return v;
+  }
+  return Lookup(band.printWhen);
+}
+
+// The value of the template's `i`-th name; invalid when nothing answers it.
+QVariant ReportEngine::FieldValue(const Template& t, qsizetype i) {
   if (fMasterSource && t.columnsOf != fMasterSource) {
     t.columns.resize(size_t(t.names.size()));
-    for (qsizetype i = 0; i < t.names.size(); ++i) t.columns[size_t(i)] = MasterColumn(t.names[i]);
+    for (qsizetype k = 0; k < t.names.size(); ++k) t.columns[size_t(k)] = MasterColumn(t.names[k]);
     t.columnsOf = fMasterSource;
   }
+  QVariant v;
+  if (fMasterSource && t.columnsOf == fMasterSource && t.columns[size_t(i)] >= 0)
+    v = fMasterSource->ValueAt(t.columns[size_t(i)]);
+  if (!v.isValid()) v = Lookup(t.names[i]);
+  return v;
+}
+
+// The template's values, in the order of its names.
+ReportEngine::Values ReportEngine::ValuesOf(const Template& t) {
+  Values values(t.names.size());
+  for (qsizetype i = 0; i < t.names.size(); ++i) values[i] = FieldValue(t, i);
+  return values;
+}
+
+QString ReportEngine::Joined(const Template& t, const Values& values) {
   // Unknown names stay as written, so bracketed text in data is not eaten.
-  const auto value = [&](qsizetype i) {
-    QVariant v;
-    if (fMasterSource && t.columnsOf == fMasterSource && t.columns[size_t(i)] >= 0)
-      v = fMasterSource->ValueAt(t.columns[size_t(i)]);
-    if (!v.isValid()) v = Lookup(t.names[i]);
-    return v.isValid() ? v.toString() : QLatin1Char('[') + t.names[i] + QLatin1Char(']');
+  const auto text = [&](qsizetype i) {
+    return values[i].isValid() ? TextOf(values[i]) : QLatin1Char('[') + t.names[i] + QLatin1Char(']');
   };
-  if (t.names.size() == 1 && t.literals[0].isEmpty() && t.literals[1].isEmpty()) return value(0);
+  if (t.names.size() == 1 && t.literals[0].isEmpty() && t.literals[1].isEmpty()) return text(0);
   QString out = t.literals[0];
   for (qsizetype i = 0; i < t.names.size(); ++i) {
-    out += value(i);
+    out += text(i);
     out += t.literals[i + 1];
   }
   return out;
+}
+
+QString ReportEngine::Expand(const Template& t) { return Joined(t, ValuesOf(t)); }
+
+// The memo's lines with its fields filled: its text expanded and cut at its line breaks. A field that
+// holds a list of lines (a column of a record's detail lines) adds them as they are, so that a long
+// column is neither joined into one text nor cut up again.
+QStringList ReportEngine::ExpandLines(const Template& t) {
+  // A memo of one field: its one line, or its list of lines as they are (shared).
+  if (t.names.size() == 1 && t.literals[0].isEmpty() && t.literals[1].isEmpty()) {
+    const QVariant v = FieldValue(t, 0);
+    if (v.typeId() == QMetaType::QStringList) {
+      QStringList items = v.toStringList();
+      if (items.isEmpty()) return QStringList{QString()};
+      if (std::none_of(items.cbegin(), items.cend(), HasBreak)) return items;
+    } else if (v.isValid()) {
+      QString text = v.toString();
+      if (!HasBreak(text)) return QStringList{std::move(text)};
+    }
+  }
+  const Values values = ValuesOf(t);
+  if (std::none_of(values.begin(), values.end(), [](const QVariant& v) { return v.typeId() == QMetaType::QStringList; })) {
+    QString expanded = Joined(t, values);
+    expanded.remove(QLatin1Char('\r'));
+    return SplitLines(expanded);
+  }
+  qsizetype room = 0;
+  for (const QStringList& literal : t.literalLines) room += literal.size();
+  for (const QVariant& v : values) room += v.typeId() == QMetaType::QStringList ? v.toStringList().size() : 1;
+  QStringList lines;
+  lines.reserve(room);
+  lines.append(QString());
+  // A text of one line continues the last line; each line after its first starts a new one.
+  const auto append = [&lines](const QString& text) {
+    if (lines.last().isEmpty()) lines.last() = text;
+    else lines.last() += text;
+  };
+  const auto addLines = [&](const QStringList& parts) {
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+      if (k > 0) lines.append(parts[k]);
+      else append(parts[0]);
+    }
+  };
+  const auto addText = [&](const QString& text) {
+    if (!HasBreak(text)) return append(text);
+    QString clean = text;
+    clean.remove(QLatin1Char('\r'));
+    addLines(clean.split(QLatin1Char('\n')));
+  };
+  for (qsizetype i = 0;; ++i) {
+    addLines(t.literalLines[size_t(i)]);
+    if (i == t.names.size()) break;
+    const QVariant& v = values[i];
+    if (!v.isValid()) {
+      addText(QLatin1Char('[') + t.names[i] + QLatin1Char(']'));
+    } else if (v.typeId() != QMetaType::QStringList) {
+      addText(v.toString());
+    } else {
+      const QStringList items = v.toStringList();
+      for (qsizetype k = 0; k < items.size(); ++k) {
+        if (k > 0) lines.append(QString());
+        addText(items[k]);
+      }
+    }
+  }
+  return lines;
 }
 
 QStringList ReportEngine::SplitLines(const QString& text) {
@@ -651,9 +763,7 @@ void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<Pr
   if (!tpl || tpl->names.isEmpty()) {
     source = o.Lines();
   } else {
-    QString expanded = Expand(*tpl);
-    expanded.remove(QLatin1Char('\r'));
-    source = SplitLines(expanded);
+    source = ExpandLines(*tpl);
   }
   report_detail::TextMeasure& measure = *plan->second.measure;
   const double lineHeight = measure.LineHeightMm();
@@ -689,14 +799,13 @@ void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<Pr
       break;
   }
   if (o.frame.sides) {
-    PreparedItem f;
+    PreparedItem& f = out.emplace_back();
     f.kind = PreparedItem::Kind::Frame;
     f.frame = o.frame;
     f.rect = box;
-    out.push_back(f);
   }
   if (source.isEmpty()) return;
-  PreparedItem t;
+  PreparedItem& t = out.emplace_back();
   t.kind = PreparedItem::Kind::Text;
   t.rect = box;
   t.lines = std::move(lines);
@@ -707,7 +816,6 @@ void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<Pr
   t.lineHeight = lineHeight;
   t.gapX = o.gapX;
   t.gapY = o.gapY;
-  out.push_back(std::move(t));
 }
 
 void ReportEngine::LayoutBarcode(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out) {

@@ -316,6 +316,51 @@ TEST(ReportLayoutTest, TableFieldsAnswerInTheSameOrderAsNamedLookUps) {
   EXPECT_EQ(report.Prepare().TextLines(), (QStringList{"Water x7 [NOTE] 7 1"}));
 }
 
+TEST(ReportLayoutTest, AFieldOfLinesPrintsAsItsLinesJoinedByBreaks) {
+  // A field may hold a list of texts (a column of detail lines): the memo must lay out exactly as it
+  // would with the texts joined by line breaks, whatever the memo's text around the field and whatever
+  // breaks the texts bring themselves.
+  const struct {
+    const char* memo;
+    QStringList lines;
+  } cases[] = {
+      {"[F]", {"Americano", "Croissant", "", ""}},
+      {"Product Name\n[F]", {"Americano", "Croissant"}},
+      {"Price\n[F]", {}},
+      {"[F]", {}},
+      {"[F]", {""}},
+      {"x[F]y", {"a", "b\nc", "d\r\n", "e"}},
+      {"[F]", {"two\nlines", "tail\r"}},
+      {"[F] / [F]", {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.memo) + " <- " + c.lines.join("|").toStdString());
+    const auto prepare = [&](const QVariant& value) {
+      ReportTableDataSource rows({"F"});
+      for (int record = 0; record < 2; ++record) {
+        rows.AddRow();
+        rows.Set(0, value);
+      }
+      Report report;
+      ReportBand& data = report.AddBand("Data", ReportBandType::MasterData, 5);
+      data.dataSource = "Rows";
+      data.AddMemo("Lines", 0, 0, 80, 4, c.memo).wordWrap = false;
+      data.AddMemo("Below", 0, 4, 80, 4, "after");
+      report.SetDataSource("Rows", &rows);
+      return report.Prepare();
+    };
+    const PreparedReport asList = prepare(c.lines);
+    const PreparedReport asText = prepare(c.lines.join(QLatin1Char('\n')));
+    EXPECT_EQ(asList.TextLines(), asText.TextLines());
+    ASSERT_EQ(asList.pages.size(), asText.pages.size());
+    ASSERT_EQ(asList.pages[0].items.size(), asText.pages[0].items.size());
+    for (size_t i = 0; i < asList.pages[0].items.size(); ++i) {
+      EXPECT_EQ(asList.pages[0].items[i].rect, asText.pages[0].items[i].rect) << i;
+      EXPECT_EQ(asList.pages[0].items[i].lines, asText.pages[0].items[i].lines) << i;
+    }
+  }
+}
+
 TEST(ReportLayoutTest, RecordsFlowOverPagesWithHeadersAndNumberedFooters) {
   Report r = SmallReport();  // 112 mm of printable height
   ReportListDataSource rows;

@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <vector>
 #include <QtSql/QSqlQuery>
@@ -106,30 +107,52 @@ QHash<int, QString> ItemCodes(const QSqlDatabase& db, const QList<int>& products
   return codes;
 }
 
-// The memo columns of one band of one transaction, one text line per row, each column's lines joined as
-// they come; the item codes' column is kept as the lines' products until the codes are known.
+// A column of the report: its caption, field, and place (mm).
+struct RCol {
+  const char* caption;
+  const char* field;
+  double left, width;
+};
+const RCol kProductColumns[] = {{"Product Name", "P_NAME", 4, 58}, {"Category", "P_CATEGORY", 62, 30},
+                                {"Qty", "P_QTY", 92, 14},          {"Price", "P_PRICE", 106, 24},
+                                {"VAT Inc", "P_VATINC", 130, 15},  {"Disc", "P_DISC", 145, 14},
+                                {"Stock C", "P_CODE", 159, 31}};
+const RCol kPaymentColumns[] = {{"Tendered", "PAY_TENDERED", 4, 26},   {"Way of Payment", "PAY_WAY", 30, 32},
+                                {"Reference", "PAY_REFERENCE", 62, 34}, {"Section", "PAY_SECTION", 96, 24},
+                                {"TID", "PAY_TID", 120, 24},            {"Bank Name", "PAY_BANK", 144, 26}};
+
+// Each band column's caption, made once.
+template <size_t N>
+std::array<QString, N> Captions(const RCol (&columns)[N]) {
+  std::array<QString, N> captions;
+  for (size_t i = 0; i < N; ++i) captions[i] = QString::fromLatin1(columns[i].caption);
+  return captions;
+}
+
 constexpr int kNoProduct = std::numeric_limits<int>::min();
-struct RColumns {
-  std::array<QString, 7> Joined;
-  int Count = 0;
-  QList<int> Products;
-  void Add(std::initializer_list<QString> values, int product = kNoProduct) {
-    int i = 0;
-    for (const QString& v : values) {
-      if (Count) Joined[i] += QLatin1Char('\n');
-      Joined[i++] += v;
-    }
-    Products << product;
-    ++Count;
+
+// The lines of a column under its caption as its texts joined by line breaks would be: a text continues
+// the last line.
+class TColumnLines {
+public:
+  TColumnLines(const QString& caption, qsizetype room) {
+    fLines.reserve(room + 2);
+    fLines << caption << QString();
   }
-  QString Codes(const QHash<int, QString>& codes) const {
-    QString out;
-    for (qsizetype k = 0; k < Products.size(); ++k) {
-      if (k) out += QLatin1Char('\n');
-      if (Products[k] != kNoProduct) out += codes.value(Products[k]);
+  // The texts, one a line, the first continuing the last line.
+  template <class Text>
+  void Add(qsizetype count, Text text) {
+    for (qsizetype k = 0; k < count; ++k) {
+      if (k > 0) fLines.append(text(k));
+      else if (fLines.last().isEmpty()) fLines.last() = text(0);
+      else fLines.last() += text(0);
     }
-    return out;
   }
+  void Break() { fLines.append(QString()); }
+  QStringList Take() { return std::move(fLines); }
+
+private:
+  QStringList fLines;
 };
 
 // The server's order of UTF8 texts: by code point, the shorter one padded with spaces. UTF-16 units
@@ -155,24 +178,48 @@ struct RBandLine {
   int Product = 0;
 };
 
-// By sale, kind and number, then by the first text (the product's name) where `byName`; ties keep the
-// order they came in.
-void SortLines(std::vector<RBandLine>& lines, bool byName) {
-  const auto before = [byName](const RBandLine& a, const RBandLine& b) {
-    if (a.Sale != b.Sale) return a.Sale < b.Sale;
-    if (a.Kind != b.Kind) return a.Kind < b.Kind;
-    if (a.Order != b.Order) return a.Order < b.Order;
-    return byName && TextBefore(a.Texts[0], b.Texts[0]);
+// A band's lines as read and their order: by sale, kind and number, then by the first text (the product's
+// name) where asked, ties in the order they came; and where each sale's lines of each kind lie in it.
+class TBandLines {
+public:
+  std::vector<RBandLine> Lines;
+  // The lines of one kind (0 to 2) of one sale: `Count` of them from `First` in the order.
+  struct RSpan {
+    qsizetype First = 0, Count = 0;
   };
-  // The lines mostly come in their order already (the server walks the sale numbers' index).
-  if (!std::is_sorted(lines.begin(), lines.end(), before)) std::stable_sort(lines.begin(), lines.end(), before);
-}
+  void Order(bool byName) {
+    const auto before = [&](size_t a, size_t b) {
+      const RBandLine &x = Lines[a], &y = Lines[b];
+      if (x.Sale != y.Sale) return x.Sale < y.Sale;
+      if (x.Kind != y.Kind) return x.Kind < y.Kind;
+      if (x.Order != y.Order) return x.Order < y.Order;
+      return byName && TextBefore(x.Texts[0], y.Texts[0]);
+    };
+    fOrder.resize(Lines.size());
+    for (size_t i = 0; i < fOrder.size(); ++i) fOrder[i] = i;
+    // The lines mostly come in their order already (the server walks the sale numbers' index); the
+    // numbers of the lines are sorted, not the lines.
+    if (!std::is_sorted(fOrder.begin(), fOrder.end(), before)) std::stable_sort(fOrder.begin(), fOrder.end(), before);
+    fSpans.clear();
+    fSpans.reserve(qsizetype(Lines.size()));
+    for (size_t k = 0; k < fOrder.size(); ++k) {
+      const RBandLine& l = Lines[fOrder[k]];
+      RSpan& span = fSpans[l.Sale][size_t(std::clamp(l.Kind, 0, 2))];
+      if (!span.Count) span.First = qsizetype(k);
+      ++span.Count;
+    }
+  }
+  const RBandLine& At(const RSpan& span, qsizetype k) const { return Lines[fOrder[size_t(span.First + k)]]; }
+  // The spans of the sale's kinds; null when it has no lines.
+  const std::array<RSpan, 3>* Of(int sale) const {
+    const auto it = fSpans.constFind(sale);
+    return it == fSpans.cend() ? nullptr : &it.value();
+  }
 
-RColumns& At(QHash<int, RColumns>& hash, int id) {
-  auto it = hash.find(id);
-  if (it == hash.end()) it = hash.insert(id, RColumns());
-  return it.value();
-}
+private:
+  std::vector<size_t> fOrder;
+  QHash<int, std::array<RSpan, 3>> fSpans;
+};
 
 // Amounts as printed, each distinct one formatted once per report: a list of sales repeats few prices.
 class TMoneyTexts {
@@ -202,8 +249,6 @@ private:
   std::map<std::tuple<double, char, int>, QString> fNumbers;
 };
 
-const char* const kProductFields[] = {"P_NAME", "P_CATEGORY", "P_QTY", "P_PRICE", "P_VATINC", "P_DISC", "P_CODE"};
-const char* const kPaymentFields[] = {"PAY_TENDERED", "PAY_WAY", "PAY_REFERENCE", "PAY_SECTION", "PAY_TID", "PAY_BANK"};
 
 const char* const kListFields[] = {"OPENTABLETIME", "OPENTABLEDATE", "FIRSTNAME", "CLIENTNAME", "DISCOUNTED",
                                    "COMMENT", "TABLEVAT", "TOTAL", "TABLENUMBER", "OPENTABLEID"};
@@ -213,8 +258,8 @@ const char* const kListFields[] = {"OPENTABLETIME", "OPENTABLEDATE", "FIRSTNAME"
 QStringList RowFields() {
   QStringList fields;
   for (const char* f : kListFields) fields << f;
-  for (const char* f : kProductFields) fields << f;
-  for (const char* f : kPaymentFields) fields << f;
+  for (const RCol& c : kProductColumns) fields << c.field;
+  for (const RCol& c : kPaymentColumns) fields << c.field;
   fields << "SHOW_PRODUCTS" << "SHOW_PAYMENTS" << "DETAIL_RULE" << "PRODUCT_RULE";
   return fields;
 }
@@ -235,6 +280,14 @@ public:
     }
   }
 
+  // The value as the one line of a memo; a list of one period repeats most of its values, each line
+  // made once and shared by the memos.
+  QStringList Line(const QVariant& v) {
+    const QString text = Text(v);
+    if (auto it = fLines.constFind(text); it != fLines.constEnd()) return it.value();
+    return fLines.insert(text, QStringList{text}).value();
+  }
+
 private:
   template <class Key, class Format>
   static QString Cached(QHash<Key, QString>& cache, const Key& key, Format format) {
@@ -243,6 +296,7 @@ private:
   }
   QHash<QDate, QString> fDates;
   QHash<QTime, QString> fTimes;
+  QHash<QString, QStringList> fLines;
 };
 
 }  // namespace
@@ -254,101 +308,140 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   for (int row = 0; idAt >= 0 && row < list.RecordCount(); ++row) ids << list.Value(row, idAt).toInt();
 
   TMoneyTexts money;
-  QHash<int, RColumns> sold, weighed, misc, paid;
-  sold.reserve(ids.size());
-  paid.reserve(ids.size());
+  // The product band's kinds: 0 sold, 1 weighed, 2 miscellaneous.
+  TBandLines productLines, paymentLines;
   QHash<int, QString> codes;
   if (options.Products) {
-    // The product band in one statement: the sold lines of both sets (1), the weighed items (2) and the
-    // miscellaneous ones (3) of the listed sales, put in order per sale here; their item codes after, at
-    // once. A sold line reaches its product by the product's key ("+ 0" keeps the server from walking the
-    // sold products first). The texts keep their own declared sizes, which the union widens to the widest
-    // arm: a row declared wider than it is makes the server send fewer rows per round trip.
-    const QString soldArm = "select L.OPENTABLEID, 1, S.PRODUCTNAME, S.CATEGORIE, "
-                         "cast(L.QUANTITY as double precision), S.VATINC, "
-                         "cast(S.DISC as double precision), cast(null as varchar(40)), "
-                         "cast(S.RETAILPRICE as double precision), cast(null as numeric(18,4)), "
-                         "S.PRODUCTID, 0 from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 "
-                         "where %1";
-    const QString band =
+    // The product band: the sold lines of both sets, then the weighed items and the miscellaneous
+    // ones of the listed sales, put in order per sale here; their item codes after, at once. The sold
+    // lines, nearly all of the band, come by a statement of their own with only the columns they print,
+    // so that each row is as small as it can be and the server sends more of them per round trip. A sold
+    // line reaches its product by the product's key ("+ 0" keeps the server from walking the sold
+    // products first). An empty text comes as such rather than as a null, which the driver makes more
+    // work of.
+    const QString soldArm = "select L.OPENTABLEID, S.PRODUCTNAME, coalesce(S.CATEGORIE, ''), "
+                            "cast(L.QUANTITY as double precision), coalesce(S.VATINC, ''), "
+                            "cast(S.DISC as double precision), cast(S.RETAILPRICE as double precision), "
+                            "S.PRODUCTID from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 where %1";
+    const QString soldBand =
         QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD") + " union all " +
-        QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP") +
-        " union all select B.OPENTABLEID, 2, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
-        "B.WEIGHT, B.VATINC, null, B.DISCOUNT, null, B.TOTAL, B.PRODUCTID, B.BEANSID from BEANSSOLD B "
-        "left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %3"
-        " union all select M.OPENTABLEID, 3, M.PRODUCTNAME, 'Miscellaneous', 1, 'yes', null, 'no', null, M.AMOUNT, "
-        "null, M.MISID from MISALLANIOUS M where %4";
+        QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP");
+    // The weighed and miscellaneous lines: a weighed discount as the server writes the number.
+    const QString otherBand =
+        "select B.OPENTABLEID, 1, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
+        "cast(B.WEIGHT as double precision), B.VATINC, cast(B.DISCOUNT as varchar(40)), B.TOTAL, B.PRODUCTID, "
+        "B.BEANSID from BEANSSOLD B left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %1"
+        " union all select M.OPENTABLEID, 2, M.PRODUCTNAME, 'Miscellaneous', cast(1 as double precision), 'yes', "
+        "'no', M.AMOUNT, null, M.MISID from MISALLANIOUS M where %2";
     QSet<int> products;
-    std::vector<RBandLine> lines;
+    std::vector<RBandLine>& lines = productLines.Lines;
     lines.reserve(size_t(ids.size()) * 2);
-    ForIds(db, ids, band, {"L.OPENTABLEID", "L.OPENTABLEID", "B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
-      const int kind = q.value(1).toInt();
-      const QString price =
-          kind == 1 ? money.Price(q.value(8).toDouble(), q.value(6).toDouble()) : money.Money(q.value(9));
-      const QString disc = kind == 1 ? money.Number(q.value(6).toDouble(), 'f', 2) : q.value(7).toString();
-      const QVariant product = kind == 3 ? QVariant() : q.value(10);
+    ForIds(db, ids, soldBand, {"L.OPENTABLEID", "L.OPENTABLEID"}, [&](QSqlQuery& q) {
+      const double disc = q.value(5).toDouble();
+      const QVariant product = q.value(7);
       if (!product.isNull()) products.insert(product.toInt());
-      lines.push_back({q.value(0).toInt(), kind, q.value(11).toLongLong(),
-                       {q.value(2).toString(), q.value(3).toString(), money.Number(q.value(4).toDouble()), price,
-                        q.value(5).toString(), disc},
+      lines.push_back({q.value(0).toInt(), 0, 0,
+                       {q.value(1).toString(), q.value(2).toString(), money.Number(q.value(3).toDouble()),
+                        money.Price(q.value(6).toDouble(), disc), q.value(4).toString(), money.Number(disc, 'f', 2)},
                        product.isNull() ? kNoProduct : product.toInt()});
     });
-    SortLines(lines, true);
-    for (const RBandLine& l : lines)
-      At(l.Kind == 1 ? sold : l.Kind == 2 ? weighed : misc, l.Sale)
-          .Add({l.Texts[0], l.Texts[1], l.Texts[2], l.Texts[3], l.Texts[4], l.Texts[5]}, l.Product);
+    ForIds(db, ids, otherBand, {"B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
+      const int kind = q.value(1).toInt();
+      const QVariant product = kind == 2 ? QVariant() : q.value(8);
+      if (!product.isNull()) products.insert(product.toInt());
+      lines.push_back({q.value(0).toInt(), kind, q.value(9).toLongLong(),
+                       {q.value(2).toString(), q.value(3).toString(), money.Number(q.value(4).toDouble()),
+                        money.Money(q.value(7)), q.value(5).toString(), q.value(6).toString()},
+                       product.isNull() ? kNoProduct : product.toInt()});
+    });
+    productLines.Order(true);
     codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
   }
   if (options.Payments) {
-    std::vector<RBandLine> lines;
+    // An empty text comes as such rather than as a null, which the driver makes more work of.
+    const QString arm = "select OPENTABLEID, TOTAL, coalesce(WAYOFPAYMENT, ''), coalesce(REFERENCE, ''), "
+                        "coalesce(SECTION, ''), coalesce(TID, ''), coalesce(BANK, ''), PAYMENTID from %3 where %1";
+    std::vector<RBandLine>& lines = paymentLines.Lines;
     lines.reserve(size_t(ids.size()) * 2);
     ForIds(db, ids,
-           "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENT "
-           "where %1 union all "
-           "select OPENTABLEID, TOTAL, WAYOFPAYMENT, REFERENCE, SECTION, TID, BANK, PAYMENTID from PAYMENTTEMP "
-           "where %2",
+           QString(arm).replace("%3", "PAYMENT") + " union all " +
+               QString(arm).replace("%1", "%2").replace("%3", "PAYMENTTEMP"),
            {"OPENTABLEID", "OPENTABLEID"}, [&](QSqlQuery& q) {
              lines.push_back({q.value(0).toInt(), 0, q.value(7).toLongLong(),
                               {money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(),
                                q.value(4).toString(), q.value(5).toString(), q.value(6).toString()},
                               kNoProduct});
            });
-    SortLines(lines, false);
-    for (const RBandLine& l : lines)
-      At(paid, l.Sale).Add({l.Texts[0], l.Texts[1], l.Texts[2], l.Texts[3], l.Texts[4], l.Texts[5]});
+    paymentLines.Order(false);
   }
 
   const int productsAt = int(std::size(kListFields)), paymentsAt = productsAt + 7, flagsAt = paymentsAt + 6;
+  // The payment columns of a transaction without payments: their captions over a blank line.
+  const auto productCaptions = Captions(kProductColumns);
+  const auto paymentCaptions = Captions(kPaymentColumns);
+  std::array<QStringList, 6> noPayments;
+  for (size_t i = 0; i < noPayments.size(); ++i) noPayments[i] = {paymentCaptions[i], QString()};
   int listAt[std::size(kListFields)];
   for (size_t i = 0; i < std::size(kListFields); ++i) listAt[i] = list.FieldIndex(kListFields[i]);
   const int totalAt = list.FieldIndex("TOTAL");
+  // The client's name follows its caption in the payment band's memo; the other list fields are a
+  // memo's one line each.
+  const size_t clientAt = size_t(std::find(std::begin(kListFields), std::end(kListFields), std::string_view("CLIENTNAME")) -
+                                 std::begin(kListFields));
   fRows.Reserve(size_t(list.RecordCount()));
   TListTexts listTexts;
   for (int row = 0; row < list.RecordCount(); ++row) {
     fRows.AddRow();
-    for (size_t i = 0; i < std::size(kListFields); ++i)
-      fRows.Set(int(i), listAt[i] < 0 ? QString() : listTexts.Text(list.Value(row, listAt[i])));
-    const int id = ids.value(row);
-    // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous ones.
-    const auto soldAt = sold.constFind(id), weighedAt = weighed.constFind(id), miscAt = misc.constFind(id);
-    const bool anyProducts = soldAt != sold.cend() || weighedAt != weighed.cend() || miscAt != misc.cend();
-    // The lines of each kind joined, a blank line after the sold and after the weighed ones.
-    const auto part = [&](const auto& at, const QHash<int, RColumns>& from) -> const RColumns* {
-      return at != from.cend() && at.value().Count ? &at.value() : nullptr;
-    };
-    for (int i = 0; i < 7; ++i) {
-      QString column;
-      if (anyProducts) {
-        const auto text = [&](const RColumns* c) { return i == 6 ? c->Codes(codes) : c->Joined[i]; };
-        if (const RColumns* c = part(soldAt, sold)) column += text(c) + QLatin1Char('\n');
-        column += QLatin1Char('\n');
-        if (const RColumns* c = part(weighedAt, weighed)) column += text(c) + QLatin1Char('\n');
-        if (const RColumns* c = part(miscAt, misc)) column += QLatin1Char('\n') + text(c);
-      }
-      fRows.Set(productsAt + i, column);
+    for (size_t i = 0; i < std::size(kListFields); ++i) {
+      if (listAt[i] < 0) fRows.Set(int(i), QString());
+      else if (i == clientAt) fRows.Set(int(i), listTexts.Text(list.Value(row, listAt[i])));
+      else fRows.Set(int(i), listTexts.Line(list.Value(row, listAt[i])));
     }
-    const auto paidAt = paid.constFind(id);
-    for (int i = 0; i < 6; ++i) fRows.Set(paymentsAt + i, paidAt == paid.cend() ? QString() : paidAt.value().Joined[i]);
+    const int id = ids.value(row);
+    // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous
+    // ones, each column under its caption.
+    const auto* kinds = productLines.Of(id);
+    const bool anyProducts = kinds != nullptr;
+    const qsizetype lineCount = anyProducts ? (*kinds)[0].Count + (*kinds)[1].Count + (*kinds)[2].Count + 3 : 0;
+    for (size_t i = 0; i < 7; ++i) {
+      TColumnLines column(productCaptions[i], lineCount);
+      if (anyProducts) {
+        const auto add = [&](const TBandLines::RSpan& span) {
+          column.Add(span.Count, [&](qsizetype k) {
+            const RBandLine& l = productLines.At(span, k);
+            return i < 6 ? l.Texts[i] : l.Product == kNoProduct ? QString() : codes.value(l.Product);
+          });
+        };
+        const auto& [soldSpan, weighedSpan, miscSpan] = *kinds;
+        if (soldSpan.Count) {
+          add(soldSpan);
+          column.Break();
+        }
+        column.Break();
+        if (weighedSpan.Count) {
+          add(weighedSpan);
+          column.Break();
+        }
+        if (miscSpan.Count) {
+          column.Break();
+          add(miscSpan);
+        }
+      }
+      fRows.Set(productsAt + int(i), column.Take());
+    }
+    const auto* paid = paymentLines.Of(id);
+    for (size_t i = 0; i < 6; ++i) {
+      if (!paid) {
+        fRows.Set(paymentsAt + int(i), noPayments[i]);
+        continue;
+      }
+      const TBandLines::RSpan& span = (*paid)[0];
+      QStringList column;
+      column.reserve(span.Count + 1);
+      column.append(paymentCaptions[i]);
+      for (qsizetype k = 0; k < span.Count; ++k) column.append(paymentLines.At(span, k).Texts[i]);
+      fRows.Set(paymentsAt + int(i), column);
+    }
 
     const bool zero = platform::Currency::FromVariant(list.Value(row, totalAt)).IsZero();
     const bool showProducts = options.Products && anyProducts;
@@ -382,11 +475,6 @@ void TTableReport::Layout(const RTableReportOptions& o) {
 
   platform::ReportBand& header = rep.AddBand("ColumnHeader", ReportBandType::Header, 6);
   header.frame.sides = platform::FrameBottom;
-  struct RCol {
-    const char* caption;
-    const char* field;
-    double left, width;
-  };
   static const RCol kDetail[] = {{"Time", "OPENTABLETIME", 0, 17},   {"Date", "OPENTABLEDATE", 17, 21},
                                  {"T-Num", "TABLENUMBER", 38, 17},   {"Comment", "COMMENT", 55, 20},
                                  {"Total", "TOTAL", 75, 22},         {"Discounted", "DISCOUNTED", 97, 22},
@@ -410,28 +498,24 @@ void TTableReport::Layout(const RTableReportOptions& o) {
   };
   rule("DetailRule", "Detail", "DETAIL_RULE");
 
-  static const RCol kProducts[] = {{"Product Name", "P_NAME", 4, 58}, {"Category", "P_CATEGORY", 62, 30},
-                                   {"Qty", "P_QTY", 92, 14},          {"Price", "P_PRICE", 106, 24},
-                                   {"VAT Inc", "P_VATINC", 130, 15},  {"Disc", "P_DISC", 145, 14},
-                                   {"Stock C", "P_CODE", 159, 31}};
   platform::ReportBand& products = rep.AddBand("ProductBand", ReportBandType::Child, 10, "DetailRule");
   products.printWhen = "SHOW_PRODUCTS";
   products.printChildIfInvisible = true;
-  // A column's caption and its lines in one memo: a long list lays out half the memos.
-  const auto column = [](platform::ReportBand& band, const RCol& c) {
-    band.AddMemo(c.field, c.left, 0, c.width, 8, QString("%1\n[%2]").arg(c.caption, c.field)).wordWrap = false;
+  // A column's caption and its lines in one memo: a long list lays out half the memos. The band columns'
+  // captions head their lines in the rows, so that each memo takes its lines as they are.
+  const auto column = [](platform::ReportBand& band, const RCol& c, const QString& text) {
+    band.AddMemo(c.field, c.left, 0, c.width, 8, text).wordWrap = false;
   };
-  for (const RCol& c : kProducts) column(products, c);
+  const auto field = [](const RCol& c) { return QString("[%1]").arg(c.field); };
+  for (const RCol& c : kProductColumns) column(products, c, field(c));
   rule("ProductRule", "ProductBand", "PRODUCT_RULE");
 
-  static const RCol kPayments[] = {{"Tendered", "PAY_TENDERED", 4, 26},   {"Way of Payment", "PAY_WAY", 30, 32},
-                                   {"Reference", "PAY_REFERENCE", 62, 34}, {"Section", "PAY_SECTION", 96, 24},
-                                   {"TID", "PAY_TID", 120, 24},            {"Bank Name", "PAY_BANK", 144, 26}};
   platform::ReportBand& payments = rep.AddBand("PaymentBand", ReportBandType::Child, 10, "ProductRule");
   payments.printWhen = "SHOW_PAYMENTS";
   payments.frame.sides = platform::FrameBottom;
-  for (const RCol& c : kPayments) column(payments, c);
-  column(payments, {"Client", "CLIENTNAME", 170, 20});
+  for (const RCol& c : kPaymentColumns) column(payments, c, field(c));
+  const RCol client{"Client", "CLIENTNAME", 170, 20};
+  column(payments, client, QString("%1\n[%2]").arg(client.caption, client.field));
 
   rep.SetDataSource("List", &fRows);
 }

@@ -291,14 +291,17 @@ TEST_F(TransactionReportTest, TheProductBandListsEachKindApartWithTheCodeOfItsPr
   Line(223, 502, "Cila", 1, "10");
   Line(223, 501, "COLA", 1, "10");
   Line(223, 999, "Apple Pie", 1, "5");
-  Sql("insert into BEANSSOLD (BEANSID, OPENTABLEID, PRODUCTID, PRODUCTNAME, WEIGHT, TOTAL) values (1, 223, 500, "
-      "'Loose cola', 0.5, 10)");
+  Sql("insert into BEANSSOLD (BEANSID, OPENTABLEID, PRODUCTID, PRODUCTNAME, WEIGHT, TOTAL, DISCOUNT) values (1, 223, "
+      "500, 'Loose cola', 0.5, 10, 2.5)");
   Sql("insert into MISALLANIOUS (MISID, OPENTABLEID, PRODUCTNAME, AMOUNT) values (1, 223, 'Gift wrap', 5)");
   Payment(223, "Cash", "40");
   Commit();
   const QString text = ReportText({223}, true, true);
   EXPECT_TRUE(text.contains("Product Name\nApple Pie\nCOLA\nCila\n\nLoose cola\n\nGift wrap\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("Stock C\n\n600100\nSC-9\n\nABC12\n\n\n")) << text.toStdString();
+  // Each kind's own quantity, price and discount: the weighed discount as the store writes the number.
+  EXPECT_TRUE(text.contains("Qty\n1\n1\n1\n\n0.5\n\n1\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Disc\n0.00\n0.00\n0.00\n\n2.5000\n\nno")) << text.toStdString();
   // Without weighed or miscellaneous lines, their blank lines stay.
   Sql("delete from BEANSSOLD");
   Sql("delete from MISALLANIOUS");
