@@ -467,10 +467,13 @@ RImportOutcome ImportPortItems(TFDConnection& c, TFDTransaction& t, stock::TStoc
   RRunMemory memory;
   RLineUnitBatch batch;
   batch.CommitEveryMs = o.CommitEveryMs;
+  // A row that fails ends the run there: the rows before it stay in, the rows after it are not tried.
+  bool stopped = false;
   RunLineUnits(
       c, t, count,
       [&](int i, TPreparedStatements& sql) {
         state[size_t(i)] = TState::Failed;
+        if (stopped) return;
         const RPortItem& r = rows.at(i);
         const QSqlDatabase db = c.Db();
         if (memory.Serial != ConnectionSerial(db)) memory = RRunMemory{ConnectionSerial(db)};
@@ -521,6 +524,7 @@ RImportOutcome ImportPortItems(TFDConnection& c, TFDTransaction& t, stock::TStoc
       [&](int i, const std::exception& e) {
         state[size_t(i)] = TState::Failed;
         errors[size_t(i)] = FailureText(e);
+        stopped = true;
         // What the run learnt may have gone with the failed batch.
         memory = RRunMemory{};
       },

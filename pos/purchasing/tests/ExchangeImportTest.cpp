@@ -182,7 +182,7 @@ TEST_F(ExchangeImportTest, EachKindOfRowMakesItsProductAndLine) {
   EXPECT_EQ(Currency::FromVariant(Product("Croissant", "RETAILPRICE")), Currency::FromString(u"99"));
 }
 
-TEST_F(ExchangeImportTest, ABadRowIsUndoneAloneAndTheFileImportedAgainBringsOnlyIt) {
+TEST_F(ExchangeImportTest, ABadRowEndsTheRunThereAndTheFileImportedAgainBringsTheRest) {
   const QList<RPortItem> rows = {Row("Apple", "NEW-1", 1, "1", "2"), Row("Pear", "NEW-1", 2, "1", "2"),
                                  Row("Plum", "NEW-1", 3, "1", "2", "unit", "0", 5, "PLUM GROWERS"),
                                  Row("Fig", "NEW-2", 4, "1", "2", "unit", "0", 5, "PLUM GROWERS")};
@@ -191,22 +191,18 @@ TEST_F(ExchangeImportTest, ABadRowIsUndoneAloneAndTheFileImportedAgainBringsOnly
     if (row == 2) throw platform::Exception("disk full");
   };
   const purchasing::RImportOutcome out = Run(rows, o);
-  EXPECT_EQ(out.Imported, 3);
-  EXPECT_EQ(out.Failed, QList<int>{2});
+  EXPECT_EQ(out.Imported, 2);
+  EXPECT_EQ(out.Failed, (QList<int>{2, 3}));
   EXPECT_EQ(out.FailedRow, 2);
   EXPECT_EQ(out.Error, "disk full");
   EXPECT_EQ(Scalar("select list(PRODUCTNAME || ':' || INVOICENO, ',') from (select PRODUCTNAME, INVOICENO from "
                    "GOODSRECIEVED where PORTSTATUS = 'IMPORT' order by PRODUCTNAME)")
                 .toString(),
-            "Apple:NEW-1,Fig:NEW-2,Pear:NEW-1");
-  EXPECT_EQ(Scalar("select count(*) from PRODUCT where PRODUCTNAME = 'Plum'").toInt(), 0);
-  // The supplier the bad row made went with it; the next row of that supplier made it again.
-  EXPECT_EQ(Scalar("select count(*) from SUPPLIER where COMPANYNAME = 'PLUM GROWERS'").toInt(), 1);
-  EXPECT_EQ(Scalar("select s.COMPANYNAME from GOODSRECIEVED g join SUPPLIER s on s.SUPPLIERID = g.SUPPLIERID where "
-                   "g.PRODUCTNAME = 'Fig'")
-                .toString(),
-            "PLUM GROWERS");
-  EXPECT_EQ(Scalar("select count(*) from TRACKQTYUPDATE where PRODUCTNAME = 'Plum'").toInt(), 0);
+            "Apple:NEW-1,Pear:NEW-1");
+  EXPECT_EQ(Scalar("select count(*) from PRODUCT where PRODUCTNAME in ('Plum', 'Fig')").toInt(), 0);
+  // The supplier the bad row made went with it, and the row after it was not tried.
+  EXPECT_EQ(Scalar("select count(*) from SUPPLIER where COMPANYNAME = 'PLUM GROWERS'").toInt(), 0);
+  EXPECT_EQ(Scalar("select count(*) from TRACKQTYUPDATE where PRODUCTNAME in ('Plum', 'Fig')").toInt(), 0);
 
   // The file is opened again and imported from the screen: the import goes on, without a question about
   // the number its invoice went in under.
@@ -215,7 +211,7 @@ TEST_F(ExchangeImportTest, ABadRowIsUndoneAloneAndTheFileImportedAgainBringsOnly
   f.DoFormShow();
   f.ImportRows = rows;
   testsupport::ScopedDialogs dialogs;
-  dialogs->ExpectMessage("4 rows?\n3 of them went in with an import that did not finish", platform::mrYes);
+  dialogs->ExpectMessage("4 rows?\n2 of them went in with an import that did not finish", platform::mrYes);
   dialogs->ExpectMessage("You have chosen NOT to update the retail prices", platform::mrYes);
   dialogs->ExpectMessage("Import completed");
   f.ImportPortItems();
