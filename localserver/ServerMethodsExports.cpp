@@ -218,7 +218,9 @@ public:
         if (kind >= 0) KeepFirst(SideFor(row[0].toInt()).Codes[kind], row[1].toLongLong(), Text(row[3]));
         break;
       }
-      case TProductSource::SupplierLink: KeepFirst(SideFor(row[0].toInt()).Supplier, row[1].toInt(), row[2].toInt()); break;
+      case TProductSource::SupplierLink:
+        KeepFirst(SideFor(row[0].toInt()).Supplier, row[1].toInt(), row[2].toInt());
+        break;
       case TProductSource::Note: KeepFirst(SideFor(row[0].toInt()).Note, row[1].toInt(), Text(row[2])); break;
       case TProductSource::Location:
         KeepFirst(SideFor(row[0].toInt()).Location, row[1].toInt(), qMakePair(Text(row[2]), FloatText(row[3])));
@@ -351,9 +353,9 @@ private:
 class TRowPipe {
 public:
   struct RBatch {
-    TProductSource Source;
-    int Columns;
-    std::vector<QVariant> Values;
+    TProductSource Source = TProductSource::Product;
+    int Columns = 1;
+    std::vector<QVariant> Values;  // Columns values a row
   };
   static constexpr int kBatchRows = 256;
 
@@ -595,7 +597,8 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
     while (pipe.Pop(batch)) {
       if (buildFailure) continue;
       try {
-        for (size_t r = 0; r < batch.Values.size(); r += size_t(batch.Columns)) list.Add(batch.Source, &batch.Values[r]);
+        for (size_t r = 0; r < batch.Values.size(); r += size_t(batch.Columns))
+          list.Add(batch.Source, &batch.Values[r]);
       } catch (...) {
         buildFailure = std::current_exception();
       }
