@@ -369,10 +369,10 @@ public:
     fChanged.notify_all();
     return true;
   }
-  // Waits while the builder is several batches behind, so that the rows read stay few.
+  // Waits only when the builder is far behind (a busy machine), so that the rows held stay bounded.
   void Push(RBatch&& batch) {
     std::unique_lock lock(fLock);
-    fChanged.wait(lock, [this] { return fQueue.size() < 8 || fClosed; });
+    fChanged.wait(lock, [this] { return fQueue.size() < 64 || fClosed; });
     if (fClosed) return;
     fQueue.push_back(std::move(batch));
     fChanged.notify_all();
