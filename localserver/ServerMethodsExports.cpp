@@ -9,6 +9,12 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "localserver/LocalServerSettings.h"
 #include "localserver/ServerMethodsUnit.h"
@@ -158,12 +164,230 @@ void KeepFirst(RFirst<V>& slot, qint64 key, V value) {
   if (!slot.Set || key < slot.Key) slot = {key, true, std::move(value)};
 }
 
-// What the side tables hold for one product: one hash entry, one look-up per exported row.
+// What the side tables hold for one product: one entry, one look-up per exported row.
 struct RProductSide {
   std::array<RFirst<QString>, 4> Codes;  // Bar C, Stock C, Part N, Cost C
   RFirst<int> Supplier;
   RFirst<QString> Note;
   RFirst<QPair<QString, QString>> Location;
+};
+
+// The statements of the product list, read in this order: the side tables once each (so the list is one
+// pass however large the catalogue), then the products.
+enum class TProductSource { Category, Maker, Supplier, Code, SupplierLink, Note, Location, Product };
+struct RProductStatement {
+  TProductSource Source;
+  int Columns;
+  const char* Sql;
+};
+const RProductStatement kProductStatements[] = {
+    {TProductSource::Category, 5, "select CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP from CATEGORY order by 1"},
+    {TProductSource::Maker, 2, "select MAKERID, PRODUCER from MAKER"},
+    {TProductSource::Supplier, 2, "select SUPPLIERID, COMPANYNAME from SUPPLIER"},
+    // The kind is told apart here, not by the store: no expression to work out per code.
+    {TProductSource::Code, 4, "select PRODUCTID, BARCODEID, TYPE, BARCODE from BARCODE"},
+    {TProductSource::SupplierLink, 3, "select PRODUCTID, RELATEDSUPPPID, SUPPLIERID from RELATEDSUPPP"},
+    {TProductSource::Note, 3, "select TABLEID, DESCRIPTIONID, NOTE from DESCRIPTION"},
+    {TProductSource::Location, 4, "select TABLEID, RACKID, LOCATION, QUANTITY from LOCATION"},
+    {TProductSource::Product, 39,
+     "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION, UNIT, SELPERKILOGRAM, CONSIGNMENT, VATINC, COSTPRICE, "
+     "RETAILPRICE, WHOLESALE, OTHER, cast(QUANTITY as numeric(18, 2)), QLOWWARNING, QLOWINDICATOR, MAXDISCOUNT, "
+     "MINMARKUP, CATEGORIE, MAKERID, lower(BOM), PERBARCODE, GUID, OTHER2, CASESIZE, MIN_QTY, MAX_QTY, ORDER_QTY, "
+     "MIN_AMOUNT, MAX_AMOUNT, SELLBY_DAYS, USEBY_DAYS, BRAND, MODEL, COLOUR, \"SIZE\", FLAVOUR, ATT_1, ATT_2, "
+     "ATT_3, ATT_4 from PRODUCT"},
+};
+
+// The product list built from the rows of kProductStatements, taken in their order.
+class TProductList {
+public:
+  TProductList() : fBytes("\xEF\xBB\xBF") { fText.reserve(1 << 17); }
+
+  void Add(TProductSource source, const QVariant* row) {
+    switch (source) {
+      case TProductSource::Category: {
+        const int id = row[0].toInt();
+        const QString name = Text(row[1]);
+        fCategoryById.insert(id, {name, row[2].toInt(), row[3].toInt(), row[4].toInt()});
+        if (!fCategoryByName.contains(name)) fCategoryByName.insert(name, id);
+        break;
+      }
+      case TProductSource::Maker: fMakers.insert(row[0].toInt(), Text(row[1])); break;
+      case TProductSource::Supplier: fSuppliers.insert(row[0].toInt(), Text(row[1])); break;
+      case TProductSource::Code: {
+        const int kind = CodeKind(row[2]);
+        if (kind >= 0) KeepFirst(SideFor(row[0].toInt()).Codes[kind], row[1].toLongLong(), Text(row[3]));
+        break;
+      }
+      case TProductSource::SupplierLink:
+        KeepFirst(SideFor(row[0].toInt()).Supplier, row[1].toInt(), row[2].toInt());
+        break;
+      case TProductSource::Note: KeepFirst(SideFor(row[0].toInt()).Note, row[1].toInt(), Text(row[2])); break;
+      case TProductSource::Location:
+        KeepFirst(SideFor(row[0].toInt()).Location, row[1].toInt(), qMakePair(Text(row[2]), FloatText(row[3])));
+        break;
+      case TProductSource::Product: AddProduct(row); break;
+    }
+  }
+  bool Any() const { return fAny; }
+  // What was built so far, with its byte-order mark.
+  QByteArray Take() {
+    Flush();
+    return std::move(fBytes);
+  }
+
+private:
+  // The place of an item code's kind among the columns, -1 for a kind the list does not show.
+  static int CodeKind(const QVariant& type) {
+    static const QString kinds[] = {QStringLiteral("Bar C"), QStringLiteral("Stock C"), QStringLiteral("Part N"),
+                                    QStringLiteral("Cost C")};
+    // As the store compares texts: trailing blanks do not count.
+    QString t = Text(type);
+    while (t.endsWith(u' ')) t.chop(1);
+    for (int k = 0; k < 4; ++k)
+      if (t == kinds[k]) return k;
+    return -1;
+  }
+  // Each product's side rows sit in one vector, found through a small hash of ids: the look-ups per row
+  // stay in cache however large the catalogue.
+  RProductSide& SideFor(int productId) {
+    auto slot = fSideOf.find(productId);
+    if (slot == fSideOf.end()) {
+      slot = fSideOf.insert(productId, qsizetype(fSides.size()));
+      fSides.emplace_back();
+    }
+    return fSides[*slot];
+  }
+  // Fields go straight onto the line; a separator or line break in a value is cleaned on the way.
+  void Field(const QString& f) {
+    if (!fFirst) fText += u',';
+    fFirst = false;
+    for (const QChar c : f)
+      if (c == u',' || c == u';' || c == u'\n' || c == u'\r') {
+        fText += TServerMethods1::Clean_Export_Value(f);
+        return;
+      }
+    fText += f;
+  }
+  void EndLine() {
+    fText += QLatin1String("\r\n");
+    fFirst = true;
+    if (fText.size() >= (1 << 16)) Flush();
+  }
+  // Lines gather as text and go to bytes in blocks: one conversion per block, not per line.
+  void Flush() {
+    fBytes += fText.toUtf8();
+    fText.clear();
+  }
+  QString CategoryName(int id) const { return fCategoryById.value(id).Name; }
+
+  void AddProduct(const QVariant* row) {
+    if (!fAny) {
+      QStringList header;
+      AddProductColumns(header);
+      for (const QString& name : header) Field(TServerMethods1::Map_Export_Column(name));
+      EndLine();
+      fAny = true;
+    }
+    const QString categorie = Text(row[16]);
+    const auto byName = fCategoryByName.constFind(categorie);
+    const RCategory* category = byName == fCategoryByName.cend() ? nullptr : &*fCategoryById.constFind(*byName);
+    QString group = QStringLiteral("MAIN"), cat = categorie, sub;
+    if (category) {
+      switch (category->Type) {
+        case 1: group = category->Name; cat.clear(); break;
+        case 2: group = CategoryName(category->SubID); cat = category->Name; break;
+        case 3: group = CategoryName(category->Group); cat = CategoryName(category->SubID); sub = category->Name; break;
+        default: break;
+      }
+    }
+    static const RProductSide none{};
+    const auto found = fSideOf.constFind(row[0].toInt());
+    const RProductSide& extra = found == fSideOf.cend() ? none : fSides[*found];
+    const QString yes = QStringLiteral("yes"), no = QStringLiteral("no"), blank;
+    for (int c = 1; c <= 6; ++c) Field(Text(row[c]));
+    for (int c = 7; c <= 10; ++c) Field(MoneyText(row[c]));
+    Field(blank);  // RRP
+    Field(Text(row[11]));
+    Field(blank);  // QUANTITY_VARIANCE
+    Field(Text(row[12]));
+    for (int c = 13; c <= 15; ++c) Field(FloatText(row[c]));
+    for (const auto& code : extra.Codes) Field(code.Value);
+    Field(group);
+    Field(cat);
+    Field(sub);
+    Field(fMakers.value(row[17].toInt()));
+    Field(extra.Supplier.Set ? fSuppliers.value(extra.Supplier.Value) : blank);
+    Field(yes);  // QTY_UPDATE_SKIP
+    Field(QStringLiteral(" "));  // NEW_PRODUCT_NAME
+    Field(Text(row[18]));
+    Field(extra.Note.Value);
+    Field(row[19].toBool() ? yes : no);
+    Field(extra.Location.Value.first);
+    Field(extra.Location.Value.second);
+    Field(Text(row[20]));
+    Field(MoneyText(row[21]));
+    Field(Text(row[22]));
+    for (int c = 23; c <= 25; ++c) Field(FloatText(row[c]));
+    Field(MoneyText(row[26]));
+    Field(MoneyText(row[27]));
+    Field(Text(row[28]));
+    Field(Text(row[29]));
+    Field(no);     // UPDATE_IMAGE_SKIP
+    Field(blank);  // IMAGE_PATH_URL
+    for (int c = 30; c <= 38; ++c) Field(Text(row[c]));
+    EndLine();
+  }
+
+  QHash<int, RCategory> fCategoryById;
+  QHash<QString, int> fCategoryByName;
+  QHash<int, QString> fMakers, fSuppliers;
+  QHash<int, qsizetype> fSideOf;
+  std::vector<RProductSide> fSides;
+  QByteArray fBytes;
+  QString fText;
+  bool fFirst = true, fAny = false;
+};
+
+// Rows read on one thread and built into lines on another: the store hands its rows over one by one, so
+// the lines are built while the next rows are fetched. Batches are taken in the order they were given.
+class TRowPipe {
+public:
+  struct RBatch {
+    TProductSource Source = TProductSource::Product;
+    int Columns = 1;
+    std::vector<QVariant> Values;  // Columns values a row
+  };
+  static constexpr int kBatchRows = 256;
+
+  // False once closed.
+  bool Pop(RBatch& batch) {
+    std::unique_lock lock(fLock);
+    fChanged.wait(lock, [this] { return !fQueue.empty() || fClosed; });
+    if (fQueue.empty()) return false;
+    batch = std::move(fQueue.front());
+    fQueue.pop_front();
+    fChanged.notify_all();
+    return true;
+  }
+  // Waits only when the builder is far behind (a busy machine), so that the rows held stay bounded.
+  void Push(RBatch&& batch) {
+    std::unique_lock lock(fLock);
+    fChanged.wait(lock, [this] { return fQueue.size() < 64 || fClosed; });
+    if (fClosed) return;
+    fQueue.push_back(std::move(batch));
+    fChanged.notify_all();
+  }
+  void Close() {
+    std::lock_guard lock(fLock);
+    fClosed = true;
+    fChanged.notify_all();
+  }
+
+private:
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  std::deque<RBatch> fQueue;
+  bool fClosed = false;
 };
 
 QMutex& MasterDataLock() {
@@ -363,127 +587,57 @@ QString TServerMethods1::Clean_Export_Value(const QString& pValue) {
 bool TServerMethods1::ExportProducts(const QString& pFile) {
   const QSqlDatabase db = QueltoDBConnection.Db();
   QDir().mkpath(QFileInfo(pFile).absolutePath());
-  QByteArray bytes("\xEF\xBB\xBF");
-  bool any = false;
-  // Lines gather as text and go to bytes in blocks: one conversion per block, not per line.
-  QString text;
-  const auto flush = [&bytes, &text] {
-    bytes += text.toUtf8();
-    text.clear();
+  TProductList list;
+  TRowPipe pipe;
+  std::exception_ptr buildFailure;
+  // The builder takes every batch until the pipe closes, even after a failure of its own, so that the
+  // reader never waits on it.
+  std::thread builder([&list, &pipe, &buildFailure] {
+    TRowPipe::RBatch batch;
+    while (pipe.Pop(batch)) {
+      if (buildFailure) continue;
+      try {
+        for (size_t r = 0; r < batch.Values.size(); r += size_t(batch.Columns))
+          list.Add(batch.Source, &batch.Values[r]);
+      } catch (...) {
+        buildFailure = std::current_exception();
+      }
+    }
+  });
+  const auto finish = [&pipe, &builder] {
+    pipe.Close();
+    builder.join();
   };
   try {
-    // The side tables once each, so the product list is one pass however large the catalogue.
-    QHash<int, RCategory> categoryById;
-    QHash<QString, int> categoryByName;
-    {
-      QSqlQuery q = ExecSql(db, "select CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP from CATEGORY order by 1");
+    for (const RProductStatement& statement : kProductStatements) {
+      QSqlQuery q = ExecSql(db, statement.Sql);
+      TRowPipe::RBatch batch{statement.Source, statement.Columns, {}};
+      batch.Values.reserve(size_t(statement.Columns) * TRowPipe::kBatchRows);
       while (q.next()) {
-        const int id = q.value(0).toInt();
-        categoryById.insert(id, {Text(q.value(1)), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
-        if (!categoryByName.contains(Text(q.value(1)))) categoryByName.insert(Text(q.value(1)), id);
-      }
-    }
-    QHash<int, QString> makers, suppliers;
-    {
-      QSqlQuery q = ExecSql(db, "select MAKERID, PRODUCER from MAKER");
-      while (q.next()) makers.insert(q.value(0).toInt(), Text(q.value(1)));
-      q = ExecSql(db, "select SUPPLIERID, COMPANYNAME from SUPPLIER");
-      while (q.next()) suppliers.insert(q.value(0).toInt(), Text(q.value(1)));
-    }
-    QHash<int, RProductSide> side;
-    {
-      // The kind rides in the key's low bits (key order within a kind is kept): one column less per code.
-      QSqlQuery q = ExecSql(db, "select PRODUCTID, 4 * cast(BARCODEID as bigint) + decode(TYPE, 'Bar C', 0, 'Stock C', 1, "
-                                "'Part N', 2, 3), BARCODE from BARCODE where TYPE in ('Bar C', 'Stock C', 'Part N', 'Cost C')");
-      while (q.next()) {
-        const qint64 key = q.value(1).toLongLong();
-        KeepFirst(side[q.value(0).toInt()].Codes[key & 3], key, Text(q.value(2)));
-      }
-      q = ExecSql(db, "select PRODUCTID, RELATEDSUPPPID, SUPPLIERID from RELATEDSUPPP");
-      while (q.next()) KeepFirst(side[q.value(0).toInt()].Supplier, q.value(1).toInt(), q.value(2).toInt());
-      q = ExecSql(db, "select TABLEID, DESCRIPTIONID, NOTE from DESCRIPTION");
-      while (q.next()) KeepFirst(side[q.value(0).toInt()].Note, q.value(1).toInt(), Text(q.value(2)));
-      q = ExecSql(db, "select TABLEID, RACKID, LOCATION, QUANTITY from LOCATION");
-      while (q.next())
-        KeepFirst(side[q.value(0).toInt()].Location, q.value(1).toInt(), qMakePair(Text(q.value(2)), FloatText(q.value(3))));
-    }
-    const RProductSide none{};
-
-    QStringList header;
-    AddProductColumns(header);
-    for (QString& name : header) name = Map_Export_Column(name);
-    QStringList values;
-    text.reserve(1 << 17);
-    const auto line = [&text, &flush](const QStringList& fields) {
-      for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i) text += u',';
-        const QString& f = fields[i];
-        bool clean = true;
-        for (const QChar c : f)
-          if (c == u',' || c == u';' || c == u'\n' || c == u'\r') {
-            clean = false;
-            break;
-          }
-        text += clean ? f : Clean_Export_Value(f);
-      }
-      text += QLatin1String("\r\n");
-      if (text.size() >= (1 << 16)) flush();
-    };
-    QSqlQuery q = ExecSql(db,
-                          "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION, UNIT, SELPERKILOGRAM, CONSIGNMENT, VATINC, "
-                          "COSTPRICE, RETAILPRICE, WHOLESALE, OTHER, cast(QUANTITY as numeric(18, 2)), QLOWWARNING, "
-                          "QLOWINDICATOR, MAXDISCOUNT, MINMARKUP, CATEGORIE, MAKERID, lower(BOM), PERBARCODE, GUID, "
-                          "OTHER2, CASESIZE, MIN_QTY, MAX_QTY, ORDER_QTY, MIN_AMOUNT, MAX_AMOUNT, SELLBY_DAYS, "
-                          "USEBY_DAYS, BRAND, MODEL, COLOUR, \"SIZE\", FLAVOUR, ATT_1, ATT_2, ATT_3, ATT_4 "
-                          "from PRODUCT");
-    while (q.next()) {
-      if (!any) line(header);
-      any = true;
-      const int id = q.value(0).toInt();
-      const QString categorie = Text(q.value(16));
-      const auto byName = categoryByName.constFind(categorie);
-      const RCategory* category = byName == categoryByName.cend() ? nullptr : &categoryById[*byName];
-      const auto nameOf = [&categoryById](int cid) { return categoryById.value(cid).Name; };
-      QString group = QStringLiteral("MAIN"), cat = categorie, sub;
-      if (category) {
-        switch (category->Type) {
-          case 1: group = category->Name; cat.clear(); break;
-          case 2: group = nameOf(category->SubID); cat = category->Name; break;
-          case 3: group = nameOf(category->Group); cat = nameOf(category->SubID); sub = category->Name; break;
-          default: break;
+        for (int c = 0; c < statement.Columns; ++c) batch.Values.push_back(q.value(c));
+        if (batch.Values.size() >= size_t(statement.Columns) * TRowPipe::kBatchRows) {
+          pipe.Push(std::move(batch));
+          batch = {statement.Source, statement.Columns, {}};
+          batch.Values.reserve(size_t(statement.Columns) * TRowPipe::kBatchRows);
         }
       }
-      const auto found = side.constFind(id);
-      const RProductSide& extra = found == side.cend() ? none : *found;
-      const auto code = [&extra](int kind) { return extra.Codes[kind].Value; };
-      const auto& location = extra.Location.Value;
-      values = {Text(q.value(1)), Text(q.value(2)), Text(q.value(3)), Text(q.value(4)), Text(q.value(5)),
-                Text(q.value(6)), MoneyText(q.value(7)), MoneyText(q.value(8)), MoneyText(q.value(9)),
-                MoneyText(q.value(10)), QString(), Text(q.value(11)), QString(), Text(q.value(12)),
-                FloatText(q.value(13)), FloatText(q.value(14)), FloatText(q.value(15)), code(0), code(1), code(2),
-                code(3), group, cat, sub, makers.value(q.value(17).toInt()),
-                extra.Supplier.Set ? suppliers.value(extra.Supplier.Value) : QString(),
-                QStringLiteral("yes"), QStringLiteral(" "), Text(q.value(18)), extra.Note.Value,
-                q.value(19).toBool() ? QStringLiteral("yes") : QStringLiteral("no"), location.first, location.second,
-                Text(q.value(20)), MoneyText(q.value(21)), Text(q.value(22)), FloatText(q.value(23)),
-                FloatText(q.value(24)), FloatText(q.value(25)), MoneyText(q.value(26)), MoneyText(q.value(27)),
-                Text(q.value(28)), Text(q.value(29)), QStringLiteral("no"), QString(), Text(q.value(30)),
-                Text(q.value(31)), Text(q.value(32)), Text(q.value(33)), Text(q.value(34)), Text(q.value(35)),
-                Text(q.value(36)), Text(q.value(37)), Text(q.value(38))};
-      line(values);
+      if (q.lastError().isValid()) throw EDatabaseError(q.lastError().text());
+      if (!batch.Values.empty()) pipe.Push(std::move(batch));
     }
-    flush();
-    if (q.lastError().isValid()) throw EDatabaseError(q.lastError().text());
   } catch (...) {
+    finish();
     // What was gathered is still saved for whoever looks into it.
-    flush();
     try {
-      platform::WriteFileWhole(pFile, bytes);
+      platform::WriteFileWhole(pFile, list.Take());
     } catch (const platform::Exception&) {
     }
     throw;
   }
-  platform::WriteFileWhole(pFile, any ? bytes : QByteArray());
+  // Every batch is in: the builder ends when it has taken them all.
+  finish();
+  if (buildFailure) std::rethrow_exception(buildFailure);
+  const bool any = list.Any();
+  platform::WriteFileWhole(pFile, any ? list.Take() : QByteArray());
   return any;
 }
 

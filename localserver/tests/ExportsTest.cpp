@@ -3,6 +3,8 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -306,6 +308,122 @@ TEST_F(ExportTest, TheProductListHasItsColumnsItsLookUpsAndOneLinePerProduct) {
   EXPECT_EQ(loose["PERBARCODE"], "no");
   EXPECT_EQ(loose["SUPPLIER"], "");
   EXPECT_TRUE(TempFiles().isEmpty());
+}
+
+// The product list of a catalogue larger than the batches it is read and built in: every product once,
+// each with its own codes, supplier, note and location, none with a neighbour's.
+TEST_F(ExportTest, EveryProductOfALargerCatalogueCarriesItsOwnLookUps) {
+  const int kCount = 700;
+  Exec("insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (1, 'Supplier 1')");
+  Exec("insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (2, 'Supplier 2')");
+  Exec(R"SQL(execute block (n integer = ?) as
+declare i integer = 1;
+begin
+  while (i <= n) do begin
+    insert into PRODUCT (PRODUCTID, PRODUCTNAME, GUID, QUANTITY) values (:i, 'P' || :i, '{P-' || :i || '}', mod(:i, 9));
+    insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (10 * :i, :i, 'Bar C', 'B' || :i);
+    insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (10 * :i + 1, :i, 'Stock C', 'S' || :i);
+    if (mod(i, 3) > 0) then
+      insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (:i, :i, mod(:i, 3));
+    if (mod(i, 5) = 0) then
+      insert into DESCRIPTION (DESCRIPTIONID, TABLEID, NOTE) values (:i, :i, 'Note ' || :i);
+    insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (:i, :i, 'Bin ' || :i, mod(:i, 7));
+    i = i + 1;
+  end
+end)SQL",
+       {kCount});
+  StartServer();
+  const RExport e = Export("Stock_Local");
+  ASSERT_EQ(e.Result, "");
+  const QStringList lines = QString::fromUtf8(e.Stream.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), kCount + 1);
+  const QStringList header = lines[0].split(',');
+  const auto at = [&header](const QStringList& values, const char* column) { return values[header.indexOf(column)]; };
+  QSet<int> seen;
+  for (int l = 1; l < lines.size(); ++l) {
+    const QStringList values = lines[l].split(',');
+    ASSERT_EQ(values.size(), 54) << lines[l].toStdString();
+    const int id = at(values, "PRODUCT_NAME").mid(1).toInt();
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(seen.contains(id));
+    seen.insert(id);
+    const QString n = QString::number(id);
+    EXPECT_EQ(at(values, "SYSTEMID"), "{P-" + n + "}");
+    EXPECT_EQ(at(values, "QUANTITY"), QString::number(id % 9));
+    EXPECT_EQ(at(values, "BAR_CODE"), "B" + n);
+    EXPECT_EQ(at(values, "STOCK_CODE"), "S" + n);
+    EXPECT_EQ(at(values, "SUPPLIER"), id % 3 ? "Supplier " + QString::number(id % 3) : QString());
+    EXPECT_EQ(at(values, "NOTE"), id % 5 ? QString() : "Note " + n);
+    EXPECT_EQ(at(values, "LOCATION_1"), "Bin " + n);
+    EXPECT_EQ(at(values, "LOC_QTY_1"), QString::number(id % 7));
+  }
+  EXPECT_EQ(seen.size(), kCount);
+}
+
+// Each item code goes to the column of its kind, the lowest key of a kind first; a kind is read as the
+// store compares it (trailing blanks do not count), and a kind the list has no column for is left out.
+TEST_F(ExportTest, ItemCodesGoToTheColumnOfTheirKind) {
+  AddProduct(11, "{P-11}", "Rye");
+  const struct {
+    int Key;
+    const char* Type;
+    const char* Code;
+  } codes[] = {
+      {5, "Bar C  ", "600111"}, {4, "Other", "X-1"},   {7, "Stock C", "RYE-1"}, {6, "Stock C", "RYE-0"},
+      {8, "Part N", "PN-9"},    {9, "Cost C", "CC-3"}, {3, "Bar C", "600999"},
+  };
+  for (const auto& c : codes)
+    Exec("insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (?, 11, ?, ?)",
+         {c.Key, QString(c.Type), QString(c.Code)});
+  StartServer();
+  const RExport e = Export("POS_Local");
+  ASSERT_EQ(e.Result, "");
+  const QStringList lines = QString::fromUtf8(e.Stream.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  const QStringList header = lines[0].split(','), values = lines[1].split(',');
+  ASSERT_EQ(values.size(), 54);
+  const struct {
+    const char* Column;
+    const char* Code;
+  } expected[] = {{"BAR_CODE", "600999"}, {"STOCK_CODE", "RYE-0"}, {"PART_NUMBER", "PN-9"}, {"COST_CODE", "CC-3"}};
+  for (const auto& x : expected) EXPECT_EQ(values[header.indexOf(x.Column)], x.Code) << x.Column;
+  EXPECT_FALSE(lines[1].contains("X-1")) << "a kind without a column";
+}
+
+// A row that fails while the list is still being read and built: the export fails with the store's
+// message instead of waiting for ever, and the list reads whole once the row is mended.
+TEST_F(ExportTest, AProductRowThatFailsMidwayFailsTheListAndTheNextListIsWhole) {
+  Exec(R"SQL(execute block as
+declare i integer = 1;
+begin
+  while (i <= 900) do begin
+    insert into PRODUCT (PRODUCTID, PRODUCTNAME, GUID, QUANTITY) values (:i, 'P' || :i, '{P-' || :i || '}', 1);
+    insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (:i, :i, 'Bar C', 'B' || :i);
+    i = i + 1;
+  end
+end)SQL");
+  // Beyond what the list's quantity column holds: the store fails that row as it hands it over.
+  Exec("update PRODUCT set QUANTITY = 1e30 where PRODUCTID = 600");
+  TServerMethods1 methods{localserver::TLogSink()};
+  methods.QueltoDBConnection.Database = DbPath;
+  methods.QueltoDBConnection.Open();
+  methods.MainTransaction.StartTransaction();
+  const QString file = Home.Path("temp") + "/products.csv";
+  try {
+    methods.ExportProducts(file);
+    ADD_FAILURE() << "the list was written over a failed row";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains("overflow", Qt::CaseInsensitive)) << e.Message().toStdString();
+  }
+  methods.MainTransaction.Commit();
+  Exec("update PRODUCT set QUANTITY = 2 where PRODUCTID = 600");
+  methods.MainTransaction.StartTransaction();
+  ASSERT_TRUE(methods.ExportProducts(file));
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(written.readAll().mid(3)).split("\r\n", Qt::SkipEmptyParts);
+  EXPECT_EQ(lines.size(), 901);
+  EXPECT_EQ(lines.filter(QRegularExpression("^P600,(.*,)?2,(.*,)?B600,")).size(), 1);
 }
 
 TEST_F(ExportTest, TwoClientsExportingAtOnceEachReceiveTheirOwnSale) {
