@@ -164,6 +164,12 @@ void UseSharedEmbeddedEngine() {
     conf.remove(serverMode);
     conf += QStringLiteral("\n# Quelto: the till, QueltoCashUp and support tools share the local store.\n"
                            "ServerMode = SuperClassic\n");
+    // In that mode each connection has a page cache of its own, 256 pages unless set, against the server's
+    // 2048: a sale's save in a big store then writes its changed pages out before its commit (each write
+    // synchronous) and again at the commit. The server's size is set here unless the installation chose one.
+    static const QRegularExpression cachePages(QStringLiteral("^\\s*DefaultDbCachePages\\s*="),
+                                               QRegularExpression::MultilineOption);
+    if (!conf.contains(cachePages)) conf += QStringLiteral("DefaultDbCachePages = 2048\n");
     const QByteArray bytes = conf.toUtf8();
     QFile current(root + "/firebird.conf");
     if (!current.open(QIODevice::ReadOnly) || current.readAll() != bytes) {

@@ -70,6 +70,23 @@ TEST_F(ConnectionTest, CommitIsSeenByAnotherConnectionAndRollbackIsNot) {
   EXPECT_EQ(count(), 1);
 }
 
+// The shared embedded engine gives every connection a cache of its own; at the engine's default for that
+// mode (256 pages) a sale's save in a big store wrote its changed pages out twice, synchronously.
+TEST_F(ConnectionTest, EachEmbeddedConnectionHasTheServersPageCache) {
+  TFDConnection other("other");
+  other.Database = DbPath;
+  other.Open();
+  for (TFDConnection* c : {&Db->QueltoDBConnection, &other}) {
+    TFDTransaction t(*c);
+    t.StartTransaction();
+    QSqlQuery q = ExecSql(c->Db(), "select MON$PAGE_BUFFERS from MON$DATABASE");
+    ASSERT_TRUE(q.next());
+    EXPECT_GE(q.value(0).toInt(), 2048);
+    q.finish();
+    t.Commit();
+  }
+}
+
 TEST_F(ConnectionTest, ParametersAreBoundNotPasted) {
   Db->MainTransaction.StartTransaction();
   const QString hostile = "x'); delete from CATEGORY; --";
