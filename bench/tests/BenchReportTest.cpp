@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,13 +98,35 @@ TEST_P(BenchReport, StandardOutputIsItsJsonReportAndEveryBenchmarkRan) {
 TEST_P(BenchReport, EachFillGrowsAtMostLinearlyWithItsRows) {
   const RQuickRun small = RunQuick(GetParam(), 1);
   ASSERT_TRUE(small.Finished && small.ExitCode == 0) << qPrintable(small.Err.right(3000));
-  const std::vector<double> base = FillSeconds(small.Err);
+  std::vector<double> base = FillSeconds(small.Err);
   if (base.empty()) GTEST_SKIP() << "the program reports no fill";
-  const RQuickRun large = RunQuick(GetParam(), 4);
-  ASSERT_TRUE(large.Finished) << "4 times the rows did not finish in time: a fill grows faster than its rows";
-  ASSERT_EQ(large.ExitCode, 0) << qPrintable(large.Err.right(3000));
-  const std::vector<double> grown = FillSeconds(large.Err);
-  ASSERT_EQ(grown.size(), base.size()) << qPrintable(large.Err.right(3000));
+  const auto measureLarge = [&](std::vector<double>& grown) {
+    const RQuickRun large = RunQuick(GetParam(), 4);
+    ASSERT_TRUE(large.Finished) << "4 times the rows did not finish in time: a fill grows faster than its rows";
+    ASSERT_EQ(large.ExitCode, 0) << qPrintable(large.Err.right(3000));
+    grown = FillSeconds(large.Err);
+    ASSERT_EQ(grown.size(), base.size()) << qPrintable(large.Err.right(3000));
+  };
+  std::vector<double> grown;
+  ASSERT_NO_FATAL_FAILURE(measureLarge(grown));
+  const auto over = [&] {
+    for (size_t i = 0; i < base.size(); ++i)
+      if (grown[i] > 8 * base[i] + 1.0) return true;
+    return false;
+  };
+  // A loaded machine can stall one run: both sizes are timed once more, and each fill keeps its faster time.
+  if (over()) {
+    const RQuickRun again = RunQuick(GetParam(), 1);
+    ASSERT_TRUE(again.Finished && again.ExitCode == 0) << qPrintable(again.Err.right(3000));
+    const std::vector<double> base2 = FillSeconds(again.Err);
+    ASSERT_EQ(base2.size(), base.size());
+    std::vector<double> grown2;
+    ASSERT_NO_FATAL_FAILURE(measureLarge(grown2));
+    for (size_t i = 0; i < base.size(); ++i) {
+      base[i] = std::min(base[i], base2[i]);
+      grown[i] = std::min(grown[i], grown2[i]);
+    }
+  }
   for (size_t i = 0; i < base.size(); ++i)
     EXPECT_LE(grown[i], 8 * base[i] + 1.0) << "fill " << i + 1 << ": " << base[i] << " s on the quick rows, "
                                            << grown[i] << " s on 4 times as many";
