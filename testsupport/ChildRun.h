@@ -15,7 +15,9 @@ struct RChildRun {
 };
 
 // Runs `step` in a forked child. The child leaves without destructors or exit handlers; a step that lets
-// an exception out ends with 253.
+// an exception out ends with 253. The fork waits for the process's other threads to sleep (a copied lock
+// would hold the child for ever); a child not ended within two minutes is killed (ExitCode -1, Output
+// saying so).
 RChildRun RunInChild(const std::function<int(QByteArray& output)>& step);
 
 // What a step under a memory limit cost.
