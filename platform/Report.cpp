@@ -178,12 +178,6 @@ namespace {
 
 constexpr double kEps = 1e-6;
 
-// A laid-out band: its height and its primitives relative to the band's top left corner.
-struct LaidBand {
-  double height = 0;
-  std::vector<PreparedItem> items;
-};
-
 // An object laid out in its band; its primitives are the band's items first..end.
 struct LaidObject {
   const ReportObject* o;
@@ -215,8 +209,11 @@ private:
   void StartPage(bool withHeader);
   void EndPage(bool last);
   void ShowBand(const ReportBand& band, bool allowBreak = true);
-  void Place(LaidBand&& laid);
-  LaidBand LayoutBand(const ReportBand& band);
+  // Moves the items of a band laid out from `first` on the page to where the page has got to.
+  void Place(size_t first, double height);
+  // Lays the band out at the end of `items`, relative to the band's top left corner; returns its height.
+  // The page's own list takes them, so that no item is made twice nor moved from a list of the band's.
+  double LayoutBand(const ReportBand& band, std::vector<PreparedItem>& items);
   void LayoutMemo(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out);
   void LayoutBarcode(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out);
   struct Template {
@@ -255,12 +252,14 @@ private:
   report_detail::TextMeasures fMeasures;
   // Scratch of LayoutBand, kept between bands.
   std::vector<LaidObject> fLaid;
+  std::vector<PreparedItem> fScratch;
   // The templates of the report's texts (as many as its objects); a node-based map, as each memo holds on
   // to its own.
   std::unordered_map<QString, Template> fTemplates;
   // Each memo's fields and font measure, found on its first layout.
   struct MemoPlan {
     const Template* tpl = nullptr;
+    QStringList lines;  // a memo without fields: its lines, cut once
     report_detail::TextMeasure* measure = nullptr;
   };
   std::unordered_map<const ReportObject*, MemoPlan> fMemoPlans;
@@ -326,13 +325,13 @@ void ReportEngine::StartPage(bool withHeader) {
 void ReportEngine::EndPage(bool last) {
   PreparedPage& p = fOut.pages.back();
   const ReportBand* pf = FirstOfType(ReportBandType::PageFooter);
-  LaidBand footer;
   bool printFooter = pf && pf->visible && (!last || fR.page.pageFooterOnLastPage);
-  if (printFooter) footer = LayoutBand(*pf);
-  if (fR.page.continuous) p.height = fR.page.topMargin + fY + footer.height + fR.page.bottomMargin;
+  const size_t first = p.items.size();
+  const double footerHeight = printFooter ? LayoutBand(*pf, p.items) : 0;
+  if (fR.page.continuous) p.height = fR.page.topMargin + fY + footerHeight + fR.page.bottomMargin;
   if (printFooter) {
-    fY = fR.page.continuous ? fY : PrintableHeight() - footer.height;
-    Place(std::move(footer));
+    fY = fR.page.continuous ? fY : PrintableHeight() - footerHeight;
+    Place(first, footerHeight);
     if (const ReportBand* c = Find(pf->child)) ShowBand(*c, false);
   }
   if (fR.page.frame.sides) {
@@ -345,25 +344,27 @@ void ReportEngine::EndPage(bool last) {
   }
 }
 
-void ReportEngine::Place(LaidBand&& laid) {
-  PreparedPage& p = fOut.pages.back();
+void ReportEngine::Place(size_t first, double height) {
+  std::vector<PreparedItem>& items = fOut.pages.back().items;
   const QPointF offset(fR.page.leftMargin, fR.page.topMargin + fY);
-  for (PreparedItem& item : laid.items) {
-    item.rect.translate(offset);
-    p.items.push_back(std::move(item));
-  }
-  fY += laid.height;
+  for (size_t i = first; i < items.size(); ++i) items[i].rect.translate(offset);
+  fY += height;
 }
 
 void ReportEngine::ShowBand(const ReportBand& band, bool allowBreak) {
   if (band.visible && (band.printWhen.isEmpty() || PrintWhen(band).toBool())) {
-    LaidBand laid = LayoutBand(band);
-    if (allowBreak && !fR.page.continuous && fY + laid.height > Available() + kEps && fY > fBodyTop + kEps) {
+    std::vector<PreparedItem>* items = &fOut.pages.back().items;
+    size_t first = items->size();
+    double height = LayoutBand(band, *items);
+    if (allowBreak && !fR.page.continuous && fY + height > Available() + kEps && fY > fBodyTop + kEps) {
+      items->erase(items->begin() + qsizetype(first), items->end());
       EndPage(false);
       StartPage(true);
-      laid = LayoutBand(band);  // page numbers may have changed
+      items = &fOut.pages.back().items;
+      first = items->size();
+      height = LayoutBand(band, *items);  // page numbers may have changed
     }
-    Place(std::move(laid));
+    Place(first, height);
   } else if (!band.printChildIfInvisible) {
     return;
   }
@@ -381,8 +382,10 @@ PreparedReport ReportEngine::Run() {
   for (const auto& s : fR.fSources)
     if (s.second) s.second->First();
 
-  if (const ReportBand* pf = FirstOfType(ReportBandType::PageFooter); pf && pf->visible && !pg.continuous)
-    fFooterReserve = LayoutBand(*pf).height;
+  if (const ReportBand* pf = FirstOfType(ReportBandType::PageFooter); pf && pf->visible && !pg.continuous) {
+    fFooterReserve = LayoutBand(*pf, fScratch);
+    fScratch.clear();
+  }
 
   StartPage(false);
   for (const auto& b : fR.bands)
@@ -641,14 +644,13 @@ QStringList ReportEngine::SplitLines(const QString& text) {
 
 // ---- objects ----
 
-LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
+double ReportEngine::LayoutBand(const ReportBand& band, std::vector<PreparedItem>& items) {
   using Laid = LaidObject;
-  LaidBand out;
-  out.height = band.height;
-  out.items.reserve(band.objects.size() + 1);
+  double height = band.height;
+  const size_t bandFirst = items.size();
   // The band's frame first, drawn under its objects; its height is known at the end.
   if (band.frame.sides) {
-    PreparedItem& f = out.items.emplace_back();
+    PreparedItem& f = items.emplace_back();
     f.kind = PreparedItem::Kind::Frame;
     f.frame = band.frame;
   }
@@ -657,8 +659,7 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
   bool anyGrowth = false, sorted = true;
   for (const auto& o : band.objects) {
     if (!o.visible) continue;
-    Laid l{&o, QRectF(o.left, o.top, o.width, o.height), 0, 0, out.items.size(), 0};
-    std::vector<PreparedItem>& items = out.items;
+    Laid l{&o, QRectF(o.left, o.top, o.width, o.height), 0, 0, items.size(), 0};
     switch (o.kind) {
       case ReportObjectKind::Memo:
         LayoutMemo(o, l.box, items);
@@ -705,7 +706,7 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
         break;
       }
     }
-    l.end = out.items.size();
+    l.end = items.size();
     l.growth = std::max(0.0, l.box.height() - o.height);
     anyGrowth = anyGrowth || l.growth > 0;
     if (!laid.empty() && o.top < laid.back().o->top) sorted = false;
@@ -735,13 +736,13 @@ LaidBand ReportEngine::LayoutBand(const ReportBand& band) {
 
   for (const auto& l : laid) {
     if (band.stretch && (l.growth > kEps || l.shift > kEps))
-      out.height = std::max(out.height, l.box.bottom() + l.shift);
+      height = std::max(height, l.box.bottom() + l.shift);
     if (l.shift != 0)
-      for (size_t i = l.first; i < l.end; ++i) out.items[i].rect.translate(0, l.shift);
+      for (size_t i = l.first; i < l.end; ++i) items[i].rect.translate(0, l.shift);
   }
   if (band.frame.sides)
-    out.items.front().rect = QRectF(0, 0, fR.page.width - fR.page.leftMargin - fR.page.rightMargin, out.height);
-  return out;
+    items[bandFirst].rect = QRectF(0, 0, fR.page.width - fR.page.leftMargin - fR.page.rightMargin, height);
+  return height;
 }
 
 void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<PreparedItem>& out) {
@@ -755,16 +756,12 @@ void ReportEngine::LayoutMemo(const ReportObject& o, QRectF& box, std::vector<Pr
       text.remove(QLatin1Char('\r'));
       if (text.contains(QLatin1Char('['))) p.tpl = &TemplateOf(text);
     }
+    if (!p.tpl || p.tpl->names.isEmpty()) p.lines = o.Lines();
     p.measure = &fMeasures.Of(o.font);
     plan = fMemoPlans.emplace(&o, p).first;
   }
   const Template* tpl = plan->second.tpl;
-  QStringList source;
-  if (!tpl || tpl->names.isEmpty()) {
-    source = o.Lines();
-  } else {
-    source = ExpandLines(*tpl);
-  }
+  QStringList source = !tpl || tpl->names.isEmpty() ? plan->second.lines : ExpandLines(*tpl);
   report_detail::TextMeasure& measure = *plan->second.measure;
   const double lineHeight = measure.LineHeightMm();
   QStringList lines;

@@ -4,6 +4,8 @@
 #include <QtCore/QSet>
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -311,67 +313,99 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
   // The product band's kinds: 0 sold, 1 weighed, 2 miscellaneous.
   TBandLines productLines, paymentLines;
   QHash<int, QString> codes;
+  QSet<int> products;
+  std::vector<RBandLine>& other = productLines.Lines;
+  // Which listed sales the day's end has moved to the permanent set: each band then reads a set's tables
+  // for that set's sales only, and a list of one set's sales (most of them) reads no union. A sale listed
+  // twice is in both sets and reads both. The first statement tells it, with the weighed and miscellaneous
+  // lines (a weighed discount as the server writes the number) when the product band is asked.
+  QSet<int> moved;
+  const auto setRow = [&](QSqlQuery& q) { moved.insert(q.value(0).toInt()); };
+  const QString movedArm = "select H.OPENTABLEID, 3, null, null, null, null, null, null, null, null from OPENTABEL H "
+                           "where %3";
   if (options.Products) {
-    // The product band: the sold lines of both sets, then the weighed items and the miscellaneous
-    // ones of the listed sales, put in order per sale here; their item codes after, at once. The sold
-    // lines, nearly all of the band, come by a statement of their own with only the columns they print,
-    // so that each row is as small as it can be and the server sends more of them per round trip. A sold
-    // line reaches its product by the product's key ("+ 0" keeps the server from walking the sold
-    // products first). An empty text comes as such rather than as a null, which the driver makes more
-    // work of.
-    const QString soldArm = "select L.OPENTABLEID, S.PRODUCTNAME, coalesce(S.CATEGORIE, ''), "
-                            "cast(L.QUANTITY as double precision), coalesce(S.VATINC, ''), "
-                            "cast(S.DISC as double precision), cast(S.RETAILPRICE as double precision), "
-                            "S.PRODUCTID from %3 L join %4 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 where %1";
-    const QString soldBand =
-        QString(soldArm).replace("%3", "SOLDLINKS").replace("%4", "PRODUCTSSOLD") + " union all " +
-        QString(soldArm).replace("%1", "%2").replace("%3", "SOLDLINKSTEMP").replace("%4", "PRODUCTSSOLDTEMP");
-    // The weighed and miscellaneous lines: a weighed discount as the server writes the number.
     const QString otherBand =
         "select B.OPENTABLEID, 1, B.PRODUCTNAME, iif(P.PRODUCTID is null, 'N/A', coalesce(P.CATEGORIE, '')), "
         "cast(B.WEIGHT as double precision), B.VATINC, cast(B.DISCOUNT as varchar(40)), B.TOTAL, B.PRODUCTID, "
         "B.BEANSID from BEANSSOLD B left join PRODUCT P on P.PRODUCTID = B.PRODUCTID where %1"
         " union all select M.OPENTABLEID, 2, M.PRODUCTNAME, 'Miscellaneous', cast(1 as double precision), 'yes', "
-        "'no', M.AMOUNT, null, M.MISID from MISALLANIOUS M where %2";
-    QSet<int> products;
-    std::vector<RBandLine>& lines = productLines.Lines;
-    lines.reserve(size_t(ids.size()) * 2);
-    ForIds(db, ids, soldBand, {"L.OPENTABLEID", "L.OPENTABLEID"}, [&](QSqlQuery& q) {
-      const double disc = q.value(5).toDouble();
-      const QVariant product = q.value(7);
-      if (!product.isNull()) products.insert(product.toInt());
-      lines.push_back({q.value(0).toInt(), 0, 0,
-                       {q.value(1).toString(), q.value(2).toString(), money.Number(q.value(3).toDouble()),
-                        money.Price(q.value(6).toDouble(), disc), q.value(4).toString(), money.Number(disc, 'f', 2)},
-                       product.isNull() ? kNoProduct : product.toInt()});
-    });
-    ForIds(db, ids, otherBand, {"B.OPENTABLEID", "M.OPENTABLEID"}, [&](QSqlQuery& q) {
+        "'no', M.AMOUNT, null, M.MISID from MISALLANIOUS M where %2 union all " +
+        movedArm;
+    ForIds(db, ids, otherBand, {"B.OPENTABLEID", "M.OPENTABLEID", "H.OPENTABLEID"}, [&](QSqlQuery& q) {
       const int kind = q.value(1).toInt();
+      if (kind == 3) return setRow(q);
       const QVariant product = kind == 2 ? QVariant() : q.value(8);
       if (!product.isNull()) products.insert(product.toInt());
-      lines.push_back({q.value(0).toInt(), kind, q.value(9).toLongLong(),
+      other.push_back({q.value(0).toInt(), kind, q.value(9).toLongLong(),
                        {q.value(2).toString(), q.value(3).toString(), money.Number(q.value(4).toDouble()),
                         money.Money(q.value(7)), q.value(5).toString(), q.value(6).toString()},
                        product.isNull() ? kNoProduct : product.toInt()});
     });
+  } else if (options.Payments) {
+    ForIds(db, ids, "select OPENTABLEID from OPENTABEL where %1", {"OPENTABLEID"}, setRow);
+  }
+  QList<int> permanent, current;
+  {
+    QSet<int> seen;
+    for (int id : ids) {
+      if (moved.contains(id) && !seen.contains(id)) permanent << id;
+      else current << id;
+      seen.insert(id);
+    }
+  }
+  // Runs a band's statement, "%T" standing for a table of the set, over each set's sales: the permanent
+  // set first, as a sale in both lists those lines first.
+  const auto forSets = [&](const QString& sql, const QStringList& permanentTables, const QStringList& currentTables,
+                           const QString& column, const std::function<void(QSqlQuery&)>& row) {
+    const auto run = [&](const QList<int>& sales, const QStringList& tables) {
+      if (sales.isEmpty()) return;
+      QString text = sql;
+      for (qsizetype i = 0; i < tables.size(); ++i) text.replace(QString("%T%1").arg(i + 1), tables[i]);
+      ForIds(db, sales, text, {column}, row);
+    };
+    run(permanent, permanentTables);
+    run(current, currentTables);
+  };
+  if (options.Products) {
+    // The sold lines, nearly all of the band, come by a statement of their own with only the columns they
+    // print, so that each row is as small as it can be and the server sends more of them per round trip.
+    // A sold line reaches its product by the product's key ("+ 0" keeps the server from walking the sold
+    // products first). An empty text comes as such rather than as a null, which the driver makes more
+    // work of. The lines are put in order per sale here; their item codes after, at once.
+    const QString soldBand = "select L.OPENTABLEID, S.PRODUCTNAME, coalesce(S.CATEGORIE, ''), "
+                             "cast(L.QUANTITY as double precision), coalesce(S.VATINC, ''), "
+                             "cast(S.DISC as double precision), cast(S.RETAILPRICE as double precision), "
+                             "S.PRODUCTID from %T1 L join %T2 S on S.PRODUCTSSOLDID = L.PRODUCTSSOLDID + 0 where %1";
+    std::vector<RBandLine> lines;
+    lines.reserve(size_t(ids.size()) * 2 + other.size());
+    forSets(soldBand, {"SOLDLINKS", "PRODUCTSSOLD"}, {"SOLDLINKSTEMP", "PRODUCTSSOLDTEMP"}, "L.OPENTABLEID",
+            [&](QSqlQuery& q) {
+              const double disc = q.value(5).toDouble();
+              const QVariant product = q.value(7);
+              if (!product.isNull()) products.insert(product.toInt());
+              lines.push_back({q.value(0).toInt(), 0, 0,
+                               {q.value(1).toString(), q.value(2).toString(), money.Number(q.value(3).toDouble()),
+                                money.Price(q.value(6).toDouble(), disc), q.value(4).toString(),
+                                money.Number(disc, 'f', 2)},
+                               product.isNull() ? kNoProduct : product.toInt()});
+            });
+    std::move(other.begin(), other.end(), std::back_inserter(lines));
+    productLines.Lines = std::move(lines);
     productLines.Order(true);
     codes = ItemCodes(db, QList<int>(products.begin(), products.end()));
   }
   if (options.Payments) {
     // An empty text comes as such rather than as a null, which the driver makes more work of.
-    const QString arm = "select OPENTABLEID, TOTAL, coalesce(WAYOFPAYMENT, ''), coalesce(REFERENCE, ''), "
-                        "coalesce(SECTION, ''), coalesce(TID, ''), coalesce(BANK, ''), PAYMENTID from %3 where %1";
+    const QString band = "select OPENTABLEID, TOTAL, coalesce(WAYOFPAYMENT, ''), coalesce(REFERENCE, ''), "
+                         "coalesce(SECTION, ''), coalesce(TID, ''), coalesce(BANK, ''), PAYMENTID from %T1 where %1";
     std::vector<RBandLine>& lines = paymentLines.Lines;
     lines.reserve(size_t(ids.size()) * 2);
-    ForIds(db, ids,
-           QString(arm).replace("%3", "PAYMENT") + " union all " +
-               QString(arm).replace("%1", "%2").replace("%3", "PAYMENTTEMP"),
-           {"OPENTABLEID", "OPENTABLEID"}, [&](QSqlQuery& q) {
-             lines.push_back({q.value(0).toInt(), 0, q.value(7).toLongLong(),
-                              {money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(),
-                               q.value(4).toString(), q.value(5).toString(), q.value(6).toString()},
-                              kNoProduct});
-           });
+    forSets(band, {"PAYMENT"}, {"PAYMENTTEMP"}, "OPENTABLEID", [&](QSqlQuery& q) {
+      lines.push_back({q.value(0).toInt(), 0, q.value(7).toLongLong(),
+                       {money.Money(q.value(1)), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                        q.value(5).toString(), q.value(6).toString()},
+                       kNoProduct});
+    });
     paymentLines.Order(false);
   }
 

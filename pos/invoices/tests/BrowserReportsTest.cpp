@@ -309,6 +309,23 @@ TEST_F(TransactionReportTest, TheProductBandListsEachKindApartWithTheCodeOfItsPr
   EXPECT_TRUE(ReportText({223}, true, true).contains("Product Name\nApple Pie\nCOLA\nCila\n\n\nCategory"));
 }
 
+TEST_F(TransactionReportTest, EachSaleReadsTheLinesAndPaymentsOfTheSetItIsKeptIn) {
+  // 101 was moved to the permanent set at the day's end, 205 is of the current period.
+  Commit();
+  const QString both = ReportText({101, 205}, true, true);
+  EXPECT_TRUE(both.contains("Product Name\nCila\nOld Pie\n")) << both.toStdString();
+  EXPECT_TRUE(both.contains("Product Name\nCOLA\n")) << both.toStdString();
+  EXPECT_EQ(both.count("Cila"), 1);
+  EXPECT_EQ(both.count("COLA"), 1);
+  EXPECT_TRUE(both.contains("Way of Payment\nCredit Card\nCash\n")) << both.toStdString();
+  EXPECT_TRUE(both.contains("Way of Payment\nCash\nCash\n")) << both.toStdString();
+  // Payments alone find each sale's set too.
+  const QString paid = ReportText({101, 205}, false, true);
+  EXPECT_TRUE(paid.contains("Way of Payment\nCredit Card\nCash\n")) << paid.toStdString();
+  EXPECT_TRUE(paid.contains("Way of Payment\nCash\nCash\n")) << paid.toStdString();
+  EXPECT_FALSE(paid.contains("Product Name"));
+}
+
 TEST_F(TransactionReportTest, ThePrintOptionsNameTheGroupOfTheStateButton) {
   testsupport::ScopedDialogs dialogs;
   TOpenTForm browser;
