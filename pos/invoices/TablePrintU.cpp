@@ -303,16 +303,146 @@ private:
 
 }  // namespace
 
-TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const RTableReportOptions& options)
-    : fRows(RowFields()) {
-  QList<int> ids;
-  const int idAt = list.FieldIndex("OPENTABLEID");
-  for (int row = 0; idAt >= 0 && row < list.RecordCount(); ++row) ids << list.Value(row, idAt).toInt();
-
-  TMoneyTexts money;
+// The report's rows over the browser's list, each made as the layout reaches it: only the row being laid
+// out is held, rather than the whole list copied first into a table the layout then walks again (after
+// the last row, the last row's values are still read).
+class TTableRows final : public platform::ReportDataSource {
+public:
+  TTableRows(TClientDataSet& list, const RTableReportOptions& options);
+  QList<int> Ids;  // the sale of each row of the list
   // The product band's kinds: 0 sold, 1 weighed, 2 miscellaneous.
-  TBandLines productLines, paymentLines;
-  QHash<int, QString> codes;
+  TBandLines ProductLines, PaymentLines;
+  QHash<int, QString> Codes;
+
+  void First() override { fPos = 0; }
+  bool Eof() const override { return fPos >= fList.RecordCount(); }
+  void Next() override { ++fPos; }
+  QVariant Value(const QString& field) const override { return ValueAt(ColumnOf(field)); }
+  int ColumnOf(const QString& field) const override;
+  QVariant ValueAt(int column) const override;
+
+private:
+  void Make(int row) const;
+  TClientDataSet& fList;
+  const bool fProducts, fPayments;
+  const QStringList fFields = RowFields();
+  QHash<QString, int> fColumns;
+  std::array<QString, std::size(kProductColumns)> fProductCaptions = Captions(kProductColumns);
+  std::array<QString, std::size(kPaymentColumns)> fPaymentCaptions = Captions(kPaymentColumns);
+  // The payment columns of a transaction without payments: their captions over a blank line.
+  std::array<QStringList, std::size(kPaymentColumns)> fNoPayments;
+  std::array<int, std::size(kListFields)> fListAt;
+  int fTotalAt;
+  int fPos = 0;
+  mutable int fMade = -1;
+  mutable std::vector<QVariant> fCells;
+  mutable TListTexts fListTexts;
+};
+
+TTableRows::TTableRows(TClientDataSet& list, const RTableReportOptions& options)
+    : fList(list), fProducts(options.Products), fPayments(options.Payments), fTotalAt(list.FieldIndex("TOTAL")) {
+  for (int i = 0; i < fFields.size(); ++i) fColumns.insert(fFields[i], i);
+  for (size_t i = 0; i < fNoPayments.size(); ++i) fNoPayments[i] = {fPaymentCaptions[i], QString()};
+  for (size_t i = 0; i < std::size(kListFields); ++i) fListAt[i] = list.FieldIndex(kListFields[i]);
+  const int idAt = list.FieldIndex("OPENTABLEID");
+  for (int row = 0; idAt >= 0 && row < list.RecordCount(); ++row) Ids << list.Value(row, idAt).toInt();
+  fCells.resize(size_t(fFields.size()));
+}
+
+int TTableRows::ColumnOf(const QString& field) const {
+  int column = fColumns.value(field, -1);
+  for (int i = 0; column < 0 && i < fFields.size(); ++i)
+    if (fFields[i].compare(field, Qt::CaseInsensitive) == 0) column = i;
+  return column;
+}
+
+QVariant TTableRows::ValueAt(int column) const {
+  const int rows = fList.RecordCount();
+  if (rows == 0 || column < 0 || column >= fFields.size()) return {};
+  const int row = std::min(fPos, rows - 1);
+  if (row != fMade) Make(row);
+  return fCells[size_t(column)];
+}
+
+void TTableRows::Make(int row) const {
+  fMade = row;
+  const auto set = [this](int column, QVariant value) { fCells[size_t(column)] = std::move(value); };
+  const int productsAt = int(std::size(kListFields)), paymentsAt = productsAt + 7, flagsAt = paymentsAt + 6;
+  // The client's name follows its caption in the payment band's memo; the other list fields are a
+  // memo's one line each.
+  static const size_t clientAt =
+      size_t(std::find(std::begin(kListFields), std::end(kListFields), std::string_view("CLIENTNAME")) -
+             std::begin(kListFields));
+  for (size_t i = 0; i < std::size(kListFields); ++i) {
+    if (fListAt[i] < 0) set(int(i), QString());
+    else if (i == clientAt) set(int(i), fListTexts.Text(fList.Value(row, fListAt[i])));
+    else set(int(i), fListTexts.Line(fList.Value(row, fListAt[i])));
+  }
+  const int id = Ids.value(row);
+  // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous
+  // ones, each column under its caption.
+  const auto* kinds = ProductLines.Of(id);
+  const bool anyProducts = kinds != nullptr;
+  const qsizetype lineCount = anyProducts ? (*kinds)[0].Count + (*kinds)[1].Count + (*kinds)[2].Count + 3 : 0;
+  for (size_t i = 0; i < 7; ++i) {
+    TColumnLines column(fProductCaptions[i], lineCount);
+    if (anyProducts) {
+      const auto add = [&](const TBandLines::RSpan& span) {
+        column.Add(span.Count, [&](qsizetype k) {
+          const RBandLine& l = ProductLines.At(span, k);
+          return i < 6 ? l.Texts[i] : l.Product == kNoProduct ? QString() : Codes.value(l.Product);
+        });
+      };
+      const auto& [soldSpan, weighedSpan, miscSpan] = *kinds;
+      if (soldSpan.Count) {
+        add(soldSpan);
+        column.Break();
+      }
+      column.Break();
+      if (weighedSpan.Count) {
+        add(weighedSpan);
+        column.Break();
+      }
+      if (miscSpan.Count) {
+        column.Break();
+        add(miscSpan);
+      }
+    }
+    set(productsAt + int(i), column.Take());
+  }
+  const auto* paid = PaymentLines.Of(id);
+  for (size_t i = 0; i < 6; ++i) {
+    if (!paid) {
+      set(paymentsAt + int(i), fNoPayments[i]);
+      continue;
+    }
+    const TBandLines::RSpan& span = (*paid)[0];
+    QStringList column;
+    column.reserve(span.Count + 1);
+    column.append(fPaymentCaptions[i]);
+    for (qsizetype k = 0; k < span.Count; ++k) column.append(PaymentLines.At(span, k).Texts[i]);
+    set(paymentsAt + int(i), std::move(column));
+  }
+
+  const bool zero = platform::Currency::FromVariant(fList.Value(row, fTotalAt)).IsZero();
+  const bool showProducts = fProducts && anyProducts;
+  const bool showPayments = fPayments && !zero;
+  set(flagsAt, showProducts);
+  set(flagsAt + 1, showPayments);
+  // The detail's rule: a transaction of 0, or one with no detail options; the product band's own rule
+  // when payment details are off.
+  set(flagsAt + 2, zero || (!fProducts && !fPayments));
+  set(flagsAt + 3, showProducts && !fPayments);
+}
+
+TTableReport::~TTableReport() = default;
+
+TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const RTableReportOptions& options)
+    : fRows(std::make_unique<TTableRows>(list, options)) {
+  const QList<int>& ids = fRows->Ids;
+  TMoneyTexts money;
+  TBandLines &productLines = fRows->ProductLines, &paymentLines = fRows->PaymentLines;
+  QHash<int, QString>& codes = fRows->Codes;
   QSet<int> products;
   std::vector<RBandLine>& other = productLines.Lines;
   // Which listed sales the day's end has moved to the permanent set: each band then reads a set's tables
@@ -409,84 +539,6 @@ TTableReport::TTableReport(const QSqlDatabase& db, TClientDataSet& list, const R
     paymentLines.Order(false);
   }
 
-  const int productsAt = int(std::size(kListFields)), paymentsAt = productsAt + 7, flagsAt = paymentsAt + 6;
-  // The payment columns of a transaction without payments: their captions over a blank line.
-  const auto productCaptions = Captions(kProductColumns);
-  const auto paymentCaptions = Captions(kPaymentColumns);
-  std::array<QStringList, 6> noPayments;
-  for (size_t i = 0; i < noPayments.size(); ++i) noPayments[i] = {paymentCaptions[i], QString()};
-  int listAt[std::size(kListFields)];
-  for (size_t i = 0; i < std::size(kListFields); ++i) listAt[i] = list.FieldIndex(kListFields[i]);
-  const int totalAt = list.FieldIndex("TOTAL");
-  // The client's name follows its caption in the payment band's memo; the other list fields are a
-  // memo's one line each.
-  const size_t clientAt = size_t(std::find(std::begin(kListFields), std::end(kListFields), std::string_view("CLIENTNAME")) -
-                                 std::begin(kListFields));
-  fRows.Reserve(size_t(list.RecordCount()));
-  TListTexts listTexts;
-  for (int row = 0; row < list.RecordCount(); ++row) {
-    fRows.AddRow();
-    for (size_t i = 0; i < std::size(kListFields); ++i) {
-      if (listAt[i] < 0) fRows.Set(int(i), QString());
-      else if (i == clientAt) fRows.Set(int(i), listTexts.Text(list.Value(row, listAt[i])));
-      else fRows.Set(int(i), listTexts.Line(list.Value(row, listAt[i])));
-    }
-    const int id = ids.value(row);
-    // The product band: the sold lines, a blank line, the weighed items, a blank line, the miscellaneous
-    // ones, each column under its caption.
-    const auto* kinds = productLines.Of(id);
-    const bool anyProducts = kinds != nullptr;
-    const qsizetype lineCount = anyProducts ? (*kinds)[0].Count + (*kinds)[1].Count + (*kinds)[2].Count + 3 : 0;
-    for (size_t i = 0; i < 7; ++i) {
-      TColumnLines column(productCaptions[i], lineCount);
-      if (anyProducts) {
-        const auto add = [&](const TBandLines::RSpan& span) {
-          column.Add(span.Count, [&](qsizetype k) {
-            const RBandLine& l = productLines.At(span, k);
-            return i < 6 ? l.Texts[i] : l.Product == kNoProduct ? QString() : codes.value(l.Product);
-          });
-        };
-        const auto& [soldSpan, weighedSpan, miscSpan] = *kinds;
-        if (soldSpan.Count) {
-          add(soldSpan);
-          column.Break();
-        }
-        column.Break();
-        if (weighedSpan.Count) {
-          add(weighedSpan);
-          column.Break();
-        }
-        if (miscSpan.Count) {
-          column.Break();
-          add(miscSpan);
-        }
-      }
-      fRows.Set(productsAt + int(i), column.Take());
-    }
-    const auto* paid = paymentLines.Of(id);
-    for (size_t i = 0; i < 6; ++i) {
-      if (!paid) {
-        fRows.Set(paymentsAt + int(i), noPayments[i]);
-        continue;
-      }
-      const TBandLines::RSpan& span = (*paid)[0];
-      QStringList column;
-      column.reserve(span.Count + 1);
-      column.append(paymentCaptions[i]);
-      for (qsizetype k = 0; k < span.Count; ++k) column.append(paymentLines.At(span, k).Texts[i]);
-      fRows.Set(paymentsAt + int(i), column);
-    }
-
-    const bool zero = platform::Currency::FromVariant(list.Value(row, totalAt)).IsZero();
-    const bool showProducts = options.Products && anyProducts;
-    const bool showPayments = options.Payments && !zero;
-    fRows.Set(flagsAt, showProducts);
-    fRows.Set(flagsAt + 1, showPayments);
-    // The detail's rule: a transaction of 0, or one with no detail options; the product band's own rule
-    // when payment details are off.
-    fRows.Set(flagsAt + 2, zero || (!options.Products && !options.Payments));
-    fRows.Set(flagsAt + 3, showProducts && !options.Payments);
-  }
   Layout(options);
 }
 
@@ -551,7 +603,7 @@ void TTableReport::Layout(const RTableReportOptions& o) {
   const RCol client{"Client", "CLIENTNAME", 170, 20};
   column(payments, client, QString("%1\n[%2]").arg(client.caption, client.field));
 
-  rep.SetDataSource("List", &fRows);
+  rep.SetDataSource("List", fRows.get());
 }
 
 platform::PreparedReport TTableReport::Prepare() const {

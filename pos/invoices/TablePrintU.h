@@ -5,6 +5,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtSql/QSqlDatabase>
+#include <memory>
 
 #include "platform/Form.h"
 #include "platform/Report.h"
@@ -25,16 +26,20 @@ struct RTableReportOptions {
   QString Period;        // DateFrom_Label
 };
 
-// The report's layout and data over the visible rows of `list` (the browser's list).
+class TTableRows;
+
+// The report's layout and data over the visible rows of `list` (the browser's list), which the report
+// reads as it lays out: the list outlives Prepare().
 class TTableReport {
 public:
   TTableReport(const QSqlDatabase& db, TClientDataSet& list, const RTableReportOptions& options);
+  ~TTableReport();
   platform::Report Report;
   platform::PreparedReport Prepare() const;
 
 private:
   void Layout(const RTableReportOptions& options);
-  platform::ReportTableDataSource fRows;
+  std::unique_ptr<TTableRows> fRows;
 };
 
 }  // namespace invoices
