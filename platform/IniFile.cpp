@@ -69,13 +69,33 @@ std::optional<int> ParseInteger(const QString& text) {
 IniFile::IniFile(QString fileName) : fFileName(std::move(fileName)) { Reload(); }
 
 void IniFile::Reload() {
+  QByteArray bytes;
+  if (!fFileName.isEmpty()) {
+    QFile file(fFileName);
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  }
+  Load(bytes);
+}
+
+bool IniFile::ReloadIfChanged() {
+  QByteArray bytes;
+  if (!fFileName.isEmpty()) {
+    QFile file(fFileName);
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  }
+  if (fLoaded && bytes == fBytes) return false;
+  Load(bytes);
+  return true;
+}
+
+void IniFile::Load(const QByteArray& bytes) {
   fLines.clear();
   fEncoding = TextEncoding::Utf8;
-  if (fFileName.isEmpty()) return;
-  QFile file(fFileName);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  fBytes = bytes;
+  fLoaded = true;
+  if (bytes.isEmpty()) return;
   // Notepad's "Unicode" files are UTF-16; they are written back as they came.
-  DecodedText decoded = DecodeText(file.readAll());
+  DecodedText decoded = DecodeText(bytes);
   fEncoding = decoded.Encoding;
   // NUL characters are damage, not settings; written back they would make the file look like UTF-16.
   decoded.Text.remove(QChar(0));

@@ -59,6 +59,8 @@ public:
 
   // Re-reads the file from disk (another program may have changed it).
   void Reload();
+  // Re-reads the file, parsing it again only when its bytes differ from those last read; true if they did.
+  bool ReloadIfChanged();
   // The text that would be written (used by tests and by callers that keep an INI in memory).
   QString Text() const;
 
@@ -76,6 +78,7 @@ private:
   int Lookup(const QString& section, const QString& name) const;       // the value line that reads, or -1
   // Sets the value in memory only.
   void Put(const QString& section, const QString& name, const QString& value);
+  void Load(const QByteArray& bytes);
   void Parse(const QString& text);
   void Save();
   void SaveOrRestore(const QList<Line>& before);
@@ -83,6 +86,8 @@ private:
   QString fFileName;
   QList<Line> fLines;
   TextEncoding fEncoding = TextEncoding::Utf8;
+  QByteArray fBytes;     // the file as last read
+  bool fLoaded = false;  // fBytes holds a read
 };
 
 }  // namespace platform

@@ -38,8 +38,13 @@ void Registry::Refresh() const {
   // File times move in clock ticks of a few milliseconds: a file saved that recently may be saved again
   // with the same stamps, so it is read again until its stamp has aged.
   const bool recent = stamp.isValid() && qAbs(QDateTime::currentMSecsSinceEpoch() - stamp.toMSecsSinceEpoch()) < 100;
-  if (fIni && !recent && stamp == fStamp && size == fSize && inode == fInode && changeNs == fChangeNs) return;
-  if (fIni)
+  const bool same = stamp == fStamp && size == fSize && inode == fInode && changeNs == fChangeNs;
+  if (fIni && !recent && same) return;
+  // While the stamps stay the same, only a change of bytes is parsed again: a till reads many settings
+  // just after each save.
+  if (fIni && same)
+    fIni->ReloadIfChanged();
+  else if (fIni)
     fIni->Reload();
   else
     fIni = std::make_unique<IniFile>(fFileName);
