@@ -1,8 +1,10 @@
 // A busy store on one server: 1, 2, 4, 8 and 16 tills, each a process of its own (this program started again
 // with "--till"), ringing up and completing the same mix of sales at once in a store of 100,000 products
 // through the loopback Firebird server. Each run prints its sales per second, the median and 99th
-// percentile of a completion, the update conflicts that were run again and the sales per till; then
-// checks every sale, every product's stock and every drawer's totals and closes the drawers' shifts.
+// percentile of a completion, the update conflicts that were run again and the sales per till, and where a
+// sale's time went (the tills' and the server's processor time per sale, the scanning, the idle cores of the
+// machine, which the tills share with the server here as a store's tills do not); then checks every sale,
+// every product's stock and every drawer's totals and closes the drawers' shifts.
 // "lost" and "stock_mismatch" other than 0 fail the run with the list of what differs. The 8-till run
 // reports "scale_8_vs_1" (its sales per second over the single till's, at least 3), the 16-till run
 // "scale_16_vs_1" (at least 6), each with "p99_vs_p50" (at most 3).
