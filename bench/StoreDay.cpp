@@ -17,6 +17,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -42,6 +43,13 @@ namespace storeday {
 namespace {
 
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
+
+// The processor time this process has used so far, user and system, in milliseconds.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 const char* kProductsBlock = R"SQL(execute block (first_id integer = ?, last_id integer = ?, qty integer = ?) as
 declare i integer;
@@ -144,6 +152,7 @@ public:
     r.Till = fTill;
     QElapsedTimer wall;
     wall.start();
+    const double cpu = ProcessCpuMs();
     RTillSale lastSale;
     for (int i = 0; i < pSales; ++i) {
       const bool refund = (i + 1) % kRefundEvery == 0;
@@ -161,6 +170,7 @@ public:
       if ((i + 1) % kPayOutEvery == 0) PayOut(r);
     }
     r.WallMs = double(wall.nsecsElapsed()) / 1e6;
+    r.CpuMs = ProcessCpuMs() - cpu;
     r.Retries = WriteUnitRetries();
   }
 
@@ -176,6 +186,8 @@ private:
   RTillSale Sale(const QString& pKind, const RTillSale& pCredited, RTillReport& r) {
     RTillSale s;
     s.Kind = pKind;
+    QElapsedTimer scan;
+    scan.start();
     fCash->setArrayLength(-1);
     fCash->opentable_ID_Var = 0;
     fCash->NewTableFlag = true;
@@ -202,6 +214,7 @@ private:
       r.Failures << QStringLiteral("%1 sale not stored (last message: %2)").arg(pKind, TTillDialogs::Last);
       return {};
     }
+    r.ScanMs += double(scan.nsecsElapsed()) / 1e6;
     s.Total = Abs((fCash->TheTotalSales - fCash->DiscountTotal).Rounded(2));
     auto m = std::make_unique<tender::TTenderModel>(*fCash);
     m->FormCreate();
@@ -221,6 +234,7 @@ private:
     timer.start();
     tender::TTenderServices::Completion->Do_Done(*m);
     s.CompletionMs = double(timer.nsecsElapsed()) / 1e6;
+    r.CompletionMs += s.CompletionMs;
     if (!m->OK_Done) {
       r.Failures << QStringLiteral("%1 sale %2 not completed (last message: %3)")
                         .arg(pKind)
@@ -262,7 +276,8 @@ void WriteReport(const QString& pFile, const RTillReport& r) {
   QFile f(pFile);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   QTextStream out(&f);
-  out << "retries " << r.Retries << "\nwall " << r.WallMs << "\n";
+  out << "retries " << r.Retries << "\nwall " << r.WallMs << "\ncpu " << r.CpuMs << "\nscan " << r.ScanMs
+      << "\ncompletion " << r.CompletionMs << "\n";
   for (const RTillSale& s : r.Sales)
     out << "S " << s.Id << ' ' << s.Kind << ' ' << s.Total.Format(2) << ' ' << s.CompletionMs << ' '
         << LinesText(s.Lines) << "\n";
@@ -281,6 +296,12 @@ bool ReadReport(const QString& pFile, RTillReport& r) {
       r.Retries = w.value(1).toInt();
     } else if (w[0] == "wall") {
       r.WallMs = w.value(1).toDouble();
+    } else if (w[0] == "cpu") {
+      r.CpuMs = w.value(1).toDouble();
+    } else if (w[0] == "scan") {
+      r.ScanMs = w.value(1).toDouble();
+    } else if (w[0] == "completion") {
+      r.CompletionMs = w.value(1).toDouble();
     } else if (w[0] == "S" && w.size() >= 6) {
       RTillSale s;
       s.Id = w[1].toInt();
@@ -362,6 +383,21 @@ int RDayResult::Retries() const {
   int n = 0;
   for (const RTillReport& t : Tills) n += t.Retries;
   return n;
+}
+double RDayResult::TillCpuMs() const {
+  double ms = 0;
+  for (const RTillReport& t : Tills) ms += t.CpuMs;
+  return ms;
+}
+double RDayResult::ScanMs() const {
+  double ms = 0;
+  for (const RTillReport& t : Tills) ms += t.ScanMs;
+  return ms;
+}
+double RDayResult::CompletionMs() const {
+  double ms = 0;
+  for (const RTillReport& t : Tills) ms += t.CompletionMs;
+  return ms;
 }
 
 RDayResult RunDay(const QString& pProgram, const QString& pConnection, const QString& pDir, int pTills, int pSales,

@@ -51,6 +51,9 @@ struct RTillReport {
   QStringList Failures;          // what went wrong at the till
   int Retries = 0;               // units run again after an update conflict
   double WallMs = 0;             // from "go" to the last sale
+  double CpuMs = 0;              // the till process's own processor time (user and system) in that span
+  double ScanMs = 0;             // of the wall time: scanning and storing the lines, before the tender
+  double CompletionMs = 0;       // of the wall time: completions
 };
 
 // The till process: `args` are the program's arguments after "--till". It connects, makes its sales
@@ -68,6 +71,9 @@ struct RDayResult {
   double SalesPerSecond() const;
   double CompletionPercentile(double p) const;
   int Retries() const;
+  double TillCpuMs() const;      // all tills together
+  double ScanMs() const;
+  double CompletionMs() const;
 };
 RDayResult RunDay(const QString& pProgram, const QString& pConnection, const QString& pDir, int pTills, int pSales,
                   int pProducts);

@@ -63,7 +63,16 @@ TEST_F(StoreDayTest, TwoTillsSellingTheSameBestSellersLoseNothingAndCloseTheirOw
     EXPECT_EQ(std::count_if(t.Sales.begin(), t.Sales.end(), [](const RTillSale& s) { return s.Kind == "refund"; }), 2)
         << "till " << t.Till;
     EXPECT_EQ(t.PayOuts.size(), 1u) << "till " << t.Till;
+    // The time split comes back from the till's own process: its processor time and the scanning and
+    // completing within its wall time, the completions the sum of its sales' own.
+    double completions = 0;
+    for (const RTillSale& s : t.Sales) completions += s.CompletionMs;
+    EXPECT_GT(t.CpuMs, 0) << "till " << t.Till;
+    EXPECT_GT(t.ScanMs, 0) << "till " << t.Till;
+    EXPECT_NEAR(t.CompletionMs, completions, 1.0) << "till " << t.Till;
+    EXPECT_LE(t.ScanMs + t.CompletionMs, t.WallMs) << "till " << t.Till;
   }
+  EXPECT_DOUBLE_EQ(day.TillCpuMs(), day.Tills[0].CpuMs + day.Tills[1].CpuMs);
   RDayCheck check = Check(day);
   EXPECT_TRUE(check.Ok()) << qPrintable(check.Summary(50));
   CloseAndCheckDrawers(*Store, day, Start, check);
