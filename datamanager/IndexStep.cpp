@@ -259,9 +259,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_GOODSDEBIT_TRANSACTID", "GOODSDEBIT", "(TRANSACTID)"},
       {"I_GENERALLEDGER_TXDATE", "GENERALLEDGER", "(GL_TXDATE)"},
       // One product's movement and quantity history: its sold lines of both periods (their day is the
-      // sale's), its received and deleted invoice lines by day.
+      // sale's), its received and deleted invoice lines by day. In the current period the product's key
+      // comes first of the price columns: a sale's new line finds the product row it shares among that
+      // product's rows at its prices, not among every row the product has had since the last cash-up.
       {"I_PRODUCTSSOLD_PID", "PRODUCTSSOLD", "(PRODUCTID)"},
-      {"I_PRODUCTSSOLDTEMP_PID", "PRODUCTSSOLDTEMP", "(PRODUCTID)"},
+      {"I_PRODUCTSSOLDTEMP_PID_PRICE", "PRODUCTSSOLDTEMP", "(PRODUCTID, RETAILPRICE, COSTPRICE)"},
       {"I_GOODSRECIEVED_PID_DATE", "GOODSRECIEVED", "(PRODUCTID, DATERECEIVED)"},
       // The supplier-invoice register: one supplier's invoice by number and its period, the lines waiting
       // for export and the distinct line descriptions of the product look-up read in index order.
@@ -307,7 +309,11 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
 const std::vector<const char*>& RetiredIndexes() {
   // The first shift key also held the first start's row of no length, so drawer 1's first close clashed.
   // A quantity index alone drew the inventory's quantity sort away from walking I_PRODUCT_QTY_ID in order.
-  static const std::vector<const char*> names = {"I_FLOATINTILL_SHIFT", "I_PRODUCT_QUANTITY"};
+  // A sold product's own key index gave way to I_PRODUCTSSOLDTEMP_PID_PRICE, which starts with the same
+  // column; the sale header's second index on its key only repeated the primary key, and every new sale
+  // wrote a page of it at its commit.
+  static const std::vector<const char*> names = {"I_FLOATINTILL_SHIFT", "I_PRODUCT_QUANTITY", "I_PRODUCTSSOLDTEMP_PID",
+                                                 "I_OPENTABLETEMP_ID"};
   return names;
 }
 

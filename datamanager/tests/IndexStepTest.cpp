@@ -1,9 +1,12 @@
 // The index step: a new store carries the indexes the till's paths need, the step puts back a missing one
 // without touching the others, and a store made before the till's indexes existed gets them with its version
 // and data as they were.
+#include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtSql/QSqlResult>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 #include "datamanager/IndexStep.h"
 #include "datamanager/SchemaUpkeep.h"
@@ -12,6 +15,22 @@
 #include "testsupport/StoreDb.h"
 
 namespace {
+
+// The access plan the server chose for a prepared statement, as SET PLAN shows it.
+QString PlanOf(const QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q(db);
+  if (!q.prepare(sql)) return "not prepared: " + q.lastError().text();
+  const QVariant handle = q.result()->handle();
+  if (!handle.isValid() || handle.metaType() != QMetaType::fromType<isc_stmt_handle>()) return "no statement handle";
+  isc_stmt_handle statement = *static_cast<const isc_stmt_handle*>(handle.constData());
+  const char item = isc_info_sql_get_plan;
+  char buffer[8192] = {};
+  ISC_STATUS_ARRAY status{};
+  if (isc_dsql_sql_info(status, &statement, 1, &item, sizeof buffer, buffer) || buffer[0] != isc_info_sql_get_plan)
+    return "no plan";
+  const int length = int(isc_vax_integer(buffer + 1, 2));
+  return QString::fromUtf8(buffer + 3, length).simplified();
+}
 
 class IndexStepTest : public testsupport::StoreDbTest {
 protected:
@@ -130,6 +149,44 @@ TEST_F(IndexStepTest, EarlierShiftKeyIsReplacedAndTheFirstShiftAfterThePlacehold
   insert(0, start);
   EXPECT_NO_THROW(insert(1, start.addSecs(3600)));
   EXPECT_THROW(insert(2, start.addSecs(7200)), EDatabaseError) << "a second shift from the same start is refused";
+  Db->MainTransaction.Rollback();
+}
+
+// A store of the earlier sold-product and sale-header indexes: the step drops the product's key index for
+// the one led by the product and its prices, and the header's copy of its primary key. A sale's new line
+// then finds its shared product row through the prices too, and a product's history still reads through an
+// index.
+TEST_F(IndexStepTest, EarlierSoldProductAndHeaderKeyIndexesGiveWayToThePriceIndex) {
+  const QSqlDatabase db = Db->QueltoDBConnection.Db();
+  Db->MainTransaction.StartTransaction();
+  ExecSql(db, "drop index I_PRODUCTSSOLDTEMP_PID_PRICE");
+  ExecSql(db, "create index I_PRODUCTSSOLDTEMP_PID on PRODUCTSSOLDTEMP (PRODUCTID)");
+  ExecSql(db, "create index I_OPENTABLETEMP_ID on OPENTABLETEMP (OPENTABLEID)");
+  Db->MainTransaction.Commit();
+
+  EXPECT_EQ(ApplyIndexStep(Db->QueltoDBConnection, Db->MainTransaction), QString());
+  EXPECT_TRUE(Present().contains("I_PRODUCTSSOLDTEMP_PID_PRICE"));
+  Db->MainTransaction.StartTransaction();
+  for (const char* gone : {"I_PRODUCTSSOLDTEMP_PID", "I_OPENTABLETEMP_ID"})
+    EXPECT_FALSE(ExecSql(db, "select 1 from RDB$INDICES where RDB$INDEX_NAME = ?", {gone}).next()) << gone;
+  const struct {
+    const char* Sql;
+    const char* Plan;
+  } cases[] = {
+      // The shared-row look-up of a sale's new line.
+      {"select first 1 PRODUCTSSOLDID from PRODUCTSSOLDTEMP where PRODUCTID = ? and RETAILPRICE = ? and "
+       "COSTPRICE = ? and DISCOUNT is not distinct from ? and VATINC is not distinct from ? "
+       "order by PRODUCTSSOLDID + 0",
+       "INDEX (I_PRODUCTSSOLDTEMP_PID_PRICE)"},
+      // One product's sold lines, whatever their prices.
+      {"select S.PRODUCTSSOLDID from PRODUCTSSOLDTEMP S where S.PRODUCTID = ?", "INDEX (I_PRODUCTSSOLDTEMP_PID_PRICE)"},
+      // A sale header by its number.
+      {"select COMMENT from OPENTABLETEMP where OPENTABLEID = ?", "INDEX (PK_OPENTABLETEMP)"},
+  };
+  for (const auto& c : cases) {
+    const QString plan = PlanOf(db, c.Sql);
+    EXPECT_TRUE(plan.contains(c.Plan)) << c.Sql << "\n" << plan.toStdString();
+  }
   Db->MainTransaction.Rollback();
 }
 

@@ -190,8 +190,8 @@ struct RSaleSnapshot {
 }  // namespace
 
 int TSaleStore::FindProductRow(const RProductDetails& l) {
-  // Keyed on PRODUCTID (indexed); the other eleven columns only filter that product's rows. "+ 0" keeps the
-  // optimizer from walking the whole key index in order instead.
+  // Keyed on PRODUCTID and the two prices (one index); the other nine columns only filter those rows. "+ 0"
+  // keeps the optimizer from walking the whole key index in order instead.
   QSqlQuery q = ExecSql(
       TSaleLifecycle::Db(),
       "select first 1 PRODUCTSSOLDID from PRODUCTSSOLDTEMP where PRODUCTID = ? and RETAILPRICE = ? and COSTPRICE = ? "
