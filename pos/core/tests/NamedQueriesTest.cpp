@@ -11,6 +11,7 @@
 
 #include "pos/core/DataModuleBase.h"
 #include "shared/DBConnectionModU.h"
+#include "testsupport/StatementPlan.h"
 #include "testsupport/StoreDb.h"
 
 namespace {
@@ -413,22 +414,6 @@ TEST_F(NamedQueriesTest, EveryQueryPreparesWithItsParametersTablesAndColumns) {
   EXPECT_EQ(seen.size(), static_cast<int>(catalogue.size())) << "the catalogue holds a query nobody expects";
 }
 
-// The access plan the server chose for a prepared statement, as SET PLAN shows it.
-QString PlanOf(const QSqlDatabase& db, const QString& sql) {
-  QSqlQuery q(db);
-  if (!q.prepare(sql)) return "not prepared: " + q.lastError().text();
-  const QVariant handle = q.result()->handle();
-  if (!handle.isValid() || handle.metaType() != QMetaType::fromType<isc_stmt_handle>()) return "no statement handle";
-  isc_stmt_handle statement = *static_cast<const isc_stmt_handle*>(handle.constData());
-  const char item = isc_info_sql_get_plan;
-  char buffer[8192] = {};
-  ISC_STATUS_ARRAY status{};
-  if (isc_dsql_sql_info(status, &statement, 1, &item, sizeof buffer, buffer) || buffer[0] != isc_info_sql_get_plan)
-    return "no plan";
-  const int length = int(isc_vax_integer(buffer + 1, 2));
-  return QString::fromUtf8(buffer + 3, length).simplified();
-}
-
 // The till's queries while selling read through the indexes the index step makes for them, not through a
 // walk of a table that grows with the store.
 TEST_F(NamedQueriesTest, TillQueriesReadThroughTheirIndexes) {
@@ -457,7 +442,7 @@ TEST_F(NamedQueriesTest, TillQueriesReadThroughTheirIndexes) {
     QString sql;
     for (const RNamedQuery& q : NamedQueryCatalogue())
       if (QString(q.Module) == c.Module && QString(q.Name) == c.Name) sql = QString::fromUtf8(q.SQL);
-    const QString plan = PlanOf(db, sql);
+    const QString plan = testsupport::PlanOf(db, sql);
     EXPECT_TRUE(plan.contains(c.Index)) << c.Name << ": " << plan.toStdString();
   }
   Db->MainTransaction.Rollback();
