@@ -1,5 +1,5 @@
 // Rows read past the driver, on the real embedded store: every kind of value as the store holds it, the
-// same rows as the driver reads, a row that fails midway, and a column it cannot read.
+// same rows as the driver reads, a row that fails midway, a server that stops, and a column it cannot read.
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ protected:
     Db->MainTransaction.StartTransaction();
   }
   void TearDown() override {
-    Db->MainTransaction.Rollback();
+    // A case that loses its server has no transaction left to end.
+    if (Db->QueltoDBConnection.Connected()) Db->MainTransaction.Rollback();
     StoreDbTest::TearDown();
   }
   QSqlDatabase Store() const { return Db->QueltoDBConnection.Db(); }
@@ -120,6 +121,42 @@ TEST_F(RowReaderTest, ARowThatFailsMidwayThrowsTheStoresMessageAndKeepsTheRowsBe
   TRawRow row;
   row.Read(rows, 4);
   EXPECT_EQ(row.Int(1), -100);
+}
+
+// Through a database server: the rows come as the driver's, and a server that stops while rows are still
+// to come fails the read as a lost link (the connection is dropped), never as the list's end.
+TEST_F(RowReaderTest, ThroughAServerTheRowsComeAndAStoppedServerIsALostLink) {
+  const auto server = MoveToPrivateServer();
+  const QString sql = "select r.RDB$RELATION_ID, f.RDB$FIELD_NAME from RDB$RELATIONS r cross join RDB$FIELDS f";
+  int expected = 0;
+  {
+    QSqlQuery q = ExecSql(Store(), "select count(*) from RDB$RELATIONS r cross join RDB$FIELDS f");
+    ASSERT_TRUE(q.next());
+    expected = q.value(0).toInt();
+  }
+  ASSERT_GT(expected, 10000) << "more rows than one answer of the server holds";
+  {
+    QSqlQuery q = ExecSql(Store(), sql);
+    TRowReader reader(Store(), q, sql);
+    TRawRows rows = reader.NewRows();
+    while (reader.Next(rows)) {
+    }
+    EXPECT_EQ(int(rows.Rows()), expected);
+  }
+  QSqlQuery q = ExecSql(Store(), sql);
+  TRowReader reader(Store(), q, sql);
+  TRawRows rows = reader.NewRows();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(reader.Next(rows));
+  server->Kill();
+  try {
+    while (reader.Next(rows)) {
+    }
+    FAIL() << "the rows ended with the server gone";
+  } catch (const ELinkLost& e) {
+    EXPECT_TRUE(e.Message().startsWith(QLatin1String(kLostLinkMessage))) << e.Message().toStdString();
+  }
+  EXPECT_LT(int(rows.Rows()), expected);
+  EXPECT_FALSE(Db->QueltoDBConnection.Connected()) << "the lost connection is dropped";
 }
 
 TEST_F(RowReaderTest, AColumnItCannotReadIsRefusedBeforeAnyRow) {
