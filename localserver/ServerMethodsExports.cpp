@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/FileWrite.h"
 #include "shared/DMGlobal.h"
+#include "shared/RowReader.h"
 
 namespace localserver {
 
@@ -48,6 +49,10 @@ QString MoneyText(const QVariant& v) {
 }
 // A single-precision column: the seven digits it holds.
 QString FloatText(const QVariant& v) { return v.isNull() ? QString() : TC::NumberText(v.toDouble(), 7); }
+// The same of a product-list value read past the driver.
+QString Text(const TRawRow& row, int c) { return row.Text(c); }
+QString MoneyText(const TRawRow& row, int c) { return row.IsNull(c) ? QString() : MoneyText(QVariant(row.Text(c))); }
+QString FloatText(const TRawRow& row, int c) { return row.IsNull(c) ? QString() : TC::NumberText(row.Double(c), 7); }
 Currency Money(const QVariant& v) { return v.isNull() ? Currency() : Currency::FromVariant(v); }
 QDateTime Stamp(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 
@@ -202,28 +207,26 @@ class TProductList {
 public:
   TProductList() : fBytes("\xEF\xBB\xBF") { fText.reserve(1 << 17); }
 
-  void Add(TProductSource source, const QVariant* row) {
+  void Add(TProductSource source, const TRawRow& row) {
+    const auto id = [&row](int c) { return int(row.Int(c)); };
     switch (source) {
       case TProductSource::Category: {
-        const int id = row[0].toInt();
-        const QString name = Text(row[1]);
-        fCategoryById.insert(id, {name, row[2].toInt(), row[3].toInt(), row[4].toInt()});
-        if (!fCategoryByName.contains(name)) fCategoryByName.insert(name, id);
+        const QString name = Text(row, 1);
+        fCategoryById.insert(id(0), {name, id(2), id(3), id(4)});
+        if (!fCategoryByName.contains(name)) fCategoryByName.insert(name, id(0));
         break;
       }
-      case TProductSource::Maker: fMakers.insert(row[0].toInt(), Text(row[1])); break;
-      case TProductSource::Supplier: fSuppliers.insert(row[0].toInt(), Text(row[1])); break;
+      case TProductSource::Maker: fMakers.insert(id(0), Text(row, 1)); break;
+      case TProductSource::Supplier: fSuppliers.insert(id(0), Text(row, 1)); break;
       case TProductSource::Code: {
-        const int kind = CodeKind(row[2]);
-        if (kind >= 0) KeepFirst(SideFor(row[0].toInt()).Codes[kind], row[1].toLongLong(), Text(row[3]));
+        const int kind = CodeKind(Text(row, 2));
+        if (kind >= 0) KeepFirst(SideFor(id(0)).Codes[kind], row.Int(1), Text(row, 3));
         break;
       }
-      case TProductSource::SupplierLink:
-        KeepFirst(SideFor(row[0].toInt()).Supplier, row[1].toInt(), row[2].toInt());
-        break;
-      case TProductSource::Note: KeepFirst(SideFor(row[0].toInt()).Note, row[1].toInt(), Text(row[2])); break;
+      case TProductSource::SupplierLink: KeepFirst(SideFor(id(0)).Supplier, row.Int(1), id(2)); break;
+      case TProductSource::Note: KeepFirst(SideFor(id(0)).Note, row.Int(1), Text(row, 2)); break;
       case TProductSource::Location:
-        KeepFirst(SideFor(row[0].toInt()).Location, row[1].toInt(), qMakePair(Text(row[2]), FloatText(row[3])));
+        KeepFirst(SideFor(id(0)).Location, row.Int(1), qMakePair(Text(row, 2), FloatText(row, 3)));
         break;
       case TProductSource::Product: AddProduct(row); break;
     }
@@ -237,11 +240,10 @@ public:
 
 private:
   // The place of an item code's kind among the columns, -1 for a kind the list does not show.
-  static int CodeKind(const QVariant& type) {
+  static int CodeKind(QString t) {
     static const QString kinds[] = {QStringLiteral("Bar C"), QStringLiteral("Stock C"), QStringLiteral("Part N"),
                                     QStringLiteral("Cost C")};
     // As the store compares texts: trailing blanks do not count.
-    QString t = Text(type);
     while (t.endsWith(u' ')) t.chop(1);
     for (int k = 0; k < 4; ++k)
       if (t == kinds[k]) return k;
@@ -280,7 +282,7 @@ private:
   }
   QString CategoryName(int id) const { return fCategoryById.value(id).Name; }
 
-  void AddProduct(const QVariant* row) {
+  void AddProduct(const TRawRow& row) {
     if (!fAny) {
       QStringList header;
       AddProductColumns(header);
@@ -288,7 +290,7 @@ private:
       EndLine();
       fAny = true;
     }
-    const QString categorie = Text(row[16]);
+    const QString categorie = Text(row, 16);
     const auto byName = fCategoryByName.constFind(categorie);
     const RCategory* category = byName == fCategoryByName.cend() ? nullptr : &*fCategoryById.constFind(*byName);
     QString group = QStringLiteral("MAIN"), cat = categorie, sub;
@@ -301,40 +303,40 @@ private:
       }
     }
     static const RProductSide none{};
-    const auto found = fSideOf.constFind(row[0].toInt());
+    const auto found = fSideOf.constFind(int(row.Int(0)));
     const RProductSide& extra = found == fSideOf.cend() ? none : fSides[*found];
     const QString yes = QStringLiteral("yes"), no = QStringLiteral("no"), blank;
-    for (int c = 1; c <= 6; ++c) Field(Text(row[c]));
-    for (int c = 7; c <= 10; ++c) Field(MoneyText(row[c]));
+    for (int c = 1; c <= 6; ++c) Field(Text(row, c));
+    for (int c = 7; c <= 10; ++c) Field(MoneyText(row, c));
     Field(blank);  // RRP
-    Field(Text(row[11]));
+    Field(MoneyText(row, 11));  // the quantity to two places, without its trailing zeros
     Field(blank);  // QUANTITY_VARIANCE
-    Field(Text(row[12]));
-    for (int c = 13; c <= 15; ++c) Field(FloatText(row[c]));
+    Field(Text(row, 12));
+    for (int c = 13; c <= 15; ++c) Field(FloatText(row, c));
     for (const auto& code : extra.Codes) Field(code.Value);
     Field(group);
     Field(cat);
     Field(sub);
-    Field(fMakers.value(row[17].toInt()));
+    Field(fMakers.value(int(row.Int(17))));
     Field(extra.Supplier.Set ? fSuppliers.value(extra.Supplier.Value) : blank);
     Field(yes);  // QTY_UPDATE_SKIP
     Field(QStringLiteral(" "));  // NEW_PRODUCT_NAME
-    Field(Text(row[18]));
+    Field(Text(row, 18));
     Field(extra.Note.Value);
-    Field(row[19].toBool() ? yes : no);
+    Field(row.Bool(19) ? yes : no);
     Field(extra.Location.Value.first);
     Field(extra.Location.Value.second);
-    Field(Text(row[20]));
-    Field(MoneyText(row[21]));
-    Field(Text(row[22]));
-    for (int c = 23; c <= 25; ++c) Field(FloatText(row[c]));
-    Field(MoneyText(row[26]));
-    Field(MoneyText(row[27]));
-    Field(Text(row[28]));
-    Field(Text(row[29]));
+    Field(Text(row, 20));
+    Field(MoneyText(row, 21));
+    Field(Text(row, 22));
+    for (int c = 23; c <= 25; ++c) Field(FloatText(row, c));
+    Field(MoneyText(row, 26));
+    Field(MoneyText(row, 27));
+    Field(Text(row, 28));
+    Field(Text(row, 29));
     Field(no);     // UPDATE_IMAGE_SKIP
     Field(blank);  // IMAGE_PATH_URL
-    for (int c = 30; c <= 38; ++c) Field(Text(row[c]));
+    for (int c = 30; c <= 38; ++c) Field(Text(row, c));
     EndLine();
   }
 
@@ -354,10 +356,9 @@ class TRowPipe {
 public:
   struct RBatch {
     TProductSource Source = TProductSource::Product;
-    int Columns = 1;
-    std::vector<QVariant> Values;  // Columns values a row
+    TRawRows Rows;
   };
-  static constexpr int kBatchRows = 256;
+  static constexpr size_t kBatchRows = 256;
 
   // False once closed.
   bool Pop(RBatch& batch) {
@@ -594,11 +595,14 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
   // reader never waits on it.
   std::thread builder([&list, &pipe, &buildFailure] {
     TRowPipe::RBatch batch;
+    TRawRow row;
     while (pipe.Pop(batch)) {
       if (buildFailure) continue;
       try {
-        for (size_t r = 0; r < batch.Values.size(); r += size_t(batch.Columns))
-          list.Add(batch.Source, &batch.Values[r]);
+        for (size_t r = 0; r < batch.Rows.Rows(); ++r) {
+          row.Read(batch.Rows, r);
+          list.Add(batch.Source, row);
+        }
       } catch (...) {
         buildFailure = std::current_exception();
       }
@@ -611,18 +615,17 @@ bool TServerMethods1::ExportProducts(const QString& pFile) {
   try {
     for (const RProductStatement& statement : kProductStatements) {
       QSqlQuery q = ExecSql(db, statement.Sql);
-      TRowPipe::RBatch batch{statement.Source, statement.Columns, {}};
-      batch.Values.reserve(size_t(statement.Columns) * TRowPipe::kBatchRows);
-      while (q.next()) {
-        for (int c = 0; c < statement.Columns; ++c) batch.Values.push_back(q.value(c));
-        if (batch.Values.size() >= size_t(statement.Columns) * TRowPipe::kBatchRows) {
+      // The rows go past the driver's QVariant per value: on this list that was most of the reading.
+      TRowReader reader(db, q, statement.Sql);
+      if (reader.Columns() != statement.Columns) throw EDatabaseError("The product list's columns changed", statement.Sql);
+      TRowPipe::RBatch batch{statement.Source, reader.NewRows()};
+      while (reader.Next(batch.Rows)) {
+        if (batch.Rows.Rows() >= TRowPipe::kBatchRows) {
           pipe.Push(std::move(batch));
-          batch = {statement.Source, statement.Columns, {}};
-          batch.Values.reserve(size_t(statement.Columns) * TRowPipe::kBatchRows);
+          batch = {statement.Source, reader.NewRows()};
         }
       }
-      if (q.lastError().isValid()) throw EDatabaseError(q.lastError().text());
-      if (!batch.Values.empty()) pipe.Push(std::move(batch));
+      if (batch.Rows.Rows() > 0) pipe.Push(std::move(batch));
     }
   } catch (...) {
     finish();

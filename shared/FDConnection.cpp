@@ -342,7 +342,10 @@ quint64 ConnectionSerial(const QSqlDatabase& db) {
 }
 
 void ThrowStatementFailure(const QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
-  const QString failure = q.lastError().text();
+  ThrowStatementFailure(db, q, sql, q.lastError().text());
+}
+
+void ThrowStatementFailure(const QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QString& failure) {
   // Let go first, so that a lost link can be dropped.
   q = QSqlQuery();
   if (LinkLostOn(db)) throw ELinkLost();

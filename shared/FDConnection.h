@@ -141,6 +141,9 @@ QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList
 // answers (the connection is dropped then), else EDatabaseError with the driver's message. `q` is let go
 // first. For code that prepares its own statements.
 [[noreturn]] void ThrowStatementFailure(const QSqlDatabase& db, QSqlQuery& q, const QString& sql);
+// The same with the failure's message given, for a statement whose rows were read past the driver.
+[[noreturn]] void ThrowStatementFailure(const QSqlDatabase& db, QSqlQuery& q, const QString& sql,
+                                        const QString& failure);
 
 // A text parameter for a column that keeps an empty text apart from NULL: the driver binds a null QString
 // (what an empty edit box or trimmed blanks give) as NULL.

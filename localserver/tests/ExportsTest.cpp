@@ -310,6 +310,30 @@ TEST_F(ExportTest, TheProductListHasItsColumnsItsLookUpsAndOneLinePerProduct) {
   EXPECT_TRUE(TempFiles().isEmpty());
 }
 
+// Every value of a product as the list writes it: money exactly without trailing zeros (negative, beyond
+// a double's usual text, below a cent), the quantity to two places, single-precision figures, whole
+// numbers, a false flag, empty and missing texts, and the first location and note by key.
+TEST_F(ExportTest, EveryColumnOfAProductIsWrittenAsTheStoreHoldsIt) {
+  Exec("insert into PRODUCT (PRODUCTID, PRODUCTNAME, INVDESCRIPTION, UNIT, SELPERKILOGRAM, CONSIGNMENT, VATINC, "
+       "COSTPRICE, RETAILPRICE, WHOLESALE, OTHER, QUANTITY, QLOWWARNING, QLOWINDICATOR, MAXDISCOUNT, MINMARKUP, "
+       "CATEGORIE, BOM, PERBARCODE, GUID, OTHER2, CASESIZE, MIN_QTY, MAX_QTY, ORDER_QTY, MIN_AMOUNT, MAX_AMOUNT, "
+       "SELLBY_DAYS, USEBY_DAYS, BRAND, FLAVOUR, ATT_1, ATT_2, ATT_3) values (21, 'Tea; green', 'Loose leaf', 'kg', "
+       "'yes', 'no', 'yes', -3.25, 1234567.891, 0, 0.0001, -2.5, 'yes', 1.5, 12.25, -0.5, 'Drinks', 'NO', false, "
+       "'{P-21}', 99.99, 24, 0.25, 100, 3, -0.01, 50, 0, 365, 'Leaf & Co', 'Mint', 'a', '', 'b')");
+  Exec("insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (62, 21, 'Back', 7)");
+  Exec("insert into LOCATION (RACKID, TABLEID, LOCATION, QUANTITY) values (61, 21, 'Front', 2.5)");
+  Exec("insert into DESCRIPTION (DESCRIPTIONID, TABLEID, NOTE) values (72, 21, 'Second')");
+  Exec("insert into DESCRIPTION (DESCRIPTIONID, TABLEID, NOTE) values (71, 21, 'First')");
+  StartServer();
+  const RExport e = Export("POS_Local");
+  ASSERT_EQ(e.Result, "");
+  const QStringList lines = QString::fromUtf8(e.Stream.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1].toStdString(),
+            "Tea  green,Loose leaf,kg,yes,no,yes,-3.25,1234567.891,0,0.0001,,-2.5,,yes,1.5,12.25,-0.5,,,,,MAIN,Drinks,"
+            ",,,yes, ,no,First,no,Front,2.5,{P-21},99.99,24,0.25,100,3,-0.01,50,0,365,no,,Leaf & Co,,,,Mint,a,,b,");
+}
+
 // The product list of a catalogue larger than the batches it is read and built in: every product once,
 // each with its own codes, supplier, note and location, none with a neighbour's.
 TEST_F(ExportTest, EveryProductOfALargerCatalogueCarriesItsOwnLookUps) {
