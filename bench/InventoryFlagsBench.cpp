@@ -10,6 +10,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
+#include <QtSql/QSqlQuery>
 
 #include "datamanager/IndexStep.h"
 #include "platform/Clock.h"
@@ -56,7 +57,10 @@ struct Store {
     ExecSql(Sql(), "update PRODUCT set CONSIGNMENT = 'yes', LOGDATE = current_timestamp");
     db->MainTransaction.Commit();
     db->MainTransaction.StartTransaction();
-    ExecSql(Sql(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
+    // Fetched, so that the count reads every row and clears the update's old versions here.
+    QSqlQuery sweep = ExecSql(Sql(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
+    if (!sweep.next()) std::abort();
+    sweep.finish();
     db->MainTransaction.Commit();
     std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
   }

@@ -12,6 +12,7 @@
 #include "pos/core/WriteUnit.h"
 #include "pos/stockservices/ProductRemoval.h"
 #include "pos/stockservices/StockServices.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
 
 namespace inventory {
@@ -50,14 +51,24 @@ const RFieldInfo& Info(TProductField f) {
   throw platform::Exception("Unknown product field");
 }
 
-// Firebird takes up to 1,500 values in one IN list; a few hundred keep each statement short.
-constexpr int kChunk = 250;
+// Each product its own update by key, a hundred to a block: one call and one plan for the
+// chunk, where an IN list of the same keys tests every key against every row it reads. The block
+// returns the keys it found no product for, in the order given, as one text in its one row. A block with
+// outputs runs at its first fetch, so a refusal on the way shows there, not at the call.
+// Firebird allows 256 contexts in one statement; each update in a block takes two.
+constexpr int kChunk = 100;
 
-QString Places(int n) {
-  QString s;
-  s.reserve(n * 2);
-  for (int i = 0; i < n; ++i) s += i ? QStringLiteral(",?") : QStringLiteral("?");
-  return s;
+QString UpdateBlock(const char* pColumn, bool pStamp, int n) {
+  const QString column = QLatin1String(pColumn);
+  QString sql = "execute block (V type of column PRODUCT." + column + " = ?" +
+                (pStamp ? QStringLiteral(", D timestamp = ?") : QString());
+  for (int i = 0; i < n; ++i) sql += QStringLiteral(", I%1 integer = ?").arg(i);
+  sql += QStringLiteral(") returns (MISSING varchar(4000)) as begin\nMISSING = '';\n");
+  const QString set = "update PRODUCT set " + column + " = :V" + (pStamp ? QStringLiteral(", LOGDATE = :D") : QString()) +
+                      " where PRODUCTID = :I";
+  for (int i = 0; i < n; ++i)
+    sql += set + QString::number(i) + QStringLiteral("; if (row_count = 0) then MISSING = MISSING || :I%1 || ',';\n").arg(i);
+  return sql + "suspend;\nend";
 }
 
 }  // namespace
@@ -105,10 +116,8 @@ std::optional<QVariant> FieldValue(TProductField pField, const QString& pText) {
 QList<int> SetProductsField(const QSqlDatabase& db, const RFieldChange& pChange, const QList<int>& pProducts,
                             const std::function<void(qint64, qint64)>& pStep) {
   const RFieldInfo& info = Info(pChange.Field);
-  const QString head = QString("update PRODUCT set %1 = ?").arg(QLatin1String(info.Column)) +
-                       (pChange.StampLogDate ? QStringLiteral(", LOGDATE = ?") : QString()) +
-                       QStringLiteral(" where PRODUCTID in (");
   const QDateTime now = platform::Clock::Now();
+  TPreparedStatements statements(db);
   QList<int> missing;
   const qint64 total = pProducts.size();
   for (qint64 from = 0; from < total; from += kChunk) {
@@ -116,18 +125,11 @@ QList<int> SetProductsField(const QSqlDatabase& db, const RFieldChange& pChange,
     QVariantList params{pChange.Value};
     if (pChange.StampLogDate) params << now;
     for (int i = 0; i < n; ++i) params << pProducts[from + i];
-    QSqlQuery q = ExecSql(db, head + Places(n) + ")", params);
-    if (q.numRowsAffected() < n) {
-      // Which of them are gone: read once, only for a chunk that came short.
-      q.finish();
-      QVariantList ids;
-      for (int i = 0; i < n; ++i) ids << pProducts[from + i];
-      QSqlQuery found = ExecSql(db, "select PRODUCTID from PRODUCT where PRODUCTID in (" + Places(n) + ")", ids);
-      std::set<int> present;
-      while (found.next()) present.insert(found.value(0).toInt());
-      for (int i = 0; i < n; ++i)
-        if (!present.count(pProducts[from + i])) missing << pProducts[from + i];
-    }
+    const QString block = UpdateBlock(info.Column, pChange.StampLogDate, n);
+    QSqlQuery& q = statements.Exec(block, params);
+    if (!q.next()) ThrowStatementFailure(db, q, block);
+    for (const QString& id : q.value(0).toString().split(',', Qt::SkipEmptyParts)) missing << id.toInt();
+    q.finish();
     if (pStep) pStep(from + n, total);
   }
   return missing;

@@ -51,7 +51,7 @@ struct RFieldChange {
   bool StampLogDate = true; // LOGDATE := now as well
 };
 
-// Sets the field on each product, many products to a statement. pStep hears (done, total) as it goes.
+// Sets the field on each product, a hundred products to a statement. pStep hears (done, total) as it goes.
 // The products not found, in the order given.
 QList<int> SetProductsField(const QSqlDatabase& db, const RFieldChange& pChange, const QList<int>& pProducts,
                             const std::function<void(qint64, qint64)>& pStep = {});

@@ -42,10 +42,15 @@ constexpr int kCodePlaces = 10;
 
 // Every product with its codes. The reader puts the products in name order and each product's codes in the
 // order they were stored, and lays the codes out in columns: sorting the joined rows in the database spills
-// every name and code to disk on a large store, and a grouped statement of forty pivots takes minutes.
+// every name and code to disk on a large store, and a grouped statement of forty pivots takes minutes. The
+// products and the codes are read each in one pass of their table and matched here, where a join would
+// look up every product's codes in the index one product at a time. The plain statement stands for the
+// list where one statement is asked for.
 const char* kItemCodesPlain =
     "select P.PRODUCTID, P.PRODUCTNAME, P.GUID, B.BARCODEID, B.\"TYPE\", B.BARCODE from PRODUCT P left join "
     "BARCODE B on B.PRODUCTID = P.PRODUCTID";
+const char* kGroupedProducts = "select PRODUCTID, PRODUCTNAME, GUID from PRODUCT";
+const char* kGroupedCodes = "select PRODUCTID, BARCODEID, \"TYPE\", BARCODE from BARCODE";
 
 // Trailing blanks do not count in the store's comparison of names.
 QStringView Padless(const QString& pText) {
@@ -69,23 +74,27 @@ RProductListRows GroupedItemCodes(const QSqlDatabase& db) {
   const int kinds = int(std::size(kCodeKinds));
   QList<RProduct> products;
   QHash<int, qsizetype> at;
-  QSqlQuery q = ExecSql(db, kItemCodesPlain);
-  q.setForwardOnly(true);
-  while (q.next()) {
-    const int id = q.value(0).toInt();
-    auto found = at.constFind(id);
-    if (found == at.cend()) {
-      found = at.insert(id, products.size());
+  {
+    QSqlQuery q = ExecSql(db, kGroupedProducts);
+    while (q.next()) {
+      const int id = q.value(0).toInt();
+      at.insert(id, products.size());
       products.append({id, q.value(1), q.value(2), q.value(1).toString(), {}});
     }
-    if (q.value(3).isNull()) continue;
-    const QString type = q.value(4).toString();
+  }
+  QSqlQuery q = ExecSql(db, kGroupedCodes);
+  while (q.next()) {
+    if (q.value(0).isNull()) continue;
+    const auto found = at.constFind(q.value(0).toInt());
+    if (found == at.cend()) continue;
+    const QString type = q.value(2).toString();
     for (int k = 0; k < kinds; ++k)
       if (type == QLatin1String(kCodeKinds[k].type)) {
-        products[*found].Codes.append({q.value(3).toLongLong(), k, q.value(5)});
+        products[*found].Codes.append({q.value(1).toLongLong(), k, q.value(3)});
         break;
       }
   }
+  q.finish();
   QList<qsizetype> order(products.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&products](qsizetype x, qsizetype y) {

@@ -248,8 +248,10 @@ bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarco
     const int row = data->RecNo() - 1;
     for (int i = 0; i < dbg->Columns.size(); ++i) {
       const TColumn& c = dbg->Columns[i];
-      const QString text = fieldOf[i] < 0 ? QString() : ExportText(c, data->Value(row, fieldOf[i]));
-      cells << platform::CsvCell(text);
+      const QVariant value = fieldOf[i] < 0 ? QVariant() : data->Value(row, fieldOf[i]);
+      // An empty cell, as most of a wide list's are, is written as it stands.
+      const QString text = value.isValid() ? ExportText(c, value) : QString();
+      cells << (text.isEmpty() ? text : platform::CsvCell(text));
       if (c.Caption.isEmpty()) cells << QString();
       if (i == productColumn) productId = text;
     }

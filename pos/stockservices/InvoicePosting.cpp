@@ -151,10 +151,12 @@ QList<RInvoicePosting> Update_Product_FromInv(TStockServices& s, const QSqlDatab
 }
 
 // "order by GOODSID + 0" in the reads of one document: its few rows are sorted, where an order on the key
-// itself would walk the whole key index of every document ever received.
+// itself would walk the whole key index of every document ever received. "SUPPLIERID + 0" likewise: the
+// document's number finds its few rows, where the supplier's index would add every line ever received
+// from that supplier.
 QString InvoiceGuid(const QSqlDatabase& db, const QString& pNumber, int pSupplierID) {
   QSqlQuery q = ExecSql(db,
-                        "select first 1 GUID from GOODSRECIEVED where upper(INVOICENO) = ? and SUPPLIERID = ? and "
+                        "select first 1 GUID from GOODSRECIEVED where upper(INVOICENO) = ? and SUPPLIERID + 0 = ? and "
                         "GUID is not null and GUID <> '' order by GOODSID + 0",
                         {InvoiceNumberKey(pNumber), pSupplierID});
   return q.next() ? q.value(0).toString() : QString();
@@ -164,7 +166,7 @@ Currency InvoiceTotal(const QSqlDatabase& db, const QString& pNumber, int pSuppl
   QSqlQuery q = ExecSql(db,
                         "select sum(case CREDITNOTE when 'no' then 1 when 'yes' then -1 else 0 end * "
                         "(coalesce(TOTAL, 0) + coalesce(VAT, 0))) from GOODSRECIEVED where upper(INVOICENO) = ? and "
-                        "SUPPLIERID = ?",
+                        "SUPPLIERID + 0 = ?",
                         {InvoiceNumberKey(pNumber), pSupplierID});
   return q.next() ? Currency::FromVariant(q.value(0)) : Currency();
 }
@@ -179,7 +181,7 @@ std::optional<QDateTime> InvoiceNumberUsed(const QSqlDatabase& db, const QString
 
 int CompleteInvoice(const QSqlDatabase& db, const QString& pNumber, int pSupplierID) {
   QSqlQuery q = ExecSql(db,
-                        "update GOODSRECIEVED set STATUS = 'complete' where upper(INVOICENO) = ? and SUPPLIERID = ?",
+                        "update GOODSRECIEVED set STATUS = 'complete' where upper(INVOICENO) = ? and SUPPLIERID + 0 = ?",
                         {InvoiceNumberKey(pNumber), pSupplierID});
   return q.numRowsAffected();
 }
@@ -190,7 +192,7 @@ QList<RInvoiceDetail> InvoiceDetails(const QSqlDatabase& db, const QString& pNum
       "select g.GOODSID, g.STATUS, g.DATERECEIVED, p.INVDESCRIPTION, g.PRODUCTNAME, g.QUANTITY, g.BONUS, g.COSTPRICE, "
       "g.TOTAL, g.VAT, g.CREDITQTY, p.RETAILPRICE, s.COMPANYNAME, s.TYPEOFACC, g.POSTDATE, g.INVOICENO, g.LINKTOINVNO, "
       "g.POSTTIME, g.SELPERKILOGRAM, g.FWTM, g.CREDITNOTE, g.CREDITFLAG, g.DATECREATED from GOODSRECIEVED g join "
-      "SUPPLIER s on s.SUPPLIERID = g.SUPPLIERID left join PRODUCT p on p.PRODUCTID = g.PRODUCTID where "
+      "SUPPLIER s on s.SUPPLIERID = g.SUPPLIERID + 0 left join PRODUCT p on p.PRODUCTID = g.PRODUCTID where "
       "upper(g.INVOICENO) = ? order by g.GOODSID + 0",
       {InvoiceNumberKey(pNumber)});
   QList<RInvoiceDetail> rows;

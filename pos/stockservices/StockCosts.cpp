@@ -1,6 +1,7 @@
 // A new cost rolled through the product links, modifier option costs, and the audit rows of products and
 // supplier-invoice lines.
 #include <QtSql/QSqlQuery>
+#include <set>
 
 #include "platform/Clock.h"
 #include "pos/stockservices/StockServices.h"
@@ -170,13 +171,17 @@ void TStockServices::Update_Link_Cost(int pProductID, int pFlag) {
   }
   ExecSql(db, "update MAKE set COSTPRICE = ? where PRODUCTLINK = ?", {cost.ToVariant(), pProductID});
   if (!pFlag) return;
+  // Each recipe once, in the order of its first link to the product. Grouped in the database, the plan
+  // walks the whole PRODUCTID index of MAKE; the product's own links in key order read only its rows.
   QList<int> parents;
   {
     QSqlQuery q = ExecSql(db,
                           "select PRODUCTID from MAKE where PRODUCTLINK = ? and lower(trim(coalesce(MAKETYPE, ''))) <> "
-                          "'formula' group by PRODUCTID order by min(LINKID)",
+                          "'formula' order by LINKID",
                           {pProductID});
-    while (q.next()) parents << q.value(0).toInt();
+    std::set<int> seen;
+    while (q.next())
+      if (const int parent = q.value(0).toInt(); seen.insert(parent).second) parents << parent;
   }
   TStatements sql(db);
   const QDateTime now = platform::Clock::Now();

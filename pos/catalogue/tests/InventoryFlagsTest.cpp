@@ -18,6 +18,8 @@
 #include "platform/Clock.h"
 #include "pos/catalogue/InventoryFlags.h"
 #include "pos/catalogue/ViewPUnit.h"
+#include "pos/core/WriteUnit.h"
+#include "platform/Exception.h"
 #include "pos/core/tests/BackOfficeFixture.h"
 #include "pos/settings/SelectDateU.h"
 #include "pos/stockservices/QtyAdjustU.h"
@@ -86,6 +88,7 @@ protected:
     return *Inventory;
   }
   void WaitTotals() { inventorytest::WaitTotals(*Inventory); }
+  void SetOnManyProducts();
   void Select(const QList<int>& pids) { inventorytest::Select(*Inventory, pids); }
   void GoTo(int pid) { ASSERT_TRUE(Inventory->LocateProduct(pid)); }
   // Column of products 1 to 5 as text ("" for null), read after a commit.
@@ -400,6 +403,70 @@ TEST_F(InventoryFlagsTest, ClearingLastCountsAndInvoiceDates) {
   EXPECT_EQ(Values("iif(INVDATE is null, '<null>', 'set')"), QStringList(5, "set"));
 }
 
+// ---- many products: a hundred to a statement ----
+
+// Products 100 to 699, several statements' worth, with two unknown keys among them (in the first and a
+// late statement), each kind of field with and without the change stamp; then a refusal in a late
+// statement leaves every product as it was.
+void InventoryFlagsTest::SetOnManyProducts() {
+  ExecSql(Sql(), "execute block as declare i integer = 100; begin while (i < 700) do begin "
+                   "insert into PRODUCT (PRODUCTID, PRODUCTNAME, CATEGORIE, RETAILPRICE, QUANTITY, UNIT, PLINKEDFLAG, "
+                   "ALLOWCLIENTDISC, STOCKDATE, LOGDATE) values (:i, 'Bulk ' || :i, 'FRUIT', 10, 1, 'unit', false, true, "
+                   "'2026-01-01 09:00:00', '2020-01-01 08:00:00'); i = i + 1; end end");
+  Commit();
+  QList<int> ids;
+  for (int id = 100; id < 700; ++id) {
+    ids << id;
+    if (id == 102) ids << 5000;
+    if (id == 620) ids << 5001;
+  }
+  const struct {
+    const char* name;
+    TProductField field;
+    QVariant value;
+    bool stamp;
+    const char* matches;  // true for a product holding the value
+  } cases[] = {
+      {"a price", TProductField::RetailPrice, "12.5000", true, "RETAILPRICE = 12.5"},
+      {"a last count cleared", TProductField::StockDate, QVariant(QMetaType(QMetaType::QDateTime)), true,
+       "STOCKDATE is null"},
+      {"a client discount, unstamped", TProductField::AllowClientDisc, false, false, "ALLOWCLIENTDISC = false"},
+      {"a low level", TProductField::QLowIndicator, 2.5, true, "QLOWINDICATOR = 2.5"},
+      {"a flag, unstamped", TProductField::Consignment, "yes", false, "CONSIGNMENT = 'yes'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExecSql(Sql(), "update PRODUCT set LOGDATE = '2020-01-01 08:00:00' where PRODUCTID >= 100");
+    Commit();
+    QList<int> missing;
+    RunWriteUnit([&](const QSqlDatabase& db) { missing = inventory::SetProductsField(db, {c.field, c.value, c.stamp}, ids); });
+    EXPECT_EQ(missing, (QList<int>{5000, 5001}));
+    QSqlQuery q = ExecSql(Sql(),
+                          QString("select count(*), count(iif(LOGDATE = ?, 1, null)) from PRODUCT where PRODUCTID >= 100 "
+                                  "and %1").arg(c.matches),
+                          {kNow});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 600);
+    EXPECT_EQ(q.value(1).toInt(), c.stamp ? 600 : 0);
+    q.finish();
+    Commit();
+  }
+  ExecSql(Sql(), "create exception E_BULK_REFUSED 'bulk refused'");
+  Commit();
+  ExecSql(Sql(), "create trigger T_REFUSE_BULK for PRODUCT before update as begin "
+                   "if (new.PRODUCTID = 650 and new.RETAILPRICE = 99) then exception E_BULK_REFUSED; end");
+  Commit();
+  EXPECT_THROW(RunWriteUnit([&](const QSqlDatabase& db) {
+                 inventory::SetProductsField(db, {TProductField::RetailPrice, "99", true}, ids);
+               }),
+               platform::Exception);
+  QSqlQuery q = ExecSql(Sql(), "select count(*) from PRODUCT where RETAILPRICE = 99");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+TEST_F(InventoryFlagsTest, ManyProductsAHundredToAStatement) { SetOnManyProducts(); }
+
 // ---- the Set Counted tab ----
 
 TEST_F(InventoryFlagsTest, SetCountedTab) {
@@ -649,6 +716,8 @@ class InventoryFlagsServerTest : public InventoryFlagsTest {
 protected:
   bool ThroughServer() const override { return true; }
 };
+
+TEST_F(InventoryFlagsServerTest, ManyProductsAHundredToAStatement) { SetOnManyProducts(); }
 
 TEST_F(InventoryFlagsServerTest, ASetterThroughTheServerAndWithTheServerGone) {
   TViewPForm& f = Shown();

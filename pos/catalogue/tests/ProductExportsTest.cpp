@@ -212,6 +212,7 @@ TEST_F(ExportsTest, ProductListsAsCsv) {
   ExecSql(Sql(), "update PRODUCT set SPECIALPRICE = 7, SPECIALCOST = 3 where PRODUCTID = 4");
   Code(4, "Stock C", "Z9");
   Code(4, "Stock C", "A1");
+  Code(99, "Bar C", "ORPHAN");  // a code left by a deleted product
   // A box is six apples; a crate four boxes and a bottle of soda.
   ExecSql(Sql(), "insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) values (-1, 2, 1, 6, 'consists')");
   ExecSql(Sql(), "insert into MAKE (LINKID, PRODUCTID, PRODUCTLINK, QUANTITY, MAKETYPE) values (-1, 3, 2, 4, 'consists')");
@@ -248,6 +249,7 @@ TEST_F(ExportsTest, ProductListsAsCsv) {
   EXPECT_EQ(rows[5][titles.indexOf("STOCK_CODE_1")], "Z9");
   EXPECT_EQ(rows[5][titles.indexOf("STOCK_CODE_2")], "A1");
   EXPECT_EQ(rows[3][titles.indexOf("BAR_CODE_1")], "");
+  for (const QStringList& r : rows) EXPECT_FALSE(r.contains("ORPHAN"));
 
   Dialogs->ExpectSaveFile(Path("buttons.csv"));
   f.ExportButtonLinks1Click();
