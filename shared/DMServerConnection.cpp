@@ -115,7 +115,9 @@ public:
 
   void Add(const QSqlQuery& row) {
     for (int i = 0; i < fColumns; ++i) fPending << row.value(i);
-    if (fPerBlock > 1 && fPending.size() == fPerBlock * fColumns) {
+    if (fPerBlock <= 1) {
+      Finish();
+    } else if (fPending.size() == fPerBlock * fColumns) {
       for (int i = 0; i < fPending.size(); ++i) fBlock.bindValue(i, fPending[i]);
       if (!fBlock.exec()) Fail(fBlock);
       fPending.clear();
