@@ -1,6 +1,8 @@
 #include "shared/DMServerConnection.h"
 
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
+#include <algorithm>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -59,23 +61,158 @@ QString FirstText(const QSqlDatabase& db, const QString& sql) {
   return q.next() ? q.value(0).toString() : QString();
 }
 
-// Appends every row of the server's table to the local one, all columns and keys as they are.
+// Rows go to the local table several to a statement: a call to the database costs as much as the rows it
+// writes. Firebird takes a statement text of up to 64 KB, so a wide table's rows go in fewer at a time.
+constexpr int kRowsPerBlock = 16;
+constexpr int kBlockText = 60000;
+
+// How a row is written: inserted, or put over the local row of the same key (`Matching` names the key).
+struct RRowWrite {
+  QString Table;
+  QStringList Columns;
+  QStringList Matching;
+
+  QString Statement(const QStringList& values) const {
+    if (Matching.isEmpty())
+      return "insert into " + Table + " (" + Columns.join(", ") + ") values (" + values.join(", ") + ")";
+    return "update or insert into " + Table + " (" + Columns.join(", ") + ") values (" + values.join(", ") +
+           ") matching (" + Matching.join(", ") + ")";
+  }
+  // One row's statement in a block, its values named P<row>_<column> and typed as the local table's columns.
+  QString BlockRow(int row, QStringList& inputs) const {
+    QStringList values;
+    for (int c = 0; c < Columns.size(); ++c) {
+      const QString name = QString("P%1_%2").arg(row).arg(c);
+      inputs << name + " type of column " + Table + "." + Columns[c] + " = ?";
+      values << ":" + name;
+    }
+    return Statement(values) + ";\n";
+  }
+  QString Block(int rows) const {
+    QStringList inputs;
+    QString body;
+    for (int r = 0; r < rows; ++r) body += BlockRow(r, inputs);
+    return "execute block (" + inputs.join(", ") + ")\nas\nbegin\n" + body + "end";
+  }
+};
+
+// The local writes of a table: a block of several rows where the server takes one, and the single row.
+class TRowWriter {
+public:
+  TRowWriter(const QSqlDatabase& local, RRowWrite write)
+      : fWrite(std::move(write)), fColumns(int(fWrite.Columns.size())), fSingle(local), fBlock(local) {
+    QStringList marks;
+    for (int i = 0; i < fColumns; ++i) marks << "?";
+    if (!fSingle.prepare(fWrite.Statement(marks))) Fail(fSingle);
+    QStringList inputs;
+    const qsizetype rowText = fWrite.BlockRow(kRowsPerBlock - 1, inputs).size() + inputs.join(", ").size() + 2;
+    // A block the server will not take (too long a message) goes in halves, down to single rows.
+    for (fPerBlock = int(std::min<qsizetype>(kRowsPerBlock, kBlockText / std::max<qsizetype>(1, rowText)));
+         fPerBlock > 1; fPerBlock /= 2)
+      if (fBlock.prepare(fWrite.Block(fPerBlock))) break;
+    fPending.reserve(std::max(1, fPerBlock) * fColumns);
+  }
+
+  void Add(const QSqlQuery& row) {
+    for (int i = 0; i < fColumns; ++i) fPending << row.value(i);
+    if (fPerBlock <= 1) {
+      Finish();
+    } else if (fPending.size() == fPerBlock * fColumns) {
+      for (int i = 0; i < fPending.size(); ++i) fBlock.bindValue(i, fPending[i]);
+      if (!fBlock.exec()) Fail(fBlock);
+      fPending.clear();
+    }
+  }
+
+  // The rows short of a block, one at a time.
+  void Finish() {
+    const int rows = int(fPending.size()) / std::max(1, fColumns);
+    for (int r = 0; r < rows; ++r) {
+      for (int i = 0; i < fColumns; ++i) fSingle.bindValue(i, fPending[r * fColumns + i]);
+      if (!fSingle.exec()) Fail(fSingle);
+    }
+    fPending.clear();
+  }
+
+private:
+  [[noreturn]] void Fail(const QSqlQuery& q) {
+    throw EDatabaseError("insert into " + fWrite.Table + ": " + q.lastError().text());
+  }
+
+  RRowWrite fWrite;
+  int fColumns;
+  QSqlQuery fSingle, fBlock;
+  int fPerBlock = 1;
+  QVariantList fPending;
+};
+
+QString Quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+
+// The columns of the table's primary key when it is the table's only unique rule, else none: only then can
+// a server row go over the local row of its key, whatever order the rows come in.
+QStringList SoleKey(const QSqlDatabase& local, const QString& table) {
+  QSqlQuery q = ExecSql(local,
+                        "select trim(C.RDB$CONSTRAINT_TYPE), trim(S.RDB$FIELD_NAME) from RDB$INDICES I "
+                        "left join RDB$RELATION_CONSTRAINTS C on C.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                        "left join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                        "where I.RDB$RELATION_NAME = ? and (I.RDB$UNIQUE_FLAG = 1 or C.RDB$CONSTRAINT_TYPE is not null) "
+                        "order by S.RDB$FIELD_POSITION",
+                        {table});
+  QStringList key;
+  while (q.next()) {
+    if (q.value(0).toString() != QLatin1String("PRIMARY KEY")) return {};
+    key << q.value(1).toString();
+  }
+  return key;
+}
+
+// The local table made to hold the server's rows, all columns and keys as they are. Where the key allows,
+// each server row goes over the local row of its key and only the local rows the server lacks are deleted:
+// an unchanged row then costs no new index entries and no deleted version. Otherwise the table is emptied
+// and every row inserted.
 void CopyTable(const QString& table, const QSqlDatabase& server, const QSqlDatabase& local) {
-  ExecSql(local, "delete from " + table);
+  const QStringList key = SoleKey(local, table);
+  if (key.isEmpty()) ExecSql(local, "delete from " + table);
   QSqlQuery rows = ExecSql(server, "select * from " + table);
   const QSqlRecord record = rows.record();
-  QStringList columns, marks;
-  for (int i = 0; i < record.count(); ++i) {
-    columns << '"' + QString(record.fieldName(i)).replace('"', "\"\"") + '"';
-    marks << "?";
+  RRowWrite write{table, {}, {}};
+  for (int i = 0; i < record.count(); ++i) write.Columns << Quoted(record.fieldName(i));
+  QList<int> keyAt;
+  for (const QString& k : key) {
+    keyAt << record.indexOf(k);
+    if (keyAt.last() < 0) throw EDatabaseError("select from " + table + ": the server has no column " + k);
+    write.Matching << Quoted(k);
   }
-  const QString insert = "insert into " + table + " (" + columns.join(", ") + ") values (" + marks.join(", ") + ")";
-  QSqlQuery writer(local);
-  if (!writer.prepare(insert)) throw EDatabaseError("insert into " + table + ": " + writer.lastError().text());
+  const auto keyText = [&keyAt](const QSqlQuery& q) {
+    QString text;
+    for (int at : keyAt) text += q.value(at).toString() + QChar(31);
+    return text;
+  };
+  QSet<QString> copied;
+  TRowWriter writer(local, write);
   while (rows.next()) {
-    for (int i = 0; i < record.count(); ++i) writer.bindValue(i, rows.value(i));
-    if (!writer.exec()) throw EDatabaseError("insert into " + table + ": " + writer.lastError().text());
+    writer.Add(rows);
+    if (!keyAt.isEmpty()) copied.insert(keyText(rows));
   }
+  writer.Finish();
+  if (keyAt.isEmpty()) return;
+  rows.finish();
+  // The local rows the server does not have.
+  QStringList where;
+  for (const QString& k : write.Matching) where << k + " = ?";
+  QSqlQuery own = ExecSql(local, "select " + write.Matching.join(", ") + " from " + table);
+  QList<QVariantList> gone;
+  while (own.next()) {
+    QString text;
+    QVariantList values;
+    for (int i = 0; i < keyAt.size(); ++i) {
+      text += own.value(i).toString() + QChar(31);
+      values << own.value(i);
+    }
+    if (!copied.contains(text)) gone << values;
+  }
+  own.finish();
+  for (const QVariantList& values : gone) ExecSql(local, "delete from " + table + " where " + where.join(" and "), values);
 }
 
 }  // namespace

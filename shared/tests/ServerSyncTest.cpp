@@ -1,6 +1,7 @@
 // A client terminal replaces its master data with the server's. Both store databases are embedded files
 // here; the server path may name a local file as well as a server.
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
 
 #include "shared/DBConnectionModU.h"
@@ -158,6 +159,74 @@ TEST_F(ServerSyncTest, CopiesAStoreWholeOrNotAtAll) {
   EXPECT_EQ(Committed(products), QStringList{server.value(0).toString()});
   EXPECT_EQ(Committed("select count(*) from BARCODE"), QStringList{"2000"});
   EXPECT_EQ(NextGeneratorValue("PRODUCT", Main()), kProducts + 1);
+}
+
+// A copy over an earlier one puts each server row over the local row of its key: the result must be the
+// server's rows exactly (changed, moved, removed and new ones, the till's own gone), with the item codes
+// the barcode trigger keeps, whether the server is a file or a database server. 40 products cross the
+// blocks the rows are written in.
+TEST_F(ServerSyncTest, ACopyOverAnEarlierCopyLeavesExactlyTheServersRows) {
+  const auto all = [](const QSqlDatabase& db, const QString& table, const QString& key) {
+    QStringList rows;
+    QSqlQuery q = ExecSql(db, "select * from " + table + " order by " + key);
+    const int columns = q.record().count();
+    while (q.next()) {
+      QStringList values;
+      for (int i = 0; i < columns; ++i) values << (q.isNull(i) ? "<null>" : q.value(i).toString());
+      rows << values.join('|');
+    }
+    return rows;
+  };
+  struct Case {
+    const char* name;
+    bool loopback;
+  };
+  for (const Case& c : {Case{"server file", false}, Case{"database server", true}}) {
+    SCOPED_TRACE(c.name);
+    const QString file = Home.Path(QString("db/SERVER-%1.FDB").arg(c.loopback));
+    testsupport::CopyTemplateStoreDatabase(file);
+    const QString path = c.loopback ? testsupport::LoopbackFirebird::Instance().ServerPath(file) : file;
+    TFDConnection server("server-copy");
+    server.Database = path;
+    server.Open();
+    const QSqlDatabase s = server.Db();
+    ExecSql(s, "execute block as declare i integer = 1; begin while (i <= 40) do begin "
+               "insert into PRODUCT (PRODUCTID, PRODUCTNAME, RETAILPRICE, PRODUCTDATE) "
+               "values (:i, 'Product ' || :i, :i / 100.0, '2026-03-05'); "
+               "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (:i, :i, 'Bar C', '600' || :i); "
+               "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (:i, :i, 1); "
+               "i = i + 1; end end");
+    QString message;
+    ASSERT_TRUE(Sync(path, message)) << message.toStdString();
+
+    // The server changes, and the till adds rows of its own.
+    ExecSql(s, "update PRODUCT set PRODUCTNAME = 'Renamed ' || PRODUCTID, RETAILPRICE = 7.5, PRODUCTDATE = null "
+               "where PRODUCTID between 5 and 9");
+    ExecSql(s, "delete from PRODUCT where PRODUCTID in (2, 20, 33)");
+    ExecSql(s, "delete from RELATEDSUPPP where PRODUCTID in (2, 20, 33)");
+    ExecSql(s, "delete from BARCODE where BARCODEID in (2, 20, 33, 12)");
+    ExecSql(s, "update BARCODE set TYPE = 'Part N', BARCODE = 'P-' || BARCODEID where BARCODEID = 13");
+    ExecSql(s, "update BARCODE set PRODUCTID = 15 where BARCODEID = 14");
+    ExecSql(s, "insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (41, 'New')");
+    ExecSql(s, "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (41, 41, 'Stock C', 'S-41')");
+    ExecSql(Main(), "insert into PRODUCT (PRODUCTID, PRODUCTNAME) values (900, 'Till only')");
+    ExecSql(Main(), "insert into BARCODE (BARCODEID, PRODUCTID, TYPE, BARCODE) values (900, 900, 'Bar C', '900')");
+    Db->MainTransaction.Commit();
+    Db->MainTransaction.StartTransaction();
+    ASSERT_TRUE(Sync(path, message)) << message.toStdString();
+
+    for (const auto& [table, key] : {std::pair{"PRODUCT", "PRODUCTID"}, std::pair{"BARCODE", "BARCODEID"},
+                                     std::pair{"RELATEDSUPPP", "RELATEDSUPPPID"}, std::pair{"PRODUCTCODES", "PC_PRODUCTID"}}) {
+      SCOPED_TRACE(table);
+      const QStringList onServer = all(s, table, key);
+      EXPECT_FALSE(onServer.isEmpty());
+      EXPECT_EQ(all(Reader.Db(), table, key), onServer);
+    }
+    EXPECT_EQ(Committed("select count(*) from PRODUCT where PRODUCTID in (2, 900)"), QStringList{"0"});
+    EXPECT_EQ(Committed("select PC_PRODUCTID from PRODUCTCODES where PC_PRODUCTID in (12, 14, 15) order by 1"),
+              QStringList{"15"});
+    server.Close();
+  }
 }
 
 }  // namespace
