@@ -379,26 +379,22 @@ double RDayResult::CompletionPercentile(double p) const {
   const size_t at = std::min(ms.size() - 1, size_t(std::ceil(p * double(ms.size()))) - (p > 0 ? 1 : 0));
   return ms[at];
 }
-int RDayResult::Retries() const {
-  int n = 0;
-  for (const RTillReport& t : Tills) n += t.Retries;
-  return n;
+namespace {
+
+// The sum of one figure over every till.
+template <class T>
+T SumOver(const std::vector<RTillReport>& tills, T RTillReport::*figure) {
+  T sum{};
+  for (const RTillReport& t : tills) sum += t.*figure;
+  return sum;
 }
-double RDayResult::TillCpuMs() const {
-  double ms = 0;
-  for (const RTillReport& t : Tills) ms += t.CpuMs;
-  return ms;
-}
-double RDayResult::ScanMs() const {
-  double ms = 0;
-  for (const RTillReport& t : Tills) ms += t.ScanMs;
-  return ms;
-}
-double RDayResult::CompletionMs() const {
-  double ms = 0;
-  for (const RTillReport& t : Tills) ms += t.CompletionMs;
-  return ms;
-}
+
+}  // namespace
+
+int RDayResult::Retries() const { return SumOver(Tills, &RTillReport::Retries); }
+double RDayResult::TillCpuMs() const { return SumOver(Tills, &RTillReport::CpuMs); }
+double RDayResult::ScanMs() const { return SumOver(Tills, &RTillReport::ScanMs); }
+double RDayResult::CompletionMs() const { return SumOver(Tills, &RTillReport::CompletionMs); }
 
 RDayResult RunDay(const QString& pProgram, const QString& pConnection, const QString& pDir, int pTills, int pSales,
                   int pProducts) {
