@@ -10,6 +10,7 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -266,9 +267,13 @@ TEST_F(ZRAStockReportTest, TwoSalesFinishedWithinTheDelayAreBothReported) {
   QTimer::singleShot(100, [&] { Form->ZRA_SaleFinished(81); });
   ASSERT_TRUE(MovementsAnswered(2));
   Settle();
-  const auto sent = Movements();
+  auto sent = Movements();
   ASSERT_EQ(sent.size(), 2);
+  // Each report goes out on its own connection, so they may arrive in either order.
+  std::sort(sent.begin(), sent.end(),
+            [](const auto& a, const auto& b) { return a.Json()["sarNo"].toInt() < b.Json()["sarNo"].toInt(); });
   EXPECT_EQ(sent[0].Json()["sarNo"].toInt(), 1);
+  EXPECT_EQ(sent[0].Json()["itemList"].toArray()[0].toObject()["itemNm"].toString(), "Maize 10kg");
   EXPECT_EQ(sent[1].Json()["sarNo"].toInt(), 2);
   EXPECT_EQ(sent[1].Json()["itemList"].toArray()[0].toObject()["itemNm"].toString(), "Salt");
   EXPECT_EQ(Form->gZRA_Opentable_ID_VarTemp, 81);
