@@ -23,16 +23,20 @@ QString WithoutBraces(QString guid) {
   return guid;
 }
 
+// The volume of the sale's lines and `pQty` of `pVolume` each against `limit` (none at 0 or below).
+bool WithinVolume(const TProductsSold& lines, double limit, double pVolume, double pQty, QString& pLimit) {
+  pLimit = FormatFixed(limit, 2);
+  if (limit <= 0) return true;
+  double volume = pVolume * pQty;
+  for (const RProductDetails& l : lines) volume += l.P_AttVolumeArray * l.Q_Array;
+  return volume <= limit;
+}
+
 }  // namespace
 
 bool TCashForm::Check_VolumeConstraint(double pVolume, double pQty, QString& pLimit) {
   pLimit = QStringLiteral("0");
-  const double limit = entry::ReadVolumeLimit(TSaleLifecycle::Db());
-  pLimit = FormatFixed(limit, 2);
-  if (limit <= 0) return true;
-  double volume = pVolume * pQty;
-  for (const RProductDetails& l : ProductsSold) volume += l.P_AttVolumeArray * l.Q_Array;
-  return volume <= limit;
+  return WithinVolume(ProductsSold, entry::ReadVolumeLimit(TSaleLifecycle::Db()), pVolume, pQty, pLimit);
 }
 
 bool TCashForm::GetButtonAmmount(int ButtonsID, int p_Qty, platform::Currency pButtonLocationPrice,
@@ -42,14 +46,14 @@ bool TCashForm::GetButtonAmmount(int ButtonsID, int p_Qty, platform::Currency pB
   const int askedQty = p_Qty;
   try {
     const QSqlDatabase db = TSaleLifecycle::Db();
-    const std::optional<entry::RProductRow> product = entry::ReadProductRow(db, ButtonsID);
-    if (!product) {
+    const std::optional<entry::RProductEntryRows> rows = entry::ReadProductEntryRows(db, ButtonsID, ButtonCaption, PageNum);
+    if (!rows) {
       platform::MessageDlg("Price not listed", platform::MsgType::Information, platform::mbOK);
       return false;
     }
-    const entry::RProductRow& p = *product;
+    const entry::RProductRow& p = rows->Product;
     Supp_ID = 0;
-    const std::optional<int> supplier = entry::ReadSupplierLink(db, ButtonsID);
+    const std::optional<int> supplier = rows->Supplier;
     if (!supplier) {
       platform::MessageDlg("The button has not been linked", platform::MsgType::Information, platform::mbOK);
       return false;
@@ -69,7 +73,7 @@ bool TCashForm::GetButtonAmmount(int ButtonsID, int p_Qty, platform::Currency pB
     P_instruction.clear();
 
     // Hold and sold out.
-    const std::optional<double> remaining = entry::ReadOrdersRemaining(db, ButtonsID);
+    const std::optional<double> remaining = rows->OrdersRemaining;
     const bool soldOut = remaining && *remaining <= 0;
     if (entry::IsYes(p.OnHold) || soldOut) {
       ShowNotice(soldOut ? "On Hold - Out of stock" : "Item Is On Hold", this);
@@ -120,7 +124,7 @@ bool TCashForm::GetButtonAmmount(int ButtonsID, int p_Qty, platform::Currency pB
     in.Rate = gCurrency.TheRate;
     in.TotalTaxRate = MainForm ? MainForm->Per_Vat + MainForm->Per_Tax + MainForm->Per_Tax2 : Settings.TotalRate();
     in.ClientOverrideMaxDisc = !MainForm || MainForm->ClientOverrideMaxDisc();
-    in.Discounts = entry::ReadDiscountRows(db, ButtonsID, ButtonCaption, PageNum);
+    in.Discounts = rows->Discounts;
     try {
       in.Specials = entry::ReadSpecialRows(db, p.Price.Categorie, p.Price.SpecialID);
     } catch (const platform::Exception&) {
@@ -175,7 +179,7 @@ bool TCashForm::GetButtonAmmount(int ButtonsID, int p_Qty, platform::Currency pB
 
     if (gClientDetails.Client_ApplyVolume) {
       QString limit;
-      if (!Check_VolumeConstraint(P_Att_Volume, askedQty, limit)) {
+      if (!WithinVolume(ProductsSold, rows->VolumeLimit, P_Att_Volume, askedQty, limit)) {
         platform::ShowMessage("Constraint: \nThe sum of the combined items can not exceed " + limit + " Liters");
         return false;
       }

@@ -65,16 +65,17 @@ std::optional<RButtonRow> ButtonFrom(QSqlQuery& q) {
 bool IsYes(const QString& flag) { return flag.trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0; }
 bool IsNo(const QString& flag) { return flag.trimmed().compare(QLatin1String("no"), Qt::CaseInsensitive) == 0; }
 
-std::optional<RProductRow> ReadProductRow(const QSqlDatabase& db, int productId) {
-  QSqlQuery q = ExecSql(db,
-                        "select PRODUCTID, PRODUCTNAME, INVDESCRIPTION, AIRTIME, VOLUME_CONSTRAINT, CASESIZE, "
-                        "MODIFIERCOST, GUID, ONHOLD, EXCHANGEITEM, DISALLOWRETURN, SOLDNEGATIVE, QUANTITY, "
-                        "PLINKEDFLAG, SERIALNUMBER, RETAILPRICE, WHOLESALE, OTHER, OTHER2, COSTPRICE, CATEGORIE, "
-                        "SELPERKILOGRAM, ATT_3, VATINC, UNIT, FLAVOUR, \"SIZE\", ALLOWCLIENTDISC, MAXDISCOUNT, "
-                        "PERBARCODE, MIN_AMOUNT, SPECIALID, SPECIALPRICE, SPECIALCOST, RRP_1, RRP_2 "
-                        "from PRODUCT where PRODUCTID = ?",
-                        {productId});
-  if (!q.next()) return std::nullopt;
+namespace {
+
+constexpr const char* kProductColumns =
+    "PRODUCTID, PRODUCTNAME, INVDESCRIPTION, AIRTIME, VOLUME_CONSTRAINT, CASESIZE, MODIFIERCOST, GUID, ONHOLD, "
+    "EXCHANGEITEM, DISALLOWRETURN, SOLDNEGATIVE, QUANTITY, PLINKEDFLAG, SERIALNUMBER, RETAILPRICE, WHOLESALE, "
+    "OTHER, OTHER2, COSTPRICE, CATEGORIE, SELPERKILOGRAM, ATT_3, VATINC, UNIT, FLAVOUR, \"SIZE\", ALLOWCLIENTDISC, "
+    "MAXDISCOUNT, PERBARCODE, MIN_AMOUNT, SPECIALID, SPECIALPRICE, SPECIALCOST, RRP_1, RRP_2";
+// The columns above come first in the row.
+constexpr int kProductColumnCount = 36;
+
+RProductRow ProductFrom(const QSqlQuery& q) {
   // By position: the driver answers a record() with one catalogue query per money column, at every scan.
   RProductRow p;
   p.Price.ProductID = q.value(0).toInt();
@@ -114,6 +115,47 @@ std::optional<RProductRow> ReadProductRow(const QSqlDatabase& db, int productId)
   p.Rrp1 = Money(q.value(34));
   p.Rrp2 = Money(q.value(35));
   return p;
+}
+
+}  // namespace
+
+std::optional<RProductRow> ReadProductRow(const QSqlDatabase& db, int productId) {
+  QSqlQuery q = ExecSql(db, QStringLiteral("select %1 from PRODUCT where PRODUCTID = ?").arg(kProductColumns), {productId});
+  if (!q.next()) return std::nullopt;
+  return ProductFrom(q);
+}
+
+std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, int productId,
+                                                      const QString& buttonCaption, int page) {
+  // One statement instead of one per row kind: the first of each by key, as the single reads take it. A
+  // DISCOUNT row without a figure counts as 0, apart from no row at all.
+  QSqlQuery q = ExecSql(
+      db,
+      QStringLiteral(
+          "select %1, "
+          "(select first 1 R.SUPPLIERID from RELATEDSUPPP R where R.PRODUCTID = P.PRODUCTID order by R.RELATEDSUPPPID), "
+          "iif(exists(select 1 from RELATEDSUPPP R where R.PRODUCTID = P.PRODUCTID), 1, 0), "
+          "(select first 1 O.OR_REMAIN from ORDERSREMAIN O where O.OR_PID = P.PRODUCTID and O.OR_ACTIVE = true "
+          "order by O.OR_ID), "
+          "iif(exists(select 1 from ORDERSREMAIN O where O.OR_PID = P.PRODUCTID and O.OR_ACTIVE = true), 1, 0), "
+          "(select first 1 coalesce(D.DISC, 0) from DISCOUNT D where D.PRODUCTID = P.PRODUCTID "
+          "and D.CAPTION = 'Discounted' and D.PAGE = 0 order by D.DISCOUNTID), "
+          "(select first 1 coalesce(D.DISC, 0) from DISCOUNT D where D.PRODUCTID = P.PRODUCTID "
+          "and D.CAPTION = ? and D.PAGE = ? order by D.DISCOUNTID), "
+          "(select sum(INVC_CONSTRAINT) from INVCONSTRAINTS where INVC_STATUS = 'A') "
+          "from PRODUCT P where P.PRODUCTID = ?")
+          .arg(kProductColumns),
+      {buttonCaption, page, productId});
+  if (!q.next()) return std::nullopt;
+  RProductEntryRows r;
+  r.Product = ProductFrom(q);
+  const int c = kProductColumnCount;
+  if (q.value(c + 1).toInt() > 0) r.Supplier = q.value(c).toInt();
+  if (q.value(c + 3).toInt() > 0) r.OrdersRemaining = q.value(c + 2).toDouble();
+  if (!q.value(c + 4).isNull()) r.Discounts.Standing = q.value(c + 4).toDouble();
+  if (!q.value(c + 5).isNull()) r.Discounts.Button = q.value(c + 5).toDouble();
+  r.VolumeLimit = q.value(c + 6).toDouble();
+  return r;
 }
 
 std::optional<int> ReadSupplierLink(const QSqlDatabase& db, int productId) {

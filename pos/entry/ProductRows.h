@@ -45,6 +45,18 @@ struct RProductRow {
 };
 std::optional<RProductRow> ReadProductRow(const QSqlDatabase& db, int productId);
 
+// What entering a product reads of the store, in one statement: the product row, its supplier link, its
+// remaining orders, its standing and button discounts and the volume limit, each as the reads below give it.
+struct RProductEntryRows {
+  RProductRow Product;
+  std::optional<int> Supplier;
+  std::optional<double> OrdersRemaining;
+  RDiscountRows Discounts;
+  double VolumeLimit = 0;
+};
+std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, int productId,
+                                                      const QString& buttonCaption, int page);
+
 // SUPPLIERID of the product's first RELATEDSUPPP row.
 std::optional<int> ReadSupplierLink(const QSqlDatabase& db, int productId);
 // OR_REMAIN of the product's active ORDERSREMAIN row.

@@ -1,7 +1,9 @@
 #include "pos/entry/ScanLookup.h"
 
-#include "shared/DataSet.h"
-#include "shared/DBConnectionModU.h"
+#include <QtSql/QSqlQuery>
+
+#include "pos/sales/SaleLifecycle.h"
+#include "shared/FDConnection.h"
 
 namespace entry {
 
@@ -15,33 +17,28 @@ const char* kLookupSql = R"SQL(select first 1000 distinct P.PRODUCTID, P.PRODUCT
  P.SELPERKILOGRAM, P.UNIT, B.BARCODE,
  (select first 1 X.USER_NOTE from MAKE X where X.PRODUCTLINK = M.PRODUCTID order by X.LINKID + 0) as THECASE
 from BARCODE B join PRODUCT P on P.PRODUCTID = B.PRODUCTID left join MAKE M on M.PRODUCTLINK = P.PRODUCTID
-where lower(B.BARCODE) = lower(:BCode) and B.TYPE <> 'Cost C' and coalesce(P.ONHOLD, 'no') <> 'yes'
+where lower(B.BARCODE) = lower(?) and B.TYPE <> 'Cost C' and coalesce(P.ONHOLD, 'no') <> 'yes'
 order by P.PRODUCTNAME)SQL";
 
 }  // namespace
 
 RScanMatch LocateCode(const QString& code) {
   RScanMatch match;
-  TFDQuery q(&dmDBConnection->QueltoDBConnection);
-  q.Transaction = &dmDBConnection->MainTransaction;
-  q.SQL = QString::fromLatin1(kLookupSql);
-  q.SetParam("BCode", code);
-  q.Open();
-  while (!q.Eof()) {
+  QSqlQuery q = ExecSql(TSaleLifecycle::Db(), QString::fromLatin1(kLookupSql), {code});
+  // By position: the driver answers a look-up by column name with a catalogue query per money column.
+  while (q.next()) {
     if (match.Count == 0) {
       RScanRow r;
-      r.ProductID = q.FieldValue("PRODUCTID").toInt();
-      r.ProductName = q.FieldValue("PRODUCTNAME").toString();
-      r.RetailPrice = q.FieldValue("RETAILPRICE").toDouble();
-      r.Quantity = q.FieldValue("QUANTITY").toDouble();
-      r.SelPerKilogram = q.FieldValue("SELPERKILOGRAM").toString();
-      r.Unit = q.FieldValue("UNIT").toString();
+      r.ProductID = q.value(0).toInt();
+      r.ProductName = q.value(1).toString();
+      r.RetailPrice = q.value(2).toDouble();
+      r.Quantity = q.value(3).toDouble();
+      r.SelPerKilogram = q.value(4).toString();
+      r.Unit = q.value(5).toString();
       match.First = r;
     }
     ++match.Count;
-    q.Next();
   }
-  q.Close();
   return match;
 }
 

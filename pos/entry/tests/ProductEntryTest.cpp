@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "pos/devices/tests/DeviceTestSupport.h"
+#include "pos/entry/ProductRows.h"
 #include "pos/entry/tests/EntryFixture.h"
 #include "pos/sales/KeyboardU.h"
 #include "pos/sales/NotFoundU.h"
@@ -454,6 +455,72 @@ TEST_F(ProductEntryTest, VolumeLimitCountsTheAskedQuantityOnce) {
   Cash->gClientDetails.Client_ApplyVolume = false;
   Scan(190, 4);
   EXPECT_EQ(Lines()[0].Q_Array, 11);
+}
+
+// Entering a product reads its rows of every kind in one statement; each kind as its own read gives it.
+TEST_F(ProductEntryTest, OneReadGivesEveryRowKindOfTheProduct) {
+  Product({.id = 300, .name = "Plain"});
+  Product({.id = 301, .name = "Unlinked", .supplier = false});
+  Product({.id = 302, .name = "Supplier unknown", .supplier = false});
+  ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, 302, null)");
+  ExecSql(Sql(), "insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (-1, 302, 8)");
+  Product({.id = 303, .name = "Ordered"});
+  for (const auto& [remain, active] : {std::pair{5.0, false}, {2.0, true}, {0.0, true}})
+    ExecSql(Sql(), "insert into ORDERSREMAIN (OR_ID, OR_PID, OR_REMAIN, OR_ACTIVE) values (-1, 303, ?, ?)",
+            {remain, active});
+  Product({.id = 304, .name = "Discounted"});
+  const auto discount = [&](int pid, const char* caption, int page, QVariant disc) {
+    ExecSql(Sql(), "insert into DISCOUNT (DISCOUNTID, CAPTION, PRODUCTID, PAGE, DISC) values (-1, ?, ?, ?, ?)",
+            {caption, pid, page, disc});
+  };
+  discount(304, "Discounted", 2, 30);  // a page discount, no standing one
+  discount(304, "Discounted", 0, 5);
+  discount(304, "Discounted", 0, 7);
+  discount(304, "Tea", 3, 40);
+  discount(304, "Tea", 2, 12);
+  discount(304, "Tea", 2, 15);
+  Product({.id = 305, .name = "Blank discount"});
+  discount(305, "Discounted", 0, QVariant());
+  discount(305, "Tea", 2, QVariant());
+  discount(300, "Coffee", 2, 9);  // another button's
+  ExecSql(Sql(), "insert into INVCONSTRAINTS (INVC_ID, INVC_CONSTRAINT, INVC_STATUS) values (1, 6, 'A')");
+  ExecSql(Sql(), "insert into INVCONSTRAINTS (INVC_ID, INVC_CONSTRAINT, INVC_STATUS) values (2, 4.5, 'A')");
+  ExecSql(Sql(), "insert into INVCONSTRAINTS (INVC_ID, INVC_CONSTRAINT, INVC_STATUS) values (3, 50, 'X')");
+
+  const struct {
+    int pid;
+    std::optional<int> supplier;
+    std::optional<double> remaining, standing, button;
+  } cases[] = {
+      {300, 3, std::nullopt, std::nullopt, std::nullopt},
+      {301, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {302, 0, std::nullopt, std::nullopt, std::nullopt},  // the first row, whose supplier is unknown
+      {303, 3, 2, std::nullopt, std::nullopt},             // the first active order
+      {304, 3, std::nullopt, 5, 12},                       // the first row of each, by key
+      {305, 3, std::nullopt, 0, 0},                        // a row without a figure is 0, not none
+  };
+  const QSqlDatabase db = Sql();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pid);
+    const std::optional<entry::RProductEntryRows> rows = entry::ReadProductEntryRows(db, c.pid, "Tea", 2);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->Product.Price.ProductID, c.pid);
+    EXPECT_EQ(rows->Product.ProductName, entry::ReadProductRow(db, c.pid)->ProductName);
+    EXPECT_EQ(rows->Product.Price.RetailPrice, 10.0);
+    EXPECT_EQ(rows->Supplier, c.supplier);
+    EXPECT_EQ(rows->Supplier, entry::ReadSupplierLink(db, c.pid));
+    EXPECT_EQ(rows->OrdersRemaining, c.remaining);
+    EXPECT_EQ(rows->OrdersRemaining, entry::ReadOrdersRemaining(db, c.pid));
+    EXPECT_EQ(rows->Discounts.Standing, c.standing);
+    EXPECT_EQ(rows->Discounts.Button, c.button);
+    const entry::RDiscountRows single = entry::ReadDiscountRows(db, c.pid, "Tea", 2);
+    EXPECT_EQ(rows->Discounts.Standing, single.Standing);
+    EXPECT_EQ(rows->Discounts.Button, single.Button);
+    EXPECT_DOUBLE_EQ(rows->VolumeLimit, 10.5);
+  }
+  EXPECT_FALSE(entry::ReadProductEntryRows(db, 399, "Tea", 2));
+  ExecSql(db, "delete from INVCONSTRAINTS");
+  EXPECT_EQ(entry::ReadProductEntryRows(db, 300, "Tea", 2)->VolumeLimit, 0);
 }
 
 TEST_F(ProductEntryTest, SpecialsReadFromTheStore) {
