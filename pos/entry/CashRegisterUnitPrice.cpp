@@ -126,7 +126,7 @@ bool TCashForm::GetButtonAmmount(int ButtonsID, int p_Qty, platform::Currency pB
     in.ClientOverrideMaxDisc = !MainForm || MainForm->ClientOverrideMaxDisc();
     in.Discounts = rows->Discounts;
     try {
-      in.Specials = entry::ReadSpecialRows(db, p.Price.Categorie, p.Price.SpecialID);
+      if (rows->AnySpecialRows) in.Specials = entry::ReadSpecialRows(db, p.Price.Categorie, p.Price.SpecialID);
     } catch (const platform::Exception&) {
       // A special that cannot be read leaves the normal price.
     }

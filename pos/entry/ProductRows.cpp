@@ -128,7 +128,8 @@ std::optional<RProductRow> ReadProductRow(const QSqlDatabase& db, int productId)
 std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, int productId,
                                                       const QString& buttonCaption, int page) {
   // One statement instead of one per row kind: the first of each by key, as the single reads take it. A
-  // DISCOUNT row without a figure counts as 0, apart from no row at all.
+  // DISCOUNT row without a figure counts as 0, apart from no row at all. The special rows are only looked
+  // for: most products have none, and ReadSpecialRows reads them when there are.
   QSqlQuery q = ExecSql(
       db,
       QStringLiteral(
@@ -142,7 +143,9 @@ std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, in
           "and D.CAPTION = 'Discounted' and D.PAGE = 0 order by D.DISCOUNTID), "
           "(select first 1 coalesce(D.DISC, 0) from DISCOUNT D where D.PRODUCTID = P.PRODUCTID "
           "and D.CAPTION = ? and D.PAGE = ? order by D.DISCOUNTID), "
-          "(select sum(INVC_CONSTRAINT) from INVCONSTRAINTS where INVC_STATUS = 'A') "
+          "(select sum(INVC_CONSTRAINT) from INVCONSTRAINTS where INVC_STATUS = 'A'), "
+          "iif(exists(select 1 from SPECIALPRICECAT S where (S.LOYALTYINV = true and S.ACTIVE = true) "
+          "or (S.CATEGORY = P.CATEGORIE and S.ALLOWONLY = 'T') or S.PRICESPECIALID = coalesce(P.SPECIALID, 0)), 1, 0) "
           "from PRODUCT P where P.PRODUCTID = ?")
           .arg(kProductColumns),
       {buttonCaption, page, productId});
@@ -155,6 +158,7 @@ std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, in
   if (!q.value(c + 4).isNull()) r.Discounts.Standing = q.value(c + 4).toDouble();
   if (!q.value(c + 5).isNull()) r.Discounts.Button = q.value(c + 5).toDouble();
   r.VolumeLimit = q.value(c + 6).toDouble();
+  r.AnySpecialRows = q.value(c + 7).toInt() != 0;
   return r;
 }
 

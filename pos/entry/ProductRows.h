@@ -53,6 +53,8 @@ struct RProductEntryRows {
   std::optional<double> OrdersRemaining;
   RDiscountRows Discounts;
   double VolumeLimit = 0;
+  // ReadSpecialRows would find a row for the product.
+  bool AnySpecialRows = false;
 };
 std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, int productId,
                                                       const QString& buttonCaption, int page);

@@ -517,10 +517,41 @@ TEST_F(ProductEntryTest, OneReadGivesEveryRowKindOfTheProduct) {
     EXPECT_EQ(rows->Discounts.Standing, single.Standing);
     EXPECT_EQ(rows->Discounts.Button, single.Button);
     EXPECT_DOUBLE_EQ(rows->VolumeLimit, 10.5);
+    EXPECT_FALSE(rows->AnySpecialRows);
   }
   EXPECT_FALSE(entry::ReadProductEntryRows(db, 399, "Tea", 2));
   ExecSql(db, "delete from INVCONSTRAINTS");
   EXPECT_EQ(entry::ReadProductEntryRows(db, 300, "Tea", 2)->VolumeLimit, 0);
+
+  // The special rows are looked for as ReadSpecialRows takes them, one kind at a time.
+  Product({.id = 306, .name = "On special", .category = "BAKERY", .specialId = 7});
+  Product({.id = 307, .name = "Uncategorised", .category = QString()});
+  const struct {
+    const char* name;
+    const char* row;  // the columns after PRICESPECIALID 9
+    int pid;
+    bool any;
+  } specials[] = {
+      {"category restriction", "CATEGORY, ALLOWONLY) values (9, 'FOOD', 'T')", 300, true},
+      {"another category's", "CATEGORY, ALLOWONLY) values (9, 'FOOD', 'T')", 306, false},
+      {"category without restriction", "CATEGORY, ALLOWONLY) values (9, 'FOOD', 'F')", 300, false},
+      {"no category meets no row", "CATEGORY, ALLOWONLY) values (9, null, 'T')", 307, false},
+      {"active loyalty offer", "ACTIVE, LOYALTYINV) values (9, true, true)", 306, true},
+      {"inactive loyalty offer", "ACTIVE, LOYALTYINV) values (9, false, true)", 306, false},
+      {"the product's own special", "ACTIVE) values (7, false)", 306, true},
+      {"another product's special", "ACTIVE) values (7, false)", 300, false},
+      {"special 0 of a product without one", "ACTIVE) values (0, false)", 300, true},
+  };
+  for (const auto& c : specials) {
+    SCOPED_TRACE(c.name);
+    ExecSql(db, "delete from SPECIALPRICECAT");
+    ExecSql(db, QStringLiteral("insert into SPECIALPRICECAT (PRICESPECIALID, %1").arg(c.row));
+    const std::optional<entry::RProductEntryRows> rows = entry::ReadProductEntryRows(db, c.pid, "Tea", 2);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->AnySpecialRows, c.any);
+    const entry::RSpecialRows read = entry::ReadSpecialRows(db, rows->Product.Price.Categorie, rows->Product.Price.SpecialID);
+    EXPECT_EQ(read.LoyaltyOffer || read.CategoryRestriction || read.ProductSpecial, c.any);
+  }
 }
 
 TEST_F(ProductEntryTest, SpecialsReadFromTheStore) {
