@@ -227,7 +227,7 @@ bool TSaleLifecycle::Check_InvNumbers(bool invCheckOn) {
   return true;
 }
 
-bool TSaleLifecycle::InsertHeader(int pInvRef) {
+bool TSaleLifecycle::InsertHeader(int pInvRef, int pEditCounter) {
   const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
   const int oldId = Sale.opentable_ID_Var;
   Sale.opentable_ID_User = Env.The_UserID;
@@ -251,11 +251,11 @@ bool TSaleLifecycle::InsertHeader(int pInvRef) {
           "insert into OPENTABLETEMP (GUID, OPENTABLEID, INVREF, COMMENT, TOTAL, DISCOUNTED, TABLEVAT, CREGNAMEID, "
           "USERID, TABLENUMBER, OPENTABLEDATE, OPENTABLETIME, INVDATESTAMP, SALEISACREDIT, TAX1, SERVICECHARGE, "
           "PATRON, EDITCOUNTER, EXR_SYMBOL, EXR_RATE, EXR_CODE, EP_COUNTRY_CODE, EP_DEST_COUNTRY, LOCATION, "
-          "LASTUPDATE) values (?, ?, ?, 'open', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 1, ?, ?, ?, ?, ?, ?, ?)",
+          "LASTUPDATE) values (?, ?, ?, 'open', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
           {guid, newId, invRef, StoredTotal().ToVariant(), Sale.DiscountTotal.ToVariant(),
            Sale.Table_Vat.ToVariant(), Env.CRegID, Env.The_UserID,
            Sale.ServerTableNum.left(20), at.date(), at.time(), at, Sale.gCreditDetails.CreditFlag, State.gPatronNumber,
-           Sale.gCurrency.TheSymbol.left(5), RCurrency::ReadRate(Sale.gCurrency.TheRate), Sale.gCurrency.TheCode.left(5),
+           pEditCounter, Sale.gCurrency.TheSymbol.left(5), RCurrency::ReadRate(Sale.gCurrency.TheRate), Sale.gCurrency.TheCode.left(5),
            Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50), location.left(20), Clock::Now()});
   Sale.TableDate = at.date();
   Sale.TableTime = at.time();

@@ -129,7 +129,8 @@ public:
   bool UpateOpentableComment(int pInvRef, const QString& pComment);
 
   // Throwing forms used inside a save point.
-  bool InsertHeader(int pInvRef);  // false: clock check failed, nothing written
+  // false: clock check failed, nothing written. pEditCounter: the header's first EDITCOUNTER.
+  bool InsertHeader(int pInvRef, int pEditCounter = 1);
   int InsertProductRow(int i2);
   int WriteLink(bool pProHasCorrect, const QDateTime& pINVDate, int PSID, int OTID, int QTY, double pWeight,
                 double pTotal, double pTotalExcl, double pTotalCost, double pDisc, const QString& BatchNo,

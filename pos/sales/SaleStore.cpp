@@ -1,6 +1,7 @@
 #include "pos/sales/SaleStore.h"
 
 #include <algorithm>
+#include <mutex>
 
 
 #include <QtSql/QSqlQuery>
@@ -100,13 +101,23 @@ QList<RStoredLine> ReadStoredLines(int otid) {
 // Parameters: find (1: look for a shared row), the product row's values (kProductRowColumns), the
 // discount as compared, the link's values (kLinkRowColumns). Returns the product row, the link and
 // whether the product row is new.
-QString NewLineBlock(const QString& productGenerator, const QString& linkGenerator) {
+// The inputs are declared with each column's own type, read from the catalogue (ColumnTypes): a
+// "type of column" input costs a catalogue look-up at every prepare, and the block is prepared anew at
+// every save.
+QString NewLineBlock(const QString& productGenerator, const QString& linkGenerator,
+                     const QHash<QString, QString>& productTypes, const QHash<QString, QString>& linkTypes) {
   const QStringList product = QString(TSaleLifecycle::kProductRowColumns).split(", ");
   const QStringList link = QString(TSaleLifecycle::kLinkRowColumns).split(", ");
+  const auto input = [](const char* prefix, const char* table, const QString& column,
+                        const QHash<QString, QString>& types) {
+    const QString type = types.value(column);
+    return QString("%1%2 %3 = ?")
+        .arg(prefix, column, type.isEmpty() ? QString("type of column %1.%2").arg(table, column) : type);
+  };
   QStringList inputs{"FIND smallint = ?"};
-  for (const QString& c : product) inputs << QString("P_%1 type of column PRODUCTSSOLDTEMP.%1 = ?").arg(c);
+  for (const QString& c : product) inputs << input("P_", "PRODUCTSSOLDTEMP", c, productTypes);
   inputs << "FIND_DISC double precision = ?";
-  for (const QString& c : link) inputs << QString("L_%1 type of column SOLDLINKSTEMP.%1 = ?").arg(c);
+  for (const QString& c : link) inputs << input("L_", "SOLDLINKSTEMP", c, linkTypes);
   QStringList productValues, linkValues;
   for (const QString& c : product) productValues << ":P_" + c;
   for (const QString& c : link) linkValues << ":L_" + c;
@@ -135,6 +146,76 @@ QString NewLineBlock(const QString& productGenerator, const QString& linkGenerat
              "end")
       .arg(inputs.join(",\n "), productGenerator, product.join(", "), productValues.join(", "), linkGenerator,
            link.join(", "), linkValues.join(", "));
+}
+
+// The declared type of each column of `table` that a block input can copy as it stands; a column left
+// out (a collation of its own, a type not listed) is declared "type of column" instead.
+QHash<QString, QString> ColumnTypes(const QSqlDatabase& db, const QString& table) {
+  QSqlQuery q = ExecSql(db,
+                        "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), "
+                        "f.RDB$FIELD_PRECISION, coalesce(f.RDB$FIELD_SCALE, 0), f.RDB$CHARACTER_LENGTH, "
+                        "trim(cs.RDB$CHARACTER_SET_NAME), coalesce(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) "
+                        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                        "left join RDB$CHARACTER_SETS cs on cs.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
+                        "where rf.RDB$RELATION_NAME = ?",
+                        {table});
+  QHash<QString, QString> types;
+  while (q.next()) {
+    const int type = q.value(1).toInt();
+    const int subType = q.value(2).toInt();
+    const int scale = q.value(4).toInt();
+    QString text;
+    if ((type == 7 || type == 8 || type == 16) && (subType == 1 || subType == 2) && !q.value(3).isNull()) {
+      text = QString("%1(%2,%3)").arg(subType == 1 ? "numeric" : "decimal").arg(q.value(3).toInt()).arg(-scale);
+    } else if (scale == 0 && subType == 0) {
+      switch (type) {
+        case 7: text = "smallint"; break;
+        case 8: text = "integer"; break;
+        case 16: text = "bigint"; break;
+        case 10: text = "float"; break;
+        case 27: text = "double precision"; break;
+        case 12: text = "date"; break;
+        case 13: text = "time"; break;
+        case 35: text = "timestamp"; break;
+        case 23: text = "boolean"; break;
+        case 14:
+        case 37:
+          // Only the default collation: a comparison with the input then sorts as one with the column.
+          if (!q.value(5).isNull() && !q.value(6).isNull() && q.value(7).toInt() == 0)
+            text = QString("%1(%2) character set %3")
+                       .arg(type == 14 ? "char" : "varchar")
+                       .arg(q.value(5).toInt())
+                       .arg(q.value(6).toString());
+          break;
+        default: break;
+      }
+    }
+    if (!text.isEmpty()) types.insert(q.value(0).toString(), text);
+  }
+  return types;
+}
+
+// The new-line block of this connection's store, made once while the connection stays open.
+QString NewLineSql(const QSqlDatabase& db) {
+  struct RMade {
+    quint64 Serial = 0;
+    QString Sql;
+  };
+  static std::mutex mutex;
+  static QHash<QString, RMade> made;
+  const quint64 serial = ConnectionSerial(db);
+  {
+    const std::lock_guard lock(mutex);
+    const auto it = made.constFind(db.connectionName());
+    if (serial != 0 && it != made.constEnd() && it->Serial == serial) return it->Sql;
+  }
+  const QString sql = NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db),
+                                   ColumnTypes(db, "PRODUCTSSOLDTEMP"), ColumnTypes(db, "SOLDLINKSTEMP"));
+  if (serial != 0) {
+    const std::lock_guard lock(mutex);
+    made.insert(db.connectionName(), RMade{serial, sql});
+  }
+  return sql;
 }
 
 // Trace rows of one save point go out together when it ends.
@@ -217,7 +298,7 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
       Sale.NewTableFlag = false;
       bool made = false;
       try {
-        made = Life.InsertHeader(0);
+        made = Life.InsertHeader(0, fFirstEditCounter);
       } catch (const platform::Exception& e) {
         throw ESaleStep("Invoice table error\nPlease contact: " + Env.MyCompName,
                         "Invoice table error, unable to create invoice number: " + e.Message());
@@ -228,6 +309,7 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
         headerRefused = true;
         return;
       }
+      fInsertedHeader = HeaderTotals();
       stored.clear();
     }
     RProductDetails& l = Sale.ProductsSold[i];
@@ -392,6 +474,14 @@ void TSaleStore::DeductStock(int direction) {
 
 void TSaleStore::SaveUnit(bool pUpdateProductDB) {
   creditnote::CheckNotOverCredited(Sale);
+  const bool finalRows = pUpdateProductDB && FinalSaveRows;
+  // A header made here starts with the edit the header update below would count.
+  fFirstEditCounter = finalRows ? 1 : 2;
+  fInsertedHeader.reset();
+  struct RForget {
+    std::optional<RHeaderTotals>& Header;
+    ~RForget() { Header.reset(); }
+  } forget{fInsertedHeader};
   bool headerRefused = false;
   StoreLines(pUpdateProductDB, headerRefused);
   if (ShowProgress) ShowProgress(0);
@@ -402,7 +492,6 @@ void TSaleStore::SaveUnit(bool pUpdateProductDB) {
   if (Env.Link_Loyalty_Voucher && Sale.opentable_ID_Var != 0 && !Sale.gLoyatyInvRef.isEmpty() &&
       !Env.Link_Loyalty_Voucher(Sale.opentable_ID_Var, Sale.gLoyatyInvRef))
     throw ESaleStep("The loyalty voucher could not be linked to the sale", "Link_Loyalty_Voucher failed");
-  const bool finalRows = pUpdateProductDB && FinalSaveRows;
   WriteHeaderTotals(!finalRows);
   if (SaveRows) SaveRows();
   if (finalRows) FinalSaveRows();
@@ -461,7 +550,7 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
           }
           // Prepared for this transaction only: dropped before it commits or rolls back.
           fStatements = std::make_unique<TPreparedStatements>(db);
-          fNewLineSql = NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db));
+          fNewLineSql = NewLineSql(db);
           try {
             try {
               SaveUnit(pUpdateProductDB);
@@ -599,11 +688,28 @@ void TSaleStore::WriteCreditLink() {
   }
 }
 
+TSaleStore::RHeaderTotals TSaleStore::HeaderTotals() const {
+  return {Sale.opentable_ID_Var, Life.StoredTotal(), Sale.DiscountTotal, Sale.Table_Vat,
+          Sale.gCurrency.CountryCode.left(5), Sale.gCurrency.Country.left(50)};
+}
+
 void TSaleStore::WriteHeaderTotals(bool countEdit) {
   const int otid = Sale.opentable_ID_Var;
   if (otid == 0) return;
   const QSqlDatabase db = TSaleLifecycle::Db();
   const Currency total = Life.StoredTotal();
+  if (fInsertedHeader && fInsertedHeader->Id == otid) {
+    // Inserted by this save point, its edit already counted: a second write of the row it has just made
+    // would only move LASTUPDATE on by the time the lines took.
+    if (*fInsertedHeader == HeaderTotals()) {
+      Life.Journey("UpdateOpentableCounter", QString::number(otid));
+      Life.Journey("Total", fInsertedHeader->Total.Format(2), total.Format(2));
+      Life.Journey("TABLEVAT", fInsertedHeader->Vat.Format(2), Sale.Table_Vat.Format(2));
+      if (Env.fVetroLoyaltyActive && Env.InsertVetroLoyaltyLog) Env.InsertVetroLoyaltyLog(otid);
+      return;
+    }
+    countEdit = false;
+  }
   // The three together, so that TOTAL + DISCOUNTED is always the value of the lines; the header's old
   // values come back for the trace (nulls when there is no header).
   QSqlQuery h = ExecSql(db, "update OPENTABLETEMP set TOTAL = ?, DISCOUNTED = ?, TABLEVAT = ?, LASTUPDATE = ?, "

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "pos/sales/SaleLifecycle.h"
 #include "pos/sales/StockDeduction.h"
@@ -82,6 +83,18 @@ private:
   void PutStockBack();
   // After a failure: true when the store connection's server no longer answers (the link is dropped).
   static bool LinkLost();
+
+  // The totals a header carries; a header this save point inserted already holds them as it made them,
+  // and is not written a second time while they stand.
+  struct RHeaderTotals {
+    int Id = 0;
+    platform::Currency Total, Discounted, Vat;
+    QString CountryCode, Country;
+    bool operator==(const RHeaderTotals&) const = default;
+  };
+  RHeaderTotals HeaderTotals() const;
+  std::optional<RHeaderTotals> fInsertedHeader;
+  int fFirstEditCounter = 1;
 
   std::unique_ptr<TStockChangeLog> fStockLog;
   const TFDConnection* fStockLogFor = nullptr;

@@ -97,6 +97,120 @@ TEST_F(SaleStoreTest, HeaderTotalAndDiscountAddUpToTheLines) {
   db.commit();
 }
 
+// A new header goes in once, already holding what the header update of its save point would write; a
+// total changed between the two still reaches the header, its edit counted once. The month totals the
+// header's triggers keep follow the header either way.
+class FirstSaveHeaderTest : public SaleStoreTest {
+protected:
+  void CheckFirstSaves() {
+    const QDateTime at(QDate(2024, 6, 3), QTime(10, 30));
+    platform::Clock::SetFixed(at);
+    struct RCase {
+      const char* Name;
+      const char* DiscountOnTheWay;  // set after the header is made, before the header update; null: none
+      const char* Total;
+      const char* Discounted;
+    };
+    for (const RCase& c : {RCase{"values stand", nullptr, "67.25", "0"}, RCase{"discount on the way", "7.25", "60", "7.25"}}) {
+      SCOPED_TRACE(c.Name);
+      Sale.ProductsSold.clear();
+      Sale.NewTableFlag = true;
+      Sale.opentable_ID_Var = 0;
+      Sale.DiscountTotal = Currency();
+      Sale.gCurrency.CountryCode = "ZM";
+      Sale.gCurrency.Country = "Zambia";
+      Sale.gLoyatyInvRef = c.DiscountOnTheWay ? "V1" : "";
+      Env.Link_Loyalty_Voucher = [&](int, const QString&) {
+        Sale.DiscountTotal = Currency::FromString(QString::fromLatin1(c.DiscountOnTheWay));
+        return true;
+      };
+      ThreeLines();
+      const int traceFrom = Count("select coalesce(max(ERP_ID), 0) from E_REPORT");
+      ASSERT_TRUE(Store.addProduct(true, false));
+      const int id = Sale.opentable_ID_Var;
+
+      QSqlDatabase db = Reader->Db();
+      db.transaction();
+      QSqlQuery h = ExecSql(db, "select TOTAL, DISCOUNTED, TABLEVAT, EDITCOUNTER, LASTUPDATE, EP_COUNTRY_CODE, "
+                                "EP_DEST_COUNTRY from OPENTABLETEMP where OPENTABLEID = ?", {id});
+      ASSERT_TRUE(h.next());
+      EXPECT_EQ(Currency::FromVariant(h.value(0)), Currency::FromString(QString::fromLatin1(c.Total)));
+      EXPECT_EQ(Currency::FromVariant(h.value(1)), Currency::FromString(QString::fromLatin1(c.Discounted)));
+      EXPECT_EQ(Currency::FromVariant(h.value(2)), Sale.Table_Vat);
+      EXPECT_EQ(h.value(3).toInt(), 2) << "made at 1 and counted once by its save point";
+      EXPECT_EQ(h.value(4).toDateTime(), at);
+      EXPECT_EQ(h.value(5).toString(), "ZM");
+      EXPECT_EQ(h.value(6).toString(), "Zambia");
+      const Currency total = Currency::FromVariant(h.value(0));
+      const Currency vat = Currency::FromVariant(h.value(2));
+      h.finish();
+      // The month's kept totals of open sales are those of the header rows.
+      const auto sums = [&](const QString& sql) {
+        QSqlQuery q = ExecSql(db, sql);
+        EXPECT_TRUE(q.next()) << q.lastError().text().toStdString();
+        const QList<Currency> both{Currency::FromVariant(q.value(0)), Currency::FromVariant(q.value(1))};
+        q.finish();
+        return both;
+      };
+      const QList<Currency> kept = sums("select coalesce(sum(BM_TOTAL), 0), coalesce(sum(BM_VAT), 0) from BOOKMONTHS "
+                                        "where BM_KIND = 2 and BM_WAY = 'open'");
+      EXPECT_EQ(kept, sums("select coalesce(sum(TOTAL), 0), coalesce(sum(TABLEVAT), 0) from OPENTABLETEMP "
+                           "where COMMENT = 'open'"));
+      EXPECT_EQ(kept.value(0), Currency::FromString(QString::fromLatin1(c.Total)) +
+                                   (c.DiscountOnTheWay ? Currency::FromString(u"67.25") : Currency()));
+      // The header update's trace, old and new values, as when the row was written twice.
+      QSqlQuery t = ExecSql(db, "select ERP_METHOD, ERP_OLDVALUE, ERP_NEWVALUE from E_REPORT where ERP_ID > ? and "
+                                "ERP_METHOD in ('UpdateOpentableCounter', 'Total', 'TABLEVAT') order by ERP_ID desc",
+                            {traceFrom});
+      QStringList last;
+      while (t.next() && last.size() < 3) last.prepend(t.value(0).toString() + "|" + t.value(1).toString() + "|" + t.value(2).toString());
+      t.finish();
+      db.commit();
+      const QString made = c.DiscountOnTheWay ? QString("67.25") : total.Format(2);
+      EXPECT_EQ(last, (QStringList{"UpdateOpentableCounter|" + QString::number(id) + "|", "Total|" + made + "|" + total.Format(2),
+                                   "TABLEVAT|" + vat.Format(2) + "|" + vat.Format(2)}));
+    }
+    platform::Clock::Reset();
+  }
+};
+
+TEST_F(FirstSaveHeaderTest, HeaderIsWrittenOnceWithTheUpdatesValues) { CheckFirstSaves(); }
+
+TEST_F(FirstSaveHeaderTest, HeaderIsWrittenOnceWithTheUpdatesValuesThroughTheServer) {
+  Db->MainTransaction.Rollback();
+  Db->QueltoDBConnection.Close();
+  Reader->Close();
+  const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
+  Db->QueltoDBConnection.Database = Reader->Database = path;
+  Db->QueltoDBConnection.Open();
+  Db->MainTransaction.StartTransaction();
+  Reader->Open();
+  CheckFirstSaves();
+}
+
+// The one-call line block declares its inputs with the columns' own types: text outside ASCII and a
+// description as long as its column go in whole.
+TEST_F(SaleStoreTest, NewLineBlockKeepsTextAsLongAsItsColumns) {
+  RProductDetails l = Line(21, QString::fromUtf8("Cr\u00e8me br\u00fbl\u00e9e \u20ac"), 1, 9.5);
+  l.P_DescArray = QString(150, QChar(0x00e9));
+  l.P_CatArray = QString::fromUtf8("P\u00e2tisserie");
+  AddLines({l});
+  ASSERT_TRUE(Store.addProduct(true, false));
+  QSqlDatabase db = Reader->Db();
+  db.transaction();
+  QSqlQuery q = ExecSql(db, "select P.PRODUCTNAME, P.INVDESCRIPTION, P.CATEGORIE, P.RETAILPRICE, L.TOTAL from "
+                            "SOLDLINKSTEMP L join PRODUCTSSOLDTEMP P on P.PRODUCTSSOLDID = L.PRODUCTSSOLDID "
+                            "where L.OPENTABLEID = ?", {Sale.opentable_ID_Var});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), l.P_NameArray);
+  EXPECT_EQ(q.value(1).toString(), l.P_DescArray);
+  EXPECT_EQ(q.value(2).toString(), l.P_CatArray);
+  EXPECT_EQ(Currency::FromVariant(q.value(3)), Currency::FromString(u"9.5"));
+  EXPECT_EQ(Currency::FromVariant(q.value(4)), Currency::FromString(u"9.5"));
+  q.finish();
+  db.commit();
+}
+
 TEST_F(SaleStoreTest, LineBroughtToZeroLosesItsLinkButNotItsProductRow) {
   ThreeLines();
   ASSERT_TRUE(Store.addProduct(true, false));
