@@ -38,9 +38,9 @@ begin
 end)SQL";
 
 // Leaves the products with no old row versions, so that a timed run does not pay for the garbage the run
-// before it left. An attachment's first transaction after another attachment's commit cannot collect that
-// commit's old versions (its oldest-snapshot mark predates it), so an empty transaction comes first; the
-// read then meets every row and removes the versions no transaction can see any more.
+// before it left. The first transaction a connection starts after another connection's commit collects none
+// of the versions that commit made old (its record statistics show no purges), so an empty transaction comes
+// first; the read then meets every row and removes the versions no transaction can see any more.
 void CollectOldVersions(TdmDBConnection& db) {
   db.MainTransaction.StartTransaction();
   db.MainTransaction.Commit();
