@@ -37,6 +37,20 @@ begin
   end
 end)SQL";
 
+// Leaves the products with no old row versions, so that a timed run does not pay for the garbage the run
+// before it left. The first transaction a connection starts after another connection's commit collects none
+// of the versions that commit made old (its record statistics show no purges), so an empty transaction comes
+// first; the read then meets every row and removes the versions no transaction can see any more.
+void CollectOldVersions(TdmDBConnection& db) {
+  db.MainTransaction.StartTransaction();
+  db.MainTransaction.Commit();
+  db.MainTransaction.StartTransaction();
+  QSqlQuery sweep = ExecSql(db.QueltoDBConnection.Db(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
+  if (!sweep.next()) std::abort();
+  sweep.finish();
+  db.MainTransaction.Commit();
+}
+
 struct Store {
   QTemporaryDir dir;
   std::unique_ptr<TdmDBConnection> db;
@@ -56,12 +70,7 @@ struct Store {
     db->MainTransaction.StartTransaction();
     ExecSql(Sql(), "update PRODUCT set CONSIGNMENT = 'yes', LOGDATE = current_timestamp");
     db->MainTransaction.Commit();
-    db->MainTransaction.StartTransaction();
-    // Fetched, so that the count reads every row and clears the update's old versions here.
-    QSqlQuery sweep = ExecSql(Sql(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
-    if (!sweep.next()) std::abort();
-    sweep.finish();
-    db->MainTransaction.Commit();
+    CollectOldVersions(*db);
     std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
@@ -120,19 +129,31 @@ BENCHMARK(BM_FlagOn100000SelectedProducts)->Unit(benchmark::kMillisecond)->Itera
 void BM_ClearAllLastCountOf100000Listed(benchmark::State& state) {
   Store& store = TheStore();
   const inventory::RProductList list = inventory::ProductList({}, {});
-  benchsize::AgainstFloor(
-      state, "vs_plain_update",
+  // Both sides start clean: the old versions one side leaves are collected, untimed, before the other runs.
+  // Without that the floor's transaction (the main connection's first after the worker's commit) passes
+  // every old version by, and the next list read removes two generations of them inside the timed run.
+  CollectOldVersions(*store.db);
+  benchsize::AgainstTimedFloor(
+      state, "floor_ms", "vs_plain_update",
       [&] {
-        RunOffThread([&](TOffThreadUnit& unit) {
-          const QList<int> listed = inventory::ListedProducts(unit.Db(), list);
-          if (listed.size() != kProducts) std::abort();
-          inventory::SetProductsField(unit.Db(),
-                                      {inventory::TProductField::StockDate, QVariant(QMetaType(QMetaType::QDateTime)), true},
-                                      listed, [&unit](qint64 done, qint64 total) { unit.Progress(done, total); });
+        return benchsize::Ms([&] {
+          RunOffThread([&](TOffThreadUnit& unit) {
+            const QList<int> listed = inventory::ListedProducts(unit.Db(), list);
+            if (listed.size() != kProducts) std::abort();
+            inventory::SetProductsField(
+                unit.Db(), {inventory::TProductField::StockDate, QVariant(QMetaType(QMetaType::QDateTime)), true},
+                listed, [&unit](qint64 done, qint64 total) { unit.Progress(done, total); });
+          });
         });
       },
       [&] {
-        PlainUpdates(store, "update PRODUCT set STOCKDATE = ?, LOGDATE = ? where PRODUCTID = ?", QVariant(QMetaType(QMetaType::QDateTime)));
+        CollectOldVersions(*store.db);
+        const double ms = benchsize::Ms([&] {
+          PlainUpdates(store, "update PRODUCT set STOCKDATE = ?, LOGDATE = ? where PRODUCTID = ?",
+                       QVariant(QMetaType(QMetaType::QDateTime)));
+        });
+        CollectOldVersions(*store.db);
+        return ms;
       });
   state.SetLabel("list read and STOCKDATE, LOGDATE cleared on a worker, against 100,000 plain updates of STOCKDATE and LOGDATE");
 }
