@@ -216,7 +216,7 @@ namespace {
 
 // The columns of both product lists over X, a derived table of PRODUCTID, FIRSTLINK and PERKGQTY.
 QString ProductColumns(const QString& from) {
-  return "select P.PRODUCTID, P.PRODUCTNAME, S.COMPANYNAME, R.SUPPLIERID, P.CATEGORIE, P.SELPERKILOGRAM,\n"
+  return "select P.PRODUCTID, P.PRODUCTNAME, S.COMPANYNAME, X.SUPPLIERID, P.CATEGORIE, P.SELPERKILOGRAM,\n"
          " P.QUANTITY, P.QUANTITYTOTAL, P.QLOWWARNING, P.QLOWINDICATOR,\n"
          " cast(P.COSTPRICE as decimal(15,3)) as COSTPRICE, cast(P.RETAILPRICE as decimal(15,3)) as RETAILPRICE,\n"
          " T.MAKETYPE, P.VATINC,\n"
@@ -227,17 +227,15 @@ QString ProductColumns(const QString& from) {
          "   / (P.RETAILPRICE - P.RETAILPRICE * V.PCT / (V.PCT + 100)) * 100\n"
          "  else (P.RETAILPRICE - P.COSTPRICE) / P.RETAILPRICE * 100 end as decimal(15,2)) as GPPER,\n"
          " X.PERKGQTY\n"
-         "from (" +
+         // The first supplier along the index on (PRODUCTID, RELATEDSUPPPID): one step per product.
+         "from (select L.PRODUCTID, L.FIRSTLINK, L.PERKGQTY, (select first 1 R.SUPPLIERID from RELATEDSUPPP R\n"
+         "  where R.PRODUCTID = L.PRODUCTID order by R.PRODUCTID, R.RELATEDSUPPPID) as SUPPLIERID from (" +
          from +
-         ") X\n"
+         ") L) X\n"
          "cross join (select cast(? as double precision) as PCT from RDB$DATABASE) V\n"
          "join PRODUCT P on P.PRODUCTID = X.PRODUCTID\n"
          "join MAKE T on T.LINKID = X.FIRSTLINK\n"
-         // The first supplier row found along the index on (PRODUCTID, RELATEDSUPPPID), then read by its key: the
-         // look-up runs once per product. Kept as a column of the derived table it ran again for every use.
-         "left join RELATEDSUPPP R on R.RELATEDSUPPPID = (select first 1 F.RELATEDSUPPPID from RELATEDSUPPP F\n"
-         "  where F.PRODUCTID = X.PRODUCTID order by F.PRODUCTID, F.RELATEDSUPPPID)\n"
-         "left join SUPPLIER S on S.SUPPLIERID = R.SUPPLIERID\n";
+         "left join SUPPLIER S on S.SUPPLIERID = X.SUPPLIERID\n";
 }
 
 }  // namespace
@@ -252,7 +250,7 @@ QString MadeProductsSql() {
 QString ProductsUsingSql() {
   return ProductColumns("select M.PRODUCTID, min(M.LINKID) as FIRSTLINK, cast(0 as double precision) as PERKGQTY\n"
                         "  from MAKE M where M.PRODUCTLINK = ? group by M.PRODUCTID") +
-         "where R.SUPPLIERID is not null\norder by P.PRODUCTNAME, P.PRODUCTID";
+         "where X.SUPPLIERID is not null\norder by P.PRODUCTNAME, P.PRODUCTID";
 }
 
 QString ComponentsSql() {

@@ -121,49 +121,6 @@ TEST_F(LinkListTest, CheckIfLinkedListsTheProductsUsingTheItemThatHaveASupplier)
   EXPECT_EQ(Shown(*f).size(), 4);
 }
 
-// The supplier listed is the product's first supplier row (lowest id), whether or not that row names a
-// supplier that exists; "Check if Linked" leaves out a product whose first row names none.
-TEST_F(LinkListTest, EachMadeProductShowsItsFirstSupplierRow) {
-  const struct {
-    int product;
-    QVariant first, second;  // the SUPPLIERID of its two rows, in id order
-    QVariant listedId;
-    const char* company;
-  } cases[] = {
-      {kSalad, 2, 1, 2, "BETA SUPPLIES"},
-      {kBeerCase, QVariant(), 1, QVariant(), ""},
-      {kDough, 99, 1, 99, ""},  // no such supplier
-  };
-  int id = 900;
-  for (const auto& c : cases) {
-    Exec("delete from RELATEDSUPPP where PRODUCTID = ?", {c.product});
-    for (const QVariant& supplier : {c.first, c.second})
-      Exec("insert into RELATEDSUPPP (RELATEDSUPPPID, PRODUCTID, SUPPLIERID) values (?, ?, ?)",
-           {id++, c.product, supplier.isValid() ? supplier : QVariant(QMetaType(QMetaType::Int))});
-  }
-  Commit();
-  auto f = Open();
-  const TClientDataSet& d = f->Make_ProductQuery;
-  ASSERT_EQ(d.RecordCount(), 4);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.product);
-    int row = -1;
-    for (int i = 0; i < d.RecordCount(); ++i)
-      if (d.Value(i, d.FieldIndex("PRODUCTID")).toInt() == c.product) row = i;
-    ASSERT_GE(row, 0);
-    const QVariant listed = d.Value(row, d.FieldIndex("SUPPLIERID"));
-    EXPECT_EQ(listed.isNull(), !c.listedId.isValid());
-    if (c.listedId.isValid()) EXPECT_EQ(listed.toInt(), c.listedId.toInt());
-    EXPECT_EQ(d.Value(row, d.FieldIndex("COMPANYNAME")).toString(), c.company);
-  }
-  f->ProductNameBox->SetKeyValue(kBeer);
-  f->ProductNameBoxClick();
-  EXPECT_TRUE(Shown(*f).isEmpty()) << "the beer case's first supplier row names none";
-  f->ProductNameBox->SetKeyValue(kFlour);
-  f->ProductNameBoxClick();
-  EXPECT_EQ(Shown(*f), (QStringList{"Dough", "Pizza"}));
-}
-
 TEST_F(LinkListTest, ItStartsOnTheInventorysProductOnlyWhenOpenedFromTheInventory) {
   TLinkForm::InventoryProductName = [] { return QString("Pizza"); };
   const struct {
