@@ -358,8 +358,10 @@ BENCHMARK(BM_CodeStartSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::O
 BENCHMARK(BM_PhraseSearch)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 BENCHMARK(BM_ColumnSort)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
-// The grouped item-code export of every product (its one statement, the CSV lines and the file written),
-// as "vs_plain_select" against reading the same products' codes in one plain select (goal: at most 1.5).
+// The grouped item-code export of every product (its reads, the CSV lines and the file written), as
+// "vs_plain_select" against reading the same products' codes in one plain select (goal: at most 1.5). Both
+// sides run once before the timing, and the figure is the sum over five pairs: a single cold pair decides
+// the ratio by the first pass's allocations and by whatever load the machine had for that second.
 class SaveToDialogs : public BenchDialogs {
 public:
   QString File;
@@ -372,19 +374,21 @@ void BM_ExportItemCodesGrouped(benchmark::State& state) {
   auto dialogs = std::make_unique<SaveToDialogs>();
   dialogs->File = s.dir.filePath("ItemCode_PerColumn_Export.csv");
   std::unique_ptr<platform::Dialogs> previous = platform::Dialogs::Install(std::move(dialogs));
-  benchsize::AgainstFloor(
-      state, "vs_plain_select", [&] { s.screen->ExportItemCodes(true); },
-      [&] {
-        QSqlQuery q = ExecSql(s.Sql(), "select P.PRODUCTNAME, B.\"TYPE\", B.BARCODE, P.GUID from PRODUCT P left join "
-                                       "BARCODE B on B.PRODUCTID = P.PRODUCTID");
-        QStringList codes;
-        while (q.next()) codes << q.value(0).toString() + q.value(1).toString() + q.value(2).toString();
-        if (codes.size() < kProducts) std::abort();
-      });
+  const auto exportCodes = [&] { s.screen->ExportItemCodes(true); };
+  const auto plainSelect = [&] {
+    QSqlQuery q = ExecSql(s.Sql(), "select P.PRODUCTNAME, B.\"TYPE\", B.BARCODE, P.GUID from PRODUCT P left join "
+                                   "BARCODE B on B.PRODUCTID = P.PRODUCTID");
+    QStringList codes;
+    while (q.next()) codes << q.value(0).toString() + q.value(1).toString() + q.value(2).toString();
+    if (codes.size() < kProducts) std::abort();
+  };
+  exportCodes();
+  plainSelect();
+  benchsize::AgainstFloor(state, "vs_plain_select", exportCodes, plainSelect);
   platform::Dialogs::Install(std::move(previous));
   s.Close();
 }
-BENCHMARK(BM_ExportItemCodesGrouped)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_ExportItemCodesGrouped)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(benchsize::Once);
 
 // ---- Upper- and lower-casing every product name: the products and 1,000,000 sold lines, as
 // "vs_plain_update" against plain UPDATEs of the same rows and columns of the same four tables ----
