@@ -177,14 +177,7 @@ protected:
 TEST_F(FirstSaveHeaderTest, HeaderIsWrittenOnceWithTheUpdatesValues) { CheckFirstSaves(); }
 
 TEST_F(FirstSaveHeaderTest, HeaderIsWrittenOnceWithTheUpdatesValuesThroughTheServer) {
-  Db->MainTransaction.Rollback();
-  Db->QueltoDBConnection.Close();
-  Reader->Close();
-  const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
-  Db->QueltoDBConnection.Database = Reader->Database = path;
-  Db->QueltoDBConnection.Open();
-  Db->MainTransaction.StartTransaction();
-  Reader->Open();
+  ReachThroughServer();
   CheckFirstSaves();
 }
 

@@ -58,6 +58,19 @@ protected:
     StoreDbTest::TearDown();
   }
   QSqlDatabase Main() { return Db->QueltoDBConnection.Db(); }
+  // Opens the till's and the reader's connections again through the shared loopback server, as a till
+  // on another machine reaches the store; returns the store's path on that server.
+  QString ReachThroughServer() {
+    Db->MainTransaction.Rollback();
+    Db->QueltoDBConnection.Close();
+    Reader->Close();
+    const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
+    Db->QueltoDBConnection.Database = Reader->Database = path;
+    Db->QueltoDBConnection.Open();
+    Db->MainTransaction.StartTransaction();
+    Reader->Open();
+    return path;
+  }
   // What another till sees: committed rows only, each read in a fresh transaction.
   QVariant Value(const QString& sql, const QVariantList& params = {}) {
     QSqlDatabase db = Reader->Db();

@@ -44,14 +44,7 @@ TEST_F(SaleUnitTest, AStateWordWhoseLinksCannotTakeItLeavesTheHeaderAsItWas) {
 
 TEST_F(SaleUnitTest, AMergeThatMeetsAnotherTillsChangeOfTheSaleRunsAgainWhole) {
   // Both tills reach the store through the server.
-  Db->MainTransaction.Rollback();
-  Db->QueltoDBConnection.Close();
-  Reader->Close();
-  const QString path = testsupport::LoopbackFirebird::Instance().ServerPath(DbPath);
-  Db->QueltoDBConnection.Database = Reader->Database = path;
-  Db->QueltoDBConnection.Open();
-  Db->MainTransaction.StartTransaction();
-  Reader->Open();
+  const QString path = ReachThroughServer();
   const int from = StoredSale({Line(11, "Apple", 1, 10), Line(12, "Bread", 2, 5)});
   const int into = StoredSale({Line(13, "Cheese", 1, 30)});
   ASSERT_NE(from, into);
