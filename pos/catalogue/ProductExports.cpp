@@ -59,6 +59,38 @@ QStringView Padless(const QString& pText) {
   return QStringView(pText).left(n);
 }
 
+// Each product's place in the list by its id: a table indexed by id where the ids are dense (as a store's
+// generated keys are), a hash otherwise, so that matching 200,000 codes to their products costs a lookup each.
+class TPlaceOfId {
+public:
+  explicit TPlaceOfId(const QList<int>& ids) {
+    if (ids.isEmpty()) return;
+    const auto [low, high] = std::minmax_element(ids.cbegin(), ids.cend());
+    const qint64 span = qint64(*high) - qint64(*low) + 1;
+    if (span <= 4 * qint64(ids.size()) + 1024) {
+      fLow = *low;
+      fTable = QList<qsizetype>(qsizetype(span), -1);
+      for (qsizetype i = 0; i < ids.size(); ++i) fTable[ids[i] - fLow] = i;
+    } else {
+      fHash.reserve(ids.size());
+      for (qsizetype i = 0; i < ids.size(); ++i) fHash.insert(ids[i], i);
+    }
+  }
+  // -1 for an id that is not listed.
+  qsizetype Find(int id) const {
+    if (!fTable.isEmpty()) {
+      const qint64 at = qint64(id) - fLow;
+      return at < 0 || at >= fTable.size() ? -1 : fTable[qsizetype(at)];
+    }
+    return fHash.value(id, -1);
+  }
+
+private:
+  qint64 fLow = 0;
+  QList<qsizetype> fTable;
+  QHash<int, qsizetype> fHash;
+};
+
 RProductListRows GroupedItemCodes(const QSqlDatabase& db) {
   struct RCode {
     qint64 Id;
@@ -73,34 +105,41 @@ RProductListRows GroupedItemCodes(const QSqlDatabase& db) {
   };
   const int kinds = int(std::size(kCodeKinds));
   QList<RProduct> products;
-  QHash<int, qsizetype> at;
+  QList<int> ids;
   {
     QSqlQuery q = ExecSql(db, kGroupedProducts);
     while (q.next()) {
       const int id = q.value(0).toInt();
-      at.insert(id, products.size());
+      ids.append(id);
       products.append({id, q.value(1), q.value(2), q.value(1).toString(), {}});
     }
   }
+  const TPlaceOfId at(ids);
   QSqlQuery q = ExecSql(db, kGroupedCodes);
   while (q.next()) {
-    if (q.value(0).isNull()) continue;
-    const auto found = at.constFind(q.value(0).toInt());
-    if (found == at.cend()) continue;
+    const QVariant product = q.value(0);
+    if (product.isNull()) continue;
+    const qsizetype found = at.Find(product.toInt());
+    if (found < 0) continue;
     const QString type = q.value(2).toString();
     for (int k = 0; k < kinds; ++k)
       if (type == QLatin1String(kCodeKinds[k].type)) {
-        products[*found].Codes.append({q.value(1).toLongLong(), k, q.value(3)});
+        products[found].Codes.append({q.value(1).toLongLong(), k, q.value(3)});
         break;
       }
   }
   q.finish();
-  QList<qsizetype> order(products.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&products](qsizetype x, qsizetype y) {
-    const RProduct& a = products[x];
-    const RProduct& b = products[y];
-    const int c = Padless(a.Key).compare(Padless(b.Key));
+  // The sort compares each product's name without its trailing blanks, worked out once per product.
+  struct RPlace {
+    QStringView Key;
+    int Id;
+    qsizetype At;
+  };
+  QList<RPlace> order;
+  order.reserve(products.size());
+  for (qsizetype i = 0; i < products.size(); ++i) order.append({Padless(products[i].Key), products[i].Id, i});
+  std::sort(order.begin(), order.end(), [](const RPlace& a, const RPlace& b) {
+    const int c = a.Key.compare(b.Key);
     return c != 0 ? c < 0 : a.Id < b.Id;
   });
 
@@ -110,8 +149,8 @@ RProductListRows GroupedItemCodes(const QSqlDatabase& db) {
     for (const auto& kind : kCodeKinds) list.Fields << QLatin1String(kind.column) + QString::number(k);
   list.Fields << QStringLiteral("GUID");
   list.Rows.reserve(products.size());
-  for (qsizetype at : order) {
-    RProduct& p = products[at];
+  for (const RPlace& place : order) {
+    RProduct& p = products[place.At];
     if (p.Codes.size() > 1)
       std::sort(p.Codes.begin(), p.Codes.end(), [](const RCode& a, const RCode& b) { return a.Id < b.Id; });
     QVariantList row(list.Fields.size());

@@ -238,12 +238,21 @@ bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarco
   QList<int> fieldOf;
   for (const TColumn& c : dbg->Columns) fieldOf << (c.Caption.isEmpty() ? -1 : data->FieldIndex(c.FieldName));
   int done = 0;
+  // Each line is written straight into one string, sized as the line before it: a list of cells joined
+  // afterwards costs a string per cell on a wide list of many rows.
+  qsizetype lineSize = 0;
   for (int bookmark : dbg->SelectedRows) {
     if (!data->GotoBookmark(bookmark)) continue;
     // The bar moves every hundred rows: redrawing it per row costs more than the row.
     if (++done % 100 == 0 || done == wait.maximum()) wait.setValue(std::min(done, wait.maximum()));
-    QStringList cells;
-    cells.reserve(dbg->Columns.size() + 1);
+    QString line;
+    line.reserve(lineSize + 16);
+    bool firstCell = true;
+    const auto cell = [&](const QString& text) {
+      if (!firstCell) line += u',';
+      firstCell = false;
+      line += text;
+    };
     QString productId;
     const int row = data->RecNo() - 1;
     for (int i = 0; i < dbg->Columns.size(); ++i) {
@@ -251,8 +260,8 @@ bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarco
       const QVariant value = fieldOf[i] < 0 ? QVariant() : data->Value(row, fieldOf[i]);
       // An empty cell, as most of a wide list's are, is written as it stands.
       const QString text = value.isValid() ? ExportText(c, value) : QString();
-      cells << (text.isEmpty() ? text : platform::CsvCell(text));
-      if (c.Caption.isEmpty()) cells << QString();
+      cell(text.isEmpty() ? text : platform::CsvCell(text));
+      if (c.Caption.isEmpty()) cell(QString());
       if (i == productColumn) productId = text;
     }
     if (GetBarcode) {
@@ -273,11 +282,12 @@ bool TMainForm::ExportToCSV(TDBGrid* dbg, const QString& RepTitle, bool GetBarco
       } catch (const platform::Exception&) {
         // The row keeps what was found so far.
       }
-      for (const QString& e : extra) cells << platform::CsvCell(e);
+      for (const QString& e : extra) cell(platform::CsvCell(e));
       // Two supplier fields always, found or not.
-      for (qsizetype n = extra.size(); n < 2; ++n) cells << QString();
+      for (qsizetype n = extra.size(); n < 2; ++n) cell(QString());
     }
-    ListBox2 << cells.join(',');
+    lineSize = line.size();
+    ListBox2 << std::move(line);
   }
   return true;
 }

@@ -299,6 +299,52 @@ TEST_F(ExportsTest, ProductListsAsCsv) {
   EXPECT_EQ(Dialogs->ShownDialogs().size(), shown + 1) << "no save dialog";
 }
 
+// The grouped list finds each code's product by its id whether the store's ids lie close together or far
+// apart, leaves out a code whose product is gone even where its id falls among the listed ones, and
+// orders names that differ only by trailing blanks by id.
+TEST_F(ExportsTest, GroupedItemCodesMatchEachCodeToItsProductWhateverTheIds) {
+  const struct {
+    const char* name;
+    int apple, soda, sodaBlank, orphan;
+  } cases[] = {
+      {"ids close together, a gone product's id among them", 10, 12, 13, 11},
+      {"ids far apart", -5, 2000000000, 7, 1000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExecSql(Sql(), "delete from BARCODE");
+    ExecSql(Sql(), "delete from PRODUCT");
+    Product(c.sodaBlank, "Soda ", "8", "4", 1);
+    Product(c.apple, "Apple", "12.5", "5", 3);
+    Product(c.soda, "Soda", "8", "4", 1);
+    Code(c.soda, "Bar C", "S-BAR");
+    Code(c.apple, "Stock C", "A-STOCK");
+    Code(c.orphan, "Bar C", "ORPHAN");
+    Code(c.sodaBlank, "Part N", "SB-PART");
+    Code(c.apple, "Stock C", "A-STOCK2");
+    Commit();
+    Dialogs->ExpectSaveFile(Path("grouped.csv"));
+    Screen().ExportItemCodes(true);
+    const QList<QStringList> rows = Csv(Path("grouped.csv"));
+    ASSERT_EQ(rows.size(), 2 + 3);
+    const QStringList& titles = rows[1];
+    const auto at = [&](const QStringList& row, const char* column) { return row.value(titles.indexOf(column)); };
+    const int sodaFirst = std::min(c.soda, c.sodaBlank);
+    EXPECT_EQ(rows[2].first(), "Apple");
+    EXPECT_EQ(rows[2].last(), QStringLiteral("G%1").arg(c.apple));
+    EXPECT_EQ(rows[3].last(), QStringLiteral("G%1").arg(sodaFirst));
+    EXPECT_EQ(rows[4].last(), QStringLiteral("G%1").arg(std::max(c.soda, c.sodaBlank)));
+    EXPECT_EQ(at(rows[2], "STOCK_CODE_1"), "A-STOCK");
+    EXPECT_EQ(at(rows[2], "STOCK_CODE_2"), "A-STOCK2");
+    for (const QStringList& r : rows.mid(3)) {
+      const bool blank = r.last() == QStringLiteral("G%1").arg(c.sodaBlank);
+      EXPECT_EQ(at(r, "BAR_CODE_1"), blank ? "" : "S-BAR");
+      EXPECT_EQ(at(r, "PART_CODE_1"), blank ? "SB-PART" : "");
+    }
+    for (const QStringList& r : rows) EXPECT_FALSE(r.contains("ORPHAN"));
+  }
+}
+
 class VoucherTest : public ExportsTest {
 protected:
   void SetUp() override {
