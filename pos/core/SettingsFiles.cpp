@@ -85,10 +85,11 @@ int WriteCostAboveRetailFile(const QSqlDatabase& db, double perVat, const QStrin
   QString text = "Cost is more than the retail for the following products\n\nCount,Product Name,Cost,Retail,sold per\n";
   int count = 0;
   // The server leaves out the products well inside their retail price (a hundredth is left to the exact test
-  // below), so a large store sends only the few it lists.
+  // below), so a large store sends only the few it lists. The few are sorted after one pass over the table
+  // ("+ 0"): ordered along the key's index, every product would be read through the index as well.
   QSqlQuery q = ExecSql(db,
                         "select PRODUCTNAME, COSTPRICE, RETAILPRICE, UNIT from PRODUCT where coalesce(COSTPRICE, 0) * "
-                        "(100 + cast(? as double precision)) > coalesce(RETAILPRICE, 0) * 100 - 1 order by PRODUCTID",
+                        "(100 + cast(? as double precision)) > coalesce(RETAILPRICE, 0) * 100 - 1 order by PRODUCTID + 0",
                         {perVat});
   while (q.next()) {
     const platform::Currency cost = platform::Currency::FromVariant(q.value(1));
