@@ -104,7 +104,7 @@ double OpenAndCheckMs(Store& store, const QString& file) {
   timer.start();
   store.db->MainTransaction.StartTransaction();
   TClientDataSet made, links;
-  stock::LoadRows(made, stock::ReadRows(store.Sql(), stock::MadeProductsSql(), {15.0}));
+  stock::LoadRows(made, stock::ReadMadeProducts(store.Sql(), 15.0));
   stock::LoadRows(links, stock::ArrangeLinks(stock::ReadRows(store.Sql(), stock::AllLinksSql()), made));
   // The integrity test: every made product's weighed components, then cost against retail over every product.
   const QStringList weighed = stock::WeighedOutOfFormat(store.Sql());

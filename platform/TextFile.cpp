@@ -108,6 +108,12 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding) {
   return text.toUtf8();
 }
 
+QStringView WithoutTrailingBlanks(const QString& text) {
+  qsizetype n = text.size();
+  while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
+  return QStringView(text).left(n);
+}
+
 bool IsControlChar(QChar c) {
   const char16_t u = c.unicode();
   return u < 0x20 || (u >= 0x7F && u <= 0x9F);

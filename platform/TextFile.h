@@ -28,6 +28,10 @@ DecodedText DecodeText(const QByteArray& bytes);
 // `text` in `encoding`, with the byte-order mark the encoding had; ANSI files are written back as UTF-8.
 QByteArray EncodeText(const QString& text, TextEncoding encoding);
 
+// The text without its trailing blanks: the store compares names so ("Soda " equals "Soda"), and a list
+// sorted in the program orders them as the store would.
+QStringView WithoutTrailingBlanks(const QString& text);
+
 // True for the control characters (C0, DEL, C1) that have no place in a text field.
 bool IsControlChar(QChar c);
 

@@ -52,13 +52,6 @@ const char* kItemCodesPlain =
 const char* kGroupedProducts = "select PRODUCTID, PRODUCTNAME, GUID from PRODUCT";
 const char* kGroupedCodes = "select PRODUCTID, BARCODEID, \"TYPE\", BARCODE from BARCODE";
 
-// Trailing blanks do not count in the store's comparison of names.
-QStringView Padless(const QString& pText) {
-  qsizetype n = pText.size();
-  while (n > 0 && pText[n - 1] == QLatin1Char(' ')) --n;
-  return QStringView(pText).left(n);
-}
-
 // Each product's place in the list by its id: a table indexed by id where the ids are dense (as a store's
 // generated keys are), a hash otherwise, so that matching 200,000 codes to their products costs a lookup each.
 class TPlaceOfId {
@@ -137,7 +130,7 @@ RProductListRows GroupedItemCodes(const QSqlDatabase& db) {
   };
   QList<RPlace> order;
   order.reserve(products.size());
-  for (qsizetype i = 0; i < products.size(); ++i) order.append({Padless(products[i].Key), products[i].Id, i});
+  for (qsizetype i = 0; i < products.size(); ++i) order.append({platform::WithoutTrailingBlanks(products[i].Key), products[i].Id, i});
   std::sort(order.begin(), order.end(), [](const RPlace& a, const RPlace& b) {
     const int c = a.Key.compare(b.Key);
     return c != 0 ? c < 0 : a.Id < b.Id;

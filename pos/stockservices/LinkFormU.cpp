@@ -222,7 +222,7 @@ void TLinkForm::Reload(std::function<void()> then, bool allLinks) {
   entry::ReadOffThread(
       this,
       [made, links, vat, allLinks](const QSqlDatabase& db) {
-        *made = stock::ReadRows(db, stock::MadeProductsSql(), {vat});
+        *made = stock::ReadMadeProducts(db, vat);
         if (!allLinks) return;
         TClientDataSet order;
         stock::LoadRows(order, *made);

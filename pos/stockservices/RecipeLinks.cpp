@@ -7,6 +7,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
+#include "platform/TextFile.h"
 #include "pos/core/DBGrid.h"
 #include "pos/core/MoneyHelpers.h"
 #include "pos/core/WriteUnit.h"
@@ -240,11 +241,40 @@ QString ProductColumns(const QString& from) {
 
 }  // namespace
 
-QString MadeProductsSql() {
+namespace {
+
+QString MadeProductsUnsortedSql() {
   // One pass over MAKE grouped by product; everything else is joined by its key.
   return ProductColumns("select M.PRODUCTID, min(M.LINKID) as FIRSTLINK,\n"
-                        "  sum(iif(M.PERKG = 'yes', M.QUANTITY, 0)) as PERKGQTY from MAKE M group by M.PRODUCTID") +
-         "order by P.PRODUCTNAME, P.PRODUCTID";
+                        "  sum(iif(M.PERKG = 'yes', M.QUANTITY, 0)) as PERKGQTY from MAKE M group by M.PRODUCTID");
+}
+
+}  // namespace
+
+QString MadeProductsSql() { return MadeProductsUnsortedSql() + "order by P.PRODUCTNAME, P.PRODUCTID"; }
+
+RRows ReadMadeProducts(const QSqlDatabase& db, double vatPercent) {
+  // Sorted here: the server would sort every row with all its columns before sending the first.
+  RRows read = ReadRows(db, MadeProductsUnsortedSql(), {vatPercent});
+  struct RPlace {
+    QString name;
+    int id;
+    qsizetype at;
+  };
+  const qsizetype id = read.Fields.indexOf("PRODUCTID"), name = read.Fields.indexOf("PRODUCTNAME");
+  QList<RPlace> order;
+  order.reserve(read.Rows.size());
+  for (qsizetype i = 0; i < read.Rows.size(); ++i)
+    order.append({read.Rows[i].value(name).toString(), read.Rows[i].value(id).toInt(), i});
+  std::sort(order.begin(), order.end(), [](const RPlace& a, const RPlace& b) {
+    const int c = platform::WithoutTrailingBlanks(a.name).compare(platform::WithoutTrailingBlanks(b.name));
+    return c != 0 ? c < 0 : a.id < b.id;
+  });
+  RRows sorted;
+  sorted.Fields = std::move(read.Fields);
+  sorted.Rows.reserve(order.size());
+  for (const RPlace& p : order) sorted.Rows.append(std::move(read.Rows[p.at]));
+  return sorted;
 }
 
 QString ProductsUsingSql() {
@@ -269,7 +299,11 @@ QString AllLinksSql() {
 
 RRows ArrangeLinks(const RRows& links, const TClientDataSet& made) {
   // Each made product's place in the list (by name) and its name.
-  QHash<int, QPair<int, QString>> order;
+  struct RPlace {
+    int place;
+    QString name;
+  };
+  QHash<int, RPlace> order;
   const int id = made.FieldIndex("PRODUCTID"), name = made.FieldIndex("PRODUCTNAME");
   order.reserve(made.RecordCount());
   for (int i = 0; i < made.RecordCount(); ++i) order.insert(made.Value(i, id).toInt(), {i, made.Value(i, name).toString()});
@@ -277,13 +311,14 @@ RRows ArrangeLinks(const RRows& links, const TClientDataSet& made) {
     int place;
     qint64 linkId;
     const QVariantList* row;
+    const QString* name;  // the made product's, found once
   };
   QList<RLink> sorted;
   sorted.reserve(links.Rows.size());
   for (const QVariantList& row : links.Rows) {
     const auto found = order.constFind(row.value(0).toInt());
     if (found == order.constEnd()) continue;  // a row of a product made meanwhile: it shows with the next reading
-    sorted.append({found->first, row.value(3).toLongLong(), &row});
+    sorted.append({found->place, row.value(3).toLongLong(), &row, &found->name});
   }
   std::sort(sorted.begin(), sorted.end(),
             [](const RLink& a, const RLink& b) { return a.place != b.place ? a.place < b.place : a.linkId < b.linkId; });
@@ -292,7 +327,7 @@ RRows ArrangeLinks(const RRows& links, const TClientDataSet& made) {
   out.Rows.reserve(sorted.size());
   for (const RLink& l : sorted) {
     const QVariantList& r = *l.row;
-    out.Rows.append({order.value(r.value(0).toInt()).second, r.value(1), r.value(2), r.value(0), r.value(3)});
+    out.Rows.append({*l.name, r.value(1), r.value(2), r.value(0), r.value(3)});
   }
   return out;
 }

@@ -99,6 +99,8 @@ void LoadRows(TClientDataSet& data, const RRows& rows);
 // retail price without VAT at the one parameter, the VAT percentage, and PERKGQTY, the sum of its weighed
 // components' quantities. One pass over MAKE grouped by product; the rest is joined by key.
 QString MadeProductsSql();
+// The same rows read for the list, in the same order (name without trailing blanks, then key).
+RRows ReadMadeProducts(const QSqlDatabase& db, double vatPercent);
 // The same columns for the products that use the item (parameters: the item, VAT percentage), only those
 // bought from a supplier.
 QString ProductsUsingSql();

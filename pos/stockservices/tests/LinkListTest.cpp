@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/ReportPreview.h"
 #include "pos/stockservices/LinkFormU.h"
+#include "pos/stockservices/RecipeLinks.h"
 #include "pos/stockservices/tests/RecipeFixture.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -75,6 +76,24 @@ TEST_F(LinkListTest, TheListShowsEachMadeProductOnceWithItsCostAndGpOnTheRetailW
   f->Reload();
   WaitLoaded(*f);
   EXPECT_EQ(Currency::FromVariant(f->Make_ProductQuery.Value(pizza, d.FieldIndex("PROFIT"))), Currency(89));
+}
+
+// The list is sorted in the program, in the order the store's own sorted statement gives: names equal
+// but for trailing blanks by key, capitals before small letters.
+TEST_F(LinkListTest, TheMadeProductsComeInTheStoresOrderOfNames) {
+  const struct {
+    int id;
+    const char* name;
+  } names[] = {{kPizza, "pizza"}, {kBeerCase, "Salad"}, {kDough, "Salad "}, {kSalad, "Salad"}};
+  for (const auto& n : names) Exec("update PRODUCT set PRODUCTNAME = ? where PRODUCTID = ?", {n.name, n.id});
+  Commit();
+  const stock::RRows store = stock::ReadRows(Sql(), stock::MadeProductsSql(), {15.0});
+  const stock::RRows read = stock::ReadMadeProducts(Sql(), 15.0);
+  EXPECT_EQ(read.Fields, store.Fields);
+  EXPECT_EQ(read.Rows, store.Rows);
+  QList<int> ids;
+  for (const QVariantList& row : read.Rows) ids << row.value(0).toInt();
+  EXPECT_EQ(ids, (QList<int>{kBeerCase, kDough, kSalad, kPizza}));
 }
 
 TEST_F(LinkListTest, TheTypeAndNameFiltersNarrowTheListAndTheComponentsFollow) {
