@@ -193,9 +193,10 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       // without regard to case.
       {"I_INTEGRATION_LOG_GUID", "INTEGRATION_LOG", "COMPUTED BY (UPPER(INL_GUID))"},
       // The period totals sent to the cloud: sale headers of both periods (the release scripts' own date
-      // indexes, made again where a store lost them) and supplier invoices by date.
+      // indexes, made again where a store lost them) and supplier invoices by date. The current period's
+      // date range is read through its date index, which starts with the stamp.
       {"I_OPENTABEL_DATEONLY", "OPENTABEL", "(INVDATESTAMP)"},
-      {"I_OPENTABLETEMP_DATEONLY", "OPENTABLETEMP", "(INVDATESTAMP)"},
+      {"I_OPENTABLETEMP_DATE", "OPENTABLETEMP", "(INVDATESTAMP, CREGNAMEID, COMMENT)"},
       {"I_GOODSRECIEVED_DATERECEIVED", "GOODSRECIEVED", "(DATERECEIVED)"},
       // Cloud documents: today's staged documents of a kind, a re-sent transfer's document by GUID, and
       // the sale an invoice sent again booked before, by GUID without regard to case.
@@ -311,9 +312,11 @@ const std::vector<const char*>& RetiredIndexes() {
   // A quantity index alone drew the inventory's quantity sort away from walking I_PRODUCT_QTY_ID in order.
   // A sold product's own key index gave way to I_PRODUCTSSOLDTEMP_PID_PRICE, which starts with the same
   // column; the sale header's second index on its key only repeated the primary key, and every new sale
-  // wrote a page of it at its commit.
+  // wrote a page of it at its commit. So did the sold product's second index on its key, and the header's
+  // stamp index, which I_OPENTABLETEMP_DATE begins with.
   static const std::vector<const char*> names = {"I_FLOATINTILL_SHIFT", "I_PRODUCT_QUANTITY", "I_PRODUCTSSOLDTEMP_PID",
-                                                 "I_OPENTABLETEMP_ID"};
+                                                 "I_OPENTABLETEMP_ID", "I_PRODUCTSSOLDTEMP_PSID",
+                                                 "I_OPENTABLETEMP_DATEONLY"};
   return names;
 }
 

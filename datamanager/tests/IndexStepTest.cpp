@@ -175,6 +175,44 @@ TEST_F(IndexStepTest, EarlierSoldProductAndHeaderKeyIndexesGiveWayToThePriceInde
   Db->MainTransaction.Rollback();
 }
 
+// A store of the sold product's second key index and the header's stamp index: the step drops both, as
+// every new sale wrote a page of each, and restores the header's date index where a store lost it. The
+// reads they served still go through an index.
+TEST_F(IndexStepTest, DuplicateSoldProductKeyAndStampIndexesAreDropped) {
+  const QSqlDatabase db = Db->QueltoDBConnection.Db();
+  Db->MainTransaction.StartTransaction();
+  const auto has = [&](const char* name) {
+    return ExecSql(db, "select 1 from RDB$INDICES where RDB$INDEX_NAME = ?", {name}).next();
+  };
+  if (!has("I_PRODUCTSSOLDTEMP_PSID")) ExecSql(db, "create index I_PRODUCTSSOLDTEMP_PSID on PRODUCTSSOLDTEMP (PRODUCTSSOLDID)");
+  if (!has("I_OPENTABLETEMP_DATEONLY")) ExecSql(db, "create index I_OPENTABLETEMP_DATEONLY on OPENTABLETEMP (INVDATESTAMP)");
+  ExecSql(db, "drop index I_OPENTABLETEMP_DATE");
+  Db->MainTransaction.Commit();
+
+  EXPECT_EQ(ApplyIndexStep(Db->QueltoDBConnection, Db->MainTransaction), QString());
+  Db->MainTransaction.StartTransaction();
+  EXPECT_FALSE(has("I_PRODUCTSSOLDTEMP_PSID"));
+  EXPECT_FALSE(has("I_OPENTABLETEMP_DATEONLY"));
+  EXPECT_TRUE(has("I_OPENTABLETEMP_DATE"));
+  const struct {
+    const char* Sql;
+    const char* Plan;
+  } cases[] = {
+      // A sold product row by its key.
+      {"select PRODUCTID from PRODUCTSSOLDTEMP where PRODUCTSSOLDID = ?", "INDEX (PK_PRODUCTSSOLDTEMP)"},
+      // The current period's sales of a time range, in stamp order, and a sale sent again by its GUID and day.
+      {"select OPENTABLEID from OPENTABLETEMP where INVDATESTAMP >= ? and INVDATESTAMP <= ?", "I_OPENTABLETEMP_DATE"},
+      {"select OPENTABLEID from OPENTABLETEMP where INVDATESTAMP between ? and ? order by INVDATESTAMP",
+       "ORDER I_OPENTABLETEMP_DATE"},
+      {"select OPENTABLEID from OPENTABLETEMP where GUID = ? and INVDATESTAMP >= ?", "I_OPENTABLETEMP_DATE"},
+  };
+  for (const auto& c : cases) {
+    const QString plan = testsupport::PlanOf(db, c.Sql);
+    EXPECT_TRUE(plan.contains(c.Plan)) << c.Sql << "\n" << plan.toStdString();
+  }
+  Db->MainTransaction.Rollback();
+}
+
 // A store whose counter rows already register one document twice cannot hold the unique key: the step
 // says so, goes on with the others, and makes the key once the double row is gone.
 TEST_F(IndexStepTest, AUniqueKeyThatStoredRowsBreakIsSkippedWithALogLine) {
