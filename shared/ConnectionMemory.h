@@ -37,3 +37,10 @@ private:
   QSqlDatabase fDb;
   std::map<QString, std::unique_ptr<QSqlQuery>> fQueries;
 };
+
+// ExecSql on a statement kept prepared for the rest of the current transaction of `db`'s store connection,
+// so that a statement a screen runs again and again (at every scanned line) is prepared once per
+// transaction instead of at every run. The query stays valid until the same text runs again on that
+// connection or its transaction ends: the commit or rollback (TFDTransaction) lets every kept statement go
+// first, as does a close. Outside a transaction it runs as ExecSql does. Throws as ExecSql.
+QSqlQuery& ExecKept(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});

@@ -11,6 +11,7 @@
 #include <QtSql/QSqlQuery>
 #include <cstdarg>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -55,6 +56,44 @@ TFDConnection* OwnerOf(const QSqlDatabase& db) {
 bool LinkLostOn(const QSqlDatabase& db) {
   TFDConnection* c = OwnerOf(db);
   return c && (c->DropIfLost() || (!c->Connected() && c->LinkLost()));
+}
+
+// The statements kept for the current transaction of each store connection (ExecKept), by connection
+// name. Each entry is used only by the thread of its connection; the mutex guards the map.
+struct RKept {
+  bool InTransaction = false;
+  quint64 Serial = 0;        // counts the connection's transactions
+  quint64 KeptFor = 0;       // the transaction the statements were prepared in
+  std::unique_ptr<TPreparedStatements> Statements;
+  QSqlQuery OneOff;          // a run outside a transaction
+};
+std::map<QString, std::unique_ptr<RKept>> gKept;
+
+RKept& KeptOf(const QString& name) {
+  const std::lock_guard lock(gReadCommittedMutex);
+  std::unique_ptr<RKept>& k = gKept[name];
+  if (!k) k = std::make_unique<RKept>();
+  return *k;
+}
+
+// Lets the kept statements of connection `name` go: before its transaction ends, or the link closes.
+void TransactionEnding(const QString& name) {
+  RKept* k = nullptr;
+  {
+    const std::lock_guard lock(gReadCommittedMutex);
+    const auto it = gKept.find(name);
+    if (it == gKept.end()) return;
+    k = it->second.get();
+  }
+  k->InTransaction = false;
+  k->Statements.reset();
+  k->OneOff = QSqlQuery();
+}
+
+void TransactionStarted(const QString& name) {
+  RKept& k = KeptOf(name);
+  k.InTransaction = true;
+  ++k.Serial;
 }
 
 const char kReadCommittedTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
@@ -190,8 +229,10 @@ TFDConnection::TFDConnection(QString connectionName) : fName(std::move(connectio
 
 TFDConnection::~TFDConnection() {
   Close();
+  TransactionEnding(fName);
   if (QSqlDatabase::contains(fName)) QSqlDatabase::removeDatabase(fName);
   const std::lock_guard lock(gReadCommittedMutex);
+  gKept.erase(fName);
   const auto it = gConnections.find(fName);
   if (it != gConnections.end() && it->second == this) gConnections.erase(it);
 }
@@ -239,6 +280,7 @@ void TFDConnection::Close() {
     const std::lock_guard lock(gReadCommittedMutex);
     gReadCommitted.erase(AttachmentOf(db));
   }
+  TransactionEnding(fName);
   // The driver keeps its transaction handle across a close; ending it here lets the connection open and
   // start transactions again. Over a dead link the client library ends it locally.
   db.rollback();
@@ -293,11 +335,13 @@ void TFDTransaction::StartTransaction() {
   }
   fActive = true;
   fEpoch = fConnection.Epoch();
+  TransactionStarted(fConnection.ConnectionName());
 }
 
 void TFDTransaction::Commit() {
   if (!fActive) return;
   if (Lost()) throw EDatabaseError(QString(kLostLinkMessage) + " The changes were not saved.");
+  TransactionEnding(fConnection.ConnectionName());
   QSqlDatabase db = fConnection.Db();
   if (!db.commit()) {
     const QString failure = db.lastError().text();
@@ -313,6 +357,7 @@ void TFDTransaction::Rollback() {
     fActive = false;
     return;
   }
+  TransactionEnding(fConnection.ConnectionName());
   QSqlDatabase db = fConnection.Db();
   fActive = false;
   if (!db.rollback()) throw EDatabaseError("Rollback failed: " + db.lastError().text());
@@ -359,6 +404,22 @@ QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList
   for (const QVariant& p : params) q.addBindValue(p);
   if (!q.exec()) ThrowStatementFailure(db, q, sql);
   return q;
+}
+
+QSqlQuery& ExecKept(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+  RKept& k = KeptOf(db.connectionName());
+  if (!k.InTransaction || !db.isOpen()) {
+    k.OneOff = QSqlQuery();
+    k.OneOff = ExecSql(db, sql, params);
+    return k.OneOff;
+  }
+  // Prepared in an earlier transaction: the driver would run them in that one.
+  if (k.Statements && k.KeptFor != k.Serial) k.Statements.reset();
+  if (!k.Statements) {
+    k.Statements = std::make_unique<TPreparedStatements>(db);
+    k.KeptFor = k.Serial;
+  }
+  return k.Statements->Exec(sql, params);
 }
 
 TPreparedStatements::~TPreparedStatements() { Clear(); }

@@ -8,6 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
 #include "platform/Dialogs.h"
@@ -21,6 +22,7 @@
 #include "pos/sales/KeyU.h"
 #include "pos/sales/MiscU.h"
 #include "pos/sales/NotFoundU.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
 
 std::function<void(TCashForm&, bool, const QString&)> TScanHooks::ProductFinder;
@@ -148,10 +150,12 @@ void Run(const std::function<void(TCashForm&)>& hook, TCashForm& form, const cha
 
 // The page discount of a product on the current button page, if any.
 std::optional<double> PageDiscount(int pid, int page) {
-  QSqlQuery q = ExecSql(TSaleLifecycle::Db(),
-                        "select first 1 DISC from DISCOUNT where CAPTION = 'Discounted' and PRODUCTID = ? and PAGE = ?",
-                        {pid, page});
+  static const QString sql =
+      QStringLiteral("select first 1 DISC from DISCOUNT where CAPTION = 'Discounted' and PRODUCTID = ? and PAGE = ?");
+  QSqlQuery& q = ExecKept(TSaleLifecycle::Db(), sql, {pid, page});
   if (q.next()) return q.value(0).toDouble();
+  // A kept statement meets the server first when its rows are read: a lost link shows here.
+  if (q.lastError().isValid()) ThrowStatementFailure(TSaleLifecycle::Db(), q, sql);
   return std::nullopt;
 }
 

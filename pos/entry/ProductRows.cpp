@@ -1,8 +1,10 @@
 #include "pos/entry/ProductRows.h"
 
+#include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
+#include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
 
 namespace entry {
@@ -130,8 +132,8 @@ std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, in
   // One statement instead of one per row kind: the first of each by key, as the single reads take it. A
   // DISCOUNT row without a figure counts as 0, apart from no row at all. The special rows are only looked
   // for: most products have none, and ReadSpecialRows reads them when there are.
-  QSqlQuery q = ExecSql(
-      db,
+  // Prepared once per transaction: a sale's scans run it at every line.
+  static const QString sql =
       QStringLiteral(
           "select %1, "
           "(select first 1 R.SUPPLIERID from RELATEDSUPPP R where R.PRODUCTID = P.PRODUCTID order by R.RELATEDSUPPPID), "
@@ -147,9 +149,13 @@ std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, in
           "iif(exists(select 1 from SPECIALPRICECAT S where (S.LOYALTYINV = true and S.ACTIVE = true) "
           "or (S.CATEGORY = P.CATEGORIE and S.ALLOWONLY = 'T') or S.PRICESPECIALID = coalesce(P.SPECIALID, 0)), 1, 0) "
           "from PRODUCT P where P.PRODUCTID = ?")
-          .arg(kProductColumns),
-      {buttonCaption, page, productId});
-  if (!q.next()) return std::nullopt;
+          .arg(kProductColumns);
+  QSqlQuery& q = ExecKept(db, sql, {buttonCaption, page, productId});
+  if (!q.next()) {
+    // A kept statement meets the server first when its rows are read: a lost link shows here.
+    if (q.lastError().isValid()) ThrowStatementFailure(db, q, sql);
+    return std::nullopt;
+  }
   RProductEntryRows r;
   r.Product = ProductFrom(q);
   const int c = kProductColumnCount;

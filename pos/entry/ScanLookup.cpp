@@ -1,8 +1,10 @@
 #include "pos/entry/ScanLookup.h"
 
+#include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
 #include "pos/sales/SaleLifecycle.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
 
 namespace entry {
@@ -24,7 +26,9 @@ order by P.PRODUCTNAME)SQL";
 
 RScanMatch LocateCode(const QString& code) {
   RScanMatch match;
-  QSqlQuery q = ExecSql(TSaleLifecycle::Db(), QString::fromLatin1(kLookupSql), {code});
+  // Prepared once per transaction: a sale's scans run it at every line.
+  static const QString sql = QString::fromLatin1(kLookupSql);
+  QSqlQuery& q = ExecKept(TSaleLifecycle::Db(), sql, {code});
   // By position: the driver answers a look-up by column name with a catalogue query per money column.
   while (q.next()) {
     if (match.Count == 0) {
@@ -39,6 +43,8 @@ RScanMatch LocateCode(const QString& code) {
     }
     ++match.Count;
   }
+  // A kept statement meets the server first when its rows are read: a lost link shows here, not as no match.
+  if (q.lastError().isValid()) ThrowStatementFailure(TSaleLifecycle::Db(), q, sql);
   return match;
 }
 

@@ -3,6 +3,7 @@
 // whole, on a fresh transaction; past its tries the conflict is passed on and nothing of the unit stays.
 #include <QtCore/QThread>
 #include <QtCore/QUuid>
+#include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <atomic>
 #include <stdexcept>
@@ -125,6 +126,103 @@ TEST_F(WriteUnitCoreTest, AnotherTillsChangeRunsTheUnitAgainWholeOrPassesTheConf
                  [](const QSqlDatabase& db) { ExecSql(db, "update SUPPLIER set FAX = 'next' where SUPPLIERID = 1"); });
     EXPECT_EQ(Committed("select FAX from SUPPLIER where SUPPLIERID = 1").toString(), "next");
   }
+}
+
+// A statement kept for the transaction of a till (ExecKept, run at every scanned line) through the server:
+// it reads what another till commits meanwhile, starts over after its own commit or rollback, runs outside
+// a transaction as a plain statement, and a unit that reads through it and then meets another till's
+// change still takes the unit's retry path.
+TEST_F(WriteUnitCoreTest, AStatementKeptForTheTransactionReadsOtherTillsAndStartsOverAfterItEnds) {
+  const QString read = QStringLiteral("select PHONE from SUPPLIER where SUPPLIERID = ?");
+  const auto phone = [&](const QSqlDatabase& db) {
+    QSqlQuery& q = ExecKept(db, read, {1});
+    return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+  };
+  const auto setPhone = [&](const QString& value) {
+    RConnection b(Path);
+    RunWriteUnit(b.Connection, b.Transaction, [&](const QSqlDatabase& db) {
+      ExecSql(db, "update SUPPLIER set PHONE = ? where SUPPLIERID = 1", {value});
+    });
+  };
+  RConnection a(Path);
+  const QSqlDatabase db = a.Connection.Db();
+  a.Transaction.StartTransaction();
+  EXPECT_EQ(phone(db), "first");
+  setPhone("second");
+  EXPECT_EQ(phone(db), "second");
+  const struct {
+    const char* name;
+    bool commit;
+  } ends[] = {{"after a commit", true}, {"after a rollback", false}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    if (end.commit)
+      a.Transaction.Commit();
+    else
+      a.Transaction.Rollback();
+    setPhone(end.name);
+    // Between transactions it runs as a plain statement.
+    EXPECT_EQ(phone(db), end.name);
+    a.Transaction.StartTransaction();
+    EXPECT_EQ(phone(db), end.name);
+    ExecSql(db, "update SUPPLIER set FAX = ? where SUPPLIERID = 1", {end.name});
+    EXPECT_EQ(phone(db), end.name);
+  }
+  a.Transaction.Rollback();
+
+  // Another till holds the row when the unit, having read through the kept statement, changes it.
+  std::atomic<bool> holding{false};
+  QThread* other = QThread::create([&] {
+    RConnection b(Path);
+    b.Transaction.StartTransaction();
+    ExecSql(b.Connection.Db(), "update SUPPLIER set PHONE = 'other till' where SUPPLIERID = 1");
+    holding = true;
+    QThread::msleep(500);
+    b.Transaction.Commit();
+  });
+  other->start();
+  while (!holding) QThread::msleep(10);
+  QStringList seen;
+  RunWriteUnit(
+      a.Connection, a.Transaction,
+      [&](const QSqlDatabase& db) {
+        seen << phone(db);
+        ExecSql(db, "update SUPPLIER set PHONE = ? where SUPPLIERID = 1", {"done " + seen.last()});
+      },
+      {3, true});
+  other->wait(30000);
+  delete other;
+  EXPECT_EQ(seen.size(), 2);
+  EXPECT_EQ(seen.value(1), "other till");
+  EXPECT_EQ(Committed("select PHONE from SUPPLIER where SUPPLIERID = 1").toString(), "done other till");
+}
+
+// The kept statements of a connection whose server went away go with the link: after it is back the
+// statement is prepared again on the new link.
+TEST_F(WriteUnitCoreTest, AKeptStatementIsPreparedAgainOnTheLinkOpenedAfterTheServerCameBack) {
+  testsupport::PrivateFirebird server;
+  RConnection a(server.ServerPath(DbPath));
+  const QSqlDatabase db = a.Connection.Db();
+  const QString read = QStringLiteral("select PHONE from SUPPLIER where SUPPLIERID = ?");
+  a.Transaction.StartTransaction();
+  ASSERT_TRUE(ExecKept(db, read, {1}).next());
+  server.Kill();
+  // Its run may not reach the server yet; reading its rows does, and says the link is lost.
+  EXPECT_THROW(
+      {
+        QSqlQuery& q = ExecKept(db, read, {1});
+        while (q.next()) {
+        }
+        if (q.lastError().isValid()) ThrowStatementFailure(db, q, read);
+      },
+      ELinkLost);
+  EXPECT_TRUE(a.Connection.LinkLost());
+  server.Restart();
+  a.Transaction.Reset();
+  a.Transaction.StartTransaction();
+  QSqlQuery& q = ExecKept(a.Connection.Db(), read, {1});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), "first");
 }
 
 }  // namespace
