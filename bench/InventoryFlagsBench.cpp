@@ -6,6 +6,7 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/ScratchFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -63,14 +64,18 @@ struct Store {
     dmDBConnection = db.get();
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+    benchstore::WithAsyncWrites(db->QueltoDBConnection, [&] {
+      benchstore::WithPlainIndexesOff(db->QueltoDBConnection, "PRODUCT",
+                                      [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts); });
+      // A store in use has had its products changed before: the rows' first change after the bulk fill
+      // (which moves rows out of the packed pages) and its garbage are paid here, not by whichever run comes
+      // first.
+      db->MainTransaction.StartTransaction();
+      ExecSql(Sql(), "update PRODUCT set CONSIGNMENT = 'yes', LOGDATE = current_timestamp");
+      db->MainTransaction.Commit();
+      CollectOldVersions(*db);
+    });
     for (int i = 1; i <= kProducts; ++i) ids << i;
-    // A store in use has had its products changed before: the rows' first change after the bulk fill (which
-    // moves rows out of the packed pages) and its garbage are paid here, not by whichever run comes first.
-    db->MainTransaction.StartTransaction();
-    ExecSql(Sql(), "update PRODUCT set CONSIGNMENT = 'yes', LOGDATE = current_timestamp");
-    db->MainTransaction.Commit();
-    CollectOldVersions(*db);
     std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }

@@ -6,6 +6,7 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -122,7 +123,9 @@ struct SaleStores {
     for (const char* name : {"demo", "full"}) {
       auto db = benchstore::OpenIndexedCopy(dir.path() + "/" + name + ".fdb", QString("bench_ls_") + name, true);
       FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-      if (QByteArray(name) == "full") benchstore::FillInBlocks(*db, kHistoryBlock, 1, kHistory);
+      if (QByteArray(name) == "full")
+        benchstore::BulkFill(db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"},
+                             [&] { benchstore::FillInBlocks(*db, kHistoryBlock, 1, kHistory); });
       Exec(*db, kTargetSale);
       db->QueltoDBConnection.Close();
     }
@@ -163,7 +166,8 @@ struct ProductStore {
     timer.start();
     auto db = benchstore::OpenIndexedCopy(dir.path() + "/products.fdb", "bench_ls_products", true);
     Exec(*db, kCatalogueBlock);
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "RELATEDSUPPP", "LOCATION"},
+                         [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts); });
     db->QueltoDBConnection.Close();
     std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
     methods = Methods(dir.path() + "/products.fdb");

@@ -6,6 +6,7 @@
 // ("vs_plain_update"). Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/ScratchFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -50,21 +51,25 @@ struct Store {
     db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", name);
     QElapsedTimer timer;
     timer.start();
-    for (int from = 1; from <= products; from += 50000) {
+    benchstore::WithAsyncWrites(db->QueltoDBConnection, [&] {
+      benchstore::WithPlainIndexesOff(db->QueltoDBConnection, "PRODUCT", [&] {
+        for (int from = 1; from <= products; from += 50000) {
+          db->MainTransaction.StartTransaction();
+          ExecSql(Sql(), kProductsBlock, {from, std::min(products, from + 49999), every});
+          db->MainTransaction.Commit();
+        }
+      });
       db->MainTransaction.StartTransaction();
-      ExecSql(Sql(), kProductsBlock, {from, std::min(products, from + 49999), every});
+      for (int g : {kPriceGroup, kSpecialA, kSpecialB})
+        ExecSql(Sql(), "insert into SPECIALPRICECAT (PRICESPECIALID, DESCRIPTION, PRICEFLAG, SPECIALFLAG) values (?, ?, ?, ?)",
+                {g, "Group " + QString::number(g), g == kPriceGroup, g != kPriceGroup});
+      // A store in use has had its products changed before: the first change after the bulk fill is paid here.
+      ExecSql(Sql(), "update PRODUCT set CONSIGNMENT = 'yes', LOGDATE = current_timestamp");
       db->MainTransaction.Commit();
-    }
-    db->MainTransaction.StartTransaction();
-    for (int g : {kPriceGroup, kSpecialA, kSpecialB})
-      ExecSql(Sql(), "insert into SPECIALPRICECAT (PRICESPECIALID, DESCRIPTION, PRICEFLAG, SPECIALFLAG) values (?, ?, ?, ?)",
-              {g, "Group " + QString::number(g), g == kPriceGroup, g != kPriceGroup});
-    // A store in use has had its products changed before: the first change after the bulk fill is paid here.
-    ExecSql(Sql(), "update PRODUCT set CONSIGNMENT = 'yes', LOGDATE = current_timestamp");
-    db->MainTransaction.Commit();
-    db->MainTransaction.StartTransaction();
-    ExecSql(Sql(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
-    db->MainTransaction.Commit();
+      db->MainTransaction.StartTransaction();
+      ExecSql(Sql(), "select count(*) from PRODUCT where CONSIGNMENT <> 'x'");
+      db->MainTransaction.Commit();
+    });
     for (int i = 1; i <= products; ++i) ids << i;
     std::fprintf(stderr, "%s: %d products made in %.3f s\n", qPrintable(name), products, timer.elapsed() / 1000.0);
   }

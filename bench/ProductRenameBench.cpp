@@ -5,6 +5,7 @@
 // for the next run. Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -81,11 +82,13 @@ struct Store {
     QElapsedTimer timer;
     timer.start();
     benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
-    benchstore::FillInBlocks(*db, qPrintable(SoldBlock("PRODUCTSSOLD")), 1, kClosedLines);
-    // This period's keys follow the closed ones, as a day-end leaves them.
-    benchstore::FillInBlocks(*db, qPrintable(SoldBlock("PRODUCTSSOLDTEMP")), kClosedLines + 1,
-                             kClosedLines + kCurrentLines);
-    benchstore::FillInBlocks(*db, qPrintable(kGoodsBlock), 1, kGoodsLines);
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCTSSOLD", "PRODUCTSSOLDTEMP", "GOODSRECIEVED"}, [&] {
+      benchstore::FillInBlocks(*db, qPrintable(SoldBlock("PRODUCTSSOLD")), 1, kClosedLines);
+      // This period's keys follow the closed ones, as a day-end leaves them.
+      benchstore::FillInBlocks(*db, qPrintable(SoldBlock("PRODUCTSSOLDTEMP")), kClosedLines + 1,
+                               kClosedLines + kCurrentLines);
+      benchstore::FillInBlocks(*db, qPrintable(kGoodsBlock), 1, kGoodsLines);
+    });
     std::fprintf(stderr, "%d sold lines and %d invoice lines made in %.1f s\n", kClosedLines + kCurrentLines,
                  kGoodsLines, timer.elapsed() / 1000.0);
   }

@@ -65,6 +65,18 @@ select 'B', PRODUCTSSOLDID, current_transaction from PRODUCTSSOLD
 
 }  // namespace
 
+void ReseedCleanupCandidates(TFDConnection& connection, TFDTransaction& transaction) {
+  transaction.StartTransaction();
+  try {
+    ExecSql(connection.Db(), "delete from CLEANUPCANDIDATES");
+    ExecSql(connection.Db(), kSeed);
+    transaction.Commit();
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+}
+
 bool EnsureCleanupCandidates(TFDConnection& connection, TFDTransaction& transaction) {
   // The table's description is written with the seed.
   return MakeOnce(

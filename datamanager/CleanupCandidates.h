@@ -21,3 +21,5 @@ class TFDTransaction;
 // permanent header with nothing in it, every permanent sold product of that name); true when made now.
 // Safe to run again.
 bool EnsureCleanupCandidates(TFDConnection& connection, TFDTransaction& transaction);
+// Counts the candidates again from the sales held (after a bulk load with the triggers off).
+void ReseedCleanupCandidates(TFDConnection& connection, TFDTransaction& transaction);
