@@ -3,10 +3,12 @@
 // their plain indexes inactive while the rows go in, then the indexes made active again and each kept total
 // whose triggers were off counted once from the rows, so that the store measured holds what the triggers
 // would have written row by row.
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -174,13 +176,24 @@ inline void BulkFill(TFDConnection& connection, const QStringList& tables, const
     off << QString("alter index %1 inactive").arg(index);
     on.prepend(QString("alter index %1 active").arg(index));
   }
+  QElapsedTimer timer;
+  double rows = 0, indexes = 0;
+  QString totals;
   auto restore = [&] {
+    rows = timer.restart() / 1000.0;
     Ddl(connection, on);
+    indexes = timer.restart() / 1000.0;
     TFDTransaction t(connection);
-    for (const auto& [prefix, reseed] : plan.reseed) reseed(connection, t);
+    for (const auto& [prefix, reseed] : plan.reseed) {
+      QElapsedTimer one;
+      one.start();
+      reseed(connection, t);
+      totals += QString(" %1%2").arg(prefix).arg(one.elapsed() / 1000.0, 0, 'f', 1);
+    }
     if (forced) FbSetForcedWrites(connection.Database, true, credentials);
   };
   Ddl(connection, off);
+  timer.start();
   try {
     fill();
   } catch (...) {
@@ -191,6 +204,10 @@ inline void BulkFill(TFDConnection& connection, const QStringList& tables, const
     throw;
   }
   restore();
+  // Not "made in": the benchmarks' own report of the whole fill is what the quick test checks.
+  std::fprintf(stderr, "bulk fill of %s: rows %.3f s, %d indexes %.3f s, kept totals %.3f s (%s)\n",
+               qPrintable(tables.join(", ")), rows, int(plan.indexes.size()), indexes, timer.elapsed() / 1000.0,
+               qPrintable(totals.trimmed()));
 }
 
 }  // namespace benchstore
