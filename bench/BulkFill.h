@@ -66,7 +66,7 @@ struct RPlan {
 
 // The filled tables' active kept-total triggers, and their active plain indexes that no trigger left on
 // (nor a procedure it calls) reads: with those inactive a trigger would read its table whole per row.
-inline RPlan Plan(const QSqlDatabase& db, const QStringList& tables) {
+inline RPlan Plan(const QSqlDatabase& db, const QStringList& tables, const QStringList& keepOn = {}) {
   RPlan plan;
   const QString in = InList(tables);
   QSqlQuery t = ExecSql(db, "select RDB$TRIGGER_NAME from RDB$TRIGGERS where RDB$RELATION_NAME in (" + in +
@@ -74,7 +74,7 @@ inline RPlan Plan(const QSqlDatabase& db, const QStringList& tables) {
   while (t.next()) {
     const QString name = t.value(0).toString().trimmed();
     for (const auto& [prefix, reseed] : Families())
-      if (name.startsWith(prefix)) {
+      if (name.startsWith(prefix) && !keepOn.contains(prefix)) {
         plan.triggers << name;
         plan.reseed[prefix] = reseed;
       }
@@ -154,14 +154,16 @@ inline bool ForcedWrites(TFDConnection& connection) {
 // store as a bulk load: async writes, the tables' kept-total triggers off and their plain indexes
 // inactive. Afterwards the indexes are active, the triggers on, every kept total whose triggers were off is
 // counted from the rows, and forced writes are as they were, so that what a benchmark then measures runs
-// on the store and settings the row-by-row fill would have left.
-inline void BulkFill(TFDConnection& connection, const QStringList& tables, const std::function<void()>& fill) {
+// on the store and settings the row-by-row fill would have left. `keepOn`: prefixes of kept totals whose
+// triggers stay on (a benchmark that measures how those triggers' rows are read).
+inline void BulkFill(TFDConnection& connection, const QStringList& tables, const std::function<void()>& fill,
+                     const QStringList& keepOn = {}) {
   using namespace bulkfill;
   RPlan plan;
   {
     TFDTransaction t(connection);
     t.StartTransaction();
-    plan = Plan(connection.Db(), tables);
+    plan = Plan(connection.Db(), tables, keepOn);
     t.Commit();
   }
   const bool forced = ForcedWrites(connection);

@@ -177,4 +177,35 @@ TEST(BulkFillPlan, KeepsTheIndexesOfTablesThatTriggersLeftOnRead) {
   c.Close();
 }
 
+// A kept total left on keeps its triggers and the indexes of the filled tables they read.
+TEST(BulkFillPlan, AKeptTotalLeftOnKeepsItsTriggersAndTheIndexesTheyRead) {
+  QTemporaryDir dir;
+  auto db = benchstore::OpenIndexedCopy(dir.path() + "/plan.fdb", "bulkfill_keep");
+  TFDConnection& c = db->QueltoDBConnection;
+  TFDTransaction t(c);
+  t.StartTransaction();
+  const QStringList tables{"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "CLIENTDETAILS"};
+  const auto off = benchstore::bulkfill::Plan(c.Db(), tables), on = benchstore::bulkfill::Plan(c.Db(), tables, {"FS_"});
+  auto plainOf = [&](const char* table) {
+    return benchstore::bulkfill::Column(
+        c.Db(), "select RDB$INDEX_NAME from RDB$INDICES i where RDB$RELATION_NAME = ? and not exists (select 1 from "
+                "RDB$RELATION_CONSTRAINTS r where r.RDB$INDEX_NAME = i.RDB$INDEX_NAME)", {table});
+  };
+  const QStringList opentabel = plainOf("OPENTABEL"), clients = plainOf("CLIENTDETAILS");
+  t.Commit();
+  c.Close();
+  EXPECT_TRUE(off.triggers.contains("FS_SOLDLINKS_AIUD"));
+  EXPECT_FALSE(on.triggers.contains("FS_SOLDLINKS_AIUD"));
+  EXPECT_TRUE(on.triggers.contains("CS_SOLDLINKS_AIUD"));
+  EXPECT_EQ(on.reseed.count("FS_"), 0u);
+  ASSERT_FALSE(opentabel.isEmpty());
+  for (const QString& index : opentabel) {
+    EXPECT_TRUE(off.indexes.contains(index)) << index.toStdString();
+    EXPECT_FALSE(on.indexes.contains(index)) << index.toStdString();
+  }
+  // A table no trigger left on reads has its plain indexes inactive either way.
+  ASSERT_FALSE(clients.isEmpty());
+  for (const QString& index : clients) EXPECT_TRUE(on.indexes.contains(index)) << index.toStdString();
+}
+
 }  // namespace
