@@ -4,6 +4,7 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -46,7 +47,8 @@ struct Store {
     ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (2, 'BETA')");
     ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (-1, 'BENCH')");
     db->MainTransaction.Commit();
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, products);
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "RELATEDSUPPP"},
+                         [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, products); });
     db->MainTransaction.StartTransaction();
     RaiseGeneratorToHighestKey(Sql(), "PORTITEMS", "PORTID");
     db->MainTransaction.Commit();
