@@ -152,10 +152,11 @@ inline bool ForcedWrites(TFDConnection& connection) {
 
 // Runs `fill` (which starts and commits its own transactions on `connection`) into `tables` of a scratch
 // store as a bulk load: async writes, the tables' kept-total triggers off and their plain indexes
-// inactive. Afterwards the indexes are active, the triggers on, every kept total whose triggers were off is
-// counted from the rows, and forced writes are as they were, so that what a benchmark then measures runs
-// on the store and settings the row-by-row fill would have left. `keepOn`: prefixes of kept totals whose
-// triggers stay on (a benchmark that measures how those triggers' rows are read).
+// inactive. Afterwards the indexes are active with the statistics of their rows, the triggers on, every
+// kept total whose triggers were off is counted from the rows, and forced writes are as they were, so that
+// what a benchmark then measures runs on the rows and settings the row-by-row fill would have left.
+// `keepOn`: prefixes of kept totals whose triggers stay on (a benchmark that measures how those triggers'
+// rows are read).
 inline void BulkFill(TFDConnection& connection, const QStringList& tables, const std::function<void()>& fill,
                      const QStringList& keepOn = {}) {
   using namespace bulkfill;
@@ -184,6 +185,18 @@ inline void BulkFill(TFDConnection& connection, const QStringList& tables, const
   auto restore = [&] {
     rows = timer.restart() / 1000.0;
     Ddl(connection, on);
+    // Every index of the filled tables gets the statistics of its rows, not only the ones rebuilt: a mix of
+    // fresh and empty-table figures would steer the optimizer by which indexes happened to be rebuilt.
+    {
+      TFDTransaction t(connection);
+      t.StartTransaction();
+      const QStringList all = Column(connection.Db(), "select RDB$INDEX_NAME from RDB$INDICES where RDB$RELATION_NAME in (" +
+                                                          InList(tables) + ") and coalesce(RDB$INDEX_INACTIVE, 0) = 0");
+      t.Commit();
+      QStringList statistics;
+      for (const QString& index : all) statistics << QString("set statistics index %1").arg(index);
+      Ddl(connection, statistics);
+    }
     indexes = timer.restart() / 1000.0;
     TFDTransaction t(connection);
     for (const auto& [prefix, reseed] : plan.reseed) {

@@ -121,21 +121,12 @@ struct Store {
       ExecSql(db->QueltoDBConnection.Db(), sql, {from, std::min(last, from + chunk - 1)});
   }
 
-  // Runs `ddl` ("... %1 ...") on every index the catalogue query `select` names, in one transaction.
-  void OnEachIndex(const QString& select, const QString& ddl) {
-    db->MainTransaction.StartTransaction();
-    QStringList indexes;
-    QSqlQuery list = ExecSql(db->QueltoDBConnection.Db(), select);
-    while (list.next()) indexes << list.value(0).toString();
-    list.finish();
-    for (const QString& index : indexes) ExecSql(db->QueltoDBConnection.Db(), ddl.arg(index));
-    db->MainTransaction.Commit();
-  }
-
   void Fill(bool big) {
     QElapsedTimer timer;
     timer.start();
-    // A bulk load: the kept totals counted once after the rows, the indexes no trigger reads rebuilt once.
+    // A bulk load: the kept totals counted once after the rows, the indexes no trigger reads rebuilt once,
+    // and every index of the filled tables given the statistics of its rows (the template's were taken on
+    // empty tables and would send the optimizer through whole tables).
     benchstore::BulkFill(db->QueltoDBConnection,
                          {"PRODUCT", "BARCODE", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT", "OPENTABLETEMP",
                           "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", "PAYMENTTEMP", "BUTTONS"},
@@ -153,12 +144,6 @@ struct Store {
                            ExecSql(db->QueltoDBConnection.Db(), kButtonsBlock);
                            db->MainTransaction.Commit();
                          });
-    // Both stores give every index of the filled tables the statistics of its rows, the ones kept active
-    // too: the template's were taken on empty tables and would send the optimizer through whole tables.
-    OnEachIndex("select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$RELATION_NAME in ('PRODUCT', 'BARCODE', "
-                "'OPENTABEL', 'PRODUCTSSOLD', 'SOLDLINKS', 'PAYMENT', 'OPENTABLETEMP', 'PRODUCTSSOLDTEMP', "
-                "'SOLDLINKSTEMP', 'PAYMENTTEMP', 'BUTTONS') and coalesce(RDB$INDEX_INACTIVE, 0) = 0",
-                "set statistics index %1");
     std::fprintf(stderr, "%s store made in %.3f s\n", big ? "big" : "small", timer.elapsed() / 1000.0);
   }
 };
