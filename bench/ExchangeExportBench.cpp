@@ -4,7 +4,6 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
-#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -47,8 +46,7 @@ struct Store {
     ExecSql(Sql(), "insert into SUPPLIER (SUPPLIERID, COMPANYNAME) values (2, 'BETA')");
     ExecSql(Sql(), "insert into CATEGORY (CATEGORYID, CATEGORY) values (-1, 'BENCH')");
     db->MainTransaction.Commit();
-    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "RELATEDSUPPP"},
-                         [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, products); });
+    benchstore::FillInBlocks(*db, kProductsBlock, 1, products);
     db->MainTransaction.StartTransaction();
     RaiseGeneratorToHighestKey(Sql(), "PORTITEMS", "PORTID");
     db->MainTransaction.Commit();
