@@ -5,7 +5,6 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
-#include "bench/BulkFill.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -86,14 +85,9 @@ struct Store {
     db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", "bench_brenmoor_export");
     QElapsedTimer timer;
     timer.start();
-    benchstore::BulkFill(db->QueltoDBConnection,
-                         {"PRODUCT", "BARCODE", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "OPENTABLETEMP",
-                          "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP"},
-                         [&] {
-                           benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
-                           benchstore::FillInBlocks(*db, SalesBlock(true), 1, kSales / 2);
-                           benchstore::FillInBlocks(*db, SalesBlock(false), kSales / 2 + 1, kSales);
-                         });
+    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+    benchstore::FillInBlocks(*db, SalesBlock(true), 1, kSales / 2);
+    benchstore::FillInBlocks(*db, SalesBlock(false), kSales / 2 + 1, kSales);
     std::fprintf(stderr, "%d sales with %d lines made in %.3f s\n", kSales, 4 * kSales, timer.elapsed() / 1000.0);
     settings.Folder = dir.path() + "/export/";
     settings.BranchCode = "BR07";

@@ -84,7 +84,8 @@ struct Store {
     QElapsedTimer timer;
     timer.start();
     benchstore::BulkFill(db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT"},
-                         [&] { benchstore::FillInBlocks(*db, kSalesBlock, 1, kHeaders); });
+                         [&] { benchstore::FillInBlocks(*db, kSalesBlock, 1, kHeaders); },
+                         benchstore::TFillIndexes::Rebuilt);
     std::fprintf(stderr, "%d sales with %d lines made in %.3f s\n", kHeaders, 4 * kHeaders, timer.elapsed() / 1000.0);
     // What the clean-ups must find, so that a run that finds less fails instead of looking fast.
     clones = kHeaders / kCloneEvery;

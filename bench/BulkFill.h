@@ -66,7 +66,7 @@ struct RPlan {
 
 // The filled tables' active kept-total triggers, and their active plain indexes that no trigger left on
 // (nor a procedure it calls) reads: with those inactive a trigger would read its table whole per row.
-inline RPlan Plan(const QSqlDatabase& db, const QStringList& tables, const QStringList& keepOn = {}) {
+inline RPlan Plan(const QSqlDatabase& db, const QStringList& tables) {
   RPlan plan;
   const QString in = InList(tables);
   QSqlQuery t = ExecSql(db, "select RDB$TRIGGER_NAME from RDB$TRIGGERS where RDB$RELATION_NAME in (" + in +
@@ -74,7 +74,7 @@ inline RPlan Plan(const QSqlDatabase& db, const QStringList& tables, const QStri
   while (t.next()) {
     const QString name = t.value(0).toString().trimmed();
     for (const auto& [prefix, reseed] : Families())
-      if (name.startsWith(prefix) && !keepOn.contains(prefix)) {
+      if (name.startsWith(prefix)) {
         plan.triggers << name;
         plan.reseed[prefix] = reseed;
       }
@@ -150,21 +150,29 @@ inline bool ForcedWrites(TFDConnection& connection) {
 
 }  // namespace bulkfill
 
+// What a bulk fill does with the filled tables' indexes.
+enum class TFillIndexes {
+  // Kept up row by row as before: the store's indexes and their statistics are those of the row-by-row fill.
+  Kept,
+  // The plain indexes no trigger left on reads made inactive for the fill and rebuilt after it, then every
+  // index of the filled tables given the statistics of its rows (which the optimizer then plans by).
+  Rebuilt,
+};
+
 // Runs `fill` (which starts and commits its own transactions on `connection`) into `tables` of a scratch
-// store as a bulk load: async writes, the tables' kept-total triggers off and their plain indexes
-// inactive. Afterwards the indexes are active with the statistics of their rows, the triggers on, every
-// kept total whose triggers were off is counted from the rows, and forced writes are as they were, so that
-// what a benchmark then measures runs on the rows and settings the row-by-row fill would have left.
-// `keepOn`: prefixes of kept totals whose triggers stay on (a benchmark that measures how those triggers'
-// rows are read).
+// store as a bulk load: async writes and the tables' kept-total triggers off (and, if asked, their plain
+// indexes rebuilt once instead of kept up). Afterwards the triggers are on, every kept total whose triggers
+// were off is counted from the rows, and forced writes are as they were, so that what a benchmark then
+// measures runs on the rows and settings the row-by-row fill would have left.
 inline void BulkFill(TFDConnection& connection, const QStringList& tables, const std::function<void()>& fill,
-                     const QStringList& keepOn = {}) {
+                     TFillIndexes indexMode = TFillIndexes::Kept) {
   using namespace bulkfill;
   RPlan plan;
   {
     TFDTransaction t(connection);
     t.StartTransaction();
-    plan = Plan(connection.Db(), tables, keepOn);
+    plan = Plan(connection.Db(), tables);
+    if (indexMode == TFillIndexes::Kept) plan.indexes.clear();
     t.Commit();
   }
   const bool forced = ForcedWrites(connection);
@@ -187,7 +195,7 @@ inline void BulkFill(TFDConnection& connection, const QStringList& tables, const
     Ddl(connection, on);
     // Every index of the filled tables gets the statistics of its rows, not only the ones rebuilt: a mix of
     // fresh and empty-table figures would steer the optimizer by which indexes happened to be rebuilt.
-    {
+    if (indexMode == TFillIndexes::Rebuilt) {
       TFDTransaction t(connection);
       t.StartTransaction();
       const QStringList all = Column(connection.Db(), "select RDB$INDEX_NAME from RDB$INDICES where RDB$RELATION_NAME in (" +

@@ -143,7 +143,8 @@ struct Store {
                            Block(kCurrentBlock, kCurrentSale, kCurrentSale + kCurrentSales - 1, kCurrentSales);
                            ExecSql(db->QueltoDBConnection.Db(), kButtonsBlock);
                            db->MainTransaction.Commit();
-                         });
+                         },
+                         benchstore::TFillIndexes::Rebuilt);
     std::fprintf(stderr, "%s store made in %.3f s\n", big ? "big" : "small", timer.elapsed() / 1000.0);
   }
 };

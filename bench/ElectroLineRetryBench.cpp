@@ -53,7 +53,8 @@ struct Store {
     QElapsedTimer timer;
     timer.start();
     benchstore::BulkFill(db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"},
-                         [&] { benchstore::FillInBlocks(*db, kFill, 0, lines - 1); });
+                         [&] { benchstore::FillInBlocks(*db, kFill, 0, lines - 1); },
+                         benchstore::TFillIndexes::Rebuilt);
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(), kCodes);
     db->MainTransaction.Commit();

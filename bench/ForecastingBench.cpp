@@ -6,7 +6,6 @@
 // forecasts read the category's products with each one's kept history, which is as compact in the big
 // store as in the other, and fold the rows the fill added into those histories at their first read.
 #include "bench/BenchStore.h"
-#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QTemporaryDir>
@@ -80,19 +79,11 @@ struct Store {
     // The server's own page cache, as a store has it: a cache the size of the big store would hide the
     // pages its category's lines are spread over.
     db = benchstore::OpenIndexedCopy(path, name, true);
-    // The forecasts' own kept rows are written by their triggers as the tills write them; the other kept
-    // totals are counted once after the fill.
-    benchstore::BulkFill(
-        db->QueltoDBConnection,
-        {"PRODUCT", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP"},
-        [&] {
-          Exec(kProductsBlock, {kProducts, kCategories});
-          const int half = kSales / 2, days = int(kFirstDay.daysTo(kLastDay)) + 1;
-          // The older half of the year closed off, the newer half in the current period.
-          Sales(true, 1, half, kFirstDay, days / 2, onlyCategory);
-          Sales(false, half + 1, kSales, kFirstDay.addDays(days / 2), days - days / 2, onlyCategory);
-        },
-        {"FS_"});
+    Exec(kProductsBlock, {kProducts, kCategories});
+    const int half = kSales / 2, days = int(kFirstDay.daysTo(kLastDay)) + 1;
+    // The older half of the year closed off, the newer half in the current period.
+    Sales(true, 1, half, kFirstDay, days / 2, onlyCategory);
+    Sales(false, half + 1, kSales, kFirstDay.addDays(days / 2), days - days / 2, onlyCategory);
     // Each forecast once, so that neither store is measured on its first read of the file nor on the first
     // fold of the fill's rows.
     Forecast(false);

@@ -111,10 +111,15 @@ void Fill(TdmDBConnection& db, int sales) {
   db.MainTransaction.Commit();
 }
 
-class BulkFillTest : public ::testing::TestWithParam<bool> {};
+struct RCase {
+  bool server;
+  benchstore::TFillIndexes indexes;
+};
+
+class BulkFillTest : public ::testing::TestWithParam<RCase> {};
 
 TEST_P(BulkFillTest, LeavesTheKeptTotalsIndexesAndWriteModeOfARowByRowFill) {
-  const bool server = GetParam();
+  const bool server = GetParam().server;
   QTemporaryDir dir;
   auto open = [&](const QString& file, const char* name) {
     const QString path = dir.path() + "/" + file;
@@ -129,7 +134,7 @@ TEST_P(BulkFillTest, LeavesTheKeptTotalsIndexesAndWriteModeOfARowByRowFill) {
   auto plain = open("plain.fdb", "bulkfill_plain"), bulk = open("bulk.fdb", "bulkfill_bulk");
   const int sales = 300;
   Fill(*plain, sales);
-  benchstore::BulkFill(bulk->QueltoDBConnection, kTables, [&] { Fill(*bulk, sales); });
+  benchstore::BulkFill(bulk->QueltoDBConnection, kTables, [&] { Fill(*bulk, sales); }, GetParam().indexes);
 
   for (const char* sql : kKept) {
     const QStringList want = Rows(plain->QueltoDBConnection, sql), got = Rows(bulk->QueltoDBConnection, sql);
@@ -150,8 +155,14 @@ TEST_P(BulkFillTest, LeavesTheKeptTotalsIndexesAndWriteModeOfARowByRowFill) {
   for (auto* db : {plain.get(), bulk.get()}) db->QueltoDBConnection.Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbeddedAndServer, BulkFillTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Embedded"; });
+INSTANTIATE_TEST_SUITE_P(EmbeddedAndServer, BulkFillTest,
+                         ::testing::Values(RCase{false, benchstore::TFillIndexes::Kept},
+                                           RCase{false, benchstore::TFillIndexes::Rebuilt},
+                                           RCase{true, benchstore::TFillIndexes::Rebuilt}),
+                         [](const auto& info) {
+                           return std::string(info.param.server ? "Server" : "Embedded") +
+                                  (info.param.indexes == benchstore::TFillIndexes::Kept ? "IndexesKept" : "IndexesRebuilt");
+                         });
 
 // A trigger left on that reads its own table keeps that table's indexes active (else the fill would read
 // the table whole for every row), while another filled table's plain indexes go inactive for the fill.
@@ -175,37 +186,6 @@ TEST(BulkFillPlan, KeepsTheIndexesOfTablesThatTriggersLeftOnRead) {
   EXPECT_FALSE(plan.triggers.contains("CLEANUPQUEUE_SOLDLINKS"));
   EXPECT_FALSE(plan.triggers.contains("BARCODE_PRODUCTCODES"));
   c.Close();
-}
-
-// A kept total left on keeps its triggers and the indexes of the filled tables they read.
-TEST(BulkFillPlan, AKeptTotalLeftOnKeepsItsTriggersAndTheIndexesTheyRead) {
-  QTemporaryDir dir;
-  auto db = benchstore::OpenIndexedCopy(dir.path() + "/plan.fdb", "bulkfill_keep");
-  TFDConnection& c = db->QueltoDBConnection;
-  TFDTransaction t(c);
-  t.StartTransaction();
-  const QStringList tables{"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "CLIENTDETAILS"};
-  const auto off = benchstore::bulkfill::Plan(c.Db(), tables), on = benchstore::bulkfill::Plan(c.Db(), tables, {"FS_"});
-  auto plainOf = [&](const char* table) {
-    return benchstore::bulkfill::Column(
-        c.Db(), "select RDB$INDEX_NAME from RDB$INDICES i where RDB$RELATION_NAME = ? and not exists (select 1 from "
-                "RDB$RELATION_CONSTRAINTS r where r.RDB$INDEX_NAME = i.RDB$INDEX_NAME)", {table});
-  };
-  const QStringList opentabel = plainOf("OPENTABEL"), clients = plainOf("CLIENTDETAILS");
-  t.Commit();
-  c.Close();
-  EXPECT_TRUE(off.triggers.contains("FS_SOLDLINKS_AIUD"));
-  EXPECT_FALSE(on.triggers.contains("FS_SOLDLINKS_AIUD"));
-  EXPECT_TRUE(on.triggers.contains("CS_SOLDLINKS_AIUD"));
-  EXPECT_EQ(on.reseed.count("FS_"), 0u);
-  ASSERT_FALSE(opentabel.isEmpty());
-  for (const QString& index : opentabel) {
-    EXPECT_TRUE(off.indexes.contains(index)) << index.toStdString();
-    EXPECT_FALSE(on.indexes.contains(index)) << index.toStdString();
-  }
-  // A table no trigger left on reads has its plain indexes inactive either way.
-  ASSERT_FALSE(clients.isEmpty());
-  for (const QString& index : clients) EXPECT_TRUE(on.indexes.contains(index)) << index.toStdString();
 }
 
 }  // namespace
