@@ -16,7 +16,6 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
-#include "bench/BulkFill.h"
 #include "bench/DemoServerStore.h"
 #include "datamanager/DemoStore.h"
 #include "pos/core/DataModuleBase.h"
@@ -145,18 +144,13 @@ struct Store : benchstore::TDemoServerStore {
     // 50,000 sales in each set over the days before, 100 a day.
     QElapsedTimer timer;
     timer.start();
-    benchstore::BulkFill(db->QueltoDBConnection,
-                         {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT", "OPENTABLETEMP", "PRODUCTSSOLDTEMP",
-                          "SOLDLINKSTEMP", "PAYMENTTEMP"},
-                         [&] {
-                           for (bool permanent : {false, true}) {
-                             const int base = permanent ? 1 : 1000000;
-                             const QDate first = kDay.addDays(-(kSalesPerSet / 100) - 1);
-                             for (int from = base; from < base + kSalesPerSet; from += 10000)
-                               AddSales(permanent, from, std::min(base + kSalesPerSet - 1, from + 9999),
-                                        first.addDays((from - base) / 100), 100);
-                           }
-                         });
+    for (bool permanent : {false, true}) {
+      const int base = permanent ? 1 : 1000000;
+      const QDate first = kDay.addDays(-(kSalesPerSet / 100) - 1);
+      for (int from = base; from < base + kSalesPerSet; from += 10000)
+        AddSales(permanent, from, std::min(base + kSalesPerSet - 1, from + 9999), first.addDays((from - base) / 100),
+                 100);
+    }
     std::fprintf(stderr, "store of %d sales in each set made in %.3f s\n", kSalesPerSet + kDaySales,
                  timer.elapsed() / 1000.0);
     for (int f = 0; f < kFilterCount; ++f) {
