@@ -5,7 +5,6 @@
 //   over 700 days), against the same month's sales in an otherwise empty store ("vs_empty_floor").
 // Both read only the rows they return, so the ratios stay near 1 however large the store grows.
 #include "bench/BenchStore.h"
-#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -151,11 +150,9 @@ void BM_TopSellersInMillionLines(benchmark::State& state) {
     empty.Sales(false, 1, kMonthSales, 28);
     big.Sales(false, 1, kMonthSales, 28);
     // The rest of the million lines: older sales, in the permanent tables.
-    benchstore::BulkFill(big.db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"}, [&] {
-      big.Sales(true, kMonthSales + 1, kSales, 700);
-      big.Run("update OPENTABEL set INVDATESTAMP = dateadd(-40 day to INVDATESTAMP) where INVDATESTAMP > ?",
-              {kNow.addDays(-35)});
-    });
+    big.Sales(true, kMonthSales + 1, kSales, 700);
+    big.Run("update OPENTABEL set INVDATESTAMP = dateadd(-40 day to INVDATESTAMP) where INVDATESTAMP > ?",
+            {kNow.addDays(-35)});
     std::fprintf(stderr, "store of %d sold lines made in %.3f s\n", kSales * 5, timer.elapsed() / 1000.0);
     made = true;
   }
