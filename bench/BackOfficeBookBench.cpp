@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 #include "bench/DemoAndHistory.h"
 #include "pos/accounting/BookViews.h"
 
@@ -85,8 +86,10 @@ end)SQL";
 struct Store : benchstore::TDemoAndHistory {
   Store()
       : TDemoAndHistory("bench_book", kMonthBlock, [](TdmDBConnection& full) {
-          benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook);
-          benchstore::FillInBlocks(full, kInvoiceLinesBlock, 1000000, 999999 + kInvoiceLines);
+          benchstore::BulkFill(full.QueltoDBConnection, {"TRANSACT", "PETICASH", "GOODSRECIEVED"}, [&] {
+            benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook);
+            benchstore::FillInBlocks(full, kInvoiceLinesBlock, 1000000, 999999 + kInvoiceLines);
+          });
           return QString("%1 cash-book rows, %2 invoice lines").arg(kCashBook).arg(kInvoiceLines);
         }) {}
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 #include "bench/DemoAndHistory.h"
 #include "pos/accounting/BalanceSheet.h"
 #include "pos/accounting/IncomeModel.h"
@@ -80,8 +81,11 @@ end)SQL";
 struct Store : benchstore::TDemoAndHistory {
   Store()
       : TDemoAndHistory("bench_balance_sheet", kYearBlock, [](TdmDBConnection& full) {
-          benchstore::FillInBlocks(full, kSalesBlock, 1000000, 999999 + kSales);
-          benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook);
+          benchstore::BulkFill(full.QueltoDBConnection, {"OPENTABEL", "CLIENTTRANS", "PRODUCTSSOLD", "SOLDLINKS", "TRANSACT"},
+                               [&] {
+                                 benchstore::FillInBlocks(full, kSalesBlock, 1000000, 999999 + kSales);
+                                 benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook);
+                               });
           return QString("%1 sales of five lines, %2 cash-book rows").arg(kSales).arg(kCashBook);
         }) {}
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 #include "bench/DemoAndHistory.h"
 #include "pos/accounting/MoneyAccounts.h"
 
@@ -86,7 +87,8 @@ end)SQL";
 struct Store : benchstore::TDemoAndHistory {
   Store()
       : TDemoAndHistory("bench_bank", kYearBlock, [](TdmDBConnection& full) {
-          benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook);
+          benchstore::BulkFill(full.QueltoDBConnection, {"TRANSACT"},
+                               [&] { benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook); });
           full.MainTransaction.StartTransaction();
           ExecSql(full.QueltoDBConnection.Db(), kHistoryBalances);
           full.MainTransaction.Commit();

@@ -15,6 +15,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "pos/invoices/HeaderCorrections.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/InstallationSecrets.h"
@@ -82,7 +83,9 @@ struct Store {
     db = benchstore::OpenStore(server.Database(path), "bench_cleanups");
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kSalesBlock, 1, kHeaders);
+    benchstore::BulkFill(db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT"},
+                         [&] { benchstore::FillInBlocks(*db, kSalesBlock, 1, kHeaders); },
+                         benchstore::TFillIndexes::Rebuilt);
     std::fprintf(stderr, "%d sales with %d lines made in %.3f s\n", kHeaders, 4 * kHeaders, timer.elapsed() / 1000.0);
     // What the clean-ups must find, so that a run that finds less fails instead of looking fast.
     clones = kHeaders / kCloneEvery;

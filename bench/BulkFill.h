@@ -3,10 +3,12 @@
 // their plain indexes inactive while the rows go in, then the indexes made active again and each kept total
 // whose triggers were off counted once from the rows, so that the store measured holds what the triggers
 // would have written row by row.
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -148,18 +150,29 @@ inline bool ForcedWrites(TFDConnection& connection) {
 
 }  // namespace bulkfill
 
+// What a bulk fill does with the filled tables' indexes.
+enum class TFillIndexes {
+  // Kept up row by row as before: the store's indexes and their statistics are those of the row-by-row fill.
+  Kept,
+  // The plain indexes no trigger left on reads made inactive for the fill and rebuilt after it, then every
+  // index of the filled tables given the statistics of its rows (which the optimizer then plans by).
+  Rebuilt,
+};
+
 // Runs `fill` (which starts and commits its own transactions on `connection`) into `tables` of a scratch
-// store as a bulk load: async writes, the tables' kept-total triggers off and their plain indexes
-// inactive. Afterwards the indexes are active, the triggers on, every kept total whose triggers were off is
-// counted from the rows, and forced writes are as they were, so that what a benchmark then measures runs
-// on the store and settings the row-by-row fill would have left.
-inline void BulkFill(TFDConnection& connection, const QStringList& tables, const std::function<void()>& fill) {
+// store as a bulk load: async writes and the tables' kept-total triggers off (and, if asked, their plain
+// indexes rebuilt once instead of kept up). Afterwards the triggers are on, every kept total whose triggers
+// were off is counted from the rows, and forced writes are as they were, so that what a benchmark then
+// measures runs on the rows and settings the row-by-row fill would have left.
+inline void BulkFill(TFDConnection& connection, const QStringList& tables, const std::function<void()>& fill,
+                     TFillIndexes indexMode = TFillIndexes::Kept) {
   using namespace bulkfill;
   RPlan plan;
   {
     TFDTransaction t(connection);
     t.StartTransaction();
     plan = Plan(connection.Db(), tables);
+    if (indexMode == TFillIndexes::Kept) plan.indexes.clear();
     t.Commit();
   }
   const bool forced = ForcedWrites(connection);
@@ -174,13 +187,36 @@ inline void BulkFill(TFDConnection& connection, const QStringList& tables, const
     off << QString("alter index %1 inactive").arg(index);
     on.prepend(QString("alter index %1 active").arg(index));
   }
+  QElapsedTimer timer;
+  double rows = 0, indexes = 0;
+  QString totals;
   auto restore = [&] {
+    rows = timer.restart() / 1000.0;
     Ddl(connection, on);
+    // Every index of the filled tables gets the statistics of its rows, not only the ones rebuilt: a mix of
+    // fresh and empty-table figures would steer the optimizer by which indexes happened to be rebuilt.
+    if (indexMode == TFillIndexes::Rebuilt) {
+      TFDTransaction t(connection);
+      t.StartTransaction();
+      const QStringList all = Column(connection.Db(), "select RDB$INDEX_NAME from RDB$INDICES where RDB$RELATION_NAME in (" +
+                                                          InList(tables) + ") and coalesce(RDB$INDEX_INACTIVE, 0) = 0");
+      t.Commit();
+      QStringList statistics;
+      for (const QString& index : all) statistics << QString("set statistics index %1").arg(index);
+      Ddl(connection, statistics);
+    }
+    indexes = timer.restart() / 1000.0;
     TFDTransaction t(connection);
-    for (const auto& [prefix, reseed] : plan.reseed) reseed(connection, t);
+    for (const auto& [prefix, reseed] : plan.reseed) {
+      QElapsedTimer one;
+      one.start();
+      reseed(connection, t);
+      totals += QString(" %1%2").arg(prefix).arg(one.elapsed() / 1000.0, 0, 'f', 1);
+    }
     if (forced) FbSetForcedWrites(connection.Database, true, credentials);
   };
   Ddl(connection, off);
+  timer.start();
   try {
     fill();
   } catch (...) {
@@ -191,6 +227,10 @@ inline void BulkFill(TFDConnection& connection, const QStringList& tables, const
     throw;
   }
   restore();
+  // Not "made in": the benchmarks' own report of the whole fill is what the quick test checks.
+  std::fprintf(stderr, "bulk fill of %s: rows %.3f s, %d indexes %.3f s, kept totals %.3f s (%s)\n",
+               qPrintable(tables.join(", ")), rows, int(plan.indexes.size()), indexes, timer.elapsed() / 1000.0,
+               qPrintable(totals.trimmed()));
 }
 
 }  // namespace benchstore

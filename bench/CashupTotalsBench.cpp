@@ -4,6 +4,7 @@
 // template store, measured in the same run. The counter "vs_empty_floor" is the big store's time over the
 // floor's: the totals read only the shift's rows, so it stays near 1 however large the store grows.
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -82,9 +83,14 @@ struct Store {
         db->MainTransaction.Commit();
       }
     };
-    run("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT", 1, kPermanentSales);
-    run("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", "PAYMENTTEMP", kPermanentSales + 1,
-        kPermanentSales + kPeriodSales);
+    benchstore::BulkFill(db->QueltoDBConnection,
+                         {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT", "OPENTABLETEMP", "PRODUCTSSOLDTEMP",
+                          "SOLDLINKSTEMP", "PAYMENTTEMP", "VOIDTABLE", "TRANSACT"},
+                         [&] {
+                           run("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT", 1, kPermanentSales);
+                           run("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", "PAYMENTTEMP",
+                               kPermanentSales + 1, kPermanentSales + kPeriodSales);
+                         });
     std::fprintf(stderr, "store of %d sold lines made in %.3f s\n", (kPermanentSales + kPeriodSales) * 5,
                  timer.elapsed() / 1000.0);
   }

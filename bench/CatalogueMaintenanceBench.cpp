@@ -7,6 +7,7 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -118,9 +119,12 @@ struct Store {
       ExecSql(Sql(), drop);
       db->MainTransaction.Commit();
     }
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
-    for (int from = 1; from <= kSales; from += 10000)
-      benchstore::FillInBlocks(*db, kSalesBlock, from, std::min(kSales, from + 9999));
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "OPENTABEL", "PAYMENT", "PRODUCTSSOLD", "SOLDLINKS"},
+                         [&] {
+                           benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+                           for (int from = 1; from <= kSales; from += 10000)
+                             benchstore::FillInBlocks(*db, kSalesBlock, from, std::min(kSales, from + 9999));
+                         });
     std::fprintf(stderr, "%d products, %d sales and %d sold lines made in %.3f s\n", kProducts, kSales, kSales * 5,
                  timer.elapsed() / 1000.0);
     timer.restart();

@@ -6,6 +6,7 @@
 // the statements reads its month through the index on its own date, so it stays near 1 (at most 1.5)
 // however many other months the store holds.
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -120,24 +121,29 @@ struct Store {
     db = benchstore::OpenIndexedCopy(path, name, true);
     QElapsedTimer timer;
     timer.start();
-    Exec(kProductsBlock, {kProducts});
-    Exec("insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE) values (?, 'STOCK PURCHASES', 'STOCK')",
-         {kStock});
-    // The month: half its sales already closed off, half in the current period.
-    const int half = kMonthSales / 2;
-    Sales(true, 1, half, QDate(2026, 3, 1), 31);
-    Sales(false, half + 1, kMonthSales, QDate(2026, 3, 1), 31);
-    Goods(1, kMonthGoods, QDate(2026, 3, 1), 31);
-    Exec(kSheetsBlock, {1000 + 425, 1000 + 455, QDate(2026, 3, 1), kProducts});
-    if (others) {
-      const int first = kMonthSales + 1, mid = kMonthSales + kOtherSales / 2, last = kMonthSales + kOtherSales;
-      Sales(true, first, mid, QDate(2024, 1, 1), 780);     // before the month
-      Sales(false, mid + 1, last, QDate(2026, 4, 1), 60);  // after it, still in the current period
-      Goods(kMonthGoods + 1, kMonthGoods + kOtherGoods / 2, QDate(2024, 1, 1), 780);
-      Goods(kMonthGoods + kOtherGoods / 2 + 1, kMonthGoods + kOtherGoods, QDate(2026, 4, 1), 60);
-      Exec(kSheetsBlock, {1000, 1000 + 423, QDate(2025, 1, 1), kProducts});  // to 28 February
-      Exec(kSheetsBlock, {1000 + 456, 1000 + 515, QDate(2026, 4, 1), kProducts});
-    }
+    benchstore::BulkFill(db->QueltoDBConnection,
+                         {"PRODUCT", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "OPENTABLETEMP", "PRODUCTSSOLDTEMP",
+                          "SOLDLINKSTEMP", "ORDERS", "GOODSRECIEVED", "STOCKTAKES", "TRACKQTYUPDATE"},
+                         [&] {
+      Exec(kProductsBlock, {kProducts});
+      Exec("insert into EXPENSECAT (EXPENSECATID, EXPENSECAT, EXPTYPE) values (?, 'STOCK PURCHASES', 'STOCK')",
+           {kStock});
+      // The month: half its sales already closed off, half in the current period.
+      const int half = kMonthSales / 2;
+      Sales(true, 1, half, QDate(2026, 3, 1), 31);
+      Sales(false, half + 1, kMonthSales, QDate(2026, 3, 1), 31);
+      Goods(1, kMonthGoods, QDate(2026, 3, 1), 31);
+      Exec(kSheetsBlock, {1000 + 425, 1000 + 455, QDate(2026, 3, 1), kProducts});
+      if (others) {
+        const int first = kMonthSales + 1, mid = kMonthSales + kOtherSales / 2, last = kMonthSales + kOtherSales;
+        Sales(true, first, mid, QDate(2024, 1, 1), 780);     // before the month
+        Sales(false, mid + 1, last, QDate(2026, 4, 1), 60);  // after it, still in the current period
+        Goods(kMonthGoods + 1, kMonthGoods + kOtherGoods / 2, QDate(2024, 1, 1), 780);
+        Goods(kMonthGoods + kOtherGoods / 2 + 1, kMonthGoods + kOtherGoods, QDate(2026, 4, 1), 60);
+        Exec(kSheetsBlock, {1000, 1000 + 423, QDate(2025, 1, 1), kProducts});  // to 28 February
+        Exec(kSheetsBlock, {1000 + 456, 1000 + 515, QDate(2026, 4, 1), kProducts});
+      }
+    });
     std::fprintf(stderr, "%s store made in %.3f s\n", others ? "the whole" : "the month's", timer.elapsed() / 1000.0);
   }
   void Exec(const QString& sql, const QVariantList& params) {

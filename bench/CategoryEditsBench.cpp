@@ -3,6 +3,7 @@
 // of the same rows by key, measured in the same run ("vs_plain_update"). The rename finds its rows through
 // the upper-case indexes; one that walked every sold line would grow with the store, not with the rows.
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -75,10 +76,12 @@ struct Store {
     db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", "bench_category_edits", true);
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
-    benchstore::FillInBlocks(*db, QString(kLinesBlock).arg("PRODUCTSSOLD").toUtf8().constData(), 1, kClosedLines);
-    benchstore::FillInBlocks(*db, QString(kLinesBlock).arg("PRODUCTSSOLDTEMP").toUtf8().constData(), kClosedLines + 1,
-                             kClosedLines + kPeriodLines);
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "PRODUCTSSOLD", "PRODUCTSSOLDTEMP"}, [&] {
+      benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+      benchstore::FillInBlocks(*db, QString(kLinesBlock).arg("PRODUCTSSOLD").toUtf8().constData(), 1, kClosedLines);
+      benchstore::FillInBlocks(*db, QString(kLinesBlock).arg("PRODUCTSSOLDTEMP").toUtf8().constData(),
+                               kClosedLines + 1, kClosedLines + kPeriodLines);
+    });
     db->MainTransaction.StartTransaction();
     node = int(TdmDBConnection::GetNextGenValue("CATEGORY", Db()));
     ExecSql(Db(), "insert into CATEGORY (CATEGORYID, CATEGORY, CATTYPE, SUBID, CATGROUP) values (?, 'SNACKS', 2, 0, 0)",

@@ -3,12 +3,14 @@
 // client, each against the same client in a store holding only its own rows (the goal: at most 1.5 times);
 // and one keystroke of the client search on 50,000 clients against 500.
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
+#include <cstdio>
 
 #include "pos/clients/ClientPayment.h"
 #include "pos/clients/ClientTotals.h"
@@ -66,16 +68,22 @@ struct Store {
     testsupport::CopyTemplateStoreDatabase(path);
     db.Database = path;
     db.Open();
-    TFDTransaction t(db);
-    t.StartTransaction();
-    ExecSql(db.Db(), kFillClients, {1, clients});
-    // Client 1's own 100 sales and 20 payments.
-    ExecSql(db.Db(), kFillSales, {1, 100, 1, 1});
-    ExecSql(db.Db(), kFillPayments, {1, 20});
-    // New payments take keys past the filled ones.
-    ExecSql(db.Db(), "select gen_id(GEN_CLIENTPAYMENT_PAYMENTID, 1000) from RDB$DATABASE").next();
-    if (otherSales > 0) ExecSql(db.Db(), kFillSales, {1000, otherSales, 2, clients - 1});
-    t.Commit();
+    QElapsedTimer timer;
+    timer.start();
+    benchstore::BulkFill(db, {"CLIENTDETAILS", "CLIENTACCOUNTS", "OPENTABEL", "CLIENTTRANS", "CLIENTPAYMENT"}, [&] {
+      TFDTransaction t(db);
+      t.StartTransaction();
+      ExecSql(db.Db(), kFillClients, {1, clients});
+      // Client 1's own 100 sales and 20 payments.
+      ExecSql(db.Db(), kFillSales, {1, 100, 1, 1});
+      ExecSql(db.Db(), kFillPayments, {1, 20});
+      // New payments take keys past the filled ones.
+      ExecSql(db.Db(), "select gen_id(GEN_CLIENTPAYMENT_PAYMENTID, 1000) from RDB$DATABASE").next();
+      if (otherSales > 0) ExecSql(db.Db(), kFillSales, {1000, otherSales, 2, clients - 1});
+      t.Commit();
+    });
+    std::fprintf(stderr, "%s store of %d clients and %d sales made in %.3f s\n", qPrintable(name), clients,
+                 otherSales + 100, timer.elapsed() / 1000.0);
   }
 };
 

@@ -6,8 +6,10 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
+#include <cstdio>
 
 #include "bench/BenchClients.h"
+#include "bench/BulkFill.h"
 #include "platform/Currency.h"
 #include "pos/clients/ClientHistory.h"
 #include "shared/FDConnection.h"
@@ -44,12 +46,18 @@ struct Store {
     testsupport::CopyTemplateStoreDatabase(path);
     db.Database = path;
     db.Open();
-    TFDTransaction t(db);
-    t.StartTransaction();
-    ExecSql(db.Db(), benchclients::kFillClients, {pClients});
-    ExecSql(db.Db(), "update CLIENTDETAILS set STARTDATE = date '2022-01-01'");
-    ExecSql(db.Db(), kFillSales, {pLines, pClients});
-    t.Commit();
+    QElapsedTimer timer;
+    timer.start();
+    benchstore::BulkFill(db, {"CLIENTDETAILS", "OPENTABEL", "CLIENTTRANS", "PRODUCTSSOLD", "SOLDLINKS"}, [&] {
+      TFDTransaction t(db);
+      t.StartTransaction();
+      ExecSql(db.Db(), benchclients::kFillClients, {pClients});
+      ExecSql(db.Db(), "update CLIENTDETAILS set STARTDATE = date '2022-01-01'");
+      ExecSql(db.Db(), kFillSales, {pLines, pClients});
+      t.Commit();
+    });
+    std::fprintf(stderr, "store of %d clients and %d sold lines made in %.3f s\n", pClients, pLines,
+                 timer.elapsed() / 1000.0);
   }
 };
 

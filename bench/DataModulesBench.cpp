@@ -3,6 +3,7 @@
 // query that reads only the rows it needs costs about the same in both; one that walks a whole table grows
 // with the store.
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 
@@ -120,51 +121,30 @@ struct Store {
       ExecSql(db->QueltoDBConnection.Db(), sql, {from, std::min(last, from + chunk - 1)});
   }
 
-  // Runs `ddl` ("... %1 ...") on every index the catalogue query `select` names, in one transaction.
-  void OnEachIndex(const QString& select, const QString& ddl) {
-    db->MainTransaction.StartTransaction();
-    QStringList indexes;
-    QSqlQuery list = ExecSql(db->QueltoDBConnection.Db(), select);
-    while (list.next()) indexes << list.value(0).toString();
-    list.finish();
-    for (const QString& index : indexes) ExecSql(db->QueltoDBConnection.Db(), ddl.arg(index));
-    db->MainTransaction.Commit();
-  }
-
   void Fill(bool big) {
     QElapsedTimer timer;
     timer.start();
-    // Indexes other than the keys are rebuilt once at the end rather than kept up row by row. An index whose
-    // leading column a trigger or a procedure reads stays active: without it the trigger (the item codes'
-    // first-code row) reads its whole table at every inserted row, and the fill grows with the square of
-    // its rows.
-    const QString rebuilt =
-        "select trim(i.RDB$INDEX_NAME) from RDB$INDICES i where i.RDB$RELATION_NAME in ('PRODUCT', 'BARCODE', "
-        "'OPENTABEL', 'PRODUCTSSOLD', 'SOLDLINKS', 'PAYMENT') and i.RDB$FOREIGN_KEY is null and "
-        "coalesce(i.RDB$UNIQUE_FLAG, 0) = 0 and coalesce(i.RDB$INDEX_INACTIVE, 0) = %1 and not exists (select 1 "
-        "from RDB$INDEX_SEGMENTS g join RDB$DEPENDENCIES d on d.RDB$DEPENDED_ON_NAME = i.RDB$RELATION_NAME and "
-        "d.RDB$FIELD_NAME = g.RDB$FIELD_NAME and d.RDB$DEPENDENT_TYPE in (2, 5) where g.RDB$INDEX_NAME = "
-        "i.RDB$INDEX_NAME and g.RDB$FIELD_POSITION = 0)";
-    OnEachIndex(rebuilt.arg(0), "alter index %1 inactive");
-    db->MainTransaction.StartTransaction();
-    if (big) {
-      Block(kProductsBlock, 1, kProducts, 20000);
-      Block(kSalesBlock, 1, kSales, 20000);
-    } else {
-      Block(kProductsBlock, kScannedProduct, kScannedProduct, 1);
-      for (int b = 1; b <= 30; ++b) Block(kProductsBlock, b * 997, b * 997, 1);
-      Block(kSalesBlock, kDayFirstSale, kDayLastSale, 1000);
-    }
-    Block(kCurrentBlock, kCurrentSale, kCurrentSale + kCurrentSales - 1, kCurrentSales);
-    ExecSql(db->QueltoDBConnection.Db(), kButtonsBlock);
-    db->MainTransaction.Commit();
-    OnEachIndex(rebuilt.arg(1), "alter index %1 active");
-    // Both stores give every index of the filled tables the statistics of its rows, the ones kept active
-    // too: the template's were taken on empty tables and would send the optimizer through whole tables.
-    OnEachIndex("select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$RELATION_NAME in ('PRODUCT', 'BARCODE', "
-                "'OPENTABEL', 'PRODUCTSSOLD', 'SOLDLINKS', 'PAYMENT', 'OPENTABLETEMP', 'PRODUCTSSOLDTEMP', "
-                "'SOLDLINKSTEMP', 'PAYMENTTEMP', 'BUTTONS') and coalesce(RDB$INDEX_INACTIVE, 0) = 0",
-                "set statistics index %1");
+    // A bulk load: the kept totals counted once after the rows, the indexes no trigger reads rebuilt once,
+    // and every index of the filled tables given the statistics of its rows (the template's were taken on
+    // empty tables and would send the optimizer through whole tables).
+    benchstore::BulkFill(db->QueltoDBConnection,
+                         {"PRODUCT", "BARCODE", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "PAYMENT", "OPENTABLETEMP",
+                          "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", "PAYMENTTEMP", "BUTTONS"},
+                         [&] {
+                           db->MainTransaction.StartTransaction();
+                           if (big) {
+                             Block(kProductsBlock, 1, kProducts, 20000);
+                             Block(kSalesBlock, 1, kSales, 20000);
+                           } else {
+                             Block(kProductsBlock, kScannedProduct, kScannedProduct, 1);
+                             for (int b = 1; b <= 30; ++b) Block(kProductsBlock, b * 997, b * 997, 1);
+                             Block(kSalesBlock, kDayFirstSale, kDayLastSale, 1000);
+                           }
+                           Block(kCurrentBlock, kCurrentSale, kCurrentSale + kCurrentSales - 1, kCurrentSales);
+                           ExecSql(db->QueltoDBConnection.Db(), kButtonsBlock);
+                           db->MainTransaction.Commit();
+                         },
+                         benchstore::TFillIndexes::Rebuilt);
     std::fprintf(stderr, "%s store made in %.3f s\n", big ? "big" : "small", timer.elapsed() / 1000.0);
   }
 };

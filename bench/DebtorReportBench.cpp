@@ -2,11 +2,13 @@
 // report laid out), against one plain read of the same clients' sales and payments in the same store
 // (the goal: at most 3 times).
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
+#include <cstdio>
 
 #include "platform/Clock.h"
 #include "pos/clients/ClientTotals.h"
@@ -63,12 +65,18 @@ struct Store {
     testsupport::CopyTemplateStoreDatabase(path);
     db.Database = path;
     db.Open();
-    TFDTransaction t(db);
-    t.StartTransaction();
-    ExecSql(db.Db(), kFillClients, {pClients});
-    ExecSql(db.Db(), kFillSales, {pSales, pClients});
-    ExecSql(db.Db(), kFillPayments, {pSales / 10, pClients});
-    t.Commit();
+    QElapsedTimer timer;
+    timer.start();
+    benchstore::BulkFill(db, {"CLIENTDETAILS", "CLIENTACCOUNTS", "OPENTABEL", "CLIENTTRANS", "CLIENTPAYMENT"}, [&] {
+      TFDTransaction t(db);
+      t.StartTransaction();
+      ExecSql(db.Db(), kFillClients, {pClients});
+      ExecSql(db.Db(), kFillSales, {pSales, pClients});
+      ExecSql(db.Db(), kFillPayments, {pSales / 10, pClients});
+      t.Commit();
+    });
+    std::fprintf(stderr, "store of %d clients and %d sales made in %.3f s\n", pClients, pSales,
+                 timer.elapsed() / 1000.0);
   }
 };
 

@@ -3,6 +3,7 @@
 // read in a store of 1,000 lines, measured in the same run. The counter "vs_small_floor" is the big
 // store's time over the small one's: the read follows the sale's links, so it stays near 1.
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -51,7 +52,9 @@ struct Store {
     db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kFill, 0, lines - 1);
+    benchstore::BulkFill(db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"},
+                         [&] { benchstore::FillInBlocks(*db, kFill, 0, lines - 1); },
+                         benchstore::TFillIndexes::Rebuilt);
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(), kCodes);
     db->MainTransaction.Commit();

@@ -15,6 +15,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/DemoServerStore.h"
 #include "datamanager/DemoStore.h"
 #include "pos/core/DataModuleBase.h"
@@ -84,16 +85,18 @@ struct Store : benchstore::TDemoServerStore {
     QElapsedTimer timer;
     timer.start();
     db->MainTransaction.Commit();
-    for (int from = 1000; from < 1000 + kProducts; from += 20000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(Sql(), kProductsBlock, {from, std::min(999 + kProducts, from + 19999)});
-      db->MainTransaction.Commit();
-    }
-    for (int from = 0; from < kLines; from += 20000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(Sql(), kLinesBlock, {from, std::min(kLines - 1, from + 19999), kProducts, supplier});
-      db->MainTransaction.Commit();
-    }
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "GOODSRECIEVED"}, [&] {
+      for (int from = 1000; from < 1000 + kProducts; from += 20000) {
+        db->MainTransaction.StartTransaction();
+        ExecSql(Sql(), kProductsBlock, {from, std::min(999 + kProducts, from + 19999)});
+        db->MainTransaction.Commit();
+      }
+      for (int from = 0; from < kLines; from += 20000) {
+        db->MainTransaction.StartTransaction();
+        ExecSql(Sql(), kLinesBlock, {from, std::min(kLines - 1, from + 19999), kProducts, supplier});
+        db->MainTransaction.Commit();
+      }
+    });
     db->MainTransaction.StartTransaction();
     std::fprintf(stderr, "store of %d products and %d goods-received lines made in %.3f s\n", kProducts + 30, kLines,
                  timer.elapsed() / 1000.0);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 #include "bench/DemoAndHistory.h"
 #include "pos/sync/LedgerSource.h"
 
@@ -81,8 +82,11 @@ end)SQL";
 struct Store : benchstore::TDemoAndHistory {
   Store()
       : TDemoAndHistory("bench_ledger", kMonthBlock, [](TdmDBConnection& full) {
-          benchstore::FillInBlocks(full, kSalesBlock, 2000000, 1999999 + kSales);
-          benchstore::FillInBlocks(full, kOthersBlock, 2000000, 1999999 + kOthers);
+          benchstore::BulkFill(full.QueltoDBConnection,
+                               {"OPENTABEL", "PAYMENT", "OPENTABLETEMP", "PAYMENTTEMP", "GOODSRECIEVED", "TRANSACT"}, [&] {
+                                 benchstore::FillInBlocks(full, kSalesBlock, 2000000, 1999999 + kSales);
+                                 benchstore::FillInBlocks(full, kOthersBlock, 2000000, 1999999 + kOthers);
+                               });
           return QString("%1 sales, %2 invoice lines and cash-book rows").arg(kSales).arg(kOthers);
         }) {}
 

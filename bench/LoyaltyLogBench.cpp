@@ -3,6 +3,7 @@
 // earnings; the rest are finished rows of 200,000 sales (five each). The counter "vs_small_floor" is the
 // big store's time over the small one's: both reads use their indexes, so it stays near 1.
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -41,7 +42,8 @@ struct Store {
     db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kRowsBlock, 1, rows);
+    benchstore::BulkFill(db->QueltoDBConnection, {"INT_LOYALTY"},
+                         [&] { benchstore::FillInBlocks(*db, kRowsBlock, 1, rows); });
     db->MainTransaction.StartTransaction();
     for (int i = 0; i < 3; ++i)
       ExecSql(db->QueltoDBConnection.Db(),

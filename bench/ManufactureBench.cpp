@@ -13,6 +13,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "datamanager/DemoStore.h"
 #include "platform/Clock.h"
 #include "pos/core/DataModuleBase.h"
@@ -144,19 +145,21 @@ struct Store {
     QElapsedTimer timer;
     timer.start();
     const QSqlDatabase sql = db.QueltoDBConnection.Db();
-    for (int from = kFirst; from < kFirst + kProducts; from += 20000) {
+    benchstore::BulkFill(db.QueltoDBConnection, {"PRODUCT", "STOCKTAKES", "TRACKQTYUPDATE"}, [&] {
+      for (int from = kFirst; from < kFirst + kProducts; from += 20000) {
+        db.MainTransaction.StartTransaction();
+        ExecSql(sql, kProductsBlock, {from, std::min(kFirst + kProducts - 1, from + 19999)});
+        db.MainTransaction.Commit();
+      }
       db.MainTransaction.StartTransaction();
-      ExecSql(sql, kProductsBlock, {from, std::min(kFirst + kProducts - 1, from + 19999)});
+      ExecSql(sql, kSheetsBlock, {kSheets});
       db.MainTransaction.Commit();
-    }
-    db.MainTransaction.StartTransaction();
-    ExecSql(sql, kSheetsBlock, {kSheets});
-    db.MainTransaction.Commit();
-    for (int from = 5000000; from < 5000000 + kSheetLines; from += 100000) {
-      db.MainTransaction.StartTransaction();
-      ExecSql(sql, kLinesBlock, {from, std::min(4999999 + kSheetLines, from + 99999), kProducts, kSheets});
-      db.MainTransaction.Commit();
-    }
+      for (int from = 5000000; from < 5000000 + kSheetLines; from += 100000) {
+        db.MainTransaction.StartTransaction();
+        ExecSql(sql, kLinesBlock, {from, std::min(4999999 + kSheetLines, from + 99999), kProducts, kSheets});
+        db.MainTransaction.Commit();
+      }
+    });
     db.MainTransaction.StartTransaction();
     QSqlQuery count = ExecSql(sql, "select (select count(*) from PRODUCT), (select count(*) from TRACKQTYUPDATE) "
                                    "from RDB$DATABASE");

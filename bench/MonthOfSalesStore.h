@@ -4,6 +4,7 @@
 // store, the other months around it. A benchmark adds the view it times.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -62,16 +63,20 @@ struct Store {
   Store(const char* name, bool others) {
     const QString path = dir.path() + "/store.fdb";
     db = benchstore::OpenIndexedCopy(path, name, true);
-    Exec(kProductsBlock, {kProducts});
-    // The month: half its sales already closed off, half in the current period.
-    const int half = kMonthSales / 2;
-    Sales(true, 1, half, QDate(2026, 3, 1), 31);
-    Sales(false, half + 1, kMonthSales, QDate(2026, 3, 1), 31);
-    if (others) {
-      const int first = kMonthSales + 1, mid = kMonthSales + kOtherSales / 2, last = kMonthSales + kOtherSales;
-      Sales(true, first, mid, QDate(2024, 1, 1), 780);   // before the month
-      Sales(false, mid + 1, last, QDate(2026, 4, 1), 60);  // after it, still in the current period
-    }
+    benchstore::BulkFill(db->QueltoDBConnection,
+             {"PRODUCT", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP"},
+             [&] {
+               Exec(kProductsBlock, {kProducts});
+               // The month: half its sales already closed off, half in the current period.
+               const int half = kMonthSales / 2;
+               Sales(true, 1, half, QDate(2026, 3, 1), 31);
+               Sales(false, half + 1, kMonthSales, QDate(2026, 3, 1), 31);
+               if (others) {
+                 const int first = kMonthSales + 1, mid = kMonthSales + kOtherSales / 2, last = kMonthSales + kOtherSales;
+                 Sales(true, first, mid, QDate(2024, 1, 1), 780);     // before the month
+                 Sales(false, mid + 1, last, QDate(2026, 4, 1), 60);  // after it, still in the current period
+               }
+             });
   }
   void Exec(const QString& sql, const QVariantList& params) {
     db->MainTransaction.StartTransaction();

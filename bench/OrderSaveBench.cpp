@@ -3,6 +3,7 @@
 // store, measured in the same run. The counter "vs_empty_floor" is the big store's time over the empty
 // one's: the delete finds the sale's rows through its index, so it stays near 1.
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "bench/BenchMain.h"
 
 #include <QtCore/QElapsedTimer>
@@ -61,7 +62,7 @@ struct Store {
     db = benchstore::OpenStore(path, name);
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kFill, 0, rows - 1);
+    benchstore::BulkFill(db->QueltoDBConnection, {"ORDERS"}, [&] { benchstore::FillInBlocks(*db, kFill, 0, rows - 1); });
     std::fprintf(stderr, "store of %d order rows made in %.3f s\n", rows, timer.elapsed() / 1000.0);
   }
   // One save, committed; the sale's unsent rows after it.

@@ -5,6 +5,7 @@
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchDialogs.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -51,9 +52,11 @@ struct Store {
     if (filled) {
       QElapsedTimer timer;
       timer.start();
-      benchstore::FillInBlocks(*db, qPrintable(QString(kPaymentsBlock).arg("PAYMENT")), 1, kPermanent);
-      benchstore::FillInBlocks(*db, qPrintable(QString(kPaymentsBlock).arg("PAYMENTTEMP")), kPermanent + 1,
-                               kPermanent + kPeriod);
+      benchstore::BulkFill(db->QueltoDBConnection, {"PAYMENT", "PAYMENTTEMP"}, [&] {
+        benchstore::FillInBlocks(*db, qPrintable(QString(kPaymentsBlock).arg("PAYMENT")), 1, kPermanent);
+        benchstore::FillInBlocks(*db, qPrintable(QString(kPaymentsBlock).arg("PAYMENTTEMP")), kPermanent + 1,
+                                 kPermanent + kPeriod);
+      });
       std::fprintf(stderr, "store of %d payments made in %.3f s\n", kPermanent + kPeriod, timer.elapsed() / 1000.0);
     }
     db->MainTransaction.StartTransaction();

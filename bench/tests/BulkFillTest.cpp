@@ -111,10 +111,15 @@ void Fill(TdmDBConnection& db, int sales) {
   db.MainTransaction.Commit();
 }
 
-class BulkFillTest : public ::testing::TestWithParam<bool> {};
+struct RCase {
+  bool server;
+  benchstore::TFillIndexes indexes;
+};
+
+class BulkFillTest : public ::testing::TestWithParam<RCase> {};
 
 TEST_P(BulkFillTest, LeavesTheKeptTotalsIndexesAndWriteModeOfARowByRowFill) {
-  const bool server = GetParam();
+  const bool server = GetParam().server;
   QTemporaryDir dir;
   auto open = [&](const QString& file, const char* name) {
     const QString path = dir.path() + "/" + file;
@@ -129,7 +134,7 @@ TEST_P(BulkFillTest, LeavesTheKeptTotalsIndexesAndWriteModeOfARowByRowFill) {
   auto plain = open("plain.fdb", "bulkfill_plain"), bulk = open("bulk.fdb", "bulkfill_bulk");
   const int sales = 300;
   Fill(*plain, sales);
-  benchstore::BulkFill(bulk->QueltoDBConnection, kTables, [&] { Fill(*bulk, sales); });
+  benchstore::BulkFill(bulk->QueltoDBConnection, kTables, [&] { Fill(*bulk, sales); }, GetParam().indexes);
 
   for (const char* sql : kKept) {
     const QStringList want = Rows(plain->QueltoDBConnection, sql), got = Rows(bulk->QueltoDBConnection, sql);
@@ -150,8 +155,14 @@ TEST_P(BulkFillTest, LeavesTheKeptTotalsIndexesAndWriteModeOfARowByRowFill) {
   for (auto* db : {plain.get(), bulk.get()}) db->QueltoDBConnection.Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbeddedAndServer, BulkFillTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Embedded"; });
+INSTANTIATE_TEST_SUITE_P(EmbeddedAndServer, BulkFillTest,
+                         ::testing::Values(RCase{false, benchstore::TFillIndexes::Kept},
+                                           RCase{false, benchstore::TFillIndexes::Rebuilt},
+                                           RCase{true, benchstore::TFillIndexes::Rebuilt}),
+                         [](const auto& info) {
+                           return std::string(info.param.server ? "Server" : "Embedded") +
+                                  (info.param.indexes == benchstore::TFillIndexes::Kept ? "IndexesKept" : "IndexesRebuilt");
+                         });
 
 // A trigger left on that reads its own table keeps that table's indexes active (else the fill would read
 // the table whole for every row), while another filled table's plain indexes go inactive for the fill.
