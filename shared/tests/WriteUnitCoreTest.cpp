@@ -6,6 +6,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,28 @@ struct RConnection {
   TFDConnection Connection;
   TFDTransaction Transaction{Connection};
 };
+
+// Started once another till has changed supplier 1's phone to "other till" and holds the row; it commits
+// half a second later. What went wrong on its side lands in `failure`.
+QThread* AnotherTillHoldsSupplierOne(const QString& path, std::string& failure) {
+  auto holding = std::make_shared<std::atomic<bool>>(false);
+  QThread* other = QThread::create([path, holding, &failure] {
+    try {
+      RConnection b(path);
+      b.Transaction.StartTransaction();
+      ExecSql(b.Connection.Db(), "update SUPPLIER set PHONE = 'other till' where SUPPLIERID = 1");
+      *holding = true;
+      QThread::msleep(500);
+      b.Transaction.Commit();
+    } catch (const std::exception& e) {
+      failure = e.what();
+      *holding = true;
+    }
+  });
+  other->start();
+  while (!*holding) QThread::msleep(10);
+  return other;
+}
 
 class WriteUnitCoreTest : public testsupport::StoreDbTest {
 protected:
@@ -75,23 +98,8 @@ TEST_F(WriteUnitCoreTest, AnotherTillsChangeRunsTheUnitAgainWholeOrPassesTheConf
       });
     }
     // Another till changes the row and holds it while this unit reaches it, then commits.
-    std::atomic<bool> holding{false};
     std::string otherFailure;
-    QThread* other = QThread::create([&] {
-      try {
-        RConnection b(Path);
-        b.Transaction.StartTransaction();
-        ExecSql(b.Connection.Db(), "update SUPPLIER set PHONE = 'other till' where SUPPLIERID = 1");
-        holding = true;
-        QThread::msleep(500);
-        b.Transaction.Commit();
-      } catch (const std::exception& e) {
-        otherFailure = e.what();
-        holding = true;
-      }
-    });
-    other->start();
-    while (!holding) QThread::msleep(10);
+    QThread* other = AnotherTillHoldsSupplierOne(Path, otherFailure);
 
     RConnection a(Path);
     int runs = 0;
@@ -171,17 +179,8 @@ TEST_F(WriteUnitCoreTest, AStatementKeptForTheTransactionReadsOtherTillsAndStart
   a.Transaction.Rollback();
 
   // Another till holds the row when the unit, having read through the kept statement, changes it.
-  std::atomic<bool> holding{false};
-  QThread* other = QThread::create([&] {
-    RConnection b(Path);
-    b.Transaction.StartTransaction();
-    ExecSql(b.Connection.Db(), "update SUPPLIER set PHONE = 'other till' where SUPPLIERID = 1");
-    holding = true;
-    QThread::msleep(500);
-    b.Transaction.Commit();
-  });
-  other->start();
-  while (!holding) QThread::msleep(10);
+  std::string otherFailure;
+  QThread* other = AnotherTillHoldsSupplierOne(Path, otherFailure);
   QStringList seen;
   RunWriteUnit(
       a.Connection, a.Transaction,
@@ -192,6 +191,7 @@ TEST_F(WriteUnitCoreTest, AStatementKeptForTheTransactionReadsOtherTillsAndStart
       {3, true});
   other->wait(30000);
   delete other;
+  ASSERT_EQ(otherFailure, "");
   EXPECT_EQ(seen.size(), 2);
   EXPECT_EQ(seen.value(1), "other till");
   EXPECT_EQ(Committed("select PHONE from SUPPLIER where SUPPLIERID = 1").toString(), "done other till");
@@ -313,23 +313,8 @@ TEST_F(LineUnitsTest, AUnitStoppedByAnotherTillRunsAgainAfterTheUnitsBeforeItAre
         ExecSql(db, "delete from SUPPLIER where SUPPLIERID >= 10");
       });
     }
-    std::atomic<bool> holding{false};
     std::string otherFailure;
-    QThread* other = QThread::create([&] {
-      try {
-        RConnection b(Path);
-        b.Transaction.StartTransaction();
-        ExecSql(b.Connection.Db(), "update SUPPLIER set PHONE = 'other till' where SUPPLIERID = 1");
-        holding = true;
-        QThread::msleep(500);
-        b.Transaction.Commit();
-      } catch (const std::exception& e) {
-        otherFailure = e.what();
-        holding = true;
-      }
-    });
-    other->start();
-    while (!holding) QThread::msleep(10);
+    QThread* other = AnotherTillHoldsSupplierOne(Path, otherFailure);
     const RLineRun run = Run(Path, 3, {60000, c.conflicts}, [](int unit, const QSqlDatabase& db) {
       if (unit == 1) ExecSql(db, "update SUPPLIER set PHONE = 'this till' where SUPPLIERID = 1");
     });
