@@ -57,6 +57,14 @@ inline bool Reads(const QString& source, const QString& table) {
   return read.match(source).hasMatch();
 }
 
+// The active indexes of `tables` that no constraint owns.
+inline QStringList PlainIndexes(const QSqlDatabase& db, const QStringList& tables) {
+  return Column(db, "select RDB$INDEX_NAME from RDB$INDICES i where RDB$RELATION_NAME in (" + InList(tables) +
+                        ") and coalesce(RDB$SYSTEM_FLAG, 0) = 0 and coalesce(RDB$INDEX_INACTIVE, 0) = 0 and "
+                        "not exists (select 1 from RDB$RELATION_CONSTRAINTS c where c.RDB$INDEX_NAME = "
+                        "i.RDB$INDEX_NAME)");
+}
+
 // What the fill turned off, to be turned on again.
 struct RPlan {
   QStringList triggers;  // kept-total triggers made inactive
@@ -118,10 +126,7 @@ inline RPlan Plan(const QSqlDatabase& db, const QStringList& tables) {
   QStringList plain;
   for (const QString& table : tables)
     if (!kept.contains(table)) plain << table;
-  plan.indexes = Column(db, "select RDB$INDEX_NAME from RDB$INDICES i where RDB$RELATION_NAME in (" + InList(plain) +
-                                ") and coalesce(RDB$SYSTEM_FLAG, 0) = 0 and coalesce(RDB$INDEX_INACTIVE, 0) = 0 and "
-                                "not exists (select 1 from RDB$RELATION_CONSTRAINTS c where c.RDB$INDEX_NAME = "
-                                "i.RDB$INDEX_NAME)");
+  plan.indexes = PlainIndexes(db, plain);
   return plan;
 }
 
@@ -148,7 +153,38 @@ inline bool ForcedWrites(TFDConnection& connection) {
   return on;
 }
 
+// The statements that make `indexes` inactive and, in the opposite order, active again.
+inline void IndexSwitch(const QStringList& indexes, QStringList& off, QStringList& on) {
+  for (const QString& index : indexes) {
+    off << QString("alter index %1 inactive").arg(index);
+    on.prepend(QString("alter index %1 active").arg(index));
+  }
+}
+
 }  // namespace bulkfill
+
+// Runs `work` (which starts and commits its own transactions on `connection`) with async writes, and then
+// puts forced writes back when they were on, also when `work` throws. An embedded attachment keeps the
+// write mode it was opened with, so the connection is opened again after each change: else the work would
+// still wait for the disk, and the measured runs after it would not.
+inline void WithAsyncWrites(TFDConnection& connection, const std::function<void()>& work) {
+  const bool forced = bulkfill::ForcedWrites(connection);
+  if (!forced) return work();
+  const DbCredentials credentials = StoreDbCredentials(connection.Database);
+  const auto mode = [&](bool on) {
+    connection.Close();
+    FbSetForcedWrites(connection.Database, on, credentials);
+    connection.Open();
+  };
+  mode(false);
+  try {
+    work();
+  } catch (...) {
+    mode(true);
+    throw;
+  }
+  mode(true);
+}
 
 // What a bulk fill does with the filled tables' indexes.
 enum class TFillIndexes {
@@ -175,18 +211,12 @@ inline void BulkFill(TFDConnection& connection, const QStringList& tables, const
     if (indexMode == TFillIndexes::Kept) plan.indexes.clear();
     t.Commit();
   }
-  const bool forced = ForcedWrites(connection);
-  const DbCredentials credentials = StoreDbCredentials(connection.Database);
-  if (forced) FbSetForcedWrites(connection.Database, false, credentials);
   QStringList off, on;
   for (const QString& trigger : plan.triggers) {
     off << QString("alter trigger %1 inactive").arg(trigger);
     on << QString("alter trigger %1 active").arg(trigger);
   }
-  for (const QString& index : plan.indexes) {
-    off << QString("alter index %1 inactive").arg(index);
-    on.prepend(QString("alter index %1 active").arg(index));
-  }
+  IndexSwitch(plan.indexes, off, on);
   QElapsedTimer timer;
   double rows = 0, indexes = 0;
   QString totals;
@@ -213,20 +243,21 @@ inline void BulkFill(TFDConnection& connection, const QStringList& tables, const
       reseed(connection, t);
       totals += QString(" %1%2").arg(prefix).arg(one.elapsed() / 1000.0, 0, 'f', 1);
     }
-    if (forced) FbSetForcedWrites(connection.Database, true, credentials);
   };
-  Ddl(connection, off);
-  timer.start();
-  try {
-    fill();
-  } catch (...) {
+  WithAsyncWrites(connection, [&] {
+    Ddl(connection, off);
+    timer.start();
     try {
-      restore();
+      fill();
     } catch (...) {
+      try {
+        restore();
+      } catch (...) {
+      }
+      throw;
     }
-    throw;
-  }
-  restore();
+    restore();
+  });
   // Not "made in": the benchmarks' own report of the whole fill is what the quick test checks.
   std::fprintf(stderr, "bulk fill of %s: rows %.3f s, %d indexes %.3f s, kept totals %.3f s (%s)\n",
                qPrintable(tables.join(", ")), rows, int(plan.indexes.size()), indexes, timer.elapsed() / 1000.0,

@@ -44,3 +44,7 @@ private:
 // connection or its transaction ends: the commit or rollback (TFDTransaction) lets every kept statement go
 // first, as does a close. Outside a transaction it runs as ExecSql does. Throws as ExecSql.
 QSqlQuery& ExecKept(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+
+// The next row of a query ExecKept ran with `sql`. A kept statement meets the server first when its rows
+// are read: a lost link or a refused read is thrown here, as ExecSql throws, not taken for the last row.
+bool NextKept(const QSqlDatabase& db, QSqlQuery& q, const QString& sql);

@@ -422,6 +422,12 @@ QSqlQuery& ExecKept(const QSqlDatabase& db, const QString& sql, const QVariantLi
   return k.Statements->Exec(sql, params);
 }
 
+bool NextKept(const QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
+  if (q.next()) return true;
+  if (q.lastError().isValid()) ThrowStatementFailure(db, q, sql);
+  return false;
+}
+
 TPreparedStatements::~TPreparedStatements() { Clear(); }
 
 void TPreparedStatements::Clear() { fQueries.clear(); }

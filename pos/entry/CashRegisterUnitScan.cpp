@@ -153,9 +153,7 @@ std::optional<double> PageDiscount(int pid, int page) {
   static const QString sql =
       QStringLiteral("select first 1 DISC from DISCOUNT where CAPTION = 'Discounted' and PRODUCTID = ? and PAGE = ?");
   QSqlQuery& q = ExecKept(TSaleLifecycle::Db(), sql, {pid, page});
-  if (q.next()) return q.value(0).toDouble();
-  // A kept statement meets the server first when its rows are read: a lost link shows here.
-  if (q.lastError().isValid()) ThrowStatementFailure(TSaleLifecycle::Db(), q, sql);
+  if (NextKept(TSaleLifecycle::Db(), q, sql)) return q.value(0).toDouble();
   return std::nullopt;
 }
 

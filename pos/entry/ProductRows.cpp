@@ -151,11 +151,7 @@ std::optional<RProductEntryRows> ReadProductEntryRows(const QSqlDatabase& db, in
           "from PRODUCT P where P.PRODUCTID = ?")
           .arg(kProductColumns);
   QSqlQuery& q = ExecKept(db, sql, {buttonCaption, page, productId});
-  if (!q.next()) {
-    // A kept statement meets the server first when its rows are read: a lost link shows here.
-    if (q.lastError().isValid()) ThrowStatementFailure(db, q, sql);
-    return std::nullopt;
-  }
+  if (!NextKept(db, q, sql)) return std::nullopt;
   RProductEntryRows r;
   r.Product = ProductFrom(q);
   const int c = kProductColumnCount;

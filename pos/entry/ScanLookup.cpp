@@ -30,7 +30,7 @@ RScanMatch LocateCode(const QString& code) {
   static const QString sql = QString::fromLatin1(kLookupSql);
   QSqlQuery& q = ExecKept(TSaleLifecycle::Db(), sql, {code});
   // By position: the driver answers a look-up by column name with a catalogue query per money column.
-  while (q.next()) {
+  while (NextKept(TSaleLifecycle::Db(), q, sql)) {
     if (match.Count == 0) {
       RScanRow r;
       r.ProductID = q.value(0).toInt();
@@ -43,8 +43,6 @@ RScanMatch LocateCode(const QString& code) {
     }
     ++match.Count;
   }
-  // A kept statement meets the server first when its rows are read: a lost link shows here, not as no match.
-  if (q.lastError().isValid()) ThrowStatementFailure(TSaleLifecycle::Db(), q, sql);
   return match;
 }
 
