@@ -10,6 +10,7 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -124,9 +125,15 @@ struct Store {
   void Fill(const char* block, int count, int chunk) {
     for (int first = 1; first <= count; first += chunk) Run(block, {first, std::min(count, first + chunk - 1)});
   }
+  // Bulk loaded: the sales tables' kept totals are counted once from the rows, their indexes kept up.
   void Sales(int keptDays) {
-    for (int first = 1; first <= kSales; first += 10000)
-      Run(kSalesBlock, {first, std::min(kSales, first + 9999), kSales, kNow, kDays, keptDays});
+    benchstore::BulkFill(db->QueltoDBConnection,
+                         {"OPENTABEL", "OPENTABLETEMP", "PRODUCTSSOLD", "PRODUCTSSOLDTEMP", "SOLDLINKS", "SOLDLINKSTEMP",
+                          "ORDERS", "TRACK_RECIPE", "TRACKQTYUPDATE"},
+                         [&] {
+                           for (int first = 1; first <= kSales; first += 10000)
+                             Run(kSalesBlock, {first, std::min(kSales, first + 9999), kSales, kNow, kDays, keptDays});
+                         });
   }
 };
 
@@ -135,8 +142,10 @@ Store& ProductStore() {
     auto* s = new Store("bench_valuation_products");
     QElapsedTimer timer;
     timer.start();
-    s->Fill(kProductsBlock, kProducts, 20000);
-    s->Fill(kLocationsBlock, kLocated, 20000);
+    benchstore::BulkFill(s->db->QueltoDBConnection, {"PRODUCT", "LOCATION"}, [&] {
+      s->Fill(kProductsBlock, kProducts, 20000);
+      s->Fill(kLocationsBlock, kLocated, 20000);
+    });
     std::fprintf(stderr, "%d products and %d location rows made in %.3f s\n", kProducts, kLocated,
                  timer.elapsed() / 1000.0);
     return s;
