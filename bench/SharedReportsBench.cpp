@@ -90,7 +90,7 @@ struct Store {
     std::fprintf(stderr, "shift-only store made in %.3f s\n", timer.elapsed() / 1000.0);
   }
   // The big store: a copy of the shift-only store (closed for the copy) with the other sales added as a
-  // bulk load, every index kept up row by row.
+  // bulk load, the sale tables' plain indexes rebuilt once after it.
   Store(const char* pName, Store& shift) : name(pName) {
     QElapsedTimer timer;
     timer.start();
@@ -104,7 +104,7 @@ struct Store {
     benchstore::BulkFill(db->QueltoDBConnection, kSaleTables, [&] {
       Sales(true, first, mid, QDate(2024, 1, 1), 780);       // before the shift's day
       Sales(false, mid + 1, last, kShiftDay.addDays(1), 60);  // after it, still in the current period
-    });
+    }, benchstore::TFillIndexes::Rebuilt);
     std::fprintf(stderr, "big store made in %.3f s\n", timer.elapsed() / 1000.0);
   }
   QString Path() const { return dir.path() + "/store.fdb"; }
