@@ -148,9 +148,9 @@ void BM_ImportRecipeFileAmong100000Products(benchmark::State& state) {
   benchsize::AgainstFloor(state, "vs_small_store", [&] { Import(big, file); }, [&] { Import(small, file); });
   state.SetLabel("5,000 recipe lines among 100,000 products, against the same lines in a store of only their products");
 }
-// One measured import on each store after the warm-up: each takes some 20 s, long enough that a moment of
-// load on the machine does not move the ratio.
-BENCHMARK(BM_ImportRecipeFileAmong100000Products)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(benchsize::Once);
+// Two measured imports on each store after the warm-up: each takes some 20 s, and the two stores take turns,
+// so that a moment of load on the machine touches both.
+BENCHMARK(BM_ImportRecipeFileAmong100000Products)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(benchsize::Once);
 
 void Recalculate(Store& store) {
   store.db->MainTransaction.StartTransaction();
