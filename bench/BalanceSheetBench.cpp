@@ -85,7 +85,8 @@ struct Store : benchstore::TDemoAndHistory {
                                [&] {
                                  benchstore::FillInBlocks(full, kSalesBlock, 1000000, 999999 + kSales);
                                  benchstore::FillInBlocks(full, kCashBookBlock, 1000000, 999999 + kCashBook);
-                               });
+                               },
+                               benchstore::TFillIndexes::Rebuilt);
           return QString("%1 sales of five lines, %2 cash-book rows").arg(kSales).arg(kCashBook);
         }) {}
 

@@ -86,7 +86,8 @@ struct Store : benchstore::TDemoAndHistory {
                                {"OPENTABEL", "PAYMENT", "OPENTABLETEMP", "PAYMENTTEMP", "GOODSRECIEVED", "TRANSACT"}, [&] {
                                  benchstore::FillInBlocks(full, kSalesBlock, 2000000, 1999999 + kSales);
                                  benchstore::FillInBlocks(full, kOthersBlock, 2000000, 1999999 + kOthers);
-                               });
+                               },
+                               benchstore::TFillIndexes::Rebuilt);
           return QString("%1 sales, %2 invoice lines and cash-book rows").arg(kSales).arg(kOthers);
         }) {}
 

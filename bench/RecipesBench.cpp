@@ -15,6 +15,7 @@
 
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "datamanager/IndexStep.h"
 #include "pos/catalogue/RecipeFiles.h"
 #include "pos/stockservices/StockServices.h"
@@ -71,13 +72,16 @@ struct Store {
     if (!indexes.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(indexes));
     QElapsedTimer timer;
     timer.start();
-    for (int first = 1; first <= kProducts; first += 20000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(Sql(), kStoreBlock,
-              {first, std::min(kProducts, first + 19999), kRecipes, kProducts, pOnlyFileProducts ? 1 : 0, kFileRecipes,
-               kFileIngredients});
-      db->MainTransaction.Commit();
-    }
+    // Without waiting for the disk at every page; the runs measured after it write as a store does.
+    benchstore::WithAsyncWrites(db->QueltoDBConnection, [&] {
+      for (int first = 1; first <= kProducts; first += 20000) {
+        db->MainTransaction.StartTransaction();
+        ExecSql(Sql(), kStoreBlock,
+                {first, std::min(kProducts, first + 19999), kRecipes, kProducts, pOnlyFileProducts ? 1 : 0,
+                 kFileRecipes, kFileIngredients});
+        db->MainTransaction.Commit();
+      }
+    });
     // Keys the import takes come after the fill's own.
     db->MainTransaction.StartTransaction();
     ExecSql(Sql(), QString("set generator GEN_MAKE_LINKID to %1").arg(kRecipes * 3 + 10));
@@ -144,7 +148,9 @@ void BM_ImportRecipeFileAmong100000Products(benchmark::State& state) {
   benchsize::AgainstFloor(state, "vs_small_store", [&] { Import(big, file); }, [&] { Import(small, file); });
   state.SetLabel("5,000 recipe lines among 100,000 products, against the same lines in a store of only their products");
 }
-BENCHMARK(BM_ImportRecipeFileAmong100000Products)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(benchsize::Once);
+// Two measured imports on each store after the warm-up: each takes some 20 s, and the two stores take turns,
+// so that a moment of load on the machine touches both.
+BENCHMARK(BM_ImportRecipeFileAmong100000Products)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(benchsize::Once);
 
 void Recalculate(Store& store) {
   store.db->MainTransaction.StartTransaction();

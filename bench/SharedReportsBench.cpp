@@ -5,7 +5,10 @@
 // store's: both reports read the shift's rows through the line and sale dates, so it stays near 1.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 
@@ -63,29 +66,48 @@ begin
   end
 end)SQL";
 
+// The sale tables the big store's fill writes: their kept totals are counted once after it.
+const QStringList kSaleTables{"OPENTABEL",    "PRODUCTSSOLD",     "SOLDLINKS",    "OPENTABLETEMP",
+                              "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", "ORDERS"};
+
 struct Store {
   QTemporaryDir dir;
+  QString name;
   std::unique_ptr<TdmDBConnection> db;
 
-  Store(const char* name, bool others) {
-    const QString path = dir.path() + "/store.fdb";
+  // The shift-only store: the products and the shift's sales.
+  explicit Store(const char* pName) : name(pName) {
+    QElapsedTimer timer;
+    timer.start();
     // The scratch copy writes without forcing each page to disk: the fill is bound by its work, with
     // every index and trigger of the store active.
-    db = benchstore::OpenIndexedCopy(path, name, true);
+    db = benchstore::OpenIndexedCopy(Path(), name, true);
     Exec(kProductsBlock, {kProducts});
     // The shift: half its sales already closed off, half in the current period.
     const int half = kShiftSales / 2;
     Sales(true, 1, half, kShiftDay, 1);
     Sales(false, half + 1, kShiftSales, kShiftDay, 1);
-    if (others) {
-      const int first = kShiftSales + 1, mid = kShiftSales + kOtherSales / 2, last = kShiftSales + kOtherSales;
+    std::fprintf(stderr, "shift-only store made in %.3f s\n", timer.elapsed() / 1000.0);
+  }
+  // The big store: a copy of the shift-only store (closed for the copy) with the other sales added as a
+  // bulk load, the sale tables' plain indexes rebuilt once after it.
+  Store(const char* pName, Store& shift) : name(pName) {
+    QElapsedTimer timer;
+    timer.start();
+    shift.db->QueltoDBConnection.Close();
+    shift.db.reset();
+    if (!QFile::copy(shift.Path(), Path())) std::abort();
+    QFile::setPermissions(Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    shift.db = benchstore::OpenStore(shift.Path(), shift.name);
+    db = benchstore::OpenStore(Path(), name);
+    const int first = kShiftSales + 1, mid = kShiftSales + kOtherSales / 2, last = kShiftSales + kOtherSales;
+    benchstore::BulkFill(db->QueltoDBConnection, kSaleTables, [&] {
       Sales(true, first, mid, QDate(2024, 1, 1), 780);       // before the shift's day
       Sales(false, mid + 1, last, kShiftDay.addDays(1), 60);  // after it, still in the current period
-    }
-    // Each report once, so that neither store is measured on a cold cache.
-    Report(false);
-    Report(true);
+    }, benchstore::TFillIndexes::Rebuilt);
+    std::fprintf(stderr, "big store made in %.3f s\n", timer.elapsed() / 1000.0);
   }
+  QString Path() const { return dir.path() + "/store.fdb"; }
   void Exec(const QString& sql, const QVariantList& params) {
     db->MainTransaction.StartTransaction();
     ExecSql(db->QueltoDBConnection.Db(), sql, params);
@@ -108,23 +130,32 @@ struct Store {
     db->MainTransaction.Commit();
     return rows;
   }
+  // Each report once, so that neither store is measured on a cold cache.
+  void Warm() {
+    Report(false);
+    Report(true);
+  }
 };
 
-Store& Big() {
-  static Store store("bench_shared_reports_big", true);
+Store& ShiftOnly() {
+  static Store store("bench_shared_reports_shift");
   return store;
 }
-Store& ShiftOnly() {
-  static Store store("bench_shared_reports_shift", false);
+Store& Big() {
+  static Store store("bench_shared_reports_big", ShiftOnly());
   return store;
 }
 
 // Argument 0: items sold; 1: modifiers sold.
 void BM_SharedReportsShift(benchmark::State& state) {
   const bool modifiers = state.range(0) == 1;
-  // Both stores are filled before anything is timed.
-  Big();
-  ShiftOnly();
+  // Both stores are filled, then warmed, before anything is timed.
+  static const bool warmed = [] {
+    Big().Warm();
+    ShiftOnly().Warm();
+    return true;
+  }();
+  (void)warmed;
   int bigRows = 0, shiftRows = 0;
   benchsize::AgainstFloor(
       state, "vs_shift_only", [&] { bigRows = Big().Report(modifiers); },
