@@ -3,7 +3,6 @@
 // inserts in one transaction, measured in the same run ("vs_plain_insert"). Both run as the program runs
 // them: the snapshot's unit on a worker with its own connection; the listed products copied from the list's
 // query and then written on such a worker.
-// Each runs once: one iteration is over half a minute, and both sit steadily well under their goal.
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
@@ -141,14 +140,14 @@ void BM_StockHoldingSnapshotOf100000Products(benchmark::State& state) {
   benchsize::AgainstFloor(state, "vs_plain_insert", [&] { Snapshot(store); }, [&] { PlainInserts(store); });
   state.SetLabel("sheet, lines and totals row on a worker, against 100,000 plain line inserts");
 }
-BENCHMARK(BM_StockHoldingSnapshotOf100000Products)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StockHoldingSnapshotOf100000Products)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
 
 void BM_SaveDisplayedItemsOf100000Products(benchmark::State& state) {
   Store& store = TheStore();
   benchsize::AgainstFloor(state, "vs_plain_insert", [&] { SaveDisplayed(store); }, [&] { PlainInserts(store); });
   state.SetLabel("list copied, sheet and lines on a worker, against 100,000 plain line inserts");
 }
-BENCHMARK(BM_SaveDisplayedItemsOf100000Products)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveDisplayedItemsOf100000Products)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
 
 }  // namespace
 
