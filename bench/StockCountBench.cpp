@@ -17,6 +17,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchServer.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "datamanager/DemoStore.h"
 #include "datamanager/IndexStep.h"
 #include "pos/core/DataModuleBase.h"
@@ -137,16 +138,21 @@ struct Store {
 
     QElapsedTimer timer;
     timer.start();
-    for (int from = kFirstProduct; from < kFirstProduct + kProducts; from += 20000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(Sql(), kProductsBlock, {from, std::min(kFirstProduct - 1 + kProducts, from + 19999)});
-      db->MainTransaction.Commit();
-    }
-    for (int from = 1; from <= kSales; from += 10000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(Sql(), kSalesBlock, {from, std::min(kSales, from + 9999), kProducts});
-      db->MainTransaction.Commit();
-    }
+    // The demo counts leave the main transaction open; the fill's own transactions need the connection.
+    if (db->MainTransaction.Active()) db->MainTransaction.Commit();
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "PRODUCTBATCH", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"},
+                         [&] {
+                           for (int from = kFirstProduct; from < kFirstProduct + kProducts; from += 20000) {
+                             db->MainTransaction.StartTransaction();
+                             ExecSql(Sql(), kProductsBlock, {from, std::min(kFirstProduct - 1 + kProducts, from + 19999)});
+                             db->MainTransaction.Commit();
+                           }
+                           for (int from = 1; from <= kSales; from += 10000) {
+                             db->MainTransaction.StartTransaction();
+                             ExecSql(Sql(), kSalesBlock, {from, std::min(kSales, from + 9999), kProducts});
+                             db->MainTransaction.Commit();
+                           }
+                         });
     db->MainTransaction.StartTransaction();
     std::fprintf(stderr, "store of %d products and %d sold lines made in %.3f s\n", kProducts + 30, kSales * 5,
                  timer.elapsed() / 1000.0);

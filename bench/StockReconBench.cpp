@@ -10,6 +10,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "platform/Clock.h"
 #include "pos/stockcounts/StockRecon.h"
 #include "shared/DBConnectionModU.h"
@@ -85,13 +86,16 @@ struct Store {
               "'MAIN STORE', ?, ?, ?)",
               {id, sheetName, at, at, at});
     db->MainTransaction.Commit();
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, products);
     const int sales = pLines / kLinesPerSale;
-    for (int from = 1; from <= sales; from += 10000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(Db(), kSalesBlock, {from, std::min(sales, from + 9999), products, sales});
-      db->MainTransaction.Commit();
-    }
+    benchstore::BulkFill(db->QueltoDBConnection,
+                         {"PRODUCT", "TRACKQTYUPDATE", "GOODSRECIEVED", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"}, [&] {
+                           benchstore::FillInBlocks(*db, kProductsBlock, 1, products);
+                           for (int from = 1; from <= sales; from += 10000) {
+                             db->MainTransaction.StartTransaction();
+                             ExecSql(Db(), kSalesBlock, {from, std::min(sales, from + 9999), products, sales});
+                             db->MainTransaction.Commit();
+                           }
+                         });
     if (pRecounts) {
       // Recounts of one product through the year, each read as 50 where the balance before it differs.
       db->MainTransaction.StartTransaction();

@@ -8,8 +8,10 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 
@@ -105,35 +107,64 @@ begin
   end
 end)SQL";
 
+const QStringList kSaleTables{"OPENTABEL",     "OPENTABLETEMP",  "PRODUCTSSOLD", "SOLDLINKS",
+                               "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", "ORDERS",       "TRACK_RECIPE",
+                               "TRACKQTYUPDATE", "GOODSRECIEVED",  "STOCKTAKES"};
+
 struct Store {
   QTemporaryDir dir;
   std::unique_ptr<TdmDBConnection> db;
 
+  // A store of the products only.
   explicit Store(const char* name) {
     const QString path = dir.path() + "/store.fdb";
     db = benchstore::OpenIndexedCopy(path, name);
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE"},
+                         [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts); });
+  }
+  // A copy of `products`' store file (closed while it is copied): the same products without filling them again.
+  Store(const char* name, Store& products) {
+    const QString path = dir.path() + "/store.fdb";
+    products.db->QueltoDBConnection.Close();
+    const bool copied = QFile::copy(products.db->QueltoDBConnection.Database, path);
+    products.db->QueltoDBConnection.Open();
+    if (!copied) {
+      std::fprintf(stderr, "could not copy the products' store to %s\n", qPrintable(path));
+      std::abort();
+    }
+    db = benchstore::OpenStore(path, name);
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
   void Sales(int keptDays) {
-    for (int first = 1; first <= kSales; first += 10000) {
-      db->MainTransaction.StartTransaction();
-      ExecSql(Sql(), kSalesBlock, {first, std::min(kSales, first + 9999), kSales, kNow, kDays, keptDays});
-      db->MainTransaction.Commit();
-    }
+    benchstore::BulkFill(db->QueltoDBConnection, kSaleTables, [&] {
+      for (int first = 1; first <= kSales; first += 10000) {
+        db->MainTransaction.StartTransaction();
+        ExecSql(Sql(), kSalesBlock, {first, std::min(kSales, first + 9999), kSales, kNow, kDays, keptDays});
+        db->MainTransaction.Commit();
+      }
+    });
   }
 };
 
+// The negative-stock list's store, and the one the sales stores are copied from.
+Store& TheProducts() {
+  static Store store("bench_stock_reports_products");
+  return store;
+}
+
 struct Stores {
-  Store whole{"bench_stock_reports_whole"};
-  Store month{"bench_stock_reports_month"};
-  Stores() {
-    QElapsedTimer timer;
-    timer.start();
+  QElapsedTimer timer;
+  Store whole, month;
+  Stores() : timer(Started()), whole("bench_stock_reports_whole", TheProducts()), month("bench_stock_reports_month", TheProducts()) {
     whole.Sales(kDays);
     month.Sales(kMonthDays);
     std::fprintf(stderr, "%d products, %d sales and the month's store made in %.3f s\n", kProducts, kSales,
                  timer.elapsed() / 1000.0);
+  }
+  static QElapsedTimer Started() {
+    QElapsedTimer t;
+    t.start();
+    return t;
   }
 };
 
@@ -194,7 +225,7 @@ int NegativeList(Store& store) {
 }
 
 void BM_NegativeStockListOf100000Products(benchmark::State& state) {
-  static Store store("bench_stock_reports_products");
+  Store& store = TheProducts();
   const QString plain = "select p.PRODUCTNAME, p.QUANTITY, p.CATEGORIE, b.BARCODE from PRODUCT p "
                         "left join BARCODE b on b.PRODUCTID = p.PRODUCTID where p.QUANTITY < 0";
   const int listed = NegativeList(store), negative = ReadAll(store, plain);

@@ -6,6 +6,7 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -60,8 +61,10 @@ struct Store {
     dmDBConnection = db.get();
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
-    benchstore::FillInBlocks(*db, kLocationsBlock, 1, kLocated);
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "LOCATION"}, [&] {
+      benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+      benchstore::FillInBlocks(*db, kLocationsBlock, 1, kLocated);
+    });
     std::fprintf(stderr, "%d products and %d location rows made in %.3f s\n", kProducts, kLocated,
                  timer.elapsed() / 1000.0);
   }
