@@ -107,8 +107,9 @@ struct Store {
     if (big) {
       QElapsedTimer timer;
       timer.start();
-      benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "GOODSRECIEVED"},
-                           [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1000000, 1000000 + kProducts - 1); });
+      // These tables keep no totals: the fill needs only async writes (forced writes are back for the runs).
+      benchstore::WithAsyncWrites(db->QueltoDBConnection,
+                                  [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1000000, 1000000 + kProducts - 1); });
       std::fprintf(stderr, "%d products with codes and register rows made in %.3f s\n", kProducts,
                    timer.elapsed() / 1000.0);
     }
