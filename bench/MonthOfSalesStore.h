@@ -6,13 +6,7 @@
 #include "bench/BenchStore.h"
 #include "bench/BulkFill.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
-#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <stdexcept>
 
 #include "shared/DBConnectionModU.h"
 
@@ -62,67 +56,38 @@ begin
   end
 end)SQL";
 
-// The tables a fill writes, their kept totals counted once after it.
-inline const QStringList& FilledTables() {
-  static const QStringList tables{"PRODUCT",       "OPENTABEL",     "PRODUCTSSOLD",    "SOLDLINKS",
-                                  "OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP"};
-  return tables;
-}
-
-inline void Exec(TdmDBConnection& db, const QString& sql, const QVariantList& params) {
-  db.MainTransaction.StartTransaction();
-  ExecSql(db.QueltoDBConnection.Db(), sql, params);
-  db.MainTransaction.Commit();
-}
-
-// The sales `from` to `to`, in the closed periods' tables or the current period's, `days` from `day`.
-inline void Sales(TdmDBConnection& db, bool closed, int from, int to, const QDate& day, int days) {
-  const QString block = closed ? QString(kSalesBlock).arg("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS")
-                               : QString(kSalesBlock).arg("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP");
-  for (int first = from; first <= to; first += 5000) Exec(db, block, {first, std::min(to, first + 4999), day, days, kProducts});
-}
-
-// The rows both stores hold, the products and the month, filled once and closed: each store starts as a
-// copy of its file, and the big store then gets the other months.
-struct MonthSeed {
-  QTemporaryDir dir;
-  QString File() const { return dir.path() + "/store.fdb"; }
-  MonthSeed() {
-    QElapsedTimer timer;
-    timer.start();
-    auto db = benchstore::OpenIndexedCopy(File(), "bench_month_seed", true);
-    benchstore::BulkFill(db->QueltoDBConnection, FilledTables(), [&] {
-      Exec(*db, kProductsBlock, {kProducts});
-      // The month: half its sales already closed off, half in the current period.
-      const int half = kMonthSales / 2;
-      Sales(*db, true, 1, half, QDate(2026, 3, 1), 31);
-      Sales(*db, false, half + 1, kMonthSales, QDate(2026, 3, 1), 31);
-    });
-    db->QueltoDBConnection.Close();
-    std::fprintf(stderr, "%d products and a month of %d sales made in %.3f s\n", kProducts, kMonthSales,
-                 timer.elapsed() / 1000.0);
-  }
-};
-
 struct Store {
   QTemporaryDir dir;
   std::unique_ptr<TdmDBConnection> db;
 
   Store(const char* name, bool others) {
-    static const MonthSeed seed;
     const QString path = dir.path() + "/store.fdb";
-    if (!QFile::copy(seed.File(), path)) throw std::runtime_error("cannot copy the month's store to " + path.toStdString());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db = benchstore::OpenStore(path, name);
-    if (!others) return;
-    QElapsedTimer timer;
-    timer.start();
-    benchstore::BulkFill(db->QueltoDBConnection, FilledTables(), [&] {
-      const int first = kMonthSales + 1, mid = kMonthSales + kOtherSales / 2, last = kMonthSales + kOtherSales;
-      Sales(*db, true, first, mid, QDate(2024, 1, 1), 780);     // before the month
-      Sales(*db, false, mid + 1, last, QDate(2026, 4, 1), 60);  // after it, still in the current period
-    });
-    std::fprintf(stderr, "%d sales of the other months made in %.3f s\n", kOtherSales, timer.elapsed() / 1000.0);
+    db = benchstore::OpenIndexedCopy(path, name, true);
+    benchstore::BulkFill(db->QueltoDBConnection,
+             {"PRODUCT", "OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", "OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP"},
+             [&] {
+               Exec(kProductsBlock, {kProducts});
+               // The month: half its sales already closed off, half in the current period.
+               const int half = kMonthSales / 2;
+               Sales(true, 1, half, QDate(2026, 3, 1), 31);
+               Sales(false, half + 1, kMonthSales, QDate(2026, 3, 1), 31);
+               if (others) {
+                 const int first = kMonthSales + 1, mid = kMonthSales + kOtherSales / 2, last = kMonthSales + kOtherSales;
+                 Sales(true, first, mid, QDate(2024, 1, 1), 780);     // before the month
+                 Sales(false, mid + 1, last, QDate(2026, 4, 1), 60);  // after it, still in the current period
+               }
+             });
+  }
+  void Exec(const QString& sql, const QVariantList& params) {
+    db->MainTransaction.StartTransaction();
+    ExecSql(db->QueltoDBConnection.Db(), sql, params);
+    db->MainTransaction.Commit();
+  }
+  void Sales(bool closed, int from, int to, const QDate& day, int days) {
+    const QString block = closed ? QString(kSalesBlock).arg("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS")
+                                 : QString(kSalesBlock).arg("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP");
+    for (int first = from; first <= to; first += 5000)
+      Exec(block, {first, std::min(to, first + 4999), day, days, kProducts});
   }
 };
 
