@@ -1,9 +1,8 @@
 // An exchange file of 10,000 goods rows over 1,000 products imported into a store that has those products:
 // the rows' keys looked up, then each row its product updated with its codes, its register line stored and
 // posted once, its stock sheet line and its key, each row within a savepoint of its own, many to a commit.
-// One run, the first pass of the file: the import and its floor take close to a minute each. Reported against
-// the floor of the same 10,000 register lines inserted plainly, each committed on its own: the counter
-// "vs_insert".
+// Each run is a new pass of the same file. Reported against the floor of the same 10,000 register lines
+// inserted plainly, each committed on its own: the counter "vs_insert".
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 
@@ -97,7 +96,7 @@ void BM_ExchangeImport(benchmark::State& state) {
   benchsize::AgainstFloor(state, "vs_insert", [] { store.Import(); }, [] { store.PlainInserts(); });
   state.counters["rows"] = kRows;
 }
-BENCHMARK(BM_ExchangeImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExchangeImport)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(2, 1));
 
 }  // namespace
 
