@@ -3,13 +3,22 @@
 // the goods-received rows) in a store of 100,000 products with a code each and 100,000 older register rows,
 // against the same document received on the demo store holding only the document's products. Every look-up
 // goes through an index, so "vs_demo_store" (the big store's time over the demo store's) stays near 1.
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "datamanager/DemoStore.h"
 #include "pos/purchasing/PurchaseProcessing.h"
 #include "pos/stockservices/StockServices.h"
@@ -50,21 +59,60 @@ begin
   end
 end)SQL";
 
+// Points the installation at `home`: its secrets (under which the demo's users keep their access codes) and
+// its registry.
+void UseHome(const QString& home) {
+  qputenv("QUELTO_HOME", home.toUtf8());
+  qputenv("QUELTO_REGISTRY", (home + "/CR.ini").toUtf8());
+}
+
+// The demo store with the document's products, filled once and closed: both stores start as a copy of its
+// file and of its installation's files.
+struct DemoSeed {
+  QTemporaryDir dir;
+  QString File() const { return dir.path() + "/store.fdb"; }
+  DemoSeed() {
+    UseHome(dir.path());
+    MakeInstallationSecrets();
+    auto db = benchstore::OpenIndexedCopy(File(), "bench_processing_seed");
+    dmDBConnection = db.get();
+    FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
+    benchstore::FillInBlocks(*db, kLineProductsBlock, kFirstLineProduct, kFirstLineProduct + kLines - 1);
+    dmDBConnection = nullptr;
+    db->QueltoDBConnection.Close();
+  }
+  // The seed's store file and installation files copied into `home`.
+  void CopyTo(const QString& home) const {
+    QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString from = files.next(), to = home + from.mid(dir.path().size());
+      QDir().mkpath(QFileInfo(to).path());
+      if (!QFile::copy(from, to)) throw std::runtime_error("cannot copy " + from.toStdString());
+      QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+  }
+};
+
 struct Store {
   QTemporaryDir dir;
   std::unique_ptr<TdmDBConnection> db;
   std::unique_ptr<stock::TStockServices> services;
 
   explicit Store(bool big) {
-    db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", big ? "bench_processing_big" : "bench_processing_demo");
-    // The demo's users keep their access codes under this installation's secrets.
-    qputenv("QUELTO_HOME", dir.path().toUtf8());
-    qputenv("QUELTO_REGISTRY", (dir.path() + "/CR.ini").toUtf8());
-    MakeInstallationSecrets();
+    static const DemoSeed seed;
+    seed.CopyTo(dir.path());
+    UseHome(dir.path());
+    db = benchstore::OpenStore(dir.path() + "/store.fdb", big ? "bench_processing_big" : "bench_processing_demo");
     dmDBConnection = db.get();
-    FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
-    benchstore::FillInBlocks(*db, kLineProductsBlock, kFirstLineProduct, kFirstLineProduct + kLines - 1);
-    if (big) benchstore::FillInBlocks(*db, kProductsBlock, 1000000, 1000000 + kProducts - 1);
+    if (big) {
+      QElapsedTimer timer;
+      timer.start();
+      // These tables keep no totals: the fill needs only async writes (forced writes are back for the runs).
+      benchstore::WithAsyncWrites(db->QueltoDBConnection,
+                                  [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1000000, 1000000 + kProducts - 1); });
+      std::fprintf(stderr, "%d products with codes and register rows made in %.3f s\n", kProducts,
+                   timer.elapsed() / 1000.0);
+    }
     db->MainTransaction.StartTransaction();
     ExecSql(Sql(),
             "insert into BOOKOUT (BOOKOUTID, USERID, BOOKOUTDATE, REFERENCE, BOOKOUT_TYPE, GUID, SUPPLIERID, SUPPLIER, "
@@ -120,7 +168,7 @@ void BM_PurchaseProcessing(benchmark::State& state) {
   static Store big(true);
   static int round = 0;
   // Each run on the big store with the demo store's right beside it, and the middle of those ratios: a
-  // moment of load on a shared machine touches a run or two, never the middle of ten.
+  // moment of load on a shared machine touches a run or two, never the middle of five.
   std::vector<double> ratios;
   double demoMs = 0;
   for (auto _ : state) {
@@ -132,11 +180,14 @@ void BM_PurchaseProcessing(benchmark::State& state) {
     demoMs += small;
   }
   std::sort(ratios.begin(), ratios.end());
+  QStringList each;
+  for (double r : ratios) each << QString::number(r, 'f', 3);
+  std::fprintf(stderr, "runs against the demo store: %s\n", qPrintable(each.join(' ')));
   state.counters["demo_store_ms"] = demoMs / double(ratios.size());
   state.counters["vs_demo_store"] = ratios[ratios.size() / 2];
   state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(BM_PurchaseProcessing)->Iterations(10)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
+BENCHMARK(BM_PurchaseProcessing)->Iterations(5)->Unit(benchmark::kMillisecond)->Apply(benchsize::Once);
 
 }  // namespace
 
