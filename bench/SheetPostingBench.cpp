@@ -166,10 +166,9 @@ void BM_PostA5000LineCountWith200000SaleLinesSince(benchmark::State& state) {
   state.counters["floor_ms"] = quietMs / double(state.iterations());
   state.counters["vs_no_sale_since"] = busyMs / quietMs;
 }
-// Two rounds after the warm-up: each posting takes half a minute, and the ratio lies far under its limit of 2.
 BENCHMARK(BM_PostA5000LineCountWith200000SaleLinesSince)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
+    ->Iterations(3)
     ->Apply(benchsize::Once);
 
 }  // namespace
