@@ -4,6 +4,7 @@
 // look-up that compared the sale numbers as text would read every sale header and grow with the store.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -64,8 +65,11 @@ struct Store {
         db->MainTransaction.Commit();
       }
     };
-    run("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", 1, kPermanentSales);
-    run("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", kPermanentSales + 1, kPermanentSales + kPeriodSales);
+    // Without waiting for the disk; the triggers and indexes stay on, so the rows are those of a sale-by-sale fill.
+    benchstore::WithAsyncWrites(db->QueltoDBConnection, [&] {
+      run("OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS", 1, kPermanentSales);
+      run("OPENTABLETEMP", "PRODUCTSSOLDTEMP", "SOLDLINKSTEMP", kPermanentSales + 1, kPermanentSales + kPeriodSales);
+    });
     std::fprintf(stderr, "store of %d sold lines made in %.3f s\n", (kPermanentSales + kPeriodSales) * 5,
                  timer.elapsed() / 1000.0);
   }

@@ -4,6 +4,7 @@
 // index, so the ratio stays near 1 however large the store grows.
 #include "bench/BenchStore.h"
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -89,19 +90,21 @@ struct Store {
     db->MainTransaction.StartTransaction();
     ExecSql(sql, "update YOURINFO set VAT = 15 where YOURKEY = 1");
     db->MainTransaction.Commit();
-    if (whole) {
-      const int sales = kPermanentLines / 5;
-      for (int from = 0; from < sales; from += 20000) {
-        db->MainTransaction.StartTransaction();
-        ExecSql(sql, kPermanentBlock, {kBulkKeys + from, kBulkKeys + std::min(sales, from + 20000) - 1});
-        db->MainTransaction.Commit();
-      }
-      for (int from = 0; from < kPendingSales; from += 20000) {
-        db->MainTransaction.StartTransaction();
-        ExecSql(sql, kPendingBlock, {kBulkKeys + from, kBulkKeys + std::min(kPendingSales, from + 20000) - 1});
-        db->MainTransaction.Commit();
-      }
-    }
+    // Without waiting for the disk; the triggers and indexes stay on, so the rows are those of a sale-by-sale fill.
+    if (whole)
+      benchstore::WithAsyncWrites(db->QueltoDBConnection, [&] {
+        const int sales = kPermanentLines / 5;
+        for (int from = 0; from < sales; from += 20000) {
+          db->MainTransaction.StartTransaction();
+          ExecSql(sql, kPermanentBlock, {kBulkKeys + from, kBulkKeys + std::min(sales, from + 20000) - 1});
+          db->MainTransaction.Commit();
+        }
+        for (int from = 0; from < kPendingSales; from += 20000) {
+          db->MainTransaction.StartTransaction();
+          ExecSql(sql, kPendingBlock, {kBulkKeys + from, kBulkKeys + std::min(kPendingSales, from + 20000) - 1});
+          db->MainTransaction.Commit();
+        }
+      });
     db->MainTransaction.StartTransaction();
     QSqlQuery count = ExecSql(sql, "select (select count(*) from SOLDLINKS), (select count(*) from OPENTABLETEMP) from RDB$DATABASE");
     count.next();

@@ -2,6 +2,7 @@
 // sheet was made, against posting the same sheet in the same store with no sale since ("vs_no_sale_since"):
 // the movement every count is measured against is read once for all products, not once per line, so the
 // sales add one grouped read to the posting. The two postings take turns; each starts from the same sheet.
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "bench/BenchDialogs.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "platform/Clock.h"
 #include "pos/core/DataModuleBase.h"
 #include "pos/core/MainUnit.h"
@@ -64,6 +66,19 @@ struct Store {
 
   Store(const char* name, bool sales) {
     db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", name);
+    QElapsedTimer timer;
+    timer.start();
+    // The indexes are kept up row by row: the posting's plans stay those of a store filled row by row.
+    benchstore::BulkFill(db->QueltoDBConnection,
+                         {"PRODUCT", "BARCODE", "STOCKTAKES", "TRACKQTYUPDATE", "OPENTABLETEMP", "PRODUCTSSOLDTEMP",
+                          "SOLDLINKSTEMP"},
+                         [&] { Fill(sales); });
+    std::fprintf(stderr, "%s: %d products, %d sale lines made in %.3f s\n", name, kLines, sales ? kSaleLines : 0,
+                 timer.elapsed() / 1000.0);
+    ReadLines();
+  }
+  // The sheet's products, the sheet and its lines, and (if asked) the sales since it was made.
+  void Fill(bool sales) {
     benchstore::FillInBlocks(*db, kProductsBlock, kFirstProduct, kFirstProduct + kLines - 1);
     Run("insert into STOCKTAKES (STOCKTAKEID, STOCKTAKE, STOCKTAKE_TYPE, PROCESS_STATUS, MOVED_FROM, MOVED_TO, "
         "HIDESTOCKTAKE, DATE_STOCKTAKE, DATE_CALCULATE, LOCKSTOCKTAKE) values (?, 'Count', 'qtyStockTake', "
@@ -77,6 +92,8 @@ struct Store {
     if (sales)
       for (int from = 1; from <= kSaleLines; from += 50000)
         Run(kSalesBlock, {from, std::min(kSaleLines, from + 49999), kLines, kFirstProduct, kSold});
+  }
+  void ReadLines() {
     db->MainTransaction.StartTransaction();
     QSqlQuery q = ExecSql(db->QueltoDBConnection.Db(),
                           "select TRACKQTYID, PRODUCTID, QTY, QTYOLD from TRACKQTYUPDATE where STOCKTAKEID = ? order "

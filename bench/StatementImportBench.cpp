@@ -76,7 +76,8 @@ void BM_StatementImportAndPost(benchmark::State& state) {
   benchsize::AgainstFloor(state, "vs_insert", [] { store.ImportAndPost(); }, [] { store.PlainInserts(); });
   state.counters["lines"] = kLines;
 }
-BENCHMARK(BM_StatementImportAndPost)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(2, 1));
+// One round: its floor alone takes a minute, and the ratio lies far under its limit of 2.
+BENCHMARK(BM_StatementImportAndPost)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
