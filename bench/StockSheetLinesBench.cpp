@@ -74,7 +74,7 @@ struct Store {
         Lines(kSheet + 1 + s, line + 1, line + kSheetLines, products, made.addSecs(600));
         line += kSheetLines;
       }
-    });
+    }, benchstore::TFillIndexes::Rebuilt);
     std::fprintf(stderr, "%s store of %d products and %d sheet lines made in %.3f s\n", name, products,
                  kSheetLines * (otherSheets + 1), timer.elapsed() / 1000.0);
     dmDBConnection = db.get();

@@ -55,7 +55,8 @@ struct Store {
     timer.start();
     // The indexes kept up row by row, so that the extraction runs on the plans of the row-by-row fill.
     benchstore::BulkFill(db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"},
-                         [&] { benchstore::FillInBlocks(*db, block.toUtf8().constData(), 1, kSales); });
+                         [&] { benchstore::FillInBlocks(*db, block.toUtf8().constData(), 1, kSales); },
+                         benchstore::TFillIndexes::Rebuilt);
     std::fprintf(stderr, "%s store of %d sales made in %.3f s\n", name, everything ? kSales : kDaySales,
                  timer.elapsed() / 1000.0);
     db->MainTransaction.StartTransaction();
