@@ -60,8 +60,8 @@ struct Store {
     db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", name);
     QElapsedTimer timer;
     timer.start();
-    // A bulk load that keeps the indexes up row by row: the store's index statistics, and so the plans the
-    // load is measured by, are those of the row-by-row fill.
+    // A bulk load, its plain indexes rebuilt once after the rows; both stores get it, so the sheet loads on
+    // each by the statistics of its own rows.
     benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "STOCKTAKES", "TRACKQTYUPDATE"}, [&] {
       benchstore::FillInBlocks(*db, kProductsBlock, kFirstProduct, kFirstProduct + products - 1);
       Sheet(kSheet, "Pending", QDateTime(QDate(2026, 3, 10), QTime(9, 0)));

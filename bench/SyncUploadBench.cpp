@@ -53,7 +53,7 @@ struct Store {
         QString(kSalesBlock).arg(everything ? QString("1 = 1") : QString(":s >= %1").arg(dayFrom)).arg(dayFrom);
     QElapsedTimer timer;
     timer.start();
-    // The indexes kept up row by row, so that the extraction runs on the plans of the row-by-row fill.
+    // A bulk load, its plain indexes rebuilt once after the rows (both stores alike).
     benchstore::BulkFill(db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"},
                          [&] { benchstore::FillInBlocks(*db, block.toUtf8().constData(), 1, kSales); },
                          benchstore::TFillIndexes::Rebuilt);
