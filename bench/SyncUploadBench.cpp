@@ -53,10 +53,10 @@ struct Store {
         QString(kSalesBlock).arg(everything ? QString("1 = 1") : QString(":s >= %1").arg(dayFrom)).arg(dayFrom);
     QElapsedTimer timer;
     timer.start();
-    // A bulk load, its plain indexes rebuilt once after the rows (both stores alike).
+    // A bulk load that keeps the indexes up row by row: with the statistics of rebuilt indexes the day's
+    // extraction on the big store scattered up to past its goal, so it runs on the row-by-row fill's plans.
     benchstore::BulkFill(db->QueltoDBConnection, {"OPENTABEL", "PRODUCTSSOLD", "SOLDLINKS"},
-                         [&] { benchstore::FillInBlocks(*db, block.toUtf8().constData(), 1, kSales); },
-                         benchstore::TFillIndexes::Rebuilt);
+                         [&] { benchstore::FillInBlocks(*db, block.toUtf8().constData(), 1, kSales); });
     std::fprintf(stderr, "%s store of %d sales made in %.3f s\n", name, everything ? kSales : kDaySales,
                  timer.elapsed() / 1000.0);
     db->MainTransaction.StartTransaction();
