@@ -2,6 +2,7 @@
 // latest movement, every line with its codes, stock and booked variance) in a store of 100,000 products and
 // 1,000,000 sheet lines (the sheet and 199 older completed sheets), against loading it in a store holding
 // only that sheet and its products, measured in the same run beside it ("vs_only_that_sheet").
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "bench/BenchDialogs.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 #include "platform/Clock.h"
 #include "pos/stockcounts/StockTakeU.h"
 #include "shared/DBConnectionModU.h"
@@ -56,17 +58,25 @@ struct Store {
 
   Store(const char* name, int products, int otherSheets) {
     db = benchstore::OpenIndexedCopy(dir.path() + "/store.fdb", name);
-    benchstore::FillInBlocks(*db, kProductsBlock, kFirstProduct, kFirstProduct + products - 1);
-    Sheet(kSheet, "Pending", QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
-    // The sheet's products are the first of the store's, whatever else it holds.
-    Lines(kSheet, 1, kSheetLines, kSheetLines, QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
-    int line = kSheetLines;
-    for (int s = 0; s < otherSheets; ++s) {
-      const QDateTime made(QDate(2026, 1, 1).addDays(s % 60), QTime(8, 0));
-      Sheet(kSheet + 1 + s, "Complete", made);
-      Lines(kSheet + 1 + s, line + 1, line + kSheetLines, products, made.addSecs(600));
-      line += kSheetLines;
-    }
+    QElapsedTimer timer;
+    timer.start();
+    // A bulk load, its plain indexes rebuilt once after the rows; both stores get it, so the sheet loads on
+    // each by the statistics of its own rows.
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "BARCODE", "STOCKTAKES", "TRACKQTYUPDATE"}, [&] {
+      benchstore::FillInBlocks(*db, kProductsBlock, kFirstProduct, kFirstProduct + products - 1);
+      Sheet(kSheet, "Pending", QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+      // The sheet's products are the first of the store's, whatever else it holds.
+      Lines(kSheet, 1, kSheetLines, kSheetLines, QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+      int line = kSheetLines;
+      for (int s = 0; s < otherSheets; ++s) {
+        const QDateTime made(QDate(2026, 1, 1).addDays(s % 60), QTime(8, 0));
+        Sheet(kSheet + 1 + s, "Complete", made);
+        Lines(kSheet + 1 + s, line + 1, line + kSheetLines, products, made.addSecs(600));
+        line += kSheetLines;
+      }
+    }, benchstore::TFillIndexes::Rebuilt);
+    std::fprintf(stderr, "%s store of %d products and %d sheet lines made in %.3f s\n", name, products,
+                 kSheetLines * (otherSheets + 1), timer.elapsed() / 1000.0);
     dmDBConnection = db.get();
     screen = std::make_unique<TfrmStockTake>();
     screen->RefreshStockTakes(kSheet, "Pending");
