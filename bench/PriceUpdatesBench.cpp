@@ -5,6 +5,7 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -46,7 +47,10 @@ struct Store {
     dmDBConnection = db.get();
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+    // Written without waiting for the disk at every page; the price runs are measured with the store's own
+    // write mode again.
+    benchstore::WithAsyncWrites(db->QueltoDBConnection,
+                                [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts); });
     std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
     for (int i = 1; i <= kProducts; ++i) ids << i;
   }
@@ -112,7 +116,9 @@ void BM_IncreasePriceOf100000SelectedProducts(benchmark::State& state) {
   benchsize::AgainstFloor(state, "vs_plain_update", [&] { Increase(store); }, [&] { PlainUpdates(store); });
   state.SetLabel("prices and price-update lines on a worker, against 100,000 plain updates and line inserts");
 }
-BENCHMARK(BM_IncreasePriceOf100000SelectedProducts)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
+// One pair of runs: each side is a minute of 100,000 rows, and the figure stays within a few hundredths from
+// run to run, far inside its goal.
+BENCHMARK(BM_IncreasePriceOf100000SelectedProducts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
