@@ -113,11 +113,18 @@ void PlainUpdates(Store& store) {
 
 void BM_IncreasePriceOf100000SelectedProducts(benchmark::State& state) {
   Store& store = TheStore();
+  // The products changed once, untimed, as a store in use has had them: the timed run then meets the old
+  // versions of a change before it, as each side does in every later pair.
+  static bool changed = false;
+  if (!changed) {
+    PlainUpdates(store);
+    changed = true;
+  }
   benchsize::AgainstFloor(state, "vs_plain_update", [&] { Increase(store); }, [&] { PlainUpdates(store); });
   state.SetLabel("prices and price-update lines on a worker, against 100,000 plain updates and line inserts");
 }
-// One pair of runs: each side is a minute of 100,000 rows, and the figure stays within a few hundredths from
-// run to run, far inside its goal.
+// One pair of runs after the untimed change above: each side is a minute of 100,000 rows, and the figure
+// stays far inside its goal.
 BENCHMARK(BM_IncreasePriceOf100000SelectedProducts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
