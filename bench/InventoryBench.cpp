@@ -20,6 +20,7 @@
 
 #include "bench/BenchDialogs.h"
 #include "bench/BulkFill.h"
+#include "bench/DiskFlush.h"
 #include "bench/BenchTill.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
@@ -121,6 +122,7 @@ struct Store {
         ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
       db->MainTransaction.Commit();
     });
+    benchstore::FlushToDisk(db->QueltoDBConnection.Database);
     db->MainTransaction.StartTransaction();
     std::fprintf(stderr, "store of %d products, %d codes, %d locations and %d suppliers made in %.3f s\n", kProducts,
                  2 * kProducts, kProducts / 2, kSuppliers, timer.elapsed() / 1000.0);
@@ -439,6 +441,7 @@ void BM_UpperCaseAllNames(benchmark::State& state) {
       ExecSql(s.Sql(), kSoldBlock, {kSoldLines, kProducts});
       s.db->MainTransaction.Commit();
     });
+    benchstore::FlushToDisk(s.db->QueltoDBConnection.Database);
     std::fprintf(stderr, "%d sold lines made in %.3f s\n", kSoldLines, timer.elapsed() / 1000.0);
     made = true;
     timer.restart();
@@ -461,9 +464,7 @@ void BM_UpperCaseAllNames(benchmark::State& state) {
   state.counters["ms"] = total / n * 1000;
   state.counters["vs_plain_update"] = total / floor;
 }
-// One pair of runs, after the untimed rewrite above: each side rewrites 1,100,000 rows for a minute, and
-// the figure stays far inside its goal from run to run.
-BENCHMARK(BM_UpperCaseAllNames)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UpperCaseAllNames)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(3, 1));
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
 #include "bench/BulkFill.h"
+#include "bench/DiskFlush.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -51,6 +52,7 @@ struct Store {
     // write mode again.
     benchstore::WithAsyncWrites(db->QueltoDBConnection,
                                 [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts); });
+    benchstore::FlushToDisk(path);
     std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
     for (int i = 1; i <= kProducts; ++i) ids << i;
   }
@@ -113,19 +115,10 @@ void PlainUpdates(Store& store) {
 
 void BM_IncreasePriceOf100000SelectedProducts(benchmark::State& state) {
   Store& store = TheStore();
-  // The products changed once, untimed, as a store in use has had them: the timed run then meets the old
-  // versions of a change before it, as each side does in every later pair.
-  static bool changed = false;
-  if (!changed) {
-    PlainUpdates(store);
-    changed = true;
-  }
   benchsize::AgainstFloor(state, "vs_plain_update", [&] { Increase(store); }, [&] { PlainUpdates(store); });
   state.SetLabel("prices and price-update lines on a worker, against 100,000 plain updates and line inserts");
 }
-// One pair of runs after the untimed change above: each side is a minute of 100,000 rows, and the figure
-// stays far inside its goal.
-BENCHMARK(BM_IncreasePriceOf100000SelectedProducts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IncreasePriceOf100000SelectedProducts)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
 
 }  // namespace
 
