@@ -19,9 +19,9 @@
 #include <memory>
 
 #include "bench/BenchDialogs.h"
+#include "bench/BenchTill.h"
 #include "bench/BulkFill.h"
 #include "bench/DiskFlush.h"
-#include "bench/BenchTill.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/catalogue/InventoryBulk.h"
