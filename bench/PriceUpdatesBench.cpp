@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 #include "datamanager/IndexStep.h"
 #include "platform/Clock.h"
@@ -59,9 +60,12 @@ struct Store {
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };
 
+// Freed before the program ends, so that its folder (the store file) is removed.
+std::unique_ptr<Store> gStore;
+
 Store& TheStore() {
-  static Store* store = new Store;
-  return *store;
+  if (!gStore) gStore = std::make_unique<Store>();
+  return *gStore;
 }
 
 void Increase(Store& store) {
@@ -122,4 +126,11 @@ BENCHMARK(BM_IncreasePriceOf100000SelectedProducts)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchsize::RunBenchmarks();
+  benchmark::Shutdown();
+  gStore.reset();
+  return 0;
+}
