@@ -20,6 +20,8 @@
 
 #include "bench/BenchDialogs.h"
 #include "bench/BenchTill.h"
+#include "bench/BulkFill.h"
+#include "bench/DiskFlush.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/catalogue/InventoryBulk.h"
@@ -110,10 +112,17 @@ struct Store {
 
     QElapsedTimer timer;
     timer.start();
-    db->MainTransaction.StartTransaction();
-    for (int from = kOnePage + 1; from <= kProducts; from += 20000)
-      ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
-    db->MainTransaction.Commit();
+    // The bulk is written without waiting for the disk at every page; what is measured after it runs with
+    // the store's own write mode again. The switch reads the mode in a transaction of its own, so the
+    // screens' open one is ended first.
+    if (db->MainTransaction.Active()) db->MainTransaction.Commit();
+    benchstore::WithAsyncWrites(db->QueltoDBConnection, [this] {
+      db->MainTransaction.StartTransaction();
+      for (int from = kOnePage + 1; from <= kProducts; from += 20000)
+        ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
+      db->MainTransaction.Commit();
+    });
+    benchstore::FlushToDisk(db->QueltoDBConnection.Database);
     db->MainTransaction.StartTransaction();
     std::fprintf(stderr, "store of %d products, %d codes, %d locations and %d suppliers made in %.3f s\n", kProducts,
                  2 * kProducts, kProducts / 2, kSuppliers, timer.elapsed() / 1000.0);
@@ -424,11 +433,20 @@ void BM_UpperCaseAllNames(benchmark::State& state) {
   static bool made = false;
   if (!made) {
     s.main->CommitWork();
-    s.db->MainTransaction.StartTransaction();
-    ExecSql(s.Sql(), kSoldBlock, {kSoldLines, kProducts});
-    s.db->MainTransaction.Commit();
+    if (s.db->MainTransaction.Active()) s.db->MainTransaction.Commit();
+    QElapsedTimer timer;
+    timer.start();
+    benchstore::WithAsyncWrites(s.db->QueltoDBConnection, [&] {
+      s.db->MainTransaction.StartTransaction();
+      ExecSql(s.Sql(), kSoldBlock, {kSoldLines, kProducts});
+      s.db->MainTransaction.Commit();
+    });
+    benchstore::FlushToDisk(s.db->QueltoDBConnection.Database);
+    std::fprintf(stderr, "%d sold lines made in %.3f s\n", kSoldLines, timer.elapsed() / 1000.0);
     made = true;
+    timer.restart();
     inventory::ChangeProductNameCase(false);  // every row rewritten once before either side is timed
+    std::fprintf(stderr, "names rewritten once in %.3f s\n", timer.elapsed() / 1000.0);
   }
   double total = 0, floor = 0;
   for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <QtSql/QSqlQuery>
 
 #include "datamanager/IndexStep.h"
@@ -81,9 +82,12 @@ struct Store {
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };
 
+// Freed before the program ends, so that its folder (the store file) is removed.
+std::unique_ptr<Store> gStore;
+
 Store& TheStore() {
-  static Store* store = new Store;
-  return *store;
+  if (!gStore) gStore = std::make_unique<Store>();
+  return *gStore;
 }
 
 // The floor: each product's column and change stamp written by a prepared update of its own, in one
@@ -166,4 +170,11 @@ BENCHMARK(BM_ClearAllLastCountOf100000Listed)->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchsize::RunBenchmarks();
+  benchmark::Shutdown();
+  gStore.reset();
+  return 0;
+}

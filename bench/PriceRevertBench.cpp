@@ -4,6 +4,7 @@
 // measured in the same run beside it ("vs_only_their_lines"). The walk reads only the lines priced above
 // their product's price, by the product's price indexes; it does look at every product once, some
 // microseconds each.
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -11,6 +12,8 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
+#include "bench/DiskFlush.h"
 #include "platform/Clock.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/stockcounts/StockHistoryCommands.h"
@@ -85,10 +88,14 @@ struct Store {
         "'2026-01-05 10:00:00')",
         {});
     benchstore::FillInBlocks(*db, kHigherBlock, kFirstProduct, kFirstProduct + kReverted - 1);
-    // The other lines take keys above the reverted products' own.
+    // The other lines take keys above the reverted products' own. Written without waiting for the disk at
+    // every page: the revert is then measured with the store's own write mode again.
     const int first = 2 * (kFirstProduct + kReverted) + 10;
-    for (int from = first; from < first + otherLines; from += 50000)
-      Run(kOtherBlock, {from, std::min(first + otherLines - 1, from + 49999), kFirstProduct, products});
+    benchstore::WithAsyncWrites(db->QueltoDBConnection, [&] {
+      for (int from = first; from < first + otherLines; from += 50000)
+        Run(kOtherBlock, {from, std::min(first + otherLines - 1, from + 49999), kFirstProduct, products});
+    });
+    benchstore::FlushToDisk(dir.path() + "/store.fdb");
     Run("execute block as declare i bigint; begin i = gen_id(GEN_TRACKQTYUPDATE_TRACKQTYID, " +
             QString::number(first + otherLines + 10) + "); i = gen_id(GEN_STOCKTAKES_STOCKTAKEID, 10); end",
         {});
@@ -131,9 +138,12 @@ std::unique_ptr<Store> gOnly, gBig;
 void BM_RevertAThousandProductsAmongAMillionLines(benchmark::State& state) {
   platform::Clock::SetFixed(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
   if (!gOnly) {
+    QElapsedTimer timer;
+    timer.start();
     gOnly = std::make_unique<Store>("bench_revert_only", kReverted, 0);
     gBig = std::make_unique<Store>("bench_revert_big", kProducts, kLines - 2 * kReverted);
-    std::fprintf(stderr, "store of %d products and %d lines, %d products reverted\n", kProducts, kLines, kReverted);
+    std::fprintf(stderr, "store of %d products and %d lines, %d products reverted, made in %.3f s\n", kProducts,
+                 kLines, kReverted, timer.elapsed() / 1000.0);
     // A first run of each warms its caches.
     for (Store* s : {gOnly.get(), gBig.get()}) {
       s->RevertMs();

@@ -5,10 +5,13 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
+#include "bench/DiskFlush.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 #include "datamanager/IndexStep.h"
 #include "platform/Clock.h"
@@ -46,16 +49,23 @@ struct Store {
     dmDBConnection = db.get();
     QElapsedTimer timer;
     timer.start();
-    benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts);
+    // Written without waiting for the disk at every page; the price runs are measured with the store's own
+    // write mode again.
+    benchstore::WithAsyncWrites(db->QueltoDBConnection,
+                                [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts); });
+    benchstore::FlushToDisk(path);
     std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
     for (int i = 1; i <= kProducts; ++i) ids << i;
   }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };
 
+// Freed before the program ends, so that its folder (the store file) is removed.
+std::unique_ptr<Store> gStore;
+
 Store& TheStore() {
-  static Store* store = new Store;
-  return *store;
+  if (!gStore) gStore = std::make_unique<Store>();
+  return *gStore;
 }
 
 void Increase(Store& store) {
@@ -116,4 +126,11 @@ BENCHMARK(BM_IncreasePriceOf100000SelectedProducts)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchsize::RunBenchmarks();
+  benchmark::Shutdown();
+  gStore.reset();
+  return 0;
+}
