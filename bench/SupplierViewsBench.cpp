@@ -11,7 +11,6 @@
 #include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
-
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <cstdio>
