@@ -5,6 +5,7 @@
 // Set-up messages go to stderr; stdout carries Google Benchmark's output only.
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
+#include "bench/BulkFill.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
@@ -67,8 +68,11 @@ struct Store {
     dmDBConnection = db.get();
     QElapsedTimer timer;
     timer.start();
-    Fill(*db, kReceivedBlock, kReceived, kReceivedMoved);
-    Fill(*db, kSoldBlock, kSold, kSoldMoved);
+    // A bulk load: the measured replacements then run with forced writes and every trigger on, as before.
+    benchstore::BulkFill(db->QueltoDBConnection, {"GOODSRECIEVED", "PRODUCTSSOLD"}, [&] {
+      Fill(*db, kReceivedBlock, kReceived, kReceivedMoved);
+      Fill(*db, kSoldBlock, kSold, kSoldMoved);
+    });
     std::fprintf(stderr, "%d goods-received rows and %d sold lines made in %.3f s\n", kReceived, kSold,
                  timer.elapsed() / 1000.0);
   }
@@ -118,7 +122,8 @@ void BM_ReplaceSupplier(benchmark::State& state) {
   state.counters["floor_ms"] = floor / double(state.iterations());
   state.counters["vs_plain_update"] = measured / floor;
 }
-BENCHMARK(BM_ReplaceSupplier)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(5, 1));
+// Three iterations of some 20 s each: the figure sits near 1, far under its goal, and steady.
+BENCHMARK(BM_ReplaceSupplier)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Runs(3, 1));
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 // the month through the line date (the goal is at most 1.5).
 #include "bench/MonthOfSalesStore.h"
 #include "bench/BenchMain.h"
+#include "bench/BulkFill.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <cstdio>
@@ -53,9 +55,15 @@ struct LinkStore {
   std::unique_ptr<TdmDBConnection> db;
   LinkStore() {
     db = benchstore::OpenIndexedCopy(dir.path() + "/links.fdb", "bench_supplier_links", true);
-    Exec(kLinksBlock, {kLinkProducts});
-    for (int first = 1; first <= kSoldRows; first += 50000)
-      Exec(kSoldBlock, {first, std::min(kSoldRows, first + 49999), kLinkProducts, kUnlinked});
+    QElapsedTimer timer;
+    timer.start();
+    benchstore::BulkFill(db->QueltoDBConnection, {"PRODUCT", "RELATEDSUPPP", "PRODUCTSSOLD", "SOLDLINKS"}, [&] {
+      Exec(kLinksBlock, {kLinkProducts});
+      for (int first = 1; first <= kSoldRows; first += 50000)
+        Exec(kSoldBlock, {first, std::min(kSoldRows, first + 49999), kLinkProducts, kUnlinked});
+    });
+    std::fprintf(stderr, "%d linked products and %d sold lines made in %.3f s\n", kLinkProducts, kSoldRows,
+                 timer.elapsed() / 1000.0);
   }
   void Exec(const QString& sql, const QVariantList& params) {
     db->MainTransaction.StartTransaction();
