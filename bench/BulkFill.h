@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "bench/DiskFlush.h"
 #include "datamanager/BookMonthTotals.h"
 #include "datamanager/CleanupCandidates.h"
 #include "datamanager/ClientSpendTotals.h"
@@ -184,6 +185,9 @@ inline void WithAsyncWrites(TFDConnection& connection, const std::function<void(
     throw;
   }
   mode(true);
+  // The pages the system has not written yet would else be written back during the timed work.
+  const QString database = connection.Database;
+  FlushToDisk(database.startsWith('/') ? database : database.section(':', 1));
 }
 
 // What a bulk fill does with the filled tables' indexes.

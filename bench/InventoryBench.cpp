@@ -21,7 +21,6 @@
 #include "bench/BenchDialogs.h"
 #include "bench/BenchTill.h"
 #include "bench/BulkFill.h"
-#include "bench/DiskFlush.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "pos/catalogue/InventoryBulk.h"
@@ -122,7 +121,6 @@ struct Store {
         ExecSql(Sql(), kProductsBlock, {from, std::min(kProducts, from + 19999)});
       db->MainTransaction.Commit();
     });
-    benchstore::FlushToDisk(db->QueltoDBConnection.Database);
     db->MainTransaction.StartTransaction();
     std::fprintf(stderr, "store of %d products, %d codes, %d locations and %d suppliers made in %.3f s\n", kProducts,
                  2 * kProducts, kProducts / 2, kSuppliers, timer.elapsed() / 1000.0);
@@ -441,7 +439,6 @@ void BM_UpperCaseAllNames(benchmark::State& state) {
       ExecSql(s.Sql(), kSoldBlock, {kSoldLines, kProducts});
       s.db->MainTransaction.Commit();
     });
-    benchstore::FlushToDisk(s.db->QueltoDBConnection.Database);
     std::fprintf(stderr, "%d sold lines made in %.3f s\n", kSoldLines, timer.elapsed() / 1000.0);
     made = true;
     timer.restart();

@@ -13,7 +13,6 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
 #include "bench/BulkFill.h"
-#include "bench/DiskFlush.h"
 #include "platform/Clock.h"
 #include "pos/core/WriteUnit.h"
 #include "pos/stockcounts/StockHistoryCommands.h"
@@ -95,7 +94,6 @@ struct Store {
       for (int from = first; from < first + otherLines; from += 50000)
         Run(kOtherBlock, {from, std::min(first + otherLines - 1, from + 49999), kFirstProduct, products});
     });
-    benchstore::FlushToDisk(dir.path() + "/store.fdb");
     Run("execute block as declare i bigint; begin i = gen_id(GEN_TRACKQTYUPDATE_TRACKQTYID, " +
             QString::number(first + otherLines + 10) + "); i = gen_id(GEN_STOCKTAKES_STOCKTAKEID, 10); end",
         {});

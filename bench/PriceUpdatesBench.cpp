@@ -6,7 +6,6 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchStore.h"
 #include "bench/BulkFill.h"
-#include "bench/DiskFlush.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -53,7 +52,6 @@ struct Store {
     // write mode again.
     benchstore::WithAsyncWrites(db->QueltoDBConnection,
                                 [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts); });
-    benchstore::FlushToDisk(path);
     std::fprintf(stderr, "%d products made in %.3f s\n", kProducts, timer.elapsed() / 1000.0);
     for (int i = 1; i <= kProducts; ++i) ids << i;
   }
