@@ -171,12 +171,15 @@ inline void RunBenchmarks() {
 
 }  // namespace benchsize
 
-#define QUELTO_BENCHMARK_MAIN()                  \
+// main() of a benchmark: the runs, then what is given (statements freeing what the runs kept, such as
+// their stores and servers) while the application still exists.
+#define QUELTO_BENCHMARK_MAIN(...)               \
   int main(int argc, char** argv) {              \
     QCoreApplication app(argc, argv);            \
     benchmark::Initialize(&argc, argv);          \
     benchsize::RunBenchmarks();                  \
     benchmark::Shutdown();                       \
+    __VA_ARGS__;                                 \
     return 0;                                    \
   }
 

@@ -252,11 +252,4 @@ BENCHMARK(BM_OrphanCleanupAmong1000000SoldLines)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  gStore.reset();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN(gStore.reset())

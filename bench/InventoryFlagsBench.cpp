@@ -170,11 +170,4 @@ BENCHMARK(BM_ClearAllLastCountOf100000Listed)->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  gStore.reset();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN(gStore.reset())

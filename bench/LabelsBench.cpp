@@ -150,11 +150,4 @@ BENCHMARK(BM_LabelDataOf1000SelectedRows)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  gStores.reset();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN(gStores.reset())

@@ -164,12 +164,4 @@ BENCHMARK(BM_RevertAThousandProductsAmongAMillionLines)->Unit(benchmark::kMillis
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gBig.reset();
-  gOnly.reset();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN(gBig.reset(), gOnly.reset())

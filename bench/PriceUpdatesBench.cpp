@@ -124,11 +124,4 @@ BENCHMARK(BM_IncreasePriceOf100000SelectedProducts)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  gStore.reset();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN(gStore.reset())

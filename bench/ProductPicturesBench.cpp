@@ -88,11 +88,4 @@ BENCHMARK(BM_LinkAFolderOf2000PicturesAmong100000Products)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  gStores.reset();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN(gStores.reset())

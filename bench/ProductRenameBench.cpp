@@ -179,11 +179,4 @@ BENCHMARK(BM_RenameWithBothHistories)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  gStore.reset();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN(gStore.reset())

@@ -122,12 +122,5 @@ BENCHMARK(BM_ViewAllNowOver150000Links)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  // The server stops with its store.
-  gStore.reset();
-  return 0;
-}
+// The server stops with its store.
+QUELTO_BENCHMARK_MAIN(gStore.reset())

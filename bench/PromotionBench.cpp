@@ -164,11 +164,4 @@ BENCHMARK(BM_LoadRules)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  gStore.reset();
-  return 0;
-}
+QUELTO_BENCHMARK_MAIN(gStore.reset())

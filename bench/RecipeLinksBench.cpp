@@ -130,12 +130,5 @@ BENCHMARK(BM_OpenListAndIntegrityTestAmong20000Recipes)->Unit(benchmark::kMillis
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  // The server stops with its store.
-  gStore.reset();
-  return 0;
-}
+// The server stops with its store.
+QUELTO_BENCHMARK_MAIN(gStore.reset())

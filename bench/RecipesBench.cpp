@@ -193,13 +193,5 @@ BENCHMARK(BM_RecalculateListedRecipes)->Unit(benchmark::kMillisecond)->Iteration
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchsize::RunBenchmarks();
-  benchmark::Shutdown();
-  // The servers stop with their stores.
-  gStore.reset();
-  gSmall.reset();
-  return 0;
-}
+// The servers stop with their stores.
+QUELTO_BENCHMARK_MAIN(gStore.reset(), gSmall.reset())
