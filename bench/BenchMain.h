@@ -79,9 +79,10 @@ void AgainstFloor(benchmark::State& state, const char* ratio, Measured&& measure
 }
 
 // The report of the benchmarks run, kept whole when the program is ended by a signal: the runs finished so
-// far are reported and the report closed (JSON stays JSON), the loopback servers are stopped, and the program
-// ends with 128 + the signal. The handler is in place before the first connection, so the database library
-// leaves the signal to it instead of shutting the connections down under the running benchmark.
+// far are reported and the report closed (JSON stays JSON), the loopback servers are stopped, the run's
+// scratch folder is removed, and the program ends with 128 + the signal. The handler is in place before the
+// first connection, so the database library leaves the signal to it instead of shutting the connections down
+// under the running benchmark.
 class TStoppableReporter : public benchmark::BenchmarkReporter {
 public:
   explicit TStoppableReporter(benchmark::BenchmarkReporter* inner) : fInner(inner) {}
@@ -155,7 +156,7 @@ inline void RunBenchmarks() {
       std::fprintf(stderr, "ended by signal %d: the report holds the runs finished so far\n", signal);
       reporter.CloseNow();
       std::cout.flush();
-      benchstop::RunAll();
+      benchstop::RemoveRunFolder();
       std::fflush(nullptr);
       std::_Exit(128 + signal);
     }).detach();
@@ -171,10 +172,11 @@ inline void RunBenchmarks() {
 
 }  // namespace benchsize
 
-// main() of a benchmark: the runs, then what is given (statements freeing what the runs kept, such as
-// their stores and servers) while the application still exists.
+// main() of a benchmark: a scratch folder of the run (benchstop::MakeRunFolder), the runs, then what is given
+// (statements freeing what the runs kept, such as their stores and servers) while the application still exists.
 #define QUELTO_BENCHMARK_MAIN(...)               \
   int main(int argc, char** argv) {              \
+    benchstop::MakeRunFolder();                  \
     QCoreApplication app(argc, argv);            \
     benchmark::Initialize(&argc, argv);          \
     benchsize::RunBenchmarks();                  \
@@ -187,6 +189,7 @@ inline void RunBenchmarks() {
 // `cleanup` (a statement freeing what the runs kept) while the application still exists.
 #define QUELTO_SCREEN_BENCHMARK_MAIN(cleanup)                                                   \
   int main(int argc, char** argv) {                                                             \
+    benchstop::MakeRunFolder();                                                                 \
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
     QApplication app(argc, argv);                                                               \
     benchmark::Initialize(&argc, argv);                                                         \

@@ -1,11 +1,17 @@
 #pragma once
 // What a benchmark program must undo when it is ended by a signal before its own clean-up runs: the
-// loopback servers it started. Each registers an undo while it runs and withdraws it when it stops.
+// loopback servers it started (each registers an undo while it runs and withdraws it when it stops), and the
+// scratch folders of its stores (all below the one folder of the program's run).
+#include <stdlib.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace benchstop {
@@ -42,6 +48,48 @@ inline void RunAll() {
     undo.swap(Undos().Undo);
   }
   for (auto& [owner, work] : undo) work();
+}
+
+// The folder of the program's run ($TMPDIR/quelto-bench-XXXXXX): made the program's TMPDIR, so that every
+// scratch folder of its stores (QTemporaryDir) and of the tools it starts lies below it. Empty when none was made.
+inline std::string& RunFolder() {
+  static std::string* folder = new std::string;
+  return *folder;
+}
+// Removes the run's folder with all it holds; the servers are stopped first, since their folders lie in it.
+inline void RemoveRunFolder() {
+  RunAll();
+  if (RunFolder().empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(RunFolder(), ignored);
+  RunFolder().clear();
+}
+// At the end of a program that ended normally every store has freed its folder already; what is left names a
+// store that never frees its own (held by a static that is never destroyed, a folder kept on purpose) and is
+// reported, then removed, so that a benchmark never leaves the disk fuller.
+inline void EndRunFolder() {
+  if (RunFolder().empty()) return;
+  RunAll();
+  std::string left;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(RunFolder(), ignored))
+    left += " " + entry.path().filename().string();
+  if (!left.empty()) std::fprintf(stderr, "left in the run's scratch folder at the end:%s (removed)\n", left.c_str());
+  RemoveRunFolder();
+}
+// Makes the run's folder, removed at the program's end (EndRunFolder, also after exit()) and by the signal's
+// watcher. What every program of the machine shares (the loopback servers' port reservations) stays in the
+// machine's temporary folder.
+inline void MakeRunFolder() {
+  const char* tmp = ::getenv("TMPDIR");
+  const std::string base = tmp && *tmp ? tmp : "/tmp";
+  const char* shared = ::getenv("QUELTO_SHARED_TMP");
+  if (!shared || !*shared) ::setenv("QUELTO_SHARED_TMP", base.c_str(), 1);
+  std::string folder = base + "/quelto-bench-XXXXXX";
+  if (!::mkdtemp(folder.data())) return;
+  RunFolder() = folder;
+  ::setenv("TMPDIR", folder.c_str(), 1);
+  std::atexit(EndRunFolder);
 }
 
 }  // namespace benchstop

@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return storeday::RunTill(app.arguments().mid(2));
   }
+  benchstop::MakeRunFolder();
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchsize::RunBenchmarks();

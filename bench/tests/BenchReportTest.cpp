@@ -1,7 +1,8 @@
 // Every benchmark program, run once on the smallest stores it makes (QUELTO_BENCH_QUICK), writes Google
 // Benchmark's JSON report and nothing else on standard output, and every benchmark in it ran without an
-// error: a program reading the figures can rely on both. Its fills grow no faster than their rows, and a
-// program ended by a signal still leaves a whole report and no server behind.
+// error: a program reading the figures can rely on both. It leaves nothing in its temporary folder, its fills
+// grow no faster than their rows, and a program ended by a signal still leaves a whole report and neither a
+// server nor a scratch folder behind.
 #include <QtCore/QDirIterator>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -61,19 +62,38 @@ std::vector<std::string> Programs() {
 
 class BenchReport : public ::testing::TestWithParam<std::string> {};
 
+// The names in `dir`, one a line; empty when it holds nothing.
+QString Entries(const QString& dir) {
+  QStringList names;
+  for (QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+       it.hasNext();)
+    names << it.next().mid(dir.size() + 1);
+  return names.join('\n');
+}
+
+// The program also frees every scratch folder of its stores by itself: its temporary folder (TMPDIR, one of
+// this run's own) is empty afterwards, and the program did not have to remove a folder that its stores kept.
 TEST_P(BenchReport, StandardOutputIsItsJsonReportAndEveryBenchmarkRan) {
   const QString program = ProgramPath(GetParam());
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QUELTO_BENCH_QUICK", "1");
+  env.insert("TMPDIR", tmp.path());
   p.setProcessEnvironment(env);
   p.start(program, {"--benchmark_format=json", "--benchmark_min_time=0"});
   ASSERT_TRUE(p.waitForStarted()) << qPrintable(program);
   ASSERT_TRUE(p.waitForFinished(280000)) << "still running";
   const QByteArray out = p.readAllStandardOutput();
-  const QString err = QString::fromUtf8(p.readAllStandardError()).right(4000);
+  const QString wholeErr = QString::fromUtf8(p.readAllStandardError());
+  const QString err = wholeErr.right(4000);
   ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << qPrintable(err);
   EXPECT_EQ(p.exitCode(), 0) << qPrintable(err);
+  EXPECT_EQ(Entries(tmp.path()), QString()) << "left in its temporary folder";
+  static const QRegularExpression left(QStringLiteral("left in the run's scratch folder[^\n]*"));
+  EXPECT_EQ(left.match(wholeErr).captured(0), QString()) << "a store that does not free its own folder";
 
   QJsonParseError parse;
   const QJsonDocument doc = QJsonDocument::fromJson(out, &parse);
@@ -139,10 +159,14 @@ INSTANTIATE_TEST_SUITE_P(Programs, BenchReport, ::testing::ValuesIn(Programs()),
 
 namespace {
 
-// Ended by SIGTERM in the middle of its runs, a program that works through a loopback server closes its JSON
-// report (holding the runs finished so far), stops its server and ends with 128 + the signal; the database
-// library's own shutdown would otherwise break the running benchmark's connection mid-report.
-TEST(BenchSignal, TerminatedRunLeavesAValidReportAndNoServer) {
+// Ended by SIGTERM or SIGINT in the middle of its runs, a program that works through a loopback server closes
+// its JSON report (holding the runs finished so far), stops its server, removes its scratch folders and ends
+// with 128 + the signal; the database library's own shutdown would otherwise break the running benchmark's
+// connection mid-report.
+class BenchSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(BenchSignal, StoppedRunLeavesAValidReportAndNoServerNorFolder) {
+  const int signal = GetParam();
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
   QProcess p;
@@ -161,16 +185,22 @@ TEST(BenchSignal, TerminatedRunLeavesAValidReportAndNoServer) {
   ASSERT_TRUE(serverRuns()) << qPrintable(QString::fromUtf8(p.readAllStandardError()).right(3000));
   p.waitForFinished(1500);
   ASSERT_EQ(p.state(), QProcess::Running);
-  ::kill(pid_t(p.processId()), SIGTERM);
+  ::kill(pid_t(p.processId()), signal);
   ASSERT_TRUE(p.waitForFinished(60000)) << "still running after the signal";
   const QString err = QString::fromUtf8(p.readAllStandardError()).right(3000);
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << qPrintable(err);
-  EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << qPrintable(err);
+  EXPECT_EQ(p.exitCode(), 128 + signal) << qPrintable(err);
   QJsonParseError parse;
   const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &parse);
   EXPECT_EQ(parse.error, QJsonParseError::NoError) << qPrintable(parse.errorString()) << "\n" << qPrintable(err);
   EXPECT_TRUE(doc.object().value("benchmarks").isArray());
   EXPECT_FALSE(serverRuns()) << "the server was left running";
+  EXPECT_EQ(Entries(tmp.path()), QString()) << "left in its temporary folder";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, BenchSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
 
 }  // namespace
