@@ -98,9 +98,12 @@ struct Store {
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };
 
+// Freed before the program ends, with its folder.
+std::unique_ptr<Store> gStore;
+
 Store& TheStore() {
-  static Store* store = new Store;
-  return *store;
+  if (!gStore) gStore = std::make_unique<Store>();
+  return *gStore;
 }
 
 const QDateTime kStart(QDate(2026, 12, 1), QTime(0, 0));
@@ -154,4 +157,4 @@ BENCHMARK(BM_BrenmoorSalesFileOfAMonth)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_BENCHMARK_MAIN(gStore.reset())

@@ -49,8 +49,12 @@ double Ms(const std::function<void()>& work) {
   return double(t.nsecsElapsed()) / 1e6;
 }
 
+// Freed before the application ends, with its folder: its windows need it.
+std::unique_ptr<Till> gTill;
+
 void BM_ClientEditorOn100kClients(benchmark::State& state) {
-  static Till* till = new Till;
+  if (!gTill) gTill = std::make_unique<Till>();
+  Till* till = gTill.get();
   double openMs = 0, keyMs = 0, floorMs = 0;
   int listed = 0;
   for (auto _ : state) {
@@ -83,4 +87,4 @@ BENCHMARK(BM_ClientEditorOn100kClients)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-QUELTO_SCREEN_BENCHMARK_MAIN((void)0)
+QUELTO_SCREEN_BENCHMARK_MAIN(gTill.reset())

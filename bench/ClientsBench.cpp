@@ -59,9 +59,12 @@ struct Till {
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };
 
+// Freed before the application ends, with its folder: its windows need it.
+std::unique_ptr<Till> gTill;
+
 Till& TheTill() {
-  static Till* till = new Till;
-  return *till;
+  if (!gTill) gTill = std::make_unique<Till>();
+  return *gTill;
 }
 
 // Pairs of an opening and its floor measured per iteration.
@@ -174,4 +177,4 @@ BENCHMARK(BM_VoucherEntitlement5000Sales50Rules)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-QUELTO_SCREEN_BENCHMARK_MAIN((void)0)
+QUELTO_SCREEN_BENCHMARK_MAIN(gTill.reset())

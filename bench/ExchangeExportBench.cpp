@@ -74,14 +74,17 @@ void Stage(Store& store, int products) {
   }
 }
 
+// Freed before the program ends, with their folders.
+std::unique_ptr<Store> gBig, gSmall;
+
 void BM_StageProductsAmongManyProducts(benchmark::State& state) {
-  static Store* big = new Store("big", kBig);
-  static Store* small = new Store("small", kStaged);
-  benchsize::AgainstFloor(state, "vs_small_store", [&] { Stage(*big, kBig); }, [&] { Stage(*small, kStaged); });
+  if (!gBig) gBig = std::make_unique<Store>("big", kBig);
+  if (!gSmall) gSmall = std::make_unique<Store>("small", kStaged);
+  benchsize::AgainstFloor(state, "vs_small_store", [&] { Stage(*gBig, kBig); }, [&] { Stage(*gSmall, kStaged); });
   state.SetLabel("1,000 products with two links each staged among 100,000, against a store of only those");
 }
 BENCHMARK(BM_StageProductsAmongManyProducts)->Unit(benchmark::kMillisecond)->Iterations(benchsize::Quick() ? 1 : 3);
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_BENCHMARK_MAIN(gBig.reset(), gSmall.reset())

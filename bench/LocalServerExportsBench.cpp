@@ -135,9 +135,12 @@ struct SaleStores {
   }
 };
 
+// Freed before the program ends, with their folder.
+std::unique_ptr<SaleStores> gSaleStores;
+
 SaleStores& TheSaleStores() {
-  static SaleStores* stores = new SaleStores;
-  return *stores;
+  if (!gSaleStores) gSaleStores = std::make_unique<SaleStores>();
+  return *gSaleStores;
 }
 
 void Extract(localserver::TServerMethods1& methods, const QString& file) {
@@ -174,9 +177,11 @@ struct ProductStore {
   }
 };
 
+std::unique_ptr<ProductStore> gProductStore;
+
 ProductStore& TheProductStore() {
-  static ProductStore* store = new ProductStore;
-  return *store;
+  if (!gProductStore) gProductStore = std::make_unique<ProductStore>();
+  return *gProductStore;
 }
 
 // The floor: the product rows of the export read plainly, every value touched.
@@ -211,4 +216,4 @@ BENCHMARK(BM_ProductExport)->Unit(benchmark::kMillisecond)->Iterations(benchsize
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_BENCHMARK_MAIN(gSaleStores.reset(), gProductStore.reset())

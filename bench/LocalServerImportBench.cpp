@@ -95,9 +95,12 @@ struct Stores {
   }
 };
 
+// Freed before the program ends, with their folder.
+std::unique_ptr<Stores> gStores;
+
 Stores& TheStores() {
-  static Stores* stores = new Stores;
-  return *stores;
+  if (!gStores) gStores = std::make_unique<Stores>();
+  return *gStores;
 }
 
 void Import(Stores& stores, localserver::TServerMethods1& methods) {
@@ -164,4 +167,4 @@ BENCHMARK(BM_StockTakeImport)->Unit(benchmark::kMillisecond)->Iterations(benchsi
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_BENCHMARK_MAIN(gStores.reset())

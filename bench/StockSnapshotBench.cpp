@@ -71,9 +71,12 @@ struct Store {
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
 };
 
+// Freed before the program ends, with its folder.
+std::unique_ptr<Store> gStore;
+
 Store& TheStore() {
-  static Store* store = new Store;
-  return *store;
+  if (!gStore) gStore = std::make_unique<Store>();
+  return *gStore;
 }
 
 // The floor: as many lines as there are products, each a plain insert of its own, in one transaction.
@@ -151,4 +154,4 @@ BENCHMARK(BM_SaveDisplayedItemsOf100000Products)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_BENCHMARK_MAIN(gStore.reset())

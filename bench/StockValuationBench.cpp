@@ -137,9 +137,12 @@ struct Store {
   }
 };
 
+// Freed before the program ends, with its folder.
+std::unique_ptr<Store> gProductStore;
+
 Store& ProductStore() {
-  static Store* store = [] {
-    auto* s = new Store("bench_valuation_products");
+  if (!gProductStore) {
+    auto s = std::make_unique<Store>("bench_valuation_products");
     QElapsedTimer timer;
     timer.start();
     benchstore::BulkFill(s->db->QueltoDBConnection, {"PRODUCT", "LOCATION"}, [&] {
@@ -148,9 +151,9 @@ Store& ProductStore() {
     });
     std::fprintf(stderr, "%d products and %d location rows made in %.3f s\n", kProducts, kLocated,
                  timer.elapsed() / 1000.0);
-    return s;
-  }();
-  return *store;
+    gProductStore = std::move(s);
+  }
+  return *gProductStore;
 }
 
 // The floor: every product's quantity read by the program, in one statement.
@@ -266,4 +269,4 @@ BENCHMARK(BM_SoldIncludingRecipesOfAMonthIn1000000Lines)->Unit(benchmark::kMilli
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_BENCHMARK_MAIN(gProductStore.reset())

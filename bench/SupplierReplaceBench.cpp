@@ -78,9 +78,12 @@ struct Store {
   }
 };
 
+// Freed before the program ends, with its folder.
+std::unique_ptr<Store> gStore;
+
 Store& TheStore() {
-  static Store* store = new Store;
-  return *store;
+  if (!gStore) gStore = std::make_unique<Store>();
+  return *gStore;
 }
 
 void Unit(const std::function<void(const QSqlDatabase&)>& work) { RunWriteUnit(work); }
@@ -127,4 +130,4 @@ BENCHMARK(BM_ReplaceSupplier)->Unit(benchmark::kMillisecond)->Iterations(benchsi
 
 }  // namespace
 
-QUELTO_BENCHMARK_MAIN()
+QUELTO_BENCHMARK_MAIN(gStore.reset())
