@@ -1,11 +1,12 @@
 #pragma once
 // A benchmark's own store: a connection open on a private copy of the template database
 // (testsupport::CopyTemplateStoreDatabase).
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <algorithm>
-#include <memory>
-
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "bench/BenchServer.h"
 #include "datamanager/IndexStep.h"
@@ -21,6 +22,24 @@ inline std::unique_ptr<TdmDBConnection> OpenStore(const QString& database, const
   db->QueltoDBConnection.Database = database;
   db->QueltoDBConnection.Open();
   return db;
+}
+
+// A connection named `name` on a copy of the store file of `from` at `path`: a filled store copied instead of
+// filled again. `from` is closed while its file is copied, so that the copy holds every page it wrote, and is
+// open again afterwards when it was open before. A file that cannot be copied ends the run.
+inline std::unique_ptr<TdmDBConnection> OpenCopyOf(TdmDBConnection& from, const QString& path, const QString& name) {
+  TFDConnection& source = from.QueltoDBConnection;
+  const bool wasOpen = source.Connected();
+  source.Close();
+  QFile::remove(path);
+  const bool copied = QFile::copy(source.Database, path);
+  if (wasOpen) source.Open();
+  if (!copied) {
+    std::fprintf(stderr, "could not copy the store %s to %s\n", qPrintable(source.Database), qPrintable(path));
+    std::abort();
+  }
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  return OpenStore(path, name);
 }
 
 // A connection named `name` on a fresh copy of the template database at `path`, with the updater's

@@ -70,26 +70,29 @@ void UseHome(const QString& home) {
 // file and of its installation's files.
 struct DemoSeed {
   QTemporaryDir dir;
+  std::unique_ptr<TdmDBConnection> db;
   QString File() const { return dir.path() + "/store.fdb"; }
   DemoSeed() {
     UseHome(dir.path());
     MakeInstallationSecrets();
-    auto db = benchstore::OpenIndexedCopy(File(), "bench_processing_seed");
+    db = benchstore::OpenIndexedCopy(File(), "bench_processing_seed");
     dmDBConnection = db.get();
     FillDemoStore(db->QueltoDBConnection, StoredAccessCode);
     benchstore::FillInBlocks(*db, kLineProductsBlock, kFirstLineProduct, kFirstLineProduct + kLines - 1);
     dmDBConnection = nullptr;
     db->QueltoDBConnection.Close();
   }
-  // The seed's store file and installation files copied into `home`.
-  void CopyTo(const QString& home) const {
+  // The seed's installation files copied into `home`, and its store opened as a copy at `home`/store.fdb.
+  std::unique_ptr<TdmDBConnection> CopyTo(const QString& home, const QString& name) {
     QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
       const QString from = files.next(), to = home + from.mid(dir.path().size());
+      if (from == File()) continue;
       QDir().mkpath(QFileInfo(to).path());
       if (!QFile::copy(from, to)) throw std::runtime_error("cannot copy " + from.toStdString());
       QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    return benchstore::OpenCopyOf(*db, home + "/store.fdb", name);
   }
 };
 
@@ -99,10 +102,9 @@ struct Store {
   std::unique_ptr<stock::TStockServices> services;
 
   explicit Store(bool big) {
-    static const DemoSeed seed;
-    seed.CopyTo(dir.path());
+    static DemoSeed seed;
     UseHome(dir.path());
-    db = benchstore::OpenStore(dir.path() + "/store.fdb", big ? "bench_processing_big" : "bench_processing_demo");
+    db = seed.CopyTo(dir.path(), big ? "bench_processing_big" : "bench_processing_demo");
     dmDBConnection = db.get();
     if (big) {
       QElapsedTimer timer;

@@ -8,7 +8,6 @@
 #include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 
@@ -94,12 +93,7 @@ struct Store {
   Store(const char* pName, Store& shift) : name(pName) {
     QElapsedTimer timer;
     timer.start();
-    shift.db->QueltoDBConnection.Close();
-    shift.db.reset();
-    if (!QFile::copy(shift.Path(), Path())) std::abort();
-    QFile::setPermissions(Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    shift.db = benchstore::OpenStore(shift.Path(), shift.name);
-    db = benchstore::OpenStore(Path(), name);
+    db = benchstore::OpenCopyOf(*shift.db, Path(), name);
     const int first = kShiftSales + 1, mid = kShiftSales + kOtherSales / 2, last = kShiftSales + kOtherSales;
     benchstore::BulkFill(db->QueltoDBConnection, kSaleTables, [&] {
       Sales(true, first, mid, QDate(2024, 1, 1), 780);       // before the shift's day

@@ -11,7 +11,6 @@
 #include "bench/BulkFill.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 
@@ -123,17 +122,7 @@ struct Store {
                          [&] { benchstore::FillInBlocks(*db, kProductsBlock, 1, kProducts); });
   }
   // A copy of `products`' store file (closed while it is copied): the same products without filling them again.
-  Store(const char* name, Store& products) {
-    const QString path = dir.path() + "/store.fdb";
-    products.db->QueltoDBConnection.Close();
-    const bool copied = QFile::copy(products.db->QueltoDBConnection.Database, path);
-    products.db->QueltoDBConnection.Open();
-    if (!copied) {
-      std::fprintf(stderr, "could not copy the products' store to %s\n", qPrintable(path));
-      std::abort();
-    }
-    db = benchstore::OpenStore(path, name);
-  }
+  Store(const char* name, Store& products) { db = benchstore::OpenCopyOf(*products.db, dir.path() + "/store.fdb", name); }
   QSqlDatabase Sql() { return db->QueltoDBConnection.Db(); }
   void Sales(int keptDays) {
     benchstore::BulkFill(db->QueltoDBConnection, kSaleTables, [&] {
