@@ -50,12 +50,16 @@ inline void RunAll() {
   for (auto& [owner, work] : undo) work();
 }
 
-// The folder of the program's run ($TMPDIR/quelto-bench-XXXXXX): made the program's TMPDIR, so that every
-// scratch folder of its stores (QTemporaryDir) and of the tools it starts lies below it. Empty when none was made.
+// The folder of the program's run ($TMPDIR/bench-XXXXXX): made the program's TMPDIR, so that every scratch
+// folder of its stores (QTemporaryDir) and of the tools it starts lies below it. Its name is short: the
+// server's service that sets a store's write mode takes a database path of no more than about 85 bytes.
+// Empty when none was made.
 inline std::string& RunFolder() {
   static std::string* folder = new std::string;
   return *folder;
 }
+// The run's own runtime folder (XDG_RUNTIME_DIR: the program's locks), in the run's folder.
+inline const char* kRuntime = "runtime";
 // Removes the run's folder with all it holds; the servers are stopped first, since their folders lie in it.
 inline void RemoveRunFolder() {
   RunAll();
@@ -73,7 +77,7 @@ inline void EndRunFolder() {
   std::string left;
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(RunFolder(), ignored))
-    left += " " + entry.path().filename().string();
+    if (entry.path().filename() != kRuntime) left += " " + entry.path().filename().string();
   if (!left.empty()) std::fprintf(stderr, "left in the run's scratch folder at the end:%s (removed)\n", left.c_str());
   RemoveRunFolder();
 }
@@ -85,10 +89,15 @@ inline void MakeRunFolder() {
   const std::string base = tmp && *tmp ? tmp : "/tmp";
   const char* shared = ::getenv("QUELTO_SHARED_TMP");
   if (!shared || !*shared) ::setenv("QUELTO_SHARED_TMP", base.c_str(), 1);
-  std::string folder = base + "/quelto-bench-XXXXXX";
+  std::string folder = base + "/bench-XXXXXX";
   if (!::mkdtemp(folder.data())) return;
   RunFolder() = folder;
   ::setenv("TMPDIR", folder.c_str(), 1);
+  const std::string runtime = folder + "/" + kRuntime;
+  std::error_code ignored;
+  std::filesystem::create_directory(runtime, ignored);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, ignored);
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   std::atexit(EndRunFolder);
 }
 

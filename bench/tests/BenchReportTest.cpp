@@ -3,6 +3,7 @@
 // error: a program reading the figures can rely on both. It leaves nothing in its temporary folder, its fills
 // grow no faster than their rows, and a program ended by a signal still leaves a whole report and neither a
 // server nor a scratch folder behind.
+#include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -72,16 +73,16 @@ QString Entries(const QString& dir) {
   return names.join('\n');
 }
 
-// The program also frees every scratch folder of its stores by itself: its temporary folder (TMPDIR, one of
-// this run's own) is empty afterwards, and the program did not have to remove a folder that its stores kept.
+// The program also frees every scratch folder of its stores by itself: its temporary folder (TMPDIR, this
+// test's own) holds nothing new afterwards, and the program did not have to remove a folder that its stores
+// kept. (No folder of its own below this test's: the stores' paths stay as short as a server needs them.)
 TEST_P(BenchReport, StandardOutputIsItsJsonReportAndEveryBenchmarkRan) {
   const QString program = ProgramPath(GetParam());
-  QTemporaryDir tmp;
-  ASSERT_TRUE(tmp.isValid());
+  const QString tmp = QDir::tempPath();
+  const QString before = Entries(tmp);
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QUELTO_BENCH_QUICK", "1");
-  env.insert("TMPDIR", tmp.path());
   p.setProcessEnvironment(env);
   p.start(program, {"--benchmark_format=json", "--benchmark_min_time=0"});
   ASSERT_TRUE(p.waitForStarted()) << qPrintable(program);
@@ -91,7 +92,7 @@ TEST_P(BenchReport, StandardOutputIsItsJsonReportAndEveryBenchmarkRan) {
   const QString err = wholeErr.right(4000);
   ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << qPrintable(err);
   EXPECT_EQ(p.exitCode(), 0) << qPrintable(err);
-  EXPECT_EQ(Entries(tmp.path()), QString()) << "left in its temporary folder";
+  EXPECT_EQ(Entries(tmp), before) << "left in its temporary folder " << qPrintable(tmp);
   static const QRegularExpression left(QStringLiteral("left in the run's scratch folder[^\n]*"));
   EXPECT_EQ(left.match(wholeErr).captured(0), QString()) << "a store that does not free its own folder";
 
