@@ -208,6 +208,13 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   } catch (const EDatabaseError& e) {
     return "Forecast totals: " + e.Message();
   }
+  // The turns of the sales that take stock rows.
+  try {
+    const bool made = EnsureStockTurns(connection, transaction);
+    if (progress) progress(4, 4, made ? QStringLiteral("stock turns made") : QStringLiteral("stock turns: done"));
+  } catch (const EDatabaseError& e) {
+    return "Stock turns: " + e.Message();
+  }
   // The queue of what the orphan clean-up checks next.
   try {
     const bool made = EnsureCleanupQueue(connection, transaction);
@@ -371,6 +378,18 @@ bool EnsureKitchenOutbox(TFDConnection& connection, TFDTransaction& transaction)
           ddl(statement);
         }
       });
+}
+
+bool EnsureStockTurns(TFDConnection& connection, TFDTransaction& transaction) {
+  // The sequence is made last and marks the step done: a run stopped before it makes the table again whole.
+  return MakeOnce(connection, transaction, "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_STOCKTURN'",
+                  [](const std::function<void(const QString&)>& ddl) {
+                    ddl(QStringLiteral("recreate table STOCKTURN (ST_SLOT smallint not null primary key)"));
+                    ddl(QString("execute block as declare i smallint = 0; begin while (i < %1) do begin "
+                                "insert into STOCKTURN (ST_SLOT) values (:i); i = i + 1; end end")
+                            .arg(kStockTurnSlots));
+                    ddl(QStringLiteral("create sequence GEN_STOCKTURN"));
+                  });
 }
 
 bool EnsureTransferSold(TFDConnection& connection, TFDTransaction& transaction) {

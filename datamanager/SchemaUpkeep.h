@@ -48,6 +48,12 @@ int EnsureCashupFlagColumns(TFDConnection& connection, TFDTransaction& transacti
 // its key TRANSFERSOLDID given by its trigger for -1; true when it was made now.
 bool EnsureTransferSold(TFDConnection& connection, TFDTransaction& transaction);
 
+// The turns in which sales take their stock rows (STOCKTURN, one row per slot, and its sequence
+// GEN_STOCKTURN): each sale waits for the one before it, so tills selling the same products are served in
+// the order they came; true when it was made now.
+inline constexpr int kStockTurnSlots = 64;
+bool EnsureStockTurns(TFDConnection& connection, TFDTransaction& transaction);
+
 // The cash-book row of a staff payment (PAYED.TRANSACTID), added when missing; returns how many columns
 // were added.
 int EnsureStaffPaymentColumns(TFDConnection& connection, TFDTransaction& transaction);

@@ -5,12 +5,18 @@
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <functional>
 #include <map>
 #include <memory>
 
 // Changes whenever the connection behind `db` opens or closes (0 for one this program never opened): what
 // was learnt from one link's catalogue is not trusted on the next.
 quint64 ConnectionSerial(const QSqlDatabase& db);
+
+// What `learn` reads of the catalogue of `db`'s store, remembered under `key` while the connection stays
+// open: asked again on the next link (a new serial) or when nothing could be remembered (serial 0).
+// Whatever `learn` throws reaches the caller, and nothing is remembered then.
+QVariant LearntOfConnection(const QSqlDatabase& db, const QString& key, const std::function<QVariant()>& learn);
 
 // The generator TdmDBConnection::GetNextGenValue reads for the table (upper-cased), without reading it, for
 // statements that take the key themselves ("next value for ..."). Throws as that look-up does. Both

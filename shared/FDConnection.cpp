@@ -386,6 +386,28 @@ quint64 ConnectionSerial(const QSqlDatabase& db) {
   return it == gConnectionSerials.end() ? 0 : it->second;
 }
 
+QVariant LearntOfConnection(const QSqlDatabase& db, const QString& key, const std::function<QVariant()>& learn) {
+  struct RLearnt {
+    quint64 Serial = 0;
+    QVariant Value;
+  };
+  static std::mutex mutex;
+  static std::map<std::pair<QString, QString>, RLearnt> learnt;
+  const std::pair<QString, QString> at{db.connectionName(), key};
+  const quint64 serial = ConnectionSerial(db);
+  {
+    const std::lock_guard lock(mutex);
+    const auto it = learnt.find(at);
+    if (serial != 0 && it != learnt.end() && it->second.Serial == serial) return it->second.Value;
+  }
+  QVariant value = learn();
+  if (serial != 0) {
+    const std::lock_guard lock(mutex);
+    learnt[at] = RLearnt{serial, value};
+  }
+  return value;
+}
+
 void ThrowStatementFailure(const QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
   ThrowStatementFailure(db, q, sql, q.lastError().text());
 }

@@ -31,7 +31,7 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "keys: 0 key generators made", "fiscal queue: done",
                                "kitchen outbox: done", "sync job columns: done", "cash-up flag columns: done",
                                "staff payment columns: done", "loyalty totals: done", "client spend totals: done",
-                               "book month totals: done", "forecast totals: done", "clean-up queue: done",
+                               "book month totals: done", "forecast totals: done", "stock turns: done", "clean-up queue: done",
                                "clean-up candidates: done",
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done", "open locked months: done",
@@ -52,6 +52,23 @@ TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {
   ExecSql(Sql(), "insert into FISCALQUEUE (FQ_ID, FQ_AUTHORITY, FQ_KIND, FQ_SOURCE, FQ_DOCUMENT) "
                  "values (next value for GEN_FISCALQUEUE_FQ_ID, 'ZRA', 'SubmitSale', 5, '{}')");
   EXPECT_EQ(Scalar("select FQ_STATE || ' ' || FQ_ATTEMPTS from FISCALQUEUE").toString(), "waiting 0");
+  Db->MainTransaction.Commit();
+}
+
+// A store older than the stock turns gets them once, a slot for each turn, and a run stopped before the
+// sequence (which marks the step done) is made again whole.
+TEST_F(SchemaUpkeepTest, AStoreWithoutTheStockTurnsGetsThemOnce) {
+  for (const char* ddl : {"drop sequence GEN_STOCKTURN", "delete from STOCKTURN where ST_SLOT > 3"}) {
+    Db->MainTransaction.StartTransaction();
+    ExecSql(Sql(), ddl);
+    Db->MainTransaction.Commit();
+  }
+  EXPECT_TRUE(EnsureStockTurns(Db->QueltoDBConnection, Db->MainTransaction));
+  EXPECT_FALSE(EnsureStockTurns(Db->QueltoDBConnection, Db->MainTransaction));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar("select count(*) || ' ' || min(ST_SLOT) || ' ' || max(ST_SLOT) from STOCKTURN").toString(),
+            QString("%1 0 %2").arg(kStockTurnSlots).arg(kStockTurnSlots - 1));
+  EXPECT_EQ(Scalar("select gen_id(GEN_STOCKTURN, 1) from RDB$DATABASE").toInt(), 1);
   Db->MainTransaction.Commit();
 }
 

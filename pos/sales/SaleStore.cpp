@@ -1,7 +1,6 @@
 #include "pos/sales/SaleStore.h"
 
 #include <algorithm>
-#include <mutex>
 
 
 #include <QtSql/QSqlQuery>
@@ -197,25 +196,12 @@ QHash<QString, QString> ColumnTypes(const QSqlDatabase& db, const QString& table
 
 // The new-line block of this connection's store, made once while the connection stays open.
 QString NewLineSql(const QSqlDatabase& db) {
-  struct RMade {
-    quint64 Serial = 0;
-    QString Sql;
-  };
-  static std::mutex mutex;
-  static QHash<QString, RMade> made;
-  const quint64 serial = ConnectionSerial(db);
-  {
-    const std::lock_guard lock(mutex);
-    const auto it = made.constFind(db.connectionName());
-    if (serial != 0 && it != made.constEnd() && it->Serial == serial) return it->Sql;
-  }
-  const QString sql = NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db),
-                                   ColumnTypes(db, "PRODUCTSSOLDTEMP"), ColumnTypes(db, "SOLDLINKSTEMP"));
-  if (serial != 0) {
-    const std::lock_guard lock(mutex);
-    made.insert(db.connectionName(), RMade{serial, sql});
-  }
-  return sql;
+  return LearntOfConnection(db, QStringLiteral("new line block"), [&db] {
+           return QVariant(NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db),
+                                        DataSetGeneratorName("SOLDLINKSTEMP", db), ColumnTypes(db, "PRODUCTSSOLDTEMP"),
+                                        ColumnTypes(db, "SOLDLINKSTEMP")));
+         })
+      .toString();
 }
 
 // Trace rows of one save point go out together when it ends.

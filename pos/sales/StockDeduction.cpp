@@ -11,6 +11,8 @@
 #include "pos/core/RegistrySettings.h"
 #include "pos/stockservices/Manufacturing.h"
 #include "pos/stockservices/StockServices.h"
+#include "datamanager/SchemaUpkeep.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
 
@@ -44,6 +46,14 @@ namespace {
 constexpr int kFactsBatch = 8;
 constexpr int kLockBatch = 32;
 constexpr int kPlainBatches[] = {16, 4, 1};
+
+// Whether the store keeps the sales' turns at its stock (made by the schema upkeep).
+bool HasStockTurns(const QSqlDatabase& db) {
+  return LearntOfConnection(db, QStringLiteral("stock turns"), [&db] {
+           return QVariant(ExecSql(db, "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_STOCKTURN'").next());
+         })
+      .toBool();
+}
 
 int PlainBatch(qsizetype left) {
   for (const int n : kPlainBatches)
@@ -159,6 +169,25 @@ void TStockDeduction::DeductLine(const TOpenSale& sale, int pDirection, int inde
                     line.P_InstructArray, line.P_LocationQtyAdjust);
 }
 
+// A sale first takes its turn: it locks its own turn's row, then waits for the sale that took the turn before
+// it to end. When that sale commits, only this one wakes, so sales are served in the order they came;
+// without turns every till waiting on a row wakes at each commit and one wins at random, and a till could
+// lose many times over. A snapshot transaction waits on no turn: a turn ended after it began would only be
+// an update conflict.
+void TStockDeduction::TakeStockTurn() {
+  if (!fConnection.ReadCommitted || !HasStockTurns(Db())) return;
+  // Locks, not updates: after its wait a read-committed lock takes the row as the other sale committed it,
+  // where an update would fail as a conflict.
+  static const QByteArray sql = QString("execute block as\ndeclare T bigint;\ndeclare S smallint;\nbegin\n"
+                                        "  T = gen_id(GEN_STOCKTURN, 1);\n"
+                                        "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T, %1) with lock into :S;\n"
+                                        "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T - 1, %1) with lock into :S;\n"
+                                        "end")
+                                    .arg(kStockTurnSlots)
+                                    .toLatin1();
+  Sql().Run(sql.constData(), {});
+}
+
 // The sale's stock rows are taken in product order before any of them changes: two tills selling the same
 // products then wait on each other in turn, never each holding a row that the other waits for (a deadlock,
 // which the server breaks only after seconds). The lines then move in their own order.
@@ -172,6 +201,14 @@ void TStockDeduction::LockInProductOrder(const QList<int>& pids) {
   }();
   QList<int> sorted = pids;
   std::sort(sorted.begin(), sorted.end());
+  if (!sorted.isEmpty()) {
+    try {
+      TakeStockTurn();
+    } catch (const platform::Exception& e) {
+      if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
+      throw;
+    }
+  }
   for (int from = 0; from < sorted.size(); from += kLockBatch) {
     QVariantList params;
     for (int i = 0; i < kLockBatch; ++i)

@@ -164,6 +164,26 @@ TEST_F(InventoryLabelsTest, TheSelectionGoesOnTheListInOneUnitWithTheFirstCodeOf
             QStringList{"2"});
 }
 
+// 21 products go in three round trips (16, 4, 1); within one, a later product of a name already on the list
+// replaces that entry as it would one by one, whatever its case and outer blanks.
+TEST_F(InventoryLabelsTest, ALongSelectionKeepsOneEntryPerNameInItsOrder) {
+  QList<inventory::RLabelProduct> products;
+  for (int i = 0; i < 21; ++i) {
+    const int pid = 1 + i % 3;
+    const QString name = i == 5 ? QString("  BAGEL ") : QString("Item %1").arg(i);
+    products << inventory::RLabelProduct{pid, name, "CAT", QString("%1.00").arg(i), "1.00", "2.00"};
+  }
+  products[2].Name = "bagel";     // first of the name; product 5 replaces it in the same round trip
+  products[17].Name = "Bagel";    // and product 17 from the second
+  products[20].Name = "item 16";  // the last, alone, replaces an entry of the second
+  inventory::PutProductsOnLabelList(Sql(), products, QDateTime(QDate(2026, 12, 28), QTime(9, 0)));
+  Commit();
+  EXPECT_EQ(Column("select PRODUCTNAME, RETAILPRICE, ITEMCODE, STOCKCODE from PRODUCTLABELS "
+                   "where lower(PRODUCTNAME) in ('bagel', 'item 16', 'item 0') order by RETAILPRICE"),
+            (QStringList{"Item 0|0.00||CRS-1", "Bagel|17.00|PM-3|muf 3", "item 16|20.00|PM-3|muf 3"}));
+  EXPECT_EQ(Column("select count(*) from PRODUCTLABELS"), QStringList{"18"});
+}
+
 TEST_F(InventoryLabelsTest, NothingSelectedIsToldAndWritesNothing) {
   TViewPForm& f = Shown();
   Select({});

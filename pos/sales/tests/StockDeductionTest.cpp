@@ -2,6 +2,7 @@
 // day's write-off sheet, batches, modifiers, locations, automatic production, and two tills selling the
 // same product at once.
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <thread>
 
@@ -571,6 +572,100 @@ TEST_F(StockDeductionTest, ASaleTakesItsStockRowsInProductOrderWhateverTheOrderO
   Tx().StartTransaction();
   EXPECT_DOUBLE_EQ(Qty(1), 99);
   EXPECT_DOUBLE_EQ(Qty(2), 99);
+}
+
+// A till that sells while others wait for the same stock row comes after them: when the sale ahead commits,
+// the next till goes on, and the one after it still waits for that till's sale to end. Without turns, every
+// waiting till wakes at each commit and one wins at random, so a till can lose again and again.
+TEST_F(StockDeductionTest, TillsWaitingForTheSameStockAreServedInTheOrderTheyCame) {
+  Add({1, "Coke", 100});
+  Tx().Commit();
+  struct RTill {
+    std::atomic<bool> deducted{false}, release{false};
+    std::string error;
+    std::thread thread;
+  };
+  const auto sell = [path = DbPath](RTill& till, const QString& name, int otid) {
+    TOpenSale sale;
+    sale.opentable_ID_Var = otid;
+    sale.ProductsSold = {Line(1, 1, "Coke")};
+    till.thread = std::thread([&till, name, path, sale] {
+      try {
+        TFDConnection c(name);
+        c.Database = path;
+        c.ReadCommitted = true;  // as the till's own connection
+        c.Open();
+        TFDTransaction t(c);
+        TStockChangeLog log(c);
+        TStockDeduction deduction(c, t, log);
+        t.StartTransaction();
+        deduction.DeductSale(sale, -1);
+        till.deducted = true;
+        while (!till.release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        t.Commit();
+      } catch (const std::exception& e) {
+        till.error = e.what();
+        till.deducted = true;
+      }
+    });
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return done();
+  };
+  const auto waiting = [&] {
+    Tx().StartTransaction();
+    QSqlQuery q = ExecSql(Sql(), "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> "
+                                 "current_connection and MON$SQL_TEXT containing 'STOCKTURN'");
+    const int n = q.next() ? q.value(0).toInt() : -1;
+    q.finish();
+    Tx().Commit();
+    return n;
+  };
+  RTill a, b, c;
+  sell(a, "till_a", 9001);
+  ASSERT_TRUE(waitFor([&] { return a.deducted.load(); }));
+  sell(b, "till_b", 9002);
+  EXPECT_TRUE(waitFor([&] { return waiting() == 1; })) << "till B does not wait for till A's sale";
+  sell(c, "till_c", 9003);
+  EXPECT_TRUE(waitFor([&] { return waiting() == 2; })) << "till C does not wait";
+  a.release = true;
+  a.thread.join();
+  EXPECT_TRUE(waitFor([&] { return b.deducted.load(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(c.deducted) << "till C went on before till B, which came first, had ended its sale";
+  b.release = true;
+  b.thread.join();
+  EXPECT_TRUE(waitFor([&] { return c.deducted.load(); }));
+  c.release = true;
+  c.thread.join();
+  EXPECT_EQ(a.error + b.error + c.error, "");
+  Tx().StartTransaction();
+  EXPECT_DOUBLE_EQ(Qty(1), 97);
+}
+
+// A store whose schema upkeep has not run since the turns came still sells: its sales wait on the stock rows.
+TEST_F(StockDeductionTest, AStoreWithoutTurnsSellsAsBefore) {
+  Add({1, "Coke", 100});
+  Tx().Commit();
+  Tx().StartTransaction();
+  ExecSql(Sql(), "drop sequence GEN_STOCKTURN");
+  Tx().Commit();
+  TFDConnection c("till_old_store");
+  c.Database = DbPath;
+  c.ReadCommitted = true;
+  c.Open();
+  TFDTransaction t(c);
+  TStockChangeLog log(c);
+  TStockDeduction deduction(c, t, log);
+  TOpenSale sale;
+  sale.opentable_ID_Var = 9001;
+  sale.ProductsSold = {Line(1, 4, "Coke")};
+  t.StartTransaction();
+  deduction.DeductSale(sale, -1);
+  t.Commit();
+  Tx().StartTransaction();
+  EXPECT_DOUBLE_EQ(Qty(1), 96);
 }
 
 }  // namespace
