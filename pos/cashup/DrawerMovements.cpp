@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "pos/core/RecipeDeduction.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -18,6 +19,12 @@ void SetAcc_NameTotal(const QSqlDatabase& db, int pAccID, const QString& pAddOrS
     direction = direction == QLatin1String("debit") ? QStringLiteral("credit") : QStringLiteral("debit");
   const Currency delta = direction == QLatin1String("debit") ? pAmount : -pAmount;
   const QString type = pAccID == 1 ? QStringLiteral("pett") : QStringLiteral("bank");
+  // Bookings on one account wait for each other on its row first. A read-committed lock that waited takes
+  // the row as the other booking left it, where the update of the month below would meet an update conflict
+  // once the other commits: with many tills paying out at once, one would fail after its few tries.
+  static const QString lock = QStringLiteral("select BANKACCID from BANKACC where BANKACCID = ? with lock");
+  QSqlQuery& locked = ExecKept(db, lock, {pAccID});
+  NextKept(db, locked, lock);
   const int month = pTranDate.date().month(), year = pTranDate.date().year();
   QSqlQuery u = ExecSql(db,
                         "update BANKRECON set CLOSINGBALANCE = coalesce(CLOSINGBALANCE, 0) + ? where TYPE = ? "

@@ -5,6 +5,8 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
+#include <atomic>
 
 #include "platform/Clock.h"
 #include "pos/cashup/CashupTotals.h"
@@ -139,6 +141,41 @@ TEST_F(DrawerMovementsTest, EachBookingLeavesItsTransactionAndPettyCashRow) {
             M("-120") - M("80") + M("15") - M("200") - M("115"));
   EXPECT_EQ(Currency::FromVariant(Scalar("select CLOSINGBALANCE from BANKRECON where TYPE = 'bank' and ACCID = 4")),
             M("200"));
+}
+
+// Two tills paying out of the cash at the same moment: the second waits for the first and then books on top
+// of it, instead of failing as a conflict once the first commits.
+TEST_F(DrawerMovementsTest, TwoTillsPayingOutAtOnceBothBook) {
+  BookDrawerMovement(Sql(), Movement("10.00", "credit", 1, 1, "first"), "Corner Shop", 15);  // the month's row
+  Commit();
+  Db->MainTransaction.StartTransaction();
+  BookDrawerMovement(Sql(), Movement("20.00", "credit", 1, 1, "till one"), "Corner Shop", 15);
+  std::atomic<bool> booked{false};
+  std::string error;
+  std::thread other([&, path = DbPath] {
+    try {
+      TFDConnection c("till_two");
+      c.Database = path;
+      c.ReadCommitted = true;  // as the till's own connection
+      c.Open();
+      TFDTransaction t(c);
+      t.StartTransaction();
+      BookDrawerMovement(c.Db(), Movement("30.00", "credit", 2, 1, "till two"), "Corner Shop", 15);
+      t.Commit();
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    booked = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(booked) << "till two did not wait for till one";
+  Commit();
+  other.join();
+  EXPECT_EQ(error, "");
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Currency::FromVariant(Scalar("select CLOSINGBALANCE from BANKRECON where TYPE = 'pett' and ACCID = 1")),
+            M("-60"));
+  EXPECT_EQ(Scalar("select count(*) from PETICASH").toInt(), 3);
 }
 
 TEST_F(DrawerMovementsTest, CashUpSeesTheDrawersCashMovements) {
