@@ -21,6 +21,23 @@ RProductDetails Line(int pid, int qty, const QString& name = "Item") {
   return line;
 }
 
+// A till of its own on the store: its connection, transaction and stock deduction.
+struct RTillStock {
+  TFDConnection Connection;
+  bool Opened;
+  TFDTransaction Transaction{Connection};
+  TStockChangeLog Log{Connection};
+  TStockDeduction Deduction{Connection, Transaction, Log};
+  RTillStock(const QString& name, const QString& path, bool readCommitted = false)
+      : Connection(name), Opened(Open(Connection, path, readCommitted)) {}
+  static bool Open(TFDConnection& c, const QString& path, bool readCommitted) {
+    c.Database = path;
+    c.ReadCommitted = readCommitted;
+    c.Open();
+    return true;
+  }
+};
+
 class StockDeductionTest : public stocktest::StockDbTest {
 protected:
   void SetUp() override {
@@ -428,12 +445,9 @@ TEST_F(StockDeductionTest, TwoTillsSellingAtOnceDeductBothSales) {
   std::atomic<bool> failed{false};
   const auto till = [&](int number, int sales, int qty) {
     try {
-      TFDConnection c(QString("till%1").arg(number));
-      c.Database = path;
-      c.Open();
-      TFDTransaction t(c);
-      TStockChangeLog log(c);
-      TStockDeduction deduction(c, t, log);
+      RTillStock till(QString("till%1").arg(number), path);
+      TFDTransaction& t = till.Transaction;
+      TStockDeduction& deduction = till.Deduction;
       TOpenSale sale;
       sale.opentable_ID_Var = 9000 + number;
       sale.ProductsSold = {Line(1, qty, "Coke")};
@@ -516,17 +530,13 @@ TEST_F(StockDeductionTest, ASaleTakesItsStockRowsInProductOrderWhateverTheOrderO
   std::atomic<bool> aDone{false};
   std::thread a([&] {
     try {
-      TFDConnection c("till_a");
-      open(c);
-      TFDTransaction t(c);
-      TStockChangeLog log(c);
-      TStockDeduction deduction(c, t, log);
+      RTillStock till("till_a", DbPath);
       TOpenSale sale;
       sale.opentable_ID_Var = 9001;
       sale.ProductsSold = {Line(2, 1, "Pie"), Line(1, 1, "Coke")};
-      t.StartTransaction();
-      deduction.DeductSale(sale, -1);
-      t.Commit();
+      till.Transaction.StartTransaction();
+      till.Deduction.DeductSale(sale, -1);
+      till.Transaction.Commit();
     } catch (const std::exception& e) {
       ADD_FAILURE() << "till A: " << e.what();
     }
@@ -591,18 +601,12 @@ TEST_F(StockDeductionTest, TillsWaitingForTheSameStockAreServedInTheOrderTheyCam
     sale.ProductsSold = {Line(1, 1, "Coke")};
     till.thread = std::thread([&till, name, path, sale] {
       try {
-        TFDConnection c(name);
-        c.Database = path;
-        c.ReadCommitted = true;  // as the till's own connection
-        c.Open();
-        TFDTransaction t(c);
-        TStockChangeLog log(c);
-        TStockDeduction deduction(c, t, log);
-        t.StartTransaction();
-        deduction.DeductSale(sale, -1);
+        RTillStock own(name, path, true);  // read committed, as the till's own connection
+        own.Transaction.StartTransaction();
+        own.Deduction.DeductSale(sale, -1);
         till.deducted = true;
         while (!till.release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        t.Commit();
+        own.Transaction.Commit();
       } catch (const std::exception& e) {
         till.error = e.what();
         till.deducted = true;
@@ -651,19 +655,13 @@ TEST_F(StockDeductionTest, AStoreWithoutTurnsSellsAsBefore) {
   Tx().StartTransaction();
   ExecSql(Sql(), "drop sequence GEN_STOCKTURN");
   Tx().Commit();
-  TFDConnection c("till_old_store");
-  c.Database = DbPath;
-  c.ReadCommitted = true;
-  c.Open();
-  TFDTransaction t(c);
-  TStockChangeLog log(c);
-  TStockDeduction deduction(c, t, log);
+  RTillStock till("till_old_store", DbPath, true);
   TOpenSale sale;
   sale.opentable_ID_Var = 9001;
   sale.ProductsSold = {Line(1, 4, "Coke")};
-  t.StartTransaction();
-  deduction.DeductSale(sale, -1);
-  t.Commit();
+  till.Transaction.StartTransaction();
+  till.Deduction.DeductSale(sale, -1);
+  till.Transaction.Commit();
   Tx().StartTransaction();
   EXPECT_DOUBLE_EQ(Qty(1), 96);
 }
