@@ -31,14 +31,7 @@ void SetAcc_NameTotal(const QSqlDatabase& db, int pAccID, const QString& pAddOrS
                         "and \"MONTH\" = ? and \"YEAR\" = ? and ACCID = ?",
                         {delta.ToVariant(), type, month, year, pAccID});
   if (u.numRowsAffected() > 0) return;
-  // The month's row is missing: the account's own row serialises two tills adding it at once (the later
-  // one meets an update conflict and books again, finding the row the first one added).
-  ExecSql(db, "update BANKACC set BALANCE = BALANCE where BANKACCID = ?", {pAccID});
-  QSqlQuery again = ExecSql(db,
-                            "update BANKRECON set CLOSINGBALANCE = coalesce(CLOSINGBALANCE, 0) + ? where TYPE = ? "
-                            "and \"MONTH\" = ? and \"YEAR\" = ? and ACCID = ?",
-                            {delta.ToVariant(), type, month, year, pAccID});
-  if (again.numRowsAffected() > 0) return;
+  // The month's row is missing: added here, while the account's lock above keeps another till from adding it too.
   ExecSql(db,
           "insert into BANKRECON (BANKRECON, TYPE, \"MONTH\", \"YEAR\", ACCID, CLOSINGBALANCE, OPENBALANCE, "
           "PLUS_OS_PAY, LESS_OS_DEP, ADJUP, ADJDOWN) values (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)",

@@ -6,6 +6,7 @@
 #include "pos/stockservices/LabelList.h"
 #include "shared/ConnectionMemory.h"
 #include "shared/FDConnection.h"
+#include "shared/StatementBatches.h"
 
 namespace inventory {
 
@@ -48,13 +49,10 @@ const char* kPutEntryBody = R"SQL(
       :WS%1, :OTH%1, :D, :T);
 )SQL";
 
-// Sixteen products a round trip, then four, then one: three statements serve any selection.
-constexpr int kEntryBatches[] = {16, 4, 1};
-
 const QString& PutEntriesSql(int count) {
   static const QHash<int, QString> made = [] {
     QHash<int, QString> m;
-    for (const int n : kEntryBatches) {
+    for (const int n : kStatementBatches) {
       QStringList inputs{"D date = ?", "T time = ?"};
       QString body;
       for (int i = 0; i < n; ++i) {
@@ -80,13 +78,7 @@ void PutProductsOnLabelList(const QSqlDatabase& db, const QList<RLabelProduct>& 
   TPreparedStatements statements(db);
   qint64 done = 0;
   while (done < pProducts.size()) {
-    const qsizetype left = pProducts.size() - done;
-    int n = 1;
-    for (const int b : kEntryBatches)
-      if (left >= b) {
-        n = b;
-        break;
-      }
+    const int n = StatementBatch(pProducts.size() - done);
     QVariantList params{pNow.date(), pNow.time()};
     for (qsizetype i = done; i < done + n; ++i) {
       const RLabelProduct& p = pProducts[i];

@@ -15,6 +15,7 @@
 #include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/DataSet.h"
+#include "shared/StatementBatches.h"
 
 namespace {
 
@@ -45,7 +46,6 @@ namespace {
 // commit, while other tills selling these products wait, only a few round trips run.
 constexpr int kFactsBatch = 8;
 constexpr int kLockBatch = 32;
-constexpr int kPlainBatches[] = {16, 4, 1};
 
 // Whether the store keeps the sales' turns at its stock (made by the schema upkeep).
 bool HasStockTurns(const QSqlDatabase& db) {
@@ -53,12 +53,6 @@ bool HasStockTurns(const QSqlDatabase& db) {
            return QVariant(ExecSql(db, "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_STOCKTURN'").next());
          })
       .toBool();
-}
-
-int PlainBatch(qsizetype left) {
-  for (const int n : kPlainBatches)
-    if (left >= n) return n;
-  return 1;
 }
 
 }  // namespace
@@ -108,7 +102,7 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
       qsizetype plain = 0;
       const auto prepare = [&] {
         for (qsizetype left = plain; left > 0;) {
-          const int n = PlainBatch(left);
+          const int n = StatementBatch(left);
           Sql().Prepare(PlainLinesSql(n));
           left -= n;
         }
@@ -303,7 +297,7 @@ const char* TStockDeduction::PlainLinesSql(int count) {
 
 void TStockDeduction::DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines) {
   for (int from = 0; from < lines.size();) {
-    const int count = PlainBatch(lines.size() - from);
+    const int count = StatementBatch(lines.size() - from);
     QVariantList params{platform::Clock::Now(), sale.opentable_ID_Var};
     for (int i = from; i < from + count; ++i) params << lines[i].PID << (lines[i].Deductible ? 1 : 0) << lines[i].Move;
     try {
