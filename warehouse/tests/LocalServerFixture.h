@@ -6,6 +6,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
 #include <QtSql/QSqlQuery>
+#include <cstdio>
 
 #include "shared/FDConnection.h"
 #include "shared/LocalServerEndpoint.h"
@@ -70,9 +71,11 @@ inline QString DemoStore() {
     const QString next = file + "." + QString::number(QCoreApplication::applicationPid());
     QFile::remove(next);
     if (!QFile::copy(made, next)) return QString();
-    QFile::remove(file);
-    QFile::rename(next, file);
-    QFile::remove(next);
+    // rename() puts the new file in the old one's place at once: a case copying it meanwhile never finds it gone.
+    if (std::rename(QFile::encodeName(next).constData(), QFile::encodeName(file).constData()) != 0) {
+      QFile::remove(next);
+      return QFileInfo(file).exists() ? file : QString();
+    }
     return file;
   }();
   return path;
