@@ -238,7 +238,7 @@ const std::vector<RSpeedIndex>& SpeedIndexes() {
       {"I_SOLDLINKS_TABLEID", "SOLDLINKS", "(OPENTABLEID)"},
       {"I_SOLDLINKSTEMP_TABLEID", "SOLDLINKSTEMP", "(OPENTABLEID)"},
       {"I_PAYMENT_TABLEID", "PAYMENT", "(OPENTABLEID)"},
-      {"I_PAYMENTTEMP_TABLEID", "PAYMENTTEMP", "(OPENTABLEID)"},
+      {"I_PAYMENTTEMP_PAYID", "PAYMENTTEMP", "(OPENTABLEID, WAYOFPAYMENT)"},
       {"I_CLIENTTRANS_OTID", "CLIENTTRANS", "(OPENTABLEID)"},
       {"I_BARCODE_BARCODE", "BARCODE", "(BARCODE)"},
       {"I_VOIDBEANS_OTID", "VOIDBEANS", "(OPENTABLEID)"},
@@ -313,10 +313,14 @@ const std::vector<const char*>& RetiredIndexes() {
   // A sold product's own key index gave way to I_PRODUCTSSOLDTEMP_PID_PRICE, which starts with the same
   // column; the sale header's second index on its key only repeated the primary key, and every new sale
   // wrote a page of it at its commit. So did the sold product's second index on its key, and the header's
-  // stamp index, which I_OPENTABLETEMP_DATE begins with.
-  static const std::vector<const char*> names = {"I_FLOATINTILL_SHIFT", "I_PRODUCT_QUANTITY", "I_PRODUCTSSOLDTEMP_PID",
-                                                 "I_OPENTABLETEMP_ID", "I_PRODUCTSSOLDTEMP_PSID",
-                                                 "I_OPENTABLETEMP_DATEONLY"};
+  // stamp index, which I_OPENTABLETEMP_DATE begins with. A completed sale and a stock move write rows whose
+  // tables had more of the same: the stock log's second index on its key and its sheet index (where
+  // I_TRACKQTYUPDATE_SHEET_PID begins), the recipe trace's second index on its key and one that begins with
+  // its key, and the payment's index on its sale (where I_PAYMENTTEMP_PAYID begins).
+  static const std::vector<const char*> names = {
+      "I_FLOATINTILL_SHIFT",      "I_PRODUCT_QUANTITY",    "I_PRODUCTSSOLDTEMP_PID", "I_OPENTABLETEMP_ID",
+      "I_PRODUCTSSOLDTEMP_PSID",  "I_OPENTABLETEMP_DATEONLY", "I_TRACKQTYUPDATE_ID", "I_TRACKQTYUPDATE_STID",
+      "I_TRP_ID",                 "I_TRACK_RECIPE_OTID",   "I_PAYMENTTEMP_TABLEID"};
   return names;
 }
 

@@ -213,6 +213,51 @@ TEST_F(IndexStepTest, DuplicateSoldProductKeyAndStampIndexesAreDropped) {
   Db->MainTransaction.Rollback();
 }
 
+// The rows a completed sale and a stock move write went into tables holding indexes that only repeated
+// another: the step drops them, makes the payment's sale index where a store lost it, and the reads they
+// served still go through an index.
+TEST_F(IndexStepTest, IndexesRepeatingAnotherAreDroppedAndTheirReadsKeepAnIndex) {
+  const QSqlDatabase db = Db->QueltoDBConnection.Db();
+  const struct {
+    const char* Name;
+    const char* Create;
+  } repeats[] = {
+      {"I_TRACKQTYUPDATE_ID", "create index I_TRACKQTYUPDATE_ID on TRACKQTYUPDATE (TRACKQTYID)"},
+      {"I_TRACKQTYUPDATE_STID", "create index I_TRACKQTYUPDATE_STID on TRACKQTYUPDATE (STOCKTAKEID)"},
+      {"I_TRP_ID", "create index I_TRP_ID on TRACK_RECIPE (TRP_ID)"},
+      {"I_TRACK_RECIPE_OTID", "create index I_TRACK_RECIPE_OTID on TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID)"},
+      {"I_PAYMENTTEMP_TABLEID", "create index I_PAYMENTTEMP_TABLEID on PAYMENTTEMP (OPENTABLEID)"},
+  };
+  const auto has = [&](const char* name) {
+    return ExecSql(db, "select 1 from RDB$INDICES where RDB$INDEX_NAME = ?", {name}).next();
+  };
+  Db->MainTransaction.StartTransaction();
+  for (const auto& r : repeats)
+    if (!has(r.Name)) ExecSql(db, r.Create);
+  if (has("I_PAYMENTTEMP_PAYID")) ExecSql(db, "drop index I_PAYMENTTEMP_PAYID");
+  Db->MainTransaction.Commit();
+
+  EXPECT_EQ(ApplyIndexStep(Db->QueltoDBConnection, Db->MainTransaction), QString());
+  Db->MainTransaction.StartTransaction();
+  for (const auto& r : repeats) EXPECT_FALSE(has(r.Name)) << r.Name;
+  EXPECT_TRUE(has("I_PAYMENTTEMP_PAYID"));
+  const struct {
+    const char* Sql;
+    const char* Plan;
+  } cases[] = {
+      {"select PRODUCTID from TRACKQTYUPDATE where TRACKQTYID = ?", "INDEX (PK_TRACKQTYUPDATE)"},
+      {"select PRODUCTID from TRACKQTYUPDATE where STOCKTAKEID = ?", "I_TRACKQTYUPDATE_SHEET_PID"},
+      {"select TRP_PRODUCTID from TRACK_RECIPE where TRP_ID = ?", "INDEX (PK_TRACK_RECIPE)"},
+      {"select TRP_ID from TRACK_RECIPE where TRP_OPENTABLEID = ?", "I_TRP_OPENTABLEID"},
+      {"select sum(TOTAL) from PAYMENTTEMP where OPENTABLEID = ?", "I_PAYMENTTEMP_PAYID"},
+  };
+  for (const auto& c : cases) {
+    const QString plan = testsupport::PlanOf(db, c.Sql);
+    EXPECT_TRUE(plan.contains(c.Plan)) << c.Sql << "\n" << plan.toStdString();
+  }
+  Db->MainTransaction.Rollback();
+}
+
 // A store whose counter rows already register one document twice cannot hold the unique key: the step
 // says so, goes on with the others, and makes the key once the double row is gone.
 TEST_F(IndexStepTest, AUniqueKeyThatStoredRowsBreakIsSkippedWithALogLine) {

@@ -168,49 +168,52 @@ void TStockDeduction::DeductLine(const TOpenSale& sale, int pDirection, int inde
 // without turns every till waiting on a row wakes at each commit and one wins at random, and a till could
 // lose many times over. A snapshot transaction waits on no turn: a turn ended after it began would only be
 // an update conflict.
-void TStockDeduction::TakeStockTurn() {
-  if (!fConnection.ReadCommitted || !HasStockTurns(Db())) return;
-  // Locks, not updates: after its wait a read-committed lock takes the row as the other sale committed it,
-  // where an update would fail as a conflict.
-  static const QByteArray sql = QString("execute block as\ndeclare T bigint;\ndeclare S smallint;\nbegin\n"
-                                        "  T = gen_id(GEN_STOCKTURN, 1);\n"
-                                        "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T, %1) with lock into :S;\n"
-                                        "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T - 1, %1) with lock into :S;\n"
-                                        "end")
-                                    .arg(kStockTurnSlots)
-                                    .toLatin1();
-  Sql().Run(sql.constData(), {});
+bool TStockDeduction::TakesStockTurn() {
+  return fConnection.ReadCommitted && HasStockTurns(Db());
 }
 
-// The sale's stock rows are taken in product order before any of them changes: two tills selling the same
-// products then wait on each other in turn, never each holding a row that the other waits for (a deadlock,
-// which the server breaks only after seconds). The lines then move in their own order.
+// The sale's stock rows are then taken in product order before any of them changes: two tills selling the
+// same products wait on each other in turn, never each holding a row that the other waits for (a deadlock,
+// which the server breaks only after seconds). The lines then move in their own order. The turn and the
+// first rows are one statement, prepared before: from the turn to the commit every till behind this one
+// waits, so that stretch has as few round trips as it can.
 void TStockDeduction::LockInProductOrder(const QList<int>& pids) {
-  static const QByteArray sql = [] {
-    QStringList places;
-    for (int i = 0; i < kLockBatch; ++i) places << "?";
-    return QString("select PRODUCTID from PRODUCT where PRODUCTID in (%1) order by PRODUCTID with lock")
-        .arg(places.join(", "))
+  // Locks, not updates: after its wait a read-committed lock takes the row as the other sale committed it,
+  // where an update would fail as a conflict.
+  static const auto lockSql = [](bool turn) {
+    QStringList inputs, places;
+    for (int i = 0; i < kLockBatch; ++i) {
+      inputs << QString("P%1 integer = ?").arg(i);
+      places << QString(":P%1").arg(i);
+    }
+    QString body;
+    if (turn)
+      body = QString("  T = gen_id(GEN_STOCKTURN, 1);\n"
+                     "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T, %1) with lock into :S;\n"
+                     "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T - 1, %1) with lock into :S;\n")
+                 .arg(kStockTurnSlots);
+    body += QString("  for select PRODUCTID from PRODUCT where PRODUCTID in (%1) order by PRODUCTID with lock "
+                    "into :P do begin end\n")
+                .arg(places.join(", "));
+    return QString("execute block (%1)\nas\ndeclare T bigint;\ndeclare S smallint;\ndeclare P integer;\nbegin\n%2end")
+        .arg(inputs.join(", "), body)
         .toLatin1();
-  }();
+  };
+  static const QByteArray withTurn = lockSql(true), withoutTurn = lockSql(false);
   QList<int> sorted = pids;
   std::sort(sorted.begin(), sorted.end());
-  if (!sorted.isEmpty()) {
-    try {
-      TakeStockTurn();
-    } catch (const platform::Exception& e) {
-      if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
-      throw;
-    }
-  }
+  const bool turn = !sorted.isEmpty() && TakesStockTurn();
   for (int from = 0; from < sorted.size(); from += kLockBatch) {
     QVariantList params;
     for (int i = 0; i < kLockBatch; ++i)
       params << (from + i < sorted.size() ? QVariant(sorted[from + i]) : QVariant(QMetaType(QMetaType::Int)));
+    const char* sql = (turn && from == 0 ? withTurn : withoutTurn).constData();
     try {
-      QSqlQuery& q = Sql().Run(sql.constData(), params);
-      while (q.next()) {
+      if (from == 0) {
+        Sql().Prepare(sql);
+        if (sorted.size() > kLockBatch) Sql().Prepare(withoutTurn.constData());
       }
+      Sql().Run(sql, params);
     } catch (const platform::Exception& e) {
       if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
       throw;

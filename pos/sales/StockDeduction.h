@@ -80,7 +80,7 @@ private:
   struct RProductFacts;
   struct RPlainLine;
   QHash<int, RProductFacts> ReadFacts(const QList<int>& pids);
-  void TakeStockTurn();
+  bool TakesStockTurn();
   void LockInProductOrder(const QList<int>& pids);
   static double Move(const TOpenSale& sale, int pDirection, int index);
   bool IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts, double move) const;

@@ -545,13 +545,15 @@ TEST_F(StockDeductionTest, ASaleTakesItsStockRowsInProductOrderWhateverTheOrderO
   const auto waitingOnStock = [&] {
     Tx().StartTransaction();
     QSqlQuery q = ExecSql(Sql(), "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> "
-                                 "current_connection and MON$SQL_TEXT containing 'update PRODUCT'");
+                                 "current_connection and MON$SQL_TEXT containing 'from PRODUCT where PRODUCTID in'");
     const bool waiting = q.next() && q.value(0).toInt() > 0;
     q.finish();
     Tx().Commit();
     return waiting;
   };
-  for (int i = 0; i < 200 && !waitingOnStock(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  bool waiting = false;
+  for (int i = 0; i < 200 && !(waiting = waitingOnStock()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(waiting) << "till A never came to wait for the Coke row";
   ASSERT_FALSE(aDone);
   // Meanwhile till C sells a pie: the Pie row is free, A has not taken it while it waits.
   std::atomic<bool> cDone{false}, cRelease{false};
