@@ -46,6 +46,16 @@ namespace {
 // commit, while other tills selling these products wait, only a few round trips run.
 constexpr int kFactsBatch = 8;
 constexpr int kLockBatch = 32;
+// A run of more than sixteen plain lines moves in one statement of this many, the places left over null
+// (an update of no product moves nothing): one round trip fewer while other tills wait on these rows.
+constexpr int kPlainRun = 32;
+
+// The statement's places and the lines it moves when `left` plain lines are still to go.
+std::pair<int, int> PlainBatch(qsizetype left) {
+  if (left > kStatementBatches[0]) return {kPlainRun, int(std::min<qsizetype>(left, kPlainRun))};
+  const int n = StatementBatch(left);
+  return {n, n};
+}
 
 // Whether the store keeps the sales' turns at its stock (made by the schema upkeep).
 bool HasStockTurns(const QSqlDatabase& db) {
@@ -102,9 +112,9 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
       qsizetype plain = 0;
       const auto prepare = [&] {
         for (qsizetype left = plain; left > 0;) {
-          const int n = StatementBatch(left);
-          Sql().Prepare(PlainLinesSql(n));
-          left -= n;
+          const auto [places, lines] = PlainBatch(left);
+          Sql().Prepare(PlainLinesSql(places));
+          left -= lines;
         }
         plain = 0;
       };
@@ -300,11 +310,13 @@ const char* TStockDeduction::PlainLinesSql(int count) {
 
 void TStockDeduction::DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines) {
   for (int from = 0; from < lines.size();) {
-    const int count = StatementBatch(lines.size() - from);
+    const auto [places, count] = PlainBatch(lines.size() - from);
     QVariantList params{platform::Clock::Now(), sale.opentable_ID_Var};
     for (int i = from; i < from + count; ++i) params << lines[i].PID << (lines[i].Deductible ? 1 : 0) << lines[i].Move;
+    for (int i = count; i < places; ++i)
+      params << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Double));
     try {
-      Sql().Run(PlainLinesSql(count), params);
+      Sql().Run(PlainLinesSql(places), params);
     } catch (const platform::Exception& e) {
       if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
       // The statement moved nothing: the lines go one by one, each with its own message.
