@@ -219,10 +219,8 @@ void TStockDeduction::LockInProductOrder(const QList<int>& pids) {
       params << (from + i < sorted.size() ? QVariant(sorted[from + i]) : QVariant(QMetaType(QMetaType::Int)));
     const char* sql = (turn && from == 0 ? withTurn : withoutTurn).constData();
     try {
-      if (from == 0) {
-        Sql().Prepare(sql);
-        if (sorted.size() > kLockBatch) Sql().Prepare(withoutTurn.constData());
-      }
+      // A statement is prepared before it runs, so the turn's is; the later rows' is prepared with it.
+      if (from == 0 && sorted.size() > kLockBatch) Sql().Prepare(withoutTurn.constData());
       Sql().Run(sql, params);
     } catch (const platform::Exception& e) {
       if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
