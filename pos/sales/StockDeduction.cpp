@@ -57,6 +57,54 @@ std::pair<int, int> PlainBatch(qsizetype left) {
   return {n, n};
 }
 
+// The turn and the lock of a sale's stock rows, as a block's inputs and body: P0 to P31 are the products
+// in product order, nulls after the last. Locks, not updates: after its wait a read-committed lock takes
+// the row as the other sale committed it, where an update would fail as a conflict.
+std::pair<QStringList, QString> LockParts(bool turn) {
+  QStringList inputs, places;
+  for (int i = 0; i < kLockBatch; ++i) {
+    inputs << QString("P%1 integer = ?").arg(i);
+    places << QString(":P%1").arg(i);
+  }
+  QString body;
+  if (turn)
+    body = QString("  T = gen_id(GEN_STOCKTURN, 1);\n"
+                   "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T, %1) with lock into :S;\n"
+                   "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T - 1, %1) with lock into :S;\n")
+               .arg(kStockTurnSlots);
+  body += QString("  for select PRODUCTID from PRODUCT where PRODUCTID in (%1) order by PRODUCTID with lock "
+                  "into :P do begin end\n")
+              .arg(places.join(", "));
+  return {inputs, body};
+}
+constexpr const char* kLockDeclarations = "declare T bigint;\ndeclare S smallint;\ndeclare P integer;\n";
+
+const QByteArray& LockSql(bool turn) {
+  static const auto make = [](bool t) {
+    const auto [inputs, body] = LockParts(t);
+    return QString("execute block (%1)\nas\n%2begin\n%3end").arg(inputs.join(", "), QString(kLockDeclarations), body).toLatin1();
+  };
+  static const QByteArray withTurn = make(true), withoutTurn = make(false);
+  return turn ? withTurn : withoutTurn;
+}
+
+// The lock statement's products from `from` on, nulls after the last.
+QVariantList LockParams(const QList<int>& sorted, int from) {
+  QVariantList params;
+  for (int i = 0; i < kLockBatch; ++i)
+    params << (from + i < sorted.size() ? QVariant(sorted[from + i]) : QVariant(QMetaType(QMetaType::Int)));
+  return params;
+}
+
+// The places of the one statement that takes a sale's turn, rows and plain lines: the fewest of 1, 4, 16 or
+// 32 that hold them all, the rest null.
+int FoldPlaces(qsizetype lines) {
+  if (lines <= 1) return 1;
+  if (lines <= 4) return 4;
+  if (lines <= kStatementBatches[0]) return kStatementBatches[0];
+  return kPlainRun;
+}
+
 // Whether the store keeps the sales' turns at its stock (made by the schema upkeep).
 bool HasStockTurns(const QSqlDatabase& db) {
   return LearntOfConnection(db, QStringLiteral("stock turns"), [&db] {
@@ -107,28 +155,9 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
     for (const RProductDetails& line : sale.ProductsSold)
       if (line.PID_Array >= 1 && !pids.contains(line.PID_Array)) pids << line.PID_Array;
     const QHash<int, RProductFacts> facts = ReadFacts(pids);
-    // The plain-line statements this sale runs, prepared while nothing is locked yet.
-    {
-      qsizetype plain = 0;
-      const auto prepare = [&] {
-        for (qsizetype left = plain; left > 0;) {
-          const auto [places, lines] = PlainBatch(left);
-          Sql().Prepare(PlainLinesSql(places));
-          left -= lines;
-        }
-        plain = 0;
-      };
-      for (int i = 0; i < sale.ProductsSold.size(); ++i) {
-        const RProductDetails& line = sale.ProductsSold[i];
-        const auto f = line.PID_Array < 1 ? facts.constEnd() : facts.constFind(line.PID_Array);
-        if (f == facts.constEnd()) continue;
-        if (IsPlainLine(sale, i, pDirection, *f, Move(sale, pDirection, i))) ++plain;
-        else prepare();
-      }
-      prepare();
-    }
-    LockInProductOrder(pids);
-    QList<RPlainLine> run;
+    // The lines in their order with their moves; a line that moves the long way keeps -1 - its index.
+    QList<RPlainLine> lines;
+    bool allPlain = true;
     for (int i = 0; i < sale.ProductsSold.size(); ++i) {
       const RProductDetails& line = sale.ProductsSold[i];
       if (line.PID_Array < 1) continue;
@@ -137,15 +166,50 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
       if (f == facts.constEnd()) continue;
       const double move = Move(sale, pDirection, i);
       if (IsPlainLine(sale, i, pDirection, *f, move)) {
-        run << RPlainLine{line.PID_Array, move, f->Deductible, i};
-        continue;
+        lines << RPlainLine{line.PID_Array, move, f->Deductible, i};
+      } else {
+        lines << RPlainLine{line.PID_Array, move, f->Deductible, -1 - i};
+        allPlain = false;
       }
-      // The lines before it move first, as they would line by line.
-      DeductPlainLines(sale, pDirection, run);
-      run.clear();
-      DeductLine(sale, pDirection, i);
     }
-    DeductPlainLines(sale, pDirection, run);
+    // Most sales: the turn, the rows and every line in one statement.
+    bool moved = false;
+    if (allPlain && !lines.isEmpty() && pids.size() <= kLockBatch && lines.size() <= kPlainRun) {
+      Sql().Prepare(LockAndPlainSql(TakesStockTurn(), FoldPlaces(lines.size())));
+      moved = LockAndMovePlainLines(sale, pids, lines);
+    }
+    if (!moved) {
+      // The plain-line statements this sale runs, prepared while nothing is locked yet.
+      {
+        qsizetype plain = 0;
+        const auto prepare = [&] {
+          for (qsizetype left = plain; left > 0;) {
+            const auto [places, count] = PlainBatch(left);
+            Sql().Prepare(PlainLinesSql(places));
+            left -= count;
+          }
+          plain = 0;
+        };
+        for (const RPlainLine& l : lines) {
+          if (l.Index >= 0) ++plain;
+          else prepare();
+        }
+        prepare();
+      }
+      LockInProductOrder(pids);
+      QList<RPlainLine> run;
+      for (const RPlainLine& l : lines) {
+        if (l.Index >= 0) {
+          run << l;
+          continue;
+        }
+        // The lines before it move first, as they would line by line.
+        DeductPlainLines(sale, pDirection, run);
+        run.clear();
+        DeductLine(sale, pDirection, -1 - l.Index);
+      }
+      DeductPlainLines(sale, pDirection, run);
+    }
   } catch (...) {
     try {
       fLog.Release();
@@ -188,45 +252,38 @@ bool TStockDeduction::TakesStockTurn() {
 // first rows are one statement, prepared before: from the turn to the commit every till behind this one
 // waits, so that stretch has as few round trips as it can.
 void TStockDeduction::LockInProductOrder(const QList<int>& pids) {
-  // Locks, not updates: after its wait a read-committed lock takes the row as the other sale committed it,
-  // where an update would fail as a conflict.
-  static const auto lockSql = [](bool turn) {
-    QStringList inputs, places;
-    for (int i = 0; i < kLockBatch; ++i) {
-      inputs << QString("P%1 integer = ?").arg(i);
-      places << QString(":P%1").arg(i);
-    }
-    QString body;
-    if (turn)
-      body = QString("  T = gen_id(GEN_STOCKTURN, 1);\n"
-                     "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T, %1) with lock into :S;\n"
-                     "  select ST_SLOT from STOCKTURN where ST_SLOT = mod(:T - 1, %1) with lock into :S;\n")
-                 .arg(kStockTurnSlots);
-    body += QString("  for select PRODUCTID from PRODUCT where PRODUCTID in (%1) order by PRODUCTID with lock "
-                    "into :P do begin end\n")
-                .arg(places.join(", "));
-    return QString("execute block (%1)\nas\ndeclare T bigint;\ndeclare S smallint;\ndeclare P integer;\nbegin\n%2end")
-        .arg(inputs.join(", "), body)
-        .toLatin1();
-  };
-  static const QByteArray withTurn = lockSql(true), withoutTurn = lockSql(false);
   QList<int> sorted = pids;
   std::sort(sorted.begin(), sorted.end());
   const bool turn = !sorted.isEmpty() && TakesStockTurn();
   for (int from = 0; from < sorted.size(); from += kLockBatch) {
-    QVariantList params;
-    for (int i = 0; i < kLockBatch; ++i)
-      params << (from + i < sorted.size() ? QVariant(sorted[from + i]) : QVariant(QMetaType(QMetaType::Int)));
-    const char* sql = (turn && from == 0 ? withTurn : withoutTurn).constData();
+    const QByteArray& sql = LockSql(turn && from == 0);
     try {
       // A statement is prepared before it runs, so the turn's is; the later rows' is prepared with it.
-      if (from == 0 && sorted.size() > kLockBatch) Sql().Prepare(withoutTurn.constData());
-      Sql().Run(sql, params);
+      if (from == 0 && sorted.size() > kLockBatch) Sql().Prepare(LockSql(false).constData());
+      Sql().Run(sql.constData(), LockParams(sorted, from));
     } catch (const platform::Exception& e) {
       if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
       throw;
     }
   }
+}
+
+bool TStockDeduction::LockAndMovePlainLines(const TOpenSale& sale, const QList<int>& pids,
+                                            const QList<RPlainLine>& lines) {
+  QList<int> sorted = pids;
+  std::sort(sorted.begin(), sorted.end());
+  const int places = FoldPlaces(lines.size());
+  QVariantList params = LockParams(sorted, 0);
+  params << PlainParams(sale, lines, 0, int(lines.size()), places);
+  try {
+    Sql().Run(LockAndPlainSql(TakesStockTurn(), places), params);
+    return true;
+  } catch (const platform::Exception& e) {
+    if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
+  }
+  // The statement did nothing, its turn and its locks included: the rows are taken and the lines moved
+  // the long way, each line's failure with its own message.
+  return false;
 }
 
 QHash<int, TStockDeduction::RProductFacts> TStockDeduction::ReadFacts(const QList<int>& pids) {
@@ -283,38 +340,62 @@ bool TStockDeduction::IsPlainLine(const TOpenSale& sale, int index, int pDirecti
 }
 
 // The main stock and the recipe trace of plain lines of a stored sale that move stock, as Deduct_Sale_Stock
-// moves them line by line.
+// moves them line by line: the block's inputs and its body.
+std::pair<QStringList, QString> TStockDeduction::PlainLinesParts(int count) {
+  QStringList inputs{"NOW timestamp = ?", "SALE integer = ?"};
+  QString body;
+  for (int i = 0; i < count; ++i) {
+    inputs << QString("L%1 integer = ?").arg(i) << QString("D%1 smallint = ?").arg(i)
+           << QString("M%1 double precision = ?").arg(i);
+    body += QString(
+                "  update PRODUCT set DATESOLD = :NOW, QUANTITY = iif(:D%1 = 1, round(coalesce(QUANTITY, 0) + :M%1, 3), "
+                "QUANTITY) where PRODUCTID = :L%1;\n"
+                "  if (row_count > 0) then\n"
+                "    insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) "
+                "values (next value for %2, :SALE, :NOW, :L%1, :M%1);\n")
+                .arg(i)
+                .arg(fRecipes.TraceGenerator());
+  }
+  return {inputs, body};
+}
+
 const char* TStockDeduction::PlainLinesSql(int count) {
   QByteArray& sql = fPlainLinesSql[count];
   if (sql.isEmpty()) {
-    QStringList inputs{"NOW timestamp = ?", "SALE integer = ?"};
-    QString body;
-    for (int i = 0; i < count; ++i) {
-      inputs << QString("P%1 integer = ?").arg(i) << QString("D%1 smallint = ?").arg(i)
-             << QString("M%1 double precision = ?").arg(i);
-      body += QString(
-                  "  update PRODUCT set DATESOLD = :NOW, QUANTITY = iif(:D%1 = 1, round(coalesce(QUANTITY, 0) + :M%1, 3), "
-                  "QUANTITY) where PRODUCTID = :P%1;\n"
-                  "  if (row_count > 0) then\n"
-                  "    insert into TRACK_RECIPE (TRP_ID, TRP_OPENTABLEID, TRP_DATE, TRP_PRODUCTID, TRP_QUANTITY) "
-                  "values (next value for %2, :SALE, :NOW, :P%1, :M%1);\n")
-                  .arg(i)
-                  .arg(fRecipes.TraceGenerator());
-    }
+    const auto [inputs, body] = PlainLinesParts(count);
     sql = QString("execute block (%1)\nas\nbegin\n%2end").arg(inputs.join(",\n "), body).toLatin1();
   }
   return sql.constData();
 }
 
+// The sale's turn, the lock of its stock rows and the move of its plain lines in one statement: the only
+// round trip from the turn to the commit.
+const char* TStockDeduction::LockAndPlainSql(bool turn, int count) {
+  QByteArray& sql = fLockAndPlainSql[turn ? count : -count];
+  if (sql.isEmpty()) {
+    const auto [lockInputs, lockBody] = LockParts(turn);
+    const auto [plainInputs, plainBody] = PlainLinesParts(count);
+    sql = QString("execute block (%1)\nas\n%2begin\n%3%4end")
+              .arg((lockInputs + plainInputs).join(",\n "), QString(kLockDeclarations), lockBody, plainBody)
+              .toLatin1();
+  }
+  return sql.constData();
+}
+
+QVariantList TStockDeduction::PlainParams(const TOpenSale& sale, const QList<RPlainLine>& lines, int from, int count,
+                                          int places) {
+  QVariantList params{platform::Clock::Now(), sale.opentable_ID_Var};
+  for (int i = from; i < from + count; ++i) params << lines[i].PID << (lines[i].Deductible ? 1 : 0) << lines[i].Move;
+  for (int i = count; i < places; ++i)
+    params << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Double));
+  return params;
+}
+
 void TStockDeduction::DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines) {
   for (int from = 0; from < lines.size();) {
     const auto [places, count] = PlainBatch(lines.size() - from);
-    QVariantList params{platform::Clock::Now(), sale.opentable_ID_Var};
-    for (int i = from; i < from + count; ++i) params << lines[i].PID << (lines[i].Deductible ? 1 : 0) << lines[i].Move;
-    for (int i = count; i < places; ++i)
-      params << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Double));
     try {
-      Sql().Run(PlainLinesSql(places), params);
+      Sql().Run(PlainLinesSql(places), PlainParams(sale, lines, from, count, places));
     } catch (const platform::Exception& e) {
       if (IsUpdateConflict(e.Message())) throw EStockConflict(e.Message());
       // The statement moved nothing: the lines go one by one, each with its own message.

@@ -13,6 +13,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,11 +84,18 @@ private:
   QHash<int, RProductFacts> ReadFacts(const QList<int>& pids);
   bool TakesStockTurn();
   void LockInProductOrder(const QList<int>& pids);
+  // The turn, the lock and the plain lines in one statement, for a sale of at most 32 products whose lines
+  // are all plain and fit one statement; false when it failed other than by a conflict (nothing done).
+  bool LockAndMovePlainLines(const TOpenSale& sale, const QList<int>& pids, const QList<RPlainLine>& lines);
   static double Move(const TOpenSale& sale, int pDirection, int index);
   bool IsPlainLine(const TOpenSale& sale, int index, int pDirection, const RProductFacts& facts, double move) const;
   void DeductPlainLines(const TOpenSale& sale, int pDirection, const QList<RPlainLine>& lines);
   void DeductLine(const TOpenSale& sale, int pDirection, int index);
+  std::pair<QStringList, QString> PlainLinesParts(int count);
   const char* PlainLinesSql(int count);
+  const char* LockAndPlainSql(bool turn, int count);
+  static QVariantList PlainParams(const TOpenSale& sale, const QList<RPlainLine>& lines, int from, int count,
+                                  int places);
   TStatements& Sql();
   bool ReadProduct(int pid, RProductRow& row);
   double MoveMainStock(int pid, double delta, bool deductible, double& oldQty);
@@ -103,4 +112,5 @@ private:
   // The statements of the sale being deducted, shared by its lines (DeductSale), else of one line.
   std::unique_ptr<TStatements> fSql;
   std::map<int, QByteArray> fPlainLinesSql;  // by the number of lines
+  std::map<int, QByteArray> fLockAndPlainSql;  // by the number of lines, negative without the turn
 };

@@ -64,6 +64,48 @@ protected:
     return q.next() ? q.value(0).toDouble() : std::nan("");
   }
 
+  // What the stock routines leave: quantities and sale dates, the traces and the log in the order written,
+  // a log row's trace by its place among the traces.
+  QStringList StockState() {
+    QStringList out;
+    QSqlQuery p = ExecSql(Sql(), "select PRODUCTID, QUANTITY, DATESOLD from PRODUCT order by PRODUCTID");
+    while (p.next()) out << QString("product %1: %2 %3").arg(p.value(0).toInt()).arg(p.value(1).toDouble()).arg(p.value(2).toString());
+    QList<int> traces;
+    QSqlQuery t = ExecSql(Sql(), "select TRP_ID, TRP_OPENTABLEID, TRP_PRODUCTID, TRP_QUANTITY, TRP_DATE from TRACK_RECIPE "
+                                 "order by TRP_ID");
+    while (t.next()) {
+      traces << t.value(0).toInt();
+      out << QString("trace %1 %2 %3 %4").arg(t.value(1).toInt()).arg(t.value(2).toInt()).arg(t.value(3).toDouble()).arg(t.value(4).toString());
+    }
+    for (const QVariantList& r : LogRows("PRODUCTID, QTY, QTYT, QTYOLD, QTYTOLD, QTYVAR, NOTES, USER_NOTE, STOCKTAKEID, "
+                                         "USERID, PRODUCTNAME, CATEGORY, ITEMCODE, RETAILTYPE, VATINC, COSTPRICE, OTID_LINK, "
+                                         "ADDDATE, ADDTIME")) {
+      QStringList fields;
+      for (int i = 0; i < 16; ++i) fields << r[i].toString();
+      if (fields[8] != "-1") fields[8] = "the day's sheet";  // its key differs from run to run
+      fields << QString::number(traces.indexOf(r[16].toInt())) << r[17].toString() << r[18].toString();
+      out << "log " + fields.join('|');
+    }
+    return out;
+  }
+
+  // Moves the sale's lines one by one, as the routine of each line runs, and returns what that leaves;
+  // undone again.
+  QStringList LineByLineState() {
+    Tx().StartTransaction();
+    StockLog().Hold();
+    for (int i = 0; i < Sale.ProductsSold.size(); ++i) {
+      const RProductDetails& l = Sale.ProductsSold[i];
+      if (l.PID_Array < 1) continue;
+      Deduction().Deduct_Sale_Stock(Sale, -1, l.PID_Array, -l.Q_Array, l.P_WriteOff_Q_Array, l.P_WeightArray,
+                                    l.P_SPKGArray, l.P_Batch.BatchID, i, l.P_InstructArray, l.P_LocationQtyAdjust);
+    }
+    StockLog().Release();
+    const QStringList state = StockState();
+    Tx().Rollback();
+    return state;
+  }
+
   TOpenSale Sale;
   std::unique_ptr<TStockDeduction> fDeduction;
 };
@@ -173,50 +215,36 @@ TEST_F(StockDeductionTest, PlainLinesTogetherMoveAsLineByLine) {
                  "values (-1, 4100, current_timestamp, 1, -9)");  // the one a zero line takes back
   Tx().Commit();
 
-  // What the stock routines leave: quantities and sale dates, the traces and the log in the order written,
-  // a log row's trace by its place among the traces.
-  const auto state = [&] {
-    QStringList out;
-    QSqlQuery p = ExecSql(Sql(), "select PRODUCTID, QUANTITY, DATESOLD from PRODUCT order by PRODUCTID");
-    while (p.next()) out << QString("product %1: %2 %3").arg(p.value(0).toInt()).arg(p.value(1).toDouble()).arg(p.value(2).toString());
-    QList<int> traces;
-    QSqlQuery t = ExecSql(Sql(), "select TRP_ID, TRP_OPENTABLEID, TRP_PRODUCTID, TRP_QUANTITY, TRP_DATE from TRACK_RECIPE "
-                                 "order by TRP_ID");
-    while (t.next()) {
-      traces << t.value(0).toInt();
-      out << QString("trace %1 %2 %3 %4").arg(t.value(1).toInt()).arg(t.value(2).toInt()).arg(t.value(3).toDouble()).arg(t.value(4).toString());
-    }
-    for (const QVariantList& r : LogRows("PRODUCTID, QTY, QTYT, QTYOLD, QTYTOLD, QTYVAR, NOTES, USER_NOTE, STOCKTAKEID, "
-                                         "USERID, PRODUCTNAME, CATEGORY, ITEMCODE, RETAILTYPE, VATINC, COSTPRICE, OTID_LINK, "
-                                         "ADDDATE, ADDTIME")) {
-      QStringList fields;
-      for (int i = 0; i < 16; ++i) fields << r[i].toString();
-      if (fields[8] != "-1") fields[8] = "the day's sheet";  // its key differs from run to run
-      fields << QString::number(traces.indexOf(r[16].toInt())) << r[17].toString() << r[18].toString();
-      out << "log " + fields.join('|');
-    }
-    return out;
-  };
 
-  // Line by line, as the routine of each line runs.
-  Tx().StartTransaction();
-  StockLog().Hold();
-  for (int i = 0; i < Sale.ProductsSold.size(); ++i) {
-    const RProductDetails& l = Sale.ProductsSold[i];
-    if (l.PID_Array < 1) continue;
-    Deduction().Deduct_Sale_Stock(Sale, -1, l.PID_Array, -l.Q_Array, l.P_WriteOff_Q_Array, l.P_WeightArray,
-                                  l.P_SPKGArray, l.P_Batch.BatchID, i, l.P_InstructArray, l.P_LocationQtyAdjust);
-  }
-  StockLog().Release();
-  const QStringList byLine = state();
-  Tx().Rollback();
-
+  const QStringList byLine = LineByLineState();
   Tx().StartTransaction();
   Save();
-  const QStringList together = state();
+  const QStringList together = StockState();
   EXPECT_EQ(together, byLine);
   EXPECT_GT(byLine.filter("trace").size(), 20);
   EXPECT_FALSE(byLine.filter("log").isEmpty());
+}
+
+// A sale of plain lines only takes its rows and moves them in one statement, its places filled with nulls
+// up to 1, 4, 16 or 32; a longer sale, or one of more products than that, moves as before.
+TEST_F(StockDeductionTest, ASaleOfPlainLinesOnlyMovesAsLineByLine) {
+  for (int p = 1; p <= 40; ++p) Add({p, QString("Product %1").arg(p), 100, p % 5 == 0 ? "uos" : "unit"});
+  Tx().Commit();
+  const struct {
+    int lines;
+    int products;
+  } cases[] = {{1, 1}, {3, 2}, {4, 4}, {5, 5}, {16, 9}, {17, 17}, {32, 32}, {33, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1 lines of %2 products").arg(c.lines).arg(c.products).toStdString());
+    Sale.ProductsSold.clear();
+    for (int i = 0; i < c.lines; ++i) Sale.ProductsSold << Line(1 + i % c.products, 1 + i % 3);
+    const QStringList byLine = LineByLineState();
+    Tx().StartTransaction();
+    Save();
+    EXPECT_EQ(StockState(), byLine);
+    EXPECT_EQ(byLine.filter("trace").size(), c.lines);
+    Tx().Rollback();
+  }
 }
 
 TEST_F(StockDeductionTest, AMissingProductIsSkipped) {
