@@ -53,10 +53,25 @@ protected:
     UserID = users.first().toInt();
   }
   void StartServer() {
-    Container = std::make_unique<localserver::TServerContainer1>([this](const QString& line) {
-      QMutexLocker lock(&fLogLock);
-      fLog << line;
-    });
+    for (int attempt = 1;; ++attempt) {
+      Container = std::make_unique<localserver::TServerContainer1>([this](const QString& line) {
+        QMutexLocker lock(&fLogLock);
+        fLog << line;
+      });
+      if (Container->Listening() || attempt == 5) break;
+      // Another program took the probed port before the server listened on it: the test takes another,
+      // and the failed start's log goes with it.
+      Container.reset();
+      {
+        QMutexLocker lock(&fLogLock);
+        fLog.clear();
+      }
+      const quint16 taken = Port;
+      Port = FreePort();
+      QString settings = Home.ReadFile("files/Settings.ini");
+      Home.WriteFile("files/Settings.ini",
+                     settings.replace(QString("Port=%1\n").arg(taken), QString("Port=%1\n").arg(Port)));
+    }
     ASSERT_TRUE(Container->Listening()) << Container->StartError().toStdString();
   }
   void TearDown() override {
