@@ -65,10 +65,13 @@ protected:
     s.syncType = "branch transfer";
     s.file_Name = Home.Path("temp/branch transfer.csv");
     EXPECT_EQ(synctest::RunRequest(session).Reply, "");
+    // This session's file: the posting's own upload job may reach the cloud before or after it.
     const auto calls = Sync.CallsOf(FakeSyncService::kUploadPath);
-    if (calls.isEmpty()) return {};
-    const auto parts = FakeSyncService::Parts(calls.last());
-    return parts.size() == 2 ? parts[1].Body : QByteArray();
+    for (auto call = calls.crbegin(); call != calls.crend(); ++call) {
+      const auto parts = FakeSyncService::Parts(*call);
+      if (parts.size() == 2 && parts[1].FileName == "branch transfer.csv") return parts[1].Body;
+    }
+    return {};
   }
   // The package downloaded at the second store and taken in by the cloud jobs' import.
   QString Download(const QByteArray& package) {
