@@ -36,6 +36,7 @@ struct TStockDeduction::RPlainLine {
   double Move = 0;  // the line's movement with its waste, as Deduct_Sale_Stock works it out
   bool Deductible = false;
   int Index = 0;
+  bool Plain = true;  // false: the line moves the long way, through its own stock routine
 };
 
 namespace {
@@ -155,7 +156,7 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
     for (const RProductDetails& line : sale.ProductsSold)
       if (line.PID_Array >= 1 && !pids.contains(line.PID_Array)) pids << line.PID_Array;
     const QHash<int, RProductFacts> facts = ReadFacts(pids);
-    // The lines in their order with their moves; a line that moves the long way keeps -1 - its index.
+    // The lines in their order with their moves.
     QList<RPlainLine> lines;
     bool allPlain = true;
     for (int i = 0; i < sale.ProductsSold.size(); ++i) {
@@ -168,7 +169,7 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
       if (IsPlainLine(sale, i, pDirection, *f, move)) {
         lines << RPlainLine{line.PID_Array, move, f->Deductible, i};
       } else {
-        lines << RPlainLine{line.PID_Array, move, f->Deductible, -1 - i};
+        lines << RPlainLine{line.PID_Array, move, f->Deductible, i, false};
         allPlain = false;
       }
     }
@@ -191,7 +192,7 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
           plain = 0;
         };
         for (const RPlainLine& l : lines) {
-          if (l.Index >= 0) ++plain;
+          if (l.Plain) ++plain;
           else prepare();
         }
         prepare();
@@ -199,14 +200,14 @@ void TStockDeduction::DeductSale(const TOpenSale& sale, int pDirection) {
       LockInProductOrder(pids);
       QList<RPlainLine> run;
       for (const RPlainLine& l : lines) {
-        if (l.Index >= 0) {
+        if (l.Plain) {
           run << l;
           continue;
         }
         // The lines before it move first, as they would line by line.
         DeductPlainLines(sale, pDirection, run);
         run.clear();
-        DeductLine(sale, pDirection, -1 - l.Index);
+        DeductLine(sale, pDirection, l.Index);
       }
       DeductPlainLines(sale, pDirection, run);
     }
