@@ -5,6 +5,7 @@
 
 #include "platform/Exception.h"
 #include "pos/stockservices/PriceArithmetic.h"
+#include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
 
@@ -50,9 +51,10 @@ RMembership OverProducts(const QSqlDatabase& db, const QString& head, const QStr
     QVariantList ids;
     ids.reserve(n);
     for (int i = 0; i < n; ++i) ids << products[from + i];
-    QSqlQuery q = ExecSql(db, head + Places(n) + ")" + tail, lead + ids);
+    // Every full chunk runs one statement, prepared once: a list of a few hundred keys takes Firebird
+    // longer to prepare than to run.
+    QSqlQuery& q = ExecKept(db, head + Places(n) + ")" + tail, lead + ids);
     const int changed = q.numRowsAffected();
-    q.finish();
     r.Changed += changed;
     if (changed < n) {
       QSqlQuery found = ExecSql(db, "select PRODUCTID, PERBARCODE from PRODUCT where PRODUCTID in (" + Places(n) + ")", ids);
