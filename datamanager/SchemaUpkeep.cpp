@@ -19,6 +19,7 @@
 #include "datamanager/SupplierNameOrder.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "shared/SoldLineCall.h"
 
 int RepairSalesWithoutUser(TFDConnection& connection, TFDTransaction& transaction) {
   transaction.StartTransaction();
@@ -303,7 +304,32 @@ QString ApplyUpkeepSteps(TFDConnection& connection, TFDTransaction& transaction,
   } catch (const EDatabaseError& e) {
     return "Transfer table: " + e.Message();
   }
+  // Last: it takes the sale tables' columns as the steps before left them.
+  try {
+    const bool made = EnsureSaleLineProcedure(connection, transaction);
+    if (progress)
+      progress(4, 4, made ? QStringLiteral("sale line procedure made") : QStringLiteral("sale line procedure: done"));
+  } catch (const EDatabaseError& e) {
+    return "Sale line procedure: " + e.Message();
+  }
   return QString();
+}
+
+bool EnsureSaleLineProcedure(TFDConnection& connection, TFDTransaction& transaction) {
+  transaction.StartTransaction();
+  try {
+    const soldline::RNewLineCall call = soldline::NewLineCallOf(connection.Db());
+    if (soldline::StoreHoldsProcedure(connection.Db(), call)) {
+      transaction.Commit();
+      return false;
+    }
+    ExecPsql(connection.Db(), soldline::ProcedureDdl(call));
+    transaction.Commit();
+    return true;
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
 }
 
 namespace {

@@ -54,6 +54,11 @@ bool EnsureTransferSold(TFDConnection& connection, TFDTransaction& transaction);
 inline constexpr int kStockTurnSlots = 64;
 bool EnsureStockTurns(TFDConnection& connection, TFDTransaction& transaction);
 
+// The till's call that puts a new sale line into the current period (soldline), kept as the stored
+// procedure SALE_NEW_LINE for the store's columns and generators; made again when the store holds another
+// version. True when it was made now.
+bool EnsureSaleLineProcedure(TFDConnection& connection, TFDTransaction& transaction);
+
 // The cash-book row of a staff payment (PAYED.TRANSACTID), added when missing; returns how many columns
 // were added.
 int EnsureStaffPaymentColumns(TFDConnection& connection, TFDTransaction& transaction);

@@ -36,7 +36,30 @@ TEST_F(SchemaUpkeepTest, NewStoreRunsTheStepsAgainWithoutAChange) {
                                "supplier name order: done", "product codes: done",
                                "book-out item codes: done", "open locked months: done",
                                "petty-cash reconciliation: done", "bank batch lines: done",
-                               "exchange import keys: done", "posted invoice lines: done", "transfer table: done"}));
+                               "exchange import keys: done", "posted invoice lines: done", "transfer table: done",
+                               "sale line procedure: done"}));
+}
+
+// The till's new-line procedure is made once, and again when the sale tables' columns it copies change:
+// one made for the old width would cut a longer description short.
+TEST_F(SchemaUpkeepTest, TheSaleLineProcedureFollowsTheColumnsItCopies) {
+  Db->MainTransaction.StartTransaction();
+  ExecSql(Sql(), "drop procedure SALE_NEW_LINE");
+  Db->MainTransaction.Commit();
+  EXPECT_TRUE(EnsureSaleLineProcedure(Db->QueltoDBConnection, Db->MainTransaction));
+  EXPECT_FALSE(EnsureSaleLineProcedure(Db->QueltoDBConnection, Db->MainTransaction));
+  const QString widthOfInput =
+      "select f.RDB$CHARACTER_LENGTH from RDB$PROCEDURE_PARAMETERS p join RDB$FIELDS f on f.RDB$FIELD_NAME = "
+      "p.RDB$FIELD_SOURCE where p.RDB$PROCEDURE_NAME = 'SALE_NEW_LINE' and p.RDB$PARAMETER_NAME = 'P_INVDESCRIPTION'";
+  Db->MainTransaction.StartTransaction();
+  const int before = Scalar(widthOfInput).toInt();
+  ExecSql(Sql(), QString("alter table PRODUCTSSOLDTEMP alter column INVDESCRIPTION type varchar(%1)").arg(before + 50));
+  Db->MainTransaction.Commit();
+  EXPECT_TRUE(EnsureSaleLineProcedure(Db->QueltoDBConnection, Db->MainTransaction));
+  Db->MainTransaction.StartTransaction();
+  EXPECT_EQ(Scalar(widthOfInput).toInt(), before + 50);
+  Db->MainTransaction.Commit();
+  EXPECT_FALSE(EnsureSaleLineProcedure(Db->QueltoDBConnection, Db->MainTransaction));
 }
 
 TEST_F(SchemaUpkeepTest, AStoreWithoutTheFiscalQueueGetsItOnce) {

@@ -13,6 +13,7 @@
 #include "pos/core/WriteUnit.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "shared/SoldLineCall.h"
 
 using platform::Clock;
 using platform::Currency;
@@ -275,14 +276,8 @@ bool TSaleLifecycle::Set_InvNo(int pInvRef) {
   }
 }
 
-const char* const TSaleLifecycle::kProductRowColumns =
-    "UNIT, PRODUCTID, PRODUCTNAME, INVDESCRIPTION, RETAILPRICE, COSTPRICE, DISCOUNT, DISC, VATINC, VATRATE, "
-    "CATEGORIE, SERIALNUMBER, QTYLOCATION, AIRTIME, SUPPID, PROD_GUID, VOLUME_CONSTRAINT, MODIFIERCOST, "
-    "VOUCHERWEIGTH, BATCHNO, BATCHEXDATE, BATCHID";
-
-const char* const TSaleLifecycle::kLinkRowColumns =
-    "SOLDONSPECIAL, BATCHNO, BATCHEXDATE, BATCHID, INVREF, OPENTABLEID, SELLTIME, QUANTITY, WEIGHT, TOTAL, EXCL, "
-    "COST, INVDATE";
+const char* const TSaleLifecycle::kProductRowColumns = soldline::kProductRowColumns;
+const char* const TSaleLifecycle::kLinkRowColumns = soldline::kLinkRowColumns;
 
 QVariantList TSaleLifecycle::ProductRowValues(int i2) const {
   const RProductDetails& l = Sale.ProductsSold.at(i2);

@@ -17,6 +17,7 @@
 #include "shared/ConnectionMemory.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
+#include "shared/SoldLineCall.h"
 
 using platform::Clock;
 using platform::Currency;
@@ -93,117 +94,6 @@ QList<RStoredLine> ReadStoredLines(int otid) {
   return lines;
 }
 
-// A new line of the sale in one call to the server: the period's product row it shares (the same twelve
-// columns as FindProductRow; its description and batch rewritten only where they differ, since a new
-// version of a shared row dirties a page of its own) or a new one, then its link row, each key from its
-// table's generator.
-// Parameters: find (1: look for a shared row), the product row's values (kProductRowColumns), the
-// discount as compared, the link's values (kLinkRowColumns). Returns the product row, the link and
-// whether the product row is new.
-// The inputs are declared with each column's own type, read from the catalogue (ColumnTypes): a
-// "type of column" input costs a catalogue look-up at every prepare, and the block is prepared anew at
-// every save.
-QString NewLineBlock(const QString& productGenerator, const QString& linkGenerator,
-                     const QHash<QString, QString>& productTypes, const QHash<QString, QString>& linkTypes) {
-  const QStringList product = QString(TSaleLifecycle::kProductRowColumns).split(", ");
-  const QStringList link = QString(TSaleLifecycle::kLinkRowColumns).split(", ");
-  const auto input = [](const char* prefix, const char* table, const QString& column,
-                        const QHash<QString, QString>& types) {
-    const QString type = types.value(column);
-    return QString("%1%2 %3 = ?")
-        .arg(prefix, column, type.isEmpty() ? QString("type of column %1.%2").arg(table, column) : type);
-  };
-  QStringList inputs{"FIND smallint = ?"};
-  for (const QString& c : product) inputs << input("P_", "PRODUCTSSOLDTEMP", c, productTypes);
-  inputs << "FIND_DISC double precision = ?";
-  for (const QString& c : link) inputs << input("L_", "SOLDLINKSTEMP", c, linkTypes);
-  QStringList productValues, linkValues;
-  for (const QString& c : product) productValues << ":P_" + c;
-  for (const QString& c : link) linkValues << ":L_" + c;
-  return QString(
-             "execute block (%1)\nreturns (PSID integer, LINKID integer, MADE smallint) as\nbegin\n"
-             "  PSID = null;\n  MADE = 0;\n"
-             "  if (FIND = 1) then\n"
-             "    select first 1 PRODUCTSSOLDID from PRODUCTSSOLDTEMP where PRODUCTID = :P_PRODUCTID and "
-             "RETAILPRICE = :P_RETAILPRICE and COSTPRICE = :P_COSTPRICE and DISCOUNT is not distinct from :P_DISCOUNT "
-             "and VATINC is not distinct from :P_VATINC and abs(coalesce(DISC, 0) - :FIND_DISC) < 0.00001 and "
-             "CATEGORIE is not distinct from :P_CATEGORIE and SERIALNUMBER is not distinct from :P_SERIALNUMBER and "
-             "QTYLOCATION is not distinct from :P_QTYLOCATION and AIRTIME is not distinct from :P_AIRTIME and "
-             "BATCHNO is not distinct from :P_BATCHNO and PROD_GUID is not distinct from :P_PROD_GUID "
-             "order by PRODUCTSSOLDID + 0 into :PSID;\n"
-             "  if (PSID is null) then begin\n"
-             "    PSID = next value for %2;\n    MADE = 1;\n"
-             "    insert into PRODUCTSSOLDTEMP (PRODUCTSSOLDID, %3) values (:PSID, %4);\n"
-             "  end else\n"
-             "    update PRODUCTSSOLDTEMP set INVDESCRIPTION = :P_INVDESCRIPTION, BATCHNO = :P_BATCHNO, "
-             "BATCHEXDATE = :P_BATCHEXDATE, BATCHID = :P_BATCHID where PRODUCTSSOLDID = :PSID and "
-             "(INVDESCRIPTION is distinct from :P_INVDESCRIPTION or BATCHNO is distinct from :P_BATCHNO or "
-             "BATCHEXDATE is distinct from :P_BATCHEXDATE or BATCHID is distinct from :P_BATCHID);\n"
-             "  LINKID = next value for %5;\n"
-             "  insert into SOLDLINKSTEMP (PSLINKID, PRODUCTSSOLDID, %6, COMMENT) values (:LINKID, :PSID, %7, 'open');\n"
-             "  suspend;\n"
-             "end")
-      .arg(inputs.join(",\n "), productGenerator, product.join(", "), productValues.join(", "), linkGenerator,
-           link.join(", "), linkValues.join(", "));
-}
-
-// The declared type of each column of `table` that a block input can copy as it stands; a column left
-// out (a collation of its own, a type not listed) is declared "type of column" instead.
-QHash<QString, QString> ColumnTypes(const QSqlDatabase& db, const QString& table) {
-  QSqlQuery q = ExecSql(db,
-                        "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), "
-                        "f.RDB$FIELD_PRECISION, coalesce(f.RDB$FIELD_SCALE, 0), f.RDB$CHARACTER_LENGTH, "
-                        "trim(cs.RDB$CHARACTER_SET_NAME), coalesce(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) "
-                        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                        "left join RDB$CHARACTER_SETS cs on cs.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
-                        "where rf.RDB$RELATION_NAME = ?",
-                        {table});
-  QHash<QString, QString> types;
-  while (q.next()) {
-    const int type = q.value(1).toInt();
-    const int subType = q.value(2).toInt();
-    const int scale = q.value(4).toInt();
-    QString text;
-    if ((type == 7 || type == 8 || type == 16) && (subType == 1 || subType == 2) && !q.value(3).isNull()) {
-      text = QString("%1(%2,%3)").arg(subType == 1 ? "numeric" : "decimal").arg(q.value(3).toInt()).arg(-scale);
-    } else if (scale == 0 && subType == 0) {
-      switch (type) {
-        case 7: text = "smallint"; break;
-        case 8: text = "integer"; break;
-        case 16: text = "bigint"; break;
-        case 10: text = "float"; break;
-        case 27: text = "double precision"; break;
-        case 12: text = "date"; break;
-        case 13: text = "time"; break;
-        case 35: text = "timestamp"; break;
-        case 23: text = "boolean"; break;
-        case 14:
-        case 37:
-          // Only the default collation: a comparison with the input then sorts as one with the column.
-          if (!q.value(5).isNull() && !q.value(6).isNull() && q.value(7).toInt() == 0)
-            text = QString("%1(%2) character set %3")
-                       .arg(type == 14 ? "char" : "varchar")
-                       .arg(q.value(5).toInt())
-                       .arg(q.value(6).toString());
-          break;
-        default: break;
-      }
-    }
-    if (!text.isEmpty()) types.insert(q.value(0).toString(), text);
-  }
-  return types;
-}
-
-// The new-line block of this connection's store, made once while the connection stays open.
-QString NewLineSql(const QSqlDatabase& db) {
-  return LearntOfConnection(db, QStringLiteral("new line block"), [&db] {
-           return QVariant(NewLineBlock(DataSetGeneratorName("PRODUCTSSOLDTEMP", db),
-                                        DataSetGeneratorName("SOLDLINKSTEMP", db), ColumnTypes(db, "PRODUCTSSOLDTEMP"),
-                                        ColumnTypes(db, "SOLDLINKSTEMP")));
-         })
-      .toString();
-}
-
 // Trace rows of one save point go out together when it ends.
 struct RTraceBatch {
   TMainForm* Form = MainForm;
@@ -255,6 +145,16 @@ struct RSaleSnapshot {
 };
 
 }  // namespace
+
+// Learnt once while the connection stays open.
+QString NewLineCallSql(const QSqlDatabase& db) {
+  return LearntOfConnection(db, QStringLiteral("new line call"), [&db] {
+           const soldline::RNewLineCall call = soldline::NewLineCallOf(db);
+           return QVariant(soldline::StoreHoldsProcedure(db, call) ? soldline::ProcedureCallSql()
+                                                                   : soldline::BlockSql(call));
+         })
+      .toString();
+}
 
 int TSaleStore::FindProductRow(const RProductDetails& l) {
   // Keyed on PRODUCTID and the two prices (one index); the other nine columns only filter those rows. "+ 0"
@@ -381,7 +281,7 @@ void TSaleStore::StoreLines(bool pUpdateProductDB, bool& headerRefused) {
       bool made = false;
       try {
         QSqlQuery& q = fStatements->Exec(fNewLineSql, p);
-        // The block runs as its row is fetched: a refused row shows there.
+        // The block runs as its row is fetched, the procedure at once: a refused row shows at either.
         if (!q.next())
           throw EDatabaseError(q.lastError().isValid() ? q.lastError().text() : QString("No keys from the new line"));
         psid = q.value(0).toInt();
@@ -536,7 +436,7 @@ bool TSaleStore::addProduct(bool /*Open_T*/, bool pUpdateProductDB) {
           }
           // Prepared for this transaction only: dropped before it commits or rolls back.
           fStatements = std::make_unique<TPreparedStatements>(db);
-          fNewLineSql = NewLineSql(db);
+          fNewLineSql = NewLineCallSql(db);
           try {
             try {
               SaveUnit(pUpdateProductDB);

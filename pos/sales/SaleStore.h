@@ -100,12 +100,16 @@ private:
   const TFDConnection* fStockLogFor = nullptr;
 
   // Statements the lines of one save point run again and again, prepared once per save attempt; the
-  // text of the new-line block with this store's generators.
+  // new-line call of this store.
   std::unique_ptr<TPreparedStatements> fStatements;
   QString fNewLineSql;
   // numRowsAffected of a statement, run through fStatements while a save point is open.
   int RunCount(const QString& sql, const QVariantList& params);
 };
+
+// The call a save point sends for each new line on `db`'s connection (soldline): the store's procedure
+// where it holds the one this till would make, else the same body as a block, prepared at every save.
+QString NewLineCallSql(const QSqlDatabase& db);
 
 // The production services a sale's automatic production run calls when its store was given none of its
 // own; the stock services install them at start-up. Empty: nothing is produced.

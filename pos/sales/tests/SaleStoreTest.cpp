@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "pos/sales/tests/SaleTestSupport.h"
+#include "shared/SoldLineCall.h"
 
 using platform::Currency;
 using saletest::Line;
@@ -18,6 +19,7 @@ protected:
     AddLines({Line(11, "Apple", 2, 10), Line(12, "Bread", 1, 25.5), Line(13, "Cheese", 3, 7.25)});
   }
   int Links() { return Count("select count(*) from SOLDLINKSTEMP where OPENTABLEID = ?", {Sale.opentable_ID_Var}); }
+  QString NewLineSqlOf() { return NewLineCallSql(Main()); }
 };
 
 TEST_F(SaleStoreTest, ThreeLineSaleStoresHeaderLinksAndProductRows) {
@@ -280,9 +282,10 @@ TEST_F(SaleStoreTest, HeaderChangedByAnotherTillDuringASaveRunsTheSaveAgain) {
   EXPECT_EQ(Count("select count(*) from E_REPORT where ERP_METHOD = 'addProduct stock conflict'"), 1);
 }
 
-// Lines of many kinds stored for the first time go in with one call each; the rows they leave are the rows
-// the statement-by-statement path writes (a client terminal's, whose keys come from the server database),
-// column for column, with the same trace in the same order.
+// Lines of many kinds stored for the first time go in with one call each, through the store's procedure
+// or, where the store holds another version of it, through the same body as a block; the rows they leave
+// are the rows the statement-by-statement path writes (a client terminal's, whose keys come from the server
+// database), column for column, with the same trace in the same order.
 TEST_F(SaleStoreTest, NewLinesInOneCallLeaveTheRowsOfTheStatementByStatementPath) {
   platform::Clock::SetFixed(QDateTime(QDate(2024, 6, 3), QTime(10, 30)));
   const auto lines = [] {
@@ -353,22 +356,52 @@ TEST_F(SaleStoreTest, NewLinesInOneCallLeaveTheRowsOfTheStatementByStatementPath
     return std::make_pair(rowsOf(Sale.opentable_ID_Var), trace(traceFrom));
   };
 
+  // Nothing of one sale may be shared by the next.
+  const auto forget = [&] {
+    Ddl("delete from SOLDLINKSTEMP");
+    Ddl("delete from PRODUCTSSOLDTEMP");
+    Ddl("delete from OPENTABLETEMP");
+  };
+  const auto same = [](const QList<QVariantMap>& a, const QList<QVariantMap>& b, const char* path) {
+    ASSERT_EQ(a.size(), b.size()) << path;
+    for (qsizetype i = 0; i < a.size(); ++i)
+      for (const QString& column : a[i].keys())
+        EXPECT_EQ(a[i].value(column), b[i].value(column)) << path << " line " << i << " " << column.toStdString();
+  };
+
+  ASSERT_EQ(NewLineSqlOf(), soldline::ProcedureCallSql());
   const auto [oneCall, oneCallTrace] = store();
   ASSERT_EQ(oneCall.size(), 8);
   EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 7) << "the second Apple line shares the first's row";
-  // Nothing of the first sale may be shared by the second.
-  Ddl("delete from SOLDLINKSTEMP");
-  Ddl("delete from PRODUCTSSOLDTEMP");
-  Ddl("delete from OPENTABLETEMP");
+  forget();
+
+  // A procedure of another version (here one that stores nothing) is left alone: the till sends the block.
+  Db->MainTransaction.Rollback();
+  Db->QueltoDBConnection.Close();
+  {
+    TFDConnection ddl("stale procedure");
+    ddl.Database = DbPath;
+    ddl.Open();
+    QSqlDatabase db = ddl.Db();
+    db.transaction();
+    ExecSql(db, QString("create or alter procedure SALE_NEW_LINE (%1) returns (PSID integer, LINKID integer, "
+                        "MADE smallint) as begin PSID = 0; LINKID = 0; MADE = 0; end")
+                    .arg(soldline::NewLineCallOf(db).Inputs.join(", ")));
+    db.commit();
+  }
+  Db->QueltoDBConnection.Open();
+  Db->MainTransaction.StartTransaction();
+  ASSERT_TRUE(NewLineSqlOf().startsWith("execute block"));
+  const auto [byBlock, byBlockTrace] = store();
+  same(oneCall, byBlock, "block");
+  EXPECT_EQ(oneCallTrace, byBlockTrace);
+  forget();
 
   Db->fClient_Terminal = true;
   Db->ServerPath = [this] { return DbPath; };
   const auto [byStatement, byStatementTrace] = store();
   Db->fClient_Terminal = false;
-  ASSERT_EQ(byStatement.size(), oneCall.size());
-  for (qsizetype i = 0; i < oneCall.size(); ++i)
-    for (const QString& column : oneCall[i].keys())
-      EXPECT_EQ(oneCall[i].value(column), byStatement[i].value(column)) << "line " << i << " " << column.toStdString();
+  same(oneCall, byStatement, "statement by statement");
   EXPECT_EQ(oneCallTrace, byStatementTrace);
   EXPECT_TRUE(oneCallTrace.contains("EditSoldLinksValues_VAT_ISSUE_2"));
   platform::Clock::Reset();
