@@ -1,5 +1,6 @@
 #include "shared/SoldLineCall.h"
 
+#include <QtCore/QHash>
 #include <QtSql/QSqlQuery>
 
 #include "shared/ConnectionMemory.h"
@@ -7,6 +8,10 @@
 
 namespace soldline {
 
+namespace {
+
+// The declared type of each column of `table` that an input can copy as it stands; a column left out (a
+// collation of its own, a type not listed) is declared "type of column" instead.
 QHash<QString, QString> ColumnTypes(const QSqlDatabase& db, const QString& table) {
   QSqlQuery q = ExecSql(db,
                         "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), "
@@ -102,6 +107,8 @@ RNewLineCall NewLineCall(const QString& productGenerator, const QString& linkGen
   return call;
 }
 
+}  // namespace
+
 RNewLineCall NewLineCallOf(const QSqlDatabase& db) {
   return NewLineCall(DataSetGeneratorName("PRODUCTSSOLDTEMP", db), DataSetGeneratorName("SOLDLINKSTEMP", db),
                      ColumnTypes(db, "PRODUCTSSOLDTEMP"), ColumnTypes(db, "SOLDLINKSTEMP"));
@@ -132,10 +139,9 @@ QString ProcedureDdl(const RNewLineCall& call) {
       .arg(kProcedureName, call.Inputs.join(",\n  "), kOutputs, ProcedureSource(call));
 }
 
-QString ProcedureCallSql() {
-  const int inputs = 2 + int(QString(kProductRowColumns).split(", ").size() + QString(kLinkRowColumns).split(", ").size());
+QString ProcedureCallSql(const RNewLineCall& call) {
   QStringList places;
-  for (int i = 0; i < inputs; ++i) places << QStringLiteral("?");
+  for (qsizetype i = 0; i < call.Inputs.size(); ++i) places << QStringLiteral("?");
   return QString("execute procedure %1(%2)").arg(kProcedureName, places.join(", "));
 }
 

@@ -3,7 +3,6 @@
 // shares or a new one, then its link row. The data manager keeps the call as a stored procedure in the
 // store, compiled once per connection; a till on a store without it (or with another version of it)
 // sends the same body as an execute block, prepared at every save.
-#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -23,11 +22,7 @@ inline constexpr const char* kLinkRowColumns =
 
 inline constexpr const char* kProcedureName = "SALE_NEW_LINE";
 
-// The declared type of each column of `table` that an input can copy as it stands; a column left out (a
-// collation of its own, a type not listed) is declared "type of column" instead.
-QHash<QString, QString> ColumnTypes(const QSqlDatabase& db, const QString& table);
-
-// The call's text for this store, from its generators and column types.
+// The call's text for one store.
 struct RNewLineCall {
   // The inputs: find (1: look for a shared row), the product row's values, the discount as compared, the
   // link's values. Outputs: the product row, the link and whether the product row is new.
@@ -35,15 +30,13 @@ struct RNewLineCall {
   // "begin ... end": the body of the procedure, and of the block with a suspend before its end.
   QString Body;
 };
-RNewLineCall NewLineCall(const QString& productGenerator, const QString& linkGenerator,
-                         const QHash<QString, QString>& productTypes, const QHash<QString, QString>& linkTypes);
-// The call as this store's connection `db` would make it.
+// The call as this store's connection `db` would make it, from its generators and column types.
 RNewLineCall NewLineCallOf(const QSqlDatabase& db);
 
 QString BlockSql(const RNewLineCall& call);
 QString ProcedureDdl(const RNewLineCall& call);
-// The procedure's call, one "?" per input.
-QString ProcedureCallSql();
+// The procedure's call, one "?" per input of `call`.
+QString ProcedureCallSql(const RNewLineCall& call);
 
 // True when the store holds the procedure as `call` would make it, inputs and types included.
 bool StoreHoldsProcedure(const QSqlDatabase& db, const RNewLineCall& call);

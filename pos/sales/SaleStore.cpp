@@ -150,7 +150,7 @@ struct RSaleSnapshot {
 QString NewLineCallSql(const QSqlDatabase& db) {
   return LearntOfConnection(db, QStringLiteral("new line call"), [&db] {
            const soldline::RNewLineCall call = soldline::NewLineCallOf(db);
-           return QVariant(soldline::StoreHoldsProcedure(db, call) ? soldline::ProcedureCallSql()
+           return QVariant(soldline::StoreHoldsProcedure(db, call) ? soldline::ProcedureCallSql(call)
                                                                    : soldline::BlockSql(call));
          })
       .toString();

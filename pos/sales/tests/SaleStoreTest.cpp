@@ -369,7 +369,7 @@ TEST_F(SaleStoreTest, NewLinesInOneCallLeaveTheRowsOfTheStatementByStatementPath
         EXPECT_EQ(a[i].value(column), b[i].value(column)) << path << " line " << i << " " << column.toStdString();
   };
 
-  ASSERT_EQ(NewLineSqlOf(), soldline::ProcedureCallSql());
+  ASSERT_EQ(NewLineSqlOf(), soldline::ProcedureCallSql(soldline::NewLineCallOf(Main())));
   const auto [oneCall, oneCallTrace] = store();
   ASSERT_EQ(oneCall.size(), 8);
   EXPECT_EQ(Count("select count(*) from PRODUCTSSOLDTEMP"), 7) << "the second Apple line shares the first's row";
